@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (AddressSanitizer, UndefinedBehaviorSanitizer)
+# in a tree of their own and runs each for the given number of seconds.
+# Usage: scripts/fuzz.sh [seconds]   (default 10)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-10}
+bash scripts/deps.sh
+
+build=${KESTRO_FUZZ_DIR:-build-fuzz}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DKESTRO_FUZZ=ON -DKESTRO_TESTS=OFF -DKESTRO_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+status=0
+for target in "$build"/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus="$build/corpus/$name"
+  mkdir -p "$corpus"
+  seeds=()
+  [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
+  echo "fuzz: $name for ${seconds}s"
+  if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+       -print_final_stats=0 "$corpus" "${seeds[@]}" >"$build/$name.log" 2>&1; then
+    echo "fuzz: $name FAILED"; tail -50 "$build/$name.log"; status=1
+  fi
+done
+exit $status

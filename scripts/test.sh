@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds Kestro and runs every test.
+# The tests that need a real display run under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+
+build=${KESTRO_BUILD_DIR:-build}
+jobs=$(nproc)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KESTRO_CMAKE_ARGS:-} >/dev/null
+cmake --build "$build" -j "$jobs"
+
+# Headless tests first, then the display ones in a virtual X server.
+export SDL_VIDEODRIVER=offscreen
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE display
+if ctest --test-dir "$build" -N -L display | grep -q 'Total Tests: [1-9]'; then
+  unset SDL_VIDEODRIVER
+  xvfb-run -a -s "-screen 0 1440x900x24" \
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" -L display
+fi

@@ -1,0 +1,102 @@
+// Typed record input and output: one sequence of values written either as
+// indented text or as big-endian binary. Readers call exactly the reads that
+// match the writes, in the same order: the form carries no type tags.
+//
+// Stream kinds: 1 native text, 2 native binary (documents with header),
+// 10 text and 11 binary without header; 4 and 16 plain binary files; the
+// others plain text files of the exchange filters. A null stream writes
+// nothing and reads 0 (strings -1).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+using FileStream = std::FILE*;
+
+// One PDF page description as documents store it: six doubles, two flags
+// and one 32-bit value.
+struct PageSize {
+    double values[6] = {0, 0, 0, 0, 0, 0};
+    bool flag1 = false;
+    bool flag2 = true;
+    int32_t value = 0;
+};
+
+using SetID = std::set<unsigned short>;
+
+// Values.
+long FILEIO_write_char(FileStream file, char kind, char x);
+char FILEIO_read_char(FileStream file, char kind);
+long FILEIO_write_bool(FileStream file, char kind, bool x);
+bool FILEIO_read_bool(FileStream file, char kind);
+long FILEIO_write_short(FileStream file, char kind, short x);
+short FILEIO_read_short(FileStream file, char kind);
+long FILEIO_write_int(FileStream file, char kind, int x);
+int FILEIO_read_int(FileStream file, char kind);
+// 32 bits in the file whatever the width of long here.
+long FILEIO_write_long(FileStream file, char kind, long x);
+long FILEIO_read_long(FileStream file, char kind);
+long FILEIO_write_float(FileStream file, char kind, float x);
+float FILEIO_read_float(FileStream file, char kind);
+long FILEIO_write_double(FileStream file, char kind, double x);
+double FILEIO_read_double(FileStream file, char kind);
+// A 32-bit object id in place of a pointer: non-zero when the object exists.
+long FILEIO_write_pointer(FileStream file, char kind, uint32_t id);
+uint32_t FILEIO_read_pointer(FileStream file, char kind);
+
+// Strings.
+long FILEIO_write_string(FileStream file, char kind, const char* text, long length);
+long FILEIO_read_string(FileStream file, char kind, char* buffer, long length);
+long FILEIO_write_nstring(FileStream file, char kind, const char* text);
+void FILEIO_read_nstring(FileStream file, char kind, char* buffer, long size);
+long FILEIO_write_string(FileStream file, char kind, const std::string& text);
+std::string FILEIO_read_string(FileStream file, char kind);
+
+// Composite values.
+void FILEIO_write_SetID(FileStream file, char kind, const SetID& set);
+void FILEIO_read_SetID(FileStream file, char kind, SetID& set);
+void FILEIO_write_vector_SetID(FileStream file, char kind, const std::vector<SetID>& sets);
+void FILEIO_read_vector_SetID(FileStream file, char kind, std::vector<SetID>& sets);
+void FILEIO_write_PageSize(FileStream file, char kind, const PageSize& page);
+void FILEIO_read_PageSize(FileStream file, char kind, PageSize& page);
+void FILEIO_write_vector_PageSize(FileStream file, char kind, const std::vector<PageSize>& pages);
+void FILEIO_read_vector_PageSize(FileStream file, char kind, std::vector<PageSize>& pages);
+
+// Raw bytes: as they are in the binary kinds, hex rows in the text kinds.
+long FILEIO_write_rawdata(FileStream file, char kind, const void* data, long length);
+long FILEIO_read_rawdata(FileStream file, char kind, void* buffer, long length);
+short FILE_FWrite(FileStream file, long length, const char* data);
+short FILE_FRead(FileStream file, long length, char* data);
+
+// Named records (text kinds only; the binary form has no markers).
+void FILEIO_write_start(FileStream file, char kind, const char* name);
+void FILEIO_write_end(FileStream file, char kind);
+void FILEIO_read_start(FileStream file, char kind);
+void FILEIO_read_end(FileStream file, char kind);
+
+// Length-prefixed blocks (kinds 1 and 2).
+long FILEIO_GetDataPos(FileStream file, char kind);
+void FILEIO_SetDataSize(FileStream file, char kind, long position);
+long FILEIO_GetDataSize(FileStream file, char kind);
+
+// Positioning and the rest.
+long FILEIO_Seek(FileStream file, char kind, long offset);
+void FILEIO_flush(FileStream file);
+long FILEIO_GetFileSize(const char* path);
+// Whether this host is little-endian (worked out once).
+int bin_swapped();
+
+// Opening and closing. Plain kinds open here; the native document kinds
+// (1 and 2, with their header) are opened by the document storage, which
+// installs itself with FILEIO_SetDocumentOpener. Directions: 20 read, 21 write.
+FileStream FILEIO_open_file(char kind, char direction, const char* path, double* version, bool readHeader);
+void FILEIO_close_file(FileStream file, char kind);
+using DocumentOpener = FileStream (*)(char kind, char direction, const char* path, double* version, bool readHeader);
+void FILEIO_SetDocumentOpener(DocumentOpener opener);
+
+// The text form's nesting depth (0 when a text stream is opened or closed).
+int ASC_Depth();
+void ASC_ResetDepth();

@@ -1,0 +1,64 @@
+// The process-wide interface state shared by every subsystem (`globals`).
+// Only the members that the base services use are here so far; the
+// application shell fills in the rest of the class.
+#pragma once
+
+#include <cstdint>
+
+// Hook signatures of the running tool's slots.
+using KeyHook = short (*)(short key);
+using InstreamHook = short (*)(short menu, short item, short phase);
+using RepaintHook = short (*)(short what);
+using PopDblClickHook = short (*)(long palette);
+using WinDblClickHook = short (*)(long windowId);
+
+class GlobalClass {
+public:
+    GlobalClass();
+    ~GlobalClass();
+    GlobalClass(const GlobalClass&) = delete;
+    GlobalClass& operator=(const GlobalClass&) = delete;
+
+    // 1 while a repaint or an OpenGL pass is under way: 2D drawing, alerts
+    // and event fetching do nothing then.
+    int16_t isRepainting = 0;
+    int16_t curWindowId = -1;
+    int16_t curMenuId = 100;
+    int16_t curMenuItem = 3;
+    // -1 none, 1 close the current drawing window, 2 quit.
+    int16_t closeRequest = -1;
+    // -100 after a failed safe allocation, 333 after a user abort of a kernel
+    // operation.
+    int16_t errorCode = 0;
+    int16_t kernelAbortCode = 0;
+    // Key-state words by key kind; see the named slots below.
+    int32_t keyState[18] = {};
+
+    enum KeySlot { optionKeyState = 2, shiftKeyState = 3, cmdKeyState = 4, abortRequested = 5,
+                   lastKeyChar = 6, returnHit = 7, controlKeyState = 10 };
+
+#define QOZ_HOOK_SLOT(Name, Type, Params, Args)                 \
+    void Set##Name(Type hook) { m_##Name = hook; }              \
+    Type Get##Name() const { return m_##Name; }                 \
+    short Call##Name Params const { return m_##Name ? m_##Name Args : 0; }
+    QOZ_HOOK_SLOT(ExecuteWhenShiftHit, KeyHook, (short key), (key))
+    QOZ_HOOK_SLOT(ExecuteWhenOptionHit, KeyHook, (short key), (key))
+    QOZ_HOOK_SLOT(ExecuteWhenCmdHit, KeyHook, (short key), (key))
+    QOZ_HOOK_SLOT(ExecuteInstreamCmd, InstreamHook, (short menu, short item, short phase), (menu, item, phase))
+    QOZ_HOOK_SLOT(ExecuteRepaintCmd, RepaintHook, (short what), (what))
+    QOZ_HOOK_SLOT(ExecutePopDblClick, PopDblClickHook, (long palette), (palette))
+    QOZ_HOOK_SLOT(ExecuteWinDblClick, WinDblClickHook, (long windowId), (windowId))
+#undef QOZ_HOOK_SLOT
+
+private:
+    KeyHook m_ExecuteWhenShiftHit = nullptr;
+    KeyHook m_ExecuteWhenOptionHit = nullptr;
+    KeyHook m_ExecuteWhenCmdHit = nullptr;
+    InstreamHook m_ExecuteInstreamCmd = nullptr;
+    RepaintHook m_ExecuteRepaintCmd = nullptr;
+    PopDblClickHook m_ExecutePopDblClick = nullptr;
+    WinDblClickHook m_ExecuteWinDblClick = nullptr;
+};
+
+// Null very early at start-up, before `main` creates the state.
+extern GlobalClass* globals;

@@ -1,0 +1,20 @@
+// Calls from the base services up to higher folders (message boxes, the
+// status window, the beep, showing a file). The higher folders install them
+// at start-up; tests install their own. An empty slot does nothing.
+#pragma once
+
+struct BaseUpcalls {
+    // The low-memory warning dialog.
+    void (*lowMemoryDialog)() = nullptr;
+    // Redraws the free-memory indicator of the status window.
+    void (*showFreeMemory)() = nullptr;
+    // The system beep; the argument is the number of the sound.
+    void (*beep)(short sound) = nullptr;
+    // The program's message box: a flag word of buttons; returns 1 when the
+    // first button ended it.
+    short (*messageBox)(const char* text, const char* title, short flags) = nullptr;
+    // Shows a text file to the user (the desktop's viewer).
+    short (*displayDataFile)(const char* path) = nullptr;
+};
+
+BaseUpcalls& BASE_Upcalls();
