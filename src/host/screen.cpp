@@ -1,0 +1,241 @@
+// The SDL window behind the screen, its remembered geometry, and showing the
+// composed image through the window's surface.
+#include "host/screen.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "base/msglog.h"
+#include "host/cairo_internal.h"
+#include "host/compositor.h"
+
+namespace host {
+
+struct Screen::Impl {
+    SDL_Window* window = nullptr;
+    bool sdlStarted = false;
+    ScreenOptions options;
+    EventQueue events;
+    std::unique_ptr<WindowStack> windows;
+    std::unique_ptr<Port> menuBar;
+    std::unique_ptr<Port> image;
+    uint64_t composedGeneration = 0;
+    bool exposed = true;
+    uint64_t compositions = 0;
+    int left = SDL_WINDOWPOS_CENTERED, top = SDL_WINDOWPOS_CENTERED;
+
+    void readGeometry();
+    void writeGeometry() const;
+    void resizeTo(int width, int height);
+    void screenChanged(ScreenChange change, int a, int b);
+};
+
+namespace {
+constexpr int kMinSide = 200;
+constexpr int kMaxSide = 16384;
+} // namespace
+
+void Screen::Impl::readGeometry()
+{
+    if (options.geometryFile.empty())
+        return;
+    std::ifstream in(options.geometryFile);
+    in.imbue(std::locale::classic());
+    long l, t, w, h;
+    if (!(in >> l >> t >> w >> h))
+        return;
+    if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide || l < -kMaxSide || l > kMaxSide || t < -kMaxSide || t > kMaxSide)
+        return;
+    left = static_cast<int>(l);
+    top = static_cast<int>(t);
+    options.width = static_cast<int>(w);
+    options.height = static_cast<int>(h);
+}
+
+void Screen::Impl::writeGeometry() const
+{
+    if (options.geometryFile.empty() || !window)
+        return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    std::ofstream out(options.geometryFile, std::ios::trunc);
+    out.imbue(std::locale::classic());
+    out << x << ' ' << y << ' ' << w << ' ' << h << '\n';
+    if (!out)
+        MSGLOG_AddErrorMsg("host: cannot write the screen geometry file", __FILE__, __LINE__);
+}
+
+void Screen::Impl::resizeTo(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    if (image && image->width() == width && image->height() == height)
+        return;
+    auto fresh = Port::create(width, height);
+    if (!fresh)
+        return;
+    image = std::move(fresh);
+    if (menuBar)
+        menuBar->resize(width, kMenuBarHeight);
+    windows->setScreen({0, 0, width, height});
+    exposed = true;
+}
+
+void Screen::Impl::screenChanged(ScreenChange change, int a, int b)
+{
+    switch (change) {
+    case ScreenChange::Exposed:
+        exposed = true;
+        break;
+    case ScreenChange::Resized:
+        resizeTo(a, b);
+        writeGeometry();
+        break;
+    case ScreenChange::Moved:
+        writeGeometry();
+        break;
+    }
+}
+
+Screen::Screen() : m_impl(std::make_unique<Impl>())
+{
+    m_impl->windows = std::make_unique<WindowStack>(Rect{0, 0, m_impl->options.width, m_impl->options.height}, &m_impl->events);
+    m_impl->events.setUpdateSource([this](EventRecord& event) { return m_impl->windows->nextUpdate(event); });
+    m_impl->events.setScreenListener([this](ScreenChange change, int a, int b) { m_impl->screenChanged(change, a, b); });
+}
+
+Screen::~Screen() { close(); }
+
+bool Screen::open(const ScreenOptions& options)
+{
+    Impl& s = *m_impl;
+    close();
+    s.options = options;
+    s.options.width = std::clamp(s.options.width, kMinSide, kMaxSide);
+    s.options.height = std::clamp(s.options.height, kMinSide, kMaxSide);
+    s.readGeometry();
+    if (options.sdlWindow) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::string text = std::string("host: SDL does not start: ") + SDL_GetError();
+            MSGLOG_AddErrorMsg(text.c_str(), __FILE__, __LINE__);
+            return false;
+        }
+        s.sdlStarted = true;
+        s.window = SDL_CreateWindow(options.title.c_str(), s.left, s.top, s.options.width, s.options.height,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!s.window) {
+            std::string text = std::string("host: cannot open the screen window: ") + SDL_GetError();
+            MSGLOG_AddErrorMsg(text.c_str(), __FILE__, __LINE__);
+            close();
+            return false;
+        }
+        SDL_GetWindowSize(s.window, &s.options.width, &s.options.height);
+        SDL_StartTextInput();
+    }
+    s.menuBar = Port::create(s.options.width, kMenuBarHeight);
+    s.resizeTo(s.options.width, s.options.height);
+    return s.image != nullptr;
+}
+
+void Screen::close()
+{
+    Impl& s = *m_impl;
+    if (s.window) {
+        s.writeGeometry();
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+    }
+    if (s.sdlStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        s.sdlStarted = false;
+    }
+}
+
+bool Screen::isOpen() const { return m_impl->image != nullptr; }
+EventQueue& Screen::events() { return m_impl->events; }
+WindowStack& Screen::windows() { return *m_impl->windows; }
+
+Port& Screen::menuBar()
+{
+    if (!m_impl->menuBar)
+        m_impl->menuBar = Port::create(m_impl->options.width, kMenuBarHeight);
+    return *m_impl->menuBar;
+}
+
+Rect Screen::bounds() const { return m_impl->windows->screen(); }
+
+bool Screen::present()
+{
+    Impl& s = *m_impl;
+    if (!s.image)
+        return false;
+    uint64_t generation = s.windows->generation() + (s.menuBar ? s.menuBar->generation() : 0);
+    bool changed = generation != s.composedGeneration;
+    if (!changed && !s.exposed)
+        return false;
+    if (changed) {
+        composeScreen(*s.image, *s.windows, s.menuBar.get());
+        s.composedGeneration = generation;
+        ++s.compositions;
+    }
+    s.exposed = false;
+    if (s.window) {
+        SDL_Surface* target = SDL_GetWindowSurface(s.window);
+        cairo_surface_t* pixels = s.image->impl().surface;
+        cairo_surface_flush(pixels);
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            cairo_image_surface_get_data(pixels), s.image->width(), s.image->height(), 32,
+            cairo_image_surface_get_stride(pixels), SDL_PIXELFORMAT_RGB888);
+        if (target && source) {
+            SDL_BlitSurface(source, nullptr, target, nullptr);
+            SDL_UpdateWindowSurface(s.window);
+        }
+        if (source)
+            SDL_FreeSurface(source);
+    }
+    return changed;
+}
+
+uint32_t Screen::pixel(int x, int y) const { return m_impl->image ? m_impl->image->pixel(x, y) : 0; }
+
+bool Screen::writePng(const char* path) const { return m_impl->image && m_impl->image->writePng(path); }
+
+uint64_t Screen::compositions() const { return m_impl->compositions; }
+
+int Screen::displayCount() const
+{
+    if (!m_impl->sdlStarted)
+        return 1;
+    int count = SDL_GetNumVideoDisplays();
+    return count > 0 ? count : 1;
+}
+
+double Screen::dotsPerInch() const
+{
+    if (!m_impl->window)
+        return 72;
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    int display = SDL_GetWindowDisplayIndex(m_impl->window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0)
+        return 72;
+    return std::max(hdpi, vdpi);
+}
+
+int Screen::pixelDepth() const
+{
+    if (!m_impl->window)
+        return 24;
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(m_impl->window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+        return 24;
+    int bits = SDL_BITSPERPIXEL(mode.format);
+    return bits > 0 ? bits : 24;
+}
+
+} // namespace host
