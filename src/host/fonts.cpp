@@ -81,7 +81,8 @@ struct FontCatalogue::Impl {
 
 const LoadedFace* FontCatalogue::Impl::face(int number, int faceBits)
 {
-    if (!library)
+    // The stick font is drawn by the program itself: it has no face here.
+    if (!library || number == kStickFontNumber)
         return nullptr;
     int style = faceBits & (kBold | kItalic);
     auto key = std::make_pair(number, style);
