@@ -38,7 +38,11 @@ uint32_t packed(RGB16 c)
            uint32_t(c.blue * 255u / 65535u);
 }
 
-void setSource(cairo_t* cr, RGB16 c) { cairo_set_source_rgb(cr, c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0); }
+// Components go to 8 bits by truncation, as the pixels written by hand do.
+void setSource(cairo_t* cr, RGB16 c)
+{
+    cairo_set_source_rgb(cr, (c.red * 255u / 65535u) / 255.0, (c.green * 255u / 65535u) / 255.0, (c.blue * 255u / 65535u) / 255.0);
+}
 
 bool patternBit(const Pattern& pattern, int x, int y) { return (pattern[y & 7] >> (7 - (x & 7))) & 1; }
 
@@ -381,7 +385,7 @@ void Port::lineTo(int x, int y)
     if (w <= 0 || h <= 0)
         return;
     Point pa{a.x - p.origin.x, a.y - p.origin.y}, pb{b.x - p.origin.x, b.y - p.origin.y};
-    if (w == 1 && h == 1 && !p.recorder) {
+    if (w == 1 && h == 1) {
         // A one-pixel pen touches each pixel of the line once (both ends included).
         Effect effect = penEffect(p);
         Rect bounds = Rect::normalised(pa.x, pa.y, pb.x, pb.y);
@@ -829,6 +833,8 @@ static void paintScaled(Port::Impl& p, cairo_surface_t* source, int srcWidth, in
     cairo_translate(cr, dp.left, dp.top);
     cairo_scale(cr, double(dp.width()) / srcWidth, double(dp.height()) / srcHeight);
     cairo_set_source_surface(cr, source, 0, 0);
+    // Padding keeps the edges from fading into the transparent outside.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     if (dp.width() == srcWidth && dp.height() == srcHeight)
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);

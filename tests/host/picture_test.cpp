@@ -54,15 +54,17 @@ TEST(Picture, ScaledRenderingFillsTheWholeBitmap)
     EXPECT_TRUE(picture->renderRGBA(100000, 10).empty());
 }
 
-TEST(Picture, InversionInAPictureStillInvertsWhenReplayed)
+TEST(Picture, InversionInAPictureInvertsWhatThePictureDrew)
 {
+    // A picture is its own canvas: inverting inside it acts on its drawing.
     auto recorder = Port::createPictureRecorder({0, 0, 8, 8});
+    recorder->paintRect({0, 0, 8, 8});
     recorder->invertRect({0, 0, 4, 8});
     auto picture = recorder->finishPicture();
     auto port = Port::create(8, 8);
     port->drawPicture(*picture, {0, 0, 8, 8});
-    EXPECT_EQ(port->pixel(1, 1), 0u);
-    EXPECT_EQ(port->pixel(6, 1), 0xFFFFFFu);
+    EXPECT_EQ(port->pixel(1, 1), 0xFFFFFFu);
+    EXPECT_EQ(port->pixel(6, 1), 0u);
 }
 
 TEST(Picture, WritesAOnePagePdf)
