@@ -25,6 +25,12 @@ function(kestro_test name)
   target_compile_definitions(${name} PRIVATE KESTRO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${KT_LABELS}"
     DISCOVERY_TIMEOUT 60)
+  # The discovery script flattens a list of labels given as a test property
+  # (the second label became a property name), so the labels are set by a
+  # script of our own that CTest runs after the discovered tests are known.
+  set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${labels_script}
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${KT_LABELS}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
 endfunction()
