@@ -143,6 +143,44 @@ cairo_pattern_t* patternSource(const Effect& effect, Point origin)
 
 } // namespace
 
+// The effect on one pixel (in pixel coordinates, inside the surface).
+struct PixelEffect {
+    PixelEffect(Port::Impl& port, const Effect& e)
+        : p(port), effect(e), fore(packed(e.fore)), back(packed(e.back)), mode(e.mode & 3), invertBits((e.mode & 4) != 0),
+          inverts(e.kind == Effect::Invert || mode == 2),
+          solid(e.kind == Effect::Invert || (e.pattern == kBlackPattern && !invertBits)),
+          data(cairo_image_surface_get_data(port.surface)), stride(cairo_image_surface_get_stride(port.surface))
+    {
+    }
+    void operator()(int px, int py) const
+    {
+        bool bit = solid || (patternBit(effect.pattern, wrap8(px + p.origin.x), wrap8(py + p.origin.y)) != invertBits);
+        uint32_t& pixel = reinterpret_cast<uint32_t*>(data + size_t(py) * stride)[px];
+        if (inverts) {
+            if (!bit)
+                return;
+            if (p.maskEnabled)
+                p.invertMask[size_t(py) * p.width + px] ^= 0xFF;
+            else if (p.transparent) {
+                uint32_t v = pixel, a = v >> 24;
+                pixel = (a << 24) | ((a - ((v >> 16) & 0xFF)) << 16) | ((a - ((v >> 8) & 0xFF)) << 8) | (a - (v & 0xFF));
+            } else
+                pixel ^= 0x00FFFFFF;
+        } else if (mode == 0) {
+            pixel = bit ? fore : back;
+        } else if (bit) {
+            pixel = mode == 1 ? fore : back;
+        }
+    }
+    Port::Impl& p;
+    const Effect& effect;
+    uint32_t fore, back;
+    int mode;
+    bool invertBits, inverts, solid;
+    uint8_t* data;
+    int stride;
+};
+
 // Shape drawing shared by every operation: the shape's pixel bounds, a
 // function that fills its path on a cairo context in pixel coordinates, and
 // the effect on the covered pixels.
@@ -195,37 +233,12 @@ static void applyShape(Port::Impl& p, Rect pixelBounds, const ShapeFn& shape, co
     cairo_surface_destroy(maskSurface);
 
     cairo_surface_flush(p.surface);
-    uint32_t fore = packed(effect.fore), back = packed(effect.back);
-    int mode = effect.mode & 3;
-    bool invertBits = (effect.mode & 4) != 0;
-    bool inverts = effect.kind == Effect::Invert || mode == 2;
+    PixelEffect apply(p, effect);
     for (int j = 0; j < box.height(); ++j) {
         const uint8_t* m = p.scratch.data() + size_t(j) * stride;
-        int py = box.top + j;
-        uint32_t* row = p.row(py);
-        int ly = wrap8(py + p.origin.y);
-        for (int i = 0; i < box.width(); ++i) {
-            if (m[i] < 128)
-                continue;
-            int px = box.left + i;
-            bool bit = effect.kind == Effect::Invert ||
-                       (patternBit(effect.pattern, wrap8(px + p.origin.x), ly) != invertBits);
-            if (inverts) {
-                if (!bit)
-                    continue;
-                if (p.maskEnabled)
-                    p.invertMask[size_t(py) * p.width + px] ^= 0xFF;
-                else if (p.transparent) {
-                    uint32_t v = row[px], a = v >> 24;
-                    row[px] = (a << 24) | ((a - ((v >> 16) & 0xFF)) << 16) | ((a - ((v >> 8) & 0xFF)) << 8) | (a - (v & 0xFF));
-                } else
-                    row[px] ^= 0x00FFFFFF;
-            } else if (mode == 0) {
-                row[px] = bit ? fore : back;
-            } else if (bit) {
-                row[px] = mode == 1 ? fore : back;
-            }
-        }
+        for (int i = 0; i < box.width(); ++i)
+            if (m[i] >= 128)
+                apply(box.left + i, box.top + j);
     }
     cairo_surface_mark_dirty(p.surface);
     ++p.generation;
@@ -385,8 +398,39 @@ void Port::lineTo(int x, int y)
     if (w <= 0 || h <= 0)
         return;
     Point pa{a.x - p.origin.x, a.y - p.origin.y}, pb{b.x - p.origin.x, b.y - p.origin.y};
+    if (w == 1 && h == 1 && !p.recorder) {
+        // A one-pixel pen touches each pixel of the line once (both ends
+        // included): straight onto the pixels, the common case made fast.
+        Rect box = p.clip.offset(-p.origin.x, -p.origin.y).intersect({0, 0, p.width, p.height});
+        if (box.empty())
+            return;
+        Effect effect = penEffect(p);
+        cairo_surface_flush(p.surface);
+        PixelEffect apply(p, effect);
+        int dx = std::abs(pb.x - pa.x), dy = -std::abs(pb.y - pa.y);
+        int sx = pa.x < pb.x ? 1 : -1, sy = pa.y < pb.y ? 1 : -1, err = dx + dy;
+        int cx = pa.x, cy = pa.y;
+        for (;;) {
+            if (box.contains({cx, cy}))
+                apply(cx, cy);
+            if (cx == pb.x && cy == pb.y)
+                break;
+            int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                cx += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                cy += sy;
+            }
+        }
+        cairo_surface_mark_dirty(p.surface);
+        ++p.generation;
+        return;
+    }
     if (w == 1 && h == 1) {
-        // A one-pixel pen touches each pixel of the line once (both ends included).
+        // The same pixels, recorded into a picture.
         Effect effect = penEffect(p);
         Rect bounds = Rect::normalised(pa.x, pa.y, pb.x, pb.y);
         bounds.right += 1;
