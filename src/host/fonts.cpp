@@ -247,8 +247,8 @@ FontCatalogue::~FontCatalogue()
     }
     // cairo's caches may still hold faces of this library and end them later,
     // so the library itself stays (reachable) for the rest of the run.
-    static std::vector<FT_Library> retired;
-    retired.push_back(m_impl->library);
+    static auto* retired = new std::vector<FT_Library>;
+    retired->push_back(m_impl->library);
 }
 
 const std::vector<FontFamily>& FontCatalogue::families() const { return m_impl->families; }

@@ -120,6 +120,9 @@ bool Screen::open(const ScreenOptions& options)
     s.options.height = std::clamp(s.options.height, kMinSide, kMaxSide);
     s.readGeometry();
     if (options.sdlWindow) {
+        // The screen is composed in memory and copied to the window's surface:
+        // a plain framebuffer does that without a hidden renderer behind it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::string text = std::string("host: SDL does not start: ") + SDL_GetError();
             MSGLOG_AddErrorMsg(text.c_str(), __FILE__, __LINE__);

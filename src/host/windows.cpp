@@ -194,6 +194,16 @@ void WindowStack::dispose(Window* window)
     touch();
 }
 
+bool WindowStack::owns(const Window* window) const
+{
+    if (!window)
+        return false;
+    for (const auto& w : m_windows)
+        if (w.get() == window)
+            return true;
+    return false;
+}
+
 Window* WindowStack::find(uint32_t id) const
 {
     for (const auto& w : m_windows)
@@ -248,7 +258,7 @@ void WindowStack::sendBehind(Window* window, Window* behind)
     m_windows.erase(it);
     int rank = layerRank(window);
     auto pos = m_windows.end();
-    if (behind && layerRank(behind) == rank) {
+    if (owns(behind) && layerRank(behind) == rank) {
         pos = std::find_if(m_windows.begin(), m_windows.end(), [&](const auto& w) { return w.get() == behind; });
         if (pos != m_windows.end())
             ++pos;
@@ -274,7 +284,7 @@ void WindowStack::postActivate(Window* window, bool active)
 
 void WindowStack::select(Window* window)
 {
-    if (!find(window ? window->id() : 0))
+    if (!owns(window))
         return;
     if (window->layer() != WindowLayer::Floating) {
         for (const auto& w : m_windows)
@@ -297,7 +307,7 @@ void WindowStack::select(Window* window)
 
 void WindowStack::show(Window* window)
 {
-    if (!window || window->visible())
+    if (!owns(window) || window->visible())
         return;
     window->m_spec.visible = true;
     window->m_update = window->m_port->bounds();
@@ -306,7 +316,7 @@ void WindowStack::show(Window* window)
 
 void WindowStack::hide(Window* window)
 {
-    if (!window || !window->visible())
+    if (!owns(window) || !window->visible())
         return;
     window->m_spec.visible = false;
     touch();
@@ -314,7 +324,7 @@ void WindowStack::hide(Window* window)
 
 void WindowStack::setHilite(Window* window, bool on)
 {
-    if (!window || window->m_hilited == on)
+    if (!owns(window) || window->m_hilited == on)
         return;
     window->m_hilited = on;
     touch();
@@ -322,7 +332,7 @@ void WindowStack::setHilite(Window* window, bool on)
 
 void WindowStack::setTitle(Window* window, std::string title)
 {
-    if (!window)
+    if (!owns(window))
         return;
     window->m_spec.title = std::move(title);
     touch();
@@ -330,7 +340,7 @@ void WindowStack::setTitle(Window* window, std::string title)
 
 void WindowStack::move(Window* window, Point topLeft)
 {
-    if (!window)
+    if (!owns(window))
         return;
     Rect& c = window->m_spec.content;
     if (c.left == topLeft.x && c.top == topLeft.y)
@@ -341,7 +351,7 @@ void WindowStack::move(Window* window, Point topLeft)
 
 void WindowStack::resize(Window* window, int width, int height)
 {
-    if (!window || width <= 0 || height <= 0 || width > kMaxContentSide || height > kMaxContentSide)
+    if (!owns(window) || width <= 0 || height <= 0 || width > kMaxContentSide || height > kMaxContentSide)
         return;
     if (!window->m_port->resize(width, height))
         return;
@@ -356,7 +366,7 @@ void WindowStack::resize(Window* window, int width, int height)
 
 void WindowStack::zoom(Window* window)
 {
-    if (!window)
+    if (!owns(window))
         return;
     Rect target;
     if (window->m_zoomed) {
@@ -398,7 +408,7 @@ HitResult WindowStack::findWindow(Point p) const
 
 void WindowStack::invalidate(Window* window, Rect local)
 {
-    if (!window)
+    if (!owns(window))
         return;
     Rect area = local.intersect(window->m_port->bounds());
     if (area.empty())
@@ -408,7 +418,7 @@ void WindowStack::invalidate(Window* window, Rect local)
 
 void WindowStack::validate(Window* window, Rect local)
 {
-    if (!window)
+    if (!owns(window))
         return;
     // The area is one rectangle: validating a part that covers it clears it.
     Rect u = window->m_update;
@@ -436,7 +446,7 @@ bool WindowStack::nextUpdate(EventRecord& event) const
 
 void WindowStack::beginUpdate(Window* window)
 {
-    if (window)
+    if (owns(window))
         window->m_update = {};
 }
 
@@ -459,7 +469,7 @@ constexpr uint32_t kTrackWaitTicks = 1;
 
 void WindowStack::drag(Window* window, Point start, Rect limit, EventQueue& events)
 {
-    if (!find(window ? window->id() : 0))
+    if (!owns(window))
         return;
     Point origin{window->contentRect().left, window->contentRect().top};
     for (;;) {
@@ -478,7 +488,7 @@ void WindowStack::drag(Window* window, Point start, Rect limit, EventQueue& even
 
 Point WindowStack::grow(Window* window, Point start, Point minSize, Point maxSize, EventQueue& events)
 {
-    if (!find(window ? window->id() : 0))
+    if (!owns(window))
         return {};
     Rect c = window->contentRect();
     Point size{c.width(), c.height()};
@@ -500,7 +510,7 @@ Point WindowStack::grow(Window* window, Point start, Point minSize, Point maxSiz
 
 bool WindowStack::trackBox(Window* window, int part, EventQueue& events)
 {
-    if (!find(window ? window->id() : 0))
+    if (!owns(window))
         return false;
     Rect box = part == kInGoAway ? window->closeBoxRect() : (part == kInZoomIn || part == kInZoomOut) ? window->zoomBoxRect() : Rect{};
     for (;;) {

@@ -135,6 +135,9 @@ public:
     Window* create(const WindowSpec& spec);
     void dispose(Window* window);
     Window* find(uint32_t id) const;
+    // Whether the window is one of this stack's (a disposed one is not);
+    // every operation below ignores windows that are not.
+    bool owns(const Window* window) const;
     size_t count() const { return m_windows.size(); }
 
     // Visible and hidden windows, front first.

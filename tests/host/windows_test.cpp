@@ -237,12 +237,24 @@ TEST_F(WindowStackTest, InvalidAreasBecomeUpdateEventsUntilDrawn)
 TEST_F(WindowStackTest, StaleWindowsAreIgnored)
 {
     Window* w = stack.create(spec(WindowStyle::Document, WindowLayer::Document, Rect::fromSize(100, 100, 300, 200)));
+    Window* other = stack.create(spec(WindowStyle::Document, WindowLayer::Document, Rect::fromSize(100, 100, 300, 200)));
     uint32_t id = w->id();
     stack.dispose(w);
     EXPECT_EQ(stack.find(id), nullptr);
-    stack.dispose(w); // already gone: nothing happens
+    // Already gone: nothing happens to a stale pointer.
+    stack.dispose(w);
     stack.select(w);
-    EXPECT_EQ(stack.count(), 0u);
+    stack.show(w);
+    stack.hide(w);
+    stack.move(w, {1, 1});
+    stack.resize(w, 10, 10);
+    stack.zoom(w);
+    stack.invalidate(w, {0, 0, 5, 5});
+    stack.sendBehind(other, w);
+    stack.drag(w, {0, 0}, stack.desktop(), events);
+    EXPECT_FALSE(stack.owns(w));
+    EXPECT_EQ(stack.count(), 1u);
+    EXPECT_EQ(other->contentRect(), Rect::fromSize(100, 100, 300, 200));
 }
 
 TEST_F(WindowStackTest, GenerationGrowsWithEveryVisibleChange)
