@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@ namespace host {
 
 struct Screen::Impl {
     SDL_Window* window = nullptr;
+    SDL_Cursor* cursor = nullptr;
     bool sdlStarted = false;
     ScreenOptions options;
     EventQueue events;
@@ -148,6 +150,11 @@ bool Screen::open(const ScreenOptions& options)
 void Screen::close()
 {
     Impl& s = *m_impl;
+    if (s.cursor) {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        SDL_FreeCursor(s.cursor);
+        s.cursor = nullptr;
+    }
     if (s.window) {
         s.writeGeometry();
         SDL_DestroyWindow(s.window);
@@ -209,6 +216,46 @@ uint32_t Screen::pixel(int x, int y) const { return m_impl->image ? m_impl->imag
 bool Screen::writePng(const char* path) const { return m_impl->image && m_impl->image->writePng(path); }
 
 uint64_t Screen::compositions() const { return m_impl->compositions; }
+
+bool Screen::setCursor(const uint16_t image[16], const uint16_t mask[16], Point hotSpot)
+{
+    Impl& s = *m_impl;
+    if (!s.window || !image || !mask)
+        return false;
+    // SDL takes the rows as bytes, high bit leftmost, as the cursor images have them.
+    Uint8 data[32], maskBytes[32];
+    for (int row = 0; row < 16; ++row) {
+        data[2 * row] = image[row] >> 8;
+        data[2 * row + 1] = image[row] & 0xFF;
+        maskBytes[2 * row] = mask[row] >> 8;
+        maskBytes[2 * row + 1] = mask[row] & 0xFF;
+    }
+    SDL_Cursor* cursor = SDL_CreateCursor(data, maskBytes, 16, 16, std::clamp(hotSpot.x, 0, 15), std::clamp(hotSpot.y, 0, 15));
+    if (!cursor)
+        return false;
+    SDL_SetCursor(cursor);
+    if (s.cursor)
+        SDL_FreeCursor(s.cursor);
+    s.cursor = cursor;
+    return true;
+}
+
+void Screen::setArrowCursor()
+{
+    Impl& s = *m_impl;
+    if (!s.window)
+        return;
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    if (s.cursor)
+        SDL_FreeCursor(s.cursor);
+    s.cursor = nullptr;
+}
+
+void Screen::beep()
+{
+    if (m_impl->window)
+        SDL_FlashWindow(m_impl->window, SDL_FLASH_BRIEFLY);
+}
 
 int Screen::displayCount() const
 {

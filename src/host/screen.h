@@ -51,6 +51,13 @@ public:
     bool writePng(const char* path) const;
     uint64_t compositions() const;
 
+    // The mouse pointer: a 16 x 16 image and mask (one 16-bit row each, the
+    // high bit leftmost) with its hot spot; setArrowCursor is the system's arrow.
+    bool setCursor(const uint16_t image[16], const uint16_t mask[16], Point hotSpot);
+    void setArrowCursor();
+    // The alert sound: a brief flash of the screen window (there is no sound).
+    void beep();
+
     // Facts of the display the window is on.
     int displayCount() const;
     double dotsPerInch() const; // 72 when SDL cannot tell

@@ -39,6 +39,11 @@ TEST_F(SdlScreenTest, OpensAndRemembersItsSize)
         EXPECT_GT(screen.pixelDepth(), 0);
         EXPECT_GT(screen.dotsPerInch(), 0);
         EXPECT_TRUE(screen.present());
+        const uint16_t image[16] = {0x8000, 0xC000, 0xE000, 0xF000}, mask[16] = {0x8000, 0xC000, 0xE000, 0xF000};
+        screen.setCursor(image, mask, {40, -3}); // the offscreen driver has no cursors: only no harm
+        screen.setArrowCursor();
+        EXPECT_FALSE(screen.setCursor(nullptr, mask, {0, 0}));
+        screen.beep();
     }
     std::ifstream in(path);
     int l, t, w, h;
