@@ -85,6 +85,29 @@ void roundRectPath(cairo_t* cr, double left, double top, double width, double he
     cairo_close_path(cr);
 }
 
+// The pixels of a line from a to b, both ends included (Bresenham).
+template <class F>
+void forEachLinePixel(Point a, Point b, F visit)
+{
+    int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+    int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1, err = dx + dy;
+    int x = a.x, y = a.y;
+    for (;;) {
+        visit(x, y);
+        if (x == b.x && y == b.y)
+            break;
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
 // The convex hull of the pen rectangles at both ends of a line.
 void penSweepPath(cairo_t* cr, Point a, Point b, int w, int h)
 {
@@ -407,24 +430,10 @@ void Port::lineTo(int x, int y)
         Effect effect = penEffect(p);
         cairo_surface_flush(p.surface);
         PixelEffect apply(p, effect);
-        int dx = std::abs(pb.x - pa.x), dy = -std::abs(pb.y - pa.y);
-        int sx = pa.x < pb.x ? 1 : -1, sy = pa.y < pb.y ? 1 : -1, err = dx + dy;
-        int cx = pa.x, cy = pa.y;
-        for (;;) {
-            if (box.contains({cx, cy}))
-                apply(cx, cy);
-            if (cx == pb.x && cy == pb.y)
-                break;
-            int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                cx += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                cy += sy;
-            }
-        }
+        forEachLinePixel(pa, pb, [&](int x, int y) {
+            if (box.contains({x, y}))
+                apply(x, y);
+        });
         cairo_surface_mark_dirty(p.surface);
         ++p.generation;
         return;
@@ -436,23 +445,7 @@ void Port::lineTo(int x, int y)
         bounds.right += 1;
         bounds.bottom += 1;
         applyShape(p, bounds, [&](cairo_t* cr) {
-            int dx = std::abs(pb.x - pa.x), dy = -std::abs(pb.y - pa.y);
-            int sx = pa.x < pb.x ? 1 : -1, sy = pa.y < pb.y ? 1 : -1, err = dx + dy;
-            int cx = pa.x, cy = pa.y;
-            for (;;) {
-                cairo_rectangle(cr, cx, cy, 1, 1);
-                if (cx == pb.x && cy == pb.y)
-                    break;
-                int e2 = 2 * err;
-                if (e2 >= dy) {
-                    err += dy;
-                    cx += sx;
-                }
-                if (e2 <= dx) {
-                    err += dx;
-                    cy += sy;
-                }
-            }
+            forEachLinePixel(pa, pb, [&](int x, int y) { cairo_rectangle(cr, x, y, 1, 1); });
             // Winding, so that no pixel is toggled off by its neighbour's edges.
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
             cairo_fill(cr);
@@ -758,6 +751,29 @@ void Port::drawText(std::string_view text)
     p.pen.position = {pen.x + width, pen.y};
 }
 
+// Paints the source rectangle of a surface scaled into a pixel rectangle
+// of the port, within its clip; exact sizes copy pixel for pixel.
+static void paintScaled(Port::Impl& p, cairo_surface_t* source, Rect sp, Rect dp, cairo_operator_t op = CAIRO_OPERATOR_OVER)
+{
+    cairo_t* cr = cairo_create(p.surface);
+    Rect clipPixels = p.clip.offset(-p.origin.x, -p.origin.y);
+    cairo_rectangle(cr, clipPixels.left, clipPixels.top, clipPixels.width(), clipPixels.height());
+    cairo_clip(cr);
+    cairo_rectangle(cr, dp.left, dp.top, dp.width(), dp.height());
+    cairo_clip(cr);
+    cairo_translate(cr, dp.left, dp.top);
+    cairo_scale(cr, double(dp.width()) / sp.width(), double(dp.height()) / sp.height());
+    cairo_set_source_surface(cr, source, -sp.left, -sp.top);
+    // Padding keeps the edges from fading into the transparent outside.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    if (dp.width() == sp.width() && dp.height() == sp.height())
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_set_operator(cr, op);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    ++p.generation;
+}
+
 void Port::copyBits(const Port& source, Rect sourceRect, Rect destRect, int mode)
 {
     Impl& p = *m_impl;
@@ -768,21 +784,7 @@ void Port::copyBits(const Port& source, Rect sourceRect, Rect destRect, int mode
     Rect dp = destRect.offset(-p.origin.x, -p.origin.y);
     int m = mode & 3;
     if (p.recorder) {
-        cairo_t* cr = cairo_create(p.surface);
-        Rect clipPixels = p.clip.offset(-p.origin.x, -p.origin.y);
-        cairo_rectangle(cr, clipPixels.left, clipPixels.top, clipPixels.width(), clipPixels.height());
-        cairo_clip(cr);
-        cairo_rectangle(cr, dp.left, dp.top, dp.width(), dp.height());
-        cairo_clip(cr);
-        cairo_translate(cr, dp.left, dp.top);
-        cairo_scale(cr, double(dp.width()) / sp.width(), double(dp.height()) / sp.height());
-        cairo_set_source_surface(cr, s.surface, -sp.left, -sp.top);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        if (m == 2)
-            cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        ++p.generation;
+        paintScaled(p, s.surface, sp, dp, m == 2 ? CAIRO_OPERATOR_DIFFERENCE : CAIRO_OPERATOR_OVER);
         return;
     }
     Rect box = dp.intersect(p.clip.offset(-p.origin.x, -p.origin.y)).intersect({0, 0, p.width, p.height});
@@ -865,26 +867,6 @@ cairo_surface_t* imageFromRgbx(const uint8_t* rgbx, int width, int height, int r
     return image;
 }
 
-// Paints a source surface of srcWidth x srcHeight scaled into a pixel rectangle.
-static void paintScaled(Port::Impl& p, cairo_surface_t* source, int srcWidth, int srcHeight, Rect dp)
-{
-    cairo_t* cr = cairo_create(p.surface);
-    Rect clipPixels = p.clip.offset(-p.origin.x, -p.origin.y);
-    cairo_rectangle(cr, clipPixels.left, clipPixels.top, clipPixels.width(), clipPixels.height());
-    cairo_clip(cr);
-    cairo_rectangle(cr, dp.left, dp.top, dp.width(), dp.height());
-    cairo_clip(cr);
-    cairo_translate(cr, dp.left, dp.top);
-    cairo_scale(cr, double(dp.width()) / srcWidth, double(dp.height()) / srcHeight);
-    cairo_set_source_surface(cr, source, 0, 0);
-    // Padding keeps the edges from fading into the transparent outside.
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    if (dp.width() == srcWidth && dp.height() == srcHeight)
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    ++p.generation;
-}
 
 void Port::drawImage(const uint8_t* rgbx, int width, int height, int rowBytes, Rect dest)
 {
@@ -893,7 +875,7 @@ void Port::drawImage(const uint8_t* rgbx, int width, int height, int rowBytes, R
     cairo_surface_t* image = imageFromRgbx(rgbx, width, height, rowBytes);
     if (!image)
         return;
-    paintScaled(*m_impl, image, width, height, dest.offset(-m_impl->origin.x, -m_impl->origin.y));
+    paintScaled(*m_impl, image, {0, 0, width, height}, dest.offset(-m_impl->origin.x, -m_impl->origin.y));
     cairo_surface_destroy(image);
 }
 
@@ -902,7 +884,7 @@ void Port::drawPicture(const Picture& picture, Rect dest)
     const Picture::Impl& pic = picture.impl();
     if (dest.empty() || !pic.recording)
         return;
-    paintScaled(*m_impl, pic.recording, pic.frame.width(), pic.frame.height(), dest.offset(-m_impl->origin.x, -m_impl->origin.y));
+    paintScaled(*m_impl, pic.recording, {0, 0, pic.frame.width(), pic.frame.height()}, dest.offset(-m_impl->origin.x, -m_impl->origin.y));
 }
 
 std::vector<uint8_t> Port::rgbaPixels() const
