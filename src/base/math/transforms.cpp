@@ -213,15 +213,20 @@ short MAT_MirrorPlane(Pt3D n, Matrix4* m)
 {
     if (!m)
         return 0;
-    if (n.x == 1.0 || n.x == -1.0) {
+    // A unit normal along a coordinate axis flips one diagonal entry. The
+    // other two components must be zero: (1, 1, 0) has x exactly 1 too.
+    const auto unitAxis = [](double along, double other1, double other2) {
+        return (along == 1.0 || along == -1.0) && other1 == 0.0 && other2 == 0.0;
+    };
+    if (unitAxis(n.x, n.y, n.z)) {
         m->m[0][0] = -m->m[0][0];
         return 1;
     }
-    if (n.y == 1.0 || n.y == -1.0) {
+    if (unitAxis(n.y, n.x, n.z)) {
         m->m[1][1] = -m->m[1][1];
         return 1;
     }
-    if (n.z == 1.0 || n.z == -1.0) {
+    if (unitAxis(n.z, n.x, n.y)) {
         m->m[2][2] = -m->m[2][2];
         return 1;
     }
