@@ -9,7 +9,7 @@
 class Orient {
 public:
     // Named after where the camera sits (x+ right, y- front, z+ top).
-    enum ViewEnum {
+    enum ViewEnum : int {
         Front = 0,
         Back = 1,
         Left = 2,

@@ -15,19 +15,44 @@ constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kFar = 1e12;
 
 double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-float dotF(const DPt3D& a, const DPt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float dot(const DPt3D& a, const DPt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-// a + d·t, component-wise.
-Pt3D along(const Pt3D& a, const Pt3D& d, double t) { return Pt3D(a.x + d.x * t, a.y + d.y * t, a.z + d.z * t); }
+// a + d·t, component-wise, in the precision of the point type.
+template <typename Point, typename Real>
+Point along(const Point& a, const Point& d, Real t)
+{
+    return Point(a.x + d.x * t, a.y + d.y * t, a.z + d.z * t);
+}
 
-bool equalWithin(const Pt3D& a, const Pt3D& b, double tol)
+template <typename Point, typename Real>
+bool equalWithin(const Point& a, const Point& b, Real tol)
 {
     return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol && std::fabs(a.z - b.z) < tol;
 }
 
-bool equalWithinF(const DPt3D& a, const DPt3D& b, float tol)
+// The foot of the perpendicular from p on the line a–b and its parameter;
+// points within endTol of an end snap to it exactly; a line shorter than
+// guard (squared) gives the parameter 0.
+template <typename Point, typename Real>
+Real projectOnLine(const Point& p, const Point& a, const Point& b, Point* out, Real endTol, Real guard)
 {
-    return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol && std::fabs(a.z - b.z) < tol;
+    Point foot;
+    Real t;
+    if (equalWithin(p, a, endTol)) {
+        foot = a;
+        t = 0;
+    } else if (equalWithin(p, b, endTol)) {
+        foot = b;
+        t = 1;
+    } else {
+        const Point d = b - a;
+        const Real L = dot(d, d);
+        t = L > guard ? dot(d, p - a) / L : 0;
+        foot = along(a, d, t);
+    }
+    if (out)
+        *out = foot;
+    return t;
 }
 
 int signClass(double d) { return d < 0.0 ? -1 : (d > 0.0 ? 1 : 0); }
@@ -99,7 +124,7 @@ Pt3D V3AffComb(double t, const Pt3D& a, const Pt3D& b) { return along(a, b - a, 
 Pt3D V3VectorProductOfVectors(Pt3D a, Pt3D b) { return a ^ b; }
 
 void V3SquaredLength(const Pt3D& a, double* out) { *out = dot(a, a); }
-void V3SquaredLength(const DPt3D& a, float* out) { *out = dotF(a, a); }
+void V3SquaredLength(const DPt3D& a, float* out) { *out = dot(a, a); }
 
 void V3DistSquared(const Pt3D& a, const Pt3D& b, double* out)
 {
@@ -169,44 +194,12 @@ double V3ProjPtToAxis(const Pt3D& p, const Pt3D& axis, Pt3D* out)
 
 double V3ProjPtToLine(const Pt3D& p, const Pt3D& a, const Pt3D& b, Pt3D* out)
 {
-    Pt3D foot;
-    double t;
-    if (equalWithin(p, a, 1e-6)) {
-        foot = a;
-        t = 0.0;
-    } else if (equalWithin(p, b, 1e-6)) {
-        foot = b;
-        t = 1.0;
-    } else {
-        const Pt3D d = b - a;
-        const double L = dot(d, d);
-        t = L > 1e-9 ? dot(d, p - a) / L : 0.0;
-        foot = along(a, d, t);
-    }
-    if (out)
-        *out = foot;
-    return t;
+    return projectOnLine(p, a, b, out, 1e-6, 1e-9);
 }
 
 float V3ProjPtToLine(const DPt3D& p, const DPt3D& a, const DPt3D& b, DPt3D* out)
 {
-    DPt3D foot;
-    float t;
-    if (equalWithinF(p, a, 1e-4f)) {
-        foot = a;
-        t = 0.0f;
-    } else if (equalWithinF(p, b, 1e-4f)) {
-        foot = b;
-        t = 1.0f;
-    } else {
-        const DPt3D d = b - a;
-        const float L = dotF(d, d);
-        t = L > 1e-8f ? dotF(d, p - a) / L : 0.0f;
-        foot = DPt3D(a.x + d.x * t, a.y + d.y * t, a.z + d.z * t);
-    }
-    if (out)
-        *out = foot;
-    return t;
+    return projectOnLine(p, a, b, out, 1e-4f, 1e-8f);
 }
 
 short V3LinePlnIntersect(const Pt3D& a, const Pt3D& b, const Pt3D& o, const Pt3D& n, Pt3D* out)
