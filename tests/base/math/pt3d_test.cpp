@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/assertion.h"
+
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -95,6 +98,28 @@ TEST(Pt3D, PointerConstructorsCopyThreeValues)
     expectPoint(p, 1, 2, 3, "assigned from doubles");
     const DPt3D q(f);
     EXPECT_EQ(q.z, 6.0f);
+}
+
+std::string gFailedExpression;
+void recordAssertion(const char*, unsigned, const char* expression) { gFailedExpression = expression; }
+
+TEST(Pt3D, NullSourcePointersAreFailedChecksThatLeaveZeros)
+{
+    QOZ_SetAssertionHandler(recordAssertion);
+    const double* none = nullptr;
+    const Pt3D p(none);
+    EXPECT_EQ(gFailedExpression, "p");
+    expectPoint(p, 0, 0, 0, "from a null pointer");
+    gFailedExpression.clear();
+    Pt3D q(1, 2, 3);
+    q = none;
+    EXPECT_EQ(gFailedExpression, "p");
+    expectPoint(q, 1, 2, 3, "assigning a null pointer changes nothing");
+    gFailedExpression.clear();
+    const DPt3D d(static_cast<const float*>(nullptr));
+    EXPECT_EQ(gFailedExpression, "p");
+    EXPECT_EQ(d.x, 0.0f);
+    QOZ_SetAssertionHandler(nullptr);
 }
 
 TEST(DPt3D, FollowsTheSameRulesInSinglePrecision)
