@@ -89,6 +89,10 @@ int validKnot(const NURBCurveData& curve, double t, int* span, int* multiplicity
                 break;
             }
         }
+    } else if (std::fabs(t - curve.knots[k + 1]) <= NURB_KNOT_TOL) {
+        // The domain end, which belongs to the last span: its own run counts,
+        // so that a clamped end is seen as full.
+        mult = curve.knotMult[k + 1];
     }
     if (multiplicity) *multiplicity = mult;
     return 0;
@@ -266,8 +270,14 @@ int knotInsertion(NURBCurveData& c, double t)
     const int p = c.degree;
     if (s >= p) return 3;
     // A value within the tolerance of an existing knot is that knot: the
-    // scheme below with s > 0 is exact only for the knot's own value.
-    if (s > 0) t = c.knots[k];
+    // scheme below with s > 0 is exact only for the knot's own value. At the
+    // domain end (the right end of the last span) the scheme runs with s = 0.
+    if (std::fabs(t - c.knots[k]) <= NURB_KNOT_TOL) {
+        if (s > 0) t = c.knots[k];
+    } else if (std::fabs(t - c.knots[k + 1]) <= NURB_KNOT_TOL) {
+        t = c.knots[k + 1];
+        s = 0;
+    }
     try {
         const int n = c.ctrlCount;
         const int first = k - p + 1, lastAffected = k - s + 1;

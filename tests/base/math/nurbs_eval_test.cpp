@@ -68,7 +68,7 @@ TEST(NurbKnotSpan, ValidKnotReportsExistingMultiplicity)
     struct Case {
         double t;
         int result, mult;
-    } cases[] = {{0.5, 0, 2}, {0.5002, 0, 2}, {0.3, 0, 1}, {0.4, 0, 0}, {0.0, 0, 3}, {1.0, 0, 0}, {1.5, 1, 0}};
+    } cases[] = {{0.5, 0, 2}, {0.5002, 0, 2}, {0.3, 0, 1}, {0.4, 0, 0}, {0.0, 0, 3}, {1.0, 0, 3}, {1.5, 1, 0}};
     for (const Case& k : cases) {
         int span = -1, mult = -1;
         EXPECT_EQ(validKnot(c, k.t, &span, &mult), k.result) << "t " << k.t;
@@ -200,7 +200,7 @@ TEST(NurbSurfaceDerivative, VanishingDerivativeAtTheEdgeIsTakenAQuarterSpanInsid
 
 TEST(NurbKnotInsertion, CurveKeepsItsShapeWithinOneNanometre)
 {
-    const double values[] = {0.1, 0.25, 0.5, 0.5, 0.77, 0.999};
+    const double values[] = {0.0, 0.1, 0.25, 0.5, 0.5, 0.77, 0.999, 1.0};
     int index = 0;
     for (const NURBCurveData& original : sampleCurves()) {
         const double a = domainStart(original), b = domainEnd(original);
@@ -208,7 +208,7 @@ TEST(NurbKnotInsertion, CurveKeepsItsShapeWithinOneNanometre)
             NURBCurveData c = original;
             const double t = a + (b - a) * f;
             const int code = knotInsertion(c, t);
-            if (code == 3) continue;  // the arc's joint is already full
+            if (code == 3) continue;  // a clamped end or the arc's joint is already full
             ASSERT_EQ(code, 0) << "curve " << index << " t " << t;
             EXPECT_EQ(c.ctrlCount, original.ctrlCount + 1);
             EXPECT_EQ(c.knotCount, original.knotCount + 1);
@@ -232,6 +232,7 @@ TEST(NurbKnotInsertion, FullMultiplicityOrOutsideTheDomainChangesNothing)
     EXPECT_EQ(knotInsertion(c, 0.5), 3);
     EXPECT_EQ(knotInsertion(c, 1.2), 1);
     EXPECT_EQ(knotInsertion(c, -0.2), 1);
+    EXPECT_EQ(knotInsertion(c, 1.0), 3);  // a clamped end is full
     EXPECT_EQ(c.ctrlCount, before.ctrlCount);
     EXPECT_EQ(c.knots, before.knots);
     NURBSurfaceDataStruct s = sampleSurface(false);
