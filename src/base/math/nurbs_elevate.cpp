@@ -44,6 +44,7 @@ bool spanFits(const NURBCurveData& c, int k)
 NURBSurfaceDataStruct elevatedShell(int direction, const NURBSurfaceDataStruct& s, NURBCurveData& knotsOut)
 {
     degElevKnotVec(nurbSurfaceLine(s, direction, 0), knotsOut);
+    // Everything but the net comes from the surface.
     NURBSurfaceDataStruct r;
     r.rational = s.rational;
     r.degreeU = s.degreeU;
@@ -51,24 +52,18 @@ NURBSurfaceDataStruct elevatedShell(int direction, const NURBSurfaceDataStruct& 
     r.ctrlCountU = s.ctrlCountU;
     r.ctrlCountV = s.ctrlCountV;
     r.knotCountU = s.knotCountU;
-    r.knotsU = s.knotsU;
-    r.knotMultU = s.knotMultU;
     r.knotCountV = s.knotCountV;
+    r.knotsU = s.knotsU;
     r.knotsV = s.knotsV;
+    r.knotMultU = s.knotMultU;
     r.knotMultV = s.knotMultV;
-    if (direction == 0) {
-        r.degreeU = knotsOut.degree;
-        r.knotCountU = knotsOut.knotCount;
-        r.knotsU = knotsOut.knots;
-        r.knotMultU = knotsOut.knotMult;
-        r.ctrlCountU = knotsOut.knotCount - s.degreeU;
-    } else {
-        r.degreeV = knotsOut.degree;
-        r.knotCountV = knotsOut.knotCount;
-        r.knotsV = knotsOut.knots;
-        r.knotMultV = knotsOut.knotMult;
-        r.ctrlCountV = knotsOut.knotCount - s.degreeV;
-    }
+    // The elevated direction takes the new knots.
+    const bool inU = direction == 0;
+    (inU ? r.degreeU : r.degreeV) = knotsOut.degree;
+    (inU ? r.knotCountU : r.knotCountV) = knotsOut.knotCount;
+    (inU ? r.knotsU : r.knotsV) = knotsOut.knots;
+    (inU ? r.knotMultU : r.knotMultV) = knotsOut.knotMult;
+    (inU ? r.ctrlCountU : r.ctrlCountV) = knotsOut.knotCount - (inU ? s.degreeU : s.degreeV);
     r.ctrlPts.assign(static_cast<size_t>(r.ctrlCountU), std::vector<PT3D>(static_cast<size_t>(r.ctrlCountV)));
     r.weights.assign(static_cast<size_t>(r.ctrlCountU),
                      std::vector<double>(static_cast<size_t>(r.ctrlCountV), 1.0));

@@ -47,6 +47,14 @@ PT4D homogeneous(const PT3D& p, double w, bool multiply)
     return multiply ? PT4D{p.x * w, p.y * w, p.z * w, w} : PT4D{p.x, p.y, p.z, w};
 }
 
+// The Cartesian point of a homogeneous result and its weight (1 when not rational).
+void cartesianResult(bool rational, const PT4D& r, PT3D* point, double* weight)
+{
+    const double w = rational ? nurbSafeDivisor(r.w) : 1.0;
+    if (point) *point = {r.x / w, r.y / w, r.z / w};
+    if (weight) *weight = w;
+}
+
 int surfDeriv(int edgeCode, const NURBSurfaceDataStruct& s, PT2D params, int orderU, int orderV,
               PT4D* result, bool nested);
 
@@ -130,15 +138,7 @@ int nurbCurveEval(int rational, int degree, int ctrlCount, const std::vector<PT3
             const int idx = k - degree + 1 + i;
             work[i] = homogeneous(ctrlPts[idx], rational ? weights[idx] : 1.0, rational != 0);
         }
-        const PT4D r = deboorPyramid(0, k, degree, work.data(), knots, t);
-        if (rational) {
-            const double w = nurbSafeDivisor(r.w);
-            if (point) *point = {r.x / w, r.y / w, r.z / w};
-            if (weight) *weight = w;
-        } else {
-            if (point) *point = {r.x, r.y, r.z};
-            if (weight) *weight = 1;
-        }
+        cartesianResult(rational != 0, deboorPyramid(0, k, degree, work.data(), knots, t), point, weight);
         return 0;
     } catch (const std::bad_alloc&) {
         return 1;
@@ -158,14 +158,7 @@ int nurbSurfEval(const NURBSurfaceDataStruct& s, double u, double v, PT3D* point
     // V would not change the result.
     PT4D r;
     if (surfDeriv(-1, s, {u, v}, 0, 0, &r, true) != 0) return 1;
-    if (s.rational) {
-        const double w = nurbSafeDivisor(r.w);
-        if (point) *point = {r.x / w, r.y / w, r.z / w};
-        if (weight) *weight = w;
-    } else {
-        if (point) *point = {r.x, r.y, r.z};
-        if (weight) *weight = 1;
-    }
+    cartesianResult(s.rational != 0, r, point, weight);
     return 0;
 }
 

@@ -532,6 +532,9 @@ int greville_abscissae(DomainEdgeStruct& edge)
 int surfPt2Params(double tol, const NURBSurfaceDataStruct& B, const NURBCurveData& CB, int count,
                   const std::vector<PT3D>& points, std::vector<PT2D>& params)
 {
+    if (!nurbSurfaceIsValid(B, true) || !nurbCurveIsValid(CB, true) || count < 0 ||
+        points.size() < static_cast<size_t>(count))
+        return 1;
     try {
         const int p = CB.degree;
         // Samples of the edge: 19 steps in every non-empty domain span, the
@@ -655,6 +658,10 @@ double measureG2(double angleTol, int code, int codeB, const NURBSurfaceDataStru
 void bsplBasisEval(int degree, int ctrlCount, const std::vector<double>& knots, double t, std::vector<double>& values)
 {
     const int p = degree, n = ctrlCount;
+    if (p < 0 || n < 1 || knots.size() < static_cast<size_t>(n + p - 1) || n + p - 1 < 1) {
+        values.assign(static_cast<size_t>(std::max(n, 0)), 0.0);
+        return;
+    }
     const int functions = n + p;  // degree-0 functions of the full vector
     // Knot U_i of the full vector; the two ends that the inner form drops
     // only bound functions outside the domain, whose terms are left out.
@@ -689,6 +696,7 @@ void bsplBasisEval(int degree, int ctrlCount, const std::vector<double>& knots, 
 
 void houseHolder(int n, std::vector<double>& a, std::vector<PT4D>& rhs)
 {
+    if (n < 1 || a.size() < static_cast<size_t>(n) * n || rhs.size() < static_cast<size_t>(n)) return;
     auto A = [&](int r, int c) -> double& { return a[static_cast<size_t>(r) * n + c]; };
     for (int i = 0; i < n; ++i) {
         double s = 0;
@@ -717,6 +725,7 @@ void houseHolder(int n, std::vector<double>& a, std::vector<PT4D>& rhs)
 
 int backSub(int n, const std::vector<double>& a, const std::vector<PT4D>& rhs, std::vector<PT4D>& x)
 {
+    if (n < 1 || a.size() < static_cast<size_t>(n) * n || rhs.size() < static_cast<size_t>(n)) return 3;
     auto A = [&](int r, int c) { return a[static_cast<size_t>(r) * n + c]; };
     // Every pivot is checked: a small one anywhere makes the solution meaningless.
     for (int i = 0; i < n; ++i)
