@@ -45,18 +45,7 @@ NURBSurfaceDataStruct elevatedShell(int direction, const NURBSurfaceDataStruct& 
 {
     degElevKnotVec(nurbSurfaceLine(s, direction, 0), knotsOut);
     // Everything but the net comes from the surface.
-    NURBSurfaceDataStruct r;
-    r.rational = s.rational;
-    r.degreeU = s.degreeU;
-    r.degreeV = s.degreeV;
-    r.ctrlCountU = s.ctrlCountU;
-    r.ctrlCountV = s.ctrlCountV;
-    r.knotCountU = s.knotCountU;
-    r.knotCountV = s.knotCountV;
-    r.knotsU = s.knotsU;
-    r.knotsV = s.knotsV;
-    r.knotMultU = s.knotMultU;
-    r.knotMultV = s.knotMultV;
+    NURBSurfaceDataStruct r = s;
     // The elevated direction takes the new knots.
     const bool inU = direction == 0;
     (inU ? r.degreeU : r.degreeV) = knotsOut.degree;

@@ -284,3 +284,24 @@ TEST(EdgeMatch, NoSplitNextToAnEarlierInsertionAndWhatStaysBadIsNotMet)
     ASSERT_GT(run.prevInserts.size(), before);
     for (size_t k = before; k < run.prevInserts.size(); ++k) EXPECT_GT(run.prevInserts[k], 0.51);
 }
+
+TEST(EdgeMatch, SurfacesAlreadyTangentComeBackUnchanged)
+{
+    // A continues B's plane z = 0.3 x beyond the edge.
+    const NURBSurfaceDataStruct a = makeSurface(3, clampedKnots(3, {0.5}), 3, clampedKnots(3, {}),
+                                                [](int i, int j, double&) {
+                                                    const double x = i / 4.0;
+                                                    return PT3D{x, j / 3.0, 0.3 * x};
+                                                });
+    NURBSurfaceDataStruct m;
+    EdgeMatchRun run;
+    ASSERT_EQ(GEOMKIT_MatchEdgeTangency(0, MATCH_POSITION_TOL, MATCH_ANGLE_TOL, MATCH_CURVATURE_TOL, a,
+                                        paramLine(0, 0, 0, 1), slopedB({0.3, 0.3, 0.3, 0.3}), paramLine(1, 0, 1, 1),
+                                        m, &run),
+              EDGEMATCH_DONE);
+    EXPECT_TRUE(run.prevInserts.empty());
+    ASSERT_EQ(m.ctrlCountU, a.ctrlCountU);
+    ASSERT_EQ(m.ctrlCountV, a.ctrlCountV);
+    for (int i = 0; i < a.ctrlCountU; ++i)
+        for (int j = 0; j < a.ctrlCountV; ++j) EXPECT_LT(distance(m.ctrlPts[i][j], a.ctrlPts[i][j]), 1e-12);
+}
