@@ -88,6 +88,10 @@ void FILEIO_flush(FileStream file);
 long FILEIO_GetFileSize(const char* path);
 // Whether this host is little-endian (worked out once).
 int bin_swapped();
+// The bytes from the position to the end of a seekable stream; -1 for a null
+// stream or one that cannot tell (a pipe). Readers check counts taken from a
+// file against it before they allocate or loop.
+long FILEIO_BytesLeft(FileStream file);
 
 // Opening and closing. Plain kinds open here; the native document kinds
 // (1 and 2, with their header) are opened by the document storage, which
