@@ -126,6 +126,20 @@ long long readInteger(FileStream file)
     return end == token ? 0 : value;
 }
 
+// from_chars reads the plain decimals that the writer makes several times
+// faster than strtod; what it leaves (a "+" sign, hex notation) goes to the
+// C-locale strtod, which reads everything "%lf" does.
+template <typename Real>
+Real parseReal(const char* token, Real (*parse)(const char*, char**, locale_t))
+{
+    while (isSpace(*token)) ++token;
+    const char* end = token + std::strlen(token);
+    Real value = 0;
+    auto result = std::from_chars(token, end, value);
+    if (result.ec == std::errc() && result.ptr == end) return value;
+    return parse(token, nullptr, cLocale());
+}
+
 template <typename Number>
 long writeNumber(FileStream file, Number x)
 {
@@ -199,14 +213,14 @@ float ASC_read_float(FileStream file)
 {
     char token[kNumberChars + 2];
     if (!readNumber(file, token)) return 0;
-    return strtof_l(token, nullptr, cLocale());
+    return parseReal<float>(token, strtof_l);
 }
 
 double ASC_read_double(FileStream file)
 {
     char token[kNumberChars + 2];
     if (!readNumber(file, token)) return 0;
-    return strtod_l(token, nullptr, cLocale());
+    return parseReal<double>(token, strtod_l);
 }
 
 uint32_t ASC_read_pointer(FileStream file)
