@@ -90,20 +90,31 @@ long FILEIO_BytesLeft(FileStream file)
 
 // Values.
 
+namespace {
+
+// Runs the text or the binary form of one value; null streams and the other
+// kinds give 0.
+template <typename Result, typename Text, typename Binary>
+Result inForm(FileStream file, char kind, Text text, Binary binary)
+{
+    if (file == nullptr) return Result(0);
+    if (isText(kind)) return text();
+    if (isBinary(kind)) return binary();
+    return Result(0);
+}
+
+}  // namespace
+
 long FILEIO_write_char(FileStream file, char kind, char x)
 {
-    if (file == nullptr) return 0;
-    if (isText(kind)) return ASC_write_short(file, static_cast<signed char>(x));
-    if (isBinary(kind)) return BIN_write_u8(file, static_cast<uint8_t>(x));
-    return 0;
+    return inForm<long>(file, kind, [&] { return ASC_write_short(file, static_cast<signed char>(x)); },
+                        [&] { return BIN_write_u8(file, static_cast<uint8_t>(x)); });
 }
 
 char FILEIO_read_char(FileStream file, char kind)
 {
-    if (file == nullptr) return 0;
-    if (isText(kind)) return static_cast<char>(ASC_read_short(file));
-    if (isBinary(kind)) return static_cast<char>(BIN_read_u8(file));
-    return 0;
+    return inForm<char>(file, kind, [&] { return static_cast<char>(ASC_read_short(file)); },
+                        [&] { return static_cast<char>(BIN_read_u8(file)); });
 }
 
 long FILEIO_write_bool(FileStream file, char kind, bool x) { return FILEIO_write_char(file, kind, x ? 'T' : 'F'); }
@@ -112,34 +123,26 @@ bool FILEIO_read_bool(FileStream file, char kind) { return FILEIO_read_char(file
 
 long FILEIO_write_short(FileStream file, char kind, short x)
 {
-    if (file == nullptr) return 0;
-    if (isText(kind)) return ASC_write_short(file, x);
-    if (isBinary(kind)) return BIN_write_u16(file, static_cast<uint16_t>(x));
-    return 0;
+    return inForm<long>(file, kind, [&] { return ASC_write_short(file, x); },
+                        [&] { return BIN_write_u16(file, static_cast<uint16_t>(x)); });
 }
 
 short FILEIO_read_short(FileStream file, char kind)
 {
-    if (file == nullptr) return 0;
-    if (isText(kind)) return ASC_read_short(file);
-    if (isBinary(kind)) return static_cast<short>(BIN_read_u16(file));
-    return 0;
+    return inForm<short>(file, kind, [&] { return ASC_read_short(file); },
+                         [&] { return static_cast<short>(BIN_read_u16(file)); });
 }
 
 long FILEIO_write_int(FileStream file, char kind, int x)
 {
-    if (file == nullptr) return 0;
-    if (isText(kind)) return ASC_write_int(file, x);
-    if (isBinary(kind)) return BIN_write_u32(file, static_cast<uint32_t>(x));
-    return 0;
+    return inForm<long>(file, kind, [&] { return ASC_write_int(file, x); },
+                        [&] { return BIN_write_u32(file, static_cast<uint32_t>(x)); });
 }
 
 int FILEIO_read_int(FileStream file, char kind)
 {
-    if (file == nullptr) return 0;
-    if (isText(kind)) return ASC_read_int(file);
-    if (isBinary(kind)) return static_cast<int32_t>(BIN_read_u32(file));
-    return 0;
+    return inForm<int>(file, kind, [&] { return ASC_read_int(file); },
+                       [&] { return static_cast<int32_t>(BIN_read_u32(file)); });
 }
 
 // Both forms keep 32 bits, so a file reads the same whatever wrote it.
@@ -149,60 +152,46 @@ long FILEIO_read_long(FileStream file, char kind) { return FILEIO_read_int(file,
 
 long FILEIO_write_float(FileStream file, char kind, float x)
 {
-    if (file == nullptr) return 0;
-    if (isText(kind)) return ASC_write_float(file, x);
-    if (isBinary(kind)) return BIN_write_u32(file, std::bit_cast<uint32_t>(x));
-    return 0;
+    return inForm<long>(file, kind, [&] { return ASC_write_float(file, x); },
+                        [&] { return BIN_write_u32(file, std::bit_cast<uint32_t>(x)); });
 }
 
 float FILEIO_read_float(FileStream file, char kind)
 {
-    if (file == nullptr) return 0;
-    if (isText(kind)) return ASC_read_float(file);
-    if (isBinary(kind)) return std::bit_cast<float>(BIN_read_u32(file));
-    return 0;
+    return inForm<float>(file, kind, [&] { return ASC_read_float(file); },
+                         [&] { return std::bit_cast<float>(BIN_read_u32(file)); });
 }
 
 long FILEIO_write_double(FileStream file, char kind, double x)
 {
-    if (file == nullptr) return 0;
-    if (isText(kind)) return ASC_write_double(file, x);
-    if (isBinary(kind)) return BIN_write_u64(file, std::bit_cast<uint64_t>(x));
-    return 0;
+    return inForm<long>(file, kind, [&] { return ASC_write_double(file, x); },
+                        [&] { return BIN_write_u64(file, std::bit_cast<uint64_t>(x)); });
 }
 
 double FILEIO_read_double(FileStream file, char kind)
 {
-    if (file == nullptr) return 0;
-    if (isText(kind)) return ASC_read_double(file);
-    if (isBinary(kind)) return std::bit_cast<double>(BIN_read_u64(file));
-    return 0;
+    return inForm<double>(file, kind, [&] { return ASC_read_double(file); },
+                          [&] { return std::bit_cast<double>(BIN_read_u64(file)); });
 }
 
 long FILEIO_write_pointer(FileStream file, char kind, uint32_t id)
 {
-    if (file == nullptr) return 0;
-    if (isText(kind)) return ASC_write_pointer(file, id);
-    if (isBinary(kind)) return BIN_write_u32(file, id);
-    return 0;
+    return inForm<long>(file, kind, [&] { return ASC_write_pointer(file, id); },
+                        [&] { return BIN_write_u32(file, id); });
 }
 
 uint32_t FILEIO_read_pointer(FileStream file, char kind)
 {
-    if (file == nullptr) return 0;
-    if (isText(kind)) return ASC_read_pointer(file);
-    if (isBinary(kind)) return BIN_read_u32(file);
-    return 0;
+    return inForm<uint32_t>(file, kind, [&] { return ASC_read_pointer(file); },
+                            [&] { return BIN_read_u32(file); });
 }
 
 // Strings.
 
 long FILEIO_write_string(FileStream file, char kind, const char* text, long length)
 {
-    if (file == nullptr) return 0;
-    if (isText(kind)) return ASC_write_string(file, text, length);
-    if (isBinary(kind)) return BIN_write_bytes(file, text, length);
-    return 0;
+    return inForm<long>(file, kind, [&] { return ASC_write_string(file, text, length); },
+                        [&] { return BIN_write_bytes(file, text, length); });
 }
 
 long FILEIO_read_string(FileStream file, char kind, char* buffer, long length)

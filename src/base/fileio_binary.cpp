@@ -8,18 +8,15 @@ namespace {
 
 int bin_swappedCache = -1;
 
-// Assembles the big-endian bytes first: one buffered write per value gives
-// the same bytes as a write per byte, at a fraction of the calls.
+// Most significant byte first; the stream is buffered, so a byte at a time
+// costs no more than assembling the value first.
 template <int Bytes>
 long writeBigEndian(FileStream file, uint64_t x)
 {
-    unsigned char bytes[Bytes];
-    for (int i = Bytes - 1; i >= 0; --i) {
-        bytes[i] = static_cast<unsigned char>(x & 0xFF);
-        x >>= 8;
-    }
-    if constexpr (Bytes == 1) return putc_unlocked(bytes[0], file) == EOF ? 0 : 1;
-    return static_cast<long>(fwrite_unlocked(bytes, 1, Bytes, file));
+    long written = 0;
+    for (int shift = 8 * (Bytes - 1); shift >= 0; shift -= 8)
+        if (putc_unlocked(static_cast<unsigned char>(x >> shift), file) != EOF) ++written;
+    return written;
 }
 
 // Bytes past the end of the stream read as 0.
