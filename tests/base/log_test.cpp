@@ -1,0 +1,166 @@
+// The logging library: layout, thresholds, contexts, session lines.
+#include "base/log.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+using testing_support::readFile;
+using testing_support::TempDir;
+
+namespace {
+
+// 2026-01-02 03:04:05 UTC.
+constexpr std::time_t kStamp = 1767323045;
+
+// Logs go to a file target of the test's own, in UTC so that the time stamp
+// is known.
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+    void TearDown() override
+    {
+        for (Log::Target* target : m_targets) Log::LogManager::GetInstance().RemoveTarget(target);
+    }
+    Log::FileAppender* addFileTarget(const std::string& name, Log::Level::Value threshold)
+    {
+        auto* appender = new Log::FileAppender(m_dir.file(name), threshold);
+        auto* target = new Log::Target(appender, new Log::LogLayout);
+        Log::LogManager::GetInstance().AddTarget(target);
+        m_targets.push_back(target);
+        return appender;
+    }
+    std::string contents(Log::FileAppender* appender)
+    {
+        appender->Flush();
+        return readFile(appender->Path());
+    }
+    // The log without its first line (the session start).
+    std::string afterStart(Log::FileAppender* appender)
+    {
+        const std::string all = contents(appender);
+        return all.substr(all.find('\n') + 1);
+    }
+
+    TempDir m_dir;
+    std::vector<Log::Target*> m_targets;
+};
+
+std::string format(const Log::Message& message)
+{
+    Log::LogLayout layout;
+    std::ostringstream out;
+    layout.Format(out, message);
+    return out.str();
+}
+
+}  // namespace
+
+TEST_F(LogTest, LayoutWritesDateTimeLevelAndTextWithLeadingZeros)
+{
+    EXPECT_EQ(format(Log::Message(Log::Level::Warning, "disk nearly full", Log::TimeStamp(kStamp))),
+              "02.01.2026.03:04:05:Warning:disk nearly full\n");
+    const struct {
+        Log::Level::Value level;
+        const char* name;
+    } levels[] = {{Log::Level::Trace, "Trace"}, {Log::Level::Info, "Info"},
+                  {Log::Level::Warning, "Warning"}, {Log::Level::Error, "Error"}};
+    for (const auto& l : levels) EXPECT_STREQ(Log::Level::ToString(l.level), l.name);
+}
+
+TEST_F(LogTest, NestedContextsPrintOutermostFirstThenColonAndTab)
+{
+    Log::FileAppender* log = addFileTarget("nested.log", Log::Level::Trace);
+    {
+        Log::Context outer("IniReader:drPrefs.ini");
+        Log::Context middle("ReadLine");
+        Log::Context inner("Value");
+        Log::Error("bad line");
+        EXPECT_EQ(Log::Context::GetTopContext(), &inner);
+        EXPECT_EQ(Log::Context::GetCurrentContext(), nullptr);
+    }
+    EXPECT_EQ(Log::Context::GetTopContext(), nullptr);
+    Log::Info("plain");
+    const std::string text = afterStart(log);
+    EXPECT_NE(text.find(":Error:IniReader:drPrefs.ini/ReadLine/Value/:\tbad line\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(":Info:plain\n"), std::string::npos) << text;
+}
+
+TEST_F(LogTest, MessageBelowThresholdIsDroppedOnlyOnThatTarget)
+{
+    Log::FileAppender* errorsOnly = addFileTarget("errors.log", Log::Level::Error);
+    Log::FileAppender* everything = addFileTarget("all.log", Log::Level::Trace);
+    Log::Warning("careful");
+    Log::Debug("never shown");
+    Log::Context scope("scope");
+    scope.Debug("never shown either");
+    EXPECT_EQ(afterStart(errorsOnly), "");
+    const std::string all = afterStart(everything);
+    EXPECT_NE(all.find("Warning:careful"), std::string::npos);
+    EXPECT_EQ(all.find("never"), std::string::npos);
+}
+
+TEST_F(LogTest, EveryTargetStartsWithSessionStartedStampedAtManagerCreation)
+{
+    Log::LogManager::GetInstance();  // exists from here on
+    Log::FileAppender* first = addFileTarget("first.log", Log::Level::Info);
+    Log::Info("between");
+    Log::FileAppender* late = addFileTarget("late.log", Log::Level::Info);
+    const std::string a = contents(first), b = contents(late);
+    const std::string startA = a.substr(0, a.find('\n') + 1), startB = b.substr(0, b.find('\n') + 1);
+    EXPECT_NE(startA.find(":Info:Session started.\n"), std::string::npos) << a;
+    EXPECT_EQ(startA, startB);  // same stamp: the manager's creation
+    EXPECT_EQ(b.find("between"), std::string::npos);
+}
+
+TEST_F(LogTest, ContextSendRestoresCurrentContextAfterwards)
+{
+    Log::FileAppender* log = addFileTarget("ctx.log", Log::Level::Info);
+    Log::Context a("a");
+    a.Info("through a");
+    EXPECT_EQ(Log::Context::GetCurrentContext(), nullptr);
+    EXPECT_NE(afterStart(log).find(":Info:a/:\tthrough a\n"), std::string::npos);
+}
+
+TEST_F(LogTest, UnopenableFileIsNotOpenAndLoggingGoesOn)
+{
+    Log::FileAppender* broken = addFileTarget("no/such/folder/x.log", Log::Level::Info);
+    EXPECT_FALSE(broken->IsOpen());
+    Log::FileAppender* good = addFileTarget("good.log", Log::Level::Info);
+    Log::Error("still logged");
+    EXPECT_NE(contents(good).find("still logged"), std::string::npos);
+}
+
+TEST_F(LogTest, FullDiskDropsMessagesWithoutBlocking)
+{
+    // /dev/full accepts the open and fails every write.
+    auto* appender = new Log::FileAppender("/dev/full", Log::Level::Trace);
+    if (!appender->IsOpen()) {
+        delete appender;
+        GTEST_SKIP() << "/dev/full not available";
+    }
+    auto* target = new Log::Target(appender, new Log::LogLayout);
+    Log::LogManager::GetInstance().AddTarget(target);
+    m_targets.push_back(target);
+    for (int i = 0; i < 1000; ++i) Log::Error("lost");
+    Log::FileAppender* good = addFileTarget("after.log", Log::Level::Info);
+    Log::Error("kept");
+    EXPECT_NE(contents(good).find("kept"), std::string::npos);
+}
+
+TEST_F(LogTest, ClosedAppenderWritesNothing)
+{
+    Log::FileAppender* log = addFileTarget("closed.log", Log::Level::Info);
+    log->Close();
+    Log::Error("after close");
+    EXPECT_EQ(readFile(log->Path()).find("after close"), std::string::npos);
+}
