@@ -2,6 +2,8 @@
 // and the opening of plain files.
 #include "base/fileio.h"
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <fcntl.h>
 #include <spawn.h>
@@ -290,10 +293,8 @@ public:
         const char* current = setlocale(LC_ALL, nullptr);
         saved = current != nullptr ? current : "C";
         if (setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) return;
-        char pattern[] = "/tmp/kestro-locale-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) return;
-        folder = pattern;
-        std::string target = folder + "/de_DE.UTF-8";
+        folder = std::make_unique<testing_support::TempDir>();
+        std::string target = folder->file("de_DE.UTF-8");
         const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", target.c_str(), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -305,16 +306,13 @@ public:
             waitpid(child, &status, 0);
         posix_spawn_file_actions_destroy(&actions);
         if (status != 0) return;
-        setenv("LOCPATH", folder.c_str(), 1);
+        setenv("LOCPATH", folder->path().c_str(), 1);
         setlocale(LC_ALL, "de_DE.UTF-8");
     }
     ~GermanLocale()
     {
         setlocale(LC_ALL, saved.c_str());
-        if (!folder.empty()) {
-            unsetenv("LOCPATH");
-            std::filesystem::remove_all(folder);
-        }
+        if (folder != nullptr) unsetenv("LOCPATH");
     }
     bool active() const
     {
@@ -325,7 +323,7 @@ public:
 
 private:
     std::string saved;
-    std::string folder;
+    std::unique_ptr<testing_support::TempDir> folder;
 };
 
 TEST_F(FileIO, NumbersAreWrittenAndReadInTheCLocaleWhateverTheUsersLocale)
@@ -632,20 +630,17 @@ class FileIOFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kestro-fileio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(folder.path().empty());
         ASC_ResetDepth();
     }
     void TearDown() override
     {
-        std::filesystem::remove_all(folder);
         FILEIO_SetDocumentOpener(nullptr);
         ASC_ResetDepth();
     }
-    std::string path(const char* name) { return (folder / name).string(); }
+    std::string path(const char* name) { return folder.file(name); }
 
-    std::filesystem::path folder;
+    testing_support::TempDir folder;
 };
 
 TEST_F(FileIOFiles, PlainTextAndBinaryFilesWriteAndReadBack)
