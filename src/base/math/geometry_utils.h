@@ -91,8 +91,9 @@ short GEOMU_PtInTriangle2D(const Pt3D& p, Pt3D* tri);
 // the current view (p already in view coordinates).
 short GEOMU_PtInPolygon(Pt3D p, Pt3D* normal, Pt3D* pts, long n);
 // One outline made of the closed outer polygon and a closed hole joined by a
-// bridge from the hole vertex nearest to the outer outline; the two are first
-// brought to opposite windings (in place). *merged (SafeMalloc, n + m + 9
+// bridge from the hole vertex nearest to the outer outline (the nearest that
+// crosses no edge, where the nearest would); the two are first brought to
+// opposite windings about one normal (in place). *merged (SafeMalloc, n + m + 9
 // points, owned by the caller) and *count receive it. 0 when it cannot be
 // allocated or no bridge exists.
 short GEOMU_PolyAddHole(long n, Pt3D* outer, long m, Pt3D* hole, long* count, Pt3D** merged);

@@ -131,6 +131,28 @@ short GEOMU_PtInPolygon(Pt3D p, Pt3D* normal, Pt3D* pts, long n)
 
 namespace {
 
+// The two coordinates left by dropping axis 1 (x), 2 (y) or 3 (z).
+struct Plane2D {
+    short axis;
+    explicit Plane2D(short dropped) : axis(dropped) {}
+    double u(const Pt3D& p) const { return axis == 1 ? p.y : p.x; }
+    double v(const Pt3D& p) const { return axis == 3 ? p.y : p.z; }
+    double orient(const Pt3D& a, const Pt3D& b, const Pt3D& c) const
+    {
+        return (u(b) - u(a)) * (v(c) - v(a)) - (v(b) - v(a)) * (u(c) - u(a));
+    }
+    // The segments a–b and c–d cross at a point inside both; touching ends
+    // and collinear overlaps do not count.
+    bool properlyCross(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d) const
+    {
+        const double scale = 1e-12 * ((u(b) - u(a)) * (u(b) - u(a)) + (v(b) - v(a)) * (v(b) - v(a))
+                                      + (u(d) - u(c)) * (u(d) - u(c)) + (v(d) - v(c)) * (v(d) - v(c)));
+        const double d1 = orient(a, b, c), d2 = orient(a, b, d), d3 = orient(c, d, a), d4 = orient(c, d, b);
+        return ((d1 > scale && d2 < -scale) || (d1 < -scale && d2 > scale))
+            && ((d3 > scale && d4 < -scale) || (d3 < -scale && d4 > scale));
+    }
+};
+
 // Reverses the points unless their area about the normal (from the points
 // when null) has the sign asked for; a zero area always reverses.
 void orderAbout(long n, Pt3D* pts, short positive, Pt3D* normal)
@@ -188,26 +210,71 @@ short GEOMU_PolyAddHole(long n, Pt3D* outer, long m, Pt3D* hole, long* count, Pt
         GEOMU_OrderPoints(m, hole, 0);
     }
 
-    double best = 1e12;
-    long hBest = -1, jBest = -1;
-    Pt3D bridge;
-    for (long h = 0; h + 1 < m; ++h) {
+    // The nearest foot on the outer outline of hole vertex h: its edge and
+    // distance, or -1 when no foot falls within an edge.
+    struct Bridge {
+        double distance = 1e12;
+        long h = -1, j = -1;
+        Pt3D foot;
+    };
+    auto nearestFoot = [&](long h, Bridge* b) {
         for (long j = 0; j + 1 < n; ++j) {
             Pt3D foot;
             const double t = V3ProjPtToLine(hole[h], outer[j], outer[j + 1], &foot);
             if (t < 0.0 || t > 1.0)
                 continue;
             const double d = (hole[h] - foot).length();
-            if (d < best) {
-                best = d;
-                hBest = h;
-                jBest = j;
-                bridge = foot;
-            }
+            if (d < b->distance)
+                *b = Bridge{d, h, j, foot};
         }
-    }
-    if (hBest < 0)
+    };
+    Bridge best;
+    for (long h = 0; h + 1 < m; ++h)
+        nearestFoot(h, &best);
+    if (best.h < 0)
         return 0;
+    // The nearest bridge can still pass through the hole itself (a hole edge
+    // nearer to the outline than its end points); the outline would then
+    // cross itself. Take the nearest bridge that crosses no edge.
+    Pt3D drop = normal.length() > 0.0 ? normal : Pt3D(0, 0, 1);
+    const Plane2D plane(V3CalcDrop(&drop));
+    auto crossesAnEdge = [&](const Bridge& b) {
+        for (long i = 0; i + 1 < n; ++i)
+            if (plane.properlyCross(hole[b.h], b.foot, outer[i], outer[i + 1]))
+                return true;
+        for (long i = 0; i + 1 < m; ++i)
+            if (plane.properlyCross(hole[b.h], b.foot, hole[i], hole[i + 1]))
+                return true;
+        return false;
+    };
+    if (crossesAnEdge(best)) {
+        std::vector<Bridge> candidates;
+        // Each hole vertex with its nearest foot, and with its nearest
+        // outer vertex: behind a notch the nearest outer point is a corner.
+        for (long h = 0; h + 1 < m; ++h) {
+            Bridge b;
+            nearestFoot(h, &b);
+            if (b.h >= 0)
+                candidates.push_back(b);
+            Bridge corner;
+            for (long j = 0; j + 1 < n; ++j) {
+                const double d = (hole[h] - outer[j]).length();
+                if (d < corner.distance)
+                    corner = Bridge{d, h, j, outer[j]};
+            }
+            if (corner.h >= 0)
+                candidates.push_back(corner);
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Bridge& a, const Bridge& b) { return a.distance < b.distance; });
+        for (const Bridge& b : candidates)
+            if (!crossesAnEdge(b)) {
+                best = b;
+                break;
+            }
+    }
+    const long hBest = best.h, jBest = best.j;
+    const Pt3D bridge = best.foot;
 
     Pt3D* out = static_cast<Pt3D*>(SafeMalloc(static_cast<long>(sizeof(Pt3D)) * (n + m + 9), 0));
     if (!out)

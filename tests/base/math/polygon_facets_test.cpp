@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,11 @@ TEST(PolygonFacets, PolygonsWithBridgedHolesAreTiled)
         {"star-shaped hole", transformed(square10, Matrix4().translate(-5, -5, 0)), closed(star(5, 4, 2)), kUp},
         {"square in a square on a tilted plane, both the same way round", transformed(square10, tilt),
          transformed(square3, tilt), slope},
+        {"a hole facing a notch: the nearest foot lies behind it",
+         closed({Pt3D(2.98, -9.46, 0), Pt3D(-3.13, -4.45, 0), Pt3D(-6.49, -5.50, 0), Pt3D(-5.88, -2.53, 0),
+                 Pt3D(-9.44, 2.63, 0), Pt3D(-5.46, 8.02, 0), Pt3D(0.19, 5.71, 0), Pt3D(5.19, 6.19, 0),
+                 Pt3D(4.67, 2.34, 0), Pt3D(7.71, 3.08, 0), Pt3D(7.89, 1.69, 0), Pt3D(9.40, 0.18, 0)}),
+         closed({Pt3D(-1.60, -2.56, 0), Pt3D(-0.65, -0.10, 0), Pt3D(0.27, 1.88, 0)}), kUp},
         {"hole whose first corner is reflex, on a tilted plane", transformed(square10, tilt),
          transformed(closed({Pt3D(3, 3, 0), Pt3D(5, 5, 0), Pt3D(7, 3, 0), Pt3D(7, 7, 0), Pt3D(3, 7, 0)}), tilt),
          slope},
@@ -246,6 +252,74 @@ TEST(PolygonFacets, PolygonsWithBridgedHolesAreTiled)
                 << c.what << (reverse ? ", reversed" : "");
         }
     }
+}
+
+// A simple polygon star-shaped about the origin: random radii at sorted
+// random angles, kept only when no two edges cross.
+bool randomStar(std::mt19937& random, int n, double r0, double r1, Polygon* out)
+{
+    std::uniform_real_distribution<double> turn(0, 2 * M_PI), radius(r0, r1);
+    std::vector<double> angles(static_cast<size_t>(n));
+    for (double& a : angles)
+        a = turn(random);
+    std::sort(angles.begin(), angles.end());
+    out->clear();
+    for (double a : angles) {
+        const double r = radius(random);
+        out->emplace_back(r * std::cos(a), r * std::sin(a), 0);
+    }
+    const Plane2D plane(kUp);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (plane.properlyCross((*out)[i], (*out)[(i + 1) % n], (*out)[j], (*out)[(j + 1) % n]))
+                return false;
+    return true;
+}
+
+TEST(PolygonFacets, RandomPolygonsAndHolesAreTiled)
+{
+    std::mt19937 random(7);
+    const Plane2D plane(kUp);
+    int polygons = 0, holes = 0;
+    for (int round = 0; round < 600; ++round) {
+        Polygon outer, hole;
+        if (!randomStar(random, 3 + static_cast<int>(random() % 60), 5, 10, &outer)
+            || !randomStar(random, 3 + static_cast<int>(random() % 20), 0.5, 4.5, &hole))
+            continue;
+        if (round % 2)
+            outer = reversed(outer);
+        ASSERT_TRUE(tilesThePolygon(outer, kUp, triangulate(outer, kUp))) << "round " << round;
+        ++polygons;
+        // The hole must lie inside without touching the outline.
+        Pt3D up = kUp;
+        bool inside = true;
+        for (const Pt3D& q : hole)
+            inside = inside && GEOMU_PtInPolygon(q, &up, outer.data(), static_cast<long>(outer.size()));
+        for (size_t i = 0; inside && i < outer.size(); ++i)
+            for (size_t j = 0; j < hole.size(); ++j)
+                if (plane.properlyCross(outer[i], outer[(i + 1) % outer.size()], hole[j], hole[(j + 1) % hole.size()]))
+                    inside = false;
+        if (!inside)
+            continue;
+        if (round % 3)
+            hole = reversed(hole);
+        Polygon o = closed(outer), h = closed(hole);
+        long count = 0;
+        Pt3D* merged = nullptr;
+        ASSERT_EQ(GEOMU_PolyAddHole(static_cast<long>(o.size()), o.data(), static_cast<long>(h.size()), h.data(),
+                                    &count, &merged),
+                  1);
+        const Polygon outline(merged, merged + count);
+        SafeFree(reinterpret_cast<long*>(merged));
+        const double expected = std::fabs(GEOMU_CalcAreaCG(outer.data(), &up, static_cast<long>(outer.size()), nullptr))
+            - std::fabs(GEOMU_CalcAreaCG(hole.data(), &up, static_cast<long>(hole.size()), nullptr));
+        Polygon copy = outline;
+        ASSERT_NEAR(std::fabs(GEOMU_CalcAreaCG(copy.data(), &up, count, nullptr)), expected, 1e-9) << "round " << round;
+        ASSERT_TRUE(tilesThePolygon(outline, kUp, triangulate(outline, kUp))) << "round " << round << " with a hole";
+        ++holes;
+    }
+    EXPECT_GT(polygons, 300);
+    EXPECT_GT(holes, 200);
 }
 
 TEST(PolygonFacets, LargePolygonsAreTiled)
@@ -341,7 +415,8 @@ TEST(PolygonFacets, PointInPolygonCountsCrossingsOfARay)
     Polygon withHole;
     {
         Polygon outer = {Pt3D(0, 0, 0), Pt3D(10, 0, 0), Pt3D(10, 10, 0), Pt3D(0, 10, 0), Pt3D(0, 0, 0)};
-        Polygon hole = {Pt3D(3, 3, 0), Pt3D(6, 3, 0), Pt3D(6, 6, 0), Pt3D(3, 6, 0), Pt3D(3, 3, 0)};
+        // Nearest to the bottom edge: the bridge runs up from (4, 0) to (4, 1).
+        Polygon hole = {Pt3D(4, 1, 0), Pt3D(6, 1, 0), Pt3D(6, 6, 0), Pt3D(4, 6, 0), Pt3D(4, 1, 0)};
         long count = 0;
         Pt3D* merged = nullptr;
         GEOMU_PolyAddHole(5, outer.data(), 5, hole.data(), &count, &merged);
@@ -365,10 +440,10 @@ TEST(PolygonFacets, PointInPolygonCountsCrossingsOfARay)
         {"in the last tooth", &teeth, Pt3D(60.5, 2, 0), 1},
         {"in a 10000-point circle", &big, Pt3D(49.9, 0.001, 0), 1},
         {"just outside it", &big, Pt3D(0, 50.01, 0), 0},
-        {"in the hole", &withHole, Pt3D(4.5, 4.5, 0), 0},
-        {"left of the hole, the ray over the bridge", &withHole, Pt3D(1, 4.5, 0), 1},
-        {"right of the hole", &withHole, Pt3D(8, 4.5, 0), 1},
-        {"below the hole", &withHole, Pt3D(4.5, 1, 0), 1},
+        {"in the hole", &withHole, Pt3D(5, 3, 0), 0},
+        {"left of the bridge, the ray crossing it there and back", &withHole, Pt3D(2, 0.5, 0), 1},
+        {"right of the hole", &withHole, Pt3D(8, 3, 0), 1},
+        {"above the hole", &withHole, Pt3D(5, 8, 0), 1},
     };
     Pt3D up = kUp;
     for (const Case& c : cases) {
