@@ -303,9 +303,9 @@ short GEOMU_PolyAddHole(long n, Pt3D* outer, long m, Pt3D* hole, long* count, Pt
 // and the walk goes on from two corners further, which keeps the triangles
 // from fanning out of one vertex. The reflex vertices that could lie in an
 // ear are found through a uniform grid, which keeps outlines of 100,000
-// points to a fraction of a second. A hole
-// bridged into the outline (a slit, walked there and back) needs nothing
-// special: its repeated points are separate vertices of the ring.
+// points to a fraction of a second. A hole bridged into the outline (a slit,
+// walked there and back) needs nothing special: its repeated points are
+// separate vertices of the ring.
 namespace {
 
 struct Ring {
@@ -480,6 +480,7 @@ private:
         f.vIndex[3] = -1;
         f.nIndex[0] = f.nIndex[1] = f.nIndex[2] = 0;
         f.nIndex[3] = -1;
+        f.flags = 0;
         f.rayData = nullptr;
     }
 
@@ -597,8 +598,6 @@ short GEOMU_PolygonToFacets(Pt3D* pts, long n, const Pt3D& normal, FacetStruct**
         const long l = (k + 1) % m;
         area2 += ring.u[k] * ring.v[l] - ring.u[l] * ring.v[k];
     }
-    // Work counter-clockwise: a clockwise outline is mirrored in u, which
-    // keeps the vertex order and so the facets' direction.
     const double du = *std::max_element(ring.u.begin(), ring.u.end()) - *std::min_element(ring.u.begin(), ring.u.end());
     const double dv = *std::max_element(ring.v.begin(), ring.v.end()) - *std::min_element(ring.v.begin(), ring.v.end());
     ring.eps = 1e-14 * (du * du + dv * dv);
@@ -606,6 +605,8 @@ short GEOMU_PolygonToFacets(Pt3D* pts, long n, const Pt3D& normal, FacetStruct**
         SafeFree(reinterpret_cast<long*>(out));
         return 0;  // no area: all points on a line
     }
+    // Work counter-clockwise: a clockwise outline is mirrored in u, which
+    // keeps the vertex order and so the facets' direction.
     if (area2 < 0.0)
         for (double& x : ring.u)
             x = -x;
