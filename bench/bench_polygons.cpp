@@ -1,6 +1,6 @@
 // Polygon triangulation and point-in-polygon on jagged circles (every other
 // vertex pulled in, so every second corner is reflex) of 1,000 to 100,000
-// vertices.
+// vertices, and triangulation of plain circles.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,22 +11,22 @@
 
 namespace {
 
-std::vector<Pt3D> jaggedCircle(long n)
+std::vector<Pt3D> jaggedCircle(long n, double inner = 900.0)
 {
     std::vector<Pt3D> p;
     p.reserve(static_cast<size_t>(n));
     for (long i = 0; i < n; ++i) {
         const double a = 2 * M_PI * static_cast<double>(i) / static_cast<double>(n);
-        const double r = i % 2 ? 900.0 : 1000.0;
+        const double r = i % 2 ? inner : 1000.0;
         p.emplace_back(r * std::cos(a), r * std::sin(a), 0);
     }
     return p;
 }
 
-void Triangulate(benchmark::State& state)
+void triangulate(benchmark::State& state, double inner)
 {
     const long n = state.range(0);
-    std::vector<Pt3D> p = jaggedCircle(n);
+    std::vector<Pt3D> p = jaggedCircle(n, inner);
     long made = 0;
     for (auto _ : state) {
         FacetStruct* facets = nullptr;
@@ -37,7 +37,13 @@ void Triangulate(benchmark::State& state)
     state.counters["facets"] = static_cast<double>(made);
     state.SetItemsProcessed(state.iterations() * n);
 }
+
+void Triangulate(benchmark::State& state) { triangulate(state, 900.0); }
 BENCHMARK(Triangulate)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// A plain circle: every corner convex, the easy case.
+void TriangulateCircle(benchmark::State& state) { triangulate(state, 1000.0); }
+BENCHMARK(TriangulateCircle)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void PointInPolygon(benchmark::State& state)
 {
