@@ -25,18 +25,30 @@ std::string Ext(const std::string& path)
 
 namespace {
 
-// Removes a last component "..", together with the component before it.
-// Returns false when there is none before it to remove.
+// Folds trailing ".." components with the components they cancel.
+// Returns false when a ".." has nothing left to cancel.
 bool foldParent(std::string& path)
 {
-    while (Name(path) == "..") {
-        const auto slash = path.rfind('/');  // before ".."
-        if (slash == std::string::npos) return false;
-        const auto before = slash == 0 ? std::string::npos : path.rfind('/', slash - 1);
-        if (before == std::string::npos) return false;
-        path.erase(before);
+    auto dropLast = [&path] {
+        const auto slash = path.rfind('/');
+        if (slash == std::string::npos)
+            path.clear();
+        else
+            path.erase(slash);
+    };
+    int pending = 0;
+    while (!path.empty()) {
+        const std::string last = Name(path);
+        if (last == "..") {
+            ++pending;
+        } else if (pending > 0 && path.find('/') != std::string::npos) {
+            --pending;
+        } else {
+            break;
+        }
+        dropLast();
     }
-    return true;
+    return pending == 0;
 }
 
 }  // namespace
