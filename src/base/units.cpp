@@ -190,7 +190,8 @@ void formatUnit(std::string& out, double value, short unit, short kind, int widt
         if (symbol.size() > 31) symbol.resize(31);
         const double converted = value * lengthFactor(unit);
         const double magnitude = std::fabs(converted);
-        if (magnitude >= 1e-10 && magnitude <= 1e9)
+        // Zero (0 feet of a tiny feet-and-inch value) reads 0, not 0E+00.
+        if ((magnitude >= 1e-10 && magnitude <= 1e9) || magnitude == 0)
             std::snprintf(text, sizeof text, "%*.*f%s", width, precision, converted + 1e-8, symbol.c_str());
         else
             std::snprintf(text, sizeof text, "%*.*E%s", width, precision, converted, symbol.c_str());
