@@ -42,6 +42,12 @@ char* stripLeadingBlanks(char* text)
 char upperChar(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 char lowerChar(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
+// With at most 100 decimals and values up to 1e308 the text always fits.
+void printNumber(char (&out)[512], const char* format, int precision, double value)
+{
+    if (std::snprintf(out, sizeof out, format, precision, value) < 0) out[0] = 0;
+}
+
 long roundHalfAway(double x)
 {
     const double r = std::round(x);
@@ -85,18 +91,18 @@ char* STR_Format(double value, char* buffer, short width, short trim, short prec
     // at the end anyway, and trimming stops at the decimal point first.
     char text[512];
     auto printFixed = [&] {
-        std::snprintf(text, sizeof text, "%.*f", static_cast<int>(precision), value);
+        printNumber(text, "%.*f", precision, value);
         if (trim && text[0] && precision > 1) trimZeros(text, [](char c) { return c == '0'; });
     };
     if (!general) {
         printFixed();
     } else {
-        std::snprintf(text, sizeof text, "%#.*g", static_cast<int>(precision), value);
+        printNumber(text, "%#.*g", precision, value);
         if (!std::strchr(text, 'e')) {
             printFixed();
         } else if (std::fabs(value) > 1) {
             char again[512];
-            std::snprintf(again, sizeof again, "%#.*g", static_cast<int>(precision + 1), value);
+            printNumber(again, "%#.*g", precision + 1, value);
             if (std::strchr(again, 'e')) std::memcpy(text, again, sizeof text);
         }
     }
