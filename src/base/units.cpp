@@ -31,39 +31,24 @@ double lengthFactor(short unit)
     }
 }
 
-double areaFactor(short unit)
+// The length factor squared or cubed for the units that have area and
+// volume forms; metres take the exact value given.
+double derivedFactor(short unit, int power, double metre)
 {
     switch (resolve(unit)) {
-    case UNIT_Meter: return 0.00064516;
+    case UNIT_Meter: return metre;
     case UNIT_Foot:
     case UNIT_FeetInches:
     case UNIT_Millimeter:
     case UNIT_Centimeter:
     case UNIT_Yard:
-    case UNIT_Decimeter: {
-        const double f = lengthFactor(unit);
-        return f * f;
-    }
+    case UNIT_Decimeter: return std::pow(lengthFactor(unit), power);
     default: return 1.0;
     }
 }
 
-double volumeFactor(short unit)
-{
-    switch (resolve(unit)) {
-    case UNIT_Meter: return 0.000016387064;
-    case UNIT_Foot:
-    case UNIT_FeetInches:
-    case UNIT_Millimeter:
-    case UNIT_Centimeter:
-    case UNIT_Yard:
-    case UNIT_Decimeter: {
-        const double f = lengthFactor(unit);
-        return f * f * f;
-    }
-    default: return 1.0;
-    }
-}
+double areaFactor(short unit) { return derivedFactor(unit, 2, 0.00064516); }
+double volumeFactor(short unit) { return derivedFactor(unit, 3, 0.000016387064); }
 
 double densityFactor(short unit)
 {
