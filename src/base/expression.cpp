@@ -4,6 +4,7 @@
 #include "base/expression.h"
 
 #include "base/international_strings.h"
+#include "base/math/scalar_math.h"
 #include "base/parameters.h"
 #include "base/units.h"
 #include "base/upcalls.h"
@@ -151,24 +152,21 @@ struct FunctionRow {
 
 double degrees(double r) { return r * kDegreesPerRadian; }
 double radians(double d) { return d / kDegreesPerRadian; }
-double clampUnit(double x) { return x > 1 ? 1 : x < -1 ? -1 : x; }
-// Exact zeros for the tiny results of angles such as 180 or 90 degrees.
-double tidy(double x) { return std::fabs(x) < kZero ? 0 : x; }
 
 constexpr FunctionRow kFunctions[] = {
     {"abs", [](double x) { return std::fabs(x); }},
-    {"sin", [](double x) { return tidy(std::sin(radians(x))); }},
-    {"cos", [](double x) { return tidy(std::cos(radians(x))); }},
-    {"tan", [](double x) { return tidy(std::tan(radians(x))); }},
-    {"sinr", [](double x) { return tidy(std::sin(x)); }},
-    {"cosr", [](double x) { return tidy(std::cos(x)); }},
-    {"tanr", [](double x) { return tidy(std::tan(x)); }},
-    {"asin", [](double x) { return degrees(std::asin(clampUnit(x))); }},
-    {"acos", [](double x) { return degrees(std::acos(clampUnit(x))); }},
-    {"atan", [](double x) { return degrees(std::atan(x)); }},
-    {"asinr", [](double x) { return std::asin(clampUnit(x)); }},
-    {"acosr", [](double x) { return std::acos(clampUnit(x)); }},
-    {"atanr", [](double x) { return std::atan(x); }},
+    {"sin", [](double x) { return MATHU_sin(radians(x)); }},
+    {"cos", [](double x) { return MATHU_cos(radians(x)); }},
+    {"tan", [](double x) { return MATHU_tan(radians(x)); }},
+    {"sinr", MATHU_sin},
+    {"cosr", MATHU_cos},
+    {"tanr", MATHU_tan},
+    {"asin", [](double x) { return degrees(MATHU_asin(x)); }},
+    {"acos", [](double x) { return degrees(MATHU_acos(x)); }},
+    {"atan", [](double x) { return degrees(MATHU_atan(x)); }},
+    {"asinr", MATHU_asin},
+    {"acosr", MATHU_acos},
+    {"atanr", MATHU_atan},
     {"dtor", radians},
     {"rtod", degrees},
     {"ceiling", [](double x) { return std::ceil(x); }},

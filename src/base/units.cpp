@@ -217,6 +217,18 @@ double UNIT_ConvertFromVolume(double value, short unit) { return value / volumeF
 double UNIT_ConvertToDensity(double value, short unit) { return value * densityFactor(unit); }
 double UNIT_ConvertFromDensity(double value, short unit) { return value / densityFactor(unit); }
 
+Pt3D UNIT_ConvertXYZTo(Pt3D const& point, short unit)
+{
+    const double f = lengthFactor(unit);
+    return Pt3D(point.x * f, point.y * f, point.z * f);
+}
+
+Pt3D UNIT_ConvertXYZFrom(Pt3D const& point, short unit)
+{
+    const double f = lengthFactor(unit);
+    return Pt3D(point.x / f, point.y / f, point.z / f);
+}
+
 double UNIT_ConvertToMomentOfInertia(double value, short unit)
 {
     double inchPerUnit = 0;

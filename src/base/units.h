@@ -6,6 +6,8 @@
 // document's unit.
 #pragma once
 
+#include "base/math/pt3d.h"
+
 enum UnitCode : short {
     UNIT_Document = -1,
     UNIT_Inch = 1,
@@ -65,6 +67,8 @@ double UNIT_ConvertFromVolume(double value, short unit);
 double UNIT_ConvertToDensity(double value, short unit);
 double UNIT_ConvertFromDensity(double value, short unit);
 double UNIT_ConvertToMomentOfInertia(double value, short unit);
+Pt3D UNIT_ConvertXYZTo(Pt3D const& point, short unit);
+Pt3D UNIT_ConvertXYZFrom(Pt3D const& point, short unit);
 
 // Kinds: 1 the unit's name, 2 its abbreviation, 3 its sign. A size of 0 or
 // less copies the whole text; otherwise at most size - 1 characters.

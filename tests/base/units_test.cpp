@@ -51,6 +51,17 @@ TEST_F(Units, ConversionsUseTheTableFactors)
         EXPECT_NEAR(c.convert(c.value, c.unit), c.expected, 1e-4 * std::max(1.0, std::fabs(c.expected))) << c.what;
 }
 
+TEST_F(Units, PointsConvertEachCoordinate)
+{
+    const Pt3D mm = UNIT_ConvertXYZTo(Pt3D(1, -2, 0.5), UNIT_Millimeter);
+    EXPECT_DOUBLE_EQ(mm.x, 25.4);
+    EXPECT_DOUBLE_EQ(mm.y, -50.8);
+    EXPECT_DOUBLE_EQ(mm.z, 12.7);
+    const Pt3D back = UNIT_ConvertXYZFrom(Pt3D(12, 24, 36), UNIT_Foot);
+    EXPECT_DOUBLE_EQ(back.x, 144);
+    EXPECT_DOUBLE_EQ(back.z, 432);
+}
+
 TEST_F(Units, TheDocumentUnitStandsForMinusOne)
 {
     EXPECT_EQ(UNIT_GetDefUnits(), 1);
