@@ -60,7 +60,9 @@ _Param* _ParamMgr::find(char const* name)
 {
     if (!name || !*name) return nullptr;
     for (_Param& slot : m_slots)
-        if (slot.name[0] && STR_ICompare(slot.name, name, -1)) return &slot;
+        // Stored names are cut to 32 characters, so a longer name finds its
+        // cut form.
+        if (slot.name[0] && STR_ICompare(slot.name, name, sizeof slot.name - 1)) return &slot;
     return nullptr;
 }
 
@@ -106,8 +108,10 @@ short _ParamMgr::AddParam(char const* name, char const* text, short update)
 short _ParamMgr::AddConst(char const* name, double value)
 {
     if (!name || !*name || find(name)) return 0;
-    if (!AddParam(name, value, 0)) return 0;
-    find(name)->constant = true;
+    _Param* slot = freeSlot();
+    if (!slot) return 0;
+    slot->Set(name, value);
+    slot->constant = true;
     return 1;
 }
 
