@@ -399,13 +399,15 @@ short STR_ReadUTF16String(std::FILE* file, char* buffer, long size)
     }
     long length = 0;
     do {
-        if (unit == u'\n') break;
+        if (unit == u'\n') {
+            if (length > 0 && buffer[length - 1] == '\r') --length;  // CR LF
+            break;
+        }
         if (length >= size - 1) break;
         char converted[4] = {0, 0, 0, 0};
         UTF16ToSystem(&unit, 1, converted, sizeof converted);
         buffer[length++] = converted[0];
     } while (readUnit(unit));
-    if (length > 0 && buffer[length - 1] == '\r') --length;
     buffer[length] = 0;
     return 1;
 }
