@@ -161,11 +161,11 @@ short ISECT_Line_FacetPtr(Pt3D* line, FacetStruct* f, DPt3D* v, long nv, long nf
         Pt3D tri[3], rel, nrm;
         triangle(f[i], v, 0, tri);
         double t = GEOM_TriIntersect(a, d, tri, flat, &rel, &nrm, nullptr);
-        if (t == -1.0 && isQuad(f[i])) {
+        if (t < 0.0 && isQuad(f[i])) {
             triangle(f[i], v, 1, tri);
             t = GEOM_TriIntersect(a, d, tri, flat, &rel, &nrm, nullptr);
         }
-        if (t == -1.0 || !(t > 0.0 && t <= L))
+        if (!(t > 0.0 && t <= L))
             continue;
         Pt3D hit;
         V3AddScalMult(t, d, a, &hit);
