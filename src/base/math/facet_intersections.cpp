@@ -1,7 +1,7 @@
 // Intersections of facet arrays with planes, segments, rays and each other.
 #include "base/math/facet_intersections.h"
 
-#include "base/math/geometry_upcalls.h"
+#include "base/math/math_upcalls.h"
 #include "base/math/vector_geometry.h"
 #include "base/safe_memory.h"
 

@@ -2,7 +2,7 @@
 // planes, areas and centroids, clean-up and chaining of point lists.
 #include "base/math/geometry_utils.h"
 
-#include "base/math/geometry_upcalls.h"
+#include "base/math/math_upcalls.h"
 #include "base/math/math_upcalls.h"
 #include "base/math/matrix4.h"
 #include "base/math/vector_geometry.h"

@@ -2,7 +2,7 @@
 // in polygon, hole bridging and winding order.
 #include "base/math/geometry_utils.h"
 
-#include "base/math/geometry_upcalls.h"
+#include "base/math/math_upcalls.h"
 #include "base/math/matrix4.h"
 #include "base/math/vector_geometry.h"
 #include "base/math/work_buffer.h"

@@ -2,7 +2,7 @@
 // made by hand.
 #include "base/math/facet_intersections.h"
 
-#include "base/math/geometry_upcalls.h"
+#include "base/math/math_upcalls.h"
 #include "base/safe_memory.h"
 #include "math_test_support.h"
 
@@ -48,15 +48,15 @@ protected:
     void SetUp() override
     {
         g_drawn.clear();
-        GEOM_Upcalls().triIntersect = triIntersect;
-        GEOM_Upcalls().drawLine = [](long n, Pt3D* pts, short mode) {
+        MATH_Upcalls().triIntersect = triIntersect;
+        MATH_Upcalls().drawLine = [](long n, Pt3D* pts, short mode) {
             EXPECT_EQ(mode, 2);
             g_drawn.emplace_back(pts, pts + n);
         };
     }
     void TearDown() override
     {
-        GEOM_Upcalls() = GeometryUpcalls{};
+        MATH_Upcalls() = MathUpcalls{};
         SafeSetAllocator(SafeAllocator{});
     }
 };
@@ -230,7 +230,7 @@ TEST_F(FacetIntersections, RayCastingSkipsFacetsWhoseWindowBoxMissesThePixel)
     RayStruct boxes[2] = {{10, 20, 10, 20}, {0, 0, 0, 0}};
     std::vector<FacetStruct> f = {tri(0, 1, 2)};
     f[0].rayData = boxes;
-    GEOM_Upcalls().rayCastPixel = [](short* x, short* y) {
+    MATH_Upcalls().rayCastPixel = [](short* x, short* y) {
         *x = g_pixelX;
         *y = g_pixelY;
         return true;

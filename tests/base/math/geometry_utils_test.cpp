@@ -2,7 +2,7 @@
 // of point lists.
 #include "base/math/geometry_utils.h"
 
-#include "base/math/geometry_upcalls.h"
+#include "base/math/math_upcalls.h"
 #include "base/math/math_upcalls.h"
 #include "base/safe_memory.h"
 #include "math_test_support.h"
@@ -24,15 +24,15 @@ protected:
     {
         g_drawn.clear();
         g_colours.clear();
-        GEOM_Upcalls().drawLine = [](long n, Pt3D* pts, short mode) {
+        MATH_Upcalls().drawLine = [](long n, Pt3D* pts, short mode) {
             EXPECT_EQ(mode, 2);
             g_drawn.emplace_back(pts, pts + n);
         };
-        GEOM_Upcalls().setColor = [](short c) { g_colours.push_back(c); };
+        MATH_Upcalls().setColor = [](short c) { g_colours.push_back(c); };
     }
     void TearDown() override
     {
-        GEOM_Upcalls() = GeometryUpcalls{};
+        MATH_Upcalls() = MathUpcalls{};
         MATH_Upcalls() = MathUpcalls{};
         SafeSetAllocator(SafeAllocator{});
     }

@@ -2,7 +2,7 @@
 // bridging and winding order.
 #include "base/math/geometry_utils.h"
 
-#include "base/math/geometry_upcalls.h"
+#include "base/math/math_upcalls.h"
 #include "base/math/matrix4.h"
 #include "base/safe_memory.h"
 #include "math_test_support.h"
@@ -465,11 +465,11 @@ TEST(PolygonFacets, PointInPolygonWorksOnAnyPlaneAndInTheView)
     EXPECT_EQ(GEOMU_PtInPolygon(Pt3D(1.5, 2, 0) * tilt, &normal, u.data(), 8), 0);
 
     // Without a normal the point is in view coordinates.
-    GEOM_Upcalls().viewMatrix = sideView;
+    MATH_Upcalls().viewMatrix = sideView;
     Polygon wall = {Pt3D(7, 0, 0), Pt3D(7, 0, 2), Pt3D(7, 2, 2), Pt3D(7, 2, 0)};
     EXPECT_EQ(GEOMU_PtInPolygon(Pt3D(1, 1, 0), nullptr, wall.data(), 4), 1);
     EXPECT_EQ(GEOMU_PtInPolygon(Pt3D(3, 1, 0), nullptr, wall.data(), 4), 0);
-    GEOM_Upcalls() = GeometryUpcalls{};
+    MATH_Upcalls() = MathUpcalls{};
 }
 
 TEST(PolygonFacets, OrderingBringsAPolygonToTheAskedWinding)
