@@ -215,6 +215,26 @@ uint32_t Screen::pixel(int x, int y) const { return m_impl->image ? m_impl->imag
 
 bool Screen::writePng(const char* path) const { return m_impl->image && m_impl->image->writePng(path); }
 
+std::vector<uint8_t> Screen::grab(Rect area, int& width, int& height) const
+{
+    width = height = 0;
+    std::vector<uint8_t> out;
+    if (!m_impl->image)
+        return out;
+    Rect r = area.intersect({0, 0, m_impl->image->width(), m_impl->image->height()});
+    if (r.empty())
+        return out;
+    width = r.width();
+    height = r.height();
+    out.reserve(size_t(width) * height * 4);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            uint32_t v = m_impl->image->pixel(x, y);
+            out.insert(out.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), 255});
+        }
+    return out;
+}
+
 uint64_t Screen::compositions() const { return m_impl->compositions; }
 
 bool Screen::setCursor(const uint16_t image[16], const uint16_t mask[16], Point hotSpot)

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/events.h"
 #include "host/geometry.h"
@@ -49,6 +50,9 @@ public:
     // The composed screen's pixels (0xRRGGBB).
     uint32_t pixel(int x, int y) const;
     bool writePng(const char* path) const;
+    // The composed pixels of a screen rectangle (cut to the screen) as rows
+    // of red, green, blue, alpha; width and height receive its size.
+    std::vector<uint8_t> grab(Rect area, int& width, int& height) const;
     uint64_t compositions() const;
 
     // The mouse pointer: a 16 x 16 image and mask (one 16-bit row each, the

@@ -157,8 +157,19 @@ TEST_F(ScreenTest, MenuBarStripIsTheMenuBarPort)
 
 TEST_F(ScreenTest, WindowsCanBePhotographed)
 {
-    window(WindowStyle::Dialog, Rect::fromSize(50, 60, 100, 80));
+    Window* w = window(WindowStyle::Dialog, Rect::fromSize(50, 60, 100, 80));
+    w->port().setForeColor({65535, 0, 0});
+    w->port().paintRect(w->port().bounds());
     screen.present();
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels = screen.grab({380, 290, 460, 320}, width, height);
+    EXPECT_EQ(width, 20);
+    EXPECT_EQ(height, 10);
+    EXPECT_EQ(pixels.size(), 20u * 10 * 4);
+    pixels = screen.grab(Rect::fromSize(60, 70, 2, 1), width, height);
+    EXPECT_EQ(pixels, (std::vector<uint8_t>{255, 0, 0, 255, 255, 0, 0, 255}));
+    EXPECT_TRUE(screen.grab({500, 500, 600, 600}, width, height).empty());
+    EXPECT_EQ(width, 0);
     std::string path = testing::TempDir() + "screen_shot_test.png";
     EXPECT_TRUE(screen.writePng(path.c_str()));
     std::remove(path.c_str());
