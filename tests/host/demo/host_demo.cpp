@@ -105,7 +105,7 @@ void drawDialog(Window& w)
     p.setTextFont(kSystemFontNumber);
     p.setTextSize(12);
     p.moveTo(20, 32);
-    p.drawText("Save changes to \xD2Bracket\xD3 before closing?");
+    p.drawText("Save changes to \xD2" "Bracket\xD3 before closing?");
     auto button = [&](Rect r, const char* label, bool isDefault) {
         p.setForeColor(isDefault ? RGB16{14000, 40000, 60000} : RGB16{56000, 56000, 57000});
         p.paintRoundRect(r, 8, 8);
