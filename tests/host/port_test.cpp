@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/fonts.h"
 
 namespace host {
@@ -204,6 +206,34 @@ TEST(Port, BadPolygonsAndEmptyShapesDrawNothing)
     uint8_t row = 0xFF;
     port->drawBitmap(&row, 0, 8, 1, {0, 0}, BitmapMode::Set);
     EXPECT_EQ(countPixels(*port, 0xFFFFFF), 100);
+}
+
+TEST(Port, ExtremeCoordinatesAndSizesDrawSafely)
+{
+    constexpr int kBig = 32767;
+    auto port = Port::create(32, 32);
+    for (int mode : {kPatCopy, kPatXor}) {
+        port->setPenMode(mode);
+        port->setPenSize(1, 1);
+        port->moveTo(-kBig, -kBig);
+        port->lineTo(kBig, kBig);
+        port->setPenSize(kBig, 3);
+        port->lineTo(-kBig, 5);
+        port->frameRect({-kBig, -kBig, kBig, kBig});
+        port->paintOval({-kBig, 0, kBig, 10});
+        port->frameRoundRect({-kBig, -kBig, kBig, kBig}, kBig, -kBig);
+        port->frameArc({-kBig, -kBig, kBig, kBig}, -720, 100000);
+        port->paintPoly({{{-kBig, -kBig}, {kBig, 0}, {0, kBig}}});
+        port->setTextSize(kBig);
+        port->setTextMode(mode & 3);
+        port->moveTo(-kBig, kBig);
+        port->drawText(std::string(3000, 'W'));
+        port->setTextSize(-5);
+        port->drawText("x");
+    }
+    port->setOrigin(kBig, -kBig);
+    port->paintRect(port->bounds());
+    EXPECT_EQ(port->pixel(kBig + 3, -kBig + 3), 0u);
 }
 
 TEST(Port, BitmapsClearInvertAndSetTheirPixels)
