@@ -72,4 +72,56 @@ std::unique_ptr<Picture> Picture::fromImage(const uint8_t* rgbx, int width, int 
     return recorder->finishPicture();
 }
 
+PdfWriter::PdfWriter() = default;
+PdfWriter::~PdfWriter() { close(); }
+
+bool PdfWriter::open(const char* path)
+{
+    close();
+    m_pages = 0;
+    m_failed = false;
+    if (!path)
+        return false;
+    cairo_surface_t* pdf = cairo_pdf_surface_create(path, 612, 792);
+    if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
+        MSGLOG_AddErrorMsg("host: cannot write the PDF file", __FILE__, __LINE__);
+        cairo_surface_destroy(pdf);
+        return false;
+    }
+    m_surface = pdf;
+    return true;
+}
+
+bool PdfWriter::addPage(const Picture& picture, double widthPoints, double heightPoints)
+{
+    auto* pdf = static_cast<cairo_surface_t*>(m_surface);
+    const Picture::Impl& pic = picture.impl();
+    if (!pdf || !pic.recording || !(widthPoints >= 1 && widthPoints <= 14400) || !(heightPoints >= 1 && heightPoints <= 14400))
+        return false;
+    cairo_pdf_surface_set_size(pdf, widthPoints, heightPoints);
+    cairo_t* cr = cairo_create(pdf);
+    cairo_scale(cr, widthPoints / pic.frame.width(), heightPoints / pic.frame.height());
+    cairo_set_source_surface(cr, pic.recording, 0, 0);
+    cairo_paint(cr);
+    cairo_show_page(cr);
+    m_failed = m_failed || cairo_status(cr) != CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    ++m_pages;
+    return !m_failed;
+}
+
+bool PdfWriter::close()
+{
+    auto* pdf = static_cast<cairo_surface_t*>(m_surface);
+    if (!pdf)
+        return false;
+    cairo_surface_finish(pdf);
+    bool ok = !m_failed && cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(pdf);
+    m_surface = nullptr;
+    if (!ok)
+        MSGLOG_AddErrorMsg("host: cannot write the PDF file", __FILE__, __LINE__);
+    return ok;
+}
+
 } // namespace host

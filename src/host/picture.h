@@ -36,4 +36,25 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// A PDF file of many pages, each a picture scaled to the page (printing).
+class PdfWriter {
+public:
+    PdfWriter();
+    ~PdfWriter(); // closes the file
+    PdfWriter(const PdfWriter&) = delete;
+    PdfWriter& operator=(const PdfWriter&) = delete;
+
+    bool open(const char* path);
+    // A page of the size in points (1/72 inch) showing the picture over it.
+    bool addPage(const Picture& picture, double widthPoints, double heightPoints);
+    // Finishes the file; false when anything on the way failed.
+    bool close();
+    int pageCount() const { return m_pages; }
+
+private:
+    void* m_surface = nullptr; // the cairo PDF surface
+    int m_pages = 0;
+    bool m_failed = false;
+};
+
 } // namespace host

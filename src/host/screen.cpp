@@ -13,6 +13,7 @@
 #include "base/msglog.h"
 #include "host/cairo_internal.h"
 #include "host/compositor.h"
+#include "host/mac_roman.h"
 
 namespace host {
 
@@ -269,6 +270,23 @@ void Screen::setArrowCursor()
     if (s.cursor)
         SDL_FreeCursor(s.cursor);
     s.cursor = nullptr;
+}
+
+bool Screen::setClipboardText(const std::string& macRoman)
+{
+    if (!m_impl->window)
+        return false;
+    return SDL_SetClipboardText(macRomanToUtf8(macRoman).c_str()) == 0;
+}
+
+std::string Screen::clipboardText() const
+{
+    if (!m_impl->window || !SDL_HasClipboardText())
+        return {};
+    char* utf8 = SDL_GetClipboardText();
+    std::string text = utf8 ? utf8ToMacRoman(utf8) : std::string();
+    SDL_free(utf8);
+    return text;
 }
 
 void Screen::beep()

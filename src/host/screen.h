@@ -59,6 +59,11 @@ public:
     // high bit leftmost) with its hot spot; setArrowCursor is the system's arrow.
     bool setCursor(const uint16_t image[16], const uint16_t mask[16], Point hotSpot);
     void setArrowCursor();
+    // The system clipboard's text, in Mac Roman (converted from and to UTF-8);
+    // false or empty when there is none or the display has no clipboard.
+    bool setClipboardText(const std::string& macRoman);
+    std::string clipboardText() const;
+
     // The alert sound: a brief flash of the screen window (there is no sound).
     void beep();
 

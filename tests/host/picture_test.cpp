@@ -85,6 +85,28 @@ TEST(Picture, WritesAOnePagePdf)
     EXPECT_FALSE(picture->writePdf(nullptr));
 }
 
+TEST(Picture, PdfWriterPutsEachPictureOnAPageOfItsOwn)
+{
+    auto recorder = Port::createPictureRecorder({0, 0, 200, 100});
+    recorder->paintOval({0, 0, 200, 100});
+    auto picture = recorder->finishPicture();
+    std::string path = testing::TempDir() + "pdf_writer_test_" + std::to_string(getpid()) + ".pdf";
+    PdfWriter writer;
+    ASSERT_TRUE(writer.open(path.c_str()));
+    EXPECT_TRUE(writer.addPage(*picture, 842, 595));
+    EXPECT_TRUE(writer.addPage(*picture, 595, 842));
+    EXPECT_FALSE(writer.addPage(*picture, 0, 842)) << "no page of no size";
+    EXPECT_EQ(writer.pageCount(), 2);
+    EXPECT_TRUE(writer.close());
+    EXPECT_FALSE(writer.close()) << "closed already";
+    std::ifstream in(path, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(content.find("/Count 2"), std::string::npos);
+    std::remove(path.c_str());
+    EXPECT_FALSE(writer.addPage(*picture, 100, 100));
+    EXPECT_FALSE(writer.open("/nonexistent-folder/x.pdf"));
+}
+
 TEST(Picture, ImagesBecomePicturesOfTheirSize)
 {
     std::vector<uint8_t> rgbx = {10, 20, 30, 0, 200, 100, 50, 0};

@@ -90,5 +90,11 @@ TEST_F(DisplayTest, RealClickArrivesAtItsScreenPosition)
     ASSERT_TRUE(waitFor(kMouseUp, up));
 }
 
+TEST_F(DisplayTest, ClipboardTextTravelsInMacRoman)
+{
+    ASSERT_TRUE(screen.setClipboardText("30\xA1 \xC9 done"));
+    EXPECT_EQ(screen.clipboardText(), "30\xA1 \xC9 done");
+}
+
 } // namespace
 } // namespace host
