@@ -241,20 +241,23 @@ void EventQueue::pump()
 bool EventQueue::next(EventRecord& event, uint32_t sleepTicks)
 {
     pump();
-    if (m_events.empty() && sleepTicks > 0 && SDL_WasInit(SDL_INIT_EVENTS)) {
+    // Waiting events first, then windows to draw; only then is there a wait.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!m_events.empty()) {
+            event = m_events.front();
+            m_events.pop_front();
+            return true;
+        }
+        if (m_updateSource && m_updateSource(event))
+            return true;
+        if (attempt == 1 || sleepTicks == 0 || !SDL_WasInit(SDL_INIT_EVENTS))
+            break;
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, static_cast<int>(sleepTicks * 1000 / 60))) {
             translate(&e);
             pump();
         }
     }
-    if (!m_events.empty()) {
-        event = m_events.front();
-        m_events.pop_front();
-        return true;
-    }
-    if (m_updateSource && m_updateSource(event))
-        return true;
     event = makeRecord(kNullEvent, 0, m_mouse);
     return false;
 }

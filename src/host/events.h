@@ -73,9 +73,9 @@ public:
     void post(const EventRecord& event);
     // Reads whatever SDL has waiting into the queue (nothing when SDL is not running).
     void pump();
-    // The next event, removed from the queue; when none is waiting, waits up to
-    // sleepTicks for one, then asks the update source, and else fills a null
-    // event at the mouse position and returns false.
+    // The next event, removed from the queue; when none is waiting, asks the
+    // update source, then waits up to sleepTicks for input, and else fills a
+    // null event at the mouse position and returns false.
     bool next(EventRecord& event, uint32_t sleepTicks);
     // The first waiting key-down, left in the queue.
     bool firstKeyDown(EventRecord& event);
