@@ -517,32 +517,26 @@ void roundRectShape(Port::Impl& p, Rect r, int ow, int oh, Fill fill, const Patt
 
 void arcShape(Port::Impl& p, Rect local, int start, int sweep, Fill fill)
 {
-    if (local.empty() || sweep == 0)
+    if (sweep == 0)
         return;
-    Rect r = local.offset(-p.origin.x, -p.origin.y);
-    int pw = p.pen.size.x, ph = p.pen.size.y;
-    if (fill == Fill::Frame && (pw <= 0 || ph <= 0))
-        return;
-    applyShape(p, r, [&](cairo_t* cr) {
-        // The wedge of the angles, measured on the oval's own proportions.
-        cairo_save(cr);
-        cairo_translate(cr, r.left + r.width() / 2.0, r.top + r.height() / 2.0);
-        cairo_scale(cr, r.width() / 2.0, r.height() / 2.0);
-        double a0 = (start - 90) * M_PI / 180, a1 = (start + sweep - 90) * M_PI / 180;
-        cairo_move_to(cr, 0, 0);
-        if (sweep > 0)
-            cairo_arc(cr, 0, 0, 2, a0, a1);
-        else
-            cairo_arc_negative(cr, 0, 0, 2, a0, a1);
-        cairo_close_path(cr);
-        cairo_restore(cr);
-        cairo_clip(cr);
-        ellipsePath(cr, r.left, r.top, r.width(), r.height());
-        if (fill == Fill::Frame && r.width() > 2 * pw && r.height() > 2 * ph)
-            ellipsePath(cr, r.left + pw, r.top + ph, r.width() - 2 * pw, r.height() - 2 * ph);
-        cairo_fill(cr);
-        cairo_reset_clip(cr);
-    }, effectOf(p, fill, nullptr));
+    drawShape(p, local, fill, nullptr, [=](cairo_t* cr, double x, double y, double w, double h, bool inner) {
+        if (!inner) {
+            // Only the wedge of the angles, measured on the oval's own proportions.
+            cairo_save(cr);
+            cairo_translate(cr, x + w / 2, y + h / 2);
+            cairo_scale(cr, w / 2, h / 2);
+            double a0 = (start - 90) * M_PI / 180, a1 = (start + sweep - 90) * M_PI / 180;
+            cairo_move_to(cr, 0, 0);
+            if (sweep > 0)
+                cairo_arc(cr, 0, 0, 2, a0, a1);
+            else
+                cairo_arc_negative(cr, 0, 0, 2, a0, a1);
+            cairo_close_path(cr);
+            cairo_restore(cr);
+            cairo_clip(cr);
+        }
+        ellipsePath(cr, x, y, w, h);
+    });
 }
 
 void polyShape(Port::Impl& p, const Polygon& poly, Fill fill, const Pattern* pattern)
