@@ -473,7 +473,9 @@ void Handle_MouseDown(EventRecord& event, short, short* window)
         stack().setHilite(w, true);
         platform::setCurrentPort(&w->port());
         SYS_doInContent(event, rec, w);
-        if (globals && stack().owns(w) && (rec->kind == kDrawingWindowKind || rec->kind == kDocumentLikeKind) &&
+        // The record may have closed its window on the click.
+        rec = stack().owns(w) ? SYS_GetWindowClass(w) : nullptr;
+        if (globals && rec && (rec->kind == kDrawingWindowKind || rec->kind == kDocumentLikeKind) &&
             rec->id != globals->curWindowId) {
             rec->UpdateGlobalPtrs(1);
             waitForMouseUp();
@@ -601,6 +603,7 @@ void HandleUpdateEvent(const EventRecord& event, short)
     // The update is drawn even before any port was current: a window left
     // with its update area would be offered again at every fetch.
     host::Port* saved = platform::currentPort();
+    host::Window* savedWindow = platform::windowOfPort(saved);
     platform::setCurrentPort(&w->port());
     short mode = hooks().renderMode ? hooks().renderMode() : 0;
     if (rec->kind == kDrawingWindowKind && mode != 1 && mode != 12) {
@@ -611,7 +614,8 @@ void HandleUpdateEvent(const EventRecord& event, short)
             stack().beginUpdate(w);
         rec->Update();
     }
-    platform::setCurrentPort(saved);
+    // Drawing may have closed the window whose port was current.
+    platform::setCurrentPort(savedWindow && !stack().owns(savedWindow) ? nullptr : saved);
 }
 
 void SYS_InitUniverse(double)

@@ -87,12 +87,6 @@ void makeCurrent(short id)
         SYS_SetCurrentWindow(id, 0);
 }
 
-// The current port preserved over a block.
-struct PortKeeper {
-    host::Port* saved = platform::currentPort();
-    ~PortKeeper() { platform::setCurrentPort(saved); }
-};
-
 void drawGrowBox(WindowRef w)
 {
     host::Port& port = w->port();
