@@ -23,6 +23,10 @@ struct IniFile::IniFileDesc {
     ~IniFileDesc();
     IniFileDesc(const IniFileDesc&) = delete;
     IniFileDesc& operator=(const IniFileDesc&) = delete;
+    // Writes the file when it is marked changed; false when it could not be
+    // written, and the entry then stays changed so that a later close, or
+    // the end of the run, tries again.
+    bool writeBack();
 
     Ini::Profile profile;
     std::string path;      // as the first handle named it
@@ -167,23 +171,28 @@ IniFile::IniFileDesc::IniFileDesc(const std::string& fullPath, const std::string
     }
 }
 
-IniFile::IniFileDesc::~IniFileDesc()
+IniFile::IniFileDesc::~IniFileDesc() { writeBack(); }
+
+bool IniFile::IniFileDesc::writeBack()
 {
-    if (!changed) return;
+    if (!changed) return true;
     if (!readCleanly) {
         Log::Context context("IniWriter:" + Path::Name(path));
         context.Error("Changes not written: '" + path +
                       "' did not read cleanly, and writing it would drop the lines after its error.");
-        return;
+        return false;
     }
     try {
         Ini::Writer writer(path);
         profile.Write(writer);
+        changed = false;
+        return true;
     } catch (const Ini::ini_error&) {
         // Logged by the writer; the old file is unchanged.
     } catch (const std::exception& error) {
         Log::Error(std::string("IniWriter:") + Path::Name(path) + ": " + error.what());
     }
+    return false;
 }
 
 IniFile::Cache::Cache()
@@ -228,10 +237,11 @@ void IniFile::open(const std::string& path)
 IniFile::~IniFile()
 {
     if (--m_desc->count > 0 || !m_desc->changed) return;
+    if (!m_desc->writeBack()) return;
     auto& entries = cache().entries;
     const auto found = std::find_if(entries.begin(), entries.end(),
                                     [this](const auto& entry) { return entry.get() == m_desc; });
-    if (found != entries.end()) entries.erase(found);  // writes the file
+    if (found != entries.end()) entries.erase(found);
 }
 
 const std::string& IniFile::GetFileName() const { return m_desc->path; }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <list>
 #include <string>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,24 @@ TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedByAStore)
         handle.PutBool("s", "on", true);
     }
     EXPECT_EQ(readFile(path), "\r\n[s]\r\non=TRUE\r\n");
+}
+
+TEST_F(IniFileTest, ChangesThatCouldNotBeWrittenAreTriedAgainAtTheNextClose)
+{
+    testing_support::LogCapture log;
+    const std::string folder = file("later");
+    const std::string path = folder + "/retry.ini";
+    {
+        IniFile handle(path, true);
+        handle.PutINT32("s", "v", 1);
+    }
+    EXPECT_TRUE(log.contains("Can't open file")) << log.all();
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    {
+        IniFile handle(path, false);
+        EXPECT_EQ(handle.GetINT32("s", "v", 0), 1);
+    }
+    EXPECT_EQ(readFile(path), "\r\n[s]\r\nv=1\r\n");
 }
 
 TEST_F(IniFileTest, StoresThatTheFileCouldNotCarryAreRefused)
