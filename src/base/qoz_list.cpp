@@ -1,6 +1,7 @@
 // The growable list.
 #include "base/qoz_list.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -36,6 +37,7 @@ qozList& qozList::operator=(const qozList& other)
     if (this != &other) {
         SafeFree(reinterpret_cast<long*>(m_storage));
         m_storage = nullptr;
+        m_allocated = 0;
         copyFrom(other);
     }
     return *this;
@@ -53,6 +55,7 @@ void qozList::copyFrom(const qozList& other)
         m_storage = static_cast<char*>(SafeMalloc(bytes, kListTag));
         if (m_storage) {
             std::memcpy(m_storage, other.m_storage, bytes);
+            m_allocated = other.m_count + other.m_free;
         } else {
             // Out of memory: an empty list rather than one that claims elements.
             m_free += m_count;
@@ -67,6 +70,7 @@ qozList::~qozList()
     m_storage = nullptr;
     m_count = 0;
     m_free = 0;
+    m_allocated = 0;
 }
 
 void* qozList::Data(long index) const
@@ -99,14 +103,23 @@ short qozList::Add(const void* source, long* index)
         m_storage = static_cast<char*>(SafeMalloc(bytes, kListTag));
         if (!m_storage) return 0;
         std::memset(m_storage, 0, bytes);
+        m_allocated = m_free;
     }
     if (m_free == 0) {
         long grow = m_step > 0 ? m_step : -m_step * m_count;
         if (grow < 1) grow = 1;
-        char* grown = static_cast<char*>(
-            SafeRealloc(reinterpret_cast<long*>(m_storage), (m_count + grow) * m_elementSize, kListTag));
-        if (!grown) return 0;
-        m_storage = grown;
+        const long needed = m_count + grow;
+        if (needed > m_allocated) {
+            // The list's capacity grows by its step, but the block beneath it
+            // by at least half again, so that long lists with small steps
+            // append in amortised constant time.
+            const long slots = std::max(needed, m_allocated + m_allocated / 2);
+            char* grown = static_cast<char*>(
+                SafeRealloc(reinterpret_cast<long*>(m_storage), slots * m_elementSize, kListTag));
+            if (!grown) return 0;
+            m_storage = grown;
+            m_allocated = slots;
+        }
         m_free = grow;
     }
     --m_free;

@@ -47,4 +47,6 @@ private:
     // first allocation will make.
     long m_free;
     char* m_storage = nullptr;
+    // Slots the block really holds: at least the capacity.
+    long m_allocated = 0;
 };
