@@ -3,6 +3,7 @@
 #include "base/ini_file.h"
 
 #include "base/assertion.h"
+#include "base/expression.h"
 #include "base/ini_parser.h"
 #include "base/log.h"
 #include "base/path_names.h"
@@ -83,19 +84,17 @@ std::string canonicalPath(const std::string& path)
 
 // ---- Numbers
 
-// Evaluates a number read from a settings file.
-// The expression evaluator takes over here once it is part of the build;
-// until then a plain decimal number in the C locale, with blanks around it.
+// Evaluates a number read from a settings file: an expression with units,
+// in the document's unit. A text starting with "$" would define a
+// parameter as a side effect of reading a setting (and be saved into the
+// user's macros later), so it is no number here.
 bool evaluateNumber(const std::string& text, double& result)
 {
-    const char* begin = text.c_str();
-    const char* end = begin + text.size();
-    while (begin < end && *begin == ' ') ++begin;
-    while (end > begin && end[-1] == ' ') --end;
-    if (begin < end && *begin == '+') ++begin;
-    double value = 0;
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || stop != end || std::isnan(value)) return false;
+    const auto start = text.find_first_not_of(" \t");
+    if (start == std::string::npos || text[start] == '$') return false;
+    const char* end = nullptr;
+    double value = result;
+    if (!EXPEVAL_Expression(text.c_str(), &end, &value, false) || std::isnan(value)) return false;
     result = value;
     return true;
 }
@@ -224,7 +223,7 @@ void IniFile::open(const std::string& path)
     QOZ_ASSERT(!path.empty());
     const std::string identity = canonicalPath(path);
     for (const auto& entry : cache().entries) {
-        if (entry->identity == identity) {
+        if (Path::Compare(entry->identity, identity)) {
             m_desc = entry.get();
             ++m_desc->count;
             return;

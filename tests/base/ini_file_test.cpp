@@ -2,6 +2,8 @@
 // the text forms of typed values.
 #include "base/ini_file.h"
 
+#include "base/parameters.h"
+
 #include <cmath>
 #include <fstream>
 #include <list>
@@ -228,6 +230,7 @@ TEST_F(IniFileTest, SignedIntegersReadNumbersThenCNotationElseTheDefault)
     const IntegerCase cases[] = {
         {"42", 42, true, false},      {" -7 ", -7, true, false},   {"-3.9", -3, true, false},
         {"0x1F", 31, true, true},     {"3e12", 2147483647, true, false},
+        {"6*7", 42, true, false},     {"017", 17, true, false},    {"if(1>2;10;20)+1", 21, true, false},
         {"letters", -1, false, true}, {"", -1, false, false},
     };
     for (const IntegerCase& c : cases) {
@@ -240,6 +243,27 @@ TEST_F(IniFileTest, SignedIntegersReadNumbersThenCNotationElseTheDefault)
         EXPECT_NE(gotValue, usedDefault) << c.text;
         EXPECT_EQ(log.contains("Warning:IniFile:GetINT32:"), c.warned) << c.text << "\n" << log.all();
     }
+}
+
+TEST_F(IniFileTest, DoublesAreExpressionsWithoutAPlainNumberFallback)
+{
+    struct Case {
+        const char* text;
+        double value;
+        bool usedDefault;
+    };
+    const Case cases[] = {
+        {"1.5", 1.5, false}, {"1,5*2", 3, false},   {"2ft", 24, false}, {"sqr(3)", 9, false},
+        {"0x10", -1, true},  {"$w=2", -1, true},    {"abc", -1, true},  {"", -1, true},
+    };
+    for (const Case& c : cases) {
+        IniFile handle(valueFile(c.text), false);
+        bool usedDefault = !c.usedDefault;
+        EXPECT_DOUBLE_EQ(handle.GetDFLOAT("s", "v", -1, &usedDefault), c.value) << c.text;
+        EXPECT_EQ(usedDefault, c.usedDefault) << c.text;
+    }
+    double w = 0;
+    EXPECT_EQ(EXPEVAL_PMgr.GetParamVal("w", w), 0);  // reading a setting defines nothing
 }
 
 TEST_F(IniFileTest, UnsignedIntegersAreClampedToTheirRange)
@@ -324,6 +348,13 @@ TEST_F(IniFileTest, CompoundValuesNeedEveryPartAndLeaveOutputsOtherwise)
         EXPECT_EQ(x, c.x) << c.text;
         EXPECT_EQ(y, c.y) << c.text;
     }
+    // Further separators stay in the last part, where the evaluator reads
+    // "," as the decimal point.
+    IniFile three(valueFile("10,20,30"), false);
+    short x = 0, y = 0;
+    ASSERT_TRUE(three.GetPoint("s", "v", &x, &y));
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
     IniFile rect(valueFile("1,2,3"), false);
     short l = 0, t = 0, r = 0, b = 0;
     EXPECT_FALSE(rect.GetRect("s", "v", &l, &t, &r, &b));
