@@ -178,13 +178,13 @@ void Profile::reindex()
     for (auto it = m_sections.begin(); it != m_sections.end(); ++it) m_index.emplace(it->GetName(), it);
 }
 
-const Section* Profile::GetSection(const std::string& name) const
+const Section* Profile::GetSection(std::string_view name) const
 {
     const auto found = m_index.find(name);
     return found == m_index.end() ? nullptr : &*found->second;
 }
 
-Section* Profile::GetSection(const std::string& name)
+Section* Profile::GetSection(std::string_view name)
 {
     const auto found = m_index.find(name);
     return found == m_index.end() ? nullptr : &*found->second;

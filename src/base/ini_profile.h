@@ -67,8 +67,8 @@ public:
     Profile(const Profile& other);
     Profile& operator=(const Profile& other);
 
-    const Section* GetSection(const std::string& name) const;
-    Section* GetSection(const std::string& name);
+    const Section* GetSection(std::string_view name) const;
+    Section* GetSection(std::string_view name);
     // The section, appended empty when missing; the name must not be empty.
     Section& operator[](const std::string& name);
     // Removes the named sections; the profile's own entries stay.
