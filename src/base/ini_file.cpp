@@ -17,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <unistd.h>
 
 struct IniFile::IniFileDesc {
@@ -307,56 +308,59 @@ void IniFile::PutBool(const char* section, const char* entry, bool value)
 
 // ---- Integers
 
-int IniFile::GetINT32(const char* section, const char* entry, int defaultValue, bool* gotValue,
-                      bool* usedDefault) const
+namespace {
+
+// An integer: the value as an expression, else a whole integer in C
+// notation ("0x1F", "017") that the evaluator refused, else the default.
+template <typename Int>
+Int readInteger(const std::string* value, Int defaultValue, const char* getter, const std::string& path,
+                const char* section, const char* entry, bool* gotValue, bool* usedDefault)
 {
     if (gotValue) *gotValue = false;
     if (usedDefault) *usedDefault = true;
-    const std::string* value = find(section, entry);
     if (!value || value->empty()) return defaultValue;
     if (usedDefault) *usedDefault = false;
     double result = defaultValue;
     if (evaluateNumber(*value, result)) {
         if (gotValue) *gotValue = true;
-        return clampTo<int>(std::trunc(result));
+        return clampTo<Int>(std::trunc(result));
     }
-    logUnder("GetINT32", m_desc->path, section, entry, Log::Level::Warning, kEvaluationFailed);
-    // Whole integers in C notation ("0x1F", "017") that the evaluator refuses.
+    logUnder(getter, path, section, entry, Log::Level::Warning, kEvaluationFailed);
     char* end = nullptr;
     errno = 0;
-    const long number = std::strtol(value->c_str(), &end, 0);
-    if (end != value->c_str() && *end == '\0' && errno == 0 && number >= INT_MIN && number <= INT_MAX) {
+    bool whole = false;
+    Int number = 0;
+    if constexpr (std::is_signed_v<Int>) {
+        const long parsed = std::strtol(value->c_str(), &end, 0);
+        whole = parsed >= std::numeric_limits<Int>::min() && parsed <= std::numeric_limits<Int>::max();
+        number = static_cast<Int>(parsed);
+    } else {
+        const unsigned long parsed = std::strtoul(value->c_str(), &end, 0);
+        whole = value->find('-') == std::string::npos && parsed <= std::numeric_limits<Int>::max();
+        number = static_cast<Int>(parsed);
+    }
+    if (whole && end != value->c_str() && *end == '\0' && errno == 0) {
         if (gotValue) *gotValue = true;
-        return static_cast<int>(number);
+        return number;
     }
     if (usedDefault) *usedDefault = true;
     return defaultValue;
 }
 
+}  // namespace
+
+int IniFile::GetINT32(const char* section, const char* entry, int defaultValue, bool* gotValue,
+                      bool* usedDefault) const
+{
+    return readInteger<int>(find(section, entry), defaultValue, "GetINT32", m_desc->path, section, entry, gotValue,
+                            usedDefault);
+}
+
 unsigned int IniFile::GetUINT32(const char* section, const char* entry, int defaultValue, bool* gotValue,
                                 bool* usedDefault) const
 {
-    if (gotValue) *gotValue = false;
-    if (usedDefault) *usedDefault = true;
-    const std::string* value = find(section, entry);
-    if (!value || value->empty()) return static_cast<unsigned int>(defaultValue);
-    if (usedDefault) *usedDefault = false;
-    double result = defaultValue;
-    if (evaluateNumber(*value, result)) {
-        if (gotValue) *gotValue = true;
-        return clampTo<unsigned int>(std::trunc(result));
-    }
-    logUnder("GetUINT32", m_desc->path, section, entry, Log::Level::Warning, kEvaluationFailed);
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long number = std::strtoul(value->c_str(), &end, 0);
-    if (end != value->c_str() && *end == '\0' && errno == 0 && value->find('-') == std::string::npos &&
-        number <= UINT_MAX) {
-        if (gotValue) *gotValue = true;
-        return static_cast<unsigned int>(number);
-    }
-    if (usedDefault) *usedDefault = true;
-    return static_cast<unsigned int>(defaultValue);
+    return readInteger<unsigned int>(find(section, entry), static_cast<unsigned int>(defaultValue), "GetUINT32",
+                                     m_desc->path, section, entry, gotValue, usedDefault);
 }
 
 short IniFile::GetINT16(const char* section, const char* entry, short defaultValue, bool* gotValue,
