@@ -7,6 +7,7 @@
 #include <list>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,21 @@ TEST(IniWriter, ReplacesTheFileWholeAndKeepsItsPermissions)
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) count += entry.is_regular_file();
     EXPECT_EQ(count, 2);
+}
+
+TEST(IniWriter, SymbolicLinkStaysALinkAndItsTargetIsReplaced)
+{
+    TempDir dir;
+    writeFile(dir.file("real.ini"), "old=1\r\n");
+    ASSERT_EQ(::symlink(dir.file("real.ini").c_str(), dir.file("link.ini").c_str()), 0);
+    Ini::Profile profile;
+    profile.SetValue("new", "2");
+    {
+        Ini::Writer writer(dir.file("link.ini"));
+        profile.Write(writer);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.ini")));
+    EXPECT_EQ(readFile(dir.file("real.ini")), "new=2\r\n");
 }
 
 TEST(IniWriter, FolderThatCannotHoldTheFileRaisesAndLogsTheSystemError)
