@@ -282,6 +282,7 @@ void Writer::BeginProfile(const Profile* profile)
 {
     QOZ_ASSERT(profile != nullptr && m_profile == nullptr);
     Log::Context context("IniWriter");
+    if (m_path.empty()) Error(context, "Can't open file ''. System error: " + std::string(std::strerror(ENOENT)));
     // A symbolic link stays a link: the file it points to is replaced.
     m_target = m_path;
     if (char* resolved = ::realpath(m_path.c_str(), nullptr)) {
