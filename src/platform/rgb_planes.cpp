@@ -54,18 +54,35 @@ short splitPlanes(const uint8_t* pixels, int width, int height, int bytesPerRow,
     return 1;
 }
 
-// Decodes three planes into a zeroed bitmap of width x height pixels.
-bool decodePlanes(const uint8_t* planes[3], const long lengths[3], int width, int height, int bytesPerPixel,
-                  std::vector<uint8_t>& pixels)
+// Decodes the three planes into a zeroed bitmap of width x height 4-byte
+// pixels. Without the stored form no plane is read and the bitmap stays black.
+bool decodePlanes(const uint8_t* red, const uint8_t* green, const uint8_t* blue, long redLength, long greenLength,
+                  long blueLength, int width, int height, bool storedForm, std::vector<uint8_t>& pixels)
 {
     if (!sizeFits(width, height))
         return false;
     const long count = static_cast<long>(width) * height;
-    pixels.assign(static_cast<size_t>(count) * bytesPerPixel, 0);
+    pixels.assign(static_cast<size_t>(count) * 4, 0);
+    if (!storedForm)
+        return true;
+    const uint8_t* planes[3] = {red, green, blue};
+    const long lengths[3] = {redLength, greenLength, blueLength};
     for (int c = 0; c < 3; ++c)
-        if (!RunLengthDecode(planes[c], lengths[c], pixels.data(), count, bytesPerPixel, c))
+        if (!RunLengthDecode(planes[c], lengths[c], pixels.data(), count, 4, c))
             return false;
     return true;
+}
+
+// Splits a rendered context into planes and releases its handle.
+short planesFromContext(GRAPHICSDRAWINGHANDLE* handle, uint8_t** red, uint8_t** green, uint8_t** blue,
+                        long* redLength, long* greenLength, long* blueLength, bool compress)
+{
+    const CGContextRef context = (*handle)->context;
+    uint8_t** planes[3] = {red, green, blue};
+    long* lengths[3] = {redLength, greenLength, blueLength};
+    const short done = splitPlanes(context->data, context->width, context->height, context->bytesPerRow, planes, lengths, compress);
+    ReleaseGraphDrawHandle(handle);
+    return done;
 }
 
 } // namespace
@@ -163,11 +180,7 @@ short SYS_PictToRGB(PicHandle* picture, uint8_t** red, uint8_t** green, uint8_t*
     }
     if (!context)
         return 0;
-    uint8_t** planes[3] = {red, green, blue};
-    long* lengths[3] = {redLength, greenLength, blueLength};
-    const short done = splitPlanes(context->data, context->width, context->height, context->bytesPerRow, planes, lengths, compress);
-    ReleaseGraphDrawHandle(&handle);
-    return done;
+    return planesFromContext(&handle, red, green, blue, redLength, greenLength, blueLength, compress);
 }
 
 short SYS_CGImageRefToRGB(CGImageRef* image, uint8_t** red, uint8_t** green, uint8_t** blue, long* redLength,
@@ -182,11 +195,7 @@ short SYS_CGImageRefToRGB(CGImageRef* image, uint8_t** red, uint8_t** green, uin
         ReleaseGraphDrawHandle(&handle);
         return 0;
     }
-    uint8_t** planes[3] = {red, green, blue};
-    long* lengths[3] = {redLength, greenLength, blueLength};
-    const short done = splitPlanes(context->data, context->width, context->height, context->bytesPerRow, planes, lengths, compress);
-    ReleaseGraphDrawHandle(&handle);
-    return done;
+    return planesFromContext(&handle, red, green, blue, redLength, greenLength, blueLength, compress);
 }
 
 short SYS_RGBToPict(const uint8_t* red, const uint8_t* green, const uint8_t* blue, long redLength, long greenLength,
@@ -195,18 +204,10 @@ short SYS_RGBToPict(const uint8_t* red, const uint8_t* green, const uint8_t* blu
     if (!picture)
         return 0;
     std::vector<uint8_t> pixels;
-    const uint8_t* planes[3] = {red, green, blue};
-    const long lengths[3] = {storedForm ? redLength : 0, storedForm ? greenLength : 0, storedForm ? blueLength : 0};
-    if (!decodePlanes(planes, lengths, width, height, 4, pixels))
+    if (!decodePlanes(red, green, blue, redLength, greenLength, blueLength, width, height, storedForm, pixels))
         return 0;
-    // The world holds (width - 1) x (height - 1) pixels; the last column and
-    // row of the planes fall outside it.
-    host::Rect bounds;
-    int w = width, h = height;
-    GWorldPtr world = PictGWorld(nullptr, &bounds, &w, &h);
-    if (!world)
-        return 0;
-    DisposeGWorld(world);
+    // The picture holds (width - 1) x (height - 1) pixels, as the off-screen
+    // world of PictGWorld does; the last column and row fall outside it.
     std::unique_ptr<host::Picture> recorded = host::Picture::fromImage(pixels.data(), width - 1, height - 1, width * 4);
     if (!recorded)
         return 0;
@@ -223,9 +224,7 @@ short SYS_RGBToCGImageRef(const uint8_t* red, const uint8_t* green, const uint8_
     if (!image)
         return 0;
     std::vector<uint8_t> pixels;
-    const uint8_t* planes[3] = {red, green, blue};
-    const long lengths[3] = {storedForm ? redLength : 0, storedForm ? greenLength : 0, storedForm ? blueLength : 0};
-    if (!decodePlanes(planes, lengths, width, height, 4, pixels))
+    if (!decodePlanes(red, green, blue, redLength, greenLength, blueLength, width, height, storedForm, pixels))
         return 0;
     *image = CreateCGImageFromRGBABitmap(width, height, pixels.data());
     return *image ? 1 : 0;
