@@ -243,6 +243,13 @@ bool G2D_QDDrawPictureWithRect(PicHandle picture, double x, double y, double wid
     return true;
 }
 
+void Quartz2DDrawContentToWindowPort(CGContextRef context, host::Port* port)
+{
+    if (!context || !context->data || !port)
+        return;
+    port->drawImage(context->data, context->width, context->height, context->bytesPerRow, port->bounds());
+}
+
 void G2D_DrawCGImage(short x1, short y1, short x2, short y2, CGImageRef image)
 {
     host::Port* port = DRAW_CurrentPort();

@@ -13,6 +13,7 @@
 
 namespace host {
 class Picture;
+class Port;
 }
 
 // Called with the caller's data when an image made over it is released.
@@ -99,6 +100,10 @@ PicHandle Q2D_CGImageRefToPict(CGImageRef image);
 // Draws the picture into the current port at a rectangle of Quartz units
 // (origin bottom-left of the port); true when it was drawn.
 bool G2D_QDDrawPictureWithRect(PicHandle picture, double x, double y, double width, double height);
+
+// Draws a bitmap context's pixels over the whole bounds of a port (the
+// current port stays current).
+void Quartz2DDrawContentToWindowPort(CGContextRef context, host::Port* port);
 
 // Draws the image scaled to (x2 - x1) x (y2 - y1) over columns x1 - 1 to
 // x2 - 2 and rows y1 to y2 - 1 of the current port, clipped to its clip.

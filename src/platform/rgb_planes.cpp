@@ -183,6 +183,12 @@ short SYS_PictToRGB(PicHandle* picture, uint8_t** red, uint8_t** green, uint8_t*
     return planesFromContext(&handle, red, green, blue, redLength, greenLength, blueLength, compress);
 }
 
+short SYS_PictToRGB__OLD_CANBEDELETED(PicHandle* picture, uint8_t** red, uint8_t** green, uint8_t** blue,
+                                      long* redLength, long* greenLength, long* blueLength, void* entity, bool compress)
+{
+    return SYS_PictToRGB(picture, red, green, blue, redLength, greenLength, blueLength, entity, compress);
+}
+
 short SYS_CGImageRefToRGB(CGImageRef* image, uint8_t** red, uint8_t** green, uint8_t** blue, long* redLength,
                           long* greenLength, long* blueLength, void*, bool compress)
 {

@@ -28,6 +28,9 @@ short RunLengthDecode(const uint8_t* plane, long length, uint8_t* pixels, long p
 
 short SYS_PictToRGB(PicHandle* picture, uint8_t** red, uint8_t** green, uint8_t** blue, long* redLength,
                     long* greenLength, long* blueLength, void* entity, bool compress);
+// The older form of SYS_PictToRGB, with the same output.
+short SYS_PictToRGB__OLD_CANBEDELETED(PicHandle* picture, uint8_t** red, uint8_t** green, uint8_t** blue,
+                                      long* redLength, long* greenLength, long* blueLength, void* entity, bool compress);
 short SYS_CGImageRefToRGB(CGImageRef* image, uint8_t** red, uint8_t** green, uint8_t** blue, long* redLength,
                           long* greenLength, long* blueLength, void* entity, bool compress);
 // A picture of (width - 1) x (height - 1) pixels from planes of width x height.

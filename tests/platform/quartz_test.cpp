@@ -120,6 +120,18 @@ TEST_F(QuartzTest, TextThroughQuartzDrawsAtTheBaselineAndKeepsThePen)
     EXPECT_EQ(Q2D_DrawText(10, 30, "Kestro"), 0);
 }
 
+TEST_F(QuartzTest, BitmapContextFillsAWholePort)
+{
+    GRAPHICSDRAWINGHANDLE handle = nullptr;
+    CreateCGContext(&handle, 2, 2, kGenericRGBColorSpace, 4); // zeroed: black
+    auto small = host::Port::create(10, 6);
+    Quartz2DDrawContentToWindowPort(handle->context, small.get());
+    EXPECT_EQ(small->pixel(0, 0), 0u);
+    EXPECT_EQ(small->pixel(9, 5), 0u);
+    EXPECT_EQ(DRAW_CurrentPort(), port.get());
+    ReleaseGraphDrawHandle(&handle);
+}
+
 TEST_F(QuartzTest, ImageBecomesAPictureOfItsSize)
 {
     std::vector<uint8_t> pixels(6 * 3 * 4, 0);
