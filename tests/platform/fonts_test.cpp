@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -127,6 +128,18 @@ TEST_F(FontsTest, InnerFirstContoursAreSwappedWithTheFirstOuterOne)
     out[0].contours[0].inner = 1;
     SwapInsideContours(out, 0); // all inner: nothing changes
     EXPECT_EQ(out[0].contours[0].pointCount, 9);
+}
+
+TEST_F(FontsTest, ShortMemoryFailsTheConversionAndKeepsWhatWasBuilt)
+{
+    static int allowed = 0;
+    allowed = 3;
+    SafeSetAllocator({[](std::size_t size) { return allowed-- > 0 ? std::malloc(size) : nullptr; },
+                      [](void* block, std::size_t size) { return allowed-- > 0 ? std::realloc(block, size) : nullptr; }});
+    const bool done = SYS_TextToBezier(const_cast<char*>("OO"), helvetica(), out, -1);
+    SafeSetAllocator({});
+    EXPECT_FALSE(done);
+    // TearDown frees what was built; the sanitizer build checks that nothing leaks.
 }
 
 TEST_F(FontsTest, CurrentFontInfoReadsTheCurrentPort)
