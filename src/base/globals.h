@@ -41,8 +41,6 @@ public:
     // output scale is then the device's dots per inch / 72.
     uint8_t printing = 0;
     float outputScale = 1.0f;
-    // Set by the drawing primitives when something reached the output.
-    uint8_t lineDrawnFlag = 1;
     // The pen draw mode last set (its low byte).
     uint8_t lastDrawMode = 0;
     // The current text style of new text and the system font's style.
