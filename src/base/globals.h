@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "base/draw_records.h"
+
 // Hook signatures of the running tool's slots.
 using KeyHook = short (*)(short key);
 using InstreamHook = short (*)(short menu, short item, short phase);
@@ -25,8 +27,6 @@ public:
     // Set by the event pump when it fetched a null event at the mouse
     // position of the previous event (the user is idle); cleared on entry.
     uint8_t idleEventSeen = 0;
-    // Set while drawing goes to a printer or into a picture (hard copy).
-    uint8_t printing = 0;
     // Window id of each input window (palettes, tool windows), slots 1 to 24.
     int16_t inputWinSysId[24] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -43,6 +43,17 @@ public:
     int32_t keyState[18] = {};
     // Diagnostic: the event pump draws each key code into the window.
     uint8_t keyEchoEnabled = 0;
+
+    // 2D drawing state of the platform layer.
+    // Hard-copy mode: set while a page is printed or a picture recorded; the
+    // output scale is then the device's dots per inch / 72.
+    uint8_t printing = 0;
+    float outputScale = 1.0f;
+    // The pen draw mode last set (its low byte).
+    uint8_t lastDrawMode = 0;
+    // The current text style of new text and the system font's style.
+    TextData textDefaults{12, 0, 0, 5.0f, 0.0f};
+    TextData systemTextStyle{12, 0, 0, 0.0f, 0.0f};
 
     enum KeySlot { spaceHit = 1, optionKeyState = 2, shiftKeyState = 3, cmdKeyState = 4, abortRequested = 5,
                    lastKeyChar = 6, returnHit = 7, controlKeyState = 10 };
