@@ -1,5 +1,8 @@
 // The event pump: one fetch and its routing per call, the timer tick, the
 // click routing by window part, updates, suspend and resume, and start-up.
+#include "platform/draw_hooks.h"
+#include "platform/fonts.h"
+#include "platform/g2d.h"
 #include "platform/event_pump.h"
 
 #include <cstdlib>
@@ -119,8 +122,8 @@ char translateKeyDown(const EventRecord& event, short windowId)
     if (!globals)
         return kNoKey;
     unsigned char ch = event.character();
-    if (globals->keyEchoEnabled && windowId != -1 && hooks().drawNumber)
-        hooks().drawNumber(200, 300, ch, 5);
+    if (globals->keyEchoEnabled && windowId != -1 && SYS_SetCurrentWindow(windowId, 0))
+        G2D_writei(200, 300, ch, 5);
     globals->keyState[GlobalClass::lastKeyChar] = ch;
     if (event.modifiers & host::kModCommand) {
         if (ch == '.')
@@ -471,7 +474,7 @@ void Handle_MouseDown(EventRecord& event, short, short* window)
         if (!rec)
             break;
         stack().setHilite(w, true);
-        platform::setCurrentPort(&w->port());
+        DRAW_SetCurrentPort(&w->port());
         SYS_doInContent(event, rec, w);
         // The record may have closed its window on the click.
         rec = stack().owns(w) ? SYS_GetWindowClass(w) : nullptr;
@@ -489,16 +492,21 @@ void Handle_MouseDown(EventRecord& event, short, short* window)
         } else {
             stack().bringToFront(w);
             stack().setHilite(w, true);
-            if (rec && (rec->kind == kTearOffKind || rec->kind == kFloatingKind || rec->kind == kTrackballKind) && rec->id > 0)
+            bool dragged = false;
+            if (rec && (rec->kind == kTearOffKind || rec->kind == kFloatingKind || rec->kind == kTrackballKind) && rec->id > 0) {
                 removeToolTip();
-            host::Rect limit;
-            SYS_GetDeviceSettings(&limit);
-            stack().drag(w, event.where, limit, queue());
+                dragged = G2D_DragWindow(w, static_cast<short>(event.where.x), static_cast<short>(event.where.y)) != 0;
+            }
+            if (!dragged) {
+                host::Rect limit;
+                SYS_GetDeviceSettings(&limit);
+                stack().drag(w, event.where, limit, queue());
+            }
             if (rec) {
                 rec->Drag();
                 if (stack().owns(w)) {
                     stack().setHilite(w, true);
-                    platform::setCurrentPort(&w->port());
+                    DRAW_SetCurrentPort(&w->port());
                 }
             }
         }
@@ -602,9 +610,9 @@ void HandleUpdateEvent(const EventRecord& event, short)
         return;
     // The update is drawn even before any port was current: a window left
     // with its update area would be offered again at every fetch.
-    host::Port* saved = platform::currentPort();
+    host::Port* saved = DRAW_CurrentPort();
     host::Window* savedWindow = platform::windowOfPort(saved);
-    platform::setCurrentPort(&w->port());
+    DRAW_SetCurrentPort(&w->port());
     short mode = hooks().renderMode ? hooks().renderMode() : 0;
     if (rec->kind == kDrawingWindowKind && mode != 1 && mode != 12) {
         stack().beginUpdate(w);
@@ -615,16 +623,49 @@ void HandleUpdateEvent(const EventRecord& event, short)
         rec->Update();
     }
     // Drawing may have closed the window whose port was current.
-    platform::setCurrentPort(savedWindow && !stack().owns(savedWindow) ? nullptr : saved);
+    DRAW_SetCurrentPort(savedWindow && !stack().owns(savedWindow) ? nullptr : saved);
 }
 
+namespace {
+
+// The drawing layer's own needs of the pump and the clock, unless a test
+// installed others.
+void connectDrawing()
+{
+    PlatformDrawHooks& draw = PLATFORM_DrawHooks();
+    if (!draw.clearButtonHit)
+        draw.clearButtonHit = [] { platform::setButtonState(0); };
+    if (!draw.tickCount)
+        draw.tickCount = []() -> unsigned long { return SYS_Timer(nullptr); };
+    if (!draw.trackMouse)
+        draw.trackMouse = [](short* x, short* y, bool* overCurrentWindow) {
+            host::Point local;
+            short button = 0;
+            SYS_GetMacMousePos(&local, &button);
+            if (!button)
+                return false;
+            *x = static_cast<short>(local.x);
+            *y = static_cast<short>(local.y);
+            host::Window* current = platform::windowOfPort(DRAW_CurrentPort());
+            *overCurrentWindow = current && stack().findWindow(queue().mousePosition()).window == current;
+            return true;
+        };
+}
+
+} // namespace
+
+// The idle timer of the start-up list is not needed: the pump never waits
+// longer than a tick, and tracking loops poll the timers themselves.
 void SYS_InitUniverse(double)
 {
     SYS_InitWindows();
     platform::resetPump();
     SYS_InitMemory();
     queue().flush();
+    SYS_InitFonts();
+    G2D_initpatterns();
     SYS_SetCursor(-1);
+    connectDrawing();
 }
 
 void SYS_CloseUniverse() { SYS_FreeReserve(); }

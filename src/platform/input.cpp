@@ -7,7 +7,9 @@
 
 #include "base/globals.h"
 #include "host/clock.h"
+#include "platform/draw_hooks.h"
 #include "platform/event_pump.h"
+#include "platform/g2d.h"
 #include "platform/journal_events.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
@@ -16,6 +18,8 @@
 namespace {
 
 constexpr short kNoCursor = -10;
+// The picture drawn for the cursor in pictures of the screen.
+constexpr short kCursorPicture = 329;
 
 // Physical key positions of the US layout that the key test reads.
 constexpr int kKeyZ = 6, kKeyX = 7, kKeyY = 16, kKeySpace = 49, kKeyShift = 56, kKeyCapsLock = 57;
@@ -214,7 +218,7 @@ short SYS_GetMacMousePos(host::Point* position, short* button)
     // Positions are screen positions; the caller wants the current port's.
     host::Point screenWhere = where;
     if (have && result)
-        if (host::Window* w = platform::windowOfPort(platform::currentPort()))
+        if (host::Window* w = platform::windowOfPort(DRAW_CurrentPort()))
             where = w->globalToLocal(where);
     if (have && position)
         *position = where;
@@ -234,12 +238,12 @@ short SYS_GetMousePos(qozPoint& position, short* button, short* window)
         return 0;
     }
     host::Point global = queue().mousePosition();
-    if (host::Window* w = platform::windowOfPort(platform::currentPort()))
+    if (host::Window* w = platform::windowOfPort(DRAW_CurrentPort()))
         global = w->localToGlobal(local);
     position = {static_cast<short>(global.x), static_cast<short>(global.y)};
     host::HitResult hit = platform::screen().windows().findWindow(global);
     if (hit.window)
-        platform::setCurrentPort(&hit.window->port());
+        DRAW_SetCurrentPort(&hit.window->port());
     if (window && hit.window) {
         *window = -1;
         if (SysWindowRecord* rec = SYS_GetWindowClass(hit.window))
@@ -252,7 +256,7 @@ short SYS_GetMousePos(qozPoint& position, short* button)
 {
     if (!globals)
         return 0;
-    host::Port* saved = platform::currentPort();
+    host::Port* saved = DRAW_CurrentPort();
     short id = globals->curWindowId;
     if (id != -1) {
         if (PLATFORM_Hooks().windowSetCurrent)
@@ -265,7 +269,7 @@ short SYS_GetMousePos(qozPoint& position, short* button)
     short x = static_cast<short>(local.x), y = static_cast<short>(local.y);
     SYS_LocalToGlobal(id, &x, &y);
     position = {x, y};
-    platform::setCurrentPort(saved);
+    DRAW_SetCurrentPort(saved);
     return 1;
 }
 
@@ -280,24 +284,18 @@ void SYS_DrawCusor(short x, short y)
     bool substitute = x < 0 && y < 0;
     if (substitute)
         where = platform::lastEventPosition();
-    host::Window* w = platform::windowOfPort(platform::currentPort());
+    // The position is converted through the current program window; the
+    // picture goes to the port that was current.
+    long found = 0;
+    SYS_GetOSWinId(kCurrentWindowId, found);
+    auto* w = reinterpret_cast<host::Window*>(found);
     if (!w)
         return;
     host::Point local = w->globalToLocal(where);
     if (!(substitute && where == host::Point{-2, -1}))
         local = {local.x - 8, local.y - 10};
-    // The cursor picture: the arrow's image, drawn over its mask.
-    const CursorImage& arrow = platform::cursorImage(0);
-    uint8_t image[32], mask[32];
-    for (int row = 0; row < 16; ++row) {
-        image[2 * row] = arrow.image[row] >> 8;
-        image[2 * row + 1] = arrow.image[row] & 0xFF;
-        mask[2 * row] = arrow.mask[row] >> 8;
-        mask[2 * row + 1] = arrow.mask[row] & 0xFF;
-    }
-    host::Port& port = w->port();
-    port.drawBitmap(mask, 2, 16, 16, local, host::BitmapMode::Clear);
-    port.drawBitmap(image, 2, 16, 16, local, host::BitmapMode::Set);
+    G2D_drawpicture(16, static_cast<short>(local.x), static_cast<short>(local.y), static_cast<short>(local.x + 16),
+                    static_cast<short>(local.y + 16), kCursorPicture, false);
 }
 
 // ---- Cursor ----

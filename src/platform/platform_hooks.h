@@ -73,8 +73,6 @@ struct PlatformHooks {
     // The preferences' background colour (8-bit components); false when the
     // preferences do not exist yet.
     bool (*backgroundColour)(unsigned char rgb[3]) = nullptr;
-    // Draws a number at a point of the current window (the key echo).
-    void (*drawNumber)(short x, short y, long value, short width) = nullptr;
 
     // Clipboard: whether the desktop clipboard holds a picture; empties the
     // program's clipboard entity list; text scrap import and export.

@@ -1,5 +1,7 @@
-// The screen and the current drawing port of the platform layer.
+// The screen of the platform layer.
 #include "platform/screen_access.h"
+
+#include "platform/draw_hooks.h"
 
 #include <memory>
 
@@ -8,7 +10,6 @@ namespace platform {
 namespace {
 host::Screen* g_installed = nullptr;
 std::unique_ptr<host::Screen> g_inMemory;
-host::Port* g_currentPort = nullptr;
 } // namespace
 
 host::Screen& screen()
@@ -23,11 +24,8 @@ host::Screen& screen()
 void useScreen(host::Screen* replacement)
 {
     g_installed = replacement;
-    g_currentPort = nullptr;
+    DRAW_SetCurrentPort(nullptr);
 }
-
-host::Port* currentPort() { return g_currentPort; }
-void setCurrentPort(host::Port* port) { g_currentPort = port; }
 
 host::Window* windowOfPort(const host::Port* port)
 {

@@ -1,6 +1,5 @@
-// The screen the platform layer drives (one host screen for the process) and
-// the current drawing port, which the window functions select and the 2D
-// drawing functions draw into.
+// The screen the platform layer drives: one host screen for the process.
+// (The current drawing port is the drawing layer's, DRAW_CurrentPort.)
 #pragma once
 
 #include "host/port.h"
@@ -15,9 +14,6 @@ host::Screen& screen();
 // caller keeps it alive. The current port is cleared.
 void useScreen(host::Screen* replacement);
 
-// The current drawing port (null before any window was made current).
-host::Port* currentPort();
-void setCurrentPort(host::Port* port);
 // The window whose content port is the given port, or null.
 host::Window* windowOfPort(const host::Port* port);
 

@@ -8,6 +8,7 @@
 
 #include "base/globals.h"
 #include "host/clock.h"
+#include "platform/draw_hooks.h"
 #include "platform/event_pump.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
@@ -267,8 +268,8 @@ void SYS_destroywindow(short id)
     if (!w)
         return;
     id = resolvedId(id);
-    if (platform::currentPort() == &w->port())
-        platform::setCurrentPort(nullptr);
+    if (DRAW_CurrentPort() == &w->port())
+        DRAW_SetCurrentPort(nullptr);
     stack().dispose(w);
     windowptr[id] = nullptr;
     g_controls[id].clear();
@@ -296,7 +297,7 @@ SysWindowRecord* SYS_GetWindowClass(WindowRef window)
 
 host::Port* SYS_GetWindowPtr(short* id)
 {
-    host::Port* port = platform::currentPort();
+    host::Port* port = DRAW_CurrentPort();
     if (id)
         *id = platform::windowSlot(platform::windowOfPort(port));
     return port;
@@ -344,7 +345,7 @@ short SYS_SetCurrentWindow(short id, short mode)
     if (!w)
         return 0;
     id = resolvedId(id);
-    platform::setCurrentPort(&w->port());
+    DRAW_SetCurrentPort(&w->port());
     lastid = id;
     unsigned char rgb[3];
     if (globals && id == globals->curWindowId && PLATFORM_Hooks().backgroundColour && PLATFORM_Hooks().backgroundColour(rgb)) {
@@ -424,7 +425,7 @@ void SYS_GetWinWidthHeight(short id, short* width, short* height)
 void SYS_getwininfo(short id, short* left, short* top, short* right, short* bottom, short)
 {
     WindowRef w = windowOf(id);
-    if (!platform::currentPort() || !w)
+    if (!DRAW_CurrentPort() || !w)
         return;
     host::Rect c = contentOf(w);
     if (left)
@@ -475,7 +476,7 @@ void SYS_SaveToBMPFile(short, short, char*) {}
 void SYS_2DWinClip(short id, short left, short top, short right, short bottom)
 {
     makeCurrent(id);
-    host::Port* port = platform::currentPort();
+    host::Port* port = DRAW_CurrentPort();
     if (!port)
         return;
     if (left != -1) {
@@ -514,7 +515,7 @@ void SYS_GlobalToLocal(short id, short* x, short* y)
 {
     if (id < -1 || id > 99 || !x || !y)
         return;
-    WindowRef w = platform::windowOfPort(platform::currentPort());
+    WindowRef w = platform::windowOfPort(DRAW_CurrentPort());
     if (!w)
         return;
     host::Point p = w->globalToLocal({*x, *y});
@@ -526,7 +527,7 @@ void SYS_LocalToGlobal(short id, short* x, short* y)
 {
     if (id < -1 || id > 99 || !x || !y)
         return;
-    WindowRef w = platform::windowOfPort(platform::currentPort());
+    WindowRef w = platform::windowOfPort(DRAW_CurrentPort());
     if (!w)
         return;
     host::Point p = w->localToGlobal({*x, *y});

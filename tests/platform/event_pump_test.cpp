@@ -77,6 +77,23 @@ TEST_F(EventPumpTest, KeysSetTheSpaceReturnAndAbortFlags)
     EXPECT_EQ(globals->keyState[GlobalClass::abortRequested], 1);
 }
 
+TEST_F(EventPumpTest, KeyEchoDrawsTheKeyCodeIntoItsWindow)
+{
+    auto inked = [this] {
+        host::Port* port = GetWinPort(windowOf(document->id));
+        int n = 0;
+        for (int y = 280; y < 300; ++y)
+            for (int x = 200; x < 260; ++x)
+                n += (port->pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        return n;
+    };
+    key('a');
+    int before = inked();
+    globals->keyEchoEnabled = 1;
+    key('a');
+    EXPECT_GT(inked(), before);
+}
+
 TEST_F(EventPumpTest, RepeatedKeysArriveRawAndKeyUpsAsNoKey)
 {
     EXPECT_EQ(key(0x7E00 | 30, host::kAutoKey).key, 30);

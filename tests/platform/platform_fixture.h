@@ -11,6 +11,7 @@
 #include "base/globals.h"
 #include "host/clock.h"
 #include "host/screen.h"
+#include "platform/draw_hooks.h"
 #include "platform/event_pump.h"
 #include "platform/input.h"
 #include "platform/platform_hooks.h"
@@ -53,6 +54,7 @@ protected:
         clock.advanceTicks(100);
         platform::useScreen(&screen);
         PLATFORM_Hooks() = PlatformHooks{};
+        PLATFORM_DrawHooks() = PlatformDrawHooks{};
         globals = new GlobalClass;
         platform::resetCursors();
         SYS_SetTickHook(nullptr);
@@ -64,6 +66,7 @@ protected:
         SYS_SetTickHook(nullptr);
         SYS_InitWindows();
         PLATFORM_Hooks() = PlatformHooks{};
+        PLATFORM_DrawHooks() = PlatformDrawHooks{};
         delete globals;
         globals = nullptr;
         platform::useScreen(nullptr);

@@ -129,12 +129,12 @@ TEST_F(WindowsTest, ClipOfTheCurrentDrawingWindowSparesTheScrollBars)
     TestWindowRecord& other = makeWindow(kDrawingWindowKind, host::Rect::fromSize(80, 90, 300, 200));
     globals->curWindowId = current.id;
     SYS_2DWinClip(current.id, -1, 0, 0, 0);
-    EXPECT_EQ(platform::currentPort(), GetWinPort(windowOf(current.id)));
-    EXPECT_EQ(platform::currentPort()->clip(), (host::Rect{0, 0, 285, 185}));
+    EXPECT_EQ(DRAW_CurrentPort(), GetWinPort(windowOf(current.id)));
+    EXPECT_EQ(DRAW_CurrentPort()->clip(), (host::Rect{0, 0, 285, 185}));
     SYS_2DWinClip(other.id, -1, 0, 0, 0);
-    EXPECT_EQ(platform::currentPort()->clip(), (host::Rect{0, 0, 300, 200}));
+    EXPECT_EQ(DRAW_CurrentPort()->clip(), (host::Rect{0, 0, 300, 200}));
     SYS_2DWinClip(other.id, 10, 20, 30, 40);
-    EXPECT_EQ(platform::currentPort()->clip(), (host::Rect{10, 20, 30, 40}));
+    EXPECT_EQ(DRAW_CurrentPort()->clip(), (host::Rect{10, 20, 30, 40}));
 }
 
 TEST_F(WindowsTest, WindowRectanglesAddTheFrameByShape)
@@ -173,7 +173,7 @@ TEST_F(WindowsTest, CurrentWindowFollowsSelectionButNotWhilePrinting)
     globals->printing = 1;
     EXPECT_EQ(SYS_SetCurrentWindow(a.id, 0), 1);
     EXPECT_EQ(SYS_GetCurrentWindow(), b.id);
-    EXPECT_EQ(platform::currentPort(), GetWinPort(windowOf(b.id)));
+    EXPECT_EQ(DRAW_CurrentPort(), GetWinPort(windowOf(b.id)));
 }
 
 TEST_F(WindowsTest, TheCurrentDocumentTakesTheBackgroundOfThePreferences)
@@ -228,7 +228,7 @@ TEST_F(WindowsTest, DestroyingTheCurrentWindowLeavesNoCurrentPort)
     TestWindowRecord& a = makeWindow(kFloatingKind, host::Rect::fromSize(50, 60, 100, 100));
     SYS_SetCurrentWindow(a.id, 0);
     SYS_destroywindow(a.id);
-    EXPECT_EQ(platform::currentPort(), nullptr);
+    EXPECT_EQ(DRAW_CurrentPort(), nullptr);
     EXPECT_EQ(windowptr[a.id], nullptr);
     SYS_destroywindow(a.id); // already empty: nothing happens
 }
