@@ -2,9 +2,6 @@
 // sent by xdotool come out of the event pump translated and routed.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,25 +12,11 @@
 #include "platform/event_pump.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
-
-extern char** environ;
+#include "support/run_program.h"
 
 namespace {
 
-int run(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int run(std::vector<std::string> args) { return kestro_test::runProgram(std::move(args)); }
 
 struct PumpOutput {
     short x = 0, y = 0, button = 0, window = -1;
