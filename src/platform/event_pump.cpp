@@ -313,8 +313,13 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* window, s
             g_pump.lastWindowUnderMouse = w;
         }
     }
-    if (event.what == host::kUpdateEvent)
+    if (event.what == host::kUpdateEvent) {
         windowId = -1;
+        // Without a dialog framework nothing draws a dialog window: its
+        // update would otherwise come back at every fetch.
+        if (w && !rec && !hooks().processDialogEvent)
+            stack().beginUpdate(w);
+    }
 
     bool textEditTook = false;
     if (!consumed) {

@@ -380,6 +380,17 @@ TEST_F(EventPumpTest, UpdatesRedrawTheirWindowAndReportNoWindow)
     EXPECT_TRUE(windowOf(document->id)->updateArea().empty());
 }
 
+TEST_F(EventPumpTest, AnUpdateOfADialogWindowNoOneDrawsIsNotOfferedAgain)
+{
+    host::WindowSpec spec;
+    spec.style = host::WindowStyle::Dialog;
+    spec.content = host::Rect::fromSize(1000, 500, 200, 100);
+    host::Window* dialog = screen.windows().create(spec);
+    screen.windows().invalidate(dialog, {0, 0, 200, 100});
+    pumpOnce();
+    EXPECT_TRUE(dialog->updateArea().empty());
+}
+
 TEST_F(EventPumpTest, DialogWindowsTakeTheirEventsAndProgramWindowsCollapseDialogs)
 {
     static int collapses, dialogEvents;
