@@ -147,6 +147,29 @@ TEST_F(JournalEventsTest, RecordedSessionReplaysToTheSameKeysAndClicks)
     EXPECT_EQ(end.key, '~');
 }
 
+TEST_F(JournalEventsTest, MenuSelectionsAreRecordedAndReplayedFromTheJournal)
+{
+    static std::vector<std::pair<short, short>> actions;
+    static long live;
+    actions.clear();
+    live = 131L << 16 | 4;
+    PLATFORM_Hooks().menuSelect = [](host::Point) { return live; };
+    PLATFORM_Hooks().menuAction = [](short menu, short item) { actions.push_back({menu, item}); };
+    MemoryJournal::recording = true;
+    pump(event(host::kMouseDown, 40, 5));
+    MemoryJournal::recording = false;
+    ASSERT_EQ(MemoryJournal::records.size(), 2u);
+    EXPECT_EQ(MemoryJournal::records[0].kind, kJournMouseDown);
+    EXPECT_EQ(MemoryJournal::records[1].kind, kJournMenuSelect);
+    EXPECT_EQ(MemoryJournal::records[1].message, live);
+
+    // On replay the journal's selection counts, not what the menu bar tracks now.
+    live = 129L << 16 | 2;
+    MemoryJournal::playing = true;
+    pumpOnce();
+    EXPECT_EQ(actions, (std::vector<std::pair<short, short>>{{131, 4}, {131, 4}}));
+}
+
 TEST_F(JournalEventsTest, PollsWriteAndReadOneRecordEach)
 {
     MemoryJournal::recording = true;
