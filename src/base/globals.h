@@ -27,6 +27,8 @@ public:
     // Set by the event pump when it fetched a null event at the mouse
     // position of the previous event (the user is idle); cleared on entry.
     uint8_t idleEventSeen = 0;
+    // Diagnostic: the event pump draws each key code into the window.
+    uint8_t keyEchoEnabled = 0;
     // Window id of each input window (palettes, tool windows), slots 1 to 24.
     int16_t inputWinSysId[24] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -41,8 +43,6 @@ public:
     int16_t kernelAbortCode = 0;
     // Key-state words by key kind; see the named slots below.
     int32_t keyState[18] = {};
-    // Diagnostic: the event pump draws each key code into the window.
-    uint8_t keyEchoEnabled = 0;
 
     // 2D drawing state of the platform layer.
     // Hard-copy mode: set while a page is printed or a picture recorded; the
