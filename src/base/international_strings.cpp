@@ -77,11 +77,6 @@ std::string stringsFilePath(const std::string& language)
                              std::string(ISTR_SubFolderStrings) + ISTR_LanguageName2StringFileName(language));
 }
 
-void refuse(const std::string& why)
-{
-    MSGLOG_AddErrorMsg(("Strings file is damaged: " + why).c_str(), __FILE__, __LINE__);
-}
-
 }  // namespace
 
 InternationalString::InternationalString(const char* defaultLanguage)
@@ -109,7 +104,7 @@ bool InternationalString::LoadFile(const std::string& path)
     const std::string marker = std::string(SYS_QueryInstallFolder(nullptr, 0)) + "debugstrings.txt";
     const bool debugPrefix = SYS_FileExists(marker.c_str(), nullptr) != 0;
     if (!Load(image.data(), image.size(), debugPrefix)) {
-        MSGLOG_AddErrorMsg(("Strings file refused: " + path).c_str(), __FILE__, __LINE__);
+        MSGLOG_AddErrorMsg(("Strings file " + path + " is damaged: " + m_error).c_str(), __FILE__, __LINE__);
         return false;
     }
     return true;
@@ -119,10 +114,14 @@ bool InternationalString::Load(const unsigned char* data, size_t size, bool debu
 {
     m_entries.clear();
     m_format = 0;
+    m_error.clear();
     m_debugPrefix = debugPrefix;
-    if (!data || size < kHeaderSize) {
-        refuse("no header");
+    const auto refuse = [this](const std::string& why) {
+        m_error = why;
         return false;
+    };
+    if (!data || size < kHeaderSize) {
+        return refuse("no header");
     }
     m_format = readBigEndian(data);
     if (m_format != 1) return true;
@@ -130,23 +129,20 @@ bool InternationalString::Load(const unsigned char* data, size_t size, bool debu
     // Every entry takes at least its header: a larger count cannot be right,
     // and is refused before anything is allocated for it.
     if (count > (size - kHeaderSize) / kHeaderSize) {
-        refuse("entry count " + std::to_string(count) + " past the end of the file");
-        return false;
+        return refuse("entry count " + std::to_string(count) + " past the end of the file");
     }
     std::vector<strEntry> entries(count);
     size_t at = kHeaderSize;
     for (strEntry& entry : entries) {
         if (size - at < kHeaderSize) {
-            refuse("entry header past the end of the file");
-            return false;
+            return refuse("entry header past the end of the file");
         }
         entry.id = readBigEndian(data + at);
         entry.length = readBigEndian(data + at + 4);
         at += kHeaderSize;
         if (entry.length < 0 || static_cast<size_t>(entry.length) > size - at) {
-            refuse("text length " + std::to_string(entry.length) + " of string " + std::to_string(entry.id) +
-                   " past the end of the file");
-            return false;
+            return refuse("text length " + std::to_string(entry.length) + " of string " +
+                          std::to_string(entry.id) + " past the end of the file");
         }
         entry.text.assign(reinterpret_cast<const char*>(data + at), static_cast<size_t>(entry.length));
         at += static_cast<size_t>(entry.length);

@@ -39,9 +39,11 @@ public:
     // damaged (counts or lengths past its end: logged, the table stays
     // empty). A format other than 1 gives an empty table and true.
     bool LoadFile(const std::string& path);
-    // The same from a file image in memory; `debugPrefix` puts "{id}" in
-    // front of every text.
+    // The same from a file image in memory, without logging; `debugPrefix`
+    // puts "{id}" in front of every text. LastError() says why an image was
+    // refused.
     bool Load(const unsigned char* data, size_t size, bool debugPrefix);
+    const std::string& LastError() const { return m_error; }
 
     // The text of an id from 1 to the count, counted as in use; an empty
     // text (never null) for any other id, counted as a miss.
@@ -67,6 +69,7 @@ private:
     std::vector<strEntry> m_entries;
     bool m_debugPrefix = false;
     bool m_loaded = false;
+    std::string m_error;
 };
 
 // The one table of the process: null before start-up loaded it and after
