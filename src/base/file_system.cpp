@@ -92,10 +92,20 @@ bool makeFolders(const std::string& path)
     return isFolder(path);
 }
 
-// A user folder: made when missing, empty when that fails.
-const char* userFolder(std::string& buffer, std::string path)
+// A user folder from its XDG variable, else the home's default folder; made
+// when missing, empty when that fails.
+const char* userFolder(std::string& buffer, const char* variable, const char* homeDefault)
 {
+    std::string path = absoluteEnv(variable);
+    if (path.empty()) path = underHome(homeDefault);
     buffer = (!path.empty() && makeFolders(path)) ? path : std::string();
+    return buffer.c_str();
+}
+
+// A system-wide folder from its XDG list, else the fallback; never made.
+const char* systemFolder(std::string& buffer, const char* variable, const char* fallback)
+{
+    buffer = firstOfList(variable, fallback);
     return buffer.c_str();
 }
 
@@ -313,29 +323,25 @@ const char* SYS_GetTempDirectory()
 const char* SYS_GetUserHiddenDirectory()
 {
     static std::string folder;
-    std::string path = absoluteEnv("XDG_CONFIG_HOME");
-    return userFolder(folder, path.empty() ? underHome(".config/") : path);
+    return userFolder(folder, "XDG_CONFIG_HOME", ".config/");
 }
 
 const char* SYS_GetAllUsersHiddenDirectory()
 {
     static std::string folder;
-    folder = firstOfList("XDG_CONFIG_DIRS", "/etc/xdg/");
-    return folder.c_str();
+    return systemFolder(folder, "XDG_CONFIG_DIRS", "/etc/xdg/");
 }
 
 const char* SYS_GetCurrentUserDirectory()
 {
     static std::string folder;
-    std::string path = absoluteEnv("XDG_DATA_HOME");
-    return userFolder(folder, path.empty() ? underHome(".local/share/") : path);
+    return userFolder(folder, "XDG_DATA_HOME", ".local/share/");
 }
 
 const char* SYS_GetAllUsersDirectory()
 {
     static std::string folder;
-    folder = firstOfList("XDG_DATA_DIRS", "/usr/local/share/");
-    return folder.c_str();
+    return systemFolder(folder, "XDG_DATA_DIRS", "/usr/local/share/");
 }
 
 const char* SYS_GetNetworkDirectory()
