@@ -6,7 +6,7 @@
 #include "base/folder_listing.h"
 #include "base/international_strings.h"
 #include "base/upcalls.h"
-#include "support/temp_home.h"
+#include "support/home_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -16,11 +16,11 @@ int gAssertions = 0;
 
 }  // namespace
 
-class AppFolders : public TempHome {
+class AppFolders : public HomeFixture {
 protected:
     void SetUp() override
     {
-        TempHome::SetUp();
+        HomeFixture::SetUp();
         FILE_ResetFolderState();
         Cleanup_InternationalStrings();
         gAssertions = 0;
@@ -34,6 +34,7 @@ protected:
         Cleanup_InternationalStrings();
         FILE_ResetFolderState();
         BASE_Upcalls() = BaseUpcalls();
+        HomeFixture::TearDown();
     }
 
     std::string user;

@@ -1,9 +1,9 @@
 // File specifications: splitting a full path and resolving its folder.
 #include "base/file_name_spec.h"
 
-#include "support/temp_home.h"
+#include "support/home_fixture.h"
 
-using FileNameSpecTest = TempHome;
+using FileNameSpecTest = HomeFixture;
 
 TEST_F(FileNameSpecTest, FullPathSplitsIntoFolderAndNameAndResolves)
 {

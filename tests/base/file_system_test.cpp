@@ -1,7 +1,7 @@
 // Paths, special folders and file operations over POSIX.
 #include "base/file_system.h"
 
-#include "support/temp_home.h"
+#include "support/home_fixture.h"
 
 #include <cstring>
 #include <ctime>
@@ -78,7 +78,7 @@ TEST(PathStrings, MenuMetaCharactersAreReplacedAndRestored)
     EXPECT_STREQ(sys_StripChars(label, out), "Openfile");
 }
 
-using Locations = TempHome;
+using Locations = HomeFixture;
 
 TEST_F(Locations, FileResolvesToItsFolderAndFolderToItself)
 {
@@ -108,7 +108,7 @@ TEST_F(Locations, MissingPathGivesANegativeErrorAndWritesNothing)
     EXPECT_EQ(path, "unchanged");
 }
 
-using SpecialFolders = TempHome;
+using SpecialFolders = HomeFixture;
 
 TEST_F(SpecialFolders, UserFoldersFollowTheXdgVariablesAndArePrivate)
 {
@@ -176,7 +176,7 @@ TEST_F(SpecialFolders, LanguageCodeComesFromTheLocaleVariables)
     EXPECT_STREQ(SYS_GetUserLocalLanguage(), "");
 }
 
-using FileOperations = TempHome;
+using FileOperations = HomeFixture;
 
 TEST_F(FileOperations, ExistenceTellsFilesFromFolders)
 {

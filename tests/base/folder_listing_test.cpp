@@ -1,7 +1,7 @@
 // Folder listings over one or several directories.
 #include "base/folder_listing.h"
 
-#include "support/temp_home.h"
+#include "support/home_fixture.h"
 
 #include <vector>
 
@@ -18,7 +18,7 @@ Strings namesOf(const _qozIFolder& folder)
 
 }  // namespace
 
-class FolderListing : public TempHome {
+class FolderListing : public HomeFixture {
 protected:
     std::string folder(const std::string& name, const Strings& files)
     {

@@ -2,7 +2,7 @@
 #include "base/folder_search.h"
 
 #include "base/qoz_list.h"
-#include "support/temp_home.h"
+#include "support/home_fixture.h"
 
 #include <vector>
 
@@ -19,7 +19,7 @@ using Strings = std::vector<std::string>;
 
 }  // namespace
 
-class FolderSearch : public TempHome {
+class FolderSearch : public HomeFixture {
 protected:
     void touch(const std::string& relative) { writeFile(root + relative, "x"); }
     qozList names{256, 10};

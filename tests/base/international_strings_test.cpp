@@ -4,7 +4,7 @@
 
 #include "base/app_folders.h"
 #include "support/strings_file.h"
-#include "support/temp_home.h"
+#include "support/home_fixture.h"
 
 #include <vector>
 
@@ -140,11 +140,11 @@ TEST(LanguageNames, StringsFileNamesGiveLanguages)
     EXPECT_STREQ(ISTR_GetSectionLanguage(), "Language_new");
 }
 
-class Languages : public TempHome {
+class Languages : public HomeFixture {
 protected:
     void SetUp() override
     {
-        TempHome::SetUp();
+        HomeFixture::SetUp();
         FILE_ResetFolderState();
         Cleanup_InternationalStrings();
     }
@@ -152,6 +152,7 @@ protected:
     {
         Cleanup_InternationalStrings();
         FILE_ResetFolderState();
+        HomeFixture::TearDown();
     }
     void installLanguage(const std::string& language, const std::vector<std::string>& texts)
     {
