@@ -387,8 +387,9 @@ const char* SYS_QueryInstallFolder(char* out, long size)
 
 short SYS_SetVolToApp()
 {
+    // An installation without that folder keeps the current folder.
     const std::string folder = std::string(_GetAppPath()) + "exe/";
-    if (::chdir(folder.c_str()) != 0) (void)0;  // the installation may have no such folder
+    [[maybe_unused]] const int changed = ::chdir(folder.c_str());
     return 1;
 }
 
