@@ -7,6 +7,7 @@
 #include "base/qoz_list.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -35,6 +36,12 @@ void selectionSort(std::vector<T>& items, bool up, NameOf name)
         }
         if (pick != i) std::swap(items[i], items[pick]);
     }
+}
+
+std::string upperCopy(std::string text)
+{
+    for (char& c : text) c = upperOf(c);
+    return text;
 }
 
 std::string cutExtension(const std::string& name)
@@ -166,15 +173,14 @@ short _qozMultiFolder::Reload(short force)
     if (!force && !m_dirty) return 1;
     m_names.clear();
     short result = 0;
+    // Names merged so far, upper-cased: a name equal to one of them is hidden.
+    std::unordered_set<std::string> known;
     for (size_t source = 0; source < m_folders.size(); ++source) {
         _qozSingleFolder& folder = m_folders[source];
         result |= folder.Reload(force);
         for (long i = 0; i < folder.Qty(); ++i) {
             const std::string name = folder.NameData(i);
-            const bool hidden = std::any_of(m_names.begin(), m_names.end(), [&](const _FileInfo& known) {
-                return _CompareUPPER(known.name, name) == 0;
-            });
-            if (!hidden) m_names.push_back({name, source});
+            if (known.insert(upperCopy(name)).second) m_names.push_back({name, source});
         }
     }
     m_dirty = result == 0;
