@@ -47,7 +47,10 @@ double FILEIO_read_double(FileStream file, char kind);
 long FILEIO_write_pointer(FileStream file, char kind, uint32_t id);
 uint32_t FILEIO_read_pointer(FileStream file, char kind);
 
-// Strings.
+// Strings. A text form string is the rest of its line; nstrings carry a
+// 16-bit length, so longer texts are cut to 32767 characters. A length that
+// the stream cannot hold reads as an empty text and leaves the stream at its
+// end.
 long FILEIO_write_string(FileStream file, char kind, const char* text, long length);
 long FILEIO_read_string(FileStream file, char kind, char* buffer, long length);
 long FILEIO_write_nstring(FileStream file, char kind, const char* text);
@@ -55,7 +58,8 @@ void FILEIO_read_nstring(FileStream file, char kind, char* buffer, long size);
 long FILEIO_write_string(FileStream file, char kind, const std::string& text);
 std::string FILEIO_read_string(FileStream file, char kind);
 
-// Composite values.
+// Composite values. A count that the rest of the stream cannot hold reads
+// nothing more and leaves the stream at its end.
 void FILEIO_write_SetID(FileStream file, char kind, const SetID& set);
 void FILEIO_read_SetID(FileStream file, char kind, SetID& set);
 void FILEIO_write_vector_SetID(FileStream file, char kind, const std::vector<SetID>& sets);
@@ -66,6 +70,9 @@ void FILEIO_write_vector_PageSize(FileStream file, char kind, const std::vector<
 void FILEIO_read_vector_PageSize(FileStream file, char kind, std::vector<PageSize>& pages);
 
 // Raw bytes: as they are in the binary kinds, hex rows in the text kinds.
+// A read of more than the stream holds reads nothing, gives -1 and leaves
+// the stream at its end. FILE_FWrite and FILE_FRead give 1 when the whole
+// length went through (and for a length of 0), else 0.
 long FILEIO_write_rawdata(FileStream file, char kind, const void* data, long length);
 long FILEIO_read_rawdata(FileStream file, char kind, void* buffer, long length);
 short FILE_FWrite(FileStream file, long length, const char* data);
@@ -77,7 +84,10 @@ void FILEIO_write_end(FileStream file, char kind);
 void FILEIO_read_start(FileStream file, char kind);
 void FILEIO_read_end(FileStream file, char kind);
 
-// Length-prefixed blocks (kinds 1 and 2).
+// Length-prefixed blocks (kinds 1 and 2). The size counts its own field.
+// GetDataSize gives -1 for a size that cannot be right (smaller than its
+// field, or past the end of the stream), with the stream left at its end:
+// callers that skip blocks must test it.
 long FILEIO_GetDataPos(FileStream file, char kind);
 void FILEIO_SetDataSize(FileStream file, char kind, long position);
 long FILEIO_GetDataSize(FileStream file, char kind);
@@ -88,11 +98,16 @@ void FILEIO_flush(FileStream file);
 long FILEIO_GetFileSize(const char* path);
 // Whether this host is little-endian (worked out once).
 int bin_swapped();
+// The bytes from the position to the end of a seekable stream; -1 for a null
+// stream or one that cannot tell (a pipe). Readers check counts taken from a
+// file against it before they allocate or loop.
+long FILEIO_BytesLeft(FileStream file);
 
 // Opening and closing. Plain kinds open here; the native document kinds
 // (1 and 2, with their header) are opened by the document storage, which
 // installs itself with FILEIO_SetDocumentOpener. Directions: 20 read, 21 write.
 FileStream FILEIO_open_file(char kind, char direction, const char* path, double* version, bool readHeader);
+// Closes the kinds that FILEIO_open_file opens; others belong to their owner.
 void FILEIO_close_file(FileStream file, char kind);
 using DocumentOpener = FileStream (*)(char kind, char direction, const char* path, double* version, bool readHeader);
 void FILEIO_SetDocumentOpener(DocumentOpener opener);

@@ -79,30 +79,31 @@ struct DPt3D {
     short Write(FileStream file, char kind, const char* name) const;
     short Read(FileStream file, char kind);
     short Read(FileStream file, char kind, const char* name);
+
+    // Hidden friends, as for Pt3D.
+    friend DPt3D operator+(const DPt3D& a, const DPt3D& b) { return DPt3D(a.x + b.x, a.y + b.y, a.z + b.z); }
+    friend DPt3D operator-(const DPt3D& a, const DPt3D& b) { return DPt3D(a.x - b.x, a.y - b.y, a.z - b.z); }
+    friend DPt3D operator^(const DPt3D& a, const DPt3D& b)
+    {
+        return DPt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+    }
+    friend DPt3D operator*(const DPt3D& a, float d)
+    {
+        DPt3D r = a;
+        r *= d;
+        return r;
+    }
+    friend DPt3D operator*(float d, const DPt3D& a) { return a * d; }
+
+    // A double and a single-precision point are equal within 1e-4 per component.
+    friend bool operator==(const Pt3D& a, const DPt3D& b)
+    {
+        return std::fabs(a.x - static_cast<double>(b.x)) < 1e-4 && std::fabs(a.y - static_cast<double>(b.y)) < 1e-4
+            && std::fabs(a.z - static_cast<double>(b.z)) < 1e-4;
+    }
+    friend bool operator==(const DPt3D& a, const Pt3D& b) { return b == a; }
+    friend bool operator!=(const Pt3D& a, const DPt3D& b) { return !(a == b); }
+    friend bool operator!=(const DPt3D& a, const Pt3D& b) { return !(b == a); }
 };
 
 inline Pt3D::Pt3D(const DPt3D& p) : x(p.x), y(p.y), z(p.z) {}
-
-inline DPt3D operator+(const DPt3D& a, const DPt3D& b) { return DPt3D(a.x + b.x, a.y + b.y, a.z + b.z); }
-inline DPt3D operator-(const DPt3D& a, const DPt3D& b) { return DPt3D(a.x - b.x, a.y - b.y, a.z - b.z); }
-inline DPt3D operator^(const DPt3D& a, const DPt3D& b)
-{
-    return DPt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-inline DPt3D operator*(const DPt3D& a, float d)
-{
-    DPt3D r = a;
-    r *= d;
-    return r;
-}
-inline DPt3D operator*(float d, const DPt3D& a) { return a * d; }
-
-// A double and a single-precision point are equal within 1e-4 per component.
-inline bool operator==(const Pt3D& a, const DPt3D& b)
-{
-    return std::fabs(a.x - static_cast<double>(b.x)) < 1e-4 && std::fabs(a.y - static_cast<double>(b.y)) < 1e-4
-        && std::fabs(a.z - static_cast<double>(b.z)) < 1e-4;
-}
-inline bool operator==(const DPt3D& a, const Pt3D& b) { return b == a; }
-inline bool operator!=(const Pt3D& a, const DPt3D& b) { return !(a == b); }
-inline bool operator!=(const DPt3D& a, const Pt3D& b) { return !(b == a); }

@@ -286,10 +286,16 @@ Matrix4 operator-(const Matrix4& a, const Matrix4& b)
     return r;
 }
 
-void MAT_MultPts(long n, Pt3D* pts, const Matrix4& M)
+namespace {
+
+// p · M over an array in place, the sums in double precision and rounded to
+// the point type's components.
+template <typename Point>
+void transformPoints(long n, Point* pts, const Matrix4& M)
 {
     if (!pts)
         return;
+    using Component = decltype(Point::x);
     // The entries are read once: the compiler cannot know that the points do
     // not alias the matrix.
     const double m00 = M.m[0][0], m01 = M.m[0][1], m02 = M.m[0][2];
@@ -298,27 +304,16 @@ void MAT_MultPts(long n, Pt3D* pts, const Matrix4& M)
     const double m30 = M.m[3][0], m31 = M.m[3][1], m32 = M.m[3][2];
     for (long i = 0; i < n; ++i) {
         const double x = pts[i].x, y = pts[i].y, z = pts[i].z;
-        pts[i].x = x * m00 + y * m10 + z * m20 + m30;
-        pts[i].y = x * m01 + y * m11 + z * m21 + m31;
-        pts[i].z = x * m02 + y * m12 + z * m22 + m32;
+        pts[i].x = static_cast<Component>(x * m00 + y * m10 + z * m20 + m30);
+        pts[i].y = static_cast<Component>(x * m01 + y * m11 + z * m21 + m31);
+        pts[i].z = static_cast<Component>(x * m02 + y * m12 + z * m22 + m32);
     }
 }
 
-void MAT_MultDPts(long n, DPt3D* pts, const Matrix4& M)
-{
-    if (!pts)
-        return;
-    const double m00 = M.m[0][0], m01 = M.m[0][1], m02 = M.m[0][2];
-    const double m10 = M.m[1][0], m11 = M.m[1][1], m12 = M.m[1][2];
-    const double m20 = M.m[2][0], m21 = M.m[2][1], m22 = M.m[2][2];
-    const double m30 = M.m[3][0], m31 = M.m[3][1], m32 = M.m[3][2];
-    for (long i = 0; i < n; ++i) {
-        const double x = pts[i].x, y = pts[i].y, z = pts[i].z;
-        pts[i].x = static_cast<float>(x * m00 + y * m10 + z * m20 + m30);
-        pts[i].y = static_cast<float>(x * m01 + y * m11 + z * m21 + m31);
-        pts[i].z = static_cast<float>(x * m02 + y * m12 + z * m22 + m32);
-    }
-}
+} // namespace
+
+void MAT_MultPts(long n, Pt3D* pts, const Matrix4& M) { transformPoints(n, pts, M); }
+void MAT_MultDPts(long n, DPt3D* pts, const Matrix4& M) { transformPoints(n, pts, M); }
 
 namespace {
 

@@ -97,32 +97,34 @@ struct Pt3D {
     short Read(FileStream file, char kind);
     // The record's name is not checked.
     short Read(FileStream file, char kind, const char* name);
-};
 
-inline Pt3D operator+(const Pt3D& a, const Pt3D& b) { return Pt3D(a.x + b.x, a.y + b.y, a.z + b.z); }
-inline Pt3D operator-(const Pt3D& a, const Pt3D& b) { return Pt3D(a.x - b.x, a.y - b.y, a.z - b.z); }
-// Cross product.
-inline Pt3D operator^(const Pt3D& a, const Pt3D& b)
-{
-    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-// The vector rescaled to length d (see operator*=).
-inline Pt3D operator*(const Pt3D& a, double d)
-{
-    Pt3D r = a;
-    r *= d;
-    return r;
-}
-inline Pt3D operator*(double d, const Pt3D& a) { return a * d; }
-inline Pt3D operator/(const Pt3D& a, const int& d)
-{
-    const double k = static_cast<double>(d);
-    return Pt3D(a.x / k, a.y / k, a.z / k);
-}
-// Equal when every component differs by less than 1e-6.
-inline bool operator==(const Pt3D& a, const Pt3D& b)
-{
-    return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6 && std::fabs(a.z - b.z) < 1e-6;
-}
+    // Hidden friends: found only for arguments of this type, so that the
+    // conversions between Pt3D and DPt3D never make a call ambiguous.
+    friend Pt3D operator+(const Pt3D& a, const Pt3D& b) { return Pt3D(a.x + b.x, a.y + b.y, a.z + b.z); }
+    friend Pt3D operator-(const Pt3D& a, const Pt3D& b) { return Pt3D(a.x - b.x, a.y - b.y, a.z - b.z); }
+    // Cross product.
+    friend Pt3D operator^(const Pt3D& a, const Pt3D& b)
+    {
+        return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+    }
+    // The vector rescaled to length d (see operator*=).
+    friend Pt3D operator*(const Pt3D& a, double d)
+    {
+        Pt3D r = a;
+        r *= d;
+        return r;
+    }
+    friend Pt3D operator*(double d, const Pt3D& a) { return a * d; }
+    friend Pt3D operator/(const Pt3D& a, const int& d)
+    {
+        const double k = static_cast<double>(d);
+        return Pt3D(a.x / k, a.y / k, a.z / k);
+    }
+    // Equal when every component differs by less than 1e-6.
+    friend bool operator==(const Pt3D& a, const Pt3D& b)
+    {
+        return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6 && std::fabs(a.z - b.z) < 1e-6;
+    }
+};
 
 #include "base/math/dpt3d.h"

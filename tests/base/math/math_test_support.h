@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 inline ::testing::AssertionResult PointNear(const Pt3D& actual, const Pt3D& expected, double tol = 1e-12)
 {
     if (std::fabs(actual.x - expected.x) <= tol && std::fabs(actual.y - expected.y) <= tol
@@ -36,3 +39,35 @@ inline Matrix4 Diagonal(double a, double b, double c, double d = 1.0)
     m.m[3][3] = d;
     return m;
 }
+
+// A temporary record stream, written and then read back in one of the native
+// document forms (1 text, 2 binary) given as the test parameter.
+class RecordStream : public ::testing::TestWithParam<char> {
+public:
+    static std::string formName(const ::testing::TestParamInfo<char>& info)
+    {
+        return info.param == 1 ? "Text" : "Binary";
+    }
+
+protected:
+    void SetUp() override
+    {
+        file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        ASC_ResetDepth();
+    }
+    void TearDown() override
+    {
+        if (file)
+            std::fclose(file);
+        ASC_ResetDepth();
+    }
+    char kind() const { return GetParam(); }
+    void startReading()
+    {
+        std::fflush(file);
+        std::rewind(file);
+        ASC_ResetDepth();
+    }
+    FileStream file = nullptr;
+};

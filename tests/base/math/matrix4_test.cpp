@@ -246,4 +246,115 @@ TEST(Matrix4, HomogeneousTransformDividesOnlyByAUsableW)
     EXPECT_TRUE(PointNear(p[2], Pt3D(-2, 4, 0))) << "w = 0 is not divided by";
 }
 
+// Entries with short decimal forms, so that the text form (16 decimals)
+// gives them back exactly.
+Matrix4 SampleTransform()
+{
+    Matrix4 m = Diagonal(0.6, 0.8, -1.0);
+    m.m[0][1] = -0.8;
+    m.m[1][0] = 0.6;
+    m.translate(1.5, -2.25, 1e-7);
+    m.m[0][3] = 0.125;
+    m.Type(8);
+    m.Scale(2.5);
+    m.Angle(-33.75);
+    m.XAxis(Pt3D(0.1, 0.2, 0.3));
+    m.YAxis(Pt3D(-1, 0, 1e10));
+    m.Origin(Pt3D(7, 8, 9));
+    return m;
+}
+
+void ExpectSameDescription(const Matrix4& a, const Matrix4& b)
+{
+    EXPECT_EQ(a.Type(), b.Type());
+    EXPECT_EQ(a.Scale(), b.Scale());
+    EXPECT_EQ(a.Angle(), b.Angle());
+    EXPECT_TRUE(PointNear(a.XAxis(), b.XAxis(), 0.0));
+    EXPECT_TRUE(PointNear(a.YAxis(), b.YAxis(), 0.0));
+    EXPECT_TRUE(PointNear(a.Origin(), b.Origin(), 0.0));
+}
+
+class Matrix4Records : public RecordStream {};
+
+TEST_P(Matrix4Records, TransformsComeBackIdenticalPlainOrNamed)
+{
+    const Matrix4 m = SampleTransform();
+    EXPECT_EQ(m.Write(file, kind()), 1);
+    EXPECT_EQ(m.Write(file, kind(), "transform"), 1);
+    EXPECT_EQ(ASC_Depth(), 0);
+
+    startReading();
+    Matrix4 plain, named;
+    EXPECT_EQ(plain.Read(file, kind()), 1);
+    EXPECT_EQ(named.Read(file, kind(), "not checked"), 1);
+    for (const Matrix4* r : {&plain, &named}) {
+        EXPECT_TRUE(EntriesNear(*r, m.m, 0.0));
+        ExpectSameDescription(*r, m);
+    }
+}
+
+TEST_P(Matrix4Records, ComputedEntriesComeBackWithinTheTextFormsPrecision)
+{
+    const Matrix4 m(short(3), 30.0);
+    m.Write(file, kind());
+    startReading();
+    Matrix4 r;
+    r.Read(file, kind());
+    EXPECT_TRUE(EntriesNear(r, m.m, kind() == 1 ? 1e-15 : 0.0));
+    EXPECT_EQ(r.Type(), 2);
+}
+
+TEST_P(Matrix4Records, OldTransformsWithoutAxesKeepTheAxesTheyHad)
+{
+    for (int i = 0; i < 4; ++i) {
+        FILEIO_write_start(file, kind(), "row");
+        for (int j = 0; j < 4; ++j)
+            FILEIO_write_double(file, kind(), i == j ? 2.0 : 0.0);
+        FILEIO_write_end(file, kind());
+    }
+    FILEIO_write_start(file, kind(), "type, scalar, angle");
+    FILEIO_write_short(file, kind(), 4);
+    FILEIO_write_double(file, kind(), 2.0);
+    FILEIO_write_double(file, kind(), 0.0);
+    FILEIO_write_end(file, kind());
+
+    startReading();
+    Matrix4 m = SampleTransform();
+    EXPECT_EQ(m.Read(file, kind()), 1);
+    EXPECT_EQ(m.Type(), 4);
+    EXPECT_EQ(m.Scale(), 2.0);
+    EXPECT_EQ(m.Angle(), 0.0);
+    EXPECT_EQ(m.m[3][3], 2.0);
+    EXPECT_TRUE(PointNear(m.Origin(), Pt3D(7, 8, 9), 0.0)) << "axes and origin are not in old files";
+    EXPECT_TRUE(PointNear(m.XAxis(), Pt3D(0.1, 0.2, 0.3), 0.0));
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentForms, Matrix4Records, ::testing::Values(char(1), char(2)), RecordStream::formName);
+
+TEST(Matrix4, TextFormNamesEveryRecord)
+{
+    FileStream file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    ASC_ResetDepth();
+    SampleTransform().Write(file, 1);
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(file);
+    for (const char* name : {"row 1", "row 2", "row 3", "row 4", "type, scalar, angle", "XAxis", "YAxis", "Origin"})
+        EXPECT_NE(text.find(std::string("# ") + name), std::string::npos) << name;
+}
+
+TEST(Matrix4, NullFilesAreNeitherWrittenNorRead)
+{
+    Matrix4 m = SampleTransform();
+    EXPECT_EQ(m.Write(nullptr, 1), 0);
+    EXPECT_EQ(m.Write(nullptr, 1, "m"), 0);
+    EXPECT_EQ(m.Read(nullptr, 2), 0);
+    EXPECT_EQ(m.Read(nullptr, 2, "m"), 0);
+    EXPECT_TRUE(EntriesNear(m, SampleTransform().m, 0.0));
+    ExpectSameDescription(m, SampleTransform());
+}
+
 } // namespace

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "base/assertion.h"
+#include "math_test_support.h"
+
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -97,6 +101,28 @@ TEST(Pt3D, PointerConstructorsCopyThreeValues)
     EXPECT_EQ(q.z, 6.0f);
 }
 
+std::string gFailedExpression;
+void recordAssertion(const char*, unsigned, const char* expression) { gFailedExpression = expression; }
+
+TEST(Pt3D, NullSourcePointersAreFailedChecksThatLeaveZeros)
+{
+    QOZ_SetAssertionHandler(recordAssertion);
+    const double* none = nullptr;
+    const Pt3D p(none);
+    EXPECT_EQ(gFailedExpression, "p");
+    expectPoint(p, 0, 0, 0, "from a null pointer");
+    gFailedExpression.clear();
+    Pt3D q(1, 2, 3);
+    q = none;
+    EXPECT_EQ(gFailedExpression, "p");
+    expectPoint(q, 1, 2, 3, "assigning a null pointer changes nothing");
+    gFailedExpression.clear();
+    const DPt3D d(static_cast<const float*>(nullptr));
+    EXPECT_EQ(gFailedExpression, "p");
+    EXPECT_EQ(d.x, 0.0f);
+    QOZ_SetAssertionHandler(nullptr);
+}
+
 TEST(DPt3D, FollowsTheSameRulesInSinglePrecision)
 {
     DPt3D v(3.0f, 4.0f, 0.0f);
@@ -121,4 +147,52 @@ TEST(DPt3D, FollowsTheSameRulesInSinglePrecision)
     EXPECT_EQ(widened.x, static_cast<double>(0.1f));
 }
 
+class PointRecords : public RecordStream {};
+
+TEST_P(PointRecords, PointsComeBackPlainOrNamed)
+{
+    const Pt3D p(0.1, -2e-9, 12345.678);
+    const DPt3D d(0.1f, -3.5f, 1e20f);
+    EXPECT_EQ(p.Write(file, kind()), 1);
+    EXPECT_EQ(p.Write(file, kind(), "point"), 1);
+    EXPECT_EQ(d.Write(file, kind()), 1);
+    EXPECT_EQ(d.Write(file, kind(), "vertex"), 1);
+    EXPECT_EQ(ASC_Depth(), 0);
+
+    startReading();
+    Pt3D p1, p2;
+    DPt3D d1, d2;
+    EXPECT_EQ(p1.Read(file, kind()), 1);
+    EXPECT_EQ(p2.Read(file, kind(), "another name"), 1);
+    EXPECT_EQ(d1.Read(file, kind()), 1);
+    EXPECT_EQ(d2.Read(file, kind(), "vertex"), 1);
+    for (const Pt3D& r : {p1, p2}) {
+        EXPECT_EQ(r.x, p.x);
+        EXPECT_EQ(r.y, p.y);
+        EXPECT_EQ(r.z, p.z);
+    }
+    for (const DPt3D& r : {d1, d2}) {
+        EXPECT_EQ(r.x, d.x);
+        EXPECT_EQ(r.y, d.y);
+        EXPECT_EQ(r.z, d.z);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentForms, PointRecords, ::testing::Values(char(1), char(2)), RecordStream::formName);
+
+TEST(Pt3D, NullFilesAreNeitherWrittenNorRead)
+{
+    Pt3D p(1, 2, 3);
+    EXPECT_EQ(p.Write(nullptr, 1), 0);
+    EXPECT_EQ(p.Write(nullptr, 1, "point"), 0);
+    EXPECT_EQ(p.Read(nullptr, 1), 0);
+    EXPECT_EQ(p.Read(nullptr, 2, "point"), 0);
+    expectPoint(p, 1, 2, 3, "unchanged by a null read");
+    DPt3D q(1, 2, 3);
+    EXPECT_EQ(q.Write(nullptr, 1), 0);
+    EXPECT_EQ(q.Read(nullptr, 1, "point"), 0);
+    EXPECT_EQ(q.x, 1.0f);
+}
+
 } // namespace
+

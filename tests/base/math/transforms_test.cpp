@@ -67,6 +67,19 @@ TEST(Transforms, RotateArbAxisTurnsRightHandedAndRecordsItsDescription)
     EXPECT_TRUE(PointNear(Pt3D(0, 1, 0) * m, Pt3D(0, 0, -1))) << "about -x, through the small-d branch";
 }
 
+TEST(Transforms, RotateTurnsOppositeToRotateArbAxis)
+{
+    const Pt3D center(1, -1, 2);
+    const Pt3D axes[] = {Pt3D(1, 2, 3), Pt3D(0, -1, 0), Pt3D(-2, 0, 1), Pt3D(0.3, -0.2, -5)};
+    for (const Pt3D& axis : axes) {
+        Matrix4 arb;
+        ASSERT_EQ(MAT_RotateArbAxis(center, axis, -40.0, &arb), 1);
+        const Matrix4 r = Matrix4().rotate(center, axis, 40.0);
+        for (const Pt3D& p : {Pt3D(0, 0, 0), Pt3D(3, 1, -2), Pt3D(-1, 5, 4)})
+            EXPECT_TRUE(PointNear(p * r, p * arb, 1e-12)) << axis.x << " " << axis.y << " " << axis.z;
+    }
+}
+
 TEST(Transforms, RotateArbAxisRefusesANullAxis)
 {
     Matrix4 m;

@@ -1,0 +1,504 @@
+// The typed record front end: picks the text or the binary form by stream
+// kind, builds strings, id sets and page sizes from the values, and opens and
+// closes the plain kinds of file.
+#include "base/fileio.h"
+
+#include "base/fileio_forms.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+bool isText(char kind) { return kind == 1 || kind == 10; }
+bool isBinary(char kind) { return kind == 2 || kind == 11; }
+bool isTyped(char kind) { return isText(kind) || isBinary(kind); }
+bool hasRawBytes(char kind) { return kind == 2 || kind == 4 || kind == 11; }
+
+// The fewest bytes one value of a composite takes in each form: a text value
+// is at least a digit and its separator.
+constexpr long kTextValueBytes = 2;
+
+// The plain kinds that open and close here, and whether they are binary.
+struct PlainKind {
+    char kind;
+    bool binary;
+};
+constexpr PlainKind kPlainKinds[] = {
+    {4, true},   {6, false},  {7, false},  {8, false},  {9, false}, {10, false},
+    {11, true},  {12, false}, {13, false}, {15, false}, {16, true},
+};
+
+const PlainKind* findPlainKind(char kind)
+{
+    for (const PlainKind& row : kPlainKinds)
+        if (row.kind == kind) return &row;
+    return nullptr;
+}
+
+DocumentOpener documentOpener = nullptr;
+
+// A count read from the file must leave room for its values: negative or
+// larger counts come from damage, and reading on would loop or allocate for
+// values that are not there. On a bad count the stream goes to its end.
+bool countFits(FileStream file, long count, long bytesPerValue)
+{
+    long left = FILEIO_BytesLeft(file);
+    if (count >= 0 && (left < 0 || count <= left / bytesPerValue)) return true;
+    fileio_SkipToEnd(file);
+    return false;
+}
+
+// A stream that has ended or failed gives only zeros: composites stop there,
+// which also bounds them on streams that cannot tell their size.
+bool streamEnded(FileStream file) { return feof(file) || ferror(file); }
+
+bool readSetID(FileStream file, char kind, SetID& set)
+{
+    int count = FILEIO_read_int(file, kind);
+    if (!countFits(file, count, isBinary(kind) ? 4 : kTextValueBytes)) return false;
+    for (int i = 0; i < count && !streamEnded(file); ++i)
+        set.insert(static_cast<unsigned short>(FILEIO_read_long(file, kind)));
+    return true;
+}
+
+}  // namespace
+
+void fileio_SkipToEnd(FileStream file) { fseek(file, 0, SEEK_END); }
+
+long FILEIO_BytesLeft(FileStream file)
+{
+    if (file == nullptr) return -1;
+    long position = ftell(file);
+    if (position < 0) return -1;
+    long size = -1;
+    struct stat info;
+    int fd = fileno(file);
+    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        size = static_cast<long>(info.st_size);
+    } else {
+        // Memory streams and the like: ask the stream itself.
+        if (fseek(file, 0, SEEK_END) != 0) return -1;
+        size = ftell(file);
+        fseek(file, position, SEEK_SET);
+    }
+    return size < position ? 0 : size - position;
+}
+
+// Values.
+
+namespace {
+
+// Runs the text or the binary form of one value; null streams and the other
+// kinds give 0.
+template <typename Result, typename Text, typename Binary>
+Result inForm(FileStream file, char kind, Text text, Binary binary)
+{
+    if (file == nullptr) return Result(0);
+    if (isText(kind)) return text();
+    if (isBinary(kind)) return binary();
+    return Result(0);
+}
+
+}  // namespace
+
+long FILEIO_write_char(FileStream file, char kind, char x)
+{
+    return inForm<long>(file, kind, [&] { return ASC_write_short(file, static_cast<signed char>(x)); },
+                        [&] { return BIN_write_u8(file, static_cast<uint8_t>(x)); });
+}
+
+char FILEIO_read_char(FileStream file, char kind)
+{
+    return inForm<char>(file, kind, [&] { return static_cast<char>(ASC_read_short(file)); },
+                        [&] { return static_cast<char>(BIN_read_u8(file)); });
+}
+
+long FILEIO_write_bool(FileStream file, char kind, bool x) { return FILEIO_write_char(file, kind, x ? 'T' : 'F'); }
+
+bool FILEIO_read_bool(FileStream file, char kind) { return FILEIO_read_char(file, kind) == 'T'; }
+
+long FILEIO_write_short(FileStream file, char kind, short x)
+{
+    return inForm<long>(file, kind, [&] { return ASC_write_short(file, x); },
+                        [&] { return BIN_write_u16(file, static_cast<uint16_t>(x)); });
+}
+
+short FILEIO_read_short(FileStream file, char kind)
+{
+    return inForm<short>(file, kind, [&] { return ASC_read_short(file); },
+                         [&] { return static_cast<short>(BIN_read_u16(file)); });
+}
+
+long FILEIO_write_int(FileStream file, char kind, int x)
+{
+    return inForm<long>(file, kind, [&] { return ASC_write_int(file, x); },
+                        [&] { return BIN_write_u32(file, static_cast<uint32_t>(x)); });
+}
+
+int FILEIO_read_int(FileStream file, char kind)
+{
+    return inForm<int>(file, kind, [&] { return ASC_read_int(file); },
+                       [&] { return static_cast<int32_t>(BIN_read_u32(file)); });
+}
+
+// Both forms keep 32 bits, so a file reads the same whatever wrote it.
+long FILEIO_write_long(FileStream file, char kind, long x) { return FILEIO_write_int(file, kind, static_cast<int32_t>(x)); }
+
+long FILEIO_read_long(FileStream file, char kind) { return FILEIO_read_int(file, kind); }
+
+long FILEIO_write_float(FileStream file, char kind, float x)
+{
+    return inForm<long>(file, kind, [&] { return ASC_write_float(file, x); },
+                        [&] { return BIN_write_u32(file, std::bit_cast<uint32_t>(x)); });
+}
+
+float FILEIO_read_float(FileStream file, char kind)
+{
+    return inForm<float>(file, kind, [&] { return ASC_read_float(file); },
+                         [&] { return std::bit_cast<float>(BIN_read_u32(file)); });
+}
+
+long FILEIO_write_double(FileStream file, char kind, double x)
+{
+    return inForm<long>(file, kind, [&] { return ASC_write_double(file, x); },
+                        [&] { return BIN_write_u64(file, std::bit_cast<uint64_t>(x)); });
+}
+
+double FILEIO_read_double(FileStream file, char kind)
+{
+    return inForm<double>(file, kind, [&] { return ASC_read_double(file); },
+                          [&] { return std::bit_cast<double>(BIN_read_u64(file)); });
+}
+
+long FILEIO_write_pointer(FileStream file, char kind, uint32_t id)
+{
+    return inForm<long>(file, kind, [&] { return ASC_write_pointer(file, id); },
+                        [&] { return BIN_write_u32(file, id); });
+}
+
+uint32_t FILEIO_read_pointer(FileStream file, char kind)
+{
+    return inForm<uint32_t>(file, kind, [&] { return ASC_read_pointer(file); },
+                            [&] { return BIN_read_u32(file); });
+}
+
+// Strings.
+
+long FILEIO_write_string(FileStream file, char kind, const char* text, long length)
+{
+    return inForm<long>(file, kind, [&] { return ASC_write_string(file, text, length); },
+                        [&] { return BIN_write_bytes(file, text, length); });
+}
+
+long FILEIO_read_string(FileStream file, char kind, char* buffer, long length)
+{
+    if (file == nullptr || buffer == nullptr) return -1;
+    if (isText(kind)) return ASC_read_string(file, buffer, length);
+    if (isBinary(kind)) return BIN_read_bytes(file, buffer, length);
+    return -1;
+}
+
+long FILEIO_write_nstring(FileStream file, char kind, const char* text)
+{
+    if (file == nullptr || !isTyped(kind)) return 0;
+    // The length field holds at most 32767: longer texts are cut there.
+    size_t length = text != nullptr ? std::strlen(text) : 0;
+    short n = static_cast<short>(std::min<size_t>(length, 32767));
+    long written = FILEIO_write_short(file, kind, n);
+    if (n > 0) {
+        if (isText(kind)) {
+            written += ASC_write_string(file, text, n);
+        } else {
+            written += BIN_write_bytes(file, text, n);
+            written += BIN_write_u8(file, 0);
+        }
+    }
+    return written;
+}
+
+void FILEIO_read_nstring(FileStream file, char kind, char* buffer, long size)
+{
+    if (file == nullptr || buffer == nullptr || size <= 0) return;
+    short n = FILEIO_read_short(file, kind);
+    buffer[0] = 0;
+    if (n < 1 || !isTyped(kind)) return;
+    // Binary holds the characters and a NUL, text the characters and a line
+    // break, which may be missing on the last line.
+    if (!countFits(file, isBinary(kind) ? n + 1 : n, 1)) return;
+    std::unique_ptr<char[]> spare;
+    char* target = buffer;
+    if (n >= size) {
+        spare = std::make_unique<char[]>(n + 2);
+        target = spare.get();
+    }
+    if (isText(kind)) {
+        ASC_read_string(file, target, n);
+    } else {
+        long count = BIN_read_bytes(file, target, n + 1);
+        target[std::clamp<long>(count, 0, n)] = 0;
+    }
+    if (target != buffer) {
+        size_t kept = std::min<size_t>(std::strlen(target), static_cast<size_t>(size - 1));
+        std::memcpy(buffer, target, kept);
+        buffer[kept] = 0;
+    }
+}
+
+long FILEIO_write_string(FileStream file, char kind, const std::string& text)
+{
+    return FILEIO_write_nstring(file, kind, text.c_str());
+}
+
+std::string FILEIO_read_string(FileStream file, char kind)
+{
+    char buffer[6144];
+    buffer[0] = 0;
+    FILEIO_read_nstring(file, kind, buffer, sizeof buffer);
+    return buffer;
+}
+
+// Composite values.
+
+void FILEIO_write_SetID(FileStream file, char kind, const SetID& set)
+{
+    if (file == nullptr || !isTyped(kind)) return;
+    FILEIO_write_int(file, kind, static_cast<int>(set.size()));
+    for (unsigned short id : set) FILEIO_write_long(file, kind, id);
+}
+
+void FILEIO_read_SetID(FileStream file, char kind, SetID& set)
+{
+    if (file == nullptr || !isTyped(kind)) return;
+    readSetID(file, kind, set);
+}
+
+void FILEIO_write_vector_SetID(FileStream file, char kind, const std::vector<SetID>& sets)
+{
+    if (file == nullptr || !isTyped(kind)) return;
+    FILEIO_write_int(file, kind, static_cast<int>(sets.size()));
+    for (const SetID& set : sets) FILEIO_write_SetID(file, kind, set);
+}
+
+void FILEIO_read_vector_SetID(FileStream file, char kind, std::vector<SetID>& sets)
+{
+    if (file == nullptr || !isTyped(kind)) return;
+    int count = FILEIO_read_int(file, kind);
+    if (!countFits(file, count, isBinary(kind) ? 4 : kTextValueBytes)) return;
+    for (int i = 0; i < count && !streamEnded(file); ++i) {
+        SetID set;
+        if (!readSetID(file, kind, set)) return;
+        sets.push_back(std::move(set));
+    }
+}
+
+void FILEIO_write_PageSize(FileStream file, char kind, const PageSize& page)
+{
+    if (file == nullptr || !isTyped(kind)) return;
+    FILEIO_write_short(file, kind, 1);
+    for (double value : page.values) FILEIO_write_double(file, kind, value);
+    FILEIO_write_bool(file, kind, page.flag1);
+    FILEIO_write_bool(file, kind, page.flag2);
+    FILEIO_write_int(file, kind, page.value);
+}
+
+void FILEIO_read_PageSize(FileStream file, char kind, PageSize& page)
+{
+    if (file == nullptr || !isTyped(kind)) return;
+    if (FILEIO_read_short(file, kind) != 1) return;
+    for (double& value : page.values) value = FILEIO_read_double(file, kind);
+    page.flag1 = FILEIO_read_bool(file, kind);
+    page.flag2 = FILEIO_read_bool(file, kind);
+    page.value = FILEIO_read_int(file, kind);
+}
+
+void FILEIO_write_vector_PageSize(FileStream file, char kind, const std::vector<PageSize>& pages)
+{
+    if (file == nullptr || !isTyped(kind)) return;
+    FILEIO_write_int(file, kind, static_cast<int>(pages.size()));
+    for (const PageSize& page : pages) FILEIO_write_PageSize(file, kind, page);
+}
+
+void FILEIO_read_vector_PageSize(FileStream file, char kind, std::vector<PageSize>& pages)
+{
+    if (file == nullptr || !isTyped(kind)) return;
+    int count = FILEIO_read_int(file, kind);
+    // A record is at least its version.
+    if (!countFits(file, count, isBinary(kind) ? 2 : kTextValueBytes)) return;
+    for (int i = 0; i < count && !streamEnded(file); ++i) {
+        PageSize page;
+        FILEIO_read_PageSize(file, kind, page);
+        pages.push_back(page);
+    }
+}
+
+// Raw bytes.
+
+long FILEIO_write_rawdata(FileStream file, char kind, const void* data, long length)
+{
+    if (file == nullptr || data == nullptr) return 0;
+    if (hasRawBytes(kind)) return BIN_write_bytes(file, data, length);
+    if (isText(kind)) return ASC_write_rawdata(file, static_cast<const unsigned char*>(data), length);
+    return 0;
+}
+
+long FILEIO_read_rawdata(FileStream file, char kind, void* buffer, long length)
+{
+    if (file == nullptr || buffer == nullptr) return 0;
+    if (hasRawBytes(kind)) return BIN_read_bytes(file, buffer, length);
+    if (isText(kind)) {
+        // Two hex digits a byte: a longer request cannot be in the stream.
+        if (length > 0 && !countFits(file, length, 2)) return -1;
+        return ASC_read_rawdata(file, static_cast<unsigned char*>(buffer), length);
+    }
+    return 0;
+}
+
+short FILE_FWrite(FileStream file, long length, const char* data)
+{
+    if (file == nullptr) return 0;
+    if (length <= 0) return 1;
+    return FILEIO_write_rawdata(file, 4, data, length) == length ? 1 : 0;
+}
+
+short FILE_FRead(FileStream file, long length, char* data)
+{
+    if (file == nullptr) return 0;
+    if (length <= 0) return 1;
+    return FILEIO_read_rawdata(file, 4, data, length) == length ? 1 : 0;
+}
+
+// Named records.
+
+void FILEIO_write_start(FileStream file, char kind, const char* name)
+{
+    if (file != nullptr && isText(kind)) ASC_write_start(file, name);
+}
+
+void FILEIO_write_end(FileStream file, char kind)
+{
+    if (file != nullptr && isText(kind)) ASC_write_end(file);
+}
+
+void FILEIO_read_start(FileStream file, char kind)
+{
+    if (file != nullptr && isText(kind)) ASC_read_start(file);
+}
+
+void FILEIO_read_end(FileStream file, char kind)
+{
+    if (file != nullptr && isText(kind)) ASC_read_end(file);
+}
+
+// Length-prefixed blocks. The text field is eleven characters and its line
+// break, the binary field a 32-bit value; the size counts the field.
+
+namespace {
+constexpr long kTextSizeWidth = 11;
+constexpr char kTextSizeBlank[] = "           ";
+}  // namespace
+
+long FILEIO_GetDataPos(FileStream file, char kind)
+{
+    if (file == nullptr) return 0;
+    long position = ftell(file);
+    if (kind == 1) ASC_write_string(file, kTextSizeBlank, kTextSizeWidth);
+    if (kind == 2) BIN_write_u32(file, 0);
+    return position;
+}
+
+void FILEIO_SetDataSize(FileStream file, char kind, long position)
+{
+    if (file == nullptr || (kind != 1 && kind != 2)) return;
+    long end = ftell(file);
+    if (end < 0 || position < 0 || fseek(file, position, SEEK_SET) != 0) return;
+    long size = end - position;
+    if (kind == 1) {
+        char text[32];
+        int length = snprintf(text, sizeof text, "%11ld", size);
+        if (length == kTextSizeWidth) ASC_write_string(file, text, kTextSizeWidth);
+    } else {
+        BIN_write_u32(file, static_cast<uint32_t>(size));
+    }
+    fseek(file, end, SEEK_SET);
+}
+
+long FILEIO_GetDataSize(FileStream file, char kind)
+{
+    if (file == nullptr || (kind != 1 && kind != 2)) return 0;
+    long start = ftell(file);
+    long left = FILEIO_BytesLeft(file);
+    long size = 0;
+    long fieldBytes = 4;
+    if (kind == 1) {
+        char text[16];
+        fieldBytes = kTextSizeWidth + 1;
+        if (ASC_read_string(file, text, 12) >= 0) size = strtol(text, nullptr, 10);
+    } else {
+        size = static_cast<int32_t>(BIN_read_u32(file));
+    }
+    // The block holds at least its field and ends within the stream.
+    if (size < fieldBytes || (left >= 0 && start >= 0 && size > left)) {
+        fileio_SkipToEnd(file);
+        return -1;
+    }
+    return size;
+}
+
+// Positioning and the rest.
+
+long FILEIO_Seek(FileStream file, char, long offset)
+{
+    if (file == nullptr) return -1;
+    return fseek(file, offset, SEEK_SET);
+}
+
+void FILEIO_flush(FileStream file)
+{
+    if (file != nullptr) fflush(file);
+}
+
+long FILEIO_GetFileSize(const char* path)
+{
+    if (path == nullptr || path[0] == 0) return 0;
+    FILE* file = fopen(path, "rb");
+    if (file == nullptr) return -1;
+    struct stat info;
+    long size = -1;
+    if (fstat(fileno(file), &info) == 0 && !S_ISDIR(info.st_mode)) size = static_cast<long>(info.st_size);
+    fclose(file);
+    return size;
+}
+
+// Opening and closing.
+
+void FILEIO_SetDocumentOpener(DocumentOpener opener) { documentOpener = opener; }
+
+FileStream FILEIO_open_file(char kind, char direction, const char* path, double* version, bool readHeader)
+{
+    if (direction != 20 && direction != 21) return nullptr;
+    if (kind == 1 || kind == 2) {
+        if (documentOpener == nullptr) return nullptr;
+        FileStream file = documentOpener(kind, direction, path, version, readHeader);
+        if (file != nullptr && kind == 1) ASC_ResetDepth();
+        return file;
+    }
+    const PlainKind* plain = findPlainKind(kind);
+    if (plain == nullptr || path == nullptr) return nullptr;
+    const char* mode = direction == 20 ? (plain->binary ? "rb" : "r") : (plain->binary ? "wb" : "w");
+    FileStream file = fopen(path, mode);
+    if (file != nullptr && isText(kind)) ASC_ResetDepth();
+    return file;
+}
+
+void FILEIO_close_file(FileStream file, char kind)
+{
+    if (file == nullptr) return;
+    // Streams of other kinds were not opened here; their owners close them.
+    if (kind != 1 && kind != 2 && findPlainKind(kind) == nullptr) return;
+    fclose(file);
+    if (isText(kind)) ASC_ResetDepth();
+}

@@ -1,0 +1,326 @@
+// The text form of the typed records: values as C-locale numbers, records as
+// "#" lines that nest with two blanks per level, raw bytes as hex rows.
+#include "base/fileio_forms.h"
+
+#include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+namespace {
+
+// Nesting depth of the one text stream in use; 0 at open and close.
+int asc_Start = 0;
+// Record lines are read here and thrown away.
+char asc_buf[128];
+
+// Longest number the writer makes: "%26.16lf" of the largest double has 309
+// integer digits. Longer tokens cannot be ours and read as 0.
+constexpr long kNumberChars = 400;
+constexpr long kHexRowBytes = 40;
+
+locale_t cLocale()
+{
+    static locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return locale;
+}
+
+bool isNumberChar(int c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' ||
+           c == '-' || c == '.';
+}
+
+bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// A line end is CR or LF, and CR LF or LF CR count as one.
+void finishLineEnd(FileStream file, int first)
+{
+    int next = getc_unlocked(file);
+    if (next == EOF) return;
+    if ((first == '\n' && next == '\r') || (first == '\r' && next == '\n')) return;
+    ungetc(next, file);
+}
+
+// Inside a record a string, a length field or raw data follows a value on
+// the same line: the blanks before it are separators, not text.
+void skipBlanks(FileStream file)
+{
+    if (asc_Start <= 0) return;
+    int c;
+    do {
+        c = getc_unlocked(file);
+    } while (c == ' ');
+    if (c != EOF) ungetc(c, file);
+}
+
+void writeIndent(FileStream file, int depth)
+{
+    for (int i = 0; i < depth; ++i) {
+        putc_unlocked(' ', file);
+        putc_unlocked(' ', file);
+    }
+}
+
+// Writes a formatted value and its separator: a blank inside a record, a
+// line break outside, so that values of one record share lines.
+long writeValue(FileStream file, const char* text, long length)
+{
+    long written = static_cast<long>(fwrite_unlocked(text, 1, length, file));
+    if (putc_unlocked(asc_Start > 0 ? ' ' : '\n', file) != EOF) ++written;
+    return written;
+}
+
+// Right-aligns `length` characters at the end of a field of `width` by
+// writing the padding in front of them; returns the new start.
+char* padLeft(char* start, char* fieldStart, long width, long length, char pad)
+{
+    while (length < width && start > fieldStart) {
+        *--start = pad;
+        ++length;
+    }
+    return start;
+}
+
+// The next number's characters: inside a record straight from the stream
+// after any white space, outside the whole next line. False when there is
+// none or when it is longer than any number this program writes.
+bool readNumber(FileStream file, char* token)
+{
+    if (asc_Start > 0) {
+        int c;
+        do {
+            c = getc_unlocked(file);
+        } while (c != EOF && isSpace(c));
+        long n = 0;
+        bool tooLong = false;
+        while (c != EOF && isNumberChar(c)) {
+            if (n < kNumberChars) token[n++] = static_cast<char>(c);
+            else tooLong = true;
+            c = getc_unlocked(file);
+        }
+        if (c != EOF) ungetc(c, file);
+        token[n] = 0;
+        return n > 0 && !tooLong;
+    }
+    // One character more than a number may have tells a line that was cut.
+    asc_ReadString(file, token, kNumberChars + 1);
+    return std::strlen(token) <= static_cast<size_t>(kNumberChars);
+}
+
+long long readInteger(FileStream file)
+{
+    char token[kNumberChars + 2];
+    if (!readNumber(file, token)) return 0;
+    char* end = nullptr;
+    long long value = strtoll_l(token, &end, 10, cLocale());
+    return end == token ? 0 : value;
+}
+
+// from_chars reads the plain decimals that the writer makes several times
+// faster than strtod; what it leaves (a "+" sign, hex notation) goes to the
+// C-locale strtod, which reads everything "%lf" does.
+template <typename Real>
+Real parseReal(const char* token, Real (*parse)(const char*, char**, locale_t))
+{
+    while (isSpace(*token)) ++token;
+    const char* end = token + std::strlen(token);
+    Real value = 0;
+    auto result = std::from_chars(token, end, value);
+    if (result.ec == std::errc() && result.ptr == end) return value;
+    return parse(token, nullptr, cLocale());
+}
+
+template <typename Number>
+long writeNumber(FileStream file, Number x)
+{
+    char text[24];
+    auto result = std::to_chars(text, text + sizeof text, x);
+    return writeValue(file, text, result.ptr - text);
+}
+
+// printf's "%W.Pf": fixed notation right-aligned in W characters. to_chars
+// gives the same digits as printf and never looks at the locale.
+long writeFixed(FileStream file, double x, int precision, long width)
+{
+    char text[kNumberChars + 32];
+    char* start = text + 32;
+    auto result = std::to_chars(start, text + sizeof text, x, std::chars_format::fixed, precision);
+    if (result.ec != std::errc()) return 0;
+    long length = result.ptr - start;
+    char* padded = padLeft(start, text, width, length, ' ');
+    return writeValue(file, padded, result.ptr - padded);
+}
+
+}  // namespace
+
+int ASC_Depth() { return asc_Start; }
+
+void ASC_ResetDepth() { asc_Start = 0; }
+
+int asc_ReadString(FileStream file, char* buffer, long limit)
+{
+    long stored = 0;
+    bool readAny = false;
+    int c;
+    while ((c = getc_unlocked(file)) != EOF) {
+        readAny = true;
+        if (c == '\n' || c == '\r') {
+            finishLineEnd(file, c);
+            break;
+        }
+        // Characters past the limit are read and dropped, so that the next
+        // read starts on the next line whatever this one held.
+        if (stored < limit) buffer[stored++] = static_cast<char>(c);
+    }
+    buffer[stored] = 0;
+    return readAny ? 1 : 0;
+}
+
+long ASC_write_short(FileStream file, short x) { return writeNumber(file, x); }
+
+long ASC_write_int(FileStream file, int32_t x) { return writeNumber(file, x); }
+
+long ASC_write_float(FileStream file, float x) { return writeFixed(file, x, 8, 18); }
+
+long ASC_write_double(FileStream file, double x) { return writeFixed(file, x, 16, 26); }
+
+long ASC_write_pointer(FileStream file, uint32_t id)
+{
+    char text[16];
+    char* start = text + 8;
+    auto result = std::to_chars(start, text + sizeof text, id, 16);
+    for (char* p = start; p < result.ptr; ++p)
+        if (*p >= 'a' && *p <= 'f') *p = static_cast<char>(*p - 'a' + 'A');
+    char* padded = padLeft(start, text, 8, result.ptr - start, '0');
+    return writeValue(file, padded, result.ptr - padded);
+}
+
+short ASC_read_short(FileStream file) { return static_cast<short>(readInteger(file)); }
+
+int32_t ASC_read_int(FileStream file) { return static_cast<int32_t>(readInteger(file)); }
+
+float ASC_read_float(FileStream file)
+{
+    char token[kNumberChars + 2];
+    if (!readNumber(file, token)) return 0;
+    return parseReal<float>(token, strtof_l);
+}
+
+double ASC_read_double(FileStream file)
+{
+    char token[kNumberChars + 2];
+    if (!readNumber(file, token)) return 0;
+    return parseReal<double>(token, strtod_l);
+}
+
+uint32_t ASC_read_pointer(FileStream file)
+{
+    char token[kNumberChars + 2];
+    if (!readNumber(file, token)) return 0;
+    return static_cast<uint32_t>(strtoull_l(token, nullptr, 16, cLocale()));
+}
+
+long ASC_write_string(FileStream file, const char* text, long length)
+{
+    if (text == nullptr || length <= 0) return 0;
+    // Never past `length`: the text need not be terminated within it.
+    long n = static_cast<long>(strnlen(text, static_cast<size_t>(length)));
+    long written = static_cast<long>(fwrite_unlocked(text, 1, n, file));
+    if (putc_unlocked('\n', file) != EOF) ++written;
+    return written;
+}
+
+long ASC_read_string(FileStream file, char* buffer, long length)
+{
+    if (length <= 0) return -1;
+    skipBlanks(file);
+    if (asc_ReadString(file, buffer, length) == 0) return -1;
+    return static_cast<long>(std::strlen(buffer));
+}
+
+long ASC_write_rawdata(FileStream file, const unsigned char* data, long length)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    if (length <= 0) return 0;
+    char row[2 * kHexRowBytes + 1];
+    long written = 0;
+    // Full rows, then the rest as a last row, which is empty when the length
+    // is a multiple of the row: the reader expects that line.
+    for (long start = 0; start <= length; start += kHexRowBytes) {
+        long count = length - start < kHexRowBytes ? length - start : kHexRowBytes;
+        for (long i = 0; i < count; ++i) {
+            row[2 * i] = digits[data[start + i] >> 4];
+            row[2 * i + 1] = digits[data[start + i] & 15];
+        }
+        row[2 * count] = '\n';
+        written += static_cast<long>(fwrite_unlocked(row, 1, 2 * count + 1, file));
+    }
+    return written;
+}
+
+long ASC_read_rawdata(FileStream file, unsigned char* buffer, long length)
+{
+    if (length <= 0) return 0;
+    skipBlanks(file);
+    char line[128];
+    long stored = 0;
+    while (stored < length && asc_ReadString(file, line, sizeof line - 1)) {
+        for (long i = 0; line[i] != 0 && line[i + 1] != 0 && stored < length; i += 2) {
+            int high = hexValue(line[i]);
+            int low = hexValue(line[i + 1]);
+            if (high < 0 || low < 0) break;
+            buffer[stored++] = static_cast<unsigned char>(high * 16 + low);
+        }
+    }
+    // The writer ends a multiple of the row with an empty line; take it, or
+    // the next string or record line would read it in place of its own.
+    if (stored == length && length % kHexRowBytes == 0) {
+        int c = getc_unlocked(file);
+        if (c == '\n' || c == '\r') finishLineEnd(file, c);
+        else if (c != EOF) ungetc(c, file);
+    }
+    return stored;
+}
+
+void ASC_write_start(FileStream file, const char* name)
+{
+    putc_unlocked('\n', file);
+    writeIndent(file, asc_Start);
+    fputs_unlocked("# ", file);
+    fputs_unlocked(name != nullptr ? name : "#", file);
+    putc_unlocked('\n', file);
+    writeIndent(file, asc_Start);
+    ++asc_Start;
+}
+
+void ASC_write_end(FileStream file)
+{
+    --asc_Start;
+    putc_unlocked('\n', file);
+    writeIndent(file, asc_Start);
+    fputs_unlocked("#\n", file);
+}
+
+void ASC_read_start(FileStream file)
+{
+    asc_ReadString(file, asc_buf, sizeof asc_buf - 1);
+    asc_ReadString(file, asc_buf, sizeof asc_buf - 1);
+    ++asc_Start;
+}
+
+void ASC_read_end(FileStream file)
+{
+    asc_ReadString(file, asc_buf, sizeof asc_buf - 1);
+    --asc_Start;
+    asc_ReadString(file, asc_buf, sizeof asc_buf - 1);
+}

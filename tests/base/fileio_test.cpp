@@ -1,0 +1,733 @@
+// The typed record functions: both forms, their exact layouts, damaged input
+// and the opening of plain files.
+#include "base/fileio.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kText = 1, kBinary = 2, kPlainText = 10, kPlainBinary = 11;
+
+bool isTextKind(char kind) { return kind == kText || kind == kPlainText; }
+
+// One temporary stream per test; the text depth starts and ends at 0.
+class FileIO : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        ASC_ResetDepth();
+    }
+    void TearDown() override
+    {
+        if (file != nullptr) std::fclose(file);
+        ASC_ResetDepth();
+    }
+    // Everything written so far; the stream stays where it was.
+    std::string contents()
+    {
+        std::fflush(file);
+        long position = std::ftell(file);
+        std::rewind(file);
+        std::string text;
+        for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+        std::fseek(file, position, SEEK_SET);
+        return text;
+    }
+    void startReading()
+    {
+        std::fflush(file);
+        std::rewind(file);
+        ASC_ResetDepth();
+    }
+    void load(const std::string& data)
+    {
+        std::fwrite(data.data(), 1, data.size(), file);
+        startReading();
+    }
+    bool atEnd() { return std::fgetc(file) == EOF; }
+
+    FILE* file = nullptr;
+};
+
+std::string bytesOf(std::initializer_list<int> values)
+{
+    std::string bytes;
+    for (int v : values) bytes += static_cast<char>(v);
+    return bytes;
+}
+
+// Values chosen so that the text form's 16 decimals hold them exactly.
+const double kDoubles[] = {1.5,     -0.0, 0.1,      -2.25, 123456789.125, 1e300, DBL_MAX, -DBL_MAX,
+                           0.0, HUGE_VAL, -HUGE_VAL};
+const float kFloats[] = {1.5f, -3.25f, 0.0f, 1e30f, FLT_MAX, -FLT_MAX};
+const long kLongs[] = {0, 1, -1, INT32_MAX, INT32_MIN};
+const uint32_t kPointers[] = {0, 1, 0xDEADBEEF, 0xFFFFFFFF};
+const char* const kTexts[] = {"", "abc", "two words", "#", "a b # c"};
+
+SetID kSetA = {1, 7, 65535};
+std::vector<SetID> kSets = {{}, {3}, {0, 2, 9}};
+
+PageSize samplePage(int seed)
+{
+    PageSize page;
+    for (int i = 0; i < 6; ++i) page.values[i] = seed + i * 0.5;
+    page.flag1 = seed % 2 == 0;
+    page.flag2 = seed % 3 == 0;
+    page.value = -seed;
+    return page;
+}
+
+std::string longText(size_t length)
+{
+    std::string text;
+    for (size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+    return text;
+}
+
+std::vector<unsigned char> rawBytes(long length)
+{
+    std::vector<unsigned char> data(length);
+    for (long i = 0; i < length; ++i) data[i] = static_cast<unsigned char>(i * 37 + 11);
+    return data;
+}
+
+const long kRawLengths[] = {1, 40, 80, 81};
+const int kChars[] = {-128, -1, 0, 'T', 127};
+
+void writeEverything(FILE* file, char kind)
+{
+    for (int c : kChars) FILEIO_write_char(file, kind, static_cast<char>(c));
+    FILEIO_write_bool(file, kind, true);
+    FILEIO_write_bool(file, kind, false);
+    for (short s : {SHRT_MIN, -1, 0, SHRT_MAX}) FILEIO_write_short(file, kind, s);
+    for (int i : {INT_MIN, 0, INT_MAX}) FILEIO_write_int(file, kind, i);
+    for (long l : kLongs) FILEIO_write_long(file, kind, l);
+    for (float f : kFloats) FILEIO_write_float(file, kind, f);
+    for (double d : kDoubles) FILEIO_write_double(file, kind, d);
+    for (uint32_t p : kPointers) FILEIO_write_pointer(file, kind, p);
+    for (const char* text : kTexts) FILEIO_write_nstring(file, kind, text);
+    FILEIO_write_nstring(file, kind, nullptr);
+    FILEIO_write_string(file, kind, longText(300));
+    FILEIO_write_SetID(file, kind, kSetA);
+    FILEIO_write_vector_SetID(file, kind, kSets);
+    FILEIO_write_PageSize(file, kind, samplePage(4));
+    FILEIO_write_vector_PageSize(file, kind, {samplePage(1), samplePage(6)});
+    for (long length : kRawLengths) {
+        FILEIO_write_rawdata(file, kind, rawBytes(length).data(), length);
+        FILEIO_write_short(file, kind, static_cast<short>(length));
+    }
+    FILEIO_write_nstring(file, kind, "after raw");
+}
+
+void expectSameDouble(double expected, double actual)
+{
+    if (std::isnan(expected)) EXPECT_TRUE(std::isnan(actual));
+    else EXPECT_EQ(std::bit_cast<uint64_t>(expected), std::bit_cast<uint64_t>(actual)) << expected;
+}
+
+void readEverything(FILE* file, char kind)
+{
+    for (int c : kChars) EXPECT_EQ(FILEIO_read_char(file, kind), static_cast<char>(c));
+    EXPECT_TRUE(FILEIO_read_bool(file, kind));
+    EXPECT_FALSE(FILEIO_read_bool(file, kind));
+    for (short s : {SHRT_MIN, -1, 0, SHRT_MAX}) EXPECT_EQ(FILEIO_read_short(file, kind), s);
+    for (int i : {INT_MIN, 0, INT_MAX}) EXPECT_EQ(FILEIO_read_int(file, kind), i);
+    for (long l : kLongs) EXPECT_EQ(FILEIO_read_long(file, kind), l);
+    for (float f : kFloats) EXPECT_EQ(FILEIO_read_float(file, kind), f);
+    for (double d : kDoubles) expectSameDouble(d, FILEIO_read_double(file, kind));
+    for (uint32_t p : kPointers) EXPECT_EQ(FILEIO_read_pointer(file, kind), p);
+    for (const char* text : kTexts) {
+        char buffer[64] = "untouched";
+        FILEIO_read_nstring(file, kind, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, text);
+    }
+    EXPECT_EQ(FILEIO_read_string(file, kind), "");
+    EXPECT_EQ(FILEIO_read_string(file, kind), longText(300));
+    SetID set;
+    FILEIO_read_SetID(file, kind, set);
+    EXPECT_EQ(set, kSetA);
+    std::vector<SetID> sets = {{42}};
+    FILEIO_read_vector_SetID(file, kind, sets);
+    ASSERT_EQ(sets.size(), 4u);
+    EXPECT_EQ(std::vector<SetID>(sets.begin() + 1, sets.end()), kSets) << "the reader appends";
+    PageSize page;
+    FILEIO_read_PageSize(file, kind, page);
+    EXPECT_EQ(std::memcmp(page.values, samplePage(4).values, sizeof page.values), 0);
+    EXPECT_EQ(page.flag1, samplePage(4).flag1);
+    EXPECT_EQ(page.flag2, samplePage(4).flag2);
+    EXPECT_EQ(page.value, samplePage(4).value);
+    std::vector<PageSize> pages;
+    FILEIO_read_vector_PageSize(file, kind, pages);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].value, samplePage(6).value);
+    EXPECT_EQ(pages[1].flag2, samplePage(6).flag2);
+    EXPECT_EQ(pages[1].values[5], samplePage(6).values[5]);
+    for (long length : kRawLengths) {
+        std::vector<unsigned char> buffer(length);
+        EXPECT_EQ(FILEIO_read_rawdata(file, kind, buffer.data(), length), length);
+        EXPECT_EQ(buffer, rawBytes(length)) << length << " raw bytes";
+        EXPECT_EQ(FILEIO_read_short(file, kind), length) << "the value after " << length << " raw bytes";
+    }
+    EXPECT_EQ(FILEIO_read_string(file, kind), "after raw");
+}
+
+// Kind, and whether the values sit inside (nested) records.
+class FileIORoundTrip : public FileIO, public ::testing::WithParamInterface<std::tuple<char, bool>> {};
+
+TEST_P(FileIORoundTrip, EveryValueReadsBackAsWritten)
+{
+    auto [kind, inRecords] = GetParam();
+    if (inRecords) {
+        FILEIO_write_start(file, kind, "Outer");
+        FILEIO_write_start(file, kind, nullptr);
+    }
+    writeEverything(file, kind);
+    if (inRecords) {
+        FILEIO_write_end(file, kind);
+        FILEIO_write_int(file, kind, 77);
+        FILEIO_write_end(file, kind);
+    }
+    FILEIO_write_int(file, kind, 99);
+    EXPECT_EQ(ASC_Depth(), 0);
+
+    startReading();
+    if (inRecords) {
+        FILEIO_read_start(file, kind);
+        FILEIO_read_start(file, kind);
+        EXPECT_EQ(ASC_Depth(), isTextKind(kind) ? 2 : 0);
+    }
+    readEverything(file, kind);
+    if (inRecords) {
+        FILEIO_read_end(file, kind);
+        EXPECT_EQ(FILEIO_read_int(file, kind), 77);
+        FILEIO_read_end(file, kind);
+    }
+    EXPECT_EQ(FILEIO_read_int(file, kind), 99);
+    EXPECT_TRUE(atEnd());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllForms, FileIORoundTrip,
+                         ::testing::Combine(::testing::Values(kText, kBinary, kPlainText, kPlainBinary),
+                                            ::testing::Bool()));
+
+TEST_F(FileIO, BinaryValuesAreBigEndian)
+{
+    FILEIO_write_double(file, kPlainBinary, 1.5);
+    FILEIO_write_float(file, kPlainBinary, 1.5f);
+    FILEIO_write_short(file, kPlainBinary, 0x1234);
+    FILEIO_write_int(file, kPlainBinary, -2);
+    FILEIO_write_long(file, kPlainBinary, 0x01020304);
+    FILEIO_write_pointer(file, kPlainBinary, 0xA1B2C3D4);
+    FILEIO_write_bool(file, kPlainBinary, true);
+    FILEIO_write_bool(file, kPlainBinary, false);
+    FILEIO_write_nstring(file, kPlainBinary, "ab");
+    EXPECT_EQ(contents(), bytesOf({0x3F, 0xF8, 0, 0, 0, 0, 0, 0, 0x3F, 0xC0, 0, 0, 0x12, 0x34, 0xFF, 0xFF, 0xFF,
+                                   0xFE, 1, 2, 3, 4, 0xA1, 0xB2, 0xC3, 0xD4, 84, 70, 0, 2, 'a', 'b', 0}));
+}
+
+TEST_F(FileIO, TextValuesUseTheirFormatsAndSeparators)
+{
+    FILEIO_write_bool(file, kPlainText, true);
+    FILEIO_write_char(file, kPlainText, static_cast<char>(-3));
+    FILEIO_write_short(file, kPlainText, -7);
+    FILEIO_write_pointer(file, kPlainText, 0xBEEF);
+    FILEIO_write_float(file, kPlainText, 1.5f);
+    FILEIO_write_double(file, kPlainText, 1.5);
+    FILEIO_write_nstring(file, kPlainText, "abc");
+    FILEIO_write_start(file, kPlainText, "Rec");
+    FILEIO_write_long(file, kPlainText, 12);
+    FILEIO_write_nstring(file, kPlainText, "abc");
+    FILEIO_write_start(file, kPlainText, "In");
+    FILEIO_write_bool(file, kPlainText, false);
+    FILEIO_write_end(file, kPlainText);
+    FILEIO_write_end(file, kPlainText);
+    EXPECT_EQ(contents(), "84\n-3\n-7\n0000BEEF\n        1.50000000\n        1.5000000000000000\n3\nabc\n"
+                          "\n# Rec\n12 3 abc\n\n  # In\n  70 \n  #\n\n#\n");
+}
+
+TEST_F(FileIO, TextNumbersMatchPrintfForEveryValue)
+{
+    const double doubles[] = {1.5, -0.0, 1.0 / 3, -1e-17, 2.5e-16, 1e22, 1e300, DBL_MAX, DBL_MIN,
+                              HUGE_VAL, -HUGE_VAL, std::nan(""), 0.1 + 0.2, -123.456e7};
+    std::string expected;
+    char text[512];
+    for (double d : doubles) {
+        FILEIO_write_double(file, kPlainText, d);
+        FILEIO_write_float(file, kPlainText, static_cast<float>(d));
+        snprintf(text, sizeof text, "%26.16lf\n%18.8f\n", d, static_cast<double>(static_cast<float>(d)));
+        expected += text;
+    }
+    for (long v : {0L, -1L, 123L, static_cast<long>(INT32_MIN)}) {
+        FILEIO_write_long(file, kPlainText, v);
+        FILEIO_write_pointer(file, kPlainText, static_cast<uint32_t>(v));
+        snprintf(text, sizeof text, "%ld\n%08X\n", v, static_cast<unsigned>(v));
+        expected += text;
+    }
+    EXPECT_EQ(contents(), expected);
+}
+
+// Switches to a German locale (decimal comma), building it in a temporary
+// folder with localedef when the machine has none installed.
+class GermanLocale {
+public:
+    GermanLocale()
+    {
+        const char* current = setlocale(LC_ALL, nullptr);
+        saved = current != nullptr ? current : "C";
+        if (setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) return;
+        folder = std::make_unique<testing_support::TempDir>();
+        std::string target = folder->file("de_DE.UTF-8");
+        const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", target.c_str(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t child;
+        int status = -1;
+        if (posix_spawnp(&child, "localedef", &actions, nullptr, const_cast<char**>(argv), environ) == 0)
+            waitpid(child, &status, 0);
+        posix_spawn_file_actions_destroy(&actions);
+        if (status != 0) return;
+        setenv("LOCPATH", folder->path().c_str(), 1);
+        setlocale(LC_ALL, "de_DE.UTF-8");
+    }
+    ~GermanLocale()
+    {
+        setlocale(LC_ALL, saved.c_str());
+        if (folder != nullptr) unsetenv("LOCPATH");
+    }
+    bool active() const
+    {
+        char probe[8];
+        snprintf(probe, sizeof probe, "%.1f", 1.5);
+        return std::string(probe) == "1,5";
+    }
+
+private:
+    std::string saved;
+    std::unique_ptr<testing_support::TempDir> folder;
+};
+
+TEST_F(FileIO, NumbersAreWrittenAndReadInTheCLocaleWhateverTheUsersLocale)
+{
+    GermanLocale german;
+    if (!german.active()) GTEST_SKIP() << "no German locale here";
+    FILEIO_write_double(file, kPlainText, 1.5);
+    FILEIO_write_float(file, kPlainText, -2.25f);
+    FILEIO_write_start(file, kPlainText, "R");
+    FILEIO_write_double(file, kPlainText, 0.125);
+    startReading();
+    EXPECT_EQ(contents(), "        1.5000000000000000\n       -2.25000000\n\n# R\n        0.1250000000000000 ");
+    EXPECT_EQ(FILEIO_read_double(file, kPlainText), 1.5);
+    EXPECT_EQ(FILEIO_read_float(file, kPlainText), -2.25f);
+    FILEIO_read_start(file, kPlainText);
+    EXPECT_EQ(FILEIO_read_double(file, kPlainText), 0.125);
+}
+
+TEST_F(FileIO, NstringSharesALineInsideARecordButNotOutside)
+{
+    FILEIO_write_nstring(file, kPlainText, "abc");
+    EXPECT_EQ(contents(), "3\nabc\n");
+    FILEIO_write_start(file, kPlainText, "R");
+    long before = static_cast<long>(contents().size());
+    FILEIO_write_nstring(file, kPlainText, "abc");
+    EXPECT_EQ(contents().substr(before), "3 abc\n");
+}
+
+TEST_F(FileIO, LongNstringIntoASmallBufferKeepsItsStartAndSkipsTheRest)
+{
+    for (char kind : {kPlainText, kPlainBinary}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::rewind(file);
+        FILEIO_write_nstring(file, kind, "abcdefghij");
+        FILEIO_write_int(file, kind, 31);
+        startReading();
+        char buffer[5] = "xxxx";
+        FILEIO_read_nstring(file, kind, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, "abcd");
+        EXPECT_EQ(FILEIO_read_int(file, kind), 31);
+    }
+}
+
+TEST_F(FileIO, RawRowsHoldFortyBytesAndEndWithALastRow)
+{
+    std::vector<unsigned char> data(81, 0xAB);
+    FILEIO_write_rawdata(file, kPlainText, data.data(), 80);
+    std::string row(80, 'A');
+    for (size_t i = 1; i < row.size(); i += 2) row[i] = 'B';
+    EXPECT_EQ(contents(), row + "\n" + row + "\n\n");
+    std::rewind(file);
+    FILEIO_write_rawdata(file, kPlainText, data.data(), 81);
+    EXPECT_EQ(contents(), row + "\n" + row + "\nAB\n");
+    std::rewind(file);
+    EXPECT_EQ(FILEIO_write_rawdata(file, kPlainText, data.data(), 0), 0);
+}
+
+TEST_F(FileIO, BlockSizeCountsItsOwnField)
+{
+    for (char kind : {kText, kBinary}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::rewind(file);
+        FILEIO_write_int(file, kind, 5);
+        long field = FILEIO_GetDataPos(file, kind);
+        FILEIO_write_double(file, kind, 2.0);
+        FILEIO_write_nstring(file, kind, "inside");
+        FILEIO_SetDataSize(file, kind, field);
+        long end = std::ftell(file);
+        FILEIO_write_int(file, kind, 6);
+        if (kind == kText) EXPECT_EQ(contents().substr(field, 12), "         " + std::to_string(end - field) + "\n");
+        else EXPECT_EQ(contents().substr(field, 4), bytesOf({0, 0, 0, static_cast<int>(end - field)}));
+
+        startReading();
+        EXPECT_EQ(FILEIO_read_int(file, kind), 5);
+        long start = std::ftell(file);
+        long size = FILEIO_GetDataSize(file, kind);
+        EXPECT_EQ(size, end - field);
+        FILEIO_Seek(file, kind, start + size);
+        EXPECT_EQ(FILEIO_read_int(file, kind), 6) << "skipping the block lands behind it";
+    }
+}
+
+TEST_F(FileIO, BlockSizeFieldsExistOnlyInDocumentKinds)
+{
+    for (char kind : {kPlainText, kPlainBinary, char(4)}) {
+        EXPECT_EQ(FILEIO_GetDataPos(file, kind), 0);
+        FILEIO_SetDataSize(file, kind, 0);
+        EXPECT_EQ(contents(), "");
+        EXPECT_EQ(FILEIO_GetDataSize(file, kind), 0);
+    }
+}
+
+TEST_F(FileIO, PageSizeOfAnotherVersionReadsOnlyTheVersion)
+{
+    for (char kind : {kPlainText, kPlainBinary}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::rewind(file);
+        FILEIO_write_short(file, kind, 2);
+        FILEIO_write_double(file, kind, 9.0);
+        FILEIO_write_int(file, kind, 2);
+        FILEIO_write_short(file, kind, 3);
+        FILEIO_write_short(file, kind, 0);
+        startReading();
+        PageSize page = samplePage(5);
+        FILEIO_read_PageSize(file, kind, page);
+        EXPECT_EQ(page.values[0], samplePage(5).values[0]);
+        EXPECT_EQ(FILEIO_read_double(file, kind), 9.0);
+        // The records of a vector start from the defaults.
+        std::vector<PageSize> pages;
+        FILEIO_read_vector_PageSize(file, kind, pages);
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_EQ(pages[0].values[0], 0.0);
+        EXPECT_FALSE(pages[0].flag1);
+        EXPECT_TRUE(pages[0].flag2);
+        EXPECT_EQ(pages[1].value, 0);
+    }
+}
+
+TEST_F(FileIO, NullStreamWritesNothingAndReadsZero)
+{
+    for (char kind : {kText, kBinary, kPlainText, kPlainBinary, char(4)}) {
+        EXPECT_EQ(FILEIO_write_double(nullptr, kind, 1.0), 0);
+        EXPECT_EQ(FILEIO_write_nstring(nullptr, kind, "a"), 0);
+        EXPECT_EQ(FILEIO_write_rawdata(nullptr, kind, "ab", 2), 0);
+        EXPECT_EQ(FILEIO_read_double(nullptr, kind), 0.0);
+        EXPECT_EQ(FILEIO_read_pointer(nullptr, kind), 0u);
+        EXPECT_FALSE(FILEIO_read_bool(nullptr, kind));
+        char buffer[8] = "keep";
+        EXPECT_EQ(FILEIO_read_string(nullptr, kind, buffer, 4), -1);
+        FILEIO_read_nstring(nullptr, kind, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, "keep");
+        EXPECT_EQ(FILEIO_read_string(nullptr, kind), "");
+        EXPECT_EQ(FILEIO_read_rawdata(nullptr, kind, buffer, 4), 0);
+        SetID set = {4};
+        FILEIO_read_SetID(nullptr, kind, set);
+        EXPECT_EQ(set, SetID{4});
+        PageSize page = samplePage(3);
+        FILEIO_read_PageSize(nullptr, kind, page);
+        EXPECT_EQ(page.value, -3);
+        EXPECT_EQ(FILEIO_GetDataPos(nullptr, kind), 0);
+        EXPECT_EQ(FILEIO_GetDataSize(nullptr, kind), 0);
+    }
+    FILEIO_write_start(nullptr, kText, "R");
+    EXPECT_EQ(ASC_Depth(), 0);
+    EXPECT_EQ(FILEIO_Seek(nullptr, kText, 0), -1);
+    EXPECT_EQ(FILE_FWrite(nullptr, 2, "ab"), 0);
+}
+
+TEST_F(FileIO, PlainKindsCarryOnlyRawBytes)
+{
+    EXPECT_EQ(FILEIO_write_int(file, 4, 7), 0);
+    FILEIO_write_start(file, 4, "R");
+    EXPECT_EQ(FILEIO_write_rawdata(file, 7, "xy", 2), 0);
+    EXPECT_EQ(FILE_FWrite(file, 3, "abc"), 1);
+    EXPECT_EQ(FILE_FWrite(file, 0, "abc"), 1);
+    EXPECT_EQ(contents(), "abc");
+    startReading();
+    EXPECT_EQ(FILEIO_read_int(file, 4), 0);
+    char buffer[4] = {};
+    EXPECT_EQ(FILEIO_read_string(file, 4, buffer, 3), -1);
+    EXPECT_EQ(FILE_FRead(file, 2, buffer), 1);
+    EXPECT_EQ(std::string(buffer, 2), "ab");
+    EXPECT_EQ(FILE_FRead(file, 0, buffer), 1);
+    EXPECT_EQ(FILE_FRead(file, 2, buffer), 0) << "one byte left is a failed read of two";
+}
+
+TEST_F(FileIO, TextLinesEndWithCrLfOrLfCrAsWell)
+{
+    load("12\r\n\r\n# R\r\n3 abc\r\n7 \n\r#\n\r");
+    EXPECT_EQ(FILEIO_read_int(file, kPlainText), 12);
+    FILEIO_read_start(file, kPlainText);
+    EXPECT_EQ(FILEIO_read_string(file, kPlainText), "abc");
+    EXPECT_EQ(FILEIO_read_int(file, kPlainText), 7);
+    FILEIO_read_end(file, kPlainText);
+    EXPECT_EQ(ASC_Depth(), 0);
+    EXPECT_TRUE(atEnd());
+}
+
+TEST_F(FileIO, TextThatIsNotANumberReadsAsZero)
+{
+    load("abc\n\n4\n");
+    EXPECT_EQ(FILEIO_read_int(file, kPlainText), 0);
+    EXPECT_EQ(FILEIO_read_double(file, kPlainText), 0.0);
+    EXPECT_EQ(FILEIO_read_short(file, kPlainText), 4);
+    char buffer[4];
+    EXPECT_EQ(FILEIO_read_string(file, kPlainText, buffer, 3), -1) << "at the end";
+    EXPECT_EQ(FILEIO_read_string(file, kPlainText, buffer, 0), -1);
+}
+
+TEST_F(FileIO, LinesLongerThanTheBuffersAreReadWholeAndCut)
+{
+    std::string hugeName = longText(5000);
+    std::string line(5000, '7');
+    load(line + "\n" + "\n# " + hugeName + "\n" + hugeName + "\n5 \n#\n" + line + "\n" + "8\n");
+    EXPECT_EQ(FILEIO_read_double(file, kPlainText), 0.0) << "no number of ours is that long";
+    FILEIO_read_start(file, kPlainText);
+    char small[11];
+    EXPECT_EQ(FILEIO_read_string(file, kPlainText, small, 10), 10);
+    EXPECT_EQ(std::string(small), hugeName.substr(0, 10));
+    EXPECT_EQ(FILEIO_read_int(file, kPlainText), 5);
+    FILEIO_read_end(file, kPlainText);
+    std::vector<unsigned char> raw(40);
+    EXPECT_EQ(FILEIO_read_rawdata(file, kPlainText, raw.data(), 40), 40) << "hex digits 77";
+    EXPECT_EQ(raw[39], 0x77);
+    EXPECT_EQ(FILEIO_read_int(file, kPlainText), 8);
+}
+
+// A stream that holds a count or a length and too little behind it.
+struct DamagedCase {
+    const char* what;
+    char kind;
+    std::string data;
+    void (*read)(FILE*, char);
+};
+
+std::string bigEndian32(uint32_t v) { return bytesOf({int(v >> 24), int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)}); }
+
+void readSet(FILE* file, char kind)
+{
+    SetID set;
+    FILEIO_read_SetID(file, kind, set);
+    EXPECT_TRUE(set.empty());
+}
+void readSets(FILE* file, char kind)
+{
+    std::vector<SetID> sets;
+    FILEIO_read_vector_SetID(file, kind, sets);
+    EXPECT_LE(sets.size(), 1u);
+}
+void readPages(FILE* file, char kind)
+{
+    std::vector<PageSize> pages;
+    FILEIO_read_vector_PageSize(file, kind, pages);
+    EXPECT_TRUE(pages.empty());
+}
+void readNstring(FILE* file, char kind)
+{
+    char buffer[8] = "x";
+    FILEIO_read_nstring(file, kind, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "");
+}
+void readRaw(FILE* file, char kind)
+{
+    char buffer[64];
+    EXPECT_EQ(FILEIO_read_rawdata(file, kind, buffer, sizeof buffer), -1);
+}
+void readBlock(FILE* file, char kind) { EXPECT_EQ(FILEIO_GetDataSize(file, kind), -1); }
+
+const DamagedCase kDamaged[] = {
+    {"id set count", kPlainBinary, bigEndian32(0x7FFFFFFF) + bigEndian32(1), readSet},
+    {"negative id set count", kPlainBinary, bigEndian32(0xFFFFFFFF) + bigEndian32(1), readSet},
+    {"id set count in text", kPlainText, "2000000000\n1\n2\n", readSet},
+    {"vector count", kPlainBinary, bigEndian32(1000) + bigEndian32(0), readSets},
+    {"inner set count", kPlainBinary, bigEndian32(2) + bigEndian32(90000) + bigEndian32(0), readSets},
+    {"vector count in text", kPlainText, "999999\n0\n", readSets},
+    {"page count", kPlainBinary, bigEndian32(0x40000000) + bytesOf({0, 1}), readPages},
+    {"page count in text", kPlainText, "123456789\n1\n", readPages},
+    {"nstring length", kPlainBinary, bytesOf({0x7F, 0xFF, 'a', 'b', 0}), readNstring},
+    {"nstring length in text", kPlainText, "30000\nabc\n", readNstring},
+    {"raw length", kPlainBinary, "abc", readRaw},
+    {"raw length in text", kPlainText, "6162\n", readRaw},
+    {"plain raw length", 4, "abc", readRaw},
+    {"block size past the end", kBinary, bigEndian32(4000) + "abcd", readBlock},
+    {"block size below its field", kBinary, bigEndian32(3) + "abcd", readBlock},
+    {"negative block size", kBinary, bigEndian32(0xFFFFFFF0) + "abcd", readBlock},
+    {"block size past the end in text", kText, "        500\nabc\n", readBlock},
+    {"empty block size field", kText, "           \nabc\n", readBlock},
+};
+
+TEST_F(FileIO, CountsThatTheStreamCannotHoldReadNothingMoreAndLeaveItAtItsEnd)
+{
+    for (const DamagedCase& c : kDamaged) {
+        SCOPED_TRACE(c.what);
+        std::fclose(file);
+        file = std::tmpfile();
+        load(c.data);
+        c.read(file, c.kind);
+        EXPECT_TRUE(atEnd());
+    }
+}
+
+TEST_F(FileIO, DamagedCountsOnAMemoryStreamAreBoundedToo)
+{
+    std::string data = bigEndian32(0x7FFFFFFF) + bigEndian32(5);
+    FILE* memory = fmemopen(data.data(), data.size(), "rb");
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(FILEIO_BytesLeft(memory), 8);
+    std::vector<SetID> sets;
+    FILEIO_read_vector_SetID(memory, kPlainBinary, sets);
+    EXPECT_TRUE(sets.empty());
+    EXPECT_EQ(std::fgetc(memory), EOF);
+    std::fclose(memory);
+}
+
+TEST_F(FileIO, TruncatedBinaryValuesReadAsZeroBytes)
+{
+    load(bytesOf({0x3F, 0xF8}));
+    EXPECT_EQ(FILEIO_read_double(file, kPlainBinary), 1.5);
+    EXPECT_EQ(FILEIO_read_int(file, kPlainBinary), 0);
+}
+
+// Opening and closing, on files in a folder of the test's own.
+class FileIOFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder.path().empty());
+        ASC_ResetDepth();
+    }
+    void TearDown() override
+    {
+        FILEIO_SetDocumentOpener(nullptr);
+        ASC_ResetDepth();
+    }
+    std::string path(const char* name) { return folder.file(name); }
+
+    testing_support::TempDir folder;
+};
+
+TEST_F(FileIOFiles, PlainTextAndBinaryFilesWriteAndReadBack)
+{
+    for (char kind : {kPlainText, kPlainBinary}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::string name = path("values");
+        FileStream out = FILEIO_open_file(kind, 21, name.c_str(), nullptr, true);
+        ASSERT_NE(out, nullptr);
+        FILEIO_write_start(out, kind, "R");
+        FILEIO_write_double(out, kind, -4.75);
+        FILEIO_write_string(out, kind, std::string("name"));
+        FILEIO_close_file(out, kind);
+        EXPECT_EQ(ASC_Depth(), 0) << "closing ends the records left open";
+
+        FileStream in = FILEIO_open_file(kind, 20, name.c_str(), nullptr, true);
+        ASSERT_NE(in, nullptr);
+        FILEIO_read_start(in, kind);
+        EXPECT_EQ(FILEIO_read_double(in, kind), -4.75);
+        EXPECT_EQ(FILEIO_read_string(in, kind), "name");
+        FILEIO_close_file(in, kind);
+        EXPECT_EQ(FILEIO_GetFileSize(name.c_str()), kind == kPlainText ? 39 : 15);
+    }
+}
+
+TEST_F(FileIOFiles, OpeningATextStreamStartsAtDepthZero)
+{
+    std::string name = path("t");
+    FileStream out = FILEIO_open_file(kPlainText, 21, name.c_str(), nullptr, false);
+    FILEIO_write_start(out, kPlainText, "Open");
+    FileStream other = FILEIO_open_file(kPlainText, 21, path("u").c_str(), nullptr, false);
+    EXPECT_EQ(ASC_Depth(), 0);
+    FILEIO_write_start(other, kPlainText, "Open");
+    FileStream binary = FILEIO_open_file(kPlainBinary, 21, path("b").c_str(), nullptr, false);
+    FILEIO_close_file(binary, kPlainBinary);
+    EXPECT_EQ(ASC_Depth(), 1) << "binary streams leave the text depth alone";
+    FILEIO_close_file(other, kPlainText);
+    FILEIO_close_file(out, kPlainText);
+}
+
+TEST_F(FileIOFiles, BadKindsDirectionsAndPathsGiveNoStream)
+{
+    std::string name = path("never");
+    EXPECT_EQ(FILEIO_open_file(kPlainText, 19, name.c_str(), nullptr, false), nullptr);
+    for (char kind : {char(0), char(3), char(5), char(14), char(17)})
+        EXPECT_EQ(FILEIO_open_file(kind, 21, name.c_str(), nullptr, false), nullptr) << int(kind);
+    EXPECT_FALSE(std::filesystem::exists(name));
+    EXPECT_EQ(FILEIO_open_file(kPlainBinary, 20, name.c_str(), nullptr, false), nullptr);
+    EXPECT_EQ(FILEIO_open_file(kText, 20, name.c_str(), nullptr, true), nullptr) << "no document opener";
+    EXPECT_EQ(FILEIO_GetFileSize(name.c_str()), -1);
+    EXPECT_EQ(FILEIO_GetFileSize(""), 0);
+    EXPECT_EQ(FILEIO_GetFileSize(nullptr), 0);
+}
+
+struct OpenerCall {
+    char kind = 0, direction = 0;
+    std::string path;
+    bool readHeader = false;
+} lastOpenerCall;
+
+FileStream recordingOpener(char kind, char direction, const char* path, double* version, bool readHeader)
+{
+    lastOpenerCall = {kind, direction, path, readHeader};
+    if (version != nullptr) *version = 8.77;
+    return std::tmpfile();
+}
+
+TEST_F(FileIOFiles, DocumentKindsGoToTheInstalledOpener)
+{
+    FILEIO_SetDocumentOpener(recordingOpener);
+    double version = 0;
+    FileStream document = FILEIO_open_file(kBinary, 20, "doc.dr", &version, true);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(lastOpenerCall.kind, kBinary);
+    EXPECT_EQ(lastOpenerCall.direction, 20);
+    EXPECT_EQ(lastOpenerCall.path, "doc.dr");
+    EXPECT_TRUE(lastOpenerCall.readHeader);
+    EXPECT_EQ(version, 8.77);
+    FILEIO_close_file(document, kBinary);
+
+    FileStream scratch = std::tmpfile();
+    FILEIO_write_start(scratch, kPlainText, "Open");
+    FileStream text = FILEIO_open_file(kText, 21, "doc.dr", nullptr, false);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(ASC_Depth(), 0) << "a text document starts at depth 0";
+    FILEIO_close_file(text, kText);
+    std::fclose(scratch);
+}
+
+}  // namespace
