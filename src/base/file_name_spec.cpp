@@ -1,4 +1,4 @@
-// File specifications.
+// A file's name and folder.
 #include "base/file_name_spec.h"
 
 #include "base/file_system.h"

@@ -6,7 +6,7 @@
 #include "base/memory_handles.h"
 
 // Opens folder path + name for reading as a native binary document and keeps
-// the stream in `spec`; false for a null specification or a failed open.
+// the stream in `spec`; false for a null `spec` or a failed open.
 bool SYS_FSPOpen(FileNameSpec* spec);
 // Writes the first `count` bytes of a block to a stream; what the write
 // gave, 0 when the block is null or smaller than `count`.

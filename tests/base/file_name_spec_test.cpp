@@ -1,4 +1,4 @@
-// File specifications: splitting a full path and resolving its folder.
+// File names with their folders: splitting a full path and resolving its folder.
 #include "base/file_name_spec.h"
 
 #include "support/home_fixture.h"
