@@ -12,7 +12,9 @@ endfunction()
 
 # kestro_test(name DIR dir LABELS label... LIBS lib...)
 # One test program per test folder; every .cpp directly in DIR belongs to it.
-# Each GoogleTest case becomes a CTest test carrying the labels.
+# Each GoogleTest case becomes a CTest test. The labels go on the calling
+# folder (and so on its subfolders' tests too): call this from the test
+# folder's own CMakeLists.txt, one program per folder.
 function(kestro_test name)
   cmake_parse_arguments(KT "" "DIR" "LABELS;LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${KT_DIR}/*.cpp)
@@ -23,8 +25,10 @@ function(kestro_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${KT_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE KESTRO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  # Discovered tests cannot carry a list of labels through their properties;
+  # the folder's label property reaches every test in it.
+  set_property(DIRECTORY APPEND PROPERTY LABELS ${KT_LABELS})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${KT_LABELS}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

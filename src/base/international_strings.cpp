@@ -40,7 +40,9 @@ constexpr size_t kOptionEqPosition = 48;
 // Longest language name taken from a settings file.
 constexpr int kLanguageNameSize = 255;
 
-const char kNullStr[] = "";
+// The empty text of unknown ids; emptied again at every use in case a
+// caller wrote into it.
+char gNullStr[1] = "";
 
 std::unique_ptr<InternationalString> gTable;
 std::string gCurrentLanguage;
@@ -78,6 +80,17 @@ std::string stringsFilePath(const std::string& language)
 }
 
 }  // namespace
+
+InternationalString::InternationalString(std::vector<std::string> texts)
+{
+    m_format = 1;
+    m_entries.resize(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        m_entries[i].id = static_cast<int32_t>(i + 1);
+        m_entries[i].text = std::move(texts[i]);
+    }
+    for (unsigned index = 0; index < m_entries.size(); ++index) TokenParse(index);
+}
 
 InternationalString::InternationalString(const char* defaultLanguage)
 {
@@ -152,16 +165,17 @@ bool InternationalString::Load(const unsigned char* data, size_t size, bool debu
     return true;
 }
 
-const char* InternationalString::Str(unsigned int id)
+char* InternationalString::Str(unsigned int id)
 {
     if (id >= 1 && id <= m_entries.size() && m_entries[id - 1].id == static_cast<int32_t>(id)) {
         strEntry& entry = m_entries[id - 1];
         ++entry.openUses;
         ++entry.totalUses;
-        return entry.text.c_str();
+        return entry.text.data();
     }
     ++m_misses;
-    return kNullStr;
+    gNullStr[0] = 0;
+    return gNullStr;
 }
 
 void InternationalString::Release(unsigned int id)

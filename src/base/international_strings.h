@@ -28,8 +28,9 @@ struct strEntry {
 
 class InternationalString {
 public:
-    // An empty table.
-    InternationalString() = default;
+    // A table of the given texts: entry k (from 0) carries the id k + 1, as
+    // in the strings file; the tokens are expanded as when loading.
+    explicit InternationalString(std::vector<std::string> texts = {});
     // Loads the table of the chosen language ("Language_new" of the user's
     // "Strings.ini"; "Auto" follows the system's language), falling back to
     // `defaultLanguage` when that language has no strings file.
@@ -47,7 +48,7 @@ public:
 
     // The text of an id from 1 to the count, counted as in use; an empty
     // text (never null) for any other id, counted as a miss.
-    const char* Str(unsigned int id);
+    char* Str(unsigned int id);
     // Ends one use of an id's text; other ids are ignored.
     void Release(unsigned int id);
     // Expands the entry at a position: the first "$$OPTION_EQ$$" becomes the

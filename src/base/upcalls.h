@@ -15,6 +15,13 @@ struct BaseUpcalls {
     short (*messageBox)(const char* text, const char* title, short flags) = nullptr;
     // Shows a text file to the user (the desktop's viewer).
     short (*displayDataFile)(const char* path) = nullptr;
+    // The document unit changed: the pen and text menus, the dimensions, the
+    // object editing dialog and the cursor location refresh, in that order.
+    void (*unitsChanged)() = nullptr;
+    // The active document's equation variable of that exact name: true with
+    // its value in inches, after reporting it to the equation dialog as a
+    // relation of the expression being edited.
+    bool (*documentVariable)(const char* name, double* inches) = nullptr;
 };
 
 BaseUpcalls& BASE_Upcalls();
