@@ -4,10 +4,7 @@
 #include "base/assertion.h"
 #include "base/file_system.h"
 #include "base/folder_listing.h"
-#if __has_include("base/ini_file.h")
 #include "base/ini_file.h"
-#define KESTRO_HAVE_INI 1
-#endif
 #include "base/international_strings.h"
 #include "base/upcalls.h"
 
@@ -178,11 +175,9 @@ std::vector<std::pair<std::string, int>> programRoots()
 void mergeDefaults(const std::string& userFile, const std::string& installedFile)
 {
     if (userFile == installedFile || !fileExists(installedFile)) return;
-#ifdef KESTRO_HAVE_INI
     IniFile user(userFile, true);
     const IniFile installed(installedFile, false);
     user.MergeWith(installed);
-#endif
 }
 
 }  // namespace
@@ -299,16 +294,19 @@ std::string _FILE_BuildAppFile(short id, std::string name, bool userCustom, bool
     makeUserFolders(candidates);
 
     std::string result = (userCustom ? candidates.front() : candidates.back()) + name;
+    bool copied = false;
     if (!fileExists(result)) {
         for (const auto& candidate : candidates) {
             const std::string found = candidate + name;
             if (!fileExists(found)) continue;
-            if (userCustom) SYS_FileCopy(found, result, true);
+            if (userCustom) copied = SYS_FileCopy(found, result, true);
             else result = found;
             break;
         }
     }
-    if (userCustom && mergeDefaultsToo && fileExists(result)) mergeDefaults(result, candidates.back() + name);
+    // A fresh copy holds every entry already; merging it would only rewrite it.
+    if (userCustom && mergeDefaultsToo && !copied && fileExists(result))
+        mergeDefaults(result, candidates.back() + name);
     return result;
 }
 

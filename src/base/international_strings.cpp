@@ -4,10 +4,7 @@
 #include "base/app_folders.h"
 #include "base/file_system.h"
 #include "base/folder_listing.h"
-#if __has_include("base/ini_file.h")
 #include "base/ini_file.h"
-#define KESTRO_HAVE_INI 1
-#endif
 #include "base/msglog.h"
 
 #include <algorithm>
@@ -61,16 +58,11 @@ void replaceFirst(std::string& text, const std::string& token, const std::string
 
 std::string iniString(short fileId, const char* section, const char* entry, const std::string& fallback)
 {
-#ifdef KESTRO_HAVE_INI
     const IniFile file(FILE_BuildIniFile(kStringsFolder, fileId), false);
     std::string value(static_cast<size_t>(kLanguageNameSize) + 1, '\0');
     const int length = file.GetStr(section, entry, fallback.c_str(), value.data(), kLanguageNameSize + 1);
     value.resize(static_cast<size_t>(std::max(length, 0)));
     return value;
-#else
-    (void)fileId; (void)section; (void)entry;
-    return fallback;
-#endif
 }
 
 std::string stringsFilePath(const std::string& language)

@@ -4,6 +4,7 @@
 
 #include "base/assertion.h"
 #include "base/folder_listing.h"
+#include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/upcalls.h"
 #include "support/home_fixture.h"
@@ -232,4 +233,22 @@ TEST_F(AppFolders, MajorFoldersAndDemosFolder)
     FILE_GetMajorFolders(folders);
     EXPECT_EQ(folders, (std::vector<std::string>{"Environ/", "Strings/"}));
     EXPECT_EQ(FILE_QueryDemosFolder(), install + "JournalDemos/");
+}
+
+TEST_F(AppFolders, LaterRunMergesNewInstalledEntriesIntoTheUserCopy)
+{
+    writeFile(install + "Environ/Shortcuts.ini", "[Keys]\r\nA=1\r\n");
+    const std::string path = FILE_BuildIniFile(2, 12);
+    writeFile(path, "[Keys]\r\nA=mine\r\n");
+    writeFile(install + "Environ/Shortcuts.ini", "[Keys]\r\nA=1\r\nB=2\r\n[Mouse]\r\nWheel=1\r\n");
+
+    FILE_ResetFolderState();  // the next run
+    EXPECT_EQ(FILE_BuildIniFile(2, 12), path);
+    const IniFile merged(path, false);
+    char value[32];
+    merged.GetStr("Keys", "A", "", value, sizeof value);
+    EXPECT_STREQ(value, "mine") << "the user's own value stays";
+    merged.GetStr("Keys", "B", "", value, sizeof value);
+    EXPECT_STREQ(value, "2");
+    EXPECT_TRUE(merged.LookupSection("Mouse"));
 }

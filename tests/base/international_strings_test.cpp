@@ -232,3 +232,43 @@ TEST_F(Languages, BuiltStringsFileLoadsWithItsTexts)
     EXPECT_STREQ(table.Str(49), "Alt+=");
     EXPECT_STREQ(table.Str(127), "");
 }
+
+TEST_F(Languages, ChosenLanguageComesFromTheUserSettings)
+{
+    installLanguage("English USA", {"Open"});
+    installLanguage("French", {"Ouvrir"});
+    writeFile(install + "Strings/Strings.ini", "[IString]\r\nLanguage_new=French\r\n");
+    ASSERT_EQ(Init_InternationalStrings(), 1);
+    EXPECT_EQ(ISTR_GetCurrentLanguageName(), "French");
+    EXPECT_EQ(ISTR_Text(1), "Ouvrir");
+    EXPECT_TRUE(std::filesystem::exists(root + "data/kestro/Strings/Strings.ini")) << "the user's copy";
+}
+
+TEST_F(Languages, AutoFollowsTheSystemLanguageThroughTheIdsFile)
+{
+    installLanguage("English USA", {"Open"});
+    installLanguage("French", {"Ouvrir"});
+    writeFile(install + "Strings/Strings.ini", "[IString]\r\nLanguage_new=Auto\r\n");
+    writeFile(install + "Strings/StrSysIds.ini",
+              "[Common]\r\nDefaultLanguage=English USA\r\n[Mac]\r\nfr=French\r\nde_AT=German\r\n");
+    struct Case {
+        const char* lang;
+        const char* language;
+    };
+    const Case cases[] = {{"fr_FR.UTF-8", "French"}, {"fr", "French"}, {"xx_YY", "English USA"}, {"C", "English USA"}};
+    for (const auto& c : cases) {
+        ::setenv("LANG", c.lang, 1);
+        SYS_ResetFileState();
+        EXPECT_EQ(ISTR_GetLocalSystemLanguage(), c.language) << c.lang;
+    }
+    ::setenv("LANG", "fr_BE.UTF-8", 1);
+    SYS_ResetFileState();
+    ASSERT_EQ(Init_InternationalStrings(), 1);
+    EXPECT_EQ(ISTR_GetCurrentLanguageName(), "French");
+}
+
+TEST_F(Languages, DefaultLanguageIsNamedByTheIdsFile)
+{
+    writeFile(install + "Strings/StrSysIds.ini", "[Common]\r\nDefaultLanguage=English UK\r\n");
+    EXPECT_EQ(ISTR_GetDefaultLanguage(), "English UK");
+}
