@@ -292,7 +292,10 @@ unsigned SYS_CreateDropDown(unsigned dialog, unsigned id, const qozRect& bounds,
 {
     host::Rect at = hostRect(bounds);
     at.bottom = at.top + 18;
-    return makeControl(dialog, kDropDownObject, host::ControlKind::DropDown, id, bounds, at, "");
+    unsigned h = makeControl(dialog, kDropDownObject, host::ControlKind::DropDown, id, bounds, at, "");
+    if (ControlClass* rec = SYS_ControlRecord(h))
+        rec->control->value = -1; // no item chosen
+    return h;
 }
 
 unsigned SYS_CreateBitmap(unsigned dialog, unsigned id, const qozRect& bounds, long pictureId)

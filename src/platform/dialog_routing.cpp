@@ -5,6 +5,7 @@
 
 #include "host/controls.h"
 #include "host/screen.h"
+#include "platform/control_utilities.h"
 #include "platform/controls.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
@@ -335,8 +336,9 @@ void DLG_ForgetDialog(const ControlClass& dialog)
 
 void SYS_PushModalDialog(unsigned dialog)
 {
-    if (dialog)
-        modalStack().push_back(dialog);
+    auto& s = modalStack();
+    if (dialog && std::find(s.begin(), s.end(), dialog) == s.end())
+        s.push_back(dialog);
 }
 
 void SYS_PopModalDialog(unsigned dialog)
@@ -361,10 +363,11 @@ void DLG_InstallPumpHooks()
 {
     PlatformHooks& h = PLATFORM_Hooks();
     h.isModalDialog = [](bool* closesOnOutsideClick) {
-        ControlClass* top = SYS_ControlRecord(SYS_TopModalDialog());
+        short outside = 0;
+        bool modal = SYS_IsModalDialog(&outside) != 0;
         if (closesOnOutsideClick)
-            *closesOnOutsideClick = top && (top->flags & kDialogClosesOnOutsideClick);
-        return top != nullptr;
+            *closesOnOutsideClick = outside != 0;
+        return modal;
     };
     h.processDialogEvent = [](host::EventRecord& event, host::Window* window) { return SYS_ProcessDialogEvent(event, window); };
     h.focusInDialog = [] { return SYS_FocusInDlg(); };

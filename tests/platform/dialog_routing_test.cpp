@@ -226,7 +226,12 @@ TEST_F(DialogRoutingTest, TheModalStackGrowsPastTenDialogs)
     EXPECT_EQ(SYS_ModalDepth(), 11u);
     SYS_DestroyDialog(modal[10]);
     EXPECT_EQ(SYS_TopModalDialog(), modal[9]);
+    SYS_PushModalDialog(modal[9]); // already there: no second entry
+    EXPECT_EQ(SYS_ModalDepth(), 10u);
     bool outside = true;
+    DLG_InstallPumpHooks();
+    EXPECT_FALSE(PLATFORM_Hooks().isModalDialog(&outside)); // its window is hidden
+    SYS_Show(modal[9], 1);
     DLG_InstallPumpHooks();
     EXPECT_TRUE(PLATFORM_Hooks().isModalDialog(&outside));
     EXPECT_FALSE(outside);
