@@ -53,6 +53,24 @@ void redraw(unsigned handle)
     SYS_InvalidateRect(handle, 1);
 }
 
+short buttonState(unsigned handle, uint32_t kind)
+{
+    host::Control* c = controlOf(handle, kind);
+    return c ? short(c->value) : 0;
+}
+
+// Other states than the accepted ones are ignored.
+short setButtonState(unsigned handle, uint32_t kind, int state, bool accepted)
+{
+    host::Control* c = controlOf(handle, kind);
+    if (!c)
+        return 0;
+    if (accepted)
+        c->value = state;
+    redraw(handle);
+    return 1;
+}
+
 } // namespace
 
 // --- Lists ---
@@ -481,36 +499,23 @@ short SYS_GetSliderIncrs(unsigned slider, unsigned short& small, unsigned short&
 
 short SYS_GetCheckBtnState(unsigned check)
 {
-    host::Control* c = controlOf(check, kCheckObject);
-    return c ? short(c->value) : 0;
+    return buttonState(check, kCheckObject);
 }
 
 short SYS_SetCheckBtnState(unsigned check, unsigned state)
 {
-    host::Control* c = controlOf(check, kCheckObject);
-    if (!c)
-        return 0;
-    if (state == 0 || state == 1 || state == kAll)
-        c->value = int(state);
-    redraw(check);
-    return 1;
+    // -1 goes to the control unchanged, as the mixed state.
+    return setButtonState(check, kCheckObject, int(state), state == 0 || state == 1 || state == kAll);
 }
 
 short SYS_GetRadioBtnState(unsigned radio)
 {
-    host::Control* c = controlOf(radio, kRadioObject);
-    return c ? short(c->value) : 0;
+    return buttonState(radio, kRadioObject);
 }
 
 short SYS_SetRadioBtnState(unsigned radio, short state)
 {
-    host::Control* c = controlOf(radio, kRadioObject);
-    if (!c)
-        return 0;
-    if (state == 0 || state == 1)
-        c->value = state;
-    redraw(radio);
-    return 1;
+    return setButtonState(radio, kRadioObject, state, state == 0 || state == 1);
 }
 
 short SYS_SetEditSelect(unsigned edit, short start, short end)
