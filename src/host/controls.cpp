@@ -494,7 +494,7 @@ bool ControlSet::mouseDown(const EventRecord& event, Point local)
     if (!c || !c->enabled)
         return false;
     uint32_t now = event.when;
-    doubleClick = c == m_lastClickControl && now - m_lastClickTicks < kDoubleClickTicks;
+    doubleClick = c == m_lastClickControl && now - m_lastClickTicks < m_doubleClickTicks;
     m_lastClickControl = c;
     m_lastClickTicks = now;
     if (c->takesFocus() && c->kind != ControlKind::TabControl)
@@ -611,23 +611,29 @@ bool ControlSet::keyDown(const EventRecord& event)
     if (ch == kReturnKey || ch == kEnterKey) {
         if (f && f->kind == ControlKind::EditText && f->multiLine && ch == kReturnKey)
             return editKey(*f, '\r', event.keyCode(), mods);
-        if (f && f->kind == ControlKind::EditText)
-            notify(Notice::EditEnded, f, {}, mods);
+        // The default button takes Return; without one an edit field ends.
         if (Control* b = defaultButton()) {
             notify(Notice::Pushed, b, {}, mods);
             return true;
         }
-        return f != nullptr;
+        if (f && f->kind == ControlKind::EditText) {
+            setFocus(nullptr);
+            return true;
+        }
+        return false;
     }
     if (ch == kEscapeKey) {
-        if (f && f->kind == ControlKind::EditText)
-            notify(Notice::EditEnded, f, {}, mods);
+        // Escape ends an edit field; elsewhere it is the cancel button.
+        if (f && f->kind == ControlKind::EditText) {
+            setFocus(nullptr);
+            return true;
+        }
         for (auto& c : m_controls)
             if (c->kind == ControlKind::PushButton && c->isCancel && c->enabled && shown(*c)) {
                 notify(Notice::Pushed, c.get(), {}, mods);
                 return true;
             }
-        return f != nullptr;
+        return false;
     }
     if (!f)
         return false;

@@ -149,6 +149,8 @@ public:
     void setListener(std::function<void(const ControlNotice&)> listener) { m_listener = std::move(listener); }
     // The clipboard; without these the set keeps its own text.
     void setClipboard(std::function<std::string()> get, std::function<void(const std::string&)> set);
+    // Two clicks on a control within this many ticks are a double click.
+    void setDoubleClickTicks(uint32_t ticks) { m_doubleClickTicks = ticks; }
     // The background of the dialog.
     static RGB16 backgroundColour();
 
@@ -172,14 +174,12 @@ private:
     uint32_t m_caretTicks = 0;
     uint32_t m_lastClickTicks = 0;
     Control* m_lastClickControl = nullptr;
+    uint32_t m_doubleClickTicks = 30;
     int m_lastClickRow = -1;
     std::function<void(const ControlNotice&)> m_listener;
     std::function<std::string()> m_getClipboard;
     std::function<void(const std::string&)> m_setClipboard;
     std::string m_ownClipboard;
 };
-
-// The double-click interval in ticks.
-constexpr uint32_t kDoubleClickTicks = 30;
 
 } // namespace host

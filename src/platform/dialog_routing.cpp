@@ -7,6 +7,7 @@
 #include "host/screen.h"
 #include "platform/control_utilities.h"
 #include "platform/controls.h"
+#include "platform/event_pump.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
 
@@ -28,12 +29,6 @@ ControlClass* g_focusDialog = nullptr;
 host::WindowStack& stack()
 {
     return platform::screen().windows();
-}
-
-qozPoint screenPoint(const ControlClass& dialog, host::Point local)
-{
-    host::Point p = dialog.window->localToGlobal(local);
-    return {short(p.x), short(p.y)};
 }
 
 DialogEvent eventFor(const ControlClass& dialog, int group, int reason, const host::Control* control)
@@ -140,6 +135,7 @@ void routeNotice(ControlClass& dialog, const host::ControlNotice& n)
         sendSliderEvent(dialog, kSliderTrackReason, *c);
         return;
     case host::Notice::ThumbReleased:
+        sendSliderEvent(dialog, kSliderTrackDoneReason, *c);
         sendSliderEvent(dialog, kSliderFinalReason, *c);
         return;
     case host::Notice::StepUp:
@@ -160,6 +156,8 @@ void routeNotice(ControlClass& dialog, const host::ControlNotice& n)
 void listen(ControlClass& dialog)
 {
     ControlClass* d = &dialog;
+    // Dialog double clicks are those within half the pump's interval.
+    dialog.controls->setDoubleClickTicks(kDoubleClickTicks / 2);
     dialog.controls->setListener([d](const host::ControlNotice& n) { routeNotice(*d, n); });
 }
 
@@ -218,8 +216,13 @@ short routeMouseDown(ControlClass& dialog, EventRecord& event, host::Point local
             return 1;
         }
     }
-    if (!dialog.controls->handleEvent(event, local))
-        DLG_Send(dialog, eventFor(dialog, 0, kClickReason, nullptr));
+    if (dialog.controls->handleEvent(event, local))
+        return 1;
+    // A click that no control took (a tab control's page, a disabled
+    // control, the background) names the control under it, and the focus goes.
+    host::Control* under = dialog.controls->hitTest(local);
+    DLG_Send(dialog, eventFor(dialog, 0, kClickReason, under));
+    dialog.controls->setFocus(nullptr);
     return 1;
 }
 
@@ -325,6 +328,31 @@ short SYS_SetFocus(unsigned handle, bool on)
         return 0;
     rec->dialog->controls->setFocus(rec->control);
     g_focusDialog = rec->dialog;
+    return 1;
+}
+
+short SYS_CheckDialogScroll(short direction, WindowRef window)
+{
+    ControlClass* dialog = SYS_DialogOfWindow(window);
+    if (!dialog || !dialog->frameworkDialog)
+        return 0;
+    host::Rect bounds = window->port().bounds();
+    host::Control* c = dialog->controls->hitTest({bounds.right - 15, bounds.top + bounds.height() / 2});
+    if (!c || (c->kind != host::ControlKind::Slider && c->kind != host::ControlKind::ScrollBar) || !c->visible)
+        return 0;
+    ControlClass* rec = SYS_RecordOfControl(c);
+    int step = rec && rec->firstWord > 0 ? rec->firstWord : 1;
+    const EventRecord* outer = g_routing;
+    g_routing = nullptr;
+    if (direction < 0) {
+        dialog->controls->setValue(*c, c->value + step);
+        sendSliderEvent(*dialog, kSliderStepUpReason, *c);
+    } else {
+        dialog->controls->setValue(*c, std::max(0, c->value - step));
+        sendSliderEvent(*dialog, kSliderStepDownReason, *c);
+    }
+    g_routing = outer;
+    SYS_DrawDialog(*dialog);
     return 1;
 }
 

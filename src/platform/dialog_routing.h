@@ -91,6 +91,10 @@ short SYS_CheckDLGKeyDown(EventRecord& event);
 // Gives the keyboard focus to a control (1), or with on false clears its
 // window's focus (0).
 short SYS_SetFocus(unsigned handle, bool on);
+// One wheel step over a dialog: the slider or scroll bar 15 pixels left of
+// the right edge at half the height moves by its step (a negative direction
+// to a larger value). 1 when a slider moved.
+short SYS_CheckDialogScroll(short direction, WindowRef window);
 // Forgets the focus bookkeeping of a dialog that goes away.
 void DLG_ForgetDialog(const ControlClass& dialog);
 

@@ -101,7 +101,7 @@ void drawText(host::Port& port, const EditBox& box, host::RGB16 background, bool
 void keepNonEmpty(EditBox& box)
 {
     if (box.field->title.empty()) {
-        box.field->title = " ";
+        box.field->title.assign(1, ' ');
         box.field->selStart = box.field->selEnd = 1;
     }
 }

@@ -148,7 +148,7 @@ TEST_F(ControlsTest, MultiLineFieldsTakeReturnAndMoveBetweenLines)
         EXPECT_NE(n.notice, Notice::Pushed);
 }
 
-TEST_F(ControlsTest, ReturnEndsTheFieldAndPushesTheDefaultButtonEscapeTheCancelButton)
+TEST_F(ControlsTest, ReturnPushesTheDefaultButtonAndEscapeEndsTheFieldOrCancels)
 {
     Control& field = set.add(ControlKind::EditText, 1, Rect::fromSize(10, 10, 200, 24));
     Control& ok = set.add(ControlKind::PushButton, 2, Rect::fromSize(10, 100, 80, 28), "OK");
@@ -157,15 +157,23 @@ TEST_F(ControlsTest, ReturnEndsTheFieldAndPushesTheDefaultButtonEscapeTheCancelB
     cancel.isCancel = true;
     set.setFocus(&field);
     set.handleEvent(key(13), {});
-    ASSERT_EQ(kinds(), (std::vector<Notice>{Notice::EditEnded, Notice::Pushed}));
-    EXPECT_EQ(notices[1].control, &ok);
-    notices.clear();
+    ASSERT_EQ(kinds(), std::vector<Notice>{Notice::Pushed});
+    EXPECT_EQ(notices[0].control, &ok);
     set.handleEvent(key(3), {}); // Enter too
     EXPECT_EQ(notices.back().control, &ok);
     notices.clear();
+    set.handleEvent(key(27), {}); // the field ends and loses the focus
+    EXPECT_EQ(kinds(), std::vector<Notice>{Notice::EditEnded});
+    EXPECT_EQ(set.focus(), nullptr);
     set.handleEvent(key(27), {});
     EXPECT_EQ(notices.back().notice, Notice::Pushed);
     EXPECT_EQ(notices.back().control, &cancel);
+    // Without a default button Return ends the field.
+    ok.isDefault = false;
+    set.setFocus(&field);
+    notices.clear();
+    set.handleEvent(key(13), {});
+    EXPECT_EQ(kinds(), std::vector<Notice>{Notice::EditEnded});
 }
 
 TEST_F(ControlsTest, ChoosingARadioButtonClearsOnlyItsSiblings)

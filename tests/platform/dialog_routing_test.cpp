@@ -87,9 +87,12 @@ TEST_F(DialogRoutingTest, TypingTabAndReturnInAnEditFieldSendOneEventEach)
     EXPECT_EQ(key(9), 1); // Tab ends the field and moves on
     expectSent({{8, kEditEndedReason}});
     EXPECT_EQ(SYS_ControlRecord(dialog)->controls->focus(), SYS_ControlRecord(width)->control);
-    EXPECT_EQ(key(13), 1); // Return ends the field and pushes the default button
-    ASSERT_EQ(g_sent.size(), 2u);
-    EXPECT_EQ(g_sent[1].control, ok);
+    EXPECT_EQ(key(13), 1); // Return goes to the default button
+    ASSERT_EQ(g_sent.size(), 1u);
+    EXPECT_EQ(g_sent[0].control, ok);
+    expectSent({{5, kPushReason}});
+    SYS_SetFocus(width, false);
+    EXPECT_EQ(key(3), 1); // also without a focus
     expectSent({{8, kEditEndedReason}, {5, kPushReason}});
     char text[16];
     EXPECT_EQ(SYS_GetText(name, text, sizeof text), 1);
@@ -163,10 +166,45 @@ TEST_F(DialogRoutingTest, SliderPartsSendTheirOwnReasons)
     send(host::kMouseDown, thumb.left + 8, 30);
     send(host::kNullEvent, thumb.left + 108, 30);
     send(host::kMouseUp, thumb.left + 108, 30);
-    ASSERT_EQ(g_sent.size(), 2u);
-    EXPECT_EQ(g_sent[1].value, c.value);
-    EXPECT_EQ(g_sent[1].mapped, c.value);
-    expectSent({{9, kSliderTrackReason}, {9, kSliderFinalReason}});
+    ASSERT_EQ(g_sent.size(), 3u);
+    EXPECT_EQ(g_sent[2].value, c.value);
+    EXPECT_EQ(g_sent[2].mapped, c.value);
+    expectSent({{9, kSliderTrackReason}, {9, kSliderTrackDoneReason}, {9, kSliderFinalReason}});
+}
+
+TEST_F(DialogRoutingTest, AWheelStepMovesTheScrollBarAtTheRightEdge)
+{
+    unsigned bar = SYS_CreateSlider(dialog, 1, {384, 0, 400, 300}, 0x1);
+    host::Control& c = *SYS_ControlRecord(bar)->control;
+    c.value = 10;
+    EXPECT_EQ(SYS_CheckDialogScroll(-1, window()), 1);
+    EXPECT_EQ(c.value, 11);
+    EXPECT_EQ(SYS_CheckDialogScroll(1, window()), 1);
+    EXPECT_EQ(c.value, 10);
+    expectSent({{9, kSliderStepUpReason}, {9, kSliderStepDownReason}});
+}
+
+TEST_F(DialogRoutingTest, AClickOnATabPageNamesTheTabControlAndClearsTheFocus)
+{
+    unsigned tabs = SYS_CreateTabSet(dialog, 1, {10, 10, 390, 250});
+    unsigned field = SYS_CreateEdit(dialog, 2, {20, 50, 200, 74}, "", 0);
+    SYS_SetFocus(field, true);
+    g_sent.clear();
+    click(300, 200);
+    ASSERT_GE(g_sent.size(), 1u);
+    EXPECT_EQ(g_sent[0].control, tabs);
+    EXPECT_EQ(SYS_ControlRecord(dialog)->controls->focus(), nullptr);
+    expectSent({{0, kClickReason}, {8, kEditEndedReason}});
+}
+
+TEST_F(DialogRoutingTest, ASlowSecondClickOnAListIsASingleClickAgain)
+{
+    unsigned list = SYS_CreateList(dialog, 2, {20, 60, 220, 200}, 0);
+    SYS_ControlRecord(dialog)->controls->setRows(*SYS_ControlRecord(list)->control, {"One", "Two"});
+    click(40, 70);
+    clock.advanceTicks(kDoubleClickTicks / 2 + 1);
+    click(40, 70);
+    expectSent({{14, kListClickReason}, {14, kListClickReason}});
 }
 
 TEST_F(DialogRoutingTest, HoverSendsTwoQueriesToANonModalDialogAndOneToTheTopModal)
