@@ -419,6 +419,12 @@ bool ControlSet::handleEvent(const EventRecord& event, Point local)
             trackThumb(*m_tracking, local);
             if (m_tracking->value != before)
                 notify(Notice::ThumbTracking, m_tracking, local, event.modifiers);
+            // The button went up where this window does not see the mouse-up.
+            if (event.modifiers & kModButtonUp) {
+                Control* done = m_tracking;
+                m_tracking = nullptr;
+                notify(Notice::ThumbReleased, done, local, event.modifiers);
+            }
             return true;
         }
         if (Control* c = hitTest(local)) {

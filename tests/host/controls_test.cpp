@@ -271,6 +271,14 @@ TEST_F(ControlsTest, SliderThumbTracksLiveAndTheTrackPagesAndArrowsStep)
     set.handleEvent(key(31), {});
     EXPECT_EQ(slider.value, 90);
     EXPECT_EQ(kinds(), (std::vector<Notice>{Notice::PageUp, Notice::StepUp, Notice::StepDown}));
+    // A button released outside the window ends the tracking at the next null event.
+    notices.clear();
+    thumb = set.thumbRect(slider);
+    set.handleEvent(mouse(kMouseDown), {thumb.left + 8, 10});
+    set.handleEvent(mouse(kNullEvent, 0, kModButtonUp), {thumb.left - 92, 10});
+    EXPECT_EQ(kinds(), (std::vector<Notice>{Notice::ThumbTracking, Notice::ThumbReleased}));
+    set.handleEvent(mouse(kNullEvent, 0, kModButtonUp), {5, 10});
+    EXPECT_EQ(kinds().back(), Notice::Hover);
 }
 
 TEST_F(ControlsTest, NullEventsOverAControlGiveHoverNoticesAndBlinkTheCaret)

@@ -164,7 +164,10 @@ TEST_F(DialogRoutingTest, SliderPartsSendTheirOwnReasons)
     expectSent({{9, kSliderStepUpReason}, {9, kSliderStepDownReason}, {9, kSliderPageUpReason}});
     host::Rect thumb = SYS_ControlRecord(dialog)->controls->thumbRect(c);
     send(host::kMouseDown, thumb.left + 8, 30);
-    send(host::kNullEvent, thumb.left + 108, 30);
+    host::Point moved = at(thumb.left + 108, 30);
+    EventRecord held = event(host::kNullEvent, moved.x, moved.y);
+    held.modifiers &= ~host::kModButtonUp;
+    SYS_ProcessDialogEvent(held, window());
     send(host::kMouseUp, thumb.left + 108, 30);
     ASSERT_EQ(g_sent.size(), 3u);
     EXPECT_EQ(g_sent[2].value, c.value);
