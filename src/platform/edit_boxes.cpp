@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/draw_records.h"
+#include "base/globals.h"
 #include "host/controls.h"
+#include "platform/draw_hooks.h"
+#include "platform/g2d.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
@@ -365,4 +369,143 @@ void SYS_InstallEditBoxHook()
     PLATFORM_Hooks().handleTextEdit = [](host::EventRecord& event, SysWindowRecord* record) {
         return SYS_HandleTextEdit(event, record) != 0;
     };
+}
+
+namespace {
+
+// Breaks a text into lines that fit the width: at returns, else at the last
+// space that fits, else inside a word too long for a line.
+std::vector<std::string> wrapped(const host::Port& port, const std::string& text, int width)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        while (port.textWidth(paragraph) > width && paragraph.size() > 1) {
+            size_t cut = paragraph.size();
+            while (cut > 1 && port.textWidth(std::string_view(paragraph).substr(0, cut)) > width)
+                --cut;
+            size_t space = paragraph.rfind(' ', cut);
+            size_t at = space != std::string::npos && space > 0 ? space : cut;
+            lines.push_back(paragraph.substr(0, at));
+            paragraph.erase(0, space != std::string::npos && space > 0 ? at + 1 : at);
+        }
+        lines.push_back(paragraph);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+void makeWindowCurrentForText(short window, bool always)
+{
+    host::Port* port = DRAW_CurrentPort();
+    bool printing = globals && globals->printing;
+    if (always || (!printing && !(port && port->isRecorder())))
+        SYS_SetCurrentWindow(window, 0);
+}
+
+void drawWrapped(host::Port& port, short align, host::Rect r, const std::string& text)
+{
+    host::FontInfo info = port.fontInfo();
+    int lineHeight = info.ascent + info.descent + info.leading;
+    int y = r.top + info.ascent;
+    for (const std::string& line : wrapped(port, text, r.width())) {
+        int w = port.textWidth(line);
+        int x = align == 1 ? r.left + (r.width() - w) / 2 : align == 2 ? r.right - w : r.left;
+        port.moveTo(x, y);
+        port.drawText(line);
+        y += lineHeight;
+    }
+}
+
+} // namespace
+
+short SYS_DrawBoxText(short window, TextData& style, short align, short left, short top, short right, short bottom, char* text)
+{
+    makeWindowCurrentForText(window, false);
+    host::Port* port = DRAW_CurrentPort();
+    if (!port || !text)
+        return 1;
+    SYS_SetFont(style.font, style.size, style.style);
+    drawWrapped(*port, align, host::Rect::normalised(left, top, right, bottom), text);
+    return 1;
+}
+
+short SYS_EditText(short window, TextData& style, short align, short left, short top, short right, short bottom, char* text,
+                   short maxLength, short enterEnds, short escapeEnds)
+{
+    if (window <= 0)
+        makeWindowCurrentForText(window, true);
+    host::Port* port = DRAW_CurrentPort();
+    if (!port || !text)
+        return 1;
+    SYS_SetFont(style.font, style.size, style.style);
+    host::Rect r = host::Rect::normalised(left, top, right, bottom);
+    host::ControlSet set;
+    set.setClipboard([] { return platform::screen().clipboardText(); },
+                     [](const std::string& s) { platform::screen().setClipboardText(s); });
+    host::Control& field = set.add(host::ControlKind::EditText, 1, r);
+    field.multiLine = true;
+    set.setText(field, text);
+    set.setFocus(&field);
+    (void)align; // the field shows its text from the left while it is edited
+    host::Rect saved = r.inset(-3, -3);
+    host::EventQueue& events = platform::screen().events();
+    bool done = false;
+    while (!done && !events.quitRequested()) {
+        set.drawControl(*port, field);
+        host::EventRecord event;
+        bool got = events.next(event, 1);
+        // Without a display nothing more can come: the editing ends.
+        if (!got && !platform::screen().isOpen())
+            break;
+        host::Point local = event.where;
+        if (host::Window* w = platform::windowOfPort(port))
+            local = w->globalToLocal(event.where);
+        switch (event.what) {
+        case host::kKeyDown:
+        case host::kAutoKey: {
+            unsigned char c = event.character();
+            bool command = event.modifiers & (host::kModCommand | host::kModControl);
+            if (!command && (c == 13 || c == 3) && enterEnds) {
+                done = true;
+                break;
+            }
+            if (!command && c == 27 && escapeEnds) {
+                done = true;
+                break;
+            }
+            host::EventRecord key = event;
+            if (!command && c == 3)
+                key.message = (key.message & ~0xFFu) | 13u;
+            if (!command && c == 27) // an ordinary key here: typed as it is
+                field.title.insert(size_t(std::clamp(field.selEnd, 0, int(field.title.size()))), 1, char(27));
+            else
+                set.handleEvent(key, local);
+            if (field.title.empty()) {
+                field.title.assign(1, ' ');
+                field.selStart = field.selEnd = 1;
+            }
+            break;
+        }
+        case host::kMouseDown:
+            if (r.contains(local))
+                set.handleEvent(event, local);
+            else
+                done = true;
+            break;
+        default:
+            break;
+        }
+    }
+    port->eraseRect(saved);
+    size_t n = maxLength > 0 ? std::min<size_t>(field.title.size(), size_t(maxLength - 1)) : 0;
+    if (maxLength > 0) {
+        std::memcpy(text, field.title.data(), n);
+        text[n] = 0;
+    }
+    return 1;
 }

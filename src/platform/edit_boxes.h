@@ -62,3 +62,15 @@ short SYS_HandleTextEdit(EventRecord& event, SysWindowRecord* window);
 
 // Serves the pump's text-edit hook with SYS_HandleTextEdit.
 void SYS_InstallEditBoxHook();
+
+struct TextData;
+
+// Edits a text in place inside a rectangle of the current port (a window
+// id of 0 or less makes that window current first) until Return or Enter
+// (with enterEnds), Escape (with escapeEnds) or a click outside; the text,
+// at most maxLength - 1 characters, is copied back. Align: 1 centred, 2
+// right, else left. Returns 1.
+short SYS_EditText(short window, TextData& style, short align, short left, short top, short right, short bottom, char* text,
+                   short maxLength, short enterEnds, short escapeEnds);
+// Draws a text wrapped into a rectangle in the style's font. Returns 1.
+short SYS_DrawBoxText(short window, TextData& style, short align, short left, short top, short right, short bottom, char* text);

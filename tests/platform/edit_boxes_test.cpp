@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/draw_records.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -135,6 +136,63 @@ TEST_F(EditBoxesTest, TheTextIsCutTo254CharactersAndTheArrowsAreDrawn)
     EXPECT_EQ(w->port().pixel(210, 42), 0x000000u); // the arrow's middle
     EXPECT_NE(w->port().pixel(210, 34), 0x000000u); // above the arrow near its tip
     SYS_DestroyEditText(arrow);
+}
+
+TEST_F(EditBoxesTest, InPlaceEditingEndsByTheKeysItIsGiven)
+{
+    auto& doc = makeWindow(kDrawingWindowKind, {100, 100, 500, 400});
+    SYS_SetCurrentWindow(doc.id, 0);
+    WindowRef w = windowOf(doc.id);
+    host::Point at = w->localToGlobal({50, 50});
+    struct Case {
+        short enterEnds, escapeEnds;
+        std::vector<unsigned char> keys;
+        const char* result;
+    } cases[] = {
+        {1, 1, {'a', 'b', 13, 'c'}, "xyab"},     // Return ends; the rest waits in the queue
+        {0, 1, {'a', 13, 'b', 27}, "xya\rb"},  // Return makes a new line
+        {1, 0, {'a', 27, 3}, "xya\x1B"},        // Escape is typed
+        {1, 1, {8, 8, 8, 13}, " "},              // emptied: one space stays
+    };
+    for (const Case& c : cases) {
+        events().flush();
+        for (unsigned char k : c.keys)
+            events().post(event(host::kKeyDown, at.x, at.y, k));
+        char text[32] = "xy";
+        TextData style;
+        EXPECT_EQ(SYS_EditText(doc.id, style, 0, 20, 20, 200, 80, text, sizeof text, c.enterEnds, c.escapeEnds), 1);
+        EXPECT_STREQ(text, c.result);
+    }
+    // A click outside ends it, and the text is cut to the buffer.
+    events().flush();
+    events().post(event(host::kKeyDown, at.x, at.y, 'q'));
+    host::Point outside = w->localToGlobal({300, 300});
+    events().post(event(host::kMouseDown, outside.x, outside.y));
+    events().post(event(host::kKeyDown, at.x, at.y, 'z'));
+    char small[4] = "xy";
+    TextData style;
+    SYS_EditText(doc.id, style, 0, 20, 20, 200, 80, small, sizeof small, 1, 1);
+    EXPECT_STREQ(small, "xyq");
+}
+
+TEST_F(EditBoxesTest, BoxTextIsWrappedIntoTheRectangle)
+{
+    auto& doc = makeWindow(kDrawingWindowKind, {100, 100, 500, 400});
+    SYS_SetCurrentWindow(doc.id, 0);
+    TextData style;
+    char text[] = "The quick brown fox jumps over the lazy dog again and again";
+    EXPECT_EQ(SYS_DrawBoxText(doc.id, style, 0, 10, 10, 110, 200, text), 1);
+    host::Port& port = windowOf(doc.id)->port();
+    int rowsWithInk = 0;
+    for (int y = 10; y < 200; y += 4) {
+        bool ink = false;
+        for (int x = 10; x < 110 && !ink; ++x)
+            ink = port.pixel(x, y) != 0xFFFFFFu;
+        rowsWithInk += ink;
+    }
+    EXPECT_GT(rowsWithInk, 8); // several lines, not one
+    for (int y = 0; y < 200; ++y)
+        EXPECT_EQ(port.pixel(130, y), 0xFFFFFFu) << y; // nothing beyond the right edge
 }
 
 } // namespace
