@@ -22,7 +22,7 @@ constexpr RGB16 kButton{0xFCFC, 0xFCFC, 0xFDFD};
 constexpr RGB16 kTrack{0xD6D6, 0xD8D8, 0xDDDD};
 constexpr int kTextSize = 12;
 constexpr int kCaretBlinkTicks = 32;
-constexpr int kTabHeight = 26;
+constexpr int kTabHeight = kTabRowHeight;
 constexpr int kScrollWidth = 12;
 
 enum : unsigned char {

@@ -90,6 +90,8 @@ struct Control {
 
 constexpr int kListRowHeight = 20;
 constexpr int kMaxTabs = 30;
+// The height of a tab control's row of tab titles; its page lies below.
+constexpr int kTabRowHeight = 26;
 
 class ControlSet {
 public:

@@ -5,6 +5,7 @@
 
 #include "host/screen.h"
 #include "platform/dialog_routing.h"
+#include "platform/draw_hooks.h"
 #include "platform/screen_access.h"
 
 namespace {
@@ -574,6 +575,117 @@ short SYS_InvalidateRect(unsigned handle, short)
         return 0;
     SYS_DrawDialog(*rec->dialog);
     return 1;
+}
+
+short SYS_SetSize(unsigned handle, const qozPoint& size)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec)
+        return 0;
+    if (rec->kind == kDialogObject) {
+        stack().resize(rec->window, size.x, size.y);
+    } else if (rec->kind == kOwnerDrawObject) {
+        rec->bounds.right = short(rec->bounds.left + size.x);
+        rec->bounds.bottom = short(rec->bounds.top + size.y);
+        rec->control->bounds = hostRect(rec->bounds);
+    } else if (rec->control) {
+        host::Rect& b = rec->control->bounds;
+        b = host::Rect::fromSize(b.left, b.top, size.x, size.y);
+    }
+    if (!rec->dialog->frameworkDialog)
+        return 0;
+    DialogEvent e;
+    e.group = 1;
+    e.reason = kSizeReason;
+    e.control = rec->kind == kDialogObject ? 0 : handle;
+    e.object = handle;
+    e.width = size.x;
+    e.height = size.y;
+    DLG_Send(*rec->dialog, e);
+    return 1;
+}
+
+short SYS_CenterWindow(unsigned skip, unsigned handle)
+{
+    ControlClass* d = dialogOf(handle);
+    if (skip || !d)
+        return skip ? 1 : 0;
+    host::Rect own = d->window->contentRect();
+    host::Rect screen = stack().screen();
+    int top = screen.top + (screen.height() - own.height()) / 3;
+    int left = screen.left + (screen.width() - own.width()) / 2;
+    if (top <= 9 || left <= 9)
+        platform::screen().beep();
+    if (top <= 9)
+        top = 200;
+    if (left <= 9)
+        left = 200;
+    stack().move(d->window, {left, top});
+    return 1;
+}
+
+short SYS_ClientToFrame(unsigned handle, const qozRect& in, qozRect& out)
+{
+    if (!SYS_ControlRecord(handle))
+        return 0;
+    out = in;
+    return 1;
+}
+
+short SYS_FrameToClient(unsigned handle, const qozRect& in, qozRect& out)
+{
+    return SYS_ClientToFrame(handle, in, out);
+}
+
+short SYS_MapPoint(qozPoint& p, unsigned from, unsigned to)
+{
+    ControlClass* a = SYS_ControlRecord(from);
+    ControlClass* b = SYS_ControlRecord(to);
+    host::Point q{p.x, p.y};
+    if (a && !to)
+        q = a->window->localToGlobal(q);
+    else if (b && !from)
+        q = b->window->globalToLocal(q);
+    else
+        return 0;
+    p = {short(q.x), short(q.y)};
+    return 1;
+}
+
+short SYS_MapRect(qozRect&, unsigned, unsigned)
+{
+    return 1;
+}
+
+short SYS_GetTabClient(unsigned handle, qozRect& r)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || rec->kind != kTabObject || !rec->control)
+        return 0;
+    // The page below the row of tab titles.
+    host::Rect b = rec->control->bounds;
+    r = {short(b.left + 2), short(b.top + host::kTabRowHeight + 5), short(b.right - 2), short(b.bottom - 5)};
+    return 1;
+}
+
+short SYS_SetDialogPort(unsigned handle)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || !rec->window)
+        return 0;
+    DRAW_SetCurrentPort(&rec->window->port());
+    return 1;
+}
+
+WindowRef SYS_GetDialogPort(unsigned handle)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    return rec ? rec->window : nullptr;
+}
+
+short SYS_SetEditMax(unsigned, short)
+{
+    return 0;
 }
 
 void SYS_DrawDialog(ControlClass& dialog)

@@ -112,6 +112,18 @@ short SYS_Enable(unsigned handle, short enable);
 short SYS_GetOwnerDrawClient(unsigned handle, qozRect& r);
 short SYS_InvalidateRect(unsigned handle, short erase);
 
+short SYS_SetSize(unsigned handle, const qozPoint& size);
+short SYS_CenterWindow(unsigned skip, unsigned handle);
+short SYS_ClientToFrame(unsigned handle, const qozRect& in, qozRect& out);
+short SYS_FrameToClient(unsigned handle, const qozRect& in, qozRect& out);
+// From the object's window to the screen (only from given), or back (only to given).
+short SYS_MapPoint(qozPoint& p, unsigned from, unsigned to);
+short SYS_MapRect(qozRect& r, unsigned from, unsigned to);
+short SYS_GetTabClient(unsigned handle, qozRect& r);
+short SYS_SetDialogPort(unsigned handle);
+WindowRef SYS_GetDialogPort(unsigned handle);
+short SYS_SetEditMax(unsigned handle, short);
+
 // The non-modal dialog windows (null for a free entry) and how many there are.
 WindowRef SYS_NonModalDialog(int index);
 int SYS_NonModalCount();

@@ -307,6 +307,24 @@ TEST_F(DialogRoutingTest, ControlRecordsKeepTheirCreationRules)
     EXPECT_EQ(SYS_GetText(edit, text, 1), 0);
     EXPECT_EQ(SYS_GetTextLength(edit), 12u);
 
+    qozPoint size{40, 30};
+    EXPECT_EQ(SYS_SetSize(area, size), 1);
+    SYS_GetBounds(area, r, 1);
+    EXPECT_EQ(r, (qozRect{120, 130, 160, 160}));
+    qozPoint p{10, 20};
+    SYS_MapPoint(p, dialog, 0);
+    host::Point g = window()->localToGlobal({10, 20});
+    EXPECT_EQ(p, (qozPoint{short(g.x), short(g.y)}));
+    SYS_MapPoint(p, 0, dialog);
+    EXPECT_EQ(p, (qozPoint{10, 20}));
+    EXPECT_EQ(SYS_MapPoint(p, dialog, dialog), 0);
+
+    // Centring a dialog larger than the screen beeps and places it at 200.
+    unsigned wide = SYS_CreateDialog(0, "Wide", {0, 30, 3000, 300}, kDialogModal);
+    SYS_CenterWindow(0, wide);
+    EXPECT_EQ(SYS_ControlRecord(wide)->window->contentRect().left, 200);
+    SYS_DestroyDialog(wide);
+
     SYS_Move(dialog, {-5, 300}, 0);
     EXPECT_EQ(window()->contentRect().left, 70);
     EXPECT_EQ(window()->contentRect().top, 70);
