@@ -74,9 +74,12 @@ short FlagData::Read(FileStream file, char kind)
     if (version >= 2) f.displayFlags = static_cast<unsigned char>(FILEIO_read_char(file, kind));
     if (version >= 4) f.bitFlags = static_cast<uint32_t>(FILEIO_read_long(file, kind));
     else f.bitFlags |= FLAG_IgnoreViewScale;
+    // A record cut short reads zeros: refuse it whole. Inside a record the
+    // text form stops before the separator of its last value, so an ended
+    // stream means the record is cut in both forms.
+    const bool cut = ENT_StreamEnded(file);
     FILEIO_read_end(file, kind);
-    // A record cut short reads zeros: refuse it whole.
-    if (ENT_ReadFellShort(file, kind)) return 0;
+    if (cut) return 0;
     f.selected = 0;
     *this = f;
     return 1;
