@@ -115,3 +115,25 @@ void FILEIO_SetDocumentOpener(DocumentOpener opener);
 // The text form's nesting depth (0 when a text stream is opened or closed).
 int ASC_Depth();
 void ASC_ResetDepth();
+
+// `body` inside a named record: the start line, the body's values, the end
+// line (text kinds; the binary form has no markers). 0 for a null stream.
+template <class Body>
+short FILEIO_write_record(FileStream file, char kind, const char* name, Body&& body)
+{
+    if (!file) return 0;
+    FILEIO_write_start(file, kind, name);
+    body();
+    FILEIO_write_end(file, kind);
+    return 1;
+}
+
+template <class Body>
+short FILEIO_read_record(FileStream file, char kind, Body&& body)
+{
+    if (!file) return 0;
+    FILEIO_read_start(file, kind);
+    body();
+    FILEIO_read_end(file, kind);
+    return 1;
+}

@@ -31,3 +31,35 @@ Pt3D MATH_ConstructionNormal()
     const MathUpcalls& u = MATH_Upcalls();
     return u.constructionNormal ? u.constructionNormal() : Pt3D(0, 0, 1);
 }
+
+void GEOM_DrawLine(long n, Pt3D* pts, short mode)
+{
+    const MathUpcalls& u = MATH_Upcalls();
+    if (u.drawLine && pts && n > 0)
+        u.drawLine(n, pts, mode);
+}
+
+void GEOM_SetColor(short colour)
+{
+    const MathUpcalls& u = MATH_Upcalls();
+    if (u.setColor)
+        u.setColor(colour);
+}
+
+bool GEOM_ViewMatrix(Matrix4* out)
+{
+    const MathUpcalls& u = MATH_Upcalls();
+    return u.viewMatrix && out && u.viewMatrix(out);
+}
+
+double GEOM_TriIntersect(Pt3D origin, Pt3D dir, Pt3D* tri, Pt3D* normals, Pt3D* rel, Pt3D* normal, char* ray)
+{
+    const MathUpcalls& u = MATH_Upcalls();
+    return u.triIntersect ? u.triIntersect(origin, dir, tri, normals, rel, normal, ray) : -1.0;
+}
+
+bool GEOM_RayCastPixel(short* x, short* y)
+{
+    const MathUpcalls& u = MATH_Upcalls();
+    return u.rayCastPixel && x && y && u.rayCastPixel(x, y);
+}

@@ -36,12 +36,7 @@ short Matrix4::Write(FileStream file, char kind) const
 
 short Matrix4::Write(FileStream file, char kind, const char* name) const
 {
-    if (!file)
-        return 0;
-    FILEIO_write_start(file, kind, name);
-    Write(file, kind);
-    FILEIO_write_end(file, kind);
-    return 1;
+    return FILEIO_write_record(file, kind, name, [&] { Write(file, kind); });
 }
 
 short Matrix4::Read(FileStream file, char kind)
@@ -72,10 +67,5 @@ short Matrix4::Read(FileStream file, char kind)
 
 short Matrix4::Read(FileStream file, char kind, const char* /*name*/)
 {
-    if (!file)
-        return 0;
-    FILEIO_read_start(file, kind);
-    Read(file, kind);
-    FILEIO_read_end(file, kind);
-    return 1;
+    return FILEIO_read_record(file, kind, [&] { Read(file, kind); });
 }

@@ -14,12 +14,7 @@ short Pt3D::Write(FileStream file, char kind) const
 
 short Pt3D::Write(FileStream file, char kind, const char* name) const
 {
-    if (!file)
-        return 0;
-    FILEIO_write_start(file, kind, name);
-    Write(file, kind);
-    FILEIO_write_end(file, kind);
-    return 1;
+    return FILEIO_write_record(file, kind, name, [&] { Write(file, kind); });
 }
 
 short Pt3D::Read(FileStream file, char kind)
@@ -34,12 +29,7 @@ short Pt3D::Read(FileStream file, char kind)
 
 short Pt3D::Read(FileStream file, char kind, const char* /*name*/)
 {
-    if (!file)
-        return 0;
-    FILEIO_read_start(file, kind);
-    Read(file, kind);
-    FILEIO_read_end(file, kind);
-    return 1;
+    return FILEIO_read_record(file, kind, [&] { Read(file, kind); });
 }
 
 short DPt3D::Write(FileStream file, char kind) const
@@ -54,12 +44,7 @@ short DPt3D::Write(FileStream file, char kind) const
 
 short DPt3D::Write(FileStream file, char kind, const char* name) const
 {
-    if (!file)
-        return 0;
-    FILEIO_write_start(file, kind, name);
-    Write(file, kind);
-    FILEIO_write_end(file, kind);
-    return 1;
+    return FILEIO_write_record(file, kind, name, [&] { Write(file, kind); });
 }
 
 short DPt3D::Read(FileStream file, char kind)
@@ -74,10 +59,5 @@ short DPt3D::Read(FileStream file, char kind)
 
 short DPt3D::Read(FileStream file, char kind, const char* /*name*/)
 {
-    if (!file)
-        return 0;
-    FILEIO_read_start(file, kind);
-    Read(file, kind);
-    FILEIO_read_end(file, kind);
-    return 1;
+    return FILEIO_read_record(file, kind, [&] { Read(file, kind); });
 }

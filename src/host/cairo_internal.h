@@ -1,0 +1,62 @@
+// Inside the host folder only: the cairo objects behind ports and pictures,
+// and the font faces of the catalogue for cairo.
+#pragma once
+
+#include <cairo.h>
+
+#include "host/geometry.h"
+#include "host/picture.h"
+#include "host/port.h"
+
+namespace host {
+
+struct Picture::Impl {
+    cairo_surface_t* recording = nullptr;
+    Rect frame;
+    ~Impl()
+    {
+        if (recording)
+            cairo_surface_destroy(recording);
+    }
+};
+
+struct Port::Impl {
+    cairo_surface_t* surface = nullptr; // an image surface, or a recording one
+    bool recorder = false;
+    bool transparent = false;
+    int width = 0;
+    int height = 0;
+    Rect frame; // of a recorder
+    Point origin;
+    Rect clip;
+    PenState pen;
+    Pattern backPattern = kWhitePattern;
+    RGB16 fore = kBlack;
+    RGB16 back = kWhite;
+    int textFont = 0;
+    int textSize = 12;
+    int textFace = 0;
+    int textMode = kSrcOr;
+    bool maskEnabled = false;
+    std::vector<uint8_t> invertMask; // a byte a pixel: 0xFF inverts
+    uint64_t generation = 1;
+    std::vector<uint8_t> scratch;
+
+    ~Impl()
+    {
+        if (surface)
+            cairo_surface_destroy(surface);
+    }
+    uint32_t* row(int y) const
+    {
+        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
+    }
+};
+
+// A cairo image of 4-byte pixels (red, green, blue, ignored), or null.
+cairo_surface_t* imageFromRgbx(const uint8_t* rgbx, int width, int height, int rowBytes);
+
+// The cairo face of a family number and face bits (owned by the catalogue).
+cairo_font_face_t* cairoFontFace(int number, int face);
+
+} // namespace host

@@ -1,0 +1,329 @@
+// The SDL window behind the screen, its remembered geometry, and showing the
+// composed image through the window's surface.
+#include "host/screen.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "base/msglog.h"
+#include "host/cairo_internal.h"
+#include "host/compositor.h"
+#include "host/mac_roman.h"
+
+namespace host {
+
+struct Screen::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Cursor* cursor = nullptr;
+    bool sdlStarted = false;
+    ScreenOptions options;
+    EventQueue events;
+    std::unique_ptr<WindowStack> windows;
+    std::unique_ptr<Port> menuBar;
+    std::unique_ptr<Port> image;
+    uint64_t composedGeneration = 0;
+    bool exposed = true;
+    uint64_t compositions = 0;
+    int left = SDL_WINDOWPOS_CENTERED, top = SDL_WINDOWPOS_CENTERED;
+
+    void readGeometry();
+    void writeGeometry() const;
+    void resizeTo(int width, int height);
+    void screenChanged(ScreenChange change, int a, int b);
+};
+
+namespace {
+constexpr int kMinSide = 200;
+constexpr int kMaxSide = 16384;
+} // namespace
+
+void Screen::Impl::readGeometry()
+{
+    if (options.geometryFile.empty())
+        return;
+    std::ifstream in(options.geometryFile);
+    in.imbue(std::locale::classic());
+    long l, t, w, h;
+    if (!(in >> l >> t >> w >> h))
+        return;
+    if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide || l < -kMaxSide || l > kMaxSide || t < -kMaxSide || t > kMaxSide)
+        return;
+    left = static_cast<int>(l);
+    top = static_cast<int>(t);
+    options.width = static_cast<int>(w);
+    options.height = static_cast<int>(h);
+}
+
+void Screen::Impl::writeGeometry() const
+{
+    if (options.geometryFile.empty() || !window)
+        return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    std::ofstream out(options.geometryFile, std::ios::trunc);
+    out.imbue(std::locale::classic());
+    out << x << ' ' << y << ' ' << w << ' ' << h << '\n';
+    if (!out)
+        MSGLOG_AddErrorMsg("host: cannot write the screen geometry file", __FILE__, __LINE__);
+}
+
+void Screen::Impl::resizeTo(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    if (image && image->width() == width && image->height() == height)
+        return;
+    auto fresh = Port::create(width, height);
+    if (!fresh)
+        return;
+    image = std::move(fresh);
+    if (menuBar)
+        menuBar->resize(width, kMenuBarHeight);
+    windows->setScreen({0, 0, width, height});
+    exposed = true;
+}
+
+void Screen::Impl::screenChanged(ScreenChange change, int a, int b)
+{
+    switch (change) {
+    case ScreenChange::Exposed:
+        exposed = true;
+        break;
+    case ScreenChange::Resized:
+        resizeTo(a, b);
+        writeGeometry();
+        break;
+    case ScreenChange::Moved:
+        writeGeometry();
+        break;
+    }
+}
+
+Screen::Screen() : m_impl(std::make_unique<Impl>())
+{
+    m_impl->windows = std::make_unique<WindowStack>(Rect{0, 0, m_impl->options.width, m_impl->options.height}, &m_impl->events);
+    m_impl->events.setUpdateSource([this](EventRecord& event) { return m_impl->windows->nextUpdate(event); });
+    m_impl->events.setScreenListener([this](ScreenChange change, int a, int b) { m_impl->screenChanged(change, a, b); });
+}
+
+Screen::~Screen() { close(); }
+
+bool Screen::open(const ScreenOptions& options)
+{
+    Impl& s = *m_impl;
+    close();
+    s.options = options;
+    s.options.width = std::clamp(s.options.width, kMinSide, kMaxSide);
+    s.options.height = std::clamp(s.options.height, kMinSide, kMaxSide);
+    s.readGeometry();
+    if (options.sdlWindow) {
+        // The screen is composed in memory and copied to the window's surface:
+        // a plain framebuffer does that without a hidden renderer behind it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::string text = std::string("host: SDL does not start: ") + SDL_GetError();
+            MSGLOG_AddErrorMsg(text.c_str(), __FILE__, __LINE__);
+            return false;
+        }
+        s.sdlStarted = true;
+        s.window = SDL_CreateWindow(options.title.c_str(), s.left, s.top, s.options.width, s.options.height,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!s.window) {
+            std::string text = std::string("host: cannot open the screen window: ") + SDL_GetError();
+            MSGLOG_AddErrorMsg(text.c_str(), __FILE__, __LINE__);
+            close();
+            return false;
+        }
+        SDL_GetWindowSize(s.window, &s.options.width, &s.options.height);
+        SDL_StartTextInput();
+    }
+    s.menuBar = Port::create(s.options.width, kMenuBarHeight);
+    s.resizeTo(s.options.width, s.options.height);
+    return s.image != nullptr;
+}
+
+void Screen::close()
+{
+    Impl& s = *m_impl;
+    if (s.cursor) {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        SDL_FreeCursor(s.cursor);
+        s.cursor = nullptr;
+    }
+    if (s.window) {
+        s.writeGeometry();
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+    }
+    if (s.sdlStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        s.sdlStarted = false;
+    }
+}
+
+bool Screen::isOpen() const { return m_impl->image != nullptr; }
+EventQueue& Screen::events() { return m_impl->events; }
+WindowStack& Screen::windows() { return *m_impl->windows; }
+
+Port& Screen::menuBar()
+{
+    if (!m_impl->menuBar)
+        m_impl->menuBar = Port::create(m_impl->options.width, kMenuBarHeight);
+    return *m_impl->menuBar;
+}
+
+Rect Screen::bounds() const { return m_impl->windows->screen(); }
+
+bool Screen::present()
+{
+    Impl& s = *m_impl;
+    if (!s.image)
+        return false;
+    uint64_t generation = s.windows->generation() + (s.menuBar ? s.menuBar->generation() : 0);
+    bool changed = generation != s.composedGeneration;
+    if (!changed && !s.exposed)
+        return false;
+    if (changed) {
+        composeScreen(*s.image, *s.windows, s.menuBar.get());
+        s.composedGeneration = generation;
+        ++s.compositions;
+    }
+    s.exposed = false;
+    if (s.window) {
+        SDL_Surface* target = SDL_GetWindowSurface(s.window);
+        cairo_surface_t* pixels = s.image->impl().surface;
+        cairo_surface_flush(pixels);
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            cairo_image_surface_get_data(pixels), s.image->width(), s.image->height(), 32,
+            cairo_image_surface_get_stride(pixels), SDL_PIXELFORMAT_RGB888);
+        if (target && source) {
+            SDL_BlitSurface(source, nullptr, target, nullptr);
+            SDL_UpdateWindowSurface(s.window);
+        }
+        if (source)
+            SDL_FreeSurface(source);
+    }
+    return changed;
+}
+
+uint32_t Screen::pixel(int x, int y) const { return m_impl->image ? m_impl->image->pixel(x, y) : 0; }
+
+bool Screen::writePng(const char* path) const { return m_impl->image && m_impl->image->writePng(path); }
+
+std::vector<uint8_t> Screen::grab(Rect area, int& width, int& height) const
+{
+    width = height = 0;
+    std::vector<uint8_t> out;
+    if (!m_impl->image)
+        return out;
+    Rect r = area.intersect({0, 0, m_impl->image->width(), m_impl->image->height()});
+    if (r.empty())
+        return out;
+    width = r.width();
+    height = r.height();
+    out.reserve(size_t(width) * height * 4);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            uint32_t v = m_impl->image->pixel(x, y);
+            out.insert(out.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), 255});
+        }
+    return out;
+}
+
+uint64_t Screen::compositions() const { return m_impl->compositions; }
+
+bool Screen::setCursor(const uint16_t image[16], const uint16_t mask[16], Point hotSpot)
+{
+    Impl& s = *m_impl;
+    if (!s.window || !image || !mask)
+        return false;
+    // SDL takes the rows as bytes, high bit leftmost, as the cursor images have them.
+    Uint8 data[32], maskBytes[32];
+    for (int row = 0; row < 16; ++row) {
+        data[2 * row] = image[row] >> 8;
+        data[2 * row + 1] = image[row] & 0xFF;
+        maskBytes[2 * row] = mask[row] >> 8;
+        maskBytes[2 * row + 1] = mask[row] & 0xFF;
+    }
+    SDL_Cursor* cursor = SDL_CreateCursor(data, maskBytes, 16, 16, std::clamp(hotSpot.x, 0, 15), std::clamp(hotSpot.y, 0, 15));
+    if (!cursor)
+        return false;
+    SDL_SetCursor(cursor);
+    if (s.cursor)
+        SDL_FreeCursor(s.cursor);
+    s.cursor = cursor;
+    return true;
+}
+
+void Screen::setArrowCursor()
+{
+    Impl& s = *m_impl;
+    if (!s.window)
+        return;
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    if (s.cursor)
+        SDL_FreeCursor(s.cursor);
+    s.cursor = nullptr;
+}
+
+bool Screen::setClipboardText(const std::string& macRoman)
+{
+    if (!m_impl->window)
+        return false;
+    return SDL_SetClipboardText(macRomanToUtf8(macRoman).c_str()) == 0;
+}
+
+std::string Screen::clipboardText() const
+{
+    if (!m_impl->window || !SDL_HasClipboardText())
+        return {};
+    char* utf8 = SDL_GetClipboardText();
+    std::string text = utf8 ? utf8ToMacRoman(utf8) : std::string();
+    SDL_free(utf8);
+    return text;
+}
+
+void Screen::beep()
+{
+    if (m_impl->window)
+        SDL_FlashWindow(m_impl->window, SDL_FLASH_BRIEFLY);
+}
+
+int Screen::displayCount() const
+{
+    if (!m_impl->sdlStarted)
+        return 1;
+    int count = SDL_GetNumVideoDisplays();
+    return count > 0 ? count : 1;
+}
+
+double Screen::dotsPerInch() const
+{
+    if (!m_impl->window)
+        return 72;
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    int display = SDL_GetWindowDisplayIndex(m_impl->window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0)
+        return 72;
+    return std::max(hdpi, vdpi);
+}
+
+int Screen::pixelDepth() const
+{
+    if (!m_impl->window)
+        return 24;
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(m_impl->window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+        return 24;
+    int bits = SDL_BITSPERPIXEL(mode.format);
+    return bits > 0 ? bits : 24;
+}
+
+} // namespace host

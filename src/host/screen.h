@@ -1,0 +1,81 @@
+// The screen: one SDL window that plays the whole display, holding the menu
+// bar strip and the program's windows. It owns the event queue and the window
+// stack, composes them when something changed and shows the result. Its size
+// and position are remembered in a small file between runs.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/events.h"
+#include "host/geometry.h"
+#include "host/port.h"
+#include "host/windows.h"
+
+namespace host {
+
+struct ScreenOptions {
+    int width = 1440;
+    int height = 900;
+    std::string title = "Kestro";
+    // Holds "left top width height" of the last run; empty: nothing is kept.
+    std::string geometryFile;
+    // Without an SDL window the screen is composed in memory only.
+    bool sdlWindow = true;
+};
+
+class Screen {
+public:
+    Screen();
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    // Starts SDL (video and events) and opens the window; false with the
+    // error logged when that fails.
+    bool open(const ScreenOptions& options);
+    void close();
+    bool isOpen() const;
+
+    EventQueue& events();
+    WindowStack& windows();
+    // The 20-pixel strip at the top, drawn by the menu bar.
+    Port& menuBar();
+    Rect bounds() const;
+
+    // Composes the screen when something changed since the last time and
+    // shows it in the SDL window; returns whether it composed.
+    bool present();
+    // The composed screen's pixels (0xRRGGBB).
+    uint32_t pixel(int x, int y) const;
+    bool writePng(const char* path) const;
+    // The composed pixels of a screen rectangle (cut to the screen) as rows
+    // of red, green, blue, alpha; width and height receive its size.
+    std::vector<uint8_t> grab(Rect area, int& width, int& height) const;
+    uint64_t compositions() const;
+
+    // The mouse pointer: a 16 x 16 image and mask (one 16-bit row each, the
+    // high bit leftmost) with its hot spot; setArrowCursor is the system's arrow.
+    bool setCursor(const uint16_t image[16], const uint16_t mask[16], Point hotSpot);
+    void setArrowCursor();
+    // The system clipboard's text, in Mac Roman (converted from and to UTF-8);
+    // false or empty when there is none or the display has no clipboard.
+    bool setClipboardText(const std::string& macRoman);
+    std::string clipboardText() const;
+
+    // The alert sound: a brief flash of the screen window (there is no sound).
+    void beep();
+
+    // Facts of the display the window is on.
+    int displayCount() const;
+    double dotsPerInch() const; // 72 when SDL cannot tell
+    int pixelDepth() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace host

@@ -1,0 +1,179 @@
+#include "host/compositor.h"
+
+#include <gtest/gtest.h>
+
+#include "host/screen.h"
+
+namespace host {
+namespace {
+
+std::vector<uint8_t> gradient(int width, int height)
+{
+    std::vector<uint8_t> rgba(size_t(width) * height * 4);
+    for (int i = 0; i < width * height; ++i) {
+        rgba[4 * i] = uint8_t(i * 7);
+        rgba[4 * i + 1] = uint8_t(i * 13);
+        rgba[4 * i + 2] = uint8_t(i * 29);
+        rgba[4 * i + 3] = 255;
+    }
+    return rgba;
+}
+
+uint32_t packedAt(const std::vector<uint8_t>& rgba, size_t i)
+{
+    return uint32_t(rgba[4 * i]) << 16 | uint32_t(rgba[4 * i + 1]) << 8 | rgba[4 * i + 2];
+}
+
+TEST(Compositor, ViewImageShowsWhereTheOverlayIsClear)
+{
+    auto overlay = Port::create(8, 6, Port::Kind::Transparent);
+    overlay->enableInvertMask();
+    std::vector<uint8_t> view = gradient(8, 6);
+    std::vector<uint32_t> out = composeDrawingLayers(view, *overlay);
+    ASSERT_EQ(out.size(), 48u);
+    for (size_t i = 0; i < out.size(); ++i)
+        EXPECT_EQ(out[i], packedAt(view, i));
+    overlay->setForeColor({65535, 0, 0});
+    overlay->paintRect({0, 0, 2, 2});
+    out = composeDrawingLayers(view, *overlay);
+    EXPECT_EQ(out[0], 0xFF0000u);
+    EXPECT_EQ(out[9], 0xFF0000u);
+    EXPECT_EQ(out[2], packedAt(view, 2));
+}
+
+TEST(Compositor, XorDrawnTwiceOverTheViewLeavesItExactlyAsBefore)
+{
+    auto overlay = Port::create(16, 16, Port::Kind::Transparent);
+    overlay->enableInvertMask();
+    std::vector<uint8_t> view = gradient(16, 16);
+    std::vector<uint32_t> before = composeDrawingLayers(view, *overlay);
+    overlay->setPenMode(kPatXor);
+    overlay->moveTo(0, 0);
+    overlay->lineTo(15, 15);
+    std::vector<uint32_t> marked = composeDrawingLayers(view, *overlay);
+    EXPECT_EQ(marked[17], before[17] ^ 0xFFFFFFu) << "inverted on the diagonal";
+    EXPECT_EQ(marked[1], before[1]);
+    overlay->moveTo(0, 0);
+    overlay->lineTo(15, 15);
+    EXPECT_EQ(composeDrawingLayers(view, *overlay), before);
+}
+
+TEST(Compositor, MissingViewImageComposesOverWhite)
+{
+    auto overlay = Port::create(4, 4, Port::Kind::Transparent);
+    std::vector<uint32_t> out = composeDrawingLayers({1, 2, 3}, *overlay);
+    for (uint32_t v : out)
+        EXPECT_EQ(v, 0xFFFFFFu);
+}
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScreenOptions options;
+        options.width = 400;
+        options.height = 300;
+        options.sdlWindow = false;
+        ASSERT_TRUE(screen.open(options));
+    }
+    Window* window(WindowStyle style, Rect content)
+    {
+        WindowSpec spec;
+        spec.style = style;
+        spec.content = content;
+        spec.title = "Test";
+        return screen.windows().create(spec);
+    }
+    Screen screen;
+};
+
+TEST_F(ScreenTest, WindowContentAppearsAtItsScreenPosition)
+{
+    Window* w = window(WindowStyle::Document, Rect::fromSize(50, 60, 100, 80));
+    w->port().setForeColor({0, 0, 65535});
+    w->port().paintRect({10, 10, 20, 20});
+    screen.present();
+    EXPECT_EQ(screen.pixel(65, 75), 0x0000FFu);
+    EXPECT_EQ(screen.pixel(55, 65), 0xFFFFFFu);
+    EXPECT_EQ(screen.bounds(), (Rect{0, 0, 400, 300}));
+}
+
+TEST_F(ScreenTest, FrontWindowsCoverTheOnesBehindAndHiddenOnesDoNotShow)
+{
+    Window* back = window(WindowStyle::PlainBox, Rect::fromSize(50, 60, 100, 80));
+    Window* front = window(WindowStyle::PlainBox, Rect::fromSize(100, 100, 100, 80));
+    back->port().paintRect(back->port().bounds());
+    front->port().setForeColor({65535, 0, 0});
+    front->port().paintRect(front->port().bounds());
+    screen.present();
+    EXPECT_EQ(screen.pixel(120, 120), 0xFF0000u);
+    EXPECT_EQ(screen.pixel(60, 70), 0x000000u);
+    screen.windows().hide(front);
+    screen.present();
+    EXPECT_EQ(screen.pixel(120, 120), 0x000000u);
+    EXPECT_NE(screen.pixel(180, 170), 0xFF0000u);
+}
+
+TEST_F(ScreenTest, NothingIsRecomposedWhileNothingChanged)
+{
+    Window* w = window(WindowStyle::Document, Rect::fromSize(50, 60, 100, 80));
+    EXPECT_TRUE(screen.present());
+    uint64_t count = screen.compositions();
+    EXPECT_FALSE(screen.present());
+    EXPECT_FALSE(screen.present());
+    EXPECT_EQ(screen.compositions(), count);
+    w->port().paintRect({0, 0, 1, 1});
+    EXPECT_TRUE(screen.present());
+    screen.menuBar().paintRect({0, 0, 5, 5});
+    EXPECT_TRUE(screen.present());
+    EXPECT_EQ(screen.compositions(), count + 2);
+}
+
+TEST_F(ScreenTest, DrawingWindowsShowTheViewUnderOverlayAndMask)
+{
+    Window* w = window(WindowStyle::Document, Rect::fromSize(50, 60, 20, 10));
+    ASSERT_TRUE(w->enableDrawingLayers());
+    std::vector<uint8_t> view(20 * 10 * 4, 0);
+    for (size_t i = 0; i < view.size(); i += 4)
+        view[i + 1] = 200;
+    EXPECT_FALSE(w->setViewImage(view, 10, 10)) << "the size must be the content's";
+    ASSERT_TRUE(w->setViewImage(view, 20, 10));
+    w->overlay()->setPenMode(kPatXor);
+    w->overlay()->moveTo(0, 0);
+    w->overlay()->lineTo(4, 0);
+    screen.present();
+    EXPECT_EQ(screen.pixel(52, 60), 0xFF37FFu);
+    EXPECT_EQ(screen.pixel(52, 61), 0x00C800u);
+}
+
+TEST_F(ScreenTest, MenuBarStripIsTheMenuBarPort)
+{
+    screen.menuBar().setForeColor({65535, 0, 0});
+    screen.menuBar().paintRect({0, 0, 400, 10});
+    screen.present();
+    EXPECT_EQ(screen.pixel(200, 5), 0xFF0000u);
+    EXPECT_EQ(screen.windows().findWindow({200, 5}).part, kInMenuBar);
+}
+
+TEST_F(ScreenTest, WindowsCanBePhotographed)
+{
+    Window* w = window(WindowStyle::Dialog, Rect::fromSize(50, 60, 100, 80));
+    w->port().setForeColor({65535, 0, 0});
+    w->port().paintRect(w->port().bounds());
+    screen.present();
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels = screen.grab({380, 290, 460, 320}, width, height);
+    EXPECT_EQ(width, 20);
+    EXPECT_EQ(height, 10);
+    EXPECT_EQ(pixels.size(), 20u * 10 * 4);
+    pixels = screen.grab(Rect::fromSize(60, 70, 2, 1), width, height);
+    EXPECT_EQ(pixels, (std::vector<uint8_t>{255, 0, 0, 255, 255, 0, 0, 255}));
+    EXPECT_TRUE(screen.grab({500, 500, 600, 600}, width, height).empty());
+    EXPECT_EQ(width, 0);
+    std::string path = testing::TempDir() + "screen_shot_test.png";
+    EXPECT_TRUE(screen.writePng(path.c_str()));
+    std::remove(path.c_str());
+}
+
+} // namespace
+} // namespace host

@@ -1,0 +1,100 @@
+// Under a real X display (Xvfb in the test script): a key press and a click
+// sent by xdotool arrive in the queue translated.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/clock.h"
+#include "host/screen.h"
+
+extern char** environ;
+
+namespace host {
+namespace {
+
+// Runs a program with an argument vector (no shell); its exit status, or -1.
+int run(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "no DISPLAY";
+        if (run({"xdotool", "version"}) != 0)
+            GTEST_SKIP() << "no xdotool";
+        unsetenv("SDL_VIDEODRIVER");
+        ScreenOptions options;
+        options.width = 640;
+        options.height = 480;
+        options.title = title;
+        ASSERT_TRUE(screen.open(options));
+        screen.present();
+        // Let the window appear before sending input to it.
+        EventRecord event;
+        for (int i = 0; i < 10; ++i)
+            screen.events().next(event, 3);
+    }
+    // The next event of a kind, within about three seconds.
+    bool waitFor(uint16_t what, EventRecord& found)
+    {
+        uint32_t start = ticks();
+        while (ticks() - start < 180) {
+            EventRecord event;
+            if (screen.events().next(event, 6) && event.what == what) {
+                found = event;
+                return true;
+            }
+        }
+        return false;
+    }
+    std::string title = "Kestro display test";
+    Screen screen;
+};
+
+TEST_F(DisplayTest, RealKeyPressArrivesAsAMacKeyDown)
+{
+    ASSERT_EQ(run({"xdotool", "search", "--sync", "--name", title, "windowfocus", "--sync", "%1", "key", "--clearmodifiers", "b"}), 0);
+    EventRecord event;
+    ASSERT_TRUE(waitFor(kKeyDown, event));
+    EXPECT_EQ(event.character(), 'b');
+    EXPECT_EQ(event.keyCode(), 11);
+}
+
+TEST_F(DisplayTest, RealClickArrivesAtItsScreenPosition)
+{
+    ASSERT_EQ(run({"xdotool", "search", "--sync", "--name", title, "mousemove", "--window", "%1", "--sync", "120", "90", "click", "1"}), 0);
+    EventRecord down, up;
+    ASSERT_TRUE(waitFor(kMouseDown, down));
+    EXPECT_EQ(down.where, (Point{120, 90}));
+    EXPECT_EQ(down.message, kLeftButton);
+    ASSERT_TRUE(waitFor(kMouseUp, up));
+}
+
+TEST_F(DisplayTest, ClipboardTextTravelsInMacRoman)
+{
+    ASSERT_TRUE(screen.setClipboardText("30\xA1 \xC9 done"));
+    EXPECT_EQ(screen.clipboardText(), "30\xA1 \xC9 done");
+}
+
+} // namespace
+} // namespace host

@@ -1,0 +1,355 @@
+#include "host/port.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/fonts.h"
+
+namespace host {
+namespace {
+
+// A port with something on it, so that inversion is not only of white.
+std::unique_ptr<Port> busyPort(int width = 64, int height = 48)
+{
+    auto port = Port::create(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            port->setPixel(x, y, {uint16_t((x * 4099) & 0xFFFF), uint16_t((y * 1301) & 0xFFFF), uint16_t(((x + y) * 257) & 0xFFFF)});
+    return port;
+}
+
+int countDifferent(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size(); i += 4)
+        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return n;
+}
+
+int countPixels(const Port& port, uint32_t value)
+{
+    int n = 0;
+    for (int y = 0; y < port.height(); ++y)
+        for (int x = 0; x < port.width(); ++x)
+            n += port.pixel(x, y) == value;
+    return n;
+}
+
+TEST(Port, NewPortIsWhiteAndRefusesBadSizes)
+{
+    auto port = Port::create(10, 5);
+    ASSERT_TRUE(port);
+    EXPECT_EQ(countPixels(*port, 0xFFFFFF), 50);
+    EXPECT_EQ(Port::create(0, 5), nullptr);
+    EXPECT_EQ(Port::create(5, -1), nullptr);
+    EXPECT_EQ(Port::create(100000, 5), nullptr);
+    EXPECT_EQ(port->pixel(-1, 0), 0u);
+    EXPECT_EQ(port->pixel(10, 0), 0u);
+}
+
+TEST(Port, XorAndInvertDrawnTwiceRestoreEveryPixel)
+{
+    struct Case {
+        const char* name;
+        void (*draw)(Port&);
+    } cases[] = {
+        {"xor line", [](Port& p) { p.setPenMode(kPatXor); p.moveTo(-5, 3); p.lineTo(70, 40); }},
+        {"xor thick line", [](Port& p) { p.setPenMode(kSrcXor); p.setPenSize(3, 2); p.moveTo(2, 40); p.lineTo(60, 1); }},
+        {"xor frame", [](Port& p) { p.setPenMode(kPatXor); p.setPenSize(2, 2); p.frameRect({5, 5, 40, 30}); }},
+        {"xor oval", [](Port& p) { p.setPenMode(kPatXor); p.paintOval({3, 4, 50, 44}); }},
+        {"xor grey pattern", [](Port& p) { p.setPenMode(kPatXor); p.setPenPattern(kGreyPattern); p.paintRect({0, 0, 64, 48}); }},
+        {"invert rect", [](Port& p) { p.invertRect({10, 10, 30, 20}); }},
+        {"invert round rect", [](Port& p) { p.invertRoundRect({1, 1, 60, 40}, 16, 12); }},
+        {"invert arc", [](Port& p) { p.invertArc({4, 4, 60, 44}, 30, -200); }},
+        {"invert polygon", [](Port& p) { p.invertPoly({{{2, 2}, {60, 10}, {20, 45}, {40, 5}}}); }},
+        {"xor text", [](Port& p) { p.setTextMode(kSrcXor); p.setTextSize(14); p.moveTo(2, 30); p.drawText("Wax 42"); }},
+    };
+    for (const Case& c : cases) {
+        auto port = busyPort();
+        std::vector<uint8_t> before = port->rgbaPixels();
+        c.draw(*port);
+        std::vector<uint8_t> once = port->rgbaPixels();
+        EXPECT_GT(countDifferent(before, once), 0) << c.name << " changed nothing";
+        port->penNormal();
+        c.draw(*port);
+        EXPECT_EQ(port->rgbaPixels(), before) << c.name;
+    }
+}
+
+TEST(Port, OnePixelXorLineInvertsExactlyItsPixels)
+{
+    auto port = Port::create(20, 20);
+    port->setPenMode(kPatXor);
+    port->moveTo(2, 3);
+    port->lineTo(12, 3);
+    EXPECT_EQ(countPixels(*port, 0x000000), 11) << "both ends included";
+    port->moveTo(2, 5);
+    port->lineTo(12, 10);
+    EXPECT_EQ(countPixels(*port, 0x000000), 22);
+}
+
+TEST(Port, FrameOfTwoPixelPenCoversTheBorderOnly)
+{
+    auto port = Port::create(20, 20);
+    port->setPenSize(2, 2);
+    port->frameRect({5, 5, 15, 15});
+    EXPECT_EQ(countPixels(*port, 0x000000), 64); // 100 - 36
+    EXPECT_EQ(port->pixel(7, 7), 0xFFFFFFu);
+    EXPECT_EQ(port->pixel(5, 5), 0u);
+    EXPECT_EQ(port->pixel(14, 14), 0u);
+    EXPECT_EQ(port->pixel(15, 15), 0xFFFFFFu);
+}
+
+TEST(Port, PenHangsBelowAndRightOfItsPosition)
+{
+    auto port = Port::create(20, 20);
+    port->setPenSize(3, 2);
+    port->moveTo(4, 4);
+    port->lineTo(4, 4);
+    EXPECT_EQ(countPixels(*port, 0x000000), 6);
+    EXPECT_EQ(port->pixel(6, 5), 0u);
+    EXPECT_EQ(port->pixel(7, 5), 0xFFFFFFu);
+    port->setPenSize(0, 0);
+    port->lineTo(15, 15);
+    EXPECT_EQ(countPixels(*port, 0x000000), 6) << "a pen of size 0 draws nothing";
+}
+
+TEST(Port, PatternFillsFollowTheBitsAlignedToLocalCoordinates)
+{
+    auto port = Port::create(16, 16);
+    port->setForeColor({65535, 0, 0});
+    port->setBackColor({0, 0, 65535});
+    port->fillRect({0, 0, 16, 16}, kGreyPattern);
+    EXPECT_EQ(port->pixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(port->pixel(1, 0), 0x0000FFu);
+    EXPECT_EQ(port->pixel(0, 1), 0x0000FFu);
+    EXPECT_EQ(port->pixel(9, 8), 0x0000FFu);
+    port->setOrigin(1, 0);
+    port->fillRect({1, 0, 17, 16}, kGreyPattern);
+    EXPECT_EQ(port->pixel(1, 0), 0x0000FFu) << "local x 1 is pixel 0";
+}
+
+TEST(Port, OrAndBicPensTouchOnlyPatternBits)
+{
+    auto port = Port::create(8, 8);
+    port->setForeColor({0, 65535, 0});
+    port->paintRect({0, 0, 8, 8});
+    port->setForeColor(kBlack);
+    port->setPenMode(kPatOr);
+    port->setPenPattern(kGreyPattern);
+    port->paintRect({0, 0, 8, 8});
+    EXPECT_EQ(port->pixel(0, 0), 0x000000u);
+    EXPECT_EQ(port->pixel(1, 0), 0x00FF00u);
+    port->setPenMode(kPatBic);
+    port->setPenPattern(kBlackPattern);
+    port->paintRect({0, 0, 4, 8});
+    EXPECT_EQ(port->pixel(1, 0), 0xFFFFFFu);
+    EXPECT_EQ(port->pixel(5, 0), 0x00FF00u);
+}
+
+TEST(Port, DrawingStaysInsideTheClip)
+{
+    auto port = Port::create(20, 20);
+    port->setClip({5, 5, 10, 10});
+    port->paintRect({0, 0, 20, 20});
+    port->moveTo(0, 0);
+    port->lineTo(19, 19);
+    port->setPixel(1, 1, kBlack);
+    EXPECT_EQ(countPixels(*port, 0x000000), 25);
+    port->setClip({});
+    port->paintRect({0, 0, 20, 20});
+    EXPECT_EQ(countPixels(*port, 0x000000), 25) << "an empty clip draws nothing";
+    port->clipToBounds();
+    EXPECT_EQ(port->clip(), (Rect{0, 0, 20, 20}));
+}
+
+TEST(Port, OriginShiftsLocalCoordinatesAndTheClipWithThem)
+{
+    auto port = Port::create(20, 20);
+    port->setOrigin(100, 50);
+    EXPECT_EQ(port->bounds(), (Rect{100, 50, 120, 70}));
+    EXPECT_EQ(port->clip(), (Rect{100, 50, 120, 70}));
+    port->paintRect({100, 50, 102, 52});
+    EXPECT_EQ(port->pixel(101, 51), 0u);
+    port->setOrigin(0, 0);
+    EXPECT_EQ(port->pixel(1, 1), 0u);
+}
+
+TEST(Port, ShapesFillWhereExpected)
+{
+    auto port = Port::create(40, 40);
+    port->paintOval({0, 0, 40, 40});
+    EXPECT_EQ(port->pixel(20, 20), 0u);
+    EXPECT_EQ(port->pixel(1, 1), 0xFFFFFFu) << "oval corners stay clear";
+    port->eraseOval({0, 0, 40, 40});
+    EXPECT_EQ(countPixels(*port, 0xFFFFFF), 1600);
+    // A quarter arc from 12 to 3 o'clock fills the upper right only.
+    port->paintArc({0, 0, 40, 40}, 0, 90);
+    EXPECT_EQ(port->pixel(30, 10), 0u);
+    EXPECT_EQ(port->pixel(10, 10), 0xFFFFFFu);
+    EXPECT_EQ(port->pixel(30, 30), 0xFFFFFFu);
+    port->eraseRect({0, 0, 40, 40});
+    port->paintPoly({{{0, 0}, {39, 0}, {0, 39}}});
+    EXPECT_EQ(port->pixel(5, 5), 0u);
+    EXPECT_EQ(port->pixel(35, 35), 0xFFFFFFu);
+}
+
+TEST(Port, BadPolygonsAndEmptyShapesDrawNothing)
+{
+    auto port = Port::create(10, 10);
+    port->paintPoly({});
+    port->paintPoly({{{1, 1}, {5, 5}}});
+    port->paintRect({5, 5, 5, 9});
+    port->frameOval({8, 8, 2, 2});
+    port->drawBitmap(nullptr, 1, 8, 8, {0, 0}, BitmapMode::Set);
+    uint8_t row = 0xFF;
+    port->drawBitmap(&row, 0, 8, 1, {0, 0}, BitmapMode::Set);
+    EXPECT_EQ(countPixels(*port, 0xFFFFFF), 100);
+}
+
+TEST(Port, ExtremeCoordinatesAndSizesDrawSafely)
+{
+    constexpr int kBig = 32767;
+    auto port = Port::create(32, 32);
+    for (int mode : {kPatCopy, kPatXor}) {
+        port->setPenMode(mode);
+        port->setPenSize(1, 1);
+        port->moveTo(-kBig, -kBig);
+        port->lineTo(kBig, kBig);
+        port->setPenSize(kBig, 3);
+        port->lineTo(-kBig, 5);
+        port->frameRect({-kBig, -kBig, kBig, kBig});
+        port->paintOval({-kBig, 0, kBig, 10});
+        port->frameRoundRect({-kBig, -kBig, kBig, kBig}, kBig, -kBig);
+        port->frameArc({-kBig, -kBig, kBig, kBig}, -720, 100000);
+        port->paintPoly({{{-kBig, -kBig}, {kBig, 0}, {0, kBig}}});
+        port->setTextSize(kBig);
+        port->setTextMode(mode & 3);
+        port->moveTo(-kBig, kBig);
+        port->drawText(std::string(3000, 'W'));
+        port->setTextSize(-5);
+        port->drawText("x");
+    }
+    port->setOrigin(kBig, -kBig);
+    port->paintRect(port->bounds());
+    EXPECT_EQ(port->pixel(kBig + 3, -kBig + 3), 0u);
+}
+
+TEST(Port, BitmapsClearInvertAndSetTheirPixels)
+{
+    const uint8_t rows[2] = {0xA0, 0x40}; // x=0,2 on row 0; x=1 on row 1
+    auto port = Port::create(4, 2);
+    port->drawBitmap(rows, 1, 3, 2, {0, 0}, BitmapMode::Set);
+    EXPECT_EQ(countPixels(*port, 0x000000), 3);
+    port->drawBitmap(rows, 1, 3, 2, {0, 0}, BitmapMode::Invert);
+    EXPECT_EQ(countPixels(*port, 0xFFFFFF), 8);
+    port->paintRect({0, 0, 4, 2});
+    port->drawBitmap(rows, 1, 3, 2, {0, 0}, BitmapMode::Clear);
+    EXPECT_EQ(countPixels(*port, 0xFFFFFF), 3);
+}
+
+TEST(Port, CopyBitsCopiesScalesAndXorsExactly)
+{
+    auto source = busyPort(16, 16);
+    auto dest = Port::create(32, 32);
+    dest->copyBits(*source, {0, 0, 16, 16}, {0, 0, 16, 16}, kSrcCopy);
+    EXPECT_EQ(dest->pixel(7, 9), source->pixel(7, 9));
+    dest->copyBits(*source, {0, 0, 16, 16}, {0, 0, 32, 32}, kSrcCopy);
+    EXPECT_EQ(dest->pixel(15, 19), source->pixel(7, 9));
+    std::vector<uint8_t> before = dest->rgbaPixels();
+    dest->copyBits(*source, {0, 0, 16, 16}, {8, 8, 24, 24}, kSrcXor);
+    EXPECT_NE(dest->rgbaPixels(), before);
+    dest->copyBits(*source, {0, 0, 16, 16}, {8, 8, 24, 24}, kSrcXor);
+    EXPECT_EQ(dest->rgbaPixels(), before);
+    // Onto itself, overlapping.
+    dest->copyBits(*dest, {0, 0, 16, 16}, {4, 4, 20, 20}, kSrcCopy);
+    EXPECT_EQ(dest->pixel(4, 4), before[0] << 16 | before[1] << 8 | before[2]);
+}
+
+TEST(Port, ImagesAreDrawnScaledIntoTheirRectangle)
+{
+    std::vector<uint8_t> rgbx = {255, 0, 0, 0, 0, 255, 0, 0};
+    auto port = Port::create(10, 10);
+    port->drawImage(rgbx.data(), 2, 1, 8, {0, 0, 2, 1});
+    EXPECT_EQ(port->pixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(port->pixel(1, 0), 0x00FF00u);
+    port->drawImage(rgbx.data(), 2, 1, 4, {0, 0, 2, 1}); // rows too short: refused
+    port->drawImage(rgbx.data(), 2, 1, 8, {0, 2, 4, 4});
+    EXPECT_EQ(port->pixel(0, 3), 0xFF0000u);
+}
+
+TEST(Port, TextIsDrawnInTheMappedFontsAndMeasured)
+{
+    auto port = Port::create(200, 40);
+    port->setTextFont(kGenevaFontNumber);
+    port->setTextSize(12);
+    int width = port->textWidth("Hello");
+    EXPECT_GT(width, 20);
+    EXPECT_LT(width, 50);
+    FontInfo info = port->fontInfo();
+    EXPECT_GE(info.ascent, 9);
+    EXPECT_GE(info.descent, 2);
+    port->moveTo(5, 25);
+    port->drawText("Hello");
+    EXPECT_EQ(port->penPosition(), (Point{5 + width, 25}));
+    int dark = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x)
+            dark += (port->pixel(x, y) & 0xFF) < 128;
+    EXPECT_GT(dark, 20);
+    // Geneva is DejaVu Sans; Courier New a fixed-width face.
+    port->setTextFont(fonts().familyNumber("DejaVu Sans"));
+    EXPECT_EQ(port->textWidth("Hello"), width);
+    port->setTextFont(fonts().familyNumber("Courier New"));
+    EXPECT_EQ(port->textWidth("iiii"), port->textWidth("MMMM"));
+    port->setTextFace(kBold);
+    EXPECT_GT(port->textWidth("MMMM"), 0);
+}
+
+TEST(Port, InvertMaskTakesXorDrawingAndLeavesPixels)
+{
+    auto overlay = Port::create(10, 10, Port::Kind::Transparent);
+    overlay->enableInvertMask();
+    overlay->setPenMode(kPatXor);
+    overlay->moveTo(0, 0);
+    overlay->lineTo(9, 0);
+    EXPECT_EQ(overlay->pixel(3, 0), 0u) << "still clear";
+    int set = 0;
+    for (uint8_t m : overlay->invertMask())
+        set += m != 0;
+    EXPECT_EQ(set, 10);
+    overlay->moveTo(0, 0);
+    overlay->lineTo(9, 0);
+    for (uint8_t m : overlay->invertMask())
+        EXPECT_EQ(m, 0);
+}
+
+TEST(Port, PenStateIsSavedAndRestored)
+{
+    auto port = Port::create(10, 10);
+    port->moveTo(3, 4);
+    port->setPenSize(2, 3);
+    port->setPenMode(kPatXor);
+    port->setPenPattern(kGreyPattern);
+    PenState saved = port->penState();
+    port->penNormal();
+    EXPECT_EQ(port->penState().size, (Point{1, 1}));
+    EXPECT_EQ(port->penState().position, (Point{3, 4}));
+    port->setPenState(saved);
+    EXPECT_EQ(port->penState().mode, kPatXor);
+    EXPECT_EQ(port->penState().pattern, kGreyPattern);
+}
+
+TEST(Port, ResizeKeepsTheOverlappingPixels)
+{
+    auto port = Port::create(10, 10);
+    port->paintRect({0, 0, 10, 10});
+    ASSERT_TRUE(port->resize(20, 5));
+    EXPECT_EQ(port->pixel(9, 4), 0u);
+    EXPECT_EQ(port->pixel(15, 4), 0xFFFFFFu);
+    EXPECT_FALSE(port->resize(0, 5));
+}
+
+} // namespace
+} // namespace host
