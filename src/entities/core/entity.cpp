@@ -40,11 +40,10 @@ void release(T*& block)
 }
 
 // A count read from a file must leave room for that many values of at least
-// `bytesPerValue` bytes in the rest of the stream.
-bool countFits(FileStream file, long count, long bytesPerValue)
+// `bytesPerValue` bytes in the `left` bytes of the stream (-1: unknown).
+bool countFits(long left, long count, long bytesPerValue)
 {
     if (count < 0) return false;
-    const long left = FILEIO_BytesLeft(file);
     return left < 0 || count <= left / bytesPerValue;
 }
 
@@ -480,7 +479,9 @@ short EntData::ReadBinaryHeader(FileStream file, char kind)
     const long count = FILEIO_read_long(file, kind);
     const long miscSize = FILEIO_read_long(file, kind);
     m_displayPtKind = FILEIO_read_short(file, kind);
-    if (!countFits(file, count, pointBytes(kind)) || !countFits(file, miscSize, charBytes(kind))) {
+    // Asked once: every later count must fit in what is left now.
+    const long left = FILEIO_BytesLeft(file);
+    if (!countFits(left, count, pointBytes(kind)) || !countFits(left, miscSize, charBytes(kind))) {
         logReadError("Entity header: damaged point or data count");
         return 0;
     }
@@ -514,7 +515,7 @@ short EntData::ReadBinaryHeader(FileStream file, char kind)
         const short nameLength = FILEIO_read_short(file, kind);
         release(m_name);
         m_creationBuild = ENT_State().fileBuild;
-        if (nameLength < 0 || !countFits(file, nameLength, 1)) {
+        if (nameLength < 0 || !countFits(left, nameLength, 1)) {
             logReadError("Entity header: damaged name length");
             return 0;
         }
@@ -568,7 +569,7 @@ short GenericClass::ReadOther(FileStream file, char kind)
     if (stored == 0) return ENT_IO_DONE;
     // The stored size counts its own four bytes.
     const long size = stored - 4;
-    if (size < 0 || !countFits(file, size, isBinaryKind(kind) ? 1 : 2)) {
+    if (size < 0 || !countFits(FILEIO_BytesLeft(file), size, isBinaryKind(kind) ? 1 : 2)) {
         MSGLOG_AddErrorMsg("Generic entity: damaged data size", kSource, -1);
         return ENT_IO_FAILED;
     }
