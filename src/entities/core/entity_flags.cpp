@@ -1,6 +1,7 @@
 // The flag block, its record "FlagData", and the entity id counter.
 #include "entities/core/entity_flags.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "base/globals.h"
@@ -9,6 +10,14 @@
 #include "entities/core/read_checks.h"
 
 int32_t CurId = 1;
+
+namespace {
+
+// The counter stops at the largest id rather than overflow: only a damaged
+// file can bring it there.
+int32_t takeId() { return CurId < INT32_MAX ? CurId++ : CurId; }
+
+}  // namespace
 
 short FlagData::VersionForLevel(short level)
 {
@@ -99,7 +108,7 @@ void ENTU_InitFlags(FlagData* f)
     f->layerId = layerlist != nullptr ? layerlist->GetWork() : 0;
     f->type = ENT_NONE;
     f->subType = 0;
-    f->id = CurId++;
+    f->id = takeId();
     f->resolution = 2;
     f->groupSubType = 0;
     f->locked = 0;
@@ -114,7 +123,7 @@ FlagData ENTU_CopyFlags(const FlagData* f)
     FlagData copy;
     if (f != nullptr) {
         copy = *f;
-        copy.id = CurId++;
+        copy.id = takeId();
         copy.selected = 0;
     } else {
         ENTU_InitFlags(&copy);
@@ -135,5 +144,5 @@ int32_t ENTU_ExchangeCurId(int32_t next)
 
 void ENTU_RaiseCurId(int32_t usedId)
 {
-    if (usedId >= CurId && usedId < INT32_MAX) CurId = usedId + 1;
+    if (usedId >= CurId) CurId = usedId < INT32_MAX ? usedId + 1 : INT32_MAX;
 }

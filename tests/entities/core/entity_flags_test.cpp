@@ -109,6 +109,11 @@ TEST_F(FlagDataTest, EachDocumentKeepsItsOwnIdCounter)
     EXPECT_EQ(CurId, 51);
     ENTU_RaiseCurId(10);
     EXPECT_EQ(CurId, 51);
+    // A damaged file's largest id stops the counter instead of overflowing it.
+    ENTU_RaiseCurId(INT32_MAX);
+    EXPECT_EQ(CurId, INT32_MAX);
+    EXPECT_EQ(TestEntity().m_flags.id, INT32_MAX);
+    EXPECT_EQ(CurId, INT32_MAX);
     // A new document starts at 1.
     ENTU_ResetCurId();
     EXPECT_EQ(TestEntity().m_flags.id, 1);
