@@ -151,17 +151,29 @@ void EntData::SetPts(Pt3D* array, long count)
     m_numDefPts = static_cast<int32_t>(count);
 }
 
+namespace {
+
+// Gives an owned array room for `count` elements, keeping it when it is
+// large enough; false (array freed, count 0) when the allocation fails.
+template <typename T>
+bool sizeArray(T*& array, int32_t& held, long count, const char* label)
+{
+    if (array != nullptr && count <= held) return true;
+    release(array);
+    held = 0;
+    array = allocate<T>(count, label);
+    return array != nullptr;
+}
+
+}  // namespace
+
 void EntData::AssignPts(const Pt3D* points, long count)
 {
     if (count < 1) {
         freePoints();
         return;
     }
-    if (m_defPts == nullptr || count > m_numDefPts) {
-        freePoints();
-        m_defPts = allocate<Pt3D>(count, "Ent Assign Points Malloc");
-        if (m_defPts == nullptr) return;
-    }
+    if (!sizeArray(m_defPts, m_numDefPts, count, "Ent Assign Points Malloc")) return;
     m_numDefPts = static_cast<int32_t>(count);
     if (points != nullptr) std::memcpy(static_cast<void*>(m_defPts), points, sizeof(Pt3D) * count);
 }
@@ -172,11 +184,7 @@ void EntData::AssignDPts(const Pt3D* points, short kind, long count)
         freeDisplayPoints();
         return;
     }
-    if (m_displayPts == nullptr || count > m_numDisplayPts) {
-        freeDisplayPoints();
-        m_displayPts = allocate<DPt3D>(count, "ENT_ASSIGN DPOINTS");
-        if (m_displayPts == nullptr) return;
-    }
+    if (!sizeArray(m_displayPts, m_numDisplayPts, count, "ENT_ASSIGN DPOINTS")) return;
     m_numDisplayPts = static_cast<int32_t>(count);
     m_displayPtKind = kind;
     if (points != nullptr)
