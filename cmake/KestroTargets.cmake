@@ -5,6 +5,13 @@
 function(kestro_library name)
   cmake_parse_arguments(KL "" "DIR" "DEPS;PUBLIC_LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${KL_DIR}/*.cpp)
+  if(NOT sources)
+    # A folder whose first sources are still to come.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${KL_DEPS} ${KL_PUBLIC_LIBS})
+    return()
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${KL_DEPS} ${KL_PUBLIC_LIBS})
