@@ -452,14 +452,15 @@ short EntData::WriteBinaryHeader(FileStream file, char kind, short level)
 
     FILEIO_write_short(file, kind, version);
     FILEIO_write_long(file, kind, count);
-    FILEIO_write_long(file, kind, m_miscSize);
+    const long miscSize = m_miscData != nullptr ? m_miscSize : 0;
+    FILEIO_write_long(file, kind, miscSize);
     FILEIO_write_short(file, kind, m_displayPtKind);
     m_flags.Write(file, kind, level);
     m_flags.type = savedType;
     m_flags.subType = savedSubType;
 
     for (long i = 0; i < count; ++i) GetPts(i).Write(file, kind);
-    for (long i = 0; i < m_miscSize; ++i) FILEIO_write_char(file, kind, static_cast<char>(m_miscData[i]));
+    for (long i = 0; i < miscSize; ++i) FILEIO_write_char(file, kind, static_cast<char>(m_miscData[i]));
     FILEIO_write_pointer(file, kind, 0);
     FILEIO_write_pointer(file, kind, 0);
 
@@ -493,11 +494,14 @@ short EntData::ReadBinaryHeader(FileStream file, char kind)
         logReadError("Entity header: damaged point or data count");
         return 0;
     }
-    m_miscSize = static_cast<int32_t>(miscSize);
+    // The reader fills a fresh entity: whatever it held goes.
     freeDisplayPoints();
-    m_links = nullptr;
+    release(m_miscData);
+    m_miscSize = 0;
+    if (m_snapData != nullptr && ENT_Hooks().freeSnapData != nullptr) ENT_Hooks().freeSnapData(m_snapData);
     m_snapData = nullptr;
-    m_miscData = nullptr;
+    if (m_links != nullptr) LINK_RemoveLinks(this, 0, 0);
+    m_links = nullptr;
     AssignPts(nullptr, count);
 
     if (!m_flags.Read(file, kind)) {
@@ -510,7 +514,6 @@ short EntData::ReadBinaryHeader(FileStream file, char kind)
         for (long i = 0; i < m_numDefPts; ++i) m_defPts[i].Read(file, kind);
     }
     if (miscSize > 0) {
-        m_miscSize = 0;
         AllocateMiscData(miscSize);
         if (m_miscData == nullptr) return 0;
         for (long i = 0; i < miscSize; ++i) m_miscData[i] = static_cast<unsigned char>(FILEIO_read_char(file, kind));

@@ -1,6 +1,7 @@
 // The line pattern table, its pattern file and its document record.
 #include "entities/core/line_patterns.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -49,6 +50,16 @@ short dashCount(const LinePatternRecord& p)
     return (n >= 0 && n <= LFM_MaxDashes) ? static_cast<short>(n) : 0;
 }
 
+// A dash value in the C locale, whatever the user's: "0.5", "-.25", "+1".
+bool parseNumber(const char* text, double* value)
+{
+    while (*text == ' ' || *text == '\t') ++text;
+    if (*text == '+') ++text;
+    const char* end = text + std::strlen(text);
+    auto result = std::from_chars(text, end, *value);
+    return result.ec == std::errc() && result.ptr != text;
+}
+
 void loadPatternFile()
 {
     const std::string path = ENT_ConfigFilePath(kPatternFileId);
@@ -68,10 +79,8 @@ void loadPatternFile()
         double values[20] = {};
         short n = 0;
         // The first field is the alignment letter.
-        for (short i = 1; i < count; ++i) {
-            if (fields[i][0] == 0) continue;
-            if (std::sscanf(fields[i], "%lf", &values[n]) == 1) ++n;
-        }
+        for (short i = 1; i < count; ++i)
+            if (parseNumber(fields[i], &values[n])) ++n;
         LFM_AddFont(heads > 0 ? head[0] : "", heads > 1 ? head[1] : "", n, values);
     }
     std::fclose(file);
