@@ -4,7 +4,7 @@
 // picking, clip planes, and the colour and width set for a drawing mode.
 #include <algorithm>
 #include <climits>
-#include <cmath>
+#include <new>
 #include <vector>
 
 #include "base/globals.h"
