@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "base/draw_records.h"
+
 // Hook signatures of the running tool's slots.
 using KeyHook = short (*)(short key);
 using InstreamHook = short (*)(short menu, short item, short phase);
@@ -33,6 +35,17 @@ public:
     int16_t kernelAbortCode = 0;
     // Key-state words by key kind; see the named slots below.
     int32_t keyState[18] = {};
+
+    // 2D drawing state of the platform layer.
+    // Hard-copy mode: set while a page is printed or a picture recorded; the
+    // output scale is then the device's dots per inch / 72.
+    uint8_t printing = 0;
+    float outputScale = 1.0f;
+    // The pen draw mode last set (its low byte).
+    uint8_t lastDrawMode = 0;
+    // The current text style of new text and the system font's style.
+    TextData textDefaults{12, 0, 0, 5.0f, 0.0f};
+    TextData systemTextStyle{12, 0, 0, 0.0f, 0.0f};
 
     enum KeySlot { optionKeyState = 2, shiftKeyState = 3, cmdKeyState = 4, abortRequested = 5,
                    lastKeyChar = 6, returnHit = 7, controlKeyState = 10 };

@@ -2,11 +2,14 @@
 #include "base/parameters.h"
 
 #include "base/expression.h"
+#include "base/ini_file.h"
 #include "base/string_utils.h"
 #include "base/units.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <list>
+#include <string>
 
 _ParamMgr EXPEVAL_PMgr;
 
@@ -157,9 +160,77 @@ void _ParamMgr::SetLength(char const* name, bool length)
     if (_Param* slot = find(name)) slot->length = length;
 }
 
-void _ParamMgr::ReadUserMacros(char const*, char const*, char const*, char const*) {}
+namespace {
 
-void _ParamMgr::WriteUserMacros() const {}
+// Sections of the user's macros file.
+const char SectMacros[] = "Macros";
+const char SectConsts[] = "Consts";
+const char SectParams[] = "Params";
+
+// The user's macros file ("UserMacros.ini", settings file 23 of the user's
+// folder). The folder tables that resolve it are not part of the build yet;
+// until they are, no default file is read or written, and callers name the
+// file themselves.
+std::string userMacrosFile() { return std::string(); }
+
+// The value texts of a section, in file order, skipping empty ones.
+template <typename Use>
+void forEachValue(const IniFile& file, const char* section, Use use)
+{
+    std::list<std::string> names;
+    file.GetSectionLVals(section, names);
+    char text[255];
+    for (const std::string& name : names)
+        if (file.GetStr(section, name.c_str(), "", text, sizeof text) > 0) use(name.c_str(), text);
+}
+
+}  // namespace
+
+void _ParamMgr::ReadUserMacros(char const* file, char const* paramsSection, char const* macrosSection,
+                               char const* constsSection)
+{
+    const std::string path = file && *file ? std::string(file) : userMacrosFile();
+    if (path.empty()) return;
+    const IniFile ini(path, false);
+    const char* macros = macrosSection ? macrosSection : SectMacros;
+    const char* consts = constsSection ? constsSection : SectConsts;
+    const char* params = paramsSection ? paramsSection : SectParams;
+    if (*macros) forEachValue(ini, macros, [this](const char* name, const char* text) { AddParam(name, text, 1); });
+    // Stored values are lengths in inches, as "$" definitions keep them.
+    if (*consts) {
+        forEachValue(ini, consts, [this](const char* name, const char* text) {
+            double value = 0;
+            if (EXPEVAL_EvaluateNested(text, value) && AddConst(name, value)) SetLength(name, true);
+        });
+    }
+    if (*params) {
+        forEachValue(ini, params, [this](const char* name, const char* text) {
+            double value = 0;
+            if (EXPEVAL_EvaluateNested(text, value) && AddParam(name, value, 1)) SetLength(name, true);
+        });
+    }
+}
+
+void _ParamMgr::WriteUserMacros() const { WriteUserMacros(userMacrosFile().c_str()); }
+
+void _ParamMgr::WriteUserMacros(char const* file) const
+{
+    const std::string path = file ? file : "";
+    if (path.empty()) return;
+    IniFile ini(path, true);
+    ini.PurgeSection(SectMacros);
+    ini.PurgeSection(SectConsts);
+    ini.PurgeSection(SectParams);
+    for (const _Param& slot : m_slots) {
+        if (!slot.name[0] || slot.name[0] == '$') continue;  // program-set values stay out
+        if (slot.constant)
+            ini.PutDFLOAT(SectConsts, slot.name, slot.value);
+        else if (slot.macro)
+            ini.PutStr(SectMacros, slot.name, slot.macro);
+        else
+            ini.PutDFLOAT(SectParams, slot.name, slot.value);
+    }
+}
 
 short EXPEVAL_AddParam(char const* name, double value)
 {
@@ -169,6 +240,14 @@ short EXPEVAL_AddParam(char const* name, double value)
 short EXPEVAL_AddConst(char const* name, double value)
 {
     return name && *name ? EXPEVAL_PMgr.AddConst(name, value) : 0;
+}
+
+short EXPEVAL_ReadMacros(char const* file, char const* paramsSection, char const* macrosSection,
+                         char const* constsSection)
+{
+    if (!file) return 0;
+    EXPEVAL_PMgr.ReadUserMacros(file, paramsSection, macrosSection, constsSection);
+    return 1;
 }
 
 short EXPEVAL_AddMacro(char const* name, char const* text)

@@ -1,7 +1,8 @@
 // The store of named values that expressions read by name: parameters,
 // constants and macros (an expression evaluated each time its name is read).
-// So far the store lives in memory only; reading and writing the user's
-// macros file comes with the ini files.
+// The user's definitions are kept from one run to the next in the user's
+// macros file, "UserMacros.ini" (sections "Macros", "Consts", "Params"); the
+// values there are lengths in inches.
 #pragma once
 
 class _Param {
@@ -48,9 +49,16 @@ public:
     // Marks a stored value as a length in inches (see _Param::length).
     void SetLength(char const* name, bool length);
 
+    // Adds the definitions of a file (the user's macros file when null or
+    // empty): macros, then constants, then parameters; a null section name
+    // means the standard one, an empty one skips that kind.
     void ReadUserMacros(char const* file, char const* paramsSection, char const* macrosSection,
                         char const* constsSection);
+    // Replaces the three sections of the user's macros file (or of the file
+    // given) by the store's definitions; names starting with "$" are set by
+    // program code and never saved.
     void WriteUserMacros() const;
+    void WriteUserMacros(char const* file) const;
 
     const _Param* Find(char const* name) const;
 
@@ -65,3 +73,8 @@ extern _ParamMgr EXPEVAL_PMgr;
 short EXPEVAL_AddParam(char const* name, double value);
 short EXPEVAL_AddConst(char const* name, double value);
 short EXPEVAL_AddMacro(char const* name, char const* text);
+// Reads a file of definitions (0 for a null file); the dialog layout code
+// reads its own sections with EXPEVAL_RM_IgnoreSect for the constants.
+short EXPEVAL_ReadMacros(char const* file, char const* paramsSection, char const* macrosSection,
+                         char const* constsSection);
+inline constexpr char const* EXPEVAL_RM_IgnoreSect = "";

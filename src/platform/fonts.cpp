@@ -1,0 +1,317 @@
+// The font table filled from the host's font catalogue, and glyph outlines
+// converted into the program's contour records.
+#include "platform/fonts.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "base/math/geometry_utils.h"
+#include "base/math/pt3d.h"
+#include "base/safe_memory.h"
+#include "host/fonts.h"
+#include "host/port.h"
+#include "platform/draw_hooks.h"
+
+FontTable gFontTable;
+short gPromptFont = 0;
+
+long gWhichChar = 0;
+long curOffsetX = 0;
+short gIsFirst = 0;
+short gCurFontSize = 0;
+short gCurFontType = 0;
+short gCurFontFace = 0;
+
+namespace {
+
+constexpr long kOutlineSize = 120;
+constexpr long kMemoryTag = 3125;
+constexpr const char kOutlinePrefix[] = "<O";
+constexpr const char kBitmapPrefix[] = "ZZZ";
+
+void copyName(char* dest, std::string_view name)
+{
+    size_t n = std::min(name.size(), sizeof(FontTableData::name) - 1);
+    std::memcpy(dest, name.data(), n);
+    dest[n] = '\0';
+}
+
+template <typename T>
+bool growArray(T*& array, long count)
+{
+    void* grown = array ? SafeRealloc(reinterpret_cast<long*>(array), count * static_cast<long>(sizeof(T)), kMemoryTag)
+                        : SafeMalloc(count * static_cast<long>(sizeof(T)), kMemoryTag);
+    if (!grown)
+        return false;
+    array = static_cast<T*>(grown);
+    return true;
+}
+
+void AddFont(const char* name, bool outline, short number)
+{
+    for (long i = 2; i < gFontTable.Count(); ++i)
+        if (gFontTable[i].number == number)
+            return;
+    std::string entry = outline ? std::string(kOutlinePrefix) + name : std::string(name);
+    gFontTable.Add(entry.c_str(), number, outline ? 1 : 0, 0);
+}
+
+// Bitmap entries are prefixed while the table is sorted so that they come
+// after every outline entry.
+void AddZToBitMaps(bool add)
+{
+    const size_t prefix = std::strlen(kBitmapPrefix);
+    for (long i = 2; i < gFontTable.Count(); ++i) {
+        FontTableData& entry = gFontTable[i];
+        if (entry.outline)
+            continue;
+        if (add)
+            copyName(entry.name, std::string(kBitmapPrefix) + entry.name);
+        else if (std::strncmp(entry.name, kBitmapPrefix, prefix) == 0)
+            std::memmove(entry.name, entry.name + prefix, std::strlen(entry.name) - prefix + 1);
+    }
+}
+
+// The contour being built for the current character.
+ContourRecord* currentContour(CharContours* out)
+{
+    CharContours& entry = out[gWhichChar];
+    return &entry.contours[entry.contourCount];
+}
+
+bool MyQuadraticNewPathProc(CharContours* out)
+{
+    // One spare record past the new contour stays zeroed, so that the record
+    // at the count always exists (freeing after a failure needs it).
+    CharContours& entry = out[gWhichChar];
+    if (!growArray(entry.contours, entry.contourCount + 2))
+        return false;
+    entry.contours[entry.contourCount] = ContourRecord{};
+    entry.contours[entry.contourCount + 1] = ContourRecord{};
+    gIsFirst = 1;
+    return true;
+}
+
+DPt3D toOutlineSpace(const host::OutlinePoint& p)
+{
+    // The host gives y downwards; outline space has y upwards.
+    return DPt3D(static_cast<float>(static_cast<long>(curOffsetX + p.x)), static_cast<float>(static_cast<long>(-p.y)), 0.0f);
+}
+
+bool appendPoints(ContourRecord* contour, const DPt3D* points, const uint8_t* flags, int count)
+{
+    if (!growArray(contour->points, contour->pointCount + count) || !growArray(contour->flags, contour->pointCount + count))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        contour->points[contour->pointCount + i] = points[i];
+        contour->flags[contour->pointCount + i] = flags[i];
+    }
+    contour->pointCount += count;
+    contour->inner = 0;
+    return true;
+}
+
+bool MyQuadraticLineProc(CharContours* out, const host::OutlinePoint& a, const host::OutlinePoint& b)
+{
+    const DPt3D points[2] = {toOutlineSpace(a), toOutlineSpace(b)};
+    if (points[0].x == points[1].x && points[0].y == points[1].y)
+        return true;
+    const uint8_t flags[2] = {1, 1};
+    return appendPoints(currentContour(out), points, flags, 2);
+}
+
+bool MyQuadraticCurveProc(CharContours* out, const host::OutlinePoint& a, const host::OutlinePoint& control,
+                          const host::OutlinePoint& b)
+{
+    const DPt3D points[3] = {toOutlineSpace(a), toOutlineSpace(control), toOutlineSpace(b)};
+    const uint8_t flags[3] = {1, 0, 1};
+    return appendPoints(currentContour(out), points, flags, 3);
+}
+
+void MyQuadraticClosePathProc(CharContours* out)
+{
+    ContourRecord* contour = currentContour(out);
+    Pt3D pts[10];
+    long n = std::min<long>(contour->pointCount, 10);
+    for (long i = 0; i < n; ++i)
+        pts[i] = Pt3D(contour->points[i]);
+    Pt3D normal;
+    if (GEOMU_NormFromPts(pts, n, &normal) && normal.z > 0)
+        contour->inner = 1;
+    ++out[gWhichChar].contourCount;
+    gIsFirst = 1;
+}
+
+// Feeds one glyph's contours through the path callbacks.
+bool convertGlyph(CharContours* out, const host::GlyphOutline& glyph)
+{
+    for (const host::Contour& contour : glyph.contours) {
+        const std::vector<host::OutlinePoint>& p = contour.points;
+        if (p.empty())
+            continue;
+        if (!MyQuadraticNewPathProc(out))
+            return false;
+        const size_t n = p.size();
+        for (size_t i = 0; i < n;) {
+            const host::OutlinePoint& a = p[i];
+            if (!p[(i + 1) % n].onCurve) {
+                if (!MyQuadraticCurveProc(out, a, p[(i + 1) % n], p[(i + 2) % n]))
+                    return false;
+                i += 2;
+            } else {
+                if (!MyQuadraticLineProc(out, a, p[(i + 1) % n]))
+                    return false;
+                i += 1;
+            }
+        }
+        MyQuadraticClosePathProc(out);
+    }
+    return true;
+}
+
+} // namespace
+
+void FontTable::Add(const char* name, short number, short outline, short menu)
+{
+    FontTableData entry;
+    copyName(entry.name, name ? name : "");
+    entry.number = number;
+    entry.outline = outline;
+    entry.menu = menu;
+    m_entries.push_back(entry);
+}
+
+FontTableData& FontTable::operator[](long index)
+{
+    if (index < 0 || index >= Count()) {
+        m_error = FontTableData{};
+        return m_error;
+    }
+    return m_entries[static_cast<size_t>(index)];
+}
+
+int _FontDataCmp(const void* a, const void* b)
+{
+    return std::strcmp(static_cast<const FontTableData*>(a)->name, static_cast<const FontTableData*>(b)->name);
+}
+
+void SYS_InitFonts()
+{
+    host::FontCatalogue& catalogue = host::fonts();
+    gFontTable.Clear();
+    const int system = catalogue.familyNumber("SystemFont");
+    gFontTable.Add(catalogue.familyName(system).c_str(), static_cast<short>(system), 0, 0);
+    gPromptFont = static_cast<short>(catalogue.familyNumber("Geneva"));
+    gFontTable.Add("Plotter", host::kStickFontNumber, 0, 0);
+    for (const host::FontFamily& family : catalogue.families()) {
+        const std::string& name = family.name;
+        if (name.size() < 2 || name[0] == '%' || name[0] == '.' || name[0] == '#')
+            continue;
+        if (family.number == host::kStickFontNumber || family.number == system)
+            continue;
+        AddFont(name.c_str(), family.outline, static_cast<short>(family.number));
+    }
+    AddZToBitMaps(true);
+    std::vector<FontTableData>& entries = gFontTable.Entries();
+    if (entries.size() > 2)
+        std::qsort(entries.data() + 2, entries.size() - 2, sizeof(FontTableData), _FontDataCmp);
+    AddZToBitMaps(false);
+}
+
+void SYS_CleanUpFonts() {}
+
+short SYS_GetFontNumber(const char* name)
+{
+    if (!name)
+        return 0;
+    int number = host::fonts().familyNumber(name);
+    if (number >= 0)
+        return static_cast<short>(number);
+    short found = 0;
+    for (long i = 0; i < gFontTable.Count(); ++i)
+        if (*name && std::strstr(gFontTable[i].name, name))
+            found = gFontTable[i].number;
+    return found;
+}
+
+short SYS_GetTrueTypeFont() { return SYS_GetFontNumber("Helvetica"); }
+
+void SYS_CurFontInfo(short* ascent, short* descent)
+{
+    host::Port* port = DRAW_CurrentPort();
+    host::FontInfo info;
+    if (port)
+        info = port->fontInfo();
+    if (ascent)
+        *ascent = static_cast<short>(info.ascent);
+    if (descent)
+        *descent = static_cast<short>(info.descent);
+}
+
+bool InitNewChar(CharContours* out, long i)
+{
+    out[i] = CharContours{};
+    void* block = SafeMalloc(sizeof(ContourRecord), kMemoryTag);
+    if (!block)
+        return false;
+    out[i].contours = static_cast<ContourRecord*>(block);
+    out[i].contours[0] = ContourRecord{};
+    return true;
+}
+
+void SwapInsideContours(CharContours* out, long i)
+{
+    CharContours& entry = out[i];
+    if (entry.contourCount < 2 || !entry.contours[0].inner)
+        return;
+    for (int32_t k = 1; k < entry.contourCount; ++k)
+        if (!entry.contours[k].inner) {
+            std::swap(entry.contours[0], entry.contours[k]);
+            return;
+        }
+}
+
+bool SYS_TextToBezier(const char* text, TextData style, CharContours* out, short index)
+{
+    if (!text || !out)
+        return false;
+    gCurFontSize = kOutlineSize;
+    gCurFontType = style.font;
+    gCurFontFace = style.style;
+    std::string_view all(text);
+    std::string_view laidOut = index >= 0 ? all.substr(0, std::min<size_t>(all.size(), 1)) : all;
+    std::vector<host::GlyphOutline> glyphs;
+    if (!laidOut.empty() && !host::fonts().outlines(style.font, kOutlineSize, style.style, laidOut, glyphs))
+        glyphs.clear();
+    // A Mac Roman text has one glyph per byte; a family without a face gives
+    // empty characters, as the stick font has no outlines here.
+    for (size_t i = 0; i < laidOut.size(); ++i) {
+        gWhichChar = index >= 0 ? index : static_cast<long>(i);
+        if (!InitNewChar(out, gWhichChar))
+            return false;
+        if (i >= glyphs.size())
+            continue;
+        curOffsetX = index >= 0 ? 0 : static_cast<long>(glyphs[i].xOffset);
+        if (!convertGlyph(out, glyphs[i]))
+            return false;
+        SwapInsideContours(out, gWhichChar);
+    }
+    return true;
+}
+
+void SYS_FreeCharContours(CharContours* out, long count)
+{
+    if (!out)
+        return;
+    for (long i = 0; i < count; ++i) {
+        // The record at the count is a spare, or a contour a failure left open.
+        for (int32_t k = 0; k <= out[i].contourCount && out[i].contours; ++k) {
+            SafeFree(reinterpret_cast<long*>(out[i].contours[k].points));
+            SafeFree(reinterpret_cast<long*>(out[i].contours[k].flags));
+        }
+        SafeFree(reinterpret_cast<long*>(out[i].contours));
+        out[i] = CharContours{};
+    }
+}
