@@ -29,6 +29,8 @@ short renderMode()
 
 bool wireframeOrList(short mode) { return mode == 1 || mode == 12; }
 
+bool printing() { return globals != nullptr && globals->printing != 0; }
+
 void drawLine(long n, Pt3D* points, kxLineFont* pen)
 {
     if (ENT_Hooks().drawLine != nullptr) ENT_Hooks().drawLine(n, points, pen, 2);
@@ -334,7 +336,7 @@ void ENTU_SetLineWidth(EntData* entity, short mode)
     long pixels;
     if (width > 0.0f) {
         pixels = std::max<long>(1, static_cast<long>(width));
-    } else if (state.printing || (hooks.thinLines != nullptr && hooks.thinLines())) {
+    } else if (printing() || (hooks.thinLines != nullptr && hooks.thinLines())) {
         pixels = 1;
     } else {
         pixels = std::max<long>(1, pixelWidth(width));
@@ -384,7 +386,7 @@ void ENTU_SetColor(EntData* entity, short mode, const RGB8* rgb)
     }
     RGB8 planeColour;
     if (hooks.workPlaneColour != nullptr && hooks.workPlaneColour(entity, &planeColour)) colour = planeColour;
-    if (state.printing && colour == RGB8(255, 255, 255)) {
+    if (printing() && colour == RGB8(255, 255, 255)) {
         if (hooks.setColor != nullptr) hooks.setColor(0);
     } else if (hooks.setRGBColor != nullptr) {
         hooks.setRGBColor(colour);

@@ -103,7 +103,7 @@ EntHooks& ENT_Hooks();
 
 // Interface state that the entity model reads and that `globals` does not
 // carry: the current pen new entities take, the show-points setting, the
-// active drawing view, the printing and 3D-drawing states, the selection
+// active drawing view, the 3D-drawing state, the selection
 // preferences, the scratch point buffer of drawing and the build of the
 // file being read.
 struct EntInterfaceState {
@@ -111,7 +111,6 @@ struct EntInterfaceState {
     short showPoints = 0;
     int32_t activeDrawingViewId = 0;
     AuxViewClass* activeDrawingView = nullptr;
-    bool printing = false;
     bool drawing3D = false;
     bool symbolEditing = false;
     bool havePrefs = false;

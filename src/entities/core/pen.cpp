@@ -28,33 +28,33 @@ constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
 // RGB8 and RGBFloat.
 
-void RGB8::Set(double r, double g, double b)
+void RGB8_Set(RGB8& c, double r, double g, double b)
 {
-    red = componentByte(r);
-    green = componentByte(g);
-    blue = componentByte(b);
+    c.red = componentByte(r);
+    c.green = componentByte(g);
+    c.blue = componentByte(b);
 }
 
-void RGB8::Set(const RGBFloat& c) { Set(c.red, c.green, c.blue); }
+void RGB8_Set(RGB8& c, const RGBFloat& f) { RGB8_Set(c, f.red, f.green, f.blue); }
 
-short RGB8::Write(FileStream file, char kind) const
+short RGB8_Write(const RGB8& c, FileStream file, char kind)
 {
     if (file == nullptr) return 0;
     FILEIO_write_start(file, kind, "RGB8");
-    FILEIO_write_char(file, kind, static_cast<char>(red));
-    FILEIO_write_char(file, kind, static_cast<char>(green));
-    FILEIO_write_char(file, kind, static_cast<char>(blue));
+    FILEIO_write_char(file, kind, static_cast<char>(c.red));
+    FILEIO_write_char(file, kind, static_cast<char>(c.green));
+    FILEIO_write_char(file, kind, static_cast<char>(c.blue));
     FILEIO_write_end(file, kind);
     return 1;
 }
 
-short RGB8::Read(FileStream file, char kind)
+short RGB8_Read(RGB8& c, FileStream file, char kind)
 {
     if (file == nullptr) return 0;
     FILEIO_read_start(file, kind);
-    red = static_cast<unsigned char>(FILEIO_read_char(file, kind));
-    green = static_cast<unsigned char>(FILEIO_read_char(file, kind));
-    blue = static_cast<unsigned char>(FILEIO_read_char(file, kind));
+    c.red = static_cast<unsigned char>(FILEIO_read_char(file, kind));
+    c.green = static_cast<unsigned char>(FILEIO_read_char(file, kind));
+    c.blue = static_cast<unsigned char>(FILEIO_read_char(file, kind));
     FILEIO_read_end(file, kind);
     return 1;
 }
@@ -220,7 +220,7 @@ short kxLineFont::Write(FileStream file, char kind, short level) const
     FILEIO_write_char(file, kind, static_cast<char>(m_linePattern));
     FILEIO_write_char(file, kind, static_cast<char>(m_arrowStart));
     FILEIO_write_char(file, kind, static_cast<char>(m_arrowEnd));
-    m_colour.Write(file, kind);
+    RGB8_Write(m_colour, file, kind);
     FILEIO_write_float(file, kind, m_patternScale);
     FILEIO_write_float(file, kind, m_lineWidth);
     FILEIO_write_float(file, kind, m_arrowLength);
@@ -240,7 +240,7 @@ short kxLineFont::Read(FileStream file, char kind, short form)
     m_linePattern = static_cast<unsigned char>(FILEIO_read_char(file, kind));
     m_arrowStart = static_cast<unsigned char>(FILEIO_read_char(file, kind));
     m_arrowEnd = static_cast<unsigned char>(FILEIO_read_char(file, kind));
-    m_colour.Read(file, kind);
+    RGB8_Read(m_colour, file, kind);
     m_patternScale = FILEIO_read_float(file, kind);
     m_lineWidth = FILEIO_read_float(file, kind);
     m_arrowLength = FILEIO_read_float(file, kind);

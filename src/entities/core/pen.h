@@ -1,5 +1,5 @@
-// Colour values and the pen every entity carries: RGB8 (three bytes, the
-// model's colours), RGBFloat (0 to 1, rendering), kxLineFont (pen style,
+// Colour values and the pen every entity carries: the record forms of RGB8
+// (three bytes, the model's colours), RGBFloat (0 to 1, rendering), kxLineFont (pen style,
 // line pattern, arrowheads, colour, pattern scale, width), the analysis
 // display settings of solids and surfaces, and the pen scale functions of
 // drawing views.
@@ -7,36 +7,20 @@
 
 #include <cstdint>
 
+#include "base/draw_records.h"
 #include "base/fileio.h"
 
 class EntData;
 class AuxViewClass;
 struct RGBFloat;
 
-struct RGB8 {
-    unsigned char red = 0;
-    unsigned char green = 0;
-    unsigned char blue = 0;
-
-    RGB8() = default;
-    // The value is ignored: every colour starts black.
-    explicit RGB8(unsigned int) {}
-    RGB8(unsigned char r, unsigned char g, unsigned char b) : red(r), green(g), blue(b) {}
-
-    friend bool operator==(const RGB8& a, const RGB8& b)
-    {
-        return a.red == b.red && a.green == b.green && a.blue == b.blue;
-    }
-    friend bool operator!=(const RGB8& a, const RGB8& b) { return !(a == b); }
-
-    // Components from 0 to 1; above 1 gives 255, below 0 gives 0, else
-    // truncated times 255.
-    void Set(double r, double g, double b);
-    void Set(const RGBFloat& c);
-    // The record "RGB8": three chars. 0 without a file.
-    short Write(FileStream file, char kind) const;
-    short Read(FileStream file, char kind);
-};
+// RGB8 (base/draw_records.h): its value forms. Components from 0 to 1;
+// above 1 gives 255, below 0 gives 0, else truncated times 255.
+void RGB8_Set(RGB8& c, double r, double g, double b);
+void RGB8_Set(RGB8& c, const RGBFloat& f);
+// The record "RGB8": three chars. 0 without a file.
+short RGB8_Write(const RGB8& c, FileStream file, char kind);
+short RGB8_Read(RGB8& c, FileStream file, char kind);
 
 struct RGBFloat {
     double red = 0.0;

@@ -218,7 +218,7 @@ short StyleMgr::Read(FileStream file, char kind, EntData* after)
         char name[65] = {};
         FILEIO_read_string(file, kind, name, 64);
         copyName(style->name, name);
-        style->colour.Read(file, kind);
+        RGB8_Read(style->colour, file, kind);
         style->weight = FILEIO_read_float(file, kind);
         style->pattern = static_cast<unsigned char>(FILEIO_read_char(file, kind));
         style->scale = FILEIO_read_float(file, kind);

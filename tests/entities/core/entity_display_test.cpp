@@ -129,7 +129,7 @@ TEST_F(EntityDisplayTest, LayerColourAndPrintingWhite)
     EXPECT_EQ(m_rec.colours[0], RGB8(0, 0, 180));
 
     m_rec = Recorded{};
-    ENT_State().printing = true;
+    globals->printing = 1;
     TestCurve white;
     white.m_flags.pen.SetRGB(RGB8(255, 255, 255));
     ENTU_SetColor(&white, 1, nullptr);

@@ -318,7 +318,9 @@ TEST_F(EntDataTest, HeaderAdjustsCountsAndSubTypesForOlderReaders)
         ASSERT_EQ(r.ReadHeader(s.get(), 11), ENT_IO_DONE);
         EXPECT_EQ(r.GetNumDefPts(), c.pointsWritten);
         EXPECT_EQ(r.m_flags.subType, c.subTypeWritten);
-        if (c.pointsWritten == 3) EXPECT_EQ(r.GetPts(2), Pt3D()) << "missing points are written as the origin";
+        if (c.pointsWritten == 3) {
+            EXPECT_EQ(r.GetPts(2), Pt3D()) << "missing points are written as the origin";
+        }
     }
 }
 

@@ -3,12 +3,18 @@
 
 #include <cstring>
 
+#include <fstream>
+
 #include "base/prefs.h"
 #include "entity_test_support.h"
+#include "support/temp_dir.h"
 
 using namespace entity_testing;
+using testing_support::TempDir;
 
 namespace {
+
+std::string g_stylesFile;
 
 class PenStyleTest : public EntityTest {
 protected:
@@ -160,7 +166,7 @@ void writeVersionOne(FileStream file, char kind)
         char text[64] = {};
         std::strncpy(text, name, 63);
         FILEIO_write_string(file, kind, text, 64);
-        RGB8(10, 20, 30).Write(file, kind);
+        RGB8_Write(RGB8(10, 20, 30), file, kind);
         FILEIO_write_float(file, kind, 0.015f);
         FILEIO_write_char(file, kind, 3);
         FILEIO_write_float(file, kind, 1.5f);
@@ -226,6 +232,65 @@ TEST_F(PenStyleTest, TheCurrentRecordHoldsOnlyItsVersion)
     }
     EXPECT_EQ(StyleManager->Write(nullptr, 2, 9), 0);
     EXPECT_EQ(StyleManager->Read(nullptr, 2, nullptr), 0);
+}
+
+class PenStyleFileTest : public PenStyleTest {
+protected:
+    void SetUp() override
+    {
+        g_stylesFile = m_dir.file("PenStyles.ini");
+        PenStyleTest::SetUp();
+    }
+    static void usePath() { ENT_Hooks().configFilePath = [](short id) { return id == 14 ? g_stylesFile : std::string(); }; }
+
+    TempDir m_dir;
+};
+
+TEST_F(PenStyleFileTest, UserStylesSurviveAWriteAndARead)
+{
+    usePath();
+    StyleManager->AddStyle("Thick red", RGB8(200, 10, 1), 2.5f, 3, 0.75f);
+    StyleManager->AddStyle("Dots", RGB8(0, 128, 255), -0.01f, 6, 2.0f);
+    CleanUpStyleManager();  // writes the user styles
+    InitStyleManager();
+    ASSERT_EQ(StyleManager->Qty_User(), 2);
+    const classStyle* first = StyleManager->GetStyle(10);
+    EXPECT_STREQ(first->name, "Thick red");
+    EXPECT_EQ(first->colour, RGB8(200, 10, 1));
+    EXPECT_FLOAT_EQ(first->weight, 2.5f);
+    EXPECT_EQ(first->pattern, 3);
+    EXPECT_FLOAT_EQ(first->scale, 0.75f);
+    const classStyle* second = StyleManager->GetStyle(11);
+    EXPECT_EQ(second->colour, RGB8(0, 128, 255));
+    EXPECT_FLOAT_EQ(second->weight, -0.01f);
+}
+
+TEST_F(PenStyleFileTest, MissingKeysGiveEmptyStyles)
+{
+    {
+        std::ofstream out(g_stylesFile);
+        out << "[Styles]\nnumberofuserstyles=2\nname1=Only\ncolor1=10,20,30\narrowLength1=0.25\n";
+    }
+    CleanUpStyleManager();
+    usePath();
+    InitStyleManager();
+    ASSERT_EQ(StyleManager->Qty_User(), 2);
+    EXPECT_STREQ(StyleManager->GetStyle(10)->name, "Only");
+    EXPECT_FLOAT_EQ(StyleManager->GetStyle(10)->arrowLength, 0.25f);
+    const classStyle* empty = StyleManager->GetStyle(11);
+    EXPECT_STREQ(empty->name, "");
+    EXPECT_FLOAT_EQ(empty->weight, 0.0f);
+    EXPECT_FLOAT_EQ(empty->scale, 0.0f);
+    EXPECT_EQ(empty->colour, RGB8());
+}
+
+TEST_F(PenStyleFileTest, WithoutAFilePathNothingIsReadOrWritten)
+{
+    StyleManager->AddStyle("Lost", RGB8(), 1.0f, 0, 1.0f);
+    CleanUpStyleManager();
+    usePath();
+    InitStyleManager();
+    EXPECT_EQ(StyleManager->Qty_User(), 0);
 }
 
 }  // namespace

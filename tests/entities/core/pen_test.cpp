@@ -27,7 +27,6 @@ TEST_F(PenTest, NewPenHasTheDocumentedDefaults)
     EXPECT_FLOAT_EQ(pen.GetScale(), 1.0f);
     EXPECT_FLOAT_EQ(pen.GetWidth(), 1.0f);
     EXPECT_EQ(pen.GetRGB(), RGB8());
-    EXPECT_EQ(RGB8(0xFFFFFFu), RGB8());
 }
 
 TEST_F(PenTest, ChangingAStyledValueEndsTheStyle)
@@ -94,13 +93,13 @@ TEST_F(PenTest, ArrowheadsKeepTheirShowBitAndIgnoreTinySizes)
 TEST_F(PenTest, ColourComponentsClampAndTruncate)
 {
     RGB8 c;
-    c.Set(1.2, -0.5, 0.5);
+    RGB8_Set(c, 1.2, -0.5, 0.5);
     EXPECT_EQ(c, RGB8(255, 0, 127));
     RGBFloat f;
     f.Set(RGB8(255, 0, 51));
     EXPECT_DOUBLE_EQ(f.red, 1.0);
     EXPECT_DOUBLE_EQ(f.blue, 0.2);
-    c.Set(f);
+    RGB8_Set(c, f);
     EXPECT_EQ(c, RGB8(255, 0, 51));
     EXPECT_NE(RGB8(1, 2, 3), RGB8(1, 2, 4));
 }
