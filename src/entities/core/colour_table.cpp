@@ -125,7 +125,7 @@ short RGBTableClass::SetRGB(long index, unsigned char r, unsigned char g, unsign
 {
     if (index < 0 || index >= RGB_TableSize) return 0;
     RGB_ENTRYtag& entry = m_entries[index];
-    entry.colour = RGB8(r, g, b);
+    entry.colour = RGB8{r, g, b};
     if (name != nullptr && name[0] != 0) {
         std::strncpy(entry.name, name, RGB_NameSize);
         entry.name[RGB_NameSize - 1] = 0;

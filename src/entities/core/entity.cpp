@@ -287,8 +287,7 @@ void EntData::Color(const RGB8& colour) { m_flags.pen.SetRGB(colour); }
 
 void EntData::Color(short r, short g, short b)
 {
-    Color(RGB8(static_cast<unsigned char>(r & 0xFF), static_cast<unsigned char>(g & 0xFF),
-               static_cast<unsigned char>(b & 0xFF)));
+    Color(RGB8{static_cast<uint8_t>(r & 0xFF), static_cast<uint8_t>(g & 0xFF), static_cast<uint8_t>(b & 0xFF)});
 }
 
 short EntData::ApplyInverseScale(double a, double b)

@@ -386,7 +386,7 @@ void ENTU_SetColor(EntData* entity, short mode, const RGB8* rgb)
     }
     RGB8 planeColour;
     if (hooks.workPlaneColour != nullptr && hooks.workPlaneColour(entity, &planeColour)) colour = planeColour;
-    if (printing() && colour == RGB8(255, 255, 255)) {
+    if (printing() && colour == RGB8{255, 255, 255}) {
         if (hooks.setColor != nullptr) hooks.setColor(0);
     } else if (hooks.setRGBColor != nullptr) {
         hooks.setRGBColor(colour);

@@ -84,7 +84,7 @@ void StyleMgr::addBuiltIns()
     for (const BuiltInStyle& row : kBuiltIns) {
         auto style = std::make_unique<classStyle>(ISTR_Text(row.nameEntry).c_str());
         style->isStatic = 1;
-        style->colour = RGB8(row.red, row.green, row.blue);
+        style->colour = RGB8{row.red, row.green, row.blue};
         style->weight = builtInWeight(row);
         style->pattern = row.pattern;
         style->scale = 1.0f;

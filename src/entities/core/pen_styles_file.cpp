@@ -28,7 +28,7 @@ void StyleMgr::ReadAllStyles()
         file.GetStr(kSection, key("name", i).c_str(), "", name.data(), 1001);
         auto style = std::make_unique<classStyle>(name.c_str());
         unsigned char r = 0, g = 0, b = 0;
-        if (file.GetRGB(kSection, key("color", i).c_str(), &r, &g, &b)) style->colour = RGB8(r, g, b);
+        if (file.GetRGB(kSection, key("color", i).c_str(), &r, &g, &b)) style->colour = RGB8{r, g, b};
         style->weight = file.GetSFLOAT(kSection, key("weight", i).c_str(), 0.0f);
         style->scale = file.GetSFLOAT(kSection, key("scale", i).c_str(), 0.0f);
         style->pattern = static_cast<unsigned char>(file.GetUINT16(kSection, key("pattern", i).c_str(), 0));
