@@ -8,6 +8,7 @@
 
 #include "base/fileio.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/line_patterns.h"
@@ -53,6 +54,8 @@ void setUp()
     static bool done = false;
     if (done) return;
     done = true;
+    // The user's settings files stay out of it.
+    ENT_Hooks().configFilePath = [](short) { return std::string(); };
     ENT_RegisterKind(ENT_LINE, [] { return static_cast<EntData*>(new FuzzCurve()); });
     ENT_RegisterKind(ENT_POINT, [] { return static_cast<EntData*>(new FuzzPoint()); });
     LFM_InitTable();

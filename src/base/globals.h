@@ -24,6 +24,14 @@ public:
     // 1 while a repaint or an OpenGL pass is under way: 2D drawing, alerts
     // and event fetching do nothing then.
     int16_t isRepainting = 0;
+    // Set by the event pump when it fetched a null event at the mouse
+    // position of the previous event (the user is idle); cleared on entry.
+    uint8_t idleEventSeen = 0;
+    // Diagnostic: the event pump draws each key code into the window.
+    uint8_t keyEchoEnabled = 0;
+    // Window id of each input window (palettes, tool windows), slots 1 to 24.
+    int16_t inputWinSysId[24] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                 -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int16_t curWindowId = -1;
     int16_t curMenuId = 100;
     int16_t curMenuItem = 3;
@@ -47,8 +55,11 @@ public:
     TextData textDefaults{12, 0, 0, 5.0f, 0.0f};
     TextData systemTextStyle{12, 0, 0, 0.0f, 0.0f};
 
-    enum KeySlot { optionKeyState = 2, shiftKeyState = 3, cmdKeyState = 4, abortRequested = 5,
+    enum KeySlot { spaceHit = 1, optionKeyState = 2, shiftKeyState = 3, cmdKeyState = 4, abortRequested = 5,
                    lastKeyChar = 6, returnHit = 7, controlKeyState = 10 };
+
+    // The window id of an input-window slot, -1 outside 1-24.
+    int16_t FindSysWinId(unsigned short slot) const { return slot >= 1 && slot <= 24 ? inputWinSysId[slot - 1] : -1; }
 
 #define QOZ_HOOK_SLOT(Name, Type, Params, Args)                 \
     void Set##Name(Type hook) { m_##Name = hook; }              \

@@ -37,3 +37,13 @@ TEST(GlobalClass, DefaultsSayNoWindowNoRequestNoError)
     EXPECT_EQ(state.errorCode, 0);
     EXPECT_EQ(state.curMenuId, 100);
 }
+
+TEST(GlobalClass, InputWindowSlotsOutsideOneToTwentyFourHaveNoWindow)
+{
+    GlobalClass state;
+    state.inputWinSysId[11] = 7;
+    EXPECT_EQ(state.FindSysWinId(12), 7);
+    EXPECT_EQ(state.FindSysWinId(1), -1);
+    EXPECT_EQ(state.FindSysWinId(0), -1);
+    EXPECT_EQ(state.FindSysWinId(25), -1);
+}

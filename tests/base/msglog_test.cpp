@@ -162,6 +162,8 @@ TEST_F(MsgLogTest, CheckAndCloseAsksOnlyWhenThereAreNotesAndShowsOnYes)
 
 TEST_F(MsgLogTest, LogHelperAsksAtScopeEndOnlyWhenItsOperationLogged)
 {
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string savedHome = saved ? saved : "";
     ::setenv("XDG_DATA_HOME", m_dir.path().c_str(), 1);
     g_answer = 1;
     { LogHelper quiet("SatImport.txt", "Show?", "Reading"); }
@@ -173,5 +175,8 @@ TEST_F(MsgLogTest, LogHelperAsksAtScopeEndOnlyWhenItsOperationLogged)
     }
     EXPECT_EQ(g_questions, 1);
     EXPECT_EQ(g_shown, m_dir.path() + "/kestro/temp/SatImport.txt");
-    ::unsetenv("XDG_DATA_HOME");
+    if (saved)
+        ::setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }

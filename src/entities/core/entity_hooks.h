@@ -95,7 +95,7 @@ struct EntHooks {
     // The window's document changed (pen style edits).
     void (*setFileChanged)(short changed) = nullptr;
     // The configuration file of an ini file id (3 colours, 14 pen styles,
-    // 28 line patterns); empty for none.
+    // 28 line patterns), "" for none; empty, the program's folders decide.
     std::string (*configFilePath)(short fileId) = nullptr;
 };
 
@@ -131,5 +131,6 @@ EntInterfaceState& ENT_State();
 // Back to the values at start-up (tests).
 void ENT_ResetState();
 
-// The path of a configuration file through the installed hook; "" for none.
+// The path of a configuration file: the installed hook's, else the one the
+// program's folders give.
 std::string ENT_ConfigFilePath(short fileId);

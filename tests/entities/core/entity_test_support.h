@@ -88,6 +88,8 @@ protected:
         CleanUpStyleManager();
         ENT_ResetState();
         ENT_Hooks() = EntHooks{};
+        // No test reads or writes the user's own settings files.
+        ENT_Hooks().configFilePath = [](short) { return std::string(); };
         ENTU_ResetCurId();
         thelist = nullptr;
         viewlist = nullptr;

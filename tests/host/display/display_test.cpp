@@ -2,36 +2,18 @@
 // sent by xdotool arrive in the queue translated.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "host/clock.h"
 #include "host/screen.h"
-
-extern char** environ;
+#include "support/run_program.h"
 
 namespace host {
 namespace {
 
-// Runs a program with an argument vector (no shell); its exit status, or -1.
-int run(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int run(std::vector<std::string> args) { return kestro_test::runProgram(std::move(args)); }
 
 class DisplayTest : public ::testing::Test {
 protected:

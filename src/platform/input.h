@@ -1,0 +1,74 @@
+// Direct polls of the keyboard and the mouse (journal-aware where a journal
+// must replay them), the cursor table, the clock, the date, chance and the
+// beep. Tools and long operations use these between events: drag loops, the
+// abort key check, the axis keys of snapping and the space bar of panning.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform_types.h"
+
+constexpr short kCursorSlots = 159;
+
+// A 16 x 16 cursor: one 16-bit row each, the high bit leftmost.
+struct CursorImage {
+    uint16_t image[16] = {};
+    uint16_t mask[16] = {};
+    host::Point hotSpot;
+    bool empty() const;
+};
+
+// Keyboard.
+char SYS_KeyHit();
+short SYS_AbortKeyHit();
+short SYS_KeyStillDown(short key);
+char* SYS_ConvertKey(char* key);
+
+// Mouse.
+short SYS_MouseStillDown();
+short SYS_ButtonHit();
+short SYS_MouseDown();
+void SYS_SetMouseUp();
+short SYS_GetMacMousePos(host::Point* position, short* button);
+short SYS_GetMousePos(qozPoint& position, short* button, short* window);
+short SYS_GetMousePos(qozPoint& position, short* button);
+void SYS_SetMousePos(short x, short y);
+void SYS_SetMousePos(const qozPoint& position);
+short SYS_GrabMouse(unsigned window);
+void SYS_ReleaseMouse();
+void SYS_DrawCusor(short x, short y);
+
+// Cursor.
+short SYS_SetCursor(short slot);
+void SYS_ResetLastCursor();
+void SYS_RestoreResource();
+// The cursor images the program ships, by resource id; SYS_SetCursor(-1)
+// fills the table from them.
+void SYS_RegisterCursorResource(short resourceId, const CursorImage& image);
+
+// Time and chance.
+unsigned SYS_Timer(unsigned* ticks);
+void SYS_Delay(long ticks);
+double SYS_MicroClock();
+void SYS_GetDate(short* day, short* month, short* year);
+short SYS_Random();
+
+// Sound.
+void SYS_Beep(short duration);
+void SYS_RecordSound(short, struct FileNameSpec*, long*, long*);
+void SYS_PlaySound(short, struct FileNameSpec*, long);
+
+namespace platform {
+
+// The slot last set (-10 none); the pump resets it when the mouse enters
+// another window, so the next SYS_SetCursor sets the cursor again.
+short cursorMemory();
+void resetCursorMemory();
+// The table slot's image (empty for slots never filled).
+const CursorImage& cursorImage(short slot);
+// Clears the cursor table and the registered resources.
+void resetCursors();
+// Today's date as SYS_GetDate gives it, for a time_t.
+void dateOf(long long secondsSinceEpoch, short* day, short* month, short* year);
+
+} // namespace platform

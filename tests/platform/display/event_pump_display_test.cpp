@@ -1,0 +1,110 @@
+// Under a real X display (Xvfb in the test script): a key press and a click
+// sent by xdotool come out of the event pump translated and routed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/globals.h"
+#include "host/clock.h"
+#include "host/screen.h"
+#include "platform/event_pump.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
+#include "support/run_program.h"
+
+namespace {
+
+int run(std::vector<std::string> args) { return kestro_test::runProgram(std::move(args)); }
+
+struct PumpOutput {
+    short x = 0, y = 0, button = 0, window = -1;
+    char key = '~';
+};
+
+class PumpDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "no DISPLAY";
+        if (run({"xdotool", "version"}) != 0)
+            GTEST_SKIP() << "no xdotool";
+        unsetenv("SDL_VIDEODRIVER");
+        host::ScreenOptions options;
+        options.width = 640;
+        options.height = 480;
+        options.title = title;
+        ASSERT_TRUE(screen.open(options));
+        platform::useScreen(&screen);
+        globals = new GlobalClass;
+        SYS_InitUniverse(0);
+        record.kind = kDrawingWindowKind;
+        record.left = 100, record.top = 100, record.right = 500, record.bottom = 400;
+        ASSERT_EQ(SYS_CreateWindow(&record), 1);
+        globals->curWindowId = record.id;
+        SYS_SetCurrentWindow(record.id, 5);
+        screen.present();
+        for (int i = 0; i < 20; ++i)
+            pumpOnce();
+    }
+
+    void TearDown() override
+    {
+        SYS_InitWindows();
+        delete globals;
+        globals = nullptr;
+        platform::useScreen(nullptr);
+    }
+
+    PumpOutput pumpOnce()
+    {
+        PumpOutput out;
+        SYS_GetEvent(&out.x, &out.y, &out.key, &out.button, &out.window, 0);
+        screen.present();
+        return out;
+    }
+
+    // Pumps for about three seconds until the output satisfies the test.
+    template <typename Test>
+    bool pumpUntil(Test test, PumpOutput& found)
+    {
+        uint32_t start = host::ticks();
+        while (host::ticks() - start < 180) {
+            PumpOutput out = pumpOnce();
+            if (test(out)) {
+                found = out;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::string title = "Kestro pump display test";
+    host::Screen screen;
+    SysWindowRecord record;
+};
+
+TEST_F(PumpDisplayTest, RealArrowKeyComesOutTranslated)
+{
+    ASSERT_EQ(run({"xdotool", "search", "--sync", "--name", title, "windowfocus", "--sync", "%1", "key", "--clearmodifiers", "Up"}), 0);
+    PumpOutput out;
+    ASSERT_TRUE(pumpUntil([](const PumpOutput& o) { return o.key != '~'; }, out));
+    EXPECT_EQ(static_cast<unsigned char>(out.key), 130);
+}
+
+TEST_F(PumpDisplayTest, RealClickInTheContentIsReportedInItsWindow)
+{
+    ASSERT_EQ(run({"xdotool", "search", "--sync", "--name", title, "windowfocus", "--sync", "%1", "mousemove", "--window", "%1",
+                   "250", "200", "click", "1"}),
+              0);
+    PumpOutput out;
+    ASSERT_TRUE(pumpUntil([](const PumpOutput& o) { return o.button == 1; }, out));
+    EXPECT_EQ(out.window, record.id);
+    EXPECT_EQ(out.x, 150);
+    EXPECT_EQ(out.y, 100);
+}
+
+} // namespace
