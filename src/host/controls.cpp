@@ -853,9 +853,9 @@ void ControlSet::drawControl(Port& port, const Control& c) const
             std::vector<int> starts = lineStarts(c.title);
             for (size_t i = 0; i < starts.size(); ++i)
                 drawLabel(port, Rect::fromSize(b.left, b.top + int(i) * kEditLineHeight, b.width(), kEditLineHeight),
-                          c.title.substr(starts[i], lineEnd(c.title, starts, i) - starts[i]), text);
+                          c.title.substr(starts[i], lineEnd(c.title, starts, i) - starts[i]), text, c.rightAligned ? 1 : -1);
         } else {
-            drawLabel(port, b, c.title, text);
+            drawLabel(port, b, c.title, text, c.rightAligned ? 1 : -1);
         }
         break;
     case ControlKind::EditText: {

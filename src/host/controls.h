@@ -76,6 +76,7 @@ struct Control {
     bool isDefault = false;    // push button chosen by Return
     bool isCancel = false;     // push button chosen by Escape
     bool multiLine = false;    // edit fields
+    bool rightAligned = false; // static text
     bool multipleSelection = false; // lists
     std::vector<std::string> items; // list rows, drop-down items, tab titles
     std::vector<uint8_t> selected;  // list rows chosen (one byte a row)

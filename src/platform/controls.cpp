@@ -214,9 +214,12 @@ short SYS_DestroyDialog(unsigned handle)
     return 1;
 }
 
-unsigned SYS_CreateText(unsigned dialog, unsigned id, const qozRect& bounds, const char* text, unsigned)
+unsigned SYS_CreateText(unsigned dialog, unsigned id, const qozRect& bounds, const char* text, unsigned flags)
 {
-    return makeControl(dialog, kStaticTextObject, host::ControlKind::StaticText, id, bounds, hostRect(bounds), text);
+    unsigned h = makeControl(dialog, kStaticTextObject, host::ControlKind::StaticText, id, bounds, hostRect(bounds), text);
+    if (ControlClass* rec = SYS_ControlRecord(h))
+        rec->control->rightAligned = flags & 0x4;
+    return h;
 }
 
 unsigned SYS_CreateEdit(unsigned dialog, unsigned id, const qozRect& bounds, const char* text, unsigned flags)

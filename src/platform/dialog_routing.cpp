@@ -161,13 +161,13 @@ void listen(ControlClass& dialog)
     dialog.controls->setListener([d](const host::ControlNotice& n) { routeNotice(*d, n); });
 }
 
-// A resizable dialog grows from the bottom-right corner of its content.
+// A resizable dialog grows from the 10 x 10 corner at the bottom right of its content.
 bool checkDialogGrow(ControlClass& dialog, const EventRecord& event)
 {
     if (!(dialog.flags & kDialogResizable))
         return false;
     host::Rect content = dialog.window->contentRect();
-    host::Rect corner{content.right - 16, content.bottom - 16, content.right, content.bottom};
+    host::Rect corner{content.right - 10, content.bottom - 10, content.right, content.bottom};
     if (!corner.contains(event.where))
         return false;
     host::Point size = stack().grow(dialog.window, event.where, {80, 60}, {4000, 4000}, platform::screen().events());

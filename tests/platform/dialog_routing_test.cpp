@@ -236,6 +236,10 @@ TEST_F(DialogRoutingTest, TabsCloseBoxAndGrowSendTheirEvents)
     SYS_SetDialogData(grown, &g_frameworkDialog);
     SYS_Show(grown, 1);
     WindowRef w = SYS_ControlRecord(grown)->window;
+    host::Point outside = w->localToGlobal({285, 185}); // beside the corner: no grow
+    EventRecord near = event(host::kMouseDown, outside.x, outside.y);
+    SYS_ProcessDialogEvent(near, w);
+    expectSent({{0, kClickReason}});
     host::Point corner = w->localToGlobal({295, 195});
     EventRecord down = event(host::kMouseDown, corner.x, corner.y);
     EXPECT_EQ(SYS_ProcessDialogEvent(down, w), 1);
