@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "host/controls.h"
+#include "base/globals.h"
 #include "host/screen.h"
 #include "platform/control_utilities.h"
 #include "platform/controls.h"
 #include "platform/event_pump.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
+#include "platform/windows.h"
 
 namespace {
 
@@ -130,6 +132,7 @@ void routeNotice(ControlClass& dialog, const host::ControlNotice& n)
     case host::Notice::TabChosen:
         DLG_Send(dialog, eventFor(dialog, 3, kTabClickReason, c));
         DLG_Send(dialog, eventFor(dialog, 3, kTabChangedReason, c));
+        SYS_FlushDlgEvents(0);
         return;
     case host::Notice::ThumbTracking:
         sendSliderEvent(dialog, kSliderTrackReason, *c);
@@ -355,6 +358,30 @@ short SYS_CheckDialogScroll(short direction, WindowRef window)
     SYS_DrawDialog(*dialog);
     return 1;
 }
+
+void SYS_FlushDlgEvents(short mode)
+{
+    if (mode == 1)
+        return;
+    if (globals)
+        globals->idleEventSeen = 0;
+    host::EventRecord update;
+    for (int i = 0; i < 10 && stack().nextUpdate(update); ++i) {
+        host::Window* w = stack().find(update.message);
+        if (SYS_GetWindowClass(w)) {
+            HandleUpdateEvent(update, 0);
+        } else if (ControlClass* d = SYS_DialogOfWindow(w)) {
+            stack().beginUpdate(w);
+            SYS_DrawDialog(*d);
+        } else {
+            stack().beginUpdate(w);
+        }
+    }
+    if (globals)
+        globals->idleEventSeen = 0;
+}
+
+void SYS_HiliteNonModals() {}
 
 void DLG_ForgetDialog(const ControlClass& dialog)
 {

@@ -95,6 +95,10 @@ short SYS_SetFocus(unsigned handle, bool on);
 // the right edge at half the height moves by its step (a negative direction
 // to a larger value). 1 when a slider moved.
 short SYS_CheckDialogScroll(short direction, WindowRef window);
+// Drains up to ten pending update events now (nothing for mode 1): program
+// windows through the pump, dialogs by drawing their controls.
+void SYS_FlushDlgEvents(short mode);
+void SYS_HiliteNonModals();
 // Forgets the focus bookkeeping of a dialog that goes away.
 void DLG_ForgetDialog(const ControlClass& dialog);
 

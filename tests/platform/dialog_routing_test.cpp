@@ -250,6 +250,21 @@ TEST_F(DialogRoutingTest, TabsCloseBoxAndGrowSendTheirEvents)
     SYS_DestroyDialog(grown);
 }
 
+TEST_F(DialogRoutingTest, FlushingDrainsPendingUpdatesOfDialogsAndProgramWindows)
+{
+    auto& doc = makeWindow(kDrawingWindowKind, {600, 100, 900, 400});
+    WindowRef docWindow = windowOf(doc.id);
+    screen.windows().show(docWindow);
+    screen.windows().invalidate(docWindow, {0, 0, 50, 50});
+    screen.windows().invalidate(window(), {0, 0, 50, 50});
+    SYS_FlushDlgEvents(1);
+    EventRecord update;
+    EXPECT_TRUE(screen.windows().nextUpdate(update));
+    SYS_FlushDlgEvents(0);
+    EXPECT_FALSE(screen.windows().nextUpdate(update));
+    EXPECT_EQ(doc.updates, 1);
+}
+
 TEST_F(DialogRoutingTest, KeysReachTheDialogThroughTheEventPump)
 {
     DLG_InstallPumpHooks();
