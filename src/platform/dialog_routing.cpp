@@ -312,9 +312,16 @@ bool SYS_FocusInDlg()
 
 short SYS_CheckDLGKeyDown(EventRecord& event)
 {
-    if (!SYS_FocusInDlg() || !g_focusDialog->window->visible())
+    // The top modal dialog, else the first visible non-modal one with a focus.
+    ControlClass* target = SYS_ControlRecord(SYS_TopModalDialog());
+    for (int i = 0; !target && i < kMaxNonModalDialogs; ++i) {
+        ControlClass* d = SYS_DialogOfWindow(SYS_NonModalDialog(i));
+        if (d && d->window->visible() && d->controls->focus())
+            target = d;
+    }
+    if (!target || target->kind != kDialogObject)
         return 0;
-    return SYS_ProcessDialogEvent(event, g_focusDialog->window);
+    return SYS_ProcessDialogEvent(event, target->window);
 }
 
 short SYS_SetFocus(unsigned handle, bool on)

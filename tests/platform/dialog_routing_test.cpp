@@ -274,6 +274,10 @@ TEST_F(DialogRoutingTest, KeysReachTheDialogThroughTheEventPump)
     events().flush(); // the activate events of showing the dialog
     pump(event(host::kKeyDown, p.x, p.y, 'x'));
     expectSent({{8, kEditChangedReason}});
+    // A key typed with the mouse elsewhere still reaches the focused field.
+    EventRecord away = event(host::kKeyDown, 5, 850, 'y');
+    EXPECT_EQ(SYS_CheckDLGKeyDown(away), 1);
+    expectSent({{8, kEditChangedReason}});
 }
 
 TEST_F(DialogRoutingTest, TheModalStackGrowsPastTenDialogs)
