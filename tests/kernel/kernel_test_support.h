@@ -57,6 +57,7 @@ protected:
         KERNEL_Upcalls() = KernelUpcalls{};
         GEI_ResetACISId();
         GEI_SetShowErrorDialog(1);
+        GEI_CleanUp();
         GEI_Init();
     }
     void TearDown() override
