@@ -18,6 +18,19 @@ BODY* asBody(ENTITY* entity)
     return entity && entity->Kind() == KernelKind::Body ? static_cast<BODY*>(entity) : nullptr;
 }
 
+// Rewrites the body's geometry by a transform of its base (its own
+// transform folded in), carrying the attributes to the rewritten shapes.
+void rewrite(BODY* body, const gp_Trsf& t)
+{
+    BODY::Data& d = body->data();
+    BRepBuilderAPI_Transform maker(d.base, t, Standard_True);
+    if (!maker.IsDone())
+        throw Standard_Failure("transform not done");
+    AttributeMap attributes =
+        KERNEL_MapAttributes(body, [&](const TopoDS_Shape& sub) { return maker.ModifiedShape(sub); });
+    KERNEL_ReplaceShape(body, maker.Shape(), std::move(attributes));
+}
+
 // Applies a transform to a body; 1 when applied, else 0 with the failure shown.
 short applyTransform(ENTITY* entity, const gp_Trsf& t)
 {
@@ -41,12 +54,7 @@ short applyTransform(ENTITY* entity, const gp_Trsf& t)
             d.trsf = t * d.trsf;
             return;
         }
-        TopoDS_Shape shape = d.Shape();
-        BRepBuilderAPI_Transform maker(shape, t, Standard_True);
-        if (!maker.IsDone())
-            throw Standard_Failure("transform not done");
-        AttributeMap attributes = KERNEL_CarryAttributes(body, maker.Shape(), maker);
-        KERNEL_ReplaceShape(body, maker.Shape(), std::move(attributes));
+        rewrite(body, t * d.trsf);
     });
     if (!result.ok()) {
         ReportError(result, nullptr, nullptr);
@@ -78,6 +86,15 @@ short GEI_XForm(ENTITY* entity, const Matrix4& m)
         for (int j = 0; j < 3; j++)
             r[i][j] = m.m[i][j] / len;
     }
+    // OCCT takes rotations and reflections only: rows that are not at right
+    // angles (a shear) are refused rather than passed on distorted.
+    for (int i = 0; i < 3; i++)
+        for (int j = i + 1; j < 3; j++)
+            if (std::abs(r[i][0] * r[j][0] + r[i][1] * r[j][1] + r[i][2] * r[j][2]) > 1e-9) {
+                ReportError(outcome{KERR_NOT_DONE, "the matrix is neither a rotation nor a reflection"}, nullptr,
+                            nullptr);
+                return 0;
+            }
     outcome result = KERNEL_Bracket([&] {
         // Row vectors: x' = x r00 + y r10 + z r20 + t0.
         t.SetValues(r[0][0], r[1][0], r[2][0], m.m[3][0], r[0][1], r[1][1], r[2][1], m.m[3][1], r[0][2], r[1][2],
@@ -163,11 +180,12 @@ short GEI_Scale(EntData* entity, const Matrix4& m)
         g.SetValue(2, 2, sy);
         g.SetValue(3, 3, sz);
         g.SetTranslationPart(gp_XYZ(o.x * (1 - s), o.y * (1 - sy), o.z * (1 - sz)));
-        BRepBuilderAPI_GTransform maker(body->data().Shape(), g, Standard_True);
+        BRepBuilderAPI_GTransform maker(body->data().base, g.Multiplied(gp_GTrsf(body->data().trsf)), Standard_True);
         if (!maker.IsDone())
             throw Standard_Failure("scaling not done");
         scaled = KERNEL_MakeBody(maker.Shape());
-        scaled->data().attributes = KERNEL_CarryAttributes(body, maker.Shape(), maker);
+        scaled->data().attributes =
+            KERNEL_MapAttributes(body, [&](const TopoDS_Shape& sub) { return maker.ModifiedShape(sub); });
         scaled->data().bodyAttributes = body->data().bodyAttributes;
     });
     if (!result.ok()) {
@@ -187,9 +205,7 @@ short GEI_PushTransforms(EntData* entity)
         BODY::Data& d = body->data();
         if (d.base.IsNull() || d.trsf.Form() == gp_Identity)
             return;
-        BRepBuilderAPI_Transform maker(d.base, d.trsf, Standard_True);
-        AttributeMap attributes = KERNEL_CarryAttributes(body, maker.Shape(), maker);
-        KERNEL_ReplaceShape(body, maker.Shape(), std::move(attributes));
+        rewrite(body, d.trsf);
     });
     return result.ok() ? 1 : 0;
 }

@@ -132,6 +132,27 @@ void KERNEL_ReplaceShape(BODY* body, const TopoDS_Shape& shape, AttributeMap att
     indexTopology(body);
 }
 
+AttributeMap KERNEL_MapAttributes(const BODY* from, const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image)
+{
+    AttributeMap out;
+    const BODY::Data& d = from->data();
+    for (const TopTools_IndexedMapOfShape* map : {&d.faces, &d.edges, &d.vertices})
+        for (int i = 1; i <= map->Extent(); i++) {
+            auto it = d.attributes.find(KERNEL_Key((*map)(i)));
+            if (it == d.attributes.end())
+                continue;
+            TopoDS_Shape rewritten;
+            try {
+                rewritten = image((*map)(i));
+            } catch (const Standard_Failure&) {
+                continue;  // not reached by the rewrite
+            }
+            if (!rewritten.IsNull())
+                out[KERNEL_Key(rewritten)] = it->second;
+        }
+    return out;
+}
+
 outcome KERNEL_Bracket(const std::function<void()>& fn)
 {
     outcome result;
@@ -250,14 +271,7 @@ outcome api_copy_body(BODY* body, BODY*& copy)
         if (!d.base.IsNull()) {
             BRepBuilderAPI_Copy copier(d.base, Standard_True, Standard_False);
             base = copier.Shape();
-            for (const TopTools_IndexedMapOfShape* map : {&d.faces, &d.edges, &d.vertices})
-                for (int i = 1; i <= map->Extent(); i++) {
-                    auto it = d.attributes.find(KERNEL_Key((*map)(i)));
-                    if (it == d.attributes.end())
-                        continue;
-                    for (const TopoDS_Shape& image : copier.Modified((*map)(i)))
-                        attributes[KERNEL_Key(image)] = it->second;
-                }
+            attributes = KERNEL_MapAttributes(body, [&](const TopoDS_Shape& sub) { return copier.ModifiedShape(sub); });
         }
         made = KERNEL_MakeBody(base);
         made->data().trsf = d.trsf;

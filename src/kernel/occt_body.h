@@ -88,5 +88,9 @@ AttributeMap KERNEL_CarryAttributes(const BODY* from, const TopoDS_Shape& result
                                     const Handle(BRepTools_History) & history);
 // The same with the history of a shape-building algorithm.
 AttributeMap KERNEL_CarryAttributes(const BODY* from, const TopoDS_Shape& result, BRepBuilderAPI_MakeShape& maker);
+// The attributes of `from` given to the images of its base sub-shapes under a
+// rewrite of its geometry that keeps the topology (a copy, a transform):
+// `image` answers the rewritten sub-shape, or a null shape.
+AttributeMap KERNEL_MapAttributes(const BODY* from, const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image);
 // A new body of an operation's result carrying `from`'s attributes.
 BODY* KERNEL_ResultBody(const BODY* from, const TopoDS_Shape& result, const Handle(BRepTools_History) & history);

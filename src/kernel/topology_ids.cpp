@@ -187,8 +187,22 @@ AttributeMap KERNEL_CarryAttributes(const BODY* from, const TopoDS_Shape& result
 
 AttributeMap KERNEL_CarryAttributes(const BODY* from, const TopoDS_Shape& result, BRepBuilderAPI_MakeShape& maker)
 {
-    HistoryView view{[&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& { return maker.Modified(s); },
-                     [&](const TopoDS_Shape& s) { return maker.IsDeleted(s); }};
+    // The maker raises an error for shapes it never saw: they have no history.
+    static const TopTools_ListOfShape none;
+    HistoryView view{[&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
+                         try {
+                             return maker.Modified(s);
+                         } catch (const Standard_Failure&) {
+                             return none;
+                         }
+                     },
+                     [&](const TopoDS_Shape& s) {
+                         try {
+                             return static_cast<bool>(maker.IsDeleted(s));
+                         } catch (const Standard_Failure&) {
+                             return false;
+                         }
+                     }};
     return carry(from, result, &view);
 }
 
