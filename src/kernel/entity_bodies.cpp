@@ -271,7 +271,9 @@ bool GEI_GetAcisColor(ENTITY* entity, bool inherit, RGB8* colour)
     rgb_color c;
     if (colour == nullptr || !GEI_GetAcisColor(entity, inherit, &c))
         return false;
-    auto component = [](double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * 255.0); };
+    // Truncated, as the kernel's colours always were, but a program colour
+    // that went in as n/255 comes back as n despite rounding.
+    auto component = [](double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 1e-9); };
     *colour = RGB8{component(c.red), component(c.green), component(c.blue)};
     return true;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/draw_records.h"
+#include "base/fileio.h"
 #include "base/math/matrix4.h"
 #include "base/math/pt3d.h"
 
@@ -247,3 +248,24 @@ short GEI_Rotate(EntData* entity, const Pt3D& point, const Pt3D& axis, double de
 short GEI_Scale(EntData* entity, const Matrix4& matrix);
 short GEI_Mirror(EntData* entity, const Pt3D& point, const Pt3D& normal, const Matrix4& fallback);
 short GEI_PushTransforms(EntData* entity);
+
+// ---------------------------------------------------------------------------
+// Bodies in native documents
+
+// The kernel block of a body in an entity record of a document stream (kinds
+// 1 text and 2 binary): a size field, a version mark, OCCT's BRep form (text
+// in text documents, binary in binary ones), the body's own transform, and
+// the id, colour and double-sided tables of its faces, edges and vertices in
+// the body's order. 1 when written.
+short GEI_WriteBody(BODY* body, FileStream file, char kind);
+// Reads such a block; the stream ends behind the block whatever it holds
+// when the size field is sound, else it stays where it was. Null when the
+// block is not ours (another kernel's data) or is damaged; a warning is
+// logged then.
+BODY* GEI_ReadBody(FileStream file, char kind);
+// The entity forms: 1 when the entity's body was written, 0 when there was
+// nothing to write. Reading gives the entity its body with ids made unique,
+// missing ids filled and the counter raised past them; 0 on failure (the
+// entity is to be rebuilt from its parameters).
+short GEI_WriteEntity(EntData* entity, FileStream file, char kind);
+short GEI_ReadEntity(EntData* entity, FileStream file, char kind);
