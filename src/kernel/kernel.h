@@ -65,8 +65,9 @@ private:
 };
 
 // A body: a solid, a sheet, a wire body or a compound of them. It owns its
-// faces, edges and vertices; their handles stay valid until the body's
-// topology is replaced or the body is deleted.
+// faces, edges and vertices; their handles stand for positions in the
+// body's order and stay valid while the body has that many (transforms keep
+// them) and until the body is deleted.
 class BODY final : public ENTITY {
 public:
     struct Data;

@@ -12,6 +12,17 @@
 
 namespace {
 
+// Keeps one handle for each position; handles of positions that remain stay
+// valid, so that a transform that rewrites the geometry keeps them.
+template <typename Handle>
+void resizeHandles(BODY* body, std::vector<std::unique_ptr<Handle>>& handles, int count)
+{
+    if (static_cast<int>(handles.size()) > count)
+        handles.resize(count);
+    for (int i = static_cast<int>(handles.size()); i < count; i++)
+        handles.push_back(std::make_unique<Handle>(body, i));
+}
+
 // Builds the face, edge and vertex order of the body and their handles.
 void indexTopology(BODY* body)
 {
@@ -19,20 +30,14 @@ void indexTopology(BODY* body)
     d.faces.Clear();
     d.edges.Clear();
     d.vertices.Clear();
-    d.faceHandles.clear();
-    d.edgeHandles.clear();
-    d.vertexHandles.clear();
-    if (d.base.IsNull())
-        return;
-    TopExp::MapShapes(d.base, TopAbs_FACE, d.faces);
-    TopExp::MapShapes(d.base, TopAbs_EDGE, d.edges);
-    TopExp::MapShapes(d.base, TopAbs_VERTEX, d.vertices);
-    for (int i = 0; i < d.faces.Extent(); i++)
-        d.faceHandles.push_back(std::make_unique<FACE>(body, i));
-    for (int i = 0; i < d.edges.Extent(); i++)
-        d.edgeHandles.push_back(std::make_unique<EDGE>(body, i));
-    for (int i = 0; i < d.vertices.Extent(); i++)
-        d.vertexHandles.push_back(std::make_unique<VERTEX>(body, i));
+    if (!d.base.IsNull()) {
+        TopExp::MapShapes(d.base, TopAbs_FACE, d.faces);
+        TopExp::MapShapes(d.base, TopAbs_EDGE, d.edges);
+        TopExp::MapShapes(d.base, TopAbs_VERTEX, d.vertices);
+    }
+    resizeHandles(body, d.faceHandles, d.faces.Extent());
+    resizeHandles(body, d.edgeHandles, d.edges.Extent());
+    resizeHandles(body, d.vertexHandles, d.vertices.Extent());
 }
 
 int g_bracketDepth = 0;

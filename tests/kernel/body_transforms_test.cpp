@@ -123,8 +123,12 @@ TEST_F(BodyTransforms, ScaleFactorsWithinAMillionthCountAsUniform)
 
 TEST_F(BodyTransforms, AMirrorReflectsTheBodyAndAZeroNormalUsesTheFallback)
 {
+    std::vector<FACE*> before;
+    api_get_faces(body(), before);
     EXPECT_EQ(GEI_Mirror(&solid, Pt3D(0, 0, 0), Pt3D(1, 0, 0), Matrix4()), 1);
     expectExtent(extentOf(body()), -1, 0, 0, 0, 2, 3);
+    // The mirror rewrote the geometry; a face handle taken before still names its face.
+    EXPECT_EQ(GEI_GetId(before[4]), ids[4]);
     EXPECT_NEAR(volumeOf(body()), 6, 1e-6);
     expectIdsKept();
 
