@@ -5,6 +5,7 @@
 #include <BRep_Builder.hxx>
 #include <BinTools.hxx>
 
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 
@@ -46,6 +47,18 @@ void readAttributes(FileStream file, char kind, TopoAttributes& attr)
     attr.doubleSided = FILEIO_read_char(file, kind) != 0;
 }
 
+// A check sum of the shape data (FNV-1a, 32 bits): damaged data is refused
+// before OCCT's readers, which do not guard against every damage, see it.
+long checkSum(const std::string& bytes)
+{
+    uint32_t h = 2166136261u;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return static_cast<long>(static_cast<int32_t>(h));
+}
+
 void warn(const char* text) { MSGLOG_AddWarningMsg(text, __FILE__, __LINE__); }
 
 }  // namespace
@@ -70,6 +83,7 @@ short GEI_WriteBody(BODY* body, FileStream file, char kind)
     FILEIO_write_nstring(file, kind, kMark);
     FILEIO_write_short(file, kind, kVersion);
     FILEIO_write_long(file, kind, static_cast<long>(payload.size()));
+    FILEIO_write_long(file, kind, checkSum(payload));
     FILEIO_write_rawdata(file, kind, payload.data(), static_cast<long>(payload.size()));
     for (int r = 1; r <= 3; r++)
         for (int c = 1; c <= 4; c++)
@@ -111,10 +125,11 @@ BODY* GEI_ReadBody(FileStream file, char kind)
     if (version < 1 || version > kVersion)
         return leave("The kernel block is of a later version: the body is rebuilt.");
     long length = FILEIO_read_long(file, kind);
+    long sum = FILEIO_read_long(file, kind);
     if (length < 0 || length > end - std::ftell(file))
         return leave("The kernel block is damaged: the body is rebuilt.");
     std::string payload(static_cast<size_t>(length), '\0');
-    if (length > 0 && FILEIO_read_rawdata(file, kind, payload.data(), length) < 0)
+    if ((length > 0 && FILEIO_read_rawdata(file, kind, payload.data(), length) < 0) || checkSum(payload) != sum)
         return leave("The kernel block is damaged: the body is rebuilt.");
     double m[3][4];
     for (auto& row : m)

@@ -255,7 +255,7 @@ short GEI_PushTransforms(EntData* entity);
 
 // The kernel block of a body in an entity record of a document stream (kinds
 // 1 text and 2 binary): a size field, a version mark, OCCT's BRep form (text
-// in text documents, binary in binary ones), the body's own transform, and
+// in text documents, binary in binary ones) with its length and check sum, the body's own transform, and
 // the id, colour and double-sided tables of its faces, edges and vertices in
 // the body's order. 1 when written.
 short GEI_WriteBody(BODY* body, FileStream file, char kind);

@@ -117,13 +117,17 @@ TEST_F(BodyRecords, ABlockOfAnotherKernelOrADamagedOneFailsWithoutLeavingTheReco
             delete read;
             std::fclose(part);
         }
-        // A byte changed inside the shape data.
+        // A byte changed inside the shape data fails the check sum.
         std::string damaged = bytes;
         damaged[length / 2] ^= 0x5a;
         FILE* part = std::tmpfile();
         std::fwrite(damaged.data(), 1, length, part);
+        std::fputs("tail", part);
         std::rewind(part);
-        delete GEI_ReadBody(part, kind);
+        EXPECT_EQ(GEI_ReadBody(part, kind), nullptr);
+        char tail[5] = {};
+        EXPECT_EQ(std::fread(tail, 1, 4, part), 4u);
+        EXPECT_STREQ(tail, "tail") << "the reader ends behind the damaged block";
         std::fclose(part);
     }
 }
