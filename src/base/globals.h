@@ -41,6 +41,12 @@ public:
     // operation.
     int16_t errorCode = 0;
     int16_t kernelAbortCode = 0;
+    // Kernel work: the abort poll acts only while checkKernelAbort is set;
+    // progress and the busy cursor are shown only while showStatus is set;
+    // solids are not regenerated while regenEnabled is 0 (an alert is up).
+    uint8_t checkKernelAbort = 1;
+    uint8_t showStatus = 1;
+    int16_t regenEnabled = 1;
     // Key-state words by key kind; see the named slots below.
     int32_t keyState[18] = {};
 

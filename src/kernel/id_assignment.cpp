@@ -1,0 +1,229 @@
+// Bulk id operations: ids by position from an old body to its replacement,
+// saved ids handed out, missing ids filled in, duplicates renumbered as
+// variants, the counter raised after reading, ids removed.
+#include <algorithm>
+
+#include "kernel/occt_body.h"
+
+namespace {
+
+// Faces (kind 1 here) or edges of a body, in its order.
+std::vector<ENTITY*> topology(ENTITY* entity, bool edges)
+{
+    std::vector<ENTITY*> out;
+    if (entity == nullptr)
+        return out;
+    if (edges) {
+        std::vector<EDGE*> list;
+        api_get_edges(entity, list);
+        out.assign(list.begin(), list.end());
+    } else {
+        std::vector<FACE*> list;
+        api_get_faces(entity, list);
+        out.assign(list.begin(), list.end());
+    }
+    return out;
+}
+
+std::vector<long> idsOf(const std::vector<ENTITY*>& list)
+{
+    std::vector<long> ids;
+    for (ENTITY* e : list)
+        ids.push_back(GEI_GetId(e));
+    return ids;
+}
+
+bool contains(const std::vector<long>& ids, long id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// The position of the second occurrence of x and its new id, or -1.
+long notUniqueId(long x, long g, const std::vector<long>& ids, size_t* where)
+{
+    if (x == -1)
+        return -1;
+    int seen = 0;
+    for (size_t i = 0; i < ids.size(); i++)
+        if (ids[i] == x && ++seen == 2) {
+            *where = i;
+            long d = g * 100000;
+            const long candidates[] = {x + d, x + 2 * d + 100000, x + 3 * d + 300000, x + 4 * d + 600000,
+                                       x + 5 * d + 1000000};
+            for (long c : candidates)
+                if (!contains(ids, c))
+                    return c;
+            return x + 6 * d + 1500000;
+        }
+    return -1;
+}
+
+void makeUnique(const std::vector<ENTITY*>& list)
+{
+    std::vector<long> ids = idsOf(list);
+    long g = 1;
+    for (size_t i = 0; i < ids.size(); i++) {
+        size_t where = 0;
+        long replacement = notUniqueId(ids[i], g, ids, &where);
+        if (replacement == -1)
+            continue;
+        g++;
+        GEI_SetId(list[where], replacement);
+        ids[where] = replacement;
+    }
+}
+
+}  // namespace
+
+void GEI_SetIds(ENTITY* entity, short kind, const std::vector<long>& ids)
+{
+    if (kind != 1 && kind != 2)
+        return;
+    std::vector<ENTITY*> list = topology(entity, kind == 2);
+    for (size_t i = 0; i < list.size() && i < ids.size(); i++)
+        GEI_SetId(list[i], ids[i]);
+}
+
+void ReplaceNewIds(ENTITY* from, ENTITY* to, long kind)
+{
+    std::vector<ENTITY*> a = topology(from, kind == 1), b = topology(to, kind == 1);
+    std::vector<long> ids = idsOf(a);
+    for (size_t i = 0; i < b.size(); i++)
+        GEI_SetId(b[i], i < ids.size() ? ids[i] : -1);
+}
+
+void AssignNewIds(ENTITY* from, ENTITY* to, long kind, short)
+{
+    std::vector<ENTITY*> a = topology(from, kind == 1), b = topology(to, kind == 1);
+    std::vector<long> oldIds = idsOf(a), newIds = idsOf(b);
+    for (size_t i = 0; i < b.size(); i++) {
+        if (newIds[i] != -1)
+            continue;
+        long id = -1;
+        if (i < a.size()) {
+            id = oldIds[i];
+            if (a.size() != b.size() && contains(newIds, id))
+                id = -1;
+        }
+        newIds[i] = GEI_SetId(b[i], id);
+    }
+}
+
+void GEI_CopyPID(ENTITY* from, ENTITY* to, short mode)
+{
+    if (from == nullptr || to == nullptr)
+        return;
+    if (mode == 3) {
+        ReplaceNewIds(from, to, 1);
+        ReplaceNewIds(from, to, 2);
+    } else {
+        AssignNewIds(from, to, 1, mode);
+        AssignNewIds(from, to, 2, mode);
+    }
+}
+
+void AssignNewQOZIds(const std::vector<long>* savedIds, ENTITY* body, long kind, short onlyMissing)
+{
+    if (savedIds == nullptr)
+        return;
+    std::vector<ENTITY*> list = topology(body, kind == 1);
+    if (savedIds->empty() && list.empty())
+        return;
+    std::vector<long> current = idsOf(list);
+    std::vector<long> free;
+    for (long id : *savedIds)
+        if (!contains(current, id))
+            free.push_back(id);
+    size_t next = 0;
+    for (size_t i = 0; i < list.size(); i++) {
+        if (onlyMissing && current[i] != -1)
+            continue;
+        GEI_SetId(list[i], next < free.size() ? free[next++] : -1);
+    }
+}
+
+short GEI_CopyPID(const std::vector<long>* savedEdgeIds, const std::vector<long>* savedFaceIds, ENTITY* body,
+                  short onlyMissing)
+{
+    if (body == nullptr)
+        return 1;
+    if (savedEdgeIds == nullptr || savedFaceIds == nullptr)
+        return 0;
+    if (savedEdgeIds->empty() && savedFaceIds->empty()) {
+        GEI_SetEdgeFaceID(body, 0);
+        return 1;
+    }
+    AssignNewQOZIds(savedEdgeIds, body, 1, onlyMissing);
+    AssignNewQOZIds(savedFaceIds, body, 2, onlyMissing);
+    return 1;
+}
+
+short GEI_SetEdgeFaceID(ENTITY* entity, short idMode)
+{
+    if (entity == nullptr)
+        return 0;
+    std::vector<ENTITY*> faces = topology(entity, false), edges = topology(entity, true);
+    auto give = [idMode](ENTITY* e) { GEI_SetId(e, idMode ? cur_qoz_id++ : -1); };
+    for (ENTITY* f : faces)
+        give(f);
+    for (ENTITY* e : edges)
+        give(e);
+    if (faces.empty() && edges.empty())
+        give(entity);
+    return 1;
+}
+
+void GEI_MakeUniqueIds(ENTITY* body)
+{
+    if (body == nullptr)
+        return;
+    makeUnique(topology(body, true));
+    makeUnique(topology(body, false));
+}
+
+long GEI_UpdateMaxId(ENTITY* body)
+{
+    if (body == nullptr)
+        return cur_qoz_id;
+    long highest = -1;
+    for (bool edges : {true, false})
+        for (long id : idsOf(topology(body, edges)))
+            highest = std::max(highest, id);
+    if (highest >= cur_qoz_id)
+        cur_qoz_id = highest + 1;
+    return cur_qoz_id;
+}
+
+void GEI_ZeroFaceIds(ENTITY* body)
+{
+    if (body == nullptr || body->Kind() != KernelKind::Body)
+        return;
+    for (ENTITY* f : topology(body, false))
+        GEI_LoseId(f);
+}
+
+void GEI_ZeroIds(ENTITY* body)
+{
+    if (body == nullptr || body->Kind() != KernelKind::Body)
+        return;
+    GEI_ZeroFaceIds(body);
+    for (ENTITY* e : topology(body, true))
+        GEI_LoseId(e);
+}
+
+void GEI_SetEntityIds(EntData* entity, short kind, const std::vector<long>& ids)
+{
+    if (ENTITY* body = GEI_GetEntity(entity))
+        GEI_SetIds(body, kind, ids);
+}
+
+void GEI_CopyIds(EntData* from, EntData* to, short mode)
+{
+    ENTITY* a = GEI_GetEntity(from);
+    ENTITY* b = GEI_GetEntity(to);
+    if (a && b)
+        GEI_CopyPID(a, b, mode);
+}
+
+long GEI_UpdateMaxId(EntData* entity)
+{
+    ENTITY* body = GEI_GetEntity(entity);
+    return body ? GEI_UpdateMaxId(body) : cur_qoz_id;
+}

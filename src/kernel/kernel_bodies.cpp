@@ -1,0 +1,318 @@
+// Bodies over OCCT shapes: their fixed topology order and handles, copies and
+// deletion, and the API bracket that turns OCCT failures into outcomes.
+#include <BRepBuilderAPI_Copy.hxx>
+#include <Message_ProgressIndicator.hxx>
+#include <Message_ProgressScope.hxx>
+#include <TopExp.hxx>
+#include <TopoDS.hxx>
+
+#include <cstdio>
+
+#include "kernel/occt_body.h"
+
+namespace {
+
+// Keeps one handle for each position; handles of positions that remain stay
+// valid, so that a transform that rewrites the geometry keeps them.
+template <typename Handle>
+void resizeHandles(BODY* body, std::vector<std::unique_ptr<Handle>>& handles, int count)
+{
+    if (static_cast<int>(handles.size()) > count)
+        handles.resize(count);
+    for (int i = static_cast<int>(handles.size()); i < count; i++)
+        handles.push_back(std::make_unique<Handle>(body, i));
+}
+
+// Builds the face, edge and vertex order of the body and their handles.
+void indexTopology(BODY* body)
+{
+    BODY::Data& d = body->data();
+    d.faces.Clear();
+    d.edges.Clear();
+    d.vertices.Clear();
+    if (!d.base.IsNull()) {
+        TopExp::MapShapes(d.base, TopAbs_FACE, d.faces);
+        TopExp::MapShapes(d.base, TopAbs_EDGE, d.edges);
+        TopExp::MapShapes(d.base, TopAbs_VERTEX, d.vertices);
+    }
+    resizeHandles(body, d.faceHandles, d.faces.Extent());
+    resizeHandles(body, d.edgeHandles, d.edges.Extent());
+    resizeHandles(body, d.vertexHandles, d.vertices.Extent());
+}
+
+int g_bracketDepth = 0;
+bool g_interrupted = false;
+
+// Carries the abort poll into OCCT algorithms that take a progress range.
+class AbortIndicator : public Message_ProgressIndicator {
+public:
+    Standard_Boolean UserBreak() override
+    {
+        ACISCheckInterrupt(nullptr);
+        return g_interrupted;
+    }
+    void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
+};
+
+Handle(AbortIndicator) & indicator()
+{
+    static Handle(AbortIndicator) instance = new AbortIndicator;
+    return instance;
+}
+
+}  // namespace
+
+// Set by the abort poll (kernel_startup.cpp).
+void KERNEL_MarkInterrupted() { g_interrupted = true; }
+bool GEI_InterruptPending() { return g_interrupted; }
+
+BODY::BODY(std::unique_ptr<Data> data) : ENTITY(KernelKind::Body), m_data(std::move(data)) {}
+BODY::~BODY() = default;
+
+TopoDS_Shape BODY::Data::Shape() const
+{
+    if (base.IsNull() || trsf.Form() == gp_Identity)
+        return base;
+    return base.Moved(TopLoc_Location(trsf));
+}
+
+BODY* KERNEL_MakeBody(const TopoDS_Shape& shape)
+{
+    auto data = std::make_unique<BODY::Data>();
+    data->base = shape;
+    BODY* body = new BODY(std::move(data));
+    indexTopology(body);
+    return body;
+}
+
+TopoDS_Shape KERNEL_Shape(const BODY* body) { return body ? body->data().Shape() : TopoDS_Shape(); }
+
+static const TopoDS_Shape* baseSubShape(ENTITY* entity)
+{
+    auto* topo = dynamic_cast<TopoEntity*>(entity);
+    if (topo == nullptr)
+        return nullptr;
+    BODY::Data& d = topo->Owner()->data();
+    const TopTools_IndexedMapOfShape& map =
+        entity->Kind() == KernelKind::Face ? d.faces : entity->Kind() == KernelKind::Edge ? d.edges : d.vertices;
+    if (topo->Index() < 0 || topo->Index() >= map.Extent())
+        return nullptr;
+    return &map(topo->Index() + 1);
+}
+
+TopoDS_Shape KERNEL_SubShape(ENTITY* entity)
+{
+    const TopoDS_Shape* s = baseSubShape(entity);
+    if (s == nullptr)
+        return TopoDS_Shape();
+    const gp_Trsf& t = entity->Owner()->data().trsf;
+    return t.Form() == gp_Identity ? *s : s->Moved(TopLoc_Location(t));
+}
+
+TopoAttributes* KERNEL_Attributes(ENTITY* entity, bool create)
+{
+    if (entity == nullptr)
+        return nullptr;
+    if (entity->Kind() == KernelKind::Body)
+        return &static_cast<BODY*>(entity)->data().bodyAttributes;
+    const TopoDS_Shape* s = baseSubShape(entity);
+    if (s == nullptr)
+        return nullptr;
+    AttributeMap& map = entity->Owner()->data().attributes;
+    TopoDS_Shape key = KERNEL_Key(*s);
+    auto it = map.find(key);
+    if (it != map.end())
+        return &it->second;
+    if (!create)
+        return nullptr;
+    return &map[key];
+}
+
+void KERNEL_ReplaceShape(BODY* body, const TopoDS_Shape& shape, AttributeMap attributes)
+{
+    BODY::Data& d = body->data();
+    d.base = shape;
+    d.trsf = gp_Trsf();
+    d.attributes = std::move(attributes);
+    indexTopology(body);
+}
+
+AttributeMap KERNEL_MapAttributes(const BODY* from, const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image)
+{
+    AttributeMap out;
+    const BODY::Data& d = from->data();
+    for (const TopTools_IndexedMapOfShape* map : {&d.faces, &d.edges, &d.vertices})
+        for (int i = 1; i <= map->Extent(); i++) {
+            auto it = d.attributes.find(KERNEL_Key((*map)(i)));
+            if (it == d.attributes.end())
+                continue;
+            TopoDS_Shape rewritten;
+            try {
+                rewritten = image((*map)(i));
+            } catch (const Standard_Failure&) {
+                continue;  // not reached by the rewrite
+            }
+            if (!rewritten.IsNull())
+                out[KERNEL_Key(rewritten)] = it->second;
+        }
+    return out;
+}
+
+outcome KERNEL_Bracket(const std::function<void()>& fn)
+{
+    outcome result;
+    if (g_bracketDepth == 0)
+        g_interrupted = false;
+    g_bracketDepth++;
+    try {
+        fn();
+    } catch (const Standard_Failure& failure) {
+        result.err = KERR_EXCEPTION;
+        result.message = failure.GetMessageString() ? failure.GetMessageString() : "";
+        if (result.message.empty())
+            result.message = failure.DynamicType()->Name();
+    } catch (const std::exception& failure) {
+        result.err = KERR_EXCEPTION;
+        result.message = failure.what();
+    } catch (...) {
+        result.err = KERR_EXCEPTION;
+    }
+    g_bracketDepth--;
+    if (g_interrupted) {
+        result.err = KERR_INTERRUPTED;
+        result.message.clear();
+    }
+    return result;
+}
+
+Message_ProgressRange KERNEL_Progress() { return indicator()->Start(); }
+
+const char* find_err_mess(int err)
+{
+    switch (err) {
+    case KERR_NONE: return "no error";
+    case KERR_EXCEPTION: return "the kernel failed in the operation";
+    case KERR_NOT_DONE: return "the operation gave no result";
+    case KERR_NULL_ENTITY: return "no kernel entity given";
+    case KERR_NOT_BODY: return "the kernel entity is not a body";
+    case KERR_INTERRUPTED: return "operation interrupted by the user";
+    case KERR_NOT_RUNNING: return "the kernel is not running";
+    default: return "unknown kernel error";
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+template <typename Handle, typename Fill>
+static outcome listTopology(ENTITY* entity, std::vector<Handle*>& out, Fill fill)
+{
+    out.clear();
+    if (entity == nullptr)
+        return outcome{KERR_NULL_ENTITY, {}};
+    BODY* body = entity->Owner();
+    if (body == nullptr)
+        return outcome{};
+    if (entity == body) {
+        fill(body->data(), out);
+        return outcome{};
+    }
+    // The faces, edges or vertices of one face or edge: those of the body
+    // that lie in its sub-shape, in the body's order.
+    const TopoDS_Shape* s = baseSubShape(entity);
+    if (s == nullptr)
+        return outcome{};
+    std::vector<Handle*> all;
+    fill(body->data(), all);
+    TopTools_IndexedMapOfShape inside;
+    TopExp::MapShapes(*s, inside);
+    for (Handle* h : all) {
+        const TopoDS_Shape* hs = baseSubShape(h);
+        if (hs && inside.Contains(*hs))
+            out.push_back(h);
+    }
+    return outcome{};
+}
+
+outcome api_get_faces(ENTITY* entity, std::vector<FACE*>& faces)
+{
+    return listTopology(entity, faces, [](BODY::Data& d, std::vector<FACE*>& v) {
+        for (auto& h : d.faceHandles)
+            v.push_back(h.get());
+    });
+}
+
+outcome api_get_edges(ENTITY* entity, std::vector<EDGE*>& edges)
+{
+    return listTopology(entity, edges, [](BODY::Data& d, std::vector<EDGE*>& v) {
+        for (auto& h : d.edgeHandles)
+            v.push_back(h.get());
+    });
+}
+
+outcome api_get_vertices(ENTITY* entity, std::vector<VERTEX*>& vertices)
+{
+    return listTopology(entity, vertices, [](BODY::Data& d, std::vector<VERTEX*>& v) {
+        for (auto& h : d.vertexHandles)
+            v.push_back(h.get());
+    });
+}
+
+outcome api_get_owner(ENTITY* entity, ENTITY*& owner)
+{
+    owner = entity ? entity->Owner() : nullptr;
+    return entity ? outcome{} : outcome{KERR_NULL_ENTITY, {}};
+}
+
+outcome api_copy_body(BODY* body, BODY*& copy)
+{
+    copy = nullptr;
+    if (body == nullptr)
+        return outcome{KERR_NULL_ENTITY, {}};
+    BODY* made = nullptr;
+    outcome result = KERNEL_Bracket([&] {
+        const BODY::Data& d = body->data();
+        TopoDS_Shape base;
+        AttributeMap attributes;
+        if (!d.base.IsNull()) {
+            BRepBuilderAPI_Copy copier(d.base, Standard_True, Standard_False);
+            base = copier.Shape();
+            attributes = KERNEL_MapAttributes(body, [&](const TopoDS_Shape& sub) { return copier.ModifiedShape(sub); });
+        }
+        made = KERNEL_MakeBody(base);
+        made->data().trsf = d.trsf;
+        made->data().attributes = std::move(attributes);
+        made->data().bodyAttributes = d.bodyAttributes;
+    });
+    if (result.ok())
+        copy = made;
+    else
+        delete made;
+    return result;
+}
+
+outcome api_copy_entity(ENTITY* entity, ENTITY*& copy)
+{
+    copy = nullptr;
+    if (entity == nullptr)
+        return outcome{KERR_NULL_ENTITY, {}};
+    if (entity->Kind() == KernelKind::Point) {
+        copy = new APOINT(static_cast<APOINT*>(entity)->Position());
+        return outcome{};
+    }
+    if (entity->Kind() != KernelKind::Body)
+        return outcome{KERR_NOT_BODY, {}};
+    BODY* body = nullptr;
+    outcome result = api_copy_body(static_cast<BODY*>(entity), body);
+    copy = body;
+    return result;
+}
+
+outcome api_del_entity(ENTITY* entity)
+{
+    if (entity == nullptr)
+        return outcome{KERR_NULL_ENTITY, {}};
+    if (entity->Kind() != KernelKind::Body && entity->Kind() != KernelKind::Point)
+        return outcome{KERR_NOT_BODY, {}};
+    delete entity;
+    return outcome{};
+}

@@ -1,0 +1,123 @@
+// Start-up and shutdown of the kernel, the failure alert and the abort poll
+// of long kernel operations.
+#include <Standard_Version.hxx>
+
+#include <string>
+
+#include "base/globals.h"
+#include "entities/core/entity.h"
+#include "kernel/kernel.h"
+
+short gACISOn = 0;
+short gShowErrorDlg = 1;
+short errorDlgIsBusy = 0;
+static short showIt = 75;
+
+void KERNEL_MarkInterrupted();
+
+KernelUpcalls& KERNEL_Upcalls()
+{
+    static KernelUpcalls upcalls;
+    return upcalls;
+}
+
+static const char* numberedString(short number, const char* fallback)
+{
+    const char* text = KERNEL_Upcalls().string ? KERNEL_Upcalls().string(number) : nullptr;
+    return text ? text : fallback;
+}
+
+short GEI_Init()
+{
+    // OCCT needs no start-up of its own: the bridge only marks itself running.
+    if (gACISOn)
+        return gACISOn;
+    gACISOn = 1;
+    showIt = 75;
+    return gACISOn;
+}
+
+short GEI_CleanUp()
+{
+    gACISOn = 0;
+    return 1;
+}
+
+// OCCT keeps no history states; undo never relies on kernel history.
+void GEI_DeleteDeltaStates() {}
+
+void GEI_SetShowErrorDialog(short on) { gShowErrorDlg = on; }
+
+short GEI_GetEngineID() { return 1; }
+
+const char* GEI_KernelVersion() { return "Open CASCADE Technology " OCC_VERSION_COMPLETE; }
+
+void ReportError(const outcome& result, EntData* entity, const char* text)
+{
+    if (gShowErrorDlg == 0 || errorDlgIsBusy)
+        return;
+    std::string message;
+    if (text != nullptr)
+        message = text;
+    else if (!result.message.empty())
+        message = std::string(find_err_mess(result.err)) + ": " + result.message;
+    else
+        message = find_err_mess(result.err);
+    unsigned char ownerKind = 0;
+    if (entity != nullptr) {
+        char name[256] = {};
+        entity->GetName(name, sizeof name);
+        message += ":";
+        message += name;
+        ownerKind = entity->m_flags.ownerKind;
+        entity->m_flags.ownerKind = 1;
+    }
+    if (message.size() > 254)
+        message.resize(254);
+    errorDlgIsBusy = 1;
+    int16_t regen = globals ? globals->regenEnabled : 1;
+    if (globals)
+        globals->regenEnabled = 0;
+    if (KERNEL_Upcalls().alert)
+        KERNEL_Upcalls().alert(3, message.c_str(), numberedString(1, "Kernel error"));
+    // The value it had before: work that switched regeneration off keeps it off.
+    if (globals)
+        globals->regenEnabled = regen;
+    errorDlgIsBusy = 0;
+    if (entity != nullptr)
+        entity->m_flags.ownerKind = ownerKind;
+}
+
+void ACISCheckInterrupt(const char*)
+{
+    // The error code of the work in progress (say a failed allocation) is
+    // kept: only an abort sets it.
+    if (--showIt > 0)
+        return;
+    showIt = 75;
+    const KernelUpcalls& up = KERNEL_Upcalls();
+    if (globals != nullptr && globals->checkKernelAbort && up.keyHit && up.keyHit() == 27) {
+        int16_t regen = globals->regenEnabled;
+        globals->regenEnabled = 0;
+        bool abort = up.currentToolItem && up.currentToolItem() == 8;
+        if (!abort && up.alert)
+            abort = up.alert(2, numberedString(14, "Stop the current operation?"),
+                             numberedString(15, "Interrupt")) == 1;
+        globals->regenEnabled = regen;
+        if (abort) {
+            globals->errorCode = 333;
+            globals->kernelAbortCode = 333;
+            KERNEL_MarkInterrupted();
+            return;
+        }
+    }
+    if (up.showBusy && (globals == nullptr || globals->showStatus))
+        up.showBusy();
+}
+
+short ToolkitCheckInterrupt()
+{
+    if (KERNEL_Upcalls().showBusy && (globals == nullptr || globals->showStatus))
+        KERNEL_Upcalls().showBusy();
+    return 0;
+}

@@ -1,0 +1,96 @@
+// Inside the kernel bridge: what a BODY holds over OCCT, the API bracket that
+// turns OCCT failures and user aborts into outcomes, and the carrying of
+// attributes through an OCCT operation's history. Included by src/kernel and
+// its tests only.
+#pragma once
+
+#include <BRepBuilderAPI_MakeShape.hxx>
+#include <BRepTools_History.hxx>
+#include <Message_ProgressRange.hxx>
+#include <Standard_Failure.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Trsf.hxx>
+
+#include <functional>
+#include <unordered_map>
+
+#include "kernel/kernel.h"
+
+// The program's attributes of one face or edge (or of a body without either).
+struct TopoAttributes {
+    long id = -1;
+    bool hasColour = false;
+    rgb_color colour;
+    bool doubleSided = false;
+    bool empty() const { return id == -1 && !hasColour && !doubleSided; }
+};
+
+struct ShapeKeyHash {
+    size_t operator()(const TopoDS_Shape& s) const { return std::hash<const void*>()(s.TShape().get()); }
+};
+struct ShapeKeyEqual {
+    bool operator()(const TopoDS_Shape& a, const TopoDS_Shape& b) const { return a.IsSame(b); }
+};
+// Keyed on sub-shapes without location, so that moving the body keeps them.
+using AttributeMap = std::unordered_map<TopoDS_Shape, TopoAttributes, ShapeKeyHash, ShapeKeyEqual>;
+
+struct BODY::Data {
+    // The body's geometry and its own transform; the shape seen by OCCT
+    // algorithms is Shape().
+    TopoDS_Shape base;
+    gp_Trsf trsf;
+    AttributeMap attributes;
+    TopoAttributes bodyAttributes;  // for a body without faces and edges
+
+    // The fixed order of faces, edges and vertices (TopExp::MapShapes on the base).
+    TopTools_IndexedMapOfShape faces, edges, vertices;
+    std::vector<std::unique_ptr<FACE>> faceHandles;
+    std::vector<std::unique_ptr<EDGE>> edgeHandles;
+    std::vector<std::unique_ptr<VERTEX>> vertexHandles;
+
+    TopoDS_Shape Shape() const;
+};
+
+// A sub-shape in unlocated form, the key of the attribute maps.
+inline TopoDS_Shape KERNEL_Key(const TopoDS_Shape& s) { return s.Located(TopLoc_Location()); }
+
+// A new body over a shape (taken as it stands, location and all); its
+// topology order is set here.
+BODY* KERNEL_MakeBody(const TopoDS_Shape& shape);
+// The body's shape in model space (its own transform applied).
+TopoDS_Shape KERNEL_Shape(const BODY* body);
+// The OCCT sub-shape of a face, edge or vertex handle, in model space.
+TopoDS_Shape KERNEL_SubShape(ENTITY* entity);
+// The attributes of a face, edge or body (null for other kinds); `create`
+// makes an empty record when there is none.
+TopoAttributes* KERNEL_Attributes(ENTITY* entity, bool create);
+// Replaces the body's shape by the result of an operation on it; its
+// face, edge and vertex handles are made anew.
+void KERNEL_ReplaceShape(BODY* body, const TopoDS_Shape& shape, AttributeMap attributes);
+
+// Runs `fn` inside the API bracket: OCCT exceptions and aborts become the
+// outcome; nothing is thrown out of it.
+outcome KERNEL_Bracket(const std::function<void()>& fn);
+// A progress range whose indicator carries the abort poll: pass it to OCCT
+// algorithms that take one. Valid for the bracket that asked for it.
+Message_ProgressRange KERNEL_Progress();
+
+// The attributes of the old body's faces and edges carried to the shape of an
+// operation's result, by the operation's history: a modified sub-shape passes
+// its attributes to every image (a split keeps them on each piece); where
+// several meet in one image, the one that survives unchanged keeps its own,
+// else the first in the old body's order wins. A result sub-shape the history
+// does not reach takes those of an old one of the same geometry (the same
+// mass and centre), when there is exactly one. `history` may be null.
+AttributeMap KERNEL_CarryAttributes(const BODY* from, const TopoDS_Shape& result,
+                                    const Handle(BRepTools_History) & history);
+// The same with the history of a shape-building algorithm.
+AttributeMap KERNEL_CarryAttributes(const BODY* from, const TopoDS_Shape& result, BRepBuilderAPI_MakeShape& maker);
+// The attributes of `from` given to the images of its base sub-shapes under a
+// rewrite of its geometry that keeps the topology (a copy, a transform):
+// `image` answers the rewritten sub-shape, or a null shape.
+AttributeMap KERNEL_MapAttributes(const BODY* from, const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image);
+// A new body of an operation's result carrying `from`'s attributes.
+BODY* KERNEL_ResultBody(const BODY* from, const TopoDS_Shape& result, const Handle(BRepTools_History) & history);

@@ -1,0 +1,133 @@
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <GProp_GProps.hxx>
+
+#include <cstdio>
+#include <string>
+
+#include "kernel_test_support.h"
+
+namespace {
+
+class BodyRecords : public KernelTest {
+protected:
+    void SetUp() override
+    {
+        KernelTest::SetUp();
+        file = std::tmpfile();
+    }
+    void TearDown() override
+    {
+        std::fclose(file);
+        KernelTest::TearDown();
+    }
+    FILE* file = nullptr;
+};
+
+gp_Pnt centreOf(BODY* body)
+{
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(KERNEL_Shape(body), props);
+    return props.CentreOfMass();
+}
+
+}  // namespace
+
+TEST_F(BodyRecords, ABodySavedAndReadBackHasTheSameIdsColoursFlagsAndPlace)
+{
+    for (char kind : {char(1), char(2)}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::rewind(file);
+        TestEntity solid(ENT_SOLID);
+        GEI_AssignBody(&solid, KERNEL_MakeBody(BRepPrimAPI_MakeCylinder(2, 5).Shape()), 0);
+        BODY* body = static_cast<BODY*>(GEI_GetEntity(&solid));
+        std::vector<FACE*> faces;
+        api_get_faces(body, faces);
+        GEI_SetACISColor(RGB8{1, 2, 3}, faces[2]);
+        GEI_SetDoubleSided(faces[1], true);
+        GEI_Translate(&solid, Pt3D(3, 0, 0));
+        solid.Color(RGB8{40, 50, 60});
+        ASSERT_EQ(GEI_WriteEntity(&solid, file, kind), 1);
+        FILEIO_write_int(file, kind, 4242);
+
+        std::rewind(file);
+        cur_qoz_id = 2;
+        TestEntity read(ENT_SOLID);
+        ASSERT_EQ(GEI_ReadEntity(&read, file, kind), 1);
+        EXPECT_EQ(FILEIO_read_int(file, kind), 4242) << "the reader ends behind the block";
+        BODY* back = static_cast<BODY*>(GEI_GetEntity(&read));
+        EXPECT_EQ(faceIds(back), faceIds(body));
+        EXPECT_EQ(edgeIds(back), edgeIds(body));
+        std::vector<FACE*> readFaces;
+        api_get_faces(back, readFaces);
+        RGB8 colour;
+        ASSERT_TRUE(GEI_GetAcisColor(readFaces[2], false, &colour));
+        EXPECT_EQ(colour, (RGB8{1, 2, 3}));
+        ASSERT_TRUE(GEI_GetAcisColor(back, false, &colour));
+        EXPECT_EQ(colour, (RGB8{40, 50, 60}));
+        EXPECT_TRUE(GEI_IsDoubleSided(readFaces[1]));
+        EXPECT_FALSE(GEI_IsDoubleSided(readFaces[0]));
+        EXPECT_NEAR(centreOf(back).X(), 3, 1e-9);
+        EXPECT_NEAR(centreOf(back).Z(), 2.5, 1e-9);
+        // The counter is raised past the ids read.
+        long highest = 0;
+        for (long id : edgeIds(back))
+            highest = std::max(highest, id);
+        EXPECT_EQ(cur_qoz_id, highest + 1);
+    }
+}
+
+TEST_F(BodyRecords, AnEntityWithoutABodyWritesNothing)
+{
+    TestEntity solid(ENT_SOLID);
+    EXPECT_EQ(GEI_WriteEntity(&solid, file, 1), 0);
+    EXPECT_EQ(std::ftell(file), 0);
+}
+
+TEST_F(BodyRecords, ABlockOfAnotherKernelOrADamagedOneFailsWithoutLeavingTheRecord)
+{
+    // Another kernel's text block inside a size field.
+    long pos = FILEIO_GetDataPos(file, 1);
+    std::fputs("700 0 1 0\n@33 Kestro v1 @11 ACIS 7.0\nbody $-1 -1 $-1 $1 $-1 $2 #\nEnd-of-ACIS-data\n", file);
+    FILEIO_SetDataSize(file, 1, pos);
+    FILEIO_write_int(file, 1, 77);
+    std::rewind(file);
+    TestEntity solid(ENT_SOLID);
+    EXPECT_EQ(GEI_ReadEntity(&solid, file, 1), 0);
+    EXPECT_EQ(GEI_GetEntity(&solid), nullptr);
+    EXPECT_EQ(FILEIO_read_int(file, 1), 77);
+
+    // Our own block cut short at every length: never a crash, never a body.
+    std::unique_ptr<BODY> body(makeBoxBody());
+    GEI_SetEdgeFaceID(body.get(), 0);
+    for (char kind : {char(1), char(2)}) {
+        FILE* whole = std::tmpfile();
+        GEI_WriteBody(body.get(), whole, kind);
+        long length = std::ftell(whole);
+        std::string bytes(length, '\0');
+        std::rewind(whole);
+        ASSERT_EQ(std::fread(bytes.data(), 1, length, whole), static_cast<size_t>(length));
+        std::fclose(whole);
+        for (long cut : {length / 5, length / 2, length - 40, length - 1}) {
+            FILE* part = std::tmpfile();
+            std::fwrite(bytes.data(), 1, cut, part);
+            std::rewind(part);
+            BODY* read = GEI_ReadBody(part, kind);
+            EXPECT_EQ(read, nullptr) << static_cast<int>(kind) << " cut at " << cut;
+            delete read;
+            std::fclose(part);
+        }
+        // A byte changed inside the shape data fails the check sum.
+        std::string damaged = bytes;
+        damaged[length / 2] ^= 0x5a;
+        FILE* part = std::tmpfile();
+        std::fwrite(damaged.data(), 1, length, part);
+        std::fputs("tail", part);
+        std::rewind(part);
+        EXPECT_EQ(GEI_ReadBody(part, kind), nullptr);
+        char tail[5] = {};
+        EXPECT_EQ(std::fread(tail, 1, 4, part), 4u);
+        EXPECT_STREQ(tail, "tail") << "the reader ends behind the damaged block";
+        std::fclose(part);
+    }
+}
