@@ -41,12 +41,14 @@ public:
     // operation.
     int16_t errorCode = 0;
     int16_t kernelAbortCode = 0;
-    // Kernel work: the abort poll acts only while checkKernelAbort is set;
-    // progress and the busy cursor are shown only while showStatus is set;
-    // solids are not regenerated while regenEnabled is 0 (an alert is up).
-    uint8_t checkKernelAbort = 1;
-    uint8_t showStatus = 1;
-    int16_t regenEnabled = 1;
+    // Kernel work: the abort poll looks for Escape only while
+    // kernelInterruptEnabled is set; progress and the busy cursor show only
+    // while statusDisplayEnabled is set; solids and surfaces check their
+    // kernel display status only while kernelStatusCheck is set (a kernel
+    // error report clears it; the abort poll clears it while its alert is up).
+    uint8_t kernelInterruptEnabled = 1;
+    uint8_t statusDisplayEnabled = 1;
+    uint8_t kernelStatusCheck = 1;
     // Key-state words by key kind; see the named slots below.
     int32_t keyState[18] = {};
 

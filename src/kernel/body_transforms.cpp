@@ -112,13 +112,13 @@ short GEI_XFormEntity(EntData* entity, const Matrix4& matrix)
     ENTITY* kernelEntity = GEI_GetEntity(entity);
     if (kernelEntity == nullptr)
         return 0;
-    uint8_t status = globals ? globals->showStatus : 0, abort = globals ? globals->checkKernelAbort : 0;
+    uint8_t status = globals ? globals->statusDisplayEnabled : 0, abort = globals ? globals->kernelInterruptEnabled : 0;
     if (globals)
-        globals->showStatus = globals->checkKernelAbort = 0;
+        globals->statusDisplayEnabled = globals->kernelInterruptEnabled = 0;
     short done = GEI_XForm(kernelEntity, matrix);
     if (globals) {
-        globals->showStatus = status;
-        globals->checkKernelAbort = abort;
+        globals->statusDisplayEnabled = status;
+        globals->kernelInterruptEnabled = abort;
     }
     return done;
 }

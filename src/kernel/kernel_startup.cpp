@@ -75,14 +75,14 @@ void ReportError(const outcome& result, EntData* entity, const char* text)
     if (message.size() > 254)
         message.resize(254);
     errorDlgIsBusy = 1;
-    int16_t regen = globals ? globals->regenEnabled : 1;
+    uint8_t regen = globals ? globals->kernelStatusCheck : 1;
     if (globals)
-        globals->regenEnabled = 0;
+        globals->kernelStatusCheck = 0;
     if (KERNEL_Upcalls().alert)
         KERNEL_Upcalls().alert(3, message.c_str(), numberedString(1, "Kernel error"));
     // The value it had before: work that switched regeneration off keeps it off.
     if (globals)
-        globals->regenEnabled = regen;
+        globals->kernelStatusCheck = regen;
     errorDlgIsBusy = 0;
     if (entity != nullptr)
         entity->m_flags.ownerKind = ownerKind;
@@ -96,14 +96,14 @@ void ACISCheckInterrupt(const char*)
         return;
     showIt = 75;
     const KernelUpcalls& up = KERNEL_Upcalls();
-    if (globals != nullptr && globals->checkKernelAbort && up.keyHit && up.keyHit() == 27) {
-        int16_t regen = globals->regenEnabled;
-        globals->regenEnabled = 0;
+    if (globals != nullptr && globals->kernelInterruptEnabled && up.keyHit && up.keyHit() == 27) {
+        uint8_t regen = globals->kernelStatusCheck;
+        globals->kernelStatusCheck = 0;
         bool abort = up.currentToolItem && up.currentToolItem() == 8;
         if (!abort && up.alert)
             abort = up.alert(2, numberedString(14, "Stop the current operation?"),
                              numberedString(15, "Interrupt")) == 1;
-        globals->regenEnabled = regen;
+        globals->kernelStatusCheck = regen;
         if (abort) {
             globals->errorCode = 333;
             globals->kernelAbortCode = 333;
@@ -111,13 +111,13 @@ void ACISCheckInterrupt(const char*)
             return;
         }
     }
-    if (up.showBusy && (globals == nullptr || globals->showStatus))
+    if (up.showBusy && (globals == nullptr || globals->statusDisplayEnabled))
         up.showBusy();
 }
 
 short ToolkitCheckInterrupt()
 {
-    if (KERNEL_Upcalls().showBusy && (globals == nullptr || globals->showStatus))
+    if (KERNEL_Upcalls().showBusy && (globals == nullptr || globals->statusDisplayEnabled))
         KERNEL_Upcalls().showBusy();
     return 0;
 }

@@ -76,8 +76,8 @@ TEST_F(BodyTransforms, ATranslationMatrixMovesTheBodyEvenWithOtherRotationRows)
     EXPECT_EQ(GEI_XFormEntity(&solid, m), 1);
     expectExtent(extentOf(body()), 5, 0, -1, 6, 2, 2);
     expectIdsKept();
-    EXPECT_EQ(globals->checkKernelAbort, 1);
-    EXPECT_EQ(globals->showStatus, 1);
+    EXPECT_EQ(globals->kernelInterruptEnabled, 1);
+    EXPECT_EQ(globals->statusDisplayEnabled, 1);
 }
 
 TEST_F(BodyTransforms, ARotationAboutAnAxisThroughAPointTurnsTheBody)

@@ -69,12 +69,12 @@ TEST_F(KernelStartup, AFailureAlertShowsTheKernelTextAndTheEntityName)
     TestEntity solid(ENT_SOLID);
     solid.SetName("Bracket");
     solid.m_flags.ownerKind = 0;
-    globals->regenEnabled = 0;
+    globals->kernelStatusCheck = 0;
     ReportError(outcome{}, &solid, "Cannot blend");
     EXPECT_EQ(script.lastText, "Cannot blend:Bracket");
     EXPECT_EQ(solid.m_flags.ownerKind, 0);
     // Regeneration stays as the caller had it, and no alert is left busy.
-    EXPECT_EQ(globals->regenEnabled, 0);
+    EXPECT_EQ(globals->kernelStatusCheck, 0);
     EXPECT_EQ(errorDlgIsBusy, 0);
 
     ReportError(outcome{}, nullptr, std::string(600, 'x').c_str());
@@ -155,7 +155,7 @@ TEST_F(KernelStartup, ThePollActsOnEvery75thCallAndOnlyWhileTheSwitchIsOn)
     for (int i = 0; i < 75 * 4; i++)
         ACISCheckInterrupt(nullptr);
     EXPECT_EQ(script.alerts, 4);
-    globals->checkKernelAbort = 0;
+    globals->kernelInterruptEnabled = 0;
     for (int i = 0; i < 75 * 2; i++)
         ACISCheckInterrupt(nullptr);
     EXPECT_EQ(script.alerts, 4);
