@@ -308,6 +308,15 @@ bool EventQueue::takeMouseUp(EventRecord& event)
     return false;
 }
 
+bool EventQueue::takeWaiting(EventRecord& event)
+{
+    if (m_events.empty())
+        return false;
+    event = m_events.front();
+    m_events.pop_front();
+    return true;
+}
+
 void EventQueue::flush()
 {
     pump();

@@ -86,6 +86,9 @@ public:
     void wait(uint32_t ticks);
     // Removes the first waiting mouse-up (a tracking loop ends with it).
     bool takeMouseUp(EventRecord& event);
+    // Removes the first waiting record, whatever its kind, without asking
+    // the update source (menu tracking reads its input in order).
+    bool takeWaiting(EventRecord& event);
     // Drops every waiting event.
     void flush();
     size_t size() const { return m_events.size(); }
