@@ -34,7 +34,8 @@ struct MenuItem {
     bool checked = false;
     char commandKey = 0;
     int submenuId = 0; // the id of the submenu it opens, 0 for none
-    bool hasIcon = false;
+    int iconId = 0;       // the program's icon number, for its owner
+    bool hasIcon = false; // whether icon holds bits to draw
     MenuIcon icon{};
     bool isSeparator() const { return text == "-"; }
 };

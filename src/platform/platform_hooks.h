@@ -95,6 +95,13 @@ struct PlatformHooks {
     bool (*hasAccessToAllUsers)() = nullptr;
     const char* (*allUsersFolder)() = nullptr;
     const char* (*userFolder)() = nullptr;
+
+    // Launching: opens a web address, or a file with the desktop's program
+    // for it; false when it could not. Opens a document file dropped on the
+    // screen in the program. Empty: the request is logged.
+    bool (*openURL)(const char* url) = nullptr;
+    bool (*finderLaunch)(const char* path) = nullptr;
+    bool (*openDocument)(const char* path) = nullptr;
 };
 
 PlatformHooks& PLATFORM_Hooks();
