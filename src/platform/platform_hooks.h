@@ -102,6 +102,8 @@ struct PlatformHooks {
     bool (*openURL)(const char* url) = nullptr;
     bool (*finderLaunch)(const char* path) = nullptr;
     bool (*openDocument)(const char* path) = nullptr;
+    // Draws a palette button of a style at (x, y) of the current port.
+    void (*drawPaletteButton)(short x, short y, short width, short height, short style) = nullptr;
 };
 
 PlatformHooks& PLATFORM_Hooks();
