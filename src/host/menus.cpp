@@ -50,9 +50,9 @@ void useMenuFont(Port& p)
     p.setTextMode(kSrcOr);
 }
 
-int measure(std::string_view text)
+int measure(std::string_view text, int face = 0)
 {
-    return static_cast<int>(fonts().textWidth(kSystemFontNumber, kTextSize, 0, text) + 0.5);
+    return static_cast<int>(fonts().textWidth(kSystemFontNumber, kTextSize, face, text) + 0.5);
 }
 
 int itemHeight(const MenuItem& item) { return item.isSeparator() ? kMenuSeparatorHeight : kMenuItemHeight; }
@@ -217,7 +217,7 @@ std::vector<Rect> MenuBar::titleRects() const
     std::vector<Rect> rects;
     int x = kBarLeft;
     for (const Menu* m : m_bar) {
-        int w = measure(m->title()) + 2 * kBarTitlePadding;
+        int w = measure(m->title(), rects.empty() ? kBold : 0) + 2 * kBarTitlePadding;
         rects.push_back({x, 0, x + w, kMenuBarHeight});
         x += w;
     }
@@ -243,7 +243,10 @@ void MenuBar::draw(Port& strip) const
         }
         strip.setForeColor(marked ? kWhite : m.enabled() ? kText : kDisabledText);
         strip.moveTo(rects[i].left + kBarTitlePadding, (kMenuBarHeight - 1 + fi.ascent - fi.descent) / 2);
+        // The first title is the application's, in bold.
+        strip.setTextFace(i == 0 ? kBold : 0);
         strip.drawText(m.title());
+        strip.setTextFace(0);
     }
 }
 
