@@ -1,9 +1,11 @@
 // Shows the program's menus on the screen: the menu bar, the File menu open
 // with its Export submenu, check marks, disabled items and shortcuts, and a
 // tool tip over a palette. Writes the composed screen as a PNG and ends.
-//   menus_demo file.png
+// With a second file name it also writes the screen with the standard alert.
+//   menus_demo menus.png [alert.png]
 #include <cstdio>
 
+#include "host/alert.h"
 #include "host/clock.h"
 #include "host/fonts.h"
 #include "host/menus.h"
@@ -134,16 +136,29 @@ int main(int argc, char** argv)
     // The File menu held open with the pointer on Export and then on its first item.
     MenuBar& bar = platform::liveMenuBar();
     SYS_DrawMenuBar();
-    MenuTracker tracker(bar, screen.windows());
-    Rect title = bar.titleRects()[1];
-    tracker.move({title.left + 5, 10});
-    Rect exportRow = tracker.itemRect(0, 7);
-    tracker.move({exportRow.left + 40, exportRow.top + 5});
-    Rect png1 = tracker.itemRect(1, 1);
-    tracker.move({png1.left + 40, png1.top + 5});
-    screen.present();
-    bool written = screen.writePng(png);
-    std::printf("%s %s\n", written ? "wrote" : "could not write", png);
+    bool written = false;
+    {
+        MenuTracker tracker(bar, screen.windows());
+        Rect title = bar.titleRects()[1];
+        tracker.move({title.left + 5, 10});
+        Rect exportRow = tracker.itemRect(0, 7);
+        tracker.move({exportRow.left + 40, exportRow.top + 5});
+        Rect png1 = tracker.itemRect(1, 1);
+        tracker.move({png1.left + 40, png1.top + 5});
+        screen.present();
+        written = screen.writePng(png);
+        std::printf("%s %s\n", written ? "wrote" : "could not write", png);
+    }
+    if (argc > 2) {
+        SYS_ToolTip(kTipHide, 0, 0, nullptr);
+        Alert alert(screen, {"Save changes to \xD2" "Bracket\xD3?",
+                             "Your changes are lost if you close the drawing without saving it. "
+                             "Saving keeps a backup of the previous version.",
+                             "Save", "Cancel", "Don\xD5t Save"});
+        screen.present();
+        written = screen.writePng(argv[2]) && written;
+        std::printf("wrote %s\n", argv[2]);
+    }
     SYS_ToolTip(kTipDisposeWorld, 0, 0, nullptr);
     platform::useScreen(nullptr);
     return written ? 0 : 1;
