@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "host/fonts.h"
+#include "host/theme.h"
 
 namespace host {
 
@@ -19,22 +20,21 @@ constexpr int kLineHeight = 18;
 constexpr int kButtonHeight = 26;
 constexpr int kButtonGap = 10;
 constexpr int kMinButtonWidth = 84;
-constexpr int kTextSize = 13;
+using theme::kTextSize;
 
 constexpr RGB16 kBackground{0xF4F4, 0xF4F4, 0xF5F5};
-constexpr RGB16 kText{0x1E1E, 0x1F1F, 0x2121};
+using theme::kText;
 constexpr RGB16 kButton{0xE2E2, 0xE3E3, 0xE6E6};
 constexpr RGB16 kButtonPressed{0xC4C4, 0xC6C6, 0xCBCB};
-constexpr RGB16 kDefaultButton{0x2F2F, 0x6D6D, 0xD6D6};
-constexpr RGB16 kDefaultPressed{0x2222, 0x5252, 0xA8A8};
+constexpr RGB16 kDefaultButton = theme::kHighlight;
+constexpr RGB16 kDefaultPressed = theme::kHighlightPressed;
 constexpr RGB16 kStop{0xD8D8, 0x3B3B, 0x3333};
 
-constexpr unsigned char kReturn = 13, kEnter = 3, kEscape = 27;
+using theme::kEnter;
+using theme::kEscape;
+using theme::kReturn;
 
-int measure(std::string_view text, int face = 0)
-{
-    return static_cast<int>(fonts().textWidth(kSystemFontNumber, kTextSize, face, text) + 0.5);
-}
+int measure(std::string_view text, int face = 0) { return theme::textWidth(text, face); }
 
 // Words wrapped to width; line feeds and carriage returns break lines, a
 // word wider than the line is cut where it no longer fits.

@@ -7,12 +7,13 @@
 #include <cctype>
 
 #include "host/fonts.h"
+#include "host/theme.h"
 
 namespace host {
 
 namespace {
 
-constexpr int kTextSize = 13;
+using namespace theme; // text size, colours and keys
 constexpr int kPanelPadding = 4;   // above the first and below the last item
 constexpr int kCheckColumn = 26;   // left of the text: check mark or icon
 constexpr int kRightMargin = 14;
@@ -25,15 +26,8 @@ constexpr int kBarLeft = 8;
 constexpr RGB16 kBarBackground{0xF6F6, 0xF6F6, 0xF7F7};
 constexpr RGB16 kBarLine{0xC8C8, 0xC9C9, 0xCCCC};
 constexpr RGB16 kPanelBackground{0xFCFC, 0xFCFC, 0xFDFD};
-constexpr RGB16 kText{0x1E1E, 0x1F1F, 0x2121};
-constexpr RGB16 kDisabledText{0x9E9E, 0xA0A0, 0xA4A4};
 constexpr RGB16 kShortcutText{0x6E6E, 0x7070, 0x7474};
-constexpr RGB16 kHighlight{0x2F2F, 0x6D6D, 0xD6D6};
 constexpr RGB16 kSeparator{0xDCDC, 0xDDDD, 0xE0E0};
-
-// Control characters of the arrow, Return, Enter and Escape keys.
-constexpr unsigned char kLeftArrow = 28, kRightArrow = 29, kUpArrow = 30, kDownArrow = 31;
-constexpr unsigned char kReturn = 13, kEnter = 3, kEscape = 27;
 
 std::string shortcutText(char key)
 {
@@ -50,10 +44,7 @@ void useMenuFont(Port& p)
     p.setTextMode(kSrcOr);
 }
 
-int measure(std::string_view text, int face = 0)
-{
-    return static_cast<int>(fonts().textWidth(kSystemFontNumber, kTextSize, face, text) + 0.5);
-}
+int measure(std::string_view text, int face = 0) { return theme::textWidth(text, face); }
 
 int itemHeight(const MenuItem& item) { return item.isSeparator() ? kMenuSeparatorHeight : kMenuItemHeight; }
 
