@@ -195,6 +195,8 @@ void SYS_InitMenus()
     MenuState& s = state();
     s.live.clear();
     s.live.attachStrip(nullptr);
+    // The screen shows every step of tracking.
+    s.live.setTrackingObserver([] { platform::screen().present(); });
     s.menus.clear();
     s.bars.clear();
     s.fullBar = s.reducedBar = s.helpMenu = 0;
