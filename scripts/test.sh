@@ -11,11 +11,12 @@ jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KESTRO_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j "$jobs"
 
-# Headless tests first, then the display ones in a virtual X server.
+# Headless tests first, then the display ones in a virtual X server, one at
+# a time: they send real input to whichever window has the focus.
 export SDL_VIDEODRIVER=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE display
 if ctest --test-dir "$build" -N -L display | grep -q 'Total Tests: [1-9]'; then
   unset SDL_VIDEODRIVER
   xvfb-run -a -s "-screen 0 1440x900x24" \
-    ctest --test-dir "$build" --output-on-failure -j "$jobs" -L display
+    ctest --test-dir "$build" --output-on-failure -L display
 fi

@@ -1,6 +1,7 @@
 // The store of named parameters, constants and macros.
 #include "base/parameters.h"
 
+#include "base/app_folders.h"
 #include "base/expression.h"
 #include "base/ini_file.h"
 #include "base/string_utils.h"
@@ -167,11 +168,9 @@ const char SectMacros[] = "Macros";
 const char SectConsts[] = "Consts";
 const char SectParams[] = "Params";
 
-// The user's macros file ("UserMacros.ini", settings file 23 of the user's
-// folder). The folder tables that resolve it are not part of the build yet;
-// until they are, no default file is read or written, and callers name the
-// file themselves.
-std::string userMacrosFile() { return std::string(); }
+// The user's macros file ("UserMacros.ini", settings file 23, kept in the
+// user's folder).
+std::string userMacrosFile() { return FILE_BuildIniFile(2, 23); }
 
 // The value texts of a section, in file order, skipping empty ones.
 template <typename Use>

@@ -1,13 +1,18 @@
 // The fixture of the base services' tests: fresh preferences, a small
 // strings table with the unit texts and the evaluator's error title, and a
-// message box that records what it was asked to show.
+// message box that records what it was asked to show. HOME and the XDG
+// folders point into a temporary folder, so that files the services save (the
+// user's macros) never reach the real user's folder.
 #pragma once
 
+#include "base/app_folders.h"
 #include "base/international_strings.h"
 #include "base/prefs.h"
 #include "base/upcalls.h"
 
 #include <gtest/gtest.h>
+
+#include "support/temp_home.h"
 
 #include <map>
 #include <memory>
@@ -53,6 +58,7 @@ class BaseServicesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        FILE_ResetFolderState();  // user files resolve inside this test's home
         m_prefs = std::make_unique<UserPrefs>();
         prefs = m_prefs.get();
         std::vector<std::string> texts(5393);
@@ -69,11 +75,14 @@ protected:
         BASE_Upcalls().documentVariable = nullptr;
         SS = nullptr;
         prefs = nullptr;
+        FILE_ResetFolderState();
     }
 
     void setDocumentUnit(short unit) { prefs->unitGroup->UnitType = unit; }
     void setCommaAsDecimal(bool on) { prefs->localGroup->CommaAsDecimal = on ? 1 : 0; }
     void setDecimals(short digits) { prefs->unitGroup->DisplayDecimalDigits = digits; }
+
+    testing_support::TempHome m_home;
 
 private:
     std::unique_ptr<UserPrefs> m_prefs;

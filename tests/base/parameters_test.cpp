@@ -1,11 +1,12 @@
 // The store of named parameters, constants and macros.
 #include "base/parameters.h"
 
+#include "base/app_folders.h"
 #include "base/base_fixture.h"
+#include "base/path_names.h"
 #include "base/expression.h"
 #include "base/ini_file.h"
 #include "support/temp_dir.h"
-#include "support/temp_home.h"
 
 #include <fstream>
 #include <string>
@@ -100,7 +101,6 @@ protected:
         return value;
     }
 
-    testing_support::TempHome m_home;
     int m_count = 0;
 };
 
@@ -142,6 +142,20 @@ TEST_F(UserMacros, WritingReplacesTheThreeSectionsAndLeavesProgramValuesOut)
               "screenHt=0.0000000000000000\r\n"
               "\r\n[Params]\r\nlen=2.0000000000000000\r\n"
               "\r\n[Macros]\r\ntwice=len*2\r\n");
+}
+
+TEST_F(UserMacros, TheUsersOwnFileIsWrittenInTheUserFolderAndReadBack)
+{
+    const std::string path = FILE_BuildIniFile(2, 23);
+    ASSERT_EQ(path.rfind(m_home.path(), 0), 0u) << path;
+    EXPECT_EQ(Path::Name(path), "UserMacros.ini");
+    EXPEVAL_PMgr.AddParam("userLen", 4.0, 1);
+    EXPEVAL_PMgr.WriteUserMacros();
+    EXPECT_NE(testing_support::readFile(path).find("userLen=4.0000000000000000\r\n"), std::string::npos);
+    _ParamMgr next;
+    next.ReadUserMacros(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(valueOf(next, "userLen"), 4);
+    EXPEVAL_PMgr.DeleteParam("userLen");
 }
 
 TEST_F(UserMacros, DefinitionsOfAMillimetreDocumentReadBackAsTyped)

@@ -1,0 +1,135 @@
+// Writing and reading blocks of simple entities (lines of two points) in the
+// text and the binary form, for 10,000 and 100,000 entities, beside one
+// fwrite of the same number of bytes: reading must grow linearly with the
+// entity count.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/fileio.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_stream.h"
+
+namespace {
+
+class BenchLine : public EntData {
+public:
+    BenchLine() { m_flags.SetType(ENT_LINE); }
+};
+
+EntListClass& sampleList(long count)
+{
+    static std::map<long, std::unique_ptr<EntListClass>> lists;
+    auto& list = lists[count];
+    if (!list) {
+        list = std::make_unique<EntListClass>();
+        for (long i = 0; i < count; ++i) {
+            auto* line = new BenchLine();
+            const Pt3D ends[] = {Pt3D(i * 0.5, 1.25, -3.0), Pt3D(i * 0.5 + 10.0, 7.5, 2.0)};
+            line->AssignPts(ends, 2);
+            list->Insert(line);
+        }
+    }
+    return *list;
+}
+
+// The bytes of a written block, kept per (kind, count).
+const std::string& sampleBytes(char kind, long count)
+{
+    static std::map<std::pair<char, long>, std::string> blocks;
+    std::string& bytes = blocks[{kind, count}];
+    if (bytes.empty()) {
+        std::FILE* file = std::tmpfile();
+        ASC_ResetDepth();
+        ENTLIST_WriteEntities(file, kind, sampleList(count), 9);
+        std::fflush(file);
+        std::rewind(file);
+        int c;
+        while ((c = std::fgetc(file)) != EOF) bytes.push_back(static_cast<char>(c));
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+void registerKinds()
+{
+    static bool done = false;
+    if (!done) ENT_RegisterKind(ENT_LINE, [] { return static_cast<EntData*>(new BenchLine()); });
+    done = true;
+}
+
+void BM_WriteEntities(benchmark::State& state)
+{
+    const char kind = static_cast<char>(state.range(0));
+    const long count = state.range(1);
+    EntListClass& list = sampleList(count);
+    std::FILE* file = std::tmpfile();
+    for (auto _ : state) {
+        std::rewind(file);
+        ASC_ResetDepth();
+        ENTLIST_WriteEntities(file, kind, list, 9);
+        std::fflush(file);
+    }
+    std::fclose(file);
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sampleBytes(kind, count).size()));
+}
+
+void BM_ReadEntities(benchmark::State& state)
+{
+    registerKinds();
+    const char kind = static_cast<char>(state.range(0));
+    const long count = state.range(1);
+    const std::string& bytes = sampleBytes(kind, count);
+    std::FILE* file = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fflush(file);
+    for (auto _ : state) {
+        std::rewind(file);
+        ASC_ResetDepth();
+        EntListClass list;
+        if (!ENTLIST_ReadEntities(file, kind, list)) state.SkipWithError("read failed");
+        state.PauseTiming();
+        list.FreeList(1);
+        state.ResumeTiming();
+    }
+    std::fclose(file);
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+// One fwrite of as many bytes as the block of that form and count.
+void BM_FwriteSameBytes(benchmark::State& state)
+{
+    const std::string& bytes = sampleBytes(static_cast<char>(state.range(0)), state.range(1));
+    std::FILE* file = std::tmpfile();
+    for (auto _ : state) {
+        std::rewind(file);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fflush(file);
+    }
+    std::fclose(file);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+// Arguments: the file kind (10 text, 11 binary) and the entity count.
+void forms(benchmark::internal::Benchmark* b)
+{
+    for (int kind : {10, 11})
+        for (int count : {10000, 100000}) b->Args({kind, count});
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_WriteEntities)->Apply(forms);
+BENCHMARK(BM_ReadEntities)->Apply(forms);
+BENCHMARK(BM_FwriteSameBytes)->Apply(forms);
+
+}  // namespace
+
+BENCHMARK_MAIN();

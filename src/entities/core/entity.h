@@ -1,0 +1,209 @@
+// EntData: the base of every object a document stores. It holds the defining
+// points, the flag block with type, id, layer and pen, the cached display
+// points and extents, a block of class data, the name, the link chain and the
+// selected part ids, and declares the virtual operations through which the
+// rest of the program treats entities alike. Entities belong to an entity
+// list. Also the status codes of entity input and output.
+#pragma once
+
+#include <cstdint>
+
+#include "base/fileio.h"
+#include "base/math/matrix4.h"
+#include "base/math/pt3d.h"
+#include "entities/core/entity_flags.h"
+#include "entities/core/pen.h"
+
+struct SmartStruct;
+struct SelectStruct;
+struct SelectInfoStruct;
+class FaceListClass;
+class DCMGEIClass;
+
+// Results of entity input and output.
+enum : short {
+    ENT_IO_SKIPPED = 100,
+    ENT_IO_DONE = 101,
+    ENT_IO_FAILED = 102,
+};
+
+// The modelling build that makes new entities, stored as their creation build.
+inline constexpr double ModelingVersion = 87.7;
+
+// Undo action and flag kinds, as the undo list numbers them.
+using UndoActionType = short;
+using UndoFlagType = short;
+
+// The model, view and window boxes of an entity. An empty box holds 1e12 in
+// its minimum and -1e12 in its maximum.
+struct EntExtents {
+    Pt3D modelMin;
+    Pt3D modelMax;
+    Pt3D viewMin;
+    Pt3D viewMax;
+    int16_t winMinX = 0;
+    int16_t winMinY = 0;
+    int16_t winMaxX = 0;
+    int16_t winMaxY = 0;
+};
+
+// One selected part: a vertex, edge or face id and its kind (1 points).
+struct SelectedPartId {
+    int32_t id;
+    int16_t kind;
+};
+
+// Curves add the extras that follow the name in every curve's header.
+class CurveRecordExtras {
+public:
+    virtual ~CurveRecordExtras() = default;
+    virtual short WriteOtherCurve(FileStream file, char kind, short level) = 0;
+    virtual short ReadOtherCurve(FileStream file, char kind) = 0;
+};
+
+class EntData {
+public:
+    EntData();
+    // Entities are duplicated through the Copy operations, never by copying.
+    EntData(const EntData&);
+    EntData& operator=(const EntData&) = delete;
+
+    virtual ~EntData();
+    virtual bool Is3D() const { return true; }
+    virtual long GetNumDefPts() const { return m_numDefPts; }
+    virtual long ObjectSize();
+    virtual long MiscSize() { return 0; }
+    virtual short WriteHeader(FileStream file, char kind, short level);
+    virtual short ReadHeader(FileStream file, char kind);
+    virtual short WriteOther(FileStream file, char kind, short level);
+    virtual short ReadOther(FileStream file, char kind);
+    virtual void backup_restore(bool save);
+    virtual void AnalyseCPforSO();
+    virtual void Undo(UndoActionType, UndoFlagType) {}
+    virtual short GetResolution();
+    virtual void SetResolution(unsigned char level);
+    virtual void CalcDisplayPts(short, double) {}
+    virtual void AllocateMiscData(long size);
+    virtual bool CheckFlags() const;
+    virtual void CalcExtents(short how);
+    virtual void GetExtents(short kind, Pt3D* min, Pt3D* max);
+    virtual void Modify(short kind, Matrix4 m, Pt3D* points);
+    virtual EntData* Copy(const Matrix4&) { return nullptr; }
+    virtual short Copy(EntData*) { return 0; }
+    virtual short EntSelect(const SelectStruct& settings, double* dist, SelectInfoStruct* info);
+    virtual short CursorSelect(short x, short y, short size);
+    virtual uint16_t LayerId() const { return m_flags.layerId; }
+    virtual uint16_t ChangeLayer(uint16_t layer, EntData* entity);
+    virtual void Hilite(short kind, short mode);
+    virtual short Regen();
+    virtual EntType ClassType() const;
+    virtual void DrawAllWindows(short mode);
+    virtual void Draw(short mode);
+    virtual char* SetName(const char* name);
+    virtual char* GetName(char* buffer, short length);
+    virtual char* SetPartName(const char* name) { return SetName(name); }
+    virtual char* GetPartName(char* buffer, short length) { return GetName(buffer, length); }
+    virtual char* GetSubName(char* buffer, short length, short withId);
+    virtual void SetSelectPIds(long count, const long* ids, short kind);
+    virtual void AddSelectPId(long id, short kind);
+    virtual void RemoveSelectPId(long id, short kind);
+    virtual short RemoveLinks(short saveUndo, short makePlain);
+    virtual RGB8 Color() const;
+    virtual void Color(const RGB8& colour);
+    virtual void Color(short r, short g, short b);
+    virtual void ChangeDirection() {}
+    virtual short ApplyInverseScale(double a, double b);
+    virtual short Scale(int) { return 1; }
+    virtual void setSectionColor(int, const RGB8&) {}
+    virtual FaceListClass* GetFaceList() { return nullptr; }
+    virtual short getCursor() { return 20; }
+
+    // Defining points.
+    bool AllocatedPts() const { return m_defPts != nullptr; }
+    bool CheckRange(long i) const;
+    Pt3D GetPts(long i) const;
+    // Point i; the array itself (possibly null) for 0 and -99.
+    Pt3D* AccessPts(long i);
+    // Point i; out of range, a scratch origin whose changes no later read sees.
+    Pt3D& RefPts(long i);
+    void SetPts(long i, Pt3D p);
+    // Adopts an array from SafeMalloc as it is; the old one is not freed.
+    void SetPts(Pt3D* array, long count);
+    void AssignPts(const Pt3D* points, long count);
+    void AssignDPts(const Pt3D* points, short kind, long count);
+
+    // Display points.
+    long NumDisplayPts() const { return m_numDisplayPts; }
+    short DisplayPtKind() const { return m_displayPtKind; }
+    const DPt3D* DisplayPts() const { return m_displayPts; }
+
+    // Class data bytes.
+    long MiscDataSize() const { return m_miscSize; }
+    unsigned char* MiscData() { return m_miscData; }
+
+    // Selected part ids.
+    long SelectPIdCount() const { return m_numPartIds; }
+    const SelectedPartId* SelectPIds() const { return m_partIds; }
+
+    const EntExtents* Extents() const { return m_extents; }
+    SmartStruct* Links() const { return m_links; }
+    const char* StoredName() const { return m_name; }
+
+    // The entity header of the file forms.
+    static short HeaderVersionForLevel(short level);
+    short WriteBinaryHeader(FileStream file, char kind, short level);
+    short ReadBinaryHeader(FileStream file, char kind);
+
+    // Erases the entity by invalidating its window box grown by its pen.
+    void EraseExtents();
+
+    FlagData m_flags;
+    uint32_t m_workWord = 0;
+    int32_t m_fileId = 0;
+    unsigned char m_transparent = 0;
+    double m_creationBuild = ModelingVersion;
+    void* m_snapData = nullptr;
+    DCMGEIClass* m_constraintNode = nullptr;
+
+protected:
+    void freePoints();
+    void freeDisplayPoints();
+
+    Pt3D* m_defPts = nullptr;
+    int32_t m_numDefPts = 0;
+    EntExtents* m_extents = nullptr;
+    int32_t m_miscSize = 0;
+    unsigned char* m_miscData = nullptr;
+    int32_t m_numDisplayPts = 0;
+    int16_t m_displayPtKind = 0;
+    DPt3D* m_displayPts = nullptr;
+    SmartStruct* m_links = nullptr;
+    char* m_name = nullptr;
+    int32_t m_numPartIds = 0;
+    SelectedPartId* m_partIds = nullptr;
+};
+
+// GenericClass keeps an entity of a kind the program does not model as raw
+// bytes and writes it back under the type the file gave it.
+class GenericClass : public EntData {
+public:
+    GenericClass() = default;
+    ~GenericClass() override;
+
+    short WriteOther(FileStream file, char kind, short level) override;
+    short ReadOther(FileStream file, char kind) override;
+    short Regen() override { return 1; }
+    void Draw(short) override {}
+    short EntSelect(const SelectStruct&, double*, SelectInfoStruct*) override { return 0; }
+
+    int32_t RawSize() const { return m_rawSize; }
+    const unsigned char* RawData() const { return m_rawData; }
+    unsigned char HeldType() const { return m_heldType; }
+    bool WasGeneric() const { return m_wasGeneric != 0; }
+
+private:
+    int32_t m_rawSize = 0;
+    unsigned char* m_rawData = nullptr;
+    unsigned char m_heldType = 0;
+    unsigned char m_wasGeneric = 0;
+};

@@ -1,0 +1,148 @@
+// The flag block, its record "FlagData", and the entity id counter.
+#include "entities/core/entity_flags.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "base/globals.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/layers.h"
+#include "entities/core/read_checks.h"
+
+int32_t CurId = 1;
+
+namespace {
+
+// The counter stops at the largest id rather than overflow: only a damaged
+// file can bring it there.
+int32_t takeId() { return CurId < INT32_MAX ? CurId++ : CurId; }
+
+}  // namespace
+
+short FlagData::VersionForLevel(short level)
+{
+    if (level < 0 || level >= 6) return 5;
+    return level <= 1 ? 3 : 4;
+}
+
+short FlagData::Write(FileStream file, char kind, short level) const
+{
+    if (file == nullptr) return 0;
+    const short version = VersionForLevel(level);
+    FILEIO_write_start(file, kind, "FlagData");
+    FILEIO_write_short(file, kind, version);
+    FILEIO_write_char(file, kind, static_cast<char>(type));
+    FILEIO_write_char(file, kind, static_cast<char>(subType));
+    FILEIO_write_char(file, kind, static_cast<char>(resolution));
+    FILEIO_write_char(file, kind, static_cast<char>(groupSubType));
+    FILEIO_write_long(file, kind, owningViewId);
+    FILEIO_write_char(file, kind, static_cast<char>(regenDue));
+    FILEIO_write_char(file, kind, static_cast<char>(pickMark));
+    FILEIO_write_char(file, kind, static_cast<char>(ownerKind));
+    FILEIO_write_long(file, kind, id);
+    FILEIO_write_short(file, kind, scratchMark);
+    FILEIO_write_short(file, kind, static_cast<short>(layerId));
+    for (unsigned char b : {shown, deleted, selected, displayed, locked})
+        FILEIO_write_char(file, kind, static_cast<char>(b));
+    // The reader takes the pen form from the record version, so a version-5
+    // record always carries the pen style, whatever level chose it.
+    pen.Write(file, kind, version == 5 ? 6 : 5);
+    FILEIO_write_char(file, kind, static_cast<char>(displayFlags));
+    if (version >= 4) FILEIO_write_long(file, kind, static_cast<long>(bitFlags));
+    FILEIO_write_end(file, kind);
+    return 1;
+}
+
+short FlagData::Read(FileStream file, char kind)
+{
+    if (file == nullptr) return 0;
+    FlagData f = *this;
+    FILEIO_read_start(file, kind);
+    const short version = FILEIO_read_short(file, kind);
+    if (version < 1 || version > 5) {
+        FILEIO_read_end(file, kind);
+        return 0;
+    }
+    f.type = static_cast<EntType>(static_cast<signed char>(FILEIO_read_char(file, kind)));
+    f.subType = static_cast<unsigned char>(FILEIO_read_char(file, kind));
+    f.resolution = static_cast<unsigned char>(FILEIO_read_char(file, kind));
+    f.groupSubType = static_cast<unsigned char>(FILEIO_read_char(file, kind));
+    if (version >= 3) f.owningViewId = static_cast<int32_t>(FILEIO_read_long(file, kind));
+    else f.owningViewId = static_cast<signed char>(FILEIO_read_char(file, kind));
+    f.regenDue = static_cast<unsigned char>(FILEIO_read_char(file, kind));
+    f.pickMark = static_cast<unsigned char>(FILEIO_read_char(file, kind));
+    f.ownerKind = static_cast<unsigned char>(FILEIO_read_char(file, kind));
+    f.id = static_cast<int32_t>(FILEIO_read_long(file, kind));
+    f.scratchMark = FILEIO_read_short(file, kind);
+    f.layerId = static_cast<uint16_t>(FILEIO_read_short(file, kind));
+    for (unsigned char* b : {&f.shown, &f.deleted, &f.selected, &f.displayed, &f.locked})
+        *b = static_cast<unsigned char>(FILEIO_read_char(file, kind));
+    if (ENT_StreamEnded(file)) return 0;
+    f.pen.Read(file, kind, version == 5 ? 6 : 5);
+    if (ENT_StreamEnded(file)) return 0;
+    if (version >= 2) f.displayFlags = static_cast<unsigned char>(FILEIO_read_char(file, kind));
+    if (version >= 4) f.bitFlags = static_cast<uint32_t>(FILEIO_read_long(file, kind));
+    else f.bitFlags |= FLAG_IgnoreViewScale;
+    // A record cut short reads zeros: refuse it whole. Inside a record the
+    // text form stops before the separator of its last value, so an ended
+    // stream means the record is cut in both forms.
+    const bool cut = ENT_StreamEnded(file);
+    FILEIO_read_end(file, kind);
+    if (cut) return 0;
+    f.selected = 0;
+    *this = f;
+    return 1;
+}
+
+void ENTU_InitFlags(FlagData* f)
+{
+    if (f == nullptr) return;
+    f->shown = 1;
+    f->selected = 0;
+    f->deleted = 0;
+    if (globals != nullptr) f->pen = ENT_State().currentPen;
+    f->displayed = 1;
+    f->regenDue = 0;
+    f->pickMark = 0;
+    f->ownerKind = 0;
+    f->layerId = layerlist != nullptr ? layerlist->GetWork() : 0;
+    f->type = ENT_NONE;
+    f->subType = 0;
+    f->id = takeId();
+    f->resolution = 2;
+    f->groupSubType = 0;
+    f->locked = 0;
+    f->owningViewId = 0;
+    f->scratchMark = 0;
+    f->displayFlags = (globals != nullptr && ENT_State().showPoints) ? 1 : 0;
+    f->bitFlags = 0;
+}
+
+FlagData ENTU_CopyFlags(const FlagData* f)
+{
+    FlagData copy;
+    if (f != nullptr) {
+        copy = *f;
+        copy.id = takeId();
+        copy.selected = 0;
+    } else {
+        ENTU_InitFlags(&copy);
+    }
+    if (ENT_State().symbolEditing && ENT_Hooks().symbolConLayer != nullptr)
+        copy.layerId = ENT_Hooks().symbolConLayer();
+    return copy;
+}
+
+void ENTU_ResetCurId() { CurId = 1; }
+
+int32_t ENTU_ExchangeCurId(int32_t next)
+{
+    const int32_t previous = CurId;
+    CurId = next < 1 ? 1 : next;
+    return previous;
+}
+
+void ENTU_RaiseCurId(int32_t usedId)
+{
+    if (usedId >= CurId) CurId = usedId < INT32_MAX ? usedId + 1 : INT32_MAX;
+}

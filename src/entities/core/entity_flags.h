@@ -1,0 +1,141 @@
+// The flag block every entity holds by value (FlagData): type, sub-type, id,
+// layer, pen and state bytes and bits, with its record "FlagData"; the entity
+// type codes; and the entity id counter CurId of the active document.
+#pragma once
+
+#include <cstdint>
+
+#include "entities/core/pen.h"
+
+// Entity type codes, set by each class's constructor; 0 is no type yet.
+enum EntType : int32_t {
+    ENT_NONE = 0,
+    ENT_SURFACE = 2,
+    ENT_MESH = 3,
+    ENT_SOLID = 4,
+    ENT_TEXT = 5,
+    ENT_POLYGON = 7,
+    ENT_POINT = 8,
+    ENT_LINE = 9,
+    ENT_CIRCLE = 10,
+    ENT_CONIC = 11,
+    ENT_SPLINE = 12,
+    ENT_ELLIPSE = 13,
+    ENT_MATERIAL = 14,
+    ENT_FREEFORM_SURFACE = 15,
+    ENT_KERNEL_CURVE = 16,
+    ENT_BSPLINE = 17,
+    ENT_GENERIC = 18,
+    ENT_SYMBOL = 21,
+    ENT_GROUP = 22,
+    ENT_VIEW = 23,
+    ENT_CONSTRUCTION_PLANE = 24,
+    ENT_LIGHT = 25,
+    ENT_PICTURE = 26,
+    ENT_HOT_BUTTON = 28,
+    ENT_SOUND = 29,
+    ENT_DRAWING_VIEW = 31,
+    ENT_DIMENSION = 33,
+    ENT_RENDER_PROPS = 34,
+    ENT_MODEL_RENDER_PROPS = 35,
+    ENT_RENDER_DECAL = 36,
+    ENT_HATCH = 37,
+    ENT_CALCULATION = 38,
+    ENT_CONSTRAINT = 39,
+    ENT_ATTRIBUTE = 40,
+};
+
+// Bits of the 32-bit bit flags.
+inline constexpr uint32_t FLAG_EvenDistribution = 0x8000;
+inline constexpr uint32_t FLAG_DrawingViewCurve = 0x8000000;
+inline constexpr uint32_t FLAG_UpdatingParents = 0x10000000;
+inline constexpr uint32_t FLAG_TextHorizontal = 0x20000000;
+inline constexpr uint32_t FLAG_SelectedWhole = 0x40000000;
+inline constexpr uint32_t FLAG_IgnoreViewScale = 0x80000000;
+
+// Bits of the display flags.
+inline constexpr unsigned char DISPLAY_ShowPoints = 1;
+inline constexpr unsigned char DISPLAY_ShowCurvature = 2;
+inline constexpr unsigned char DISPLAY_ShowDirection = 4;
+
+// Byte queries take a value to compare with; 255 asks for the stored value.
+inline constexpr unsigned char FLAG_Stored = 255;
+
+class FlagData {
+public:
+    FlagData() = default;
+
+    // The stored type when `t` is 0 or equals it, else 0.
+    EntType IsType(EntType t) const { return (t == ENT_NONE || t == type) ? type : ENT_NONE; }
+    void SetType(EntType t) { type = t; }
+    unsigned char IsSubType(unsigned char s) const { return (s == FLAG_Stored || s == subType) ? subType : 0; }
+    void SetSubType(unsigned char s) { subType = s; }
+    unsigned char IsDeleted(unsigned char v) const { return query(deleted, v); }
+    void SetDeleted(unsigned char v) { deleted = v; }
+    unsigned char IsSelected(unsigned char v) const { return query(selected, v); }
+    void SetSelected(unsigned char v) { selected = v; }
+    unsigned char IsRegenDue(unsigned char v) const { return query(regenDue, v); }
+    void SetRegenDue(unsigned char v) { regenDue = v; }
+    short ChkBitFlag(uint32_t bits, short all) const
+    {
+        return all ? ((bitFlags & bits) == bits ? 1 : 0) : ((bitFlags & bits) != 0 ? 1 : 0);
+    }
+    void SetBitFlag(uint32_t bits) { bitFlags |= bits; }
+    void ClrBitFlag(uint32_t bits) { bitFlags &= ~bits; }
+
+    // The record "FlagData", its version chosen by the file level: 3 below
+    // level 2, 4 to level 5, 5 from level 6 on and for negative levels.
+    // Reading accepts versions 1 to 5; on a bad version or a record cut
+    // short it fails with every field unchanged. Selection is never read.
+    short Write(FileStream file, char kind, short level) const;
+    short Read(FileStream file, char kind);
+    static short VersionForLevel(short level);
+
+    EntType type = ENT_NONE;
+    unsigned char subType = 0;
+    unsigned char resolution = 2;
+    unsigned char groupSubType = 0;
+    int32_t owningViewId = 0;
+    unsigned char regenDue = 0;
+    unsigned char pickMark = 0;
+    // 0 free, 1 not drawn or picked on its own, 2 a group member.
+    unsigned char ownerKind = 0;
+    int32_t id = 0;
+    // Work field: the link count while a document is written and read.
+    int16_t scratchMark = 0;
+    uint16_t layerId = 0;
+    unsigned char shown = 1;
+    // 0 live, 1 deleted, 2 deleted so that undo can restore it.
+    unsigned char deleted = 0;
+    unsigned char selected = 0;
+    unsigned char displayed = 0;
+    unsigned char locked = 0;
+    kxLineFont pen;
+    unsigned char displayFlags = 0;
+    uint32_t bitFlags = 0;
+
+private:
+    static unsigned char query(unsigned char stored, unsigned char v)
+    {
+        if (v == FLAG_Stored) return stored;
+        return stored == v ? 1 : 0;
+    }
+};
+
+// The next entity id of the active document. Each document keeps its own
+// counter, swapped in with the rest of its context when its window becomes
+// active, so ids never repeat within a document; closing one window never
+// touches another document's counter.
+extern int32_t CurId;
+
+// Gives `f` the values of a new entity, with the next id; nothing for null.
+void ENTU_InitFlags(FlagData* f);
+// A copy of `*f` for a new entity: a new id, not selected.
+FlagData ENTU_CopyFlags(const FlagData* f);
+// Starts the counter of a new document at 1.
+void ENTU_ResetCurId();
+// Makes `next` the active document's counter and returns the counter of the
+// document that was active: window activation swaps with it.
+int32_t ENTU_ExchangeCurId(int32_t next);
+// Raises the counter above an id read from a file; never lowers it.
+void ENTU_RaiseCurId(int32_t usedId);

@@ -1,0 +1,136 @@
+// What the entity model asks of the folders above it (display, selection and
+// snapping, preferences, drawing views, solids, surfaces, annotation), as one
+// table of calls that those folders install at start-up, and the interface
+// state it reads that the process-wide `globals` does not carry. An empty
+// slot answers as the program does before the neighbour exists: nothing is
+// drawn, nothing is picked, scales are 1, the render mode is wireframe.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/math/pt3d.h"
+#include "entities/core/pen.h"
+
+class EntData;
+class AuxViewClass;
+struct SelectStruct;
+struct SelectInfoStruct;
+
+struct EntHooks {
+    // Display (views, windows, drawing primitives).
+    void (*drawLine)(long n, Pt3D* points, kxLineFont* pen, short mode) = nullptr;
+    void (*drawConstructionLine)(Pt3D* twoPoints, short unused, short width, short mode) = nullptr;
+    void (*drawMarker)(Pt3D* point, short mode) = nullptr;
+    // The pixel width of a physical width in inches, 1 to 400; 0 without a view.
+    short (*widthToPixelWidth)(double width) = nullptr;
+    // The view-space box of the model box spanned by a and b.
+    void (*boxViewExtents)(const Pt3D& a, const Pt3D& b, Pt3D* min, Pt3D* max) = nullptr;
+    void (*viewToWin)(double x, double y, double z, short* h, short* v) = nullptr;
+    void (*modToWin)(const Pt3D& p, short* h, short* v) = nullptr;
+    // The current view's normal and the x extent of its box; false without a view.
+    bool (*viewNormalAndWidth)(Pt3D* normal, double* width) = nullptr;
+    // The current view's window rectangle; false without a view.
+    bool (*viewWindowRect)(short* left, short* top, short* right, short* bottom) = nullptr;
+    // Makes the view of the entity's drawing view current for extents and
+    // returns what endEntityView puts back.
+    void* (*beginEntityView)(EntData* entity) = nullptr;
+    void (*endEntityView)(void* saved) = nullptr;
+    void (*invalidRect)(short window, short left, short top, short right, short bottom) = nullptr;
+    void (*deleteList)(EntData* entity) = nullptr;
+    void (*penDrawMode)(short mode, short width, short pattern) = nullptr;
+    void (*setRGBColor)(const RGB8& colour) = nullptr;
+    void (*setColor)(short index) = nullptr;
+    void (*set3DLineWidth)(short pixels) = nullptr;
+    int (*maxClipPlanes)() = nullptr;
+    bool (*clipPlaneIsEnabled)(int plane) = nullptr;
+    void (*enableClipPlane)(int plane) = nullptr;
+    void (*disableClipPlane)(int plane) = nullptr;
+    // Render options: the mode (1 wireframe, 12 the 2D list repaint, others
+    // shaded), the thin-line and analysis switches, and the normalisation of
+    // analysis values.
+    short (*renderMode)() = nullptr;
+    bool (*thinLines)() = nullptr;
+    bool (*analysisOn)() = nullptr;
+    void (*calcValues)(double* in, double* out, int n) = nullptr;
+
+    // Selection and snapping.
+    void (*snapUpdateEntity)(EntData* entity) = nullptr;
+    void (*freeSnapData)(void* data) = nullptr;
+    void (*drawEnds)(EntData* entity, short mode) = nullptr;
+    short (*checkDefPtInBox)(EntData*, const SelectStruct&, double* dist, SelectInfoStruct* info) = nullptr;
+    short (*checkDPtSegInBox)(EntData*, const SelectStruct&, double* dist, SelectInfoStruct* info) = nullptr;
+    // Whether the pick settings ask for defining points, for display segments.
+    bool (*pickDefPoints)(const SelectStruct&) = nullptr;
+    bool (*pickSegments)(const SelectStruct&) = nullptr;
+    void (*deselectOne)(EntData* entity, short redraw, short a, short b) = nullptr;
+    void (*deselectAll)(short notify) = nullptr;
+
+    // Drawing views: the scale of a view (null: the active one) and whether
+    // an entity lies in the work plane and takes its highlight colour.
+    double (*drawingViewScale)(AuxViewClass* view) = nullptr;
+    bool (*workPlaneColour)(EntData* entity, RGB8* colour) = nullptr;
+
+    // Solids, surfaces, meshes, annotation and constraints.
+    void (*clearFacetData)(EntData* entity) = nullptr;
+    // The class display attributes copied between two solids or two surfaces.
+    void (*copyClassDisplay)(const EntData* from, EntData* to, bool sameEntity) = nullptr;
+    // A clip-plane surface that is on and cuts selected objects only: its plane.
+    bool (*clipPlaneForSelectedOnly)(EntData* surface, int* plane) = nullptr;
+    // Mesh vertex i of a mesh entity; false outside its vertices.
+    bool (*meshVertex)(EntData* mesh, long i, Pt3D* point) = nullptr;
+    unsigned short (*symbolConLayer)() = nullptr;
+    // The name a solid's feature history gives, or null.
+    const char* (*historyName)(EntData& solid, char* buffer, unsigned int length) = nullptr;
+    EntData* (*firstHistoryParent)(EntData* entity) = nullptr;
+    // The text font a dimension, decal or text is drawn with: 1 with the id.
+    short (*textFontOf)(const EntData* entity, short* font) = nullptr;
+    // The font table of the annotation: count, and entry i's id and used mark.
+    short (*fontCount)() = nullptr;
+    short (*fontId)(short entry) = nullptr;
+    void (*setFontUsed)(short entry, short used) = nullptr;
+    short (*dimensionStandardFont)() = nullptr;
+    void (*freeConstraintNode)(void* node) = nullptr;
+    // The window's document changed (pen style edits).
+    void (*setFileChanged)(short changed) = nullptr;
+    // The configuration file of an ini file id (3 colours, 14 pen styles,
+    // 28 line patterns), "" for none; empty, the program's folders decide.
+    std::string (*configFilePath)(short fileId) = nullptr;
+};
+
+EntHooks& ENT_Hooks();
+
+// Interface state that the entity model reads and that `globals` does not
+// carry: the current pen new entities take, the show-points setting, the
+// active drawing view, the 3D-drawing state, the selection
+// preferences, the scratch point buffer of drawing and the build of the
+// file being read.
+struct EntInterfaceState {
+    kxLineFont currentPen;
+    short showPoints = 0;
+    int32_t activeDrawingViewId = 0;
+    AuxViewClass* activeDrawingView = nullptr;
+    bool drawing3D = false;
+    bool symbolEditing = false;
+    bool havePrefs = false;
+    short selectMode = 0;
+    RGB8 selectColor;
+    short selectSize = 0;
+    RGB8 background;
+    uint8_t docExtentsValid = 0;
+    std::vector<Pt3D> scratchPoints = std::vector<Pt3D>(2000);
+    double fileBuild = 0.0;
+    // The default text font of new texts.
+    short defaultTextFont = 0;
+    // The window drawn into (-1 none).
+    short currentWindow = -1;
+};
+
+EntInterfaceState& ENT_State();
+// Back to the values at start-up (tests).
+void ENT_ResetState();
+
+// The path of a configuration file: the installed hook's, else the one the
+// program's folders give.
+std::string ENT_ConfigFilePath(short fileId);

@@ -1,0 +1,103 @@
+// Blocks of entities and the registry of entity kinds.
+#include "entities/core/entity_stream.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "base/msglog.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/read_checks.h"
+
+namespace {
+
+constexpr const char* kSource = "entities/core/entity_stream";
+
+std::map<EntType, EntFactory>& registry()
+{
+    static std::map<EntType, EntFactory> kinds;
+    return kinds;
+}
+
+// The type code that names an entity's kind in the file: a generic entity
+// goes back under the code it came with.
+short kindCode(EntData* entity)
+{
+    if (auto* generic = dynamic_cast<GenericClass*>(entity)) return generic->HeldType();
+    return static_cast<short>(entity->m_flags.type);
+}
+
+void logFailure(long index, long count)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "Entity list: entity %ld of %ld is damaged or cut short", index + 1, count);
+    MSGLOG_AddErrorMsg(text, kSource, -1);
+}
+
+}  // namespace
+
+void ENT_RegisterKind(EntType type, EntFactory make)
+{
+    if (make != nullptr) registry()[type] = make;
+    else registry().erase(type);
+}
+
+EntData* ENT_MakeEntity(EntType type)
+{
+    auto found = registry().find(type);
+    if (found != registry().end()) return found->second();
+    return new GenericClass();
+}
+
+short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list, short level)
+{
+    if (file == nullptr) return 0;
+    long count = 0;
+    for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next())
+        if (e->Data() != nullptr) ++count;
+    FILEIO_write_long(file, kind, count);
+    for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next()) {
+        EntData* entity = e->Data();
+        if (entity == nullptr) continue;
+        FILEIO_write_short(file, kind, kindCode(entity));
+        entity->WriteHeader(file, kind, level);
+    }
+    return 1;
+}
+
+short ENTLIST_ReadEntities(FileStream file, char kind, EntListClass& list)
+{
+    if (file == nullptr) return 0;
+    const long count = FILEIO_read_long(file, kind);
+    // Every entity takes at least its type code and header version.
+    const long left = FILEIO_BytesLeft(file);
+    const long leastBytes = 4;
+    if (count < 0 || (left >= 0 && count > left / leastBytes) || ENT_ReadFellShort(file, kind)) {
+        MSGLOG_AddErrorMsg("Entity list: damaged entity count", kSource, -1);
+        return 0;
+    }
+    std::vector<std::unique_ptr<EntData>> read;
+    read.reserve(static_cast<size_t>(count));
+    for (long i = 0; i < count; ++i) {
+        if (ENT_StreamEnded(file)) {
+            logFailure(i, count);
+            return 0;
+        }
+        const short code = FILEIO_read_short(file, kind);
+        std::unique_ptr<EntData> entity(ENT_MakeEntity(static_cast<EntType>(code)));
+        const short result = entity->ReadHeader(file, kind);
+        if (result == ENT_IO_SKIPPED) continue;
+        if (result != ENT_IO_DONE || entity->m_flags.type == ENT_NONE || ENT_ReadFellShort(file, kind)) {
+            logFailure(i, count);
+            return 0;
+        }
+        read.push_back(std::move(entity));
+    }
+    for (std::unique_ptr<EntData>& entity : read) {
+        ENTU_RaiseCurId(entity->m_flags.id);
+        list.Insert(entity.release());
+    }
+    return 1;
+}

@@ -1,0 +1,26 @@
+// A run of entities as one block of the file forms: the count, then per
+// entity its type code and what it writes of itself (header and class data).
+// The entity kinds that higher folders define are made through a registry
+// they fill at start-up; a kind nobody registered is read as a generic
+// entity, which keeps its bytes and writes them back unchanged.
+#pragma once
+
+#include "base/fileio.h"
+#include "entities/core/entity_flags.h"
+
+class EntData;
+class EntListClass;
+
+using EntFactory = EntData* (*)();
+// Registers the maker of a type; a null maker removes it.
+void ENT_RegisterKind(EntType type, EntFactory make);
+// A new entity of the type: the registered kind, else a generic entity.
+EntData* ENT_MakeEntity(EntType type);
+
+// Writes every entity of the list at the file level; 1 done, 0 without a file.
+short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list, short level);
+// Reads a block into `list`. All or nothing: on a damaged or truncated block
+// the error is logged, the entities read are discarded, the list is left as
+// it was and the result is 0; else 1 with the entities appended. The ids read
+// raise the document's id counter.
+short ENTLIST_ReadEntities(FileStream file, char kind, EntListClass& list);

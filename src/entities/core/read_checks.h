@@ -1,0 +1,25 @@
+// How entity readers tell that a record was cut short. A read past the end
+// gives 0, so the readers look at the stream's end flag: a value is missing
+// when the stream had ended before it was read; a binary read that falls
+// short sets the flag itself. A text read outside a record takes a whole
+// line and looks one character past it, so it may set the flag at the true
+// end of the stream: then the last byte tells, since the writer ends every
+// such value with a line end.
+#pragma once
+
+#include <cstdio>
+
+#include "base/fileio.h"
+
+inline bool ENT_StreamEnded(FileStream file) { return std::feof(file) || std::ferror(file); }
+
+inline bool ENT_ReadFellShort(FileStream file, char kind)
+{
+    if (std::ferror(file)) return true;
+    if (!std::feof(file)) return false;
+    if (kind == 2 || kind == 11) return true;
+    if (std::fseek(file, -1, SEEK_END) != 0) return true;
+    const int last = std::fgetc(file);
+    std::fgetc(file);  // at the end again, with the end flag set
+    return last != '\n' && last != '\r';
+}

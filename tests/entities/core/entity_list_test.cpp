@@ -1,0 +1,196 @@
+// The entity list.
+#include "entities/core/entity_list.h"
+
+#include <vector>
+
+#include "entity_test_support.h"
+
+using namespace entity_testing;
+
+namespace {
+
+class EntListTest : public EntityTest {};
+
+std::vector<EntData*> contents(const EntListClass& list)
+{
+    std::vector<EntData*> out;
+    for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next()) out.push_back(e->Data());
+    return out;
+}
+
+std::vector<EntData*> backwards(const EntListClass& list)
+{
+    std::vector<EntData*> out;
+    for (EntListElement* e = list.GetLast(); e != nullptr; e = e->Prev()) out.insert(out.begin(), e->Data());
+    return out;
+}
+
+// Counts destructions, so that tests see which entities a list deletes.
+int g_destroyed = 0;
+class CountedEntity : public TestEntity {
+public:
+    ~CountedEntity() override { ++g_destroyed; }
+};
+
+TEST_F(EntListTest, InsertAppendsAndRefusesNullAndUntypedEntities)
+{
+    EntListClass list;
+    TestEntity a, b;
+    TestEntity untyped(ENT_NONE);
+    list.Insert(nullptr);
+    list.Insert(&untyped);
+    EXPECT_EQ(list.GetFirst(), nullptr);
+    EXPECT_EQ(list.GetLast(), nullptr);
+    list.Insert(&a);
+    list.Insert(&b);
+    EXPECT_EQ(contents(list), (std::vector<EntData*>{&a, &b}));
+    EXPECT_EQ(backwards(list), contents(list));
+    EXPECT_EQ(list.GetFirstData(), &a);
+    EXPECT_EQ(list.GetLastData(), &b);
+    list.FreeList(0);
+}
+
+TEST_F(EntListTest, InsertBeforeTheAnchorOrAppendWithTheInsertTests)
+{
+    struct Case {
+        const char* what;
+        int anchor;  // index of the anchor, -1 null, -2 not in the list
+        bool untyped;
+        std::vector<int> expected;  // indexes, 9 the new entity
+    };
+    const Case cases[] = {
+        {"before the head", 0, false, {9, 0, 1}},
+        {"before the tail", 1, false, {0, 9, 1}},
+        {"null anchor appends", -1, false, {0, 1, 9}},
+        {"absent anchor appends", -2, false, {0, 1, 9}},
+        {"untyped before an anchor", 1, true, {0, 9, 1}},
+        {"untyped appended is refused", -1, true, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEntity e0, e1, outsider;
+        TestEntity added(c.untyped ? ENT_NONE : ENT_LINE);
+        EntData* all[] = {&e0, &e1};
+        EntListClass list;
+        list.Insert(&e0);
+        list.Insert(&e1);
+        EntData* anchor = c.anchor >= 0 ? all[c.anchor] : (c.anchor == -2 ? &outsider : nullptr);
+        list.InsertBefore(anchor, &added);
+        std::vector<EntData*> expected;
+        for (int i : c.expected) expected.push_back(i == 9 ? &added : all[i]);
+        EXPECT_EQ(contents(list), expected);
+        EXPECT_EQ(backwards(list), expected);
+        list.FreeList(0);
+    }
+}
+
+TEST_F(EntListTest, RemoveReturnsThePredecessorAndRefusesForeignElements)
+{
+    TestEntity a, b, c;
+    EntListClass list, other;
+    list.Insert(&a);
+    list.Insert(&b);
+    list.Insert(&c);
+    other.Insert(&a);
+    EXPECT_EQ(list.Remove(list.GetFirst()), nullptr);
+    EXPECT_EQ(list.GetFirstData(), &b);
+    EXPECT_EQ(list.Remove(&c)->Data(), &b);
+    EXPECT_EQ(list.GetLastData(), &b);
+
+    EntListElement* foreign = other.GetFirst();
+    EXPECT_EQ(list.Remove(foreign), foreign);
+    EXPECT_TRUE(loggedContains("EntListClass::Remove -- not (cur && cur->IsOwner(this))"));
+    EXPECT_EQ(contents(other), (std::vector<EntData*>{&a}));
+    EXPECT_EQ(contents(list), (std::vector<EntData*>{&b}));
+    EXPECT_EQ(list.Remove(static_cast<EntListElement*>(nullptr)), nullptr);
+
+    EXPECT_EQ(list.Remove(&a), nullptr) << "not in the list: nothing removed";
+    EXPECT_EQ(list.Remove(&b), nullptr);
+    EXPECT_EQ(list.GetFirst(), nullptr);
+    EXPECT_EQ(list.GetLast(), nullptr);
+    other.FreeList(0);
+}
+
+TEST_F(EntListTest, SetCurrentGivesTheElementAfterAnEntity)
+{
+    EntListClass list;
+    EXPECT_EQ(list.SetCurrent(nullptr), nullptr);
+    TestEntity a, b, outsider;
+    list.Insert(&a);
+    list.Insert(&b);
+    EXPECT_EQ(list.SetCurrent(nullptr), list.GetFirst());
+    EXPECT_EQ(list.SetCurrent(&a)->Data(), &b);
+    EXPECT_EQ(list.SetCurrent(&b), nullptr);
+    EXPECT_EQ(list.SetCurrent(&outsider), nullptr);
+
+    // The idiom of readers: remember the last entity, append, visit the new.
+    EntData* before = list.GetLastData();
+    TestEntity n1, n2;
+    list.Insert(&n1);
+    list.Insert(&n2);
+    std::vector<EntData*> added;
+    for (EntListElement* e = list.SetCurrent(before); e != nullptr; e = e->Next()) added.push_back(e->Data());
+    EXPECT_EQ(added, (std::vector<EntData*>{&n1, &n2}));
+    list.FreeList(0);
+}
+
+TEST_F(EntListTest, AnEntityInsertedTwiceIsFoundAtItsFirstPlace)
+{
+    TestEntity a, b, added;
+    EntListClass list;
+    list.Insert(&a);
+    list.Insert(&b);
+    list.Insert(&a);
+    EXPECT_EQ(list.SetCurrent(&a)->Data(), &b);
+    list.InsertBefore(&a, &added);
+    EXPECT_EQ(list.GetFirstData(), &added);
+    list.Remove(&a);
+    EXPECT_EQ(contents(list), (std::vector<EntData*>{&added, &b, &a}));
+    list.FreeList(0);
+}
+
+TEST_F(EntListTest, FreeListDeletesTheEntitiesOnlyWhenAsked)
+{
+    g_destroyed = 0;
+    auto* a = new CountedEntity();
+    auto* b = new CountedEntity();
+    {
+        EntListClass list;
+        list.Insert(a);
+        list.Insert(b);
+        list.FreeList(0);
+        EXPECT_EQ(g_destroyed, 0);
+        EXPECT_EQ(list.GetFirst(), nullptr);
+        list.Insert(a);
+        list.FreeList(1);
+        EXPECT_EQ(g_destroyed, 1);
+        list.Insert(b);
+    }
+    EXPECT_EQ(g_destroyed, 2) << "the destructor deletes its entities";
+}
+
+TEST_F(EntListTest, ElementsHoldAndReplaceEntities)
+{
+    g_destroyed = 0;
+    EntListClass list;
+    EntListElement orphan;
+    EXPECT_TRUE(loggedContains("EntListElement::EntListElement -- never use the default constructor"));
+    EXPECT_FALSE(orphan.IsOwner(&list));
+    TestEntity a;
+    auto* b = new CountedEntity();
+    list.Insert(&a);
+    EntListElement* e = list.GetFirst();
+    EXPECT_EQ(e->IsData(&a), &a);
+    EXPECT_EQ(e->IsData(nullptr), nullptr);
+    e->SetData(b, true);
+    EXPECT_EQ(e->Data(), b);
+    EXPECT_EQ(g_destroyed, 0) << "replacing never deletes";
+    EXPECT_EQ(e->IsData(&a), nullptr);
+    e->SetData(nullptr, true);
+    EXPECT_EQ(g_destroyed, 1);
+    EXPECT_EQ(e->Data(), nullptr);
+    EXPECT_EQ(list.GetNext(nullptr), nullptr);
+    EXPECT_EQ(list.GetPrev(e), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// Blocks of entities and the registry of entity kinds.
+#include "entities/core/entity_stream.h"
+
+#include "entity_test_support.h"
+
+using namespace entity_testing;
+
+namespace {
+
+class EntityStreamTest : public EntityTest {
+protected:
+    void SetUp() override
+    {
+        EntityTest::SetUp();
+        ENT_RegisterKind(ENT_LINE, [] { return static_cast<EntData*>(new TestCurve()); });
+    }
+    void TearDown() override
+    {
+        ENT_RegisterKind(ENT_LINE, nullptr);
+        EntityTest::TearDown();
+    }
+
+    // A list of two lines and one entity of an unknown kind, written at `level`.
+    std::string writeSample(char kind, short level)
+    {
+        EntListClass list;
+        for (int i = 0; i < 2; ++i) {
+            auto* line = new TestCurve();
+            const Pt3D ends[] = {Pt3D(i, 0, 0), Pt3D(i, 1, 0)};
+            line->AssignPts(ends, 2);
+            line->curveValue = static_cast<short>(10 + i);
+            line->m_flags.id = 100 + i;
+            list.Insert(line);
+        }
+        Stream foreign;
+        TestEntity(static_cast<EntType>(45)).WriteBinaryHeader(foreign.get(), kind, level);
+        FILEIO_write_long(foreign.get(), kind, 7);
+        FILEIO_write_rawdata(foreign.get(), kind, "abc", 3);
+        foreign.rewind();
+        auto* generic = new GenericClass();
+        EXPECT_EQ(generic->ReadHeader(foreign.get(), kind), ENT_IO_DONE);
+        generic->m_flags.id = 300;
+        list.Insert(generic);
+        Stream s;
+        EXPECT_EQ(ENTLIST_WriteEntities(s.get(), kind, list, level), 1);
+        return s.bytes();
+    }
+};
+
+TEST_F(EntityStreamTest, ListsRoundTripInBothFormsWithUnknownKindsKept)
+{
+    for (char kind : kAllKinds) {
+        for (short level : {1, 5, 9}) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " level " << level);
+            const std::string bytes = writeSample(kind, level);
+            Stream s;
+            Stream::fill(s, bytes);
+            EntListClass list;
+            CurId = 1;
+            ASSERT_EQ(ENTLIST_ReadEntities(s.get(), kind, list), 1);
+            auto* first = dynamic_cast<TestCurve*>(list.GetFirstData());
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->m_flags.id, 100);
+            EXPECT_EQ(first->curveValue, level >= 2 ? 10 : 0);
+            auto* generic = dynamic_cast<GenericClass*>(list.GetLastData());
+            ASSERT_NE(generic, nullptr);
+            EXPECT_EQ(generic->HeldType(), 45);
+            EXPECT_EQ(CurId, 301) << "ids read raise the document's counter";
+
+            Stream again;
+            ENTLIST_WriteEntities(again.get(), kind, list, level);
+            EXPECT_EQ(again.bytes(), bytes) << "read and written back unchanged";
+        }
+    }
+}
+
+TEST_F(EntityStreamTest, DamagedOrCutBlocksLeaveTheListUnchanged)
+{
+    for (char kind : kAllKinds) {
+        const std::string bytes = writeSample(kind, 9);
+        for (size_t cut = 0; cut < bytes.size(); cut += 3) {
+            Stream s;
+            Stream::fill(s, bytes.substr(0, cut));
+            EntListClass list;
+            TestEntity kept;
+            list.Insert(&kept);
+            m_logged.clear();
+            EXPECT_EQ(ENTLIST_ReadEntities(s.get(), kind, list), 0) << "kind " << int(kind) << " cut " << cut;
+            EXPECT_EQ(list.GetFirstData(), &kept);
+            EXPECT_EQ(list.GetLastData(), &kept);
+            EXPECT_FALSE(m_logged.empty()) << "a clear error";
+            list.FreeList(0);
+        }
+        // A count far beyond the data is refused before anything is made.
+        Stream s;
+        FILEIO_write_long(s.get(), kind, 1000000);
+        s.rewind();
+        EntListClass list;
+        EXPECT_EQ(ENTLIST_ReadEntities(s.get(), kind, list), 0);
+        EXPECT_EQ(list.GetFirst(), nullptr);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// Shared by the entity model's tests: one fixture that resets the entity
+// model's process-wide state, small entity kinds, a capture of the message
+// log, and streams that write and read back the file forms.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/fileio.h"
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "base/log.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_flags.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/layers.h"
+#include "entities/core/pen_styles.h"
+
+namespace entity_testing {
+
+// A plain entity of a chosen type.
+class TestEntity : public EntData {
+public:
+    explicit TestEntity(EntType type = ENT_POINT, unsigned char subType = 0)
+    {
+        m_flags.SetType(type);
+        m_flags.SetSubType(subType);
+    }
+};
+
+// A curve with one value of its own after the name.
+class TestCurve : public EntData, public CurveRecordExtras {
+public:
+    explicit TestCurve(EntType type = ENT_LINE) { m_flags.SetType(type); }
+    short WriteOtherCurve(FileStream file, char kind, short) override
+    {
+        FILEIO_write_short(file, kind, curveValue);
+        return 1;
+    }
+    short ReadOtherCurve(FileStream file, char kind) override
+    {
+        curveValue = FILEIO_read_short(file, kind);
+        return 1;
+    }
+    short curveValue = 0;
+};
+
+// Keeps every message that reaches the log.
+class LogCapture : public Log::IAppender {
+public:
+    explicit LogCapture(std::vector<std::string>* lines) : m_lines(lines) {}
+    void SetThreshold(Log::Level::Value) override {}
+    void Append(Log::ILayout&, const Log::Message& message) override { m_lines->push_back(message.GetText()); }
+
+private:
+    std::vector<std::string>* m_lines;
+};
+
+// A strings table whose entry id holds "#id", except where given.
+inline InternationalString* makeStrings(unsigned int count = 7000)
+{
+    std::vector<std::string> texts(count);
+    for (unsigned int i = 0; i < count; ++i) texts[i] = "#" + std::to_string(i + 1);
+    return new InternationalString(texts);
+}
+
+class EntityTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetEntityState();
+        m_target = new Log::Target(new LogCapture(&m_logged), new Log::LogLayout);
+        Log::LogManager::GetInstance().AddTarget(m_target);
+        m_logged.clear();
+    }
+    void TearDown() override
+    {
+        Log::LogManager::GetInstance().RemoveTarget(m_target);
+        resetEntityState();
+    }
+
+    static void resetEntityState()
+    {
+        CleanUpStyleManager();
+        ENT_ResetState();
+        ENT_Hooks() = EntHooks{};
+        // No test reads or writes the user's own settings files.
+        ENT_Hooks().configFilePath = [](short) { return std::string(); };
+        ENTU_ResetCurId();
+        thelist = nullptr;
+        viewlist = nullptr;
+        layerlist = nullptr;
+        delete globals;
+        globals = nullptr;
+        delete SS;
+        SS = nullptr;
+    }
+
+    bool loggedContains(const std::string& text) const
+    {
+        for (const std::string& line : m_logged)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    std::vector<std::string> m_logged;
+    Log::Target* m_target = nullptr;
+};
+
+// A temporary stream: written, rewound, read.
+class Stream {
+public:
+    Stream() : m_file(std::tmpfile()) {}
+    ~Stream()
+    {
+        if (m_file != nullptr) std::fclose(m_file);
+    }
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    FileStream get() const { return m_file; }
+    void rewind()
+    {
+        std::fflush(m_file);
+        std::rewind(m_file);
+        ASC_ResetDepth();
+    }
+    std::string bytes()
+    {
+        long at = std::ftell(m_file);
+        std::fflush(m_file);
+        std::rewind(m_file);
+        std::string all;
+        int c;
+        while ((c = std::fgetc(m_file)) != EOF) all.push_back(static_cast<char>(c));
+        std::fseek(m_file, at, SEEK_SET);
+        return all;
+    }
+    // A stream holding the given bytes, ready to read.
+    static void fill(Stream& s, const std::string& bytes)
+    {
+        std::fwrite(bytes.data(), 1, bytes.size(), s.get());
+        s.rewind();
+    }
+
+private:
+    FileStream m_file;
+};
+
+// The file kinds of both forms: text 10 and 1, binary 11 and 2.
+inline constexpr char kAllKinds[] = {10, 1, 11, 2};
+
+}  // namespace entity_testing
