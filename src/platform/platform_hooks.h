@@ -106,10 +106,9 @@ struct PlatformHooks {
     // Draws a palette button of a style at (x, y) of the current port.
     void (*drawPaletteButton)(short x, short y, short width, short height, short style) = nullptr;
 
-    // The wheel: a dialog's scrollable control scrolls one step; whether a
-    // drawing view is current; the trackball rolls (0-3); the current view
-    // zooms about the cursor; whether the preferences reverse the zoom.
-    void (*dialogScroll)(short direction, host::Window* window) = nullptr;
+    // The wheel: whether a drawing view is current; the trackball rolls
+    // (0-3); the current view zooms about the cursor; whether the
+    // preferences reverse the zoom.
     bool (*hasDrawView)() = nullptr;
     void (*trackballRoll)(short how) = nullptr;
     void (*zoomCursor)(double factor) = nullptr;

@@ -9,6 +9,7 @@
 #include "base/fileio.h"
 #include "base/globals.h"
 #include "base/msglog.h"
+#include "platform/dialog_routing.h"
 #include "platform/event_pump.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
@@ -42,8 +43,7 @@ void wheel(const host::WindowInput& input, host::Window* w)
     PlatformHooks& hooks = PLATFORM_Hooks();
     short direction = input.delta >= 0 ? 1 : -1;
     if (!SYS_GetWindowClass(w)) {
-        if (hooks.dialogScroll)
-            hooks.dialogScroll(direction, w);
+        SYS_CheckDialogScroll(direction, w);
         return;
     }
     if (!hooks.hasDrawView || !hooks.hasDrawView())

@@ -29,7 +29,6 @@ protected:
         h.trackballRoll = [](short how) { actions.push_back("roll " + std::to_string(how)); };
         h.zoomCursor = [](double f) { actions.push_back("zoom " + std::to_string(int(f * 100))); };
         h.reverseZoom = [] { return reversed; };
-        h.dialogScroll = [](short direction, host::Window*) { actions.push_back("dialog " + std::to_string(direction)); };
         h.openDocument = [](const char* path, short format) {
             actions.push_back("open " + std::filesystem::path(path).filename().string() + " " + std::to_string(format));
             return true;
@@ -93,16 +92,16 @@ TEST_F(WheelDropsTest, TheWheelScrollsRollsOrZoomsByTheModifiersHeldExactly)
     EXPECT_EQ(turn(inside, 1, 0, 0), kEventNotHandled) << "a horizontal wheel falls through";
 }
 
-TEST_F(WheelDropsTest, OverADialogTheWheelScrollsItsControlAndNeverZooms)
+TEST_F(WheelDropsTest, OverADialogTheWheelGoesToTheDialogAndNeverZooms)
 {
     host::WindowSpec spec;
     spec.style = host::WindowStyle::Dialog;
     spec.content = {600, 100, 800, 300};
     host::Window* dialog = screen.windows().create(spec);
     SYSInstallEventHandler(dialog);
-    turn({700, 200}, -2);
-    turn({700, 200}, 2, host::kModShift);
-    EXPECT_EQ(actions, (std::vector<std::string>{"dialog -1", "dialog 1"}));
+    EXPECT_EQ(turn({700, 200}, -2), kEventHandled);
+    EXPECT_EQ(turn({700, 200}, 2, host::kModShift), kEventHandled);
+    EXPECT_TRUE(actions.empty()) << "the drawing view is left alone";
 }
 
 TEST_F(WheelDropsTest, TheMiddleButtonSetsAndClearsThePumpsButtonState)
