@@ -8,11 +8,7 @@ using kestro_test::PlatformTest;
 
 TEST_F(PlatformTest, TheStandardAlertIsOurOwnBoxAnsweredByScriptedEvents)
 {
-    host::ScreenOptions options;
-    options.sdlWindow = false;
-    options.width = 800;
-    options.height = 600;
-    ASSERT_TRUE(screen.open(options));
+    ASSERT_TRUE(openScreen());
     // Escape answers with the cancel button, Return with the default one.
     events().post(event(host::kKeyDown, 0, 0, 27));
     EXPECT_EQ(SYS_ModalMessageBox("Save the changes?", "Closing", "Cancel", "Save", "Discard"), 2);

@@ -27,11 +27,7 @@ protected:
 
 TEST_F(ToolTipsTest, ALineTipSitsBelowTheMouseInAYellowBoxAndHidingRestoresTheScreen)
 {
-    host::ScreenOptions options;
-    options.sdlWindow = false;
-    options.width = 640;
-    options.height = 480;
-    ASSERT_TRUE(screen.open(options));
+    ASSERT_TRUE(openScreen());
     screen.present();
     uint32_t before = screen.pixel(30, 56);
     char text[] = "Line tool";
