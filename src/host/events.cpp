@@ -180,6 +180,14 @@ void EventQueue::translate(const void* sdlEvent)
                           : e.button.button == SDL_BUTTON_MIDDLE ? kMiddleButton
                                                                  : kLeftButton;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (button == kMiddleButton && m_windowInput) {
+            WindowInput input;
+            input.kind = down ? WindowInput::Kind::MiddleDown : WindowInput::Kind::MiddleUp;
+            input.where = m_mouse;
+            input.modifiers = modifiers();
+            m_windowInput(input);
+            break;
+        }
         m_buttonDown = down;
         EventRecord event = makeRecord(down ? kMouseDown : kMouseUp, button, m_mouse);
         if (button == kRightButton)
@@ -218,6 +226,39 @@ void EventQueue::translate(const void* sdlEvent)
             break;
         default:
             break;
+        }
+        break;
+    case SDL_MOUSEWHEEL: {
+        if (!m_windowInput)
+            break;
+        int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        WindowInput input;
+        input.where = m_mouse;
+        input.modifiers = modifiers();
+        if (e.wheel.y != 0) {
+            input.axis = 1;
+            input.delta = e.wheel.y * flip;
+            m_windowInput(input);
+        }
+        if (e.wheel.x != 0) {
+            input.axis = 0;
+            input.delta = e.wheel.x * flip;
+            m_windowInput(input);
+        }
+        break;
+    }
+    case SDL_DROPFILE:
+        // SDL hands the path over; it is released here.
+        if (e.drop.file) {
+            if (m_windowInput) {
+                WindowInput input;
+                input.kind = WindowInput::Kind::DropFile;
+                input.where = m_mouse;
+                input.modifiers = modifiers();
+                input.path = e.drop.file;
+                m_windowInput(input);
+            }
+            SDL_free(e.drop.file);
         }
         break;
     case SDL_QUIT:
@@ -306,6 +347,15 @@ bool EventQueue::takeMouseUp(EventRecord& event)
             return true;
         }
     return false;
+}
+
+bool EventQueue::takeWaiting(EventRecord& event)
+{
+    if (m_events.empty())
+        return false;
+    event = m_events.front();
+    m_events.pop_front();
+    return true;
 }
 
 void EventQueue::flush()

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 
 #include "host/geometry.h"
 
@@ -64,6 +65,20 @@ struct EventRecord {
 // Mouse buttons as the message of a mouse-down or mouse-up carries them.
 enum MouseButton : uint32_t { kLeftButton = 1, kMiddleButton = 2, kRightButton = 3 };
 
+// Input delivered to the window input handler, outside the queue: the
+// middle button, the scroll wheel (axis 1 vertical, 0 horizontal; a
+// positive delta turns away from the user) and files dropped on the screen
+// (their UTF-8 paths).
+struct WindowInput {
+    enum class Kind { MiddleDown, MiddleUp, Wheel, DropFile };
+    Kind kind = Kind::Wheel;
+    Point where;
+    uint16_t modifiers = 0;
+    int axis = 1;
+    int delta = 0;
+    std::string path;
+};
+
 // What the queue reports of the SDL window itself.
 enum class ScreenChange { Exposed, Resized, Moved };
 
@@ -86,6 +101,9 @@ public:
     void wait(uint32_t ticks);
     // Removes the first waiting mouse-up (a tracking loop ends with it).
     bool takeMouseUp(EventRecord& event);
+    // Removes the first waiting record, whatever its kind, without asking
+    // the update source (menu tracking reads its input in order).
+    bool takeWaiting(EventRecord& event);
     // Drops every waiting event.
     void flush();
     size_t size() const { return m_events.size(); }
@@ -111,6 +129,10 @@ public:
     // when a window needs drawing.
     void setUpdateSource(std::function<bool(EventRecord&)> source) { m_updateSource = std::move(source); }
     void setScreenListener(std::function<void(ScreenChange, int, int)> listener) { m_screenListener = std::move(listener); }
+    // Takes the middle button, wheel turns and dropped files. Without one,
+    // the middle button is queued as mouse-downs and -ups of kMiddleButton
+    // and wheel turns and drops are dropped.
+    void setWindowInputHandler(std::function<void(const WindowInput&)> handler) { m_windowInput = std::move(handler); }
 
     // Takes one SDL event (a pointer to an SDL_Event); public for the screen
     // and the tests, which may also hand events in directly.
@@ -131,6 +153,7 @@ private:
     EventRecord m_pending;
     std::function<bool(EventRecord&)> m_updateSource;
     std::function<void(ScreenChange, int, int)> m_screenListener;
+    std::function<void(const WindowInput&)> m_windowInput;
 };
 
 // The physical Mac key code of an SDL scancode (kNoKeyCode when none).

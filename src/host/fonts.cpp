@@ -285,6 +285,8 @@ bool setSize(FT_Face face, double size)
 {
     if (!(size > 0) || size > 10000)
         return false;
+    // Cairo shares the face and leaves its own transform on it.
+    FT_Set_Transform(face, nullptr, nullptr);
     return FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(size * 64)), 72, 72) == 0;
 }
 

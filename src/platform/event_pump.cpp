@@ -12,8 +12,10 @@
 #include "host/clock.h"
 #include "platform/input.h"
 #include "platform/journal_events.h"
+#include "platform/menus.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
+#include "platform/wheel_drops.h"
 #include "platform/windows.h"
 
 namespace {
@@ -671,6 +673,9 @@ void SYS_InitUniverse(double)
     G2D_initpatterns();
     SYS_SetCursor(-1);
     connectDrawing();
+    // The menu bar, the wheel and file drops.
+    SYS_InitMenus();
+    SYS_InitWheelAndDrops();
 }
 
 void SYS_CloseUniverse() { SYS_FreeReserve(); }

@@ -95,6 +95,27 @@ struct PlatformHooks {
     bool (*hasAccessToAllUsers)() = nullptr;
     const char* (*allUsersFolder)() = nullptr;
     const char* (*userFolder)() = nullptr;
+
+    // Launching: opens a web address, or a file with the desktop's program
+    // for it; false when it could not. Opens a document file dropped on the
+    // screen in the program. Empty: the request is logged.
+    bool (*openURL)(const char* url) = nullptr;
+    bool (*finderLaunch)(const char* path) = nullptr;
+    // fileFormat: 2 a native binary document, 4 any other file.
+    bool (*openDocument)(const char* path, short fileFormat) = nullptr;
+    // Draws a palette button of a style at (x, y) of the current port.
+    void (*drawPaletteButton)(short x, short y, short width, short height, short style) = nullptr;
+
+    // The wheel: whether a drawing view is current; the trackball rolls
+    // (0-3); the current view zooms about the cursor; whether the
+    // preferences reverse the zoom.
+    bool (*hasDrawView)() = nullptr;
+    void (*trackballRoll)(short how) = nullptr;
+    void (*zoomCursor)(double factor) = nullptr;
+    bool (*reverseZoom)() = nullptr;
+    // Before a dropped document opens: 0 when a symbol being edited stays
+    // open (the user refused to end it) and the drop is skipped.
+    short (*symbolCheckEditingState)() = nullptr;
 };
 
 PlatformHooks& PLATFORM_Hooks();

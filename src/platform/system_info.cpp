@@ -11,7 +11,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <SDL.h>
+
 #include "base/msglog.h"
+#include "host/alert.h"
+#include "host/mac_roman.h"
+#include "platform/screen_access.h"
 #include "platform/platform_hooks.h"
 
 namespace platform {
@@ -152,14 +157,59 @@ int SYS_GetSystemInformation(TicketSystemFacts& ticket)
     return 1;
 }
 
-short SYS_ModalMessageBox(const char* message, const char* title, const char*, const char*, const char*)
+namespace {
+
+// The desktop's own message box, for when the screen cannot be opened at
+// all; when even that fails the text goes to the error output and the
+// default button answers.
+short showSystemMessageBox(const char* message, const char* title, const char* cancel, const char* ok, const char* other)
 {
-    // Before the dialog framework is up there is no alert of our own: the
-    // text goes to the error output and the log, and the default button answers.
-    std::string text = std::string(title ? title : "") + (title && message ? ": " : "") + (message ? message : "");
-    std::fprintf(stderr, "%s\n", text.c_str());
-    MSGLOG_AddErrorMsg(text.c_str(), nullptr, -1);
+    std::string utf8Title = host::macRomanToUtf8(title ? title : "");
+    std::string utf8Message = host::macRomanToUtf8(message ? message : "");
+    std::string labels[3] = {host::macRomanToUtf8(ok && *ok ? ok : "OK"), host::macRomanToUtf8(cancel ? cancel : ""),
+                             host::macRomanToUtf8(other ? other : "")};
+    SDL_MessageBoxButtonData buttons[3];
+    int count = 0;
+    // SDL lays the buttons out in the order given: the other one, cancel, then the default.
+    for (int b : {3, 2, 1}) {
+        if (b != 1 && labels[b - 1].empty())
+            continue;
+        SDL_MessageBoxButtonData& data = buttons[count++];
+        data.flags = b == 1 ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : b == 2 ? SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT : 0;
+        data.buttonid = b;
+        data.text = labels[b - 1].c_str();
+    }
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_ERROR;
+    box.title = utf8Title.c_str();
+    box.message = utf8Message.c_str();
+    box.numbuttons = count;
+    box.buttons = buttons;
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&box, &pressed) == 0 && pressed >= 1 && pressed <= 3)
+        return static_cast<short>(pressed);
+    std::fprintf(stderr, "%s%s%s\n", utf8Title.c_str(), title && message ? ": " : "", utf8Message.c_str());
     return 1;
+}
+
+} // namespace
+
+short SYS_ModalMessageBox(const char* message, const char* title, const char* cancel, const char* ok, const char* other)
+{
+    std::string text = std::string(title ? title : "") + (title && message ? ": " : "") + (message ? message : "");
+    MSGLOG_AddErrorMsg(text.c_str(), nullptr, -1);
+    host::Screen& screen = platform::screen();
+    if (screen.isOpen()) {
+        host::AlertSpec spec;
+        spec.headline = title ? title : "";
+        spec.message = message ? message : "";
+        spec.okLabel = ok ? ok : "";
+        spec.cancelLabel = cancel ? cancel : "";
+        spec.otherLabel = other ? other : "";
+        host::Alert alert(screen, spec);
+        return static_cast<short>(alert.run());
+    }
+    return showSystemMessageBox(message, title, cancel, ok, other);
 }
 
 void MyMenuHook() {}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "host/clock.h"
 
@@ -294,6 +295,49 @@ TEST(KeyTable, ScancodesWithoutAMacPositionHaveNoCode)
     EXPECT_EQ(macKeyCodeOfScancode(SDL_SCANCODE_SPACE), 49);
     EXPECT_EQ(macKeyCodeOfScancode(SDL_SCANCODE_AUDIOPLAY), kNoKeyCode);
     EXPECT_EQ(macKeyCodeOfScancode(-5), kNoKeyCode);
+}
+
+TEST(WindowInputTest, WheelTurnsMiddleClicksAndDropsGoToTheHandlerAndNotTheQueue)
+{
+    EventQueue events;
+    std::vector<WindowInput> seen;
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;
+    wheel.wheel.x = 1;
+    events.translate(&wheel);
+    EXPECT_TRUE(seen.empty()) << "without a handler turns are dropped";
+    events.setWindowInputHandler([&](const WindowInput& input) { seen.push_back(input); });
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 40;
+    motion.motion.y = 50;
+    events.translate(&motion);
+    events.translate(&wheel);
+    wheel.wheel.x = 0;
+    wheel.wheel.y = 1;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    events.translate(&wheel);
+    SDL_Event middle = buttonEvent(true, SDL_BUTTON_MIDDLE, 41, 51);
+    events.translate(&middle);
+    middle = buttonEvent(false, SDL_BUTTON_MIDDLE, 41, 51);
+    events.translate(&middle);
+    SDL_Event drop{};
+    drop.type = SDL_DROPFILE;
+    drop.drop.file = SDL_strdup("/tmp/part.kx");
+    events.translate(&drop);
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[0].axis, 1);
+    EXPECT_EQ(seen[0].delta, -2);
+    EXPECT_EQ(seen[0].where, (Point{40, 50}));
+    EXPECT_EQ(seen[1].axis, 0);
+    EXPECT_EQ(seen[2].delta, -1) << "a flipped wheel turns the other way";
+    EXPECT_EQ(seen[3].kind, WindowInput::Kind::MiddleDown);
+    EXPECT_EQ(seen[4].kind, WindowInput::Kind::MiddleUp);
+    EXPECT_EQ(seen[5].kind, WindowInput::Kind::DropFile);
+    EXPECT_EQ(seen[5].path, "/tmp/part.kx");
+    EXPECT_EQ(events.size(), 0u);
+    EXPECT_FALSE(events.buttonDown());
 }
 
 } // namespace

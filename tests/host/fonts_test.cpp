@@ -1,4 +1,5 @@
 #include "host/fonts.h"
+#include "host/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,44 @@ TEST(Fonts, FamilyNumbersStayTheSameFromRunToRun)
 TEST(Fonts, UnknownNumbersDrawInTheSystemFont)
 {
     EXPECT_DOUBLE_EQ(fonts().textWidth(4321, 12, 0, "abc"), fonts().textWidth(kSystemFontNumber, 12, 0, "abc"));
+}
+
+} // namespace
+} // namespace host
+
+namespace host {
+namespace {
+
+TEST(FontWidthsAfterDrawing, StayTheSameAfterTheScreenDrewTurnedTitlesAndText)
+{
+    double before = fonts().textWidth(kSystemFontNumber, 13, 0, "File Edit View");
+    Screen screen;
+    ScreenOptions options;
+    options.sdlWindow = false;
+    options.width = 400;
+    options.height = 300;
+    ASSERT_TRUE(screen.open(options));
+    WindowSpec spec;
+    spec.title = "Bracket";
+    spec.content = {40, 60, 300, 200};
+    Window* w = screen.windows().create(spec);
+    WindowSpec palette;
+    palette.style = WindowStyle::FloatingSideTitle;
+    palette.layer = WindowLayer::Floating;
+    palette.title = "Tools";
+    palette.content = {320, 60, 380, 240};
+    screen.windows().create(palette); // its title is drawn turned
+    w->port().setTextSize(24);
+    w->port().moveTo(10, 40);
+    w->port().drawText("Some text");
+    w->port().setTextFace(kBold);
+    w->port().drawText("Bold");
+    screen.present();
+    std::string png = testing::TempDir() + "fonts_after_drawing.png";
+    EXPECT_TRUE(screen.writePng(png.c_str()));
+    std::remove(png.c_str());
+    EXPECT_GT(before, 50);
+    EXPECT_DOUBLE_EQ(fonts().textWidth(kSystemFontNumber, 13, 0, "File Edit View"), before);
 }
 
 } // namespace

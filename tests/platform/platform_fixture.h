@@ -96,6 +96,16 @@ protected:
 
     host::EventQueue& events() { return screen.events(); }
 
+    // Opens the screen in memory, for tests that compose it or run a modal box.
+    bool openScreen(int width = 800, int height = 600)
+    {
+        host::ScreenOptions options;
+        options.sdlWindow = false;
+        options.width = width;
+        options.height = height;
+        return screen.open(options);
+    }
+
     EventRecord event(uint16_t what, int x, int y, uint32_t message = 0, uint16_t modifiers = 0)
     {
         EventRecord e;

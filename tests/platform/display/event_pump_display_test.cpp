@@ -10,6 +10,8 @@
 #include "host/clock.h"
 #include "host/screen.h"
 #include "platform/event_pump.h"
+#include "platform/menus.h"
+#include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "support/run_program.h"
@@ -105,6 +107,29 @@ TEST_F(PumpDisplayTest, RealClickInTheContentIsReportedInItsWindow)
     EXPECT_EQ(out.window, record.id);
     EXPECT_EQ(out.x, 150);
     EXPECT_EQ(out.y, 100);
+}
+
+TEST_F(PumpDisplayTest, RealPressDragAndReleaseInTheMenuBarChoosesAnItem)
+{
+    unsigned file = SYS_CreatePopupMenu("File", 2 * 256, 1);
+    SYS_AddMenuItem(file, 0, "New", 'n', 0);
+    SYS_AddMenuItem(file, 0, "Close", 'w', 0);
+    static long chosen;
+    chosen = 0;
+    PLATFORM_Hooks().menuAction = [](short menu, short item) { chosen = (long(menu) << 16) | item; };
+    screen.present();
+    host::Rect title = platform::liveMenuBar().titleRects()[0];
+    int x = (title.left + title.right) / 2;
+    // The second item's middle: the panel starts under the bar, 4 pixels of padding.
+    int itemY = host::kMenuBarHeight + 4 + host::kMenuItemHeight + host::kMenuItemHeight / 2;
+    ASSERT_EQ(run({"xdotool", "search", "--sync", "--name", this->title, "windowfocus", "--sync", "%1", "mousemove", "--window", "%1",
+                   std::to_string(x), "10", "mousedown", "1", "mousemove", "--window", "%1", std::to_string(x + 20),
+                   std::to_string(itemY), "mouseup", "1"}),
+              0);
+    PumpOutput out;
+    pumpUntil([](const PumpOutput&) { return chosen != 0; }, out);
+    EXPECT_EQ(chosen, (2L << 16) | 2);
+    EXPECT_EQ(screen.windows().count(), 1u) << "the menu's panel is gone";
 }
 
 } // namespace
