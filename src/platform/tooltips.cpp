@@ -67,7 +67,6 @@ std::vector<std::string> noteLines(const std::string& text)
 // Shows the tip window over the tip's rectangle with the lines in it.
 void showTip(const std::vector<std::string>& lines)
 {
-    TipState& s = tip();
     SetWindowPort(2);
     host::Window* w = liveWindow();
     if (!w)

@@ -56,7 +56,7 @@ TEST_F(AlertTest, TheDefaultButtonIsRightmostWithCancelBesideItAndTheOtherAtTheL
     EXPECT_EQ(ok.top, cancel.top);
     EXPECT_TRUE(alert.bounds().contains({ok.right - 1, ok.bottom - 1}));
     EXPECT_TRUE(alert.buttonRect(4).empty());
-    Alert single(screen, {"Installation problem!", "Unable to load 'strings' file.", "Ok"});
+    Alert single(screen, {"Installation problem!", "Unable to load 'strings' file.", "Ok", "", ""});
     EXPECT_TRUE(single.buttonRect(2).empty());
     EXPECT_TRUE(single.buttonRect(3).empty());
 }
@@ -95,7 +95,7 @@ TEST_F(AlertTest, ScriptedClicksAndKeysAnswerIt)
 
 TEST_F(AlertTest, EscapeDoesNothingWithoutACancelButton)
 {
-    Alert alert(screen, {"Note", "Done.", "OK"});
+    Alert alert(screen, {"Note", "Done.", "OK", "", ""});
     post(kKeyDown, {}, 27);
     click(alert.buttonRect(1));
     EXPECT_EQ(alert.run(), 1);
@@ -104,12 +104,12 @@ TEST_F(AlertTest, EscapeDoesNothingWithoutACancelButton)
 
 TEST_F(AlertTest, ALongMessageWrapsInsideTheBoxAndTheBoxGrows)
 {
-    Alert shortOne(screen, {"Title", "Short.", "OK"});
+    Alert shortOne(screen, {"Title", "Short.", "OK", "", ""});
     std::string words;
     for (int i = 0; i < 80; ++i)
         words += "word ";
     words += std::string(200, 'x');
-    Alert longOne(screen, {"Title", words, "OK"});
+    Alert longOne(screen, {"Title", words, "OK", "", ""});
     EXPECT_GT(longOne.bounds().height(), shortOne.bounds().height() + 100);
     EXPECT_EQ(longOne.bounds().width(), shortOne.bounds().width());
     EXPECT_LE(longOne.bounds().bottom, 600);
