@@ -15,6 +15,7 @@
 
 class EntData;
 class AuxViewClass;
+class qozList;
 struct SelectStruct;
 struct SelectInfoStruct;
 
@@ -97,6 +98,18 @@ struct EntHooks {
     // The configuration file of an ini file id (3 colours, 14 pen styles,
     // 28 line patterns), "" for none; empty, the program's folders decide.
     std::string (*configFilePath)(short fileId) = nullptr;
+
+    // Links: the system beep, a message on the prompt line, recording an
+    // entity's links for undo, preparing a solid whose kernel body is
+    // missing for losing its history, and the successor of a recomputed
+    // curve among new curves whose scratch mark is 0 (null: none).
+    void (*beep)(short duration) = nullptr;
+    void (*promptMessage)(const char* text) = nullptr;
+    void (*saveLinksUndo)(EntData* entity) = nullptr;
+    void (*prepareForRemoveLinks)(EntData* solid) = nullptr;
+    EntData* (*findClosestCurve)(EntData* oldCurve, qozList* newCurves) = nullptr;
+    // Whether a drawing view keeps the curves that lost their match.
+    bool (*drawingViewKeepsCurves)(EntData* view) = nullptr;
 };
 
 EntHooks& ENT_Hooks();
@@ -125,6 +138,8 @@ struct EntInterfaceState {
     short defaultTextFont = 0;
     // The window drawn into (-1 none).
     short currentWindow = -1;
+    // The link batch state: 2 while links are marked in bulk (no menu refresh).
+    short linkBatchState = 0;
 };
 
 EntInterfaceState& ENT_State();
