@@ -110,6 +110,25 @@ struct EntHooks {
     EntData* (*findClosestCurve)(EntData* oldCurve, qozList* newCurves) = nullptr;
     // Whether a drawing view keeps the curves that lost their match.
     bool (*drawingViewKeepsCurves)(EntData* view) = nullptr;
+
+    // Document-wide list operations: the selection bracket (1 open, 2
+    // close), taking an entity out of the selection table, the outline of a
+    // model box, a note to the user, whether the edition has associativity
+    // (empty: it has), a solid's history container, the model box of a
+    // solid's selected faces or edges (false: none), the current view's
+    // visible box in view coordinates (false: no view), whether the window
+    // has its drawing-size properties (empty: it has), and making the
+    // window's drawing view current for extents (endEntityView restores).
+    void (*notifySelect)(short phase) = nullptr;
+    void (*removeFromSelectList)(EntData* entity) = nullptr;
+    void (*drawBoxExtents)(const Pt3D& min, const Pt3D& max) = nullptr;
+    void (*alertNote)(const char* text, const char* title) = nullptr;
+    bool (*hasAssoc)() = nullptr;
+    EntData* (*historyContainer)(EntData* solid) = nullptr;
+    bool (*selectedPartsBox)(EntData* solid, Pt3D* min, Pt3D* max) = nullptr;
+    bool (*viewVisibleBox)(Pt3D* min, Pt3D* max) = nullptr;
+    bool (*haveDrawingSize)() = nullptr;
+    void* (*beginWindowDrawView)() = nullptr;
 };
 
 EntHooks& ENT_Hooks();
@@ -140,6 +159,14 @@ struct EntInterfaceState {
     short currentWindow = -1;
     // The link batch state: 2 while links are marked in bulk (no menu refresh).
     short linkBatchState = 0;
+    // The document's model extents (valid while docExtentsValid is set),
+    // the pending flag of window extents, the drawing view being edited and
+    // the drew-something flag of output.
+    Pt3D docMin = Pt3D(-10.0, -10.0, -10.0);
+    Pt3D docMax = Pt3D(10.0, 10.0, 10.0);
+    short windowExtentsPending = 0;
+    EntData* editedDrawingView = nullptr;
+    uint8_t drewSomething = 1;
 };
 
 EntInterfaceState& ENT_State();

@@ -383,8 +383,7 @@ long LINK_GetLinks(qozList& list, const EntData* e, short direction, short kindS
     if (e == nullptr) return 0;
     for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next)
         if (LINK_Match(r, direction, kindSel)) {
-            EntData* p = r->partner;
-            list.Add(&p);
+            LINK_ListAdd(list, r->partner);
         }
     return list.Count();
 }
@@ -553,8 +552,7 @@ namespace {
 
 EntData* listEntity(qozList* list, long i)
 {
-    auto** slot = static_cast<EntData**>(list->Data(i));
-    return slot != nullptr ? *slot : nullptr;
+    return LINK_ListEntity(list, i);
 }
 
 void clearArea(EntData* e)
@@ -667,6 +665,20 @@ void LINK_SetSelectFlag(EntData* e)
         for (long i = 1; LINK_GetPLink(cur->Links(), LINK_ALL, i, &p); ++i) parents.push_back(p);
         for (auto it = parents.rbegin(); it != parents.rend(); ++it) stack.push_back(*it);
     }
+}
+
+void LINK_ListAdd(qozList& list, EntData* e)
+{
+    if (list.IsPointerMode()) list.Add(e);
+    else list.Add(&e);
+}
+
+EntData* LINK_ListEntity(const qozList* list, long i)
+{
+    if (list == nullptr || i < 0 || i >= list->Count()) return nullptr;
+    if (list->IsPointerMode()) return static_cast<EntData*>(list->Data(i));
+    auto** slot = static_cast<EntData**>(list->Data(i));
+    return slot != nullptr ? *slot : nullptr;
 }
 
 void LINK_InitLinkEngine() {}

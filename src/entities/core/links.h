@@ -247,6 +247,11 @@ void LINK_ReplaceEdgeLinks(qozList* oldCurves, qozList* newCurves, EntData* owne
 // Selects `e` and, recursively, its parents.
 void LINK_SetSelectFlag(EntData* e);
 
+// Entity pointers in a list of either mode: the pointer itself in pointer
+// mode, a copy of it in value mode.
+void LINK_ListAdd(qozList& list, EntData* e);
+EntData* LINK_ListEntity(const qozList* list, long i);
+
 void LINK_InitLinkEngine();
 void LINK_CleanUp();
 
