@@ -129,6 +129,35 @@ struct EntHooks {
     bool (*viewVisibleBox)(Pt3D* min, Pt3D* max) = nullptr;
     bool (*haveDrawingSize)() = nullptr;
     void* (*beginWindowDrawView)() = nullptr;
+
+    // Regeneration: the pending-regeneration indicator (menu item and
+    // numeric entry bar), whether a sketch is being edited, solving it,
+    // regenerating a solid's feature history, whether an entity has its
+    // kernel body (empty: it has), making the current window current again,
+    // the progress text of the prompt line (null text clears it), whether an
+    // entity belongs to the active drawing view, redrawing the drawing view,
+    // refreshing the feature state from the selection, the number of
+    // selected entities, a confirmation (true: go on), a solid's history
+    // container that may be created, dropping data-only solids, clearing
+    // the undo list, picking, and playing a sound entity.
+    void (*regenIndicator)(bool lit) = nullptr;
+    bool (*sketchActive)() = nullptr;
+    short (*resolveSketch)() = nullptr;
+    short (*regenFeatureTree)(EntData* solid) = nullptr;
+    bool (*hasKernelBody)(EntData* entity) = nullptr;
+    void (*resetCurrentWindow)() = nullptr;
+    void (*showStatus)(const char* text, long total, long counter) = nullptr;
+    bool (*inActiveDrawingView)(EntData* entity) = nullptr;
+    void (*redrawDrawingView)() = nullptr;
+    void (*featuresFromSelection)() = nullptr;
+    long (*selectedCount)() = nullptr;
+    bool (*confirm)(const char* text, const char* title) = nullptr;
+    EntData* (*makeHistoryContainer)(EntData* entity) = nullptr;
+    void (*removeDataOnlySolids)(EntData* solid) = nullptr;
+    void (*clearUndo)() = nullptr;
+    bool (*pickEntities)() = nullptr;
+    void (*playSound)(EntData* sound) = nullptr;
+    void (*notImplemented)() = nullptr;
 };
 
 EntHooks& ENT_Hooks();
@@ -167,6 +196,9 @@ struct EntInterfaceState {
     short windowExtentsPending = 0;
     EntData* editedDrawingView = nullptr;
     uint8_t drewSomething = 1;
+    // When 0, marking dependants due does nothing; the kernel-interrupt switch.
+    uint8_t regenPropagation = 1;
+    uint8_t kernelInterrupt = 0;
 };
 
 EntInterfaceState& ENT_State();

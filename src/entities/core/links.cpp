@@ -685,8 +685,6 @@ void LINK_InitLinkEngine() {}
 
 void LINK_CleanUp() {}
 
-short LINK_SetRegenDue(short, EntData*) { return 1; }
-
 short LINK_GetFeatureChild(EntData*, long, EntData** out, short)
 {
     if (out != nullptr) *out = nullptr;
