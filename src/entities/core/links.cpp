@@ -685,8 +685,3 @@ void LINK_InitLinkEngine() {}
 
 void LINK_CleanUp() {}
 
-short LINK_GetFeatureChild(EntData*, long, EntData** out, short)
-{
-    if (out != nullptr) *out = nullptr;
-    return 0;
-}

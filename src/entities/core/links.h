@@ -257,5 +257,19 @@ void LINK_CleanUp();
 
 // Marks the dependants of `e` due for regeneration.
 short LINK_SetRegenDue(short mode, EntData* e);
-// The n-th feature child of an entity's history.
-short LINK_GetFeatureChild(EntData* e, long n, EntData** out, short throughSplits);
+
+// Feature histories: consecutive features of a solid are tied by class-4
+// links, the earlier feature the parent.
+// The n-th history child; with `throughSplits` a split feature answers
+// through its split result.
+short LINK_GetFeatureChild(const EntData* e, long n, EntData** out, short throughSplits);
+short LINK_GetFeatureParent(const EntData* e, long n, EntData** out);
+SmartStruct* LINK_GetHistoryLink(EntData* e, EntData** out);
+// Moves feature f to directly after feature t; always 1.
+short LINK_ReorderFeature(EntData* f, EntData* t);
+// Inserts feature t directly after feature f; 0 without neighbours, else f's Regen.
+short LINK_MoveFeature(EntData* f, EntData* t);
+// Takes e out of its history and marks it deleted: 1 it had a child, 2 it
+// had none, 0 inconsistent links.
+short LINK_RemoveFromHistory(EntData* e);
+short LINK_ObjectsRelated(EntData* a, EntData* b);
