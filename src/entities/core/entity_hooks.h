@@ -158,6 +158,13 @@ struct EntHooks {
     bool (*pickEntities)() = nullptr;
     void (*playSound)(EntData* sound) = nullptr;
     void (*notImplemented)() = nullptr;
+
+    // Link storage: whether a solid is a primitive, copying a history
+    // container's render properties to its solid, and clearing a solid's
+    // state byte.
+    bool (*isPrimitiveSolid)(EntData* solid) = nullptr;
+    void (*copyRenderProps)(EntData* from, EntData* to) = nullptr;
+    void (*clearSolidState)(EntData* solid) = nullptr;
 };
 
 EntHooks& ENT_Hooks();
