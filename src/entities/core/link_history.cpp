@@ -49,12 +49,7 @@ short LINK_GetFeatureChild(const EntData* e, long n, EntData** out, short throug
     if (out != nullptr) *out = nullptr;
     if (e == nullptr) return 0;
     if (throughSplits) {
-        EntData* s = nullptr;
-        for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next)
-            if (r->direction == LINK_DIR_CHILD && r->kind == LINK_SOLID_SPLIT && r->partner != nullptr) {
-                s = r->partner;
-                break;
-            }
+        EntData* s = LINK_FirstPartnerOfKind(e, LINK_DIR_CHILD, LINK_SOLID_SPLIT);
         if (s != nullptr && s->m_flags.IsType(ENT_SOLID) && s->m_flags.subType == kSplitResult &&
             !s->m_flags.deleted) {
             long k = n;

@@ -79,12 +79,7 @@ bool needsBody(EntData* p, EntData* e)
         return !(p->m_flags.subType >= 50 && p->m_flags.subType <= 54) && !hasBody(p);
     case ENT_KERNEL_CURVE: {
         if (p->m_flags.subType != 1) return false;
-        EntData* s = nullptr;
-        for (const SmartStruct* r = p->Links(); r != nullptr; r = r->next)
-            if (r->direction == LINK_DIR_PARENT && r->kind == LINK_EDGE_SURF) {
-                s = r->partner;
-                break;
-            }
+        EntData* s = LINK_FirstPartnerOfKind(p, LINK_DIR_PARENT, LINK_EDGE_SURF);
         return s != nullptr && (s->m_flags.IsType(ENT_SOLID) || s->m_flags.IsType(ENT_FREEFORM_SURFACE)) &&
                !hasBody(s);
     }
@@ -184,12 +179,7 @@ short LINK_RegenUpdateParents(EntData* e)
         if (p->m_flags.IsType(ENT_FREEFORM_SURFACE) && p->m_flags.subType == 36) {
             EntData* q = nullptr;
             for (long m = 1; LINK_GetPLink(p->Links(), LINK_ALL, m, &q); ++m) {
-                EntData* sketch = nullptr;
-                for (const SmartStruct* r = q->Links(); r != nullptr; r = r->next)
-                    if (r->direction == LINK_DIR_CHILD && r->kind == LINK_SKETCH && r->partner != nullptr) {
-                        sketch = r->partner;
-                        break;
-                    }
+                EntData* sketch = LINK_FirstPartnerOfKind(q, LINK_DIR_CHILD, LINK_SKETCH);
                 if (sketch != nullptr && sketch->m_flags.regenDue && !sketch->Regen()) break;
             }
         }

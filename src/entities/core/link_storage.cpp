@@ -268,12 +268,7 @@ void widenCopyMatrix(EntData* e)
     const bool instance = (e->m_flags.IsType(ENT_FREEFORM_SURFACE) && e->m_flags.subType == 22) ||
                           (e->m_flags.IsType(ENT_SOLID) && e->m_flags.subType == 220);
     if (!instance) return;
-    EntData* source = nullptr;
-    for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next)
-        if (r->direction == LINK_DIR_PARENT && r->kind == LINK_COPY && r->partner != nullptr) {
-            source = r->partner;
-            break;
-        }
+    EntData* source = LINK_FirstPartnerOfKind(e, LINK_DIR_PARENT, LINK_COPY);
     if (source == nullptr) return;
     SmartStruct* rec = LINK_GetLinkFromParent(source, e, LINK_COPY);
     constexpr int16_t kBare = 16 * 8;
@@ -493,12 +488,7 @@ void LINK_ValidateLinks(EntData* after, double fileVersion)
                 EntData* c = nullptr;
                 if (LINK_GetCLink(e->Links(), LINK_ALL, 1, &c)) LINK_SetRegenDue(1, e);
             } else if (e->m_flags.subType == kSplitResult) {
-                EntData* s = nullptr;
-                for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next)
-                    if (r->direction == LINK_DIR_CHILD && r->kind == LINK_SOLID_SPLIT && r->partner != nullptr) {
-                        s = r->partner;
-                        break;
-                    }
+                EntData* s = LINK_FirstPartnerOfKind(e, LINK_DIR_CHILD, LINK_SOLID_SPLIT);
                 if (s == nullptr) continue;
                 SmartStruct* mine = LINK_GetLinkFromObjects(e, s);
                 SmartStruct* theirs = LINK_GetLinkFromObjects(s, e);

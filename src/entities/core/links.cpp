@@ -454,6 +454,14 @@ short LINK_GetOneLink(const SmartStruct* chain, EntData** out, short kind, short
     return 0;
 }
 
+EntData* LINK_FirstPartnerOfKind(const EntData* e, unsigned char direction, short kind)
+{
+    if (e == nullptr) return nullptr;
+    for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next)
+        if (r->direction == direction && r->kind == kind && r->partner != nullptr) return r->partner;
+    return nullptr;
+}
+
 SmartStruct* LINK_GetLinkFromObjects(const EntData* owner, const EntData* partner)
 {
     if (owner == nullptr) return nullptr;

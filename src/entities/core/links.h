@@ -223,6 +223,9 @@ short LINK_GetPLink(const SmartStruct* chain, short kindSel, long n, EntData** o
 short LINK_GetFALink(const SmartStruct* chain, short kindSel, long n, EntData** out);
 // The n-th record of exactly that kind, any direction; `out` untouched when none.
 short LINK_GetOneLink(const SmartStruct* chain, EntData** out, short kind, short n);
+// The partner of the first record of that direction and exactly that kind
+// that has a partner, or null.
+EntData* LINK_FirstPartnerOfKind(const EntData* e, unsigned char direction, short kind);
 SmartStruct* LINK_GetLinkFromObjects(const EntData* owner, const EntData* partner);
 SmartStruct* LINK_GetLinkFromParent(const EntData* partner, const EntData* owner, short kind);
 // Every field but next, with its own copy of the data block.
