@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "base/upcalls.h"
 #include "support/temp_dir.h"
+#include "support/temp_home.h"
 
 using testing_support::readFile;
 using testing_support::TempDir;
@@ -162,9 +163,8 @@ TEST_F(MsgLogTest, CheckAndCloseAsksOnlyWhenThereAreNotesAndShowsOnYes)
 
 TEST_F(MsgLogTest, LogHelperAsksAtScopeEndOnlyWhenItsOperationLogged)
 {
-    const char* saved = std::getenv("XDG_DATA_HOME");
-    const std::string savedHome = saved ? saved : "";
-    ::setenv("XDG_DATA_HOME", m_dir.path().c_str(), 1);
+    testing_support::ScopedEnvironment environment;
+    environment.set("XDG_DATA_HOME", m_dir.path());
     g_answer = 1;
     { LogHelper quiet("SatImport.txt", "Show?", "Reading"); }
     EXPECT_EQ(g_questions, 0);
@@ -175,8 +175,4 @@ TEST_F(MsgLogTest, LogHelperAsksAtScopeEndOnlyWhenItsOperationLogged)
     }
     EXPECT_EQ(g_questions, 1);
     EXPECT_EQ(g_shown, m_dir.path() + "/kestro/temp/SatImport.txt");
-    if (saved)
-        ::setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
-    else
-        ::unsetenv("XDG_DATA_HOME");
 }

@@ -6,6 +6,7 @@
 
 #include "base/file_system.h"
 #include "support/temp_dir.h"
+#include "support/temp_home.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,20 +25,16 @@ protected:
         root = dir.path() + "/";
         for (const char* folder : {"home", "data", "config", "sysdata", "sysconfig", "run", "install"})
             std::filesystem::create_directory(root + folder);
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS",
-                                 "XDG_RUNTIME_DIR", "LANG", "LC_ALL", "LC_MESSAGES"}) {
-            const char* old = std::getenv(name);
-            saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        }
-        ::setenv("HOME", (root + "home").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (root + "data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root + "config").c_str(), 1);
-        ::setenv("XDG_DATA_DIRS", (root + "sysdata:/usr/share").c_str(), 1);
-        ::setenv("XDG_CONFIG_DIRS", (root + "sysconfig").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (root + "run").c_str(), 1);
-        ::setenv("LANG", "C", 1);
-        ::unsetenv("LC_ALL");
-        ::unsetenv("LC_MESSAGES");
+        environment.emplace();
+        environment->set("HOME", root + "home");
+        environment->set("XDG_DATA_HOME", root + "data");
+        environment->set("XDG_CONFIG_HOME", root + "config");
+        environment->set("XDG_DATA_DIRS", root + "sysdata:/usr/share");
+        environment->set("XDG_CONFIG_DIRS", root + "sysconfig");
+        environment->set("XDG_RUNTIME_DIR", root + "run");
+        environment->set("LANG", "C");
+        environment->unset("LC_ALL");
+        environment->unset("LC_MESSAGES");
         install = root + "install/";
         SYS_SetAppPath(install);
         SYS_ResetFileState();
@@ -45,10 +42,7 @@ protected:
 
     void TearDown() override
     {
-        for (const auto& [name, old] : saved) {
-            if (old) ::setenv(name.c_str(), old->c_str(), 1);
-            else ::unsetenv(name.c_str());
-        }
+        environment.reset();
         SYS_SetAppPath();
         SYS_ResetFileState();
     }
@@ -68,7 +62,7 @@ protected:
     }
 
     testing_support::TempDir dir;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    std::optional<testing_support::ScopedEnvironment> environment;
     std::string root;
     std::string install;
 };

@@ -13,6 +13,44 @@
 
 namespace testing_support {
 
+// Environment variables set or unset for the life of the object; each one
+// gets the value it had before the first change back at the end.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment() = default;
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ~ScopedEnvironment()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
+        }
+    }
+    void set(const std::string& name, const std::string& value)
+    {
+        remember(name);
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    void unset(const std::string& name)
+    {
+        remember(name);
+        ::unsetenv(name.c_str());
+    }
+
+private:
+    void remember(const std::string& name)
+    {
+        for (const auto& saved : m_saved)
+            if (saved.first == name) return;
+        const char* old = std::getenv(name.c_str());
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
 class TempHome {
 public:
     TempHome()
@@ -27,20 +65,7 @@ public:
             {"XDG_DATA_DIRS", m_dir.file("share")},
             {"XDG_CONFIG_DIRS", m_dir.file("etc")},
         };
-        for (const auto& [name, value] : values) {
-            const char* old = std::getenv(name);
-            m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-            ::setenv(name, value.c_str(), 1);
-        }
-    }
-    ~TempHome()
-    {
-        for (const auto& [name, old] : m_saved) {
-            if (old)
-                ::setenv(name.c_str(), old->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
+        for (const auto& [name, value] : values) m_environment.set(name, value);
     }
     TempHome(const TempHome&) = delete;
     TempHome& operator=(const TempHome&) = delete;
@@ -50,7 +75,7 @@ public:
 
 private:
     TempDir m_dir;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    ScopedEnvironment m_environment;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,1049 @@
+#include "host/controls.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "host/clock.h"
+#include "host/fonts.h"
+#include "host/picture.h"
+
+namespace host {
+namespace {
+
+// A flat palette: light surfaces, one blue accent, grey borders.
+constexpr RGB16 kSurface{0xF3F3, 0xF3F3, 0xF5F5};
+constexpr RGB16 kField{0xFFFF, 0xFFFF, 0xFFFF};
+constexpr RGB16 kBorder{0xB8B8, 0xBABA, 0xC0C0};
+constexpr RGB16 kText{0x2020, 0x2222, 0x2828};
+constexpr RGB16 kDisabledText{0x9A9A, 0x9C9C, 0xA2A2};
+constexpr RGB16 kAccent{0x2525, 0x6363, 0xEBEB};
+constexpr RGB16 kAccentLight{0xC8C8, 0xDADA, 0xFAFA};
+constexpr RGB16 kButton{0xFCFC, 0xFCFC, 0xFDFD};
+constexpr RGB16 kTrack{0xD6D6, 0xD8D8, 0xDDDD};
+constexpr int kTextSize = 12;
+constexpr int kCaretBlinkTicks = 32;
+constexpr int kTabHeight = kTabRowHeight;
+constexpr int kScrollWidth = 12;
+
+enum : unsigned char {
+    kHomeKey = 1, kEnterKey = 3, kEndKey = 4, kBackspaceKey = 8, kTabKey = 9, kPageUpKey = 11, kPageDownKey = 12,
+    kReturnKey = 13, kEscapeKey = 27, kLeftKey = 28, kRightKey = 29, kUpKey = 30, kDownKey = 31, kForwardDeleteKey = 127,
+};
+
+void setupText(Port& port, bool bold = false)
+{
+    port.setTextFont(kSystemFontNumber);
+    port.setTextSize(kTextSize);
+    port.setTextFace(bold ? kBold : 0);
+    port.setTextMode(kSrcOr);
+}
+
+void fill(Port& port, Rect r, RGB16 colour, int radius = 0)
+{
+    port.penNormal();
+    port.setForeColor(colour);
+    if (radius > 0)
+        port.paintRoundRect(r, radius, radius);
+    else
+        port.paintRect(r);
+}
+
+void frame(Port& port, Rect r, RGB16 colour, int radius = 0, int pen = 1)
+{
+    port.penNormal();
+    port.setPenSize(pen, pen);
+    port.setForeColor(colour);
+    if (radius > 0)
+        port.frameRoundRect(r, radius, radius);
+    else
+        port.frameRect(r);
+    port.penNormal();
+}
+
+// Text cut with an ellipsis to fit the width.
+std::string fitted(const Port& port, const std::string& text, int width)
+{
+    if (port.textWidth(text) <= width)
+        return text;
+    std::string cut = text;
+    while (!cut.empty() && port.textWidth(cut + "\xC9") > width)
+        cut.pop_back();
+    return cut + "\xC9";
+}
+
+// Draws text in r: align -1 left, 0 centred, 1 right; vertically centred.
+void drawLabel(Port& port, Rect r, const std::string& text, RGB16 colour, int align = -1, bool bold = false)
+{
+    setupText(port, bold);
+    port.setForeColor(colour);
+    FontInfo info = port.fontInfo();
+    std::string shown = fitted(port, text, r.width());
+    int width = port.textWidth(shown);
+    int x = align < 0 ? r.left : align == 0 ? r.left + (r.width() - width) / 2 : r.right - width;
+    int y = r.top + (r.height() + info.ascent - info.descent) / 2;
+    Rect oldClip = port.clip();
+    port.setClip(r.intersect(oldClip));
+    port.moveTo(x, y);
+    port.drawText(shown);
+    port.setClip(oldClip);
+}
+
+void drawCheckMark(Port& port, Rect box, RGB16 colour)
+{
+    port.penNormal();
+    port.setPenSize(2, 2);
+    port.setForeColor(colour);
+    port.moveTo(box.left + 3, box.top + box.height() / 2 - 1);
+    port.lineTo(box.left + box.width() / 2 - 2, box.bottom - 5);
+    port.lineTo(box.right - 4, box.top + 3);
+    port.penNormal();
+}
+
+void drawChevron(Port& port, Point centre, RGB16 colour)
+{
+    port.penNormal();
+    port.setForeColor(colour);
+    Polygon down{{{centre.x - 4, centre.y - 2}, {centre.x + 4, centre.y - 2}, {centre.x, centre.y + 3}}};
+    port.paintPoly(down);
+}
+
+// The lines of an edit field's text: where each starts in the text.
+std::vector<int> lineStarts(const std::string& text)
+{
+    std::vector<int> starts{0};
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\r' || text[i] == '\n')
+            starts.push_back(int(i + 1));
+    return starts;
+}
+
+int lineEnd(const std::string& text, const std::vector<int>& starts, size_t line)
+{
+    return line + 1 < starts.size() ? starts[line + 1] - 1 : int(text.size());
+}
+
+constexpr int kEditLineHeight = 17;
+
+Rect listContent(const Control& list)
+{
+    return list.bounds.inset(1, 1);
+}
+
+bool listHasScrollBar(const Control& list, int rowsShown)
+{
+    return int(list.items.size()) > rowsShown;
+}
+
+} // namespace
+
+bool Control::takesFocus() const
+{
+    switch (kind) {
+    case ControlKind::EditText:
+    case ControlKind::PushButton:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::List:
+    case ControlKind::DropDown:
+    case ControlKind::TabControl:
+    case ControlKind::Slider:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ControlSet::ControlSet() = default;
+ControlSet::~ControlSet() = default;
+
+RGB16 ControlSet::backgroundColour()
+{
+    return kSurface;
+}
+
+Control& ControlSet::add(ControlKind kind, int id, Rect bounds, std::string title)
+{
+    auto control = std::make_unique<Control>();
+    control->kind = kind;
+    control->id = id;
+    control->bounds = bounds;
+    control->title = std::move(title);
+    if (kind == ControlKind::List)
+        control->value = -1;
+    if (kind == ControlKind::Slider || kind == ControlKind::ScrollBar)
+        control->maximum = 100;
+    m_controls.push_back(std::move(control));
+    return *m_controls.back();
+}
+
+void ControlSet::remove(Control* control)
+{
+    if (m_focus == control)
+        m_focus = nullptr;
+    if (m_tracking == control)
+        m_tracking = nullptr;
+    if (m_openDropDown == control)
+        m_openDropDown = nullptr;
+    if (m_lastClickControl == control)
+        m_lastClickControl = nullptr;
+    for (auto& c : m_controls)
+        if (c->parent == control)
+            c->parent = nullptr;
+    std::erase_if(m_controls, [control](const auto& c) { return c.get() == control; });
+}
+
+Control* ControlSet::find(int id) const
+{
+    for (const auto& c : m_controls)
+        if (c->id == id)
+            return c.get();
+    return nullptr;
+}
+
+bool ControlSet::shown(const Control& control) const
+{
+    const Control* c = &control;
+    int depth = 0;
+    while (c && depth++ < 64) {
+        if (!c->visible)
+            return false;
+        if (c->parent && c->parent->kind == ControlKind::TabControl && c->tabPage >= 0 && c->tabPage != c->parent->value)
+            return false;
+        c = c->parent;
+    }
+    return true;
+}
+
+Control* ControlSet::hitTest(Point local) const
+{
+    if (m_openDropDown) {
+        const Control& d = *m_openDropDown;
+        Rect menu = Rect::fromSize(d.bounds.left, d.bounds.bottom + 2, d.bounds.width(), int(d.items.size()) * kListRowHeight + 8);
+        if (menu.contains(local) || d.bounds.contains(local))
+            return m_openDropDown;
+    }
+    Control* container = nullptr;
+    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
+        Control& c = **it;
+        if (!c.bounds.contains(local) || !shown(c))
+            continue;
+        if (!c.isContainer())
+            return &c;
+        if (!container || c.bounds.width() * c.bounds.height() < container->bounds.width() * container->bounds.height())
+            container = &c;
+    }
+    return container;
+}
+
+void ControlSet::notify(Notice notice, Control* control, Point where, uint16_t modifiers, unsigned char character)
+{
+    if (m_listener)
+        m_listener({notice, control, where, modifiers, character});
+}
+
+void ControlSet::setFocus(Control* control)
+{
+    if (control == m_focus)
+        return;
+    Control* old = m_focus;
+    m_focus = control;
+    m_caretTicks = ticks();
+    if (old && old->kind == ControlKind::EditText)
+        notify(Notice::EditEnded, old, {}, 0);
+    if (control && control->kind == ControlKind::EditText && !control->multiLine)
+        selectAll(*control);
+}
+
+Control* ControlSet::nextInChain(Control* from, bool backwards) const
+{
+    int n = int(m_controls.size());
+    if (n == 0)
+        return nullptr;
+    int start = -1;
+    for (int i = 0; i < n; ++i)
+        if (m_controls[i].get() == from)
+            start = i;
+    for (int step = 1; step <= n; ++step) {
+        int i = start < 0 ? (backwards ? n - step : step - 1) : ((start + (backwards ? -step : step)) % n + n) % n;
+        Control& c = *m_controls[i];
+        if (c.takesFocus() && c.enabled && shown(c))
+            return &c;
+    }
+    return nullptr;
+}
+
+Control* ControlSet::defaultButton() const
+{
+    for (const auto& c : m_controls)
+        if (c->kind == ControlKind::PushButton && c->isDefault && c->enabled && shown(*c))
+            return c.get();
+    return nullptr;
+}
+
+void ControlSet::setText(Control& field, std::string text)
+{
+    field.title = std::move(text);
+    field.selStart = field.selEnd = int(field.title.size());
+}
+
+void ControlSet::selectAll(Control& field)
+{
+    field.selStart = 0;
+    field.selEnd = int(field.title.size());
+}
+
+std::string ControlSet::selectedText(const Control& field) const
+{
+    int a = std::clamp(std::min(field.selStart, field.selEnd), 0, int(field.title.size()));
+    int b = std::clamp(std::max(field.selStart, field.selEnd), 0, int(field.title.size()));
+    return field.title.substr(a, b - a);
+}
+
+void ControlSet::setRows(Control& list, std::vector<std::string> rows)
+{
+    list.items = std::move(rows);
+    list.selected.assign(list.items.size(), 0);
+    list.topRow = 0;
+    list.value = -1;
+}
+
+int ControlSet::visibleRows(const Control& list) const
+{
+    return std::max(1, listContent(list).height() / kListRowHeight);
+}
+
+void ControlSet::scrollTo(Control& list, int topRow)
+{
+    int most = std::max(0, int(list.items.size()) - visibleRows(list));
+    list.topRow = std::clamp(topRow, 0, most);
+}
+
+void ControlSet::selectRow(Control& list, int row, bool extend)
+{
+    int count = int(list.items.size());
+    if (row < 0 || row >= count)
+        return;
+    if (list.selected.size() != list.items.size())
+        list.selected.assign(list.items.size(), 0);
+    if (!list.multipleSelection || !extend) {
+        if (list.multipleSelection)
+            std::fill(list.selected.begin(), list.selected.end(), 0);
+        else if (list.value >= 0 && list.value < count)
+            list.selected[list.value] = 0;
+        list.selected[row] = 1;
+    } else {
+        list.selected[row] = !list.selected[row];
+    }
+    list.value = row;
+    if (row < list.topRow)
+        scrollTo(list, row);
+    else if (row >= list.topRow + visibleRows(list))
+        scrollTo(list, row - visibleRows(list) + 1);
+}
+
+void ControlSet::setValue(Control& control, int value)
+{
+    control.value = std::clamp(value, std::min(control.minimum, control.maximum), std::max(control.minimum, control.maximum));
+}
+
+Rect ControlSet::thumbRect(const Control& c) const
+{
+    bool vertical = c.bounds.height() > c.bounds.width();
+    int range = c.maximum - c.minimum;
+    double t = range != 0 ? double(c.value - c.minimum) / range : 0;
+    if (c.kind == ControlKind::Slider) {
+        int d = 16;
+        if (vertical) {
+            int y = c.bounds.top + int(t * (c.bounds.height() - d));
+            int x = c.bounds.left + (c.bounds.width() - d) / 2;
+            return Rect::fromSize(x, y, d, d);
+        }
+        int x = c.bounds.left + int(t * (c.bounds.width() - d));
+        int y = c.bounds.top + (c.bounds.height() - d) / 2;
+        return Rect::fromSize(x, y, d, d);
+    }
+    int length = vertical ? c.bounds.height() : c.bounds.width();
+    int span = std::max(1, range + c.pageSize);
+    int thumb = std::clamp(length * c.pageSize / span, 20, std::max(20, length));
+    int pos = int(t * (length - thumb));
+    return vertical ? Rect::fromSize(c.bounds.left, c.bounds.top + pos, c.bounds.width(), thumb)
+                    : Rect::fromSize(c.bounds.left + pos, c.bounds.top, thumb, c.bounds.height());
+}
+
+bool ControlSet::caretVisible() const
+{
+    return ((ticks() - m_caretTicks) / kCaretBlinkTicks) % 2 == 0;
+}
+
+void ControlSet::setClipboard(std::function<std::string()> get, std::function<void(const std::string&)> set)
+{
+    m_getClipboard = std::move(get);
+    m_setClipboard = std::move(set);
+}
+
+std::string ControlSet::clipboard() const
+{
+    return m_getClipboard ? m_getClipboard() : m_ownClipboard;
+}
+
+void ControlSet::setClipboardText(const std::string& text)
+{
+    if (m_setClipboard)
+        m_setClipboard(text);
+    else
+        m_ownClipboard = text;
+}
+
+// --- Events ---
+
+bool ControlSet::handleEvent(const EventRecord& event, Point local)
+{
+    switch (event.what) {
+    case kMouseDown:
+        return mouseDown(event, local);
+    case kMouseUp:
+        if (m_tracking) {
+            trackThumb(*m_tracking, local);
+            Control* done = m_tracking;
+            m_tracking = nullptr;
+            notify(Notice::ThumbReleased, done, local, event.modifiers);
+            return true;
+        }
+        return false;
+    case kKeyDown:
+    case kAutoKey:
+        return keyDown(event);
+    case kNullEvent:
+        if (m_tracking) {
+            int before = m_tracking->value;
+            trackThumb(*m_tracking, local);
+            if (m_tracking->value != before)
+                notify(Notice::ThumbTracking, m_tracking, local, event.modifiers);
+            // The button went up where this window does not see the mouse-up.
+            if (event.modifiers & kModButtonUp) {
+                Control* done = m_tracking;
+                m_tracking = nullptr;
+                notify(Notice::ThumbReleased, done, local, event.modifiers);
+            }
+            return true;
+        }
+        if (Control* c = hitTest(local)) {
+            notify(Notice::Hover, c, local, event.modifiers);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+int ControlSet::caretAt(const Control& field, Point local) const
+{
+    auto port = Port::create(1, 1);
+    setupText(*port);
+    std::vector<int> starts = lineStarts(field.title);
+    size_t line = 0;
+    if (field.multiLine)
+        line = std::clamp((local.y - field.bounds.top - 4) / kEditLineHeight, 0, int(starts.size()) - 1);
+    int begin = starts[line], end = lineEnd(field.title, starts, line);
+    int x = local.x - field.bounds.left - 6;
+    for (int i = begin; i < end; ++i) {
+        int left = port->textWidth(std::string_view(field.title).substr(begin, i - begin));
+        int right = port->textWidth(std::string_view(field.title).substr(begin, i + 1 - begin));
+        if (x < (left + right) / 2)
+            return i;
+    }
+    return end;
+}
+
+void ControlSet::trackThumb(Control& c, Point local)
+{
+    bool vertical = c.bounds.height() > c.bounds.width();
+    Rect thumb = thumbRect(c);
+    int length = vertical ? c.bounds.height() - thumb.height() : c.bounds.width() - thumb.width();
+    int pos = (vertical ? local.y - c.bounds.top : local.x - c.bounds.left) - m_trackOffset;
+    double t = length > 0 ? std::clamp(double(pos) / length, 0.0, 1.0) : 0;
+    setValue(c, c.minimum + int(t * (c.maximum - c.minimum) + (c.maximum >= c.minimum ? 0.5 : -0.5)));
+}
+
+void ControlSet::scrollPart(Control& c, Notice part)
+{
+    int step = 1;
+    int page = std::max(1, c.pageSize);
+    switch (part) {
+    case Notice::StepUp: setValue(c, c.value - step); break;
+    case Notice::StepDown: setValue(c, c.value + step); break;
+    case Notice::PageUp: setValue(c, c.value - page); break;
+    case Notice::PageDown: setValue(c, c.value + page); break;
+    default: break;
+    }
+}
+
+bool ControlSet::mouseDown(const EventRecord& event, Point local)
+{
+    bool doubleClick = false;
+    Control* c = hitTest(local);
+    if (m_openDropDown) {
+        Control& d = *m_openDropDown;
+        m_openDropDown = nullptr;
+        if (c == &d && !d.bounds.contains(local)) {
+            int item = (local.y - d.bounds.bottom - 6) / kListRowHeight;
+            if (item >= 0 && item < int(d.items.size()))
+                d.value = item;
+            notify(Notice::DropDownChosen, &d, local, event.modifiers);
+            return true;
+        }
+        if (c == &d)
+            return true; // a second click on the box closes it
+        c = hitTest(local);
+    }
+    if (!c || !c->enabled)
+        return false;
+    uint32_t now = event.when;
+    doubleClick = c == m_lastClickControl && now - m_lastClickTicks < m_doubleClickTicks;
+    m_lastClickControl = c;
+    m_lastClickTicks = now;
+    if (c->takesFocus() && c->kind != ControlKind::TabControl)
+        setFocus(c);
+    bool shift = event.modifiers & kModShift;
+    switch (c->kind) {
+    case ControlKind::PushButton:
+        notify(Notice::Pushed, c, local, event.modifiers);
+        return true;
+    case ControlKind::CheckBox:
+        c->value = c->value ? 0 : 1;
+        notify(Notice::Toggled, c, local, event.modifiers);
+        return true;
+    case ControlKind::RadioButton:
+        for (auto& other : m_controls)
+            if (other.get() != c && other->kind == ControlKind::RadioButton && other->parent == c->parent)
+                other->value = 0;
+        c->value = 1;
+        notify(Notice::RadioChosen, c, local, event.modifiers);
+        return true;
+    case ControlKind::EditText: {
+        int at = caretAt(*c, local);
+        if (!shift)
+            c->selStart = at;
+        c->selEnd = at;
+        m_caretTicks = ticks();
+        notify(Notice::EditClicked, c, local, event.modifiers);
+        return true;
+    }
+    case ControlKind::List: {
+        Rect content = listContent(*c);
+        int rows = visibleRows(*c);
+        if (listHasScrollBar(*c, rows) && local.x >= content.right - kScrollWidth) {
+            int thumbTop = content.top + int(int64_t(c->topRow) * content.height() / std::max<size_t>(1, c->items.size()));
+            scrollTo(*c, c->topRow + (local.y < thumbTop ? -rows : rows));
+            return true;
+        }
+        int row = c->topRow + (local.y - content.top) / kListRowHeight;
+        if (row >= int(c->items.size()))
+            return true;
+        bool sameRow = row == m_lastClickRow;
+        m_lastClickRow = row;
+        bool extend = event.modifiers & (kModShift | kModCommand | kModControl);
+        if (doubleClick && sameRow) {
+            notify(Notice::ListDoubleClicked, c, local, event.modifiers);
+            m_lastClickControl = nullptr;
+            return true;
+        }
+        selectRow(*c, row, extend);
+        notify(Notice::ListClicked, c, local, event.modifiers);
+        return true;
+    }
+    case ControlKind::DropDown:
+        m_openDropDown = c;
+        notify(Notice::Clicked, c, local, event.modifiers);
+        return true;
+    case ControlKind::TabControl: {
+        if (local.y >= c->bounds.top + kTabHeight)
+            return false;
+        auto port = Port::create(1, 1);
+        setupText(*port);
+        int x = c->bounds.left + 4;
+        for (size_t i = 0; i < c->items.size(); ++i) {
+            int w = port->textWidth(c->items[i]) + 24;
+            if (local.x >= x && local.x < x + w) {
+                c->value = int(i);
+                setFocus(c);
+                if (m_focus && !shown(*m_focus))
+                    m_focus = nullptr;
+                notify(Notice::TabChosen, c, local, event.modifiers);
+                return true;
+            }
+            x += w;
+        }
+        return false;
+    }
+    case ControlKind::Slider:
+    case ControlKind::ScrollBar: {
+        Rect thumb = thumbRect(*c);
+        bool vertical = c->bounds.height() > c->bounds.width();
+        if (thumb.contains(local)) {
+            m_tracking = c;
+            m_trackOffset = vertical ? local.y - thumb.top : local.x - thumb.left;
+            return true;
+        }
+        bool before = vertical ? local.y < thumb.top : local.x < thumb.left;
+        Notice part = before ? Notice::PageUp : Notice::PageDown;
+        scrollPart(*c, part);
+        notify(part, c, local, event.modifiers);
+        return true;
+    }
+    case ControlKind::GroupBox:
+    case ControlKind::StaticText:
+    case ControlKind::Picture:
+    case ControlKind::OwnerDrawn:
+        notify(Notice::Clicked, c, local, event.modifiers);
+        return true;
+    }
+    return false;
+}
+
+bool ControlSet::keyDown(const EventRecord& event)
+{
+    unsigned char ch = event.character();
+    uint16_t mods = event.modifiers;
+    if (ch == kTabKey) {
+        setFocus(nextInChain(m_focus, mods & kModShift));
+        return true;
+    }
+    Control* f = m_focus;
+    if (f && f->kind == ControlKind::EditText && !(f->multiLine && (ch == kReturnKey)))
+        if (ch != kReturnKey && ch != kEnterKey && ch != kEscapeKey)
+            return editKey(*f, ch, event.keyCode(), mods);
+    if (ch == kReturnKey || ch == kEnterKey) {
+        if (f && f->kind == ControlKind::EditText && f->multiLine && ch == kReturnKey)
+            return editKey(*f, '\r', event.keyCode(), mods);
+        // The default button takes Return; without one an edit field ends.
+        if (Control* b = defaultButton()) {
+            notify(Notice::Pushed, b, {}, mods);
+            return true;
+        }
+        if (f && f->kind == ControlKind::EditText) {
+            setFocus(nullptr);
+            return true;
+        }
+        return false;
+    }
+    if (ch == kEscapeKey) {
+        // Escape ends an edit field; elsewhere it is the cancel button.
+        if (f && f->kind == ControlKind::EditText) {
+            setFocus(nullptr);
+            return true;
+        }
+        for (auto& c : m_controls)
+            if (c->kind == ControlKind::PushButton && c->isCancel && c->enabled && shown(*c)) {
+                notify(Notice::Pushed, c.get(), {}, mods);
+                return true;
+            }
+        return false;
+    }
+    if (!f)
+        return false;
+    switch (f->kind) {
+    case ControlKind::List: {
+        int row = f->value;
+        int count = int(f->items.size());
+        if (ch == kUpKey)
+            row = std::max(0, row - 1);
+        else if (ch == kDownKey)
+            row = std::min(count - 1, row + 1);
+        else if (ch == kPageUpKey)
+            row = std::max(0, row - visibleRows(*f));
+        else if (ch == kPageDownKey)
+            row = std::min(count - 1, row + visibleRows(*f));
+        if (row != f->value && row >= 0)
+            selectRow(*f, row, false);
+        notify(Notice::ListKey, f, {}, mods, ch);
+        return true;
+    }
+    case ControlKind::Slider:
+    case ControlKind::ScrollBar: {
+        Notice part = ch == kUpKey || ch == kLeftKey ? Notice::StepUp
+                    : ch == kDownKey || ch == kRightKey ? Notice::StepDown
+                    : ch == kPageUpKey ? Notice::PageUp
+                    : ch == kPageDownKey ? Notice::PageDown : Notice::Hover;
+        if (part == Notice::Hover)
+            return false;
+        scrollPart(*f, part);
+        notify(part, f, {}, mods);
+        return true;
+    }
+    case ControlKind::PushButton:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+        if (ch != ' ')
+            return false;
+        if (f->kind == ControlKind::PushButton) {
+            notify(Notice::Pushed, f, {}, mods);
+        } else if (f->kind == ControlKind::CheckBox) {
+            f->value = !f->value;
+            notify(Notice::Toggled, f, {}, mods);
+        } else {
+            for (auto& other : m_controls)
+                if (other.get() != f && other->kind == ControlKind::RadioButton && other->parent == f->parent)
+                    other->value = 0;
+            f->value = 1;
+            notify(Notice::RadioChosen, f, {}, mods);
+        }
+        return true;
+    case ControlKind::DropDown:
+        if (ch == kUpKey || ch == kDownKey) {
+            int n = int(f->items.size());
+            if (n > 0)
+                f->value = std::clamp(f->value + (ch == kUpKey ? -1 : 1), 0, n - 1);
+            notify(Notice::DropDownChosen, f, {}, mods);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void ControlSet::replaceSelection(Control& field, const std::string& text)
+{
+    int size = int(field.title.size());
+    int a = std::clamp(std::min(field.selStart, field.selEnd), 0, size);
+    int b = std::clamp(std::max(field.selStart, field.selEnd), 0, size);
+    std::string insert = text;
+    if (!field.multiLine)
+        std::erase_if(insert, [](char c) { return c == '\r' || c == '\n'; });
+    field.title.replace(a, b - a, insert);
+    field.selStart = field.selEnd = a + int(insert.size());
+}
+
+bool ControlSet::editKey(Control& field, unsigned char c, unsigned char, uint16_t modifiers)
+{
+    m_caretTicks = ticks();
+    int size = int(field.title.size());
+    field.selStart = std::clamp(field.selStart, 0, size);
+    field.selEnd = std::clamp(field.selEnd, 0, size);
+    bool shift = modifiers & kModShift;
+    bool hasSelection = field.selStart != field.selEnd;
+    if (modifiers & (kModCommand | kModControl)) {
+        switch (std::tolower(c)) {
+        case 'a':
+            selectAll(field);
+            return true;
+        case 'c':
+            if (hasSelection)
+                setClipboardText(selectedText(field));
+            return true;
+        case 'x':
+            if (!hasSelection)
+                return true;
+            setClipboardText(selectedText(field));
+            replaceSelection(field, {});
+            notify(Notice::TextChanged, &field, {}, modifiers);
+            return true;
+        case 'v': {
+            std::string text = clipboard();
+            if (text.empty() && !hasSelection)
+                return true;
+            replaceSelection(field, text);
+            notify(Notice::TextChanged, &field, {}, modifiers);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    auto move = [&](int to) {
+        to = std::clamp(to, 0, size);
+        if (!shift)
+            field.selStart = to;
+        field.selEnd = to;
+    };
+    std::vector<int> starts = lineStarts(field.title);
+    auto lineOf = [&](int pos) { return int(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()) - 1; };
+    switch (c) {
+    case kLeftKey:
+        if (hasSelection && !shift)
+            move(std::min(field.selStart, field.selEnd));
+        else
+            move(field.selEnd - 1);
+        return true;
+    case kRightKey:
+        if (hasSelection && !shift)
+            move(std::max(field.selStart, field.selEnd));
+        else
+            move(field.selEnd + 1);
+        return true;
+    case kHomeKey:
+        move(field.multiLine ? starts[lineOf(field.selEnd)] : 0);
+        return true;
+    case kEndKey:
+        move(field.multiLine ? lineEnd(field.title, starts, lineOf(field.selEnd)) : size);
+        return true;
+    case kUpKey:
+    case kDownKey: {
+        if (!field.multiLine) {
+            move(c == kUpKey ? 0 : size);
+            return true;
+        }
+        int line = lineOf(field.selEnd);
+        int column = field.selEnd - starts[line];
+        int target = std::clamp(line + (c == kUpKey ? -1 : 1), 0, int(starts.size()) - 1);
+        move(std::min(starts[target] + column, lineEnd(field.title, starts, target)));
+        return true;
+    }
+    case kBackspaceKey:
+    case kForwardDeleteKey:
+        if (!hasSelection) {
+            if (c == kBackspaceKey ? field.selEnd == 0 : field.selEnd == size)
+                return true;
+            if (c == kBackspaceKey)
+                field.selStart = field.selEnd - 1;
+            else
+                field.selEnd = field.selStart + 1;
+        }
+        replaceSelection(field, {});
+        notify(Notice::TextChanged, &field, {}, modifiers);
+        return true;
+    default:
+        if (c < 32 && c != '\r')
+            return false;
+        if (c == kFunctionKeyChar)
+            return false;
+        replaceSelection(field, std::string(1, char(c)));
+        notify(Notice::TextChanged, &field, {}, modifiers);
+        return true;
+    }
+}
+
+// --- Drawing ---
+
+void ControlSet::draw(Port& port) const
+{
+    for (const auto& c : m_controls)
+        if (c->isContainer() && shown(*c))
+            drawControl(port, *c);
+    for (const auto& c : m_controls)
+        if (!c->isContainer() && shown(*c))
+            drawControl(port, *c);
+    if (m_openDropDown) {
+        const Control& d = *m_openDropDown;
+        Rect menu = Rect::fromSize(d.bounds.left, d.bounds.bottom + 2, d.bounds.width(), int(d.items.size()) * kListRowHeight + 8);
+        fill(port, menu.offset(1, 2), kTrack, 8);
+        fill(port, menu, kField, 8);
+        frame(port, menu, kBorder, 8);
+        for (size_t i = 0; i < d.items.size(); ++i) {
+            Rect row = Rect::fromSize(menu.left + 4, menu.top + 4 + int(i) * kListRowHeight, menu.width() - 8, kListRowHeight);
+            bool current = int(i) == d.value;
+            if (current)
+                fill(port, row, kAccent, 6);
+            drawLabel(port, row.inset(8, 0), d.items[i], current ? kField : kText);
+        }
+    }
+}
+
+void ControlSet::drawControl(Port& port, const Control& c) const
+{
+    Rect b = c.bounds;
+    bool focused = m_focus == &c;
+    RGB16 text = c.enabled ? kText : kDisabledText;
+    port.penNormal();
+    switch (c.kind) {
+    case ControlKind::StaticText:
+        if (c.multiLine || c.bounds.height() > 2 * kEditLineHeight) {
+            std::vector<int> starts = lineStarts(c.title);
+            for (size_t i = 0; i < starts.size(); ++i)
+                drawLabel(port, Rect::fromSize(b.left, b.top + int(i) * kEditLineHeight, b.width(), kEditLineHeight),
+                          c.title.substr(starts[i], lineEnd(c.title, starts, i) - starts[i]), text, c.rightAligned ? 1 : -1);
+        } else {
+            drawLabel(port, b, c.title, text, c.rightAligned ? 1 : -1);
+        }
+        break;
+    case ControlKind::EditText: {
+        fill(port, b, kField, 6);
+        frame(port, b, focused ? kAccent : kBorder, 6, focused ? 2 : 1);
+        setupText(port);
+        FontInfo info = port.fontInfo();
+        Rect inner = b.inset(6, 3);
+        Rect oldClip = port.clip();
+        port.setClip(inner.intersect(oldClip));
+        std::vector<int> starts = lineStarts(c.title);
+        int lo = std::min(c.selStart, c.selEnd), hi = std::max(c.selStart, c.selEnd);
+        for (size_t line = 0; line < starts.size(); ++line) {
+            int begin = starts[line], end = lineEnd(c.title, starts, line);
+            int top = c.multiLine ? inner.top + 1 + int(line) * kEditLineHeight
+                                  : inner.top + (inner.height() - kEditLineHeight) / 2;
+            if (top > inner.bottom)
+                break;
+            std::string_view all(c.title);
+            auto xAt = [&](int pos) { return inner.left + port.textWidth(all.substr(begin, std::clamp(pos, begin, end) - begin)); };
+            if (focused && hi > lo && hi >= begin && lo <= end)
+                fill(port, {xAt(lo), top, xAt(hi) + (hi > end ? 4 : 0), top + kEditLineHeight}, kAccentLight);
+            setupText(port);
+            port.setForeColor(text);
+            port.moveTo(inner.left, top + (kEditLineHeight + info.ascent - info.descent) / 2);
+            port.drawText(all.substr(begin, end - begin));
+            if (focused && lo == hi && c.selEnd >= begin && c.selEnd <= end && caretVisible()) {
+                int x = xAt(c.selEnd);
+                fill(port, {x, top + 1, x + 1, top + kEditLineHeight - 1}, kText);
+            }
+            if (!c.multiLine)
+                break;
+        }
+        port.setClip(oldClip);
+        break;
+    }
+    case ControlKind::PushButton: {
+        bool primary = c.isDefault && c.enabled;
+        fill(port, b.offset(0, 1), kTrack, 8);
+        fill(port, b, primary ? kAccent : kButton, 8);
+        if (!primary)
+            frame(port, b, kBorder, 8);
+        if (focused)
+            frame(port, b.inset(-3, -3), kAccent, 12, 2);
+        drawLabel(port, b, c.title, primary ? kField : text, 0, primary);
+        break;
+    }
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton: {
+        Rect box = Rect::fromSize(b.left, b.top + (b.height() - 16) / 2, 16, 16);
+        bool radio = c.kind == ControlKind::RadioButton;
+        bool on = c.value != 0;
+        if (radio) {
+            port.setForeColor(on ? kAccent : kField);
+            port.paintOval(box);
+            port.setForeColor(on ? kAccent : kBorder);
+            port.frameOval(box);
+            if (on) {
+                port.setForeColor(kField);
+                port.paintOval(box.inset(5, 5));
+            }
+        } else {
+            fill(port, box, on ? kAccent : kField, 5);
+            if (!on)
+                frame(port, box, kBorder, 5);
+            else
+                drawCheckMark(port, box, kField);
+        }
+        if (focused) {
+            port.setPenSize(2, 2);
+            port.setForeColor(kAccentLight);
+            if (radio)
+                port.frameOval(box.inset(-3, -3));
+            else
+                port.frameRoundRect(box.inset(-3, -3), 8, 8);
+            port.penNormal();
+        }
+        drawLabel(port, {box.right + 8, b.top, b.right, b.bottom}, c.title, text);
+        break;
+    }
+    case ControlKind::GroupBox: {
+        bool titled = !c.title.empty();
+        Rect frameRect{b.left, b.top + (titled ? 9 : 0), b.right, b.bottom};
+        frame(port, frameRect, kBorder, 8);
+        if (titled) {
+            setupText(port, true);
+            int w = port.textWidth(c.title);
+            Rect label = Rect::fromSize(b.left + 10, b.top, std::min(w + 10, b.width() - 20), 18);
+            fill(port, label, kSurface);
+            drawLabel(port, label.inset(5, 0), c.title, text, -1, true);
+        }
+        break;
+    }
+    case ControlKind::Picture:
+        if (c.picture)
+            port.drawPicture(*c.picture, b);
+        else
+            frame(port, b, kBorder);
+        break;
+    case ControlKind::List: {
+        fill(port, b, kField, 6);
+        frame(port, b, focused ? kAccent : kBorder, 6, focused ? 2 : 1);
+        Rect content = listContent(c).inset(1, 1);
+        int rows = visibleRows(c);
+        bool scroll = listHasScrollBar(c, rows);
+        Rect rowArea{content.left, content.top, content.right - (scroll ? kScrollWidth : 0), content.bottom};
+        Rect oldClip = port.clip();
+        port.setClip(rowArea.intersect(oldClip));
+        int count = int(c.items.size());
+        int last = std::min(count, c.topRow + rows + 1);
+        for (int i = c.topRow; i < last; ++i) {
+            Rect row = Rect::fromSize(rowArea.left, rowArea.top + (i - c.topRow) * kListRowHeight, rowArea.width(), kListRowHeight);
+            bool on = i < int(c.selected.size()) && c.selected[i];
+            if (on)
+                fill(port, row.inset(2, 1), focused ? kAccent : kTrack, 4);
+            drawLabel(port, row.inset(8, 0), c.items[i], on && focused ? kField : text);
+        }
+        port.setClip(oldClip);
+        if (scroll) {
+            Rect track{content.right - kScrollWidth, content.top, content.right, content.bottom};
+            int thumbH = std::max(20, int(int64_t(track.height()) * rows / count));
+            int most = std::max(1, count - rows);
+            int y = track.top + int(int64_t(track.height() - thumbH) * c.topRow / most);
+            fill(port, Rect::fromSize(track.left + 3, y + 2, kScrollWidth - 6, thumbH - 4), kBorder, 6);
+        }
+        break;
+    }
+    case ControlKind::DropDown: {
+        fill(port, b.offset(0, 1), kTrack, 8);
+        fill(port, b, kButton, 8);
+        frame(port, b, focused ? kAccent : kBorder, 8, focused ? 2 : 1);
+        std::string shown = c.value >= 0 && c.value < int(c.items.size()) ? c.items[c.value] : c.title;
+        drawLabel(port, {b.left + 10, b.top, b.right - 26, b.bottom}, shown, text);
+        drawChevron(port, {b.right - 14, b.top + b.height() / 2}, text);
+        break;
+    }
+    case ControlKind::TabControl: {
+        Rect page{b.left, b.top + kTabHeight, b.right, b.bottom};
+        fill(port, page, kField, 8);
+        frame(port, page, kBorder, 8);
+        setupText(port);
+        int x = b.left + 4;
+        for (size_t i = 0; i < c.items.size() && i < size_t(kMaxTabs); ++i) {
+            setupText(port);
+            int w = port.textWidth(c.items[i]) + 24;
+            Rect tab = Rect::fromSize(x, b.top, w, kTabHeight);
+            bool current = int(i) == c.value;
+            drawLabel(port, tab, c.items[i], current ? kAccent : text, 0, current);
+            if (current)
+                fill(port, {tab.left + 6, tab.bottom - 3, tab.right - 6, tab.bottom}, kAccent, 2);
+            if (current && focused)
+                frame(port, tab.inset(2, 2), kAccentLight, 8, 2);
+            x += w;
+        }
+        break;
+    }
+    case ControlKind::Slider: {
+        bool vertical = b.height() > b.width();
+        Rect thumb = thumbRect(c);
+        Point mid{thumb.left + thumb.width() / 2, thumb.top + thumb.height() / 2};
+        Rect track = vertical ? Rect{mid.x - 2, b.top + 4, mid.x + 2, b.bottom - 4} : Rect{b.left + 4, mid.y - 2, b.right - 4, mid.y + 2};
+        fill(port, track, kTrack, 4);
+        Rect done = vertical ? Rect{track.left, mid.y, track.right, track.bottom} : Rect{track.left, track.top, mid.x, track.bottom};
+        fill(port, done, c.enabled ? kAccent : kDisabledText, 4);
+        port.setForeColor(kField);
+        port.paintOval(thumb);
+        port.setPenSize(focused ? 2 : 1, focused ? 2 : 1);
+        port.setForeColor(focused || m_tracking == &c ? kAccent : kBorder);
+        port.frameOval(thumb);
+        port.penNormal();
+        break;
+    }
+    case ControlKind::ScrollBar: {
+        fill(port, b, kSurface);
+        Rect thumb = thumbRect(c).inset(3, 3);
+        fill(port, thumb, m_tracking == &c ? kDisabledText : kBorder, 6);
+        break;
+    }
+    case ControlKind::OwnerDrawn:
+        if (c.drawOwner) {
+            Rect oldClip = port.clip();
+            port.setClip(b.intersect(oldClip));
+            c.drawOwner(port, b);
+            port.setClip(oldClip);
+        }
+        break;
+    }
+    port.penNormal();
+}
+
+} // namespace host

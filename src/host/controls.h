@@ -1,0 +1,188 @@
+// Dialog controls drawn with our ports: static text, edit fields, push
+// buttons, check boxes, radio buttons, group boxes, pictures, lists,
+// drop-downs, tab controls, sliders, scroll bars and owner-drawn areas. A
+// ControlSet holds the controls of one window (bounds in the window's local
+// coordinates), finds the control under a point, keeps the keyboard focus
+// and its Tab chain, handles the mouse and the keyboard, and tells its
+// listener of every user action with one notice.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/events.h"
+#include "host/geometry.h"
+#include "host/port.h"
+
+namespace host {
+
+class Picture;
+
+enum class ControlKind {
+    StaticText, EditText, PushButton, CheckBox, RadioButton, GroupBox, Picture,
+    List, DropDown, TabControl, Slider, ScrollBar, OwnerDrawn,
+};
+
+// What a user action did; each one yields exactly one notice.
+enum class Notice {
+    Hover,          // the mouse rests over a control (null event)
+    Clicked,        // a click on a control without an action of its own
+    Pushed,         // a push button (mouse, space, or the default by Return)
+    Toggled,        // a check box changed
+    RadioChosen,    // a radio button was chosen (its siblings were cleared)
+    TextChanged,    // an edit field's text changed
+    EditClicked,    // an edit field was clicked
+    EditEnded,      // an edit field lost the focus or was ended by a key
+    ListClicked,    // a list row was clicked once
+    ListDoubleClicked,
+    ListKey,        // a key while a list has the focus
+    DropDownChosen, // a drop-down item was chosen
+    TabChosen,      // a tab was clicked
+    ThumbTracking,  // the thumb moves (live)
+    ThumbReleased,  // the thumb was let go: the final value
+    StepUp,         // one step to a smaller value
+    StepDown,       // one step to a larger value
+    PageUp,
+    PageDown,
+};
+
+struct Control;
+
+struct ControlNotice {
+    Notice notice = Notice::Clicked;
+    Control* control = nullptr;
+    Point where;            // local coordinates
+    uint16_t modifiers = 0; // of the event
+    unsigned char character = 0; // ListKey
+};
+
+struct Control {
+    ControlKind kind = ControlKind::StaticText;
+    int id = 0;
+    Rect bounds;
+    bool visible = true;
+    bool enabled = true;
+    int value = 0;   // check state, chosen item, tab, slider position, list current row (-1 none)
+    int minimum = 0;
+    int maximum = 0;
+    int pageSize = 10; // sliders and scroll bars
+    std::string title; // Mac Roman; the text of static text and edit fields
+    void* owner = nullptr;  // the program's object behind the control
+    Control* parent = nullptr; // group box or tab control holding it
+    int tabPage = -1;          // with a tab control parent: the tab it shows on
+    bool isDefault = false;    // push button chosen by Return
+    bool isCancel = false;     // push button chosen by Escape
+    bool multiLine = false;    // edit fields
+    bool rightAligned = false; // static text
+    bool multipleSelection = false; // lists
+    std::vector<std::string> items; // list rows, drop-down items, tab titles
+    std::vector<uint8_t> selected;  // list rows chosen (one byte a row)
+    int topRow = 0;                 // first list row shown
+    int selStart = 0, selEnd = 0;   // edit fields: the selection (caret when equal)
+    std::shared_ptr<Picture> picture;
+    std::function<void(Port&, Rect)> drawOwner; // owner-drawn areas
+
+    bool isContainer() const { return kind == ControlKind::GroupBox || kind == ControlKind::TabControl; }
+    bool takesFocus() const;
+};
+
+constexpr int kListRowHeight = 20;
+constexpr int kMaxTabs = 30;
+// The height of a tab control's row of tab titles; its page lies below.
+constexpr int kTabRowHeight = 26;
+
+class ControlSet {
+public:
+    ControlSet();
+    ~ControlSet();
+    ControlSet(const ControlSet&) = delete;
+    ControlSet& operator=(const ControlSet&) = delete;
+
+    // A new control (owned by the set, in Tab order); a tab control keeps at
+    // most kMaxTabs tabs.
+    Control& add(ControlKind kind, int id, Rect bounds, std::string title = {});
+    void remove(Control* control);
+    Control* find(int id) const;
+    const std::vector<std::unique_ptr<Control>>& controls() const { return m_controls; }
+
+    // Whether the control is shown: visible, and so are its containers, and
+    // it lies on the current tab of its tab control.
+    bool shown(const Control& control) const;
+    // The control under a local point: the top-most shown control that is no
+    // container, else the innermost container, else null.
+    Control* hitTest(Point local) const;
+
+    Control* focus() const { return m_focus; }
+    // Moves the focus (null clears it); an edit field that loses it is
+    // ended with EditEnded.
+    void setFocus(Control* control);
+    // The next (or previous) shown, enabled control that takes the focus, wrapping.
+    Control* nextInChain(Control* from, bool backwards) const;
+    Control* defaultButton() const;
+
+    // Edit fields.
+    void setText(Control& field, std::string text); // selects nothing, caret at the end
+    void selectAll(Control& field);
+    std::string selectedText(const Control& field) const;
+
+    // Lists.
+    void setRows(Control& list, std::vector<std::string> rows);
+    int visibleRows(const Control& list) const;
+    void scrollTo(Control& list, int topRow);
+    void selectRow(Control& list, int row, bool extend);
+
+    // Sliders and scroll bars.
+    void setValue(Control& control, int value); // limited to minimum..maximum
+    Rect thumbRect(const Control& control) const;
+
+    // Handles one event at its local point; true when a control took it.
+    // Null events give hover notices, blink the caret and track a held
+    // thumb; mouse-up ends tracking.
+    bool handleEvent(const EventRecord& event, Point local);
+    // Draws every shown control (the caret in its blink phase at the time given).
+    void draw(Port& port) const;
+    // Draws one control only.
+    void drawControl(Port& port, const Control& control) const;
+    // Whether the caret shows now (blinks every 32 ticks after a change).
+    bool caretVisible() const;
+
+    void setListener(std::function<void(const ControlNotice&)> listener) { m_listener = std::move(listener); }
+    // The clipboard; without these the set keeps its own text.
+    void setClipboard(std::function<std::string()> get, std::function<void(const std::string&)> set);
+    // Two clicks on a control within this many ticks are a double click.
+    void setDoubleClickTicks(uint32_t ticks) { m_doubleClickTicks = ticks; }
+    // The background of the dialog.
+    static RGB16 backgroundColour();
+
+private:
+    void notify(Notice notice, Control* control, Point where, uint16_t modifiers, unsigned char character = 0);
+    bool mouseDown(const EventRecord& event, Point local);
+    bool keyDown(const EventRecord& event);
+    bool editKey(Control& field, unsigned char c, unsigned char code, uint16_t modifiers);
+    void replaceSelection(Control& field, const std::string& text);
+    int caretAt(const Control& field, Point local) const;
+    void trackThumb(Control& control, Point local);
+    void scrollPart(Control& control, Notice part);
+    std::string clipboard() const;
+    void setClipboardText(const std::string& text);
+
+    std::vector<std::unique_ptr<Control>> m_controls;
+    Control* m_focus = nullptr;
+    Control* m_tracking = nullptr;
+    int m_trackOffset = 0;
+    Control* m_openDropDown = nullptr;
+    uint32_t m_caretTicks = 0;
+    uint32_t m_lastClickTicks = 0;
+    Control* m_lastClickControl = nullptr;
+    uint32_t m_doubleClickTicks = 30;
+    int m_lastClickRow = -1;
+    std::function<void(const ControlNotice&)> m_listener;
+    std::function<std::string()> m_getClipboard;
+    std::function<void(const std::string&)> m_setClipboard;
+    std::string m_ownClipboard;
+};
+
+} // namespace host

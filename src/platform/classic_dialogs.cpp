@@ -1,0 +1,236 @@
+#include "platform/classic_dialogs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "base/expression.h"
+#include "host/controls.h"
+#include "host/screen.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
+#include "platform/screen_access.h"
+
+namespace {
+
+struct Layout {
+    std::string title;
+    qozRect bounds;
+    ClassicDialogLayout build;
+};
+
+std::map<short, Layout>& layouts()
+{
+    static std::map<short, Layout> table;
+    return table;
+}
+
+constexpr size_t kMaxItemText = 200;
+
+host::Control* itemOf(unsigned dialog, short item)
+{
+    ControlClass* d = SYS_ControlRecord(dialog);
+    if (!d || d->kind != kDialogObject || item <= 0)
+        return nullptr;
+    return d->controls->find(item);
+}
+
+// The text written for type 3: line feeds become spaces except in the last
+// two characters; texts of 255 characters or more are set unchanged.
+std::string itemText(const char* text)
+{
+    std::string t = text ? text : "";
+    if (t.size() < 255)
+        for (size_t i = 0; i + 2 < t.size(); ++i)
+            if (t[i] == '\n')
+                t[i] = ' ';
+    return t;
+}
+
+// Seven decimals with the trailing zeros trimmed down to one decimal.
+std::string numberText(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%16.7f", value);
+    std::string t = buffer;
+    t.erase(0, t.find_first_not_of(' '));
+    size_t dot = t.find('.');
+    if (dot != std::string::npos) {
+        size_t last = t.find_last_not_of('0');
+        t.erase(std::max(last + 1, dot + 2));
+    }
+    return t;
+}
+
+double readNumber(const std::string& text)
+{
+    const char* end = nullptr;
+    double value = 0;
+    if (!text.empty() && EXPEVAL_Expression(text.c_str(), &end, &value, false) == 1 && end && *end == 0)
+        return value;
+    char* stop = nullptr;
+    double d = std::strtod(text.c_str(), &stop);
+    return stop != text.c_str() ? d : 0;
+}
+
+} // namespace
+
+void SYS_RegisterDialogLayout(short resourceId, const char* title, qozRect bounds, ClassicDialogLayout build)
+{
+    layouts()[resourceId] = {title ? title : "", bounds, std::move(build)};
+}
+
+unsigned SYS_getnewdialog(short resourceId, short defaultItem, long* result)
+{
+    if (result)
+        *result = -1;
+    auto it = layouts().find(resourceId);
+    if (it == layouts().end())
+        return 0;
+    unsigned dialog = SYS_CreateDialog(0, it->second.title.c_str(), it->second.bounds, kDialogModal | kDialogPlainFrame);
+    if (!dialog)
+        return 0;
+    if (it->second.build)
+        it->second.build(dialog);
+    ControlClass* d = SYS_ControlRecord(dialog);
+    if (defaultItem != 0) {
+        host::Control* c = itemOf(dialog, short(std::abs(defaultItem)));
+        if (c && c->kind == host::ControlKind::PushButton) {
+            for (const auto& other : d->controls->controls())
+                other->isDefault = false;
+            c->isDefault = true;
+            d->defaultButton = short(std::abs(defaultItem));
+        }
+    }
+    platform::screen().windows().bringToFront(d->window);
+    if (defaultItem > 0)
+        SYS_Show(dialog, 1);
+    SYS_DrawDialog(*d);
+    return dialog;
+}
+
+short SYS_disposedialog(unsigned dialog, long)
+{
+    SYS_DestroyDialog(dialog);
+    return 1;
+}
+
+short SYS_ModalDialog(unsigned dialog, short* itemHit)
+{
+    if (itemHit)
+        *itemHit = 0;
+    ControlClass* d = SYS_ControlRecord(dialog);
+    if (!d || d->kind != kDialogObject)
+        return 0;
+    platform::screen().setArrowCursor();
+    host::EventRecord event;
+    platform::screen().events().next(event, 1);
+    short hit = 0;
+    d->controls->setListener([&hit](const host::ControlNotice& n) {
+        if (n.control && (n.notice == host::Notice::Pushed || n.notice == host::Notice::Toggled ||
+                          n.notice == host::Notice::RadioChosen || n.notice == host::Notice::TextChanged))
+            hit = short(n.control->id);
+    });
+    host::Point local = d->window->globalToLocal(event.where);
+    if (event.what == host::kUpdateEvent)
+        platform::screen().windows().beginUpdate(d->window);
+    else
+        d->controls->handleEvent(event, local);
+    d->controls->setListener(nullptr);
+    SYS_DrawDialog(*d);
+    if (itemHit)
+        *itemHit = hit;
+    return 1;
+}
+
+short SYS_GetDialogItem(unsigned dialog, short item, short type, short* integer, double* number, char* text)
+{
+    host::Control* c = itemOf(dialog, item);
+    if (!c)
+        return 0;
+    std::string t = c->title.substr(0, kMaxItemText);
+    switch (type) {
+    case kItemInteger:
+        if (integer) {
+            short v = 0;
+            *integer = std::sscanf(t.c_str(), "%hd", &v) == 1 ? v : 0;
+        }
+        return 1;
+    case kItemNumber:
+        if (number)
+            *number = readNumber(t);
+        return 1;
+    case kItemText:
+        if (text)
+            std::memcpy(text, t.c_str(), t.size() + 1);
+        return 1;
+    case kItemValue:
+        if (integer)
+            *integer = short(c->value);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+short SYS_SetDialogItem(unsigned dialog, short item, short type, long integer, double number, const char* text)
+{
+    ControlClass* d = SYS_ControlRecord(dialog);
+    if (type == kItemWindowTitle) {
+        if (!d || d->kind != kDialogObject || !text)
+            return 0;
+        platform::screen().windows().setTitle(d->window, text);
+        return 1;
+    }
+    host::Control* c = itemOf(dialog, item);
+    if (!c)
+        return 0;
+    switch (type) {
+    case kItemInteger:
+        d->controls->setText(*c, std::to_string(integer));
+        break;
+    case kItemNumber:
+        d->controls->setText(*c, numberText(number));
+        break;
+    case kItemText:
+    case kItemTitleAndText:
+        d->controls->setText(*c, itemText(text));
+        break;
+    case kItemValue:
+        c->value = int(integer);
+        break;
+    default:
+        return 0;
+    }
+    SYS_DrawDialog(*d);
+    return 1;
+}
+
+void HiliteEditStr(unsigned dialog)
+{
+    ControlClass* d = SYS_ControlRecord(dialog);
+    if (!d || d->kind != kDialogObject)
+        return;
+    for (const auto& c : d->controls->controls())
+        if (c->kind == host::ControlKind::EditText) {
+            d->controls->setFocus(c.get());
+            d->controls->selectAll(*c);
+            return;
+        }
+}
+
+short SYS_EnableDIgItem(unsigned dialog, short item, short)
+{
+    host::Control* c = itemOf(dialog, item);
+    if (!c)
+        return 0;
+    c->enabled = false;
+    return 1;
+}
+
+unsigned SYS_ReadMetaFlags()
+{
+    return 0;
+}

@@ -1,0 +1,42 @@
+// Small system dialogs with numbered items: opened by number from layouts
+// the program registers, run one modal step at a time, and their items read
+// and written by type (integers, numbers with expressions, texts, control
+// values, titles). The dialog is its handle (see controls.h); item n is the
+// control whose id is n.
+#pragma once
+
+#include <functional>
+
+#include "platform/platform_types.h"
+
+// Item access types.
+enum DialogItemType : short {
+    kItemInteger = 1,
+    kItemNumber = 2,
+    kItemText = 3,
+    kItemValue = 4,
+    kItemWindowTitle = 5,
+    kItemTitleAndText = 10,
+};
+
+// Builds the items of a dialog layout into a new dialog handle.
+using ClassicDialogLayout = std::function<void(unsigned dialog)>;
+// Registers the layout of a dialog number (bounds in screen coordinates).
+void SYS_RegisterDialogLayout(short resourceId, const char* title, qozRect bounds, ClassicDialogLayout build);
+
+// Opens a dialog in front of all windows; result receives -1. A positive
+// default item shows the dialog; a button item |defaultItem| becomes the
+// default button. 0 when there is no such layout.
+unsigned SYS_getnewdialog(short resourceId, short defaultItem, long* result);
+short SYS_disposedialog(unsigned dialog, long);
+// One modal step: the next event is routed to the dialog; itemHit receives
+// the item a button, check box or radio button hit (0 none).
+short SYS_ModalDialog(unsigned dialog, short* itemHit);
+
+short SYS_GetDialogItem(unsigned dialog, short item, short type, short* integer, double* number, char* text);
+short SYS_SetDialogItem(unsigned dialog, short item, short type, long integer, double number, const char* text);
+// Selects the text of the first edit field.
+void HiliteEditStr(unsigned dialog);
+short SYS_EnableDIgItem(unsigned dialog, short item, short);
+// The flags a framework event starts with.
+unsigned SYS_ReadMetaFlags();

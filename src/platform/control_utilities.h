@@ -1,0 +1,64 @@
+// State of lists, drop-downs, tabs, sliders, check boxes, radio buttons and
+// edit fields, read and written by handle, and showing the non-modal dialogs
+// together. Rows, items and tabs live in the host controls; these calls are
+// the framework's way to them. All return 0 for a null or dead handle.
+#pragma once
+
+#include "platform/platform_types.h"
+
+// Lists (rows from 0).
+short SYS_GetListItemCount(unsigned list, unsigned* count);
+short SYS_AddListItem(unsigned list, unsigned row, const char* text); // row -1 appends
+short SYS_DelListItem(unsigned list, unsigned row);
+short SYS_ResetList(unsigned list);
+short SYS_GetCurListItem(unsigned list, unsigned* row, char* text, short copyFlag);
+short SYS_SetCurListItem(unsigned list, unsigned row);
+short SYS_SetCurListItem(unsigned list, const char* text);
+short SYS_SelectListItem(unsigned list, unsigned row, short on); // row -1: every row
+short SYS_ListItemIsSelected(unsigned list, unsigned row, short* selected);
+short SYS_ListItemIsSelected(unsigned list, const char* text, short* selected);
+short SYS_GetListItemBounds(unsigned list, qozRect& r, unsigned row);
+short SYS_GetItemFromPoint(unsigned list, const qozPoint& point, unsigned* row, short screen, char*, short);
+short SYS_SetTopListItem(unsigned list, unsigned rows); // scrolls by that many rows
+short SYS_GetTopListItem(unsigned list, unsigned* row);
+
+// Drop-downs (items from 0).
+short SYS_GetDropDownItemCount(unsigned dropDown, unsigned* count);
+short SYS_AddDropDownItem(unsigned dropDown, unsigned index, const char* text); // index -1 appends
+short SYS_ResetDropDown(unsigned dropDown);
+short SYS_DelDropDownItem(unsigned dropDown, unsigned index);
+short SYS_SetCurDropDownItem(unsigned dropDown, unsigned index); // -1 clears the choice
+short SYS_SetCurDropDownItem(unsigned dropDown, const char* text);
+short SYS_GetDropDownItem(unsigned dropDown, unsigned index, char* text, short copyFlag, short* length);
+short SYS_GetCurDropDownItem(unsigned dropDown, unsigned* index, char* text, short copyFlag, short* length);
+
+// Tabs (from 1).
+short SYS_AddTabItem(unsigned tabs, unsigned, const char* label);
+short SYS_DelTabItem(unsigned tabs, unsigned);
+short SYS_GetTabCount(unsigned tabs, unsigned* count);
+short SYS_SetCurTabItem(unsigned tabs, unsigned tab);
+short SYS_SetCurTabItem(unsigned tabs, const char* text);
+short SYS_GetCurTabItem(unsigned tabs, unsigned* tab, char* label, short);
+
+// Sliders.
+short SYS_SetSliderValue(unsigned slider, unsigned short value);
+short SYS_GetSliderValue(unsigned slider, unsigned short& value);
+short SYS_SetSliderRange(unsigned slider, unsigned short minimum, unsigned short maximum);
+short SYS_GetSliderRange(unsigned slider, unsigned short& minimum, unsigned short& maximum);
+short SYS_SetSliderIncrs(unsigned slider, unsigned short small, unsigned short large);
+short SYS_GetSliderIncrs(unsigned slider, unsigned short& small, unsigned short& large);
+
+// Buttons and edit fields.
+short SYS_GetCheckBtnState(unsigned check);
+short SYS_SetCheckBtnState(unsigned check, unsigned state);
+short SYS_GetRadioBtnState(unsigned radio);
+short SYS_SetRadioBtnState(unsigned radio, short state);
+short SYS_SetEditSelect(unsigned edit, short start, short end);
+short SYS_SetRedraw(unsigned control, short on);
+
+// Whether a modal dialog rules (its window visible); the output tells
+// whether a click outside closes it.
+short SYS_IsModalDialog(short* closesOnOutsideClick);
+// Mode 2 or 4 brings every non-modal dialog with a framework dialog to the
+// front, 0 hides them, any other shows them.
+short SYS_ShowNonModals(unsigned mode);

@@ -1,0 +1,715 @@
+#include "platform/controls.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/screen.h"
+#include "platform/dialog_routing.h"
+#include "platform/draw_hooks.h"
+#include "platform/screen_access.h"
+
+namespace {
+
+// Handles are small numbers into this table (a pointer does not fit an
+// unsigned on 64-bit systems); a freed slot stays empty, so an old handle
+// finds nothing instead of another object.
+std::vector<std::unique_ptr<ControlClass>>& records()
+{
+    static std::vector<std::unique_ptr<ControlClass>> table;
+    return table;
+}
+
+WindowRef g_nonModal[kMaxNonModalDialogs];
+int g_nonModalCount = -1;
+bool g_interfaceReady = false;
+
+host::WindowStack& stack()
+{
+    return platform::screen().windows();
+}
+
+std::string stripped(const char* text)
+{
+    std::string out;
+    for (const char* p = text ? text : ""; *p; ++p)
+        if (*p != '&' && *p != '\n')
+            out += *p;
+    return out;
+}
+
+host::Rect hostRect(const qozRect& r, int inset = 0)
+{
+    return {r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
+}
+
+unsigned enter(std::unique_ptr<ControlClass> record)
+{
+    auto& table = records();
+    table.push_back(std::move(record));
+    table.back()->handle = unsigned(table.size());
+    return table.back()->handle;
+}
+
+void recountNonModal()
+{
+    g_nonModalCount = 0;
+    for (WindowRef w : g_nonModal)
+        g_nonModalCount += w != nullptr;
+}
+
+ControlClass* dialogOf(unsigned handle)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    return rec && rec->kind == kDialogObject ? rec : nullptr;
+}
+
+// The container a new control belongs to: the last group box or box holding
+// its bounds, else the current tab control.
+host::Control* containerFor(const ControlClass& dialog, host::Rect r)
+{
+    for (host::Control* c : {dialog.lastGroup, dialog.lastBox})
+        if (c && c->bounds.contains({r.left, r.top}) && c->bounds.contains({r.right - 1, r.bottom - 1}))
+            return c;
+    return dialog.lastTab;
+}
+
+unsigned makeControl(unsigned dialogHandle, uint32_t kind, host::ControlKind hostKind, unsigned id, const qozRect& bounds,
+                     host::Rect at, const char* text)
+{
+    ControlClass* dialog = dialogOf(dialogHandle);
+    if (!dialog)
+        return 0;
+    auto rec = std::make_unique<ControlClass>();
+    rec->window = dialog->window;
+    rec->kind = kind;
+    rec->id = id;
+    rec->bounds = bounds;
+    rec->dialog = dialog;
+    rec->owningTab = dialog->lastTab;
+    // Owner-drawn areas get a host control too, for hit testing and the focus.
+    host::Control& c = dialog->controls->add(hostKind, int(id), at, stripped(text));
+    c.parent = containerFor(*dialog, at);
+    c.owner = rec.get();
+    rec->control = &c;
+    unsigned handle = enter(std::move(rec));
+    dialog->children.push_back(handle);
+    return handle;
+}
+
+void redraw(ControlClass& rec)
+{
+    if (rec.dialog)
+        SYS_DrawDialog(*rec.dialog);
+}
+
+} // namespace
+
+ControlClass* SYS_ControlRecord(unsigned handle)
+{
+    auto& table = records();
+    return handle > 0 && handle <= table.size() ? table[handle - 1].get() : nullptr;
+}
+
+ControlClass* SYS_DialogOfWindow(WindowRef window)
+{
+    if (!window || !stack().owns(window))
+        return nullptr;
+    for (const auto& rec : records())
+        if (rec && rec->kind == kDialogObject && rec->window == window)
+            return rec.get();
+    return nullptr;
+}
+
+ControlClass* SYS_RecordOfControl(const host::Control* control)
+{
+    return control ? static_cast<ControlClass*>(control->owner) : nullptr;
+}
+
+short SYS_InitInterface()
+{
+    if (!g_interfaceReady) {
+        std::fill(std::begin(g_nonModal), std::end(g_nonModal), nullptr);
+        g_nonModalCount = -1;
+        g_interfaceReady = true;
+    }
+    return 1;
+}
+
+short SYS_CleanupInterface()
+{
+    return 1;
+}
+
+WindowRef SYS_NonModalDialog(int index)
+{
+    return index >= 0 && index < kMaxNonModalDialogs ? g_nonModal[index] : nullptr;
+}
+
+int SYS_NonModalCount()
+{
+    return g_nonModalCount;
+}
+
+unsigned SYS_CreateDialog(unsigned, const char* title, const qozRect& bounds, unsigned flags)
+{
+    host::WindowSpec spec;
+    spec.style = flags & kDialogPlainFrame ? host::WindowStyle::Dialog : host::WindowStyle::Floating;
+    spec.layer = flags & kDialogModal ? host::WindowLayer::Modal : host::WindowLayer::Floating;
+    spec.content = hostRect(bounds);
+    spec.title = stripped(title);
+    spec.visible = false;
+    spec.closeBox = true;
+    spec.behindAll = true;
+    host::Window* w = stack().create(spec);
+    if (!w)
+        return 0;
+    auto rec = std::make_unique<ControlClass>();
+    rec->window = w;
+    rec->kind = kDialogObject;
+    rec->bounds = bounds;
+    rec->flags = flags;
+    rec->controls = std::make_unique<host::ControlSet>();
+    ControlClass* raw = rec.get();
+    raw->dialog = raw;
+    unsigned handle = enter(std::move(rec));
+    // The system clipboard; a display without one keeps the text here.
+    static std::string ownClipboard;
+    raw->controls->setClipboard(
+        [] {
+            std::string text = platform::screen().clipboardText();
+            return text.empty() ? ownClipboard : text;
+        },
+        [](const std::string& s) {
+            ownClipboard = platform::screen().setClipboardText(s) ? std::string() : s;
+        });
+    if (!(flags & kDialogModal)) {
+        SYS_InitInterface();
+        for (WindowRef& slot : g_nonModal)
+            if (!slot) {
+                slot = w;
+                break;
+            }
+        recountNonModal();
+    }
+    return handle;
+}
+
+short SYS_DestroyDialog(unsigned handle)
+{
+    ControlClass* dialog = dialogOf(handle);
+    if (!dialog)
+        return 0;
+    DLG_ForgetDialog(*dialog);
+    SYS_PopModalDialog(handle);
+    for (WindowRef& slot : g_nonModal)
+        if (slot == dialog->window)
+            slot = nullptr;
+    recountNonModal();
+    stack().dispose(dialog->window);
+    auto& table = records();
+    for (unsigned child : dialog->children)
+        if (child > 0 && child <= table.size())
+            table[child - 1].reset();
+    table[handle - 1].reset();
+    return 1;
+}
+
+unsigned SYS_CreateText(unsigned dialog, unsigned id, const qozRect& bounds, const char* text, unsigned flags)
+{
+    unsigned h = makeControl(dialog, kStaticTextObject, host::ControlKind::StaticText, id, bounds, hostRect(bounds), text);
+    if (ControlClass* rec = SYS_ControlRecord(h))
+        rec->control->rightAligned = flags & 0x4;
+    return h;
+}
+
+unsigned SYS_CreateEdit(unsigned dialog, unsigned id, const qozRect& bounds, const char* text, unsigned flags)
+{
+    unsigned h = makeControl(dialog, kEditObject, host::ControlKind::EditText, id, bounds, hostRect(bounds, 4), text);
+    if (ControlClass* rec = SYS_ControlRecord(h)) {
+        // A field of more than two lines' height breaks lines; flag 0x1 asks
+        // for breaks at returns only, which is how every field breaks here.
+        (void)flags;
+        rec->control->multiLine = bounds.bottom - bounds.top > 40;
+        rec->dialog->controls->setText(*rec->control, rec->control->title);
+    }
+    return h;
+}
+
+unsigned SYS_CreateRadioBtn(unsigned dialog, unsigned id, const qozRect& bounds, const char* text)
+{
+    return makeControl(dialog, kRadioObject, host::ControlKind::RadioButton, id, bounds, hostRect(bounds), text);
+}
+
+unsigned SYS_CreateCheckBtn(unsigned dialog, unsigned id, const qozRect& bounds, const char* text)
+{
+    unsigned h = makeControl(dialog, kCheckObject, host::ControlKind::CheckBox, id, bounds, hostRect(bounds), text);
+    if (ControlClass* rec = SYS_ControlRecord(h))
+        rec->control->maximum = 1;
+    return h;
+}
+
+unsigned SYS_CreatePushBtn(unsigned dialog, unsigned id, const qozRect& bounds, const char* text, unsigned flags)
+{
+    unsigned h = makeControl(dialog, kPushButtonObject, host::ControlKind::PushButton, id, bounds, hostRect(bounds, 1), text);
+    ControlClass* rec = SYS_ControlRecord(h);
+    if (!rec)
+        return 0;
+    if ((flags & 0x1) && rec->dialog->defaultButton == -1) {
+        rec->dialog->defaultButton = short(id);
+        rec->control->isDefault = true;
+    }
+    if (flags & 0x4) {
+        rec->firstWord = -1;
+        rec->control->visible = false;
+    }
+    return h;
+}
+
+unsigned SYS_CreateGroup(unsigned dialog, unsigned id, const qozRect& bounds, const char* text)
+{
+    host::Rect at = hostRect(bounds);
+    at.left -= 1;
+    at.right += 1;
+    unsigned h = makeControl(dialog, kGroupObject, host::ControlKind::GroupBox, id, bounds, at, text);
+    if (ControlClass* rec = SYS_ControlRecord(h))
+        rec->dialog->lastGroup = rec->control;
+    return h;
+}
+
+unsigned SYS_CreateBox(unsigned dialog, unsigned id, const qozRect& bounds)
+{
+    unsigned h = makeControl(dialog, kBoxObject, host::ControlKind::GroupBox, id, bounds, hostRect(bounds), "");
+    if (ControlClass* rec = SYS_ControlRecord(h))
+        rec->dialog->lastBox = rec->control;
+    return h;
+}
+
+unsigned SYS_CreateList(unsigned dialog, unsigned id, const qozRect& bounds, unsigned flags)
+{
+    unsigned h = makeControl(dialog, kListObject, host::ControlKind::List, id, bounds, hostRect(bounds, 2), "");
+    if (ControlClass* rec = SYS_ControlRecord(h))
+        rec->control->multipleSelection = flags & 0x1;
+    return h;
+}
+
+unsigned SYS_CreateDropDown(unsigned dialog, unsigned id, const qozRect& bounds, unsigned, const char*, short)
+{
+    host::Rect at = hostRect(bounds);
+    at.bottom = at.top + 18;
+    unsigned h = makeControl(dialog, kDropDownObject, host::ControlKind::DropDown, id, bounds, at, "");
+    if (ControlClass* rec = SYS_ControlRecord(h))
+        rec->control->value = -1; // no item chosen
+    return h;
+}
+
+unsigned SYS_CreateBitmap(unsigned dialog, unsigned id, const qozRect& bounds, long pictureId)
+{
+    unsigned h = makeControl(dialog, kPictureObject, host::ControlKind::Picture, id, bounds, hostRect(bounds), "");
+    if (ControlClass* rec = SYS_ControlRecord(h)) {
+        rec->firstWord = bounds.left;
+        rec->secondWord = bounds.top;
+        rec->pictureId = short(pictureId);
+    }
+    return h;
+}
+
+unsigned SYS_CreateTabSet(unsigned dialog, unsigned id, const qozRect& bounds)
+{
+    if (ControlClass* d = dialogOf(dialog))
+        d->lastTab = d->lastGroup = d->lastBox = nullptr;
+    unsigned h = makeControl(dialog, kTabObject, host::ControlKind::TabControl, id, bounds, hostRect(bounds), "");
+    if (ControlClass* rec = SYS_ControlRecord(h)) {
+        rec->control->items = {"T1", "T2", "T3", "T4"};
+        rec->firstWord = 0;
+        rec->dialog->lastTab = rec->control;
+    }
+    return h;
+}
+
+unsigned SYS_CreateSlider(unsigned dialog, unsigned id, const qozRect& bounds, unsigned flags)
+{
+    bool scrollBar = flags & 0x1;
+    unsigned h = makeControl(dialog, kSliderObject, scrollBar ? host::ControlKind::ScrollBar : host::ControlKind::Slider, id,
+                             bounds, hostRect(bounds), "");
+    if (ControlClass* rec = SYS_ControlRecord(h)) {
+        rec->control->minimum = 0;
+        rec->control->maximum = 100;
+        rec->control->value = 0;
+        rec->control->pageSize = scrollBar ? 5 : 10;
+    }
+    return h;
+}
+
+unsigned SYS_CreateOwnerDraw(unsigned dialog, unsigned id, const qozRect& bounds)
+{
+    return makeControl(dialog, kOwnerDrawObject, host::ControlKind::OwnerDrawn, id, bounds, hostRect(bounds), "");
+}
+
+short SYS_SetDialogData(unsigned handle, void* data)
+{
+    ControlClass* d = dialogOf(handle);
+    if (!d)
+        return 0;
+    d->frameworkDialog = data;
+    return 1;
+}
+
+short SYS_GetDialogData(unsigned handle, void** data)
+{
+    ControlClass* d = dialogOf(handle);
+    if (!d || !data)
+        return 0;
+    *data = d->frameworkDialog;
+    return 1;
+}
+
+short SYS_SetText(unsigned handle, const char* text)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || !text)
+        return 0;
+    std::string t = stripped(text);
+    if (rec->kind == kDialogObject) {
+        stack().setTitle(rec->window, t);
+        return 1;
+    }
+    if (!rec->control)
+        return 0;
+    if (rec->kind == kEditObject) {
+        if (!rec->dialog->frameworkDialog)
+            return 0;
+        rec->dialog->controls->setText(*rec->control, t);
+        if (rec->id > 0) {
+            DialogEvent e;
+            e.group = 8;
+            e.reason = kEditChangedReason;
+            e.control = handle;
+            e.object = handle;
+            DLG_Send(*rec->dialog, e);
+        }
+    } else {
+        rec->control->title = t;
+    }
+    redraw(*rec);
+    return 1;
+}
+
+short SYS_GetText(unsigned handle, char* buffer, short size)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || !buffer || size < 2)
+        return 0;
+    std::string text;
+    if (rec->kind == kDialogObject)
+        text = rec->window->title();
+    else if (rec->control && rec->kind != kListObject && rec->kind != kDropDownObject && rec->kind != kTabObject &&
+             rec->kind != kSliderObject && rec->kind != kPictureObject)
+        text = rec->control->title;
+    size_t n = std::min<size_t>({text.size(), 2048, size_t(size - 1)});
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = 0;
+    return short(n);
+}
+
+unsigned SYS_GetTextLength(unsigned handle)
+{
+    char buffer[512];
+    return unsigned(std::max<short>(0, SYS_GetText(handle, buffer, sizeof buffer)));
+}
+
+short SYS_SetWindowTitle(unsigned handle, const char* title)
+{
+    ControlClass* d = dialogOf(handle);
+    if (!d || !title)
+        return 0;
+    stack().setTitle(d->window, stripped(title));
+    return 1;
+}
+
+short SYS_GetBounds(unsigned handle, qozRect& r, short local)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec)
+        return 0;
+    host::Rect b;
+    if (rec->kind == kDialogObject) {
+        b = rec->window->contentRect();
+        r = {short(b.left), short(b.top), short(b.right), short(b.bottom)};
+        return 1;
+    }
+    if (rec->isVirtualPushButton() || rec->kind == kListObject || rec->kind == kOwnerDrawObject || !rec->control)
+        b = hostRect(rec->bounds);
+    else
+        b = rec->control->bounds;
+    if (!local) {
+        host::Point tl = rec->window->localToGlobal({b.left, b.top});
+        b = b.offset(tl.x - b.left, tl.y - b.top);
+    }
+    r = {short(b.left), short(b.top), short(b.right), short(b.bottom)};
+    return 1;
+}
+
+short SYS_SetBounds(unsigned handle, const qozRect& r, short, short)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec)
+        return 0;
+    int width = r.right - r.left + 1, height = r.bottom - r.top + 1;
+    if (rec->kind == kDialogObject) {
+        stack().move(rec->window, {r.left, r.top});
+        stack().resize(rec->window, width, height);
+        return 1;
+    }
+    if (!rec->isVirtualPushButton() && rec->control) {
+        if (rec->kind == kDropDownObject)
+            height = 18;
+        rec->control->bounds = host::Rect::fromSize(r.left, r.top, width, height);
+    }
+    if (rec->kind != kPushButtonObject || rec->isVirtualPushButton())
+        rec->bounds = r;
+    return 1;
+}
+
+short SYS_Move(unsigned handle, const qozPoint& p, short)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec)
+        return 0;
+    if (rec->kind == kDialogObject) {
+        host::Point to{p.x, p.y};
+        if (platform::screen().displayCount() <= 1 && (p.x < 0 || p.y <= 19))
+            to = {70, 70};
+        stack().move(rec->window, to);
+        return 1;
+    }
+    if (rec->control && !rec->isVirtualPushButton() && rec->kind != kOwnerDrawObject) {
+        host::Rect& b = rec->control->bounds;
+        b = host::Rect::fromSize(p.x, p.y, b.width(), b.height());
+    }
+    if (rec->kind != kPushButtonObject || rec->isVirtualPushButton()) {
+        short w = rec->bounds.right - rec->bounds.left, h = rec->bounds.bottom - rec->bounds.top;
+        rec->bounds = {p.x, p.y, short(p.x + w), short(p.y + h)};
+        if (rec->kind == kOwnerDrawObject && rec->control)
+            rec->control->bounds = hostRect(rec->bounds);
+    }
+    return 1;
+}
+
+short SYS_Show(unsigned handle, short show)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec)
+        return 0;
+    if (rec->kind == kDialogObject) {
+        if (show) {
+            stack().show(rec->window);
+            stack().select(rec->window);
+        } else {
+            stack().hide(rec->window);
+        }
+        return 1;
+    }
+    if (rec->kind == kTabObject)
+        return 1;
+    if (rec->kind == kEditObject && !show && rec->dialog->controls->focus() == rec->control)
+        rec->dialog->controls->setFocus(nullptr);
+    if (rec->isVirtualPushButton()) {
+        rec->visible = show ? 1 : 0;
+        if (show && rec->window->visible() && rec->dialog->frameworkDialog) {
+            DialogEvent e;
+            e.group = 5;
+            e.reason = kDrawVirtualButtonReason;
+            e.control = e.object = handle;
+            e.rect = rec->bounds;
+            e.value = 8;
+            DLG_Send(*rec->dialog, e);
+        }
+        return 1;
+    }
+    if (rec->kind == kOwnerDrawObject)
+        rec->visible = show ? 1 : 0;
+    if (rec->control)
+        rec->control->visible = show != 0;
+    redraw(*rec);
+    return 1;
+}
+
+short SYS_IsVisible(unsigned handle)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec)
+        return 0;
+    if (rec->kind == kDialogObject)
+        return rec->window->visible() ? 1 : 0;
+    if (rec->isVirtualPushButton() || rec->kind == kOwnerDrawObject)
+        return rec->visible;
+    return rec->control && rec->control->visible ? 1 : 0;
+}
+
+short SYS_Enable(unsigned handle, short enable)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || !rec->window)
+        return 0;
+    if (rec->kind == kOwnerDrawObject)
+        rec->enabled = enable ? 1 : 0;
+    if (rec->control && !rec->isVirtualPushButton()) {
+        rec->control->enabled = enable != 0;
+        host::ControlSet& set = *rec->dialog->controls;
+        if (!enable && set.focus() == rec->control)
+            set.setFocus(set.nextInChain(rec->control, true));
+    }
+    return 1;
+}
+
+short SYS_GetOwnerDrawClient(unsigned handle, qozRect& r)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || rec->kind != kOwnerDrawObject)
+        return 0;
+    r = {short(rec->bounds.left + 3), short(rec->bounds.top + 3), short(rec->bounds.right - 3), short(rec->bounds.bottom - 3)};
+    return 1;
+}
+
+short SYS_InvalidateRect(unsigned handle, short)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || !rec->dialog)
+        return 0;
+    SYS_DrawDialog(*rec->dialog);
+    return 1;
+}
+
+short SYS_SetSize(unsigned handle, const qozPoint& size)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec)
+        return 0;
+    if (rec->kind == kDialogObject) {
+        stack().resize(rec->window, size.x, size.y);
+    } else if (rec->kind == kOwnerDrawObject) {
+        rec->bounds.right = short(rec->bounds.left + size.x);
+        rec->bounds.bottom = short(rec->bounds.top + size.y);
+        rec->control->bounds = hostRect(rec->bounds);
+    } else if (rec->control) {
+        host::Rect& b = rec->control->bounds;
+        b = host::Rect::fromSize(b.left, b.top, size.x, size.y);
+    }
+    if (!rec->dialog->frameworkDialog)
+        return 0;
+    DialogEvent e;
+    e.group = 1;
+    e.reason = kSizeReason;
+    e.control = rec->kind == kDialogObject ? 0 : handle;
+    e.object = handle;
+    e.width = size.x;
+    e.height = size.y;
+    DLG_Send(*rec->dialog, e);
+    return 1;
+}
+
+short SYS_CenterWindow(unsigned skip, unsigned handle)
+{
+    ControlClass* d = dialogOf(handle);
+    if (skip || !d)
+        return skip ? 1 : 0;
+    host::Rect own = d->window->contentRect();
+    host::Rect screen = stack().screen();
+    int top = screen.top + (screen.height() - own.height()) / 3;
+    int left = screen.left + (screen.width() - own.width()) / 2;
+    if (top <= 9 || left <= 9)
+        platform::screen().beep();
+    if (top <= 9)
+        top = 200;
+    if (left <= 9)
+        left = 200;
+    stack().move(d->window, {left, top});
+    return 1;
+}
+
+short SYS_ClientToFrame(unsigned handle, const qozRect& in, qozRect& out)
+{
+    if (!SYS_ControlRecord(handle))
+        return 0;
+    out = in;
+    return 1;
+}
+
+short SYS_FrameToClient(unsigned handle, const qozRect& in, qozRect& out)
+{
+    return SYS_ClientToFrame(handle, in, out);
+}
+
+short SYS_MapPoint(qozPoint& p, unsigned from, unsigned to)
+{
+    ControlClass* a = SYS_ControlRecord(from);
+    ControlClass* b = SYS_ControlRecord(to);
+    host::Point q{p.x, p.y};
+    if (a && !to)
+        q = a->window->localToGlobal(q);
+    else if (b && !from)
+        q = b->window->globalToLocal(q);
+    else
+        return 0;
+    p = {short(q.x), short(q.y)};
+    return 1;
+}
+
+short SYS_MapRect(qozRect&, unsigned, unsigned)
+{
+    return 1;
+}
+
+short SYS_GetTabClient(unsigned handle, qozRect& r)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || rec->kind != kTabObject || !rec->control)
+        return 0;
+    // The page below the row of tab titles.
+    host::Rect b = rec->control->bounds;
+    r = {short(b.left + 2), short(b.top + host::kTabRowHeight + 5), short(b.right - 2), short(b.bottom - 5)};
+    return 1;
+}
+
+short SYS_SetDialogPort(unsigned handle)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || !rec->window)
+        return 0;
+    DRAW_SetCurrentPort(&rec->window->port());
+    return 1;
+}
+
+WindowRef SYS_GetDialogPort(unsigned handle)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    return rec ? rec->window : nullptr;
+}
+
+short SYS_SetEditMax(unsigned, short)
+{
+    return 0;
+}
+
+void SYS_DrawDialog(ControlClass& dialog)
+{
+    if (!dialog.window || !dialog.controls)
+        return;
+    host::Port& port = dialog.window->port();
+    port.penNormal();
+    port.setForeColor(host::ControlSet::backgroundColour());
+    port.paintRect(port.bounds());
+    dialog.controls->draw(port);
+    // Owner-drawn areas are painted by the framework.
+    for (unsigned child : dialog.children) {
+        ControlClass* rec = SYS_ControlRecord(child);
+        if (rec && rec->kind == kOwnerDrawObject && rec->visible) {
+            DialogEvent e;
+            e.group = 12;
+            e.reason = kOwnerDrawReason;
+            e.control = e.object = child;
+            SYS_GetOwnerDrawClient(child, e.rect);
+            DLG_Send(dialog, e);
+        }
+    }
+}

@@ -1,0 +1,132 @@
+// The platform objects behind the dialog framework's dialogs and controls:
+// one ControlClass per dialog window, control and tab, handed to the
+// framework as an opaque unsigned handle. Creation of dialog windows and
+// native controls, their text, bounds, visibility and enabled state, and the
+// table of non-modal dialog windows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/controls.h"
+#include "platform/platform_types.h"
+
+enum ControlClassKind : uint32_t {
+    kDialogObject = 1,
+    kStaticTextObject = 2,
+    kEditObject = 3,
+    kRadioObject = 4,
+    kCheckObject = 5,
+    kPushButtonObject = 6,
+    kGroupObject = 7,
+    kListObject = 8,
+    kBoxObject = 9,
+    kPictureObject = 10,
+    kTabObject = 11,
+    kDropDownObject = 12,
+    kSliderObject = 15,
+    kOwnerDrawObject = 17,
+};
+
+// Flags of SYS_CreateDialog.
+enum DialogFlags : unsigned {
+    kDialogModal = 0x1,
+    kDialogPlainFrame = 0x4,
+    kDialogResizable = 0x8,
+    kDialogClosesOnOutsideClick = 0x10,
+};
+
+constexpr int kMaxNonModalDialogs = 50;
+constexpr int kMaxTabRecords = 30;
+
+class ControlClass {
+public:
+    WindowRef window = nullptr;
+    uint32_t kind = 0;
+    host::Control* control = nullptr; // none for dialogs and owner-drawn areas
+    uint32_t id = 0;
+    short firstWord = 0;  // slider small step; -1 virtual push button; tab count
+    short secondWord = 0; // slider large step
+    qozRect bounds;
+    short visible = 1;
+    short enabled = 1;
+    short pictureId = 0;
+    short defaultButton = -1; // of a dialog
+    uint32_t reserved = 0;
+    uint32_t flags = 0;       // of a dialog: its creation flags
+    host::Control* owningTab = nullptr;
+    unsigned handle = 0;
+    ControlClass* dialog = nullptr; // the dialog holding a control (itself for a dialog)
+
+    // Of a dialog: its controls, the framework dialog, what creation is building.
+    std::unique_ptr<host::ControlSet> controls;
+    void* frameworkDialog = nullptr;
+    std::vector<unsigned> children;
+    host::Control* lastGroup = nullptr;
+    host::Control* lastBox = nullptr;
+    host::Control* lastTab = nullptr;
+
+    bool isVirtualPushButton() const { return kind == kPushButtonObject && firstWord == -1; }
+};
+
+// The record of a handle, or null for 0 or a handle that is no longer alive.
+ControlClass* SYS_ControlRecord(unsigned handle);
+// The dialog record of a window, or null.
+ControlClass* SYS_DialogOfWindow(WindowRef window);
+// The record of a native control in a dialog, or null.
+ControlClass* SYS_RecordOfControl(const host::Control* control);
+
+short SYS_InitInterface();
+short SYS_CleanupInterface();
+
+unsigned SYS_CreateDialog(unsigned parent, const char* title, const qozRect& bounds, unsigned flags);
+short SYS_DestroyDialog(unsigned dialog);
+unsigned SYS_CreateText(unsigned dialog, unsigned id, const qozRect& bounds, const char* text, unsigned flags);
+unsigned SYS_CreateEdit(unsigned dialog, unsigned id, const qozRect& bounds, const char* text, unsigned flags);
+unsigned SYS_CreateRadioBtn(unsigned dialog, unsigned id, const qozRect& bounds, const char* text);
+unsigned SYS_CreateCheckBtn(unsigned dialog, unsigned id, const qozRect& bounds, const char* text);
+unsigned SYS_CreatePushBtn(unsigned dialog, unsigned id, const qozRect& bounds, const char* text, unsigned flags);
+unsigned SYS_CreateGroup(unsigned dialog, unsigned id, const qozRect& bounds, const char* text);
+unsigned SYS_CreateBox(unsigned dialog, unsigned id, const qozRect& bounds);
+unsigned SYS_CreateList(unsigned dialog, unsigned id, const qozRect& bounds, unsigned flags);
+unsigned SYS_CreateDropDown(unsigned dialog, unsigned id, const qozRect& bounds, unsigned flags, const char* fontName, short fontSize);
+unsigned SYS_CreateBitmap(unsigned dialog, unsigned id, const qozRect& bounds, long pictureId);
+unsigned SYS_CreateTabSet(unsigned dialog, unsigned id, const qozRect& bounds);
+unsigned SYS_CreateSlider(unsigned dialog, unsigned id, const qozRect& bounds, unsigned flags);
+unsigned SYS_CreateOwnerDraw(unsigned dialog, unsigned id, const qozRect& bounds);
+
+short SYS_SetDialogData(unsigned dialog, void* data);
+short SYS_GetDialogData(unsigned dialog, void** data);
+short SYS_SetText(unsigned handle, const char* text);
+short SYS_GetText(unsigned handle, char* buffer, short size);
+unsigned SYS_GetTextLength(unsigned handle);
+short SYS_SetWindowTitle(unsigned handle, const char* title);
+short SYS_GetBounds(unsigned handle, qozRect& r, short local);
+short SYS_SetBounds(unsigned handle, const qozRect& r, short, short);
+short SYS_Move(unsigned handle, const qozPoint& p, short);
+short SYS_Show(unsigned handle, short show);
+short SYS_IsVisible(unsigned handle);
+short SYS_Enable(unsigned handle, short enable);
+short SYS_GetOwnerDrawClient(unsigned handle, qozRect& r);
+short SYS_InvalidateRect(unsigned handle, short erase);
+
+short SYS_SetSize(unsigned handle, const qozPoint& size);
+short SYS_CenterWindow(unsigned skip, unsigned handle);
+short SYS_ClientToFrame(unsigned handle, const qozRect& in, qozRect& out);
+short SYS_FrameToClient(unsigned handle, const qozRect& in, qozRect& out);
+// From the object's window to the screen (only from given), or back (only to given).
+short SYS_MapPoint(qozPoint& p, unsigned from, unsigned to);
+short SYS_MapRect(qozRect& r, unsigned from, unsigned to);
+short SYS_GetTabClient(unsigned handle, qozRect& r);
+short SYS_SetDialogPort(unsigned handle);
+WindowRef SYS_GetDialogPort(unsigned handle);
+short SYS_SetEditMax(unsigned handle, short);
+
+// The non-modal dialog windows (null for a free entry) and how many there are.
+WindowRef SYS_NonModalDialog(int index);
+int SYS_NonModalCount();
+
+// Draws a dialog's controls into its window.
+void SYS_DrawDialog(ControlClass& dialog);

@@ -1,0 +1,437 @@
+#include "platform/dialog_routing.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "host/controls.h"
+#include "base/globals.h"
+#include "host/screen.h"
+#include "platform/control_utilities.h"
+#include "platform/controls.h"
+#include "platform/event_pump.h"
+#include "platform/platform_hooks.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
+
+namespace {
+
+// The modal dialogs, front last; a vector, so any number keep their modality.
+std::vector<unsigned>& modalStack()
+{
+    static std::vector<unsigned> stack;
+    return stack;
+}
+
+// The event being routed, for the flags and position of the events it makes.
+const EventRecord* g_routing = nullptr;
+bool g_doubleClick = false;
+// The last dialog whose control took the focus.
+ControlClass* g_focusDialog = nullptr;
+
+host::WindowStack& stack()
+{
+    return platform::screen().windows();
+}
+
+DialogEvent eventFor(const ControlClass& dialog, int group, int reason, const host::Control* control)
+{
+    DialogEvent e;
+    e.group = group;
+    e.reason = reason;
+    if (g_routing) {
+        e.flags = SetMetaFlags(*g_routing, g_doubleClick);
+        e.where = {short(g_routing->where.x), short(g_routing->where.y)};
+    }
+    ControlClass* rec = SYS_RecordOfControl(control);
+    e.control = rec ? rec->handle : 0;
+    e.object = rec ? rec->handle : dialog.handle;
+    return e;
+}
+
+void sendSliderEvent(const ControlClass& dialog, int reason, const host::Control& c)
+{
+    DialogEvent e = eventFor(dialog, 9, reason, &c);
+    e.value = c.value;
+    e.mapped = c.value;
+    DLG_Send(dialog, e);
+}
+
+// Turns one notice of a dialog's controls into its framework event(s).
+void routeNotice(ControlClass& dialog, const host::ControlNotice& n)
+{
+    const host::Control* c = n.control;
+    if (c && c->takesFocus())
+        g_focusDialog = &dialog;
+    switch (n.notice) {
+    case host::Notice::Hover: {
+        if (SYS_TopModalDialog() != 0) {
+            ControlClass* modal = SYS_ControlRecord(SYS_TopModalDialog());
+            if (modal && modal->frameworkDialog)
+                DLG_Send(*modal, eventFor(*modal, 1, kHoverReason, modal == &dialog ? c : nullptr));
+            return;
+        }
+        DialogEvent e = eventFor(dialog, 0, kHoverReason, c);
+        host::Rect content = dialog.window->contentRect();
+        host::Point local = n.where;
+        if (local.x <= 0 || local.x >= content.width() - 2 || local.y >= content.height() - 2 || local.y <= 1)
+            e.flags |= kFlagOutsideContent;
+        DialogEvent first = e;
+        first.flags |= kFlagFirstHover;
+        DLG_Send(dialog, first);
+        DLG_Send(dialog, e);
+        return;
+    }
+    case host::Notice::Clicked:
+        if (c && c->kind == host::ControlKind::DropDown)
+            return; // the choice sends the event
+        if (c && c->kind == host::ControlKind::OwnerDrawn) {
+            ControlClass* rec = SYS_RecordOfControl(c);
+            if (rec && !rec->enabled)
+                return;
+        }
+        DLG_Send(dialog, eventFor(dialog, 0, kClickReason, c));
+        return;
+    case host::Notice::Pushed:
+        DLG_Send(dialog, eventFor(dialog, 5, kPushReason, c));
+        return;
+    case host::Notice::Toggled:
+        DLG_Send(dialog, eventFor(dialog, 6, kCheckReason, c));
+        return;
+    case host::Notice::RadioChosen:
+        DLG_Send(dialog, eventFor(dialog, 7, kRadioReason, c));
+        return;
+    case host::Notice::TextChanged:
+        DLG_Send(dialog, eventFor(dialog, 8, kEditChangedReason, c));
+        return;
+    case host::Notice::EditClicked:
+        DLG_Send(dialog, eventFor(dialog, 8, kEditClickedReason, c));
+        return;
+    case host::Notice::EditEnded:
+        DLG_Send(dialog, eventFor(dialog, 8, kEditEndedReason, c));
+        return;
+    case host::Notice::ListClicked:
+    case host::Notice::DropDownChosen: {
+        DialogEvent e = eventFor(dialog, 14, kListClickReason, c);
+        e.value = c ? c->value : -1;
+        DLG_Send(dialog, e);
+        return;
+    }
+    case host::Notice::ListDoubleClicked: {
+        DialogEvent e = eventFor(dialog, 14, kListDoubleClickReason, c);
+        e.flags |= kFlagDoubleClick;
+        e.value = c ? c->value : -1;
+        DLG_Send(dialog, e);
+        return;
+    }
+    case host::Notice::ListKey: {
+        DialogEvent e = eventFor(dialog, 0, kListKeyReason, c);
+        e.character = n.character;
+        DLG_Send(dialog, e);
+        return;
+    }
+    case host::Notice::TabChosen:
+        DLG_Send(dialog, eventFor(dialog, 3, kTabClickReason, c));
+        DLG_Send(dialog, eventFor(dialog, 3, kTabChangedReason, c));
+        SYS_FlushDlgEvents(0);
+        return;
+    case host::Notice::ThumbTracking:
+        sendSliderEvent(dialog, kSliderTrackReason, *c);
+        return;
+    case host::Notice::ThumbReleased:
+        sendSliderEvent(dialog, kSliderTrackDoneReason, *c);
+        sendSliderEvent(dialog, kSliderFinalReason, *c);
+        return;
+    case host::Notice::StepUp:
+        sendSliderEvent(dialog, kSliderStepDownReason, *c);
+        return;
+    case host::Notice::StepDown:
+        sendSliderEvent(dialog, kSliderStepUpReason, *c);
+        return;
+    case host::Notice::PageUp:
+        sendSliderEvent(dialog, kSliderPageDownReason, *c);
+        return;
+    case host::Notice::PageDown:
+        sendSliderEvent(dialog, kSliderPageUpReason, *c);
+        return;
+    }
+}
+
+void listen(ControlClass& dialog)
+{
+    ControlClass* d = &dialog;
+    // Dialog double clicks are those within half the pump's interval.
+    dialog.controls->setDoubleClickTicks(kDoubleClickTicks / 2);
+    dialog.controls->setListener([d](const host::ControlNotice& n) { routeNotice(*d, n); });
+}
+
+// A resizable dialog grows from the 10 x 10 corner at the bottom right of its content.
+bool checkDialogGrow(ControlClass& dialog, const EventRecord& event)
+{
+    if (!(dialog.flags & kDialogResizable))
+        return false;
+    host::Rect content = dialog.window->contentRect();
+    host::Rect corner{content.right - 10, content.bottom - 10, content.right, content.bottom};
+    if (!corner.contains(event.where))
+        return false;
+    host::Point size = stack().grow(dialog.window, event.where, {80, 60}, {4000, 4000}, platform::screen().events());
+    DialogEvent proposal = eventFor(dialog, 1, kGrowProposalReason, nullptr);
+    proposal.value = 10;
+    proposal.rect = {short(content.left), short(content.top), short(content.left + size.x), short(content.top + size.y)};
+    DLG_Send(dialog, proposal);
+    DialogEvent sized = eventFor(dialog, 1, kSizeReason, nullptr);
+    sized.width = size.x;
+    sized.height = size.y;
+    DLG_Send(dialog, sized);
+    SYS_DrawDialog(dialog);
+    return true;
+}
+
+short routeMouseDown(ControlClass& dialog, EventRecord& event, host::Point local)
+{
+    host::HitResult hit = stack().findWindow(event.where);
+    bool controlKey = event.modifiers & host::kModControl;
+    if (controlKey && local.y < 0) {
+        DialogEvent e = eventFor(dialog, 0, kClickReason, nullptr);
+        e.flags = kFlagSecondaryDown | kFlagOutsideContent;
+        DLG_Send(dialog, e);
+        return 1;
+    }
+    if (checkDialogGrow(dialog, event))
+        return 1;
+    if (hit.window == dialog.window && hit.part == host::kInDrag) {
+        stack().drag(dialog.window, event.where, stack().desktop(), platform::screen().events());
+        return 1;
+    }
+    if (hit.window == dialog.window && hit.part == host::kInGoAway) {
+        DLG_Send(dialog, eventFor(dialog, 1, kCloseReason, nullptr));
+        stack().hide(dialog.window);
+        return 1;
+    }
+    // Virtual push buttons are drawn and hit-tested by the program.
+    for (unsigned child : dialog.children) {
+        ControlClass* rec = SYS_ControlRecord(child);
+        if (rec && rec->isVirtualPushButton() && rec->visible &&
+            host::Rect{rec->bounds.left, rec->bounds.top, rec->bounds.right, rec->bounds.bottom}.contains(local)) {
+            dialog.controls->setFocus(nullptr);
+            DialogEvent e = eventFor(dialog, 5, kPushReason, nullptr);
+            e.control = e.object = child;
+            DLG_Send(dialog, e);
+            return 1;
+        }
+    }
+    if (dialog.controls->handleEvent(event, local))
+        return 1;
+    // A click that no control took (a tab control's page, a disabled
+    // control, the background) names the control under it, and the focus goes.
+    host::Control* under = dialog.controls->hitTest(local);
+    DLG_Send(dialog, eventFor(dialog, 0, kClickReason, under));
+    dialog.controls->setFocus(nullptr);
+    return 1;
+}
+
+} // namespace
+
+DialogFrameworkHooks& DLG_FrameworkHooks()
+{
+    static DialogFrameworkHooks hooks;
+    return hooks;
+}
+
+void DLG_Send(const ControlClass& dialog, const DialogEvent& event)
+{
+    if (dialog.frameworkDialog && DLG_FrameworkHooks().dispatch)
+        DLG_FrameworkHooks().dispatch(dialog.frameworkDialog, event);
+}
+
+uint32_t SetMetaFlags(const EventRecord& event, bool doubleClick)
+{
+    uint32_t flags = 0;
+    bool controlKey = event.modifiers & host::kModControl;
+    if (event.what == host::kMouseDown)
+        flags |= controlKey ? kFlagSecondaryDown : kFlagMouseDown;
+    if (event.what == host::kMouseUp)
+        flags |= controlKey ? kFlagSecondaryUp : kFlagMouseUp;
+    if (controlKey)
+        flags |= kFlagControlKey;
+    if (event.modifiers & host::kModShift)
+        flags |= kFlagShiftKey;
+    if (doubleClick)
+        flags |= kFlagDoubleClick;
+    return flags;
+}
+
+short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
+{
+    ControlClass* dialog = SYS_DialogOfWindow(window);
+    if (!dialog)
+        return 0;
+    listen(*dialog);
+    const EventRecord* outer = g_routing;
+    g_routing = &event;
+    g_doubleClick = false;
+    host::Point local = window->globalToLocal(event.where);
+    host::ControlSet& set = *dialog->controls;
+    if (set.focus() && !set.shown(*set.focus()))
+        set.setFocus(nullptr);
+    short result = 1;
+    switch (event.what) {
+    case host::kKeyDown:
+    case host::kAutoKey: {
+        unsigned char c = event.character();
+        if (!set.focus() && c != 13 && c != 3 && c != 9)
+            result = 0;
+        else
+            result = set.handleEvent(event, local) ? 1 : 0;
+        break;
+    }
+    case host::kUpdateEvent:
+        stack().beginUpdate(window);
+        SYS_DrawDialog(*dialog);
+        DLG_Send(*dialog, eventFor(*dialog, 1, kDrawReason, nullptr));
+        break;
+    case host::kMouseDown:
+        result = routeMouseDown(*dialog, event, local);
+        break;
+    default:
+        set.handleEvent(event, local);
+        break;
+    }
+    g_routing = outer;
+    if (event.what != host::kUpdateEvent && window->visible())
+        SYS_DrawDialog(*dialog);
+    return result;
+}
+
+bool SYS_FocusInDlg()
+{
+    if (!g_focusDialog || !g_focusDialog->controls)
+        return false;
+    const host::Control* f = g_focusDialog->controls->focus();
+    return f && f->kind == host::ControlKind::EditText;
+}
+
+short SYS_CheckDLGKeyDown(EventRecord& event)
+{
+    // The top modal dialog, else the first visible non-modal one with a focus.
+    ControlClass* target = SYS_ControlRecord(SYS_TopModalDialog());
+    for (int i = 0; !target && i < kMaxNonModalDialogs; ++i) {
+        ControlClass* d = SYS_DialogOfWindow(SYS_NonModalDialog(i));
+        if (d && d->window->visible() && d->controls->focus())
+            target = d;
+    }
+    if (!target || target->kind != kDialogObject)
+        return 0;
+    return SYS_ProcessDialogEvent(event, target->window);
+}
+
+short SYS_SetFocus(unsigned handle, bool on)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || !rec->dialog)
+        return 0;
+    listen(*rec->dialog);
+    if (!on) {
+        rec->dialog->controls->setFocus(nullptr);
+        return 0;
+    }
+    if (!rec->control)
+        return 0;
+    rec->dialog->controls->setFocus(rec->control);
+    g_focusDialog = rec->dialog;
+    return 1;
+}
+
+short SYS_CheckDialogScroll(short direction, WindowRef window)
+{
+    ControlClass* dialog = SYS_DialogOfWindow(window);
+    if (!dialog || !dialog->frameworkDialog)
+        return 0;
+    host::Rect bounds = window->port().bounds();
+    host::Control* c = dialog->controls->hitTest({bounds.right - 15, bounds.top + bounds.height() / 2});
+    if (!c || (c->kind != host::ControlKind::Slider && c->kind != host::ControlKind::ScrollBar) || !c->visible)
+        return 0;
+    ControlClass* rec = SYS_RecordOfControl(c);
+    int step = rec && rec->firstWord > 0 ? rec->firstWord : 1;
+    const EventRecord* outer = g_routing;
+    g_routing = nullptr;
+    if (direction < 0) {
+        dialog->controls->setValue(*c, c->value + step);
+        sendSliderEvent(*dialog, kSliderStepUpReason, *c);
+    } else {
+        dialog->controls->setValue(*c, std::max(0, c->value - step));
+        sendSliderEvent(*dialog, kSliderStepDownReason, *c);
+    }
+    g_routing = outer;
+    SYS_DrawDialog(*dialog);
+    return 1;
+}
+
+void SYS_FlushDlgEvents(short mode)
+{
+    if (mode == 1)
+        return;
+    if (globals)
+        globals->idleEventSeen = 0;
+    host::EventRecord update;
+    for (int i = 0; i < 10 && stack().nextUpdate(update); ++i) {
+        host::Window* w = stack().find(update.message);
+        if (SYS_GetWindowClass(w)) {
+            HandleUpdateEvent(update, 0);
+        } else if (ControlClass* d = SYS_DialogOfWindow(w)) {
+            stack().beginUpdate(w);
+            SYS_DrawDialog(*d);
+        } else {
+            stack().beginUpdate(w);
+        }
+    }
+    if (globals)
+        globals->idleEventSeen = 0;
+}
+
+void SYS_HiliteNonModals() {}
+
+void DLG_ForgetDialog(const ControlClass& dialog)
+{
+    if (g_focusDialog == &dialog)
+        g_focusDialog = nullptr;
+}
+
+void SYS_PushModalDialog(unsigned dialog)
+{
+    auto& s = modalStack();
+    if (dialog && std::find(s.begin(), s.end(), dialog) == s.end())
+        s.push_back(dialog);
+}
+
+void SYS_PopModalDialog(unsigned dialog)
+{
+    auto& s = modalStack();
+    auto it = std::find(s.rbegin(), s.rend(), dialog);
+    if (it != s.rend())
+        s.erase(std::next(it).base());
+}
+
+unsigned SYS_TopModalDialog()
+{
+    return modalStack().empty() ? 0 : modalStack().back();
+}
+
+size_t SYS_ModalDepth()
+{
+    return modalStack().size();
+}
+
+void DLG_InstallPumpHooks()
+{
+    PlatformHooks& h = PLATFORM_Hooks();
+    h.isModalDialog = [](bool* closesOnOutsideClick) {
+        short outside = 0;
+        bool modal = SYS_IsModalDialog(&outside) != 0;
+        if (closesOnOutsideClick)
+            *closesOnOutsideClick = outside != 0;
+        return modal;
+    };
+    h.processDialogEvent = [](host::EventRecord& event, host::Window* window) { return SYS_ProcessDialogEvent(event, window); };
+    h.focusInDialog = [] { return SYS_FocusInDlg(); };
+    h.checkDialogKeyDown = [](host::EventRecord& event) { return SYS_CheckDLGKeyDown(event); };
+}

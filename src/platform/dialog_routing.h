@@ -1,0 +1,113 @@
+// Dialog event routing: every event over a dialog window is handed to the
+// window's controls, and each user action becomes a framework event (group,
+// reason, flags) sent to the framework dialog through DLG_FrameworkHooks.
+// Also the keyboard focus of dialogs and the stack of modal dialogs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/platform_types.h"
+
+class ControlClass;
+
+// A framework event as the routing makes it; the reason is group * 256 plus
+// a number, except the list double click (513).
+struct DialogEvent {
+    int group = 0;
+    int reason = 0;
+    uint32_t flags = 0;
+    qozPoint where;         // screen coordinates
+    unsigned control = 0;   // the control's handle, 0 for the dialog itself
+    unsigned object = 0;    // the handle of the object the event names
+    int value = 0;          // slider value, list or drop-down current item (-1 none)
+    int mapped = 0;         // slider: the mapped value
+    unsigned char character = 0;
+    qozRect rect{0, 0, -1, -1}; // grow proposal; a virtual button's bounds
+    int width = 0, height = 0;  // size events
+};
+
+// Framework event groups and reasons.
+enum DialogReason : int {
+    kHoverReason = 1,          // group 0 and 1
+    kClickReason = 2,          // group 0
+    kListKeyReason = 3,        // group 0
+    kCloseReason = 259,        // group 1
+    kDrawReason = 260,
+    kGrowProposalReason = 261,
+    kSizeReason = 262,
+    kTabClickReason = 768,     // then 769
+    kTabChangedReason = 769,
+    kPushReason = 1280,
+    kDrawVirtualButtonReason = 1282,
+    kCheckReason = 1536,
+    kRadioReason = 1792,
+    kEditChangedReason = 2048,
+    kEditClickedReason = 2049,
+    kEditEndedReason = 2050,
+    kSliderFinalReason = 2304,
+    kSliderTrackReason = 2305,
+    kSliderStepDownReason = 2306, // one step to a smaller value
+    kSliderStepUpReason = 2307,
+    kSliderPageDownReason = 2308,
+    kSliderPageUpReason = 2309,
+    kSliderTrackDoneReason = 2310,
+    kOwnerDrawReason = 3072,
+    kListClickReason = 3584,
+    kListDoubleClickReason = 513,
+};
+
+// Flags of SetMetaFlags.
+enum DialogEventFlags : uint32_t {
+    kFlagMouseDown = 0x0001,
+    kFlagSecondaryDown = 0x0002,
+    kFlagControlKey = 0x0018,
+    kFlagShiftKey = 0x00E0,
+    kFlagMouseUp = 0x0080,
+    kFlagSecondaryUp = 0x0100,
+    kFlagDoubleClick = 0x1400,
+    kFlagOutsideContent = 0x2000,
+    kFlagFirstHover = 0x80000000,
+};
+
+struct DialogFrameworkHooks {
+    // Sends a framework event to a framework dialog.
+    void (*dispatch)(void* frameworkDialog, const DialogEvent& event) = nullptr;
+};
+DialogFrameworkHooks& DLG_FrameworkHooks();
+
+// Sends an event to the framework dialog of a dialog record (nothing without one).
+void DLG_Send(const ControlClass& dialog, const DialogEvent& event);
+// The flags of an event's modifiers and kind.
+uint32_t SetMetaFlags(const EventRecord& event, bool doubleClick = false);
+
+// Routes one event of a dialog window; 1 taken, 0 not (no dialog window, a
+// key that no control took).
+short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window);
+// Whether the keyboard focus is an edit field of a dialog.
+bool SYS_FocusInDlg();
+// Hands a key to the front dialog with an edit field focused.
+short SYS_CheckDLGKeyDown(EventRecord& event);
+// Gives the keyboard focus to a control (1), or with on false clears its
+// window's focus (0).
+short SYS_SetFocus(unsigned handle, bool on);
+// One wheel step over a dialog: the slider or scroll bar 15 pixels left of
+// the right edge at half the height moves by its step (a negative direction
+// to a larger value). 1 when a slider moved.
+short SYS_CheckDialogScroll(short direction, WindowRef window);
+// Drains up to ten pending update events now (nothing for mode 1): program
+// windows through the pump, dialogs by drawing their controls.
+void SYS_FlushDlgEvents(short mode);
+void SYS_HiliteNonModals();
+// Forgets the focus bookkeeping of a dialog that goes away.
+void DLG_ForgetDialog(const ControlClass& dialog);
+
+// The modal stack; it grows as needed, so every dialog keeps its modality.
+void SYS_PushModalDialog(unsigned dialog);
+void SYS_PopModalDialog(unsigned dialog);
+unsigned SYS_TopModalDialog();
+size_t SYS_ModalDepth();
+
+// Serves the pump's dialog hooks (isModalDialog, processDialogEvent,
+// focusInDialog, checkDialogKeyDown).
+void DLG_InstallPumpHooks();

@@ -1,0 +1,323 @@
+#include "host/controls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/clock.h"
+
+namespace host {
+namespace {
+
+EventRecord key(unsigned char c, uint16_t modifiers = 0)
+{
+    EventRecord e;
+    e.what = kKeyDown;
+    e.message = c;
+    e.modifiers = modifiers;
+    return e;
+}
+
+EventRecord mouse(uint16_t what, uint32_t when = 0, uint16_t modifiers = 0)
+{
+    EventRecord e;
+    e.what = what;
+    e.when = when;
+    e.modifiers = modifiers;
+    return e;
+}
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setClock(&clock);
+        set.setListener([this](const ControlNotice& n) { notices.push_back(n); });
+    }
+    void TearDown() override { setClock(nullptr); }
+
+    void type(const std::string& text)
+    {
+        for (char c : text)
+            set.handleEvent(key(static_cast<unsigned char>(c)), {});
+    }
+    void click(Point p, uint32_t when = 0, uint16_t modifiers = 0)
+    {
+        set.handleEvent(mouse(kMouseDown, when, modifiers), p);
+        set.handleEvent(mouse(kMouseUp, when, modifiers), p);
+    }
+    std::vector<Notice> kinds() const
+    {
+        std::vector<Notice> out;
+        for (const auto& n : notices)
+            out.push_back(n.notice);
+        return out;
+    }
+
+    ManualClock clock;
+    ControlSet set;
+    std::vector<ControlNotice> notices;
+};
+
+TEST_F(ControlsTest, TabAndShiftTabWalkTheFocusChainSkippingHiddenDisabledAndStaticControls)
+{
+    Control& a = set.add(ControlKind::EditText, 1, Rect::fromSize(10, 10, 100, 24));
+    set.add(ControlKind::StaticText, 2, Rect::fromSize(10, 40, 100, 20), "Label");
+    Control& b = set.add(ControlKind::CheckBox, 3, Rect::fromSize(10, 70, 100, 20), "Check");
+    set.add(ControlKind::PushButton, 4, Rect::fromSize(10, 100, 80, 28), "Hidden").visible = false;
+    set.add(ControlKind::PushButton, 5, Rect::fromSize(10, 140, 80, 28), "Off").enabled = false;
+    Control& c = set.add(ControlKind::List, 6, Rect::fromSize(10, 180, 100, 80));
+
+    set.handleEvent(key('\t'), {});
+    EXPECT_EQ(set.focus(), &a);
+    set.handleEvent(key('\t'), {});
+    EXPECT_EQ(set.focus(), &b);
+    set.handleEvent(key('\t'), {});
+    EXPECT_EQ(set.focus(), &c);
+    set.handleEvent(key('\t'), {});
+    EXPECT_EQ(set.focus(), &a);
+    set.handleEvent(key('\t', kModShift), {});
+    EXPECT_EQ(set.focus(), &c);
+    // The edit field was ended each time it lost the focus.
+    ASSERT_EQ(kinds(), (std::vector<Notice>{Notice::EditEnded, Notice::EditEnded}));
+    EXPECT_EQ(notices[1].control, &a);
+}
+
+TEST_F(ControlsTest, EditingKeysMoveTheCaretSelectAndDelete)
+{
+    Control& field = set.add(ControlKind::EditText, 1, Rect::fromSize(10, 10, 200, 24));
+    set.setFocus(&field);
+    type("hello");
+    EXPECT_EQ(field.title, "hello");
+    EXPECT_EQ(notices.size(), 5u); // one text change a key
+    set.handleEvent(key(28), {});              // left
+    set.handleEvent(key(28, kModShift), {});   // extend left
+    EXPECT_EQ(set.selectedText(field), "l");
+    set.handleEvent(key(8), {});               // backspace deletes the selection
+    EXPECT_EQ(field.title, "helo");
+    set.handleEvent(key(1), {});               // home
+    set.handleEvent(key(127), {});             // forward delete
+    EXPECT_EQ(field.title, "elo");
+    set.handleEvent(key(8), {});               // backspace at the start: nothing
+    EXPECT_EQ(field.title, "elo");
+    set.handleEvent(key(4), {});               // end
+    type("!");
+    EXPECT_EQ(field.title, "elo!");
+    set.handleEvent(key('a', kModCommand), {});
+    EXPECT_EQ(set.selectedText(field), "elo!");
+    type("x");
+    EXPECT_EQ(field.title, "x");
+}
+
+TEST_F(ControlsTest, CutCopyAndPasteGoThroughTheClipboard)
+{
+    std::string board;
+    set.setClipboard([&] { return board; }, [&](const std::string& s) { board = s; });
+    Control& field = set.add(ControlKind::EditText, 1, Rect::fromSize(10, 10, 200, 24));
+    set.setFocus(&field);
+    type("12.5 mm");
+    field.selStart = 0;
+    field.selEnd = 4;
+    set.handleEvent(key('c', kModCommand), {});
+    EXPECT_EQ(board, "12.5");
+    EXPECT_EQ(field.title, "12.5 mm");
+    set.handleEvent(key('x', kModControl), {});
+    EXPECT_EQ(field.title, " mm");
+    set.handleEvent(key(4), {});
+    set.handleEvent(key('v', kModCommand), {});
+    EXPECT_EQ(field.title, " mm12.5");
+    // A single-line field drops line breaks of pasted text.
+    board = "a\rb\nc";
+    set.handleEvent(key('v', kModCommand), {});
+    EXPECT_EQ(field.title, " mm12.5abc");
+}
+
+TEST_F(ControlsTest, MultiLineFieldsTakeReturnAndMoveBetweenLines)
+{
+    Control& field = set.add(ControlKind::EditText, 1, Rect::fromSize(10, 10, 200, 80));
+    field.multiLine = true;
+    Control& ok = set.add(ControlKind::PushButton, 2, Rect::fromSize(10, 100, 80, 28), "OK");
+    ok.isDefault = true;
+    set.setFocus(&field);
+    type("abc\rde");
+    EXPECT_EQ(field.title, "abc\rde");
+    set.handleEvent(key(30), {}); // up: same column on the line above
+    EXPECT_EQ(field.selEnd, 2);
+    for (const auto& n : notices)
+        EXPECT_NE(n.notice, Notice::Pushed);
+}
+
+TEST_F(ControlsTest, ReturnPushesTheDefaultButtonAndEscapeEndsTheFieldOrCancels)
+{
+    Control& field = set.add(ControlKind::EditText, 1, Rect::fromSize(10, 10, 200, 24));
+    Control& ok = set.add(ControlKind::PushButton, 2, Rect::fromSize(10, 100, 80, 28), "OK");
+    Control& cancel = set.add(ControlKind::PushButton, 3, Rect::fromSize(100, 100, 80, 28), "Cancel");
+    ok.isDefault = true;
+    cancel.isCancel = true;
+    set.setFocus(&field);
+    set.handleEvent(key(13), {});
+    ASSERT_EQ(kinds(), std::vector<Notice>{Notice::Pushed});
+    EXPECT_EQ(notices[0].control, &ok);
+    set.handleEvent(key(3), {}); // Enter too
+    EXPECT_EQ(notices.back().control, &ok);
+    notices.clear();
+    set.handleEvent(key(27), {}); // the field ends and loses the focus
+    EXPECT_EQ(kinds(), std::vector<Notice>{Notice::EditEnded});
+    EXPECT_EQ(set.focus(), nullptr);
+    set.handleEvent(key(27), {});
+    EXPECT_EQ(notices.back().notice, Notice::Pushed);
+    EXPECT_EQ(notices.back().control, &cancel);
+    // Without a default button Return ends the field.
+    ok.isDefault = false;
+    set.setFocus(&field);
+    notices.clear();
+    set.handleEvent(key(13), {});
+    EXPECT_EQ(kinds(), std::vector<Notice>{Notice::EditEnded});
+}
+
+TEST_F(ControlsTest, ChoosingARadioButtonClearsOnlyItsSiblings)
+{
+    Control& group = set.add(ControlKind::GroupBox, 1, Rect::fromSize(0, 0, 200, 100), "Units");
+    Control& mm = set.add(ControlKind::RadioButton, 2, Rect::fromSize(10, 20, 150, 20), "Millimetres");
+    Control& in = set.add(ControlKind::RadioButton, 3, Rect::fromSize(10, 50, 150, 20), "Inches");
+    Control& other = set.add(ControlKind::RadioButton, 4, Rect::fromSize(10, 150, 150, 20), "Elsewhere");
+    mm.parent = in.parent = &group;
+    mm.value = 1;
+    other.value = 1;
+    click({20, 58});
+    EXPECT_EQ(mm.value, 0);
+    EXPECT_EQ(in.value, 1);
+    EXPECT_EQ(other.value, 1);
+    ASSERT_EQ(kinds(), std::vector<Notice>{Notice::RadioChosen});
+    EXPECT_EQ(notices[0].control, &in);
+}
+
+TEST_F(ControlsTest, HitTestingFindsControlsInsideContainersAndOnlyOnTheCurrentTab)
+{
+    Control& tabs = set.add(ControlKind::TabControl, 1, Rect::fromSize(0, 0, 300, 200));
+    tabs.items = {"General", "Advanced"};
+    Control& group = set.add(ControlKind::GroupBox, 2, Rect::fromSize(10, 40, 280, 150));
+    group.parent = &tabs;
+    group.tabPage = 0;
+    Control& check = set.add(ControlKind::CheckBox, 3, Rect::fromSize(20, 60, 120, 20), "Snap");
+    check.parent = &group;
+    Control& second = set.add(ControlKind::CheckBox, 4, Rect::fromSize(20, 60, 120, 20), "Grid");
+    second.parent = &tabs;
+    second.tabPage = 1;
+
+    EXPECT_EQ(set.hitTest({30, 70}), &check);
+    EXPECT_EQ(set.hitTest({200, 150}), &group);
+    EXPECT_EQ(set.hitTest({200, 195}), &tabs);
+    EXPECT_EQ(set.hitTest({400, 10}), nullptr);
+    click({120, 10}); // the second tab's title
+    EXPECT_EQ(tabs.value, 1);
+    EXPECT_EQ(kinds().back(), Notice::TabChosen);
+    EXPECT_EQ(set.hitTest({30, 70}), &second);
+    EXPECT_FALSE(set.shown(check));
+}
+
+TEST_F(ControlsTest, ListsSelectOneOrManyRowsAndReportDoubleClicks)
+{
+    Control& list = set.add(ControlKind::List, 1, Rect::fromSize(0, 0, 200, 102));
+    std::vector<std::string> rows;
+    for (int i = 0; i < 50; ++i)
+        rows.push_back("Row " + std::to_string(i));
+    set.setRows(list, rows);
+    EXPECT_EQ(set.visibleRows(list), 5);
+
+    click({20, 25}, 100);
+    EXPECT_EQ(list.value, 1);
+    click({20, 45}, 200);
+    EXPECT_EQ(list.value, 2);
+    EXPECT_FALSE(list.selected[1]);
+    click({20, 45}, 210);
+    EXPECT_EQ(kinds(), (std::vector<Notice>{Notice::ListClicked, Notice::ListClicked, Notice::ListDoubleClicked}));
+
+    list.multipleSelection = true;
+    click({20, 65}, 400, kModCommand);
+    EXPECT_TRUE(list.selected[2]);
+    EXPECT_TRUE(list.selected[3]);
+    // Arrow keys move the current row and scroll it into view.
+    notices.clear();
+    for (int i = 0; i < 10; ++i)
+        set.handleEvent(key(31), {});
+    EXPECT_EQ(list.value, 13);
+    EXPECT_EQ(list.topRow, 9);
+    EXPECT_EQ(notices.size(), 10u);
+    EXPECT_EQ(notices[0].notice, Notice::ListKey);
+}
+
+TEST_F(ControlsTest, SliderThumbTracksLiveAndTheTrackPagesAndArrowsStep)
+{
+    Control& slider = set.add(ControlKind::Slider, 1, Rect::fromSize(0, 0, 216, 20));
+    slider.maximum = 100;
+    slider.pageSize = 10;
+    slider.value = 0;
+    Rect thumb = set.thumbRect(slider);
+    Point grab{thumb.left + 8, 10};
+    set.handleEvent(mouse(kMouseDown), grab);
+    set.handleEvent(mouse(kNullEvent), {grab.x + 100, 10});
+    EXPECT_EQ(slider.value, 50);
+    set.handleEvent(mouse(kNullEvent), {grab.x + 100, 10}); // no move: no notice
+    set.handleEvent(mouse(kMouseUp), {grab.x + 500, 10});
+    EXPECT_EQ(slider.value, 100);
+    EXPECT_EQ(kinds(), (std::vector<Notice>{Notice::ThumbTracking, Notice::ThumbReleased}));
+    notices.clear();
+    click({2, 10});
+    EXPECT_EQ(slider.value, 90);
+    set.handleEvent(key(30), {});
+    EXPECT_EQ(slider.value, 89);
+    set.handleEvent(key(31), {});
+    EXPECT_EQ(slider.value, 90);
+    EXPECT_EQ(kinds(), (std::vector<Notice>{Notice::PageUp, Notice::StepUp, Notice::StepDown}));
+    // A button released outside the window ends the tracking at the next null event.
+    notices.clear();
+    thumb = set.thumbRect(slider);
+    set.handleEvent(mouse(kMouseDown), {thumb.left + 8, 10});
+    set.handleEvent(mouse(kNullEvent, 0, kModButtonUp), {thumb.left - 92, 10});
+    EXPECT_EQ(kinds(), (std::vector<Notice>{Notice::ThumbTracking, Notice::ThumbReleased}));
+    set.handleEvent(mouse(kNullEvent, 0, kModButtonUp), {5, 10});
+    EXPECT_EQ(kinds().back(), Notice::Hover);
+}
+
+TEST_F(ControlsTest, NullEventsOverAControlGiveHoverNoticesAndBlinkTheCaret)
+{
+    Control& field = set.add(ControlKind::EditText, 1, Rect::fromSize(0, 0, 100, 24));
+    set.setFocus(&field);
+    EXPECT_TRUE(set.caretVisible());
+    clock.advanceTicks(33);
+    EXPECT_FALSE(set.caretVisible());
+    EXPECT_TRUE(set.handleEvent(mouse(kNullEvent), {5, 5}));
+    EXPECT_FALSE(set.handleEvent(mouse(kNullEvent), {500, 5}));
+    ASSERT_EQ(kinds(), std::vector<Notice>{Notice::Hover});
+    type("a"); // typing shows the caret again
+    EXPECT_TRUE(set.caretVisible());
+}
+
+TEST_F(ControlsTest, DropDownOpensAndChoosesAnItem)
+{
+    Control& d = set.add(ControlKind::DropDown, 1, Rect::fromSize(0, 0, 150, 26));
+    d.items = {"Top", "Front", "Right"};
+    click({10, 10});
+    EXPECT_EQ(set.hitTest({10, 40}), &d);
+    click({10, 26 + 6 + kListRowHeight * 2 + 5});
+    EXPECT_EQ(d.value, 2);
+    EXPECT_EQ(kinds(), (std::vector<Notice>{Notice::Clicked, Notice::DropDownChosen}));
+    EXPECT_EQ(set.hitTest({10, 40}), nullptr);
+}
+
+TEST_F(ControlsTest, DrawingAListCostsOnlyItsVisibleRowsAndLeavesAFocusRing)
+{
+    auto port = Port::create(240, 140);
+    Control& list = set.add(ControlKind::List, 1, Rect::fromSize(10, 10, 200, 102));
+    set.setRows(list, std::vector<std::string>(100000, "Row"));
+    set.selectRow(list, 99999, false);
+    EXPECT_EQ(list.topRow, 100000 - 5);
+    set.setFocus(&list);
+    set.draw(*port);
+    EXPECT_EQ(port->pixel(10, 50), 0x2563EBu); // the focus ring in the accent colour
+}
+
+} // namespace
+} // namespace host

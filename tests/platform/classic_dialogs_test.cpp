@@ -1,0 +1,113 @@
+#include "platform/classic_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/controls.h"
+#include "platform_fixture.h"
+
+namespace {
+
+class ClassicDialogsTest : public kestro_test::PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        SYS_RegisterDialogLayout(300, "Tolerance", {200, 200, 500, 360}, [](unsigned d) {
+            SYS_CreatePushBtn(d, 1, {200, 120, 280, 148}, "OK", 0);
+            SYS_CreatePushBtn(d, 2, {110, 120, 190, 148}, "Cancel", 0);
+            SYS_CreateEdit(d, 3, {20, 20, 280, 48}, "", 0);
+            SYS_CreateCheckBtn(d, 4, {20, 60, 280, 80}, "Keep");
+        });
+    }
+    unsigned open(short defaultItem)
+    {
+        long result = 0;
+        unsigned d = SYS_getnewdialog(300, defaultItem, &result);
+        EXPECT_EQ(result, -1);
+        return d;
+    }
+};
+
+TEST_F(ClassicDialogsTest, ANegativeDefaultItemSetsTheButtonButLeavesTheDialogHidden)
+{
+    unsigned d = open(-2);
+    ASSERT_NE(d, 0u);
+    EXPECT_EQ(SYS_IsVisible(d), 0);
+    EXPECT_EQ(SYS_ControlRecord(d)->defaultButton, 2);
+    SYS_disposedialog(d, 0);
+    unsigned shown = open(1);
+    EXPECT_EQ(SYS_IsVisible(shown), 1);
+    SYS_disposedialog(shown, 0);
+    long result = 0;
+    EXPECT_EQ(SYS_getnewdialog(999, 1, &result), 0u);
+}
+
+TEST_F(ClassicDialogsTest, ItemsAreReadAndWrittenByType)
+{
+    unsigned d = open(1);
+    struct Case {
+        const char* text;
+        short integer;
+        double number;
+    } cases[] = {{"2*3", 2, 6}, {"7.5abc", 7, 7.5}, {"abc", 0, 0}, {"12x", 12, 12}};
+    for (const Case& c : cases) {
+        SYS_SetDialogItem(d, 3, kItemText, 0, 0, c.text);
+        short integer = -1;
+        double number = -1;
+        SYS_GetDialogItem(d, 3, kItemInteger, &integer, nullptr, nullptr);
+        SYS_GetDialogItem(d, 3, kItemNumber, nullptr, &number, nullptr);
+        EXPECT_EQ(integer, c.integer) << c.text;
+        EXPECT_DOUBLE_EQ(number, c.number) << c.text;
+    }
+    char text[256];
+    SYS_SetDialogItem(d, 3, kItemNumber, 0, 3, nullptr);
+    SYS_GetDialogItem(d, 3, kItemText, nullptr, nullptr, text);
+    EXPECT_STREQ(text, "3.0");
+    SYS_SetDialogItem(d, 3, kItemNumber, 0, -0.1250000, nullptr);
+    SYS_GetDialogItem(d, 3, kItemText, nullptr, nullptr, text);
+    EXPECT_STREQ(text, "-0.125");
+    SYS_SetDialogItem(d, 3, kItemInteger, 42, 0, nullptr);
+    SYS_GetDialogItem(d, 3, kItemText, nullptr, nullptr, text);
+    EXPECT_STREQ(text, "42");
+    SYS_SetDialogItem(d, 3, kItemText, 0, 0, "a\nb\n");
+    SYS_GetDialogItem(d, 3, kItemText, nullptr, nullptr, text);
+    EXPECT_STREQ(text, "a b\n");
+    // Texts read are cut at 200 characters.
+    std::string longText(300, 'x');
+    SYS_SetDialogItem(d, 3, kItemText, 0, 0, longText.c_str());
+    SYS_GetDialogItem(d, 3, kItemText, nullptr, nullptr, text);
+    EXPECT_EQ(std::strlen(text), 200u);
+    SYS_SetDialogItem(d, 4, kItemValue, 1, 0, nullptr);
+    short value = 0;
+    SYS_GetDialogItem(d, 4, kItemValue, &value, nullptr, nullptr);
+    EXPECT_EQ(value, 1);
+    SYS_SetDialogItem(d, 0, kItemWindowTitle, 0, 0, "Range");
+    EXPECT_EQ(SYS_ControlRecord(d)->window->title(), "Range");
+    EXPECT_EQ(SYS_SetDialogItem(d, 77, kItemText, 0, 0, "x"), 0);
+    SYS_disposedialog(d, 0);
+}
+
+TEST_F(ClassicDialogsTest, AModalStepReportsTheItemHit)
+{
+    unsigned d = open(1);
+    events().flush();
+    WindowRef w = SYS_ControlRecord(d)->window;
+    host::Point p = w->localToGlobal({220, 130});
+    events().post(event(host::kMouseDown, p.x, p.y));
+    short hit = 0;
+    SYS_ModalDialog(d, &hit);
+    EXPECT_EQ(hit, 1);
+    HiliteEditStr(d);
+    events().post(event(host::kKeyDown, p.x, p.y, '5'));
+    SYS_ModalDialog(d, &hit);
+    EXPECT_EQ(hit, 3);
+    char text[256];
+    SYS_GetDialogItem(d, 3, kItemText, nullptr, nullptr, text);
+    EXPECT_STREQ(text, "5");
+    SYS_disposedialog(d, 0);
+}
+
+} // namespace

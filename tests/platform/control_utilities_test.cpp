@@ -1,0 +1,168 @@
+#include "platform/control_utilities.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
+#include "platform_fixture.h"
+
+namespace {
+
+class ControlUtilitiesTest : public kestro_test::PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        dialog = SYS_CreateDialog(0, "Lists", {100, 100, 500, 400}, kDialogModal);
+    }
+    void TearDown() override
+    {
+        SYS_DestroyDialog(dialog);
+        PlatformTest::TearDown();
+    }
+    unsigned dialog = 0;
+};
+
+TEST_F(ControlUtilitiesTest, ListRowsAreAddedSelectedFoundAndScrolled)
+{
+    unsigned list = SYS_CreateList(dialog, 1, {10, 10, 200, 114}, 0x1);
+    EXPECT_EQ(SYS_AddListItem(list, unsigned(-1), "ab"), 1);
+    SYS_AddListItem(list, unsigned(-1), "a");
+    SYS_AddListItem(list, 0, "first");
+    unsigned count = 0;
+    SYS_GetListItemCount(list, &count);
+    EXPECT_EQ(count, 3u);
+    // An equal row wins over an earlier row that only contains the text.
+    EXPECT_EQ(SYS_SetCurListItem(list, "a"), 1);
+    short on = 0;
+    SYS_ListItemIsSelected(list, 2u, &on);
+    EXPECT_EQ(on, 1);
+    SYS_ListItemIsSelected(list, 1u, &on);
+    EXPECT_EQ(on, 0);
+    EXPECT_EQ(SYS_ListItemIsSelected(list, 9u, &on), 0);
+
+    SYS_SelectListItem(list, 0u, 1);
+    unsigned row = 99;
+    char text[256];
+    SYS_GetCurListItem(list, &row, text, 1); // the last selected row
+    EXPECT_EQ(row, 2u);
+    EXPECT_STREQ(text, "a");
+    SYS_SetCurListItem(list, 1u);
+    SYS_ListItemIsSelected(list, 0u, &on);
+    EXPECT_EQ(on, 0);
+
+    for (int i = 0; i < 20; ++i)
+        SYS_AddListItem(list, unsigned(-1), "more");
+    SYS_SetTopListItem(list, 4);
+    unsigned top = 0;
+    EXPECT_EQ(SYS_GetTopListItem(list, &top), 1);
+    EXPECT_EQ(top, 4u);
+    qozRect cell;
+    SYS_GetListItemBounds(list, cell, 5);
+    EXPECT_EQ(SYS_GetItemFromPoint(list, {short(cell.left + 5), short(cell.top + 5)}, &row, 0, nullptr, 0), 1);
+    EXPECT_EQ(row, 5u);
+    EXPECT_EQ(SYS_DelListItem(list, 99), 0);
+}
+
+TEST_F(ControlUtilitiesTest, DropDownItemsKeepTheirTextAndAreChosenWithoutRegardToCase)
+{
+    unsigned d = SYS_CreateDropDown(dialog, 1, {10, 10, 200, 30}, 0, nullptr, 0);
+    SYS_AddDropDownItem(d, unsigned(-1), "Top / Front (2)");
+    SYS_AddDropDownItem(d, unsigned(-1), "");
+    SYS_AddDropDownItem(d, 0, "Iso");
+    char text[256];
+    short length = 0;
+    SYS_GetDropDownItem(d, 1, text, 1, &length);
+    EXPECT_STREQ(text, "Top / Front (2)");
+    SYS_GetDropDownItem(d, 2, text, 1, &length);
+    EXPECT_STREQ(text, " ");
+    unsigned index = 9;
+    EXPECT_EQ(SYS_GetCurDropDownItem(d, &index, text, 1, &length), 0);
+    EXPECT_EQ(SYS_SetCurDropDownItem(d, "iSO"), 1);
+    EXPECT_EQ(SYS_GetCurDropDownItem(d, &index, text, 1, &length), 1);
+    EXPECT_EQ(index, 0u);
+    SYS_SetCurDropDownItem(d, unsigned(-1));
+    EXPECT_EQ(SYS_GetCurDropDownItem(d, &index, text, 1, &length), 0);
+}
+
+TEST_F(ControlUtilitiesTest, TabsReplaceThePlaceholdersAndStopAtThirty)
+{
+    unsigned tabs = SYS_CreateTabSet(dialog, 1, {10, 10, 390, 290});
+    for (int i = 1; i <= 30; ++i)
+        EXPECT_EQ(SYS_AddTabItem(tabs, 0, ("Tab " + std::to_string(i)).c_str()), 1);
+    EXPECT_EQ(SYS_AddTabItem(tabs, 0, "One too many"), 0);
+    unsigned count = 0;
+    SYS_GetTabCount(tabs, &count);
+    EXPECT_EQ(count, 30u);
+    EXPECT_EQ(SYS_SetCurTabItem(tabs, "b 12"), 1);
+    unsigned tab = 0;
+    char label[256];
+    SYS_GetCurTabItem(tabs, &tab, label, 0);
+    EXPECT_EQ(tab, 12u);
+    EXPECT_STREQ(label, "Tab 12");
+    EXPECT_EQ(SYS_SetCurTabItem(tabs, 31u), 0);
+}
+
+TEST_F(ControlUtilitiesTest, SliderDefaultStepsComeFromTheRange)
+{
+    unsigned s = SYS_CreateSlider(dialog, 1, {10, 10, 200, 30}, 0);
+    SYS_SetSliderRange(s, 10, 30);
+    unsigned short small = 0, large = 0;
+    SYS_GetSliderIncrs(s, small, large);
+    EXPECT_EQ(small, 2);
+    EXPECT_EQ(large, 5);
+    SYS_SetSliderRange(s, 0, 5);
+    SYS_GetSliderIncrs(s, small, large);
+    EXPECT_EQ(small, 1); // 0 becomes 1
+    EXPECT_EQ(large, 1);
+    SYS_SetSliderIncrs(s, 3, 40000); // too large a step is not stored
+    SYS_SetSliderIncrs(s, 40000, 7);
+    SYS_GetSliderIncrs(s, small, large);
+    EXPECT_EQ(small, 3);
+    EXPECT_EQ(large, 7);
+    SYS_SetSliderValue(s, 900);
+    unsigned short value = 0;
+    SYS_GetSliderValue(s, value);
+    EXPECT_EQ(value, 5);
+}
+
+TEST_F(ControlUtilitiesTest, ButtonStatesEditSelectionAndRedrawFollowTheirRules)
+{
+    unsigned check = SYS_CreateCheckBtn(dialog, 1, {10, 10, 200, 30}, "Snap");
+    SYS_SetCheckBtnState(check, 1);
+    SYS_SetCheckBtnState(check, 7);
+    EXPECT_EQ(SYS_GetCheckBtnState(check), 1);
+    unsigned radio = SYS_CreateRadioBtn(dialog, 2, {10, 40, 200, 60}, "mm");
+    SYS_SetRadioBtnState(radio, 1);
+    SYS_SetRadioBtnState(radio, 3);
+    EXPECT_EQ(SYS_GetRadioBtnState(radio), 1);
+
+    unsigned edit = SYS_CreateEdit(dialog, 3, {10, 70, 200, 94}, "0123456789", 0);
+    host::Control& field = *SYS_ControlRecord(edit)->control;
+    SYS_SetEditSelect(edit, -3, 2);
+    EXPECT_EQ(field.selStart, 0);
+    EXPECT_EQ(field.selEnd, 2);
+    SYS_SetEditSelect(edit, 5, 2); // to the end (150, cut to the text)
+    EXPECT_EQ(field.selStart, 5);
+    EXPECT_EQ(field.selEnd, 10);
+
+    unsigned list = SYS_CreateList(dialog, 4, {10, 100, 200, 200}, 0);
+    SYS_SetRedraw(list, 0);
+    EXPECT_EQ(SYS_IsVisible(list), 0);
+    SYS_SetRedraw(list, 1);
+    EXPECT_EQ(SYS_IsVisible(list), 1);
+}
+
+TEST_F(ControlUtilitiesTest, ModalDialogRulesOnlyWhileVisible)
+{
+    short outside = 5;
+    SYS_PushModalDialog(dialog);
+    EXPECT_EQ(SYS_IsModalDialog(&outside), 0);
+    EXPECT_EQ(outside, 0);
+    SYS_Show(dialog, 1);
+    EXPECT_EQ(SYS_IsModalDialog(&outside), 1);
+    SYS_PopModalDialog(dialog);
+    EXPECT_EQ(SYS_IsModalDialog(&outside), 0);
+}
+
+} // namespace

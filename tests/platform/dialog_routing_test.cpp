@@ -1,0 +1,362 @@
+#include "platform/dialog_routing.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform_fixture.h"
+
+namespace {
+
+std::vector<DialogEvent> g_sent;
+int g_frameworkDialog = 0;
+
+void record(void*, const DialogEvent& e)
+{
+    g_sent.push_back(e);
+}
+
+struct Sent {
+    int group;
+    int reason;
+};
+
+class DialogRoutingTest : public kestro_test::PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        g_sent.clear();
+        DLG_FrameworkHooks().dispatch = record;
+        SYS_InitInterface();
+        dialog = SYS_CreateDialog(0, "Options", {100, 100, 500, 400}, kDialogPlainFrame);
+        ASSERT_NE(dialog, 0u);
+        SYS_SetDialogData(dialog, &g_frameworkDialog);
+        SYS_Show(dialog, 1);
+    }
+    void TearDown() override
+    {
+        while (SYS_ModalDepth() > 0)
+            SYS_PopModalDialog(SYS_TopModalDialog());
+        SYS_DestroyDialog(dialog);
+        DLG_FrameworkHooks() = DialogFrameworkHooks{};
+        PlatformTest::TearDown();
+    }
+
+    WindowRef window() const { return SYS_ControlRecord(dialog)->window; }
+    // A local point of the dialog as a screen point.
+    host::Point at(int x, int y) const { return window()->localToGlobal({x, y}); }
+    short send(uint16_t what, int x, int y, uint32_t message = 0, uint16_t modifiers = 0)
+    {
+        host::Point p = at(x, y);
+        EventRecord e = event(what, p.x, p.y, message, modifiers);
+        return SYS_ProcessDialogEvent(e, window());
+    }
+    short key(unsigned char c, uint16_t modifiers = 0) { return send(host::kKeyDown, 0, 0, c, modifiers); }
+    void click(int x, int y, uint16_t modifiers = 0)
+    {
+        send(host::kMouseDown, x, y, 0, modifiers);
+        send(host::kMouseUp, x, y, 0, modifiers);
+    }
+    void expectSent(std::vector<Sent> expected)
+    {
+        ASSERT_EQ(g_sent.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(g_sent[i].group, expected[i].group) << i;
+            EXPECT_EQ(g_sent[i].reason, expected[i].reason) << i;
+        }
+        g_sent.clear();
+    }
+
+    unsigned dialog = 0;
+};
+
+TEST_F(DialogRoutingTest, TypingTabAndReturnInAnEditFieldSendOneEventEach)
+{
+    unsigned name = SYS_CreateEdit(dialog, 1, {20, 20, 220, 44}, "", 0);
+    unsigned width = SYS_CreateEdit(dialog, 2, {20, 60, 220, 84}, "", 0);
+    unsigned ok = SYS_CreatePushBtn(dialog, 3, {300, 250, 380, 280}, "OK", 0x1);
+    ASSERT_TRUE(name && width && ok);
+    ASSERT_EQ(SYS_SetFocus(name, true), 1);
+    EXPECT_TRUE(SYS_FocusInDlg());
+
+    EXPECT_EQ(key('7'), 1);
+    expectSent({{8, kEditChangedReason}});
+    EXPECT_EQ(g_sent.size(), 0u);
+    EXPECT_EQ(key(9), 1); // Tab ends the field and moves on
+    expectSent({{8, kEditEndedReason}});
+    EXPECT_EQ(SYS_ControlRecord(dialog)->controls->focus(), SYS_ControlRecord(width)->control);
+    EXPECT_EQ(key(13), 1); // Return goes to the default button
+    ASSERT_EQ(g_sent.size(), 1u);
+    EXPECT_EQ(g_sent[0].control, ok);
+    expectSent({{5, kPushReason}});
+    SYS_SetFocus(width, false);
+    EXPECT_EQ(key(3), 1); // also without a focus
+    expectSent({{8, kEditEndedReason}, {5, kPushReason}});
+    char text[16];
+    EXPECT_EQ(SYS_GetText(name, text, sizeof text), 1);
+    EXPECT_STREQ(text, "7");
+}
+
+TEST_F(DialogRoutingTest, EditingKeysAndTheClipboardWorkInDialogFields)
+{
+    unsigned field = SYS_CreateEdit(dialog, 1, {20, 20, 220, 44}, "Bracket", 0);
+    SYS_SetFocus(field, true); // selects all
+    key('c', host::kModCommand);
+    key(4);  // end
+    key('2');
+    key(8);  // backspace
+    key('s');
+    key('v', host::kModCommand);
+    char text[32];
+    SYS_GetText(field, text, sizeof text);
+    EXPECT_STREQ(text, "BracketsBracket");
+    expectSent({{8, kEditChangedReason}, {8, kEditChangedReason}, {8, kEditChangedReason}, {8, kEditChangedReason}});
+}
+
+TEST_F(DialogRoutingTest, ChoosingARadioButtonClearsItsSiblingsAndSendsOneEvent)
+{
+    SYS_CreateGroup(dialog, 10, {10, 10, 200, 100}, "Units");
+    unsigned mm = SYS_CreateRadioBtn(dialog, 11, {20, 30, 180, 50}, "mm");
+    unsigned in = SYS_CreateRadioBtn(dialog, 12, {20, 60, 180, 80}, "in");
+    SYS_ControlRecord(mm)->control->value = 1;
+    click(30, 70);
+    EXPECT_EQ(SYS_ControlRecord(mm)->control->value, 0);
+    EXPECT_EQ(SYS_ControlRecord(in)->control->value, 1);
+    ASSERT_EQ(g_sent.size(), 1u);
+    EXPECT_EQ(g_sent[0].control, in);
+    EXPECT_EQ(g_sent[0].flags, kFlagMouseDown);
+    host::Point screenPoint = at(30, 70);
+    EXPECT_EQ(g_sent[0].where, (qozPoint{short(screenPoint.x), short(screenPoint.y)}));
+    expectSent({{7, kRadioReason}});
+}
+
+TEST_F(DialogRoutingTest, CheckBoxesToggleAndAListDoubleClickFollowsTheSingleClick)
+{
+    unsigned check = SYS_CreateCheckBtn(dialog, 1, {20, 20, 180, 40}, "Snap");
+    unsigned list = SYS_CreateList(dialog, 2, {20, 60, 220, 200}, 0);
+    SYS_ControlRecord(dialog)->controls->setRows(*SYS_ControlRecord(list)->control, {"One", "Two", "Three"});
+    click(30, 30);
+    EXPECT_EQ(SYS_ControlRecord(check)->control->value, 1);
+    expectSent({{6, kCheckReason}});
+    click(40, 90);
+    click(40, 90);
+    ASSERT_EQ(g_sent.size(), 2u);
+    EXPECT_EQ(g_sent[0].value, 1);
+    EXPECT_EQ(g_sent[1].flags & kFlagDoubleClick, kFlagDoubleClick);
+    expectSent({{14, kListClickReason}, {14, kListDoubleClickReason}});
+    key(31); // a key while the list has the focus
+    ASSERT_EQ(g_sent.size(), 1u);
+    EXPECT_EQ(g_sent[0].character, 31);
+    expectSent({{0, kListKeyReason}});
+}
+
+TEST_F(DialogRoutingTest, SliderPartsSendTheirOwnReasons)
+{
+    unsigned slider = SYS_CreateSlider(dialog, 1, {20, 20, 236, 40}, 0);
+    host::Control& c = *SYS_ControlRecord(slider)->control;
+    SYS_SetFocus(slider, true);
+    key(31); // down arrow: one step to a larger value
+    key(30);
+    click(200, 30); // the track right of the thumb: a page
+    EXPECT_EQ(c.value, 10);
+    expectSent({{9, kSliderStepUpReason}, {9, kSliderStepDownReason}, {9, kSliderPageUpReason}});
+    host::Rect thumb = SYS_ControlRecord(dialog)->controls->thumbRect(c);
+    send(host::kMouseDown, thumb.left + 8, 30);
+    host::Point moved = at(thumb.left + 108, 30);
+    EventRecord held = event(host::kNullEvent, moved.x, moved.y);
+    held.modifiers &= ~host::kModButtonUp;
+    SYS_ProcessDialogEvent(held, window());
+    send(host::kMouseUp, thumb.left + 108, 30);
+    ASSERT_EQ(g_sent.size(), 3u);
+    EXPECT_EQ(g_sent[2].value, c.value);
+    EXPECT_EQ(g_sent[2].mapped, c.value);
+    expectSent({{9, kSliderTrackReason}, {9, kSliderTrackDoneReason}, {9, kSliderFinalReason}});
+}
+
+TEST_F(DialogRoutingTest, AWheelStepMovesTheScrollBarAtTheRightEdge)
+{
+    unsigned bar = SYS_CreateSlider(dialog, 1, {384, 0, 400, 300}, 0x1);
+    host::Control& c = *SYS_ControlRecord(bar)->control;
+    c.value = 10;
+    EXPECT_EQ(SYS_CheckDialogScroll(-1, window()), 1);
+    EXPECT_EQ(c.value, 11);
+    EXPECT_EQ(SYS_CheckDialogScroll(1, window()), 1);
+    EXPECT_EQ(c.value, 10);
+    expectSent({{9, kSliderStepUpReason}, {9, kSliderStepDownReason}});
+}
+
+TEST_F(DialogRoutingTest, AClickOnATabPageNamesTheTabControlAndClearsTheFocus)
+{
+    unsigned tabs = SYS_CreateTabSet(dialog, 1, {10, 10, 390, 250});
+    unsigned field = SYS_CreateEdit(dialog, 2, {20, 50, 200, 74}, "", 0);
+    SYS_SetFocus(field, true);
+    g_sent.clear();
+    click(300, 200);
+    ASSERT_GE(g_sent.size(), 1u);
+    EXPECT_EQ(g_sent[0].control, tabs);
+    EXPECT_EQ(SYS_ControlRecord(dialog)->controls->focus(), nullptr);
+    expectSent({{0, kClickReason}, {8, kEditEndedReason}});
+}
+
+TEST_F(DialogRoutingTest, ASlowSecondClickOnAListIsASingleClickAgain)
+{
+    unsigned list = SYS_CreateList(dialog, 2, {20, 60, 220, 200}, 0);
+    SYS_ControlRecord(dialog)->controls->setRows(*SYS_ControlRecord(list)->control, {"One", "Two"});
+    click(40, 70);
+    clock.advanceTicks(kDoubleClickTicks / 2 + 1);
+    click(40, 70);
+    expectSent({{14, kListClickReason}, {14, kListClickReason}});
+}
+
+TEST_F(DialogRoutingTest, HoverSendsTwoQueriesToANonModalDialogAndOneToTheTopModal)
+{
+    unsigned text = SYS_CreateText(dialog, 1, {20, 20, 180, 40}, "Depth", 0);
+    send(host::kNullEvent, 30, 30);
+    ASSERT_EQ(g_sent.size(), 2u);
+    EXPECT_EQ(g_sent[0].flags, kFlagFirstHover);
+    EXPECT_EQ(g_sent[1].flags, 0u);
+    EXPECT_EQ(g_sent[0].control, text);
+    expectSent({{0, kHoverReason}, {0, kHoverReason}});
+
+    SYS_PushModalDialog(dialog);
+    send(host::kNullEvent, 30, 30);
+    expectSent({{1, kHoverReason}});
+}
+
+TEST_F(DialogRoutingTest, TabsCloseBoxAndGrowSendTheirEvents)
+{
+    unsigned tabs = SYS_CreateTabSet(dialog, 1, {10, 10, 390, 250});
+    (void)tabs;
+    click(60, 20); // "T2"
+    expectSent({{3, kTabClickReason}, {3, kTabChangedReason}});
+
+    unsigned grown = SYS_CreateDialog(0, "Sizes", {600, 100, 900, 300}, kDialogPlainFrame | kDialogResizable);
+    SYS_SetDialogData(grown, &g_frameworkDialog);
+    SYS_Show(grown, 1);
+    WindowRef w = SYS_ControlRecord(grown)->window;
+    host::Point outside = w->localToGlobal({285, 185}); // beside the corner: no grow
+    EventRecord near = event(host::kMouseDown, outside.x, outside.y);
+    SYS_ProcessDialogEvent(near, w);
+    expectSent({{0, kClickReason}});
+    host::Point corner = w->localToGlobal({295, 195});
+    EventRecord down = event(host::kMouseDown, corner.x, corner.y);
+    EXPECT_EQ(SYS_ProcessDialogEvent(down, w), 1);
+    ASSERT_EQ(g_sent.size(), 2u);
+    EXPECT_EQ(g_sent[0].value, 10);
+    EXPECT_EQ(g_sent[1].width, w->contentRect().width());
+    expectSent({{1, kGrowProposalReason}, {1, kSizeReason}});
+    SYS_DestroyDialog(grown);
+}
+
+TEST_F(DialogRoutingTest, FlushingDrainsPendingUpdatesOfDialogsAndProgramWindows)
+{
+    auto& doc = makeWindow(kDrawingWindowKind, {600, 100, 900, 400});
+    WindowRef docWindow = windowOf(doc.id);
+    screen.windows().show(docWindow);
+    screen.windows().invalidate(docWindow, {0, 0, 50, 50});
+    screen.windows().invalidate(window(), {0, 0, 50, 50});
+    SYS_FlushDlgEvents(1);
+    EventRecord update;
+    EXPECT_TRUE(screen.windows().nextUpdate(update));
+    SYS_FlushDlgEvents(0);
+    EXPECT_FALSE(screen.windows().nextUpdate(update));
+    EXPECT_EQ(doc.updates, 1);
+}
+
+TEST_F(DialogRoutingTest, KeysReachTheDialogThroughTheEventPump)
+{
+    DLG_InstallPumpHooks();
+    unsigned field = SYS_CreateEdit(dialog, 1, {20, 20, 220, 44}, "", 0);
+    SYS_SetFocus(field, true);
+    host::Point p = at(30, 30);
+    events().flush(); // the activate events of showing the dialog
+    pump(event(host::kKeyDown, p.x, p.y, 'x'));
+    expectSent({{8, kEditChangedReason}});
+    // A key typed with the mouse elsewhere still reaches the focused field.
+    EventRecord away = event(host::kKeyDown, 5, 850, 'y');
+    EXPECT_EQ(SYS_CheckDLGKeyDown(away), 1);
+    expectSent({{8, kEditChangedReason}});
+}
+
+TEST_F(DialogRoutingTest, TheModalStackGrowsPastTenDialogs)
+{
+    std::vector<unsigned> modal;
+    for (int i = 0; i < 11; ++i) {
+        modal.push_back(SYS_CreateDialog(0, "Modal", {10, 30, 200, 200}, kDialogModal | kDialogPlainFrame));
+        SYS_PushModalDialog(modal.back());
+    }
+    EXPECT_EQ(SYS_ModalDepth(), 11u);
+    SYS_DestroyDialog(modal[10]);
+    EXPECT_EQ(SYS_TopModalDialog(), modal[9]);
+    SYS_PushModalDialog(modal[9]); // already there: no second entry
+    EXPECT_EQ(SYS_ModalDepth(), 10u);
+    bool outside = true;
+    DLG_InstallPumpHooks();
+    EXPECT_FALSE(PLATFORM_Hooks().isModalDialog(&outside)); // its window is hidden
+    SYS_Show(modal[9], 1);
+    DLG_InstallPumpHooks();
+    EXPECT_TRUE(PLATFORM_Hooks().isModalDialog(&outside));
+    EXPECT_FALSE(outside);
+    for (int i = 9; i >= 0; --i)
+        SYS_DestroyDialog(modal[i]);
+    EXPECT_EQ(SYS_ModalDepth(), 0u);
+}
+
+TEST_F(DialogRoutingTest, ControlRecordsKeepTheirCreationRules)
+{
+    unsigned a = SYS_CreatePushBtn(dialog, 1, {10, 10, 90, 40}, "&OK\n", 0x1);
+    unsigned b = SYS_CreatePushBtn(dialog, 2, {100, 10, 190, 40}, "Other", 0x1);
+    unsigned v = SYS_CreatePushBtn(dialog, 3, {200, 10, 290, 40}, "Drawn", 0x4);
+    char text[16];
+    SYS_GetText(a, text, sizeof text);
+    EXPECT_STREQ(text, "OK");
+    EXPECT_EQ(SYS_ControlRecord(dialog)->defaultButton, 1);
+    EXPECT_FALSE(SYS_ControlRecord(b)->control->isDefault);
+    EXPECT_FALSE(SYS_ControlRecord(v)->control->visible);
+    EXPECT_EQ(SYS_IsVisible(v), 1);
+
+    unsigned area = SYS_CreateOwnerDraw(dialog, 4, {10, 50, 60, 80});
+    SYS_Move(area, {100, 100}, 0);
+    SYS_Move(area, {120, 130}, 0);
+    qozRect r;
+    SYS_GetBounds(area, r, 1);
+    EXPECT_EQ(r, (qozRect{120, 130, 170, 160}));
+
+    unsigned edit = SYS_CreateEdit(dialog, 5, {10, 90, 200, 114}, "abcdefghijkl", 0);
+    EXPECT_EQ(SYS_GetText(edit, text, 10), 9);
+    EXPECT_STREQ(text, "abcdefghi");
+    EXPECT_EQ(SYS_GetText(edit, text, 1), 0);
+    EXPECT_EQ(SYS_GetTextLength(edit), 12u);
+
+    qozPoint size{40, 30};
+    EXPECT_EQ(SYS_SetSize(area, size), 1);
+    SYS_GetBounds(area, r, 1);
+    EXPECT_EQ(r, (qozRect{120, 130, 160, 160}));
+    qozPoint p{10, 20};
+    SYS_MapPoint(p, dialog, 0);
+    host::Point g = window()->localToGlobal({10, 20});
+    EXPECT_EQ(p, (qozPoint{short(g.x), short(g.y)}));
+    SYS_MapPoint(p, 0, dialog);
+    EXPECT_EQ(p, (qozPoint{10, 20}));
+    EXPECT_EQ(SYS_MapPoint(p, dialog, dialog), 0);
+
+    // Centring a dialog larger than the screen beeps and places it at 200.
+    unsigned wide = SYS_CreateDialog(0, "Wide", {0, 30, 3000, 300}, kDialogModal);
+    SYS_CenterWindow(0, wide);
+    EXPECT_EQ(SYS_ControlRecord(wide)->window->contentRect().left, 200);
+    SYS_DestroyDialog(wide);
+
+    SYS_Move(dialog, {-5, 300}, 0);
+    EXPECT_EQ(window()->contentRect().left, 70);
+    EXPECT_EQ(window()->contentRect().top, 70);
+    // A destroyed dialog's handles find nothing.
+    unsigned other = SYS_CreateDialog(0, "Gone", {10, 30, 100, 100}, 0);
+    unsigned inside = SYS_CreateText(other, 1, {1, 1, 50, 20}, "x", 0);
+    SYS_DestroyDialog(other);
+    EXPECT_EQ(SYS_ControlRecord(inside), nullptr);
+    EXPECT_EQ(SYS_SetText(inside, "y"), 0);
+}
+
+} // namespace
