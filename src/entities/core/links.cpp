@@ -289,6 +289,11 @@ short LINK_RemoveLinks(EntData* e, short saveUndoFlag, short makePlain)
             r = r->next;
         }
         if (r == nullptr) {
+            // The records left (two-way ones and those without a direction)
+            // go with the chain; their partners' records pointing back are
+            // removed too, so that no record outlives the entity it names.
+            for (const SmartStruct* k = owner->Links(); k != nullptr; k = k->next)
+                if (k->partner != nullptr && k->partner != owner) removeFirstTo(k->partner, owner);
             freeChain(owner);
             stack.pop_back();
             continue;

@@ -113,6 +113,8 @@ TEST_F(LinkStorageTest, LinksRoundTripInEveryFormAndResolveByIdAndMatrixData)
             // The one-way records of the instance have no counterpart and are
             // repaired away by validation; the matrix survives until then.
             EXPECT_EQ(LINK_CountLinks(read[2]), 0);
+            // One-way records must go before their partner is destroyed.
+            LINK_RemovePCLink(inst, solid);
         }
     }
 }

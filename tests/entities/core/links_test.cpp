@@ -289,8 +289,7 @@ TEST_F(LinksTest, DestroyingAnEntityLeavesNoRecordPointingAtIt)
     LINK_AddPCLink(p, c, LINK_SPATIAL, 0, 1);
     LINK_AddFALink(p, c, LINK_SPATIAL, 0, 1);
     delete c;
-    for (const SmartStruct* r = p->Links(); r != nullptr; r = r->next) EXPECT_NE(r->partner, nullptr);
-    EXPECT_EQ(LINK_CountLinks(p, LINK_DIR_CHILD, LINK_ALL), 0);
+    EXPECT_EQ(LINK_CountLinks(p), 0);
     LINK_RemoveLinks(p, 0, 0);
 }
 
