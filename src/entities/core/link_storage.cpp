@@ -222,11 +222,22 @@ std::vector<EntData*> entitiesAfter(EntData* after)
     return out;
 }
 
-bool hasRecordTo(const EntData* owner, unsigned char direction, const EntData* partner)
+// A record of each direction needs one of its own in the partner's chain:
+// a child record a parent record, a two-way record a two-way one. Counts
+// must agree, or destroying one side would leave the other naming it.
+unsigned char counterpart(unsigned char direction)
 {
+    if (direction == LINK_DIR_CHILD) return LINK_DIR_PARENT;
+    if (direction == LINK_DIR_PARENT) return LINK_DIR_CHILD;
+    return direction;
+}
+
+long countTo(const EntData* owner, unsigned char direction, const EntData* partner)
+{
+    long n = 0;
     for (const SmartStruct* r = owner->Links(); r != nullptr; r = r->next)
-        if (r->direction == direction && r->partner == partner) return true;
-    return false;
+        n += (r->direction == direction && r->partner == partner) ? 1 : 0;
+    return n;
 }
 
 bool hasParentRecord(const EntData* e)
@@ -421,7 +432,8 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
 
 // Repairs every one-sided link in passes that collect first and remove
 // afterwards, until a pass finds none: each repair removes records, so the
-// passes end.
+// passes end. A pair is one-sided when the records of one direction between
+// two entities outnumber their counterparts.
 void LINK_ValidateLinks(EntData* after, double fileVersion)
 {
     EntInterfaceState& st = ENT_State();
@@ -429,14 +441,13 @@ void LINK_ValidateLinks(EntData* after, double fileVersion)
     const std::vector<EntData*> read = entitiesAfter(after);
     for (;;) {
         std::vector<std::pair<EntData*, EntData*>> broken;
-        for (EntData* e : read) {
-            EntData* p = nullptr;
-            for (long j = 1; LINK_GetPLink(e->Links(), LINK_ALL, j, &p); ++j)
-                if (!hasRecordTo(p, LINK_DIR_CHILD, e)) broken.emplace_back(e, p);
-            EntData* d = nullptr;
-            for (long l = 1; LINK_GetCLink(e->Links(), LINK_ALL, l, &d); ++l)
-                if (!hasRecordTo(d, LINK_DIR_PARENT, e)) broken.emplace_back(e, d);
-        }
+        for (EntData* e : read)
+            for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next) {
+                EntData* p = r->partner;
+                if (p == nullptr || p == e) continue;
+                if (countTo(e, r->direction, p) != countTo(p, counterpart(r->direction), e))
+                    broken.emplace_back(e, p);
+            }
         if (broken.empty()) break;
         for (auto& [e, other] : broken) {
             LINK_RemoveOneWayLink(other, e);

@@ -299,7 +299,26 @@ TEST_F(LinkStorageTest, ValidationRepairsGroupsAndBodiesWithoutParents)
     TestEntity* oneSided = add();
     TestEntity* other = add();
     LINK_AddOneLink(oneSided, other, 0, LINK_SPATIAL);
+    // Two child records against one parent record, and a two-way record
+    // without its counterpart.
+    TestEntity* twice = add();
+    TestEntity* once = add();
+    LINK_AddPCLink(twice, once, LINK_HATCH, 0, 2);
+    LINK_AddOneLink(twice, once, 0, LINK_HATCH);
+    LINK_AddFALink(twice, other, LINK_SPATIAL, 0, 1);
+    LINK_RemoveOneWayLink(twice, other);
     LINK_ValidateLinks(nullptr, 10.0);
+    for (EntData* e : {static_cast<EntData*>(twice), static_cast<EntData*>(once)})
+        for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next) {
+            long mine = 0, theirs = 0;
+            for (const SmartStruct* q = e->Links(); q != nullptr; q = q->next)
+                mine += q->partner == r->partner && q->direction == r->direction;
+            const unsigned char back = r->direction == 1 ? 2 : r->direction == 2 ? 1 : r->direction;
+            for (const SmartStruct* q = r->partner->Links(); q != nullptr; q = q->next)
+                theirs += q->partner == e && q->direction == back;
+            EXPECT_EQ(mine, theirs);
+        }
+    EXPECT_EQ(LINK_GetLinkFromObjects(twice, other), nullptr);
     EXPECT_EQ(empty->m_flags.deleted, 1);
     EXPECT_EQ(LINK_GetLinkFromObjects(g, h), nullptr);
     EXPECT_EQ(LINK_GetLinkFromObjects(h, g), nullptr);
