@@ -147,6 +147,8 @@ public:
 
     const EntExtents* Extents() const { return m_extents; }
     SmartStruct* Links() const { return m_links; }
+    // Installs a chain head; the link engine owns the chain.
+    void SetLinks(SmartStruct* head) { m_links = head; }
     const char* StoredName() const { return m_name; }
 
     // The entity header of the file forms.

@@ -15,6 +15,7 @@
 
 class EntData;
 class AuxViewClass;
+class qozList;
 struct SelectStruct;
 struct SelectInfoStruct;
 
@@ -97,6 +98,73 @@ struct EntHooks {
     // The configuration file of an ini file id (3 colours, 14 pen styles,
     // 28 line patterns), "" for none; empty, the program's folders decide.
     std::string (*configFilePath)(short fileId) = nullptr;
+
+    // Links: the system beep, a message on the prompt line, recording an
+    // entity's links for undo, preparing a solid whose kernel body is
+    // missing for losing its history, and the successor of a recomputed
+    // curve among new curves whose scratch mark is 0 (null: none).
+    void (*beep)(short duration) = nullptr;
+    void (*promptMessage)(const char* text) = nullptr;
+    void (*saveLinksUndo)(EntData* entity) = nullptr;
+    void (*prepareForRemoveLinks)(EntData* solid) = nullptr;
+    EntData* (*findClosestCurve)(EntData* oldCurve, qozList* newCurves) = nullptr;
+    // Whether a drawing view keeps the curves that lost their match.
+    bool (*drawingViewKeepsCurves)(EntData* view) = nullptr;
+
+    // Document-wide list operations: the selection bracket (1 open, 2
+    // close), taking an entity out of the selection table, the outline of a
+    // model box, a note to the user, whether the edition has associativity
+    // (empty: it has), a solid's history container, the model box of a
+    // solid's selected faces or edges (false: none), the current view's
+    // visible box in view coordinates (false: no view), whether the window
+    // has its drawing-size properties (empty: it has), and making the
+    // window's drawing view current for extents (endEntityView restores).
+    void (*notifySelect)(short phase) = nullptr;
+    void (*removeFromSelectList)(EntData* entity) = nullptr;
+    void (*drawBoxExtents)(const Pt3D& min, const Pt3D& max) = nullptr;
+    void (*alertNote)(const char* text, const char* title) = nullptr;
+    bool (*hasAssoc)() = nullptr;
+    EntData* (*historyContainer)(EntData* solid) = nullptr;
+    bool (*selectedPartsBox)(EntData* solid, Pt3D* min, Pt3D* max) = nullptr;
+    bool (*viewVisibleBox)(Pt3D* min, Pt3D* max) = nullptr;
+    bool (*haveDrawingSize)() = nullptr;
+    void* (*beginWindowDrawView)() = nullptr;
+
+    // Regeneration: the pending-regeneration indicator (menu item and
+    // numeric entry bar), whether a sketch is being edited, solving it,
+    // regenerating a solid's feature history, whether an entity has its
+    // kernel body (empty: it has), making the current window current again,
+    // the progress text of the prompt line (null text clears it), whether an
+    // entity belongs to the active drawing view, redrawing the drawing view,
+    // refreshing the feature state from the selection, the number of
+    // selected entities, a confirmation (true: go on), a solid's history
+    // container that may be created, dropping data-only solids, clearing
+    // the undo list, picking, and playing a sound entity.
+    void (*regenIndicator)(bool lit) = nullptr;
+    bool (*sketchActive)() = nullptr;
+    short (*resolveSketch)() = nullptr;
+    short (*regenFeatureTree)(EntData* solid) = nullptr;
+    bool (*hasKernelBody)(EntData* entity) = nullptr;
+    void (*resetCurrentWindow)() = nullptr;
+    void (*showStatus)(const char* text, long total, long counter) = nullptr;
+    bool (*inActiveDrawingView)(EntData* entity) = nullptr;
+    void (*redrawDrawingView)() = nullptr;
+    void (*featuresFromSelection)() = nullptr;
+    long (*selectedCount)() = nullptr;
+    bool (*confirm)(const char* text, const char* title) = nullptr;
+    EntData* (*makeHistoryContainer)(EntData* entity) = nullptr;
+    void (*removeDataOnlySolids)(EntData* solid) = nullptr;
+    void (*clearUndo)() = nullptr;
+    bool (*pickEntities)() = nullptr;
+    void (*playSound)(EntData* sound) = nullptr;
+    void (*notImplemented)() = nullptr;
+
+    // Link storage: whether a solid is a primitive, copying a history
+    // container's render properties to its solid, and clearing a solid's
+    // state byte.
+    bool (*isPrimitiveSolid)(EntData* solid) = nullptr;
+    void (*copyRenderProps)(EntData* from, EntData* to) = nullptr;
+    void (*clearSolidState)(EntData* solid) = nullptr;
 };
 
 EntHooks& ENT_Hooks();
@@ -125,6 +193,19 @@ struct EntInterfaceState {
     short defaultTextFont = 0;
     // The window drawn into (-1 none).
     short currentWindow = -1;
+    // The link batch state: 2 while links are marked in bulk (no menu refresh).
+    short linkBatchState = 0;
+    // The document's model extents (valid while docExtentsValid is set),
+    // the pending flag of window extents, the drawing view being edited and
+    // the drew-something flag of output.
+    Pt3D docMin = Pt3D(-10.0, -10.0, -10.0);
+    Pt3D docMax = Pt3D(10.0, 10.0, 10.0);
+    short windowExtentsPending = 0;
+    EntData* editedDrawingView = nullptr;
+    uint8_t drewSomething = 1;
+    // When 0, marking dependants due does nothing; the kernel-interrupt switch.
+    uint8_t regenPropagation = 1;
+    uint8_t kernelInterrupt = 0;
 };
 
 EntInterfaceState& ENT_State();

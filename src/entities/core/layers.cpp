@@ -23,7 +23,18 @@ short LayerClass::GetColor(uint16_t id, RGB8* colour) const
     return 1;
 }
 
-void LayerClass::SetLayer(uint16_t id, bool visible, bool useColour, const RGB8& colour)
+void LayerClass::SetLayer(uint16_t id, bool visible, bool useColour, const RGB8& colour, const std::string& name)
 {
-    m_layers[id] = Layer{visible, useColour, colour};
+    m_layers[id] = Layer{visible, useColour, colour, name};
+}
+
+int LayerClass::LayersNamedWith(const std::string& marker, uint16_t* out, int max) const
+{
+    int n = 0;
+    if (marker.empty()) return 0;
+    for (const auto& [id, layer] : m_layers) {
+        if (n >= max) break;
+        if (IsVisible(id) && layer.name.find(marker) != std::string::npos) out[n++] = id;
+    }
+    return n;
 }

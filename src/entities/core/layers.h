@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "entities/core/pen.h"
 
@@ -21,13 +22,16 @@ public:
     // 1 with the layer's colour, 0 for a layer the list does not know.
     short GetColor(uint16_t id, RGB8* colour) const;
 
-    void SetLayer(uint16_t id, bool visible, bool useColour, const RGB8& colour);
+    void SetLayer(uint16_t id, bool visible, bool useColour, const RGB8& colour, const std::string& name = "");
+    // Up to `max` visible layers whose name contains `marker`, in id order.
+    int LayersNamedWith(const std::string& marker, uint16_t* out, int max) const;
 
 private:
     struct Layer {
         bool visible = true;
         bool useColour = false;
         RGB8 colour;
+        std::string name;
     };
     uint16_t m_work = 0;
     std::map<uint16_t, Layer> m_layers;

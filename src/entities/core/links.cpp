@@ -1,26 +1,700 @@
-// Answers of the link engine for entities without links.
+// The link engine: adding, finding, walking, repointing and removing the link
+// records of entities' chains.
 #include "entities/core/links.h"
 
-short LINK_RemoveLinks(EntData*, short, short) { return 1; }
+#include <cstring>
+#include <new>
+#include <unordered_set>
+#include <vector>
 
-short LINK_SetRegenDue(short, EntData*) { return 1; }
+#include "base/international_strings.h"
+#include "base/qoz_list.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/pen.h"
 
-short LINK_GetCLink(const SmartStruct*, short, long, EntData** out)
+namespace {
+
+// Strings entries of the engine's prompt-line messages.
+constexpr unsigned int kReplacedChainMessage = 921;
+constexpr unsigned int kUnknownDirectionMessage = 926;
+
+void promptEntry(unsigned int entry)
 {
-    if (out != nullptr) *out = nullptr;
+    if (ENT_Hooks().promptMessage != nullptr) ENT_Hooks().promptMessage(ISTR_Text(entry).c_str());
+}
+
+SmartStruct* newRecord()
+{
+    return new (std::nothrow) SmartStruct;
+}
+
+void appendRecord(EntData* owner, SmartStruct* rec)
+{
+    rec->next = nullptr;
+    SmartStruct* head = owner->Links();
+    if (head == nullptr) {
+        owner->SetLinks(rec);
+        return;
+    }
+    while (head->next != nullptr) head = head->next;
+    head->next = rec;
+}
+
+void setPartner(SmartStruct* rec, EntData* partner)
+{
+    rec->partner = partner;
+    rec->partnerId = partner != nullptr ? partner->m_flags.id : -1;
+}
+
+// One more than the largest order of the chain, starting from -1.
+int16_t nextOrder(const EntData* owner)
+{
+    int largest = -1;
+    for (const SmartStruct* r = owner->Links(); r != nullptr; r = r->next)
+        if (r->order > largest) largest = r->order;
+    // Past the largest 16-bit order every new link keeps the largest.
+    return static_cast<int16_t>(largest >= INT16_MAX ? INT16_MAX : largest + 1);
+}
+
+bool copyData(const SmartStruct* src, SmartStruct* dst)
+{
+    dst->data = nullptr;
+    dst->dataLength = 0;
+    if (src->dataLength <= 0 || src->data == nullptr) return true;
+    dst->data = new (std::nothrow) unsigned char[static_cast<size_t>(src->dataLength)];
+    if (dst->data == nullptr) return false;
+    std::memcpy(dst->data, src->data, static_cast<size_t>(src->dataLength));
+    dst->dataLength = src->dataLength;
+    return true;
+}
+
+short addPair(EntData* a, EntData* b, short kind, short order, unsigned char linkClass, unsigned char dirA,
+              unsigned char dirB)
+{
+    if (a == nullptr || b == nullptr || a == b) return 0;
+    SmartStruct* ra = newRecord();
+    SmartStruct* rb = newRecord();
+    if (ra == nullptr || rb == nullptr) {
+        // Neither record is used when one could not be had.
+        delete ra;
+        delete rb;
+        return 0;
+    }
+    const int16_t o = order == 0 ? nextOrder(a) : static_cast<int16_t>(order);
+    ra->kind = rb->kind = static_cast<unsigned char>(kind);
+    ra->linkClass = rb->linkClass = linkClass;
+    ra->order = rb->order = o;
+    ra->direction = dirA;
+    rb->direction = dirB;
+    setPartner(ra, b);
+    setPartner(rb, a);
+    appendRecord(a, ra);
+    appendRecord(b, rb);
+    return 1;
+}
+
+// Unlinks the first record of the owner pointing at the partner and frees it.
+bool removeFirstTo(EntData* owner, const EntData* partner)
+{
+    SmartStruct* r = LINK_GetLinkFromObjects(owner, partner);
+    return r != nullptr && RemoveLinkFromObj(owner, r) != 0;
+}
+
+void removeAllTo(EntData* owner, const EntData* partner)
+{
+    SmartStruct* prev = nullptr;
+    SmartStruct* r = owner->Links();
+    while (r != nullptr) {
+        SmartStruct* next = r->next;
+        if (r->partner == partner) {
+            if (prev == nullptr) owner->SetLinks(next);
+            else prev->next = next;
+            LINK_FreeRecord(r);
+        } else {
+            prev = r;
+        }
+        r = next;
+    }
+}
+
+void freeChain(EntData* e)
+{
+    SmartStruct* r = e->Links();
+    e->SetLinks(nullptr);
+    while (r != nullptr) {
+        SmartStruct* next = r->next;
+        LINK_FreeRecord(r);
+        r = next;
+    }
+}
+
+void saveUndo(EntData* e)
+{
+    if (ENT_Hooks().saveLinksUndo != nullptr) ENT_Hooks().saveLinksUndo(e);
+}
+
+// Turns an entity that loses a parent into one without history.
+void makePlainEntity(EntData* e)
+{
+    if (e->m_flags.IsType(ENT_SOLID)) {
+        if (ENT_Hooks().prepareForRemoveLinks != nullptr) ENT_Hooks().prepareForRemoveLinks(e);
+        e->m_flags.SetSubType(16);
+    } else if (e->m_flags.IsType(ENT_FREEFORM_SURFACE)) {
+        e->m_flags.SetSubType(225);
+    }
+}
+
+// One entity whose links are being removed: `child` is the dependant whose
+// removal it waits for, null when none.
+struct RemoveFrame {
+    EntData* e;
+    EntData* child;
+};
+
+void removeLinksStart(EntData* e, short saveUndoFlag)
+{
+    if (saveUndoFlag) saveUndo(e);
+    for (SmartStruct* r = e->Links(); r != nullptr; r = r->next)
+        if (r->partner == nullptr) {
+            RemoveLinkFromObj(e, r);
+            break;
+        }
+    if (removeFirstTo(e, e) && ENT_Hooks().beep != nullptr) ENT_Hooks().beep(7);
+}
+
+}  // namespace
+
+bool LINK_KindAccepts(const SmartStruct* rec, short kindSel, bool allowHistorySelector)
+{
+    if (rec == nullptr) return false;
+    if (kindSel == LINK_ALL) return true;
+    if (kindSel == LINK_ALL_BUT_HISTORY) return rec->linkClass != LINK_CLASS_HISTORY;
+    if (allowHistorySelector && kindSel == LINK_HISTORY_ONLY) return rec->linkClass == LINK_CLASS_HISTORY;
+    return rec->kind == kindSel;
+}
+
+void LINK_FreeRecord(SmartStruct* rec)
+{
+    if (rec == nullptr) return;
+    delete[] rec->data;
+    delete rec;
+}
+
+short LINK_AddPCLink(EntData* parent, EntData* child, short kind, short order, unsigned char linkClass)
+{
+    return addPair(parent, child, kind, order, linkClass, LINK_DIR_CHILD, LINK_DIR_PARENT);
+}
+
+short LINK_AddFALink(EntData* a, EntData* b, short kind, short order, unsigned char linkClass)
+{
+    return addPair(a, b, kind, order, linkClass, LINK_DIR_TWOWAY, LINK_DIR_TWOWAY);
+}
+
+short LINK_AddOneLink(EntData* owner, EntData* partner, const SmartStruct& pattern)
+{
+    if (owner == nullptr || owner == partner) return 0;
+    SmartStruct* r = newRecord();
+    if (r == nullptr) return 0;
+    r->kind = pattern.kind;
+    r->direction = pattern.direction;
+    r->linkClass = pattern.linkClass;
+    r->order = pattern.order == 0 ? nextOrder(owner) : pattern.order;
+    setPartner(r, partner);
+    if (!copyData(&pattern, r)) {
+        delete r;
+        return 0;
+    }
+    appendRecord(owner, r);
+    return 1;
+}
+
+short LINK_AddOneLink(EntData* owner, EntData* partner, short order, short kind)
+{
+    if (owner == nullptr) return 0;
+    SmartStruct* r = newRecord();
+    if (r == nullptr) return 0;
+    r->kind = static_cast<unsigned char>(kind);
+    r->direction = LINK_DIR_CHILD;
+    r->linkClass = LINK_CLASS_ORDINARY;
+    r->order = order;
+    setPartner(r, partner);
+    appendRecord(owner, r);
+    return 1;
+}
+
+void LINK_RemovePCLink(EntData* a, EntData* b)
+{
+    if (a == nullptr || b == nullptr) return;
+    removeAllTo(a, b);
+    removeAllTo(b, a);
+}
+
+short LINK_RemoveOneWayLink(EntData* partner, EntData* owner)
+{
+    if (partner == nullptr || owner == nullptr) return 0;
+    return removeFirstTo(owner, partner) ? 1 : 0;
+}
+
+short LINK_RemoveLink(EntData* owner, const SmartStruct* record)
+{
+    if (owner == nullptr || record == nullptr) return 0;
+    SmartStruct* prev = nullptr;
+    for (SmartStruct* r = owner->Links(); r != nullptr; prev = r, r = r->next) {
+        if (r != record) continue;
+        if (prev == nullptr) owner->SetLinks(r->next);
+        else prev->next = r->next;
+        r->next = nullptr;
+        return 1;
+    }
     return 0;
 }
 
-short LINK_GetPLink(const SmartStruct*, short, long, EntData** out)
+short RemoveLinkFromObj(EntData* owner, SmartStruct* record)
+{
+    if (!LINK_RemoveLink(owner, record)) return 0;
+    LINK_FreeRecord(record);
+    return 1;
+}
+
+// Depth first over an explicit stack, so long dependency chains cannot
+// exhaust the call stack. A child's links are removed completely before the
+// walk of its parent's chain goes on; a parent record that still points at
+// the child afterwards (a link without its reverse record) is then dropped,
+// so that every step removes a record and the walk ends.
+short LINK_RemoveLinks(EntData* e, short saveUndoFlag, short makePlain)
+{
+    if (e == nullptr || e->Links() == nullptr) return 1;
+    std::vector<RemoveFrame> stack;
+    std::unordered_set<const SmartStruct*> reported;
+    removeLinksStart(e, saveUndoFlag);
+    stack.push_back({e, nullptr});
+    while (!stack.empty()) {
+        RemoveFrame& frame = stack.back();
+        EntData* owner = frame.e;
+        if (frame.child != nullptr) {
+            for (SmartStruct* r = owner->Links(); r != nullptr; r = r->next)
+                if (r->partner == frame.child && r->direction == LINK_DIR_CHILD) {
+                    RemoveLinkFromObj(owner, r);
+                    break;
+                }
+            frame.child = nullptr;
+        }
+        SmartStruct* r = owner->Links();
+        while (r != nullptr) {
+            if ((r->direction == LINK_DIR_CHILD || r->direction == LINK_DIR_PARENT) && r->partner != nullptr) break;
+            if (r->direction != LINK_DIR_CHILD && r->direction != LINK_DIR_PARENT && reported.insert(r).second)
+                promptEntry(kUnknownDirectionMessage);
+            r = r->next;
+        }
+        if (r == nullptr) {
+            // The records left (two-way ones and those without a direction)
+            // go with the chain; their partners' records pointing back are
+            // removed too, so that no record outlives the entity it names.
+            for (const SmartStruct* k = owner->Links(); k != nullptr; k = k->next)
+                if (k->partner != nullptr && k->partner != owner) removeFirstTo(k->partner, owner);
+            freeChain(owner);
+            stack.pop_back();
+            continue;
+        }
+        delete[] r->data;
+        r->data = nullptr;
+        r->dataLength = 0;
+        EntData* partner = r->partner;
+        if (r->direction == LINK_DIR_CHILD &&
+            (r->linkClass == LINK_CLASS_ORDINARY || r->linkClass == LINK_CLASS_HISTORY)) {
+            frame.child = partner;
+            if (partner->Links() != nullptr) {
+                removeLinksStart(partner, saveUndoFlag);
+                stack.push_back({partner, nullptr});
+            }
+            continue;
+        }
+        if (r->direction == LINK_DIR_CHILD) {
+            if (saveUndoFlag) saveUndo(partner);
+        } else if (saveUndoFlag) {
+            saveUndo(partner);
+        } else if (makePlain) {
+            makePlainEntity(owner);
+        }
+        if (removeFirstTo(owner, partner)) removeFirstTo(partner, owner);
+    }
+    return 1;
+}
+
+void LINK_SetChildDeletePending(const EntData* e, short useUndo, short historyParents)
+{
+    if (e == nullptr) return;
+    auto markDeleted = [useUndo](EntData* d) {
+        if (d->CheckFlags()) d->DrawAllWindows(5);
+        if (useUndo) d->Undo(5, 1);
+        else d->m_flags.SetDeleted(2);
+    };
+    std::vector<const EntData*> stack{e};
+    std::unordered_set<const EntData*> seen{e};
+    while (!stack.empty()) {
+        const EntData* cur = stack.back();
+        stack.pop_back();
+        std::vector<const EntData*> children;
+        for (const SmartStruct* r = cur->Links(); r != nullptr; r = r->next) {
+            EntData* p = r->partner;
+            if (p == nullptr) continue;
+            const bool strong = r->linkClass == LINK_CLASS_ORDINARY || r->linkClass == LINK_CLASS_HISTORY;
+            if (r->direction == LINK_DIR_CHILD && strong) {
+                markDeleted(p);
+                // A dependant met again through a cycle is marked, not walked again.
+                if (seen.insert(p).second) children.push_back(p);
+            } else if (r->direction == LINK_DIR_PARENT && r->linkClass == LINK_CLASS_HISTORY && historyParents) {
+                if (p->CheckFlags()) p->DrawAllWindows(5);
+                if (p->m_flags.IsType(ENT_SOLID) && p->m_flags.ownerKind != 0) {
+                    if (useUndo) p->Undo(5, 1);
+                    else p->m_flags.SetDeleted(2);
+                }
+            }
+        }
+        // Children in chain order, each one's dependants before the next child.
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+    }
+}
+
+long LINK_CountLinks(const EntData* e)
+{
+    if (e == nullptr) return 0;
+    long n = 0;
+    for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next) ++n;
+    return n;
+}
+
+short LINK_Match(const SmartStruct* rec, short direction, short kindSel)
+{
+    if (rec == nullptr || rec->partner == nullptr) return 0;
+    if (rec->partner->m_flags.IsDeleted(FLAG_Stored) != 0) return 0;
+    if (rec->direction != direction) return 0;
+    return LINK_KindAccepts(rec, kindSel, true) ? 1 : 0;
+}
+
+long LINK_CountLinks(const EntData* e, short direction, short kindSel)
+{
+    if (e == nullptr) return 0;
+    long n = 0;
+    for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next) n += LINK_Match(r, direction, kindSel);
+    return n;
+}
+
+long LINK_GetLinks(qozList& list, const EntData* e, short direction, short kindSel)
+{
+    list.Reset();
+    if (e == nullptr) return 0;
+    for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next)
+        if (LINK_Match(r, direction, kindSel)) {
+            LINK_ListAdd(list, r->partner);
+        }
+    return list.Count();
+}
+
+SmartStruct* LINK_GetNextLink(const EntData* e, const SmartStruct* after, short direction, short kindSel,
+                              EntData** partner)
+{
+    if (partner != nullptr) *partner = nullptr;
+    if (e == nullptr) return nullptr;
+    SmartStruct* r = after != nullptr ? after->next : e->Links();
+    for (; r != nullptr; r = r->next)
+        if (LINK_Match(r, direction, kindSel)) {
+            if (partner != nullptr) *partner = r->partner;
+            return r;
+        }
+    return nullptr;
+}
+
+short LINK_GetCLink(const SmartStruct* chain, short kindSel, long n, EntData** out)
 {
     if (out != nullptr) *out = nullptr;
+    for (const SmartStruct* r = chain; r != nullptr; r = r->next) {
+        if (r->direction != LINK_DIR_CHILD || r->partner == nullptr || !LINK_KindAccepts(r, kindSel, false)) continue;
+        if (--n == 0) {
+            if (out != nullptr) *out = r->partner;
+            return 1;
+        }
+    }
     return 0;
 }
 
-short LINK_AddPCLink(EntData*, EntData*, short, short, unsigned char) { return 0; }
+namespace {
 
-short LINK_GetFeatureChild(EntData*, long, EntData** out, short)
+short nthOfDirection(const SmartStruct* chain, unsigned char direction, short kindSel, long n, EntData** out)
 {
     if (out != nullptr) *out = nullptr;
+    for (const SmartStruct* r = chain; r != nullptr; r = r->next) {
+        if (r->direction != direction || !LINK_KindAccepts(r, kindSel, false)) continue;
+        if (--n == 0) {
+            if (out != nullptr) *out = r->partner;
+            return r->partner != nullptr ? 1 : 0;
+        }
+    }
     return 0;
 }
+
+}  // namespace
+
+short LINK_GetPLink(const SmartStruct* chain, short kindSel, long n, EntData** out)
+{
+    return nthOfDirection(chain, LINK_DIR_PARENT, kindSel, n, out);
+}
+
+short LINK_GetFALink(const SmartStruct* chain, short kindSel, long n, EntData** out)
+{
+    return nthOfDirection(chain, LINK_DIR_TWOWAY, kindSel, n, out);
+}
+
+short LINK_GetOneLink(const SmartStruct* chain, EntData** out, short kind, short n)
+{
+    for (const SmartStruct* r = chain; r != nullptr; r = r->next) {
+        if (r->kind != kind) continue;
+        if (--n == 0) {
+            if (out != nullptr) *out = r->partner;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+EntData* LINK_FirstPartnerOfKind(const EntData* e, unsigned char direction, short kind)
+{
+    if (e == nullptr) return nullptr;
+    for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next)
+        if (r->direction == direction && r->kind == kind && r->partner != nullptr) return r->partner;
+    return nullptr;
+}
+
+SmartStruct* LINK_GetLinkFromObjects(const EntData* owner, const EntData* partner)
+{
+    if (owner == nullptr) return nullptr;
+    for (SmartStruct* r = owner->Links(); r != nullptr; r = r->next)
+        if (r->partner == partner) return r;
+    return nullptr;
+}
+
+SmartStruct* LINK_GetLinkFromParent(const EntData* partner, const EntData* owner, short kind)
+{
+    if (owner == nullptr) return nullptr;
+    for (SmartStruct* r = owner->Links(); r != nullptr; r = r->next)
+        if (r->partner == partner && r->kind == kind) return r;
+    return nullptr;
+}
+
+void LINK_CopyOneLink(const SmartStruct* src, SmartStruct* dst)
+{
+    if (src == nullptr || dst == nullptr || src == dst) return;
+    *dst = *src;
+    dst->next = nullptr;
+    copyData(src, dst);
+}
+
+void LINK_ForEachParent(SmartStruct* chain, short kind, short (*fn)(EntData*, void*), void* user)
+{
+    if (fn == nullptr) return;
+    for (SmartStruct* r = chain; r != nullptr;) {
+        SmartStruct* next = r->next;
+        if (r->direction == LINK_DIR_CHILD && (kind == LINK_ALL || r->kind == kind))
+            if (!fn(r->partner, user)) return;
+        r = next;
+    }
+}
+
+void LINK_ForEachChild(const EntData* e, short kind, short (*fn)(EntData*, void*), void* user)
+{
+    if (e == nullptr || fn == nullptr) return;
+    for (SmartStruct* r = e->Links(); r != nullptr;) {
+        SmartStruct* next = r->next;
+        if (r->direction == LINK_DIR_PARENT && (kind == LINK_ALL || r->kind == kind) && r->partner != e)
+            if (!fn(r->partner, user)) return;
+        r = next;
+    }
+}
+
+// When `repl` has links of its own, the chain of `old` is appended to it
+// rather than dropping them: its partners keep valid reverse records.
+short LINK_ReplaceLinks(EntData* old, EntData* repl)
+{
+    if (old == repl || old == nullptr || repl == nullptr) return 0;
+    bool pointed = false;
+    if (thelist != nullptr)
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+            EntData* x = el->Data();
+            if (x == nullptr) continue;
+            bool here = false;
+            for (SmartStruct* r = x->Links(); r != nullptr; r = r->next)
+                if (r->partner == old) {
+                    setPartner(r, repl);
+                    here = true;
+                }
+            if (here) {
+                pointed = true;
+                LINK_SetRegenDue(0, x);
+            }
+        }
+    if (!pointed) return 0;
+    SmartStruct* moved = old->Links();
+    old->SetLinks(nullptr);
+    if (repl->Links() != nullptr) {
+        promptEntry(kReplacedChainMessage);
+        SmartStruct* tail = repl->Links();
+        while (tail->next != nullptr) tail = tail->next;
+        tail->next = moved;
+    } else {
+        repl->SetLinks(moved);
+    }
+    return LINK_SetRegenDue(0, repl);
+}
+
+void LINK_RepaceChildLinks(EntData* oldParent, EntData* newParent, EntData* child)
+{
+    if (oldParent == newParent || child == nullptr || oldParent == nullptr) return;
+    const SmartStruct* found = LINK_GetLinkFromObjects(child, oldParent);
+    if (found == nullptr) return;
+    const short kind = found->kind;
+    const short order = found->order;
+    const unsigned char cls = found->linkClass;
+    LINK_RemovePCLink(child, oldParent);
+    LINK_AddPCLink(newParent, child, kind, order, cls);
+    LINK_SetRegenDue(0, newParent);
+}
+
+namespace {
+
+EntData* listEntity(qozList* list, long i)
+{
+    return LINK_ListEntity(list, i);
+}
+
+void clearArea(EntData* e)
+{
+    if (e != nullptr && e->CheckFlags()) e->DrawAllWindows(5);
+}
+
+}  // namespace
+
+void LINK_RepaceLinks(EntData* owner, qozList* newChildren, short kind)
+{
+    if (owner == nullptr || newChildren == nullptr) return;
+    std::vector<EntData*> old;
+    for (const SmartStruct* r = owner->Links(); r != nullptr; r = r->next)
+        if (r->direction == LINK_DIR_CHILD && r->partner != nullptr && LINK_KindAccepts(r, kind, false))
+            old.push_back(r->partner);
+    EntData* lastReplaced = nullptr;
+    const long count = newChildren->Count();
+    for (long i = 0; i < count; ++i) {
+        EntData* n = listEntity(newChildren, i);
+        if (n == nullptr) continue;
+        if (thelist != nullptr) thelist->Insert(n);
+        if (static_cast<size_t>(i) < old.size()) {
+            EntData* d = old[static_cast<size_t>(i)];
+            LINK_ReplaceLinks(d, n);
+            n->m_flags.SetDeleted(d->m_flags.deleted);
+            n->m_flags.ownerKind = d->m_flags.ownerKind;
+            ENTU_CopyLayerFonts(d, n);
+            if (d->CheckFlags()) {
+                d->DrawAllWindows(5);
+                n->DrawAllWindows(5);
+            }
+            d->m_flags.SetDeleted(2);
+            lastReplaced = d;
+        } else {
+            LINK_AddPCLink(owner, n, kind, 0, LINK_CLASS_ORDINARY);
+            if (lastReplaced != nullptr) ENTU_CopyLayerFonts(lastReplaced, n);
+            n->m_flags.shown = 1;
+            clearArea(n);
+        }
+    }
+    std::vector<EntData*> extra;
+    for (size_t i = static_cast<size_t>(count > 0 ? count : 0); i < old.size(); ++i) extra.push_back(old[i]);
+    for (EntData* d : extra) {
+        clearArea(d);
+        d->m_flags.SetDeleted(1);
+        LINK_SetChildDeletePending(d, 0, 1);
+    }
+    for (EntData* d : extra) LINK_RemoveLinks(d, 0, 0);
+}
+
+void LINK_ReplaceEdgeLinks(qozList* oldCurves, qozList* newCurves, EntData* owner, unsigned char attrMode,
+                           short kind)
+{
+    if (oldCurves == nullptr || newCurves == nullptr) return;
+    ENT_State().linkBatchState = 2;
+    for (long i = 0; i < newCurves->Count(); ++i)
+        if (EntData* c = listEntity(newCurves, i)) c->m_flags.scratchMark = 0;
+    uint16_t layer = 0;
+    for (long i = 0; i < oldCurves->Count(); ++i) {
+        EntData* old = listEntity(oldCurves, i);
+        if (old == nullptr) continue;
+        EntData* succ = nullptr;
+        if (old->ClassType() == 1 && ENT_Hooks().findClosestCurve != nullptr)
+            succ = ENT_Hooks().findClosestCurve(old, newCurves);
+        if (succ != nullptr) {
+            LINK_ReplaceLinks(old, succ);
+            if (attrMode == 1) ENTU_CopyLayerFonts(old, succ);
+            else if (attrMode == 2) succ->m_flags.layerId = old->m_flags.layerId;
+            if (old->CheckFlags()) {
+                old->DrawAllWindows(5);
+                succ->DrawAllWindows(5);
+            }
+            old->m_flags.SetDeleted(1);
+            succ->m_flags.scratchMark = 1;
+            if (thelist != nullptr) thelist->Insert(succ);
+        } else {
+            const bool keep = owner != nullptr && owner->m_flags.IsType(ENT_DRAWING_VIEW) &&
+                              ENT_Hooks().drawingViewKeepsCurves != nullptr &&
+                              ENT_Hooks().drawingViewKeepsCurves(owner);
+            if (!keep) {
+                LINK_RemoveLinks(old, 0, 0);
+                old->m_flags.SetDeleted(1);
+            }
+        }
+        layer = old->m_flags.layerId;
+    }
+    for (long i = 0; i < newCurves->Count(); ++i) {
+        EntData* c = listEntity(newCurves, i);
+        if (c == nullptr || c->m_flags.scratchMark != 0) continue;
+        LINK_AddPCLink(owner, c, kind, 0, LINK_CLASS_ORDINARY);
+        if (thelist != nullptr) thelist->Insert(c);
+        if (layer != 0) c->m_flags.layerId = layer;
+    }
+    ENT_State().linkBatchState = 0;
+}
+
+void LINK_SetSelectFlag(EntData* e)
+{
+    std::vector<EntData*> stack;
+    std::unordered_set<EntData*> seen;
+    if (e != nullptr) stack.push_back(e);
+    while (!stack.empty()) {
+        EntData* cur = stack.back();
+        stack.pop_back();
+        if (!seen.insert(cur).second) continue;
+        cur->m_flags.SetSelected(1);
+        std::vector<EntData*> parents;
+        EntData* p = nullptr;
+        for (long i = 1; LINK_GetPLink(cur->Links(), LINK_ALL, i, &p); ++i) parents.push_back(p);
+        for (auto it = parents.rbegin(); it != parents.rend(); ++it) stack.push_back(*it);
+    }
+}
+
+void LINK_ListAdd(qozList& list, EntData* e)
+{
+    if (list.IsPointerMode()) list.Add(e);
+    else list.Add(&e);
+}
+
+EntData* LINK_ListEntity(const qozList* list, long i)
+{
+    if (list == nullptr || i < 0 || i >= list->Count()) return nullptr;
+    if (list->IsPointerMode()) return static_cast<EntData*>(list->Data(i));
+    auto** slot = static_cast<EntData**>(list->Data(i));
+    return slot != nullptr ? *slot : nullptr;
+}
+
+void LINK_InitLinkEngine() {}
+
+void LINK_CleanUp() {}
+

@@ -1,0 +1,103 @@
+// Link walks on a document of 10,000 and 100,000 entities in groups of ten
+// (nine members and their group, the members also chained by ordinary
+// links): regenerate-all, removing the links of 1,000 members, and writing
+// and reading the link section in the binary form. Each must grow linearly
+// with the entity count.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "base/globals.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/link_regen.h"
+#include "entities/core/link_storage.h"
+#include "entities/core/links.h"
+
+namespace {
+
+class BenchEntity : public EntData {
+public:
+    explicit BenchEntity(EntType type) { m_flags.SetType(type); }
+    short Regen() override
+    {
+        if (!LINK_RegenUpdateParents(this)) return 0;
+        m_flags.SetRegenDue(0);
+        return 1;
+    }
+};
+
+struct Document {
+    EntListClass list;
+    std::vector<EntData*> entities;
+    explicit Document(long count)
+    {
+        for (long g = 0; g + 10 <= count; g += 10) {
+            auto* group = new BenchEntity(ENT_GROUP);
+            EntData* prev = nullptr;
+            for (int i = 0; i < 9; ++i) {
+                auto* m = new BenchEntity(ENT_LINE);
+                list.Insert(m);
+                entities.push_back(m);
+                LINK_AddPCLink(m, group, LINK_GROUP, 0, 1);
+                if (prev != nullptr) LINK_AddPCLink(prev, m, LINK_SPATIAL, 0, 1);
+                prev = m;
+            }
+            list.Insert(group);
+            entities.push_back(group);
+        }
+    }
+};
+
+void BM_RegenAll(benchmark::State& state)
+{
+    if (globals == nullptr) globals = new GlobalClass;
+    Document doc(state.range(0));
+    thelist = &doc.list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < doc.entities.size(); i += 10) LINK_SetRegenDue(1, doc.entities[i]);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(LINKUIO_RegenAll(1));
+    }
+    thelist = nullptr;
+}
+
+void BM_RemoveThousandLinks(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* doc = new Document(state.range(0));
+        thelist = &doc->list;
+        const size_t step = doc->entities.size() / 1000;
+        state.ResumeTiming();
+        for (size_t i = 4; i < doc->entities.size(); i += step) LINK_RemoveLinks(doc->entities[i], 0, 0);
+        state.PauseTiming();
+        thelist = nullptr;
+        delete doc;
+        state.ResumeTiming();
+    }
+}
+
+void BM_WriteReadLinks(benchmark::State& state)
+{
+    Document doc(state.range(0));
+    thelist = &doc.list;
+    for (auto _ : state) {
+        std::FILE* f = std::tmpfile();
+        for (EntData* e : doc.entities) e->m_flags.scratchMark = static_cast<int16_t>(LINK_CountLinks(e));
+        LINK_WriteLinks(1, f, 11, 2);
+        std::rewind(f);
+        benchmark::DoNotOptimize(LINK_ReadLinks(f, 11, nullptr, 1, 10.0));
+        std::fclose(f);
+    }
+    thelist = nullptr;
+}
+
+}  // namespace
+
+BENCHMARK(BM_RegenAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveThousandLinks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteReadLinks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

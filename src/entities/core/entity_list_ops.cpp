@@ -1,0 +1,478 @@
+// Document-wide operations on the entity list.
+#include "entities/core/entity_list_ops.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "base/math/math_upcalls.h"
+#include "base/qoz_list.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/layers.h"
+#include "entities/core/links.h"
+
+namespace {
+
+// Strings entries: the marker of layers extents may leave out, and the note
+// on changing a dependent curve.
+constexpr unsigned int kSkipLayerMarker = 4789;
+constexpr unsigned int kChildNoteFirst = 885;
+constexpr unsigned int kChildNoteSecond = 886;
+constexpr unsigned int kChildNoteTitle = 4479;
+constexpr int kMaxSkippedLayers = 30;
+constexpr double kInvalidCoordinate = 1e12;
+
+struct Box {
+    Pt3D min = Pt3D(ENTLIST_EmptyMin, ENTLIST_EmptyMin, ENTLIST_EmptyMin);
+    Pt3D max = Pt3D(ENTLIST_EmptyMax, ENTLIST_EmptyMax, ENTLIST_EmptyMax);
+    void merge(const Pt3D& lo, const Pt3D& hi)
+    {
+        min = Pt3D(std::min(min.x, lo.x), std::min(min.y, lo.y), std::min(min.z, lo.z));
+        max = Pt3D(std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z));
+    }
+    void out(double* a, double* b, double* c, double* d, double* e, double* f) const
+    {
+        *a = min.x;
+        *b = min.y;
+        *c = min.z;
+        *d = max.x;
+        *e = max.y;
+        *f = max.z;
+    }
+};
+
+bool layerVisible(const EntData* e)
+{
+    return layerlist == nullptr || layerlist->IsVisible(e->LayerId());
+}
+
+bool inDrawingView(const EntData* e)
+{
+    return e->m_flags.owningViewId != 0;
+}
+
+bool hasSelectedParts(const EntData* e)
+{
+    return e->SelectPIdCount() > 0;
+}
+
+void updateIfPending()
+{
+    if (ENT_State().windowExtentsPending) ENTLIST_UpdateWindowExtents(1);
+}
+
+template <typename Fn>
+void forEachEntity(EntListElement* from, Fn fn)
+{
+    for (EntListElement* el = from; el != nullptr; el = el->Next())
+        if (el->Data() != nullptr) fn(el->Data());
+}
+
+// The drawing view's children whose boxes follow its own view.
+bool isViewChildKind(short kind)
+{
+    return kind == LINK_AUXVIEW_CHILD || kind == LINK_AUXVIEW_VIEWDEPEND || kind == LINK_AUXVIEW_COPY;
+}
+
+bool passesWindowTests(const EntData* e)
+{
+    return !e->m_flags.deleted && (e->m_flags.ownerKind == 0 || e->m_flags.ownerKind == 2) && e->m_flags.shown &&
+           layerVisible(e);
+}
+
+}  // namespace
+
+void ENTLIST_AssignObjectUpdate(short pending)
+{
+    ENT_State().windowExtentsPending = pending;
+}
+
+void ENTLIST_UpdateWindowExtents(short force)
+{
+    EntInterfaceState& st = ENT_State();
+    if (thelist == nullptr) {
+        st.windowExtentsPending = 0;
+        return;
+    }
+    if (!force && !st.windowExtentsPending) return;
+    // Cleared first: the boxes computed below must not ask again.
+    st.windowExtentsPending = 0;
+    const EntHooks& h = ENT_Hooks();
+    bool sawDrawingView = false;
+    forEachEntity(thelist->GetFirst(), [&](EntData* e) {
+        if (!passesWindowTests(e)) return;
+        if (e->m_flags.IsType(ENT_DRAWING_VIEW)) sawDrawingView = true;
+        if (inDrawingView(e)) return;
+        void* saved = h.beginWindowDrawView != nullptr ? h.beginWindowDrawView() : nullptr;
+        e->CalcExtents(28);
+        if (h.beginWindowDrawView != nullptr && h.endEntityView != nullptr) h.endEntityView(saved);
+    });
+    EntData* view = st.editedDrawingView;
+    if (!sawDrawingView || view == nullptr) return;
+    forEachEntity(thelist->GetFirst(), [&](EntData* e) {
+        if (e != view || !passesWindowTests(e)) return;
+        void* saved = h.beginEntityView != nullptr ? h.beginEntityView(e) : nullptr;
+        for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next)
+            if (r->direction == LINK_DIR_CHILD && r->partner != nullptr && isViewChildKind(r->kind))
+                r->partner->CalcExtents(28);
+        if (h.beginEntityView != nullptr && h.endEntityView != nullptr) h.endEntityView(saved);
+    });
+}
+
+void ENTLIST_UpdateGlobalExtents(EntData* entity)
+{
+    if (entity == nullptr || entity->Extents() == nullptr) return;
+    EntInterfaceState& st = ENT_State();
+    Box b{st.docMin, st.docMax};
+    b.merge(entity->Extents()->modelMin, entity->Extents()->modelMax);
+    st.docMin = b.min;
+    st.docMax = b.max;
+    st.docExtentsValid = 1;
+}
+
+void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, double* maxX, double* maxY, double* maxZ,
+                     short skipLayers)
+{
+    if (minX == nullptr || minY == nullptr || minZ == nullptr || maxX == nullptr || maxY == nullptr || maxZ == nullptr)
+        return;
+    const bool noClipPlanes = mode == 6;
+    if (mode == 6) mode = 1;
+    Box box;
+    updateIfPending();
+    EntInterfaceState& st = ENT_State();
+    if (mode == 1) {
+        st.docMin = Pt3D(-10.0, -10.0, -10.0);
+        st.docMax = Pt3D(10.0, 10.0, 10.0);
+    }
+    uint16_t skipped[kMaxSkippedLayers];
+    int numSkipped = 0;
+    if (skipLayers && layerlist != nullptr && SS != nullptr)
+        numSkipped = layerlist->LayersNamedWith(ISTR_Text(kSkipLayerMarker), skipped, kMaxSkippedLayers);
+    bool first = true;
+    if (thelist != nullptr)
+        forEachEntity(thelist->GetFirst(), [&](EntData* e) {
+            if (noClipPlanes && e->m_flags.IsType(ENT_SURFACE) && e->m_flags.subType == 10) return;
+            const EntExtents* x = e->Extents();
+            if (inDrawingView(e) || x == nullptr) return;
+            if (std::find(skipped, skipped + numSkipped, e->LayerId()) != skipped + numSkipped) return;
+            switch (mode) {
+            case -1:
+                box.merge(x->modelMin, x->modelMax);
+                break;
+            case 1:
+                if (!e->CheckFlags()) return;
+                box.merge(x->modelMin, x->modelMax);
+                if (first) {
+                    st.docMin = x->modelMin;
+                    st.docMax = x->modelMax;
+                    first = false;
+                }
+                ENTLIST_UpdateGlobalExtents(e);
+                break;
+            case 2:
+                if (e->CheckFlags()) box.merge(x->viewMin, x->viewMax);
+                break;
+            case 3:
+            case 4:
+                if (!e->m_flags.selected && !hasSelectedParts(e)) return;
+                if (mode == 3) {
+                    box.merge(x->modelMin, x->modelMax);
+                } else if (hasSelectedParts(e)) {
+                    Pt3D lo, hi;
+                    GetPIDMinMax(e, &lo, &hi);
+                    box.merge(lo, hi);
+                } else {
+                    box.merge(x->viewMin, x->viewMax);
+                }
+                break;
+            default:
+                break;
+            }
+        });
+    box.out(minX, minY, minZ, maxX, maxY, maxZ);
+}
+
+void ENTLIST_ListExtents(const qozList* ents, short which, double* minX, double* minY, double* minZ, double* maxX,
+                         double* maxY, double* maxZ)
+{
+    if (minX == nullptr || minY == nullptr || minZ == nullptr || maxX == nullptr || maxY == nullptr || maxZ == nullptr)
+        return;
+    Box box;
+    updateIfPending();
+    if (ents != nullptr)
+        for (long i = 0; i < ents->Count(); ++i) {
+            EntData* e = LINK_ListEntity(ents, i);
+            if (e == nullptr || !e->Is3D() || e->Extents() == nullptr) continue;
+            if (which == 1) box.merge(e->Extents()->modelMin, e->Extents()->modelMax);
+            else if (which == 2) box.merge(e->Extents()->viewMin, e->Extents()->viewMax);
+        }
+    box.out(minX, minY, minZ, maxX, maxY, maxZ);
+}
+
+short ENTLIST_GetCenterExtents(short mode, Pt3D* centre, Pt3D* min, Pt3D* max)
+{
+    updateIfPending();
+    Box box;
+    Pt3D visMin, visMax;
+    const bool haveVisible = mode == 20 && ENT_Hooks().viewVisibleBox != nullptr &&
+                             ENT_Hooks().viewVisibleBox(&visMin, &visMax);
+    if (thelist != nullptr)
+        forEachEntity(thelist->GetFirst(), [&](EntData* e) {
+            const EntExtents* x = e->Extents();
+            const bool take = !e->m_flags.deleted && e->m_flags.ownerKind == 0 && e->m_flags.shown &&
+                              layerVisible(e) && x != nullptr &&
+                              (mode != 10 || e->m_flags.selected || hasSelectedParts(e));
+            e->m_flags.displayed = 1;
+            if (!take) return;
+            if (mode == 2) {
+                box.merge(x->modelMin, x->modelMax);
+            } else if (mode == 10 && hasSelectedParts(e)) {
+                Pt3D lo, hi;
+                GetPIDMinMax(e, &lo, &hi);
+                box.merge(lo, hi);
+            } else if (mode == 4 || mode == 10) {
+                box.merge(x->viewMin, x->viewMax);
+            } else if (mode == 20) {
+                if (haveVisible && (x->viewMax.x < visMin.x || x->viewMin.x > visMax.x ||
+                                    x->viewMax.y < visMin.y || x->viewMin.y > visMax.y))
+                    return;
+                box.merge(x->viewMin, x->viewMax);
+            }
+        });
+    if (min != nullptr) *min = box.min;
+    if (max != nullptr) *max = box.max;
+    if (centre != nullptr) {
+        *centre = Pt3D(0.0, 0.0, 0.0);
+        if (box.min.x != ENTLIST_EmptyMin && box.max.x != ENTLIST_EmptyMax)
+            *centre = Pt3D((box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2);
+    }
+    return 1;
+}
+
+void GetPIDMinMax(EntData* entity, Pt3D* min, Pt3D* max)
+{
+    if (entity == nullptr || min == nullptr || max == nullptr) return;
+    bool model = false;
+    const SelectedPartId* parts = entity->SelectPIds();
+    const long count = entity->SelectPIdCount();
+    if (entity->AllocatedPts())
+        for (long i = 0; i < count; ++i)
+            if (parts[i].kind == 1) {
+                *min = *max = entity->GetPts(parts[i].id);
+                model = true;
+            }
+    if (!model && count > 0 && entity->m_flags.IsType(ENT_SOLID) && (parts[0].kind == 5 || parts[0].kind == 6) &&
+        ENT_Hooks().selectedPartsBox != nullptr)
+        model = ENT_Hooks().selectedPartsBox(entity, min, max);
+    if (model) {
+        MATH_ModToView(1, min);
+        MATH_ModToView(1, max);
+        return;
+    }
+    if (entity->Extents() != nullptr) {
+        *min = entity->Extents()->viewMin;
+        *max = entity->Extents()->viewMax;
+    }
+}
+
+bool ObjInExtents(EntData* entity, short x, short y)
+{
+    if (entity == nullptr) return false;
+    if (entity->Extents() == nullptr) entity->CalcExtents(17);
+    const EntExtents* e = entity->Extents();
+    if (e == nullptr) return false;
+    return e->winMinX < x && x < e->winMaxX && e->winMinY < y && y < e->winMaxY;
+}
+
+void ENTLIST_Check(short)
+{
+    if (thelist == nullptr) return;
+    auto fix = [](double v) { return (v > kInvalidCoordinate || v < -kInvalidCoordinate) ? 0.0 : v; };
+    forEachEntity(thelist->GetFirst(), [&](EntData* e) {
+        for (long i = 0; i < e->GetNumDefPts(); ++i) {
+            if (!e->CheckRange(i)) break;
+            Pt3D p = e->GetPts(i);
+            e->SetPts(i, Pt3D(fix(p.x), fix(p.y), fix(p.z)));
+        }
+    });
+}
+
+void ENTLIST_Delete(EntData* after)
+{
+    if (thelist == nullptr) return;
+    const EntHooks& h = ENT_Hooks();
+    if (h.notifySelect != nullptr) h.notifySelect(1);
+    // All links of deleted entities go before any of them is destroyed.
+    forEachEntity(thelist->SetCurrent(after), [](EntData* e) {
+        if (e->m_flags.IsDeleted(1)) LINK_RemoveLinks(e, 0, 0);
+    });
+    EntListElement* el = thelist->SetCurrent(after);
+    while (el != nullptr) {
+        EntData* e = el->Data();
+        if (e == nullptr || !e->m_flags.IsDeleted(1)) {
+            el = el->Next();
+            continue;
+        }
+        EntListElement* before = thelist->Remove(el);
+        if (h.removeFromSelectList != nullptr) h.removeFromSelectList(e);
+        delete e;
+        el = before != nullptr ? before->Next() : thelist->GetFirst();
+    }
+    if (h.notifySelect != nullptr) h.notifySelect(2);
+}
+
+void ENTLIST_CompactPart(short mode, EntData* after)
+{
+    if (thelist == nullptr) return;
+    forEachEntity(thelist->SetCurrent(after), [](EntData* e) {
+        if (e->Links() == nullptr && e->m_flags.ownerKind != 0 &&
+            (e->m_flags.IsType(ENT_SOLID) || e->m_flags.IsType(ENT_FREEFORM_SURFACE)))
+            e->m_flags.SetDeleted(1);
+    });
+    if (mode == 1)
+        forEachEntity(thelist->SetCurrent(after), [](EntData* e) {
+            if (e->m_flags.deleted != 0) e->m_flags.SetDeleted(1);
+            if (e->m_flags.IsType(ENT_SOLID) && e->m_flags.subType == 53 && e->Links() == nullptr)
+                e->m_flags.SetDeleted(1);
+        });
+    ENTLIST_Delete(after);
+}
+
+void BringToFront(EntData* entity)
+{
+    if (thelist == nullptr || entity == nullptr) return;
+    thelist->Remove(entity);
+    thelist->Insert(entity);
+}
+
+void BringToBack(EntData* entity)
+{
+    if (thelist == nullptr || entity == nullptr) return;
+    EntData* head = thelist->GetFirstData();
+    if (head == entity || head == nullptr) return;
+    thelist->Remove(entity);
+    thelist->InsertBefore(thelist->GetFirstData(), entity);
+}
+
+bool DrawTheList(short mode)
+{
+    bool metSelected = false;
+    if (thelist == nullptr) return false;
+    EntInterfaceState& st = ENT_State();
+    forEachEntity(thelist->GetFirst(), [&](EntData* e) {
+        e->m_flags.displayed = 0;
+        st.drewSomething = 1;
+        if (inDrawingView(e) || e->m_flags.deleted || e->m_flags.ownerKind != 0 || !e->m_flags.shown ||
+            e->m_flags.IsType(ENT_DRAWING_VIEW) || !layerVisible(e))
+            return;
+        if (mode == 2) {
+            if (e->Extents() != nullptr && ENT_Hooks().drawBoxExtents != nullptr)
+                ENT_Hooks().drawBoxExtents(e->Extents()->modelMin, e->Extents()->modelMax);
+        } else if (mode == 4) {
+            if (e->m_flags.selected) metSelected = true;
+            else e->Draw(1);
+        } else if (mode == 5) {
+            if (e->m_flags.selected) e->Draw(1);
+        }
+        e->m_flags.displayed = st.drewSomething;
+    });
+    return metSelected;
+}
+
+void ENTLIST_Repaint(short mode)
+{
+    if (globals == nullptr) return;
+    if (ENT_Hooks().haveDrawingSize != nullptr && !ENT_Hooks().haveDrawingSize()) return;
+    if (globals->printing) mode = 1;
+    if (mode == 1 || mode == 3) {
+        if (DrawTheList(4)) DrawTheList(5);
+    } else if (mode == 2) {
+        DrawTheList(2);
+    }
+    globals->CallExecuteRepaintCmd(1);
+}
+
+bool ENTLIST_ObjectIsChild(EntData* entity, short alert)
+{
+    if (entity == nullptr) return false;
+    if (ENT_Hooks().hasAssoc != nullptr && !ENT_Hooks().hasAssoc()) return false;
+    EntData* parent = nullptr;
+    if (inDrawingView(entity) && LINK_GetPLink(entity->Links(), LINK_AUXVIEW_VIEWDEPEND, 1, &parent)) return false;
+    const EntType ct = entity->ClassType();
+    if (ct != 1 && ct != ENT_POLYGON) return false;
+    if (!LINK_GetPLink(entity->Links(), LINK_ALL, 1, &parent) || parent == nullptr || parent->m_flags.deleted)
+        return false;
+    if (alert && ENT_Hooks().alertNote != nullptr && SS != nullptr) {
+        const std::string text = ISTR_Text(kChildNoteFirst) + "\n" + ISTR_Text(kChildNoteSecond);
+        ENT_Hooks().alertNote(text.c_str(), ISTR_Text(kChildNoteTitle).c_str());
+    }
+    return true;
+}
+
+// Iterative over the ancestors; each entity is asked once per walk (its
+// scratch mark), so cycles end.
+bool ParentIsSelected(EntData* entity)
+{
+    std::vector<EntData*> stack;
+    if (entity != nullptr) stack.push_back(entity);
+    while (!stack.empty()) {
+        EntData* e = stack.back();
+        stack.pop_back();
+        if (!e->m_flags.IsType(ENT_FREEFORM_SURFACE) && !e->m_flags.IsType(ENT_SOLID)) continue;
+        if (e->m_flags.scratchMark) continue;
+        e->m_flags.scratchMark = 1;
+        std::vector<EntData*> next;
+        for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next) {
+            EntData* p = r->partner;
+            if (r->direction != LINK_DIR_PARENT || p == nullptr) continue;
+            if (p->CheckFlags() && p->m_flags.selected) return true;
+            if (p->m_flags.groupSubType != 0) {
+                EntData* c = nullptr;
+                for (long n = 1; LINK_GetCLink(p->Links(), LINK_GROUP, n, &c); ++n)
+                    if (c->m_flags.selected) return true;
+            } else {
+                next.push_back(p);
+            }
+        }
+        for (auto it = next.rbegin(); it != next.rend(); ++it) stack.push_back(*it);
+    }
+    return false;
+}
+
+uint16_t FindDefaultLayer()
+{
+    if (thelist != nullptr)
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+            if (el->Data() != nullptr && el->Data()->m_flags.selected) return el->Data()->LayerId();
+    return layerlist != nullptr ? layerlist->GetWork() : 0;
+}
+
+long SelectRenderLinkedEntitiesOfSelectedEntities(qozList* list)
+{
+    long found = 0;
+    if (thelist == nullptr) return 0;
+    forEachEntity(thelist->GetFirst(), [&](EntData* e) {
+        if (!e->m_flags.selected || e->m_flags.deleted) return;
+        EntData* holder = nullptr;
+        if (e->m_flags.IsType(ENT_SOLID))
+            holder = ENT_Hooks().historyContainer != nullptr ? ENT_Hooks().historyContainer(e) : nullptr;
+        else if (e->m_flags.IsType(ENT_FREEFORM_SURFACE) || e->m_flags.IsType(ENT_SURFACE))
+            holder = e;
+        if (holder == nullptr) return;
+        for (short kind : {LINK_RENDER_DECAL, LINK_RENDER_PROPS}) {
+            qozList linked(sizeof(EntData*), 4);
+            LINK_GetLinks(linked, holder, LINK_DIR_CHILD, kind);
+            for (long i = 0; i < linked.Count(); ++i) {
+                EntData* d = LINK_ListEntity(&linked, i);
+                d->m_flags.SetSelected(1);
+                if (list != nullptr) LINK_ListAdd(*list, d);
+                ++found;
+            }
+        }
+    });
+    return found;
+}

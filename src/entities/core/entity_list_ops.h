@@ -1,0 +1,47 @@
+// Operations on the document's entity list as a whole: extents of the list,
+// of a list of entities and of the selection, the window boxes kept up to
+// date lazily after view changes, purging and compacting, invalid
+// coordinates, drawing order, drawing the list, and questions over links.
+#pragma once
+
+#include <cstdint>
+
+#include "base/math/pt3d.h"
+
+class EntData;
+class qozList;
+
+// The empty box: minimum 1e12, maximum -1e12 in each coordinate.
+inline constexpr double ENTLIST_EmptyMin = 1e12;
+inline constexpr double ENTLIST_EmptyMax = -1e12;
+
+void ENTLIST_AssignObjectUpdate(short pending);
+void ENTLIST_UpdateWindowExtents(short force);
+void ENTLIST_UpdateGlobalExtents(EntData* entity);
+// Modes: -1 every entity's model box, 1 displayed entities' model boxes
+// (rebuilding the document's extents), 6 as 1 without clip planes, 2 their
+// view boxes, 3 selected entities' model boxes, 4 the box of their selected
+// parts (or view boxes). `skipLayers` leaves out the marked layers.
+void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, double* maxX, double* maxY, double* maxZ,
+                     short skipLayers);
+// `which` 1 model boxes, 2 view boxes of the 3D entities of the list.
+void ENTLIST_ListExtents(const qozList* ents, short which, double* minX, double* minY, double* minZ, double* maxX,
+                         double* maxY, double* maxZ);
+// Modes 2 model boxes, 4 view boxes, 10 selected entities, 20 view boxes
+// overlapping the current view. Always 1.
+short ENTLIST_GetCenterExtents(short mode, Pt3D* centre, Pt3D* min, Pt3D* max);
+void GetPIDMinMax(EntData* entity, Pt3D* min, Pt3D* max);
+bool ObjInExtents(EntData* entity, short x, short y);
+void ENTLIST_Check(short unused);
+void ENTLIST_Delete(EntData* after);
+void ENTLIST_CompactPart(short mode, EntData* after);
+void BringToFront(EntData* entity);
+void BringToBack(EntData* entity);
+// Modes 2 box outlines, 4 unselected entities, 5 selected ones. True when
+// mode 4 met a selected entity.
+bool DrawTheList(short mode);
+void ENTLIST_Repaint(short mode);
+bool ENTLIST_ObjectIsChild(EntData* entity, short alert);
+bool ParentIsSelected(EntData* entity);
+uint16_t FindDefaultLayer();
+long SelectRenderLinkedEntitiesOfSelectedEntities(qozList* list);

@@ -1,0 +1,576 @@
+// Writing, reading and repairing the links of documents.
+#include "entities/core/link_storage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "base/international_strings.h"
+#include "base/math/matrix4.h"
+#include "base/msglog.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/links.h"
+#include "entities/core/read_checks.h"
+
+namespace {
+
+constexpr const char* kSource = "entities/core/linkstore";
+// Strings entries: reading links, resolving them, a partner missing, saving.
+constexpr unsigned int kReadingLinks = 924;
+constexpr unsigned int kResolvingLinks = 925;
+constexpr unsigned int kPartnerMissing = 923;
+constexpr unsigned int kSavingLinks = 927;
+constexpr unsigned char kHistoryContainer = 53;
+constexpr unsigned char kSplitResult = 205;
+
+// The fewest bytes a record takes in each form: the nine values, each at
+// least one character and a line end in the text forms.
+long minRecordBytes(char kind)
+{
+    return (kind == 2 || kind == 11 || kind == 4 || kind == 16) ? 23 : 18;
+}
+
+std::string text(unsigned int entry)
+{
+    return SS != nullptr ? ISTR_Text(entry) : std::string();
+}
+
+void prompt(unsigned int entry)
+{
+    if (ENT_Hooks().promptMessage != nullptr) ENT_Hooks().promptMessage(text(entry).c_str());
+}
+
+void progress(unsigned int entry, long total, long counter)
+{
+    if (ENT_Hooks().showStatus != nullptr) ENT_Hooks().showStatus(text(entry).c_str(), total, counter);
+}
+
+// The memory image of a transform: 16 doubles row by row, the 16-bit type,
+// 2 padding bytes, scale, angle, X axis, Y axis and origin, in this host's
+// byte order.
+void putDouble(unsigned char* at, double v) { std::memcpy(at, &v, sizeof v); }
+double getDouble(const unsigned char* at)
+{
+    double v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+void putPoint(unsigned char* at, const Pt3D& p)
+{
+    putDouble(at, p.x);
+    putDouble(at + 8, p.y);
+    putDouble(at + 16, p.z);
+}
+Pt3D getPoint(const unsigned char* at)
+{
+    return Pt3D(getDouble(at), getDouble(at + 8), getDouble(at + 16));
+}
+
+constexpr int kTypeAt = 128;
+constexpr int kScaleAt = 132;
+constexpr int kAngleAt = 140;
+constexpr int kXAxisAt = 148;
+constexpr int kYAxisAt = 172;
+constexpr int kOriginAt = 196;
+
+void matrixToImage(const Matrix4& m, unsigned char* image)
+{
+    std::memset(image, 0, LINK_MatrixImageSize);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) putDouble(image + 8 * (4 * i + j), m.m[i][j]);
+    const int16_t type = m.Type();
+    std::memcpy(image + kTypeAt, &type, sizeof type);
+    putDouble(image + kScaleAt, m.Scale());
+    putDouble(image + kAngleAt, m.Angle());
+    putPoint(image + kXAxisAt, m.XAxis());
+    putPoint(image + kYAxisAt, m.YAxis());
+    putPoint(image + kOriginAt, m.Origin());
+}
+
+Matrix4 imageToMatrix(const unsigned char* image)
+{
+    Matrix4 m;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) m.m[i][j] = getDouble(image + 8 * (4 * i + j));
+    int16_t type;
+    std::memcpy(&type, image + kTypeAt, sizeof type);
+    m.Type(type);
+    m.Scale(getDouble(image + kScaleAt));
+    m.Angle(getDouble(image + kAngleAt));
+    m.XAxis(getPoint(image + kXAxisAt));
+    m.YAxis(getPoint(image + kYAxisAt));
+    m.Origin(getPoint(image + kOriginAt));
+    return m;
+}
+
+void reverseBytes(unsigned char* at, int n) { std::reverse(at, at + n); }
+
+// An image written in the other byte order shows bits 0x7f00 in its type.
+void repairByteOrder(unsigned char* image)
+{
+    int16_t type;
+    std::memcpy(&type, image + kTypeAt, sizeof type);
+    if ((type & 0x7f00) == 0) return;
+    for (int i = 0; i < 16; ++i) reverseBytes(image + 8 * i, 8);
+    reverseBytes(image + kTypeAt, 2);
+    for (int at = kScaleAt; at < LINK_MatrixImageSize; at += 8) reverseBytes(image + at, 8);
+}
+
+bool isMatrixLength(int16_t n)
+{
+    return n == LINK_MatrixImageSize || n == LINK_PaddedMatrixImageSize;
+}
+
+void freeChainRecords(SmartStruct* r)
+{
+    while (r != nullptr) {
+        SmartStruct* next = r->next;
+        LINK_FreeRecord(r);
+        r = next;
+    }
+}
+
+// Reads one record; false when it is damaged or cut short.
+bool readRecord(FileStream file, char mode, short masterVersion, SmartStruct* rec, std::string* why)
+{
+    rec->kind = static_cast<unsigned char>(FILEIO_read_char(file, mode));
+    rec->direction = static_cast<unsigned char>(FILEIO_read_char(file, mode));
+    rec->linkClass = static_cast<unsigned char>(FILEIO_read_char(file, mode));
+    rec->order = FILEIO_read_short(file, mode);
+    FILEIO_read_pointer(file, mode);
+    rec->partnerId = static_cast<int32_t>(FILEIO_read_long(file, mode));
+    const int16_t length = FILEIO_read_short(file, mode);
+    FILEIO_read_pointer(file, mode);
+    FILEIO_read_pointer(file, mode);
+    if (ENT_ReadFellShort(file, mode)) {
+        *why = "the section ends inside a record";
+        return false;
+    }
+    if (rec->direction > LINK_DIR_TWOWAY || rec->linkClass > LINK_CLASS_HISTORY) {
+        *why = "a record has direction " + std::to_string(rec->direction) + " and class " +
+               std::to_string(rec->linkClass);
+        return false;
+    }
+    if (length < 0) {
+        *why = "a record has a data length of " + std::to_string(length);
+        return false;
+    }
+    if (length == 0) return true;
+    const bool asMatrix = masterVersion >= 1 && isMatrixLength(length);
+    const long left = FILEIO_BytesLeft(file);
+    if (!asMatrix && left >= 0 && left < length) {
+        *why = "a data block of " + std::to_string(length) + " bytes is longer than the rest of the file";
+        return false;
+    }
+    rec->data = new (std::nothrow) unsigned char[static_cast<size_t>(length)]();
+    if (rec->data == nullptr) {
+        *why = "no memory for a data block";
+        return false;
+    }
+    rec->dataLength = length;
+    if (asMatrix) {
+        Matrix4 m;
+        m.Read(file, mode);
+        if (ENT_ReadFellShort(file, mode)) {
+            *why = "the section ends inside a matrix";
+            return false;
+        }
+        matrixToImage(m, rec->data);
+        return true;
+    }
+    for (int16_t i = 0; i < length; ++i) rec->data[i] = static_cast<unsigned char>(FILEIO_read_char(file, mode));
+    if (ENT_ReadFellShort(file, mode)) {
+        *why = "the section ends inside a data block";
+        return false;
+    }
+    if (masterVersion == 0 && length == LINK_MatrixImageSize) repairByteOrder(rec->data);
+    return true;
+}
+
+void writeRecord(FileStream file, char mode, short flavour, const SmartStruct* r)
+{
+    FILEIO_write_char(file, mode, static_cast<char>(r->kind));
+    FILEIO_write_char(file, mode, static_cast<char>(r->direction));
+    FILEIO_write_char(file, mode, static_cast<char>(r->linkClass));
+    FILEIO_write_short(file, mode, r->order);
+    FILEIO_write_pointer(file, mode, r->partner != nullptr ? 1u : 0u);
+    FILEIO_write_long(file, mode, r->partnerId);
+    const int16_t length = r->data != nullptr ? r->dataLength : 0;
+    FILEIO_write_short(file, mode, length);
+    FILEIO_write_pointer(file, mode, r->data != nullptr ? 1u : 0u);
+    FILEIO_write_pointer(file, mode, r->next != nullptr ? 1u : 0u);
+    if (length <= 0) return;
+    if (flavour >= 2 && isMatrixLength(length)) {
+        imageToMatrix(r->data).Write(file, mode);
+        return;
+    }
+    for (int16_t i = 0; i < length; ++i) FILEIO_write_char(file, mode, static_cast<char>(r->data[i]));
+}
+
+std::vector<EntData*> entitiesAfter(EntData* after)
+{
+    std::vector<EntData*> out;
+    if (thelist == nullptr) return out;
+    for (EntListElement* el = thelist->SetCurrent(after); el != nullptr; el = el->Next())
+        if (el->Data() != nullptr) out.push_back(el->Data());
+    return out;
+}
+
+// A record of each direction needs one of its own in the partner's chain:
+// a child record a parent record, a two-way record a two-way one. Counts
+// must agree, or destroying one side would leave the other naming it.
+unsigned char counterpart(unsigned char direction)
+{
+    if (direction == LINK_DIR_CHILD) return LINK_DIR_PARENT;
+    if (direction == LINK_DIR_PARENT) return LINK_DIR_CHILD;
+    return direction;
+}
+
+long countTo(const EntData* owner, unsigned char direction, const EntData* partner)
+{
+    long n = 0;
+    for (const SmartStruct* r = owner->Links(); r != nullptr; r = r->next)
+        n += (r->direction == direction && r->partner == partner) ? 1 : 0;
+    return n;
+}
+
+bool hasParentRecord(const EntData* e)
+{
+    for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next)
+        if (r->direction == LINK_DIR_PARENT && r->partner != nullptr) return true;
+    return false;
+}
+
+bool hasAssoc()
+{
+    return ENT_Hooks().hasAssoc == nullptr || ENT_Hooks().hasAssoc();
+}
+
+bool structuralKind(unsigned char kind)
+{
+    switch (kind) {
+    case LINK_TEXT_CURVE:
+    case LINK_SYMBOL:
+    case LINK_INSTANCE:
+    case LINK_GROUP:
+    case LINK_RENDER_PROPS:
+    case LINK_RENDER_DECAL:
+    case LINK_HATCH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isPrimitive(EntData* solid)
+{
+    return ENT_Hooks().isPrimitiveSolid != nullptr && ENT_Hooks().isPrimitiveSolid(solid);
+}
+
+// Widens a bare 4 x 4 matrix of an instance's copy link to a full image.
+void widenCopyMatrix(EntData* e)
+{
+    const bool instance = (e->m_flags.IsType(ENT_FREEFORM_SURFACE) && e->m_flags.subType == 22) ||
+                          (e->m_flags.IsType(ENT_SOLID) && e->m_flags.subType == 220);
+    if (!instance) return;
+    EntData* source = LINK_FirstPartnerOfKind(e, LINK_DIR_PARENT, LINK_COPY);
+    if (source == nullptr) return;
+    SmartStruct* rec = LINK_GetLinkFromParent(source, e, LINK_COPY);
+    constexpr int16_t kBare = 16 * 8;
+    if (rec == nullptr || rec->data == nullptr || rec->dataLength < kBare || isMatrixLength(rec->dataLength)) return;
+    auto* image = new (std::nothrow) unsigned char[LINK_MatrixImageSize];
+    if (image == nullptr) return;
+    Matrix4 m;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) m.m[i][j] = getDouble(rec->data + 8 * (4 * i + j));
+    matrixToImage(m, image);
+    delete[] rec->data;
+    rec->data = image;
+    rec->dataLength = LINK_MatrixImageSize;
+}
+
+}  // namespace
+
+Pt3D byteSwapPt3D(Pt3D p)
+{
+    unsigned char b[24];
+    putPoint(b, p);
+    for (int i = 0; i < 3; ++i) reverseBytes(b + 8 * i, 8);
+    return getPoint(b);
+}
+
+void LINK_WriteLinks(unsigned char all, FileStream file, char mode, short flavour)
+{
+    if (thelist == nullptr) return;
+    long n = 0;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) ++n;
+    long i = n;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        EntData* e = el->Data();
+        progress(kSavingLinks, 2 * n, i++);
+        if (e == nullptr || (!all && !e->m_flags.selected)) continue;
+        for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next) writeRecord(file, mode, flavour, r);
+    }
+}
+
+short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVersion, double fileVersion)
+{
+    EntInterfaceState& st = ENT_State();
+    const std::vector<EntData*> read = entitiesAfter(after);
+    st.linkBatchState = 1;
+    prompt(kReadingLinks);
+
+    // All records are read before any entity is changed, so a damaged
+    // section leaves the document as it was.
+    std::vector<SmartStruct*> chains(read.size(), nullptr);
+    if (mode != 4) {
+        std::string why;
+        bool ok = true;
+        for (size_t k = 0; k < read.size() && ok; ++k) {
+            const long count = read[k]->m_flags.scratchMark;
+            const long left = FILEIO_BytesLeft(file);
+            if (count < 0 || (left >= 0 && count > left / minRecordBytes(mode))) {
+                why = "entity " + std::to_string(read[k]->m_flags.id) + " claims " + std::to_string(count) +
+                      " links, more than the rest of the file can hold";
+                ok = false;
+                break;
+            }
+            SmartStruct* tail = nullptr;
+            for (long j = 0; j < count && ok; ++j) {
+                auto* rec = new (std::nothrow) SmartStruct;
+                if (rec == nullptr) {
+                    why = "no memory for a link record";
+                    ok = false;
+                    break;
+                }
+                if (!readRecord(file, mode, masterVersion, rec, &why)) {
+                    LINK_FreeRecord(rec);
+                    ok = false;
+                    break;
+                }
+                if (tail == nullptr) chains[k] = rec;
+                else tail->next = rec;
+                tail = rec;
+            }
+            progress(kReadingLinks, 3 * static_cast<long>(read.size()), static_cast<long>(k));
+        }
+        if (!ok) {
+            for (SmartStruct* c : chains) freeChainRecords(c);
+            st.linkBatchState = 0;
+            MSGLOG_AddErrorMsg(("LINK_ReadLinks -- damaged link section: " + why).c_str(), kSource, __LINE__);
+            return 0;
+        }
+        for (size_t k = 0; k < read.size(); ++k) {
+            freeChainRecords(read[k]->Links());
+            read[k]->SetLinks(chains[k]);
+        }
+    } else {
+        for (EntData* e : read)
+            if (e->m_flags.scratchMark == 0 && e->Links() != nullptr) {
+                freeChainRecords(e->Links());
+                e->SetLinks(nullptr);
+            }
+    }
+
+    // Partners resolve among the entities read: ids name entities of the
+    // same file.
+    prompt(kResolvingLinks);
+    std::unordered_map<int32_t, EntData*> byId;
+    byId.reserve(read.size());
+    for (EntData* e : read) byId.emplace(e->m_flags.id, e);
+    bool reportedMissing = false;
+    for (size_t k = 0; k < read.size(); ++k) {
+        EntData* e = read[k];
+        e->m_fileId = e->m_flags.id;
+        SmartStruct* prev = nullptr;
+        SmartStruct* r = e->Links();
+        while (r != nullptr) {
+            SmartStruct* next = r->next;
+            auto found = r->partnerId != -1 ? byId.find(r->partnerId) : byId.end();
+            if (found != byId.end()) {
+                r->partner = found->second;
+                prev = r;
+            } else {
+                if (r->partnerId != -1 && !reportedMissing) {
+                    if (ENT_Hooks().promptMessage != nullptr) prompt(kPartnerMissing);
+                    reportedMissing = true;
+                }
+                if (prev == nullptr) e->SetLinks(next);
+                else prev->next = next;
+                LINK_FreeRecord(r);
+            }
+            r = next;
+        }
+        if (mode != 4) progress(kResolvingLinks, 3 * static_cast<long>(read.size()), static_cast<long>(k));
+    }
+
+    // An inserted file's ids move above the document's.
+    if (!read.empty() && thelist != nullptr && thelist->GetFirstData() != read.front()) {
+        const int32_t shift = CurId;
+        for (EntData* e : read) {
+            e->m_flags.id += shift;
+            for (SmartStruct* r = e->Links(); r != nullptr; r = r->next) r->partnerId += shift;
+        }
+    }
+    int32_t largest = 1;
+    for (EntData* e : read) largest = std::max(largest, e->m_flags.id);
+    ENTU_RaiseCurId(largest);
+
+    if (mode == 4)
+        for (EntData* e : read) widenCopyMatrix(e);
+    if (mode != 2 && mode != 4 && ENT_Hooks().showStatus != nullptr) ENT_Hooks().showStatus(nullptr, 0, 0);
+    st.linkBatchState = 0;
+    LINK_ValidateLinks(after, fileVersion);
+    return 1;
+}
+
+// Repairs every one-sided link in passes that collect first and remove
+// afterwards, until a pass finds none: each repair removes records, so the
+// passes end. A pair is one-sided when the records of one direction between
+// two entities outnumber their counterparts.
+void LINK_ValidateLinks(EntData* after, double fileVersion)
+{
+    EntInterfaceState& st = ENT_State();
+    st.linkBatchState = 1;
+    const std::vector<EntData*> read = entitiesAfter(after);
+    for (;;) {
+        std::vector<std::pair<EntData*, EntData*>> broken;
+        for (EntData* e : read)
+            for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next) {
+                EntData* p = r->partner;
+                if (p == nullptr || p == e) continue;
+                if (countTo(e, r->direction, p) != countTo(p, counterpart(r->direction), e))
+                    broken.emplace_back(e, p);
+            }
+        if (broken.empty()) break;
+        for (auto& [e, other] : broken) {
+            LINK_RemoveOneWayLink(other, e);
+            LINK_RemoveOneWayLink(e, other);
+        }
+    }
+    const std::vector<EntData*> all = entitiesAfter(nullptr);
+    for (EntData* e : all)
+        if (e->Links() == nullptr && (e->m_flags.IsType(ENT_GROUP) || e->m_flags.ownerKind == 2))
+            e->m_flags.SetDeleted(1);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (EntData* g : all) {
+            if (!g->m_flags.IsType(ENT_GROUP)) continue;
+            SmartStruct* self = nullptr;
+            for (SmartStruct* r = g->Links(); r != nullptr; r = r->next)
+                if (r->kind == LINK_GROUP && r->direction == LINK_DIR_PARENT && r->partner == g) {
+                    self = r;
+                    break;
+                }
+            if (self != nullptr) {
+                RemoveLinkFromObj(g, self);
+                changed = true;
+                continue;
+            }
+            for (SmartStruct* r = g->Links(); r != nullptr; r = r->next) {
+                EntData* h = r->partner;
+                if (r->kind != LINK_GROUP || r->direction != LINK_DIR_PARENT || h == nullptr ||
+                    !h->m_flags.IsType(ENT_GROUP))
+                    continue;
+                if (LINK_GetLinkFromParent(g, h, LINK_GROUP) == nullptr) continue;
+                bool mutual = false;
+                for (const SmartStruct* q = h->Links(); q != nullptr; q = q->next)
+                    if (q->kind == LINK_GROUP && q->direction == LINK_DIR_PARENT && q->partner == g) mutual = true;
+                if (!mutual) continue;
+                // Both memberships go: neither group can hold the other.
+                while (SmartStruct* x = LINK_GetLinkFromParent(g, h, LINK_GROUP)) RemoveLinkFromObj(h, x);
+                while (SmartStruct* x = LINK_GetLinkFromParent(h, g, LINK_GROUP)) RemoveLinkFromObj(g, x);
+                h->m_flags.ownerKind = 0;
+                changed = true;
+                break;
+            }
+        }
+    }
+    if (fileVersion <= 2.61)
+        for (EntData* e : read) {
+            if (!e->m_flags.IsType(ENT_SOLID)) continue;
+            if (e->m_flags.subType == kHistoryContainer) {
+                EntData* c = nullptr;
+                if (LINK_GetCLink(e->Links(), LINK_ALL, 1, &c)) LINK_SetRegenDue(1, e);
+            } else if (e->m_flags.subType == kSplitResult) {
+                EntData* s = LINK_FirstPartnerOfKind(e, LINK_DIR_CHILD, LINK_SOLID_SPLIT);
+                if (s == nullptr) continue;
+                SmartStruct* mine = LINK_GetLinkFromObjects(e, s);
+                SmartStruct* theirs = LINK_GetLinkFromObjects(s, e);
+                if (mine != nullptr && mine->linkClass == LINK_CLASS_ORDINARY) mine->linkClass = LINK_CLASS_HISTORY;
+                if (theirs != nullptr && theirs->linkClass == LINK_CLASS_ORDINARY)
+                    theirs->linkClass = LINK_CLASS_HISTORY;
+            }
+        }
+    LINK_UpdateNoParents(after, 0);
+    for (EntData* e : read) {
+        if (e->m_flags.IsType(ENT_RENDER_PROPS) && e->m_flags.regenDue) e->m_flags.SetRegenDue(0);
+        if (e->Links() == nullptr && e->m_flags.owningViewId != 0) e->m_flags.SetDeleted(1);
+    }
+    st.linkBatchState = 0;
+}
+
+void LINK_UpdateNoParents(EntData* after, short useUndo)
+{
+    const bool assoc = hasAssoc();
+    for (EntData* e : entitiesAfter(after)) {
+        const bool solid = e->m_flags.IsType(ENT_SOLID);
+        const bool surface = e->m_flags.IsType(ENT_FREEFORM_SURFACE);
+        if (solid && e->m_flags.subType == 16 && ENT_Hooks().hasKernelBody != nullptr &&
+            !ENT_Hooks().hasKernelBody(e)) {
+            e->m_flags.SetDeleted(2);
+            LINK_SetChildDeletePending(e, 0, 0);
+        } else if (solid && e->m_flags.subType != 16 && e->m_flags.subType != 248 && !isPrimitive(e) &&
+                   !hasParentRecord(e)) {
+            if (useUndo) e->Undo(5, 10);
+            e->m_flags.SetSubType(16);
+            e->m_flags.SetRegenDue(0);
+        } else if (surface && e->m_flags.subType != 225 && e->m_flags.subType != 29 && !hasParentRecord(e)) {
+            if (useUndo) e->Undo(5, 10);
+            e->m_flags.SetSubType(225);
+            e->m_flags.SetRegenDue(0);
+        }
+        if (!assoc && (solid || surface) && e->Links() == nullptr && e->m_flags.ownerKind != 0)
+            e->m_flags.SetDeleted(2);
+    }
+}
+
+void LINK_RemoveFileLinks()
+{
+    if (hasAssoc() || thelist == nullptr) return;
+    const std::vector<EntData*> all = entitiesAfter(nullptr);
+    const EntHooks& h = ENT_Hooks();
+    for (EntData* e : all)
+        if (e->m_flags.IsType(ENT_SOLID) && e->m_flags.subType != kHistoryContainer && e->m_flags.ownerKind == 0 &&
+            h.historyContainer != nullptr && h.copyRenderProps != nullptr)
+            if (EntData* container = h.historyContainer(e)) h.copyRenderProps(container, e);
+    auto makePlain = [&h](EntData* e) {
+        if (e->m_flags.IsType(ENT_SOLID)) {
+            if (!isPrimitive(e)) e->m_flags.SetSubType(16);
+            if (h.clearSolidState != nullptr) h.clearSolidState(e);
+        } else if (e->m_flags.IsType(ENT_FREEFORM_SURFACE)) {
+            e->m_flags.SetSubType(225);
+        }
+    };
+    for (EntData* e : all) {
+        bool removed = true;
+        while (removed) {
+            removed = false;
+            for (SmartStruct* r = e->Links(); r != nullptr; r = r->next) {
+                EntData* p = r->partner;
+                if (p == nullptr || structuralKind(r->kind)) continue;
+                LINK_RemoveOneWayLink(e, p);
+                LINK_RemoveOneWayLink(p, e);
+                removed = true;
+                break;
+            }
+            makePlain(e);
+        }
+    }
+}

@@ -1,0 +1,31 @@
+// The link section of documents: written after the entity records, each
+// record naming its partner by entity id, read back and resolved to
+// entities; and the repairs made after reading or editing: one-sided links,
+// groups without members, features whose parents are gone, and dissolving
+// links in an edition without associativity.
+#pragma once
+
+#include "base/fileio.h"
+#include "base/math/pt3d.h"
+
+class EntData;
+
+// The byte size of a transform's memory image in a link's data block, and
+// the padded variant some files hold.
+inline constexpr short LINK_MatrixImageSize = 220;
+inline constexpr short LINK_PaddedMatrixImageSize = 224;
+
+// Every record of every entity of the document list (only selected ones
+// when `all` is 0). The writer has stored each entity's link count in its
+// flags' work field. Flavours 0 and 1 write data blocks as bytes.
+void LINK_WriteLinks(unsigned char all, FileStream file, char mode, short flavour);
+// Reads the records of the entities after `after` (all when null), their
+// counts taken from the work fields read with the entities, resolves the
+// partners by id among them, shifts the ids of an inserted file above the
+// document's, then validates. 1 when read; 0 on a damaged section, with an
+// error logged and every entity's links as they were.
+short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVersion, double fileVersion);
+Pt3D byteSwapPt3D(Pt3D p);
+void LINK_ValidateLinks(EntData* after, double fileVersion);
+void LINK_UpdateNoParents(EntData* after, short useUndo);
+void LINK_RemoveFileLinks();

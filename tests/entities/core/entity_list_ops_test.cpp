@@ -1,0 +1,247 @@
+// Document-wide list operations: extents, purging, compaction, drawing order,
+// drawing the list and the link questions.
+#include "entities/core/entity_list_ops.h"
+
+#include <vector>
+
+#include "base/qoz_list.h"
+#include "entities/core/links.h"
+#include "entity_test_support.h"
+
+using entity_testing::EntityTest;
+using entity_testing::TestEntity;
+
+namespace {
+
+class EntListOpsTest : public EntityTest {
+protected:
+    void SetUp() override
+    {
+        EntityTest::SetUp();
+        thelist = &m_list;
+    }
+    void TearDown() override
+    {
+        m_list.FreeList(1);
+        thelist = nullptr;
+        EntityTest::TearDown();
+    }
+    TestEntity* add(Pt3D a, Pt3D b, EntType type = ENT_LINE)
+    {
+        auto* e = new TestEntity(type);
+        Pt3D pts[2] = {a, b};
+        e->AssignPts(pts, 2);
+        e->CalcExtents(17);
+        m_list.Insert(e);
+        return e;
+    }
+    std::vector<EntData*> order() const
+    {
+        std::vector<EntData*> out;
+        for (EntListElement* el = m_list.GetFirst(); el != nullptr; el = el->Next()) out.push_back(el->Data());
+        return out;
+    }
+    struct Box {
+        double v[6];
+    };
+    static Box extents(short mode, short skip = 0)
+    {
+        Box b{};
+        ENTLIST_Extents(mode, &b.v[0], &b.v[1], &b.v[2], &b.v[3], &b.v[4], &b.v[5], skip);
+        return b;
+    }
+    EntListClass m_list;
+};
+
+TEST_F(EntListOpsTest, AnEmptyDocumentGivesTheEmptyBoxAndTheDefaultExtents)
+{
+    Box b = extents(1);
+    EXPECT_EQ(b.v[0], 1e12);
+    EXPECT_EQ(b.v[3], -1e12);
+    EXPECT_EQ(ENT_State().docMin.x, -10.0);
+    EXPECT_EQ(ENT_State().docMax.z, 10.0);
+    qozList none;
+    ENTLIST_ListExtents(&none, 1, &b.v[0], &b.v[1], &b.v[2], &b.v[3], &b.v[4], &b.v[5]);
+    EXPECT_EQ(b.v[1], 1e12);
+    Pt3D centre(5, 5, 5), lo, hi;
+    EXPECT_EQ(ENTLIST_GetCenterExtents(2, &centre, &lo, &hi), 1);
+    EXPECT_EQ(centre.x, 0.0);
+    ENTLIST_Extents(1, nullptr, &b.v[1], &b.v[2], &b.v[3], &b.v[4], &b.v[5], 0);  // returns without writing
+}
+
+TEST_F(EntListOpsTest, ExtentsModesChooseTheirEntities)
+{
+    TestEntity* line = add(Pt3D(1, 2, 3), Pt3D(4, 5, 6));
+    TestEntity* clip = add(Pt3D(-50, 0, 0), Pt3D(-40, 1, 1), ENT_SURFACE);
+    clip->m_flags.SetSubType(10);
+    TestEntity* inView = add(Pt3D(100, 100, 100), Pt3D(200, 200, 200));
+    inView->m_flags.owningViewId = 7;
+    TestEntity* marked = add(Pt3D(0, -30, 0), Pt3D(1, -20, 1));
+    marked->m_flags.layerId = 3;
+    LayerClass layers;
+    layers.SetLayer(3, true, false, RGB8(), "A #4789 layer");
+    layerlist = &layers;
+    SS = entity_testing::makeStrings();
+    struct Case {
+        short mode;
+        short skip;
+        double minX, minY, maxX;
+    } cases[] = {
+        {1, 0, -50, -30, 4},
+        {6, 0, 0, -30, 4},
+        {6, 1, 1, 2, 4},
+        {-1, 1, -50, 0, 4},
+    };
+    for (const Case& c : cases) {
+        Box b = extents(c.mode, c.skip);
+        EXPECT_EQ(b.v[0], c.minX) << c.mode << " " << c.skip;
+        EXPECT_EQ(b.v[1], c.minY) << c.mode << " " << c.skip;
+        EXPECT_EQ(b.v[3], c.maxX) << c.mode << " " << c.skip;
+    }
+    line->m_flags.SetSelected(1);
+    Box sel = extents(3);
+    EXPECT_EQ(sel.v[0], 1);
+    EXPECT_EQ(sel.v[5], 6);
+}
+
+TEST_F(EntListOpsTest, ModeOneSetsTheDocumentExtentsToASingleEntitysBox)
+{
+    add(Pt3D(1, 2, 3), Pt3D(4, 5, 6));
+    extents(1);
+    EXPECT_EQ(ENT_State().docMin.x, 1);
+    EXPECT_EQ(ENT_State().docMax.z, 6);
+    Pt3D centre, lo, hi;
+    ENTLIST_GetCenterExtents(2, &centre, &lo, &hi);
+    EXPECT_EQ(centre.y, 3.5);
+}
+
+TEST_F(EntListOpsTest, PurgingDeletedEntitiesDissolvesTheirLinksFirst)
+{
+    TestEntity* a = add(Pt3D(), Pt3D(1, 1, 1));
+    TestEntity* b = add(Pt3D(), Pt3D(1, 1, 1));
+    TestEntity* c = add(Pt3D(), Pt3D(1, 1, 1));
+    LINK_AddPCLink(a, b, LINK_HATCH, 0, 2);
+    LINK_AddPCLink(c, b, LINK_HATCH, 0, 2);
+    a->m_flags.SetDeleted(1);
+    b->m_flags.SetDeleted(1);
+    ENTLIST_Delete(nullptr);
+    EXPECT_EQ(order(), std::vector<EntData*>{c});
+    EXPECT_EQ(LINK_CountLinks(c), 0);
+}
+
+TEST_F(EntListOpsTest, CompactingDeletesConsumedBodiesWithoutLinksOnly)
+{
+    TestEntity* consumed = add(Pt3D(), Pt3D(1, 1, 1), ENT_SOLID);
+    TestEntity* linked = add(Pt3D(), Pt3D(1, 1, 1), ENT_SOLID);
+    TestEntity* container = add(Pt3D(), Pt3D(1, 1, 1), ENT_SOLID);
+    TestEntity* undoable = add(Pt3D(), Pt3D(1, 1, 1));
+    TestEntity* free = add(Pt3D(), Pt3D(1, 1, 1));
+    consumed->m_flags.ownerKind = 1;
+    linked->m_flags.ownerKind = 1;
+    LINK_AddPCLink(free, linked, LINK_SOLID_HOLE, 0, 1);
+    container->m_flags.SetSubType(53);
+    undoable->m_flags.SetDeleted(2);
+    ENTLIST_CompactPart(0, nullptr);
+    EXPECT_EQ(order(), (std::vector<EntData*>{linked, container, undoable, free}));
+    ENTLIST_CompactPart(1, nullptr);
+    EXPECT_EQ(order(), (std::vector<EntData*>{linked, free}));
+}
+
+TEST_F(EntListOpsTest, CheckResetsOnlyCoordinatesBeyondTheLimit)
+{
+    TestEntity* e = add(Pt3D(2e12, 1e12, -3e12), Pt3D(-1e12, 5, 0));
+    ENTLIST_Check(0);
+    EXPECT_EQ(e->GetPts(0).x, 0.0);
+    EXPECT_EQ(e->GetPts(0).y, 1e12);
+    EXPECT_EQ(e->GetPts(0).z, 0.0);
+    EXPECT_EQ(e->GetPts(1).x, -1e12);
+}
+
+TEST_F(EntListOpsTest, DrawingOrderMovesToTheHeadOrTheTail)
+{
+    TestEntity* a = add(Pt3D(), Pt3D());
+    TestEntity* b = add(Pt3D(), Pt3D());
+    TestEntity* c = add(Pt3D(), Pt3D());
+    BringToBack(a);
+    BringToFront(c);
+    EXPECT_EQ(order(), (std::vector<EntData*>{a, b, c}));
+    BringToBack(c);
+    EXPECT_EQ(order(), (std::vector<EntData*>{c, a, b}));
+    BringToFront(c);
+    EXPECT_EQ(order(), (std::vector<EntData*>{a, b, c}));
+}
+
+class DrawnEntity : public TestEntity {
+public:
+    explicit DrawnEntity(std::vector<EntData*>* drawn) : m_drawn(drawn) {}
+    void Draw(short) override { m_drawn->push_back(this); }
+    std::vector<EntData*>* m_drawn;
+};
+
+TEST_F(EntListOpsTest, RepaintDrawsSelectedEntitiesOverTheOthers)
+{
+    globals = new GlobalClass;
+    std::vector<EntData*> drawn;
+    auto* sel = new DrawnEntity(&drawn);
+    auto* plain = new DrawnEntity(&drawn);
+    auto* hidden = new DrawnEntity(&drawn);
+    hidden->m_flags.shown = 0;
+    sel->m_flags.SetSelected(1);
+    for (EntData* e : {static_cast<EntData*>(sel), static_cast<EntData*>(plain), static_cast<EntData*>(hidden)})
+        m_list.Insert(e);
+    for (short mode : {1, 3}) {
+        drawn.clear();
+        ENTLIST_Repaint(mode);
+        EXPECT_EQ(drawn, (std::vector<EntData*>{plain, sel})) << mode;
+    }
+    EXPECT_EQ(hidden->m_flags.displayed, 0);
+    EXPECT_EQ(plain->m_flags.displayed, 1);
+}
+
+TEST_F(EntListOpsTest, LinkQuestionsFollowParents)
+{
+    TestEntity* solidA = add(Pt3D(), Pt3D(), ENT_SOLID);
+    TestEntity* solidB = add(Pt3D(), Pt3D(), ENT_SOLID);
+    TestEntity* solidC = add(Pt3D(), Pt3D(), ENT_SOLID);
+    LINK_AddPCLink(solidA, solidB, LINK_SOLID_HOLE, 0, 4);
+    LINK_AddPCLink(solidB, solidC, LINK_SOLID_HOLE, 0, 4);
+    LINK_AddPCLink(solidC, solidA, LINK_SPATIAL, 0, 1);  // a cycle ends
+    EXPECT_FALSE(ParentIsSelected(solidC));
+    solidA->m_flags.SetSelected(1);
+    for (EntListElement* el = m_list.GetFirst(); el; el = el->Next()) el->Data()->m_flags.scratchMark = 0;
+    EXPECT_TRUE(ParentIsSelected(solidC));
+    EXPECT_EQ(FindDefaultLayer(), solidA->LayerId());
+
+    TestEntity* curve = add(Pt3D(), Pt3D());
+    EXPECT_FALSE(ENTLIST_ObjectIsChild(curve, 0));
+    LINK_AddPCLink(solidA, curve, LINK_SPATIAL, 0, 1);
+    EXPECT_TRUE(ENTLIST_ObjectIsChild(curve, 0));
+    ENT_Hooks().hasAssoc = [] { return false; };
+    EXPECT_FALSE(ENTLIST_ObjectIsChild(curve, 0));
+}
+
+TEST_F(EntListOpsTest, RenderEntitiesOfSelectedBodiesAreSelected)
+{
+    TestEntity* surface = add(Pt3D(), Pt3D(), ENT_FREEFORM_SURFACE);
+    TestEntity* decal = add(Pt3D(), Pt3D(), ENT_RENDER_DECAL);
+    TestEntity* props = add(Pt3D(), Pt3D(), ENT_RENDER_PROPS);
+    LINK_AddPCLink(surface, decal, LINK_RENDER_DECAL, 0, 3);
+    LINK_AddPCLink(surface, props, LINK_RENDER_PROPS, 0, 3);
+    surface->m_flags.SetSelected(1);
+    qozList found;
+    EXPECT_EQ(SelectRenderLinkedEntitiesOfSelectedEntities(&found), 2);
+    EXPECT_EQ(LINK_ListEntity(&found, 0), decal);
+    EXPECT_EQ(props->m_flags.selected, 1);
+}
+
+TEST_F(EntListOpsTest, AWindowPointMustLieStrictlyInsideTheBox)
+{
+    TestEntity* e = add(Pt3D(), Pt3D(1, 1, 1));
+    e->CalcExtents(17);
+    const EntExtents* x = e->Extents();
+    ASSERT_NE(x, nullptr);
+    EXPECT_FALSE(ObjInExtents(e, x->winMinX, x->winMinY));
+    EXPECT_FALSE(ObjInExtents(nullptr, 0, 0));
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// Marking dependants due and regenerating them in dependency order.
+#include "entities/core/link_regen.h"
+
+#include <memory>
+#include <vector>
+
+#include "entities/core/links.h"
+#include "entity_test_support.h"
+
+using entity_testing::EntityTest;
+using entity_testing::TestEntity;
+
+namespace {
+
+std::vector<EntData*>* g_regenerated;
+int g_lit;
+
+// Brings its parents up to date, then itself, as entity classes do.
+class RegenEntity : public TestEntity {
+public:
+    explicit RegenEntity(EntType type = ENT_LINE, unsigned char sub = 0) : TestEntity(type, sub) {}
+    short Regen() override
+    {
+        if (!LINK_RegenUpdateParents(this)) return 0;
+        g_regenerated->push_back(this);
+        m_flags.SetRegenDue(0);
+        return fails ? 0 : 1;
+    }
+    bool fails = false;
+};
+
+class LinkRegenTest : public EntityTest {
+protected:
+    void SetUp() override
+    {
+        EntityTest::SetUp();
+        thelist = &m_list;
+        globals = new GlobalClass;
+        g_regenerated = &m_regenerated;
+        g_lit = 0;
+        ENT_Hooks().regenIndicator = [](bool lit) { g_lit += lit ? 1 : 0; };
+    }
+    void TearDown() override
+    {
+        m_list.FreeList(1);
+        thelist = nullptr;
+        EntityTest::TearDown();
+    }
+    RegenEntity* add(EntType type = ENT_LINE, unsigned char sub = 0)
+    {
+        auto* e = new RegenEntity(type, sub);
+        m_list.Insert(e);
+        return e;
+    }
+    EntListClass m_list;
+    std::vector<EntData*> m_regenerated;
+};
+
+TEST_F(LinkRegenTest, MarkingReachesDependantsAndEndsOnCycles)
+{
+    RegenEntity* a = add();
+    RegenEntity* b = add();
+    RegenEntity* e = add();
+    LINK_AddPCLink(a, b, LINK_SPATIAL, 0, 1);
+    LINK_AddPCLink(b, e, LINK_SPATIAL, 0, 1);
+    EXPECT_EQ(LINK_SetRegenDue(0, a), 1);
+    EXPECT_EQ(a->m_flags.regenDue, 0);
+    EXPECT_EQ(b->m_flags.regenDue, 1);
+    EXPECT_EQ(e->m_flags.regenDue, 1);
+    b->m_flags.SetRegenDue(0);
+    e->m_flags.SetRegenDue(0);
+    LINK_SetRegenDue(1, a);
+    EXPECT_EQ(a->m_flags.regenDue + b->m_flags.regenDue + e->m_flags.regenDue, 3);
+
+    RegenEntity* x = add();
+    RegenEntity* y = add();
+    LINK_AddPCLink(x, y, LINK_SPATIAL, 0, 1);
+    LINK_AddPCLink(y, x, LINK_SPATIAL, 0, 1);
+    LINK_SetRegenDue(1, x);
+    EXPECT_EQ(x->m_flags.regenDue + y->m_flags.regenDue, 2);
+    x->m_flags.SetRegenDue(0);
+    EXPECT_EQ(LINK_RegenUpdateParents(x), 1);
+    EXPECT_EQ(x->m_flags.bitFlags & FLAG_RegenGuard, 0u);
+
+    ENT_State().regenPropagation = 0;
+    EXPECT_EQ(LINK_SetRegenDue(1, add()), 0);
+}
+
+TEST_F(LinkRegenTest, PropagationLeavesOutRenderPropertiesAndEmptyHistoryContainers)
+{
+    RegenEntity* p = add();
+    struct Case {
+        EntType type;
+        unsigned char sub;
+        bool withChild;
+        unsigned char due;
+    } cases[] = {
+        {ENT_RENDER_PROPS, 0, false, 0},
+        {ENT_MODEL_RENDER_PROPS, 0, false, 0},
+        {ENT_SOLID, 53, false, 0},
+        {ENT_SOLID, 53, true, 1},
+        {ENT_SOLID, 0, false, 1},
+    };
+    for (const Case& c : cases) {
+        RegenEntity* d = add(c.type, c.sub);
+        LINK_AddPCLink(p, d, LINK_SPATIAL, 0, 1);
+        if (c.withChild) LINK_AddPCLink(d, add(), LINK_SOLID_HISTORY, 0, 1);
+        LINK_SetRegenDue(0, p);
+        EXPECT_EQ(d->m_flags.regenDue, c.due) << c.type << " " << int(c.sub);
+        LINK_RemovePCLink(p, d);
+    }
+}
+
+TEST_F(LinkRegenTest, InsideABatchTheIndicatorIsLitOnce)
+{
+    RegenEntity* p = add();
+    RegenEntity* c1 = add();
+    RegenEntity* c2 = add();
+    LINK_AddPCLink(p, c1, LINK_SPATIAL, 0, 1);
+    LINK_AddPCLink(p, c2, LINK_SPATIAL, 0, 1);
+    ENT_State().linkBatchState = 1;
+    LINK_SetRegenDue(0, p);
+    EXPECT_EQ(ENT_State().linkBatchState, 2);
+    c1->m_flags.SetRegenDue(0);
+    LINK_SetRegenDue(0, p);
+    EXPECT_EQ(g_lit, 1);
+}
+
+TEST_F(LinkRegenTest, RegenerateAllDoesSolidHistoriesFirstThenParentsBeforeChildren)
+{
+    static std::vector<EntData*>* trees;
+    std::vector<EntData*> solids;
+    trees = &solids;
+    ENT_Hooks().regenFeatureTree = [](EntData* s) -> short {
+        trees->push_back(s);
+        s->m_flags.scratchMark = 1;
+        return 1;
+    };
+    RegenEntity* child = add();
+    RegenEntity* parent = add();
+    RegenEntity* solid = add(ENT_SOLID);
+    LINK_AddPCLink(parent, child, LINK_SPATIAL, 0, 1);
+    LINK_SetRegenDue(1, parent);
+    solid->m_flags.SetRegenDue(1);
+    EXPECT_EQ(LINKUIO_RegenAll(1), 1);
+    EXPECT_EQ(solids, std::vector<EntData*>{solid});
+    // The child, first in the list, brings its parent up to date first.
+    EXPECT_EQ(m_regenerated, (std::vector<EntData*>{parent, child}));
+    EXPECT_EQ(LINK_UpdateNeeded(nullptr), 0);
+    EXPECT_EQ(ENT_State().linkBatchState, 0);
+}
+
+TEST_F(LinkRegenTest, NothingDueStillClearsTheIndicator)
+{
+    static int cleared;
+    cleared = 0;
+    ENT_Hooks().regenIndicator = [](bool lit) { cleared += lit ? 0 : 1; };
+    add();
+    EXPECT_EQ(LINKUIO_RegenAll(1), 1);
+    EXPECT_GE(cleared, 1);
+}
+
+TEST_F(LinkRegenTest, FailedRegenerationsStayDueWhateverTheReport)
+{
+    RegenEntity* parent = add();
+    RegenEntity* child = add();
+    RegenEntity* other = add();
+    parent->fails = true;
+    LINK_AddPCLink(parent, child, LINK_SPATIAL, 0, 1);
+    LINK_SetRegenDue(1, parent);
+    other->m_flags.SetRegenDue(1);
+    EXPECT_EQ(LINKUIO_RegenAll(0), 1);
+    EXPECT_EQ(parent->m_flags.regenDue, 1);
+    EXPECT_EQ(other->m_flags.regenDue, 0);
+    EXPECT_EQ(child->m_flags.bitFlags & FLAG_RegenGuard, 0u);
+    EXPECT_GE(g_lit, 1);
+    EXPECT_EQ(LINKUIO_RegenAll(1), 0);
+    parent->fails = false;
+    EXPECT_EQ(LINKUIO_RegenAll(1), 1);
+    EXPECT_EQ(LINK_UpdateNeeded(nullptr), 0);
+}
+
+TEST_F(LinkRegenTest, AParentWithoutItsKernelBodyIsRebuiltByItsChild)
+{
+    static EntData* bodiless;
+    RegenEntity* solid = add(ENT_SOLID);
+    RegenEntity* child = add();
+    bodiless = solid;
+    ENT_Hooks().hasKernelBody = [](EntData* e) { return e != bodiless; };
+    LINK_AddPCLink(solid, child, LINK_SPATIAL, 0, 1);
+    EXPECT_EQ(LINK_RegenUpdateParents(child), 1);
+    EXPECT_EQ(m_regenerated, std::vector<EntData*>{solid});
+}
+
+TEST_F(LinkRegenTest, DissolvingNeedsASelectionAndClearsUndo)
+{
+    static std::vector<std::string>* prompts;
+    static int undoCleared;
+    std::vector<std::string> shown;
+    prompts = &shown;
+    undoCleared = 0;
+    SS = entity_testing::makeStrings();
+    ENT_Hooks().promptMessage = [](const char* t) { prompts->push_back(t); };
+    ENT_Hooks().selectedCount = [] { return 0L; };
+    ENT_Hooks().clearUndo = [] { ++undoCleared; };
+    ENT_Hooks().confirm = [](const char*, const char*) { return true; };
+    LINK_uio(5);
+    EXPECT_EQ(shown, std::vector<std::string>{"#696"});
+    RegenEntity* a = add();
+    RegenEntity* b = add();
+    LINK_AddPCLink(a, b, LINK_SPATIAL, 0, 1);
+    a->m_flags.SetSelected(1);
+    ENT_Hooks().selectedCount = [] { return 1L; };
+    LINK_uio(5);
+    EXPECT_EQ(LINK_CountLinks(a) + LINK_CountLinks(b), 0);
+    EXPECT_EQ(undoCleared, 1);
+}
+
+}  // namespace

@@ -1,0 +1,318 @@
+// The link engine: adding, finding, walking, removing and repointing links.
+#include "entities/core/links.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "base/qoz_list.h"
+#include "entity_test_support.h"
+
+using entity_testing::EntityTest;
+using entity_testing::TestEntity;
+
+namespace {
+
+class LinksTest : public EntityTest {
+protected:
+    TestEntity* make(EntType type = ENT_POINT)
+    {
+        m_owned.push_back(std::make_unique<TestEntity>(type));
+        return m_owned.back().get();
+    }
+    static std::vector<int16_t> orders(const EntData* e)
+    {
+        std::vector<int16_t> out;
+        for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next) out.push_back(r->order);
+        return out;
+    }
+    static short collect(EntData* e, void* user)
+    {
+        static_cast<std::vector<EntData*>*>(user)->push_back(e);
+        return 1;
+    }
+    static short stopAtOnce(EntData* e, void* user)
+    {
+        static_cast<std::vector<EntData*>*>(user)->push_back(e);
+        return 0;
+    }
+    // Entities are destroyed in reverse order of making, each removing its links.
+    std::vector<std::unique_ptr<TestEntity>> m_owned;
+};
+
+TEST_F(LinksTest, ALinkToItselfIsNotMadeAndPairsPointAtEachOther)
+{
+    TestEntity* a = make();
+    TestEntity* b = make();
+    EXPECT_EQ(LINK_AddPCLink(a, a, LINK_SPATIAL, 0, 1), 0);
+    EXPECT_EQ(LINK_CountLinks(a), 0);
+    ASSERT_EQ(LINK_AddPCLink(a, b, LINK_HATCH, 7, 2), 1);
+    const SmartStruct* ra = a->Links();
+    const SmartStruct* rb = b->Links();
+    EXPECT_EQ(ra->partner, b);
+    EXPECT_EQ(ra->partnerId, b->m_flags.id);
+    EXPECT_EQ(ra->direction, LINK_DIR_CHILD);
+    EXPECT_EQ(rb->partner, a);
+    EXPECT_EQ(rb->direction, LINK_DIR_PARENT);
+    EXPECT_EQ(rb->order, 7);
+    EXPECT_EQ(rb->linkClass, 2);
+    EXPECT_EQ(rb->kind, LINK_HATCH);
+}
+
+TEST_F(LinksTest, AutomaticOrdersCountUpPerParentWhateverTheKind)
+{
+    TestEntity* p = make();
+    TestEntity* c[4] = {make(), make(), make(), make()};
+    LINK_AddPCLink(p, c[0], LINK_GROUP, 0, 1);
+    LINK_AddPCLink(p, c[1], LINK_HATCH, 0, 2);
+    LINK_AddPCLink(p, c[2], LINK_SOLID_HOLE, 0, 4);
+    EXPECT_EQ(orders(p), (std::vector<int16_t>{0, 1, 2}));
+    TestEntity* q = make();
+    LINK_AddPCLink(q, c[3], LINK_GROUP, 9, 1);
+    LINK_AddPCLink(q, c[0], LINK_SPATIAL, 0, 1);
+    EXPECT_EQ(orders(q), (std::vector<int16_t>{9, 10}));
+    // The largest order stays the largest rather than wrapping round.
+    TestEntity* r = make();
+    LINK_AddPCLink(r, c[1], LINK_GROUP, INT16_MAX, 1);
+    LINK_AddPCLink(r, c[2], LINK_GROUP, 0, 1);
+    EXPECT_EQ(orders(r).back(), INT16_MAX);
+}
+
+TEST_F(LinksTest, WalkersVisitTheChainOwnersPartnersInLinkOrderAndStopOnZero)
+{
+    TestEntity* group = make(ENT_GROUP);
+    TestEntity* m[3] = {make(), make(), make()};
+    for (TestEntity* member : m) LINK_AddPCLink(member, group, LINK_GROUP, 0, 1);
+    LINK_AddPCLink(m[0], group, LINK_SPATIAL, 0, 1);
+    std::vector<EntData*> seen;
+    LINK_ForEachChild(group, LINK_GROUP, collect, &seen);
+    EXPECT_EQ(seen, (std::vector<EntData*>{m[0], m[1], m[2]}));
+    seen.clear();
+    LINK_ForEachChild(group, LINK_ALL, collect, &seen);
+    EXPECT_EQ(seen.size(), 4u);
+    seen.clear();
+    LINK_ForEachParent(m[1]->Links(), LINK_GROUP, collect, &seen);
+    EXPECT_EQ(seen, (std::vector<EntData*>{group}));
+    seen.clear();
+    LINK_ForEachChild(group, LINK_GROUP, stopAtOnce, &seen);
+    EXPECT_EQ(seen.size(), 1u);
+    seen.clear();
+    LINK_ForEachParent(m[0]->Links(), LINK_ALL, stopAtOnce, &seen);
+    EXPECT_EQ(seen.size(), 1u);
+    LINK_ForEachChild(nullptr, LINK_ALL, collect, &seen);
+}
+
+TEST_F(LinksTest, NthChildSkipsRecordsWithoutPartnerWhileNthParentCountsThem)
+{
+    TestEntity* p = make();
+    TestEntity* c1 = make();
+    TestEntity* c2 = make();
+    TestEntity* q = make();
+    LINK_AddPCLink(p, c1, LINK_SPATIAL, 0, 1);
+    LINK_AddPCLink(p, c2, LINK_SPATIAL, 0, 1);
+    LINK_AddPCLink(c1, q, LINK_SPATIAL, 0, 1);
+    LINK_AddPCLink(p, q, LINK_SPATIAL, 0, 1);
+    p->Links()->partner = nullptr;  // unresolved child record
+    q->Links()->partner = nullptr;  // unresolved parent record
+    EntData* out = nullptr;
+    EXPECT_EQ(LINK_GetCLink(p->Links(), LINK_ALL, 1, &out), 1);
+    EXPECT_EQ(out, c2);
+    EXPECT_EQ(LINK_GetCLink(p->Links(), LINK_ALL, 3, &out), 0);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(LINK_GetPLink(q->Links(), LINK_ALL, 1, &out), 0);
+    EXPECT_EQ(LINK_GetPLink(q->Links(), LINK_ALL, 2, &out), 1);
+    EXPECT_EQ(out, p);
+    // Back to whole pairs so that destruction finds both sides.
+    p->Links()->partner = c1;
+    q->Links()->partner = c1;
+}
+
+TEST_F(LinksTest, KindSelectorsTellHistoryRecordsApart)
+{
+    TestEntity* p = make(ENT_SOLID);
+    TestEntity* c = make(ENT_SOLID);
+    LINK_AddPCLink(p, c, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
+    LINK_AddPCLink(p, c, LINK_SOLID_BOSS, 0, LINK_CLASS_HISTORY);
+    struct Case {
+        short selector;
+        long found;
+    } cases[] = {{LINK_ALL, 2}, {LINK_ALL_BUT_HISTORY, 0}, {LINK_HISTORY_ONLY, 2}, {LINK_SOLID_BOSS, 1}};
+    for (const Case& k : cases) {
+        EXPECT_EQ(LINK_CountLinks(p, LINK_DIR_CHILD, k.selector), k.found) << k.selector;
+        EntData* out = nullptr;
+        EXPECT_EQ(LINK_GetCLink(p->Links(), k.selector, 1, &out), k.selector == LINK_HISTORY_ONLY ? 0 : (k.found > 0))
+            << k.selector;
+    }
+    c->m_flags.SetDeleted(1);
+    EXPECT_EQ(LINK_CountLinks(p, LINK_DIR_CHILD, LINK_ALL), 0);
+    qozList list(sizeof(EntData*), 4);
+    EXPECT_EQ(LINK_GetLinks(list, c, LINK_DIR_PARENT, LINK_ALL), 2);
+}
+
+TEST_F(LinksTest, OneWayRemovalTakesOnlyTheOwnersRecord)
+{
+    TestEntity* p = make();
+    TestEntity* e = make();
+    LINK_AddPCLink(p, e, LINK_SPATIAL, 0, 1);
+    EXPECT_EQ(LINK_RemoveOneWayLink(p, e), 1);
+    EXPECT_EQ(LINK_CountLinks(e), 0);
+    EXPECT_EQ(LINK_CountLinks(p), 1);
+    EXPECT_EQ(LINK_RemoveOneWayLink(p, e), 0);
+    EXPECT_EQ(LINK_RemoveOneWayLink(nullptr, e), 0);
+    LINK_RemovePCLink(p, e);
+    EXPECT_EQ(LINK_CountLinks(p), 0);
+}
+
+TEST_F(LinksTest, RemovingLinksCascadesThroughOrdinaryAndHistoryDependants)
+{
+    TestEntity* curve = make(ENT_LINE);
+    TestEntity* solid = make(ENT_SOLID);
+    TestEntity* feature = make(ENT_SOLID);
+    TestEntity* surface = make(ENT_FREEFORM_SURFACE);
+    TestEntity* other = make(ENT_LINE);
+    LINK_AddPCLink(curve, solid, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_ORDINARY);
+    LINK_AddPCLink(solid, feature, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
+    LINK_AddPCLink(feature, surface, LINK_SURFACE_OFFSET, 0, LINK_CLASS_ORDINARY);
+    LINK_AddPCLink(other, feature, LINK_SOLID_HOLE, 0, LINK_CLASS_ORDINARY);
+    std::vector<EntData*> prepared;
+    static std::vector<EntData*>* sink;
+    sink = &prepared;
+    ENT_Hooks().prepareForRemoveLinks = [](EntData* s) { sink->push_back(s); };
+    LINK_RemoveLinks(curve, 0, 1);
+    for (EntData* e : {static_cast<EntData*>(curve), static_cast<EntData*>(solid), static_cast<EntData*>(feature),
+                       static_cast<EntData*>(surface), static_cast<EntData*>(other)})
+        EXPECT_EQ(LINK_CountLinks(e), 0);
+    EXPECT_EQ(solid->m_flags.subType, 16);
+    EXPECT_EQ(feature->m_flags.subType, 16);
+    EXPECT_EQ(surface->m_flags.subType, 225);
+    // Each parent record the solids lose asks for their preparation.
+    EXPECT_EQ(std::count(prepared.begin(), prepared.end(), solid), 1);
+    EXPECT_EQ(std::count(prepared.begin(), prepared.end(), feature), 2);
+}
+
+TEST_F(LinksTest, RemovingAWeakParentsLinksKeepsTheChildsOtherLinks)
+{
+    TestEntity* b1 = make(ENT_LINE);
+    TestEntity* b2 = make(ENT_LINE);
+    TestEntity* hatch = make(ENT_HATCH);
+    LINK_AddPCLink(b1, hatch, LINK_HATCH, 0, LINK_CLASS_WEAK);
+    LINK_AddPCLink(b2, hatch, LINK_HATCH, 0, LINK_CLASS_WEAK);
+    LINK_RemoveLinks(b1, 0, 0);
+    EXPECT_EQ(LINK_CountLinks(hatch), 1);
+    EXPECT_EQ(hatch->Links()->partner, b2);
+    EXPECT_EQ(LINK_CountLinks(b2), 1);
+}
+
+TEST_F(LinksTest, RemovingLinksEndsOnCyclesOneSidedRecordsAndLongChains)
+{
+    static int beeps;
+    beeps = 0;
+    ENT_Hooks().beep = [](short) { ++beeps; };
+    TestEntity* a = make();
+    TestEntity* b = make();
+    LINK_AddPCLink(a, b, LINK_SPATIAL, 0, 1);
+    LINK_AddPCLink(b, a, LINK_SPATIAL, 0, 1);
+    LINK_AddOneLink(a, make(), 0, LINK_SPATIAL);  // a child record without its reverse
+    LINK_AddOneLink(a, a, 0, LINK_SPATIAL);       // a link to itself
+    LINK_RemoveLinks(a, 0, 0);
+    EXPECT_EQ(LINK_CountLinks(a), 0);
+    EXPECT_EQ(LINK_CountLinks(b), 0);
+    EXPECT_EQ(beeps, 1);
+
+    // A dependency chain far deeper than any call stack would take.
+    std::vector<TestEntity*> chain;
+    for (int i = 0; i < 200000; ++i) {
+        chain.push_back(make());
+        if (i > 0) LINK_AddPCLink(chain[i - 1], chain[i], LINK_SPATIAL, 0, 1);
+    }
+    LINK_RemoveLinks(chain.front(), 0, 0);
+    EXPECT_EQ(LINK_CountLinks(chain.back()), 0);
+    EXPECT_EQ(LINK_CountLinks(chain[100000]), 0);
+}
+
+TEST_F(LinksTest, DeletePendingMarksDependantsAndOwnedHistoryParents)
+{
+    TestEntity* base = make(ENT_SOLID);
+    TestEntity* tool = make(ENT_SOLID);
+    TestEntity* curve = make(ENT_LINE);
+    TestEntity* feature = make(ENT_SOLID);
+    TestEntity* hatch = make(ENT_HATCH);
+    tool->m_flags.ownerKind = 1;
+    LINK_AddPCLink(tool, curve, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
+    LINK_AddPCLink(curve, feature, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_ORDINARY);
+    LINK_AddPCLink(feature, curve, LINK_SPATIAL, 0, LINK_CLASS_ORDINARY);  // a cycle
+    LINK_AddPCLink(curve, hatch, LINK_HATCH, 0, LINK_CLASS_WEAK);
+    LINK_AddPCLink(base, curve, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
+    LINK_SetChildDeletePending(curve, 0, 1);
+    EXPECT_EQ(feature->m_flags.deleted, 2);
+    EXPECT_EQ(hatch->m_flags.deleted, 0);
+    EXPECT_EQ(tool->m_flags.deleted, 2);
+    EXPECT_EQ(base->m_flags.deleted, 0);  // a free-standing solid stays
+}
+
+TEST_F(LinksTest, ReplacingLinksRepointsPartnersAndKeepsTheReplacementsOwn)
+{
+    EntListClass list;
+    thelist = &list;
+    auto* parent = new TestEntity;
+    auto* old = new TestEntity;
+    auto* repl = new TestEntity;
+    auto* other = new TestEntity;
+    for (EntData* e : {parent, old, repl, other}) list.Insert(e);
+    EXPECT_EQ(LINK_ReplaceLinks(old, repl), 0);
+    EXPECT_EQ(LINK_CountLinks(old), 0);
+
+    LINK_AddPCLink(parent, old, LINK_SPATIAL, 0, 1);
+    LINK_AddPCLink(other, repl, LINK_HATCH, 0, 2);
+    LINK_ReplaceLinks(old, repl);
+    EXPECT_EQ(LINK_CountLinks(old), 0);
+    EXPECT_EQ(parent->Links()->partner, repl);
+    EXPECT_EQ(parent->Links()->partnerId, repl->m_flags.id);
+    EXPECT_NE(LINK_GetLinkFromObjects(repl, parent), nullptr);
+    EXPECT_NE(LINK_GetLinkFromObjects(repl, other), nullptr);
+
+    auto* newParent = new TestEntity;
+    list.Insert(newParent);
+    LINK_RepaceChildLinks(parent, newParent, repl);
+    EXPECT_EQ(LINK_CountLinks(parent), 0);
+    const SmartStruct* moved = LINK_GetLinkFromParent(newParent, repl, LINK_SPATIAL);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->direction, LINK_DIR_PARENT);
+    list.FreeList(1);
+    thelist = nullptr;
+}
+
+TEST_F(LinksTest, DestroyingAnEntityLeavesNoRecordPointingAtIt)
+{
+    TestEntity* p = make();
+    auto* c = new TestEntity;
+    LINK_AddPCLink(p, c, LINK_SPATIAL, 0, 1);
+    LINK_AddFALink(p, c, LINK_SPATIAL, 0, 1);
+    delete c;
+    EXPECT_EQ(LINK_CountLinks(p), 0);
+    LINK_RemoveLinks(p, 0, 0);
+}
+
+TEST_F(LinksTest, CopiedRecordsOwnTheirData)
+{
+    SmartStruct src;
+    src.kind = LINK_COPY;
+    src.dataLength = 3;
+    unsigned char bytes[3] = {1, 2, 3};
+    src.data = bytes;
+    src.next = &src;
+    SmartStruct dst;
+    LINK_CopyOneLink(&src, &dst);
+    EXPECT_EQ(dst.next, nullptr);
+    ASSERT_NE(dst.data, bytes);
+    EXPECT_EQ(dst.data[2], 3);
+    delete[] dst.data;
+    TestEntity* a = make();
+    TestEntity* b = make();
+    EXPECT_EQ(LINK_AddOneLink(a, b, src), 1);
+    EXPECT_EQ(a->Links()->data[1], 2);
+    EXPECT_EQ(LINK_AddOneLink(a, a, src), 0);
+    RemoveLinkFromObj(a, a->Links());
+}
+
+}  // namespace
