@@ -565,7 +565,7 @@ short SYS_ShowNonModals(unsigned mode)
     if (SYS_NonModalCount() < 0)
         return 0;
     host::WindowStack& windows = platform::screen().windows();
-    for (int i = 0; i < kMaxNonModalDialogs; ++i) {
+    for (int i = 0; i < SYS_NonModalSlots(); ++i) {
         WindowRef w = SYS_NonModalDialog(i);
         ControlClass* d = SYS_DialogOfWindow(w);
         if (!d || !d->frameworkDialog)

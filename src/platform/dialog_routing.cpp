@@ -314,7 +314,7 @@ short SYS_CheckDLGKeyDown(EventRecord& event)
 {
     // The top modal dialog, else the first visible non-modal one with a focus.
     ControlClass* target = SYS_ControlRecord(SYS_TopModalDialog());
-    for (int i = 0; !target && i < kMaxNonModalDialogs; ++i) {
+    for (int i = 0; !target && i < SYS_NonModalSlots(); ++i) {
         ControlClass* d = SYS_DialogOfWindow(SYS_NonModalDialog(i));
         if (d && d->window->visible() && d->controls->focus())
             target = d;
