@@ -97,6 +97,7 @@ unsigned makeControl(unsigned dialogHandle, uint32_t kind, host::ControlKind hos
     rec->control = &c;
     unsigned handle = enter(std::move(rec));
     dialog->children.push_back(handle);
+    DLG_ForgetLookups();
     return handle;
 }
 
@@ -181,6 +182,7 @@ unsigned SYS_CreateDialog(unsigned, const char* title, const qozRect& bounds, un
     ControlClass* raw = rec.get();
     raw->dialog = raw;
     unsigned handle = enter(std::move(rec));
+    DLG_ForgetLookups();
     // The system clipboard; a display without one keeps the text here.
     static std::string ownClipboard;
     raw->controls->setClipboard(
@@ -766,4 +768,5 @@ void SYS_DrawDialog(ControlClass& dialog)
             DLG_Send(dialog, e);
         }
     }
+    DLG_SendDrawNotices(dialog);
 }
