@@ -252,6 +252,31 @@ short SYS_SetTopListItem(unsigned list, unsigned rows)
     return 1;
 }
 
+short SYS_GetListItem(unsigned, unsigned, char*, short)
+{
+    return 0;
+}
+
+short SYS_FindListItem(unsigned, const char*, unsigned*)
+{
+    return 0;
+}
+
+short SYS_GetListItemSize(unsigned, unsigned, unsigned*)
+{
+    return 0;
+}
+
+short SYS_GetListItemUserData(unsigned, unsigned, void**)
+{
+    return 0;
+}
+
+short SYS_SetListItemUserData(unsigned, unsigned, void*)
+{
+    return 0;
+}
+
 short SYS_GetTopListItem(unsigned list, unsigned* row)
 {
     host::Control* c = controlOf(list, kListObject);
