@@ -40,3 +40,15 @@ void HiliteEditStr(unsigned dialog);
 short SYS_EnableDIgItem(unsigned dialog, short item, short);
 // The flags a framework event starts with.
 unsigned SYS_ReadMetaFlags();
+
+// The dialog number of the progress dialog: item 1 its text, item 2 the bar.
+// A built-in layout serves when the program registered none.
+constexpr short kProgressDialogId = 194;
+// Mode 1 opens the progress dialog with the text (closing one left open),
+// mode 2 shows the text and fills the bar over (value - low) / (high - low)
+// of its width (limited to 0..1; an empty range fills nothing), mode 0
+// closes it. The current port is kept.
+short SYS_ShowProgressDlg(short mode, const char* text, long low, long high, long value);
+// The open progress dialog (0 for none) and the fraction its bar shows.
+unsigned SYS_ProgressDialog();
+double SYS_ProgressFraction();

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "host/port.h"
+#include "host/windows.h"
 #include "platform/controls.h"
+#include "platform/draw_hooks.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -108,6 +111,37 @@ TEST_F(ClassicDialogsTest, AModalStepReportsTheItemHit)
     SYS_GetDialogItem(d, 3, kItemText, nullptr, nullptr, text);
     EXPECT_STREQ(text, "5");
     SYS_disposedialog(d, 0);
+}
+
+TEST_F(ClassicDialogsTest, TheProgressDialogShowsItsTextAndFillsItsBar)
+{
+    EXPECT_EQ(SYS_ShowProgressDlg(2, "early", 0, 10, 5), 0); // nothing open
+    auto other = host::Port::create(4, 4);
+    DRAW_SetCurrentPort(other.get());
+    ASSERT_EQ(SYS_ShowProgressDlg(1, "Saving", 0, 0, 0), 1);
+    unsigned dialog = SYS_ProgressDialog();
+    ASSERT_NE(dialog, 0u);
+    EXPECT_EQ(SYS_IsVisible(dialog), 1);
+    char text[32] = {};
+    SYS_GetDialogItem(dialog, 1, kItemText, nullptr, nullptr, text);
+    EXPECT_STREQ(text, "Saving");
+
+    struct Case { long low, high, value; double fraction; };
+    const Case cases[] = {{0, 10, 5, 0.5}, {10, 20, 20, 1.0}, {0, 10, 30, 1.0}, {0, 10, -4, 0.0}, {5, 5, 5, 0.0}};
+    for (const Case& c : cases) {
+        SYS_ShowProgressDlg(2, "Saving part", c.low, c.high, c.value);
+        EXPECT_DOUBLE_EQ(SYS_ProgressFraction(), c.fraction) << c.low << " " << c.high << " " << c.value;
+    }
+    SYS_ShowProgressDlg(2, "Half", 0, 100, 50);
+    host::Port& port = SYS_ControlRecord(dialog)->window->port();
+    // Item 2 lies at 20..340 across: filled left of the middle, empty right of it.
+    EXPECT_EQ(port.pixel(60, 56), 0x000000u);
+    EXPECT_EQ(port.pixel(300, 56), 0xFFFFFFu);
+    EXPECT_EQ(DRAW_CurrentPort(), other.get());
+
+    EXPECT_EQ(SYS_ShowProgressDlg(0, nullptr, 0, 0, 0), 1);
+    EXPECT_EQ(SYS_ProgressDialog(), 0u);
+    DRAW_SetCurrentPort(nullptr);
 }
 
 } // namespace
