@@ -13,6 +13,10 @@
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
 #include "platform/draw_hooks.h"
+#include "platform/fonts.h"
+#include "platform/g2d.h"
+#include "platform/input.h"
+#include "platform/windows.h"
 #include "platform/screen_access.h"
 
 namespace {
@@ -311,4 +315,41 @@ unsigned SYS_ProgressDialog()
 double SYS_ProgressFraction()
 {
     return g_progress.fraction;
+}
+
+LinePatternDialogHooks& LFM_DialogHooks()
+{
+    static LinePatternDialogHooks hooks;
+    return hooks;
+}
+
+short LFFilterProc(unsigned dialog, EventRecord* event, short*)
+{
+    ControlClass* d = SYS_ControlRecord(dialog);
+    host::Control* list = itemOf(dialog, kLinePatternListItem);
+    if (!d || !event || !list)
+        return 0;
+    const LinePatternDialogHooks& hooks = LFM_DialogHooks();
+    SYS_SetFont(gPromptFont, 10, 0);
+    host::Rect b = list->bounds;
+    host::Point local = d->window->globalToLocal(event->where);
+    if (event->what == host::kMouseDown && b.contains(local)) {
+        short hit = hooks.select ? hooks.select(short(b.left), short(b.top), short(b.right), short(b.bottom),
+                                                short(local.x), short(local.y))
+                                 : 0;
+        if (hooks.currentName) {
+            char name[64] = {};
+            hooks.currentName(name);
+            name[sizeof name - 1] = 0;
+            SYS_SetDialogItem(dialog, kLinePatternNameItem, kItemText, 0, 0, name);
+        }
+        if (hit == 100)
+            SYS_CheckControls(*event, d->window, 15);
+        if (hooks.drawList)
+            hooks.drawList(short(b.left), short(b.top), short(b.right), short(b.bottom), 0);
+    } else if (event->what == host::kNullEvent && SYS_MouseStillDown()) {
+        SYS_CheckControls(*event, d->window, 15);
+    }
+    SYS_SetFont(gPromptFont, 12, 0);
+    return 0;
 }

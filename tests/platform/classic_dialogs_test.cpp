@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -142,6 +143,58 @@ TEST_F(ClassicDialogsTest, TheProgressDialogShowsItsTextAndFillsItsBar)
     EXPECT_EQ(SYS_ShowProgressDlg(0, nullptr, 0, 0, 0), 1);
     EXPECT_EQ(SYS_ProgressDialog(), 0u);
     DRAW_SetCurrentPort(nullptr);
+}
+
+int g_selected = 0, g_drawn = 0;
+
+short selectRow(short, short top, short right, short, short x, short y)
+{
+    if (x >= right - 15)
+        return 100;
+    g_selected = 1 + (y - top) / 15;
+    return short(g_selected);
+}
+
+void nameOf(char* out)
+{
+    std::snprintf(out, 20, "Dash %d", g_selected);
+}
+
+void drawList(short, short, short, short, short)
+{
+    ++g_drawn;
+}
+
+TEST_F(ClassicDialogsTest, TheLinePatternFilterSelectsTheClickedPatternAndShowsItsName)
+{
+    SYS_RegisterDialogLayout(310, "Line patterns", {100, 100, 400, 300}, [](unsigned d) {
+        SYS_CreateList(d, kLinePatternListItem, {10, 10, 160, 160}, 0);
+        SYS_CreateEdit(d, kLinePatternNameItem, {170, 10, 290, 34}, "", 0);
+    });
+    long result = 0;
+    unsigned dialog = SYS_getnewdialog(310, 1, &result);
+    ASSERT_NE(dialog, 0u);
+    LFM_DialogHooks() = {selectRow, nameOf, drawList};
+    g_selected = g_drawn = 0;
+    WindowRef w = SYS_ControlRecord(dialog)->window;
+    host::Point p = w->localToGlobal({40, 45});
+    EventRecord down = event(host::kMouseDown, p.x, p.y);
+    short hit = 0;
+    EXPECT_EQ(LFFilterProc(dialog, &down, &hit), 0);
+    EXPECT_EQ(g_selected, 3);
+    EXPECT_EQ(g_drawn, 1);
+    char text[32] = {};
+    SYS_GetDialogItem(dialog, kLinePatternNameItem, kItemText, nullptr, nullptr, text);
+    EXPECT_STREQ(text, "Dash 3");
+    // A click outside the list leaves everything alone.
+    p = w->localToGlobal({250, 150});
+    EventRecord outside = event(host::kMouseDown, p.x, p.y);
+    EXPECT_EQ(LFFilterProc(dialog, &outside, &hit), 0);
+    EXPECT_EQ(g_drawn, 1);
+    EXPECT_EQ(LFFilterProc(dialog, nullptr, &hit), 0);
+    LFM_DialogHooks() = {};
+    EXPECT_EQ(LFFilterProc(dialog, &down, &hit), 0); // without the table's hooks
+    SYS_disposedialog(dialog, 0);
 }
 
 } // namespace
