@@ -8,20 +8,7 @@
 
 namespace {
 
-class ControlUtilitiesTest : public kestro_test::PlatformTest {
-protected:
-    void SetUp() override
-    {
-        PlatformTest::SetUp();
-        dialog = SYS_CreateDialog(0, "Lists", {100, 100, 500, 400}, kDialogModal);
-    }
-    void TearDown() override
-    {
-        SYS_DestroyDialog(dialog);
-        PlatformTest::TearDown();
-    }
-    unsigned dialog = 0;
-};
+using ControlUtilitiesTest = kestro_test::ModalDialogTest;
 
 TEST_F(ControlUtilitiesTest, ListRowsAreAddedSelectedFoundAndScrolled)
 {

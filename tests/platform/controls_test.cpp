@@ -11,20 +11,7 @@
 
 namespace {
 
-class ControlsTest : public kestro_test::PlatformTest {
-protected:
-    void SetUp() override
-    {
-        PlatformTest::SetUp();
-        dialog = SYS_CreateDialog(0, "Fonts", {100, 100, 500, 400}, kDialogModal);
-    }
-    void TearDown() override
-    {
-        SYS_DestroyDialog(dialog);
-        PlatformTest::TearDown();
-    }
-    unsigned dialog = 0;
-};
+using ControlsTest = kestro_test::ModalDialogTest;
 
 TEST_F(ControlsTest, ControlFontIsSetWithItsSizeLimitedAndZeroChangesNothing)
 {
