@@ -30,10 +30,23 @@ enum : unsigned char {
     kReturnKey = 13, kEscapeKey = 27, kLeftKey = 28, kRightKey = 29, kUpKey = 30, kDownKey = 31, kForwardDeleteKey = 127,
 };
 
+// The control whose text is being drawn or measured: its own font, if it
+// has one, replaces the standard font.
+const Control* g_textOf = nullptr;
+
+struct TextOf {
+    const Control* saved;
+    explicit TextOf(const Control& c) : saved(g_textOf) { g_textOf = &c; }
+    ~TextOf() { g_textOf = saved; }
+    TextOf(const TextOf&) = delete;
+    TextOf& operator=(const TextOf&) = delete;
+};
+
 void setupText(Port& port, bool bold = false)
 {
-    port.setTextFont(kSystemFontNumber);
-    port.setTextSize(kTextSize);
+    bool own = g_textOf && g_textOf->fontNumber >= 0;
+    port.setTextFont(own ? g_textOf->fontNumber : kSystemFontNumber);
+    port.setTextSize(g_textOf && g_textOf->fontSize > 0 ? g_textOf->fontSize : kTextSize);
     port.setTextFace(bold ? kBold : 0);
     port.setTextMode(kSrcOr);
 }
@@ -439,6 +452,7 @@ bool ControlSet::handleEvent(const EventRecord& event, Point local)
 
 int ControlSet::caretAt(const Control& field, Point local) const
 {
+    TextOf font(field);
     auto port = Port::create(1, 1);
     setupText(*port);
     std::vector<int> starts = lineStarts(field.title);
@@ -560,6 +574,7 @@ bool ControlSet::mouseDown(const EventRecord& event, Point local)
     case ControlKind::TabControl: {
         if (local.y >= c->bounds.top + kTabHeight)
             return false;
+        TextOf font(*c);
         auto port = Port::create(1, 1);
         setupText(*port);
         int x = c->bounds.left + 4;
@@ -843,6 +858,7 @@ void ControlSet::draw(Port& port) const
 
 void ControlSet::drawControl(Port& port, const Control& c) const
 {
+    TextOf font(c);
     Rect b = c.bounds;
     bool focused = m_focus == &c;
     RGB16 text = c.enabled ? kText : kDisabledText;

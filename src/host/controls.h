@@ -78,6 +78,8 @@ struct Control {
     bool multiLine = false;    // edit fields
     bool rightAligned = false; // static text
     bool multipleSelection = false; // lists
+    int fontNumber = -1; // the text font, -1 for the standard one
+    int fontSize = 0;    // the text size in points, 0 for the standard one
     std::vector<std::string> items; // list rows, drop-down items, tab titles
     std::vector<uint8_t> selected;  // list rows chosen (one byte a row)
     int topRow = 0;                 // first list row shown

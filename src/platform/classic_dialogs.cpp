@@ -1,5 +1,6 @@
 #include "platform/classic_dialogs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,11 @@
 #include "host/screen.h"
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
+#include "platform/draw_hooks.h"
+#include "platform/fonts.h"
+#include "platform/g2d.h"
+#include "platform/input.h"
+#include "platform/windows.h"
 #include "platform/screen_access.h"
 
 namespace {
@@ -232,5 +238,118 @@ short SYS_EnableDIgItem(unsigned dialog, short item, short)
 
 unsigned SYS_ReadMetaFlags()
 {
+    return 0;
+}
+
+namespace {
+
+struct Progress {
+    unsigned dialog = 0;
+    std::string title;
+    double fraction = 0;
+};
+Progress g_progress;
+
+void buildProgressLayout(unsigned dialog)
+{
+    SYS_CreateText(dialog, 1, {20, 16, 340, 36}, "", 0);
+    SYS_CreateOwnerDraw(dialog, 2, {20, 48, 340, 64});
+}
+
+void drawProgressBar(host::Port& port, host::Rect bar)
+{
+    port.penNormal();
+    port.setForeColor(host::kWhite);
+    port.paintRect(bar);
+    port.setForeColor(host::kBlack);
+    port.frameRect(bar);
+    int filled = int(bar.width() * g_progress.fraction);
+    if (filled > 0)
+        port.paintRect({bar.left, bar.top, bar.left + filled, bar.bottom});
+}
+
+void showProgressText(const char* text)
+{
+    g_progress.title = text ? text : "";
+    if (host::Control* c = itemOf(g_progress.dialog, 1)) {
+        c->title = g_progress.title;
+    }
+}
+
+} // namespace
+
+short SYS_ShowProgressDlg(short mode, const char* text, long low, long high, long value)
+{
+    host::Port* saved = DRAW_CurrentPort();
+    if (mode == 1) {
+        if (g_progress.dialog)
+            SYS_disposedialog(g_progress.dialog, 0);
+        if (!layouts().count(kProgressDialogId))
+            SYS_RegisterDialogLayout(kProgressDialogId, "Progress", {200, 200, 560, 284}, buildProgressLayout);
+        g_progress = {};
+        g_progress.dialog = SYS_getnewdialog(kProgressDialogId, 0, nullptr);
+        if (host::Control* bar = itemOf(g_progress.dialog, 2))
+            bar->drawOwner = drawProgressBar;
+        showProgressText(text);
+        SYS_Show(g_progress.dialog, 1);
+    } else if (mode == 2 && g_progress.dialog) {
+        showProgressText(text);
+        double range = double(high) - double(low);
+        double f = range > 0 ? (double(value) - double(low)) / range : 0;
+        g_progress.fraction = std::clamp(f, 0.0, 1.0);
+    } else if (mode == 0 && g_progress.dialog) {
+        SYS_disposedialog(g_progress.dialog, 0);
+        g_progress = {};
+    }
+    if (ControlClass* d = SYS_ControlRecord(g_progress.dialog))
+        SYS_DrawDialog(*d);
+    DRAW_SetCurrentPort(saved);
+    return g_progress.dialog || mode == 0 ? 1 : 0;
+}
+
+unsigned SYS_ProgressDialog()
+{
+    return g_progress.dialog;
+}
+
+double SYS_ProgressFraction()
+{
+    return g_progress.fraction;
+}
+
+LinePatternDialogHooks& LFM_DialogHooks()
+{
+    static LinePatternDialogHooks hooks;
+    return hooks;
+}
+
+short LFFilterProc(unsigned dialog, EventRecord* event, short*)
+{
+    ControlClass* d = SYS_ControlRecord(dialog);
+    host::Control* list = itemOf(dialog, kLinePatternListItem);
+    if (!d || !event || !list)
+        return 0;
+    const LinePatternDialogHooks& hooks = LFM_DialogHooks();
+    SYS_SetFont(gPromptFont, 10, 0);
+    host::Rect b = list->bounds;
+    host::Point local = d->window->globalToLocal(event->where);
+    if (event->what == host::kMouseDown && b.contains(local)) {
+        short hit = hooks.select ? hooks.select(short(b.left), short(b.top), short(b.right), short(b.bottom),
+                                                short(local.x), short(local.y))
+                                 : 0;
+        if (hooks.currentName) {
+            char name[64] = {};
+            hooks.currentName(name);
+            name[sizeof name - 1] = 0;
+            SYS_SetDialogItem(dialog, kLinePatternNameItem, kItemText, 0, 0, name);
+        }
+        if (hit == 100)
+            SYS_CheckControls(*event, d->window, 15);
+        if (hooks.drawList)
+            hooks.drawList(short(b.left), short(b.top), short(b.right), short(b.bottom), 0);
+    } else if (event->what == host::kNullEvent && SYS_MouseStillDown()) {
+        SYS_CheckControls(*event, d->window, 15);
+    }
+    SYS_SetFont(gPromptFont, 12, 0);
     return 0;
 }

@@ -252,6 +252,31 @@ short SYS_SetTopListItem(unsigned list, unsigned rows)
     return 1;
 }
 
+short SYS_GetListItem(unsigned, unsigned, char*, short)
+{
+    return 0;
+}
+
+short SYS_FindListItem(unsigned, const char*, unsigned*)
+{
+    return 0;
+}
+
+short SYS_GetListItemSize(unsigned, unsigned, unsigned*)
+{
+    return 0;
+}
+
+short SYS_GetListItemUserData(unsigned, unsigned, void**)
+{
+    return 0;
+}
+
+short SYS_SetListItemUserData(unsigned, unsigned, void*)
+{
+    return 0;
+}
+
 short SYS_GetTopListItem(unsigned list, unsigned* row)
 {
     host::Control* c = controlOf(list, kListObject);
@@ -565,7 +590,7 @@ short SYS_ShowNonModals(unsigned mode)
     if (SYS_NonModalCount() < 0)
         return 0;
     host::WindowStack& windows = platform::screen().windows();
-    for (int i = 0; i < kMaxNonModalDialogs; ++i) {
+    for (int i = 0; i < SYS_NonModalSlots(); ++i) {
         WindowRef w = SYS_NonModalDialog(i);
         ControlClass* d = SYS_DialogOfWindow(w);
         if (!d || !d->frameworkDialog)

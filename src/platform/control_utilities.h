@@ -21,6 +21,13 @@ short SYS_GetListItemBounds(unsigned list, qozRect& r, unsigned row);
 short SYS_GetItemFromPoint(unsigned list, const qozPoint& point, unsigned* row, short screen, char*, short);
 short SYS_SetTopListItem(unsigned list, unsigned rows); // scrolls by that many rows
 short SYS_GetTopListItem(unsigned list, unsigned* row);
+// Lists keep no data of their own for each row here: these return 0 and
+// leave their outputs alone.
+short SYS_GetListItem(unsigned list, unsigned row, char* text, short size);
+short SYS_FindListItem(unsigned list, const char* text, unsigned* row);
+short SYS_GetListItemSize(unsigned list, unsigned row, unsigned* size);
+short SYS_GetListItemUserData(unsigned list, unsigned row, void** data);
+short SYS_SetListItemUserData(unsigned list, unsigned row, void* data);
 
 // Drop-downs (items from 0).
 short SYS_GetDropDownItemCount(unsigned dropDown, unsigned* count);

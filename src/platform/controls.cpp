@@ -6,6 +6,7 @@
 #include "host/screen.h"
 #include "platform/dialog_routing.h"
 #include "platform/draw_hooks.h"
+#include "platform/fonts.h"
 #include "platform/screen_access.h"
 
 namespace {
@@ -19,7 +20,10 @@ std::vector<std::unique_ptr<ControlClass>>& records()
     return table;
 }
 
-WindowRef g_nonModal[kMaxNonModalDialogs];
+// The non-modal dialog windows, null marking a free entry. It starts with
+// kMaxNonModalDialogs entries and grows when they are all used, so that every
+// non-modal dialog is shown, hidden and hit-tested with the others.
+std::vector<WindowRef> g_nonModal(kMaxNonModalDialogs, nullptr);
 int g_nonModalCount = -1;
 bool g_interfaceReady = false;
 
@@ -93,6 +97,7 @@ unsigned makeControl(unsigned dialogHandle, uint32_t kind, host::ControlKind hos
     rec->control = &c;
     unsigned handle = enter(std::move(rec));
     dialog->children.push_back(handle);
+    DLG_ForgetLookups();
     return handle;
 }
 
@@ -128,7 +133,7 @@ ControlClass* SYS_RecordOfControl(const host::Control* control)
 short SYS_InitInterface()
 {
     if (!g_interfaceReady) {
-        std::fill(std::begin(g_nonModal), std::end(g_nonModal), nullptr);
+        g_nonModal.assign(kMaxNonModalDialogs, nullptr);
         g_nonModalCount = -1;
         g_interfaceReady = true;
     }
@@ -142,7 +147,12 @@ short SYS_CleanupInterface()
 
 WindowRef SYS_NonModalDialog(int index)
 {
-    return index >= 0 && index < kMaxNonModalDialogs ? g_nonModal[index] : nullptr;
+    return index >= 0 && size_t(index) < g_nonModal.size() ? g_nonModal[size_t(index)] : nullptr;
+}
+
+int SYS_NonModalSlots()
+{
+    return int(g_nonModal.size());
 }
 
 int SYS_NonModalCount()
@@ -172,6 +182,7 @@ unsigned SYS_CreateDialog(unsigned, const char* title, const qozRect& bounds, un
     ControlClass* raw = rec.get();
     raw->dialog = raw;
     unsigned handle = enter(std::move(rec));
+    DLG_ForgetLookups();
     // The system clipboard; a display without one keeps the text here.
     static std::string ownClipboard;
     raw->controls->setClipboard(
@@ -184,11 +195,11 @@ unsigned SYS_CreateDialog(unsigned, const char* title, const qozRect& bounds, un
         });
     if (!(flags & kDialogModal)) {
         SYS_InitInterface();
-        for (WindowRef& slot : g_nonModal)
-            if (!slot) {
-                slot = w;
-                break;
-            }
+        auto slot = std::find(g_nonModal.begin(), g_nonModal.end(), nullptr);
+        if (slot != g_nonModal.end())
+            *slot = w;
+        else
+            g_nonModal.push_back(w);
         recountNonModal();
     }
     return handle;
@@ -691,6 +702,51 @@ short SYS_SetEditMax(unsigned, short)
     return 0;
 }
 
+short SYS_SetCtrlFont(unsigned handle, short fontNumber, short size, short)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || !rec->control || rec->kind == kOwnerDrawObject)
+        return 0;
+    if (fontNumber == 0 || size == 0)
+        return 1;
+    rec->control->fontNumber = fontNumber;
+    rec->control->fontSize = std::min<short>(size, 12);
+    return 1;
+}
+
+short SYS_SetCtrlFont(unsigned handle, const char* name, short size, short unused)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || !rec->control || rec->kind == kOwnerDrawObject)
+        return 0;
+    return SYS_SetCtrlFont(handle, SYS_GetFontNumber(name), size, unused);
+}
+
+void SYS_DestroyCtrlFont(unsigned) {}
+
+short SYS_CopyBitsDialog(host::Port* offscreen, long handle, long x, long y, long width, long height)
+{
+    if (handle <= 0 || handle > long(UINT32_MAX))
+        return 0;
+    ControlClass* rec = SYS_ControlRecord(unsigned(handle));
+    if (!offscreen || !rec || !rec->window || width <= 0 || height <= 0)
+        return 0;
+    host::Port* saved = DRAW_CurrentPort();
+    host::Port& port = rec->window->port();
+    DRAW_SetCurrentPort(&port);
+    host::RGB16 fore = port.foreColor();
+    host::RGB16 back = port.backColor();
+    port.setForeColor(host::kBlack);
+    port.setBackColor(host::kWhite);
+    host::Rect source{0, 0, int(width), int(height)};
+    host::Rect dest = source.offset(int(x), int(y));
+    port.copyBits(*offscreen, source, dest, host::kSrcCopy);
+    port.setForeColor(fore);
+    port.setBackColor(back);
+    DRAW_SetCurrentPort(saved);
+    return 1;
+}
+
 void SYS_DrawDialog(ControlClass& dialog)
 {
     if (!dialog.window || !dialog.controls)
@@ -712,4 +768,5 @@ void SYS_DrawDialog(ControlClass& dialog)
             DLG_Send(dialog, e);
         }
     }
+    DLG_SendDrawNotices(dialog);
 }

@@ -123,9 +123,21 @@ short SYS_GetTabClient(unsigned handle, qozRect& r);
 short SYS_SetDialogPort(unsigned handle);
 WindowRef SYS_GetDialogPort(unsigned handle);
 short SYS_SetEditMax(unsigned handle, short);
+// The control's font (by family name or number) and size, at most 12 points,
+// plain; a font or size of 0 changes nothing. 0 without a native control.
+short SYS_SetCtrlFont(unsigned handle, const char* name, short size, short);
+short SYS_SetCtrlFont(unsigned handle, short fontNumber, short size, short);
+void SYS_DestroyCtrlFont(unsigned handle);
+// Copies the top-left width x height pixels of an off-screen port to (x, y)
+// in the dialog's window, black on white; the current port and the window's
+// background colour are kept.
+short SYS_CopyBitsDialog(host::Port* offscreen, long handle, long x, long y, long width, long height);
 
-// The non-modal dialog windows (null for a free entry) and how many there are.
+// The non-modal dialog windows (null for a free entry), how many entries the
+// table has (at least kMaxNonModalDialogs; more when that many were in use)
+// and how many are used (-1 before the first registration).
 WindowRef SYS_NonModalDialog(int index);
+int SYS_NonModalSlots();
 int SYS_NonModalCount();
 
 // Draws a dialog's controls into its window.

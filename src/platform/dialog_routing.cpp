@@ -314,7 +314,7 @@ short SYS_CheckDLGKeyDown(EventRecord& event)
 {
     // The top modal dialog, else the first visible non-modal one with a focus.
     ControlClass* target = SYS_ControlRecord(SYS_TopModalDialog());
-    for (int i = 0; !target && i < kMaxNonModalDialogs; ++i) {
+    for (int i = 0; !target && i < SYS_NonModalSlots(); ++i) {
         ControlClass* d = SYS_DialogOfWindow(SYS_NonModalDialog(i));
         if (d && d->window->visible() && d->controls->focus())
             target = d;
@@ -390,10 +390,92 @@ void SYS_FlushDlgEvents(short mode)
 
 void SYS_HiliteNonModals() {}
 
+namespace {
+
+struct LookupCache {
+    void* dialog = nullptr;
+    unsigned id = 0;
+    void* control = nullptr;
+};
+LookupCache g_found;
+
+struct LastFocus {
+    void* dialog = nullptr;
+    unsigned native = 0;
+    void* control = nullptr;
+    unsigned id = 0;
+};
+LastFocus g_lastFocus;
+
+} // namespace
+
 void DLG_ForgetDialog(const ControlClass& dialog)
 {
     if (g_focusDialog == &dialog)
         g_focusDialog = nullptr;
+    if (g_lastFocus.dialog && g_lastFocus.dialog == dialog.frameworkDialog)
+        g_lastFocus = {};
+    ControlClass* focused = SYS_ControlRecord(g_lastFocus.native);
+    if (focused && focused->dialog == &dialog)
+        g_lastFocus = {};
+    DLG_ForgetLookups();
+}
+
+void DLG_ForgetLookups()
+{
+    g_found = {};
+}
+
+void* FastFindControl(void* frameworkDialog, unsigned id)
+{
+    if (!frameworkDialog)
+        return nullptr;
+    if (g_found.control && g_found.dialog == frameworkDialog && g_found.id == id)
+        return g_found.control;
+    if (g_lastFocus.control && g_lastFocus.dialog == frameworkDialog && g_lastFocus.id == id)
+        return g_lastFocus.control;
+    auto find = DLG_FrameworkHooks().findControl;
+    void* control = find ? find(frameworkDialog, id) : nullptr;
+    if (control)
+        g_found = {frameworkDialog, id, control};
+    return control;
+}
+
+void SetLastFocusControl(void* frameworkDialog, unsigned native, void* control, unsigned id)
+{
+    if (control == g_lastFocus.control && native == g_lastFocus.native)
+        return;
+    ControlClass* previous = SYS_ControlRecord(g_lastFocus.native);
+    if (previous && previous->kind == kEditObject && previous->dialog) {
+        DialogEvent e;
+        e.group = 8;
+        e.reason = kEditEndedReason;
+        e.control = e.object = previous->handle;
+        DLG_Send(*previous->dialog, e);
+    }
+    g_lastFocus = {frameworkDialog, native, control, id};
+}
+
+void* DLG_LastFocusControl()
+{
+    return g_lastFocus.control;
+}
+
+void DLG_SendDrawNotices(const ControlClass& dialog)
+{
+    auto flagsOf = DLG_FrameworkHooks().controlFlags;
+    if (!flagsOf || !dialog.frameworkDialog)
+        return;
+    for (unsigned child : dialog.children) {
+        ControlClass* rec = SYS_ControlRecord(child);
+        if (!rec || !SYS_IsVisible(child) || !(flagsOf(dialog.frameworkDialog, child) & kControlDrawNotice))
+            continue;
+        DialogEvent e;
+        e.group = 0;
+        e.reason = kDrawNoticeReason;
+        e.control = e.object = child;
+        DLG_Send(dialog, e);
+    }
 }
 
 void SYS_PushModalDialog(unsigned dialog)

@@ -73,7 +73,16 @@ enum DialogEventFlags : uint32_t {
 struct DialogFrameworkHooks {
     // Sends a framework event to a framework dialog.
     void (*dispatch)(void* frameworkDialog, const DialogEvent& event) = nullptr;
+    // The framework control of a dialog with an id, or null.
+    void* (*findControl)(void* frameworkDialog, unsigned id) = nullptr;
+    // The creation flags of the framework control behind a handle.
+    uint32_t (*controlFlags)(void* frameworkDialog, unsigned handle) = nullptr;
 };
+
+// Control creation flag: the control is told (group 0, reason 5) each time
+// the dialog's controls are drawn.
+constexpr uint32_t kControlDrawNotice = 0x400000;
+constexpr int kDrawNoticeReason = 5;
 DialogFrameworkHooks& DLG_FrameworkHooks();
 
 // Sends an event to the framework dialog of a dialog record (nothing without one).
@@ -101,6 +110,22 @@ void SYS_FlushDlgEvents(short mode);
 void SYS_HiliteNonModals();
 // Forgets the focus bookkeeping of a dialog that goes away.
 void DLG_ForgetDialog(const ControlClass& dialog);
+// Clears the control lookup cache (a dialog or control was made or destroyed).
+void DLG_ForgetLookups();
+
+// The framework control of a framework dialog with an id: the cached one,
+// else the last focused control when it matches, else the framework's own
+// search (then cached). Null without a dialog or a match.
+void* FastFindControl(void* frameworkDialog, unsigned id);
+// Records the new focused control (native handle, framework control, id);
+// an edit field that was the last focused control is told its editing ended
+// (2050). Nothing when the control is the last focused one already.
+void SetLastFocusControl(void* frameworkDialog, unsigned native, void* control, unsigned id);
+// The control last recorded as focused (null for none).
+void* DLG_LastFocusControl();
+// Tells every visible control of a dialog that asked for it that the
+// controls were drawn.
+void DLG_SendDrawNotices(const ControlClass& dialog);
 
 // The modal stack; it grows as needed, so every dialog keeps its modality.
 void SYS_PushModalDialog(unsigned dialog);

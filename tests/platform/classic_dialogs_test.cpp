@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "host/port.h"
+#include "host/windows.h"
 #include "platform/controls.h"
+#include "platform/draw_hooks.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -108,6 +112,89 @@ TEST_F(ClassicDialogsTest, AModalStepReportsTheItemHit)
     SYS_GetDialogItem(d, 3, kItemText, nullptr, nullptr, text);
     EXPECT_STREQ(text, "5");
     SYS_disposedialog(d, 0);
+}
+
+TEST_F(ClassicDialogsTest, TheProgressDialogShowsItsTextAndFillsItsBar)
+{
+    EXPECT_EQ(SYS_ShowProgressDlg(2, "early", 0, 10, 5), 0); // nothing open
+    auto other = host::Port::create(4, 4);
+    DRAW_SetCurrentPort(other.get());
+    ASSERT_EQ(SYS_ShowProgressDlg(1, "Saving", 0, 0, 0), 1);
+    unsigned dialog = SYS_ProgressDialog();
+    ASSERT_NE(dialog, 0u);
+    EXPECT_EQ(SYS_IsVisible(dialog), 1);
+    char text[32] = {};
+    SYS_GetDialogItem(dialog, 1, kItemText, nullptr, nullptr, text);
+    EXPECT_STREQ(text, "Saving");
+
+    struct Case { long low, high, value; double fraction; };
+    const Case cases[] = {{0, 10, 5, 0.5}, {10, 20, 20, 1.0}, {0, 10, 30, 1.0}, {0, 10, -4, 0.0}, {5, 5, 5, 0.0}};
+    for (const Case& c : cases) {
+        SYS_ShowProgressDlg(2, "Saving part", c.low, c.high, c.value);
+        EXPECT_DOUBLE_EQ(SYS_ProgressFraction(), c.fraction) << c.low << " " << c.high << " " << c.value;
+    }
+    SYS_ShowProgressDlg(2, "Half", 0, 100, 50);
+    host::Port& port = SYS_ControlRecord(dialog)->window->port();
+    // Item 2 lies at 20..340 across: filled left of the middle, empty right of it.
+    EXPECT_EQ(port.pixel(60, 56), 0x000000u);
+    EXPECT_EQ(port.pixel(300, 56), 0xFFFFFFu);
+    EXPECT_EQ(DRAW_CurrentPort(), other.get());
+
+    EXPECT_EQ(SYS_ShowProgressDlg(0, nullptr, 0, 0, 0), 1);
+    EXPECT_EQ(SYS_ProgressDialog(), 0u);
+    DRAW_SetCurrentPort(nullptr);
+}
+
+int g_selected = 0, g_drawn = 0;
+
+short selectRow(short, short top, short right, short, short x, short y)
+{
+    if (x >= right - 15)
+        return 100;
+    g_selected = 1 + (y - top) / 15;
+    return short(g_selected);
+}
+
+void nameOf(char* out)
+{
+    std::snprintf(out, 20, "Dash %d", g_selected);
+}
+
+void drawList(short, short, short, short, short)
+{
+    ++g_drawn;
+}
+
+TEST_F(ClassicDialogsTest, TheLinePatternFilterSelectsTheClickedPatternAndShowsItsName)
+{
+    SYS_RegisterDialogLayout(310, "Line patterns", {100, 100, 400, 300}, [](unsigned d) {
+        SYS_CreateList(d, kLinePatternListItem, {10, 10, 160, 160}, 0);
+        SYS_CreateEdit(d, kLinePatternNameItem, {170, 10, 290, 34}, "", 0);
+    });
+    long result = 0;
+    unsigned dialog = SYS_getnewdialog(310, 1, &result);
+    ASSERT_NE(dialog, 0u);
+    LFM_DialogHooks() = {selectRow, nameOf, drawList};
+    g_selected = g_drawn = 0;
+    WindowRef w = SYS_ControlRecord(dialog)->window;
+    host::Point p = w->localToGlobal({40, 45});
+    EventRecord down = event(host::kMouseDown, p.x, p.y);
+    short hit = 0;
+    EXPECT_EQ(LFFilterProc(dialog, &down, &hit), 0);
+    EXPECT_EQ(g_selected, 3);
+    EXPECT_EQ(g_drawn, 1);
+    char text[32] = {};
+    SYS_GetDialogItem(dialog, kLinePatternNameItem, kItemText, nullptr, nullptr, text);
+    EXPECT_STREQ(text, "Dash 3");
+    // A click outside the list leaves everything alone.
+    p = w->localToGlobal({250, 150});
+    EventRecord outside = event(host::kMouseDown, p.x, p.y);
+    EXPECT_EQ(LFFilterProc(dialog, &outside, &hit), 0);
+    EXPECT_EQ(g_drawn, 1);
+    EXPECT_EQ(LFFilterProc(dialog, nullptr, &hit), 0);
+    LFM_DialogHooks() = {};
+    EXPECT_EQ(LFFilterProc(dialog, &down, &hit), 0); // without the table's hooks
+    SYS_disposedialog(dialog, 0);
 }
 
 } // namespace

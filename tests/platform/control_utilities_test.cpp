@@ -8,20 +8,7 @@
 
 namespace {
 
-class ControlUtilitiesTest : public kestro_test::PlatformTest {
-protected:
-    void SetUp() override
-    {
-        PlatformTest::SetUp();
-        dialog = SYS_CreateDialog(0, "Lists", {100, 100, 500, 400}, kDialogModal);
-    }
-    void TearDown() override
-    {
-        SYS_DestroyDialog(dialog);
-        PlatformTest::TearDown();
-    }
-    unsigned dialog = 0;
-};
+using ControlUtilitiesTest = kestro_test::ModalDialogTest;
 
 TEST_F(ControlUtilitiesTest, ListRowsAreAddedSelectedFoundAndScrolled)
 {
@@ -163,6 +150,40 @@ TEST_F(ControlUtilitiesTest, ModalDialogRulesOnlyWhileVisible)
     EXPECT_EQ(SYS_IsModalDialog(&outside), 1);
     SYS_PopModalDialog(dialog);
     EXPECT_EQ(SYS_IsModalDialog(&outside), 0);
+}
+
+TEST_F(ControlUtilitiesTest, ListsKeepNoRowDataAndTheirOutputsAreLeftAlone)
+{
+    unsigned list = SYS_CreateList(dialog, 1, {10, 10, 200, 114}, 0);
+    SYS_AddListItem(list, unsigned(-1), "row");
+    char text[8] = "keep";
+    unsigned row = 77, size = 77;
+    void* data = &row;
+    EXPECT_EQ(SYS_GetListItem(list, 0, text, sizeof text), 0);
+    EXPECT_EQ(SYS_FindListItem(list, "row", &row), 0);
+    EXPECT_EQ(SYS_GetListItemSize(list, 0, &size), 0);
+    EXPECT_EQ(SYS_GetListItemUserData(list, 0, &data), 0);
+    EXPECT_EQ(SYS_SetListItemUserData(list, 0, &size), 0);
+    EXPECT_STREQ(text, "keep");
+    EXPECT_EQ(row, 77u);
+    EXPECT_EQ(size, 77u);
+    EXPECT_EQ(data, &row);
+}
+
+TEST_F(ControlUtilitiesTest, RedrawSwitchLeavesKindsOtherThanListsAndDropDownsAlone)
+{
+    unsigned field = SYS_CreateEdit(dialog, 1, {10, 10, 200, 34}, "x", 0);
+    unsigned check = SYS_CreateCheckBtn(dialog, 2, {10, 40, 200, 60}, "c");
+    unsigned area = SYS_CreateOwnerDraw(dialog, 3, {10, 70, 200, 120});
+    for (unsigned h : {field, check, area, dialog}) {
+        short before = SYS_IsVisible(h);
+        EXPECT_EQ(SYS_SetRedraw(h, 0), 1);
+        EXPECT_EQ(SYS_IsVisible(h), before);
+        EXPECT_EQ(SYS_SetRedraw(h, 1), 1);
+        EXPECT_EQ(SYS_IsVisible(h), before);
+    }
+    EXPECT_EQ(SYS_ControlRecord(field)->firstWord, 0);
+    EXPECT_EQ(SYS_SetRedraw(0, 0), 0);
 }
 
 } // namespace

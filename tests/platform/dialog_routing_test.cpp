@@ -359,4 +359,87 @@ TEST_F(DialogRoutingTest, ControlRecordsKeepTheirCreationRules)
     EXPECT_EQ(SYS_SetText(inside, "y"), 0);
 }
 
+int g_otherFramework = 0;
+int g_fieldControl = 0, g_buttonControl = 0;
+int g_finds = 0;
+
+void* findByTable(void* dialog, unsigned id)
+{
+    ++g_finds;
+    if (dialog != &g_frameworkDialog)
+        return nullptr;
+    return id == 1 ? static_cast<void*>(&g_fieldControl) : id == 2 ? &g_buttonControl : nullptr;
+}
+
+TEST_F(DialogRoutingTest, ControlsAreFoundThroughTheCachesAndTheLastFocusEndsAnEditField)
+{
+    DLG_FrameworkHooks().findControl = findByTable;
+    unsigned field = SYS_CreateEdit(dialog, 1, {10, 10, 200, 34}, "", 0);
+    unsigned button = SYS_CreatePushBtn(dialog, 2, {10, 50, 100, 70}, "OK", 0);
+    g_finds = 0;
+    EXPECT_EQ(FastFindControl(&g_frameworkDialog, 2), &g_buttonControl);
+    EXPECT_EQ(FastFindControl(&g_frameworkDialog, 2), &g_buttonControl);
+    EXPECT_EQ(g_finds, 1); // the second lookup came from the cache
+    EXPECT_EQ(FastFindControl(&g_otherFramework, 2), nullptr);
+    EXPECT_EQ(FastFindControl(nullptr, 2), nullptr);
+
+    SetLastFocusControl(&g_frameworkDialog, field, &g_fieldControl, 1);
+    g_finds = 0;
+    EXPECT_EQ(FastFindControl(&g_frameworkDialog, 1), &g_fieldControl); // the last focus
+    EXPECT_EQ(g_finds, 0);
+    g_sent.clear();
+    SetLastFocusControl(&g_frameworkDialog, field, &g_fieldControl, 1); // already the focus
+    EXPECT_TRUE(g_sent.empty());
+    SetLastFocusControl(&g_frameworkDialog, button, &g_buttonControl, 2);
+    ASSERT_EQ(g_sent.size(), 1u);
+    EXPECT_EQ(g_sent[0].reason, kEditEndedReason);
+    EXPECT_EQ(g_sent[0].control, field);
+    EXPECT_EQ(DLG_LastFocusControl(), &g_buttonControl);
+    g_sent.clear();
+    SetLastFocusControl(&g_frameworkDialog, 0, nullptr, 0); // a button ends nothing
+    EXPECT_TRUE(g_sent.empty());
+
+    // A new control clears the lookup cache.
+    FastFindControl(&g_frameworkDialog, 2);
+    SYS_CreateText(dialog, 3, {10, 80, 100, 100}, "x", 0);
+    g_finds = 0;
+    FastFindControl(&g_frameworkDialog, 2);
+    EXPECT_EQ(g_finds, 1);
+}
+
+uint32_t noticeFlags(void*, unsigned handle)
+{
+    return SYS_ControlRecord(handle)->id == 7 ? kControlDrawNotice : 0;
+}
+
+TEST_F(DialogRoutingTest, DrawingTellsTheVisibleControlsThatAskedForIt)
+{
+    DLG_FrameworkHooks().controlFlags = noticeFlags;
+    unsigned asked = SYS_CreateText(dialog, 7, {10, 10, 100, 30}, "a", 0);
+    SYS_CreateText(dialog, 8, {10, 40, 100, 60}, "b", 0);
+    g_sent.clear();
+    SYS_DrawDialog(*SYS_ControlRecord(dialog));
+    std::vector<unsigned> told;
+    for (const DialogEvent& e : g_sent)
+        if (e.group == 0 && e.reason == kDrawNoticeReason)
+            told.push_back(e.control);
+    EXPECT_EQ(told, std::vector<unsigned>{asked});
+    SYS_Show(asked, 0);
+    g_sent.clear();
+    SYS_DrawDialog(*SYS_ControlRecord(dialog));
+    for (const DialogEvent& e : g_sent)
+        EXPECT_NE(e.reason, kDrawNoticeReason);
+}
+
+TEST_F(DialogRoutingTest, AControlClickOnTheTitleBarIsAClickOutsideTheContent)
+{
+    g_sent.clear();
+    EXPECT_EQ(send(host::kMouseDown, 50, -8, 0, host::kModControl), 1);
+    ASSERT_EQ(g_sent.size(), 1u);
+    EXPECT_EQ(g_sent[0].group, 0);
+    EXPECT_EQ(g_sent[0].reason, kClickReason);
+    EXPECT_EQ(g_sent[0].object, dialog);
+    EXPECT_EQ(g_sent[0].flags, kFlagSecondaryDown | kFlagOutsideContent);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "base/globals.h"
 #include "host/clock.h"
 #include "host/screen.h"
+#include "platform/controls.h"
 #include "platform/draw_hooks.h"
 #include "platform/event_pump.h"
 #include "platform/input.h"
@@ -139,6 +140,22 @@ protected:
     host::ManualClock clock;
     host::Screen screen;
     std::vector<std::unique_ptr<TestWindowRecord>> records;
+};
+
+// A platform test with one modal dialog to build controls in.
+class ModalDialogTest : public PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        dialog = SYS_CreateDialog(0, "Test", {100, 100, 500, 400}, kDialogModal);
+    }
+    void TearDown() override
+    {
+        SYS_DestroyDialog(dialog);
+        PlatformTest::TearDown();
+    }
+    unsigned dialog = 0;
 };
 
 } // namespace kestro_test

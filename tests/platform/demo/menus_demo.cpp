@@ -1,8 +1,10 @@
 // Shows the program's menus on the screen: the menu bar, the File menu open
 // with its Export submenu, check marks, disabled items and shortcuts, and a
 // tool tip over a palette. Writes the composed screen as a PNG and ends.
-// With a second file name it also writes the screen with the standard alert.
-//   menus_demo menus.png [alert.png]
+// With a second file name it also writes the screen with the standard alert;
+// with a third, a dialog holding every kind of control with the File menu
+// pulled down over it.
+//   menus_demo menus.png [alert.png [dialog.png]]
 #include <cstdio>
 
 #include "host/alert.h"
@@ -10,6 +12,8 @@
 #include "host/fonts.h"
 #include "host/menus.h"
 #include "host/screen.h"
+#include "platform/control_utilities.h"
+#include "platform/controls.h"
 #include "platform/event_pump.h"
 #include "platform/menus.h"
 #include "platform/screen_access.h"
@@ -61,6 +65,43 @@ void drawPalette(Window& w)
 }
 
 void item(unsigned menu, const char* text, char key = 0) { SYS_AddMenuItem(menu, 0, text, key, 0); }
+
+// A dialog with one control of every kind, shown and drawn.
+unsigned makeControlsDialog()
+{
+    SYS_InitInterface();
+    unsigned d = SYS_CreateDialog(0, "Part Properties", {240, 70, 790, 470}, kDialogPlainFrame);
+    SYS_CreateGroup(d, 1, {12, 10, 268, 150}, "Placement");
+    SYS_CreateText(d, 2, {24, 34, 100, 54}, "Name:", 0x4);
+    SYS_CreateEdit(d, 3, {104, 28, 256, 58}, "Bracket", 0);
+    SYS_SetRadioBtnState(SYS_CreateRadioBtn(d, 4, {24, 66, 140, 86}, "On layer"), 1);
+    SYS_CreateRadioBtn(d, 5, {140, 66, 256, 86}, "Free");
+    SYS_SetCheckBtnState(SYS_CreateCheckBtn(d, 6, {24, 94, 256, 114}, "Keep proportions"), 1);
+    unsigned scale = SYS_CreateSlider(d, 7, {24, 120, 256, 144}, 0);
+    SYS_SetSliderValue(scale, 40);
+    unsigned material = SYS_CreateDropDown(d, 8, {280, 16, 530, 34}, 0, nullptr, 0);
+    for (const char* m : {"Steel", "Aluminium", "Brass"})
+        SYS_AddDropDownItem(material, unsigned(-1), m);
+    SYS_SetCurDropDownItem(material, 1u);
+    unsigned list = SYS_CreateList(d, 9, {280, 44, 530, 150}, 0);
+    for (const char* row : {"Top face", "Bottom face", "Left flange", "Right flange", "Hole 1", "Hole 2"})
+        SYS_AddListItem(list, unsigned(-1), row);
+    SYS_SetCurListItem(list, 2u);
+    SYS_CreateBox(d, 10, {12, 160, 268, 230});
+    SYS_CreateOwnerDraw(d, 11, {24, 170, 256, 220});
+    SYS_CreateBitmap(d, 12, {280, 160, 340, 220}, 0);
+    unsigned tabs = SYS_CreateTabSet(d, 13, {12, 240, 530, 350});
+    SYS_CreateText(d, 14, {30, 290, 400, 310}, "Tolerances apply to every face of the part.", 0);
+    for (const char* t : {"Size", "Tolerances", "Notes"})
+        SYS_AddTabItem(tabs, unsigned(-1), t);
+    SYS_SetCurTabItem(tabs, 2u);
+    SYS_CreateSlider(d, 15, {30, 318, 400, 334}, 0x1);
+    SYS_CreatePushBtn(d, 16, {350, 360, 430, 384}, "Cancel", 0);
+    SYS_CreatePushBtn(d, 17, {440, 360, 530, 384}, "OK", 0x1);
+    SYS_Show(d, 1);
+    SYS_DrawDialog(*SYS_ControlRecord(d));
+    return d;
+}
 
 } // namespace
 
@@ -158,6 +199,18 @@ int main(int argc, char** argv)
         screen.present();
         written = screen.writePng(argv[2]) && written;
         std::printf("wrote %s\n", argv[2]);
+    }
+    if (argc > 3) {
+        unsigned dialog = makeControlsDialog();
+        MenuTracker tracker(bar, screen.windows());
+        Rect title = bar.titleRects()[1];
+        tracker.move({title.left + 5, 10});
+        Rect save = tracker.itemRect(0, 5);
+        tracker.move({save.left + 40, save.top + 5});
+        screen.present();
+        written = screen.writePng(argv[3]) && written;
+        std::printf("wrote %s\n", argv[3]);
+        SYS_DestroyDialog(dialog);
     }
     SYS_ToolTip(kTipDisposeWorld, 0, 0, nullptr);
     platform::useScreen(nullptr);
