@@ -71,18 +71,21 @@ short setButtonState(unsigned handle, uint32_t kind, int state, bool accepted)
     return 1;
 }
 
-} // namespace
-
-// --- Lists ---
-
-short SYS_GetListItemCount(unsigned list, unsigned* count)
+// The number of rows of a list or items of a drop-down.
+short itemCount(unsigned handle, uint32_t kind, unsigned* count)
 {
-    host::Control* c = controlOf(list, kListObject);
+    host::Control* c = controlOf(handle, kind);
     if (!c || !count)
         return 0;
     *count = unsigned(c->items.size());
     return 1;
 }
+
+} // namespace
+
+// --- Lists ---
+
+short SYS_GetListItemCount(unsigned list, unsigned* count) { return itemCount(list, kListObject, count); }
 
 short SYS_AddListItem(unsigned list, unsigned row, const char* text)
 {
@@ -290,11 +293,7 @@ short SYS_GetTopListItem(unsigned list, unsigned* row)
 
 short SYS_GetDropDownItemCount(unsigned dropDown, unsigned* count)
 {
-    host::Control* c = controlOf(dropDown, kDropDownObject);
-    if (!c || !count)
-        return 0;
-    *count = unsigned(c->items.size());
-    return 1;
+    return itemCount(dropDown, kDropDownObject, count);
 }
 
 short SYS_AddDropDownItem(unsigned dropDown, unsigned index, const char* text)
