@@ -283,7 +283,7 @@ void qozDialog::runModalLoop()
         if (!GetBounds(r, 1))
             continue;
         r.top = static_cast<short>(r.top - kTitleBarHeight);
-        if (!SYS_GetMousePos(mouse, nullptr) || !r.IsValid() || r.Contains(mouse))
+        if (!SYS_GetMousePos(mouse, nullptr, nullptr) || !r.IsValid() || r.Contains(mouse))
             continue;
         qozEventDlg outside(EVT_DLG_CLICKOUTSIDE);
         SysDispatchEvent(this, id, outside);

@@ -39,7 +39,7 @@ bool decimalAngles()
 
 qozEvent::qozEvent(short r, short g, qozControl* c) : group(g), reason(r), control(c)
 {
-    SYS_GetMousePos(position, nullptr);
+    SYS_GetMousePos(position, nullptr, nullptr);
     // The platform fills in the modifiers of the events it routes itself.
     modifiers = 0;
 }

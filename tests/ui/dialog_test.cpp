@@ -77,4 +77,225 @@ TEST_F(DialogTest, PaletteClickEndsTheModalLoopAndLeavesNewOptionSet)
     EXPECT_FALSE(dialog.IsManaged());
 }
 
+TEST_F(DialogTest, ClickOutsideClosesAModalDialogButAPressOnItsTitleBarDoesNot)
+{
+    TestWindowRecord& drawing = makeWindow(kDrawingWindowKind, {500, 400, 800, 600});
+    globals->curWindowId = drawing.id;
+    TestDialog dialog(QOZ_DLG_MODAL | QOZ_DLG_CLICKOUTSIDE_CLOSES);
+    qozRect client;
+    ASSERT_TRUE(dialog.GetBounds(client, 1));
+    qozPoint title{short(client.left + 50), short(client.top - 6)};
+    qozPoint outside{600, 500};
+    qozPoint outsideSeen{-1, -1};
+    dialog.onEvent = [&](unsigned, qozEvent& e) {
+        if (e.reason == EVT_DLG_CLICKOUTSIDE)
+            outsideSeen = e.position;
+    };
+    postClick(title);
+    postClick(outside);
+    EXPECT_EQ(dialog.Manage(), 0);
+    // Only the second press closed it: the event carries its position.
+    EXPECT_EQ(outsideSeen, outside);
+    EXPECT_EQ(NewOption, 1);
+}
+
+TEST_F(DialogTest, ResizingIsHeldWithinTheSizeLimitsOnTheDraggedEdge)
+{
+    struct Case {
+        unsigned edges;
+        qozRect proposed;
+        qozRect expected;
+    } cases[] = {
+        {0x1, {250, 10, 399, 209}, {200, 10, 399, 209}},   // left dragged, too narrow
+        {0x2, {100, 10, 249, 209}, {100, 10, 299, 209}},   // right dragged, too narrow
+        {0x2, {100, 10, 999, 209}, {100, 10, 599, 209}},   // right dragged, too wide
+        {0x4, {100, 150, 399, 209}, {100, 110, 399, 209}}, // top dragged, too low
+        {0x8, {100, 10, 399, 2000}, {100, 10, 399, 409}},  // bottom dragged, too high
+        {0x2, {100, 10, 399, 209}, {100, 10, 399, 209}},   // within the limits
+    };
+    TestDialog dialog(0);
+    dialog.SetSizeLimits(200, 100, 500, 400);
+    for (const Case& c : cases) {
+        qozEventDlg e(EVT_DLG_RESIZING);
+        e.edges = c.edges;
+        e.rect1 = c.proposed;
+        dialog.SysDispatchEvent(&dialog, dialog.GetId(), e);
+        EXPECT_EQ(e.rect1, c.expected) << "edges " << c.edges;
+        EXPECT_TRUE(e.handled);
+    }
+}
+
+TEST_F(DialogTest, MovingSnapsAnEdgeWithinNinePixelsOfTheScreenEdge)
+{
+    short l, t, r, b, n;
+    SYS_GetScreenSize(l, t, r, b, n, 1, 1);
+    struct Case {
+        qozRect proposed;
+        qozRect expected;
+        bool handled;
+    } cases[] = {
+        {{7, 200, 306, 399}, {0, 200, 299, 399}, true},
+        {{12, 200, 311, 399}, {12, 200, 311, 399}, false},
+        {{-9, 200, 290, 399}, {0, 209, 299, 408}, true},
+        {{400, 50, 699, short(b - 4)}, {400, 54, 699, b}, true},
+        {{short(r - 299 - 3), 300, short(r - 3), 400}, {short(r - 299), 300, r, 400}, true},
+    };
+    cases[2].expected = {0, 200, 299, 399};
+    TestDialog dialog(0);
+    for (const Case& c : cases) {
+        qozEventDlg e(EVT_DLG_MOVING);
+        e.rect2 = c.proposed;
+        dialog.SysDispatchEvent(&dialog, dialog.GetId(), e);
+        EXPECT_EQ(e.rect2, c.expected) << c.proposed.left << "," << c.proposed.top;
+        EXPECT_EQ(e.handled != 0, c.handled);
+    }
+}
+
+TEST_F(DialogTest, ControlSeesAnEventFirstThenTheDialogThenTheBase)
+{
+    struct Case {
+        bool controlHandles;
+        bool dialogHandles;
+        bool dialogSees;
+        bool terminated; // the base answers Cancel
+    } cases[] = {
+        {true, false, false, false},
+        {false, true, true, false},
+        {false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        TestDialog dialog(QOZ_DLG_MODAL);
+        auto* cancel = new TestButton(&dialog, SYS_OID_CANCEL, {20, 20, 100, 44}, &dialog.trace);
+        dialog.AddControl(cancel);
+        cancel->handles = c.controlHandles;
+        dialog.onEvent = [&](unsigned, qozEvent& e) { e.handled = c.dialogHandles; };
+        dialog.Terminate(5); // a result the base's Cancel answer replaces
+        qozEventPushBtn push(EVT_PUSHBTN_HIT);
+        dialog.SysDispatchEvent(&dialog, SYS_OID_CANCEL, push);
+        ASSERT_FALSE(dialog.trace.empty());
+        EXPECT_EQ(dialog.trace[0].who, "control");
+        EXPECT_EQ(push.control, cancel);
+        EXPECT_EQ(dialog.trace.size() == 2, c.dialogSees);
+        EXPECT_EQ(dialog.GetResult() == 0, c.terminated);
+    }
+}
+
+TEST_F(DialogTest, InitReachesEveryControlEvenWhenOneConsumesIt)
+{
+    TestDialog dialog(0);
+    auto* first = new TestButton(&dialog, 101, {20, 20, 100, 44}, &dialog.trace);
+    first->handles = true;
+    dialog.AddControl(first);
+    dialog.AddControl(new TestButton(&dialog, 102, {20, 60, 100, 84}, &dialog.trace));
+    auto* edit = new TestEdit(&dialog, 103, {20, 100, 200, 122}, "12.5");
+    dialog.AddControl(edit);
+    ASSERT_EQ(dialog.Manage(), 1);
+    ASSERT_GE(dialog.trace.size(), 3u);
+    EXPECT_EQ(dialog.trace[0].id, 101u);
+    EXPECT_EQ(dialog.trace[1].id, 102u);
+    EXPECT_EQ(dialog.trace[2].who, "dialog");
+    EXPECT_EQ(dialog.trace[2].reason, EVT_DLG_INIT);
+}
+
+TEST_F(DialogTest, ControlsAreFoundByIdLastAddedFirstAndByHandle)
+{
+    TestDialog dialog(0);
+    auto* a = new TestButton(&dialog, 101, {20, 20, 100, 44}, nullptr);
+    auto* b = new TestButton(&dialog, 102, {20, 60, 100, 84}, nullptr);
+    auto* twin = new TestButton(&dialog, 101, {20, 100, 100, 124}, nullptr);
+    for (qozControl* c : {static_cast<qozControl*>(a), static_cast<qozControl*>(b), static_cast<qozControl*>(twin)})
+        dialog.AddControl(c);
+    EXPECT_EQ(dialog.AddControl(nullptr), 0);
+    EXPECT_EQ(dialog.FindControl(101), twin);
+    EXPECT_EQ(dialog.FindControl(999), nullptr);
+    EXPECT_EQ(dialog.FindSysObjControl(b->GetSysObj()), b);
+    EXPECT_EQ(dialog.FindNextControl(0u), a);
+    EXPECT_EQ(dialog.FindNextControl(102u), twin);
+    EXPECT_EQ(dialog.FindNextControl(twin), nullptr);
+    EXPECT_EQ(dialog.SetControlText(999, "x"), 0);
+    EXPECT_EQ(dialog.SetControlText(102, 42), 1);
+    int value = 0;
+    EXPECT_EQ(dialog.GetControlText(102, &value), 1);
+    EXPECT_EQ(value, 42);
+    qozRect ra, rb;
+    ASSERT_TRUE(dialog.GetControlBounds(101, ra));
+    ASSERT_TRUE(dialog.GetControlBounds(102, rb));
+    EXPECT_EQ(dialog.SwapBounds(101, 102), 1);
+    qozRect after;
+    dialog.GetControlBounds(102, after);
+    EXPECT_EQ(after.left, ra.left);
+    EXPECT_EQ(after.top, ra.top);
+    EXPECT_EQ(dialog.SwapBounds(101, 999), 0);
+}
+
+TEST_F(DialogTest, SectionNameFallsBackToTheTitleAndThenToTheDialogId)
+{
+    TestDialog named(0, "Cross Hatch", "Hatching");
+    TestDialog titled(0, nullptr, "Fillet");
+    TestDialog bare(0, "", "");
+    EXPECT_STREQ(named.QueryIniSection(), "Cross Hatch");
+    EXPECT_STREQ(titled.QueryIniSection(), "Fillet");
+    char buffer[16];
+    EXPECT_EQ(bare.QueryIniSection(buffer, sizeof buffer), buffer);
+    EXPECT_STREQ(buffer, "Dlg100");
+    unsigned counter = 0;
+    bare.QueryCtrlIniSection(nullptr, counter);
+    EXPECT_STREQ(bare.QueryCtrlIniSection(nullptr, counter), "c2");
+}
+
+TEST_F(DialogTest, DeletedDialogLeavesANullSlotThatTheNextDialogReuses)
+{
+    qozList& live = DLGC_ActiveDialogList();
+    long before = live.Count();
+    auto* first = new TestDialog(0);
+    TestDialog second(0);
+    long slot = 0;
+    ASSERT_TRUE(live.Find(first, &slot));
+    delete first;
+    EXPECT_EQ(live.Data(slot), nullptr);
+    TestDialog third(0);
+    EXPECT_EQ(live.Data(slot), &third);
+    EXPECT_LE(live.Count(), before + 2);
+}
+
+TEST_F(DialogTest, SelfDrawnButtonIsHitByPositionOnRelease)
+{
+    TestDialog dialog(0);
+    auto* drawn = new TestButton(&dialog, 101, {20, 20, 100, 44}, &dialog.trace, QOZ_PUSHBTN_SELFDRAWN);
+    dialog.AddControl(drawn);
+    dialog.Show(1);
+    qozPoint inside = onScreen(dialog.GetSysObj(), {40, 30});
+    auto send = [&](unsigned modifiers) {
+        qozEvent e(EVT_MOUSEBTN, EVTGRP_MOUSEKEY);
+        e.position = inside;
+        e.modifiers = modifiers;
+        e.source = dialog.GetSysObj();
+        dialog.trace.clear();
+        dialog.SysDispatchEvent(&dialog, dialog.GetId(), e);
+        return e;
+    };
+    qozEvent press = send(EVTMOD_LBUTTON_DOWN);
+    EXPECT_EQ(press.source, drawn->GetSysObj());
+    qozEvent release = send(EVTMOD_BUTTON_UP);
+    EXPECT_EQ(release.reason, EVT_PUSHBTN_HIT);
+    EXPECT_EQ(release.group, EVTGRP_MOUSEKEY);
+    ASSERT_FALSE(dialog.trace.empty());
+    EXPECT_EQ(dialog.trace.back().id, 101u);
+    // A second release without a press is no hit.
+    EXPECT_EQ(send(EVTMOD_BUTTON_UP).reason, EVT_MOUSEBTN);
+}
+
+TEST_F(DialogTest, MessageBoxAnswersMapToControlIds)
+{
+    TestDialog dialog(0);
+    static short answer = 1;
+    DLGC_Hooks().messageBox = [](const char*, const char*, short) { return answer; };
+    EXPECT_EQ(dialog.ShowMsgBox(0x1, "t", "T"), SYS_OID_OK);
+    EXPECT_EQ(dialog.ShowMsgBox(0x2, "t", "T"), SYS_OID_OK);
+    EXPECT_EQ(dialog.ShowMsgBox(0x4, "t", "T"), SYS_OID_YES);
+    answer = 0;
+    EXPECT_EQ(dialog.ShowMsgBox(0x2, "t", "T"), SYS_OID_CANCEL);
+    EXPECT_EQ(dialog.ShowMsgBox(0x4, "t", "T"), SYS_OID_NO);
+}
+
 } // namespace
