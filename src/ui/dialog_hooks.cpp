@@ -25,6 +25,26 @@ void deliver(qozDialog& dialog, Event& event, const DialogEvent& from, qozContro
     dialog.SysDispatchEvent(&dialog, control ? control->GetId() : dialog.GetId(), event);
 }
 
+// A dialog event; its first rectangle (the grow proposal) is handed back
+// through the answer when there is one.
+void deliverDialogEvent(qozDialog& dialog, const DialogEvent& e, DialogEvent* answer)
+{
+    qozEventDlg event(static_cast<short>(e.reason));
+    event.rect1 = e.rect;
+    event.edges = static_cast<unsigned>(e.value);
+    event.width = static_cast<short>(e.width);
+    event.height = static_cast<short>(e.height);
+    deliver(dialog, event, e, nullptr);
+    if (answer)
+        answer->rect = event.rect1;
+}
+
+void dispatchAnswer(void* frameworkDialog, DialogEvent& e)
+{
+    if (qozDialog* dialog = dialogOf(frameworkDialog))
+        deliverDialogEvent(*dialog, e, &e);
+}
+
 void dispatch(void* frameworkDialog, const DialogEvent& e)
 {
     qozDialog* dialog = dialogOf(frameworkDialog);
@@ -33,15 +53,9 @@ void dispatch(void* frameworkDialog, const DialogEvent& e)
     qozControl* control = e.control ? dialog->FindSysObjControl(e.control) : nullptr;
     auto reason = static_cast<short>(e.reason);
     switch (e.group) {
-    case EVTGRP_DIALOG: {
-        qozEventDlg event(reason);
-        event.rect1 = e.rect;
-        event.edges = static_cast<unsigned>(e.value);
-        event.width = static_cast<short>(e.width);
-        event.height = static_cast<short>(e.height);
-        deliver(*dialog, event, e, nullptr);
+    case EVTGRP_DIALOG:
+        deliverDialogEvent(*dialog, e, nullptr);
         return;
-    }
     case EVTGRP_PUSHBTN: {
         qozEventPushBtn event(reason);
         event.rect = e.rect;
@@ -111,6 +125,7 @@ void DLGC_InstallPlatformHooks()
     hooks.dispatch = dispatch;
     hooks.findControl = findControl;
     hooks.controlFlags = controlFlags;
+    hooks.dispatchAnswer = dispatchAnswer;
     DLG_InstallPumpHooks();
     PlatformHooks& platform = PLATFORM_Hooks();
     if (!platform.setNewOption)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ui/timers.h"
 #include "ui/ui_fixture.h"
 
@@ -296,6 +298,32 @@ TEST_F(DialogTest, MessageBoxAnswersMapToControlIds)
     answer = 0;
     EXPECT_EQ(dialog.ShowMsgBox(0x2, "t", "T"), SYS_OID_CANCEL);
     EXPECT_EQ(dialog.ShowMsgBox(0x4, "t", "T"), SYS_OID_NO);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialogTest, DraggingTheGrowCornerStopsAtTheMinimumWidth)
+{
+    TestDialog dialog(QOZ_DLG_SIZABLE, "Grow", "Grow", {100, 100, 399, 299});
+    dialog.SetSizeLimits(250, 0, 0, 0);
+    ASSERT_EQ(dialog.Manage(), 1);
+    qozRect before;
+    dialog.GetBounds(before, 1);
+    int height = SYS_ControlRecord(dialog.GetSysObj())->window->contentRect().height();
+    // Press in the grow corner and release 100 pixels further left.
+    qozPoint corner = onScreen(dialog.GetSysObj(), {295, 195});
+    events().post(event(host::kMouseDown, corner.x, corner.y, 0, 0));
+    events().post(event(host::kMouseUp, corner.x - 100, corner.y));
+    for (int i = 0; i < 3; ++i)
+        pumpOnce();
+    host::Rect content = SYS_ControlRecord(dialog.GetSysObj())->window->contentRect();
+    EXPECT_EQ(content.width(), 250);
+    EXPECT_EQ(content.height(), height);
+    auto resized = std::find_if(dialog.trace.begin(), dialog.trace.end(),
+                                [](const Seen& s) { return s.reason == EVT_DLG_RESIZED; });
+    EXPECT_NE(resized, dialog.trace.end());
 }
 
 } // namespace
