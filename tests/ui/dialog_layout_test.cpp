@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/app_folders.h"
 #include "base/expression.h"
 #include "base/file_system.h"
 #include "base/parameters.h"
@@ -410,6 +411,28 @@ TEST_F(DialogLayoutTest, NameMapsRefuseRepeatsAndCopyWithinTheBuffer)
     EXPECT_FALSE(map.Find(3u, small, sizeof small));
     EXPECT_EQ(CCtrlTypeMap().Count(), 16);
     EXPECT_EQ(CCtrlIdMap().Count(), 11);
+}
+
+TEST_F(DialogLayoutTest, TheLayoutMenuDumpsWhenTheDialogsFileSwitchesItOn)
+{
+    const std::string dialogsIni = FILE_BuildIniFile(2, 1);
+    ASSERT_FALSE(dialogsIni.empty());
+    fs::create_directories(fs::path(dialogsIni).parent_path());
+    write(dialogsIni, "[Localization]\r\nDialogDumpIsOn=TRUE\r\n");
+    DLGC_ForgetIniPath();
+    static int menus = 0;
+    menus = 0;
+    DLGC_Hooks().dumpMenu = [](qozDialog&) -> short {
+        ++menus;
+        return 3;
+    };
+    qozEvent click(EVT_MOUSEBTN, EVTGRP_MOUSEKEY);
+    click.modifiers = EVTMOD_SECONDARY_DOWN;
+    click.source = dialog->GetSysObj();
+    dialog->SysDispatchEvent(dialog.get(), dialog->GetId(), click);
+    EXPECT_EQ(menus, 1);
+    EXPECT_TRUE(click.IsHandled());
+    EXPECT_EQ(parse(dumpPath())["c1"]["Id"], "OK");
 }
 
 } // namespace
