@@ -433,6 +433,9 @@ TEST_F(DialogLayoutTest, TheLayoutMenuDumpsWhenTheDialogsFileSwitchesItOn)
     EXPECT_EQ(menus, 1);
     EXPECT_TRUE(click.IsHandled());
     EXPECT_EQ(parse(dumpPath())["c1"]["Id"], "OK");
+    // The settings paths are resolved once per run: forget this home's.
+    FILE_ResetFolderState();
+    DLGC_ForgetIniPath();
 }
 
 } // namespace
