@@ -16,6 +16,7 @@
 #include "base/international_strings.h"
 #include "base/parameters.h"
 #include "platform/controls.h"
+#include "ui/progress_dialog.h"
 
 namespace {
 
@@ -294,8 +295,13 @@ void DLGLAYOUT_ParamScope::Restore()
 
 // ---------------------------------------------------------------- dump
 
-_DumpIter::_DumpIter() = default;
-_DumpIter::~_DumpIter() = default;
+_DumpIter::_DumpIter() : progress(std::make_unique<qozProgressDlgC>(0u)) {}
+
+_DumpIter::~_DumpIter()
+{
+    if (progress)
+        progress->Unmanage();
+}
 
 char const* _DumpIter::_MapCtrlIdToStr(unsigned id)
 {
@@ -323,6 +329,11 @@ bool _DumpIter::Pre(long count, void* data)
     qozDialog* dialog = dialogOf(data);
     if (!dialog)
         return false;
+    if (progress) {
+        progress->SetLabel1(ISTR_Text(kProgressLabel).c_str());
+        progress->SetProgressVal1(0);
+        progress->Manage();
+    }
     char path[1024];
     qozRect frame;
     if (!_BuildIniFile(dialog, path, sizeof path, "_Dump") || !dialog->GetBounds(frame, 1))
@@ -348,7 +359,6 @@ bool _DumpIter::Pre(long count, void* data)
     file->PutPoint(kDialogSection, "ClientWdHt", short(client.right - client.left), short(client.bottom - client.top));
     file->PutBool(kDialogSection, "ApplyText", false);
     file->PutStr(kDialogSection, "Text", title);
-    (void)kProgressLabel;
     return true;
 }
 
@@ -360,6 +370,8 @@ bool _DumpIter::Item(void* item, void* data)
     if (!control || !dialog || !file || !control->GetBounds(bounds, 1))
         return true;
     ++progressCount;
+    if (progress)
+        progress->SetProgressVal1(double(progressCount) / double(progressTotal));
     char section[64];
     dialog->QueryCtrlIniSection(control, counter, section, sizeof section);
     file->PutStr(section, "Id", _MapCtrlIdToStr(control->GetId()));

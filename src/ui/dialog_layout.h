@@ -86,6 +86,10 @@ private:
     std::vector<Saved> saved;
 };
 
+class qozProgressDlgC;
+
+// The dump: shows its progress in a progress dialog made with the iterator
+// and closed with it.
 class _DumpIter : public qozIter {
 public:
     _DumpIter();
@@ -99,6 +103,7 @@ public:
 
     long ProgressCount() const { return progressCount; }
     long ProgressTotal() const { return progressTotal; }
+    const qozProgressDlgC* Progress() const { return progress.get(); }
 
 private:
     unsigned counter = 0;
@@ -107,6 +112,7 @@ private:
     std::unique_ptr<CCtrlTypeMap> typeMap;
     std::unique_ptr<CCtrlIdMap> idMap;
     std::unique_ptr<IniFile> file;
+    std::unique_ptr<qozProgressDlgC> progress;
 };
 
 class _ApplyIter : public qozIter {

@@ -13,6 +13,7 @@
 #include "base/file_system.h"
 #include "base/parameters.h"
 #include "ui/edit_controls.h"
+#include "ui/progress_dialog.h"
 #include "ui/ui_fixture.h"
 
 using namespace kestro_test;
@@ -106,6 +107,10 @@ protected:
         }
         return out;
     }
+    static void answerYes()
+    {
+        DLGC_Hooks().messageBox = [](const char*, const char*, short) -> short { return 1; };
+    }
     std::string appliedPath(const char* name = "Layout Test") const { return dialogsFolder() + name + ".ini"; }
     std::string dumpPath(const char* name = "Layout Test") const { return dialogsFolder() + name + "_Dump.ini"; }
 
@@ -152,6 +157,15 @@ TEST_F(DialogLayoutTest, DumpWritesTheDialogAndEachControlAsTheFileNamesThem)
                                             std::to_string(r.right) + "," + std::to_string(r.bottom));
     }
     EXPECT_EQ(ini.count("c4"), 0u);
+
+    // The walk shows its progress, one step a control.
+    answerYes();
+    _DumpIter it;
+    EXPECT_EQ(dialog->IterateControls(it, dialog.get()), 1);
+    EXPECT_EQ(it.ProgressTotal(), 3);
+    EXPECT_EQ(it.ProgressCount(), 3);
+    ASSERT_NE(it.Progress(), nullptr);
+    EXPECT_DOUBLE_EQ(it.Progress()->GetProgressVal1(), 1.0);
 }
 
 TEST_F(DialogLayoutTest, DumpFileNamesFromHostileTitlesStayInsideTheDialogsFolder)
@@ -433,9 +447,6 @@ TEST_F(DialogLayoutTest, TheLayoutMenuDumpsWhenTheDialogsFileSwitchesItOn)
     EXPECT_EQ(menus, 1);
     EXPECT_TRUE(click.IsHandled());
     EXPECT_EQ(parse(dumpPath())["c1"]["Id"], "OK");
-    // The settings paths are resolved once per run: forget this home's.
-    FILE_ResetFolderState();
-    DLGC_ForgetIniPath();
 }
 
 } // namespace
