@@ -427,6 +427,8 @@ bool _ApplyIter::Pre(long, void* data)
     path = buffer;
     if (!SYS_FileExists(path.c_str(), nullptr))
         return false;
+    // Read the file as it is now: translators edit it while the program runs.
+    IniFile::ForgetCopy(path);
     file = std::make_unique<IniFile>(path, false);
     if (!file->LookupSection(kDialogSection) || file->GetBool(kDialogSection, "IgnoreThisDlg", true))
         return false;

@@ -276,6 +276,16 @@ TEST_F(DialogLayoutTest, ApplyAddressesControlsByTheirIds)
     EXPECT_EQ(EXPEVAL_PMgr.Find("w"), nullptr);
 }
 
+TEST_F(DialogLayoutTest, EditsToTheLayoutFileAreSeenAtTheNextRun)
+{
+    write(appliedPath(), "[Dialog]\r\nIgnoreThisDlg=FALSE\r\n[c1]\r\nId=OK\r\nRect=1,1,40,20\r\n");
+    dialog->ApplyDialogDef();
+    EXPECT_EQ(boundsOf(*ok), asSet({1, 1, 40, 20}));
+    write(appliedPath(), "[Dialog]\r\nIgnoreThisDlg=FALSE\r\n[c1]\r\nId=OK\r\nRect=2,2,50,30\r\n");
+    dialog->ApplyDialogDef();
+    EXPECT_EQ(boundsOf(*ok), asSet({2, 2, 50, 30}));
+}
+
 TEST_F(DialogLayoutTest, ClientSizeParametersPlaceControlsFromTheBottomRight)
 {
     write(appliedPath(), "[Dialog]\r\nIgnoreThisDlg=FALSE\r\nClientWdHt=400,250\r\n"
