@@ -107,6 +107,20 @@ void BM_TypedTextIntoNumericField(benchmark::State& state)
 }
 BENCHMARK(BM_TypedTextIntoNumericField);
 
+// The field's own share of a text change: reading the text back and
+// evaluating it, without the platform's redraw of the field.
+void BM_NumericFieldReadsTypedText(benchmark::State& state)
+{
+    UiBench bench("Reading");
+    SYS_SetText(bench.field->GetSysObj(), "2in+3mm");
+    qozEventEdit change(EVT_EDIT_TEXTCHANGE, bench.field);
+    for (auto _ : state)
+        bench.field->HandleEvent(bench.dialog.get(), change);
+    double out = 0;
+    benchmark::DoNotOptimize(bench.field->ValChanged(out));
+}
+BENCHMARK(BM_NumericFieldReadsTypedText);
+
 } // namespace
 
 BENCHMARK_MAIN();
