@@ -138,10 +138,7 @@ short qozFloatControl::showBlank() { return qozUserObj::SetText(""); }
 
 short qozFloatControl::SetText(double x, unsigned char newPlaces, unsigned char newSecond)
 {
-    if (newPlaces != kKeep)
-        places = newPlaces;
-    if (newSecond != kKeep)
-        second = newSecond;
+    SetDisplay(newPlaces, newSecond);
     short ok = !displayAsAngle || decimalAngles() ? qozUserObj::SetText(x, short(places), short(second))
                                                   : qozUserObj::SetAngleText(x, angleFormat);
     if (ok) {
