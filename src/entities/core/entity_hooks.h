@@ -165,6 +165,13 @@ struct EntHooks {
     bool (*isPrimitiveSolid)(EntData* solid) = nullptr;
     void (*copyRenderProps)(EntData* from, EntData* to) = nullptr;
     void (*clearSolidState)(EntData* solid) = nullptr;
+
+    // Undo recording on the current undo list: an entity's points (and class
+    // data), its flags, the entity as new (undo removes it) and one flag.
+    void (*undoSavePts)(EntData* entity) = nullptr;
+    void (*undoSaveFlags)(EntData* entity) = nullptr;
+    void (*undoRemoveEnt)(EntData* entity, short flag) = nullptr;
+    void (*undoSaveWhichFlag)(EntData* entity, short flag) = nullptr;
 };
 
 EntHooks& ENT_Hooks();
@@ -186,6 +193,8 @@ struct EntInterfaceState {
     RGB8 selectColor;
     short selectSize = 0;
     RGB8 background;
+    // The foreground colour of the colour preferences (the plane symbol).
+    RGB8 foreground;
     uint8_t docExtentsValid = 0;
     std::vector<Pt3D> scratchPoints = std::vector<Pt3D>(2000);
     double fileBuild = 0.0;
