@@ -130,9 +130,14 @@ void _WinToGrid(CPClass* plane, short wx, short wy, Pt3D& out, double dx, double
 
 short _PixelDistOk(const Pt3D& v, short pixels)
 {
-    short h0 = 0, v0 = 0, h1 = 0, v1 = 0;
-    if (!winPos(Pt3D(), &h0, &v0) || !winPos(v, &h1, &v1)) return 0;
-    return std::hypot(static_cast<double>(h1 - h0), static_cast<double>(v1 - v0)) >= pixels ? 1 : 0;
+    // Whole pixels, but not 16-bit ones: after a pan far from the model's
+    // origin both positions would saturate and the grid would vanish.
+    double h0 = 0.0, v0 = 0.0, h1 = 0.0, v1 = 0.0;
+    const CPlaneHooks& hooks = CP_Hooks();
+    if (hooks.modToWin == nullptr || !hooks.modToWin(Pt3D(), &h0, &v0) || !hooks.modToWin(v, &h1, &v1)) return 0;
+    const double dh = std::floor(h1 + 0.5) - std::floor(h0 + 0.5);
+    const double dv = std::floor(v1 + 0.5) - std::floor(v0 + 0.5);
+    return std::isfinite(dh) && std::isfinite(dv) && std::hypot(dh, dv) >= pixels ? 1 : 0;
 }
 
 void showgrid(short)
