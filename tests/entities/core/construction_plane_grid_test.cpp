@@ -15,15 +15,6 @@ using namespace cplane_testing;
 
 namespace {
 
-constexpr double kTol = 1e-9;
-
-void expectNear(const Pt3D& a, const Pt3D& b, double tol = kTol)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
 class CPlaneGridTest : public EntityTest {
 protected:
     void SetUp() override

@@ -1,17 +1,28 @@
 // A view double for the construction plane tests: a parallel or perspective
 // view given by its right, up and sight directions, its centre, its scale in
 // pixels per unit and its window rectangle, installed in the plane's and the
-// entity model's hooks; and a recording of what the plane draws.
+// entity model's hooks; a recording of what the plane draws; a point check.
 #pragma once
 
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "base/math/pt3d.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 
 namespace cplane_testing {
+
+inline constexpr double kTol = 1e-9;
+
+inline void expectNear(const Pt3D& a, const Pt3D& b, double tol = kTol)
+{
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
 
 struct TestView {
     Pt3D right{1, 0, 0};
