@@ -408,7 +408,12 @@ short GroupClass::Regen()
 
 void GroupClass::Modify(short kind, Matrix4 m, Pt3D*)
 {
-    GroupWalkGuard guard(this);
+    // The members move under the guard; the box is recomputed after it.
+    auto moveMembers = [this](const Matrix4& step) {
+        GroupWalkGuard guard(this);
+        if (!guard.ok) return;
+        for (EntData* member : liveMembersOf(this)) member->Modify(2, step, nullptr);
+    };
     const bool havePartsAndPoints = m_numPartIds > 0 && m_numDefPts > 0 && m_defPts != nullptr;
     if (havePartsAndPoints && kind == 1 && m_numDefPts >= 8 && m_partIds[0].id >= 0 && m_partIds[0].id < 8) {
         // A dragged box corner: the members are scaled about the diagonally
@@ -429,16 +434,14 @@ void GroupClass::Modify(short kind, Matrix4 m, Pt3D*)
         Matrix4 back;
         back.translate(fixed.x, fixed.y, fixed.z);
         const Matrix4 stretch = toOrigin * scaling * back;
-        if (guard.ok)
-            for (EntData* member : liveMembersOf(this)) member->Modify(2, stretch, nullptr);
+        moveMembers(stretch);
         transform = transform * stretch;
         kind = 1;
     } else {
         if (!havePartsAndPoints) kind = 2;
         if (kind == 2 || kind == 3) {
             if (m_defPts != nullptr) MAT_MultPts(m_numDefPts, m_defPts, m);
-            if (guard.ok)
-                for (EntData* member : liveMembersOf(this)) member->Modify(2, m, nullptr);
+            moveMembers(m);
             transform = transform * m;
         }
     }
