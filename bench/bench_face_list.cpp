@@ -24,10 +24,12 @@ void fill(FaceListClass& list, long facets)
 {
     for (long face = 0; face * kFacetsPerFace < facets; ++face) {
         list.Init(face, kFacetsPerFace + 2, 1, kFacetsPerFace);
-        for (long v = 0; v < kFacetsPerFace + 2; ++v) list.AddVertex(face, v, v % 2, face);
+        for (long v = 0; v < kFacetsPerFace + 2; ++v)
+            list.AddVertex(face, v, v % 2, face);
         const DPt3D up(0, 0, 1);
         list.AddNormal(face, &up);
-        for (long f = 0; f < kFacetsPerFace; ++f) list.AddFacet(face, f, f + 1, f + 2, -1, 0, 0, 0, -1);
+        for (long f = 0; f < kFacetsPerFace; ++f)
+            list.AddFacet(face, f, f + 1, f + 2, -1, 0, 0, 0, -1);
     }
 }
 
@@ -88,7 +90,7 @@ void BM_BinaryRecord(benchmark::State& state)
 BENCHMARK(BM_BinaryRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 class BenchMesh : public EntData {
-public:
+  public:
     BenchMesh()
     {
         m_flags.SetType(ENT_MESH);
@@ -120,6 +122,6 @@ void BM_GroupFaceList(benchmark::State& state)
 }
 BENCHMARK(BM_GroupFaceList)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -33,7 +33,7 @@ float touch(const DPt3D* verts, const DPt3D* norms, const FacetStruct* facets, l
     return sum;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

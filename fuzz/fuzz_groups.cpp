@@ -27,7 +27,7 @@ namespace {
 constexpr char kKinds[] = {10, 1, 11, 2};
 
 class FuzzPoint : public EntData {
-public:
+  public:
     FuzzPoint() { m_flags.SetType(ENT_POINT); }
     EntData* Copy(const Matrix4&) override
     {
@@ -52,7 +52,7 @@ void setUp()
     ENT_RegisterKind(ENT_POINT, [] { return static_cast<EntData*>(new FuzzPoint()); });
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             el->Data()->m_flags.scratchMark = static_cast<int16_t>(LINK_CountLinks(el->Data()));
         ENTLIST_WriteEntities(sink(), kind, list, 9);
         LINK_WriteLinks(1, sink(), kind, 2);
-        for (size_t i = 0; i < groups.size(); i += 2) groups[i]->RemoveLinks(0, 0);
+        for (size_t i = 0; i < groups.size(); i += 2)
+            groups[i]->RemoveLinks(0, 0);
     }
     list.FreeList(1);
     thelist = nullptr;

@@ -14,11 +14,17 @@ namespace {
 
 constexpr const char* kSource = "entities/core/face_list";
 
-bool isBinaryKind(char kind) { return kind == 2 || kind == 11; }
+bool isBinaryKind(char kind)
+{
+    return kind == 2 || kind == 11;
+}
 
 // The fewest bytes a stored value takes: its binary size, or a digit and a
 // separator in the text form.
-long valueBytes(char kind, long binaryBytes) { return isBinaryKind(kind) ? binaryBytes : 2; }
+long valueBytes(char kind, long binaryBytes)
+{
+    return isBinaryKind(kind) ? binaryBytes : 2;
+}
 
 bool countFits(FileStream file, long count, long bytesPerElement)
 {
@@ -29,16 +35,25 @@ bool countFits(FileStream file, long count, long bytesPerElement)
 
 // A list's growth step from an expected count: at least 1, never negative
 // (a negative step means growth in proportion to the count).
-long growthStep(long expected) { return expected > 0 ? expected : 0; }
+long growthStep(long expected)
+{
+    return expected > 0 ? expected : 0;
+}
 
 std::unique_ptr<qozList> newList(long elementSize, long expected)
 {
     return std::make_unique<qozList>(elementSize, growthStep(expected));
 }
 
-void logDamage(const char* text) { MSGLOG_AddErrorMsg(text, kSource, -1); }
+void logDamage(const char* text)
+{
+    MSGLOG_AddErrorMsg(text, kSource, -1);
+}
 
-bool indexFits(int32_t index, long count) { return index >= 0 && index < count; }
+bool indexFits(int32_t index, long count)
+{
+    return index >= 0 && index < count;
+}
 
 // A facet read from a file must name vertices of its face (the fourth may be
 // -1, a triangle) and normals of its face or -1 (none).
@@ -52,7 +67,7 @@ bool facetFits(const FacetStruct& f, long nVerts, long nNorms)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 // One face.
 
@@ -66,7 +81,8 @@ PerFaceInfo::PerFaceInfo(const PerFaceInfo& other) : faceId(other.faceId), colou
         m_facets = std::make_unique<qozList>(*other.m_facets);
         // The ray boxes belong to the source; a shared block would be freed twice.
         FacetStruct* facets = Facets();
-        for (long i = 0; i < NumFacets(); ++i) facets[i].rayData = nullptr;
+        for (long i = 0; i < NumFacets(); ++i)
+            facets[i].rayData = nullptr;
     }
     if (other.m_extents != nullptr) m_extents = std::make_unique<ExtentStruct>(*other.m_extents);
 }
@@ -144,18 +160,22 @@ short PerFaceInfo::Write(FileStream file, char kind) const
     FILEIO_write_pointer(file, kind, 0);
     if (m_verts != nullptr) {
         FILEIO_write_long(file, kind, NumVertex());
-        for (long i = 0; i < NumVertex(); ++i) Vertices()[i].Write(file, kind);
+        for (long i = 0; i < NumVertex(); ++i)
+            Vertices()[i].Write(file, kind);
     }
     if (m_norms != nullptr) {
         FILEIO_write_long(file, kind, NumNormal());
-        for (long i = 0; i < NumNormal(); ++i) Normals()[i].Write(file, kind);
+        for (long i = 0; i < NumNormal(); ++i)
+            Normals()[i].Write(file, kind);
     }
     if (m_facets != nullptr) {
         FILEIO_write_long(file, kind, NumFacets());
         const FacetStruct* facets = Facets();
         for (long i = 0; i < NumFacets(); ++i) {
-            for (int32_t v : facets[i].vIndex) FILEIO_write_long(file, kind, v);
-            for (int32_t n : facets[i].nIndex) FILEIO_write_long(file, kind, n);
+            for (int32_t v : facets[i].vIndex)
+                FILEIO_write_long(file, kind, v);
+            for (int32_t n : facets[i].nIndex)
+                FILEIO_write_long(file, kind, n);
         }
     }
     FILEIO_write_end(file, kind);
@@ -204,8 +224,10 @@ short PerFaceInfo::Read(FileStream file, char kind)
         m_facets = newList(sizeof(FacetStruct), n);
         for (long i = 0; i < n; ++i) {
             FacetStruct f{};
-            for (int32_t& v : f.vIndex) v = static_cast<int32_t>(FILEIO_read_long(file, kind));
-            for (int32_t& k : f.nIndex) k = static_cast<int32_t>(FILEIO_read_long(file, kind));
+            for (int32_t& v : f.vIndex)
+                v = static_cast<int32_t>(FILEIO_read_long(file, kind));
+            for (int32_t& k : f.nIndex)
+                k = static_cast<int32_t>(FILEIO_read_long(file, kind));
             // The display and the merged view index the face's arrays with
             // these: an index outside them would read past the arrays.
             if (!facetFits(f, NumVertex(), NumNormal())) {
@@ -225,7 +247,8 @@ short PerFaceInfo::Read(FileStream file, char kind)
 FaceListClass::FaceListClass(const FaceListClass& other)
 {
     m_faces.reserve(other.m_faces.size());
-    for (const std::unique_ptr<PerFaceInfo>& face : other.m_faces) m_faces.push_back(std::make_unique<PerFaceInfo>(*face));
+    for (const std::unique_ptr<PerFaceInfo>& face : other.m_faces)
+        m_faces.push_back(std::make_unique<PerFaceInfo>(*face));
 }
 
 PerFaceInfo* FaceListClass::FindFace(long id, long* index) const
@@ -262,7 +285,10 @@ void FaceListClass::AddFace(PerFaceInfo* face)
     m_faces.emplace_back(face);
 }
 
-void FaceListClass::AddFaceCopy(const PerFaceInfo& face) { m_faces.push_back(std::make_unique<PerFaceInfo>(face)); }
+void FaceListClass::AddFaceCopy(const PerFaceInfo& face)
+{
+    m_faces.push_back(std::make_unique<PerFaceInfo>(face));
+}
 
 int FaceListClass::DeleteFace(long id)
 {
@@ -310,88 +336,73 @@ void FaceListClass::SetExtents(long id, const ExtentStruct* e)
     if (PerFaceInfo* face = FindFace(id)) face->SetExtents(e);
 }
 
-ExtentStruct* FaceListClass::GetExtents(long id) const
-{
-    PerFaceInfo* face = FindFace(id);
-    return face != nullptr ? face->GetExtents() : nullptr;
-}
-
 long FaceListClass::GetFaceId(long index) const
 {
     PerFaceInfo* face = FaceAt(index);
     return face != nullptr ? face->faceId : -1;
 }
 
+namespace {
+
+// A value of a face, or `none` without the face.
+template <typename T> T ofFace(const PerFaceInfo* face, T (PerFaceInfo::*get)() const, T none)
+{
+    return face != nullptr ? (face->*get)() : none;
+}
+
+} // namespace
+
 long FaceListClass::NumVerts(long id) const
 {
-    PerFaceInfo* face = FindFace(id);
-    return face != nullptr ? face->NumVertex() : 0;
+    return ofFace(FindFace(id), &PerFaceInfo::NumVertex, 0L);
 }
-
 long FaceListClass::NumNorms(long id) const
 {
-    PerFaceInfo* face = FindFace(id);
-    return face != nullptr ? face->NumNormal() : 0;
+    return ofFace(FindFace(id), &PerFaceInfo::NumNormal, 0L);
 }
-
 long FaceListClass::NumFacets(long id) const
 {
-    PerFaceInfo* face = FindFace(id);
-    return face != nullptr ? face->NumFacets() : 0;
+    return ofFace(FindFace(id), &PerFaceInfo::NumFacets, 0L);
 }
-
 long FaceListClass::NumVertsIndex(long index) const
 {
-    PerFaceInfo* face = FaceAt(index);
-    return face != nullptr ? face->NumVertex() : 0;
+    return ofFace(FaceAt(index), &PerFaceInfo::NumVertex, 0L);
 }
-
 long FaceListClass::NumNormsIndex(long index) const
 {
-    PerFaceInfo* face = FaceAt(index);
-    return face != nullptr ? face->NumNormal() : 0;
+    return ofFace(FaceAt(index), &PerFaceInfo::NumNormal, 0L);
 }
-
 long FaceListClass::NumFacetsIndex(long index) const
 {
-    PerFaceInfo* face = FaceAt(index);
-    return face != nullptr ? face->NumFacets() : 0;
+    return ofFace(FaceAt(index), &PerFaceInfo::NumFacets, 0L);
 }
-
 DPt3D* FaceListClass::VertPtr(long id) const
 {
-    PerFaceInfo* face = FindFace(id);
-    return face != nullptr ? face->Vertices() : nullptr;
+    return ofFace<DPt3D*>(FindFace(id), &PerFaceInfo::Vertices, nullptr);
 }
-
 DPt3D* FaceListClass::NormPtr(long id) const
 {
-    PerFaceInfo* face = FindFace(id);
-    return face != nullptr ? face->Normals() : nullptr;
+    return ofFace<DPt3D*>(FindFace(id), &PerFaceInfo::Normals, nullptr);
 }
-
 FacetStruct* FaceListClass::FacePtr(long id) const
 {
-    PerFaceInfo* face = FindFace(id);
-    return face != nullptr ? face->Facets() : nullptr;
+    return ofFace<FacetStruct*>(FindFace(id), &PerFaceInfo::Facets, nullptr);
 }
-
 DPt3D* FaceListClass::VertPtrIndex(long index) const
 {
-    PerFaceInfo* face = FaceAt(index);
-    return face != nullptr ? face->Vertices() : nullptr;
+    return ofFace<DPt3D*>(FaceAt(index), &PerFaceInfo::Vertices, nullptr);
 }
-
 DPt3D* FaceListClass::NormPtrIndex(long index) const
 {
-    PerFaceInfo* face = FaceAt(index);
-    return face != nullptr ? face->Normals() : nullptr;
+    return ofFace<DPt3D*>(FaceAt(index), &PerFaceInfo::Normals, nullptr);
 }
-
 FacetStruct* FaceListClass::FacePtrIndex(long index) const
 {
-    PerFaceInfo* face = FaceAt(index);
-    return face != nullptr ? face->Facets() : nullptr;
+    return ofFace<FacetStruct*>(FaceAt(index), &PerFaceInfo::Facets, nullptr);
+}
+ExtentStruct* FaceListClass::GetExtents(long id) const
+{
+    return ofFace<ExtentStruct*>(FindFace(id), &PerFaceInfo::GetExtents, nullptr);
 }
 
 void FaceListClass::GetFacetPtr(long* nVerts, long* nFacets, long* nNorms, DPt3D** verts, DPt3D** norms,
@@ -446,7 +457,8 @@ FaceListClass* FaceListClass::CombineFacesToSingleFace() const
     long facetCount = 0, cornerCount = 0;
     for (const std::unique_ptr<PerFaceInfo>& face : m_faces) {
         const FacetStruct* facets = face->Facets();
-        for (long i = 0; i < face->NumFacets(); ++i) cornerCount += facets[i].vIndex[3] == -1 ? 3 : 4;
+        for (long i = 0; i < face->NumFacets(); ++i)
+            cornerCount += facets[i].vIndex[3] == -1 ? 3 : 4;
         facetCount += face->NumFacets();
     }
     auto combined = std::make_unique<FaceListClass>();
@@ -462,7 +474,8 @@ FaceListClass* FaceListClass::CombineFacesToSingleFace() const
             const FacetStruct& f = facets[i];
             const int corners = f.vIndex[3] == -1 ? 3 : 4;
             bool fits = true;
-            for (int k = 0; k < corners; ++k) fits = fits && indexFits(f.vIndex[k], nv);
+            for (int k = 0; k < corners; ++k)
+                fits = fits && indexFits(f.vIndex[k], nv);
             if (!fits) continue;
             FacetStruct out{};
             out.vIndex[3] = -1;
@@ -470,8 +483,9 @@ FaceListClass* FaceListClass::CombineFacesToSingleFace() const
             // Corners go in from the last to the first, normals likewise.
             const int normals = f.nIndex[3] == -1 ? 3 : 4;
             for (int k = normals - 1; k >= 0; --k)
-                out.nIndex[k] = indexFits(f.nIndex[k], nn) ? static_cast<int32_t>(target->AddNormal(norms[f.nIndex[k]]))
-                                                           : -1;
+                out.nIndex[k] = indexFits(f.nIndex[k], nn)
+                                    ? static_cast<int32_t>(target->AddNormal(norms[f.nIndex[k]]))
+                                    : -1;
             for (int k = corners - 1; k >= 0; --k)
                 out.vIndex[k] = static_cast<int32_t>(target->AddVertex(verts[f.vIndex[k]]));
             target->AddFacet(&out);
@@ -488,7 +502,8 @@ short FaceListClass::Write(FileStream file, char kind) const
     // The faces list always exists here.
     FILEIO_write_pointer(file, kind, 1);
     FILEIO_write_long(file, kind, NumFaces());
-    for (const std::unique_ptr<PerFaceInfo>& face : m_faces) face->Write(file, kind);
+    for (const std::unique_ptr<PerFaceInfo>& face : m_faces)
+        face->Write(file, kind);
     FILEIO_write_end(file, kind);
     return 1;
 }
@@ -532,7 +547,8 @@ short FaceListClass::Read(FileStream file, char kind)
             logDamage("Face list: record cut short");
             return 0;
         }
-        for (std::unique_ptr<PerFaceInfo>& face : read) m_faces.push_back(std::move(face));
+        for (std::unique_ptr<PerFaceInfo>& face : read)
+            m_faces.push_back(std::move(face));
         return 1;
     }
     FILEIO_read_end(file, kind);

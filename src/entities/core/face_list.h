@@ -24,7 +24,7 @@ using ExtentStruct = EntExtents;
 // ray casting of solids hangs its pixel boxes there); copies of a face never
 // share it.
 class PerFaceInfo {
-public:
+  public:
     PerFaceInfo();
     // A deep copy: its own lists and extents block, no ray boxes or working
     // blocks (they describe the source's state in the current view).
@@ -65,10 +65,9 @@ public:
     // Working blocks of the display code (SafeMalloc blocks), released with the face.
     void* workBlock[2] = {nullptr, nullptr};
 
-private:
+  private:
     static long count(const std::unique_ptr<qozList>& list) { return list != nullptr ? list->Count() : 0; }
-    template <typename T>
-    static T* base(const std::unique_ptr<qozList>& list)
+    template <typename T> static T* base(const std::unique_ptr<qozList>& list)
     {
         return list != nullptr && list->Count() > 0 ? static_cast<T*>(list->GetBasePtr()) : nullptr;
     }
@@ -81,7 +80,7 @@ private:
 };
 
 class FaceListClass {
-public:
+  public:
     FaceListClass() = default;
     // A deep copy; the two lists can be destroyed independently.
     FaceListClass(const FaceListClass& other);
@@ -151,7 +150,7 @@ public:
     short Read(FileStream file, char kind);
     short Read(FileStream file, char kind, const char* name);
 
-private:
+  private:
     std::vector<std::unique_ptr<PerFaceInfo>> m_faces;
     std::vector<DPt3D> m_mergedVerts;
     std::vector<DPt3D> m_mergedNorms;

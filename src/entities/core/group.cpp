@@ -60,7 +60,10 @@ std::string text(unsigned id)
     return out;
 }
 
-bool live(const EntData* e) { return e != nullptr && e->m_flags.deleted == 0; }
+bool live(const EntData* e)
+{
+    return e != nullptr && e->m_flags.deleted == 0;
+}
 
 GroupClass* asGroup(EntData* e)
 {
@@ -88,7 +91,10 @@ std::vector<EntData*> liveMembersOf(const EntData* group)
     return out;
 }
 
-bool onHiddenLayer(const EntData* e) { return layerlist != nullptr && !layerlist->IsVisible(e->LayerId()); }
+bool onHiddenLayer(const EntData* e)
+{
+    return layerlist != nullptr && !layerlist->IsVisible(e->LayerId());
+}
 
 void releaseMember(EntData* member)
 {
@@ -98,8 +104,10 @@ void releaseMember(EntData* member)
 
 void deselect(EntData* e)
 {
-    if (ENT_Hooks().deselectOne != nullptr) ENT_Hooks().deselectOne(e, 1, 0, 1);
-    else e->m_flags.selected = 0;
+    if (ENT_Hooks().deselectOne != nullptr)
+        ENT_Hooks().deselectOne(e, 1, 0, 1);
+    else
+        e->m_flags.selected = 0;
 }
 
 void promptMessage(const std::string& message)
@@ -175,7 +183,7 @@ bool readText(FileStream file, char kind, char** out)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 // Marks a group as walked for the length of one operation; a group that is
 // already being walked (it contains itself through its members) or one
@@ -282,7 +290,8 @@ GroupClass::~GroupClass()
 
 void GroupClass::Members(qozList& out) const
 {
-    for (EntData* member : membersOf(this)) LINK_ListAdd(out, member);
+    for (EntData* member : membersOf(this))
+        LINK_ListAdd(out, member);
 }
 
 short GroupClass::WriteOther(FileStream file, char kind, short level)
@@ -290,7 +299,8 @@ short GroupClass::WriteOther(FileStream file, char kind, short level)
     const long position = FILEIO_GetDataPos(file, kind);
     const short version = (level >= 0 && level < 3) ? 1 : 2;
     FILEIO_write_short(file, kind, version);
-    for (const Pt3D& p : refPts) p.Write(file, kind);
+    for (const Pt3D& p : refPts)
+        p.Write(file, kind);
     FILEIO_write_string(file, kind, groupName, kNameSize);
     FILEIO_write_string(file, kind, code, kCodeSize);
     if (version >= 2) {
@@ -326,7 +336,8 @@ short GroupClass::ReadOther(FileStream file, char kind)
         toEnd();
         return ENT_IO_SKIPPED;
     }
-    for (Pt3D& p : refPts) p.Read(file, kind);
+    for (Pt3D& p : refPts)
+        p.Read(file, kind);
     // Both fields are fixed in the file and need not end there: they are
     // always terminated here.
     if (FILEIO_read_string(file, kind, groupName, kNameSize) < 0) return ENT_IO_FAILED;
@@ -358,7 +369,8 @@ void GroupClass::Undo(UndoActionType action, UndoFlagType flag)
         if (ENT_Hooks().saveLinksUndo != nullptr) ENT_Hooks().saveLinksUndo(this);
         GroupWalkGuard guard(this);
         if (guard.ok)
-            for (EntData* member : liveMembersOf(this)) member->Undo(action, flag);
+            for (EntData* member : liveMembersOf(this))
+                member->Undo(action, flag);
         ENTU_RecordUndo(this, action, flag);
         return;
     }
@@ -370,10 +382,14 @@ void GroupClass::SetResolution(unsigned char level)
     EntData::SetResolution(level);
     GroupWalkGuard guard(this);
     if (!guard.ok) return;
-    for (EntData* member : liveMembersOf(this)) member->SetResolution(level);
+    for (EntData* member : liveMembersOf(this))
+        member->SetResolution(level);
 }
 
-void GroupClass::GetExtents(short how, Pt3D* min, Pt3D* max) { SetGroupExtents(how, this, min, max); }
+void GroupClass::GetExtents(short how, Pt3D* min, Pt3D* max)
+{
+    SetGroupExtents(how, this, min, max);
+}
 
 void SetGroupExtents(short how, GroupClass* group, Pt3D* min, Pt3D* max)
 {
@@ -386,8 +402,10 @@ void SetGroupExtents(short how, GroupClass* group, Pt3D* min, Pt3D* max)
             member->CalcExtents(how);
             const EntExtents* box = member->Extents();
             if (box == nullptr || box->modelMin.x > box->modelMax.x) continue;
-            lo = Pt3D(std::min(lo.x, box->modelMin.x), std::min(lo.y, box->modelMin.y), std::min(lo.z, box->modelMin.z));
-            hi = Pt3D(std::max(hi.x, box->modelMax.x), std::max(hi.y, box->modelMax.y), std::max(hi.z, box->modelMax.z));
+            lo = Pt3D(std::min(lo.x, box->modelMin.x), std::min(lo.y, box->modelMin.y),
+                      std::min(lo.z, box->modelMin.z));
+            hi = Pt3D(std::max(hi.x, box->modelMax.x), std::max(hi.y, box->modelMax.y),
+                      std::max(hi.z, box->modelMax.z));
         }
     }
     Pt3D corners[8];
@@ -412,7 +430,8 @@ void GroupClass::Modify(short kind, Matrix4 m, Pt3D*)
     auto moveMembers = [this](const Matrix4& step) {
         GroupWalkGuard guard(this);
         if (!guard.ok) return;
-        for (EntData* member : liveMembersOf(this)) member->Modify(2, step, nullptr);
+        for (EntData* member : liveMembersOf(this))
+            member->Modify(2, step, nullptr);
     };
     const bool havePartsAndPoints = m_numPartIds > 0 && m_numDefPts > 0 && m_defPts != nullptr;
     if (havePartsAndPoints && kind == 1 && m_numDefPts >= 8 && m_partIds[0].id >= 0 && m_partIds[0].id < 8) {
@@ -429,7 +448,8 @@ void GroupClass::Modify(short kind, Matrix4 m, Pt3D*)
         Matrix4 toOrigin;
         toOrigin.translate(-fixed.x, -fixed.y, -fixed.z);
         Matrix4 scaling;
-        scaling.scale(ratio(before.x - fixed.x, after.x - fixed.x), ratio(before.y - fixed.y, after.y - fixed.y),
+        scaling.scale(ratio(before.x - fixed.x, after.x - fixed.x),
+                      ratio(before.y - fixed.y, after.y - fixed.y),
                       ratio(before.z - fixed.z, after.z - fixed.z));
         Matrix4 back;
         back.translate(fixed.x, fixed.y, fixed.z);
@@ -501,16 +521,19 @@ void GroupClass::Draw(short mode)
     if (mode == 2 || mode == -2) {
         Pt3D normal;
         double width = 0.0;
-        const bool haveView = hooks.viewNormalAndWidth != nullptr && hooks.viewNormalAndWidth(&normal, &width);
+        const bool haveView =
+            hooks.viewNormalAndWidth != nullptr && hooks.viewNormalAndWidth(&normal, &width);
         auto alongAxis = [](double c) { return c == 1.0 || c == -1.0; };
-        if (haveView && m_numDefPts >= 8 && (alongAxis(normal.x) || alongAxis(normal.y) || alongAxis(normal.z)) &&
+        if (haveView && m_numDefPts >= 8 &&
+            (alongAxis(normal.x) || alongAxis(normal.y) || alongAxis(normal.z)) &&
             hooks.boxViewExtents != nullptr && hooks.viewToMod != nullptr) {
             Pt3D vmin, vmax;
             hooks.boxViewExtents(m_defPts[0], m_defPts[6], &vmin, &vmax);
             const double xs[5] = {vmin.x, vmax.x, vmax.x, vmin.x, vmin.x};
             const double ys[5] = {vmin.y, vmin.y, vmax.y, vmax.y, vmin.y};
             Pt3D outline[5];
-            for (int i = 0; i < 5; ++i) hooks.viewToMod(xs[i], ys[i], vmin.z, &outline[i].x, &outline[i].y, &outline[i].z);
+            for (int i = 0; i < 5; ++i)
+                hooks.viewToMod(xs[i], ys[i], vmin.z, &outline[i].x, &outline[i].y, &outline[i].z);
             if (hooks.drawLine != nullptr) hooks.drawLine(5, outline, nullptr, 2);
         } else if (hooks.drawBox != nullptr && m_numDefPts >= 8) {
             hooks.drawBox(m_defPts);
@@ -518,7 +541,8 @@ void GroupClass::Draw(short mode)
     } else {
         GroupWalkGuard guard(this);
         const short render = hooks.renderMode != nullptr ? hooks.renderMode() : 1;
-        const bool plain = render == 1 || render == 12 || hooks.transparencyOn == nullptr || !hooks.transparencyOn();
+        const bool plain =
+            render == 1 || render == 12 || hooks.transparencyOn == nullptr || !hooks.transparencyOn();
         const bool printing = globals != nullptr && globals->printing != 0;
         if (guard.ok) {
             for (EntData* member : membersOf(this)) {
@@ -572,12 +596,14 @@ void GroupClass::Color(const RGB8& colour)
     EntData::Color(colour);
     GroupWalkGuard guard(this);
     if (!guard.ok) return;
-    for (EntData* member : liveMembersOf(this)) member->Color(colour);
+    for (EntData* member : liveMembersOf(this))
+        member->Color(colour);
 }
 
 void GroupClass::Color(short r, short g, short b)
 {
-    Color(RGB8{static_cast<uint8_t>(r & 0xFF), static_cast<uint8_t>(g & 0xFF), static_cast<uint8_t>(b & 0xFF)});
+    Color(
+        RGB8{static_cast<uint8_t>(r & 0xFF), static_cast<uint8_t>(g & 0xFF), static_cast<uint8_t>(b & 0xFF)});
 }
 
 void GroupClass::SetLineWeight(float w)
@@ -586,8 +612,10 @@ void GroupClass::SetLineWeight(float w)
     GroupWalkGuard guard(this);
     if (!guard.ok) return;
     for (EntData* member : liveMembersOf(this)) {
-        if (GroupClass* nested = asGroup(member)) nested->SetLineWeight(w);
-        else member->m_flags.pen.SetWidth(member->m_flags.pen.GetWidth() * w);
+        if (GroupClass* nested = asGroup(member))
+            nested->SetLineWeight(w);
+        else
+            member->m_flags.pen.SetWidth(member->m_flags.pen.GetWidth() * w);
     }
 }
 
@@ -595,7 +623,8 @@ void GroupClass::SetFlagsUndo()
 {
     GroupWalkGuard guard(this);
     if (!guard.ok) return;
-    for (EntData* member : liveMembersOf(this)) member->Undo(2, 0);
+    for (EntData* member : liveMembersOf(this))
+        member->Undo(2, 0);
 }
 
 void GroupClass::GetCurves(qozList& chains)
@@ -617,7 +646,8 @@ FaceListClass* GroupClass::GetFaceList()
         // The member keeps its own list; its faces are copied.
         const FaceListClass* own = member->GetFaceList();
         if (own == nullptr) continue;
-        for (long i = 0; i < own->NumFaces(); ++i) faces->AddFaceCopy(*own->FaceAt(i));
+        for (long i = 0; i < own->NumFaces(); ++i)
+            faces->AddFaceCopy(*own->FaceAt(i));
     }
     return faces;
 }
@@ -743,7 +773,8 @@ void groupSelection()
     group->m_flags.subType = 1;
     std::vector<EntData*> members;
     for (EntData* e : selection) {
-        if (!e->CheckFlags() || !e->m_flags.selected || e->SelectPIdCount() > 0 || !mayJoin(e, group.get())) continue;
+        if (!e->CheckFlags() || !e->m_flags.selected || e->SelectPIdCount() > 0 || !mayJoin(e, group.get()))
+            continue;
         e->Undo(2, 0);
         addMember(group.get(), e);
         e->m_flags.selected = 0;
@@ -753,13 +784,16 @@ void groupSelection()
     if (!members.empty()) {
         const RGB8 first = members.front()->Color();
         bool same = true;
-        for (EntData* e : members) same = same && e->Color() == first;
+        for (EntData* e : members)
+            same = same && e->Color() == first;
         if (same) group->m_flags.pen.SetRGB(first);
         SetGroupExtents(17, group.get(), nullptr, nullptr);
         GroupClass* placed = group.release();
         if (thelist != nullptr) thelist->Insert(placed);
-        if (ENT_Hooks().selectOne != nullptr) ENT_Hooks().selectOne(placed, 0, 1, 0);
-        else placed->m_flags.selected = 1;
+        if (ENT_Hooks().selectOne != nullptr)
+            ENT_Hooks().selectOne(placed, 0, 1, 0);
+        else
+            placed->m_flags.selected = 1;
         placed->Undo(3, 0);
     }
     undoClose();
@@ -799,7 +833,8 @@ void ungroupSelection()
         const uint16_t layer = group->LayerId();
         if (!onGroupLayer) {
             bool otherLayer = false;
-            for (EntData* m : members) otherLayer = otherLayer || m->LayerId() != layer;
+            for (EntData* m : members)
+                otherLayer = otherLayer || m->LayerId() != layer;
             if (otherLayer && confirm(STR_UngroupLayers)) onGroupLayer = true;
         }
         if (onGroupLayer) {
@@ -814,8 +849,10 @@ void ungroupSelection()
         group->Undo(5, 1);
         deselect(group);
         for (EntData* m : members) {
-            if (ENT_Hooks().selectOne != nullptr) ENT_Hooks().selectOne(m, 0, 1, 0);
-            else m->m_flags.selected = 1;
+            if (ENT_Hooks().selectOne != nullptr)
+                ENT_Hooks().selectOne(m, 0, 1, 0);
+            else
+                m->m_flags.selected = 1;
         }
         gGroup = group;
         for (EntData* m : members) {
@@ -836,18 +873,26 @@ void ungroupSelection()
     }
 }
 
-void lockSelection()
+// Sets the locked byte of every selected entity that passes CheckFlags,
+// each recorded for undo, in one command named by the entry.
+void setLockedOnSelection(unsigned undoEntry, unsigned char locked)
 {
-    if (nothingSelected() || thelist == nullptr) return;
-    undoInit(STR_UndoLock);
+    undoInit(undoEntry);
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();
         if (e == nullptr || !e->CheckFlags() || !e->m_flags.selected) continue;
         e->Undo(2, 0);
-        e->m_flags.locked = 1;
-        deselect(e);
+        e->m_flags.locked = locked;
+        // A locked entity cannot stay selected.
+        if (locked) deselect(e);
     }
     undoClose();
+}
+
+void lockSelection()
+{
+    if (nothingSelected() || thelist == nullptr) return;
+    setLockedOnSelection(STR_UndoLock, 1);
 }
 
 void unlockPicked()
@@ -855,20 +900,12 @@ void unlockPicked()
     const EntHooks& hooks = ENT_Hooks();
     const std::string kept = hooks.promptInstruction != nullptr ? hooks.promptInstruction() : std::string();
     promptMessage(text(STR_PickToUnlock));
-    if (hooks.pickAllowingLocked != nullptr && hooks.pickAllowingLocked() && thelist != nullptr) {
-        undoInit(STR_UndoUnlock);
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
-            EntData* e = el->Data();
-            if (e == nullptr || !e->CheckFlags() || !e->m_flags.selected) continue;
-            e->Undo(2, 0);
-            e->m_flags.locked = 0;
-        }
-        undoClose();
-    }
+    if (hooks.pickAllowingLocked != nullptr && hooks.pickAllowingLocked() && thelist != nullptr)
+        setLockedOnSelection(STR_UndoUnlock, 0);
     promptMessage(kept);
 }
 
-}  // namespace
+} // namespace
 
 void GROUP_uio(short command)
 {

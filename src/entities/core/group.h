@@ -18,7 +18,7 @@ class qozList;
 inline constexpr unsigned char OWNER_GroupMember = 2;
 
 class GroupClass : public EntData {
-public:
+  public:
     GroupClass();
     // Leaves the members free: an entity whose group is gone must not stay
     // hidden as a member.
@@ -63,7 +63,7 @@ public:
     int32_t value = 0;
     Matrix4 transform;
 
-private:
+  private:
     friend struct GroupWalkGuard;
     // Set while an operation walks this group's members: a group reached
     // again through its own members (a damaged file) is not walked twice.

@@ -16,12 +16,13 @@ using entity_testing::Stream;
 namespace {
 
 class FaceListTest : public EntityTest {
-protected:
+  protected:
     // Face 7: a triangle; face 9: a quadrilateral with a fourth normal.
     static void fillTriangleAndQuad(FaceListClass& list)
     {
         list.Init(7, 3, 1, 1);
-        for (int i = 0; i < 3; ++i) list.AddVertex(7, i, 0, 0);
+        for (int i = 0; i < 3; ++i)
+            list.AddVertex(7, i, 0, 0);
         const DPt3D up(0, 0, 1);
         list.AddNormal(7, &up);
         list.AddFacet(7, 0, 1, 2, -1, 0, 0, 0, -1);
@@ -36,7 +37,8 @@ protected:
 
     static std::vector<int> indexes(const FacetStruct& f)
     {
-        return {f.vIndex[0], f.vIndex[1], f.vIndex[2], f.vIndex[3], f.nIndex[0], f.nIndex[1], f.nIndex[2], f.nIndex[3]};
+        return {f.vIndex[0], f.vIndex[1], f.vIndex[2], f.vIndex[3],
+                f.nIndex[0], f.nIndex[1], f.nIndex[2], f.nIndex[3]};
     }
 };
 
@@ -168,7 +170,10 @@ TEST_F(FaceListTest, DamagedRecordsAreRefusedWithoutAppendingAnything)
 {
     // Binary face list: version, faces present, count; then the face record.
     auto u8 = [](std::string& b, unsigned v) { b.push_back(static_cast<char>(v)); };
-    auto be16 = [&](std::string& b, unsigned v) { u8(b, v >> 8); u8(b, v & 0xFF); };
+    auto be16 = [&](std::string& b, unsigned v) {
+        u8(b, v >> 8);
+        u8(b, v & 0xFF);
+    };
     auto be32 = [&](std::string& b, long v) {
         const unsigned long u = static_cast<unsigned long>(v);
         be16(b, (u >> 16) & 0xFFFF);
@@ -182,16 +187,20 @@ TEST_F(FaceListTest, DamagedRecordsAreRefusedWithoutAppendingAnything)
         be32(b, 1);
         be16(b, 1);
         be32(b, 4);
-        u8(b, 1); u8(b, 2); u8(b, 3);
+        u8(b, 1);
+        u8(b, 2);
+        u8(b, 3);
         be32(b, 1);
         be32(b, 1);
         be32(b, 1);
         be32(b, 0);
         be32(b, vertexCount);
-        for (int i = 0; i < 3 * 3 && vertexCount > 0; ++i) be32(b, 0);
+        for (int i = 0; i < 3 * 3 && vertexCount > 0; ++i)
+            be32(b, 0);
         be32(b, 0);
         be32(b, facetCount);
-        for (long x : facet) be32(b, x);
+        for (long x : facet)
+            be32(b, x);
         return b;
     };
     struct Case {
@@ -234,4 +243,4 @@ TEST_F(FaceListTest, ARecordOfAnotherVersionReadsNothing)
     EXPECT_EQ(read.NumFaces(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -28,7 +28,7 @@ namespace {
 
 // A member kind: points, a copy operation, and counts of its draws and picks.
 class Piece : public EntData {
-public:
+  public:
     explicit Piece(EntType type = ENT_LINE, Pt3D a = Pt3D(), Pt3D b = Pt3D(1, 1, 0))
     {
         m_flags.SetType(type);
@@ -76,7 +76,7 @@ struct Recorded {
 Recorded* rec = nullptr;
 
 class GroupTest : public EntityTest {
-protected:
+  protected:
     void SetUp() override
     {
         EntityTest::SetUp();
@@ -91,7 +91,8 @@ protected:
         h.undoSaveUnGroup = [](EntData*, EntData* member) { rec->ungrouped.push_back(member); };
         h.promptMessage = [](const char* text) { rec->prompts.push_back(text); };
         h.selectedEntities = [](qozList* list) {
-            for (EntData* e : rec->selection) LINK_ListAdd(*list, e);
+            for (EntData* e : rec->selection)
+                LINK_ListAdd(*list, e);
         };
         h.selectOne = [](EntData* e, short, unsigned char, short) {
             e->m_flags.selected = 1;
@@ -122,7 +123,8 @@ protected:
     GroupClass* groupOf(std::vector<EntData*> members)
     {
         qozList list;
-        for (EntData* e : members) LINK_ListAdd(list, e);
+        for (EntData* e : members)
+            LINK_ListAdd(list, e);
         GroupClass* g = GROUP_CreateFromList(list);
         m_doc.Insert(g);
         return g;
@@ -132,7 +134,8 @@ protected:
         qozList list;
         g->Members(list);
         std::vector<EntData*> out;
-        for (long i = 0; i < list.Count(); ++i) out.push_back(LINK_ListEntity(&list, i));
+        for (long i = 0; i < list.Count(); ++i)
+            out.push_back(LINK_ListEntity(&list, i));
         return out;
     }
     bool inDocument(const EntData* e) const
@@ -144,7 +147,8 @@ protected:
     void select(std::vector<EntData*> entities)
     {
         m_rec.selection = entities;
-        for (EntData* e : entities) e->m_flags.selected = 1;
+        for (EntData* e : entities)
+            e->m_flags.selected = 1;
     }
 
     EntListClass m_doc;
@@ -195,7 +199,8 @@ TEST_F(GroupTest, GroupingTheSelectionTakesWholeEntitiesAndTheirCommonColour)
         Piece* partial = add();
         const long part = 0;
         partial->SetSelectPIds(1, &part, 1);
-        for (int i = 0; i < 3; ++i) p[i]->Color(c.colours[i]);
+        for (int i = 0; i < 3; ++i)
+            p[i]->Color(c.colours[i]);
         p[1]->m_transparent = 40;
         select({p[0], partial, p[1], p[2]});
         GROUP_uio(1);
@@ -203,7 +208,8 @@ TEST_F(GroupTest, GroupingTheSelectionTakesWholeEntitiesAndTheirCommonColour)
         ASSERT_NE(g, nullptr) << c.what;
         EXPECT_EQ(members(g), (std::vector<EntData*>{p[0], p[1], p[2]})) << c.what;
         EXPECT_EQ(partial->m_flags.ownerKind, 0) << c.what;
-        EXPECT_EQ(g->m_flags.pen.GetRGB(), c.common ? c.colours[0] : GroupClass().m_flags.pen.GetRGB()) << c.what;
+        EXPECT_EQ(g->m_flags.pen.GetRGB(), c.common ? c.colours[0] : GroupClass().m_flags.pen.GetRGB())
+            << c.what;
         EXPECT_EQ(g->m_transparent, 40) << c.what;
         EXPECT_EQ(g->m_flags.selected, 1) << c.what;
         EXPECT_EQ(p[0]->undoActions, (std::vector<short>{2})) << c.what;
@@ -340,7 +346,8 @@ TEST_F(GroupTest, CopyingAGroupCopiesItsLiveMembersIntoTheDocument)
     EXPECT_EQ(copy->GetPts(0), Pt3D(0, 5, 0));
     copy.reset();
     // A group that goes without being deleted leaves its members free.
-    for (EntData* c : copied) EXPECT_EQ(c->m_flags.ownerKind, 0);
+    for (EntData* c : copied)
+        EXPECT_EQ(c->m_flags.ownerKind, 0);
 }
 
 TEST_F(GroupTest, DrawingPassesFollowTheGroupsTransparencyAndDissolvedGroupsDrawNothing)
@@ -621,4 +628,4 @@ TEST_F(GroupTest, DamagedGroupRecordsFailAndFixedTextsAreAlwaysTerminated)
     EXPECT_EQ(read.ReadOther(raw.get(), 4), ENT_IO_SKIPPED);
 }
 
-}  // namespace
+} // namespace
