@@ -2,6 +2,7 @@
 // by id and by index, the merged view, the single-face form and the record.
 #include "entities/core/face_list.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -251,14 +252,43 @@ FaceListClass::FaceListClass(const FaceListClass& other)
         m_faces.push_back(std::make_unique<PerFaceInfo>(*face));
 }
 
+void FaceListClass::DeleteAll()
+{
+    m_faces.clear();
+    m_indexValid = false;
+}
+
+void FaceListClass::append(std::unique_ptr<PerFaceInfo> face)
+{
+    if (m_indexValid) m_index.emplace(face->faceId, m_faces.size());
+    m_faces.push_back(std::move(face));
+}
+
+void FaceListClass::rebuildIndex() const
+{
+    m_index.clear();
+    for (size_t i = 0; i < m_faces.size(); ++i) m_index.emplace(m_faces[i]->faceId, i);
+    m_indexValid = true;
+}
+
 PerFaceInfo* FaceListClass::FindFace(long id, long* index) const
 {
-    for (size_t i = 0; i < m_faces.size(); ++i) {
-        if (m_faces[i]->faceId != id) continue;
-        if (index != nullptr) *index = static_cast<long>(i);
-        return m_faces[i].get();
+    if (id < INT32_MIN || id > INT32_MAX) return nullptr;
+    if (!m_indexValid) rebuildIndex();
+    size_t at = m_faces.size();
+    auto known = m_index.find(static_cast<int32_t>(id));
+    if (known != m_index.end() && known->second < m_faces.size() && m_faces[known->second]->faceId == id) {
+        at = known->second;
+    } else {
+        // Not indexed, or the index is stale: a face's id was changed
+        // through its pointer.
+        for (size_t i = 0; i < m_faces.size() && at == m_faces.size(); ++i)
+            if (m_faces[i]->faceId == id) at = i;
+        if (at == m_faces.size()) return nullptr;
+        rebuildIndex();
     }
-    return nullptr;
+    if (index != nullptr) *index = static_cast<long>(at);
+    return m_faces[at].get();
 }
 
 PerFaceInfo* FaceListClass::FaceAt(long index) const
@@ -275,19 +305,19 @@ void FaceListClass::Init(long id, long nVerts, long nNorms, long nFacets)
     }
     auto face = std::make_unique<PerFaceInfo>();
     face->Init(id, nVerts, nNorms, nFacets);
-    m_faces.push_back(std::move(face));
+    append(std::move(face));
 }
 
 void FaceListClass::AddFace(PerFaceInfo* face)
 {
     if (face == nullptr) return;
     face->faceId = static_cast<int32_t>(NumFaces());
-    m_faces.emplace_back(face);
+    append(std::unique_ptr<PerFaceInfo>(face));
 }
 
 void FaceListClass::AddFaceCopy(const PerFaceInfo& face)
 {
-    m_faces.push_back(std::make_unique<PerFaceInfo>(face));
+    append(std::make_unique<PerFaceInfo>(face));
 }
 
 int FaceListClass::DeleteFace(long id)
@@ -295,6 +325,7 @@ int FaceListClass::DeleteFace(long id)
     long index = 0;
     if (FindFace(id, &index) == nullptr) return 0;
     m_faces.erase(m_faces.begin() + index);
+    m_indexValid = false;
     return 1;
 }
 
@@ -548,7 +579,7 @@ short FaceListClass::Read(FileStream file, char kind)
             return 0;
         }
         for (std::unique_ptr<PerFaceInfo>& face : read)
-            m_faces.push_back(std::move(face));
+            append(std::move(face));
         return 1;
     }
     FILEIO_read_end(file, kind);

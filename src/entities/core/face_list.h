@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "base/draw_records.h"
@@ -88,9 +89,14 @@ class FaceListClass {
     ~FaceListClass() = default;
 
     // Destroys every face; the merged arrays stay.
-    void DeleteAll() { m_faces.clear(); }
+    void DeleteAll();
 
-    // Faces by id (the first face with that id) or by index from 0.
+    // Faces by id (the first face with that id) or by index from 0. Ids are
+    // found through an index of first positions, so that filling a list
+    // face by face stays linear. A face whose id was changed through its
+    // pointer is still found (by a search), but when that change gives it
+    // the id of a later face that was looked up before, the later one may
+    // answer: change ids through Init and AddFace.
     PerFaceInfo* FindFace(long id, long* index = nullptr) const;
     PerFaceInfo* FaceAt(long index) const;
     // Empties the lists of the face with that id, or appends a new face.
@@ -151,7 +157,13 @@ class FaceListClass {
     short Read(FileStream file, char kind, const char* name);
 
   private:
+    void append(std::unique_ptr<PerFaceInfo> face);
+    void rebuildIndex() const;
+
     std::vector<std::unique_ptr<PerFaceInfo>> m_faces;
+    // The first position of each face id, while m_indexValid.
+    mutable std::unordered_map<int32_t, size_t> m_index;
+    mutable bool m_indexValid = false;
     std::vector<DPt3D> m_mergedVerts;
     std::vector<DPt3D> m_mergedNorms;
     std::vector<FacetStruct> m_mergedFacets;

@@ -78,6 +78,22 @@ TEST_F(FaceListTest, LookupsFindTheFirstFaceOfAnIdAndAnswerMissingFacesWithEmpty
     EXPECT_EQ(list.NumFaces(), 0);
 }
 
+TEST_F(FaceListTest, AFaceIsFoundByTheIdItHasNowAfterChangesAndDeletions)
+{
+    FaceListClass list;
+    list.Init(1, 0, 0, 0);
+    list.Init(2, 0, 0, 0);
+    EXPECT_EQ(list.FindFace(2), list.FaceAt(1));
+    list.FaceAt(1)->faceId = 3;
+    EXPECT_EQ(list.FindFace(2), nullptr);
+    EXPECT_EQ(list.FindFace(3), list.FaceAt(1));
+    EXPECT_EQ(list.DeleteFace(1), 1);
+    long index = -1;
+    EXPECT_EQ(list.FindFace(3, &index), list.FaceAt(0));
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(list.FindFace(1L << 40), nullptr);
+}
+
 TEST_F(FaceListTest, TheMergedViewMovesIndexesByTheFacesBeforeAndKeepsMissingCorners)
 {
     FaceListClass list;

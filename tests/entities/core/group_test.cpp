@@ -608,6 +608,17 @@ TEST_F(GroupTest, DamagedGroupRecordsFailAndFixedTextsAreAlwaysTerminated)
         EXPECT_EQ(read.ReadOther(s.get(), kind), ENT_IO_DONE) << int(kind);
         EXPECT_EQ(std::strlen(read.groupName), 79u) << int(kind);
         EXPECT_EQ(std::strlen(read.code), 5u) << int(kind);
+        // Empty fixed texts come back empty, with what follows them intact.
+        GroupClass plain;
+        plain.value = -5;
+        Stream t;
+        plain.WriteOther(t.get(), kind, 9);
+        t.rewind();
+        GroupClass back;
+        std::memset(back.groupName, 'z', sizeof back.groupName - 1);
+        EXPECT_EQ(back.ReadOther(t.get(), kind), ENT_IO_DONE) << int(kind);
+        EXPECT_STREQ(back.groupName, "") << int(kind);
+        EXPECT_EQ(back.value, -5) << int(kind);
     }
     // Binary: size, version 2, points, name, code, flag, then a text
     // length far beyond the file.
