@@ -408,6 +408,32 @@ TEST_F(GroupTest, PickingAMemberNamesTheGroupAndDissolvedGroupsAreNeverHit)
     EXPECT_EQ(g->EntSelect(settings, &dist, nullptr), 0);
 }
 
+TEST_F(GroupTest, SelectionFlagsAndTheAnnotationPassReachTheRightMembers)
+{
+    Piece* text = add(ENT_TEXT);
+    Piece* line = add();
+    Piece* deep = add(ENT_POLYGON);
+    GroupClass* inner = groupOf({deep});
+    GroupClass* outer = groupOf({text, line, inner});
+    Piece* free = add();
+    GROUP_UpdateSelectFlags(1, 1);
+    EXPECT_EQ(deep->m_flags.selected, 0);
+    outer->m_flags.selected = 1;
+    GROUP_UpdateSelectFlags(1, 1);
+    for (EntData* e :
+         {static_cast<EntData*>(text), static_cast<EntData*>(deep), static_cast<EntData*>(inner)})
+        EXPECT_EQ(e->m_flags.selected, 1);
+    EXPECT_EQ(free->m_flags.selected, 0);
+    GroupDeSelect(outer);
+    EXPECT_EQ(text->m_flags.selected, 0);
+    EXPECT_EQ(deep->m_flags.selected, 1);
+    // Over shaded views only texts, polylines and groups are drawn again.
+    GROUP_Draw2D(1, outer);
+    EXPECT_EQ(text->draws, 1);
+    EXPECT_EQ(line->draws, 0);
+    EXPECT_EQ(deep->draws, 1);
+}
+
 TEST_F(GroupTest, DeletingAGroupFreesItsMembersOnce)
 {
     Piece* a = add();
