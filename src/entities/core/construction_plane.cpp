@@ -11,6 +11,7 @@
 #include "base/assertion.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
+#include "base/math/math_upcalls.h"
 #include "base/math/vector_geometry.h"
 #include "base/msglog.h"
 #include "base/prefs.h"
@@ -618,6 +619,10 @@ void CP_DoAfterReadFile()
 void CP_Init()
 {
     ENT_RegisterKind(ENT_CONSTRUCTION_PLANE, []() -> EntData* { return new CPClass(kDynamicPlane); });
+    // The math routines measure angles in the current plane.
+    MathUpcalls& m = MATH_Upcalls();
+    m.constructionXAxis = [] { return cp != nullptr ? cp->CurXAxis() : Pt3D(1, 0, 0); };
+    m.constructionNormal = [] { return cp != nullptr ? cp->CurNormal() : Pt3D(0, 0, 1); };
 }
 
 void CP_Cleanup() {}

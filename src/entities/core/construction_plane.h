@@ -157,7 +157,8 @@ void CP_Write(FileStream file, char kind);
 short CP_Read(FileStream file, char kind);
 void CP_DoAfterReadFile();
 
-// Module start and end: the start registers the plane's entity kind.
+// Module start and end: the start registers the plane's entity kind and
+// gives the math routines the current plane's axes.
 void CP_Init();
 void CP_Cleanup();
 

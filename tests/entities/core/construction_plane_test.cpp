@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/math/math_upcalls.h"
 #include "base/prefs.h"
 #include "base/string_utils.h"
 #include "cplane_test_view.h"
@@ -60,6 +61,7 @@ protected:
         pStartingCP = nullptr;
         gNewCPOnOff = 0;
         ENT_RegisterKind(ENT_CONSTRUCTION_PLANE, nullptr);
+        MATH_Upcalls() = MathUpcalls{};
     }
 
     // A plane tilted about X by 30 degrees, its origin off the model's.
@@ -547,6 +549,17 @@ TEST_F(CPlaneRecordTest, ADamagedCurrentPlaneRecordChangesNothing)
     }
     Stream none;
     EXPECT_EQ(CP_Read(none.get(), 4), ENT_IO_SKIPPED);
+}
+
+TEST_F(CPlaneTest, TheMathRoutinesSeeTheCurrentPlanesAxes)
+{
+    CP_Init();
+    EXPECT_EQ(MATH_ConstructionXAxis(), Pt3D(1, 0, 0));
+    cp = new CPClass(1);
+    cp->cp_defconpln(Pt3D(0, 1, 0), Pt3D(-1, 0, 0), Pt3D(0, 0, 1), Pt3D());
+    cp->set_viewcp();
+    EXPECT_EQ(MATH_ConstructionXAxis(), Pt3D(0, 1, 0));
+    EXPECT_EQ(MATH_ConstructionNormal(), Pt3D(0, 0, 1));
 }
 
 TEST_F(CPlaneTest, UndoRecordsThroughTheUndoList)
