@@ -141,8 +141,8 @@ TEST_F(CPlaneGridTest, SnapSubdivisionsFillEachCellInAPaleTint)
     // 4 cells each way, 3 snap lines in each.
     EXPECT_EQ(CP_LastGridCounts().subdivisionLines, 2 * 4 * 3);
     EXPECT_EQ(paleLines(), 24);
-    for (const RGB8& c : drawn().colours)
-        if (c != grid->GridColor) EXPECT_EQ(c, (RGB8{(100 + 600) / 4, 150, (200 + 0) / 4}));
+    const RGB8 pale{(100 + 3 * 200) / 4, (0 + 3 * 200) / 4, (200 + 3 * 0) / 4};
+    for (const RGB8& c : drawn().colours) EXPECT_TRUE(c == grid->GridColor || c == pale);
     const auto& first = drawn().lines[1];
     EXPECT_NEAR(first[0].x, -1.75, kTol);
     EXPECT_NEAR(first[0].y, -2.0, kTol);

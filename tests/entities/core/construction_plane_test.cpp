@@ -590,8 +590,8 @@ TEST_F(CPlaneTest, DefaultNamesTakeTheFirstFreeNumberIgnoringCase)
         thelist->Insert(p);
     }
     EXPECT_STREQ(CP_MakeWorkPlaneName(), "Plane 03");
-    for (int i = 3; i <= 99; ++i)
-        if (i != 4) ASSERT_NE(cp_FindAnyWorkPln(CP_MakeWorkPlaneName(), 10, 0, 1), nullptr);
+    // 04 is there already: 97 names are left.
+    for (int i = 0; i < 97; ++i) ASSERT_NE(cp_FindAnyWorkPln(CP_MakeWorkPlaneName(), 10, 0, 1), nullptr);
     EXPECT_EQ(CP_MakeWorkPlaneName(), nullptr);
     // All names taken: the plane is made without one.
     CPClass* unnamed = cp_FindAnyWorkPln(nullptr, 0, 0, 1);
