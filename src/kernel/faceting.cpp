@@ -66,7 +66,7 @@ gp_Dir* surfaceNormal(BRepLProp_SLProps& props, double u, double v, gp_Dir& out)
 
 // Reads one face's triangulation into the record (appending after what it
 // holds); the counts of polygons and nodes added.
-void readFace(const TopoDS_Face& face, const gp_Trsf& bodyTrsf, bool negate, double maxEdge,
+void readFace(const TopoDS_Face& face, const gp_Trsf& bodyTrsf, double maxEdge,
               KernelFaceFacets* record, long& polygons, long& nodes)
 {
     TopLoc_Location loc;
@@ -117,8 +117,6 @@ void readFace(const TopoDS_Face& face, const gp_Trsf& bodyTrsf, bool negate, dou
             if (reversed)
                 m.Reverse();
             normal = DPt3D(Pt3D(m.X(), m.Y(), m.Z()));
-            if (negate)
-                normal.negate();
         }
         record->normals.push_back(normal);
     };
@@ -344,7 +342,6 @@ long GEI_FacetBody(BODY* body, const double* params, short precise, std::vector<
     BODY::Data& d = body->data();
     std::unordered_map<long, size_t> recordOf;
     std::vector<KernelFaceFacets> records;
-    bool negate = false;
     outcome result = KERNEL_Bracket([&] {
         if (d.base.IsNull())
             return;
@@ -375,7 +372,7 @@ long GEI_FacetBody(BODY* body, const double* params, short precise, std::vector<
                 }
                 record = &records[it->second];
             }
-            readFace(face, d.trsf, negate, r.maxEdgeLength, record, polygons, nodes);
+            readFace(face, d.trsf, r.maxEdgeLength, record, polygons, nodes);
         }
         // The mesher's own triangulations are not kept on the body.
         BRepTools::Clean(d.base);

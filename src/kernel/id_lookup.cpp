@@ -193,27 +193,6 @@ short GEI_EdgesFromFaceId(EntData* entity, long faceId, qozList* ids)
     return 1;
 }
 
-// The faces of the body that hold the edge, in the body's face order.
-std::vector<FACE*> KERNEL_FacesOfEdge(EDGE* edge)
-{
-    std::vector<FACE*> out;
-    BODY* body = edge ? edge->Owner() : nullptr;
-    if (body == nullptr)
-        return out;
-    std::vector<FACE*> faces;
-    api_get_faces(body, faces);
-    for (FACE* face : faces) {
-        std::vector<EDGE*> edges;
-        api_get_edges(face, edges);
-        for (EDGE* e : edges)
-            if (e == edge) {
-                out.push_back(face);
-                break;
-            }
-    }
-    return out;
-}
-
 short GEI_UpdateCurveParentIds(EntData* entity)
 {
     BODY* body = bodyOf(entity);

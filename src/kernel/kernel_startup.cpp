@@ -34,11 +34,13 @@ short GEI_Init()
         return gACISOn;
     gACISOn = 1;
     showIt = 75;
+    GEI_InitFacetter(1);
     return gACISOn;
 }
 
 short GEI_CleanUp()
 {
+    GEI_InitFacetter(0);
     gACISOn = 0;
     return 1;
 }

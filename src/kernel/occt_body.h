@@ -122,8 +122,6 @@ bool KERNEL_GetEdgeCurve(ENTITY* edge, KERNEL_EdgeCurve& out);
 
 // The colour of selected entities (Select preferences), when there are any.
 void KERNEL_SetSelectionColour();
-// The faces of the edge's body that hold the edge, in the body's face order.
-std::vector<FACE*> KERNEL_FacesOfEdge(EDGE* edge);
 
 // The numbered string of the strings file, or the fallback when there is none.
 const char* KERNEL_NumberedString(short number, const char* fallback);
