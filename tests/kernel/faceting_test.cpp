@@ -123,8 +123,9 @@ TEST_F(Faceting, AMovedSolidIsFacetedWhereItShowsAndReversedNormalsAreNegated)
             Pt3D p(f.vertices[i]);
             Pt3D radial(p.x, p.y, p.z - 50.0);
             EXPECT_NEAR(radial.length(), 1.0, 1e-3);
-            if (Pt3D(f.normals[i]).length() > 0.5)
+            if (Pt3D(f.normals[i]).length() > 0.5) {
                 EXPECT_LT(dot(Pt3D(f.normals[i]), radial), 0.0) << "negated: points inwards";
+            }
         }
 }
 
