@@ -100,3 +100,12 @@ void BareOcct(benchmark::State& state)
 BENCHMARK(Bridge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareOcct)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
+namespace {
+void BridgeCounting(benchmark::State& state)
+{
+    BODY* body = thousandFaceBody();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GEI_FacetBody(body, g_params, 0, nullptr, nullptr));
+}
+}  // namespace
+BENCHMARK(BridgeCounting)->Unit(benchmark::kMillisecond);
