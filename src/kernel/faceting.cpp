@@ -23,8 +23,6 @@
 #include "entities/core/entity.h"
 #include "kernel/occt_body.h"
 
-KernelFacetTarget* (*KERNEL_FacetTarget)(EntData* entity) = nullptr;
-
 namespace {
 
 // The refinement of whole bodies and that of spline faces, as the last
@@ -423,7 +421,8 @@ long GEI_EntityMesh(EntData* entity, double* params, short countOnly, short prec
     if (e == nullptr || e->Kind() != KernelKind::Body)
         return 0;
     auto* body = static_cast<BODY*>(e);
-    KernelFacetTarget* target = KERNEL_FacetTarget ? KERNEL_FacetTarget(entity) : nullptr;
+    auto facetTarget = KERNEL_EntityUpcalls().facetTarget;
+    KernelFacetTarget* target = facetTarget ? facetTarget(entity) : nullptr;
     if (target != nullptr && target->UsePreciseFacets())
         precise = 1;
     if (target != nullptr)

@@ -352,6 +352,8 @@ void GEI_Dump(short kind, EntData* entity);
 void GEI_UpdateGEPtr(EntData* entity);
 long GEI_AddDebug(long* data, EntData* entity);
 long GEI_FreeGEPtr(char* pointer);
+// Visits the faces of every solid and surface of the document; changes nothing.
+void GEI_RemoveRBIAttributes();
 
 // ---------------------------------------------------------------------------
 // Id lookup
@@ -386,11 +388,21 @@ struct EdgeCurveIds {
     long firstFaceId = 0;
     long secondFaceId = 0;
 };
+class KernelFacetTarget;
+struct KernelFacetArrays;
 struct KernelEntityUpcalls {
     // The edge curves of a solid or surface (null: none): their count, and
     // the id record of curve i to be rewritten.
     long (*edgeCurveCount)(EntData* entity) = nullptr;
     EdgeCurveIds* (*edgeCurveIds)(EntData* entity, long i) = nullptr;
+    // What faceting fills: the facet target of a solid or surface, null for
+    // any other entity.
+    KernelFacetTarget* (*facetTarget)(EntData* entity) = nullptr;
+    // SURFU_GetFacetPtr: the facet arrays of a mesh, plane surface, free-form
+    // surface or solid; false when there are none.
+    bool (*facetArrays)(EntData* mesh, KernelFacetArrays* arrays) = nullptr;
+    // ASurfClass::DisplayMethod.
+    void (*setDisplayMethod)(EntData* surface, short method) = nullptr;
 };
 KernelEntityUpcalls& KERNEL_EntityUpcalls();
 short GEI_UpdateCurveParentIds(EntData* entity);
@@ -447,8 +459,8 @@ public:
     // The faceting failed in the kernel (a solid marks its regeneration failed).
     virtual void FacetingFailed() {}
 };
-// The facet target of a solid or surface; null for any other entity.
-extern KernelFacetTarget* (*KERNEL_FacetTarget)(EntData* entity);
+// The facet target of a solid or surface comes from
+// KernelEntityUpcalls::facetTarget (null for any other entity).
 
 // Faceting parameters: grid aspect ratio, surface tolerance, normal
 // tolerance in degrees, maximum edge length (0: none).
@@ -499,8 +511,8 @@ short GEI_AddTriangle(BODY** body, float* p0, float* p1, float* p2);
 // for collinear corners or when the face cannot be built.
 short GEI_MeshToSurf(EntData* surface, const DPt3D& p0, const DPt3D& p1, const DPt3D& p2);
 short GEI_MeshToSurf(EntData* surface, const DPt3D& p0, const DPt3D& p1, const DPt3D& p2, const DPt3D& p3);
-// The facet arrays of a mesh, plane surface, free-form surface or solid
-// (SURFU_GetFacetPtr), installed by the surface code; false when there are none.
+// The facet arrays of a mesh, plane surface, free-form surface or solid, as
+// KernelEntityUpcalls::facetArrays gives them.
 struct KernelFacetArrays {
     FacetStruct* facets = nullptr;
     long facetCount = 0;
@@ -509,12 +521,9 @@ struct KernelFacetArrays {
     DPt3D* normals = nullptr;
     long normalCount = 0;
 };
-extern bool (*KERNEL_GetFacetArrays)(EntData* mesh, KernelFacetArrays* arrays);
 // Stitches a mesh into a closed body for the target: 2 its volume is
 // positive, 1 it is not, 0 failed (the target keeps its body).
 short GEI_FacetToBody(EntData* mesh, EntData* target);
-// Sets the display method of a free-form surface (installed by the surface code).
-extern void (*KERNEL_SetDisplayMethod)(EntData* surface, short method);
 
 // ---------------------------------------------------------------------------
 // Entities from kernel bodies

@@ -9,7 +9,9 @@
 
 #include "base/globals.h"
 #include "base/math/math_upcalls.h"
+#include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
 #include "kernel/occt_body.h"
 
 KernelDisplayUpcalls& KERNEL_DisplayUpcalls()
@@ -155,3 +157,17 @@ void GEI_Dump(short, EntData*) {}
 void GEI_UpdateGEPtr(EntData*) {}
 long GEI_AddDebug(long*, EntData*) { return 0; }
 long GEI_FreeGEPtr(char*) { return 0; }
+
+void GEI_RemoveRBIAttributes()
+{
+    if (thelist == nullptr)
+        return;
+    // The faces carry no render attributes over OCCT: there is nothing to remove.
+    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) {
+        EntData* entity = e->Data();
+        if (entity == nullptr || !(entity->m_flags.type == ENT_SOLID || entity->m_flags.type == ENT_FREEFORM_SURFACE))
+            continue;
+        std::vector<FACE*> faces;
+        api_get_faces(GEI_GetEntity(entity), faces);
+    }
+}

@@ -20,9 +20,6 @@
 #include "base/math/vector_geometry.h"
 #include "kernel/occt_body.h"
 
-bool (*KERNEL_GetFacetArrays)(EntData* mesh, KernelFacetArrays* arrays) = nullptr;
-void (*KERNEL_SetDisplayMethod)(EntData* surface, short method) = nullptr;
-
 namespace {
 
 gp_Pnt pnt(const float* p) { return gp_Pnt(p[0], p[1], p[2]); }
@@ -175,8 +172,8 @@ short GEI_MeshToSurf(EntData* surface, const DPt3D& p0, const DPt3D& p1, const D
     if (!GEI_AddTriangle(&body, &c[0].x, &c[1].x, &c[2].x))
         return 0;
     assignSurface(surface, body);
-    if (KERNEL_SetDisplayMethod)
-        KERNEL_SetDisplayMethod(surface, 0);
+    if (KERNEL_EntityUpcalls().setDisplayMethod)
+        KERNEL_EntityUpcalls().setDisplayMethod(surface, 0);
     return 1;
 }
 
@@ -238,7 +235,8 @@ short GEI_HealBody(const std::vector<BODY*>& bodies, std::vector<BODY*>& result,
 short GEI_FacetToBody(EntData* mesh, EntData* target)
 {
     KernelFacetArrays a;
-    if (mesh == nullptr || target == nullptr || KERNEL_GetFacetArrays == nullptr || !KERNEL_GetFacetArrays(mesh, &a))
+    auto facetArrays = KERNEL_EntityUpcalls().facetArrays;
+    if (mesh == nullptr || target == nullptr || facetArrays == nullptr || !facetArrays(mesh, &a))
         return 0;
     if (a.facetCount <= 0 || a.facets == nullptr || a.vertices == nullptr || a.vertexCount <= 0)
         return 0;

@@ -42,13 +42,13 @@ protected:
     {
         KernelTest::SetUp();
         g_target = &target;
-        KERNEL_FacetTarget = [](EntData* e) -> KernelFacetTarget* {
+        KERNEL_EntityUpcalls().facetTarget = [](EntData* e) -> KernelFacetTarget* {
             return e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_FREEFORM_SURFACE ? g_target : nullptr;
         };
     }
     void TearDown() override
     {
-        KERNEL_FacetTarget = nullptr;
+        KERNEL_EntityUpcalls() = KernelEntityUpcalls{};
         g_target = nullptr;
         KernelTest::TearDown();
     }

@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         KernelTest::SetUp();
-        KERNEL_GetFacetArrays = [](EntData*, KernelFacetArrays* a) {
+        KERNEL_EntityUpcalls().facetArrays = [](EntData*, KernelFacetArrays* a) {
             if (g_mesh == nullptr)
                 return false;
             a->facets = g_mesh->facets.data();
@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        KERNEL_GetFacetArrays = nullptr;
+        KERNEL_EntityUpcalls() = KernelEntityUpcalls{};
         g_mesh = nullptr;
         KernelTest::TearDown();
     }
