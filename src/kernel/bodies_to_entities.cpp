@@ -38,15 +38,6 @@ void refuse(short textNumber, const char* fallback)
                                KERNEL_NumberedString(4, "Kernel entity"));
 }
 
-Pt3D vertexPoint(ENTITY* vertex)
-{
-    TopoDS_Shape s = KERNEL_SubShape(vertex);
-    if (s.IsNull())
-        return Pt3D();
-    gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(s));
-    return Pt3D(p.X(), p.Y(), p.Z());
-}
-
 short pointEntity(const Pt3D& at, ENTITY* colourFrom)
 {
     auto make = KERNEL_EntityMakers().newPoint;
@@ -224,7 +215,7 @@ short addBody(BODY* body)
     std::vector<VERTEX*> vertices;
     api_get_vertices(body, vertices);
     for (VERTEX* vertex : vertices)
-        made = pointEntity(vertexPoint(vertex), vertex);
+        made = pointEntity(KERNEL_VertexPoint(vertex), vertex);
     return made;
 }
 
@@ -244,7 +235,7 @@ short AddNewEntity(ENTITY* kernelEntity, short giveIds)
     case KernelKind::Face: return sat_FaceType(kernelEntity, nullptr);
     case KernelKind::Edge: return sat_EdgeType(kernelEntity);
     case KernelKind::Point: return sat_APointType(kernelEntity);
-    case KernelKind::Vertex: return pointEntity(vertexPoint(kernelEntity), kernelEntity);
+    case KernelKind::Vertex: return pointEntity(KERNEL_VertexPoint(kernelEntity), kernelEntity);
     case KernelKind::Wire: refuse(5, "A lone wire cannot be read."); return 0;
     case KernelKind::Lump: refuse(6, "A lone lump cannot be read."); return 0;
     case KernelKind::Shell: refuse(7, "A lone shell cannot be read."); return 0;

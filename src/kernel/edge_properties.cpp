@@ -15,12 +15,6 @@ namespace {
 Pt3D toPt(const gp_Pnt& p) { return Pt3D(p.X(), p.Y(), p.Z()); }
 Pt3D toPt(const gp_Vec& v) { return Pt3D(v.X(), v.Y(), v.Z()); }
 
-ENTITY* bodyOf(EntData* entity)
-{
-    ENTITY* e = GEI_GetEntity(entity);
-    return e != nullptr && e->Kind() == KernelKind::Body ? e : nullptr;
-}
-
 // Tolerance of the identification, in inches; every test is strict.
 constexpr double kMatchTolerance = 0.005;
 
@@ -174,7 +168,7 @@ short GEI_EdgeProperties(EntData* entity, long id, long* curveType, Pt3D* start,
 {
     if (edgeCount)
         *edgeCount = 0;
-    ENTITY* body = bodyOf(entity);
+    BODY* body = KERNEL_EntityBody(entity);
     if (body == nullptr)
         return 0;
     std::vector<EDGE*> edges;
@@ -185,7 +179,7 @@ short GEI_EdgeProperties(EntData* entity, long id, long* curveType, Pt3D* start,
     if (id == -1)
         edge = edges.empty() ? nullptr : edges.front();
     else
-        edge = ACISIdToEdge(static_cast<BODY*>(body), id, 0);
+        edge = ACISIdToEdge(body, id, 0);
     EdgeShape shape;
     if (edge == nullptr || !describe(edge, shape))
         return 0;
@@ -207,7 +201,7 @@ short GEI_EdgeProperties(EntData* entity, long id, long* curveType, Pt3D* start,
 long GEI_EdgeIDFromProperties(EntData* entity, long& curveType, Pt3D& start, Pt3D& end, Pt3D& startTangent,
                               Pt3D& endTangent, double& length)
 {
-    ENTITY* body = bodyOf(entity);
+    BODY* body = KERNEL_EntityBody(entity);
     if (body == nullptr)
         return 0;
     std::vector<EDGE*> edges;
@@ -230,10 +224,10 @@ long GEI_EdgeIDFromProperties(EntData* entity, long& curveType, Pt3D& start, Pt3
 
 double GEI_EdgeLength(EntData* entity, long id)
 {
-    ENTITY* body = bodyOf(entity);
+    BODY* body = KERNEL_EntityBody(entity);
     if (body == nullptr)
         return 0.0;
-    EDGE* edge = ACISIdToEdge(static_cast<BODY*>(body), id, 0);
+    EDGE* edge = ACISIdToEdge(body, id, 0);
     return edge ? std::abs(GetEdgeLength(edge)) : 0.0;
 }
 

@@ -28,12 +28,6 @@ KernelEntityUpcalls& KERNEL_EntityUpcalls()
 
 namespace {
 
-BODY* bodyOf(EntData* entity)
-{
-    ENTITY* e = GEI_GetEntity(entity);
-    return e != nullptr && e->Kind() == KernelKind::Body ? static_cast<BODY*>(e) : nullptr;
-}
-
 void addLong(qozList* ids, long value) { ids->Add(&value); }
 
 // The first of the listed entities whose id matches; a listing failure is shown.
@@ -52,15 +46,6 @@ T* firstWithId(BODY* body, long id, short variants, Lister list)
         if (GEI_SameID(GEI_GetId(e), id, variants))
             return e;
     return nullptr;
-}
-
-Pt3D vertexPoint(VERTEX* vertex)
-{
-    TopoDS_Shape s = KERNEL_SubShape(vertex);
-    if (s.IsNull())
-        return Pt3D();
-    gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(s));
-    return Pt3D(p.X(), p.Y(), p.Z());
 }
 
 }  // namespace
@@ -120,14 +105,14 @@ VERTEX* ACISIdToVertex(BODY* body, long n)
     return n < static_cast<long>(vertices.size()) ? vertices[n] : nullptr;
 }
 
-short EntHasFace(EntData* solid, long id) { return ACISIdToFace(bodyOf(solid), id, 0) ? 1 : 0; }
-short EntHasEdge(EntData* solid, long id) { return ACISIdToEdge(bodyOf(solid), id, 0) ? 1 : 0; }
+short EntHasFace(EntData* solid, long id) { return ACISIdToFace(KERNEL_EntityBody(solid), id, 0) ? 1 : 0; }
+short EntHasEdge(EntData* solid, long id) { return ACISIdToEdge(KERNEL_EntityBody(solid), id, 0) ? 1 : 0; }
 
 short GEI_IDInEntity(long id, EntData* solid, short kind, short variants)
 {
     if (id < 0)
         return 0;
-    BODY* body = bodyOf(solid);
+    BODY* body = KERNEL_EntityBody(solid);
     if (body == nullptr)
         return 0;
     if ((kind == 1 || kind == 3) && ACISIdToFace(body, id, variants))
@@ -139,14 +124,14 @@ short GEI_IDInEntity(long id, EntData* solid, short kind, short variants)
 
 short GEI_EdgeIdsAtVertex(EntData* entity, const Pt3D& point, qozList* ids)
 {
-    BODY* body = bodyOf(entity);
+    BODY* body = KERNEL_EntityBody(entity);
     if (body == nullptr)
         return 0;
     std::vector<VERTEX*> vertices;
     api_get_vertices(body, vertices);
     for (VERTEX* vertex : vertices) {
         // The handle's point is in model space: the body transform is in it.
-        Pt3D p = vertexPoint(vertex);
+        Pt3D p = KERNEL_VertexPoint(vertex);
         if (!(std::abs(p.x - point.x) < 1e-6 && std::abs(p.y - point.y) < 1e-6 && std::abs(p.z - point.z) < 1e-6))
             continue;
         std::vector<EDGE*> edges;
@@ -162,7 +147,7 @@ short GEI_EdgeIdsAtVertex(EntData* entity, const Pt3D& point, qozList* ids)
 
 short GEI_FaceFromEdge(EntData* entity, long edgeId, long* faceId)
 {
-    BODY* body = bodyOf(entity);
+    BODY* body = KERNEL_EntityBody(entity);
     if (body == nullptr)
         return 0;
     std::vector<FACE*> faces;
@@ -182,7 +167,7 @@ short GEI_FaceFromEdge(EntData* entity, long edgeId, long* faceId)
 
 short GEI_EdgesFromFaceId(EntData* entity, long faceId, qozList* ids)
 {
-    BODY* body = bodyOf(entity);
+    BODY* body = KERNEL_EntityBody(entity);
     FACE* face = ACISIdToFace(body, faceId, 0);
     if (face != nullptr && ids != nullptr) {
         std::vector<EDGE*> edges;
@@ -195,7 +180,7 @@ short GEI_EdgesFromFaceId(EntData* entity, long faceId, qozList* ids)
 
 short GEI_UpdateCurveParentIds(EntData* entity)
 {
-    BODY* body = bodyOf(entity);
+    BODY* body = KERNEL_EntityBody(entity);
     const KernelEntityUpcalls& up = KERNEL_EntityUpcalls();
     if (body == nullptr || up.edgeCurveCount == nullptr || up.edgeCurveIds == nullptr)
         return 1;
@@ -248,7 +233,7 @@ Pt3D CalcOneEdgePoint(EDGE* edge, const SPAtransf& transform, const double& t)
 
 void ACISDisplayEdgeIds(EntData* entity)
 {
-    BODY* body = bodyOf(entity);
+    BODY* body = KERNEL_EntityBody(entity);
     if (body == nullptr)
         return;
     SPAtransf transform;
@@ -284,62 +269,52 @@ FILE* openDump(const char* stem, long n)
     return file;
 }
 
+// Writes the name and a "position id" line for each entity, drawing those
+// that have an id (faces in the selection colour), in the inverting pen and
+// colour 4.
 template <typename T>
-void dumpIds(FILE* file, const char* name, const std::vector<T*>& list, bool faces)
+void dumpIds(ENTITY* body, const char* stem, long n, const char* name, const std::vector<T*>& list, bool faces)
 {
-    std::fprintf(file, "%s\n", name ? name : "");
-    long position = 0;
-    for (T* e : list) {
-        long id = GEI_GetId(e);
-        std::fprintf(file, "%ld %ld \n", position++, id);
-        if (id == -1)
-            continue;
-        if (faces)
-            KERNEL_SetSelectionColour();
-        DisplayEntity(e, nullptr);
-        if (faces)
-            GEOM_SetColor(0);
-    }
-}
-
-void setDumpPen()
-{
+    if (body == nullptr)
+        return;
     if (ENT_Hooks().penDrawMode)
         ENT_Hooks().penDrawMode(1, 1, 1);
+    GEOM_SetColor(4);
+    if (FILE* file = openDump(stem, n)) {
+        std::fprintf(file, "%s\n", name ? name : "");
+        long position = 0;
+        for (T* e : list) {
+            long id = GEI_GetId(e);
+            std::fprintf(file, "%ld %ld \n", position++, id);
+            if (id == -1)
+                continue;
+            if (faces)
+                KERNEL_SetSelectionColour();
+            DisplayEntity(e, nullptr);
+            if (faces)
+                GEOM_SetColor(0);
+        }
+        std::fclose(file);
+    }
+    GEOM_SetColor(0);
 }
 
 }  // namespace
 
 void ACISDumpEdgeIds(ENTITY* body, long n, const char* name)
 {
-    if (body == nullptr)
-        return;
-    setDumpPen();
-    GEOM_SetColor(4);
-    FILE* file = openDump("edge.id", n);
-    if (file != nullptr) {
-        std::vector<EDGE*> edges;
+    std::vector<EDGE*> edges;
+    if (body != nullptr)
         api_get_edges(body, edges);
-        dumpIds(file, name, edges, false);
-        std::fclose(file);
-    }
-    GEOM_SetColor(0);
+    dumpIds(body, "edge.id", n, name, edges, false);
 }
 
 void ACISDumpFaceIds(ENTITY* body, long n, const char* name)
 {
-    if (body == nullptr)
-        return;
-    setDumpPen();
-    GEOM_SetColor(4);
-    FILE* file = openDump("face.id", n);
-    if (file != nullptr) {
-        std::vector<FACE*> faces;
+    std::vector<FACE*> faces;
+    if (body != nullptr)
         api_get_faces(body, faces);
-        dumpIds(file, name, faces, true);
-        std::fclose(file);
-    }
-    GEOM_SetColor(0);
+    dumpIds(body, "face.id", n, name, faces, true);
 }
 
 static void dumpParents(EntData* entity, long* counter, int depth)

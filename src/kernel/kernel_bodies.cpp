@@ -5,6 +5,7 @@
 #include <Message_ProgressScope.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <BRep_Tool.hxx>
 #include <TopoDS.hxx>
 
 #include <cstdio>
@@ -334,4 +335,15 @@ outcome api_del_entity(ENTITY* entity)
         return outcome{KERR_NOT_BODY, {}};
     delete entity;
     return outcome{};
+}
+
+Pt3D KERNEL_VertexPoint(ENTITY* vertex)
+{
+    if (vertex == nullptr || vertex->Kind() != KernelKind::Vertex)
+        return Pt3D();
+    TopoDS_Shape s = KERNEL_SubShape(vertex);
+    if (s.IsNull())
+        return Pt3D();
+    gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(s));  // located: model space
+    return Pt3D(p.X(), p.Y(), p.Z());
 }

@@ -102,13 +102,9 @@ void GEI_DrawEntity(ENTITY* entity, SPAtransf*, EntData* listOwner, short)
             drawPoint(static_cast<APOINT*>(entity)->Position());
         return;
     }
-    for (VERTEX* vertex : vertices) {
-        TopoDS_Shape s = KERNEL_SubShape(vertex);
-        if (s.IsNull() || drawPoint == nullptr)
-            continue;
-        gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(s));  // located: model space
-        drawPoint(Pt3D(p.X(), p.Y(), p.Z()));
-    }
+    for (VERTEX* vertex : vertices)
+        if (drawPoint)
+            drawPoint(KERNEL_VertexPoint(vertex));
 }
 
 void DisplayEntity(ENTITY* entity, EntData* listOwner)

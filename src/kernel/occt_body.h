@@ -180,3 +180,8 @@ private:
     ENTITY* m_errorEntity = nullptr;
     std::vector<std::unique_ptr<BODY>> m_owned;
 };
+
+// The body of a program entity (null when it holds none or another kind).
+BODY* KERNEL_EntityBody(const EntData* entity);
+// The model-space point of a vertex handle; (0, 0, 0) for anything else.
+Pt3D KERNEL_VertexPoint(ENTITY* vertex);
