@@ -8,6 +8,7 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <IMeshData_Status.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
@@ -356,6 +357,12 @@ long GEI_FacetBody(BODY* body, const double* params, short precise, std::vector<
             return;
         if (!mesher.IsDone())
             throw Standard_Failure("the mesher did not finish");
+        // Faces the mesher could not facet make the run a failure, not a
+        // mesh with holes.
+        if (mesher.GetStatusFlags() & IMeshData_Failure) {
+            BRepTools::Clean(d.base);
+            throw Standard_Failure("some faces could not be faceted");
+        }
         for (int i = 1; i <= d.faces.Extent(); i++) {
             const TopoDS_Face& face = TopoDS::Face(d.faces(i));
             long id = GEI_GetId(d.faceHandles[i - 1].get());

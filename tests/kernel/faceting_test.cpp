@@ -216,3 +216,38 @@ TEST(FacetOrientation, AZeroNormalTakesTheNextOneButTheLastIsNeverReplaced)
     DPt3D kept = GetNormal(last, bound, normals);
     EXPECT_EQ(kept.z, 0.0f);
 }
+
+namespace {
+
+// A body whose one face has no surface: the mesher cannot facet it.
+BODY* brokenFaceBody()
+{
+    BRep_Builder builder;
+    TopoDS_Face face;
+    builder.MakeFace(face);
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    builder.Add(compound, face);
+    return KERNEL_MakeBody(compound);
+}
+
+int g_alerts = 0;
+
+}  // namespace
+
+TEST_F(Faceting, AFaceThatCannotBeFacetedFailsTheRunReportedOnceUnlessTheUserAborted)
+{
+    KERNEL_Upcalls().alert = [](short, const char*, const char*) -> short { return ++g_alerts, 1; };
+    g_alerts = 0;
+    TestEntity solid(ENT_SOLID);
+    giveBody(solid, brokenFaceBody());
+    EXPECT_EQ(GEI_EntityMesh(&solid, params, 0, 0, nullptr), 0);
+    EXPECT_EQ(g_alerts, 1);
+    EXPECT_EQ(target.failed, 1);
+    EXPECT_TRUE(target.faces.empty());
+    globals->errorCode = 333;
+    EXPECT_EQ(GEI_EntityMesh(&solid, params, 0, 0, nullptr), 0);
+    EXPECT_EQ(g_alerts, 1);
+    EXPECT_EQ(target.failed, 1);
+    globals->errorCode = 0;
+}
