@@ -109,3 +109,44 @@ void BridgeCounting(benchmark::State& state)
 }
 }  // namespace
 BENCHMARK(BridgeCounting)->Unit(benchmark::kMillisecond);
+
+// A closed mesh of a sphere (about 10,000 triangles) made into a solid again.
+#include <BRepPrimAPI_MakeSphere.hxx>
+
+#include "entities/core/entity.h"
+
+namespace {
+
+struct BenchEntity : EntData {
+    explicit BenchEntity(EntType type) { m_flags.type = type; }
+    ~BenchEntity() override { GEI_ForgetEntity(this); }
+};
+
+KernelFaceFacets g_sphereMesh;
+
+void MeshToBody(benchmark::State& state)
+{
+    std::unique_ptr<BODY> sphere(KERNEL_MakeBody(BRepPrimAPI_MakeSphere(10.0).Shape()));
+    double fine[4] = {0, 0.01, 6, 0};
+    std::vector<KernelFaceFacets> out;
+    GEI_FacetBody(sphere.get(), fine, 1, &out, nullptr);
+    g_sphereMesh = std::move(out.at(0));
+    KERNEL_EntityUpcalls().facetArrays = [](EntData*, KernelFacetArrays* a) {
+        a->facets = g_sphereMesh.facets.data();
+        a->facetCount = static_cast<long>(g_sphereMesh.facets.size());
+        a->vertices = g_sphereMesh.vertices.data();
+        a->vertexCount = static_cast<long>(g_sphereMesh.vertices.size());
+        return true;
+    };
+    short result = 0;
+    for (auto _ : state) {
+        BenchEntity mesh(ENT_FREEFORM_SURFACE), target(ENT_SOLID);
+        result = GEI_FacetToBody(&mesh, &target);
+    }
+    state.counters["triangles"] = static_cast<double>(g_sphereMesh.facets.size());
+    state.counters["result"] = result;
+}
+
+}  // namespace
+
+BENCHMARK(MeshToBody)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // Meshes into kernel bodies: one planar face per triangle or quadrilateral,
 // triangles gathered into a sheet, a whole mesh sewn and healed into a
 // closed solid, and one mesh polygon as a planar surface.
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
@@ -9,13 +10,15 @@
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
-#include <ShapeFix_Solid.hxx>
+#include <Precision.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 
 #include <cmath>
+#include <map>
+#include <unordered_map>
 
 #include "base/math/vector_geometry.h"
 #include "kernel/occt_body.h"
@@ -192,12 +195,22 @@ short GEI_HealBody(const std::vector<BODY*>& bodies, std::vector<BODY*>& result,
     short status = 0;
     BODY* made = nullptr;
     outcome outcomeOf = KERNEL_Bracket([&] {
-        BRepBuilderAPI_Sewing sewing(options.tolerance > 0 ? options.tolerance : 1e-6);
-        for (BODY* b : bodies)
-            if (b != nullptr)
-                sewing.Add(KERNEL_Shape(b));
-        sewing.Perform(KERNEL_Progress());
-        TopoDS_Shape sewn = sewing.SewedShape();
+        // One body that is a closed shell already needs no sewing.
+        TopoDS_Shape sewn;
+        if (bodies.size() == 1 && bodies[0] != nullptr) {
+            TopoDS_Shape only = KERNEL_Shape(bodies[0]);
+            if (!only.IsNull() && only.ShapeType() == TopAbs_SHELL && BRep_Tool::IsClosed(only))
+                sewn = only;
+        }
+        if (sewn.IsNull()) {
+            BRepBuilderAPI_Sewing sewing(options.tolerance > 0 ? options.tolerance : 1e-6, Standard_True,
+                                         Standard_False);
+            for (BODY* b : bodies)
+                if (b != nullptr)
+                    sewing.Add(KERNEL_Shape(b));
+            sewing.Perform(KERNEL_Progress());
+            sewn = sewing.SewedShape();
+        }
         if (sewn.IsNull())
             return;
         // One shell: a solid when it closes, else the open sheet.
@@ -210,9 +223,12 @@ short GEI_HealBody(const std::vector<BODY*>& bodies, std::vector<BODY*>& result,
             if (!shells.More() && BRep_Tool::IsClosed(shell)) {
                 BRepBuilderAPI_MakeSolid solid(shell);
                 if (solid.IsDone()) {
-                    ShapeFix_Solid fix(solid.Solid());
-                    fix.Perform();
-                    healed = fix.Solid();
+                    // A closed shell that encloses a negative volume is inside out.
+                    healed = solid.Solid();
+                    GProp_GProps props;
+                    BRepGProp::VolumeProperties(healed, props);
+                    if (props.Mass() < 0)
+                        healed.Reverse();
                     closed = true;
                 }
             }
@@ -240,20 +256,76 @@ short GEI_FacetToBody(EntData* mesh, EntData* target)
         return 0;
     if (a.facetCount <= 0 || a.facets == nullptr || a.vertices == nullptr || a.vertexCount <= 0)
         return 0;
-    // Every face is made first and gathered into one sheet at the end, so
-    // the work grows with the number of triangles, not its square.
-    std::vector<TopoDS_Face> faces;
-    faces.reserve(static_cast<size_t>(a.facetCount));
+    // The triangles share their corners and sides: one vertex for each
+    // point of the mesh and one edge for each pair, so that a closed mesh is
+    // a closed shell as it stands and sewing is needed only for meshes whose
+    // neighbours do not share their corners. Work grows with the triangles.
     auto vertexOk = [&](int32_t i) { return i >= 0 && i < a.vertexCount; };
+    BRep_Builder builder;
+    TopoDS_Shell shell;
+    long faceCount = 0;
     outcome built = KERNEL_Bracket([&] {
+        builder.MakeShell(shell);
+        struct PointKey {
+            float x, y, z;
+            bool operator==(const PointKey& o) const { return x == o.x && y == o.y && z == o.z; }
+        };
+        struct PointHash {
+            size_t operator()(const PointKey& k) const
+            {
+                auto bits = [](float f) { return std::hash<float>()(f); };
+                return bits(k.x) * 73856093u ^ bits(k.y) * 19349663u ^ bits(k.z) * 83492791u;
+            }
+        };
+        std::unordered_map<PointKey, int, PointHash> pointIndex;
+        std::vector<TopoDS_Vertex> vertices;
+        std::vector<int> welded(static_cast<size_t>(a.vertexCount), -1);
+        auto vertexOf = [&](int32_t i) {
+            if (welded[i] < 0) {
+                const DPt3D& p = a.vertices[i];
+                auto [it, added] = pointIndex.emplace(PointKey{p.x, p.y, p.z}, static_cast<int>(vertices.size()));
+                if (added) {
+                    TopoDS_Vertex v;
+                    builder.MakeVertex(v, gp_Pnt(p.x, p.y, p.z), Precision::Confusion());
+                    vertices.push_back(v);
+                }
+                welded[i] = it->second;
+            }
+            return welded[i];
+        };
+        std::unordered_map<uint64_t, TopoDS_Edge> edges;
+        auto edgeOf = [&](int from, int to) {
+            uint64_t key = (static_cast<uint64_t>(std::min(from, to)) << 32) | static_cast<uint32_t>(std::max(from, to));
+            auto it = edges.find(key);
+            if (it == edges.end()) {
+                int lo = std::min(from, to), hi = std::max(from, to);
+                BRepBuilderAPI_MakeEdge make(vertices[lo], vertices[hi]);
+                if (!make.IsDone())
+                    throw Standard_Failure("edge not made");
+                it = edges.emplace(key, make.Edge()).first;
+            }
+            // Forward from the lower corner to the higher one.
+            return from < to ? it->second : TopoDS::Edge(it->second.Reversed());
+        };
         auto add = [&](int32_t i0, int32_t i1, int32_t i2) {
             if (collinear(a.vertices[i0], a.vertices[i1], a.vertices[i2]))
                 return;  // degenerate halves are skipped
-            const DPt3D* v[3] = {&a.vertices[i0], &a.vertices[i1], &a.vertices[i2]};
-            gp_Pnt c[3];
+            int v[3] = {vertexOf(i0), vertexOf(i1), vertexOf(i2)};
+            if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0])
+                return;
+            TopoDS_Wire wire;
+            builder.MakeWire(wire);
             for (int k = 0; k < 3; k++)
-                c[k] = gp_Pnt(v[k]->x, v[k]->y, v[k]->z);
-            faces.push_back(polygonFace(c, 3));
+                builder.Add(wire, edgeOf(v[k], v[(k + 1) % 3]));
+            wire.Closed(Standard_True);
+            gp_Pnt c[3] = {BRep_Tool::Pnt(vertices[v[0]]), BRep_Tool::Pnt(vertices[v[1]]), BRep_Tool::Pnt(vertices[v[2]])};
+            gp_Vec u(c[0], c[1]), w(c[0], c[2]);
+            gp_Pln plane(gp_Ax3(c[0], gp_Dir(u.Normalized().Crossed(w.Normalized())), gp_Dir(u)));
+            BRepBuilderAPI_MakeFace face(plane, wire, Standard_True);
+            if (!face.IsDone())
+                throw Standard_Failure("face not made");
+            builder.Add(shell, face.Face());
+            faceCount++;
         };
         for (long i = 0; i < a.facetCount; i++) {
             const FacetStruct& f = a.facets[i];
@@ -266,12 +338,13 @@ short GEI_FacetToBody(EntData* mesh, EntData* target)
                 add(f.vIndex[2], f.vIndex[3], f.vIndex[0]);
             }
         }
+        shell.Closed(BRep_Tool::IsClosed(shell));
     });
-    if (!built.ok() || faces.empty())
+    if (!built.ok() || faceCount == 0)
         return 0;
     if (KERNEL_DisplayUpcalls().showFreeMemory)
         KERNEL_DisplayUpcalls().showFreeMemory();
-    std::unique_ptr<BODY> sheet(bodyOfFaces(faces));
+    std::unique_ptr<BODY> sheet(KERNEL_MakeBody(shell));
     std::vector<BODY*> healed;
     StitchOptions options;  // 0, 0, 0.001, 0, 1, no re-sheet, checked
     short status = GEI_HealBody({sheet.get()}, healed, options);

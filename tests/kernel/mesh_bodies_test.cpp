@@ -171,3 +171,25 @@ TEST_F(MeshBodies, AnOpenMeshOrBadIndexesLeaveTheTargetUnchanged)
     EXPECT_EQ(GEI_FacetToBody(&mesh, &target), 0);
     EXPECT_EQ(GEI_GetEntity(&target), kept);
 }
+
+TEST_F(MeshBodies, TrianglesWhoseCornersNearlyMeetAreSewnIntoASolid)
+{
+    TestEntity mesh(ENT_FREEFORM_SURFACE), target(ENT_SOLID);
+    // Every facet with corners of its own, one copy of each corner 1e-5 off:
+    // nothing is shared, so only sewing within 0.001 closes the shell.
+    TestMesh shared = tetrahedron(true);
+    TestMesh loose;
+    for (const FacetStruct& f : shared.facets) {
+        int base = static_cast<int>(loose.vertices.size());
+        for (int c = 0; c < 3; c++) {
+            DPt3D p = shared.vertices[f.vIndex[c]];
+            if (c == 0)
+                p.x += 1e-5f;
+            loose.vertices.push_back(p);
+        }
+        loose.facets.push_back(tri(base, base + 1, base + 2));
+    }
+    g_mesh = &loose;
+    EXPECT_EQ(GEI_FacetToBody(&mesh, &target), 2);
+    EXPECT_EQ(GEI_ClosedBody(static_cast<BODY*>(GEI_GetEntity(&target)), 0), 1);
+}
