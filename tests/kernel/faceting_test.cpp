@@ -3,7 +3,10 @@
 #include <BRep_Builder.hxx>
 #include <TopoDS_Compound.hxx>
 
+#include <cstdio>
 #include <map>
+
+#include "base/qoz_list.h"
 
 #include "kernel_test_support.h"
 
@@ -250,4 +253,25 @@ TEST_F(Faceting, AFaceThatCannotBeFacetedFailsTheRunReportedOnceUnlessTheUserAbo
     EXPECT_EQ(g_alerts, 1);
     EXPECT_EQ(target.failed, 1);
     globals->errorCode = 0;
+}
+
+TEST_F(Faceting, ARawFacetFileHoldsEveryBodyWithItsFacetTotal)
+{
+    TestEntity box(ENT_SOLID), none(ENT_SOLID), cylinder(ENT_SOLID);
+    giveBody(box, makeBoxBody());
+    giveBody(cylinder, KERNEL_MakeBody(BRepPrimAPI_MakeCylinder(1.0, 1.0).Shape()));
+    qozList entities;
+    for (EntData* e : {static_cast<EntData*>(&box), static_cast<EntData*>(&none), static_cast<EntData*>(&cylinder)})
+        entities.Add(e);
+    EXPECT_EQ(GEI_WriteRAWFacets(entities, nullptr, nullptr), 0);
+    FILE* file = std::tmpfile();
+    long bodies = 0;
+    long total = GEI_WriteRAWFacets(entities, file, &bodies);
+    EXPECT_EQ(bodies, 2);
+    EXPECT_GT(total, 12);
+    std::rewind(file);
+    char header[64] = {};
+    ASSERT_NE(std::fgets(header, sizeof header, file), nullptr);
+    EXPECT_STREQ(header, "KESTRO RAW FACETS 1\n");
+    std::fclose(file);
 }

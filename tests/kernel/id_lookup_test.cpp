@@ -166,3 +166,43 @@ TEST_F(IdLookup, DumpsGoToThePrivateTemporaryFolder)
     EXPECT_EQ(DrawRecord::current().lines.size(), 24u);  // every face drawn
     std::remove(path.c_str());
 }
+
+namespace {
+
+struct Written {
+    short x, y;
+    long value;
+};
+std::vector<Written> g_written;
+
+}  // namespace
+
+TEST_F(IdLookup, EdgeIdsAreWrittenAtTheEdgesMidpointsInTheSelectionColour)
+{
+    TestEntity solid(ENT_SOLID);
+    BODY* body = giveBody(solid, makeBoxBody());
+    g_written.clear();
+    KERNEL_DisplayUpcalls().writeInteger = [](short x, short y, long value, short width) {
+        EXPECT_EQ(width, 6);
+        g_written.push_back({x, y, value});
+    };
+    // A view that looks down the z axis, one pixel a tenth of an inch.
+    ENT_Hooks().modToWin = [](const Pt3D& p, short* h, short* v) {
+        *h = static_cast<short>(std::lround(p.x * 10));
+        *v = static_cast<short>(std::lround(p.y * 10));
+    };
+    ENT_State().havePrefs = true;
+    ACISDisplayEdgeIds(&solid);
+    ENT_State().havePrefs = false;
+    ENT_Hooks().modToWin = nullptr;
+    std::vector<EDGE*> edges;
+    api_get_edges(body, edges);
+    ASSERT_EQ(g_written.size(), edges.size());
+    for (size_t i = 0; i < edges.size(); i++) {
+        Pt3D mid = CalcOneEdgePoint(edges[i], SPAtransf(), 0.5);
+        EXPECT_EQ(g_written[i].value, GEI_GetId(edges[i]));
+        EXPECT_EQ(g_written[i].x, std::lround(mid.x * 10));
+        EXPECT_EQ(g_written[i].y, std::lround(mid.y * 10));
+    }
+    EXPECT_EQ(DrawRecord::current().colours, (std::vector<short>{-1, 0}));
+}
