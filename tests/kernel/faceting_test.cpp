@@ -1,9 +1,14 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Builder.hxx>
 #include <TopoDS_Compound.hxx>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <tuple>
 #include <map>
 
 #include "base/qoz_list.h"
@@ -274,4 +279,103 @@ TEST_F(Faceting, ARawFacetFileHoldsEveryBodyWithItsFacetTotal)
     ASSERT_NE(std::fgets(header, sizeof header, file), nullptr);
     EXPECT_STREQ(header, "KESTRO RAW FACETS 1\n");
     std::fclose(file);
+}
+
+namespace {
+
+// The exact outward normal of each test shape at a point of a triangle whose
+// own (winding) normal is given: the triangle tells which face a point on a
+// face boundary belongs to.
+struct ClosedShapeCase {
+    const char* name;
+    std::function<TopoDS_Shape()> make;
+    std::function<DPt3D(const DPt3D& point, const DPt3D& winding)> normalAt;
+};
+
+DPt3D unit(double x, double y, double z)
+{
+    double l = std::sqrt(x * x + y * y + z * z);
+    return DPt3D(x / l, y / l, z / l);
+}
+
+DPt3D boxNormal(const DPt3D&, const DPt3D& w)  // the cube from 0 to 2
+{
+    const double c[3] = {w.x, w.y, w.z};
+    int axis = 0;
+    for (int i = 1; i < 3; i++)
+        if (std::fabs(c[i]) > std::fabs(c[axis]))
+            axis = i;
+    double n[3] = {0, 0, 0};
+    n[axis] = c[axis] > 0 ? 1 : -1;
+    return DPt3D(n[0], n[1], n[2]);
+}
+
+DPt3D cylinderNormal(const DPt3D& p, const DPt3D& w)  // radius 1, height 3 on z
+{
+    if (std::fabs(w.z) > 0.9 * std::hypot(std::hypot(w.x, w.y), w.z))
+        return DPt3D(0, 0, w.z > 0 ? 1 : -1);
+    return unit(p.x, p.y, 0);
+}
+
+DPt3D torusNormal(const DPt3D& p, const DPt3D&)  // major radius 3, minor 1, round z
+{
+    double rho = std::hypot(p.x, p.y);
+    return unit(p.x - 3 * p.x / rho, p.y - 3 * p.y / rho, p.z);
+}
+
+using EdgeKey = std::tuple<long, long, long, long, long, long>;
+
+std::tuple<long, long, long> weld(const DPt3D& p)
+{
+    return {std::lround(p.x * 1e5), std::lround(p.y * 1e5), std::lround(p.z * 1e5)};
+}
+
+}  // namespace
+
+// Every side of every triangle, its corners welded by position across faces,
+// is shared by exactly two triangles of opposite direction: the mesh closes.
+TEST_F(Faceting, ClosedSolidsGiveClosedMeshesWithFaceIdsAndTrueNormals)
+{
+    const ClosedShapeCase cases[] = {
+        {"box", [] { return BRepPrimAPI_MakeBox(2, 2, 2).Shape(); }, boxNormal},
+        {"cylinder", [] { return BRepPrimAPI_MakeCylinder(1.0, 3.0).Shape(); }, cylinderNormal},
+        {"torus", [] { return BRepPrimAPI_MakeTorus(3.0, 1.0).Shape(); }, torusNormal},
+    };
+    for (const ClosedShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        target.faces.clear();
+        TestEntity solid(ENT_SOLID);
+        BODY* body = giveBody(solid, KERNEL_MakeBody(c.make()));
+        std::vector<long> ids = faceIds(body);
+        ASSERT_GT(GEI_EntityMesh(&solid, params, 0, 0, nullptr), 0);
+        ASSERT_EQ(target.faces.size(), ids.size());
+
+        std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> sides;
+        for (const KernelFaceFacets& f : target.faces) {
+            EXPECT_NE(std::find(ids.begin(), ids.end(), f.faceId), ids.end()) << "face id " << f.faceId;
+            for (const FacetStruct& facet : f.facets) {
+                const DPt3D &p0 = f.vertices[facet.vIndex[0]], &p1 = f.vertices[facet.vIndex[1]],
+                            &p2 = f.vertices[facet.vIndex[2]];
+                DPt3D winding((p1.y - p0.y) * (p2.z - p0.z) - (p1.z - p0.z) * (p2.y - p0.y),
+                              (p1.z - p0.z) * (p2.x - p0.x) - (p1.x - p0.x) * (p2.z - p0.z),
+                              (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x));
+                for (int k = 0; k < 3; k++) {
+                    const DPt3D& a = f.vertices[facet.vIndex[k]];
+                    const DPt3D& b = f.vertices[facet.vIndex[(k + 1) % 3]];
+                    sides[{weld(a), weld(b)}]++;
+                    const DPt3D& n = f.normals[facet.nIndex[k]];
+                    DPt3D exact = c.normalAt(a, winding);
+                    double along = n.x * exact.x + n.y * exact.y + n.z * exact.z;
+                    EXPECT_GT(along, 0.9999) << "normal at " << a.x << " " << a.y << " " << a.z;
+                }
+            }
+        }
+        long open = 0;
+        for (const auto& [side, count] : sides) {
+            auto reverse = sides.find({side.second, side.first});
+            if (count != 1 || reverse == sides.end() || reverse->second != 1)
+                open++;
+        }
+        EXPECT_EQ(open, 0) << sides.size() << " sides";
+    }
 }
