@@ -480,8 +480,9 @@ bool LayerClass::HasAncestor(uint16_t id, uint16_t ancestor, short maxDepth, sho
 bool LayerClass::IsDimension(uint16_t id, uint16_t dimLayer) const
 {
     if (!LayerExists(id) || dimLayer == LAYER_None) return false;
+    // The dimension layer itself or a layer above it, the root aside.
     if (id == dimLayer) return true;
-    return dimLayer != 0 && HasAncestor(id, dimLayer);
+    return id != 0 && HasAncestor(dimLayer, id);
 }
 
 // Bits and inherited states.
