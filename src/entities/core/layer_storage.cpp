@@ -384,7 +384,9 @@ short LayerClass::ReadPresets(FileStream file, char channel, const IdMapper& ids
         LAYPreset preset;
         const short ok = preset.Read(file, channel, ids);
         m_presets.push_back(preset);
-        if (!ok && cutShort(file, channel)) return 0;
+        // After a failed preset the stream is out of step: what follows
+        // cannot be read as presets.
+        if (!ok) return 0;
     }
     return 1;
 }
@@ -499,23 +501,24 @@ short LayerClass::ReadLayers(FileStream file, char channel, EntData* lastBefore,
 {
     if (file == nullptr) return 0;
     const unsigned char mark = static_cast<unsigned char>(FILEIO_read_char(file, channel));
-    if (cutShort(file, channel)) return 0;
+    short read = cutShort(file, channel) ? 0 : 1;
     IdMapper ids;
     uint16_t importLayer = LAYER_None;
-    if (importName != nullptr) {
+    if (read && importName != nullptr) {
         const std::string name = MakeUniqueNameUser(importName, 0, 0);
         importLayer = name.empty() ? LAYER_None : AddLayerUser(name.c_str(), 0, 0);
-        if (importLayer == LAYER_None) return 0;
+        if (importLayer == LAYER_None) read = 0;
     }
     const uint16_t parent = importLayer != LAYER_None ? importLayer : 0;
     uint16_t fileWork = LAYER_None;
     uint16_t fileDim = LAYER_None;
     bool hadPresets = false;
-    const short read = mark == kCurrentFormMark && level > 1
-                           ? readCurrent(file, channel, level, parent, importLayer, ids, &fileWork, &fileDim,
-                                         &hadPresets)
-                           : readLegacy(file, channel, parent, importLayer, ids, &fileWork);
-    if (!read) return 0;
+    if (read)
+        read = mark == kCurrentFormMark && level > 1
+                   ? readCurrent(file, channel, level, parent, importLayer, ids, &fileWork, &fileDim, &hadPresets)
+                   : readLegacy(file, channel, parent, importLayer, ids, &fileWork);
+    // Even after a damaged record the read entities go onto layers that
+    // exist: none may keep an id of the file that names no layer here.
 
     if (importLayer == LAYER_None) {
         uint16_t work = LAYER_None;
@@ -541,9 +544,9 @@ short LayerClass::ReadLayers(FileStream file, char channel, EntData* lastBefore,
         for (auto it = below.rbegin(); it != below.rend(); ++it) DeleteLayer(*it, 0, 1);
         DeleteLayer(importLayer, 0, 1);
     }
-    if (!hadPresets) UpdateCurrentPreset(true);
+    if (read && !hadPresets) UpdateCurrentPreset(true);
     if (LAYER_Hooks().drawPopups != nullptr) LAYER_Hooks().drawPopups();
-    return 1;
+    return read;
 }
 
 short LayerClass::readCurrent(FileStream file, char channel, short level, uint16_t parent, uint16_t importLayer,
@@ -571,11 +574,15 @@ short LayerClass::readCurrent(FileStream file, char channel, short level, uint16
         LayerItem scratch(LAYER_TypeUser, nullptr, 0, 0, nullptr, 0);
         LayerItem::ReadInfo info;
         if (!scratch.Read(file, channel, info)) return 0;
-        const unsigned char type = scratch.Type();
+        // A type byte that names no layer kind (or the root's) makes a user
+        // layer, as a new item given such a type does.
+        const unsigned char fileType = scratch.Type();
+        const unsigned char type =
+            LayerItem::IsValidType(fileType) && fileType != LAYER_TypeRoot ? fileType : LAYER_TypeUser;
         const char* ownName = scratch.GetName(nullptr, 0, 0);
         const uint16_t under = frames.back().parent;
         std::string name = ownName != nullptr ? ownName : MakeUniqueName(nullptr, type, 0, under);
-        const uint16_t added = AddLayer(type == LAYER_TypeRoot ? LAYER_TypeUser : type, name.c_str(), under, 0,
+        const uint16_t added = AddLayer(type, name.c_str(), under, 0,
                                         scratch.AssignStyle(), &scratch.GetFont(), scratch.Sheet());
         if (added == LAYER_None) return 0;
         if (info.fileId != LAYER_None) ids.Add(info.fileId, added);
