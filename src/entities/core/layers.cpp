@@ -21,7 +21,8 @@ namespace {
 
 constexpr unsigned kDefaultStemEntry = 2112;
 constexpr unsigned kIsolateTitleEntry = 3465;
-constexpr unsigned kDeleteLayerUndoEntry = 2122;
+// No strings entry names this undo command yet.
+constexpr const char* kDeleteLayerUndoName = "Delete Layer";
 constexpr uint32_t kNewLayerBits = LAYER_Visible | LAYER_Selectable;
 constexpr const char* kRootName = "ROOT";
 constexpr const char* kConstructionName = "Construction";
@@ -830,7 +831,7 @@ void LayerClass::deleteBranch(LayerItem* top, bool touchEntities)
             // Marked deleted so that undo can bring them back: record
             // their flags first, in one command.
             if (!undoOpen && h.undoOpen != nullptr) {
-                h.undoOpen(ISTR_Text(kDeleteLayerUndoEntry).c_str());
+                h.undoOpen(kDeleteLayerUndoName);
                 undoOpen = true;
             }
             if (h.undoSaveFlags != nullptr) h.undoSaveFlags(e);

@@ -206,7 +206,7 @@ struct LayerHooks {
     // The change-layer dialog: true with the chosen id; empty: cancelled.
     bool (*chooseLayer)(const char* title, uint16_t* layer) = nullptr;
     // Undo of deleting a layer's entities: recording an entity's flags
-    // inside one command named by strings entry 2122 (UndoList).
+    // inside one command (UndoList).
     void (*undoOpen)(const char* name) = nullptr;
     void (*undoSaveFlags)(EntData* entity) = nullptr;
     void (*undoClose)() = nullptr;
