@@ -506,7 +506,7 @@ short LayerClass::ReadLayers(FileStream file, char channel, EntData* lastBefore,
     uint16_t importLayer = LAYER_None;
     if (read && importName != nullptr) {
         const std::string name = MakeUniqueNameUser(importName, 0, 0);
-        importLayer = name.empty() ? LAYER_None : AddLayerUser(name.c_str(), 0, 0);
+        importLayer = AddLayerUser(name.c_str(), 0, 0);
         if (importLayer == LAYER_None) read = 0;
     }
     const uint16_t parent = importLayer != LAYER_None ? importLayer : 0;
@@ -520,9 +520,11 @@ short LayerClass::ReadLayers(FileStream file, char channel, EntData* lastBefore,
     // Even after a damaged record the read entities go onto layers that
     // exist: none may keep an id of the file that names no layer here.
 
-    if (importLayer == LAYER_None) {
+    // With an import layer the document keeps its work layer, unless it has
+    // none: the read entities need one to fall back on.
+    if (importLayer == LAYER_None || !LayerExists(m_work)) {
         uint16_t work = LAYER_None;
-        if (fileWork != LAYER_None && ids.Find(fileWork, &work) && LayerExists(work)) {
+        if (importLayer == LAYER_None && fileWork != LAYER_None && ids.Find(fileWork, &work) && LayerExists(work)) {
         } else if ((work = FindFirst(LAYER_TypeUser, 1, LAYER_None)) != LAYER_None) {
         } else if ((work = FindFirst(LAYER_TypeSketch, 1, LAYER_None)) != LAYER_None) {
         } else {
@@ -531,6 +533,8 @@ short LayerClass::ReadLayers(FileStream file, char channel, EntData* lastBefore,
             beep();
         }
         SetWork(work);
+    }
+    if (importLayer == LAYER_None) {
         // A dimension layer the file names but does not hold stays none:
         // an id without a pair would name an unrelated layer here.
         if (fileDim != LAYER_None) {
@@ -719,7 +723,8 @@ void LayerClass::remapReadEntities(EntData* lastBefore, uint16_t importLayer, sh
         if (!unassignedTried) {
             unassignedTried = true;
             const std::string name = MakeUniqueNameUser(ISTR_Text(kUnassignedEntry).c_str(), 0, unassignedParent);
-            unassigned = name.empty() ? LAYER_None : AddLayerUser(name.c_str(), unassignedParent, 0);
+            // An empty name (no strings table) gets a generated one.
+            unassigned = AddLayerUser(name.c_str(), unassignedParent, 0);
             beep();
         }
         if (unassigned == LAYER_None) {

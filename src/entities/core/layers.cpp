@@ -808,36 +808,42 @@ uint16_t LayerClass::AddLayer(unsigned char type, const char* name, uint16_t par
 
 void LayerClass::deleteBranch(LayerItem* top, bool touchEntities)
 {
-    // Deepest first, so every item goes after its children (no recursion:
-    // a deep tree cannot exhaust the stack).
+    // Deepest first, so every item goes after its children and the work
+    // layer climbs to the parent of the branch (no recursion: a deep tree
+    // cannot exhaust the stack).
     std::vector<LayerItem*> order = subTree(top);
     order.insert(order.begin(), top);
-    const LayerHooks& h = LAYER_Hooks();
-    bool undoOpen = false;
+    std::vector<bool> deleted;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         LayerItem* item = *it;
         const uint16_t id = item->id;
         if (item->GetBit(LAYER_Work) && item->parent != nullptr) SetWork(item->parent->id);
         unlink(*item);
         if (id < m_items.size() && m_items[id].get() == item) m_items[id].reset();
-        if (!touchEntities) continue;
-        forEachListed([&](EntData* e) {
-            if (e->LayerId() != id) return;
-            if (e->m_flags.ownerKind != 0 && e->Links() != nullptr) {
-                e->m_flags.layerId = m_work;
-                return;
-            }
-            if (e->m_flags.deleted != 0) return;
-            // Marked deleted so that undo can bring them back: record
-            // their flags first, in one command.
-            if (!undoOpen && h.undoOpen != nullptr) {
-                h.undoOpen(kDeleteLayerUndoName);
-                undoOpen = true;
-            }
-            if (h.undoSaveFlags != nullptr) h.undoSaveFlags(e);
-            e->m_flags.deleted = 2;
-        });
+        if (deleted.size() <= id) deleted.resize(static_cast<size_t>(id) + 1, false);
+        deleted[id] = true;
     }
+    if (!touchEntities) return;
+    // One walk of the document for the whole branch.
+    const LayerHooks& h = LAYER_Hooks();
+    bool undoOpen = false;
+    forEachListed([&](EntData* e) {
+        const uint16_t layer = e->LayerId();
+        if (layer >= deleted.size() || !deleted[layer]) return;
+        if (e->m_flags.ownerKind != 0 && e->Links() != nullptr) {
+            e->m_flags.layerId = m_work;
+            return;
+        }
+        if (e->m_flags.deleted != 0) return;
+        // Marked deleted so that undo can bring them back: record their
+        // flags first, in one command.
+        if (!undoOpen && h.undoOpen != nullptr) {
+            h.undoOpen(kDeleteLayerUndoName);
+            undoOpen = true;
+        }
+        if (h.undoSaveFlags != nullptr) h.undoSaveFlags(e);
+        e->m_flags.deleted = 2;
+    });
     if (undoOpen && h.undoClose != nullptr) h.undoClose();
 }
 

@@ -415,6 +415,20 @@ TEST_F(LayerStorageTest, BadVersionsDeepNestingAndHugeCountsFailTheRead)
     EXPECT_TRUE(m_layers->GetLayerBit(1, LAYER_Visible));
 }
 
+TEST_F(LayerStorageTest, AFailedImportIntoAListWithoutWorkLayerStillLeavesEntitiesOnLayers)
+{
+    delete SS;
+    SS = nullptr;  // no strings: generated names
+    m_layers->Clear(0);
+    TestEntity* e = add(3);
+    Stream s;
+    Stream::fill(s, std::string(1, '\0'));
+    EXPECT_EQ(m_layers->ReadLayers(s.get(), 2, nullptr, 1, "import", 1), 0);
+    EXPECT_TRUE(m_layers->LayerExists(e->LayerId()));
+    EXPECT_NE(e->LayerId(), 0);
+    EXPECT_TRUE(m_layers->LayerExists(m_layers->GetWork()));
+}
+
 TEST_F(LayerStorageTest, ALegacyNameLongerThanTheFileFailsTheRead)
 {
     Stream s;
