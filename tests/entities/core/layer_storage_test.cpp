@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "entities/core/entity_flags.h"
+#include "entities/core/links.h"
 #include "layer_test_support.h"
 
 using entity_testing::kAllKinds;
@@ -74,6 +75,9 @@ protected:
         m_layers->WriteLayers(s.get(), kind, level);
         s.rewind();
         m_layers->Clear(0);
+        // The document's entities stand for the ones just read: clearing
+        // the list marked them deleted.
+        for (EntListElement* el = m_doc.GetFirst(); el != nullptr; el = el->Next()) el->Data()->m_flags.deleted = 0;
         return m_layers->ReadLayers(s.get(), kind, lastBefore, level, nullptr, 1);
     }
 
@@ -413,6 +417,40 @@ TEST_F(LayerStorageTest, BadVersionsDeepNestingAndHugeCountsFailTheRead)
     ASSERT_EQ(m_layers->ReadLayers(s.get(), 2, nullptr, 10, nullptr, 1), 1);
     EXPECT_EQ(m_layers->GetType(1), LAYER_TypeUser);
     EXPECT_TRUE(m_layers->GetLayerBit(1, LAYER_Visible));
+}
+
+uint16_t g_sketchIds[3];
+
+TEST_F(LayerStorageTest, ASketchsOwnLayerIdsAreMappedAndUnknownOnesBecomeNone)
+{
+    LAYER_Hooks().sketchLayerIds = [](EntData*) { return g_sketchIds; };
+    m_layers->Clear(0);
+    m_layers->AddLayerUser("A", 0, 0);
+    const uint16_t gone = m_layers->AddLayerUser("Gone", 0, 0);
+    const uint16_t b = m_layers->AddLayerSketch("B", 0, 0);
+    m_layers->DeleteLayer(gone, 0, 0);
+    TestEntity* sketch = add(b, ENT_SOLID);
+    sketch->m_flags.SetSubType(237);
+    g_sketchIds[0] = b;
+    g_sketchIds[1] = 1;
+    g_sketchIds[2] = 40;
+    ASSERT_EQ(roundTrip(2), 1);
+    EXPECT_EQ(sketch->LayerId(), 2);
+    EXPECT_EQ(g_sketchIds[0], 2);
+    EXPECT_EQ(g_sketchIds[1], 1);
+    EXPECT_EQ(g_sketchIds[2], LAYER_None) << "an id the file does not hold names no layer";
+}
+
+TEST_F(LayerStorageTest, DimensionsOfDrawingViewsOnTheRootFollowTheirLinkedChild)
+{
+    TestEntity* dimension = add(0, ENT_DIMENSION);
+    dimension->m_flags.owningViewId = 5;
+    TestEntity* target = add(2);
+    LINK_AddPCLink(dimension, target, LINK_AUXVIEW_DIMENSION, 0, 1);
+    ASSERT_EQ(roundTrip(2), 1);
+    EXPECT_EQ(target->LayerId(), 2);
+    EXPECT_EQ(dimension->LayerId(), 2) << "on the layer of its first drawing-view child";
+    LINK_RemoveLinks(dimension, 0, 0);
 }
 
 TEST_F(LayerStorageTest, AFailedImportIntoAListWithoutWorkLayerStillLeavesEntitiesOnLayers)
