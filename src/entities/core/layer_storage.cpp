@@ -165,6 +165,24 @@ short LayerItem::Read(FileStream file, char kind, ReadInfo& info)
     return ok;
 }
 
+short LayerItem::Write(FileStream file, char kind, short level) const
+{
+    if (file == nullptr) return 0;
+    // Pre-order without recursion: this record, its sub-tree, then its next
+    // siblings with theirs.
+    const LayerItem* top = parent;
+    for (const LayerItem* item = this; item != nullptr;) {
+        item->WriteRecord(file, kind, level);
+        if (item->child != nullptr) {
+            item = item->child;
+            continue;
+        }
+        while (item != nullptr && item != top && item->next == nullptr) item = item->parent;
+        item = item != nullptr && item != top ? item->next : nullptr;
+    }
+    return 1;
+}
+
 // Presets.
 
 LAYPreset::LAYPreset(const char* name) : m_name(name != nullptr ? name : ""), m_view(newViewRecord()) {}
@@ -478,17 +496,8 @@ short LayerClass::writeCurrent(FileStream file, char channel, short level)
     FILEIO_write_short(file, channel, version);
     FILEIO_write_long(file, channel, m_work);
     if (version >= 2) FILEIO_write_long(file, channel, m_dimLayer);
-    LayerItem* root = GetLayerItem(0);
-    for (LayerItem* item = root != nullptr ? root->child : nullptr; item != nullptr;) {
-        item->WriteRecord(file, channel, level);
-        // Pre-order without recursion.
-        if (item->child != nullptr) {
-            item = item->child;
-            continue;
-        }
-        while (item != nullptr && item != root && item->next == nullptr) item = item->parent;
-        item = item != nullptr && item != root ? item->next : nullptr;
-    }
+    const LayerItem* root = GetLayerItem(0);
+    if (root != nullptr && root->child != nullptr) root->child->Write(file, channel, level);
     if (version >= 3) WritePresets(file, channel);
     FILEIO_write_end(file, channel);
     return 1;

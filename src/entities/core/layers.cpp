@@ -353,6 +353,9 @@ void LayerClass::Clear(short withDefaults, const char* unused)
 {
     deleteAllItems(true);
     m_work = LAYER_None;
+    // Ids are given again from 1: a kept dimension id would name whatever
+    // layer comes to hold it.
+    m_dimLayer = LAYER_None;
     auto root = std::make_unique<LayerItem>(LAYER_TypeRoot, kRootName, kNewLayerBits, 0, nullptr, 0);
     root->id = 0;
     m_items.push_back(std::move(root));

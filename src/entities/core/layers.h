@@ -102,6 +102,8 @@ public:
     // One record without its sub-tree; links tell whether a parent,
     // previous sibling, next sibling and first child exist.
     short WriteRecord(FileStream file, char kind, short level) const;
+    // This record, then its sub-tree and its next siblings' in pre-order.
+    short Write(FileStream file, char kind, short level) const;
     struct ReadInfo {
         bool parent = false, prev = false, next = false, child = false;
         uint16_t fileId = LAYER_None;

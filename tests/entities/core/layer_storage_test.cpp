@@ -92,7 +92,9 @@ protected:
 
 TEST_F(LayerStorageTest, ReadingRenumbersLayersEntitiesAndPresetsInTreeOrder)
 {
+    for (short level : {6, 9, 10})
     for (char kind : kAllKinds) {
+        SCOPED_TRACE(testing::Message() << "level " << level << " kind " << int(kind));
         m_layers->Clear(0);
         const uint16_t a = m_layers->AddLayerUser("A", 0, 0);
         const uint16_t gone = m_layers->AddLayerUser("Gone", 0, 0);
@@ -113,7 +115,7 @@ TEST_F(LayerStorageTest, ReadingRenumbersLayersEntitiesAndPresetsInTreeOrder)
         TestEntity* onD = add(d);
         ASSERT_EQ(b, 3);
 
-        ASSERT_EQ(roundTrip(kind), 1) << int(kind);
+        ASSERT_EQ(roundTrip(kind, level), 1);
         // Pre-order: A 1, C 2, D 3, B 4.
         EXPECT_EQ(m_layers->FindByNameUser("A", 0, 0), 1);
         EXPECT_EQ(m_layers->FindByNameUser("C", 0, 1), 2);
@@ -122,17 +124,22 @@ TEST_F(LayerStorageTest, ReadingRenumbersLayersEntitiesAndPresetsInTreeOrder)
         EXPECT_EQ(onB->LayerId(), 4);
         EXPECT_EQ(onD->LayerId(), 3);
         EXPECT_EQ(m_layers->GetWork(), 1);
-        EXPECT_EQ(m_layers->GetDimLayer(), 4);
+        // The dimension layer travels from level 9, presets from level 10.
+        EXPECT_EQ(m_layers->GetDimLayer(), level >= 9 ? 4 : LAYER_None);
         EXPECT_TRUE(m_layers->IsLocked(4));
         RGB8 colour;
         m_layers->GetColor(4, colour);
         EXPECT_EQ(colour, RGB8(1, 2, 3));
+        EXPECT_EQ(m_layers->LayerQty(255, 1, LAYER_None), 4);
         const int at = m_layers->FindPreset("P");
+        if (level < 10) {
+            EXPECT_EQ(at, -1);
+            continue;
+        }
         ASSERT_GE(at, 0);
         EXPECT_TRUE(m_layers->Presets()[at].GetVisible(4));
         EXPECT_FALSE(m_layers->Presets()[at].GetVisible(3));
         EXPECT_EQ(m_layers->Presets()[at].GetWork(), 1);
-        EXPECT_EQ(m_layers->LayerQty(255, 1, LAYER_None), 4);
         (void)c;
     }
 }
