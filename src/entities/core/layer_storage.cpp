@@ -594,8 +594,10 @@ short LayerClass::readCurrent(FileStream file, char channel, short level, uint16
             LayerItem::IsValidType(fileType) && fileType != LAYER_TypeRoot ? fileType : LAYER_TypeUser;
         const char* ownName = scratch.GetName(nullptr, 0, 0);
         const uint16_t under = frames.back().parent;
-        std::string name = ownName != nullptr ? ownName : MakeUniqueName(nullptr, type, 0, under);
-        const uint16_t added = AddLayer(type, name.c_str(), under, 0,
+        // A nameless record is named as a nameless new layer is, from the
+        // parent's counter: one try per record, not a search from the stem.
+        const std::string name = ownName != nullptr ? ownName : "";
+        const uint16_t added = AddLayer(type, name.empty() ? nullptr : name.c_str(), under, 0,
                                         scratch.AssignStyle(), &scratch.GetFont(), scratch.Sheet());
         if (added == LAYER_None) return 0;
         if (info.fileId != LAYER_None) ids.Add(info.fileId, added);

@@ -156,6 +156,12 @@ const char* LayerItem::GetName(char* buf, unsigned int size, short useDefault) c
     return copyOut(id == 0 ? std::string(kRootName) : defaultNameOfId(id), buf, size, shared);
 }
 
+bool LayerItem::NameIs(const char* name) const
+{
+    if (m_name != nullptr) return std::strcmp(m_name.get(), name) == 0;
+    return (id == 0 ? std::string(kRootName) : defaultNameOfId(id)) == name;
+}
+
 const char* LayerItem::GetFullName(char* buf, unsigned int size, short, char sep) const
 {
     static std::string shared;
@@ -766,9 +772,7 @@ uint16_t LayerClass::FindByName(const char* name, unsigned int typeMask, short d
     const uint16_t within = scope == LAYER_None ? 0 : scope;
     for (uint16_t id = FindFirst(typeMask, descend, scope); id != LAYER_None;
          id = FindNext(id, typeMask, descend, within)) {
-        const LayerItem* item = GetLayerItem(id);
-        const char* own = item->GetName(nullptr, 0, 0);
-        if (own != nullptr ? std::strcmp(own, name) == 0 : defaultNameOfId(id) == name) return id;
+        if (GetLayerItem(id)->NameIs(name)) return id;
     }
     return LAYER_None;
 }
@@ -794,7 +798,7 @@ uint16_t LayerClass::AddLayer(unsigned char type, const char* name, uint16_t par
         chosen = name;
     }
     for (LayerItem* c = parentItem->child; c != nullptr; c = c->next)
-        if (c->Type() == type && std::strcmp(c->GetName(), chosen.c_str()) == 0) return c->id;
+        if (c->Type() == type && c->NameIs(chosen.c_str())) return c->id;
 
     size_t slot = 1;
     while (slot < m_items.size() && m_items[slot] != nullptr) ++slot;

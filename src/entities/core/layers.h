@@ -61,6 +61,8 @@ public:
     // The own name, or with useDefault the default name of a nameless layer
     // (null without one). Copied into the buffer when one is given.
     const char* GetName(char* buf = nullptr, unsigned int size = 0, short useDefault = 1) const;
+    // Whether the name, or the default name of a nameless layer, is `name`.
+    bool NameIs(const char* name) const;
     // The names from below the root down to this layer joined by sep (0:
     // "/"); without a buffer, a shared buffer that the next call overwrites.
     const char* GetFullName(char* buf = nullptr, unsigned int size = 0, short unused = 0, char sep = 0) const;
