@@ -363,7 +363,7 @@ void ENTU_SetColor(EntData* entity, short mode, const RGB8* rgb)
     auto layerRule = [&] {
         RGB8 layerColour;
         const uint16_t layer = entity->LayerId();
-        if (layerlist->IsUseColor(layer) && layerlist->GetColor(layer, &layerColour)) colour = layerColour;
+        if (layerlist->IsUseColor(layer) && layerlist->GetColor(layer, layerColour)) colour = layerColour;
     };
     switch (mode) {
     case 1:
