@@ -619,6 +619,24 @@ short SYS_SetSize(unsigned handle, const qozPoint& size)
     return 1;
 }
 
+short SYS_ForceZOrderTop(unsigned handle)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || rec->kind != kDialogObject)
+        return 0;
+    stack().bringToFront(rec->window);
+    return 1;
+}
+
+short SYS_ForceZOrderBottom(unsigned handle)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || rec->kind != kDialogObject)
+        return 0;
+    stack().sendBehind(rec->window, nullptr);
+    return 1;
+}
+
 short SYS_CenterWindow(unsigned skip, unsigned handle)
 {
     ControlClass* d = dialogOf(handle);

@@ -400,12 +400,11 @@ short qozUserObj::Slide(const qozPoint& offset)
 
 short qozUserObj::ForceZOrder(unsigned where)
 {
-    if (where > 1)
-        return 0;
-    // The platform brings a shown window to the front when it is shown again.
-    if (where == 0 && IsVisible())
-        return SYS_Show(handle, 1);
-    return 1;
+    if (where == 0)
+        return SYS_ForceZOrderTop(handle);
+    if (where == 1)
+        return SYS_ForceZOrderBottom(handle);
+    return 0;
 }
 
 short qozUserObj::ScreenToClient(qozPoint& p) const { return SYS_MapPoint(p, 0, handle); }

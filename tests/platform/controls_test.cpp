@@ -81,3 +81,23 @@ TEST_F(ControlsTest, NonModalDialogsBeyondTheFirstFiftyAreStillEnteredInTheTable
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlsTest, DialogComesToTheFrontAndGoesToTheBackOfItsLayer)
+{
+    unsigned other = SYS_CreateDialog(0, "Other", {150, 150, 450, 350}, kDialogModal);
+    SYS_Show(dialog, 1);
+    SYS_Show(other, 1);
+    host::WindowStack& windows = platform::screen().windows();
+    WindowRef first = SYS_ControlRecord(dialog)->window;
+    WindowRef second = SYS_ControlRecord(other)->window;
+    EXPECT_EQ(SYS_ForceZOrderTop(dialog), 1);
+    EXPECT_EQ(windows.findWindow({200, 200}).window, first);
+    EXPECT_EQ(SYS_ForceZOrderBottom(dialog), 1);
+    EXPECT_EQ(windows.findWindow({200, 200}).window, second);
+    EXPECT_EQ(SYS_ForceZOrderTop(0), 0);
+    SYS_DestroyDialog(other);
+}
+
+} // namespace
