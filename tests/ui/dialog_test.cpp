@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ui/input_set.h"
 #include "ui/timers.h"
 #include "ui/ui_fixture.h"
 
@@ -324,6 +325,48 @@ TEST_F(DialogTest, DraggingTheGrowCornerStopsAtTheMinimumWidth)
     auto resized = std::find_if(dialog.trace.begin(), dialog.trace.end(),
                                 [](const Seen& s) { return s.reason == EVT_DLG_RESIZED; });
     EXPECT_NE(resized, dialog.trace.end());
+}
+
+} // namespace
+
+namespace {
+
+class PickSet : public qozInputSet {
+public:
+    explicit PickSet(std::function<bool()> pick) : pick(std::move(pick)) {}
+    bool GetInputData() override { return pick(); }
+    void Activate(short on) override
+    {
+        qozInputSet::Activate(on);
+        activations.push_back(on);
+    }
+    std::function<bool()> pick;
+    std::vector<short> activations;
+};
+
+TEST_F(DialogTest, InputSetLoopAdvancesThroughEnabledSetsUntilTheDialogEnds)
+{
+    TestDialog dialog(QOZ_DLG_MODAL);
+    int picks = 0;
+    PickSet first([&] { return ++picks < 10; });
+    PickSet disabled([&] { return true; });
+    PickSet last([&] {
+        dialog.Terminate(3);
+        return true;
+    });
+    first.advanceAfterInput = 1;
+    disabled.enabled = 0;
+    dialog.AddInputSet(&first, 0);
+    dialog.AddInputSet(&disabled, 0);
+    dialog.AddInputSet(&last, 0);
+    EXPECT_EQ(dialog.Manage(), 3);
+    EXPECT_EQ(picks, 1);
+    EXPECT_TRUE(disabled.activations.empty());
+    // The dialog's own ending is no reason for the caller's tool to stop.
+    EXPECT_EQ(NewOption, 0);
+    // A set that does not advance keeps the turn and is activated again.
+    EXPECT_EQ(dialog.GetActiveInputSet(), &last);
+    EXPECT_EQ(last.activations, (std::vector<short>{1, 1}));
 }
 
 } // namespace
