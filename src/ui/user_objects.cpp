@@ -280,26 +280,31 @@ short qozUserObj::GetText(unsigned* out, short allowNegative, short* wasNegative
     return 1;
 }
 
-short qozUserObj::GetText(unsigned char* out, short allowNegative, short* wasNegative) const
+namespace {
+
+// The low bits of the unsigned reading, as the narrow forms take them.
+template <class Narrow>
+short narrowUnsigned(const qozUserObj& object, Narrow* out, short allowNegative, short* wasNegative)
 {
     if (!out)
         return 0;
     unsigned value = 0;
-    if (!GetText(&value, allowNegative, wasNegative))
+    if (!object.GetText(&value, allowNegative, wasNegative))
         return 0;
-    *out = static_cast<unsigned char>(value & 0xFF);
+    *out = static_cast<Narrow>(value);
     return 1;
+}
+
+} // namespace
+
+short qozUserObj::GetText(unsigned char* out, short allowNegative, short* wasNegative) const
+{
+    return narrowUnsigned(*this, out, allowNegative, wasNegative);
 }
 
 short qozUserObj::GetText(unsigned short* out, short allowNegative, short* wasNegative) const
 {
-    if (!out)
-        return 0;
-    unsigned value = 0;
-    if (!GetText(&value, allowNegative, wasNegative))
-        return 0;
-    *out = static_cast<unsigned short>(value & 0xFFFF);
-    return 1;
+    return narrowUnsigned(*this, out, allowNegative, wasNegative);
 }
 
 short qozUserObj::GetAngleText(double* value, double* degrees, double* minutes, double* seconds) const
