@@ -370,3 +370,117 @@ TEST_F(DialogTest, InputSetLoopAdvancesThroughEnabledSetsUntilTheDialogEnds)
 }
 
 } // namespace
+
+namespace {
+
+struct TipCase {
+    const char* name;
+    bool allowStored; // the dialog answers 3328
+    const char* supplied; // the dialog answers 3329 with this text
+    const char* expected;
+};
+
+class ToolTipTest : public UiTest, public ::testing::WithParamInterface<TipCase> {};
+
+TEST_P(ToolTipTest, MouseMoveShowsTheTextTheDialogChooses)
+{
+    const TipCase& c = GetParam();
+    static std::string shown;
+    shown = "(none)";
+    DLGC_Hooks().showToolTip = [](unsigned, unsigned, short, short, const char* text) { shown = text; };
+    TestDialog dialog(0);
+    auto* button = new TestButton(&dialog, 101, {20, 20, 100, 44}, nullptr);
+    button->SetToolTipTxt("stored text", 5);
+    dialog.AddControl(button);
+    dialog.onEvent = [&](unsigned, qozEvent& e) {
+        if (e.reason == EVT_TOOLTIP_MAYSHOW && c.allowStored)
+            e.handled = 1;
+        if (e.reason == EVT_TOOLTIP_SUPPLY && c.supplied) {
+            static_cast<qozEventToolTip&>(e).SetToolTipTxt(c.supplied);
+            e.handled = 1;
+        }
+    };
+    qozEvent move(EVT_MOUSEMOVE, EVTGRP_MOUSEKEY);
+    dialog.SysDispatchEvent(&dialog, 101, move);
+    EXPECT_EQ(shown, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ToolTipTest,
+                         ::testing::Values(TipCase{"Stored", true, nullptr, "stored text"},
+                                           TipCase{"Supplied", false, "from the dialog", "from the dialog"},
+                                           TipCase{"Own", false, nullptr, "stored text"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, ClickOnALabelFocusesTheFieldAddedAfterIt)
+{
+    class Label : public qozControl {
+    public:
+        Label(qozDialog* d) : qozControl(d, QOZ_KIND_TEXT, 101, 0)
+        {
+            SetSysObj(SYS_CreateText(d->GetSysObj(), 101, {20, 20, 80, 36}, "Width", 0));
+        }
+    };
+    TestDialog dialog(0);
+    dialog.AddControl(new Label(&dialog));
+    auto* field = new TestEdit(&dialog, 102, {90, 20, 200, 42}, "12");
+    dialog.AddControl(field);
+    dialog.Show(1);
+    SYS_SetFocus(field->GetSysObj(), false);
+    ASSERT_FALSE(SYS_FocusInDlg());
+    qozEvent click(EVT_MOUSEBTN, EVTGRP_MOUSEKEY);
+    click.modifiers = EVTMOD_LBUTTON_DOWN;
+    dialog.SysDispatchEvent(&dialog, 101, click);
+    EXPECT_TRUE(SYS_FocusInDlg());
+    EXPECT_FALSE(click.handled);
+}
+
+TEST_F(DialogTest, CollapseMenuOnTheBorderTogglesOneModePerAxis)
+{
+    static short choice = 0;
+    static bool checks[4];
+    DLGC_Hooks().collapseMenu = [](qozDialog&, const bool checked[4]) {
+        std::copy(checked, checked + 4, checks);
+        return choice;
+    };
+    TestDialog dialog(0);
+    auto press = [&](short item) {
+        choice = item;
+        qozEvent e(EVT_MOUSEBTN, EVTGRP_MOUSEKEY);
+        e.modifiers = EVTMOD_SECONDARY_DOWN | EVTMOD_ON_BORDER;
+        e.source = dialog.GetSysObj();
+        dialog.SysDispatchEvent(&dialog, dialog.GetId(), e);
+        return e.handled;
+    };
+    EXPECT_TRUE(press(5));
+    EXPECT_EQ(dialog.GetLRCollapseMode(), 'R');
+    EXPECT_TRUE(press(7)); // the other side of the axis replaces it
+    EXPECT_EQ(dialog.GetLRCollapseMode(), 'L');
+    EXPECT_TRUE(checks[1]);
+    press(4);
+    EXPECT_EQ(dialog.GetTBCollapseMode(), 'T');
+    press(4);
+    EXPECT_EQ(dialog.GetTBCollapseMode(), 0);
+    EXPECT_EQ(dialog.GetLRCollapseMode(), 'L');
+    dialog.SetAllowCollapse(0);
+    EXPECT_FALSE(press(6));
+    EXPECT_EQ(dialog.GetTBCollapseMode(), 0);
+}
+
+TEST_F(DialogTest, CloseBoxUnmanagesAModelessDialogAndEndsAModalOne)
+{
+    TestDialog modeless(0);
+    modeless.Manage();
+    qozEventDlg close(EVT_DLG_CLOSEBOX);
+    modeless.SysDispatchEvent(&modeless, modeless.GetId(), close);
+    EXPECT_FALSE(modeless.IsManaged());
+    EXPECT_TRUE(close.handled);
+
+    TestDialog modal(QOZ_DLG_MODAL);
+    modal.Terminate(9);
+    qozEventDlg closeModal(EVT_DLG_CLOSEBOX);
+    modal.SysDispatchEvent(&modal, modal.GetId(), closeModal);
+    EXPECT_EQ(modal.GetResult(), 0);
+    EXPECT_TRUE(modal.IsTerminated());
+}
+
+} // namespace
