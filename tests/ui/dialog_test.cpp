@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "support/log_capture.h"
 #include "ui/input_set.h"
 #include "ui/timers.h"
 #include "ui/ui_fixture.h"
@@ -481,6 +482,35 @@ TEST_F(DialogTest, CloseBoxUnmanagesAModelessDialogAndEndsAModalOne)
     modal.SysDispatchEvent(&modal, modal.GetId(), closeModal);
     EXPECT_EQ(modal.GetResult(), 0);
     EXPECT_TRUE(modal.IsTerminated());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialogTest, EscapeInAControlActivatesTheDrawingWindowOrLogsWhyNot)
+{
+    static int activations = 0;
+    activations = 0;
+    TestDialog dialog(0);
+    auto* button = new TestButton(&dialog, 101, {20, 20, 100, 44}, nullptr);
+    dialog.AddControl(button);
+    globals->curWindowId = 3;
+    auto escape = [&] {
+        qozEvent key(EVT_KEYDOWN, EVTGRP_MOUSEKEY);
+        key.key = 5;
+        dialog.SysDispatchEvent(&dialog, 101, key);
+    };
+    {
+        testing_support::LogCapture log;
+        escape();
+        EXPECT_TRUE(log.contains("Cannot get current window")) << log.all();
+    }
+    DLGC_Hooks().activateCurrentWindow = [] { return ++activations > 0; };
+    testing_support::LogCapture log;
+    escape();
+    EXPECT_EQ(activations, 1);
+    EXPECT_FALSE(log.contains("Cannot get current window"));
 }
 
 } // namespace
