@@ -39,7 +39,9 @@ bool decimalAngles()
 
 qozEvent::qozEvent(short r, short g, qozControl* c) : group(g), reason(r), control(c)
 {
-    SYS_GetMousePos(position, nullptr, nullptr);
+    // Read without side effects: events are made in numbers while routing,
+    // and must neither take journal records nor change the drawing port.
+    position = SYS_PeekMousePos();
     // The platform fills in the modifiers of the events it routes itself.
     modifiers = 0;
 }
