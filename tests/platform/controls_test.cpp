@@ -100,4 +100,21 @@ TEST_F(ControlsTest, DialogComesToTheFrontAndGoesToTheBackOfItsLayer)
     SYS_DestroyDialog(other);
 }
 
+TEST_F(ControlsTest, BoundsReadAndSetAgainStayTheSame)
+{
+    unsigned made[] = {
+        SYS_CreatePushBtn(dialog, 1, {20, 20, 100, 44}, "OK", 0),
+        SYS_CreateCheckBtn(dialog, 2, {20, 60, 150, 76}, "Check"),
+        SYS_CreateEdit(dialog, 3, {20, 90, 200, 112}, "text", 0),
+        SYS_CreateList(dialog, 4, {20, 120, 200, 220}, 0),
+    };
+    for (unsigned handle : made) {
+        qozRect first, second;
+        ASSERT_EQ(SYS_GetBounds(handle, first, 1), 1);
+        ASSERT_EQ(SYS_SetBounds(handle, first, 1, 0), 1);
+        ASSERT_EQ(SYS_GetBounds(handle, second, 1), 1);
+        EXPECT_EQ(second, first) << "handle " << handle;
+    }
+}
+
 } // namespace

@@ -227,8 +227,7 @@ TEST_F(DialogTest, ControlsAreFoundByIdLastAddedFirstAndByHandle)
     EXPECT_EQ(dialog.SwapBounds(101, 102), 1);
     qozRect after;
     dialog.GetControlBounds(102, after);
-    EXPECT_EQ(after.left, ra.left);
-    EXPECT_EQ(after.top, ra.top);
+    EXPECT_EQ(after, ra);
     EXPECT_EQ(dialog.SwapBounds(101, 999), 0);
 }
 
