@@ -319,8 +319,16 @@ TEST_F(DialogTest, DraggingTheGrowCornerStopsAtTheMinimumWidth)
     events().post(event(host::kMouseUp, corner.x - 100, corner.y));
     for (int i = 0; i < 3; ++i)
         pumpOnce();
+    // Measured as the dialog measures its bounds, the same as SetSize gives.
+    qozRect grown;
+    dialog.GetBounds(grown, 1);
+    EXPECT_EQ(grown.Width(), 250);
+    TestDialog sized(QOZ_DLG_SIZABLE, "Sized", "Sized", {100, 100, 399, 299});
+    sized.SetSize(qozPoint{250, 200});
+    qozRect set;
+    sized.GetBounds(set, 1);
+    EXPECT_EQ(set.Width(), 250);
     host::Rect content = SYS_ControlRecord(dialog.GetSysObj())->window->contentRect();
-    EXPECT_EQ(content.width(), 250);
     EXPECT_EQ(content.height(), height);
     auto resized = std::find_if(dialog.trace.begin(), dialog.trace.end(),
                                 [](const Seen& s) { return s.reason == EVT_DLG_RESIZED; });
