@@ -141,12 +141,12 @@ void qozDialog::SavePosition()
         r = uncollapsedBounds;
     else if (!GetBounds(r, 1))
         r = qozRect{};
+    if (!r.IsValid())
+        return;
     IniFile ini(file, true);
     ini.PutBool(section.c_str(), "AllowCollapse", allowCollapse != 0);
     ini.PutStr(section.c_str(), "LRCollapseMode", modeName(lrCollapseMode));
     ini.PutStr(section.c_str(), "TBCollapseMode", modeName(tbCollapseMode));
-    if (!r.IsValid())
-        return;
     ini.PutPoint(section.c_str(), "UpperLeftPos", r.left, r.top);
     if (IsSizable())
         ini.PutPoint(section.c_str(), "WidthHeight", static_cast<short>(r.Width()), static_cast<short>(r.Height()));

@@ -20,14 +20,21 @@ TEST_F(DialogTest, ModalDialogReturnsTheCodeItsOkHandlerGaveTerminate)
     TestDialog dialog(QOZ_DLG_MODAL);
     auto* ok = new TestButton(&dialog, SYS_OID_OK, {20, 20, 100, 44}, &dialog.trace);
     ASSERT_EQ(dialog.AddControl(ok), 1);
+    // The running tool's key hooks are off while the dialog runs.
+    auto toolHook = [](short) -> short { return 1; };
+    globals->SetExecuteWhenOptionHit(toolHook);
+    bool hookWhileUp = true;
     dialog.onEvent = [&](unsigned id, qozEvent& e) {
         if (id == SYS_OID_OK && e.reason == EVT_PUSHBTN_HIT) {
+            hookWhileUp = globals->GetExecuteWhenOptionHit() != nullptr;
             dialog.Terminate(7);
             e.handled = 1;
         }
     };
     postClick(onScreen(dialog.GetSysObj(), {30, 30}));
     EXPECT_EQ(dialog.Manage(), 7);
+    EXPECT_FALSE(hookWhileUp);
+    EXPECT_EQ(globals->GetExecuteWhenOptionHit(), +toolHook);
     EXPECT_FALSE(dialog.IsManaged());
     EXPECT_FALSE(dialog.IsVisible());
     EXPECT_EQ(SYS_ModalDepth(), 0u);
