@@ -287,6 +287,10 @@ bool EventQueue::next(EventRecord& event, uint32_t sleepTicks)
         if (!m_events.empty()) {
             event = m_events.front();
             m_events.pop_front();
+            // The pointer is where the button event being handled says, also
+            // for events posted by a script or a journal.
+            if (event.what == kMouseDown || event.what == kMouseUp)
+                m_mouse = event.where;
             return true;
         }
         if (m_updateSource && m_updateSource(event))

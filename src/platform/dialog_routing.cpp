@@ -176,8 +176,20 @@ bool checkDialogGrow(ControlClass& dialog, const EventRecord& event)
     host::Point size = stack().grow(dialog.window, event.where, {80, 60}, {4000, 4000}, platform::screen().events());
     DialogEvent proposal = eventFor(dialog, 1, kGrowProposalReason, nullptr);
     proposal.value = 10;
+    // The content rectangle as SYS_GetBounds reports a dialog's; the
+    // framework's answer (its size limits) decides the final size.
     proposal.rect = {short(content.left), short(content.top), short(content.left + size.x), short(content.top + size.y)};
-    DLG_Send(dialog, proposal);
+    auto answer = DLG_FrameworkHooks().dispatchAnswer;
+    if (answer && dialog.frameworkDialog) {
+        answer(dialog.frameworkDialog, proposal);
+        host::Point limited{proposal.rect.right - proposal.rect.left, proposal.rect.bottom - proposal.rect.top};
+        if (limited.x > 0 && limited.y > 0 && (limited.x != size.x || limited.y != size.y)) {
+            stack().resize(dialog.window, limited.x, limited.y);
+            size = limited;
+        }
+    } else {
+        DLG_Send(dialog, proposal);
+    }
     DialogEvent sized = eventFor(dialog, 1, kSizeReason, nullptr);
     sized.width = size.x;
     sized.height = size.y;

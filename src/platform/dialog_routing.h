@@ -77,6 +77,9 @@ struct DialogFrameworkHooks {
     void* (*findControl)(void* frameworkDialog, unsigned id) = nullptr;
     // The creation flags of the framework control behind a handle.
     uint32_t (*controlFlags)(void* frameworkDialog, unsigned handle) = nullptr;
+    // Sends an event whose proposal the framework may change (the grow
+    // proposal's rectangle); without it such events go through dispatch.
+    void (*dispatchAnswer)(void* frameworkDialog, DialogEvent& event) = nullptr;
 };
 
 // Control creation flag: the control is told (group 0, reason 5) each time

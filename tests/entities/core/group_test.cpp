@@ -357,9 +357,10 @@ TEST_F(GroupTest, DrawingPassesFollowTheGroupsTransparencyAndDissolvedGroupsDraw
     a->m_transparent = 50;
     GroupClass* g = groupOf({a, hidden});
     LayerClass layers;
-    layers.SetLayer(3, false, false, RGB8{});
+    const uint16_t hiddenLayer = layers.AddLayerUser("Hidden", 0, 0);
+    layers.SetLayerBit(hiddenLayer, 0, LAYER_Visible);
     layerlist = &layers;
-    hidden->m_flags.layerId = 3;
+    hidden->m_flags.layerId = hiddenLayer;
     g->memberVisibility = 1;
     static bool transparency = true;
     ENT_Hooks().renderMode = [] { return short(3); };

@@ -1,0 +1,117 @@
+#include "ui/timers.h"
+
+#include <cmath>
+
+#include "platform/event_pump.h"
+#include "platform/input.h"
+
+namespace {
+
+// Periods beyond the tick counter's range are held at its largest value.
+unsigned clampTicks(unsigned long long ticks) { return ticks > 4294967295ull ? 4294967295u : unsigned(ticks); }
+
+} // namespace
+
+// ---------------------------------------------------------------- manager
+
+qozTimerMgr& qozTimer::Timers()
+{
+    // Built on first use, so timers that are static objects elsewhere find it.
+    static qozTimerMgr manager;
+    return manager;
+}
+
+qozTimerMgr::~qozTimerMgr() { SYS_SetTickHook(nullptr); }
+
+bool qozTimerMgr::AddTimer(qozTimer* timer)
+{
+    if (!timer)
+        return false;
+    long slot = -1;
+    for (long i = 0; i < Count(); ++i)
+        if (!Data(i)) {
+            slot = i;
+            break;
+        }
+    if (slot >= 0 ? !Set(slot, timer) : !Add(timer))
+        return false;
+    timer->Trigger(TIMER_REGISTERED);
+    SYS_SetTickHook(_SysTickHook);
+    return true;
+}
+
+bool qozTimerMgr::DropTimer(qozTimer* timer)
+{
+    long index = 0;
+    if (!timer || !Find(timer, &index))
+        return false;
+    Set(index, nullptr);
+    timer->Disable();
+    timer->Trigger(TIMER_DROPPED);
+    return true;
+}
+
+unsigned qozTimerMgr::GetTicks(unsigned* ticks) { return SYS_Timer(ticks); }
+
+void qozTimerMgr::TickTock()
+{
+    unsigned now = GetTicks();
+    // Only the slots that exist now: a callback that registers a timer does
+    // not make it fire in this turn.
+    long count = Count();
+    for (long i = 0; i < count && i < Count(); ++i) {
+        auto* timer = static_cast<qozTimer*>(Data(i));
+        if (!timer || !timer->IsEnabled() || now < timer->GetDueTick())
+            continue;
+        timer->Disable();
+        timer->Trigger(TIMER_FIRED);
+    }
+}
+
+void qozTimerMgr::_SysTickHook() { qozTimer::Timers().TickTock(); }
+
+// ---------------------------------------------------------------- timers
+
+qozTimer::qozTimer(Callback cb, unsigned periodTicks) : period(periodTicks), callback(cb)
+{
+    Timers().AddTimer(this);
+}
+
+qozTimer::~qozTimer() { Timers().DropTimer(this); }
+
+void qozTimer::Enable(short on)
+{
+    short state = on ? 1 : 0;
+    if (state == enabled)
+        return;
+    enabled = state;
+    if (state)
+        // A due tick past the counter's end would wrap and fire at once.
+        dueTick = clampTicks(static_cast<unsigned long long>(qozTimerMgr::GetTicks()) + period);
+    Trigger(state ? TIMER_ENABLED : TIMER_DISABLED);
+}
+
+void qozTimer::Trigger(unsigned code)
+{
+    if (code != TIMER_FIRED) {
+        if (callback)
+            callback(code);
+        return;
+    }
+    Disable();
+    if (callback)
+        callback(TIMER_FIRED);
+    if (!oneShot)
+        Enable(1);
+}
+
+void qozTimer::Tenths(unsigned n) { period = clampTicks(static_cast<unsigned long long>(n) * 60 / 10); }
+
+void qozTimer::Tenths(float x)
+{
+    double ticks = std::fabs(static_cast<double>(x)) * 60.0 / 10.0;
+    period = ticks >= 4294967295.0 ? 4294967295u : static_cast<unsigned>(ticks);
+}
+
+void qozTimer::Seconds(unsigned n) { period = clampTicks(static_cast<unsigned long long>(n) * 60); }
+void qozTimer::Minutes(unsigned n) { period = clampTicks(static_cast<unsigned long long>(n) * 3600); }

@@ -1,0 +1,67 @@
+// Cooperative timers: each has a period in ticks (1/60 second), an enabled
+// flag and a callback told of every state change. The one timer manager runs
+// from the platform's tick hook at every event fetch, so a timer never fires
+// while the program is busy outside the event pump.
+#pragma once
+
+#include "base/qoz_list.h"
+
+class qozTimer;
+
+// Callback codes.
+enum qozTimerCode : unsigned {
+    TIMER_REGISTERED = 0,
+    TIMER_ENABLED = 1,
+    TIMER_FIRED = 2,
+    TIMER_DISABLED = 3,
+    TIMER_DROPPED = 4,
+};
+
+// The registered timers; a dropped timer leaves a null slot that the next
+// registration reuses.
+class qozTimerMgr : public qozList {
+public:
+    qozTimerMgr() = default;
+    ~qozTimerMgr() override;
+
+    bool AddTimer(qozTimer* timer);
+    bool DropTimer(qozTimer* timer);
+    static unsigned GetTicks(unsigned* ticks = nullptr);
+    // Fires every enabled timer whose due tick has come (read once).
+    void TickTock();
+    static void _SysTickHook();
+};
+
+class qozTimer {
+public:
+    using Callback = void (*)(unsigned code);
+
+    qozTimer(Callback callback, unsigned periodTicks);
+    virtual ~qozTimer();
+    qozTimer(const qozTimer&) = delete;
+    qozTimer& operator=(const qozTimer&) = delete;
+
+    virtual void Enable(short on);
+    virtual void Disable() { Enable(0); }
+    virtual void Trigger(unsigned code);
+
+    void Tenths(unsigned n);
+    void Tenths(float x);
+    void Seconds(unsigned n);
+    void Minutes(unsigned n);
+    void SetTriggerCB(Callback callback) { this->callback = callback; }
+
+    short IsEnabled() const { return enabled; }
+    unsigned GetPeriod() const { return period; }
+    unsigned GetDueTick() const { return dueTick; }
+
+    // The single manager.
+    static qozTimerMgr& Timers();
+
+protected:
+    short enabled = 0;
+    unsigned period = 0;
+    unsigned dueTick = 0;
+    Callback callback = nullptr;
+    short oneShot = 0;
+};

@@ -1,0 +1,133 @@
+#include "ui/timers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/clock.h"
+#include "platform/event_pump.h"
+#include "platform/input.h"
+
+namespace {
+
+std::vector<unsigned> g_codes;
+void record(unsigned code) { g_codes.push_back(code); }
+
+class TimersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host::setClock(&clock);
+        clock.advanceTicks(1000);
+        g_codes.clear();
+    }
+    void TearDown() override { host::setClock(nullptr); }
+    void tick(unsigned ticks)
+    {
+        clock.advanceTicks(ticks);
+        qozTimer::Timers().TickTock();
+    }
+    host::ManualClock clock;
+};
+
+class OneShot : public qozTimer {
+public:
+    OneShot() : qozTimer(record, 10) { oneShot = 1; }
+};
+
+TEST_F(TimersTest, PeriodsAreSetInTenthsSecondsAndMinutes)
+{
+    qozTimer t(nullptr, 0);
+    struct Case {
+        void (*set)(qozTimer&);
+        unsigned period;
+    } cases[] = {
+        {[](qozTimer& x) { x.Tenths(5u); }, 30},
+        {[](qozTimer& x) { x.Tenths(1u); }, 6},
+        {[](qozTimer& x) { x.Tenths(-2.5f); }, 15},
+        {[](qozTimer& x) { x.Tenths(1e30f); }, 4294967295u},
+        {[](qozTimer& x) { x.Seconds(2); }, 120},
+        {[](qozTimer& x) { x.Minutes(1); }, 3600},
+        {[](qozTimer& x) { x.Minutes(4000000000u); }, 4294967295u},
+    };
+    for (const Case& c : cases) {
+        c.set(t);
+        EXPECT_EQ(t.GetPeriod(), c.period);
+    }
+}
+
+TEST_F(TimersTest, RepeatingTimerReportsEachStateChangeAndFiresOnceAfterALongStall)
+{
+    {
+        qozTimer t(record, 10);
+        EXPECT_EQ(g_codes, (std::vector<unsigned>{TIMER_REGISTERED}));
+        t.Enable(1);
+        t.Enable(1); // no restart, no report
+        EXPECT_EQ(g_codes, (std::vector<unsigned>{TIMER_REGISTERED, TIMER_ENABLED}));
+        g_codes.clear();
+        tick(9);
+        EXPECT_TRUE(g_codes.empty());
+        // A stall of a hundred periods fires once, then a full period from now.
+        tick(1000);
+        EXPECT_EQ(g_codes, (std::vector<unsigned>{TIMER_DISABLED, TIMER_FIRED, TIMER_ENABLED}));
+        EXPECT_EQ(t.GetDueTick(), SYS_Timer(nullptr) + 10);
+        g_codes.clear();
+        tick(9);
+        EXPECT_TRUE(g_codes.empty());
+        tick(1);
+        EXPECT_EQ(g_codes.size(), 3u);
+        g_codes.clear();
+    }
+    EXPECT_EQ(g_codes, (std::vector<unsigned>{TIMER_DISABLED, TIMER_DROPPED}));
+}
+
+TEST_F(TimersTest, OneShotTimerFiresOnceAndStaysOffUntilEnabledAgain)
+{
+    OneShot t;
+    t.Enable(1);
+    g_codes.clear();
+    tick(10);
+    EXPECT_EQ(g_codes, (std::vector<unsigned>{TIMER_DISABLED, TIMER_FIRED}));
+    EXPECT_FALSE(t.IsEnabled());
+    tick(100);
+    EXPECT_EQ(g_codes.size(), 2u);
+    t.Enable(1);
+    tick(10);
+    EXPECT_EQ(g_codes.size(), 5u);
+}
+
+TEST_F(TimersTest, DroppedTimerSlotIsReusedByTheNextTimer)
+{
+    auto* first = new qozTimer(nullptr, 5);
+    qozTimer second(nullptr, 5);
+    long slot = 0;
+    ASSERT_TRUE(qozTimer::Timers().Find(first, &slot));
+    delete first;
+    EXPECT_EQ(qozTimer::Timers().Data(slot), nullptr);
+    qozTimer third(nullptr, 5);
+    EXPECT_EQ(qozTimer::Timers().Data(slot), &third);
+    EXPECT_FALSE(qozTimer::Timers().AddTimer(nullptr));
+    EXPECT_FALSE(qozTimer::Timers().DropTimer(nullptr));
+}
+
+TEST_F(TimersTest, TimersFireFromTheEventFetchTickHook)
+{
+    qozTimer t(record, 3);
+    t.Enable(1);
+    g_codes.clear();
+    clock.advanceTicks(3);
+    SYS_CheckTimer();
+    EXPECT_EQ(g_codes.size(), 3u);
+    SYS_SetTickHook(nullptr);
+}
+
+TEST_F(TimersTest, DueTickNearTheCounterEndDoesNotWrapIntoAnImmediateFiring)
+{
+    qozTimer t(record, 4294967295u);
+    t.Enable(1);
+    g_codes.clear();
+    tick(1);
+    EXPECT_TRUE(g_codes.empty());
+}
+
+} // namespace
