@@ -307,3 +307,5 @@ bool GEI_IsDoubleSided(ENTITY* entity)
     const TopoAttributes* attr = KERNEL_Attributes(entity, false);
     return attr != nullptr && attr->doubleSided;
 }
+
+BODY* KERNEL_EntityBody(const EntData* entity) { return asBody(GEI_GetEntity(entity)); }

@@ -6,12 +6,16 @@
 // a GEI_ function.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/draw_records.h"
 #include "base/fileio.h"
+#include "base/math/dpt3d.h"
+#include "base/math/facet.h"
 #include "base/math/matrix4.h"
 #include "base/math/pt3d.h"
 
@@ -34,6 +38,9 @@ enum KernelError : int {
 struct outcome {
     int err = KERR_NONE;
     std::string message;  // the kernel's own words, when it gave any
+    // The face or edge at fault, when the operation could name one; valid
+    // while the bodies of the failed operation live.
+    class ENTITY* errorEntity = nullptr;
     bool ok() const { return err == KERR_NONE; }
     int error_number() const { return err; }
 };
@@ -270,3 +277,293 @@ BODY* GEI_ReadBody(FileStream file, char kind);
 // entity is to be rebuilt from its parameters).
 short GEI_WriteEntity(EntData* entity, FileStream file, char kind);
 short GEI_ReadEntity(EntData* entity, FileStream file, char kind);
+
+// ---------------------------------------------------------------------------
+// Kernel transforms as the program sees them
+
+// The transform of a body: a rigid motion, in the program's row-vector form
+// (a point maps to p · matrix). The identity by default.
+struct SPAtransf {
+    Matrix4 matrix;
+    bool identity = true;
+    Pt3D Point(const Pt3D& p) const { return identity ? p : p * matrix; }
+    // A direction: the rotation part only.
+    Pt3D Vector(const Pt3D& v) const;
+};
+
+// The transform of the body that owns the entity; the identity for a null
+// entity or one without a body.
+void GEI_GetXForm(ENTITY* entity, SPAtransf* transform);
+// Its inverse; the caller's transform is left as it was when there is none.
+void GEI_GetInverseXForm(ENTITY* entity, SPAtransf* transform);
+
+// ---------------------------------------------------------------------------
+// Drawing kernel entities
+//
+// Edges are drawn as polylines through the display hooks (GEOM_DrawLine of
+// the math upcalls, mode 2), bare vertices as dots (KernelUpcalls::drawPoint),
+// in the colour the caller set, where the owning body shows them. The points
+// of one edge go through the drawing scratch buffer (ENT_State), never more
+// than it holds: 2 for a straight edge, 32 for an ellipse, 42 for a spline,
+// none for other curves.
+
+// What drawing, the id labels and the faceting progress ask of the display
+// and the prompt line, beyond the math and entity hooks. Empty slots do nothing.
+struct KernelDisplayUpcalls {
+    // WINDOW_SetCurrentWindow(window, 0).
+    void (*setCurrentWindow)(short window) = nullptr;
+    // DSP_DrawPnt: a dot at a model point.
+    void (*drawPoint)(const Pt3D& point) = nullptr;
+    // G2D_writei: an integer right-aligned in `width` characters at a window position.
+    void (*writeInteger)(short x, short y, long value, short width) = nullptr;
+    // WINDOW_ShowFreeMemory.
+    void (*showFreeMemory)() = nullptr;
+    // The memory size of SYS_CheckMem in bytes; empty: plenty.
+    unsigned long (*memorySize)() = nullptr;
+};
+KernelDisplayUpcalls& KERNEL_DisplayUpcalls();
+
+void DisplayEntity(ENTITY* entity, EntData* listOwner);
+void GEI_DisplayEntity(EntData* entity);
+short GEI_DrawEntityId(long id, EntData* entity, short highlight);
+void GEI_DrawEntity(ENTITY* entity, SPAtransf* transform, EntData* listOwner, short unused);
+short AddEdge(EDGE* edge, SPAtransf* transform, EntData* listOwner, short unused);
+// The kernel curve type of an edge's geometry: 1 straight, 2 ellipse (circles
+// included), 11 spline (every other curve); 0 for an edge without geometry.
+long GEI_EdgeCurveType(EDGE* edge);
+
+// The record handed to the curve fitter with a point callback: the source
+// edge, four words, four reals (the first two the parameter interval to
+// sample), two points and one more word.
+struct CrvRules {
+    EDGE* edge;
+    int32_t word1, word2, word3, word4;
+    double start, end, real3, real4;
+    Pt3D point1, point2;
+    int32_t word5;
+    CrvRules() = default;
+};
+
+// Debugging entry points kept for their callers; they do nothing.
+void saveEntData(const char* path, EntData* entity, bool all);
+void saveENTITY(const char* path, ENTITY* entity, bool all);
+void saveENTITYinfo(const char* path, ENTITY* entity);
+void GEI_Dump(short kind, EntData* entity);
+void GEI_UpdateGEPtr(EntData* entity);
+long GEI_AddDebug(long* data, EntData* entity);
+long GEI_FreeGEPtr(char* pointer);
+// Visits the faces of every solid and surface of the document; changes nothing.
+void GEI_RemoveRBIAttributes();
+
+// ---------------------------------------------------------------------------
+// Id lookup
+
+class qozList;
+
+// Appends the ids of the faces (kind 1) or edges (kind 2), in the body's
+// order, leaving out those without id; the list holds longs.
+void GetIdsFromEntity(ENTITY* entity, short kind, qozList* ids);
+void GEI_GetEntityIds(EntData* entity, short kind, qozList* ids);
+FACE* ACISIdToFace(BODY* body, long id, short variants);
+EDGE* ACISIdToEdge(BODY* body, long id, short variants);
+// The vertex at position n (from 0), or null.
+VERTEX* ACISIdToVertex(BODY* body, long n);
+// Exactly that id (no variants) on a face or an edge of the solid's body.
+short EntHasFace(EntData* solid, long id);
+short EntHasEdge(EntData* solid, long id);
+// Kind 1 faces, 2 edges, 3 both (faces first).
+short GEI_IDInEntity(long id, EntData* solid, short kind, short variants);
+short GEI_EdgeIdsAtVertex(EntData* entity, const Pt3D& point, qozList* ids);
+short GEI_FaceFromEdge(EntData* entity, long edgeId, long* faceId);
+short GEI_EdgesFromFaceId(EntData* entity, long faceId, qozList* ids);
+// The point of the edge at the fraction t of its range, times the transform.
+Pt3D CalcOneEdgePoint(EDGE* edge, const SPAtransf& transform, const double& t);
+
+// The edge curves of a solid or a free-form surface, as the id refresh sees
+// them: one curve per kernel edge in the body's order, each with its edge id
+// and the ids of the first two faces at that edge. The solid and surface
+// code installs the hook; without it there are no edge curves.
+struct EdgeCurveIds {
+    long edgeId = -1;
+    long firstFaceId = 0;
+    long secondFaceId = 0;
+};
+class KernelFacetTarget;
+struct KernelFacetArrays;
+struct KernelEntityUpcalls {
+    // The edge curves of a solid or surface (null: none): their count, and
+    // the id record of curve i to be rewritten.
+    long (*edgeCurveCount)(EntData* entity) = nullptr;
+    EdgeCurveIds* (*edgeCurveIds)(EntData* entity, long i) = nullptr;
+    // What faceting fills: the facet target of a solid or surface, null for
+    // any other entity.
+    KernelFacetTarget* (*facetTarget)(EntData* entity) = nullptr;
+    // SURFU_GetFacetPtr: the facet arrays of a mesh, plane surface, free-form
+    // surface or solid; false when there are none.
+    bool (*facetArrays)(EntData* mesh, KernelFacetArrays* arrays) = nullptr;
+    // ASurfClass::DisplayMethod.
+    void (*setDisplayMethod)(EntData* surface, short method) = nullptr;
+};
+KernelEntityUpcalls& KERNEL_EntityUpcalls();
+short GEI_UpdateCurveParentIds(EntData* entity);
+
+// Debugging aids: the edge ids drawn at the edges' midpoints, and the id
+// dumps "edge.id<n>" and "face.id<n>", written into the private temporary
+// folder (never the current folder, which may be anyone's).
+void ACISDisplayEdgeIds(EntData* entity);
+void ACISDumpEdgeIds(ENTITY* body, long n, const char* name);
+void ACISDumpFaceIds(ENTITY* body, long n, const char* name);
+void GEI_DumpParents(EntData* entity, long* counter);
+// Adds the entity to the qozList of pointers given as data; 0 when either is null.
+short group_GetEntList(EntData* entity, void* list);
+
+// ---------------------------------------------------------------------------
+// Edge properties and identification
+
+// Point and tangent (the curve's first derivative, in the edge's direction)
+// at the fraction u of the edge, in model space; either output may be null.
+short EdgeEvalPoint(EDGE* edge, double u, Pt3D* point, Pt3D* tangent);
+double GetEdgeLength(EDGE* edge);
+short GEI_EdgeProperties(EntData* entity, long id, long* curveType, Pt3D* start, Pt3D* end, Pt3D* startTangent,
+                         Pt3D* endTangent, double* length, long* edgeCount);
+long GEI_EdgeIDFromProperties(EntData* entity, long& curveType, Pt3D& start, Pt3D& end, Pt3D& startTangent,
+                              Pt3D& endTangent, double& length);
+double GEI_EdgeLength(EntData* entity, long id);
+short GEI_GetStartDirection(BODY* body, EDGE* fallback, Pt3D* point, Pt3D* direction);
+
+// ---------------------------------------------------------------------------
+// Faceting
+
+// One face record of faceting: every kernel face of one program face id,
+// with one normal per vertex (facet normal indices equal vertex indices).
+struct KernelFaceFacets {
+    long faceId = -1;
+    std::vector<DPt3D> vertices;
+    std::vector<DPt3D> normals;
+    std::vector<FacetStruct> facets;
+};
+
+// What a solid or a free-form surface gives faceting (their facet lists
+// are filled from the records handed to StoreFace). The solid and surface
+// code installs KernelEntityUpcalls::facetTarget.
+class KernelFacetTarget {
+public:
+    virtual ~KernelFacetTarget() = default;
+    virtual bool UsePreciseFacets() { return false; }
+    // A solid whose normals are reversed gets negated normals; surfaces never.
+    virtual bool ReversedNormals() { return false; }
+    // Empties the facet list (and the display data made from it).
+    virtual void FreeFacets() = 0;
+    // Takes one face record; false when storing failed (the run then fails).
+    virtual bool StoreFace(KernelFaceFacets&& face) = 0;
+    // The faceting failed in the kernel (a solid marks its regeneration failed).
+    virtual void FacetingFailed() {}
+};
+// The facet target of a solid or surface comes from
+// KernelEntityUpcalls::facetTarget (null for any other entity).
+
+// Faceting parameters: grid aspect ratio, surface tolerance, normal
+// tolerance in degrees, maximum edge length (0: none).
+short GEI_InitFacetter(short on);
+long GEI_EntityMesh(EntData* entity, double* params, short countOnly, short precise, long* nodeCount);
+// The work of GEI_EntityMesh on a bare body: the face records in the body's
+// face order of first appearance (null `out`: counting only); the number of
+// facets, 0 on failure (`failure` gets the kernel's outcome).
+long GEI_FacetBody(BODY* body, const double* params, short precise, std::vector<KernelFaceFacets>* out,
+                   long* nodeCount, outcome* failure = nullptr);
+short SetAutoRefinement(BODY* body, const double* params, short precise);
+short AdjustSplineFaces(BODY* body, double maxEdgeLength, double normalTolerance, short precise);
+// The normal at `index` of a face's `bound` normals; a zero normal is first
+// replaced by the next one of the same face.
+DPt3D GetNormal(long& index, long& bound, DPt3D* normals);
+// Turns the facets of a face record so that their winding agrees with the
+// stored normals, judged on one well-shaped facet.
+void KERNEL_OrientFacets(KernelFaceFacets& face);
+// Writes the facets of the entities' bodies to a raw facet file (our own
+// text form); the facet total, and the number of bodies in `bodyCount`.
+long GEI_WriteRAWFacets(const qozList& entities, FILE* file, long* bodyCount);
+
+// ---------------------------------------------------------------------------
+// Meshes into bodies
+
+// The healer's options: two flags, two tolerances, a flag, the re-sheet
+// flag and the check flag (the healed body is tested).
+struct StitchOptions {
+    short flag1 = 0, flag2 = 0;
+    double tolerance = 0.001, tolerance2 = 0;
+    short flag3 = 1;
+    short resheet = 0;
+    short check = 1;
+};
+// Stitches the sheet bodies into one body appended to `result` (the inputs
+// stay the caller's): 1 closed, -1 open, -2 the check of the healed body
+// failed (nothing appended), 0 nothing could be healed.
+short GEI_HealBody(const std::vector<BODY*>& bodies, std::vector<BODY*>& result, const StitchOptions& options);
+
+// Single-face bodies from three or four single-precision corners; null when
+// the kernel refuses. A quadrilateral whose fourth corner is off the plane of
+// the first three becomes two triangles.
+BODY* ACISTriangle(float* p0, float* p1, float* p2);
+BODY* ACISQuad(float* p0, float* p1, float* p2, float* p3);
+// Adds a triangle face to *body (made when null); 0 when the kernel refused it.
+short GEI_AddTriangle(BODY** body, float* p0, float* p1, float* p2);
+// A mesh polygon as the body of a surface entity; 0, the surface untouched,
+// for collinear corners or when the face cannot be built.
+short GEI_MeshToSurf(EntData* surface, const DPt3D& p0, const DPt3D& p1, const DPt3D& p2);
+short GEI_MeshToSurf(EntData* surface, const DPt3D& p0, const DPt3D& p1, const DPt3D& p2, const DPt3D& p3);
+// The facet arrays of a mesh, plane surface, free-form surface or solid, as
+// KernelEntityUpcalls::facetArrays gives them.
+struct KernelFacetArrays {
+    FacetStruct* facets = nullptr;
+    long facetCount = 0;
+    DPt3D* vertices = nullptr;
+    long vertexCount = 0;
+    DPt3D* normals = nullptr;
+    long normalCount = 0;
+};
+// Stitches a mesh into a closed body for the target: 2 its volume is
+// positive, 1 it is not, 0 failed (the target keeps its body).
+short GEI_FacetToBody(EntData* mesh, EntData* target);
+
+// ---------------------------------------------------------------------------
+// Entities from kernel bodies
+
+// The program entities that kernel bodies become, made by the folders that
+// own them (solids, surfaces, curves, points, groups), which install the
+// slots at start-up. An empty slot means the kind cannot be made yet: the
+// body is then not converted.
+struct KernelEntityMakers {
+    // A new solid (SolidClass), free-form surface (ASurfClass), kernel
+    // curve (ACurveClass) or group (GroupClass); in no list.
+    EntData* (*newSolid)() = nullptr;
+    EntData* (*newSurface)() = nullptr;
+    EntData* (*newKernelCurve)() = nullptr;
+    EntData* (*newGroup)() = nullptr;
+    // kx_Point: a point entity, in no list; null for |x| + |y| + |z| of 1e9 or more.
+    EntData* (*newPoint)(const Pt3D& point) = nullptr;
+    // kx_GroupAdd: makes the entity a member of the group.
+    void (*groupAdd)(EntData* group, EntData* member) = nullptr;
+    // GEI_ConvertEdge in mode 3: a line, circle, arc, ellipse or kernel curve
+    // for the edge, in no list; null when it cannot be converted.
+    EntData* (*convertEdge)(EDGE* edge) = nullptr;
+    // SolidClass::SetEdgeFaceIds(0): the solid's id lists read from its body.
+    void (*setEdgeFaceIds)(EntData* solid) = nullptr;
+};
+KernelEntityMakers& KERNEL_EntityMakers();
+
+short GEI_GetEntFromBody(ENTITY* body, EntData** solid, EntData** surface, EntData** curve);
+// Starts one reading of a kernel file: the group note goes to the import log
+// once per reading.
+void GEI_StartEntityImport();
+short AddNewEntity(ENTITY* kernelEntity, short giveIds);
+short sat_FaceType(ENTITY* face, EntData* group);
+short sat_EdgeType(ENTITY* edge);
+short sat_APointType(ENTITY* point);
+
+// ---------------------------------------------------------------------------
+// Modelling operations
+
+// Draws the face or edge an outcome names as at fault, in the current
+// window, thick and in colour 4, so that it stands out while the alert that
+// follows is up; nothing for an outcome that names none or succeeded.
+void GEI_ShowErrorEnts(const outcome& result);

@@ -4,6 +4,8 @@
 #include <Message_ProgressIndicator.hxx>
 #include <Message_ProgressScope.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <BRep_Tool.hxx>
 #include <TopoDS.hxx>
 
 #include <cstdio>
@@ -216,13 +218,31 @@ static outcome listTopology(ENTITY* entity, std::vector<Handle*>& out, Fill fill
         fill(body->data(), out);
         return outcome{};
     }
-    // The faces, edges or vertices of one face or edge: those of the body
-    // that lie in its sub-shape, in the body's order.
+    // The faces, edges or vertices of one face, edge or vertex: those of
+    // the body that lie in its sub-shape, or, asked of a smaller one (the
+    // edges at a vertex, the faces of an edge), those that hold it; in the
+    // body's order.
     const TopoDS_Shape* s = baseSubShape(entity);
     if (s == nullptr)
         return outcome{};
     std::vector<Handle*> all;
     fill(body->data(), all);
+    if (all.empty())
+        return outcome{};
+    TopAbs_ShapeEnum wanted = baseSubShape(all.front()) ? baseSubShape(all.front())->ShapeType() : TopAbs_SHAPE;
+    if (wanted < s->ShapeType()) {
+        for (Handle* h : all) {
+            const TopoDS_Shape* hs = baseSubShape(h);
+            if (hs == nullptr)
+                continue;
+            for (TopExp_Explorer it(*hs, s->ShapeType()); it.More(); it.Next())
+                if (it.Current().IsSame(*s)) {
+                    out.push_back(h);
+                    break;
+                }
+        }
+        return outcome{};
+    }
     TopTools_IndexedMapOfShape inside;
     TopExp::MapShapes(*s, inside);
     for (Handle* h : all) {
@@ -315,4 +335,15 @@ outcome api_del_entity(ENTITY* entity)
         return outcome{KERR_NOT_BODY, {}};
     delete entity;
     return outcome{};
+}
+
+Pt3D KERNEL_VertexPoint(ENTITY* vertex)
+{
+    if (vertex == nullptr || vertex->Kind() != KernelKind::Vertex)
+        return Pt3D();
+    TopoDS_Shape s = KERNEL_SubShape(vertex);
+    if (s.IsNull())
+        return Pt3D();
+    gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(s));  // located: model space
+    return Pt3D(p.X(), p.Y(), p.Z());
 }

@@ -21,7 +21,7 @@ KernelUpcalls& KERNEL_Upcalls()
     return upcalls;
 }
 
-static const char* numberedString(short number, const char* fallback)
+const char* KERNEL_NumberedString(short number, const char* fallback)
 {
     const char* text = KERNEL_Upcalls().string ? KERNEL_Upcalls().string(number) : nullptr;
     return text ? text : fallback;
@@ -34,11 +34,13 @@ short GEI_Init()
         return gACISOn;
     gACISOn = 1;
     showIt = 75;
+    GEI_InitFacetter(1);
     return gACISOn;
 }
 
 short GEI_CleanUp()
 {
+    GEI_InitFacetter(0);
     gACISOn = 0;
     return 1;
 }
@@ -79,7 +81,7 @@ void ReportError(const outcome& result, EntData* entity, const char* text)
     if (globals)
         globals->kernelStatusCheck = 0;
     if (KERNEL_Upcalls().alert)
-        KERNEL_Upcalls().alert(3, message.c_str(), numberedString(1, "Kernel error"));
+        KERNEL_Upcalls().alert(3, message.c_str(), KERNEL_NumberedString(1, "Kernel error"));
     // The value it had before: work that switched regeneration off keeps it off.
     if (globals)
         globals->kernelStatusCheck = regen;
@@ -101,8 +103,8 @@ void ACISCheckInterrupt(const char*)
         globals->kernelStatusCheck = 0;
         bool abort = up.currentToolItem && up.currentToolItem() == 8;
         if (!abort && up.alert)
-            abort = up.alert(2, numberedString(14, "Stop the current operation?"),
-                             numberedString(15, "Interrupt")) == 1;
+            abort = up.alert(2, KERNEL_NumberedString(14, "Stop the current operation?"),
+                             KERNEL_NumberedString(15, "Interrupt")) == 1;
         globals->kernelStatusCheck = regen;
         if (abort) {
             globals->errorCode = 333;

@@ -4,6 +4,7 @@
 // its tests only.
 #pragma once
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeShape.hxx>
 #include <BRepTools_History.hxx>
 #include <Message_ProgressRange.hxx>
@@ -94,3 +95,93 @@ AttributeMap KERNEL_CarryAttributes(const BODY* from, const TopoDS_Shape& result
 AttributeMap KERNEL_MapAttributes(const BODY* from, const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image);
 // A new body of an operation's result carrying `from`'s attributes.
 BODY* KERNEL_ResultBody(const BODY* from, const TopoDS_Shape& result, const Handle(BRepTools_History) & history);
+
+// ---------------------------------------------------------------------------
+// Edges and transforms
+
+// The body transform as the program sees it.
+SPAtransf KERNEL_ToTransf(const gp_Trsf& t);
+
+// An edge handle's curve in model space, with the parameter range it
+// covers: fraction 0 is the edge's start vertex, so an edge that runs
+// against its curve is evaluated from its last parameter back to its first.
+struct KERNEL_EdgeCurve {
+    bool valid = false;
+    bool reversed = false;
+    double first = 0, last = 0;
+    BRepAdaptor_Curve adaptor;
+    // The curve parameter at the fraction u.
+    double Param(double u) const { return reversed ? last - u * (last - first) : first + u * (last - first); }
+    // The point and tangent at the fraction u (the tangent along the edge).
+    void Eval(double u, Pt3D* point, Pt3D* tangent) const;
+    double Length() const;
+    long CurveType() const;
+};
+// Fills `out` for an edge handle; false for a null edge or one without geometry.
+bool KERNEL_GetEdgeCurve(ENTITY* edge, KERNEL_EdgeCurve& out);
+
+// The colour of selected entities (Select preferences), when there are any.
+void KERNEL_SetSelectionColour();
+
+// The numbered string of the strings file, or the fallback when there is none.
+const char* KERNEL_NumberedString(short number, const char* fallback);
+
+// ---------------------------------------------------------------------------
+// The frame every modelling operation runs in
+//
+//   KERNEL_Operation op(entity);
+//   BODY* a = op.CopyInput(parent);          // owned by the operation
+//   if (!a) return 0;
+//   op.Step([&] { ... OCCT calls on a ... }); // skipped once a step failed
+//   if (op.Aborted()) return 0;               // the user stopped it: no alert
+//   return op.Finish(a);                      // hands a over, or reports
+//
+// Inputs are copies: the result entity keeps its body and ids until a
+// finished body is handed over with GEI_AssignBody (which carries the ids
+// over). Every body the operation still owns when it ends is deleted.
+class KERNEL_Operation {
+public:
+    // `result` receives the body; `failureText` replaces the kernel's
+    // message in the alert; `reportEntity` false reports without an entity.
+    explicit KERNEL_Operation(EntData* result, const char* failureText = nullptr, bool reportEntity = true);
+    ~KERNEL_Operation();
+    KERNEL_Operation(const KERNEL_Operation&) = delete;
+    KERNEL_Operation& operator=(const KERNEL_Operation&) = delete;
+
+    // A copy of an input entity's body, owned by the operation; null when it
+    // has none or the copy failed (reported once, without an entity).
+    BODY* CopyInput(const EntData* entity);
+    // Takes a body the operation made; returns it.
+    BODY* Own(BODY* body);
+    // Deletes an owned body now (a tool consumed by a boolean).
+    void Drop(BODY* body);
+    // One step inside the API bracket, unless an earlier step failed; false
+    // once the chain has failed. The outcome of a single api_ call chains the same way.
+    bool Step(const std::function<void()>& fn);
+    bool Step(const outcome& result);
+    // The user confirmed an abort (error code 333) during the operation.
+    bool Aborted() const;
+    bool Failed() const { return !m_result.ok(); }
+    const outcome& Result() const { return m_result; }
+    // Names the face or edge at fault for the failure being raised.
+    void SetErrorEntity(ENTITY* entity) { m_errorEntity = entity; }
+    // Turns an inside-out body (volume below 1e-14) outside in.
+    bool FixInsideOut(BODY* body);
+    // Success: hands `body` to the result entity and gives 1. Failure (or a
+    // null body): draws the entity at fault when `showErrorEntity` is set,
+    // reports unless the user aborted, and gives 0.
+    short Finish(BODY* body, bool showErrorEntity = false);
+
+private:
+    EntData* m_entity;
+    const char* m_failureText;
+    bool m_reportEntity;
+    outcome m_result;
+    ENTITY* m_errorEntity = nullptr;
+    std::vector<std::unique_ptr<BODY>> m_owned;
+};
+
+// The body of a program entity (null when it holds none or another kind).
+BODY* KERNEL_EntityBody(const EntData* entity);
+// The model-space point of a vertex handle; (0, 0, 0) for anything else.
+Pt3D KERNEL_VertexPoint(ENTITY* vertex);

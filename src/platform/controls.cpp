@@ -448,10 +448,16 @@ short SYS_GetBounds(unsigned handle, qozRect& r, short local)
         r = {short(b.left), short(b.top), short(b.right), short(b.bottom)};
         return 1;
     }
-    if (rec->isVirtualPushButton() || rec->kind == kListObject || rec->kind == kOwnerDrawObject || !rec->control)
+    if (rec->isVirtualPushButton() || rec->kind == kListObject || rec->kind == kOwnerDrawObject || !rec->control) {
         b = hostRect(rec->bounds);
-    else
+    } else {
+        // A native control's right and bottom edges are exclusive; they are
+        // reported inclusive, as SYS_SetBounds takes them, so that bounds read
+        // and set again stay the same.
         b = rec->control->bounds;
+        b.right -= 1;
+        b.bottom -= 1;
+    }
     if (!local) {
         host::Point tl = rec->window->localToGlobal({b.left, b.top});
         b = b.offset(tl.x - b.left, tl.y - b.top);
@@ -616,6 +622,24 @@ short SYS_SetSize(unsigned handle, const qozPoint& size)
     e.width = size.x;
     e.height = size.y;
     DLG_Send(*rec->dialog, e);
+    return 1;
+}
+
+short SYS_ForceZOrderTop(unsigned handle)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || rec->kind != kDialogObject)
+        return 0;
+    stack().bringToFront(rec->window);
+    return 1;
+}
+
+short SYS_ForceZOrderBottom(unsigned handle)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || rec->kind != kDialogObject)
+        return 0;
+    stack().sendBehind(rec->window, nullptr);
     return 1;
 }
 

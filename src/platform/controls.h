@@ -114,6 +114,10 @@ short SYS_InvalidateRect(unsigned handle, short erase);
 
 short SYS_SetSize(unsigned handle, const qozPoint& size);
 short SYS_CenterWindow(unsigned skip, unsigned handle);
+// Bring a dialog window to the front of its layer or send it behind the rest
+// of it; 0 for a handle that is no dialog.
+short SYS_ForceZOrderTop(unsigned handle);
+short SYS_ForceZOrderBottom(unsigned handle);
 short SYS_ClientToFrame(unsigned handle, const qozRect& in, qozRect& out);
 short SYS_FrameToClient(unsigned handle, const qozRect& in, qozRect& out);
 // From the object's window to the screen (only from given), or back (only to given).

@@ -176,14 +176,13 @@ bool checkDialogGrow(ControlClass& dialog, const EventRecord& event)
     host::Point size = stack().grow(dialog.window, event.where, {80, 60}, {4000, 4000}, platform::screen().events());
     DialogEvent proposal = eventFor(dialog, 1, kGrowProposalReason, nullptr);
     proposal.value = 10;
-    // Right and bottom inclusive, as the framework measures; its answer (size
-    // limits) decides the final size.
-    proposal.rect = {short(content.left), short(content.top), short(content.left + size.x - 1),
-                     short(content.top + size.y - 1)};
+    // The content rectangle as SYS_GetBounds reports a dialog's; the
+    // framework's answer (its size limits) decides the final size.
+    proposal.rect = {short(content.left), short(content.top), short(content.left + size.x), short(content.top + size.y)};
     auto answer = DLG_FrameworkHooks().dispatchAnswer;
     if (answer && dialog.frameworkDialog) {
         answer(dialog.frameworkDialog, proposal);
-        host::Point limited{proposal.rect.right - proposal.rect.left + 1, proposal.rect.bottom - proposal.rect.top + 1};
+        host::Point limited{proposal.rect.right - proposal.rect.left, proposal.rect.bottom - proposal.rect.top};
         if (limited.x > 0 && limited.y > 0 && (limited.x != size.x || limited.y != size.y)) {
             stack().resize(dialog.window, limited.x, limited.y);
             size = limited;

@@ -252,6 +252,12 @@ short SYS_GetMousePos(qozPoint& position, short* button, short* window)
     return 1;
 }
 
+qozPoint SYS_PeekMousePos()
+{
+    host::Point p = platform::journalPlaying() ? platform::lastEventPosition() : queue().mousePosition();
+    return {static_cast<short>(p.x), static_cast<short>(p.y)};
+}
+
 short SYS_GetMousePos(qozPoint& position, short* button)
 {
     if (!globals)

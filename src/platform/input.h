@@ -32,6 +32,10 @@ void SYS_SetMouseUp();
 short SYS_GetMacMousePos(host::Point* position, short* button);
 short SYS_GetMousePos(qozPoint& position, short* button, short* window);
 short SYS_GetMousePos(qozPoint& position, short* button);
+// The pointer's last known screen position, read without side effects: no
+// journal record is taken and the drawing port stays (for event records that
+// are stamped with the pointer as they are made).
+qozPoint SYS_PeekMousePos();
 void SYS_SetMousePos(short x, short y);
 void SYS_SetMousePos(const qozPoint& position);
 short SYS_GrabMouse(unsigned window);

@@ -38,47 +38,47 @@ qozRect& qozRect::InsetBy(short dx, short dy, short collapse)
     return *this;
 }
 
+namespace {
+
+// Sets one corner: x on the left (low) or right edge, y on the top (low) or
+// bottom edge; with normalise the opposite edge follows a corner that passed it.
+void setCorner(qozRect& r, bool xLow, bool yLow, short x, short y, short normalise)
+{
+    short& xEdge = xLow ? r.left : r.right;
+    short& xOther = xLow ? r.right : r.left;
+    short& yEdge = yLow ? r.top : r.bottom;
+    short& yOther = yLow ? r.bottom : r.top;
+    xEdge = x;
+    yEdge = y;
+    if (!normalise)
+        return;
+    xOther = xLow ? std::max(xOther, x) : std::min(xOther, x);
+    yOther = yLow ? std::max(yOther, y) : std::min(yOther, y);
+}
+
+} // namespace
+
 qozRect& qozRect::SetLeftTop(short x, short y, short normalise)
 {
-    left = x;
-    top = y;
-    if (normalise) {
-        right = std::max(right, left);
-        bottom = std::max(bottom, top);
-    }
+    setCorner(*this, true, true, x, y, normalise);
     return *this;
 }
 
 qozRect& qozRect::SetRightBottom(short x, short y, short normalise)
 {
-    right = x;
-    bottom = y;
-    if (normalise) {
-        left = std::min(left, right);
-        top = std::min(top, bottom);
-    }
+    setCorner(*this, false, false, x, y, normalise);
     return *this;
 }
 
 qozRect& qozRect::SetLeftBottom(short x, short y, short normalise)
 {
-    left = x;
-    bottom = y;
-    if (normalise) {
-        right = std::max(right, left);
-        top = std::min(top, bottom);
-    }
+    setCorner(*this, true, false, x, y, normalise);
     return *this;
 }
 
 qozRect& qozRect::SetRightTop(short x, short y, short normalise)
 {
-    right = x;
-    top = y;
-    if (normalise) {
-        left = std::min(left, right);
-        bottom = std::max(bottom, top);
-    }
+    setCorner(*this, false, true, x, y, normalise);
     return *this;
 }
 

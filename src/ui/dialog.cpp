@@ -79,6 +79,14 @@ int snapOffset(int low, int high, int screenLow, int screenHigh)
     return 0;
 }
 
+// Runs an operation on the dialog's control with an id; 0 without one.
+template <class Operation>
+short onControl(const qozDialog& dialog, unsigned controlId, Operation operation)
+{
+    qozControl* control = dialog.FindControl(controlId);
+    return control ? operation(*control) : 0;
+}
+
 } // namespace
 
 DialogUiHooks& DLGC_Hooks()
@@ -385,140 +393,117 @@ short qozDialog::IterateControls(qozIter& it, void* data)
 
 short qozDialog::SetControlText(unsigned cid, const char* text, char* oldText, short oldMax)
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->SetText(text, oldText, oldMax) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.SetText(text, oldText, oldMax); });
 }
 
 short qozDialog::SetControlText(unsigned cid, double value, unsigned char decimals, unsigned char unused)
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->SetText(value, short(decimals), short(unused)) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.SetText(value, short(decimals), short(unused)); });
 }
 
 short qozDialog::SetControlText(unsigned cid, float value, unsigned char decimals, unsigned char unused)
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->SetText(value, short(decimals), short(unused)) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.SetText(value, short(decimals), short(unused)); });
 }
 
 short qozDialog::SetControlText(unsigned cid, unsigned value)
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->SetText(value) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.SetText(value); });
 }
 
 short qozDialog::SetControlText(unsigned cid, int value)
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->SetText(value) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.SetText(value); });
 }
 
 short qozDialog::SetControlText(unsigned cid, unsigned char value)
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->SetText(value) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.SetText(value); });
 }
 
 short qozDialog::SetControlText(unsigned cid, short value)
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->SetText(value) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.SetText(value); });
 }
 
 short qozDialog::SetControlText(unsigned cid, unsigned short value)
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->SetText(value) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.SetText(value); });
 }
 
 short qozDialog::SetControlAngle(unsigned cid, double value, unsigned angleFlags)
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->SetAngleText(value, angleFlags) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.SetAngleText(value, angleFlags); });
 }
 
 short qozDialog::SetControlAngle(unsigned cid, float value, unsigned angleFlags)
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->SetAngleText(value, angleFlags) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.SetAngleText(value, angleFlags); });
 }
 
 short qozDialog::GetControlText(unsigned cid, char* buffer, short max) const
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->GetText(buffer, max) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.GetText(buffer, max); });
 }
 
 short qozDialog::GetControlText(unsigned cid, double* out) const
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->GetText(out) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.GetText(out); });
 }
 
 short qozDialog::GetControlText(unsigned cid, float* out) const
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->GetText(out) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.GetText(out); });
 }
 
 short qozDialog::GetControlText(unsigned cid, unsigned* out) const
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->GetText(out) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.GetText(out); });
 }
 
 short qozDialog::GetControlText(unsigned cid, int* out) const
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->GetText(out) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.GetText(out); });
 }
 
 short qozDialog::GetControlText(unsigned cid, unsigned char* out) const
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->GetText(out) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.GetText(out); });
 }
 
 short qozDialog::GetControlText(unsigned cid, short* out) const
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->GetText(out) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.GetText(out); });
 }
 
 short qozDialog::GetControlAngle(unsigned cid, double* value, double* d, double* m, double* s) const
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->GetAngleText(value, d, m, s) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.GetAngleText(value, d, m, s); });
 }
 
 short qozDialog::GetControlAngle(unsigned cid, float* value, double* d, double* m, double* s) const
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->GetAngleText(value, d, m, s) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.GetAngleText(value, d, m, s); });
 }
 
 short qozDialog::SetControlBounds(unsigned cid, const qozRect& bounds)
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->SetBounds(bounds, 1, 0) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.SetBounds(bounds, 1, 0); });
 }
 
 short qozDialog::GetControlBounds(unsigned cid, qozRect& bounds) const
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->GetBounds(bounds, 1) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.GetBounds(bounds, 1); });
 }
 
 short qozDialog::ShowControl(unsigned cid, short show)
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->Show(show) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.Show(show); });
 }
 
 short qozDialog::EnableControl(unsigned cid, short enable)
 {
-    qozControl* c = FindControl(cid);
-    return c ? c->Enable(enable) : 0;
+    return onControl(*this, cid, [&](qozControl& c) { return c.Enable(enable); });
 }
 
 short qozDialog::SwapBounds(unsigned id1, unsigned id2)

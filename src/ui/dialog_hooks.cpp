@@ -25,6 +25,14 @@ void deliver(qozDialog& dialog, Event& event, const DialogEvent& from, qozContro
     dialog.SysDispatchEvent(&dialog, control ? control->GetId() : dialog.GetId(), event);
 }
 
+// An event record that carries nothing beyond the common fields.
+template <class Event>
+void deliverAs(qozDialog& dialog, const DialogEvent& from, qozControl* control)
+{
+    Event event(static_cast<short>(from.reason));
+    deliver(dialog, event, from, control);
+}
+
 // A dialog event; its first rectangle (the grow proposal) is handed back
 // through the answer when there is one.
 void deliverDialogEvent(qozDialog& dialog, const DialogEvent& e, DialogEvent* answer)
@@ -63,30 +71,14 @@ void dispatch(void* frameworkDialog, const DialogEvent& e)
         deliver(*dialog, event, e, control);
         return;
     }
-    case EVTGRP_CHECKBTN: {
-        qozEventCheckBtn event(reason);
-        deliver(*dialog, event, e, control);
-        return;
-    }
-    case EVTGRP_RADIOBTN: {
-        qozEventRadioBtn event(reason);
-        deliver(*dialog, event, e, control);
-        return;
-    }
-    case EVTGRP_EDIT: {
-        qozEventEdit event(reason);
-        deliver(*dialog, event, e, control);
-        return;
-    }
+    case EVTGRP_CHECKBTN: deliverAs<qozEventCheckBtn>(*dialog, e, control); return;
+    case EVTGRP_RADIOBTN: deliverAs<qozEventRadioBtn>(*dialog, e, control); return;
+    case EVTGRP_EDIT: deliverAs<qozEventEdit>(*dialog, e, control); return;
+    case EVTGRP_TABSET: deliverAs<qozEventTabSet>(*dialog, e, control); return;
     case EVTGRP_SLIDER: {
         qozEventSlider event(reason);
         event.rawPosition = static_cast<unsigned short>(e.value);
         event.value = e.mapped;
-        deliver(*dialog, event, e, control);
-        return;
-    }
-    case EVTGRP_TABSET: {
-        qozEventTabSet event(reason);
         deliver(*dialog, event, e, control);
         return;
     }

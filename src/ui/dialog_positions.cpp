@@ -87,6 +87,23 @@ int rightEdge(const qozRect& d, const qozRect& r, bool outside)
 int centreH(const qozRect& d, const qozRect& r) { return r.left + (r.Width() - d.Width()) / 2 - d.left; }
 int centreV(const qozRect& d, const qozRect& r) { return r.top + (r.Height() - d.Height()) / 2 - d.top; }
 
+// The offset that brings one axis of a dialog onto the screen; a dialog
+// larger than the screen takes the screen's size and its edge.
+int pullOnScreen(int low, int high, int screenLow, int screenHigh, int& size, bool& resize)
+{
+    int screenSize = screenHigh - screenLow + 1;
+    if (screenSize < size) {
+        size = screenSize;
+        resize = true;
+        return -low;
+    }
+    if (high > screenHigh)
+        return screenHigh - high - 1;
+    if (low < screenLow)
+        return screenLow - low + 1;
+    return 0;
+}
+
 } // namespace
 
 void DLGC_ForgetIniPath() { iniPath().clear(); }
@@ -124,12 +141,12 @@ void qozDialog::SavePosition()
         r = uncollapsedBounds;
     else if (!GetBounds(r, 1))
         r = qozRect{};
+    if (!r.IsValid())
+        return;
     IniFile ini(file, true);
     ini.PutBool(section.c_str(), "AllowCollapse", allowCollapse != 0);
     ini.PutStr(section.c_str(), "LRCollapseMode", modeName(lrCollapseMode));
     ini.PutStr(section.c_str(), "TBCollapseMode", modeName(tbCollapseMode));
-    if (!r.IsValid())
-        return;
     ini.PutPoint(section.c_str(), "UpperLeftPos", r.left, r.top);
     if (IsSizable())
         ini.PutPoint(section.c_str(), "WidthHeight", static_cast<short>(r.Width()), static_cast<short>(r.Height()));
@@ -250,26 +267,9 @@ short qozDialog::ForceOnScreen()
     if (!GetBounds(d, 0) || !s.IsValid() || !d.IsValid())
         return 0;
     int width = d.Width(), height = d.Height();
-    int dx = 0, dy = 0;
     bool resize = false;
-    if (s.Width() < width) {
-        width = s.Width();
-        dx = -d.left;
-        resize = true;
-    } else if (d.right > s.right) {
-        dx = s.right - d.right - 1;
-    } else if (d.left < s.left) {
-        dx = s.left - d.left + 1;
-    }
-    if (s.Height() < height) {
-        height = s.Height();
-        dy = -d.top;
-        resize = true;
-    } else if (d.bottom > s.bottom) {
-        dy = s.bottom - d.bottom - 1;
-    } else if (d.top < s.top) {
-        dy = s.top - d.top + 1;
-    }
+    int dx = pullOnScreen(d.left, d.right, s.left, s.right, width, resize);
+    int dy = pullOnScreen(d.top, d.bottom, s.top, s.bottom, height, resize);
     short moved = 0;
     if (dx || dy)
         moved = Slide(qozPoint{static_cast<short>(dx), static_cast<short>(dy)});

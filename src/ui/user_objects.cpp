@@ -39,7 +39,9 @@ bool decimalAngles()
 
 qozEvent::qozEvent(short r, short g, qozControl* c) : group(g), reason(r), control(c)
 {
-    SYS_GetMousePos(position, nullptr, nullptr);
+    // Read without side effects: events are made in numbers while routing,
+    // and must neither take journal records nor change the drawing port.
+    position = SYS_PeekMousePos();
     // The platform fills in the modifiers of the events it routes itself.
     modifiers = 0;
 }
@@ -280,26 +282,31 @@ short qozUserObj::GetText(unsigned* out, short allowNegative, short* wasNegative
     return 1;
 }
 
-short qozUserObj::GetText(unsigned char* out, short allowNegative, short* wasNegative) const
+namespace {
+
+// The low bits of the unsigned reading, as the narrow forms take them.
+template <class Narrow>
+short narrowUnsigned(const qozUserObj& object, Narrow* out, short allowNegative, short* wasNegative)
 {
     if (!out)
         return 0;
     unsigned value = 0;
-    if (!GetText(&value, allowNegative, wasNegative))
+    if (!object.GetText(&value, allowNegative, wasNegative))
         return 0;
-    *out = static_cast<unsigned char>(value & 0xFF);
+    *out = static_cast<Narrow>(value);
     return 1;
+}
+
+} // namespace
+
+short qozUserObj::GetText(unsigned char* out, short allowNegative, short* wasNegative) const
+{
+    return narrowUnsigned(*this, out, allowNegative, wasNegative);
 }
 
 short qozUserObj::GetText(unsigned short* out, short allowNegative, short* wasNegative) const
 {
-    if (!out)
-        return 0;
-    unsigned value = 0;
-    if (!GetText(&value, allowNegative, wasNegative))
-        return 0;
-    *out = static_cast<unsigned short>(value & 0xFFFF);
-    return 1;
+    return narrowUnsigned(*this, out, allowNegative, wasNegative);
 }
 
 short qozUserObj::GetAngleText(double* value, double* degrees, double* minutes, double* seconds) const
@@ -400,12 +407,11 @@ short qozUserObj::Slide(const qozPoint& offset)
 
 short qozUserObj::ForceZOrder(unsigned where)
 {
-    if (where > 1)
-        return 0;
-    // The platform brings a shown window to the front when it is shown again.
-    if (where == 0 && IsVisible())
-        return SYS_Show(handle, 1);
-    return 1;
+    if (where == 0)
+        return SYS_ForceZOrderTop(handle);
+    if (where == 1)
+        return SYS_ForceZOrderBottom(handle);
+    return 0;
 }
 
 short qozUserObj::ScreenToClient(qozPoint& p) const { return SYS_MapPoint(p, 0, handle); }

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "base/globals.h"
+#include "base/math/math_upcalls.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity.h"
 #include "kernel/occt_body.h"
 
@@ -46,6 +48,49 @@ inline std::vector<long> edgeIds(ENTITY* body)
     return idsOf(edges);
 }
 
+// A solid entity holding a box body with ids on every face and edge.
+inline BODY* giveBody(EntData& entity, BODY* body)
+{
+    GEI_AssignBody(&entity, body, 0);
+    return body;
+}
+
+// What the bridge drew through the display hooks: polylines, dots and colours.
+struct DrawRecord {
+    std::vector<std::vector<Pt3D>> lines;
+    std::vector<short> lineModes;
+    std::vector<Pt3D> dots;
+    std::vector<short> colours;  // indices; -1 marks an RGB colour
+    static DrawRecord& current()
+    {
+        static DrawRecord record;
+        return record;
+    }
+    static void install()
+    {
+        current() = DrawRecord{};
+        MATH_Upcalls().drawLine = [](long n, Pt3D* pts, short mode) {
+            current().lines.emplace_back(pts, pts + n);
+            current().lineModes.push_back(mode);
+        };
+        MATH_Upcalls().setColor = [](short c) { current().colours.push_back(c); };
+        ENT_Hooks().setRGBColor = [](const RGB8&) { current().colours.push_back(-1); };
+        KERNEL_DisplayUpcalls().drawPoint = [](const Pt3D& p) { current().dots.push_back(p); };
+    }
+    static void uninstall()
+    {
+        MATH_Upcalls().drawLine = nullptr;
+        MATH_Upcalls().setColor = nullptr;
+        ENT_Hooks().setRGBColor = nullptr;
+        KERNEL_DisplayUpcalls() = KernelDisplayUpcalls{};
+    }
+};
+
+inline bool near(const Pt3D& a, const Pt3D& b, double tol = 1e-9)
+{
+    return std::abs(a.x - b.x) <= tol && std::abs(a.y - b.y) <= tol && std::abs(a.z - b.z) <= tol;
+}
+
 // Fresh globals, id counter and upcalls for each test.
 class KernelTest : public ::testing::Test {
 protected:
@@ -59,9 +104,11 @@ protected:
         GEI_SetShowErrorDialog(1);
         GEI_CleanUp();
         GEI_Init();
+        DrawRecord::install();
     }
     void TearDown() override
     {
+        DrawRecord::uninstall();
         KERNEL_Upcalls() = m_savedUpcalls;
         delete globals;
         globals = m_savedGlobals;

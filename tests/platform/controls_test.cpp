@@ -81,3 +81,40 @@ TEST_F(ControlsTest, NonModalDialogsBeyondTheFirstFiftyAreStillEnteredInTheTable
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlsTest, DialogComesToTheFrontAndGoesToTheBackOfItsLayer)
+{
+    unsigned other = SYS_CreateDialog(0, "Other", {150, 150, 450, 350}, kDialogModal);
+    SYS_Show(dialog, 1);
+    SYS_Show(other, 1);
+    host::WindowStack& windows = platform::screen().windows();
+    WindowRef first = SYS_ControlRecord(dialog)->window;
+    WindowRef second = SYS_ControlRecord(other)->window;
+    EXPECT_EQ(SYS_ForceZOrderTop(dialog), 1);
+    EXPECT_EQ(windows.findWindow({200, 200}).window, first);
+    EXPECT_EQ(SYS_ForceZOrderBottom(dialog), 1);
+    EXPECT_EQ(windows.findWindow({200, 200}).window, second);
+    EXPECT_EQ(SYS_ForceZOrderTop(0), 0);
+    SYS_DestroyDialog(other);
+}
+
+TEST_F(ControlsTest, BoundsReadAndSetAgainStayTheSame)
+{
+    unsigned made[] = {
+        SYS_CreatePushBtn(dialog, 1, {20, 20, 100, 44}, "OK", 0),
+        SYS_CreateCheckBtn(dialog, 2, {20, 60, 150, 76}, "Check"),
+        SYS_CreateEdit(dialog, 3, {20, 90, 200, 112}, "text", 0),
+        SYS_CreateList(dialog, 4, {20, 120, 200, 220}, 0),
+    };
+    for (unsigned handle : made) {
+        qozRect first, second;
+        ASSERT_EQ(SYS_GetBounds(handle, first, 1), 1);
+        ASSERT_EQ(SYS_SetBounds(handle, first, 1, 0), 1);
+        ASSERT_EQ(SYS_GetBounds(handle, second, 1), 1);
+        EXPECT_EQ(second, first) << "handle " << handle;
+    }
+}
+
+} // namespace

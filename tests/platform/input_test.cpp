@@ -161,4 +161,14 @@ TEST_F(InputTest, LinuxFactsStandInForTheMachineTables)
 }
 
 } // namespace
+TEST_F(InputTest, PeekingThePointerLeavesTheDrawingPortAlone)
+{
+    TestWindowRecord& doc = makeWindow(kDrawingWindowKind, {100, 100, 400, 300});
+    pump(event(host::kMouseDown, 150, 160));
+    host::Port* before = DRAW_CurrentPort();
+    EXPECT_EQ(SYS_PeekMousePos(), (qozPoint{150, 160}));
+    EXPECT_EQ(DRAW_CurrentPort(), before);
+    (void)doc;
+}
+
 } // namespace kestro_test

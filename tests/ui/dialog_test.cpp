@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "support/log_capture.h"
+#include "ui/input_set.h"
 #include "ui/timers.h"
 #include "ui/ui_fixture.h"
 
@@ -18,14 +20,21 @@ TEST_F(DialogTest, ModalDialogReturnsTheCodeItsOkHandlerGaveTerminate)
     TestDialog dialog(QOZ_DLG_MODAL);
     auto* ok = new TestButton(&dialog, SYS_OID_OK, {20, 20, 100, 44}, &dialog.trace);
     ASSERT_EQ(dialog.AddControl(ok), 1);
+    // The running tool's key hooks are off while the dialog runs.
+    auto toolHook = [](short) -> short { return 1; };
+    globals->SetExecuteWhenOptionHit(toolHook);
+    bool hookWhileUp = true;
     dialog.onEvent = [&](unsigned id, qozEvent& e) {
         if (id == SYS_OID_OK && e.reason == EVT_PUSHBTN_HIT) {
+            hookWhileUp = globals->GetExecuteWhenOptionHit() != nullptr;
             dialog.Terminate(7);
             e.handled = 1;
         }
     };
     postClick(onScreen(dialog.GetSysObj(), {30, 30}));
     EXPECT_EQ(dialog.Manage(), 7);
+    EXPECT_FALSE(hookWhileUp);
+    EXPECT_EQ(globals->GetExecuteWhenOptionHit(), +toolHook);
     EXPECT_FALSE(dialog.IsManaged());
     EXPECT_FALSE(dialog.IsVisible());
     EXPECT_EQ(SYS_ModalDepth(), 0u);
@@ -225,8 +234,7 @@ TEST_F(DialogTest, ControlsAreFoundByIdLastAddedFirstAndByHandle)
     EXPECT_EQ(dialog.SwapBounds(101, 102), 1);
     qozRect after;
     dialog.GetControlBounds(102, after);
-    EXPECT_EQ(after.left, ra.left);
-    EXPECT_EQ(after.top, ra.top);
+    EXPECT_EQ(after, ra);
     EXPECT_EQ(dialog.SwapBounds(101, 999), 0);
 }
 
@@ -318,12 +326,205 @@ TEST_F(DialogTest, DraggingTheGrowCornerStopsAtTheMinimumWidth)
     events().post(event(host::kMouseUp, corner.x - 100, corner.y));
     for (int i = 0; i < 3; ++i)
         pumpOnce();
+    // Measured as the dialog measures its bounds, the same as SetSize gives.
+    qozRect grown;
+    dialog.GetBounds(grown, 1);
+    EXPECT_EQ(grown.Width(), 250);
+    TestDialog sized(QOZ_DLG_SIZABLE, "Sized", "Sized", {100, 100, 399, 299});
+    sized.SetSize(qozPoint{250, 200});
+    qozRect set;
+    sized.GetBounds(set, 1);
+    EXPECT_EQ(set.Width(), 250);
     host::Rect content = SYS_ControlRecord(dialog.GetSysObj())->window->contentRect();
-    EXPECT_EQ(content.width(), 250);
     EXPECT_EQ(content.height(), height);
     auto resized = std::find_if(dialog.trace.begin(), dialog.trace.end(),
                                 [](const Seen& s) { return s.reason == EVT_DLG_RESIZED; });
     EXPECT_NE(resized, dialog.trace.end());
+}
+
+} // namespace
+
+namespace {
+
+class PickSet : public qozInputSet {
+public:
+    explicit PickSet(std::function<bool()> pick) : pick(std::move(pick)) {}
+    bool GetInputData() override { return pick(); }
+    void Activate(short on) override
+    {
+        qozInputSet::Activate(on);
+        activations.push_back(on);
+    }
+    std::function<bool()> pick;
+    std::vector<short> activations;
+};
+
+TEST_F(DialogTest, InputSetLoopAdvancesThroughEnabledSetsUntilTheDialogEnds)
+{
+    TestDialog dialog(QOZ_DLG_MODAL);
+    int picks = 0;
+    PickSet first([&] { return ++picks < 10; });
+    PickSet disabled([&] { return true; });
+    PickSet last([&] {
+        dialog.Terminate(3);
+        return true;
+    });
+    first.advanceAfterInput = 1;
+    disabled.enabled = 0;
+    dialog.AddInputSet(&first, 0);
+    dialog.AddInputSet(&disabled, 0);
+    dialog.AddInputSet(&last, 0);
+    EXPECT_EQ(dialog.Manage(), 3);
+    EXPECT_EQ(picks, 1);
+    EXPECT_TRUE(disabled.activations.empty());
+    // The dialog's own ending is no reason for the caller's tool to stop.
+    EXPECT_EQ(NewOption, 0);
+    // A set that does not advance keeps the turn and is activated again.
+    EXPECT_EQ(dialog.GetActiveInputSet(), &last);
+    EXPECT_EQ(last.activations, (std::vector<short>{1, 1}));
+}
+
+} // namespace
+
+namespace {
+
+struct TipCase {
+    const char* name;
+    bool allowStored; // the dialog answers 3328
+    const char* supplied; // the dialog answers 3329 with this text
+    const char* expected;
+};
+
+class ToolTipTest : public UiTest, public ::testing::WithParamInterface<TipCase> {};
+
+TEST_P(ToolTipTest, MouseMoveShowsTheTextTheDialogChooses)
+{
+    const TipCase& c = GetParam();
+    static std::string shown;
+    shown = "(none)";
+    DLGC_Hooks().showToolTip = [](unsigned, unsigned, short, short, const char* text) { shown = text; };
+    TestDialog dialog(0);
+    auto* button = new TestButton(&dialog, 101, {20, 20, 100, 44}, nullptr);
+    button->SetToolTipTxt("stored text", 5);
+    dialog.AddControl(button);
+    dialog.onEvent = [&](unsigned, qozEvent& e) {
+        if (e.reason == EVT_TOOLTIP_MAYSHOW && c.allowStored)
+            e.handled = 1;
+        if (e.reason == EVT_TOOLTIP_SUPPLY && c.supplied) {
+            static_cast<qozEventToolTip&>(e).SetToolTipTxt(c.supplied);
+            e.handled = 1;
+        }
+    };
+    qozEvent move(EVT_MOUSEMOVE, EVTGRP_MOUSEKEY);
+    dialog.SysDispatchEvent(&dialog, 101, move);
+    EXPECT_EQ(shown, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ToolTipTest,
+                         ::testing::Values(TipCase{"Stored", true, nullptr, "stored text"},
+                                           TipCase{"Supplied", false, "from the dialog", "from the dialog"},
+                                           TipCase{"Own", false, nullptr, "stored text"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, ClickOnALabelFocusesTheFieldAddedAfterIt)
+{
+    class Label : public qozControl {
+    public:
+        Label(qozDialog* d) : qozControl(d, QOZ_KIND_TEXT, 101, 0)
+        {
+            SetSysObj(SYS_CreateText(d->GetSysObj(), 101, {20, 20, 80, 36}, "Width", 0));
+        }
+    };
+    TestDialog dialog(0);
+    dialog.AddControl(new Label(&dialog));
+    auto* field = new TestEdit(&dialog, 102, {90, 20, 200, 42}, "12");
+    dialog.AddControl(field);
+    dialog.Show(1);
+    SYS_SetFocus(field->GetSysObj(), false);
+    ASSERT_FALSE(SYS_FocusInDlg());
+    qozEvent click(EVT_MOUSEBTN, EVTGRP_MOUSEKEY);
+    click.modifiers = EVTMOD_LBUTTON_DOWN;
+    dialog.SysDispatchEvent(&dialog, 101, click);
+    EXPECT_TRUE(SYS_FocusInDlg());
+    EXPECT_FALSE(click.handled);
+}
+
+TEST_F(DialogTest, CollapseMenuOnTheBorderTogglesOneModePerAxis)
+{
+    static short choice = 0;
+    static bool checks[4];
+    DLGC_Hooks().collapseMenu = [](qozDialog&, const bool checked[4]) {
+        std::copy(checked, checked + 4, checks);
+        return choice;
+    };
+    TestDialog dialog(0);
+    auto press = [&](short item) {
+        choice = item;
+        qozEvent e(EVT_MOUSEBTN, EVTGRP_MOUSEKEY);
+        e.modifiers = EVTMOD_SECONDARY_DOWN | EVTMOD_ON_BORDER;
+        e.source = dialog.GetSysObj();
+        dialog.SysDispatchEvent(&dialog, dialog.GetId(), e);
+        return e.handled;
+    };
+    EXPECT_TRUE(press(5));
+    EXPECT_EQ(dialog.GetLRCollapseMode(), 'R');
+    EXPECT_TRUE(press(7)); // the other side of the axis replaces it
+    EXPECT_EQ(dialog.GetLRCollapseMode(), 'L');
+    EXPECT_TRUE(checks[1]);
+    press(4);
+    EXPECT_EQ(dialog.GetTBCollapseMode(), 'T');
+    press(4);
+    EXPECT_EQ(dialog.GetTBCollapseMode(), 0);
+    EXPECT_EQ(dialog.GetLRCollapseMode(), 'L');
+    dialog.SetAllowCollapse(0);
+    EXPECT_FALSE(press(6));
+    EXPECT_EQ(dialog.GetTBCollapseMode(), 0);
+}
+
+TEST_F(DialogTest, CloseBoxUnmanagesAModelessDialogAndEndsAModalOne)
+{
+    TestDialog modeless(0);
+    modeless.Manage();
+    qozEventDlg close(EVT_DLG_CLOSEBOX);
+    modeless.SysDispatchEvent(&modeless, modeless.GetId(), close);
+    EXPECT_FALSE(modeless.IsManaged());
+    EXPECT_TRUE(close.handled);
+
+    TestDialog modal(QOZ_DLG_MODAL);
+    modal.Terminate(9);
+    qozEventDlg closeModal(EVT_DLG_CLOSEBOX);
+    modal.SysDispatchEvent(&modal, modal.GetId(), closeModal);
+    EXPECT_EQ(modal.GetResult(), 0);
+    EXPECT_TRUE(modal.IsTerminated());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialogTest, EscapeInAControlActivatesTheDrawingWindowOrLogsWhyNot)
+{
+    static int activations = 0;
+    activations = 0;
+    TestDialog dialog(0);
+    auto* button = new TestButton(&dialog, 101, {20, 20, 100, 44}, nullptr);
+    dialog.AddControl(button);
+    globals->curWindowId = 3;
+    auto escape = [&] {
+        qozEvent key(EVT_KEYDOWN, EVTGRP_MOUSEKEY);
+        key.key = 5;
+        dialog.SysDispatchEvent(&dialog, 101, key);
+    };
+    {
+        testing_support::LogCapture log;
+        escape();
+        EXPECT_TRUE(log.contains("Cannot get current window")) << log.all();
+    }
+    DLGC_Hooks().activateCurrentWindow = [] { return ++activations > 0; };
+    testing_support::LogCapture log;
+    escape();
+    EXPECT_EQ(activations, 1);
+    EXPECT_FALSE(log.contains("Cannot get current window"));
 }
 
 } // namespace

@@ -278,7 +278,7 @@ RGB8 EntData::Color() const
 {
     RGB8 colour;
     if (layerlist != nullptr && layerlist->IsUseColor(m_flags.layerId) &&
-        layerlist->GetColor(m_flags.layerId, &colour))
+        layerlist->GetColor(m_flags.layerId, colour))
         return colour;
     return m_flags.pen.GetRGB();
 }

@@ -41,7 +41,8 @@ short FlagData::Write(FileStream file, char kind, short level) const
     FILEIO_write_char(file, kind, static_cast<char>(ownerKind));
     FILEIO_write_long(file, kind, id);
     FILEIO_write_short(file, kind, scratchMark);
-    FILEIO_write_short(file, kind, static_cast<short>(layerId));
+    // Legacy documents carry layer numbers of their own (see layers.h).
+    FILEIO_write_short(file, kind, static_cast<short>(LAYER_FileLayerId(layerId)));
     for (unsigned char b : {shown, deleted, selected, displayed, locked})
         FILEIO_write_char(file, kind, static_cast<char>(b));
     // The reader takes the pen form from the record version, so a version-5

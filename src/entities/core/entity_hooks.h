@@ -165,6 +165,37 @@ struct EntHooks {
     bool (*isPrimitiveSolid)(EntData* solid) = nullptr;
     void (*copyRenderProps)(EntData* from, EntData* to) = nullptr;
     void (*clearSolidState)(EntData* solid) = nullptr;
+
+    // Undo recording (the document's undo list): open and close a command,
+    // and record an entity's flags, points, creation, one flag (the entity
+    // model makes the change itself after the record) or a member released
+    // from its group. Empty slots record nothing.
+    void (*undoInitList)(const char* name) = nullptr;
+    void (*undoCloseList)() = nullptr;
+    void (*undoSaveFlags)(EntData* entity) = nullptr;
+    void (*undoSavePts)(EntData* entity) = nullptr;
+    void (*undoRemoveEnt)(EntData* entity, short flag) = nullptr;
+    void (*undoSaveWhichFlag)(EntData* entity, short kind) = nullptr;
+    void (*undoSaveUnGroup)(EntData* group, EntData* member) = nullptr;
+
+    // Groups: the selected entities in selection order (appended to the
+    // list), selecting one entity, an interactive pick that admits locked
+    // entities (true when something was picked), the prompt line's
+    // standing instruction, the box outline of eight corners, view to model
+    // coordinates, the render options' transparency switch, naming an
+    // entity in a pick record, faceting a solid or surface, and sorting
+    // curves into connected chains.
+    void (*selectedEntities)(qozList* list) = nullptr;
+    void (*selectOne)(EntData* entity, short deselectAll, unsigned char how, short bracket) = nullptr;
+    bool (*pickAllowingLocked)() = nullptr;
+    std::string (*promptInstruction)() = nullptr;
+    void (*drawBox)(Pt3D* corners) = nullptr;
+    void (*viewToMod)(double x, double y, double z, double* mx, double* my, double* mz) = nullptr;
+    bool (*transparencyOn)() = nullptr;
+    void (*setPickRecord)(SelectInfoStruct* info, short kind, EntData* entity, const Pt3D& point, long partId) =
+        nullptr;
+    bool (*calcFacets)(EntData* entity) = nullptr;
+    void (*sortCurves)(qozList& curves, qozList& chains, double tolerance, short how) = nullptr;
 };
 
 EntHooks& ENT_Hooks();
@@ -186,6 +217,8 @@ struct EntInterfaceState {
     RGB8 selectColor;
     short selectSize = 0;
     RGB8 background;
+    // The foreground colour of the colour preferences (the plane symbol).
+    RGB8 foreground;
     uint8_t docExtentsValid = 0;
     std::vector<Pt3D> scratchPoints = std::vector<Pt3D>(2000);
     double fileBuild = 0.0;

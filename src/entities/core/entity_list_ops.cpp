@@ -2,6 +2,7 @@
 #include "entities/core/entity_list_ops.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,21 @@ struct Box {
         *f = max.z;
     }
 };
+
+// Up to `max` user layers in tree order that are visible, hold entities and
+// whose name contains the marker (an empty marker names none).
+int layersNamedWith(const LayerClass& layers, const std::string& marker, uint16_t* out, int max)
+{
+    int n = 0;
+    if (marker.empty()) return 0;
+    for (uint16_t id = layers.FindFirst(2, 1, 0); id != LAYER_None && n < max; id = layers.FindNext(id, 2, 1, 0)) {
+        const char* name = layers.GetName(id);
+        if (layers.IsVisible(id) && name != nullptr && std::strstr(name, marker.c_str()) != nullptr &&
+            layers.HasEntities(id))
+            out[n++] = id;
+    }
+    return n;
+}
 
 bool layerVisible(const EntData* e)
 {
@@ -151,7 +167,7 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
     uint16_t skipped[kMaxSkippedLayers];
     int numSkipped = 0;
     if (skipLayers && layerlist != nullptr && SS != nullptr)
-        numSkipped = layerlist->LayersNamedWith(ISTR_Text(kSkipLayerMarker), skipped, kMaxSkippedLayers);
+        numSkipped = layersNamedWith(*layerlist, ISTR_Text(kSkipLayerMarker), skipped, kMaxSkippedLayers);
     bool first = true;
     if (thelist != nullptr)
         forEachEntity(thelist->GetFirst(), [&](EntData* e) {

@@ -9,15 +9,22 @@
 #include "base/msglog.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/group.h"
 #include "entities/core/read_checks.h"
 
 namespace {
 
 constexpr const char* kSource = "entities/core/entity_stream";
 
+// The kinds the entity model's core defines itself.
+EntData* makeGroup() { return new GroupClass(); }
+const std::pair<EntType, EntFactory> kCoreKinds[] = {
+    {ENT_GROUP, &makeGroup},
+};
+
 std::map<EntType, EntFactory>& registry()
 {
-    static std::map<EntType, EntFactory> kinds;
+    static std::map<EntType, EntFactory> kinds(std::begin(kCoreKinds), std::end(kCoreKinds));
     return kinds;
 }
 

@@ -121,7 +121,7 @@ TEST_F(EntityDisplayTest, DrawingModesChooseColourAndPen)
 
 TEST_F(EntityDisplayTest, LayerColourAndPrintingWhite)
 {
-    m_layers.SetLayer(3, true, true, RGB8(0, 0, 180));
+    m_layers.SetColor(3, RGB8(0, 0, 180));
     TestCurve e;
     e.m_flags.layerId = 3;
     boxed(e);
@@ -131,6 +131,7 @@ TEST_F(EntityDisplayTest, LayerColourAndPrintingWhite)
     m_rec = Recorded{};
     globals->printing = 1;
     TestCurve white;
+    white.m_flags.layerId = 1;
     white.m_flags.pen.SetRGB(RGB8(255, 255, 255));
     ENTU_SetColor(&white, 1, nullptr);
     EXPECT_EQ(m_rec.colours[0], RGB8()) << "white is printed black";

@@ -79,7 +79,7 @@ TEST_F(EntListOpsTest, ExtentsModesChooseTheirEntities)
     TestEntity* marked = add(Pt3D(0, -30, 0), Pt3D(1, -20, 1));
     marked->m_flags.layerId = 3;
     LayerClass layers;
-    layers.SetLayer(3, true, false, RGB8(), "A #4789 layer");
+    layers.SetName(3, "A #4789 layer");
     layerlist = &layers;
     SS = entity_testing::makeStrings();
     struct Case {

@@ -199,15 +199,17 @@ TEST_F(EntDataTest, ResolutionFollowsTheTypeTable)
 TEST_F(EntDataTest, CheckFlagsAndColourFollowTheLayer)
 {
     LayerClass layers;
-    layers.SetLayer(3, false, false, RGB8());
-    layers.SetLayer(4, true, true, RGB8(0, 0, 200));
+    const uint16_t hidden = layers.AddLayerUser("Hidden", 0, 0);
+    layers.SetLayerBit(hidden, 0, LAYER_Visible);
+    const uint16_t blue = layers.AddLayerUser("Blue", 0, 0);
+    layers.SetColor(blue, RGB8(0, 0, 200));
     layerlist = &layers;
     TestEntity e;
     e.m_flags.pen.SetRGB(RGB8(1, 2, 3));
     EXPECT_TRUE(e.CheckFlags());
-    e.ChangeLayer(3, nullptr);
+    e.ChangeLayer(hidden, nullptr);
     EXPECT_FALSE(e.CheckFlags());
-    EXPECT_EQ(e.ChangeLayer(4, nullptr), 3);
+    EXPECT_EQ(e.ChangeLayer(blue, nullptr), hidden);
     EXPECT_EQ(e.Color(), RGB8(0, 0, 200));
     e.m_flags.ownerKind = 2;
     EXPECT_FALSE(e.CheckFlags());

@@ -1,0 +1,116 @@
+// The frame of every modelling operation: copied inputs owned until handed
+// over, one running outcome over the operation's steps, the hand-over that
+// carries ids, and the report of a failure with the entity at fault drawn.
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+
+#include <algorithm>
+
+#include "base/globals.h"
+#include "base/math/math_upcalls.h"
+#include "entities/core/entity_hooks.h"
+#include "kernel/occt_body.h"
+
+void GEI_ShowErrorEnts(const outcome& result)
+{
+    if (result.ok() || result.errorEntity == nullptr)
+        return;
+    if (ENT_Hooks().penDrawMode)
+        ENT_Hooks().penDrawMode(1, 2, 1);
+    GEOM_SetColor(4);
+    DisplayEntity(result.errorEntity, nullptr);
+}
+
+KERNEL_Operation::KERNEL_Operation(EntData* result, const char* failureText, bool reportEntity)
+    : m_entity(result), m_failureText(failureText), m_reportEntity(reportEntity)
+{
+}
+
+KERNEL_Operation::~KERNEL_Operation() = default;
+
+BODY* KERNEL_Operation::CopyInput(const EntData* entity)
+{
+    ENTITY* e = GEI_GetEntity(entity);
+    if (e == nullptr || e->Kind() != KernelKind::Body)
+        return nullptr;
+    BODY* copy = nullptr;
+    outcome result = api_copy_body(static_cast<BODY*>(e), copy);
+    if (!result.ok()) {
+        ReportError(result, nullptr, nullptr);
+        return nullptr;
+    }
+    return Own(copy);
+}
+
+BODY* KERNEL_Operation::Own(BODY* body)
+{
+    if (body != nullptr)
+        m_owned.emplace_back(body);
+    return body;
+}
+
+void KERNEL_Operation::Drop(BODY* body)
+{
+    std::erase_if(m_owned, [&](const std::unique_ptr<BODY>& b) { return b.get() == body; });
+}
+
+bool KERNEL_Operation::Step(const std::function<void()>& fn)
+{
+    if (Failed())
+        return false;
+    m_errorEntity = nullptr;
+    outcome result = KERNEL_Bracket(fn);
+    if (!result.ok() && result.errorEntity == nullptr)
+        result.errorEntity = m_errorEntity;
+    return Step(result);
+}
+
+bool KERNEL_Operation::Step(const outcome& result)
+{
+    if (Failed())
+        return false;
+    m_result = result;
+    return result.ok();
+}
+
+bool KERNEL_Operation::Aborted() const
+{
+    return m_result.err == KERR_INTERRUPTED || (globals != nullptr && globals->errorCode == 333);
+}
+
+bool KERNEL_Operation::FixInsideOut(BODY* body)
+{
+    if (body == nullptr)
+        return false;
+    double volume = 0.0;
+    if (!Step([&] {
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(KERNEL_Shape(body), props);
+            volume = props.Mass();
+        }))
+        return false;
+    if (volume < 1e-14)
+        GEI_ReverseBody(body);
+    return true;
+}
+
+short KERNEL_Operation::Finish(BODY* body, bool showErrorEntity)
+{
+    if (!Failed() && body != nullptr && m_entity != nullptr) {
+        // The body now belongs to the entity.
+        for (auto& owned : m_owned)
+            if (owned.get() == body)
+                (void)owned.release();
+        std::erase_if(m_owned, [](const std::unique_ptr<BODY>& b) { return b == nullptr; });
+        GEI_AssignBody(m_entity, body, 0);
+        return 1;
+    }
+    if (!Failed())
+        m_result = outcome{KERR_NOT_DONE, {}};
+    if (Aborted())
+        return 0;  // the user stopped it: no alert
+    if (showErrorEntity)
+        GEI_ShowErrorEnts(m_result);
+    ReportError(m_result, m_reportEntity ? m_entity : nullptr, m_failureText);
+    return 0;
+}

@@ -1,0 +1,381 @@
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <tuple>
+#include <map>
+
+#include "base/qoz_list.h"
+
+#include "kernel_test_support.h"
+
+namespace {
+
+// A facet target that keeps what it is given.
+struct RecordingTarget : KernelFacetTarget {
+    std::vector<KernelFaceFacets> faces;
+    bool reversed = false;
+    bool precise = false;
+    bool refuse = false;
+    int freed = 0;
+    int failed = 0;
+    bool UsePreciseFacets() override { return precise; }
+    bool ReversedNormals() override { return reversed; }
+    void FreeFacets() override
+    {
+        freed++;
+        faces.clear();
+    }
+    bool StoreFace(KernelFaceFacets&& face) override
+    {
+        if (refuse)
+            return false;
+        faces.push_back(std::move(face));
+        return true;
+    }
+    void FacetingFailed() override { failed++; }
+};
+
+RecordingTarget* g_target = nullptr;
+
+class Faceting : public KernelTest {
+protected:
+    void SetUp() override
+    {
+        KernelTest::SetUp();
+        g_target = &target;
+        KERNEL_EntityUpcalls().facetTarget = [](EntData* e) -> KernelFacetTarget* {
+            return e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_FREEFORM_SURFACE ? g_target : nullptr;
+        };
+    }
+    void TearDown() override
+    {
+        KERNEL_EntityUpcalls() = KernelEntityUpcalls{};
+        g_target = nullptr;
+        KernelTest::TearDown();
+    }
+    RecordingTarget target;
+    double params[4] = {0, 0, 15, 0};
+};
+
+KernelFaceFacets quadFace(bool flipped)
+{
+    KernelFaceFacets f;
+    f.vertices = {DPt3D(0, 0, 0), DPt3D(1, 0, 0), DPt3D(1, 1, 0), DPt3D(0, 1, 0)};
+    f.normals.assign(4, DPt3D(0, 0, flipped ? -1.0f : 1.0f));
+    FacetStruct q{{0, 1, 2, 3}, {0, 1, 2, 3}, 0, nullptr};
+    f.facets = {q};
+    return f;
+}
+
+double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+}  // namespace
+
+TEST_F(Faceting, ABoxGivesOneRecordPerFaceWithOutwardWindingAndNormals)
+{
+    TestEntity solid(ENT_SOLID);
+    BODY* body = giveBody(solid, makeBoxBody(2, 2, 2));
+    long nodes = 0;
+    long polygons = GEI_EntityMesh(&solid, params, 0, 0, &nodes);
+    EXPECT_EQ(polygons, 12);
+    EXPECT_EQ(nodes, 24);
+    ASSERT_EQ(target.faces.size(), 6u);
+    EXPECT_EQ(std::vector<long>({target.faces[0].faceId}), std::vector<long>({faceIds(body)[0]}));
+    for (const KernelFaceFacets& f : target.faces) {
+        ASSERT_EQ(f.vertices.size(), f.normals.size());
+        for (const FacetStruct& facet : f.facets) {
+            Pt3D p0(f.vertices[facet.vIndex[0]]), p1(f.vertices[facet.vIndex[1]]), p2(f.vertices[facet.vIndex[2]]);
+            Pt3D winding = (p1 - p0) ^ (p2 - p0);
+            Pt3D centre((p0.x + p1.x + p2.x) / 3 - 1, (p0.y + p1.y + p2.y) / 3 - 1, (p0.z + p1.z + p2.z) / 3 - 1);
+            EXPECT_GT(dot(winding, centre), 0.0) << "facet faces outwards";
+            EXPECT_GT(dot(Pt3D(f.normals[facet.nIndex[0]]), centre), 0.0) << "normal points outwards";
+            EXPECT_EQ(facet.vIndex[0], facet.nIndex[0]);
+            EXPECT_EQ(facet.vIndex[3], -1);
+        }
+    }
+}
+
+TEST_F(Faceting, CountingDiscardsTheFacetsAndStoresNothing)
+{
+    TestEntity solid(ENT_SOLID);
+    giveBody(solid, KERNEL_MakeBody(BRepPrimAPI_MakeCylinder(1.0, 3.0).Shape()));
+    GEI_EntityMesh(&solid, params, 0, 0, nullptr);
+    ASSERT_FALSE(target.faces.empty());
+    long nodes = 0;
+    long stored = GEI_EntityMesh(&solid, params, 0, 0, nullptr);
+    long counted = GEI_EntityMesh(&solid, params, 1, 0, &nodes);
+    EXPECT_EQ(counted, stored);
+    EXPECT_GT(nodes, 0);
+    EXPECT_TRUE(target.faces.empty());
+}
+
+TEST_F(Faceting, AMovedSolidIsFacetedWhereItShowsAndReversedNormalsAreNegated)
+{
+    TestEntity solid(ENT_SOLID);
+    giveBody(solid, KERNEL_MakeBody(BRepPrimAPI_MakeSphere(1.0).Shape()));
+    Matrix4 shift;
+    shift.m[3][2] = 50.0;
+    shift.Type(MAT_TYPE_TRANSLATION);
+    GEI_XFormEntity(&solid, shift);
+    target.reversed = true;
+    ASSERT_GT(GEI_EntityMesh(&solid, params, 0, 0, nullptr), 0);
+    for (const KernelFaceFacets& f : target.faces)
+        for (size_t i = 0; i < f.vertices.size(); i++) {
+            Pt3D p(f.vertices[i]);
+            Pt3D radial(p.x, p.y, p.z - 50.0);
+            EXPECT_NEAR(radial.length(), 1.0, 1e-3);
+            if (Pt3D(f.normals[i]).length() > 0.5) {
+                EXPECT_LT(dot(Pt3D(f.normals[i]), radial), 0.0) << "negated: points inwards";
+            }
+        }
+}
+
+TEST_F(Faceting, FacesSharingAnIdShareOneRecordWithoutLosingEither)
+{
+    TestEntity solid(ENT_SOLID);
+    BODY* body = giveBody(solid, makeBoxBody());
+    std::vector<FACE*> faces;
+    api_get_faces(body, faces);
+    GEI_SetId(faces[1], GEI_GetId(faces[0]));
+    EXPECT_EQ(GEI_EntityMesh(&solid, params, 0, 0, nullptr), 12);
+    ASSERT_EQ(target.faces.size(), 5u);
+    EXPECT_EQ(target.faces[0].facets.size(), 4u);
+    EXPECT_EQ(target.faces[0].vertices.size(), 8u);
+    for (const FacetStruct& f : target.faces[0].facets)
+        for (int c = 0; c < 3; c++)
+            EXPECT_LT(f.vIndex[c], 8);
+}
+
+TEST_F(Faceting, FailuresStoreNothingAndSayWhy)
+{
+    TestEntity solid(ENT_SOLID);
+    EXPECT_EQ(GEI_EntityMesh(&solid, params, 0, 0, nullptr), 0);  // no body
+    giveBody(solid, makeBoxBody());
+    target.refuse = true;
+    EXPECT_EQ(GEI_EntityMesh(&solid, params, 0, 0, nullptr), 0);
+    EXPECT_EQ(globals->errorCode, -100);
+    EXPECT_TRUE(target.faces.empty());
+    globals->errorCode = 0;
+    // A curve entity is neither a solid nor a surface: nowhere to store.
+    TestEntity curve(ENT_KERNEL_CURVE);
+    giveBody(curve, makeBoxBody());
+    EXPECT_EQ(GEI_EntityMesh(&curve, params, 0, 0, nullptr), 0);
+    globals->errorCode = 0;
+    // Too little memory.
+    target.refuse = false;
+    KERNEL_DisplayUpcalls().memorySize = [] { return 99999ul; };
+    EXPECT_EQ(GEI_EntityMesh(&solid, params, 0, 0, nullptr), 0);
+    KERNEL_DisplayUpcalls().memorySize = [] { return 100000ul; };
+    EXPECT_EQ(GEI_EntityMesh(&solid, params, 0, 0, nullptr), 12);
+    // Faceting off.
+    GEI_InitFacetter(0);
+    EXPECT_EQ(GEI_EntityMesh(&solid, params, 0, 0, nullptr), 0);
+    GEI_InitFacetter(1);
+    // An empty body has nothing to facet and fails no one.
+    std::unique_ptr<BODY> empty(KERNEL_MakeBody(TopoDS_Shape()));
+    std::vector<KernelFaceFacets> out;
+    EXPECT_EQ(GEI_FacetBody(empty.get(), params, 0, &out, nullptr), 0);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(Faceting, AMaximumEdgeLengthSubdividesPreciseFacets)
+{
+    std::unique_ptr<BODY> body(makeBoxBody(1, 1, 1));
+    double precise[4] = {0, 0.01, 15, 0.25};
+    std::vector<KernelFaceFacets> out;
+    EXPECT_EQ(GEI_FacetBody(body.get(), precise, 1, &out, nullptr), 6 * 2 * 36);  // sides over 0.25: 6 pieces
+    for (const KernelFaceFacets& f : out)
+        for (const FacetStruct& facet : f.facets)
+            for (int c = 0; c < 3; c++) {
+                Pt3D a(f.vertices[facet.vIndex[c]]), b(f.vertices[facet.vIndex[(c + 1) % 3]]);
+                EXPECT_LE((a - b).length(), 0.25 + 1e-6);
+            }
+    // Not precise: the limit is not applied.
+    EXPECT_EQ(GEI_FacetBody(body.get(), precise, 0, &out, nullptr), 12);
+}
+
+TEST(FacetOrientation, AFaceWhoseNormalsPointAgainstItsWindingIsTurnedQuadsIncluded)
+{
+    KernelFaceFacets agree = quadFace(false);
+    KERNEL_OrientFacets(agree);
+    EXPECT_EQ(agree.facets[0].vIndex[0], 0);
+    KernelFaceFacets against = quadFace(true);
+    KERNEL_OrientFacets(against);
+    const FacetStruct& f = against.facets[0];
+    EXPECT_EQ((std::vector<int>{f.vIndex[0], f.vIndex[1], f.vIndex[2], f.vIndex[3]}),
+              (std::vector<int>{2, 1, 0, 3}));
+    EXPECT_EQ((std::vector<int>{f.nIndex[0], f.nIndex[2], f.nIndex[3]}), (std::vector<int>{2, 0, 3}));
+}
+
+TEST(FacetOrientation, AZeroNormalTakesTheNextOneButTheLastIsNeverReplaced)
+{
+    DPt3D normals[3] = {DPt3D(0, 0, 0), DPt3D(0, 0, 1), DPt3D(0, 0, 0)};
+    long bound = 3, first = 0, last = 2;
+    DPt3D repaired = GetNormal(first, bound, normals);
+    EXPECT_EQ(repaired.z, 1.0f) << "the repaired value is the one returned";
+    EXPECT_EQ(normals[0].z, 1.0f);
+    DPt3D kept = GetNormal(last, bound, normals);
+    EXPECT_EQ(kept.z, 0.0f);
+}
+
+namespace {
+
+// A body whose one face has no surface: the mesher cannot facet it.
+BODY* brokenFaceBody()
+{
+    BRep_Builder builder;
+    TopoDS_Face face;
+    builder.MakeFace(face);
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    builder.Add(compound, face);
+    return KERNEL_MakeBody(compound);
+}
+
+int g_alerts = 0;
+
+}  // namespace
+
+TEST_F(Faceting, AFaceThatCannotBeFacetedFailsTheRunReportedOnceUnlessTheUserAborted)
+{
+    KERNEL_Upcalls().alert = [](short, const char*, const char*) -> short { return ++g_alerts, 1; };
+    g_alerts = 0;
+    TestEntity solid(ENT_SOLID);
+    giveBody(solid, brokenFaceBody());
+    EXPECT_EQ(GEI_EntityMesh(&solid, params, 0, 0, nullptr), 0);
+    EXPECT_EQ(g_alerts, 1);
+    EXPECT_EQ(target.failed, 1);
+    EXPECT_TRUE(target.faces.empty());
+    globals->errorCode = 333;
+    EXPECT_EQ(GEI_EntityMesh(&solid, params, 0, 0, nullptr), 0);
+    EXPECT_EQ(g_alerts, 1);
+    EXPECT_EQ(target.failed, 1);
+    globals->errorCode = 0;
+}
+
+TEST_F(Faceting, ARawFacetFileHoldsEveryBodyWithItsFacetTotal)
+{
+    TestEntity box(ENT_SOLID), none(ENT_SOLID), cylinder(ENT_SOLID);
+    giveBody(box, makeBoxBody());
+    giveBody(cylinder, KERNEL_MakeBody(BRepPrimAPI_MakeCylinder(1.0, 1.0).Shape()));
+    qozList entities;
+    for (EntData* e : {static_cast<EntData*>(&box), static_cast<EntData*>(&none), static_cast<EntData*>(&cylinder)})
+        entities.Add(e);
+    EXPECT_EQ(GEI_WriteRAWFacets(entities, nullptr, nullptr), 0);
+    FILE* file = std::tmpfile();
+    long bodies = 0;
+    long total = GEI_WriteRAWFacets(entities, file, &bodies);
+    EXPECT_EQ(bodies, 2);
+    EXPECT_GT(total, 12);
+    std::rewind(file);
+    char header[64] = {};
+    ASSERT_NE(std::fgets(header, sizeof header, file), nullptr);
+    EXPECT_STREQ(header, "KESTRO RAW FACETS 1\n");
+    std::fclose(file);
+}
+
+namespace {
+
+// The exact outward normal of each test shape at a point of a triangle whose
+// own (winding) normal is given: the triangle tells which face a point on a
+// face boundary belongs to.
+struct ClosedShapeCase {
+    const char* name;
+    std::function<TopoDS_Shape()> make;
+    std::function<DPt3D(const DPt3D& point, const DPt3D& winding)> normalAt;
+};
+
+DPt3D unit(double x, double y, double z)
+{
+    double l = std::sqrt(x * x + y * y + z * z);
+    return DPt3D(x / l, y / l, z / l);
+}
+
+DPt3D boxNormal(const DPt3D&, const DPt3D& w)  // the cube from 0 to 2
+{
+    const double c[3] = {w.x, w.y, w.z};
+    int axis = 0;
+    for (int i = 1; i < 3; i++)
+        if (std::fabs(c[i]) > std::fabs(c[axis]))
+            axis = i;
+    double n[3] = {0, 0, 0};
+    n[axis] = c[axis] > 0 ? 1 : -1;
+    return DPt3D(n[0], n[1], n[2]);
+}
+
+DPt3D cylinderNormal(const DPt3D& p, const DPt3D& w)  // radius 1, height 3 on z
+{
+    if (std::fabs(w.z) > 0.9 * std::hypot(std::hypot(w.x, w.y), w.z))
+        return DPt3D(0, 0, w.z > 0 ? 1 : -1);
+    return unit(p.x, p.y, 0);
+}
+
+DPt3D torusNormal(const DPt3D& p, const DPt3D&)  // major radius 3, minor 1, round z
+{
+    double rho = std::hypot(p.x, p.y);
+    return unit(p.x - 3 * p.x / rho, p.y - 3 * p.y / rho, p.z);
+}
+
+using EdgeKey = std::tuple<long, long, long, long, long, long>;
+
+std::tuple<long, long, long> weld(const DPt3D& p)
+{
+    return {std::lround(p.x * 1e5), std::lround(p.y * 1e5), std::lround(p.z * 1e5)};
+}
+
+}  // namespace
+
+// Every side of every triangle, its corners welded by position across faces,
+// is shared by exactly two triangles of opposite direction: the mesh closes.
+TEST_F(Faceting, ClosedSolidsGiveClosedMeshesWithFaceIdsAndTrueNormals)
+{
+    const ClosedShapeCase cases[] = {
+        {"box", [] { return BRepPrimAPI_MakeBox(2, 2, 2).Shape(); }, boxNormal},
+        {"cylinder", [] { return BRepPrimAPI_MakeCylinder(1.0, 3.0).Shape(); }, cylinderNormal},
+        {"torus", [] { return BRepPrimAPI_MakeTorus(3.0, 1.0).Shape(); }, torusNormal},
+    };
+    for (const ClosedShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        target.faces.clear();
+        TestEntity solid(ENT_SOLID);
+        BODY* body = giveBody(solid, KERNEL_MakeBody(c.make()));
+        std::vector<long> ids = faceIds(body);
+        ASSERT_GT(GEI_EntityMesh(&solid, params, 0, 0, nullptr), 0);
+        ASSERT_EQ(target.faces.size(), ids.size());
+
+        std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> sides;
+        for (const KernelFaceFacets& f : target.faces) {
+            EXPECT_NE(std::find(ids.begin(), ids.end(), f.faceId), ids.end()) << "face id " << f.faceId;
+            for (const FacetStruct& facet : f.facets) {
+                const DPt3D &p0 = f.vertices[facet.vIndex[0]], &p1 = f.vertices[facet.vIndex[1]],
+                            &p2 = f.vertices[facet.vIndex[2]];
+                DPt3D winding((p1.y - p0.y) * (p2.z - p0.z) - (p1.z - p0.z) * (p2.y - p0.y),
+                              (p1.z - p0.z) * (p2.x - p0.x) - (p1.x - p0.x) * (p2.z - p0.z),
+                              (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x));
+                for (int k = 0; k < 3; k++) {
+                    const DPt3D& a = f.vertices[facet.vIndex[k]];
+                    const DPt3D& b = f.vertices[facet.vIndex[(k + 1) % 3]];
+                    sides[{weld(a), weld(b)}]++;
+                    const DPt3D& n = f.normals[facet.nIndex[k]];
+                    DPt3D exact = c.normalAt(a, winding);
+                    double along = n.x * exact.x + n.y * exact.y + n.z * exact.z;
+                    EXPECT_GT(along, 0.9999) << "normal at " << a.x << " " << a.y << " " << a.z;
+                }
+            }
+        }
+        long open = 0;
+        for (const auto& [side, count] : sides) {
+            auto reverse = sides.find({side.second, side.first});
+            if (count != 1 || reverse == sides.end() || reverse->second != 1)
+                open++;
+        }
+        EXPECT_EQ(open, 0) << sides.size() << " sides";
+    }
+}
