@@ -202,7 +202,15 @@ short qozDropDownControl::_AddItem(unsigned index, const char* text)
     return text ? SYS_AddDropDownItem(GetSysObj(), index, text) : 0;
 }
 
-short qozDropDownControl::_SetCurItem(unsigned index) { return SYS_SetCurDropDownItem(GetSysObj(), index); }
+// An index beyond the items is a failure (the platform would clear the
+// choice and answer success).
+short qozDropDownControl::_SetCurItem(unsigned index)
+{
+    unsigned count = 0;
+    if (index != QOZ_LIST_NONE && (!GetItemCount(&count) || index >= count))
+        return 0;
+    return SYS_SetCurDropDownItem(GetSysObj(), index);
+}
 
 short qozDropDownControl::_SetCurItem(const char* text) { return text ? SYS_SetCurDropDownItem(GetSysObj(), text) : 0; }
 
@@ -246,9 +254,15 @@ short qozListControl::_SetCurItem(unsigned index)
     return multiSelect ? 0 : SYS_SetCurListItem(GetSysObj(), index);
 }
 
+// The row equal to the text, else the first containing it, becomes the only
+// selected row (the platform's text form would leave the others selected).
 short qozListControl::_SetCurItem(const char* text)
 {
-    return multiSelect || !text ? 0 : SYS_SetCurListItem(GetSysObj(), text);
+    const std::vector<std::string>* rows = listRows(GetSysObj());
+    if (multiSelect || !text || !rows)
+        return 0;
+    long row = findRow(*rows, text, true);
+    return row < 0 ? 0 : SYS_SetCurListItem(GetSysObj(), unsigned(row));
 }
 
 // No selected row is no current item (the platform answers success then).
