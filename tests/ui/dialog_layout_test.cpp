@@ -148,8 +148,9 @@ TEST_F(DialogLayoutTest, DumpWritesTheDialogAndEachControlAsTheFileNamesThem)
         EXPECT_EQ(s["Id"], r.id) << r.section;
         EXPECT_EQ(s["Type"], r.type) << r.section;
         EXPECT_EQ(s.count("Text"), r.text ? 1u : 0u) << r.section;
-        if (r.text)
+        if (r.text) {
             EXPECT_EQ(s["Text"], r.text) << r.section;
+        }
     }
     for (auto [section, control] : {std::pair<const char*, qozControl*>{"c1", ok}, {"c2", label}, {"c3", edit}}) {
         qozRect r = boundsOf(*control);
@@ -370,8 +371,9 @@ TEST_F(DialogLayoutTest, ApplyingALayoutLeavesTheEvaluatorsParametersAsTheyWere)
     for (const After& a : after) {
         double v = 0;
         EXPECT_EQ(EXPEVAL_EvaluateNested(a.text, v), a.ok) << a.text;
-        if (a.ok)
+        if (a.ok) {
             EXPECT_DOUBLE_EQ(v, a.value) << a.text;
+        }
     }
     EXPECT_EQ(EXPEVAL_PMgr.Find("fresh"), nullptr);
     EXPEVAL_PMgr.DeleteParam("gap");
