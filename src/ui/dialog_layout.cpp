@@ -14,7 +14,9 @@
 #include "base/file_system.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
+#include "base/log.h"
 #include "base/parameters.h"
+#include "base/path_names.h"
 #include "platform/controls.h"
 #include "ui/progress_dialog.h"
 
@@ -56,17 +58,18 @@ std::string trimmed(const std::string& s)
     return s.substr(a, b - a + 1);
 }
 
+// Tells the translator which value of which layout file was passed over.
+void logRefused(const IniFile& ini, char const* section, char const* entry, char const* what)
+{
+    Log::Warning("Dialog layout " + Path::Name(ini.GetFileName()) + " [" + section + "] " + entry + ": " + what +
+                 "; left unchanged");
+}
+
 // Splits at every comma; exactly `count` parts, each evaluated as a whole
 // expression (the nested form never stores a definition, so a part that
 // begins with a parameter's name, such as "$cliHt-30", reads as a value).
-bool evaluateParts(const IniFile& ini, char const* section, char const* entry, int count, short* out)
+bool splitAndEvaluate(const std::string& value, int count, short* out)
 {
-    char text[256];
-    bool usedDefault = false;
-    ini.GetStr(section, entry, "", text, sizeof text, &usedDefault);
-    if (usedDefault)
-        return false;
-    std::string value = text;
     short numbers[4] = {};
     std::string::size_type pos = 0;
     for (int i = 0; i < count; ++i) {
@@ -83,6 +86,21 @@ bool evaluateParts(const IniFile& ini, char const* section, char const* entry, i
         pos = next + 1;
     }
     std::memcpy(out, numbers, sizeof(short) * size_t(count));
+    return true;
+}
+
+bool evaluateParts(const IniFile& ini, char const* section, char const* entry, int count, short* out)
+{
+    char text[256];
+    bool usedDefault = false;
+    const int length = ini.GetStr(section, entry, "", text, sizeof text, &usedDefault);
+    if (usedDefault)
+        return false;
+    // A value cut at the buffer could still read as some other number.
+    if (length >= int(sizeof text) - 1 || !splitAndEvaluate(text, count, out)) {
+        logRefused(ini, section, entry, count == 2 ? "not a width and height" : "not a rectangle");
+        return false;
+    }
     return true;
 }
 
@@ -206,6 +224,10 @@ bool DLGLAYOUT_GetPoint(const IniFile& ini, char const* section, char const* ent
     short parts[2];
     if (!x || !y || !evaluateParts(ini, section, entry, 2, parts))
         return false;
+    if (parts[0] <= 0 || parts[1] <= 0) {
+        logRefused(ini, section, entry, "a size must be positive");
+        return false;
+    }
     *x = parts[0];
     *y = parts[1];
     return true;
@@ -216,6 +238,10 @@ bool DLGLAYOUT_GetRect(const IniFile& ini, char const* section, char const* entr
     short parts[4];
     if (!rect || !evaluateParts(ini, section, entry, 4, parts))
         return false;
+    if (parts[2] < parts[0] || parts[3] < parts[1]) {
+        logRefused(ini, section, entry, "right or bottom before left or top");
+        return false;
+    }
     *rect = qozRect{parts[0], parts[1], parts[2], parts[3]};
     return true;
 }

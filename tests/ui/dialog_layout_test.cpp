@@ -262,6 +262,7 @@ TEST_F(DialogLayoutTest, ApplyAddressesControlsByTheirIds)
         {"[c2]\r\nId=DONTCARE\r\nRect=5,5,50,zz\r\n", kNone, {}},
         {"[c2]\r\nId=DONTCARE\r\nRect=5,5,50,20,7\r\n", kNone, {}},
         {"[c2]\r\nId=DONTCARE\r\nRect=$w=3,5,50,20\r\n", kNone, {}},
+        {"[c2]\r\nId=DONTCARE\r\nRect=50,20,5,5\r\n", kNone, {}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -385,15 +386,17 @@ TEST_F(DialogLayoutTest, LayoutFilesWithoutSwitchOrDialogSectionChangeNothing)
         "[c1]\r\nId=OK\r\nRect=1,1,2,2\r\n",
         "[Dialog]\r\nApplyText=TRUE\r\nText=No\r\n[c1]\r\nId=OK\r\nRect=1,1,2,2\r\n",
         "[Dialog]\r\nIgnoreThisDlg=TRUE\r\n[c1]\r\nId=OK\r\nRect=1,1,2,2\r\n",
+        "[Dialog]\r\nIgnoreThisDlg=FALSE\r\nClientWdHt=-400,0\r\nWdHt=0,0\r\n",
     };
     int n = 0;
     for (const char* text : files) {
         std::string name = "Off " + std::to_string(++n);
         auto d = makeDialog(name.c_str(), "t");
-        const qozRect before = boundsOf(*ok);
+        const qozRect before = boundsOf(*ok), frame = boundsOf(*d);
         write(appliedPath(name.c_str()), text);
         d->ApplyDialogDef();
         EXPECT_EQ(boundsOf(*ok), before) << text;
+        EXPECT_EQ(boundsOf(*d), frame) << text;
         char title[16];
         d->GetText(title, sizeof title);
         EXPECT_STREQ(title, "t");
