@@ -1,28 +1,13 @@
 // Under a real X display (Xvfb in the test script): keys typed by xdotool into
 // a modal dialog's numeric field are read through the expression evaluator,
 // and Return presses the default button.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
-#include <vector>
-
-#include "base/globals.h"
-#include "host/screen.h"
-#include "platform/controls.h"
-#include "platform/dialog_routing.h"
-#include "platform/event_pump.h"
-#include "platform/platform_hooks.h"
-#include "platform/screen_access.h"
-#include "platform/windows.h"
-#include "support/run_program.h"
-#include "ui/dialog.h"
+#include "ui/display/display_fixture.h"
 #include "ui/edit_controls.h"
 #include "ui/timers.h"
 
-namespace {
+using namespace kestro_test;
 
-int run(std::vector<std::string> args) { return kestro_test::runProgram(std::move(args)); }
+namespace {
 
 class DefaultButton : public qozControl {
 public:
@@ -44,40 +29,9 @@ public:
     }
 };
 
-class EditControlsDisplayTest : public ::testing::Test {
+class EditControlsDisplayTest : public RealDisplayTest {
 protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP() << "no DISPLAY";
-        if (run({"xdotool", "version"}) != 0)
-            GTEST_SKIP() << "no xdotool";
-        unsetenv("SDL_VIDEODRIVER");
-        host::ScreenOptions options;
-        options.width = 640;
-        options.height = 480;
-        options.title = title;
-        ASSERT_TRUE(screen.open(options));
-        platform::useScreen(&screen);
-        globals = new GlobalClass;
-        SYS_InitUniverse(0);
-        SYS_InitInterface();
-        DLGC_InstallPlatformHooks();
-        NewOption = 0;
-    }
-    void TearDown() override
-    {
-        DLG_FrameworkHooks() = DialogFrameworkHooks{};
-        PLATFORM_Hooks() = PlatformHooks{};
-        SYS_SetTickHook(nullptr);
-        SYS_InitWindows();
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
-    }
-    std::string title = "Kestro numeric field display test";
-    host::Screen screen;
+    EditControlsDisplayTest() : RealDisplayTest("Kestro numeric field display test") {}
 };
 
 TEST_F(EditControlsDisplayTest, TypedExpressionWithUnitsIsTheFieldsNewValue)

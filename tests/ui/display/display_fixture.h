@@ -1,0 +1,64 @@
+// The fixture of the dialog framework's tests under a real X display (Xvfb in
+// the test script): a real screen window with the given title, the platform
+// and the framework's hooks installed; skipped without a display or xdotool.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/globals.h"
+#include "host/screen.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
+#include "platform/event_pump.h"
+#include "platform/platform_hooks.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
+#include "support/run_program.h"
+#include "ui/dialog.h"
+
+namespace kestro_test {
+
+inline int run(std::vector<std::string> args) { return runProgram(std::move(args)); }
+
+class RealDisplayTest : public ::testing::Test {
+protected:
+    explicit RealDisplayTest(std::string windowTitle) : title(std::move(windowTitle)) {}
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "no DISPLAY";
+        if (run({"xdotool", "version"}) != 0)
+            GTEST_SKIP() << "no xdotool";
+        unsetenv("SDL_VIDEODRIVER");
+        host::ScreenOptions options;
+        options.width = 640;
+        options.height = 480;
+        options.title = title;
+        ASSERT_TRUE(screen.open(options));
+        platform::useScreen(&screen);
+        globals = new GlobalClass;
+        SYS_InitUniverse(0);
+        SYS_InitInterface();
+        DLGC_InstallPlatformHooks();
+        NewOption = 0;
+    }
+    void TearDown() override
+    {
+        DLG_FrameworkHooks() = DialogFrameworkHooks{};
+        PLATFORM_Hooks() = PlatformHooks{};
+        SYS_SetTickHook(nullptr);
+        SYS_InitWindows();
+        delete globals;
+        globals = nullptr;
+        platform::useScreen(nullptr);
+    }
+    std::string title;
+    host::Screen screen;
+};
+
+} // namespace kestro_test
