@@ -364,6 +364,14 @@ bool _DumpIter::Pre(long count, void* data)
     qozRect frame;
     if (!_BuildIniFile(dialog, path, sizeof path, "_Dump") || !dialog->GetBounds(frame, 1))
         return false;
+    // The dump goes only into an existing dialogs folder; without one it could
+    // not be written, and nothing is created elsewhere in its place.
+    const std::string full = path;
+    const std::string folder = full.substr(0, full.size() - Path::Name(full).size());
+    if (!SYS_FolderExists(folder.c_str())) {
+        Log::Error("Dialog layout dump: the folder " + folder + " does not exist; nothing written");
+        return false;
+    }
     if (SYS_FileExists(path, nullptr)) {
         const std::string text = ISTR_Text(kReplaceText), title = ISTR_Text(kReplaceTitle);
         if (dialog->ShowMsgBox(0x4, text.c_str(), title.c_str()) != SYS_OID_YES)

@@ -217,6 +217,14 @@ TEST_F(DialogLayoutTest, FileNamesRefuseEmptyAndOverlongSectionNames)
     EXPECT_EQ(DLGLAYOUT_FileTitle("A-b_c 9\xA1"), "A-b_c 9_");
 }
 
+TEST_F(DialogLayoutTest, DumpWithoutADialogsFolderWritesNothing)
+{
+    fs::remove_all(dialogsFolder());
+    dialog->DumpDialogDef();
+    EXPECT_FALSE(fs::exists(dialogsFolder()));
+    EXPECT_FALSE(fs::exists(dumpPath()));
+}
+
 TEST_F(DialogLayoutTest, AnExistingDumpIsReplacedOnlyWhenTheUserSaysYes)
 {
     static short answer = 0;
