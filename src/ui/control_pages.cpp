@@ -62,9 +62,14 @@ short qozCtlPage::AddControl(qozControl* control, short show)
         return 0;
     controls.push_back(control);
     control->Show(show);
-    if (dialog)
-        return dialog->AddControl(control);
-    return 1;
+    // A control the dialog holds already is not handed over again: the
+    // dialog would delete it twice.
+    if (!dialog)
+        return 1;
+    for (long i = 0; i < dialog->ControlCount(); ++i)
+        if (dialog->ControlAt(i) == control)
+            return 1;
+    return dialog->AddControl(control);
 }
 
 qozControl* qozCtlPage::FindControl(unsigned controlId) const

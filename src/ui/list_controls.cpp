@@ -24,6 +24,15 @@ void copyBounded(const char* from, char* to, short len)
         std::snprintf(to, size_t(len), "%s", from);
 }
 
+// Hands out a current item found at `at` with its text.
+short reportItem(unsigned at, const char* item, unsigned* index, char* text, short len)
+{
+    if (index)
+        *index = at;
+    copyBounded(item, text, len);
+    return 1;
+}
+
 // The rows of a list box as the platform holds them (it offers no call that
 // reads a row's text); empty for a dead handle.
 const std::vector<std::string>* listRows(unsigned handle)
@@ -220,10 +229,7 @@ short qozDropDownControl::_GetCurItem(unsigned* index, char* text, short len)
     unsigned at = QOZ_LIST_NONE;
     if (!SYS_GetCurDropDownItem(GetSysObj(), &at, item, 1, nullptr))
         return 0;
-    if (index)
-        *index = at;
-    copyBounded(item, text, len);
-    return 1;
+    return reportItem(at, item, index, text, len);
 }
 
 short qozDropDownControl::_GetCurItem(char* text, short len) { return _GetCurItem(nullptr, text, len); }
@@ -275,10 +281,7 @@ short qozListControl::_GetCurItem(unsigned* index, char* text, short len)
     SYS_GetCurListItem(GetSysObj(), &at, row, 1);
     if (at == QOZ_LIST_NONE)
         return 0;
-    if (index)
-        *index = at;
-    copyBounded(row, text, len);
-    return 1;
+    return reportItem(at, row, index, text, len);
 }
 
 short qozListControl::_GetCurItem(char* text, short len) { return _GetCurItem(nullptr, text, len); }

@@ -7,8 +7,8 @@
 #include "host/controls.h"
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
-#include "platform/draw_hooks.h"
 #include "platform/g2d.h"
+#include "ui/dialog_port.h"
 #include "ui/standard_controls.h"
 
 namespace {
@@ -62,18 +62,6 @@ public:
 private:
     qozProgressDlgC* progress;
     short bar;
-};
-
-// Keeps the current drawing port across the dialog's own painting.
-class PortKeeper {
-public:
-    PortKeeper() : saved(DRAW_CurrentPort()) {}
-    ~PortKeeper() { DRAW_SetCurrentPort(saved); }
-    PortKeeper(const PortKeeper&) = delete;
-    PortKeeper& operator=(const PortKeeper&) = delete;
-
-private:
-    host::Port* saved;
 };
 
 bool hasSecondLabel(unsigned style) { return style & (QOZ_PROGRESS_SECOND_BAR | QOZ_PROGRESS_SECOND_LABEL); }
@@ -172,8 +160,7 @@ void qozProgressDlgC::_SetProgressVal(double fraction, double& stored, const qoz
         return;
     stored = fraction;
     {
-        PortKeeper keep;
-        SYS_SetDialogPort(handle);
+        qozDialogPort port(handle);
         if (now > before) {
             paintColumns(bar, before, now, colour);
         } else {
@@ -200,8 +187,7 @@ void qozProgressDlgC::PaintBar(short which)
         return;
     const qozRect& bar = which == 2 ? kBar2 : kBar1;
     int now = filled(bar, which == 2 ? value2 : value1);
-    PortKeeper keep;
-    SYS_SetDialogPort(handle);
+    qozDialogPort port(handle);
     paintColumns(bar, 0, now, which == 2 ? kBar2Colour : kBar1Colour);
     paintColumns(bar, now, bar.Width(), dialogBackground());
 }

@@ -5,10 +5,10 @@
 
 #include "platform/control_utilities.h"
 #include "platform/controls.h"
-#include "platform/draw_hooks.h"
 #include "platform/g2d.h"
 #include "platform/input.h"
 #include "ui/dialog.h"
+#include "ui/dialog_port.h"
 #include "ui/popup_grid.h"
 
 namespace {
@@ -22,22 +22,6 @@ constexpr short kRaisedFace = 148;
 unsigned nativeDialog(qozDialog* dialog) { return dialog ? dialog->GetSysObj() : 0; }
 
 bool isPushEvent(const qozEvent& e, short reason) { return e.group == EVTGRP_PUSHBTN && e.reason == reason; }
-
-// Selects a dialog's window as the drawing port until the end of the scope.
-class DialogPort {
-public:
-    explicit DialogPort(qozDialog* dialog) : saved(DRAW_CurrentPort())
-    {
-        if (dialog)
-            SYS_SetDialogPort(dialog->GetSysObj());
-    }
-    ~DialogPort() { DRAW_SetCurrentPort(saved); }
-    DialogPort(const DialogPort&) = delete;
-    DialogPort& operator=(const DialogPort&) = delete;
-
-private:
-    host::Port* saved;
-};
 
 // A plain bevel for a button face when no palette painter is installed.
 void drawPlainFace(const qozRect& r, short style)
@@ -141,7 +125,7 @@ void qozBitmapBtnControl::_HandleEvent(qozDialog* dialog, qozEvent& event)
     r.right -= 1;
     r.bottom -= 1;
     {
-        DialogPort port(GetDialog());
+        qozDialogPort port(nativeDialog(GetDialog()));
         short style = pressed ? kSunkenFace : kRaisedFace;
         if (STDCTL_Hooks().drawButtonFace)
             STDCTL_Hooks().drawButtonFace(r, style);
@@ -182,7 +166,7 @@ void qozPopBoxControl::_HandleEvent(qozDialog* dialog, qozEvent& event)
             auto* push = dynamic_cast<qozEventPushBtn*>(&event);
             unsigned from = push ? push->state : 0;
             qozBitField state = ((from & kPressedState) ? 0x4 : 0) | ((from & kRedrawState) ? 0x2 : 0);
-            DialogPort port(GetDialog());
+            qozDialogPort port(nativeDialog(GetDialog()));
             item->Paint(push ? push->rect : qozRect{}, 0, state);
         }
         event.handled = 1;

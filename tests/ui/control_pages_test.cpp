@@ -139,6 +139,20 @@ TEST_F(ControlPagesTest, PagesAreFoundByIdFirstAndByTagLineLastAdded)
     EXPECT_STREQ(first->GetTagLine(small, sizeof small), "tttt");
 }
 
+TEST_F(ControlPagesTest, ControlOfTheDialogAddedThroughTheManagerIsHandedToTheDialogOnlyOnce)
+{
+    qozCtlPageMgr mgr(dialog.get(), {30, 40, 300, 200}, 0);
+    mgr.AddPage(new qozCtlPage(dialog.get(), 1, "One"));
+    auto* box = add(new qozCheckBtnControl(dialog.get(), 150, 0, "Box", {0, 0, 100, 16}));
+    long before = dialog->ControlCount();
+    ASSERT_TRUE(mgr.AddControl(1, 150u));
+    EXPECT_EQ(dialog->ControlCount(), before);
+    EXPECT_EQ(mgr.FindControl(1, 150), box);
+    EXPECT_EQ(topLeft(box), (qozPoint{30, 40}));
+    EXPECT_FALSE(mgr.AddControl(2, 150u)) << "no such page";
+    EXPECT_FALSE(mgr.AddControl(1, 999u)) << "no such control";
+}
+
 TEST_F(ControlPagesTest, ActivatingWithTheFocusFlagFocusesTheFirstEditFieldWithItsTextSelected)
 {
     qozCtlPageMgr mgr(dialog.get(), {0, 0, 300, 200}, 1);

@@ -295,3 +295,27 @@ TEST_F(StandardControlsTest, PushButtonKeepsOnlyTheFlagsThatAreNotTheFacesAndCon
 }
 
 } // namespace
+
+namespace {
+
+class CountingText : public qozTextControl {
+public:
+    using qozTextControl::qozTextControl;
+    void _HandleEvent(qozDialog* dialog, qozEvent& event) override
+    {
+        paints += event.group == EVTGRP_MOUSEKEY && event.reason == EVT_PAINT;
+        qozTextControl::_HandleEvent(dialog, event);
+    }
+    int paints = 0;
+};
+
+TEST_F(StandardControlsTest, ControlAskingForDrawNoticesIsToldOncePerRedrawThoughItShowsItselfAgain)
+{
+    auto* text = add(new CountingText(dialog.get(), 101, QOZ_CTRL_WANTS_PAINT, "Notice", kBox));
+    SYS_InvalidateRect(dialog->GetSysObj(), 1);
+    EXPECT_EQ(text->paints, 1);
+    SYS_InvalidateRect(dialog->GetSysObj(), 1);
+    EXPECT_EQ(text->paints, 2);
+}
+
+} // namespace

@@ -1,5 +1,5 @@
-// The fixture of the dialog framework's tests under a real X display (Xvfb in
-// the test script): a real screen window with the given title, the platform
+// The fixture of the dialog tests under a real X display (Xvfb in the test
+// script): a real screen window with a known title for xdotool, the platform
 // and the framework's hooks installed; skipped without a display or xdotool.
 #pragma once
 
@@ -22,11 +22,10 @@
 
 namespace kestro_test {
 
-inline int run(std::vector<std::string> args) { return runProgram(std::move(args)); }
-
-class RealDisplayTest : public ::testing::Test {
+class DialogDisplayTest : public ::testing::Test {
 protected:
-    explicit RealDisplayTest(std::string windowTitle) : title(std::move(windowTitle)) {}
+    static int run(std::vector<std::string> args) { return runProgram(std::move(args)); }
+
     void SetUp() override
     {
         const char* display = std::getenv("DISPLAY");
@@ -57,7 +56,15 @@ protected:
         globals = nullptr;
         platform::useScreen(nullptr);
     }
-    std::string title;
+    // Moves the pointer to a point of a dialog and clicks there.
+    int clickAt(const qozDialog& dialog, qozPoint at)
+    {
+        SYS_MapPoint(at, dialog.GetSysObj(), 0);
+        return run({"xdotool", "search", "--sync", "--name", title, "windowfocus", "--sync", "%1", "mousemove",
+                    "--window", "%1", std::to_string(at.x), std::to_string(at.y), "click", "1"});
+    }
+
+    std::string title = "Kestro dialog display test";
     host::Screen screen;
 };
 

@@ -29,9 +29,9 @@ public:
     }
 };
 
-class EditControlsDisplayTest : public RealDisplayTest {
+class EditControlsDisplayTest : public DialogDisplayTest {
 protected:
-    EditControlsDisplayTest() : RealDisplayTest("Kestro numeric field display test") {}
+    EditControlsDisplayTest() { title = "Kestro numeric field display test"; }
 };
 
 TEST_F(EditControlsDisplayTest, TypedExpressionWithUnitsIsTheFieldsNewValue)

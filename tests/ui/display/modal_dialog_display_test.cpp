@@ -28,10 +28,7 @@ public:
     }
 };
 
-class ModalDialogDisplayTest : public RealDisplayTest {
-protected:
-    ModalDialogDisplayTest() : RealDisplayTest("Kestro dialog display test") {}
-};
+class ModalDialogDisplayTest : public DialogDisplayTest {};
 
 TEST_F(ModalDialogDisplayTest, RealClickOnOkEndsTheModalLoopWithItsCode)
 {
@@ -43,11 +40,7 @@ TEST_F(ModalDialogDisplayTest, RealClickOnOkEndsTheModalLoopWithItsCode)
             NewOption = 1;
     }, 180);
     watchdog.Enable(1);
-    qozPoint ok{240, 130};
-    SYS_MapPoint(ok, dialog.GetSysObj(), 0);
-    ASSERT_EQ(run({"xdotool", "search", "--sync", "--name", title, "windowfocus", "--sync", "%1", "mousemove",
-                   "--window", "%1", std::to_string(ok.x), std::to_string(ok.y), "click", "1"}),
-              0);
+    ASSERT_EQ(clickAt(dialog, {240, 130}), 0);
     EXPECT_EQ(dialog.Manage(), 7);
     EXPECT_EQ(NewOption, 0);
     EXPECT_FALSE(dialog.IsVisible());
