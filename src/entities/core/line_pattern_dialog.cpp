@@ -173,8 +173,7 @@ EntData* lastSelected()
     EntData* last = nullptr;
     if (thelist == nullptr) return nullptr;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
-        EntData* e = el->Data();
-        if (e != nullptr && e->CheckFlags() && e->m_flags.selected != 0) last = e;
+        if (ENTLIST_SelectedShown(el->Data())) last = el->Data();
     }
     return last;
 }

@@ -10,13 +10,11 @@ namespace {
 // The undo command names of the fields, one strings entry each from 893.
 constexpr unsigned kUndoNameBase = 893;
 
-bool takesPart(const EntData* e) { return e != nullptr && e->CheckFlags() && e->m_flags.selected != 0; }
-
 bool anySelected()
 {
     if (thelist == nullptr) return false;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
-        if (takesPart(el->Data())) return true;
+        if (ENTLIST_SelectedShown(el->Data())) return true;
     return false;
 }
 
@@ -43,6 +41,8 @@ bool changeLine(kxLineFont& pen, const short* which)
 
 } // namespace
 
+bool ENTLIST_SelectedShown(const EntData* e) { return e != nullptr && e->CheckFlags() && e->m_flags.selected != 0; }
+
 short ENTLIST_ChangeField(short field, const short* which)
 {
     if (field < ENT_FIELD_COLOUR || field > ENT_FIELD_ARROWS || !anySelected()) return 0;
@@ -51,7 +51,7 @@ short ENTLIST_ChangeField(short field, const short* which)
     short count = 0;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();
-        if (!takesPart(e)) continue;
+        if (!ENTLIST_SelectedShown(e)) continue;
         e->Draw(0);
         if (hooks.undoSaveFlags != nullptr) hooks.undoSaveFlags(e);
         if (field == ENT_FIELD_LINE && which != nullptr && changeLine(e->m_flags.pen, which)) ++count;

@@ -14,6 +14,12 @@ enum EntPenField : short {
 // width, which[2] the pattern scale.
 inline constexpr short ENT_LINE_SWITCHES = 3;
 
+class EntData;
+
+// Whether the selection commands act on the entity: shown (it passes
+// CheckFlags) and selected.
+bool ENTLIST_SelectedShown(const EntData* entity);
+
 // Gives the selected shown entities of the document one field of the
 // current pen, as one undo command: each is erased, recorded, changed and
 // drawn again. Returns the number changed; 0 when nothing is selected.
