@@ -38,7 +38,10 @@ constexpr unsigned short kSliderSteps = 99;
 constexpr double kSliderStep = 0.1;
 constexpr double kSliderPage = 0.5;
 
-bool validPattern(long id) { return id >= 0 && id < LFM_GetTableSize(); }
+bool validPattern(long id)
+{
+    return id >= 0 && id < LFM_GetTableSize();
+}
 
 // One list row: the name padded to the widest name, a blank, the picture.
 std::string rowText(long id, int nameWidth)
@@ -68,10 +71,12 @@ qozLinePatternDlgC::qozLinePatternDlgC(short id, double startScale, uintptr_t da
       patternId(validPattern(id) ? id : 0)
 {
     usableScale(startScale, &scale);
-    AddControl(new qozGroupControl(this, 0xFFFFFFFF, 0, ISTR_Text(kPatternsLabel).c_str(), {5, 1, 191, 181}));
+    AddControl(
+        new qozGroupControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kPatternsLabel).c_str(), {5, 1, 191, 181}));
     list = new qozListControl(this, kPatternList, kListStyle, {10, 17, 184, 175});
     AddControl(list);
-    AddControl(new qozGroupControl(this, 0xFFFFFFFF, 0, ISTR_Text(kScaleLabel).c_str(), {5, 184, 191, 233}));
+    AddControl(
+        new qozGroupControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kScaleLabel).c_str(), {5, 184, 191, 233}));
     scaleEdit = new qozFloatControl(this, kScaleEdit, kFieldStyle, scale, {14, 201, 59, 223});
     AddControl(scaleEdit);
     scaleSlider = new qozSliderControl(this, kScaleSlider, kFieldStyle, {65, 201, 187, 223});
@@ -80,19 +85,31 @@ qozLinePatternDlgC::qozLinePatternDlgC(short id, double startScale, uintptr_t da
     scaleSlider->SetStepIncr(kSliderStep);
     scaleSlider->SetPageIncr(kSliderPage);
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 0, ISTR_Text(kOkString).c_str(), {197, 17, 272, 40}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelString).c_str(), {197, 48, 272, 71}));
+    AddControl(
+        new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelString).c_str(), {197, 48, 272, 71}));
     RestorePosition(QOZ_REF_SCREEN, 0);
 }
 
-qozLinePatternDlgC::~qozLinePatternDlgC() { SavePosition(); }
+qozLinePatternDlgC::~qozLinePatternDlgC()
+{
+    SavePosition();
+}
 
 void qozLinePatternDlgC::DispatchEvent(unsigned id, qozEvent& event)
 {
     switch (id) {
-    case SYS_OID_DIALOG: evtDLG_LinePattern(event); break;
-    case kPatternList: evtLST_Patterns(event); break;
-    case kScaleEdit: evtEDT_Scale(event); break;
-    case kScaleSlider: evtSLD_Scale(event); break;
+    case SYS_OID_DIALOG:
+        evtDLG_LinePattern(event);
+        break;
+    case kPatternList:
+        evtLST_Patterns(event);
+        break;
+    case kScaleEdit:
+        evtEDT_Scale(event);
+        break;
+    case kScaleSlider:
+        evtSLD_Scale(event);
+        break;
     case SYS_OID_OK:
     case SYS_OID_CANCEL:
         if (event.group == EVTGRP_PUSHBTN && event.reason == EVT_PUSHBTN_HIT) {
@@ -100,7 +117,8 @@ void qozLinePatternDlgC::DispatchEvent(unsigned id, qozEvent& event)
             event.handled = 1;
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -114,7 +132,8 @@ void qozLinePatternDlgC::fillList()
         nameWidth = std::max(nameWidth, int(std::strlen(name)));
     }
     list->Reset();
-    for (short i = 0; i < count; ++i) list->AddItem(rowText(i, nameWidth).c_str());
+    for (short i = 0; i < count; ++i)
+        list->AddItem(rowText(i, nameWidth).c_str());
 }
 
 void qozLinePatternDlgC::evtDLG_LinePattern(qozEvent& event)
@@ -138,14 +157,15 @@ void qozLinePatternDlgC::evtLST_Patterns(qozEvent& event)
 void qozLinePatternDlgC::evtEDT_Scale(qozEvent& event)
 {
     if (event.group != EVTGRP_EDIT || event.reason != EVT_EDIT_TEXTCHANGE || sliderWritesEdit) return;
-    // Unreadable text keeps the last scale; the field shows it blank.
+    // Text that is no usable number keeps the last scale.
     if (scaleEdit->IsAmbiguous() || !usableScale(scaleEdit->CurrentValue(), &scale)) return;
     scaleSlider->SetValue(scale);
 }
 
 void qozLinePatternDlgC::evtSLD_Scale(qozEvent& event)
 {
-    if (event.group != EVTGRP_SLIDER || event.reason < EVT_SLIDER_VALCHANGE || event.reason > EVT_SLIDER_PAGE_RIGHTDN)
+    if (event.group != EVTGRP_SLIDER || event.reason < EVT_SLIDER_VALCHANGE ||
+        event.reason > EVT_SLIDER_PAGE_RIGHTDN)
         return;
     double value = scale;
     if (!scaleSlider->GetValue(value)) return;
@@ -193,7 +213,8 @@ short LFM_DialogMgr(short* changed)
     double scale = double(shown.GetScale()) * viewScale;
     LFMStart = 0;
     LFMSelect = id;
-    if (!DLG_LineFontMgr(&id, &scale, ISTR_Text(source ? kTitleSelection : kTitleCurrentPen).c_str())) return 0;
+    if (!DLG_LineFontMgr(&id, &scale, ISTR_Text(source ? kTitleSelection : kTitleCurrentPen).c_str()))
+        return 0;
     LFMSelect = id;
     pen.SetLineStyle((unsigned char)id);
     pen.SetScale(float(scale / viewScale));

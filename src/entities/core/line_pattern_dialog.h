@@ -13,7 +13,7 @@ class qozFloatControl;
 class qozSliderControl;
 
 class qozLinePatternDlgC : public qozDialog {
-public:
+  public:
     // The smallest scale the dialog gives; the slider ends at 10, a typed
     // scale may be larger.
     static constexpr double kMinScale = 0.1;
@@ -28,7 +28,7 @@ public:
     short PatternId() const { return patternId; }
     double Scale() const { return scale; }
 
-private:
+  private:
     void evtDLG_LinePattern(qozEvent& event);
     void evtLST_Patterns(qozEvent& event);
     void evtEDT_Scale(qozEvent& event);

@@ -11,8 +11,8 @@ constexpr unsigned kFirstStyleString = 5800;
 } // namespace
 
 qozPenStyleDropDownControl::qozPenStyleDropDownControl(qozDialog* dialog, unsigned id, unsigned flags,
-                                                       const qozRect& bounds, long* data, const char* fontName,
-                                                       short fontSize, short fontStyle)
+                                                       const qozRect& bounds, long* data,
+                                                       const char* fontName, short fontSize, short fontStyle)
     : qozDropDownControl(dialog, id, flags | QOZ_LIST_USERDATA, bounds, fontName, fontSize, fontStyle),
       userData(data)
 {
@@ -31,7 +31,8 @@ void qozPenStyleDropDownControl::Update()
     AddItem(ISTR_Text(kFirstStyleString).c_str(), 1);
     const long count = StyleManager ? StyleManager->Qty() : 0;
     for (long id = 2; id <= count && id <= STYLE_MaxId; ++id)
-        if (const classStyle* style = StyleManager->GetStyle((unsigned char)id)) AddItem(style->name, unsigned(id));
+        if (const classStyle* style = StyleManager->GetStyle((unsigned char)id))
+            AddItem(style->name, unsigned(id));
     if (!haveWanted || !SetCurItemByUserData(wanted, index)) SetCurItem(0u);
     keepUserData();
 }

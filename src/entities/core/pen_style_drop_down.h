@@ -6,7 +6,7 @@
 #include "ui/list_controls.h"
 
 class qozPenStyleDropDownControl : public qozDropDownControl {
-public:
+  public:
     // `userData`, when given, follows the current item's style id; its value
     // at the first fill chooses the item shown.
     qozPenStyleDropDownControl(qozDialog* dialog, unsigned id, unsigned flags, const qozRect& bounds,
@@ -19,7 +19,7 @@ public:
 
     void _HandleEvent(qozDialog* dialog, qozEvent& event) override;
 
-private:
+  private:
     void keepUserData();
 
     long* userData = nullptr;

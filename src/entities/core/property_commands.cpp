@@ -41,7 +41,10 @@ bool changeLine(kxLineFont& pen, const short* which)
 
 } // namespace
 
-bool ENTLIST_SelectedShown(const EntData* e) { return e != nullptr && e->CheckFlags() && e->m_flags.selected != 0; }
+bool ENTLIST_SelectedShown(const EntData* e)
+{
+    return e != nullptr && e->CheckFlags() && e->m_flags.selected != 0;
+}
 
 short ENTLIST_ChangeField(short field, const short* which)
 {

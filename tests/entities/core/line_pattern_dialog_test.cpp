@@ -2,8 +2,8 @@
 #include "entities/core/line_pattern_dialog.h"
 
 #include <fstream>
-#include <string>
 #include <functional>
+#include <string>
 
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
@@ -43,7 +43,7 @@ void runScript()
 }
 
 class LinePatternDialogTest : public kestro_test::UiTest {
-protected:
+  protected:
     void SetUp() override
     {
         UiTest::SetUp();
@@ -236,7 +236,8 @@ TEST_F(LinePatternDialogTest, CommandChangesOnlySelectedShownEntitiesInOneUndoCo
     auto* hidden = new TestEntity;
     auto* plain = new TestEntity;
     auto* b = new TestEntity;
-    for (EntData* e : {a, hidden, plain, b}) list.Insert(e);
+    for (EntData* e : {a, hidden, plain, b})
+        list.Insert(e);
     a->m_flags.selected = hidden->m_flags.selected = b->m_flags.selected = 1;
     hidden->m_flags.shown = 0;
     b->m_flags.pen.SetLineStyle(1);
@@ -264,7 +265,8 @@ TEST_F(LinePatternDialogTest, CommandChangesOnlySelectedShownEntitiesInOneUndoCo
         EXPECT_EQ(e->m_flags.pen.GetLineStyle(), 3);
         EXPECT_FLOAT_EQ(e->m_flags.pen.GetScale(), 0.5f);
     }
-    for (EntData* e : {hidden, plain}) EXPECT_EQ(e->m_flags.pen.GetLineStyle(), 0);
+    for (EntData* e : {hidden, plain})
+        EXPECT_EQ(e->m_flags.pen.GetLineStyle(), 0);
     EXPECT_EQ(ENT_State().currentPen.GetLineStyle(), before.GetLineStyle()) << "the current pen is put back";
     EXPECT_EQ(LFMSelect, 3);
 }

@@ -12,7 +12,7 @@
 namespace {
 
 class PenStyleDropDownTest : public kestro_test::UiTest {
-protected:
+  protected:
     void SetUp() override
     {
         UiTest::SetUp();
