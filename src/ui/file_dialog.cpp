@@ -43,6 +43,9 @@ constexpr short kListTop = 52;
 constexpr short kRowGap = 12;
 constexpr short kButtonWidth = 92;
 constexpr short kButtonHeight = 28;
+// The platform draws an edit field 4 pixels inside its rectangle.
+constexpr short kFieldHeight = 30;
+constexpr short kDropDownHeight = 26;
 
 std::string withSlash(std::string path)
 {
@@ -189,7 +192,7 @@ qozFileDialogC::qozFileDialogC(qozFileDialogMode mode, const std::string& start,
         kindLabels.push_back(kAllFiles);
         kindExtensions.emplace_back();
     }
-    RestorePosition(QOZ_PLACE_CENTER, QOZ_REF_SCREEN);
+    if (!RestorePosition(QOZ_PLACE_CENTER, QOZ_REF_SCREEN)) MoveCenter(0);
     buildControls();
     if (!GoTo(startFolder(start))) GoTo("/");
     SetName(display(proposal));
@@ -206,29 +209,31 @@ void qozFileDialogC::buildControls()
     const short buttonsTop = static_cast<short>(height - kMargin - kButtonHeight);
     const bool files = mode != qozFileDialogMode::Folder;
     // Rows under the list: the name, then the kind filter.
-    const short kindTop = static_cast<short>(buttonsTop - kRowGap - 26);
-    const short nameTop = static_cast<short>(kindTop - kRowGap - qozEditControl::StdHt);
+    const short kindTop = static_cast<short>(buttonsTop - 2 * kRowGap - kDropDownHeight);
+    const short nameTop = static_cast<short>(kindTop - kRowGap - kFieldHeight);
     const short listBottom = static_cast<short>((files ? nameTop : buttonsTop) - kRowGap);
 
     AddControl(new qozTextControl(this, kPathLabelId, 0, mode == qozFileDialogMode::Save ? "Save in:" : "Look in:",
-                                  {kMargin, 18, kMargin + kLabelWidth, 36}));
-    pathList = new qozDropDownControl(this, kPathId, 0, {kFieldLeft, 14, kRight - 72, 40});
+                                  {kMargin, 21, kMargin + kLabelWidth, 39}));
+    // The drop-down draws at the top of its rectangle: placed to line up
+    // with the centre of the Up button.
+    pathList = new qozDropDownControl(this, kPathId, 0, {kFieldLeft, 17, kRight - 72, 43});
     AddControl(pathList);
     AddControl(new qozPushBtnControl(this, kUpId, 0, "Up", {kRight - 64, 13, kRight, 40}));
-    fileList = new qozListControl(this, kListId, 0, {kMargin, kListTop, kRight, listBottom});
+    fileList = new qozListControl(this, kListId, 0, {kMargin, kListTop, kRight + 1, listBottom});
     AddControl(fileList);
     if (files) {
         AddControl(new qozTextControl(this, kNameLabelId, 0, "Name:",
-                                      {kMargin, static_cast<short>(nameTop + 3), kMargin + kLabelWidth,
-                                       static_cast<short>(nameTop + 21)}));
+                                      {kMargin, static_cast<short>(nameTop + 6), kMargin + kLabelWidth,
+                                       static_cast<short>(nameTop + 24)}));
         AddControl(new qozEditControl(this, kNameId, 0, "",
-                                      {kFieldLeft, nameTop, kRight,
-                                       static_cast<short>(nameTop + qozEditControl::StdHt - 1)}));
+                                      {static_cast<short>(kFieldLeft - 4), nameTop, static_cast<short>(kRight + 4),
+                                       static_cast<short>(nameTop + kFieldHeight - 1)}));
         AddControl(new qozTextControl(this, kKindLabelId, 0, "Show:",
                                       {kMargin, static_cast<short>(kindTop + 4), kMargin + kLabelWidth,
                                        static_cast<short>(kindTop + 22)}));
         kindList = new qozDropDownControl(this, kKindId, 0, {kFieldLeft, kindTop, kRight,
-                                                              static_cast<short>(kindTop + 26)});
+                                                              static_cast<short>(kindTop + kDropDownHeight)});
         AddControl(kindList);
         for (const std::string& label : kindLabels) kindList->AddItem(label.c_str());
         kindList->SetCurItem(0u);
