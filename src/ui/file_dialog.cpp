@@ -75,24 +75,26 @@ std::string display(const std::string& utf8)
     return UTF8ToSystem(utf8);
 }
 
-const char* modeTitle(qozFileDialogMode mode)
+// Title, settings section and OK label of each mode.
+struct ModeTexts {
+    const char* title;
+    const char* section;
+    const char* ok;
+};
+
+const ModeTexts& texts(qozFileDialogMode mode)
 {
-    switch (mode) {
-    case qozFileDialogMode::Open: return "Open";
-    case qozFileDialogMode::Save: return "Save";
-    case qozFileDialogMode::Folder: return "Choose a Folder";
-    }
-    return "";
+    static const ModeTexts table[] = {
+        {"Open", "Open File", "Open"},
+        {"Save", "Save File", "Save"},
+        {"Choose a Folder", "Choose Folder", "Choose"},
+    };
+    return table[static_cast<int>(mode)];
 }
 
-const char* modeSection(qozFileDialogMode mode)
+const char* modeTitle(qozFileDialogMode mode)
 {
-    switch (mode) {
-    case qozFileDialogMode::Open: return "Open File";
-    case qozFileDialogMode::Save: return "Save File";
-    case qozFileDialogMode::Folder: return "Choose Folder";
-    }
-    return "";
+    return texts(mode).title;
 }
 
 short dialogHeight(qozFileDialogMode mode)
@@ -170,7 +172,7 @@ size_t FILEDLG_NameLength(const std::string& name)
 qozFileDialogC::qozFileDialogC(qozFileDialogMode mode, const std::string& start, const std::string& name,
                                const std::string& enforced)
     : qozDialog(SYS_OID_DIALOG, modeTitle(mode), {0, 0, kWidth - 1, static_cast<short>(dialogHeight(mode) - 1)},
-                QOZ_DLG_MODAL, 0, modeSection(mode)),
+                QOZ_DLG_MODAL, 0, texts(mode).section),
       mode(mode),
       proposal(name),
       enforced(enforced)
@@ -238,9 +240,7 @@ void qozFileDialogC::buildControls()
         for (const std::string& label : kindLabels) kindList->AddItem(label.c_str());
         kindList->SetCurItem(0u);
     }
-    const std::string cancel = ISTR_Text(129), ok = mode == qozFileDialogMode::Open   ? "Open"
-                                                   : mode == qozFileDialogMode::Save ? "Save"
-                                                                                     : "Choose";
+    const std::string cancel = ISTR_Text(129), ok = texts(mode).ok;
     const short okLeft = static_cast<short>(kRight - kButtonWidth);
     const short cancelLeft = static_cast<short>(okLeft - 12 - kButtonWidth);
     const short bottom = static_cast<short>(buttonsTop + kButtonHeight);

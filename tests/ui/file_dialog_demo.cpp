@@ -21,13 +21,16 @@
 
 namespace {
 
-// A home of its own holding a small project folder.
+// A home of its own holding a small project folder; removed at the end.
+std::string gHome;
+
 std::string makeDemoHome()
 {
     char pattern[] = "/tmp/kestro-file-dialog-demo-XXXXXX";
     const char* made = ::mkdtemp(pattern);
     if (!made) return "";
     const std::string home = std::string(made) + "/";
+    gHome = home;
     const std::string demo = home + "Projects/Gearbox/";
     for (const char* file : {"Housing.ke", "Cover plate.ke", "Shaft.ke", "Gear 24T.ke", "Assembly.ke",
                              "Housing drawing.dxf", "Bearing seat.stl", "Notes.txt", ".backup.ke",
@@ -104,5 +107,7 @@ int main(int argc, char** argv)
     delete globals;
     globals = nullptr;
     platform::useScreen(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(gHome, ignored);
     return failures ? 1 : 0;
 }
