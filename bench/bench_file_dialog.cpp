@@ -45,8 +45,11 @@ void BM_FileDialogShowsAFolder(benchmark::State& state)
 {
     Session session;
     const std::string folder = makeFolder(state.range(0));
-    const char* home = std::getenv("HOME");
-    qozFileDialogC dialog(qozFileDialogMode::Save, home ? home : "/", "untitled.dxf", ".dxf");
+    // The dialogs' settings go into the bench's own folder, not the user's.
+    ::setenv("HOME", folder.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (folder + ".config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (folder + ".local").c_str(), 1);
+    qozFileDialogC dialog(qozFileDialogMode::Save, folder, "untitled.dxf", ".dxf");
     for (auto _ : state) benchmark::DoNotOptimize(dialog.GoTo(folder));
     state.counters["listed"] = double(dialog.Entries().size());
     std::filesystem::remove_all(folder);

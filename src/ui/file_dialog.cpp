@@ -292,9 +292,11 @@ void qozFileDialogC::fillPathItems()
     for (const std::string& recent : RecentFolders())
         if (std::find(pathItems.begin(), pathItems.end(), recent) == pathItems.end()) pathItems.push_back(recent);
     if (!pathList) return;
+    pathList->SetRedraw(0);
     pathList->Reset();
     for (const std::string& item : pathItems) pathList->AddItem(display(item).c_str());
     pathList->SetCurItem(0u);
+    pathList->SetRedraw(1);
 }
 
 void qozFileDialogC::fillList()
