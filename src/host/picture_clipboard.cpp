@@ -60,6 +60,16 @@ struct PictureClipboard::Impl {
     bool owner = false;
 
     void answer(const XSelectionRequestEvent& request);
+    // Whether we still own the selection: asks the server, since the note
+    // that another program took it may still be on its way.
+    bool stillOwner()
+    {
+        if (owner && XGetSelectionOwner(display, clipboard) != window) {
+            owner = false;
+            forms.clear();
+        }
+        return owner;
+    }
     void handle(XEvent& event);
     bool fetch(Atom target, int format, size_t maxBytes, std::vector<uint8_t>& out, PictureClipboard* self);
 #endif
@@ -267,7 +277,7 @@ bool PictureClipboard::has(const std::string& type)
 {
     Impl& s = *m_impl;
 #ifdef KESTRO_HAVE_X11
-    if (s.display && !s.owner) {
+    if (s.display && !s.stillOwner()) {
         std::vector<uint8_t> list;
         if (!s.fetch(s.targets, 32, 64 * 1024, list, this))
             return false;
@@ -289,7 +299,7 @@ std::vector<uint8_t> PictureClipboard::get(const std::string& type, size_t maxBy
     Impl& s = *m_impl;
     std::vector<uint8_t> out;
 #ifdef KESTRO_HAVE_X11
-    if (s.display && !s.owner) {
+    if (s.display && !s.stillOwner()) {
         s.fetch(XInternAtom(s.display, type.c_str(), False), 8, maxBytes, out, this);
         return out;
     }
