@@ -13,6 +13,18 @@ namespace host {
 
 namespace {
 constexpr int kMaxSide = 16384;
+
+// Paints a recording as the one page of a PDF surface and finishes it.
+bool paintPage(cairo_surface_t* pdf, cairo_surface_t* recording)
+{
+    cairo_t* cr = cairo_create(pdf);
+    cairo_set_source_surface(cr, recording, 0, 0);
+    cairo_paint(cr);
+    cairo_show_page(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(pdf);
+    return cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
+}
 }
 
 Picture::Picture(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
@@ -42,13 +54,7 @@ bool Picture::writePdf(const char* path) const
         cairo_surface_destroy(pdf);
         return false;
     }
-    cairo_t* cr = cairo_create(pdf);
-    cairo_set_source_surface(cr, m_impl->recording, 0, 0);
-    cairo_paint(cr);
-    cairo_show_page(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(pdf);
-    bool ok = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
+    bool ok = paintPage(pdf, m_impl->recording);
     cairo_surface_destroy(pdf);
     if (!ok)
         MSGLOG_AddErrorMsg("host: cannot write the PDF file", __FILE__, __LINE__);
@@ -92,13 +98,7 @@ std::vector<uint8_t> Picture::pdfBytes() const
         return out;
     cairo_surface_t* pdf =
         cairo_pdf_surface_create_for_stream(appendBytes, &out, m_impl->frame.width(), m_impl->frame.height());
-    cairo_t* cr = cairo_create(pdf);
-    cairo_set_source_surface(cr, m_impl->recording, 0, 0);
-    cairo_paint(cr);
-    cairo_show_page(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(pdf);
-    if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS)
+    if (!paintPage(pdf, m_impl->recording))
         out.clear();
     cairo_surface_destroy(pdf);
     return out;

@@ -61,7 +61,7 @@ short SYS_GetPictureFromClipboard(short mode, EntData** out, bool insert);
 short SYS_MakeScreenshot(short mode, EntData** out, host::Rect& rect, bool insert);
 
 // Picture files: 512 zero bytes, then the picture as a one-page PDF. The file
-// is the specification's name, with "." and the index when it is not 0; mode
+// is the FileNameSpec's name, with "." and the index when it is not 0; mode
 // 0 pictures all entities, 1 the selected ones, any other writes the header
 // only. 1 written, 0 failed.
 short SYS_WritePictFile(FileNameSpec* spec, short index, short mode);
