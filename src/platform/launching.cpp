@@ -217,6 +217,7 @@ short InitAEVTStuff()
 {
     struct sigaction action{};
     action.sa_handler = onTerm;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     return 0;
@@ -224,6 +225,7 @@ short InitAEVTStuff()
 
 bool SYS_CheckQuitRequest()
 {
+    reapChildren();
     auto& events = platform::screen().events();
     bool pending = gTermSignals > 0 || events.quitRequested();
     if (!pending)
