@@ -226,8 +226,10 @@ PictureClipboard::~PictureClipboard()
 PictureClipboard& PictureClipboard::instance()
 {
     static std::unique_ptr<PictureClipboard> clipboard;
-    bool x11 = screenOnX11();
-    if (!clipboard || (x11 && !clipboard->onX11())) {
+    static bool triedX11 = false; // one attempt: no server stays no server
+    bool x11 = screenOnX11() && !triedX11;
+    if (!clipboard || x11) {
+        triedX11 = triedX11 || x11;
         auto fresh = std::make_unique<PictureClipboard>(x11);
         if (clipboard)
             fresh->put(std::move(clipboard->m_impl->forms));
