@@ -10,12 +10,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/fileio.h"
 #include "base/math/matrix4.h"
 #include "base/math/pt3d.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
+
+class LAYViewRecord;
 
 // Sub-kinds of a view entity.
 enum : unsigned char {
@@ -204,3 +207,6 @@ short menu_action(unsigned menu, unsigned item);
 // transforms where the entity model, the math routines and the layer presets
 // call them.
 void VIEW_InstallHooks();
+
+// A preset's view record holding a ViewData (the layer presets' factory).
+std::unique_ptr<LAYViewRecord> VIEW_MakeViewRecord();

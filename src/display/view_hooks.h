@@ -50,8 +50,6 @@ struct ViewHooks {
     bool (*gridBox)(Pt3D* lo, Pt3D* hi) = nullptr;
     bool (*showAxes)() = nullptr;
     bool (*workPlaneOrigin)(Pt3D* origin) = nullptr;
-    // The view-space box of a model box (DSP_BoxViewExtents).
-    void (*boxViewExtents)(const Pt3D& lo, const Pt3D& hi, Pt3D* vmin, Pt3D* vmax) = nullptr;
 
     // Commands, input and the shell: a prompt line message (PROMPT_Message,
     // 4 information, 5 clear), taking n model points from the user

@@ -228,11 +228,14 @@ void ViewClass::UpdateExtents(Pt3D lo, Pt3D hi)
 void ViewClass::SetViewLimits(double x1, double y1, double z1, double x2, double y2, double z2, short margin)
 {
     if (margin != 0) {
-        // The high side is measured with the already lowered low side.
-        x1 -= 0.2 * std::fabs(x2 - x1);
-        y1 -= 0.2 * std::fabs(y2 - y1);
-        x2 += 0.2 * std::fabs(x2 - x1);
-        y2 += 0.2 * std::fabs(y2 - y1);
+        // Both sides move out by a fifth of the span as given, so that the
+        // box keeps its centre.
+        const double mx = 0.2 * std::fabs(x2 - x1);
+        const double my = 0.2 * std::fabs(y2 - y1);
+        x1 -= mx;
+        y1 -= my;
+        x2 += mx;
+        y2 += my;
     }
     data.viewMin.x = x1;
     data.viewMin.y = y1;
