@@ -57,6 +57,8 @@ public:
     // output scale is then the device's dots per inch / 72.
     uint8_t printing = 0;
     float outputScale = 1.0f;
+    // Fades the colour of curves and points outside the construction plane.
+    uint8_t fadeOutsideWorkPlane = 0;
     // The pen draw mode last set (its low byte).
     uint8_t lastDrawMode = 0;
     // The current text style of new text and the system font's style.

@@ -246,6 +246,20 @@ IniFile::~IniFile()
 
 const std::string& IniFile::GetFileName() const { return m_desc->path; }
 
+bool IniFile::ForgetCopy(const std::string& path)
+{
+    if (path.empty()) return false;
+    const std::string identity = canonicalPath(path);
+    auto& entries = cache().entries;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (!Path::Compare((*it)->identity, identity)) continue;
+        if ((*it)->count > 0 || (*it)->changed) return false;
+        entries.erase(it);
+        return true;
+    }
+    return false;
+}
+
 const std::string* IniFile::find(const char* section, const char* entry) const
 {
     if (!QOZ_CHECK(section != nullptr && entry != nullptr)) return nullptr;

@@ -21,6 +21,11 @@ public:
     IniFile& operator=(const IniFile&) = delete;
 
     const std::string& GetFileName() const;
+    // Drops the shared copy of a file that no handle holds and that has no
+    // unsaved changes, so that the next handle reads the file from disk
+    // again (files that others edit while the program runs). False when
+    // there is no such copy.
+    static bool ForgetCopy(const std::string& path);
 
     // Copies at most length - 1 characters of the value (or of the default
     // when the section or entry is missing) and a zero byte; returns the

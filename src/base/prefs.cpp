@@ -4,7 +4,10 @@
 UserPrefs* prefs = nullptr;
 
 UserPrefs::UserPrefs()
-    : unitGroup(std::make_unique<qozUnitPrefsGroup>()), localGroup(std::make_unique<qozLocalPrefsGroup>())
+    : unitGroup(std::make_unique<qozUnitPrefsGroup>()),
+      localGroup(std::make_unique<qozLocalPrefsGroup>()),
+      generalGroup(std::make_unique<qozGeneralPrefsGroup>()),
+      gridGroup(std::make_unique<qozGridPrefsGroup>())
 {
 }
 
@@ -24,3 +27,10 @@ bool PREFS_CommaAsDecimal()
 {
     return prefs && prefs->localGroup && prefs->localGroup->CommaAsDecimal != 0;
 }
+
+bool PREFS_AircraftViews()
+{
+    return prefs && prefs->generalGroup && prefs->generalGroup->AircraftViews != 0;
+}
+
+qozGridPrefsGroup* PREFS_Grid() { return prefs ? prefs->gridGroup.get() : nullptr; }

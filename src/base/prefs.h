@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/draw_records.h"
+#include "base/math/pt3d.h"
+
 // Units: the document's length unit, the decimals shown, decimal angles.
 class qozUnitPrefsGroup {
 public:
@@ -21,6 +24,35 @@ public:
     int16_t CommaAsDecimal = 0;
 };
 
+// General: the aircraft view convention swaps the front and side planes.
+class qozGeneralPrefsGroup {
+public:
+    int16_t AircraftViews = 0;
+};
+
+// The grid of the construction plane: major and snap spacings, the size in
+// major steps when the grid is bounded, dots for the snap subdivisions, the
+// colour, whether it is shown, and the two corners of the grid last drawn
+// (model coordinates; the view code widens a view's extents to them).
+class qozGridPrefsGroup {
+public:
+    double GridDX = 1.0;
+    double GridDY = 1.0;
+    double SnapDX = 0.25;
+    double SnapDY = 0.25;
+    uint16_t SizeX = 10;
+    uint16_t SizeY = 10;
+    int16_t DisplayAsDots = 0;
+    int16_t GridInfinity = 1;
+    RGB8 GridColor{192, 192, 192};
+    Pt3D GridCorner1;
+    Pt3D GridCorner2;
+    int16_t ShowGrid = 0;
+
+    bool QryShowGrid() const { return ShowGrid != 0; }
+    void ToggleShowGrid() { ShowGrid = ShowGrid != 0 ? 0 : 1; }
+};
+
 class UserPrefs {
 public:
     UserPrefs();
@@ -30,6 +62,8 @@ public:
 
     std::unique_ptr<qozUnitPrefsGroup> unitGroup;
     std::unique_ptr<qozLocalPrefsGroup> localGroup;
+    std::unique_ptr<qozGeneralPrefsGroup> generalGroup;
+    std::unique_ptr<qozGridPrefsGroup> gridGroup;
 };
 
 // Null until start-up has read the preferences; readers then use the defaults.
@@ -40,3 +74,6 @@ extern UserPrefs* prefs;
 int16_t PREFS_DocumentUnit();          // 1 (inches)
 int16_t PREFS_DisplayDecimalDigits();  // 3
 bool PREFS_CommaAsDecimal();           // false
+bool PREFS_AircraftViews();            // false
+// The grid group, null while the preferences do not exist.
+qozGridPrefsGroup* PREFS_Grid();

@@ -937,6 +937,8 @@ void ControlSet::drawControl(Port& port, const Control& c) const
             fill(port, box, on ? kAccent : kField, 5);
             if (!on)
                 frame(port, box, kBorder, 5);
+            else if (c.value == 2)
+                fill(port, {box.left + 4, box.top + 7, box.right - 4, box.top + 9}, kField, 0); // mixed: a dash
             else
                 drawCheckMark(port, box, kField);
         }

@@ -320,9 +320,20 @@ short SYS_ResetDropDown(unsigned dropDown)
     return 1;
 }
 
-short SYS_DelDropDownItem(unsigned, unsigned)
+short SYS_DelDropDownItem(unsigned dropDown, unsigned index)
 {
-    return 0;
+    host::Control* c = controlOf(dropDown, kDropDownObject);
+    if (!c || index >= c->items.size())
+        return 0;
+    c->items.erase(c->items.begin() + long(index));
+    c->maximum = int(c->items.size());
+    // The choice stays on the same item, or goes when it was that one.
+    if (c->value == int(index))
+        c->value = -1;
+    else if (c->value > int(index))
+        --c->value;
+    redraw(dropDown);
+    return 1;
 }
 
 short SYS_SetCurDropDownItem(unsigned dropDown, unsigned index)
@@ -528,8 +539,9 @@ short SYS_GetCheckBtnState(unsigned check)
 
 short SYS_SetCheckBtnState(unsigned check, unsigned state)
 {
-    // -1 goes to the control unchanged, as the mixed state.
-    return setButtonState(check, kCheckObject, int(state), state == 0 || state == 1 || state == kAll);
+    // 2 is the mixed state, drawn as a dash (a click makes it unchecked); -1
+    // goes to the control unchanged.
+    return setButtonState(check, kCheckObject, int(state), state <= 2 || state == kAll);
 }
 
 short SYS_GetRadioBtnState(unsigned radio)

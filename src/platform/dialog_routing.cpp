@@ -476,8 +476,12 @@ void* DLG_LastFocusControl()
 void DLG_SendDrawNotices(const ControlClass& dialog)
 {
     auto flagsOf = DLG_FrameworkHooks().controlFlags;
-    if (!flagsOf || !dialog.frameworkDialog)
+    // A control that answers by showing itself again redraws the dialog,
+    // which would notify it again without end: one round at a time.
+    static bool sending = false;
+    if (!flagsOf || !dialog.frameworkDialog || sending)
         return;
+    sending = true;
     for (unsigned child : dialog.children) {
         ControlClass* rec = SYS_ControlRecord(child);
         if (!rec || !SYS_IsVisible(child) || !(flagsOf(dialog.frameworkDialog, child) & kControlDrawNotice))
@@ -488,6 +492,7 @@ void DLG_SendDrawNotices(const ControlClass& dialog)
         e.control = e.object = child;
         DLG_Send(dialog, e);
     }
+    sending = false;
 }
 
 void SYS_PushModalDialog(unsigned dialog)

@@ -71,9 +71,10 @@ public:
                                             long size = 0);
     // The subclass's handler; the base answers the shared events.
     virtual void DispatchEvent(unsigned id, qozEvent& event);
-    // The layout file of the dialog: written and applied elsewhere (layout dump).
-    virtual short DumpDialogDef() { return 0; }
-    virtual short ApplyDialogDef() { return 0; }
+    // The layout file of the dialog: the dump writes one from the running
+    // dialog, the apply reads it (ui/dialog_layout.h).
+    virtual short DumpDialogDef();
+    virtual short ApplyDialogDef();
     // Sizable dialogs resize through the resizing events so that their limits hold.
     short SetSize(const qozPoint& size) override;
 

@@ -83,7 +83,8 @@ void dispatch(void* frameworkDialog, const DialogEvent& e)
         return;
     }
     case EVTGRP_LIST: {
-        qozEventBaseList event(reason);
+        // A double click carries no item data.
+        qozEventBaseList event(reason, reason == EVT_LIST_DBLCLICK ? nullptr : control);
         event.item = e.value;
         deliver(*dialog, event, e, control);
         return;

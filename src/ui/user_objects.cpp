@@ -157,12 +157,12 @@ short qozUserObj::SetText(const char* text, char* oldText, short oldMax)
 
 short qozUserObj::uobj_SetText(unsigned otherHandle, const char* text)
 {
-    // The flag tells text-changed handlers that the program made the change;
-    // the platform clears it after telling an edit field's dialog.
+    // The flag tells text-changed handlers that the program made the change.
     apiSetText = 1;
     short ok = SYS_SetText(otherHandle, text ? text : "");
-    if (!ok)
-        apiSetText = 0;
+    // The platform has told the dialog inside the call; a text change after
+    // this one is the user's again.
+    apiSetText = 0;
     return ok ? 1 : 0;
 }
 

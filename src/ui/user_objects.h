@@ -243,11 +243,16 @@ public:
 };
 
 // List and drop-down events (group 14): the current item of the sender.
+// Built for a list-like control (list_controls.h), the event asks it for its
+// current item and that item's user value.
 class qozEventBaseList : public qozEvent {
 public:
-    explicit qozEventBaseList(short reason = EVT_LIST_SELCHANGE, qozControl* control = nullptr)
-        : qozEvent(reason, EVTGRP_LIST, control) {}
+    explicit qozEventBaseList(short reason = EVT_LIST_SELCHANGE, qozControl* control = nullptr);
     long item = -1;
+    short hasCurItem = 0;
+    unsigned curIndex = 0xFFFFFFFFu;
+    short hasUserValue = 0;
+    unsigned userValue = 0xFFFFFFFFu;
 };
 class qozEventDropDown : public qozEventBaseList {
 public:

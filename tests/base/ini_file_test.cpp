@@ -61,6 +61,21 @@ TEST_F(IniFileTest, HandlesShareOneCopyAndTheLastWritableOneWritesIt)
     EXPECT_EQ(readFile(path), "\r\n[s]\r\na=1\r\nb=2\r\nc=3\r\n");
 }
 
+TEST_F(IniFileTest, ForgettingACopyReadsTheFileAgainButNeverDropsOneInUseOrChanged)
+{
+    const std::string path = valueFile("1");
+    {
+        IniFile first(path, false);
+        EXPECT_EQ(first.GetINT32("s", "v", 0), 1);
+        EXPECT_FALSE(IniFile::ForgetCopy(path));  // a handle holds it
+    }
+    writeFile(path, "[s]\r\nv=2\r\n");
+    EXPECT_EQ(IniFile(path, false).GetINT32("s", "v", 0), 1);  // the shared copy
+    EXPECT_TRUE(IniFile::ForgetCopy(path));
+    EXPECT_EQ(IniFile(path, false).GetINT32("s", "v", 0), 2);
+    EXPECT_FALSE(IniFile::ForgetCopy(file("never-opened.ini")));
+}
+
 TEST_F(IniFileTest, ReadOnlyHandleThatStoresNeverWrites)
 {
     const std::string path = file("readonly.ini");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/app_folders.h"
 #include "base/file_system.h"
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
@@ -86,6 +87,7 @@ protected:
         PlatformTest::SetUp();
         SYS_SetAppPath(home.file("install/"));
         SYS_ResetFileState();
+        FILE_ResetFolderState(); // settings paths resolved in an earlier test's home
         DLGC_ForgetIniPath();
         ASSERT_TRUE(openScreen(1024, 768));
         SYS_InitInterface();
@@ -103,6 +105,7 @@ protected:
         DLGC_ForgetIniPath();
         SYS_SetAppPath();
         SYS_ResetFileState();
+        FILE_ResetFolderState();
         PlatformTest::TearDown();
     }
 

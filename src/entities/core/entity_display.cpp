@@ -12,6 +12,7 @@
 #include "base/safe_memory.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_display.h"
+#include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
@@ -386,6 +387,7 @@ void ENTU_SetColor(EntData* entity, short mode, const RGB8* rgb)
     }
     RGB8 planeColour;
     if (hooks.workPlaneColour != nullptr && hooks.workPlaneColour(entity, &planeColour)) colour = planeColour;
+    if (cp != nullptr) cp->EntInWorkPlaneColor(entity, colour);
     if (printing() && colour == RGB8{255, 255, 255}) {
         if (hooks.setColor != nullptr) hooks.setColor(0);
     } else if (hooks.setRGBColor != nullptr) {

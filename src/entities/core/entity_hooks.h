@@ -217,6 +217,8 @@ struct EntInterfaceState {
     RGB8 selectColor;
     short selectSize = 0;
     RGB8 background;
+    // The foreground colour of the colour preferences (the plane symbol).
+    RGB8 foreground;
     uint8_t docExtentsValid = 0;
     std::vector<Pt3D> scratchPoints = std::vector<Pt3D>(2000);
     double fileBuild = 0.0;

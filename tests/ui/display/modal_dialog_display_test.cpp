@@ -1,27 +1,12 @@
 // Under a real X display (Xvfb in the test script): a click sent by xdotool on
 // a modal dialog's OK button ends the dialog's own event loop with the code
 // its handler gave.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
-#include <vector>
-
-#include "base/globals.h"
-#include "host/screen.h"
-#include "platform/controls.h"
-#include "platform/dialog_routing.h"
-#include "platform/event_pump.h"
-#include "platform/platform_hooks.h"
-#include "platform/screen_access.h"
-#include "platform/windows.h"
-#include "support/run_program.h"
-#include "ui/dialog.h"
+#include "ui/display/display_fixture.h"
 #include "ui/timers.h"
 
-namespace {
+using namespace kestro_test;
 
-int run(std::vector<std::string> args) { return kestro_test::runProgram(std::move(args)); }
+namespace {
 
 class OkButton : public qozControl {
 public:
@@ -43,41 +28,7 @@ public:
     }
 };
 
-class ModalDialogDisplayTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP() << "no DISPLAY";
-        if (run({"xdotool", "version"}) != 0)
-            GTEST_SKIP() << "no xdotool";
-        unsetenv("SDL_VIDEODRIVER");
-        host::ScreenOptions options;
-        options.width = 640;
-        options.height = 480;
-        options.title = title;
-        ASSERT_TRUE(screen.open(options));
-        platform::useScreen(&screen);
-        globals = new GlobalClass;
-        SYS_InitUniverse(0);
-        SYS_InitInterface();
-        DLGC_InstallPlatformHooks();
-        NewOption = 0;
-    }
-    void TearDown() override
-    {
-        DLG_FrameworkHooks() = DialogFrameworkHooks{};
-        PLATFORM_Hooks() = PlatformHooks{};
-        SYS_SetTickHook(nullptr);
-        SYS_InitWindows();
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
-    }
-    std::string title = "Kestro dialog display test";
-    host::Screen screen;
-};
+class ModalDialogDisplayTest : public DialogDisplayTest {};
 
 TEST_F(ModalDialogDisplayTest, RealClickOnOkEndsTheModalLoopWithItsCode)
 {
@@ -89,11 +40,7 @@ TEST_F(ModalDialogDisplayTest, RealClickOnOkEndsTheModalLoopWithItsCode)
             NewOption = 1;
     }, 180);
     watchdog.Enable(1);
-    qozPoint ok{240, 130};
-    SYS_MapPoint(ok, dialog.GetSysObj(), 0);
-    ASSERT_EQ(run({"xdotool", "search", "--sync", "--name", title, "windowfocus", "--sync", "%1", "mousemove",
-                   "--window", "%1", std::to_string(ok.x), std::to_string(ok.y), "click", "1"}),
-              0);
+    ASSERT_EQ(clickAt(dialog, {240, 130}), 0);
     EXPECT_EQ(dialog.Manage(), 7);
     EXPECT_EQ(NewOption, 0);
     EXPECT_FALSE(dialog.IsVisible());

@@ -1,0 +1,316 @@
+#include "ui/edit_controls.h"
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "base/globals.h"
+#include "base/math/scalar_math.h"
+#include "base/prefs.h"
+#include "platform/control_utilities.h"
+#include "platform/controls.h"
+#include "ui/dialog.h"
+
+namespace {
+
+constexpr char kEscapeKey = 27;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+bool decimalAngles()
+{
+    return prefs && prefs->unitGroup && prefs->unitGroup->DisplayDecimalAngles != 0;
+}
+
+// A double as a float without the undefined conversion of values beyond the
+// float range (the mixed value DBL_MAX becomes FLT_MAX).
+float toFloat(double x)
+{
+    if (std::isnan(x))
+        return static_cast<float>(x);
+    if (x >= double(FLT_MAX))
+        return FLT_MAX;
+    if (x <= -double(FLT_MAX))
+        return -FLT_MAX;
+    return static_cast<float>(x);
+}
+
+unsigned char placesOf(short places) { return places < 0 || places > 255 ? 0 : static_cast<unsigned char>(places); }
+
+} // namespace
+
+EditControlHooks& EDIT_Hooks()
+{
+    static EditControlHooks hooks;
+    return hooks;
+}
+
+// ---------------------------------------------------------------- edit fields
+
+qozRect qozEditControl::standardRect(const qozRect& rect)
+{
+    qozRect r = rect;
+    if (r.bottom - r.top + 1 <= 20)
+        r.bottom = static_cast<short>(r.top + 21);
+    return r;
+}
+
+qozEditControl::qozEditControl(qozDialog* dialog, unsigned controlId, unsigned controlFlags, const char* text,
+                               const qozRect& rect)
+    : qozControl(dialog, QOZ_KIND_EDIT, controlId, controlFlags)
+{
+    if (dialog)
+        SetSysObj(SYS_CreateEdit(dialog->GetSysObj(), controlId, standardRect(rect), text ? text : "", controlFlags));
+}
+
+qozEditControl::qozEditControl(qozControl* owner, unsigned controlId, unsigned controlFlags, const char* text,
+                               const qozRect& rect)
+    : qozControl(owner, QOZ_KIND_EDIT, controlId, controlFlags)
+{
+    if (owner)
+        SetSysObj(SYS_CreateEdit(owner->GetSysObj(), controlId, standardRect(rect), text ? text : "", controlFlags));
+}
+
+void qozEditControl::_HandleEvent(qozDialog* dialog, qozEvent& event)
+{
+    if (event.group != EVTGRP_EDIT || event.reason != EVT_EDIT_TEXTCHANGE) {
+        qozControl::_HandleEvent(dialog, event);
+        return;
+    }
+    if (globals && globals->keyState[GlobalClass::lastKeyChar] == kEscapeKey) {
+        const EditControlHooks& hooks = EDIT_Hooks();
+        if (hooks.deselectAll && (!hooks.hasSelection || hooks.hasSelection()))
+            hooks.deselectAll();
+        NewOption = 1;
+    }
+    // A field that grew past its limit is cut back rather than disabled: a
+    // disabled field could not be corrected any more.
+    if (GetTextLength() > kMaxText) {
+        std::string text(size_t(GetTextLength()) + 1, '\0');
+        GetText(text.data(), static_cast<short>(text.size()));
+        text.resize(kMaxText);
+        SetText(text.c_str());
+    }
+}
+
+short qozEditControl::SetTextMax(short n) { return SYS_SetEditMax(handle, n); }
+
+short qozEditControl::SelectAll() { return SYS_SetEditSelect(handle, 0, -1 /* to the end */) ? 1 : 0; }
+
+short qozEditControl::SetSelect(short start, short end) { return SYS_SetEditSelect(handle, start, end); }
+
+short qozEditControl::ClearSelect(short pos)
+{
+    // Start and end at pos: an empty selection there (a start of -1 would
+    // select everything before pos).
+    if (pos < 0)
+        pos = 0;
+    return SYS_SetEditSelect(handle, pos, pos);
+}
+
+// ---------------------------------------------------------------- numeric fields
+
+qozFloatControl::qozFloatControl(qozDialog* dialog, unsigned controlId, unsigned controlFlags, double value,
+                                 const qozRect& rect)
+    : qozEditControl(dialog, controlId, controlFlags | kNumericFlag, "", rect)
+{
+    setDefaults(6, value);
+}
+
+qozFloatControl::qozFloatControl(qozDialog* dialog, unsigned controlId, unsigned controlFlags, float value,
+                                 const qozRect& rect)
+    : qozEditControl(dialog, controlId, controlFlags | kNumericFlag, "", rect)
+{
+    setDefaults(5, value);
+}
+
+void qozFloatControl::setDefaults(unsigned format, double value)
+{
+    angleFormat = format;
+    loaded = current = value;
+    mergeCount = 1;
+    mixed = 0;
+    show(value);
+}
+
+short qozFloatControl::show(double x) { return SetText(x, kKeep, kKeep); }
+
+short qozFloatControl::showBlank() { return qozUserObj::SetText(""); }
+
+short qozFloatControl::SetText(double x, unsigned char newPlaces, unsigned char newSecond)
+{
+    SetDisplay(newPlaces, newSecond);
+    short ok = !displayAsAngle || decimalAngles() ? qozUserObj::SetText(x, short(places), short(second))
+                                                  : qozUserObj::SetAngleText(x, angleFormat);
+    if (ok) {
+        mixed = 0;
+        current = x;
+    }
+    return ok;
+}
+
+short qozFloatControl::SetText(float x, unsigned char newPlaces, unsigned char newSecond)
+{
+    return SetText(double(x), newPlaces, newSecond);
+}
+
+short qozFloatControl::SetText(double x, short newPlaces, short newSecond)
+{
+    return SetText(x, placesOf(newPlaces), newSecond == 0 ? kKeep : placesOf(newSecond));
+}
+
+short qozFloatControl::SetText(float x, short newPlaces, short newSecond)
+{
+    return SetText(double(x), newPlaces, newSecond);
+}
+
+short qozFloatControl::GetText(double& out)
+{
+    ValChanged(out);
+    return 1;
+}
+
+short qozFloatControl::GetText(float& out)
+{
+    ValChanged(out);
+    return 1;
+}
+
+short qozFloatControl::SetVal(double x)
+{
+    loaded = current = x;
+    mixed = 0;
+    mergeCount = 1;
+    show(x);
+    return 1;
+}
+
+short qozFloatControl::SetVal(float x) { return SetVal(double(x)); }
+
+void qozFloatControl::SetDisplay(unsigned char newPlaces, unsigned char newSecond)
+{
+    if (newPlaces != kKeep)
+        places = newPlaces;
+    if (newSecond != kKeep)
+        second = newSecond;
+}
+
+short qozFloatControl::CtrlPgHideIfEmpty(short on)
+{
+    short old = hideIfEmpty;
+    hideIfEmpty = on;
+    return old;
+}
+
+short qozFloatControl::CtrlPgDisableIfEmpty(short on)
+{
+    short old = disableIfEmpty;
+    disableIfEmpty = on;
+    return old;
+}
+
+bool qozFloatControl::readText(double& value) const
+{
+    if (!displayAsAngle)
+        return qozUserObj::GetText(&value) != 0;
+    if (!qozUserObj::GetAngleText(&value))
+        return false;
+    // The formatter shows a radian value in degrees; read it back the same way.
+    if ((angleFormat & kAngleRadians) && !decimalAngles())
+        value /= kDegreesPerRadian;
+    return true;
+}
+
+void qozFloatControl::_HandleEvent(qozDialog* dialog, qozEvent& event)
+{
+    if (event.group == EVTGRP_DIALOG && event.reason == EVT_DLG_INIT) {
+        if (mixed)
+            showBlank();
+        else
+            show(current);
+        return;
+    }
+    const bool byProgram = QryAPISetText() != 0;
+    qozEditControl::_HandleEvent(dialog, event);
+    if (event.group != EVTGRP_EDIT || event.reason != EVT_EDIT_TEXTCHANGE || byProgram)
+        return;
+    double value = 0;
+    if (readText(value)) {
+        mixed = 0;
+        current = value;
+    } else {
+        mixed = 1;
+        current = DBL_MAX;
+    }
+}
+
+void qozFloatControl::_CtrlPgReset()
+{
+    mixed = 0;
+    loaded = current = 0;
+    mergeCount = 0;
+}
+
+void qozFloatControl::_CtrlPgManage()
+{
+    if (mixed)
+        showBlank();
+    else
+        show(current);
+}
+
+void qozFloatControl::_CtrlPgActivate(short showIt)
+{
+    if (!showIt) {
+        Show(0);
+        return;
+    }
+    const bool empty = mergeCount == 0;
+    Enable(disableIfEmpty && empty ? 0 : 1);
+    Show(hideIfEmpty && empty ? 0 : 1);
+}
+
+short qozFloatControl::laterMerge(bool differs)
+{
+    if (!mixed && differs)
+        mixed = 1;
+    if (mixed)
+        loaded = current = DBL_MAX;
+    ++mergeCount;
+    _CtrlPgManage();
+    return mixed;
+}
+
+short qozFloatControl::MergeVal(double x)
+{
+    if (mergeCount == 0) {
+        SetVal(x);
+        return 1;
+    }
+    return laterMerge(!mixed && MATHU_ValChanged(x, current));
+}
+
+short qozFloatControl::MergeVal(float x)
+{
+    if (mergeCount == 0) {
+        SetVal(x);
+        return 1;
+    }
+    return laterMerge(!mixed && MATHU_ValChanged(x, toFloat(current)));
+}
+
+short qozFloatControl::_MergeVal() { return laterMerge(false); }
+
+short qozFloatControl::ValChanged(double& out) const
+{
+    const bool changed = !mixed && MATHU_ValChanged(current, loaded);
+    out = changed ? current : loaded;
+    return changed ? 1 : 0;
+}
+
+short qozFloatControl::ValChanged(float& out) const
+{
+    const float now = toFloat(current), before = toFloat(loaded);
+    const bool changed = !mixed && MATHU_ValChanged(now, before);
+    out = changed ? now : before;
+    return changed ? 1 : 0;
+}

@@ -1,0 +1,71 @@
+// The fixture of the dialog tests under a real X display (Xvfb in the test
+// script): a real screen window with a known title for xdotool, the platform
+// and the framework's hooks installed; skipped without a display or xdotool.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/globals.h"
+#include "host/screen.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
+#include "platform/event_pump.h"
+#include "platform/platform_hooks.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
+#include "support/run_program.h"
+#include "ui/dialog.h"
+
+namespace kestro_test {
+
+class DialogDisplayTest : public ::testing::Test {
+protected:
+    static int run(std::vector<std::string> args) { return runProgram(std::move(args)); }
+
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "no DISPLAY";
+        if (run({"xdotool", "version"}) != 0)
+            GTEST_SKIP() << "no xdotool";
+        unsetenv("SDL_VIDEODRIVER");
+        host::ScreenOptions options;
+        options.width = 640;
+        options.height = 480;
+        options.title = title;
+        ASSERT_TRUE(screen.open(options));
+        platform::useScreen(&screen);
+        globals = new GlobalClass;
+        SYS_InitUniverse(0);
+        SYS_InitInterface();
+        DLGC_InstallPlatformHooks();
+        NewOption = 0;
+    }
+    void TearDown() override
+    {
+        DLG_FrameworkHooks() = DialogFrameworkHooks{};
+        PLATFORM_Hooks() = PlatformHooks{};
+        SYS_SetTickHook(nullptr);
+        SYS_InitWindows();
+        delete globals;
+        globals = nullptr;
+        platform::useScreen(nullptr);
+    }
+    // Moves the pointer to a point of a dialog and clicks there.
+    int clickAt(const qozDialog& dialog, qozPoint at)
+    {
+        SYS_MapPoint(at, dialog.GetSysObj(), 0);
+        return run({"xdotool", "search", "--sync", "--name", title, "windowfocus", "--sync", "%1", "mousemove",
+                    "--window", "%1", std::to_string(at.x), std::to_string(at.y), "click", "1"});
+    }
+
+    std::string title = "Kestro dialog display test";
+    host::Screen screen;
+};
+
+} // namespace kestro_test

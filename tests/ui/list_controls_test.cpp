@@ -1,0 +1,224 @@
+#include "ui/list_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/control_utilities.h"
+#include "ui/controls_fixture.h"
+
+using namespace kestro_test;
+
+namespace {
+
+class ListControlsTest : public ControlsTest {
+protected:
+    qozDropDownControl* dropDown(std::vector<std::pair<const char*, unsigned>> items, unsigned flags = QOZ_LIST_USERDATA)
+    {
+        auto* d = add(new qozDropDownControl(dialog.get(), 101, flags, {20, 20, 200, 40}));
+        for (auto& [text, value] : items)
+            EXPECT_TRUE(d->AddItem(text, value));
+        return d;
+    }
+    static std::vector<unsigned> values(const qozBaseListControl& list)
+    {
+        std::vector<unsigned> out;
+        unsigned v = 0;
+        for (unsigned i = 0; list.GetItemUserData(i, v); ++i)
+            out.push_back(v);
+        return out;
+    }
+};
+
+TEST_F(ListControlsTest, DropDownBoundToAUserValueChoosesItsItemWhenTheDialogOpens)
+{
+    auto* d = dropDown({{"Small", 10}, {"Medium", 20}, {"Large", 30}});
+    unsigned index = 77, user = 20;
+    d->SetCurNdxPtr(&index);
+    d->SetCurUserDataPtr(&user);
+    show();
+    EXPECT_EQ(index, 1u);
+    char text[32] = {};
+    unsigned at = 0;
+    ASSERT_TRUE(d->GetCurItem(&at, text, sizeof text));
+    EXPECT_EQ(at, 1u);
+    EXPECT_STREQ(text, "Medium");
+
+    // A choice event carries the chosen item and its user value into the variables.
+    ASSERT_TRUE(d->SetCurItem(2u));
+    qozEventDropDown chosen(EVT_LIST_SELCHANGE, d);
+    EXPECT_TRUE(chosen.hasCurItem && chosen.hasUserValue);
+    dialog->SysDispatchEvent(dialog.get(), 101, chosen);
+    EXPECT_EQ(index, 2u);
+    EXPECT_EQ(user, 30u);
+    EXPECT_EQ(seen(EVT_LIST_SELCHANGE), 1) << "the dialog sees the choice too";
+}
+
+TEST_F(ListControlsTest, DropDownWithoutAMatchingUserValueFallsBackToItsBoundIndexThenItemZero)
+{
+    struct Case {
+        unsigned index;
+        unsigned chosen;
+    } cases[] = {{2, 2}, {7, 0}};
+    for (const Case& c : cases) {
+        dialog = std::make_unique<TestDialog>(0);
+        auto* d = dropDown({{"a", 1}, {"b", 2}, {"c", 3}}, 0);
+        unsigned index = c.index;
+        d->SetCurNdxPtr(&index);
+        show();
+        unsigned at = 99;
+        ASSERT_TRUE(d->GetCurItem(&at));
+        EXPECT_EQ(at, c.chosen) << c.index;
+    }
+}
+
+TEST_F(ListControlsTest, UserValuesStayParallelToTheItemsOnInsertionAndDeletion)
+{
+    auto* d = dropDown({{"ten", 10}, {"twenty", 20}});
+    ASSERT_TRUE(d->AddItem(0u, "five", 5));
+    EXPECT_EQ(values(*d), (std::vector<unsigned>{5, 10, 20}));
+    ASSERT_TRUE(d->AddItem(99u, "late", 99)) << "beyond the end appends";
+    EXPECT_EQ(values(*d), (std::vector<unsigned>{5, 10, 20, 99}));
+    ASSERT_TRUE(d->SetCurItem(2u));
+    ASSERT_TRUE(d->DeleteItem(1));
+    EXPECT_EQ(values(*d), (std::vector<unsigned>{5, 20, 99}));
+    char text[16];
+    unsigned at = 0;
+    ASSERT_TRUE(d->GetCurItem(&at, text, sizeof text));
+    EXPECT_EQ(at, 1u);
+    EXPECT_STREQ(text, "twenty") << "the choice stays on its item";
+    ASSERT_TRUE(d->Reset());
+    EXPECT_EQ(d->UserValueCount(), 0);
+}
+
+TEST_F(ListControlsTest, IndexesOutOfRangeFailAndChangeNothing)
+{
+    auto* d = dropDown({{"a", 10}, {"b", 20}});
+    unsigned v = 123;
+    for (unsigned index : {2u, 100u, QOZ_LIST_NONE}) {
+        SCOPED_TRACE(index);
+        EXPECT_FALSE(d->GetItemUserData(index, v));
+        EXPECT_FALSE(d->SetItemUserData(index, 1));
+        EXPECT_FALSE(d->DeleteItem(index));
+        EXPECT_EQ(v, 123u);
+        EXPECT_EQ(values(*d), (std::vector<unsigned>{10, 20}));
+    }
+    auto* plain = add(new qozDropDownControl(dialog.get(), 102, 0, {20, 50, 200, 70}));
+    plain->AddItem("x", 5);
+    EXPECT_FALSE(plain->GetItemUserData(0, v)) << "no user values without flag 4";
+}
+
+TEST_F(ListControlsTest, SearchByUserValueWalksFromThePositionAfterTheLastFind)
+{
+    auto* d = dropDown({{"a", 20}, {"b", 10}, {"c", 20}});
+    unsigned index = 0;
+    ASSERT_TRUE(d->GetItemByUserData(20, index));
+    EXPECT_EQ(index, 0u);
+    ASSERT_TRUE(d->GetItemByUserData(20, index, index));
+    EXPECT_EQ(index, 2u);
+    EXPECT_FALSE(d->GetItemByUserData(20, index, index));
+    EXPECT_EQ(index, QOZ_LIST_NONE);
+
+    ASSERT_TRUE(d->SetCurItemByUserData(10, index));
+    unsigned value = 0, at = 0;
+    ASSERT_TRUE(d->GetCurItemUserData(value, at));
+    EXPECT_EQ(value, 10u);
+    EXPECT_EQ(at, 1u);
+    EXPECT_FALSE(d->SetCurItemByUserData(77, index));
+    EXPECT_EQ(index, QOZ_LIST_NONE);
+    EXPECT_FALSE(d->GetCurItem(&at)) << "a failed search clears the choice";
+}
+
+TEST_F(ListControlsTest, SingleAndMultipleSelectionListsAcceptTheirOwnKindOfChoiceOnly)
+{
+    struct Case {
+        unsigned flags;
+        bool choose; // _SetCurItem and GetCurItem
+        bool select; // SelectItem and ItemIsSelected
+    } cases[] = {{0, true, false}, {0x1, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        dialog = std::make_unique<TestDialog>(0);
+        auto* list = add(new qozListControl(dialog.get(), 101, c.flags, {20, 20, 200, 120}));
+        for (const char* row : {"Line", "Line Pattern", "Arc"})
+            ASSERT_TRUE(list->AddItem(row));
+        EXPECT_EQ(bool(list->SetCurItem(1u)), c.choose);
+        unsigned at = 99;
+        EXPECT_EQ(bool(list->GetCurItem(&at)), c.choose);
+        EXPECT_EQ(bool(list->SelectItem(2u, 1)), c.select);
+        short on = 0;
+        EXPECT_EQ(bool(list->ItemIsSelected(2u, &on)), c.select);
+        EXPECT_EQ(bool(on), c.select);
+    }
+}
+
+TEST_F(ListControlsTest, ListReportsNoCurrentRowWhenNoneIsSelectedAndCopiesRowTextsWithinTheBuffer)
+{
+    auto* list = add(new qozListControl(dialog.get(), 101, 0, {20, 20, 200, 120}));
+    std::string longRow(300, 'x');
+    list->AddItem("short");
+    list->AddItem(longRow.c_str());
+    unsigned at = 42;
+    EXPECT_FALSE(list->GetCurItem(&at));
+    EXPECT_EQ(at, 42u);
+    qozEventList click(EVT_LIST_SELCHANGE, list);
+    EXPECT_FALSE(click.hasCurItem);
+
+    ASSERT_TRUE(list->SetCurItem(1u));
+    char small[8] = {};
+    ASSERT_TRUE(list->GetCurItem(&at, small, sizeof small));
+    EXPECT_EQ(at, 1u);
+    EXPECT_STREQ(small, "xxxxxxx");
+    ASSERT_TRUE(list->GetItem(0u, small, sizeof small));
+    EXPECT_STREQ(small, "short");
+    EXPECT_FALSE(list->GetItem(2u, small, sizeof small));
+    unsigned row = 0;
+    ASSERT_TRUE(list->GetItem("short", &row));
+    EXPECT_EQ(row, 0u);
+    ASSERT_TRUE(list->SetCurItem("shor"));
+    ASSERT_TRUE(list->GetCurItem(&at));
+    EXPECT_EQ(at, 0u);
+}
+
+TEST_F(ListControlsTest, ListPageManagerNumbersPagesInOrderAndShowsThePageOfTheChosenRow)
+{
+    auto* list = add(new qozListPgMgrControl(dialog.get(), 101, 0, {10, 10, 100, 200}, {120, 10, 390, 290}, 0));
+    std::vector<qozControl*> fields;
+    for (const char* tag : {"General", "Units", "Display"}) {
+        ASSERT_TRUE(list->AddItem(tag));
+        unsigned pageId = unsigned(fields.size()) + 1;
+        EXPECT_EQ(list->PageMgr().FindPage(tag)->GetId(), pageId);
+        auto* field = new qozCheckBtnControl(dialog.get(), 200 + pageId, 0, tag, {0, 0, 100, 20});
+        ASSERT_TRUE(list->PageMgr().AddControl(pageId, field));
+        dialog->AddControl(field);
+        fields.push_back(field);
+    }
+    qozRect r;
+    fields[0]->GetBounds(r, 1);
+    EXPECT_EQ(r.left, 120);
+    EXPECT_EQ(r.top, 10);
+
+    show();
+    qozRect row;
+    ASSERT_TRUE(list->GetItemBounds(row, 1));
+    click({short(row.left + 5), short(row.top + 5)});
+    EXPECT_EQ(seen(EVT_LIST_SELCHANGE), 1);
+    // The dialog hands the list's events to the control.
+    qozEventList chosen(EVT_LIST_SELCHANGE, list);
+    list->DispatchEvent(101, chosen);
+    EXPECT_TRUE(chosen.handled);
+    ASSERT_NE(list->PageMgr().GetCurrentPage(), nullptr);
+    EXPECT_EQ(list->PageMgr().GetCurrentPage()->GetId(), 2u);
+    EXPECT_FALSE(fields[0]->IsVisible());
+    EXPECT_TRUE(fields[1]->IsVisible());
+    EXPECT_FALSE(fields[2]->IsVisible());
+
+    ASSERT_TRUE(list->SetCurItem("Display"));
+    EXPECT_TRUE(fields[2]->IsVisible());
+    EXPECT_FALSE(fields[1]->IsVisible());
+    list->GetCtlPageRect(r, 0);
+    EXPECT_EQ(r, (qozRect{0, 0, 270, 280}));
+}
+
+} // namespace
