@@ -61,6 +61,10 @@ public:
     uint8_t fadeOutsideWorkPlane = 0;
     // The pen draw mode last set (its low byte).
     uint8_t lastDrawMode = 0;
+    // Set while a view is drawn into an EPS file or sent to the plotter: the
+    // line primitive then hands its polylines to those writers.
+    uint8_t epsOutput = 0;
+    uint8_t plotterOutput = 0;
     // The current text style of new text and the system font's style.
     TextData textDefaults{12, 0, 0, 5.0f, 0.0f};
     TextData systemTextStyle{12, 0, 0, 0.0f, 0.0f};
