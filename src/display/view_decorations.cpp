@@ -63,6 +63,19 @@ void foregroundOrBackground(short draw)
 
 void promptFont() { SYS_SetFont(gPromptFont, 10, 0); }
 
+// The pen of the corner decorations: the background colour to erase, one
+// pixel wide in a 3-D pass, ordinary drawing on the 2-D road.
+void cornerPen(short draw)
+{
+    if (draw != 1) setRGB(ENT_State().background);
+    if (in3D()) {
+        if (ENT_Hooks().set3DLineWidth != nullptr) ENT_Hooks().set3DLineWidth(1);
+    } else {
+        ordinaryPen();
+    }
+    promptFont();
+}
+
 // The clip planes a 3-D pass has on; the decorations are drawn uncut.
 struct ClipPlanesOff {
     ClipPlanesOff()
@@ -205,13 +218,7 @@ void ViewClass::DrawTriad(short draw, short x, short y)
     ClipPlanesOff clip;
     Pt3D p[4];
     const double len = GetTriadPoints(x, y, p);
-    if (draw != 1) setRGB(ENT_State().background);
-    if (in3D()) {
-        if (ENT_Hooks().set3DLineWidth != nullptr) ENT_Hooks().set3DLineWidth(1);
-    } else {
-        ordinaryPen();
-    }
-    promptFont();
+    cornerPen(draw);
     drawAxisArm(this, draw, p[0], p[3], kZColour, view_DrawZLabel);
     drawAxisArm(this, draw, p[0], p[1], kXColour, view_DrawXLabel);
     drawAxisArm(this, draw, p[0], p[2], kYColour, view_DrawYLabel);
@@ -266,13 +273,7 @@ void ViewClass::DrawCompass(short draw, short x, short y)
     if (recording()) return;
     Pt3D p[10];
     GetCompassPoints(x, y, p);
-    if (draw != 1) setRGB(ENT_State().background);
-    if (in3D()) {
-        if (ENT_Hooks().set3DLineWidth != nullptr) ENT_Hooks().set3DLineWidth(1);
-    } else {
-        ordinaryPen();
-    }
-    promptFont();
+    cornerPen(draw);
     static const short fills[4] = {3, 0, 2, 0};
     for (int blade = 0; blade < 4; ++blade) {
         const int first = 1 + 2 * blade;
