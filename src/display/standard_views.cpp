@@ -356,6 +356,74 @@ void VIEW_NormalToView()
     if (curDrawView != nullptr) curDrawView->Change(13);
 }
 
+namespace {
+
+// The drawing view suspended by VIEW_SetActiveView(3).
+void* saveActive = nullptr;
+
+void* activeDrawingView()
+{
+    return VIEW_Upcalls().activeDrawingView != nullptr ? VIEW_Upcalls().activeDrawingView() : nullptr;
+}
+
+ViewClass* ownViewOfActive()
+{
+    return VIEW_Hooks().editedDrawingView != nullptr ? VIEW_Hooks().editedDrawingView() : nullptr;
+}
+
+void leaveDrawingView()
+{
+    curview = curDrawView;
+    if (cp != nullptr) cp->set_viewcp();
+}
+
+} // namespace
+
+short VIEW_SetActiveView(short how)
+{
+    if (curview == nullptr || globals == nullptr) return 0;
+    const ViewUpcalls& up = VIEW_Upcalls();
+    void* active = activeDrawingView();
+    switch (how) {
+    case 1: {
+        ViewClass* own = ownViewOfActive();
+        if (active == nullptr || own == nullptr) return 0;
+        if (curview->data.inDrawingView == 0) curDrawView = curview;
+        curview = own;
+        VIEW_SetAuxViewWorkPlane();
+        break;
+    }
+    case 2:
+        leaveDrawingView();
+        break;
+    case 3:
+        saveActive = active;
+        if (up.setActiveDrawingView != nullptr) up.setActiveDrawingView(nullptr);
+        curview = curDrawView;
+        break;
+    case 4:
+        if (saveActive != nullptr) {
+            if (up.setActiveDrawingView != nullptr) up.setActiveDrawingView(saveActive);
+            if (ViewClass* own = ownViewOfActive()) curview = own;
+        }
+        break;
+    case 5:
+        if (active != nullptr) {
+            if (up.deactivateDrawingView != nullptr) up.deactivateDrawingView();
+            if (up.setActiveDrawingView != nullptr) up.setActiveDrawingView(nullptr);
+        }
+        leaveDrawingView();
+        break;
+    default:
+        if (active == nullptr) return 0;
+        break;
+    }
+    if (activeDrawingView() != nullptr && curDrawView != nullptr) curDrawView->Change(1);
+    return 1;
+}
+
+void VIEW_ResetSaveActive() { saveActive = nullptr; }
+
 // ---- Hooks ----
 
 namespace {

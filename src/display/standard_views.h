@@ -50,6 +50,12 @@ short VIEW_GetViewIdName(const Pt3D& eye, const Pt3D& ref, const Pt3D& upPoint, 
 // The view normal to the work plane, made or rebuilt, and repainted.
 void View_ConPlane();
 void VIEW_NormalToView();
+// Between the window's view and the edited drawing view: 1 activate, 2
+// leave, 3 suspend, 4 resume, 5 deactivate; 0 without a view or when a
+// drawing view is needed and none is edited.
+short VIEW_SetActiveView(short how);
+// Forgets the suspended drawing view.
+void VIEW_ResetSaveActive();
 
 // Installs the repaint, the standard and named views and the view commands
 // where the view records and the construction plane call them.

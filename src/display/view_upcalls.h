@@ -40,13 +40,17 @@ struct ViewUpcalls {
     // drawing size's border switch, its origin and scaled size (height,
     // width); the printer pages that cover it (rows, columns, page height,
     // width; false without pages) and its page margins (above, left, below,
-    // right; false without margins); deactivating the drawing view being
-    // edited, and its activation by the view switch (1 activate, 4 resume).
+    // right; false without margins).
     void (*drawAuxViews)(short pass) = nullptr;
     bool (*drawSizeBorder)() = nullptr;
     bool (*drawSize)(double* originX, double* originY, double* height, double* width) = nullptr;
     bool (*pageRowCols)(int* rows, int* cols, double* pageHeight, double* pageWidth) = nullptr;
     bool (*pageMargins)(double* above, double* left, double* below, double* right) = nullptr;
+    // The drawing view being edited (null: none), making another one the
+    // edited drawing view (null: none), and deactivating the edited one.
+    void* (*activeDrawingView)() = nullptr;
+    void (*setActiveDrawingView)(void* drawingView) = nullptr;
+    void (*deactivateDrawingView)() = nullptr;
 
     // Sketches: the exit-sketch button of the current window.
     void (*drawExitSketchIcon)() = nullptr;

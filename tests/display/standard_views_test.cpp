@@ -242,3 +242,53 @@ TEST_F(StandardViewsTest, NamedViewsSurviveTheDocumentsViewBlock)
 }
 
 } // namespace
+
+namespace {
+
+struct DrawingViewState {
+    int sheetView = 0; // the drawing view's identity
+    void* active = nullptr;
+    int deactivated = 0;
+    ViewClass own;
+};
+DrawingViewState* g_dv = nullptr;
+
+TEST_F(StandardViewsTest, TheViewSwitchesBetweenTheWindowAndTheEditedDrawingView)
+{
+    DrawingViewState dv;
+    dv.own.data.inDrawingView = 1;
+    g_dv = &dv;
+    ViewUpcalls& up = VIEW_Upcalls();
+    up.activeDrawingView = [] { return g_dv->active; };
+    up.setActiveDrawingView = [](void* d) { g_dv->active = d; };
+    up.deactivateDrawingView = [] { ++g_dv->deactivated; };
+    VIEW_Hooks().editedDrawingView = [] { return g_dv->active != nullptr ? &g_dv->own : nullptr; };
+
+    EXPECT_EQ(VIEW_SetActiveView(1), 0) << "no drawing view is edited";
+    dv.active = &dv.sheetView;
+    add();
+    EXPECT_EQ(VIEW_SetActiveView(1), 1);
+    EXPECT_EQ(curview, &dv.own);
+    EXPECT_EQ(curDrawView, view);
+    EXPECT_FALSE(rec.drawn.empty()) << "the window is repainted while a drawing view is active";
+
+    EXPECT_EQ(VIEW_SetActiveView(3), 1);
+    EXPECT_EQ(dv.active, nullptr);
+    EXPECT_EQ(curview, view);
+    EXPECT_EQ(VIEW_SetActiveView(4), 1);
+    EXPECT_EQ(dv.active, &dv.sheetView);
+    EXPECT_EQ(curview, &dv.own);
+
+    EXPECT_EQ(VIEW_SetActiveView(5), 1);
+    EXPECT_EQ(dv.deactivated, 1);
+    EXPECT_EQ(dv.active, nullptr);
+    EXPECT_EQ(curview, view);
+    EXPECT_EQ(VIEW_SetActiveView(9), 0) << "other values need an edited drawing view";
+
+    VIEW_ResetSaveActive();
+    EXPECT_EQ(VIEW_SetActiveView(4), 1);
+    EXPECT_EQ(dv.active, nullptr) << "nothing suspended to resume";
+    g_dv = nullptr;
+}
+
+} // namespace
