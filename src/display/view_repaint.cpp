@@ -81,6 +81,10 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass*)
         OldRepaint(this, mode, 1);
     } else if (mode == 7 || mode == 8) {
         OldRepaint(this, mode, 1);
+    } else if (mode == 16) {
+        // The 3-D road's wireframe is a wireframe on the 2-D road too, not
+        // a wireframe with a shaded pass over it.
+        OldRepaint(this, 1, 1);
     } else {
         // Until the OpenGL layer draws, every other mode takes the road of a
         // program without the 3-D library: a wireframe with a full clear,

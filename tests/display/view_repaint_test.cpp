@@ -63,7 +63,7 @@ TEST_F(RepaintTest, EachRenderModeTakesItsRoad)
     const Case cases[] = {
         {1, 0, {}, {}, {}, 1, 1},
         {12, 0, {}, {}, {}, 1, 1},
-        {1, 1, {2}, {}, {}, 1, 1},   // the 3-D wireframe: a wireframe, then the software pass
+        {1, 1, {}, {}, {}, 1, 1},    // the 3-D road's wireframe stays a wireframe
         {5, 0, {2}, {}, {}, 1, 1},   // Phong without the 3-D library, cleared once
         {9, 0, {2}, {}, {}, 1, 1},
         {33, 0, {33}, {}, {}, 0, 1},
