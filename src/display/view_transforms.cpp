@@ -348,15 +348,9 @@ void ViewClass::MakeView(const Pt3D& eye, const Pt3D& ref, const Pt3D& up)
         QOZ_CHECK(!"view eye equals its reference point");
         return;
     }
-    // A null up direction, or one along the viewing direction either way,
-    // leaves no up axis: fall back to world X, then world Y.
-    Vec3<double> u = vec(up);
-    if (!(u.Normalize() > 0) || std::fabs(g.Dot(u)) > 0.99) {
-        u = Vec3<double>(1, 0, 0);
-        if (std::fabs(g.Dot(u)) > 0.99) u = Vec3<double>(0, 1, 0);
-    }
+    // The frame replaces an up direction along the view (either way) or null.
     CoordinateFrame frame;
-    frame.LookAt(look, u);
+    frame.LookAt(look, vec(up));
     takeFrame(data, frame, ref);
 }
 

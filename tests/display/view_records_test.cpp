@@ -324,7 +324,8 @@ TEST_F(ViewRecordsTest, TheViewBlockCarriesTheUserViewsThenTheCurrentView)
             ViewClass window;
             window.SetWinLimits(0, 0, 300, 200);
             curDrawView = &window;
-            static const char* chosen = nullptr;
+            static std::string chosen;
+            chosen.clear();
             VIEW_Hooks().setViewByName = [](const char* name, short) {
                 chosen = name;
                 return short(1);
@@ -339,8 +340,7 @@ TEST_F(ViewRecordsTest, TheViewBlockCarriesTheUserViewsThenTheCurrentView)
             EXPECT_EQ(a->data.viewMin.x, 2);
             EXPECT_EQ(a->m_flags.type, ENT_VIEW);
             EXPECT_EQ(a->data.sMaxX, 300) << "read views take the window's rectangle";
-            ASSERT_NE(chosen, nullptr);
-            EXPECT_STREQ(chosen, "Top");
+            EXPECT_EQ(chosen, "Top");
             // The current view is fitted to the stored current box.
             EXPECT_NEAR((window.data.viewMin.x + window.data.viewMax.x) / 2, 0, 1e-9);
             EXPECT_NEAR(window.data.viewMax.y - window.data.viewMin.y, 10, 1e-9);
