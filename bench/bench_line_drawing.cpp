@@ -1,0 +1,79 @@
+// The line primitive: 100,000 short polylines, solid and dashed, through a
+// view into a 2-D sink that draws nothing, so the figure is the primitive's
+// own cost (transform, pattern walk, clipping, window points).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "base/globals.h"
+#include "display/drawing_outputs.h"
+#include "display/line_drawing.h"
+#include "display/view.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/line_patterns.h"
+#include "entities/core/pen.h"
+
+namespace {
+
+constexpr long kLines = 100000;
+constexpr long kPoints = 4;
+
+void nullSink()
+{
+    Display2DCalls& g = DSP_2DCalls();
+    g.moveTo = [](short, short) {};
+    g.lineTo = [](short, short) {};
+    g.drawPoly = [](short, long, const short*, const short*, short) {};
+    g.penWidth = [](short w) { return w; };
+}
+
+// Polylines of four points, about 30 units long, spread over the view.
+std::vector<Pt3D> makeLines()
+{
+    std::vector<Pt3D> pts(kLines * kPoints);
+    for (long i = 0; i < kLines; ++i) {
+        const double x = static_cast<double>((i * 37) % 970), y = static_cast<double>((i * 101) % 970);
+        for (long k = 0; k < kPoints; ++k) pts[i * kPoints + k] = Pt3D(x + 10 * k, y + 3 * (k % 2), 0);
+    }
+    return pts;
+}
+
+void drawAll(benchmark::State& state, bool dashed)
+{
+    GlobalClass g;
+    globals = &g;
+    ENT_Hooks().configFilePath = [](short) { return std::string(); };
+    LFM_InitTable();
+    const double dashes[2] = {2.0, -1.0};
+    LFM_AddFont("BenchDash", "", 2, dashes);
+    ViewClass view;
+    view.SetWinLimits(0, 0, 1000, 1000);
+    curview = &view;
+    nullSink();
+    kxLineFont pen;
+    pen.SetLineStyle(dashed ? static_cast<unsigned char>(LFM_GetTableSize() - 1) : 0);
+    const std::vector<Pt3D> lines = makeLines();
+    std::vector<Pt3D> work(kPoints);
+    for (auto _ : state) {
+        for (long i = 0; i < kLines; ++i) {
+            std::copy(lines.begin() + i * kPoints, lines.begin() + (i + 1) * kPoints, work.begin());
+            DSP_DrawLine(kPoints, work.data(), &pen, 2);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+    DSP_Reset2DCalls();
+    curview = nullptr;
+    LFM_CleanUp();
+    globals = nullptr;
+}
+
+void BM_SolidLines(benchmark::State& state) { drawAll(state, false); }
+// Dashes of 2 and gaps of 1: ten periods a line.
+void BM_DashedLines(benchmark::State& state) { drawAll(state, true); }
+
+} // namespace
+
+BENCHMARK(BM_SolidLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DashedLines)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
