@@ -362,3 +362,31 @@ TEST_F(LineDrawingTest, EntityAndMathDrawingGoesThroughTheLinePrimitiveOnceInsta
     EXPECT_EQ(rec.segments[1].y0, 899);
     EXPECT_EQ(ENT_Hooks().widthToPixelWidth(0), 1);
 }
+
+// ---- Display lists ----
+
+TEST_F(LineDrawingTest, DisplayListsGrowByPolylinesAndRefuseBrokenHeaders)
+{
+    entity_testing::TestEntity e(ENT_LINE);
+    Pt3D none(0, 0, 0);
+    EXPECT_EQ(DSP_AddMultiList(&e, &none, 1), nullptr); // no buffer
+    const std::vector<Pt3D> zeros(4);
+    e.AssignDPts(zeros.data(), 0, 4);
+    Pt3D a[2] = {Pt3D(1, 2, 3), Pt3D(4, 5, 6)};
+    Pt3D b[3] = {Pt3D(7, 0, 0), Pt3D(8, 0, 0), Pt3D(9, 0, 0)};
+    ASSERT_NE(DSP_AddMultiList(&e, a, 2), nullptr);
+    EXPECT_EQ(e.DisplayPtsCapacity(), 4); // 1 + 1 + 2 units fit
+    const DPt3D* list = DSP_AddMultiList(&e, b, 3);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(e.DisplayPtsCapacity(), 3 + 4 + 501);
+    EXPECT_FLOAT_EQ(list[0].x, 2);
+    EXPECT_FLOAT_EQ(list[1].x, 2);
+    EXPECT_FLOAT_EQ(list[3].z, 6);
+    EXPECT_FLOAT_EQ(list[4].x, 3);
+    EXPECT_FLOAT_EQ(list[7].x, 9);
+    // A header that counts past the buffer is refused, not followed.
+    e.DisplayPtsBuffer()[4].x = 1e6f;
+    EXPECT_EQ(DSP_AddMultiList(&e, a, 2), nullptr);
+    e.DisplayPtsBuffer()[0].x = -1;
+    EXPECT_EQ(DSP_AddMultiList(&e, a, 2), nullptr);
+}
