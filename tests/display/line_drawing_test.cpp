@@ -12,6 +12,8 @@
 #include "drawing_test_support.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/pen.h"
+#include "host/port.h"
+#include "platform/draw_hooks.h"
 #include "platform/windows.h"
 
 using drawing_testing::DrawingTest;
@@ -389,4 +391,25 @@ TEST_F(LineDrawingTest, DisplayListsGrowByPolylinesAndRefuseBrokenHeaders)
     EXPECT_EQ(DSP_AddMultiList(&e, a, 2), nullptr);
     e.DisplayPtsBuffer()[0].x = -1;
     EXPECT_EQ(DSP_AddMultiList(&e, a, 2), nullptr);
+}
+
+// ---- The platform's drawing ----
+
+TEST_F(LineDrawingTest, TheLineReachesTheCurrentPortThroughThePlatformsDrawing)
+{
+    DSP_Reset2DCalls();
+    std::unique_ptr<host::Port> port = host::Port::create(100, 100);
+    DRAW_SetCurrentPort(port.get());
+    view.SetWinLimits(0, 0, 100, 100);
+    view.data.viewMax = Pt3D(100, 100, 1000);
+    pen.SetLineStyle(addPattern({10, -10}));
+    Pt3D pts[2] = {Pt3D(0, 50, 0), Pt3D(100, 50, 0)};
+    DSP_DrawLine(2, pts, &pen, 2); // window row 49, dashes of 10 from column 0
+    DRAW_SetCurrentPort(nullptr);
+    int inked = 0;
+    for (int x = 0; x < 100; ++x) inked += port->pixel(x, 49) != 0xFFFFFF;
+    EXPECT_GE(inked, 45);
+    EXPECT_LE(inked, 60);
+    EXPECT_NE(port->pixel(5, 49), 0xFFFFFFu);
+    EXPECT_EQ(port->pixel(15, 49), 0xFFFFFFu);
 }
