@@ -74,6 +74,38 @@ void BM_DashedLines(benchmark::State& state) { drawAll(state, true); }
 
 } // namespace
 
+// One dashed polyline of 10,000 vertices zigzagging 20 units wide (66,000
+// periods): the walk keeps its place along the line instead of starting
+// over at each dash.
+void BM_DashedLongPolyline(benchmark::State& state)
+{
+    GlobalClass g;
+    globals = &g;
+    ENT_Hooks().configFilePath = [](short) { return std::string(); };
+    LFM_InitTable();
+    const double dashes[2] = {2.0, -1.0};
+    LFM_AddFont("BenchDash", "", 2, dashes);
+    ViewClass view;
+    view.SetWinLimits(0, 0, 1000, 1000);
+    curview = &view;
+    nullSink();
+    kxLineFont pen;
+    pen.SetLineStyle(static_cast<unsigned char>(LFM_GetTableSize() - 1));
+    constexpr long n = 10000;
+    std::vector<Pt3D> line(n), work(n);
+    for (long i = 0; i < n; ++i) line[i] = Pt3D(static_cast<double>(i % 2 ? 30 : 10), 10 + i * 0.098, 0);
+    for (auto _ : state) {
+        work = line;
+        DSP_DrawLine(n, work.data(), &pen, 2);
+        benchmark::ClobberMemory();
+    }
+    DSP_Reset2DCalls();
+    curview = nullptr;
+    LFM_CleanUp();
+    globals = nullptr;
+}
+
 BENCHMARK(BM_SolidLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DashedLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DashedLongPolyline)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

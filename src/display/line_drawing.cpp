@@ -77,8 +77,9 @@ Pattern fetchPattern(const kxLineFont& font)
 double viewWidth(const ViewClass& v) { return v.data.viewMax.x - v.data.viewMin.x; }
 
 // Arc lengths along a polyline: cum[i] is the length up to point i. Points
-// are found with a cursor that only moves forward, so a walk of increasing
-// positions costs the number of segments once, not at every dash.
+// are found with a cursor that moves from the last position found, so a
+// walk of increasing positions costs the number of segments once, not at
+// every dash.
 class ArcWalk {
 public:
     ArcWalk(const Pt3D* pts, long n) : m_pts(pts), m_n(n), m_cum(static_cast<size_t>(std::max(n, 1L)))
@@ -96,7 +97,7 @@ public:
             *segment = 0;
             return m_pts[0];
         }
-        if (s < m_cum[m_cursor]) m_cursor = 0;
+        while (m_cursor > 0 && m_cum[m_cursor] >= s) --m_cursor;
         while (m_cursor < m_n - 2 && s > m_cum[m_cursor + 1]) ++m_cursor;
         *segment = m_cursor;
         if (s > m_cum[m_cursor + 1]) return m_pts[m_n - 1];
