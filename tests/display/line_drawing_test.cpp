@@ -111,6 +111,17 @@ TEST_F(LineDrawingTest, ALongDashedLineZoomedInShowsItsDashesInPhaseWithItsStart
     EXPECT_TRUE(found5 && found20);
 }
 
+TEST_F(LineDrawingTest, MoreVisiblePeriodsThanAWalkAllowsDrawSolidRatherThanNothing)
+{
+    // 2000 crossings of the whole view: 2e6 long, 200,000 periods in sight.
+    constexpr long n = 2001;
+    std::vector<Pt3D> pts(n);
+    for (long i = 0; i < n; ++i) pts[i] = Pt3D(i % 2 ? 990.0 : 10.0, 10 + i * 0.45, 0);
+    pen.SetLineStyle(addPattern({5, -5}));
+    DSP_DrawLine(n, pts.data(), &pen, 2);
+    EXPECT_EQ(rec.segments.size(), static_cast<size_t>(n - 1));
+}
+
 TEST_F(LineDrawingTest, DegeneratePatternsAndPointsEndAndDrawNothingWrong)
 {
     // Scale 0: every element is 0, finer than anything: solid.
