@@ -475,8 +475,8 @@ bool _ApplyIter::Pre(long, void* data)
     short w = 0, h = 0;
     if (DLGLAYOUT_GetPoint(*file, kDialogSection, "ClientWdHt", &w, &h)) {
         if (dialog->GetBounds(frame, 1) && SYS_FrameToClient(handle, frame, client)) {
-            client.right = short(client.left + w);
-            client.bottom = short(client.top + h);
+            client.right = short(client.left + w - 1);
+            client.bottom = short(client.top + h - 1);
             qozRect newFrame;
             if (SYS_ClientToFrame(handle, client, newFrame))
                 dialog->SetBounds(newFrame, 1, 0);
