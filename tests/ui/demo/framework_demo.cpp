@@ -104,7 +104,7 @@ private:
         radios = std::make_unique<qozRadioBtnSet>(buttons[0], buttons[1], buttons[2]);
         buttons[1]->SetChecked(1);
 
-        page->AddControl(new qozTextControl(this, kStandardLabel, 0, "Standard:", {12, 164, 91, 180}), 1);
+        page->AddControl(new qozTextControl(this, kStandardLabel, 0, "Standard:", {12, 162, 91, 178}), 1);
         auto* standard = new qozDropDownControl(this, kStandard, 0, {96, 162, 231, 183});
         page->AddControl(standard, 1);
         for (const char* s : {"ISO metric", "ANSI inch", "DIN 974"})
