@@ -49,6 +49,20 @@ void addOkCancel(qozDialog& dialog, short top)
     dialog.AddControl(new qozPushBtnControl(&dialog, SYS_OID_OK, 0, "OK", {210, top, 280, short(top + 22)}));
 }
 
+// A click on one of two radio buttons checks it and clears the other; false
+// for other controls.
+bool answerRadioPair(qozDialog& dialog, unsigned first, unsigned second, unsigned id, qozEvent& event)
+{
+    if (id != first && id != second)
+        return false;
+    if (event.reason == EVT_RADIOBTN_HIT) {
+        static_cast<qozRadioBtnControl*>(dialog.FindControl(id == first ? second : first))->SetChecked(0);
+        static_cast<qozRadioBtnControl*>(dialog.FindControl(id))->SetChecked(1);
+        event.handled = 1;
+    }
+    return true;
+}
+
 // OK ends the dialog with 1 when the values are good; Cancel with 0.
 template <class Dialog, class Values>
 void answerButtons(Dialog& dialog, unsigned id, qozEvent& event)
@@ -109,15 +123,8 @@ qozPageSetupDlgC::~qozPageSetupDlgC() { SavePosition(); }
 
 void qozPageSetupDlgC::DispatchEvent(unsigned id, qozEvent& event)
 {
-    if (id == kPortrait || id == kLandscape) {
-        if (event.reason == EVT_RADIOBTN_HIT) {
-            static_cast<qozRadioBtnControl*>(FindControl(id == kPortrait ? kLandscape : kPortrait))->SetChecked(0);
-            static_cast<qozRadioBtnControl*>(FindControl(id))->SetChecked(1);
-            event.handled = 1;
-        }
-        return;
-    }
-    answerButtons<qozPageSetupDlgC, PrintPageFormat>(*this, id, event);
+    if (!answerRadioPair(*this, kPortrait, kLandscape, id, event))
+        answerButtons<qozPageSetupDlgC, PrintPageFormat>(*this, id, event);
 }
 
 bool qozPageSetupDlgC::Read(PrintPageFormat& format) const
@@ -165,15 +172,8 @@ qozPrintDlgC::~qozPrintDlgC() { SavePosition(); }
 
 void qozPrintDlgC::DispatchEvent(unsigned id, qozEvent& event)
 {
-    if (id == kAllPages || id == kFromPages) {
-        if (event.reason == EVT_RADIOBTN_HIT) {
-            static_cast<qozRadioBtnControl*>(FindControl(id == kAllPages ? kFromPages : kAllPages))->SetChecked(0);
-            static_cast<qozRadioBtnControl*>(FindControl(id))->SetChecked(1);
-            event.handled = 1;
-        }
-        return;
-    }
-    answerButtons<qozPrintDlgC, PrintSettings>(*this, id, event);
+    if (!answerRadioPair(*this, kAllPages, kFromPages, id, event))
+        answerButtons<qozPrintDlgC, PrintSettings>(*this, id, event);
 }
 
 bool qozPrintDlgC::Read(PrintSettings& settings) const
