@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/file_name_spec.h"
 #include "ui/edit_controls.h"
+#include "ui/file_dialog.h"
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
 
@@ -18,6 +20,7 @@ constexpr PaperSize kPapers[] = {
 constexpr unsigned kPaperCount = sizeof kPapers / sizeof kPapers[0];
 constexpr int kMaxCopies = 999;
 constexpr int kLastPage = 9999;
+constexpr short kPdfFileKind = 63; // ".pdf"
 
 bool landscape(short orientation) { return orientation == PRN_LANDSCAPE || orientation == PRN_REVERSE_LANDSCAPE; }
 
@@ -204,6 +207,16 @@ bool runPageSetup(PrintPageFormat* format)
     return dialog.Read(*format);
 }
 
+// Without a print command the PDF is saved where the user chooses.
+bool choosePdf(const char*, std::string* path)
+{
+    FileNameSpec spec;
+    if (!SYS_SafeSaveFile(kPdfFileKind, &spec))
+        return false;
+    *path = spec.FullName();
+    return true;
+}
+
 bool runPrint(PrintSettings* settings, const PrintPageFormat*)
 {
     qozPrintDlgC dialog(*settings);
@@ -218,4 +231,5 @@ void PRNDLG_InstallPrintHooks()
 {
     PLATFORM_PrintHooks().pageSetupDialog = runPageSetup;
     PLATFORM_PrintHooks().printDialog = runPrint;
+    PLATFORM_PrintHooks().choosePdfFile = choosePdf;
 }

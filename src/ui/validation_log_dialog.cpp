@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include "base/app_folders.h"
+#include "base/file_name_spec.h"
 #include "base/file_system.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/msglog.h"
 #include "platform/print_job.h"
+#include "ui/file_dialog.h"
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
 
@@ -22,6 +24,7 @@ constexpr unsigned kRepairAsk1 = 4679, kRepairAsk2 = 4680, kRepairedString = 468
 constexpr unsigned kFirstItemKindString = 5224;
 constexpr short kItemKinds = 11;
 constexpr short kUserAbort = 333;
+constexpr short kLogFileKind = 30; // ".log"
 constexpr size_t kReportLineMax = 254;
 const char* const kRule = "---------------------------------";
 
@@ -253,7 +256,18 @@ void qozValidateObjLogDlgC::_SyncCtlBounds()
 void qozValidateObjLogDlgC::_MsgBtnSaveAs()
 {
     std::string target;
-    if (messages.empty() || !hooks().chooseSaveFile || !hooks().chooseSaveFile(&target) || target.empty())
+    if (messages.empty())
+        return;
+    if (hooks().chooseSaveFile) {
+        if (!hooks().chooseSaveFile(&target))
+            return;
+    } else {
+        FileNameSpec spec;
+        if (!SYS_SafeSaveFile(kLogFileKind, &spec))
+            return;
+        target = spec.FullName();
+    }
+    if (target.empty())
         return;
     std::string temp = FILE_BuildTempFile("VerifyLog.txt");
     FILE* out = temp.empty() ? nullptr : std::fopen(temp.c_str(), "w");

@@ -43,7 +43,8 @@ struct ValidationHooks {
     void (*selectOne)(EntData* object) = nullptr;
     // The document changed (a repair).
     void (*setFileChanged)() = nullptr;
-    // The save dialog for the log's text file; false on Cancel.
+    // The save dialog for the log's text file; false on Cancel. Without it
+    // the program's own save dialog asks.
     bool (*chooseSaveFile)(std::string* path) = nullptr;
 };
 ValidationHooks& VALOBJ_Hooks();
