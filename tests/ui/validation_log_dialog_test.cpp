@@ -25,6 +25,12 @@ struct FakeObject {
     int repairs = 0;
 };
 
+FakeObject object(long id, short kind, std::string name, bool passes = true, bool closed = true,
+                  std::string report = "")
+{
+    return {id, kind, std::move(name), passes, closed, std::move(report), 0};
+}
+
 std::map<long, FakeObject> objects;
 std::vector<long> selectionIds;
 std::vector<long> selectedInDrawing;
@@ -107,8 +113,8 @@ const std::string kRule(33, '-');
 
 TEST_F(ValidationLogTest, CurveListsItsNameBetweenRulesAndItsProperties)
 {
-    objects[7] = {7, VALOBJ_CURVE, "Arc 1"};
-    objects[8] = {8, VALOBJ_OTHER, "Point"};
+    objects[7] = object(7, VALOBJ_CURVE, "Arc 1");
+    objects[8] = object(8, VALOBJ_OTHER, "Point");
     selectionIds = {7, 8};
     qozValidateObjLogDlgC dialog(0x8000009);
     dialog.ValidateSelection(true);
@@ -122,8 +128,8 @@ TEST_F(ValidationLogTest, CurveListsItsNameBetweenRulesAndItsProperties)
 
 TEST_F(ValidationLogTest, NextObjectStepsToTheSecondNameLineAndWraps)
 {
-    objects[1] = {1, VALOBJ_SOLID, "Block", true, false, "Checked\tfine\n"};
-    objects[2] = {2, VALOBJ_SOLID, "Shaft", true, true, "ok\n"};
+    objects[1] = object(1, VALOBJ_SOLID, "Block", true, false, "Checked\tfine\n");
+    objects[2] = object(2, VALOBJ_SOLID, "Shaft", true, true, "ok\n");
     selectionIds = {1, 2};
     qozValidateObjLogDlgC dialog(0x8000009);
     dialog.ValidateSelection(true);
@@ -144,7 +150,7 @@ TEST_F(ValidationLogTest, NextObjectStepsToTheSecondNameLineAndWraps)
 TEST_F(ValidationLogTest, RepairAsksOnceForAllFailedSolidsAndChecksAgain)
 {
     for (long id : {1, 2, 3})
-        objects[id] = {id, VALOBJ_SOLID, "S" + std::to_string(id), false};
+        objects[id] = object(id, VALOBJ_SOLID, "S" + std::to_string(id), false);
     selectionIds = {1, 2, 3};
     for (int answer : {1, 0}) {
         for (auto& [id, o] : objects)
@@ -173,8 +179,8 @@ TEST_F(ValidationLogTest, SaveAsWritesEveryNonEmptyLineWithALineFeed)
     static std::string target;
     target = dir.file("log.txt");
     VALOBJ_Hooks().chooseSaveFile = [](std::string* path) { return *path = target, true; };
-    objects[1] = {1, VALOBJ_SOLID, "A", true, true, "r1\n"};
-    objects[2] = {2, VALOBJ_CURVE, "B"};
+    objects[1] = object(1, VALOBJ_SOLID, "A", true, true, "r1\n");
+    objects[2] = object(2, VALOBJ_CURVE, "B");
     selectionIds = {1, 2};
     qozValidateObjLogDlgC dialog(0x8000009);
     dialog.ValidateSelection(true);
@@ -185,7 +191,7 @@ TEST_F(ValidationLogTest, SaveAsWritesEveryNonEmptyLineWithALineFeed)
 
 TEST_F(ValidationLogTest, NullTextOrObjectAddsNothing)
 {
-    objects[1] = {1, VALOBJ_CURVE, "A"};
+    objects[1] = object(1, VALOBJ_CURVE, "A");
     qozValidateObjLogDlgC dialog(0x8000009);
     dialog.AddMsg(nullptr, ent(objects[1]), 1);
     dialog.AddMsg("x", nullptr, 1);
