@@ -154,6 +154,8 @@ bool beginDocument()
 short deliverDocument(Document& doc, bool* delivered)
 {
     *delivered = false;
+    if (doc.writer.pageCount() == 0)
+        return kPrintOk; // no page was in range: nothing to print
     if (!doc.writer.close())
         return kCannotSpool;
     PrintJobOptions options;

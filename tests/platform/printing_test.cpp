@@ -7,6 +7,9 @@
 #include <fstream>
 #include <regex>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "base/upcalls.h"
 #include "platform/draw_hooks.h"
@@ -128,11 +131,27 @@ TEST_F(PrintingTest, WithoutLpThePdfIsSavedOverTheChosenFile)
     auto boxes = mediaBoxes(target);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], std::make_pair(595.0, 842.0));
+
+    // The line from dot (0, 0) to dot (100, 100) of a 300 dpi page starts at
+    // the printable corner (18, 18) points and ends 24 points further.
+    const char* renderer = "/usr/bin/pdftoppm";
+    if (access(renderer, X_OK) != 0)
+        GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_EQ(PRN_RunProgram({renderer, "-r", "72", "-gray", "--", target, home.file("page")}), 0);
+    std::string pgm = testing_support::readFile(home.file("page-1.pgm"));
+    ASSERT_EQ(pgm.compare(0, 2, "P5"), 0);
+    size_t pixels = pgm.size() - 595 * 842;
+    auto grey = [&](int x, int y) { return (unsigned char)pgm[pixels + size_t(y) * 595 + size_t(x)]; };
+    EXPECT_LT(std::min({grey(30, 30), grey(29, 30), grey(30, 29), grey(31, 30)}), 200) << "on the line";
+    EXPECT_EQ(grey(60, 30), 255) << "off the line";
 }
 
 TEST_F(PrintingTest, CancelledSaveOrFailingLpReportsNoPrintedDocument)
 {
     ASSERT_FALSE(printPages(1)) << "no save hook: the user cancelled";
+    installFakeLp();
+    ASSERT_FALSE(printPages(0)) << "no page, no job";
+    EXPECT_FALSE(std::ifstream(home.file("lp-args")).good());
     EXPECT_EQ(reports, 0);
     writeScript(home.file("bin/lp"), "exit 3\n");
     ASSERT_FALSE(printPages(1));
