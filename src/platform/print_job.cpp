@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "base/msglog.h"
@@ -58,27 +56,6 @@ std::vector<std::string> PRN_LpArguments(const PrintJobOptions& options, const s
     argv.push_back("--");
     argv.push_back(pdfPath);
     return argv;
-}
-
-int PRN_RunProgram(const std::vector<std::string>& argv)
-{
-    if (argv.empty())
-        return -1;
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) {
-        MSGLOG_AddErrorMsg("printing: cannot start the print command", __FILE__, __LINE__);
-        return -1;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool PRN_SaveFileAs(const std::string& source, const std::string& destination)

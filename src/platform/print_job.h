@@ -17,9 +17,6 @@ std::string PRN_FindProgram(const char* name);
 // The argument vector of `lp` for a file: the title and copies, then "--"
 // before the path so that a path starting with "-" is never an option.
 std::vector<std::string> PRN_LpArguments(const PrintJobOptions& options, const std::string& pdfPath);
-// Starts the program (argv[0], looked up on PATH) and waits for it; its exit
-// status, or -1 when it could not start or ended by a signal.
-int PRN_RunProgram(const std::vector<std::string>& argv);
 // Copies a finished file over the destination through a temporary file in
 // the destination's folder renamed over it, so that a failed save leaves the
 // old file as it was. False with nothing changed on any failure.

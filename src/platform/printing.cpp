@@ -15,6 +15,7 @@
 #include "host/port.h"
 #include "platform/draw_hooks.h"
 #include "platform/input.h"
+#include "platform/launching.h"
 #include "platform/print_job.h"
 
 namespace {
@@ -164,7 +165,7 @@ short deliverDocument(Document& doc, bool* delivered)
     if (!PRN_FindProgram(PRN_Printer().command.c_str()).empty()) {
         std::vector<std::string> argv = PRN_LpArguments(options, doc.spoolPath);
         argv[0] = PRN_Printer().command;
-        if (PRN_RunProgram(argv) != 0)
+        if (SYS_RunProgramAndWait(argv) != 0)
             return kJobFailed;
         *delivered = true;
         return kPrintOk;

@@ -14,6 +14,7 @@
 #include "base/upcalls.h"
 #include "platform/draw_hooks.h"
 #include "platform/platform_fixture.h"
+#include "platform/launching.h"
 #include "platform/print_job.h"
 #include "support/temp_home.h"
 
@@ -137,7 +138,7 @@ TEST_F(PrintingTest, WithoutLpThePdfIsSavedOverTheChosenFile)
     const char* renderer = "/usr/bin/pdftoppm";
     if (access(renderer, X_OK) != 0)
         GTEST_SKIP() << "poppler-utils are not installed";
-    ASSERT_EQ(PRN_RunProgram({renderer, "-r", "72", "-gray", "--", target, home.file("page")}), 0);
+    ASSERT_EQ(SYS_RunProgramAndWait({renderer, "-r", "72", "-gray", "--", target, home.file("page")}), 0);
     std::string pgm = testing_support::readFile(home.file("page-1.pgm"));
     ASSERT_EQ(pgm.compare(0, 2, "P5"), 0);
     size_t pixels = pgm.size() - 595 * 842;
