@@ -4,8 +4,8 @@
 #include "display/arrowheads.h"
 
 #include <cmath>
-#include <cstring>
 
+#include "base/string_utils.h"
 #include "display/drawing_outputs.h"
 #include "display/line_drawing.h"
 #include "display/view.h"
@@ -265,6 +265,6 @@ short DSP_Text2ArrowType(const char* text)
 {
     if (text == nullptr) return 4;
     for (short i = 1; i < kStyleCount; ++i)
-        if (std::strcmp(text, kStyleNames[i]) == 0) return i;
+        if (stricmp(text, kStyleNames[i]) == 0) return i; // ini files may differ in case
     return 4;
 }

@@ -50,6 +50,6 @@ void DrawCircleArrow(const Pt3D& tip, double length, short filled, short mode);
 void DrawDatumArrow(const Pt3D& tip, const Pt3D& ref, const Pt3D& normal, double length, short fill, short mode);
 
 // The names of styles 1 to 8 ("{none}" for 4; "" for the others), and the
-// style of a name (4 for an unknown one).
+// style of a name, ignoring case (4 for an unknown one).
 const char* DSP_ArrowType2Text(short style);
 short DSP_Text2ArrowType(const char* text);

@@ -9,8 +9,10 @@
 
 namespace {
 
-constexpr Display2DCalls kPlatformCalls{G2D_MoveTo, G2D_LineTo, G2D_DrawPoly,    G2D_oval,
-                                        G2D_showpnt, G2D_hilite_pt, G2D_pendrawmode, G2D_PenWidth};
+constexpr Display2DCalls kPlatformCalls{G2D_MoveTo,   G2D_LineTo,       G2D_DrawPoly,     G2D_oval,
+                                        G2D_showpnt,  G2D_hilite_pt,    G2D_pendrawmode,  G2D_PenWidth,
+                                        G2D_rect,     G2D_box,          G2D_line2d,       G2D_DrawTriangle,
+                                        G2D_setRGBcolor};
 
 Display2DCalls g2DCalls = kPlatformCalls;
 Draw3DHooks g3DHooks;

@@ -8,6 +8,7 @@
 // empty slot draws nothing or answers with the default given.
 #pragma once
 
+#include "base/draw_records.h"
 #include "base/math/pt3d.h"
 
 struct Display2DCalls {
@@ -19,6 +20,11 @@ struct Display2DCalls {
     void (*hilitePoint)(short x, short y, short mode);
     void (*penDrawMode)(short mode, short width, short pattern);
     short (*penWidth)(short width);
+    void (*rect)(short mode, short x1, short y1, short x2, short y2, short pattern);
+    void (*box)(short x1, short y1, short x2, short y2);
+    void (*line2d)(short x1, short y1, short x2, short y2);
+    void (*triangle)(RGB8 colour, short x1, short y1, short x2, short y2, short x3, short y3);
+    void (*setRGBColor)(RGB8 colour);
 };
 
 // The calls in use; DSP_Reset2DCalls puts the G2D_ functions back.
@@ -44,13 +50,14 @@ struct DrawingFormatHooks {
 };
 DrawingFormatHooks& DSP_FormatHooks();
 
-// The render options' depth-clipping switch (empty: off) and dynamic-drawing
-// flag (empty: off), and the drawing scale of the window's drawing-size
-// properties (empty: 1).
+// The render options' depth-clipping switch (empty: off), dynamic-drawing
+// flag (empty: off) and anti-alias switch (empty: off), and the drawing scale
+// of the window's drawing-size properties (empty: 1).
 struct DisplayOptionHooks {
     bool (*depthClip)() = nullptr;
     bool (*dynamicDrawing)() = nullptr;
     double (*drawingScale)() = nullptr;
+    bool (*antiAlias)() = nullptr;
 };
 DisplayOptionHooks& DSP_OptionHooks();
 

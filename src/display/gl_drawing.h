@@ -1,0 +1,113 @@
+// The OpenGL drawing layer that everything drawn in 3-D goes through between
+// the begin and the end of a frame: colour and transparency, anti-aliased
+// polylines, points and point markers, faceted surfaces, depth writing and
+// testing, lighting by render mode, the wire offset, the matrix stack and
+// the clip-plane switches. Every call does nothing (and answers 0) unless
+// the 3-D library is present and a context is current, so no GL call is
+// ever made without a context.
+#pragma once
+
+#include <cstdint>
+
+#include "base/draw_records.h"
+#include "base/math/pt3d.h"
+
+class EntData;
+struct DPt3D;
+struct FacetStruct;
+struct FileNameSpec;
+
+// Whether a context is current: the owner of the context (the back end, or
+// a test) installs the probe when it makes one; setting it again also drops
+// what the layer learnt of the previous context (its extensions).
+void SYS_3DSetContextProbe(bool (*isCurrent)());
+// The 3-D library is present (globals' has3DLib) and a context is current.
+bool SYS_3DReady();
+
+// Changes a capability only when its state differs.
+void qzGL_Enable(unsigned long capability);
+void qzGL_Disable(unsigned long capability);
+
+// ---- Colour and transparency ----
+
+// The alpha of the environment-map pass, written by the facet drawing.
+extern uint8_t AlphaValueEM;
+// Set by the section-capping pass while it draws into the stencil buffer:
+// both facet routines then cull faces.
+extern uint8_t clipMode;
+// The viewing direction of the frame (reference minus eye), set by the
+// frame's begin; facets of normal mode 3 turn towards it.
+extern Pt3D EyeDir;
+
+short SYS_Set3DColor(const RGB8* colour);
+// Smooth lines with blending, only while the render options ask for it.
+void SetAntiAlias(short on);
+// Transparency percentages (0 opaque .. 100 clear) become alpha bytes.
+void SYS_SetTransparencyFactor(float percent);
+void SYS_SetSelectTransparencyFactor(float percent);
+void SYS_SetSPTransparencyFactor(float percent);
+uint8_t SYS_UseTransparencyFactor();
+uint8_t SYS_UseSelectTransparencyFactor();
+void SYS_UseSPTransparencyFactor();
+// The alpha bytes (255 opaque) in use and for selected objects.
+float SYS_GetTransparencyFactor();
+float SYS_GetSelectTransparencyFactor();
+
+// ---- Depth, lighting and offsets ----
+
+// Depth writes on (opaque drawing) or off (transparent), while a 3-D pass
+// is open.
+void SYS_ZMask(unsigned char write);
+void SYS_ZBuffer(short on);
+// Lighting off for modes 1, 7, 8, 9, on for 2 to 6; 0 for other modes.
+short SYS_3DSetRenderMethod(short mode);
+// Shifts what follows by offset (apply) or back (not apply).
+short SYS_3DSetWireframeDepth(short unused, const Pt3D& offset, bool apply);
+
+// ---- Lines and points ----
+
+// A polyline (one point: a dot in the current point size); always 1.
+short SYS_Draw3D(const Pt3D* points, long count);
+short SYS_Draw3D(const DPt3D* points, long count);
+// Stores the width and returns the one stored before (0 without 3-D). The
+// width sent to GL is kept within the implementation's range.
+short SYS_3D_SetLineWidth(short width);
+short SYS_3D_GetCurrentLineWidth();
+// Style 1 stippled, any other solid.
+short SYS_3D_SetLineStyle(short style);
+short SYS_DrawPoint3D(short size, const Pt3D& point);
+// count dots of two pixels from *start in steps, during a 3-D pass; *start
+// is snapped onto its pixel first and advanced by count steps.
+void SYS_DrawDotLine(long count, Pt3D* start, Pt3D step);
+// The 8-pixel point markers: 10 plus, 11 cross, 12 circle, 13 square.
+short SYS_DrawPointBitMap(short kind, const Pt3D& point);
+
+// ---- Facets ----
+
+// Per-vertex colours are shown in this mode (unlit colour plots).
+inline constexpr short kColourPerVertexMode = 38;
+// Indexed facets: mode 2 flat, 7 hidden (the background colour), others
+// smooth with the normals; vertexCount bounds the vertex indices (a facet
+// with an index outside it is skipped), a facet with no normal index uses
+// its own plane's normal.
+short SYS_DrawFacetPtr(FacetStruct* facets, long facetCount, DPt3D* vertices, long vertexCount, DPt3D* normals,
+                       short normalMode, EntData* entity, short mode, RGB8* colours, short cull);
+// vertexCount vertices as independent triangles from client arrays.
+short SYS_DrawFacetPtr(long vertexCount, float* vertices, float* normals, RGB8* colours, short cull,
+                       EntData* entity);
+
+// ---- Matrices and clip planes ----
+
+void SYS_PushMatrix();
+void SYS_PopMatrix();
+// m non-zero: the model-view stack, 0 the projection stack.
+void SYS_SetMatrixMode(int m);
+short SYS_ClipPlaneIsEnabled(int i);
+void SYS_enableClipPlane(int i);
+void SYS_disableClipPlane(int i);
+short SYS_GetMaxClipPlanes();
+short SYS_3DNewCamera(long* unused);
+short SYS_3DMFWrite(short, FileNameSpec*, long*, short);
+
+// Puts this layer behind the line primitive's 3-D road (DSP_3DHooks).
+void SYS_Install3DDrawing();

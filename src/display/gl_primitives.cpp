@@ -1,0 +1,268 @@
+// The primitives of the OpenGL layer: polylines, points, point markers and
+// faceted surfaces.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "base/globals.h"
+#include "base/math/dpt3d.h"
+#include "base/math/facet.h"
+#include "base/math/vector_geometry.h"
+#include "display/drawing_outputs.h"
+#include "display/gl_drawing.h"
+#include "display/gl_internal.h"
+#include "display/view.h"
+#include "entities/core/entity_hooks.h"
+
+using namespace gl_layer;
+
+namespace {
+
+constexpr float kZeroNormal = 1e-6f;
+constexpr GLfloat kDefaultPointSize = 3;
+// A facet with a zero normal shows in this colour.
+constexpr RGB8 kBadNormalColour{255, 10, 10};
+
+// The previous indexed facet call drew a bad normal in red.
+bool gColourChanged = false;
+
+bool haveLockArrays()
+{
+    if (lockArrays < 0) {
+        const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        lockArrays = ext != nullptr && std::strstr(ext, "GL_EXT_compiled_vertex_array") != nullptr ? 1 : 0;
+    }
+    return lockArrays == 1;
+}
+
+void lock(long count)
+{
+    if (haveLockArrays()) glLockArraysEXT(0, static_cast<GLsizei>(count));
+}
+void unlock()
+{
+    if (haveLockArrays()) glUnlockArraysEXT();
+}
+
+// A point size the implementation accepts (0 or less is an error).
+void pointSize(GLfloat size)
+{
+    GLfloat range[2] = {1, 1};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+    if (size < 1) size = 1;
+    if (range[1] >= 1 && size > range[1]) size = range[1];
+    glPointSize(size);
+}
+
+template <typename P> short drawPolyline(const P* points, long count, GLenum type)
+{
+    if (!SYS_3DReady() || points == nullptr || count <= 0) return 1;
+    SetAntiAlias(1);
+    glDepthFunc(GL_LEQUAL);
+    qzGL_Disable(GL_LIGHTING);
+    if (count < 2) {
+        glBegin(GL_POINTS);
+        if constexpr (sizeof(points->x) == sizeof(double)) glVertex3d(points->x, points->y, points->z);
+        else glVertex3f(points->x, points->y, points->z);
+        glEnd();
+    } else {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, type, 0, points);
+        lock(count);
+        glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(count));
+        unlock();
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    SetAntiAlias(0);
+    return 1;
+}
+
+bool zero(const DPt3D& n)
+{
+    return std::fabs(n.x) < kZeroNormal && std::fabs(n.y) < kZeroNormal && std::fabs(n.z) < kZeroNormal;
+}
+
+// The unit normal of the facet's first three corners; (0, 0, 1) for a
+// degenerate one.
+DPt3D triangleNormal(const DPt3D& a, const DPt3D& b, const DPt3D& c)
+{
+    DPt3D n = V3TriNormal(a, b, c);
+    if (zero(n)) n.z = 1;
+    return n;
+}
+
+// Normal mode 3: every face turns towards the viewer.
+void faceViewer(DPt3D& n, short normalMode)
+{
+    if (normalMode == 3 && n.x * EyeDir.x + n.y * EyeDir.y + n.z * EyeDir.z > 0) n.x = -n.x, n.y = -n.y, n.z = -n.z;
+}
+
+void cullFaces(short cull)
+{
+    if (cull != 0 || clipMode != 0) {
+        qzGL_Enable(GL_CULL_FACE);
+        if (clipMode == 0) glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+    } else {
+        qzGL_Disable(GL_CULL_FACE);
+    }
+}
+
+} // namespace
+
+short SYS_Draw3D(const Pt3D* points, long count) { return drawPolyline(points, count, GL_DOUBLE); }
+short SYS_Draw3D(const DPt3D* points, long count) { return drawPolyline(points, count, GL_FLOAT); }
+
+short SYS_DrawPoint3D(short size, const Pt3D& point)
+{
+    if (!SYS_3DReady()) return 0;
+    qzGL_Disable(GL_LIGHTING);
+    pointSize(size);
+    glBegin(GL_POINTS);
+    glVertex3d(point.x, point.y, point.z);
+    glEnd();
+    glPointSize(kDefaultPointSize);
+    return 1;
+}
+
+void SYS_DrawDotLine(long count, Pt3D* start, Pt3D step)
+{
+    if (!SYS_3DReady() || globals->in3DDraw == 0 || curview == nullptr || start == nullptr || count <= 0) return;
+    const ViewData& d = curview->data;
+    short x = 0, y = 0;
+    curview->ModToWin(*start, &x, &y);
+    if (x < d.sMinX || x > d.sMaxX) return;
+    curview->WinToMod(x, y, &start->x, &start->y, &start->z);
+    pointSize(2);
+    glBegin(GL_POINTS);
+    for (long i = 0; i < count; ++i) {
+        glVertex3d(start->x, start->y, start->z);
+        start->x += step.x, start->y += step.y, start->z += step.z;
+    }
+    glEnd();
+    glPointSize(kDefaultPointSize);
+}
+
+short SYS_DrawPointBitMap(short kind, const Pt3D& point)
+{
+    struct Marker {
+        GLsizei rows;
+        GLfloat xorig, yorig;
+        GLubyte bits[7];
+    };
+    static constexpr Marker kMarkers[] = {
+        {5, 3, 2, {0x10, 0x10, 0x7C, 0x10, 0x10}},             // 10 plus
+        {5, 3, 2, {0x44, 0x28, 0x10, 0x28, 0x44}},             // 11 cross
+        {6, 3, 3, {0x3C, 0x66, 0x42, 0x42, 0x66, 0x3C}},       // 12 circle
+        {7, 3, 3, {0xFE, 0x82, 0x82, 0x82, 0x82, 0x82, 0xFE}}, // 13 square
+    };
+    if (!SYS_3DReady()) return 1;
+    qzGL_Disable(GL_LIGHTING);
+    if (kind < 10 || kind > 13) return 1;
+    const Marker& m = kMarkers[kind - 10];
+    glRasterPos3d(point.x, point.y, point.z);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1); // one byte a row
+    glBitmap(8, m.rows, m.xorig, m.yorig, 0, 0, m.bits);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    return 1;
+}
+
+short SYS_DrawFacetPtr(FacetStruct* facets, long facetCount, DPt3D* vertices, long vertexCount, DPt3D* normals,
+                       short normalMode, EntData*, short mode, RGB8* colours, short cull)
+{
+    if (!SYS_3DReady()) return 0;
+    qzGL_Enable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    qzGL_Enable(GL_LIGHTING);
+    cullFaces(cull);
+    qzGL_Enable(GL_COLOR_MATERIAL);
+    if (normalMode < 0) normalMode = 0;
+    const bool perVertex = colours != nullptr && mode == kColourPerVertexMode;
+    if (perVertex) qzGL_Disable(GL_LIGHTING);
+    if (gColourChanged) {
+        sendColour(lastColor, AlphaValue);
+        gColourChanged = false;
+    }
+    if (facetCount <= 0 || facets == nullptr || vertices == nullptr || normals == nullptr) return 0;
+    if (mode == 7) {
+        const EntInterfaceState& s = ENT_State();
+        sendColour(s.havePrefs ? s.background : RGB8{255, 255, 255}, AlphaValue);
+    }
+    const bool smooth = mode != 2 && mode != 7;
+    for (long f = 0; f < facetCount; ++f) {
+        const FacetStruct& facet = facets[f];
+        const int corners = facet.vIndex[3] == -1 ? 3 : 4;
+        bool inside = true;
+        for (int j = 0; j < corners; ++j) inside = inside && facet.vIndex[j] >= 0 && facet.vIndex[j] < vertexCount;
+        if (!inside) continue;
+        const DPt3D plane =
+            triangleNormal(vertices[facet.vIndex[0]], vertices[facet.vIndex[1]], vertices[facet.vIndex[2]]);
+        glBegin(corners == 3 ? GL_TRIANGLES : GL_QUADS);
+        if (mode == 2) {
+            DPt3D n = plane;
+            faceViewer(n, normalMode);
+            glNormal3f(n.x, n.y, n.z);
+        }
+        for (int j = 0; j < corners; ++j) {
+            const int32_t v = facet.vIndex[j];
+            if (smooth) {
+                if (perVertex) {
+                    sendColour(colours[v], AlphaValue);
+                    lastColor = colours[v];
+                }
+                const int32_t ni = facet.nIndex[j];
+                DPt3D n = ni >= 0 ? normals[ni] : plane;
+                if (zero(n)) {
+                    // Repaired in the caller's array; the vertex shows red.
+                    n.x = 0, n.y = 0, n.z = 1;
+                    if (ni >= 0) normals[ni] = n;
+                    sendColour(kBadNormalColour, 128);
+                    gColourChanged = true;
+                }
+                faceViewer(n, normalMode);
+                glNormal3f(n.x, n.y, n.z);
+            }
+            glVertex3f(vertices[v].x, vertices[v].y, vertices[v].z);
+        }
+        glEnd();
+    }
+    return 1;
+}
+
+short SYS_DrawFacetPtr(long vertexCount, float* vertices, float* normals, RGB8* colours, short cull, EntData*)
+{
+    if (!SYS_3DReady() || vertexCount <= 0 || vertices == nullptr || normals == nullptr) return 1;
+    qzGL_Enable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    qzGL_Enable(GL_COLOR_MATERIAL);
+    qzGL_Enable(GL_LIGHTING);
+    cullFaces(cull);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, vertices);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, 0, normals);
+    if (colours != nullptr) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(3, GL_UNSIGNED_BYTE, 0, colours);
+    }
+    lock(vertexCount);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexCount));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    unlock();
+    return 1;
+}
+
+void SYS_Install3DDrawing()
+{
+    Draw3DHooks& h = DSP_3DHooks();
+    h.draw3D = [](const Pt3D* points, long n) { SYS_Draw3D(points, n); };
+    h.drawPoint3D = [](short size, const Pt3D& p) { SYS_DrawPoint3D(size, p); };
+    h.setLineStyle = [](short on) { SYS_3D_SetLineStyle(on); };
+}

@@ -1,0 +1,206 @@
+// The drawing state of the OpenGL layer: the context gate, capabilities,
+// colour and alpha, depth, lighting, offsets, matrices and clip planes.
+#include <GL/gl.h>
+
+#include "base/globals.h"
+#include "display/drawing_outputs.h"
+#include "display/gl_drawing.h"
+#include "display/gl_internal.h"
+
+uint8_t AlphaValueEM = 128;
+uint8_t clipMode = 0;
+Pt3D EyeDir(0, 0, 1);
+
+namespace gl_layer {
+
+RGB8 lastColor{0, 0, 0};
+uint8_t AlphaValue = 128;
+bool (*contextProbe)() = nullptr;
+int lockArrays = -1; // -1 not yet asked of this context
+
+void sendColour(const RGB8& c, uint8_t alpha) { glColor4ub(c.red, c.green, c.blue, alpha); }
+
+} // namespace gl_layer
+
+using namespace gl_layer;
+
+namespace {
+
+uint8_t AlphaValue1 = 128;
+uint8_t AlphaValue2 = 128;
+uint8_t AlphaValue3 = 128;
+short static_lastLineWidth = 1;
+
+// (1 - p/100) x 255 truncated: p/100 in single precision, the rest in double.
+uint8_t alphaFromPercent(float percent)
+{
+    const float fraction = percent / 100.0f;
+    const double a = (1.0 - static_cast<double>(fraction)) * 255.0;
+    if (!(a > 0)) return 0;
+    return a >= 255 ? 255 : static_cast<uint8_t>(a);
+}
+
+bool inPass() { return globals != nullptr && globals->in3DDraw != 0; }
+
+bool validPlane(int i) { return SYS_3DReady() && i >= 0 && i < SYS_GetMaxClipPlanes(); }
+
+} // namespace
+
+void SYS_3DSetContextProbe(bool (*isCurrent)())
+{
+    contextProbe = isCurrent;
+    lockArrays = -1;
+}
+
+bool SYS_3DReady() { return globals != nullptr && globals->has3DLib != 0 && contextProbe != nullptr && contextProbe(); }
+
+void qzGL_Enable(unsigned long capability)
+{
+    if (SYS_3DReady() && !glIsEnabled(static_cast<GLenum>(capability))) glEnable(static_cast<GLenum>(capability));
+}
+
+void qzGL_Disable(unsigned long capability)
+{
+    if (SYS_3DReady() && glIsEnabled(static_cast<GLenum>(capability))) glDisable(static_cast<GLenum>(capability));
+}
+
+// ---- Colour and transparency ----
+
+short SYS_Set3DColor(const RGB8* colour)
+{
+    if (!SYS_3DReady() || colour == nullptr) return 0;
+    sendColour(*colour, AlphaValue);
+    lastColor = *colour;
+    return 1;
+}
+
+void SetAntiAlias(short on)
+{
+    const DisplayOptionHooks& o = DSP_OptionHooks();
+    if (!SYS_3DReady() || o.antiAlias == nullptr || !o.antiAlias()) return;
+    if (on) {
+        qzGL_Enable(GL_LINE_SMOOTH);
+        qzGL_Enable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glHint(GL_LINE_SMOOTH_HINT, GL_DONT_CARE);
+        sendColour(lastColor, 255);
+    } else {
+        qzGL_Disable(GL_LINE_SMOOTH);
+        qzGL_Disable(GL_BLEND);
+        sendColour(lastColor, AlphaValue);
+    }
+}
+
+void SYS_SetTransparencyFactor(float percent) { AlphaValue1 = AlphaValue = alphaFromPercent(percent); }
+void SYS_SetSelectTransparencyFactor(float percent) { AlphaValue2 = alphaFromPercent(percent); }
+void SYS_SetSPTransparencyFactor(float percent) { AlphaValue3 = alphaFromPercent(percent); }
+uint8_t SYS_UseTransparencyFactor() { return AlphaValue = AlphaValue1; }
+uint8_t SYS_UseSelectTransparencyFactor() { return AlphaValue = AlphaValue2; }
+void SYS_UseSPTransparencyFactor() { AlphaValue = AlphaValue3; }
+float SYS_GetTransparencyFactor() { return AlphaValue; }
+float SYS_GetSelectTransparencyFactor() { return AlphaValue2; }
+
+// ---- Depth, lighting and offsets ----
+
+void SYS_ZMask(unsigned char write)
+{
+    if (!SYS_3DReady() || !inPass()) return;
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (write) {
+        qzGL_Disable(GL_BLEND);
+        qzGL_Disable(GL_ALPHA_TEST);
+    } else {
+        qzGL_Enable(GL_BLEND);
+        qzGL_Enable(GL_ALPHA_TEST);
+    }
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
+}
+
+void SYS_ZBuffer(short on)
+{
+    if (on) qzGL_Enable(GL_DEPTH_TEST);
+    else qzGL_Disable(GL_DEPTH_TEST);
+}
+
+short SYS_3DSetRenderMethod(short mode)
+{
+    if (!SYS_3DReady() || mode <= 0 || mode > 9) return 0;
+    if (mode == 1 || mode >= 7) qzGL_Disable(GL_LIGHTING);
+    else qzGL_Enable(GL_LIGHTING);
+    return 1;
+}
+
+short SYS_3DSetWireframeDepth(short, const Pt3D& offset, bool apply)
+{
+    if (!SYS_3DReady()) return 0;
+    const double k = apply ? 1 : -1;
+    glTranslated(k * offset.x, k * offset.y, k * offset.z);
+    return 1;
+}
+
+// ---- Line width and style ----
+
+short SYS_3D_SetLineWidth(short width)
+{
+    const short previous = static_lastLineWidth;
+    static_lastLineWidth = width;
+    if (!SYS_3DReady()) return 0;
+    // A width outside the implementation's range is an error (0 or less)
+    // or silently clamped; send what it can draw.
+    GLfloat range[2] = {1, 1};
+    glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, range);
+    GLfloat w = width < 1 ? 1.0f : static_cast<GLfloat>(width);
+    if (range[1] >= 1 && w > range[1]) w = range[1];
+    glLineWidth(w);
+    return previous;
+}
+
+short SYS_3D_GetCurrentLineWidth() { return static_lastLineWidth; }
+
+short SYS_3D_SetLineStyle(short style)
+{
+    if (!SYS_3DReady()) return 0;
+    if (style == 1) qzGL_Enable(GL_LINE_STIPPLE);
+    else qzGL_Disable(GL_LINE_STIPPLE);
+    return 1;
+}
+
+// ---- Matrices and clip planes ----
+
+void SYS_PushMatrix()
+{
+    if (SYS_3DReady()) glPushMatrix();
+}
+
+void SYS_PopMatrix()
+{
+    if (SYS_3DReady()) glPopMatrix();
+}
+
+void SYS_SetMatrixMode(int m)
+{
+    if (SYS_3DReady()) glMatrixMode(m != 0 ? GL_MODELVIEW : GL_PROJECTION);
+}
+
+short SYS_ClipPlaneIsEnabled(int i) { return validPlane(i) && glIsEnabled(GL_CLIP_PLANE0 + i) ? 1 : 0; }
+
+void SYS_enableClipPlane(int i)
+{
+    if (validPlane(i)) glEnable(GL_CLIP_PLANE0 + i);
+}
+
+void SYS_disableClipPlane(int i)
+{
+    if (validPlane(i)) glDisable(GL_CLIP_PLANE0 + i);
+}
+
+short SYS_GetMaxClipPlanes()
+{
+    if (!SYS_3DReady()) return 0;
+    GLint n = 0;
+    glGetIntegerv(GL_MAX_CLIP_PLANES, &n);
+    return static_cast<short>(n);
+}
+
+short SYS_3DNewCamera(long*) { return 1; }
+short SYS_3DMFWrite(short, FileNameSpec*, long*, short) { return 0; }
