@@ -17,10 +17,11 @@ struct DPt3D;
 struct FacetStruct;
 struct FileNameSpec;
 
-// Whether a context is current: the owner of the context (the back end, or
-// a test) installs the probe when it makes one; setting it again also drops
-// what the layer learnt of the previous context (its extensions).
-void SYS_3DSetContextProbe(bool (*isCurrent)());
+// Whether a context is current, and where its extension functions are
+// found (null: none are used): the owner of the context (the back end, or a
+// test) installs both when it makes one; setting them again also drops what
+// the layer learnt of the previous context.
+void SYS_3DSetContextProbe(bool (*isCurrent)(), void* (*getProc)(const char* name) = nullptr);
 // The 3-D library is present (globals' has3DLib) and a context is current.
 bool SYS_3DReady();
 

@@ -11,6 +11,7 @@ namespace gl_layer {
 extern RGB8 lastColor;
 extern uint8_t AlphaValue;
 extern bool (*contextProbe)();
+extern void* (*procAddress)(const char* name);
 // Whether the current context has EXT_compiled_vertex_array (-1: unknown).
 extern int lockArrays;
 

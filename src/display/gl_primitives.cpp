@@ -1,6 +1,5 @@
 // The primitives of the OpenGL layer: polylines, points, point markers and
 // faceted surfaces.
-#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -29,22 +28,31 @@ constexpr RGB8 kBadNormalColour{255, 10, 10};
 // The previous indexed facet call drew a bad normal in red.
 bool gColourChanged = false;
 
+// The compiled-array lock of EXT_compiled_vertex_array, when the context
+// has it; the polylines draw the same without it.
+PFNGLLOCKARRAYSEXTPROC gLock = nullptr;
+PFNGLUNLOCKARRAYSEXTPROC gUnlock = nullptr;
+
 bool haveLockArrays()
 {
     if (lockArrays < 0) {
         const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        lockArrays = ext != nullptr && std::strstr(ext, "GL_EXT_compiled_vertex_array") != nullptr ? 1 : 0;
+        const bool listed = ext != nullptr && std::strstr(ext, "GL_EXT_compiled_vertex_array") != nullptr;
+        gLock = listed && procAddress ? reinterpret_cast<PFNGLLOCKARRAYSEXTPROC>(procAddress("glLockArraysEXT")) : nullptr;
+        gUnlock = listed && procAddress ? reinterpret_cast<PFNGLUNLOCKARRAYSEXTPROC>(procAddress("glUnlockArraysEXT"))
+                                        : nullptr;
+        lockArrays = gLock != nullptr && gUnlock != nullptr ? 1 : 0;
     }
     return lockArrays == 1;
 }
 
 void lock(long count)
 {
-    if (haveLockArrays()) glLockArraysEXT(0, static_cast<GLsizei>(count));
+    if (haveLockArrays()) gLock(0, static_cast<GLsizei>(count));
 }
 void unlock()
 {
-    if (haveLockArrays()) glUnlockArraysEXT();
+    if (haveLockArrays()) gUnlock();
 }
 
 // A point size the implementation accepts (0 or less is an error).

@@ -16,6 +16,7 @@ namespace gl_layer {
 RGB8 lastColor{0, 0, 0};
 uint8_t AlphaValue = 128;
 bool (*contextProbe)() = nullptr;
+void* (*procAddress)(const char* name) = nullptr;
 int lockArrays = -1; // -1 not yet asked of this context
 
 void sendColour(const RGB8& c, uint8_t alpha) { glColor4ub(c.red, c.green, c.blue, alpha); }
@@ -46,9 +47,10 @@ bool validPlane(int i) { return SYS_3DReady() && i >= 0 && i < SYS_GetMaxClipPla
 
 } // namespace
 
-void SYS_3DSetContextProbe(bool (*isCurrent)())
+void SYS_3DSetContextProbe(bool (*isCurrent)(), void* (*getProc)(const char* name))
 {
     contextProbe = isCurrent;
+    procAddress = getProc;
     lockArrays = -1;
 }
 
