@@ -2,6 +2,7 @@
 // point-in-view tests and the model-space arrowheads of the display.
 #include "display/display_primitives.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -257,6 +258,60 @@ void DSP_DrawArrow(const Pt3D& tip, const Pt3D& from, const Pt3D& up, double siz
                            tip + side * (s * 2 * a) + dir * (s * 2 * a)};
             DSP_DrawLine(4, pts, nullptr, 2);
         }
+        break;
+    }
+    default: break;
+    }
+}
+
+// ---- Window arrowheads ----
+
+void DSP_Draw2DArrow(short* xs, short* ys, short kind, short size)
+{
+    if (xs == nullptr || ys == nullptr) return;
+    const Display2DCalls& g = DSP_2DCalls();
+    const short x0 = xs[0], y0 = ys[0];
+    const double h = size != 0 ? size : 0.4 * (xs[1] - xs[0]);
+    // k x h to whole pixels, halves away from zero.
+    auto px = [h](double k) { return static_cast<int>(std::lround(k * h)); };
+    auto s = [](long v) { return static_cast<short>(std::clamp<long>(v, -32000, 32000)); };
+    double start = x0;
+    if (kind == 6 || kind == 10 || kind == 11) start = x0 + 0.3 * h;
+    else if (kind == 7 || kind == 9) start = x0 + 0.6 * h;
+    g.line2d(s(static_cast<long>(start)), y0, xs[1], ys[1]);
+
+    const short xf = s(x0 + px(0.6));
+    if (kind >= 1 && kind <= 4) {
+        const short ya = s(y0 - px(0.3)), yb = s(y0 + px(0.3));
+        if (kind == 1) g.triangle(RGB8{0, 0, 0}, x0, y0, xf, ya, xf, yb);
+        if (kind == 4) {
+            g.triangle(RGB8{255, 255, 255}, x0, y0, xf, ya, xf, yb);
+            G2D_setcolor(0);
+        }
+        g.line2d(x0, y0, xf, ya);
+        g.line2d(x0, y0, xf, yb);
+        if (kind != 3) g.line2d(xf, ya, xf, yb);
+        return;
+    }
+    if (kind < 5 || kind > 11) return;
+    short bx = x0, by = s(y0 + px(0.4));
+    const short ex = xf, ey = s(y0 - px(0.4));
+    if (kind <= 8 && xf < x0) ++bx, ++by;
+    switch (kind) {
+    case 5: g.oval(2, bx, by, ex, ey, 1); break;
+    case 6: g.oval(5, bx, by, ex, ey, 1); break;
+    case 7:
+        g.oval(1, bx, by, ex, ey, 1);
+        g.oval(5, bx, by, ex, ey, 1);
+        break;
+    case 8: g.rect(2, bx, by, ex, ey, 1); break;
+    case 9: g.box(bx, by, ex, ey); break;
+    case 10: g.line2d(bx, by, ex, ey); break;
+    case 11: {
+        const short x2 = s(x0 + px(0.2)), x4 = s(x0 + px(0.4));
+        g.line2d(x0, by, x2, by);
+        g.line2d(x2, by, x4, ey);
+        g.line2d(x4, ey, xf, ey);
         break;
     }
     default: break;

@@ -59,3 +59,9 @@ void DrawRectangleArrow(Pt3D point, short filled, double size, short fill);
 // that contains up: 1, 2, 4 triangles, 3 open chevron, 5, 6, 7 circles,
 // 8, 9 squares, 10 slash, 11 double chevron; other kinds draw nothing.
 void DSP_DrawArrow(const Pt3D& tip, const Pt3D& from, const Pt3D& up, double size, short kind, short fill);
+// An arrowhead in window pixels at the start of the segment xs[0], ys[0] to
+// xs[1], ys[1], size h pixels (0: 0.4 of the segment's x extent), drawn
+// after the segment: 1 to 4 triangles (filled black, outline, open, filled
+// white), 5 to 7 ovals (painted, framed, erased and framed), 8, 9 squares
+// (painted, framed), 10 slash, 11 step; other kinds draw only the segment.
+void DSP_Draw2DArrow(short* xs, short* ys, short kind, short size);

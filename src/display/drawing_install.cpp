@@ -1,6 +1,7 @@
 // Puts the drawing primitives where the lower folders call them, so that
 // every entity, math routine and kernel display draws through DSP_DrawLine.
 #include "base/math/math_upcalls.h"
+#include "display/gl_drawing.h"
 #include "display/line_drawing.h"
 #include "display/markers.h"
 #include "entities/core/entity_hooks.h"
@@ -30,4 +31,5 @@ void DSP_InstallDrawingHooks()
     m.drawLine = mathDrawLine;
     m.setColor = G2D_setcolor;
     KERNEL_DisplayUpcalls().drawPoint = DSP_DrawPnt;
+    SYS_Install3DDrawing();
 }

@@ -57,5 +57,5 @@ DPt3D* DSP_AddMultiList(EntData* ent, Pt3D* pts, long n);
 // routines call them (EntHooks drawLine, drawConstructionLine, drawMarker,
 // widthToPixelWidth, boxViewExtents, drawBoxExtents, penDrawMode, setColor,
 // setRGBColor; MathUpcalls drawLine, setColor; KernelDisplayUpcalls
-// drawPoint).
+// drawPoint) and the OpenGL layer behind the 3-D road.
 void DSP_InstallDrawingHooks();

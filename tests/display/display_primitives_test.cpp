@@ -133,3 +133,43 @@ TEST_F(DrawingTest, DoubleChevronIsTwoPolylinesMirroredThroughTheTip)
     DSP_DrawArrow(Pt3D(500, 500, 0), Pt3D(400, 500, 0), Pt3D(0, 0, 1), 100, 12, 1);
     EXPECT_TRUE(rec.segments.empty());
 }
+
+namespace {
+std::vector<drawing_testing::Segment> gLines;
+}
+
+TEST_F(DrawingTest, WindowArrowheadsDrawTheSegmentThenTheirHead)
+{
+    DSP_2DCalls().line2d = [](short x1, short y1, short x2, short y2) { gLines.push_back({x1, y1, x2, y2}); };
+    gTriangles = 0;
+    DSP_2DCalls().triangle = [](RGB8, short, short, short, short, short, short) { ++gTriangles; };
+    struct Case {
+        short kind;
+        short segmentStart; // x of the segment's drawn start
+        size_t lines, ovals, triangles;
+    };
+    const Case cases[] = {{1, 100, 4, 0, 1}, {3, 100, 3, 0, 0}, {6, 103, 1, 1, 0},
+                          {7, 106, 1, 2, 0}, {11, 103, 4, 0, 0}, {99, 100, 1, 0, 0}};
+    for (const Case& c : cases) {
+        gLines.clear();
+        rec.ovals.clear();
+        gTriangles = 0;
+        short xs[2] = {100, 200}, ys[2] = {100, 100};
+        DSP_Draw2DArrow(xs, ys, c.kind, 10);
+        ASSERT_FALSE(gLines.empty()) << "kind " << c.kind;
+        EXPECT_EQ(gLines[0].x0, c.segmentStart) << "kind " << c.kind;
+        EXPECT_EQ(gLines.size(), c.lines) << "kind " << c.kind;
+        EXPECT_EQ(rec.ovals.size(), c.ovals) << "kind " << c.kind;
+        EXPECT_EQ(static_cast<size_t>(gTriangles), c.triangles) << "kind " << c.kind;
+    }
+    // The oval of kind 6 spans 0.6 h across and 0.8 h up and down.
+    gLines.clear();
+    rec.ovals.clear();
+    short xs[2] = {100, 200}, ys[2] = {100, 100};
+    DSP_Draw2DArrow(xs, ys, 6, 10);
+    ASSERT_EQ(rec.ovals.size(), 1u);
+    EXPECT_EQ(rec.ovals[0].x1, 100);
+    EXPECT_EQ(rec.ovals[0].y1, 104);
+    EXPECT_EQ(rec.ovals[0].x2, 106);
+    EXPECT_EQ(rec.ovals[0].y2, 96);
+}
