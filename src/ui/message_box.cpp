@@ -10,6 +10,7 @@
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/upcalls.h"
+#include "platform/controls.h"
 #include "platform/system_info.h"
 #include "ui/standard_controls.h"
 
@@ -44,6 +45,8 @@ constexpr short kMaxTextWidth = 800;
 constexpr short kPixelsPerLine = 12;
 constexpr short kTextExtra = 36;
 constexpr short kMaxTextHeight = 600;
+// The tallest text a box grows to when its lines wrap.
+constexpr short kMaxWrappedHeight = 640;
 
 // The line count and the longest line's length; a later line is measured
 // from the carriage return that starts it, that return included.
@@ -88,9 +91,24 @@ bool hasSecondButton(short boxFlags) { return buttonSet(boxFlags) == MSGBOX_OK_C
 
 std::string messageBoxIni() { return FILE_BuildIniFile(kSettingsFolder, kMessageBoxIniFile); }
 
+// The counted size leaves room for a few lines; a text whose long lines wrap
+// into more than that makes the box taller, so that none of it is cut off.
+void growToWrappedText(const char* text)
+{
+    const short width = short(DlgWd - 2 * horizontal_border_margin);
+    const short needed = std::min(SYS_StaticTextHeight(text, width), kMaxWrappedHeight);
+    if (needed <= textht)
+        return;
+    const short extra = short(needed - textht);
+    textht = needed;
+    btntop = short(btntop + extra);
+    DlgHt = short(DlgHt + extra);
+}
+
 qozRect frameOf(const char* text, bool withCheckBox)
 {
     RegenSizes(text, withCheckBox);
+    growToWrappedText(text);
     return {0, 0, DlgWd, DlgHt};
 }
 

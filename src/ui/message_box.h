@@ -33,7 +33,8 @@ struct qozMessageBoxLayout {
 };
 
 // Sizes a box to its text: lines end at carriage returns; the longest line's
-// character count sets the width and the line count the height.
+// character count sets the width and the line count the height. A box made
+// for a text whose wrapped lines need more height is taller than this.
 qozMessageBoxLayout MSGBOX_RegenSizes(const char* text, bool withCheckBox);
 
 class qozMessageBoxDlgC : public qozDialog {

@@ -277,3 +277,21 @@ TEST_F(MessageBoxTest, InstallingKeepsAHookAnotherLayerPutInFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MessageBoxTest, ALongTextThatWrapsMakesTheBoxTallerSoNothingIsCutOff)
+{
+    std::string text;
+    for (int i = 0; i < 120; ++i)
+        text += "word ";
+    const qozMessageBoxLayout counted = MSGBOX_RegenSizes(text.c_str(), false);
+    qozMessageBoxDlgC box(nullptr, text.c_str(), "Title", 2, false, 0, QOZ_DLG_MODAL);
+    const qozMessageBoxLayout& shown = box.GetLayout();
+    EXPECT_EQ(shown.width, counted.width);
+    EXPECT_GT(shown.height, counted.height);
+    EXPECT_GE(shown.textHeight, SYS_StaticTextHeight(text.c_str(), short(shown.width - 20)));
+    EXPECT_EQ(shown.buttonsTop - shown.textHeight, counted.buttonsTop - counted.textHeight);
+}
+
+} // namespace
