@@ -13,6 +13,7 @@
 #include "platform/controls.h"
 #include "platform/system_info.h"
 #include "ui/standard_controls.h"
+#include "ui/system_dialogs.h"
 
 namespace {
 
@@ -326,4 +327,6 @@ void MSGBOX_InstallHooks()
         BASE_Upcalls().messageBox = box;
     if (!DLGC_Hooks().messageBox)
         DLGC_Hooks().messageBox = box;
+    if (!BASE_Upcalls().lowMemoryDialog)
+        BASE_Upcalls().lowMemoryDialog = [] { SYS_LowMemoryDialog(); };
 }

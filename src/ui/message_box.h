@@ -96,5 +96,6 @@ struct MessageBoxHooks {
 MessageBoxHooks& MSGBOX_Hooks();
 
 // Puts this box behind the message-box hooks of the base services and of the
-// framework (qozDialog::ShowMsgBox), where they are still empty.
+// framework (qozDialog::ShowMsgBox), and the low-memory box behind the base
+// services' hook, where they are still empty.
 void MSGBOX_InstallHooks();

@@ -97,6 +97,7 @@ protected:
         // A test that wants the message box installs it; an unanswered modal
         // box would wait for ever.
         BASE_Upcalls().messageBox = nullptr;
+        BASE_Upcalls().lowMemoryDialog = nullptr;
         NewOption = 0;
     }
     void TearDown() override
@@ -106,6 +107,7 @@ protected:
         DLG_FrameworkHooks() = DialogFrameworkHooks{};
         DLGC_Hooks() = DialogUiHooks{};
         BASE_Upcalls().messageBox = nullptr;
+        BASE_Upcalls().lowMemoryDialog = nullptr;
         NewOption = 0;
         DLGC_ForgetIniPath();
         SYS_SetAppPath();
