@@ -8,6 +8,7 @@
 #include "base/international_strings.h"
 #include "base/string_utils.h"
 #include "ui/edit_controls.h"
+#include "ui/dialog_buttons.h"
 #include "ui/standard_controls.h"
 
 namespace {
@@ -21,7 +22,6 @@ constexpr unsigned kPointGroup = 2271;
 constexpr unsigned kAxisLabels[] = {2521, 2522, 2523};
 constexpr short kNumberLength = 32;
 
-bool pushed(const qozEvent& event) { return event.group == EVTGRP_PUSHBTN && event.reason == EVT_PUSHBTN_HIT; }
 bool initialising(const qozEvent& event) { return event.group == EVTGRP_DIALOG && event.reason == EVT_DLG_INIT; }
 
 void addOkCancel(qozDialog& dialog, const qozRect& ok, const qozRect& cancel)
@@ -83,7 +83,7 @@ void qozInputStrDlgC::evtDLG_InputStr(unsigned, qozEvent& event)
 
 void qozInputStrDlgC::evtSYS_OID_OK(unsigned, qozEvent& event)
 {
-    if (!pushed(event))
+    if (!DLG_IsPush(event))
         return;
     if (text && maxLength >= 0)
         GetControlText(kEditId, text, short(maxLength + 1));
@@ -93,10 +93,7 @@ void qozInputStrDlgC::evtSYS_OID_OK(unsigned, qozEvent& event)
 
 void qozInputStrDlgC::evtSYS_OID_CANCEL(unsigned, qozEvent& event)
 {
-    if (!pushed(event))
-        return;
-    Terminate(0);
-    event.handled = 1;
+    DLG_EndOnPush(*this, event, 0);
 }
 
 namespace {
@@ -189,7 +186,7 @@ void qozInputXYZDlgC::evtDLG_InputXYZ(unsigned, qozEvent& event)
 
 void qozInputXYZDlgC::evtSYS_OID_OK(unsigned, qozEvent& event)
 {
-    if (!pushed(event))
+    if (!DLG_IsPush(event))
         return;
     GetControlText(kXId, &x);
     GetControlText(kYId, &y);
@@ -200,10 +197,7 @@ void qozInputXYZDlgC::evtSYS_OID_OK(unsigned, qozEvent& event)
 
 void qozInputXYZDlgC::evtSYS_OID_CANCEL(unsigned, qozEvent& event)
 {
-    if (!pushed(event))
-        return;
-    Terminate(0);
-    event.handled = 1;
+    DLG_EndOnPush(*this, event, 0);
 }
 
 short DLG_InputXYZ(const char* prompt, double& x, double& y, double& z)

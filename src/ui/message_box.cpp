@@ -12,6 +12,7 @@
 #include "base/upcalls.h"
 #include "platform/controls.h"
 #include "platform/system_info.h"
+#include "ui/dialog_buttons.h"
 #include "ui/standard_controls.h"
 #include "ui/system_dialogs.h"
 
@@ -175,20 +176,11 @@ void qozMessageBoxDlgC::DispatchEvent(unsigned eventId, qozEvent& event)
     }
 }
 
-void qozMessageBoxDlgC::evtSYS_OID_OK(unsigned, qozEvent& event)
-{
-    if (event.group == EVTGRP_PUSHBTN && event.reason == EVT_PUSHBTN_HIT) {
-        Terminate(1);
-        event.handled = 1;
-    }
-}
+void qozMessageBoxDlgC::evtSYS_OID_OK(unsigned, qozEvent& event) { DLG_EndOnPush(*this, event, 1); }
 
 void qozMessageBoxDlgC::evtSYS_OID_CANCEL(unsigned, qozEvent& event)
 {
-    if (event.group == EVTGRP_PUSHBTN && event.reason == EVT_PUSHBTN_HIT) {
-        Terminate(0);
-        event.handled = 1;
-    }
+    DLG_EndOnPush(*this, event, 0);
 }
 
 void qozMessageBoxDlgC::evtDLG_MessageBox(unsigned, qozEvent& event)

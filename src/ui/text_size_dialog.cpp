@@ -13,6 +13,7 @@
 #include "base/units.h"
 #include "ui/edit_controls.h"
 #include "ui/list_controls.h"
+#include "ui/dialog_buttons.h"
 #include "ui/standard_controls.h"
 
 namespace {
@@ -81,7 +82,6 @@ const UnitData* unitOfWord(const char* word)
     return nullptr;
 }
 
-bool pushed(const qozEvent& event) { return event.group == EVTGRP_PUSHBTN && event.reason == EVT_PUSHBTN_HIT; }
 
 } // namespace
 
@@ -235,7 +235,7 @@ void qozFontSizeDlgC::evtES_Size(unsigned, qozEvent& event)
 
 void qozFontSizeDlgC::evtSYS_OID_OK(unsigned, qozEvent& event)
 {
-    if (!pushed(event))
+    if (!DLG_IsPush(event))
         return;
     char typed[kTextMax + 1] = "";
     if (height && GetControlText(kSizeId, typed, short(sizeof typed)) > 0) {
@@ -254,10 +254,7 @@ void qozFontSizeDlgC::evtSYS_OID_OK(unsigned, qozEvent& event)
 
 void qozFontSizeDlgC::evtSYS_OID_CANCEL(unsigned, qozEvent& event)
 {
-    if (!pushed(event))
-        return;
-    Terminate(0);
-    event.handled = 1;
+    DLG_EndOnPush(*this, event, 0);
 }
 
 short DLG_FontSize(double* height, char* text, const char* title)
