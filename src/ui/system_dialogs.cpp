@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/globals.h"
+#include "base/math/pt3d.h"
 #include "platform/classic_dialogs.h"
 #include "platform/controls.h"
 #include "ui/input_dialogs.h"
@@ -21,7 +22,7 @@ constexpr short kOk = 1;
 constexpr short kCancel = 2;
 
 // One item of a layout: P push button, T static text, E edit text, R radio
-// button, C check box.
+// button, C check box, G group frame.
 struct Item {
     char kind;
     short id;
@@ -81,6 +82,44 @@ const std::vector<Layout>& layouts()
          withButtons(300, 150, {{'R', 3, {16, 16, 284, 34}, "Wire frame"},
                                 {'R', 4, {16, 40, 284, 58}, "Boxes"},
                                 {'R', 5, {16, 64, 284, 82}, "Full"}})},
+        {233, "Print", at(340, 170),
+         withButtons(340, 170, {{'R', 6, {16, 16, 150, 34}, "Whole drawing"},
+                                {'R', 7, {16, 40, 150, 58}, "Visible area"},
+                                {'R', 8, {16, 64, 150, 82}, "Selection"},
+                                {'R', 9, {16, 88, 150, 106}, "Sheet"},
+                                {'T', 10, {160, 16, 324, 106}, "Prints every object of the drawing."},
+                                {'T', 11, {160, 16, 324, 106}, "Prints what the window shows."},
+                                {'T', 12, {160, 16, 324, 106}, "Prints the selected objects."},
+                                {'T', 13, {160, 16, 324, 106}, "Prints the drawing sheet."}}, "Print")},
+        {247, "Hot button", at(480, 330),
+         withButtons(480, 330, {{'G', 6, {8, 8, 232, 74}, "Label"},
+                                {'E', 5, {16, 30, 224, 52}, ""},
+                                {'G', 38, {8, 82, 232, 196}, "Kind"},
+                                {'R', 35, {16, 102, 224, 120}, "Point"},
+                                {'R', 15, {16, 124, 224, 142}, "View"},
+                                {'R', 16, {16, 146, 224, 164}, "Work plane"},
+                                {'R', 17, {16, 168, 110, 186}, "File"},
+                                {'E', 18, {112, 166, 224, 188}, ""},
+                                {'G', 24, {8, 204, 232, 286}, "Point"},
+                                {'E', 11, {16, 226, 80, 248}, ""},
+                                {'E', 12, {86, 226, 150, 248}, ""},
+                                {'E', 13, {156, 226, 224, 248}, ""},
+                                {'C', 26, {16, 256, 224, 274}, "Show"},
+                                {'G', 37, {240, 8, 472, 74}, "Number"},
+                                {'R', 20, {248, 30, 320, 48}, "None"},
+                                {'R', 21, {326, 30, 398, 48}, "Number"},
+                                {'T', 22, {248, 52, 330, 70}, "Number:"},
+                                {'E', 23, {336, 50, 400, 72}, ""},
+                                {'G', 39, {240, 82, 472, 286}, "Action"},
+                                {'R', 27, {248, 102, 464, 120}, "None"},
+                                {'R', 28, {248, 122, 464, 140}, "Zoom"},
+                                {'R', 29, {248, 142, 464, 160}, "Pan"},
+                                {'R', 36, {248, 162, 464, 180}, "Rotate"},
+                                {'R', 30, {248, 182, 464, 200}, "Show layer"},
+                                {'R', 31, {248, 202, 464, 220}, "Hide layer"},
+                                {'R', 32, {248, 222, 464, 240}, "Open file"},
+                                {'R', 33, {248, 242, 464, 260}, "Run macro"},
+                                {'R', 34, {248, 262, 464, 280}, "Play journal"}})},
         {175, "Picture", at(300, 120),
          withButtons(300, 120, {{'C', 3, {16, 16, 284, 34}, "Keep proportions"},
                                 {'C', 4, {16, 40, 284, 58}, "Include background"}})},
@@ -98,6 +137,7 @@ void buildItems(unsigned dialog, const std::vector<Item>& items)
         case 'E': SYS_CreateEdit(dialog, id, item.rect, item.text, 0); break;
         case 'R': SYS_CreateRadioBtn(dialog, id, item.rect, item.text); break;
         case 'C': SYS_CreateCheckBtn(dialog, id, item.rect, item.text); break;
+        case 'G': SYS_CreateGroup(dialog, id, item.rect, item.text); break;
         default: break;
         }
     }
@@ -134,6 +174,7 @@ void setText(unsigned dialog, short item, const char* text)
     SYS_SetDialogItem(dialog, item, kItemText, 0, 0, bounded);
 }
 
+
 short value(unsigned dialog, short item)
 {
     short v = 0;
@@ -142,6 +183,26 @@ short value(unsigned dialog, short item)
 }
 
 void setValue(unsigned dialog, short item, short v) { SYS_SetDialogItem(dialog, item, kItemValue, v, 0, nullptr); }
+
+// Shows or hides an item.
+void showItem(unsigned dialog, short item, bool show)
+{
+    ControlClass* record = SYS_ControlRecord(dialog);
+    if (!record)
+        return;
+    for (unsigned child : record->children)
+        if (ControlClass* c = SYS_ControlRecord(child); c && c->id == unsigned(item))
+            SYS_Show(child, show ? 1 : 0);
+}
+
+// The radio item marked in a group, or 0.
+short markedRadio(unsigned dialog, std::initializer_list<short> group)
+{
+    for (short item : group)
+        if (value(dialog, item))
+            return item;
+    return 0;
+}
 
 // Marks one radio item of a group and clears the others.
 void markRadio(unsigned dialog, std::initializer_list<short> group, short marked)
@@ -359,6 +420,112 @@ short SYS_PictDialog(unsigned char* flagA, unsigned char* flagB)
     if (hit == kOk) {
         *flagA = static_cast<unsigned char>(value(dialog, 4));
         *flagB = static_cast<unsigned char>(value(dialog, 3));
+    }
+    SYS_disposedialog(dialog, 0);
+    return hit == kOk ? 1 : 0;
+}
+
+short SYS_PrintDlg(short* choice, double)
+{
+    if (!choice)
+        return 0;
+    unsigned dialog = open(233, 3);
+    if (!dialog)
+        return 0;
+    const auto group = {short(6), short(7), short(8), short(9)};
+    short chosen = *choice >= 6 && *choice <= 9 ? *choice : 6;
+    auto show = [&](short marked) {
+        markRadio(dialog, group, marked);
+        for (short item = 10; item <= 13; ++item)
+            showItem(dialog, item, item == marked + 4);
+    };
+    show(chosen);
+    short hit = runLoop(dialog, {kOk, kCancel}, [&](short item) {
+        if (item >= 6 && item <= 9) {
+            chosen = item;
+            show(item);
+        }
+    });
+    if (hit == kOk)
+        *choice = chosen;
+    SYS_disposedialog(dialog, 0);
+    return hit == kOk ? 1 : 0;
+}
+
+namespace {
+
+// The kind and action radio groups of the hot button dialog: item by value.
+constexpr short kKindItems[][2] = {{0, 35}, {-1, 15}, {-2, 16}, {1, 17}};
+constexpr short kActionItems[] = {27, 28, 29, 36, 30, 31, 32, 33, 34}; // actions 0 to 8
+
+} // namespace
+
+short SYS_EditHotButton(Pt3D* point, short* show, char* file, short* kind, short* action, short* number,
+                        char* label)
+{
+    if (!point || !show || !file || !kind || !action || !number || !label)
+        return 0;
+    unsigned dialog = open(247, 3);
+    if (!dialog)
+        return 0;
+    const auto kindGroup = {short(35), short(15), short(16), short(17)};
+    const auto numberGroup = {short(20), short(21)};
+    const auto actionGroup = {short(27), short(28), short(29), short(36), short(30), short(31), short(32),
+                              short(33), short(34)};
+    setText(dialog, 5, label);
+    setText(dialog, 18, file);
+    short kindItem = 35;
+    for (const auto& row : kKindItems)
+        if (row[0] == *kind)
+            kindItem = row[1];
+    markRadio(dialog, kindGroup, kindItem);
+    showItem(dialog, 18, kindItem == 17);
+    SYS_SetDialogItem(dialog, 11, kItemNumber, 0, point->x, nullptr);
+    SYS_SetDialogItem(dialog, 12, kItemNumber, 0, point->y, nullptr);
+    SYS_SetDialogItem(dialog, 13, kItemNumber, 0, point->z, nullptr);
+    setValue(dialog, 26, *show ? 1 : 0);
+    markRadio(dialog, numberGroup, *number == 0 ? 20 : 21);
+    SYS_SetDialogItem(dialog, 23, kItemInteger, *number, 0, nullptr);
+    showItem(dialog, 22, *number != 0);
+    showItem(dialog, 23, *number != 0);
+    // An action outside 1 to 8 shows as none; the caller's value changes only on OK.
+    const short shownAction = *action >= 1 && *action <= 8 ? *action : 0;
+    markRadio(dialog, actionGroup, kActionItems[shownAction]);
+    HiliteEditStr(dialog);
+    short hit = runLoop(dialog, {kOk, kCancel}, [&](short item) {
+        if (std::find(kindGroup.begin(), kindGroup.end(), item) != kindGroup.end()) {
+            markRadio(dialog, kindGroup, item);
+            showItem(dialog, 18, item == 17);
+        } else if (item == 20 || item == 21) {
+            markRadio(dialog, numberGroup, item);
+            showItem(dialog, 22, item == 21);
+            showItem(dialog, 23, item == 21);
+        } else if (std::find(actionGroup.begin(), actionGroup.end(), item) != actionGroup.end()) {
+            markRadio(dialog, actionGroup, item);
+        }
+    });
+    if (hit == kOk) {
+        SYS_GetDialogItem(dialog, 11, kItemNumber, nullptr, &point->x, nullptr);
+        SYS_GetDialogItem(dialog, 12, kItemNumber, nullptr, &point->y, nullptr);
+        SYS_GetDialogItem(dialog, 13, kItemNumber, nullptr, &point->z, nullptr);
+        char text[kMaxMessage + 1] = "";
+        SYS_GetDialogItem(dialog, 5, kItemText, nullptr, nullptr, text);
+        std::snprintf(label, kMaxMessage + 1, "%s", text);
+        SYS_GetDialogItem(dialog, 18, kItemText, nullptr, nullptr, text);
+        std::snprintf(file, kMaxMessage + 1, "%s", text);
+        *show = value(dialog, 26);
+        if (value(dialog, 20))
+            *number = 0;
+        else
+            SYS_GetDialogItem(dialog, 23, kItemInteger, number, nullptr, nullptr);
+        const short marked = markedRadio(dialog, actionGroup);
+        for (short a = 0; a < 9; ++a)
+            if (kActionItems[a] == marked)
+                *action = a;
+        const short markedKind = markedRadio(dialog, kindGroup);
+        for (const auto& row : kKindItems)
+            if (row[1] == markedKind)
+                *kind = row[0];
     }
     SYS_disposedialog(dialog, 0);
     return hit == kOk ? 1 : 0;

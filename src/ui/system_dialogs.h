@@ -5,6 +5,8 @@
 // answers 0 when its layout cannot be loaded.
 #pragma once
 
+struct Pt3D;
+
 // Registers this folder's layouts with the classic dialog layer (done once;
 // called by DLGC_InstallPlatformHooks).
 void SYSDLG_RegisterLayouts();
@@ -32,6 +34,13 @@ short SYS_PointDialog(short* value);
 // The mode 1 to 3 (radio items 3 to 5); Cancel keeps the mode and answers 0.
 short SYS_DynamicPrefs(unsigned char* mode);
 short SYS_PictDialog(unsigned char* flagA, unsigned char* flagB);
+// The print choice 6 to 9 (radio items 6 to 9), written on OK.
+short SYS_PrintDlg(short* choice, double scale);
+// A hot button's point, show flag, file text, kind (0, -1, -2, 1), action
+// (0 to 8), number and label (texts of at least 256 bytes); all read back on
+// OK, none changed on Cancel.
+short SYS_EditHotButton(Pt3D* point, short* show, char* file, short* kind, short* action, short* number,
+                        char* label);
 
 // Kind 1 a whole number in a, 2 a number in a, 3 a point (a, b, c).
 short SYS_InputDialog(short kind, const char* prompt, double* a, double* b, double* c);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/globals.h"
+#include "base/math/pt3d.h"
 #include "ui/ui_fixture.h"
 
 using namespace kestro_test;
@@ -162,6 +163,49 @@ TEST_F(SystemDialogsTest, EmptyAndUnfilledEntryPointsAnswerZero)
     EXPECT_EQ(SYS_LineFontMgr() + SYS_LayerManagerDlg() + SYS_DimensionDlg() + SYS_DrawingSize() +
                   SYS_DrawMgrSheetFormat() + SYS_CMeshDialog(),
               0);
+}
+
+TEST_F(SystemDialogsTest, ThePrintChoiceFollowsTheClickedRadioOnOkOnly)
+{
+    short choice = 7;
+    clickItem({16, 64, 150, 82}); // item 8
+    ok(340, 170);
+    EXPECT_EQ(SYS_PrintDlg(&choice, 1.0), 1);
+    EXPECT_EQ(choice, 8);
+    clickItem({16, 88, 150, 106}); // item 9
+    cancel(340, 170);
+    EXPECT_EQ(SYS_PrintDlg(&choice, 1.0), 0);
+    EXPECT_EQ(choice, 8);
+}
+
+TEST_F(SystemDialogsTest, TheHotButtonDialogReadsEverythingBackOnOkAndNothingOnCancel)
+{
+    Pt3D point{1, 2, 3};
+    short show = 0, kind = 1, action = 9, number = 0;
+    char file[256] = "macro.txt", label[256] = "Label";
+    cancel(480, 330);
+    EXPECT_EQ(SYS_EditHotButton(&point, &show, file, &kind, &action, &number, label), 0);
+    EXPECT_EQ(action, 9);
+    EXPECT_EQ(kind, 1);
+    EXPECT_STREQ(label, "Label");
+
+    // Action 9 shows as none; OK without a click stores it as 0.
+    ok(480, 330);
+    EXPECT_EQ(SYS_EditHotButton(&point, &show, file, &kind, &action, &number, label), 1);
+    EXPECT_EQ(action, 0);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(number, 0);
+    EXPECT_STREQ(file, "macro.txt");
+    EXPECT_DOUBLE_EQ(point.y, 2);
+
+    clickItem({16, 124, 224, 142}); // kind item 15: -1
+    clickItem({248, 142, 464, 160}); // action item 29: 2
+    clickItem({16, 256, 224, 274}); // show
+    ok(480, 330);
+    EXPECT_EQ(SYS_EditHotButton(&point, &show, file, &kind, &action, &number, label), 1);
+    EXPECT_EQ(kind, -1);
+    EXPECT_EQ(action, 2);
+    EXPECT_EQ(show, 1);
 }
 
 } // namespace
