@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14
   # screen, drawing, fonts
   libsdl2-dev libcairo2-dev libfontconfig-dev libfreetype-dev
+  libx11-dev
   fonts-dejavu-core fonts-liberation2
   libgl-dev libgl1-mesa-dri mesa-common-dev
   # modelling kernel and exchange

@@ -112,3 +112,18 @@ short SYS_DirectoryBuildList(const char* folder, qozList& names)
         if (item.isFolder) addName(names, item.name);
     return 0;
 }
+
+bool SYS_FolderItems(const char* folder, std::vector<FolderItem>& items)
+{
+    items.clear();
+    std::vector<Item> found;
+    const std::string path = folder ? folder : "";
+    if (path.empty() || !readFolder(path, found)) return false;
+    for (const Item& item : found) {
+        bool isFolder = item.isFolder;
+        struct stat info;
+        if (!isFolder && ::stat((path + item.name).c_str(), &info) == 0) isFolder = S_ISDIR(info.st_mode);
+        items.push_back({item.name, isFolder});
+    }
+    return true;
+}

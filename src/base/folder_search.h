@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class qozList;
 
@@ -26,3 +27,14 @@ short _SYS_FileBuildList(const char* folder, const char* pattern, qozList& names
 // order; links to folders are left out. Returns 0; an unknown folder leaves
 // the list unchanged.
 short SYS_DirectoryBuildList(const char* folder, qozList& names);
+
+// One item of a folder: its name and whether it is a folder (a link counts
+// as what it points to).
+struct FolderItem {
+    std::string name;
+    bool isFolder = false;
+};
+// Every item directly in `folder` (ending in "/") but "." and "..", in
+// catalogue order, into `items` (emptied first). False when the folder
+// cannot be read.
+bool SYS_FolderItems(const char* folder, std::vector<FolderItem>& items);

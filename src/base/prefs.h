@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/draw_records.h"
+#include "base/file_name_spec.h"
 #include "base/math/pt3d.h"
 
 // Units: the document's length unit, the decimals shown, decimal angles.
@@ -64,6 +65,9 @@ public:
     std::unique_ptr<qozLocalPrefsGroup> localGroup;
     std::unique_ptr<qozGeneralPrefsGroup> generalGroup;
     std::unique_ptr<qozGridPrefsGroup> gridGroup;
+    // The current document's name and folder: the save dialog proposes its
+    // name and puts an over-long choice back into it.
+    FileNameSpec docFileSpec;
 };
 
 // Null until start-up has read the preferences; readers then use the defaults.

@@ -9,6 +9,7 @@
 
 #include "host/clock.h"
 #include "host/mac_roman.h"
+#include "host/picture_clipboard.h"
 
 namespace host {
 
@@ -271,6 +272,7 @@ void EventQueue::translate(const void* sdlEvent)
 
 void EventQueue::pump()
 {
+    serveClipboards();
     if (!SDL_WasInit(SDL_INIT_EVENTS))
         return;
     SDL_Event e;

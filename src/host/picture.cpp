@@ -4,6 +4,8 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <cstring>
+
 #include "base/msglog.h"
 #include "host/cairo_internal.h"
 
@@ -11,6 +13,18 @@ namespace host {
 
 namespace {
 constexpr int kMaxSide = 16384;
+
+// Paints a recording as the one page of a PDF surface and finishes it.
+bool paintPage(cairo_surface_t* pdf, cairo_surface_t* recording)
+{
+    cairo_t* cr = cairo_create(pdf);
+    cairo_set_source_surface(cr, recording, 0, 0);
+    cairo_paint(cr);
+    cairo_show_page(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(pdf);
+    return cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
+}
 }
 
 Picture::Picture(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
@@ -40,16 +54,134 @@ bool Picture::writePdf(const char* path) const
         cairo_surface_destroy(pdf);
         return false;
     }
-    cairo_t* cr = cairo_create(pdf);
-    cairo_set_source_surface(cr, m_impl->recording, 0, 0);
-    cairo_paint(cr);
-    cairo_show_page(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(pdf);
-    bool ok = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
+    bool ok = paintPage(pdf, m_impl->recording);
     cairo_surface_destroy(pdf);
     if (!ok)
         MSGLOG_AddErrorMsg("host: cannot write the PDF file", __FILE__, __LINE__);
+    return ok;
+}
+
+namespace {
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+struct ByteReader {
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+};
+
+cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length)
+{
+    auto* in = static_cast<ByteReader*>(closure);
+    if (length > in->size - in->at)
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, in->data + in->at, length);
+    in->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+uint32_t bigEndian32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+} // namespace
+
+std::vector<uint8_t> Picture::pdfBytes() const
+{
+    std::vector<uint8_t> out;
+    if (!m_impl->recording)
+        return out;
+    cairo_surface_t* pdf =
+        cairo_pdf_surface_create_for_stream(appendBytes, &out, m_impl->frame.width(), m_impl->frame.height());
+    if (!paintPage(pdf, m_impl->recording))
+        out.clear();
+    cairo_surface_destroy(pdf);
+    return out;
+}
+
+std::vector<uint8_t> encodePng(const uint8_t* rgba, int width, int height)
+{
+    std::vector<uint8_t> out;
+    if (!rgba || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return out;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image);
+        return out;
+    }
+    cairo_surface_flush(image);
+    unsigned char* rows = cairo_image_surface_get_data(image);
+    int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(rows + size_t(y) * stride);
+        const uint8_t* in = rgba + size_t(y) * width * 4;
+        for (int x = 0; x < width; ++x, in += 4) {
+            // Premultiplied, as cairo keeps it.
+            uint32_t a = in[3];
+            uint32_t r = in[0] * a / 255, g = in[1] * a / 255, b = in[2] * a / 255;
+            row[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    cairo_surface_mark_dirty(image);
+    if (cairo_surface_write_to_png_stream(image, appendBytes, &out) != CAIRO_STATUS_SUCCESS)
+        out.clear();
+    cairo_surface_destroy(image);
+    return out;
+}
+
+bool decodePng(const uint8_t* data, size_t size, int maxSide, long long maxPixels,
+               std::vector<uint8_t>& rgba, int& width, int& height)
+{
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    rgba.clear();
+    width = height = 0;
+    // The header chunk comes first: its size is checked before the decoder
+    // allocates anything for it.
+    if (!data || size < 33 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return false;
+    uint32_t w = bigEndian32(data + 16), h = bigEndian32(data + 20);
+    if (w == 0 || h == 0 || w > uint32_t(maxSide) || h > uint32_t(maxSide) || (long long)w * h > maxPixels)
+        return false;
+    ByteReader reader{data, size};
+    cairo_surface_t* image = cairo_image_surface_create_from_png_stream(readBytes, &reader);
+    bool ok = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS &&
+              cairo_image_surface_get_width(image) == int(w) && cairo_image_surface_get_height(image) == int(h);
+    if (ok) {
+        // Whatever format the decoder chose, paint it over white into ARGB32.
+        cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(w), int(h));
+        cairo_t* cr = cairo_create(flat);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_surface(cr, image, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(flat);
+        ok = cairo_surface_status(flat) == CAIRO_STATUS_SUCCESS;
+        if (ok) {
+            width = int(w);
+            height = int(h);
+            rgba.resize(size_t(w) * h * 4);
+            const unsigned char* rows = cairo_image_surface_get_data(flat);
+            int stride = cairo_image_surface_get_stride(flat);
+            uint8_t* out = rgba.data();
+            for (uint32_t y = 0; y < h; ++y) {
+                auto* row = reinterpret_cast<const uint32_t*>(rows + size_t(y) * stride);
+                for (uint32_t x = 0; x < w; ++x, out += 4) {
+                    out[0] = uint8_t(row[x] >> 16);
+                    out[1] = uint8_t(row[x] >> 8);
+                    out[2] = uint8_t(row[x]);
+                    out[3] = 255;
+                }
+            }
+        }
+        cairo_surface_destroy(flat);
+    }
+    cairo_surface_destroy(image);
     return ok;
 }
 

@@ -24,6 +24,8 @@ public:
     std::vector<uint8_t> renderRGBA(int width, int height) const;
     // A PDF file of one page the size of the frame (one pixel a point).
     bool writePdf(const char* path) const;
+    // The same one-page PDF document in memory; empty when it fails.
+    std::vector<uint8_t> pdfBytes() const;
     // A picture that draws an image of 4-byte pixels (red, green, blue,
     // ignored) into a frame of its size; null for a bad size.
     static std::unique_ptr<Picture> fromImage(const uint8_t* rgbx, int width, int height, int rowBytes);
@@ -35,6 +37,15 @@ public:
 private:
     std::unique_ptr<Impl> m_impl;
 };
+
+// A PNG file in memory of rows of red, green, blue, alpha bytes; empty for a
+// bad size or when encoding fails.
+std::vector<uint8_t> encodePng(const uint8_t* rgba, int width, int height);
+// Decodes PNG data into rows of red, green, blue, alpha (composed over white,
+// alpha 255). Refuses, before anything is allocated, data that is not PNG and
+// images wider or higher than maxSide or larger than maxPixels in all.
+bool decodePng(const uint8_t* data, size_t size, int maxSide, long long maxPixels,
+               std::vector<uint8_t>& rgba, int& width, int& height);
 
 // A PDF file of many pages, each a picture scaled to the page (printing).
 class PdfWriter {

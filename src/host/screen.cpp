@@ -289,6 +289,12 @@ std::string Screen::clipboardText() const
     return text;
 }
 
+void Screen::raise()
+{
+    if (m_impl->window)
+        SDL_RaiseWindow(m_impl->window);
+}
+
 void Screen::beep()
 {
     if (m_impl->window)

@@ -64,6 +64,9 @@ public:
     bool setClipboardText(const std::string& macRoman);
     std::string clipboardText() const;
 
+    // Asks the window manager to bring the screen window to the front.
+    void raise();
+
     // The alert sound: a brief flash of the screen window (there is no sound).
     void beep();
 

@@ -52,26 +52,3 @@ short SYS_ShowProgressDlg(short mode, const char* text, long low, long high, lon
 // The open progress dialog (0 for none) and the fraction its bar shows.
 unsigned SYS_ProgressDialog();
 double SYS_ProgressFraction();
-
-// What the classic line pattern dialog needs of the line pattern table; its
-// owner fills these in (a missing one is skipped).
-struct LinePatternDialogHooks {
-    // A click in the list area: 100 in the scroll bar (the right-most 15
-    // pixels), else selects the row's pattern and returns its index.
-    short (*select)(short left, short top, short right, short bottom, short x, short y) = nullptr;
-    // Copies the name of the selected pattern (at most 20 characters with the end).
-    void (*currentName)(char* out) = nullptr;
-    // Draws the visible part of the list.
-    void (*drawList)(short left, short top, short right, short bottom, short) = nullptr;
-};
-LinePatternDialogHooks& LFM_DialogHooks();
-
-// Item numbers of the classic line pattern dialog.
-constexpr short kLinePatternListItem = 6;
-constexpr short kLinePatternNameItem = 8;
-// The event filter of the classic line pattern dialog: a click in the
-// pattern list selects the pattern under it, shows its name and redraws the
-// list (tracking the scroll bar for a click on it, as does a null event with
-// the button held). Text is drawn in the prompt font at 10 points meanwhile,
-// at 12 afterwards. Returns 0: the dialog handles the event as well.
-short LFFilterProc(unsigned dialog, EventRecord* event, short* itemHit);

@@ -6,12 +6,18 @@
 // no journal, no view.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "host/events.h"
 #include "host/geometry.h"
 
 namespace host {
+class Picture;
 class Window;
 }
+class EntData;
 class SysWindowRecord;
 struct JournEventClass;
 
@@ -80,6 +86,17 @@ struct PlatformHooks {
     void (*freeClipboardList)() = nullptr;
     void (*textFromScrap)() = nullptr;
     void (*textToScrap)() = nullptr;
+    // Pictures of the drawing: of the entities in the program's clipboard
+    // list (framed around their extents); of all (selected false) or the
+    // selected entities for a picture file. Null when there is nothing.
+    std::unique_ptr<host::Picture> (*recordClipboardPicture)() = nullptr;
+    std::unique_ptr<host::Picture> (*paintRepaint)(bool selected) = nullptr;
+    // Makes a picture entity of a kind (1 from the clipboard's picture, 8
+    // from a rendered or grabbed image) of rows of red, green, blue, alpha,
+    // placed at the mouse in the current view, optionally inserted into the
+    // document and drawn; false when it could not be built.
+    bool (*placePictureEntity)(short kind, const unsigned char* rgba, int width, int height, bool insert,
+                               EntData** out) = nullptr;
 
     // Journal of document storage.
     bool (*journalPlaying)() = nullptr;
@@ -103,6 +120,14 @@ struct PlatformHooks {
     bool (*finderLaunch)(const char* path) = nullptr;
     // fileFormat: 2 a native binary document, 4 any other file.
     bool (*openDocument)(const char* path, short fileFormat) = nullptr;
+    // Documents handed to the program (the command line, later a desktop
+    // request): mode 1 to open, 2 to print. Empty: they are logged.
+    void (*openDocuments)(const std::vector<std::string>& paths, short mode) = nullptr;
+    // Sets the shell's quit flag (the close request and the tool's
+    // new-option flag are set beside it).
+    void (*setQuitting)() = nullptr;
+    // Advances the status line's busy indicator while a companion runs.
+    void (*showBusyStatus)() = nullptr;
     // Draws a palette button of a style at (x, y) of the current port.
     void (*drawPaletteButton)(short x, short y, short width, short height, short style) = nullptr;
 

@@ -222,6 +222,8 @@ qozDialog* DLGC_DialogOfHandle(unsigned handle);
 // Installs the framework's hooks in the platform layer (dispatch of routed
 // events, control lookup, control flags) and the pump's dialog hooks.
 void DLGC_InstallPlatformHooks();
+// The path of "drDialogs.ini" (worked out once).
+const std::string& DLGC_DialogsIniPath();
 // Forgets the cached path of "drDialogs.ini" (a new home in tests).
 void DLGC_ForgetIniPath();
 // Whether "drDialogs.ini" has DialogDumpIsOn true in section "Localization".

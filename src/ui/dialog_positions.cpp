@@ -108,6 +108,13 @@ int pullOnScreen(int low, int high, int screenLow, int screenHigh, int& size, bo
 
 void DLGC_ForgetIniPath() { iniPath().clear(); }
 
+const std::string& DLGC_DialogsIniPath()
+{
+    if (iniPath().empty())
+        iniPath() = FILE_BuildIniFile(kIniFolder, kDialogsIniFile);
+    return iniPath();
+}
+
 bool DLGC_DialogDumpIsOn()
 {
     if (iniPath().empty())

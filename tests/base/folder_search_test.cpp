@@ -104,3 +104,20 @@ TEST_F(FolderSearch, DirectoryListHoldsRealSubfoldersOnly)
     EXPECT_EQ(SYS_FileBuildList((root + "f/").c_str(), "x", all, true), 1) << "the link is not followed";
     EXPECT_EQ(namesOf(all), (Strings{"A/x", "b/x"}));
 }
+
+TEST_F(FolderSearch, FolderItemsHoldEveryNameAndTellFoldersIncludingLinkedOnes)
+{
+    touch("f/b.txt");
+    touch("f/.hidden");
+    touch("f/noext");
+    touch("f/Sub/x");
+    std::filesystem::create_directory_symlink(root + "f/Sub", root + "f/link");
+    std::vector<FolderItem> items{{"stale", true}};
+    ASSERT_TRUE(SYS_FolderItems((root + "f/").c_str(), items));
+    std::vector<std::string> listed;
+    for (const FolderItem& item : items) listed.push_back(item.name + (item.isFolder ? "/" : ""));
+    EXPECT_EQ(listed, (Strings{".hidden", "b.txt", "link/", "noext", "Sub/"}));
+    EXPECT_FALSE(SYS_FolderItems((root + "missing/").c_str(), items));
+    EXPECT_TRUE(items.empty());
+    EXPECT_FALSE(SYS_FolderItems(nullptr, items));
+}

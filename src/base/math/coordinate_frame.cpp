@@ -1,6 +1,8 @@
 // Aiming a camera-style frame.
 #include "base/math/coordinate_frame.h"
 
+#include <cmath>
+
 #include "base/assertion.h"
 
 void CoordinateFrame::LookAt(const Vec3<double>& target, const Vec3<double>& up)
@@ -10,10 +12,12 @@ void CoordinateFrame::LookAt(const Vec3<double>& target, const Vec3<double>& up)
     const Vec3<double> d = target - position;
     Vec3<double> g = d;
     distance = static_cast<float>(g.Normalize());
-    // Looking almost along the hint leaves no sensible up direction.
-    if (g.Dot(f) > 0.99) {
+    // Looking almost along the hint, either way, or a null hint leaves no
+    // sensible up direction (an opposite hint would give a null up axis and
+    // a singular frame).
+    if (std::fabs(g.Dot(f)) > 0.99 || f.Length() == 0) {
         f = Vec3<double>(1, 0, 0);
-        if (g.Dot(f) > 0.99)
+        if (std::fabs(g.Dot(f)) > 0.99)
             f = Vec3<double>(0, 1, 0);
     }
     Vec3<double> along;

@@ -91,6 +91,16 @@ TEST(CoordinateFrame, LookingAlongTheUpHintReplacesIt)
     EXPECT_EQ(m[3][2], 3.0);
 }
 
+TEST(CoordinateFrame, AnOppositeOrNullUpHintIsReplacedLikeOneAlongTheView)
+{
+    for (const auto& hint : {V(0, 0, -1), V(0, 0, 0)}) {
+        CoordinateFrame f;
+        f.LookAt(V(0, 0, 10), hint);
+        EXPECT_TRUE(VecNear(f.orientation.GetCol(1), V(1, 0, 0))) << "a unit up axis, not a null one";
+        EXPECT_TRUE(VecNear(f.orientation.GetCol(0), V(0, 1, 0)));
+    }
+}
+
 TEST(CoordinateFrame, EveryStandardViewLooksFromItsOffsetWithARightHandedFrame)
 {
     struct Table {

@@ -1,0 +1,97 @@
+// Puts the views where the lower folders reach them: the view entity kind
+// of the document reader, the view transforms the entity model and the math
+// routines call, and the view record the layer presets keep.
+#include <memory>
+
+#include "base/math/math_upcalls.h"
+#include "display/view.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_stream.h"
+#include "entities/core/layers.h"
+
+namespace {
+
+// A preset's view: the whole stored part of a view.
+class ViewRecord : public LAYViewRecord {
+public:
+    std::unique_ptr<LAYViewRecord> Clone() const override { return std::make_unique<ViewRecord>(*this); }
+    short Write(FileStream file, char kind) const override { return data.Write(file, kind); }
+    short Read(FileStream file, char kind) override { return data.Read(file, kind); }
+
+    ViewData data;
+};
+
+EntData* makeView() { return new ViewClass; }
+
+void modToWin(const Pt3D& p, short* h, short* v)
+{
+    if (curview != nullptr) curview->ModToWin(p, h, v);
+}
+
+void viewToWin(double x, double y, double z, short* h, short* v)
+{
+    if (curview != nullptr) curview->ViewToWin(x, y, z, h, v);
+}
+
+bool viewNormalAndWidth(Pt3D* normal, double* width)
+{
+    if (curview == nullptr) return false;
+    if (normal != nullptr) *normal = curview->data.viewNorm;
+    if (width != nullptr) *width = curview->data.viewMax.x - curview->data.viewMin.x;
+    return true;
+}
+
+bool viewWindowRect(short* left, short* top, short* right, short* bottom)
+{
+    if (curview == nullptr) return false;
+    const ViewData& d = curview->data;
+    if (left != nullptr) *left = d.sMinX;
+    if (top != nullptr) *top = d.sMinY;
+    if (right != nullptr) *right = d.sMaxX;
+    if (bottom != nullptr) *bottom = d.sMaxY;
+    return true;
+}
+
+bool viewVisibleBox(Pt3D* min, Pt3D* max)
+{
+    if (curview == nullptr) return false;
+    if (min != nullptr) *min = curview->data.viewMin;
+    if (max != nullptr) *max = curview->data.viewMax;
+    return true;
+}
+
+bool modToView(long n, Pt3D* pts)
+{
+    if (curview == nullptr) return false;
+    curview->ModToView(n, pts);
+    return true;
+}
+
+unsigned char viewSubKind() { return curview != nullptr ? curview->m_flags.subType : 0; }
+
+bool viewMatrix(Matrix4* out)
+{
+    if (curview == nullptr) return false;
+    if (out != nullptr) *out = curview->data.viewMatrix;
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<LAYViewRecord> VIEW_MakeViewRecord() { return std::make_unique<ViewRecord>(); }
+
+void VIEW_InstallHooks()
+{
+    ENT_RegisterKind(ENT_VIEW, makeView);
+    EntHooks& e = ENT_Hooks();
+    e.modToWin = modToWin;
+    e.viewToWin = viewToWin;
+    e.viewNormalAndWidth = viewNormalAndWidth;
+    e.viewWindowRect = viewWindowRect;
+    e.viewVisibleBox = viewVisibleBox;
+    MathUpcalls& m = MATH_Upcalls();
+    m.modToView = modToView;
+    m.viewSubKind = viewSubKind;
+    m.viewMatrix = viewMatrix;
+    LAYER_Hooks().makeViewRecord = VIEW_MakeViewRecord;
+}
