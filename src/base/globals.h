@@ -61,12 +61,26 @@ public:
     uint8_t fadeOutsideWorkPlane = 0;
     // The pen draw mode last set (its low byte).
     uint8_t lastDrawMode = 0;
+    // Set while a view is drawn into an EPS file or sent to the plotter: the
+    // line primitive then hands its polylines to those writers.
+    uint8_t epsOutput = 0;
+    uint8_t plotterOutput = 0;
     // The current text style of new text and the system font's style.
     TextData textDefaults{12, 0, 0, 5.0f, 0.0f};
     TextData systemTextStyle{12, 0, 0, 0.0f, 0.0f};
 
     enum KeySlot { spaceHit = 1, optionKeyState = 2, shiftKeyState = 3, cmdKeyState = 4, abortRequested = 5,
                    lastKeyChar = 6, returnHit = 7, controlKeyState = 10 };
+
+    // Display state of the views: drawing is disabled while a document is
+    // read (no repaint then); the 3-D library is present; a 3-D pass is open;
+    // EPS output is being written; the drawing views were drawn over the
+    // last repaint.
+    uint8_t drawingEnabled = 1;
+    uint8_t has3DLib = 0;
+    uint8_t in3DDraw = 0;
+    uint8_t psOutput = 0;
+    uint8_t auxViewsDrawn = 0;
 
     // The window id of an input-window slot, -1 outside 1-24.
     int16_t FindSysWinId(unsigned short slot) const { return slot >= 1 && slot <= 24 ? inputWinSysId[slot - 1] : -1; }

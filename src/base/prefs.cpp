@@ -33,4 +33,10 @@ bool PREFS_AircraftViews()
     return prefs && prefs->generalGroup && prefs->generalGroup->AircraftViews != 0;
 }
 
+bool PREFS_ShowAxis() { return !prefs || !prefs->generalGroup || prefs->generalGroup->showAxis != 0; }
+
+bool PREFS_ShowTriad() { return !prefs || !prefs->generalGroup || prefs->generalGroup->showTriad != 0; }
+
+double PREFS_ModelStartScale() { return prefs && prefs->generalGroup ? prefs->generalGroup->ModelStartScale : 1.0; }
+
 qozGridPrefsGroup* PREFS_Grid() { return prefs ? prefs->gridGroup.get() : nullptr; }

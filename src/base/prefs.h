@@ -29,6 +29,12 @@ public:
 class qozGeneralPrefsGroup {
 public:
     int16_t AircraftViews = 0;
+    // Whether the views draw the model axes and the triad (the current
+    // state, set from the start-up settings and by the menus).
+    int16_t showAxis = 1;
+    int16_t showTriad = 1;
+    // The view's home zoom: pixels per model unit are 72 times this factor.
+    double ModelStartScale = 1.0;
 };
 
 // The grid of the construction plane: major and snap spacings, the size in
@@ -79,5 +85,8 @@ int16_t PREFS_DocumentUnit();          // 1 (inches)
 int16_t PREFS_DisplayDecimalDigits();  // 3
 bool PREFS_CommaAsDecimal();           // false
 bool PREFS_AircraftViews();            // false
+bool PREFS_ShowAxis();                 // true
+bool PREFS_ShowTriad();                // true
+double PREFS_ModelStartScale();        // 1.0
 // The grid group, null while the preferences do not exist.
 qozGridPrefsGroup* PREFS_Grid();

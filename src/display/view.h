@@ -19,6 +19,7 @@
 #include "entities/core/entity_list.h"
 
 class LAYViewRecord;
+class PictClass;
 
 // Sub-kinds of a view entity.
 enum : unsigned char {
@@ -161,6 +162,50 @@ public:
     // Interactive pan by two picked points.
     void Page();
 
+    // Redraws the view's window in a render mode (a nonzero status turns
+    // wireframe into the 3-D road's wireframe); setWindow makes the current
+    // window current around the drawing; pict is drawn between the 3-D
+    // passes. The result means nothing.
+    short Repaint(short mode, short setWindow, short status, PictClass* pict);
+
+    // View commands by code; the result of ENTLIST_AssignObjectUpdate(1).
+    short Change(short code);
+    // 1 home, 2 drag a rectangle, 3 the given rectangle, 5 zoom out through it.
+    short Zoom(short kind, short x1, short y1, short x2, short y2);
+    // Zooms by factor about the model point under (x, y); x -1 takes the
+    // snap cursor.
+    void ZoomCursor(short x, short y, double factor);
+    // Zooms or sets the scale about the box centre.
+    void Scale(short kind, double value);
+    using EntData::Scale;
+    // The field of view in radians.
+    double ZoomFieldOfView(short smaller);
+    // Pans by a step (+-200, +-202) or to a scroll position 0..1; 1000 and
+    // above only queries.
+    double Scroll(short vertical, double value);
+    // The opposite standard view or the view from behind; Flip mirrors the
+    // eye of a view that is no standard view.
+    void Rotate();
+    void Flip();
+    // About the view's x (1), y (2) or z (3) axis through centre.
+    void Rotate(short axis, Pt3D centre, double degrees);
+    // Fits all shown entities (selection 0) or the selection.
+    void Extents(short selection, short repaint);
+    using EntData::Extents;
+    void PreviousView(short repaint);
+    // Centres the model origin at 72 * factor pixels per model unit.
+    void Home(double factor);
+
+    // Decorations: the model axes, the triad at a window point (-1: 45, 70),
+    // the compass of the sun light and the sheet border. draw 1 draws, other
+    // values erase.
+    void DrawAxis(short draw);
+    void DrawTriad(short draw, short x, short y);
+    double GetTriadPoints(short x, short y, Pt3D* points);
+    void DrawCompass(short draw, short x, short y);
+    double GetCompassPoints(short x, short y, Pt3D* points);
+    void DrawBorder(short draw);
+
     ViewData data;
 };
 
@@ -210,3 +255,14 @@ void VIEW_InstallHooks();
 
 // A preset's view record holding a ViewData (the layer presets' factory).
 std::unique_ptr<LAYViewRecord> VIEW_MakeViewRecord();
+
+// The 2-D road of the repaint: full clears the window first and draws the
+// drawing views afterwards.
+void OldRepaint(ViewClass* view, short mode, short full);
+// The hidden-line display of curview.
+void HIDDEN_Lines(short mode);
+// The letter of an axis next to a window point; nothing outside the view's
+// window rectangle.
+void view_DrawXLabel(ViewClass* v, short x, short y);
+void view_DrawYLabel(ViewClass* v, short x, short y);
+void view_DrawZLabel(ViewClass* v, short x, short y);

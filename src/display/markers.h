@@ -1,0 +1,27 @@
+// The small drawing primitives besides lines: point dots, highlighted
+// points and diamond markers at model points, the box of an extents pair,
+// the direction arrow of a normal and the construction line, drawn from
+// one window edge to the other. All draw into the current view: through the
+// 3-D layer during a 3-D pass, otherwise in window pixels, and a mark only
+// when its window point lies strictly inside the view's window rectangle.
+#pragma once
+
+#include "base/math/pt3d.h"
+
+void DSP_DrawPnt(const Pt3D& p);
+// kind is the platform's drawing mode; 10 (selected) is larger.
+void DSP_DrawHilitePnt(const Pt3D& p, short kind);
+void DSP_DrawMarker(Pt3D* p, short kind);
+
+// The view-space extents of the model box with corners min and max.
+void DSP_BoxViewExtents(const Pt3D& min, const Pt3D& max, Pt3D* vmin, Pt3D* vmax);
+// The twelve edges of the model box.
+void DSP_DrawBoxExtents(const Pt3D& min, const Pt3D& max);
+// An arrow from base along dir, `length` long whatever dir's length.
+void DSP_DrawNormal(Pt3D base, const Pt3D& dir, double length, short mode);
+
+// Moves the two model points to where their line leaves the window on
+// either side and, unless computeOnly is set, draws the line (type is the
+// draw mode: 0 and 4 erase, 2 and -2 XOR, 10 selected). A line seen end-on
+// or missing the window changes nothing and draws nothing.
+void DSP_DrawConstructionLine(Pt3D* pts, short computeOnly, short width, short type);

@@ -1,0 +1,36 @@
+// The render-mode layer as the repaint reaches it: the shaded, software and
+// analysis passes (RND_rt), the hidden-line computation, the render options
+// the repaint reads and writes, and the wire depth of the decorations. The
+// shaded display fills this table when it starts; until then an empty slot
+// draws nothing and answers with the options' defaults.
+#pragma once
+
+class ViewClass;
+
+struct ShadedDisplayHooks {
+    // RND_rt(mode): the shaded modes 2 to 6, the analysis pass 9 and the
+    // software renderer's 33 and 34, drawn into the current window.
+    void (*renderModes)(short mode) = nullptr;
+    // GEI_FHLHidden(view, mode, tolerance, perspective, null, null, null):
+    // computes and draws the hidden lines of the solids in the view.
+    void (*hiddenLines)(ViewClass* view, short mode, double tolerance, short perspective) = nullptr;
+    // The render options' double-buffer switch and its in-use flag; the
+    // repaint keeps them across a 2-D repaint.
+    bool (*getDoubleBuffer)(short* on, short* inUse) = nullptr;
+    void (*setDoubleBuffer)(short on, short inUse) = nullptr;
+    // The render options' z-buffered-curves switch (true without options).
+    bool (*zBufCurves)() = nullptr;
+    void (*setZBufCurves)(bool on) = nullptr;
+    // RND_SetWireDepth(how, mode, null, true): lifts wires towards the eye
+    // (0) and back (1) around the axes and triad.
+    void (*setWireDepth)(short how, short mode) = nullptr;
+};
+
+ShadedDisplayHooks& RND_Hooks();
+
+// The render options' repaint mode: the mode of the repaint under way.
+short RND_RepaintMode();
+void RND_SetRepaintMode(short mode);
+
+// RND_rt through the installed layer; nothing without one.
+void RND_rt(short mode);

@@ -1,0 +1,174 @@
+// The repaint of a view: the road by render mode (photorender, the 2-D road
+// with its software passes) and the 2-D road itself, which clears the
+// window, draws the work plane and the decorations and lets every entity
+// draw itself; and the hidden-line display.
+#include <string>
+
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "base/prefs.h"
+#include "display/shaded_display.h"
+#include "display/view.h"
+#include "display/view_hooks.h"
+#include "display/view_upcalls.h"
+#include "entities/core/construction_plane.h"
+#include "entities/core/construction_plane_grid.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list_ops.h"
+#include "entities/core/layers.h"
+
+namespace {
+
+// Strings-file entry shown while hidden lines are computed.
+constexpr unsigned kHiddenLinePrompt = 560;
+// Prompt line kinds: 1 the instruction, 4 information.
+constexpr short kPromptInstruction = 1;
+constexpr short kPromptInfo = 4;
+
+// Drawing entities read curview, which the repaint owns while it runs: a
+// repaint started from inside the drawing is ignored.
+bool gRepainting = false;
+
+short currentWindow() { return globals != nullptr ? globals->curWindowId : -1; }
+
+void ordinaryPen()
+{
+    const EntHooks& h = ENT_Hooks();
+    if (h.setColor != nullptr) h.setColor(0);
+    if (h.penDrawMode != nullptr) h.penDrawMode(1, 1, 1);
+}
+
+bool onVisibleLayer(const EntData* e) { return layerlist == nullptr || layerlist->IsVisible(e->LayerId()); }
+
+// The hidden-line modes draw the flat entities themselves; the solids and
+// surfaces are the hidden-line computation's.
+void drawFlatEntities()
+{
+    if (thelist == nullptr) return;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e == nullptr) continue;
+        const FlagData& f = e->m_flags;
+        if (f.owningViewId != 0 || f.deleted || f.ownerKind != 0 || !f.shown) continue;
+        if (f.IsType(ENT_DRAWING_VIEW) || f.IsType(ENT_SOLID) || f.IsType(ENT_FREEFORM_SURFACE)) continue;
+        if (!onVisibleLayer(e)) continue;
+        e->Draw(1);
+    }
+}
+
+bool isPhotorenderMode(short mode) { return mode >= 21 && mode <= 27; }
+
+} // namespace
+
+short ViewClass::Repaint(short mode, short setWindow, short status, PictClass*)
+{
+    (void)setWindow;
+    if (globals != nullptr && globals->drawingEnabled == 0) return 0;
+    if (gRepainting) return 0;
+    gRepainting = true;
+    if (status != 0 && (mode == 1 || mode == 12)) mode = 16;
+
+    ViewClass* saved = curview;
+    curview = this;
+    if (globals != nullptr) globals->auxViewsDrawn = 0;
+    RND_SetRepaintMode(mode);
+
+    const ViewUpcalls& up = VIEW_Upcalls();
+    if (isPhotorenderMode(mode)) {
+        if (up.photorender != nullptr) up.photorender(mode == 27 ? -1 : static_cast<short>(mode - 20));
+        if (PREFS_ShowAxis()) DrawTriad(1, -1, -1);
+    } else if (mode == 1 || mode == 12 || mode == 33 || mode == 34) {
+        OldRepaint(this, mode, 1);
+    } else if (mode == 7 || mode == 8) {
+        OldRepaint(this, mode, 1);
+    } else if (mode == 16) {
+        // The 3-D road's wireframe is a wireframe on the 2-D road too, not
+        // a wireframe with a shaded pass over it.
+        OldRepaint(this, 1, 1);
+    } else {
+        // Until the OpenGL layer draws, every other mode takes the road of a
+        // program without the 3-D library: a wireframe with a full clear,
+        // then the software renderer's shaded pass over it.
+        OldRepaint(this, 1, 1);
+        OldRepaint(this, 2, 0);
+    }
+
+    curview = saved;
+    if (up.initSnapCursor != nullptr) up.initSnapCursor();
+    if (VIEW_Hooks().editedDrawingView != nullptr && VIEW_Hooks().editedDrawingView() != nullptr)
+        VIEW_SetAuxViewWorkPlane();
+    gRepainting = false;
+    return 1;
+}
+
+void OldRepaint(ViewClass* view, short mode, short full)
+{
+    if (globals == nullptr || view == nullptr) return;
+    const ShadedDisplayHooks& rnd = RND_Hooks();
+    const ViewUpcalls& up = VIEW_Upcalls();
+    short buffer = 0, bufferInUse = 0;
+    const bool haveBuffer = rnd.getDoubleBuffer != nullptr && rnd.getDoubleBuffer(&buffer, &bufferInUse);
+    ViewClass* saved = curview;
+    if (curDrawView != nullptr) curview = curDrawView;
+
+    const bool shaded3D = mode >= 2 && mode <= 4 && globals->has3DLib != 0;
+    if (!shaded3D && full != 0 && up.clearAndDrawBorder != nullptr) up.clearAndDrawBorder(currentWindow());
+    if (cp != nullptr) cp->set_viewcp();
+    if (!shaded3D) {
+        cp_display(1);
+        if (PREFS_ShowAxis()) view->DrawAxis(1);
+        if (PREFS_ShowTriad()) view->DrawTriad(1, -1, -1);
+        if (up.drawSizeBorder != nullptr && up.drawSizeBorder()) view->DrawBorder(1);
+    }
+    if (up.drawExitSketchIcon != nullptr) up.drawExitSketchIcon();
+
+    switch (mode) {
+    case 7:
+    case 8:
+        HIDDEN_Lines(mode);
+        drawFlatEntities();
+        break;
+    case 9:
+        if (rnd.setDoubleBuffer != nullptr) rnd.setDoubleBuffer(0, 0);
+        RND_rt(mode);
+        break;
+    case 2: case 3: case 4: case 5: case 6: case 33: case 34:
+        RND_rt(mode);
+        break;
+    case 12:
+        ENTLIST_Repaint(3);
+        break;
+    case 13:
+        ENTLIST_Repaint(2);
+        break;
+    case 14: {
+        double x0, y0, z0, x1, y1, z1;
+        ENTLIST_Extents(1, &x0, &y0, &z0, &x1, &y1, &z1, 0);
+        // An empty document has no box to draw.
+        if (x0 <= x1 && ENT_Hooks().drawBoxExtents != nullptr)
+            ENT_Hooks().drawBoxExtents(Pt3D(x0, y0, z0), Pt3D(x1, y1, z1));
+        break;
+    }
+    default:
+        ENTLIST_Repaint(1);
+        break;
+    }
+
+    curview = saved;
+    if (full != 0 && view->data.inDrawingView == 0 && up.drawAuxViews != nullptr) {
+        up.drawAuxViews(30);
+        up.drawAuxViews(31);
+    }
+    ordinaryPen();
+    if (haveBuffer && rnd.setDoubleBuffer != nullptr) rnd.setDoubleBuffer(buffer, bufferInUse);
+}
+
+void HIDDEN_Lines(short mode)
+{
+    const ViewHooks& h = VIEW_Hooks();
+    const std::string saved = ENT_Hooks().promptInstruction != nullptr ? ENT_Hooks().promptInstruction() : "";
+    if (h.promptMessage != nullptr) h.promptMessage(kPromptInfo, ISTR_Text(kHiddenLinePrompt).c_str());
+    if (ENT_Hooks().penDrawMode != nullptr) ENT_Hooks().penDrawMode(1, 1, 1);
+    if (RND_Hooks().hiddenLines != nullptr) RND_Hooks().hiddenLines(curview, mode, 0.1, 0);
+    if (h.promptMessage != nullptr) h.promptMessage(kPromptInstruction, saved.c_str());
+}

@@ -1,0 +1,142 @@
+// The repaint of a view on the 2-D road: which entities draw, in which
+// order, through which view, and which passes each render mode takes.
+#include <gtest/gtest.h>
+
+#include "entities/core/colour_table.h"
+#include "entities/core/layers.h"
+#include "view_display_test_support.h"
+
+namespace {
+
+using view_testing::DisplayTest;
+using view_testing::DrawnEntity;
+
+class RepaintTest : public DisplayTest {};
+
+TEST_F(RepaintTest, WireframeDrawsEveryVisibleEntityOnceInListOrder)
+{
+    rgbTable = new RGBTableClass();
+    LayerClass layers(1);
+    layerlist = &layers;
+    layers.SetVisible(1, 0);
+
+    DrawnEntity* first = add();
+    add()->m_flags.ownerKind = 1;             // belongs to another entity
+    add()->m_flags.layerId = 1;               // on a hidden layer
+    add()->m_flags.deleted = 1;
+    add()->m_flags.shown = 0;
+    add()->m_flags.owningViewId = 7;          // drawn by its drawing view
+    DrawnEntity* last = add(ENT_POINT);
+    last->m_flags.layerId = 2;
+
+    view->Repaint(1, 1, 0, nullptr);
+
+    EXPECT_EQ(rec.drawn, (std::vector<EntData*>{first, last}));
+    EXPECT_EQ(rec.clears, 1) << "one full clear";
+    EXPECT_EQ(rec.auxViewPasses, (std::vector<short>{30, 31}));
+    EXPECT_TRUE(rec.renderModes.empty());
+    layerlist = nullptr;
+    delete rgbTable;
+    rgbTable = nullptr;
+}
+
+TEST_F(RepaintTest, EntitiesDrawThroughTheRepaintedViewWhichIsPutBackAfterwards)
+{
+    add();
+    ViewClass other;
+    curview = &other;
+    curDrawView = view;
+    view->Repaint(1, 1, 0, nullptr);
+    ASSERT_EQ(rec.drawnThrough.size(), 1u);
+    EXPECT_EQ(rec.drawnThrough[0], view);
+    EXPECT_EQ(curview, &other);
+}
+
+TEST_F(RepaintTest, EachRenderModeTakesItsRoad)
+{
+    struct Case {
+        short mode, status;
+        std::vector<short> rendered, hidden, photo;
+        size_t drawn;
+        int clears;
+    };
+    const Case cases[] = {
+        {1, 0, {}, {}, {}, 1, 1},
+        {12, 0, {}, {}, {}, 1, 1},
+        {1, 1, {}, {}, {}, 1, 1},    // the 3-D road's wireframe stays a wireframe
+        {5, 0, {2}, {}, {}, 1, 1},   // Phong without the 3-D library, cleared once
+        {9, 0, {2}, {}, {}, 1, 1},
+        {33, 0, {33}, {}, {}, 0, 1},
+        {7, 0, {}, {7}, {}, 1, 1},
+        {8, 0, {}, {8}, {}, 1, 1},
+        {22, 0, {}, {}, {2}, 0, 0},
+        {27, 0, {}, {}, {-1}, 0, 0},
+    };
+    add();
+    for (const Case& c : cases) {
+        rec.drawn.clear();
+        rec.renderModes.clear();
+        rec.hiddenLines.clear();
+        rec.photorenders.clear();
+        rec.clears = 0;
+        view->Repaint(c.mode, 1, c.status, nullptr);
+        const std::string what = "mode " + std::to_string(c.mode) + " status " + std::to_string(c.status);
+        EXPECT_EQ(rec.renderModes, c.rendered) << what;
+        EXPECT_EQ(rec.hiddenLines, c.hidden) << what;
+        EXPECT_EQ(rec.photorenders, c.photo) << what;
+        EXPECT_EQ(rec.drawn.size(), c.drawn) << what;
+        EXPECT_EQ(rec.clears, c.clears) << what;
+    }
+}
+
+TEST_F(RepaintTest, HiddenLineModesLeaveSolidsAndSurfacesToTheHiddenLineComputation)
+{
+    DrawnEntity* line = add();
+    add(ENT_SOLID);
+    add(ENT_FREEFORM_SURFACE);
+    view->Repaint(7, 1, 0, nullptr);
+    EXPECT_EQ(rec.drawn, (std::vector<EntData*>{line}));
+    EXPECT_EQ(rec.hiddenLines, (std::vector<short>{7}));
+}
+
+TEST_F(RepaintTest, NothingIsDrawnWhileADocumentIsRead)
+{
+    add();
+    globals->drawingEnabled = 0;
+    view->Repaint(1, 1, 0, nullptr);
+    EXPECT_TRUE(rec.drawn.empty());
+    EXPECT_EQ(rec.clears, 0);
+}
+
+TEST_F(RepaintTest, ARepaintStartedFromInsideTheDrawingIsIgnored)
+{
+    class Reentrant : public DrawnEntity {
+    public:
+        explicit Reentrant(ViewClass* v) : m_view(v) {}
+        void Draw(short mode) override
+        {
+            DrawnEntity::Draw(mode);
+            m_view->Repaint(1, 1, 0, nullptr);
+        }
+        ViewClass* m_view;
+    };
+    doc.Insert(new Reentrant(view));
+    view->Repaint(1, 1, 0, nullptr);
+    EXPECT_EQ(rec.drawn.size(), 1u);
+}
+
+TEST_F(RepaintTest, TheDecorationsFollowThePreferences)
+{
+    decorations(false, false);
+    view->Repaint(1, 1, 0, nullptr);
+    EXPECT_TRUE(rec.lines.empty());
+    decorations(true, false);
+    view->Repaint(1, 1, 0, nullptr);
+    EXPECT_FALSE(rec.lines.empty()) << "the axes";
+    rec.lines.clear();
+    decorations(true, false);
+    view->Repaint(22, 1, 0, nullptr);
+    EXPECT_FALSE(rec.lines.empty()) << "a photorender shows the triad when the axes are on";
+}
+
+} // namespace
