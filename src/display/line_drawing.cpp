@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "base/globals.h"
 #include "base/international_strings.h"
+#include "base/math/dpt3d.h"
+#include "base/safe_memory.h"
 #include "display/arrowheads.h"
 #include "display/drawing_outputs.h"
 #include "display/view.h"
 #include "display/view_hooks.h"
+#include "entities/core/entity.h"
 #include "entities/core/entity_display.h"
 #include "entities/core/line_patterns.h"
 #include "entities/core/pen.h"
@@ -73,8 +77,9 @@ Pattern fetchPattern(const kxLineFont& font)
 double viewWidth(const ViewClass& v) { return v.data.viewMax.x - v.data.viewMin.x; }
 
 // Arc lengths along a polyline: cum[i] is the length up to point i. Points
-// are found with a cursor that only moves forward, so a walk of increasing
-// positions costs the number of segments once, not at every dash.
+// are found with a cursor that moves from the last position found, so a
+// walk of increasing positions costs the number of segments once, not at
+// every dash.
 class ArcWalk {
 public:
     ArcWalk(const Pt3D* pts, long n) : m_pts(pts), m_n(n), m_cum(static_cast<size_t>(std::max(n, 1L)))
@@ -92,7 +97,7 @@ public:
             *segment = 0;
             return m_pts[0];
         }
-        if (s < m_cum[m_cursor]) m_cursor = 0;
+        while (m_cursor > 0 && m_cum[m_cursor] >= s) --m_cursor;
         while (m_cursor < m_n - 2 && s > m_cum[m_cursor + 1]) ++m_cursor;
         *segment = m_cursor;
         if (s > m_cum[m_cursor + 1]) return m_pts[m_n - 1];
@@ -598,4 +603,43 @@ void DSP_DrawLine(long n, Pt3D* pts, kxLineFont* font, short mode)
     if (font->QryShowArrowEnd())
         DSP_DrawArrow2(ends[3], ends[2], normal, font->GetArrowLength(), font->GetArrowWidth(), font->GetArrowEnd(),
                        penMode);
+}
+
+// ---- Display lists ----
+
+DPt3D* DSP_AddMultiList(EntData* ent, Pt3D* pts, long n)
+{
+    if (ent == nullptr || (pts == nullptr && n > 0) || n < 0) return nullptr;
+    DPt3D*& buffer = ent->DisplayPtsBuffer();
+    int32_t& capacity = ent->DisplayPtsCapacity();
+    if (buffer == nullptr || capacity < 1) return nullptr;
+    // The first free unit after the polylines the header counts; every count
+    // is checked against the buffer before it is followed.
+    const double lists = buffer[0].x;
+    if (!(lists >= 0 && lists <= capacity)) return nullptr;
+    long b = 1;
+    for (long i = 0; i < static_cast<long>(lists); ++i) {
+        if (b >= capacity) return nullptr;
+        const double k = buffer[b].x;
+        if (!(k >= 0 && k < capacity - b)) return nullptr;
+        b += static_cast<long>(k) + 1;
+    }
+    if (b > capacity) return nullptr;
+    if (capacity < n + b + 1) {
+        const long units = n + b + 501;
+        if (units > INT32_MAX / static_cast<long>(sizeof(DPt3D))) return nullptr;
+        void* grown = SafeRealloc(reinterpret_cast<long*>(buffer), units * static_cast<long>(sizeof(DPt3D)), 0);
+        if (grown == nullptr) {
+            SafeFree(reinterpret_cast<long*>(buffer));
+            buffer = nullptr;
+            capacity = 0;
+            return nullptr;
+        }
+        buffer = static_cast<DPt3D*>(grown);
+        capacity = static_cast<int32_t>(units);
+    }
+    buffer[0].x += 1;
+    buffer[b] = DPt3D(static_cast<float>(n), 0, 0);
+    for (long i = 0; i < n; ++i) buffer[b + 1 + i] = DPt3D(pts[i]);
+    return buffer;
 }

@@ -7,7 +7,9 @@
 
 #include "base/math/pt3d.h"
 
+class EntData;
 class kxLineFont;
+struct DPt3D;
 
 // Draws the polyline of n points with the pen (null: a solid line in the
 // current 2-D pen, no arrowheads). mode 2: the points are model coordinates
@@ -43,6 +45,13 @@ short DSP_WidthToPixelWidth(double width);
 // The pen width used for dashes and strips: a positive pixel width as it
 // is, else minus the view-space length of the width's pixels.
 double GetAdustedPenWidth(const kxLineFont* font);
+
+// Appends the polyline to the entity's display list: unit 0 holds the
+// number of polylines, each polyline a header unit with its point count and
+// then its points. Returns the buffer; null when the entity has none, its
+// headers do not fit the buffer, or growing it fails (the entity then holds
+// no buffer).
+DPt3D* DSP_AddMultiList(EntData* ent, Pt3D* pts, long n);
 
 // Installs the drawing primitives where the entity model and the math
 // routines call them (EntHooks drawLine, drawConstructionLine, drawMarker,

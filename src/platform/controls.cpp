@@ -41,9 +41,28 @@ std::string stripped(const char* text)
     return out;
 }
 
-host::Rect hostRect(const qozRect& r, int inset = 0)
+// A rectangle with right and bottom inclusive, as the framework measures, to
+// the host's, whose right and bottom are exclusive.
+host::Rect hostRect(const qozRect& r)
 {
-    return {r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
+    return {r.left, r.top, r.right + 1, r.bottom + 1};
+}
+
+// Where a control of a kind is drawn for its layout rectangle: edit fields,
+// lists and push buttons draw inside the area they are given, a group box
+// reaches a pixel past it on either side, a drop-down is 18 pixels high. The
+// layout rectangle is what the control's bounds report.
+host::Rect nativeRect(uint32_t kind, const qozRect& r)
+{
+    host::Rect at = hostRect(r);
+    switch (kind) {
+    case kEditObject: return at.inset(4, 4);
+    case kListObject: return at.inset(2, 2);
+    case kPushButtonObject: return at.inset(1, 1);
+    case kGroupObject: return at.inset(-1, 0);
+    case kDropDownObject: at.bottom = at.top + 18; return at;
+    default: return at;
+    }
 }
 
 unsigned enter(std::unique_ptr<ControlClass> record)
@@ -78,8 +97,9 @@ host::Control* containerFor(const ControlClass& dialog, host::Rect r)
 }
 
 unsigned makeControl(unsigned dialogHandle, uint32_t kind, host::ControlKind hostKind, unsigned id, const qozRect& bounds,
-                     host::Rect at, const char* text)
+                     const char* text)
 {
+    host::Rect at = nativeRect(kind, bounds);
     ControlClass* dialog = dialogOf(dialogHandle);
     if (!dialog)
         return 0;
@@ -233,7 +253,7 @@ short SYS_StaticTextHeight(const char* text, short width)
 
 unsigned SYS_CreateText(unsigned dialog, unsigned id, const qozRect& bounds, const char* text, unsigned flags)
 {
-    unsigned h = makeControl(dialog, kStaticTextObject, host::ControlKind::StaticText, id, bounds, hostRect(bounds), text);
+    unsigned h = makeControl(dialog, kStaticTextObject, host::ControlKind::StaticText, id, bounds, text);
     if (ControlClass* rec = SYS_ControlRecord(h))
         rec->control->rightAligned = flags & 0x4;
     return h;
@@ -241,7 +261,7 @@ unsigned SYS_CreateText(unsigned dialog, unsigned id, const qozRect& bounds, con
 
 unsigned SYS_CreateEdit(unsigned dialog, unsigned id, const qozRect& bounds, const char* text, unsigned flags)
 {
-    unsigned h = makeControl(dialog, kEditObject, host::ControlKind::EditText, id, bounds, hostRect(bounds, 4), text);
+    unsigned h = makeControl(dialog, kEditObject, host::ControlKind::EditText, id, bounds, text);
     if (ControlClass* rec = SYS_ControlRecord(h)) {
         // A field of more than two lines' height breaks lines; flag 0x1 asks
         // for breaks at returns only, which is how every field breaks here.
@@ -254,12 +274,12 @@ unsigned SYS_CreateEdit(unsigned dialog, unsigned id, const qozRect& bounds, con
 
 unsigned SYS_CreateRadioBtn(unsigned dialog, unsigned id, const qozRect& bounds, const char* text)
 {
-    return makeControl(dialog, kRadioObject, host::ControlKind::RadioButton, id, bounds, hostRect(bounds), text);
+    return makeControl(dialog, kRadioObject, host::ControlKind::RadioButton, id, bounds, text);
 }
 
 unsigned SYS_CreateCheckBtn(unsigned dialog, unsigned id, const qozRect& bounds, const char* text)
 {
-    unsigned h = makeControl(dialog, kCheckObject, host::ControlKind::CheckBox, id, bounds, hostRect(bounds), text);
+    unsigned h = makeControl(dialog, kCheckObject, host::ControlKind::CheckBox, id, bounds, text);
     if (ControlClass* rec = SYS_ControlRecord(h))
         rec->control->maximum = 1;
     return h;
@@ -267,7 +287,7 @@ unsigned SYS_CreateCheckBtn(unsigned dialog, unsigned id, const qozRect& bounds,
 
 unsigned SYS_CreatePushBtn(unsigned dialog, unsigned id, const qozRect& bounds, const char* text, unsigned flags)
 {
-    unsigned h = makeControl(dialog, kPushButtonObject, host::ControlKind::PushButton, id, bounds, hostRect(bounds, 1), text);
+    unsigned h = makeControl(dialog, kPushButtonObject, host::ControlKind::PushButton, id, bounds, text);
     ControlClass* rec = SYS_ControlRecord(h);
     if (!rec)
         return 0;
@@ -284,10 +304,7 @@ unsigned SYS_CreatePushBtn(unsigned dialog, unsigned id, const qozRect& bounds, 
 
 unsigned SYS_CreateGroup(unsigned dialog, unsigned id, const qozRect& bounds, const char* text)
 {
-    host::Rect at = hostRect(bounds);
-    at.left -= 1;
-    at.right += 1;
-    unsigned h = makeControl(dialog, kGroupObject, host::ControlKind::GroupBox, id, bounds, at, text);
+    unsigned h = makeControl(dialog, kGroupObject, host::ControlKind::GroupBox, id, bounds, text);
     if (ControlClass* rec = SYS_ControlRecord(h))
         rec->dialog->lastGroup = rec->control;
     return h;
@@ -295,7 +312,7 @@ unsigned SYS_CreateGroup(unsigned dialog, unsigned id, const qozRect& bounds, co
 
 unsigned SYS_CreateBox(unsigned dialog, unsigned id, const qozRect& bounds)
 {
-    unsigned h = makeControl(dialog, kBoxObject, host::ControlKind::GroupBox, id, bounds, hostRect(bounds), "");
+    unsigned h = makeControl(dialog, kBoxObject, host::ControlKind::GroupBox, id, bounds, "");
     if (ControlClass* rec = SYS_ControlRecord(h))
         rec->dialog->lastBox = rec->control;
     return h;
@@ -303,7 +320,7 @@ unsigned SYS_CreateBox(unsigned dialog, unsigned id, const qozRect& bounds)
 
 unsigned SYS_CreateList(unsigned dialog, unsigned id, const qozRect& bounds, unsigned flags)
 {
-    unsigned h = makeControl(dialog, kListObject, host::ControlKind::List, id, bounds, hostRect(bounds, 2), "");
+    unsigned h = makeControl(dialog, kListObject, host::ControlKind::List, id, bounds, "");
     if (ControlClass* rec = SYS_ControlRecord(h))
         rec->control->multipleSelection = flags & 0x1;
     return h;
@@ -311,9 +328,7 @@ unsigned SYS_CreateList(unsigned dialog, unsigned id, const qozRect& bounds, uns
 
 unsigned SYS_CreateDropDown(unsigned dialog, unsigned id, const qozRect& bounds, unsigned, const char*, short)
 {
-    host::Rect at = hostRect(bounds);
-    at.bottom = at.top + 18;
-    unsigned h = makeControl(dialog, kDropDownObject, host::ControlKind::DropDown, id, bounds, at, "");
+    unsigned h = makeControl(dialog, kDropDownObject, host::ControlKind::DropDown, id, bounds, "");
     if (ControlClass* rec = SYS_ControlRecord(h))
         rec->control->value = -1; // no item chosen
     return h;
@@ -321,7 +336,7 @@ unsigned SYS_CreateDropDown(unsigned dialog, unsigned id, const qozRect& bounds,
 
 unsigned SYS_CreateBitmap(unsigned dialog, unsigned id, const qozRect& bounds, long pictureId)
 {
-    unsigned h = makeControl(dialog, kPictureObject, host::ControlKind::Picture, id, bounds, hostRect(bounds), "");
+    unsigned h = makeControl(dialog, kPictureObject, host::ControlKind::Picture, id, bounds, "");
     if (ControlClass* rec = SYS_ControlRecord(h)) {
         rec->firstWord = bounds.left;
         rec->secondWord = bounds.top;
@@ -334,7 +349,7 @@ unsigned SYS_CreateTabSet(unsigned dialog, unsigned id, const qozRect& bounds)
 {
     if (ControlClass* d = dialogOf(dialog))
         d->lastTab = d->lastGroup = d->lastBox = nullptr;
-    unsigned h = makeControl(dialog, kTabObject, host::ControlKind::TabControl, id, bounds, hostRect(bounds), "");
+    unsigned h = makeControl(dialog, kTabObject, host::ControlKind::TabControl, id, bounds, "");
     if (ControlClass* rec = SYS_ControlRecord(h)) {
         rec->control->items = {"T1", "T2", "T3", "T4"};
         rec->firstWord = 0;
@@ -346,8 +361,7 @@ unsigned SYS_CreateTabSet(unsigned dialog, unsigned id, const qozRect& bounds)
 unsigned SYS_CreateSlider(unsigned dialog, unsigned id, const qozRect& bounds, unsigned flags)
 {
     bool scrollBar = flags & 0x1;
-    unsigned h = makeControl(dialog, kSliderObject, scrollBar ? host::ControlKind::ScrollBar : host::ControlKind::Slider, id,
-                             bounds, hostRect(bounds), "");
+    unsigned h = makeControl(dialog, kSliderObject, scrollBar ? host::ControlKind::ScrollBar : host::ControlKind::Slider, id, bounds, "");
     if (ControlClass* rec = SYS_ControlRecord(h)) {
         rec->control->minimum = 0;
         rec->control->maximum = 100;
@@ -359,7 +373,7 @@ unsigned SYS_CreateSlider(unsigned dialog, unsigned id, const qozRect& bounds, u
 
 unsigned SYS_CreateOwnerDraw(unsigned dialog, unsigned id, const qozRect& bounds)
 {
-    return makeControl(dialog, kOwnerDrawObject, host::ControlKind::OwnerDrawn, id, bounds, hostRect(bounds), "");
+    return makeControl(dialog, kOwnerDrawObject, host::ControlKind::OwnerDrawn, id, bounds, "");
 }
 
 short SYS_SetDialogData(unsigned handle, void* data)
@@ -448,48 +462,45 @@ short SYS_GetBounds(unsigned handle, qozRect& r, short local)
     ControlClass* rec = SYS_ControlRecord(handle);
     if (!rec)
         return 0;
-    host::Rect b;
     if (rec->kind == kDialogObject) {
-        b = rec->window->contentRect();
-        r = {short(b.left), short(b.top), short(b.right), short(b.bottom)};
+        host::Rect b = rec->window->contentRect();
+        r = {short(b.left), short(b.top), short(b.right - 1), short(b.bottom - 1)};
         return 1;
     }
-    if (rec->isVirtualPushButton() || rec->kind == kListObject || rec->kind == kOwnerDrawObject || !rec->control) {
-        b = hostRect(rec->bounds);
-    } else {
-        // A native control's right and bottom edges are exclusive; they are
-        // reported inclusive, as SYS_SetBounds takes them, so that bounds read
-        // and set again stay the same.
-        b = rec->control->bounds;
-        b.right -= 1;
-        b.bottom -= 1;
-    }
+    // A control reports the rectangle it was laid out in, whatever part of it
+    // the kind draws on.
+    r = rec->bounds;
     if (!local) {
-        host::Point tl = rec->window->localToGlobal({b.left, b.top});
-        b = b.offset(tl.x - b.left, tl.y - b.top);
+        host::Point tl = rec->window->localToGlobal({r.left, r.top});
+        r.OffsetTo(short(tl.x), short(tl.y));
     }
-    r = {short(b.left), short(b.top), short(b.right), short(b.bottom)};
     return 1;
 }
+
+namespace {
+
+// Lays a control out in r (right and bottom inclusive): its record keeps r,
+// the host control takes its kind's part of it.
+void placeControl(ControlClass& rec, const qozRect& r)
+{
+    rec.bounds = r;
+    if (rec.control && !rec.isVirtualPushButton())
+        rec.control->bounds = nativeRect(rec.kind, r);
+}
+
+} // namespace
 
 short SYS_SetBounds(unsigned handle, const qozRect& r, short, short)
 {
     ControlClass* rec = SYS_ControlRecord(handle);
     if (!rec)
         return 0;
-    int width = r.right - r.left + 1, height = r.bottom - r.top + 1;
     if (rec->kind == kDialogObject) {
         stack().move(rec->window, {r.left, r.top});
-        stack().resize(rec->window, width, height);
+        stack().resize(rec->window, r.Width(), r.Height());
         return 1;
     }
-    if (!rec->isVirtualPushButton() && rec->control) {
-        if (rec->kind == kDropDownObject)
-            height = 18;
-        rec->control->bounds = host::Rect::fromSize(r.left, r.top, width, height);
-    }
-    if (rec->kind != kPushButtonObject || rec->isVirtualPushButton())
-        rec->bounds = r;
+    placeControl(*rec, r);
     return 1;
 }
 
@@ -505,16 +516,8 @@ short SYS_Move(unsigned handle, const qozPoint& p, short)
         stack().move(rec->window, to);
         return 1;
     }
-    if (rec->control && !rec->isVirtualPushButton() && rec->kind != kOwnerDrawObject) {
-        host::Rect& b = rec->control->bounds;
-        b = host::Rect::fromSize(p.x, p.y, b.width(), b.height());
-    }
-    if (rec->kind != kPushButtonObject || rec->isVirtualPushButton()) {
-        short w = rec->bounds.right - rec->bounds.left, h = rec->bounds.bottom - rec->bounds.top;
-        rec->bounds = {p.x, p.y, short(p.x + w), short(p.y + h)};
-        if (rec->kind == kOwnerDrawObject && rec->control)
-            rec->control->bounds = hostRect(rec->bounds);
-    }
+    qozRect moved = rec->bounds;
+    placeControl(*rec, moved.OffsetTo(p.x, p.y));
     return 1;
 }
 
@@ -610,13 +613,11 @@ short SYS_SetSize(unsigned handle, const qozPoint& size)
         return 0;
     if (rec->kind == kDialogObject) {
         stack().resize(rec->window, size.x, size.y);
-    } else if (rec->kind == kOwnerDrawObject) {
-        rec->bounds.right = short(rec->bounds.left + size.x);
-        rec->bounds.bottom = short(rec->bounds.top + size.y);
-        rec->control->bounds = hostRect(rec->bounds);
-    } else if (rec->control) {
-        host::Rect& b = rec->control->bounds;
-        b = host::Rect::fromSize(b.left, b.top, size.x, size.y);
+    } else {
+        qozRect sized = rec->bounds;
+        sized.right = short(sized.left + size.x - 1);
+        sized.bottom = short(sized.top + size.y - 1);
+        placeControl(*rec, sized);
     }
     if (!rec->dialog->frameworkDialog)
         return 0;

@@ -178,11 +178,12 @@ bool checkDialogGrow(ControlClass& dialog, const EventRecord& event)
     proposal.value = 10;
     // The content rectangle as SYS_GetBounds reports a dialog's; the
     // framework's answer (its size limits) decides the final size.
-    proposal.rect = {short(content.left), short(content.top), short(content.left + size.x), short(content.top + size.y)};
+    proposal.rect = {short(content.left), short(content.top), short(content.left + size.x - 1),
+                     short(content.top + size.y - 1)};
     auto answer = DLG_FrameworkHooks().dispatchAnswer;
     if (answer && dialog.frameworkDialog) {
         answer(dialog.frameworkDialog, proposal);
-        host::Point limited{proposal.rect.right - proposal.rect.left, proposal.rect.bottom - proposal.rect.top};
+        host::Point limited{proposal.rect.Width(), proposal.rect.Height()};
         if (limited.x > 0 && limited.y > 0 && (limited.x != size.x || limited.y != size.y)) {
             stack().resize(dialog.window, limited.x, limited.y);
             size = limited;
@@ -223,7 +224,7 @@ short routeMouseDown(ControlClass& dialog, EventRecord& event, host::Point local
     for (unsigned child : dialog.children) {
         ControlClass* rec = SYS_ControlRecord(child);
         if (rec && rec->isVirtualPushButton() && rec->visible &&
-            host::Rect{rec->bounds.left, rec->bounds.top, rec->bounds.right, rec->bounds.bottom}.contains(local)) {
+            rec->bounds.Contains({short(local.x), short(local.y)})) {
             dialog.controls->setFocus(nullptr);
             DialogEvent e = eventFor(dialog, 5, kPushReason, nullptr);
             e.control = e.object = child;

@@ -268,6 +268,12 @@ short _HandleDocs(const std::vector<std::string>& paths, short mode)
 
 bool SYS_OpenApplicationRequested() { return gOApped; }
 
+void SYS_ResetLaunchRequests()
+{
+    gOApped = false;
+    gTermSignals = 0;
+}
+
 void QuitApp()
 {
     if (auto quitting = PLATFORM_Hooks().setQuitting)

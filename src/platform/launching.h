@@ -35,6 +35,9 @@ short HandlePDOC(const std::vector<std::string>& paths);
 short _HandleDocs(const std::vector<std::string>& paths, short mode);
 // Whether the program was started normally rather than only to print.
 bool SYS_OpenApplicationRequested();
+// Forgets the open-application request and any SIGTERM not yet handled, as
+// in a process just started (for tests that start the program again).
+void SYS_ResetLaunchRequests();
 // Sets the quit flag, the tool's new-option flag and close request 2.
 void QuitApp();
 

@@ -390,7 +390,7 @@ bool _DumpIter::Pre(long count, void* data)
     file->PurgeFile();
     file->PutStr(kDialogSection, "UName", dialog->QueryIniSection());
     file->PutBool(kDialogSection, "IgnoreThisDlg", true);
-    file->PutPoint(kDialogSection, "ClientWdHt", short(client.right - client.left), short(client.bottom - client.top));
+    file->PutPoint(kDialogSection, "ClientWdHt", short(client.Width()), short(client.Height()));
     file->PutBool(kDialogSection, "ApplyText", false);
     file->PutStr(kDialogSection, "Text", title);
     return true;
@@ -475,8 +475,8 @@ bool _ApplyIter::Pre(long, void* data)
     short w = 0, h = 0;
     if (DLGLAYOUT_GetPoint(*file, kDialogSection, "ClientWdHt", &w, &h)) {
         if (dialog->GetBounds(frame, 1) && SYS_FrameToClient(handle, frame, client)) {
-            client.right = short(client.left + w);
-            client.bottom = short(client.top + h);
+            client.right = short(client.left + w - 1);
+            client.bottom = short(client.top + h - 1);
             qozRect newFrame;
             if (SYS_ClientToFrame(handle, client, newFrame))
                 dialog->SetBounds(newFrame, 1, 0);
@@ -490,8 +490,8 @@ bool _ApplyIter::Pre(long, void* data)
         client = qozRect{};
     params.Keep("$cliWd");
     params.Keep("$cliHt");
-    EXPEVAL_AddParam("$cliWd", client.right - client.left);
-    EXPEVAL_AddParam("$cliHt", client.bottom - client.top);
+    EXPEVAL_AddParam("$cliWd", client.Width());
+    EXPEVAL_AddParam("$cliHt", client.Height());
 
     std::string title;
     if (file->GetBool(kDialogSection, "ApplyText", false) && getString(*file, kDialogSection, "Text", title))

@@ -258,8 +258,7 @@ short qozDialog::_SetSizableDlgSize(const qozPoint& size)
     resized.width = static_cast<short>(resizing.rect1.Width());
     qozRect back;
     SYS_ClientToFrame(handle, resizing.rect1, back);
-    if (!qozUserObj::SetSize(qozPoint{static_cast<short>(back.right - back.left),
-                                      static_cast<short>(back.bottom - back.top)}))
+    if (!qozUserObj::SetSize(qozPoint{static_cast<short>(back.Width()), static_cast<short>(back.Height())}))
         return 0;
     SysDispatchEvent(this, id, resized);
     return 1;
@@ -292,8 +291,6 @@ short qozDialog::Collapse()
         !GetBounds(r, 1))
         return 0;
     qozRect open = r;
-    open.right = static_cast<short>(open.right - 1);
-    open.bottom = static_cast<short>(open.bottom - 1);
     qozRect strip = open;
     if (lrCollapseMode == 'L')
         strip.right = static_cast<short>(strip.left + 30);

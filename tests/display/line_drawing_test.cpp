@@ -12,6 +12,8 @@
 #include "drawing_test_support.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/pen.h"
+#include "host/port.h"
+#include "platform/draw_hooks.h"
 #include "platform/windows.h"
 
 using drawing_testing::DrawingTest;
@@ -107,6 +109,17 @@ TEST_F(LineDrawingTest, ALongDashedLineZoomedInShowsItsDashesInPhaseWithItsStart
         EXPECT_LE(s.x1, 1000);
     }
     EXPECT_TRUE(found5 && found20);
+}
+
+TEST_F(LineDrawingTest, MoreVisiblePeriodsThanAWalkAllowsDrawSolidRatherThanNothing)
+{
+    // 2000 crossings of the whole view: 2e6 long, 200,000 periods in sight.
+    constexpr long n = 2001;
+    std::vector<Pt3D> pts(n);
+    for (long i = 0; i < n; ++i) pts[i] = Pt3D(i % 2 ? 990.0 : 10.0, 10 + i * 0.45, 0);
+    pen.SetLineStyle(addPattern({5, -5}));
+    DSP_DrawLine(n, pts.data(), &pen, 2);
+    EXPECT_EQ(rec.segments.size(), static_cast<size_t>(n - 1));
 }
 
 TEST_F(LineDrawingTest, DegeneratePatternsAndPointsEndAndDrawNothingWrong)
@@ -361,4 +374,53 @@ TEST_F(LineDrawingTest, EntityAndMathDrawingGoesThroughTheLinePrimitiveOnceInsta
     ASSERT_EQ(rec.segments.size(), 2u);
     EXPECT_EQ(rec.segments[1].y0, 899);
     EXPECT_EQ(ENT_Hooks().widthToPixelWidth(0), 1);
+}
+
+// ---- Display lists ----
+
+TEST_F(LineDrawingTest, DisplayListsGrowByPolylinesAndRefuseBrokenHeaders)
+{
+    entity_testing::TestEntity e(ENT_LINE);
+    Pt3D none(0, 0, 0);
+    EXPECT_EQ(DSP_AddMultiList(&e, &none, 1), nullptr); // no buffer
+    const std::vector<Pt3D> zeros(4);
+    e.AssignDPts(zeros.data(), 0, 4);
+    Pt3D a[2] = {Pt3D(1, 2, 3), Pt3D(4, 5, 6)};
+    Pt3D b[3] = {Pt3D(7, 0, 0), Pt3D(8, 0, 0), Pt3D(9, 0, 0)};
+    ASSERT_NE(DSP_AddMultiList(&e, a, 2), nullptr);
+    EXPECT_EQ(e.DisplayPtsCapacity(), 4); // 1 + 1 + 2 units fit
+    const DPt3D* list = DSP_AddMultiList(&e, b, 3);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(e.DisplayPtsCapacity(), 3 + 4 + 501);
+    EXPECT_FLOAT_EQ(list[0].x, 2);
+    EXPECT_FLOAT_EQ(list[1].x, 2);
+    EXPECT_FLOAT_EQ(list[3].z, 6);
+    EXPECT_FLOAT_EQ(list[4].x, 3);
+    EXPECT_FLOAT_EQ(list[7].x, 9);
+    // A header that counts past the buffer is refused, not followed.
+    e.DisplayPtsBuffer()[4].x = 1e6f;
+    EXPECT_EQ(DSP_AddMultiList(&e, a, 2), nullptr);
+    e.DisplayPtsBuffer()[0].x = -1;
+    EXPECT_EQ(DSP_AddMultiList(&e, a, 2), nullptr);
+}
+
+// ---- The platform's drawing ----
+
+TEST_F(LineDrawingTest, TheLineReachesTheCurrentPortThroughThePlatformsDrawing)
+{
+    DSP_Reset2DCalls();
+    std::unique_ptr<host::Port> port = host::Port::create(100, 100);
+    DRAW_SetCurrentPort(port.get());
+    view.SetWinLimits(0, 0, 100, 100);
+    view.data.viewMax = Pt3D(100, 100, 1000);
+    pen.SetLineStyle(addPattern({10, -10}));
+    Pt3D pts[2] = {Pt3D(0, 50, 0), Pt3D(100, 50, 0)};
+    DSP_DrawLine(2, pts, &pen, 2); // window row 49, dashes of 10 from column 0
+    DRAW_SetCurrentPort(nullptr);
+    int inked = 0;
+    for (int x = 0; x < 100; ++x) inked += port->pixel(x, 49) != 0xFFFFFF;
+    EXPECT_GE(inked, 45);
+    EXPECT_LE(inked, 60);
+    EXPECT_NE(port->pixel(5, 49), 0xFFFFFFu);
+    EXPECT_EQ(port->pixel(15, 49), 0xFFFFFFu);
 }

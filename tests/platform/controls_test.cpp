@@ -100,20 +100,74 @@ TEST_F(ControlsTest, DialogComesToTheFrontAndGoesToTheBackOfItsLayer)
     SYS_DestroyDialog(other);
 }
 
-TEST_F(ControlsTest, BoundsReadAndSetAgainStayTheSame)
+// Bounds are right and bottom inclusive throughout: a control reads back the
+// rectangle it was made or set with, whatever part of it its kind draws on,
+// and a dialog its content rectangle.
+TEST_F(ControlsTest, EveryKindReadsBackTheBoundsItWasMadeAndSetWith)
 {
-    unsigned made[] = {
-        SYS_CreatePushBtn(dialog, 1, {20, 20, 100, 44}, "OK", 0),
-        SYS_CreateCheckBtn(dialog, 2, {20, 60, 150, 76}, "Check"),
-        SYS_CreateEdit(dialog, 3, {20, 90, 200, 112}, "text", 0),
-        SYS_CreateList(dialog, 4, {20, 120, 200, 220}, 0),
+    struct Kind {
+        const char* name;
+        unsigned (*make)(unsigned dialog, const qozRect& r);
+        int drawnInset; // how far the drawn control lies inside its bounds
+    } kinds[] = {
+        {"text", [](unsigned d, const qozRect& r) { return SYS_CreateText(d, 1, r, "Label", 0); }, 0},
+        {"edit", [](unsigned d, const qozRect& r) { return SYS_CreateEdit(d, 2, r, "text", 0); }, 4},
+        {"radio", [](unsigned d, const qozRect& r) { return SYS_CreateRadioBtn(d, 3, r, "Radio"); }, 0},
+        {"check", [](unsigned d, const qozRect& r) { return SYS_CreateCheckBtn(d, 4, r, "Check"); }, 0},
+        {"push", [](unsigned d, const qozRect& r) { return SYS_CreatePushBtn(d, 5, r, "OK", 0); }, 1},
+        {"virtual push", [](unsigned d, const qozRect& r) { return SYS_CreatePushBtn(d, 6, r, "", 0x4); }, -1},
+        {"group", [](unsigned d, const qozRect& r) { return SYS_CreateGroup(d, 7, r, "Group"); }, -1},
+        {"box", [](unsigned d, const qozRect& r) { return SYS_CreateBox(d, 8, r); }, 0},
+        {"list", [](unsigned d, const qozRect& r) { return SYS_CreateList(d, 9, r, 0); }, 2},
+        {"drop-down", [](unsigned d, const qozRect& r) { return SYS_CreateDropDown(d, 10, r, 0, nullptr, 0); }, -1},
+        {"bitmap", [](unsigned d, const qozRect& r) { return SYS_CreateBitmap(d, 11, r, 0); }, 0},
+        {"tab set", [](unsigned d, const qozRect& r) { return SYS_CreateTabSet(d, 12, r); }, 0},
+        {"slider", [](unsigned d, const qozRect& r) { return SYS_CreateSlider(d, 13, r, 0); }, 0},
+        {"scroll bar", [](unsigned d, const qozRect& r) { return SYS_CreateSlider(d, 14, r, 0x1); }, 0},
+        {"owner-drawn", [](unsigned d, const qozRect& r) { return SYS_CreateOwnerDraw(d, 15, r); }, 0},
     };
-    for (unsigned handle : made) {
-        qozRect first, second;
-        ASSERT_EQ(SYS_GetBounds(handle, first, 1), 1);
-        ASSERT_EQ(SYS_SetBounds(handle, first, 1, 0), 1);
-        ASSERT_EQ(SYS_GetBounds(handle, second, 1), 1);
-        EXPECT_EQ(second, first) << "handle " << handle;
+    const qozRect made{20, 30, 139, 69}; // 120 x 40
+    const qozRect set{25, 41, 224, 100};
+    for (const Kind& k : kinds) {
+        unsigned handle = k.make(dialog, made);
+        ASSERT_NE(handle, 0u) << k.name;
+        qozRect r;
+        ASSERT_EQ(SYS_GetBounds(handle, r, 1), 1);
+        EXPECT_EQ(r, made) << k.name << " as made";
+        if (k.drawnInset >= 0) {
+            host::Rect drawn = SYS_ControlRecord(handle)->control->bounds;
+            EXPECT_EQ(drawn.width(), made.Width() - 2 * k.drawnInset) << k.name;
+            EXPECT_EQ(drawn.height(), made.Height() - 2 * k.drawnInset) << k.name;
+        }
+        ASSERT_EQ(SYS_SetBounds(handle, set, 1, 0), 1);
+        ASSERT_EQ(SYS_GetBounds(handle, r, 1), 1);
+        EXPECT_EQ(r, set) << k.name << " as set";
+        ASSERT_EQ(SYS_SetBounds(handle, r, 1, 0), 1);
+        ASSERT_EQ(SYS_GetBounds(handle, r, 1), 1);
+        EXPECT_EQ(r, set) << k.name << " set again";
+        ASSERT_EQ(SYS_Move(handle, {5, 6}, 0), 1);
+        ASSERT_EQ(SYS_GetBounds(handle, r, 1), 1);
+        EXPECT_EQ(r, (qozRect{5, 6, 204, 65})) << k.name << " moved";
+        ASSERT_EQ(SYS_SetSize(handle, {50, 20}), 0); // no framework dialog to tell
+        ASSERT_EQ(SYS_GetBounds(handle, r, 1), 1);
+        EXPECT_EQ(r, (qozRect{5, 6, 54, 25})) << k.name << " sized";
+    }
+
+    for (unsigned flags : {0u, unsigned(kDialogModal | kDialogPlainFrame)}) {
+        const qozRect content{200, 150, 499, 349}; // 300 x 200
+        unsigned d = SYS_CreateDialog(0, "Bounds", content, flags);
+        qozRect r;
+        ASSERT_EQ(SYS_GetBounds(d, r, 1), 1);
+        EXPECT_EQ(r, content);
+        EXPECT_EQ(SYS_ControlRecord(d)->window->contentRect().width(), 300);
+        const qozRect moved{210, 160, 609, 459};
+        ASSERT_EQ(SYS_SetBounds(d, moved, 1, 0), 1);
+        ASSERT_EQ(SYS_GetBounds(d, r, 1), 1);
+        EXPECT_EQ(r, moved);
+        ASSERT_EQ(SYS_SetBounds(d, r, 1, 0), 1);
+        ASSERT_EQ(SYS_GetBounds(d, r, 1), 1);
+        EXPECT_EQ(r, moved) << "set again";
+        SYS_DestroyDialog(d);
     }
 }
 

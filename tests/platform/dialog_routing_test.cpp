@@ -333,7 +333,7 @@ TEST_F(DialogRoutingTest, ControlRecordsKeepTheirCreationRules)
     qozPoint size{40, 30};
     EXPECT_EQ(SYS_SetSize(area, size), 1);
     SYS_GetBounds(area, r, 1);
-    EXPECT_EQ(r, (qozRect{120, 130, 160, 160}));
+    EXPECT_EQ(r, (qozRect{120, 130, 159, 159}));
     qozPoint p{10, 20};
     SYS_MapPoint(p, dialog, 0);
     host::Point g = window()->localToGlobal({10, 20});

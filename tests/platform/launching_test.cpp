@@ -35,6 +35,7 @@ protected:
     void SetUp() override
     {
         PlatformTest::SetUp();
+        SYS_ResetLaunchRequests();
         gRequests = Requests{};
         PLATFORM_Hooks().openDocuments = [](const std::vector<std::string>& paths, short mode) {
             gRequests.documents.push_back(paths);

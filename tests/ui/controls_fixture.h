@@ -28,18 +28,29 @@ protected:
         dialog->AddControl(control);
         return control;
     }
-    void show() { ASSERT_EQ(dialog->Manage(), 1); }
+    // Showing the dialog selects its window, which posts an activate event:
+    // the pump handles it, as it would on the desktop.
+    void show()
+    {
+        ASSERT_EQ(dialog->Manage(), 1);
+        drain();
+    }
+    void drain()
+    {
+        for (int n = 0; n < 10 && events().size() > 0; ++n)
+            pumpOnce();
+        ASSERT_EQ(events().size(), 0u);
+    }
     // A press and a release at a point of the dialog.
     void click(qozPoint local)
     {
         // Apart in time from any earlier click, so that none is a double click.
         clock.advanceTicks(120);
         qozPoint p = onScreen(dialog->GetSysObj(), local);
-        events().flush();
+        ASSERT_EQ(events().size(), 0u) << "an event left from earlier";
         events().post(event(host::kMouseDown, p.x, p.y, 0, 0));
         events().post(event(host::kMouseUp, p.x, p.y));
-        for (int n = 0; n < 10 && events().size() > 0; ++n)
-            pumpOnce();
+        drain();
     }
     // How many times the dialog saw an event of that reason.
     int seen(short reason) const

@@ -132,7 +132,7 @@ TEST_F(DialogLayoutTest, DumpWritesTheDialogAndEachControlAsTheFileNamesThem)
     EXPECT_EQ(ini["Dialog"]["Text"], "Layout");
     qozRect client = clientOf(*dialog);
     EXPECT_EQ(ini["Dialog"]["ClientWdHt"],
-              std::to_string(client.right - client.left) + "," + std::to_string(client.bottom - client.top));
+              std::to_string(client.Width()) + "," + std::to_string(client.Height()));
     struct Row {
         const char* section;
         const char* id;
@@ -301,12 +301,10 @@ TEST_F(DialogLayoutTest, ClientSizeParametersPlaceControlsFromTheBottomRight)
     write(appliedPath(), "[Dialog]\r\nIgnoreThisDlg=FALSE\r\nClientWdHt=400,250\r\n"
                          "[c1]\r\nId=OK\r\nRect=$cliWd-90, $cliHt-30, $cliWd-10, $cliHt-10\r\n");
     EXPECT_EQ(dialog->ApplyDialogDef(), 1);
-    // The platform counts a set frame's right and bottom edges inclusively
-    // and reports them exclusively, so the size may come out one larger.
     qozRect client = clientOf(*dialog);
-    const short w = short(client.right - client.left), h = short(client.bottom - client.top);
-    EXPECT_NEAR(w, 400, 1);
-    EXPECT_NEAR(h, 250, 1);
+    const short w = short(client.Width()), h = short(client.Height());
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 250);
     // The parameters are the size the dialog has.
     EXPECT_EQ(boundsOf(*ok), asSet({short(w - 90), short(h - 30), short(w - 10), short(h - 10)}));
 }
@@ -369,7 +367,7 @@ TEST_F(DialogLayoutTest, ApplyingALayoutLeavesTheEvaluatorsParametersAsTheyWere)
     qozRect client = clientOf(*dialog);
     EXPECT_EQ(dialog->ApplyDialogDef(), 1);
     // Inside the walk the layout's definitions held, in pixels.
-    EXPECT_EQ(boundsOf(*ok), asSet({20, 7, short(client.right - client.left - 20), 40}));
+    EXPECT_EQ(boundsOf(*ok), asSet({20, 7, short(client.Width() - 20), 40}));
     // Afterwards the evaluator reads as before.
     struct After {
         const char* text;

@@ -111,10 +111,11 @@ TEST_F(DialogPositionsTest, CollapsedDialogShrinksToItsStripAndSavesItsOpenPosit
     ASSERT_EQ(dialog.Manage(), 1);
     ASSERT_EQ(dialog.SetBounds({100, 50, 400, 300}), 1);
     qozRect open = bounds(dialog);
+    EXPECT_EQ(open, (qozRect{100, 50, 400, 300}));
     EXPECT_EQ(dialog.Collapse(), 0); // no collapse mode yet
     dialog.SetCollapseModes('R', 'T');
     ASSERT_EQ(dialog.Collapse(), 1);
-    EXPECT_EQ(dialog.GetUncollapsedBounds(), (qozRect{open.left, open.top, short(open.right - 1), short(open.bottom - 1)}));
+    EXPECT_EQ(dialog.GetUncollapsedBounds(), open);
     qozRect strip = dialog.GetUncollapsedBounds();
     strip.left = static_cast<short>(strip.right - 30);
     strip.bottom = static_cast<short>(strip.top + 20);

@@ -298,7 +298,10 @@ TEST_F(DialogTest, SelfDrawnButtonIsHitByPositionOnRelease)
 TEST_F(DialogTest, MessageBoxAnswersMapToControlIds)
 {
     TestDialog dialog(0);
-    static short answer = 1;
+    // The hook is a plain function: the answer lives outside the test and is
+    // set afresh each run, whatever order the tests run in.
+    static short answer;
+    answer = 1;
     DLGC_Hooks().messageBox = [](const char*, const char*, short) { return answer; };
     EXPECT_EQ(dialog.ShowMsgBox(0x1, "t", "T"), SYS_OID_OK);
     EXPECT_EQ(dialog.ShowMsgBox(0x2, "t", "T"), SYS_OID_OK);

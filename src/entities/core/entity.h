@@ -136,6 +136,10 @@ public:
     long NumDisplayPts() const { return m_numDisplayPts; }
     short DisplayPtKind() const { return m_displayPtKind; }
     const DPt3D* DisplayPts() const { return m_displayPts; }
+    // The display-point buffer and its size in points, for the display's
+    // cached polylines (DSP_AddMultiList), which grow it in place.
+    DPt3D*& DisplayPtsBuffer() { return m_displayPts; }
+    int32_t& DisplayPtsCapacity() { return m_numDisplayPts; }
 
     // Class data bytes.
     long MiscDataSize() const { return m_miscSize; }
