@@ -1,4 +1,4 @@
-// The view transforms over a million points: the in-place model to view
+// The view transforms over ten million points: the in-place model to view
 // map and the rounded model to window map, with perspective off and on,
 // against a plain matrix product of the same points.
 #include <vector>
@@ -10,13 +10,13 @@
 
 namespace {
 
-constexpr long kPoints = 1000000;
+constexpr long kPoints = 10000000;
 
 std::vector<Pt3D> makePoints()
 {
     std::vector<Pt3D> pts(kPoints);
     for (long i = 0; i < kPoints; ++i)
-        pts[i] = Pt3D((i % 1000) * 0.37 - 150, (i / 1000) * 0.29 - 120, (i % 97) * 0.5 - 20);
+        pts[i] = Pt3D((i % 1000) * 0.37 - 150, (i / 1000 % 1000) * 0.29 - 120, (i % 97) * 0.5 - 20);
     return pts;
 }
 

@@ -302,6 +302,25 @@ bool SYS_RunProgram(const std::string& program, const std::vector<std::string>& 
     return spawn(program, args, program.find('/') == std::string::npos, pid);
 }
 
+int SYS_RunProgramAndWait(const std::vector<std::string>& argv)
+{
+    if (argv.empty() || argv[0].empty())
+        return -1;
+    pid_t pid = 0;
+    const std::vector<std::string> args(argv.begin() + 1, argv.end());
+    if (!spawn(argv[0], args, argv[0].find('/') == std::string::npos, &pid))
+        return -1;
+    int status = 0;
+    pid_t r;
+    while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    auto& all = children();
+    all.erase(std::remove(all.begin(), all.end(), pid), all.end());
+    if (r != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 bool SYS_ChildRunning(pid_t pid) { return pidRunning(pid); }
 
 bool SYS_FinderLaunch(const char* path)

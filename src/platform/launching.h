@@ -53,6 +53,10 @@ void SYS_SetDesktopOpener(const std::string& program, bool takesEndOfOptions);
 // when it could not start.
 bool SYS_RunProgram(const std::string& program, const std::vector<std::string>& options,
                     const std::vector<std::string>& operands, pid_t* pid);
+// Starts argv[0] (searched on PATH when it has no "/") with the rest of argv
+// exactly as given, waits for it to end and answers its exit status; -1 when
+// it could not start (logged) or did not exit normally.
+int SYS_RunProgramAndWait(const std::vector<std::string>& argv);
 // Whether a child started here still runs (reaps it when it has ended).
 bool SYS_ChildRunning(pid_t pid);
 
