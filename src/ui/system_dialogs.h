@@ -7,8 +7,8 @@
 
 struct Pt3D;
 
-// Registers this folder's layouts with the classic dialog layer (done once;
-// called by DLGC_InstallPlatformHooks).
+// Registers this folder's layouts with the classic dialog layer, once; the
+// first box opened does it too.
 void SYSDLG_RegisterLayouts();
 
 short SYS_RevertFileDialog();
