@@ -15,6 +15,7 @@
 #include "base/math/facet.h"
 #include "display/drawing_outputs.h"
 #include "display/gl/egl_offscreen.h"
+#include "display/view.h"
 
 using namespace gl_testing;
 
@@ -305,4 +306,26 @@ TEST_F(GLDrawingTest, TheLinePrimitivesThreeDRoadDrawsThroughThisLayer)
     DSP_3DHooks().drawPoint3D(1, Pt3D(3.5, 3.5, 0));
     EXPECT_EQ(litPixels(), 1);
     DSP_3DHooks() = Draw3DHooks{};
+}
+
+TEST_F(GLDrawingTest, DotLineSnapsItsStartToAPixelAndAdvancesItByEveryStep)
+{
+    ViewClass view;
+    view.SetWinLimits(0, 0, 1000, 1000);
+    curview = &view;
+    Pt3D start(100.3, 200.7, 0);
+    short x = 0, y = 0;
+    view.ModToWin(start, &x, &y);
+    Pt3D snapped;
+    view.WinToMod(x, y, &snapped.x, &snapped.y, &snapped.z);
+    SYS_DrawDotLine(5, &start, Pt3D(2, 0, 0));
+    EXPECT_NEAR(start.x, snapped.x + 10, 1e-9);
+    EXPECT_NEAR(start.y, snapped.y, 1e-9);
+    Pt3D outside(5000, 200, 0);
+    SYS_DrawDotLine(5, &outside, Pt3D(2, 0, 0));
+    EXPECT_EQ(outside.x, 5000) << "a start left or right of the window draws nothing";
+    globals->in3DDraw = 0;
+    SYS_DrawDotLine(5, &start, Pt3D(2, 0, 0));
+    EXPECT_NEAR(start.x, snapped.x + 10, 1e-9) << "only during a 3-D pass";
+    curview = nullptr;
 }
