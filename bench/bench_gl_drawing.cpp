@@ -27,12 +27,7 @@ bool begin(benchmark::State& state)
     g.in3DDraw = 1;
     globals = &g;
     SYS_3DSetContextProbe(contextCurrent, procAddress);
-    glViewport(0, 0, kSize, kSize);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kSize, 0, kSize, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    pixelProjection();
     return true;
 }
 

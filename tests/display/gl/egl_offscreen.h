@@ -69,4 +69,15 @@ struct OffscreenContext {
     }
 };
 
+// One pixel a unit over the frame, depth -1 (far) .. 1 (near).
+inline void pixelProjection()
+{
+    glViewport(0, 0, kSize, kSize);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kSize, 0, kSize, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
 } // namespace gl_testing

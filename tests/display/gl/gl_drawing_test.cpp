@@ -37,12 +37,7 @@ protected:
         DSP_OptionHooks() = DisplayOptionHooks{};
         // One pixel a unit, depth -1 (far) .. 1 (near), as a frame's begin
         // would leave it.
-        glViewport(0, 0, kSize, kSize);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, kSize, 0, kSize, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        pixelProjection();
         glDisable(GL_BLEND);
         glDisable(GL_LIGHTING);
         glEnable(GL_DEPTH_TEST);
