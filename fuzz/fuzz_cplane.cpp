@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_support.h"
 #include "base/fileio.h"
 #include "base/prefs.h"
 #include "entities/core/construction_plane.h"
@@ -15,13 +16,8 @@
 
 namespace {
 
-constexpr char kKinds[] = {10, 1, 11, 2};
-
-std::FILE* sink()
-{
-    static std::FILE* file = std::fopen("/dev/null", "w");
-    return file;
-}
+using fuzz_support::kStreamKinds;
+using fuzz_support::sink;
 
 // A top view at 20 pixels per unit over a 400 by 300 window.
 void installView()
@@ -69,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CP_Init();
         ready = true;
     }
-    const char kind = kKinds[data[0] % 4];
+    const char kind = kStreamKinds[data[0] % 4];
     std::FILE* file = size > 1 ? fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r") : nullptr;
     if (file == nullptr) return 0;
     ASC_ResetDepth();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "fuzz_support.h"
 #include "base/fileio.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
@@ -16,7 +17,8 @@
 
 namespace {
 
-constexpr char kKinds[] = {10, 1, 11, 2};
+using fuzz_support::kStreamKinds;
+using fuzz_support::sink;
 
 // A curve with extras of its own after the name, so that the curve branch
 // of the header is read too.
@@ -43,12 +45,6 @@ public:
     FuzzPoint() { m_flags.SetType(ENT_POINT); }
 };
 
-std::FILE* sink()
-{
-    static std::FILE* file = std::fopen("/dev/null", "w");
-    return file;
-}
-
 void setUp()
 {
     static bool done = false;
@@ -68,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2) return 0;
     setUp();
-    const char kind = kKinds[data[0] % 4];
+    const char kind = kStreamKinds[data[0] % 4];
     std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
     if (file == nullptr) return 0;
     ASC_ResetDepth();

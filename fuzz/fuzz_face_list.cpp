@@ -7,18 +7,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "fuzz_support.h"
 #include "base/fileio.h"
 #include "entities/core/face_list.h"
 
 namespace {
 
-constexpr char kKinds[] = {10, 1, 11, 2};
-
-std::FILE* sink()
-{
-    static std::FILE* file = std::fopen("/dev/null", "w");
-    return file;
-}
+using fuzz_support::kStreamKinds;
+using fuzz_support::sink;
 
 // Reads every vertex and normal a facet names, so that an index outside the
 // arrays shows under the address sanitizer.
@@ -38,7 +34,7 @@ float touch(const DPt3D* verts, const DPt3D* norms, const FacetStruct* facets, l
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2) return 0;
-    const char kind = kKinds[data[0] % 4];
+    const char kind = kStreamKinds[data[0] % 4];
     std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
     if (file == nullptr) return 0;
     ASC_ResetDepth();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "base/fileio.h"
 #include "base/math/matrix4.h"
 #include "base/qoz_list.h"
@@ -24,7 +25,8 @@
 
 namespace {
 
-constexpr char kKinds[] = {10, 1, 11, 2};
+using fuzz_support::kStreamKinds;
+using fuzz_support::sink;
 
 class FuzzPoint : public EntData {
   public:
@@ -36,12 +38,6 @@ class FuzzPoint : public EntData {
         return c;
     }
 };
-
-std::FILE* sink()
-{
-    static std::FILE* file = std::fopen("/dev/null", "w");
-    return file;
-}
 
 void setUp()
 {
@@ -58,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2) return 0;
     setUp();
-    const char kind = kKinds[data[0] % 4];
+    const char kind = kStreamKinds[data[0] % 4];
     std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
     if (file == nullptr) return 0;
     ASC_ResetDepth();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_support.h"
 #include "base/fileio.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
@@ -19,19 +20,11 @@
 
 namespace {
 
-constexpr char kKinds[] = {10, 1, 11, 2};
+using fuzz_support::kStreamKinds;
+using fuzz_support::sink;
 constexpr short kLevels[] = {1, 5, 6, 8, 9, 10};
 
-class FuzzEntity : public EntData {
-public:
-    explicit FuzzEntity(EntType type) { m_flags.SetType(type); }
-};
-
-std::FILE* sink()
-{
-    static std::FILE* file = std::fopen("/dev/null", "w");
-    return file;
-}
+using fuzz_support::FuzzEntity;
 
 }  // namespace
 
@@ -39,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 4) return 0;
     ENT_Hooks().configFilePath = [](short) { return std::string(); };
-    const char kind = kKinds[data[0] % 4];
+    const char kind = kStreamKinds[data[0] % 4];
     const short level = kLevels[data[1] % 6];
     const uint8_t mode = data[2];
     const size_t count = data[3] % 16;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_support.h"
 #include "base/fileio.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
@@ -16,19 +17,11 @@
 
 namespace {
 
-constexpr char kKinds[] = {10, 1, 11, 2};
+using fuzz_support::kStreamKinds;
+using fuzz_support::sink;
 constexpr EntType kTypes[] = {ENT_LINE, ENT_SOLID, ENT_FREEFORM_SURFACE, ENT_GROUP, ENT_HATCH, ENT_DRAWING_VIEW};
 
-class FuzzEntity : public EntData {
-public:
-    explicit FuzzEntity(EntType type) { m_flags.SetType(type); }
-};
-
-std::FILE* sink()
-{
-    static std::FILE* file = std::fopen("/dev/null", "w");
-    return file;
-}
+using fuzz_support::FuzzEntity;
 
 }  // namespace
 
@@ -36,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 3) return 0;
     ENT_Hooks().configFilePath = [](short) { return std::string(); };
-    const char kind = kKinds[data[0] % 4];
+    const char kind = kStreamKinds[data[0] % 4];
     const short master = static_cast<short>(data[1] % 2);
     const size_t count = data[2] % 16;
     if (size < 3 + count) return 0;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_support.h"
 #include "base/fileio.h"
 #include "base/globals.h"
 #include "display/view.h"
@@ -16,13 +17,8 @@
 
 namespace {
 
-constexpr char kKinds[] = {10, 1, 11, 2};
-
-std::FILE* sink()
-{
-    static std::FILE* file = std::fopen("/dev/null", "w");
-    return file;
-}
+using fuzz_support::kStreamKinds;
+using fuzz_support::sink;
 
 void setUp()
 {
@@ -64,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2) return 0;
     setUp();
-    const char kind = kKinds[data[0] % 4];
+    const char kind = kStreamKinds[data[0] % 4];
     const bool presetRecord = (data[0] & 0x80) != 0;
     std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
     if (file == nullptr) return 0;

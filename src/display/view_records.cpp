@@ -208,18 +208,14 @@ short ViewClass::ReadOther(FileStream file, char kind)
 {
     if (kind == 4) return ENT_IO_SKIPPED;
     if (file == nullptr) return ENT_IO_FAILED;
-    const long start = std::ftell(file);
-    const long size = FILEIO_GetDataSize(file, kind);
-    if (size < 0) {
+    ENT_SizedBlock block;
+    if (!ENT_BeginSizedBlock(file, kind, block)) {
         MSGLOG_AddErrorMsg("View: damaged record size", kSource, __LINE__);
         return ENT_IO_FAILED;
     }
     // Kinds 1 and 2 carry the record's size, so a record of another version
     // is passed over whole and the stream stays in step.
-    const bool sized = (kind == 1 || kind == 2) && start >= 0;
-    auto toEnd = [&] {
-        if (sized) std::fseek(file, start + size, SEEK_SET);
-    };
+    auto toEnd = [&] { block.SkipToEnd(file); };
     const short version = FILEIO_read_short(file, kind);
     if (ENT_ReadFellShort(file, kind)) return ENT_IO_FAILED;
     if (version != kViewEntityVersion) {

@@ -6,6 +6,7 @@
 #include "host/clock.h"
 #include "host/fonts.h"
 #include "host/picture.h"
+#include "host/theme.h"
 
 namespace host {
 namespace {
@@ -148,6 +149,41 @@ bool listHasScrollBar(const Control& list, int rowsShown)
 }
 
 } // namespace
+
+std::vector<std::string> wrapStaticText(const std::string& text, int width,
+                                        const std::function<int(std::string_view)>& measure)
+{
+    std::vector<std::string> lines;
+    std::vector<int> starts = lineStarts(text);
+    for (size_t i = 0; i < starts.size(); ++i) {
+        std::string_view rest = std::string_view(text).substr(size_t(starts[i]), size_t(lineEnd(text, starts, i) - starts[i]));
+        do {
+            if (measure(rest) <= width) {
+                lines.emplace_back(rest);
+                break;
+            }
+            // The longest head that fits, at least one character.
+            size_t fit = 1;
+            while (fit < rest.size() && measure(rest.substr(0, fit + 1)) <= width)
+                ++fit;
+            size_t blank = rest.substr(0, fit + 1).find_last_of(' ');
+            size_t cut = blank != std::string_view::npos && blank > 0 ? blank : fit;
+            std::string_view head = rest.substr(0, cut);
+            while (head.size() > 1 && head.back() == ' ')
+                head.remove_suffix(1);
+            lines.emplace_back(head);
+            rest.remove_prefix(cut);
+            while (!rest.empty() && rest.front() == ' ')
+                rest.remove_prefix(1);
+        } while (!rest.empty());
+    }
+    return lines;
+}
+
+std::vector<std::string> wrapStaticText(const std::string& text, int width)
+{
+    return wrapStaticText(text, width, [](std::string_view s) { return theme::textWidth(s); });
+}
 
 bool Control::takesFocus() const
 {
@@ -866,10 +902,12 @@ void ControlSet::drawControl(Port& port, const Control& c) const
     switch (c.kind) {
     case ControlKind::StaticText:
         if (c.multiLine || c.bounds.height() > 2 * kEditLineHeight) {
-            std::vector<int> starts = lineStarts(c.title);
-            for (size_t i = 0; i < starts.size(); ++i)
+            setupText(port);
+            std::vector<std::string> lines =
+                wrapStaticText(c.title, b.width(), [&](std::string_view s) { return port.textWidth(s); });
+            for (size_t i = 0; i < lines.size(); ++i)
                 drawLabel(port, Rect::fromSize(b.left, b.top + int(i) * kEditLineHeight, b.width(), kEditLineHeight),
-                          c.title.substr(starts[i], lineEnd(c.title, starts, i) - starts[i]), text, c.rightAligned ? 1 : -1);
+                          lines[i], text, c.rightAligned ? 1 : -1);
         } else {
             drawLabel(port, b, c.title, text, c.rightAligned ? 1 : -1);
         }

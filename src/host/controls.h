@@ -21,6 +21,16 @@ namespace host {
 
 class Picture;
 
+// The height of one line of a multi-line static text.
+constexpr int kStaticTextLineHeight = 17;
+// The lines a multi-line static text shows in a width: it breaks at returns
+// and line feeds and wraps a line too wide at its last blank (inside a word
+// only when the word alone is too wide). `measure` gives a text's width.
+std::vector<std::string> wrapStaticText(const std::string& text, int width,
+                                        const std::function<int(std::string_view)>& measure);
+// The same measured in the interface font.
+std::vector<std::string> wrapStaticText(const std::string& text, int width);
+
 enum class ControlKind {
     StaticText, EditText, PushButton, CheckBox, RadioButton, GroupBox, Picture,
     List, DropDown, TabControl, Slider, ScrollBar, OwnerDrawn,

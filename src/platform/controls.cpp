@@ -245,6 +245,12 @@ short SYS_DestroyDialog(unsigned handle)
     return 1;
 }
 
+short SYS_StaticTextHeight(const char* text, short width)
+{
+    const size_t lines = host::wrapStaticText(text ? text : "", width).size();
+    return short(std::min<size_t>(lines * host::kStaticTextLineHeight, 0x7FFF));
+}
+
 unsigned SYS_CreateText(unsigned dialog, unsigned id, const qozRect& bounds, const char* text, unsigned flags)
 {
     unsigned h = makeControl(dialog, kStaticTextObject, host::ControlKind::StaticText, id, bounds, text);

@@ -84,6 +84,9 @@ short SYS_CleanupInterface();
 unsigned SYS_CreateDialog(unsigned parent, const char* title, const qozRect& bounds, unsigned flags);
 short SYS_DestroyDialog(unsigned dialog);
 unsigned SYS_CreateText(unsigned dialog, unsigned id, const qozRect& bounds, const char* text, unsigned flags);
+// The height a multi-line static text needs to show all of a text in a
+// width, its long lines wrapped.
+short SYS_StaticTextHeight(const char* text, short width);
 unsigned SYS_CreateEdit(unsigned dialog, unsigned id, const qozRect& bounds, const char* text, unsigned flags);
 unsigned SYS_CreateRadioBtn(unsigned dialog, unsigned id, const qozRect& bounds, const char* text);
 unsigned SYS_CreateCheckBtn(unsigned dialog, unsigned id, const qozRect& bounds, const char* text);

@@ -4,6 +4,7 @@
 #include "platform/dialog_routing.h"
 #include "platform/platform_hooks.h"
 #include "ui/dialog.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -125,4 +126,5 @@ void DLGC_InstallPlatformHooks()
         platform.setNewOption = [] { NewOption = 1; };
     if (!platform.collapseDialogs)
         platform.collapseDialogs = [] { DLGC_CollapseDialogs(nullptr); };
+    MSGBOX_InstallHooks();
 }

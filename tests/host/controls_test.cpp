@@ -319,5 +319,28 @@ TEST_F(ControlsTest, DrawingAListCostsOnlyItsVisibleRowsAndLeavesAFocusRing)
     EXPECT_EQ(port->pixel(10, 50), 0x2563EBu); // the focus ring in the accent colour
 }
 
+TEST(StaticTextWrap, LongLinesBreakAtTheLastBlankThatFitsAndReturnsAlwaysBreak)
+{
+    // One pixel a character.
+    auto measure = [](std::string_view s) { return int(s.size()); };
+    const struct {
+        const char* text;
+        int width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"short", 10, {"short"}},
+        {"", 10, {""}},
+        {"one two three four", 10, {"one two", "three four"}},
+        {"one\rtwo three four five", 10, {"one", "two three", "four five"}},
+        {"abcdefghijklmnop", 5, {"abcde", "fghij", "klmno", "p"}},
+        {"a  b", 2, {"a", "b"}},
+        {"x", 0, {"x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(wrapStaticText(c.text, c.width, measure), c.lines);
+    }
+}
+
 } // namespace
 } // namespace host

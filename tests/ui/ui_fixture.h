@@ -10,6 +10,7 @@
 
 #include "base/app_folders.h"
 #include "base/file_system.h"
+#include "base/upcalls.h"
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
 #include "platform/platform_fixture.h"
@@ -93,6 +94,10 @@ protected:
         SYS_InitInterface();
         DLGC_InstallPlatformHooks();
         DLGC_Hooks() = DialogUiHooks{};
+        // A test that wants the message box installs it; an unanswered modal
+        // box would wait for ever.
+        BASE_Upcalls().messageBox = nullptr;
+        BASE_Upcalls().lowMemoryDialog = nullptr;
         NewOption = 0;
     }
     void TearDown() override
@@ -101,6 +106,8 @@ protected:
             SYS_PopModalDialog(SYS_TopModalDialog());
         DLG_FrameworkHooks() = DialogFrameworkHooks{};
         DLGC_Hooks() = DialogUiHooks{};
+        BASE_Upcalls().messageBox = nullptr;
+        BASE_Upcalls().lowMemoryDialog = nullptr;
         NewOption = 0;
         DLGC_ForgetIniPath();
         SYS_SetAppPath();

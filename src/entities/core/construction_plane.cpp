@@ -118,7 +118,6 @@ short cutShort()
 }
 
 bool binaryKind(char kind) { return kind == 2 || kind == 11; }
-bool sizedKind(char kind) { return kind == 1 || kind == 2; }
 
 }  // namespace
 
@@ -492,19 +491,17 @@ short CPClass::ReadOther(FileStream file, char kind)
 {
     if (kind == 4) return ENT_IO_SKIPPED;
     if (file == nullptr) return ENT_IO_SKIPPED;
-    const long start = std::ftell(file);
-    const long size = FILEIO_GetDataSize(file, kind);
-    if (size < 0 || ENT_ReadFellShort(file, kind)) {
+    ENT_SizedBlock block;
+    if (!ENT_BeginSizedBlock(file, kind, block) || ENT_ReadFellShort(file, kind)) {
         logError("Construction plane: damaged record size");
         return ENT_IO_FAILED;
     }
-    const bool sized = sizedKind(kind) && start >= 0;
     if (ENT_StreamEnded(file)) return cutShort();
     const short version = FILEIO_read_short(file, kind);
     if (version != kRecordVersion) {
         // A record of another version is passed over whole when its size
         // tells where it ends; without a size the stream cannot be kept in step.
-        if (sized && !ENT_StreamEnded(file) && std::fseek(file, start + size, SEEK_SET) == 0) {
+        if (block.sized && !ENT_StreamEnded(file) && block.SkipToEnd(file)) {
             logWarning("Construction plane: record of an unknown version passed over");
             return ENT_IO_SKIPPED;
         }
@@ -522,8 +519,8 @@ short CPClass::ReadOther(FileStream file, char kind)
     if (ENT_StreamEnded(file)) return cutShort();
     const unsigned char display = static_cast<unsigned char>(FILEIO_read_char(file, kind));
     if (ENT_ReadFellShort(file, kind)) return cutShort();
-    if (sized) {
-        const long end = start + size;
+    if (block.sized) {
+        const long end = block.End();
         const long at = std::ftell(file);
         // Later additions to the record may follow; reading past its end means damage.
         if (at > end && binaryKind(kind)) {

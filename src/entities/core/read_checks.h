@@ -23,3 +23,24 @@ inline bool ENT_ReadFellShort(FileStream file, char kind)
     std::fgetc(file);  // at the end again, with the end flag set
     return last != '\n' && last != '\r';
 }
+
+// A record block that carries its size in the sized kinds (1 and 2): where
+// it starts and how long it is, so that a reader can pass over what it does
+// not know and keep the stream in step.
+struct ENT_SizedBlock {
+    long start = -1;
+    long size = 0;
+    bool sized = false;
+    long End() const { return start + size; }
+    // Moves to the block's end (in the sized kinds only); false when that fails.
+    bool SkipToEnd(FileStream file) const { return !sized || std::fseek(file, End(), SEEK_SET) == 0; }
+};
+
+// Reads the size field at the start of a block; false when it is damaged.
+inline bool ENT_BeginSizedBlock(FileStream file, char kind, ENT_SizedBlock& block)
+{
+    block.start = std::ftell(file);
+    block.size = FILEIO_GetDataSize(file, kind);
+    block.sized = (kind == 1 || kind == 2) && block.start >= 0;
+    return block.size >= 0;
+}
