@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "fuzz_support.h"
 #include "base/fileio.h"
 #include "base/globals.h"
 #include "display/drawing_size.h"
@@ -15,13 +16,7 @@
 
 namespace {
 
-constexpr char kKinds[] = {10, 1, 11, 2};
-
-std::FILE* sink()
-{
-    static std::FILE* file = std::fopen("/dev/null", "w");
-    return file;
-}
+using fuzz_support::sink;
 
 WindowPdfOptions* gWindow = nullptr;
 
@@ -40,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2) return 0;
     setUp();
-    const char kind = kKinds[data[0] % 4];
+    const char kind = fuzz_support::streamKind(data[0]);
     std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
     if (file == nullptr) return 0;
     ASC_ResetDepth();
