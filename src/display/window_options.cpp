@@ -33,6 +33,21 @@ WindowOptionHooks& WINDOW_OptionHooks()
     return hooks;
 }
 
+void WINDOW_ClearPdfLayersList(WindowPdfOptions* window)
+{
+    if (window != nullptr) window->PdfLayers.clear();
+}
+
+void WINDOW_ClearPdfPageSizes(WindowPdfOptions* window)
+{
+    if (window != nullptr) window->PdfPageSizes.clear();
+}
+
+void WINDOW_ResetPdfUnits(WindowPdfOptions* window)
+{
+    if (window != nullptr) window->PdfUnits = -1;
+}
+
 short WINDOW_WritePdfOpts(FileStream file, char mode)
 {
     if (file == nullptr) return 0;

@@ -21,6 +21,12 @@ struct WindowPdfOptions {
     void SetPdfPageSizes(const std::vector<PageSize>& pages) { PdfPageSizes = pages; }
 };
 
+// Used by the PDF export filter when the user does not keep the options (a
+// drawing window's record passes as its options); null does nothing.
+void WINDOW_ClearPdfLayersList(WindowPdfOptions* window);
+void WINDOW_ClearPdfPageSizes(WindowPdfOptions* window);
+void WINDOW_ResetPdfUnits(WindowPdfOptions* window);
+
 // What these functions ask of the drawing windows: the current window's PDF
 // options (null when its record is not found), and the record of its
 // surface-analysis settings (GetSurfAnals()->WriteSurfAnals / ReadSurfAnals

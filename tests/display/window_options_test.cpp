@@ -145,6 +145,22 @@ TEST_F(WindowOptionsTest, ALayerSetIsWrittenAsItsCountThenAscendingIds)
     EXPECT_EQ(binary.substr(2, expected.bytes().size()), expected.bytes()) << "version, then 1 set of 3: 1, 2, 3";
 }
 
+TEST_F(WindowOptionsTest, TheExportFilterCanClearEachOption)
+{
+    m_window = someOptions();
+    WINDOW_ClearPdfLayersList(&m_window);
+    EXPECT_TRUE(m_window.PdfLayers.empty());
+    EXPECT_EQ(m_window.PdfPageSizes.size(), 2u);
+    WINDOW_ClearPdfPageSizes(&m_window);
+    EXPECT_TRUE(m_window.PdfPageSizes.empty());
+    EXPECT_EQ(m_window.PdfUnits, 3);
+    WINDOW_ResetPdfUnits(&m_window);
+    EXPECT_EQ(m_window.PdfUnits, -1);
+    WINDOW_ClearPdfLayersList(nullptr);
+    m_window.SetPdfLayers({SetID{4}});
+    EXPECT_EQ(m_window.GetPdfLayers().size(), 1u);
+}
+
 TEST_F(WindowOptionsTest, ReadingReplacesTheWindowsOptionsInsteadOfAddingPages)
 {
     for (char kind : kAllKinds) {
