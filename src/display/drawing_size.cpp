@@ -197,7 +197,9 @@ short DrawSizeProps::ReadFile(FileStream file, char mode)
     const DrawSizeProps defaults;
     bool repaired = false;
     auto repair = [&repaired](bool ok, auto& value, const auto& fallback) {
-        if (!ok) value = fallback, repaired = true;
+        if (ok) return;
+        value = fallback;
+        repaired = true;
     };
     repair(std::isfinite(d.Origin.x) && std::isfinite(d.Origin.y) && std::isfinite(d.Origin.z), d.Origin, defaults.Origin);
     repair(d.SetupMode >= 0 && d.SetupMode < kSetupModes, d.SetupMode, defaults.SetupMode);
@@ -208,16 +210,8 @@ short DrawSizeProps::ReadFile(FileStream file, char mode)
     repair(usableScale(d.Scale), d.Scale, defaults.Scale);
     if (repaired) MSGLOG_AddWarningMsg("Drawing size: damaged values replaced by defaults", kSource, __LINE__);
 
-    // The heights in the document reflect the scale they were saved with;
-    // the rescaling state is not stored and stays this object's own.
-    Origin = d.Origin;
-    SetupMode = d.SetupMode;
-    SizeNumber = d.SizeNumber;
-    ShowPageBreaks = d.ShowPageBreaks, MultiPage = d.MultiPage, Overlay = d.Overlay, FitSelected = d.FitSelected;
-    PageOverlap = d.PageOverlap;
-    PrintLandscape = d.PrintLandscape;
-    Width = d.Width, Height = d.Height, Scale = d.Scale;
-    InverseScale = d.InverseScale;
+    // The rescaling state is not stored: the copy kept this object's own.
+    *this = d;
     return result;
 }
 
