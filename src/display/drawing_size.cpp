@@ -118,28 +118,25 @@ void DrawSizeProps::SetPrintLandscape(short on)
     SYS_SetPrintLandscape(PrintLandscape);
 }
 
-void DrawSizeProps::SetTextScaling(bool on)
+namespace {
+
+// Switching on applies the scale after raising the flag; switching off takes
+// it back before clearing the flag (the rescaling acts only while it is set).
+void switchScaling(DrawSizeProps& d, short& flag, bool on, void (DrawSizeProps::*change)(short back))
 {
-    if ((TextScaling != 0) == on) return;
-    if (on) {
-        TextScaling = 1;
-        ChangeTextScale(0);
-    } else {
-        ChangeTextScale(1);
-        TextScaling = 0;
-    }
+    if ((flag != 0) == on) return;
+    if (on) flag = 1;
+    (d.*change)(on ? 0 : 1);
+    if (!on) flag = 0;
 }
+
+} // namespace
+
+void DrawSizeProps::SetTextScaling(bool on) { switchScaling(*this, TextScaling, on, &DrawSizeProps::ChangeTextScale); }
 
 void DrawSizeProps::SetDimensionsScaling(bool on)
 {
-    if ((DimensionsScaling != 0) == on) return;
-    if (on) {
-        DimensionsScaling = 1;
-        ChangeDimsScale(0);
-    } else {
-        ChangeDimsScale(1);
-        DimensionsScaling = 0;
-    }
+    switchScaling(*this, DimensionsScaling, on, &DrawSizeProps::ChangeDimsScale);
 }
 
 void DrawSizeProps::ChangeTextScale(short back)
