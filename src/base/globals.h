@@ -7,6 +7,8 @@
 
 #include "base/draw_records.h"
 
+class DrawSizeProps;
+
 // Hook signatures of the running tool's slots.
 using KeyHook = short (*)(short key);
 using InstreamHook = short (*)(short menu, short item, short phase);
@@ -81,6 +83,11 @@ public:
     uint8_t in3DDraw = 0;
     uint8_t psOutput = 0;
     uint8_t auxViewsDrawn = 0;
+
+    // The current drawing window (-1 none) and its document's drawing size
+    // (null while no document is open); the drawing windows keep both.
+    int16_t CurDrawWindow = -1;
+    DrawSizeProps* drawSize = nullptr;
 
     // The window id of an input-window slot, -1 outside 1-24.
     int16_t FindSysWinId(unsigned short slot) const { return slot >= 1 && slot <= 24 ? inputWinSysId[slot - 1] : -1; }
