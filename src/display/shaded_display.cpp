@@ -1,8 +1,11 @@
 // The render-mode layer's hook table and the repaint mode it keeps.
 #include "display/shaded_display.h"
 
+#include "display/render_options.h"
+
 namespace {
 
+// The repaint mode before the render options exist.
 short gRepaintMode = 1;
 
 } // namespace
@@ -13,9 +16,16 @@ ShadedDisplayHooks& RND_Hooks()
     return hooks;
 }
 
-short RND_RepaintMode() { return gRepaintMode; }
+// The render options' drawing mode is the repaint mode once they exist.
+short RND_RepaintMode() { return RenderOptions != nullptr ? RenderOptions->drawMode : gRepaintMode; }
 
-void RND_SetRepaintMode(short mode) { gRepaintMode = mode; }
+void RND_SetRepaintMode(short mode)
+{
+    if (RenderOptions != nullptr)
+        RenderOptions->drawMode = static_cast<unsigned char>(mode);
+    else
+        gRepaintMode = mode;
+}
 
 void RND_rt(short mode)
 {

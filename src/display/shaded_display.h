@@ -28,7 +28,8 @@ struct ShadedDisplayHooks {
 
 ShadedDisplayHooks& RND_Hooks();
 
-// The render options' repaint mode: the mode of the repaint under way.
+// The render options' repaint mode: the mode of the repaint under way
+// (their drawMode once RenderOptions exists).
 short RND_RepaintMode();
 void RND_SetRepaintMode(short mode);
 
