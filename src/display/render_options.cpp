@@ -70,6 +70,17 @@ int readChoice(const IniFile& ini, const char* key, int fallback, int low, int h
     return v >= low && v <= high ? v : fallback;
 }
 
+// Opens a settings file of the user's folder for `use`; nothing when its
+// path does not resolve.
+template <typename Use>
+void withIni(short fileId, bool writable, Use use)
+{
+    const std::string path = FILE_BuildIniFile(kUserFolder, fileId);
+    if (path.empty()) return;
+    IniFile ini(path, writable);
+    use(ini);
+}
+
 // The repaint mode and the option slots read the one instance.
 bool optionAntiAlias() { return RenderOptions != nullptr && RenderOptions->antiAlias; }
 bool optionDepthClip() { return RenderOptions != nullptr && RenderOptions->depthClipVectors; }
@@ -142,18 +153,12 @@ void EnvMap::SaveSettings(IniFile& ini) const
 
 void EnvMap::RestoreSettings()
 {
-    const std::string path = FILE_BuildIniFile(kUserFolder, kDialogsIni);
-    if (path.empty()) return;
-    IniFile ini(path, false);
-    RestoreSettings(ini);
+    withIni(kDialogsIni, false, [this](IniFile& ini) { RestoreSettings(ini); });
 }
 
 void EnvMap::SaveSettings() const
 {
-    const std::string path = FILE_BuildIniFile(kUserFolder, kDialogsIni);
-    if (path.empty()) return;
-    IniFile ini(path, true);
-    SaveSettings(ini);
+    withIni(kDialogsIni, true, [this](IniFile& ini) { SaveSettings(ini); });
 }
 
 // ---- RenderClass
@@ -248,18 +253,12 @@ void RenderClass::SaveRenderModes(IniFile& ini) const
 
 void RenderClass::_RestoreRenderModes()
 {
-    const std::string path = FILE_BuildIniFile(kUserFolder, kRenderIni);
-    if (path.empty()) return;
-    IniFile ini(path, false);
-    RestoreRenderModes(ini);
+    withIni(kRenderIni, false, [this](IniFile& ini) { RestoreRenderModes(ini); });
 }
 
 void RenderClass::_SaveRenderModes() const
 {
-    const std::string path = FILE_BuildIniFile(kUserFolder, kRenderIni);
-    if (path.empty()) return;
-    IniFile ini(path, true);
-    SaveRenderModes(ini);
+    withIni(kRenderIni, true, [this](IniFile& ini) { SaveRenderModes(ini); });
 }
 
 void RND_InstallRenderOptions()

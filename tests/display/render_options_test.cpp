@@ -29,6 +29,17 @@ std::string iniWith(const std::string& text)
     return path.string();
 }
 
+// Removes the files made by iniWith when the test program ends.
+struct TempIniCleanup {
+    ~TempIniCleanup()
+    {
+        const std::string prefix = "kestro_render_" + std::to_string(::getpid()) + "_";
+        std::error_code ec;
+        for (const auto& f : fs::directory_iterator(fs::temp_directory_path(), ec))
+            if (f.path().filename().string().rfind(prefix, 0) == 0) fs::remove(f.path(), ec);
+    }
+} gTempIniCleanup;
+
 TEST(RenderOptions, StartWithTheConstructionValues)
 {
     RenderClass r(false);
