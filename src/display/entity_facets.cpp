@@ -92,7 +92,7 @@ long fromCache(EntData* ent, short mode, short kind, FacetCache* cache, const Fa
     if (cache == nullptr) return 0;
     if (cache->Length() == 0) RND_BuildFacetCache(h.faceList != nullptr ? h.faceList(ent) : nullptr, cache);
     if (cache->Length() == 0) return 0;
-    if (kind != kFacetSolid && normalMode == 3 && curview != nullptr) RND_FaceNormalsToViewer(cache, curview->data.viewNorm.neg());
+    if (kind != kFacetSolid && normalMode == 3 && curview != nullptr) RND_FaceNormalsToViewer(cache, curview->data.viewNorm);
     const short cull = kind == kFacetSolid && h.cullBackFaces != nullptr && h.cullBackFaces() ? 1 : 0;
     if (kind == kFacetSolid) {
         if (h.drawSolidFacets != nullptr) h.drawSolidFacets(ent, mode, cull);
@@ -134,10 +134,10 @@ long RND_BuildFacetCache(FaceListClass* faces, FacetCache* cache)
     return cache->Length();
 }
 
-void RND_FaceNormalsToViewer(FacetCache* cache, const Pt3D& toward)
+void RND_FaceNormalsToViewer(FacetCache* cache, const Pt3D& viewDirection)
 {
     if (cache == nullptr) return;
-    const Pt3D t = toward.normal();
+    const Pt3D t = viewDirection.normal();
     std::vector<float>& n = cache->normals;
     for (size_t i = 0; i + 2 < n.size(); i += 3) {
         if (n[i] * t.x + n[i + 1] * t.y + n[i + 2] * t.z > 0) {

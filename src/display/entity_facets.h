@@ -50,9 +50,10 @@ FacetDrawHooks& RND_FacetHooks();
 // its facet's plane normal; a facet with a vertex index outside its face's
 // table is left out. Returns the floats written (0 for no facets).
 long RND_BuildFacetCache(FaceListClass* faces, FacetCache* cache);
-// Turns the cached normals that point away from the viewer (toward is the
-// unit vector from the reference point to the eye) round.
-void RND_FaceNormalsToViewer(FacetCache* cache, const Pt3D& toward);
+// Turns round the cached normals that point away from the viewer, that is
+// along the viewing direction (eye towards reference point), as the indexed
+// facets of normal mode 3 do.
+void RND_FaceNormalsToViewer(FacetCache* cache, const Pt3D& viewDirection);
 
 // Draws one entity's facets in the render mode; the triangles drawn from
 // the cache, or on the face-by-face path the facets; 0 when nothing is drawn.

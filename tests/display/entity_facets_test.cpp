@@ -79,8 +79,9 @@ TEST(EntityFacets, NormalsFacingAwayFromTheViewerAreTurnedAndTheOthersKept)
     FacetCache cache;
     cache.normals = {0, 0, 1, 0, 0, -1, 1, 0, 0};
     cache.vertices.assign(9, 0.0f);
-    RND_FaceNormalsToViewer(&cache, Pt3D(0, 0, 2));
-    const std::vector<float> expected = {0, 0, -1, 0, 0, -1, 1, 0, 0};
+    // The eye on +z looks down -z: the normal along -z turns round.
+    RND_FaceNormalsToViewer(&cache, Pt3D(0, 0, -2));
+    const std::vector<float> expected = {0, 0, 1, 0, 0, 1, 1, 0, 0};
     EXPECT_EQ(cache.normals, expected);
 }
 
@@ -105,6 +106,42 @@ TEST(EntityFacets, FeatureStateAndWireframeModesDrawNothingAndLeaveTheCacheAlone
     EXPECT_EQ(RND_EntFacets(ent, 3), 2);
     g.in3DDraw = 0;
     EXPECT_EQ(RND_EntFacets(ent, 3), 0);
+    RND_FacetHooks() = FacetDrawHooks{};
+    globals = nullptr;
+}
+
+TEST(EntityFacets, ASolidBuildsItsCacheButIsDrawnFaceByFaceWithCullingOnlyWhenAsked)
+{
+    GlobalClass g;
+    g.in3DDraw = 1;
+    globals = &g;
+    static FacetCache cache;
+    static FaceListClass faces;
+    static int solidDraws = 0, lastCull = -1, updates = 0;
+    static bool cullOption = false;
+    cache = FacetCache{};
+    addFace(faces, 0, 3, 1);
+    RND_FacetHooks() = FacetDrawHooks{};
+    RND_FacetHooks().kind = [](EntData*) -> short { return kFacetSolid; };
+    RND_FacetHooks().cache = [](EntData*) { return &cache; };
+    RND_FacetHooks().faceList = [](EntData*) { return &faces; };
+    RND_FacetHooks().updateFacets = [](EntData*) { ++updates; };
+    RND_FacetHooks().cullBackFaces = [] { return cullOption; };
+    RND_FacetHooks().drawSolidFacets = [](EntData*, short, short cull) { ++solidDraws, lastCull = cull; };
+    EntData* ent = reinterpret_cast<EntData*>(&cache);
+    // A built cache takes the cached path whatever the memory.
+    RND_BuildFacetCache(&faces, &cache);
+    EXPECT_EQ(RND_EntFacets(ent, 3), 5);
+    EXPECT_EQ(solidDraws, 1);
+    EXPECT_EQ(lastCull, 0);
+    EXPECT_EQ(updates, 1);
+    cullOption = true;
+    RND_EntFacets(ent, 3);
+    EXPECT_EQ(lastCull, 1);
+    // Any other entity draws nothing.
+    RND_FacetHooks().kind = [](EntData*) -> short { return 0; };
+    EXPECT_EQ(RND_EntFacets(ent, 3), 0);
+    EXPECT_EQ(solidDraws, 2);
     RND_FacetHooks() = FacetDrawHooks{};
     globals = nullptr;
 }
