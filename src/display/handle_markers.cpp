@@ -46,33 +46,33 @@ void multiplyAxes(const Pt3D& up, const Pt3D& direction)
 
 } // namespace
 
-void SYS_drawUnculledQuad(Pt3D& a, Pt3D& b, Pt3D& c, Pt3D& d, Pt3D* normal)
+namespace {
+
+// One primitive of n corners with culling off for it.
+void drawUnculled(GLenum primitive, const Pt3D* const* corners, int n, const Pt3D* normal)
 {
     if (!SYS_3DReady()) return;
     const GLboolean culled = glIsEnabled(GL_CULL_FACE);
     if (culled) glDisable(GL_CULL_FACE);
-    glBegin(GL_QUADS);
+    glBegin(primitive);
     if (normal != nullptr) glNormal3d(normal->x, normal->y, normal->z);
-    glVertex3d(a.x, a.y, a.z);
-    glVertex3d(b.x, b.y, b.z);
-    glVertex3d(c.x, c.y, c.z);
-    glVertex3d(d.x, d.y, d.z);
+    for (int i = 0; i < n; ++i) glVertex3d(corners[i]->x, corners[i]->y, corners[i]->z);
     glEnd();
     if (culled) glEnable(GL_CULL_FACE);
 }
 
+} // namespace
+
+void SYS_drawUnculledQuad(Pt3D& a, Pt3D& b, Pt3D& c, Pt3D& d, Pt3D* normal)
+{
+    const Pt3D* corners[4] = {&a, &b, &c, &d};
+    drawUnculled(GL_QUADS, corners, 4, normal);
+}
+
 void SYS_drawUnculledTriangle(Pt3D& a, Pt3D& b, Pt3D& c, Pt3D* normal)
 {
-    if (!SYS_3DReady()) return;
-    const GLboolean culled = glIsEnabled(GL_CULL_FACE);
-    if (culled) glDisable(GL_CULL_FACE);
-    glBegin(GL_TRIANGLES);
-    if (normal != nullptr) glNormal3d(normal->x, normal->y, normal->z);
-    glVertex3d(a.x, a.y, a.z);
-    glVertex3d(b.x, b.y, b.z);
-    glVertex3d(c.x, c.y, c.z);
-    glEnd();
-    if (culled) glEnable(GL_CULL_FACE);
+    const Pt3D* corners[3] = {&a, &b, &c};
+    drawUnculled(GL_TRIANGLES, corners, 3, normal);
 }
 
 void Draw3DDragMarker(Pt3D& base, Pt3D& up, Pt3D& direction, double radius)

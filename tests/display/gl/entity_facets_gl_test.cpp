@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "base/globals.h"
 #include "base/math/dpt3d.h"
-#include "display/gl/egl_offscreen.h"
-#include "display/gl_drawing.h"
+#include "display/gl/gl_test_frame.h"
 #include "display/view.h"
 #include "entities/core/face_list.h"
 
@@ -20,18 +18,12 @@ FaceListClass gFaces;
 FacetCache gCache;
 short gNormalMode = 2;
 
-class EntityFacetsGLTest : public ::testing::Test {
+class EntityFacetsGLTest : public GLFrameTest {
 protected:
     void SetUp() override
     {
-        OffscreenContext& c = OffscreenContext::get();
-        if (!c.ok) GTEST_SKIP() << "no surfaceless EGL context here";
-        ASSERT_TRUE(eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.context));
-        globals = new GlobalClass;
-        globals->has3DLib = 1;
-        globals->in3DDraw = 1;
-        SYS_3DSetContextProbe(contextCurrent, procAddress);
-        pixelProjection();
+        GLFrameTest::SetUp();
+        if (!ready()) return;
         glEnable(GL_LIGHT0);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
@@ -62,17 +54,13 @@ protected:
     }
     void TearDown() override
     {
-        OffscreenContext& c = OffscreenContext::get();
-        if (!c.ok) return;
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        glDisable(GL_LIGHT0);
-        glDisable(GL_LIGHTING);
+        if (OffscreenContext::get().ok) {
+            glDisable(GL_LIGHT0);
+            glDisable(GL_LIGHTING);
+        }
         curview = nullptr;
         RND_FacetHooks() = FacetDrawHooks{};
-        eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        SYS_3DSetContextProbe(nullptr);
-        delete globals;
-        globals = nullptr;
+        GLFrameTest::TearDown();
     }
     static int centreRed()
     {

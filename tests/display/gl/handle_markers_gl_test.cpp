@@ -7,27 +7,19 @@
 
 #include <vector>
 
-#include "base/globals.h"
-#include "display/gl/egl_offscreen.h"
-#include "display/gl_drawing.h"
+#include "display/gl/gl_test_frame.h"
 
 using namespace gl_testing;
 
 namespace {
 
-class HandleMarkersGLTest : public ::testing::Test {
+class HandleMarkersGLTest : public GLFrameTest {
 protected:
     void SetUp() override
     {
-        OffscreenContext& c = OffscreenContext::get();
-        if (!c.ok) GTEST_SKIP() << "no surfaceless EGL context here";
-        ASSERT_TRUE(eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.context));
-        globals = new GlobalClass;
-        globals->has3DLib = 1;
-        globals->in3DDraw = 1;
-        SYS_3DSetContextProbe(contextCurrent, procAddress);
-        // One pixel a unit, with room in depth for solid markers.
-        pixelProjection();
+        GLFrameTest::SetUp();
+        if (!ready()) return;
+        // Room in depth for solid markers.
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(0, kSize, 0, kSize, -100, 100);
@@ -43,17 +35,13 @@ protected:
     }
     void TearDown() override
     {
-        OffscreenContext& c = OffscreenContext::get();
-        if (!c.ok) return;
-        GLint depth = 0;
-        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
-        EXPECT_EQ(depth, attribDepth) << "attribute groups left pushed";
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        glDisable(GL_LIGHT0);
-        eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        SYS_3DSetContextProbe(nullptr);
-        delete globals;
-        globals = nullptr;
+        if (OffscreenContext::get().ok) {
+            GLint depth = 0;
+            glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
+            EXPECT_EQ(depth, attribDepth) << "attribute groups left pushed";
+            glDisable(GL_LIGHT0);
+        }
+        GLFrameTest::TearDown();
     }
     static bool lit(int x, int y)
     {
