@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "base/globals.h"
 #include "display/gl/egl_offscreen.h"
 #include "display/gl_drawing.h"
@@ -28,6 +31,15 @@ protected:
     }
     // Whether the derived SetUp should go on.
     bool ready() const { return !IsSkipped() && !HasFatalFailure(); }
+    // Pixels of the frame with some red.
+    static int litPixels()
+    {
+        std::vector<uint8_t> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        int n = 0;
+        for (size_t i = 0; i < px.size(); i += 4) n += px[i] > 0 ? 1 : 0;
+        return n;
+    }
     void TearDown() override
     {
         OffscreenContext& c = OffscreenContext::get();

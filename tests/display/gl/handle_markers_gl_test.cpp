@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "display/gl/gl_test_frame.h"
 
 using namespace gl_testing;
@@ -48,14 +46,6 @@ protected:
         uint8_t p[4] = {};
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
         return p[0] > 0 || p[1] > 0 || p[2] > 0;
-    }
-    static int litPixels()
-    {
-        std::vector<uint8_t> px(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        int n = 0;
-        for (size_t i = 0; i < px.size(); i += 4) n += px[i] > 0 ? 1 : 0;
-        return n;
     }
     GLint attribDepth = 0;
 };
