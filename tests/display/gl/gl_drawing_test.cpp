@@ -14,7 +14,7 @@
 #include "base/math/dpt3d.h"
 #include "base/math/facet.h"
 #include "display/drawing_outputs.h"
-#include "display/gl/egl_offscreen.h"
+#include "display/gl/gl_test_frame.h"
 #include "display/view.h"
 
 using namespace gl_testing;
@@ -23,21 +23,15 @@ namespace {
 
 using Pixel = std::array<uint8_t, 4>;
 
-class GLDrawingTest : public ::testing::Test {
+class GLDrawingTest : public GLFrameTest {
 protected:
     void SetUp() override
     {
-        OffscreenContext& c = OffscreenContext::get();
-        if (!c.ok) GTEST_SKIP() << "no surfaceless EGL context here";
-        ASSERT_TRUE(eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.context));
-        globals = new GlobalClass;
-        globals->has3DLib = 1;
-        globals->in3DDraw = 1;
-        SYS_3DSetContextProbe(contextCurrent, procAddress);
-        DSP_OptionHooks() = DisplayOptionHooks{};
         // One pixel a unit, depth -1 (far) .. 1 (near), as a frame's begin
         // would leave it.
-        pixelProjection();
+        GLFrameTest::SetUp();
+        if (!ready()) return;
+        DSP_OptionHooks() = DisplayOptionHooks{};
         glDisable(GL_BLEND);
         glDisable(GL_LIGHTING);
         glEnable(GL_DEPTH_TEST);
@@ -49,16 +43,6 @@ protected:
         SYS_3D_SetLineWidth(1);
         white();
     }
-    void TearDown() override
-    {
-        OffscreenContext& c = OffscreenContext::get();
-        if (!c.ok) return;
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        SYS_3DSetContextProbe(nullptr);
-        delete globals;
-        globals = nullptr;
-    }
     static void white()
     {
         const RGB8 w{255, 255, 255};
@@ -69,14 +53,6 @@ protected:
         Pixel p{};
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
         return p;
-    }
-    static int litPixels()
-    {
-        std::vector<uint8_t> px(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        int n = 0;
-        for (size_t i = 0; i < px.size(); i += 4) n += px[i] > 0 ? 1 : 0;
-        return n;
     }
     // A red square over the whole frame at depth z, unlit.
     static void redFace(double z)

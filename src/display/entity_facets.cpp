@@ -1,0 +1,169 @@
+#include "display/entity_facets.h"
+
+#include <cmath>
+
+#include "base/globals.h"
+#include "base/math/dpt3d.h"
+#include "base/math/facet.h"
+#include "base/memory_handles.h"
+#include "display/gl_drawing.h"
+#include "display/view.h"
+#include "entities/core/face_list.h"
+#include "platform/g2d.h"
+
+namespace {
+
+// Modes that draw no facets: wireframe, hidden, hidden dimmed, 2-D list.
+bool drawsNoFacets(short mode) { return mode == 1 || mode == 7 || mode == 8 || mode == 12; }
+// Solids drawn as an earlier feature state.
+constexpr short kFeatureStateMode = 16;
+// Without a cache the facets are drawn face by face unless the machine has
+// more than this many MiB.
+constexpr unsigned long long kCacheMemoryMiB = 225;
+
+bool nearZero(const DPt3D& n)
+{
+    return std::fabs(n.x) < 0.000001f && std::fabs(n.y) < 0.000001f && std::fabs(n.z) < 0.000001f;
+}
+
+void append(std::vector<float>& to, const DPt3D& p)
+{
+    to.push_back(p.x);
+    to.push_back(p.y);
+    to.push_back(p.z);
+}
+
+// Appends one facet's triangles; false (nothing appended) when a vertex
+// index lies outside the face's table.
+bool appendFacet(PerFaceInfo& face, const FacetStruct& f, FacetCache* cache)
+{
+    const long nVerts = face.NumVertex(), nNorms = face.NumNormal();
+    DPt3D* verts = face.Vertices();
+    DPt3D* norms = face.Normals();
+    const int corners = f.vIndex[3] == -1 ? 3 : 4;
+    for (int c = 0; c < corners; ++c)
+        if (f.vIndex[c] < 0 || f.vIndex[c] >= nVerts) return false;
+    const Pt3D a(verts[f.vIndex[0]]), b(verts[f.vIndex[1]]), c(verts[f.vIndex[2]]);
+    const DPt3D plane(((b - a) ^ (c - a)).normal());
+    DPt3D cornerNormal[4];
+    for (int k = 0; k < corners; ++k) {
+        const int32_t ni = f.nIndex[k];
+        if (ni < 0 || ni >= nNorms || norms == nullptr) {
+            cornerNormal[k] = plane;
+            continue;
+        }
+        if (nearZero(norms[ni])) norms[ni] = DPt3D(0.0f, 0.0f, 1.0f);
+        cornerNormal[k] = norms[ni];
+    }
+    const int order[6] = {0, 1, 2, 2, 3, 0};
+    for (int k = 0; k < (corners == 3 ? 3 : 6); ++k) {
+        append(cache->vertices, verts[f.vIndex[order[k]]]);
+        append(cache->normals, cornerNormal[order[k]]);
+    }
+    return true;
+}
+
+long faceByFace(EntData* ent, short mode, short kind, const FacetDrawHooks& h)
+{
+    if (kind != kFacetSolid && kind != kFacetSurface && kind != kFacetMesh) return 0;
+    if (kind != kFacetMesh && h.updateFacets != nullptr) h.updateFacets(ent);
+    FaceListClass* faces = h.faceList != nullptr ? h.faceList(ent) : nullptr;
+    if (faces == nullptr) return 0;
+    const short cull = kind == kFacetSolid && h.cullBackFaces != nullptr && h.cullBackFaces() ? 1 : 0;
+    long drawn = 0;
+    for (long i = 0; i < faces->NumFaces(); ++i) {
+        PerFaceInfo* face = faces->FaceAt(i);
+        if (face == nullptr || face->NumFacets() == 0) continue;
+        drawn += face->NumFacets();
+        const short normalMode = h.normalMode != nullptr ? h.normalMode(ent) : 2;
+        if (h.setColour != nullptr) h.setColour(mode, ent);
+        SYS_DrawFacetPtr(face->Facets(), face->NumFacets(), face->Vertices(), face->NumVertex(), face->Normals(),
+                         normalMode, nullptr, mode, nullptr, cull);
+    }
+    return drawn;
+}
+
+long fromCache(EntData* ent, short mode, short kind, FacetCache* cache, const FacetDrawHooks& h)
+{
+    if (kind != kFacetSolid && kind != kFacetSurface && kind != kFacetMesh) return 0;
+    const short normalMode = h.normalMode != nullptr ? h.normalMode(ent) : 2;
+    if (h.setColour != nullptr) h.setColour(mode, ent);
+    if (kind != kFacetMesh && h.updateFacets != nullptr) h.updateFacets(ent);
+    if (cache == nullptr) return 0;
+    if (cache->Length() == 0) RND_BuildFacetCache(h.faceList != nullptr ? h.faceList(ent) : nullptr, cache);
+    if (cache->Length() == 0) return 0;
+    if (kind != kFacetSolid && normalMode == 3 && curview != nullptr) RND_FaceNormalsToViewer(cache, curview->data.viewNorm);
+    const short cull = kind == kFacetSolid && h.cullBackFaces != nullptr && h.cullBackFaces() ? 1 : 0;
+    if (kind == kFacetSolid) {
+        if (h.drawSolidFacets != nullptr) h.drawSolidFacets(ent, mode, cull);
+    } else {
+        SYS_DrawFacetPtr(cache->Length() / 3, cache->vertices.data(), cache->normals.data(), nullptr, cull, ent);
+    }
+    return cache->Length() / 9;
+}
+
+} // namespace
+
+FacetDrawHooks& RND_FacetHooks()
+{
+    static FacetDrawHooks hooks;
+    return hooks;
+}
+
+long RND_BuildFacetCache(FaceListClass* faces, FacetCache* cache)
+{
+    if (cache == nullptr) return 0;
+    cache->vertices.clear();
+    cache->normals.clear();
+    if (faces == nullptr) return 0;
+    size_t floats = 0;
+    for (long i = 0; i < faces->NumFaces(); ++i) {
+        PerFaceInfo* face = faces->FaceAt(i);
+        if (face == nullptr) continue;
+        const FacetStruct* f = face->Facets();
+        for (long k = 0; k < face->NumFacets(); ++k) floats += f[k].vIndex[3] == -1 ? 9 : 18;
+    }
+    cache->vertices.reserve(floats);
+    cache->normals.reserve(floats);
+    for (long i = 0; i < faces->NumFaces(); ++i) {
+        PerFaceInfo* face = faces->FaceAt(i);
+        if (face == nullptr || face->Vertices() == nullptr) continue;
+        const FacetStruct* f = face->Facets();
+        for (long k = 0; k < face->NumFacets(); ++k) appendFacet(*face, f[k], cache);
+    }
+    return cache->Length();
+}
+
+void RND_FaceNormalsToViewer(FacetCache* cache, const Pt3D& viewDirection)
+{
+    if (cache == nullptr) return;
+    const Pt3D t = viewDirection.normal();
+    std::vector<float>& n = cache->normals;
+    for (size_t i = 0; i + 2 < n.size(); i += 3) {
+        if (n[i] * t.x + n[i + 1] * t.y + n[i + 2] * t.z > 0) {
+            n[i] = -n[i];
+            n[i + 1] = -n[i + 1];
+            n[i + 2] = -n[i + 2];
+        }
+    }
+}
+
+long RND_EntFacets(EntData* ent, short mode)
+{
+    if (mode == kFeatureStateMode) return 0;
+    const FacetDrawHooks& h = RND_FacetHooks();
+    const short kind = ent != nullptr && h.kind != nullptr ? h.kind(ent) : 0;
+    FacetCache* cache = ent != nullptr && h.cache != nullptr ? h.cache(ent) : nullptr;
+    const bool cached = (cache != nullptr && cache->Length() != 0) ||
+                        (cache != nullptr && (SYS_CheckMem(nullptr) >> 20) > kCacheMemoryMiB);
+    G2D_pushRGBcolor(nullptr);
+    long drawn = 0;
+    if (globals != nullptr && globals->in3DDraw && !drawsNoFacets(mode)) {
+        SYS_3DSetRenderMethod(mode);
+        drawn = cached ? fromCache(ent, mode, kind, cache, h) : faceByFace(ent, mode, kind, h);
+    }
+    G2D_popRGBcolor();
+    return drawn;
+}
+
+short RND_RenderFacetList(short) { return 0; }

@@ -1,0 +1,55 @@
+// A test fixture that makes the off-screen context current for each test,
+// with the 3-D layer ready (the library present, a 3-D pass open, the
+// context probe installed) and one pixel a unit over the frame; it checks
+// that no GL error was left and releases everything afterwards. Tests skip
+// where there is no surfaceless EGL.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "base/globals.h"
+#include "display/gl/egl_offscreen.h"
+#include "display/gl_drawing.h"
+
+namespace gl_testing {
+
+class GLFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OffscreenContext& c = OffscreenContext::get();
+        if (!c.ok) GTEST_SKIP() << "no surfaceless EGL context here";
+        ASSERT_TRUE(eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.context));
+        globals = new GlobalClass;
+        globals->has3DLib = 1;
+        globals->in3DDraw = 1;
+        SYS_3DSetContextProbe(contextCurrent, procAddress);
+        pixelProjection();
+    }
+    // Whether the derived SetUp should go on.
+    bool ready() const { return !IsSkipped() && !HasFatalFailure(); }
+    // Pixels of the frame with some red.
+    static int litPixels()
+    {
+        std::vector<uint8_t> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        int n = 0;
+        for (size_t i = 0; i < px.size(); i += 4) n += px[i] > 0 ? 1 : 0;
+        return n;
+    }
+    void TearDown() override
+    {
+        OffscreenContext& c = OffscreenContext::get();
+        if (!c.ok) return;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        SYS_3DSetContextProbe(nullptr);
+        delete globals;
+        globals = nullptr;
+    }
+};
+
+} // namespace gl_testing
