@@ -13,7 +13,7 @@ packages=(
   libsdl2-dev libcairo2-dev libfontconfig-dev libfreetype-dev
   libx11-dev
   fonts-dejavu-core fonts-liberation2
-  libgl-dev libgl1-mesa-dri mesa-common-dev libegl-dev libegl-mesa0
+  libgl-dev libgl1-mesa-dri mesa-common-dev libegl-dev libegl-mesa0 libglu1-mesa-dev
   # modelling kernel and exchange
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libocct-data-exchange-dev
