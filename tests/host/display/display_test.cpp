@@ -9,6 +9,7 @@
 #include "host/clock.h"
 #include "host/screen.h"
 #include "support/run_program.h"
+#include "support/x_input_screen.h"
 
 namespace host {
 namespace {
@@ -19,17 +20,9 @@ class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP() << "no DISPLAY";
-        if (run({"xdotool", "version"}) != 0)
-            GTEST_SKIP() << "no xdotool";
-        unsetenv("SDL_VIDEODRIVER");
-        ScreenOptions options;
-        options.width = 640;
-        options.height = 480;
-        options.title = title;
-        ASSERT_TRUE(screen.open(options));
+        if (const std::string missing = kestro_test::xInputMissing(); !missing.empty())
+            GTEST_SKIP() << missing;
+        ASSERT_TRUE(screen.open(kestro_test::xInputScreenOptions(title)));
         screen.present();
         // Let the window appear before sending input to it.
         EventRecord event;

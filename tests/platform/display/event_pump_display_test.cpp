@@ -15,6 +15,7 @@
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "support/run_program.h"
+#include "support/x_input_screen.h"
 
 namespace {
 
@@ -29,17 +30,9 @@ class PumpDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP() << "no DISPLAY";
-        if (run({"xdotool", "version"}) != 0)
-            GTEST_SKIP() << "no xdotool";
-        unsetenv("SDL_VIDEODRIVER");
-        host::ScreenOptions options;
-        options.width = 640;
-        options.height = 480;
-        options.title = title;
-        ASSERT_TRUE(screen.open(options));
+        if (const std::string missing = kestro_test::xInputMissing(); !missing.empty())
+            GTEST_SKIP() << missing;
+        ASSERT_TRUE(screen.open(kestro_test::xInputScreenOptions(title)));
         platform::useScreen(&screen);
         globals = new GlobalClass;
         SYS_InitUniverse(0);
