@@ -13,6 +13,7 @@
 #include "display/view.h"
 #include "display/view_commands.h"
 #include "display/view_hooks.h"
+#include "display/view_properties_dialog.h"
 #include "display/view_upcalls.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
@@ -455,4 +456,5 @@ void VIEW_InstallCommandHooks()
     h.updateUserMenu = VIEW_UpdateUserMenu;
     if (h.showAxes == nullptr) h.showAxes = PREFS_ShowAxis;
     CP_Hooks().changeView = changeCurrentView;
+    VIEW_Upcalls().viewDefinition = [](short newView, ViewClass* v) { return DLG_ViewDefinition(newView, v) == 1; };
 }

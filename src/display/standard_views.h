@@ -58,5 +58,6 @@ short VIEW_SetActiveView(short how);
 void VIEW_ResetSaveActive();
 
 // Installs the repaint, the standard and named views and the view commands
-// where the view records and the construction plane call them.
+// where the view records and the construction plane call them, and the view
+// properties dialog behind the view definition upcall.
 void VIEW_InstallCommandHooks();

@@ -51,6 +51,8 @@ struct ViewUpcalls {
     void* (*activeDrawingView)() = nullptr;
     void (*setActiveDrawingView)(void* drawingView) = nullptr;
     void (*deactivateDrawingView)() = nullptr;
+    // Regenerates the drawing view being edited after its view changed.
+    void (*regenActiveDrawingView)() = nullptr;
 
     // Sketches: the exit-sketch button of the current window.
     void (*drawExitSketchIcon)() = nullptr;
