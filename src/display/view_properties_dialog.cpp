@@ -55,7 +55,8 @@ constexpr const char* kCreateByKey = "CreateBy";
 constexpr int kCreateByMax = 64;
 // Numbers in the direction fields: the general form with 16 significant digits.
 constexpr unsigned char kSignificant16 = 216;
-constexpr short kNameMax = 255;
+// The longest name a view keeps (its name field takes one more, which is cut).
+constexpr short kNameMax = 254;
 
 unsigned labelId(int row) { return qozViewPropsDlgC::kFirstDirectionId + 2 * unsigned(row); }
 unsigned fieldId(int row) { return labelId(row) + 1; }
@@ -341,8 +342,11 @@ short qozViewPropsDlgC::_DoApply()
         ~Running() { flag = false; }
     } running(_applying);
 
-    char name[kNameMax + 1] = "";
-    if (GetControlText(kNameId, name, short(sizeof name)) <= 0) {
+    char name[256] = "";
+    const short length = GetControlText(kNameId, name, short(sizeof name));
+    // Checked as the view will keep it, so that no cut name repeats another.
+    name[kNameMax] = 0;
+    if (length <= 0) {
         ShowMsgBox(MSGBOX_OK, ISTR_Text(kNoNameText).c_str(), ISTR_Text(kNoteTitle).c_str());
         return 0;
     }
