@@ -16,6 +16,7 @@
 #include "display/gl_internal.h"
 #include "display/view.h"
 #include "entities/core/entity_hooks.h"
+#include "platform/draw_hooks.h"
 
 using namespace gl_layer;
 
@@ -334,6 +335,7 @@ void gl_layer::dropLines()
 void SYS_Install3DDrawing()
 {
     ENT_Hooks().set3DLineWidth = [](short pixels) { SYS_3D_SetLineWidth(pixels); };
+    PLATFORM_DrawHooks().set3DColor = SYS_Set3DColor;
     Draw3DHooks& h = DSP_3DHooks();
     h.draw3D = [](const Pt3D* points, long n) { SYS_Draw3D(points, n); };
     h.drawPoint3D = [](short size, const Pt3D& p) { SYS_DrawPoint3D(size, p); };
