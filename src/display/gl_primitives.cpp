@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/globals.h"
 #include "base/math/dpt3d.h"
@@ -15,6 +16,7 @@
 #include "display/gl_internal.h"
 #include "display/view.h"
 #include "entities/core/entity_hooks.h"
+#include "platform/draw_hooks.h"
 
 using namespace gl_layer;
 
@@ -65,26 +67,50 @@ void pointSize(GLfloat size)
     glPointSize(size);
 }
 
-template <typename P> short drawPolyline(const P* points, long count, GLenum type)
+// The line batch: segment ends with their colours, and whether they are
+// drawn smoothed.
+struct LineBatch {
+    std::vector<GLfloat> xyz;
+    std::vector<GLubyte> rgba;
+    bool smooth = false;
+};
+LineBatch gLines;
+// A batch is drawn once it holds this many segment ends.
+constexpr size_t kBatchVertices = 1u << 18;
+
+bool antiAliasWanted()
 {
-    if (!SYS_3DReady() || points == nullptr || count <= 0) return 1;
-    SetAntiAlias(1);
-    glDepthFunc(GL_LEQUAL);
-    qzGL_Disable(GL_LIGHTING);
+    const DisplayOptionHooks& o = DSP_OptionHooks();
+    return o.antiAlias != nullptr && o.antiAlias();
+}
+
+template <typename P> short drawPolyline(const P* points, long count, GLenum)
+{
+    if (!contextReady() || points == nullptr || count <= 0) return 1;
     if (count < 2) {
+        if (!SYS_3DReady()) return 1;
+        SetAntiAlias(1);
+        glDepthFunc(GL_LEQUAL);
+        qzGL_Disable(GL_LIGHTING);
         glBegin(GL_POINTS);
         if constexpr (sizeof(points->x) == sizeof(double)) glVertex3d(points->x, points->y, points->z);
         else glVertex3f(points->x, points->y, points->z);
         glEnd();
-    } else {
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, type, 0, points);
-        lock(count);
-        glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(count));
-        unlock();
-        glDisableClientState(GL_VERTEX_ARRAY);
+        SetAntiAlias(0);
+        return 1;
     }
-    SetAntiAlias(0);
+    const bool smooth = antiAliasWanted();
+    if (smooth != gLines.smooth || gLines.xyz.size() / 3 + 2 * static_cast<size_t>(count) > kBatchVertices)
+        flushLines();
+    gLines.smooth = smooth;
+    // A smoothed line is drawn opaque and blended by its coverage.
+    const GLubyte colour[4] = {lastColor.red, lastColor.green, lastColor.blue, smooth ? GLubyte(255) : AlphaValue};
+    for (long i = 0; i + 1 < count; ++i) {
+        for (const P* p : {&points[i], &points[i + 1]}) {
+            gLines.xyz.insert(gLines.xyz.end(), {GLfloat(p->x), GLfloat(p->y), GLfloat(p->z)});
+            gLines.rgba.insert(gLines.rgba.end(), colour, colour + 4);
+        }
+    }
     return 1;
 }
 
@@ -267,8 +293,49 @@ short SYS_DrawFacetPtr(long vertexCount, float* vertices, float* normals, RGB8* 
     return 1;
 }
 
+void gl_layer::flushLines()
+{
+    if (gLines.xyz.empty()) return;
+    LineBatch batch;
+    std::swap(batch, gLines);
+    const bool smooth = batch.smooth;
+    if (smooth) {
+        if (!glIsEnabled(GL_LINE_SMOOTH)) glEnable(GL_LINE_SMOOTH);
+        if (!glIsEnabled(GL_BLEND)) glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glHint(GL_LINE_SMOOTH_HINT, GL_DONT_CARE);
+    }
+    glDepthFunc(GL_LEQUAL);
+    if (glIsEnabled(GL_LIGHTING)) glDisable(GL_LIGHTING);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, batch.xyz.data());
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, batch.rgba.data());
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(batch.xyz.size() / 3));
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    if (smooth) {
+        glDisable(GL_LINE_SMOOTH);
+        glDisable(GL_BLEND);
+    }
+    // The colour array leaves the current colour undefined.
+    sendColour(lastColor, AlphaValue);
+    // Keep the storage for the next batch.
+    batch.xyz.clear();
+    batch.rgba.clear();
+    std::swap(batch, gLines);
+}
+
+void gl_layer::dropLines()
+{
+    gLines.xyz.clear();
+    gLines.rgba.clear();
+}
+
 void SYS_Install3DDrawing()
 {
+    ENT_Hooks().set3DLineWidth = [](short pixels) { SYS_3D_SetLineWidth(pixels); };
+    PLATFORM_DrawHooks().set3DColor = SYS_Set3DColor;
     Draw3DHooks& h = DSP_3DHooks();
     h.draw3D = [](const Pt3D* points, long n) { SYS_Draw3D(points, n); };
     h.drawPoint3D = [](short size, const Pt3D& p) { SYS_DrawPoint3D(size, p); };
