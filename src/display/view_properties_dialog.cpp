@@ -65,12 +65,12 @@ unsigned fieldId(int row) { return labelId(row) + 1; }
 qozRect labelRect(int row)
 {
     const short x = short(12 + 136 * (row / 3)), y = short(96 + 22 * (row % 3));
-    return {x, short(y + 4), short(x + 55), short(y + 17)};
+    return {x, short(y + 4), short(x + 65), short(y + 17)};
 }
 qozRect fieldRect(int row)
 {
     const short x = short(12 + 136 * (row / 3)), y = short(96 + 22 * (row % 3));
-    return {short(x + 58), y, short(x + 131), short(y + 21)};
+    return {short(x + 68), y, short(x + 131), short(y + 21)};
 }
 
 short staticRenderMode()
@@ -176,8 +176,8 @@ void qozViewPropsDlgC::_BuildControls(bool directionEditable)
     _focalField = new qozFloatControl(this, kFocalLengthId, 0, _focalLength, {314, 28, 414, 50});
     AddControl(_focalField);
     AddControl(new qozPushBtnControl(this, kApplyId, 0, ISTR_Text(kApplyText).c_str(), {203, 174, 273, 195}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {277, 174, 347, 195}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {351, 174, 421, 195}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {277, 174, 347, 195}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {351, 174, 421, 195}));
     SwapBounds(SYS_OID_OK, SYS_OID_CANCEL);
     for (unsigned item : kCreateByItems)
         _createBy->AddItem(ISTR_Text(item).c_str());

@@ -1,0 +1,108 @@
+// Shows the view properties dialog on a user view aimed at a point away from
+// the origin, in the mode given (points, azimuth or rotation).
+//   view_properties_demo [--png file] [--mode points|azimuth|rotation]
+// --png writes the composed screen once the dialog is up and ends.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "display/standard_views.h"
+#include "display/view.h"
+#include "display/view_properties_dialog.h"
+#include "display/view_upcalls.h"
+#include "host/screen.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
+#include "platform/draw_hooks.h"
+#include "platform/event_pump.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
+#include "ui/dialog.h"
+#include "ui/list_controls.h"
+
+namespace {
+
+host::Screen* g_screen = nullptr;
+const char* g_png = nullptr;
+short g_mode = qozViewPropsDlgC::kModePoints;
+int g_result = 0;
+
+qozViewPropsDlgC* liveDialog()
+{
+    qozList& live = DLGC_ActiveDialogList();
+    for (long i = 0; i < live.Count(); ++i)
+        if (auto* d = dynamic_cast<qozViewPropsDlgC*>(static_cast<qozDialog*>(live.Data(i)))) return d;
+    return nullptr;
+}
+
+// At the dialog's first event fetch: the mode chosen, then the picture.
+void onTick()
+{
+    qozViewPropsDlgC* d = liveDialog();
+    if (d == nullptr) return;
+    SYS_SetTickHook(nullptr);
+    auto* list = static_cast<qozDropDownControl*>(d->FindControl(qozViewPropsDlgC::kCreateById));
+    list->SetCurItem(unsigned(g_mode - qozViewPropsDlgC::kModePoints));
+    qozEventBaseList change(EVT_LIST_SELCHANGE, list);
+    d->SysDispatchEvent(d, qozViewPropsDlgC::kCreateById, change);
+    if (g_png == nullptr) return;
+    g_screen->present();
+    g_result = g_screen->writePng(g_png) ? 0 : 1;
+    d->Terminate(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--png") == 0) g_png = argv[++i];
+        else if (std::strcmp(argv[i], "--mode") == 0) {
+            const std::string m = argv[++i];
+            g_mode = m == "azimuth" ? qozViewPropsDlgC::kModeAzimuth
+                   : m == "rotation" ? qozViewPropsDlgC::kModeRotation
+                                     : qozViewPropsDlgC::kModePoints;
+        }
+    }
+    host::Screen screen;
+    host::ScreenOptions options;
+    options.width = 560;
+    options.height = 320;
+    options.title = "Kestro view properties";
+    if (!screen.open(options)) {
+        std::fprintf(stderr, "view_properties_demo: cannot open the screen\n");
+        return 1;
+    }
+    g_screen = &screen;
+    platform::useScreen(&screen);
+    globals = new GlobalClass;
+    InternationalString strings;
+    if (!strings.LoadFile(KESTRO_DEMO_STRINGS))
+        std::fprintf(stderr, "view_properties_demo: no strings file %s\n", KESTRO_DEMO_STRINGS);
+    SS = &strings;
+    SYS_InitUniverse(0);
+    SYS_InitInterface();
+    DLGC_InstallPlatformHooks();
+    PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
+    DLGC_Hooks().saveDialogPositions = [] { return false; };
+    globals->drawingEnabled = 0;
+
+    EntListClass views;
+    viewlist = &views;
+    VIEW_AddNewView(Pt3D(160, -90, 95), Pt3D(10, 20, 5), Pt3D(0, 0, 1), VIEW_KindUser, "Bracket-2");
+    SYS_SetTickHook(onTick);
+    DLG_ViewDefinition(0, curDrawView);
+
+    views.FreeList(1);
+    viewlist = nullptr;
+    curview = curDrawView = nullptr;
+    SS = nullptr;
+    DLG_FrameworkHooks() = DialogFrameworkHooks{};
+    SYS_InitWindows();
+    delete globals;
+    globals = nullptr;
+    platform::useScreen(nullptr);
+    return g_result;
+}
