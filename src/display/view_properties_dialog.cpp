@@ -438,3 +438,11 @@ short DLG_ViewDefinition(short newView, ViewClass* view)
     qozViewPropsDlgC dialog(view, unsigned(newView != 0), QOZ_DLG_MODAL);
     return dialog.Manage() == 1 ? 1 : 0;
 }
+
+qozViewPropsDlgC* DLG_ViewDefinitionDialog()
+{
+    qozList& live = DLGC_ActiveDialogList();
+    for (long i = 0; i < live.Count(); ++i)
+        if (auto* d = dynamic_cast<qozViewPropsDlgC*>(static_cast<qozDialog*>(live.Data(i)))) return d;
+    return nullptr;
+}

@@ -87,3 +87,5 @@ private:
 // Runs the dialog modally on a view (see the constructor); 1 after OK, 0
 // after Cancel.
 short DLG_ViewDefinition(short newView, ViewClass* view);
+// The view properties dialog that is up, or null.
+qozViewPropsDlgC* DLG_ViewDefinitionDialog();

@@ -39,19 +39,11 @@ Seen* g_seen = nullptr;
 Script g_script;
 short g_unanswered = 0;
 
-qozViewPropsDlgC* liveDialog()
-{
-    qozList& live = DLGC_ActiveDialogList();
-    for (long i = 0; i < live.Count(); ++i)
-        if (auto* d = dynamic_cast<qozViewPropsDlgC*>(static_cast<qozDialog*>(live.Data(i)))) return d;
-    return nullptr;
-}
-
 // Plays the script on the dialog at its first event fetch; a dialog the
 // script leaves up is ended with -1, so that a test never waits for ever.
 void runScript()
 {
-    qozViewPropsDlgC* dialog = liveDialog();
+    qozViewPropsDlgC* dialog = DLG_ViewDefinitionDialog();
     if (dialog == nullptr || !g_script) return;
     Script script = std::move(g_script);
     g_script = nullptr;

@@ -29,18 +29,10 @@ const char* g_png = nullptr;
 short g_mode = qozViewPropsDlgC::kModePoints;
 int g_result = 0;
 
-qozViewPropsDlgC* liveDialog()
-{
-    qozList& live = DLGC_ActiveDialogList();
-    for (long i = 0; i < live.Count(); ++i)
-        if (auto* d = dynamic_cast<qozViewPropsDlgC*>(static_cast<qozDialog*>(live.Data(i)))) return d;
-    return nullptr;
-}
-
 // At the dialog's first event fetch: the mode chosen, then the picture.
 void onTick()
 {
-    qozViewPropsDlgC* d = liveDialog();
+    qozViewPropsDlgC* d = DLG_ViewDefinitionDialog();
     if (d == nullptr) return;
     SYS_SetTickHook(nullptr);
     auto* list = static_cast<qozDropDownControl*>(d->FindControl(qozViewPropsDlgC::kCreateById));
