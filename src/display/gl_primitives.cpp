@@ -75,10 +75,19 @@ struct LineVertex {
     GLfloat xyz[3];
     GLubyte rgba[4];
 };
+// Runs of one colour: where each starts in the vertices.
+struct ColourRun {
+    size_t first;
+    GLubyte rgba[4];
+};
 struct LineBatch {
     std::vector<LineVertex> vertices;
+    std::vector<ColourRun> runs;
     bool smooth = false;
 };
+// With runs this long on average, a colour per run is cheaper for the
+// rasteriser than a colour per vertex.
+constexpr size_t kRunLength = 64;
 LineBatch gLines;
 // A batch is drawn once it holds this many segment ends.
 constexpr size_t kBatchVertices = 1u << 18;
@@ -149,6 +158,9 @@ template <typename P> short drawPolyline(const P* points, long count, GLenum)
     const GLubyte alpha = smooth ? GLubyte(255) : AlphaValue;
     LineVertex v{{0, 0, 0}, {lastColor.red, lastColor.green, lastColor.blue, alpha}};
     std::vector<LineVertex>& out = gLines.vertices;
+    std::vector<ColourRun>& runs = gLines.runs;
+    if (runs.empty() || std::memcmp(runs.back().rgba, v.rgba, 4) != 0)
+        runs.push_back(ColourRun{out.size(), {v.rgba[0], v.rgba[1], v.rgba[2], v.rgba[3]}});
     for (long i = 0; i + 1 < count; ++i) {
         for (const P* p : {&points[i], &points[i + 1]}) {
             v.xyz[0] = GLfloat(p->x), v.xyz[1] = GLfloat(p->y), v.xyz[2] = GLfloat(p->z);
@@ -359,11 +371,20 @@ void gl_layer::flushLines()
         base = nullptr;
     }
     glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(LineVertex), base + offsetof(LineVertex, xyz));
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(LineVertex), base + offsetof(LineVertex, rgba));
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(batch.vertices.size()));
-    glDisableClientState(GL_COLOR_ARRAY);
+    const size_t count = batch.vertices.size();
+    if (batch.runs.size() * kRunLength <= count) {
+        for (size_t r = 0; r < batch.runs.size(); ++r) {
+            const size_t end = r + 1 < batch.runs.size() ? batch.runs[r + 1].first : count;
+            glColor4ubv(batch.runs[r].rgba);
+            glDrawArrays(GL_LINES, static_cast<GLint>(batch.runs[r].first), static_cast<GLsizei>(end - batch.runs[r].first));
+        }
+    } else {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(LineVertex), base + offsetof(LineVertex, rgba));
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
+        glDisableClientState(GL_COLOR_ARRAY);
+    }
     glDisableClientState(GL_VERTEX_ARRAY);
     if (buffered) gLineBuffer.bind(GL_ARRAY_BUFFER, 0);
     if (smooth) {
@@ -374,12 +395,14 @@ void gl_layer::flushLines()
     sendColour(lastColor, AlphaValue);
     // Keep the storage for the next batch.
     batch.vertices.clear();
+    batch.runs.clear();
     std::swap(batch, gLines);
 }
 
 void gl_layer::dropLines()
 {
     gLines.vertices.clear();
+    gLines.runs.clear();
     // The buffer belonged to the context the probe stood for.
     gLineBuffer = LineBuffer();
 }
