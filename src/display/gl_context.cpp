@@ -61,6 +61,11 @@ struct State {
     FrameBufferCalls fb;
     std::vector<WindowContext> windows;
     int made = 0;
+    // The context this module made current (asking EGL costs a system call
+    // on every drawing call).
+    EGLContext bound = EGL_NO_CONTEXT;
+    // Rows read from the frame buffer, kept from frame to frame.
+    std::vector<uint8_t> raw;
 };
 
 State& state()
@@ -119,12 +124,19 @@ bool makeBuffers(WindowContext& w, int width, int height)
     return true;
 }
 
+void unbind()
+{
+    State& s = state();
+    eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    s.bound = EGL_NO_CONTEXT;
+}
+
 void destroy(WindowContext& w)
 {
     State& s = state();
     if (w.context == EGL_NO_CONTEXT) return;
     if (eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, w.context)) deleteBuffers(w);
-    eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    unbind();
     eglDestroyContext(s.display, w.context);
     w.context = EGL_NO_CONTEXT;
 }
@@ -145,12 +157,12 @@ bool available()
     s.root = eglCreateContext(s.display, s.config, EGL_NO_CONTEXT, nullptr);
     if (s.root == EGL_NO_CONTEXT) return false;
     if (!eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, s.root) || !s.fb.load()) {
-        eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        unbind();
         eglDestroyContext(s.display, s.root);
         s.root = EGL_NO_CONTEXT;
         return false;
     }
-    eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    unbind();
     s.ok = true;
     return true;
 }
@@ -173,7 +185,13 @@ bool bind(const void* window, int width, int height, bool* fresh)
         it = s.windows.end() - 1;
         if (fresh != nullptr) *fresh = true;
     }
-    if (!eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, it->context)) return false;
+    if (s.bound != it->context) {
+        if (!eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, it->context)) {
+            s.bound = EGL_NO_CONTEXT;
+            return false;
+        }
+        s.bound = it->context;
+    }
     if (it->width != width || it->height != height || it->frameBuffer == 0) {
         if (!makeBuffers(*it, width, height)) return false;
         if (fresh != nullptr) *fresh = true;
@@ -184,7 +202,7 @@ bool bind(const void* window, int width, int height, bool* fresh)
     return true;
 }
 
-bool current() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
+bool current() { return state().bound != EGL_NO_CONTEXT; }
 
 void* procAddress(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
 
@@ -192,7 +210,8 @@ bool readPixels(int x, int y, int width, int height, int frameHeight, std::vecto
 {
     if (!current() || width <= 0 || height <= 0) return false;
     const size_t rowBytes = size_t(width) * 4;
-    std::vector<uint8_t> raw(rowBytes * height);
+    std::vector<uint8_t>& raw = state().raw;
+    raw.resize(rowBytes * height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // The frame buffer's rows run from the bottom.
     glReadPixels(x, frameHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
@@ -221,7 +240,7 @@ void releaseAll()
     for (WindowContext& w : s.windows) destroy(w);
     s.windows.clear();
     if (s.root != EGL_NO_CONTEXT) {
-        eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        unbind();
         eglDestroyContext(s.display, s.root);
         s.root = EGL_NO_CONTEXT;
     }

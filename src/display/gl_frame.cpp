@@ -271,7 +271,9 @@ short Init3DDraw(ViewClass* view, short mode)
         return 0;
     }
     if (fresh) gNewContext = 1;
-    SYS_3DSetContextProbe(gl_context::current, gl_context::procAddress);
+    // The drawing layer learns of the windows' contexts once: they share
+    // their objects, the layer's buffers included.
+    if (gl_layer::contextProbe != gl_context::current) SYS_3DSetContextProbe(gl_context::current, gl_context::procAddress);
     lastWinPtr = window;
     gWidth = port.width();
     gHeight = port.height();
@@ -312,7 +314,7 @@ void End3DDraw()
     // What the line batch holds is drawn first.
     SYS_3DReady();
     const host::Rect r = frameArea();
-    std::vector<uint8_t> rows;
+    static std::vector<uint8_t> rows;
     if (!r.empty() && gl_context::readPixels(r.left, r.top, r.width(), r.height(), gHeight, rows))
         lastWinPtr->setViewImageRect(rows.data(), r);
     gNewContext = 0;

@@ -3,7 +3,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -69,14 +71,63 @@ void pointSize(GLfloat size)
 
 // The line batch: segment ends with their colours, and whether they are
 // drawn smoothed.
+struct LineVertex {
+    GLfloat xyz[3];
+    GLubyte rgba[4];
+};
+// Runs of one colour: where each starts in the vertices.
+struct ColourRun {
+    size_t first;
+    GLubyte rgba[4];
+};
 struct LineBatch {
-    std::vector<GLfloat> xyz;
-    std::vector<GLubyte> rgba;
+    std::vector<LineVertex> vertices;
+    std::vector<ColourRun> runs;
     bool smooth = false;
 };
+// With runs this long on average, a colour per run is cheaper for the
+// rasteriser than a colour per vertex.
+constexpr size_t kRunLength = 64;
 LineBatch gLines;
 // A batch is drawn once it holds this many segment ends.
 constexpr size_t kBatchVertices = 1u << 18;
+
+// The buffer object the batch goes through (0: client arrays), its size,
+// and its functions; a new context probe starts afresh.
+struct LineBuffer {
+    GLuint id = 0;
+    size_t capacity = 0;
+    bool tried = false;
+    PFNGLGENBUFFERSPROC gen = nullptr;
+    PFNGLBINDBUFFERPROC bind = nullptr;
+    PFNGLBUFFERDATAPROC data = nullptr;
+    PFNGLBUFFERSUBDATAPROC subData = nullptr;
+};
+LineBuffer gLineBuffer;
+
+// Makes the buffer hold at least bytes; false when buffers cannot be had.
+bool lineBufferFor(size_t bytes)
+{
+    LineBuffer& b = gLineBuffer;
+    if (!b.tried) {
+        b.tried = true;
+        if (procAddress != nullptr) {
+            b.gen = reinterpret_cast<PFNGLGENBUFFERSPROC>(procAddress("glGenBuffers"));
+            b.bind = reinterpret_cast<PFNGLBINDBUFFERPROC>(procAddress("glBindBuffer"));
+            b.data = reinterpret_cast<PFNGLBUFFERDATAPROC>(procAddress("glBufferData"));
+            b.subData = reinterpret_cast<PFNGLBUFFERSUBDATAPROC>(procAddress("glBufferSubData"));
+        }
+        if (b.gen != nullptr && b.bind != nullptr && b.data != nullptr && b.subData != nullptr) b.gen(1, &b.id);
+    }
+    if (b.id == 0) return false;
+    b.bind(GL_ARRAY_BUFFER, b.id);
+    // The storage is kept and only grows, so a redraw allocates nothing.
+    if (b.capacity < bytes) {
+        b.capacity = std::max(bytes, 2 * b.capacity);
+        b.data(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_STREAM_DRAW);
+    }
+    return true;
+}
 
 bool antiAliasWanted()
 {
@@ -100,15 +151,20 @@ template <typename P> short drawPolyline(const P* points, long count, GLenum)
         return 1;
     }
     const bool smooth = antiAliasWanted();
-    if (smooth != gLines.smooth || gLines.xyz.size() / 3 + 2 * static_cast<size_t>(count) > kBatchVertices)
+    if (smooth != gLines.smooth || gLines.vertices.size() + 2 * static_cast<size_t>(count) > kBatchVertices)
         flushLines();
     gLines.smooth = smooth;
     // A smoothed line is drawn opaque and blended by its coverage.
-    const GLubyte colour[4] = {lastColor.red, lastColor.green, lastColor.blue, smooth ? GLubyte(255) : AlphaValue};
+    const GLubyte alpha = smooth ? GLubyte(255) : AlphaValue;
+    LineVertex v{{0, 0, 0}, {lastColor.red, lastColor.green, lastColor.blue, alpha}};
+    std::vector<LineVertex>& out = gLines.vertices;
+    std::vector<ColourRun>& runs = gLines.runs;
+    if (runs.empty() || std::memcmp(runs.back().rgba, v.rgba, 4) != 0)
+        runs.push_back(ColourRun{out.size(), {v.rgba[0], v.rgba[1], v.rgba[2], v.rgba[3]}});
     for (long i = 0; i + 1 < count; ++i) {
         for (const P* p : {&points[i], &points[i + 1]}) {
-            gLines.xyz.insert(gLines.xyz.end(), {GLfloat(p->x), GLfloat(p->y), GLfloat(p->z)});
-            gLines.rgba.insert(gLines.rgba.end(), colour, colour + 4);
+            v.xyz[0] = GLfloat(p->x), v.xyz[1] = GLfloat(p->y), v.xyz[2] = GLfloat(p->z);
+            out.push_back(v);
         }
     }
     return 1;
@@ -295,7 +351,7 @@ short SYS_DrawFacetPtr(long vertexCount, float* vertices, float* normals, RGB8* 
 
 void gl_layer::flushLines()
 {
-    if (gLines.xyz.empty()) return;
+    if (gLines.vertices.empty()) return;
     LineBatch batch;
     std::swap(batch, gLines);
     const bool smooth = batch.smooth;
@@ -307,13 +363,30 @@ void gl_layer::flushLines()
     }
     glDepthFunc(GL_LEQUAL);
     if (glIsEnabled(GL_LIGHTING)) glDisable(GL_LIGHTING);
+    const size_t bytes = batch.vertices.size() * sizeof(LineVertex);
+    const bool buffered = lineBufferFor(bytes);
+    const char* base = reinterpret_cast<const char*>(batch.vertices.data());
+    if (buffered) {
+        gLineBuffer.subData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), base);
+        base = nullptr;
+    }
     glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, batch.xyz.data());
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, batch.rgba.data());
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(batch.xyz.size() / 3));
-    glDisableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(LineVertex), base + offsetof(LineVertex, xyz));
+    const size_t count = batch.vertices.size();
+    if (batch.runs.size() * kRunLength <= count) {
+        for (size_t r = 0; r < batch.runs.size(); ++r) {
+            const size_t end = r + 1 < batch.runs.size() ? batch.runs[r + 1].first : count;
+            glColor4ubv(batch.runs[r].rgba);
+            glDrawArrays(GL_LINES, static_cast<GLint>(batch.runs[r].first), static_cast<GLsizei>(end - batch.runs[r].first));
+        }
+    } else {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(LineVertex), base + offsetof(LineVertex, rgba));
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
+        glDisableClientState(GL_COLOR_ARRAY);
+    }
     glDisableClientState(GL_VERTEX_ARRAY);
+    if (buffered) gLineBuffer.bind(GL_ARRAY_BUFFER, 0);
     if (smooth) {
         glDisable(GL_LINE_SMOOTH);
         glDisable(GL_BLEND);
@@ -321,15 +394,17 @@ void gl_layer::flushLines()
     // The colour array leaves the current colour undefined.
     sendColour(lastColor, AlphaValue);
     // Keep the storage for the next batch.
-    batch.xyz.clear();
-    batch.rgba.clear();
+    batch.vertices.clear();
+    batch.runs.clear();
     std::swap(batch, gLines);
 }
 
 void gl_layer::dropLines()
 {
-    gLines.xyz.clear();
-    gLines.rgba.clear();
+    gLines.vertices.clear();
+    gLines.runs.clear();
+    // The buffer belonged to the context the probe stood for.
+    gLineBuffer = LineBuffer();
 }
 
 void SYS_Install3DDrawing()

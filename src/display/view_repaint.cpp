@@ -79,7 +79,7 @@ void makeWindowCurrent()
 
 // The document's active clip-plane surfaces (at most six, in list order)
 // cut the model; back faces are culled only without them.
-void setClipPlanes(ViewClass* view)
+void setClipPlanes()
 {
     SYS_SetClipEquation(0, nullptr, 0);
     short planes = 0;
@@ -102,7 +102,7 @@ void threeDRoad(ViewClass* view, short mode, short setWindow)
     const uint8_t cull = globals->cullBackFaces;
     if (setWindow != 0) makeWindowCurrent();
     if (cp != nullptr) cp->set_viewcp();
-    if (RenderOptions != nullptr && RenderOptions->useClipPlanes) setClipPlanes(view);
+    if (RenderOptions != nullptr && RenderOptions->useClipPlanes) setClipPlanes();
 
     short h = 1;
     if (SYS_3DRepaint(1, view, mode) != 0) {

@@ -22,6 +22,8 @@ namespace {
 // The point kinds drawn in window coordinates.
 constexpr unsigned char kScreenPointA = 50;
 constexpr unsigned char kScreenPointB = 51;
+// The symbol type of old documents, drawn like symbols.
+constexpr int kOldSymbolType = 6;
 
 enum Road : short { kIn3D = 0, kOverlay = 1, kBoth = 2 };
 
@@ -34,17 +36,17 @@ bool useTransparency() { return RenderOptions != nullptr && RenderOptions->useTr
 short roadOf(EntData* e)
 {
     const FlagData& f = e->m_flags;
-    switch (f.type) {
+    switch (static_cast<int>(f.type)) {
     case ENT_SYMBOL:
-    case 6:
+    case kOldSymbolType:
         return kOverlay;
     case ENT_POINT:
-        return f.subType == kScreenPointA || f.subType == kScreenPointB ? kOverlay : kIn3D;
+        return static_cast<short>(f.subType == kScreenPointA || f.subType == kScreenPointB ? kOverlay : kIn3D);
     case ENT_TEXT:
     case ENT_POLYGON:
     case ENT_PICTURE:
     case ENT_DIMENSION:
-        return RND_Hooks().overlayRoad != nullptr ? RND_Hooks().overlayRoad(e) : kIn3D;
+        return RND_Hooks().overlayRoad != nullptr ? RND_Hooks().overlayRoad(e) : static_cast<short>(kIn3D);
     default:
         return kIn3D;
     }
@@ -93,7 +95,7 @@ short RepaintList(short selectedOnly, short unselectedOnly, short* sawDrawingVie
             continue;
         }
         const bool flat = f.IsType(ENT_TEXT) || f.IsType(ENT_POLYGON) || f.IsType(ENT_POINT) || f.IsType(ENT_SYMBOL) ||
-                          f.type == 6 || f.IsType(ENT_PICTURE) || f.IsType(ENT_DIMENSION);
+                          static_cast<int>(f.type) == kOldSymbolType || f.IsType(ENT_PICTURE) || f.IsType(ENT_DIMENSION);
         if (flat) {
             const short road = roadOf(e);
             if (road != kOverlay) {
@@ -189,7 +191,7 @@ void GenerateList(EntListClass* list, short kind)
         EntData* e = el->Data();
         if (e == nullptr) continue;
         const EntType t = e->m_flags.type;
-        const bool take = t == ENT_TEXT || (kind == 1 ? (t == ENT_DIMENSION || t == 6) : t == ENT_HATCH);
+        const bool take = t == ENT_TEXT || (kind == 1 ? (t == ENT_DIMENSION || static_cast<int>(t) == kOldSymbolType) : t == ENT_HATCH);
         if (take) list->Insert(e);
     }
 }
@@ -208,7 +210,7 @@ void View_RepaintOtherGeometry()
             continue;
         }
         const bool flat = f.IsType(ENT_TEXT) || f.IsType(ENT_POLYGON) || f.IsType(ENT_POINT) || f.IsType(ENT_SYMBOL) ||
-                          f.type == 6 || f.IsType(ENT_PICTURE) || f.IsType(ENT_DIMENSION);
+                          static_cast<int>(f.type) == kOldSymbolType || f.IsType(ENT_PICTURE) || f.IsType(ENT_DIMENSION);
         if (flat && roadOf(e) != kIn3D) e->Draw(1);
     }
 }
