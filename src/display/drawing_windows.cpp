@@ -167,7 +167,8 @@ short WINDOW_Create(short left, short top, short right, short bottom, short kind
 {
     short made = 0;
     if (gWinCount >= kMaxWindowRecords) {
-        SYS_AlertDialog(1, "gWindows[] Array FULL!", "Internal Error");
+        if (hooks().alert != nullptr) hooks().alert("gWindows[] Array FULL!", "Internal Error");
+        else SYS_AlertDialog(1, "gWindows[] Array FULL!", "Internal Error");
     } else {
         auto* record = new qozWindowClass;
         gWindows[gWinCount] = record;

@@ -1,5 +1,6 @@
 // Placeholders for the window geometry, redraw and status-bar operations
-// until their module lands: each does the least.
+// until their own module (window_arrangement.cpp, window_redraw.cpp,
+// status_bar.cpp) lands: each does the least. Delete this file then.
 #include "display/drawing_windows.h"
 
 void qozWindowClass::SetLimits(short l, short t, short r, short b)

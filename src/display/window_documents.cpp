@@ -202,11 +202,21 @@ void WINDOW_AddDrawing(short fullArea)
     WINDOW_IdToClass(id, &w);
     if (w == nullptr) return;
     G2D_SetBackGroundColor(id, ENT_State().background);
-    // The document that was current keeps its entity id counter; the new
-    // one starts its own.
-    if (previous != nullptr) previous->CurId = ENTU_ExchangeCurId(1);
-    else ENTU_ResetCurId();
+    // The document that was current keeps its objects and its entity id
+    // counter in its record; the new one starts from nothing.
+    if (previous != nullptr) {
+        previous->UpdateWindowPtrs();
+        previous->CurId = ENTU_ExchangeCurId(1);
+    } else {
+        ENTU_ResetCurId();
+    }
     globals->CurDrawWindow = -1;
+    thelist = viewlist = nullptr;
+    curview = curDrawView = nullptr;
+    layerlist = nullptr;
+    cp = nullptr;
+    varList = nullptr;
+    undo = nullptr;
 
     if (!makeEmptyDocument()) {
         abandonNewDrawing(w, previous);
