@@ -289,12 +289,20 @@ short WINDOW_Close(short id)
 {
     qozWindowClass* w = nullptr;
     if (id <= 0 || WINDOW_IdToClass(id, &w) == 0) return 0;
+    qozWindowClass* before = nullptr;
+    WINDOW_CurDrawWinClass(&before);
     w->UpdateGlobalPtrs(0);
     if (thelist != nullptr && thelist->GetFirstData() != nullptr)
         LINK_ValidateLinks(thelist->GetFirstData(), ModelingVersion / 10);
-    if (hooks().symbolEditingDone != nullptr && !hooks().symbolEditingDone()) return 0;
+    // A refused close leaves the current window and its document as they
+    // were.
+    const auto refuse = [&] {
+        if (before != nullptr && before != w) before->UpdateGlobalPtrs(0);
+        return short{0};
+    };
+    if (hooks().symbolEditingDone != nullptr && !hooks().symbolEditingDone()) return refuse();
     if (hooks().fileClose != nullptr) {
-        if (!hooks().fileClose()) return 0;
+        if (!hooks().fileClose()) return refuse();
     } else {
         freeCurrentDocument();
     }

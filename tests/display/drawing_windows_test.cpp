@@ -259,6 +259,29 @@ TEST_F(DrawingWindowsTest, NewDrawingsTakeTheSmallestFreeNumber)
     EXPECT_EQ(spy.windowList[2], std::make_pair(std::string("#605 3"), true));
 }
 
+TEST_F(DrawingWindowsTest, TheWindowMenuListsTheDrawingsAndSwitchesToTheOneChosen)
+{
+    qozWindowClass* a = addDrawing(1);
+    short palette = -1;
+    ASSERT_EQ(WINDOW_Create(900, 100, 960, 300, kFloatingKind, nullptr, &palette), 1);
+    qozWindowClass* b = addDrawing();
+    std::vector<std::pair<long, bool>> checks;
+    static std::vector<std::pair<long, bool>>* gChecks = nullptr;
+    gChecks = &checks;
+    WINDOW_Hooks().checkMenuCommand = [](long command, bool on) { gChecks->emplace_back(command, on); };
+    WINDOW_UpdateMenuItems(27); // the first drawing: palettes are not counted
+    EXPECT_EQ(globals->CurDrawWindow, a->WindowId);
+    EXPECT_EQ(thelist, a->EntList);
+    ASSERT_EQ(checks.size(), 3u);
+    EXPECT_EQ(checks[0], std::make_pair(35355L, false));
+    EXPECT_EQ(checks[1], std::make_pair(35356L, false));
+    EXPECT_EQ(checks[2], std::make_pair(138L * 256 + 27, true));
+    ASSERT_EQ(spy.windowList.size(), 2u);
+    EXPECT_TRUE(spy.windowList[0].second);
+    EXPECT_FALSE(spy.windowList[1].second);
+    (void)b;
+}
+
 TEST_F(DrawingWindowsTest, ANewDrawingTakesTheCurrentWindowsRectangleOrStartsAt50By84)
 {
     qozWindowClass* first = addDrawing(1);
@@ -416,7 +439,9 @@ TEST_F(DrawingWindowsTest, ACancelledSaveQuestionKeepsTheWindowAndCancelsTheQuit
     spy.refuseClose = b->FileSpec.name;
     ASSERT_EQ(WINDOW_Close(b->WindowId), 0);
     EXPECT_EQ(WINDOW_IdToClass(b->WindowId, nullptr), 1);
-    EXPECT_NE(thelist, nullptr);
+    EXPECT_EQ(globals->CurDrawWindow, c->WindowId);
+    EXPECT_EQ(thelist, c->EntList);
+    EXPECT_EQ(curDrawView, c->CurView);
 
     EXPECT_EQ(WINDOW_Quit(), 0);
     EXPECT_EQ(globals->Quitting, 0);
