@@ -353,8 +353,13 @@ TEST_F(DrawingWindowsTest, WithoutACurrentWindowTheRecordsKeepTheirPointers)
     EntListClass* list = a->EntList;
     globals->CurDrawWindow = -1;
     thelist = nullptr;
+    static std::string gPrompt;
+    WINDOW_Hooks().promptMessage = [](short kind, short, const char* text) {
+        if (kind == 1) gPrompt = text;
+    };
     a->UpdateWindowPtrs();
     EXPECT_EQ(a->EntList, list);
+    EXPECT_EQ(gPrompt, "#598");
     a->UpdateGlobalPtrs(1);
     EXPECT_EQ(thelist, nullptr);
     globals->CurDrawWindow = a->WindowId;
