@@ -144,6 +144,10 @@ struct WindowHooks {
     PictClass* (*copyPicture)(const PictClass* image) = nullptr;
     void (*assignPicture)(PictClass* to, const PictClass* from) = nullptr;
     void (*deletePicture)(PictClass* image) = nullptr;
+
+    // An internal-error alert; empty: the platform's one-button alert
+    // (SYS_AlertDialog(1, text, title)).
+    void (*alert)(const char* text, const char* title) = nullptr;
 };
 
 WindowHooks& WINDOW_Hooks();
