@@ -97,6 +97,8 @@ public:
     uint8_t palettesHidden = 0;
     uint8_t drawingToOtherDevice = 0;
     uint8_t Quitting = 0;
+    // The view palette's perspective switch (its item 9 is marked by it).
+    uint8_t perspectiveOn = 0;
 
     // The window id of an input-window slot, -1 outside 1-24.
     int16_t FindSysWinId(unsigned short slot) const { return slot >= 1 && slot <= 24 ? inputWinSysId[slot - 1] : -1; }

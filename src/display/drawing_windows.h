@@ -227,6 +227,12 @@ short WINDOW_SelectPopups(short id, short x, short y);
 void BuildSubLayers(WindowPopupMenu& menu, unsigned depth, unsigned& count, unsigned short parent, unsigned filter);
 void WINDOW_ClearAndDrawBorder();
 
+// The window that last received a tool-tip request (-1 none).
+extern short lastHelpWindow;
+// Installs the redraw and status-bar entries where the views, the layers and
+// the kernel ask for them (the border clear, the status boxes, the memory box).
+void WINDOW_InstallRedrawHooks();
+
 // Installs the windows where the views, the window options and the drawing
 // size ask for them (start-up).
 void WINDOW_InstallHooks();

@@ -131,6 +131,9 @@ struct WindowHooks {
     void (*hideToolTip)(short mode) = nullptr;
     void (*drawPopupButton)(short left, short top, short right, short bottom, short style) = nullptr;
 
+    // Whether a window is minimised (empty: the platform's SYS_IsIconic).
+    bool (*isMinimised)(short window) = nullptr;
+
     // Sheets: the page height and width of the current print set-up at
     // scale 1 (DRAWSIZE_CalcPageHtWd; false without a print set-up), and
     // DRAWSIZE_UpdatePageInfo().
