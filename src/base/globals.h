@@ -35,6 +35,8 @@ public:
     int16_t inputWinSysId[24] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int16_t curWindowId = -1;
+    // The current tool palette and item (negated while no drawing window is
+    // open: no tool runs without a document).
     int16_t curMenuId = 100;
     int16_t curMenuItem = 3;
     // -1 none, 1 close the current drawing window, 2 quit.
@@ -91,6 +93,15 @@ public:
     // (null while no document is open); the drawing windows keep both.
     int16_t CurDrawWindow = -1;
     DrawSizeProps* drawSize = nullptr;
+    // The current document has unsaved changes; the palettes are hidden;
+    // drawing goes to another device (making a window current does nothing
+    // then); the program is quitting (a refused close clears it).
+    uint8_t fileChanged = 0;
+    uint8_t palettesHidden = 0;
+    uint8_t drawingToOtherDevice = 0;
+    uint8_t Quitting = 0;
+    // The view palette's perspective switch (its item 9 is marked by it).
+    uint8_t perspectiveOn = 0;
 
     // The window id of an input-window slot, -1 outside 1-24.
     int16_t FindSysWinId(unsigned short slot) const { return slot >= 1 && slot <= 24 ? inputWinSysId[slot - 1] : -1; }

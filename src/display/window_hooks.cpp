@@ -1,0 +1,7 @@
+#include "display/window_hooks.h"
+
+WindowHooks& WINDOW_Hooks()
+{
+    static WindowHooks hooks;
+    return hooks;
+}
