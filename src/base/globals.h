@@ -91,7 +91,9 @@ public:
 
     // The current drawing window (-1 none) and its document's drawing size
     // (null while no document is open); the drawing windows keep both.
-    int16_t CurDrawWindow = -1;
+    // The same field as curWindowId: the window the tools work in is the
+    // current drawing window.
+    int16_t& CurDrawWindow = curWindowId;
     DrawSizeProps* drawSize = nullptr;
     // The current document has unsaved changes; the palettes are hidden;
     // drawing goes to another device (making a window current does nothing

@@ -1,0 +1,238 @@
+// Two drawing windows side by side on one document each: a bracket of lines
+// and two shaded blocks, seen from the same corner; the left window draws
+// the wireframe, the right one the shaded model through OpenGL.
+//   drawing_windows_demo [--png file] [--seconds n]
+// --png writes the composed screen and ends; otherwise the screen stays up
+// for n seconds (10 without --seconds), or until its window is closed.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "base/math/dpt3d.h"
+#include "base/math/facet.h"
+#include "display/drawing_size.h"
+#include "display/drawing_windows.h"
+#include "display/gl_backend.h"
+#include "display/gl_drawing.h"
+#include "display/line_drawing.h"
+#include "display/render_options.h"
+#include "display/shaded_display.h"
+#include "display/standard_views.h"
+#include "display/view.h"
+#include "display/view_hooks.h"
+#include "display/window_hooks.h"
+#include "entities/core/construction_plane.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/layers.h"
+#include "host/clock.h"
+#include "host/events.h"
+#include "host/screen.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
+#include "platform/event_pump.h"
+#include "platform/g2d.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
+#include "ui/dialog.h"
+
+namespace {
+
+void setColour(RGB8 c)
+{
+    if (globals->in3DDraw != 0) SYS_Set3DColor(&c);
+    else G2D_setRGBcolor(c);
+}
+
+// A block: its edges as lines, and in a shaded view its faces too.
+class Block : public EntData {
+public:
+    Block(Pt3D lo, Pt3D hi, RGB8 colour) : m_lo(lo), m_hi(hi), m_colour(colour)
+    {
+        m_flags.SetType(ENT_SOLID);
+        Pt3D corners[2] = {lo, hi};
+        AssignPts(corners, 2);
+    }
+    void Draw(short) override
+    {
+        Pt3D c[8];
+        for (int i = 0; i < 8; ++i)
+            c[i] = Pt3D(i & 1 ? m_hi.x : m_lo.x, i & 2 ? m_hi.y : m_lo.y, i & 4 ? m_hi.z : m_lo.z);
+        if (globals->in3DDraw != 0 && RND_RepaintMode() != 1 && RND_RepaintMode() != 16) drawFaces(c);
+        setColour(globals->in3DDraw != 0 ? RGB8{40, 40, 60} : m_colour);
+        static const int edges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                                         {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+        for (const auto& e : edges) {
+            Pt3D pts[2] = {c[e[0]], c[e[1]]};
+            DSP_DrawLine(2, pts, nullptr, 1);
+        }
+    }
+
+private:
+    void drawFaces(const Pt3D* c)
+    {
+        DPt3D v[8];
+        for (int i = 0; i < 8; ++i) v[i] = DPt3D(float(c[i].x), float(c[i].y), float(c[i].z));
+        static const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        FacetStruct facets[6];
+        for (int i = 0; i < 6; ++i) {
+            for (int k = 0; k < 4; ++k) {
+                facets[i].vIndex[k] = quads[i][k];
+                facets[i].nIndex[k] = -1;
+            }
+            facets[i].flags = 0;
+            facets[i].rayData = nullptr;
+        }
+        DPt3D normals[1] = {DPt3D(0, 0, 1)};
+        SYS_Set3DColor(&m_colour);
+        SYS_3DSetRenderMethod(3);
+        SYS_DrawFacetPtr(facets, 6, v, 8, normals, 0, this, 2, nullptr, 1);
+        // The edges just in front of the faces.
+        SYS_3DSetRenderMethod(1);
+    }
+    Pt3D m_lo, m_hi;
+    RGB8 m_colour;
+};
+
+class Polyline : public EntData {
+public:
+    Polyline(std::initializer_list<Pt3D> pts, RGB8 colour) : m_colour(colour)
+    {
+        m_flags.SetType(ENT_LINE);
+        std::vector<Pt3D> v(pts);
+        AssignPts(v.data(), long(v.size()));
+    }
+    void Draw(short) override
+    {
+        setColour(m_colour);
+        DSP_DrawLine(m_numDefPts, m_defPts, nullptr, 1);
+    }
+
+private:
+    RGB8 m_colour;
+};
+
+void fillDocument()
+{
+    const RGB8 steel{90, 140, 200}, bronze{205, 140, 70}, ink{30, 30, 30};
+    thelist->Insert(new Block(Pt3D(0, 0, 0), Pt3D(120, 80, 12), steel));
+    thelist->Insert(new Block(Pt3D(0, 0, 12), Pt3D(20, 80, 70), bronze));
+    thelist->Insert(new Polyline({Pt3D(30, 10, 12), Pt3D(110, 10, 12), Pt3D(110, 70, 12), Pt3D(30, 70, 12), Pt3D(30, 10, 12)}, ink));
+    for (int i = 0; i < 5; ++i) {
+        const double x = 40 + i * 16;
+        thelist->Insert(new Polyline({Pt3D(x, 40, 12), Pt3D(x, 40, 40 + 6 * i)}, RGB8{200, 30, 30}));
+    }
+    curDrawView->MakeView(7, 0); // from the right, the front and the top
+}
+
+// Fits the model's box, with a margin, into the current view's window.
+void fitModel()
+{
+    Pt3D c[8];
+    for (int i = 0; i < 8; ++i) c[i] = Pt3D(i & 1 ? 120 : 0, i & 2 ? 80 : 0, i & 4 ? 70 : 0);
+    curDrawView->ModToView(8, c);
+    Pt3D lo = c[0], hi = c[0];
+    for (const Pt3D& p : c) {
+        lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    }
+    const double mx = 0.15 * (hi.x - lo.x), my = 0.15 * (hi.y - lo.y);
+    curDrawView->UpdateExtents(Pt3D(lo.x - mx, lo.y - my, lo.z), Pt3D(hi.x + mx, hi.y + my, hi.z));
+}
+
+host::Screen* g_screen = nullptr;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* png = nullptr;
+    int seconds = 10;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--png") == 0) png = argv[++i];
+        else if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atoi(argv[++i]);
+    }
+    host::Screen screen;
+    host::ScreenOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.title = "Kestro drawing windows";
+    if (!screen.open(options)) {
+        std::fprintf(stderr, "drawing_windows_demo: cannot open the screen\n");
+        return 1;
+    }
+    g_screen = &screen;
+    platform::useScreen(&screen);
+    globals = new GlobalClass;
+    InternationalString strings;
+    if (!strings.LoadFile(KESTRO_DEMO_STRINGS))
+        std::fprintf(stderr, "drawing_windows_demo: no strings file %s\n", KESTRO_DEMO_STRINGS);
+    SS = &strings;
+    SYS_InitUniverse(0);
+    SYS_InitInterface();
+    DLGC_InstallPlatformHooks();
+    CP_Init();
+    VIEW_InstallHooks();
+    DSP_InstallDrawingHooks();
+    VIEW_InstallCommandHooks();
+    WINDOW_InstallDrawSizeHooks();
+    RenderOptions = new RenderClass;
+    WINDOW_InstallHooks();
+    // The prompt line of the commands is not here: windows redraw without it.
+    WINDOW_Hooks().promptExists = [] { return true; };
+    ENT_State().havePrefs = true;
+    ENT_State().background = RGB8{255, 255, 255};
+
+    WINDOW_Init();
+    WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);
+    WINDOW_CreateStatusWindow();
+    WINDOW_AddDrawing(1);
+    fillDocument();
+    SYS_3DLibInit(curDrawView);
+    WINDOW_AddDrawing(0);
+    fillDocument();
+    WINDOW_Tile();
+
+    // The first window in wireframe, the second shaded.
+    const short modes[2] = {1, 3};
+    int n = 0;
+    for (short i = 0; i < gWinCount; ++i) {
+        qozWindowClass* w = gWindows[i];
+        if (w->Kind != kDrawingWindowKind || n >= 2) continue;
+        WINDOW_SetCurrentWindow(w->WindowId, 0);
+        w->UpdateGlobalPtrs(1);
+        if (curDrawView != nullptr) fitModel();
+        RenderOptions->drawMode = static_cast<unsigned char>(modes[n++]);
+        if (std::getenv("DEMO_DEBUG")) { const ViewData& d = curDrawView->data; std::fprintf(stderr, "win %d %d %d %d box %g %g %g %g view %p cur %p\n", d.sMinX, d.sMaxX, d.sMinY, d.sMaxY, d.viewMin.x, d.viewMax.x, d.viewMin.y, d.viewMax.y, (void*)curDrawView, (void*)w->CurView); }
+        w->Update();
+    }
+
+    int result = 0;
+    screen.present();
+    if (png != nullptr) {
+        result = screen.writePng(png) ? 0 : 1;
+    } else {
+        host::EventQueue& events = screen.events();
+        const uint32_t start = host::ticks();
+        while (!events.quitRequested() && (host::ticks() - start) / 60.0 < seconds) {
+            screen.present();
+            EventRecord event;
+            events.next(event, 30);
+        }
+    }
+    SYS_3DLibExit();
+    WINDOW_Quit();
+    WINDOW_CleanUp();
+    SS = nullptr;
+    SYS_InitWindows();
+    delete RenderOptions;
+    RenderOptions = nullptr;
+    delete globals;
+    globals = nullptr;
+    platform::useScreen(nullptr);
+    return result;
+}
