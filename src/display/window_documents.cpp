@@ -92,23 +92,28 @@ std::string newDrawingName()
     }
 }
 
+// Forgets the document objects of the globals (their record or document
+// storage owns them); the undo list is left to the caller.
+void clearDocumentGlobals()
+{
+    thelist = viewlist = nullptr;
+    curview = curDrawView = nullptr;
+    layerlist = nullptr;
+    cp = nullptr;
+    varList = nullptr;
+}
+
 // Frees the document objects held in the globals and clears them. Document
 // storage does this when it closes a document; this is what is left to do
 // while it is not installed and when a new document could not be finished.
 void freeCurrentDocument()
 {
     delete thelist;
-    thelist = nullptr;
     delete viewlist;
-    viewlist = nullptr;
-    curview = nullptr;
-    curDrawView = nullptr;
     delete layerlist;
-    layerlist = nullptr;
     delete cp;
-    cp = nullptr;
     delete varList;
-    varList = nullptr;
+    clearDocumentGlobals();
     if (undo != nullptr && hooks().deleteUndoList != nullptr) hooks().deleteUndoList(undo);
     undo = nullptr;
 }
@@ -211,11 +216,7 @@ void WINDOW_AddDrawing(short fullArea)
         ENTU_ResetCurId();
     }
     globals->CurDrawWindow = -1;
-    thelist = viewlist = nullptr;
-    curview = curDrawView = nullptr;
-    layerlist = nullptr;
-    cp = nullptr;
-    varList = nullptr;
+    clearDocumentGlobals();
     undo = nullptr;
 
     if (!makeEmptyDocument()) {
@@ -353,13 +354,7 @@ void qozWindowClass::CloseWindow()
         empty.neverSaved = 1;
         if (hooks().setCurrentFileSpec != nullptr) hooks().setCurrentFileSpec(empty);
         globals->CurDrawWindow = -1;
-        thelist = nullptr;
-        curview = nullptr;
-        curDrawView = nullptr;
-        viewlist = nullptr;
-        layerlist = nullptr;
-        varList = nullptr;
-        cp = nullptr;
+        clearDocumentGlobals();
         clearActiveDrawingView();
         VIEW_ResetSaveActive();
         if (undo != nullptr) {

@@ -48,7 +48,8 @@ struct WindowHooks {
     void (*qbarDraw)(short mode) = nullptr;
     short (*qbarChkCplModeXY)(short window, short x, short y) = nullptr;
 
-    // Menus: whether the menu bars exist; shows the full (true) or the
+    // Menus: whether the menu bars exist (empty: they do, when the item
+    // slots are installed); shows the full (true) or the
     // reduced menu bar; items of the File, Window and Render menus by
     // position; the Window menu's list of drawings: removes it, appends one
     // item (command, the callback's two user values), checks the item with a

@@ -13,7 +13,6 @@
 #include "entities/core/document_context.h"
 #include "entities/core/entity_flags.h"
 #include "host/screen.h"
-#include "platform/event_pump.h"
 #include "platform/screen_access.h"
 #include "ui/dialog.h"
 #include "view_test_support.h"
@@ -117,7 +116,7 @@ protected:
         platform::useScreen(&screen);
         globals = new GlobalClass;
         SS = entity_testing::makeStrings();
-        SYS_InitUniverse(0);
+        SYS_InitWindows();
         WINDOW_Init();
         WINDOW_Hooks() = WindowHooks{};
         VIEW_Upcalls() = ViewUpcalls{};
@@ -354,8 +353,13 @@ TEST_F(DrawingWindowsTest, WithoutACurrentWindowTheRecordsKeepTheirPointers)
     EntListClass* list = a->EntList;
     globals->CurDrawWindow = -1;
     thelist = nullptr;
+    static std::string gPrompt;
+    WINDOW_Hooks().promptMessage = [](short kind, short, const char* text) {
+        if (kind == 1) gPrompt = text;
+    };
     a->UpdateWindowPtrs();
     EXPECT_EQ(a->EntList, list);
+    EXPECT_EQ(gPrompt, "#598");
     a->UpdateGlobalPtrs(1);
     EXPECT_EQ(thelist, nullptr);
     globals->CurDrawWindow = a->WindowId;
@@ -407,7 +411,8 @@ TEST_F(DrawingWindowsTest, ClosingTheLastWindowEntersTheNoDocumentState)
     qozWindowClass* w = addDrawing(1);
     globals->curMenuId = 7;
     globals->curMenuItem = 3;
-    ASSERT_EQ(WINDOW_Close(w->WindowId), 1);
+    const short id = w->WindowId;
+    ASSERT_EQ(WINDOW_Close(id), 1);
     EXPECT_EQ(globals->CurDrawWindow, -1);
     EXPECT_EQ(thelist, nullptr);
     EXPECT_EQ(viewlist, nullptr);
@@ -422,7 +427,7 @@ TEST_F(DrawingWindowsTest, ClosingTheLastWindowEntersTheNoDocumentState)
     EXPECT_EQ(globals->curMenuItem, -3);
     ASSERT_FALSE(spy.menuBars.empty());
     EXPECT_FALSE(spy.menuBars.back());
-    EXPECT_EQ(WINDOW_Close(w->WindowId), 0);
+    EXPECT_EQ(WINDOW_Close(id), 0);
 
     // A new drawing leaves the state: the tool palette and the full menus.
     addDrawing();
