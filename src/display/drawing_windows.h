@@ -229,8 +229,8 @@ void WINDOW_ClearAndDrawBorder();
 
 // The window that last received a tool-tip request (-1 none).
 extern short lastHelpWindow;
-// Installs the redraw and status-bar entries where the views, the layers and
-// the kernel ask for them (the border clear, the status boxes, the memory box).
+// Installs the status boxes where the layers ask for them (start-up, with
+// WINDOW_InstallHooks).
 void WINDOW_InstallRedrawHooks();
 
 // Installs the windows where the views, the window options and the drawing

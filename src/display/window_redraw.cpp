@@ -8,10 +8,8 @@
 #include "display/drawing_windows.h"
 #include "display/render_options.h"
 #include "display/view.h"
-#include "display/view_upcalls.h"
 #include "display/window_hooks.h"
 #include "entities/core/layers.h"
-#include "kernel/kernel.h"
 #include "platform/control_utilities.h"
 #include "platform/g2d.h"
 #include "platform/windows.h"
@@ -243,9 +241,7 @@ void WINDOW_ClearAndDrawBorder()
 
 void WINDOW_InstallRedrawHooks()
 {
-    ViewUpcalls& up = VIEW_Upcalls();
-    up.clearAndDrawBorder = [](short) { WINDOW_ClearAndDrawBorder(); };
-    up.drawPopups = WINDOW_DrawPopups;
+    // The views' and the kernel's entries are installed with the windows
+    // (WINDOW_InstallHooks); the layers redraw the status boxes here.
     LAYER_Hooks().drawPopups = WINDOW_DrawPopups;
-    KERNEL_DisplayUpcalls().showFreeMemory = WINDOW_ShowFreeMemory;
 }
