@@ -229,8 +229,8 @@ void WINDOW_ClearAndDrawBorder();
 
 // The window that last received a tool-tip request (-1 none).
 extern short lastHelpWindow;
-// Installs the status boxes where the layers ask for them (start-up, with
-// WINDOW_InstallHooks).
+// Installs the status boxes where the layers and the work plane ask for them
+// (start-up, with WINDOW_InstallHooks).
 void WINDOW_InstallRedrawHooks();
 
 // Installs the windows where the views, the window options and the drawing

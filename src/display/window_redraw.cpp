@@ -9,6 +9,7 @@
 #include "display/render_options.h"
 #include "display/view.h"
 #include "display/window_hooks.h"
+#include "entities/core/construction_plane.h"
 #include "entities/core/layers.h"
 #include "platform/control_utilities.h"
 #include "platform/g2d.h"
@@ -242,6 +243,8 @@ void WINDOW_ClearAndDrawBorder()
 void WINDOW_InstallRedrawHooks()
 {
     // The views' and the kernel's entries are installed with the windows
-    // (WINDOW_InstallHooks); the layers redraw the status boxes here.
+    // (WINDOW_InstallHooks); the layers and the work plane redraw the status
+    // boxes through these.
     LAYER_Hooks().drawPopups = WINDOW_DrawPopups;
+    CP_Hooks().drawPopups = WINDOW_DrawPopups;
 }

@@ -1,5 +1,6 @@
 #include "display/drawing_windows.h"
 
+#include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "program_windows_fixture.h"
 
@@ -112,6 +113,16 @@ TEST_F(StatusBarTest, WhileASymbolIsEditedTheLayerBoxesChangeNothing)
     EXPECT_EQ(WINDOW_SelectPopups(StatusWindowId, 290, 30), 1);
     EXPECT_EQ(layers->GetWork(), ids[1]);
     EXPECT_EQ(calls.buttons.size(), 8u) << "the boxes are drawn again after each click";
+
+    // Stepping the layer from elsewhere redraws the boxes too.
+    ENT_State().symbolEditing = false;
+    WINDOW_InstallRedrawHooks();
+    calls.buttons.clear();
+    layers->IncrLayer(3);
+    EXPECT_EQ(layers->GetWork(), ids[2]);
+    EXPECT_GE(calls.buttons.size(), 4u);
+    LAYER_Hooks() = LayerHooks{};
+    CP_Hooks() = CPlaneHooks{};
 }
 
 TEST_F(StatusBarTest, TheLayerMenuListsAtMost250LayersIndentedByDepth)
