@@ -492,8 +492,6 @@ void updateWindowPtrs()
 
 void setScrollValue(short window, short bar, short value) { SYS_SetScrollValues(window, bar, value); }
 
-void clearAndDrawBorder(short) { WINDOW_ClearAndDrawBorder(); }
-
 WindowPdfOptions* currentPdfOptions()
 {
     qozWindowClass* w = nullptr;
@@ -524,13 +522,12 @@ void WINDOW_InstallHooks()
     up.updateWindow = updateWindow;
     up.updateWindowPtrs = updateWindowPtrs;
     up.setScrollValue = setScrollValue;
-    up.clearAndDrawBorder = clearAndDrawBorder;
-    up.drawPopups = WINDOW_DrawPopups;
     ViewHooks& view = VIEW_Hooks();
     if (view.drawLimits == nullptr) view.drawLimits = drawLimits;
     if (view.resetWinClip == nullptr) view.resetWinClip = resetWinClip;
     WINDOW_OptionHooks().currentPdfOptions = currentPdfOptions;
     ENT_Hooks().setFileChanged = WINDOW_SetFileChanged;
     KERNEL_DisplayUpcalls().setCurrentWindow = setCurrentPort;
-    KERNEL_DisplayUpcalls().showFreeMemory = WINDOW_ShowFreeMemory;
+    // The redraw and the status bar install their own entries.
+    WINDOW_InstallRedrawHooks();
 }
