@@ -8,9 +8,11 @@
 #include "display/drawing_windows.h"
 #include "display/render_options.h"
 #include "display/view.h"
+#include "display/view_upcalls.h"
 #include "display/window_hooks.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/layers.h"
+#include "kernel/kernel.h"
 #include "platform/control_utilities.h"
 #include "platform/g2d.h"
 #include "platform/windows.h"
@@ -242,9 +244,10 @@ void WINDOW_ClearAndDrawBorder()
 
 void WINDOW_InstallRedrawHooks()
 {
-    // The views' and the kernel's entries are installed with the windows
-    // (WINDOW_InstallHooks); the layers and the work plane redraw the status
-    // boxes through these.
+    ViewUpcalls& up = VIEW_Upcalls();
+    up.clearAndDrawBorder = [](short) { WINDOW_ClearAndDrawBorder(); };
+    up.drawPopups = WINDOW_DrawPopups;
+    KERNEL_DisplayUpcalls().showFreeMemory = WINDOW_ShowFreeMemory;
     LAYER_Hooks().drawPopups = WINDOW_DrawPopups;
     CP_Hooks().drawPopups = WINDOW_DrawPopups;
 }

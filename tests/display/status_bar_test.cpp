@@ -123,6 +123,8 @@ TEST_F(StatusBarTest, WhileASymbolIsEditedTheLayerBoxesChangeNothing)
     EXPECT_GE(calls.buttons.size(), 4u);
     LAYER_Hooks() = LayerHooks{};
     CP_Hooks() = CPlaneHooks{};
+    EXPECT_NE(VIEW_Upcalls().drawPopups, nullptr);
+    EXPECT_NE(VIEW_Upcalls().clearAndDrawBorder, nullptr);
 }
 
 TEST_F(StatusBarTest, TheLayerMenuListsAtMost250LayersIndentedByDepth)
