@@ -15,6 +15,7 @@
 #include "display/view.h"
 #include "display/view_upcalls.h"
 #include "display/window_hooks.h"
+#include "entities/core/construction_plane.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
 #include "host/menus.h"
@@ -118,6 +119,8 @@ protected:
         WINDOW_Hooks() = WindowHooks{};
         VIEW_Upcalls() = ViewUpcalls{};
         PLATFORM_Hooks() = PlatformHooks{};
+        LAYER_Hooks() = LayerHooks{};
+        CP_Hooks() = CPlaneHooks{};
         NewOption = 0;
         ASSERT_EQ(WINDOW_Create(0, 37, kScreenWidth, 67, kPromptKind, nullptr, &PromptWindowId), 1);
         WINDOW_CreateStatusWindow();
@@ -131,6 +134,8 @@ protected:
         WINDOW_Hooks() = WindowHooks{};
         VIEW_Upcalls() = ViewUpcalls{};
         PLATFORM_Hooks() = PlatformHooks{};
+        LAYER_Hooks() = LayerHooks{};
+        CP_Hooks() = CPlaneHooks{};
         delete RenderOptions;
         RenderOptions = nullptr;
         thelist = nullptr;

@@ -121,8 +121,6 @@ TEST_F(StatusBarTest, WhileASymbolIsEditedTheLayerBoxesChangeNothing)
     layers->IncrLayer(3);
     EXPECT_EQ(layers->GetWork(), ids[2]);
     EXPECT_GE(calls.buttons.size(), 4u);
-    LAYER_Hooks() = LayerHooks{};
-    CP_Hooks() = CPlaneHooks{};
     EXPECT_NE(VIEW_Upcalls().drawPopups, nullptr);
     EXPECT_NE(VIEW_Upcalls().clearAndDrawBorder, nullptr);
 }
