@@ -85,6 +85,9 @@ public:
     uint8_t in3DDraw = 0;
     uint8_t psOutput = 0;
     uint8_t auxViewsDrawn = 0;
+    // Shaded faces facing away are not drawn; the repaint clears it while
+    // clip planes cut the model open.
+    uint8_t cullBackFaces = 0;
 
     // The current drawing window (-1 none) and its document's drawing size
     // (null while no document is open); the drawing windows keep both.

@@ -17,4 +17,21 @@ extern int lockArrays;
 
 void sendColour(const RGB8& c, uint8_t alpha);
 
+// A context is current and the 3-D library is present, without drawing
+// what the line batch holds (SYS_3DReady draws it first).
+bool contextReady();
+
+// Polylines of the same width, stipple and smoothing are gathered into one
+// batch of line segments, each vertex with its colour, and drawn with one
+// call when anything else is about to touch the GL state (every SYS_ entry
+// point goes through SYS_3DReady, which draws the batch first) and at the
+// end of a frame. A drawing of many small curves then costs one call rather
+// than one per curve.
+void flushLines();
+// Drops the batch without drawing it (its context is gone).
+void dropLines();
+// Forgets what the layer knows of the context's line state (the frame's
+// begin has just set it): width 1, stipple off.
+void resetLineState();
+
 } // namespace gl_layer

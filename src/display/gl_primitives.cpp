@@ -3,8 +3,11 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "base/globals.h"
 #include "base/math/dpt3d.h"
@@ -15,6 +18,7 @@
 #include "display/gl_internal.h"
 #include "display/view.h"
 #include "entities/core/entity_hooks.h"
+#include "platform/draw_hooks.h"
 
 using namespace gl_layer;
 
@@ -65,26 +69,104 @@ void pointSize(GLfloat size)
     glPointSize(size);
 }
 
-template <typename P> short drawPolyline(const P* points, long count, GLenum type)
+// The line batch: segment ends with their colours, and whether they are
+// drawn smoothed.
+struct LineVertex {
+    GLfloat xyz[3];
+    GLubyte rgba[4];
+};
+// Runs of one colour: where each starts in the vertices.
+struct ColourRun {
+    size_t first;
+    GLubyte rgba[4];
+};
+struct LineBatch {
+    std::vector<LineVertex> vertices;
+    std::vector<ColourRun> runs;
+    bool smooth = false;
+};
+// With runs this long on average, a colour per run is cheaper for the
+// rasteriser than a colour per vertex.
+constexpr size_t kRunLength = 64;
+LineBatch gLines;
+// A batch is drawn once it holds this many segment ends.
+constexpr size_t kBatchVertices = 1u << 18;
+
+// The buffer object the batch goes through (0: client arrays), its size,
+// and its functions; a new context probe starts afresh.
+struct LineBuffer {
+    GLuint id = 0;
+    size_t capacity = 0;
+    bool tried = false;
+    PFNGLGENBUFFERSPROC gen = nullptr;
+    PFNGLBINDBUFFERPROC bind = nullptr;
+    PFNGLBUFFERDATAPROC data = nullptr;
+    PFNGLBUFFERSUBDATAPROC subData = nullptr;
+};
+LineBuffer gLineBuffer;
+
+// Makes the buffer hold at least bytes; false when buffers cannot be had.
+bool lineBufferFor(size_t bytes)
 {
-    if (!SYS_3DReady() || points == nullptr || count <= 0) return 1;
-    SetAntiAlias(1);
-    glDepthFunc(GL_LEQUAL);
-    qzGL_Disable(GL_LIGHTING);
+    LineBuffer& b = gLineBuffer;
+    if (!b.tried) {
+        b.tried = true;
+        if (procAddress != nullptr) {
+            b.gen = reinterpret_cast<PFNGLGENBUFFERSPROC>(procAddress("glGenBuffers"));
+            b.bind = reinterpret_cast<PFNGLBINDBUFFERPROC>(procAddress("glBindBuffer"));
+            b.data = reinterpret_cast<PFNGLBUFFERDATAPROC>(procAddress("glBufferData"));
+            b.subData = reinterpret_cast<PFNGLBUFFERSUBDATAPROC>(procAddress("glBufferSubData"));
+        }
+        if (b.gen != nullptr && b.bind != nullptr && b.data != nullptr && b.subData != nullptr) b.gen(1, &b.id);
+    }
+    if (b.id == 0) return false;
+    b.bind(GL_ARRAY_BUFFER, b.id);
+    // The storage is kept and only grows, so a redraw allocates nothing.
+    if (b.capacity < bytes) {
+        b.capacity = std::max(bytes, 2 * b.capacity);
+        b.data(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_STREAM_DRAW);
+    }
+    return true;
+}
+
+bool antiAliasWanted()
+{
+    const DisplayOptionHooks& o = DSP_OptionHooks();
+    return o.antiAlias != nullptr && o.antiAlias();
+}
+
+template <typename P> short drawPolyline(const P* points, long count, GLenum)
+{
+    if (!contextReady() || points == nullptr || count <= 0) return 1;
     if (count < 2) {
+        if (!SYS_3DReady()) return 1;
+        SetAntiAlias(1);
+        glDepthFunc(GL_LEQUAL);
+        qzGL_Disable(GL_LIGHTING);
         glBegin(GL_POINTS);
         if constexpr (sizeof(points->x) == sizeof(double)) glVertex3d(points->x, points->y, points->z);
         else glVertex3f(points->x, points->y, points->z);
         glEnd();
-    } else {
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, type, 0, points);
-        lock(count);
-        glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(count));
-        unlock();
-        glDisableClientState(GL_VERTEX_ARRAY);
+        SetAntiAlias(0);
+        return 1;
     }
-    SetAntiAlias(0);
+    const bool smooth = antiAliasWanted();
+    if (smooth != gLines.smooth || gLines.vertices.size() + 2 * static_cast<size_t>(count) > kBatchVertices)
+        flushLines();
+    gLines.smooth = smooth;
+    // A smoothed line is drawn opaque and blended by its coverage.
+    const GLubyte alpha = smooth ? GLubyte(255) : AlphaValue;
+    LineVertex v{{0, 0, 0}, {lastColor.red, lastColor.green, lastColor.blue, alpha}};
+    std::vector<LineVertex>& out = gLines.vertices;
+    std::vector<ColourRun>& runs = gLines.runs;
+    if (runs.empty() || std::memcmp(runs.back().rgba, v.rgba, 4) != 0)
+        runs.push_back(ColourRun{out.size(), {v.rgba[0], v.rgba[1], v.rgba[2], v.rgba[3]}});
+    for (long i = 0; i + 1 < count; ++i) {
+        for (const P* p : {&points[i], &points[i + 1]}) {
+            v.xyz[0] = GLfloat(p->x), v.xyz[1] = GLfloat(p->y), v.xyz[2] = GLfloat(p->z);
+            out.push_back(v);
+        }
+    }
     return 1;
 }
 
@@ -267,8 +349,68 @@ short SYS_DrawFacetPtr(long vertexCount, float* vertices, float* normals, RGB8* 
     return 1;
 }
 
+void gl_layer::flushLines()
+{
+    if (gLines.vertices.empty()) return;
+    LineBatch batch;
+    std::swap(batch, gLines);
+    const bool smooth = batch.smooth;
+    if (smooth) {
+        if (!glIsEnabled(GL_LINE_SMOOTH)) glEnable(GL_LINE_SMOOTH);
+        if (!glIsEnabled(GL_BLEND)) glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glHint(GL_LINE_SMOOTH_HINT, GL_DONT_CARE);
+    }
+    glDepthFunc(GL_LEQUAL);
+    if (glIsEnabled(GL_LIGHTING)) glDisable(GL_LIGHTING);
+    const size_t bytes = batch.vertices.size() * sizeof(LineVertex);
+    const bool buffered = lineBufferFor(bytes);
+    const char* base = reinterpret_cast<const char*>(batch.vertices.data());
+    if (buffered) {
+        gLineBuffer.subData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), base);
+        base = nullptr;
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(LineVertex), base + offsetof(LineVertex, xyz));
+    const size_t count = batch.vertices.size();
+    if (batch.runs.size() * kRunLength <= count) {
+        for (size_t r = 0; r < batch.runs.size(); ++r) {
+            const size_t end = r + 1 < batch.runs.size() ? batch.runs[r + 1].first : count;
+            glColor4ubv(batch.runs[r].rgba);
+            glDrawArrays(GL_LINES, static_cast<GLint>(batch.runs[r].first), static_cast<GLsizei>(end - batch.runs[r].first));
+        }
+    } else {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(LineVertex), base + offsetof(LineVertex, rgba));
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
+        glDisableClientState(GL_COLOR_ARRAY);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    if (buffered) gLineBuffer.bind(GL_ARRAY_BUFFER, 0);
+    if (smooth) {
+        glDisable(GL_LINE_SMOOTH);
+        glDisable(GL_BLEND);
+    }
+    // The colour array leaves the current colour undefined.
+    sendColour(lastColor, AlphaValue);
+    // Keep the storage for the next batch.
+    batch.vertices.clear();
+    batch.runs.clear();
+    std::swap(batch, gLines);
+}
+
+void gl_layer::dropLines()
+{
+    gLines.vertices.clear();
+    gLines.runs.clear();
+    // The buffer belonged to the context the probe stood for.
+    gLineBuffer = LineBuffer();
+}
+
 void SYS_Install3DDrawing()
 {
+    ENT_Hooks().set3DLineWidth = [](short pixels) { SYS_3D_SetLineWidth(pixels); };
+    PLATFORM_DrawHooks().set3DColor = SYS_Set3DColor;
     Draw3DHooks& h = DSP_3DHooks();
     h.draw3D = [](const Pt3D* points, long n) { SYS_Draw3D(points, n); };
     h.drawPoint3D = [](short size, const Pt3D& p) { SYS_DrawPoint3D(size, p); };

@@ -31,6 +31,11 @@ uint8_t AlphaValue1 = 128;
 uint8_t AlphaValue2 = 128;
 uint8_t AlphaValue3 = 128;
 short static_lastLineWidth = 1;
+// The line width and stipple last sent to the context, and its widest line
+// (-1: not yet asked).
+GLfloat gSentWidth = 1;
+int gSentStipple = 0;
+GLfloat gWidthRange = -1;
 
 // (1 - p/100) x 255 truncated: p/100 in single precision, the rest in double.
 uint8_t alphaFromPercent(float percent)
@@ -49,12 +54,24 @@ bool validPlane(int i) { return SYS_3DReady() && i >= 0 && i < SYS_GetMaxClipPla
 
 void SYS_3DSetContextProbe(bool (*isCurrent)(), void* (*getProc)(const char* name))
 {
+    dropLines();
     contextProbe = isCurrent;
     procAddress = getProc;
     lockArrays = -1;
+    resetLineState();
 }
 
-bool SYS_3DReady() { return globals != nullptr && globals->has3DLib != 0 && contextProbe != nullptr && contextProbe(); }
+bool gl_layer::contextReady()
+{
+    return globals != nullptr && globals->has3DLib != 0 && contextProbe != nullptr && contextProbe();
+}
+
+bool SYS_3DReady()
+{
+    if (!contextReady()) return false;
+    flushLines();
+    return true;
+}
 
 void qzGL_Enable(unsigned long capability)
 {
@@ -70,7 +87,9 @@ void qzGL_Disable(unsigned long capability)
 
 short SYS_Set3DColor(const RGB8* colour)
 {
-    if (!SYS_3DReady() || colour == nullptr) return 0;
+    // The batched lines carry their own colours: a colour change does not
+    // end the batch.
+    if (!contextReady() || colour == nullptr) return 0;
     sendColour(*colour, AlphaValue);
     lastColor = *colour;
     return 1;
@@ -146,14 +165,22 @@ short SYS_3D_SetLineWidth(short width)
 {
     const short previous = static_lastLineWidth;
     static_lastLineWidth = width;
-    if (!SYS_3DReady()) return 0;
+    if (!contextReady()) return 0;
     // A width outside the implementation's range is an error (0 or less)
     // or silently clamped; send what it can draw.
-    GLfloat range[2] = {1, 1};
-    glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, range);
+    if (gWidthRange < 0) {
+        GLfloat range[2] = {1, 1};
+        glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, range);
+        gWidthRange = range[1];
+    }
     GLfloat w = width < 1 ? 1.0f : static_cast<GLfloat>(width);
-    if (range[1] >= 1 && w > range[1]) w = range[1];
-    glLineWidth(w);
+    if (gWidthRange >= 1 && w > gWidthRange) w = gWidthRange;
+    // Every curve sets its width: only a change ends the line batch.
+    if (w != gSentWidth) {
+        flushLines();
+        glLineWidth(w);
+        gSentWidth = w;
+    }
     return previous;
 }
 
@@ -161,10 +188,22 @@ short SYS_3D_GetCurrentLineWidth() { return static_lastLineWidth; }
 
 short SYS_3D_SetLineStyle(short style)
 {
-    if (!SYS_3DReady()) return 0;
-    if (style == 1) qzGL_Enable(GL_LINE_STIPPLE);
-    else qzGL_Disable(GL_LINE_STIPPLE);
+    if (!contextReady()) return 0;
+    const int stipple = style == 1 ? 1 : 0;
+    if (stipple != gSentStipple) {
+        flushLines();
+        if (stipple) glEnable(GL_LINE_STIPPLE);
+        else glDisable(GL_LINE_STIPPLE);
+        gSentStipple = stipple;
+    }
     return 1;
+}
+
+void gl_layer::resetLineState()
+{
+    gSentWidth = 1;
+    gSentStipple = 0;
+    gWidthRange = -1;
 }
 
 // ---- Matrices and clip planes ----

@@ -7,6 +7,8 @@
 
 class ViewClass;
 
+class EntData;
+
 struct ShadedDisplayHooks {
     // RND_rt(mode): the shaded modes 2 to 6, the analysis pass 9 and the
     // software renderer's 33 and 34, drawn into the current window.
@@ -24,6 +26,18 @@ struct ShadedDisplayHooks {
     // RND_SetWireDepth(how, mode, null, true): lifts wires towards the eye
     // (0) and back (1) around the axes and triad.
     void (*setWireDepth)(short how, short mode) = nullptr;
+    // How an entity of a class above this folder (texts, polygons,
+    // dimensions, pictures) takes the 3-D road: 0 drawn in the 3-D pass, 1
+    // drawn afterwards in window coordinates over the shaded model, 2 both.
+    // Empty: the rules that the entity's flags alone decide.
+    short (*overlayRoad)(EntData* entity) = nullptr;
+    // A clip-plane surface that cuts the model: true with its plane
+    // a x + b y + c z + d = 0 when the entity is one and is active; it
+    // keeps the slot it is given.
+    bool (*clipPlane)(EntData* entity, short slot, double* equation) = nullptr;
+    // Draws a selected solid with its history display; false when the
+    // entity is not such a solid.
+    bool (*drawWithHistory)(EntData* entity) = nullptr;
 };
 
 ShadedDisplayHooks& RND_Hooks();

@@ -20,6 +20,7 @@
 
 class LAYViewRecord;
 class PictClass;
+class EntListClass;
 
 // Sub-kinds of a view entity.
 enum : unsigned char {
@@ -226,6 +227,20 @@ void VIEW_ChangeAllSizes();
 Pt3D ViewPerpXform(ViewClass* v, Pt3D& p);
 // The eye and reference points and the near and far distances for the 3D
 // drawing layer (the unnamed double is unused).
+// The 3-D road of a repaint: the model drawn inside an open 3-D pass (list
+// null: the document's). 0 nothing left for the window-coordinate overlay,
+// 1 something left, -1 and 2 the same with drawing views seen.
+short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass* list);
+// One pass over a list (null: the document's); 1 when an entity was left
+// for the overlay.
+short RepaintList(short selectedOnly, short unselectedOnly, short* sawDrawingView, short* sawSelected, short mode,
+                  short transparentPass, EntListClass* list);
+// Fills list with the document's dimensions and texts (kind 1) or hatches
+// and texts (kind 2); the list only refers to them.
+void GenerateList(EntListClass* list, short kind);
+// Draws what the 3-D pass left for window coordinates.
+void View_RepaintOtherGeometry();
+
 void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& ref, double& nearDist, double& farDist, double unused,
                             short perspective);
 

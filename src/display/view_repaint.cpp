@@ -7,6 +7,9 @@
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/prefs.h"
+#include "display/gl_backend.h"
+#include "display/gl_drawing.h"
+#include "display/render_options.h"
 #include "display/shaded_display.h"
 #include "display/view.h"
 #include "display/view_hooks.h"
@@ -16,6 +19,7 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/layers.h"
+#include "platform/windows.h"
 
 namespace {
 
@@ -24,6 +28,7 @@ constexpr unsigned kHiddenLinePrompt = 560;
 // Prompt line kinds: 1 the instruction, 4 information.
 constexpr short kPromptInstruction = 1;
 constexpr short kPromptInfo = 4;
+
 
 // Drawing entities read curview, which the repaint owns while it runs: a
 // repaint started from inside the drawing is ignored.
@@ -58,11 +63,88 @@ void drawFlatEntities()
 
 bool isPhotorenderMode(short mode) { return mode >= 21 && mode <= 27; }
 
+// The 3-D drawing state while a pass is open: the display's flag, the
+// entities' and the 2-D layer's (which then draws nothing).
+void set3DPass(bool on)
+{
+    globals->in3DDraw = on ? 1 : 0;
+    globals->isRepainting = on ? 1 : 0;
+    ENT_State().drawing3D = on;
+}
+
+void makeWindowCurrent()
+{
+    if (globals->curWindowId >= 0) SYS_SetCurrentWindow(globals->curWindowId, 0);
+}
+
+// The document's active clip-plane surfaces (at most six, in list order)
+// cut the model; back faces are culled only without them.
+void setClipPlanes()
+{
+    SYS_SetClipEquation(0, nullptr, 0);
+    short planes = 0;
+    if (thelist != nullptr && RND_Hooks().clipPlane != nullptr) {
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr && planes < 6; el = el->Next()) {
+            EntData* e = el->Data();
+            if (e == nullptr || !e->m_flags.IsType(ENT_SURFACE)) continue;
+            double equation[4];
+            if (!RND_Hooks().clipPlane(e, planes, equation)) continue;
+            SYS_SetClipEquation(planes, equation, 1);
+            ++planes;
+        }
+    }
+    globals->cullBackFaces = planes == 0 ? 1 : 0;
+}
+
+void threeDRoad(ViewClass* view, short mode, short setWindow)
+{
+    const ViewUpcalls& up = VIEW_Upcalls();
+    const uint8_t cull = globals->cullBackFaces;
+    if (setWindow != 0) makeWindowCurrent();
+    if (cp != nullptr) cp->set_viewcp();
+    if (RenderOptions != nullptr && RenderOptions->useClipPlanes) setClipPlanes();
+
+    short h = 1;
+    if (SYS_3DRepaint(1, view, mode) != 0) {
+        set3DPass(true);
+        if (mode == 9) {
+            RND_rt(9);
+        } else {
+            h = View_Repaint3DGeometry(view, mode, nullptr);
+            if (mode == 7 || mode == 8) {
+                SYS_3DSetRenderMethod(1);
+                if (RND_Hooks().hiddenLines != nullptr)
+                    RND_Hooks().hiddenLines(view, mode, 0.1, view->Perspective() ? 1 : 0);
+            }
+            if (PREFS_ShowTriad()) view->DrawTriad(1, -1, -1);
+        }
+        set3DPass(false);
+        SYS_3DRepaint(2, view, mode);
+        SYS_3DRepaint(3, view, mode);
+    }
+    if (up.sunCompass != nullptr && up.sunCompass()) view->DrawCompass(1, -1, -1);
+    if (mode != 9) {
+        if (h > 0) View_RepaintOtherGeometry();
+        if ((h == -1 || h == 2) && view->data.inDrawingView == 0) {
+            if (up.drawAuxViews != nullptr) {
+                up.drawAuxViews(30);
+                up.drawAuxViews(31);
+            }
+            ENT_State().docExtentsValid = 0;
+            curview = view;
+            if (h > 0) View_RepaintOtherGeometry();
+        }
+    }
+    if (up.drawExitSketchIcon != nullptr) up.drawExitSketchIcon();
+    ordinaryPen();
+    if (setWindow != 0) makeWindowCurrent();
+    globals->cullBackFaces = cull;
+}
+
 } // namespace
 
 short ViewClass::Repaint(short mode, short setWindow, short status, PictClass*)
 {
-    (void)setWindow;
     if (globals != nullptr && globals->drawingEnabled == 0) return 0;
     if (gRepainting) return 0;
     gRepainting = true;
@@ -79,18 +161,21 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass*)
         if (PREFS_ShowAxis()) DrawTriad(1, -1, -1);
     } else if (mode == 1 || mode == 12 || mode == 33 || mode == 34) {
         OldRepaint(this, mode, 1);
-    } else if (mode == 7 || mode == 8) {
-        OldRepaint(this, mode, 1);
-    } else if (mode == 16) {
-        // The 3-D road's wireframe is a wireframe on the 2-D road too, not
-        // a wireframe with a shaded pass over it.
-        OldRepaint(this, 1, 1);
+    } else if (globals == nullptr || globals->has3DLib == 0 || globals->psOutput != 0) {
+        if (mode == 7 || mode == 8) {
+            OldRepaint(this, mode, 1);
+        } else if (mode == 16) {
+            // The 3-D road's wireframe is a wireframe on the 2-D road too,
+            // not a wireframe with a shaded pass over it.
+            OldRepaint(this, 1, 1);
+        } else {
+            // A program without the 3-D library: a wireframe with a full
+            // clear, then the software renderer's shaded pass over it.
+            OldRepaint(this, 1, 1);
+            OldRepaint(this, 2, 0);
+        }
     } else {
-        // Until the OpenGL layer draws, every other mode takes the road of a
-        // program without the 3-D library: a wireframe with a full clear,
-        // then the software renderer's shaded pass over it.
-        OldRepaint(this, 1, 1);
-        OldRepaint(this, 2, 0);
+        threeDRoad(this, mode, setWindow);
     }
 
     curview = saved;

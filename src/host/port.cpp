@@ -918,6 +918,27 @@ void Port::enableInvertMask()
     p.maskEnabled = true;
     p.invertMask.assign(size_t(p.width) * p.height, 0);
 }
+void Port::clearLayer(Rect local)
+{
+    Impl& p = *m_impl;
+    if (p.recorder)
+        return;
+    int x0 = std::max(0, local.left), y0 = std::max(0, local.top);
+    int x1 = std::min(p.width, local.right), y1 = std::min(p.height, local.bottom);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    cairo_surface_flush(p.surface);
+    const uint32_t clear = p.transparent ? 0u : 0xFFFFFFFFu;
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* row = p.row(y);
+        std::fill(row + x0, row + x1, clear);
+        if (p.maskEnabled)
+            std::fill(p.invertMask.begin() + size_t(y) * p.width + x0, p.invertMask.begin() + size_t(y) * p.width + x1, 0);
+    }
+    cairo_surface_mark_dirty(p.surface);
+    ++p.generation;
+}
+
 bool Port::hasInvertMask() const { return m_impl->maskEnabled; }
 const std::vector<uint8_t>& Port::invertMask() const { return m_impl->invertMask; }
 uint64_t Port::generation() const { return m_impl->generation; }

@@ -183,6 +183,10 @@ public:
     void enableInvertMask();
     bool hasInvertMask() const;
     const std::vector<uint8_t>& invertMask() const;
+    // Makes every pixel of the rectangle (local, within the bounds) clear:
+    // transparent on a transparent port, and no longer inverted by the mask.
+    // A drawing window's overlay is cleared this way before a new 3D frame.
+    void clearLayer(Rect local);
 
     // Grows on every change, so the compositor knows what to redraw.
     uint64_t generation() const;

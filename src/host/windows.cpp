@@ -3,6 +3,7 @@
 #include "host/windows.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/msglog.h"
 #include "host/clock.h"
@@ -108,13 +109,13 @@ Rect Window::growBoxRect() const
 
 Point Window::localToGlobal(Point local) const
 {
-    Point o = m_port->origin();
+    Point o = port().origin();
     return {local.x - o.x + m_spec.content.left, local.y - o.y + m_spec.content.top};
 }
 
 Point Window::globalToLocal(Point global) const
 {
-    Point o = m_port->origin();
+    Point o = port().origin();
     return {global.x - m_spec.content.left + o.x, global.y - m_spec.content.top + o.y};
 }
 
@@ -134,6 +135,21 @@ bool Window::setViewImage(std::vector<uint8_t> rgba, int width, int height)
     if (width != m_port->width() || height != m_port->height() || rgba.size() != size_t(width) * height * 4)
         return false;
     m_viewImage = std::move(rgba);
+    ++m_viewGeneration;
+    return true;
+}
+
+bool Window::setViewImageRect(const uint8_t* rows, Rect r)
+{
+    int width = m_port->width(), height = m_port->height();
+    if (!rows || r.left < 0 || r.top < 0 || r.right > width || r.bottom > height || r.left >= r.right || r.top >= r.bottom)
+        return false;
+    size_t count = size_t(width) * height * 4;
+    if (m_viewImage.size() != count)
+        m_viewImage.assign(count, 255);
+    size_t rowBytes = size_t(r.right - r.left) * 4;
+    for (int y = r.top; y < r.bottom; ++y)
+        std::memcpy(&m_viewImage[(size_t(y) * width + r.left) * 4], rows + size_t(y - r.top) * rowBytes, rowBytes);
     ++m_viewGeneration;
     return true;
 }

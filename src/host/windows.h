@@ -83,8 +83,10 @@ public:
     Point localToGlobal(Point local) const;
     Point globalToLocal(Point global) const;
 
-    Port& port() { return *m_port; }
-    const Port& port() const { return *m_port; }
+    // The port that drawing goes to: a drawing window's overlay once its
+    // layers are enabled, else the window's own port.
+    Port& port() { return m_overlay ? *m_overlay : *m_port; }
+    const Port& port() const { return m_overlay ? *m_overlay : *m_port; }
 
     // Drawing windows: an image of the 3D view (rows of red, green, blue,
     // alpha) under an overlay port (copy drawing) and its invert mask (XOR
@@ -95,6 +97,10 @@ public:
     const Port* overlay() const { return m_overlay.get(); }
     // Sets the 3D view's image (its size must be the content's).
     bool setViewImage(std::vector<uint8_t> rgba, int width, int height);
+    // Replaces the rectangle r (local) of the 3D view's image with rows of
+    // r's width (red, green, blue, alpha) from the top; an image not yet
+    // made starts white. False when r does not lie within the content.
+    bool setViewImageRect(const uint8_t* rows, Rect r);
     const std::vector<uint8_t>& viewImage() const { return m_viewImage; }
 
     // The update area in local coordinates (a bounding rectangle).

@@ -248,6 +248,9 @@ short SYS_CreateWindow(SysWindowRecord* rec)
     rec->id = slot;
     g_controls[slot].clear();
     if (rec->kind == kDrawingWindowKind) {
+        // The 3D view's image lies under an overlay that takes the window's
+        // 2D drawing, and XOR drawing toggles the overlay's invert mask.
+        w->enableDrawingLayers();
         host::Rect b = w->port().bounds();
         SysControl h;
         h.title = "HSCROLL";

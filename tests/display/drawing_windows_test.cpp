@@ -231,7 +231,13 @@ TEST_F(DrawingWindowsTest, DrawLimitsLeaveRoomForTheScrollBarsAndDefaultTo400)
     short l = 9, t = 9, w = 0, h = 0;
     WINDOW_GetDrawLimits(42, &l, &t, &w, &h);
     EXPECT_EQ(std::vector<short>({l, t, w, h}), std::vector<short>({0, 0, 400, 400}));
+    short index = -1;
+    EXPECT_EQ(WINDOW_FindFirstDrawWindow(&l, &t, &w, &h, &index), 0);
     qozWindowClass* win = addDrawing();
+    short r = 0, b = 0;
+    ASSERT_EQ(WINDOW_FindFirstDrawWindow(&l, &t, &r, &b, &index), 1);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ((host::Rect{l, t, r, b}), screenRect(win->WindowId));
     WINDOW_GetDrawLimits(win->WindowId, &l, &t, &w, &h);
     EXPECT_EQ(w, win->Right - win->Left - 16);
     EXPECT_EQ(h, win->Bottom - win->Top - 16);

@@ -182,17 +182,19 @@ TEST_F(EditBoxesTest, BoxTextIsWrappedIntoTheRectangle)
     TextData style;
     char text[] = "The quick brown fox jumps over the lazy dog again and again";
     EXPECT_EQ(SYS_DrawBoxText(doc.id, style, 0, 10, 10, 110, 200, text), 1);
+    // A drawing window draws into its overlay, clear where nothing is drawn.
     host::Port& port = windowOf(doc.id)->port();
+    auto blank = [](uint32_t v) { return v == 0xFFFFFFu || v == 0u; };
     int rowsWithInk = 0;
     for (int y = 10; y < 200; y += 4) {
         bool ink = false;
         for (int x = 10; x < 110 && !ink; ++x)
-            ink = port.pixel(x, y) != 0xFFFFFFu;
+            ink = !blank(port.pixel(x, y));
         rowsWithInk += ink;
     }
     EXPECT_GT(rowsWithInk, 8); // several lines, not one
     for (int y = 0; y < 200; ++y)
-        EXPECT_EQ(port.pixel(130, y), 0xFFFFFFu) << y; // nothing beyond the right edge
+        EXPECT_TRUE(blank(port.pixel(130, y))) << y; // nothing beyond the right edge
 }
 
 } // namespace

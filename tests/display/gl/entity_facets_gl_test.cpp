@@ -65,6 +65,8 @@ protected:
     static int centreRed()
     {
         uint8_t p[4] = {};
+        // What the layer holds back (its line batch) is drawn first, as at a frame's end.
+        SYS_3DReady();
         glReadPixels(kSize / 2, kSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
         return p[0];
     }

@@ -51,6 +51,8 @@ protected:
     static Pixel at(int x, int y)
     {
         Pixel p{};
+        // What the layer holds back (its line batch) is drawn first, as at a frame's end.
+        SYS_3DReady();
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
         return p;
     }

@@ -35,6 +35,8 @@ protected:
     static int litPixels()
     {
         std::vector<uint8_t> px(kSize * kSize * 4);
+        // What the layer holds back (its line batch) is drawn first, as at a frame's end.
+        SYS_3DReady();
         glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
         int n = 0;
         for (size_t i = 0; i < px.size(); i += 4) n += px[i] > 0 ? 1 : 0;

@@ -44,6 +44,8 @@ protected:
     static bool lit(int x, int y)
     {
         uint8_t p[4] = {};
+        // What the layer holds back (its line batch) is drawn first, as at a frame's end.
+        SYS_3DReady();
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
         return p[0] > 0 || p[1] > 0 || p[2] > 0;
     }
