@@ -198,17 +198,18 @@ TEST_F(WindowRedrawTest, TheDrawingAreaIsClearedInsideTheScrollBars)
     port.setForeColor(host::kBlack);
     port.paintRect(port.bounds());
     port.setBackColor(host::kWhite);
+    auto rgb = [&](int x, int y) { return port.pixel(x, y) & 0xFFFFFFu; };
 
     WINDOW_ClearAndDrawBorder();
     // Width 601 - 16 and height 401 - 16: the last cleared pixel is (584, 384).
-    EXPECT_EQ(port.pixel(10, 10), 0xFFFFFFu);
-    EXPECT_EQ(port.pixel(584, 384), 0xFFFFFFu);
-    EXPECT_EQ(port.pixel(590, 10), 0x000000u) << "the vertical scroll bar's place";
+    EXPECT_EQ(rgb(10, 10), 0xFFFFFFu);
+    EXPECT_EQ(rgb(584, 384), 0xFFFFFFu);
+    EXPECT_EQ(rgb(590, 10), 0x000000u) << "the vertical scroll bar's place";
 
     globals->drawingToOtherDevice = 1;
     port.paintRect(port.bounds());
     WINDOW_ClearAndDrawBorder();
-    EXPECT_EQ(port.pixel(10, 10), 0x000000u);
+    EXPECT_EQ(rgb(10, 10), 0x000000u);
 }
 
 } // namespace
