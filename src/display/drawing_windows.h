@@ -229,8 +229,9 @@ void WINDOW_ClearAndDrawBorder();
 
 // The window that last received a tool-tip request (-1 none).
 extern short lastHelpWindow;
-// Installs the redraw and status-bar entries where the views, the layers and
-// the kernel ask for them (the border clear, the status boxes, the memory box).
+// Installs the border clear, the status boxes and the memory box where the
+// views, the layers, the work plane and the kernel ask for them
+// (WINDOW_InstallHooks calls it).
 void WINDOW_InstallRedrawHooks();
 
 // Installs the windows where the views, the window options and the drawing

@@ -50,6 +50,11 @@ const WindowHooks& hooks() { return WINDOW_Hooks(); }
 
 bool isPaletteKind(short kind) { return kind == 2 || kind == 3 || kind == 6; }
 
+bool hasCollapseEdge(const qozWindowClass& w)
+{
+    return w.CollapseLeft != 0 || w.CollapseRight != 0 || w.CollapseTop != 0 || w.CollapseBottom != 0;
+}
+
 // The input-window slot (1 to 24) that holds a window id; 0 for none.
 short inputSlotOf(short id)
 {
@@ -108,6 +113,17 @@ bool minimised(short id)
     if (hooks().isMinimised != nullptr)
         return hooks().isMinimised(id);
     return SYS_IsIconic(id) != 0;
+}
+
+// The area drawing windows are zoomed or tiled into: the screen without the
+// bars and the tool palette, 3 pixels in from the bars.
+void drawingArea(short& left, short& top, short& right, short& bottom)
+{
+    short count = 0;
+    SYS_GetScreenSize(left, top, right, bottom, count, 1, 1);
+    AdjustForMenus(left, top, right, bottom);
+    top = static_cast<short>(top + 3);
+    bottom = static_cast<short>(bottom - 3);
 }
 
 // A screen rectangle: left, top, width, height as Resize takes them.
@@ -314,11 +330,8 @@ void qozWindowClass::Zoom()
     default:
         return;
     }
-    short l = 0, t = 0, r = 0, b = 0, count = 0;
-    SYS_GetScreenSize(l, t, r, b, count, 1, 1);
-    AdjustForMenus(l, t, r, b);
-    t = static_cast<short>(t + 3);
-    b = static_cast<short>(b - 3);
+    short l = 0, t = 0, r = 0, b = 0;
+    drawingArea(l, t, r, b);
     if (ZoomState == 2) {
         l = UserLeft, t = UserTop, r = UserRight, b = UserBottom;
         ZoomState = 1;
@@ -340,7 +353,7 @@ void qozWindowClass::Zoom()
 
 void qozWindowClass::Collapse()
 {
-    if (Collapsed != 0 || (CollapseLeft == 0 && CollapseRight == 0 && CollapseTop == 0 && CollapseBottom == 0))
+    if (Collapsed != 0 || !hasCollapseEdge(*this))
         return;
     const short L = Left, R = Right, T = Top, B = Bottom;
     short x0 = L, x1 = R, y0 = T, y1 = B;
@@ -396,7 +409,7 @@ void WINDOW_CheckCollapse(short id)
     for (qozWindowClass* rec : gWindows) {
         if (rec == nullptr)
             continue;
-        if (rec->CollapseLeft == 0 && rec->CollapseRight == 0 && rec->CollapseTop == 0 && rec->CollapseBottom == 0)
+        if (!hasCollapseEdge(*rec))
             continue;
         if (rec->WindowId == id)
             rec->UnCollapse();
@@ -460,11 +473,8 @@ void WINDOW_Tile()
     }
     if (n == 0)
         return;
-    short L = 0, T = 0, R = 0, B = 0, count = 0;
-    SYS_GetScreenSize(L, T, R, B, count, 1, 1);
-    AdjustForMenus(L, T, R, B);
-    T = static_cast<short>(T + 3);
-    B = static_cast<short>(B - 3);
+    short L = 0, T = 0, R = 0, B = 0;
+    drawingArea(L, T, R, B);
     Placement places[kMaxTiled];
     tilePlacements(n, L, T, R, B, places);
     // The last window is placed first, W1 last.

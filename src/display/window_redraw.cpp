@@ -10,6 +10,7 @@
 #include "display/view.h"
 #include "display/view_upcalls.h"
 #include "display/window_hooks.h"
+#include "entities/core/construction_plane.h"
 #include "entities/core/layers.h"
 #include "kernel/kernel.h"
 #include "platform/control_utilities.h"
@@ -246,6 +247,7 @@ void WINDOW_InstallRedrawHooks()
     ViewUpcalls& up = VIEW_Upcalls();
     up.clearAndDrawBorder = [](short) { WINDOW_ClearAndDrawBorder(); };
     up.drawPopups = WINDOW_DrawPopups;
-    LAYER_Hooks().drawPopups = WINDOW_DrawPopups;
     KERNEL_DisplayUpcalls().showFreeMemory = WINDOW_ShowFreeMemory;
+    LAYER_Hooks().drawPopups = WINDOW_DrawPopups;
+    CP_Hooks().drawPopups = WINDOW_DrawPopups;
 }
