@@ -94,6 +94,10 @@ void setFixedState()
     const GLfloat diffuse[4] = {0.2f, 0.2f, 0.2f, 1};
     glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
     glLineStipple(1, 0x0F0F);
+    // Faces lie a little behind the curves drawn on them (edges, curves on
+    // a face's plane), so those show whole rather than half hidden.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1, 1);
 }
 
 // The view window (in view coordinates) and the viewport.
@@ -160,15 +164,17 @@ void setCamera(ViewClass* view, double xmin, double ymin, double xmax, double ym
     gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);
 }
 
-// Without display lights from the render world, one white light at the eye.
+// Without display lights from the render world, one white light from
+// above, left of and behind the eye: faces that meet the line of sight at
+// the same angle (the three of a box seen from a corner) still differ.
 void headLight()
 {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    const GLfloat position[4] = {0, 0, 1, 0};
-    const GLfloat diffuse[4] = {0.85f, 0.85f, 0.85f, 1};
-    const GLfloat ambient[4] = {0.15f, 0.15f, 0.15f, 1};
+    const GLfloat position[4] = {-0.25f, 0.45f, 1, 0};
+    const GLfloat diffuse[4] = {0.75f, 0.75f, 0.75f, 1};
+    const GLfloat ambient[4] = {0.3f, 0.3f, 0.3f, 1};
     const GLfloat specular[4] = {0.5f, 0.5f, 0.5f, 1};
     glLightfv(GL_LIGHT0, GL_POSITION, position);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);

@@ -55,8 +55,14 @@ const WindowHooks& hooks() { return WINDOW_Hooks(); }
 
 void drawButton(const Box& b, short style)
 {
-    if (hooks().drawPopupButton != nullptr)
+    if (hooks().drawPopupButton != nullptr) {
         hooks().drawPopupButton(b.left, b.top, b.right, b.bottom, style);
+        return;
+    }
+    // Without the palettes' button drawing: a cleared, framed box, so that
+    // what is written in it never lands on what was there before.
+    G2D_rect(1, b.left, b.top, b.right, b.bottom, 0);
+    G2D_rect(5, b.left, b.top, b.right, b.bottom, 0);
 }
 
 bool documentOpen() { return layerlist != nullptr; }

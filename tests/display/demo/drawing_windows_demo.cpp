@@ -127,6 +127,7 @@ void fillDocument()
         thelist->Insert(new Polyline({Pt3D(x, 40, 12), Pt3D(x, 40, 40 + 6 * i)}, RGB8{200, 30, 30}));
     }
     curDrawView->MakeView(7, 0); // from the right, the front and the top
+    curDrawView->data.SetName("Isometric");
 }
 
 // Fits the model's box, with a margin, into the current view's window.
@@ -209,6 +210,7 @@ int main(int argc, char** argv)
         RenderOptions->drawMode = static_cast<unsigned char>(modes[n++]);
         if (std::getenv("DEMO_DEBUG")) { const ViewData& d = curDrawView->data; std::fprintf(stderr, "win %d %d %d %d box %g %g %g %g view %p cur %p\n", d.sMinX, d.sMaxX, d.sMinY, d.sMaxY, d.viewMin.x, d.viewMax.x, d.viewMin.y, d.viewMax.y, (void*)curDrawView, (void*)w->CurView); }
         w->Update();
+        WINDOW_DrawName(w->WindowId);
     }
 
     int result = 0;
