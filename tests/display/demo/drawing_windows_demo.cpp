@@ -12,9 +12,8 @@
 
 #include "base/globals.h"
 #include "base/international_strings.h"
-#include "base/math/dpt3d.h"
-#include "base/math/facet.h"
 #include "display/drawing_size.h"
+#include "display/gl/box_faces.h"
 #include "display/drawing_windows.h"
 #include "display/gl_backend.h"
 #include "display/gl_drawing.h"
@@ -62,7 +61,11 @@ public:
         Pt3D c[8];
         for (int i = 0; i < 8; ++i)
             c[i] = Pt3D(i & 1 ? m_hi.x : m_lo.x, i & 2 ? m_hi.y : m_lo.y, i & 4 ? m_hi.z : m_lo.z);
-        if (globals->in3DDraw != 0 && RND_RepaintMode() != 1 && RND_RepaintMode() != 16) drawFaces(c);
+        if (globals->in3DDraw != 0 && RND_RepaintMode() != 1 && RND_RepaintMode() != 16) {
+            frame_testing::drawBox(m_lo, m_hi, m_colour, 2);
+            // The edges follow unlit.
+            SYS_3DSetRenderMethod(1);
+        }
         setColour(globals->in3DDraw != 0 ? RGB8{40, 40, 60} : m_colour);
         static const int edges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
                                          {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
@@ -73,27 +76,6 @@ public:
     }
 
 private:
-    void drawFaces(const Pt3D* c)
-    {
-        DPt3D v[8];
-        for (int i = 0; i < 8; ++i) v[i] = DPt3D(float(c[i].x), float(c[i].y), float(c[i].z));
-        static const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-        FacetStruct facets[6];
-        for (int i = 0; i < 6; ++i) {
-            for (int k = 0; k < 4; ++k) {
-                facets[i].vIndex[k] = quads[i][k];
-                facets[i].nIndex[k] = -1;
-            }
-            facets[i].flags = 0;
-            facets[i].rayData = nullptr;
-        }
-        DPt3D normals[1] = {DPt3D(0, 0, 1)};
-        SYS_Set3DColor(&m_colour);
-        SYS_3DSetRenderMethod(3);
-        SYS_DrawFacetPtr(facets, 6, v, 8, normals, 0, this, 2, nullptr, 1);
-        // The edges just in front of the faces.
-        SYS_3DSetRenderMethod(1);
-    }
     Pt3D m_lo, m_hi;
     RGB8 m_colour;
 };

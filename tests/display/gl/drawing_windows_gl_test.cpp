@@ -20,19 +20,12 @@ namespace {
 
 // Two drawing windows opened as the user opens them, each with its own
 // document, redrawn shaded through OpenGL.
-class DrawingWindowsGLTest : public ::testing::Test {
+class DrawingWindowsGLTest : public MemoryScreenTest {
 protected:
     void SetUp() override
     {
-        host::setClock(&clock);
-        platform::useScreen(&screen);
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1280;
-        options.height = 800;
-        ASSERT_TRUE(screen.open(options));
-        globals = new GlobalClass;
-        SYS_InitWindows();
+        openScreen(1280, 800);
+        if (HasFatalFailure()) return;
         WINDOW_Init();
         ENT_Hooks() = EntHooks{};
         VIEW_Hooks() = ViewHooks{};
@@ -52,17 +45,13 @@ protected:
         SYS_3DLibExit();
         WINDOW_Quit();
         WINDOW_CleanUp();
-        SYS_InitWindows();
         WINDOW_Hooks() = WindowHooks{};
         VIEW_Upcalls() = ViewUpcalls{};
         VIEW_Hooks() = ViewHooks{};
         ENT_Hooks() = EntHooks{};
         delete RenderOptions;
         RenderOptions = nullptr;
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
-        host::setClock(nullptr);
+        closeScreen();
     }
     // A new drawing holding one block of the colour, seen from the top.
     qozWindowClass* openDrawing(short fullArea, RGB8 colour)
@@ -91,9 +80,6 @@ protected:
         }
         return n;
     }
-
-    host::ManualClock clock;
-    host::Screen screen;
 };
 
 TEST_F(DrawingWindowsGLTest, EachWindowIsDrawnWithItsOwnDocumentAndTheCurrentOneStaysCurrent)

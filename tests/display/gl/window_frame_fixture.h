@@ -15,6 +15,7 @@
 #include "base/math/facet.h"
 #include "display/gl_backend.h"
 #include "display/gl_drawing.h"
+#include "display/gl/box_faces.h"
 #include "display/line_drawing.h"
 #include "display/view.h"
 #include "display/view_hooks.h"
@@ -50,18 +51,39 @@ private:
 
 struct DrawingWindowRecord : SysWindowRecord {};
 
-class WindowFrameTest : public ::testing::Test {
+// A screen in memory with a clock of its own, and fresh process state.
+class MemoryScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void openScreen(int width, int height)
     {
         host::setClock(&clock);
         platform::useScreen(&screen);
         host::ScreenOptions options;
         options.sdlWindow = false;
-        options.width = 1280;
-        options.height = 900;
+        options.width = width;
+        options.height = height;
         ASSERT_TRUE(screen.open(options));
         globals = new GlobalClass;
+        SYS_InitWindows();
+    }
+    void closeScreen()
+    {
+        SYS_InitWindows();
+        delete globals;
+        globals = nullptr;
+        platform::useScreen(nullptr);
+        host::setClock(nullptr);
+    }
+    host::ManualClock clock;
+    host::Screen screen;
+};
+
+class WindowFrameTest : public MemoryScreenTest {
+protected:
+    void SetUp() override
+    {
+        openScreen(1280, 900);
+        if (HasFatalFailure()) return;
         SYS_InitWindows();
         ENT_Hooks() = EntHooks{};
         VIEW_Hooks() = ViewHooks{};
@@ -84,14 +106,10 @@ protected:
         curDrawView = nullptr;
         for (auto& r : records) SYS_destroywindow(r->id);
         records.clear();
-        SYS_InitWindows();
         ENT_Hooks() = EntHooks{};
         PLATFORM_DrawHooks() = PlatformDrawHooks{};
         SYS_3DFrameHooks() = FrameHooks{};
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
-        host::setClock(nullptr);
+        closeScreen();
     }
 
     // A drawing window whose content's top-left corner is at (left, top).
@@ -151,8 +169,6 @@ protected:
     // The window pixel of a model point.
     void pixelOf(const Pt3D& p, short* x, short* y) { view->ModToWin(p, x, y); }
 
-    host::ManualClock clock;
-    host::Screen screen;
     std::vector<std::unique_ptr<DrawingWindowRecord>> records;
     EntListClass doc;
     std::unique_ptr<ViewClass> view;
@@ -165,28 +181,6 @@ inline void drawLine(Pt3D a, Pt3D b, RGB8 colour)
     SYS_Set3DColor(&colour);
     Pt3D pts[2] = {a, b};
     DSP_DrawLine(2, pts, nullptr, 1);
-}
-
-// The six faces of an axis-aligned box, facing out.
-inline void drawBox(const Pt3D& lo, const Pt3D& hi, RGB8 colour)
-{
-    SYS_Set3DColor(&colour);
-    DPt3D v[8];
-    for (int i = 0; i < 8; ++i)
-        v[i] = DPt3D(float(i & 1 ? hi.x : lo.x), float(i & 2 ? hi.y : lo.y), float(i & 4 ? hi.z : lo.z));
-    static const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    FacetStruct facets[6];
-    for (int i = 0; i < 6; ++i) {
-        for (int k = 0; k < 4; ++k) {
-            facets[i].vIndex[k] = quads[i][k];
-            facets[i].nIndex[k] = -1;
-        }
-        facets[i].flags = 0;
-        facets[i].rayData = nullptr;
-    }
-    DPt3D normals[1] = {DPt3D(0, 0, 1)}; // every facet takes its plane's normal
-    SYS_3DSetRenderMethod(3);
-    SYS_DrawFacetPtr(facets, 6, v, 8, normals, 0, nullptr, 3, nullptr, 1);
 }
 
 } // namespace frame_testing
