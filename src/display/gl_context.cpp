@@ -64,8 +64,6 @@ struct State {
     // The context this module made current (asking EGL costs a system call
     // on every drawing call).
     EGLContext bound = EGL_NO_CONTEXT;
-    // Rows read from the frame buffer, kept from frame to frame.
-    std::vector<uint8_t> raw;
 };
 
 State& state()
@@ -209,15 +207,10 @@ void* procAddress(const char* name) { return reinterpret_cast<void*>(eglGetProcA
 bool readPixels(int x, int y, int width, int height, int frameHeight, std::vector<uint8_t>& out)
 {
     if (!current() || width <= 0 || height <= 0) return false;
-    const size_t rowBytes = size_t(width) * 4;
-    std::vector<uint8_t>& raw = state().raw;
-    raw.resize(rowBytes * height);
+    out.resize(size_t(width) * 4 * height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // The frame buffer's rows run from the bottom.
-    glReadPixels(x, frameHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    out.resize(raw.size());
-    for (int r = 0; r < height; ++r)
-        std::memcpy(&out[size_t(r) * rowBytes], &raw[size_t(height - 1 - r) * rowBytes], rowBytes);
+    glReadPixels(x, frameHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     return glGetError() == GL_NO_ERROR;
 }
 

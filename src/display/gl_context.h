@@ -20,8 +20,9 @@ bool bind(const void* window, int width, int height, bool* fresh);
 // Whether a context is current, and extension functions by name.
 bool current();
 void* procAddress(const char* name);
-// Reads rows of width x height pixels (red, green, blue, alpha; top row
-// first) from the bound frame buffer, from window pixel (x, y) down.
+// Reads rows of width x height pixels (red, green, blue, alpha) from the
+// bound frame buffer, the rectangle's top-left corner at window pixel
+// (x, y); the rows come bottom row first, as OpenGL keeps them.
 bool readPixels(int x, int y, int width, int height, int frameHeight, std::vector<uint8_t>& out);
 // Drops the contexts of windows the predicate says are gone.
 void sweep(bool (*alive)(const void* window));

@@ -322,7 +322,7 @@ void End3DDraw()
     const host::Rect r = frameArea();
     static std::vector<uint8_t> rows;
     if (!r.empty() && gl_context::readPixels(r.left, r.top, r.width(), r.height(), gHeight, rows))
-        lastWinPtr->setViewImageRect(rows.data(), r);
+        lastWinPtr->setViewImageRectFromBottom(rows.data(), r);
     gNewContext = 0;
 }
 

@@ -156,15 +156,20 @@ template <typename P> short drawPolyline(const P* points, long count, GLenum)
     gLines.smooth = smooth;
     // A smoothed line is drawn opaque and blended by its coverage.
     const GLubyte alpha = smooth ? GLubyte(255) : AlphaValue;
-    LineVertex v{{0, 0, 0}, {lastColor.red, lastColor.green, lastColor.blue, alpha}};
+    const GLubyte rgba[4] = {lastColor.red, lastColor.green, lastColor.blue, alpha};
     std::vector<LineVertex>& out = gLines.vertices;
     std::vector<ColourRun>& runs = gLines.runs;
-    if (runs.empty() || std::memcmp(runs.back().rgba, v.rgba, 4) != 0)
-        runs.push_back(ColourRun{out.size(), {v.rgba[0], v.rgba[1], v.rgba[2], v.rgba[3]}});
+    if (runs.empty() || std::memcmp(runs.back().rgba, rgba, 4) != 0)
+        runs.push_back(ColourRun{out.size(), {rgba[0], rgba[1], rgba[2], rgba[3]}});
+    // Each segment of the polyline becomes its two ends.
+    const size_t start = out.size();
+    out.resize(start + 2 * static_cast<size_t>(count - 1));
+    LineVertex* v = out.data() + start;
     for (long i = 0; i + 1 < count; ++i) {
         for (const P* p : {&points[i], &points[i + 1]}) {
-            v.xyz[0] = GLfloat(p->x), v.xyz[1] = GLfloat(p->y), v.xyz[2] = GLfloat(p->z);
-            out.push_back(v);
+            v->xyz[0] = GLfloat(p->x), v->xyz[1] = GLfloat(p->y), v->xyz[2] = GLfloat(p->z);
+            std::memcpy(v->rgba, rgba, 4);
+            ++v;
         }
     }
     return 1;

@@ -139,7 +139,27 @@ bool Window::setViewImage(std::vector<uint8_t> rgba, int width, int height)
     return true;
 }
 
-bool Window::setViewImageRect(const uint8_t* rows, Rect r)
+namespace {
+
+// Copies rows of r's width into the image (width pixels a row), the first
+// row given going to r's top or, from the bottom, to r's bottom.
+void copyRows(std::vector<uint8_t>& image, int width, const uint8_t* rows, Rect r, bool fromBottom)
+{
+    const size_t rowBytes = size_t(r.right - r.left) * 4;
+    const int n = r.bottom - r.top;
+    for (int k = 0; k < n; ++k) {
+        const int y = fromBottom ? r.bottom - 1 - k : r.top + k;
+        std::memcpy(&image[(size_t(y) * width + r.left) * 4], rows + size_t(k) * rowBytes, rowBytes);
+    }
+}
+
+} // namespace
+
+bool Window::setViewImageRect(const uint8_t* rows, Rect r) { return putViewRows(rows, r, false); }
+
+bool Window::setViewImageRectFromBottom(const uint8_t* rows, Rect r) { return putViewRows(rows, r, true); }
+
+bool Window::putViewRows(const uint8_t* rows, Rect r, bool fromBottom)
 {
     int width = m_port->width(), height = m_port->height();
     if (!rows || r.left < 0 || r.top < 0 || r.right > width || r.bottom > height || r.left >= r.right || r.top >= r.bottom)
@@ -147,9 +167,7 @@ bool Window::setViewImageRect(const uint8_t* rows, Rect r)
     size_t count = size_t(width) * height * 4;
     if (m_viewImage.size() != count)
         m_viewImage.assign(count, 255);
-    size_t rowBytes = size_t(r.right - r.left) * 4;
-    for (int y = r.top; y < r.bottom; ++y)
-        std::memcpy(&m_viewImage[(size_t(y) * width + r.left) * 4], rows + size_t(y - r.top) * rowBytes, rowBytes);
+    copyRows(m_viewImage, width, rows, r, fromBottom);
     ++m_viewGeneration;
     return true;
 }

@@ -101,6 +101,9 @@ public:
     // r's width (red, green, blue, alpha) from the top; an image not yet
     // made starts white. False when r does not lie within the content.
     bool setViewImageRect(const uint8_t* rows, Rect r);
+    // The same with rows that run from the bottom of r (as OpenGL reads
+    // them), so that a frame is copied into the image only once.
+    bool setViewImageRectFromBottom(const uint8_t* rows, Rect r);
     const std::vector<uint8_t>& viewImage() const { return m_viewImage; }
 
     // The update area in local coordinates (a bounding rectangle).
@@ -109,6 +112,7 @@ public:
 private:
     friend class WindowStack;
     Window() = default;
+    bool putViewRows(const uint8_t* rows, Rect r, bool fromBottom);
     uint32_t m_id = 0;
     WindowSpec m_spec;
     bool m_hilited = false;
