@@ -122,6 +122,9 @@ void BM_WindowRedraw(benchmark::State& state)
         doc.Insert(new BenchLine(Pt3D(p[0], p[1], p[2]), Pt3D(p[3], p[4], p[5])));
     }
     doc.Insert(new ShadedStrip);
+    // As in a document: every entity knows its extents (made when it is
+    // created), so the frame's depth range comes from the kept extents.
+    for (EntListElement* el = doc.GetFirst(); el != nullptr; el = el->Next()) el->Data()->CalcExtents(17);
     auto view = std::make_unique<ViewClass>();
     view->MakeView(3, 0);
     view->SetWinLimits(0, 0, kWidth - 16, kHeight - 16);
