@@ -21,6 +21,7 @@
 #include "display/gl_drawing.h"
 #include "display/line_drawing.h"
 #include "display/view.h"
+#include "display/gl/egl_offscreen.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
 #include "host/clock.h"
@@ -146,44 +147,20 @@ void BM_WindowRedraw(benchmark::State& state)
 }
 BENCHMARK(BM_WindowRedraw)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-template <typename F> F proc(const char* name) { return reinterpret_cast<F>(eglGetProcAddress(name)); }
+using gl_testing::proc;
 
 // range(0): 1 reads the picture back, 0 only finishes.
 void BM_BareOpenGL(benchmark::State& state)
 {
-    auto getPlatformDisplay = proc<PFNEGLGETPLATFORMDISPLAYEXTPROC>("eglGetPlatformDisplayEXT");
-    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    eglInitialize(display, nullptr, nullptr);
-    eglBindAPI(EGL_OPENGL_API);
-    const EGLint attribs[] = {EGL_SURFACE_TYPE, EGL_DONT_CARE, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-    EGLConfig config;
-    EGLint n = 0;
-    eglChooseConfig(display, attribs, &config, 1, &n);
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
-    if (n < 1 || context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    if (!gl_testing::makeSurfacelessContext(display, context) || !gl_testing::makeFrameBuffer(kWidth, kHeight)) {
         state.SkipWithError("no OpenGL");
         return;
     }
-    auto genFramebuffers = proc<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers");
-    auto bindFramebuffer = proc<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
-    auto genRenderbuffers = proc<PFNGLGENRENDERBUFFERSPROC>("glGenRenderbuffers");
-    auto bindRenderbuffer = proc<PFNGLBINDRENDERBUFFERPROC>("glBindRenderbuffer");
-    auto renderbufferStorage = proc<PFNGLRENDERBUFFERSTORAGEPROC>("glRenderbufferStorage");
-    auto framebufferRenderbuffer = proc<PFNGLFRAMEBUFFERRENDERBUFFERPROC>("glFramebufferRenderbuffer");
     auto genBuffers = proc<PFNGLGENBUFFERSPROC>("glGenBuffers");
     auto bindBuffer = proc<PFNGLBINDBUFFERPROC>("glBindBuffer");
     auto bufferData = proc<PFNGLBUFFERDATAPROC>("glBufferData");
-    GLuint fbo, colour, depth;
-    genFramebuffers(1, &fbo);
-    bindFramebuffer(GL_FRAMEBUFFER, fbo);
-    genRenderbuffers(1, &colour);
-    bindRenderbuffer(GL_RENDERBUFFER, colour);
-    renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-    framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    genRenderbuffers(1, &depth);
-    bindRenderbuffer(GL_RENDERBUFFER, depth);
-    renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
-    framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
 
     const std::vector<float> lines = lineVertices();
     std::vector<float> facets, normals;

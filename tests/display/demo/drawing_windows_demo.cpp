@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "base/globals.h"
+#include "demo_start.h"
 #include "base/international_strings.h"
 #include "display/drawing_size.h"
 #include "display/gl/box_faces.h"
@@ -140,24 +141,9 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atoi(argv[++i]);
     }
     host::Screen screen;
-    host::ScreenOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.title = "Kestro drawing windows";
-    if (!screen.open(options)) {
-        std::fprintf(stderr, "drawing_windows_demo: cannot open the screen\n");
-        return 1;
-    }
-    g_screen = &screen;
-    platform::useScreen(&screen);
-    globals = new GlobalClass;
     InternationalString strings;
-    if (!strings.LoadFile(KESTRO_DEMO_STRINGS))
-        std::fprintf(stderr, "drawing_windows_demo: no strings file %s\n", KESTRO_DEMO_STRINGS);
-    SS = &strings;
-    SYS_InitUniverse(0);
-    SYS_InitInterface();
-    DLGC_InstallPlatformHooks();
+    if (!demo::start("drawing_windows_demo", screen, strings, 1280, 720, "Kestro drawing windows")) return 1;
+    g_screen = &screen;
     CP_Init();
     VIEW_InstallHooks();
     DSP_InstallDrawingHooks();

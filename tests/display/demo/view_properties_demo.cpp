@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/globals.h"
+#include "demo_start.h"
 #include "base/international_strings.h"
 #include "display/standard_views.h"
 #include "display/view.h"
@@ -59,24 +60,9 @@ int main(int argc, char** argv)
         }
     }
     host::Screen screen;
-    host::ScreenOptions options;
-    options.width = 560;
-    options.height = 320;
-    options.title = "Kestro view properties";
-    if (!screen.open(options)) {
-        std::fprintf(stderr, "view_properties_demo: cannot open the screen\n");
-        return 1;
-    }
-    g_screen = &screen;
-    platform::useScreen(&screen);
-    globals = new GlobalClass;
     InternationalString strings;
-    if (!strings.LoadFile(KESTRO_DEMO_STRINGS))
-        std::fprintf(stderr, "view_properties_demo: no strings file %s\n", KESTRO_DEMO_STRINGS);
-    SS = &strings;
-    SYS_InitUniverse(0);
-    SYS_InitInterface();
-    DLGC_InstallPlatformHooks();
+    if (!demo::start("view_properties_demo", screen, strings, 560, 320, "Kestro view properties")) return 1;
+    g_screen = &screen;
     PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
     DLGC_Hooks().saveDialogPositions = [] { return false; };
     globals->drawingEnabled = 0;

@@ -1,0 +1,41 @@
+// The start the display demos share: the screen window, the process state,
+// the program's texts and the platform's interface with the dialog routing.
+#pragma once
+
+#include <cstdio>
+
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "host/screen.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
+#include "platform/event_pump.h"
+#include "platform/screen_access.h"
+#include "ui/dialog.h"
+
+namespace demo {
+
+// Opens the screen and starts the platform; false (with a message naming
+// the demo) when the screen cannot be opened.
+inline bool start(const char* name, host::Screen& screen, InternationalString& strings, int width, int height,
+                  const char* title)
+{
+    host::ScreenOptions options;
+    options.width = width;
+    options.height = height;
+    options.title = title;
+    if (!screen.open(options)) {
+        std::fprintf(stderr, "%s: cannot open the screen\n", name);
+        return false;
+    }
+    platform::useScreen(&screen);
+    globals = new GlobalClass;
+    if (!strings.LoadFile(KESTRO_DEMO_STRINGS)) std::fprintf(stderr, "%s: no strings file %s\n", name, KESTRO_DEMO_STRINGS);
+    SS = &strings;
+    SYS_InitUniverse(0);
+    SYS_InitInterface();
+    DLGC_InstallPlatformHooks();
+    return true;
+}
+
+} // namespace demo
