@@ -176,7 +176,6 @@ int main(int argc, char** argv)
         w->UpdateGlobalPtrs(1);
         if (curDrawView != nullptr) fitModel();
         RenderOptions->drawMode = static_cast<unsigned char>(modes[n++]);
-        if (std::getenv("DEMO_DEBUG")) { const ViewData& d = curDrawView->data; std::fprintf(stderr, "win %d %d %d %d box %g %g %g %g view %p cur %p\n", d.sMinX, d.sMaxX, d.sMinY, d.sMaxY, d.viewMin.x, d.viewMax.x, d.viewMin.y, d.viewMax.y, (void*)curDrawView, (void*)w->CurView); }
         w->Update();
         WINDOW_DrawName(w->WindowId);
     }
