@@ -96,4 +96,13 @@ TEST_F(StringsCompiler, MissingMasterWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(output));
 }
 
+TEST_F(StringsCompiler, MasterThatIsAFolderOrADeviceIsAnErrorNotACrash)
+{
+    std::filesystem::create_directory(dir.file("Master_Strings_Folder.txt"));
+    for (const std::string master : {dir.file("Master_Strings_Folder.txt"), std::string("/dev/zero")}) {
+        EXPECT_EQ(run({KESTRO_STRINGS_COMPILER, master, output}), 1) << master;
+        EXPECT_FALSE(std::filesystem::exists(output)) << master;
+    }
+}
+
 }  // namespace

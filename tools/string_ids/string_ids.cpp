@@ -470,7 +470,9 @@ std::vector<Source> readSources(const fs::path& root)
 // computes. Every line carries its reason.
 bool readData(const std::string& path, std::set<unsigned>& empty, std::vector<Use>& computed)
 {
-    std::ifstream in(path);
+    std::error_code error;
+    std::ifstream in;
+    if (fs::is_regular_file(path, error)) in.open(path);
     if (!in) {
         std::cerr << "string_ids: cannot read " << path << "\n";
         return false;
