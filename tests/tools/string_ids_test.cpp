@@ -4,11 +4,10 @@
 // source folder of its own.
 #include "base/international_strings.h"
 
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,23 +17,10 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
+using kestro_test::runProgram;
 using testing_support::readFile;
-
-int run(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // number -> the places that read it
 std::map<unsigned, std::vector<std::string>> readList(const std::string& path)
@@ -99,7 +85,7 @@ void f(bool yes, const Row& row, const Pair& pair, unsigned Pair::*which, int k)
 }
 )src";
     std::ofstream(dir.file("data.txt")) << "# data\nempty 6 left empty for the test\nread 50-51 an offset\n";
-    ASSERT_EQ(run({KESTRO_STRING_IDS_TOOL, dir.file("src"), dir.file("data.txt"), dir.file("ids.txt")}), 0);
+    ASSERT_EQ(runProgram({KESTRO_STRING_IDS_TOOL, dir.file("src"), dir.file("data.txt"), dir.file("ids.txt")}), 0);
     std::set<unsigned> found;
     for (const auto& [id, places] : readList(dir.file("ids.txt"))) found.insert(id);
     const std::set<unsigned> expected{5, 11, 12, 13, 21, 22, 31, 33, 42, 50, 51};
@@ -111,5 +97,5 @@ TEST(StringIdsScan, RefusesDataWithoutAReason)
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir.file("src"));
     std::ofstream(dir.file("data.txt")) << "empty 6\n";
-    EXPECT_EQ(run({KESTRO_STRING_IDS_TOOL, dir.file("src"), dir.file("data.txt"), dir.file("ids.txt")}), 1);
+    EXPECT_EQ(runProgram({KESTRO_STRING_IDS_TOOL, dir.file("src"), dir.file("data.txt"), dir.file("ids.txt")}), 1);
 }
