@@ -16,9 +16,11 @@ namespace fuzz_files {
 inline const std::string& folder()
 {
     static const std::string path = [] {
-        char name[] = "/tmp/kestro-fuzz-XXXXXX";
-        const char* made = mkdtemp(name);
-        return made != nullptr ? std::string(made) + "/" : std::string();
+        static char name[] = "/tmp/kestro-fuzz-XXXXXX";
+        if (mkdtemp(name) == nullptr) return std::string();
+        // The folder is empty between inputs: it goes when the run ends.
+        std::atexit([] { ::rmdir(name); });
+        return std::string(name) + "/";
     }();
     return path;
 }
