@@ -22,7 +22,6 @@
 #include "base/globals.h"
 #include "base/math/geometry_utils.h"
 #include "base/math/nurbs_records.h"
-#include "base/math/vector_geometry.h"
 #include "base/qoz_list.h"
 #include "entities/core/entity.h"
 #include "kernel/curve_geometry.h"
@@ -97,6 +96,18 @@ std::vector<std::vector<FACE*>> facesOfEdges(ENTITY* entity)
                 out[i - 1].push_back(d.faceHandles[f - 1].get());
         }
     return out;
+}
+
+// The angle at v from the direction to a to that to b, counter-clockwise
+// about n, in degrees in [0, 360): exact down to the smallest angles, so
+// that an arc just short of closing is not taken for an empty one.
+double turnAngle(const Pt3D& a, const Pt3D& v, const Pt3D& b, const Pt3D& n)
+{
+    gp_Vec u = KERNEL_Vec(a) - KERNEL_Vec(v), w = KERNEL_Vec(b) - KERNEL_Vec(v), axis = KERNEL_Vec(n);
+    if (u.Magnitude() < 1e-300 || w.Magnitude() < 1e-300 || axis.Magnitude() < 1e-300)
+        return 0;
+    double angle = std::atan2(u.Crossed(w).Dot(axis.Normalized()), u.Dot(w)) * 180 / kPi;
+    return angle < 0 ? angle + 360 : angle;
 }
 
 unsigned char curveResolution()
@@ -186,7 +197,7 @@ short CreateCircleEllipse(EDGE* edge, SPAtransf& t, double start, double end, un
         if (makers.newCircle == nullptr)
             return 0;
         Pt3D points[2] = {C, d < 1e-6 ? q : p};
-        double sweep = d < 1e-6 ? 360.0 : V3_3PtAngle(p, C, q, N);
+        double sweep = d < 1e-6 ? 360.0 : turnAngle(p, C, q, N);
         *curve = makers.newCircle(points, N, M, sweep, resolution);
         return *curve ? 1 : 0;
     }
