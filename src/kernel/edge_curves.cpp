@@ -110,12 +110,6 @@ double turnAngle(const Pt3D& a, const Pt3D& v, const Pt3D& b, const Pt3D& n)
     return angle < 0 ? angle + 360 : angle;
 }
 
-unsigned char curveResolution()
-{
-    auto r = KERNEL_CurveReaders().curveResolution;
-    return r ? r() : 2;
-}
-
 }  // namespace
 
 short GEI_ConvertEdge(EDGE* edge, SPAtransf* bodyTransform, short mode, unsigned char resolution, EntData** curve)
@@ -472,80 +466,3 @@ short GEI_GetCenterRadius(EDGE* edge, SPAtransf* bodyTransform, Pt3D* centre, do
     return 1;
 }
 
-// ---------------------------------------------------------------------------
-// Builders of the drawing importers
-
-namespace {
-
-short builtCurve(outcome result, EDGE* edge, bool report, EntData** out)
-{
-    if (!result.ok() || edge == nullptr) {
-        if (report)
-            ReportError(result, nullptr, nullptr);
-        return 0;
-    }
-    short done = GEI_ConvertEdge(edge, nullptr, 3, curveResolution(), out);
-    Delete(edge);
-    return done && *out ? 1 : 0;
-}
-
-bool circleFrame(double centre[3], double normal[3], double radius, Pt3D* c, Pt3D* n, Pt3D* major)
-{
-    if (centre == nullptr || normal == nullptr || !(radius > 0))
-        return false;
-    *c = Pt3D(centre);
-    gp_Vec v(normal[0], normal[1], normal[2]);
-    if (v.Magnitude() < 1e-12)
-        return false;
-    v.Normalize();
-    *n = KERNEL_Pt(v.XYZ());
-    Pt3D x, y;
-    GEOMU_AxisFromNormal(*n, &x, &y);
-    *major = KERNEL_Pt((KERNEL_Vec(x).Normalized() * radius).XYZ());
-    return true;
-}
-
-}  // namespace
-
-short GEI_AddCircle(EntData** out, double centre[3], double normal[3], double radius)
-{
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
-    Pt3D c, n, major;
-    if (!circleFrame(centre, normal, radius, &c, &n, &major))
-        return 0;
-    EDGE* edge = nullptr;
-    outcome result = KERNEL_MakeEllipseEdge(c, n, major, 1.0, 0, 2 * kPi, edge);
-    return builtCurve(result, edge, true, out);
-}
-
-short GEI_AddArc(EntData** out, double centre[3], double normal[3], double radius, double start, double end)
-{
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
-    Pt3D c, n, major;
-    if (!circleFrame(centre, normal, radius, &c, &n, &major))
-        return 0;
-    EDGE* edge = nullptr;
-    outcome result = KERNEL_MakeEllipseEdge(c, n, major, 1.0, start, end, edge);
-    return builtCurve(result, edge, true, out);
-}
-
-short GEI_AddEllipse(EntData** out, double centre[3], double normal[3], double majorAxis[3], double ratio,
-                     double start, double end)
-{
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
-    if (centre == nullptr || normal == nullptr || majorAxis == nullptr || !(ratio > 0))
-        return 0;
-    gp_Vec n(normal[0], normal[1], normal[2]);
-    if (n.Magnitude() < 1e-12)
-        return 0;
-    EDGE* edge = nullptr;
-    outcome result = KERNEL_MakeEllipseEdge(Pt3D(centre), KERNEL_Pt(n.Normalized().XYZ()), Pt3D(majorAxis), ratio,
-                                            start, end, edge);
-    return builtCurve(result, edge, false, out);
-}
