@@ -5,6 +5,7 @@
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_Line.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TopExp.hxx>
 #include <gp_Elips.hxx>
@@ -312,6 +313,44 @@ TEST_F(GroupWire, AWireOfThreeEdgesKeepsAllThree)
     // The corners of the three lines, each once.
     EXPECT_EQ(wire->data().vertices.Extent(), 4);
     list.FreeList(1);
+}
+
+TEST_F(GroupWire, EveryCurveOfALargeGroupTakesPart)
+{
+    EntListClass list;
+    qozList members;
+    for (int i = 0; i < 250; i++) {
+        CurveDouble* l = makeLine({double(i), 0, 0}, {double(i + 1), 0, 0});
+        list.Insert(l);
+        LINK_ListAdd(members, l);
+    }
+    GroupClass* group = GROUP_CreateFromList(members);
+    list.Insert(group);
+    BODY* wire = nullptr;
+    ASSERT_EQ(GEI_QOZToWire(group, &wire), 1);
+    std::unique_ptr<BODY> owned(wire);
+    EXPECT_EQ(wire->data().edges.Extent(), 250);
+    list.FreeList(1);
+}
+
+// A sketch that gives no wire says so.
+TEST_F(CurveTest, ASketchWithoutCurvesGivesNoWireAndSaysSo)
+{
+    static std::vector<EntData*> sketchCurves;
+    KERNEL_CurveReaders().sketchCurves = [](EntData*, std::vector<EntData*>& out) { out = sketchCurves; };
+    TestEntity sketch(ENT_SOLID);
+    sketch.m_flags.SetSubType(237);
+    BODY* wire = nullptr;
+    sketchCurves.clear();
+    EXPECT_EQ(GEI_QOZToWire(&sketch, &wire), 0);
+    EXPECT_EQ(wire, nullptr);
+    std::unique_ptr<CurveDouble> a(makeLine({0, 0, 0}, {1, 0, 0})), b(makeLine({1, 0, 0}, {1, 1, 0}));
+    sketchCurves = {a.get(), b.get()};
+    ASSERT_EQ(GEI_QOZToWire(&sketch, &wire), 1);
+    std::unique_ptr<BODY> owned(wire);
+    EXPECT_EQ(wire->data().edges.Extent(), 2);
+    TestEntity solid(ENT_SOLID);
+    EXPECT_EQ(GEI_QOZToWire(&solid, &wire), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -688,6 +727,17 @@ TEST_F(CurveTest, CurveRecordsEvaluateLikeTheirEdges)
                       .Distance(edgePoint(edge, 0)),
                   1e-9);
     }
+    // A trimmed record's range is its knot range, wherever the knots lie.
+    std::unique_ptr<CurveDouble> far(new CurveDouble(ENT_KERNEL_CURVE));
+    far->regenerates = false;
+    Handle(Geom_Line) line = new Geom_Line(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0));
+    EDGE* farEdge = KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(line, 20000, 20010).Edge());
+    GEI_SetEntity(far.get(), farEdge->Owner());
+    NURBCurveClass nurbs;
+    ASSERT_EQ(GEI_GetBSplineInfo(far.get(), &nurbs, 1), 1);
+    EXPECT_NEAR(nurbs.start, 20000, 1e-9);
+    EXPECT_NEAR(nurbs.end, 20010, 1e-9);
+    EXPECT_EQ(nurbs.knotCount, nurbs.ctrlCount + nurbs.degree + 1);
     MATH_Upcalls().curveNurbRecord = nullptr;
     NURBCurveData none;
     EXPECT_EQ(CurveToNurb(curves[0].get(), none), 0);
