@@ -227,22 +227,6 @@ BODY* uniteBodies(BODY* accumulated, BODY* further)
     return KERNEL_MakeBody(merged);
 }
 
-// Turns the kernel abort poll off around a kernel call and puts it back as
-// it was.
-struct AbortPollOff {
-    uint8_t saved = globals ? globals->kernelInterruptEnabled : 1;
-    AbortPollOff()
-    {
-        if (globals)
-            globals->kernelInterruptEnabled = 0;
-    }
-    ~AbortPollOff()
-    {
-        if (globals)
-            globals->kernelInterruptEnabled = saved;
-    }
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -365,12 +349,7 @@ outcome api_edge(EDGE* edge, EDGE*& copy)
 {
     copy = nullptr;
     TopoDS_Shape shape;
-    outcome result = KERNEL_Bracket([&] {
-        TopoDS_Shape s = KERNEL_SubShape(edge);
-        if (s.IsNull())
-            throw Standard_Failure("No edge to copy.");
-        shape = BRepBuilderAPI_Copy(s, Standard_True, Standard_False).Shape();
-    });
+    outcome result = KERNEL_Bracket([&] { shape = KERNEL_EdgeCopy(edge, nullptr); });
     if (result.ok())
         copy = KERNEL_MakeFreeEdge(shape);
     return result;
@@ -1049,7 +1028,7 @@ short helixCurve(EntData* curve, const KernelCurveForm& form, short mode, EDGE**
     EDGE* made = nullptr;
     outcome result;
     {
-        AbortPollOff off;
+        KERNEL_QuietScope quiet(false);
         result = buildEdge(make, made);
     }
     if ((globals && globals->errorCode == 333) || !result.ok() || made == nullptr) {
@@ -1297,10 +1276,7 @@ short GEI_CurveRegen(EntData* entity)
 {
     if (entity == nullptr)
         return 0;
-    uint8_t savedPoll = globals ? globals->kernelInterruptEnabled : 1;
-    uint8_t savedStatus = globals ? globals->statusDisplayEnabled : 1;
-    if (globals)
-        globals->kernelInterruptEnabled = 0, globals->statusDisplayEnabled = 0;
+    KERNEL_QuietScope quiet(true);
     EDGE* edge = nullptr;
     short done = 0;
     if (GEI_QOZToEdge(entity, &edge) && edge) {
@@ -1321,8 +1297,6 @@ short GEI_CurveRegen(EntData* entity)
         if (!done)
             Delete(edge);
     }
-    if (globals)
-        globals->kernelInterruptEnabled = savedPoll, globals->statusDisplayEnabled = savedStatus;
     return done;
 }
 

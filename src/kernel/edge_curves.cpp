@@ -112,6 +112,18 @@ double turnAngle(const Pt3D& a, const Pt3D& v, const Pt3D& b, const Pt3D& n)
 
 }  // namespace
 
+TopoDS_Shape KERNEL_EdgeCopy(EDGE* edge, const SPAtransf* transform)
+{
+    TopoDS_Shape s = KERNEL_BodySpaceEdge(edge);
+    if (s.IsNull())
+        throw Standard_Failure("No edge to copy.");
+    TopoDS_Shape copy = BRepBuilderAPI_Copy(s, Standard_True, Standard_False).Shape();
+    gp_Trsf t = transform ? toTrsf(*transform) : edge->Owner()->data().trsf;
+    if (t.Form() != gp_Identity)
+        copy = BRepBuilderAPI_Transform(copy, t, Standard_True).Shape();
+    return copy;
+}
+
 short GEI_ConvertEdge(EDGE* edge, SPAtransf* bodyTransform, short mode, unsigned char resolution, EntData** curve)
 {
     if (curve == nullptr)
@@ -232,14 +244,8 @@ short CreateASpline(EDGE* edge, SPAtransf* t, unsigned char resolution, short, E
         return 0;
     // The copy is put where the body shows the edge: through the transform.
     TopoDS_Shape copy;
-    outcome result = KERNEL_Bracket([&] {
-        TopoDS_Shape s = KERNEL_BodySpaceEdge(edge);
-        if (s.IsNull())
-            throw Standard_Failure("No edge.");
-        copy = BRepBuilderAPI_Copy(s, Standard_True, Standard_False).Shape();
-        if (t && !t->identity)
-            copy = BRepBuilderAPI_Transform(copy, toTrsf(*t), Standard_True).Shape();
-    });
+    SPAtransf identity;
+    outcome result = KERNEL_Bracket([&] { copy = KERNEL_EdgeCopy(edge, t ? t : &identity); });
     if (!result.ok())
         return 0;
     EDGE* free = KERNEL_MakeFreeEdge(copy);
@@ -332,16 +338,14 @@ short GEI_GetBSplineInfo(EntData* curve, NURBCurveClass* nurbs, short trim)
 {
     if (nurbs == nullptr)
         return 0;
-    uint8_t savedPoll = globals ? globals->kernelInterruptEnabled : 1;
-    uint8_t savedStatus = globals ? globals->statusDisplayEnabled : 1;
-    if (globals)
-        globals->kernelInterruptEnabled = 0, globals->statusDisplayEnabled = 0;
     Handle(Geom_BSplineCurve) spline;
     double start = 0, end = 0;
-    EDGE* edge = GEI_GetEdge(curve);
-    bool ok = edge && edgeSpline(edge, trim != 0, spline, &start, &end);
-    if (globals)
-        globals->kernelInterruptEnabled = savedPoll, globals->statusDisplayEnabled = savedStatus;
+    bool ok = false;
+    {
+        KERNEL_QuietScope quiet(true);
+        EDGE* edge = GEI_GetEdge(curve);
+        ok = edge && edgeSpline(edge, trim != 0, spline, &start, &end);
+    }
     if (!ok)
         return 0;
     NURBCurveClass out;

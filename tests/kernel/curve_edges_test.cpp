@@ -30,14 +30,7 @@ CurveDouble* cubicCurve()
     // A kernel curve that holds a spline edge as it stands.
     auto* c = new CurveDouble(ENT_KERNEL_CURVE);
     c->regenerates = false;
-    Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, 4);
-    pts->SetValue(1, gp_Pnt(0, 0, 0));
-    pts->SetValue(2, gp_Pnt(1, 2, 0));
-    pts->SetValue(3, gp_Pnt(3, 1, 1));
-    pts->SetValue(4, gp_Pnt(4, 3, 0));
-    GeomAPI_Interpolate fit(pts, Standard_False, 1e-7);
-    fit.Perform();
-    EDGE* edge = KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge());
+    EDGE* edge = KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(sampleCubic()).Edge());
     GEI_SetEntity(c, edge->Owner());
     return c;
 }
@@ -625,13 +618,7 @@ TEST_F(CurveTest, ReversedEdgesBecomeCurvesRunningTheirWay)
 
 TEST_F(CurveTest, KernelCurveCopiesOfMovedBodiesLieWhereTheBodyIs)
 {
-    Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, 3);
-    pts->SetValue(1, gp_Pnt(0, 0, 0));
-    pts->SetValue(2, gp_Pnt(1, 1, 0));
-    pts->SetValue(3, gp_Pnt(2, 0, 1));
-    GeomAPI_Interpolate fit(pts, Standard_False, 1e-7);
-    fit.Perform();
-    BODY* body = KERNEL_MakeBody(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge());
+    BODY* body = KERNEL_MakeBody(BRepBuilderAPI_MakeEdge(cubicThrough({{0, 0, 0}, {1, 1, 0}, {2, 0, 1}})).Edge());
     std::unique_ptr<BODY> owned(body);
     GEI_EntityTranslate(body, Pt3D(0, 0, 7));
     EDGE* edge = body->data().edgeHandles[0].get();
