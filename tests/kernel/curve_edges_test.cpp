@@ -1,6 +1,8 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <GC_MakeArcOfEllipse.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
@@ -657,6 +659,87 @@ TEST_F(CurveTest, BodyCurvesCarryTheirFaceAndEdgeIds)
     EXPECT_EQ(GEI_BodyToCurves(empty.get(), 0, 2, 0, nullptr, nullptr, &none, nullptr), 1);
     EXPECT_EQ(none.Count(), 0);
     EXPECT_EQ(GEI_BodyToCurves(nullptr, 0, 2, 0, nullptr, nullptr, &none, nullptr), 0);
+}
+
+// Silhouettes of curved faces seen along the view: a sphere's great circle
+// square to the view, a cylinder's two side lines.
+TEST_F(CurveTest, CurvedFacesGiveTheirSilhouettes)
+{
+    Pt3D eye(0, -10, 0), target(0, 0, 0);
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        int lines, circles;
+    } cases[] = {
+        {"sphere", BRepPrimAPI_MakeSphere(3).Shape(), 0, -1},
+        {"cylinder", BRepPrimAPI_MakeCylinder(2, 5).Shape(), 2, 0},
+        {"box", BRepPrimAPI_MakeBox(1, 1, 1).Shape(), 0, 0},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEntity solid(ENT_SOLID);
+        GEI_AssignBody(&solid, KERNEL_MakeBody(c.shape), 0);
+        ENTITY* body = GEI_GetEntity(&solid);
+        std::vector<FACE*> faces;
+        api_get_faces(body, faces);
+        qozList outline;
+        ASSERT_EQ(GEI_BodyToCurves(body, 0, 2, 1, &eye, &target, nullptr, &outline), 1);
+        int lines = 0, circles = 0;
+        double sweep = 0;
+        for (long i = 0; i < outline.Count(); i++) {
+            auto* curve = static_cast<CurveDouble*>(outline.Data(i));
+            EXPECT_EQ(curve->ids.edgeId, 0);
+            EXPECT_EQ(curve->ids.secondFaceId, 0);
+            EXPECT_GT(curve->ids.firstFaceId, 0);
+            EdgeGuard e;
+            ASSERT_EQ(GEI_QOZToEdge(curve, &e.edge), 1);
+            for (int k = 0; k <= 8; k++) {
+                gp_Pnt p = edgePoint(e.edge, k / 8.0);
+                EXPECT_NEAR(p.Y(), 0, 1e-7);
+                if (c.lines)
+                    EXPECT_NEAR(std::fabs(p.X()), 2, 1e-7);
+                else
+                    EXPECT_NEAR(p.Distance(gp_Pnt(0, 0, 0)), 3, 1e-7);
+            }
+            if (curve->m_flags.type == ENT_LINE)
+                lines++;
+            else if (curve->m_flags.type == ENT_CIRCLE)
+                circles++, sweep += curve->sweep;
+            delete curve;
+        }
+        EXPECT_EQ(lines, c.lines);
+        if (c.circles < 0)
+            EXPECT_NEAR(sweep, 360, 1e-6);
+        else
+            EXPECT_EQ(circles, c.circles);
+    }
+}
+
+// A torus seen from its side has fitted outlines: wherever they run, the
+// surface's normal is square to the view.
+TEST_F(CurveTest, TorusSilhouettesRunWhereTheNormalIsSquareToTheView)
+{
+    TestEntity solid(ENT_SOLID);
+    GEI_AssignBody(&solid, KERNEL_MakeBody(BRepPrimAPI_MakeTorus(5, 1).Shape()), 0);
+    Pt3D eye(1, -10, 3), target(0, 0, 0);
+    gp_Vec view = gp_Vec(KERNEL_Pnt(eye), KERNEL_Pnt(target)).Normalized();
+    qozList outline;
+    ASSERT_EQ(GEI_BodyToCurves(GEI_GetEntity(&solid), 0, 2, 1, &eye, &target, nullptr, &outline), 1);
+    ASSERT_GT(outline.Count(), 0);
+    for (long i = 0; i < outline.Count(); i++) {
+        auto* curve = static_cast<CurveDouble*>(outline.Data(i));
+        EdgeGuard e;
+        ASSERT_EQ(GEI_QOZToEdge(curve, &e.edge), 1);
+        for (int k = 0; k <= 10; k++) {
+            gp_Pnt p = edgePoint(e.edge, k / 10.0);
+            gp_Vec radial(p.X(), p.Y(), 0);
+            gp_Pnt c(radial.Normalized().X() * 5, radial.Normalized().Y() * 5, 0);
+            gp_Vec normal(c, p);
+            EXPECT_NEAR(normal.Magnitude(), 1, 1e-4);
+            EXPECT_NEAR(normal.Normalized().Dot(view), 0, 1e-3);
+        }
+        delete curve;
+    }
 }
 
 TEST_F(CurveTest, CentreAndRadiusOfCircularEdgesInDegrees)
