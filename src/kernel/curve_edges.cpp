@@ -1282,15 +1282,19 @@ short GEI_CurveRegen(EntData* entity)
     if (GEI_QOZToEdge(entity, &edge) && edge) {
         // The edge's own body is what the entity keeps; ids carry over.
         BODY* body = edge->Owner();
-        ENTITY* old = GEI_GetEntity(entity);
+        ENTITY** slot = KERNEL_CurveSlot(entity);
+        ENTITY* old = slot ? *slot : nullptr;
         if (isOneEdgeBody(old) && old != body) {
             // One edge for another: its attributes pass on as they are.
             if (const TopoAttributes* attr = KERNEL_Attributes(static_cast<BODY*>(old)->data().edgeHandles[0].get(), false))
                 *KERNEL_Attributes(edge, true) = *attr;
             // Its ids live on in the new edge: the old body goes as it is.
             api_del_entity(old);
-            done = GEI_SetEntity(entity, body) == body ? 1 : 0;
+            *slot = body;
+            done = 1;
         } else {
+            if (slot && *slot == nullptr)
+                GEI_SetEntity(entity, nullptr);  // no empty slot left behind
             GEI_AssignBody(entity, body, 0);
             done = GEI_GetEntity(entity) == body ? 1 : 0;
         }

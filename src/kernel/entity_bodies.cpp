@@ -75,6 +75,13 @@ ENTITY* GEI_GetEntity(const EntData* entity)
     return keepsKernelEntity(type) ? slotOf(entity) : nullptr;
 }
 
+ENTITY** KERNEL_CurveSlot(EntData* entity)
+{
+    if (entity == nullptr || !keepsKernelEntity(entity->m_flags.type) || entity->m_flags.type == ENT_GENERIC)
+        return nullptr;
+    return &slots()[entity];
+}
+
 ENTITY* GEI_SetEntity(EntData* entity, ENTITY* kernelEntity)
 {
     if (entity == nullptr || !keepsKernelEntity(entity->m_flags.type))
