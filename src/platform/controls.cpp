@@ -8,6 +8,7 @@
 #include "platform/draw_hooks.h"
 #include "platform/fonts.h"
 #include "platform/screen_access.h"
+#include "platform/wheel_drops.h"
 
 namespace {
 
@@ -203,6 +204,8 @@ unsigned SYS_CreateDialog(unsigned, const char* title, const qozRect& bounds, un
     raw->dialog = raw;
     unsigned handle = enter(std::move(rec));
     DLG_ForgetLookups();
+    // The wheel scrolls the dialog's scroll bar; the middle button sets the pump's state.
+    SYSInstallEventHandler(w);
     // The system clipboard; a display without one keeps the text here.
     static std::string ownClipboard;
     raw->controls->setClipboard(
