@@ -80,6 +80,9 @@ struct DialogFrameworkHooks {
     // Sends an event whose proposal the framework may change (the grow
     // proposal's rectangle); without it such events go through dispatch.
     void (*dispatchAnswer)(void* frameworkDialog, DialogEvent& event) = nullptr;
+    // Whether the framework dialog has an active input set: it lets the user
+    // pick points in the drawing, so it does not hold the pump modally.
+    bool (*hasActiveInputSet)(void* frameworkDialog) = nullptr;
 };
 
 // Control creation flag: the control is told (group 0, reason 5) each time

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/control_utilities.h"
 #include "support/log_capture.h"
 #include "ui/input_set.h"
 #include "ui/timers.h"
@@ -385,6 +386,39 @@ TEST_F(DialogTest, InputSetLoopAdvancesThroughEnabledSetsUntilTheDialogEnds)
     // A set that does not advance keeps the turn and is activated again.
     EXPECT_EQ(dialog.GetActiveInputSet(), &last);
     EXPECT_EQ(last.activations, (std::vector<short>{1, 1}));
+}
+
+TEST_F(DialogTest, AClickInTheDrawingReachesItWhileTheDialogPicksPoints)
+{
+    TestWindowRecord& drawing = makeWindow(kDrawingWindowKind, {500, 300, 900, 700});
+    globals->curWindowId = drawing.id; // a click in another window would only activate it
+    TestDialog dialog(QOZ_DLG_MODAL);
+    struct Pumped {
+        short window = -2, button = -2;
+    } first, plain;
+    PickSet set([&] {
+        events().flush(); // the dialog's activation
+        events().post(event(host::kMouseDown, 700, 500));
+        Output out = pumpOnce();
+        first = {out.window, out.button};
+        dialog.Terminate(1);
+        return true;
+    });
+    dialog.AddInputSet(&set, 0);
+    EXPECT_EQ(dialog.Manage(), 1);
+    EXPECT_EQ(first.window, drawing.id) << "the pick reaches the drawing window";
+    EXPECT_EQ(first.button, 1);
+    // A dialog without input sets holds the pump: the same click reaches no window.
+    TestDialog modal(QOZ_DLG_MODAL);
+    modal.Show(1);
+    SYS_PushModalDialog(modal.GetSysObj());
+    events().flush();
+    events().post(event(host::kMouseDown, 700, 500));
+    Output out = pumpOnce();
+    plain = {out.window, out.button};
+    SYS_PopModalDialog(modal.GetSysObj());
+    EXPECT_EQ(plain.window, -1);
+    EXPECT_EQ(plain.button, 0);
 }
 
 } // namespace
