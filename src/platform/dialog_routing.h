@@ -129,6 +129,13 @@ void* FastFindControl(void* frameworkDialog, unsigned id);
 void SetLastFocusControl(void* frameworkDialog, unsigned native, void* control, unsigned id);
 // The control last recorded as focused (null for none).
 void* DLG_LastFocusControl();
+// Draws the parts of a dialog that the program draws itself: the dialog is
+// told to draw (260), every visible virtual push button (1282, its bounds
+// and the value 8) and owner-drawn area (its frame, then 3072 with the area
+// inset by 3) is drawn, and controls that asked are told. Answers how many
+// virtual buttons and owner-drawn areas were drawn (0 without a framework
+// dialog).
+short RefreshOurStuff(WindowRef window);
 // Tells every visible control of a dialog that asked for it that the
 // controls were drawn.
 void DLG_SendDrawNotices(const ControlClass& dialog);
