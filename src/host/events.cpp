@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <string>
 
 #include "host/clock.h"
@@ -78,6 +79,23 @@ unsigned char macKeyCodeOfScancode(int scancode)
     const KeyRow* row = keyRow(scancode);
     return row ? row->macCode : kNoKeyCode;
 }
+
+namespace {
+
+// Set by a signal handler; read and cleared on the main thread.
+volatile sig_atomic_t g_quitSignalled = 0;
+
+} // namespace
+
+bool EventQueue::quitRequested() const { return m_quit || g_quitSignalled != 0; }
+
+void EventQueue::clearQuitRequest()
+{
+    m_quit = false;
+    g_quitSignalled = 0;
+}
+
+void EventQueue::requestQuitFromSignal() { g_quitSignalled = 1; }
 
 void EventQueue::post(const EventRecord& event) { m_events.push_back(event); }
 

@@ -120,10 +120,14 @@ public:
     // Sets a key's physical state by hand (journal playback, tests).
     void setKeyDown(int keyCode, bool down);
 
-    // Closing the SDL window (or SDL_QUIT) asks the program to quit.
-    bool quitRequested() const { return m_quit; }
-    void clearQuitRequest() { m_quit = false; }
+    // Closing the SDL window (or SDL_QUIT), or a signal handler through
+    // requestQuitFromSignal, asks the program to quit.
+    bool quitRequested() const;
+    void clearQuitRequest();
     void requestQuit() { m_quit = true; }
+    // The part of a quit request that a signal handler may make: it only
+    // sets a flag, which every queue reads.
+    static void requestQuitFromSignal();
 
     // Called when nothing else waits: fills an update event and returns true
     // when a window needs drawing.

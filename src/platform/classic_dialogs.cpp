@@ -145,7 +145,9 @@ short SYS_ModalDialog(unsigned dialog, short* itemHit)
     else
         d->controls->handleEvent(event, local);
     d->controls->setListener(nullptr);
-    SYS_DrawDialog(*d);
+    // A step that changed nothing (the pointer resting) draws nothing.
+    if (event.what != host::kNullEvent || DLG_LookChanged(*d))
+        SYS_DrawDialog(*d);
     if (itemHit)
         *itemHit = hit;
     return 1;

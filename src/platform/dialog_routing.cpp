@@ -399,11 +399,8 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
         // A pointer resting on the dialog changes nothing: nothing is drawn
         // unless the caret blinks or a thumb moves.
         set.handleEvent(event, local);
-        IdleLook now = idleLook(set);
-        IdleLook& seen = g_idleLooks[dialog->handle];
-        if (!(now == seen))
+        if (DLG_LookChanged(*dialog))
             invalidate(*dialog);
-        seen = std::move(now);
         break;
     }
     default:
@@ -510,6 +507,17 @@ void SYS_FlushDlgEvents(short mode)
 
 void SYS_HiliteNonModals() {}
 
+
+bool DLG_LookChanged(const ControlClass& dialog)
+{
+    if (!dialog.controls)
+        return false;
+    IdleLook now = idleLook(*dialog.controls);
+    IdleLook& seen = g_idleLooks[dialog.handle];
+    bool changed = !(now == seen);
+    seen = std::move(now);
+    return changed;
+}
 
 void DLG_ForgetDialog(const ControlClass& dialog)
 {

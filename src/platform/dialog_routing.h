@@ -114,6 +114,10 @@ short SYS_CheckDialogScroll(short direction, WindowRef window);
 // windows through the pump, dialogs by drawing their controls.
 void SYS_FlushDlgEvents(short mode);
 void SYS_HiliteNonModals();
+// Whether a dialog's controls look different from when it was last drawn for
+// an update or last asked (the caret's blink phase, a focus, a value); the
+// look now becomes the one remembered. Null events draw only when it did.
+bool DLG_LookChanged(const ControlClass& dialog);
 // Forgets the focus bookkeeping of a dialog that goes away.
 void DLG_ForgetDialog(const ControlClass& dialog);
 // Clears the control lookup cache (a dialog or control was made or destroyed).

@@ -388,6 +388,32 @@ TEST_F(DialogTest, InputSetLoopAdvancesThroughEnabledSetsUntilTheDialogEnds)
     EXPECT_EQ(last.activations, (std::vector<short>{1, 1}));
 }
 
+TEST_F(DialogTest, AQuitRequestEndsAModalDialogAsItsCancelButtonWould)
+{
+    TestDialog dialog(QOZ_DLG_MODAL);
+    dialog.AddControl(new TestButton(&dialog, SYS_OID_CANCEL, {10, 10, 80, 30}, &dialog.trace));
+    dialog.onEvent = [&](unsigned, qozEvent& e) {
+        if (e.group == EVTGRP_DIALOG && e.reason == EVT_DLG_INIT)
+            events().requestQuit();
+    };
+    EXPECT_EQ(dialog.Manage(), 0);
+    auto cancelled = std::find_if(dialog.trace.begin(), dialog.trace.end(), [](const Seen& s) {
+        return s.who == "control" && s.group == EVTGRP_PUSHBTN && s.reason == EVT_PUSHBTN_HIT && s.id == SYS_OID_CANCEL;
+    });
+    EXPECT_NE(cancelled, dialog.trace.end()) << "the Cancel button was not pushed";
+    EXPECT_TRUE(events().quitRequested()) << "the request is the main loop's";
+
+    // A dialog that picks points ends the same way between two picks.
+    TestDialog picking(QOZ_DLG_MODAL);
+    int picks = 0;
+    PickSet set([&] { return ++picks > 100; });
+    picking.AddInputSet(&set, 0);
+    EXPECT_EQ(picking.Manage(), 0);
+    EXPECT_EQ(picks, 0);
+    events().clearQuitRequest();
+    NewOption = 0;
+}
+
 TEST_F(DialogTest, AClickInTheDrawingReachesItWhileTheDialogPicksPoints)
 {
     TestWindowRecord& drawing = makeWindow(kDrawingWindowKind, {500, 300, 900, 700});
