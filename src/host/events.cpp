@@ -317,6 +317,8 @@ bool EventQueue::next(EventRecord& event, uint32_t sleepTicks)
             return true;
         if (attempt == 1 || sleepTicks == 0 || !SDL_WasInit(SDL_INIT_EVENTS))
             break;
+        if (m_beforeWait)
+            m_beforeWait();
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, static_cast<int>(sleepTicks * 1000 / 60))) {
             translate(&e);
@@ -356,6 +358,8 @@ void EventQueue::wait(uint32_t waitTicks)
         m_buttonDown = false;
         return;
     }
+    if (m_beforeWait)
+        m_beforeWait();
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(waitTicks * 1000 / 60)))
         translate(&e);
