@@ -16,6 +16,7 @@
 #include "platform/fonts.h"
 #include "platform/g2d.h"
 #include "platform/input.h"
+#include "platform/platform_hooks.h"
 #include "platform/windows.h"
 #include "platform/screen_access.h"
 
@@ -34,6 +35,10 @@ std::map<short, Layout>& layouts()
 }
 
 constexpr size_t kMaxItemText = 200;
+// The line pattern list answers this for a click in its scroll bar, which
+// is then tracked as the scroll bar of a line pattern list (kind 15).
+constexpr short kScrollBarHit = 100;
+constexpr short kLinePatternListKind = 15;
 
 host::Control* itemOf(unsigned dialog, short item)
 {
@@ -146,7 +151,8 @@ short SYS_ModalDialog(unsigned dialog, short* itemHit)
         d->controls->handleEvent(event, local);
     d->controls->setListener(nullptr);
     // A step that changed nothing (the pointer resting) draws nothing.
-    if (event.what != host::kNullEvent || DLG_LookChanged(*d))
+    const bool changed = DLG_LookChanged(*d);
+    if (event.what != host::kNullEvent || changed)
         SYS_DrawDialog(*d);
     if (itemHit)
         *itemHit = hit;
@@ -317,4 +323,35 @@ unsigned SYS_ProgressDialog()
 double SYS_ProgressFraction()
 {
     return g_progress.fraction;
+}
+
+short LFFilterProc(unsigned dialog, EventRecord* event, short*)
+{
+    ControlClass* d = SYS_ControlRecord(dialog);
+    host::Control* list = itemOf(dialog, kLinePatternListItem);
+    if (!d || !event || !list)
+        return 0;
+    const PlatformHooks& hooks = PLATFORM_Hooks();
+    SYS_SetFont(gPromptFont, 10, 0);
+    host::Rect b = list->bounds;
+    host::Point local = d->window->globalToLocal(event->where);
+    if (event->what == host::kMouseDown && b.contains(local)) {
+        short hit = hooks.linePatternSelect ? hooks.linePatternSelect(short(b.left), short(b.top), short(b.right),
+                                                                      short(b.bottom), short(local.x), short(local.y))
+                                            : 0;
+        if (hooks.linePatternCurrentName) {
+            char name[64] = {};
+            hooks.linePatternCurrentName(name);
+            name[sizeof name - 1] = 0;
+            SYS_SetDialogItem(dialog, kLinePatternNameItem, kItemText, 0, 0, name);
+        }
+        if (hit == kScrollBarHit)
+            SYS_CheckControls(*event, d->window, kLinePatternListKind);
+        if (hooks.linePatternDrawList)
+            hooks.linePatternDrawList(short(b.left), short(b.top), short(b.right), short(b.bottom), 0);
+    } else if (event->what == host::kNullEvent && SYS_MouseStillDown()) {
+        SYS_CheckControls(*event, d->window, kLinePatternListKind);
+    }
+    SYS_SetFont(gPromptFont, 12, 0);
+    return 0;
 }
