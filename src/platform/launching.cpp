@@ -431,7 +431,8 @@ short SYS_LaunchApplication(short which, char*)
         return 0;
     }
     while (IsAppRunning(creator)) {
-        if (SYS_KeyHit() == 27)
+        // Escape, or a request to quit (left for the main loop), stops the wait.
+        if (SYS_KeyHit() == 27 || SYS_QuitRequested())
             break;
         if (auto busy = PLATFORM_Hooks().showBusyStatus)
             busy();
