@@ -45,7 +45,6 @@ struct LastFocus {
 };
 LastFocus g_lastFocus;
 
-
 // An edit field whose editing the controls ended is no longer the last focus:
 // its end is sent once.
 void forgetEndedFocus(const host::Control* field)
@@ -507,7 +506,6 @@ void SYS_FlushDlgEvents(short mode)
 
 void SYS_HiliteNonModals() {}
 
-
 bool DLG_LookChanged(const ControlClass& dialog)
 {
     if (!dialog.controls)
@@ -574,8 +572,6 @@ void* DLG_LastFocusControl()
 
 namespace {
 
-// Owner-drawn areas and virtual push buttons drawn since this was last cleared.
-bool g_ourStuffDrawn = false;
 // The frame of an owner-drawn area: a button frame of style 12.
 constexpr short kOwnerFrameStyle = 12;
 constexpr int kVirtualButtonDrawValue = 8;
@@ -587,7 +583,6 @@ short RefreshOurStuff(WindowRef window)
     ControlClass* dialog = SYS_DialogOfWindow(window);
     if (!dialog || !dialog->frameworkDialog)
         return 0;
-    g_ourStuffDrawn = true;
     host::Port* saved = DRAW_CurrentPort();
     DRAW_SetCurrentPort(&window->port());
     DialogEvent draw;
