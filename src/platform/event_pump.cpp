@@ -12,6 +12,7 @@
 #include "host/clock.h"
 #include "platform/input.h"
 #include "platform/journal_events.h"
+#include "platform/launching.h"
 #include "platform/menus.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
@@ -676,6 +677,8 @@ void SYS_InitUniverse(double)
     // The menu bar, the wheel and file drops.
     SYS_InitMenus();
     SYS_InitWheelAndDrops();
+    // SIGTERM and SIGINT become quit requests that every modal loop sees.
+    InitAEVTStuff();
 }
 
 void SYS_CloseUniverse() { SYS_FreeReserve(); }
