@@ -277,6 +277,17 @@ TEST_F(MessageBoxTest, SaveChangesMapsTheAlertButtonsToAnswers)
     MSGBOX_Hooks() = MessageBoxHooks{};
 }
 
+TEST_F(MessageBoxTest, AQuitRequestDuringTheSaveQuestionDiscardsNothing)
+{
+    FileNameSpec file("/tmp/docs/Bracket.ke");
+    unsigned char answer = 0;
+    events().requestQuit(); // a second request while the question is up
+    EXPECT_EQ(SYS_SaveChanges(&answer, file), 1);
+    EXPECT_EQ(answer, 4) << "the request answered the question for the user";
+    EXPECT_TRUE(SYS_QuitRequested());
+    events().clearQuitRequest();
+}
+
 TEST_F(MessageBoxTest, VerifyJoinsItsTextsAndKeepsTheMessageWithinTheLimit)
 {
     answer({pressButton(SYS_OID_OK)});
