@@ -12,6 +12,7 @@
 #include "host/screen.h"
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
+#include "platform/event_pump.h"
 #include "platform/draw_hooks.h"
 #include "platform/fonts.h"
 #include "platform/g2d.h"
@@ -138,6 +139,17 @@ short SYS_ModalDialog(unsigned dialog, short* itemHit)
     platform::screen().setArrowCursor();
     host::EventRecord event;
     platform::screen().events().next(event, 1);
+    host::WindowStack& windows = platform::screen().windows();
+    if (event.what == host::kUpdateEvent && event.message != d->window->id()) {
+        // Another window's update is drawn, else it would come back at once
+        // at every step and the loop would never wait.
+        host::Window* w = windows.find(event.message);
+        if (SYS_GetWindowClass(w))
+            HandleUpdateEvent(event, 0);
+        else if (!SYS_ProcessDialogEvent(event, w) && windows.owns(w))
+            windows.beginUpdate(w);
+        return 1;
+    }
     short hit = 0;
     d->controls->setListener([&hit](const host::ControlNotice& n) {
         if (n.control && (n.notice == host::Notice::Pushed || n.notice == host::Notice::Toggled ||

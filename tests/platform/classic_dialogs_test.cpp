@@ -121,6 +121,25 @@ TEST_F(ClassicDialogsTest, AModalStepReportsTheItemHit)
     SYS_disposedialog(d, 0);
 }
 
+TEST_F(ClassicDialogsTest, AModalStepDrawsTheUpdateOfAnotherWindowSoThatItDoesNotComeBack)
+{
+    auto& drawing = makeWindow(kDrawingWindowKind, {500, 300, 900, 700});
+    unsigned other = SYS_CreateDialog(0, "Other", {20, 400, 200, 500}, kDialogPlainFrame);
+    SYS_Show(other, 1);
+    unsigned d = open(1);
+    events().flush();
+    short hit = 0;
+    SYS_ModalDialog(d, &hit); // its own first update
+    screen.windows().invalidate(windowOf(drawing.id), {0, 0, 50, 50});
+    for (int i = 0; i < 5; ++i)
+        SYS_ModalDialog(d, &hit);
+    EXPECT_EQ(drawing.updates, 1);
+    EventRecord update;
+    EXPECT_FALSE(screen.windows().nextUpdate(update)) << "an update was left to come back at every step";
+    SYS_disposedialog(d, 0);
+    SYS_DestroyDialog(other);
+}
+
 TEST_F(ClassicDialogsTest, TheProgressDialogShowsItsTextAndFillsItsBar)
 {
     EXPECT_EQ(SYS_ShowProgressDlg(2, "early", 0, 10, 5), 0); // nothing open
