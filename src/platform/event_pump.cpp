@@ -291,6 +291,7 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* window, s
     SysWindowRecord* rec = SYS_GetWindowClass(w);
 
     short consumed = modal && hit.part == host::kInMenuBar ? 1 : 0;
+    short dialogTook = 0;
     if (!modal && rec && rec->id == kStatusWindowId) {
         windowId = rec->id;
     } else if (w) {
@@ -299,7 +300,7 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* window, s
         if (rec)
             g_pump.sleepTicks = 1;
         else if (hooks().processDialogEvent)
-            consumed = hooks().processDialogEvent(event, w);
+            consumed = dialogTook = hooks().processDialogEvent(event, w);
         if (consumed == 0 && event.what == host::kKeyDown && hooks().focusInDialog && hooks().focusInDialog() &&
             hooks().checkDialogKeyDown)
             consumed = hooks().checkDialogKeyDown(event);
@@ -318,9 +319,10 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* window, s
     }
     if (event.what == host::kUpdateEvent) {
         windowId = -1;
-        // Without a dialog framework nothing draws a dialog window: its
-        // update would otherwise come back at every fetch.
-        if (w && !rec && !hooks().processDialogEvent)
+        // A window that nothing here draws (a tooltip; a dialog window
+        // without the dialog framework) leaves its update: it would
+        // otherwise come back at every fetch, and the pump would never wait.
+        if (w && !rec && !dialogTook && stack().owns(w))
             stack().beginUpdate(w);
     }
 
