@@ -1,7 +1,9 @@
 // Dialog event routing: every event over a dialog window is handed to the
 // window's controls, and each user action becomes a framework event (group,
 // reason, flags) sent to the framework dialog through DLG_FrameworkHooks.
-// Also the keyboard focus of dialogs and the stack of modal dialogs.
+// A dialog is drawn for its updates and when it is redrawn on purpose; what
+// the user does shows at its next update, and a pointer resting on it draws
+// nothing. Also the keyboard focus of dialogs and the stack of modal dialogs.
 #pragma once
 
 #include <cstddef>
