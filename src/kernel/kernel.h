@@ -567,3 +567,66 @@ short sat_APointType(ENTITY* point);
 // window, thick and in colour 4, so that it stands out while the alert that
 // follows is up; nothing for an outcome that names none or succeeded.
 void GEI_ShowErrorEnts(const outcome& result);
+
+// ---------------------------------------------------------------------------
+// Body measures, extents, topology counts and check reports
+//
+// Areas, volumes and moments are measured on the body in model space (its
+// transform applied), by adaptive integration to a relative accuracy of
+// 1e-9 (moments 1e-13), finer than the 0.001 that the measures promise.
+
+short GEI_GetSurfaceArea(ENTITY* entity, double* area);
+short GEI_SurfaceArea(EntData* entity, double* area);
+double GetFacePerimeter(FACE* face);
+// The 13 values of the first face (or of the face covering a planar curve
+// or chain): area, centroid, the two principal moments and their axes (only
+// for a plane), perimeter. `normal` may be null.
+short GEI_PlanarProperties(EntData* entity, const Pt3D* normal, double* record);
+// The volume alone; -1 and 0 when it could not be measured.
+short ACISCalcVolume(BODY* body, double* volume);
+// Whether the body is closed; the volume (also of an open body) when asked.
+short GEI_ClosedVolume(const EntData* entity, double* volume);
+// The 23 values: volume; centroid; the inertia tensor about the centre of
+// the body's box (xx, yy, zz, then yz, zx, xy, the products with the
+// tensor's minus sign, unit density); the principal moments and axes about
+// the centroid; the accuracy reached.
+short GEI_MassProperties(EntData* solid, double* record);
+// Widens min and max by the eight corners of the body's box (bit 4 of the
+// mode: in view coordinates of the current view).
+void GEI_GetExtents(EntData* entity, short mode, Pt3D* min, Pt3D* max);
+double GEI_GetSurfaceDeviation(BODY* body);
+// Topology items of a kind: 1 lumps, 2 shells, 3 loops, 4 faces, 5 wires,
+// 6 edges, 7 coedges, 8 vertices, 9 to 11 tolerant edges, coedges and
+// vertices (OCCT keeps tolerances on every item and has no tolerant kind of
+// its own, so these count 0, as GEI_ClosedBody assumes).
+long GEI_CountItems(EntData* entity, short kind);
+short GEI_GetFaceEdgeQty(EntData* entity, long* faces, long* edges);
+short GEI_GetMinMaxUV(EntData* entity, long id, double* umin, double* umax, double* vmin, double* vmax);
+// Copies the first face of that id (-1: any) that makes a sheet into the
+// target's body, double-sided.
+short GEI_CopyFace(EntData* source, long id, EntData* target);
+
+// The status codes of the edge and face checks, in the kernel's numbering
+// that the check reports map to result codes and strings 16 to 24.
+enum KernelCheckStatus : short {
+    KCHECK_IRREGULAR = 0,        // the curve or surface is missing or its parametrisation is degenerate
+    KCHECK_SELF_INTERSECTS = 3,  // wires of a face cross each other
+    KCHECK_BAD_CLOSURE = 4,      // a closed or periodic curve or face whose ends do not meet
+    KCHECK_DEGENERATE = 5,       // a collapsed edge not flagged degenerate, or the reverse
+    KCHECK_BAD_RANGE = 6,        // the edge's range is not within its curve's
+    KCHECK_NOT_G1 = 9,           // a tangent break inside the curve or surface
+    KCHECK_NOT_G2 = 10,          // a curvature break inside the curve or surface
+    KCHECK_VERTEX_OFF = 11,      // a vertex does not lie on its edge within tolerance
+    KCHECK_CURVE_OFF_SURFACE = 12,  // the edge leaves its face's surface
+};
+// The statuses the kernel's check finds on an edge or a face, in the order found.
+outcome api_check_edge(EDGE* edge, std::vector<short>& statuses);
+outcome api_check_face(FACE* face, std::vector<short>& statuses);
+// The check report of a curve's edge and of the first face of an entity:
+// 1 clean, 2 to 10 the last problem found (text: the heading and its
+// description), 0 without an edge or face. `text` may be null.
+short GEI_CurveProperties(EntData* curve, std::string* text);
+short GEI_SurfaceProperties(EntData* entity, std::string* text);
+
+// Fills the kernel's slots of the validation log's hook table.
+void GEI_InstallValidationHooks();
