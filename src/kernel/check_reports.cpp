@@ -226,9 +226,11 @@ short GEI_SurfaceProperties(EntData* entity, std::string* text)
     return report(statuses, text);
 }
 
-// The report of an edge's check, for the curve form.
-short KERNEL_EdgeReport(EDGE* edge, std::string* text)
+short GEI_CurveProperties(EntData* curve, std::string* text)
 {
+    EDGE* edge = GEI_GetEdge(curve);
+    if (edge == nullptr)
+        return 0;
     std::vector<short> statuses;
     api_check_edge(edge, statuses);
     return report(statuses, text);

@@ -740,6 +740,8 @@ short GEI_AddCircle(EntData** out, double centre[3], double normal[3], double ra
 short GEI_AddArc(EntData** out, double centre[3], double normal[3], double radius, double start, double end);
 short GEI_AddEllipse(EntData** out, double centre[3], double normal[3], double majorAxis[3], double ratio,
                      double start, double end);
+
+// ---------------------------------------------------------------------------
 // Body measures, extents, topology counts and check reports
 //
 // Areas, volumes and moments are measured on the body in model space (its
