@@ -803,3 +803,81 @@ short GEI_SurfaceProperties(EntData* entity, std::string* text);
 
 // Fills the kernel's slots of the validation log's hook table.
 void GEI_InstallValidationHooks();
+
+// ---------------------------------------------------------------------------
+// Body queries: distances, rays, closest points and picking
+//
+// Points and directions are in model space; face parameters are those of
+// the face's surface (a body's transform does not change them).
+
+// Where a point lies against a kernel entity (api_ptent_rel): inside a
+// closed body, on its boundary (within 1e-6), or not on it.
+enum KernelPointContainment : short { KERNEL_POINT_INSIDE = 0, KERNEL_POINT_BOUNDARY = 1, KERNEL_POINT_OUTSIDE = 2 };
+outcome api_ptent_rel(const Pt3D& point, ENTITY* entity, short* containment);
+// The faces, edges and vertices a ray of the radius meets, nearest first (at
+// one distance vertices, then edges, then faces; a face met at one of its
+// own edges or vertices counts as that), at most `wanted`, with their ray
+// parameters (the hit is origin + unit direction x parameter).
+outcome api_ray_test_body(const Pt3D& origin, const Pt3D& direction, double radius, long wanted, BODY* body,
+                          std::vector<ENTITY*>& entities, std::vector<double>& parameters);
+// The entities of one kind (face, edge or vertex) that the ray meets, nearest first.
+outcome api_get_ents(const Pt3D& origin, const Pt3D& direction, double radius, KernelKind kind, BODY* body,
+                     std::vector<ENTITY*>& entities, std::vector<double>& parameters);
+
+// 1 when found; the points on A and B and the distance. Curves without a
+// kernel entity go by their edge, polygons by a wire. A failed check step
+// fails the query.
+short GEI_EntityDistance(EntData* a, EntData* b, Pt3D* pa, Pt3D* pb, double* distance);
+// 1 when the point is on the body (or inside a closed one); 0 when it is
+// not, when the entity has no kernel entity and when the kernel cannot tell.
+short GEI_PtOnSurface(const Pt3D& point, EntData* entity);
+// Up to 20 face hits of a ray (radius 0: 0.001): points and face ids; the
+// first face's parameters, outward normal and handle. 1 when a face was hit.
+short ProjPtOnFace(BODY* body, const Pt3D& origin, const Pt3D& direction, double radius, Pt3D* hits, double* uv,
+                   Pt3D* normal, long* ids, FACE** face, short* count);
+// Mode 1 the first face hit, 2 the first edge near the ray (2 with the
+// midpoint in points[1] for a straight edge), 3 the last crossing of the
+// face of the given id.
+short GEI_ProjectPt(EntData* entity, short mode, const Pt3D& direction, const Pt3D& origin, double radius, Pt3D* points,
+                    Pt3D* normal, double* u, double* v, long* id);
+short CheckMidPoint(EDGE* edge, Pt3D* position);
+// The closest point on the faces (only that of `*id` unless it is -1);
+// the face's id goes back in `*id`. 0 after a user abort (error code 333).
+short GEI_FindClosestToBody(BODY* body, const Pt3D& point, Pt3D* closest, double* u, double* v, long* id);
+short GEI_FindClosestPoint(EntData* entity, const Pt3D& point, Pt3D* closest, double* u, double* v, long* id);
+// Point and outward normal at (u, v); both above 1000 are fractions of the
+// face's parameter box offset by 1000.
+short GEI_CalcPtNorm(BODY* body, long id, double u, double v, Pt3D* point, Pt3D* normal);
+short GEI_SolidPtNorm(EntData* entity, long id, double u, double v, Pt3D* point, Pt3D* normal);
+short GEI_CalcUV(EntData* entity, long id, const Pt3D& point, double* u, double* v);
+short GEI_GetAllVertices(EntData* entity, Pt3D* points, long room, long* count);
+short GEI_BodyToCenterRadius(EntData* entity, long id, Pt3D* centre, double* radius, double* sweep, Pt3D* normal);
+// x = (-n.y, n.x, 0), or (n.z, 0, -n.x) for a normal near the z axis; y = n x x.
+void getAxisFromNormal(const Pt3D& normal, Pt3D* x, Pt3D* y);
+
+// A face pick of a solid or surface, as the selection records it.
+struct KernelFacePick {
+    EntData* object = nullptr;
+    double u = 0, v = 0;  // the first face's parameters
+    short count = 0;      // faces hit, up to 20; the first 10 below
+    Pt3D points[10];
+    long ids[10] = {};
+};
+struct SelectStruct;
+struct SelectInfoStruct;
+// What the pick test needs of the selection and the view, which live above.
+struct KernelPickUpcalls {
+    // The request's sub-entity pick bits (1 vertices, 4 and 8 faces, 32 both).
+    long (*pickBits)(const SelectStruct& request) = nullptr;
+    // The pick kind of a result (4 a vertex, 6 a face).
+    void (*setPickKind)(SelectInfoStruct* result, short kind) = nullptr;
+    // Stores a face pick (kind 6) in the result.
+    void (*storeFacePick)(SelectInfoStruct* result, const KernelFacePick& pick) = nullptr;
+    // The current view's eye and reference points; false without a view.
+    bool (*viewEyeAndReference)(Pt3D* eye, Pt3D* reference) = nullptr;
+};
+KernelPickUpcalls& KERNEL_PickUpcalls();
+// The pick test of a solid or surface: its vertices in the pick box, else
+// the faces met by the ray through the box centre along the view.
+short GEI_SelectEntity(EntData* entity, const SelectStruct& request, const double* box, SelectInfoStruct* result,
+                       double radius);
