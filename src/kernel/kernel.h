@@ -683,7 +683,7 @@ EDGE* TrimToAngles(EntData* ellipse, EDGE* closedEdge);
 EDGE* RefitEdge(EDGE* edge, double tol);
 // The wire or compound body of edges that do not make one wire.
 short BodyFromEdges(const std::vector<EDGE*>& edges, BODY** body);
-// The wire of the given free edges (which it takes over, also on failure).
+// The wire of the given free edges, which it takes over when it succeeds.
 outcome api_make_ewire(long count, EDGE** edges, BODY*& wire);
 // A free copy of an edge, in model space.
 outcome api_edge(EDGE* edge, EDGE*& copy);
@@ -713,6 +713,10 @@ short GEI_GetBSplineInfo(EntData* curve, NURBCurveClass* nurbs, short trim);
 // when rational) and knots (doubles), always cut to the edge.
 short GEI_GetBSplineInfo(EntData* curve, short* degree, short* rational, qozList** points, qozList** weights,
                          qozList** knots);
+// The B-spline data of a curve's edge cut to the edge, as the NURBS kit's
+// record (CurveToNurb reads curves through it); 0 when there is none.
+struct NURBCurveData;
+short GEI_CurveNurbRecord(EntData* curve, NURBCurveData* record);
 // Centre, radius, sweep in degrees (360 when closed) and normal of a
 // circular edge in model space; 0 for any other edge.
 short GEI_GetCenterRadius(EDGE* edge, SPAtransf* bodyTransform, Pt3D* centre, double* radius, double* sweep,

@@ -319,6 +319,13 @@ outcome api_copy_entity(ENTITY* entity, ENTITY*& copy)
         copy = new APOINT(static_cast<APOINT*>(entity)->Position());
         return outcome{};
     }
+    if (KERNEL_IsFreeEdge(entity)) {
+        // A free edge is copied with its body of its own.
+        BODY* body = nullptr;
+        outcome result = api_copy_body(entity->Owner(), body);
+        copy = body ? body->data().edgeHandles.front().get() : nullptr;
+        return result;
+    }
     if (entity->Kind() != KernelKind::Body)
         return outcome{KERR_NOT_BODY, {}};
     BODY* body = nullptr;
@@ -331,6 +338,10 @@ outcome api_del_entity(ENTITY* entity)
 {
     if (entity == nullptr)
         return outcome{KERR_NULL_ENTITY, {}};
+    if (KERNEL_IsFreeEdge(entity)) {
+        delete entity->Owner();
+        return outcome{};
+    }
     if (entity->Kind() != KernelKind::Body && entity->Kind() != KernelKind::Point)
         return outcome{KERR_NOT_BODY, {}};
     delete entity;
@@ -346,4 +357,12 @@ Pt3D KERNEL_VertexPoint(ENTITY* vertex)
         return Pt3D();
     gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(s));  // located: model space
     return Pt3D(p.X(), p.Y(), p.Z());
+}
+
+bool KERNEL_IsFreeEdge(ENTITY* entity)
+{
+    if (entity == nullptr || entity->Kind() != KernelKind::Edge || entity->Owner() == nullptr)
+        return false;
+    const TopoDS_Shape& base = entity->Owner()->data().base;
+    return !base.IsNull() && base.ShapeType() == TopAbs_EDGE;
 }
