@@ -885,3 +885,51 @@ KernelPickUpcalls& KERNEL_PickUpcalls();
 // the faces met by the ray through the box centre along the view.
 short GEI_SelectEntity(EntData* entity, const SelectStruct& request, const double* box, SelectInfoStruct* result,
                        double radius);
+
+// ---------------------------------------------------------------------------
+// Curve evaluation and projection through the kernel
+//
+// Fractions run from 0 at the edge's start to 1 at its end; answers are in
+// model space. The queries leave the abort poll's switch as they found it.
+
+// What the queries read of curve entities beyond the curve readers.
+struct KernelCurveQueryUpcalls {
+    // CurveClass::QryEvenDistribution: display points spread evenly.
+    short (*evenDistribution)(EntData* curve) = nullptr;
+};
+KernelCurveQueryUpcalls& KERNEL_CurveQueryUpcalls();
+
+short GEI_CurveEvalPoint(EntData* curve, double fraction, Pt3D* point, Pt3D* tangent);
+// 0 with all three outputs (0, 0, 0) without an edge.
+short GEI_EvalDerivatives(EntData* entity, double fraction, Pt3D* point, Pt3D* d1, Pt3D* d2);
+short GEI_GetDerivatives(EntData* entity, long n, const double* fractions, Pt3D* d1s, Pt3D* d2s);
+// The foot of the perpendicular, the derivative there and, in `param`, its
+// fraction (-10 on entry asks for the raw parameter, negated on an edge that
+// runs against its curve). 0 on a kernel failure, with foot and tangent cleared.
+short GEI_CurveProjectPoint(EntData* curve, const Pt3D& point, Pt3D* foot, Pt3D* tangent, double* param);
+// The chord tolerance of display sampling at a resolution level.
+double KERNEL_DisplayTolerance(short level);
+// Samples the edge into the curve's display points; 0 when that fails (the
+// curve then has none).
+short GEI_CurveCalcDisplay(EntData* curve, double tolerance);
+short GEI_CurveGetDegree(EntData* entity, short* degree);
+// The control-point count of a spline edge; the points are drawn as dots.
+short GEI_GetBSplineInfo(EntData* entity, long* count);
+// The point at an arc length from the start (a length of the whole curve or
+// more gives its end, fraction 1).
+short GEI_GetPtAtLength(EntData* curve, double ignored, double length, double* fraction, Pt3D* point, Pt3D* tangent);
+short GEI_EdgeParamToPoint(EntData* entity, long id, double fraction, Pt3D* point);
+// The points, at most 10, where a line through `point` touches the curve as
+// seen along `normal`.
+short GEI_TangentPoints(EntData* curve, const Pt3D& point, const Pt3D& normal, Pt3D* points, short* count);
+// A line from `through` touching the curve near the pick: ends[0] the
+// through point, ends[1] the touching point.
+short GEI_LineTangent(EntData* curve, const Pt3D& pickPoint, const Pt3D& pickDirection, const Pt3D& through,
+                      Pt3D* ends);
+// The foot of the point on a cubic through the points (end tangents optional).
+short GEI_ProjectPolyPts(const Pt3D* points, long n, const Pt3D& point, const Pt3D* tangents, Pt3D* foot);
+// The curve fitter's evaluator: position and derivative at u of the rules'
+// range (raw edge parameters).
+short GetACISPt(double u, CrvRules* rules, Pt3D* point, Pt3D* derivative);
+ENTITY* GEI_GetEdge_WithWire(EntData* entity);
+long ACIS_GetResolution(short type, EntData* entity);
