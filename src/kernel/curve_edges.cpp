@@ -134,7 +134,7 @@ outcome makeLineEdge(const Pt3D& a, const Pt3D& b, EDGE*& out)
 std::vector<EntData*> parentsOf(EntData* entity, short kind)
 {
     qozList list;
-    LINK_GetLinks(list, entity, LINK_DIR_CHILD, kind);
+    LINK_GetLinks(list, entity, LINK_DIR_PARENT, kind);
     std::vector<EntData*> out;
     for (long i = 0; i < list.Count(); i++)
         if (EntData* e = LINK_ListEntity(&list, i))
@@ -1109,7 +1109,7 @@ short QOZACurveToWire(EntData* curve, short mode, EDGE** edge, BODY** wire)
     if (kind == 1 && hasForm) {
         // The edge of another body, by its persistent id. Wrapped only when
         // a wire is asked for, so that the edge handed out is the caller's.
-        EntData* parent = LINK_FirstPartnerOfKind(curve, LINK_DIR_CHILD, LINK_EDGE_SURF);
+        EntData* parent = LINK_FirstPartnerOfKind(curve, LINK_DIR_PARENT, LINK_EDGE_SURF);
         ENTITY* body = GEI_GetEntity(parent);
         if (body == nullptr || body->Kind() != KernelKind::Body)
             return 0;

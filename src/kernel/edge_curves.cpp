@@ -22,7 +22,6 @@
 #include "base/globals.h"
 #include "base/math/geometry_utils.h"
 #include "base/math/nurbs_records.h"
-#include "base/math/vector_geometry.h"
 #include "base/qoz_list.h"
 #include "entities/core/entity.h"
 #include "kernel/curve_geometry.h"
@@ -99,10 +98,16 @@ std::vector<std::vector<FACE*>> facesOfEdges(ENTITY* entity)
     return out;
 }
 
-unsigned char curveResolution()
+// The angle at v from the direction to a to that to b, counter-clockwise
+// about n, in degrees in [0, 360): exact down to the smallest angles, so
+// that an arc just short of closing is not taken for an empty one.
+double turnAngle(const Pt3D& a, const Pt3D& v, const Pt3D& b, const Pt3D& n)
 {
-    auto r = KERNEL_CurveReaders().curveResolution;
-    return r ? r() : 2;
+    gp_Vec u = KERNEL_Vec(a) - KERNEL_Vec(v), w = KERNEL_Vec(b) - KERNEL_Vec(v), axis = KERNEL_Vec(n);
+    if (u.Magnitude() < 1e-300 || w.Magnitude() < 1e-300 || axis.Magnitude() < 1e-300)
+        return 0;
+    double angle = std::atan2(u.Crossed(w).Dot(axis.Normalized()), u.Dot(w)) * 180 / kPi;
+    return angle < 0 ? angle + 360 : angle;
 }
 
 }  // namespace
@@ -186,7 +191,7 @@ short CreateCircleEllipse(EDGE* edge, SPAtransf& t, double start, double end, un
         if (makers.newCircle == nullptr)
             return 0;
         Pt3D points[2] = {C, d < 1e-6 ? q : p};
-        double sweep = d < 1e-6 ? 360.0 : V3_3PtAngle(p, C, q, N);
+        double sweep = d < 1e-6 ? 360.0 : turnAngle(p, C, q, N);
         *curve = makers.newCircle(points, N, M, sweep, resolution);
         return *curve ? 1 : 0;
     }
@@ -461,80 +466,3 @@ short GEI_GetCenterRadius(EDGE* edge, SPAtransf* bodyTransform, Pt3D* centre, do
     return 1;
 }
 
-// ---------------------------------------------------------------------------
-// Builders of the drawing importers
-
-namespace {
-
-short builtCurve(outcome result, EDGE* edge, bool report, EntData** out)
-{
-    if (!result.ok() || edge == nullptr) {
-        if (report)
-            ReportError(result, nullptr, nullptr);
-        return 0;
-    }
-    short done = GEI_ConvertEdge(edge, nullptr, 3, curveResolution(), out);
-    Delete(edge);
-    return done && *out ? 1 : 0;
-}
-
-bool circleFrame(double centre[3], double normal[3], double radius, Pt3D* c, Pt3D* n, Pt3D* major)
-{
-    if (centre == nullptr || normal == nullptr || !(radius > 0))
-        return false;
-    *c = Pt3D(centre);
-    gp_Vec v(normal[0], normal[1], normal[2]);
-    if (v.Magnitude() < 1e-12)
-        return false;
-    v.Normalize();
-    *n = KERNEL_Pt(v.XYZ());
-    Pt3D x, y;
-    GEOMU_AxisFromNormal(*n, &x, &y);
-    *major = KERNEL_Pt((KERNEL_Vec(x).Normalized() * radius).XYZ());
-    return true;
-}
-
-}  // namespace
-
-short GEI_AddCircle(EntData** out, double centre[3], double normal[3], double radius)
-{
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
-    Pt3D c, n, major;
-    if (!circleFrame(centre, normal, radius, &c, &n, &major))
-        return 0;
-    EDGE* edge = nullptr;
-    outcome result = KERNEL_MakeEllipseEdge(c, n, major, 1.0, 0, 2 * kPi, edge);
-    return builtCurve(result, edge, true, out);
-}
-
-short GEI_AddArc(EntData** out, double centre[3], double normal[3], double radius, double start, double end)
-{
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
-    Pt3D c, n, major;
-    if (!circleFrame(centre, normal, radius, &c, &n, &major))
-        return 0;
-    EDGE* edge = nullptr;
-    outcome result = KERNEL_MakeEllipseEdge(c, n, major, 1.0, start, end, edge);
-    return builtCurve(result, edge, true, out);
-}
-
-short GEI_AddEllipse(EntData** out, double centre[3], double normal[3], double majorAxis[3], double ratio,
-                     double start, double end)
-{
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
-    if (centre == nullptr || normal == nullptr || majorAxis == nullptr || !(ratio > 0))
-        return 0;
-    gp_Vec n(normal[0], normal[1], normal[2]);
-    if (n.Magnitude() < 1e-12)
-        return 0;
-    EDGE* edge = nullptr;
-    outcome result = KERNEL_MakeEllipseEdge(Pt3D(centre), KERNEL_Pt(n.Normalized().XYZ()), Pt3D(majorAxis), ratio,
-                                            start, end, edge);
-    return builtCurve(result, edge, false, out);
-}

@@ -722,7 +722,9 @@ short GEI_CurveNurbRecord(EntData* curve, NURBCurveData* record);
 short GEI_GetCenterRadius(EDGE* edge, SPAtransf* bodyTransform, Pt3D* centre, double* radius, double* sweep,
                           Pt3D* normal);
 
-// Edge sampling and curve queries, in model space.
+// Edge sampling and curve queries, in model space. The display-point
+// maximum: the most points a sampling writes (the display buffer's size).
+long GEI_DisplayPointMax();
 short GEI_GetEdgePts(EDGE* edge, Pt3D* points, long* count, double tolerance, short approximate, short even);
 short oldGEI_GetEdgePts(EDGE* edge, Pt3D* points, long* count, double tolerance, short approximate, short even);
 short GEI_CurveCurvature(EntData* curve, double fraction, Pt3D* position, Pt3D* curvature);
