@@ -65,7 +65,7 @@ TEST_F(CurveQueries, EvaluationRunsFromTheEdgesStartAlsoOnAReversedEdge)
     EXPECT_TRUE(near(p, Pt3D(0, 2, 0), 1e-12));
     EXPECT_TRUE(near(d1, Pt3D(-2, 0, 0), 1e-12));
     EXPECT_TRUE(near(d2, Pt3D(0, -2, 0), 1e-12));
-    TestEntity none(ENT_KERNEL_CURVE);
+    TestEntity none(ENT_SOLID);  // no kernel entity, so no edge
     p = d1 = d2 = Pt3D(1, 1, 1);
     EXPECT_EQ(GEI_EvalDerivatives(&none, 0.5, &p, &d1, &d2), 0);
     EXPECT_TRUE(near(p, Pt3D()) && near(d1, Pt3D()) && near(d2, Pt3D()));
@@ -134,7 +134,7 @@ TEST_F(CurveQueries, ProjectionGivesTheFractionOfTheFoot)
     ASSERT_EQ(GEI_CurveProjectPoint(&line.entity, Pt3D(12, 1, 0), &foot, &tangent, &param), 1);
     EXPECT_TRUE(near(foot, Pt3D(10, 0, 0), 1e-6));
     EXPECT_NEAR(param, 1.4, 1e-6) << "the line parameter on the last segment";
-    TestEntity none(ENT_KERNEL_CURVE);
+    TestEntity none(ENT_SOLID);  // no kernel entity, so no edge
     EXPECT_EQ(GEI_CurveProjectPoint(&none, Pt3D(), &foot, &tangent, &param), 0);
 }
 
@@ -265,4 +265,22 @@ TEST_F(CurveQueries, ResolutionCountsByKindAndLevel)
     const double tolerances[] = {0, 0.075, 0.05, 0.01, 0.001, 0.005};
     for (short level = 0; level <= 5; level++)
         EXPECT_EQ(KERNEL_DisplayTolerance(level), tolerances[level]);
+}
+
+TEST_F(CurveQueries, DisplayPointsLieOnTheCurveWithinTheResolutionCount)
+{
+    Curve round(circle(3));
+    round.entity.m_flags.resolution = 3;
+    long most = round.entity.GetResolution();
+    ASSERT_EQ(GEI_CurveCalcDisplay(&round.entity, 0), 1);
+    long n = round.entity.NumDisplayPts();
+    EXPECT_GT(n, 8);
+    if (most > 0)
+        EXPECT_LE(n, std::max<long>(most, 2));
+    for (long i = 0; i < n; i++) {
+        Pt3D p(round.entity.DisplayPts()[i]);
+        EXPECT_NEAR(std::hypot(p.x, p.y), 3.0, 1e-5) << i;
+    }
+    TestEntity none(ENT_SOLID);
+    EXPECT_EQ(GEI_CurveCalcDisplay(&none, 0), 0);
 }
