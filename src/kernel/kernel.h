@@ -935,3 +935,42 @@ short GEI_ProjectPolyPts(const Pt3D* points, long n, const Pt3D& point, const Pt
 short GetACISPt(double u, CrvRules* rules, Pt3D* point, Pt3D* derivative);
 ENTITY* GEI_GetEdge_WithWire(EntData* entity);
 long ACIS_GetResolution(short type, EntData* entity);
+
+// ---------------------------------------------------------------------------
+// Curve construction through the kernel
+//
+// New curves are made in model space and belong to the caller, in no list.
+// An offset's positive distance goes to the side of tangent x normal.
+
+// One curve through every piece of the offset, also when it split.
+short GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double distance, double ignored, EntData** out);
+// The offset of a chain in the curves' plane (normal towards +z): gap mode
+// 1 rounds the gaps between offset pieces, 2 extends the pieces until they
+// meet; curves that do not join are offset as separate pieces. Appends to
+// `out`; mode 0 reports a failure.
+short GEI_OffsetCollection(qozList* curves, double distance, short mode, qozList* out);
+// The fillet arc of the radius touching both curves nearest the picks
+// (lines and circles may be touched on their extension); the curves stay.
+short GEI_FilletCurve(EntData* c1, EntData* c2, double radius, const Pt3D& p1, const Pt3D& p2, EntData** out);
+// The full circle touching the three coplanar curves nearest the picks.
+short GEI_CircleFrom3Curves(EntData* curves[3], const Pt3D points[3], EntData** out);
+// The pieces of the curve split at a point on it (within 1e-4), appended in
+// the curve's order; a closed curve opens there. A point off the curve is
+// reported.
+short GEI_BreakCurve(EntData* curve, const Pt3D& point, qozList* out);
+short GEI_RebuildCurve(EntData* curve, double tolerance, EntData** out);
+BODY* RebuildEdge(EDGE* edge);
+// Moves the control points through the matrix into a new kernel edge of the
+// entity; 0 when nothing was scaled.
+short GEI_ScaleCurve(EntData* entity, const Matrix4& matrix);
+// The whole curve projected along the normal onto the plane; 0 for a curve
+// that is not planar.
+short GEI_ProjectCurve(EntData* curve, const Pt3D& planePoint, const Pt3D& normal, short report, EntData** out);
+short GEI_QOZToCurves(EntData* entity, short spline, unsigned char silhouettes, Pt3D* eye, Pt3D* target,
+                      qozList* edgeCurves, qozList* silhouetteCurves);
+short GEI_ExplodeEdge(EntData* entity, long id, EntData** out);
+// Moves the body of a face with four vertices so that the middle of its
+// first and third vertex lies on the target.
+short TranslateFace(FACE* face, const Pt3D& target);
+// Not available over this kernel: always 0.
+short GEI_FillCurve(EntData* c1, EntData* c2, EntData* c3, EntData** out);

@@ -275,8 +275,9 @@ TEST_F(CurveQueries, DisplayPointsLieOnTheCurveWithinTheResolutionCount)
     ASSERT_EQ(GEI_CurveCalcDisplay(&round.entity, 0), 1);
     long n = round.entity.NumDisplayPts();
     EXPECT_GT(n, 8);
-    if (most > 0)
+    if (most > 0) {
         EXPECT_LE(n, std::max<long>(most, 2));
+    }
     for (long i = 0; i < n; i++) {
         Pt3D p(round.entity.DisplayPts()[i]);
         EXPECT_NEAR(std::hypot(p.x, p.y), 3.0, 1e-5) << i;
