@@ -7,6 +7,8 @@
 // GEI_ConvertEdge; the caller owns the curves made.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib_FindSurface.hxx>
@@ -144,21 +146,62 @@ bool planeOf(const TopoDS_Shape& shape, gp_Pln& plane)
 
 // The open offset of planar wires about a normal: a positive distance goes
 // to the side of tangent x normal. Arc joins round the gaps between offset
-// pieces, intersection joins extend the pieces until they meet.
+// pieces, intersection joins extend the pieces until they meet. OCCT's side
+// of an offset depends on the spine face's normal, the sign of the distance
+// and, for closed wires, their winding; the result is checked at the middle
+// of the first edge and the first arrangement that lands on the asked side
+// is kept.
 TopoDS_Shape offsetWires(const std::vector<TopoDS_Wire>& wires, const gp_Pnt& origin, const gp_Dir& normal,
                          double distance, GeomAbs_JoinType join)
 {
-    // The spine's face faces against the normal: OCCT puts a positive open
-    // offset on the side of face normal x tangent.
-    TopoDS_Face plane = BRepBuilderAPI_MakeFace(gp_Pln(origin, normal.Reversed())).Face();
-    BRepOffsetAPI_MakeOffset offset;
-    offset.Init(plane, join, Standard_True);
-    for (const TopoDS_Wire& w : wires)
-        offset.AddWire(w);
-    offset.Perform(distance);
-    if (!offset.IsDone() || offset.Shape().IsNull())
+    if (wires.size() != 1 || distance == 0)
         return TopoDS_Shape();
-    return offset.Shape();
+    TopExp_Explorer firstEdge(wires.front(), TopAbs_EDGE);
+    if (!firstEdge.More())
+        return TopoDS_Shape();
+    BRepAdaptor_Curve probe(TopoDS::Edge(firstEdge.Current()));
+    gp_Pnt middle;
+    gp_Vec tangent;
+    probe.D1((probe.FirstParameter() + probe.LastParameter()) / 2, middle, tangent);
+    if (firstEdge.Current().Orientation() == TopAbs_REVERSED)
+        tangent.Reverse();
+    gp_Vec side = tangent.Crossed(gp_Vec(normal));
+    if (side.Magnitude() < 1e-14)
+        return TopoDS_Shape();
+    side.Normalize();
+    if (distance < 0)
+        side.Reverse();
+    const double size = std::abs(distance);
+    // Spine face against the normal, along it, or (for closed wires, which a
+    // face would always shrink) none; each with either sign.
+    enum Spine { kAgainst, kAlong, kOwnPlane };
+    const std::pair<Spine, double> tries[] = {{kAgainst, size}, {kAlong, size},     {kAgainst, -size},
+                                              {kAlong, -size},  {kOwnPlane, size}, {kOwnPlane, -size}};
+    for (auto [spine, d] : tries) {
+        BRepOffsetAPI_MakeOffset offset;
+        if (spine == kOwnPlane) {
+            offset.Init(join, Standard_True);
+        } else {
+            offset.Init(BRepBuilderAPI_MakeFace(gp_Pln(origin, spine == kAgainst ? normal.Reversed() : normal)).Face(),
+                        join, Standard_True);
+        }
+        for (const TopoDS_Wire& w : wires)
+            offset.AddWire(w);
+        try {
+            offset.Perform(d);
+        } catch (const Standard_Failure&) {
+            continue;
+        }
+        if (!offset.IsDone() || offset.Shape().IsNull())
+            continue;
+        BRepExtrema_DistShapeShape nearest(BRepBuilderAPI_MakeVertex(middle).Vertex(), offset.Shape());
+        if (!nearest.IsDone() || nearest.NbSolution() == 0)
+            continue;
+        gp_Vec towards(middle, nearest.PointOnShape2(1));
+        if (towards.Dot(side) > 0.5 * size && std::abs(towards.Magnitude() - size) < 1e-6 * (1 + size))
+            return offset.Shape();
+    }
+    return TopoDS_Shape();
 }
 
 std::vector<TopoDS_Wire> wiresOf(const TopoDS_Shape& shape)
@@ -193,7 +236,10 @@ short GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double distance, doubl
         return 0;
     TopoDS_Edge made;
     if (!KERNEL_Bracket([&] {
-             TopoDS_Shape result = offsetWires(wiresOf(wire), anyPoint(wire), gp_Dir(n), distance, GeomAbs_Arc);
+             std::vector<TopoDS_Wire> wires = wiresOf(wire);
+             if (wires.size() != 1)
+                 throw Standard_Failure("not one wire");
+             TopoDS_Shape result = offsetWires(wires, anyPoint(wire), gp_Dir(n), distance, GeomAbs_Arc);
              if (result.IsNull())
                  throw Standard_Failure("no offset");
              // An offset that split comes back as one curve through all its pieces.
@@ -245,9 +291,17 @@ short GEI_OffsetCollection(qozList* curves, double distance, short mode, qozList
         if (!planeOf(all, plane))
             plane = gp_Pln(anyPoint(all), gp_Dir(0, 0, 1));
         GeomAbs_JoinType join = mode == 2 ? GeomAbs_Intersection : GeomAbs_Arc;
-        result = offsetWires(wires, plane.Location(), plane.Axis().Direction(), distance, join);
-        if (result.IsNull())
-            throw Standard_Failure("The chain cannot be offset by that distance.");
+        // Pieces that do not join are offset one by one (OCCT's offset of
+        // several open wires at once is not safe), into one compound.
+        TopoDS_Compound offsets;
+        builder.MakeCompound(offsets);
+        for (const TopoDS_Wire& w : wires) {
+            TopoDS_Shape piece = offsetWires({w}, plane.Location(), plane.Axis().Direction(), distance, join);
+            if (piece.IsNull())
+                throw Standard_Failure("The chain cannot be offset by that distance.");
+            builder.Add(offsets, piece);
+        }
+        result = offsets;
     });
     if (!made.ok()) {
         if (mode != 1 && mode != 2)
@@ -255,7 +309,7 @@ short GEI_OffsetCollection(qozList* curves, double distance, short mode, qozList
         return 0;
     }
     BODY* body = KERNEL_MakeBody(result);
-    qozList silhouettes(sizeof(EntData*), 4);
+    qozList silhouettes;
     Pt3D eye(0, 0, 1), origin;
     short ok = GEI_BodyToCurves(body, 1, 2, 0, &eye, &origin, out, &silhouettes);
     delete body;
@@ -492,7 +546,7 @@ short GEI_BreakCurve(EntData* curve, const Pt3D& point, qozList* out)
     for (const TopoDS_Edge& p : pieces) {
         EntData* made = nullptr;
         if (edgeToCurve(p, resolutionOf(curve), &made))
-            out->Add(&made);
+            out->Add(made);
     }
     return 1;
 }
@@ -592,7 +646,18 @@ short GEI_ProjectCurve(EntData* curve, const Pt3D& planePoint, const Pt3D& norma
                 GeomProjLib::ProjectOnPlane(new Geom_TrimmedCurve(c, f, l), plane, gp_Dir(n), Standard_True);
             if (p.IsNull())
                 throw Standard_Failure("the projection failed");
-            TopoDS_Edge pe = BRepBuilderAPI_MakeEdge(p, p->FirstParameter(), p->LastParameter()).Edge();
+            TopoDS_Edge pe;
+            if (BRepAdaptor_Curve(e).GetType() == GeomAbs_Line) {
+                // A straight piece runs between its projected ends (the
+                // projected line's own parametrisation drifts on long lines).
+                auto down = [&](const gp_Pnt& q) {
+                    gp_Vec off(KERNEL_Pnt(planePoint), q);
+                    return q.Translated(-gp_Vec(gp_Dir(n)) * off.Dot(gp_Vec(gp_Dir(n))));
+                };
+                pe = BRepBuilderAPI_MakeEdge(down(c->Value(f)), down(c->Value(l))).Edge();
+            } else {
+                pe = BRepBuilderAPI_MakeEdge(p, p->FirstParameter(), p->LastParameter()).Edge();
+            }
             if (e.Orientation() == TopAbs_REVERSED)
                 pe.Reverse();
             projected.push_back(pe);
