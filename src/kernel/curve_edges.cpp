@@ -252,16 +252,6 @@ gp_Pnt KERNEL_Pnt(const Pt3D& p) { return gp_Pnt(p.x, p.y, p.z); }
 gp_Vec KERNEL_Vec(const Pt3D& p) { return gp_Vec(p.x, p.y, p.z); }
 Pt3D KERNEL_Pt(const gp_XYZ& p) { return Pt3D(p.X(), p.Y(), p.Z()); }
 
-EDGE* KERNEL_MakeFreeEdge(const TopoDS_Shape& edge)
-{
-    BODY* body = KERNEL_MakeBody(edge);
-    if (body->data().edgeHandles.empty()) {
-        delete body;
-        return nullptr;
-    }
-    return body->data().edgeHandles.front().get();
-}
-
 TopoDS_Shape KERNEL_BodySpaceEdge(EDGE* edge)
 {
     if (edge == nullptr || edge->Owner() == nullptr)
@@ -1295,6 +1285,14 @@ short GEI_QOZToWire(EntData* entity, BODY** wire)
 // ---------------------------------------------------------------------------
 // The cached kernel edge of a curve entity
 
+static bool isOneEdgeBody(ENTITY* entity)
+{
+    if (entity == nullptr || entity->Kind() != KernelKind::Body)
+        return false;
+    const BODY::Data& d = static_cast<BODY*>(entity)->data();
+    return d.faces.Extent() == 0 && d.edgeHandles.size() == 1;
+}
+
 short GEI_CurveRegen(EntData* entity)
 {
     if (entity == nullptr)
@@ -1307,10 +1305,20 @@ short GEI_CurveRegen(EntData* entity)
     short done = 0;
     if (GEI_QOZToEdge(entity, &edge) && edge) {
         // The edge's own body is what the entity keeps; ids carry over.
-        GEI_AssignBody(entity, edge->Owner(), 0);
-        if (GEI_GetEntity(entity) == edge->Owner())
-            done = 1;
-        else
+        BODY* body = edge->Owner();
+        ENTITY* old = GEI_GetEntity(entity);
+        if (isOneEdgeBody(old) && old != body) {
+            // One edge for another: its attributes pass on as they are.
+            if (const TopoAttributes* attr = KERNEL_Attributes(static_cast<BODY*>(old)->data().edgeHandles[0].get(), false))
+                *KERNEL_Attributes(edge, true) = *attr;
+            // Its ids live on in the new edge: the old body goes as it is.
+            api_del_entity(old);
+            done = GEI_SetEntity(entity, body) == body ? 1 : 0;
+        } else {
+            GEI_AssignBody(entity, body, 0);
+            done = GEI_GetEntity(entity) == body ? 1 : 0;
+        }
+        if (!done)
             Delete(edge);
     }
     if (globals)

@@ -94,7 +94,6 @@ short GEI_AssignBody(EntData* entity, BODY* body, short idMode)
         // The replaced entity is deleted for every kind, curves included, so
         // that regenerating a curve does not leave its old edge behind.
         Delete(old);
-        GEI_SetEntity(entity, nullptr);
         GEI_SetEntity(entity, body);
     } else {
         GEI_SetEntity(entity, body);
