@@ -144,15 +144,26 @@ void checkEdgeShape(const TopoDS_Edge& edge, const TopoDS_Shape& context, std::v
 }
 
 // Result code and string number of each recognised status.
+// The texts stand in when the strings file has none.
 struct ReportRow {
     short status;
     short result;
     short text;
+    const char* fallback;
 };
 constexpr ReportRow kReportRows[] = {
-    {0, 3, 17}, {3, 2, 16}, {4, 4, 18}, {5, 5, 19}, {6, 6, 20}, {9, 7, 21}, {10, 8, 22}, {11, 9, 23}, {12, 10, 24},
+    {KCHECK_IRREGULAR, 3, 17, "The geometry is missing or its parametrisation is irregular."},
+    {KCHECK_SELF_INTERSECTS, 2, 16, "The boundary crosses itself."},
+    {KCHECK_BAD_CLOSURE, 4, 18, "A closed curve or face does not close."},
+    {KCHECK_DEGENERATE, 5, 19, "An edge of no length is not marked degenerate."},
+    {KCHECK_BAD_RANGE, 6, 20, "The edge runs outside its curve's range."},
+    {KCHECK_NOT_G1, 7, 21, "The geometry has a tangent break."},
+    {KCHECK_NOT_G2, 8, 22, "The geometry has a curvature break."},
+    {KCHECK_VERTEX_OFF, 9, 23, "A vertex does not lie on its edge."},
+    {KCHECK_CURVE_OFF_SURFACE, 10, 24, "An edge does not lie on its face's surface."},
 };
 constexpr short kReportHeading = 25;
+constexpr const char* kReportHeadingText = "Kernel check";
 
 short report(const std::vector<short>& statuses, std::string* text)
 {
@@ -167,8 +178,8 @@ short report(const std::vector<short>& statuses, std::string* text)
         return 1;
     if (text) {
         char line[512];
-        std::snprintf(line, sizeof line, "%s: %s\n", KERNEL_NumberedString(kReportHeading, ""),
-                      KERNEL_NumberedString(last->text, ""));
+        std::snprintf(line, sizeof line, "%s: %s\n", KERNEL_NumberedString(kReportHeading, kReportHeadingText),
+                      KERNEL_NumberedString(last->text, last->fallback));
         *text = line;
     }
     return last->result;

@@ -7,6 +7,14 @@
 
 namespace {
 
+// One line of the log: the report without its line end.
+std::string asLine(std::string report)
+{
+    while (!report.empty() && (report.back() == '\n' || report.back() == '\r'))
+        report.pop_back();
+    return report;
+}
+
 // A curve passes only when its edge check is clean; a problem found is a
 // failure, and its report is the curve's text.
 short curveProperties(EntData* curve, std::string* text)
@@ -14,7 +22,7 @@ short curveProperties(EntData* curve, std::string* text)
     std::string report;
     short code = GEI_CurveProperties(curve, &report);
     if (text)
-        *text = report;
+        *text = asLine(report);
     return code == 1 ? 1 : 0;
 }
 
@@ -37,7 +45,7 @@ bool surfaceProperties(EntData* object, std::string* text)
     if (code <= 1)
         return false;
     if (text)
-        *text = report;
+        *text = asLine(report);
     return true;
 }
 
