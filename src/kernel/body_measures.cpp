@@ -2,6 +2,8 @@
 // volumes and mass properties, extents, topology counts, the parameter box of
 // a face and the copy of one face as a sheet.
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepLib_FindSurface.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
@@ -133,10 +135,71 @@ bool planarFaceProperties(FACE* face, double* record)
 
 }  // namespace
 
+short GEI_WireToFace(BODY* wire, Pt3D normal, FACE** face)
+{
+    if (face)
+        *face = nullptr;
+    if (wire == nullptr || face == nullptr)
+        return 0;
+    BODY* sheet = nullptr;
+    outcome result = KERNEL_Bracket([&] {
+        TopoDS_Shape shape = KERNEL_Shape(wire);
+        TopExp_Explorer w(shape, TopAbs_WIRE);
+        if (!w.More())
+            throw Standard_Failure("no wire");
+        BRepBuilderAPI_MakeFace make(TopoDS::Wire(w.Current()), Standard_True);
+        if (!make.IsDone())
+            throw Standard_Failure("the wire does not bound a plane face");
+        TopoDS_Face f = make.Face();
+        // Facing the asked normal.
+        BRepAdaptor_Surface surface(f);
+        gp_Dir n = surface.Plane().Axis().Direction();
+        if (f.Orientation() == TopAbs_REVERSED)
+            n.Reverse();
+        if (n.X() * normal.x + n.Y() * normal.y + n.Z() * normal.z < 0)
+            f.Reverse();
+        sheet = KERNEL_MakeBody(f);
+    });
+    if (!result.ok() || sheet == nullptr || sheet->data().faceHandles.empty()) {
+        delete sheet;
+        return 0;
+    }
+    *face = sheet->data().faceHandles.front().get();
+    return 1;
+}
+
 namespace {
 
-// The face covering a planar curve or chain, as a sheet body of its own.
-short planarProfileFace(EntData*, const Pt3D*, BODY**) { return 0; }
+// The face covering a planar curve or chain, as a sheet body of its own;
+// its normal the given one, else the curve's own plane's.
+short planarProfileFace(EntData* entity, const Pt3D* normal, BODY** sheet)
+{
+    BODY* wire = nullptr;
+    if (entity == nullptr || !GEI_QOZToWire(entity, &wire) || wire == nullptr)
+        return 0;
+    std::unique_ptr<BODY> own(wire);
+    Pt3D n = normal ? *normal : Pt3D();
+    if (normal == nullptr) {
+        bool found = false;
+        KERNEL_Bracket([&] {
+            BRepLib_FindSurface plane(KERNEL_Shape(wire), 1e-6, Standard_True);
+            if (!plane.Found())
+                return;
+            gp_Dir d = BRepAdaptor_Surface(BRepBuilderAPI_MakeFace(plane.Surface(), 1e-7).Face()).Plane().Axis().Direction();
+            if (!plane.Location().IsIdentity())
+                d.Transform(plane.Location().Transformation());
+            n = Pt3D(d.X(), d.Y(), d.Z());
+            found = true;
+        });
+        if (!found)
+            return 0;
+    }
+    FACE* face = nullptr;
+    if (!GEI_WireToFace(wire, n, &face))
+        return 0;
+    *sheet = face->Owner();
+    return 1;
+}
 
 }  // namespace
 

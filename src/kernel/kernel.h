@@ -761,6 +761,9 @@ double GetFacePerimeter(FACE* face);
 // or chain): area, centroid, the two principal moments and their axes (only
 // for a plane), perimeter. `normal` may be null.
 short GEI_PlanarProperties(EntData* entity, const Pt3D* normal, double* record);
+// Covers a closed planar wire with a face towards the normal, in a sheet
+// body of its own that the caller deletes (face->Owner()).
+short GEI_WireToFace(BODY* wire, Pt3D normal, FACE** face);
 // The volume alone; -1 and 0 when it could not be measured.
 short ACISCalcVolume(BODY* body, double* volume);
 // Whether the body is closed; the volume (also of an open body) when asked.

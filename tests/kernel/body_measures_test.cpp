@@ -16,7 +16,7 @@
 
 #include <cmath>
 
-#include "kernel_test_support.h"
+#include "curve_doubles.h"
 
 using BodyMeasures = KernelTest;
 
@@ -294,4 +294,31 @@ TEST_F(BodyMeasures, ParameterBoxAndFaceCopy)
     ASSERT_EQ(GEI_CopyFace(&box.entity, -1, &first), 1);
     EXPECT_EQ(faceIds(GEI_GetEntity(&first)).front(), ids[0]);
     EXPECT_EQ(GEI_CopyFace(&box.entity, 999999, &first), 0);
+}
+
+TEST_F(BodyMeasures, PlanarPropertiesOfAClosedChainOfCurves)
+{
+    // A 3 x 2 rectangle of lines, measured on the face that covers it.
+    installCurveReaders();
+    installCurveMakers();
+    const Pt3D corners[4] = {Pt3D(0, 0, 0), Pt3D(3, 0, 0), Pt3D(3, 2, 0), Pt3D(0, 2, 0)};
+    std::vector<std::unique_ptr<CurveDouble>> sides;
+    for (int i = 0; i < 4; i++) {
+        sides.emplace_back(makeLine(corners[i], corners[(i + 1) % 4]));
+        sides.back()->Regen();
+    }
+    // A closed polyline curve stands for the chain.
+    std::unique_ptr<CurveDouble> outline(makeLine(corners[0], corners[1]));
+    outline->points({corners[0], corners[1], corners[2], corners[3], corners[0]});
+    outline->Regen();
+    double record[13];
+    Pt3D up(0, 0, 1);
+    ASSERT_EQ(GEI_PlanarProperties(outline.get(), &up, record), 1);
+    EXPECT_NEAR(record[0], 6.0, 1e-9);
+    EXPECT_TRUE(near(Pt3D(record[1], record[2], record[3]), Pt3D(1.5, 1, 0), 1e-9));
+    EXPECT_NEAR(record[12], 10.0, 1e-9);
+    // An open curve covers nothing.
+    EXPECT_EQ(GEI_PlanarProperties(sides[0].get(), &up, record), 0);
+    KERNEL_CurveReaders() = KernelCurveReaders{};
+    KERNEL_EntityMakers() = KernelEntityMakers{};
 }
