@@ -49,6 +49,7 @@
 #include "entities/core/entity.h"
 #include "entities/core/pen.h"
 #include "kernel/curve_geometry.h"
+#include "kernel/edge_output.h"
 
 namespace {
 
@@ -97,22 +98,6 @@ TopoDS_Edge joinEdges(const std::vector<TopoDS_Edge>& edges)
     if (whole.IsNull())
         throw Standard_Failure("nothing to join");
     return BRepBuilderAPI_MakeEdge(whole).Edge();
-}
-
-// A curve entity for a model-space OCCT edge (mode 6); the free edge made
-// for it is deleted again.
-short edgeToCurve(const TopoDS_Edge& edge, unsigned char resolution, EntData** out, short mode = 6)
-{
-    EDGE* free = KERNEL_MakeFreeEdge(edge);
-    if (free == nullptr)
-        return 0;
-    EntData* made = nullptr;
-    short ok = GEI_ConvertEdge(free, nullptr, mode, resolution, &made);
-    Delete(free);
-    if (!ok || made == nullptr)
-        return 0;
-    *out = made;
-    return 1;
 }
 
 // The model-space shape of a curve entity's wire, made for the call.
@@ -223,6 +208,20 @@ gp_Pnt anyPoint(const TopoDS_Shape& shape)
 
 }  // namespace
 
+short KERNEL_EdgeToCurve(const TopoDS_Edge& edge, unsigned char resolution, EntData** out, short mode)
+{
+    EDGE* free = KERNEL_MakeFreeEdge(edge);
+    if (free == nullptr || out == nullptr)
+        return 0;
+    EntData* made = nullptr;
+    short ok = GEI_ConvertEdge(free, nullptr, mode, resolution, &made);
+    Delete(free);
+    if (!ok || made == nullptr)
+        return 0;
+    *out = made;
+    return 1;
+}
+
 // ---------------------------------------------------------------------------
 // Offsets
 
@@ -249,7 +248,7 @@ short GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double distance, doubl
              made = joinEdges(pieces);
          }).ok())
         return 0;
-    return edgeToCurve(made, resolutionOf(curve), out);
+    return KERNEL_EdgeToCurve(made, resolutionOf(curve), out);
 }
 
 short GEI_OffsetCollection(qozList* curves, double distance, short mode, qozList* out)
@@ -425,7 +424,7 @@ short GEI_FilletCurve(EntData* c1, EntData* c2, double radius, const Pt3D& p1, c
     });
     if (!result.ok())
         return 0;
-    return edgeToCurve(made, resolutionOf(c1), out);
+    return KERNEL_EdgeToCurve(made, resolutionOf(c1), out);
 }
 
 short GEI_CircleFrom3Curves(EntData* curves[3], const Pt3D points[3], EntData** out)
@@ -487,7 +486,7 @@ short GEI_CircleFrom3Curves(EntData* curves[3], const Pt3D points[3], EntData** 
     });
     if (!result.ok())
         return 0;
-    return edgeToCurve(made, resolutionOf(curves[0]), out);
+    return KERNEL_EdgeToCurve(made, resolutionOf(curves[0]), out);
 }
 
 // ---------------------------------------------------------------------------
@@ -545,7 +544,7 @@ short GEI_BreakCurve(EntData* curve, const Pt3D& point, qozList* out)
     }
     for (const TopoDS_Edge& p : pieces) {
         EntData* made = nullptr;
-        if (edgeToCurve(p, resolutionOf(curve), &made))
+        if (KERNEL_EdgeToCurve(p, resolutionOf(curve), &made))
             out->Add(made);
     }
     return 1;
@@ -671,7 +670,7 @@ short GEI_ProjectCurve(EntData* curve, const Pt3D& planePoint, const Pt3D& norma
             ReportError(result, curve, nullptr);
         return 0;
     }
-    return edgeToCurve(made, resolutionOf(curve), out);
+    return KERNEL_EdgeToCurve(made, resolutionOf(curve), out);
 }
 
 // ---------------------------------------------------------------------------

@@ -977,3 +977,16 @@ short GEI_ExplodeEdge(EntData* entity, long id, EntData** out);
 short TranslateFace(FACE* face, const Pt3D& target);
 // Not available over this kernel: always 0.
 short GEI_FillCurve(EntData* c1, EntData* c2, EntData* c3, EntData** out);
+
+// ---------------------------------------------------------------------------
+// Curves on bodies: iso lines, faulty coedges and silhouettes
+
+// nu lines of constant u and nv of constant v on every face, spread evenly
+// over its parameter box and trimmed to the face, as curves appended to
+// the list with the entity's layer and pen; 1 when it has a kernel entity.
+short GEI_CalcIsoCurves(EntData* entity, long nu, long nv, qozList* list);
+// The edges of coedges that fail their check in their face, as curves.
+void GEI_CheckBadFaces(EntData* entity, qozList* list);
+// Silhouette curves of the body's curved faces seen from eye towards
+// target (a parallel view), appended to the list.
+short GEI_GetSilhouette(EntData* entity, const Pt3D& eye, const Pt3D& target, qozList* list);
