@@ -227,22 +227,6 @@ BODY* uniteBodies(BODY* accumulated, BODY* further)
     return KERNEL_MakeBody(merged);
 }
 
-// Turns the kernel abort poll off around a kernel call and puts it back as
-// it was.
-struct AbortPollOff {
-    uint8_t saved = globals ? globals->kernelInterruptEnabled : 1;
-    AbortPollOff()
-    {
-        if (globals)
-            globals->kernelInterruptEnabled = 0;
-    }
-    ~AbortPollOff()
-    {
-        if (globals)
-            globals->kernelInterruptEnabled = saved;
-    }
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -365,12 +349,7 @@ outcome api_edge(EDGE* edge, EDGE*& copy)
 {
     copy = nullptr;
     TopoDS_Shape shape;
-    outcome result = KERNEL_Bracket([&] {
-        TopoDS_Shape s = KERNEL_SubShape(edge);
-        if (s.IsNull())
-            throw Standard_Failure("No edge to copy.");
-        shape = BRepBuilderAPI_Copy(s, Standard_True, Standard_False).Shape();
-    });
+    outcome result = KERNEL_Bracket([&] { shape = KERNEL_EdgeCopy(edge, nullptr); });
     if (result.ok())
         copy = KERNEL_MakeFreeEdge(shape);
     return result;
@@ -1049,7 +1028,7 @@ short helixCurve(EntData* curve, const KernelCurveForm& form, short mode, EDGE**
     EDGE* made = nullptr;
     outcome result;
     {
-        AbortPollOff off;
+        KERNEL_QuietScope quiet(false);
         result = buildEdge(make, made);
     }
     if ((globals && globals->errorCode == 333) || !result.ok() || made == nullptr) {
@@ -1297,32 +1276,31 @@ short GEI_CurveRegen(EntData* entity)
 {
     if (entity == nullptr)
         return 0;
-    uint8_t savedPoll = globals ? globals->kernelInterruptEnabled : 1;
-    uint8_t savedStatus = globals ? globals->statusDisplayEnabled : 1;
-    if (globals)
-        globals->kernelInterruptEnabled = 0, globals->statusDisplayEnabled = 0;
+    KERNEL_QuietScope quiet(true);
     EDGE* edge = nullptr;
     short done = 0;
     if (GEI_QOZToEdge(entity, &edge) && edge) {
         // The edge's own body is what the entity keeps; ids carry over.
         BODY* body = edge->Owner();
-        ENTITY* old = GEI_GetEntity(entity);
+        ENTITY** slot = KERNEL_CurveSlot(entity);
+        ENTITY* old = slot ? *slot : nullptr;
         if (isOneEdgeBody(old) && old != body) {
             // One edge for another: its attributes pass on as they are.
             if (const TopoAttributes* attr = KERNEL_Attributes(static_cast<BODY*>(old)->data().edgeHandles[0].get(), false))
                 *KERNEL_Attributes(edge, true) = *attr;
             // Its ids live on in the new edge: the old body goes as it is.
             api_del_entity(old);
-            done = GEI_SetEntity(entity, body) == body ? 1 : 0;
+            *slot = body;
+            done = 1;
         } else {
+            if (slot && *slot == nullptr)
+                GEI_SetEntity(entity, nullptr);  // no empty slot left behind
             GEI_AssignBody(entity, body, 0);
             done = GEI_GetEntity(entity) == body ? 1 : 0;
         }
         if (!done)
             Delete(edge);
     }
-    if (globals)
-        globals->kernelInterruptEnabled = savedPoll, globals->statusDisplayEnabled = savedStatus;
     return done;
 }
 

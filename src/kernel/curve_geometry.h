@@ -7,6 +7,7 @@
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
+#include "base/globals.h"
 #include "kernel/occt_body.h"
 
 gp_Pnt KERNEL_Pnt(const Pt3D& p);
@@ -27,3 +28,32 @@ outcome KERNEL_MakeConicEdge(const Pt3D& a, const Pt3D& b, const Pt3D& apex, dou
 Handle(Geom_BSplineCurve) KERNEL_EdgeBSpline(EDGE* edge);
 // Removes the knots the spline does not need within the tolerance.
 void KERNEL_RemoveExtraKnots(const Handle(Geom_BSplineCurve) & spline, double tolerance);
+// A copy of the edge's shape in its body's space, moved by `transform`
+// (null: the body's own, so the copy lies in model space). Throws
+// Standard_Failure: call inside the bracket.
+TopoDS_Shape KERNEL_EdgeCopy(EDGE* edge, const SPAtransf* transform);
+
+// Switches the kernel abort poll (and with `status` the progress display)
+// of globals off for its scope and puts both back as they were.
+class KERNEL_QuietScope {
+public:
+    explicit KERNEL_QuietScope(bool status)
+    {
+        if (globals) {
+            m_poll = globals->kernelInterruptEnabled, m_status = globals->statusDisplayEnabled;
+            globals->kernelInterruptEnabled = 0;
+            if (status)
+                globals->statusDisplayEnabled = 0;
+        }
+    }
+    ~KERNEL_QuietScope()
+    {
+        if (globals)
+            globals->kernelInterruptEnabled = m_poll, globals->statusDisplayEnabled = m_status;
+    }
+    KERNEL_QuietScope(const KERNEL_QuietScope&) = delete;
+    KERNEL_QuietScope& operator=(const KERNEL_QuietScope&) = delete;
+
+private:
+    uint8_t m_poll = 1, m_status = 1;
+};

@@ -3,6 +3,14 @@
 // entity holding a copy of it; whole bodies into curves with their ids; the
 // B-spline data of a curve's edge; the centre and radius of a circular edge.
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepTopAdaptor_TopolTool.hxx>
+#include <Contap_Contour.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRep_Tool.hxx>
@@ -17,6 +25,7 @@
 #include <gp_Circ.hxx>
 #include <gp_Elips.hxx>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/globals.h"
@@ -111,6 +120,18 @@ double turnAngle(const Pt3D& a, const Pt3D& v, const Pt3D& b, const Pt3D& n)
 }
 
 }  // namespace
+
+TopoDS_Shape KERNEL_EdgeCopy(EDGE* edge, const SPAtransf* transform)
+{
+    TopoDS_Shape s = KERNEL_BodySpaceEdge(edge);
+    if (s.IsNull())
+        throw Standard_Failure("No edge to copy.");
+    TopoDS_Shape copy = BRepBuilderAPI_Copy(s, Standard_True, Standard_False).Shape();
+    gp_Trsf t = transform ? toTrsf(*transform) : edge->Owner()->data().trsf;
+    if (t.Form() != gp_Identity)
+        copy = BRepBuilderAPI_Transform(copy, t, Standard_True).Shape();
+    return copy;
+}
 
 short GEI_ConvertEdge(EDGE* edge, SPAtransf* bodyTransform, short mode, unsigned char resolution, EntData** curve)
 {
@@ -232,14 +253,8 @@ short CreateASpline(EDGE* edge, SPAtransf* t, unsigned char resolution, short, E
         return 0;
     // The copy is put where the body shows the edge: through the transform.
     TopoDS_Shape copy;
-    outcome result = KERNEL_Bracket([&] {
-        TopoDS_Shape s = KERNEL_BodySpaceEdge(edge);
-        if (s.IsNull())
-            throw Standard_Failure("No edge.");
-        copy = BRepBuilderAPI_Copy(s, Standard_True, Standard_False).Shape();
-        if (t && !t->identity)
-            copy = BRepBuilderAPI_Transform(copy, toTrsf(*t), Standard_True).Shape();
-    });
+    SPAtransf identity;
+    outcome result = KERNEL_Bracket([&] { copy = KERNEL_EdgeCopy(edge, t ? t : &identity); });
     if (!result.ok())
         return 0;
     EDGE* free = KERNEL_MakeFreeEdge(copy);
@@ -260,6 +275,89 @@ short CreateASpline(EDGE* edge, SPAtransf* t, unsigned char resolution, short, E
     *curve = made;
     return 1;
 }
+
+namespace {
+
+// Whether a point of the surface lies on the face (inside its boundary).
+bool onFace(const TopoDS_Face& face, const gp_Pnt& p)
+{
+    GeomAPI_ProjectPointOnSurf project(p, BRep_Tool::Surface(face));
+    if (project.NbPoints() == 0)
+        return false;
+    double u = 0, v = 0;
+    project.LowerDistanceParameters(u, v);
+    BRepClass_FaceClassifier classify(face, gp_Pnt2d(u, v), 1e-7);
+    return classify.State() == TopAbs_IN || classify.State() == TopAbs_ON;
+}
+
+// The silhouette of a face seen along the view direction (parallel
+// projection): the lines of the surface where its normal is square to the
+// view, cut to the face. Lines and circles stay exact; other outlines are
+// fitted through the points the contour gives.
+std::vector<TopoDS_Shape> silhouetteEdges(const TopoDS_Face& face, const gp_Vec& view)
+{
+    std::vector<TopoDS_Shape> out;
+    Handle(BRepAdaptor_Surface) surface = new BRepAdaptor_Surface(face);
+    Handle(BRepTopAdaptor_TopolTool) domain = new BRepTopAdaptor_TopolTool(surface);
+    Contap_Contour contour(surface, domain, view);
+    if (!contour.IsDone())
+        return out;
+    for (int i = 1; i <= contour.NbLines(); i++) {
+        const Contap_Line& line = contour.Line(i);
+        Contap_IType type = line.TypeContour();
+        if (type == Contap_Lin || type == Contap_Circle) {
+            // Pieces between the contour's vertices, kept where they lie on the face.
+            std::vector<double> cuts;
+            for (int k = 1; k <= line.NbVertex(); k++)
+                cuts.push_back(line.Vertex(k).ParameterOnLine());
+            // A circle without vertices is closed on the face.
+            if (type == Contap_Circle && cuts.empty())
+                cuts = {0, 2 * kPi};
+            std::sort(cuts.begin(), cuts.end());
+            for (size_t k = 0; k + 1 < cuts.size(); k++) {
+                double a = cuts[k], b = cuts[k + 1];
+                if (b - a < 1e-9)
+                    continue;
+                double mid = (a + b) / 2;
+                gp_Pnt p = type == Contap_Lin ? ElCLib::Value(mid, line.Line()) : ElCLib::Value(mid, line.Circle());
+                if (!onFace(face, p))
+                    continue;
+                BRepBuilderAPI_MakeEdge maker = type == Contap_Lin ? BRepBuilderAPI_MakeEdge(line.Line(), a, b)
+                                                                   : BRepBuilderAPI_MakeEdge(line.Circle(), a, b);
+                if (maker.IsDone())
+                    out.push_back(maker.Edge());
+            }
+        } else if (type == Contap_Walking) {
+            // Runs of points on the face, each fitted by one spline.
+            std::vector<gp_Pnt> run;
+            auto flush = [&] {
+                if (run.size() >= 2) {
+                    TColgp_Array1OfPnt pts(1, static_cast<int>(run.size()));
+                    for (size_t k = 0; k < run.size(); k++)
+                        pts(static_cast<int>(k) + 1) = run[k];
+                    GeomAPI_PointsToBSpline fit(pts, 3, 8, GeomAbs_C2, 1e-6);
+                    if (fit.IsDone()) {
+                        BRepBuilderAPI_MakeEdge maker(fit.Curve());
+                        if (maker.IsDone())
+                            out.push_back(maker.Edge());
+                    }
+                }
+                run.clear();
+            };
+            for (int k = 1; k <= line.NbPnts(); k++) {
+                gp_Pnt p = line.Point(k).Value();
+                if (onFace(face, p))
+                    run.push_back(p);
+                else
+                    flush();
+            }
+            flush();
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 short GEI_BodyToCurves(ENTITY* body, short bspline, unsigned char resolution, unsigned char silhouettes, Pt3D* eye,
                        Pt3D* target, qozList* edgeCurves, qozList* silhouetteCurves)
@@ -287,9 +385,38 @@ short GEI_BodyToCurves(ENTITY* body, short bspline, unsigned char resolution, un
             }
         }
     }
-    // Silhouette edges need the kernel's outline of curved faces, which the
-    // bridge does not compute yet: the silhouette list stays empty.
-    (void)silhouettes, (void)eye, (void)target, (void)silhouetteCurves;
+    if (silhouetteCurves == nullptr || silhouettes == 0 || eye == nullptr || target == nullptr)
+        return 1;
+    gp_Vec view(KERNEL_Pnt(*eye), KERNEL_Pnt(*target));
+    if (view.Magnitude() < 1e-12)
+        return 1;
+    SPAtransf identity;
+    std::vector<FACE*> faces;
+    api_get_faces(body, faces);
+    for (FACE* face : faces) {
+        std::vector<TopoDS_Shape> outline;
+        KERNEL_Bracket([&] {
+            TopoDS_Face f = TopoDS::Face(KERNEL_SubShape(face));
+            GeomAbs_SurfaceType type = BRepAdaptor_Surface(f).GetType();
+            bool curved = type == GeomAbs_Cylinder || type == GeomAbs_Cone || type == GeomAbs_Sphere ||
+                          type == GeomAbs_Torus;
+            if (curved || silhouettes == 2)
+                outline = silhouetteEdges(f, view);
+        });
+        for (const TopoDS_Shape& s : outline) {
+            EDGE* edge = KERNEL_MakeFreeEdge(s);
+            EntData* curve = nullptr;
+            if (edge && GEI_ConvertEdge(edge, &identity, mode, resolution, &curve) && curve) {
+                silhouetteCurves->Add(curve);
+                if (EdgeCurveIds* rec = ids ? ids(curve) : nullptr) {
+                    rec->firstFaceId = GEI_GetId(face);
+                    rec->secondFaceId = 0;
+                    rec->edgeId = 0;
+                }
+            }
+            Delete(edge);
+        }
+    }
     return 1;
 }
 
@@ -332,16 +459,14 @@ short GEI_GetBSplineInfo(EntData* curve, NURBCurveClass* nurbs, short trim)
 {
     if (nurbs == nullptr)
         return 0;
-    uint8_t savedPoll = globals ? globals->kernelInterruptEnabled : 1;
-    uint8_t savedStatus = globals ? globals->statusDisplayEnabled : 1;
-    if (globals)
-        globals->kernelInterruptEnabled = 0, globals->statusDisplayEnabled = 0;
     Handle(Geom_BSplineCurve) spline;
     double start = 0, end = 0;
-    EDGE* edge = GEI_GetEdge(curve);
-    bool ok = edge && edgeSpline(edge, trim != 0, spline, &start, &end);
-    if (globals)
-        globals->kernelInterruptEnabled = savedPoll, globals->statusDisplayEnabled = savedStatus;
+    bool ok = false;
+    {
+        KERNEL_QuietScope quiet(true);
+        EDGE* edge = GEI_GetEdge(curve);
+        ok = edge && edgeSpline(edge, trim != 0, spline, &start, &end);
+    }
     if (!ok)
         return 0;
     NURBCurveClass out;

@@ -65,24 +65,6 @@ inline Pt3D modelPoint(const SampledEdge& e, gp_Pnt p)
     return Pt3D(p.X(), p.Y(), p.Z());
 }
 
-struct SavedFlags {
-    uint8_t poll = globals ? globals->kernelInterruptEnabled : 1;
-    uint8_t status = globals ? globals->statusDisplayEnabled : 1;
-    explicit SavedFlags(bool status_)
-    {
-        if (globals) {
-            globals->kernelInterruptEnabled = 0;
-            if (status_)
-                globals->statusDisplayEnabled = 0;
-        }
-    }
-    ~SavedFlags()
-    {
-        if (globals)
-            globals->kernelInterruptEnabled = poll, globals->statusDisplayEnabled = status;
-    }
-};
-
 // The chord-rule deviation: the middle of three points from the line through the outer two.
 double chordDeviation(const gp_Pnt& a, const gp_Pnt& m, const gp_Pnt& b)
 {
@@ -108,7 +90,7 @@ short oldGEI_GetEdgePts(EDGE* edge, Pt3D* points, long* count, double tolerance,
         return 0;
     (void)approximate;  // OCCT evaluates exactly either way
     tolerance = std::max(tolerance, 0.001);
-    SavedFlags flags(false);
+    KERNEL_QuietScope quiet(false);
     const long maximum = GEI_DisplayPointMax();
     double start = e.reversed ? e.last : e.first, end = e.reversed ? e.first : e.last;
     GeomAdaptor_Curve adaptor(e.curve, e.first, e.last);
@@ -277,7 +259,7 @@ short GEI_CurveCurveIntersect(EntData* a, EntData* b, Pt3D*, Pt3D* points, long*
     EDGE* eb = GEI_GetEdge(b);
     if (ea == nullptr || eb == nullptr || points == nullptr)
         return 0;
-    SavedFlags flags(true);
+    KERNEL_QuietScope quiet(true);
     long k = 0;
     auto add = [&](const gp_Pnt& p) {
         if (k < m && std::fabs(p.X()) < 1e16 && std::fabs(p.Y()) < 1e16 && std::fabs(p.Z()) < 1e16)

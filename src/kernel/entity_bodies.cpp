@@ -75,6 +75,13 @@ ENTITY* GEI_GetEntity(const EntData* entity)
     return keepsKernelEntity(type) ? slotOf(entity) : nullptr;
 }
 
+ENTITY** KERNEL_CurveSlot(EntData* entity)
+{
+    if (entity == nullptr || !keepsKernelEntity(entity->m_flags.type) || entity->m_flags.type == ENT_GENERIC)
+        return nullptr;
+    return &slots()[entity];
+}
+
 ENTITY* GEI_SetEntity(EntData* entity, ENTITY* kernelEntity)
 {
     if (entity == nullptr || !keepsKernelEntity(entity->m_flags.type))
@@ -526,20 +533,9 @@ bool circleFrame(double centre[3], double normal[3], double radius, Pt3D* c, Pt3
 
 }  // namespace
 
-short GEI_AddCircle(EntData** out, double centre[3], double normal[3], double radius)
-{
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
-    Pt3D c, n, major;
-    if (!circleFrame(centre, normal, radius, &c, &n, &major))
-        return 0;
-    EDGE* edge = nullptr;
-    outcome result = KERNEL_MakeEllipseEdge(c, n, major, 1.0, 0, 2 * M_PI, edge);
-    return builtCurve(result, edge, true, out);
-}
+namespace {
 
-short GEI_AddArc(EntData** out, double centre[3], double normal[3], double radius, double start, double end)
+short addCircular(EntData** out, double centre[3], double normal[3], double radius, double start, double end)
 {
     if (out == nullptr)
         return 0;
@@ -550,6 +546,18 @@ short GEI_AddArc(EntData** out, double centre[3], double normal[3], double radiu
     EDGE* edge = nullptr;
     outcome result = KERNEL_MakeEllipseEdge(c, n, major, 1.0, start, end, edge);
     return builtCurve(result, edge, true, out);
+}
+
+}  // namespace
+
+short GEI_AddCircle(EntData** out, double centre[3], double normal[3], double radius)
+{
+    return addCircular(out, centre, normal, radius, 0, 2 * M_PI);
+}
+
+short GEI_AddArc(EntData** out, double centre[3], double normal[3], double radius, double start, double end)
+{
+    return addCircular(out, centre, normal, radius, start, end);
 }
 
 short GEI_AddEllipse(EntData** out, double centre[3], double normal[3], double majorAxis[3], double ratio,

@@ -86,7 +86,7 @@ void reuseFreeEdgeBody(BODY* body, const TopoDS_Shape& edge)
     d.base = edge;
     TopoDS_Shape vertices[2];
     int n = 0;
-    bool simple = d.faces.Extent() == 0 && d.edges.Extent() == 1 && d.edges.FindIndex(edge) == 0;
+    bool simple = d.faces.Extent() == 0 && d.edges.Extent() == 1;
     for (TopoDS_Iterator it(edge); it.More(); it.Next()) {
         if (it.Value().ShapeType() != TopAbs_VERTEX)
             continue;
@@ -98,15 +98,17 @@ void reuseFreeEdgeBody(BODY* body, const TopoDS_Shape& edge)
             simple = false;
     }
     simple = simple && n == d.vertices.Extent();
-    for (int i = 0; i < n && simple; i++)
-        simple = d.vertices.FindIndex(vertices[i]) == 0;
-    if (!simple) {
-        indexTopology(body);
-        return;
+    if (simple) {
+        try {
+            // Substitute refuses a key the map already holds elsewhere.
+            d.edges.Substitute(1, edge);
+            for (int i = 0; i < n; i++)
+                d.vertices.Substitute(i + 1, vertices[i]);
+            return;
+        } catch (const Standard_Failure&) {
+        }
     }
-    d.edges.Substitute(1, edge);
-    for (int i = 0; i < n; i++)
-        d.vertices.Substitute(i + 1, vertices[i]);
+    indexTopology(body);
 }
 
 int g_bracketDepth = 0;

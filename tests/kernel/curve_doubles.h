@@ -4,6 +4,8 @@
 #pragma once
 
 #include <BRepAdaptor_Curve.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
 #include <BRep_Tool.hxx>
 #include <TopoDS.hxx>
 
@@ -177,3 +179,16 @@ struct EdgeGuard {
     EDGE* edge = nullptr;
     ~EdgeGuard() { Delete(edge); }
 };
+
+// The interpolating cubic through the points (a spline edge's curve).
+inline Handle(Geom_Curve) cubicThrough(const std::vector<gp_Pnt>& points)
+{
+    Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, static_cast<int>(points.size()));
+    for (size_t i = 0; i < points.size(); i++)
+        pts->SetValue(static_cast<int>(i) + 1, points[i]);
+    GeomAPI_Interpolate fit(pts, Standard_False, 1e-7);
+    fit.Perform();
+    return Handle(Geom_Curve)(fit.Curve());
+}
+
+inline Handle(Geom_Curve) sampleCubic() { return cubicThrough({{0, 0, 0}, {1, 2, 0}, {3, 1, 1}, {4, 3, 0}}); }

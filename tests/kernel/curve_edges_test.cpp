@@ -1,10 +1,13 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <GC_MakeArcOfEllipse.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_Line.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TopExp.hxx>
 #include <gp_Elips.hxx>
@@ -29,14 +32,7 @@ CurveDouble* cubicCurve()
     // A kernel curve that holds a spline edge as it stands.
     auto* c = new CurveDouble(ENT_KERNEL_CURVE);
     c->regenerates = false;
-    Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, 4);
-    pts->SetValue(1, gp_Pnt(0, 0, 0));
-    pts->SetValue(2, gp_Pnt(1, 2, 0));
-    pts->SetValue(3, gp_Pnt(3, 1, 1));
-    pts->SetValue(4, gp_Pnt(4, 3, 0));
-    GeomAPI_Interpolate fit(pts, Standard_False, 1e-7);
-    fit.Perform();
-    EDGE* edge = KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge());
+    EDGE* edge = KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(sampleCubic()).Edge());
     GEI_SetEntity(c, edge->Owner());
     return c;
 }
@@ -314,6 +310,44 @@ TEST_F(GroupWire, AWireOfThreeEdgesKeepsAllThree)
     list.FreeList(1);
 }
 
+TEST_F(GroupWire, EveryCurveOfALargeGroupTakesPart)
+{
+    EntListClass list;
+    qozList members;
+    for (int i = 0; i < 250; i++) {
+        CurveDouble* l = makeLine({double(i), 0, 0}, {double(i + 1), 0, 0});
+        list.Insert(l);
+        LINK_ListAdd(members, l);
+    }
+    GroupClass* group = GROUP_CreateFromList(members);
+    list.Insert(group);
+    BODY* wire = nullptr;
+    ASSERT_EQ(GEI_QOZToWire(group, &wire), 1);
+    std::unique_ptr<BODY> owned(wire);
+    EXPECT_EQ(wire->data().edges.Extent(), 250);
+    list.FreeList(1);
+}
+
+// A sketch that gives no wire says so.
+TEST_F(CurveTest, ASketchWithoutCurvesGivesNoWireAndSaysSo)
+{
+    static std::vector<EntData*> sketchCurves;
+    KERNEL_CurveReaders().sketchCurves = [](EntData*, std::vector<EntData*>& out) { out = sketchCurves; };
+    TestEntity sketch(ENT_SOLID);
+    sketch.m_flags.SetSubType(237);
+    BODY* wire = nullptr;
+    sketchCurves.clear();
+    EXPECT_EQ(GEI_QOZToWire(&sketch, &wire), 0);
+    EXPECT_EQ(wire, nullptr);
+    std::unique_ptr<CurveDouble> a(makeLine({0, 0, 0}, {1, 0, 0})), b(makeLine({1, 0, 0}, {1, 1, 0}));
+    sketchCurves = {a.get(), b.get()};
+    ASSERT_EQ(GEI_QOZToWire(&sketch, &wire), 1);
+    std::unique_ptr<BODY> owned(wire);
+    EXPECT_EQ(wire->data().edges.Extent(), 2);
+    TestEntity solid(ENT_SOLID);
+    EXPECT_EQ(GEI_QOZToWire(&solid, &wire), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Kernel-curve entities
 
@@ -586,13 +620,7 @@ TEST_F(CurveTest, ReversedEdgesBecomeCurvesRunningTheirWay)
 
 TEST_F(CurveTest, KernelCurveCopiesOfMovedBodiesLieWhereTheBodyIs)
 {
-    Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, 3);
-    pts->SetValue(1, gp_Pnt(0, 0, 0));
-    pts->SetValue(2, gp_Pnt(1, 1, 0));
-    pts->SetValue(3, gp_Pnt(2, 0, 1));
-    GeomAPI_Interpolate fit(pts, Standard_False, 1e-7);
-    fit.Perform();
-    BODY* body = KERNEL_MakeBody(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge());
+    BODY* body = KERNEL_MakeBody(BRepBuilderAPI_MakeEdge(cubicThrough({{0, 0, 0}, {1, 1, 0}, {2, 0, 1}})).Edge());
     std::unique_ptr<BODY> owned(body);
     GEI_EntityTranslate(body, Pt3D(0, 0, 7));
     EDGE* edge = body->data().edgeHandles[0].get();
@@ -631,6 +659,87 @@ TEST_F(CurveTest, BodyCurvesCarryTheirFaceAndEdgeIds)
     EXPECT_EQ(GEI_BodyToCurves(empty.get(), 0, 2, 0, nullptr, nullptr, &none, nullptr), 1);
     EXPECT_EQ(none.Count(), 0);
     EXPECT_EQ(GEI_BodyToCurves(nullptr, 0, 2, 0, nullptr, nullptr, &none, nullptr), 0);
+}
+
+// Silhouettes of curved faces seen along the view: a sphere's great circle
+// square to the view, a cylinder's two side lines.
+TEST_F(CurveTest, CurvedFacesGiveTheirSilhouettes)
+{
+    Pt3D eye(0, -10, 0), target(0, 0, 0);
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        int lines, circles;
+    } cases[] = {
+        {"sphere", BRepPrimAPI_MakeSphere(3).Shape(), 0, -1},
+        {"cylinder", BRepPrimAPI_MakeCylinder(2, 5).Shape(), 2, 0},
+        {"box", BRepPrimAPI_MakeBox(1, 1, 1).Shape(), 0, 0},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEntity solid(ENT_SOLID);
+        GEI_AssignBody(&solid, KERNEL_MakeBody(c.shape), 0);
+        ENTITY* body = GEI_GetEntity(&solid);
+        std::vector<FACE*> faces;
+        api_get_faces(body, faces);
+        qozList outline;
+        ASSERT_EQ(GEI_BodyToCurves(body, 0, 2, 1, &eye, &target, nullptr, &outline), 1);
+        int lines = 0, circles = 0;
+        double sweep = 0;
+        for (long i = 0; i < outline.Count(); i++) {
+            auto* curve = static_cast<CurveDouble*>(outline.Data(i));
+            EXPECT_EQ(curve->ids.edgeId, 0);
+            EXPECT_EQ(curve->ids.secondFaceId, 0);
+            EXPECT_GT(curve->ids.firstFaceId, 0);
+            EdgeGuard e;
+            ASSERT_EQ(GEI_QOZToEdge(curve, &e.edge), 1);
+            for (int k = 0; k <= 8; k++) {
+                gp_Pnt p = edgePoint(e.edge, k / 8.0);
+                EXPECT_NEAR(p.Y(), 0, 1e-7);
+                if (c.lines)
+                    EXPECT_NEAR(std::fabs(p.X()), 2, 1e-7);
+                else
+                    EXPECT_NEAR(p.Distance(gp_Pnt(0, 0, 0)), 3, 1e-7);
+            }
+            if (curve->m_flags.type == ENT_LINE)
+                lines++;
+            else if (curve->m_flags.type == ENT_CIRCLE)
+                circles++, sweep += curve->sweep;
+            delete curve;
+        }
+        EXPECT_EQ(lines, c.lines);
+        if (c.circles < 0)
+            EXPECT_NEAR(sweep, 360, 1e-6);
+        else
+            EXPECT_EQ(circles, c.circles);
+    }
+}
+
+// A torus seen from its side has fitted outlines: wherever they run, the
+// surface's normal is square to the view.
+TEST_F(CurveTest, TorusSilhouettesRunWhereTheNormalIsSquareToTheView)
+{
+    TestEntity solid(ENT_SOLID);
+    GEI_AssignBody(&solid, KERNEL_MakeBody(BRepPrimAPI_MakeTorus(5, 1).Shape()), 0);
+    Pt3D eye(1, -10, 3), target(0, 0, 0);
+    gp_Vec view = gp_Vec(KERNEL_Pnt(eye), KERNEL_Pnt(target)).Normalized();
+    qozList outline;
+    ASSERT_EQ(GEI_BodyToCurves(GEI_GetEntity(&solid), 0, 2, 1, &eye, &target, nullptr, &outline), 1);
+    ASSERT_GT(outline.Count(), 0);
+    for (long i = 0; i < outline.Count(); i++) {
+        auto* curve = static_cast<CurveDouble*>(outline.Data(i));
+        EdgeGuard e;
+        ASSERT_EQ(GEI_QOZToEdge(curve, &e.edge), 1);
+        for (int k = 0; k <= 10; k++) {
+            gp_Pnt p = edgePoint(e.edge, k / 10.0);
+            gp_Vec radial(p.X(), p.Y(), 0);
+            gp_Pnt c(radial.Normalized().X() * 5, radial.Normalized().Y() * 5, 0);
+            gp_Vec normal(c, p);
+            EXPECT_NEAR(normal.Magnitude(), 1, 1e-4);
+            EXPECT_NEAR(normal.Normalized().Dot(view), 0, 1e-3);
+        }
+        delete curve;
+    }
 }
 
 TEST_F(CurveTest, CentreAndRadiusOfCircularEdgesInDegrees)
@@ -688,6 +797,17 @@ TEST_F(CurveTest, CurveRecordsEvaluateLikeTheirEdges)
                       .Distance(edgePoint(edge, 0)),
                   1e-9);
     }
+    // A trimmed record's range is its knot range, wherever the knots lie.
+    std::unique_ptr<CurveDouble> far(new CurveDouble(ENT_KERNEL_CURVE));
+    far->regenerates = false;
+    Handle(Geom_Line) line = new Geom_Line(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0));
+    EDGE* farEdge = KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(line, 20000, 20010).Edge());
+    GEI_SetEntity(far.get(), farEdge->Owner());
+    NURBCurveClass nurbs;
+    ASSERT_EQ(GEI_GetBSplineInfo(far.get(), &nurbs, 1), 1);
+    EXPECT_NEAR(nurbs.start, 20000, 1e-9);
+    EXPECT_NEAR(nurbs.end, 20010, 1e-9);
+    EXPECT_EQ(nurbs.knotCount, nurbs.ctrlCount + nurbs.degree + 1);
     MATH_Upcalls().curveNurbRecord = nullptr;
     NURBCurveData none;
     EXPECT_EQ(CurveToNurb(curves[0].get(), none), 0);

@@ -129,15 +129,8 @@ namespace {
 
 BODY* splineEdgeBody()
 {
-    Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, 4);
-    pts->SetValue(1, gp_Pnt(0, 0, 0));
-    pts->SetValue(2, gp_Pnt(1, 2, 0));
-    pts->SetValue(3, gp_Pnt(3, 1, 1));
-    pts->SetValue(4, gp_Pnt(4, 3, 0));
-    GeomAPI_Interpolate fit(pts, Standard_False, 1e-7);
-    fit.Perform();
     // Only part of the spline is the edge.
-    Handle(Geom_Curve) c = Handle(Geom_Curve)(fit.Curve());
+    Handle(Geom_Curve) c = sampleCubic();
     double f = c->FirstParameter(), l = c->LastParameter();
     return KERNEL_MakeBody(BRepBuilderAPI_MakeEdge(c, f + 0.2 * (l - f), f + 0.9 * (l - f)).Edge());
 }
