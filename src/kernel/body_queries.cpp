@@ -15,7 +15,7 @@
 #include <Bnd_Box.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
-#include <IntCurvesFace_ShapeIntersector.hxx>
+#include <IntCurvesFace_Intersector.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -79,6 +79,61 @@ bool faceParams(const TopoDS_Face& face, const gp_Pnt& p, double& u, double& v)
     return true;
 }
 
+// The model-space boxes of a body's faces and edges, kept for the bodies
+// queried last: snapping and picking ask the same body on every mouse move.
+// An entry holds its shape, so a shape at the same address is the same
+// shape, and it is checked against the body's shape and transform.
+struct BodyBoxes {
+    Handle(TopoDS_TShape) shape;
+    gp_Trsf trsf;
+    std::vector<Bnd_Box> faces, edges;
+};
+
+bool sameTrsf(const gp_Trsf& a, const gp_Trsf& b)
+{
+    for (int i = 1; i <= 3; i++)
+        for (int j = 1; j <= 4; j++)
+            if (a.Value(i, j) != b.Value(i, j))
+                return false;
+    return true;
+}
+
+const BodyBoxes& boxesOf(BODY* body)
+{
+    static std::vector<BodyBoxes> cache;
+    const BODY::Data& d = body->data();
+    for (size_t i = 0; i < cache.size(); i++) {
+        BodyBoxes& c = cache[i];
+        if (c.shape == d.base.TShape() && sameTrsf(c.trsf, d.trsf) && c.faces.size() == size_t(d.faces.Extent())
+            && c.edges.size() == size_t(d.edges.Extent())) {
+            std::swap(cache[i], cache.front());
+            return cache.front();
+        }
+    }
+    BodyBoxes made;
+    made.shape = d.base.TShape();
+    made.trsf = d.trsf;
+    TopoDS_Shape shape = KERNEL_Shape(body);
+    TopTools_IndexedMapOfShape faces, edges;
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+    for (int i = 1; i <= faces.Extent(); i++) {
+        Bnd_Box box;
+        BRepBndLib::Add(faces(i), box, Standard_False);
+        made.faces.push_back(box);
+    }
+    for (int i = 1; i <= edges.Extent(); i++) {
+        Bnd_Box box;
+        BRepBndLib::Add(edges(i), box, Standard_False);
+        made.edges.push_back(box);
+    }
+    constexpr size_t kKept = 8;
+    if (cache.size() >= kKept)
+        cache.pop_back();
+    cache.insert(cache.begin(), std::move(made));
+    return cache.front();
+}
+
 // One entity met by a ray, at origin + direction * t.
 struct RayHit {
     ENTITY* entity;
@@ -98,18 +153,23 @@ std::vector<RayHit> rayTest(BODY* body, const Pt3D& origin, const Pt3D& directio
 {
     std::vector<RayHit> hits;
     BODY::Data& d = body->data();
-    TopoDS_Shape shape = KERNEL_Shape(body);
     gp_Pnt o = toGp(origin);
     gp_Dir dir = toDir(direction);
     gp_Lin line(o, dir);
-    TopTools_IndexedMapOfShape faces, edges, vertices;
-    TopExp::MapShapes(shape, TopAbs_FACE, faces);
-    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
-    TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
+    // The body's own order; its sub-shapes are moved into model space as
+    // they are needed.
+    const TopTools_IndexedMapOfShape &faces = d.faces, &edges = d.edges, &vertices = d.vertices;
+    const bool moved = d.trsf.Form() != gp_Identity;
+    const TopLoc_Location place(d.trsf);
+    auto inModel = [&](const TopoDS_Shape& s) { return moved ? s.Moved(place) : s; };
+    const BodyBoxes& boxes = boxesOf(body);
 
     // The ray as a segment long enough to cross the whole body.
     Bnd_Box box;
-    BRepBndLib::Add(shape, box);
+    for (const Bnd_Box& b : boxes.faces)
+        box.Add(b);
+    for (const Bnd_Box& b : boxes.edges)
+        box.Add(b);
     double reach = 1.0;
     if (!box.IsVoid()) {
         double x0, y0, z0, x1, y1, z1;
@@ -122,16 +182,21 @@ std::vector<RayHit> rayTest(BODY* body, const Pt3D& origin, const Pt3D& directio
     if (kinds & 4)
         for (int i = 1; i <= vertices.Extent(); i++) {
             gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(vertices(i)));
+            if (moved)
+                p.Transform(d.trsf);
             double t = gp_Vec(o, p).Dot(gp_Vec(dir));
             if (t >= 0 && line.Distance(p) <= radius)
                 near.push_back({d.vertexHandles[i - 1].get(), t, p});
         }
     if (kinds & 2)
         for (int i = 1; i <= edges.Extent(); i++) {
-            const TopoDS_Edge& e = TopoDS::Edge(edges(i));
-            if (BRep_Tool::Degenerated(e))
+            if (BRep_Tool::Degenerated(TopoDS::Edge(edges(i))))
                 continue;
-            BRepExtrema_DistShapeShape dist(ray, e);
+            Bnd_Box around = boxes.edges[i - 1];
+            around.Enlarge(radius);
+            if (around.IsOut(line))
+                continue;
+            BRepExtrema_DistShapeShape dist(ray, inModel(edges(i)));
             if (!dist.IsDone() || dist.Value() > radius)
                 continue;
             for (int k = 1; k <= dist.NbSolution(); k++) {
@@ -141,14 +206,17 @@ std::vector<RayHit> rayTest(BODY* body, const Pt3D& origin, const Pt3D& directio
             }
         }
     if (kinds & 1) {
-        IntCurvesFace_ShapeIntersector intersector;
-        intersector.Load(shape, kResAbs);
-        intersector.Perform(line, 0.0, RealLast());
-        if (intersector.IsDone())
+        for (int i = 1; i <= faces.Extent(); i++) {
+            Bnd_Box around = boxes.faces[i - 1];
+            around.Enlarge(kResAbs);
+            if (around.IsOut(line))
+                continue;
+            const TopoDS_Face face = TopoDS::Face(inModel(faces(i)));
+            IntCurvesFace_Intersector intersector(face, kResAbs);
+            intersector.Perform(line, 0.0, RealLast());
+            if (!intersector.IsDone())
+                continue;
             for (int k = 1; k <= intersector.NbPnt(); k++) {
-                int i = faces.FindIndex(intersector.Face(k));
-                if (i <= 0)
-                    continue;
                 gp_Pnt p = intersector.Pnt(k);
                 // Where the ray meets the face at one of its own edges or
                 // vertices, that edge or vertex is the hit.
@@ -157,7 +225,7 @@ std::vector<RayHit> rayTest(BODY* body, const Pt3D& origin, const Pt3D& directio
                     if (h.point.Distance(p) > radius)
                         continue;
                     const TopoDS_Shape& s = KERNEL_SubShape(h.entity);
-                    for (TopExp_Explorer ex(faces(i), s.ShapeType()); ex.More() && !onBoundary; ex.Next())
+                    for (TopExp_Explorer ex(face, s.ShapeType()); ex.More() && !onBoundary; ex.Next())
                         onBoundary = ex.Current().IsSame(s);
                     if (onBoundary)
                         break;
@@ -166,6 +234,7 @@ std::vector<RayHit> rayTest(BODY* body, const Pt3D& origin, const Pt3D& directio
                     hits.push_back({d.faceHandles[i - 1].get(), intersector.WParameter(k), p, intersector.UParameter(k),
                                     intersector.VParameter(k)});
             }
+        }
     }
     // An edge met at one of its vertices counts as the vertex.
     for (const RayHit& h : near) {
@@ -559,15 +628,36 @@ short GEI_FindClosestToBody(BODY* body, const Pt3D& point, Pt3D* closest, double
         return 0;
     double best = 1e12;
     long bestId = -1;
+    size_t bestIndex = 0;
     bool found = false;
     std::vector<FACE*> faces;
     api_get_faces(body, faces);
     const long wanted = id ? *id : -1;
     TopoDS_Vertex from = BRepBuilderAPI_MakeVertex(toGp(point)).Vertex();
-    for (FACE* face : faces) {
+    // Faces nearest by their boxes first; a face whose box lies farther than
+    // the best distance so far cannot be nearer. Equal distances keep the
+    // face first in the body's order.
+    std::vector<std::pair<double, size_t>> order;
+    KERNEL_Bracket([&] {
+        const BodyBoxes& boxes = boxesOf(body);
+        Bnd_Box at;
+        at.Add(toGp(point));
+        for (size_t i = 0; i < faces.size() && i < boxes.faces.size(); i++)
+            order.emplace_back(boxes.faces[i].IsVoid() ? 0.0 : boxes.faces[i].Distance(at), i);
+    });
+    if (order.size() != faces.size()) {
+        order.clear();
+        for (size_t i = 0; i < faces.size(); i++)
+            order.emplace_back(0.0, i);
+    }
+    std::stable_sort(order.begin(), order.end());
+    for (auto [bound, i] : order) {
+        FACE* face = faces[i];
+        if (found && bound > best + kResAbs)
+            break;
         long faceId = GEI_GetId(face);
         if (wanted == -1 || faceId == wanted) {
-            gp_Pnt onFace, x;
+            gp_Pnt onFace;
             double d = 0, fu = 0, fv = 0;
             bool ok = false;
             KERNEL_Bracket([&] {
@@ -582,9 +672,10 @@ short GEI_FindClosestToBody(BODY* body, const Pt3D& point, Pt3D* closest, double
                     return;
                 ok = true;
             });
-            if (ok && d < best) {
+            if (ok && (d < best || (d == best && i < bestIndex))) {
                 best = d;
                 bestId = faceId;
+                bestIndex = i;
                 found = true;
                 if (closest)
                     *closest = toPt(onFace);
@@ -592,8 +683,6 @@ short GEI_FindClosestToBody(BODY* body, const Pt3D& point, Pt3D* closest, double
                     *u = fu;
                 if (v)
                     *v = fv;
-                if (d == 0.0)
-                    break;
             }
         }
         if (globals && globals->errorCode == 333)

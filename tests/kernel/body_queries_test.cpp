@@ -404,3 +404,30 @@ TEST_F(BodyQueries, PickingASolidFindsItsVerticesOrItsFacesAlongTheView)
     ENT_Hooks().viewNormalAndWidth = nullptr;
     ENT_Hooks().checkDefPtInBox = nullptr;
 }
+
+TEST_F(BodyQueries, RaysAndClosestPointsFollowTheBodyWhenItMoves)
+{
+    Held box(ENT_SOLID, BRepPrimAPI_MakeBox(2, 2, 2).Shape());
+    std::vector<ENTITY*> hits;
+    std::vector<double> t;
+    ASSERT_TRUE(api_ray_test_body(Pt3D(1, 1, 9), Pt3D(0, 0, -1), 0.001, 40, box.body, hits, t).ok());
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NEAR(t[0], 7, 1e-9);
+    Pt3D closest;
+    double u, v;
+    long id = -1;
+    ASSERT_EQ(GEI_FindClosestToBody(box.body, Pt3D(1, 1, 9), &closest, &u, &v, &id), 1);
+    EXPECT_TRUE(near(closest, Pt3D(1, 1, 2), 1e-9));
+    // Lifted by 3 and shifted by 10 in x: the same ray misses, a shifted one hits higher.
+    gp_Trsf t3;
+    t3.SetTranslation(gp_Vec(10, 0, 3));
+    box.body->data().trsf = t3;
+    ASSERT_TRUE(api_ray_test_body(Pt3D(1, 1, 9), Pt3D(0, 0, -1), 0.001, 40, box.body, hits, t).ok());
+    EXPECT_TRUE(hits.empty());
+    ASSERT_TRUE(api_ray_test_body(Pt3D(11, 1, 9), Pt3D(0, 0, -1), 0.001, 40, box.body, hits, t).ok());
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NEAR(t[0], 4, 1e-9);
+    id = -1;
+    ASSERT_EQ(GEI_FindClosestToBody(box.body, Pt3D(1, 1, 9), &closest, &u, &v, &id), 1);
+    EXPECT_TRUE(near(closest, Pt3D(10, 1, 5), 1e-9));
+}
