@@ -719,11 +719,73 @@ short TranslateFace(FACE* face, const Pt3D& target)
     return GEI_EntityTranslate(face->Owner(), target - mid);
 }
 
-short GEI_FillCurve(EntData*, EntData*, EntData*, EntData** out)
+namespace {
+
+// Moves the third pole from the given end of a clamped non-rational
+// B-spline so that its curvature vector there becomes `k` (its part square
+// to the tangent), keeping the end point, the tangent and the tangential
+// part of the second derivative.
+void setEndCurvature(const Handle(Geom_BSplineCurve) & s, bool atStart, const gp_Vec& k)
 {
-    // The deformable curve model this reshaping rests on has no counterpart
-    // in this kernel.
-    if (out)
-        *out = nullptr;
-    return 0;
+    const int p = s->Degree(), n = s->NbPoles();
+    TColStd_Array1OfReal flat(1, s->NbPoles() + p + 1);
+    s->KnotSequence(flat);
+    // Mirror the end onto the start: the same formulas then hold.
+    auto pole = [&](int i) { return atStart ? s->Pole(1 + i) : s->Pole(n - i); };
+    auto knot = [&](int i) {
+        return atStart ? flat(1 + i) - flat(1) : flat(flat.Upper()) - flat(flat.Upper() - i);
+    };
+    const double a1 = knot(p + 1), a2 = knot(p + 2);
+    gp_Vec d1 = gp_Vec(pole(0), pole(1)) * (p / a1);
+    gp_Vec d2 = (gp_Vec(pole(1), pole(2)) / a2 - gp_Vec(pole(0), pole(1)) / a1) * (p * (p - 1) / a1);
+    const double speed2 = d1.SquareMagnitude();
+    if (speed2 < 1e-20)
+        throw Standard_Failure("the curve has no tangent at its end");
+    gp_Vec t = d1 / std::sqrt(speed2);
+    gp_Vec along = t * d2.Dot(t);
+    gp_Vec wanted = k - t * k.Dot(t);
+    gp_Vec newD2 = along + wanted * speed2;
+    // Back from C'' to the third pole.
+    gp_Vec step = (newD2 * (a1 / (p * (p - 1))) + gp_Vec(pole(0), pole(1)) / a1) * a2;
+    gp_Pnt third = pole(1).Translated(step);
+    s->SetPole(atStart ? 3 : n - 2, third);
+}
+
+}  // namespace
+
+short GEI_FillCurve(EntData* c1, EntData* c2, EntData* c3, EntData** out)
+{
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    EDGE* edge = GEI_GetEdge(c3);
+    if (GEI_GetEdge(c1) == nullptr || GEI_GetEdge(c2) == nullptr || edge == nullptr)
+        return 0;
+    // The curvature found at the ends of the first two curves.
+    Pt3D position, k1, k2;
+    if (!GEI_CurveCurvature(c1, 1.0, &position, &k1) || !GEI_CurveCurvature(c2, 1.0, &position, &k2))
+        return 0;
+    TopoDS_Edge made;
+    outcome result = KERNEL_Bracket([&] {
+        Handle(Geom_BSplineCurve) spline = KERNEL_EdgeBSpline(edge);
+        if (spline.IsNull() || spline->IsRational() || spline->IsPeriodic())
+            throw Standard_Failure("The curve cannot be reshaped.");
+        // Two degrees more, and poles enough for each end to move its own third pole.
+        spline->IncreaseDegree(spline->Degree() + 2);
+        while (spline->NbPoles() < 6) {
+            double widest = 0, at = 0;
+            for (int i = 1; i < spline->NbKnots(); i++)
+                if (spline->Knot(i + 1) - spline->Knot(i) > widest)
+                    widest = spline->Knot(i + 1) - spline->Knot(i), at = (spline->Knot(i) + spline->Knot(i + 1)) / 2;
+            spline->InsertKnot(at);
+        }
+        setEndCurvature(spline, true, KERNEL_Vec(k1));
+        setEndCurvature(spline, false, KERNEL_Vec(k2));
+        made = BRepBuilderAPI_MakeEdge(spline).Edge();
+    });
+    if (!result.ok()) {
+        ReportError(result, c3, nullptr);
+        return 0;
+    }
+    return KERNEL_EdgeToCurve(made, resolutionOf(c3), out);
 }

@@ -975,7 +975,9 @@ short GEI_ExplodeEdge(EntData* entity, long id, EntData** out);
 // Moves the body of a face with four vertices so that the middle of its
 // first and third vertex lies on the target.
 short TranslateFace(FACE* face, const Pt3D& target);
-// Not available over this kernel: always 0.
+// The third curve reshaped so that its start takes the curvature vector at
+// the end of the first curve and its end that at the end of the second,
+// keeping its ends and end tangents (raised two degrees, as a B-spline).
 short GEI_FillCurve(EntData* c1, EntData* c2, EntData* c3, EntData** out);
 
 // ---------------------------------------------------------------------------

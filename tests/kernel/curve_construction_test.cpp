@@ -127,8 +127,9 @@ TEST_F(CurveConstruction, ChainOffsetsRoundOrExtendTheGapAtACorner)
             circleFound = circleFound || c->m_flags.type == ENT_CIRCLE;
             for (const Pt3D& p : sample(c.get())) {
                 double d = std::min(distanceTo(a.get(), p), distanceTo(b.get(), p));
-                if (r.arcAtCorner)
+                if (r.arcAtCorner) {
                     EXPECT_NEAR(d, 1.0, 1e-6) << "every point of a rounded offset is one unit off";
+                }
                 cornerFound = cornerFound || dist(p, Pt3D(5, -1, 0)) < 1e-6;
             }
         }
@@ -354,4 +355,30 @@ TEST_F(CurveConstruction, BodyEdgesAndFacesAsCurvesAndMoves)
     api_get_vertices(faces[0], corners);
     Pt3D a = KERNEL_VertexPoint(corners[0]), c = KERNEL_VertexPoint(corners[2]);
     EXPECT_TRUE(near(Pt3D((a.x + c.x) / 2, (a.y + c.y) / 2, (a.z + c.z) / 2), Pt3D(10, 10, 10), 1e-9));
+}
+
+TEST_F(CurveConstruction, AFillCurveTakesTheCurvatureOfTheOtherCurvesEnds)
+{
+    auto small = circle(Pt3D(0, 0, 0), 2, 0, 90);  // ends at (0, 2), curvature (0, -0.5, 0)
+    auto large = circle(Pt3D(0, 0, 0), 4, 0, 90);  // ends at (0, 4), curvature (0, -0.25, 0)
+    auto straight = line(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    EntData* out = nullptr;
+    ASSERT_EQ(GEI_FillCurve(small.get(), large.get(), straight.get(), &out), 1);
+    Made made;
+    made.add(out);
+    Pt3D p, k;
+    ASSERT_EQ(GEI_CurveCurvature(out, 0.0, &p, &k), 1);
+    EXPECT_TRUE(near(p, Pt3D(0, 0, 0), 1e-9));
+    EXPECT_TRUE(near(k, Pt3D(0, -0.5, 0), 1e-7)) << k.x << " " << k.y << " " << k.z;
+    ASSERT_EQ(GEI_CurveCurvature(out, 1.0, &p, &k), 1);
+    EXPECT_TRUE(near(p, Pt3D(10, 0, 0), 1e-9));
+    EXPECT_TRUE(near(k, Pt3D(0, -0.25, 0), 1e-7)) << k.x << " " << k.y << " " << k.z;
+    // The end tangents stay those of the line.
+    Pt3D t0, t1;
+    EdgeEvalPoint(GEI_GetEdge(out), 0.0, nullptr, &t0);
+    EdgeEvalPoint(GEI_GetEdge(out), 1.0, nullptr, &t1);
+    EXPECT_NEAR(t0.normal().x, 1.0, 1e-12);
+    EXPECT_NEAR(t1.normal().x, 1.0, 1e-12);
+    TestEntity none(ENT_SOLID);
+    EXPECT_EQ(GEI_FillCurve(small.get(), &none, straight.get(), &out), 0);
 }
