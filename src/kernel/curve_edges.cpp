@@ -91,12 +91,16 @@ short deliver(EDGE* edge, short mode, EDGE** edgeOut, BODY** wireOut, bool repor
             ReportError(result, nullptr, nullptr);
         return 0;
     }
-    if (wireOut)
-        *wireOut = wire;
+    // The edge belongs to the wire: without a wire out-pointer neither is kept.
+    if (wireOut == nullptr) {
+        delete wire;
+        if (edgeOut)
+            *edgeOut = nullptr;
+        return 1;
+    }
+    *wireOut = wire;
     if (edgeOut)
         *edgeOut = wire->data().edgeHandles.empty() ? nullptr : wire->data().edgeHandles.front().get();
-    if (wireOut == nullptr)
-        delete wire;
     return 1;
 }
 
@@ -830,12 +834,13 @@ short QOZGroupToWire(EntData* group, short mode, EDGE** edge, BODY** wire)
     BODY* made = wireOfCurves(curves, edges);
     if (made == nullptr)
         return 0;
+    if (wire == nullptr) {
+        delete made;
+        return 1;
+    }
+    *wire = made;
     if (edge)
         *edge = made->data().edgeHandles.empty() ? nullptr : made->data().edgeHandles.front().get();
-    if (wire)
-        *wire = made;
-    else
-        delete made;
     return 1;
 }
 
@@ -1053,12 +1058,13 @@ short helixCurve(EntData* curve, const KernelCurveForm& form, short mode, EDGE**
             Delete(made);
         return 1;
     }
+    if (wire == nullptr) {
+        delete body;
+        return 1;
+    }
+    *wire = body;
     if (edge)
         *edge = body->data().edgeHandles.front().get();
-    if (wire)
-        *wire = body;
-    else
-        delete body;
     return 1;
 }
 

@@ -348,6 +348,48 @@ TEST_F(CurveTest, ASketchWithoutCurvesGivesNoWireAndSaysSo)
     EXPECT_EQ(GEI_QOZToWire(&solid, &wire), 0);
 }
 
+// A polygon is the wire of its member curves, chained; without members,
+// its outline closed.
+TEST_F(GroupWire, PolygonsAreWiresOfTheirMembersOrTheirOutline)
+{
+    std::unique_ptr<CurveDouble> a(makeLine({0, 0, 0}, {2, 0, 0})), b(makeLine({2, 0, 0}, {2, 2, 0})),
+        c(makeLine({2, 2, 0}, {0, 0, 0}));
+    TestEntity polygon(ENT_POLYGON);
+    polygon.m_flags.SetSubType(6);
+    for (CurveDouble* member : {a.get(), b.get(), c.get()})
+        LINK_AddPCLink(member, &polygon, LINK_POLYGON, 0, 0);
+    BODY* wire = nullptr;
+    ASSERT_EQ(GEI_QOZToWire(&polygon, &wire), 1);
+    std::unique_ptr<BODY> owned(wire);
+    EXPECT_EQ(wire->data().edges.Extent(), 3);
+    EXPECT_TRUE(BRep_Tool::IsClosed(KERNEL_Shape(wire)));
+    for (CurveDouble* member : {a.get(), b.get(), c.get()})
+        LINK_RemovePCLink(member, &polygon);
+
+    static std::vector<Pt3D> outline;
+    outline = {{0, 0, 0}, {3, 0, 0}, {3, 1, 0}, {0, 1, 0}};
+    KERNEL_CurveReaders().polygonOutline = [](EntData*, std::vector<Pt3D>& out) { return out = outline, true; };
+    BODY* closed = nullptr;
+    ASSERT_EQ(GEI_QOZToWire(&polygon, &closed), 1);
+    std::unique_ptr<BODY> ownedClosed(closed);
+    EXPECT_EQ(closed->data().edges.Extent(), 4);
+    EXPECT_TRUE(BRep_Tool::IsClosed(KERNEL_Shape(closed)));
+}
+
+// A surface with a body gives a copy of it, never the body itself.
+TEST_F(CurveTest, SurfacesGiveCopiesOfTheirBodies)
+{
+    TestEntity surface(ENT_FREEFORM_SURFACE);
+    GEI_AssignBody(&surface, makeBoxBody(), 0);
+    BODY* wire = nullptr;
+    ASSERT_EQ(GEI_QOZToWire(&surface, &wire), 1);
+    std::unique_ptr<BODY> owned(wire);
+    EXPECT_NE(wire, GEI_GetEntity(&surface));
+    EXPECT_EQ(faceIds(wire), faceIds(GEI_GetEntity(&surface)));
+    TestEntity bare(ENT_FREEFORM_SURFACE);
+    EXPECT_EQ(GEI_QOZToWire(&bare, &wire), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Kernel-curve entities
 
