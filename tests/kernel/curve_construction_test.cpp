@@ -1,4 +1,5 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
@@ -58,11 +59,16 @@ std::vector<Pt3D> sample(EntData* curve, int n = 16)
     return out;
 }
 
-// The distance of a point from a curve's edge.
+// The distance of a point from a curve (all of its kernel entity).
 double distanceTo(EntData* curve, const Pt3D& p)
 {
-    EDGE* edge = GEI_GetEdge(curve);
-    BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(KERNEL_Pnt(p)).Vertex(), KERNEL_SubShape(edge));
+    ENTITY* own = GEI_GetCurveEntity(curve);
+    TopoDS_Shape shape = own == nullptr                      ? TopoDS_Shape()
+                         : own->Kind() == KernelKind::Body ? KERNEL_Shape(static_cast<BODY*>(own))
+                                                             : KERNEL_SubShape(own);
+    if (shape.IsNull())
+        return 1e300;
+    BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(KERNEL_Pnt(p)).Vertex(), shape);
     return d.Value();
 }
 
@@ -381,4 +387,61 @@ TEST_F(CurveConstruction, AFillCurveTakesTheCurvatureOfTheOtherCurvesEnds)
     EXPECT_NEAR(t1.normal().x, 1.0, 1e-12);
     TestEntity none(ENT_SOLID);
     EXPECT_EQ(GEI_FillCurve(small.get(), &none, straight.get(), &out), 0);
+}
+
+TEST_F(CurveConstruction, AnOffsetThatSplitsComesBackAsOneCurve)
+{
+    // A polyline of two segments: its round offset has three pieces (two
+    // lines and the arc at the corner), returned as one curve.
+    std::unique_ptr<CurveDouble> bend(makeLine(Pt3D(0, 0, 0), Pt3D(4, 0, 0)));
+    bend->points({Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 3, 0)});
+    bend->Regen();
+    EntData* out = nullptr;
+    ASSERT_EQ(GEI_OffsetCurve(bend.get(), Pt3D(0, 0, 1), 1.0, 0.1, &out), 1);
+    Made made;
+    made.add(out);
+    std::vector<Pt3D> ends = sample(out, 1);
+    EXPECT_TRUE(near(ends[0], Pt3D(0, -1, 0), 1e-6)) << ends[0].x << " " << ends[0].y;
+    EXPECT_TRUE(near(ends[1], Pt3D(5, 3, 0), 1e-6)) << ends[1].x << " " << ends[1].y;
+    auto segment = [](const Pt3D& p, const Pt3D& a, const Pt3D& b) {
+        Pt3D d = b - a;
+        double t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / (d.x * d.x + d.y * d.y), 0.0, 1.0);
+        return dist(p, Pt3D(a.x + t * d.x, a.y + t * d.y, 0));
+    };
+    for (const Pt3D& p : sample(out, 32))
+        EXPECT_NEAR(std::min(segment(p, Pt3D(0, 0, 0), Pt3D(4, 0, 0)), segment(p, Pt3D(4, 0, 0), Pt3D(4, 3, 0))), 1.0,
+                    1e-5);
+}
+
+TEST_F(CurveConstruction, AChainOffsetThatCannotBeMadeIsReportedOnlyInMode0)
+{
+    auto ring = circle(Pt3D(0, 0, 0), 1);
+    qozList chain;
+    EntData* pr = ring.get();
+    chain.Add(pr);
+    static int alerts = 0;
+    alerts = 0;
+    KERNEL_Upcalls().alert = [](short, const char*, const char*) -> short { return ++alerts, 1; };
+    for (short mode : {1, 2}) {
+        qozList out;
+        EXPECT_EQ(GEI_OffsetCollection(&chain, -2.0, mode, &out), 0) << mode;
+        EXPECT_EQ(out.Count(), 0);
+    }
+    EXPECT_EQ(alerts, 0);
+    qozList out;
+    EXPECT_EQ(GEI_OffsetCollection(&chain, -2.0, 0, &out), 0);
+    EXPECT_EQ(alerts, 1);
+}
+
+TEST_F(CurveConstruction, ATriangularFaceIsNotMoved)
+{
+    TopoDS_Wire w = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)),
+                                            BRepBuilderAPI_MakeEdge(gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0)),
+                                            BRepBuilderAPI_MakeEdge(gp_Pnt(0, 1, 0), gp_Pnt(0, 0, 0)))
+                        .Wire();
+    std::unique_ptr<BODY> sheet(KERNEL_MakeBody(BRepBuilderAPI_MakeFace(w).Face()));
+    std::vector<FACE*> faces;
+    api_get_faces(sheet.get(), faces);
+    EXPECT_EQ(TranslateFace(faces[0], Pt3D(5, 5, 5)), 0);
+    EXPECT_EQ(sheet->data().trsf.Form(), gp_Identity);
 }
