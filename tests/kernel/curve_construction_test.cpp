@@ -11,25 +11,11 @@
 
 #include "base/qoz_list.h"
 #include "curve_doubles.h"
+#include "made_curves.h"
 
 using CurveConstruction = CurveTest;
 
 namespace {
-
-// Owns the curves a construction made.
-struct Made {
-    std::vector<std::unique_ptr<EntData>> curves;
-    EntData* add(EntData* c)
-    {
-        curves.emplace_back(c);
-        return c;
-    }
-    void take(qozList& list)
-    {
-        for (long i = 0; i < list.Count(); i++)
-            add(static_cast<EntData*>(list.Data(i)));
-    }
-};
 
 std::unique_ptr<CurveDouble> line(const Pt3D& a, const Pt3D& b)
 {
@@ -44,19 +30,6 @@ std::unique_ptr<CurveDouble> circle(const Pt3D& centre, double r, double start =
     std::unique_ptr<CurveDouble> c(makeCircle(centre, normal, x, r, start, end));
     c->Regen();
     return c;
-}
-
-// Points of a made curve at n + 1 fractions, in model space.
-std::vector<Pt3D> sample(EntData* curve, int n = 16)
-{
-    std::vector<Pt3D> out;
-    EDGE* edge = GEI_GetEdge(curve);
-    for (int i = 0; i <= n && edge; i++) {
-        Pt3D p;
-        EdgeEvalPoint(edge, double(i) / n, &p, nullptr);
-        out.push_back(p);
-    }
-    return out;
 }
 
 // The distance of a point from a curve (all of its kernel entity).
@@ -99,7 +72,7 @@ TEST_F(CurveConstruction, OffsetsOfSingleCurvesGoToTheSideOfTangentCrossNormal)
         SCOPED_TRACE(r.name);
         EntData* out = nullptr;
         ASSERT_EQ(GEI_OffsetCurve(r.curve, Pt3D(0, 0, 1), r.distance, 0.1, &out), 1);
-        Made made;
+        MadeCurves made;
         made.add(out);
         for (const Pt3D& p : sample(out))
             EXPECT_NEAR(distanceTo(r.curve, p), std::abs(r.distance), 1e-6);
@@ -125,7 +98,7 @@ TEST_F(CurveConstruction, ChainOffsetsRoundOrExtendTheGapAtACorner)
         SCOPED_TRACE(r.name);
         qozList out;
         ASSERT_EQ(GEI_OffsetCollection(&chain, 1.0, r.mode, &out), 1);
-        Made made;
+        MadeCurves made;
         made.take(out);
         ASSERT_GE(out.Count(), 2);
         bool circleFound = false, cornerFound = false;
@@ -150,7 +123,7 @@ TEST_F(CurveConstruction, ChainOffsetsRoundOrExtendTheGapAtACorner)
     apart.Add(pf);
     qozList out;
     ASSERT_EQ(GEI_OffsetCollection(&apart, 1.0, 0, &out), 1);
-    Made made;
+    MadeCurves made;
     made.take(out);
     EXPECT_EQ(out.Count(), 2);
     for (auto& c : made.curves)
@@ -184,17 +157,16 @@ TEST_F(CurveConstruction, FilletsTouchBothCurvesNearThePicks)
         SCOPED_TRACE(r.name);
         EntData* out = nullptr;
         ASSERT_EQ(GEI_FilletCurve(r.a, r.b, r.radius, r.pickA, r.pickB, &out), 1);
-        Made made;
+        MadeCurves made;
         made.add(out);
-        Pt3D centre, normal;
-        double radius = 0, sweep = 0;
-        ASSERT_EQ(GEI_GetCenterRadius(GEI_GetEdge(out), nullptr, &centre, &radius, &sweep, &normal), 1);
-        EXPECT_TRUE(near(centre, r.centre, 1e-7)) << centre.x << " " << centre.y;
-        EXPECT_NEAR(radius, r.radius, 1e-9);
+        CircleData arc = circleOf(out);
+        ASSERT_TRUE(arc.ok);
+        EXPECT_TRUE(near(arc.centre, r.centre, 1e-7)) << arc.centre.x << " " << arc.centre.y;
+        EXPECT_NEAR(arc.radius, r.radius, 1e-9);
         std::vector<Pt3D> ends = sample(out, 1);
         EXPECT_TRUE(near(ends[0], r.touchA, 1e-7)) << ends[0].x << " " << ends[0].y;
         EXPECT_TRUE(near(ends[1], r.touchB, 1e-7)) << ends[1].x << " " << ends[1].y;
-        EXPECT_LT(sweep, 180.0);
+        EXPECT_LT(arc.sweep, 180.0);
     }
     // Parallel lines closer than twice the radius have no fillet.
     auto p1 = line(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
@@ -232,14 +204,13 @@ TEST_F(CurveConstruction, CirclesTangentToThreeCurves)
         EntData* curves[3] = {r.curves[0], r.curves[1], r.curves[2]};
         EntData* out = nullptr;
         ASSERT_EQ(GEI_CircleFrom3Curves(curves, r.picks, &out), 1);
-        Made made;
+        MadeCurves made;
         made.add(out);
-        Pt3D centre, normal;
-        double radius = 0, sweep = 0;
-        ASSERT_EQ(GEI_GetCenterRadius(GEI_GetEdge(out), nullptr, &centre, &radius, &sweep, &normal), 1);
-        EXPECT_TRUE(near(centre, r.centre, 1e-6)) << centre.x << " " << centre.y;
-        EXPECT_NEAR(radius, r.radius, 1e-6);
-        EXPECT_EQ(sweep, 360.0) << "always a full circle";
+        CircleData c = circleOf(out);
+        ASSERT_TRUE(c.ok);
+        EXPECT_TRUE(near(c.centre, r.centre, 1e-6)) << c.centre.x << " " << c.centre.y;
+        EXPECT_NEAR(c.radius, r.radius, 1e-6);
+        EXPECT_EQ(c.sweep, 360.0) << "always a full circle";
     }
 }
 
@@ -248,7 +219,7 @@ TEST_F(CurveConstruction, BreakingACurveAtAPointOnIt)
     auto straight = line(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
     qozList pieces;
     ASSERT_EQ(GEI_BreakCurve(straight.get(), Pt3D(3, 0, 0), &pieces), 1);
-    Made made;
+    MadeCurves made;
     made.take(pieces);
     ASSERT_EQ(pieces.Count(), 2);
     std::vector<Pt3D> first = sample(made.curves[0].get(), 1), second = sample(made.curves[1].get(), 1);
@@ -280,7 +251,7 @@ TEST_F(CurveConstruction, ProjectionOntoAPlaneKeepsTheWholeCurve)
     auto tilted = circle(Pt3D(0, 0, 5), 2, 0, 360, Pt3D(0, -std::sin(M_PI / 3), std::cos(M_PI / 3)), Pt3D(1, 0, 0));
     EntData* out = nullptr;
     ASSERT_EQ(GEI_ProjectCurve(tilted.get(), Pt3D(0, 0, 0), Pt3D(0, 0, 1), 0, &out), 1);
-    Made made;
+    MadeCurves made;
     made.add(out);
     for (const Pt3D& p : sample(out)) {
         EXPECT_NEAR(p.z, 0.0, 1e-9);
@@ -338,7 +309,7 @@ TEST_F(CurveConstruction, BodyEdgesAndFacesAsCurvesAndMoves)
     std::vector<long> ids = edgeIds(body);
     EntData* out = nullptr;
     ASSERT_EQ(GEI_ExplodeEdge(&box, ids[0], &out), 1);
-    Made made;
+    MadeCurves made;
     made.add(out);
     std::vector<EDGE*> edges;
     api_get_edges(body, edges);
@@ -370,7 +341,7 @@ TEST_F(CurveConstruction, AFillCurveTakesTheCurvatureOfTheOtherCurvesEnds)
     auto straight = line(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
     EntData* out = nullptr;
     ASSERT_EQ(GEI_FillCurve(small.get(), large.get(), straight.get(), &out), 1);
-    Made made;
+    MadeCurves made;
     made.add(out);
     Pt3D p, k;
     ASSERT_EQ(GEI_CurveCurvature(out, 0.0, &p, &k), 1);
@@ -398,7 +369,7 @@ TEST_F(CurveConstruction, AnOffsetThatSplitsComesBackAsOneCurve)
     bend->Regen();
     EntData* out = nullptr;
     ASSERT_EQ(GEI_OffsetCurve(bend.get(), Pt3D(0, 0, 1), 1.0, 0.1, &out), 1);
-    Made made;
+    MadeCurves made;
     made.add(out);
     std::vector<Pt3D> ends = sample(out, 1);
     EXPECT_TRUE(near(ends[0], Pt3D(0, -1, 0), 1e-6)) << ends[0].x << " " << ends[0].y;
