@@ -416,3 +416,30 @@ TEST_F(CurveConstruction, ATriangularFaceIsNotMoved)
     EXPECT_EQ(TranslateFace(faces[0], Pt3D(5, 5, 5)), 0);
     EXPECT_EQ(sheet->data().trsf.Form(), gp_Identity);
 }
+
+TEST_F(CurveConstruction, DistancesBetweenCurves)
+{
+    auto a = line(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    auto skew = line(Pt3D(5, -5, 3), Pt3D(5, 5, 3));
+    auto ring = circle(Pt3D(20, 0, 0), 2);
+    auto far = line(Pt3D(30, 0, 0), Pt3D(40, 0, 0));
+    struct Row {
+        const char* name;
+        EntData *a, *b;
+        double distance;
+        Pt3D onA, onB;
+    } rows[] = {
+        {"skew lines", a.get(), skew.get(), 3, Pt3D(5, 0, 0), Pt3D(5, 0, 3)},
+        {"line and circle", a.get(), ring.get(), 8, Pt3D(10, 0, 0), Pt3D(18, 0, 0)},
+        {"circle and line", ring.get(), far.get(), 8, Pt3D(22, 0, 0), Pt3D(30, 0, 0)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Pt3D pa, pb;
+        double d = 0;
+        ASSERT_EQ(GEI_EntityDistance(r.a, r.b, &pa, &pb, &d), 1);
+        EXPECT_NEAR(d, r.distance, 1e-7);
+        EXPECT_TRUE(near(pa, r.onA, 1e-6)) << pa.x << " " << pa.y << " " << pa.z;
+        EXPECT_TRUE(near(pb, r.onB, 1e-6)) << pb.x << " " << pb.y << " " << pb.z;
+    }
+}
