@@ -612,9 +612,10 @@ outcome api_ptent_rel(const Pt3D& point, ENTITY* entity, short* containment)
 
 short GEI_PtOnSurface(const Pt3D& point, EntData* entity)
 {
+    // An entity without a kernel entity keeps every point (point sets show them).
     ENTITY* kernelEntity = GEI_GetEntity(entity);
     if (kernelEntity == nullptr)
-        return 0;
+        return 1;
     short containment = KERNEL_POINT_OUTSIDE;
     // No answer from the kernel is no evidence that the point is on the body.
     if (!api_ptent_rel(point, kernelEntity, &containment).ok())

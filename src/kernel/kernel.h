@@ -837,8 +837,9 @@ outcome api_get_ents(const Pt3D& origin, const Pt3D& direction, double radius, K
 // kernel entity go by their edge, polygons by a wire. A failed check step
 // fails the query.
 short GEI_EntityDistance(EntData* a, EntData* b, Pt3D* pa, Pt3D* pb, double* distance);
-// 1 when the point is on the body (or inside a closed one); 0 when it is
-// not, when the entity has no kernel entity and when the kernel cannot tell.
+// 1 when the point is on the body (or inside a closed one) and for an
+// entity without kernel entity; 0 when it is not, and when the kernel
+// cannot tell.
 short GEI_PtOnSurface(const Pt3D& point, EntData* entity);
 // Up to 20 face hits of a ray (radius 0: 0.001): points and face ids; the
 // first face's parameters, outward normal and handle. 1 when a face was hit.

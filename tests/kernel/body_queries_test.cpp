@@ -267,9 +267,13 @@ TEST_F(BodyQueries, PointOnBodyAnswersOnlyWhatTheKernelSays)
     };
     for (const Row& r : rows)
         EXPECT_EQ(GEI_PtOnSurface(r.point, r.entity), r.on) << r.point.x << " " << r.point.y << " " << r.point.z;
-    // Without a kernel entity there is nothing the point could be on.
+    // Without a kernel entity nothing is hidden.
     TestEntity none(ENT_SOLID);
-    EXPECT_EQ(GEI_PtOnSurface(Pt3D(0, 0, 0), &none), 0);
+    EXPECT_EQ(GEI_PtOnSurface(Pt3D(0, 0, 0), &none), 1);
+    // A kernel entity the kernel cannot judge (a body without shape) is no evidence.
+    TestEntity empty(ENT_SOLID);
+    giveBody(empty, KERNEL_MakeBody(TopoDS_Shape()));
+    EXPECT_EQ(GEI_PtOnSurface(Pt3D(0, 0, 0), &empty), 0);
 }
 
 TEST_F(BodyQueries, VerticesOfAMovedBodyAndAxesFromNormals)
