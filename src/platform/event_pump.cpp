@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "base/globals.h"
+#include "base/log.h"
 #include "base/memory_handles.h"
 #include "host/clock.h"
 #include "platform/input.h"
@@ -37,6 +38,7 @@ struct PumpState {
     host::Window* lastWindowUnderMouse = nullptr;
     void (*tickHook)() = nullptr;
     uint32_t lastTick = 1;
+    uint32_t lastLogFlush = 0;
     uint32_t clickTime = 0;
     host::Point clickWhere{-1, -1};
 };
@@ -206,9 +208,18 @@ void resetPump()
 
 void SYS_SetTickHook(void (*hook)()) { g_pump.tickHook = hook; }
 
+// Log lines of the information levels wait in their file's buffer; once a
+// second of the pump's ticks they are written out, so that the log shows
+// them soon even when nothing else is logged.
+constexpr uint32_t kLogFlushTicks = 60;
+
 void SYS_CheckTimer()
 {
     uint32_t now = SYS_Timer(nullptr);
+    if (now - g_pump.lastLogFlush >= kLogFlushTicks) {
+        g_pump.lastLogFlush = now;
+        Log::FlushFiles();
+    }
     if (now == g_pump.lastTick || !g_pump.tickHook)
         return;
     g_pump.lastTick = now;
