@@ -285,3 +285,25 @@ TEST_F(CurveQueries, DisplayPointsLieOnTheCurveWithinTheResolutionCount)
     TestEntity none(ENT_SOLID);
     EXPECT_EQ(GEI_CurveCalcDisplay(&none, 0), 0);
 }
+
+TEST_F(CurveQueries, BodyEdgesByIdAndTheEdgeOfAnyEntity)
+{
+    TestEntity box(ENT_SOLID);
+    BODY* body = giveBody(box, makeBoxBody(2, 3, 4));
+    gp_Trsf lift;
+    lift.SetTranslation(gp_Vec(0, 0, 10));
+    body->data().trsf = lift;
+    std::vector<EDGE*> edges;
+    api_get_edges(body, edges);
+    Pt3D expected, p;
+    EdgeEvalPoint(edges[3], 0.25, &expected, nullptr);
+    ASSERT_EQ(GEI_EdgeParamToPoint(&box, GEI_GetId(edges[3]), 0.25, &p), 1);
+    EXPECT_TRUE(near(p, expected, 1e-12));
+    EXPECT_GE(p.z, 10.0);
+    EXPECT_EQ(GEI_EdgeParamToPoint(&box, 999999, 0.25, &p), 0);
+    // A body gives its first edge, a curve its own kernel entity.
+    EXPECT_EQ(GEI_GetEdge_WithWire(&box), edges[0]);
+    Curve line(segment(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)));
+    EXPECT_EQ(GEI_GetEdge_WithWire(&line.entity), GEI_GetEntity(&line.entity));
+    EXPECT_EQ(GEI_GetEdge_WithWire(nullptr), nullptr);
+}
