@@ -166,7 +166,9 @@ void qozValidateObjLogDlgC::ValidateEnt(EntData* object)
                 AddMsg(text, object, passed);
             }
         }
-    } else if (passed) {
+    } else if (!properties.empty()) {
+        // A curve's text: its properties when it passed, the problem its
+        // check found when it failed (which would otherwise go unsaid).
         AddMsg(properties.c_str(), object, passed);
     }
     double volume = 0;
