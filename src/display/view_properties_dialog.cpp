@@ -121,7 +121,7 @@ qozViewPropsDlgC::qozViewPropsDlgC(ViewClass* view, unsigned newView, unsigned d
                 dialogFlags, newView, kSection),
       _view(view)
 {
-    RestorePosition(QOZ_PLACE_CENTER, QOZ_REF_SCREEN);
+    RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_CENTER, 0);
     ViewClass* from = EditedView();
     // Without any view the dialog has nothing to show; its start ends it.
     if (from == nullptr) return;

@@ -194,7 +194,7 @@ qozFileDialogC::qozFileDialogC(qozFileDialogMode mode, const std::string& start,
         kindLabels.push_back(kAllFiles);
         kindExtensions.emplace_back();
     }
-    if (!RestorePosition(QOZ_PLACE_CENTER, QOZ_REF_SCREEN)) MoveCenter(0);
+    RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_CENTER, 0);
     buildControls();
     if (!GoTo(startFolder(start))) GoTo("/");
     SetName(display(proposal));
