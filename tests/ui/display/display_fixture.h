@@ -18,6 +18,7 @@
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "support/run_program.h"
+#include "support/temp_home.h"
 #include "support/x_input_screen.h"
 #include "ui/dialog.h"
 
@@ -58,6 +59,7 @@ protected:
     }
 
     std::string title = "Kestro dialog display test";
+    testing_support::TempUserFolder userFolder; // the settings the start writes
     host::Screen screen;
 };
 
