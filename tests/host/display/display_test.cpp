@@ -10,6 +10,7 @@
 #include "host/screen.h"
 #include "support/run_program.h"
 #include "support/x_input_screen.h"
+#include "support/require.h"
 
 namespace host {
 namespace {
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         if (const std::string missing = kestro_test::xInputMissing(); !missing.empty())
-            GTEST_SKIP() << missing;
+            KESTRO_SKIP_UNLESS_REQUIRED(missing);
         ASSERT_TRUE(screen.open(kestro_test::xInputScreenOptions(title)));
         screen.present();
         // Let the window appear before sending input to it.
