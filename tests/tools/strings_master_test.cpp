@@ -63,6 +63,8 @@ constexpr Entry kPinned[] = {
     {3612, "Surface"},
     {3643, "Marker"},
     {3864, "Clip Plane"},
+    {3870, "Look in:"},
+    {3881, "All files"},
     {4152, "Solid"},
     {4155, "Hidden"},
     {4385, "Progress"},
