@@ -245,17 +245,6 @@ short qozFloatControl::GetText(double* out) const
     return qozUserObj::GetText(out);
 }
 
-short qozFloatControl::GetText(float* out) const
-{
-    if (!out)
-        return 0;
-    double value = 0;
-    if (!GetText(&value))
-        return 0;
-    *out = toFloat(value);
-    return 1;
-}
-
 short qozFloatControl::SetVal(double x)
 {
     loaded = current = x;

@@ -81,9 +81,9 @@ public:
     virtual short GetText(float& out);
     // The number in the field: while it shows the text it was given, the
     // whole value behind it (not its rounded digits); else the typed text
-    // evaluated. 0 when the text cannot be read.
+    // evaluated. 0 when the text cannot be read. The base's other number
+    // forms read through it.
     short GetText(double* out) const override;
-    short GetText(float* out) const override;
     // The program's number setters of the common base reach the field's own.
     short SetText(double x, short places, short second) override;
     short SetText(float x, short places, short second) override;

@@ -168,6 +168,9 @@ TEST_F(EditControlsTest, NarrowFieldsShowTheUnitsPrecisionAndKeepTheWholeValueBe
         double out = 0;
         EXPECT_EQ(dialog->GetControlText(102, &out), 1);
         EXPECT_EQ(out, c.value) << shown;
+        float single = 0;
+        EXPECT_EQ(dialog->GetControlText(102, &single), 1);
+        EXPECT_EQ(single, static_cast<float>(c.value)) << shown;
         EXPECT_EQ(narrow->ValChanged(out), 0) << shown;
         EXPECT_EQ(out, c.value);
         // Typing the shown text again is no change either.
