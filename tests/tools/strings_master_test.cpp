@@ -63,8 +63,6 @@ constexpr Entry kPinned[] = {
     {3612, "Surface"},
     {3643, "Marker"},
     {3864, "Clip Plane"},
-    {3870, "Look in:"},
-    {3881, "All files"},
     {4152, "Solid"},
     {4155, "Hidden"},
     {4385, "Progress"},
@@ -81,6 +79,8 @@ constexpr Entry kPinned[] = {
     {5577, "A file of the folder could not be copied."},
     {5800, "Default Style"},
     {5882, "Document icon"},
+    {5980, "Look in:"},
+    {5991, "All files"},
     {6054, "Default"},
     {6110, "Silhouette Line"},
 };
