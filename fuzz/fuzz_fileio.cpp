@@ -1,11 +1,16 @@
 // Reads arbitrary bytes through every typed record reader, in both forms, in
 // an order that the input chooses. Input: a form byte, an operation count,
-// that many operation bytes, then the stream's content.
+// that many operation bytes, then the stream's content. The form byte also
+// chooses how the content is opened: from memory, from an unnamed file, or
+// as a named file through the program's own opening of plain files.
 #include "base/fileio.h"
+
+#include "fuzz_files.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,15 +78,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2) return 0;
     char kind = kKinds[data[0] & 3];
-    bool inMemory = (data[0] & 4) != 0;
+    const int route = (data[0] >> 2) % 3;  // 0 memory, 1 unnamed file, 2 named file
     size_t ops = data[1] % 65;
     if (size < 2 + ops) return 0;
     const uint8_t* program = data + 2;
     std::string content(reinterpret_cast<const char*>(data + 2 + ops), size - 2 - ops);
 
     FILE* file = nullptr;
-    if (inMemory && !content.empty()) {
+    std::unique_ptr<fuzz_files::InputFile> named;
+    if (route == 0 && !content.empty()) {
         file = fmemopen(content.data(), content.size(), "rb");
+    } else if (route == 2) {
+        // The document kinds open through the document storage; their plain
+        // forms without the header open here.
+        if (kind == 1) kind = 10;
+        if (kind == 2) kind = 11;
+        named = std::make_unique<fuzz_files::InputFile>(data + 2 + ops, size - 2 - ops, "input");
+        if (!named->path().empty()) file = FILEIO_open_file(kind, 20, named->path().c_str(), nullptr, false);
+        if (file == nullptr) return 0;
+        for (size_t i = 0; i < ops; ++i) readOne(file, kind, program[i]);
+        FILEIO_close_file(file, kind);
+        ASC_ResetDepth();
+        return 0;
     } else {
         file = tmpfile();
         if (file != nullptr) {

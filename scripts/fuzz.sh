@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (AddressSanitizer, UndefinedBehaviorSanitizer)
 # in a tree of their own and runs each for the given number of seconds.
-# Usage: scripts/fuzz.sh [seconds]   (default 10)
+# Usage: scripts/fuzz.sh [seconds]   (default 10); KESTRO_JOBS limits the build jobs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +12,7 @@ build=${KESTRO_FUZZ_DIR:-build-fuzz}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DKESTRO_FUZZ=ON -DKESTRO_TESTS=OFF -DKESTRO_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${KESTRO_JOBS:-$(nproc)}"
 
 status=0
 for target in "$build"/fuzz/fuzz_*; do

@@ -2,17 +2,24 @@
 #include "base/app_folders.h"
 
 #include "base/assertion.h"
+#include "base/file_name_spec.h"
 #include "base/file_system.h"
 #include "base/folder_listing.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
+#include "base/prefs.h"
 #include "base/upcalls.h"
 
 #include <algorithm>
 #include <array>
-#include <fcntl.h>
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
 #include <map>
 #include <tuple>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -72,7 +79,7 @@ constexpr FolderRow kFolders[] = {
     {39, "Environ/Strokes/", true, false},
     {40, "PhotoRender/Photorealistic/", true, false},
     {41, "PhotoRender/Photorealistic/Help/", false, false},
-    {42, "Pelmora3D", false, false},
+    {42, "Pelmora3D/", false, false},
 };
 static_assert(std::size(kFolders) == kLastFolderId - kFirstFolderId + 1);
 
@@ -85,7 +92,8 @@ struct IniRow {
     short folder;
 };
 
-// Indexed by file id; 27 is not used.
+// Indexed by file id; 17 and 27 are not used (no name): asking for them is
+// a programming error like any id out of range.
 constexpr IniRow kIniFiles[] = {
     {0, "drPrefs.ini", true, 2},        {1, "drDialogs.ini", true, 2},    {2, "drFactoryPrefs.ini", false, 2},
     {3, "RGB.txt", true, 2},            {4, "Keys.def", false, -3},       {5, "Materials.ini", true, 2},
@@ -122,6 +130,11 @@ FolderState& state()
 {
     static FolderState folders;
     return folders;
+}
+
+bool validIniFile(short fileId)
+{
+    return fileId >= 0 && fileId <= kLastIniFileId && kIniFiles[fileId].name[0] != '\0';
 }
 
 bool validFolder(short id)
@@ -317,7 +330,7 @@ std::string FILE_BuildAppFile(short id, const std::string& name)
 
 std::string FILE_BuildIniFile(short id, short fileId)
 {
-    if (!QOZ_CHECK(validFolder(id)) || !QOZ_CHECK(fileId >= 0 && fileId <= kLastIniFileId)) return std::string();
+    if (!QOZ_CHECK(validFolder(id)) || !QOZ_CHECK(validIniFile(fileId))) return std::string();
     std::string& cached = state().iniPaths[static_cast<size_t>(id - kFirstFolderId)][static_cast<size_t>(fileId)];
     if (cached.empty())
         cached = _FILE_BuildAppFile(id, FILE_GetIniFileName(fileId), _FILE_IsUserCustomIniFile(fileId), true);
@@ -326,7 +339,7 @@ std::string FILE_BuildIniFile(short id, short fileId)
 
 std::string FILE_GetIniFileName(short fileId)
 {
-    if (!QOZ_CHECK(fileId >= 0 && fileId <= kLastIniFileId)) return std::string();
+    if (!QOZ_CHECK(validIniFile(fileId))) return std::string();
     return kIniFiles[fileId].name;
 }
 
@@ -454,9 +467,132 @@ bool SYS_HasAccessToAllUsers()
     return !folder.empty() && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-short FILE_CanWriteFile(const char*)
+short FILE_CanWriteFile(const char* path)
 {
+    if (path == nullptr || *path == '\0') return 0;
+    struct stat info {};
+    if (::stat(path, &info) != 0) {
+        // A new file: its folder must take it.
+        std::string folder = path;
+        const size_t slash = folder.find_last_of('/');
+        folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+        return errno == ENOENT && ::access(folder.c_str(), W_OK | X_OK) == 0 ? 1 : 0;
+    }
+    // A file without any write permission is one the user made read-only,
+    // whoever runs the program (the superuser's access() would say yes).
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return 0;
+    return ::access(path, W_OK) == 0 ? 1 : 0;
+}
+
+// ---- Skins
+
+namespace {
+
+// Sub-folders of the skin resource kinds 0 to 6.
+constexpr const char* kSkinKindFolders[] = {"", "Normal", "Hilite", "Other", "DE", "bmp", "cursors"};
+
+// A name from the preferences used as one folder of a path: never a way out
+// of the skins folder.
+std::string folderName(std::string name)
+{
+    std::replace(name.begin(), name.end(), '/', '_');
+    if (name.empty() || name == "." || name == "..") return "_";
+    return name;
+}
+
+std::string skinFile(const std::string& relative) { return FILE_BuildAppFile(27, relative); }
+
+bool exists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+std::string skinsCacheFolder() { return _GetTempDirectory() + "Cache/Skins/"; }
+
+}  // namespace
+
+std::string FILE_BuildResSkinsFile(const std::string& name, short kind)
+{
+    if (!QOZ_CHECK(kind >= 0 && kind < static_cast<short>(std::size(kSkinKindFolders)))) return std::string();
+    const std::string sub = kSkinKindFolders[kind];
+    const std::string skin = folderName(PREFS_SkinName());
+    const std::string icons = folderName(PREFS_SkinIconsName());
+    const std::string inFolder = sub.empty() ? name : sub + "/" + name;
+    std::string path = skinFile(kind >= 5 ? inFolder : skin + "/" + inFolder);
+    if (!exists(path)) path = skinFile(icons + "/" + inFolder);
+    if (!exists(path)) path = skinFile(icons + "/DE/" + name);
+    return path;
+}
+
+std::string FILE_BuildSkinCasheFile(const std::string& name, const std::string& key)
+{
+    const std::string folder = skinsCacheFolder() + folderName(PREFS_SkinName()) + "-" +
+                               folderName(PREFS_SkinIconsName()) + "/" + folderName(key) + "-" +
+                               (PREFS_SkinPressEffect() ? "a" : "b") + "/";
+    CheckPathExist(folder);
+    return folder + name;
+}
+
+std::string FILE_BuildSkinCasheFile(int number, int keyNumber)
+{
+    return FILE_BuildSkinCasheFile(std::to_string(number), std::to_string(keyNumber));
+}
+
+void FILE_RemoveSkinsCasheFiles()
+{
+    // The cache holds a folder per skin and key: all of it goes, not only
+    // an empty top folder. Links inside are removed, never followed.
+    if (_GetTempDirectory().empty()) return;
+    std::error_code error;
+    std::filesystem::remove_all(skinsCacheFolder(), error);
+}
+
+// ---- Document icons
+
+namespace {
+
+// The icon of a file's kind, by its extension; files of other kinds get the
+// plain one. The pictures are ours, in the installation's resources/icons/.
+struct IconRow {
+    const char* extension;
+    const char* icon;
+};
+constexpr IconRow kIcons[] = {
+    {".ke", "Document.png"}, {".dr", "Document.png"}, {".mi", "Document.png"}, {".ne", "Document.png"},
+    {".kx", "Document.png"}, {".igs", "Exchange.png"}, {".iges", "Exchange.png"}, {".stp", "Exchange.png"},
+    {".step", "Exchange.png"}, {".dxf", "Exchange.png"}, {".dwg", "Exchange.png"}, {".stl", "Exchange.png"},
+    {".sat", "Exchange.png"}, {".3dm", "Exchange.png"}, {".jou", "Journal.png"},
+};
+constexpr const char* kPlainIcon = "File.png";
+
+}  // namespace
+
+short FILE_SetFileIcon(const FileNameSpec&)
+{
+    // Icons of their own beside documents are not wanted on this desktop:
+    // the file manager shows the icon of the file's kind.
     return 1;
+}
+
+std::string FILE_GetFileIconFile(const FileNameSpec& spec)
+{
+    std::string extension;
+    const size_t dot = spec.name.find_last_of('.');
+    if (dot != std::string::npos) extension = spec.name.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const char* icon = kPlainIcon;
+    for (const IconRow& row : kIcons)
+        if (extension == row.extension) icon = row.icon;
+    return _QueryAppFolderPath(-1) + "resources/icons/" + icon;
+}
+
+short FILE_GetFileIconPict(const FileNameSpec& spec, PictClass* picture)
+{
+    const std::string path = FILE_GetFileIconFile(spec);
+    if (picture == nullptr || !exists(path) || BASE_Upcalls().loadPicture == nullptr) return 0;
+    return BASE_Upcalls().loadPicture(path.c_str(), kIconSize, kIconSize, picture) ? 1 : 0;
 }
 
 void FILE_ResetFolderState()

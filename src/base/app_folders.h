@@ -13,6 +13,8 @@
 
 class _qozIFolder;
 class qozFolder;
+class PictClass;
+struct FileNameSpec;
 
 // Folder ids run from -2 (the system settings folder) and -1 (the
 // installation itself) to 42; any other id is a programming error.
@@ -99,7 +101,30 @@ short FILE_CopyFolder(qozFolder& from, qozFolder& to, bool overwrite, long& coun
 bool SYS_HasAccessToCurUser(std::string& message);
 // Whether the all-users folder can be written (it is only tested).
 bool SYS_HasAccessToAllUsers();
+// 1 when the file can be written (a new one: when its folder takes it); 0
+// for a file without write permission, even for the superuser.
 short FILE_CanWriteFile(const char* path);
+
+// Skin pictures of the skins folder (id 27) for a resource kind (0 none, 1
+// "Normal", 2 "Hilite", 3 "Other", 4 "DE", 5 "bmp", 6 "cursors"): looked for
+// under the current skin, then the icon set, then the icon set's "DE".
+std::string FILE_BuildResSkinsFile(const std::string& name, short kind);
+// A file of the skins cache: temp/Cache/Skins/<skin>-<icons>/<key>-<a|b>/
+// (a: with the press effect), made when missing.
+std::string FILE_BuildSkinCasheFile(const std::string& name, const std::string& key);
+std::string FILE_BuildSkinCasheFile(int number, int keyNumber);
+// Removes the whole skins cache (the start-up does it).
+void FILE_RemoveSkinsCasheFiles();
+
+// Saved documents keep no picture of their own beside them: done, nothing
+// changes.
+short FILE_SetFileIcon(const FileNameSpec& spec);
+// The icon picture of the file's kind in the installation's resources.
+std::string FILE_GetFileIconFile(const FileNameSpec& spec);
+// Loads that icon into the picture at kIconSize pixels square (through the
+// picture loader's slot); 0 when there is none.
+constexpr short kIconSize = 256;
+short FILE_GetFileIconPict(const FileNameSpec& spec, PictClass* picture);
 
 // Forgets the resolved configuration paths, the demos folder, the listing
 // cache and the shared folder (tests).

@@ -461,6 +461,46 @@ short SYS_FileRename(const char* from, const char* to)
     return ::rename(from, to) == 0 ? 1 : 0;
 }
 
+bool SYS_ReadFile(const std::string& path, std::string& bytes, std::string* why, size_t limit)
+{
+    bytes.clear();
+    const auto refuse = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return refuse(std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return refuse("not a regular file");
+    if (static_cast<unsigned long long>(info.st_size) > limit) return refuse("larger than " + std::to_string(limit) + " bytes");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return refuse(std::strerror(errno));
+    // The file may have been swapped since the look above: check what was opened.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return refuse("not a regular file");
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            bytes.clear();
+            return refuse(std::strerror(error));
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<size_t>(n) > limit) {
+            ::close(fd);
+            bytes.clear();
+            return refuse("larger than " + std::to_string(limit) + " bytes");
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
 short SYS_IsReadOnly(const std::string& folder, const std::string& name)
 {
     const std::string path = folder + name;

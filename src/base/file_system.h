@@ -8,6 +8,8 @@
 // stays valid until the next call of the same function.
 #pragma once
 
+#include <cstddef>
+
 #include <string>
 
 // Path strings.
@@ -104,6 +106,12 @@ short SYS_FileSetReadOnly(const char* path, short readOnly);
 // never leaves a partial destination. The copy keeps the source's permission
 // bits (with owner write added when `makeWritable`). True when copied.
 bool SYS_FileCopy(const std::string& src, const std::string& dst, bool makeWritable);
+// Reads a whole regular file of at most `limit` bytes into `bytes`. False,
+// with the reason in `why`, for a missing file, a folder, a device or pipe
+// (never opened, so never waited on) and a file that is too large; never
+// throws.
+bool SYS_ReadFile(const std::string& path, std::string& bytes, std::string* why = nullptr,
+                  size_t limit = size_t(256) << 20);
 // Renames or moves a file; 1 on success, 0 for an empty `from`.
 short SYS_FileRename(const char* from, const char* to);
 // 1 when folder + name cannot be changed (the file or its folder is not

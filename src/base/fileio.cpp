@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <sys/stat.h>
@@ -79,6 +80,10 @@ long FILEIO_BytesLeft(FileStream file)
     int fd = fileno(file);
     if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         size = static_cast<long>(info.st_size);
+    } else if (fd >= 0) {
+        // A pipe, a device or a folder opened elsewhere: no length to tell
+        // (a folder would claim the largest one).
+        return -1;
     } else {
         // Memory streams and the like: ask the stream itself.
         if (fseek(file, 0, SEEK_END) != 0) return -1;
@@ -477,9 +482,61 @@ long FILEIO_GetFileSize(const char* path)
 
 void FILEIO_SetDocumentOpener(DocumentOpener opener) { documentOpener = opener; }
 
+namespace {
+
+// The most a stream of unknown length (a pipe) may bring.
+constexpr long long kSpoolLimit = 1LL << 30;
+
+// What kind of file an open stream reads: a folder or a device is no
+// input; a pipe tells neither its length nor lets a reader seek.
+enum class Input { Regular, Unknown, Refused };
+
+Input inputOf(FileStream file)
+{
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0) return Input::Refused;
+    if (S_ISREG(info.st_mode)) return Input::Regular;
+    if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return Input::Unknown;
+    return Input::Refused;
+}
+
+// The whole of a pipe's data, copied as it arrives into a private unnamed
+// file: the readers then know how much is left, so a count read from the
+// pipe is checked against the data that came, and nothing is set aside for
+// data that never comes. Null when the pipe brings more than the limit.
+FileStream spool(FileStream pipe)
+{
+    FileStream copy = tmpfile();
+    if (copy == nullptr) return nullptr;
+    char buffer[1 << 16];
+    long long total = 0;
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        total += static_cast<long long>(n);
+        if (total > kSpoolLimit || fwrite(buffer, 1, n, copy) != n) {
+            fclose(copy);
+            errno = EFBIG;
+            return nullptr;
+        }
+    }
+    if (ferror(pipe) || fflush(copy) != 0 || fseek(copy, 0, SEEK_SET) != 0) {
+        fclose(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+}  // namespace
+
 FileStream FILEIO_open_file(char kind, char direction, const char* path, double* version, bool readHeader)
 {
     if (direction != 20 && direction != 21) return nullptr;
+    // A folder is no file of any kind (read, it would give endless zeros).
+    struct stat info;
+    if (path != nullptr && stat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+        return nullptr;
+    }
     if (kind == 1 || kind == 2) {
         if (documentOpener == nullptr) return nullptr;
         FileStream file = documentOpener(kind, direction, path, version, readHeader);
@@ -490,6 +547,16 @@ FileStream FILEIO_open_file(char kind, char direction, const char* path, double*
     if (plain == nullptr || path == nullptr) return nullptr;
     const char* mode = direction == 20 ? (plain->binary ? "rb" : "r") : (plain->binary ? "wb" : "w");
     FileStream file = fopen(path, mode);
+    if (file != nullptr && direction == 20) {
+        const Input input = inputOf(file);
+        if (input != Input::Regular) {
+            FileStream copy = input == Input::Unknown ? spool(file) : nullptr;
+            const int error = input == Input::Unknown ? errno : ENODEV;
+            fclose(file);
+            file = copy;
+            if (file == nullptr) errno = error;
+        }
+    }
     if (file != nullptr && isText(kind)) ASC_ResetDepth();
     return file;
 }

@@ -106,6 +106,9 @@ long FILEIO_BytesLeft(FileStream file);
 // Opening and closing. Plain kinds open here; the native document kinds
 // (1 and 2, with their header) are opened by the document storage, which
 // installs itself with FILEIO_SetDocumentOpener. Directions: 20 read, 21 write.
+// A folder is refused for every kind, and so is a device to read; a pipe to
+// read is taken in whole (up to 1 GiB) into a private unnamed file first, so
+// that its readers know its length like that of any file.
 FileStream FILEIO_open_file(char kind, char direction, const char* path, double* version, bool readHeader);
 // Closes the kinds that FILEIO_open_file opens; others belong to their owner.
 void FILEIO_close_file(FileStream file, char kind);

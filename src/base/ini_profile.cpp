@@ -1,6 +1,7 @@
 // Settings files in memory, their reader and their writer.
 #include "base/ini_profile.h"
 
+#include "base/app_folders.h"
 #include "base/assertion.h"
 #include "base/ini_parser.h"
 #include "base/log.h"
@@ -242,6 +243,14 @@ void Profile::Write(Writer& writer) const
 void Reader::Read(Profile& profile)
 {
     Log::Context context("IniReader:" + Path::Name(m_path));
+    // Only a regular file of a sane size is a settings file: a device (which
+    // never ends) or a pipe (which blocks the open) is refused before it is
+    // opened.
+    struct stat info {};
+    if (::stat(m_path.c_str(), &info) != 0) return;
+    if (!S_ISREG(info.st_mode)) Error(context, "Not read: '" + m_path + "' is not a regular file.");
+    if (info.st_size > kMaxFileSize)
+        Error(context, "Not read: '" + m_path + "' is larger than " + std::to_string(kMaxFileSize) + " bytes.");
     std::ifstream input(m_path, std::ios::binary);
     if (!input.is_open()) return;
     profile.Clear();
@@ -291,6 +300,12 @@ void Writer::BeginProfile(const Profile* profile)
     }
     struct stat old{};
     const bool exists = ::stat(m_target.c_str(), &old) == 0;
+    // A file the user made read-only is left as it is, and so is anything
+    // that is not a regular file.
+    if (exists && !S_ISREG(old.st_mode))
+        Error(context, "Changes not written: '" + m_path + "' is not a regular file.");
+    if (exists && !FILE_CanWriteFile(m_target.c_str()))
+        Error(context, "Changes not written: '" + m_path + "' is read-only.");
     int error = 0;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         m_temp = m_target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);

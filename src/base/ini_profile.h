@@ -93,8 +93,10 @@ public:
     explicit Reader(const std::string& path) : m_path(path) {}
     virtual ~Reader() = default;
     // Fills the profile; a missing file leaves it unchanged. Throws
-    // ini_error at the first grammar error, keeping the lines before it.
+    // ini_error at the first grammar error, keeping the lines before it, and
+    // for a path that is not a regular file or is larger than kMaxFileSize.
     void Read(Profile& profile);
+    static constexpr long long kMaxFileSize = 16 << 20;
 
 private:
     std::string m_path;

@@ -90,25 +90,32 @@ InternationalString::InternationalString(const char* defaultLanguage)
     std::string language = iniString(kStringsIni, "IString", kSectionLanguage, fallback);
     if (language == ISTR_AutoLanguage) language = ISTR_GetLocalSystemLanguage();
 
-    std::string path = stringsFilePath(language);
-    if (SYS_FileExists(path.c_str(), nullptr)) {
+    // A chosen language whose file is missing, or cannot be read (a folder
+    // in its place, a damaged file), falls back to the default language.
+    const std::string path = stringsFilePath(language);
+    if (SYS_FileExists(path.c_str(), nullptr) && LoadFile(path)) {
         gCurrentLanguage = language;
-    } else {
-        MSGLOG_AddErrorMsg("Strings file is not found", __FILE__, __LINE__);
-        gCurrentLanguage = fallback;
-        path = stringsFilePath(fallback);
+        m_loaded = true;
+        return;
     }
-    m_loaded = LoadFile(path);
+    MSGLOG_AddErrorMsg("Strings file is not found", __FILE__, __LINE__);
+    gCurrentLanguage = fallback;
+    m_loaded = language != fallback && LoadFile(stringsFilePath(fallback));
 }
 
 bool InternationalString::LoadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const std::vector<unsigned char> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // A folder or a device in its place is refused like a missing file,
+    // never read.
+    std::string image, why;
+    if (!SYS_ReadFile(path, image, &why)) {
+        if (SYS_FileExists(path.c_str(), nullptr))
+            MSGLOG_AddErrorMsg(("Strings file " + path + " cannot be read: " + why).c_str(), __FILE__, __LINE__);
+        return false;
+    }
     const std::string marker = std::string(SYS_QueryInstallFolder(nullptr, 0)) + "debugstrings.txt";
     const bool debugPrefix = SYS_FileExists(marker.c_str(), nullptr) != 0;
-    if (!Load(image.data(), image.size(), debugPrefix)) {
+    if (!Load(reinterpret_cast<const unsigned char*>(image.data()), image.size(), debugPrefix)) {
         MSGLOG_AddErrorMsg(("Strings file " + path + " is damaged: " + m_error).c_str(), __FILE__, __LINE__);
         return false;
     }

@@ -2,7 +2,14 @@
 #include "base/log.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Log {
 
@@ -91,8 +98,71 @@ void LogLayout::Format(std::ostream& os, const Message& message)
 
 // ---- appenders
 
+namespace {
+
+// The open file appenders, for the flush that a signal handler may run: a
+// fixed table of atomics, so reading it needs no lock and no allocation.
+constexpr int kMaxFileAppenders = 32;
+std::atomic<FileAppender*> g_files[kMaxFileAppenders];
+
+void registerFile(FileAppender* appender)
+{
+    // What waits is written at exit too, for appenders that outlive the
+    // manager's targets.
+    static const bool atExit = std::atexit(FlushFiles) == 0;
+    (void)atExit;
+    for (auto& slot : g_files) {
+        FileAppender* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, appender)) return;
+    }
+    // Beyond the table the appender still works; only the idle and signal
+    // flushes do not see it.
+}
+
+void unregisterFile(FileAppender* appender)
+{
+    for (auto& slot : g_files) {
+        FileAppender* held = appender;
+        slot.compare_exchange_strong(held, nullptr);
+    }
+}
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+
+void flushOnFatalSignal(int signal)
+{
+    const int savedErrno = errno;
+    FlushFiles();
+    errno = savedErrno;
+    // The handler was reset on entry: the signal now does what it would have.
+    ::raise(signal);
+}
+
+}  // namespace
+
+void FlushFiles()
+{
+    for (auto& slot : g_files)
+        if (FileAppender* appender = slot.load()) appender->Flush();
+}
+
+void InstallFatalSignalFlush()
+{
+    static std::atomic<bool> installed{false};
+    if (installed.exchange(true)) return;
+    for (int signal : kFatalSignals) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+        struct sigaction action {};
+        action.sa_handler = flushOnFatalSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND | SA_NODEFER;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
 FileAppender::FileAppender(const std::string& path, Level::Value threshold)
-    : m_path(path), m_threshold(threshold)
+    : m_path(path), m_threshold(threshold), m_buffer(new char[kBufferSize])
 {
     Open();
 }
@@ -102,30 +172,63 @@ FileAppender::~FileAppender() { Close(); }
 bool FileAppender::Open()
 {
     Close();
-    m_file = std::fopen(m_path.c_str(), "w");
-    if (m_file) {
-        std::setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
-        m_lastFlush = std::time(nullptr);
-    }
-    return m_file != nullptr;
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    m_fd.store(fd);
+    m_lastFlush = std::time(nullptr);
+    registerFile(this);
+    InstallFatalSignalFlush();
+    return true;
 }
 
 void FileAppender::Close()
 {
-    if (!m_file) return;
-    std::fclose(m_file);
-    m_file = nullptr;
+    if (m_fd.load() < 0) return;
+    unregisterFile(this);
+    Flush();
+    ::close(m_fd.exchange(-1));
 }
 
 void FileAppender::Flush()
 {
-    if (!m_file) return;
-    if (std::fflush(m_file) != 0) std::clearerr(m_file);
+    const int fd = m_fd.load();
+    const size_t used = m_used.load();
+    size_t done = m_written.load();
+    while (fd >= 0 && done < used) {
+        const ssize_t n = ::write(fd, m_buffer.get() + done, used - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // full disk: what waited is lost, the next lines may fit
+        done += static_cast<size_t>(n);
+        m_written.store(done);
+    }
+    m_used.store(0);
+    m_written.store(0);
+}
+
+void FileAppender::write(const char* data, size_t size)
+{
+    if (m_used.load() + size > kBufferSize) Flush();
+    if (size > kBufferSize) {
+        // A line longer than the whole buffer goes out on its own.
+        while (size > 0) {
+            const ssize_t n = ::write(m_fd.load(), data, size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+        return;
+    }
+    // The bytes are in place before the count says so: a signal flush in
+    // between writes only whole lines.
+    const size_t used = m_used.load();
+    std::memcpy(m_buffer.get() + used, data, size);
+    m_used.store(used + size);
 }
 
 void FileAppender::Append(ILayout& layout, const Message& message)
 {
-    if (!m_file || message.GetLevel() < m_threshold) return;
+    if (m_fd.load() < 0 || message.GetLevel() < m_threshold) return;
     m_line.str(std::string());
     m_line.clear();
     try {
@@ -134,10 +237,7 @@ void FileAppender::Append(ILayout& layout, const Message& message)
         return;  // a message that cannot be formatted is dropped
     }
     const std::string& text = m_line.str();
-    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) {
-        std::clearerr(m_file);  // full disk: this message is lost, the next may fit
-        return;
-    }
+    write(text.data(), text.size());
     const std::time_t now = message.GetTime().Seconds();
     if (message.GetLevel() >= Level::Warning || now != m_lastFlush) {
         Flush();

@@ -5,6 +5,8 @@
 // from.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -103,28 +105,52 @@ private:
 };
 
 // Appends to a file, created or emptied when opened. Warnings and errors
-// reach the disk at once; information and traces at most a second later (or
-// when the file is closed), so that logging stays cheap. A failed write (a
-// full disk) drops the message and the program goes on.
+// reach the disk at once; information and traces when a later second's
+// message comes, at the event pump's idle tick a second later
+// (Log::FlushFiles), at close and at exit, so that logging stays cheap. The
+// lines wait in a buffer of the appender's own that is written with `write`
+// only, so that a fatal signal can still write it out. A failed write (a
+// full disk) drops what was waiting and the program goes on.
 class FileAppender : public IAppender {
 public:
     FileAppender(const std::string& path, Level::Value threshold);
     ~FileAppender() override;
+    FileAppender(const FileAppender&) = delete;
+    FileAppender& operator=(const FileAppender&) = delete;
     bool Open();
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_fd >= 0; }
     void Close();
+    // Writes out what is waiting; safe in a signal handler.
     void Flush();
+    bool HasPending() const { return m_used.load() != 0; }
     void SetThreshold(Level::Value threshold) override { m_threshold = threshold; }
     void Append(ILayout& layout, const Message& message) override;
     const std::string& Path() const { return m_path; }
 
 private:
+    static constexpr size_t kBufferSize = 1 << 16;
+    void write(const char* data, size_t size);
+
     std::string m_path;
     Level::Value m_threshold;
-    std::FILE* m_file = nullptr;
+    std::atomic<int> m_fd{-1};
+    std::unique_ptr<char[]> m_buffer;
+    // Bytes waiting in the buffer, and how many of them are already out.
+    std::atomic<size_t> m_used{0};
+    std::atomic<size_t> m_written{0};
     std::ostringstream m_line;
     std::time_t m_lastFlush = 0;
 };
+
+// Writes out what every open file appender holds. It uses `write` only and
+// takes no lock, so it is safe in a signal handler: the event pump calls it
+// when idle, the fatal-signal handler and the program's exit call it too.
+void FlushFiles();
+// Makes fatal signals (segmentation fault, bus error, illegal instruction,
+// arithmetic fault, abort) write out the file appenders before the program
+// dies. A signal that already has a handler keeps it. Done when the first
+// file appender opens.
+void InstallFatalSignalFlush();
 
 // Writes to the standard output.
 class ConsoleAppender : public IAppender {

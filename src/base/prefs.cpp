@@ -7,7 +7,8 @@ UserPrefs::UserPrefs()
     : unitGroup(std::make_unique<qozUnitPrefsGroup>()),
       localGroup(std::make_unique<qozLocalPrefsGroup>()),
       generalGroup(std::make_unique<qozGeneralPrefsGroup>()),
-      gridGroup(std::make_unique<qozGridPrefsGroup>())
+      gridGroup(std::make_unique<qozGridPrefsGroup>()),
+      skinGroup(std::make_unique<qozSkinPrefsGroup>())
 {
 }
 
@@ -38,5 +39,11 @@ bool PREFS_ShowAxis() { return !prefs || !prefs->generalGroup || prefs->generalG
 bool PREFS_ShowTriad() { return !prefs || !prefs->generalGroup || prefs->generalGroup->showTriad != 0; }
 
 double PREFS_ModelStartScale() { return prefs && prefs->generalGroup ? prefs->generalGroup->ModelStartScale : 1.0; }
+
+std::string PREFS_SkinName() { return prefs && prefs->skinGroup ? prefs->skinGroup->curSkinName : "None"; }
+
+std::string PREFS_SkinIconsName() { return prefs && prefs->skinGroup ? prefs->skinGroup->iconsName : "Default"; }
+
+bool PREFS_SkinPressEffect() { return prefs && prefs->skinGroup && prefs->skinGroup->pressEffect != 0; }
 
 qozGridPrefsGroup* PREFS_Grid() { return prefs ? prefs->gridGroup.get() : nullptr; }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "base/draw_records.h"
 #include "base/file_name_spec.h"
@@ -60,6 +61,15 @@ public:
     void ToggleShowGrid() { ShowGrid = ShowGrid != 0 ? 0 : 1; }
 };
 
+// Skins: the chosen skin ("None" for none), the chosen icon set and the
+// press-effect switch; the skin preferences page adds the rest of the group.
+class qozSkinPrefsGroup {
+public:
+    std::string curSkinName = "None";
+    std::string iconsName = "Default";
+    int16_t pressEffect = 0;
+};
+
 class UserPrefs {
 public:
     UserPrefs();
@@ -71,6 +81,7 @@ public:
     std::unique_ptr<qozLocalPrefsGroup> localGroup;
     std::unique_ptr<qozGeneralPrefsGroup> generalGroup;
     std::unique_ptr<qozGridPrefsGroup> gridGroup;
+    std::unique_ptr<qozSkinPrefsGroup> skinGroup;
     // The current document's name and folder: the save dialog proposes its
     // name and puts an over-long choice back into it.
     FileNameSpec docFileSpec;
@@ -88,5 +99,9 @@ bool PREFS_AircraftViews();            // false
 bool PREFS_ShowAxis();                 // true
 bool PREFS_ShowTriad();                // true
 double PREFS_ModelStartScale();        // 1.0
+// The skin group's values ("None", "Default", false without it).
+std::string PREFS_SkinName();
+std::string PREFS_SkinIconsName();
+bool PREFS_SkinPressEffect();
 // The grid group, null while the preferences do not exist.
 qozGridPrefsGroup* PREFS_Grid();

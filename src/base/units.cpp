@@ -121,8 +121,9 @@ char* derivedSymbol(short unit, unsigned DerivedRow::*which, char* buffer, unsig
     return text.data();
 }
 
-// Yards have no text of their own in the strings table.
-constexpr const char* kYardText = "yd";
+// The yard sign, used for every text kind: yards have no name or
+// abbreviation of their own in the unit choosers.
+constexpr unsigned kYardString = 4108;
 
 void formatUnit(std::string& out, double value, short unit, short kind, int width, int precision);
 
@@ -171,7 +172,7 @@ void formatUnit(std::string& out, double value, short unit, short kind, int widt
     case UNIT_Point:
     case UNIT_Yard: {
         if (precision < 0) return;
-        std::string symbol = unit == UNIT_Yard ? std::string(kYardText) : symbolText(unit, kind);
+        std::string symbol = unit == UNIT_Yard ? ISTR_Text(kYardString) : symbolText(unit, kind);
         if (symbol.size() > 31) symbol.resize(31);
         const double converted = value * lengthFactor(unit);
         const double magnitude = std::fabs(converted);

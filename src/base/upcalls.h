@@ -3,6 +3,8 @@
 // at start-up; tests install their own. An empty slot does nothing.
 #pragma once
 
+class PictClass;
+
 struct BaseUpcalls {
     // The low-memory warning dialog.
     void (*lowMemoryDialog)() = nullptr;
@@ -22,6 +24,9 @@ struct BaseUpcalls {
     // its value in inches, after reporting it to the equation dialog as a
     // relation of the expression being edited.
     bool (*documentVariable)(const char* name, double* inches) = nullptr;
+    // Loads a picture file into a picture entity at a size in pixels; false
+    // when it cannot (the picture entities' folder installs it).
+    bool (*loadPicture)(const char* path, short width, short height, PictClass* picture) = nullptr;
 };
 
 BaseUpcalls& BASE_Upcalls();

@@ -115,6 +115,8 @@ Screen::Screen() : m_impl(std::make_unique<Impl>())
     m_impl->windows = std::make_unique<WindowStack>(Rect{0, 0, m_impl->options.width, m_impl->options.height}, &m_impl->events);
     m_impl->events.setUpdateSource([this](EventRecord& event) { return m_impl->windows->nextUpdate(event); });
     m_impl->events.setScreenListener([this](ScreenChange change, int a, int b) { m_impl->screenChanged(change, a, b); });
+    // Before the program waits for input the screen shows what it drew.
+    m_impl->events.setBeforeWait([this] { present(); });
 }
 
 Screen::~Screen() { close(); }

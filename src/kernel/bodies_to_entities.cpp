@@ -138,11 +138,12 @@ short sat_FaceType(ENTITY* face, EntData* group)
 
 short sat_EdgeType(ENTITY* edge)
 {
-    auto convert = KERNEL_EntityMakers().convertEdge;
-    if (edge == nullptr || edge->Kind() != KernelKind::Edge || convert == nullptr)
+    if (edge == nullptr || edge->Kind() != KernelKind::Edge)
         return 0;
-    EntData* curve = convert(static_cast<EDGE*>(edge));
-    if (curve == nullptr)
+    SPAtransf transform;
+    GEI_GetXForm(edge, &transform);
+    EntData* curve = nullptr;
+    if (!GEI_ConvertEdge(static_cast<EDGE*>(edge), &transform, 3, 2, &curve) || curve == nullptr)
         return 0;
     GEI_SetEntDataColor(edge, curve);
     insert(curve);

@@ -1,17 +1,27 @@
 // The kernel entity of each program entity, its replacement, copy and
 // deletion, colours and the double-sided flag, and the closed, reverse and
 // check tests of bodies.
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_ListOfStatus.hxx>
+#include <BRepCheck_Result.hxx>
+#include <BRepCheck_Status.hxx>
+#include <GeomAdaptor_Curve.hxx>
 #include <BRep_Tool.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <unordered_map>
 
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
-#include "kernel/occt_body.h"
+#include "base/math/geometry_utils.h"
+#include "kernel/curve_geometry.h"
 
 namespace {
 
@@ -65,6 +75,13 @@ ENTITY* GEI_GetEntity(const EntData* entity)
     return keepsKernelEntity(type) ? slotOf(entity) : nullptr;
 }
 
+ENTITY** KERNEL_CurveSlot(EntData* entity)
+{
+    if (entity == nullptr || !keepsKernelEntity(entity->m_flags.type) || entity->m_flags.type == ENT_GENERIC)
+        return nullptr;
+    return &slots()[entity];
+}
+
 ENTITY* GEI_SetEntity(EntData* entity, ENTITY* kernelEntity)
 {
     if (entity == nullptr || !keepsKernelEntity(entity->m_flags.type))
@@ -84,7 +101,6 @@ short GEI_AssignBody(EntData* entity, BODY* body, short idMode)
         // The replaced entity is deleted for every kind, curves included, so
         // that regenerating a curve does not leave its old edge behind.
         Delete(old);
-        GEI_SetEntity(entity, nullptr);
         GEI_SetEntity(entity, body);
     } else {
         GEI_SetEntity(entity, body);
@@ -208,21 +224,189 @@ short GEI_ReverseBody(BODY* body)
 
 short GEI_CheckEntity(ENTITY* entity)
 {
-    BODY* body = asBody(entity);
-    if (body == nullptr)
-        return entity != nullptr && entity->Kind() == KernelKind::Point ? 1 : 0;
-    bool valid = false;
-    outcome result = KERNEL_Bracket([&] {
-        TopoDS_Shape shape = body->data().Shape();
-        valid = !shape.IsNull() && BRepCheck_Analyzer(shape).IsValid();
-    });
-    return result.ok() && valid ? 1 : 0;
+    short warning = 0;
+    return GEI_CheckEntityFile(entity, warning, nullptr);
 }
 
 short GEI_CheckValidEntity(EntData* entity)
 {
+    short warning = 0;
+    return GEI_CheckValidEntityFile(entity, warning, nullptr);
+}
+
+namespace {
+
+const char* shapeName(TopAbs_ShapeEnum type)
+{
+    switch (type) {
+    case TopAbs_VERTEX: return "vertex";
+    case TopAbs_EDGE: return "edge";
+    case TopAbs_WIRE: return "wire";
+    case TopAbs_FACE: return "face";
+    case TopAbs_SHELL: return "shell";
+    case TopAbs_SOLID: return "solid";
+    default: return "body";
+    }
+}
+
+// Edges whose tolerance is this far above the modelling resolution are
+// sound but worth a warning.
+constexpr double kLooseTolerance = 1e-3;
+
+// The check's findings: the faulty sub-shapes (errors) and the sound but
+// loose ones (warnings), one report line each.
+struct CheckReport {
+    std::vector<std::string> lines;
+    int errors = 0;
+    int warnings = 0;
+};
+
+void checkShape(const TopoDS_Shape& shape, CheckReport& report)
+{
+    BRepCheck_Analyzer analyzer(shape);
+    for (TopAbs_ShapeEnum type : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_WIRE, TopAbs_FACE, TopAbs_SHELL, TopAbs_SOLID}) {
+        TopTools_IndexedMapOfShape subs;
+        TopExp::MapShapes(shape, type, subs);
+        for (int i = 1; i <= subs.Extent(); i++) {
+            const Handle(BRepCheck_Result)& result = analyzer.Result(subs(i));
+            if (result.IsNull())
+                continue;
+            for (BRepCheck_ListIteratorOfListOfStatus it(result->Status()); it.More(); it.Next()) {
+                if (it.Value() == BRepCheck_NoError)
+                    continue;
+                char line[160];
+                snprintf(line, sizeof line, "Error: %s %d fails the check (status %d)", shapeName(type), i,
+                         static_cast<int>(it.Value()));
+                report.lines.push_back(line);
+                report.errors++;
+            }
+            if (type == TopAbs_EDGE && BRep_Tool::Tolerance(TopoDS::Edge(subs(i))) > kLooseTolerance) {
+                char line[160];
+                snprintf(line, sizeof line, "Warning: edge %d has a tolerance of %g", i,
+                         BRep_Tool::Tolerance(TopoDS::Edge(subs(i))));
+                report.lines.push_back(line);
+                report.warnings++;
+            }
+        }
+    }
+    if (!analyzer.IsValid() && report.errors == 0) {
+        report.lines.push_back("Error: the body fails the check");
+        report.errors++;
+    }
+}
+
+}  // namespace
+
+// Validity comes from the check's own findings, never from reading a report
+// file back; a check that cannot run counts as a failure.
+short GEI_CheckEntityFile(ENTITY* kernelEntity, short& warning, FILE* log)
+{
+    warning = 0;
+    if (kernelEntity == nullptr)
+        return 0;
+    if (kernelEntity->Kind() == KernelKind::Point)
+        return 1;
+    ENTITY* copy = nullptr;
+    if (!api_copy_entity(kernelEntity, copy).ok() || copy == nullptr)
+        return 0;
+    CheckReport report;
+    outcome result = KERNEL_Bracket([&] {
+        TopoDS_Shape shape = copy->Kind() == KernelKind::Body ? KERNEL_Shape(static_cast<BODY*>(copy))
+                                                               : KERNEL_SubShape(copy);
+        if (shape.IsNull())
+            throw Standard_Failure("Nothing to check.");
+        checkShape(shape, report);
+    });
+    Delete(copy);
+    if (!result.ok())
+        return 0;
+    if (log != nullptr) {
+        for (const std::string& line : report.lines)
+            fprintf(log, "%s\n", line.c_str());
+        fprintf(log, "%d error%s, %d warning%s\n", report.errors, report.errors == 1 ? "" : "s", report.warnings,
+                report.warnings == 1 ? "" : "s");
+        fflush(log);
+    }
+    warning = report.warnings > 0 ? 1 : 0;
+    return report.errors == 0 ? 1 : 0;
+}
+
+short GEI_CheckValidEntityFile(EntData* entity, short& warning, FILE* log)
+{
+    warning = 0;
     ENTITY* kernelEntity = GEI_GetEntity(entity);
-    return kernelEntity ? GEI_CheckEntity(kernelEntity) : 0;
+    return kernelEntity ? GEI_CheckEntityFile(kernelEntity, warning, log) : 0;
+}
+
+short GEI_ReverseQOZ(EntData* entity)
+{
+    ENTITY* own = GEI_GetEntity(entity);
+    BODY* body = asBody(own);
+    if (own != nullptr && own->Kind() == KernelKind::Edge)
+        body = own->Owner();
+    if (body == nullptr)
+        return 0;
+    if (body->data().faces.Extent() > 0)
+        return GEI_ReverseBody(body);
+    // A curve's spline edge is replaced by a reversed copy of the part of
+    // its spline that the edge covers.
+    if (body->data().edgeHandles.empty())
+        return 0;
+    EDGE* edge = body->data().edgeHandles.front().get();
+    if (GEI_EdgeCurveType(edge) != 11)
+        return 0;
+    TopoDS_Shape reversed;
+    outcome result = KERNEL_Bracket([&] {
+        Handle(Geom_BSplineCurve) spline = KERNEL_EdgeBSpline(edge);
+        if (spline.IsNull())
+            throw Standard_Failure("The edge has no spline.");
+        spline->Reverse();
+        BRepBuilderAPI_MakeEdge maker(spline);
+        if (!maker.IsDone())
+            throw Standard_Failure("The reversed edge could not be made.");
+        reversed = maker.Edge();
+    });
+    if (!result.ok())
+        return 0;
+    EDGE* free = KERNEL_MakeFreeEdge(reversed);
+    if (free == nullptr)
+        return 0;
+    GEI_AssignBody(entity, free->Owner(), 0);
+    return 1;
+}
+
+short GEI_ConvertToSpline(EntData* entity)
+{
+    BODY* body = asBody(GEI_GetEntity(entity));
+    if (body == nullptr)
+        return 0;
+    BODY* result = nullptr;
+    outcome done = KERNEL_Bracket([&] {
+        BRepBuilderAPI_NurbsConvert convert(body->data().base, Standard_True);
+        if (!convert.IsDone())
+            throw Standard_Failure("The body cannot be converted to splines.");
+        AttributeMap attributes = KERNEL_CarryAttributes(body, convert.Shape(), convert);
+        result = KERNEL_MakeBody(convert.Shape());
+        result->data().trsf = body->data().trsf;
+        result->data().attributes = std::move(attributes);
+        result->data().bodyAttributes = body->data().bodyAttributes;
+    });
+    if (!done.ok() || result == nullptr) {
+        delete result;
+        return 0;
+    }
+    GEI_AssignBody(entity, result, 0);
+    return 1;
+}
+
+void GEI_DeleteSolid(SolidStruct* record)
+{
+    auto field = KERNEL_CurveReaders().solidRecordBody;
+    ENTITY** slot = record && field ? field(record) : nullptr;
+    if (slot == nullptr || *slot == nullptr)
+        return;
+    Delete(*slot);
+    *slot = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -306,6 +490,91 @@ bool GEI_IsDoubleSided(ENTITY* entity)
 {
     const TopoAttributes* attr = KERNEL_Attributes(entity, false);
     return attr != nullptr && attr->doubleSided;
+}
+
+// ---------------------------------------------------------------------------
+// Builders of the drawing importers
+
+namespace {
+
+unsigned char curveResolution()
+{
+    auto r = KERNEL_CurveReaders().curveResolution;
+    return r ? r() : 2;
+}
+
+short builtCurve(outcome result, EDGE* edge, bool report, EntData** out)
+{
+    if (!result.ok() || edge == nullptr) {
+        if (report)
+            ReportError(result, nullptr, nullptr);
+        return 0;
+    }
+    short done = GEI_ConvertEdge(edge, nullptr, 3, curveResolution(), out);
+    Delete(edge);
+    return done && *out ? 1 : 0;
+}
+
+bool circleFrame(double centre[3], double normal[3], double radius, Pt3D* c, Pt3D* n, Pt3D* major)
+{
+    if (centre == nullptr || normal == nullptr || !(radius > 0))
+        return false;
+    *c = Pt3D(centre);
+    gp_Vec v(normal[0], normal[1], normal[2]);
+    if (v.Magnitude() < 1e-12)
+        return false;
+    v.Normalize();
+    *n = KERNEL_Pt(v.XYZ());
+    Pt3D x, y;
+    GEOMU_AxisFromNormal(*n, &x, &y);
+    *major = KERNEL_Pt((KERNEL_Vec(x).Normalized() * radius).XYZ());
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+short addCircular(EntData** out, double centre[3], double normal[3], double radius, double start, double end)
+{
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    Pt3D c, n, major;
+    if (!circleFrame(centre, normal, radius, &c, &n, &major))
+        return 0;
+    EDGE* edge = nullptr;
+    outcome result = KERNEL_MakeEllipseEdge(c, n, major, 1.0, start, end, edge);
+    return builtCurve(result, edge, true, out);
+}
+
+}  // namespace
+
+short GEI_AddCircle(EntData** out, double centre[3], double normal[3], double radius)
+{
+    return addCircular(out, centre, normal, radius, 0, 2 * M_PI);
+}
+
+short GEI_AddArc(EntData** out, double centre[3], double normal[3], double radius, double start, double end)
+{
+    return addCircular(out, centre, normal, radius, start, end);
+}
+
+short GEI_AddEllipse(EntData** out, double centre[3], double normal[3], double majorAxis[3], double ratio,
+                     double start, double end)
+{
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (centre == nullptr || normal == nullptr || majorAxis == nullptr || !(ratio > 0))
+        return 0;
+    gp_Vec n(normal[0], normal[1], normal[2]);
+    if (n.Magnitude() < 1e-12)
+        return 0;
+    EDGE* edge = nullptr;
+    outcome result = KERNEL_MakeEllipseEdge(Pt3D(centre), KERNEL_Pt(n.Normalized().XYZ()), Pt3D(majorAxis), ratio,
+                                            start, end, edge);
+    return builtCurve(result, edge, false, out);
 }
 
 BODY* KERNEL_EntityBody(const EntData* entity) { return asBody(GEI_GetEntity(entity)); }

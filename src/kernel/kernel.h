@@ -543,9 +543,16 @@ struct KernelEntityMakers {
     EntData* (*newPoint)(const Pt3D& point) = nullptr;
     // kx_GroupAdd: makes the entity a member of the group.
     void (*groupAdd)(EntData* group, EntData* member) = nullptr;
-    // GEI_ConvertEdge in mode 3: a line, circle, arc, ellipse or kernel curve
-    // for the edge, in no list; null when it cannot be converted.
-    EntData* (*convertEdge)(EDGE* edge) = nullptr;
+    // LineClass of two definition points, regenerated; in no list.
+    EntData* (*newLine)(const Pt3D& start, const Pt3D& end) = nullptr;
+    // CIRCLE_Create2PtAngle: points[0] the centre, points[1] the start point,
+    // the sweep in degrees (360: a full circle); regenerated, in no list.
+    EntData* (*newCircle)(const Pt3D points[2], const Pt3D& normal, const Pt3D& majorAxis, double sweep,
+                          unsigned char resolution) = nullptr;
+    // EllipseClass(centre, major axis, normal, ratio, start, end, resolution):
+    // angles in degrees from the major axis; regenerated, in no list.
+    EntData* (*newEllipse)(const Pt3D& centre, const Pt3D& majorAxis, const Pt3D& normal, double ratio,
+                           double start, double end, unsigned char resolution) = nullptr;
     // SolidClass::SetEdgeFaceIds(0): the solid's id lists read from its body.
     void (*setEdgeFaceIds)(EntData* solid) = nullptr;
 };
@@ -557,6 +564,8 @@ short GEI_GetEntFromBody(ENTITY* body, EntData** solid, EntData** surface, EntDa
 void GEI_StartEntityImport();
 short AddNewEntity(ENTITY* kernelEntity, short giveIds);
 short sat_FaceType(ENTITY* face, EntData* group);
+// A body edge as a curve entity (GEI_ConvertEdge in mode 3 through the
+// body's transform) inserted in the document's list.
 short sat_EdgeType(ENTITY* edge);
 short sat_APointType(ENTITY* point);
 
@@ -567,3 +576,173 @@ short sat_APointType(ENTITY* point);
 // window, thick and in colour 4, so that it stands out while the alert that
 // follows is up; nothing for an outcome that names none or succeeded.
 void GEI_ShowErrorEnts(const outcome& result);
+
+// ---------------------------------------------------------------------------
+// Curves and kernel edges
+//
+// Every curve entity converts to a kernel edge or a wire body, and kernel
+// edges convert back to curve entities. A free edge (what GEI_QOZToEdge and
+// the per-kind converters hand out in mode 0) is the one edge of a body of
+// its own: deleting the edge (Delete, api_del_entity) deletes that body, and
+// GEI_AssignBody of its owner stores it. An edge put into a wire belongs to
+// the wire. A curve entity's cached kernel entity is a body whose first edge
+// is the curve.
+
+// The kernel-side B-spline description of a curve (the kernel-curve
+// entity's control-point form, and what GEI_GetBSplineInfo fills): knots in
+// the kernel's full form (the first and last knot repeated degree + 1 times).
+struct NURBCurveClass {
+    short degree = 0;
+    short rational = 0;
+    short ctrlCount = 0;
+    std::vector<Pt3D> ctrlPts;   // model coordinates
+    std::vector<double> weights; // one per control point (1 when not rational)
+    short knotCount = 0;
+    std::vector<double> knots;
+    double start = 0, end = 0;   // parameter range
+};
+
+// The form data of a kernel-curve entity (ACurveClass fields).
+struct KernelCurveForm {
+    long pid = -1;              // persistent edge id of sub-kind 1
+    double r1 = 0, r2 = 0, r3 = 0, r4 = 0;  // helix: pitch, diameter, taper (degrees), height
+    short s1 = 0, s2 = 0;       // end-tangent flags; S1 the handedness of a helix
+    const NURBCurveClass* nurbs = nullptr;  // sub-kind 20; null when it has none
+};
+
+struct SolidStruct;
+
+// What the bridge reads of the curve entities, which live above it. The
+// curve entity folder installs the slots; an empty slot means the curve
+// cannot be read, and its conversion fails cleanly.
+struct KernelCurveReaders {
+    // CircleClass::GetInfo: centre, normal, radius, start and end angle in degrees.
+    void (*circleInfo)(EntData* circle, Pt3D* centre, Pt3D* normal, double* radius, double* start,
+                       double* end) = nullptr;
+    // CircleClass::XAxis (the 0-degree direction) and Angle (the sweep in
+    // degrees, 360 a full circle).
+    Pt3D (*circleXAxis)(EntData* circle) = nullptr;
+    double (*circleAngle)(EntData* circle) = nullptr;
+    // EllipseClass::GetInfo: centre, normal, unit X axis, X and Y radius.
+    void (*ellipseInfo)(EntData* ellipse, Pt3D* centre, Pt3D* normal, Pt3D* xAxis, double* xRadius,
+                        double* yRadius) = nullptr;
+    Pt3D (*ellipseYAxis)(EntData* ellipse) = nullptr;
+    // EllipseClass::StartAngle and EndAngle in degrees.
+    double (*ellipseStartAngle)(EntData* ellipse) = nullptr;
+    double (*ellipseEndAngle)(EntData* ellipse) = nullptr;
+    // ConicClass::SlopeCtl (the apex where the end tangents meet) and Rho.
+    Pt3D (*conicSlopeCtl)(EntData* conic) = nullptr;
+    double (*conicRho)(EntData* conic) = nullptr;
+    // The form data of a kernel-curve entity; false when there is none.
+    bool (*kernelCurveForm)(EntData* curve, KernelCurveForm* form) = nullptr;
+    // The edge and face id record of a curve entity (CurveClass fields),
+    // written by GEI_BodyToCurves; null: the curve keeps none.
+    EdgeCurveIds* (*curveIds)(EntData* curve) = nullptr;
+    // CURVE_GetPoints: the points of any other curve; false when none.
+    bool (*curvePoints)(EntData* curve, std::vector<Pt3D>& points) = nullptr;
+    // DCM_GetSketchCurves: the curves of a sketch.
+    void (*sketchCurves)(EntData* sketch, std::vector<EntData*>& curves) = nullptr;
+    // POLY_GetCurveDef and POLY_GetOutline of a polygon; false when none.
+    bool (*polygonCurves)(EntData* polygon, std::vector<EntData*>& curves) = nullptr;
+    bool (*polygonOutline)(EntData* polygon, std::vector<Pt3D>& outline) = nullptr;
+    // PROF_MakePlanarSurface: a temporary planar surface of sub-kind 36 over
+    // the profile curves (the caller deletes it); null when it fails.
+    EntData* (*planarSurface)(const std::vector<EntData*>& profile) = nullptr;
+    // The display resolution of new curves (GetETypeResolution of the
+    // Display preferences); empty: 2.
+    unsigned char (*curveResolution)() = nullptr;
+    // The body field of a solid snapshot record (SolidStruct, of the solids).
+    ENTITY** (*solidRecordBody)(SolidStruct* record) = nullptr;
+};
+KernelCurveReaders& KERNEL_CurveReaders();
+
+// Program curves to kernel edges and wires. Converters: (entity, mode, edge,
+// wire); mode 0 the edge alone, any other value also its wire body (the
+// edge out-pointer then names the wire's edge). 1 done, 0 failed; new
+// kernel entities belong to the caller.
+short GEI_QOZToEdge(EntData* entity, EDGE** edge);
+short GEI_QOZToWire(EntData* entity, BODY** wire);
+short QOZLineToWire(EntData* line, short mode, EDGE** edge, BODY** wire);
+short QOZCircleToWire(EntData* circle, short mode, EDGE** edge, BODY** wire);
+short QOZEllipseToWire(EntData* ellipse, short mode, EDGE** edge, BODY** wire);
+short QOZConicToWire(EntData* conic, short mode, EDGE** edge, BODY** wire);
+short QOZGroupToWire(EntData* group, short mode, EDGE** edge, BODY** wire);
+short QOZACurveToWire(EntData* curve, short mode, EDGE** edge, BODY** wire);
+// A polyline wire through the points (points within 1e-5 of the last one
+// kept are dropped); `closed` ends it at its first point.
+short GEI_PtsToWire(Pt3D* pts, long count, short closed, short ignored, BODY** wire);
+// A wire body of one vertex.
+short GEI_PointToWire(Pt3D pt, BODY** wire);
+// A free conic edge from pts[0] to pts[1] with apex pts[2] (a quarter ellipse).
+EDGE* ConicFrom3Pts(Pt3D pts[3]);
+// One free spline edge running through `first`, then `second`.
+short JoinTwoEdges(EDGE* first, EDGE* second, EDGE** joined);
+// The part of a closed edge approximating the ellipse between its start and end angles.
+EDGE* TrimToAngles(EntData* ellipse, EDGE* closedEdge);
+// The edge reparameterised by arc length, as a new free edge; null when refused.
+EDGE* RefitEdge(EDGE* edge, double tol);
+// The wire or compound body of edges that do not make one wire.
+short BodyFromEdges(const std::vector<EDGE*>& edges, BODY** body);
+// The wire of the given free edges, which it takes over when it succeeds.
+outcome api_make_ewire(long count, EDGE** edges, BODY*& wire);
+// A free copy of an edge, in model space.
+outcome api_edge(EDGE* edge, EDGE*& copy);
+
+// The cached kernel edge of a curve entity.
+short GEI_CurveRegen(EntData* entity);
+ENTITY* GEI_GetCurveEntity(EntData* entity);
+EDGE* GEI_GetEdge(EntData* entity);
+
+// Kernel edges to program curves. `bodyTransform` is the owning body's
+// (GEI_GetXForm); null: the identity. Modes: 6 a B-spline for a non-rational
+// spline edge, 3 and 4 a kernel curve, others a fitted spline (until the
+// spline entities exist every spline edge becomes a kernel curve).
+short GEI_ConvertEdge(EDGE* edge, SPAtransf* bodyTransform, short mode, unsigned char resolution, EntData** curve);
+short CreateCircleEllipse(EDGE* edge, SPAtransf& bodyTransform, double start, double end, unsigned char resolution,
+                          EntData** curve);
+short CreateASpline(EDGE* edge, SPAtransf* bodyTransform, unsigned char resolution, short tryBSpline,
+                    EntData** curve);
+// Curves of every edge of a body into `edgeCurves` (pointers), with their
+// face and edge ids; silhouette curves of its faces seen from eye to target.
+short GEI_BodyToCurves(ENTITY* body, short bspline, unsigned char resolution, unsigned char silhouettes, Pt3D* eye,
+                       Pt3D* target, qozList* edgeCurves, qozList* silhouetteCurves);
+// The B-spline data of a curve entity's edge in model space; `trim` cuts
+// the spline to the edge's range and gives the knot range as the range.
+short GEI_GetBSplineInfo(EntData* curve, NURBCurveClass* nurbs, short trim);
+// The same as new lists: control points (Pt3D), weights (doubles; only
+// when rational) and knots (doubles), always cut to the edge.
+short GEI_GetBSplineInfo(EntData* curve, short* degree, short* rational, qozList** points, qozList** weights,
+                         qozList** knots);
+// The B-spline data of a curve's edge cut to the edge, as the NURBS kit's
+// record (CurveToNurb reads curves through it); 0 when there is none.
+struct NURBCurveData;
+short GEI_CurveNurbRecord(EntData* curve, NURBCurveData* record);
+// Centre, radius, sweep in degrees (360 when closed) and normal of a
+// circular edge in model space; 0 for any other edge.
+short GEI_GetCenterRadius(EDGE* edge, SPAtransf* bodyTransform, Pt3D* centre, double* radius, double* sweep,
+                          Pt3D* normal);
+
+// Edge sampling and curve queries, in model space. The display-point
+// maximum: the most points a sampling writes (the display buffer's size).
+long GEI_DisplayPointMax();
+short GEI_GetEdgePts(EDGE* edge, Pt3D* points, long* count, double tolerance, short approximate, short even);
+short oldGEI_GetEdgePts(EDGE* edge, Pt3D* points, long* count, double tolerance, short approximate, short even);
+short GEI_CurveCurvature(EntData* curve, double fraction, Pt3D* position, Pt3D* curvature);
+short GEI_GetCurveLength(EntData* curve, double ignored, double* length, double fromFraction, double toFraction);
+short GEI_CurveCurveIntersect(EntData* a, EntData* b, Pt3D* ignored, Pt3D* points, long* count);
+short GEI_CurvePlaneIntersection(EntData* curve, Pt3D planePoint, Pt3D planeNormal, Pt3D* points, short* count);
+
+// Entities and kernel bodies: reversal, conversion to splines, the check
+// with its report, snapshot records and the circle builders of importers.
+short GEI_ReverseQOZ(EntData* entity);
+short GEI_ConvertToSpline(EntData* entity);
+// The check of a copy of the kernel entity: 1 valid, 0 invalid or when the
+// check could not run. Without a log the report goes to a private file
+// that is removed again; `warning` is 1 when the report holds a warning.
+short GEI_CheckEntityFile(ENTITY* kernelEntity, short& warning, FILE* log);
+short GEI_CheckValidEntityFile(EntData* entity, short& warning, FILE* log);
+void GEI_DeleteSolid(SolidStruct* record);
+short GEI_AddCircle(EntData** out, double centre[3], double normal[3], double radius);
+short GEI_AddArc(EntData** out, double centre[3], double normal[3], double radius, double start, double end);
+short GEI_AddEllipse(EntData** out, double centre[3], double normal[3], double majorAxis[3], double ratio,
+                     double start, double end);

@@ -7,6 +7,7 @@
 #include <TopExp_Explorer.hxx>
 #include <BRep_Tool.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 
 #include <cstdio>
 
@@ -29,10 +30,18 @@ void resizeHandles(BODY* body, std::vector<std::unique_ptr<Handle>>& handles, in
 void indexTopology(BODY* body)
 {
     BODY::Data& d = body->data();
-    d.faces.Clear();
-    d.edges.Clear();
-    d.vertices.Clear();
-    if (!d.base.IsNull()) {
+    // The maps keep their buckets: a body indexed anew (a transform, a
+    // recycled free edge) does not allocate them again.
+    d.faces.Clear(Standard_False);
+    d.edges.Clear(Standard_False);
+    d.vertices.Clear(Standard_False);
+    if (!d.base.IsNull() && d.base.ShapeType() == TopAbs_EDGE) {
+        // A free edge: the edge and its vertices, without explorers.
+        d.edges.Add(d.base);
+        for (TopoDS_Iterator it(d.base); it.More(); it.Next())
+            if (it.Value().ShapeType() == TopAbs_VERTEX)
+                d.vertices.Add(it.Value());
+    } else if (!d.base.IsNull()) {
         TopExp::MapShapes(d.base, TopAbs_FACE, d.faces);
         TopExp::MapShapes(d.base, TopAbs_EDGE, d.edges);
         TopExp::MapShapes(d.base, TopAbs_VERTEX, d.vertices);
@@ -40,6 +49,66 @@ void indexTopology(BODY* body)
     resizeHandles(body, d.faceHandles, d.faces.Extent());
     resizeHandles(body, d.edgeHandles, d.edges.Extent());
     resizeHandles(body, d.vertexHandles, d.vertices.Extent());
+}
+
+// Bodies of deleted free edges, emptied and kept for the next free edges:
+// curves regenerate their edges all the time, and a body's maps and handles
+// cost more to make than the edge itself.
+constexpr size_t kFreeEdgePoolSize = 64;
+std::vector<std::unique_ptr<BODY>>& freeEdgePool()
+{
+    static std::vector<std::unique_ptr<BODY>> pool;
+    return pool;
+}
+
+void recycleFreeEdgeBody(BODY* body)
+{
+    std::vector<std::unique_ptr<BODY>>& pool = freeEdgePool();
+    if (pool.size() >= kFreeEdgePoolSize) {
+        delete body;
+        return;
+    }
+    // The maps keep their entries until the body is used again, when the
+    // new edge and vertices take their places.
+    BODY::Data& d = body->data();
+    d.base.Nullify();
+    d.trsf = gp_Trsf();
+    d.attributes.clear();
+    d.bodyAttributes = TopoAttributes{};
+    pool.emplace_back(body);
+}
+
+// A pooled body given a new free edge: the edge and its vertices replace the
+// old entries in place where they can.
+void reuseFreeEdgeBody(BODY* body, const TopoDS_Shape& edge)
+{
+    BODY::Data& d = body->data();
+    d.base = edge;
+    TopoDS_Shape vertices[2];
+    int n = 0;
+    bool simple = d.faces.Extent() == 0 && d.edges.Extent() == 1;
+    for (TopoDS_Iterator it(edge); it.More(); it.Next()) {
+        if (it.Value().ShapeType() != TopAbs_VERTEX)
+            continue;
+        if (n > 0 && vertices[0].IsSame(it.Value()))
+            continue;  // the one vertex of a closed edge, at its other end
+        if (n < 2)
+            vertices[n++] = it.Value();
+        else
+            simple = false;
+    }
+    simple = simple && n == d.vertices.Extent();
+    if (simple) {
+        try {
+            // Substitute refuses a key the map already holds elsewhere.
+            d.edges.Substitute(1, edge);
+            for (int i = 0; i < n; i++)
+                d.vertices.Substitute(i + 1, vertices[i]);
+            return;
+        } catch (const Standard_Failure&) {
+        }
+    }
+    indexTopology(body);
 }
 
 int g_bracketDepth = 0;
@@ -319,6 +388,13 @@ outcome api_copy_entity(ENTITY* entity, ENTITY*& copy)
         copy = new APOINT(static_cast<APOINT*>(entity)->Position());
         return outcome{};
     }
+    if (KERNEL_IsFreeEdge(entity)) {
+        // A free edge is copied with its body of its own.
+        BODY* body = nullptr;
+        outcome result = api_copy_body(entity->Owner(), body);
+        copy = body ? body->data().edgeHandles.front().get() : nullptr;
+        return result;
+    }
     if (entity->Kind() != KernelKind::Body)
         return outcome{KERR_NOT_BODY, {}};
     BODY* body = nullptr;
@@ -331,6 +407,17 @@ outcome api_del_entity(ENTITY* entity)
 {
     if (entity == nullptr)
         return outcome{KERR_NULL_ENTITY, {}};
+    if (KERNEL_IsFreeEdge(entity)) {
+        recycleFreeEdgeBody(entity->Owner());
+        return outcome{};
+    }
+    if (entity->Kind() == KernelKind::Body) {
+        const TopoDS_Shape& base = static_cast<BODY*>(entity)->data().base;
+        if (!base.IsNull() && base.ShapeType() == TopAbs_EDGE) {
+            recycleFreeEdgeBody(static_cast<BODY*>(entity));
+            return outcome{};
+        }
+    }
     if (entity->Kind() != KernelKind::Body && entity->Kind() != KernelKind::Point)
         return outcome{KERR_NOT_BODY, {}};
     delete entity;
@@ -346,4 +433,32 @@ Pt3D KERNEL_VertexPoint(ENTITY* vertex)
         return Pt3D();
     gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(s));  // located: model space
     return Pt3D(p.X(), p.Y(), p.Z());
+}
+
+bool KERNEL_IsFreeEdge(ENTITY* entity)
+{
+    if (entity == nullptr || entity->Kind() != KernelKind::Edge || entity->Owner() == nullptr)
+        return false;
+    const TopoDS_Shape& base = entity->Owner()->data().base;
+    return !base.IsNull() && base.ShapeType() == TopAbs_EDGE;
+}
+
+EDGE* KERNEL_MakeFreeEdge(const TopoDS_Shape& edge)
+{
+    if (edge.IsNull() || edge.ShapeType() != TopAbs_EDGE)
+        return nullptr;
+    BODY* body = nullptr;
+    std::vector<std::unique_ptr<BODY>>& pool = freeEdgePool();
+    if (pool.empty()) {
+        body = KERNEL_MakeBody(edge);
+    } else {
+        body = pool.back().release();
+        pool.pop_back();
+        reuseFreeEdgeBody(body, edge);
+    }
+    if (body->data().edgeHandles.empty()) {
+        delete body;
+        return nullptr;
+    }
+    return body->data().edgeHandles.front().get();
 }

@@ -120,6 +120,21 @@ struct KERNEL_EdgeCurve {
 // Fills `out` for an edge handle; false for a null edge or one without geometry.
 bool KERNEL_GetEdgeCurve(ENTITY* edge, KERNEL_EdgeCurve& out);
 
+// A free edge: the one edge of a body that holds nothing else. Deleting or
+// copying the edge deletes or copies that body.
+bool KERNEL_IsFreeEdge(ENTITY* entity);
+// A new free edge over an OCCT edge (taken as it stands).
+EDGE* KERNEL_MakeFreeEdge(const TopoDS_Shape& edge);
+// The OCCT edge of an edge handle in its body's own space (without the
+// body's transform), or a null shape.
+TopoDS_Shape KERNEL_BodySpaceEdge(EDGE* edge);
+
+// The kernel slot of a program entity that keeps one (made empty when it
+// has none yet), for code that reads and replaces it in one step; null for
+// entities without a slot. An empty slot must be filled or cleared with
+// GEI_SetEntity before the next lookup.
+ENTITY** KERNEL_CurveSlot(EntData* entity);
+
 // The colour of selected entities (Select preferences), when there are any.
 void KERNEL_SetSelectionColour();
 

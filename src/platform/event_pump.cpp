@@ -8,10 +8,12 @@
 #include <cstdlib>
 
 #include "base/globals.h"
+#include "base/log.h"
 #include "base/memory_handles.h"
 #include "host/clock.h"
 #include "platform/input.h"
 #include "platform/journal_events.h"
+#include "platform/launching.h"
 #include "platform/menus.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
@@ -37,6 +39,7 @@ struct PumpState {
     host::Window* lastWindowUnderMouse = nullptr;
     void (*tickHook)() = nullptr;
     uint32_t lastTick = 1;
+    uint32_t lastLogFlush = 0;
     uint32_t clickTime = 0;
     host::Point clickWhere{-1, -1};
 };
@@ -206,9 +209,18 @@ void resetPump()
 
 void SYS_SetTickHook(void (*hook)()) { g_pump.tickHook = hook; }
 
+// Log lines of the information levels wait in their file's buffer; once a
+// second of the pump's ticks they are written out, so that the log shows
+// them soon even when nothing else is logged.
+constexpr uint32_t kLogFlushTicks = 60;
+
 void SYS_CheckTimer()
 {
     uint32_t now = SYS_Timer(nullptr);
+    if (now - g_pump.lastLogFlush >= kLogFlushTicks) {
+        g_pump.lastLogFlush = now;
+        Log::FlushFiles();
+    }
     if (now == g_pump.lastTick || !g_pump.tickHook)
         return;
     g_pump.lastTick = now;
@@ -290,6 +302,7 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* window, s
     SysWindowRecord* rec = SYS_GetWindowClass(w);
 
     short consumed = modal && hit.part == host::kInMenuBar ? 1 : 0;
+    short dialogTook = 0;
     if (!modal && rec && rec->id == kStatusWindowId) {
         windowId = rec->id;
     } else if (w) {
@@ -298,7 +311,7 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* window, s
         if (rec)
             g_pump.sleepTicks = 1;
         else if (hooks().processDialogEvent)
-            consumed = hooks().processDialogEvent(event, w);
+            consumed = dialogTook = hooks().processDialogEvent(event, w);
         if (consumed == 0 && event.what == host::kKeyDown && hooks().focusInDialog && hooks().focusInDialog() &&
             hooks().checkDialogKeyDown)
             consumed = hooks().checkDialogKeyDown(event);
@@ -317,9 +330,10 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* window, s
     }
     if (event.what == host::kUpdateEvent) {
         windowId = -1;
-        // Without a dialog framework nothing draws a dialog window: its
-        // update would otherwise come back at every fetch.
-        if (w && !rec && !hooks().processDialogEvent)
+        // A window that nothing here draws (a tooltip; a dialog window
+        // without the dialog framework) leaves its update: it would
+        // otherwise come back at every fetch, and the pump would never wait.
+        if (w && !rec && !dialogTook && stack().owns(w))
             stack().beginUpdate(w);
     }
 
@@ -676,6 +690,8 @@ void SYS_InitUniverse(double)
     // The menu bar, the wheel and file drops.
     SYS_InitMenus();
     SYS_InitWheelAndDrops();
+    // SIGTERM and SIGINT become quit requests that every modal loop sees.
+    InitAEVTStuff();
 }
 
 void SYS_CloseUniverse() { SYS_FreeReserve(); }

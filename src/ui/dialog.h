@@ -210,6 +210,10 @@ private:
     void giveDefaultFocus();
     void runModalLoop();
     void runInputSetLoop();
+    // A request to quit ends a modal dialog as its Cancel button would
+    // (ending it with 0 when Cancel does not); the request is left for the
+    // main loop. True when the dialog was ended so.
+    bool cancelForQuit();
     void showToolTipFor(qozControl& control, unsigned id, qozEvent& event);
     void answerDialogEvent(qozEventDlg* event, short reason, bool& handled);
     void answerMouseKeyEvent(unsigned id, qozEvent& event);

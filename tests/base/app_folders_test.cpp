@@ -3,9 +3,11 @@
 #include "base/app_folders.h"
 
 #include "base/assertion.h"
+#include "base/file_name_spec.h"
 #include "base/folder_listing.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
+#include "base/prefs.h"
 #include "base/upcalls.h"
 #include "support/home_fixture.h"
 
@@ -52,7 +54,7 @@ TEST_F(AppFolders, FolderIdsGiveTheirSubPathsInTheInstallation)
     const Case cases[] = {
         {-1, "", false},          {0, "Airfoil/", false},       {2, "Environ/", true},
         {5, "exe/", false},       {9, "Strings/", true},        {19, "Dialogs/", false},
-        {28, "", false},          {42, "Pelmora3D", false},     {29, "PhotoRender/Textures/EnvMap/", true},
+        {28, "", false},          {42, "Pelmora3D/", false},     {29, "PhotoRender/Textures/EnvMap/", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(_QueryAppFolderPath(c.id), install + c.path) << c.id;
@@ -70,8 +72,11 @@ TEST_F(AppFolders, InvalidIdsAreProgrammingErrors)
     EXPECT_EQ(_QueryAppFolderPath(-3), "");
     EXPECT_EQ(FILE_BuildIniFile(2, 36), "");
     EXPECT_EQ(FILE_GetIniFileName(-1), "");
+    // 17 and 27 name no file: once they gave the folder itself as a file.
+    EXPECT_EQ(FILE_BuildIniFile(2, 27), "");
+    EXPECT_EQ(FILE_BuildIniFile(2, 17), "");
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(gAssertions, 4);
+    EXPECT_EQ(gAssertions, 6);
 }
 
 TEST_F(AppFolders, UserFoldersAreMadePrivateAndAllUsersFolderNever)
@@ -251,4 +256,102 @@ TEST_F(AppFolders, LaterRunMergesNewInstalledEntriesIntoTheUserCopy)
     merged.GetStr("Keys", "B", "", value, sizeof value);
     EXPECT_STREQ(value, "2");
     EXPECT_TRUE(merged.LookupSection("Mouse"));
+}
+
+TEST_F(AppFolders, SkinPicturesComeFromTheSkinThenTheIconSet)
+{
+    UserPrefs settings;
+    prefs = &settings;
+    settings.skinGroup->curSkinName = "Blue";
+    settings.skinGroup->iconsName = "Classic";
+    const std::string skins = install + "Environ/Skins/";
+    writeFile(skins + "Blue/Normal/101.bmp", "skin");
+    writeFile(skins + "Classic/Hilite/101.bmp", "icons");
+    writeFile(skins + "Classic/DE/102.bmp", "de");
+    writeFile(skins + "bmp/back.bmp", "bmp");
+    struct Case {
+        const char* name;
+        short kind;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"101.bmp", 1, skins + "Blue/Normal/101.bmp"},
+        {"101.bmp", 2, skins + "Classic/Hilite/101.bmp"},  // not in the skin: the icon set
+        {"102.bmp", 3, skins + "Classic/DE/102.bmp"},      // nor there: the icon set's DE
+        {"back.bmp", 5, skins + "bmp/back.bmp"},           // kinds 5 and 6 have no skin folder
+        {"103.bmp", 1, skins + "Classic/DE/103.bmp"},      // nowhere: the last place tried
+    };
+    for (const Case& c : cases) EXPECT_EQ(FILE_BuildResSkinsFile(c.name, c.kind), c.path) << c.name << " " << c.kind;
+    settings.skinGroup->curSkinName = "../../..";
+    EXPECT_EQ(FILE_BuildResSkinsFile("101.bmp", 1).find(".."), std::string::npos) << "a name never leaves the folder";
+    prefs = nullptr;
+}
+
+TEST_F(AppFolders, SkinCacheFoldersAreMadeAndRemovedWhole)
+{
+    UserPrefs settings;
+    prefs = &settings;
+    settings.skinGroup->curSkinName = "Blue";
+    settings.skinGroup->pressEffect = 1;
+    const std::string path = FILE_BuildSkinCasheFile(101, 4);
+    EXPECT_EQ(path, user + "temp/Cache/Skins/Blue-Default/4-a/101");
+    EXPECT_TRUE(fs::is_directory(user + "temp/Cache/Skins/Blue-Default/4-a"));
+    settings.skinGroup->pressEffect = 0;
+    writeFile(FILE_BuildSkinCasheFile("pict", "key"), "cached");
+    EXPECT_TRUE(fs::exists(user + "temp/Cache/Skins/Blue-Default/key-b/pict"));
+    // The cache holds folders and files: all of it goes.
+    FILE_RemoveSkinsCasheFiles();
+    EXPECT_FALSE(fs::exists(user + "temp/Cache/Skins"));
+    EXPECT_TRUE(fs::is_directory(user + "temp/Cache"));
+    prefs = nullptr;
+}
+
+TEST_F(AppFolders, WriteAccessIsTestedNotAssumed)
+{
+    writeFile(root + "home/open.ini", "x");
+    writeFile(root + "home/locked.ini", "x");
+    fs::permissions(root + "home/locked.ini", fs::perms(0444));
+    fs::create_directory(root + "home/shut");
+    struct Case {
+        std::string path;
+        short canWrite;
+    };
+    const Case cases[] = {
+        {root + "home/open.ini", 1},
+        {root + "home/locked.ini", 0},  // read-only, whoever runs the test
+        {root + "home/new.ini", 1},     // a new file in a writable folder
+        {root + "home/none/new.ini", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FILE_CanWriteFile(c.path.c_str()), c.canWrite) << c.path;
+    EXPECT_EQ(FILE_CanWriteFile(nullptr), 0);
+}
+
+TEST_F(AppFolders, DocumentIconsAreThoseOfTheFileKindAndNothingIsWritten)
+{
+    SYS_SetAppPath();  // the built installation, with its resources
+    FileNameSpec document(root + "home/Bracket.ke");
+    writeFile(document.FullName(), "document");
+    EXPECT_EQ(FILE_SetFileIcon(document), 1);
+    EXPECT_EQ(fs::directory_iterator(root + "home")->path().filename(), "Bracket.ke") << "nothing beside it";
+    struct Case {
+        const char* name;
+        const char* icon;
+    };
+    const Case cases[] = {{"a.ke", "Document.png"}, {"b.STEP", "Exchange.png"}, {"c.jou", "Journal.png"},
+                          {"d.txt", "File.png"},    {"noext", "File.png"}};
+    for (const Case& c : cases) {
+        const std::string icon = FILE_GetFileIconFile(FileNameSpec(root + c.name));
+        EXPECT_EQ(fs::path(icon).filename(), c.icon) << c.name;
+        EXPECT_TRUE(fs::is_regular_file(icon)) << icon << " is shipped";
+    }
+    static std::string loaded;
+    BASE_Upcalls().loadPicture = [](const char* path, short width, short height, PictClass*) {
+        loaded = std::string(path) + " " + std::to_string(width) + "x" + std::to_string(height);
+        return true;
+    };
+    auto* picture = reinterpret_cast<PictClass*>(&loaded);  // only passed through
+    EXPECT_EQ(FILE_GetFileIconPict(document, picture), 1);
+    EXPECT_NE(loaded.find("Document.png 256x256"), std::string::npos) << loaded;
+    EXPECT_EQ(FILE_GetFileIconPict(document, nullptr), 0);
 }

@@ -49,7 +49,7 @@ inline const std::map<unsigned, std::string>& testStrings()
         {4094, "kg cm^2"},         {4095, "kg mm^2"},  {4096, "lb/ft^3"},    {4097, "lb/in^3"},
         {4098, "kg/m^3"},          {4099, "kg/dm^3"},  {4100, "kg/cm^3"},    {4101, "kg/mm^3"},
         {4102, "ft^3"},            {4103, "in^3"},     {4104, "m^3"},        {4105, "dm^3"},
-        {4106, "cm^3"},            {4107, "mm^3"},     {5393, "Expression error"},
+        {4106, "cm^3"},            {4107, "mm^3"},     {4108, "yd"},         {5393, "Expression error"},
     };
     return strings;
 }

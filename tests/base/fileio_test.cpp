@@ -15,7 +15,10 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -694,6 +697,51 @@ TEST_F(FileIOFiles, BadKindsDirectionsAndPathsGiveNoStream)
     EXPECT_EQ(FILEIO_GetFileSize(name.c_str()), -1);
     EXPECT_EQ(FILEIO_GetFileSize(""), 0);
     EXPECT_EQ(FILEIO_GetFileSize(nullptr), 0);
+}
+
+TEST_F(FileIOFiles, FoldersAndDevicesAreRefused)
+{
+    // A folder once opened and claimed 9223372036854775807 bytes left, then
+    // read as endless zeros.
+    const std::string dir = path("folder");
+    std::filesystem::create_directory(dir);
+    for (char kind : {kPlainText, kPlainBinary, char(4)}) {
+        EXPECT_EQ(FILEIO_open_file(kind, 20, dir.c_str(), nullptr, false), nullptr) << int(kind);
+        EXPECT_EQ(FILEIO_open_file(kind, 21, dir.c_str(), nullptr, false), nullptr) << int(kind);
+    }
+    EXPECT_EQ(FILEIO_open_file(kPlainBinary, 20, "/dev/zero", nullptr, false), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    // A folder stream opened elsewhere tells no length.
+    FileStream raw = std::fopen(dir.c_str(), "rb");
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(FILEIO_BytesLeft(raw), -1);
+    std::fclose(raw);
+}
+
+TEST_F(FileIOFiles, APipeIsReadWithTheLengthOfWhatCame)
+{
+    // A count of 0x7fffffff and then only a few bytes: the count is checked
+    // against the data that arrived, not trusted because the length of a
+    // pipe is unknown.
+    const std::string fifo = path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&fifo] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        const unsigned char bytes[] = {0x7f, 0xff, 0xff, 0xff, 0, 0, 0, 1, 0, 0, 0, 2};
+        if (fd >= 0) {
+            (void)!::write(fd, bytes, sizeof bytes);
+            ::close(fd);
+        }
+    });
+    FileStream in = FILEIO_open_file(kPlainBinary, 20, fifo.c_str(), nullptr, false);
+    writer.join();
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(FILEIO_BytesLeft(in), 12);
+    std::vector<SetID> sets;
+    FILEIO_read_vector_SetID(in, kPlainBinary, sets);
+    EXPECT_TRUE(sets.empty());
+    EXPECT_EQ(FILEIO_BytesLeft(in), 0) << "a count that cannot fit ends the stream";
+    FILEIO_close_file(in, kPlainBinary);
 }
 
 struct OpenerCall {

@@ -9,6 +9,7 @@
 #include <list>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -493,3 +494,58 @@ TEST_F(IniFileTest, MergeAddsOnlyWhatThisFileLacks)
 }
 
 }  // namespace
+
+TEST_F(IniFileTest, FileTheUserMadeReadOnlyIsLeftAloneAndReported)
+{
+    testing_support::LogCapture log;
+    const std::string path = file("locked.ini");
+    writeFile(path, "[s]\r\nv=1\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+    {
+        IniFile handle(path, true);
+        handle.PutINT32("s", "v", 2);
+    }
+    struct stat after {};
+    ::stat(path.c_str(), &after);
+    EXPECT_EQ(readFile(path), "[s]\r\nv=1\r\n");
+    EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced by a new file";
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
+    EXPECT_TRUE(log.contains("is read-only")) << log.all();
+}
+
+TEST_F(IniFileTest, SettingsThatAreNotARegularFileOrTooLargeAreRefusedUnread)
+{
+    const std::string fifo = file("pipe.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = file("large.ini");
+    writeFile(large, "[s]\r\nv=1\r\n");
+    ASSERT_EQ(::truncate(large.c_str(), Ini::Reader::kMaxFileSize + 1), 0);
+    const std::string folder = file("folder.ini");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    // Reading /dev/zero never ends and opening a pipe waits for a writer:
+    // either would hang here.
+    const Case cases[] = {{"/dev/zero", "is not a regular file"},
+                          {fifo, "is not a regular file"},
+                          {folder, "is not a regular file"},
+                          {large, "is larger than"}};
+    for (const Case& c : cases) {
+        testing_support::LogCapture log;
+        {
+            IniFile handle(c.path, true);
+            EXPECT_FALSE(handle.LookupSection("s")) << c.path;
+            handle.PutINT32("s", "v", 2);
+        }
+        EXPECT_TRUE(log.contains(c.why)) << c.path << ": " << log.all();
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe was not replaced";
+    ASSERT_EQ(::stat(large.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, Ini::Reader::kMaxFileSize + 1);
+}

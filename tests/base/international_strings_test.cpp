@@ -233,6 +233,28 @@ TEST_F(Languages, BuiltStringsFileLoadsWithItsTexts)
     EXPECT_STREQ(table.Str(127), "");
 }
 
+TEST_F(Languages, StringsFileThatIsAFolderIsRefusedWithoutAnException)
+{
+    // A folder in place of the chosen language's file: the default language
+    // is loaded instead.
+    installLanguage("English USA", {"Open"});
+    std::filesystem::create_directories(install + "Strings/mac/Strings_French.lng");
+    writeFile(install + "Strings/Strings.ini", "[IString]\r\nLanguage_new=French\r\n");
+    ASSERT_EQ(Init_InternationalStrings(), 1);
+    EXPECT_EQ(ISTR_GetCurrentLanguageName(), "English USA");
+    EXPECT_EQ(ISTR_Text(1), "Open");
+    Cleanup_InternationalStrings();
+
+    // A folder in place of the default file: start-up is told, nothing throws.
+    std::filesystem::remove(install + "Strings/mac/Strings_English USA.lng");
+    std::filesystem::create_directories(install + "Strings/mac/Strings_English USA.lng");
+    EXPECT_EQ(Init_InternationalStrings(), 0);
+    EXPECT_STREQ(SS->Str(1), "");
+    InternationalString table;
+    EXPECT_FALSE(table.LoadFile(install + "Strings/mac/Strings_English USA.lng"));
+    EXPECT_FALSE(table.LoadFile("/dev/zero")) << "a device is never read";
+}
+
 TEST_F(Languages, ChosenLanguageComesFromTheUserSettings)
 {
     installLanguage("English USA", {"Open"});

@@ -1,6 +1,7 @@
 // The logging library: layout, thresholds, contexts, session lines.
 #include "base/log.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -164,4 +165,62 @@ TEST_F(LogTest, ClosedAppenderWritesNothing)
     log->Close();
     Log::Error("after close");
     EXPECT_EQ(readFile(log->Path()).find("after close"), std::string::npos);
+}
+
+TEST_F(LogTest, InformationWaitsForASecondButWarningsGoOutAtOnce)
+{
+    Log::FileAppender* log = addFileTarget("waiting.log", Log::Level::Trace);
+    Log::Target target(new Log::FileAppender(m_dir.file("own.log"), Log::Level::Trace), new Log::LogLayout);
+    auto* own = static_cast<Log::FileAppender*>(target.Appender());
+    const Log::TimeStamp now = Log::TimeStamp::Now();
+    target << Log::Message(Log::Level::Warning, "at once", now);
+    target << Log::Message(Log::Level::Info, "waits", now);
+    EXPECT_NE(readFile(own->Path()).find("at once"), std::string::npos);
+    EXPECT_EQ(readFile(own->Path()).find("waits"), std::string::npos) << "the same second: still buffered";
+    EXPECT_TRUE(own->HasPending());
+    Log::FlushFiles();
+    EXPECT_NE(readFile(own->Path()).find("waits"), std::string::npos);
+    EXPECT_FALSE(own->HasPending());
+    (void)log;
+}
+
+TEST_F(LogTest, LinesLongerThanTheBufferArriveWhole)
+{
+    Log::FileAppender* log = addFileTarget("long.log", Log::Level::Info);
+    const std::string longText(200000, 'x');
+    Log::Info("before");
+    Log::Info(longText);
+    Log::Info("after");
+    const std::string all = contents(log);
+    EXPECT_NE(all.find(longText + "\n"), std::string::npos);
+    EXPECT_LT(all.find("before"), all.find(longText));
+    EXPECT_GT(all.find("after"), all.find(longText));
+}
+
+// What waits in the buffer reaches the file when the program exits and when
+// it dies of a fatal signal (written by the signal handler with `write`).
+TEST_F(LogTest, WaitingLinesReachTheFileAtExitAndOnAFatalSignal)
+{
+    struct Case {
+        const char* file;
+        int signal;  // 0: a normal exit
+    };
+    const Case cases[] = {{"exit.log", 0}, {"segv.log", SIGSEGV}, {"abort.log", SIGABRT}};
+    for (const Case& c : cases) {
+        const std::string path = m_dir.file(c.file);
+        const auto logAndEnd = [&] {
+            auto* appender = new Log::FileAppender(path, Log::Level::Info);
+            Log::Target target(appender, new Log::LogLayout);
+            const Log::TimeStamp now = Log::TimeStamp::Now();
+            target << Log::Message(Log::Level::Warning, "first", now);
+            target << Log::Message(Log::Level::Info, "waiting line", now);
+            if (c.signal == 0) std::exit(0);
+            std::raise(c.signal);
+        };
+        if (c.signal == 0)
+            EXPECT_EXIT(logAndEnd(), ::testing::ExitedWithCode(0), "");
+        else
+            EXPECT_EXIT(logAndEnd(), ::testing::KilledBySignal(c.signal), "");
+        EXPECT_NE(readFile(path).find("waiting line"), std::string::npos) << c.file;
+    }
 }

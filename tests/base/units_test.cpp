@@ -2,6 +2,7 @@
 #include "base/units.h"
 
 #include "base/base_fixture.h"
+#include "base/file_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +163,35 @@ TEST_F(Units, SymbolsComeFromTheStringsTable)
     EXPECT_STREQ(UNIT_GetDensitySymbol(UNIT_Millimeter, buffer, sizeof buffer), "kg/mm^3");
     EXPECT_STREQ(UNIT_GetVolumeSymbol(UNIT_Yard, buffer, sizeof buffer), "ft^3");
     EXPECT_STREQ(UNIT_GetMomentOfInertiaSymbol(UNIT_Inch, nullptr, 0), "lb in^2");
+}
+
+TEST_F(Units, ShippedStringsGiveEveryUnitItsTexts)
+{
+    // The shipped strings file, not the fixture's table: its unit entries
+    // were once all empty, so every unit chooser showed blank names.
+    SYS_SetAppPath();
+    InternationalString shipped;
+    ASSERT_TRUE(shipped.LoadFile(std::string(SYS_QueryInstallFolder(nullptr, 0)) + "Strings/mac/Strings_English USA.lng"));
+    SS = &shipped;
+    const short units[] = {UNIT_Inch, UNIT_Foot, UNIT_FeetInches, UNIT_Millimeter, UNIT_Centimeter,
+                           UNIT_Meter, UNIT_Decimeter, UNIT_Point};
+    char buffer[64];
+    for (short u : units) {
+        for (short kind = 1; kind <= 3; ++kind) {
+            UNIT_GetSymbol(u, kind, buffer, sizeof buffer, 1);
+            EXPECT_STRNE(buffer, "") << "unit " << u << " kind " << kind;
+        }
+        UNIT_GetSymbol(u, 1, buffer, sizeof buffer, 1);
+        short found = 0;
+        EXPECT_TRUE(UNIT_MapSymbolToId(buffer, found) && found == u) << buffer;
+        EXPECT_STRNE(UNIT_GetDensitySymbol(u, buffer, sizeof buffer), "");
+        EXPECT_STRNE(UNIT_GetVolumeSymbol(u, buffer, sizeof buffer), "");
+        EXPECT_STRNE(UNIT_GetMomentOfInertiaSymbol(u, buffer, sizeof buffer), "");
+    }
+    UNIT_ConvertToString(36, UNIT_Yard, 3, 2, buffer);
+    EXPECT_STREQ(buffer, "   1.00yd") << "the yard sign comes from the strings file";
+    UNIT_ConvertToString(25.4, UNIT_Millimeter, 3, 1, buffer);
+    EXPECT_STREQ(buffer, "  645.2mm");
 }
 
 TEST_F(Units, SymbolsAreEmptyWithoutAStringsTable)

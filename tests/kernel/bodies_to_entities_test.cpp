@@ -42,7 +42,7 @@ protected:
         m.newGroup = []() -> EntData* { return new TestEntity(ENT_GROUP); };
         m.newPoint = [](const Pt3D&) -> EntData* { return new TestEntity(ENT_POINT); };
         m.groupAdd = [](EntData*, EntData* member) { g_groupMembers.push_back(member); };
-        m.convertEdge = [](EDGE*) -> EntData* { return new TestEntity(ENT_LINE); };
+        m.newLine = [](const Pt3D&, const Pt3D&) -> EntData* { return new TestEntity(ENT_LINE); };
         KERNEL_Upcalls().alert = [](short, const char*, const char*) -> short { return ++g_alerts, 1; };
         GEI_StartEntityImport();
     }

@@ -5,7 +5,18 @@
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
 
-#include "kernel_test_support.h"
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+
+#include <string>
+
+#include "curve_doubles.h"
 
 using EntityBodies = KernelTest;
 
@@ -109,4 +120,159 @@ TEST_F(EntityBodies, ColoursPassBetweenProgramAndKernelWithInheritance)
     EXPECT_TRUE(GEI_SetDoubleSided(faces[1], true));
     EXPECT_TRUE(GEI_IsDoubleSided(faces[1]));
     EXPECT_FALSE(GEI_IsDoubleSided(faces[0]));
+}
+
+// ---------------------------------------------------------------------------
+// Reversal, spline conversion, the check, snapshot records and the builders
+
+namespace {
+
+BODY* splineEdgeBody()
+{
+    // Only part of the spline is the edge.
+    Handle(Geom_Curve) c = sampleCubic();
+    double f = c->FirstParameter(), l = c->LastParameter();
+    return KERNEL_MakeBody(BRepBuilderAPI_MakeEdge(c, f + 0.2 * (l - f), f + 0.9 * (l - f)).Edge());
+}
+
+}  // namespace
+
+TEST_F(EntityBodies, ReversingACurvesSplineEdgeRunsItBackOverTheSamePart)
+{
+    TestEntity curve(ENT_KERNEL_CURVE);
+    GEI_AssignBody(&curve, splineEdgeBody(), 0);
+    EDGE* before = GEI_GetEdge(&curve);
+    std::vector<Pt3D> points;
+    for (int i = 0; i <= 10; i++) {
+        Pt3D p;
+        EdgeEvalPoint(before, i / 10.0, &p, nullptr);
+        points.push_back(p);
+    }
+    ASSERT_EQ(GEI_ReverseQOZ(&curve), 1);
+    EDGE* after = GEI_GetEdge(&curve);
+    ASSERT_NE(after, nullptr);
+    for (int i = 0; i <= 10; i++) {
+        Pt3D p;
+        EdgeEvalPoint(after, i / 10.0, &p, nullptr);
+        EXPECT_TRUE(near(p, points[10 - i], 1e-9)) << i;
+    }
+    // A solid's body is reversed as a body.
+    TestEntity solid(ENT_SOLID);
+    GEI_AssignBody(&solid, makeBoxBody(), 0);
+    TopAbs_Orientation o = KERNEL_Shape(KERNEL_EntityBody(&solid)).Orientation();
+    ASSERT_EQ(GEI_ReverseQOZ(&solid), 1);
+    EXPECT_NE(KERNEL_Shape(KERNEL_EntityBody(&solid)).Orientation(), o);
+    TestEntity none(ENT_KERNEL_CURVE);
+    EXPECT_EQ(GEI_ReverseQOZ(&none), 0);
+}
+
+TEST_F(EntityBodies, ABodyConvertedToSplinesKeepsItsShapeAndIds)
+{
+    TestEntity solid(ENT_SOLID);
+    GEI_AssignBody(&solid, KERNEL_MakeBody(BRepPrimAPI_MakeSphere(3).Shape()), 0);
+    std::vector<long> ids = faceIds(GEI_GetEntity(&solid));
+    ASSERT_EQ(GEI_ConvertToSpline(&solid), 1);
+    BODY* body = KERNEL_EntityBody(&solid);
+    for (TopExp_Explorer it(KERNEL_Shape(body), TopAbs_FACE); it.More(); it.Next())
+        EXPECT_EQ(BRepAdaptor_Surface(TopoDS::Face(it.Current())).GetType(), GeomAbs_BSplineSurface);
+    EXPECT_EQ(faceIds(body), ids);
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(KERNEL_Shape(body), props, 1e-7);
+    EXPECT_NEAR(props.Mass(), 4.0 / 3 * M_PI * 27, 1e-3);
+    TestEntity empty(ENT_SOLID);
+    EXPECT_EQ(GEI_ConvertToSpline(&empty), 0);
+}
+
+TEST_F(EntityBodies, TheCheckWritesItsReportAndJudgesByItsFindings)
+{
+    TestEntity solid(ENT_SOLID);
+    GEI_AssignBody(&solid, makeBoxBody(), 0);
+    FILE* log = tmpfile();
+    ASSERT_NE(log, nullptr);
+    short warning = 7;
+    EXPECT_EQ(GEI_CheckValidEntityFile(&solid, warning, log), 1);
+    EXPECT_EQ(warning, 0);
+    rewind(log);
+    char line[512] = {};
+    ASSERT_NE(fgets(line, sizeof line, log), nullptr);
+    EXPECT_STREQ(line, "0 errors, 0 warnings\n");
+    fclose(log);
+
+    // An edge of loose tolerance: sound, with a warning.
+    TopoDS_Edge loose = BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)).Edge();
+    BRep_Builder().UpdateEdge(loose, 0.01);
+    std::unique_ptr<BODY> looseBody(KERNEL_MakeBody(loose));
+    EXPECT_EQ(GEI_CheckEntityFile(looseBody.get(), warning, nullptr), 1);
+    EXPECT_EQ(warning, 1);
+
+    // A face whose boundary is not closed fails, and the report says where.
+    BRepBuilderAPI_MakeWire open;
+    open.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)).Edge());
+    open.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0)).Edge());
+    TopoDS_Face face = BRepBuilderAPI_MakeFace(gp_Pln(), open.Wire(), Standard_True).Face();
+    std::unique_ptr<BODY> bad(KERNEL_MakeBody(face));
+    FILE* report = tmpfile();
+    EXPECT_EQ(GEI_CheckEntityFile(bad.get(), warning, report), 0);
+    rewind(report);
+    std::string text;
+    while (fgets(line, sizeof line, report))
+        text += line;
+    fclose(report);
+    EXPECT_NE(text.find("Error: "), std::string::npos) << text;
+    // Without a kernel entity there is nothing valid.
+    TestEntity nothing(ENT_SOLID);
+    EXPECT_EQ(GEI_CheckValidEntityFile(&nothing, warning, nullptr), 0);
+    EXPECT_EQ(GEI_CheckEntity(bad.get()), 0);
+    EXPECT_EQ(GEI_CheckValidEntity(&solid), 1);
+}
+
+struct SolidStruct {
+    ENTITY* body = nullptr;
+};
+
+TEST_F(EntityBodies, DeletingASolidRecordClearsItsBody)
+{
+    KERNEL_CurveReaders().solidRecordBody = [](SolidStruct* r) { return &r->body; };
+    SolidStruct record;
+    record.body = makeBoxBody();
+    GEI_DeleteSolid(&record);
+    EXPECT_EQ(record.body, nullptr);
+    GEI_DeleteSolid(&record);
+    GEI_DeleteSolid(nullptr);
+    KERNEL_CurveReaders() = KernelCurveReaders{};
+}
+
+using CurveBuilders = CurveTest;
+
+TEST_F(CurveBuilders, CirclesArcsAndEllipsesAreMadeThroughTheMakers)
+{
+    double centre[3] = {1, 2, 3}, normal[3] = {0, 0, 2}, major[3] = {0, 4, 0};
+    EntData* out = nullptr;
+    ASSERT_EQ(GEI_AddCircle(&out, centre, normal, 2.5), 1);
+    std::unique_ptr<EntData> circle(out);
+    EXPECT_EQ(out->m_flags.type, ENT_CIRCLE);
+    EXPECT_TRUE(near(asDouble(out)->centre, Pt3D(1, 2, 3)));
+    EXPECT_NEAR(asDouble(out)->radius, 2.5, 1e-12);
+    EXPECT_EQ(asDouble(out)->sweep, 360);
+    EXPECT_EQ(out->m_flags.resolution, 2);
+
+    KERNEL_CurveReaders().curveResolution = []() -> unsigned char { return 4; };
+    ASSERT_EQ(GEI_AddArc(&out, centre, normal, 2, 0, M_PI / 2), 1);
+    std::unique_ptr<EntData> arc(out);
+    EXPECT_EQ(out->m_flags.type, ENT_CIRCLE);
+    EXPECT_NEAR(asDouble(out)->sweep, 90, 1e-9);
+    EXPECT_EQ(out->m_flags.resolution, 4);
+
+    ASSERT_EQ(GEI_AddEllipse(&out, centre, normal, major, 0.5, 0, M_PI), 1);
+    std::unique_ptr<EntData> ellipse(out);
+    EXPECT_EQ(out->m_flags.type, ENT_ELLIPSE);
+    EXPECT_NEAR(asDouble(out)->xRadius, 4, 1e-12);
+    EXPECT_NEAR(asDouble(out)->yRadius, 2, 1e-12);
+    EXPECT_TRUE(near(asDouble(out)->xAxis, Pt3D(0, 1, 0)));
+    EXPECT_NEAR(asDouble(out)->end - asDouble(out)->start, 180, 1e-9);
+
+    EXPECT_EQ(GEI_AddCircle(&out, centre, normal, 0), 0);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(GEI_AddEllipse(&out, centre, normal, major, -1, 0, 1), 0);
+    EXPECT_EQ(GEI_AddArc(&out, nullptr, normal, 1, 0, 1), 0);
 }

@@ -1,3 +1,5 @@
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <Geom_Circle.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
@@ -73,4 +75,45 @@ TEST_F(KernelBodies, FreePointsAndNullEntitiesAnswerWithoutFailing)
     EXPECT_TRUE(api_del_entity(copy).ok());
     EXPECT_TRUE(api_get_faces(&point, faces).ok());
     EXPECT_TRUE(faces.empty());
+}
+
+// Free edges come and go with every curve regeneration; a body that held one
+// is used again, and must keep nothing of the edge it held.
+TEST_F(KernelBodies, AFreeEdgeInARecycledBodyKeepsNothingOfTheOldOne)
+{
+    for (int round = 0; round < 3; round++) {
+        EDGE* line = KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)).Edge());
+        ASSERT_NE(line, nullptr);
+        GEI_SetId(line, 77);
+        GEI_SetACISColor(RGB8{255, 0, 0}, line);
+        GEI_EntityTranslate(line->Owner(), Pt3D(0, 0, 5));
+        EXPECT_EQ(api_del_entity(line).err, KERR_NONE);
+
+        // A closed circle: one vertex, no id, no colour, no transform.
+        Handle(Geom_Circle) c = new Geom_Circle(gp_Ax2(gp_Pnt(3, 0, 0), gp_Dir(0, 0, 1)), 2);
+        EDGE* circle = KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(c).Edge());
+        ASSERT_NE(circle, nullptr);
+        BODY* body = circle->Owner();
+        EXPECT_EQ(GEI_GetId(circle), -1);
+        RGB8 colour;
+        EXPECT_FALSE(GEI_GetAcisColor(circle, true, &colour));
+        EXPECT_EQ(body->data().edges.Extent(), 1);
+        ASSERT_EQ(body->data().vertices.Extent(), 1);
+        EXPECT_TRUE(near(KERNEL_VertexPoint(body->data().vertexHandles[0].get()), Pt3D(5, 0, 0), 1e-12));
+        Pt3D p;
+        EdgeEvalPoint(circle, 0.25, &p, nullptr);
+        EXPECT_TRUE(near(p, Pt3D(3, 2, 0), 1e-12));
+        // Deleting the body itself recycles it too.
+        EXPECT_EQ(api_del_entity(body).err, KERR_NONE);
+
+        EDGE* again = KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 1, 0), gp_Pnt(0, 2, 0)).Edge());
+        ASSERT_EQ(again->Owner()->data().vertices.Extent(), 2);
+        EXPECT_TRUE(near(KERNEL_VertexPoint(again->Owner()->data().vertexHandles[1].get()), Pt3D(0, 2, 0)) ||
+                    near(KERNEL_VertexPoint(again->Owner()->data().vertexHandles[0].get()), Pt3D(0, 2, 0)));
+        std::vector<EDGE*> edges;
+        api_get_edges(again->Owner(), edges);
+        ASSERT_EQ(edges.size(), 1u);
+        EXPECT_EQ(edges[0], again);
+        Delete(again);
+    }
 }

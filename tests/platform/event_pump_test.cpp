@@ -2,6 +2,9 @@
 
 #include "platform_fixture.h"
 
+#include "base/log.h"
+#include "support/temp_dir.h"
+
 namespace kestro_test {
 namespace {
 
@@ -391,6 +394,21 @@ TEST_F(EventPumpTest, AnUpdateOfADialogWindowNoOneDrawsIsNotOfferedAgain)
     EXPECT_TRUE(dialog->updateArea().empty());
 }
 
+TEST_F(EventPumpTest, AnUpdateOfAWindowTheDialogsDoNotDrawIsNotOfferedAgain)
+{
+    // The dialog framework is there, but a tooltip is none of its windows.
+    PLATFORM_Hooks().processDialogEvent = [](host::EventRecord&, host::Window*) -> short { return 0; };
+    host::WindowSpec spec;
+    spec.style = host::WindowStyle::Tooltip;
+    spec.layer = host::WindowLayer::Floating;
+    spec.content = host::Rect::fromSize(1000, 500, 120, 20);
+    spec.visible = false;
+    host::Window* tip = screen.windows().create(spec);
+    screen.windows().show(tip); // showing it asks for its update
+    pumpOnce();
+    EXPECT_TRUE(tip->updateArea().empty()) << "the update comes back at every fetch";
+}
+
 TEST_F(EventPumpTest, DialogWindowsTakeTheirEventsAndProgramWindowsCollapseDialogs)
 {
     static int collapses, dialogEvents;
@@ -407,6 +425,27 @@ TEST_F(EventPumpTest, DialogWindowsTakeTheirEventsAndProgramWindowsCollapseDialo
     EXPECT_EQ(out.window, -1);
     EXPECT_EQ(out.x, 300);
     EXPECT_EQ(collapses, 1); // only the null event over the document collapsed them
+}
+
+TEST_F(EventPumpTest, IdleSecondWritesWaitingLogLines)
+{
+    // An information line waits in the log file's buffer; with nothing else
+    // logged, the pump's idle tick a second later writes it out.
+    testing_support::TempDir dir;
+    auto* appender = new Log::FileAppender(dir.file("pump.log"), Log::Level::Info);
+    auto* target = new Log::Target(appender, new Log::LogLayout);
+    Log::LogManager::GetInstance().AddTarget(target);
+    const Log::TimeStamp now = Log::TimeStamp::Now();
+    *target << Log::Message(Log::Level::Warning, "written at once", now);
+    *target << Log::Message(Log::Level::Info, "one information line", now);
+    pumpOnce();
+    EXPECT_EQ(testing_support::readFile(appender->Path()).find("one information line"), std::string::npos)
+        << "logged in the same second, it waits";
+    clock.advanceTicks(60);
+    pumpOnce();
+    const std::string log = testing_support::readFile(appender->Path());
+    Log::LogManager::GetInstance().RemoveTarget(target);
+    EXPECT_NE(log.find("one information line"), std::string::npos);
 }
 
 } // namespace

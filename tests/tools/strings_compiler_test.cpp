@@ -2,17 +2,14 @@
 // through the program's own reader.
 #include "base/international_strings.h"
 
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -27,17 +24,7 @@ protected:
         return run({KESTRO_STRINGS_COMPILER, master, output, log});
     }
 
-    static int run(std::vector<std::string> args)
-    {
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    static int run(std::vector<std::string> args) { return kestro_test::runProgram(std::move(args)); }
 
     bool loadOutput()
     {
@@ -94,6 +81,15 @@ TEST_F(StringsCompiler, MissingMasterWritesNothing)
 {
     EXPECT_EQ(run({KESTRO_STRINGS_COMPILER, dir.file("none.txt"), output}), 1);
     EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST_F(StringsCompiler, MasterThatIsAFolderOrADeviceIsAnErrorNotACrash)
+{
+    std::filesystem::create_directory(dir.file("Master_Strings_Folder.txt"));
+    for (const std::string master : {dir.file("Master_Strings_Folder.txt"), std::string("/dev/zero")}) {
+        EXPECT_EQ(run({KESTRO_STRINGS_COMPILER, master, output}), 1) << master;
+        EXPECT_FALSE(std::filesystem::exists(output)) << master;
+    }
 }
 
 }  // namespace

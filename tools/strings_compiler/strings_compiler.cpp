@@ -14,12 +14,12 @@
 // Usage: strings_compiler MASTER OUTPUT [LOG]
 // Exits with 1 when the master cannot be read or the output written.
 #include "base/encodings.h"
+#include "base/file_system.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -99,12 +99,11 @@ int main(int argc, char** argv)
     if (argc == 4) logFile.open(argv[3], std::ios::binary);
     std::ostream& log = argc == 4 && logFile ? static_cast<std::ostream&>(logFile) : std::cerr;
 
-    std::ifstream master(masterPath, std::ios::binary);
-    if (!master) {
-        std::cerr << "strings_compiler: cannot read " << masterPath << "\n";
+    std::string bytes, why;
+    if (!SYS_ReadFile(masterPath, bytes, &why)) {
+        std::cerr << "strings_compiler: cannot read " << masterPath << ": " << why << "\n";
         return 1;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(master), std::istreambuf_iterator<char>()};
     log << "Parsing file " << masterPath << "\n\n";
     const bool utf16 = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
                        static_cast<unsigned char>(bytes[1]) == 0xFE;

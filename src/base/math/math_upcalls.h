@@ -9,6 +9,9 @@
 
 #include "base/math/matrix4.h"
 
+class EntData;
+struct NURBCurveData;
+
 struct MathUpcalls {
     // Maps n model points in place to the current view's coordinates (the
     // view's ModToView); false, changing nothing, when no view is current.
@@ -35,6 +38,9 @@ struct MathUpcalls {
     // The window position of the ray being cast (the render settings); false
     // when there are no render settings.
     bool (*rayCastPixel)(short* x, short* y) = nullptr;
+    // GEI_CurveNurbRecord of the kernel bridge: the B-spline data of a
+    // curve's kernel edge, cut to the edge; 0 when it has none.
+    short (*curveNurbRecord)(EntData* curve, NURBCurveData* record) = nullptr;
 };
 
 MathUpcalls& MATH_Upcalls();

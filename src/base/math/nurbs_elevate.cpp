@@ -2,6 +2,7 @@
 // old polar values with one of its q arguments left out in turn.
 #include "base/math/nurbs_elevate.h"
 
+#include "base/math/math_upcalls.h"
 #include "base/math/nurbs_eval.h"
 #include "base/math/nurbs_work.h"
 
@@ -270,4 +271,21 @@ short SURFU_IGESKnots(std::vector<double>& knots, short& knotCount, short degree
         // The vector is unchanged when it could not grow.
     }
     return 1;
+}
+
+short CurveToNurb(EntData* curve, NURBCurveData& record)
+{
+    auto read = MATH_Upcalls().curveNurbRecord;
+    if (curve == nullptr || read == nullptr)
+        return 0;
+    try {
+        NURBCurveData out;
+        if (!read(curve, &out))
+            return 0;
+        getKnotMultip(out.knotCount, out.knots, NURB_ENTITY_KNOT_TOL, out.knotMult);
+        record = std::move(out);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }

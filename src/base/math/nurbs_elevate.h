@@ -47,3 +47,10 @@ int insertSurfaceKnotRecord(const NURBSurfaceDataStruct& surface, int direction,
 // One knot vector from the inner to the full form, unconditionally (each end
 // value gains a copy); the vector grows as needed. Always 1.
 short SURFU_IGESKnots(std::vector<double>& knots, short& knotCount, short degree, short ctrlCount);
+
+class EntData;
+// A curve entity's B-spline description read through the kernel bridge (the
+// math upcall curveNurbRecord) into a record with its multiplicity table
+// (knots within NURB_ENTITY_KNOT_TOL are one value). 1 done, 0 when the
+// curve has no kernel edge or memory runs out.
+short CurveToNurb(EntData* curve, NURBCurveData& record);

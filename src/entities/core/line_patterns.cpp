@@ -1,6 +1,7 @@
 // The line pattern table, its pattern file and its document record.
 #include "entities/core/line_patterns.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -60,28 +61,103 @@ bool parseNumber(const char* text, double* value)
     return result.ec == std::errc() && result.ptr != text;
 }
 
+// Lines of the pattern file hold at most this many characters.
+constexpr size_t kMaxPatternLine = 250;
+
+// One physical line, whole whatever its length (a longer line is reported,
+// not cut into two lines that would each be taken for something else).
+bool readLine(std::FILE* file, std::string& line)
+{
+    line.clear();
+    int c = std::fgetc(file);
+    if (c == EOF) return false;
+    for (; c != EOF && c != '\n'; c = std::fgetc(file)) {
+        if (c == '\r') {
+            const int next = std::fgetc(file);
+            if (next != '\n' && next != EOF) std::ungetc(next, file);
+            break;
+        }
+        line += static_cast<char>(c);
+    }
+    return true;
+}
+
+bool isSkipped(const std::string& line) { return line.size() <= 4 || line[0] == ';' || line[1] == ';'; }
+
+// A value line: an alignment letter, then dash values only. Met where a
+// head line belongs, it is the value line of a head that was lost.
+bool isValueLine(const std::string& line)
+{
+    char fields[20][STR_TokenSize];
+    short count = 0;
+    STR_ParseStr(line.c_str(), fields, &count, " ,;\t");
+    if (count < 2 || std::strlen(fields[0]) != 1 || !std::isalpha(static_cast<unsigned char>(fields[0][0])))
+        return false;
+    double value = 0;
+    for (short i = 1; i < count; ++i)
+        if (!parseNumber(fields[i], &value)) return false;
+    return true;
+}
+
+void reportLine(const std::string& path, long number, const char* what)
+{
+    const std::string text = "Line pattern file " + path + ", line " + std::to_string(number) + ": " + what;
+    MSGLOG_AddErrorMsg(text.c_str(), kSource, __LINE__);
+}
+
+void addPattern(const std::string& headLine, const std::string& valuesLine)
+{
+    char head[20][STR_TokenSize];
+    short heads = 0;
+    STR_ParseStr(headLine.c_str(), head, &heads, ",;");
+    char fields[20][STR_TokenSize];
+    short count = 0;
+    STR_ParseStr(valuesLine.c_str(), fields, &count, " ,;\t");
+    double values[20] = {};
+    short n = 0;
+    // The first field is the alignment letter.
+    for (short i = 1; i < count; ++i)
+        if (parseNumber(fields[i], &values[n])) ++n;
+    LFM_AddFont(heads > 0 ? head[0] : "", heads > 1 ? head[1] : "", n, values);
+}
+
+// Head lines and their value lines. A head line that is too long, or too
+// short to be told from a blank line, is reported with its number; the
+// patterns after it are still read.
 void loadPatternFile()
 {
     const std::string path = ENT_ConfigFilePath(kPatternFileId);
     std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
     if (file == nullptr) return;
-    char line[251];
-    while (STR_ReadString(file, line, sizeof line)) {
-        if (std::strlen(line) <= 4 || line[0] == ';' || line[1] == ';') continue;
-        char head[20][STR_TokenSize];
-        short heads = 0;
-        STR_ParseStr(line, head, &heads, ",;");
-        char valuesLine[251];
-        if (!STR_ReadString(file, valuesLine, sizeof valuesLine)) break;
-        char fields[20][STR_TokenSize];
-        short count = 0;
-        STR_ParseStr(valuesLine, fields, &count, " ,;\t");
-        double values[20] = {};
-        short n = 0;
-        // The first field is the alignment letter.
-        for (short i = 1; i < count; ++i)
-            if (parseNumber(fields[i], &values[n])) ++n;
-        LFM_AddFont(heads > 0 ? head[0] : "", heads > 1 ? head[1] : "", n, values);
+    std::string line, values;
+    long number = 0;
+    long shortLine = 0;  // the last short line that was not a comment or blank
+    while (readLine(file, line)) {
+        ++number;
+        if (isSkipped(line)) {
+            const bool blank = line.find_first_not_of(" \t") == std::string::npos;
+            shortLine = line[0] == ';' || (line.size() > 1 && line[1] == ';') || blank ? 0 : number;
+            continue;
+        }
+        if (isValueLine(line)) {
+            if (shortLine != 0) reportLine(path, shortLine, "the name line is too short; its pattern is left out");
+            else reportLine(path, number, "dash values without a name line before them are left out");
+            shortLine = 0;
+            continue;
+        }
+        shortLine = 0;
+        const long headNumber = number;
+        if (!readLine(file, values)) {
+            reportLine(path, headNumber, "the pattern has no line of dash values");
+            break;
+        }
+        ++number;
+        if (line.size() > kMaxPatternLine)
+            reportLine(path, headNumber, "the name line is longer than 250 characters; its pattern is left out");
+        else if (values.size() > kMaxPatternLine)
+            reportLine(path, number, "the dash values are longer than 250 characters; the pattern is left out");
+        else
+            addPattern(line, values);
     }
     std::fclose(file);
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "entity_test_support.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 using namespace entity_testing;
@@ -233,3 +234,31 @@ TEST_F(LinePatternTest, DamagedCountsAndTextsAreRefused)
 }
 
 }  // namespace
+
+TEST_F(LinePatternTest, BadHeadLinesAreReportedAndThePatternsAfterThemStillLoad)
+{
+    testing_support::LogCapture log;
+    LFM_CleanUp();
+    writePatternFile(";; a head too short to tell from a blank line, then one too long\n"
+                     "*D\n"
+                     "A,1,-1\n"
+                     "*Hidden;_ _ _ _ _ _ _\n"
+                     "A,0.25,-0.125\n"
+                     "*" + std::string(300, 'x') + ",far too long\n"
+                     "A,2,-2\n"
+                     "\n"
+                     "*Phantom,__ _ _ __\n"
+                     "A,1,-0.25,0.25,-0.25\n");
+    LFM_InitTable();
+    char name[32];
+    ASSERT_EQ(LFM_GetTableSize(), 3) << log.all();
+    LFM_FindFontName(1, name);
+    EXPECT_STREQ(name, "*Hidden");
+    LFM_FindFontName(2, name);
+    EXPECT_STREQ(name, "*Phantom");
+    double out[10];
+    LFM_GetParams(2, 1.0, out);
+    EXPECT_EQ(out[0], 4) << "the values stay with their own pattern";
+    EXPECT_TRUE(log.contains("brnv.lin, line 2: the name line is too short")) << log.all();
+    EXPECT_TRUE(log.contains("brnv.lin, line 6: the name line is longer than 250 characters")) << log.all();
+}

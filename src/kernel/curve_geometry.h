@@ -1,0 +1,59 @@
+// Inside the kernel bridge: the small OCCT helpers shared by the curve
+// converters, edge conversion and sampling. Included by src/kernel and its
+// tests only.
+#pragma once
+
+#include <Geom_BSplineCurve.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+
+#include "base/globals.h"
+#include "kernel/occt_body.h"
+
+gp_Pnt KERNEL_Pnt(const Pt3D& p);
+gp_Vec KERNEL_Vec(const Pt3D& p);
+Pt3D KERNEL_Pt(const gp_XYZ& p);
+
+// api_mk_ed_ellipse: a free edge on the ellipse (a circle for ratio 1) about
+// the centre and normal, from `start` to `end` radians measured from the
+// major axis (whose length is the major radius).
+outcome KERNEL_MakeEllipseEdge(const Pt3D& centre, const Pt3D& normal, const Pt3D& majorAxis, double ratio,
+                               double start, double end, EDGE*& out);
+// api_mk_ed_conic from `a` to `b` with the apex of its end tangents and the
+// kernel's rho in (0, 1).
+outcome KERNEL_MakeConicEdge(const Pt3D& a, const Pt3D& b, const Pt3D& apex, double rho, EDGE*& out);
+// A copy of the edge's curve in model space as a B-spline over the edge's
+// range, running the way the edge runs; null without geometry. Throws
+// Standard_Failure: call inside the bracket.
+Handle(Geom_BSplineCurve) KERNEL_EdgeBSpline(EDGE* edge);
+// Removes the knots the spline does not need within the tolerance.
+void KERNEL_RemoveExtraKnots(const Handle(Geom_BSplineCurve) & spline, double tolerance);
+// A copy of the edge's shape in its body's space, moved by `transform`
+// (null: the body's own, so the copy lies in model space). Throws
+// Standard_Failure: call inside the bracket.
+TopoDS_Shape KERNEL_EdgeCopy(EDGE* edge, const SPAtransf* transform);
+
+// Switches the kernel abort poll (and with `status` the progress display)
+// of globals off for its scope and puts both back as they were.
+class KERNEL_QuietScope {
+public:
+    explicit KERNEL_QuietScope(bool status)
+    {
+        if (globals) {
+            m_poll = globals->kernelInterruptEnabled, m_status = globals->statusDisplayEnabled;
+            globals->kernelInterruptEnabled = 0;
+            if (status)
+                globals->statusDisplayEnabled = 0;
+        }
+    }
+    ~KERNEL_QuietScope()
+    {
+        if (globals)
+            globals->kernelInterruptEnabled = m_poll, globals->statusDisplayEnabled = m_status;
+    }
+    KERNEL_QuietScope(const KERNEL_QuietScope&) = delete;
+    KERNEL_QuietScope& operator=(const KERNEL_QuietScope&) = delete;
+
+private:
+    uint8_t m_poll = 1, m_status = 1;
+};

@@ -1,0 +1,541 @@
+// Gathers the string numbers that the program's sources read from the
+// strings table, so that a test can check that the shipped strings file has
+// a text for each of them.
+//
+// A number is gathered where it reaches a strings function (ISTR_Text, Str,
+// or a function that passes one of its parameters straight to them):
+// - as a literal: ISTR_Text(605);
+// - through a constant of the file or of a header: `constexpr unsigned
+//   kTitle = 813;`, an enumerator `STR_Title = 813,`, or a table of numbers
+//   `kLabels[] = {4010, 4011}` read as kLabels[i];
+// - through a column of a table of rows: `row.name` or `n->created`, where
+//   a struct of the file declares the member and an array of that struct
+//   gives each row; `row.*which` takes the columns named `&Row::member` in
+//   the file.
+// A constant plus an offset (kFirst + k) gives the constant only. Numbers
+// that are computed otherwise are not seen.
+//
+// Usage: string_ids SOURCE_DIR DATA OUTPUT
+// DATA ("#" starts a comment) holds lines "empty N reason" for numbers left
+// empty on purpose, which are left out of OUTPUT, and "read N-M reason" for
+// numbers that the code computes (a first number plus an offset), which are
+// added. OUTPUT gets one "number<TAB>where" per use, sorted by number.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Source {
+    std::string path;  // relative to the source folder
+    std::string text;  // comments, string and character literals blanked
+};
+
+struct Use {
+    unsigned id;
+    std::string where;
+};
+
+bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Comments and literals become blanks (line ends kept), so that neither a
+// number in a comment nor a parenthesis in a text misleads the scan.
+std::string blankCommentsAndLiterals(const std::string& in)
+{
+    std::string out = in;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const char c = in[i];
+        const auto blankTo = [&](size_t end) {
+            for (size_t k = i; k < end && k < in.size(); ++k)
+                if (out[k] != '\n') out[k] = ' ';
+            i = end - 1;
+        };
+        if (c == '/' && i + 1 < in.size() && in[i + 1] == '/') {
+            const size_t end = in.find('\n', i);
+            blankTo(end == std::string::npos ? in.size() : end);
+        } else if (c == '/' && i + 1 < in.size() && in[i + 1] == '*') {
+            const size_t end = in.find("*/", i + 2);
+            blankTo(end == std::string::npos ? in.size() : end + 2);
+        } else if (c == '"' || (c == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(in[i - 1]))))) {
+            size_t k = i + 1;
+            while (k < in.size() && in[k] != c && in[k] != '\n') k += in[k] == '\\' ? 2 : 1;
+            // Keep the quotes so that a blanked literal still reads as one argument.
+            blankTo(std::min(k + 1, in.size()));
+            out[i] = c;
+            if (k < in.size()) out[k] = c;
+        }
+    }
+    return out;
+}
+
+std::string trim(const std::string& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+// The index just past the bracket that closes the one at `open`.
+size_t closing(const std::string& s, size_t open)
+{
+    const char o = s[open];
+    const char c = o == '(' ? ')' : o == '[' ? ']' : '}';
+    int depth = 0;
+    for (size_t i = open; i < s.size(); ++i) {
+        if (s[i] == o) ++depth;
+        else if (s[i] == c && --depth == 0) return i + 1;
+    }
+    return s.size();
+}
+
+// Splits at the commas that are not inside brackets.
+std::vector<std::string> splitTopLevel(const std::string& s, char sep = ',')
+{
+    std::vector<std::string> parts;
+    int depth = 0;
+    std::string part;
+    for (char c : s) {
+        if (c == '(' || c == '[' || c == '{') ++depth;
+        if (c == ')' || c == ']' || c == '}') --depth;
+        if (c == sep && depth == 0) {
+            parts.push_back(trim(part));
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!trim(part).empty() || !parts.empty()) parts.push_back(trim(part));
+    return parts;
+}
+
+std::optional<unsigned> literal(const std::string& s)
+{
+    std::string t = trim(s);
+    while (!t.empty() && (t.back() == 'u' || t.back() == 'U' || t.back() == 'l' || t.back() == 'L')) t.pop_back();
+    if (t.empty() || t.size() > 9 || !std::all_of(t.begin(), t.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        return std::nullopt;
+    return static_cast<unsigned>(std::stoul(t));
+}
+
+bool isIdentifier(const std::string& s)
+{
+    return !s.empty() && !std::isdigit(static_cast<unsigned char>(s[0])) && std::all_of(s.begin(), s.end(), isIdentChar);
+}
+
+size_t lineOf(const std::string& text, size_t at) { return 1 + std::count(text.begin(), text.begin() + at, '\n'); }
+
+// The positions where `name` stands as a whole word.
+std::vector<size_t> wordsAt(const std::string& text, const std::string& name)
+{
+    std::vector<size_t> at;
+    for (size_t p = text.find(name); p != std::string::npos; p = text.find(name, p + 1)) {
+        const bool before = p > 0 && isIdentChar(text[p - 1]);
+        const bool after = p + name.size() < text.size() && isIdentChar(text[p + name.size()]);
+        if (!before && !after) at.push_back(p);
+    }
+    return at;
+}
+
+class Scanner {
+public:
+    explicit Scanner(std::vector<Source> sources) : m_sources(std::move(sources))
+    {
+        for (const Source& s : m_sources)
+            if (s.path.size() > 2 && s.path.compare(s.path.size() - 2, 2, ".h") == 0) m_headers.push_back(&s);
+        findWrappers();
+    }
+
+    std::vector<Use> scan()
+    {
+        for (const Source& s : m_sources) scanFile(s);
+        std::sort(m_uses.begin(), m_uses.end(),
+                  [](const Use& a, const Use& b) { return a.id != b.id ? a.id < b.id : a.where < b.where; });
+        return m_uses;
+    }
+
+private:
+    // A strings function, or a function that hands its parameter number
+    // `param` to one.
+    struct Wrapper {
+        std::string name;
+        size_t param;
+        const Source* file;  // null: callable from every file
+    };
+
+    static bool directCall(const std::string& text, size_t at, std::string& name)
+    {
+        for (const char* f : {"ISTR_Text", "Str"}) {
+            const size_t n = std::char_traits<char>::length(f);
+            if (text.compare(at, n, f) != 0 || (at > 0 && isIdentChar(text[at - 1]))) continue;
+            size_t k = at + n;
+            while (k < text.size() && text[k] == ' ') ++k;
+            if (k >= text.size() || text[k] != '(') continue;
+            // Str is a member: only SS->Str(...) or table.Str(...).
+            if (f[0] == 'S' && !(at >= 1 && (text[at - 1] == '.' || (at >= 2 && text.compare(at - 2, 2, "->") == 0))))
+                continue;
+            name = f;
+            return true;
+        }
+        return false;
+    }
+
+    // Functions whose integer parameter goes straight into a strings call.
+    void findWrappers()
+    {
+        for (const Source& s : m_sources) {
+            const std::string& t = s.text;
+            for (size_t i = 0; i < t.size(); ++i) {
+                std::string direct;
+                if (!directCall(t, i, direct)) continue;
+                const size_t open = t.find('(', i);
+                const std::string arg = trim(t.substr(open + 1, closing(t, open) - open - 2));
+                if (!isIdentifier(arg)) continue;
+                addWrapperAround(s, i, arg);
+            }
+        }
+    }
+
+    // The function definition that holds position `at`, when one of its
+    // parameters is `param`.
+    void addWrapperAround(const Source& s, size_t at, const std::string& param)
+    {
+        const std::string& t = s.text;
+        // The nearest "name(params) ... {" before the call whose body holds it.
+        for (size_t brace = t.rfind('{', at); brace != std::string::npos && brace > 0; brace = t.rfind('{', brace - 1)) {
+            if (closing(t, brace) < at) continue;
+            size_t close = t.find_last_not_of(" \n\t\r", brace - 1);
+            if (close == std::string::npos) return;
+            if (t.compare(close > 4 ? close - 4 : 0, 5, "const") == 0) close = t.find_last_not_of(" \n\t\r", close - 5);
+            if (t[close] != ')') continue;
+            int depth = 0;
+            size_t open = close;
+            for (; open > 0; --open) {
+                if (t[open] == ')') ++depth;
+                if (t[open] == '(' && --depth == 0) break;
+            }
+            size_t nameEnd = open;
+            while (nameEnd > 0 && t[nameEnd - 1] == ' ') --nameEnd;
+            size_t nameBegin = nameEnd;
+            while (nameBegin > 0 && isIdentChar(t[nameBegin - 1])) --nameBegin;
+            const std::string name = t.substr(nameBegin, nameEnd - nameBegin);
+            if (name.empty() || name == "if" || name == "for" || name == "while" || name == "switch") return;
+            const std::vector<std::string> params = splitTopLevel(t.substr(open + 1, close - open - 1));
+            for (size_t k = 0; k < params.size(); ++k) {
+                const std::string& p = params[k];
+                const bool integer = p.find("int") != std::string::npos || p.find("unsigned") != std::string::npos ||
+                                     p.find("short") != std::string::npos || p.find("long") != std::string::npos;
+                if (integer && p.size() > param.size() && p.compare(p.size() - param.size(), param.size(), param) == 0 &&
+                    !isIdentChar(p[p.size() - param.size() - 1])) {
+                    // Names of the folder's public prefix style reach every file.
+                    const bool shared = name.find('_') != std::string::npos && std::isupper(static_cast<unsigned char>(name[0]));
+                    m_wrappers.push_back({name, k, shared ? nullptr : &s});
+                }
+            }
+            return;
+        }
+    }
+
+    void scanFile(const Source& s)
+    {
+        const std::string& t = s.text;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (i > 0 && isIdentChar(t[i - 1])) continue;
+            std::string name;
+            size_t param = 0;
+            if (!directCall(t, i, name)) {
+                bool found = false;
+                for (const Wrapper& w : m_wrappers) {
+                    if ((w.file != nullptr && w.file != &s) || t.compare(i, w.name.size(), w.name) != 0) continue;
+                    size_t k = i + w.name.size();
+                    while (k < t.size() && t[k] == ' ') ++k;
+                    if (k < t.size() && t[k] == '(' && !isIdentChar(t[i + w.name.size()])) {
+                        name = w.name;
+                        param = w.param;
+                        found = true;
+                        break;
+                    }
+                }
+                if (!found) continue;
+            }
+            const size_t open = t.find('(', i);
+            const size_t end = closing(t, open);
+            const std::vector<std::string> args = splitTopLevel(t.substr(open + 1, end - open - 2));
+            if (param < args.size()) {
+                std::set<unsigned> ids;
+                resolveArgument(s, args[param], ids, 0);
+                const std::string where = s.path + ":" + std::to_string(lineOf(t, i));
+                for (unsigned id : ids)
+                    if (id != 0) m_uses.push_back({id, where});
+            }
+            i = open;
+        }
+    }
+
+    void resolveArgument(const Source& s, std::string arg, std::set<unsigned>& ids, int depth)
+    {
+        arg = trim(arg);
+        if (arg.empty() || depth > 8) return;
+        // Both branches of a choice.
+        const std::vector<std::string> choice = splitTopLevel(arg, '?');
+        if (choice.size() == 2) {
+            const std::vector<std::string> branches = splitTopLevel(choice[1], ':');
+            for (const std::string& b : branches) resolveArgument(s, b, ids, depth + 1);
+            return;
+        }
+        if (const auto n = literal(arg)) {
+            ids.insert(*n);
+            return;
+        }
+        while (arg.front() == '(' && closing(arg, 0) == arg.size()) arg = trim(arg.substr(1, arg.size() - 2));
+        // The leading name: a constant, a table, or a row's member.
+        size_t k = 0;
+        while (k < arg.size() && (isIdentChar(arg[k]) || arg[k] == ':')) ++k;
+        std::string head = arg.substr(0, k);
+        if (const size_t colons = head.rfind("::"); colons != std::string::npos) head = head.substr(colons + 2);
+        if (!isIdentifier(head)) return;
+        const std::string rest = trim(arg.substr(k));
+        if (rest.rfind("->", 0) == 0 || (rest.rfind(".", 0) == 0)) {
+            std::string member = trim(rest.substr(rest[0] == '.' ? 1 : 2));
+            if (!member.empty() && member[0] == '*') {
+                resolvePointerToMember(s, trim(member.substr(1)), ids, depth);
+                return;
+            }
+            size_t m = 0;
+            while (m < member.size() && isIdentChar(member[m])) ++m;
+            resolveColumn(s, member.substr(0, m), ids, depth);
+            return;
+        }
+        if (!rest.empty() && rest[0] != '[' && rest[0] != '+' && rest[0] != '-') return;
+        resolveConstant(s, head, ids, depth);
+    }
+
+    // The files a name is looked up in: the file itself, then every header.
+    std::vector<const Source*> lookIn(const Source& s) const
+    {
+        std::vector<const Source*> files{&s};
+        for (const Source* h : m_headers)
+            if (h != &s) files.push_back(h);
+        return files;
+    }
+
+    void resolveConstant(const Source& s, const std::string& name, std::set<unsigned>& ids, int depth)
+    {
+        for (const Source* f : lookIn(s)) {
+            const std::string& t = f->text;
+            for (size_t at : wordsAt(t, name)) {
+                size_t k = at + name.size();
+                while (k < t.size() && std::isspace(static_cast<unsigned char>(t[k]))) ++k;
+                while (k < t.size() && t[k] == '[') {
+                    k = closing(t, k);
+                    while (k < t.size() && std::isspace(static_cast<unsigned char>(t[k]))) ++k;
+                }
+                if (k >= t.size() || t[k] != '=' || (k + 1 < t.size() && t[k + 1] == '=')) continue;
+                ++k;
+                while (k < t.size() && std::isspace(static_cast<unsigned char>(t[k]))) ++k;
+                if (t[k] == '{') {
+                    const size_t end = closing(t, k);
+                    collectNumbers(*f, t.substr(k, end - k), ids, depth);
+                } else {
+                    size_t end = k;
+                    while (end < t.size() && t[end] != ';' && t[end] != ',' && t[end] != '}' && t[end] != '\n') ++end;
+                    resolveArgument(*f, t.substr(k, end - k), ids, depth + 1);
+                }
+                return;
+            }
+        }
+    }
+
+    // Every number of an initializer, and what its names stand for.
+    void collectNumbers(const Source& s, const std::string& init, std::set<unsigned>& ids, int depth)
+    {
+        for (const std::string& item : splitTopLevel(init.substr(1, init.size() - 2))) {
+            if (!item.empty() && item[0] == '{') collectNumbers(s, item, ids, depth);
+            else resolveArgument(s, item, ids, depth + 1);
+        }
+    }
+
+    // The column of `member` in every table of a struct that declares it.
+    void resolveColumn(const Source& s, const std::string& member, std::set<unsigned>& ids, int depth)
+    {
+        const std::string& t = s.text;
+        for (size_t at = t.find("struct "); at != std::string::npos; at = t.find("struct ", at + 1)) {
+            if (at > 0 && isIdentChar(t[at - 1])) continue;
+            size_t k = at + 7;
+            while (k < t.size() && t[k] == ' ') ++k;
+            size_t e = k;
+            while (e < t.size() && isIdentChar(t[e])) ++e;
+            const std::string type = t.substr(k, e - k);
+            const size_t open = t.find_first_of("{;", e);
+            if (type.empty() || open == std::string::npos || t[open] != '{') continue;
+            const std::vector<std::string> members = memberNames(t.substr(open + 1, closing(t, open) - open - 2));
+            const auto column = std::find(members.begin(), members.end(), member);
+            if (column != members.end()) collectColumn(s, type, static_cast<size_t>(column - members.begin()), ids, depth);
+        }
+    }
+
+    // `row.*which`: the members that the file names as `&Type::member`.
+    void resolvePointerToMember(const Source& s, const std::string& pointer, std::set<unsigned>& ids, int depth)
+    {
+        const std::string& t = s.text;
+        for (size_t at : wordsAt(t, pointer)) {
+            const size_t star = t.rfind("::*", at);
+            if (star == std::string::npos || star + 3 + t.substr(star + 3, at - star - 3).size() != at) continue;
+            size_t b = star;
+            while (b > 0 && isIdentChar(t[b - 1])) --b;
+            const std::string type = t.substr(b, star - b);
+            const std::string prefix = "&" + type + "::";
+            for (size_t p = t.find(prefix); p != std::string::npos; p = t.find(prefix, p + 1)) {
+                size_t e = p + prefix.size();
+                while (e < t.size() && isIdentChar(t[e])) ++e;
+                resolveColumn(s, t.substr(p + prefix.size(), e - p - prefix.size()), ids, depth);
+            }
+            return;
+        }
+    }
+
+    static std::vector<std::string> memberNames(const std::string& body)
+    {
+        std::vector<std::string> names;
+        for (const std::string& decl : splitTopLevel(body, ';')) {
+            if (decl.empty() || decl.find('(') != std::string::npos) continue;
+            for (std::string d : splitTopLevel(decl)) {
+                d = trim(d.substr(0, std::min(d.find('='), d.find('{'))));
+                size_t e = d.size();
+                while (e > 0 && !isIdentChar(d[e - 1])) --e;
+                size_t b = e;
+                while (b > 0 && isIdentChar(d[b - 1])) --b;
+                names.push_back(d.substr(b, e - b));
+            }
+        }
+        return names;
+    }
+
+    void collectColumn(const Source& s, const std::string& type, size_t column, std::set<unsigned>& ids, int depth)
+    {
+        const std::string& t = s.text;
+        for (size_t at : wordsAt(t, type)) {
+            size_t k = at + type.size();
+            while (k < t.size() && t[k] == ' ') ++k;
+            size_t e = k;
+            while (e < t.size() && isIdentChar(t[e])) ++e;
+            if (e == k) continue;
+            size_t b = e;
+            while (b < t.size() && t[b] == ' ') ++b;
+            if (b >= t.size() || t[b] != '[') continue;
+            const size_t eq = t.find_first_not_of(" \n", closing(t, b));
+            if (eq == std::string::npos || t[eq] != '=') continue;
+            const size_t open = t.find('{', eq);
+            const std::string init = t.substr(open + 1, closing(t, open) - open - 2);
+            for (const std::string& row : splitTopLevel(init)) {
+                if (row.empty() || row[0] != '{') continue;
+                const std::vector<std::string> cells = splitTopLevel(row.substr(1, row.size() - 2));
+                if (column < cells.size()) resolveArgument(s, cells[column], ids, depth + 1);
+            }
+        }
+    }
+
+    std::vector<Source> m_sources;
+    std::vector<const Source*> m_headers;
+    std::vector<Wrapper> m_wrappers;
+    std::vector<Use> m_uses;
+};
+
+std::vector<Source> readSources(const fs::path& root)
+{
+    std::vector<Source> sources;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        sources.push_back({fs::relative(entry.path(), root).generic_string(), blankCommentsAndLiterals(text)});
+    }
+    std::sort(sources.begin(), sources.end(), [](const Source& a, const Source& b) { return a.path < b.path; });
+    return sources;
+}
+
+// The tool's data: numbers left empty on purpose, and numbers the code
+// computes. Every line carries its reason.
+bool readData(const std::string& path, std::set<unsigned>& empty, std::vector<Use>& computed)
+{
+    std::error_code error;
+    std::ifstream in;
+    if (fs::is_regular_file(path, error)) in.open(path);
+    if (!in) {
+        std::cerr << "string_ids: cannot read " << path << "\n";
+        return false;
+    }
+    std::string line;
+    for (size_t number = 1; std::getline(in, line); ++number) {
+        line = trim(line.substr(0, line.find('#')));
+        if (line.empty()) continue;
+        std::istringstream fields(line);
+        std::string kind, range, reason;
+        fields >> kind >> range;
+        std::getline(fields, reason);
+        unsigned first = 0, last = 0;
+        const size_t dash = range.find('-');
+        const auto a = literal(range.substr(0, dash));
+        const auto b = dash == std::string::npos ? a : literal(range.substr(dash + 1));
+        if (a && b) first = *a, last = *b;
+        if ((kind != "empty" && kind != "read") || first == 0 || last < first || trim(reason).empty()) {
+            std::cerr << path << ":" << number << ": expected \"empty N reason\" or \"read N-M reason\"\n";
+            return false;
+        }
+        for (unsigned id = first; id <= last; ++id) {
+            if (kind == "empty") empty.insert(id);
+            else computed.push_back({id, path + ":" + std::to_string(number)});
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::cerr << "usage: string_ids SOURCE_DIR EXCEPTIONS OUTPUT\n";
+        return 2;
+    }
+    std::error_code error;
+    if (!fs::is_directory(argv[1], error)) {
+        std::cerr << "string_ids: " << argv[1] << " is not a folder\n";
+        return 1;
+    }
+    std::set<unsigned> empty;
+    std::vector<Use> uses;
+    if (!readData(argv[2], empty, uses)) return 1;
+    for (const Use& u : Scanner(readSources(argv[1])).scan()) uses.push_back(u);
+    std::stable_sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) { return a.id < b.id; });
+    std::ostringstream out;
+    for (const Use& u : uses)
+        if (!empty.count(u.id)) out << u.id << '\t' << u.where << '\n';
+    const std::string temp = std::string(argv[3]) + ".part";
+    {
+        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+        file << out.str();
+        if (!file.flush()) {
+            std::cerr << "string_ids: cannot write " << argv[3] << "\n";
+            return 1;
+        }
+    }
+    fs::rename(temp, argv[3], error);
+    if (error) {
+        std::cerr << "string_ids: cannot write " << argv[3] << "\n";
+        return 1;
+    }
+    return 0;
+}
