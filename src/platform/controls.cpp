@@ -398,6 +398,14 @@ short SYS_GetDialogData(unsigned handle, void** data)
     return 1;
 }
 
+short SYS_TextFitsField(unsigned handle, const char* text)
+{
+    const ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || !rec->control || rec->kind != kEditObject || !text)
+        return 1;
+    return host::editTextFits(*rec->control, stripped(text)) ? 1 : 0;
+}
+
 short SYS_SetText(unsigned handle, const char* text)
 {
     ControlClass* rec = SYS_ControlRecord(handle);

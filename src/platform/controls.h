@@ -104,6 +104,9 @@ short SYS_SetDialogData(unsigned dialog, void* data);
 short SYS_GetDialogData(unsigned dialog, void** data);
 short SYS_SetText(unsigned handle, const char* text);
 short SYS_GetText(unsigned handle, char* buffer, short size);
+// Whether a one-line text would show whole in an edit field: 1, also for a
+// handle that is no edit field; 0 when it would be cut at the field's edge.
+short SYS_TextFitsField(unsigned handle, const char* text);
 unsigned SYS_GetTextLength(unsigned handle);
 short SYS_SetWindowTitle(unsigned handle, const char* title);
 short SYS_GetBounds(unsigned handle, qozRect& r, short local);

@@ -131,6 +131,10 @@ public:
 
     // Positions, placement, sizing and collapsing.
     void SavePosition();
+    // The saved position (unless the placement has QOZ_PLACE_NO_RESTORE),
+    // else the placement: the reference bits (QOZ_REF_...) and the code go
+    // together in `placement`; `reference` is a handle for QOZ_REF_HANDLE,
+    // and 0 there means the screen, so placement 0 centres on the screen.
     short RestorePosition(unsigned placement, unsigned reference);
     short Move(unsigned placement, unsigned reference);
     using qozUserObj::Move;

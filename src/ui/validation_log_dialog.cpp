@@ -69,7 +69,7 @@ qozValidateObjLogDlgC::qozValidateObjLogDlgC(unsigned flags)
     const unsigned labels[4] = {3582, 3213, 3214, 128};
     for (unsigned i = 0; i < 4; ++i)
         AddControl(new qozPushBtnControl(this, kSaveAs + i, 0, ISTR_Text(labels[i]).c_str(), bounds[i + 1]));
-    RestorePosition(QOZ_PLACE_TOP_LEFT, QOZ_REF_SCREEN);
+    RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_TOP_LEFT, 0);
     _SyncEnable();
 }
 

@@ -13,6 +13,7 @@
 #include "base/globals.h"
 #include "display/gl/egl_offscreen.h"
 #include "display/gl_drawing.h"
+#include "support/require.h"
 
 namespace gl_testing {
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         OffscreenContext& c = OffscreenContext::get();
-        if (!c.ok) GTEST_SKIP() << "no surfaceless EGL context here";
+        if (!c.ok) KESTRO_SKIP_UNLESS_REQUIRED("no surfaceless EGL context here");
         ASSERT_TRUE(eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.context));
         globals = new GlobalClass;
         globals->has3DLib = 1;

@@ -29,6 +29,7 @@
 #include "platform/draw_hooks.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
+#include "support/require.h"
 
 namespace frame_testing {
 
@@ -94,7 +95,7 @@ protected:
         thelist = &doc;
         first = openWindow(20, 40);
         view = makeView();
-        if (SYS_3DLibInit(view.get()) == 0) GTEST_SKIP() << "no OpenGL through EGL here";
+        if (SYS_3DLibInit(view.get()) == 0) KESTRO_SKIP_UNLESS_REQUIRED("no OpenGL through EGL here");
     }
     void TearDown() override
     {

@@ -16,6 +16,7 @@
 #include "platform/windows.h"
 #include "support/run_program.h"
 #include "support/x_input_screen.h"
+#include "support/require.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         if (const std::string missing = kestro_test::xInputMissing(); !missing.empty())
-            GTEST_SKIP() << missing;
+            KESTRO_SKIP_UNLESS_REQUIRED(missing);
         ASSERT_TRUE(screen.open(kestro_test::xInputScreenOptions(title)));
         platform::useScreen(&screen);
         globals = new GlobalClass;
