@@ -17,6 +17,7 @@
 #include "support/run_program.h"
 #include "support/x_input_screen.h"
 #include "support/require.h"
+#include "support/temp_home.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ struct PumpOutput {
 
 class PumpDisplayTest : public ::testing::Test {
 protected:
+    // The platform writes its settings (the font numbers) into the user folder.
+    testing_support::TempHome home;
+
     void SetUp() override
     {
         if (const std::string missing = kestro_test::xInputMissing(); !missing.empty())
