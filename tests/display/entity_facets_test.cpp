@@ -90,8 +90,11 @@ TEST(EntityFacets, FeatureStateAndWireframeModesDrawNothingAndLeaveTheCacheAlone
     GlobalClass g;
     g.in3DDraw = 1;
     globals = &g;
+    // Fresh for every run, so the test does not depend on earlier ones.
     static FacetCache cache;
     static FaceListClass faces;
+    cache = FacetCache{};
+    faces.DeleteAll();
     addFace(faces, 0, 2, 0);
     RND_FacetHooks() = FacetDrawHooks{};
     RND_FacetHooks().kind = [](EntData*) -> short { return kFacetMesh; };
@@ -117,9 +120,12 @@ TEST(EntityFacets, ASolidBuildsItsCacheButIsDrawnFaceByFaceWithCullingOnlyWhenAs
     globals = &g;
     static FacetCache cache;
     static FaceListClass faces;
-    static int solidDraws = 0, lastCull = -1, updates = 0;
-    static bool cullOption = false;
+    static int solidDraws, lastCull, updates;
+    static bool cullOption;
+    solidDraws = 0, lastCull = -1, updates = 0;
+    cullOption = false;
     cache = FacetCache{};
+    faces.DeleteAll();
     addFace(faces, 0, 3, 1);
     RND_FacetHooks() = FacetDrawHooks{};
     RND_FacetHooks().kind = [](EntData*) -> short { return kFacetSolid; };

@@ -16,6 +16,7 @@
 #include "display/gl_backend.h"
 #include "display/gl_drawing.h"
 #include "display/gl/box_faces.h"
+#include "display/gl/layer_state.h"
 #include "display/line_drawing.h"
 #include "display/view.h"
 #include "display/view_hooks.h"
@@ -90,6 +91,7 @@ protected:
         VIEW_Upcalls() = ViewUpcalls{};
         RND_Hooks() = ShadedDisplayHooks{};
         SYS_3DFrameHooks() = FrameHooks{};
+        gl_testing::resetDrawingLayerState();
         DSP_InstallDrawingHooks();
         thelist = &doc;
         first = openWindow(20, 40);
@@ -109,6 +111,7 @@ protected:
         ENT_Hooks() = EntHooks{};
         PLATFORM_DrawHooks() = PlatformDrawHooks{};
         SYS_3DFrameHooks() = FrameHooks{};
+        gl_testing::resetDrawingLayerState();
         closeScreen();
     }
 
