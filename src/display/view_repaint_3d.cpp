@@ -4,18 +4,34 @@
 // curves are not depth-tested, and what is left for window coordinates
 // (TrueType texts, symbols, filled polygons, dimensions of outline fonts)
 // drawn over the shaded model afterwards.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <type_traits>
+#include <vector>
+
 #include "base/globals.h"
 #include "base/prefs.h"
+#include "display/drawing_outputs.h"
+#include "display/entity_facets.h"
+#include "display/gl_backend.h"
 #include "display/gl_drawing.h"
+#include "display/gl_recording.h"
+#include "display/line_drawing.h"
+#include "display/view_hooks.h"
 #include "display/render_options.h"
 #include "display/shaded_display.h"
 #include "display/view.h"
 #include "display/view_upcalls.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/construction_plane_grid.h"
+#include "entities/core/display_changes.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
 #include "entities/core/layers.h"
+#include "platform/draw_hooks.h"
+#include "platform/windows.h"
 
 namespace {
 
@@ -68,7 +84,233 @@ bool skipped(const EntData* e)
     return f.owningViewId != 0;
 }
 
+
+// ---- The opaque pass kept from frame to frame ----
+//
+// The opaque pass over the document is the bulk of a frame. Its drawing is
+// recorded on the graphics side (gl_recording.h) per window and drawn again
+// while nothing it depends on has changed: the frame's drawing state (the
+// viewport and both matrices, checked by the recording itself), the view,
+// the render mode and options, the hook tables and option answers the
+// entities draw with, the layers the entities lie on, the change count of
+// what the records do not show (ENT_NoteDisplayChange), and every entity
+// of the list: its place in the list, its flags and pen, its transparency,
+// its defining and display points, its extra data and its selected parts.
+// A frame that draws anything a recording cannot keep is simply drawn.
+
+class Hasher {
+public:
+    // Eight bytes at a time, each word mixed in (the tail padded with 0).
+    void bytes(const void* data, size_t n)
+    {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (; n >= 8; n -= 8, p += 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            word(w);
+        }
+        if (n > 0) {
+            uint64_t w = 0;
+            std::memcpy(&w, p, n);
+            word(w ^ (uint64_t(n) << 59));
+        }
+    }
+    void word(uint64_t w)
+    {
+        w *= 0x87c37b91114253d5ull;
+        w = (w << 31) | (w >> 33);
+        m_h ^= w * 0x4cf5ad432745937full;
+        m_h = ((m_h << 27) | (m_h >> 37)) * 5 + 0x52dce729;
+    }
+    template <typename T> void add(const T& v)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes(&v, sizeof v);
+    }
+    void pen(const kxLineFont& p)
+    {
+        add(p.GetPenStyle()), add(p.GetLineStyle()), add(p.GetScale()), add(p.GetWidth());
+        const RGB8& c = p.GetRGB();
+        add(c.red), add(c.green), add(c.blue);
+        add(p.ArrowStartByte()), add(p.ArrowEndByte()), add(p.GetArrowLength()), add(p.GetArrowWidth());
+        add(p.GetFlagArrowSize(0xFF));
+    }
+    void point(const Pt3D& p) { add(p.x), add(p.y), add(p.z); }
+    uint64_t value() const { return m_h; }
+
+private:
+    uint64_t m_h = 0xcbf29ce484222325ull;
+};
+
+// Entities whose drawing takes in other objects of the list (group
+// members, symbol definitions): a frame with one is drawn afresh.
+bool drawsOthers(const EntData* e)
+{
+    const int t = static_cast<int>(e->m_flags.type);
+    return t == ENT_GROUP || t == ENT_SYMBOL || t == kOldSymbolType;
+}
+
+// The whole flag record (pen included) is taken as it lies in memory: any
+// change to a field changes it. The drawn mark is set before, as the pass
+// sets it.
+static_assert(std::is_trivially_copyable_v<FlagData>);
+
+uint64_t entityPrint(EntData* e)
+{
+    Hasher h;
+    h.word(reinterpret_cast<uintptr_t>(e));
+    h.bytes(&e->m_flags, sizeof(FlagData));
+    long n = e->GetNumDefPts();
+    if (n > 0 && !e->CheckRange(n - 1))
+        while (n > 0 && !e->CheckRange(n - 1)) --n;
+    const long d = e->NumDisplayPts(), m = e->MiscDataSize(), ids = e->SelectPIdCount();
+    h.word(uint64_t(e->m_transparent) | uint64_t(uint16_t(e->DisplayPtKind())) << 8 | uint64_t(uint32_t(n)) << 32);
+    h.word(uint64_t(uint32_t(d)) | uint64_t(uint32_t(m)) << 32);
+    h.word(uint64_t(ids));
+    if (const Pt3D* p = n > 0 ? e->AccessPts(0) : nullptr) h.bytes(p, sizeof(Pt3D) * size_t(n));
+    if (d > 0 && e->DisplayPts() != nullptr) h.bytes(e->DisplayPts(), sizeof(DPt3D) * size_t(d));
+    if (m > 0 && e->MiscData() != nullptr) h.bytes(e->MiscData(), size_t(m));
+    if (ids > 0 && e->SelectPIds() != nullptr) h.bytes(e->SelectPIds(), sizeof(SelectedPartId) * size_t(ids));
+    return h.value();
+}
+
+template <typename T> void addTable(Hasher& h, const T& table) { h.add(table); }
+
+// Everything outside the entities that their drawing in the pass reads.
+uint64_t frameKey(ViewClass* view, short mode)
+{
+    Hasher h;
+    h.add(reinterpret_cast<uintptr_t>(SYS_GetCurrentWindowRef()));
+    h.add(reinterpret_cast<uintptr_t>(thelist)), h.add(reinterpret_cast<uintptr_t>(layerlist));
+    h.add(reinterpret_cast<uintptr_t>(view)), h.add(reinterpret_cast<uintptr_t>(curview));
+    h.add(mode), h.add(RND_RepaintMode()), h.add(ENT_DisplayChangeCount());
+    if (view != nullptr) {
+        const ViewData& v = view->data;
+        h.add(v.viewMatrix), h.add(v.viewInverse), h.point(v.eyePt), h.point(v.refPt), h.point(v.upPt);
+        h.point(v.viewNorm), h.point(v.viewMin), h.point(v.viewMax), h.add(v.sMinX), h.add(v.sMaxX);
+        h.add(v.sMinY), h.add(v.sMaxY), h.add(v.xScale), h.add(v.yScale), h.add(v.depth), h.add(v.zMin);
+        h.add(v.zMax), h.add(v.fieldOfView), h.add(v.perspDist), h.add(v.inDrawingView), h.add(v.hiddenLineFlag);
+    }
+    h.add(globals->cullBackFaces), h.add(globals->psOutput);
+    h.add(minxPR), h.add(minyPR), h.add(maxxPR), h.add(maxyPR), h.add(EyeDir.x), h.add(EyeDir.y), h.add(EyeDir.z);
+    // The tables the drawing calls through, and what the options answer.
+    addTable(h, ENT_Hooks()), addTable(h, DSP_3DHooks()), addTable(h, DSP_OptionHooks()), addTable(h, RND_Hooks());
+    addTable(h, RND_FacetHooks()), addTable(h, PLATFORM_DrawHooks()), addTable(h, VIEW_Hooks());
+    addTable(h, SYS_3DFrameHooks());
+    const DisplayOptionHooks& o = DSP_OptionHooks();
+    h.add(o.depthClip != nullptr && o.depthClip()), h.add(o.dynamicDrawing != nullptr && o.dynamicDrawing());
+    h.add(o.drawingScale != nullptr ? o.drawingScale() : 1.0), h.add(o.antiAlias != nullptr && o.antiAlias());
+    const EntInterfaceState& s = ENT_State();
+    h.pen(s.currentPen), h.add(s.showPoints), h.add(s.activeDrawingViewId), h.add(s.drawing3D);
+    h.add(s.symbolEditing), h.add(s.havePrefs), h.add(s.selectMode), h.add(s.selectColor), h.add(s.selectSize);
+    h.add(s.background), h.add(s.foreground), h.add(reinterpret_cast<uintptr_t>(s.editedDrawingView));
+    if (RenderOptions != nullptr) {
+        const RenderClass& r = *RenderOptions;
+        h.add(r.drawMode), h.add(r.flipNormals), h.add(r.antiAlias), h.add(r.zBufCurves), h.add(r.depthClipVectors);
+        h.add(r.eyeClip), h.add(r.facetEdges), h.add(r.useTransparency), h.add(r.transparencyIntensity);
+        h.add(r.useClipPlanes);
+    }
+    return h.value();
+}
+
+// Walks the list as the pass does, marking the entities it draws, and
+// takes the print of every entity: compared with kept (stopping at the
+// first difference: false) or, without kept, collected into prints. False
+// as well when an entity draws others. The layers the entities lie on are
+// taken too.
+bool walkList(const std::vector<uint64_t>* kept, std::vector<uint64_t>* prints, uint64_t* layerPrint)
+{
+    if (prints != nullptr) prints->clear();
+    std::vector<uint16_t> layers;
+    size_t i = 0;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next(), ++i) {
+        if (EntListElement* next = el->Next()) __builtin_prefetch(next->Data());
+        EntData* e = el->Data();
+        uint64_t print = 0;
+        if (e != nullptr) {
+            if (drawsOthers(e)) return false;
+            if (!skipped(e)) e->m_flags.displayed = 1;
+            print = entityPrint(e);
+            if (layers.empty() || layers.back() != e->m_flags.layerId) layers.push_back(e->m_flags.layerId);
+        }
+        if (kept != nullptr && (i >= kept->size() || (*kept)[i] != print)) return false;
+        if (prints != nullptr) prints->push_back(print);
+    }
+    if (kept != nullptr && i != kept->size()) return false;
+    Hasher h;
+    if (layerlist != nullptr) {
+        std::sort(layers.begin(), layers.end());
+        layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
+        for (uint16_t id : layers) {
+            RGB8 colour;
+            kxLineFont pen;
+            const bool hasColour = layerlist->GetColor(id, colour);
+            const bool hasPen = layerlist->GetFont(id, pen);
+            h.add(id), h.add(layerlist->IsVisible(id)), h.add(layerlist->IsUseColor(id)), h.add(hasColour);
+            h.add(colour), h.add(hasPen);
+            h.pen(pen);
+        }
+    }
+    *layerPrint = h.value();
+    return true;
+}
+
+struct KeptPass {
+    GLRecordingPtr recording;
+    uint64_t key = 0, layers = 0;
+    std::vector<uint64_t> prints;
+    short result = 0, sawDrawingView = 0, sawSelected = 0;
+};
+std::map<const void*, KeptPass> gKept;
+
+bool windowAlive(const void* window)
+{
+    for (short i = 0; i < kMaxWindowIds; ++i)
+        if (windowptr[i] == window) return true;
+    return false;
+}
+
+// The opaque pass of the whole document, drawn from what was kept when
+// nothing changed, else drawn and kept.
+short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected, short mode)
+{
+    for (auto it = gKept.begin(); it != gKept.end();)
+        it = windowAlive(it->first) ? std::next(it) : gKept.erase(it);
+    const void* window = SYS_GetCurrentWindowRef();
+    KeptPass& kept = gKept[window];
+    const uint64_t key = frameKey(view, mode);
+    uint64_t layers = 0;
+    if (kept.recording != nullptr && kept.key == key && walkList(&kept.prints, nullptr, &layers) &&
+        kept.layers == layers && SYS_3DReplay(kept.recording.get())) {
+        if (sawDrawingView != nullptr && kept.sawDrawingView) *sawDrawingView = 1;
+        if (sawSelected != nullptr && kept.sawSelected) *sawSelected = 1;
+        return kept.result;
+    }
+    kept = KeptPass{};
+    const bool keepable = walkList(nullptr, nullptr, &layers);
+    GLRecordingPtr recording = keepable ? SYS_3DBeginRecording() : nullptr;
+    short drawingViews = 0, selected = 0;
+    const short result = RepaintList(0, 0, &drawingViews, &selected, mode, 0, nullptr);
+    if (sawDrawingView != nullptr && drawingViews) *sawDrawingView = 1;
+    if (sawSelected != nullptr && selected) *sawSelected = 1;
+    if (recording != nullptr && SYS_3DEndRecording(recording.get())) {
+        // What the drawing left (display points made on the way, ...).
+        if (walkList(nullptr, &kept.prints, &kept.layers) && frameKey(view, mode) == key) {
+            kept.recording = std::move(recording);
+            kept.key = key;
+            kept.result = result;
+            kept.sawDrawingView = drawingViews;
+            kept.sawSelected = selected;
+        } else {
+            kept = KeptPass{};
+        }
+    }
+    return result;
+}
+
 } // namespace
+
+void VIEW_DropKeptPasses() { gKept.clear(); }
 
 short RepaintList(short selectedOnly, short unselectedOnly, short* sawDrawingView, short* sawSelected, short mode,
                   short transparentPass, EntListClass* list)
@@ -149,8 +391,12 @@ short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass* list)
         if (up.drawSizeBorder != nullptr && up.drawSizeBorder()) view->DrawBorder(1);
     }
     short drawingViews = 0, selected = 0;
-    short f = RepaintList(0, 0, &drawingViews, &selected, mode, 0, list);
     const bool transparency = useTransparency();
+    // Without transparency the whole document's opaque pass is all there is
+    // of its entities (but the curves drawn again below): it is kept.
+    short f = list == nullptr && thelist != nullptr && !transparency && mode != 7 && mode != 8
+                  ? keptOpaquePass(view, &drawingViews, &selected, mode)
+                  : RepaintList(0, 0, &drawingViews, &selected, mode, 0, list);
     const ShadedDisplayHooks& h = RND_Hooks();
     if (selected && transparency) {
         if (h.setWireDepth != nullptr) h.setWireDepth(2, RND_RepaintMode());
