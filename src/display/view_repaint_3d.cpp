@@ -98,9 +98,12 @@ bool skipped(const EntData* e)
 // its defining and display points, its extra data and its selected parts.
 // A frame that draws anything a recording cannot keep is simply drawn.
 
+// A sum of the words each multiplied by an odd constant of its position:
+// a change of any one word always changes the sum, the products are
+// independent of each other (so the words are taken at full speed), and
+// the value is mixed at the end.
 class Hasher {
 public:
-    // Eight bytes at a time, each word mixed in (the tail padded with 0).
     void bytes(const void* data, size_t n)
     {
         const auto* p = static_cast<const unsigned char*>(data);
@@ -117,10 +120,8 @@ public:
     }
     void word(uint64_t w)
     {
-        w *= 0x87c37b91114253d5ull;
-        w = (w << 31) | (w >> 33);
-        m_h ^= w * 0x4cf5ad432745937full;
-        m_h = ((m_h << 27) | (m_h >> 37)) * 5 + 0x52dce729;
+        m_sum += w * m_k;
+        m_k += 0x3c6ef372fe94f82aull; // stays odd
     }
     template <typename T> void add(const T& v)
     {
@@ -136,10 +137,16 @@ public:
         add(p.GetFlagArrowSize(0xFF));
     }
     void point(const Pt3D& p) { add(p.x), add(p.y), add(p.z); }
-    uint64_t value() const { return m_h; }
+    uint64_t value() const
+    {
+        uint64_t h = m_sum ^ (m_k >> 1);
+        h ^= h >> 33, h *= 0xff51afd7ed558ccdull, h ^= h >> 33, h *= 0xc4ceb9fe1a85ec53ull, h ^= h >> 33;
+        return h;
+    }
 
 private:
-    uint64_t m_h = 0xcbf29ce484222325ull;
+    uint64_t m_sum = 0;
+    uint64_t m_k = 0x9e3779b97f4a7c15ull;
 };
 
 // Entities whose drawing takes in other objects of the list (group
@@ -213,54 +220,89 @@ uint64_t frameKey(ViewClass* view, short mode)
     return h.value();
 }
 
-// Walks the list as the pass does, marking the entities it draws, and
-// takes the print of every entity: compared with kept (stopping at the
-// first difference: false) or, without kept, collected into prints. False
-// as well when an entity draws others. The layers the entities lie on are
-// taken too.
-bool walkList(const std::vector<uint64_t>* kept, std::vector<uint64_t>* prints, uint64_t* layerPrint)
-{
-    if (prints != nullptr) prints->clear();
-    std::vector<uint16_t> layers;
-    size_t i = 0;
-    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next(), ++i) {
-        if (EntListElement* next = el->Next()) __builtin_prefetch(next->Data());
-        EntData* e = el->Data();
-        uint64_t print = 0;
-        if (e != nullptr) {
-            if (drawsOthers(e)) return false;
-            if (!skipped(e)) e->m_flags.displayed = 1;
-            print = entityPrint(e);
-            if (layers.empty() || layers.back() != e->m_flags.layerId) layers.push_back(e->m_flags.layerId);
-        }
-        if (kept != nullptr && (i >= kept->size() || (*kept)[i] != print)) return false;
-        if (prints != nullptr) prints->push_back(print);
-    }
-    if (kept != nullptr && i != kept->size()) return false;
-    Hasher h;
-    if (layerlist != nullptr) {
-        std::sort(layers.begin(), layers.end());
-        layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
-        for (uint16_t id : layers) {
-            RGB8 colour;
-            kxLineFont pen;
-            const bool hasColour = layerlist->GetColor(id, colour);
-            const bool hasPen = layerlist->GetFont(id, pen);
-            h.add(id), h.add(layerlist->IsVisible(id)), h.add(layerlist->IsUseColor(id)), h.add(hasColour);
-            h.add(colour), h.add(hasPen);
-            h.pen(pen);
-        }
-    }
-    *layerPrint = h.value();
-    return true;
-}
-
 struct KeptPass {
     GLRecordingPtr recording;
     uint64_t key = 0, layers = 0;
+    // The list as it was: its stamp, its entities and their prints.
+    const EntListClass* list = nullptr;
+    uint64_t stamp = 0;
+    std::vector<EntData*> entities;
     std::vector<uint64_t> prints;
     short result = 0, sawDrawingView = 0, sawSelected = 0;
 };
+
+void addLayers(Hasher& h, std::vector<uint16_t>& layers)
+{
+    if (layerlist == nullptr) return;
+    std::sort(layers.begin(), layers.end());
+    layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
+    for (uint16_t id : layers) {
+        RGB8 colour;
+        kxLineFont pen;
+        const bool hasColour = layerlist->GetColor(id, colour);
+        const bool hasPen = layerlist->GetFont(id, pen);
+        h.add(id), h.add(layerlist->IsVisible(id)), h.add(layerlist->IsUseColor(id)), h.add(hasColour);
+        h.add(colour), h.add(hasPen);
+        h.pen(pen);
+    }
+}
+
+// One entity of the walk: marked drawn as the pass marks it, and its print.
+uint64_t visit(EntData* e, std::vector<uint16_t>& layers)
+{
+    if (e == nullptr) return 0;
+    if (!skipped(e)) e->m_flags.displayed = 1;
+    if (layers.empty() || layers.back() != e->m_flags.layerId) layers.push_back(e->m_flags.layerId);
+    return entityPrint(e);
+}
+
+// Whether the list, its entities and their layers are as kept; the drawn
+// entities are marked on the way, as the pass marks them. While the list's
+// stamp stays it holds the kept entities, which are then read from the
+// kept array rather than through the list's elements.
+bool unchanged(const KeptPass& kept)
+{
+    if (kept.list != thelist || kept.stamp != thelist->Stamp() || kept.entities.size() != kept.prints.size())
+        return false;
+    std::vector<uint16_t> layers;
+    const size_t n = kept.entities.size();
+    // The entities lie apart in memory: each is asked for well ahead, and
+    // its points once the entity itself has come.
+    constexpr size_t kAhead = 16, kPointsAhead = 6;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n && kept.entities[i + kAhead] != nullptr) {
+            const char* e = reinterpret_cast<const char*>(kept.entities[i + kAhead]);
+            for (size_t line = 0; line < sizeof(EntData); line += 64) __builtin_prefetch(e + line);
+        }
+        if (i + kPointsAhead < n && kept.entities[i + kPointsAhead] != nullptr)
+            __builtin_prefetch(kept.entities[i + kPointsAhead]->AccessPts(0));
+        if (visit(kept.entities[i], layers) != kept.prints[i]) return false;
+    }
+    Hasher h;
+    addLayers(h, layers);
+    return h.value() == kept.layers;
+}
+
+// Takes the list as it is now into kept; false when an entity draws others.
+bool takeList(KeptPass& kept)
+{
+    kept.list = thelist;
+    kept.stamp = thelist->Stamp();
+    kept.entities.clear();
+    kept.prints.clear();
+    std::vector<uint16_t> layers;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e != nullptr && drawsOthers(e)) return false;
+        kept.entities.push_back(e);
+        kept.prints.push_back(visit(e, layers));
+    }
+    Hasher h;
+    addLayers(h, layers);
+    kept.layers = h.value();
+    return true;
+}
+
 std::map<const void*, KeptPass> gKept;
 
 bool windowAlive(const void* window)
@@ -276,34 +318,28 @@ short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected,
 {
     for (auto it = gKept.begin(); it != gKept.end();)
         it = windowAlive(it->first) ? std::next(it) : gKept.erase(it);
-    const void* window = SYS_GetCurrentWindowRef();
-    KeptPass& kept = gKept[window];
+    KeptPass& kept = gKept[SYS_GetCurrentWindowRef()];
     const uint64_t key = frameKey(view, mode);
-    uint64_t layers = 0;
-    if (kept.recording != nullptr && kept.key == key && walkList(&kept.prints, nullptr, &layers) &&
-        kept.layers == layers && SYS_3DReplay(kept.recording.get())) {
+    if (kept.recording != nullptr && kept.key == key && unchanged(kept) && SYS_3DReplay(kept.recording.get())) {
         if (sawDrawingView != nullptr && kept.sawDrawingView) *sawDrawingView = 1;
         if (sawSelected != nullptr && kept.sawSelected) *sawSelected = 1;
         return kept.result;
     }
     kept = KeptPass{};
-    const bool keepable = walkList(nullptr, nullptr, &layers);
-    GLRecordingPtr recording = keepable ? SYS_3DBeginRecording() : nullptr;
+    GLRecordingPtr recording = takeList(kept) ? SYS_3DBeginRecording() : nullptr;
     short drawingViews = 0, selected = 0;
     const short result = RepaintList(0, 0, &drawingViews, &selected, mode, 0, nullptr);
     if (sawDrawingView != nullptr && drawingViews) *sawDrawingView = 1;
     if (sawSelected != nullptr && selected) *sawSelected = 1;
-    if (recording != nullptr && SYS_3DEndRecording(recording.get())) {
-        // What the drawing left (display points made on the way, ...).
-        if (walkList(nullptr, &kept.prints, &kept.layers) && frameKey(view, mode) == key) {
-            kept.recording = std::move(recording);
-            kept.key = key;
-            kept.result = result;
-            kept.sawDrawingView = drawingViews;
-            kept.sawSelected = selected;
-        } else {
-            kept = KeptPass{};
-        }
+    // What the drawing left (display points made on the way, ...) is kept.
+    if (recording != nullptr && SYS_3DEndRecording(recording.get()) && takeList(kept) && frameKey(view, mode) == key) {
+        kept.recording = std::move(recording);
+        kept.key = key;
+        kept.result = result;
+        kept.sawDrawingView = drawingViews;
+        kept.sawSelected = selected;
+    } else {
+        kept = KeptPass{};
     }
     return result;
 }
