@@ -47,12 +47,20 @@ bool onVisibleLayer(const EntData* e) { return layerlist == nullptr || layerlist
 
 bool useTransparency() { return RenderOptions != nullptr && RenderOptions->useTransparency; }
 
+// A picture placed in the model by its four corners is drawn among the
+// model; one of two points (a position and a size on screen) in window
+// coordinates over it.
+long pictureCorners(EntData* e) { return e->GetNumDefPts(); }
+
 // Where a flat entity is drawn on the 3-D road. Classes above this folder
 // answer for themselves; the rest is decided by the type.
 short roadOf(EntData* e)
 {
     const FlagData& f = e->m_flags;
     switch (static_cast<int>(f.type)) {
+    case ENT_PICTURE:
+        // Every picture leaves something for the overlay.
+        return pictureCorners(e) == 4 ? kBoth : kOverlay;
     case ENT_SYMBOL:
     case kOldSymbolType:
         return kOverlay;
@@ -60,7 +68,6 @@ short roadOf(EntData* e)
         return static_cast<short>(f.subType == kScreenPointA || f.subType == kScreenPointB ? kOverlay : kIn3D);
     case ENT_TEXT:
     case ENT_POLYGON:
-    case ENT_PICTURE:
     case ENT_DIMENSION:
         return RND_Hooks().overlayRoad != nullptr ? RND_Hooks().overlayRoad(e) : static_cast<short>(kIn3D);
     default:
@@ -493,7 +500,8 @@ void View_RepaintOtherGeometry()
         }
         const bool flat = f.IsType(ENT_TEXT) || f.IsType(ENT_POLYGON) || f.IsType(ENT_POINT) || f.IsType(ENT_SYMBOL) ||
                           static_cast<int>(f.type) == kOldSymbolType || f.IsType(ENT_PICTURE) || f.IsType(ENT_DIMENSION);
-        if (flat && roadOf(e) != kIn3D) e->Draw(1);
+        if (!flat) continue;
+        if (f.IsType(ENT_PICTURE) ? pictureCorners(e) == 2 : roadOf(e) != kIn3D) e->Draw(1);
     }
 }
 
