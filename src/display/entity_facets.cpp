@@ -282,7 +282,8 @@ void RND_SlideShow()
         layerlist->IsolateLayer(layer, 1);
         const unsigned start = seconds();
         while (seconds() - start <= kSlideSeconds && !pressed) {
-            pressed = SYS_ButtonHit() != 0;
+            // A press anywhere ends the show, in a window or not.
+            pressed = SYS_ButtonHit() != 0 || SYS_MouseDown() != 0;
             if (!pressed) SYS_Delay(1);
         }
         layer = nextShown(layer);
