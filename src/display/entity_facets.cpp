@@ -240,11 +240,6 @@ constexpr short kPromptInfo = 4;
 constexpr short kPromptRestore = 5;
 constexpr unsigned kSlideSeconds = 5;
 
-void prompt(short kind, const char* text)
-{
-    if (VIEW_Hooks().promptMessage != nullptr) VIEW_Hooks().promptMessage(kind, text);
-}
-
 unsigned seconds() { return host::ticks() / 60; }
 
 // The layer after `from` in tree order, round again after the last, that
@@ -267,7 +262,7 @@ uint16_t nextShown(uint16_t from)
 void RND_SlideShow()
 {
     if (layerlist == nullptr) return;
-    prompt(kPromptInfo, "Press mouse button to stop the slide show...");
+    VIEW_Prompt(kPromptInfo, "Press mouse button to stop the slide show...");
     while (SYS_MouseStillDown()) SYS_Delay(1);
     short x = 0, y = 0, button = 0, window = -1;
     char key = 0;
@@ -289,5 +284,5 @@ void RND_SlideShow()
         layer = nextShown(layer);
     }
     while (SYS_MouseStillDown()) SYS_Delay(1);
-    prompt(kPromptRestore, "");
+    VIEW_Prompt(kPromptRestore, "");
 }

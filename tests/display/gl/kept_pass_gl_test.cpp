@@ -35,8 +35,6 @@ public:
     }
 };
 
-bool isRed(RGB8 c) { return c.red > 200 && c.green < 60 && c.blue < 60; }
-bool isWhite(RGB8 c) { return c.red > 245 && c.green > 245 && c.blue > 245; }
 
 class KeptPassTest : public WindowFrameTest {
 protected:
@@ -73,21 +71,6 @@ protected:
         view->Repaint(mode, 1, 0, nullptr);
         return gDraws != before;
     }
-    RGB8 at(const Pt3D& p)
-    {
-        short x = 0, y = 0;
-        pixelOf(p, &x, &y);
-        return imagePixel(first, x, y);
-    }
-    bool redAt(const Pt3D& p)
-    {
-        short x = 0, y = 0;
-        pixelOf(p, &x, &y);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (isRed(imagePixel(first, x + dx, y + dy))) return true;
-        return false;
-    }
     void removeLast()
     {
         EntData* e = doc.GetLastData();
@@ -101,7 +84,7 @@ protected:
 TEST_F(KeptPassTest, AnUnchangedRedrawShowsTheSamePictureWithoutDrawingTheEntities)
 {
     ASSERT_TRUE(redrawDrewEntities());
-    EXPECT_TRUE(redAt(Pt3D(400, 150, 0)));
+    EXPECT_TRUE(redNear(Pt3D(400, 150, 0)));
     const std::vector<uint8_t> picture = windowOf(first)->viewImage();
     EXPECT_FALSE(redrawDrewEntities());
     EXPECT_EQ(windowOf(first)->viewImage(), picture);
@@ -149,12 +132,12 @@ TEST_F(KeptPassTest, EveryKindOfChangeDrawsTheEntitiesAgainAndShowsTheChange)
     for (const Case& c : cases) {
         c.change();
         EXPECT_TRUE(redrawDrewEntities()) << c.what;
-        if (c.redThere) EXPECT_TRUE(redAt(*c.redThere)) << c.what;
-        EXPECT_FALSE(redAt(c.notRedThere)) << c.what;
+        if (c.redThere) EXPECT_TRUE(redNear(*c.redThere)) << c.what;
+        EXPECT_FALSE(redNear(c.notRedThere)) << c.what;
         // And kept again once nothing changes.
         EXPECT_FALSE(redrawDrewEntities()) << c.what;
-        if (c.redThere) EXPECT_TRUE(redAt(*c.redThere)) << c.what;
-        EXPECT_FALSE(redAt(c.notRedThere)) << c.what;
+        if (c.redThere) EXPECT_TRUE(redNear(*c.redThere)) << c.what;
+        EXPECT_FALSE(redNear(c.notRedThere)) << c.what;
     }
 }
 
@@ -208,7 +191,7 @@ TEST_F(KeptPassTest, EachWindowKeepsItsOwnPass)
     EXPECT_FALSE(redrawDrewEntities());
     makeCurrent(first);
     EXPECT_FALSE(redrawDrewEntities());
-    EXPECT_TRUE(redAt(Pt3D(400, 150, 0)));
+    EXPECT_TRUE(redNear(Pt3D(400, 150, 0)));
     SYS_destroywindow(second);
     EXPECT_FALSE(redrawDrewEntities());
 }

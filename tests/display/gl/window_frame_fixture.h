@@ -171,6 +171,17 @@ protected:
     }
     // The window pixel of a model point.
     void pixelOf(const Pt3D& p, short* x, short* y) { view->ModToWin(p, x, y); }
+    static bool isRed(RGB8 c) { return c.red > 200 && c.green < 60 && c.blue < 60; }
+    // A one-pixel red line lies on the pixel of its points or next to it.
+    bool redNear(const Pt3D& p)
+    {
+        short x = 0, y = 0;
+        pixelOf(p, &x, &y);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (isRed(imagePixel(first, x + dx, y + dy))) return true;
+        return false;
+    }
 
     std::vector<std::unique_ptr<DrawingWindowRecord>> records;
     EntListClass doc;
