@@ -327,6 +327,9 @@ short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected,
         it = windowAlive(it->first) ? std::next(it) : gKept.erase(it);
     KeptPass& kept = gKept[SYS_GetCurrentWindowRef()];
     const uint64_t key = frameKey(view, mode);
+    // The frame so far (its clear and background) is rasterised while the
+    // entities are compared.
+    if (kept.recording != nullptr && kept.key == key) SYS_3DFlush();
     if (kept.recording != nullptr && kept.key == key && unchanged(kept) && SYS_3DReplay(kept.recording.get())) {
         if (sawDrawingView != nullptr && kept.sawDrawingView) *sawDrawingView = 1;
         if (sawSelected != nullptr && kept.sawSelected) *sawSelected = 1;
