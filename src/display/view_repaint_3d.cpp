@@ -6,6 +6,7 @@
 // drawn over the shaded model afterwards.
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <map>
 #include <type_traits>
 #include <vector>
@@ -321,19 +322,51 @@ bool windowAlive(const void* window)
 
 // The opaque pass of the whole document, drawn from what was kept when
 // nothing changed, else drawn and kept.
+// What the pass draws on before the entities: the work plane, the axes,
+// the border.
+void decorations(ViewClass* view)
+{
+    SYS_3DSetRenderMethod(1);
+    cp_display(1);
+    if (view != nullptr) {
+        if (PREFS_ShowAxis()) view->DrawAxis(1);
+        const ViewUpcalls& up = VIEW_Upcalls();
+        if (up.drawSizeBorder != nullptr && up.drawSizeBorder()) view->DrawBorder(1);
+    }
+}
+
 short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected, short mode)
 {
     for (auto it = gKept.begin(); it != gKept.end();)
         it = windowAlive(it->first) ? std::next(it) : gKept.erase(it);
     KeptPass& kept = gKept[SYS_GetCurrentWindowRef()];
     const uint64_t key = frameKey(view, mode);
-    // The frame so far (its clear and background) is rasterised while the
-    // entities are compared.
-    if (kept.recording != nullptr && kept.key == key) SYS_3DFlush();
-    if (kept.recording != nullptr && kept.key == key && unchanged(kept) && SYS_3DReplay(kept.recording.get())) {
-        if (sawDrawingView != nullptr && kept.sawDrawingView) *sawDrawingView = 1;
-        if (sawSelected != nullptr && kept.sawSelected) *sawSelected = 1;
-        return kept.result;
+    if (kept.recording != nullptr && kept.key == key && SYS_3DCanReplay(kept.recording.get())) {
+        // A frame that clears can be begun again: the kept pass is drawn at
+        // once while the entities are compared, and should one have changed,
+        // the frame starts afresh. The comparison only reads the entities
+        // (and sets their drawn marks), which the drawing does not touch: it
+        // runs beside it on a thread of its own, which ends before the pass
+        // goes on. A drawing view's frame draws over what is there, so it
+        // compares first.
+        const bool clears = view != nullptr && view->data.inDrawingView == 0;
+        std::future<bool> compared;
+        if (clears) compared = std::async(std::launch::async, [&kept] { return unchanged(kept); });
+        bool same = clears || unchanged(kept);
+        const bool replayed = same && SYS_3DReplay(kept.recording.get());
+        if (clears) {
+            SYS_3DFlush();
+            same = compared.get();
+        }
+        if (replayed) {
+            if (same) {
+                if (sawDrawingView != nullptr && kept.sawDrawingView) *sawDrawingView = 1;
+                if (sawSelected != nullptr && kept.sawSelected) *sawSelected = 1;
+                return kept.result;
+            }
+            if (Init3DDraw(view, mode) == 0) return 0;
+            decorations(view);
+        }
     }
     kept = KeptPass{};
     GLRecordingPtr recording = takeList(kept) ? SYS_3DBeginRecording() : nullptr;
@@ -429,13 +462,7 @@ short RepaintList(short selectedOnly, short unselectedOnly, short* sawDrawingVie
 
 short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass* list)
 {
-    SYS_3DSetRenderMethod(1);
-    cp_display(1);
-    if (view != nullptr) {
-        if (PREFS_ShowAxis()) view->DrawAxis(1);
-        const ViewUpcalls& up = VIEW_Upcalls();
-        if (up.drawSizeBorder != nullptr && up.drawSizeBorder()) view->DrawBorder(1);
-    }
+    decorations(view);
     short drawingViews = 0, selected = 0;
     const bool transparency = useTransparency();
     // Without transparency the whole document's opaque pass is all there is
