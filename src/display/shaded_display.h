@@ -5,6 +5,7 @@
 // draws nothing and answers with the options' defaults.
 #pragma once
 
+class PictClass;
 class ViewClass;
 
 class EntData;
@@ -38,6 +39,9 @@ struct ShadedDisplayHooks {
     // Draws a selected solid with its history display; false when the
     // entity is not such a solid.
     bool (*drawWithHistory)(EntData* entity) = nullptr;
+    // The picture of a picture repaint (ViewClass::Repaint's pict): sets
+    // its two display-mode bytes to 1 and 0 and lets it draw itself.
+    void (*drawRepaintPicture)(PictClass* picture) = nullptr;
 };
 
 ShadedDisplayHooks& RND_Hooks();
@@ -49,3 +53,10 @@ void RND_SetRepaintMode(short mode);
 
 // RND_rt through the installed layer; nothing without one.
 void RND_rt(short mode);
+
+// An entity as wireframe in a mesh-based pass, in the selection colour when
+// selected, else its own: a point's or a line's defining points, the
+// display points of other curves and polygons (with the defining points
+// alone when they are shown), texts, old symbols and dimensions drawn by
+// themselves as in wireframe, a group's members.
+void RND_DrawOneWireframeObject(EntData* entity);

@@ -96,7 +96,23 @@ void setClipPlanes()
     globals->cullBackFaces = planes == 0 ? 1 : 0;
 }
 
-void threeDRoad(ViewClass* view, short mode, short setWindow)
+// The 3-D pass of a picture repaint: the texts, dimensions and old symbols,
+// then the picture itself, then the texts and hatches; the result is the
+// last pass's.
+short pictureRepaint(ViewClass* view, short mode, PictClass* pict)
+{
+    EntListClass list;
+    GenerateList(&list, 1);
+    View_Repaint3DGeometry(view, mode, &list);
+    list.FreeList(0);
+    if (RND_Hooks().drawRepaintPicture != nullptr) RND_Hooks().drawRepaintPicture(pict);
+    GenerateList(&list, 2);
+    const short h = View_Repaint3DGeometry(view, mode, &list);
+    list.FreeList(0);
+    return h;
+}
+
+void threeDRoad(ViewClass* view, short mode, short setWindow, PictClass* pict)
 {
     const ViewUpcalls& up = VIEW_Upcalls();
     const uint8_t cull = globals->cullBackFaces;
@@ -107,7 +123,9 @@ void threeDRoad(ViewClass* view, short mode, short setWindow)
     short h = 1;
     if (SYS_3DRepaint(1, view, mode) != 0) {
         set3DPass(true);
-        if (mode == 9) {
+        if (pict != nullptr) {
+            h = pictureRepaint(view, mode, pict);
+        } else if (mode == 9) {
             RND_rt(9);
         } else {
             h = View_Repaint3DGeometry(view, mode, nullptr);
@@ -143,7 +161,7 @@ void threeDRoad(ViewClass* view, short mode, short setWindow)
 
 } // namespace
 
-short ViewClass::Repaint(short mode, short setWindow, short status, PictClass*)
+short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* pict)
 {
     if (globals != nullptr && globals->drawingEnabled == 0) return 0;
     if (gRepainting) return 0;
@@ -175,7 +193,7 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass*)
             OldRepaint(this, 2, 0);
         }
     } else {
-        threeDRoad(this, mode, setWindow);
+        threeDRoad(this, mode, setWindow, pict);
     }
 
     curview = saved;

@@ -21,8 +21,15 @@ EntListElement::EntListElement()
     MSGLOG_AddErrorMsg("EntListElement::EntListElement -- never use the default constructor", kSource, __LINE__);
 }
 
+uint64_t EntListClass::nextStamp()
+{
+    static uint64_t stamps = 0;
+    return ++stamps;
+}
+
 void EntListElement::SetData(EntData* entity, bool deleteOld)
 {
+    if (m_owner != nullptr) m_owner->changed();
     if (entity != nullptr) {
         m_entity = entity;
         return;
@@ -60,6 +67,7 @@ void EntListClass::Insert(EntData* entity)
     if (entity == nullptr || entity->m_flags.IsType(ENT_NONE) == ENT_NONE) return;
     EntListElement* element = newElement();
     if (element == nullptr) return;
+    changed();
     element->m_entity = entity;
     element->m_prev = m_last;
     if (m_last != nullptr) m_last->m_next = element;
@@ -76,6 +84,7 @@ void EntListClass::InsertBefore(EntData* anchor, EntData* entity)
     }
     EntListElement* element = newElement();
     if (element == nullptr) return;
+    changed();
     element->m_entity = entity;
     element->m_next = at;
     element->m_prev = at->m_prev;
@@ -90,6 +99,7 @@ EntListElement* EntListClass::Remove(EntListElement* e)
         MSGLOG_AddErrorMsg("EntListClass::Remove -- not (cur && cur->IsOwner(this))", kSource, __LINE__);
         return e;
     }
+    changed();
     EntListElement* before = e->m_prev;
     if (before != nullptr) before->m_next = e->m_next;
     else m_first = e->m_next;
@@ -114,6 +124,7 @@ EntListElement* EntListClass::SetCurrent(EntData* entity) const
 
 void EntListClass::FreeList(short deleteEntities)
 {
+    changed();
     EntListElement* e = m_first;
     while (e != nullptr) {
         EntListElement* next = e->m_next;

@@ -5,6 +5,8 @@
 // destroyed.
 #pragma once
 
+#include <cstdint>
+
 class EntData;
 class EntListClass;
 
@@ -58,12 +60,22 @@ public:
     EntListElement* SetCurrent(EntData* entity) const;
     void FreeList(short deleteEntities);
 
+    // Changes whenever an element is added, removed or given another
+    // entity, and differs between all lists of the run: while it stays, the
+    // list holds the same entities in the same order.
+    uint64_t Stamp() const { return m_stamp; }
+
 private:
+    friend class EntListElement;
+    static uint64_t nextStamp();
+    void changed() { m_stamp = nextStamp(); }
+
     EntListElement* find(EntData* entity) const;
     EntListElement* newElement();
 
     EntListElement* m_first = nullptr;
     EntListElement* m_last = nullptr;
+    uint64_t m_stamp = nextStamp();
 };
 
 // The active document's entity list and view list; null without a document.

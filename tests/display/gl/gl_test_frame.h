@@ -12,6 +12,7 @@
 
 #include "base/globals.h"
 #include "display/gl/egl_offscreen.h"
+#include "display/gl/layer_state.h"
 #include "display/gl_drawing.h"
 #include "support/require.h"
 
@@ -27,6 +28,7 @@ protected:
         globals = new GlobalClass;
         globals->has3DLib = 1;
         globals->in3DDraw = 1;
+        resetDrawingLayerState();
         SYS_3DSetContextProbe(contextCurrent, procAddress);
         pixelProjection();
     }
@@ -50,6 +52,7 @@ protected:
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         SYS_3DSetContextProbe(nullptr);
+        resetDrawingLayerState();
         delete globals;
         globals = nullptr;
     }

@@ -16,6 +16,7 @@
 #include "display/gl_backend.h"
 #include "display/gl_drawing.h"
 #include "display/gl/box_faces.h"
+#include "display/gl/layer_state.h"
 #include "display/line_drawing.h"
 #include "display/view.h"
 #include "display/view_hooks.h"
@@ -91,6 +92,7 @@ protected:
         VIEW_Upcalls() = ViewUpcalls{};
         RND_Hooks() = ShadedDisplayHooks{};
         SYS_3DFrameHooks() = FrameHooks{};
+        gl_testing::resetDrawingLayerState();
         DSP_InstallDrawingHooks();
         thelist = &doc;
         first = openWindow(20, 40);
@@ -110,6 +112,7 @@ protected:
         ENT_Hooks() = EntHooks{};
         PLATFORM_DrawHooks() = PlatformDrawHooks{};
         SYS_3DFrameHooks() = FrameHooks{};
+        gl_testing::resetDrawingLayerState();
         closeScreen();
     }
 
@@ -169,6 +172,17 @@ protected:
     }
     // The window pixel of a model point.
     void pixelOf(const Pt3D& p, short* x, short* y) { view->ModToWin(p, x, y); }
+    static bool isRed(RGB8 c) { return c.red > 200 && c.green < 60 && c.blue < 60; }
+    // A one-pixel red line lies on the pixel of its points or next to it.
+    bool redNear(const Pt3D& p)
+    {
+        short x = 0, y = 0;
+        pixelOf(p, &x, &y);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (isRed(imagePixel(first, x + dx, y + dy))) return true;
+        return false;
+    }
 
     std::vector<std::unique_ptr<DrawingWindowRecord>> records;
     EntListClass doc;

@@ -194,3 +194,33 @@ TEST_F(EntListTest, ElementsHoldAndReplaceEntities)
 }
 
 }  // namespace
+
+TEST(EntListStamp, EveryChangeOfTheListsEntitiesOrOrderGivesANewStampAndNoTwoListsShareOne)
+{
+    EntListClass list, other;
+    EXPECT_NE(list.Stamp(), other.Stamp());
+    TestEntity a, b, c;
+    uint64_t last = list.Stamp();
+    auto changed = [&] {
+        const bool moved = list.Stamp() != last;
+        last = list.Stamp();
+        return moved;
+    };
+    list.Insert(&a);
+    EXPECT_TRUE(changed());
+    list.Insert(nullptr); // refused: nothing changes
+    EXPECT_FALSE(changed());
+    list.InsertBefore(&a, &b);
+    EXPECT_TRUE(changed());
+    list.GetFirst()->SetData(&c, false);
+    EXPECT_TRUE(changed());
+    list.Remove(&a);
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(list.SetCurrent(nullptr), list.GetFirst()); // looking changes nothing
+    EXPECT_FALSE(changed());
+    list.FreeList(0);
+    EXPECT_TRUE(changed());
+    other.Insert(&a);
+    EXPECT_NE(other.Stamp(), list.Stamp());
+    other.FreeList(0);
+}
