@@ -100,9 +100,16 @@ void combine(BODY*& body, BODY* part)
             builder.Add(compound, s);
         }
     }
-    // Both bodies' attributes travel: the sub-shapes are the same ones.
-    AttributeMap attributes = body->data().attributes;
-    for (auto& [key, value] : part->data().attributes)
+    // Both bodies' attributes travel: the sub-shapes are the same ones, now
+    // placed by each body's own transform.
+    auto placed = [](const BODY* b) {
+        const gp_Trsf& t = b->data().trsf;
+        return KERNEL_MapAttributes(b, [&](const TopoDS_Shape& sub) {
+            return t.Form() == gp_Identity ? sub : sub.Moved(TopLoc_Location(t));
+        });
+    };
+    AttributeMap attributes = placed(body);
+    for (auto& [key, value] : placed(part))
         attributes[key] = value;
     KERNEL_ReplaceShape(body, compound, std::move(attributes));
     delete part;
