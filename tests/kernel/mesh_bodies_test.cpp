@@ -1,8 +1,13 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLProp_SLProps.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <GProp_GProps.hxx>
 #include <TopoDS.hxx>
+
+#include <cmath>
+#include <map>
+#include <tuple>
 
 #include "kernel_test_support.h"
 
@@ -192,4 +197,97 @@ TEST_F(MeshBodies, TrianglesWhoseCornersNearlyMeetAreSewnIntoASolid)
     g_mesh = &loose;
     EXPECT_EQ(GEI_FacetToBody(&mesh, &target), 2);
     EXPECT_EQ(GEI_ClosedBody(static_cast<BODY*>(GEI_GetEntity(&target)), 0), 1);
+}
+
+namespace {
+
+// A closed mesh of a sphere of radius 1: the six faces of a cube, each a
+// k × k grid of quads split into triangles, pushed out onto the sphere;
+// the cube's edges share their corners between faces.
+TestMesh cubeSphere(int k)
+{
+    TestMesh m;
+    std::map<std::tuple<int, int, int>, int> index;
+    auto corner = [&](int i, int j, int l) {
+        auto [it, added] = index.emplace(std::make_tuple(i, j, l), static_cast<int>(m.vertices.size()));
+        if (added) {
+            double x = 2.0 * i / k - 1, y = 2.0 * j / k - 1, z = 2.0 * l / k - 1;
+            double r = std::sqrt(x * x + y * y + z * z);
+            m.vertices.push_back(DPt3D(x / r, y / r, z / r));
+        }
+        return it->second;
+    };
+    // Each face: a fixed axis at 0 or k, the other two running; wound outwards.
+    for (int axis = 0; axis < 3; axis++)
+        for (int side = 0; side < 2; side++)
+            for (int a = 0; a < k; a++)
+                for (int b = 0; b < k; b++) {
+                    auto at = [&](int u, int v) {
+                        int c[3];
+                        c[axis] = side * k;
+                        c[(axis + 1) % 3] = u;
+                        c[(axis + 2) % 3] = v;
+                        return corner(c[0], c[1], c[2]);
+                    };
+                    int p00 = at(a, b), p10 = at(a + 1, b), p11 = at(a + 1, b + 1), p01 = at(a, b + 1);
+                    if (side == 1) {
+                        m.facets.push_back(tri(p00, p10, p11));
+                        m.facets.push_back(tri(p00, p11, p01));
+                    } else {
+                        m.facets.push_back(tri(p00, p11, p10));
+                        m.facets.push_back(tri(p00, p01, p11));
+                    }
+                }
+    return m;
+}
+
+double volumeOf(ENTITY* body)
+{
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(KERNEL_Shape(static_cast<BODY*>(body)), props);
+    return props.Mass();
+}
+
+}  // namespace
+
+// The shell is built from the triangles' shared corners and sides: one face
+// per triangle, valid by OCCT's own check, the volume OCCT measures; the
+// same when the mesh is wound inwards, or repeats its corners instead of
+// sharing them, or has one triangle turned the wrong way (sewn then).
+TEST_F(MeshBodies, ClosedMeshesBecomeValidSolidsWhetherSharedTurnedOrLoose)
+{
+    TestMesh sphere = cubeSphere(6);
+    const size_t triangles = sphere.facets.size();
+    TestMesh inwards = sphere;
+    for (FacetStruct& f : inwards.facets)
+        std::swap(f.vIndex[1], f.vIndex[2]);
+    TestMesh loose;  // every triangle with corners of its own
+    for (const FacetStruct& f : sphere.facets) {
+        int base = static_cast<int>(loose.vertices.size());
+        for (int c = 0; c < 3; c++)
+            loose.vertices.push_back(sphere.vertices[f.vIndex[c]]);
+        loose.facets.push_back(tri(base, base + 1, base + 2));
+    }
+    TestMesh turned = sphere;
+    std::swap(turned.facets[5].vIndex[1], turned.facets[5].vIndex[2]);
+    struct Case {
+        const char* name;
+        TestMesh* mesh;
+    } cases[] = {{"shared", &sphere}, {"inwards", &inwards}, {"loose", &loose}, {"one turned", &turned}};
+    double expected = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEntity mesh(ENT_FREEFORM_SURFACE), target(ENT_SOLID);
+        g_mesh = c.mesh;
+        ASSERT_EQ(GEI_FacetToBody(&mesh, &target), 2);
+        auto* body = static_cast<BODY*>(GEI_GetEntity(&target));
+        EXPECT_TRUE(BRepCheck_Analyzer(KERNEL_Shape(body)).IsValid());
+        EXPECT_EQ(GEI_ClosedBody(body, 0), 1);
+        EXPECT_EQ(body->data().faces.Extent(), static_cast<int>(triangles));
+        double volume = volumeOf(body);
+        EXPECT_GT(volume, 4.0);  // a little under 4/3 pi
+        if (expected == 0)
+            expected = volume;
+        EXPECT_NEAR(volume, expected, 1e-9);
+    }
 }
