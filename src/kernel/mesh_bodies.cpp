@@ -557,3 +557,20 @@ short GEI_FacetToBody(EntData* mesh, EntData* target)
     GEI_AssignBody(target, body, 0);
     return built.volume > 0 ? 2 : 1;
 }
+
+KernelDrawingUpcalls& KERNEL_DrawingUpcalls()
+{
+    static KernelDrawingUpcalls upcalls;
+    return upcalls;
+}
+
+short GEI_Hidden(ViewClass* view, short, short mode, EntData**, double)
+{
+    // OCCT has no mesh manager to put back after the hidden-line run: the
+    // faceting reads the triangulations itself.
+    const KernelDrawingUpcalls& up = KERNEL_DrawingUpcalls();
+    if (up.fhlHidden == nullptr)
+        return 0;
+    short perspective = up.perspective ? up.perspective(view) : 0;
+    return up.fhlHidden(view, mode, 0.1, perspective, nullptr, nullptr, nullptr);
+}
