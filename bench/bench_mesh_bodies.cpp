@@ -18,62 +18,21 @@
 #include <unordered_map>
 
 #include "entities/core/entity.h"
+#include "kernel/closed_meshes.h"
 #include "kernel/occt_body.h"
 
 namespace {
 
-struct Mesh {
-    std::vector<DPt3D> vertices;
-    std::vector<FacetStruct> facets;
-};
-
-// A sphere of radius about 1 as the six faces of a cube, each a k × k grid of
-// quads split in two: 12 k² triangles sharing their corners.
-Mesh cubeSphere(int k)
-{
-    Mesh m;
-    std::map<std::tuple<int, int, int>, int> index;
-    auto corner = [&](int i, int j, int l) {
-        auto [it, added] = index.emplace(std::make_tuple(i, j, l), static_cast<int>(m.vertices.size()));
-        if (added) {
-            double x = 2.0 * i / k - 1, y = 2.0 * j / k - 1, z = 2.0 * l / k - 1;
-            // A slight ripple keeps neighbouring triangles out of one plane,
-            // so the cleaning has nothing to merge.
-            double r = std::sqrt(x * x + y * y + z * z) * (1.0 + 1e-3 * ((i * 7 + j * 13 + l * 29) % 11));
-            m.vertices.push_back(DPt3D(x / r, y / r, z / r));
-        }
-        return it->second;
-    };
-    auto tri = [](int a, int b, int c) { return FacetStruct{{a, b, c, -1}, {-1, -1, -1, -1}, 0, nullptr}; };
-    for (int axis = 0; axis < 3; axis++)
-        for (int side = 0; side < 2; side++)
-            for (int a = 0; a < k; a++)
-                for (int b = 0; b < k; b++) {
-                    auto at = [&](int u, int v) {
-                        int c[3];
-                        c[axis] = side * k;
-                        c[(axis + 1) % 3] = u;
-                        c[(axis + 2) % 3] = v;
-                        return corner(c[0], c[1], c[2]);
-                    };
-                    int p00 = at(a, b), p10 = at(a + 1, b), p11 = at(a + 1, b + 1), p01 = at(a, b + 1);
-                    if (side == 1) {
-                        m.facets.push_back(tri(p00, p10, p11));
-                        m.facets.push_back(tri(p00, p11, p01));
-                    } else {
-                        m.facets.push_back(tri(p00, p11, p10));
-                        m.facets.push_back(tri(p00, p01, p11));
-                    }
-                }
-    return m;
-}
+using Mesh = ClosedMesh;
 
 const Mesh& meshOf(int k)
 {
     static std::map<int, Mesh> meshes;
     auto it = meshes.find(k);
     if (it == meshes.end())
-        it = meshes.emplace(k, cubeSphere(k)).first;
+        // A slight ripple keeps neighbouring triangles out of one plane, so
+        // the cleaning has nothing to merge.
+        it = meshes.emplace(k, cubeSphere(k, 1e-3)).first;
     return it->second;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <tuple>
 
+#include "closed_meshes.h"
 #include "kernel_test_support.h"
 
 namespace {
@@ -201,43 +202,12 @@ TEST_F(MeshBodies, TrianglesWhoseCornersNearlyMeetAreSewnIntoASolid)
 
 namespace {
 
-// A closed mesh of a sphere of radius 1: the six faces of a cube, each a
-// k × k grid of quads split into triangles, pushed out onto the sphere;
-// the cube's edges share their corners between faces.
-TestMesh cubeSphere(int k)
+TestMesh sphereMesh(int k)
 {
+    ClosedMesh closed = ::cubeSphere(k);
     TestMesh m;
-    std::map<std::tuple<int, int, int>, int> index;
-    auto corner = [&](int i, int j, int l) {
-        auto [it, added] = index.emplace(std::make_tuple(i, j, l), static_cast<int>(m.vertices.size()));
-        if (added) {
-            double x = 2.0 * i / k - 1, y = 2.0 * j / k - 1, z = 2.0 * l / k - 1;
-            double r = std::sqrt(x * x + y * y + z * z);
-            m.vertices.push_back(DPt3D(x / r, y / r, z / r));
-        }
-        return it->second;
-    };
-    // Each face: a fixed axis at 0 or k, the other two running; wound outwards.
-    for (int axis = 0; axis < 3; axis++)
-        for (int side = 0; side < 2; side++)
-            for (int a = 0; a < k; a++)
-                for (int b = 0; b < k; b++) {
-                    auto at = [&](int u, int v) {
-                        int c[3];
-                        c[axis] = side * k;
-                        c[(axis + 1) % 3] = u;
-                        c[(axis + 2) % 3] = v;
-                        return corner(c[0], c[1], c[2]);
-                    };
-                    int p00 = at(a, b), p10 = at(a + 1, b), p11 = at(a + 1, b + 1), p01 = at(a, b + 1);
-                    if (side == 1) {
-                        m.facets.push_back(tri(p00, p10, p11));
-                        m.facets.push_back(tri(p00, p11, p01));
-                    } else {
-                        m.facets.push_back(tri(p00, p11, p10));
-                        m.facets.push_back(tri(p00, p01, p11));
-                    }
-                }
+    m.vertices = std::move(closed.vertices);
+    m.facets = std::move(closed.facets);
     return m;
 }
 
@@ -256,7 +226,7 @@ double volumeOf(ENTITY* body)
 // sharing them, or has one triangle turned the wrong way (sewn then).
 TEST_F(MeshBodies, ClosedMeshesBecomeValidSolidsWhetherSharedTurnedOrLoose)
 {
-    TestMesh sphere = cubeSphere(6);
+    TestMesh sphere = sphereMesh(6);
     const size_t triangles = sphere.facets.size();
     TestMesh inwards = sphere;
     for (FacetStruct& f : inwards.facets)
