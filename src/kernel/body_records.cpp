@@ -50,6 +50,23 @@ long checkSum(const std::string& bytes)
     return static_cast<long>(static_cast<int32_t>(h));
 }
 
+// The check sum of version 2: the same idea eight bytes at a time, several
+// times faster on the shape data of large bodies.
+long checkSum2(const std::string& bytes)
+{
+    uint64_t h = 14695981039346656037ull;
+    size_t n = bytes.size(), i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        h = (h ^ word) * 1099511628211ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; i++)
+        h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+    return static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(h ^ (h >> 32))));
+}
+
 void warn(const char* text) { MSGLOG_AddWarningMsg(text, __FILE__, __LINE__); }
 
 // The attribute tables as text lines, one an entry: the id, the colour
@@ -207,7 +224,7 @@ short GEI_WriteBody(BODY* body, FileStream file, char kind)
     FILEIO_write_nstring(file, kind, kMark);
     FILEIO_write_short(file, kind, kVersion);
     FILEIO_write_long(file, kind, static_cast<long>(payload.size()));
-    FILEIO_write_long(file, kind, checkSum(payload));
+    FILEIO_write_long(file, kind, checkSum2(payload));
     // The bytes as they stand (OCCT's text form is text already), and a line
     // end after them in text documents, where the next field starts a line.
     FILEIO_write_rawdata(file, 4, payload.data(), static_cast<long>(payload.size()));
@@ -216,7 +233,7 @@ short GEI_WriteBody(BODY* body, FileStream file, char kind)
         for (int c = 1; c <= 4; c++)
             FILEIO_write_double(file, kind, d.trsf.Value(r, c));
     FILEIO_write_long(file, kind, static_cast<long>(tables.size()));
-    FILEIO_write_long(file, kind, checkSum(tables));
+    FILEIO_write_long(file, kind, checkSum2(tables));
     FILEIO_write_rawdata(file, 4, tables.data(), static_cast<long>(tables.size()));
     endLine(file, kind, tables);
     FILEIO_SetDataSize(file, kind, pos);
@@ -258,7 +275,7 @@ BODY* GEI_ReadBody(FileStream file, char kind)
     if (version >= 2)
         skipSeparator(file, kind);
     if ((length > 0 && FILEIO_read_rawdata(file, dataKind, payload.data(), length) != length) ||
-        checkSum(payload) != sum)
+        (version == 1 ? checkSum(payload) : checkSum2(payload)) != sum)
         return leave("The kernel block is damaged: the body is rebuilt.");
     if (version >= 2 && (payload.empty() || payload.back() != '\n'))
         skipLineEnd(file, kind);
@@ -317,7 +334,7 @@ BODY* GEI_ReadBody(FileStream file, char kind)
         std::string tables(static_cast<size_t>(tableLength), '\0');
         skipSeparator(file, kind);
         if ((tableLength > 0 && FILEIO_read_rawdata(file, 4, tables.data(), tableLength) != tableLength) ||
-            checkSum(tables) != tableSum)
+            checkSum2(tables) != tableSum)
             return damaged();
         if (tables.empty() || tables.back() != '\n')
             skipLineEnd(file, kind);

@@ -514,3 +514,26 @@ TEST_F(Faceting, EveryLimitIsMetAndEveryMeshOfAClosedBodyCloses)
             }
         }
 }
+
+// An edge length below 0.01 is raised to 0.01 for the body and its spline
+// faces alike, so that their facets meet those of their neighbours.
+TEST_F(Faceting, SplineFacesTakeTheBodysClampedEdgeLength)
+{
+    TColgp_Array2OfPnt poles(1, 3, 1, 3);
+    for (int i = 1; i <= 3; i++)
+        for (int j = 1; j <= 3; j++)
+            poles(i, j) = gp_Pnt((i - 1) * 0.02, (j - 1) * 0.02, i == 2 && j == 2 ? 0.005 : 0.0);
+    Handle(Geom_BSplineSurface) surface = GeomAPI_PointsToBSplineSurface(poles).Surface();
+    std::unique_ptr<BODY> body(KERNEL_MakeBody(BRepBuilderAPI_MakeFace(surface, 1e-7).Face()));
+    double params[4] = {0, 0, 15, 0.004};
+    std::vector<KernelFaceFacets> out;
+    ASSERT_GT(GEI_FacetBody(body.get(), params, 1, &out, nullptr), 0);
+    double longest = 0;
+    for (const KernelFaceFacets& f : out)
+        for (const FacetStruct& facet : f.facets)
+            for (int k = 0; k < 3; k++)
+                longest = std::max(longest, (Pt3D(f.vertices[facet.vIndex[k]]) -
+                                             Pt3D(f.vertices[facet.vIndex[(k + 1) % 3]])).length());
+    EXPECT_LE(longest, 0.01 * (1 + 1e-5));
+    EXPECT_GT(longest, 0.005) << "refined to 0.01, not to 0.004";
+}
