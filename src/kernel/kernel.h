@@ -525,6 +525,31 @@ struct KernelFacetArrays {
 // positive, 1 it is not, 0 failed (the target keeps its body).
 short GEI_FacetToBody(EntData* mesh, EntData* target);
 
+// The interactive hidden lines of a view. The drawing views install the
+// slots; empty, there are no hidden lines (0).
+class ViewClass;
+struct KernelDrawingUpcalls {
+    // GEI_FHLHidden(view, mode, tolerance, perspective, visible, hidden, flags).
+    short (*fhlHidden)(ViewClass* view, short mode, double tolerance, short perspective, qozList* visible,
+                       qozList* hidden, unsigned char* flags) = nullptr;
+    // The view's perspective flag.
+    short (*perspective)(ViewClass* view) = nullptr;
+};
+KernelDrawingUpcalls& KERNEL_DrawingUpcalls();
+// GEI_FHLHidden with the tolerance 0.1, the view's perspective flag and no
+// lists; its result. The second, fourth and fifth arguments are not used.
+short GEI_Hidden(ViewClass* view, short, short mode, EntData**, double);
+// The hidden-line kit: the edges of the bodies seen through the view matrix
+// (model to view, row vectors, z towards the eye; a rigid motion), from the
+// eye at `focal` in front of the view plane (0: parallel), as polylines in
+// view coordinates on the plane z = 0, visible and hidden apart; `faceted`
+// works on the bodies' triangulations. 1 done, 0 failed or no body.
+struct HiddenLineResult {
+    std::vector<std::vector<Pt3D>> visible, hidden;
+};
+short GEI_HiddenLines(const std::vector<BODY*>& bodies, const Matrix4& viewMatrix, double focal, double tolerance,
+                      bool faceted, HiddenLineResult* out);
+
 // ---------------------------------------------------------------------------
 // Entities from kernel bodies
 
