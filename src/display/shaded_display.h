@@ -14,9 +14,6 @@ struct ShadedDisplayHooks {
     // RND_rt(mode): the shaded modes 2 to 6, the analysis pass 9 and the
     // software renderer's 33 and 34, drawn into the current window.
     void (*renderModes)(short mode) = nullptr;
-    // GEI_FHLHidden(view, mode, tolerance, perspective, null, null, null):
-    // computes and draws the hidden lines of the solids in the view.
-    void (*hiddenLines)(ViewClass* view, short mode, double tolerance, short perspective) = nullptr;
     // The render options' double-buffer switch and its in-use flag; the
     // repaint keeps them across a 2-D repaint.
     bool (*getDoubleBuffer)(short* on, short* inUse) = nullptr;

@@ -19,6 +19,7 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/layers.h"
+#include "kernel/kernel.h"
 #include "platform/windows.h"
 
 namespace {
@@ -35,6 +36,14 @@ constexpr short kPromptInfo = 4;
 bool gRepainting = false;
 
 short currentWindow() { return globals != nullptr ? globals->curWindowId : -1; }
+
+// The hidden lines of the solids in the view, computed and drawn by the
+// drawing views through the kernel's slot (none while it is empty).
+void drawHiddenLines(ViewClass* view, short mode, short perspective)
+{
+    const KernelDrawingUpcalls& up = KERNEL_DrawingUpcalls();
+    if (up.fhlHidden != nullptr) up.fhlHidden(view, mode, 0.1, perspective, nullptr, nullptr, nullptr);
+}
 
 void ordinaryPen()
 {
@@ -131,8 +140,7 @@ void threeDRoad(ViewClass* view, short mode, short setWindow, PictClass* pict)
             h = View_Repaint3DGeometry(view, mode, nullptr);
             if (mode == 7 || mode == 8) {
                 SYS_3DSetRenderMethod(1);
-                if (RND_Hooks().hiddenLines != nullptr)
-                    RND_Hooks().hiddenLines(view, mode, 0.1, view->Perspective() ? 1 : 0);
+                drawHiddenLines(view, mode, view->Perspective() ? 1 : 0);
             }
             if (PREFS_ShowTriad()) view->DrawTriad(1, -1, -1);
         }
@@ -272,6 +280,6 @@ void HIDDEN_Lines(short mode)
     const std::string saved = ENT_Hooks().promptInstruction != nullptr ? ENT_Hooks().promptInstruction() : "";
     if (h.promptMessage != nullptr) h.promptMessage(kPromptInfo, ISTR_Text(kHiddenLinePrompt).c_str());
     if (ENT_Hooks().penDrawMode != nullptr) ENT_Hooks().penDrawMode(1, 1, 1);
-    if (RND_Hooks().hiddenLines != nullptr) RND_Hooks().hiddenLines(curview, mode, 0.1, 0);
+    drawHiddenLines(curview, mode, 0);
     if (h.promptMessage != nullptr) h.promptMessage(kPromptInstruction, saved.c_str());
 }
