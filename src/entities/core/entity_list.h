@@ -1,9 +1,16 @@
 // EntListClass: the doubly linked list that holds a document's entities in
-// drawing order (head at the back, tail in front). It keeps only its two
-// ends: every lookup by entity walks from the head. The list owns its
-// elements; it owns its entities when it is emptied with FreeList(1) or
-// destroyed.
+// drawing order (head at the back, tail in front). Beside its two ends it
+// keeps an index, entity -> element and entity id -> element, kept by every
+// insert, remove and clear, so that finding an entity costs the same
+// whatever the list's length. Elements come from blocks the list allocates,
+// so that a walk reads them in order. The list owns its elements; it owns
+// its entities when it is emptied with FreeList(1) or destroyed.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 class EntData;
 class EntListClass;
@@ -58,12 +65,77 @@ public:
     EntListElement* SetCurrent(EntData* entity) const;
     void FreeList(short deleteEntities);
 
+    // The first element, counted from the head, that holds the entity; null
+    // for null and for an entity not in the list.
+    EntListElement* Find(const EntData* entity) const;
+    bool Contains(const EntData* entity) const { return Find(entity) != nullptr; }
+    // The first entity from the head whose id is `id`, or null. Ids are
+    // indexed as they are when the entity goes in: whoever renumbers a
+    // listed entity tells the list (Reidentify).
+    EntData* FindById(int32_t id) const;
+    // The entity's id changed from `oldId` while it was listed.
+    void Reidentify(EntData* entity, int32_t oldId);
+    // The number of elements.
+    long Count() const { return m_count; }
+
+    // Calls f(EntData*) for every element's entity from the head on (null
+    // entities skipped), reading ahead so that long lists are walked at the
+    // speed of memory rather than of its latency. f must not remove
+    // elements other than the one it is given.
+    template <class F>
+    void ForEachData(F&& f) const
+    {
+        EntListElement* ahead = m_first;
+        for (int i = 0; i < kReadAhead && ahead != nullptr; ++i) ahead = ahead->m_next;
+        for (EntListElement* e = m_first; e != nullptr;) {
+            if (ahead != nullptr) {
+                __builtin_prefetch(ahead->m_entity);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead->m_entity) + 64);
+                ahead = ahead->m_next;
+            }
+            EntListElement* next = e->m_next;
+            if (e->m_entity != nullptr) f(e->m_entity);
+            e = next;
+        }
+    }
+
 private:
-    EntListElement* find(EntData* entity) const;
+    friend class EntListElement;
+    static constexpr int kReadAhead = 8;
+
+    // Where an entity, or an id, sits: its first element and how many
+    // elements hold it.
+    struct Where {
+        EntListElement* first = nullptr;
+        uint32_t count = 0;
+    };
+
     EntListElement* newElement();
+    void freeElement(EntListElement* e);
+    void link(EntListElement* element, EntListElement* before);
+    // Index upkeep for one element that starts or stops holding an entity.
+    void indexAdd(EntListElement* e);
+    void indexRemove(EntListElement* e);
+    static void whereAdd(Where& w, EntListElement* e, const EntListElement* head);
+    // Whether element a comes before b (both in this list).
+    static bool before(const EntListElement* a, const EntListElement* b);
+    template <class Key, class Test>
+    void whereRemove(std::unordered_map<Key, Where>& map, const Key& key, const EntListElement* e, Test holds);
+    void rebuildIds() const;
 
     EntListElement* m_first = nullptr;
     EntListElement* m_last = nullptr;
+    long m_count = 0;
+    std::unordered_map<const EntData*, Where> m_byEntity;
+    mutable std::unordered_map<int32_t, Where> m_byId;
+    // Set when an id changed without notice: the id index is rebuilt at the
+    // next search.
+    mutable bool m_idsStale = false;
+    // Element blocks, and the elements freed for reuse (chained by next).
+    std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+    size_t m_blockUsed = 0;
+    size_t m_blockSize = 0;
+    EntListElement* m_spare = nullptr;
 };
 
 // The active document's entity list and view list; null without a document.

@@ -401,8 +401,7 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
                     if (ENT_Hooks().promptMessage != nullptr) prompt(kPartnerMissing);
                     reportedMissing = true;
                 }
-                if (prev == nullptr) e->SetLinks(next);
-                else prev->next = next;
+                e->UnlinkLink(prev, r);
                 LINK_FreeRecord(r);
             }
             r = next;
@@ -414,7 +413,9 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
     if (!read.empty() && thelist != nullptr && thelist->GetFirstData() != read.front()) {
         const int32_t shift = CurId;
         for (EntData* e : read) {
+            const int32_t fileId = e->m_flags.id;
             e->m_flags.id += shift;
+            thelist->Reidentify(e, fileId);
             for (SmartStruct* r = e->Links(); r != nullptr; r = r->next) r->partnerId += shift;
         }
     }

@@ -30,17 +30,7 @@ SmartStruct* newRecord()
     return new (std::nothrow) SmartStruct;
 }
 
-void appendRecord(EntData* owner, SmartStruct* rec)
-{
-    rec->next = nullptr;
-    SmartStruct* head = owner->Links();
-    if (head == nullptr) {
-        owner->SetLinks(rec);
-        return;
-    }
-    while (head->next != nullptr) head = head->next;
-    head->next = rec;
-}
+void appendRecord(EntData* owner, SmartStruct* rec) { owner->AppendLink(rec); }
 
 void setPartner(SmartStruct* rec, EntData* partner)
 {
@@ -51,9 +41,7 @@ void setPartner(SmartStruct* rec, EntData* partner)
 // One more than the largest order of the chain, starting from -1.
 int16_t nextOrder(const EntData* owner)
 {
-    int largest = -1;
-    for (const SmartStruct* r = owner->Links(); r != nullptr; r = r->next)
-        if (r->order > largest) largest = r->order;
+    const int largest = owner->LargestLinkOrder();
     // Past the largest 16-bit order every new link keeps the largest.
     return static_cast<int16_t>(largest >= INT16_MAX ? INT16_MAX : largest + 1);
 }
@@ -109,8 +97,7 @@ void removeAllTo(EntData* owner, const EntData* partner)
     while (r != nullptr) {
         SmartStruct* next = r->next;
         if (r->partner == partner) {
-            if (prev == nullptr) owner->SetLinks(next);
-            else prev->next = next;
+            owner->UnlinkLink(prev, r);
             LINK_FreeRecord(r);
         } else {
             prev = r;
@@ -243,9 +230,7 @@ short LINK_RemoveLink(EntData* owner, const SmartStruct* record)
     SmartStruct* prev = nullptr;
     for (SmartStruct* r = owner->Links(); r != nullptr; prev = r, r = r->next) {
         if (r != record) continue;
-        if (prev == nullptr) owner->SetLinks(r->next);
-        else prev->next = r->next;
-        r->next = nullptr;
+        owner->UnlinkLink(prev, r);
         return 1;
     }
     return 0;
@@ -542,6 +527,7 @@ short LINK_ReplaceLinks(EntData* old, EntData* repl)
         SmartStruct* tail = repl->Links();
         while (tail->next != nullptr) tail = tail->next;
         tail->next = moved;
+        repl->LinksChanged();
     } else {
         repl->SetLinks(moved);
     }
