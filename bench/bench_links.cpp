@@ -2,15 +2,19 @@
 // (nine members and their group, the members also chained by ordinary
 // links): regenerate-all, removing the links of 1,000 members, and writing
 // and reading the link section in the binary form. Each must grow linearly
-// with the entity count.
+// with the entity count. Also building one group of 10,000 to 100,000
+// members, and linking one parent to as many children: each added link must
+// cost the same whatever the length of the chain it joins.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <vector>
 
 #include "base/globals.h"
+#include "base/qoz_list.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/group.h"
 #include "entities/core/link_regen.h"
 #include "entities/core/link_storage.h"
 #include "entities/core/links.h"
@@ -95,8 +99,53 @@ void BM_WriteReadLinks(benchmark::State& state)
     thelist = nullptr;
 }
 
+// Members made outside the timing; the group is made, filled and freed.
+void BM_BuildGroup(benchmark::State& state)
+{
+    if (globals == nullptr) globals = new GlobalClass;
+    const long n = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        EntListClass list;
+        qozList members;
+        for (long i = 0; i < n; ++i) {
+            auto* m = new BenchEntity(ENT_LINE);
+            list.Insert(m);
+            members.Add(m);
+        }
+        thelist = &list;
+        state.ResumeTiming();
+        GroupClass* group = GROUP_CreateFromList(members);
+        benchmark::DoNotOptimize(group);
+        state.PauseTiming();
+        delete group;
+        thelist = nullptr;
+        list.FreeList(1);
+        state.ResumeTiming();
+    }
+}
+
+void BM_LinkOneParentToManyChildren(benchmark::State& state)
+{
+    const long n = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<EntData*> children;
+        for (long i = 0; i < n; ++i) children.push_back(new BenchEntity(ENT_LINE));
+        auto* parent = new BenchEntity(ENT_LINE);
+        state.ResumeTiming();
+        for (EntData* c : children) LINK_AddPCLink(parent, c, LINK_SPATIAL, 0, 1);
+        state.PauseTiming();
+        delete parent;
+        for (EntData* c : children) delete c;
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_BuildGroup)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkOneParentToManyChildren)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegenAll)->Arg(10000)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveThousandLinks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteReadLinks)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);

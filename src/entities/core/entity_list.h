@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -80,11 +81,13 @@ public:
 
     // Calls f(EntData*) for every element's entity from the head on (null
     // entities skipped), reading ahead so that long lists are walked at the
-    // speed of memory rather than of its latency. f must not remove
-    // elements other than the one it is given.
+    // speed of memory rather than of its latency; an f that returns a bool
+    // ends the walk by returning false. f must not remove elements other
+    // than the one it is given.
     template <class F>
     void ForEachData(F&& f) const
     {
+        constexpr bool canStop = std::is_same_v<std::invoke_result_t<F&, EntData*>, bool>;
         EntListElement* ahead = m_first;
         for (int i = 0; i < kReadAhead && ahead != nullptr; ++i) ahead = ahead->m_next;
         for (EntListElement* e = m_first; e != nullptr;) {
@@ -94,7 +97,13 @@ public:
                 ahead = ahead->m_next;
             }
             EntListElement* next = e->m_next;
-            if (e->m_entity != nullptr) f(e->m_entity);
+            if (e->m_entity != nullptr) {
+                if constexpr (canStop) {
+                    if (!f(e->m_entity)) return;
+                } else {
+                    f(e->m_entity);
+                }
+            }
             e = next;
         }
     }

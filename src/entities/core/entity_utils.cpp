@@ -77,9 +77,7 @@ long ENTU_Counts(short what, EntListClass* list)
     if (list == nullptr) list = thelist;
     if (list == nullptr) return 0;
     long count = 0;
-    for (EntListElement* e = list->GetFirst(); e != nullptr; e = e->Next()) {
-        const EntData* entity = e->Data();
-        if (entity == nullptr) continue;
+    list->ForEachData([&](const EntData* entity) {
         const FlagData& f = entity->m_flags;
         bool counted;
         switch (what) {
@@ -92,7 +90,7 @@ long ENTU_Counts(short what, EntListClass* list)
                       f.layerId == static_cast<uint16_t>(what);
         }
         if (counted) ++count;
-    }
+    });
     return count;
 }
 

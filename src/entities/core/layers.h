@@ -357,7 +357,11 @@ public:
     uint16_t IncrLayer(int mode);
     uint16_t DecrLayer(int mode);
     bool IsolateLayer(uint16_t id, int mode);
+    // Deselects the selected entities on layers not visible.
     void UpdateSelection();
+    // UpdateSelection and UpdateLayerExtents in one walk of the document,
+    // entity by entity.
+    void UpdateSelectionAndExtents();
 
     // Presets.
     void ClearPresets() { m_presets.clear(); }

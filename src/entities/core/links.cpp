@@ -134,10 +134,12 @@ void makePlainEntity(EntData* e)
 }
 
 // One entity whose links are being removed: `child` is the dependant whose
-// removal it waits for, null when none.
+// removal it waits for, null when none, and `pending` its record to that
+// dependant until the dependant's walk removes it.
 struct RemoveFrame {
     EntData* e;
     EntData* child;
+    const SmartStruct* pending = nullptr;
 };
 
 void removeLinksStart(EntData* e, short saveUndoFlag)
@@ -152,6 +154,74 @@ void removeLinksStart(EntData* e, short saveUndoFlag)
 }
 
 }  // namespace
+
+namespace {
+
+// The record pool: blocks of records never handed back to the heap, and the
+// records freed for reuse chained through their first bytes.
+class RecordPool {
+public:
+    void* take() noexcept
+    {
+        if (m_spare != nullptr) {
+            Spare* s = m_spare;
+            m_spare = s->next;
+            return s;
+        }
+        if (m_blocks.empty() || m_used == kBlockRecords) {
+            auto* block = static_cast<unsigned char*>(::operator new(kBlockRecords * sizeof(SmartStruct), std::nothrow));
+            if (block == nullptr) return nullptr;
+            m_blocks.push_back(block);
+            m_used = 0;
+        }
+        return m_blocks.back() + sizeof(SmartStruct) * m_used++;
+    }
+    void give(void* p) noexcept
+    {
+        auto* s = static_cast<Spare*>(p);
+        s->next = m_spare;
+        m_spare = s;
+    }
+
+private:
+    static constexpr size_t kBlockRecords = 1024;
+    struct Spare {
+        Spare* next;
+    };
+    std::vector<unsigned char*> m_blocks;
+    size_t m_used = 0;
+    Spare* m_spare = nullptr;
+};
+
+// Made on first use and never destroyed: records freed by destructors of
+// static objects still find it.
+RecordPool& recordPool()
+{
+    static RecordPool* pool = new RecordPool;
+    return *pool;
+}
+
+}  // namespace
+
+void* SmartStruct::operator new(std::size_t size)
+{
+    void* p = operator new(size, std::nothrow);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+void* SmartStruct::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (size != sizeof(SmartStruct)) return ::operator new(size, std::nothrow);
+    return recordPool().take();
+}
+
+void SmartStruct::operator delete(void* p) noexcept
+{
+    if (p != nullptr) recordPool().give(p);
+}
+
+void SmartStruct::operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 
 bool LINK_KindAccepts(const SmartStruct* rec, short kindSel, bool allowHistorySelector)
 {
@@ -259,12 +329,15 @@ short LINK_RemoveLinks(EntData* e, short saveUndoFlag, short makePlain)
         RemoveFrame& frame = stack.back();
         EntData* owner = frame.e;
         if (frame.child != nullptr) {
-            for (SmartStruct* r = owner->Links(); r != nullptr; r = r->next)
-                if (r->partner == frame.child && r->direction == LINK_DIR_CHILD) {
-                    RemoveLinkFromObj(owner, r);
-                    break;
-                }
+            // Only when the dependant's walk left the record pointing at it.
+            if (frame.pending != nullptr)
+                for (SmartStruct* r = owner->Links(); r != nullptr; r = r->next)
+                    if (r->partner == frame.child && r->direction == LINK_DIR_CHILD) {
+                        RemoveLinkFromObj(owner, r);
+                        break;
+                    }
             frame.child = nullptr;
+            frame.pending = nullptr;
         }
         SmartStruct* r = owner->Links();
         while (r != nullptr) {
@@ -290,6 +363,7 @@ short LINK_RemoveLinks(EntData* e, short saveUndoFlag, short makePlain)
         if (r->direction == LINK_DIR_CHILD &&
             (r->linkClass == LINK_CLASS_ORDINARY || r->linkClass == LINK_CLASS_HISTORY)) {
             frame.child = partner;
+            frame.pending = r;
             if (partner->Links() != nullptr) {
                 removeLinksStart(partner, saveUndoFlag);
                 stack.push_back({partner, nullptr});
@@ -303,7 +377,15 @@ short LINK_RemoveLinks(EntData* e, short saveUndoFlag, short makePlain)
         } else if (makePlain) {
             makePlainEntity(owner);
         }
-        if (removeFirstTo(owner, partner)) removeFirstTo(partner, owner);
+        if (!removeFirstTo(owner, partner)) continue;
+        SmartStruct* back = LINK_GetLinkFromObjects(partner, owner);
+        if (back == nullptr) continue;
+        // The walk below waits for this very record: it need not look again.
+        if (stack.size() >= 2) {
+            RemoveFrame& below = stack[stack.size() - 2];
+            if (below.e == partner && below.pending == back) below.pending = nullptr;
+        }
+        RemoveLinkFromObj(partner, back);
     }
     return 1;
 }
