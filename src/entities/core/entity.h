@@ -117,6 +117,18 @@ public:
     virtual void setSectionColor(int, const RGB8&) {}
     virtual FaceListClass* GetFaceList() { return nullptr; }
     virtual short getCursor() { return 20; }
+    // Slots that the entity kinds above this folder fill, through which the
+    // geometry utilities read entities of any kind.
+    // Curves: the point (and the tangent, when asked) at parameter t; mode 1
+    // runs t from 0 to 1 over the whole curve. 0 when the entity has no such
+    // point (the base: not a curve).
+    virtual short CalcOnePoint(short, double, Pt3D*, Pt3D*) { return 0; }
+    // The plane of a planar entity: its normal and, when asked, a point on
+    // it. Curves give their curve plane, polygons their plane, texts and
+    // sketches the normal they store, free-form surfaces the normal at their
+    // middle or else the one they store. 0 when the entity has none (the
+    // base).
+    virtual short GetPlane(Pt3D*, Pt3D*) { return 0; }
 
     // Defining points.
     bool AllocatedPts() const { return m_defPts != nullptr; }
