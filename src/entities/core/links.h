@@ -185,6 +185,10 @@ enum : short {
     LINK_HISTORY_ONLY = 253,
 };
 
+// The name of a link kind ("LINK_SPATIAL" ... "LINK_SKETCH_PROJECT",
+// "LINK_ALL"); null for a kind without a name.
+const char* LINK_KindName(short kind);
+
 // Whether the kind selector accepts a record: 255 every kind, 254 every kind
 // outside class 4, 253 (where told) class 4 only, else that kind.
 bool LINK_KindAccepts(const SmartStruct* rec, short kindSel, bool allowHistorySelector);
