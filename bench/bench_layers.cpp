@@ -1,7 +1,8 @@
 // Layer work that grows with the document: toggling a layer's visibility
 // (the notification recomputes extents of every shown entity), counting the
-// entities of 1,000 layers, deleting a branch of 100 layers, and reading the
-// layer list with every entity renumbered, on 10,000 and 100,000 entities.
+// entities of 1,000 layers (one by one and in one walk), deleting a branch
+// of 100 layers, and reading the layer list with every entity renumbered,
+// on 10,000 and 100,000 entities.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -63,6 +64,17 @@ void BM_CountEntitiesOf1000Layers(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CountEntitiesOf1000Layers)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_CountEntitiesOf1000LayersInOneWalk(benchmark::State& state)
+{
+    Document doc(state.range(0), 1000);
+    std::vector<long> totals;
+    for (auto _ : state) {
+        doc.layers.GetEntityCounts(totals);
+        benchmark::DoNotOptimize(totals.data());
+    }
+}
+BENCHMARK(BM_CountEntitiesOf1000LayersInOneWalk)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_DeleteBranchOf100Layers(benchmark::State& state)
 {

@@ -87,14 +87,55 @@ public:
     template <class F>
     void ForEachData(F&& f) const
     {
+        walk<1>(f, NoSecondLook{});
+    }
+    // The same for walks that reach into what an entity points at: each
+    // entity's first 170 bytes are read ahead, and `ahead` is given
+    // each entity some steps before f, to read ahead (and only read) what it
+    // points at.
+    template <class F, class A>
+    void ForEachData(F&& f, A&& ahead) const
+    {
+        walk<3>(f, ahead);
+    }
+
+private:
+    friend class EntListElement;
+    // How far ahead the entities are read: far enough to cover the memory's
+    // latency in light walks, nearer in walks that do more per entity, where
+    // the second look ahead (at what they point to) comes half-way.
+    static constexpr int kReadAhead = 24;
+    static constexpr int kDeepReadAhead = 10;
+
+    struct NoSecondLook {
+        void operator()(const EntData*) const {}
+    };
+
+    template <int Lines, class F, class A>
+    void walk(F& f, const A& ahead) const
+    {
         constexpr bool canStop = std::is_same_v<std::invoke_result_t<F&, EntData*>, bool>;
-        EntListElement* ahead = m_first;
-        for (int i = 0; i < kReadAhead && ahead != nullptr; ++i) ahead = ahead->m_next;
+        constexpr bool secondLook = !std::is_same_v<A, NoSecondLook>;
+        constexpr int distance = secondLook ? kDeepReadAhead : kReadAhead;
+        EntListElement* far = m_first;
+        EntListElement* near = nullptr;
+        for (int i = 0; i < distance && far != nullptr; ++i) {
+            if (secondLook && i == distance / 2) near = far;
+            far = far->m_next;
+        }
         for (EntListElement* e = m_first; e != nullptr;) {
-            if (ahead != nullptr) {
-                __builtin_prefetch(ahead->m_entity);
-                __builtin_prefetch(reinterpret_cast<const char*>(ahead->m_entity) + 64);
-                ahead = ahead->m_next;
+            if (far != nullptr) {
+                // The table pointer and the flags up to the pen lie in the
+                // first 40 bytes; walks that go deeper ask for more lines.
+                const char* entity = reinterpret_cast<const char*>(far->m_entity);
+                __builtin_prefetch(entity);
+                __builtin_prefetch(entity + 40);
+                for (int line = 1; line < Lines; ++line) __builtin_prefetch(entity + 40 + 64 * line);
+                far = far->m_next;
+            }
+            if (near != nullptr) {
+                if (near->m_entity != nullptr) ahead(near->m_entity);
+                near = near->m_next;
             }
             EntListElement* next = e->m_next;
             if (e->m_entity != nullptr) {
@@ -107,10 +148,6 @@ public:
             e = next;
         }
     }
-
-private:
-    friend class EntListElement;
-    static constexpr int kReadAhead = 8;
 
     // Where an entity, or an id, sits: its first element and how many
     // elements hold it.

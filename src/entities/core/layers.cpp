@@ -93,6 +93,14 @@ void forEachListed(F&& f)
     if (thelist != nullptr) thelist->ForEachData(f);
 }
 
+// For walks that recompute extents: the extents record is read ahead too.
+template <class F>
+void forEachListedWithExtents(F&& f)
+{
+    if (thelist != nullptr)
+        thelist->ForEachData(f, [](const EntData* e) { __builtin_prefetch(e->Extents()); });
+}
+
 }  // namespace
 
 LayerHooks& LAYER_Hooks()
@@ -366,7 +374,7 @@ void deselectHidden(EntData* e, VisibilityCache& cache)
 
 }  // namespace
 
-void UpdateLayerExtents() { forEachListed(updateExtentsOf); }
+void UpdateLayerExtents() { forEachListedWithExtents(updateExtentsOf); }
 
 void LAYER_Init() {}
 
@@ -956,6 +964,25 @@ bool LayerClass::HasEntities(uint16_t id, short* ownEntities) const
 
 long LayerClass::GetEntityCount(uint16_t id, long* own) const { return countEntities(id, false, own); }
 
+void LayerClass::GetEntityCounts(std::vector<long>& total, std::vector<long>* own) const
+{
+    const size_t layers = m_items.size();
+    std::vector<long> onLayer(layers, 0);
+    if (thelist != nullptr)
+        thelist->ForEachData([&](const EntData* e) {
+            if (e->m_flags.ownerKind != 0 || e->m_flags.deleted != 0) return;
+            const uint16_t layer = e->LayerId();
+            if (layer < layers && m_items[layer] != nullptr) ++onLayer[layer];
+        });
+    // A layer's entities count for it and for each layer above it.
+    total.assign(layers, 0);
+    for (size_t id = 0; id < layers; ++id) {
+        if (onLayer[id] == 0) continue;
+        for (const LayerItem* it = m_items[id].get(); it != nullptr; it = it->parent) total[it->id] += onLayer[id];
+    }
+    if (own != nullptr) *own = std::move(onLayer);
+}
+
 // Stepping and isolating.
 
 void LayerClass::afterStep()
@@ -1044,7 +1071,7 @@ void LayerClass::UpdateSelection()
 void LayerClass::UpdateSelectionAndExtents()
 {
     VisibilityCache cache(*this);
-    forEachListed([&](EntData* e) {
+    forEachListedWithExtents([&](EntData* e) {
         deselectHidden(e, cache);
         updateExtentsOf(e);
     });
