@@ -98,8 +98,7 @@ void EntListClass::whereAdd(Where& w, EntListElement* e, const EntListElement*)
 }
 
 template <class Key, class Test>
-void EntListClass::whereRemove(std::unordered_map<Key, Where>& map, const Key& key, const EntListElement* e,
-                               Test holds)
+void EntListClass::whereRemove(FlatMap<Key>& map, const Key& key, const EntListElement* e, Test holds)
 {
     auto it = map.find(key);
     if (it == map.end()) return;

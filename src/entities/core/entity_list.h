@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 class EntData;
@@ -156,6 +155,87 @@ private:
         uint32_t count = 0;
     };
 
+    // A hash table with its entries in one array (open addressing, linear
+    // probing, at most 5/8 full), so that a lookup in a list of millions
+    // reads one slot rather than a bucket and a node far apart.
+    template <class Key>
+    class FlatMap {
+    public:
+        struct Slot {
+            Key first{};
+            Where second;
+            bool used = false;
+        };
+        Slot* end() const { return nullptr; }
+        Slot* find(const Key& key) const
+        {
+            if (m_slots.empty()) return nullptr;
+            for (size_t i = home(key);; i = (i + 1) & mask()) {
+                const Slot& s = m_slots[i];
+                if (!s.used) return nullptr;
+                if (s.first == key) return const_cast<Slot*>(&s);
+            }
+        }
+        Where& operator[](const Key& key)
+        {
+            if (Slot* s = find(key)) return s->second;
+            if ((m_size + 1) * 8 > m_slots.size() * 5) grow();
+            size_t i = home(key);
+            while (m_slots[i].used) i = (i + 1) & mask();
+            m_slots[i].first = key;
+            m_slots[i].second = Where{};
+            m_slots[i].used = true;
+            ++m_size;
+            return m_slots[i].second;
+        }
+        // Takes the slot out and moves later entries of its run back, so
+        // that no search stops short at the hole.
+        void erase(Slot* slot)
+        {
+            size_t hole = static_cast<size_t>(slot - m_slots.data());
+            for (size_t j = (hole + 1) & mask(); m_slots[j].used; j = (j + 1) & mask()) {
+                const size_t want = home(m_slots[j].first);
+                // Whether j's entry may move to the hole: its home does not
+                // lie cyclically in (hole, j].
+                const bool between = hole <= j ? (want > hole && want <= j) : (want > hole || want <= j);
+                if (between) continue;
+                m_slots[hole] = m_slots[j];
+                hole = j;
+            }
+            m_slots[hole].used = false;
+            --m_size;
+        }
+        void clear()
+        {
+            std::vector<Slot>().swap(m_slots);
+            m_size = 0;
+        }
+
+    private:
+        size_t mask() const { return m_slots.size() - 1; }
+        size_t home(const Key& key) const
+        {
+            uint64_t x;
+            if constexpr (std::is_pointer_v<Key>) x = reinterpret_cast<uintptr_t>(key);
+            else x = static_cast<uint32_t>(key);
+            x ^= x >> 33;
+            x *= 0xff51afd7ed558ccdULL;
+            x ^= x >> 33;
+            return static_cast<size_t>(x) & mask();
+        }
+        void grow()
+        {
+            std::vector<Slot> old;
+            old.swap(m_slots);
+            m_slots.resize(old.empty() ? 16 : old.size() * 2);
+            m_size = 0;
+            for (const Slot& s : old)
+                if (s.used) (*this)[s.first] = s.second;
+        }
+        std::vector<Slot> m_slots;
+        size_t m_size = 0;
+    };
+
     EntListElement* newElement();
     void freeElement(EntListElement* e);
     void link(EntListElement* element, EntListElement* before);
@@ -166,14 +246,14 @@ private:
     // Whether element a comes before b (both in this list).
     static bool before(const EntListElement* a, const EntListElement* b);
     template <class Key, class Test>
-    void whereRemove(std::unordered_map<Key, Where>& map, const Key& key, const EntListElement* e, Test holds);
+    void whereRemove(FlatMap<Key>& map, const Key& key, const EntListElement* e, Test holds);
     void rebuildIds() const;
 
     EntListElement* m_first = nullptr;
     EntListElement* m_last = nullptr;
     long m_count = 0;
-    std::unordered_map<const EntData*, Where> m_byEntity;
-    mutable std::unordered_map<int32_t, Where> m_byId;
+    FlatMap<const EntData*> m_byEntity;
+    mutable FlatMap<int32_t> m_byId;
     // Set when an id changed without notice: the id index is rebuilt at the
     // next search.
     mutable bool m_idsStale = false;
