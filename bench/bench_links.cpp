@@ -3,8 +3,9 @@
 // links): regenerate-all, removing the links of 1,000 members, and writing
 // and reading the link section in the binary form. Each must grow linearly
 // with the entity count. Also building one group of 10,000 to 100,000
-// members, and linking one parent to as many children: each added link must
-// cost the same whatever the length of the chain it joins.
+// members, linking one parent to as many children and deleting it again:
+// each added or removed link must cost the same whatever the length of the
+// chain it is in.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -142,8 +143,27 @@ void BM_LinkOneParentToManyChildren(benchmark::State& state)
     }
 }
 
+// Deleting a parent removes its links to every child: each at the same cost.
+void BM_DeleteParentOfManyChildren(benchmark::State& state)
+{
+    const long n = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<EntData*> children;
+        for (long i = 0; i < n; ++i) children.push_back(new BenchEntity(ENT_LINE));
+        auto* parent = new BenchEntity(ENT_LINE);
+        for (EntData* c : children) LINK_AddPCLink(parent, c, LINK_SPATIAL, 0, 1);
+        state.ResumeTiming();
+        delete parent;
+        state.PauseTiming();
+        for (EntData* c : children) delete c;
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_DeleteParentOfManyChildren)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildGroup)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkOneParentToManyChildren)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegenAll)->Arg(10000)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
