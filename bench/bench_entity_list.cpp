@@ -8,15 +8,11 @@
 #include <random>
 #include <vector>
 
+#include "bench_entity.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
 
 namespace {
-
-class BenchEntity : public EntData {
-public:
-    BenchEntity() { m_flags.SetType(ENT_POINT); }
-};
 
 struct Document {
     EntListClass list;
@@ -26,7 +22,7 @@ struct Document {
     explicit Document(long count, bool churned)
     {
         for (long i = 0; i < count; ++i) {
-            auto* e = new BenchEntity;
+            auto* e = new BenchPoint;
             entities.push_back(e);
             list.Insert(e);
         }

@@ -9,17 +9,13 @@
 #include <vector>
 
 #include "base/globals.h"
+#include "bench_entity.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
 
 namespace {
-
-class BenchEntity : public EntData {
-public:
-    BenchEntity() { m_flags.SetType(ENT_POINT); }
-};
 
 // `count` entities spread over `layerCount` user layers under the root.
 struct Document {
@@ -33,7 +29,7 @@ struct Document {
         thelist = &list;
         for (int i = 0; i < layerCount; ++i) ids.push_back(layers.AddLayerUser(nullptr, 0, 0));
         for (long i = 0; i < count; ++i) {
-            auto* e = new BenchEntity;
+            auto* e = new BenchPoint;
             e->m_flags.layerId = ids[static_cast<size_t>(i) % ids.size()];
             list.Insert(e);
         }

@@ -126,19 +126,35 @@ void BM_BuildGroup(benchmark::State& state)
     }
 }
 
+// A parent and its children, unlinked.
+struct Fan {
+    explicit Fan(long n)
+    {
+        for (long i = 0; i < n; ++i) children.push_back(new BenchEntity(ENT_LINE));
+    }
+    void link()
+    {
+        for (EntData* c : children) LINK_AddPCLink(parent, c, LINK_SPATIAL, 0, 1);
+    }
+    void free()
+    {
+        delete parent;
+        parent = nullptr;
+        for (EntData* c : children) delete c;
+    }
+    std::vector<EntData*> children;
+    EntData* parent = new BenchEntity(ENT_LINE);
+};
+
 void BM_LinkOneParentToManyChildren(benchmark::State& state)
 {
-    const long n = state.range(0);
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<EntData*> children;
-        for (long i = 0; i < n; ++i) children.push_back(new BenchEntity(ENT_LINE));
-        auto* parent = new BenchEntity(ENT_LINE);
+        Fan fan(state.range(0));
         state.ResumeTiming();
-        for (EntData* c : children) LINK_AddPCLink(parent, c, LINK_SPATIAL, 0, 1);
+        fan.link();
         state.PauseTiming();
-        delete parent;
-        for (EntData* c : children) delete c;
+        fan.free();
         state.ResumeTiming();
     }
 }
@@ -146,17 +162,15 @@ void BM_LinkOneParentToManyChildren(benchmark::State& state)
 // Deleting a parent removes its links to every child: each at the same cost.
 void BM_DeleteParentOfManyChildren(benchmark::State& state)
 {
-    const long n = state.range(0);
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<EntData*> children;
-        for (long i = 0; i < n; ++i) children.push_back(new BenchEntity(ENT_LINE));
-        auto* parent = new BenchEntity(ENT_LINE);
-        for (EntData* c : children) LINK_AddPCLink(parent, c, LINK_SPATIAL, 0, 1);
+        Fan fan(state.range(0));
+        fan.link();
         state.ResumeTiming();
-        delete parent;
+        delete fan.parent;
+        fan.parent = nullptr;
         state.PauseTiming();
-        for (EntData* c : children) delete c;
+        fan.free();
         state.ResumeTiming();
     }
 }
