@@ -29,9 +29,9 @@ EntListElement::EntListElement()
 
 void EntListElement::SetData(EntData* entity, bool deleteOld)
 {
-    // Every element that has an owner is linked in it: the index follows.
+    // An element linked in its list: the index follows.
     EntListClass* list = m_owner;
-    const bool indexed = list != nullptr;
+    const bool indexed = list != nullptr && (m_prev != nullptr || m_next != nullptr || list->m_first == this);
     if (entity != nullptr) {
         if (indexed) list->indexRemove(this);
         m_entity = entity;

@@ -210,15 +210,30 @@ void* SmartStruct::operator new(std::size_t size)
     return p;
 }
 
+// Under the address sanitizer records come from the heap, so that a record
+// used after it was freed is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRO_RECORD_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRO_RECORD_POOL 0
+#endif
+#endif
+#ifndef KESTRO_RECORD_POOL
+#define KESTRO_RECORD_POOL 1
+#endif
+
 void* SmartStruct::operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    if (size != sizeof(SmartStruct)) return ::operator new(size, std::nothrow);
+    if (!KESTRO_RECORD_POOL || size != sizeof(SmartStruct)) return ::operator new(size, std::nothrow);
     return recordPool().take();
 }
 
 void SmartStruct::operator delete(void* p) noexcept
 {
-    if (p != nullptr) recordPool().give(p);
+    if (p == nullptr) return;
+    if (KESTRO_RECORD_POOL) recordPool().give(p);
+    else ::operator delete(p);
 }
 
 void SmartStruct::operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
