@@ -126,6 +126,44 @@ void BM_BuildGroup(benchmark::State& state)
     }
 }
 
+// The cost of one more member: 1,000 members added to (and taken out of) a
+// group that already holds 10,000 or 100,000.
+void BM_AddThousandMembersToAGroupOf(benchmark::State& state)
+{
+    if (globals == nullptr) globals = new GlobalClass;
+    EntListClass list;
+    qozList members;
+    for (long i = 0; i < state.range(0); ++i) {
+        auto* m = new BenchEntity(ENT_LINE);
+        list.Insert(m);
+        members.Add(m);
+    }
+    thelist = &list;
+    GroupClass* group = GROUP_CreateFromList(members);
+    std::vector<EntData*> more;
+    for (int i = 0; i < 1000; ++i) more.push_back(new BenchEntity(ENT_LINE));
+    SmartStruct* last = group->Links();
+    while (last->next != nullptr) last = last->next;
+    for (auto _ : state) {
+        for (EntData* m : more) LINK_AddPCLink(m, group, LINK_GROUP, 0, 1);
+        state.PauseTiming();
+        // The new records are the group's last: taken off from the end, so
+        // that the group is as it was.
+        std::vector<SmartStruct*> added{last};
+        for (SmartStruct* r = last->next; r != nullptr; r = r->next) added.push_back(r);
+        for (size_t i = added.size() - 1; i > 0; --i) {
+            group->UnlinkLink(added[i - 1], added[i]);
+            LINK_FreeRecord(added[i]);
+        }
+        for (EntData* m : more) RemoveLinkFromObj(m, m->Links());
+        state.ResumeTiming();
+    }
+    for (EntData* m : more) delete m;
+    delete group;
+    thelist = nullptr;
+    list.FreeList(1);
+}
+
 // A parent and its children, unlinked.
 struct Fan {
     explicit Fan(long n)
@@ -178,6 +216,7 @@ void BM_DeleteParentOfManyChildren(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_DeleteParentOfManyChildren)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddThousandMembersToAGroupOf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildGroup)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkOneParentToManyChildren)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegenAll)->Arg(10000)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
