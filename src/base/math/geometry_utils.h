@@ -6,6 +6,10 @@
 // short give 1 for success and 0 for failure and never show a message.
 // Tolerances are absolute lengths in inches. Every routine takes point lists
 // of any length.
+// The module spans two folders: the routines that take entities
+// (GEOMU_CalcCenter, GEOMU_NormFromList, GEOMU_NormFromEntity) read them
+// through the entity model and live beside it, in
+// entities/core/entity_utils.h.
 #pragma once
 
 #include "base/math/dpt3d.h"
