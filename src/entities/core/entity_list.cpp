@@ -215,17 +215,16 @@ void EntListClass::link(EntListElement* element, EntListElement* at)
 
 void EntListClass::Insert(EntData* entity)
 {
-    changed();
     if (entity == nullptr || entity->m_flags.IsType(ENT_NONE) == ENT_NONE) return;
     EntListElement* element = newElement();
     if (element == nullptr) return;
+    changed();
     element->m_entity = entity;
     link(element, nullptr);
 }
 
 void EntListClass::InsertBefore(EntData* anchor, EntData* entity)
 {
-    changed();
     EntListElement* at = Find(anchor);
     if (at == nullptr) {
         Insert(entity);
@@ -233,6 +232,7 @@ void EntListClass::InsertBefore(EntData* anchor, EntData* entity)
     }
     EntListElement* element = newElement();
     if (element == nullptr) return;
+    changed();
     element->m_entity = entity;
     link(element, at);
 }
