@@ -31,6 +31,8 @@
 #include "ui/timers.h"
 #include "ui/validation_log_dialog.h"
 
+#include "support/demo_start.h"
+
 namespace {
 
 const char* g_png = nullptr;
@@ -52,7 +54,7 @@ struct DemoObject : EntData {
 };
 std::vector<std::unique_ptr<DemoObject>> g_objects;
 
-DemoObject* demo(EntData* e) { return static_cast<DemoObject*>(e); }
+DemoObject* demoObject(EntData* e) { return static_cast<DemoObject*>(e); }
 
 TopoDS_Shape kinkedSpline()
 {
@@ -101,24 +103,10 @@ int main(int argc, char** argv)
     }
     setenv("XDG_DATA_HOME", home, 1);
     host::Screen screen;
-    host::ScreenOptions options;
-    options.width = 900;
-    options.height = 560;
-    options.title = "Validation log";
-    if (!screen.open(options)) {
-        std::fprintf(stderr, "validation_log_demo: cannot open the screen\n");
+    InternationalString strings;
+    if (!demo::start("validation_log_demo", screen, strings, 900, 560, "Validation log"))
         return 1;
-    }
     g_screen = &screen;
-    platform::useScreen(&screen);
-    globals = new GlobalClass;
-    SYS_InitUniverse(0);
-    SYS_InitInterface();
-    DLGC_InstallPlatformHooks();
-    auto strings = std::make_unique<InternationalString>();
-    if (!strings->LoadFile(KESTRO_DEMO_STRINGS))
-        std::fprintf(stderr, "validation_log_demo: no strings file, the labels stay empty\n");
-    SS = strings.get();
     // The kernel's numbered texts from the same strings file.
     KERNEL_Upcalls().string = [](short n) -> const char* {
         static std::string text[64];
@@ -139,9 +127,9 @@ int main(int argc, char** argv)
     g_objects.push_back(
         std::make_unique<DemoObject>(ENT_KERNEL_CURVE, VALOBJ_CURVE, 4, "Cornered spline", kinkedSpline()));
     ValidationHooks& h = VALOBJ_Hooks();
-    h.objectKind = [](EntData* e) { return demo(e)->kind; };
-    h.objectId = [](EntData* e) { return demo(e)->id; };
-    h.objectName = [](EntData* e) { return demo(e)->name; };
+    h.objectKind = [](EntData* e) { return demoObject(e)->kind; };
+    h.objectId = [](EntData* e) { return demoObject(e)->id; };
+    h.objectName = [](EntData* e) { return demoObject(e)->name; };
     h.selection = [] {
         std::vector<EntData*> out;
         for (auto& o : g_objects)
