@@ -32,6 +32,7 @@
 #include "ui/validation_log_dialog.h"
 
 #include "support/demo_start.h"
+#include "../kinked_spline.h"
 
 namespace {
 
@@ -56,20 +57,6 @@ std::vector<std::unique_ptr<DemoObject>> g_objects;
 
 DemoObject* demoObject(EntData* e) { return static_cast<DemoObject*>(e); }
 
-TopoDS_Shape kinkedSpline()
-{
-    TColgp_Array1OfPnt poles(1, 7);
-    const gp_Pnt p[7] = {gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(2, 0, 0), gp_Pnt(3, 0, 0),
-                         gp_Pnt(3, 1, 0), gp_Pnt(3, 2, 0), gp_Pnt(3, 3, 0)};
-    for (int i = 0; i < 7; i++)
-        poles.SetValue(i + 1, p[i]);
-    TColStd_Array1OfReal knots(1, 3);
-    knots.SetValue(1, 0), knots.SetValue(2, 1), knots.SetValue(3, 2);
-    TColStd_Array1OfInteger mults(1, 3);
-    mults.SetValue(1, 4), mults.SetValue(2, 3), mults.SetValue(3, 4);
-    return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(new Geom_BSplineCurve(poles, knots, mults, 3)).Edge())
-        .Wire();
-}
 
 // Once the log is up: draw the screen, write it and close the log.
 void photograph(unsigned code)
@@ -125,7 +112,7 @@ int main(int argc, char** argv)
         ENT_KERNEL_CURVE, VALOBJ_CURVE, 3, "Edge line",
         BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(5, 0, 0)).Edge()).Wire()));
     g_objects.push_back(
-        std::make_unique<DemoObject>(ENT_KERNEL_CURVE, VALOBJ_CURVE, 4, "Cornered spline", kinkedSpline()));
+        std::make_unique<DemoObject>(ENT_KERNEL_CURVE, VALOBJ_CURVE, 4, "Cornered spline", BRepBuilderAPI_MakeWire(kinkedSpline()).Wire()));
     ValidationHooks& h = VALOBJ_Hooks();
     h.objectKind = [](EntData* e) { return demoObject(e)->kind; };
     h.objectId = [](EntData* e) { return demoObject(e)->id; };
