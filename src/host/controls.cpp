@@ -529,9 +529,13 @@ void ControlSet::trackThumb(Control& c, Point local)
     setValue(c, c.minimum + int(t * (c.maximum - c.minimum) + (c.maximum >= c.minimum ? 0.5 : -0.5)));
 }
 
-void ControlSet::scrollPart(Control& c, Notice part)
+void ControlSet::scrollPart(Control& c, Notice part, Point where, uint16_t modifiers)
 {
-    int step = 1;
+    if (m_scrollHandler) {
+        m_scrollHandler(c, part);
+        return;
+    }
+    int step = std::max(1, c.stepSize);
     int page = std::max(1, c.pageSize);
     switch (part) {
     case Notice::StepUp: setValue(c, c.value - step); break;
@@ -540,6 +544,7 @@ void ControlSet::scrollPart(Control& c, Notice part)
     case Notice::PageDown: setValue(c, c.value + page); break;
     default: break;
     }
+    notify(part, &c, where, modifiers);
 }
 
 bool ControlSet::mouseDown(const EventRecord& event, Point local)
@@ -652,8 +657,7 @@ bool ControlSet::mouseDown(const EventRecord& event, Point local)
         }
         bool before = vertical ? local.y < thumb.top : local.x < thumb.left;
         Notice part = before ? Notice::PageUp : Notice::PageDown;
-        scrollPart(*c, part);
-        notify(part, c, local, event.modifiers);
+        scrollPart(*c, part, local, event.modifiers);
         return true;
     }
     case ControlKind::GroupBox:
@@ -732,8 +736,7 @@ bool ControlSet::keyDown(const EventRecord& event)
                     : ch == kPageDownKey ? Notice::PageDown : Notice::Hover;
         if (part == Notice::Hover)
             return false;
-        scrollPart(*f, part);
-        notify(part, f, {}, mods);
+        scrollPart(*f, part, {}, mods);
         return true;
     }
     case ControlKind::PushButton:
