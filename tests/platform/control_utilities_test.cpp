@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
 #include "platform_fixture.h"
@@ -184,6 +187,65 @@ TEST_F(ControlUtilitiesTest, RedrawSwitchLeavesKindsOtherThanListsAndDropDownsAl
     }
     EXPECT_EQ(SYS_ControlRecord(field)->firstWord, 0);
     EXPECT_EQ(SYS_SetRedraw(0, 0), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlUtilitiesTest, DropDownItemsAreReadByTheirSizeAndTheChosenTextAlone)
+{
+    unsigned d = SYS_CreateDropDown(dialog, 1, {10, 10, 200, 30}, 0, nullptr, 0);
+    SYS_AddDropDownItem(d, unsigned(-1), "Front");
+    SYS_AddDropDownItem(d, unsigned(-1), "Isometric (2)");
+    short length = 0;
+    EXPECT_EQ(SYS_GetDropDownItemSize(d, 1, &length), 1);
+    EXPECT_EQ(length, 13);
+    EXPECT_EQ(SYS_GetDropDownItemSize(d, 2, &length), 0) << "beyond the last item";
+    EXPECT_EQ(SYS_GetDropDownItemSize(0, 0, &length), 0);
+    char text[256] = "unchanged";
+    short index = -7;
+    EXPECT_EQ(SYS_GetCurDropDownItem(d, text, 0, &index), 0) << "no item chosen";
+    EXPECT_STREQ(text, "unchanged");
+    EXPECT_EQ(index, -7);
+    SYS_SetCurDropDownItem(d, 1u);
+    EXPECT_EQ(SYS_GetCurDropDownItem(d, text, 0, &index), 1);
+    EXPECT_STREQ(text, "Isometric (2)");
+    EXPECT_EQ(index, 1);
+
+    EXPECT_EQ(GetMenuStr(SYS_ControlRecord(d)->control, 0, 1, text), 1);
+    EXPECT_STREQ(text, "Front");
+    EXPECT_EQ(GetMenuStr(SYS_ControlRecord(d)->control, 0, 9, text), 1);
+    EXPECT_STREQ(text, "") << "an item beyond the last reads as empty";
+    EXPECT_EQ(SYS_DlgMsgBox(dialog, 1, "Title", "Text"), 0);
+}
+
+TEST_F(ControlUtilitiesTest, TextsTurnIntoLengthPrefixedTextsAndBack)
+{
+    unsigned char p[256];
+    p[0] = 99;
+    EXPECT_EQ(xxCToPStr(p, ""), 0);
+    EXPECT_EQ(p[0], 99) << "an empty text leaves the destination alone";
+    EXPECT_EQ(xxCToPStr(p, nullptr), 0);
+    EXPECT_EQ(xxCToPStr(p, "Hole"), 4);
+    EXPECT_EQ(p[0], 4);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(p + 1), 4), "Hole");
+    std::string longText(300, 'x');
+    EXPECT_EQ(xxCToPStr(p, longText.c_str()), 255) << "the length is kept in one byte";
+
+    char text[32] = "Fillet";
+    unsigned char* pascal = oCtoPstr(text);
+    EXPECT_EQ(pascal[0], 6);
+    EXPECT_EQ(pascal[1], 'F');
+    EXPECT_STREQ(oPtoCstr(pascal), "Fillet");
+    EXPECT_EQ(oCtoPstr(nullptr), nullptr);
+
+    char unchanged[] = "Chamfer \xE2\x80\x94 edge";
+    char* end = ReplaceUTFStringExtensionsWithModelingInternal(unchanged);
+    EXPECT_EQ(end, unchanged + std::strlen(unchanged));
+    EXPECT_EQ(*end, 0);
+    EXPECT_STREQ(unchanged, "Chamfer \xE2\x80\x94 edge");
+    EXPECT_EQ(ReplaceUTFStringExtensionsWithModelingInternal(nullptr), nullptr);
 }
 
 } // namespace
