@@ -117,6 +117,7 @@ unsigned makeControl(unsigned dialogHandle, uint32_t kind, host::ControlKind hos
     c.parent = containerFor(*dialog, at);
     c.owner = rec.get();
     rec->control = &c;
+    SetControlFont(&c);
     unsigned handle = enter(std::move(rec));
     dialog->children.push_back(handle);
     DLG_ForgetLookups();
@@ -259,7 +260,7 @@ unsigned SYS_CreateText(unsigned dialog, unsigned id, const qozRect& bounds, con
 {
     unsigned h = makeControl(dialog, kStaticTextObject, host::ControlKind::StaticText, id, bounds, text);
     if (ControlClass* rec = SYS_ControlRecord(h))
-        rec->control->rightAligned = flags & 0x4;
+        SetControlFont(rec->control, flags & 0x4);
     return h;
 }
 
@@ -760,6 +761,15 @@ short SYS_BitmapPictSetId(unsigned, long)
 }
 
 void SYS_DestroyBitmap(unsigned) {}
+
+void SetControlFont(ControlRef control, bool rightAligned)
+{
+    if (!control)
+        return;
+    control->fontNumber = -1; // the standard face
+    control->fontSize = 0;    // at its standard size
+    control->rightAligned = rightAligned;
+}
 
 short SYS_SetCtrlFont(unsigned handle, short fontNumber, short size, short)
 {

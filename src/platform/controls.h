@@ -148,6 +148,10 @@ void SYS_DestroyBitmap(unsigned handle);
 short SYS_SetCtrlFont(unsigned handle, const char* name, short size, short);
 short SYS_SetCtrlFont(unsigned handle, short fontNumber, short size, short);
 void SYS_DestroyCtrlFont(unsigned handle);
+// Gives a native control the standard control font: the interface's own
+// face and size (what the desktop's dialogs are laid out for), plain, left-
+// or right-aligned. Every control gets it when it is made.
+void SetControlFont(ControlRef control, bool rightAligned = false);
 // Copies the top-left width x height pixels of an off-screen port to (x, y)
 // in the dialog's window, black on white; the current port and the window's
 // background colour are kept.
