@@ -83,10 +83,7 @@ short resolvedId(short id)
 
 void makeCurrent(short id)
 {
-    if (PLATFORM_Hooks().windowSetCurrent)
-        PLATFORM_Hooks().windowSetCurrent(id, 0);
-    else
-        SYS_SetCurrentWindow(id, 0);
+    platform::makeWindowCurrent(id);
 }
 
 
@@ -151,6 +148,14 @@ host::Rect contentOf(WindowRef w) { return w->contentRect(); }
 } // namespace
 
 namespace platform {
+
+void makeWindowCurrent(short id)
+{
+    if (PLATFORM_Hooks().windowSetCurrent)
+        PLATFORM_Hooks().windowSetCurrent(id, 0);
+    else
+        SYS_SetCurrentWindow(id, 0);
+}
 
 short usableDpi(double reported)
 {

@@ -141,6 +141,10 @@ short SYS_CheckControls(const EventRecord& event, WindowRef window, short kind);
 
 namespace platform {
 
+// Makes a program window current through the window layer's hook (the
+// platform's own SYS_SetCurrentWindow without one).
+void makeWindowCurrent(short id);
+
 // The resolution a display reports, as the program uses it: values below 36
 // or above 144 dots per inch become 72.
 short usableDpi(double reported);
