@@ -31,7 +31,7 @@ constexpr int kTabHeight = kTabRowHeight;
 constexpr int kScrollWidth = 12;
 
 enum : unsigned char {
-    kHomeKey = 1, kEnterKey = 3, kEndKey = 4, kBackspaceKey = 8, kTabKey = 9, kPageUpKey = 11, kPageDownKey = 12,
+    kHomeKey = 1, kEnterKey = 3, kEndKey = 4, kBackspaceKey = 8, kTabKey = 9, kLineFeedKey = 10, kPageUpKey = 11, kPageDownKey = 12,
     kReturnKey = 13, kEscapeKey = 27, kLeftKey = 28, kRightKey = 29, kUpKey = 30, kDownKey = 31, kForwardDeleteKey = 127,
 };
 
@@ -679,6 +679,11 @@ bool ControlSet::keyDown(const EventRecord& event)
         return true;
     }
     Control* f = m_focus;
+    // A line feed ends the editing of a field, as Escape does.
+    if (f && f->kind == ControlKind::EditText && ch == kLineFeedKey) {
+        setFocus(nullptr);
+        return true;
+    }
     if (f && f->kind == ControlKind::EditText && !(f->multiLine && (ch == kReturnKey)))
         if (ch != kReturnKey && ch != kEnterKey && ch != kEscapeKey)
             return editKey(*f, ch, event.keyCode(), mods);
@@ -816,7 +821,7 @@ bool ControlSet::editKey(Control& field, unsigned char c, unsigned char, uint16_
             return true;
         }
         default:
-            return false;
+            return true; // no other command key types into a field
         }
     }
     auto move = [&](int to) {

@@ -1,6 +1,7 @@
 #include "platform/dialog_routing.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -45,6 +46,27 @@ struct LastFocus {
     unsigned id = 0;
 };
 LastFocus g_lastFocus;
+
+// The last mouse-down in a dialog, for telling double clicks.
+struct ClickMemory {
+    bool any = false;
+    uint32_t when = 0;
+    host::Point where;
+};
+ClickMemory g_lastDialogClick;
+
+// A double click is a mouse-down within the double-click time of the
+// previous dialog mouse-down, at another time, without the control key and
+// within 2 pixels of it; every mouse-down is remembered.
+bool isDoubleClick(const EventRecord& e)
+{
+    const ClickMemory& last = g_lastDialogClick;
+    bool twice = last.any && e.when != last.when && e.when - last.when < kDoubleClickTicks &&
+                 !(e.modifiers & host::kModControl) && std::abs(e.where.x - last.where.x) <= 2 &&
+                 std::abs(e.where.y - last.where.y) <= 2;
+    g_lastDialogClick = {true, e.when, e.where};
+    return twice;
+}
 
 // The slider being tracked, for its live action routine.
 struct Tracking {
@@ -479,6 +501,7 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
         drawForUpdate(*dialog);
         break;
     case host::kMouseDown:
+        g_doubleClick = isDoubleClick(event);
         result = routeMouseDown(*dialog, event, local);
         break;
     case host::kNullEvent: {

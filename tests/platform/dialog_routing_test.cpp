@@ -702,6 +702,59 @@ TEST_F(DialogRoutingTest, GrowingNeedsAResizableDialogAndItsCorner)
     SYS_DestroyDialog(grown);
 }
 
+TEST_F(DialogRoutingTest, ASecondClickNearbyWithinTheDoubleClickTimeCarriesTheDoubleFlag)
+{
+    unsigned text = SYS_CreateText(dialog, 1, {20, 20, 180, 40}, "Depth", 0);
+    struct Case {
+        uint32_t after;
+        int dx;
+        uint16_t modifiers;
+        bool twice;
+    } cases[] = {
+        {10, 0, 0, true},
+        {10, 2, 0, true},
+        {10, 3, 0, false},                  // more than 2 pixels away
+        {kDoubleClickTicks, 0, 0, false},   // too late
+        {0, 0, 0, false},                   // the same time
+        {10, 0, host::kModControl, false},  // a secondary click
+    };
+    for (const Case& c : cases) {
+        clock.advanceTicks(200);
+        click(40, 30);
+        clock.advanceTicks(c.after);
+        g_sent.clear();
+        send(host::kMouseDown, 40 + c.dx, 30, 0, c.modifiers);
+        send(host::kMouseUp, 40 + c.dx, 30, 0, c.modifiers);
+        ASSERT_EQ(g_sent.size(), 1u);
+        EXPECT_EQ(g_sent[0].control, text);
+        EXPECT_EQ((g_sent[0].flags & kFlagDoubleClick) == kFlagDoubleClick, c.twice)
+            << "after " << c.after << " ticks, " << c.dx << " pixels";
+    }
+}
+
+TEST_F(DialogRoutingTest, CommandKeysInAFieldCutAndPasteOrAreSwallowedAndLineFeedEndsIt)
+{
+    unsigned field = SYS_CreateEdit(dialog, 1, {20, 20, 220, 44}, "Shell", 0);
+    SYS_SetFocus(field, true); // all selected
+    g_sent.clear();
+    EXPECT_EQ(key('q', host::kModCommand), 1);
+    EXPECT_TRUE(g_sent.empty()) << "another command key changes nothing";
+    char text[32];
+    SYS_GetText(field, text, sizeof text);
+    EXPECT_STREQ(text, "Shell");
+    EXPECT_EQ(key('x', host::kModCommand), 1);
+    SYS_GetText(field, text, sizeof text);
+    EXPECT_STREQ(text, "");
+    expectSent({{8, kEditChangedReason}});
+    EXPECT_EQ(key('v', host::kModCommand), 1);
+    expectSent({{8, kEditChangedReason}});
+    EXPECT_EQ(key(10), 1); // line feed
+    expectSent({{8, kEditEndedReason}});
+    EXPECT_EQ(SYS_ControlRecord(dialog)->controls->focus(), nullptr);
+    SYS_GetText(field, text, sizeof text);
+    EXPECT_STREQ(text, "Shell");
+}
+
 } // namespace
 
 namespace {
