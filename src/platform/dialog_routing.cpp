@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -792,29 +793,29 @@ void DoScroll(ControlRef control, void* frameworkDialog, unsigned id, void* fram
         DRAW_SetCurrentPort(&window->port());
     unsigned short step = 1, page = 1;
     SYS_GetSliderIncrs(rec->handle, step, page);
-    host::ControlSet& set = *dialog.controls;
-    switch (part) {
-    case kPartUpArrow:
-        set.setValue(*control, std::max(0, control->value - step));
-        sendSliderEvent(dialog, kSliderStepDownReason, *control);
-        break;
-    case kPartDownArrow:
-        set.setValue(*control, control->value + step);
-        sendSliderEvent(dialog, kSliderStepUpReason, *control);
-        break;
-    case kPartPageUp:
-        set.setValue(*control, std::max(0, control->value - page));
-        sendSliderEvent(dialog, kSliderPageDownReason, *control);
-        break;
-    case kPartPageDown:
-        set.setValue(*control, control->value + page);
-        sendSliderEvent(dialog, kSliderPageUpReason, *control);
-        break;
-    default:
+    // Each part: the move (an arrow's step or a page, down or up in value)
+    // and its event; a move to a smaller value stops at 0.
+    struct Move {
+        short part;
+        bool page;
+        int sign;
+        int reason;
+    };
+    static constexpr Move kMoves[] = {
+        {kPartUpArrow, false, -1, kSliderStepDownReason},
+        {kPartDownArrow, false, 1, kSliderStepUpReason},
+        {kPartPageUp, true, -1, kSliderPageDownReason},
+        {kPartPageDown, true, 1, kSliderPageUpReason},
+    };
+    const Move* move = std::find_if(std::begin(kMoves), std::end(kMoves), [&](const Move& m) { return m.part == part; });
+    if (move != std::end(kMoves)) {
+        int to = control->value + move->sign * (move->page ? page : step);
+        dialog.controls->setValue(*control, move->sign < 0 ? std::max(0, to) : to);
+        sendSliderEvent(dialog, move->reason, *control);
+    } else {
         sendSliderEvent(dialog, kSliderTrackReason, *control);
         sendSliderEvent(dialog, kSliderTrackDoneReason, *control);
         sendSliderEvent(dialog, kSliderFinalReason, *control);
-        break;
     }
     DRAW_SetCurrentPort(saved);
 }
