@@ -494,8 +494,10 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
         unsigned char c = event.character();
         if (!set.focus() && c != 13 && c != 3 && c != 9)
             result = 0;
-        else
+        else if (dialog->frameworkDialog)
             result = HandleKeyDownControl(event, set.focus(), window, local);
+        else // a dialog of the platform's own: its controls still edit
+            result = set.handleEvent(event, local) ? 1 : 0;
         break;
     }
     case host::kUpdateEvent:
@@ -731,8 +733,14 @@ short HandleMouseDownControl(ControlClass* record, EventRecord* event, ControlRe
     void* frameworkControl = DLG_FrameworkControlOf(*record);
     g_tracking = {dialog.frameworkDialog, record->id, frameworkControl, window};
     host::ControlSet& set = *dialog.controls;
-    bool taken = record->kind == kSliderObject ? HandleLiveSlider(control, point, event) != 0
-                                               : set.handleEvent(*event, point);
+    bool taken;
+    if (record->kind == kSliderObject) {
+        taken = HandleLiveSlider(control, point, event) != 0;
+        // The click is the slider's: the pump sees no button down for it.
+        SYS_SetMouseUp();
+    } else {
+        taken = set.handleEvent(*event, point);
+    }
     if (!taken)
         return 0;
     // The control that took the focus (a list excepted) is the last focused one.

@@ -7,6 +7,7 @@
 
 #include "platform/control_utilities.h"
 #include "platform/controls.h"
+#include "platform/event_pump.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -643,6 +644,12 @@ TEST_F(DialogRoutingTest, HandleLiveSliderAnswersThePartHit)
     EXPECT_EQ(down(thumb.left + 2), kPartThumb);
     expectSent({{9, kSliderPageDownReason}, {9, kSliderPageUpReason}, {9, kSliderTrackDoneReason},
                 {9, kSliderFinalReason}});
+
+    // Routed, the click is the slider's: the pump's button state is up.
+    platform::setButtonState(1);
+    send(host::kMouseDown, 235, 30);
+    EXPECT_EQ(platform::buttonState(), 0);
+    send(host::kMouseUp, 235, 30);
 }
 
 TEST_F(DialogRoutingTest, HoverOverNoControlNamesTheDialogAndTheModalHearsOnlyOfItsControls)
@@ -677,6 +684,11 @@ TEST_F(DialogRoutingTest, KeysNeedAFrameworkDialogAndTheFocusQueryNeedsAKey)
     char text[8];
     SYS_GetText(field, text, sizeof text);
     EXPECT_STREQ(text, "a");
+    // Routed, a dialog of the platform's own still edits its fields.
+    EXPECT_EQ(key('b'), 1);
+    SYS_GetText(field, text, sizeof text);
+    EXPECT_STREQ(text, "ab");
+    EXPECT_TRUE(g_sent.empty());
     EXPECT_EQ(SYS_CheckDialogGrow(window(), &clicked), 0);
 }
 
