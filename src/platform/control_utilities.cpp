@@ -411,6 +411,7 @@ short SYS_AddTabItem(unsigned tabs, unsigned, const char* label)
     if (rec->firstWord == 0)
         c->items.clear(); // the placeholders go with the first real tab
     ++rec->firstWord;
+    SYS_AddTabRecord(tabs);
     c->items.push_back(label);
     c->maximum = rec->firstWord;
     redraw(tabs);
@@ -427,6 +428,7 @@ short SYS_DelTabItem(unsigned tabs, unsigned)
     c->maximum = 0;
     c->value = 0;
     rec->firstWord = 0;
+    SYS_ClearTabRecords(tabs);
     return 1;
 }
 

@@ -244,10 +244,43 @@ short SYS_DestroyDialog(unsigned handle)
     stack().dispose(dialog->window);
     auto& table = records();
     for (unsigned child : dialog->children)
-        if (child > 0 && child <= table.size())
+        if (child > 0 && child <= table.size()) {
+            SYS_ClearTabRecords(child);
             table[child - 1].reset();
+        }
     table[handle - 1].reset();
     return 1;
+}
+
+unsigned SYS_AddTabRecord(unsigned tabs)
+{
+    ControlClass* owner = SYS_ControlRecord(tabs);
+    // A tab's own record is no tab control: its control belongs to another.
+    if (!owner || owner->kind != kTabObject || !owner->control || owner->control->owner != owner ||
+        owner->tabRecords.size() >= size_t(kMaxTabRecords))
+        return 0;
+    auto tab = std::make_unique<ControlClass>();
+    tab->window = owner->window;
+    tab->kind = kTabObject;
+    tab->control = owner->control;
+    tab->id = uint32_t(owner->tabRecords.size() + 1);
+    tab->dialog = owner->dialog;
+    tab->owningTab = owner->control;
+    unsigned handle = enter(std::move(tab));
+    owner->tabRecords.push_back(handle);
+    return handle;
+}
+
+void SYS_ClearTabRecords(unsigned tabs)
+{
+    ControlClass* owner = SYS_ControlRecord(tabs);
+    if (!owner)
+        return;
+    auto& table = records();
+    for (unsigned tab : owner->tabRecords)
+        if (tab > 0 && tab <= table.size())
+            table[tab - 1].reset();
+    owner->tabRecords.clear();
 }
 
 short SYS_StaticTextHeight(const char* text, short width)

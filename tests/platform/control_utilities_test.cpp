@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
@@ -91,6 +92,37 @@ TEST_F(ControlUtilitiesTest, TabsReplaceThePlaceholdersAndStopAtThirty)
     EXPECT_EQ(tab, 12u);
     EXPECT_STREQ(label, "Tab 12");
     EXPECT_EQ(SYS_SetCurTabItem(tabs, 31u), 0);
+}
+
+TEST_F(ControlUtilitiesTest, EachTabHasItsRecordInTheTabTable)
+{
+    unsigned tabs = SYS_CreateTabSet(dialog, 1, {10, 10, 390, 290});
+    ControlClass* owner = SYS_ControlRecord(tabs);
+    EXPECT_TRUE(owner->tabRecords.empty()) << "the placeholders have no records";
+    for (const char* label : {"Size", "Colour", "Text"})
+        SYS_AddTabItem(tabs, 0, label);
+    ASSERT_EQ(owner->tabRecords.size(), 3u);
+    for (unsigned i = 0; i < 3; ++i) {
+        const ControlClass* tab = SYS_ControlRecord(owner->tabRecords[i]);
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->kind, uint32_t(kTabObject));
+        EXPECT_EQ(tab->id, i + 1);
+        EXPECT_EQ(tab->control, owner->control);
+        EXPECT_EQ(tab->window, owner->window);
+    }
+    EXPECT_EQ(SYS_AddTabRecord(owner->tabRecords[0]), 0u) << "a tab holds no tabs";
+    std::vector<unsigned> old = owner->tabRecords;
+    SYS_DelTabItem(tabs, 0);
+    EXPECT_TRUE(owner->tabRecords.empty());
+    for (unsigned h : old)
+        EXPECT_EQ(SYS_ControlRecord(h), nullptr);
+    for (int i = 0; i < 31; ++i)
+        SYS_AddTabItem(tabs, 0, "Tab");
+    EXPECT_EQ(owner->tabRecords.size(), size_t(kMaxTabRecords));
+    unsigned last = owner->tabRecords.back();
+    SYS_DestroyDialog(dialog);
+    EXPECT_EQ(SYS_ControlRecord(last), nullptr) << "the tab records go with their dialog";
+    dialog = 0;
 }
 
 TEST_F(ControlUtilitiesTest, SliderDefaultStepsComeFromTheRange)
