@@ -526,6 +526,15 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
     if ((dialog = SYS_DialogOfWindow(window)) == nullptr)
         return result;
     followFocus(*dialog);
+    // After any event but a key, an update or a null event (which hovers
+    // through the controls), the dialog is asked about the point again.
+    if (event.what != host::kKeyDown && event.what != host::kAutoKey && event.what != host::kUpdateEvent &&
+        event.what != host::kNullEvent) {
+        const EventRecord* saved = g_routing;
+        g_routing = &event;
+        routeNotice(*dialog, {host::Notice::Hover, set.hitTest(local), local, event.modifiers});
+        g_routing = saved;
+    }
     // What the user did shows at the dialog's next update.
     if (event.what == host::kMouseDown || event.what == host::kMouseUp || event.what == host::kKeyDown ||
         event.what == host::kAutoKey)

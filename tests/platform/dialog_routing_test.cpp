@@ -15,8 +15,14 @@ namespace {
 std::vector<DialogEvent> g_sent;
 int g_frameworkDialog = 0;
 
+// Every event but a key or an update also asks the dialog about the point
+// under the mouse (hover); the tests of other events leave those out.
+bool g_keepHovers = false;
+
 void record(void*, const DialogEvent& e)
 {
+    if (e.reason == kHoverReason && (e.group == 0 || e.group == 1) && !g_keepHovers)
+        return;
     g_sent.push_back(e);
 }
 
@@ -31,6 +37,7 @@ protected:
     {
         PlatformTest::SetUp();
         g_sent.clear();
+        g_keepHovers = false;
         DLG_FrameworkHooks().dispatch = record;
         SYS_InitInterface();
         dialog = SYS_CreateDialog(0, "Options", {100, 100, 500, 400}, kDialogPlainFrame);
@@ -231,6 +238,7 @@ TEST_F(DialogRoutingTest, ASlowSecondClickOnAListIsASingleClickAgain)
 
 TEST_F(DialogRoutingTest, HoverSendsTwoQueriesToANonModalDialogAndOneToTheTopModal)
 {
+    g_keepHovers = true;
     unsigned text = SYS_CreateText(dialog, 1, {20, 20, 180, 40}, "Depth", 0);
     send(host::kNullEvent, 30, 30);
     ASSERT_EQ(g_sent.size(), 2u);
@@ -654,6 +662,7 @@ TEST_F(DialogRoutingTest, HandleLiveSliderAnswersThePartHit)
 
 TEST_F(DialogRoutingTest, HoverOverNoControlNamesTheDialogAndTheModalHearsOnlyOfItsControls)
 {
+    g_keepHovers = true;
     SYS_CreateText(dialog, 1, {20, 20, 180, 40}, "Depth", 0);
     send(host::kNullEvent, 300, 250);
     ASSERT_EQ(g_sent.size(), 2u);
@@ -767,12 +776,50 @@ TEST_F(DialogRoutingTest, CommandKeysInAFieldCutAndPasteOrAreSwallowedAndLineFee
     EXPECT_STREQ(text, "Shell");
 }
 
+TEST_F(DialogRoutingTest, AfterAClickTheDialogIsAskedAboutThePointAgain)
+{
+    g_keepHovers = true;
+    unsigned box = SYS_CreateCheckBtn(dialog, 1, {20, 20, 180, 40}, "Snap");
+    send(host::kMouseDown, 30, 30);
+    ASSERT_EQ(g_sent.size(), 3u);
+    EXPECT_EQ(g_sent[1].control, box);
+    EXPECT_EQ(g_sent[1].flags, kFlagMouseDown | kFlagFirstHover);
+    EXPECT_EQ(g_sent[2].flags, kFlagMouseDown);
+    expectSent({{6, kCheckReason}, {0, kHoverReason}, {0, kHoverReason}});
+    send(host::kMouseUp, 30, 30);
+    ASSERT_EQ(g_sent.size(), 2u);
+    EXPECT_EQ(g_sent[0].flags, kFlagMouseUp | kFlagFirstHover);
+    expectSent({{0, kHoverReason}, {0, kHoverReason}});
+    key('x'); // keys ask nothing
+    EXPECT_TRUE(g_sent.empty());
+
+    // Under a modal dialog, a click on another dialog asks the modal one
+    // about its own control under the point only.
+    unsigned modal = SYS_CreateDialog(0, "Modal", {100, 100, 300, 300}, kDialogModal | kDialogPlainFrame);
+    int modalFramework = 0;
+    SYS_SetDialogData(modal, &modalFramework);
+    unsigned label = SYS_CreateText(modal, 1, {10, 10, 150, 40}, "Over", 0);
+    SYS_PushModalDialog(modal);
+    send(host::kMouseUp, 30, 30); // the same screen point lies on the label
+    ASSERT_EQ(g_sent.size(), 1u);
+    EXPECT_EQ(g_sent[0].control, label);
+    expectSent({{1, kHoverReason}});
+    send(host::kMouseUp, 380, 280); // outside the modal dialog
+    EXPECT_TRUE(g_sent.empty());
+    SYS_DestroyDialog(modal);
+}
+
 } // namespace
 
 namespace {
 
 class DialogIdleTest : public DialogRoutingTest {
 protected:
+    void SetUp() override
+    {
+        DialogRoutingTest::SetUp();
+        g_keepHovers = true; // counted by reason
+    }
     // Rests the pointer on a point of the dialog and lets its updates be drawn.
     void restAt(int x, int y)
     {
