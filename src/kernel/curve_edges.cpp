@@ -1290,7 +1290,11 @@ short GEI_CurveRegen(EntData* entity)
         BODY* body = edge->Owner();
         ENTITY** slot = KERNEL_CurveSlot(entity);
         ENTITY* old = slot ? *slot : nullptr;
-        if (isOneEdgeBody(old) && old != body) {
+        if (old != nullptr && old->Kind() == KernelKind::Body && KERNEL_ReplaceFreeEdge(static_cast<BODY*>(old), edge)) {
+            // The usual case: the new edge moves into the curve's body, whose
+            // edge keeps its ids and colour; the slot stays as it is.
+            done = 1;
+        } else if (isOneEdgeBody(old) && old != body) {
             // One edge for another: its attributes pass on as they are.
             if (const TopoAttributes* attr = KERNEL_Attributes(static_cast<BODY*>(old)->data().edgeHandles[0].get(), false))
                 *KERNEL_Attributes(edge, true) = *attr;

@@ -160,9 +160,11 @@ TopoDS_Shape KERNEL_Shape(const BODY* body) { return body ? body->data().Shape()
 
 static const TopoDS_Shape* baseSubShape(ENTITY* entity)
 {
-    auto* topo = dynamic_cast<TopoEntity*>(entity);
-    if (topo == nullptr)
+    // Faces, edges and vertices are the only topology handles.
+    if (entity == nullptr || (entity->Kind() != KernelKind::Face && entity->Kind() != KernelKind::Edge &&
+                              entity->Kind() != KernelKind::Vertex))
         return nullptr;
+    auto* topo = static_cast<TopoEntity*>(entity);
     BODY::Data& d = topo->Owner()->data();
     const TopTools_IndexedMapOfShape& map =
         entity->Kind() == KernelKind::Face ? d.faces : entity->Kind() == KernelKind::Edge ? d.edges : d.vertices;
@@ -190,7 +192,11 @@ TopoAttributes* KERNEL_Attributes(ENTITY* entity, bool create)
     if (s == nullptr)
         return nullptr;
     AttributeMap& map = entity->Owner()->data().attributes;
-    TopoDS_Shape key = KERNEL_Key(*s);
+    // Base sub-shapes are mostly unlocated already: no key copy for them.
+    TopoDS_Shape located;
+    const TopoDS_Shape& key = s->Location().IsIdentity() ? *s : (located = KERNEL_Key(*s));
+    if (map.empty() && !create)
+        return nullptr;
     auto it = map.find(key);
     if (it != map.end())
         return &it->second;
@@ -461,4 +467,34 @@ EDGE* KERNEL_MakeFreeEdge(const TopoDS_Shape& edge)
         return nullptr;
     }
     return body->data().edgeHandles.front().get();
+}
+
+bool KERNEL_ReplaceFreeEdge(BODY* into, EDGE* edge)
+{
+    if (into == nullptr || !KERNEL_IsFreeEdge(edge) || edge->Owner() == into)
+        return false;
+    BODY::Data& d = into->data();
+    if (d.base.IsNull() || d.base.ShapeType() != TopAbs_EDGE || d.edgeHandles.size() != 1)
+        return false;
+    BODY* from = edge->Owner();
+    const TopoDS_Shape& made = from->data().base;
+    // The old edge's record moves to the new edge as it is (no copy, no
+    // allocation); the records of anything else go, as with a new body.
+    AttributeMap::node_type kept;
+    if (!d.attributes.empty()) {
+        auto it = d.attributes.find(KERNEL_Key(d.edges(1)));
+        if (it != d.attributes.end())
+            kept = d.attributes.extract(it);
+        d.attributes.clear();
+    }
+    if (!kept.empty()) {
+        kept.key() = KERNEL_Key(made);
+        d.attributes.insert(std::move(kept));
+    }
+    d.trsf = gp_Trsf();
+    d.bodyAttributes = TopoAttributes{};
+    // The old edge is released here, when the maps let go of it.
+    reuseFreeEdgeBody(into, made);
+    recycleFreeEdgeBody(from);
+    return true;
 }

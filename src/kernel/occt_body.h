@@ -125,6 +125,12 @@ bool KERNEL_GetEdgeCurve(ENTITY* edge, KERNEL_EdgeCurve& out);
 bool KERNEL_IsFreeEdge(ENTITY* entity);
 // A new free edge over an OCCT edge (taken as it stands).
 EDGE* KERNEL_MakeFreeEdge(const TopoDS_Shape& edge);
+// The free edge `edge` takes the place of the edge of the free-edge body
+// `into`, which keeps its handles and its edge's attributes (id, colour) and
+// drops its other attributes and its transform; the body `edge` came in is
+// recycled, so `edge` is gone. False, with nothing changed, when `into` is
+// no free-edge body or `edge` no free edge of another body.
+bool KERNEL_ReplaceFreeEdge(BODY* into, EDGE* edge);
 // The OCCT edge of an edge handle in its body's own space (without the
 // body's transform), or a null shape.
 TopoDS_Shape KERNEL_BodySpaceEdge(EDGE* edge);
