@@ -469,32 +469,37 @@ EDGE* KERNEL_MakeFreeEdge(const TopoDS_Shape& edge)
     return body->data().edgeHandles.front().get();
 }
 
-bool KERNEL_ReplaceFreeEdge(BODY* into, EDGE* edge)
+bool KERNEL_IsFreeEdgeBody(ENTITY* entity)
 {
-    if (into == nullptr || !KERNEL_IsFreeEdge(edge) || edge->Owner() == into)
+    if (entity == nullptr || entity->Kind() != KernelKind::Body)
+        return false;
+    const BODY::Data& d = static_cast<BODY*>(entity)->data();
+    return !d.base.IsNull() && d.base.ShapeType() == TopAbs_EDGE && d.edgeHandles.size() == 1;
+}
+
+bool KERNEL_ReplaceFreeEdge(BODY* into, const TopoDS_Shape& edge)
+{
+    if (!KERNEL_IsFreeEdgeBody(into) || edge.IsNull() || edge.ShapeType() != TopAbs_EDGE)
         return false;
     BODY::Data& d = into->data();
-    if (d.base.IsNull() || d.base.ShapeType() != TopAbs_EDGE || d.edgeHandles.size() != 1)
-        return false;
-    BODY* from = edge->Owner();
-    const TopoDS_Shape& made = from->data().base;
     // The old edge's record moves to the new edge as it is (no copy, no
     // allocation); the records of anything else go, as with a new body.
-    AttributeMap::node_type kept;
     if (!d.attributes.empty()) {
-        auto it = d.attributes.find(KERNEL_Key(d.edges(1)));
+        AttributeMap::node_type kept;
+        const TopoDS_Shape& old = d.edges(1);
+        auto it = old.Location().IsIdentity() ? d.attributes.find(old) : d.attributes.find(KERNEL_Key(old));
         if (it != d.attributes.end())
             kept = d.attributes.extract(it);
         d.attributes.clear();
+        if (!kept.empty()) {
+            kept.key() = KERNEL_Key(edge);
+            d.attributes.insert(std::move(kept));
+        }
     }
-    if (!kept.empty()) {
-        kept.key() = KERNEL_Key(made);
-        d.attributes.insert(std::move(kept));
-    }
-    d.trsf = gp_Trsf();
+    if (d.trsf.Form() != gp_Identity)
+        d.trsf = gp_Trsf();
     d.bodyAttributes = TopoAttributes{};
     // The old edge is released here, when the maps let go of it.
-    reuseFreeEdgeBody(into, made);
-    recycleFreeEdgeBody(from);
+    reuseFreeEdgeBody(into, edge);
     return true;
 }

@@ -125,12 +125,13 @@ bool KERNEL_GetEdgeCurve(ENTITY* edge, KERNEL_EdgeCurve& out);
 bool KERNEL_IsFreeEdge(ENTITY* entity);
 // A new free edge over an OCCT edge (taken as it stands).
 EDGE* KERNEL_MakeFreeEdge(const TopoDS_Shape& edge);
-// The free edge `edge` takes the place of the edge of the free-edge body
-// `into`, which keeps its handles and its edge's attributes (id, colour) and
-// drops its other attributes and its transform; the body `edge` came in is
-// recycled, so `edge` is gone. False, with nothing changed, when `into` is
-// no free-edge body or `edge` no free edge of another body.
-bool KERNEL_ReplaceFreeEdge(BODY* into, EDGE* edge);
+// A body that holds one free edge and nothing else (what a curve keeps).
+bool KERNEL_IsFreeEdgeBody(ENTITY* entity);
+// An OCCT edge (in model space) takes the place of the edge of a free-edge
+// body, which keeps its handles and its edge's attributes (id, colour) and
+// drops its other attributes and its transform, as a new body of the edge
+// would. False, with nothing changed, for anything else.
+bool KERNEL_ReplaceFreeEdge(BODY* into, const TopoDS_Shape& edge);
 // The OCCT edge of an edge handle in its body's own space (without the
 // body's transform), or a null shape.
 TopoDS_Shape KERNEL_BodySpaceEdge(EDGE* edge);
