@@ -1363,7 +1363,7 @@ short GEI_CurveRegen(EntData* entity)
     short done = 0;
     if (GEI_QOZToEdge(entity, &edge) && edge) {
         BODY* body = edge->Owner();
-        if (KERNEL_IsFreeEdgeBody(old) && KERNEL_IsFreeEdge(edge)) {
+        if (KERNEL_IsFreeEdgeBody(old) && KERNEL_IsFreeEdge(edge) && body != old) {
             // The new edge moves into the curve's body; the edge's own
             // records pass on where the old edge had none.
             BODY* own = static_cast<BODY*>(old);
@@ -1373,9 +1373,8 @@ short GEI_CurveRegen(EntData* entity)
             if (KERNEL_ReplaceFreeEdge(own, KERNEL_SubShape(edge))) {
                 if (brought)
                     *KERNEL_Attributes(own->data().edgeHandles[0].get(), true) = carried;
-                done = 1;
                 api_del_entity(edge);  // its body, now spare
-                return done;
+                return 1;
             }
         }
         if (isOneEdgeBody(old) && old != body) {
@@ -1387,8 +1386,6 @@ short GEI_CurveRegen(EntData* entity)
             *slot = body;
             done = 1;
         } else {
-            if (slot && *slot == nullptr)
-                GEI_SetEntity(entity, nullptr);  // no empty slot left behind
             GEI_AssignBody(entity, body, 0);
             done = GEI_GetEntity(entity) == body ? 1 : 0;
         }

@@ -136,10 +136,9 @@ bool KERNEL_ReplaceFreeEdge(BODY* into, const TopoDS_Shape& edge);
 // body's transform), or a null shape.
 TopoDS_Shape KERNEL_BodySpaceEdge(EDGE* edge);
 
-// The kernel slot of a program entity that keeps one (made empty when it
-// has none yet), for code that reads and replaces it in one step; null for
-// entities without a slot. An empty slot must be filled or cleared with
-// GEI_SetEntity before the next lookup.
+// The kernel slot of a program entity that keeps one (a field of the
+// entity), for code that reads and replaces it in one step; null for
+// entities without a slot.
 ENTITY** KERNEL_CurveSlot(EntData* entity);
 
 // The colour of selected entities (Select preferences), when there are any.

@@ -627,6 +627,17 @@ TEST_F(CurveTest, RegenerationKeepsTheCurvesBodyIdAndColourAcrossArcsAndFullCirc
     api_get_edges(read.get(), edges);
     ASSERT_EQ(edges.size(), 1u);
     EXPECT_EQ(GEI_GetId(edges[0]), id);
+
+    // Curves converted the general way (a line) keep their body too.
+    std::unique_ptr<CurveDouble> line(makeLine({0, 0, 0}, {1, 0, 0}));
+    ASSERT_EQ(GEI_CurveRegen(line.get()), 1);
+    ENTITY* lineBody = GEI_GetEntity(line.get());
+    long lineId = GEI_GetId(GEI_GetEdge(line.get()));
+    line->points({{0, 0, 0}, {0, 5, 0}});
+    ASSERT_EQ(GEI_CurveRegen(line.get()), 1);
+    EXPECT_EQ(GEI_GetEntity(line.get()), lineBody);
+    EXPECT_EQ(GEI_GetId(GEI_GetEdge(line.get())), lineId);
+    EXPECT_LT(edgePoint(GEI_GetEdge(line.get()), 1).Distance(gp_Pnt(0, 5, 0)), 1e-9);
 }
 
 // ---------------------------------------------------------------------------
