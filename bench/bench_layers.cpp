@@ -1,24 +1,21 @@
 // Layer work that grows with the document: toggling a layer's visibility
 // (the notification recomputes extents of every shown entity), counting the
-// entities of 1,000 layers, deleting a branch of 100 layers, and reading the
-// layer list with every entity renumbered, on 10,000 and 100,000 entities.
+// entities of 1,000 layers (one by one and in one walk), deleting a branch
+// of 100 layers, and reading the layer list with every entity renumbered,
+// on 10,000 and 100,000 entities.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <vector>
 
 #include "base/globals.h"
+#include "bench_entity.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
 
 namespace {
-
-class BenchEntity : public EntData {
-public:
-    BenchEntity() { m_flags.SetType(ENT_POINT); }
-};
 
 // `count` entities spread over `layerCount` user layers under the root.
 struct Document {
@@ -32,7 +29,7 @@ struct Document {
         thelist = &list;
         for (int i = 0; i < layerCount; ++i) ids.push_back(layers.AddLayerUser(nullptr, 0, 0));
         for (long i = 0; i < count; ++i) {
-            auto* e = new BenchEntity;
+            auto* e = new BenchPoint;
             e->m_flags.layerId = ids[static_cast<size_t>(i) % ids.size()];
             list.Insert(e);
         }
@@ -63,6 +60,17 @@ void BM_CountEntitiesOf1000Layers(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CountEntitiesOf1000Layers)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_CountEntitiesOf1000LayersInOneWalk(benchmark::State& state)
+{
+    Document doc(state.range(0), 1000);
+    std::vector<long> totals;
+    for (auto _ : state) {
+        doc.layers.GetEntityCounts(totals);
+        benchmark::DoNotOptimize(totals.data());
+    }
+}
+BENCHMARK(BM_CountEntitiesOf1000LayersInOneWalk)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_DeleteBranchOf100Layers(benchmark::State& state)
 {

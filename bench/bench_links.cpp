@@ -2,15 +2,20 @@
 // (nine members and their group, the members also chained by ordinary
 // links): regenerate-all, removing the links of 1,000 members, and writing
 // and reading the link section in the binary form. Each must grow linearly
-// with the entity count.
+// with the entity count. Also building one group of 10,000 to 100,000
+// members, linking one parent to as many children and deleting it again:
+// each added or removed link must cost the same whatever the length of the
+// chain it is in.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <vector>
 
 #include "base/globals.h"
+#include "base/qoz_list.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/group.h"
 #include "entities/core/link_regen.h"
 #include "entities/core/link_storage.h"
 #include "entities/core/links.h"
@@ -95,8 +100,125 @@ void BM_WriteReadLinks(benchmark::State& state)
     thelist = nullptr;
 }
 
+// Members made outside the timing; the group is made, filled and freed.
+void BM_BuildGroup(benchmark::State& state)
+{
+    if (globals == nullptr) globals = new GlobalClass;
+    const long n = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        EntListClass list;
+        qozList members;
+        for (long i = 0; i < n; ++i) {
+            auto* m = new BenchEntity(ENT_LINE);
+            list.Insert(m);
+            members.Add(m);
+        }
+        thelist = &list;
+        state.ResumeTiming();
+        GroupClass* group = GROUP_CreateFromList(members);
+        benchmark::DoNotOptimize(group);
+        state.PauseTiming();
+        delete group;
+        thelist = nullptr;
+        list.FreeList(1);
+        state.ResumeTiming();
+    }
+}
+
+// The cost of one more member: 1,000 members added to (and taken out of) a
+// group that already holds 10,000 or 100,000.
+void BM_AddThousandMembersToAGroupOf(benchmark::State& state)
+{
+    if (globals == nullptr) globals = new GlobalClass;
+    EntListClass list;
+    qozList members;
+    for (long i = 0; i < state.range(0); ++i) {
+        auto* m = new BenchEntity(ENT_LINE);
+        list.Insert(m);
+        members.Add(m);
+    }
+    thelist = &list;
+    GroupClass* group = GROUP_CreateFromList(members);
+    std::vector<EntData*> more;
+    for (int i = 0; i < 1000; ++i) more.push_back(new BenchEntity(ENT_LINE));
+    SmartStruct* last = group->Links();
+    while (last->next != nullptr) last = last->next;
+    for (auto _ : state) {
+        for (EntData* m : more) LINK_AddPCLink(m, group, LINK_GROUP, 0, 1);
+        state.PauseTiming();
+        // The new records are the group's last: taken off from the end, so
+        // that the group is as it was.
+        std::vector<SmartStruct*> added{last};
+        for (SmartStruct* r = last->next; r != nullptr; r = r->next) added.push_back(r);
+        for (size_t i = added.size() - 1; i > 0; --i) {
+            group->UnlinkLink(added[i - 1], added[i]);
+            LINK_FreeRecord(added[i]);
+        }
+        for (EntData* m : more) RemoveLinkFromObj(m, m->Links());
+        state.ResumeTiming();
+    }
+    for (EntData* m : more) delete m;
+    delete group;
+    thelist = nullptr;
+    list.FreeList(1);
+}
+
+// A parent and its children, unlinked.
+struct Fan {
+    explicit Fan(long n)
+    {
+        for (long i = 0; i < n; ++i) children.push_back(new BenchEntity(ENT_LINE));
+    }
+    void link()
+    {
+        for (EntData* c : children) LINK_AddPCLink(parent, c, LINK_SPATIAL, 0, 1);
+    }
+    void free()
+    {
+        delete parent;
+        parent = nullptr;
+        for (EntData* c : children) delete c;
+    }
+    std::vector<EntData*> children;
+    EntData* parent = new BenchEntity(ENT_LINE);
+};
+
+void BM_LinkOneParentToManyChildren(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fan fan(state.range(0));
+        state.ResumeTiming();
+        fan.link();
+        state.PauseTiming();
+        fan.free();
+        state.ResumeTiming();
+    }
+}
+
+// Deleting a parent removes its links to every child: each at the same cost.
+void BM_DeleteParentOfManyChildren(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fan fan(state.range(0));
+        fan.link();
+        state.ResumeTiming();
+        delete fan.parent;
+        fan.parent = nullptr;
+        state.PauseTiming();
+        fan.free();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_DeleteParentOfManyChildren)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddThousandMembersToAGroupOf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildGroup)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkOneParentToManyChildren)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegenAll)->Arg(10000)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveThousandLinks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteReadLinks)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 // Redrawing a drawing window through OpenGL (llvmpipe where there is no
 // GPU): a document of 100,000 two-point lines and a shaded body of 10,000
 // facets, repainted in Gouraud mode into the window's frame buffer and
-// copied into the window's 3D image; beside it, in the same run, a bare
+// copied into the window's 3D image (range 1); the same document redrawn
+// on the 2-D road, wireframe into the window's port (range 0); beside it,
+// in the same run, a bare
 // OpenGL program clears a frame buffer of the same size and draws the same
 // lines and facets from vertex buffer objects with one call each, then reads
 // the picture back as the window does (and, for the floor, only finishes).
@@ -133,7 +135,8 @@ void BM_WindowRedraw(benchmark::State& state)
     if (SYS_3DLibInit(view.get()) == 0) {
         state.SkipWithError("no OpenGL");
     } else {
-        for (auto _ : state) view->Repaint(3, 1, 0, nullptr);
+        const short mode = state.range(0) != 0 ? 3 : 1;
+        for (auto _ : state) view->Repaint(mode, 1, 0, nullptr);
     }
     SYS_3DLibExit();
     doc.FreeList(1);
@@ -145,7 +148,7 @@ void BM_WindowRedraw(benchmark::State& state)
     platform::useScreen(nullptr);
     host::setClock(nullptr);
 }
-BENCHMARK(BM_WindowRedraw)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_WindowRedraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 using gl_testing::proc;
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Kestro builds, runs and tests with.
-# Idempotent: packages already present are skipped, and apt is not touched
-# at all when nothing is missing.
+# Idempotent: packages already present are skipped, apt is not touched at
+# all when nothing is missing, and the German locale is generated only once.
 set -euo pipefail
 
 packages=(
@@ -19,6 +19,10 @@ packages=(
   libocct-data-exchange-dev
   # images, compression, 3D mouse
   libfreeimage-dev zlib1g-dev libspnav-dev
+  # PDF pictures pasted from other programs, rendered into cairo
+  libpoppler-glib-dev
+  # the German locale of the decimal-comma tests
+  locales
   # headless display and looking at what we draw
   xvfb xauth xdotool imagemagick poppler-utils time
 )
@@ -30,13 +34,21 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "deps: installing ${missing[*]}"
 SUDO=
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "deps: installing ${missing[*]}"
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The tests that read numbers with a decimal comma need a German locale;
+# it is generated once, and left alone when it is there.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  echo "deps: generating the de_DE.UTF-8 locale"
+  $SUDO sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^de_DE\.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen >/dev/null
+fi

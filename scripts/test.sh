@@ -11,6 +11,11 @@ jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KESTRO_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j "$jobs"
 
+# deps.sh installed everything the tests use, so a test that finds something
+# missing (a display, an EGL context, poppler, the German locale) fails here
+# instead of skipping.
+export KESTRO_REQUIRE_ALL=1
+
 # Headless tests first, then the display ones in a virtual X server, one at
 # a time: they send real input to whichever window has the focus.
 export SDL_VIDEODRIVER=offscreen

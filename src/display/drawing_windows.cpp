@@ -206,7 +206,9 @@ void WINDOW_Destroy(short id)
 
 short WINDOW_IdToClass(short id, qozWindowClass** out)
 {
-    if (id <= 0) return 0;
+    // The platform numbers its windows from 0 (-1 is none): the first window
+    // made, a drawing window when nothing came before it, has id 0.
+    if (id < 0) return 0;
     qozWindowClass* found = nullptr;
     for (short i = 0; i < gWinCount; ++i) {
         if (gWindows[i] != nullptr && gWindows[i]->WindowId == id) {

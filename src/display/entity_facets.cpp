@@ -6,10 +6,19 @@
 #include "base/math/dpt3d.h"
 #include "base/math/facet.h"
 #include "base/memory_handles.h"
+#include "base/qoz_list.h"
+#include "display/facet_sort.h"
 #include "display/gl_drawing.h"
+#include "display/shaded_display.h"
 #include "display/view.h"
+#include "display/view_hooks.h"
 #include "entities/core/face_list.h"
+#include "entities/core/layers.h"
+#include "host/clock.h"
+#include "platform/event_pump.h"
 #include "platform/g2d.h"
+#include "platform/input.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -34,8 +43,9 @@ void append(std::vector<float>& to, const DPt3D& p)
 }
 
 // Appends one facet's triangles; false (nothing appended) when a vertex
-// index lies outside the face's table.
-bool appendFacet(PerFaceInfo& face, const FacetStruct& f, FacetCache* cache)
+// index lies outside the face's table. Colours, when given, are those of
+// the face's vertices.
+bool appendFacet(PerFaceInfo& face, const FacetStruct& f, FacetCache* cache, const RGB8* colours)
 {
     const long nVerts = face.NumVertex(), nNorms = face.NumNormal();
     DPt3D* verts = face.Vertices();
@@ -59,8 +69,16 @@ bool appendFacet(PerFaceInfo& face, const FacetStruct& f, FacetCache* cache)
     for (int k = 0; k < (corners == 3 ? 3 : 6); ++k) {
         append(cache->vertices, verts[f.vIndex[order[k]]]);
         append(cache->normals, cornerNormal[order[k]]);
+        if (colours != nullptr) cache->colours.push_back(colours[f.vIndex[order[k]]]);
     }
     return true;
+}
+
+const RGB8* meshColours(EntData* ent, const FacetDrawHooks& h, long* count)
+{
+    *count = 0;
+    const RGB8* colours = h.vertexColours != nullptr ? h.vertexColours(ent, count) : nullptr;
+    return colours != nullptr && *count > 0 ? colours : nullptr;
 }
 
 long faceByFace(EntData* ent, short mode, short kind, const FacetDrawHooks& h)
@@ -70,15 +88,23 @@ long faceByFace(EntData* ent, short mode, short kind, const FacetDrawHooks& h)
     FaceListClass* faces = h.faceList != nullptr ? h.faceList(ent) : nullptr;
     if (faces == nullptr) return 0;
     const short cull = kind == kFacetSolid && h.cullBackFaces != nullptr && h.cullBackFaces() ? 1 : 0;
-    long drawn = 0;
+    long colourCount = 0;
+    const RGB8* colours = kind == kFacetMesh ? meshColours(ent, h, &colourCount) : nullptr;
+    long drawn = 0, offset = 0;
     for (long i = 0; i < faces->NumFaces(); ++i) {
         PerFaceInfo* face = faces->FaceAt(i);
-        if (face == nullptr || face->NumFacets() == 0) continue;
+        if (face == nullptr) continue;
+        const long first = offset;
+        offset += face->NumVertex();
+        if (face->NumFacets() == 0) continue;
         drawn += face->NumFacets();
         const short normalMode = h.normalMode != nullptr ? h.normalMode(ent) : 2;
         if (h.setColour != nullptr) h.setColour(mode, ent);
+        // A mesh's colours are shown through the layer's colour-per-vertex
+        // mode, when they reach every vertex of the face.
+        RGB8* own = colours != nullptr && offset <= colourCount ? const_cast<RGB8*>(colours) + first : nullptr;
         SYS_DrawFacetPtr(face->Facets(), face->NumFacets(), face->Vertices(), face->NumVertex(), face->Normals(),
-                         normalMode, nullptr, mode, nullptr, cull);
+                         normalMode, nullptr, own != nullptr ? kColourPerVertexMode : mode, own, cull);
     }
     return drawn;
 }
@@ -90,14 +116,20 @@ long fromCache(EntData* ent, short mode, short kind, FacetCache* cache, const Fa
     if (h.setColour != nullptr) h.setColour(mode, ent);
     if (kind != kFacetMesh && h.updateFacets != nullptr) h.updateFacets(ent);
     if (cache == nullptr) return 0;
-    if (cache->Length() == 0) RND_BuildFacetCache(h.faceList != nullptr ? h.faceList(ent) : nullptr, cache);
+    if (cache->Length() == 0) {
+        long count = 0;
+        const RGB8* colours = kind == kFacetMesh ? meshColours(ent, h, &count) : nullptr;
+        RND_BuildFacetCache(h.faceList != nullptr ? h.faceList(ent) : nullptr, cache, colours, count);
+    }
     if (cache->Length() == 0) return 0;
     if (kind != kFacetSolid && normalMode == 3 && curview != nullptr) RND_FaceNormalsToViewer(cache, curview->data.viewNorm);
     const short cull = kind == kFacetSolid && h.cullBackFaces != nullptr && h.cullBackFaces() ? 1 : 0;
     if (kind == kFacetSolid) {
         if (h.drawSolidFacets != nullptr) h.drawSolidFacets(ent, mode, cull);
     } else {
-        SYS_DrawFacetPtr(cache->Length() / 3, cache->vertices.data(), cache->normals.data(), nullptr, cull, ent);
+        // A mesh's colours go with the cached triangles.
+        RGB8* colours = cache->colours.size() * 3 == cache->vertices.size() ? cache->colours.data() : nullptr;
+        SYS_DrawFacetPtr(cache->Length() / 3, cache->vertices.data(), cache->normals.data(), colours, cull, ent);
     }
     return cache->Length() / 9;
 }
@@ -110,11 +142,12 @@ FacetDrawHooks& RND_FacetHooks()
     return hooks;
 }
 
-long RND_BuildFacetCache(FaceListClass* faces, FacetCache* cache)
+long RND_BuildFacetCache(FaceListClass* faces, FacetCache* cache, const RGB8* colours, long count)
 {
     if (cache == nullptr) return 0;
     cache->vertices.clear();
     cache->normals.clear();
+    cache->colours.clear();
     if (faces == nullptr) return 0;
     size_t floats = 0;
     for (long i = 0; i < faces->NumFaces(); ++i) {
@@ -125,11 +158,22 @@ long RND_BuildFacetCache(FaceListClass* faces, FacetCache* cache)
     }
     cache->vertices.reserve(floats);
     cache->normals.reserve(floats);
+    // Colours must reach every vertex of every face.
+    long vertices = 0;
+    for (long i = 0; i < faces->NumFaces(); ++i)
+        if (PerFaceInfo* face = faces->FaceAt(i)) vertices += face->NumVertex();
+    if (colours != nullptr && count >= vertices) cache->colours.reserve(floats / 3);
+    else colours = nullptr;
+    long offset = 0;
     for (long i = 0; i < faces->NumFaces(); ++i) {
         PerFaceInfo* face = faces->FaceAt(i);
-        if (face == nullptr || face->Vertices() == nullptr) continue;
+        if (face == nullptr) continue;
+        const long first = offset;
+        offset += face->NumVertex();
+        if (face->Vertices() == nullptr) continue;
         const FacetStruct* f = face->Facets();
-        for (long k = 0; k < face->NumFacets(); ++k) appendFacet(*face, f[k], cache);
+        for (long k = 0; k < face->NumFacets(); ++k)
+            appendFacet(*face, f[k], cache, colours != nullptr ? colours + first : nullptr);
     }
     return cache->Length();
 }
@@ -167,3 +211,78 @@ long RND_EntFacets(EntData* ent, short mode)
 }
 
 short RND_RenderFacetList(short) { return 0; }
+
+short group_AddPrintFacets(EntData* child, void* data)
+{
+    if (child == nullptr || data == nullptr || child->m_flags.deleted) return 1;
+    const GroupPrintFacets& d = *static_cast<const GroupPrintFacets*>(data);
+    AddEntityFacets(child, d.colour, d.mode);
+    return 1;
+}
+
+short group_AddFacets(EntData* child, void* list)
+{
+    if (child == nullptr || list == nullptr || child->m_flags.deleted) return 1;
+    static_cast<qozList*>(list)->Add(&child);
+    return 1;
+}
+
+short DrawGroupWireframe(EntData* child, void*)
+{
+    if (child != nullptr && !child->m_flags.deleted) RND_DrawOneWireframeObject(child);
+    return 1;
+}
+
+namespace {
+
+// Prompt line kinds: 4 information, 5 the stored instruction again.
+constexpr short kPromptInfo = 4;
+constexpr short kPromptRestore = 5;
+constexpr unsigned kSlideSeconds = 5;
+
+unsigned seconds() { return host::ticks() / 60; }
+
+// The layer after `from` in tree order, round again after the last, that
+// has entities; LAYER_None when no layer has any.
+uint16_t nextShown(uint16_t from)
+{
+    uint16_t id = from;
+    for (long tries = 0; tries <= LAYER_MaxItems; ++tries) {
+        id = layerlist->FindNext(id, LAYER_AnyType, 1, LAYER_None);
+        if (id == LAYER_None) id = layerlist->FindFirst(LAYER_AnyType, 1, LAYER_None);
+        if (id == LAYER_None) return LAYER_None;
+        if (layerlist->HasEntities(id)) return id;
+        if (id == from) return LAYER_None;
+    }
+    return LAYER_None;
+}
+
+} // namespace
+
+void RND_SlideShow()
+{
+    if (layerlist == nullptr) return;
+    VIEW_Prompt(kPromptInfo, "Press mouse button to stop the slide show...");
+    while (SYS_MouseStillDown()) SYS_Delay(1);
+    short x = 0, y = 0, button = 0, window = -1;
+    char key = 0;
+    SYS_GetEvent(&x, &y, &key, &button, &window, 1);
+    SYS_GetEvent(&x, &y, &key, &button, &window, 1);
+    while (SYS_MouseStillDown()) SYS_Delay(1);
+
+    uint16_t layer = layerlist->GetWork();
+    if (layer == LAYER_None || !layerlist->HasEntities(layer)) layer = nextShown(layer);
+    bool pressed = false;
+    while (layer != LAYER_None && !pressed && NewOption == 0) {
+        layerlist->IsolateLayer(layer, 1);
+        const unsigned start = seconds();
+        while (seconds() - start <= kSlideSeconds && !pressed) {
+            // A press anywhere ends the show, in a window or not.
+            pressed = SYS_ButtonHit() != 0 || SYS_MouseDown() != 0;
+            if (!pressed) SYS_Delay(1);
+        }
+        layer = nextShown(layer);
+    }
+    while (SYS_MouseStillDown()) SYS_Delay(1);
+    VIEW_Prompt(kPromptRestore, "");
+}

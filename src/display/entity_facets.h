@@ -6,14 +6,18 @@
 
 #include <vector>
 
+#include "base/draw_records.h"
+
 class EntData;
 class FaceListClass;
 struct Pt3D;
 
-// The cached arrays an entity owns; empty means not built.
+// The cached arrays an entity owns; empty means not built. A mesh with
+// colours at its vertices keeps one colour a cached vertex.
 struct FacetCache {
     std::vector<float> vertices;
     std::vector<float> normals;
+    std::vector<RGB8> colours;
     long Length() const { return static_cast<long>(vertices.size()); }
 };
 
@@ -41,6 +45,9 @@ struct FacetDrawHooks {
     void (*drawSolidFacets)(EntData* ent, short mode, short cull) = nullptr;
     // The back-face culling option.
     bool (*cullBackFaces)() = nullptr;
+    // A mesh's colours at its vertices, one for each vertex of its facet
+    // list's faces in order, and how many there are; null for none.
+    const RGB8* (*vertexColours)(EntData* ent, long* count) = nullptr;
 };
 FacetDrawHooks& RND_FacetHooks();
 
@@ -48,8 +55,11 @@ FacetDrawHooks& RND_FacetHooks();
 // triangles (0, 1, 2) and (2, 3, 0). A corner normal that is all but zero is
 // made (0, 0, 1) in the face's own table; a corner without a normal takes
 // its facet's plane normal; a facet with a vertex index outside its face's
-// table is left out. Returns the floats written (0 for no facets).
-long RND_BuildFacetCache(FaceListClass* faces, FacetCache* cache);
+// table is left out. With colours (count of them, one a vertex of the
+// faces in order) every cached vertex takes its vertex's colour; colours
+// that do not reach every vertex are not used. Returns the floats written
+// (0 for no facets).
+long RND_BuildFacetCache(FaceListClass* faces, FacetCache* cache, const RGB8* colours = nullptr, long count = 0);
 // Turns round the cached normals that point away from the viewer, that is
 // along the viewing direction (eye towards reference point), as the indexed
 // facets of normal mode 3 do.
@@ -60,3 +70,23 @@ void RND_FaceNormalsToViewer(FacetCache* cache, const Pt3D& viewDirection);
 long RND_EntFacets(EntData* ent, short mode);
 // Does nothing (the print path draws no facet lists).
 short RND_RenderFacetList(short);
+
+// The group walks of the display (link kind 34, a group's members), each
+// answering 1 (go on) whatever the member:
+// a member's triangles for the print list, with the colour and mode of data;
+struct GroupPrintFacets {
+    RGB8 colour;
+    short mode = 0;
+};
+short group_AddPrintFacets(EntData* child, void* data);
+// a member appended to the qozList of entity pointers given as list;
+short group_AddFacets(EntData* child, void* list);
+// a member drawn as wireframe.
+short DrawGroupWireframe(EntData* child, void*);
+
+// The layer slide show: from the work layer, each layer that has entities
+// (on it or its sub-layers) shown alone for five seconds, in tree order and
+// round again after the last, until a mouse button is pressed or a new
+// option is chosen. Nothing to show (no layer with entities): it ends at
+// once.
+void RND_SlideShow();

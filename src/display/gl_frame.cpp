@@ -245,6 +245,9 @@ short SYS_3DLibInit(ViewClass* view)
 
 short SYS_3DLibExit()
 {
+    // Kept drawing lives in the contexts' shared objects, which go now.
+    VIEW_DropKeptPasses();
+    ++gl_layer::contextEpoch;
     gl_context::releaseAll();
     lastWinPtr = nullptr;
     return 1;

@@ -33,5 +33,22 @@ void dropLines();
 // Forgets what the layer knows of the context's line state (the frame's
 // begin has just set it): width 1, stipple off.
 void resetLineState();
+// The line width and stipple last sent, and sending them (only what differs).
+void lineState(float* width, int* stipple);
+void setLineState(float width, int stipple);
+
+// The open recording (gl_recording.h) breaks at every entry point that
+// passes SYS_3DReady, unless the entry point is one whose drawing the
+// recording keeps: those hold a RecordableCall while they run.
+void breakRecording();
+struct RecordableCall {
+    RecordableCall();
+    ~RecordableCall();
+    RecordableCall(const RecordableCall&) = delete;
+    RecordableCall& operator=(const RecordableCall&) = delete;
+};
+// Changes with every new context probe: recordings of an earlier one are
+// never replayed.
+extern unsigned contextEpoch;
 
 } // namespace gl_layer

@@ -16,6 +16,7 @@
 #include "display/drawing_outputs.h"
 #include "display/gl_drawing.h"
 #include "display/gl_internal.h"
+#include "display/gl_recording.h"
 #include "display/view.h"
 #include "entities/core/entity_hooks.h"
 #include "platform/draw_hooks.h"
@@ -206,7 +207,339 @@ void cullFaces(short cull)
     }
 }
 
+
+// Draws count segment ends: the batch's (vertices in client memory, copied
+// into the line buffer when there is one), a recording's in a buffer object
+// (source its id, vertices the offset in it) or a recording's in client
+// memory (source 0, copy false).
+void drawLineVertices(const LineVertex* vertices, size_t count, const std::vector<ColourRun>& runs, bool smooth,
+                      GLuint source, bool copy)
+{
+    if (smooth) {
+        if (!glIsEnabled(GL_LINE_SMOOTH)) glEnable(GL_LINE_SMOOTH);
+        if (!glIsEnabled(GL_BLEND)) glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glHint(GL_LINE_SMOOTH_HINT, GL_DONT_CARE);
+    }
+    glDepthFunc(GL_LEQUAL);
+    if (glIsEnabled(GL_LIGHTING)) glDisable(GL_LIGHTING);
+    const size_t bytes = count * sizeof(LineVertex);
+    const char* base = reinterpret_cast<const char*>(vertices);
+    bool buffered = false;
+    if (source != 0) {
+        gLineBuffer.bind(GL_ARRAY_BUFFER, source);
+        buffered = true;
+    } else if (copy && lineBufferFor(bytes)) {
+        gLineBuffer.subData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), base);
+        buffered = true;
+        base = nullptr;
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(LineVertex), base + offsetof(LineVertex, xyz));
+    if (runs.size() * kRunLength <= count) {
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const size_t end = r + 1 < runs.size() ? runs[r + 1].first : count;
+            glColor4ubv(runs[r].rgba);
+            glDrawArrays(GL_LINES, static_cast<GLint>(runs[r].first), static_cast<GLsizei>(end - runs[r].first));
+        }
+    } else {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(LineVertex), base + offsetof(LineVertex, rgba));
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
+        glDisableClientState(GL_COLOR_ARRAY);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    if (buffered) gLineBuffer.bind(GL_ARRAY_BUFFER, 0);
+    if (smooth) {
+        glDisable(GL_LINE_SMOOTH);
+        glDisable(GL_BLEND);
+    }
+    // The colour array leaves the current colour undefined.
+    sendColour(lastColor, AlphaValue);
+}
+
+// Triangles from arrays: client memory, or a buffer object holding the
+// vertices, then the normals, then the colours (offsets in bytes).
+void drawTriangleArrays(long vertexCount, const float* vertices, const float* normals, const RGB8* colours, short cull,
+                        GLuint buffer = 0)
+{
+    qzGL_Enable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    qzGL_Enable(GL_COLOR_MATERIAL);
+    qzGL_Enable(GL_LIGHTING);
+    cullFaces(cull);
+    if (buffer != 0) gLineBuffer.bind(GL_ARRAY_BUFFER, buffer);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, vertices);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, 0, normals);
+    if (colours != nullptr) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(3, GL_UNSIGNED_BYTE, 0, colours);
+    }
+    lock(vertexCount);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexCount));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    unlock();
+    if (buffer != 0) gLineBuffer.bind(GL_ARRAY_BUFFER, 0);
+}
+
 } // namespace
+
+// ---- Recordings ----
+
+namespace {
+
+// The drawing state a recording starts from and leaves behind.
+struct DrawState {
+    RGB8 colour;
+    uint8_t alpha = 0;
+    uint8_t clip = 0;
+    uint32_t capabilities = 0;
+    GLint depthFunc = 0;
+    float width = 1;
+    int stipple = 0;
+    // Where and how the model lands: the viewport and both matrices.
+    GLint viewport[4] = {0, 0, 0, 0};
+    GLdouble projection[16] = {}, modelView[16] = {};
+    bool operator==(const DrawState&) const = default;
+};
+
+constexpr GLenum kTrackedCapabilities[] = {GL_LIGHTING,     GL_DEPTH_TEST,   GL_CULL_FACE,    GL_COLOR_MATERIAL,
+                                           GL_LINE_SMOOTH,  GL_BLEND,        GL_LINE_STIPPLE, GL_ALPHA_TEST,
+                                           GL_CLIP_PLANE0,  GL_CLIP_PLANE1,  GL_CLIP_PLANE2,  GL_CLIP_PLANE3,
+                                           GL_CLIP_PLANE4,  GL_CLIP_PLANE5,  GL_TEXTURE_2D,   GL_POLYGON_OFFSET_FILL};
+
+DrawState currentState()
+{
+    DrawState s;
+    s.colour = lastColor;
+    s.alpha = AlphaValue;
+    s.clip = clipMode;
+    for (size_t i = 0; i < std::size(kTrackedCapabilities); ++i)
+        if (glIsEnabled(kTrackedCapabilities[i])) s.capabilities |= 1u << i;
+    glGetIntegerv(GL_DEPTH_FUNC, &s.depthFunc);
+    lineState(&s.width, &s.stipple);
+    glGetIntegerv(GL_VIEWPORT, s.viewport);
+    glGetDoublev(GL_PROJECTION_MATRIX, s.projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, s.modelView);
+    return s;
+}
+
+void applyState(const DrawState& s)
+{
+    for (size_t i = 0; i < std::size(kTrackedCapabilities); ++i) {
+        const bool on = (s.capabilities >> i) & 1u;
+        if (on != (glIsEnabled(kTrackedCapabilities[i]) == GL_TRUE)) {
+            if (on) glEnable(kTrackedCapabilities[i]);
+            else glDisable(kTrackedCapabilities[i]);
+        }
+    }
+    glDepthFunc(static_cast<GLenum>(s.depthFunc));
+    setLineState(s.width, s.stipple);
+    lastColor = s.colour;
+    AlphaValue = s.alpha;
+    sendColour(lastColor, AlphaValue);
+}
+
+} // namespace
+
+struct GLRecording {
+    struct Step {
+        bool lines = true;
+        // Lines: the segment ends [first, first + count) of lineVertices,
+        // with their runs (relative to first), smoothing, width and stipple.
+        size_t first = 0, count = 0;
+        std::vector<ColourRun> runs;
+        bool smooth = false;
+        float width = 1;
+        int stipple = 0;
+        // Triangles: vertices, normals and colours (3 bytes a vertex, empty
+        // for none), the colour and alpha they were drawn in, the culling.
+        std::vector<float> vertices, normals;
+        std::vector<RGB8> colours;
+        RGB8 colour;
+        uint8_t alpha = 255;
+        short cull = 0;
+        GLuint buffer = 0;
+    };
+    unsigned epoch = 0;
+    bool open = true;
+    bool broken = false;
+    DrawState start, end;
+    std::vector<LineVertex> lineVertices;
+    GLuint lineBuffer = 0;
+    std::vector<Step> steps;
+    PFNGLDELETEBUFFERSPROC deleteBuffers = nullptr;
+};
+
+namespace {
+
+GLRecording* gRecording = nullptr;
+int gRecordable = 0;
+
+bool recording() { return gRecording != nullptr && !gRecording->broken; }
+
+} // namespace
+
+unsigned gl_layer::contextEpoch = 0;
+
+gl_layer::RecordableCall::RecordableCall() { ++gRecordable; }
+gl_layer::RecordableCall::~RecordableCall() { --gRecordable; }
+
+void gl_layer::breakRecording()
+{
+    if (gRecording != nullptr && gRecordable == 0) gRecording->broken = true;
+}
+
+namespace {
+
+void recordLines(const LineBatch& batch)
+{
+    if (!recording()) return;
+    GLRecording::Step step;
+    step.first = gRecording->lineVertices.size();
+    step.count = batch.vertices.size();
+    step.runs = batch.runs;
+    step.smooth = batch.smooth;
+    lineState(&step.width, &step.stipple);
+    gRecording->lineVertices.insert(gRecording->lineVertices.end(), batch.vertices.begin(), batch.vertices.end());
+    gRecording->steps.push_back(std::move(step));
+}
+
+void recordTriangles(long vertexCount, const float* vertices, const float* normals, const RGB8* colours, short cull)
+{
+    if (!recording()) return;
+    GLRecording::Step step;
+    step.lines = false;
+    step.vertices.assign(vertices, vertices + 3 * vertexCount);
+    step.normals.assign(normals, normals + 3 * vertexCount);
+    if (colours != nullptr) step.colours.assign(colours, colours + vertexCount);
+    step.colour = lastColor;
+    step.alpha = AlphaValue;
+    step.cull = cull;
+    gRecording->steps.push_back(std::move(step));
+}
+
+// Moves a recording's arrays into buffer objects, when the context has them.
+void upload(GLRecording& r)
+{
+    lineBufferFor(0);
+    LineBuffer& b = gLineBuffer;
+    if (b.id == 0 || procAddress == nullptr) return;
+    r.deleteBuffers = reinterpret_cast<PFNGLDELETEBUFFERSPROC>(procAddress("glDeleteBuffers"));
+    if (r.deleteBuffers == nullptr) return;
+    if (!r.lineVertices.empty()) {
+        b.gen(1, &r.lineBuffer);
+        b.bind(GL_ARRAY_BUFFER, r.lineBuffer);
+        b.data(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.lineVertices.size() * sizeof(LineVertex)),
+               r.lineVertices.data(), GL_STATIC_DRAW);
+        r.lineVertices.clear();
+        r.lineVertices.shrink_to_fit();
+    }
+    for (GLRecording::Step& s : r.steps) {
+        if (s.lines) continue;
+        const size_t v = s.vertices.size() * sizeof(float), c = s.colours.size() * sizeof(RGB8);
+        b.gen(1, &s.buffer);
+        b.bind(GL_ARRAY_BUFFER, s.buffer);
+        b.data(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(2 * v + c), nullptr, GL_STATIC_DRAW);
+        b.subData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(v), s.vertices.data());
+        b.subData(GL_ARRAY_BUFFER, static_cast<GLintptr>(v), static_cast<GLsizeiptr>(v), s.normals.data());
+        if (c != 0) b.subData(GL_ARRAY_BUFFER, static_cast<GLintptr>(2 * v), static_cast<GLsizeiptr>(c), s.colours.data());
+    }
+    b.bind(GL_ARRAY_BUFFER, 0);
+}
+
+} // namespace
+
+void GLRecordingDeleter::operator()(GLRecording* r) const
+{
+    if (r == nullptr) return;
+    if (gRecording == r) gRecording = nullptr;
+    // Buffers of another context's epoch went with that context.
+    if (r->deleteBuffers != nullptr && r->epoch == contextEpoch && contextReady()) {
+        if (r->lineBuffer != 0) r->deleteBuffers(1, &r->lineBuffer);
+        for (GLRecording::Step& s : r->steps)
+            if (s.buffer != 0) r->deleteBuffers(1, &s.buffer);
+    }
+    delete r;
+}
+
+GLRecordingPtr SYS_3DBeginRecording()
+{
+    if (gRecording != nullptr || !SYS_3DReady()) return nullptr;
+    GLRecordingPtr r(new GLRecording);
+    r->epoch = contextEpoch;
+    r->start = currentState();
+    gRecording = r.get();
+    return r;
+}
+
+bool SYS_3DEndRecording(GLRecording* r)
+{
+    if (r == nullptr || gRecording != r) return false;
+    {
+        // What the batch holds belongs to the recording.
+        RecordableCall recordable;
+        SYS_3DReady();
+    }
+    gRecording = nullptr;
+    r->open = false;
+    if (r->broken || !contextReady()) {
+        r->broken = true;
+        return false;
+    }
+    r->end = currentState();
+    upload(*r);
+    return true;
+}
+
+void SYS_3DFlush()
+{
+    RecordableCall recordable;
+    if (SYS_3DReady()) glFlush();
+}
+
+bool SYS_3DCanReplay(const GLRecording* r)
+{
+    if (r == nullptr || r->open || r->broken || r->epoch != contextEpoch || gRecording != nullptr) return false;
+    if (!SYS_3DReady()) return false;
+    return currentState() == r->start;
+}
+
+bool SYS_3DReplay(const GLRecording* r)
+{
+    if (!SYS_3DCanReplay(r)) return false;
+    for (const GLRecording::Step& s : r->steps) {
+        if (s.lines) {
+            setLineState(s.width, s.stipple);
+            if (r->lineBuffer != 0) {
+                // The step's ends start at its offset in the buffer object.
+                const LineVertex* at = reinterpret_cast<const LineVertex*>(s.first * sizeof(LineVertex));
+                drawLineVertices(at, s.count, s.runs, s.smooth, r->lineBuffer, false);
+            } else {
+                drawLineVertices(r->lineVertices.data() + s.first, s.count, s.runs, s.smooth, 0, false);
+            }
+        } else {
+            sendColour(s.colour, s.alpha);
+            if (s.buffer != 0) {
+                const size_t v = s.vertices.size() * sizeof(float);
+                const char* base = nullptr;
+                drawTriangleArrays(static_cast<long>(s.vertices.size() / 3), reinterpret_cast<const float*>(base),
+                                   reinterpret_cast<const float*>(base + v),
+                                   s.colours.empty() ? nullptr : reinterpret_cast<const RGB8*>(base + 2 * v), s.cull,
+                                   s.buffer);
+            } else {
+                drawTriangleArrays(static_cast<long>(s.vertices.size() / 3), s.vertices.data(), s.normals.data(),
+                                   s.colours.empty() ? nullptr : s.colours.data(), s.cull);
+            }
+        }
+    }
+    applyState(r->end);
+    return true;
+}
 
 short SYS_Draw3D(const Pt3D* points, long count) { return drawPolyline(points, count, GL_DOUBLE); }
 short SYS_Draw3D(const DPt3D* points, long count) { return drawPolyline(points, count, GL_FLOAT); }
@@ -331,26 +664,10 @@ short SYS_DrawFacetPtr(FacetStruct* facets, long facetCount, DPt3D* vertices, lo
 
 short SYS_DrawFacetPtr(long vertexCount, float* vertices, float* normals, RGB8* colours, short cull, EntData*)
 {
+    RecordableCall recordable;
     if (!SYS_3DReady() || vertexCount <= 0 || vertices == nullptr || normals == nullptr) return 1;
-    qzGL_Enable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    qzGL_Enable(GL_COLOR_MATERIAL);
-    qzGL_Enable(GL_LIGHTING);
-    cullFaces(cull);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, vertices);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, 0, normals);
-    if (colours != nullptr) {
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(3, GL_UNSIGNED_BYTE, 0, colours);
-    }
-    lock(vertexCount);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexCount));
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    unlock();
+    drawTriangleArrays(vertexCount, vertices, normals, colours, cull);
+    recordTriangles(vertexCount, vertices, normals, colours, cull);
     return 1;
 }
 
@@ -359,45 +676,8 @@ void gl_layer::flushLines()
     if (gLines.vertices.empty()) return;
     LineBatch batch;
     std::swap(batch, gLines);
-    const bool smooth = batch.smooth;
-    if (smooth) {
-        if (!glIsEnabled(GL_LINE_SMOOTH)) glEnable(GL_LINE_SMOOTH);
-        if (!glIsEnabled(GL_BLEND)) glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glHint(GL_LINE_SMOOTH_HINT, GL_DONT_CARE);
-    }
-    glDepthFunc(GL_LEQUAL);
-    if (glIsEnabled(GL_LIGHTING)) glDisable(GL_LIGHTING);
-    const size_t bytes = batch.vertices.size() * sizeof(LineVertex);
-    const bool buffered = lineBufferFor(bytes);
-    const char* base = reinterpret_cast<const char*>(batch.vertices.data());
-    if (buffered) {
-        gLineBuffer.subData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), base);
-        base = nullptr;
-    }
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(LineVertex), base + offsetof(LineVertex, xyz));
-    const size_t count = batch.vertices.size();
-    if (batch.runs.size() * kRunLength <= count) {
-        for (size_t r = 0; r < batch.runs.size(); ++r) {
-            const size_t end = r + 1 < batch.runs.size() ? batch.runs[r + 1].first : count;
-            glColor4ubv(batch.runs[r].rgba);
-            glDrawArrays(GL_LINES, static_cast<GLint>(batch.runs[r].first), static_cast<GLsizei>(end - batch.runs[r].first));
-        }
-    } else {
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(LineVertex), base + offsetof(LineVertex, rgba));
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
-        glDisableClientState(GL_COLOR_ARRAY);
-    }
-    glDisableClientState(GL_VERTEX_ARRAY);
-    if (buffered) gLineBuffer.bind(GL_ARRAY_BUFFER, 0);
-    if (smooth) {
-        glDisable(GL_LINE_SMOOTH);
-        glDisable(GL_BLEND);
-    }
-    // The colour array leaves the current colour undefined.
-    sendColour(lastColor, AlphaValue);
+    drawLineVertices(batch.vertices.data(), batch.vertices.size(), batch.runs, batch.smooth, 0, true);
+    recordLines(batch);
     // Keep the storage for the next batch.
     batch.vertices.clear();
     batch.runs.clear();

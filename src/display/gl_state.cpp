@@ -54,6 +54,8 @@ bool validPlane(int i) { return SYS_3DReady() && i >= 0 && i < SYS_GetMaxClipPla
 
 void SYS_3DSetContextProbe(bool (*isCurrent)(), void* (*getProc)(const char* name))
 {
+    ++contextEpoch;
+    breakRecording();
     dropLines();
     contextProbe = isCurrent;
     procAddress = getProc;
@@ -69,6 +71,7 @@ bool gl_layer::contextReady()
 bool SYS_3DReady()
 {
     if (!contextReady()) return false;
+    breakRecording();
     flushLines();
     return true;
 }
@@ -145,6 +148,8 @@ void SYS_ZBuffer(short on)
 
 short SYS_3DSetRenderMethod(short mode)
 {
+    // Recordings keep the lighting each of their draws needs.
+    RecordableCall recordable;
     if (!SYS_3DReady() || mode <= 0 || mode > 9) return 0;
     if (mode == 1 || mode >= 7) qzGL_Disable(GL_LIGHTING);
     else qzGL_Enable(GL_LIGHTING);
@@ -204,6 +209,25 @@ void gl_layer::resetLineState()
     gSentWidth = 1;
     gSentStipple = 0;
     gWidthRange = -1;
+}
+
+void gl_layer::lineState(float* width, int* stipple)
+{
+    *width = gSentWidth;
+    *stipple = gSentStipple;
+}
+
+void gl_layer::setLineState(float width, int stipple)
+{
+    if (width != gSentWidth) {
+        glLineWidth(width);
+        gSentWidth = width;
+    }
+    if (stipple != gSentStipple) {
+        if (stipple) glEnable(GL_LINE_STIPPLE);
+        else glDisable(GL_LINE_STIPPLE);
+        gSentStipple = stipple;
+    }
 }
 
 // ---- Matrices and clip planes ----

@@ -3,6 +3,12 @@
 
 #include "display/render_options.h"
 
+#include "display/entity_facets.h"
+#include "display/gl_drawing.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/links.h"
+
 namespace {
 
 // The repaint mode before the render options exist.
@@ -30,4 +36,50 @@ void RND_SetRepaintMode(short mode)
 void RND_rt(short mode)
 {
     if (RND_Hooks().renderModes != nullptr) RND_Hooks().renderModes(mode);
+}
+
+namespace {
+
+constexpr int kOldSymbolType = 6;
+
+void drawPointsAlone(EntData* e)
+{
+    const long n = e->GetNumDefPts();
+    for (long i = 0; i < n && e->CheckRange(i); ++i) {
+        const Pt3D p = e->GetPts(i);
+        SYS_Draw3D(&p, 1);
+    }
+}
+
+long defPointCount(EntData* e)
+{
+    long n = e->GetNumDefPts();
+    while (n > 0 && !e->CheckRange(n - 1)) --n;
+    return n;
+}
+
+} // namespace
+
+void RND_DrawOneWireframeObject(EntData* e)
+{
+    if (e == nullptr) return;
+    const RGB8 colour = e->m_flags.selected ? ENT_State().selectColor : e->Color();
+    SYS_Set3DColor(&colour);
+    const bool showPoints = (e->m_flags.displayFlags & DISPLAY_ShowPoints) != 0;
+    const int type = static_cast<int>(e->m_flags.type);
+    if (type == ENT_POINT || type == ENT_LINE) {
+        if (const long n = defPointCount(e); n > 0) SYS_Draw3D(e->AccessPts(0), n);
+        if (type == ENT_LINE && showPoints) drawPointsAlone(e);
+    } else if (e->ClassType() == static_cast<EntType>(1) || e->ClassType() == static_cast<EntType>(7)) {
+        if (e->NumDisplayPts() > 0 && e->DisplayPts() != nullptr) SYS_Draw3D(e->DisplayPts(), e->NumDisplayPts());
+        if (showPoints) drawPointsAlone(e);
+    } else if (type == ENT_TEXT || type == kOldSymbolType || type == ENT_DIMENSION) {
+        // They draw themselves as in a wireframe repaint.
+        const unsigned char saved = RenderOptions != nullptr ? RenderOptions->staticMode : 1;
+        if (RenderOptions != nullptr) RenderOptions->staticMode = 1;
+        e->DrawAllWindows(1);
+        if (RenderOptions != nullptr) RenderOptions->staticMode = saved;
+    } else if (type == ENT_GROUP) {
+        LINK_ForEachChild(e, LINK_GROUP, DrawGroupWireframe, nullptr);
+    }
 }

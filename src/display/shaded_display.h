@@ -5,6 +5,7 @@
 // draws nothing and answers with the options' defaults.
 #pragma once
 
+class PictClass;
 class ViewClass;
 
 class EntData;
@@ -13,9 +14,6 @@ struct ShadedDisplayHooks {
     // RND_rt(mode): the shaded modes 2 to 6, the analysis pass 9 and the
     // software renderer's 33 and 34, drawn into the current window.
     void (*renderModes)(short mode) = nullptr;
-    // GEI_FHLHidden(view, mode, tolerance, perspective, null, null, null):
-    // computes and draws the hidden lines of the solids in the view.
-    void (*hiddenLines)(ViewClass* view, short mode, double tolerance, short perspective) = nullptr;
     // The render options' double-buffer switch and its in-use flag; the
     // repaint keeps them across a 2-D repaint.
     bool (*getDoubleBuffer)(short* on, short* inUse) = nullptr;
@@ -38,6 +36,9 @@ struct ShadedDisplayHooks {
     // Draws a selected solid with its history display; false when the
     // entity is not such a solid.
     bool (*drawWithHistory)(EntData* entity) = nullptr;
+    // The picture of a picture repaint (ViewClass::Repaint's pict): sets
+    // its two display-mode bytes to 1 and 0 and lets it draw itself.
+    void (*drawRepaintPicture)(PictClass* picture) = nullptr;
 };
 
 ShadedDisplayHooks& RND_Hooks();
@@ -49,3 +50,10 @@ void RND_SetRepaintMode(short mode);
 
 // RND_rt through the installed layer; nothing without one.
 void RND_rt(short mode);
+
+// An entity as wireframe in a mesh-based pass, in the selection colour when
+// selected, else its own: a point's or a line's defining points, the
+// display points of other curves and polygons (with the defining points
+// alone when they are shown), texts, old symbols and dimensions drawn by
+// themselves as in wireframe, a group's members.
+void RND_DrawOneWireframeObject(EntData* entity);

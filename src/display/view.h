@@ -231,6 +231,8 @@ Pt3D ViewPerpXform(ViewClass* v, Pt3D& p);
 // null: the document's). 0 nothing left for the window-coordinate overlay,
 // 1 something left, -1 and 2 the same with drawing views seen.
 short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass* list);
+// Forgets the opaque passes kept for the windows (their contexts are gone).
+void VIEW_DropKeptPasses();
 // One pass over a list (null: the document's); 1 when an entity was left
 // for the overlay.
 short RepaintList(short selectedOnly, short unselectedOnly, short* sawDrawingView, short* sawSelected, short mode,

@@ -62,3 +62,9 @@ struct ViewHooks {
 };
 
 ViewHooks& VIEW_Hooks();
+
+// A prompt line message through the slot; nothing while it is empty.
+inline void VIEW_Prompt(short kind, const char* text)
+{
+    if (VIEW_Hooks().promptMessage != nullptr) VIEW_Hooks().promptMessage(kind, text);
+}

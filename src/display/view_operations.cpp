@@ -21,11 +21,6 @@ constexpr unsigned kPagePrompt = 577;
 constexpr short kPromptInfo = 4;
 constexpr short kPromptClear = 5;
 
-void prompt(short kind, const char* text)
-{
-    if (VIEW_Hooks().promptMessage != nullptr) VIEW_Hooks().promptMessage(kind, text);
-}
-
 } // namespace
 
 ViewClass* ViewClass::FocalLength(double length)
@@ -66,7 +61,7 @@ void ViewClass::Page()
 {
     const ViewHooks& h = VIEW_Hooks();
     const char* text = SS != nullptr ? SS->Str(kPagePrompt) : nullptr;
-    prompt(kPromptInfo, text != nullptr ? text : "");
+    VIEW_Prompt(kPromptInfo, text != nullptr ? text : "");
     if (SS != nullptr) SS->Release(kPagePrompt);
     Pt3D pts[2];
     const bool picked = h.getModelPts != nullptr && h.getModelPts(2, pts);
@@ -80,7 +75,7 @@ void ViewClass::Page()
         if (h.resetWinClip != nullptr) h.resetWinClip(globals != nullptr ? globals->curWindowId : -1);
         if (h.repaint != nullptr) h.repaint(this, h.staticRenderMode != nullptr ? h.staticRenderMode() : 1);
     }
-    prompt(kPromptClear, nullptr);
+    VIEW_Prompt(kPromptClear, nullptr);
 }
 
 // ---- Eye point and depth limits ----

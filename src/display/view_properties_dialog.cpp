@@ -53,8 +53,11 @@ constexpr unsigned kRowLabels[3][kRows] = {
 constexpr const char* kSection = "View Properties";
 constexpr const char* kCreateByKey = "CreateBy";
 constexpr int kCreateByMax = 64;
-// Numbers in the direction fields: the general form with 16 significant digits.
-constexpr unsigned char kSignificant16 = 216;
+// Numbers in the direction fields: the decimals of the document's units (0),
+// so that they fit; the field keeps the whole value behind its text. The
+// second setting (16) is handed on and not used for numbers.
+constexpr unsigned char kUnitPlaces = 0;
+constexpr unsigned char kSecondSetting = 16;
 // The longest name a view keeps (its name field takes one more, which is cut).
 constexpr short kNameMax = 254;
 
@@ -121,7 +124,7 @@ qozViewPropsDlgC::qozViewPropsDlgC(ViewClass* view, unsigned newView, unsigned d
                 dialogFlags, newView, kSection),
       _view(view)
 {
-    RestorePosition(QOZ_PLACE_CENTER, QOZ_REF_SCREEN);
+    RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_CENTER, 0);
     ViewClass* from = EditedView();
     // Without any view the dialog has nothing to show; its start ends it.
     if (from == nullptr) return;
@@ -306,7 +309,7 @@ void qozViewPropsDlgC::_ReadXYZControls()
     // A rotation is applied once, relative to the direction it finds.
     if (_mode == kModeRotation)
         for (int row = 0; row < 3; ++row)
-            SetControlText(fieldId(row), 0.0, kSignificant16);
+            SetControlText(fieldId(row), 0.0, kUnitPlaces, kSecondSetting);
 }
 
 void qozViewPropsDlgC::_CreateBySelectChange()
@@ -329,7 +332,7 @@ void qozViewPropsDlgC::_CreateBySelectChange()
         ShowControl(fieldId(row), text != 0);
         if (text == 0) continue;
         SetControlText(labelId(row), ISTR_Text(text).c_str());
-        SetControlText(fieldId(row), *values[row], kSignificant16);
+        SetControlText(fieldId(row), *values[row], kUnitPlaces, kSecondSetting);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/layers.h"
+#include "kernel/kernel.h"
 #include "platform/windows.h"
 
 namespace {
@@ -35,6 +36,14 @@ constexpr short kPromptInfo = 4;
 bool gRepainting = false;
 
 short currentWindow() { return globals != nullptr ? globals->curWindowId : -1; }
+
+// The hidden lines of the solids in the view, computed and drawn by the
+// drawing views through the kernel's slot (none while it is empty).
+void drawHiddenLines(ViewClass* view, short mode, short perspective)
+{
+    const KernelDrawingUpcalls& up = KERNEL_DrawingUpcalls();
+    if (up.fhlHidden != nullptr) up.fhlHidden(view, mode, 0.1, perspective, nullptr, nullptr, nullptr);
+}
 
 void ordinaryPen()
 {
@@ -96,7 +105,23 @@ void setClipPlanes()
     globals->cullBackFaces = planes == 0 ? 1 : 0;
 }
 
-void threeDRoad(ViewClass* view, short mode, short setWindow)
+// The 3-D pass of a picture repaint: the texts, dimensions and old symbols,
+// then the picture itself, then the texts and hatches; the result is the
+// last pass's.
+short pictureRepaint(ViewClass* view, short mode, PictClass* pict)
+{
+    EntListClass list;
+    GenerateList(&list, 1);
+    View_Repaint3DGeometry(view, mode, &list);
+    list.FreeList(0);
+    if (RND_Hooks().drawRepaintPicture != nullptr) RND_Hooks().drawRepaintPicture(pict);
+    GenerateList(&list, 2);
+    const short h = View_Repaint3DGeometry(view, mode, &list);
+    list.FreeList(0);
+    return h;
+}
+
+void threeDRoad(ViewClass* view, short mode, short setWindow, PictClass* pict)
 {
     const ViewUpcalls& up = VIEW_Upcalls();
     const uint8_t cull = globals->cullBackFaces;
@@ -107,14 +132,15 @@ void threeDRoad(ViewClass* view, short mode, short setWindow)
     short h = 1;
     if (SYS_3DRepaint(1, view, mode) != 0) {
         set3DPass(true);
-        if (mode == 9) {
+        if (pict != nullptr) {
+            h = pictureRepaint(view, mode, pict);
+        } else if (mode == 9) {
             RND_rt(9);
         } else {
             h = View_Repaint3DGeometry(view, mode, nullptr);
             if (mode == 7 || mode == 8) {
                 SYS_3DSetRenderMethod(1);
-                if (RND_Hooks().hiddenLines != nullptr)
-                    RND_Hooks().hiddenLines(view, mode, 0.1, view->Perspective() ? 1 : 0);
+                drawHiddenLines(view, mode, view->Perspective() ? 1 : 0);
             }
             if (PREFS_ShowTriad()) view->DrawTriad(1, -1, -1);
         }
@@ -143,7 +169,7 @@ void threeDRoad(ViewClass* view, short mode, short setWindow)
 
 } // namespace
 
-short ViewClass::Repaint(short mode, short setWindow, short status, PictClass*)
+short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* pict)
 {
     if (globals != nullptr && globals->drawingEnabled == 0) return 0;
     if (gRepainting) return 0;
@@ -175,7 +201,7 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass*)
             OldRepaint(this, 2, 0);
         }
     } else {
-        threeDRoad(this, mode, setWindow);
+        threeDRoad(this, mode, setWindow, pict);
     }
 
     curview = saved;
@@ -254,6 +280,6 @@ void HIDDEN_Lines(short mode)
     const std::string saved = ENT_Hooks().promptInstruction != nullptr ? ENT_Hooks().promptInstruction() : "";
     if (h.promptMessage != nullptr) h.promptMessage(kPromptInfo, ISTR_Text(kHiddenLinePrompt).c_str());
     if (ENT_Hooks().penDrawMode != nullptr) ENT_Hooks().penDrawMode(1, 1, 1);
-    if (RND_Hooks().hiddenLines != nullptr) RND_Hooks().hiddenLines(curview, mode, 0.1, 0);
+    drawHiddenLines(curview, mode, 0);
     if (h.promptMessage != nullptr) h.promptMessage(kPromptInstruction, saved.c_str());
 }

@@ -4,18 +4,35 @@
 // curves are not depth-tested, and what is left for window coordinates
 // (TrueType texts, symbols, filled polygons, dimensions of outline fonts)
 // drawn over the shaded model afterwards.
+#include <algorithm>
+#include <cstring>
+#include <future>
+#include <map>
+#include <type_traits>
+#include <vector>
+
 #include "base/globals.h"
 #include "base/prefs.h"
+#include "display/drawing_outputs.h"
+#include "display/entity_facets.h"
+#include "display/gl_backend.h"
 #include "display/gl_drawing.h"
+#include "display/gl_recording.h"
+#include "display/line_drawing.h"
+#include "display/view_hooks.h"
 #include "display/render_options.h"
 #include "display/shaded_display.h"
 #include "display/view.h"
 #include "display/view_upcalls.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/construction_plane_grid.h"
+#include "entities/core/display_changes.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
 #include "entities/core/layers.h"
+#include "platform/draw_hooks.h"
+#include "platform/windows.h"
 
 namespace {
 
@@ -31,12 +48,20 @@ bool onVisibleLayer(const EntData* e) { return layerlist == nullptr || layerlist
 
 bool useTransparency() { return RenderOptions != nullptr && RenderOptions->useTransparency; }
 
+// A picture placed in the model by its four corners is drawn among the
+// model; one of two points (a position and a size on screen) in window
+// coordinates over it.
+long pictureCorners(EntData* e) { return e->GetNumDefPts(); }
+
 // Where a flat entity is drawn on the 3-D road. Classes above this folder
 // answer for themselves; the rest is decided by the type.
 short roadOf(EntData* e)
 {
     const FlagData& f = e->m_flags;
     switch (static_cast<int>(f.type)) {
+    case ENT_PICTURE:
+        // Every picture leaves something for the overlay.
+        return pictureCorners(e) == 4 ? kBoth : kOverlay;
     case ENT_SYMBOL:
     case kOldSymbolType:
         return kOverlay;
@@ -44,7 +69,6 @@ short roadOf(EntData* e)
         return static_cast<short>(f.subType == kScreenPointA || f.subType == kScreenPointB ? kOverlay : kIn3D);
     case ENT_TEXT:
     case ENT_POLYGON:
-    case ENT_PICTURE:
     case ENT_DIMENSION:
         return RND_Hooks().overlayRoad != nullptr ? RND_Hooks().overlayRoad(e) : static_cast<short>(kIn3D);
     default:
@@ -68,7 +92,304 @@ bool skipped(const EntData* e)
     return f.owningViewId != 0;
 }
 
+
+// ---- The opaque pass kept from frame to frame ----
+//
+// The opaque pass over the document is the bulk of a frame. Its drawing is
+// recorded on the graphics side (gl_recording.h) per window and drawn again
+// while nothing it depends on has changed: the frame's drawing state (the
+// viewport and both matrices, checked by the recording itself), the view,
+// the render mode and options, the hook tables and option answers the
+// entities draw with, the layers the entities lie on, the change count of
+// what the records do not show (ENT_NoteDisplayChange), and every entity
+// of the list: its place in the list, its flags and pen, its transparency,
+// its defining and display points, its extra data and its selected parts.
+// A frame that draws anything a recording cannot keep is simply drawn.
+
+// A sum of the words each multiplied by an odd constant of its position:
+// a change of any one word always changes the sum, the products are
+// independent of each other (so the words are taken at full speed), and
+// the value is mixed at the end.
+class Hasher {
+public:
+    void bytes(const void* data, size_t n)
+    {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (; n >= 8; n -= 8, p += 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            word(w);
+        }
+        if (n > 0) {
+            uint64_t w = 0;
+            std::memcpy(&w, p, n);
+            word(w ^ (uint64_t(n) << 59));
+        }
+    }
+    void word(uint64_t w)
+    {
+        m_sum += w * m_k;
+        m_k += 0x3c6ef372fe94f82aull; // stays odd
+    }
+    template <typename T> void add(const T& v)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes(&v, sizeof v);
+    }
+    void pen(const kxLineFont& p)
+    {
+        add(p.GetPenStyle()), add(p.GetLineStyle()), add(p.GetScale()), add(p.GetWidth());
+        const RGB8& c = p.GetRGB();
+        add(c.red), add(c.green), add(c.blue);
+        add(p.ArrowStartByte()), add(p.ArrowEndByte()), add(p.GetArrowLength()), add(p.GetArrowWidth());
+        add(p.GetFlagArrowSize(0xFF));
+    }
+    void point(const Pt3D& p) { add(p.x), add(p.y), add(p.z); }
+    uint64_t value() const
+    {
+        uint64_t h = m_sum ^ (m_k >> 1);
+        h ^= h >> 33, h *= 0xff51afd7ed558ccdull, h ^= h >> 33, h *= 0xc4ceb9fe1a85ec53ull, h ^= h >> 33;
+        return h;
+    }
+
+private:
+    uint64_t m_sum = 0;
+    uint64_t m_k = 0x9e3779b97f4a7c15ull;
+};
+
+// Entities whose drawing takes in other objects of the list (group
+// members, symbol definitions): a frame with one is drawn afresh.
+bool drawsOthers(const EntData* e)
+{
+    const int t = static_cast<int>(e->m_flags.type);
+    return t == ENT_GROUP || t == ENT_SYMBOL || t == kOldSymbolType;
+}
+
+// The whole flag record (pen included) is taken as it lies in memory: any
+// change to a field changes it. The drawn mark is set before, as the pass
+// sets it.
+static_assert(std::is_trivially_copyable_v<FlagData>);
+
+uint64_t entityPrint(EntData* e)
+{
+    Hasher h;
+    h.word(reinterpret_cast<uintptr_t>(e));
+    h.bytes(&e->m_flags, sizeof(FlagData));
+    long n = e->GetNumDefPts();
+    if (n > 0 && !e->CheckRange(n - 1))
+        while (n > 0 && !e->CheckRange(n - 1)) --n;
+    const long d = e->NumDisplayPts(), m = e->MiscDataSize(), ids = e->SelectPIdCount();
+    h.word(uint64_t(e->m_transparent) | uint64_t(uint16_t(e->DisplayPtKind())) << 8 | uint64_t(uint32_t(n)) << 32);
+    h.word(uint64_t(uint32_t(d)) | uint64_t(uint32_t(m)) << 32);
+    h.word(uint64_t(ids));
+    if (const Pt3D* p = n > 0 ? e->AccessPts(0) : nullptr) h.bytes(p, sizeof(Pt3D) * size_t(n));
+    if (d > 0 && e->DisplayPts() != nullptr) h.bytes(e->DisplayPts(), sizeof(DPt3D) * size_t(d));
+    if (m > 0 && e->MiscData() != nullptr) h.bytes(e->MiscData(), size_t(m));
+    if (ids > 0 && e->SelectPIds() != nullptr) h.bytes(e->SelectPIds(), sizeof(SelectedPartId) * size_t(ids));
+    return h.value();
+}
+
+template <typename T> void addTable(Hasher& h, const T& table) { h.add(table); }
+
+// Everything outside the entities that their drawing in the pass reads.
+uint64_t frameKey(ViewClass* view, short mode)
+{
+    Hasher h;
+    h.add(reinterpret_cast<uintptr_t>(SYS_GetCurrentWindowRef()));
+    h.add(reinterpret_cast<uintptr_t>(thelist)), h.add(reinterpret_cast<uintptr_t>(layerlist));
+    h.add(reinterpret_cast<uintptr_t>(view)), h.add(reinterpret_cast<uintptr_t>(curview));
+    h.add(mode), h.add(RND_RepaintMode()), h.add(ENT_DisplayChangeCount());
+    if (view != nullptr) {
+        const ViewData& v = view->data;
+        h.add(v.viewMatrix), h.add(v.viewInverse), h.point(v.eyePt), h.point(v.refPt), h.point(v.upPt);
+        h.point(v.viewNorm), h.point(v.viewMin), h.point(v.viewMax), h.add(v.sMinX), h.add(v.sMaxX);
+        h.add(v.sMinY), h.add(v.sMaxY), h.add(v.xScale), h.add(v.yScale), h.add(v.depth), h.add(v.zMin);
+        h.add(v.zMax), h.add(v.fieldOfView), h.add(v.perspDist), h.add(v.inDrawingView), h.add(v.hiddenLineFlag);
+    }
+    h.add(globals->cullBackFaces), h.add(globals->psOutput);
+    h.add(minxPR), h.add(minyPR), h.add(maxxPR), h.add(maxyPR), h.add(EyeDir.x), h.add(EyeDir.y), h.add(EyeDir.z);
+    // The tables the drawing calls through, and what the options answer.
+    addTable(h, ENT_Hooks()), addTable(h, DSP_3DHooks()), addTable(h, DSP_OptionHooks()), addTable(h, RND_Hooks());
+    addTable(h, RND_FacetHooks()), addTable(h, PLATFORM_DrawHooks()), addTable(h, VIEW_Hooks());
+    addTable(h, SYS_3DFrameHooks());
+    const DisplayOptionHooks& o = DSP_OptionHooks();
+    h.add(o.depthClip != nullptr && o.depthClip()), h.add(o.dynamicDrawing != nullptr && o.dynamicDrawing());
+    h.add(o.drawingScale != nullptr ? o.drawingScale() : 1.0), h.add(o.antiAlias != nullptr && o.antiAlias());
+    const EntInterfaceState& s = ENT_State();
+    h.pen(s.currentPen), h.add(s.showPoints), h.add(s.activeDrawingViewId), h.add(s.drawing3D);
+    h.add(s.symbolEditing), h.add(s.havePrefs), h.add(s.selectMode), h.add(s.selectColor), h.add(s.selectSize);
+    h.add(s.background), h.add(s.foreground), h.add(reinterpret_cast<uintptr_t>(s.editedDrawingView));
+    if (RenderOptions != nullptr) {
+        const RenderClass& r = *RenderOptions;
+        h.add(r.drawMode), h.add(r.flipNormals), h.add(r.antiAlias), h.add(r.zBufCurves), h.add(r.depthClipVectors);
+        h.add(r.eyeClip), h.add(r.facetEdges), h.add(r.useTransparency), h.add(r.transparencyIntensity);
+        h.add(r.useClipPlanes);
+    }
+    return h.value();
+}
+
+struct KeptPass {
+    GLRecordingPtr recording;
+    uint64_t key = 0, layers = 0;
+    // The list as it was: its stamp, its entities and their prints.
+    const EntListClass* list = nullptr;
+    uint64_t stamp = 0;
+    std::vector<EntData*> entities;
+    std::vector<uint64_t> prints;
+    short result = 0, sawDrawingView = 0, sawSelected = 0;
+};
+
+void addLayers(Hasher& h, std::vector<uint16_t>& layers)
+{
+    if (layerlist == nullptr) return;
+    std::sort(layers.begin(), layers.end());
+    layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
+    for (uint16_t id : layers) {
+        RGB8 colour;
+        kxLineFont pen;
+        const bool hasColour = layerlist->GetColor(id, colour);
+        const bool hasPen = layerlist->GetFont(id, pen);
+        h.add(id), h.add(layerlist->IsVisible(id)), h.add(layerlist->IsUseColor(id)), h.add(hasColour);
+        h.add(colour), h.add(hasPen);
+        h.pen(pen);
+    }
+}
+
+// One entity of the walk: marked drawn as the pass marks it, and its print.
+uint64_t visit(EntData* e, std::vector<uint16_t>& layers)
+{
+    if (e == nullptr) return 0;
+    if (!skipped(e)) e->m_flags.displayed = 1;
+    if (layers.empty() || layers.back() != e->m_flags.layerId) layers.push_back(e->m_flags.layerId);
+    return entityPrint(e);
+}
+
+// Whether the list, its entities and their layers are as kept; the drawn
+// entities are marked on the way, as the pass marks them. While the list's
+// stamp stays it holds the kept entities, which are then read from the
+// kept array rather than through the list's elements.
+bool unchanged(const KeptPass& kept)
+{
+    if (kept.list != thelist || kept.stamp != thelist->Stamp() || kept.entities.size() != kept.prints.size())
+        return false;
+    std::vector<uint16_t> layers;
+    const size_t n = kept.entities.size();
+    // The entities lie apart in memory: each is asked for well ahead, and
+    // its points once the entity itself has come.
+    constexpr size_t kAhead = 16, kPointsAhead = 6;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n && kept.entities[i + kAhead] != nullptr) {
+            const char* e = reinterpret_cast<const char*>(kept.entities[i + kAhead]);
+            for (size_t line = 0; line < sizeof(EntData); line += 64) __builtin_prefetch(e + line);
+        }
+        if (i + kPointsAhead < n && kept.entities[i + kPointsAhead] != nullptr)
+            __builtin_prefetch(kept.entities[i + kPointsAhead]->AccessPts(0));
+        if (visit(kept.entities[i], layers) != kept.prints[i]) return false;
+    }
+    Hasher h;
+    addLayers(h, layers);
+    return h.value() == kept.layers;
+}
+
+// Takes the list as it is now into kept; false when an entity draws others.
+bool takeList(KeptPass& kept)
+{
+    kept.list = thelist;
+    kept.stamp = thelist->Stamp();
+    kept.entities.clear();
+    kept.prints.clear();
+    std::vector<uint16_t> layers;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e != nullptr && drawsOthers(e)) return false;
+        kept.entities.push_back(e);
+        kept.prints.push_back(visit(e, layers));
+    }
+    Hasher h;
+    addLayers(h, layers);
+    kept.layers = h.value();
+    return true;
+}
+
+std::map<const void*, KeptPass> gKept;
+
+bool windowAlive(const void* window)
+{
+    for (short i = 0; i < kMaxWindowIds; ++i)
+        if (windowptr[i] == window) return true;
+    return false;
+}
+
+// The opaque pass of the whole document, drawn from what was kept when
+// nothing changed, else drawn and kept.
+// What the pass draws on before the entities: the work plane, the axes,
+// the border.
+void decorations(ViewClass* view)
+{
+    SYS_3DSetRenderMethod(1);
+    cp_display(1);
+    if (view != nullptr) {
+        if (PREFS_ShowAxis()) view->DrawAxis(1);
+        const ViewUpcalls& up = VIEW_Upcalls();
+        if (up.drawSizeBorder != nullptr && up.drawSizeBorder()) view->DrawBorder(1);
+    }
+}
+
+short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected, short mode)
+{
+    for (auto it = gKept.begin(); it != gKept.end();)
+        it = windowAlive(it->first) ? std::next(it) : gKept.erase(it);
+    KeptPass& kept = gKept[SYS_GetCurrentWindowRef()];
+    const uint64_t key = frameKey(view, mode);
+    if (kept.recording != nullptr && kept.key == key && SYS_3DCanReplay(kept.recording.get())) {
+        // A frame that clears can be begun again: the kept pass is drawn at
+        // once while the entities are compared, and should one have changed,
+        // the frame starts afresh. The comparison only reads the entities
+        // (and sets their drawn marks), which the drawing does not touch: it
+        // runs beside it on a thread of its own, which ends before the pass
+        // goes on. A drawing view's frame draws over what is there, so it
+        // compares first.
+        const bool clears = view != nullptr && view->data.inDrawingView == 0;
+        std::future<bool> compared;
+        if (clears) compared = std::async(std::launch::async, [&kept] { return unchanged(kept); });
+        bool same = clears || unchanged(kept);
+        const bool replayed = same && SYS_3DReplay(kept.recording.get());
+        if (clears) {
+            SYS_3DFlush();
+            same = compared.get();
+        }
+        if (replayed) {
+            if (same) {
+                if (sawDrawingView != nullptr && kept.sawDrawingView) *sawDrawingView = 1;
+                if (sawSelected != nullptr && kept.sawSelected) *sawSelected = 1;
+                return kept.result;
+            }
+            if (Init3DDraw(view, mode) == 0) return 0;
+            decorations(view);
+        }
+    }
+    kept = KeptPass{};
+    GLRecordingPtr recording = takeList(kept) ? SYS_3DBeginRecording() : nullptr;
+    short drawingViews = 0, selected = 0;
+    const short result = RepaintList(0, 0, &drawingViews, &selected, mode, 0, nullptr);
+    if (sawDrawingView != nullptr && drawingViews) *sawDrawingView = 1;
+    if (sawSelected != nullptr && selected) *sawSelected = 1;
+    // What the drawing left (display points made on the way, ...) is kept.
+    if (recording != nullptr && SYS_3DEndRecording(recording.get()) && takeList(kept) && frameKey(view, mode) == key) {
+        kept.recording = std::move(recording);
+        kept.key = key;
+        kept.result = result;
+        kept.sawDrawingView = drawingViews;
+        kept.sawSelected = selected;
+    } else {
+        kept = KeptPass{};
+    }
+    return result;
+}
+
 } // namespace
+
+void VIEW_DropKeptPasses() { gKept.clear(); }
 
 short RepaintList(short selectedOnly, short unselectedOnly, short* sawDrawingView, short* sawSelected, short mode,
                   short transparentPass, EntListClass* list)
@@ -141,16 +462,14 @@ short RepaintList(short selectedOnly, short unselectedOnly, short* sawDrawingVie
 
 short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass* list)
 {
-    SYS_3DSetRenderMethod(1);
-    cp_display(1);
-    if (view != nullptr) {
-        if (PREFS_ShowAxis()) view->DrawAxis(1);
-        const ViewUpcalls& up = VIEW_Upcalls();
-        if (up.drawSizeBorder != nullptr && up.drawSizeBorder()) view->DrawBorder(1);
-    }
+    decorations(view);
     short drawingViews = 0, selected = 0;
-    short f = RepaintList(0, 0, &drawingViews, &selected, mode, 0, list);
     const bool transparency = useTransparency();
+    // Without transparency the whole document's opaque pass is all there is
+    // of its entities (but the curves drawn again below): it is kept.
+    short f = list == nullptr && thelist != nullptr && !transparency && mode != 7 && mode != 8
+                  ? keptOpaquePass(view, &drawingViews, &selected, mode)
+                  : RepaintList(0, 0, &drawingViews, &selected, mode, 0, list);
     const ShadedDisplayHooks& h = RND_Hooks();
     if (selected && transparency) {
         if (h.setWireDepth != nullptr) h.setWireDepth(2, RND_RepaintMode());
@@ -211,7 +530,8 @@ void View_RepaintOtherGeometry()
         }
         const bool flat = f.IsType(ENT_TEXT) || f.IsType(ENT_POLYGON) || f.IsType(ENT_POINT) || f.IsType(ENT_SYMBOL) ||
                           static_cast<int>(f.type) == kOldSymbolType || f.IsType(ENT_PICTURE) || f.IsType(ENT_DIMENSION);
-        if (flat && roadOf(e) != kIn3D) e->Draw(1);
+        if (!flat) continue;
+        if (f.IsType(ENT_PICTURE) ? pictureCorners(e) == 2 : roadOf(e) != kIn3D) e->Draw(1);
     }
 }
 

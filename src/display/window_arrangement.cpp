@@ -404,7 +404,8 @@ void WINDOW_CheckCollapse(short id)
 {
     if (globals == nullptr)
         return;
-    if (id != 0)
+    // Window ids start at 0; -1 is no window.
+    if (id >= 0)
         DLGC_CollapseDialogs(nullptr);
     for (qozWindowClass* rec : gWindows) {
         if (rec == nullptr)

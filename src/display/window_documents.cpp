@@ -289,7 +289,7 @@ void WINDOW_AddDrawing(short fullArea)
 short WINDOW_Close(short id)
 {
     qozWindowClass* w = nullptr;
-    if (id <= 0 || WINDOW_IdToClass(id, &w) == 0) return 0;
+    if (id < 0 || WINDOW_IdToClass(id, &w) == 0) return 0;
     qozWindowClass* before = nullptr;
     WINDOW_CurDrawWinClass(&before);
     w->UpdateGlobalPtrs(0);

@@ -202,6 +202,10 @@ int Alert::run()
     for (;;) {
         m_screen.present();
         events.pump();
+        // A request to quit ends the box as Escape would; the request stays
+        // for the program to handle.
+        if (events.quitRequested())
+            return m_spec.cancelLabel.empty() ? 1 : 2;
         EventRecord e;
         if (events.takeWaiting(e)) {
             if (e.what == kMouseDown) {
@@ -223,7 +227,7 @@ int Alert::run()
             }
             continue;
         }
-        if (!SDL_WasInit(SDL_INIT_EVENTS) || events.quitRequested())
+        if (!SDL_WasInit(SDL_INIT_EVENTS))
             return 1;
         events.wait(2);
     }

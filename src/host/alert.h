@@ -3,7 +3,8 @@
 // and up to three buttons (the default one on the right, marked; cancel
 // beside it; the other one on the left). It runs modally on the screen's
 // event queue: a click on a button, Return or Enter (the default), Escape
-// or Ctrl+. (cancel, when there is one) ends it. Without a way for more
+// or Ctrl+. (cancel, when there is one) ends it, and so does a request to
+// quit (left pending for the program). Without a way for more
 // input to arrive (tests, once their scripted events are used up) it ends
 // with the default button.
 #pragma once

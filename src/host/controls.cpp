@@ -9,7 +9,11 @@
 #include "host/theme.h"
 
 namespace host {
+
 namespace {
+
+// An edit field's text starts this far inside its frame.
+constexpr int kEditInsetX = 6, kEditInsetY = 3;
 
 // A flat palette: light surfaces, one blue accent, grey borders.
 constexpr RGB16 kSurface{0xF3F3, 0xF3F3, 0xF5F5};
@@ -183,6 +187,15 @@ std::vector<std::string> wrapStaticText(const std::string& text, int width,
 std::vector<std::string> wrapStaticText(const std::string& text, int width)
 {
     return wrapStaticText(text, width, [](std::string_view s) { return theme::textWidth(s); });
+}
+
+bool editTextFits(const Control& field, std::string_view text)
+{
+    // The room inside the frame, and the field's own font as it is drawn.
+    const int room = field.bounds.inset(kEditInsetX, kEditInsetY).width();
+    const int number = field.fontNumber >= 0 ? field.fontNumber : kSystemFontNumber;
+    const int size = field.fontSize > 0 ? field.fontSize : theme::kTextSize;
+    return fonts().textWidth(number, size, 0, text) <= room;
 }
 
 bool Control::takesFocus() const
@@ -917,7 +930,7 @@ void ControlSet::drawControl(Port& port, const Control& c) const
         frame(port, b, focused ? kAccent : kBorder, 6, focused ? 2 : 1);
         setupText(port);
         FontInfo info = port.fontInfo();
-        Rect inner = b.inset(6, 3);
+        Rect inner = b.inset(kEditInsetX, kEditInsetY);
         Rect oldClip = port.clip();
         port.setClip(inner.intersect(oldClip));
         std::vector<int> starts = lineStarts(c.title);

@@ -31,6 +31,10 @@ std::vector<std::string> wrapStaticText(const std::string& text, int width,
 // The same measured in the interface font.
 std::vector<std::string> wrapStaticText(const std::string& text, int width);
 
+struct Control;
+// Whether a one-line text shows whole inside an edit field, in its font.
+bool editTextFits(const Control& field, std::string_view text);
+
 enum class ControlKind {
     StaticText, EditText, PushButton, CheckBox, RadioButton, GroupBox, Picture,
     List, DropDown, TabControl, Slider, ScrollBar, OwnerDrawn,

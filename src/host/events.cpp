@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <string>
 
 #include "host/clock.h"
@@ -78,6 +79,23 @@ unsigned char macKeyCodeOfScancode(int scancode)
     const KeyRow* row = keyRow(scancode);
     return row ? row->macCode : kNoKeyCode;
 }
+
+namespace {
+
+// Set by a signal handler; read and cleared on the main thread.
+volatile sig_atomic_t g_quitSignalled = 0;
+
+} // namespace
+
+bool EventQueue::quitRequested() const { return m_quit || g_quitSignalled != 0; }
+
+void EventQueue::clearQuitRequest()
+{
+    m_quit = false;
+    g_quitSignalled = 0;
+}
+
+void EventQueue::requestQuitFromSignal() { g_quitSignalled = 1; }
 
 void EventQueue::post(const EventRecord& event) { m_events.push_back(event); }
 
@@ -299,6 +317,8 @@ bool EventQueue::next(EventRecord& event, uint32_t sleepTicks)
             return true;
         if (attempt == 1 || sleepTicks == 0 || !SDL_WasInit(SDL_INIT_EVENTS))
             break;
+        if (m_beforeWait)
+            m_beforeWait();
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, static_cast<int>(sleepTicks * 1000 / 60))) {
             translate(&e);
@@ -338,6 +358,8 @@ void EventQueue::wait(uint32_t waitTicks)
         m_buttonDown = false;
         return;
     }
+    if (m_beforeWait)
+        m_beforeWait();
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(waitTicks * 1000 / 60)))
         translate(&e);

@@ -120,15 +120,22 @@ public:
     // Sets a key's physical state by hand (journal playback, tests).
     void setKeyDown(int keyCode, bool down);
 
-    // Closing the SDL window (or SDL_QUIT) asks the program to quit.
-    bool quitRequested() const { return m_quit; }
-    void clearQuitRequest() { m_quit = false; }
+    // Closing the SDL window (or SDL_QUIT), or a signal handler through
+    // requestQuitFromSignal, asks the program to quit.
+    bool quitRequested() const;
+    void clearQuitRequest();
     void requestQuit() { m_quit = true; }
+    // The part of a quit request that a signal handler may make: it only
+    // sets a flag, which every queue reads.
+    static void requestQuitFromSignal();
 
     // Called when nothing else waits: fills an update event and returns true
     // when a window needs drawing.
     void setUpdateSource(std::function<bool(EventRecord&)> source) { m_updateSource = std::move(source); }
     void setScreenListener(std::function<void(ScreenChange, int, int)> listener) { m_screenListener = std::move(listener); }
+    // Called each time the queue is about to wait for input (the screen
+    // shows what was drawn: a modal loop that only fetches events is seen).
+    void setBeforeWait(std::function<void()> beforeWait) { m_beforeWait = std::move(beforeWait); }
     // Takes the middle button, wheel turns and dropped files. Without one,
     // the middle button is queued as mouse-downs and -ups of kMiddleButton
     // and wheel turns and drops are dropped.
@@ -153,6 +160,7 @@ private:
     EventRecord m_pending;
     std::function<bool(EventRecord&)> m_updateSource;
     std::function<void(ScreenChange, int, int)> m_screenListener;
+    std::function<void()> m_beforeWait;
     std::function<void(const WindowInput&)> m_windowInput;
 };
 

@@ -77,6 +77,7 @@ struct FontCatalogue::Impl {
 
     const LoadedFace* face(int number, int faceBits);
     void loadFamilies();
+    void writeNumbers(const std::vector<std::pair<int, std::string>>& numbers) const;
 };
 
 const LoadedFace* FontCatalogue::Impl::face(int number, int faceBits)
@@ -210,14 +211,28 @@ void FontCatalogue::Impl::loadFamilies()
         families.push_back({name, number, outline});
         installedName[number] = macRomanToUtf8(name);
     }
-    if (changed && !settingsPath.empty()) {
-        std::ofstream out(settingsPath, std::ios::trunc);
+    if (changed && !settingsPath.empty())
+        writeNumbers(storedOrder);
+}
+
+void FontCatalogue::Impl::writeNumbers(const std::vector<std::pair<int, std::string>>& numbers) const
+{
+    // Written beside the file and renamed over it, so that a failed write
+    // never leaves a cut file: documents depend on these numbers.
+    const std::string temporary = settingsPath + ".new";
+    bool ok;
+    {
+        std::ofstream out(temporary, std::ios::trunc);
         out.imbue(std::locale::classic());
-        for (auto& [number, name] : storedOrder)
+        for (auto& [number, name] : numbers)
             out << number << '=' << name << '\n';
-        if (!out)
-            MSGLOG_AddErrorMsg("host: cannot write the font numbers file", __FILE__, __LINE__);
+        out.flush();
+        ok = static_cast<bool>(out);
     }
+    if (ok && std::rename(temporary.c_str(), settingsPath.c_str()) == 0)
+        return;
+    std::remove(temporary.c_str());
+    MSGLOG_AddErrorMsg(("host: cannot write the font numbers file " + settingsPath).c_str(), __FILE__, __LINE__);
 }
 
 FontCatalogue::FontCatalogue(std::string settingsPath) : m_impl(std::make_unique<Impl>())
@@ -252,6 +267,8 @@ FontCatalogue::~FontCatalogue()
 }
 
 const std::vector<FontFamily>& FontCatalogue::families() const { return m_impl->families; }
+
+const std::string& FontCatalogue::settingsPath() const { return m_impl->settingsPath; }
 
 int FontCatalogue::familyNumber(std::string_view name) const
 {

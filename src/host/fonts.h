@@ -64,6 +64,8 @@ public:
 
     // Every family, the program's names first, then the installed ones by name.
     const std::vector<FontFamily>& families() const;
+    // The file that keeps the numbers (empty: none).
+    const std::string& settingsPath() const;
     // The number of a family name (case-insensitive), or -1.
     int familyNumber(std::string_view name) const;
     // The name of a number, or empty.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "base/msglog.h"
@@ -19,7 +20,10 @@ namespace host {
 
 struct Screen::Impl {
     SDL_Window* window = nullptr;
-    SDL_Cursor* cursor = nullptr;
+    std::map<int, CursorPicture> cursorPictures;
+    std::map<int, SDL_Cursor*> sdlCursors; // made from the pictures when first shown
+    int shownCursor = -1;
+    SDL_Cursor* wantedSdlCursor = nullptr; // what SDL should show; null: the system's arrow
     bool sdlStarted = false;
     ScreenOptions options;
     EventQueue events;
@@ -33,6 +37,7 @@ struct Screen::Impl {
 
     void readGeometry();
     void writeGeometry() const;
+    void freeCursors();
     void resizeTo(int width, int height);
     void screenChanged(ScreenChange change, int a, int b);
 };
@@ -110,6 +115,8 @@ Screen::Screen() : m_impl(std::make_unique<Impl>())
     m_impl->windows = std::make_unique<WindowStack>(Rect{0, 0, m_impl->options.width, m_impl->options.height}, &m_impl->events);
     m_impl->events.setUpdateSource([this](EventRecord& event) { return m_impl->windows->nextUpdate(event); });
     m_impl->events.setScreenListener([this](ScreenChange change, int a, int b) { m_impl->screenChanged(change, a, b); });
+    // Before the program waits for input the screen shows what it drew.
+    m_impl->events.setBeforeWait([this] { present(); });
 }
 
 Screen::~Screen() { close(); }
@@ -151,11 +158,7 @@ bool Screen::open(const ScreenOptions& options)
 void Screen::close()
 {
     Impl& s = *m_impl;
-    if (s.cursor) {
-        SDL_SetCursor(SDL_GetDefaultCursor());
-        SDL_FreeCursor(s.cursor);
-        s.cursor = nullptr;
-    }
+    s.freeCursors();
     if (s.window) {
         s.writeGeometry();
         SDL_DestroyWindow(s.window);
@@ -238,38 +241,87 @@ std::vector<uint8_t> Screen::grab(Rect area, int& width, int& height) const
 
 uint64_t Screen::compositions() const { return m_impl->compositions; }
 
-bool Screen::setCursor(const uint16_t image[16], const uint16_t mask[16], Point hotSpot)
+void Screen::Impl::freeCursors()
+{
+    if (!sdlCursors.empty() && window)
+        SDL_SetCursor(SDL_GetDefaultCursor());
+    for (auto& [number, cursor] : sdlCursors)
+        SDL_FreeCursor(cursor);
+    sdlCursors.clear();
+    wantedSdlCursor = nullptr;
+}
+
+void Screen::registerCursor(int number, const CursorPicture& picture)
 {
     Impl& s = *m_impl;
-    if (!s.window || !image || !mask)
-        return false;
-    // SDL takes the rows as bytes, high bit leftmost, as the cursor images have them.
-    Uint8 data[32], maskBytes[32];
-    for (int row = 0; row < 16; ++row) {
-        data[2 * row] = image[row] >> 8;
-        data[2 * row + 1] = image[row] & 0xFF;
-        maskBytes[2 * row] = mask[row] >> 8;
-        maskBytes[2 * row + 1] = mask[row] & 0xFF;
+    auto made = s.sdlCursors.find(number);
+    if (made != s.sdlCursors.end()) {
+        // Replaced: the SDL cursor of the old picture goes, once not shown.
+        if (s.shownCursor == number) {
+            SDL_SetCursor(SDL_GetDefaultCursor());
+            s.wantedSdlCursor = nullptr;
+            s.shownCursor = -1;
+        }
+        SDL_FreeCursor(made->second);
+        s.sdlCursors.erase(made);
     }
-    SDL_Cursor* cursor = SDL_CreateCursor(data, maskBytes, 16, 16, std::clamp(hotSpot.x, 0, 15), std::clamp(hotSpot.y, 0, 15));
-    if (!cursor)
+    s.cursorPictures[number] = picture;
+}
+
+bool Screen::showCursor(int number)
+{
+    Impl& s = *m_impl;
+    auto picture = s.cursorPictures.find(number);
+    if (picture == s.cursorPictures.end())
         return false;
+    s.shownCursor = number;
+    s.wantedSdlCursor = nullptr;
+    if (!s.window)
+        return true;
+    SDL_Cursor*& cursor = s.sdlCursors[number];
+    if (!cursor) {
+        // SDL takes the rows as bytes, high bit leftmost, as the pictures have them.
+        const CursorPicture& c = picture->second;
+        Uint8 data[32], mask[32];
+        for (int row = 0; row < 16; ++row) {
+            data[2 * row] = Uint8(c.image[row] >> 8);
+            data[2 * row + 1] = Uint8(c.image[row] & 0xFF);
+            mask[2 * row] = Uint8(c.mask[row] >> 8);
+            mask[2 * row + 1] = Uint8(c.mask[row] & 0xFF);
+        }
+        cursor = SDL_CreateCursor(data, mask, 16, 16, std::clamp(c.hotSpot.x, 0, 15), std::clamp(c.hotSpot.y, 0, 15));
+    }
+    if (!cursor) {
+        // A driver without a pointer: the screen still knows what it shows.
+        s.sdlCursors.erase(number);
+        return true;
+    }
+    s.wantedSdlCursor = cursor;
     SDL_SetCursor(cursor);
-    if (s.cursor)
-        SDL_FreeCursor(s.cursor);
-    s.cursor = cursor;
     return true;
 }
 
 void Screen::setArrowCursor()
 {
     Impl& s = *m_impl;
-    if (!s.window)
-        return;
-    SDL_SetCursor(SDL_GetDefaultCursor());
-    if (s.cursor)
-        SDL_FreeCursor(s.cursor);
-    s.cursor = nullptr;
+    s.shownCursor = -1;
+    s.wantedSdlCursor = nullptr;
+    if (s.window)
+        SDL_SetCursor(SDL_GetDefaultCursor());
+}
+
+int Screen::shownCursor() const { return m_impl->shownCursor; }
+
+const CursorPicture* Screen::cursorPicture(int number) const
+{
+    auto found = m_impl->cursorPictures.find(number);
+    return found != m_impl->cursorPictures.end() ? &found->second : nullptr;
+}
+
+bool Screen::sdlShowsCursor() const
+{
+    const Impl& s = *m_impl;
+    return s.window && s.wantedSdlCursor && SDL_GetCursor() == s.wantedSdlCursor;
 }
 
 bool Screen::setClipboardText(const std::string& macRoman)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cursors.h"
 #include "host/events.h"
 #include "host/geometry.h"
 #include "host/port.h"
@@ -55,10 +56,20 @@ public:
     std::vector<uint8_t> grab(Rect area, int& width, int& height) const;
     uint64_t compositions() const;
 
-    // The mouse pointer: a 16 x 16 image and mask (one 16-bit row each, the
-    // high bit leftmost) with its hot spot; setArrowCursor is the system's arrow.
-    bool setCursor(const uint16_t image[16], const uint16_t mask[16], Point hotSpot);
+    // The mouse pointer. Cursor pictures are registered by number (again to
+    // replace one) and made into SDL cursors when first shown; showCursor
+    // shows a registered one (false for a number never registered, the
+    // pointer then unchanged), setArrowCursor the system's arrow.
+    void registerCursor(int number, const CursorPicture& picture);
+    bool showCursor(int number);
     void setArrowCursor();
+    // The number of the cursor shown, -1 for the system's arrow; and the
+    // picture registered under a number (null for none).
+    int shownCursor() const;
+    const CursorPicture* cursorPicture(int number) const;
+    // Whether SDL shows the cursor asked for (false without a window, or on
+    // a video driver without a pointer, such as the offscreen one).
+    bool sdlShowsCursor() const;
     // The system clipboard's text, in Mac Roman (converted from and to UTF-8);
     // false or empty when there is none or the display has no clipboard.
     bool setClipboardText(const std::string& macRoman);

@@ -5,9 +5,12 @@
 #include <BRep_Builder.hxx>
 #include <BinTools.hxx>
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <istream>
 #include <sstream>
+#include <streambuf>
 
 #include "base/msglog.h"
 #include "entities/core/entity.h"
@@ -16,24 +19,12 @@
 namespace {
 
 const char kMark[] = "KXOCCT";
-const short kVersion = 1;
+// 1: the shape data as hex rows in text documents and the tables field by
+// field; 2: the shape data as it stands in both forms and the tables as one
+// block of text lines.
+const short kVersion = 2;
 
 bool binaryKind(char kind) { return kind == 2 || kind == 11; }
-
-void writeAttributes(FileStream file, char kind, const TopoAttributes* attr)
-{
-    TopoAttributes none;
-    if (attr == nullptr)
-        attr = &none;
-    FILEIO_write_long(file, kind, attr->id);
-    FILEIO_write_char(file, kind, attr->hasColour ? 1 : 0);
-    if (attr->hasColour) {
-        FILEIO_write_double(file, kind, attr->colour.red);
-        FILEIO_write_double(file, kind, attr->colour.green);
-        FILEIO_write_double(file, kind, attr->colour.blue);
-    }
-    FILEIO_write_char(file, kind, attr->doubleSided ? 1 : 0);
-}
 
 void readAttributes(FileStream file, char kind, TopoAttributes& attr)
 {
@@ -59,7 +50,146 @@ long checkSum(const std::string& bytes)
     return static_cast<long>(static_cast<int32_t>(h));
 }
 
+// The check sum of version 2: the same idea eight bytes at a time, several
+// times faster on the shape data of large bodies.
+long checkSum2(const std::string& bytes)
+{
+    uint64_t h = 14695981039346656037ull;
+    size_t n = bytes.size(), i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        h = (h ^ word) * 1099511628211ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; i++)
+        h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+    return static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(h ^ (h >> 32))));
+}
+
 void warn(const char* text) { MSGLOG_AddWarningMsg(text, __FILE__, __LINE__); }
+
+// The attribute tables as text lines, one an entry: the id, the colour
+// flag with the colour's three components when set, the double-sided flag.
+// Numbers in the C locale, doubles exactly.
+void appendNumber(std::string& out, long value)
+{
+    char buffer[24];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
+}
+void appendNumber(std::string& out, double value)
+{
+    char buffer[32];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
+}
+void appendEntry(std::string& out, const TopoAttributes* attr)
+{
+    TopoAttributes none;
+    if (attr == nullptr)
+        attr = &none;
+    appendNumber(out, attr->id);
+    out += attr->hasColour ? " 1 " : " 0 ";
+    if (attr->hasColour) {
+        for (double c : {attr->colour.red, attr->colour.green, attr->colour.blue}) {
+            appendNumber(out, c);
+            out += ' ';
+        }
+    }
+    out += attr->doubleSided ? "1\n" : "0\n";
+}
+
+// Reads the tables' numbers from a bounded text; false at the first one
+// that is missing or malformed.
+class TableReader {
+public:
+    TableReader(const char* begin, const char* end) : m_at(begin), m_end(end) {}
+    template <typename T>
+    bool Next(T& value)
+    {
+        while (m_at < m_end && (*m_at == ' ' || *m_at == '\n'))
+            m_at++;
+        auto [next, error] = std::from_chars(m_at, m_end, value);
+        if (error != std::errc() || next == m_at)
+            return false;
+        m_at = next;
+        return true;
+    }
+    bool Entry(TopoAttributes& attr)
+    {
+        long id = 0, colour = 0, doubleSided = 0;
+        if (!Next(id) || !Next(colour))
+            return false;
+        attr.id = id;
+        attr.hasColour = colour != 0;
+        if (attr.hasColour &&
+            (!Next(attr.colour.red) || !Next(attr.colour.green) || !Next(attr.colour.blue)))
+            return false;
+        if (!Next(doubleSided))
+            return false;
+        attr.doubleSided = doubleSided != 0;
+        return true;
+    }
+
+private:
+    const char* m_at;
+    const char* m_end;
+};
+
+// The line end that a block of raw bytes in a text document was given.
+void skipLineEnd(FileStream file, char kind)
+{
+    if (binaryKind(kind))
+        return;
+    int c = std::getc(file);
+    if (c == '\r') {
+        int d = std::getc(file);
+        if (d != '\n' && d != EOF)
+            std::ungetc(d, file);
+    } else if (c != '\n' && c != EOF) {
+        std::ungetc(c, file);
+    }
+}
+
+// Inside a record of a text document fields are parted by a blank, which
+// the reader of the field before a block of raw bytes leaves; on their own
+// lines the reader has taken the line end already.
+void skipSeparator(FileStream file, char kind)
+{
+    if (!binaryKind(kind) && ASC_Depth() > 0)
+        std::getc(file);
+}
+
+// A block of raw bytes in a text document ends its line, so that the next
+// field starts one; the reader takes that line end with skipLineEnd.
+void endLine(FileStream file, char kind, const std::string& bytes)
+{
+    if (!binaryKind(kind) && (bytes.empty() || bytes.back() != '\n'))
+        FILEIO_write_rawdata(file, 4, "\n", 1);
+}
+
+// An input stream over bytes held elsewhere: OCCT's readers read the shape
+// data where it lies, without a copy.
+class ViewBuffer : public std::streambuf {
+public:
+    ViewBuffer(char* data, size_t size) { setg(data, data, data + size); }
+
+protected:
+    // OCCT's text reader asks where it is and goes back.
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override
+    {
+        char* from = dir == std::ios_base::beg ? eback() : dir == std::ios_base::cur ? gptr() : egptr();
+        if (off < eback() - from || off > egptr() - from)
+            return pos_type(off_type(-1));
+        setg(eback(), from + off, egptr());
+        return pos_type(gptr() - eback());
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
+    {
+        return seekoff(off_type(pos), std::ios_base::beg, which);
+    }
+};
 
 }  // namespace
 
@@ -74,28 +204,38 @@ short GEI_WriteBody(BODY* body, FileStream file, char kind)
             BinTools::Write(body->data().base, out);
         else
             BRepTools::Write(body->data().base, out);
-        payload = out.str();
+        payload = std::move(out).str();
     });
     if (!result.ok())
         return 0;
     const BODY::Data& d = body->data();
+    std::string tables;
+    tables.reserve(16 * (d.faces.Extent() + d.edges.Extent() + d.vertices.Extent() + 1));
+    appendEntry(tables, &d.bodyAttributes);
+    for (const TopTools_IndexedMapOfShape* map : {&d.faces, &d.edges, &d.vertices}) {
+        appendNumber(tables, static_cast<long>(map->Extent()));
+        tables += '\n';
+        for (int i = 1; i <= map->Extent(); i++) {
+            auto it = d.attributes.find(KERNEL_Key((*map)(i)));
+            appendEntry(tables, it == d.attributes.end() ? nullptr : &it->second);
+        }
+    }
     long pos = FILEIO_GetDataPos(file, kind);
     FILEIO_write_nstring(file, kind, kMark);
     FILEIO_write_short(file, kind, kVersion);
     FILEIO_write_long(file, kind, static_cast<long>(payload.size()));
-    FILEIO_write_long(file, kind, checkSum(payload));
-    FILEIO_write_rawdata(file, kind, payload.data(), static_cast<long>(payload.size()));
+    FILEIO_write_long(file, kind, checkSum2(payload));
+    // The bytes as they stand (OCCT's text form is text already), and a line
+    // end after them in text documents, where the next field starts a line.
+    FILEIO_write_rawdata(file, 4, payload.data(), static_cast<long>(payload.size()));
+    endLine(file, kind, payload);
     for (int r = 1; r <= 3; r++)
         for (int c = 1; c <= 4; c++)
             FILEIO_write_double(file, kind, d.trsf.Value(r, c));
-    writeAttributes(file, kind, &d.bodyAttributes);
-    for (const TopTools_IndexedMapOfShape* map : {&d.faces, &d.edges, &d.vertices}) {
-        FILEIO_write_long(file, kind, map->Extent());
-        for (int i = 1; i <= map->Extent(); i++) {
-            auto it = d.attributes.find(KERNEL_Key((*map)(i)));
-            writeAttributes(file, kind, it == d.attributes.end() ? nullptr : &it->second);
-        }
-    }
+    FILEIO_write_long(file, kind, static_cast<long>(tables.size()));
+    FILEIO_write_long(file, kind, checkSum2(tables));
+    FILEIO_write_rawdata(file, 4, tables.data(), static_cast<long>(tables.size()));
+    endLine(file, kind, tables);
     FILEIO_SetDataSize(file, kind, pos);
     return 1;
 }
@@ -124,20 +264,29 @@ BODY* GEI_ReadBody(FileStream file, char kind)
     short version = FILEIO_read_short(file, kind);
     if (version < 1 || version > kVersion)
         return leave("The kernel block is of a later version: the body is rebuilt.");
+    // Version 1 keeps the shape data as hex rows in text documents and the
+    // tables field by field; version 2 both as they stand.
+    char dataKind = version == 1 ? kind : char(4);
     long length = FILEIO_read_long(file, kind);
     long sum = FILEIO_read_long(file, kind);
     if (length < 0 || length > end - std::ftell(file))
         return leave("The kernel block is damaged: the body is rebuilt.");
     std::string payload(static_cast<size_t>(length), '\0');
-    if ((length > 0 && FILEIO_read_rawdata(file, kind, payload.data(), length) < 0) || checkSum(payload) != sum)
+    if (version >= 2)
+        skipSeparator(file, kind);
+    if ((length > 0 && FILEIO_read_rawdata(file, dataKind, payload.data(), length) != length) ||
+        (version == 1 ? checkSum(payload) : checkSum2(payload)) != sum)
         return leave("The kernel block is damaged: the body is rebuilt.");
+    if (version >= 2 && (payload.empty() || payload.back() != '\n'))
+        skipLineEnd(file, kind);
     double m[3][4];
     for (auto& row : m)
         for (double& v : row)
             v = FILEIO_read_double(file, kind);
     BODY* body = nullptr;
     outcome result = KERNEL_Bracket([&] {
-        std::istringstream in(payload);
+        ViewBuffer buffer(payload.data(), payload.size());
+        std::istream in(&buffer);
         TopoDS_Shape shape;
         if (binaryKind(kind))
             BinTools::Read(shape, in);
@@ -154,25 +303,57 @@ BODY* GEI_ReadBody(FileStream file, char kind)
         return leave("The kernel block is damaged: the body is rebuilt.");
     }
     BODY::Data& d = body->data();
-    readAttributes(file, kind, d.bodyAttributes);
-    for (const TopTools_IndexedMapOfShape* map : {&d.faces, &d.edges, &d.vertices}) {
-        long count = FILEIO_read_long(file, kind);
-        // Each entry takes at least a few bytes: a count the block cannot
-        // hold is damage.
-        if (count < 0 || count > end - std::ftell(file) || std::ftell(file) > end) {
-            delete body;
-            return leave("The kernel block is damaged: the body is rebuilt.");
-        }
-        for (long i = 1; i <= count; i++) {
-            TopoAttributes attr;
-            readAttributes(file, kind, attr);
-            if (std::ftell(file) > end) {
-                delete body;
-                return leave("The kernel block is damaged: the body is rebuilt.");
+    auto damaged = [&]() -> BODY* {
+        delete body;
+        return leave("The kernel block is damaged: the body is rebuilt.");
+    };
+    const TopTools_IndexedMapOfShape* maps[] = {&d.faces, &d.edges, &d.vertices};
+    if (version == 1) {
+        readAttributes(file, kind, d.bodyAttributes);
+        for (const TopTools_IndexedMapOfShape* map : maps) {
+            long count = FILEIO_read_long(file, kind);
+            // Each entry takes at least a few bytes: a count the block cannot
+            // hold is damage.
+            if (count < 0 || count > end - std::ftell(file) || std::ftell(file) > end)
+                return damaged();
+            for (long i = 1; i <= count; i++) {
+                TopoAttributes attr;
+                readAttributes(file, kind, attr);
+                if (std::ftell(file) > end)
+                    return damaged();
+                // Tables longer than the topology are ignored past its end.
+                if (i <= map->Extent() && !attr.empty())
+                    d.attributes[KERNEL_Key((*map)(static_cast<int>(i)))] = attr;
             }
-            // Tables longer than the topology are ignored past its end.
-            if (i <= map->Extent() && !attr.empty())
-                d.attributes[KERNEL_Key((*map)(static_cast<int>(i)))] = attr;
+        }
+    } else {
+        long tableLength = FILEIO_read_long(file, kind);
+        long tableSum = FILEIO_read_long(file, kind);
+        if (tableLength < 0 || tableLength > end - std::ftell(file))
+            return damaged();
+        std::string tables(static_cast<size_t>(tableLength), '\0');
+        skipSeparator(file, kind);
+        if ((tableLength > 0 && FILEIO_read_rawdata(file, 4, tables.data(), tableLength) != tableLength) ||
+            checkSum2(tables) != tableSum)
+            return damaged();
+        if (tables.empty() || tables.back() != '\n')
+            skipLineEnd(file, kind);
+        TableReader reader(tables.data(), tables.data() + tables.size());
+        if (!reader.Entry(d.bodyAttributes))
+            return damaged();
+        d.attributes.reserve(static_cast<size_t>(d.faces.Extent() + d.edges.Extent()));
+        for (const TopTools_IndexedMapOfShape* map : maps) {
+            long count = 0;
+            // Every entry takes at least eight characters.
+            if (!reader.Next(count) || count < 0 || count > tableLength / 8 + 1)
+                return damaged();
+            for (long i = 1; i <= count; i++) {
+                TopoAttributes attr;
+                if (!reader.Entry(attr))
+                    return damaged();
+                if (i <= map->Extent() && !attr.empty())
+                    d.attributes[KERNEL_Key((*map)(static_cast<int>(i)))] = attr;
+            }
         }
     }
     FILEIO_Seek(file, kind, end);

@@ -1123,6 +1123,20 @@ short helixCurve(EntData* curve, const KernelCurveForm& form, short mode, EDGE**
     return 1;
 }
 
+
+// The edge itself, or the first edge of a body; null for anything else.
+EDGE* firstEdgeOf(ENTITY* own)
+{
+    if (own == nullptr)
+        return nullptr;
+    if (own->Kind() == KernelKind::Edge)
+        return static_cast<EDGE*>(own);
+    std::vector<EDGE*> edges;
+    if (own->Kind() != KernelKind::Body || !api_get_edges(own, edges).ok() || edges.empty())
+        return nullptr;
+    return edges.front();
+}
+
 }  // namespace
 
 short QOZACurveToWire(EntData* curve, short mode, EDGE** edge, BODY** wire)
@@ -1179,8 +1193,10 @@ short QOZACurveToWire(EntData* curve, short mode, EDGE** edge, BODY** wire)
         }
         return deliver(made, mode, edge, wire, true);
     }
-    // A kernel curve held as it stands: a copy of its (first) edge.
-    EDGE* own = GEI_GetEdge(curve);
+    // A kernel curve held as it stands: a copy of its (first) edge. Only the
+    // edge it already holds: regenerating here would come back to this
+    // function for a curve that has none.
+    EDGE* own = firstEdgeOf(GEI_GetEntity(curve));
     if (own == nullptr || !api_edge(own, made).ok())
         return 0;
     return deliver(made, mode, edge, wire, false);
@@ -1412,13 +1428,5 @@ ENTITY* GEI_GetCurveEntity(EntData* entity)
 
 EDGE* GEI_GetEdge(EntData* entity)
 {
-    ENTITY* own = GEI_GetCurveEntity(entity);
-    if (own == nullptr)
-        return nullptr;
-    if (own->Kind() == KernelKind::Edge)
-        return static_cast<EDGE*>(own);
-    std::vector<EDGE*> edges;
-    if (own->Kind() != KernelKind::Body || !api_get_edges(own, edges).ok() || edges.empty())
-        return nullptr;
-    return edges.front();
+    return firstEdgeOf(GEI_GetCurveEntity(entity));
 }

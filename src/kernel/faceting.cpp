@@ -1,9 +1,11 @@
 // Faceting kernel bodies for display, rendering and export: OCCT's
-// incremental mesher on the body, its triangulations read out face by face
-// into face records with surface normals, in model space; faces of one
-// program id gathered into one record; each record's winding turned to
-// agree with its normals; a maximum edge length met by subdividing the
-// triangles of a face in its parameter space.
+// incremental mesher on the body, then our own refinement to the maximum
+// edge length, the aspect ratio and the normal tolerance (longest-side
+// bisection with Delaunay flips; sides on body edges are split for every
+// face along the edge at once, so the mesh of a closed body stays closed);
+// the triangulations read out face by face into face records with surface
+// normals, in model space; faces of one program id gathered into one record;
+// each record's winding turned to agree with its normals.
 #include <BRepLProp_SLProps.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
@@ -13,9 +15,18 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Poly_PolygonOnTriangulation.hxx>
 
+#include <array>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "base/globals.h"
@@ -43,8 +54,6 @@ bool g_splineRefined = false;
 
 // Memory below this (bytes) refuses faceting.
 constexpr unsigned long kLowMemory = 99999;
-// At most this many subdivisions of a triangle side for the edge-length limit.
-constexpr int kMaxSubdivision = 32;
 
 unsigned long memorySize()
 {
@@ -52,142 +61,641 @@ unsigned long memorySize()
     return size ? size() : ~0ul;
 }
 
-// The surface normal at (u, v), along the face's outward side; (0, 0, 0)
-// where the surface has none (a pole).
-gp_Dir* surfaceNormal(BRepLProp_SLProps& props, double u, double v, gp_Dir& out)
+// The limits every triangle of a refined mesh keeps; 0 switches one off.
+struct Limits {
+    double maxEdge = 0;      // longest side
+    double aspect = 0;       // aspect ratio, see aspectOf
+    double normalAngle = 0;  // radians between the surface normals at two corners
+};
+
+// The aspect ratio of a triangle: its longest side over its shortest one
+// (1 for an equilateral triangle, 1.41 for a right isosceles one, the ratio
+// of the sides of a grid cell for a thin cell's triangles). Infinite for a
+// triangle with a side of no length.
+double aspectOf(const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c)
 {
-    props.SetParameters(u, v);
-    if (!props.IsNormalDefined())
-        return nullptr;
-    out = props.Normal();
-    return &out;
+    double ab = a.Distance(b), bc = b.Distance(c), ca = c.Distance(a);
+    double shortest = std::min({ab, bc, ca});
+    return shortest > 0 ? std::max({ab, bc, ca}) / shortest : HUGE_VAL;
 }
 
-// Reads one face's triangulation into the record (appending after what it
-// holds); the counts of polygons and nodes added.
-void readFace(const TopoDS_Face& face, const gp_Trsf& bodyTrsf, double maxEdge,
-              KernelFaceFacets* record, long& polygons, long& nodes)
+uint64_t sideKey(int a, int b)
 {
-    TopLoc_Location loc;
-    const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(face, loc);
-    if (tri.IsNull() || tri->NbTriangles() == 0 || tri->NbNodes() == 0)
-        return;  // a face that announces nothing adds nothing
-    gp_Trsf t = bodyTrsf * loc.Transformation();
-    bool reversed = face.Orientation() == TopAbs_REVERSED;
-    BRepAdaptor_Surface surface(face, Standard_False);
-    BRepLProp_SLProps props(surface, 1, 1e-9);
-    bool haveUV = tri->HasUVNodes();
+    return (static_cast<uint64_t>(static_cast<uint32_t>(std::min(a, b))) << 32) |
+           static_cast<uint32_t>(std::max(a, b));
+}
 
-    // The subdivision that brings every side under the maximum edge length.
-    int k = 1;
-    if (maxEdge > 0) {
-        double longest = 0;
-        for (int i = 1; i <= tri->NbTriangles(); i++) {
-            int a, b, c;
-            tri->Triangle(i).Get(a, b, c);
-            gp_Pnt pa = tri->Node(a), pb = tri->Node(b), pc = tri->Node(c);
-            longest = std::max({longest, pa.Distance(pb), pb.Distance(pc), pc.Distance(pa)});
-        }
-        k = std::min(kMaxSubdivision, std::max(1, static_cast<int>(std::ceil(longest / maxEdge))));
+// The points of the body's edges where a refinement split them, made once
+// per edge and parameter, so that both faces at an edge take the same point.
+struct EdgePoints {
+    std::vector<std::unique_ptr<BRepAdaptor_Curve>> curves;  // by edge index, made when first used
+    std::vector<std::map<double, gp_Pnt>> points;
+    const TopTools_IndexedMapOfShape* edges = nullptr;
+
+    gp_Pnt at(int edge, double t)
+    {
+        auto& known = points[edge];
+        auto it = known.find(t);
+        if (it != known.end())
+            return it->second;
+        if (!curves[edge])
+            curves[edge] = std::make_unique<BRepAdaptor_Curve>(TopoDS::Edge((*edges)(edge + 1)));
+        return known.emplace(t, curves[edge]->Value(t)).first->second;
     }
+};
 
-    long base = record ? static_cast<long>(record->vertices.size()) : 0;
-    auto emit = [&](const gp_Pnt& local, const gp_Pnt2d* uv) {
-        nodes++;
-        if (KERNEL_Upcalls().showBusy && (globals == nullptr || globals->statusDisplayEnabled))
-            KERNEL_Upcalls().showBusy();
-        if (record == nullptr)
-            return;
-        gp_Pnt p = local;
+// A split one face asks of a side on a body edge: every face along that
+// edge splits it at the same parameter.
+struct EdgeSplit {
+    int edge;
+    double a, b;
+    bool operator<(const EdgeSplit& o) const { return std::tie(edge, a, b) < std::tie(o.edge, o.a, o.b); }
+};
+
+// One face's triangulation being refined, in the body's base frame.
+class FaceMesh {
+public:
+    struct Node {
+        gp_Pnt p;
+        gp_Pnt2d uv;
         gp_Dir n;
-        bool haveNormal = false;
-        if (uv != nullptr) {
-            if (k > 1)
-                p = surface.Value(uv->X(), uv->Y()).Transformed(loc.Transformation().Inverted());
-            haveNormal = surfaceNormal(props, uv->X(), uv->Y(), n) != nullptr;
-        }
-        gp_Pnt model = p.Transformed(t);
-        record->vertices.emplace_back(Pt3D(model.X(), model.Y(), model.Z()));
-        DPt3D normal(0.0f, 0.0f, 0.0f);
-        if (haveNormal) {
-            // The adaptor's surface is that of the located face: its normal
-            // is in the face's frame; the body's own transform remains.
-            gp_Dir m = n.Transformed(bodyTrsf);
-            if (reversed)
-                m.Reverse();
-            normal = DPt3D(Pt3D(m.X(), m.Y(), m.Z()));
-        }
-        record->normals.push_back(normal);
+        bool hasNormal = false;
     };
-    auto facet = [&](long i0, long i1, long i2) {
-        polygons++;
-        if (record == nullptr)
-            return;
-        if (reversed)
-            std::swap(i1, i2);  // outward winding for a reversed face
-        FacetStruct f{};
-        f.vIndex[0] = f.nIndex[0] = static_cast<int32_t>(base + i0);
-        f.vIndex[1] = f.nIndex[1] = static_cast<int32_t>(base + i1);
-        f.vIndex[2] = f.nIndex[2] = static_cast<int32_t>(base + i2);
-        f.vIndex[3] = f.nIndex[3] = -1;
-        f.flags = 0;
-        f.rayData = nullptr;
-        record->facets.push_back(f);
+    // One occurrence of a body edge on the face's boundary (a seam has two),
+    // with its nodes by parameter.
+    struct EdgeUse {
+        int edge;
+        Handle(Geom2d_Curve) pcurve;
+        std::map<double, int> nodeAt;
     };
 
-    if (k == 1) {
-        if (record) {
-            record->vertices.reserve(record->vertices.size() + tri->NbNodes());
-            record->normals.reserve(record->normals.size() + tri->NbNodes());
-            record->facets.reserve(record->facets.size() + tri->NbTriangles());
-        }
+    FaceMesh(const TopoDS_Face& face, const Limits& limits, double minSide, double deflection)
+        : m_face(face), m_surface(face, Standard_False), m_props(m_surface, 1, 1e-9), m_limits(limits),
+          m_minSide(minSide), m_deflection(deflection)
+    {
+    }
+
+    // Reads the mesher's triangulation of the face; false when there is none.
+    bool Load(const TopTools_IndexedMapOfShape& edges)
+    {
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(m_face, loc);
+        if (tri.IsNull() || tri->NbTriangles() == 0 || tri->NbNodes() == 0)
+            return false;
+        const gp_Trsf& t = loc.Transformation();
+        m_haveUV = tri->HasUVNodes();
+        m_nodes.reserve(tri->NbNodes());
         for (int i = 1; i <= tri->NbNodes(); i++) {
-            gp_Pnt2d uv = haveUV ? tri->UVNode(i) : gp_Pnt2d();
-            emit(tri->Node(i), haveUV ? &uv : nullptr);
+            Node n;
+            n.p = tri->Node(i).Transformed(t);
+            if (m_haveUV) {
+                n.uv = tri->UVNode(i);
+                n.hasNormal = normalAt(n.uv, n.n);
+            }
+            m_nodes.push_back(n);
         }
+        m_tris.reserve(tri->NbTriangles());
         for (int i = 1; i <= tri->NbTriangles(); i++) {
             int a, b, c;
             tri->Triangle(i).Get(a, b, c);
-            facet(a - 1, b - 1, c - 1);
+            a--, b--, c--;
+            // A triangle with two corners at one point (at a pole) has no
+            // side that another triangle needs.
+            if (m_nodes[a].p.SquareDistance(m_nodes[b].p) == 0 || m_nodes[b].p.SquareDistance(m_nodes[c].p) == 0 ||
+                m_nodes[c].p.SquareDistance(m_nodes[a].p) == 0)
+                continue;
+            addTriangle({a, b, c});
         }
-        return;
+        double longest = 0;
+        for (const auto& t : m_tris)
+            for (int k = 0; k < 3; k++)
+                longest = std::max(longest, m_nodes[t[k]].p.Distance(m_nodes[t[(k + 1) % 3]].p));
+        m_aspectFloor = longest / 64;
+        // The boundary sides that lie on body edges.
+        for (TopExp_Explorer ex(m_face, TopAbs_EDGE); ex.More(); ex.Next()) {
+            const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
+            if (BRep_Tool::Degenerated(e))
+                continue;
+            int index = edges.FindIndex(e) - 1;
+            const Handle(Poly_PolygonOnTriangulation)& poly = BRep_Tool::PolygonOnTriangulation(e, tri, loc);
+            if (index < 0 || poly.IsNull() || !poly->HasParameters())
+                continue;
+            // The parameter curve that runs through this polygon's nodes: on
+            // a seam the two sides have one each.
+            double first, last;
+            Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(e, m_face, first, last);
+            if (m_haveUV && BRep_Tool::IsClosed(e, m_face)) {
+                Handle(Geom2d_Curve) other =
+                    BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Reversed()), m_face, first, last);
+                int mid = (poly->NbNodes() + 1) / 2;
+                const gp_Pnt2d& uv = m_nodes[poly->Node(mid) - 1].uv;
+                double t = poly->Parameter(mid);
+                if (!other.IsNull() &&
+                    (pcurve.IsNull() || other->Value(t).SquareDistance(uv) < pcurve->Value(t).SquareDistance(uv)))
+                    pcurve = other;
+            }
+            EdgeUse use{index, pcurve, {}};
+            for (int i = 1; i <= poly->NbNodes(); i++)
+                use.nodeAt.emplace(poly->Parameter(i), poly->Node(i) - 1);
+            m_uses.push_back(std::move(use));
+            int u = static_cast<int>(m_uses.size()) - 1;
+            for (int i = 1; i < poly->NbNodes(); i++)
+                markBoundary(poly->Node(i) - 1, poly->Node(i + 1) - 1, u, poly->Parameter(i), poly->Parameter(i + 1));
+        }
+        return true;
     }
-    // Each triangle split into k × k, its new points placed on the surface
-    // through the parameter space (on the plane of the triangle without
-    // parameters). Points on shared sides are made once per triangle; the
-    // display does not need them welded.
-    long local = 0;
-    for (int i = 1; i <= tri->NbTriangles(); i++) {
-        int a, b, c;
-        tri->Triangle(i).Get(a, b, c);
-        gp_XYZ P[3] = {tri->Node(a).XYZ(), tri->Node(b).XYZ(), tri->Node(c).XYZ()};
-        gp_XY U[3];
-        if (haveUV) {
-            U[0] = tri->UVNode(a).XY();
-            U[1] = tri->UVNode(b).XY();
-            U[2] = tri->UVNode(c).XY();
-        }
-        // Row r holds k - r + 1 points: weights (k - r - s, s, r) / k.
-        auto indexOf = [&](int r, int s) { return local + r * (k + 1) - r * (r - 1) / 2 + s; };
-        for (int r = 0; r <= k; r++)
-            for (int s = 0; s <= k - r; s++) {
-                double w1 = static_cast<double>(s) / k, w2 = static_cast<double>(r) / k, w0 = 1.0 - w1 - w2;
-                gp_Pnt p(P[0] * w0 + P[1] * w1 + P[2] * w2);
-                if (haveUV) {
-                    gp_Pnt2d uv(U[0] * w0 + U[1] * w1 + U[2] * w2);
-                    emit(p, &uv);
-                } else {
-                    emit(p, nullptr);
+
+    // Splits the triangles that break a limit, each at the longest side of
+    // its longest-side path, in rounds with the sides flipped between them
+    // towards the Delaunay triangulation (bisection alone keeps thin
+    // triangles thin); a side on a body edge is not split here but asked of
+    // every face along the edge. The number of splits made.
+    long Refine(std::set<EdgeSplit>& asked, long budget)
+    {
+        long splits = 0;
+        for (int round = 0; round < 400 && budget > 0; round++) {
+            Flip();
+            long made = 0;
+            int count = static_cast<int>(m_tris.size());
+            for (int t = 0; t < count && budget > 0; t++) {
+                if (!breaksLimit(t))
+                    continue;
+                if (splitTowards(t, asked)) {
+                    made++;
+                    budget -= 2;
                 }
             }
-        for (int r = 0; r < k; r++)
-            for (int s = 0; s < k - r; s++) {
-                facet(indexOf(r, s), indexOf(r, s + 1), indexOf(r + 1, s));
-                if (s + 1 < k - r)
-                    facet(indexOf(r, s + 1), indexOf(r + 1, s + 1), indexOf(r + 1, s));
-            }
-        local += (k + 1) * (k + 2) / 2;
+            splits += made;
+            if (made == 0)
+                break;
+        }
+        Flip();
+        return splits;
     }
+
+    // Splits the side between the nodes of an edge use at parameters a and
+    // b, at the edge's point for their mean; false when the face has no such side.
+    bool SplitEdge(const EdgeSplit& split, EdgePoints& points)
+    {
+        bool done = false;
+        for (size_t u = 0; u < m_uses.size(); u++) {
+            EdgeUse& use = m_uses[u];
+            if (use.edge != split.edge)
+                continue;
+            auto ia = use.nodeAt.find(split.a), ib = use.nodeAt.find(split.b);
+            if (ia == use.nodeAt.end() || ib == use.nodeAt.end() || std::next(ia) != ib)
+                continue;
+            auto side = m_sides.find(sideKey(ia->second, ib->second));
+            if (side == m_sides.end() || side->second.use != static_cast<int>(u))
+                continue;
+            double t = (split.a + split.b) / 2;
+            Node n;
+            n.p = points.at(split.edge, t);
+            if (!use.pcurve.IsNull()) {
+                n.uv = use.pcurve->Value(t);
+                n.hasNormal = normalAt(n.uv, n.n);
+            }
+            int m = static_cast<int>(m_nodes.size());
+            m_nodes.push_back(n);
+            use.nodeAt.emplace(t, m);
+            splitSide(ia->second, ib->second, m, t);
+            done = true;
+        }
+        return done;
+    }
+
+    // The face record's nodes and facets: positions and normals in model
+    // space, the winding and normals turned outwards for a reversed face.
+    void Emit(const gp_Trsf& bodyTrsf, KernelFaceFacets* record, long& polygons, long& nodes)
+    {
+        fillMissingNormals();
+        bool reversed = m_face.Orientation() == TopAbs_REVERSED;
+        nodes += static_cast<long>(m_nodes.size());
+        polygons += static_cast<long>(m_tris.size());
+        if (KERNEL_Upcalls().showBusy && (globals == nullptr || globals->statusDisplayEnabled))
+            for (size_t i = 0; i < m_nodes.size(); i++)
+                KERNEL_Upcalls().showBusy();
+        if (record == nullptr)
+            return;
+        long base = static_cast<long>(record->vertices.size());
+        record->vertices.reserve(record->vertices.size() + m_nodes.size());
+        record->normals.reserve(record->normals.size() + m_nodes.size());
+        record->facets.reserve(record->facets.size() + m_tris.size());
+        for (const Node& n : m_nodes) {
+            gp_Pnt p = n.p.Transformed(bodyTrsf);
+            record->vertices.emplace_back(Pt3D(p.X(), p.Y(), p.Z()));
+            DPt3D normal(0.0f, 0.0f, 0.0f);
+            if (n.hasNormal) {
+                gp_Dir m = n.n.Transformed(bodyTrsf);
+                if (reversed)
+                    m.Reverse();
+                normal = DPt3D(Pt3D(m.X(), m.Y(), m.Z()));
+            }
+            record->normals.push_back(normal);
+        }
+        for (const auto& t : m_tris) {
+            long i0 = t[0], i1 = t[1], i2 = t[2];
+            if (reversed)
+                std::swap(i1, i2);  // outward winding for a reversed face
+            FacetStruct f{};
+            f.vIndex[0] = f.nIndex[0] = static_cast<int32_t>(base + i0);
+            f.vIndex[1] = f.nIndex[1] = static_cast<int32_t>(base + i1);
+            f.vIndex[2] = f.nIndex[2] = static_cast<int32_t>(base + i2);
+            f.vIndex[3] = f.nIndex[3] = -1;
+            record->facets.push_back(f);
+        }
+    }
+
+    size_t TriangleCount() const { return m_tris.size(); }
+
+private:
+    struct Side {
+        int tri[2] = {-1, -1};
+        int use = -1;  // the edge use of a boundary side on a body edge,
+        double lo = 0, hi = 0;  // with the edge's parameters at its lower and higher node
+    };
+
+    void markBoundary(int a, int b, int use, double ta, double tb)
+    {
+        auto it = m_sides.find(sideKey(a, b));
+        if (it == m_sides.end() || it->second.tri[1] >= 0)
+            return;
+        it->second.use = use;
+        it->second.lo = a < b ? ta : tb;
+        it->second.hi = a < b ? tb : ta;
+    }
+    double paramAt(const Side& side, int a, int b, int node) const
+    {
+        return node == std::min(a, b) ? side.lo : side.hi;
+    }
+
+    // One split for a triangle that breaks a limit: the longest side at the
+    // end of its longest-side path, or a request for a side on a body edge.
+    bool splitTowards(int t, std::set<EdgeSplit>& asked)
+    {
+        int cur = t;
+        for (int step = 0; step < 64; step++) {
+            int s0 = 0, s1 = 0;
+            double len = longestSide(cur, s0, s1);
+            if (len <= m_minSide)
+                return false;  // as fine as it can usefully get
+            const Side& side = m_sides.at(sideKey(s0, s1));
+            if (side.tri[1] < 0) {
+                if (side.use >= 0) {
+                    double a = paramAt(side, s0, s1, s0), b = paramAt(side, s0, s1, s1);
+                    asked.insert({m_uses[side.use].edge, std::min(a, b), std::max(a, b)});
+                }
+                return false;
+            }
+            int other = side.tri[0] == cur ? side.tri[1] : side.tri[0];
+            int o0 = 0, o1 = 0;
+            double otherLen = longestSide(other, o0, o1);
+            if (otherLen > len * (1 + 1e-12) && sideKey(o0, o1) != sideKey(s0, s1)) {
+                cur = other;  // the neighbour's longer side first
+                continue;
+            }
+            splitSide(s0, s1, midpoint(s0, s1));
+            return true;
+        }
+        return false;
+    }
+
+    // Flips interior sides until every pair of triangles meets the Delaunay
+    // test in space (the angles facing the side sum to at most 180 degrees),
+    // where the flip keeps the pair unfolded in the parameters, on the
+    // surface within the deflection, and within the limits.
+    void Flip()
+    {
+        std::vector<uint64_t> work;
+        work.reserve(m_sides.size());
+        for (const auto& [key, side] : m_sides)
+            if (side.tri[1] >= 0)
+                work.push_back(key);
+        long left = 20 * static_cast<long>(m_tris.size()) + 1000;
+        while (!work.empty() && left-- > 0) {
+            uint64_t key = work.back();
+            work.pop_back();
+            auto it = m_sides.find(key);
+            if (it == m_sides.end() || it->second.tri[1] < 0)
+                continue;
+            int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
+            int t1 = it->second.tri[0], t2 = it->second.tri[1];
+            // t1 runs a, b, c and t2 runs b, a, d (swap names if needed).
+            if (!runs(t1, a, b))
+                std::swap(t1, t2);
+            if (!runs(t1, a, b) || !runs(t2, b, a))
+                continue;
+            int c = third(t1, a, b), d = third(t2, a, b);
+            if (c == d || m_sides.count(sideKey(c, d)) != 0)
+                continue;  // the new side exists already: flipping would fold the mesh
+            const gp_Pnt &A = m_nodes[a].p, &B = m_nodes[b].p, &C = m_nodes[c].p, &D = m_nodes[d].p;
+            gp_Vec ca(C, A), cb(C, B), da(D, A), db(D, B);
+            if (ca.SquareMagnitude() == 0 || cb.SquareMagnitude() == 0 || da.SquareMagnitude() == 0 ||
+                db.SquareMagnitude() == 0)
+                continue;
+            if (ca.Angle(cb) + da.Angle(db) <= M_PI + 1e-9)
+                continue;
+            if (!flipKeepsShape(a, b, c, d))
+                continue;
+            m_sides.erase(it);
+            m_tris[t1] = {a, d, c};
+            m_tris[t2] = {d, b, c};
+            retarget(a, d, t2, t1);
+            retarget(b, c, t1, t2);
+            Side& diagonal = m_sides[sideKey(c, d)];
+            diagonal.tri[0] = t1;
+            diagonal.tri[1] = t2;
+            for (uint64_t k : {sideKey(a, d), sideKey(d, b), sideKey(b, c), sideKey(c, a)})
+                work.push_back(k);
+        }
+    }
+
+    bool runs(int t, int a, int b) const
+    {
+        const auto& v = m_tris[t];
+        for (int k = 0; k < 3; k++)
+            if (v[k] == a && v[(k + 1) % 3] == b)
+                return true;
+        return false;
+    }
+    int third(int t, int a, int b) const
+    {
+        for (int v : m_tris[t])
+            if (v != a && v != b)
+                return v;
+        return -1;
+    }
+
+    double signedUV(int a, int b, int c) const
+    {
+        gp_XY u = m_nodes[b].uv.XY() - m_nodes[a].uv.XY(), w = m_nodes[c].uv.XY() - m_nodes[a].uv.XY();
+        return u.Crossed(w);
+    }
+
+    bool flipKeepsShape(int a, int b, int c, int d)
+    {
+        if (m_limits.maxEdge > 0 && m_nodes[c].p.Distance(m_nodes[d].p) > m_limits.maxEdge)
+            return false;
+        if (m_haveUV) {
+            double old = signedUV(a, b, c);
+            double n1 = signedUV(a, d, c), n2 = signedUV(d, b, c);
+            double scale = std::abs(old) + std::abs(signedUV(b, a, d));
+            if (n1 * old <= 1e-9 * scale || n2 * old <= 1e-9 * scale)
+                return false;
+            // The new side must follow the surface as closely as the deflection asks.
+            gp_Pnt2d mid((m_nodes[c].uv.XY() + m_nodes[d].uv.XY()) / 2);
+            gp_Pnt chordMid((m_nodes[c].p.XYZ() + m_nodes[d].p.XYZ()) / 2);
+            if (m_surface.Value(mid.X(), mid.Y()).Distance(chordMid) > m_deflection)
+                return false;
+        } else {
+            gp_Vec before = gp_Vec(m_nodes[a].p, m_nodes[b].p).Crossed(gp_Vec(m_nodes[a].p, m_nodes[c].p));
+            gp_Vec n1 = gp_Vec(m_nodes[a].p, m_nodes[d].p).Crossed(gp_Vec(m_nodes[a].p, m_nodes[c].p));
+            gp_Vec n2 = gp_Vec(m_nodes[d].p, m_nodes[b].p).Crossed(gp_Vec(m_nodes[d].p, m_nodes[c].p));
+            if (n1.Dot(before) <= 0 || n2.Dot(before) <= 0)
+                return false;
+        }
+        if (m_limits.normalAngle > 0) {
+            for (auto [p, q] : {std::pair{a, c}, std::pair{a, d}, std::pair{b, c}, std::pair{b, d}, std::pair{c, d}}) {
+                const Node &P = m_nodes[p], &Q = m_nodes[q];
+                if (P.hasNormal && Q.hasNormal && P.n.Angle(Q.n) > m_limits.normalAngle)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool normalAt(const gp_Pnt2d& uv, gp_Dir& out)
+    {
+        m_props.SetParameters(uv.X(), uv.Y());
+        if (!m_props.IsNormalDefined())
+            return false;
+        out = m_props.Normal();
+        return true;
+    }
+
+    void attach(int a, int b, int t)
+    {
+        Side& s = m_sides[sideKey(a, b)];
+        if (s.tri[0] < 0)
+            s.tri[0] = t;
+        else
+            s.tri[1] = t;
+    }
+    void retarget(int a, int b, int from, int to)
+    {
+        Side& s = m_sides.at(sideKey(a, b));
+        if (s.tri[0] == from)
+            s.tri[0] = to;
+        else if (s.tri[1] == from)
+            s.tri[1] = to;
+    }
+    void addTriangle(const std::array<int, 3>& t)
+    {
+        int index = static_cast<int>(m_tris.size());
+        m_tris.push_back(t);
+        for (int k = 0; k < 3; k++)
+            attach(t[k], t[(k + 1) % 3], index);
+    }
+
+
+    double longestSide(int t, int& a, int& b) const
+    {
+        double best = -1;
+        for (int k = 0; k < 3; k++) {
+            int i = m_tris[t][k], j = m_tris[t][(k + 1) % 3];
+            double d = m_nodes[i].p.Distance(m_nodes[j].p);
+            if (d > best) {
+                best = d;
+                a = i;
+                b = j;
+            }
+        }
+        return best;
+    }
+
+    bool breaksLimit(int t) const
+    {
+        const Node &a = m_nodes[m_tris[t][0]], &b = m_nodes[m_tris[t][1]], &c = m_nodes[m_tris[t][2]];
+        if (m_limits.maxEdge > 0 &&
+            std::max({a.p.Distance(b.p), b.p.Distance(c.p), c.p.Distance(a.p)}) > m_limits.maxEdge * (1 + 1e-9))
+            return true;
+        // Bisection cannot widen the angle two sides make at a corner, so a
+        // thin triangle at a pole or at a boundary corner stays thin however
+        // far it is split: below the face's aspect floor the limit gives way.
+        if (m_limits.aspect > 0 && aspectOf(a.p, b.p, c.p) > m_limits.aspect &&
+            std::max({a.p.Distance(b.p), b.p.Distance(c.p), c.p.Distance(a.p)}) > m_aspectFloor)
+            return true;
+        if (m_limits.normalAngle > 0) {
+            // The surface normals at the corners, and the triangle's own
+            // normal against them, within the angle.
+            const Node* corner[3] = {&a, &b, &c};
+            gp_Vec w = gp_Vec(a.p, b.p).Crossed(gp_Vec(a.p, c.p));
+            bool haveW = w.SquareMagnitude() > 0;
+            for (int k = 0; k < 3; k++) {
+                const Node *p = corner[k], *q = corner[(k + 1) % 3];
+                if (p->hasNormal && q->hasNormal && p->n.Angle(q->n) > m_limits.normalAngle)
+                    return true;
+                if (p->hasNormal && haveW) {
+                    double angle = gp_Vec(p->n).Angle(w);
+                    if (std::min(angle, M_PI - angle) > m_limits.normalAngle)
+                        return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // A new node on the surface halfway between two nodes (in the
+    // parameters), or on the chord without parameters.
+    int midpoint(int a, int b)
+    {
+        Node n;
+        if (m_haveUV) {
+            n.uv = gp_Pnt2d((m_nodes[a].uv.XY() + m_nodes[b].uv.XY()) / 2);
+            n.p = m_surface.Value(n.uv.X(), n.uv.Y());
+            n.hasNormal = normalAt(n.uv, n.n);
+        } else {
+            n.p = gp_Pnt((m_nodes[a].p.XYZ() + m_nodes[b].p.XYZ()) / 2);
+        }
+        m_nodes.push_back(n);
+        return static_cast<int>(m_nodes.size()) - 1;
+    }
+
+    // Bisects the side (a, b) at node m, with both triangles that hold it.
+    void splitSide(int a, int b, int m, double tm = 0)
+    {
+        auto it = m_sides.find(sideKey(a, b));
+        Side old = it->second;
+        m_sides.erase(it);
+        for (int t : old.tri) {
+            if (t < 0)
+                continue;
+            // Rotate so that the triangle runs u, v, w with {u, v} = {a, b}.
+            std::array<int, 3> tri = m_tris[t];
+            int k = 0;
+            while (!((tri[k] == a && tri[(k + 1) % 3] == b) || (tri[k] == b && tri[(k + 1) % 3] == a)))
+                k++;
+            int u = tri[k], v = tri[(k + 1) % 3], w = tri[(k + 2) % 3];
+            int second = static_cast<int>(m_tris.size());
+            m_tris[t] = {u, m, w};
+            m_tris.push_back({m, v, w});
+            retarget(v, w, t, second);
+            attach(u, m, t);
+            attach(m, v, second);
+            attach(m, w, t);
+            attach(m, w, second);
+        }
+        if (old.use >= 0) {
+            double ta = a < b ? old.lo : old.hi, tb = a < b ? old.hi : old.lo;
+            markBoundary(a, m, old.use, ta, tm);
+            markBoundary(m, b, old.use, tm, tb);
+        }
+    }
+
+    // Nodes where the surface has no normal (a pole, an apex) take the mean
+    // of the facet normals around them.
+    void fillMissingNormals()
+    {
+        std::vector<gp_XYZ> sum;
+        for (const Node& n : m_nodes)
+            if (!n.hasNormal) {
+                sum.assign(m_nodes.size(), gp_XYZ(0, 0, 0));
+                break;
+            }
+        if (sum.empty())
+            return;
+        for (const auto& t : m_tris) {
+            gp_XYZ w = gp_Vec(m_nodes[t[0]].p, m_nodes[t[1]].p).Crossed(gp_Vec(m_nodes[t[0]].p, m_nodes[t[2]].p)).XYZ();
+            for (int k = 0; k < 3; k++)
+                if (!m_nodes[t[k]].hasNormal)
+                    sum[t[k]] += w;
+        }
+        for (size_t i = 0; i < m_nodes.size(); i++)
+            if (!m_nodes[i].hasNormal && sum[i].Modulus() > 0) {
+                // The winding follows the surface's own parameters, as its normals do.
+                m_nodes[i].n = gp_Dir(sum[i]);
+                m_nodes[i].hasNormal = true;
+            }
+    }
+
+    TopoDS_Face m_face;
+    BRepAdaptor_Surface m_surface;
+    BRepLProp_SLProps m_props;
+    Limits m_limits;
+    double m_minSide;
+    double m_deflection;
+    double m_aspectFloor = 0;
+    bool m_haveUV = false;
+    std::vector<Node> m_nodes;
+    std::vector<std::array<int, 3>> m_tris;
+    std::unordered_map<uint64_t, Side> m_sides;
+    std::vector<EdgeUse> m_uses;
+};
+
+// Aspect ratio limits below this cannot be met by splitting triangles.
+constexpr double kMinAspect = 1.5;
+
+bool isSplineFace(const TopoDS_Face& face)
+{
+    GeomAbs_SurfaceType type = BRepAdaptor_Surface(face, Standard_False).GetType();
+    return type == GeomAbs_BSplineSurface || type == GeomAbs_BezierSurface;
+}
+
+// At most this many triangles of one body come out of the refinement.
+constexpr long kMaxRefinedTriangles = 4000000;
+
+// Refines the meshed faces of a body together: sides on body edges are split
+// for every face along the edge at once, so the faces still meet without a
+// gap or a hanging node. Returns the face meshes in the body's face order
+// (null where a face has no triangulation).
+std::vector<std::unique_ptr<FaceMesh>> refineBody(const BODY::Data& d, const std::vector<Limits>& limits,
+                                                  double minSide, double deflection)
+{
+    std::vector<std::unique_ptr<FaceMesh>> faces(d.faces.Extent());
+    std::vector<std::vector<int>> facesOfEdge(d.edges.Extent());
+    bool any = false;
+    long total = 0;
+    for (int i = 1; i <= d.faces.Extent(); i++) {
+        auto mesh = std::make_unique<FaceMesh>(TopoDS::Face(d.faces(i)), limits[i - 1], minSide, deflection);
+        if (!mesh->Load(d.edges))
+            continue;
+        total += static_cast<long>(mesh->TriangleCount());
+        const Limits& l = limits[i - 1];
+        any = any || l.maxEdge > 0 || l.aspect > 0 || l.normalAngle > 0;
+        for (TopExp_Explorer ex(d.faces(i), TopAbs_EDGE); ex.More(); ex.Next()) {
+            int e = d.edges.FindIndex(ex.Current()) - 1;
+            if (e >= 0 && (facesOfEdge[e].empty() || facesOfEdge[e].back() != i - 1))
+                facesOfEdge[e].push_back(i - 1);
+        }
+        faces[i - 1] = std::move(mesh);
+    }
+    if (!any)
+        return faces;
+    EdgePoints points;
+    points.edges = &d.edges;
+    points.curves.resize(d.edges.Extent());
+    points.points.resize(d.edges.Extent());
+    for (int pass = 0; pass < 200; pass++) {
+        std::set<EdgeSplit> asked;
+        long splits = 0;
+        for (auto& f : faces)
+            if (f) {
+                long before = static_cast<long>(f->TriangleCount());
+                splits += f->Refine(asked, kMaxRefinedTriangles - total);
+                total += static_cast<long>(f->TriangleCount()) - before;
+            }
+        for (const EdgeSplit& split : asked)
+            for (int fi : facesOfEdge[split.edge])
+                if (faces[fi]) {
+                    long before = static_cast<long>(faces[fi]->TriangleCount());
+                    if (faces[fi]->SplitEdge(split, points))
+                        splits++;
+                    total += static_cast<long>(faces[fi]->TriangleCount()) - before;
+                }
+        if (splits == 0 || total >= kMaxRefinedTriangles)
+            break;
+    }
+    return faces;
 }
 
 double boxDiagonal(const TopoDS_Shape& shape)
@@ -345,11 +853,12 @@ long GEI_FacetBody(BODY* body, const double* params, short precise, std::vector<
         if (d.base.IsNull())
             return;
         // Deflection: the surface tolerance, else a share of the body's size;
-        // angle: the normal tolerance.
+        // angle: the normal tolerance, inside faces as on their edges.
         double diagonal = boxDiagonal(d.base);
         IMeshTools_Parameters mp;
         mp.Deflection = r.surfaceTolerance > 0 ? r.surfaceTolerance : std::max(diagonal * 0.002, 1e-6);
         mp.Angle = (r.normalTolerance > 0 ? r.normalTolerance : 20.0) * M_PI / 180.0;
+        mp.AngleInterior = mp.Angle;
         mp.InParallel = Standard_False;
         mp.Relative = Standard_False;
         BRepMesh_IncrementalMesh mesher(d.base, mp, KERNEL_Progress());
@@ -363,8 +872,20 @@ long GEI_FacetBody(BODY* body, const double* params, short precise, std::vector<
             BRepTools::Clean(d.base);
             throw Standard_Failure("some faces could not be faceted");
         }
+        // The limits of each face: spline faces take those of the spline
+        // refinement, the others the body's.
+        std::vector<Limits> limits(d.faces.Extent());
         for (int i = 1; i <= d.faces.Extent(); i++) {
-            const TopoDS_Face& face = TopoDS::Face(d.faces(i));
+            const Refinement& own = g_splineRefined && isSplineFace(TopoDS::Face(d.faces(i))) ? g_surfRefine : r;
+            Limits& l = limits[i - 1];
+            l.maxEdge = own.triangulationMode == 1 ? own.maxEdgeLength : 0;
+            l.aspect = r.triangulationMode == 1 && r.gridAspectRatio > 0 ? std::max(r.gridAspectRatio, kMinAspect) : 0;
+            l.normalAngle = own.normalTolerance > 0 ? own.normalTolerance * M_PI / 180.0 : 0;
+        }
+        std::vector<std::unique_ptr<FaceMesh>> meshes = refineBody(d, limits, std::max(diagonal, 1e-9) * 1e-6, mp.Deflection);
+        for (int i = 1; i <= d.faces.Extent(); i++) {
+            if (!meshes[i - 1])
+                continue;  // a face that announces nothing adds nothing
             long id = GEI_GetId(d.faceHandles[i - 1].get());
             KernelFaceFacets* record = nullptr;
             if (out != nullptr) {
@@ -377,7 +898,7 @@ long GEI_FacetBody(BODY* body, const double* params, short precise, std::vector<
                 }
                 record = &records[it->second];
             }
-            readFace(face, d.trsf, r.maxEdgeLength, record, polygons, nodes);
+            meshes[i - 1]->Emit(d.trsf, record, polygons, nodes);
         }
         // The mesher's own triangulations are not kept on the body.
         BRepTools::Clean(d.base);

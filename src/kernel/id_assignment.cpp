@@ -2,6 +2,7 @@
 // saved ids handed out, missing ids filled in, duplicates renumbered as
 // variants, the counter raised after reading, ids removed.
 #include <algorithm>
+#include <unordered_map>
 
 #include "kernel/occt_body.h"
 
@@ -35,38 +36,58 @@ std::vector<long> idsOf(const std::vector<ENTITY*>& list)
 
 bool contains(const std::vector<long>& ids, long id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-// The position of the second occurrence of x and its new id, or -1.
-long notUniqueId(long x, long g, const std::vector<long>& ids, size_t* where)
-{
-    if (x == -1)
-        return -1;
-    int seen = 0;
-    for (size_t i = 0; i < ids.size(); i++)
-        if (ids[i] == x && ++seen == 2) {
-            *where = i;
-            long d = g * 100000;
-            const long candidates[] = {x + d, x + 2 * d + 100000, x + 3 * d + 300000, x + 4 * d + 600000,
-                                       x + 5 * d + 1000000};
-            for (long c : candidates)
-                if (!contains(ids, c))
-                    return c;
-            return x + 6 * d + 1500000;
-        }
-    return -1;
-}
-
+// Renumbers duplicates in order: for each position whose id occurs a second
+// time further on (or before), the entity at that second occurrence takes
+// the first of x + D, x + 2D + 100,000, x + 3D + 300,000, x + 4D + 600,000,
+// x + 5D + 1,000,000 (D = g × 100,000, g counting the duplicates found)
+// that no entity carries, else x + 6D + 1,500,000. The positions of each id
+// are kept in a table, so the work grows with the entities, not their square.
 void makeUnique(const std::vector<ENTITY*>& list)
 {
     std::vector<long> ids = idsOf(list);
+    {
+        // Most bodies have no duplicate: a sorted copy tells at once.
+        std::vector<long> sorted = ids;
+        std::sort(sorted.begin(), sorted.end());
+        bool duplicates = false;
+        for (size_t i = 1; i < sorted.size() && !duplicates; i++)
+            duplicates = sorted[i] == sorted[i - 1] && sorted[i] != -1;
+        if (!duplicates)
+            return;
+    }
+    std::unordered_map<long, std::vector<size_t>> at;  // id -> its positions, ascending
+    at.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); i++)
+        if (ids[i] != -1)
+            at[ids[i]].push_back(i);
+    auto carried = [&](long id) {
+        auto it = at.find(id);
+        return it != at.end() && !it->second.empty();
+    };
     long g = 1;
     for (size_t i = 0; i < ids.size(); i++) {
-        size_t where = 0;
-        long replacement = notUniqueId(ids[i], g, ids, &where);
-        if (replacement == -1)
+        long x = ids[i];
+        if (x == -1)
             continue;
+        std::vector<size_t>& positions = at[x];
+        if (positions.size() < 2)
+            continue;
+        size_t where = positions[1];
+        long d = g * 100000;
+        const long candidates[] = {x + d, x + 2 * d + 100000, x + 3 * d + 300000, x + 4 * d + 600000,
+                                   x + 5 * d + 1000000};
+        long replacement = x + 6 * d + 1500000;
+        for (long c : candidates)
+            if (!carried(c)) {
+                replacement = c;
+                break;
+            }
         g++;
         GEI_SetId(list[where], replacement);
         ids[where] = replacement;
+        positions.erase(positions.begin() + 1);
+        std::vector<size_t>& moved = at[replacement];
+        moved.insert(std::lower_bound(moved.begin(), moved.end(), where), where);
     }
 }
 
@@ -160,6 +181,10 @@ short GEI_SetEdgeFaceID(ENTITY* entity, short idMode)
     if (entity == nullptr)
         return 0;
     std::vector<ENTITY*> faces = topology(entity, false), edges = topology(entity, true);
+    if (entity->Kind() == KernelKind::Body) {
+        AttributeMap& map = static_cast<BODY*>(entity)->data().attributes;
+        map.reserve(map.size() + faces.size() + edges.size());
+    }
     auto give = [idMode](ENTITY* e) { GEI_SetId(e, idMode ? cur_qoz_id++ : -1); };
     for (ENTITY* f : faces)
         give(f);

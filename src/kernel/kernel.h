@@ -525,6 +525,31 @@ struct KernelFacetArrays {
 // positive, 1 it is not, 0 failed (the target keeps its body).
 short GEI_FacetToBody(EntData* mesh, EntData* target);
 
+// The interactive hidden lines of a view. The drawing views install the
+// slots; empty, there are no hidden lines (0).
+class ViewClass;
+struct KernelDrawingUpcalls {
+    // GEI_FHLHidden(view, mode, tolerance, perspective, visible, hidden, flags).
+    short (*fhlHidden)(ViewClass* view, short mode, double tolerance, short perspective, qozList* visible,
+                       qozList* hidden, unsigned char* flags) = nullptr;
+    // The view's perspective flag.
+    short (*perspective)(ViewClass* view) = nullptr;
+};
+KernelDrawingUpcalls& KERNEL_DrawingUpcalls();
+// GEI_FHLHidden with the tolerance 0.1, the view's perspective flag and no
+// lists; its result. The second, fourth and fifth arguments are not used.
+short GEI_Hidden(ViewClass* view, short, short mode, EntData**, double);
+// The hidden-line kit: the edges of the bodies seen through the view matrix
+// (model to view, row vectors, z towards the eye; a rigid motion), from the
+// eye at `focal` in front of the view plane (0: parallel), as polylines in
+// view coordinates on the plane z = 0, visible and hidden apart; `faceted`
+// works on the bodies' triangulations. 1 done, 0 failed or no body.
+struct HiddenLineResult {
+    std::vector<std::vector<Pt3D>> visible, hidden;
+};
+short GEI_HiddenLines(const std::vector<BODY*>& bodies, const Matrix4& viewMatrix, double focal, double tolerance,
+                      bool faceted, HiddenLineResult* out);
+
 // ---------------------------------------------------------------------------
 // Entities from kernel bodies
 
@@ -746,3 +771,250 @@ short GEI_AddCircle(EntData** out, double centre[3], double normal[3], double ra
 short GEI_AddArc(EntData** out, double centre[3], double normal[3], double radius, double start, double end);
 short GEI_AddEllipse(EntData** out, double centre[3], double normal[3], double majorAxis[3], double ratio,
                      double start, double end);
+
+// ---------------------------------------------------------------------------
+// Body measures, extents, topology counts and check reports
+//
+// Areas, volumes and moments are measured on the body in model space (its
+// transform applied), by adaptive integration to a relative accuracy of
+// 1e-9 (moments 1e-13), finer than the 0.001 that the measures promise.
+
+short GEI_GetSurfaceArea(ENTITY* entity, double* area);
+short GEI_SurfaceArea(EntData* entity, double* area);
+double GetFacePerimeter(FACE* face);
+// The 13 values of the first face (or of the face covering a planar curve
+// or chain): area, centroid, the two principal moments and their axes (only
+// for a plane), perimeter. `normal` may be null.
+short GEI_PlanarProperties(EntData* entity, const Pt3D* normal, double* record);
+// Covers a closed planar wire with a face towards the normal, in a sheet
+// body of its own that the caller deletes (face->Owner()).
+short GEI_WireToFace(BODY* wire, Pt3D normal, FACE** face);
+// The volume alone; -1 and 0 when it could not be measured.
+short ACISCalcVolume(BODY* body, double* volume);
+// Whether the body is closed; the volume (also of an open body) when asked.
+short GEI_ClosedVolume(const EntData* entity, double* volume);
+// The 23 values: volume; centroid; the inertia tensor about the centre of
+// the body's box (xx, yy, zz, then yz, zx, xy, the products with the
+// tensor's minus sign, unit density); the principal moments and axes about
+// the centroid; the accuracy reached.
+short GEI_MassProperties(EntData* solid, double* record);
+// Widens min and max by the eight corners of the body's box (bit 4 of the
+// mode: in view coordinates of the current view).
+void GEI_GetExtents(EntData* entity, short mode, Pt3D* min, Pt3D* max);
+double GEI_GetSurfaceDeviation(BODY* body);
+// Topology items of a kind: 1 lumps, 2 shells, 3 loops, 4 faces, 5 wires,
+// 6 edges, 7 coedges, 8 vertices, 9 to 11 tolerant edges, coedges and
+// vertices (OCCT keeps tolerances on every item and has no tolerant kind of
+// its own, so these count 0, as GEI_ClosedBody assumes).
+long GEI_CountItems(EntData* entity, short kind);
+short GEI_GetFaceEdgeQty(EntData* entity, long* faces, long* edges);
+short GEI_GetMinMaxUV(EntData* entity, long id, double* umin, double* umax, double* vmin, double* vmax);
+// Copies the first face of that id (-1: any) that makes a sheet into the
+// target's body, double-sided.
+short GEI_CopyFace(EntData* source, long id, EntData* target);
+
+// The status codes of the edge and face checks, in the kernel's numbering
+// that the check reports map to result codes and strings 16 to 24.
+enum KernelCheckStatus : short {
+    KCHECK_IRREGULAR = 0,        // the curve or surface is missing or its parametrisation is degenerate
+    KCHECK_SELF_INTERSECTS = 3,  // wires of a face cross each other
+    KCHECK_BAD_CLOSURE = 4,      // a closed or periodic curve or face whose ends do not meet
+    KCHECK_DEGENERATE = 5,       // a collapsed edge not flagged degenerate, or the reverse
+    KCHECK_BAD_RANGE = 6,        // the edge's range is not within its curve's
+    KCHECK_NOT_G1 = 9,           // a tangent break inside the curve or surface
+    KCHECK_NOT_G2 = 10,          // a curvature break inside the curve or surface
+    KCHECK_VERTEX_OFF = 11,      // a vertex does not lie on its edge within tolerance
+    KCHECK_CURVE_OFF_SURFACE = 12,  // the edge leaves its face's surface
+};
+// The statuses the kernel's check finds on an edge or a face, in the order found.
+outcome api_check_edge(EDGE* edge, std::vector<short>& statuses);
+outcome api_check_face(FACE* face, std::vector<short>& statuses);
+// The check report of a curve's edge and of the first face of an entity:
+// 1 clean, 2 to 10 the last problem found (text: the heading and its
+// description), 0 without an edge or face. `text` may be null.
+short GEI_CurveProperties(EntData* curve, std::string* text);
+short GEI_SurfaceProperties(EntData* entity, std::string* text);
+
+// Fills the kernel's slots of the validation log's hook table.
+void GEI_InstallValidationHooks();
+
+// ---------------------------------------------------------------------------
+// Body queries: distances, rays, closest points and picking
+//
+// Points and directions are in model space; face parameters are those of
+// the face's surface (a body's transform does not change them).
+
+// Where a point lies against a kernel entity (api_ptent_rel): inside a
+// closed body, on its boundary (within 1e-6), or not on it.
+enum KernelPointContainment : short { KERNEL_POINT_INSIDE = 0, KERNEL_POINT_BOUNDARY = 1, KERNEL_POINT_OUTSIDE = 2 };
+outcome api_ptent_rel(const Pt3D& point, ENTITY* entity, short* containment);
+// The faces, edges and vertices a ray of the radius meets, nearest first (at
+// one distance vertices, then edges, then faces; a face met at one of its
+// own edges or vertices counts as that), at most `wanted`, with their ray
+// parameters (the hit is origin + unit direction x parameter).
+outcome api_ray_test_body(const Pt3D& origin, const Pt3D& direction, double radius, long wanted, BODY* body,
+                          std::vector<ENTITY*>& entities, std::vector<double>& parameters);
+// The entities of one kind (face, edge or vertex) that the ray meets, nearest first.
+outcome api_get_ents(const Pt3D& origin, const Pt3D& direction, double radius, KernelKind kind, BODY* body,
+                     std::vector<ENTITY*>& entities, std::vector<double>& parameters);
+
+// 1 when found; the points on A and B and the distance. Curves without a
+// kernel entity go by their edge, polygons by a wire. A failed check step
+// fails the query.
+short GEI_EntityDistance(EntData* a, EntData* b, Pt3D* pa, Pt3D* pb, double* distance);
+// 1 when the point is on the body (or inside a closed one) and for an
+// entity without kernel entity; 0 when it is not, and when the kernel
+// cannot tell.
+short GEI_PtOnSurface(const Pt3D& point, EntData* entity);
+// Up to 20 face hits of a ray (radius 0: 0.001): points and face ids; the
+// first face's parameters, outward normal and handle. 1 when a face was hit.
+short ProjPtOnFace(BODY* body, const Pt3D& origin, const Pt3D& direction, double radius, Pt3D* hits, double* uv,
+                   Pt3D* normal, long* ids, FACE** face, short* count);
+// Mode 1 the first face hit, 2 the first edge near the ray (2 with the
+// midpoint in points[1] for a straight edge), 3 the last crossing of the
+// face of the given id.
+short GEI_ProjectPt(EntData* entity, short mode, const Pt3D& direction, const Pt3D& origin, double radius, Pt3D* points,
+                    Pt3D* normal, double* u, double* v, long* id);
+short CheckMidPoint(EDGE* edge, Pt3D* position);
+// The closest point on the faces (only that of `*id` unless it is -1);
+// the face's id goes back in `*id`. 0 after a user abort (error code 333).
+short GEI_FindClosestToBody(BODY* body, const Pt3D& point, Pt3D* closest, double* u, double* v, long* id);
+short GEI_FindClosestPoint(EntData* entity, const Pt3D& point, Pt3D* closest, double* u, double* v, long* id);
+// Point and outward normal at (u, v); both above 1000 are fractions of the
+// face's parameter box offset by 1000.
+short GEI_CalcPtNorm(BODY* body, long id, double u, double v, Pt3D* point, Pt3D* normal);
+short GEI_SolidPtNorm(EntData* entity, long id, double u, double v, Pt3D* point, Pt3D* normal);
+short GEI_CalcUV(EntData* entity, long id, const Pt3D& point, double* u, double* v);
+short GEI_GetAllVertices(EntData* entity, Pt3D* points, long room, long* count);
+short GEI_BodyToCenterRadius(EntData* entity, long id, Pt3D* centre, double* radius, double* sweep, Pt3D* normal);
+// x = (-n.y, n.x, 0), or (n.z, 0, -n.x) for a normal near the z axis; y = n x x.
+void getAxisFromNormal(const Pt3D& normal, Pt3D* x, Pt3D* y);
+
+// A face pick of a solid or surface, as the selection records it.
+struct KernelFacePick {
+    EntData* object = nullptr;
+    double u = 0, v = 0;  // the first face's parameters
+    short count = 0;      // faces hit, up to 20; the first 10 below
+    Pt3D points[10];
+    long ids[10] = {};
+};
+struct SelectStruct;
+struct SelectInfoStruct;
+// What the pick test needs of the selection and the view, which live above.
+struct KernelPickUpcalls {
+    // The request's sub-entity pick bits (1 vertices, 4 and 8 faces, 32 both).
+    long (*pickBits)(const SelectStruct& request) = nullptr;
+    // The pick kind of a result (4 a vertex, 6 a face).
+    void (*setPickKind)(SelectInfoStruct* result, short kind) = nullptr;
+    // Stores a face pick (kind 6) in the result.
+    void (*storeFacePick)(SelectInfoStruct* result, const KernelFacePick& pick) = nullptr;
+    // The current view's eye and reference points; false without a view.
+    bool (*viewEyeAndReference)(Pt3D* eye, Pt3D* reference) = nullptr;
+};
+KernelPickUpcalls& KERNEL_PickUpcalls();
+// The pick test of a solid or surface: its vertices in the pick box, else
+// the faces met by the ray through the box centre along the view.
+short GEI_SelectEntity(EntData* entity, const SelectStruct& request, const double* box, SelectInfoStruct* result,
+                       double radius);
+
+// ---------------------------------------------------------------------------
+// Curve evaluation and projection through the kernel
+//
+// Fractions run from 0 at the edge's start to 1 at its end; answers are in
+// model space. The queries leave the abort poll's switch as they found it.
+
+// What the queries read of curve entities beyond the curve readers.
+struct KernelCurveQueryUpcalls {
+    // CurveClass::QryEvenDistribution: display points spread evenly.
+    short (*evenDistribution)(EntData* curve) = nullptr;
+};
+KernelCurveQueryUpcalls& KERNEL_CurveQueryUpcalls();
+
+short GEI_CurveEvalPoint(EntData* curve, double fraction, Pt3D* point, Pt3D* tangent);
+// 0 with all three outputs (0, 0, 0) without an edge.
+short GEI_EvalDerivatives(EntData* entity, double fraction, Pt3D* point, Pt3D* d1, Pt3D* d2);
+short GEI_GetDerivatives(EntData* entity, long n, const double* fractions, Pt3D* d1s, Pt3D* d2s);
+// The foot of the perpendicular, the derivative there and, in `param`, its
+// fraction (-10 on entry asks for the raw parameter, negated on an edge that
+// runs against its curve). 0 on a kernel failure, with foot and tangent cleared.
+short GEI_CurveProjectPoint(EntData* curve, const Pt3D& point, Pt3D* foot, Pt3D* tangent, double* param);
+// The chord tolerance of display sampling at a resolution level.
+double KERNEL_DisplayTolerance(short level);
+// Samples the edge into the curve's display points; 0 when that fails (the
+// curve then has none).
+short GEI_CurveCalcDisplay(EntData* curve, double tolerance);
+short GEI_CurveGetDegree(EntData* entity, short* degree);
+// The control-point count of a spline edge; the points are drawn as dots.
+short GEI_GetBSplineInfo(EntData* entity, long* count);
+// The point at an arc length from the start (a length of the whole curve or
+// more gives its end, fraction 1).
+short GEI_GetPtAtLength(EntData* curve, double ignored, double length, double* fraction, Pt3D* point, Pt3D* tangent);
+short GEI_EdgeParamToPoint(EntData* entity, long id, double fraction, Pt3D* point);
+// The points, at most 10, where a line through `point` touches the curve as
+// seen along `normal`.
+short GEI_TangentPoints(EntData* curve, const Pt3D& point, const Pt3D& normal, Pt3D* points, short* count);
+// A line from `through` touching the curve near the pick: ends[0] the
+// through point, ends[1] the touching point.
+short GEI_LineTangent(EntData* curve, const Pt3D& pickPoint, const Pt3D& pickDirection, const Pt3D& through,
+                      Pt3D* ends);
+// The foot of the point on a cubic through the points (end tangents optional).
+short GEI_ProjectPolyPts(const Pt3D* points, long n, const Pt3D& point, const Pt3D* tangents, Pt3D* foot);
+// The curve fitter's evaluator: position and derivative at u of the rules'
+// range (raw edge parameters).
+short GetACISPt(double u, CrvRules* rules, Pt3D* point, Pt3D* derivative);
+ENTITY* GEI_GetEdge_WithWire(EntData* entity);
+long ACIS_GetResolution(short type, EntData* entity);
+
+// ---------------------------------------------------------------------------
+// Curve construction through the kernel
+//
+// New curves are made in model space and belong to the caller, in no list.
+// An offset's positive distance goes to the side of tangent x normal.
+
+// One curve through every piece of the offset, also when it split.
+short GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double distance, double ignored, EntData** out);
+// The offset of a chain in the curves' plane (normal towards +z): gap mode
+// 1 rounds the gaps between offset pieces, 2 extends the pieces until they
+// meet; curves that do not join are offset as separate pieces. Appends to
+// `out`; mode 0 reports a failure.
+short GEI_OffsetCollection(qozList* curves, double distance, short mode, qozList* out);
+// The fillet arc of the radius touching both curves nearest the picks
+// (lines and circles may be touched on their extension); the curves stay.
+short GEI_FilletCurve(EntData* c1, EntData* c2, double radius, const Pt3D& p1, const Pt3D& p2, EntData** out);
+// The full circle touching the three coplanar curves nearest the picks.
+short GEI_CircleFrom3Curves(EntData* curves[3], const Pt3D points[3], EntData** out);
+// The pieces of the curve split at a point on it (within 1e-4), appended in
+// the curve's order; a closed curve opens there. A point off the curve is
+// reported.
+short GEI_BreakCurve(EntData* curve, const Pt3D& point, qozList* out);
+short GEI_RebuildCurve(EntData* curve, double tolerance, EntData** out);
+BODY* RebuildEdge(EDGE* edge);
+// Moves the control points through the matrix into a new kernel edge of the
+// entity; 0 when nothing was scaled.
+short GEI_ScaleCurve(EntData* entity, const Matrix4& matrix);
+// The whole curve projected along the normal onto the plane; 0 for a curve
+// that is not planar.
+short GEI_ProjectCurve(EntData* curve, const Pt3D& planePoint, const Pt3D& normal, short report, EntData** out);
+short GEI_QOZToCurves(EntData* entity, short spline, unsigned char silhouettes, Pt3D* eye, Pt3D* target,
+                      qozList* edgeCurves, qozList* silhouetteCurves);
+short GEI_ExplodeEdge(EntData* entity, long id, EntData** out);
+// Moves the body of a face with four vertices so that the middle of its
+// first and third vertex lies on the target.
+short TranslateFace(FACE* face, const Pt3D& target);
+// The third curve reshaped so that its start takes the curvature vector at
+// the end of the first curve and its end that at the end of the second,
+// keeping its ends and end tangents (raised two degrees, as a B-spline).
+short GEI_FillCurve(EntData* c1, EntData* c2, EntData* c3, EntData** out);
+
+// ---------------------------------------------------------------------------
+// Curves on bodies: iso lines, faulty coedges and silhouettes
+
+// nu lines of constant u and nv of constant v on every face, spread evenly
+// over its parameter box and trimmed to the face, as curves appended to
+// the list with the entity's layer and pen; 1 when it has a kernel entity.
+short GEI_CalcIsoCurves(EntData* entity, long nu, long nv, qozList* list);
+// The edges of coedges that fail their check in their face, as curves.
+void GEI_CheckBadFaces(EntData* entity, qozList* list);
+// Silhouette curves of the body's curved faces seen from eye towards
+// target (a parallel view), appended to the list.
+short GEI_GetSilhouette(EntData* entity, const Pt3D& eye, const Pt3D& target, qozList* list);

@@ -9,6 +9,9 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <TopoDS_Solid.hxx>
 #include <GProp_GProps.hxx>
 #include <Precision.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
@@ -16,6 +19,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -100,9 +104,16 @@ void combine(BODY*& body, BODY* part)
             builder.Add(compound, s);
         }
     }
-    // Both bodies' attributes travel: the sub-shapes are the same ones.
-    AttributeMap attributes = body->data().attributes;
-    for (auto& [key, value] : part->data().attributes)
+    // Both bodies' attributes travel: the sub-shapes are the same ones, now
+    // placed by each body's own transform.
+    auto placed = [](const BODY* b) {
+        const gp_Trsf& t = b->data().trsf;
+        return KERNEL_MapAttributes(b, [&](const TopoDS_Shape& sub) {
+            return t.Form() == gp_Identity ? sub : sub.Moved(TopLoc_Location(t));
+        });
+    };
+    AttributeMap attributes = placed(body);
+    for (auto& [key, value] : placed(part))
         attributes[key] = value;
     KERNEL_ReplaceShape(body, compound, std::move(attributes));
     delete part;
@@ -248,6 +259,220 @@ short GEI_HealBody(const std::vector<BODY*>& bodies, std::vector<BODY*>& result,
     return status;
 }
 
+namespace {
+
+// A closed mesh built straight into kernel topology: one vertex per welded
+// corner, one edge per pair of corners that triangles share, one planar face
+// per triangle, all faces in one shell. Work and memory grow with the
+// triangles; nothing is searched or sewn.
+struct MeshShell {
+    TopoDS_Shell shell;
+    long faces = 0;
+    bool closed = false;      // every side held by two faces running against each other
+    bool coplanar = false;    // some neighbours lie in one plane: cleaning merges them
+    double volume = 0;        // the enclosed volume, by the divergence theorem
+};
+
+// The corner each mesh vertex becomes: itself (`weld` 0), or the first
+// vertex within `weld` of it.
+std::vector<int> weldCorners(const KernelFacetArrays& a, double weld)
+{
+    std::vector<int> corner(static_cast<size_t>(a.vertexCount));
+    if (weld <= 0) {
+        for (long i = 0; i < a.vertexCount; i++)
+            corner[i] = static_cast<int>(i);
+        return corner;
+    }
+    // Cells of the weld size: a point's match lies in its cell or a neighbour.
+    struct CellHash {
+        size_t operator()(const std::array<long long, 3>& c) const
+        {
+            return static_cast<size_t>(c[0] * 73856093ll ^ c[1] * 19349663ll ^ c[2] * 83492791ll);
+        }
+    };
+    std::unordered_map<std::array<long long, 3>, std::vector<int>, CellHash> cells;
+    auto cellOf = [&](const DPt3D& p) {
+        return std::array<long long, 3>{static_cast<long long>(std::floor(p.x / weld)),
+                                        static_cast<long long>(std::floor(p.y / weld)),
+                                        static_cast<long long>(std::floor(p.z / weld))};
+    };
+    for (long i = 0; i < a.vertexCount; i++) {
+        const DPt3D& p = a.vertices[i];
+        std::array<long long, 3> c = cellOf(p);
+        int found = -1;
+        for (long long dx = -1; dx <= 1 && found < 0; dx++)
+            for (long long dy = -1; dy <= 1 && found < 0; dy++)
+                for (long long dz = -1; dz <= 1 && found < 0; dz++) {
+                    auto it = cells.find({c[0] + dx, c[1] + dy, c[2] + dz});
+                    if (it == cells.end())
+                        continue;
+                    for (int j : it->second) {
+                        const DPt3D& q = a.vertices[j];
+                        double d2 = (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z);
+                        if (d2 <= weld * weld) {
+                            found = j;
+                            break;
+                        }
+                    }
+                }
+        corner[i] = found >= 0 ? corner[found] : static_cast<int>(i);
+        if (found < 0)
+            cells[c].push_back(static_cast<int>(i));
+    }
+    return corner;
+}
+
+using Triangle = std::array<int, 3>;
+
+// The mesh's triangles over their corners (a quadrilateral gives its two
+// halves); degenerate and collinear ones are left out. Throws on an index
+// outside the vertices.
+std::vector<Triangle> trianglesOf(const KernelFacetArrays& a, const std::vector<int>& corner)
+{
+    std::vector<Triangle> out;
+    out.reserve(static_cast<size_t>(a.facetCount));
+    auto add = [&](int32_t i0, int32_t i1, int32_t i2) {
+        Triangle c = {corner[i0], corner[i1], corner[i2]};
+        if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0] ||
+            collinear(a.vertices[c[0]], a.vertices[c[1]], a.vertices[c[2]]))
+            return;  // degenerate halves are skipped
+        out.push_back(c);
+    };
+    auto vertexOk = [&](int32_t i) { return i >= 0 && i < a.vertexCount; };
+    for (long i = 0; i < a.facetCount; i++) {
+        const FacetStruct& f = a.facets[i];
+        if (!vertexOk(f.vIndex[0]) || !vertexOk(f.vIndex[1]) || !vertexOk(f.vIndex[2]) ||
+            (f.vIndex[3] != -1 && !vertexOk(f.vIndex[3])))
+            throw Standard_Failure("facet index outside the vertices");
+        add(f.vIndex[0], f.vIndex[1], f.vIndex[2]);
+        if (f.vIndex[3] != -1)
+            add(f.vIndex[2], f.vIndex[3], f.vIndex[0]);
+    }
+    return out;
+}
+
+uint64_t pairKey(int a, int b)
+{
+    return (static_cast<uint64_t>(std::min(a, b)) << 32) | static_cast<uint32_t>(std::max(a, b));
+}
+
+// Turns triangles so that neighbours run against each other along the
+// sides they share, spreading from the first triangle of each connected
+// piece; sides held by more than two triangles are not followed.
+void orientConsistently(std::vector<Triangle>& tris)
+{
+    std::unordered_map<uint64_t, std::vector<int>> holders;
+    holders.reserve(tris.size() * 2);
+    for (size_t t = 0; t < tris.size(); t++)
+        for (int k = 0; k < 3; k++)
+            holders[pairKey(tris[t][k], tris[t][(k + 1) % 3])].push_back(static_cast<int>(t));
+    auto runs = [&](int t, int a, int b) {
+        for (int k = 0; k < 3; k++)
+            if (tris[t][k] == a && tris[t][(k + 1) % 3] == b)
+                return true;
+        return false;
+    };
+    std::vector<char> seen(tris.size(), 0);
+    std::vector<int> work;
+    for (size_t start = 0; start < tris.size(); start++) {
+        if (seen[start])
+            continue;
+        seen[start] = 1;
+        work.push_back(static_cast<int>(start));
+        while (!work.empty()) {
+            int t = work.back();
+            work.pop_back();
+            for (int k = 0; k < 3; k++) {
+                int a = tris[t][k], b = tris[t][(k + 1) % 3];
+                const std::vector<int>& h = holders[pairKey(a, b)];
+                if (h.size() != 2)
+                    continue;
+                int other = h[0] == t ? h[1] : h[0];
+                if (seen[other])
+                    continue;
+                seen[other] = 1;
+                if (runs(other, a, b))
+                    std::swap(tris[other][1], tris[other][2]);  // the same way round: turn it
+                work.push_back(other);
+            }
+        }
+    }
+}
+
+// Builds the shell of the triangles.
+MeshShell buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tris)
+{
+    MeshShell out;
+    BRep_Builder builder;
+    builder.MakeShell(out.shell);
+    const double tol = Precision::Confusion();
+    std::vector<TopoDS_Vertex> vertices(static_cast<size_t>(a.vertexCount));
+    auto vertexOf = [&](int c) -> const TopoDS_Vertex& {
+        TopoDS_Vertex& v = vertices[c];
+        if (v.IsNull()) {
+            const DPt3D& p = a.vertices[c];
+            builder.MakeVertex(v, gp_Pnt(p.x, p.y, p.z), tol);
+        }
+        return v;
+    };
+    struct SideUse {
+        TopoDS_Edge edge;  // runs from the lower corner to the higher one
+        int forward = 0, backward = 0;
+        gp_Dir normal;     // of the first face that used it
+    };
+    std::unordered_map<uint64_t, SideUse> sides;
+    sides.reserve(tris.size() * 2);
+    auto pointOf = [&](int c) {
+        const DPt3D& p = a.vertices[c];
+        return gp_Pnt(p.x, p.y, p.z);
+    };
+    for (const Triangle& c : tris) {
+        gp_Pnt p[3] = {pointOf(c[0]), pointOf(c[1]), pointOf(c[2])};
+        gp_Vec u(p[0], p[1]), w(p[0], p[2]);
+        gp_Vec n = u.Normalized().Crossed(w.Normalized());
+        if (n.Magnitude() < 1e-12)
+            continue;
+        gp_Dir normal(n);
+        TopoDS_Wire wire;
+        builder.MakeWire(wire);
+        for (int k = 0; k < 3; k++) {
+            int from = c[k], to = c[(k + 1) % 3];
+            SideUse& side = sides[pairKey(from, to)];
+            if (side.edge.IsNull()) {
+                int lo = std::min(from, to), hi = std::max(from, to);
+                gp_Pnt a0 = pointOf(lo), a1 = pointOf(hi);
+                builder.MakeEdge(side.edge, new Geom_Line(a0, gp_Dir(gp_Vec(a0, a1))), tol);
+                builder.Add(side.edge, vertexOf(lo).Oriented(TopAbs_FORWARD));
+                builder.Add(side.edge, vertexOf(hi).Oriented(TopAbs_REVERSED));
+                builder.Range(side.edge, 0.0, a0.Distance(a1));
+                side.normal = normal;
+            } else if (!out.coplanar && side.normal.Angle(normal) < 1e-9) {
+                out.coplanar = true;
+            }
+            (from < to ? side.forward : side.backward)++;
+            builder.Add(wire, from < to ? side.edge : TopoDS::Edge(side.edge.Reversed()));
+        }
+        wire.Closed(Standard_True);
+        TopoDS_Face face;
+        builder.MakeFace(face, new Geom_Plane(gp_Ax3(p[0], normal, gp_Dir(u))), tol);
+        builder.Add(face, wire);
+        builder.Add(out.shell, face);
+        out.faces++;
+        // The signed volume of the tetrahedron over the origin.
+        out.volume += gp_Vec(p[0].XYZ()).Dot(gp_Vec(p[1].XYZ()).Crossed(gp_Vec(p[2].XYZ()))) / 6.0;
+    }
+    out.closed = out.faces > 0;
+    for (const auto& [key, side] : sides)
+        if (side.forward != 1 || side.backward != 1) {
+            out.closed = false;
+            break;
+        }
+    out.shell.Closed(out.closed);
+    return out;
+}
+
+}  // namespace
+
 short GEI_FacetToBody(EntData* mesh, EntData* target)
 {
     KernelFacetArrays a;
@@ -256,119 +481,96 @@ short GEI_FacetToBody(EntData* mesh, EntData* target)
         return 0;
     if (a.facetCount <= 0 || a.facets == nullptr || a.vertices == nullptr || a.vertexCount <= 0)
         return 0;
-    // The triangles share their corners and sides: one vertex for each
-    // point of the mesh and one edge for each pair, so that a closed mesh is
-    // a closed shell as it stands and sewing is needed only for meshes whose
-    // neighbours do not share their corners. Work grows with the triangles.
-    auto vertexOk = [&](int32_t i) { return i >= 0 && i < a.vertexCount; };
-    BRep_Builder builder;
-    TopoDS_Shell shell;
-    long faceCount = 0;
-    outcome built = KERNEL_Bracket([&] {
-        builder.MakeShell(shell);
-        struct PointKey {
-            float x, y, z;
-            bool operator==(const PointKey& o) const { return x == o.x && y == o.y && z == o.z; }
-        };
-        struct PointHash {
-            size_t operator()(const PointKey& k) const
-            {
-                auto bits = [](float f) { return std::hash<float>()(f); };
-                return bits(k.x) * 73856093u ^ bits(k.y) * 19349663u ^ bits(k.z) * 83492791u;
-            }
-        };
-        std::unordered_map<PointKey, int, PointHash> pointIndex;
-        std::vector<TopoDS_Vertex> vertices;
-        std::vector<int> welded(static_cast<size_t>(a.vertexCount), -1);
-        auto vertexOf = [&](int32_t i) {
-            if (welded[i] < 0) {
-                const DPt3D& p = a.vertices[i];
-                auto [it, added] = pointIndex.emplace(PointKey{p.x, p.y, p.z}, static_cast<int>(vertices.size()));
-                if (added) {
-                    TopoDS_Vertex v;
-                    builder.MakeVertex(v, gp_Pnt(p.x, p.y, p.z), Precision::Confusion());
-                    vertices.push_back(v);
-                }
-                welded[i] = it->second;
-            }
-            return welded[i];
-        };
-        std::unordered_map<uint64_t, TopoDS_Edge> edges;
-        auto edgeOf = [&](int from, int to) {
-            uint64_t key = (static_cast<uint64_t>(std::min(from, to)) << 32) | static_cast<uint32_t>(std::max(from, to));
-            auto it = edges.find(key);
-            if (it == edges.end()) {
-                int lo = std::min(from, to), hi = std::max(from, to);
-                BRepBuilderAPI_MakeEdge make(vertices[lo], vertices[hi]);
-                if (!make.IsDone())
-                    throw Standard_Failure("edge not made");
-                it = edges.emplace(key, make.Edge()).first;
-            }
-            // Forward from the lower corner to the higher one.
-            return from < to ? it->second : TopoDS::Edge(it->second.Reversed());
-        };
-        auto add = [&](int32_t i0, int32_t i1, int32_t i2) {
-            if (collinear(a.vertices[i0], a.vertices[i1], a.vertices[i2]))
-                return;  // degenerate halves are skipped
-            int v[3] = {vertexOf(i0), vertexOf(i1), vertexOf(i2)};
-            if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0])
-                return;
-            TopoDS_Wire wire;
-            builder.MakeWire(wire);
-            for (int k = 0; k < 3; k++)
-                builder.Add(wire, edgeOf(v[k], v[(k + 1) % 3]));
-            wire.Closed(Standard_True);
-            gp_Pnt c[3] = {BRep_Tool::Pnt(vertices[v[0]]), BRep_Tool::Pnt(vertices[v[1]]), BRep_Tool::Pnt(vertices[v[2]])};
-            gp_Vec u(c[0], c[1]), w(c[0], c[2]);
-            gp_Pln plane(gp_Ax3(c[0], gp_Dir(u.Normalized().Crossed(w.Normalized())), gp_Dir(u)));
-            BRepBuilderAPI_MakeFace face(plane, wire, Standard_True);
-            if (!face.IsDone())
-                throw Standard_Failure("face not made");
-            builder.Add(shell, face.Face());
-            faceCount++;
-        };
-        for (long i = 0; i < a.facetCount; i++) {
-            const FacetStruct& f = a.facets[i];
-            if (!vertexOk(f.vIndex[0]) || !vertexOk(f.vIndex[1]) || !vertexOk(f.vIndex[2]))
-                throw Standard_Failure("facet index outside the vertices");
-            add(f.vIndex[0], f.vIndex[1], f.vIndex[2]);
-            if (f.vIndex[3] != -1) {
-                if (!vertexOk(f.vIndex[3]))
-                    throw Standard_Failure("facet index outside the vertices");
-                add(f.vIndex[2], f.vIndex[3], f.vIndex[0]);
-            }
-        }
-        shell.Closed(BRep_Tool::IsClosed(shell));
-    });
-    if (!built.ok() || faceCount == 0)
-        return 0;
+    StitchOptions options;  // 0, 0, 0.001, 0, 1, no re-sheet, checked
+    // First the corners as the mesh indexes them; then, for a mesh whose
+    // neighbours repeat their corners instead of sharing them, the corners
+    // welded within the stitch tolerance; last, the faces sewn by the healer.
+    // Then triangles turned against their neighbours are turned back.
+    MeshShell built;
+    struct Try {
+        double weld;
+        bool orient;
+    };
+    for (Try t : {Try{0.0, false}, Try{options.tolerance, false}, Try{options.tolerance, true}}) {
+        outcome result = KERNEL_Bracket([&] {
+            std::vector<Triangle> tris = trianglesOf(a, weldCorners(a, t.weld));
+            if (t.orient)
+                orientConsistently(tris);
+            built = buildShell(a, tris);
+        });
+        if (!result.ok() || built.faces == 0)
+            return 0;
+        if (built.closed)
+            break;
+    }
     if (KERNEL_DisplayUpcalls().showFreeMemory)
         KERNEL_DisplayUpcalls().showFreeMemory();
-    std::unique_ptr<BODY> sheet(KERNEL_MakeBody(shell));
-    std::vector<BODY*> healed;
-    StitchOptions options;  // 0, 0, 0.001, 0, 1, no re-sheet, checked
-    short status = GEI_HealBody({sheet.get()}, healed, options);
-    if (status != 1) {
-        for (BODY* b : healed)
-            delete b;
-        return 0;
-    }
-    BODY* body = healed.front();
-    double volume = 0.0;
-    outcome cleaned = KERNEL_Bracket([&] {
-        // Cleaning merges the coplanar triangles into the faces they form.
-        ShapeUpgrade_UnifySameDomain unify(body->data().base, Standard_True, Standard_True, Standard_False);
-        unify.Build();
-        KERNEL_ReplaceShape(body, unify.Shape(), AttributeMap());
+    BODY* body = nullptr;
+    if (built.closed) {
+        // Closed by construction: every side is held by two faces running
+        // against each other, every face a planar triangle on its corners.
+        outcome made = KERNEL_Bracket([&] {
+            BRep_Builder builder;
+            TopoDS_Solid solid;
+            builder.MakeSolid(solid);
+            builder.Add(solid, built.shell);
+            TopoDS_Shape shape = solid;
+            if (built.volume < 0) {
+                shape.Reverse();  // inside out
+                built.volume = -built.volume;
+            }
+            body = KERNEL_MakeBody(shape);
+        });
+        if (!made.ok())
+            return 0;
+    } else {
+        std::unique_ptr<BODY> sheet(KERNEL_MakeBody(built.shell));
+        std::vector<BODY*> healed;
+        short status = GEI_HealBody({sheet.get()}, healed, options);
+        if (status != 1) {
+            for (BODY* b : healed)
+                delete b;
+            return 0;
+        }
+        body = healed.front();
+        built.coplanar = true;  // unknown after sewing: let the cleaning look
         GProp_GProps props;
-        BRepGProp::VolumeProperties(body->data().base, props);
-        volume = props.Mass();
-    });
-    if (!cleaned.ok()) {
-        ReportError(cleaned, target, nullptr);
-        delete body;
-        return 0;
+        if (!KERNEL_Bracket([&] { BRepGProp::VolumeProperties(body->data().base, props); }).ok()) {
+            delete body;
+            return 0;
+        }
+        built.volume = props.Mass();
+    }
+    if (built.coplanar) {
+        outcome cleaned = KERNEL_Bracket([&] {
+            // Cleaning merges the coplanar triangles into the faces they form.
+            ShapeUpgrade_UnifySameDomain unify(body->data().base, Standard_True, Standard_True, Standard_False);
+            unify.Build();
+            KERNEL_ReplaceShape(body, unify.Shape(), AttributeMap());
+        });
+        if (!cleaned.ok()) {
+            ReportError(cleaned, target, nullptr);
+            delete body;
+            return 0;
+        }
     }
     GEI_AssignBody(target, body, 0);
-    return volume > 0 ? 2 : 1;
+    return built.volume > 0 ? 2 : 1;
+}
+
+KernelDrawingUpcalls& KERNEL_DrawingUpcalls()
+{
+    static KernelDrawingUpcalls upcalls;
+    return upcalls;
+}
+
+short GEI_Hidden(ViewClass* view, short, short mode, EntData**, double)
+{
+    // OCCT has no mesh manager to put back after the hidden-line run: the
+    // faceting reads the triangulations itself.
+    const KernelDrawingUpcalls& up = KERNEL_DrawingUpcalls();
+    if (up.fhlHidden == nullptr)
+        return 0;
+    short perspective = up.perspective ? up.perspective(view) : 0;
+    return up.fhlHidden(view, mode, 0.1, perspective, nullptr, nullptr, nullptr);
 }

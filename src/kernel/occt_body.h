@@ -28,13 +28,21 @@ struct TopoAttributes {
     bool empty() const { return id == -1 && !hasColour && !doubleSided; }
 };
 
+// Keyed on a sub-shape as it lies in the body's base shape: its underlying
+// shape and its location there, so that two instances of one shape in a body
+// (a box and its moved copy) keep attributes of their own. The body's own
+// transform is kept apart from the base, so moving a whole body leaves the
+// keys as they are.
 struct ShapeKeyHash {
-    size_t operator()(const TopoDS_Shape& s) const { return std::hash<const void*>()(s.TShape().get()); }
+    size_t operator()(const TopoDS_Shape& s) const
+    {
+        return std::hash<const void*>()(s.TShape().get()) ^
+               static_cast<size_t>(s.Location().HashCode(IntegerLast())) * 0x9E3779B97F4A7C15ull;
+    }
 };
 struct ShapeKeyEqual {
     bool operator()(const TopoDS_Shape& a, const TopoDS_Shape& b) const { return a.IsSame(b); }
 };
-// Keyed on sub-shapes without location, so that moving the body keeps them.
 using AttributeMap = std::unordered_map<TopoDS_Shape, TopoAttributes, ShapeKeyHash, ShapeKeyEqual>;
 
 struct BODY::Data {
@@ -54,8 +62,9 @@ struct BODY::Data {
     TopoDS_Shape Shape() const;
 };
 
-// A sub-shape in unlocated form, the key of the attribute maps.
-inline TopoDS_Shape KERNEL_Key(const TopoDS_Shape& s) { return s.Located(TopLoc_Location()); }
+// The key of a sub-shape of a body's base shape in the attribute maps: the
+// sub-shape as it lies there (its location counts, its orientation does not).
+inline TopoDS_Shape KERNEL_Key(const TopoDS_Shape& s) { return s.Oriented(TopAbs_FORWARD); }
 
 // A new body over a shape (taken as it stands, location and all); its
 // topology order is set here.

@@ -19,7 +19,8 @@ long GEI_SetId(ENTITY* entity, long id)
 {
     if (entity == nullptr)
         return -1;
-    TopoAttributes* attr = KERNEL_Attributes(entity, false);
+    // One look-up: the record is made when there is none.
+    TopoAttributes* attr = KERNEL_Attributes(entity, true);
     if (attr != nullptr && attr->id != -1) {
         if (id != -1)
             attr->id = id;
@@ -27,7 +28,6 @@ long GEI_SetId(ENTITY* entity, long id)
     }
     if (id == -1)
         id = cur_qoz_id++;
-    attr = KERNEL_Attributes(entity, true);
     if (attr != nullptr)
         attr->id = id;
     return id;

@@ -12,10 +12,12 @@
 #include "host/screen.h"
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
+#include "platform/event_pump.h"
 #include "platform/draw_hooks.h"
 #include "platform/fonts.h"
 #include "platform/g2d.h"
 #include "platform/input.h"
+#include "platform/platform_hooks.h"
 #include "platform/windows.h"
 #include "platform/screen_access.h"
 
@@ -34,6 +36,10 @@ std::map<short, Layout>& layouts()
 }
 
 constexpr size_t kMaxItemText = 200;
+// The line pattern list answers this for a click in its scroll bar, which
+// is then tracked as the scroll bar of a line pattern list (kind 15).
+constexpr short kScrollBarHit = 100;
+constexpr short kLinePatternListKind = 15;
 
 host::Control* itemOf(unsigned dialog, short item)
 {
@@ -133,6 +139,17 @@ short SYS_ModalDialog(unsigned dialog, short* itemHit)
     platform::screen().setArrowCursor();
     host::EventRecord event;
     platform::screen().events().next(event, 1);
+    host::WindowStack& windows = platform::screen().windows();
+    if (event.what == host::kUpdateEvent && event.message != d->window->id()) {
+        // Another window's update is drawn, else it would come back at once
+        // at every step and the loop would never wait.
+        host::Window* w = windows.find(event.message);
+        if (SYS_GetWindowClass(w))
+            HandleUpdateEvent(event, 0);
+        else if (!SYS_ProcessDialogEvent(event, w) && windows.owns(w))
+            windows.beginUpdate(w);
+        return 1;
+    }
     short hit = 0;
     d->controls->setListener([&hit](const host::ControlNotice& n) {
         if (n.control && (n.notice == host::Notice::Pushed || n.notice == host::Notice::Toggled ||
@@ -145,7 +162,10 @@ short SYS_ModalDialog(unsigned dialog, short* itemHit)
     else
         d->controls->handleEvent(event, local);
     d->controls->setListener(nullptr);
-    SYS_DrawDialog(*d);
+    // A step that changed nothing (the pointer resting) draws nothing.
+    const bool changed = DLG_LookChanged(*d);
+    if (event.what != host::kNullEvent || changed)
+        SYS_DrawDialog(*d);
     if (itemHit)
         *itemHit = hit;
     return 1;
@@ -315,4 +335,35 @@ unsigned SYS_ProgressDialog()
 double SYS_ProgressFraction()
 {
     return g_progress.fraction;
+}
+
+short LFFilterProc(unsigned dialog, EventRecord* event, short*)
+{
+    ControlClass* d = SYS_ControlRecord(dialog);
+    host::Control* list = itemOf(dialog, kLinePatternListItem);
+    if (!d || !event || !list)
+        return 0;
+    const PlatformHooks& hooks = PLATFORM_Hooks();
+    SYS_SetFont(gPromptFont, 10, 0);
+    host::Rect b = list->bounds;
+    host::Point local = d->window->globalToLocal(event->where);
+    if (event->what == host::kMouseDown && b.contains(local)) {
+        short hit = hooks.linePatternSelect ? hooks.linePatternSelect(short(b.left), short(b.top), short(b.right),
+                                                                      short(b.bottom), short(local.x), short(local.y))
+                                            : 0;
+        if (hooks.linePatternCurrentName) {
+            char name[64] = {};
+            hooks.linePatternCurrentName(name);
+            name[sizeof name - 1] = 0;
+            SYS_SetDialogItem(dialog, kLinePatternNameItem, kItemText, 0, 0, name);
+        }
+        if (hit == kScrollBarHit)
+            SYS_CheckControls(*event, d->window, kLinePatternListKind);
+        if (hooks.linePatternDrawList)
+            hooks.linePatternDrawList(short(b.left), short(b.top), short(b.right), short(b.bottom), 0);
+    } else if (event->what == host::kNullEvent && SYS_MouseStillDown()) {
+        SYS_CheckControls(*event, d->window, kLinePatternListKind);
+    }
+    SYS_SetFont(gPromptFont, 12, 0);
+    return 0;
 }

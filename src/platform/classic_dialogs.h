@@ -52,3 +52,15 @@ short SYS_ShowProgressDlg(short mode, const char* text, long low, long high, lon
 // The open progress dialog (0 for none) and the fraction its bar shows.
 unsigned SYS_ProgressDialog();
 double SYS_ProgressFraction();
+
+// Item numbers of the classic line pattern dialog.
+constexpr short kLinePatternListItem = 6;
+constexpr short kLinePatternNameItem = 8;
+// The event filter of the classic line pattern dialog: a click in the
+// pattern list selects the pattern under it, shows its name and redraws the
+// list (tracking the scroll bar for a click on it, as does a null event with
+// the button held). Text is drawn in the prompt font at 10 points meanwhile,
+// at 12 afterwards. Returns 0: the dialog handles the event as well. No
+// dialog installs it yet; the pattern list is reached through the
+// platform's hooks (a missing one is skipped).
+short LFFilterProc(unsigned dialog, EventRecord* event, short* itemHit);

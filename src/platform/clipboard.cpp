@@ -21,6 +21,7 @@
 #include "platform/g2d.h"
 #include "platform/input.h"
 #include "platform/platform_hooks.h"
+#include "platform/quartz.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 
@@ -224,16 +225,29 @@ short SYS_GetScrap(short mode, EntData** out, bool insert)
 short SYS_GetPictureFromClipboard(short, EntData** out, bool insert)
 {
     std::vector<uint8_t> pdf = host::PictureClipboard::instance().get(kPdf, kMaxClipboardPictureBytes);
-    double pageWidth = 0, pageHeight = 0;
-    if (!SYS_PdfPageSize(pdf.data(), pdf.size(), pageWidth, pageHeight))
+    if (pdf.empty())
         return 0;
-    // There is no PDF renderer: the bitmap put beside the PDF stands for its
-    // rendering.
-    std::vector<uint8_t> rgba;
-    int width = 0, height = 0;
-    if (!SYS_ClipboardImage(rgba, width, height))
+    // Page 1 as pixels, over white as every pasted picture is; a page that
+    // cannot be read, has no area or is too large makes nothing.
+    CGImageRef image = nullptr;
+    Q2DRect box;
+    if (!Q2D_DrawPDFDataToCGImage(&image, pdf.data(), pdf.size(), box) || !image)
         return 0;
-    return placeImage(8, rgba, width, height, out, insert);
+    const int width = image->width, height = image->height;
+    short placed = 0;
+    if (static_cast<long long>(width) * height <= kMaxClipboardPicturePixels && width <= kMaxClipboardPictureSide &&
+        height <= kMaxClipboardPictureSide) {
+        std::vector<uint8_t> rgba(image->pixels, image->pixels + static_cast<size_t>(width) * height * 4);
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            const int clear = 255 - rgba[i + 3]; // premultiplied: colour + (1 - alpha) * white
+            for (size_t c = 0; c < 3; ++c)
+                rgba[i + c] = static_cast<uint8_t>(std::min(255, rgba[i + c] + clear));
+            rgba[i + 3] = 255;
+        }
+        placed = placeImage(8, rgba, width, height, out, insert);
+    }
+    Q2D_ReleaseImage(image);
+    return placed;
 }
 
 short SYS_MakeScreenshot(short, EntData** out, host::Rect& rect, bool insert)

@@ -591,6 +591,10 @@ short SYS_IsModalDialog(short* closesOnOutsideClick)
     ControlClass* top = SYS_ControlRecord(SYS_TopModalDialog());
     if (!top || top->kind != kDialogObject || !top->window->visible())
         return 0;
+    // A dialog that picks points in the drawing leaves the drawing its clicks.
+    auto picking = DLG_FrameworkHooks().hasActiveInputSet;
+    if (top->frameworkDialog && picking && picking(top->frameworkDialog))
+        return 0;
     if (closesOnOutsideClick)
         *closesOnOutsideClick = (top->flags & kDialogClosesOnOutsideClick) ? 1 : 0;
     return 1;

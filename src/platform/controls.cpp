@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/file_system.h"
 #include "host/screen.h"
 #include "platform/dialog_routing.h"
 #include "platform/draw_hooks.h"
 #include "platform/fonts.h"
 #include "platform/screen_access.h"
+#include "platform/wheel_drops.h"
 
 namespace {
 
@@ -34,10 +36,10 @@ host::WindowStack& stack()
 
 std::string stripped(const char* text)
 {
-    std::string out;
-    for (const char* p = text ? text : ""; *p; ++p)
-        if (*p != '&' && *p != '\n')
-            out += *p;
+    std::string copy(text ? text : "");
+    std::string out(copy.size(), '\0');
+    sys_StripChars(copy.c_str(), out.data());
+    out.resize(std::strlen(out.c_str()));
     return out;
 }
 
@@ -203,6 +205,8 @@ unsigned SYS_CreateDialog(unsigned, const char* title, const qozRect& bounds, un
     raw->dialog = raw;
     unsigned handle = enter(std::move(rec));
     DLG_ForgetLookups();
+    // The wheel scrolls the dialog's scroll bar; the middle button sets the pump's state.
+    SYSInstallEventHandler(w);
     // The system clipboard; a display without one keeps the text here.
     static std::string ownClipboard;
     raw->controls->setClipboard(
@@ -392,6 +396,14 @@ short SYS_GetDialogData(unsigned handle, void** data)
         return 0;
     *data = d->frameworkDialog;
     return 1;
+}
+
+short SYS_TextFitsField(unsigned handle, const char* text)
+{
+    const ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || !rec->control || rec->kind != kEditObject || !text)
+        return 1;
+    return host::editTextFits(*rec->control, stripped(text)) ? 1 : 0;
 }
 
 short SYS_SetText(unsigned handle, const char* text)
@@ -597,13 +609,17 @@ short SYS_GetOwnerDrawClient(unsigned handle, qozRect& r)
     return 1;
 }
 
-short SYS_InvalidateRect(unsigned handle, short)
+short SYS_InvalidateRect(unsigned handle, short erase)
 {
     ControlClass* rec = SYS_ControlRecord(handle);
-    if (!rec || !rec->dialog)
+    if (!rec || !rec->dialog || !rec->window)
         return 0;
-    SYS_DrawDialog(*rec->dialog);
-    return 1;
+    qozRect whole = rec->bounds;
+    if (rec->kind == kDialogObject) {
+        host::Rect b = rec->window->port().bounds();
+        whole = {short(b.left), short(b.top), short(b.right - 1), short(b.bottom - 1)};
+    }
+    return SYS_InvalidateRect(handle, whole, erase);
 }
 
 short SYS_SetSize(unsigned handle, const qozPoint& size)
@@ -722,6 +738,11 @@ short SYS_SetDialogPort(unsigned handle)
     return 1;
 }
 
+short SYS_SetCurrentDialogWindow(unsigned handle, short)
+{
+    return SYS_SetDialogPort(handle);
+}
+
 WindowRef SYS_GetDialogPort(unsigned handle)
 {
     ControlClass* rec = SYS_ControlRecord(handle);
@@ -732,6 +753,13 @@ short SYS_SetEditMax(unsigned, short)
 {
     return 0;
 }
+
+short SYS_BitmapPictSetId(unsigned, long)
+{
+    return 0;
+}
+
+void SYS_DestroyBitmap(unsigned) {}
 
 short SYS_SetCtrlFont(unsigned handle, short fontNumber, short size, short)
 {
@@ -778,26 +806,55 @@ short SYS_CopyBitsDialog(host::Port* offscreen, long handle, long x, long y, lon
     return 1;
 }
 
-void SYS_DrawDialog(ControlClass& dialog)
+namespace {
+
+// Draws a dialog within a clip (local): the native controls, erased first
+// when asked, then the parts the program draws itself; an edit field with
+// the focus stays on top of those.
+void drawDialogIn(ControlClass& dialog, host::Rect clip, bool erase)
 {
     if (!dialog.window || !dialog.controls)
         return;
     host::Port& port = dialog.window->port();
+    host::Port* saved = DRAW_CurrentPort();
+    DRAW_SetCurrentPort(&port);
+    port.setClip(clip);
     port.penNormal();
-    port.setForeColor(host::ControlSet::backgroundColour());
-    port.paintRect(port.bounds());
-    dialog.controls->draw(port);
-    // Owner-drawn areas are painted by the framework.
-    for (unsigned child : dialog.children) {
-        ControlClass* rec = SYS_ControlRecord(child);
-        if (rec && rec->kind == kOwnerDrawObject && rec->visible) {
-            DialogEvent e;
-            e.group = 12;
-            e.reason = kOwnerDrawReason;
-            e.control = e.object = child;
-            SYS_GetOwnerDrawClient(child, e.rect);
-            DLG_Send(dialog, e);
-        }
+    if (erase) {
+        port.setForeColor(host::ControlSet::backgroundColour());
+        port.paintRect(clip);
     }
-    DLG_SendDrawNotices(dialog);
+    dialog.controls->draw(port);
+    const host::Control* focus = dialog.controls->focus();
+    if (RefreshOurStuff(dialog.window) && focus && focus->kind == host::ControlKind::EditText &&
+        dialog.controls->shown(*focus)) {
+        port.setClip(clip);
+        dialog.controls->drawControl(port, *focus);
+    }
+    port.clipToBounds();
+    DRAW_SetCurrentPort(saved);
+}
+
+} // namespace
+
+void SYS_DrawDialog(ControlClass& dialog)
+{
+    if (dialog.window)
+        drawDialogIn(dialog, dialog.window->port().bounds(), true);
+}
+
+short SYS_InvalidateRect(unsigned handle, const qozRect& r, short erase)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || !rec->dialog || !rec->window)
+        return 0;
+    host::Rect clip = rec->window->port().bounds();
+    if (rec->window->visible()) {
+        qozRect limited = r;
+        if (rec->kind == kOwnerDrawObject)
+            limited.right = std::min(limited.right, rec->bounds.right);
+        clip = hostRect(limited).intersect(clip);
+    }
+    drawDialogIn(*rec->dialog, clip, erase != 0);
+    return 1;
 }

@@ -104,6 +104,9 @@ short SYS_SetDialogData(unsigned dialog, void* data);
 short SYS_GetDialogData(unsigned dialog, void** data);
 short SYS_SetText(unsigned handle, const char* text);
 short SYS_GetText(unsigned handle, char* buffer, short size);
+// Whether a one-line text would show whole in an edit field: 1, also for a
+// handle that is no edit field; 0 when it would be cut at the field's edge.
+short SYS_TextFitsField(unsigned handle, const char* text);
 unsigned SYS_GetTextLength(unsigned handle);
 short SYS_SetWindowTitle(unsigned handle, const char* title);
 short SYS_GetBounds(unsigned handle, qozRect& r, short local);
@@ -113,7 +116,11 @@ short SYS_Show(unsigned handle, short show);
 short SYS_IsVisible(unsigned handle);
 short SYS_Enable(unsigned handle, short enable);
 short SYS_GetOwnerDrawClient(unsigned handle, qozRect& r);
+// Redraws the object now: the whole of it, or a rectangle of its window
+// (local, right and bottom inclusive; the whole port while the window is
+// hidden), erased first when asked.
 short SYS_InvalidateRect(unsigned handle, short erase);
+short SYS_InvalidateRect(unsigned handle, const qozRect& r, short erase);
 
 short SYS_SetSize(unsigned handle, const qozPoint& size);
 short SYS_CenterWindow(unsigned skip, unsigned handle);
@@ -128,8 +135,14 @@ short SYS_MapPoint(qozPoint& p, unsigned from, unsigned to);
 short SYS_MapRect(qozRect& r, unsigned from, unsigned to);
 short SYS_GetTabClient(unsigned handle, qozRect& r);
 short SYS_SetDialogPort(unsigned handle);
+// The same; the second argument is not used.
+short SYS_SetCurrentDialogWindow(unsigned handle, short);
 WindowRef SYS_GetDialogPort(unsigned handle);
 short SYS_SetEditMax(unsigned handle, short);
+// A picture control keeps the picture it was made with: 0. Pictures are
+// released with their dialog, so destroying one does nothing.
+short SYS_BitmapPictSetId(unsigned handle, long pictureId);
+void SYS_DestroyBitmap(unsigned handle);
 // The control's font (by family name or number) and size, at most 12 points,
 // plain; a font or size of 0 changes nothing. 0 without a native control.
 short SYS_SetCtrlFont(unsigned handle, const char* name, short size, short);
@@ -147,5 +160,6 @@ WindowRef SYS_NonModalDialog(int index);
 int SYS_NonModalSlots();
 int SYS_NonModalCount();
 
-// Draws a dialog's controls into its window.
+// Draws a dialog into its window: its native controls on the dialog's
+// background, then the parts the program draws (RefreshOurStuff).
 void SYS_DrawDialog(ControlClass& dialog);

@@ -1,6 +1,7 @@
 #include "platform/dialog_routing.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "host/controls.h"
@@ -8,6 +9,7 @@
 #include "host/screen.h"
 #include "platform/control_utilities.h"
 #include "platform/controls.h"
+#include "platform/draw_hooks.h"
 #include "platform/event_pump.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
@@ -27,6 +29,30 @@ const EventRecord* g_routing = nullptr;
 bool g_doubleClick = false;
 // The last dialog whose control took the focus.
 ControlClass* g_focusDialog = nullptr;
+
+struct LookupCache {
+    void* dialog = nullptr;
+    unsigned id = 0;
+    void* control = nullptr;
+};
+LookupCache g_found;
+
+struct LastFocus {
+    void* dialog = nullptr;
+    unsigned native = 0;
+    void* control = nullptr;
+    unsigned id = 0;
+};
+LastFocus g_lastFocus;
+
+// An edit field whose editing the controls ended is no longer the last focus:
+// its end is sent once.
+void forgetEndedFocus(const host::Control* field)
+{
+    ControlClass* rec = SYS_RecordOfControl(field);
+    if (rec && rec->handle == g_lastFocus.native)
+        g_lastFocus = {};
+}
 
 host::WindowStack& stack()
 {
@@ -107,6 +133,7 @@ void routeNotice(ControlClass& dialog, const host::ControlNotice& n)
         DLG_Send(dialog, eventFor(dialog, 8, kEditClickedReason, c));
         return;
     case host::Notice::EditEnded:
+        forgetEndedFocus(c);
         DLG_Send(dialog, eventFor(dialog, 8, kEditEndedReason, c));
         return;
     case host::Notice::ListClicked:
@@ -273,6 +300,70 @@ uint32_t SetMetaFlags(const EventRecord& event, bool doubleClick)
     return flags;
 }
 
+namespace {
+
+// What a null event can change on the screen: the blink phase of a caret
+// (a field whose text is selected shows none) and the value of a thumb
+// being tracked.
+struct IdleLook {
+    const host::Control* focus = nullptr;
+    bool caret = false;
+    std::vector<int> values;
+    bool operator==(const IdleLook&) const = default;
+};
+
+// The look of each dialog when it was last drawn for an update, or at its
+// last null event.
+std::map<unsigned, IdleLook> g_idleLooks;
+
+IdleLook idleLook(const host::ControlSet& set)
+{
+    IdleLook look;
+    look.focus = set.focus();
+    look.caret = look.focus && look.focus->kind == host::ControlKind::EditText &&
+                 look.focus->selStart == look.focus->selEnd && set.caretVisible();
+    for (const auto& c : set.controls())
+        look.values.push_back(c->value);
+    return look;
+}
+
+// Draws a dialog for its update; its look is then the one on the screen.
+void drawForUpdate(ControlClass& dialog)
+{
+    stack().beginUpdate(dialog.window);
+    SYS_DrawDialog(dialog);
+    g_idleLooks[dialog.handle] = idleLook(*dialog.controls);
+}
+
+// The dialog window is drawn again at its next update.
+void invalidate(ControlClass& dialog)
+{
+    if (stack().owns(dialog.window) && dialog.window->visible())
+        stack().invalidate(dialog.window, dialog.window->port().bounds());
+}
+
+// The framework's record of the focus follows the controls' focus: a
+// control that took it (a list excepted) becomes the last focused control,
+// found through the lookup caches.
+void followFocus(ControlClass& dialog)
+{
+    if (!dialog.frameworkDialog)
+        return;
+    const host::Control* focus = dialog.controls->focus();
+    ControlClass* rec = SYS_RecordOfControl(focus);
+    if (!rec) {
+        ControlClass* last = SYS_ControlRecord(g_lastFocus.native);
+        if (last && last->dialog == &dialog)
+            SetLastFocusControl(dialog.frameworkDialog, 0, nullptr, 0);
+        return;
+    }
+    if (focus->kind == host::ControlKind::List || rec->handle == g_lastFocus.native)
+        return;
+    SetLastFocusControl(dialog.frameworkDialog, rec->handle, FastFindControl(dialog.frameworkDialog, rec->id), rec->id);
+}
+
+} // namespace
+
 short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
 {
     ControlClass* dialog = SYS_DialogOfWindow(window);
@@ -298,20 +389,32 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
         break;
     }
     case host::kUpdateEvent:
-        stack().beginUpdate(window);
-        SYS_DrawDialog(*dialog);
-        DLG_Send(*dialog, eventFor(*dialog, 1, kDrawReason, nullptr));
+        drawForUpdate(*dialog);
         break;
     case host::kMouseDown:
         result = routeMouseDown(*dialog, event, local);
         break;
+    case host::kNullEvent: {
+        // A pointer resting on the dialog changes nothing: nothing is drawn
+        // unless the caret blinks or a thumb moves.
+        set.handleEvent(event, local);
+        if (DLG_LookChanged(*dialog))
+            invalidate(*dialog);
+        break;
+    }
     default:
         set.handleEvent(event, local);
         break;
     }
     g_routing = outer;
-    if (event.what != host::kUpdateEvent && window->visible())
-        SYS_DrawDialog(*dialog);
+    // The dialog may have closed itself in its handlers.
+    if ((dialog = SYS_DialogOfWindow(window)) == nullptr)
+        return result;
+    followFocus(*dialog);
+    // What the user did shows at the dialog's next update.
+    if (event.what == host::kMouseDown || event.what == host::kMouseUp || event.what == host::kKeyDown ||
+        event.what == host::kAutoKey)
+        invalidate(*dialog);
     return result;
 }
 
@@ -351,6 +454,7 @@ short SYS_SetFocus(unsigned handle, bool on)
         return 0;
     rec->dialog->controls->setFocus(rec->control);
     g_focusDialog = rec->dialog;
+    invalidate(*rec->dialog);
     return 1;
 }
 
@@ -375,7 +479,7 @@ short SYS_CheckDialogScroll(short direction, WindowRef window)
         sendSliderEvent(*dialog, kSliderStepDownReason, *c);
     }
     g_routing = outer;
-    SYS_DrawDialog(*dialog);
+    invalidate(*dialog);
     return 1;
 }
 
@@ -391,8 +495,7 @@ void SYS_FlushDlgEvents(short mode)
         if (SYS_GetWindowClass(w)) {
             HandleUpdateEvent(update, 0);
         } else if (ControlClass* d = SYS_DialogOfWindow(w)) {
-            stack().beginUpdate(w);
-            SYS_DrawDialog(*d);
+            drawForUpdate(*d);
         } else {
             stack().beginUpdate(w);
         }
@@ -403,27 +506,20 @@ void SYS_FlushDlgEvents(short mode)
 
 void SYS_HiliteNonModals() {}
 
-namespace {
-
-struct LookupCache {
-    void* dialog = nullptr;
-    unsigned id = 0;
-    void* control = nullptr;
-};
-LookupCache g_found;
-
-struct LastFocus {
-    void* dialog = nullptr;
-    unsigned native = 0;
-    void* control = nullptr;
-    unsigned id = 0;
-};
-LastFocus g_lastFocus;
-
-} // namespace
+bool DLG_LookChanged(const ControlClass& dialog)
+{
+    if (!dialog.controls)
+        return false;
+    IdleLook now = idleLook(*dialog.controls);
+    IdleLook& seen = g_idleLooks[dialog.handle];
+    bool changed = !(now == seen);
+    seen = std::move(now);
+    return changed;
+}
 
 void DLG_ForgetDialog(const ControlClass& dialog)
 {
+    g_idleLooks.erase(dialog.handle);
     if (g_focusDialog == &dialog)
         g_focusDialog = nullptr;
     if (g_lastFocus.dialog && g_lastFocus.dialog == dialog.frameworkDialog)
@@ -472,6 +568,57 @@ void SetLastFocusControl(void* frameworkDialog, unsigned native, void* control, 
 void* DLG_LastFocusControl()
 {
     return g_lastFocus.control;
+}
+
+namespace {
+
+// The frame of an owner-drawn area: a button frame of style 12.
+constexpr short kOwnerFrameStyle = 12;
+constexpr int kVirtualButtonDrawValue = 8;
+
+} // namespace
+
+short RefreshOurStuff(WindowRef window)
+{
+    ControlClass* dialog = SYS_DialogOfWindow(window);
+    if (!dialog || !dialog->frameworkDialog)
+        return 0;
+    host::Port* saved = DRAW_CurrentPort();
+    DRAW_SetCurrentPort(&window->port());
+    DialogEvent draw;
+    draw.group = 1;
+    draw.reason = kDrawReason;
+    draw.object = dialog->handle;
+    DLG_Send(*dialog, draw);
+    window->port().setTextSize(10);
+    short drawn = 0;
+    for (unsigned child : dialog->children) {
+        ControlClass* rec = SYS_ControlRecord(child);
+        if (!rec || !SYS_IsVisible(child))
+            continue;
+        DialogEvent e;
+        e.control = e.object = child;
+        if (rec->isVirtualPushButton()) {
+            e.group = 5;
+            e.reason = kDrawVirtualButtonReason;
+            e.rect = rec->bounds;
+            e.value = kVirtualButtonDrawValue;
+        } else if (rec->kind == kOwnerDrawObject) {
+            if (auto frame = PLATFORM_Hooks().drawPaletteButton)
+                frame(rec->bounds.left, rec->bounds.top, short(rec->bounds.Width()), short(rec->bounds.Height()),
+                      kOwnerFrameStyle);
+            e.group = 12;
+            e.reason = kOwnerDrawReason;
+            SYS_GetOwnerDrawClient(child, e.rect);
+        } else {
+            continue;
+        }
+        DLG_Send(*dialog, e);
+        ++drawn;
+    }
+    DLG_SendDrawNotices(*dialog);
+    DRAW_SetCurrentPort(saved);
+    return drawn;
 }
 
 void DLG_SendDrawNotices(const ControlClass& dialog)

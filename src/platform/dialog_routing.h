@@ -1,7 +1,9 @@
 // Dialog event routing: every event over a dialog window is handed to the
 // window's controls, and each user action becomes a framework event (group,
 // reason, flags) sent to the framework dialog through DLG_FrameworkHooks.
-// Also the keyboard focus of dialogs and the stack of modal dialogs.
+// A dialog is drawn for its updates and when it is redrawn on purpose; what
+// the user does shows at its next update, and a pointer resting on it draws
+// nothing. Also the keyboard focus of dialogs and the stack of modal dialogs.
 #pragma once
 
 #include <cstddef>
@@ -80,6 +82,9 @@ struct DialogFrameworkHooks {
     // Sends an event whose proposal the framework may change (the grow
     // proposal's rectangle); without it such events go through dispatch.
     void (*dispatchAnswer)(void* frameworkDialog, DialogEvent& event) = nullptr;
+    // Whether the framework dialog has an active input set: it lets the user
+    // pick points in the drawing, so it does not hold the pump modally.
+    bool (*hasActiveInputSet)(void* frameworkDialog) = nullptr;
 };
 
 // Control creation flag: the control is told (group 0, reason 5) each time
@@ -111,6 +116,10 @@ short SYS_CheckDialogScroll(short direction, WindowRef window);
 // windows through the pump, dialogs by drawing their controls.
 void SYS_FlushDlgEvents(short mode);
 void SYS_HiliteNonModals();
+// Whether a dialog's controls look different from when it was last drawn for
+// an update or last asked (the caret's blink phase, a focus, a value); the
+// look now becomes the one remembered. Null events draw only when it did.
+bool DLG_LookChanged(const ControlClass& dialog);
 // Forgets the focus bookkeeping of a dialog that goes away.
 void DLG_ForgetDialog(const ControlClass& dialog);
 // Clears the control lookup cache (a dialog or control was made or destroyed).
@@ -126,6 +135,13 @@ void* FastFindControl(void* frameworkDialog, unsigned id);
 void SetLastFocusControl(void* frameworkDialog, unsigned native, void* control, unsigned id);
 // The control last recorded as focused (null for none).
 void* DLG_LastFocusControl();
+// Draws the parts of a dialog that the program draws itself: the dialog is
+// told to draw (260), every visible virtual push button (1282, its bounds
+// and the value 8) and owner-drawn area (its frame, then 3072 with the area
+// inset by 3) is drawn, and controls that asked are told. Answers how many
+// virtual buttons and owner-drawn areas were drawn (0 without a framework
+// dialog).
+short RefreshOurStuff(WindowRef window);
 // Tells every visible control of a dialog that asked for it that the
 // controls were drawn.
 void DLG_SendDrawNotices(const ControlClass& dialog);

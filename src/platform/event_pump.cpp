@@ -13,6 +13,7 @@
 #include "host/clock.h"
 #include "platform/input.h"
 #include "platform/journal_events.h"
+#include "platform/launching.h"
 #include "platform/menus.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
@@ -301,6 +302,7 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* window, s
     SysWindowRecord* rec = SYS_GetWindowClass(w);
 
     short consumed = modal && hit.part == host::kInMenuBar ? 1 : 0;
+    short dialogTook = 0;
     if (!modal && rec && rec->id == kStatusWindowId) {
         windowId = rec->id;
     } else if (w) {
@@ -309,7 +311,7 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* window, s
         if (rec)
             g_pump.sleepTicks = 1;
         else if (hooks().processDialogEvent)
-            consumed = hooks().processDialogEvent(event, w);
+            consumed = dialogTook = hooks().processDialogEvent(event, w);
         if (consumed == 0 && event.what == host::kKeyDown && hooks().focusInDialog && hooks().focusInDialog() &&
             hooks().checkDialogKeyDown)
             consumed = hooks().checkDialogKeyDown(event);
@@ -328,9 +330,10 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* window, s
     }
     if (event.what == host::kUpdateEvent) {
         windowId = -1;
-        // Without a dialog framework nothing draws a dialog window: its
-        // update would otherwise come back at every fetch.
-        if (w && !rec && !hooks().processDialogEvent)
+        // A window that nothing here draws (a tooltip; a dialog window
+        // without the dialog framework) leaves its update: it would
+        // otherwise come back at every fetch, and the pump would never wait.
+        if (w && !rec && !dialogTook && stack().owns(w))
             stack().beginUpdate(w);
     }
 
@@ -687,6 +690,8 @@ void SYS_InitUniverse(double)
     // The menu bar, the wheel and file drops.
     SYS_InitMenus();
     SYS_InitWheelAndDrops();
+    // SIGTERM and SIGINT become quit requests that every modal loop sees.
+    InitAEVTStuff();
 }
 
 void SYS_CloseUniverse() { SYS_FreeReserve(); }

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
+#include "base/app_folders.h"
 #include "base/math/geometry_utils.h"
 #include "base/math/pt3d.h"
 #include "base/safe_memory.h"
@@ -30,6 +32,17 @@ constexpr long kOutlineSize = 120;
 constexpr long kMemoryTag = 3125;
 constexpr const char kOutlinePrefix[] = "<O";
 constexpr const char kBitmapPrefix[] = "ZZZ";
+// The settings folder ("Environ/") and the file in it that keeps the
+// installed families' numbers from run to run, so documents keep their fonts.
+constexpr short kSettingsFolder = 2;
+constexpr const char kFontNumbersFile[] = "FontNumbers.txt";
+
+// The catalogue of this run, made at start-up.
+std::unique_ptr<host::FontCatalogue>& runCatalogue()
+{
+    static std::unique_ptr<host::FontCatalogue> catalogue;
+    return catalogue;
+}
 
 void copyName(char* dest, std::string_view name)
 {
@@ -197,8 +210,23 @@ int _FontDataCmp(const void* a, const void* b)
     return std::strcmp(static_cast<const FontTableData*>(a)->name, static_cast<const FontTableData*>(b)->name);
 }
 
+std::string SYS_FontNumbersPath()
+{
+    const std::string user = _GetUserDirectory();
+    if (user.empty())
+        return {};
+    const std::string folder = _QueryFolderPath(kSettingsFolder, user);
+    CheckPathExist(folder);
+    return folder + kFontNumbersFile;
+}
+
 void SYS_InitFonts()
 {
+    // Each start reads the numbers kept by earlier runs; the catalogue drawn
+    // with so far is let go only once the new one is in place.
+    auto fresh = std::make_unique<host::FontCatalogue>(SYS_FontNumbersPath());
+    host::setFonts(fresh.get());
+    runCatalogue() = std::move(fresh);
     host::FontCatalogue& catalogue = host::fonts();
     gFontTable.Clear();
     const int system = catalogue.familyNumber("SystemFont");

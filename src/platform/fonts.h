@@ -55,7 +55,12 @@ struct CharContours {
     int32_t contourCount = 0;
 };
 
+// Builds the font table; the family numbers of earlier runs come from the
+// user's settings folder (SYS_FontNumbersPath), which receives new ones.
 void SYS_InitFonts();
+// "Environ/FontNumbers.txt" of the user folder (the folder made when
+// missing); empty without a home.
+std::string SYS_FontNumbersPath();
 void SYS_CleanUpFonts();
 short SYS_GetFontNumber(const char* name);
 short SYS_GetTrueTypeFont();

@@ -4,9 +4,13 @@
 #include <ctime>
 #include <map>
 #include <random>
+#include <string>
 
+#include "base/file_system.h"
 #include "base/globals.h"
 #include "host/clock.h"
+#include "host/cursors.h"
+#include "host/screen.h"
 #include "platform/draw_hooks.h"
 #include "platform/event_pump.h"
 #include "platform/g2d.h"
@@ -76,13 +80,6 @@ int keysDownCount(const host::EventQueue& q)
 
 } // namespace
 
-bool CursorImage::empty() const
-{
-    for (int i = 0; i < 16; ++i)
-        if (image[i] || mask[i])
-            return false;
-    return true;
-}
 
 // ---- Keyboard ----
 
@@ -326,18 +323,28 @@ CursorImage arrowCursor()
 
 void loadCursorTable()
 {
+    // The shipped files first; images registered by the program win.
+    std::map<short, CursorImage> resources;
+    for (auto& [number, picture] : host::readCursorFolder(SYS_CursorFolder()))
+        resources[static_cast<short>(number)] = picture;
+    for (auto& [id, image] : g_cursorResources)
+        resources[id] = image;
     for (CursorImage& c : g_cursorTable)
         c = CursorImage{};
     g_cursorTable[0] = arrowCursor();
     for (const CursorRange& range : kCursorRanges)
         for (short slot = range.firstSlot; slot <= range.lastSlot; ++slot) {
             short id = static_cast<short>(range.firstResource + slot - range.firstSlot);
-            auto found = g_cursorResources.find(id);
-            if (found != g_cursorResources.end())
+            auto found = resources.find(id);
+            if (found != resources.end())
                 g_cursorTable[slot] = found->second;
             else if (!range.onlyWhenPresent)
                 g_cursorTable[slot] = CursorImage{};
         }
+    // The screen shows cursors by slot.
+    for (short slot = 1; slot < kCursorSlots; ++slot)
+        if (!g_cursorTable[slot].empty())
+            platform::screen().registerCursor(slot, g_cursorTable[slot]);
 }
 
 } // namespace
@@ -353,10 +360,16 @@ short SYS_SetCursor(short slot)
         return 1;
     g_cursorMemory = slot;
     const CursorImage& c = g_cursorTable[slot];
-    if (slot == 0 || c.empty())
-        platform::screen().setArrowCursor();
-    else
-        platform::screen().setCursor(c.image, c.mask, c.hotSpot);
+    host::Screen& screen = platform::screen();
+    if (slot == 0 || c.empty()) {
+        screen.setArrowCursor();
+        return 1;
+    }
+    // A screen opened after the table was loaded learns the picture now.
+    const CursorImage* known = screen.cursorPicture(slot);
+    if (!known || !(*known == c))
+        screen.registerCursor(slot, c);
+    screen.showCursor(slot);
     return 1;
 }
 
@@ -367,6 +380,8 @@ void SYS_ResetLastCursor() {}
 void SYS_RestoreResource() {}
 
 void SYS_RegisterCursorResource(short resourceId, const CursorImage& image) { g_cursorResources[resourceId] = image; }
+
+std::string SYS_CursorFolder() { return std::string(SYS_QueryInstallFolder(nullptr, 0)) + "resources/cursors/"; }
 
 namespace platform {
 

@@ -5,18 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "host/cursors.h"
 #include "platform/platform_types.h"
 
 constexpr short kCursorSlots = 159;
 
 // A 16 x 16 cursor: one 16-bit row each, the high bit leftmost.
-struct CursorImage {
-    uint16_t image[16] = {};
-    uint16_t mask[16] = {};
-    host::Point hotSpot;
-    bool empty() const;
-};
+using CursorImage = host::CursorPicture;
 
 // Keyboard.
 char SYS_KeyHit();
@@ -46,9 +43,12 @@ void SYS_DrawCusor(short x, short y);
 short SYS_SetCursor(short slot);
 void SYS_ResetLastCursor();
 void SYS_RestoreResource();
-// The cursor images the program ships, by resource id; SYS_SetCursor(-1)
-// fills the table from them.
+// Cursor images by resource id, over those of the cursor files the program
+// ships (the installation's "resources/cursors/"); SYS_SetCursor(-1) fills
+// the table from both.
 void SYS_RegisterCursorResource(short resourceId, const CursorImage& image);
+// The folder of the shipped cursor files.
+std::string SYS_CursorFolder();
 
 // Time and chance.
 unsigned SYS_Timer(unsigned* ticks);

@@ -72,13 +72,16 @@ void reapChildren()
               all.end());
 }
 
-void onTerm(int)
+// SIGTERM and SIGINT ask to quit; the same signal again before the request
+// was handled ends the program at once.
+void onTerm(int signalNumber)
 {
     if (gTermSignals > 0) {
-        signal(SIGTERM, SIG_DFL);
-        raise(SIGTERM);
+        signal(signalNumber, SIG_DFL);
+        raise(signalNumber);
     }
     gTermSignals = 1;
+    host::EventQueue::requestQuitFromSignal();
 }
 
 void logError(const std::string& text) { MSGLOG_AddErrorMsg(text.c_str(), __FILE__, __LINE__); }
@@ -220,15 +223,20 @@ short InitAEVTStuff()
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
     return 0;
+}
+
+bool SYS_QuitRequested()
+{
+    return gTermSignals > 0 || platform::screen().events().quitRequested();
 }
 
 bool SYS_CheckQuitRequest()
 {
     reapChildren();
     auto& events = platform::screen().events();
-    bool pending = gTermSignals > 0 || events.quitRequested();
-    if (!pending)
+    if (!SYS_QuitRequested())
         return false;
     gTermSignals = 0;
     events.clearQuitRequest();
@@ -272,6 +280,7 @@ void SYS_ResetLaunchRequests()
 {
     gOApped = false;
     gTermSignals = 0;
+    platform::screen().events().clearQuitRequest();
 }
 
 void QuitApp()
@@ -422,7 +431,8 @@ short SYS_LaunchApplication(short which, char*)
         return 0;
     }
     while (IsAppRunning(creator)) {
-        if (SYS_KeyHit() == 27)
+        // Escape, or a request to quit (left for the main loop), stops the wait.
+        if (SYS_KeyHit() == 27 || SYS_QuitRequested())
             break;
         if (auto busy = PLATFORM_Hooks().showBusyStatus)
             busy();

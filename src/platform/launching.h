@@ -18,11 +18,16 @@
 // an option: a file named "-x" is a document.
 void SYS_HandleCommandLine(int argc, const char* const* argv);
 
-// Installs the handling of SIGTERM as a quit request (a second SIGTERM ends
-// the program at once). Returns 0.
+// Installs the handling of SIGTERM and SIGINT as a quit request (the same
+// signal again before the request was handled ends the program at once).
+// Returns 0.
 short InitAEVTStuff();
-// Turns a pending quit request (the screen's window closed, SIGTERM) into
-// HandleQuit; true when there was one. The main loop calls it.
+// Whether a quit request waits (the screen's window closed, SIGTERM,
+// SIGINT), without taking it: modal loops end on it as on Cancel and leave
+// it to the main loop.
+bool SYS_QuitRequested();
+// Turns a pending quit request into HandleQuit; true when there was one.
+// The main loop calls it.
 bool SYS_CheckQuitRequest();
 
 // The requests themselves.

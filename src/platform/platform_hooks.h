@@ -76,6 +76,14 @@ struct PlatformHooks {
     double (*symbolSetStart)(short mode, double value) = nullptr;
     long (*linePatternCount)() = nullptr;
     double (*linePatternSetStart)(short mode, double value) = nullptr;
+    // The classic line pattern dialog's list (LFM_SelectDLG, LFM_CurName,
+    // LFM_DrawDLGList): a click at (x, y) in the list's rectangle selects
+    // the pattern under it and returns its index, or 100 in the list's
+    // scroll bar (its right-most 15 pixels); the selected pattern's name (at
+    // most 20 characters with the end); draws the visible part of the list.
+    short (*linePatternSelect)(short left, short top, short right, short bottom, short x, short y) = nullptr;
+    void (*linePatternCurrentName)(char* out) = nullptr;
+    void (*linePatternDrawList)(short left, short top, short right, short bottom, short) = nullptr;
     // The preferences' background colour (8-bit components); false when the
     // preferences do not exist yet.
     bool (*backgroundColour)(unsigned char rgb[3]) = nullptr;

@@ -2,11 +2,13 @@
 #include "platform/quartz.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "base/safe_memory.h"
+#include "host/pdf_document.h"
 #include "host/picture.h"
 #include "host/port.h"
 #include "platform/draw_hooks.h"
@@ -281,4 +283,74 @@ void InternalQ2D_CorectCoords(short* x1, short* y1, short* x2, short* y2)
         *y2 += *y2 > *y1 ? -1 : 1;
     if (*y1 == *y2 && *x1 != *x2)
         *x2 += *x2 > *x1 ? -1 : 1;
+}
+
+short Q2D_DrawPDFDataToContext(CGContextRef context, const uint8_t* pdf, size_t size, Q2DRect& box)
+{
+    box = Q2DRect{};
+    auto document = host::PdfDocument::read(pdf, size, kMaxPdfBytes);
+    if (!document || document->pageCount() < 1 || !document->pageBox(0, box.x, box.y, box.width, box.height))
+        return 0;
+    if (context && context->data)
+        document->drawPage(0, context->data, context->width, context->height, context->bytesPerRow, 0,
+                           context->height - box.height);
+    return 1;
+}
+
+short Q2D_DrawPDFDataToCGImage(CGImageRef* image, const uint8_t* pdf, size_t size, Q2DRect& box)
+{
+    if (!image)
+        return 0;
+    *image = nullptr;
+    box = Q2DRect{};
+    auto document = host::PdfDocument::read(pdf, size, kMaxPdfBytes);
+    if (!document || document->pageCount() < 1 || !document->pageBox(0, box.x, box.y, box.width, box.height))
+        return 0;
+    // Whole pixels; a page of no area, or one larger than a bitmap may be,
+    // makes no image (and allocates nothing).
+    if (!(box.width >= 0.5 && box.height >= 0.5 && box.width <= kMaxSide && box.height <= kMaxSide))
+        return 0;
+    const int width = static_cast<int>(std::ceil(box.width - 1e-6));
+    const int height = static_cast<int>(std::ceil(box.height - 1e-6));
+    auto* made = new Q2DImage;
+    made->width = width;
+    made->height = height;
+    made->bytesPerRow = width * 4;
+    made->owned.assign(static_cast<size_t>(width) * height * 4, 0);
+    made->pixels = made->owned.data();
+    if (!document->drawPage(0, made->owned.data(), width, height, made->bytesPerRow, 0, 0)) {
+        Q2D_ReleaseImage(made);
+        return 0;
+    }
+    *image = made;
+    return 1;
+}
+
+CGImageRef CreateMaskedImageOnPixel(CGImageRef image, int x, int y)
+{
+    if (!image || !image->pixels || x < 0 || y < 0 || x >= image->width || y >= image->height)
+        return nullptr;
+    // The colour under the point, and every pixel near it, becomes clear.
+    constexpr int kTolerance = 4;
+    const uint8_t* key = image->pixels + static_cast<size_t>(y) * image->bytesPerRow + static_cast<size_t>(x) * 4;
+    const int red = key[0], green = key[1], blue = key[2];
+    auto* made = new Q2DImage;
+    made->width = image->width;
+    made->height = image->height;
+    made->bytesPerRow = image->width * 4;
+    made->owned.resize(static_cast<size_t>(made->bytesPerRow) * made->height);
+    for (int row = 0; row < image->height; ++row) {
+        const uint8_t* from = image->pixels + static_cast<size_t>(row) * image->bytesPerRow;
+        uint8_t* to = made->owned.data() + static_cast<size_t>(row) * made->bytesPerRow;
+        for (int col = 0; col < image->width; ++col, from += 4, to += 4) {
+            const bool masked = std::abs(from[0] - red) <= kTolerance && std::abs(from[1] - green) <= kTolerance &&
+                                std::abs(from[2] - blue) <= kTolerance;
+            if (masked)
+                std::memset(to, 0, 4);
+            else
+                std::memcpy(to, from, 4);
+        }
+    }
+    made->pixels = made->owned.data();
+    return made;
 }

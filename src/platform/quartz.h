@@ -113,3 +113,24 @@ void G2D_DrawCGImage(short x1, short y1, short x2, short y2, CGImageRef image);
 short Q2D_DrawText(short x, short y, const char* text);
 // End-point correction of one-pixel lines.
 void InternalQ2D_CorectCoords(short* x1, short* y1, short* x2, short* y2);
+
+// A rectangle in Quartz units (points): the lower-left corner and the size.
+struct Q2DRect {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+// The largest PDF document read here.
+constexpr size_t kMaxPdfBytes = 64u << 20;
+// Opens PDF data and reports page 1's box (its media box, or its crop box
+// when the page is cut) in `box`; with a context, draws page 1 into it at one
+// pixel a point, the page's lower-left corner at the context's lower-left
+// corner. 1 done, 0 when the data is not a readable PDF with a page.
+short Q2D_DrawPDFDataToContext(CGContextRef context, const uint8_t* pdf, size_t size, Q2DRect& box);
+// Renders page 1 at its size (whole pixels, rounded up) into a new image of
+// premultiplied pixels over transparency, and reports its box; 0 with a null
+// image for data that cannot be read, a page without area, or a page too
+// large for a bitmap.
+short Q2D_DrawPDFDataToCGImage(CGImageRef* image, const uint8_t* pdf, size_t size, Q2DRect& box);
+// A copy of the image in which every pixel of the colour of the pixel at
+// (x, y), within 4 per component, is transparent; null for a point outside
+// the image.
+CGImageRef CreateMaskedImageOnPixel(CGImageRef image, int x, int y);

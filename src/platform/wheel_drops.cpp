@@ -23,9 +23,12 @@ constexpr size_t kMaxDropPath = 255;
 constexpr short kNativeFormat = 2;
 constexpr short kPlainFormat = 4;
 
-std::set<const host::Window*>& handled()
+// The windows that take the wheel, by their screen id: an id is never used
+// again, so a disposed window's entry cannot stand for a later window made
+// at the same address.
+std::set<uint32_t>& handled()
 {
-    static std::set<const host::Window*> windows;
+    static std::set<uint32_t> windows;
     return windows;
 }
 
@@ -88,7 +91,7 @@ short probe(const std::string& path)
 short SYSInstallEventHandler(WindowRef window)
 {
     if (window)
-        handled().insert(window);
+        handled().insert(window->id());
     return 0;
 }
 
@@ -107,7 +110,7 @@ int ProcessWindowEvent(const host::WindowInput& input)
             return kEventNotHandled;
         host::WindowStack& windows = platform::screen().windows();
         host::HitResult hit = windows.findWindow(input.where);
-        if (hit.window && handled().count(hit.window) && windows.owns(hit.window))
+        if (hit.window && windows.owns(hit.window) && handled().count(hit.window->id()))
             wheel(input, hit.window);
         return kEventHandled;
     }

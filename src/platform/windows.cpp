@@ -12,6 +12,7 @@
 #include "platform/event_pump.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
+#include "platform/wheel_drops.h"
 
 const short gMacTitleHeight = 13;
 const short gMacWinBorderTop = 6;
@@ -262,6 +263,8 @@ short SYS_CreateWindow(SysWindowRecord* rec)
         drawControlsOf(slot);
         drawGrowBox(w);
     }
+    // The wheel and the middle button reach every program window.
+    SYSInstallEventHandler(w);
     return 1;
 }
 

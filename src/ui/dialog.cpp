@@ -11,6 +11,7 @@
 #include "platform/dialog_routing.h"
 #include "platform/event_pump.h"
 #include "platform/input.h"
+#include "platform/launching.h"
 #include "platform/platform_hooks.h"
 #include "platform/windows.h"
 #include "ui/input_set.h"
@@ -246,6 +247,8 @@ void qozDialog::runInputSetLoop()
         NewOption = 0;
     qozInputSet* set = GetActiveInputSet();
     while (set && !NewOption && !terminated) {
+        if (cancelForQuit())
+            break;
         inputSetChanged = 0;
         if (set->GetInputData()) {
             if (set->advanceAfterInput)
@@ -273,11 +276,11 @@ void qozDialog::runModalLoop()
         globals->SetExecuteWhenCmdHit(nullptr);
     }
     SYS_PushModalDialog(handle);
-    while (!terminated) {
+    while (!terminated && !cancelForQuit()) {
         short x = 0, y = 0, button = 0, windowId = -1;
         char key = 0;
         SYS_GetEvent(&x, &y, &key, &button, &windowId, 0);
-        if (terminated)
+        if (terminated || cancelForQuit())
             break;
         if (windowId == -1) {
             if (NewOption)
@@ -305,6 +308,17 @@ void qozDialog::runModalLoop()
         globals->SetExecuteWhenShiftHit(shift);
         globals->SetExecuteWhenCmdHit(command);
     }
+}
+
+bool qozDialog::cancelForQuit()
+{
+    if (!SYS_QuitRequested())
+        return false;
+    qozEventPushBtn cancel(EVT_PUSHBTN_HIT);
+    SysDispatchEvent(this, SYS_OID_CANCEL, cancel);
+    if (!terminated)
+        Terminate(0);
+    return true;
 }
 
 void qozDialog::Terminate(short code)

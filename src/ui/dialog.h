@@ -131,6 +131,10 @@ public:
 
     // Positions, placement, sizing and collapsing.
     void SavePosition();
+    // The saved position (unless the placement has QOZ_PLACE_NO_RESTORE),
+    // else the placement: the reference bits (QOZ_REF_...) and the code go
+    // together in `placement`; `reference` is a handle for QOZ_REF_HANDLE,
+    // and 0 there means the screen, so placement 0 centres on the screen.
     short RestorePosition(unsigned placement, unsigned reference);
     short Move(unsigned placement, unsigned reference);
     using qozUserObj::Move;
@@ -206,6 +210,10 @@ private:
     void giveDefaultFocus();
     void runModalLoop();
     void runInputSetLoop();
+    // A request to quit ends a modal dialog as its Cancel button would
+    // (ending it with 0 when Cancel does not); the request is left for the
+    // main loop. True when the dialog was ended so.
+    bool cancelForQuit();
     void showToolTipFor(qozControl& control, unsigned id, qozEvent& event);
     void answerDialogEvent(qozEventDlg* event, short reason, bool& handled);
     void answerMouseKeyEvent(unsigned id, qozEvent& event);

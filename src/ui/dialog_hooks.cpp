@@ -111,6 +111,12 @@ uint32_t controlFlags(void* frameworkDialog, unsigned handle)
     return control ? control->GetFlags() : 0;
 }
 
+bool hasActiveInputSet(void* frameworkDialog)
+{
+    qozDialog* dialog = dialogOf(frameworkDialog);
+    return dialog && dialog->GetActiveInputSet() != nullptr;
+}
+
 } // namespace
 
 void DLGC_InstallPlatformHooks()
@@ -120,6 +126,7 @@ void DLGC_InstallPlatformHooks()
     hooks.findControl = findControl;
     hooks.controlFlags = controlFlags;
     hooks.dispatchAnswer = dispatchAnswer;
+    hooks.hasActiveInputSet = hasActiveInputSet;
     DLG_InstallPumpHooks();
     PlatformHooks& platform = PLATFORM_Hooks();
     if (!platform.setNewOption)

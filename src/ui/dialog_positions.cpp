@@ -69,7 +69,14 @@ bool referenceRect(const qozDialog& dialog, unsigned placement, unsigned referen
             return false;
         return true;
     }
-    case QOZ_REF_HANDLE: return reference && SYS_GetBounds(reference, out, 0) != 0;
+    case QOZ_REF_HANDLE:
+        // Without a handle there is no window to go by: the screen, as for a
+        // dialog without a parent.
+        if (!reference) {
+            out = screenArea();
+            return true;
+        }
+        return SYS_GetBounds(reference, out, 0) != 0;
     default: return false;
     }
 }
@@ -200,8 +207,10 @@ short qozDialog::RestorePosition(unsigned placement, unsigned reference)
             }
         }
     }
-    if (placement == 0 || applied)
-        return applied ? 1 : 0;
+    // Placement 0 is a placement too (centred on the window of the reference,
+    // or on the screen without one): only a saved position ends here.
+    if (applied)
+        return 1;
     if (IsSizable()) {
         qozRect r;
         if (GetBounds(r, 1))

@@ -1,12 +1,17 @@
 #include "ui/edit_controls.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "base/globals.h"
 #include "base/math/scalar_math.h"
 #include "base/prefs.h"
+#include "base/string_utils.h"
 #include "platform/control_utilities.h"
 #include "platform/controls.h"
 #include "ui/dialog.h"
@@ -134,17 +139,69 @@ void qozFloatControl::setDefaults(unsigned format, double value)
 
 short qozFloatControl::show(double x) { return SetText(x, kKeep, kKeep); }
 
-short qozFloatControl::showBlank() { return qozUserObj::SetText(""); }
+short qozFloatControl::showBlank()
+{
+    hasShown = false;
+    return qozUserObj::SetText("");
+}
+
+std::string qozFloatControl::fieldText() const
+{
+    char text[kMaxText + 1];
+    return GetText(text, sizeof text) > 0 ? std::string(text) : std::string();
+}
+
+bool qozFloatControl::showsItsValue() const { return hasShown && fieldText() == shownText; }
+
+std::string qozFloatControl::fittingText(double x, const std::string& text) const
+{
+    const unsigned handle = GetSysObj();
+    const size_t point = text.find_first_of(".,");
+    char shorter[kMaxText + 1];
+    for (int decimals = point == std::string::npos ? 0 : int(text.size() - point - 1); decimals-- > 0;)
+        if (STR_ConvertFloat(x, 0, short(decimals), shorter) && SYS_TextFitsField(handle, shorter))
+            return shorter;
+    // Too many whole digits: the exponent form, as short as it must be
+    // ("1.23e6"; the evaluator reads it).
+    std::string fitted = text;
+    for (int digits = 4; digits >= 0; --digits) {
+        int exponent = 0;
+        char mantissa[32];
+        std::snprintf(mantissa, sizeof mantissa, "%.*e", digits, x);
+        char* e = std::strchr(mantissa, 'e');
+        if (!e)
+            break;
+        exponent = std::atoi(e + 1);
+        *e = 0;
+        fitted = std::string(mantissa) + "e" + std::to_string(exponent);
+        if (PREFS_CommaAsDecimal())
+            std::replace(fitted.begin(), fitted.end(), '.', ',');
+        if (SYS_TextFitsField(handle, fitted.c_str()))
+            break;
+    }
+    return fitted;
+}
 
 short qozFloatControl::SetText(double x, unsigned char newPlaces, unsigned char newSecond)
 {
     SetDisplay(newPlaces, newSecond);
-    short ok = !displayAsAngle || decimalAngles() ? qozUserObj::SetText(x, short(places), short(second))
-                                                  : qozUserObj::SetAngleText(x, angleFormat);
-    if (ok) {
-        mixed = 0;
-        current = x;
+    const bool asNumber = !displayAsAngle || decimalAngles();
+    short ok = asNumber ? qozUserObj::SetText(x, short(places), short(second)) : qozUserObj::SetAngleText(x, angleFormat);
+    if (!ok)
+        return ok;
+    std::string text = fieldText();
+    // A number wider than the field loses decimals until it fits, rather
+    // than being cut at the edge; the full value stays behind the text.
+    if (asNumber && !SYS_TextFitsField(GetSysObj(), text.c_str())) {
+        const std::string shorter = fittingText(x, text);
+        if (shorter != text && qozUserObj::SetText(shorter.c_str()))
+            text = fieldText();
     }
+    mixed = 0;
+    current = x;
+    shownText = text;
+    shownValue = x;
+    hasShown = true;
     return ok;
 }
 
@@ -173,6 +230,19 @@ short qozFloatControl::GetText(float& out)
 {
     ValChanged(out);
     return 1;
+}
+
+short qozFloatControl::GetText(double* out) const
+{
+    if (!out)
+        return 0;
+    // The text as the field showed it stands for the whole value, not for
+    // its rounded digits.
+    if (showsItsValue()) {
+        *out = shownValue;
+        return 1;
+    }
+    return qozUserObj::GetText(out);
 }
 
 short qozFloatControl::SetVal(double x)
@@ -234,7 +304,11 @@ void qozFloatControl::_HandleEvent(qozDialog* dialog, qozEvent& event)
     if (event.group != EVTGRP_EDIT || event.reason != EVT_EDIT_TEXTCHANGE || byProgram)
         return;
     double value = 0;
-    if (readText(value)) {
+    if (showsItsValue()) {
+        // Typed back to what was shown: the value behind it again.
+        mixed = 0;
+        current = shownValue;
+    } else if (readText(value)) {
         mixed = 0;
         current = value;
     } else {

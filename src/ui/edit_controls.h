@@ -5,6 +5,8 @@
 // merging of several selected objects' values for multi-object editing.
 #pragma once
 
+#include <string>
+
 #include "ui/user_objects.h"
 
 // What an edit field needs of the layers above: the drawing's selection,
@@ -77,6 +79,11 @@ public:
     // ValChanged; always 1.
     virtual short GetText(double& out);
     virtual short GetText(float& out);
+    // The number in the field: while it shows the text it was given, the
+    // whole value behind it (not its rounded digits); else the typed text
+    // evaluated. 0 when the text cannot be read. The base's other number
+    // forms read through it.
+    short GetText(double* out) const override;
     // The program's number setters of the common base reach the field's own.
     short SetText(double x, short places, short second) override;
     short SetText(float x, short places, short second) override;
@@ -114,6 +121,11 @@ private:
     short showBlank();
     short laterMerge(bool differs);
     bool readText(double& value) const;
+    std::string fieldText() const;
+    bool showsItsValue() const;
+    // The value's text with fewer decimals, or in the exponent form, so that
+    // it shows whole in the field (the shortest tried when nothing fits).
+    std::string fittingText(double x, const std::string& text) const;
 
     short displayAsAngle = 0;
     unsigned angleFormat = 6;
@@ -125,4 +137,10 @@ private:
     double current = 0;
     short hideIfEmpty = 1;
     short disableIfEmpty = 0;
+    // The text last shown for a value, and that value: the field holds the
+    // value with the precision of the document's units, so that it fits,
+    // while the value itself is kept whole.
+    std::string shownText;
+    double shownValue = 0;
+    bool hasShown = false;
 };

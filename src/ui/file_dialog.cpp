@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "base/encodings.h"
 #include "base/file_name_spec.h"
@@ -24,14 +25,33 @@ bool g_bNavDialogCancel = false;
 namespace {
 
 constexpr const char* kRecentSection = "Recent Folders";
-constexpr const char* kAllFiles = "All files";
 
-// Strings of the alerts about over-long names.
+// Strings-file entries: the alerts about over-long names, then the dialog's
+// own labels and questions.
 constexpr unsigned kStrOk = 128;
+constexpr unsigned kStrCancel = 129;
 constexpr unsigned kStrOpenTitle = 813;
 constexpr unsigned kStrSaveTitle = 3760;
 constexpr unsigned kStrSaveTooLong = 5894;
 constexpr unsigned kStrOpenTooLong = 5895;
+constexpr unsigned kStrLookIn = 5980;
+constexpr unsigned kStrSaveIn = 5981;
+constexpr unsigned kStrName = 5982;
+constexpr unsigned kStrShow = 5983;
+constexpr unsigned kStrUp = 5984;
+constexpr unsigned kStrOpenDialogTitle = 5985;
+constexpr unsigned kStrSaveDialogTitle = 5986;
+constexpr unsigned kStrFolderDialogTitle = 5987;
+constexpr unsigned kStrOpenButton = 5988;
+constexpr unsigned kStrSaveButton = 5989;
+constexpr unsigned kStrChooseButton = 5990;
+constexpr unsigned kStrAllFiles = 5991;
+constexpr unsigned kStrKindFiles = 5992;    // "%s files (*%s)": the kind's name, its extension
+constexpr unsigned kStrNoFolder = 5993;     // the folder
+constexpr unsigned kStrBadName = 5994;
+constexpr unsigned kStrNoFile = 5995;       // the file
+constexpr unsigned kStrIsFolder = 5996;     // the name
+constexpr unsigned kStrReplace = 5997;      // the name
 
 // The layout, in dialog coordinates.
 constexpr short kWidth = 560;
@@ -65,9 +85,24 @@ std::string upper(std::string text)
     return text;
 }
 
+// A text of the strings file with each "%s" replaced in turn by the next
+// argument. The text is never a format: names from the disk may hold "%".
+std::string textWith(unsigned id, std::initializer_list<std::string> args)
+{
+    std::string text = ISTR_Text(id);
+    size_t from = 0;
+    for (const std::string& arg : args) {
+        const size_t at = text.find("%s", from);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, arg);
+        from = at + arg.size();
+    }
+    return text;
+}
+
 std::string kindLabel(const std::string& ext)
 {
-    return upper(ext.substr(1)) + " files (*" + ext + ")";
+    return textWith(kStrKindFiles, {upper(ext.substr(1)), ext});
 }
 
 std::string display(const std::string& utf8)
@@ -75,26 +110,27 @@ std::string display(const std::string& utf8)
     return UTF8ToSystem(utf8);
 }
 
-// Title, settings section and OK label of each mode.
+// Title, settings section and OK label of each mode; the section names the
+// dialog in the settings file and is never shown.
 struct ModeTexts {
-    const char* title;
+    unsigned title;
     const char* section;
-    const char* ok;
+    unsigned ok;
 };
 
 const ModeTexts& texts(qozFileDialogMode mode)
 {
     static const ModeTexts table[] = {
-        {"Open", "Open File", "Open"},
-        {"Save", "Save File", "Save"},
-        {"Choose a Folder", "Choose Folder", "Choose"},
+        {kStrOpenDialogTitle, "Open File", kStrOpenButton},
+        {kStrSaveDialogTitle, "Save File", kStrSaveButton},
+        {kStrFolderDialogTitle, "Choose Folder", kStrChooseButton},
     };
     return table[static_cast<int>(mode)];
 }
 
-const char* modeTitle(qozFileDialogMode mode)
+std::string modeTitle(qozFileDialogMode mode)
 {
-    return texts(mode).title;
+    return ISTR_Text(texts(mode).title);
 }
 
 short dialogHeight(qozFileDialogMode mode)
@@ -171,14 +207,14 @@ size_t FILEDLG_NameLength(const std::string& name)
 
 qozFileDialogC::qozFileDialogC(qozFileDialogMode mode, const std::string& start, const std::string& name,
                                const std::string& enforced)
-    : qozDialog(SYS_OID_DIALOG, modeTitle(mode), {0, 0, kWidth - 1, static_cast<short>(dialogHeight(mode) - 1)},
+    : qozDialog(SYS_OID_DIALOG, modeTitle(mode).c_str(), {0, 0, kWidth - 1, static_cast<short>(dialogHeight(mode) - 1)},
                 QOZ_DLG_MODAL, 0, texts(mode).section),
       mode(mode),
       proposal(name),
       enforced(enforced)
 {
     if (mode == qozFileDialogMode::Open) {
-        kindLabels.push_back(kAllFiles);
+        kindLabels.push_back(ISTR_Text(kStrAllFiles));
         kindExtensions.emplace_back();
         for (const short* kind = FILE_ListedKinds(); *kind; ++kind) {
             const std::string ext = FILE_KindExtension(*kind);
@@ -191,10 +227,10 @@ qozFileDialogC::qozFileDialogC(qozFileDialogMode mode, const std::string& start,
             kindLabels.push_back(kindLabel(enforced));
             kindExtensions.push_back(enforced);
         }
-        kindLabels.push_back(kAllFiles);
+        kindLabels.push_back(ISTR_Text(kStrAllFiles));
         kindExtensions.emplace_back();
     }
-    if (!RestorePosition(QOZ_PLACE_CENTER, QOZ_REF_SCREEN)) MoveCenter(0);
+    RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_CENTER, 0);
     buildControls();
     if (!GoTo(startFolder(start))) GoTo("/");
     SetName(display(proposal));
@@ -215,23 +251,24 @@ void qozFileDialogC::buildControls()
     const short nameTop = static_cast<short>(kindTop - kRowGap - kFieldHeight);
     const short listBottom = static_cast<short>((files ? nameTop : buttonsTop) - kRowGap);
 
-    AddControl(new qozTextControl(this, kPathLabelId, 0, mode == qozFileDialogMode::Save ? "Save in:" : "Look in:",
+    AddControl(new qozTextControl(this, kPathLabelId, 0,
+                                  ISTR_Text(mode == qozFileDialogMode::Save ? kStrSaveIn : kStrLookIn).c_str(),
                                   {kMargin, 21, kMargin + kLabelWidth, 39}));
     // The drop-down draws at the top of its rectangle: placed to line up
     // with the centre of the Up button.
     pathList = new qozDropDownControl(this, kPathId, 0, {kFieldLeft, 17, kRight - 72, 43});
     AddControl(pathList);
-    AddControl(new qozPushBtnControl(this, kUpId, 0, "Up", {kRight - 64, 13, kRight, 40}));
+    AddControl(new qozPushBtnControl(this, kUpId, 0, ISTR_Text(kStrUp).c_str(), {kRight - 64, 13, kRight, 40}));
     fileList = new qozListControl(this, kListId, 0, {kMargin, kListTop, kRight + 1, listBottom});
     AddControl(fileList);
     if (files) {
-        AddControl(new qozTextControl(this, kNameLabelId, 0, "Name:",
+        AddControl(new qozTextControl(this, kNameLabelId, 0, ISTR_Text(kStrName).c_str(),
                                       {kMargin, static_cast<short>(nameTop + 6), kMargin + kLabelWidth,
                                        static_cast<short>(nameTop + 24)}));
         AddControl(new qozEditControl(this, kNameId, 0, "",
                                       {static_cast<short>(kFieldLeft - 4), nameTop, static_cast<short>(kRight + 4),
                                        static_cast<short>(nameTop + kFieldHeight - 1)}));
-        AddControl(new qozTextControl(this, kKindLabelId, 0, "Show:",
+        AddControl(new qozTextControl(this, kKindLabelId, 0, ISTR_Text(kStrShow).c_str(),
                                       {kMargin, static_cast<short>(kindTop + 4), kMargin + kLabelWidth,
                                        static_cast<short>(kindTop + 22)}));
         kindList = new qozDropDownControl(this, kKindId, 0, {kFieldLeft, kindTop, kRight,
@@ -240,11 +277,11 @@ void qozFileDialogC::buildControls()
         for (const std::string& label : kindLabels) kindList->AddItem(label.c_str());
         kindList->SetCurItem(0u);
     }
-    const std::string cancel = ISTR_Text(129), ok = texts(mode).ok;
+    const std::string cancel = ISTR_Text(kStrCancel), ok = ISTR_Text(texts(mode).ok);
     const short okLeft = static_cast<short>(kRight - kButtonWidth);
     const short cancelLeft = static_cast<short>(okLeft - 12 - kButtonWidth);
     const short bottom = static_cast<short>(buttonsTop + kButtonHeight);
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, cancel.empty() ? "Cancel" : cancel.c_str(),
+    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, cancel.c_str(),
                                      {cancelLeft, buttonsTop, static_cast<short>(cancelLeft + kButtonWidth), bottom}));
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ok.c_str(), {okLeft, buttonsTop, kRight, bottom}));
 }
@@ -393,14 +430,14 @@ bool qozFileDialogC::confirmFile()
         }
         const std::string parent = SYS_GetPathWithoutLastFolder(name.c_str());
         if (!GoTo(parent)) {
-            ShowMsgBox(0x1, ("The folder \"" + display(parent) + "\" cannot be found.").c_str(), modeTitle(mode));
+            ShowMsgBox(0x1, textWith(kStrNoFolder, {display(parent)}).c_str(), modeTitle(mode).c_str());
             return false;
         }
         name = name.substr(parent.size());
         SetName(display(name));
     }
     if (name == "." || name == ".." || name.find('/') != std::string::npos) {
-        ShowMsgBox(0x1, "A file name cannot contain \"/\" and cannot be \".\" or \"..\".", modeTitle(mode));
+        ShowMsgBox(0x1, ISTR_Text(kStrBadName).c_str(), modeTitle(mode).c_str());
         return false;
     }
     if (SYS_FolderExists((folder + name).c_str())) {
@@ -410,7 +447,7 @@ bool qozFileDialogC::confirmFile()
     }
     if (mode == qozFileDialogMode::Open) {
         if (!SYS_FileExists((folder + name).c_str(), nullptr)) {
-            ShowMsgBox(0x1, ("The file \"" + display(name) + "\" cannot be found.").c_str(), modeTitle(mode));
+            ShowMsgBox(0x1, textWith(kStrNoFile, {display(name)}).c_str(), modeTitle(mode).c_str());
             return false;
         }
         accept(name);
@@ -421,11 +458,11 @@ bool qozFileDialogC::confirmFile()
     // the old file only once the new one is complete.
     const std::string written = FILE_WithExtension(name, enforced);
     if (SYS_FolderExists((folder + written).c_str())) {
-        ShowMsgBox(0x1, ("\"" + display(written) + "\" is a folder. Choose another name.").c_str(), modeTitle(mode));
+        ShowMsgBox(0x1, textWith(kStrIsFolder, {display(written)}).c_str(), modeTitle(mode).c_str());
         return false;
     }
     if (SYS_FileExists((folder + written).c_str(), nullptr) &&
-        ShowMsgBox(0x4, ("\"" + display(written) + "\" exists already. Replace it?").c_str(), modeTitle(mode)) !=
+        ShowMsgBox(0x4, textWith(kStrReplace, {display(written)}).c_str(), modeTitle(mode).c_str()) !=
             SYS_OID_YES)
         return false;
     accept(name);

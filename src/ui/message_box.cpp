@@ -11,6 +11,7 @@
 #include "base/international_strings.h"
 #include "base/upcalls.h"
 #include "platform/controls.h"
+#include "platform/launching.h"
 #include "platform/system_info.h"
 #include "ui/dialog_buttons.h"
 #include "ui/standard_controls.h"
@@ -302,7 +303,11 @@ short SYS_SaveChanges(unsigned char* answer, const FileNameSpec& file)
     // Buttons: 1 the confirming (Yes), 2 the declining (No), 3 the third (Cancel).
     const short hit = alert(message.c_str(), headline.c_str(), no.c_str(), yes.c_str(), cancel.c_str());
     unsigned char result = 1;
-    if (hit == 2)
+    // A request to quit that ended the question answers neither Yes nor No
+    // for the user: nothing is discarded, and the quit asks again.
+    if (SYS_QuitRequested())
+        result = 4;
+    else if (hit == 2)
         result = 2;
     else if (hit == 3)
         result = 4;

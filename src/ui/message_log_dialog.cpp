@@ -31,7 +31,7 @@ qozMsgLogDlgC::qozMsgLogDlgC(unsigned flags)
     list = new qozListControl(this, kList, 0, listBounds);
     AddControl(list);
     AddControl(new qozPushBtnControl(this, kClear, 0, ISTR_Text(kClearString).c_str(), buttonBounds));
-    RestorePosition(QOZ_PLACE_TOP_LEFT, QOZ_REF_SCREEN);
+    RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_TOP_LEFT, 0);
     _SyncEnable();
 }
 

@@ -119,7 +119,7 @@ qozPageSetupDlgC::qozPageSetupDlgC(const PrintPageFormat& format)
     std::snprintf(margin, sizeof margin, "%d", int(std::lround(format.marginLeft)));
     AddControl(new qozEditControl(this, kMargins, 0, margin, {95, 90, 160, 110}));
     addOkCancel(*this, 128);
-    RestorePosition(QOZ_PLACE_CENTER, QOZ_REF_SCREEN);
+    RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_CENTER, 0);
 }
 
 qozPageSetupDlgC::~qozPageSetupDlgC() { SavePosition(); }
@@ -168,7 +168,7 @@ qozPrintDlgC::qozPrintDlgC(const PrintSettings& settings)
     std::string last = everything ? "" : std::to_string(settings.lastPage);
     AddControl(new qozEditControl(this, kLast, 0, last.c_str(), {170, 66, 220, 86}));
     addOkCancel(*this, 108);
-    RestorePosition(QOZ_PLACE_CENTER, QOZ_REF_SCREEN);
+    RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_CENTER, 0);
 }
 
 qozPrintDlgC::~qozPrintDlgC() { SavePosition(); }

@@ -12,6 +12,7 @@
 #include "base/math/pt3d.h"
 #include "platform/classic_dialogs.h"
 #include "platform/controls.h"
+#include "platform/launching.h"
 #include "ui/input_dialogs.h"
 #include "ui/text_size_dialog.h"
 
@@ -144,13 +145,16 @@ void buildItems(unsigned dialog, const std::vector<Item>& items)
 }
 
 // Runs the modal loop until one of the ending items is hit; every other hit
-// goes to onHit. The dialog is disposed of; the item that ended it is returned.
+// goes to onHit. The item that ended it is returned. A request to quit ends
+// it as Cancel would (OK where there is no Cancel) and is left for the main loop.
 short runLoop(unsigned dialog, std::initializer_list<short> ends, const std::function<void(short)>& onHit = {})
 {
     for (;;) {
         short hit = 0;
         if (!SYS_ModalDialog(dialog, &hit))
             return 0;
+        if (SYS_QuitRequested())
+            return std::find(ends.begin(), ends.end(), kCancel) != ends.end() ? kCancel : *ends.begin();
         if (!hit)
             continue;
         if (std::find(ends.begin(), ends.end(), hit) != ends.end())

@@ -69,7 +69,7 @@ qozValidateObjLogDlgC::qozValidateObjLogDlgC(unsigned flags)
     const unsigned labels[4] = {3582, 3213, 3214, 128};
     for (unsigned i = 0; i < 4; ++i)
         AddControl(new qozPushBtnControl(this, kSaveAs + i, 0, ISTR_Text(labels[i]).c_str(), bounds[i + 1]));
-    RestorePosition(QOZ_PLACE_TOP_LEFT, QOZ_REF_SCREEN);
+    RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_TOP_LEFT, 0);
     _SyncEnable();
 }
 
@@ -166,7 +166,9 @@ void qozValidateObjLogDlgC::ValidateEnt(EntData* object)
                 AddMsg(text, object, passed);
             }
         }
-    } else if (passed) {
+    } else if (!properties.empty()) {
+        // A curve's text: its properties when it passed, the problem its
+        // check found when it failed (which would otherwise go unsaid).
         AddMsg(properties.c_str(), object, passed);
     }
     double volume = 0;

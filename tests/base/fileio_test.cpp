@@ -22,6 +22,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/require.h"
 
 namespace {
 
@@ -332,7 +333,7 @@ private:
 TEST_F(FileIO, NumbersAreWrittenAndReadInTheCLocaleWhateverTheUsersLocale)
 {
     GermanLocale german;
-    if (!german.active()) GTEST_SKIP() << "no German locale here";
+    if (!german.active()) KESTRO_SKIP_UNLESS_REQUIRED("no German locale (de_DE.UTF-8) here");
     FILEIO_write_double(file, kPlainText, 1.5);
     FILEIO_write_float(file, kPlainText, -2.25f);
     FILEIO_write_start(file, kPlainText, "R");

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
+#include "support/require.h"
 
 using testing_support::readFile;
 using testing_support::TempDir;
@@ -147,7 +148,7 @@ TEST_F(LogTest, FullDiskDropsMessagesWithoutBlocking)
     auto* appender = new Log::FileAppender("/dev/full", Log::Level::Trace);
     if (!appender->IsOpen()) {
         delete appender;
-        GTEST_SKIP() << "/dev/full not available";
+        KESTRO_SKIP_UNLESS_REQUIRED("/dev/full not available");
     }
     auto* target = new Log::Target(appender, new Log::LogLayout);
     Log::LogManager::GetInstance().AddTarget(target);

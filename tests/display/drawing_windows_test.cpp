@@ -189,9 +189,15 @@ TEST_F(DrawingWindowsTest, RecordsAreAppendedInOrderAndTheTableClosesUpOnRemoval
     qozWindowClass* found = nullptr;
     EXPECT_EQ(WINDOW_IdToClass(ids[2], &found), 1);
     EXPECT_EQ(found, gWindows[3]);
-    // Ids of 0 and below are never looked up; the output stays as it was.
-    EXPECT_EQ(WINDOW_IdToClass(0, &found), 0);
-    EXPECT_EQ(found, gWindows[3]);
+    // Negative ids (-1 is no window) are never looked up; the output stays
+    // as it was. Id 0 is the platform's first window, here the prompt bar.
+    for (short none : {-1, -100}) {
+        EXPECT_EQ(WINDOW_IdToClass(none, &found), 0);
+        EXPECT_EQ(found, gWindows[3]);
+    }
+    ASSERT_EQ(PromptWindowId, 0);
+    EXPECT_EQ(WINDOW_IdToClass(0, &found), 1);
+    EXPECT_EQ(found->Kind, kPromptKind);
     WINDOW_Destroy(77); // no such window: nothing happens
     EXPECT_EQ(gWinCount, 4);
 }
@@ -440,6 +446,35 @@ TEST_F(DrawingWindowsTest, ClosingTheLastWindowEntersTheNoDocumentState)
     EXPECT_EQ(globals->curMenuId, 7);
     EXPECT_EQ(globals->curMenuItem, 3);
     EXPECT_TRUE(spy.menuBars.back());
+}
+
+TEST_F(DrawingWindowsTest, ADrawingWindowMadeBeforeAnyOtherWindowIsFoundSwitchedToAndClosed)
+{
+    // Without the prompt and status bars the first drawing window takes the
+    // platform's first slot, id 0.
+    WINDOW_Destroy(PromptWindowId);
+    WINDOW_Destroy(StatusWindowId);
+    SYS_InitWindows();
+    PromptWindowId = StatusWindowId = -1;
+    qozWindowClass* first = addDrawing(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->WindowId, 0);
+    qozWindowClass* found = nullptr;
+    EXPECT_EQ(WINDOW_IdToClass(0, &found), 1);
+    EXPECT_EQ(found, first);
+    EXPECT_EQ(thelist, first->EntList);
+    qozWindowClass* second = addDrawing();
+    ASSERT_NE(second, first);
+    // The first window can be made current again and closed like any other.
+    first->UpdateGlobalPtrs(1);
+    EXPECT_EQ(current(), first);
+    EXPECT_EQ(thelist, first->EntList);
+    ASSERT_EQ(WINDOW_Close(0), 1);
+    EXPECT_EQ(current(), second);
+    EXPECT_EQ(WINDOW_IdToClass(0, nullptr), 0);
+    // No window has a negative id.
+    EXPECT_EQ(WINDOW_IdToClass(-1, nullptr), 0);
+    EXPECT_EQ(WINDOW_Close(-1), 0);
 }
 
 TEST_F(DrawingWindowsTest, ACancelledSaveQuestionKeepsTheWindowAndCancelsTheQuit)

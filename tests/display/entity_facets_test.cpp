@@ -90,8 +90,11 @@ TEST(EntityFacets, FeatureStateAndWireframeModesDrawNothingAndLeaveTheCacheAlone
     GlobalClass g;
     g.in3DDraw = 1;
     globals = &g;
+    // Fresh for every run, so the test does not depend on earlier ones.
     static FacetCache cache;
     static FaceListClass faces;
+    cache = FacetCache{};
+    faces.DeleteAll();
     addFace(faces, 0, 2, 0);
     RND_FacetHooks() = FacetDrawHooks{};
     RND_FacetHooks().kind = [](EntData*) -> short { return kFacetMesh; };
@@ -117,9 +120,12 @@ TEST(EntityFacets, ASolidBuildsItsCacheButIsDrawnFaceByFaceWithCullingOnlyWhenAs
     globals = &g;
     static FacetCache cache;
     static FaceListClass faces;
-    static int solidDraws = 0, lastCull = -1, updates = 0;
-    static bool cullOption = false;
+    static int solidDraws, lastCull, updates;
+    static bool cullOption;
+    solidDraws = 0, lastCull = -1, updates = 0;
+    cullOption = false;
     cache = FacetCache{};
+    faces.DeleteAll();
     addFace(faces, 0, 3, 1);
     RND_FacetHooks() = FacetDrawHooks{};
     RND_FacetHooks().kind = [](EntData*) -> short { return kFacetSolid; };
@@ -144,4 +150,154 @@ TEST(EntityFacets, ASolidBuildsItsCacheButIsDrawnFaceByFaceWithCullingOnlyWhenAs
     EXPECT_EQ(solidDraws, 2);
     RND_FacetHooks() = FacetDrawHooks{};
     globals = nullptr;
+}
+
+// ---- The group walks and the print triangles ----
+
+#include "base/qoz_list.h"
+#include "display/facet_sort.h"
+#include "display/view_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/layers.h"
+#include "host/clock.h"
+#include "host/screen.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
+#include "ui/dialog.h"
+
+namespace {
+
+class Member : public EntData {
+public:
+    Member() { m_flags.SetType(ENT_MESH); }
+};
+
+FaceListClass gMemberFaces;
+
+} // namespace
+
+TEST(EntityFacetGroups, MembersGoIntoTheListAndThePrintTrianglesUnlessDeletedAndTheWalkGoesOn)
+{
+    Member live, gone;
+    gone.m_flags.deleted = 1;
+    qozList list(sizeof(EntData*), 4);
+    EXPECT_EQ(group_AddFacets(&live, &list), 1);
+    EXPECT_EQ(group_AddFacets(&gone, &list), 1);
+    EXPECT_EQ(group_AddFacets(nullptr, &list), 1);
+    EXPECT_EQ(group_AddFacets(&live, nullptr), 1);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(*static_cast<EntData**>(list.GetBasePtr()), &live);
+
+    // Two triangles and a quadrilateral: four print triangles in the colour.
+    gMemberFaces.DeleteAll();
+    addFace(gMemberFaces, 0, 2, 1);
+    RND_FacetHooks() = FacetDrawHooks{};
+    RND_FacetHooks().kind = [](EntData*) -> short { return kFacetMesh; };
+    RND_FacetHooks().faceList = [](EntData*) { return &gMemberFaces; };
+    RND_PrintFacets().clear();
+    GroupPrintFacets data{RGB8{9, 8, 7}, 4};
+    EXPECT_EQ(group_AddPrintFacets(&live, &data), 1);
+    EXPECT_EQ(group_AddPrintFacets(&gone, &data), 1);
+    EXPECT_EQ(group_AddPrintFacets(nullptr, &data), 1);
+    EXPECT_EQ(group_AddPrintFacets(&live, nullptr), 1);
+    ASSERT_EQ(RND_PrintFacets().size(), 4u);
+    for (const TriFacet& t : RND_PrintFacets()) {
+        EXPECT_EQ(t.colour, (RGB8{9, 8, 7}));
+        EXPECT_EQ(t.edges, 1) << "a mesh in Gouraud w/Edges";
+    }
+    // The quadrilateral (vertices 8..11) is (8, 9, 10) and (10, 11, 8).
+    EXPECT_EQ(RND_PrintFacets()[2].corners[0].x, 8);
+    EXPECT_EQ(RND_PrintFacets()[3].corners[0].x, 10);
+    EXPECT_EQ(RND_PrintFacets()[3].corners[2].x, 8);
+    RND_PrintFacets().clear();
+    RND_FacetHooks() = FacetDrawHooks{};
+}
+
+// ---- The layer slide show ----
+
+namespace {
+
+struct SlideShow {
+    std::vector<uint16_t> shown;
+    std::vector<uint32_t> at; // ticks
+    std::vector<short> prompts;
+    size_t stopAfter = 3;
+};
+SlideShow* gShow = nullptr;
+
+class Placed : public EntData {
+public:
+    explicit Placed(uint16_t layer)
+    {
+        m_flags.SetType(ENT_LINE);
+        m_flags.layerId = layer;
+    }
+};
+
+} // namespace
+
+TEST(LayerSlideShow, EachLayerWithEntitiesIsShownAloneForFiveSecondsFromTheWorkLayerUntilStopped)
+{
+    host::ManualClock clock;
+    host::setClock(&clock);
+    host::Screen screen;
+    host::ScreenOptions options;
+    options.sdlWindow = false;
+    ASSERT_TRUE(screen.open(options));
+    platform::useScreen(&screen);
+    GlobalClass g;
+    globals = &g;
+    NewOption = 0;
+    SYS_InitWindows();
+    struct Window : SysWindowRecord {} window;
+    window.kind = kDrawingWindowKind;
+    window.left = 100, window.top = 100, window.right = 500, window.bottom = 400;
+    ASSERT_EQ(SYS_CreateWindow(&window), 1);
+    LayerClass layers(0);
+    const uint16_t a = layers.AddLayerUser("A", 0, 0), empty = layers.AddLayerUser("Empty", 0, 0),
+                   b = layers.AddLayerUser("B", 0, 0), c = layers.AddLayerUser("C", 0, 0);
+    (void)empty;
+    layers.SetWork(b);
+    layerlist = &layers;
+    EntListClass doc;
+    thelist = &doc;
+    for (uint16_t id : {a, b, c}) doc.Insert(new Placed(id));
+
+    SlideShow show;
+    gShow = &show;
+    LAYER_Hooks().viewChange = [](short) {
+        gShow->shown.push_back(layerlist->GetWork());
+        gShow->at.push_back(host::ticks());
+        // A new option chosen ends the show after this layer.
+        if (gShow->shown.size() == gShow->stopAfter) NewOption = 1;
+    };
+    VIEW_Hooks().promptMessage = [](short kind, const char*) { gShow->prompts.push_back(kind); };
+
+    RND_SlideShow();
+    // From the work layer on in tree order, the empty layer left out, round
+    // again after the last; each alone.
+    EXPECT_EQ(show.shown, (std::vector<uint16_t>{b, c, a}));
+    for (size_t i = 1; i < show.at.size(); ++i) EXPECT_GT(show.at[i] - show.at[i - 1], 5u * 60u - 60u);
+    EXPECT_TRUE(layers.IsVisible(a));
+    EXPECT_FALSE(layers.IsVisible(b));
+    EXPECT_EQ(show.prompts, (std::vector<short>{4, 5}));
+
+    // Nothing with entities: the show ends at once.
+    NewOption = 0;
+    doc.FreeList(1);
+    show = SlideShow{};
+    RND_SlideShow();
+    EXPECT_TRUE(show.shown.empty());
+
+    LAYER_Hooks() = LayerHooks{};
+    VIEW_Hooks() = ViewHooks{};
+    NewOption = 0;
+    gShow = nullptr;
+    thelist = nullptr;
+    layerlist = nullptr;
+    SYS_destroywindow(window.id);
+    SYS_InitWindows();
+    globals = nullptr;
+    platform::useScreen(nullptr);
+    host::setClock(nullptr);
 }

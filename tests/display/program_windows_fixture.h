@@ -26,6 +26,7 @@
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
 #include "ui/dialog.h"
+#include "support/temp_home.h"
 #include "view_test_support.h"
 
 namespace program_windows {
@@ -201,6 +202,9 @@ protected:
         };
     }
 
+    // The settings the start writes (font numbers, dialogs, render) stay in
+    // the test's own folder.
+    testing_support::TempHome home;
     host::Screen screen;
 };
 

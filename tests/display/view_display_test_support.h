@@ -15,6 +15,7 @@
 #include "display/view_commands.h"
 #include "display/view_upcalls.h"
 #include "entities/core/construction_plane.h"
+#include "kernel/kernel.h"
 #include "view_test_support.h"
 
 namespace view_testing {
@@ -95,6 +96,7 @@ protected:
     {
         VIEW_Upcalls() = ViewUpcalls{};
         RND_Hooks() = ShadedDisplayHooks{};
+        KERNEL_DrawingUpcalls() = KernelDrawingUpcalls{};
         RND_SetRepaintMode(1);
         CP_Hooks() = CPlaneHooks{};
         ratio = 0;
@@ -131,7 +133,11 @@ protected:
         };
         up.alert = [](const char*, const char*) { ++g_record->alerts; };
         RND_Hooks().renderModes = [](short mode) { g_record->renderModes.push_back(mode); };
-        RND_Hooks().hiddenLines = [](ViewClass*, short mode, double, short) { g_record->hiddenLines.push_back(mode); };
+        KERNEL_DrawingUpcalls().fhlHidden = [](ViewClass*, short mode, double, short, qozList*, qozList*,
+                                               unsigned char*) -> short {
+            g_record->hiddenLines.push_back(mode);
+            return 1;
+        };
         VIEW_Hooks().drawLimits = [](short, short* l, short* t, short* r, short* b) {
             *l = 0;
             *t = 0;

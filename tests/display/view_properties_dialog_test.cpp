@@ -302,6 +302,34 @@ TEST_F(ViewPropertiesDialogTest, AzimuthAndElevationAreReadAndSetAboutTheTarget)
     }
 }
 
+TEST_F(ViewPropertiesDialogTest, DirectionFieldsShowTheUnitsPrecisionAndApplyTheWholeValues)
+{
+    // An eye whose coordinates carry more digits than a field shows.
+    const Pt3D eye(160.123456789012, -90.0, 95.000000001), ref(10, 20, 5);
+    ViewClass* view = userView("Precise", eye, ref);
+    std::vector<std::string> texts;
+    std::vector<short> fit;
+    script([&](qozViewPropsDlgC& d) {
+        for (unsigned id : {104u, 106u, 108u}) {
+            char text[64] = {};
+            d.GetControlText(id, text, sizeof text);
+            texts.push_back(text);
+            fit.push_back(SYS_TextFitsField(d.FindControl(id)->GetSysObj(), text));
+        }
+        push(d, SYS_OID_OK);
+    });
+    ASSERT_EQ(DLG_ViewDefinition(0, view), 1);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].rfind("160.1", 0), 0u) << texts[0] << ": the document's decimals, as many as fit";
+    EXPECT_EQ(texts[1], "-90.0");
+    EXPECT_EQ(texts[2], "95.0");
+    EXPECT_EQ(fit, (std::vector<short>{1, 1, 1})) << "no value is cut at the field's edge";
+    // Nothing was typed: the view keeps its eye (as the view rebuilds it),
+    // not the shown digits.
+    EXPECT_NEAR(view->data.eyePt.x, eye.x, 1e-5);
+    EXPECT_NEAR(view->data.eyePt.z, eye.z, 1e-5);
+}
+
 TEST_F(ViewPropertiesDialogTest, TheModesShowTheirOwnRows)
 {
     ViewClass* view = userView("Side", Pt3D(1, -100, 3), Pt3D(1, 2, 3));

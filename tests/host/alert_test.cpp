@@ -102,6 +102,31 @@ TEST_F(AlertTest, EscapeDoesNothingWithoutACancelButton)
     EXPECT_EQ(screen.events().size(), 0u) << "the click after Escape still reached the box";
 }
 
+TEST_F(AlertTest, AQuitRequestEndsItAsEscapeWouldAndStaysForTheProgram)
+{
+    struct Case {
+        const char* name;
+        AlertSpec spec;
+        std::function<void(EventQueue&)> request;
+        int expected;
+    } cases[] = {
+        {"the screen closed, with a cancel button", threeButtons(), [](EventQueue& q) { q.requestQuit(); }, 2},
+        {"a signal, with a cancel button", threeButtons(), [](EventQueue&) { EventQueue::requestQuitFromSignal(); }, 2},
+        {"without a cancel button", {"Note", "Done.", "OK", "", ""}, [](EventQueue& q) { q.requestQuit(); }, 1},
+    };
+    for (const Case& c : cases) {
+        Alert alert(screen, c.spec);
+        // A key that would choose the default waits behind the request.
+        c.request(screen.events());
+        post(kKeyDown, {}, 13);
+        EXPECT_EQ(alert.run(), c.expected) << c.name;
+        EXPECT_TRUE(screen.events().quitRequested()) << c.name;
+        screen.events().clearQuitRequest();
+        EXPECT_FALSE(screen.events().quitRequested()) << c.name;
+        screen.events().flush();
+    }
+}
+
 TEST_F(AlertTest, ALongMessageWrapsInsideTheBoxAndTheBoxGrows)
 {
     Alert shortOne(screen, {"Title", "Short.", "OK", "", ""});

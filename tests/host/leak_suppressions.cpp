@@ -1,4 +1,48 @@
-// fontconfig keeps what it read of its configuration files, and the D-Bus
-// library that SDL opens under X keeps a buffer, until the end of the
-// process; the leak checker of sanitizer builds is told so.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+// The allocations that system libraries keep until the end of the process,
+// named by those libraries' own frames, so that a leak of ours that merely
+// passes through them (a pattern we make through fontconfig and never free,
+// say) is still reported:
+// - fontconfig keeps a little of the configuration files it parsed when it
+//   loaded its configuration (FcInit, or cairo's first font look-up);
+// - the D-Bus library that SDL opens under X keeps the read buffer of its
+//   session bus connection.
+// The patterns match any function whose name contains them.
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRO_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRO_ASAN 1
+#endif
+#endif
+
+#if defined(KESTRO_FAST_UNWIND) && defined(KESTRO_ASAN)
+#include <fontconfig/fontconfig.h>
+#include <sanitizer/lsan_interface.h>
+#endif
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:FcInitLoad\n"           // FcInitLoadConfig, FcInitLoadConfigAndFonts and their Own forms
+           "leak:FcConfigParseAndLoad\n" // and FcConfigParseAndLoadFromMemory
+           "leak:_dbus_read\n";
+}
+
+#if !defined(KESTRO_FAST_UNWIND)
+// Neither library keeps frame pointers: stacks are unwound in full at every
+// allocation, or their named frames would be cut off and nothing would match.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+#elif defined(KESTRO_ASAN)
+// Programs that run Mesa in the process (the OpenGL tests) make far too many
+// allocations to unwind each in full, so their stacks stop at fontconfig's
+// first frame and no name could match. There fontconfig loads its
+// configuration before anything else, with the leak checker looking away
+// from that alone; every later use of fontconfig is checked as usual.
+namespace {
+[[gnu::constructor]] void loadFontConfiguration()
+{
+    __lsan_disable();
+    FcInit();
+    __lsan_enable();
+}
+} // namespace
+#endif

@@ -39,10 +39,20 @@ TEST_F(SdlScreenTest, OpensAndRemembersItsSize)
         EXPECT_GT(screen.pixelDepth(), 0);
         EXPECT_GT(screen.dotsPerInch(), 0);
         EXPECT_TRUE(screen.present());
-        const uint16_t image[16] = {0x8000, 0xC000, 0xE000, 0xF000}, mask[16] = {0x8000, 0xC000, 0xE000, 0xF000};
-        screen.setCursor(image, mask, {40, -3}); // the offscreen driver has no cursors: only no harm
+        CursorPicture corner;
+        for (int row = 0; row < 4; ++row)
+            corner.image[row] = corner.mask[row] = uint16_t(0xF000u << (3 - row));
+        corner.hotSpot = {40, -3};
+        screen.registerCursor(7, corner);
+        // The offscreen driver has no pointer: only no harm, and the screen
+        // still tells what it shows.
+        EXPECT_TRUE(screen.showCursor(7));
+        EXPECT_EQ(screen.shownCursor(), 7);
+        EXPECT_FALSE(screen.sdlShowsCursor());
         screen.setArrowCursor();
-        EXPECT_FALSE(screen.setCursor(nullptr, mask, {0, 0}));
+        EXPECT_EQ(screen.shownCursor(), -1);
+        EXPECT_FALSE(screen.showCursor(8)) << "never registered";
+        EXPECT_EQ(screen.shownCursor(), -1);
         screen.beep();
     }
     std::ifstream in(path);

@@ -1,8 +1,12 @@
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepTools.hxx>
+#include <BinTools.hxx>
 #include <GProp_GProps.hxx>
 
+#include <cstdint>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "kernel_test_support.h"
@@ -129,5 +133,69 @@ TEST_F(BodyRecords, ABlockOfAnotherKernelOrADamagedOneFailsWithoutLeavingTheReco
         EXPECT_EQ(std::fread(tail, 1, 4, part), 4u);
         EXPECT_STREQ(tail, "tail") << "the reader ends behind the damaged block";
         std::fclose(part);
+    }
+}
+
+namespace {
+
+// The check sum of the first block form (FNV-1a, 32 bits).
+long firstFormSum(const std::string& bytes)
+{
+    uint32_t h = 2166136261u;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return static_cast<long>(static_cast<int32_t>(h));
+}
+
+}  // namespace
+
+// Documents saved before keep their bodies: a block of the first form (the
+// shape data as hex rows in text documents, the tables field by field) is
+// read with its ids.
+TEST_F(BodyRecords, ABlockOfTheFirstFormIsStillRead)
+{
+    std::unique_ptr<BODY> box(makeBoxBody(2, 3, 4));
+    GEI_SetEdgeFaceID(box.get(), 0);
+    for (char kind : {char(1), char(2)}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::rewind(file);
+        std::ostringstream out;
+        if (kind == 2)
+            BinTools::Write(box->data().base, out);
+        else
+            BRepTools::Write(box->data().base, out);
+        std::string payload = out.str();
+        long pos = FILEIO_GetDataPos(file, kind);
+        FILEIO_write_nstring(file, kind, "KXOCCT");
+        FILEIO_write_short(file, kind, 1);
+        FILEIO_write_long(file, kind, static_cast<long>(payload.size()));
+        FILEIO_write_long(file, kind, firstFormSum(payload));
+        FILEIO_write_rawdata(file, kind, payload.data(), static_cast<long>(payload.size()));
+        for (int r = 0; r < 3; r++)
+            for (int c = 0; c < 4; c++)
+                FILEIO_write_double(file, kind, r == c ? 1.0 : 0.0);
+        auto entry = [&](long id) {
+            FILEIO_write_long(file, kind, id);
+            FILEIO_write_char(file, kind, 0);
+            FILEIO_write_char(file, kind, 0);
+        };
+        entry(-1);
+        std::vector<long> faces = faceIds(box.get()), edges = edgeIds(box.get());
+        for (const std::vector<long>* ids : {&faces, &edges}) {
+            FILEIO_write_long(file, kind, static_cast<long>(ids->size()));
+            for (long id : *ids)
+                entry(id);
+        }
+        FILEIO_write_long(file, kind, 0);  // no vertex entries
+        FILEIO_SetDataSize(file, kind, pos);
+        FILEIO_write_int(file, kind, 4242);
+        std::rewind(file);
+        std::unique_ptr<BODY> back(GEI_ReadBody(file, kind));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(FILEIO_read_int(file, kind), 4242);
+        EXPECT_EQ(faceIds(back.get()), faces);
+        EXPECT_EQ(edgeIds(back.get()), edges);
     }
 }

@@ -519,6 +519,17 @@ TEST_F(CurveTest, ControlPointKernelCurvesKeepTheirWeights)
     EXPECT_EQ(GEI_QOZToEdge(c.get(), &g.edge), 0);
 }
 
+// A kernel curve that holds no kernel entity gives no edge; asking its edge
+// once regenerated it, which asked for its edge again until the stack ran out.
+TEST_F(CurveTest, AKernelCurveWithoutItsEdgeGivesNoneAndReturns)
+{
+    std::unique_ptr<CurveDouble> bare(new CurveDouble(ENT_KERNEL_CURVE));
+    EdgeGuard e;
+    EXPECT_EQ(QOZACurveToWire(bare.get(), 0, &e.edge, nullptr), 0);
+    EXPECT_EQ(e.edge, nullptr);
+    EXPECT_EQ(GEI_GetEdge(bare.get()), nullptr);
+}
+
 // An edge asked for alone is a free edge of the caller's, not the edge of a
 // wire: deleting it frees everything it came with.
 TEST_F(CurveTest, BodyEdgeCurvesGiveFreeEdgesInModeZero)

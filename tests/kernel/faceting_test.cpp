@@ -2,6 +2,14 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Builder.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <GeomAPI_PointsToBSplineSurface.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 
 #include <algorithm>
@@ -190,7 +198,7 @@ TEST_F(Faceting, AMaximumEdgeLengthSubdividesPreciseFacets)
     std::unique_ptr<BODY> body(makeBoxBody(1, 1, 1));
     double precise[4] = {0, 0.01, 15, 0.25};
     std::vector<KernelFaceFacets> out;
-    EXPECT_EQ(GEI_FacetBody(body.get(), precise, 1, &out, nullptr), 6 * 2 * 36);  // sides over 0.25: 6 pieces
+    EXPECT_GT(GEI_FacetBody(body.get(), precise, 1, &out, nullptr), 6 * 2 * 16);  // sides over 0.25 are split
     for (const KernelFaceFacets& f : out)
         for (const FacetStruct& facet : f.facets)
             for (int c = 0; c < 3; c++) {
@@ -378,4 +386,154 @@ TEST_F(Faceting, ClosedSolidsGiveClosedMeshesWithFaceIdsAndTrueNormals)
         }
         EXPECT_EQ(open, 0) << sides.size() << " sides";
     }
+}
+
+namespace {
+
+// The shapes of the limits table.
+struct LimitBody {
+    const char* name;
+    std::function<TopoDS_Shape()> make;
+    bool closed;
+    // Whether the aspect ratio limit is met everywhere: splitting cannot
+    // widen the narrow corners of the fans at poles and of the mesher's
+    // triangles between the nodes of a round planar face's boundary.
+    bool aspectMet;
+};
+
+TopoDS_Shape filletedBox()
+{
+    TopoDS_Shape box = BRepPrimAPI_MakeBox(2, 2, 2).Shape();
+    BRepFilletAPI_MakeFillet fillet(box);
+    for (TopExp_Explorer ex(box, TopAbs_EDGE); ex.More(); ex.Next())
+        fillet.Add(0.3, TopoDS::Edge(ex.Current()));
+    return fillet.Shape();
+}
+
+// A wavy B-spline sheet of 2 by 2 (an open body).
+TopoDS_Shape bsplineSheet()
+{
+    TColgp_Array2OfPnt poles(1, 4, 1, 4);
+    for (int i = 1; i <= 4; i++)
+        for (int j = 1; j <= 4; j++)
+            poles(i, j) = gp_Pnt((i - 1) * 2.0 / 3, (j - 1) * 2.0 / 3, ((i + j) % 2) * 0.6);
+    Handle(Geom_BSplineSurface) surface = GeomAPI_PointsToBSplineSurface(poles).Surface();
+    return BRepBuilderAPI_MakeFace(surface, 1e-7).Face();
+}
+
+const LimitBody kLimitBodies[] = {
+    {"box", [] { return BRepPrimAPI_MakeBox(2, 2, 2).Shape(); }, true, true},
+    {"cylinder", [] { return BRepPrimAPI_MakeCylinder(1.0, 3.0).Shape(); }, true, false},
+    {"sphere", [] { return BRepPrimAPI_MakeSphere(1.0).Shape(); }, true, false},
+    {"torus", [] { return BRepPrimAPI_MakeTorus(3.0, 1.0).Shape(); }, true, true},
+    {"B-spline cylinder", [] { return BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeCylinder(1.0, 2.0).Shape()).Shape(); },
+     true, false},
+    {"B-spline sheet", bsplineSheet, false, false},
+    {"filleted box", filletedBox, true, false},
+};
+
+struct LimitSet {
+    const char* name;
+    double params[4];  // aspect ratio, surface tolerance, normal tolerance, edge length
+};
+
+const LimitSet kLimitSets[] = {
+    {"no limits", {0, 0, 15, 0}},
+    {"edge length", {0, 0, 15, 0.5}},
+    {"aspect ratio", {3, 0, 15, 0}},
+    {"both", {3, 0, 15, 0.5}},
+    {"both, fine", {3, 0, 10, 0.2}},
+};
+
+double angleBetween(const Pt3D& a, const Pt3D& b)
+{
+    double c = dot(a, b) / (a.length() * b.length());
+    return std::acos(std::clamp(c, -1.0, 1.0)) * 180.0 / M_PI;
+}
+
+}  // namespace
+
+// Every body of the table under every set of limits: the mesh closes where
+// the body does (no gap, no hanging node where two faces meet), no triangle
+// has a side longer than the edge length or an aspect ratio (longest side
+// over shortest side) above the limit, and
+// the corner normals of every triangle lie within the normal tolerance of
+// one another and of the triangle's own normal.
+TEST_F(Faceting, EveryLimitIsMetAndEveryMeshOfAClosedBodyCloses)
+{
+    for (const LimitBody& b : kLimitBodies)
+        for (const LimitSet& l : kLimitSets) {
+            SCOPED_TRACE(std::string(b.name) + ", " + l.name);
+            std::unique_ptr<BODY> body(KERNEL_MakeBody(b.make()));
+            GEI_SetEdgeFaceID(body.get(), 0);
+            std::vector<KernelFaceFacets> out;
+            double params[4] = {l.params[0], l.params[1], l.params[2], l.params[3]};
+            long polygons = GEI_FacetBody(body.get(), params, 1, &out, nullptr);
+            ASSERT_GT(polygons, 0);
+            std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> sides;
+            long tooLong = 0, tooThin = 0, bentNormals = 0, total = 0;
+            double worstAspect = 0;
+            for (const KernelFaceFacets& f : out)
+                for (const FacetStruct& facet : f.facets) {
+                    total++;
+                    Pt3D p[3];
+                    for (int k = 0; k < 3; k++)
+                        p[k] = Pt3D(f.vertices[facet.vIndex[k]]);
+                    double longest = 0, shortest = HUGE_VAL;
+                    for (int k = 0; k < 3; k++) {
+                        longest = std::max(longest, (p[k] - p[(k + 1) % 3]).length());
+                        shortest = std::min(shortest, (p[k] - p[(k + 1) % 3]).length());
+                        sides[{weld(f.vertices[facet.vIndex[k]]), weld(f.vertices[facet.vIndex[(k + 1) % 3]])}]++;
+                    }
+                    Pt3D winding = (p[1] - p[0]) ^ (p[2] - p[0]);
+                    double aspect = longest / shortest;
+                    worstAspect = std::max(worstAspect, aspect);
+                    if (l.params[3] > 0 && longest > l.params[3] * (1 + 1e-5))
+                        tooLong++;
+                    if (l.params[0] > 0 && aspect > l.params[0] * (1 + 1e-5))
+                        tooThin++;
+                    for (int k = 0; k < 3; k++) {
+                        Pt3D n(f.normals[facet.nIndex[k]]), m(f.normals[facet.nIndex[(k + 1) % 3]]);
+                        if (angleBetween(n, m) > l.params[2] + 0.01 || angleBetween(n, winding) > l.params[2] + 0.01)
+                            bentNormals++;
+                    }
+                }
+            EXPECT_EQ(tooLong, 0) << "of " << total;
+            if (b.aspectMet) {
+                EXPECT_EQ(tooThin, 0) << "of " << total << ", worst " << worstAspect;
+            }
+            EXPECT_EQ(bentNormals, 0) << "of " << total;
+            long open = 0;
+            for (const auto& [side, count] : sides) {
+                auto reverse = sides.find({side.second, side.first});
+                if (count != 1 || reverse == sides.end() || reverse->second != 1)
+                    open++;
+            }
+            if (b.closed) {
+                EXPECT_EQ(open, 0) << "open sides of " << sides.size();
+            }
+        }
+}
+
+// An edge length below 0.01 is raised to 0.01 for the body and its spline
+// faces alike, so that their facets meet those of their neighbours.
+TEST_F(Faceting, SplineFacesTakeTheBodysClampedEdgeLength)
+{
+    TColgp_Array2OfPnt poles(1, 3, 1, 3);
+    for (int i = 1; i <= 3; i++)
+        for (int j = 1; j <= 3; j++)
+            poles(i, j) = gp_Pnt((i - 1) * 0.02, (j - 1) * 0.02, i == 2 && j == 2 ? 0.005 : 0.0);
+    Handle(Geom_BSplineSurface) surface = GeomAPI_PointsToBSplineSurface(poles).Surface();
+    std::unique_ptr<BODY> body(KERNEL_MakeBody(BRepBuilderAPI_MakeFace(surface, 1e-7).Face()));
+    double params[4] = {0, 0, 15, 0.004};
+    std::vector<KernelFaceFacets> out;
+    ASSERT_GT(GEI_FacetBody(body.get(), params, 1, &out, nullptr), 0);
+    double longest = 0;
+    for (const KernelFaceFacets& f : out)
+        for (const FacetStruct& facet : f.facets)
+            for (int k = 0; k < 3; k++)
+                longest = std::max(longest, (Pt3D(f.vertices[facet.vIndex[k]]) -
+                                             Pt3D(f.vertices[facet.vIndex[(k + 1) % 3]])).length());
+    EXPECT_LE(longest, 0.01 * (1 + 1e-5));
+    EXPECT_GT(longest, 0.005) << "refined to 0.01, not to 0.004";
 }

@@ -1,9 +1,15 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLProp_SLProps.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <GProp_GProps.hxx>
 #include <TopoDS.hxx>
 
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "closed_meshes.h"
 #include "kernel_test_support.h"
 
 namespace {
@@ -192,4 +198,66 @@ TEST_F(MeshBodies, TrianglesWhoseCornersNearlyMeetAreSewnIntoASolid)
     g_mesh = &loose;
     EXPECT_EQ(GEI_FacetToBody(&mesh, &target), 2);
     EXPECT_EQ(GEI_ClosedBody(static_cast<BODY*>(GEI_GetEntity(&target)), 0), 1);
+}
+
+namespace {
+
+TestMesh sphereMesh(int k)
+{
+    ClosedMesh closed = ::cubeSphere(k);
+    TestMesh m;
+    m.vertices = std::move(closed.vertices);
+    m.facets = std::move(closed.facets);
+    return m;
+}
+
+double volumeOf(ENTITY* body)
+{
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(KERNEL_Shape(static_cast<BODY*>(body)), props);
+    return props.Mass();
+}
+
+}  // namespace
+
+// The shell is built from the triangles' shared corners and sides: one face
+// per triangle, valid by OCCT's own check, the volume OCCT measures; the
+// same when the mesh is wound inwards, or repeats its corners instead of
+// sharing them, or has one triangle turned the wrong way (sewn then).
+TEST_F(MeshBodies, ClosedMeshesBecomeValidSolidsWhetherSharedTurnedOrLoose)
+{
+    TestMesh sphere = sphereMesh(6);
+    const size_t triangles = sphere.facets.size();
+    TestMesh inwards = sphere;
+    for (FacetStruct& f : inwards.facets)
+        std::swap(f.vIndex[1], f.vIndex[2]);
+    TestMesh loose;  // every triangle with corners of its own
+    for (const FacetStruct& f : sphere.facets) {
+        int base = static_cast<int>(loose.vertices.size());
+        for (int c = 0; c < 3; c++)
+            loose.vertices.push_back(sphere.vertices[f.vIndex[c]]);
+        loose.facets.push_back(tri(base, base + 1, base + 2));
+    }
+    TestMesh turned = sphere;
+    std::swap(turned.facets[5].vIndex[1], turned.facets[5].vIndex[2]);
+    struct Case {
+        const char* name;
+        TestMesh* mesh;
+    } cases[] = {{"shared", &sphere}, {"inwards", &inwards}, {"loose", &loose}, {"one turned", &turned}};
+    double expected = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEntity mesh(ENT_FREEFORM_SURFACE), target(ENT_SOLID);
+        g_mesh = c.mesh;
+        ASSERT_EQ(GEI_FacetToBody(&mesh, &target), 2);
+        auto* body = static_cast<BODY*>(GEI_GetEntity(&target));
+        EXPECT_TRUE(BRepCheck_Analyzer(KERNEL_Shape(body)).IsValid());
+        EXPECT_EQ(GEI_ClosedBody(body, 0), 1);
+        EXPECT_EQ(body->data().faces.Extent(), static_cast<int>(triangles));
+        double volume = volumeOf(body);
+        EXPECT_GT(volume, 4.0);  // a little under 4/3 pi
+        if (expected == 0)
+            expected = volume;
+        EXPECT_NEAR(volume, expected, 1e-9);
+    }
 }

@@ -4,11 +4,14 @@
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <BRep_Tool.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
 #include <map>
+#include <functional>
 #include <set>
 
 #include "kernel_test_support.h"
@@ -177,4 +180,109 @@ TEST_F(TopologyIds, WithoutHistoryFacesOfTheSameGeometryAreMatched)
     std::unique_ptr<BODY> result(KERNEL_ResultBody(box.get(), rebuilt, Handle(BRepTools_History)()));
     EXPECT_EQ(faceIds(result.get()), faceIds(box.get()));
     EXPECT_EQ(edgeIds(result.get()), edgeIds(box.get()));
+}
+
+namespace {
+
+// Bodies whose faces share one underlying shape at two places.
+struct TwinCase {
+    const char* name;
+    std::function<TopoDS_Shape()> make;
+};
+
+TopoDS_Shape boxAndMovedCopy()
+{
+    TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    gp_Trsf shift;
+    shift.SetTranslation(gp_Vec(30, 0, 0));
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    builder.Add(compound, box);
+    builder.Add(compound, box.Moved(TopLoc_Location(shift)));
+    return compound;
+}
+
+TopoDS_Shape fuseOfLocatedCopies()
+{
+    TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    gp_Trsf a, b;
+    a.SetTranslation(gp_Vec(0, 20, 0));
+    b.SetTranslation(gp_Vec(0, 50, 0));
+    BRepAlgoAPI_Fuse fuse(box.Moved(TopLoc_Location(a)), box.Moved(TopLoc_Location(b)));
+    return fuse.Shape();
+}
+
+const TwinCase kTwinCases[] = {
+    {"compound of a box and its moved copy", boxAndMovedCopy},
+    {"fuse of two disjoint located copies", fuseOfLocatedCopies},
+};
+
+size_t distinctCount(const std::vector<long>& ids) { return std::set<long>(ids.begin(), ids.end()).size(); }
+
+}  // namespace
+
+TEST_F(TopologyIds, TwoInstancesOfOneShapeInABodyHaveIdsOfTheirOwn)
+{
+    for (const TwinCase& c : kTwinCases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<BODY> body(KERNEL_MakeBody(c.make()));
+        ASSERT_EQ(body->data().faces.Extent(), 12);
+        ASSERT_EQ(body->data().edges.Extent(), 24);
+        GEI_SetEdgeFaceID(body.get(), 0);
+        EXPECT_EQ(distinctCount(faceIds(body.get())), 12u);
+        EXPECT_EQ(distinctCount(edgeIds(body.get())), 24u);
+        // Renumbering one face leaves its twin alone.
+        std::vector<FACE*> faces;
+        api_get_faces(body.get(), faces);
+        std::vector<long> before = faceIds(body.get());
+        GEI_SetId(faces[0], 777);
+        std::vector<long> after = faceIds(body.get());
+        for (size_t i = 1; i < after.size(); i++)
+            EXPECT_EQ(after[i], before[i]) << "face " << i;
+        // Colours are the face's own too.
+        GEI_SetACISColor(RGB8{200, 0, 0}, faces[6]);
+        rgb_color colour;
+        for (size_t i = 0; i < faces.size(); i++)
+            EXPECT_EQ(GEI_GetAcisColor(faces[i], false, &colour), i == 6) << "face " << i;
+    }
+}
+
+TEST_F(TopologyIds, TwinIdsSurviveMovesCopiesMirrorsAndSaving)
+{
+    for (const TwinCase& c : kTwinCases) {
+        SCOPED_TRACE(c.name);
+        TestEntity solid(ENT_SOLID);
+        BODY* body = giveBody(solid, KERNEL_MakeBody(c.make()));
+        std::vector<long> faces = faceIds(body), edges = edgeIds(body);
+        ASSERT_EQ(distinctCount(faces), 12u);
+        // A rigid move keeps the geometry: only the body's transform changes.
+        TopoDS_Shape base = body->data().base;
+        GEI_Translate(&solid, Pt3D(1, 2, 3));
+        body = static_cast<BODY*>(GEI_GetEntity(&solid));
+        EXPECT_TRUE(body->data().base.IsEqual(base));
+        EXPECT_EQ(faceIds(body), faces);
+        // A copy and a mirror carry every id to its own face.
+        BODY* copy = nullptr;
+        ASSERT_TRUE(api_copy_body(body, copy).ok());
+        std::unique_ptr<BODY> owned(copy);
+        EXPECT_EQ(faceIds(copy), faces);
+        EXPECT_EQ(edgeIds(copy), edges);
+        Matrix4 identity;
+        ASSERT_EQ(GEI_Mirror(&solid, Pt3D(0, 0, 0), Pt3D(1, 0, 0), identity), 1);
+        body = static_cast<BODY*>(GEI_GetEntity(&solid));
+        EXPECT_EQ(faceIds(body), faces);
+        EXPECT_EQ(edgeIds(body), edges);
+        // Saved and read back, in both forms.
+        for (char kind : {char(1), char(2)}) {
+            FILE* file = std::tmpfile();
+            ASSERT_EQ(GEI_WriteBody(body, file, kind), 1);
+            std::rewind(file);
+            std::unique_ptr<BODY> back(GEI_ReadBody(file, kind));
+            std::fclose(file);
+            ASSERT_TRUE(back);
+            EXPECT_EQ(faceIds(back.get()), faces) << "kind " << int(kind);
+            EXPECT_EQ(edgeIds(back.get()), edges) << "kind " << int(kind);
+        }
+    }
 }

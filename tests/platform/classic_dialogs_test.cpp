@@ -111,7 +111,33 @@ TEST_F(ClassicDialogsTest, AModalStepReportsTheItemHit)
     char text[256];
     SYS_GetDialogItem(d, 3, kItemText, nullptr, nullptr, text);
     EXPECT_STREQ(text, "5");
+    // Steps with nothing to do (the pointer resting) draw nothing; the
+    // caret of the field blinks at its own pace only.
+    SYS_ModalDialog(d, &hit);
+    const uint64_t drawn = w->port().generation();
+    for (int i = 0; i < 20; ++i)
+        SYS_ModalDialog(d, &hit);
+    EXPECT_EQ(w->port().generation(), drawn);
     SYS_disposedialog(d, 0);
+}
+
+TEST_F(ClassicDialogsTest, AModalStepDrawsTheUpdateOfAnotherWindowSoThatItDoesNotComeBack)
+{
+    auto& drawing = makeWindow(kDrawingWindowKind, {500, 300, 900, 700});
+    unsigned other = SYS_CreateDialog(0, "Other", {20, 400, 200, 500}, kDialogPlainFrame);
+    SYS_Show(other, 1);
+    unsigned d = open(1);
+    events().flush();
+    short hit = 0;
+    SYS_ModalDialog(d, &hit); // its own first update
+    screen.windows().invalidate(windowOf(drawing.id), {0, 0, 50, 50});
+    for (int i = 0; i < 5; ++i)
+        SYS_ModalDialog(d, &hit);
+    EXPECT_EQ(drawing.updates, 1);
+    EventRecord update;
+    EXPECT_FALSE(screen.windows().nextUpdate(update)) << "an update was left to come back at every step";
+    SYS_disposedialog(d, 0);
+    SYS_DestroyDialog(other);
 }
 
 TEST_F(ClassicDialogsTest, TheProgressDialogShowsItsTextAndFillsItsBar)
@@ -143,6 +169,69 @@ TEST_F(ClassicDialogsTest, TheProgressDialogShowsItsTextAndFillsItsBar)
     EXPECT_EQ(SYS_ShowProgressDlg(0, nullptr, 0, 0, 0), 1);
     EXPECT_EQ(SYS_ProgressDialog(), 0u);
     DRAW_SetCurrentPort(nullptr);
+}
+
+int g_selected = 0, g_drawn = 0;
+
+short selectRow(short, short top, short right, short, short x, short y)
+{
+    if (x >= right - 15)
+        return 100;
+    g_selected = 1 + (y - top) / 15;
+    return short(g_selected);
+}
+
+void nameOf(char* out)
+{
+    std::snprintf(out, 20, "Dash %d", g_selected);
+}
+
+void drawList(short, short, short, short, short)
+{
+    ++g_drawn;
+}
+
+TEST_F(ClassicDialogsTest, TheLinePatternFilterSelectsTheClickedPatternAndShowsItsName)
+{
+    SYS_RegisterDialogLayout(310, "Line patterns", {100, 100, 400, 300}, [](unsigned d) {
+        SYS_CreateList(d, kLinePatternListItem, {10, 10, 160, 160}, 0);
+        SYS_CreateEdit(d, kLinePatternNameItem, {170, 10, 290, 34}, "", 0);
+    });
+    long result = 0;
+    unsigned dialog = SYS_getnewdialog(310, 1, &result);
+    ASSERT_NE(dialog, 0u);
+    PlatformHooks& hooks = PLATFORM_Hooks();
+    hooks.linePatternSelect = selectRow;
+    hooks.linePatternCurrentName = nameOf;
+    hooks.linePatternDrawList = drawList;
+    g_selected = g_drawn = 0;
+    WindowRef w = SYS_ControlRecord(dialog)->window;
+    host::Point p = w->localToGlobal({40, 45});
+    EventRecord down = event(host::kMouseDown, p.x, p.y);
+    short hit = 0;
+    EXPECT_EQ(LFFilterProc(dialog, &down, &hit), 0) << "the dialog handles the click as well";
+    EXPECT_EQ(g_selected, 3);
+    EXPECT_EQ(g_drawn, 1);
+    char text[32] = {};
+    SYS_GetDialogItem(dialog, kLinePatternNameItem, kItemText, nullptr, nullptr, text);
+    EXPECT_STREQ(text, "Dash 3");
+    // A click on the list's scroll bar selects nothing and redraws the list.
+    p = w->localToGlobal({155, 45});
+    EventRecord onBar = event(host::kMouseDown, p.x, p.y);
+    EXPECT_EQ(LFFilterProc(dialog, &onBar, &hit), 0);
+    EXPECT_EQ(g_selected, 3);
+    EXPECT_EQ(g_drawn, 2);
+    // A click outside the list, a null event with the button up and no event leave everything alone.
+    p = w->localToGlobal({250, 150});
+    EventRecord outside = event(host::kMouseDown, p.x, p.y);
+    EXPECT_EQ(LFFilterProc(dialog, &outside, &hit), 0);
+    EventRecord idle = event(host::kNullEvent, p.x, p.y);
+    EXPECT_EQ(LFFilterProc(dialog, &idle, &hit), 0);
+    EXPECT_EQ(g_drawn, 2);
+    EXPECT_EQ(LFFilterProc(dialog, nullptr, &hit), 0);
+    hooks = PlatformHooks{};
+    EXPECT_EQ(LFFilterProc(dialog, &down, &hit), 0); // without the pattern table
+    SYS_disposedialog(dialog, 0);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "host/port.h"
 #include "platform/platform_hooks.h"
 #include "platform_fixture.h"
+#include "support/pdf_picture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -123,6 +124,27 @@ TEST_F(ClipboardTest, GetScrapQueriesOrPlacesAPictureEntity)
     out = nullptr;
     EXPECT_EQ(SYS_GetScrap(0, &out, false), 0);
     EXPECT_EQ(out, nullptr);
+}
+
+TEST_F(ClipboardTest, PdfPutOnTheClipboardByAnotherProgramPastesAsPixels)
+{
+    // Only a PDF, as other programs offer pictures: a 50 x 40 point page,
+    // blue in its left half.
+    const std::vector<uint8_t> pdf = testing_support::pdfPicture(50, 40, {{0, 0, 25, 40, 0, 0, 1}});
+    ASSERT_FALSE(pdf.empty());
+    host::PictureClipboard::instance().put({{"application/pdf", pdf}});
+    EntData* out = nullptr;
+    ASSERT_EQ(SYS_GetPictureFromClipboard(0, &out, true), 1);
+    EXPECT_EQ(out, kEntity);
+    EXPECT_EQ(gPlaced.kind, 8);
+    EXPECT_EQ(gPlaced.width, 50);
+    EXPECT_EQ(gPlaced.height, 40);
+    ASSERT_EQ(gPlaced.rgba.size(), 50u * 40 * 4);
+    const uint8_t* left = &gPlaced.rgba[(20 * 50 + 10) * 4];
+    EXPECT_EQ((std::vector<int>{left[0], left[1], left[2], left[3]}), (std::vector<int>{0, 0, 255, 255}));
+    const uint8_t* right = &gPlaced.rgba[(20 * 50 + 40) * 4];
+    EXPECT_EQ((std::vector<int>{right[0], right[1], right[2], right[3]}), (std::vector<int>{255, 255, 255, 255}))
+        << "the page's clear part pastes white";
 }
 
 TEST_F(ClipboardTest, HostilePicturesAreRefusedBeforeDecoding)

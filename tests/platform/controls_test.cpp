@@ -6,6 +6,7 @@
 
 #include "host/port.h"
 #include "host/windows.h"
+#include "platform/dialog_routing.h"
 #include "platform/draw_hooks.h"
 #include "platform_fixture.h"
 
@@ -32,6 +33,65 @@ TEST_F(ControlsTest, ControlFontIsSetWithItsSizeLimitedAndZeroChangesNothing)
     EXPECT_EQ(SYS_SetCtrlFont(0, short(4), 9, 0), 0);
     EXPECT_EQ(SYS_SetCtrlFont(0, "Helvetica", 9, 0), 0);
     SYS_DrawDialog(*SYS_ControlRecord(dialog)); // draws with the control's font
+}
+
+std::vector<int> g_drawReasons;
+
+TEST_F(ControlsTest, ARectangleIsRedrawnNowWithinItsClipAndTheWholeObjectOtherwise)
+{
+    unsigned area = SYS_CreateOwnerDraw(dialog, 2, {10, 40, 100, 90});
+    int framework = 0;
+    SYS_SetDialogData(dialog, &framework);
+    DLG_FrameworkHooks().dispatch = [](void*, const DialogEvent& e) { g_drawReasons.push_back(e.reason); };
+    host::Port& port = SYS_ControlRecord(dialog)->window->port();
+    const host::RGB16 red{0xFFFF, 0, 0};
+    auto paintRed = [&] {
+        port.clipToBounds();
+        port.setForeColor(red);
+        port.paintRect(port.bounds());
+    };
+    auto other = host::Port::create(4, 4);
+    DRAW_SetCurrentPort(other.get());
+    SYS_Show(dialog, 1);
+
+    paintRed();
+    g_drawReasons.clear();
+    EXPECT_EQ(SYS_InvalidateRect(dialog, qozRect{20, 20, 59, 29}, 1), 1);
+    EXPECT_NE(port.pixel(30, 25), 0xFF0000u) << "erased and drawn inside";
+    EXPECT_EQ(port.pixel(70, 25), 0xFF0000u) << "nothing outside the rectangle";
+    EXPECT_EQ(port.pixel(30, 35), 0xFF0000u);
+    EXPECT_EQ(port.clip(), port.bounds()) << "the clip is the whole port again";
+    EXPECT_EQ(DRAW_CurrentPort(), other.get()) << "the caller's port is kept";
+    EXPECT_EQ(g_drawReasons, (std::vector<int>{kDrawReason, kOwnerDrawReason}));
+
+    // An owner-drawn area's rectangle stops at its right edge.
+    paintRed();
+    SYS_InvalidateRect(area, qozRect{10, 40, 300, 90}, 1);
+    EXPECT_NE(port.pixel(50, 60), 0xFF0000u);
+    EXPECT_EQ(port.pixel(150, 60), 0xFF0000u);
+    // The whole object: its own bounds, or the whole dialog.
+    paintRed();
+    SYS_InvalidateRect(area, 1);
+    EXPECT_NE(port.pixel(50, 60), 0xFF0000u);
+    EXPECT_EQ(port.pixel(150, 60), 0xFF0000u);
+    SYS_InvalidateRect(dialog, 1);
+    EXPECT_NE(port.pixel(150, 60), 0xFF0000u);
+    // A hidden dialog is drawn whole, whatever the rectangle.
+    SYS_Show(dialog, 0);
+    paintRed();
+    SYS_InvalidateRect(dialog, qozRect{20, 20, 59, 29}, 1);
+    EXPECT_NE(port.pixel(200, 200), 0xFF0000u);
+    EXPECT_EQ(SYS_InvalidateRect(0, qozRect{0, 0, 9, 9}, 1), 0);
+
+    EXPECT_EQ(SYS_SetCurrentDialogWindow(dialog, 0), 1);
+    EXPECT_EQ(DRAW_CurrentPort(), &port);
+    EXPECT_EQ(SYS_SetCurrentDialogWindow(0, 0), 0);
+    unsigned picture = SYS_CreateBitmap(dialog, 3, {120, 10, 150, 40}, 128);
+    EXPECT_EQ(SYS_BitmapPictSetId(picture, 129), 0) << "a picture control keeps its picture";
+    EXPECT_EQ(SYS_ControlRecord(picture)->pictureId, 128);
+    SYS_DestroyBitmap(picture);
+    DLG_FrameworkHooks() = DialogFrameworkHooks{};
+    DRAW_SetCurrentPort(nullptr);
 }
 
 TEST_F(ControlsTest, CopyBitsDialogCopiesTheTopLeftPixelsAndKeepsThePortAndColours)

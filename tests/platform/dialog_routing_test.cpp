@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "platform/control_utilities.h"
 #include "platform/controls.h"
 #include "platform_fixture.h"
 
@@ -230,7 +232,8 @@ TEST_F(DialogRoutingTest, TabsCloseBoxAndGrowSendTheirEvents)
     unsigned tabs = SYS_CreateTabSet(dialog, 1, {10, 10, 390, 250});
     (void)tabs;
     click(60, 20); // "T2"
-    expectSent({{3, kTabClickReason}, {3, kTabChangedReason}});
+    // The pending update drawn after the tab change draws the dialog's own parts too.
+    expectSent({{3, kTabClickReason}, {3, kTabChangedReason}, {1, kDrawReason}});
 
     unsigned grown = SYS_CreateDialog(0, "Sizes", {600, 100, 900, 300}, kDialogPlainFrame | kDialogResizable);
     SYS_SetDialogData(grown, &g_frameworkDialog);
@@ -243,10 +246,11 @@ TEST_F(DialogRoutingTest, TabsCloseBoxAndGrowSendTheirEvents)
     host::Point corner = w->localToGlobal({295, 195});
     EventRecord down = event(host::kMouseDown, corner.x, corner.y);
     EXPECT_EQ(SYS_ProcessDialogEvent(down, w), 1);
-    ASSERT_EQ(g_sent.size(), 2u);
+    ASSERT_EQ(g_sent.size(), 3u);
     EXPECT_EQ(g_sent[0].value, 10);
     EXPECT_EQ(g_sent[1].width, w->contentRect().width());
-    expectSent({{1, kGrowProposalReason}, {1, kSizeReason}});
+    // The dialog did not draw its own parts on the size event: they are drawn for it.
+    expectSent({{1, kGrowProposalReason}, {1, kSizeReason}, {1, kDrawReason}});
     SYS_DestroyDialog(grown);
 }
 
@@ -440,6 +444,133 @@ TEST_F(DialogRoutingTest, AControlClickOnTheTitleBarIsAClickOutsideTheContent)
     EXPECT_EQ(g_sent[0].reason, kClickReason);
     EXPECT_EQ(g_sent[0].object, dialog);
     EXPECT_EQ(g_sent[0].flags, kFlagSecondaryDown | kFlagOutsideContent);
+}
+
+} // namespace
+
+namespace {
+
+class DialogIdleTest : public DialogRoutingTest {
+protected:
+    // Rests the pointer on a point of the dialog and lets its updates be drawn.
+    void restAt(int x, int y)
+    {
+        DLG_InstallPumpHooks();
+        events().flush();
+        host::Point p = at(x, y);
+        pump(event(host::kMouseUp, p.x, p.y));
+        SYS_FlushDlgEvents(0);
+        g_sent.clear();
+    }
+    static int count(int group, int reason)
+    {
+        return int(std::count_if(g_sent.begin(), g_sent.end(),
+                                 [&](const DialogEvent& e) { return e.group == group && e.reason == reason; }));
+    }
+};
+
+TEST_F(DialogIdleTest, APointerRestingOnADialogDrawsNothingInSixHundredNullEvents)
+{
+    SYS_CreatePushBtn(dialog, 1, {20, 20, 120, 44}, "Apply", 0x1);
+    SYS_CreateCheckBtn(dialog, 2, {20, 60, 200, 80}, "Snap");
+    SYS_CreateOwnerDraw(dialog, 3, {20, 100, 200, 200});
+    restAt(60, 30);
+    const uint64_t drawn = window()->port().generation();
+    for (int i = 0; i < 600; ++i) {
+        clock.advanceTicks(1);
+        Output out = pumpOnce();
+        EXPECT_EQ(out.window, -1);
+    }
+    EXPECT_EQ(window()->port().generation(), drawn) << "the dialog's pixels were drawn again";
+    EXPECT_EQ(count(1, kDrawReason), 0);
+    EXPECT_EQ(count(12, kOwnerDrawReason), 0);
+    // The null events still reach the dialog, as the two hover queries each.
+    EXPECT_EQ(count(0, kHoverReason), 1200);
+    EventRecord update;
+    EXPECT_FALSE(screen.windows().nextUpdate(update)) << "nothing waits to be drawn";
+}
+
+TEST_F(DialogIdleTest, AFocusedFieldIsDrawnOnlyWhenItsCaretBlinks)
+{
+    unsigned field = SYS_CreateEdit(dialog, 1, {20, 20, 220, 44}, "width", 0);
+    restAt(300, 200);
+    SYS_SetFocus(field, true); // drawn at the next update
+    pumpOnce();
+    g_sent.clear();
+    auto rest = [&] {
+        for (int i = 0; i < 600; ++i) {
+            clock.advanceTicks(1);
+            pumpOnce();
+        }
+    };
+    rest();
+    EXPECT_EQ(count(1, kDrawReason), 0) << "a field whose text is selected shows no caret";
+    SYS_SetEditSelect(field, 2, 2);
+    rest();
+    // The new selection, then the caret changing its phase every 32 ticks:
+    // about 20 draws, not 600.
+    EXPECT_GE(count(1, kDrawReason), 15);
+    EXPECT_LE(count(1, kDrawReason), 21);
+}
+
+TEST_F(DialogIdleTest, AClickIsDrawnAtTheNextUpdateNotWhileItIsRouted)
+{
+    unsigned box = SYS_CreateCheckBtn(dialog, 2, {20, 60, 200, 80}, "Snap");
+    restAt(300, 200);
+    const uint64_t before = window()->port().generation();
+    click(30, 70);
+    EXPECT_EQ(SYS_GetCheckBtnState(box), 1);
+    EXPECT_EQ(window()->port().generation(), before) << "drawn at the end of the routing";
+    SYS_FlushDlgEvents(0);
+    EXPECT_NE(window()->port().generation(), before) << "the change was never drawn";
+}
+
+std::vector<unsigned> g_lookedUp;
+int g_otherFrameworkDialog = 0;
+int g_frameworkControls[4];
+
+void* lookUp(void* dialog, unsigned id)
+{
+    g_lookedUp.push_back(id);
+    return id < 4 && (dialog == &g_frameworkDialog || dialog == &g_otherFrameworkDialog) ? &g_frameworkControls[id]
+                                                                                          : nullptr;
+}
+
+TEST_F(DialogIdleTest, TheFocusOfClicksAndTypingIsTheFrameworksLastFocus)
+{
+    DLG_FrameworkHooks().findControl = lookUp;
+    unsigned field = SYS_CreateEdit(dialog, 1, {20, 20, 220, 44}, "", 0);
+    unsigned other = SYS_CreateDialog(0, "Other", {600, 100, 900, 300}, kDialogPlainFrame);
+    SYS_SetDialogData(other, &g_otherFrameworkDialog);
+    unsigned apply = SYS_CreatePushBtn(other, 2, {20, 20, 120, 44}, "Apply", 0);
+    SYS_Show(other, 1);
+    restAt(300, 200);
+    g_lookedUp.clear();
+    click(30, 30);
+    EXPECT_EQ(DLG_LastFocusControl(), &g_frameworkControls[1]);
+    EXPECT_EQ(g_lookedUp, std::vector<unsigned>{1}) << "found through the lookup";
+    key('a');
+    EXPECT_EQ(DLG_LastFocusControl(), &g_frameworkControls[1]);
+    g_sent.clear();
+    // A button of another dialog takes the focus: the field's editing ends, once.
+    WindowRef w = SYS_ControlRecord(other)->window;
+    host::Point p = w->localToGlobal({50, 30});
+    EventRecord down = event(host::kMouseDown, p.x, p.y);
+    EventRecord up = event(host::kMouseUp, p.x, p.y);
+    SYS_ProcessDialogEvent(down, w);
+    SYS_ProcessDialogEvent(up, w);
+    EXPECT_EQ(DLG_LastFocusControl(), &g_frameworkControls[2]);
+    EXPECT_EQ(count(8, kEditEndedReason), 1);
+    auto ended = std::find_if(g_sent.begin(), g_sent.end(), [](const DialogEvent& e) { return e.reason == kEditEndedReason; });
+    ASSERT_NE(ended, g_sent.end());
+    EXPECT_EQ(ended->control, field);
+    (void)apply;
+    // A click on the background clears the focus and forgets it.
+    click(30, 30);
+    EXPECT_EQ(DLG_LastFocusControl(), &g_frameworkControls[1]);
+    click(300, 250);
+    EXPECT_EQ(DLG_LastFocusControl(), nullptr);
+    SYS_DestroyDialog(other);
 }
 
 } // namespace

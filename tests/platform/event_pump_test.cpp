@@ -394,6 +394,21 @@ TEST_F(EventPumpTest, AnUpdateOfADialogWindowNoOneDrawsIsNotOfferedAgain)
     EXPECT_TRUE(dialog->updateArea().empty());
 }
 
+TEST_F(EventPumpTest, AnUpdateOfAWindowTheDialogsDoNotDrawIsNotOfferedAgain)
+{
+    // The dialog framework is there, but a tooltip is none of its windows.
+    PLATFORM_Hooks().processDialogEvent = [](host::EventRecord&, host::Window*) -> short { return 0; };
+    host::WindowSpec spec;
+    spec.style = host::WindowStyle::Tooltip;
+    spec.layer = host::WindowLayer::Floating;
+    spec.content = host::Rect::fromSize(1000, 500, 120, 20);
+    spec.visible = false;
+    host::Window* tip = screen.windows().create(spec);
+    screen.windows().show(tip); // showing it asks for its update
+    pumpOnce();
+    EXPECT_TRUE(tip->updateArea().empty()) << "the update comes back at every fetch";
+}
+
 TEST_F(EventPumpTest, DialogWindowsTakeTheirEventsAndProgramWindowsCollapseDialogs)
 {
     static int collapses, dialogEvents;

@@ -4,18 +4,24 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "host/fonts.h"
 #include "host/port.h"
 #include "base/safe_memory.h"
 #include "platform/draw_hooks.h"
+#include "platform/event_pump.h"
+#include "platform/platform_fixture.h"
+#include "support/temp_home.h"
 
 namespace {
 
 class FontsTest : public ::testing::Test {
 protected:
     void SetUp() override { SYS_InitFonts(); }
+    testing_support::TempHome home; // the font numbers file goes here
     void TearDown() override { SYS_FreeCharContours(out, 8); }
     TextData helvetica() const
     {
@@ -153,6 +159,48 @@ TEST_F(FontsTest, CurrentFontInfoReadsTheCurrentPort)
     EXPECT_GT(ascent, 10);
     EXPECT_GT(descent, 0);
     DRAW_SetCurrentPort(nullptr);
+}
+
+// The family numbers of the installed fonts, by name, as the table has them.
+std::map<std::string, short> tableNumbers()
+{
+    std::map<std::string, short> numbers;
+    for (long i = 2; i < gFontTable.Count(); ++i)
+        numbers[gFontTable[i].name] = gFontTable[i].number;
+    return numbers;
+}
+
+class FontNumbersTest : public kestro_test::PlatformTest {};
+
+TEST_F(FontNumbersTest, NumbersSurviveARestartThroughTheUserSettingsFolder)
+{
+    // The fixture started the platform as the program does, with HOME and
+    // XDG_DATA_HOME in a folder of the test's own.
+    const std::string file = userFolder.file(".local/share/kestro/Environ/FontNumbers.txt");
+    EXPECT_EQ(SYS_FontNumbersPath(), file);
+    const std::string kept = testing_support::readFile(file);
+    ASSERT_FALSE(kept.empty()) << "no font numbers in " << file;
+    const std::map<std::string, short> first = tableNumbers();
+    // A family of the file's first line has the number written there.
+    const std::string line = kept.substr(0, kept.find('\n'));
+    const std::string name = line.substr(line.find('=') + 1);
+    const short number = static_cast<short>(std::stoi(line.substr(0, line.find('='))));
+    EXPECT_EQ(SYS_GetFontNumber(name.c_str()), number) << line;
+
+    SYS_CloseUniverse();
+    SYS_InitUniverse(0);
+    EXPECT_EQ(tableNumbers(), first);
+    EXPECT_EQ(testing_support::readFile(file), kept) << "nothing new to write";
+
+    // The numbers do come from the file: one moved by hand moves the family.
+    {
+        std::ofstream moved(file, std::ios::trunc);
+        moved << "31000=" << name << "\n";
+    }
+    SYS_CloseUniverse();
+    SYS_InitUniverse(0);
+    EXPECT_EQ(SYS_GetFontNumber(name.c_str()), 31000);
+    EXPECT_NE(testing_support::readFile(file).find("31000=" + name), std::string::npos);
 }
 
 } // namespace

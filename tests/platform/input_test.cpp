@@ -1,5 +1,11 @@
 #include "platform/input.h"
 
+#include <map>
+#include <string>
+
+#include "base/file_system.h"
+#include "host/cursors.h"
+
 #include "platform/system_info.h"
 #include "platform_fixture.h"
 
@@ -92,6 +98,87 @@ TEST_F(InputTest, CursorIsSetOnceUntilTheMouseEntersAnotherWindow)
     EXPECT_EQ(platform::cursorMemory(), 5);
     platform::resetCursorMemory();
     EXPECT_EQ(platform::cursorMemory(), -10);
+}
+
+TEST_F(InputTest, ToolCursorsComeFromTheShippedCursorFilesThroughTheScreen)
+{
+    SYS_SetAppPath(); // the build's installation tree, with resources/cursors/
+    std::map<int, CursorImage> shipped;
+    for (auto& [number, picture] : host::readCursorFolder(SYS_CursorFolder()))
+        shipped[number] = picture;
+    ASSERT_FALSE(shipped.empty()) << "no cursor files in " << SYS_CursorFolder();
+    SYS_SetCursor(-1);
+    // Slot, the resource that fills it, and what it is for.
+    const struct {
+        short slot;
+        int resource;
+        const char* use;
+    } cases[] = {
+        {1, 256, "arrow"},        {9, 139, "hand"},       {10, 257, "text"},     {11, 135, "filtered pick"},
+        {14, 138, "zoom window"}, {15, 512, "watch"},     {20, 140, "copy"},     {22, 300, "pick"},
+        {38, 316, "cross-hair"},  {64, 342, "zoom in"},   {65, 343, "zoom out"}, {87, 365, "busy"},
+        {98, 376, "pick"},        {114, 392, "grab"},     {122, 400, "resize bar"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(shipped.count(c.resource)) << c.use << " has no file";
+        EXPECT_EQ(SYS_SetCursor(c.slot), 1);
+        EXPECT_EQ(screen.shownCursor(), c.slot) << c.use;
+        const CursorImage* shown = screen.cursorPicture(c.slot);
+        ASSERT_NE(shown, nullptr) << c.use;
+        EXPECT_TRUE(*shown == shipped[c.resource]) << c.use;
+        EXPECT_TRUE(platform::cursorImage(c.slot) == shipped[c.resource]) << c.use;
+    }
+    // The arrow of slot 0 is the system's; an empty slot shows it too.
+    SYS_SetCursor(0);
+    EXPECT_EQ(screen.shownCursor(), -1);
+    SYS_SetCursor(38);
+    SYS_SetCursor(130);
+    EXPECT_EQ(screen.shownCursor(), -1) << "slot 130 is never filled";
+    SYS_SetAppPath();
+}
+
+TEST_F(InputTest, DamagedCursorFilesAreLeftOutWithTheirReason)
+{
+    const char* good = "; a dot\ncursor 5\nhotspot 1 2\n"
+                       "X...............\n.o..............\n..~.............\n"
+                       "................\n................\n................\n................\n"
+                       "................\n................\n................\n................\n"
+                       "................\n................\n................\n................\n"
+                       "................\n";
+    int number = 0;
+    CursorImage picture;
+    std::string error;
+    ASSERT_TRUE(host::parseCursorFile(good, number, picture, error)) << error;
+    EXPECT_EQ(number, 5);
+    EXPECT_EQ(picture.hotSpot, (host::Point{1, 2}));
+    EXPECT_EQ(picture.image[0], 0x8000);
+    EXPECT_EQ(picture.mask[0], 0x8000);
+    EXPECT_EQ(picture.image[1], 0);
+    EXPECT_EQ(picture.mask[1], 0x4000);
+    EXPECT_EQ(picture.image[2], 0x2000) << "inverted: image without mask";
+    EXPECT_EQ(picture.mask[2], 0);
+    std::string sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen += "................\n";
+    const struct {
+        std::string text;
+        const char* reason;
+    } bad[] = {
+        {"hotspot 1 1\n" + sixteen, "no number"},
+        {"cursor 1\n" + sixteen, "no hot spot"},
+        {"cursor 1\nhotspot 16 0\n" + sixteen, "hot spot outside"},
+        {"cursor 1\nhotspot 0 0\n" + sixteen + "................\n", "17 rows"},
+        {"cursor 1\nhotspot 0 0\n" + sixteen.substr(17), "15 rows"},
+        {"cursor 1\nhotspot 0 0\n...............\n" + sixteen.substr(17), "a short row"},
+        {"cursor 1\nhotspot 0 0\n#...............\n" + sixteen.substr(17), "unknown character"},
+        {"cursor -4\nhotspot 0 0\n" + sixteen, "negative number"},
+        {"cursor 4 5\nhotspot 0 0\n" + sixteen, "two numbers"},
+    };
+    for (const auto& c : bad) {
+        error.clear();
+        EXPECT_FALSE(host::parseCursorFile(c.text, number, picture, error)) << c.reason;
+        EXPECT_NE(error.find("line "), std::string::npos) << c.reason << ": " << error;
+    }
 }
 
 TEST_F(InputTest, MousePositionIsLocalToTheCurrentPortAndTimersRun)

@@ -127,6 +127,23 @@ TEST_F(LaunchingTest, ClosingTheScreenOrSigtermRequestsQuit)
     sigaction(SIGTERM, &before, nullptr);
 }
 
+TEST_F(LaunchingTest, StartUpMakesSigintAndSigtermQuitRequestsThatWaitForTheMainLoop)
+{
+    // The platform's start-up (the fixture's) installed the handlers.
+    for (int signalNumber : {SIGINT, SIGTERM}) {
+        EXPECT_FALSE(SYS_QuitRequested());
+        raise(signalNumber);
+        EXPECT_TRUE(SYS_QuitRequested()) << signalNumber;
+        EXPECT_TRUE(events().quitRequested()) << "the screen's loops see it too";
+        EXPECT_TRUE(SYS_QuitRequested()) << "asking does not take it";
+        EXPECT_TRUE(SYS_CheckQuitRequest());
+        EXPECT_FALSE(SYS_QuitRequested());
+    }
+    EXPECT_EQ(gRequests.quits, 2);
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+}
+
 TEST_F(LaunchingTest, ProgramsGetAnArgumentVectorWithEndOfOptionsBeforeTheOperands)
 {
     std::string script = dir.file("record.sh"), out = dir.file("args.txt");

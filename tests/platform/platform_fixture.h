@@ -18,6 +18,7 @@
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
+#include "support/temp_home.h"
 
 namespace kestro_test {
 
@@ -137,6 +138,9 @@ protected:
         return out;
     }
 
+    // What the platform writes at start-up (the font numbers) goes into a
+    // folder of the test's own, never the user's.
+    testing_support::TempUserFolder userFolder;
     host::ManualClock clock;
     host::Screen screen;
     std::vector<std::unique_ptr<TestWindowRecord>> records;

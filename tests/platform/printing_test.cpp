@@ -17,6 +17,7 @@
 #include "platform/launching.h"
 #include "platform/print_job.h"
 #include "support/temp_home.h"
+#include "support/require.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST_F(PrintingTest, WithoutLpThePdfIsSavedOverTheChosenFile)
     // the printable corner (18, 18) points and ends 24 points further.
     const char* renderer = "/usr/bin/pdftoppm";
     if (access(renderer, X_OK) != 0)
-        GTEST_SKIP() << "poppler-utils are not installed";
+        KESTRO_SKIP_UNLESS_REQUIRED("poppler-utils are not installed");
     ASSERT_EQ(SYS_RunProgramAndWait({renderer, "-r", "72", "-gray", "--", target, home.file("page")}), 0);
     std::string pgm = testing_support::readFile(home.file("page-1.pgm"));
     ASSERT_EQ(pgm.compare(0, 2, "P5"), 0);

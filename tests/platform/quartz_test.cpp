@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/safe_memory.h"
 #include "draw_fixture.h"
 #include "host/picture.h"
+#include "support/pdf_picture.h"
 
 namespace {
 
@@ -144,6 +147,93 @@ TEST_F(QuartzTest, ImageBecomesAPictureOfItsSize)
     EXPECT_TRUE(G2D_QDDrawPictureWithRect(picture, 0, 0, 6, 3));
     EXPECT_EQ(inked({0, 97, 6, 100}), 18);
     Q2D_KillPicture(picture);
+    Q2D_ReleaseImage(image);
+}
+
+// The premultiplied pixel (red, green, blue, alpha) of an image.
+std::vector<int> pixelOf(CGImageRef image, int x, int y)
+{
+    const uint8_t* p = image->pixels + size_t(y) * image->bytesPerRow + size_t(x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST_F(QuartzTest, PdfPageRendersAtItsSizeOverTransparency)
+{
+    // A 40 x 30 point page with a red square 10 points in from the top left.
+    const std::vector<uint8_t> pdf = testing_support::pdfPicture(40, 30, {{10, 5, 12, 8, 1, 0, 0}});
+    ASSERT_FALSE(pdf.empty());
+    CGImageRef image = nullptr;
+    Q2DRect box;
+    ASSERT_EQ(Q2D_DrawPDFDataToCGImage(&image, pdf.data(), pdf.size(), box), 1);
+    ASSERT_NE(image, nullptr);
+    EXPECT_DOUBLE_EQ(box.width, 40);
+    EXPECT_DOUBLE_EQ(box.height, 30);
+    EXPECT_EQ(image->width, 40);
+    EXPECT_EQ(image->height, 30);
+    EXPECT_EQ(image->bytesPerRow, 160);
+    EXPECT_EQ(pixelOf(image, 15, 8), (std::vector<int>{255, 0, 0, 255})) << "inside the square";
+    EXPECT_EQ(pixelOf(image, 2, 2), (std::vector<int>{0, 0, 0, 0})) << "the page itself is clear";
+    EXPECT_EQ(pixelOf(image, 15, 20)[3], 0) << "below the square: row 0 is the top";
+    Q2D_ReleaseImage(image);
+
+    // Only the box, without drawing; then drawn into a context taller than
+    // the page, whose lower-left corner the page's meets.
+    Q2DRect only;
+    EXPECT_EQ(Q2D_DrawPDFDataToContext(nullptr, pdf.data(), pdf.size(), only), 1);
+    EXPECT_DOUBLE_EQ(only.height, 30);
+    GRAPHICSDRAWINGHANDLE handle = nullptr;
+    CGContextRef context = CreateContextFromRGBA32Bitmap(&handle, 50, 40, kUserRGBColorSpace, 4);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(Q2D_DrawPDFDataToContext(context, pdf.data(), pdf.size(), only), 1);
+    const uint8_t* inside = context->data + size_t(20 + 8) * context->bytesPerRow + 15 * 4;
+    EXPECT_EQ(inside[0], 255);
+    EXPECT_EQ(inside[3], 255);
+    EXPECT_EQ(context->data[size_t(8) * context->bytesPerRow + 15 * 4 + 3], 0) << "20 rows lower, not at the top";
+    ReleaseGraphDrawHandle(&handle);
+}
+
+TEST_F(QuartzTest, PdfDataThatCannotBeAPictureGivesNoImage)
+{
+    const std::string notPdf = "%PDF-1.5 this is no document";
+    const std::vector<uint8_t> huge = testing_support::pdfPicture(20000, 10, {});
+    ASSERT_FALSE(huge.empty());
+    const struct {
+        const uint8_t* data;
+        size_t size;
+        const char* what;
+    } cases[] = {
+        {nullptr, 0, "no data"},
+        {reinterpret_cast<const uint8_t*>(notPdf.data()), notPdf.size(), "a header and nothing readable"},
+        {huge.data(), huge.size(), "a page wider than a bitmap may be"},
+        {huge.data(), 100, "a cut document"},
+    };
+    for (const auto& c : cases) {
+        CGImageRef image = reinterpret_cast<CGImageRef>(1);
+        Q2DRect box;
+        EXPECT_EQ(Q2D_DrawPDFDataToCGImage(&image, c.data, c.size, box), 0) << c.what;
+        EXPECT_EQ(image, nullptr) << c.what;
+    }
+}
+
+TEST_F(QuartzTest, MaskedImageClearsTheColourUnderThePointOnly)
+{
+    // Three columns: grey 100, grey 104 (near it), grey 105 (not near).
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 2; ++y)
+        for (int v : {100, 104, 105})
+            pixels.insert(pixels.end(), {uint8_t(v), uint8_t(v), uint8_t(v), 255});
+    CGImageRef image = CreateCGImageFromRGBABitmap(3, 2, pixels.data());
+    ASSERT_NE(image, nullptr);
+    CGImageRef masked = CreateMaskedImageOnPixel(image, 0, 1);
+    ASSERT_NE(masked, nullptr);
+    EXPECT_EQ(pixelOf(masked, 0, 0), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(pixelOf(masked, 1, 1), (std::vector<int>{0, 0, 0, 0})) << "within 4 of the colour";
+    EXPECT_EQ(pixelOf(masked, 2, 0), (std::vector<int>{105, 105, 105, 255})) << "5 away stays";
+    EXPECT_EQ(pixelOf(image, 0, 0), (std::vector<int>{100, 100, 100, 255})) << "the original is untouched";
+    EXPECT_EQ(CreateMaskedImageOnPixel(image, 3, 0), nullptr);
+    EXPECT_EQ(CreateMaskedImageOnPixel(image, 0, -1), nullptr);
+    EXPECT_EQ(CreateMaskedImageOnPixel(nullptr, 0, 0), nullptr);
+    Q2D_ReleaseImage(masked);
     Q2D_ReleaseImage(image);
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/control_utilities.h"
+#include "platform/dialog_routing.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -57,7 +59,7 @@ TEST_F(WheelDropsTest, TheWheelScrollsRollsOrZoomsByTheModifiersHeldExactly)
     WindowRef w = screen.windows().findWindow(inside).window;
     ASSERT_NE(w, nullptr);
     ASSERT_NE(SYS_GetWindowClass(w), nullptr);
-    SYSInstallEventHandler(w);
+    // The window takes the wheel as it is made: nothing installs it by hand.
     struct Case {
         int delta;
         uint16_t modifiers;
@@ -102,6 +104,38 @@ TEST_F(WheelDropsTest, OverADialogTheWheelGoesToTheDialogAndNeverZooms)
     EXPECT_EQ(turn({700, 200}, -2), kEventHandled);
     EXPECT_EQ(turn({700, 200}, 2, host::kModShift), kEventHandled);
     EXPECT_TRUE(actions.empty()) << "the drawing view is left alone";
+}
+
+std::vector<int> g_dialogReasons;
+
+TEST_F(WheelDropsTest, ADialogMadeByThePlatformScrollsItsScrollBarUnderTheWheel)
+{
+    unsigned dialog = SYS_CreateDialog(0, "Wheel", {600, 100, 799, 299}, 0);
+    ASSERT_NE(dialog, 0u);
+    unsigned bar = SYS_CreateSlider(dialog, 5, {178, 10, 193, 190}, 0x1);
+    ASSERT_NE(bar, 0u);
+    int framework = 0;
+    SYS_SetDialogData(dialog, &framework);
+    g_dialogReasons.clear();
+    DLG_FrameworkHooks().dispatch = [](void*, const DialogEvent& e) { g_dialogReasons.push_back(e.reason); };
+    SYS_SetSliderIncrs(bar, 3, 10);
+    SYS_SetSliderValue(bar, 50);
+    SYS_Show(dialog, 1);
+    EXPECT_EQ(turn({700, 200}, -1), kEventHandled);
+    EXPECT_EQ(turn({700, 200}, 1), kEventHandled);
+    EXPECT_EQ(g_dialogReasons, (std::vector<int>{kSliderStepUpReason, kSliderStepDownReason}));
+    EXPECT_TRUE(actions.empty()) << "the drawing view is left alone";
+    DLG_FrameworkHooks() = DialogFrameworkHooks{};
+    SYS_DestroyDialog(dialog);
+}
+
+TEST_F(WheelDropsTest, AWindowThatIsNoneOfTheProgramsIgnoresTheWheel)
+{
+    host::WindowSpec spec;
+    spec.content = {100, 100, 500, 400};
+    screen.windows().create(spec);
+    EXPECT_EQ(turn({300, 250}, 1), kEventHandled);
+    EXPECT_TRUE(actions.empty());
 }
 
 TEST_F(WheelDropsTest, TheMiddleButtonSetsAndClearsThePumpsButtonState)

@@ -78,4 +78,26 @@ private:
     ScopedEnvironment m_environment;
 };
 
+// Only the user's own folders (HOME and the XDG data and config homes) in a
+// fresh temporary folder, for tests that start the platform as the program
+// does and must not write the user's settings; the runtime and system
+// folders stay as they are, so a display keeps working.
+class TempUserFolder {
+public:
+    TempUserFolder()
+    {
+        m_environment.set("HOME", m_dir.path());
+        m_environment.set("XDG_DATA_HOME", m_dir.file(".local/share"));
+        m_environment.set("XDG_CONFIG_HOME", m_dir.file(".config"));
+    }
+    TempUserFolder(const TempUserFolder&) = delete;
+    TempUserFolder& operator=(const TempUserFolder&) = delete;
+
+    std::string file(const std::string& name) const { return m_dir.file(name); }
+
+private:
+    TempDir m_dir;
+    ScopedEnvironment m_environment;
+};
+
 }  // namespace testing_support

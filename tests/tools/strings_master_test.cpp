@@ -79,6 +79,8 @@ constexpr Entry kPinned[] = {
     {5577, "A file of the folder could not be copied."},
     {5800, "Default Style"},
     {5882, "Document icon"},
+    {5980, "Look in:"},
+    {5991, "All files"},
     {6054, "Default"},
     {6110, "Silhouette Line"},
 };

@@ -204,4 +204,29 @@ TEST_F(DialogPositionsTest, ForceOnScreenBringsBackADialogLeftPastTheRightEdge)
     EXPECT_EQ(d.top, 200);
 }
 
+TEST_F(DialogPositionsTest, CentringPlacementsCentreADialogWithoutASavedPosition)
+{
+    short l, t, r, b, n;
+    SYS_GetScreenSize(l, t, r, b, n, 1, 1);
+    const qozRect screen{l, t, r, b};
+    // Placement 0 (centred, no reference window) and the screen reference
+    // with the centred code both centre on the usable screen area; a
+    // position saved for another dialog changes nothing here.
+    writeIni("Elsewhere", "UpperLeftPos", "5, 5");
+    for (unsigned placement : {0x00u, 0x10000000u}) {
+        TestDialog dialog(0, "Never Saved", "Centred", {10, 30, 209, 129});
+        EXPECT_EQ(dialog.RestorePosition(placement, 0), 1) << std::hex << placement;
+        qozRect d;
+        dialog.GetBounds(d, 0);
+        EXPECT_EQ(d.left - screen.left, (screen.Width() - d.Width()) / 2) << std::hex << placement;
+        EXPECT_EQ(d.top - screen.top, (screen.Height() - d.Height()) / 2) << std::hex << placement;
+    }
+    // A saved position still wins over the placement.
+    writeIni("Saved Once", "UpperLeftPos", "40, 60");
+    TestDialog saved(0, "Saved Once", "Saved", {10, 30, 209, 129});
+    saved.RestorePosition(0, 0);
+    EXPECT_EQ(bounds(saved).left, 40);
+    EXPECT_EQ(bounds(saved).top, 60);
+}
+
 } // namespace

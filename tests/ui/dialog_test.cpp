@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/control_utilities.h"
 #include "support/log_capture.h"
 #include "ui/input_set.h"
 #include "ui/timers.h"
@@ -385,6 +386,65 @@ TEST_F(DialogTest, InputSetLoopAdvancesThroughEnabledSetsUntilTheDialogEnds)
     // A set that does not advance keeps the turn and is activated again.
     EXPECT_EQ(dialog.GetActiveInputSet(), &last);
     EXPECT_EQ(last.activations, (std::vector<short>{1, 1}));
+}
+
+TEST_F(DialogTest, AQuitRequestEndsAModalDialogAsItsCancelButtonWould)
+{
+    TestDialog dialog(QOZ_DLG_MODAL);
+    dialog.AddControl(new TestButton(&dialog, SYS_OID_CANCEL, {10, 10, 80, 30}, &dialog.trace));
+    dialog.onEvent = [&](unsigned, qozEvent& e) {
+        if (e.group == EVTGRP_DIALOG && e.reason == EVT_DLG_INIT)
+            events().requestQuit();
+    };
+    EXPECT_EQ(dialog.Manage(), 0);
+    auto cancelled = std::find_if(dialog.trace.begin(), dialog.trace.end(), [](const Seen& s) {
+        return s.who == "control" && s.group == EVTGRP_PUSHBTN && s.reason == EVT_PUSHBTN_HIT && s.id == SYS_OID_CANCEL;
+    });
+    EXPECT_NE(cancelled, dialog.trace.end()) << "the Cancel button was not pushed";
+    EXPECT_TRUE(events().quitRequested()) << "the request is the main loop's";
+
+    // A dialog that picks points ends the same way between two picks.
+    TestDialog picking(QOZ_DLG_MODAL);
+    int picks = 0;
+    PickSet set([&] { return ++picks > 100; });
+    picking.AddInputSet(&set, 0);
+    EXPECT_EQ(picking.Manage(), 0);
+    EXPECT_EQ(picks, 0);
+    events().clearQuitRequest();
+    NewOption = 0;
+}
+
+TEST_F(DialogTest, AClickInTheDrawingReachesItWhileTheDialogPicksPoints)
+{
+    TestWindowRecord& drawing = makeWindow(kDrawingWindowKind, {500, 300, 900, 700});
+    globals->curWindowId = drawing.id; // a click in another window would only activate it
+    TestDialog dialog(QOZ_DLG_MODAL);
+    struct Pumped {
+        short window = -2, button = -2;
+    } first, plain;
+    PickSet set([&] {
+        events().flush(); // the dialog's activation
+        events().post(event(host::kMouseDown, 700, 500));
+        Output out = pumpOnce();
+        first = {out.window, out.button};
+        dialog.Terminate(1);
+        return true;
+    });
+    dialog.AddInputSet(&set, 0);
+    EXPECT_EQ(dialog.Manage(), 1);
+    EXPECT_EQ(first.window, drawing.id) << "the pick reaches the drawing window";
+    EXPECT_EQ(first.button, 1);
+    // A dialog without input sets holds the pump: the same click reaches no window.
+    TestDialog modal(QOZ_DLG_MODAL);
+    modal.Show(1);
+    SYS_PushModalDialog(modal.GetSysObj());
+    events().flush();
+    events().post(event(host::kMouseDown, 700, 500));
+    Output out = pumpOnce();
+    plain = {out.window, out.button};
+    SYS_PopModalDialog(modal.GetSysObj());
+    EXPECT_EQ(plain.window, -1);
+    EXPECT_EQ(plain.button, 0);
 }
 
 } // namespace

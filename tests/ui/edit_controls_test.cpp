@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -132,6 +133,66 @@ TEST_F(EditControlsTest, ProgramTextIsMarkedAndTypingAfterItIsRead)
     field->qozUserObj::SetText("xyz");
     EXPECT_EQ(field->IsAmbiguous(), 0);
     EXPECT_EQ(field->CurrentValue(), 4.0);
+}
+
+TEST_F(EditControlsTest, NarrowFieldsShowTheUnitsPrecisionAndKeepTheWholeValueBehind)
+{
+    // A field as narrow as the view properties dialog's (64 pixels).
+    auto* narrow = new qozFloatControl(dialog.get(), 102, 0, 0.0, qozRect{20, 60, 83, 81});
+    dialog->AddControl(narrow);
+    auto text = [&] {
+        char t[256];
+        narrow->qozUserObj::GetText(t, sizeof t);
+        return std::string(t);
+    };
+    const struct {
+        double value;
+        const char* shown; // null: only that it fits
+    } cases[] = {
+        {-90.0, "-90.0"},
+        {-0.351234567890123, "-0.351"},
+        {0.25750000000001, "0.258"},
+        {1234567.8912345, nullptr},
+        {-98765432.123, nullptr},
+    };
+    for (const auto& c : cases) {
+        narrow->SetVal(c.value);
+        const std::string shown = text();
+        if (c.shown) EXPECT_EQ(shown, c.shown) << c.value;
+        EXPECT_EQ(SYS_TextFitsField(narrow->GetSysObj(), shown.c_str()), 1) << shown << " is cut at the edge";
+        // What is shown reads back to the value it shows, within its digits.
+        double typed = 0;
+        ASSERT_TRUE(narrow->qozUserObj::GetText(&typed)) << shown;
+        EXPECT_NEAR(typed, c.value, std::max(0.001, std::fabs(c.value) * 0.05)) << shown;
+        // Read back without an edit: the whole value, not the shown digits.
+        double out = 0;
+        EXPECT_EQ(dialog->GetControlText(102, &out), 1);
+        EXPECT_EQ(out, c.value) << shown;
+        float single = 0;
+        EXPECT_EQ(dialog->GetControlText(102, &single), 1);
+        EXPECT_EQ(single, static_cast<float>(c.value)) << shown;
+        EXPECT_EQ(narrow->ValChanged(out), 0) << shown;
+        EXPECT_EQ(out, c.value);
+        // Typing the shown text again is no change either.
+        ASSERT_EQ(SYS_SetText(narrow->GetSysObj(), shown.c_str()), 1);
+        EXPECT_EQ(narrow->ValChanged(out), 0) << shown;
+        EXPECT_EQ(out, c.value);
+    }
+    // Another text is read as typed.
+    narrow->SetVal(-0.351234567890123);
+    ASSERT_EQ(SYS_SetText(narrow->GetSysObj(), "-0.35"), 1);
+    double out = 0;
+    EXPECT_EQ(narrow->ValChanged(out), 1);
+    EXPECT_EQ(out, -0.35);
+    EXPECT_EQ(dialog->GetControlText(102, &out), 1);
+    EXPECT_EQ(out, -0.35);
+    // A blank (mixed) field reads as nothing.
+    narrow->SetVal(2.0);
+    narrow->_CtrlPgReset();
+    narrow->MergeVal(1.0);
+    narrow->MergeVal(3.0);
+    EXPECT_EQ(text(), "");
+    EXPECT_EQ(dialog->GetControlText(102, &out), 0);
 }
 
 TEST_F(EditControlsTest, AnglesShowAndReadInDegreesMinutesAndSeconds)

@@ -42,7 +42,13 @@ protected:
         FILEDLG_Hooks().alert = [this](const char* text, const char* title, const char* button) {
             alerts.push_back(std::string(title) + "|" + text + "|" + button);
         };
-        std::vector<std::string> texts(6000);
+        // The shipped texts (the dialog's labels and questions), with the
+        // alerts' texts made recognisable.
+        InternationalString shipped;
+        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS)) << KESTRO_SHIPPED_STRINGS;
+        std::vector<std::string> texts(6200);
+        for (unsigned id = 1; id <= texts.size(); ++id)
+            texts[id - 1] = shipped.Str(id);
         texts[128 - 1] = "OK";
         texts[813 - 1] = "Open File";
         texts[3760 - 1] = "Save File";
@@ -114,6 +120,39 @@ TEST_F(FileDialogTest, TheOpenDialogListsFoldersThenFilesAndHidesDotFiles)
     EXPECT_EQ(shown(dialog), (std::vector<std::string>{"Parts/", "Bracket.ke", "Housing.KE", "notes.txt", "plan.dxf"}));
     EXPECT_EQ(dialog.PathItems().front(), demo);
     EXPECT_EQ(dialog.PathItems().back(), "/");
+}
+
+TEST_F(FileDialogTest, LabelsAndTitlesComeFromTheShippedStringsFile)
+{
+    struct Case {
+        qozFileDialogMode mode;
+        const char* pathLabel;
+        const char* okLabel;
+        const char* title;
+    } cases[] = {
+        {qozFileDialogMode::Open, "Look in:", "Open", "Open"},
+        {qozFileDialogMode::Save, "Save in:", "Save", "Save"},
+        {qozFileDialogMode::Folder, "Look in:", "Choose", "Choose a Folder"},
+    };
+    for (const Case& c : cases) {
+        qozFileDialogC dialog(c.mode, demo, "x", ".dxf");
+        char text[64] = {};
+        dialog.GetControlText(qozFileDialogC::kPathLabelId, text, sizeof text);
+        EXPECT_STREQ(text, c.pathLabel);
+        dialog.GetControlText(SYS_OID_OK, text, sizeof text);
+        EXPECT_STREQ(text, c.okLabel);
+        dialog.GetControlText(SYS_OID_CANCEL, text, sizeof text);
+        EXPECT_STREQ(text, "Cancel");
+        dialog.GetText(text, sizeof text);
+        EXPECT_STREQ(text, c.title);
+        if (c.mode == qozFileDialogMode::Folder) continue;
+        dialog.GetControlText(qozFileDialogC::kNameLabelId, text, sizeof text);
+        EXPECT_STREQ(text, "Name:");
+        dialog.GetControlText(qozFileDialogC::kKindLabelId, text, sizeof text);
+        EXPECT_STREQ(text, "Show:");
+    }
+    qozFileDialogC open(qozFileDialogMode::Open, demo);
+    EXPECT_EQ(open.KindLabels()[0], "All files");
 }
 
 TEST_F(FileDialogTest, NavigationGoesIntoFoldersUpAndThroughThePathDropDown)
@@ -292,7 +331,8 @@ TEST_F(FileDialogTest, ReplacingAnExistingFileIsConfirmedAndNothingIsDeletedBefo
         FileNameSpec spec;
         ASSERT_EQ(SYS_SafeSaveFile(3, &spec), 1);
         ASSERT_EQ(gBox.texts.size(), 1u) << "answer " << answer;
-        EXPECT_NE(gBox.texts[0].find("\"plan.dxf\" exists already"), std::string::npos);
+        EXPECT_NE(gBox.texts[0].find("\xD2plan.dxf\xD3 exists already. Replace it?"), std::string::npos)
+            << "the shipped question, Mac Roman quotes around the name";
         EXPECT_EQ(first, answer == 1);
         EXPECT_EQ(spec.name, answer ? "plan.dxf" : "fresh.dxf");
         EXPECT_EQ(read(demo + "plan.dxf"), "x") << "the old file stays until the writer replaces it";
@@ -326,7 +366,9 @@ TEST_F(FileDialogTest, BadNamesAreRefusedAndTheDialogAsksAgain)
     FileNameSpec spec;
     ASSERT_EQ(SYS_SafeSaveFile(3, &spec), 1);
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(gBox.texts.size(), 3u) << "one box for each refused name but the empty one";
+    ASSERT_EQ(gBox.texts.size(), 3u) << "one box for each refused name but the empty one";
+    EXPECT_EQ(gBox.texts[0], "Save: A file name cannot contain \xD2/\xD3 and cannot be \xD2.\xD3 or \xD2..\xD3.");
+    EXPECT_EQ(gBox.texts[2], "Save: \xD2" "Folder.dxf\xD3 is a folder. Choose another name.");
     EXPECT_EQ(spec.name, "good.dxf");
 }
 

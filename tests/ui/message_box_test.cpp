@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <string>
 
 #include "base/file_name_spec.h"
@@ -9,6 +11,8 @@
 #include "base/ini_file.h"
 #include "base/upcalls.h"
 #include "host/windows.h"
+#include "platform/launching.h"
+#include "platform/platform_hooks.h"
 #include "ui/dialog_answerer.h"
 #include "ui/ui_fixture.h"
 
@@ -129,6 +133,50 @@ TEST_F(MessageBoxTest, ClosingTheBoxAnyOtherWayDeclines)
     EXPECT_EQ(DLG_MessageBox("Note", "Title", 2), 0);
 }
 
+struct QuitCase {
+    const char* name;
+    std::function<void(host::EventQueue&)> request;
+};
+
+// The screen window closed, SIGTERM and SIGINT.
+const QuitCase kQuitRequests[] = {
+    {"the screen closed", [](host::EventQueue& q) { q.requestQuit(); }},
+    {"SIGTERM", [](host::EventQueue&) { std::raise(SIGTERM); }},
+    {"SIGINT", [](host::EventQueue&) { std::raise(SIGINT); }},
+};
+
+TEST_F(MessageBoxTest, AQuitRequestEndsTheBoxAsCancelAndGoesOnToTheMainLoop)
+{
+    InitAEVTStuff();
+    int quits = 0;
+    static int* counter = nullptr;
+    counter = &quits;
+    PLATFORM_Hooks().setQuitting = [] { ++*counter; };
+    for (const QuitCase& c : kQuitRequests) {
+        SCOPED_TRACE(c.name);
+        quits = 0;
+        // The user is slow: the request comes first, the click on Yes later.
+        answer({[&](qozDialog&) { c.request(events()); }, pressButton(SYS_OID_OK)});
+        EXPECT_EQ(DLG_MessageBox("Keep the changes?", "Question", MSGBOX_YES_NO), 0);
+        EXPECT_TRUE(SYS_QuitRequested()) << "the box took the request";
+        EXPECT_EQ(quits, 0);
+        // The main loop's turn: the quit goes on, with its save question.
+        EXPECT_TRUE(SYS_CheckQuitRequest());
+        EXPECT_EQ(quits, 1);
+        EXPECT_FALSE(SYS_QuitRequested());
+        // The user goes on working after all: the next box waits for its answer.
+        NewOption = 0;
+        answer({pressButton(SYS_OID_OK)});
+        EXPECT_EQ(DLG_MessageBox("Keep the changes?", "Question", MSGBOX_YES_NO), 1);
+    }
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    PLATFORM_Hooks().setQuitting = nullptr;
+    NewOption = 0;
+    if (globals)
+        globals->closeRequest = 0;
+}
+
 TEST_F(MessageBoxTest, AMissingTitleShowsTheDefaultTitle)
 {
     answer({pressButton(SYS_OID_OK)});
@@ -227,6 +275,17 @@ TEST_F(MessageBoxTest, SaveChangesMapsTheAlertButtonsToAnswers)
     EXPECT_EQ(seen[3], "Yes");
     EXPECT_EQ(seen[4], "Cancel");
     MSGBOX_Hooks() = MessageBoxHooks{};
+}
+
+TEST_F(MessageBoxTest, AQuitRequestDuringTheSaveQuestionDiscardsNothing)
+{
+    FileNameSpec file("/tmp/docs/Bracket.ke");
+    unsigned char answer = 0;
+    events().requestQuit(); // a second request while the question is up
+    EXPECT_EQ(SYS_SaveChanges(&answer, file), 1);
+    EXPECT_EQ(answer, 4) << "the request answered the question for the user";
+    EXPECT_TRUE(SYS_QuitRequested());
+    events().clearQuitRequest();
 }
 
 TEST_F(MessageBoxTest, VerifyJoinsItsTextsAndKeepsTheMessageWithinTheLimit)

@@ -105,6 +105,19 @@ TEST_F(SystemDialogsTest, TheLabelDialogCopiesTheEditedTextBackEvenWhenCancelled
     EXPECT_STREQ(label, "new");
 }
 
+TEST_F(SystemDialogsTest, AQuitRequestEndsABoxAsCancelAndIsLeftForTheMainLoop)
+{
+    unsigned char mode = 3;
+    ok(340, 110); // an answer the user never gets to give
+    events().requestQuit();
+    EXPECT_EQ(SYS_RevertFileDialog(), 0);
+    EXPECT_EQ(SYS_DynamicPrefs(&mode), 0);
+    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(SYS_StopDialog("Stopped."), 1) << "a box with OK alone ends with OK";
+    EXPECT_TRUE(events().quitRequested());
+    events().clearQuitRequest();
+}
+
 TEST_F(SystemDialogsTest, TheViewNameIsWrittenOnOkOnly)
 {
     char name[256] = "kept";

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -428,5 +429,43 @@ short GEOMU_ReducePairedPoints(Pt3D* pts, long n, Pt3D** chain, long* count)
     }
     *chain = out;
     *count = length;
+    return 1;
+}
+
+short GEOMU_ProjectPoint(DPt3D* pts, long n, Pt3D p, Pt3D* closest, Pt3D* direction, double* param)
+{
+    if (pts == nullptr || n < 2)
+        return 0;
+    std::vector<double> along(static_cast<size_t>(n), 0.0);
+    for (long i = 1; i < n; i++)
+        along[i] = along[i - 1] + (Pt3D(pts[i]) - Pt3D(pts[i - 1])).length();
+    const double total = along[n - 1];
+    double best = 1e300, bestT = 0;
+    long bestSeg = 0;
+    for (long i = 0; i + 1 < n; i++) {
+        Pt3D a(pts[i]), b(pts[i + 1]), d = b - a;
+        double dd = d.x * d.x + d.y * d.y + d.z * d.z;
+        double t = dd > 0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y + (p.z - a.z) * d.z) / dd : 0.0;
+        double tc = std::clamp(t, 0.0, 1.0);
+        Pt3D q(a.x + tc * d.x, a.y + tc * d.y, a.z + tc * d.z);
+        double dist = (p - q).length();
+        if (dist < best) {
+            best = dist, bestSeg = i, bestT = t;
+        }
+    }
+    Pt3D a(pts[bestSeg]), b(pts[bestSeg + 1]), d = b - a;
+    double tc = std::clamp(bestT, 0.0, 1.0);
+    Pt3D q(a.x + tc * d.x, a.y + tc * d.y, a.z + tc * d.z);
+    if (closest)
+        *closest = q;
+    if (direction)
+        *direction = d.normal();
+    if (param) {
+        bool atFirst = bestSeg == 0 && bestT <= 0, atLast = bestSeg == n - 2 && bestT >= 1;
+        if (atFirst || atLast)
+            *param = bestT;
+        else
+            *param = total > 0 ? (along[bestSeg] + tc * (along[bestSeg + 1] - along[bestSeg])) / total : 0.0;
+    }
     return 1;
 }

@@ -6,8 +6,13 @@
 // short give 1 for success and 0 for failure and never show a message.
 // Tolerances are absolute lengths in inches. Every routine takes point lists
 // of any length.
+// The module spans two folders: the routines that take entities
+// (GEOMU_CalcCenter, GEOMU_NormFromList, GEOMU_NormFromEntity) read them
+// through the entity model and live beside it, in
+// entities/core/entity_utils.h.
 #pragma once
 
+#include "base/math/dpt3d.h"
 #include "base/math/facet.h"
 #include "base/math/pt3d.h"
 
@@ -101,3 +106,9 @@ short GEOMU_PolyAddHole(long n, Pt3D* outer, long m, Pt3D* hole, long* count, Pt
 // the points) is positive and `positive` is non-zero, or negative and
 // `positive` is zero. A zero area always reverses.
 void GEOMU_OrderPoints(long n, Pt3D* pts, short positive);
+// The closest point of a polyline of single-precision points to p: the
+// point, the unit direction of its segment and its arc-length fraction along
+// the whole polyline; when it is the first or last point, the fraction is
+// the line parameter of p on the first or last segment instead (below 0 or
+// above 1 beyond the ends). 0 for fewer than two points.
+short GEOMU_ProjectPoint(DPt3D* pts, long n, Pt3D p, Pt3D* closest, Pt3D* direction, double* param);

@@ -400,11 +400,9 @@ short CPClass::EntInWorkPlane(const EntData* entity) const
     if (kind == ENT_SURFACE || kind == ENT_POINT)
         return entity->GetNumDefPts() > 0 && distance(entity->GetPts(0)) < 0.0001 ? 1 : 0;
     if (kind != 1) return 0;
-    const CPlaneHooks& h = CP_Hooks();
-    if (h.curvePoint == nullptr) return 0;
     for (double t : {0.25, 0.5, 0.75}) {
         Pt3D p;
-        if (!h.curvePoint(const_cast<EntData*>(entity), t, &p) || distance(p) > 0.0001) return 0;
+        if (!const_cast<EntData*>(entity)->CalcOnePoint(1, t, &p, nullptr) || distance(p) > 0.0001) return 0;
     }
     return 1;
 }

@@ -45,9 +45,6 @@ struct CPlaneHooks {
     void (*drawPopups)() = nullptr;
     // FILE_GetExportFlavor: the file level being written (empty: the newest).
     short (*exportFlavor)() = nullptr;
-    // The curve point at parameter t (CalcOnePoint(1, t, ...)); false when
-    // the entity has none.
-    bool (*curvePoint)(EntData* curve, double t, Pt3D* point) = nullptr;
 };
 
 CPlaneHooks& CP_Hooks();

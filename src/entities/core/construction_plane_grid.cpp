@@ -208,7 +208,16 @@ void showgrid(short)
 
     const Pt3D majorX = mul(ax, gdx), majorY = mul(ay, gdy);
     const Pt3D snapX = mul(ax, sdx), snapY = mul(ay, sdy);
-    const Pt3D start = o - mul(majorX, static_cast<double>(nX)) - mul(majorY, static_cast<double>(nY));
+    // An unbounded grid lies about the grid node nearest the middle of what
+    // the window shows (a bounded one about the plane's origin), so that it
+    // covers the window after any pan; its lines stay on the plane's nodes.
+    auto middleNode = [](double low, double high, double spacing) {
+        const double k = std::round((low + high) / 2.0 / spacing);
+        return std::isfinite(k) ? k : 0.0;
+    };
+    const double cX = grid->GridInfinity ? middleNode(minX, maxX, gdx) : 0.0;
+    const double cY = grid->GridInfinity ? middleNode(minY, maxY, gdy) : 0.0;
+    const Pt3D start = o + mul(majorX, cX - static_cast<double>(nX)) + mul(majorY, cY - static_cast<double>(nY));
     const Pt3D spanX = mul(majorX, 2.0 * nX), spanY = mul(majorY, 2.0 * nY);
     grid->GridCorner1 = start;
     grid->GridCorner2 = start + spanX + spanY;
@@ -220,7 +229,7 @@ void showgrid(short)
     // In a parallel view the window shows the parallelogram of the seen
     // corners: lines and dots outside it are left out.
     const bool clip = !edgeOn && !(h.perspective != nullptr && h.perspective());
-    const double lowX = -nX, lowY = -nY;
+    const double lowX = cX - nX, lowY = cY - nY;
     const Span colsX = visibleSteps(lowX, 1.0, 2 * nX, clip, seenMinX / gdx, seenMaxX / gdx);
     const Span rowsY = visibleSteps(lowY, 1.0, 2 * nY, clip, seenMinY / gdy, seenMaxY / gdy);
     if (colsX.empty() || rowsY.empty()) return;

@@ -87,7 +87,7 @@ EntData::~EntData()
     m_miscSize = 0;
     release(m_extents);
     if (m_links != nullptr) LINK_RemoveLinks(this, 0, 0);
-    m_links = nullptr;
+    SetLinks(nullptr);
     release(m_name);
     release(m_partIds);
     m_numPartIds = 0;
@@ -500,7 +500,7 @@ short EntData::ReadBinaryHeader(FileStream file, char kind)
     if (m_snapData != nullptr && ENT_Hooks().freeSnapData != nullptr) ENT_Hooks().freeSnapData(m_snapData);
     m_snapData = nullptr;
     if (m_links != nullptr) LINK_RemoveLinks(this, 0, 0);
-    m_links = nullptr;
+    SetLinks(nullptr);
     AssignPts(nullptr, count);
 
     if (!m_flags.Read(file, kind)) {
@@ -597,4 +597,44 @@ short GenericClass::ReadOther(FileStream file, char kind)
     }
     m_rawSize = static_cast<int32_t>(size);
     return ENT_IO_DONE;
+}
+
+// The kept end of the link chain.
+
+void EntData::AppendLink(SmartStruct* rec)
+{
+    rec->next = nullptr;
+    if (m_links == nullptr) {
+        m_links = rec;
+    } else {
+        if (m_linksTail == nullptr || m_linksTail->next != nullptr) {
+            m_linksTail = m_links;
+            while (m_linksTail->next != nullptr) m_linksTail = m_linksTail->next;
+        }
+        m_linksTail->next = rec;
+    }
+    m_linksTail = rec;
+    if (m_linksLargestOrder != kLinkOrderUnknown && rec->order > m_linksLargestOrder)
+        m_linksLargestOrder = rec->order;
+}
+
+void EntData::UnlinkLink(SmartStruct* prev, SmartStruct* rec)
+{
+    if (prev == nullptr) m_links = rec->next;
+    else prev->next = rec->next;
+    if (m_linksTail == rec) m_linksTail = prev;
+    if (m_linksLargestOrder != kLinkOrderUnknown && rec->order >= m_linksLargestOrder)
+        m_linksLargestOrder = kLinkOrderUnknown;
+    rec->next = nullptr;
+}
+
+int EntData::LargestLinkOrder() const
+{
+    if (m_linksLargestOrder == kLinkOrderUnknown) {
+        int largest = -1;
+        for (const SmartStruct* r = m_links; r != nullptr; r = r->next)
+            if (r->order > largest) largest = r->order;
+        m_linksLargestOrder = largest;
+    }
+    return m_linksLargestOrder;
 }

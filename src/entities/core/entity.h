@@ -118,6 +118,18 @@ public:
     virtual void setSectionColor(int, const RGB8&) {}
     virtual FaceListClass* GetFaceList() { return nullptr; }
     virtual short getCursor() { return 20; }
+    // Slots that the entity kinds above this folder fill, through which the
+    // geometry utilities read entities of any kind.
+    // Curves: the point (and the tangent, when asked) at parameter t; mode 1
+    // runs t from 0 to 1 over the whole curve. 0 when the entity has no such
+    // point (the base: not a curve).
+    virtual short CalcOnePoint(short, double, Pt3D*, Pt3D*) { return 0; }
+    // The plane of a planar entity: its normal and, when asked, a point on
+    // it. Curves give their curve plane, polygons their plane, texts and
+    // sketches the normal they store, free-form surfaces the normal at their
+    // middle or else the one they store. 0 when the entity has none (the
+    // base).
+    virtual short GetPlane(Pt3D*, Pt3D*) { return 0; }
 
     // Defining points.
     bool AllocatedPts() const { return m_defPts != nullptr; }
@@ -153,7 +165,27 @@ public:
     const EntExtents* Extents() const { return m_extents; }
     SmartStruct* Links() const { return m_links; }
     // Installs a chain head; the link engine owns the chain.
-    void SetLinks(SmartStruct* head) { m_links = head; }
+    void SetLinks(SmartStruct* head)
+    {
+        m_links = head;
+        LinksChanged();
+    }
+    // The link engine keeps the chain's last record and its largest order,
+    // so that adding a link costs the same whatever the chain's length.
+    // Appends a record at the end of the chain.
+    void AppendLink(SmartStruct* rec);
+    // Unlinks `rec`, whose predecessor in the chain is `prev` (null for the
+    // head); the record itself is left to the caller.
+    void UnlinkLink(SmartStruct* prev, SmartStruct* rec);
+    // The largest order of the chain's records; -1 for an empty chain.
+    int LargestLinkOrder() const;
+    // Every change of the chain made in place other than through the three
+    // above (records relinked, orders rewritten) ends with this.
+    void LinksChanged() const
+    {
+        m_linksTail = nullptr;
+        m_linksLargestOrder = kLinkOrderUnknown;
+    }
     const char* StoredName() const { return m_name; }
 
     // The entity header of the file forms.
@@ -188,6 +220,10 @@ protected:
     int16_t m_displayPtKind = 0;
     DPt3D* m_displayPts = nullptr;
     SmartStruct* m_links = nullptr;
+    // The chain's kept end and largest order; null and unknown until asked.
+    static constexpr int32_t kLinkOrderUnknown = INT32_MIN;
+    mutable SmartStruct* m_linksTail = nullptr;
+    mutable int32_t m_linksLargestOrder = kLinkOrderUnknown;
     char* m_name = nullptr;
     int32_t m_numPartIds = 0;
     SelectedPartId* m_partIds = nullptr;

@@ -195,6 +195,8 @@ struct EntHooks {
     void (*setPickRecord)(SelectInfoStruct* info, short kind, EntData* entity, const Pt3D& point, long partId) =
         nullptr;
     bool (*calcFacets)(EntData* entity) = nullptr;
+    // CURVE_SortList: appends to the pointer-mode `chains` one new
+    // pointer-mode qozList of curves per connected chain.
     void (*sortCurves)(qozList& curves, qozList& chains, double tolerance, short how) = nullptr;
 };
 

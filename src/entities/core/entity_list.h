@@ -1,9 +1,16 @@
 // EntListClass: the doubly linked list that holds a document's entities in
-// drawing order (head at the back, tail in front). It keeps only its two
-// ends: every lookup by entity walks from the head. The list owns its
-// elements; it owns its entities when it is emptied with FreeList(1) or
-// destroyed.
+// drawing order (head at the back, tail in front). Beside its two ends it
+// keeps an index, entity -> element and entity id -> element, kept by every
+// insert, remove and clear, so that finding an entity costs the same
+// whatever the list's length. Elements come from blocks the list allocates,
+// so that a walk reads them in order. The list owns its elements; it owns
+// its entities when it is emptied with FreeList(1) or destroyed.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <vector>
 
 class EntData;
 class EntListClass;
@@ -58,12 +65,212 @@ public:
     EntListElement* SetCurrent(EntData* entity) const;
     void FreeList(short deleteEntities);
 
+    // The first element, counted from the head, that holds the entity; null
+    // for null and for an entity not in the list.
+    EntListElement* Find(const EntData* entity) const;
+    bool Contains(const EntData* entity) const { return Find(entity) != nullptr; }
+    // The first entity from the head whose id is `id`, or null. Ids are
+    // indexed as they are when the entity goes in: whoever renumbers a
+    // listed entity tells the list (Reidentify).
+    EntData* FindById(int32_t id) const;
+    // The entity's id changed from `oldId` while it was listed.
+    void Reidentify(EntData* entity, int32_t oldId);
+    // The number of elements.
+    long Count() const { return m_count; }
+
+    // Changes whenever an element is added, removed or given another
+    // entity, and differs between all lists of the run: while it stays, the
+    // list holds the same entities in the same order.
+    uint64_t Stamp() const { return m_stamp; }
+
+    // Calls f(EntData*) for every element's entity from the head on (null
+    // entities skipped), reading ahead so that long lists are walked at the
+    // speed of memory rather than of its latency; an f that returns a bool
+    // ends the walk by returning false. f must not remove elements other
+    // than the one it is given.
+    template <class F>
+    void ForEachData(F&& f) const
+    {
+        walk<1>(f, NoSecondLook{});
+    }
+    // The same for walks that reach into what an entity points at: each
+    // entity's first 170 bytes are read ahead, and `ahead` is given
+    // each entity some steps before f, to read ahead (and only read) what it
+    // points at.
+    template <class F, class A>
+    void ForEachData(F&& f, A&& ahead) const
+    {
+        walk<3>(f, ahead);
+    }
+
 private:
-    EntListElement* find(EntData* entity) const;
+    friend class EntListElement;
+    static uint64_t nextStamp();
+    void changed() { m_stamp = nextStamp(); }
+
+    // How far ahead the entities are read: far enough to cover the memory's
+    // latency in light walks, nearer in walks that do more per entity, where
+    // the second look ahead (at what they point to) comes half-way.
+    static constexpr int kReadAhead = 24;
+    static constexpr int kDeepReadAhead = 10;
+
+    struct NoSecondLook {
+        void operator()(const EntData*) const {}
+    };
+
+    template <int Lines, class F, class A>
+    void walk(F& f, const A& ahead) const
+    {
+        constexpr bool canStop = std::is_same_v<std::invoke_result_t<F&, EntData*>, bool>;
+        constexpr bool secondLook = !std::is_same_v<A, NoSecondLook>;
+        constexpr int distance = secondLook ? kDeepReadAhead : kReadAhead;
+        EntListElement* far = m_first;
+        EntListElement* near = nullptr;
+        for (int i = 0; i < distance && far != nullptr; ++i) {
+            if (secondLook && i == distance / 2) near = far;
+            far = far->m_next;
+        }
+        for (EntListElement* e = m_first; e != nullptr;) {
+            if (far != nullptr) {
+                // The table pointer and the flags up to the pen lie in the
+                // first 40 bytes; walks that go deeper ask for more lines.
+                const char* entity = reinterpret_cast<const char*>(far->m_entity);
+                __builtin_prefetch(entity);
+                __builtin_prefetch(entity + 40);
+                for (int line = 1; line < Lines; ++line) __builtin_prefetch(entity + 40 + 64 * line);
+                far = far->m_next;
+            }
+            if (near != nullptr) {
+                if (near->m_entity != nullptr) ahead(near->m_entity);
+                near = near->m_next;
+            }
+            EntListElement* next = e->m_next;
+            if (e->m_entity != nullptr) {
+                if constexpr (canStop) {
+                    if (!f(e->m_entity)) return;
+                } else {
+                    f(e->m_entity);
+                }
+            }
+            e = next;
+        }
+    }
+
+    // Where an entity, or an id, sits: its first element and how many
+    // elements hold it.
+    struct Where {
+        EntListElement* first = nullptr;
+        uint32_t count = 0;
+    };
+
+    // A hash table with its entries in one array (open addressing, linear
+    // probing, at most 5/8 full), so that a lookup in a list of millions
+    // reads one slot rather than a bucket and a node far apart.
+    template <class Key>
+    class FlatMap {
+    public:
+        struct Slot {
+            Key first{};
+            Where second;
+            bool used = false;
+        };
+        Slot* end() const { return nullptr; }
+        Slot* find(const Key& key) const
+        {
+            if (m_slots.empty()) return nullptr;
+            for (size_t i = home(key);; i = (i + 1) & mask()) {
+                const Slot& s = m_slots[i];
+                if (!s.used) return nullptr;
+                if (s.first == key) return const_cast<Slot*>(&s);
+            }
+        }
+        Where& operator[](const Key& key)
+        {
+            if (Slot* s = find(key)) return s->second;
+            if ((m_size + 1) * 8 > m_slots.size() * 5) grow();
+            size_t i = home(key);
+            while (m_slots[i].used) i = (i + 1) & mask();
+            m_slots[i].first = key;
+            m_slots[i].second = Where{};
+            m_slots[i].used = true;
+            ++m_size;
+            return m_slots[i].second;
+        }
+        // Takes the slot out and moves later entries of its run back, so
+        // that no search stops short at the hole.
+        void erase(Slot* slot)
+        {
+            size_t hole = static_cast<size_t>(slot - m_slots.data());
+            for (size_t j = (hole + 1) & mask(); m_slots[j].used; j = (j + 1) & mask()) {
+                const size_t want = home(m_slots[j].first);
+                // Whether j's entry may move to the hole: its home does not
+                // lie cyclically in (hole, j].
+                const bool between = hole <= j ? (want > hole && want <= j) : (want > hole || want <= j);
+                if (between) continue;
+                m_slots[hole] = m_slots[j];
+                hole = j;
+            }
+            m_slots[hole].used = false;
+            --m_size;
+        }
+        void clear()
+        {
+            std::vector<Slot>().swap(m_slots);
+            m_size = 0;
+        }
+
+    private:
+        size_t mask() const { return m_slots.size() - 1; }
+        size_t home(const Key& key) const
+        {
+            uint64_t x;
+            if constexpr (std::is_pointer_v<Key>) x = reinterpret_cast<uintptr_t>(key);
+            else x = static_cast<uint32_t>(key);
+            x ^= x >> 33;
+            x *= 0xff51afd7ed558ccdULL;
+            x ^= x >> 33;
+            return static_cast<size_t>(x) & mask();
+        }
+        void grow()
+        {
+            std::vector<Slot> old;
+            old.swap(m_slots);
+            m_slots.resize(old.empty() ? 16 : old.size() * 2);
+            m_size = 0;
+            for (const Slot& s : old)
+                if (s.used) (*this)[s.first] = s.second;
+        }
+        std::vector<Slot> m_slots;
+        size_t m_size = 0;
+    };
+
     EntListElement* newElement();
+    void freeElement(EntListElement* e);
+    void link(EntListElement* element, EntListElement* before);
+    // Index upkeep for one element that starts or stops holding an entity.
+    void indexAdd(EntListElement* e);
+    void indexRemove(EntListElement* e);
+    static void whereAdd(Where& w, EntListElement* e, const EntListElement* head);
+    // Whether element a comes before b (both in this list).
+    static bool before(const EntListElement* a, const EntListElement* b);
+    template <class Key, class Test>
+    void whereRemove(FlatMap<Key>& map, const Key& key, const EntListElement* e, Test holds);
+    void rebuildIds() const;
 
     EntListElement* m_first = nullptr;
     EntListElement* m_last = nullptr;
+    uint64_t m_stamp = nextStamp();
+    long m_count = 0;
+    FlatMap<const EntData*> m_byEntity;
+    mutable FlatMap<int32_t> m_byId;
+    // Set when an id changed without notice: the id index is rebuilt at the
+    // next search.
+    mutable bool m_idsStale = false;
+    // Element blocks, and the elements freed for reuse (chained by next).
+    std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+    size_t m_blockUsed = 0;
+    size_t m_blockSize = 0;
+    EntListElement* m_spare = nullptr;
 };
 
 // The active document's entity list and view list; null without a document.

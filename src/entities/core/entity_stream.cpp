@@ -1,6 +1,7 @@
 // Blocks of entities and the registry of entity kinds.
 #include "entities/core/entity_stream.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -85,8 +86,11 @@ short ENTLIST_ReadEntities(FileStream file, char kind, EntListClass& list)
         MSGLOG_AddErrorMsg("Entity list: damaged entity count", kSource, -1);
         return 0;
     }
+    // A stream of unknown length (a pipe) cannot vouch for its count: room
+    // grows with what actually arrives instead of being taken up front.
+    const long kUnvouchedReserve = 4096;
     std::vector<std::unique_ptr<EntData>> read;
-    read.reserve(static_cast<size_t>(count));
+    read.reserve(static_cast<size_t>(left >= 0 ? count : std::min(count, kUnvouchedReserve)));
     for (long i = 0; i < count; ++i) {
         if (ENT_StreamEnded(file)) {
             logFailure(i, count);

@@ -1,15 +1,19 @@
 // Entity utility functions.
 #include "entities/core/entity_utils.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/international_strings.h"
+#include "base/math/geometry_utils.h"
+#include "base/qoz_list.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/group.h"
 #include "entities/core/links.h"
 
 namespace {
@@ -77,9 +81,7 @@ long ENTU_Counts(short what, EntListClass* list)
     if (list == nullptr) list = thelist;
     if (list == nullptr) return 0;
     long count = 0;
-    for (EntListElement* e = list->GetFirst(); e != nullptr; e = e->Next()) {
-        const EntData* entity = e->Data();
-        if (entity == nullptr) continue;
+    list->ForEachData([&](const EntData* entity) {
         const FlagData& f = entity->m_flags;
         bool counted;
         switch (what) {
@@ -92,7 +94,7 @@ long ENTU_Counts(short what, EntListClass* list)
                       f.layerId == static_cast<uint16_t>(what);
         }
         if (counted) ++count;
-    }
+    });
     return count;
 }
 
@@ -198,5 +200,113 @@ short Check(Pt3D p0, Pt3D p1, Pt3D p2, Pt3D q)
         if (i == 0) reference = side;
         else if (side != reference) return 0;
     }
+    return 1;
+}
+
+// Geometry utilities on entities.
+
+namespace {
+
+constexpr EntType kCurveClass = static_cast<EntType>(1);
+constexpr unsigned char kSketchSubType = 237;
+// Where each curve is sampled for the plane of a list.
+constexpr double kSampleParameters[] = {0.0, 0.25, 0.5, 0.75, 1.0};
+// Samples closer than this in every coordinate to the one before are one.
+constexpr double kSampleTolerance = 1e-6;
+
+bool differs(const Pt3D& a, const Pt3D& b)
+{
+    return std::fabs(a.x - b.x) >= kSampleTolerance || std::fabs(a.y - b.y) >= kSampleTolerance ||
+           std::fabs(a.z - b.z) >= kSampleTolerance;
+}
+
+}  // namespace
+
+short GEOMU_CalcCenter(EntData* e, Pt3D* centre)
+{
+    if (e == nullptr || centre == nullptr || e->Extents() == nullptr) return 0;
+    const Pt3D& lo = e->Extents()->modelMin;
+    const Pt3D& hi = e->Extents()->modelMax;
+    // An empty box (minimum above maximum) has no middle.
+    if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return 0;
+    *centre = Pt3D((lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0, (lo.z + hi.z) / 2.0);
+    return 1;
+}
+
+short GEOMU_NormFromList(qozList* curves, Pt3D* normal)
+{
+    if (curves == nullptr || normal == nullptr) return 0;
+    const long count = curves->Count();
+    for (long i = 0; i < count; ++i) {
+        EntData* e = LINK_ListEntity(curves, i);
+        if (e == nullptr) continue;
+        const EntType kind = e->ClassType();
+        if (kind != ENT_POLYGON && kind != ENT_TEXT) continue;
+        Pt3D own;
+        if (!e->GetPlane(&own, nullptr)) continue;
+        *normal = own;
+        return 1;
+    }
+    // Every sample is kept, however many curves: the winding below is that
+    // of the whole outline.
+    std::vector<Pt3D> points;
+    for (long i = 0; i < count; ++i) {
+        EntData* e = LINK_ListEntity(curves, i);
+        if (e == nullptr || e->ClassType() != kCurveClass) continue;
+        for (double t : kSampleParameters) {
+            Pt3D p;
+            if (!e->CalcOnePoint(1, t, &p, nullptr)) continue;
+            if (points.empty() || differs(p, points.back())) points.push_back(p);
+        }
+    }
+    Pt3D found;
+    if (!GEOMU_NormFromPts(points.data(), static_cast<long>(points.size()), &found)) return 0;
+    const double area = GEOMU_CalcAreaCG(points.data(), &found, static_cast<long>(points.size()), nullptr);
+    *normal = found;
+    if (area == 0.0) return 1;
+    if (std::fabs(found.z) > 0.999999) {
+        // The normal found follows the turn at the first corner, which may be
+        // reflex: the winding seen from +Z decides (an area signed about +Z,
+        // negative counter-clockwise).
+        Pt3D up(0.0, 0.0, 1.0);
+        const double fromTop = GEOMU_CalcAreaCG(points.data(), &up, static_cast<long>(points.size()), nullptr);
+        normal->z = fromTop < 0.0 ? 1.0 : -1.0;
+    }
+    return 1;
+}
+
+short GEOMU_NormFromEntity(EntData* e, Pt3D* normal)
+{
+    if (e == nullptr || normal == nullptr) return 0;
+    if (e->ClassType() == kCurveClass) {
+        const short result = e->GetPlane(normal, nullptr);
+        normal->normalize();
+        return result;
+    }
+    const EntType type = e->m_flags.type;
+    bool found = false;
+    Pt3D n;
+    if (type == ENT_GROUP) {
+        auto* group = dynamic_cast<GroupClass*>(e);
+        if (group == nullptr) return 0;
+        qozList chains;
+        group->GetCurves(chains);
+        qozList curves;
+        for (long i = 0; i < chains.Count(); ++i) {
+            const auto* chain = static_cast<const qozList*>(chains.Data(i));
+            for (long j = 0; chain != nullptr && j < chain->Count(); ++j)
+                LINK_ListAdd(curves, LINK_ListEntity(chain, j));
+        }
+        GROUP_FreeChains(chains);
+        // A group whose curves give no plane has no normal.
+        if (!GEOMU_NormFromList(&curves, &n)) return 0;
+        found = true;
+    } else if (type == ENT_POLYGON || type == ENT_TEXT || type == ENT_FREEFORM_SURFACE ||
+               (type == ENT_SOLID && e->m_flags.subType == kSketchSubType)) {
+        found = e->GetPlane(&n, nullptr) != 0;
+    }
+    if (!found) n = Pt3D(0.0, 0.0, 1.0);
+    n.normalize();
+    *normal = n;
     return 1;
 }

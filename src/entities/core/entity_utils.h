@@ -1,13 +1,30 @@
 // Free functions on entities: the display name of an entity type and the name
 // shown for an entity, entity counts, moving decals to a new solid, the text
 // fonts in use, bit helpers for 16-bit flag words and a point-in-triangle
-// test of picking.
+// test of picking. Also the geometry utilities (GEOMU_) that take entities;
+// the rest of that module, on points, is base/math/geometry_utils.h.
 #pragma once
 
 #include "base/math/pt3d.h"
 
 class EntData;
 class EntListClass;
+class qozList;
+
+// The midpoint of the entity's model box; 0 without an entity, a result
+// pointer or a box (none computed yet, or an empty one).
+short GEOMU_CalcCenter(EntData* e, Pt3D* centre);
+// The normal of the plane through a list of entities (pointer or value
+// mode): the first polygon's or text's own normal, else the normal of the
+// points sampled on the curves at t = 0, 0.25, 0.5, 0.75, 1. For curves in a
+// plane parallel to XY the normal is +Z when they run counter-clockwise seen
+// from +Z and -Z otherwise. 0 when no normal can be formed.
+short GEOMU_NormFromList(qozList* curves, Pt3D* normal);
+// The unit normal of a planar entity: curves their curve plane (the curve's
+// result returned), polygons, texts, free-form surfaces and sketches their
+// own, groups that of their curves (0 when these give none); (0, 0, 1) for
+// anything else. 0 for a null entity or result pointer.
+short GEOMU_NormFromEntity(EntData* e, Pt3D* normal);
 
 // The type's name from the strings table, with "_<id>" when `id` > 0 and it
 // fits. Without a buffer (or with `len` < 1) a static one of 32 characters

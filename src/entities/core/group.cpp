@@ -628,7 +628,19 @@ void GroupClass::GetCurves(qozList& chains)
     qozList curves;
     for (EntData* member : liveMembersOf(this))
         if (member->ClassType() == 1 || member->m_flags.type == ENT_POINT) LINK_ListAdd(curves, member);
-    if (ENT_Hooks().sortCurves != nullptr) ENT_Hooks().sortCurves(curves, chains, 0.0001, 0);
+    if (ENT_Hooks().sortCurves != nullptr) {
+        ENT_Hooks().sortCurves(curves, chains, 0.0001, 0);
+        return;
+    }
+    if (curves.Count() == 0) return;
+    auto* chain = new (std::nothrow) qozList(curves);
+    if (chain != nullptr) chains.Add(chain);
+}
+
+void GROUP_FreeChains(qozList& chains)
+{
+    for (long i = 0; i < chains.Count(); ++i) delete static_cast<qozList*>(chains.Data(i));
+    chains.Reset();
 }
 
 FaceListClass* GroupClass::GetFaceList()

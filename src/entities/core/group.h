@@ -44,7 +44,10 @@ class GroupClass : public EntData {
 
     void SetLineWeight(float w);
     void SetFlagsUndo();
-    // Sorts the live curve and point members into connected chains.
+    // Sorts the live curve and point members into connected chains: each
+    // chain a new pointer-mode qozList of entities appended to `chains`,
+    // which the caller deletes (GROUP_FreeChains). Without a sorter, one
+    // chain of those members in member order.
     void GetCurves(qozList& chains);
 
     // The members in link order, live or not.
@@ -91,6 +94,8 @@ short GROUP_Expand(EntData* group, qozList* members, short recursive, qozList* o
 short GROUP_Draw2D(short mode, EntData* group);
 short GroupDeSelect(EntData* group);
 void GROUP_UpdateSelectFlags(short onlySelected, short selected);
+// Deletes the chain lists of GetCurves and empties `chains`.
+void GROUP_FreeChains(qozList& chains);
 // The group an entity is a member of, or null.
 GroupClass* GROUP_OwnerOf(const EntData* member);
 

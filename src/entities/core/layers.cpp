@@ -90,9 +90,15 @@ std::vector<LayerItem*> subTree(LayerItem* top)
 template <class F>
 void forEachListed(F&& f)
 {
-    if (thelist == nullptr) return;
-    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
-        if (el->Data() != nullptr) f(el->Data());
+    if (thelist != nullptr) thelist->ForEachData(f);
+}
+
+// For walks that recompute extents: the extents record is read ahead too.
+template <class F>
+void forEachListedWithExtents(F&& f)
+{
+    if (thelist != nullptr)
+        thelist->ForEachData(f, [](const EntData* e) { __builtin_prefetch(e->Extents()); });
 }
 
 }  // namespace
@@ -311,8 +317,8 @@ void LAYER_NotifyChange(unsigned int kind, short flag)
         changed();
         break;
     case 8:
-        if (layerlist != nullptr) layerlist->UpdateSelection();
-        UpdateLayerExtents();
+        if (layerlist != nullptr) layerlist->UpdateSelectionAndExtents();
+        else UpdateLayerExtents();
         entEdit(0);
         if (h.presetButtonsUpdate != nullptr) h.presetButtonsUpdate(1);
         selectMask(mask);
@@ -332,14 +338,43 @@ void LAYER_NotifyChange(unsigned int kind, short flag)
     if (h.drawPopups != nullptr) h.drawPopups();
 }
 
-void UpdateLayerExtents()
+namespace {
+
+void updateExtentsOf(EntData* e)
 {
-    forEachListed([](EntData* e) {
-        if (!e->CheckFlags()) return;
-        if (e->ClassType() == 1 && e->NumDisplayPts() == 0) e->CalcDisplayPts(1, 0);
-        e->CalcExtents(17);
-    });
+    if (!e->CheckFlags()) return;
+    if (e->ClassType() == 1 && e->NumDisplayPts() == 0) e->CalcDisplayPts(1, 0);
+    e->CalcExtents(17);
 }
+
+// Whether layers are visible, asked once per layer during one walk of the
+// document rather than once per entity.
+class VisibilityCache {
+public:
+    explicit VisibilityCache(const LayerClass& layers) : m_layers(layers) {}
+    bool visible(uint16_t id)
+    {
+        if (id >= m_known.size()) m_known.resize(static_cast<size_t>(id) + 1, -1);
+        if (m_known[id] < 0) m_known[id] = m_layers.IsVisible(id) ? 1 : 0;
+        return m_known[id] == 1;
+    }
+
+private:
+    const LayerClass& m_layers;
+    std::vector<signed char> m_known;
+};
+
+void deselectHidden(EntData* e, VisibilityCache& cache)
+{
+    if (!e->m_flags.selected || cache.visible(e->LayerId())) return;
+    if (ENT_Hooks().deselectOne != nullptr) ENT_Hooks().deselectOne(e, 1, 0, 1);
+    else e->m_flags.selected = 0;
+    e->DrawAllWindows(0);
+}
+
+}  // namespace
+
+void UpdateLayerExtents() { forEachListedWithExtents(updateExtentsOf); }
 
 void LAYER_Init() {}
 
@@ -891,20 +926,30 @@ long LayerClass::countEntities(uint16_t id, bool stopAtFirst, long* own) const
 {
     long total = 0;
     long ownCount = 0;
-    if (thelist != nullptr && LayerExists(id))
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
-            const EntData* e = el->Data();
-            if (e == nullptr || e->m_flags.ownerKind != 0 || e->m_flags.deleted != 0) continue;
+    if (thelist != nullptr && LayerExists(id)) {
+        // Whether each layer id lies in the branch of `id`, asked once per
+        // layer rather than once per entity.
+        std::vector<signed char> inBranch(m_items.size(), -1);
+        auto below = [&](uint16_t layer) {
+            if (layer >= inBranch.size()) return HasAncestor(layer, id);
+            if (inBranch[layer] < 0) inBranch[layer] = HasAncestor(layer, id) ? 1 : 0;
+            return inBranch[layer] == 1;
+        };
+        thelist->ForEachData([&](const EntData* e) {
+            if (e->m_flags.ownerKind != 0 || e->m_flags.deleted != 0) return true;
             const uint16_t layer = e->LayerId();
             if (layer == id) {
                 ++ownCount;
                 ++total;
-                if (stopAtFirst) break;
-            } else if (HasAncestor(layer, id)) {
-                ++total;
-                if (stopAtFirst && own == nullptr) break;
+                return !stopAtFirst;
             }
-        }
+            if (below(layer)) {
+                ++total;
+                return !(stopAtFirst && own == nullptr);
+            }
+            return true;
+        });
+    }
     if (own != nullptr) *own = ownCount;
     return total;
 }
@@ -918,6 +963,25 @@ bool LayerClass::HasEntities(uint16_t id, short* ownEntities) const
 }
 
 long LayerClass::GetEntityCount(uint16_t id, long* own) const { return countEntities(id, false, own); }
+
+void LayerClass::GetEntityCounts(std::vector<long>& total, std::vector<long>* own) const
+{
+    const size_t layers = m_items.size();
+    std::vector<long> onLayer(layers, 0);
+    if (thelist != nullptr)
+        thelist->ForEachData([&](const EntData* e) {
+            if (e->m_flags.ownerKind != 0 || e->m_flags.deleted != 0) return;
+            const uint16_t layer = e->LayerId();
+            if (layer < layers && m_items[layer] != nullptr) ++onLayer[layer];
+        });
+    // A layer's entities count for it and for each layer above it.
+    total.assign(layers, 0);
+    for (size_t id = 0; id < layers; ++id) {
+        if (onLayer[id] == 0) continue;
+        for (const LayerItem* it = m_items[id].get(); it != nullptr; it = it->parent) total[it->id] += onLayer[id];
+    }
+    if (own != nullptr) *own = std::move(onLayer);
+}
 
 // Stepping and isolating.
 
@@ -1000,10 +1064,15 @@ bool LayerClass::IsolateLayer(uint16_t id, int mode)
 
 void LayerClass::UpdateSelection()
 {
-    forEachListed([&](EntData* e) {
-        if (!e->m_flags.selected || IsVisible(e->LayerId())) return;
-        if (ENT_Hooks().deselectOne != nullptr) ENT_Hooks().deselectOne(e, 1, 0, 1);
-        else e->m_flags.selected = 0;
-        e->DrawAllWindows(0);
+    VisibilityCache cache(*this);
+    forEachListed([&](EntData* e) { deselectHidden(e, cache); });
+}
+
+void LayerClass::UpdateSelectionAndExtents()
+{
+    VisibilityCache cache(*this);
+    forEachListedWithExtents([&](EntData* e) {
+        deselectHidden(e, cache);
+        updateExtentsOf(e);
     });
 }

@@ -353,11 +353,19 @@ public:
 
     bool HasEntities(uint16_t id, short* ownEntities = nullptr) const;
     long GetEntityCount(uint16_t id, long* own = nullptr) const;
+    // GetEntityCount of every layer in one walk of the document, indexed by
+    // layer id (0 for ids without a layer): what a layer explorer shows for
+    // a whole tree without walking the document once per layer.
+    void GetEntityCounts(std::vector<long>& total, std::vector<long>* own = nullptr) const;
 
     uint16_t IncrLayer(int mode);
     uint16_t DecrLayer(int mode);
     bool IsolateLayer(uint16_t id, int mode);
+    // Deselects the selected entities on layers not visible.
     void UpdateSelection();
+    // UpdateSelection and UpdateLayerExtents in one walk of the document,
+    // entity by entity.
+    void UpdateSelectionAndExtents();
 
     // Presets.
     void ClearPresets() { m_presets.clear(); }

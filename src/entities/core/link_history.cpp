@@ -124,6 +124,9 @@ short LINK_ReorderFeature(EntData* f, EntData* t)
     for (EntData* e : {f, k, p, t, n}) saveUndo(e);
     takeContents(tToN, pToF);
     pointAt(tToN, f);
+    // Records change their orders in place below.
+    for (EntData* e : {f, k, p, t, n})
+        if (e != nullptr) e->LinksChanged();
     if (fToK != nullptr) {
         takeContents(fToK, tToN);
         pointAt(fToK, n);
@@ -138,6 +141,7 @@ short LINK_ReorderFeature(EntData* f, EntData* t)
         // The copy keeps the forward record's order even when it is 0.
         for (SmartStruct* r = f->Links(); r != nullptr; r = r->next)
             if (r->next == nullptr) r->order = tToN->order;
+        f->LinksChanged();
         RemoveLinkFromObj(p, pToF);
     }
     return 1;
@@ -184,6 +188,7 @@ short LINK_RemoveFromHistory(EntData* e)
         SmartStruct* pToE = LINK_GetLinkFromObjects(p, e);
         if (kToE == nullptr || eToK == nullptr || eToP == nullptr || pToE == nullptr) return 0;
         takeContents(pToE, eToK);
+        p->LinksChanged();
         pointAt(pToE, k);
         pointAt(kToE, p);
         if (RemoveLinkFromObj(e, eToP)) RemoveLinkFromObj(e, eToK);

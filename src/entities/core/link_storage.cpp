@@ -2,6 +2,7 @@
 #include "entities/core/link_storage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -9,12 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/app_folders.h"
 #include "base/international_strings.h"
 #include "base/math/matrix4.h"
 #include "base/msglog.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/entity_utils.h"
 #include "entities/core/links.h"
 #include "entities/core/read_checks.h"
 
@@ -401,8 +404,7 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
                     if (ENT_Hooks().promptMessage != nullptr) prompt(kPartnerMissing);
                     reportedMissing = true;
                 }
-                if (prev == nullptr) e->SetLinks(next);
-                else prev->next = next;
+                e->UnlinkLink(prev, r);
                 LINK_FreeRecord(r);
             }
             r = next;
@@ -414,7 +416,9 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
     if (!read.empty() && thelist != nullptr && thelist->GetFirstData() != read.front()) {
         const int32_t shift = CurId;
         for (EntData* e : read) {
+            const int32_t fileId = e->m_flags.id;
             e->m_flags.id += shift;
+            thelist->Reidentify(e, fileId);
             for (SmartStruct* r = e->Links(); r != nullptr; r = r->next) r->partnerId += shift;
         }
     }
@@ -573,4 +577,70 @@ void LINK_RemoveFileLinks()
             makePlain(e);
         }
     }
+}
+
+namespace {
+
+const char* directionName(unsigned char direction, char* buffer, size_t size)
+{
+    switch (direction) {
+    case LINK_DIR_NONE: return "none";
+    case LINK_DIR_CHILD: return "Parent->Child";
+    case LINK_DIR_PARENT: return "Child->Parent";
+    default: std::snprintf(buffer, size, "%d UNKNOWN", direction); return buffer;
+    }
+}
+
+void dumpEntity(std::FILE* out, EntData* e)
+{
+    char name[256] = {};
+    char type[256] = {};
+    const char* own = e->GetName(name, sizeof name);
+    ENTU_TypeToStr(e->m_flags.type, e->m_flags.subType, type, sizeof type, 0);
+    std::fprintf(out, "\n[%5d]   %sName: %s (%s,%d)\n", static_cast<int>(e->m_flags.id),
+                 e->m_flags.deleted != 0 ? "DELETED\t" : "", own != nullptr ? own : "", type,
+                 static_cast<int>(e->m_flags.subType));
+    for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next) {
+        const char* history = "  ";
+        if (r->linkClass == LINK_CLASS_HISTORY) history = r->direction == LINK_DIR_PARENT ? "-H" : "-h";
+        const bool partnerDeleted = r->partner != nullptr && r->partner->m_flags.deleted != 0;
+        char partnerName[256] = {};
+        const char* partner = "NULL";
+        if (r->partner != nullptr) {
+            const char* got = r->partner->GetName(partnerName, sizeof partnerName);
+            partner = got != nullptr ? got : "";
+        }
+        char direction[32];
+        char kind[32];
+        const char* kindName = LINK_KindName(r->kind);
+        if (kindName == nullptr) {
+            std::snprintf(kind, sizeof kind, "%d other", r->kind);
+            kindName = kind;
+        }
+        std::fprintf(out, "[%5d]%s %sLink: %s => %s (%s)\n", static_cast<int>(r->partnerId), history,
+                     partnerDeleted ? "DELETED " : "", directionName(r->direction, direction, sizeof direction),
+                     partner, kindName);
+    }
+}
+
+}  // namespace
+
+// A diagnostic, written beside the other environment files. The suffix only
+// tells dumps apart: one that names another folder is refused.
+void LINK_DUMPMap(const char* suffix)
+{
+    const std::string tail = suffix != nullptr ? suffix : "";
+    if (tail.find('/') != std::string::npos) {
+        MSGLOG_AddErrorMsg("LINK_DUMPMap -- a suffix with a folder in it is refused", kSource, __LINE__);
+        return;
+    }
+    const std::string path = FILE_BuildAppFile(2, "Link.Map") + tail;
+    const std::string temporary = path + ".tmp";
+    std::FILE* out = std::fopen(temporary.c_str(), "w");
+    if (out == nullptr) return;
+    if (thelist != nullptr) thelist->ForEachData([out](EntData* e) { dumpEntity(out, e); });
+    std::fprintf(out, "%s %ld \n", "CURID: ", static_cast<long>(CurId));
+    const bool written = std::fflush(out) == 0 && !std::ferror(out);
+    if (std::fclose(out) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0)
+        std::remove(temporary.c_str());
 }

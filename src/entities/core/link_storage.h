@@ -29,3 +29,7 @@ Pt3D byteSwapPt3D(Pt3D p);
 void LINK_ValidateLinks(EntData* after, double fileVersion);
 void LINK_UpdateNoParents(EntData* after, short useUndo);
 void LINK_RemoveFileLinks();
+// Writes every entity of the document list and its link records, readably,
+// to the environment file "Link.Map" followed by `suffix` (none with a "/"),
+// ending with the id counter. For debugging; nothing calls it.
+void LINK_DUMPMap(const char* suffix);

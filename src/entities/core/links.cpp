@@ -30,17 +30,7 @@ SmartStruct* newRecord()
     return new (std::nothrow) SmartStruct;
 }
 
-void appendRecord(EntData* owner, SmartStruct* rec)
-{
-    rec->next = nullptr;
-    SmartStruct* head = owner->Links();
-    if (head == nullptr) {
-        owner->SetLinks(rec);
-        return;
-    }
-    while (head->next != nullptr) head = head->next;
-    head->next = rec;
-}
+void appendRecord(EntData* owner, SmartStruct* rec) { owner->AppendLink(rec); }
 
 void setPartner(SmartStruct* rec, EntData* partner)
 {
@@ -51,9 +41,7 @@ void setPartner(SmartStruct* rec, EntData* partner)
 // One more than the largest order of the chain, starting from -1.
 int16_t nextOrder(const EntData* owner)
 {
-    int largest = -1;
-    for (const SmartStruct* r = owner->Links(); r != nullptr; r = r->next)
-        if (r->order > largest) largest = r->order;
+    const int largest = owner->LargestLinkOrder();
     // Past the largest 16-bit order every new link keeps the largest.
     return static_cast<int16_t>(largest >= INT16_MAX ? INT16_MAX : largest + 1);
 }
@@ -109,8 +97,7 @@ void removeAllTo(EntData* owner, const EntData* partner)
     while (r != nullptr) {
         SmartStruct* next = r->next;
         if (r->partner == partner) {
-            if (prev == nullptr) owner->SetLinks(next);
-            else prev->next = next;
+            owner->UnlinkLink(prev, r);
             LINK_FreeRecord(r);
         } else {
             prev = r;
@@ -147,10 +134,12 @@ void makePlainEntity(EntData* e)
 }
 
 // One entity whose links are being removed: `child` is the dependant whose
-// removal it waits for, null when none.
+// removal it waits for, null when none, and `pending` its record to that
+// dependant until the dependant's walk removes it.
 struct RemoveFrame {
     EntData* e;
     EntData* child;
+    const SmartStruct* pending = nullptr;
 };
 
 void removeLinksStart(EntData* e, short saveUndoFlag)
@@ -165,6 +154,227 @@ void removeLinksStart(EntData* e, short saveUndoFlag)
 }
 
 }  // namespace
+
+namespace {
+
+// The record pool: blocks of records never handed back to the heap, and the
+// records freed for reuse chained through their first bytes.
+class RecordPool {
+public:
+    void* take() noexcept
+    {
+        if (m_spare != nullptr) {
+            Spare* s = m_spare;
+            m_spare = s->next;
+            return s;
+        }
+        if (m_blocks.empty() || m_used == kBlockRecords) {
+            auto* block = static_cast<unsigned char*>(::operator new(kBlockRecords * sizeof(SmartStruct), std::nothrow));
+            if (block == nullptr) return nullptr;
+            m_blocks.push_back(block);
+            m_used = 0;
+        }
+        return m_blocks.back() + sizeof(SmartStruct) * m_used++;
+    }
+    void give(void* p) noexcept
+    {
+        auto* s = static_cast<Spare*>(p);
+        s->next = m_spare;
+        m_spare = s;
+    }
+
+private:
+    static constexpr size_t kBlockRecords = 1024;
+    struct Spare {
+        Spare* next;
+    };
+    std::vector<unsigned char*> m_blocks;
+    size_t m_used = 0;
+    Spare* m_spare = nullptr;
+};
+
+// Made on first use and never destroyed: records freed by destructors of
+// static objects still find it.
+RecordPool& recordPool()
+{
+    static RecordPool* pool = new RecordPool;
+    return *pool;
+}
+
+}  // namespace
+
+void* SmartStruct::operator new(std::size_t size)
+{
+    void* p = operator new(size, std::nothrow);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+// Under the address sanitizer records come from the heap, so that a record
+// used after it was freed is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRO_RECORD_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRO_RECORD_POOL 0
+#endif
+#endif
+#ifndef KESTRO_RECORD_POOL
+#define KESTRO_RECORD_POOL 1
+#endif
+
+void* SmartStruct::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (!KESTRO_RECORD_POOL || size != sizeof(SmartStruct)) return ::operator new(size, std::nothrow);
+    return recordPool().take();
+}
+
+void SmartStruct::operator delete(void* p) noexcept
+{
+    if (p == nullptr) return;
+    if (KESTRO_RECORD_POOL) recordPool().give(p);
+    else ::operator delete(p);
+}
+
+void SmartStruct::operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+
+namespace {
+
+// The names of the link kinds 1 to 123, as the link dump prints them.
+constexpr const char* kKindNames[] = {
+    "LINK_SPATIAL",
+    "LINK_DATA",
+    "LINK_AUDIO_FILE",
+    "LINK_PICT_FILE",
+    "LINK_VIDEO_FILE",
+    "LINK_TEXT_FILE",
+    "LINK_HYPERCARD_FILE",
+    "LINK_ANIM_PATH",
+    "LINK_TEXT_CURVE",
+    "LINK_POLY_HOLE",
+    "LINK_DIMENSION",
+    "LINK_WALL",
+    "LINK_EXTRUDE_MESH",
+    "LINK_SWEEP_MESH",
+    "LINK_LATHE_MESH",
+    "LINK_CMESH",
+    "LINK_RULED_SURF",
+    "LINK_POLY_SURF",
+    "LINK_FREE_EMPTY",
+    "LINK_SOR_SURF",
+    "LINK_SCULPT_SURF",
+    "LINK_TEXTURE",
+    "LINK_SYMBOL",
+    "LINK_PLNCURVE_ISECT",
+    "LINK_CONSTRAINTS",
+    "LINK_FILLET",
+    "LINK_POLYGON",
+    "LINK_OBJECTINTERSECT",
+    "LINK_INSTANCE",
+    "LINK_SOLID_SWEEP_PATH",
+    "LINK_SOLID_EXTRUDE_VEC",
+    "LINK_SOLID_LATHE_AXIS",
+    "LINK_CURVE_SOLID",
+    "LINK_GROUP",
+    "LINK_WALL_INSERT",
+    "LINK_ISECT_SURFSURF",
+    "LINK_ISECT_PLNSURF",
+    "LINK_ISECT_CRVSURF",
+    "LINK_ISECT_PROJSURF",
+    "LINK_ISECT_CRVSURFPROJ",
+    "LINK_WALL_INSERT_SYMB",
+    "LINK_PT_ALONG_CURVE",
+    "LINK_COONS_SURF",
+    "LINK_TUBE_SURF",
+    "LINK_SWEEP_SURF",
+    "LINK_DIM_ORD_BASE",
+    "LINK_DIM_TOLERANCE",
+    "LINK_DIM_FRACTION",
+    "LINK_SOLID_UNION",
+    "LINK_SOLID_SUBTRACT",
+    "LINK_SOLID_INTERSECT",
+    "LINK_SOLID_SPLIT",
+    "LINK_SOLID_FILLET",
+    "LINK_SOLID_CHAMFER",
+    "LINK_SOLID_HOLE",
+    "LINK_SOLID_PID",
+    "LINK_SOLID_BOSS",
+    "LINK_SOLID_PIPE",
+    "LINK_SOLID_CUTOUT",
+    "LINK_SOLID_ADDON",
+    "LINK_SURFACE_SKIN",
+    "LINK_SURFACE_OFFSET",
+    "LINK_SOLID_SURFACE",
+    "LINK_SOLID_SECTION",
+    "LINK_EDGE_SURF",
+    "LINK_COPY",
+    "LINK_BLEND_SURF",
+    "LINK_TANGENT_SURF",
+    "LINK_FILLET_SURF",
+    "LINK_SOLID_POLAR_ARRAY",
+    "LINK_SOLID_RECT_ARRAY",
+    "LINK_ORIGIN_MARKER",
+    "LINK_FYRN_BODY",
+    "LINK_TRIM_SURF",
+    "LINK_SURFACE_BOOLEAN",
+    "LINK_SURFACE_NET",
+    "LINK_PROFILE",
+    "LINK_DIM_TEXT",
+    "LINK_SOLID_SHELL",
+    "LINK_SOLID_TAPER",
+    "LINK_SOLID_PARTINGLINE",
+    "LINK_SOLID_REMOVE_FACE",
+    "LINK_SOLID_MOVE_FACE",
+    "LINK_SOLID_WARP",
+    "LINK_SOLID_OFFSET_FACE",
+    "LINK_SOLID_LOFT_FACE",
+    "LINK_RENDER_PROPS",
+    "LINK_SOLID_THIN",
+    "LINK_SOLID_THICKEN",
+    "LINK_AUXVIEW_PARENT",
+    "LINK_AUXVIEW_CHILD",
+    "LINK_SOLID_REPLACE_FACE",
+    "LINK_AUXVIEW_VIEWDEPEND",
+    "LINK_SOLID_DEFORM",
+    "LINK_AUXVIEW_DIMENSION",
+    "LINK_ASSEMBLY",
+    "LINK_AUXVIEW_COPY",
+    "LINK_SPACE_SPLINE",
+    "LINK_RENDER_DECAL",
+    "LINK_HATCH",
+    "LINK_SOLID_LOFT",
+    "LINK_SOLID_BEND",
+    "LINK_SOLID_TWIST",
+    "LINK_SOLID_STRETCH",
+    "LINK_SOLID_HISTORY",
+    "LINK_BODY_IMPRINT",
+    "LINK_SURFACE_HOLDLINE",
+    "LINK_SURFACE_GUIDECURVE",
+    "LINK_SOLID_GUIDECURVE",
+    "LINK_SOLID_RIB",
+    "LINK_SOLID_LIP",
+    "LINK_SURFACE_MATCH",
+    "LINK_SOLID_SHAVE",
+    "LINK_SURFACE_JOIN",
+    "LINK_SKETCH",
+    "LINK_SOLID_2RAIL_SWEEP",
+    "LINK_ATT_BOM",
+    "LINK_ATT_BOM_TABLE",
+    "LINK_BRANCHED_SURF",
+    "LINK_SOLID_SHELL_CORE",
+    "LINK_SKETCH_AXIS",
+    "LINK_SURFACE_CLIP",
+    "LINK_SKETCH_PROJECT",
+};
+
+}  // namespace
+
+const char* LINK_KindName(short kind)
+{
+    if (kind == LINK_ALL) return "LINK_ALL";
+    if (kind < 1 || kind > static_cast<short>(sizeof kKindNames / sizeof kKindNames[0])) return nullptr;
+    return kKindNames[kind - 1];
+}
 
 bool LINK_KindAccepts(const SmartStruct* rec, short kindSel, bool allowHistorySelector)
 {
@@ -243,9 +453,7 @@ short LINK_RemoveLink(EntData* owner, const SmartStruct* record)
     SmartStruct* prev = nullptr;
     for (SmartStruct* r = owner->Links(); r != nullptr; prev = r, r = r->next) {
         if (r != record) continue;
-        if (prev == nullptr) owner->SetLinks(r->next);
-        else prev->next = r->next;
-        r->next = nullptr;
+        owner->UnlinkLink(prev, r);
         return 1;
     }
     return 0;
@@ -274,12 +482,15 @@ short LINK_RemoveLinks(EntData* e, short saveUndoFlag, short makePlain)
         RemoveFrame& frame = stack.back();
         EntData* owner = frame.e;
         if (frame.child != nullptr) {
-            for (SmartStruct* r = owner->Links(); r != nullptr; r = r->next)
-                if (r->partner == frame.child && r->direction == LINK_DIR_CHILD) {
-                    RemoveLinkFromObj(owner, r);
-                    break;
-                }
+            // Only when the dependant's walk left the record pointing at it.
+            if (frame.pending != nullptr)
+                for (SmartStruct* r = owner->Links(); r != nullptr; r = r->next)
+                    if (r->partner == frame.child && r->direction == LINK_DIR_CHILD) {
+                        RemoveLinkFromObj(owner, r);
+                        break;
+                    }
             frame.child = nullptr;
+            frame.pending = nullptr;
         }
         SmartStruct* r = owner->Links();
         while (r != nullptr) {
@@ -305,6 +516,7 @@ short LINK_RemoveLinks(EntData* e, short saveUndoFlag, short makePlain)
         if (r->direction == LINK_DIR_CHILD &&
             (r->linkClass == LINK_CLASS_ORDINARY || r->linkClass == LINK_CLASS_HISTORY)) {
             frame.child = partner;
+            frame.pending = r;
             if (partner->Links() != nullptr) {
                 removeLinksStart(partner, saveUndoFlag);
                 stack.push_back({partner, nullptr});
@@ -318,7 +530,15 @@ short LINK_RemoveLinks(EntData* e, short saveUndoFlag, short makePlain)
         } else if (makePlain) {
             makePlainEntity(owner);
         }
-        if (removeFirstTo(owner, partner)) removeFirstTo(partner, owner);
+        if (!removeFirstTo(owner, partner)) continue;
+        SmartStruct* back = LINK_GetLinkFromObjects(partner, owner);
+        if (back == nullptr) continue;
+        // The walk below waits for this very record: it need not look again.
+        if (stack.size() >= 2) {
+            RemoveFrame& below = stack[stack.size() - 2];
+            if (below.e == partner && below.pending == back) below.pending = nullptr;
+        }
+        RemoveLinkFromObj(partner, back);
     }
     return 1;
 }
@@ -542,6 +762,7 @@ short LINK_ReplaceLinks(EntData* old, EntData* repl)
         SmartStruct* tail = repl->Links();
         while (tail->next != nullptr) tail = tail->next;
         tail->next = moved;
+        repl->LinksChanged();
     } else {
         repl->SetLinks(moved);
     }

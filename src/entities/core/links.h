@@ -7,7 +7,9 @@
 // own: everything lives in the chains.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 class EntData;
 class qozList;
@@ -26,6 +28,14 @@ struct SmartStruct {
     int16_t dataLength = 0;
     unsigned char* data = nullptr;
     SmartStruct* next = nullptr;
+
+    // Records come from blocks of their own and go back to them, so that
+    // documents of many links neither wait on the general heap nor scatter
+    // their chains over it.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
 };
 
 // Link directions and classes.
@@ -174,6 +184,10 @@ enum : short {
     LINK_ALL_BUT_HISTORY = 254,
     LINK_HISTORY_ONLY = 253,
 };
+
+// The name of a link kind ("LINK_SPATIAL" ... "LINK_SKETCH_PROJECT",
+// "LINK_ALL"); null for a kind without a name.
+const char* LINK_KindName(short kind);
 
 // Whether the kind selector accepts a record: 255 every kind, 254 every kind
 // outside class 4, 253 (where told) class 4 only, else that kind.

@@ -315,4 +315,30 @@ TEST_F(GeometryUtils, PairedPointsChainIntoOnePolyline)
     EXPECT_EQ(chain, nullptr);
 }
 
+TEST_F(GeometryUtils, ProjectPointOntoAPolylineGivesItsArcLengthFractionOrTheEndSegmentsParameter)
+{
+    DPt3D line[3] = {DPt3D(Pt3D(0, 0, 0)), DPt3D(Pt3D(4, 0, 0)), DPt3D(Pt3D(4, 4, 0))};
+    struct Row {
+        Pt3D point, closest, direction;
+        double param;
+    } rows[] = {
+        {Pt3D(2, 1, 0), Pt3D(2, 0, 0), Pt3D(1, 0, 0), 0.25},
+        {Pt3D(5, 2, 0), Pt3D(4, 2, 0), Pt3D(0, 1, 0), 0.75},
+        // Beyond either end: the line parameter on the end segment.
+        {Pt3D(-2, 1, 0), Pt3D(0, 0, 0), Pt3D(1, 0, 0), -0.5},
+        {Pt3D(4, 6, 0), Pt3D(4, 4, 0), Pt3D(0, 1, 0), 1.5},
+    };
+    for (const Row& r : rows) {
+        Pt3D closest, direction;
+        double param = 9;
+        ASSERT_EQ(GEOMU_ProjectPoint(line, 3, r.point, &closest, &direction, &param), 1);
+        EXPECT_TRUE(PointNear(closest, r.closest)) << r.point.x << " " << r.point.y;
+        EXPECT_TRUE(PointNear(direction, r.direction));
+        EXPECT_NEAR(param, r.param, 1e-12);
+    }
+    Pt3D closest;
+    EXPECT_EQ(GEOMU_ProjectPoint(line, 1, Pt3D(), &closest, nullptr, nullptr), 0);
+}
+
+
 }  // namespace

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "base/globals.h"
-#include "demo_start.h"
+#include "support/demo_start.h"
 #include "base/international_strings.h"
 #include "display/drawing_size.h"
 #include "display/gl/box_faces.h"
@@ -187,10 +187,14 @@ int main(int argc, char** argv)
     } else {
         host::EventQueue& events = screen.events();
         const uint32_t start = host::ticks();
+        // The windows were drawn above, each in its own mode: their first
+        // updates are spent. Then the program's own pump, which draws later
+        // updates and shows the screen before it waits.
+        for (host::Window* w : screen.windows().frontToBack()) screen.windows().beginUpdate(w);
         while (!events.quitRequested() && (host::ticks() - start) / 60.0 < seconds) {
-            screen.present();
-            EventRecord event;
-            events.next(event, 30);
+            short x = 0, y = 0, button = 0, window = 0;
+            char key = 0;
+            SYS_GetEvent(&x, &y, &key, &button, &window, 0);
         }
     }
     SYS_3DLibExit();

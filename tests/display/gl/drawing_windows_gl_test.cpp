@@ -14,6 +14,7 @@
 #include "host/screen.h"
 #include "platform/screen_access.h"
 #include "window_frame_fixture.h"
+#include "support/require.h"
 
 namespace frame_testing {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(DrawingWindowsGLTest, EachWindowIsDrawnWithItsOwnDocumentAndTheCurrentOne
     const RGB8 red{220, 0, 0}, blue{0, 0, 220};
     qozWindowClass* a = openDrawing(1, red);
     ASSERT_NE(a, nullptr);
-    if (SYS_3DLibInit(curDrawView) == 0) GTEST_SKIP() << "no OpenGL through EGL here";
+    if (SYS_3DLibInit(curDrawView) == 0) KESTRO_SKIP_UNLESS_REQUIRED("no OpenGL through EGL here");
     EntListClass* documentA = thelist;
     qozWindowClass* b = openDrawing(0, blue);
     ASSERT_NE(b, nullptr);

@@ -11,21 +11,8 @@ namespace frame_testing {
 namespace {
 
 bool isWhite(RGB8 c) { return c.red > 245 && c.green > 245 && c.blue > 245; }
-bool isRed(RGB8 c) { return c.red > 200 && c.green < 60 && c.blue < 60; }
 
-class FrameTest : public WindowFrameTest {
-protected:
-    // A one-pixel line lies on the pixel of its points or next to it.
-    bool redNear(const Pt3D& p)
-    {
-        short x = 0, y = 0;
-        pixelOf(p, &x, &y);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (isRed(imagePixel(first, x + dx, y + dy))) return true;
-        return false;
-    }
-};
+class FrameTest : public WindowFrameTest {};
 
 
 TEST_F(FrameTest, LinesLandWhereTheViewTransformPutsThem)

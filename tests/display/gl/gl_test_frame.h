@@ -12,7 +12,9 @@
 
 #include "base/globals.h"
 #include "display/gl/egl_offscreen.h"
+#include "display/gl/layer_state.h"
 #include "display/gl_drawing.h"
+#include "support/require.h"
 
 namespace gl_testing {
 
@@ -21,11 +23,12 @@ protected:
     void SetUp() override
     {
         OffscreenContext& c = OffscreenContext::get();
-        if (!c.ok) GTEST_SKIP() << "no surfaceless EGL context here";
+        if (!c.ok) KESTRO_SKIP_UNLESS_REQUIRED("no surfaceless EGL context here");
         ASSERT_TRUE(eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.context));
         globals = new GlobalClass;
         globals->has3DLib = 1;
         globals->in3DDraw = 1;
+        resetDrawingLayerState();
         SYS_3DSetContextProbe(contextCurrent, procAddress);
         pixelProjection();
     }
@@ -49,6 +52,7 @@ protected:
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         SYS_3DSetContextProbe(nullptr);
+        resetDrawingLayerState();
         delete globals;
         globals = nullptr;
     }

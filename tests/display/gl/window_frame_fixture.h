@@ -16,6 +16,7 @@
 #include "display/gl_backend.h"
 #include "display/gl_drawing.h"
 #include "display/gl/box_faces.h"
+#include "display/gl/layer_state.h"
 #include "display/line_drawing.h"
 #include "display/view.h"
 #include "display/view_hooks.h"
@@ -29,6 +30,7 @@
 #include "platform/draw_hooks.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
+#include "support/require.h"
 
 namespace frame_testing {
 
@@ -90,11 +92,12 @@ protected:
         VIEW_Upcalls() = ViewUpcalls{};
         RND_Hooks() = ShadedDisplayHooks{};
         SYS_3DFrameHooks() = FrameHooks{};
+        gl_testing::resetDrawingLayerState();
         DSP_InstallDrawingHooks();
         thelist = &doc;
         first = openWindow(20, 40);
         view = makeView();
-        if (SYS_3DLibInit(view.get()) == 0) GTEST_SKIP() << "no OpenGL through EGL here";
+        if (SYS_3DLibInit(view.get()) == 0) KESTRO_SKIP_UNLESS_REQUIRED("no OpenGL through EGL here");
     }
     void TearDown() override
     {
@@ -109,6 +112,7 @@ protected:
         ENT_Hooks() = EntHooks{};
         PLATFORM_DrawHooks() = PlatformDrawHooks{};
         SYS_3DFrameHooks() = FrameHooks{};
+        gl_testing::resetDrawingLayerState();
         closeScreen();
     }
 
@@ -168,6 +172,17 @@ protected:
     }
     // The window pixel of a model point.
     void pixelOf(const Pt3D& p, short* x, short* y) { view->ModToWin(p, x, y); }
+    static bool isRed(RGB8 c) { return c.red > 200 && c.green < 60 && c.blue < 60; }
+    // A one-pixel red line lies on the pixel of its points or next to it.
+    bool redNear(const Pt3D& p)
+    {
+        short x = 0, y = 0;
+        pixelOf(p, &x, &y);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (isRed(imagePixel(first, x + dx, y + dy))) return true;
+        return false;
+    }
 
     std::vector<std::unique_ptr<DrawingWindowRecord>> records;
     EntListClass doc;

@@ -203,6 +203,39 @@ TEST_F(CPlaneGridTest, AnUnboundedGridCoversTheWindow)
     EXPECT_LT(m.xs.size(), 50u);
 }
 
+TEST_F(CPlaneGridTest, AnUnboundedGridCoversTheWindowWhereverThePanTookIt)
+{
+    grid->SnapDX = grid->SnapDY = 1.0;
+    // Many window widths away from the plane's origin, on either side.
+    for (const Pt3D centre : {Pt3D(1000.5, -750.25, 0), Pt3D(-123456.5, 98765.75, 0)}) {
+        SCOPED_TRACE(testing::Message() << centre.x << ", " << centre.y);
+        installView(topView(10.0)); // x within ±20, y within ±15 of the centre
+        view().centre = centre;
+        showgrid(0);
+        const Majors m = majors();
+        ASSERT_FALSE(m.xs.empty());
+        ASSERT_FALSE(m.ys.empty());
+        EXPECT_LE(*std::min_element(m.xs.begin(), m.xs.end()), centre.x - 20);
+        EXPECT_GE(*std::max_element(m.xs.begin(), m.xs.end()), centre.x + 20);
+        EXPECT_LE(*std::min_element(m.ys.begin(), m.ys.end()), centre.y - 15);
+        EXPECT_GE(*std::max_element(m.ys.begin(), m.ys.end()), centre.y + 15);
+        EXPECT_LT(m.xs.size(), 50u);
+        // The lines stay on the plane's grid nodes, and lines parallel to Y
+        // span the window's height.
+        for (double x : m.xs) EXPECT_NEAR(x, std::round(x), 1e-6);
+        for (size_t i = 0; i < drawn().lines.size(); ++i) {
+            const auto& l = drawn().lines[i];
+            if (drawn().colours[i] != grid->GridColor || std::fabs(l[0].x - l[1].x) > 1e-9) continue;
+            EXPECT_LE(std::min(l[0].y, l[1].y), centre.y - 15);
+            EXPECT_GE(std::max(l[0].y, l[1].y), centre.y + 15);
+        }
+        // The corners recorded for the view's extents lie about the window.
+        EXPECT_LE(grid->GridCorner1.x, centre.x - 20);
+        EXPECT_GE(grid->GridCorner2.x, centre.x + 20);
+        EXPECT_LT(grid->GridCorner2.x - grid->GridCorner1.x, 100);
+    }
+}
+
 TEST_F(CPlaneGridTest, AHugeBoundedGridDrawsOnlyWhatTheWindowShows)
 {
     grid->GridInfinity = 0;

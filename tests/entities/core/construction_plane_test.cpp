@@ -268,11 +268,6 @@ TEST_F(CPlaneTest, InPlaneTestsUseTheirThresholds)
     TestEntity empty(ENT_POINT);
     EXPECT_EQ(plane.EntInWorkPlane(&empty), 0);
 
-    CP_Hooks().curvePoint = [](EntData* e, double t, Pt3D* p) {
-        *p = e->GetPts(0) + Pt3D((e->GetPts(1) - e->GetPts(0)).x * t, (e->GetPts(1) - e->GetPts(0)).y * t,
-                                 (e->GetPts(1) - e->GetPts(0)).z * t);
-        return true;
-    };
     TestCurve line;
     const Pt3D across[] = {Pt3D(0, 0, 1.00015), Pt3D(1, 0, 0.99985)};
     line.AssignPts(across, 2);

@@ -1,6 +1,9 @@
 // The entity list.
 #include "entities/core/entity_list.h"
 
+#include <algorithm>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "entity_test_support.h"
@@ -193,4 +196,160 @@ TEST_F(EntListTest, ElementsHoldAndReplaceEntities)
     EXPECT_EQ(list.GetPrev(e), nullptr);
 }
 
+// What a walk from the head finds: the index must always agree with it.
+EntListElement* walkFind(const EntListClass& list, const EntData* entity)
+{
+    for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next())
+        if (e->Data() == entity) return e;
+    return nullptr;
+}
+
+EntData* walkFindId(const EntListClass& list, int32_t id)
+{
+    for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next())
+        if (e->Data() != nullptr && e->Data()->m_flags.id == id) return e->Data();
+    return nullptr;
+}
+
+void expectIndexAgrees(const EntListClass& list, const std::vector<std::unique_ptr<TestEntity>>& pool,
+                       const std::string& step)
+{
+    long count = 0;
+    for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next()) ++count;
+    ASSERT_EQ(list.Count(), count) << step;
+    for (const auto& entity : pool) {
+        ASSERT_EQ(list.Find(entity.get()), walkFind(list, entity.get())) << step << ", entity " << entity->m_flags.id;
+        ASSERT_EQ(list.SetCurrent(entity.get()), walkFind(list, entity.get()) != nullptr
+                                                     ? walkFind(list, entity.get())->Next()
+                                                     : nullptr)
+            << step;
+        ASSERT_EQ(list.FindById(entity->m_flags.id), walkFindId(list, entity->m_flags.id)) << step;
+    }
+    ASSERT_EQ(list.FindById(-12345), nullptr) << step;
+}
+
+TEST_F(EntListTest, TheIndexFollowsInsertRemoveReorderClearAndReinsertion)
+{
+    std::vector<std::unique_ptr<TestEntity>> pool;
+    for (int i = 0; i < 40; ++i) pool.push_back(std::make_unique<TestEntity>());
+    EntListClass list;
+    std::mt19937 random(7);
+    auto pick = [&] { return pool[random() % pool.size()].get(); };
+    // What undo would put back: the entity and the entity it stood before.
+    std::vector<std::pair<EntData*, EntData*>> removed;
+    for (int step = 0; step < 3000; ++step) {
+        std::string what;
+        switch (random() % 10) {
+        case 0:
+        case 1:
+            what = "insert";
+            list.Insert(pick());
+            break;
+        case 2:
+            what = "insert before";
+            list.InsertBefore(pick(), pick());
+            break;
+        case 3: {
+            what = "remove an entity";
+            EntData* e = pick();
+            EntListElement* at = walkFind(list, e);
+            EntData* successor = at != nullptr && at->Next() != nullptr ? at->Next()->Data() : nullptr;
+            list.Remove(e);
+            if (at != nullptr) removed.emplace_back(e, successor);
+            break;
+        }
+        case 4: {
+            what = "remove an element";
+            EntListElement* at = walkFind(list, pick());
+            if (at != nullptr) list.Remove(at);
+            break;
+        }
+        case 5: {
+            what = "undo a removal";
+            if (removed.empty()) break;
+            auto [e, successor] = removed.back();
+            removed.pop_back();
+            list.InsertBefore(successor, e);
+            break;
+        }
+        case 6: {
+            what = "bring to front and to back";
+            EntData* e = pick();
+            if (walkFind(list, e) == nullptr) break;
+            list.Remove(e);
+            if (random() % 2) list.Insert(e);
+            else list.InsertBefore(list.GetFirstData(), e);
+            break;
+        }
+        case 7: {
+            what = "replace an element's entity";
+            EntListElement* at = walkFind(list, pick());
+            if (at != nullptr) at->SetData(pick(), false);
+            break;
+        }
+        case 8: {
+            what = "renumber";
+            EntData* e = pick();
+            const int32_t old = e->m_flags.id;
+            e->m_flags.id = 1000 + step;
+            list.Reidentify(e, old);
+            break;
+        }
+        case 9:
+            if (random() % 20 == 0) {
+                what = "clear";
+                list.FreeList(0);
+                removed.clear();
+            }
+            break;
+        }
+        expectIndexAgrees(list, pool, "step " + std::to_string(step) + " " + what);
+    }
+    list.FreeList(0);
+}
+
+TEST_F(EntListTest, AnIdChangedWithoutNoticeNeverFindsTheWrongEntity)
+{
+    TestEntity a, b;
+    EntListClass list;
+    list.Insert(&a);
+    list.Insert(&b);
+    const int32_t old = a.m_flags.id;
+    a.m_flags.id = b.m_flags.id + 100;
+    EXPECT_EQ(list.FindById(old), nullptr) << "the old id names nothing any more";
+    EXPECT_EQ(list.FindById(a.m_flags.id), &a) << "the search that met the change rebuilt the index";
+    EXPECT_EQ(list.FindById(b.m_flags.id), &b);
+    list.FreeList(0);
+}
+
 }  // namespace
+
+TEST(EntListStamp, EveryChangeOfTheListsEntitiesOrOrderGivesANewStampAndNoTwoListsShareOne)
+{
+    EntListClass list, other;
+    EXPECT_NE(list.Stamp(), other.Stamp());
+    TestEntity a, b, c;
+    uint64_t last = list.Stamp();
+    auto changed = [&] {
+        const bool moved = list.Stamp() != last;
+        last = list.Stamp();
+        return moved;
+    };
+    list.Insert(&a);
+    EXPECT_TRUE(changed());
+    list.Insert(nullptr); // refused: nothing changes
+    EXPECT_FALSE(changed());
+    list.InsertBefore(&a, &b);
+    EXPECT_TRUE(changed());
+    list.GetFirst()->SetData(&c, false);
+    EXPECT_TRUE(changed());
+    list.Remove(&a);
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(list.SetCurrent(nullptr), list.GetFirst()); // looking changes nothing
+    EXPECT_FALSE(changed());
+    list.FreeList(0);
+    EXPECT_TRUE(changed());
+    other.Insert(&a);
+    EXPECT_NE(other.Stamp(), list.Stamp());
+    other.FreeList(0);
+}

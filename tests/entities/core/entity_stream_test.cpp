@@ -1,6 +1,12 @@
 // Blocks of entities and the registry of entity kinds.
 #include "entities/core/entity_stream.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "entity_test_support.h"
 
 using namespace entity_testing;
@@ -99,6 +105,33 @@ TEST_F(EntityStreamTest, DamagedOrCutBlocksLeaveTheListUnchanged)
         EXPECT_EQ(ENTLIST_ReadEntities(s.get(), kind, list), 0);
         EXPECT_EQ(list.GetFirst(), nullptr);
     }
+}
+
+TEST_F(EntityStreamTest, ACountFromAPipeTakesNoRoomTheDataDoesNotBring)
+{
+    // A pipe tells no length, so its count of 0x7fffffff could not be checked
+    // against the bytes left; it once reserved 16 GiB before the read failed.
+    // The child runs under an address-space limit that such a reservation
+    // breaks (the allocation throws and the child aborts).
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{1ul << 31, 1ul << 31};
+        ::setrlimit(RLIMIT_AS, &limit);
+        int fds[2];
+        if (::pipe(fds) != 0) ::_exit(3);
+        const unsigned char bytes[] = {0x7f, 0xff, 0xff, 0xff, 0, 1};
+        if (::write(fds[1], bytes, sizeof bytes) != static_cast<ssize_t>(sizeof bytes)) ::_exit(3);
+        ::close(fds[1]);
+        std::FILE* in = ::fdopen(fds[0], "rb");
+        EntListClass list;
+        const short result = ENTLIST_ReadEntities(in, 11, list);
+        ::_exit(result == 0 && list.GetFirst() == nullptr ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the read died (signal " << WTERMSIG(status) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the read of a cut pipe must fail cleanly";
 }
 
 }  // namespace

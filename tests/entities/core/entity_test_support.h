@@ -32,10 +32,18 @@ public:
     }
 };
 
-// A curve with one value of its own after the name.
+// A curve with one value of its own after the name, running straight from
+// its first defining point to its second.
 class TestCurve : public EntData, public CurveRecordExtras {
 public:
     explicit TestCurve(EntType type = ENT_LINE) { m_flags.SetType(type); }
+    short CalcOnePoint(short, double t, Pt3D* point, Pt3D*) override
+    {
+        if (GetNumDefPts() < 2) return 0;
+        const Pt3D a = GetPts(0), d = GetPts(1) - GetPts(0);
+        *point = a + Pt3D(d.x * t, d.y * t, d.z * t);
+        return 1;
+    }
     short WriteOtherCurve(FileStream file, char kind, short) override
     {
         FILEIO_write_short(file, kind, curveValue);

@@ -298,6 +298,28 @@ TEST_F(LayerTest, EntityCountsSkipOwnedAndDeletedEntities)
     EXPECT_FALSE(m_layers->HasEntities(1));
 }
 
+TEST_F(LayerTest, AllCountsInOneWalkAreTheCountsOfEachLayer)
+{
+    const uint16_t top = m_layers->AddLayerUser("Top", 0, 0);
+    const uint16_t sub = m_layers->AddLayerUser("Sub", top, 0);
+    const uint16_t leaf = m_layers->AddLayerUser("Leaf", sub, 0);
+    const uint16_t side = m_layers->AddLayerUser("Side", 0, 0);
+    for (uint16_t id : {top, sub, sub, leaf, leaf, leaf, side, uint16_t(3)}) add(id);
+    add(leaf)->m_flags.deleted = 1;
+    add(sub)->m_flags.ownerKind = 2;
+    add(900);
+    std::vector<long> totals, owns;
+    m_layers->GetEntityCounts(totals, &owns);
+    for (uint16_t id = 0; id < totals.size(); ++id) {
+        if (!m_layers->LayerExists(id)) continue;
+        long own = -1;
+        EXPECT_EQ(totals[id], m_layers->GetEntityCount(id, &own)) << "layer " << id;
+        EXPECT_EQ(owns[id], own) << "layer " << id;
+    }
+    EXPECT_EQ(totals[top], 6);
+    EXPECT_EQ(owns[sub], 2);
+}
+
 TEST_F(LayerTest, HidingALayerDeselectsItsEntitiesAndMarksTheDocumentChanged)
 {
     const uint16_t id = m_layers->AddLayerUser("L", 0, 0);

@@ -4,10 +4,14 @@
 #include "entities/core/link_storage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/app_folders.h"
 #include "base/math/matrix4.h"
 #include "entities/core/links.h"
 #include "entity_test_support.h"
@@ -346,6 +350,76 @@ TEST_F(LinkStorageTest, WithoutAssociativityOnlyStructuralLinksRemain)
     EXPECT_EQ(LINK_CountLinks(hatch), 1);
     EXPECT_EQ(LINK_CountLinks(curve), 1);
     EXPECT_EQ(LINK_CountLinks(group), 1);
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::string format(const char* pattern, int a, const char* b = "", const char* c = "", const char* d = "",
+                   const char* e = "")
+{
+    char line[512];
+    std::snprintf(line, sizeof line, pattern, a, b, c, d, e);
+    return line;
+}
+
+TEST_F(LinkStorageTest, TheLinkDumpListsEveryEntityWithItsRecordsAndTheIdCounter)
+{
+    SS = entity_testing::makeStrings();
+    TestEntity* edge = add(ENT_LINE);
+    TestEntity* bundle = add(ENT_GROUP);
+    TestEntity* gone = add(ENT_SOLID);
+    edge->SetName("Edge");
+    bundle->SetName("Bundle");
+    gone->SetName("Gone");
+    gone->m_flags.SetDeleted(1);
+    LINK_AddPCLink(edge, bundle, LINK_GROUP, 0, LINK_CLASS_ORDINARY);
+    LINK_AddPCLink(bundle, gone, LINK_SOLID_FILLET, 0, LINK_CLASS_HISTORY);
+    SmartStruct unnamed;
+    unnamed.kind = LINK_LIGHT_DIRECTION;
+    unnamed.direction = LINK_DIR_NONE;
+    LINK_AddOneLink(edge, nullptr, unnamed);
+    SmartStruct odd;
+    odd.kind = LINK_SPATIAL;
+    odd.direction = 7;
+    LINK_AddOneLink(edge, bundle, odd);
+
+    const std::string path = FILE_BuildAppFile(2, "Link.Map");
+    CheckPathExist(path.substr(0, path.rfind('/') + 1));
+    LINK_DUMPMap("_test");
+    const std::string dumped = fileText(path + "_test");
+    std::remove((path + "_test").c_str());
+
+    const int e = edge->m_flags.id, b = bundle->m_flags.id, g = gone->m_flags.id;
+    std::string expected;
+    expected += format("\n[%5d]   %sName: %s (%s,", e, "", "Edge", "#3617") + "0)\n";
+    expected += format("[%5d]%s %sLink: %s => %s", b, "  ", "", "Parent->Child", "Bundle") + " (LINK_GROUP)\n";
+    expected += format("[%5d]%s %sLink: %s => %s", -1, "  ", "", "none", "NULL") + " (127 other)\n";
+    expected += format("[%5d]%s %sLink: %s => %s", b, "  ", "", "7 UNKNOWN", "Bundle") + " (LINK_SPATIAL)\n";
+    expected += format("\n[%5d]   %sName: %s (%s,", b, "", "Bundle", "#3626") + "0)\n";
+    expected += format("[%5d]%s %sLink: %s => %s", e, "  ", "", "Child->Parent", "Edge") + " (LINK_GROUP)\n";
+    expected += format("[%5d]%s %sLink: %s => %s", g, "-h", "DELETED ", "Parent->Child", "Gone") +
+                " (LINK_SOLID_FILLET)\n";
+    expected += format("\n[%5d]   %sName: %s (%s,", g, "DELETED\t", "Gone", "#3621") + "0)\n";
+    expected += format("[%5d]%s %sLink: %s => %s", b, "-H", "", "Child->Parent", "Bundle") +
+                " (LINK_SOLID_FILLET)\n";
+    expected += "CURID:  " + std::to_string(CurId) + " \n";
+    EXPECT_EQ(dumped, expected);
+}
+
+TEST_F(LinkStorageTest, TheLinkDumpRefusesASuffixNamingAnotherFolder)
+{
+    add(ENT_LINE);
+    const std::string path = FILE_BuildAppFile(2, "Link.Map");
+    CheckPathExist(path.substr(0, path.rfind('/') + 1));
+    LINK_DUMPMap("/../../escaped");
+    EXPECT_FALSE(std::ifstream(path + "/../../escaped").good());
+    EXPECT_TRUE(loggedContains("LINK_DUMPMap -- a suffix with a folder in it is refused"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "base/qoz_list.h"
@@ -313,6 +314,79 @@ TEST_F(LinksTest, CopiedRecordsOwnTheirData)
     EXPECT_EQ(a->Links()->data[1], 2);
     EXPECT_EQ(LINK_AddOneLink(a, a, src), 0);
     RemoveLinkFromObj(a, a->Links());
+}
+
+// The engine keeps each chain's end and largest order: whatever mix of
+// additions and removals (at the head, in the middle, at the end, records of
+// the largest order), new records go to the end of the chain with one more
+// than the largest order left in it.
+TEST_F(LinksTest, AddingAfterRemovalsAppendsWithOneMoreThanTheLargestOrderLeft)
+{
+    TestEntity* hub = make(ENT_GROUP);
+    std::vector<TestEntity*> partners;
+    for (int i = 0; i < 30; ++i) partners.push_back(make());
+    std::mt19937 random(11);
+    std::vector<EntData*> expected;  // the hub's partners in chain order
+    for (int step = 0; step < 2000; ++step) {
+        EntData* p = partners[random() % partners.size()];
+        const bool linked = std::find(expected.begin(), expected.end(), p) != expected.end();
+        int16_t wanted = -1;
+        for (int16_t o : orders(hub)) wanted = std::max(wanted, o);
+        ++wanted;
+        switch (random() % 4) {
+        case 0:
+        case 1:
+            if (linked) break;
+            ASSERT_EQ(LINK_AddPCLink(hub, p, LINK_SPATIAL, 0, 1), 1);
+            expected.push_back(p);
+            ASSERT_EQ(orders(hub).back(), wanted) << "step " << step;
+            break;
+        case 2:
+            if (!linked) break;
+            LINK_RemovePCLink(hub, p);
+            expected.erase(std::find(expected.begin(), expected.end(), p));
+            break;
+        case 3:
+            if (!linked) break;
+            ASSERT_EQ(LINK_RemoveOneWayLink(p, hub), 1);
+            ASSERT_EQ(LINK_RemoveOneWayLink(hub, p), 1);
+            expected.erase(std::find(expected.begin(), expected.end(), p));
+            break;
+        }
+        std::vector<EntData*> chain;
+        for (const SmartStruct* r = hub->Links(); r != nullptr; r = r->next) chain.push_back(r->partner);
+        ASSERT_EQ(chain, expected) << "step " << step;
+    }
+}
+
+TEST_F(LinksTest, AChainInstalledOrRewrittenInPlaceIsFollowedByTheNextAddition)
+{
+    TestEntity* a = make();
+    TestEntity* b = make();
+    TestEntity* c = make();
+    LINK_AddPCLink(a, b, LINK_SPATIAL, 0, 1);
+    // A reader installs a chain of its own; orders are rewritten in place.
+    auto* first = new SmartStruct;
+    first->partner = c;
+    first->order = 40;
+    auto* second = new SmartStruct;
+    second->partner = c;
+    second->order = 7;
+    first->next = second;
+    SmartStruct* old = a->Links();
+    a->SetLinks(first);
+    LINK_FreeRecord(old);
+    LINK_AddPCLink(a, b, LINK_SPATIAL, 0, 1);
+    EXPECT_EQ(orders(a), (std::vector<int16_t>{40, 7, 41}));
+    a->Links()->order = 90;
+    a->LinksChanged();
+    LINK_AddPCLink(a, c, LINK_SPATIAL, 0, 1);
+    EXPECT_EQ(orders(a), (std::vector<int16_t>{90, 7, 41, 91}));
+    LINK_RemovePCLink(a, b);
+    LINK_RemovePCLink(a, c);
+    EXPECT_EQ(a->Links(), nullptr);
+    LINK_AddPCLink(a, c, LINK_SPATIAL, 0, 1);
+    EXPECT_EQ(orders(a), (std::vector<int16_t>{0}));
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "host/clock.h"
+#include "host/cursors.h"
 #include "host/screen.h"
 #include "support/run_program.h"
 #include "support/x_input_screen.h"
+#include "support/require.h"
 
 namespace host {
 namespace {
@@ -21,7 +23,7 @@ protected:
     void SetUp() override
     {
         if (const std::string missing = kestro_test::xInputMissing(); !missing.empty())
-            GTEST_SKIP() << missing;
+            KESTRO_SKIP_UNLESS_REQUIRED(missing);
         ASSERT_TRUE(screen.open(kestro_test::xInputScreenOptions(title)));
         screen.present();
         // Let the window appear before sending input to it.
@@ -69,6 +71,22 @@ TEST_F(DisplayTest, ClipboardTextTravelsInMacRoman)
 {
     ASSERT_TRUE(screen.setClipboardText("30\xA1 \xC9 done"));
     EXPECT_EQ(screen.clipboardText(), "30\xA1 \xC9 done");
+}
+
+TEST_F(DisplayTest, ShippedCursorsAreShownThroughSdl)
+{
+    const auto cursors = readCursorFolder(KESTRO_CURSOR_FOLDER);
+    ASSERT_GE(cursors.size(), 10u) << KESTRO_CURSOR_FOLDER;
+    for (const auto& [number, picture] : cursors)
+        screen.registerCursor(number, picture);
+    for (const auto& [number, picture] : cursors) {
+        EXPECT_TRUE(screen.showCursor(number)) << number;
+        EXPECT_EQ(screen.shownCursor(), number);
+        EXPECT_TRUE(screen.sdlShowsCursor()) << "SDL took cursor " << number;
+    }
+    screen.setArrowCursor();
+    EXPECT_EQ(screen.shownCursor(), -1);
+    EXPECT_FALSE(screen.sdlShowsCursor());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "host/screen.h"
 #include "platform/clipboard.h"
 #include "platform/screen_access.h"
+#include "support/require.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
     {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display)
-            GTEST_SKIP() << "no DISPLAY";
+            KESTRO_SKIP_UNLESS_REQUIRED("no DISPLAY");
     }
 };
 
@@ -44,7 +45,7 @@ TEST_F(ClipboardDisplayTest, PicturesPassBetweenProgramsThroughTheSelection)
 {
     host::PictureClipboard ours(true), theirs(true);
     if (!ours.onX11() || !theirs.onX11())
-        GTEST_SKIP() << "built without X11";
+        KESTRO_SKIP_UNLESS_REQUIRED("built without X11");
     std::vector<uint8_t> png(300000, 7), pdf = {'%', 'P', 'D', 'F', '-'};
     ASSERT_TRUE(ours.put({{"image/png", png}, {"application/pdf", pdf}}));
 

@@ -16,6 +16,8 @@
 #include "platform/windows.h"
 #include "support/run_program.h"
 #include "support/x_input_screen.h"
+#include "support/require.h"
+#include "support/temp_home.h"
 
 namespace {
 
@@ -28,10 +30,13 @@ struct PumpOutput {
 
 class PumpDisplayTest : public ::testing::Test {
 protected:
+    // The platform writes its settings (the font numbers) into the user folder.
+    testing_support::TempHome home;
+
     void SetUp() override
     {
         if (const std::string missing = kestro_test::xInputMissing(); !missing.empty())
-            GTEST_SKIP() << missing;
+            KESTRO_SKIP_UNLESS_REQUIRED(missing);
         ASSERT_TRUE(screen.open(kestro_test::xInputScreenOptions(title)));
         platform::useScreen(&screen);
         globals = new GlobalClass;

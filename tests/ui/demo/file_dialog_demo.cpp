@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/globals.h"
+#include "base/international_strings.h"
 #include "base/prefs.h"
 #include "host/screen.h"
 #include "platform/controls.h"
@@ -79,6 +80,11 @@ int main(int argc, char** argv)
     }
     platform::useScreen(&screen);
     globals = new GlobalClass;
+    // The dialogs' labels from the build's strings file.
+    InternationalString strings;
+    if (!strings.LoadFile(KESTRO_DEMO_STRINGS))
+        std::fprintf(stderr, "file_dialog_demo: no strings file %s\n", KESTRO_DEMO_STRINGS);
+    SS = &strings;
     SYS_InitUniverse(0);
     SYS_InitInterface();
     DLGC_InstallPlatformHooks();
@@ -104,6 +110,7 @@ int main(int argc, char** argv)
         if (SYS_OpenFile(&spec, 0)) std::printf("%s\n", spec.FullName().c_str());
     }
     prefs = nullptr;
+    SS = nullptr;
     delete globals;
     globals = nullptr;
     platform::useScreen(nullptr);

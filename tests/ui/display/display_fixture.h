@@ -18,8 +18,10 @@
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "support/run_program.h"
+#include "support/temp_home.h"
 #include "support/x_input_screen.h"
 #include "ui/dialog.h"
+#include "support/require.h"
 
 namespace kestro_test {
 
@@ -30,7 +32,7 @@ protected:
     void SetUp() override
     {
         if (const std::string missing = kestro_test::xInputMissing(); !missing.empty())
-            GTEST_SKIP() << missing;
+            KESTRO_SKIP_UNLESS_REQUIRED(missing);
         ASSERT_TRUE(screen.open(kestro_test::xInputScreenOptions(title)));
         platform::useScreen(&screen);
         globals = new GlobalClass;
@@ -58,6 +60,7 @@ protected:
     }
 
     std::string title = "Kestro dialog display test";
+    testing_support::TempUserFolder userFolder; // the settings the start writes
     host::Screen screen;
 };
 

@@ -4,6 +4,8 @@
 #include "ui/display/display_fixture.h"
 #include "ui/timers.h"
 
+#include <vector>
+
 using namespace kestro_test;
 
 namespace {
@@ -44,6 +46,33 @@ TEST_F(ModalDialogDisplayTest, RealClickOnOkEndsTheModalLoopWithItsCode)
     EXPECT_EQ(dialog.Manage(), 7);
     EXPECT_EQ(NewOption, 0);
     EXPECT_FALSE(dialog.IsVisible());
+}
+
+AskDialog* g_shown = nullptr;
+host::Screen* g_screen = nullptr;
+std::vector<uint64_t> g_compositions;
+
+TEST_F(ModalDialogDisplayTest, TheDialogShowsWhileItsLoopWaitsAndARestingScreenIsNotComposedAgain)
+{
+    AskDialog dialog;
+    dialog.AddControl(new OkButton(&dialog, {200, 120, 279, 143}));
+    g_shown = &dialog;
+    g_screen = &screen;
+    g_compositions.clear();
+    const uint64_t before = screen.compositions();
+    // Every half second; the third look ends the dialog.
+    qozTimer look([](unsigned code) {
+        if (code != TIMER_FIRED)
+            return;
+        g_compositions.push_back(g_screen->compositions());
+        if (g_compositions.size() == 3)
+            g_shown->Terminate(7);
+    }, 30);
+    look.Enable(1);
+    EXPECT_EQ(dialog.Manage(), 7);
+    ASSERT_EQ(g_compositions.size(), 3u);
+    EXPECT_GT(g_compositions[0], before) << "the dialog never reached the screen";
+    EXPECT_EQ(g_compositions[2], g_compositions[1]) << "an unchanged screen was composed again";
 }
 
 } // namespace

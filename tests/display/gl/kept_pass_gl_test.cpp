@@ -1,0 +1,200 @@
+// The opaque pass kept on the graphics side from frame to frame: a redraw
+// with nothing changed draws the same picture without drawing the entities
+// again, and every kind of change draws them afresh and shows the change.
+#include <GL/gl.h>
+
+#include <functional>
+#include <optional>
+
+#include "base/math/dpt3d.h"
+#include "display/drawing_outputs.h"
+#include "entities/core/colour_table.h"
+#include "entities/core/display_changes.h"
+#include "entities/core/layers.h"
+#include "window_frame_fixture.h"
+
+namespace frame_testing {
+namespace {
+
+int gDraws = 0;
+
+// A line drawn by the entity record itself (its points, pen and flags).
+class CountedLine : public EntData {
+public:
+    CountedLine(Pt3D a, Pt3D b, RGB8 colour)
+    {
+        m_flags.SetType(ENT_LINE);
+        m_flags.pen.SetRGB(colour);
+        Pt3D pts[2] = {a, b};
+        AssignPts(pts, 2);
+    }
+    void Draw(short mode) override
+    {
+        ++gDraws;
+        EntData::Draw(mode);
+    }
+};
+
+
+class KeptPassTest : public WindowFrameTest {
+protected:
+    void SetUp() override
+    {
+        WindowFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        rgbTable = new RGBTableClass();
+        layers = std::make_unique<LayerClass>(1);
+        layerlist = layers.get();
+        // Entities take their pens' colours.
+        ENT_State().havePrefs = true;
+        ENT_State().background = RGB8{255, 255, 255};
+        gDraws = 0;
+        line = new CountedLine(Pt3D(100, 150, 0), Pt3D(700, 150, 0), RGB8{255, 0, 0});
+        line->m_flags.layerId = 1;
+        doc.Insert(line);
+        // A blue line that stays, so that a fresh pass always draws.
+        doc.Insert(new CountedLine(Pt3D(100, 300, 0), Pt3D(700, 300, 0), RGB8{0, 0, 255}));
+    }
+    void TearDown() override
+    {
+        ENT_ResetState();
+        layerlist = nullptr;
+        layers.reset();
+        delete rgbTable;
+        rgbTable = nullptr;
+        WindowFrameTest::TearDown();
+    }
+    // Redraws, and says whether the entities were drawn.
+    bool redrawDrewEntities(short mode = 3)
+    {
+        const int before = gDraws;
+        view->Repaint(mode, 1, 0, nullptr);
+        return gDraws != before;
+    }
+    void removeLast()
+    {
+        EntData* e = doc.GetLastData();
+        doc.Remove(e);
+        delete e;
+    }
+    std::unique_ptr<LayerClass> layers;
+    CountedLine* line = nullptr;
+};
+
+TEST_F(KeptPassTest, AnUnchangedRedrawShowsTheSamePictureWithoutDrawingTheEntities)
+{
+    ASSERT_TRUE(redrawDrewEntities());
+    EXPECT_TRUE(redNear(Pt3D(400, 150, 0)));
+    const std::vector<uint8_t> picture = windowOf(first)->viewImage();
+    EXPECT_FALSE(redrawDrewEntities());
+    EXPECT_EQ(windowOf(first)->viewImage(), picture);
+    EXPECT_FALSE(redrawDrewEntities());
+    EXPECT_EQ(windowOf(first)->viewImage(), picture);
+    // The pass still marks what it draws.
+    line->m_flags.displayed = 0;
+    view->Repaint(3, 1, 0, nullptr);
+    EXPECT_EQ(line->m_flags.displayed, 1);
+}
+
+TEST_F(KeptPassTest, EveryKindOfChangeDrawsTheEntitiesAgainAndShowsTheChange)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::optional<Pt3D> redThere; // red after the change
+        Pt3D notRedThere;             // not red after it
+    };
+    const Pt3D onLine(400, 150, 0), elsewhere(400, 450, 0);
+    const std::optional<Pt3D> none;
+    const Case cases[] = {
+        {"an entity added",
+         [&] { doc.Insert(new CountedLine(Pt3D(100, 450, 0), Pt3D(700, 450, 0), RGB8{255, 0, 0})); }, elsewhere,
+         Pt3D(50, 50, 0)},
+        {"an entity removed", [&] { removeLast(); }, onLine, elsewhere},
+        {"points moved in place", [&] { line->AccessPts(0)[0].y = line->AccessPts(0)[1].y = 450; }, elsewhere, onLine},
+        {"points moved back", [&] { line->SetPts(0, Pt3D(100, 150, 0)), line->SetPts(1, Pt3D(700, 150, 0)); },
+         onLine, elsewhere},
+        {"the pen's colour", [&] { line->m_flags.pen.SetRGB(RGB8{0, 0, 255}); }, none, onLine},
+        {"the pen's colour back", [&] { line->m_flags.pen.SetRGB(RGB8{255, 0, 0}); }, onLine, elsewhere},
+        {"hidden", [&] { line->m_flags.shown = 0; }, none, onLine},
+        {"shown", [&] { line->m_flags.shown = 1; }, onLine, elsewhere},
+        {"its layer hidden", [&] { layers->SetVisible(line->m_flags.layerId, 0); }, none, onLine},
+        {"its layer shown", [&] { layers->SetVisible(line->m_flags.layerId, 1); }, onLine, elsewhere},
+        {"deleted", [&] { line->m_flags.deleted = 1; }, none, onLine},
+        {"undeleted", [&] { line->m_flags.deleted = 0; }, onLine, elsewhere},
+        // The window shows y from -300 up: the line lies higher on it, and
+        // where it lay shows y = -150.
+        {"the view panned", [&] { view->UpdateExtents(Pt3D(0, -300, -100), Pt3D(800, 300, 100)); }, onLine,
+         Pt3D(400, -150, 0)},
+        {"the view back", [&] { view->UpdateExtents(Pt3D(0, 0, -100), Pt3D(800, 600, 100)); }, onLine, elsewhere},
+    };
+    ASSERT_TRUE(redrawDrewEntities());
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_TRUE(redrawDrewEntities()) << c.what;
+        if (c.redThere) EXPECT_TRUE(redNear(*c.redThere)) << c.what;
+        EXPECT_FALSE(redNear(c.notRedThere)) << c.what;
+        // And kept again once nothing changes.
+        EXPECT_FALSE(redrawDrewEntities()) << c.what;
+        if (c.redThere) EXPECT_TRUE(redNear(*c.redThere)) << c.what;
+        EXPECT_FALSE(redNear(c.notRedThere)) << c.what;
+    }
+}
+
+TEST_F(KeptPassTest, SelectionLayerColourOptionsAndReportedChangesDrawAfresh)
+{
+    ASSERT_TRUE(redrawDrewEntities());
+    const std::function<void()> changes[] = {
+        [&] { line->m_flags.selected = 1; },
+        [&] { line->m_flags.selected = 0; },
+        [&] { layers->SetColor(line->m_flags.layerId, RGB8{0, 200, 0}); },
+        [&] { ENT_NoteDisplayChange(); }, // state the record does not show
+        [&] { DSP_OptionHooks().antiAlias = [] { return true; }; },
+        [&] { DSP_OptionHooks().antiAlias = nullptr; },
+        [&] { ENT_State().selectColor = RGB8{1, 2, 3}; },
+        [&] { line->m_transparent = 1; },
+    };
+    int i = 0;
+    for (const auto& change : changes) {
+        change();
+        EXPECT_TRUE(redrawDrewEntities()) << "change " << i;
+        EXPECT_FALSE(redrawDrewEntities()) << "change " << i;
+        ++i;
+    }
+    // Another render mode is another pass.
+    EXPECT_TRUE(redrawDrewEntities(4));
+    EXPECT_FALSE(redrawDrewEntities(4));
+    EXPECT_TRUE(redrawDrewEntities(3));
+}
+
+TEST_F(KeptPassTest, WhatARecordingCannotKeepIsDrawnEveryTime)
+{
+    // A point marker, a matrix change: not kept.
+    add([] { SYS_DrawPoint3D(3, Pt3D(400, 300, 0)); }, ENT_SOLID);
+    EXPECT_TRUE(redrawDrewEntities());
+    EXPECT_TRUE(redrawDrewEntities());
+    removeLast();
+    EXPECT_TRUE(redrawDrewEntities());
+    EXPECT_FALSE(redrawDrewEntities());
+    // A group draws its members: never kept.
+    auto* group = new ScriptedEntity([] {}, ENT_GROUP);
+    doc.Insert(group);
+    EXPECT_TRUE(redrawDrewEntities());
+    EXPECT_TRUE(redrawDrewEntities());
+}
+
+TEST_F(KeptPassTest, EachWindowKeepsItsOwnPass)
+{
+    ASSERT_TRUE(redrawDrewEntities());
+    const short second = openWindow(300, 80, 400, 300);
+    EXPECT_TRUE(redrawDrewEntities());
+    EXPECT_FALSE(redrawDrewEntities());
+    makeCurrent(first);
+    EXPECT_FALSE(redrawDrewEntities());
+    EXPECT_TRUE(redNear(Pt3D(400, 150, 0)));
+    SYS_destroywindow(second);
+    EXPECT_FALSE(redrawDrewEntities());
+}
+
+} // namespace
+} // namespace frame_testing
