@@ -192,17 +192,16 @@ TopoAttributes* KERNEL_Attributes(ENTITY* entity, bool create)
     if (s == nullptr)
         return nullptr;
     AttributeMap& map = entity->Owner()->data().attributes;
-    // Base sub-shapes are mostly unlocated already: no key copy for them.
-    TopoDS_Shape located;
-    const TopoDS_Shape& key = s->Location().IsIdentity() ? *s : (located = KERNEL_Key(*s));
+    // The lookup ignores orientation: the sub-shape itself finds its record
+    // without a copy of the key.
     if (map.empty() && !create)
         return nullptr;
-    auto it = map.find(key);
+    auto it = map.find(*s);
     if (it != map.end())
         return &it->second;
     if (!create)
         return nullptr;
-    return &map[key];
+    return &map[KERNEL_Key(*s)];
 }
 
 void KERNEL_ReplaceShape(BODY* body, const TopoDS_Shape& shape, AttributeMap attributes)
@@ -486,8 +485,7 @@ bool KERNEL_ReplaceFreeEdge(BODY* into, const TopoDS_Shape& edge)
     // allocation); the records of anything else go, as with a new body.
     if (!d.attributes.empty()) {
         AttributeMap::node_type kept;
-        const TopoDS_Shape& old = d.edges(1);
-        auto it = old.Location().IsIdentity() ? d.attributes.find(old) : d.attributes.find(KERNEL_Key(old));
+        auto it = d.attributes.find(d.edges(1));
         if (it != d.attributes.end())
             kept = d.attributes.extract(it);
         d.attributes.clear();
