@@ -6,6 +6,7 @@
 
 #include "base/globals.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_hooks.h"
 #include "kernel/kernel.h"
 
 short gACISOn = 0;
@@ -34,6 +35,8 @@ short GEI_Init()
         return gACISOn;
     gACISOn = 1;
     showIt = 75;
+    // An entity that goes takes its body or edge with it.
+    ENT_Hooks().freeKernelEntity = GEI_ForgetEntity;
     GEI_InitFacetter(1);
     return gACISOn;
 }

@@ -34,9 +34,8 @@ TEST_F(EntityBodies, SolidsAndCurvesKeepAKernelEntityAndOtherEntitiesNone)
     Delete(other);
 }
 
-// The slot lives in the entity: an entity made where a destroyed one was
-// (which never forgot its slot) starts without a body, and a copy without
-// the original's.
+// The slot lives in the entity: an entity that goes takes its body with it
+// (the bridge owns it), and one made where it was starts without a body.
 TEST_F(EntityBodies, AnEntityMadeWhereAnotherWasStartsWithoutItsBody)
 {
     struct Plain : EntData {
@@ -48,7 +47,6 @@ TEST_F(EntityBodies, AnEntityMadeWhereAnotherWasStartsWithoutItsBody)
     GEI_SetEntity(first, body);
     ASSERT_EQ(GEI_GetEntity(first), body);
     first->~Plain();
-    Delete(body);
     Plain* second = new (storage) Plain;
     EXPECT_EQ(GEI_GetEntity(second), nullptr);
     EXPECT_EQ(*KERNEL_CurveSlot(second), nullptr);

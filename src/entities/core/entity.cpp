@@ -94,6 +94,7 @@ EntData::~EntData()
     if (m_constraintNode != nullptr && ENT_Hooks().freeConstraintNode != nullptr)
         ENT_Hooks().freeConstraintNode(m_constraintNode);
     m_constraintNode = nullptr;
+    if (m_kernelEntity != nullptr && ENT_Hooks().freeKernelEntity != nullptr) ENT_Hooks().freeKernelEntity(this);
     if (m_snapData != nullptr && ENT_Hooks().freeSnapData != nullptr) ENT_Hooks().freeSnapData(m_snapData);
     m_snapData = nullptr;
 }

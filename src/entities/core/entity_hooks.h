@@ -93,6 +93,9 @@ struct EntHooks {
     void (*setFontUsed)(short entry, short used) = nullptr;
     short (*dimensionStandardFont)() = nullptr;
     void (*freeConstraintNode)(void* node) = nullptr;
+    // Releases the kernel body or edge that the entity holds (the kernel
+    // bridge owns it); called as the entity goes.
+    void (*freeKernelEntity)(EntData* entity) = nullptr;
     // The window's document changed (pen style edits).
     void (*setFileChanged)(short changed) = nullptr;
     // The configuration file of an ini file id (3 colours, 14 pen styles,
