@@ -22,6 +22,7 @@ void resizeHandles(BODY* body, std::vector<std::unique_ptr<Handle>>& handles, in
 {
     if (static_cast<int>(handles.size()) > count)
         handles.resize(count);
+    handles.reserve(count);
     for (int i = static_cast<int>(handles.size()); i < count; i++)
         handles.push_back(std::make_unique<Handle>(body, i));
 }
@@ -153,6 +154,22 @@ BODY* KERNEL_MakeBody(const TopoDS_Shape& shape)
     data->base = shape;
     BODY* body = new BODY(std::move(data));
     indexTopology(body);
+    return body;
+}
+
+BODY* KERNEL_MakeBody(const TopoDS_Shape& shape, TopTools_IndexedMapOfShape& faces, TopTools_IndexedMapOfShape& edges,
+                      TopTools_IndexedMapOfShape& vertices)
+{
+    auto data = std::make_unique<BODY::Data>();
+    data->base = shape;
+    data->faces.Exchange(faces);
+    data->edges.Exchange(edges);
+    data->vertices.Exchange(vertices);
+    BODY* body = new BODY(std::move(data));
+    BODY::Data& d = body->data();
+    resizeHandles(body, d.faceHandles, d.faces.Extent());
+    resizeHandles(body, d.edgeHandles, d.edges.Extent());
+    resizeHandles(body, d.vertexHandles, d.vertices.Extent());
     return body;
 }
 

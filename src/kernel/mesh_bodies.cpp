@@ -268,6 +268,10 @@ namespace {
 struct MeshShell {
     TopoDS_Shell shell;
     long faces = 0;
+    // The faces, edges and vertices in the order and orientation in which
+    // TopExp::MapShapes meets them in a solid of the shell: faces as they
+    // were added, each edge and vertex as the first face that holds it.
+    TopTools_IndexedMapOfShape faceList, edgeList, vertexList;
     bool closed = false;      // every side held by two faces running against each other
     bool coplanar = false;    // some neighbours lie in one plane: cleaning merges them
     double volume = 0;        // the enclosed volume, by the divergence theorem
@@ -407,11 +411,18 @@ MeshShell buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tr
     builder.MakeShell(out.shell);
     const double tol = Precision::Confusion();
     std::vector<TopoDS_Vertex> vertices(static_cast<size_t>(a.vertexCount));
-    auto vertexOf = [&](int c) -> const TopoDS_Vertex& {
+    out.faceList.ReSize(static_cast<int>(tris.size()));
+    out.edgeList.ReSize(static_cast<int>(tris.size() * 3 / 2 + 1));
+    out.vertexList.ReSize(static_cast<int>(std::min<size_t>(static_cast<size_t>(a.vertexCount), tris.size() + 2)));
+    // A vertex is made when the first edge that ends at it is made: that
+    // edge's first visit is where the explorer meets the vertex first, in
+    // the orientation the vertex has in the edge as that face holds it.
+    auto vertexOf = [&](int c, TopAbs_Orientation seen) -> const TopoDS_Vertex& {
         TopoDS_Vertex& v = vertices[c];
         if (v.IsNull()) {
             const DPt3D& p = a.vertices[c];
             builder.MakeVertex(v, gp_Pnt(p.x, p.y, p.z), tol);
+            out.vertexList.Add(v.Oriented(seen));
         }
         return v;
     };
@@ -442,10 +453,13 @@ MeshShell buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tr
                 int lo = std::min(from, to), hi = std::max(from, to);
                 gp_Pnt a0 = pointOf(lo), a1 = pointOf(hi);
                 builder.MakeEdge(side.edge, new Geom_Line(a0, gp_Dir(gp_Vec(a0, a1))), tol);
-                builder.Add(side.edge, vertexOf(lo).Oriented(TopAbs_FORWARD));
-                builder.Add(side.edge, vertexOf(hi).Oriented(TopAbs_REVERSED));
+                // The face holds the edge reversed when it runs from the higher corner.
+                bool ahead = from < to;
+                builder.Add(side.edge, vertexOf(lo, ahead ? TopAbs_FORWARD : TopAbs_REVERSED).Oriented(TopAbs_FORWARD));
+                builder.Add(side.edge, vertexOf(hi, ahead ? TopAbs_REVERSED : TopAbs_FORWARD).Oriented(TopAbs_REVERSED));
                 builder.Range(side.edge, 0.0, a0.Distance(a1));
                 side.normal = normal;
+                out.edgeList.Add(ahead ? side.edge : side.edge.Reversed());
             } else if (!out.coplanar && side.normal.Angle(normal) < 1e-9) {
                 out.coplanar = true;
             }
@@ -457,6 +471,7 @@ MeshShell buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tr
         builder.MakeFace(face, new Geom_Plane(gp_Ax3(p[0], normal, gp_Dir(u))), tol);
         builder.Add(face, wire);
         builder.Add(out.shell, face);
+        out.faceList.Add(face);
         out.faces++;
         // The signed volume of the tetrahedron over the origin.
         out.volume += gp_Vec(p[0].XYZ()).Dot(gp_Vec(p[1].XYZ()).Crossed(gp_Vec(p[2].XYZ()))) / 6.0;
@@ -469,6 +484,15 @@ MeshShell buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tr
         }
     out.shell.Closed(out.closed);
     return out;
+}
+
+// Turns every listed shape round, as reversing the shape that holds them
+// turns them. The orientation is no part of a shape's key in the list, so
+// the list stays sound.
+void reverseAll(TopTools_IndexedMapOfShape& list)
+{
+    for (int i = 1; i <= list.Extent(); i++)
+        const_cast<TopoDS_Shape&>(list.FindKey(i)).Reverse();
 }
 
 }  // namespace
@@ -518,8 +542,12 @@ short GEI_FacetToBody(EntData* mesh, EntData* target)
             if (built.volume < 0) {
                 shape.Reverse();  // inside out
                 built.volume = -built.volume;
+                for (TopTools_IndexedMapOfShape* list : {&built.faceList, &built.edgeList, &built.vertexList})
+                    reverseAll(*list);
             }
-            body = KERNEL_MakeBody(shape);
+            // Cleaning below makes the body's lists anew in any case.
+            body = built.coplanar ? KERNEL_MakeBody(shape)
+                                  : KERNEL_MakeBody(shape, built.faceList, built.edgeList, built.vertexList);
         });
         if (!made.ok())
             return 0;
