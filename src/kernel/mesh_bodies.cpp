@@ -403,10 +403,10 @@ void orientConsistently(std::vector<Triangle>& tris)
     }
 }
 
-// Builds the shell of the triangles.
-MeshShell buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tris)
+// Builds the shell of the triangles into `out`, which is new. (The lists
+// are filled in place: OCCT's maps copy every entry when assigned.)
+void buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tris, MeshShell& out)
 {
-    MeshShell out;
     BRep_Builder builder;
     builder.MakeShell(out.shell);
     const double tol = Precision::Confusion();
@@ -483,7 +483,6 @@ MeshShell buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tr
             break;
         }
     out.shell.Closed(out.closed);
-    return out;
 }
 
 // Turns every listed shape round, as reversing the shape that holds them
@@ -510,7 +509,7 @@ short GEI_FacetToBody(EntData* mesh, EntData* target)
     // neighbours repeat their corners instead of sharing them, the corners
     // welded within the stitch tolerance; last, the faces sewn by the healer.
     // Then triangles turned against their neighbours are turned back.
-    MeshShell built;
+    std::unique_ptr<MeshShell> built;
     struct Try {
         double weld;
         bool orient;
@@ -520,39 +519,40 @@ short GEI_FacetToBody(EntData* mesh, EntData* target)
             std::vector<Triangle> tris = trianglesOf(a, weldCorners(a, t.weld));
             if (t.orient)
                 orientConsistently(tris);
-            built = buildShell(a, tris);
+            built = std::make_unique<MeshShell>();
+            buildShell(a, tris, *built);
         });
-        if (!result.ok() || built.faces == 0)
+        if (!result.ok() || built == nullptr || built->faces == 0)
             return 0;
-        if (built.closed)
+        if (built->closed)
             break;
     }
     if (KERNEL_DisplayUpcalls().showFreeMemory)
         KERNEL_DisplayUpcalls().showFreeMemory();
     BODY* body = nullptr;
-    if (built.closed) {
+    if (built->closed) {
         // Closed by construction: every side is held by two faces running
         // against each other, every face a planar triangle on its corners.
         outcome made = KERNEL_Bracket([&] {
             BRep_Builder builder;
             TopoDS_Solid solid;
             builder.MakeSolid(solid);
-            builder.Add(solid, built.shell);
+            builder.Add(solid, built->shell);
             TopoDS_Shape shape = solid;
-            if (built.volume < 0) {
+            if (built->volume < 0) {
                 shape.Reverse();  // inside out
-                built.volume = -built.volume;
-                for (TopTools_IndexedMapOfShape* list : {&built.faceList, &built.edgeList, &built.vertexList})
+                built->volume = -built->volume;
+                for (TopTools_IndexedMapOfShape* list : {&built->faceList, &built->edgeList, &built->vertexList})
                     reverseAll(*list);
             }
             // Cleaning below makes the body's lists anew in any case.
-            body = built.coplanar ? KERNEL_MakeBody(shape)
-                                  : KERNEL_MakeBody(shape, built.faceList, built.edgeList, built.vertexList);
+            body = built->coplanar ? KERNEL_MakeBody(shape)
+                                  : KERNEL_MakeBody(shape, built->faceList, built->edgeList, built->vertexList);
         });
         if (!made.ok())
             return 0;
     } else {
-        std::unique_ptr<BODY> sheet(KERNEL_MakeBody(built.shell));
+        std::unique_ptr<BODY> sheet(KERNEL_MakeBody(built->shell));
         std::vector<BODY*> healed;
         short status = GEI_HealBody({sheet.get()}, healed, options);
         if (status != 1) {
@@ -561,15 +561,15 @@ short GEI_FacetToBody(EntData* mesh, EntData* target)
             return 0;
         }
         body = healed.front();
-        built.coplanar = true;  // unknown after sewing: let the cleaning look
+        built->coplanar = true;  // unknown after sewing: let the cleaning look
         GProp_GProps props;
         if (!KERNEL_Bracket([&] { BRepGProp::VolumeProperties(body->data().base, props); }).ok()) {
             delete body;
             return 0;
         }
-        built.volume = props.Mass();
+        built->volume = props.Mass();
     }
-    if (built.coplanar) {
+    if (built->coplanar) {
         outcome cleaned = KERNEL_Bracket([&] {
             // Cleaning merges the coplanar triangles into the faces they form.
             ShapeUpgrade_UnifySameDomain unify(body->data().base, Standard_True, Standard_True, Standard_False);
@@ -583,7 +583,7 @@ short GEI_FacetToBody(EntData* mesh, EntData* target)
         }
     }
     GEI_AssignBody(target, body, 0);
-    return built.volume > 0 ? 2 : 1;
+    return built->volume > 0 ? 2 : 1;
 }
 
 KernelDrawingUpcalls& KERNEL_DrawingUpcalls()
