@@ -33,9 +33,14 @@ void indexTopology(BODY* body)
     BODY::Data& d = body->data();
     // The maps keep their buckets: a body indexed anew (a transform, a
     // recycled free edge) does not allocate them again.
-    d.faces.Clear(Standard_False);
-    d.edges.Clear(Standard_False);
-    d.vertices.Clear(Standard_False);
+    // Lists that their maker filled from a block allocator (a mesh body's)
+    // go back to the common one, so that the old entries are freed.
+    for (TopTools_IndexedMapOfShape* list : {&d.faces, &d.edges, &d.vertices}) {
+        if (list->Allocator() == NCollection_BaseAllocator::CommonBaseAllocator())
+            list->Clear(Standard_False);
+        else
+            list->Clear(NCollection_BaseAllocator::CommonBaseAllocator());
+    }
     if (!d.base.IsNull() && d.base.ShapeType() == TopAbs_EDGE) {
         // A free edge: the edge and its vertices, without explorers.
         d.edges.Add(d.base);

@@ -13,6 +13,7 @@
 #include <Geom_Plane.hxx>
 #include <TopoDS_Solid.hxx>
 #include <GProp_GProps.hxx>
+#include <NCollection_IncAllocator.hxx>
 #include <Precision.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp_Explorer.hxx>
@@ -403,6 +404,15 @@ void orientConsistently(std::vector<Triangle>& tris)
     }
 }
 
+// Whether two unit normals lie within 1e-9 radians of each other, as
+// gp_Dir::Angle(b) < 1e-9 tells, without its arc sine: the angle is that
+// small only where the cosine is high and the sine below sin(1e-9).
+bool sameDirection(const gp_Dir& a, const gp_Dir& b)
+{
+    static const double limit = std::sin(1e-9);
+    return a.Dot(b) > 0.70710678118655 && a.XYZ().Crossed(b.XYZ()).SquareModulus() < limit * limit;
+}
+
 // Builds the shell of the triangles into `out`, which is new. (The lists
 // are filled in place: OCCT's maps copy every entry when assigned.)
 void buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tris, MeshShell& out)
@@ -411,6 +421,12 @@ void buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tris, M
     builder.MakeShell(out.shell);
     const double tol = Precision::Confusion();
     std::vector<TopoDS_Vertex> vertices(static_cast<size_t>(a.vertexCount));
+    // The lists' entries come from blocks of one allocator and go with the
+    // body in one piece, not one by one.
+    Handle(NCollection_IncAllocator) block =
+        new NCollection_IncAllocator(tris.size() > 4096 ? size_t(1) << 20 : NCollection_IncAllocator::DefaultBlockSize);
+    for (TopTools_IndexedMapOfShape* list : {&out.faceList, &out.edgeList, &out.vertexList})
+        list->Clear(block);
     out.faceList.ReSize(static_cast<int>(tris.size()));
     out.edgeList.ReSize(static_cast<int>(tris.size() * 3 / 2 + 1));
     out.vertexList.ReSize(static_cast<int>(std::min<size_t>(static_cast<size_t>(a.vertexCount), tris.size() + 2)));
@@ -460,7 +476,7 @@ void buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tris, M
                 builder.Range(side.edge, 0.0, a0.Distance(a1));
                 side.normal = normal;
                 out.edgeList.Add(ahead ? side.edge : side.edge.Reversed());
-            } else if (!out.coplanar && side.normal.Angle(normal) < 1e-9) {
+            } else if (!out.coplanar && sameDirection(side.normal, normal)) {
                 out.coplanar = true;
             }
             (from < to ? side.forward : side.backward)++;

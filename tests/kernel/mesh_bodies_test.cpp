@@ -302,5 +302,14 @@ TEST_F(MeshBodies, AMeshBodyListsItsTopologyAsTheKernelWalkDoes)
         std::vector<long> faces = faceIds(body), edges = edgeIds(body);
         EXPECT_EQ(std::count(faces.begin(), faces.end(), -1), 0);
         EXPECT_EQ(std::count(edges.begin(), edges.end(), -1), 0);
+        // Indexed anew (as after an operation), the body lists the same shapes.
+        TopTools_IndexedMapOfShape before = d.edges;
+        KERNEL_ReplaceShape(body, d.base, AttributeMap(d.attributes));
+        ASSERT_EQ(d.edges.Extent(), before.Extent());
+        for (int i = 1; i <= before.Extent(); i++)
+            ASSERT_TRUE(d.edges(i).IsSame(before(i)));
+        EXPECT_EQ(edgeIds(body), edges);
+        EXPECT_EQ(d.edges.Allocator(), NCollection_BaseAllocator::CommonBaseAllocator())
+            << "a new index frees the old entries";
     }
 }
