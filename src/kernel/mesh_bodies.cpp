@@ -404,6 +404,56 @@ void orientConsistently(std::vector<Triangle>& tris)
     }
 }
 
+struct SideUse {
+    TopoDS_Edge edge;  // runs from the lower corner to the higher one
+    int forward = 0, backward = 0;
+    gp_Dir normal;     // of the first face that used it
+};
+
+// The sides of the triangles by their corner pairs (pairKey): an open-
+// addressed table in flat arrays, made once for at most `most` sides, so
+// that a side costs no allocation of its own and the sides go in one piece.
+class SideTable {
+public:
+    explicit SideTable(size_t most)
+    {
+        size_t capacity = 16;
+        int bits = 4;
+        while (capacity < 2 * most) {  // never more than half full
+            capacity <<= 1;
+            bits++;
+        }
+        m_shift = 64 - bits;
+        m_keys.assign(capacity, kEmpty);
+        m_slots.resize(capacity);
+        m_sides.reserve(most);
+    }
+    // The side of a pair, made unused when it is new.
+    SideUse& at(uint64_t key)
+    {
+        const size_t mask = m_keys.size() - 1;
+        for (size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);; i = (i + 1) & mask) {
+            if (m_keys[i] == key)
+                return m_sides[m_slots[i]];
+            if (m_keys[i] == kEmpty) {
+                if (m_sides.size() == m_sides.capacity())
+                    throw Standard_Failure("more sides than the triangles have");
+                m_keys[i] = key;
+                m_slots[i] = static_cast<uint32_t>(m_sides.size());
+                return m_sides.emplace_back();
+            }
+        }
+    }
+    const std::vector<SideUse>& all() const { return m_sides; }
+
+private:
+    static constexpr uint64_t kEmpty = ~uint64_t(0);  // no pair of corners: corners are below 2^31
+    int m_shift;
+    std::vector<uint64_t> m_keys;
+    std::vector<uint32_t> m_slots;
+    std::vector<SideUse> m_sides;  // never reallocated: references stay good
+};
+
 // Whether two unit normals lie within 1e-9 radians of each other, as
 // gp_Dir::Angle(b) < 1e-9 tells, without its arc sine: the angle is that
 // small only where the cosine is high and the sine below sin(1e-9).
@@ -442,13 +492,7 @@ void buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tris, M
         }
         return v;
     };
-    struct SideUse {
-        TopoDS_Edge edge;  // runs from the lower corner to the higher one
-        int forward = 0, backward = 0;
-        gp_Dir normal;     // of the first face that used it
-    };
-    std::unordered_map<uint64_t, SideUse> sides;
-    sides.reserve(tris.size() * 2);
+    SideTable sides(tris.size() * 3);
     auto pointOf = [&](int c) {
         const DPt3D& p = a.vertices[c];
         return gp_Pnt(p.x, p.y, p.z);
@@ -464,7 +508,7 @@ void buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tris, M
         builder.MakeWire(wire);
         for (int k = 0; k < 3; k++) {
             int from = c[k], to = c[(k + 1) % 3];
-            SideUse& side = sides[pairKey(from, to)];
+            SideUse& side = sides.at(pairKey(from, to));
             if (side.edge.IsNull()) {
                 int lo = std::min(from, to), hi = std::max(from, to);
                 gp_Pnt a0 = pointOf(lo), a1 = pointOf(hi);
@@ -493,7 +537,7 @@ void buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tris, M
         out.volume += gp_Vec(p[0].XYZ()).Dot(gp_Vec(p[1].XYZ()).Crossed(gp_Vec(p[2].XYZ()))) / 6.0;
     }
     out.closed = out.faces > 0;
-    for (const auto& [key, side] : sides)
+    for (const SideUse& side : sides.all())
         if (side.forward != 1 || side.backward != 1) {
             out.closed = false;
             break;
