@@ -236,12 +236,38 @@ void BareMakeEdge(benchmark::State& state, EntType type, int count)
         }
 }
 
+// The same edges kept, each replacing the one made for its curve in the pass
+// before: the floor of any cache that holds every curve's edge.
+void BareMakeEdgeKept(benchmark::State& state, EntType type, int count)
+{
+    auto curves = makeCurves(type, count);
+    std::vector<TopoDS_Edge> kept(curves.size());
+    auto make = [&](size_t i) {
+        const BenchCurve& c = *curves[i];
+        gp_Ax2 frame(KERNEL_Pnt(c.centre), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
+        Handle(Geom_Curve) curve;
+        if (type == ENT_CIRCLE)
+            curve = new Geom_Circle(frame, c.radius);
+        else
+            curve = new Geom_Ellipse(frame, c.radius, c.ry);
+        BRepBuilderAPI_MakeEdge maker(curve, c.start * M_PI / 180, c.end * M_PI / 180);
+        kept[i] = maker.Edge();
+    };
+    for (size_t i = 0; i < curves.size(); i++)
+        make(i);
+    for (auto _ : state)
+        for (size_t i = 0; i < curves.size(); i++)
+            make(i);
+}
+
 BENCHMARK_CAPTURE(BareMakeEdge, arcs_50000, ENT_CIRCLE, 50000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK_CAPTURE(BareMakeEdgeKept, arcs_50000, ENT_CIRCLE, 50000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK_CAPTURE(BridgeCurveRegen, arcs_50000_again, ENT_CIRCLE, 50000, false)
     ->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK_CAPTURE(BridgeCurveRegen, arcs_50000_first, ENT_CIRCLE, 50000, true)
     ->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK_CAPTURE(BareMakeEdge, ellipses_10000, ENT_ELLIPSE, 10000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK_CAPTURE(BareMakeEdgeKept, ellipses_10000, ENT_ELLIPSE, 10000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK_CAPTURE(BridgeCurveRegen, ellipses_10000_again, ENT_ELLIPSE, 10000, false)
     ->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK_CAPTURE(BridgeCurveRegen, ellipses_10000_first, ENT_ELLIPSE, 10000, true)

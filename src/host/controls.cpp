@@ -31,7 +31,7 @@ constexpr int kTabHeight = kTabRowHeight;
 constexpr int kScrollWidth = 12;
 
 enum : unsigned char {
-    kHomeKey = 1, kEnterKey = 3, kEndKey = 4, kBackspaceKey = 8, kTabKey = 9, kPageUpKey = 11, kPageDownKey = 12,
+    kHomeKey = 1, kEnterKey = 3, kEndKey = 4, kBackspaceKey = 8, kTabKey = 9, kLineFeedKey = 10, kPageUpKey = 11, kPageDownKey = 12,
     kReturnKey = 13, kEscapeKey = 27, kLeftKey = 28, kRightKey = 29, kUpKey = 30, kDownKey = 31, kForwardDeleteKey = 127,
 };
 
@@ -529,9 +529,13 @@ void ControlSet::trackThumb(Control& c, Point local)
     setValue(c, c.minimum + int(t * (c.maximum - c.minimum) + (c.maximum >= c.minimum ? 0.5 : -0.5)));
 }
 
-void ControlSet::scrollPart(Control& c, Notice part)
+void ControlSet::scrollPart(Control& c, Notice part, Point where, uint16_t modifiers)
 {
-    int step = 1;
+    if (m_scrollHandler) {
+        m_scrollHandler(c, part);
+        return;
+    }
+    int step = std::max(1, c.stepSize);
     int page = std::max(1, c.pageSize);
     switch (part) {
     case Notice::StepUp: setValue(c, c.value - step); break;
@@ -540,6 +544,7 @@ void ControlSet::scrollPart(Control& c, Notice part)
     case Notice::PageDown: setValue(c, c.value + page); break;
     default: break;
     }
+    notify(part, &c, where, modifiers);
 }
 
 bool ControlSet::mouseDown(const EventRecord& event, Point local)
@@ -652,8 +657,7 @@ bool ControlSet::mouseDown(const EventRecord& event, Point local)
         }
         bool before = vertical ? local.y < thumb.top : local.x < thumb.left;
         Notice part = before ? Notice::PageUp : Notice::PageDown;
-        scrollPart(*c, part);
-        notify(part, c, local, event.modifiers);
+        scrollPart(*c, part, local, event.modifiers);
         return true;
     }
     case ControlKind::GroupBox:
@@ -675,6 +679,11 @@ bool ControlSet::keyDown(const EventRecord& event)
         return true;
     }
     Control* f = m_focus;
+    // A line feed ends the editing of a field, as Escape does.
+    if (f && f->kind == ControlKind::EditText && ch == kLineFeedKey) {
+        setFocus(nullptr);
+        return true;
+    }
     if (f && f->kind == ControlKind::EditText && !(f->multiLine && (ch == kReturnKey)))
         if (ch != kReturnKey && ch != kEnterKey && ch != kEscapeKey)
             return editKey(*f, ch, event.keyCode(), mods);
@@ -732,8 +741,7 @@ bool ControlSet::keyDown(const EventRecord& event)
                     : ch == kPageDownKey ? Notice::PageDown : Notice::Hover;
         if (part == Notice::Hover)
             return false;
-        scrollPart(*f, part);
-        notify(part, f, {}, mods);
+        scrollPart(*f, part, {}, mods);
         return true;
     }
     case ControlKind::PushButton:
@@ -813,7 +821,7 @@ bool ControlSet::editKey(Control& field, unsigned char c, unsigned char, uint16_
             return true;
         }
         default:
-            return false;
+            return true; // no other command key types into a field
         }
     }
     auto move = [&](int to) {

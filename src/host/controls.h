@@ -83,6 +83,7 @@ struct Control {
     int minimum = 0;
     int maximum = 0;
     int pageSize = 10; // sliders and scroll bars
+    int stepSize = 1;  // sliders and scroll bars: one arrow step
     std::string title; // Mac Roman; the text of static text and edit fields
     void* owner = nullptr;  // the program's object behind the control
     Control* parent = nullptr; // group box or tab control holding it
@@ -132,6 +133,8 @@ public:
     Control* hitTest(Point local) const;
 
     Control* focus() const { return m_focus; }
+    // The drop-down whose item list is open (its next click chooses), or null.
+    Control* openDropDown() const { return m_openDropDown; }
     // Moves the focus (null clears it); an edit field that loses it is
     // ended with EditEnded.
     void setFocus(Control* control);
@@ -168,6 +171,9 @@ public:
     void setListener(std::function<void(const ControlNotice&)> listener) { m_listener = std::move(listener); }
     // The clipboard; without these the set keeps its own text.
     void setClipboard(std::function<std::string()> get, std::function<void(const std::string&)> set);
+    // Moves a slider or scroll bar by an arrow or page part instead of the
+    // set, which then sends no notice of its own for it.
+    void setScrollHandler(std::function<void(Control&, Notice)> handler) { m_scrollHandler = std::move(handler); }
     // Two clicks on a control within this many ticks are a double click.
     void setDoubleClickTicks(uint32_t ticks) { m_doubleClickTicks = ticks; }
     // The background of the dialog.
@@ -181,7 +187,8 @@ private:
     void replaceSelection(Control& field, const std::string& text);
     int caretAt(const Control& field, Point local) const;
     void trackThumb(Control& control, Point local);
-    void scrollPart(Control& control, Notice part);
+    // Moves by a part and tells of it (or leaves both to the scroll handler).
+    void scrollPart(Control& control, Notice part, Point where, uint16_t modifiers);
     std::string clipboard() const;
     void setClipboardText(const std::string& text);
 
@@ -196,6 +203,7 @@ private:
     uint32_t m_doubleClickTicks = 30;
     int m_lastClickRow = -1;
     std::function<void(const ControlNotice&)> m_listener;
+    std::function<void(Control&, Notice)> m_scrollHandler;
     std::function<std::string()> m_getClipboard;
     std::function<void(const std::string&)> m_setClipboard;
     std::string m_ownClipboard;

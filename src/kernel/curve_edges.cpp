@@ -104,14 +104,25 @@ short deliver(EDGE* edge, short mode, EDGE** edgeOut, BODY** wireOut, bool repor
     return 1;
 }
 
-// Kernel edge builders of the converters: a free edge, or the kernel's failure.
+// Kernel edge builders of the converters: an OCCT edge, or the kernel's
+// failure (`out` null then).
+outcome buildShape(const std::function<TopoDS_Shape()>& make, TopoDS_Shape& out)
+{
+    out.Nullify();
+    outcome result = KERNEL_Bracket([&] { out = make(); });
+    if (result.ok() && (out.IsNull() || out.ShapeType() != TopAbs_EDGE))
+        result = failed("The kernel made no edge.");
+    if (!result.ok())
+        out.Nullify();
+    return result;
+}
+
+// The same as a free edge.
 outcome buildEdge(const std::function<TopoDS_Shape()>& make, EDGE*& out)
 {
     out = nullptr;
     TopoDS_Shape shape;
-    outcome result = KERNEL_Bracket([&] { shape = make(); });
-    if (result.ok() && (shape.IsNull() || shape.ShapeType() != TopAbs_EDGE))
-        result = failed("The kernel made no edge.");
+    outcome result = buildShape(make, shape);
     if (result.ok())
         out = KERNEL_MakeFreeEdge(shape);
     return result;
@@ -249,10 +260,11 @@ TopoDS_Shape KERNEL_BodySpaceEdge(EDGE* edge)
     return i >= 1 && i <= d.edges.Extent() ? d.edges(i) : TopoDS_Shape();
 }
 
-outcome KERNEL_MakeEllipseEdge(const Pt3D& centre, const Pt3D& normal, const Pt3D& majorAxis, double ratio,
-                               double start, double end, EDGE*& out)
+// The OCCT edge of KERNEL_MakeEllipseEdge.
+static outcome ellipseArcShape(const Pt3D& centre, const Pt3D& normal, const Pt3D& majorAxis, double ratio,
+                            double start, double end, TopoDS_Shape& out)
 {
-    return buildEdge(
+    return buildShape(
         [&] {
             gp_Vec major = KERNEL_Vec(majorAxis);
             gp_Vec n = KERNEL_Vec(normal);
@@ -280,6 +292,17 @@ outcome KERNEL_MakeEllipseEdge(const Pt3D& centre, const Pt3D& normal, const Pt3
             return TopoDS_Shape(edgeOf(maker));
         },
         out);
+}
+
+outcome KERNEL_MakeEllipseEdge(const Pt3D& centre, const Pt3D& normal, const Pt3D& majorAxis, double ratio,
+                               double start, double end, EDGE*& out)
+{
+    out = nullptr;
+    TopoDS_Shape shape;
+    outcome result = ellipseArcShape(centre, normal, majorAxis, ratio, start, end, shape);
+    if (result.ok())
+        out = KERNEL_MakeFreeEdge(shape);
+    return result;
 }
 
 // api_mk_ed_conic: a rational quadratic from `a` to `b` whose end tangents
@@ -485,9 +508,10 @@ short QOZLineToWire(EntData* line, short mode, EDGE** edge, BODY** wire)
     return accumulated ? 1 : 0;
 }
 
-short QOZCircleToWire(EntData* circle, short mode, EDGE** edge, BODY** wire)
+// The OCCT edge of a circle or arc: 1 made, 0 none (a kernel failure
+// reported).
+static short circleShape(EntData* circle, TopoDS_Shape& made)
 {
-    clearOut(edge, wire);
     const KernelCurveReaders& r = KERNEL_CurveReaders();
     if (circle == nullptr || !r.circleInfo || !r.circleXAxis || !r.circleAngle)
         return 0;
@@ -511,14 +535,13 @@ short QOZCircleToWire(EntData* circle, short mode, EDGE** edge, BODY** wire)
     major.Normalize();
     major *= radius;
     Pt3D majorAxis = KERNEL_Pt(major.XYZ());
-    EDGE* made = nullptr;
     outcome result;
     if (r.circleAngle(circle) == 360.0) {
-        result = KERNEL_MakeEllipseEdge(centre, normal, majorAxis, 1.0, 0, 2 * kPi, made);
+        result = ellipseArcShape(centre, normal, majorAxis, 1.0, 0, 2 * kPi, made);
     } else {
         if (circle->m_flags.IsSubType(FLAG_Stored) == 8 && circle->GetNumDefPts() >= 3) {
             Pt3D p0 = circle->GetPts(0), p1 = circle->GetPts(1), p2 = circle->GetPts(2);
-            result = buildEdge(
+            result = buildShape(
                 [&] {
                     GC_MakeArcOfCircle arc(KERNEL_Pnt(p0), KERNEL_Pnt(p1), KERNEL_Pnt(p2));
                     if (!arc.IsDone())
@@ -528,14 +551,23 @@ short QOZCircleToWire(EntData* circle, short mode, EDGE** edge, BODY** wire)
                 },
                 made);
         }
-        if (made == nullptr)
-            result = KERNEL_MakeEllipseEdge(centre, normal, majorAxis, 1.0, start * kPi / 180, end * kPi / 180, made);
+        if (made.IsNull())
+            result = ellipseArcShape(centre, normal, majorAxis, 1.0, start * kPi / 180, end * kPi / 180, made);
     }
-    if (!result.ok() || made == nullptr) {
+    if (!result.ok() || made.IsNull()) {
         ReportError(result, nullptr, nullptr);
         return 0;
     }
-    return deliver(made, mode, edge, wire, true);
+    return 1;
+}
+
+short QOZCircleToWire(EntData* circle, short mode, EDGE** edge, BODY** wire)
+{
+    clearOut(edge, wire);
+    TopoDS_Shape made;
+    if (!circleShape(circle, made))
+        return 0;
+    return deliver(KERNEL_MakeFreeEdge(made), mode, edge, wire, true);
 }
 
 short QOZConicToWire(EntData* conic, short mode, EDGE** edge, BODY** wire)
@@ -722,11 +754,18 @@ EDGE* TrimToAngles(EntData* ellipse, EDGE* closedEdge)
 
 // The ellipse inscribed in the parallelogram of sub-kinds 2 and 4, from four
 // conic quarters joined into one closed edge and trimmed to the angles.
-static EDGE* parallelogramEllipse(EntData* ellipse)
+// An ellipse drawn in a parallelogram, which gets an edge of its own.
+static bool inParallelogram(EntData* ellipse)
 {
     unsigned char kind = ellipse->m_flags.IsSubType(FLAG_Stored);
-    if ((kind != 2 && kind != 4) || ellipse->GetNumDefPts() < 3)
+    return (kind == 2 || kind == 4) && ellipse->GetNumDefPts() >= 3;
+}
+
+static EDGE* parallelogramEllipse(EntData* ellipse)
+{
+    if (!inParallelogram(ellipse))
         return nullptr;
+    unsigned char kind = ellipse->m_flags.IsSubType(FLAG_Stored);
     gp_Vec p0 = KERNEL_Vec(ellipse->GetPts(0)), p1 = KERNEL_Vec(ellipse->GetPts(1)),
            p2 = KERNEL_Vec(ellipse->GetPts(2));
     gp_Vec c[4];
@@ -764,14 +803,18 @@ static EDGE* parallelogramEllipse(EntData* ellipse)
     return trimmed;
 }
 
-short QOZEllipseToWire(EntData* ellipse, short mode, EDGE** edge, BODY** wire)
+static bool ellipseReadersSet(const KernelCurveReaders& r)
 {
-    clearOut(edge, wire);
+    return r.ellipseInfo && r.ellipseYAxis && r.ellipseStartAngle && r.ellipseEndAngle;
+}
+
+// The OCCT edge of an ellipse by its centre, axes and angles: 1 made, 0 none
+// (a kernel failure reported).
+static short ellipseShape(EntData* ellipse, TopoDS_Shape& made)
+{
     const KernelCurveReaders& r = KERNEL_CurveReaders();
-    if (ellipse == nullptr || !r.ellipseInfo || !r.ellipseYAxis || !r.ellipseStartAngle || !r.ellipseEndAngle)
+    if (ellipse == nullptr || !ellipseReadersSet(r))
         return 0;
-    if (EDGE* made = parallelogramEllipse(ellipse))
-        return deliver(made, mode, edge, wire, false);
     Pt3D centre, normal, xAxis;
     double rx = 0, ry = 0;
     r.ellipseInfo(ellipse, &centre, &normal, &xAxis, &rx, &ry);
@@ -799,13 +842,25 @@ short QOZEllipseToWire(EntData* ellipse, short mode, EDGE** edge, BODY** wire)
     double a = 0, b = 2 * kPi;
     if (std::fabs(end - start) <= 359.9999)
         a = start * kPi / 180, b = end * kPi / 180;
-    EDGE* made = nullptr;
-    outcome result = KERNEL_MakeEllipseEdge(centre, normal, KERNEL_Pt(major.XYZ()), ratio, a, b, made);
+    outcome result = ellipseArcShape(centre, normal, KERNEL_Pt(major.XYZ()), ratio, a, b, made);
     if (!result.ok()) {
         ReportError(result, nullptr, nullptr);
         return 0;
     }
-    return deliver(made, mode, edge, wire, true);
+    return 1;
+}
+
+short QOZEllipseToWire(EntData* ellipse, short mode, EDGE** edge, BODY** wire)
+{
+    clearOut(edge, wire);
+    if (ellipse == nullptr || !ellipseReadersSet(KERNEL_CurveReaders()))
+        return 0;
+    if (EDGE* made = parallelogramEllipse(ellipse))
+        return deliver(made, mode, edge, wire, false);
+    TopoDS_Shape made;
+    if (!ellipseShape(ellipse, made))
+        return 0;
+    return deliver(KERNEL_MakeFreeEdge(made), mode, edge, wire, true);
 }
 
 short QOZGroupToWire(EntData* group, short mode, EDGE** edge, BODY** wire)
@@ -1294,18 +1349,50 @@ static bool isOneEdgeBody(ENTITY* entity)
     return d.faces.Extent() == 0 && d.edgeHandles.size() == 1;
 }
 
+// The OCCT edge of a circle or an ellipse by its axes, made without a body
+// of its own: 1 made, 0 none, -1 for curves converted otherwise.
+static short plainCurveShape(EntData* entity, TopoDS_Shape& shape)
+{
+    switch (entity->m_flags.type) {
+    case ENT_CIRCLE: return circleShape(entity, shape);
+    case ENT_ELLIPSE: return inParallelogram(entity) ? -1 : ellipseShape(entity, shape);
+    default: return -1;
+    }
+}
+
 short GEI_CurveRegen(EntData* entity)
 {
     if (entity == nullptr)
         return 0;
     KERNEL_QuietScope quiet(true);
+    ENTITY** slot = KERNEL_CurveSlot(entity);
+    ENTITY* old = slot ? *slot : nullptr;
+    // The usual case: a curve that has its edge already gets the new one in
+    // its own body, whose edge keeps its ids and colour; the slot stays.
+    if (KERNEL_IsFreeEdgeBody(old)) {
+        TopoDS_Shape shape;
+        short made = plainCurveShape(entity, shape);
+        if (made >= 0)
+            return made && KERNEL_ReplaceFreeEdge(static_cast<BODY*>(old), shape) ? 1 : 0;
+    }
     EDGE* edge = nullptr;
     short done = 0;
     if (GEI_QOZToEdge(entity, &edge) && edge) {
-        // The edge's own body is what the entity keeps; ids carry over.
         BODY* body = edge->Owner();
-        ENTITY** slot = KERNEL_CurveSlot(entity);
-        ENTITY* old = slot ? *slot : nullptr;
+        if (KERNEL_IsFreeEdgeBody(old) && KERNEL_IsFreeEdge(edge) && body != old) {
+            // The new edge moves into the curve's body; the edge's own
+            // records pass on where the old edge had none.
+            BODY* own = static_cast<BODY*>(old);
+            const TopoAttributes* had = KERNEL_Attributes(own->data().edgeHandles[0].get(), false);
+            const TopoAttributes* brought = had ? nullptr : KERNEL_Attributes(edge, false);
+            TopoAttributes carried = brought ? *brought : TopoAttributes{};
+            if (KERNEL_ReplaceFreeEdge(own, KERNEL_SubShape(edge))) {
+                if (brought)
+                    *KERNEL_Attributes(own->data().edgeHandles[0].get(), true) = carried;
+                api_del_entity(edge);  // its body, now spare
+                return 1;
+            }
+        }
         if (isOneEdgeBody(old) && old != body) {
             // One edge for another: its attributes pass on as they are.
             if (const TopoAttributes* attr = KERNEL_Attributes(static_cast<BODY*>(old)->data().edgeHandles[0].get(), false))
@@ -1315,8 +1402,6 @@ short GEI_CurveRegen(EntData* entity)
             *slot = body;
             done = 1;
         } else {
-            if (slot && *slot == nullptr)
-                GEI_SetEntity(entity, nullptr);  // no empty slot left behind
             GEI_AssignBody(entity, body, 0);
             done = GEI_GetEntity(entity) == body ? 1 : 0;
         }

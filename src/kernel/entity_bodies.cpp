@@ -25,13 +25,6 @@
 
 namespace {
 
-// The kernel slot of each program entity that keeps one.
-std::unordered_map<const EntData*, ENTITY*>& slots()
-{
-    static std::unordered_map<const EntData*, ENTITY*> table;
-    return table;
-}
-
 bool keepsKernelEntity(EntType type)
 {
     switch (type) {
@@ -48,11 +41,9 @@ bool keepsKernelEntity(EntType type)
     }
 }
 
-ENTITY* slotOf(const EntData* entity)
-{
-    auto it = slots().find(entity);
-    return it == slots().end() ? nullptr : it->second;
-}
+// The kernel slot lives in the entity itself: one read, and an entity made
+// at the address of a deleted one never finds that one's body.
+ENTITY* slotOf(const EntData* entity) { return entity->m_kernelEntity; }
 
 BODY* asBody(ENTITY* entity)
 {
@@ -79,17 +70,14 @@ ENTITY** KERNEL_CurveSlot(EntData* entity)
 {
     if (entity == nullptr || !keepsKernelEntity(entity->m_flags.type) || entity->m_flags.type == ENT_GENERIC)
         return nullptr;
-    return &slots()[entity];
+    return &entity->m_kernelEntity;
 }
 
 ENTITY* GEI_SetEntity(EntData* entity, ENTITY* kernelEntity)
 {
     if (entity == nullptr || !keepsKernelEntity(entity->m_flags.type))
         return nullptr;
-    if (kernelEntity == nullptr)
-        slots().erase(entity);
-    else
-        slots()[entity] = kernelEntity;
+    entity->m_kernelEntity = kernelEntity;
     return kernelEntity;
 }
 
@@ -102,11 +90,18 @@ short GEI_AssignBody(EntData* entity, BODY* body, short idMode)
         // that regenerating a curve does not leave its old edge behind.
         Delete(old);
         GEI_SetEntity(entity, body);
+        GEI_MakeUniqueIds(body);
+    } else if (body != nullptr && body->data().faces.IsEmpty() && body->data().edgeHandles.size() == 1 &&
+               KERNEL_IsFreeEdge(body->data().edgeHandles.front().get())) {
+        // A curve's free edge: its one edge takes an id (or keeps its own)
+        // and is unique in its body without the lists of a general body.
+        GEI_SetEntity(entity, body);
+        GEI_SetId(body->data().edgeHandles.front().get(), idMode ? cur_qoz_id++ : -1);
     } else {
         GEI_SetEntity(entity, body);
         GEI_SetEdgeFaceID(body, idMode);
+        GEI_MakeUniqueIds(body);
     }
-    GEI_MakeUniqueIds(body);
     return 1;
 }
 
@@ -162,11 +157,11 @@ short GEI_Delete(EntData* entity)
 
 void GEI_ForgetEntity(EntData* entity)
 {
-    auto it = slots().find(entity);
-    if (it == slots().end())
+    if (entity == nullptr || entity->m_kernelEntity == nullptr)
         return;
-    Delete(it->second);
-    slots().erase(it);
+    ENTITY* kept = entity->m_kernelEntity;
+    entity->m_kernelEntity = nullptr;
+    Delete(kept);
 }
 
 void Delete(ENTITY* kernelEntity)

@@ -182,9 +182,11 @@ TopoDS_Shape KERNEL_Shape(const BODY* body) { return body ? body->data().Shape()
 
 static const TopoDS_Shape* baseSubShape(ENTITY* entity)
 {
-    auto* topo = dynamic_cast<TopoEntity*>(entity);
-    if (topo == nullptr)
+    // Faces, edges and vertices are the only topology handles.
+    if (entity == nullptr || (entity->Kind() != KernelKind::Face && entity->Kind() != KernelKind::Edge &&
+                              entity->Kind() != KernelKind::Vertex))
         return nullptr;
+    auto* topo = static_cast<TopoEntity*>(entity);
     BODY::Data& d = topo->Owner()->data();
     const TopTools_IndexedMapOfShape& map =
         entity->Kind() == KernelKind::Face ? d.faces : entity->Kind() == KernelKind::Edge ? d.edges : d.vertices;
@@ -212,13 +214,16 @@ TopoAttributes* KERNEL_Attributes(ENTITY* entity, bool create)
     if (s == nullptr)
         return nullptr;
     AttributeMap& map = entity->Owner()->data().attributes;
-    TopoDS_Shape key = KERNEL_Key(*s);
-    auto it = map.find(key);
+    // The lookup ignores orientation: the sub-shape itself finds its record
+    // without a copy of the key.
+    if (map.empty() && !create)
+        return nullptr;
+    auto it = map.find(*s);
     if (it != map.end())
         return &it->second;
     if (!create)
         return nullptr;
-    return &map[key];
+    return &map[KERNEL_Key(*s)];
 }
 
 void KERNEL_ReplaceShape(BODY* body, const TopoDS_Shape& shape, AttributeMap attributes)
@@ -483,4 +488,38 @@ EDGE* KERNEL_MakeFreeEdge(const TopoDS_Shape& edge)
         return nullptr;
     }
     return body->data().edgeHandles.front().get();
+}
+
+bool KERNEL_IsFreeEdgeBody(ENTITY* entity)
+{
+    if (entity == nullptr || entity->Kind() != KernelKind::Body)
+        return false;
+    const BODY::Data& d = static_cast<BODY*>(entity)->data();
+    return !d.base.IsNull() && d.base.ShapeType() == TopAbs_EDGE && d.edgeHandles.size() == 1;
+}
+
+bool KERNEL_ReplaceFreeEdge(BODY* into, const TopoDS_Shape& edge)
+{
+    if (!KERNEL_IsFreeEdgeBody(into) || edge.IsNull() || edge.ShapeType() != TopAbs_EDGE)
+        return false;
+    BODY::Data& d = into->data();
+    // The old edge's record moves to the new edge as it is (no copy, no
+    // allocation); the records of anything else go, as with a new body.
+    if (!d.attributes.empty()) {
+        AttributeMap::node_type kept;
+        auto it = d.attributes.find(d.edges(1));
+        if (it != d.attributes.end())
+            kept = d.attributes.extract(it);
+        d.attributes.clear();
+        if (!kept.empty()) {
+            kept.key() = KERNEL_Key(edge);
+            d.attributes.insert(std::move(kept));
+        }
+    }
+    if (d.trsf.Form() != gp_Identity)
+        d.trsf = gp_Trsf();
+    d.bodyAttributes = TopoAttributes{};
+    // The old edge is released here, when the maps let go of it.
+    reuseFreeEdgeBody(into, edge);
+    return true;
 }

@@ -139,14 +139,20 @@ bool KERNEL_GetEdgeCurve(ENTITY* edge, KERNEL_EdgeCurve& out);
 bool KERNEL_IsFreeEdge(ENTITY* entity);
 // A new free edge over an OCCT edge (taken as it stands).
 EDGE* KERNEL_MakeFreeEdge(const TopoDS_Shape& edge);
+// A body that holds one free edge and nothing else (what a curve keeps).
+bool KERNEL_IsFreeEdgeBody(ENTITY* entity);
+// An OCCT edge (in model space) takes the place of the edge of a free-edge
+// body, which keeps its handles and its edge's attributes (id, colour) and
+// drops its other attributes and its transform, as a new body of the edge
+// would. False, with nothing changed, for anything else.
+bool KERNEL_ReplaceFreeEdge(BODY* into, const TopoDS_Shape& edge);
 // The OCCT edge of an edge handle in its body's own space (without the
 // body's transform), or a null shape.
 TopoDS_Shape KERNEL_BodySpaceEdge(EDGE* edge);
 
-// The kernel slot of a program entity that keeps one (made empty when it
-// has none yet), for code that reads and replaces it in one step; null for
-// entities without a slot. An empty slot must be filled or cleared with
-// GEI_SetEntity before the next lookup.
+// The kernel slot of a program entity that keeps one (a field of the
+// entity), for code that reads and replaces it in one step; null for
+// entities without a slot.
 ENTITY** KERNEL_CurveSlot(EntData* entity);
 
 // The colour of selected entities (Select preferences), when there are any.

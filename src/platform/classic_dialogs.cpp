@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/expression.h"
+#include "base/globals.h"
 #include "host/controls.h"
 #include "host/screen.h"
 #include "platform/controls.h"
@@ -126,8 +127,17 @@ unsigned SYS_getnewdialog(short resourceId, short defaultItem, long* result)
 short SYS_disposedialog(unsigned dialog, long)
 {
     SYS_DestroyDialog(dialog);
+    // The click that closed it is the dialog's; the current window is
+    // current again.
+    platform::setButtonState(0);
+    if (globals && globals->curWindowId >= 0)
+        platform::makeWindowCurrent(globals->curWindowId);
     return 1;
 }
+
+void SYS_DlgFrameControls(unsigned, long) {}
+
+void DrawButtonOutlineProc(WindowRef, short) {}
 
 short SYS_ModalDialog(unsigned dialog, short* itemHit)
 {
@@ -264,7 +274,7 @@ unsigned SYS_ReadMetaFlags()
 namespace {
 
 struct Progress {
-    unsigned dialog = 0;
+    unsigned pDialog = 0;
     std::string title;
     double fraction = 0;
 };
@@ -291,7 +301,7 @@ void drawProgressBar(host::Port& port, host::Rect bar)
 void showProgressText(const char* text)
 {
     g_progress.title = text ? text : "";
-    if (host::Control* c = itemOf(g_progress.dialog, 1)) {
+    if (host::Control* c = itemOf(g_progress.pDialog, 1)) {
         c->title = g_progress.title;
     }
 }
@@ -300,36 +310,36 @@ void showProgressText(const char* text)
 
 short SYS_ShowProgressDlg(short mode, const char* text, long low, long high, long value)
 {
-    host::Port* saved = DRAW_CurrentPort();
+    host::Port* savePortPtr = DRAW_CurrentPort();
     if (mode == 1) {
-        if (g_progress.dialog)
-            SYS_disposedialog(g_progress.dialog, 0);
+        if (g_progress.pDialog)
+            SYS_disposedialog(g_progress.pDialog, 0);
         if (!layouts().count(kProgressDialogId))
             SYS_RegisterDialogLayout(kProgressDialogId, "Progress", {200, 200, 560, 284}, buildProgressLayout);
         g_progress = {};
-        g_progress.dialog = SYS_getnewdialog(kProgressDialogId, 0, nullptr);
-        if (host::Control* bar = itemOf(g_progress.dialog, 2))
+        g_progress.pDialog = SYS_getnewdialog(kProgressDialogId, 0, nullptr);
+        if (host::Control* bar = itemOf(g_progress.pDialog, 2))
             bar->drawOwner = drawProgressBar;
         showProgressText(text);
-        SYS_Show(g_progress.dialog, 1);
-    } else if (mode == 2 && g_progress.dialog) {
+        SYS_Show(g_progress.pDialog, 1);
+    } else if (mode == 2 && g_progress.pDialog) {
         showProgressText(text);
         double range = double(high) - double(low);
         double f = range > 0 ? (double(value) - double(low)) / range : 0;
         g_progress.fraction = std::clamp(f, 0.0, 1.0);
-    } else if (mode == 0 && g_progress.dialog) {
-        SYS_disposedialog(g_progress.dialog, 0);
+    } else if (mode == 0 && g_progress.pDialog) {
+        SYS_disposedialog(g_progress.pDialog, 0);
         g_progress = {};
     }
-    if (ControlClass* d = SYS_ControlRecord(g_progress.dialog))
+    if (ControlClass* d = SYS_ControlRecord(g_progress.pDialog))
         SYS_DrawDialog(*d);
-    DRAW_SetCurrentPort(saved);
-    return g_progress.dialog || mode == 0 ? 1 : 0;
+    DRAW_SetCurrentPort(savePortPtr);
+    return g_progress.pDialog || mode == 0 ? 1 : 0;
 }
 
 unsigned SYS_ProgressDialog()
 {
-    return g_progress.dialog;
+    return g_progress.pDialog;
 }
 
 double SYS_ProgressFraction()

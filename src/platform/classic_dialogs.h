@@ -28,7 +28,12 @@ void SYS_RegisterDialogLayout(short resourceId, const char* title, qozRect bound
 // default item shows the dialog; a button item |defaultItem| becomes the
 // default button. 0 when there is no such layout.
 unsigned SYS_getnewdialog(short resourceId, short defaultItem, long* result);
+// Closes the dialog; the mouse button counts as up and the current program
+// window is made current again. 1.
 short SYS_disposedialog(unsigned dialog, long);
+// Frames and outlines are drawn with the controls here: both do nothing.
+void SYS_DlgFrameControls(unsigned dialog, long);
+void DrawButtonOutlineProc(WindowRef window, short);
 // One modal step: the next event is routed to the dialog; itemHit receives
 // the item a button, check box or radio button hit (0 none).
 short SYS_ModalDialog(unsigned dialog, short* itemHit);

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "base/file_system.h"
 #include "host/controls.h"
 #include "host/screen.h"
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
+#include "platform/menus.h"
 #include "platform/screen_access.h"
 
 namespace {
@@ -382,6 +384,21 @@ short SYS_GetCurDropDownItem(unsigned dropDown, unsigned* index, char* text, sho
     return SYS_GetDropDownItem(dropDown, unsigned(c->value), text, copyFlag, length);
 }
 
+short SYS_GetCurDropDownItem(unsigned dropDown, char* text, short, short* index)
+{
+    unsigned chosen = 0;
+    if (!SYS_GetCurDropDownItem(dropDown, &chosen, text, text ? 1 : 0, nullptr))
+        return 0;
+    if (index)
+        *index = short(chosen);
+    return 1;
+}
+
+short SYS_GetDropDownItemSize(unsigned dropDown, unsigned index, short* length)
+{
+    return SYS_GetDropDownItem(dropDown, index, nullptr, 0, length);
+}
+
 // --- Tabs ---
 
 short SYS_AddTabItem(unsigned tabs, unsigned, const char* label)
@@ -394,6 +411,7 @@ short SYS_AddTabItem(unsigned tabs, unsigned, const char* label)
     if (rec->firstWord == 0)
         c->items.clear(); // the placeholders go with the first real tab
     ++rec->firstWord;
+    SYS_AddTabRecord(tabs);
     c->items.push_back(label);
     c->maximum = rec->firstWord;
     redraw(tabs);
@@ -410,6 +428,7 @@ short SYS_DelTabItem(unsigned tabs, unsigned)
     c->maximum = 0;
     c->value = 0;
     rec->firstWord = 0;
+    SYS_ClearTabRecords(tabs);
     return 1;
 }
 
@@ -620,4 +639,45 @@ short SYS_ShowNonModals(unsigned mode)
         }
     }
     return 0;
+}
+
+short SYS_DlgMsgBox(unsigned, short, const char*, const char*)
+{
+    return 0;
+}
+
+short GetMenuStr(ControlRef control, unsigned menu, short item, char* text)
+{
+    if (!text)
+        return 0;
+    text[0] = 0;
+    if (control) {
+        if (item >= 1 && size_t(item) <= control->items.size())
+            copyText(control->items[size_t(item) - 1], text, 256);
+        return 1;
+    }
+    SYS_GetMenuItemString(menu, unsigned(item), text, 256);
+    return 1;
+}
+
+short xxCToPStr(unsigned char* destination, const char* text)
+{
+    if (!destination || !text || !*text)
+        return 0;
+    return ctop(text, destination)[0];
+}
+
+unsigned char* oCtoPstr(char* text)
+{
+    return text ? QOZ_CtoPstr(text) : nullptr;
+}
+
+char* oPtoCstr(unsigned char* text)
+{
+    return text ? QOZ_PtoCstr(text) : nullptr;
+}
+
+char* ReplaceUTFStringExtensionsWithModelingInternal(char* text)
+{
+    return text ? text + std::strlen(text) : nullptr;
 }

@@ -38,6 +38,10 @@ short SYS_SetCurDropDownItem(unsigned dropDown, unsigned index); // -1 clears th
 short SYS_SetCurDropDownItem(unsigned dropDown, const char* text);
 short SYS_GetDropDownItem(unsigned dropDown, unsigned index, char* text, short copyFlag, short* length);
 short SYS_GetCurDropDownItem(unsigned dropDown, unsigned* index, char* text, short copyFlag, short* length);
+// The chosen item's text (up to 255 characters) and index; 0 when none is chosen.
+short SYS_GetCurDropDownItem(unsigned dropDown, char* text, short, short* index);
+// The length of an item's text; 0 without such an item.
+short SYS_GetDropDownItemSize(unsigned dropDown, unsigned index, short* length);
 
 // Tabs (from 1).
 short SYS_AddTabItem(unsigned tabs, unsigned, const char* label);
@@ -69,3 +73,19 @@ short SYS_IsModalDialog(short* closesOnOutsideClick);
 // Mode 2 or 4 brings every non-modal dialog with a framework dialog to the
 // front, 0 hides them, any other shows them.
 short SYS_ShowNonModals(unsigned mode);
+// The desktop has no such box: 0, and nothing is shown.
+short SYS_DlgMsgBox(unsigned dialog, short kind, const char* title, const char* text);
+
+// Text conversions of the layer. GetMenuStr copies item `item` (from 1) of
+// a drop-down's items, or of the menu without a control, as a terminated
+// text of up to 255 characters; 1. xxCToPStr copies a non-empty text into a
+// length-prefixed one (at most 255 characters) and answers the length (0
+// for an empty or null text, leaving the destination alone). oCtoPstr and
+// oPtoCstr turn a text into a length-prefixed one and back in place.
+// ReplaceUTFStringExtensionsWithModelingInternal changes nothing and answers
+// the text's terminator (null for null).
+short GetMenuStr(ControlRef control, unsigned menu, short item, char* text);
+short xxCToPStr(unsigned char* destination, const char* text);
+unsigned char* oCtoPstr(char* text);
+char* oPtoCstr(unsigned char* text);
+char* ReplaceUTFStringExtensionsWithModelingInternal(char* text);

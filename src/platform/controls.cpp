@@ -117,6 +117,7 @@ unsigned makeControl(unsigned dialogHandle, uint32_t kind, host::ControlKind hos
     c.parent = containerFor(*dialog, at);
     c.owner = rec.get();
     rec->control = &c;
+    SetControlFont(&c);
     unsigned handle = enter(std::move(rec));
     dialog->children.push_back(handle);
     DLG_ForgetLookups();
@@ -243,10 +244,43 @@ short SYS_DestroyDialog(unsigned handle)
     stack().dispose(dialog->window);
     auto& table = records();
     for (unsigned child : dialog->children)
-        if (child > 0 && child <= table.size())
+        if (child > 0 && child <= table.size()) {
+            SYS_ClearTabRecords(child);
             table[child - 1].reset();
+        }
     table[handle - 1].reset();
     return 1;
+}
+
+unsigned SYS_AddTabRecord(unsigned tabs)
+{
+    ControlClass* owner = SYS_ControlRecord(tabs);
+    // A tab's own record is no tab control: its control belongs to another.
+    if (!owner || owner->kind != kTabObject || !owner->control || owner->control->owner != owner ||
+        owner->tabRecords.size() >= size_t(kMaxTabRecords))
+        return 0;
+    auto tab = std::make_unique<ControlClass>();
+    tab->window = owner->window;
+    tab->kind = kTabObject;
+    tab->control = owner->control;
+    tab->id = uint32_t(owner->tabRecords.size() + 1);
+    tab->dialog = owner->dialog;
+    tab->owningTab = owner->control;
+    unsigned handle = enter(std::move(tab));
+    owner->tabRecords.push_back(handle);
+    return handle;
+}
+
+void SYS_ClearTabRecords(unsigned tabs)
+{
+    ControlClass* owner = SYS_ControlRecord(tabs);
+    if (!owner)
+        return;
+    auto& table = records();
+    for (unsigned tab : owner->tabRecords)
+        if (tab > 0 && tab <= table.size())
+            table[tab - 1].reset();
+    owner->tabRecords.clear();
 }
 
 short SYS_StaticTextHeight(const char* text, short width)
@@ -259,7 +293,7 @@ unsigned SYS_CreateText(unsigned dialog, unsigned id, const qozRect& bounds, con
 {
     unsigned h = makeControl(dialog, kStaticTextObject, host::ControlKind::StaticText, id, bounds, text);
     if (ControlClass* rec = SYS_ControlRecord(h))
-        rec->control->rightAligned = flags & 0x4;
+        SetControlFont(rec->control, flags & 0x4);
     return h;
 }
 
@@ -760,6 +794,15 @@ short SYS_BitmapPictSetId(unsigned, long)
 }
 
 void SYS_DestroyBitmap(unsigned) {}
+
+void SetControlFont(ControlRef control, bool rightAligned)
+{
+    if (!control)
+        return;
+    control->fontNumber = -1; // the standard face
+    control->fontSize = 0;    // at its standard size
+    control->rightAligned = rightAligned;
+}
 
 short SYS_SetCtrlFont(unsigned handle, short fontNumber, short size, short)
 {

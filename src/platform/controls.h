@@ -67,6 +67,9 @@ public:
     host::Control* lastGroup = nullptr;
     host::Control* lastBox = nullptr;
     host::Control* lastTab = nullptr;
+    // Of a tab control: its tab table, the record of each tab in order (kind
+    // 11, the tab number as id, the tab control as control).
+    std::vector<unsigned> tabRecords;
 
     bool isVirtualPushButton() const { return kind == kPushButtonObject && firstWord == -1; }
 };
@@ -77,6 +80,12 @@ ControlClass* SYS_ControlRecord(unsigned handle);
 ControlClass* SYS_DialogOfWindow(WindowRef window);
 // The record of a native control in a dialog, or null.
 ControlClass* SYS_RecordOfControl(const host::Control* control);
+
+// Enters a record for the next tab of a tab control in its tab table (at
+// most kMaxTabRecords); 0 when the table is full or the handle is no tab control.
+unsigned SYS_AddTabRecord(unsigned tabs);
+// Disposes of every tab record of a tab control.
+void SYS_ClearTabRecords(unsigned tabs);
 
 short SYS_InitInterface();
 short SYS_CleanupInterface();
@@ -148,6 +157,10 @@ void SYS_DestroyBitmap(unsigned handle);
 short SYS_SetCtrlFont(unsigned handle, const char* name, short size, short);
 short SYS_SetCtrlFont(unsigned handle, short fontNumber, short size, short);
 void SYS_DestroyCtrlFont(unsigned handle);
+// Gives a native control the standard control font: the interface's own
+// face and size (what the desktop's dialogs are laid out for), plain, left-
+// or right-aligned. Every control gets it when it is made.
+void SetControlFont(ControlRef control, bool rightAligned = false);
 // Copies the top-left width x height pixels of an off-screen port to (x, y)
 // in the dialog's window, black on white; the current port and the window's
 // background colour are kept.

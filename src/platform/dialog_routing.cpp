@@ -1,6 +1,8 @@
 #include "platform/dialog_routing.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/controls.h"
 #include "platform/draw_hooks.h"
 #include "platform/event_pump.h"
+#include "platform/input.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
@@ -44,6 +47,36 @@ struct LastFocus {
     unsigned id = 0;
 };
 LastFocus g_lastFocus;
+
+// The last mouse-down in a dialog, for telling double clicks.
+struct ClickMemory {
+    bool any = false;
+    uint32_t when = 0;
+    host::Point where;
+};
+ClickMemory g_lastDialogClick;
+
+// A double click is a mouse-down within the double-click time of the
+// previous dialog mouse-down, at another time, without the control key and
+// within 2 pixels of it; every mouse-down is remembered.
+bool isDoubleClick(const EventRecord& e)
+{
+    const ClickMemory& last = g_lastDialogClick;
+    bool twice = last.any && e.when != last.when && e.when - last.when < kDoubleClickTicks &&
+                 !(e.modifiers & host::kModControl) && std::abs(e.where.x - last.where.x) <= 2 &&
+                 std::abs(e.where.y - last.where.y) <= 2;
+    g_lastDialogClick = {true, e.when, e.where};
+    return twice;
+}
+
+// The slider being tracked, for its live action routine.
+struct Tracking {
+    void* dialog = nullptr;
+    unsigned id = 0;
+    void* control = nullptr;
+    WindowRef window = nullptr;
+};
+Tracking g_tracking;
 
 // An edit field whose editing the controls ended is no longer the last focus:
 // its end is sent once.
@@ -82,6 +115,59 @@ void sendSliderEvent(const ControlClass& dialog, int reason, const host::Control
     DLG_Send(dialog, e);
 }
 
+// The keyboard focus of a dialog goes, and the framework forgets it (an edit
+// field that had it is told its editing ended).
+void clearFocus(ControlClass& dialog)
+{
+    dialog.controls->setFocus(nullptr);
+    ControlClass* last = SYS_ControlRecord(g_lastFocus.native);
+    if (dialog.frameworkDialog && (!last || last->dialog == &dialog))
+        SetLastFocusControl(dialog.frameworkDialog, 0, nullptr, 0);
+}
+
+short partOf(host::Notice notice)
+{
+    switch (notice) {
+    case host::Notice::StepUp: return kPartUpArrow;
+    case host::Notice::StepDown: return kPartDownArrow;
+    case host::Notice::PageUp: return kPartPageUp;
+    case host::Notice::PageDown: return kPartPageDown;
+    default: return kPartThumb;
+    }
+}
+
+// The control bounds that the searches compare: the native control's, or
+// the recorded ones of an area the program draws.
+qozRect searchBounds(const ControlClass& rec)
+{
+    if (rec.control && rec.kind != kOwnerDrawObject && !rec.isVirtualPushButton()) {
+        const host::Rect& b = rec.control->bounds;
+        return {short(b.left), short(b.top), short(b.right), short(b.bottom)};
+    }
+    return rec.bounds;
+}
+
+template <class Accept>
+unsigned smallestAt(const ControlClass& dialog, host::Point local, Accept accept)
+{
+    long long area = 100000000;
+    unsigned found = 0;
+    for (unsigned child : dialog.children) {
+        ControlClass* rec = SYS_ControlRecord(child);
+        if (!rec || !SYS_IsVisible(child) || !accept(*rec))
+            continue;
+        qozRect b = searchBounds(*rec);
+        if (!(b.left < local.x && local.x < b.right && b.top < local.y && local.y < b.bottom))
+            continue;
+        long long a = (long long)(b.right - b.left) * (b.bottom - b.top);
+        if (a < area) {
+            area = a;
+            found = child;
+        }
+    }
+    return found;
+}
+
 // Turns one notice of a dialog's controls into its framework event(s).
 void routeNotice(ControlClass& dialog, const host::ControlNotice& n)
 {
@@ -91,9 +177,17 @@ void routeNotice(ControlClass& dialog, const host::ControlNotice& n)
     switch (n.notice) {
     case host::Notice::Hover: {
         if (SYS_TopModalDialog() != 0) {
+            // The top modal dialog hears of the control of its own under the
+            // point, and of nothing else.
             ControlClass* modal = SYS_ControlRecord(SYS_TopModalDialog());
-            if (modal && modal->frameworkDialog)
-                DLG_Send(*modal, eventFor(*modal, 1, kHoverReason, modal == &dialog ? c : nullptr));
+            if (!modal || !modal->frameworkDialog || !modal->window)
+                return;
+            host::Point there = modal->window->globalToLocal(dialog.window->localToGlobal(n.where));
+            if (unsigned under = CtlIterSelect(*modal, there)) {
+                DialogEvent e = eventFor(*modal, 1, kHoverReason, nullptr);
+                e.control = e.object = under;
+                DLG_Send(*modal, e);
+            }
             return;
         }
         DialogEvent e = eventFor(dialog, 0, kHoverReason, c);
@@ -162,24 +256,17 @@ void routeNotice(ControlClass& dialog, const host::ControlNotice& n)
         SYS_FlushDlgEvents(0);
         return;
     case host::Notice::ThumbTracking:
-        sendSliderEvent(dialog, kSliderTrackReason, *c);
+        ScrollLive(n.control, kPartThumb);
         return;
     case host::Notice::ThumbReleased:
         sendSliderEvent(dialog, kSliderTrackDoneReason, *c);
         sendSliderEvent(dialog, kSliderFinalReason, *c);
         return;
     case host::Notice::StepUp:
-        sendSliderEvent(dialog, kSliderStepDownReason, *c);
-        return;
     case host::Notice::StepDown:
-        sendSliderEvent(dialog, kSliderStepUpReason, *c);
-        return;
     case host::Notice::PageUp:
-        sendSliderEvent(dialog, kSliderPageDownReason, *c);
-        return;
     case host::Notice::PageDown:
-        sendSliderEvent(dialog, kSliderPageUpReason, *c);
-        return;
+        return; // the scroll handler moved the control through DoScroll
     }
 }
 
@@ -189,6 +276,11 @@ void listen(ControlClass& dialog)
     // Dialog double clicks are those within half the pump's interval.
     dialog.controls->setDoubleClickTicks(kDoubleClickTicks / 2);
     dialog.controls->setListener([d](const host::ControlNotice& n) { routeNotice(*d, n); });
+    dialog.controls->setScrollHandler([d](host::Control& c, host::Notice part) {
+        ControlClass* rec = SYS_RecordOfControl(&c);
+        if (rec)
+            DoScroll(&c, d->frameworkDialog, rec->id, DLG_FrameworkControlOf(*rec), d->window, partOf(part));
+    });
 }
 
 // A resizable dialog grows from the 10 x 10 corner at the bottom right of its content.
@@ -236,7 +328,7 @@ short routeMouseDown(ControlClass& dialog, EventRecord& event, host::Point local
         DLG_Send(dialog, e);
         return 1;
     }
-    if (checkDialogGrow(dialog, event))
+    if (SYS_CheckDialogGrow(dialog.window, &event))
         return 1;
     if (hit.window == dialog.window && hit.part == host::kInDrag) {
         stack().drag(dialog.window, event.where, stack().desktop(), platform::screen().events());
@@ -247,25 +339,43 @@ short routeMouseDown(ControlClass& dialog, EventRecord& event, host::Point local
         stack().hide(dialog.window);
         return 1;
     }
-    // Virtual push buttons are drawn and hit-tested by the program.
-    for (unsigned child : dialog.children) {
-        ControlClass* rec = SYS_ControlRecord(child);
-        if (rec && rec->isVirtualPushButton() && rec->visible &&
-            rec->bounds.Contains({short(local.x), short(local.y)})) {
-            dialog.controls->setFocus(nullptr);
-            DialogEvent e = eventFor(dialog, 5, kPushReason, nullptr);
-            e.control = e.object = child;
+    host::ControlSet& set = *dialog.controls;
+    // An open drop-down's item list takes the next click wherever it lies.
+    if (set.openDropDown() && set.handleEvent(event, local))
+        return 1;
+    host::Control* hitControl = set.hitTest(local);
+    ControlClass* hitRecord = SYS_RecordOfControl(hitControl);
+    // Owner-drawn areas and virtual push buttons are hit-tested by the program.
+    if (!hitControl || hitControl->kind != host::ControlKind::EditText) {
+        ControlClass* user = SYS_ControlRecord(CtlIterUserControlSelect(dialog, local));
+        if (user && (user->isVirtualPushButton() || user->enabled)) {
+            clearFocus(dialog);
+            DialogEvent e = user->isVirtualPushButton() ? eventFor(dialog, 5, kPushReason, nullptr)
+                                                        : eventFor(dialog, 0, kClickReason, nullptr);
+            e.control = e.object = user->handle;
             DLG_Send(dialog, e);
+            if (user->isVirtualPushButton())
+                SYS_SetMouseUp();
             return 1;
         }
     }
-    if (dialog.controls->handleEvent(event, local))
+    if (hitRecord && HandleMouseDownControl(hitRecord, &event, hitControl, dialog.window, local, set.focus()))
         return 1;
     // A click that no control took (a tab control's page, a disabled
-    // control, the background) names the control under it, and the focus goes.
-    host::Control* under = dialog.controls->hitTest(local);
-    DLG_Send(dialog, eventFor(dialog, 0, kClickReason, under));
-    dialog.controls->setFocus(nullptr);
+    // control, the background) names the smallest control under it.
+    unsigned under = CtlIterSelect(dialog, local);
+    DialogEvent e = eventFor(dialog, 0, kClickReason, nullptr);
+    if (under)
+        e.control = e.object = under;
+    DLG_Send(dialog, e);
+    ControlClass* underRecord = SYS_ControlRecord(under);
+    if (underRecord && underRecord->isVirtualPushButton()) {
+        DialogEvent push = eventFor(dialog, 5, kPushReason, nullptr);
+        push.control = push.object = under;
+        DLG_Send(dialog, push);
+    }
+    if (!under)
+        clearFocus(dialog);
     return 1;
 }
 
@@ -359,7 +469,7 @@ void followFocus(ControlClass& dialog)
     }
     if (focus->kind == host::ControlKind::List || rec->handle == g_lastFocus.native)
         return;
-    SetLastFocusControl(dialog.frameworkDialog, rec->handle, FastFindControl(dialog.frameworkDialog, rec->id), rec->id);
+    SetLastFocusControl(dialog.frameworkDialog, rec->handle, DLG_FrameworkControlOf(*rec), rec->id);
 }
 
 } // namespace
@@ -376,7 +486,7 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
     host::Point local = window->globalToLocal(event.where);
     host::ControlSet& set = *dialog->controls;
     if (set.focus() && !set.shown(*set.focus()))
-        set.setFocus(nullptr);
+        clearFocus(*dialog);
     short result = 1;
     switch (event.what) {
     case host::kKeyDown:
@@ -384,7 +494,9 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
         unsigned char c = event.character();
         if (!set.focus() && c != 13 && c != 3 && c != 9)
             result = 0;
-        else
+        else if (dialog->frameworkDialog)
+            result = HandleKeyDownControl(event, set.focus(), window, local);
+        else // a dialog of the platform's own: its controls still edit
             result = set.handleEvent(event, local) ? 1 : 0;
         break;
     }
@@ -392,12 +504,15 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
         drawForUpdate(*dialog);
         break;
     case host::kMouseDown:
+        g_doubleClick = isDoubleClick(event);
         result = routeMouseDown(*dialog, event, local);
         break;
     case host::kNullEvent: {
         // A pointer resting on the dialog changes nothing: nothing is drawn
-        // unless the caret blinks or a thumb moves.
-        set.handleEvent(event, local);
+        // unless the caret blinks or a thumb moves. Over no control the
+        // hover queries name the dialog.
+        if (!set.handleEvent(event, local) && window->contentRect().contains(event.where))
+            routeNotice(*dialog, {host::Notice::Hover, nullptr, local, event.modifiers});
         if (DLG_LookChanged(*dialog))
             invalidate(*dialog);
         break;
@@ -411,6 +526,15 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
     if ((dialog = SYS_DialogOfWindow(window)) == nullptr)
         return result;
     followFocus(*dialog);
+    // After any event but a key, an update or a null event (which hovers
+    // through the controls), the dialog is asked about the point again.
+    if (event.what != host::kKeyDown && event.what != host::kAutoKey && event.what != host::kUpdateEvent &&
+        event.what != host::kNullEvent) {
+        const EventRecord* saved = g_routing;
+        g_routing = &event;
+        routeNotice(*dialog, {host::Notice::Hover, set.hitTest(local), local, event.modifiers});
+        g_routing = saved;
+    }
     // What the user did shows at the dialog's next update.
     if (event.what == host::kMouseDown || event.what == host::kMouseUp || event.what == host::kKeyDown ||
         event.what == host::kAutoKey)
@@ -464,20 +588,13 @@ short SYS_CheckDialogScroll(short direction, WindowRef window)
     if (!dialog || !dialog->frameworkDialog)
         return 0;
     host::Rect bounds = window->port().bounds();
-    host::Control* c = dialog->controls->hitTest({bounds.right - 15, bounds.top + bounds.height() / 2});
-    if (!c || (c->kind != host::ControlKind::Slider && c->kind != host::ControlKind::ScrollBar) || !c->visible)
+    ControlClass* rec = SYS_ControlRecord(CtlIterSelect(*dialog, {bounds.right - 15, bounds.top + bounds.height() / 2}));
+    if (!rec || rec->kind != kSliderObject || !rec->control)
         return 0;
-    ControlClass* rec = SYS_RecordOfControl(c);
-    int step = rec && rec->firstWord > 0 ? rec->firstWord : 1;
     const EventRecord* outer = g_routing;
     g_routing = nullptr;
-    if (direction < 0) {
-        dialog->controls->setValue(*c, c->value + step);
-        sendSliderEvent(*dialog, kSliderStepUpReason, *c);
-    } else {
-        dialog->controls->setValue(*c, std::max(0, c->value - step));
-        sendSliderEvent(*dialog, kSliderStepDownReason, *c);
-    }
+    DoScroll(rec->control, dialog->frameworkDialog, rec->id, DLG_FrameworkControlOf(*rec), window,
+             direction < 0 ? kPartDownArrow : kPartUpArrow);
     g_routing = outer;
     invalidate(*dialog);
     return 1;
@@ -570,6 +687,163 @@ void* DLG_LastFocusControl()
     return g_lastFocus.control;
 }
 
+void* CtlIterFindControl(void* frameworkDialog, unsigned handle)
+{
+    auto find = DLG_FrameworkHooks().findControlOfRecord;
+    return frameworkDialog && handle && find ? find(frameworkDialog, handle) : nullptr;
+}
+
+void* DLG_FrameworkControlOf(const ControlClass& record)
+{
+    void* frameworkDialog = record.dialog ? record.dialog->frameworkDialog : nullptr;
+    if (record.id < kFirstRecordFoundId)
+        return FastFindControl(frameworkDialog, record.id);
+    return CtlIterFindControl(frameworkDialog, record.handle);
+}
+
+unsigned CtlIterSelect(const ControlClass& dialog, host::Point local)
+{
+    return smallestAt(dialog, local, [](const ControlClass&) { return true; });
+}
+
+unsigned CtlIterUserControlSelect(const ControlClass& dialog, host::Point local)
+{
+    return smallestAt(dialog, local,
+                      [](const ControlClass& rec) { return rec.isVirtualPushButton() || rec.kind == kOwnerDrawObject; });
+}
+
+short SYS_FocusInDlg(const EventRecord& event)
+{
+    return (event.what == host::kKeyDown || event.what == host::kAutoKey) && SYS_FocusInDlg() ? 1 : 0;
+}
+
+short SYS_CheckDialogGrow(WindowRef window, EventRecord* event)
+{
+    ControlClass* dialog = SYS_DialogOfWindow(window);
+    if (!dialog || !event || event->what != host::kMouseDown || !dialog->frameworkDialog)
+        return 0;
+    return checkDialogGrow(*dialog, *event) ? 1 : 0;
+}
+
+short HandleMouseDownControl(ControlClass* record, EventRecord* event, ControlRef control, WindowRef window,
+                             host::Point& point, ControlRef focus)
+{
+    if (!record || !event || !control || !record->dialog || !record->dialog->controls)
+        return 0;
+    ControlClass& dialog = *record->dialog;
+    listen(dialog);
+    if (!control->enabled || (record->kind == kBoxObject && control->title.empty()))
+        return 0;
+    // A tab control's page is no part of it: the click goes to the dialog.
+    if (record->kind == kTabObject && point.y >= control->bounds.top + host::kTabRowHeight) {
+        clearFocus(dialog);
+        return 0;
+    }
+    void* frameworkControl = DLG_FrameworkControlOf(*record);
+    g_tracking = {dialog.frameworkDialog, record->id, frameworkControl, window};
+    host::ControlSet& set = *dialog.controls;
+    bool taken;
+    if (record->kind == kSliderObject) {
+        taken = HandleLiveSlider(control, point, event) != 0;
+        // The click is the slider's: the pump sees no button down for it.
+        SYS_SetMouseUp();
+    } else {
+        taken = set.handleEvent(*event, point);
+    }
+    if (!taken)
+        return 0;
+    // The control that took the focus (a list excepted) is the last focused one.
+    if (dialog.frameworkDialog && frameworkControl && control->kind != host::ControlKind::List &&
+        set.focus() == control && control != focus)
+        SetLastFocusControl(dialog.frameworkDialog, record->handle, frameworkControl, record->id);
+    return 1;
+}
+
+short HandleKeyDownControl(EventRecord& event, ControlRef control, WindowRef window, host::Point& point)
+{
+    ControlClass* dialog = SYS_DialogOfWindow(window);
+    if (!dialog || !dialog->frameworkDialog)
+        return 0;
+    listen(*dialog);
+    host::ControlSet& set = *dialog->controls;
+    // The key goes to the control named; the set's own focus follows it.
+    if (control && control != set.focus() && set.shown(*control))
+        set.setFocus(control);
+    return set.handleEvent(event, point) ? 1 : 0;
+}
+
+short HandleLiveSlider(ControlRef control, host::Point& point, EventRecord* event)
+{
+    ControlClass* rec = SYS_RecordOfControl(control);
+    if (!rec || !rec->dialog || !event)
+        return 0;
+    listen(*rec->dialog);
+    host::Rect thumb = rec->dialog->controls->thumbRect(*control);
+    bool vertical = control->bounds.height() > control->bounds.width();
+    short part = thumb.contains(point)                             ? kPartThumb
+                 : (vertical ? point.y < thumb.top : point.x < thumb.left) ? kPartPageUp
+                                                                         : kPartPageDown;
+    // The set follows a held thumb over the null events that come, and
+    // moves by a page through DoScroll.
+    rec->dialog->controls->handleEvent(*event, point);
+    return part;
+}
+
+void ScrollLive(ControlRef control, short part)
+{
+    ControlClass* rec = SYS_RecordOfControl(control);
+    if (!rec || !rec->dialog || part != kPartThumb)
+        return;
+    sendSliderEvent(*rec->dialog, kSliderTrackReason, *control);
+}
+
+void DoScroll(ControlRef control, void* frameworkDialog, unsigned id, void* frameworkControl, WindowRef window,
+              short part)
+{
+    ControlClass* rec = SYS_RecordOfControl(control);
+    if (!rec || !rec->dialog)
+        return;
+    ControlClass& dialog = *rec->dialog;
+    g_tracking = {frameworkDialog, id, frameworkControl, window};
+    host::Port* saved = DRAW_CurrentPort();
+    if (window)
+        DRAW_SetCurrentPort(&window->port());
+    unsigned short step = 1, page = 1;
+    SYS_GetSliderIncrs(rec->handle, step, page);
+    // Each part: the move (an arrow's step or a page, down or up in value)
+    // and its event; a move to a smaller value stops at 0.
+    struct Move {
+        short part;
+        bool page;
+        int sign;
+        int reason;
+    };
+    static constexpr Move kMoves[] = {
+        {kPartUpArrow, false, -1, kSliderStepDownReason},
+        {kPartDownArrow, false, 1, kSliderStepUpReason},
+        {kPartPageUp, true, -1, kSliderPageDownReason},
+        {kPartPageDown, true, 1, kSliderPageUpReason},
+    };
+    const Move* move = std::find_if(std::begin(kMoves), std::end(kMoves), [&](const Move& m) { return m.part == part; });
+    if (move != std::end(kMoves)) {
+        int to = control->value + move->sign * (move->page ? page : step);
+        dialog.controls->setValue(*control, move->sign < 0 ? std::max(0, to) : to);
+        sendSliderEvent(dialog, move->reason, *control);
+    } else {
+        sendSliderEvent(dialog, kSliderTrackReason, *control);
+        sendSliderEvent(dialog, kSliderTrackDoneReason, *control);
+        sendSliderEvent(dialog, kSliderFinalReason, *control);
+    }
+    DRAW_SetCurrentPort(saved);
+}
+
+void doMoveScrollBox(ControlRef control, short delta)
+{
+    if (!control)
+        return;
+    control->value = std::clamp(control->value - delta, 0, std::max(0, control->maximum));
+}
+
 namespace {
 
 // The frame of an owner-drawn area: a button frame of style 12.
@@ -591,8 +865,16 @@ short RefreshOurStuff(WindowRef window)
     draw.object = dialog->handle;
     DLG_Send(*dialog, draw);
     window->port().setTextSize(10);
+    short drawn = CtlIterDraw(*dialog);
+    DLG_SendDrawNotices(*dialog);
+    DRAW_SetCurrentPort(saved);
+    return drawn;
+}
+
+short CtlIterDraw(ControlClass& dialog)
+{
     short drawn = 0;
-    for (unsigned child : dialog->children) {
+    for (unsigned child : dialog.children) {
         ControlClass* rec = SYS_ControlRecord(child);
         if (!rec || !SYS_IsVisible(child))
             continue;
@@ -613,11 +895,9 @@ short RefreshOurStuff(WindowRef window)
         } else {
             continue;
         }
-        DLG_Send(*dialog, e);
+        DLG_Send(dialog, e);
         ++drawn;
     }
-    DLG_SendDrawNotices(*dialog);
-    DRAW_SetCurrentPort(saved);
     return drawn;
 }
 

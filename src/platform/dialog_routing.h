@@ -85,6 +85,21 @@ struct DialogFrameworkHooks {
     // Whether the framework dialog has an active input set: it lets the user
     // pick points in the drawing, so it does not hold the pump modally.
     bool (*hasActiveInputSet)(void* frameworkDialog) = nullptr;
+    // The framework control whose platform record is the handle, or null.
+    void* (*findControlOfRecord)(void* frameworkDialog, unsigned handle) = nullptr;
+};
+
+// Ids from here on are the framework's own, given to controls the program
+// named no id for; such a control is found by its record, not by its id.
+constexpr unsigned kFirstRecordFoundId = 1000000;
+
+// The parts of a slider or scroll bar that DoScroll moves by.
+enum SliderPart : short {
+    kPartUpArrow = 20,   // one step to a smaller value
+    kPartDownArrow = 21, // one step to a larger value
+    kPartPageUp = 22,
+    kPartPageDown = 23,
+    kPartThumb = 129,
 };
 
 // Control creation flag: the control is told (group 0, reason 5) each time
@@ -103,6 +118,8 @@ uint32_t SetMetaFlags(const EventRecord& event, bool doubleClick = false);
 short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window);
 // Whether the keyboard focus is an edit field of a dialog.
 bool SYS_FocusInDlg();
+// 1 for a key-down (or auto-repeat key) while that is so.
+short SYS_FocusInDlg(const EventRecord& event);
 // Hands a key to the front dialog with an edit field focused.
 short SYS_CheckDLGKeyDown(EventRecord& event);
 // Gives the keyboard focus to a control (1), or with on false clears its
@@ -112,6 +129,49 @@ short SYS_SetFocus(unsigned handle, bool on);
 // the right edge at half the height moves by its step (a negative direction
 // to a larger value). 1 when a slider moved.
 short SYS_CheckDialogScroll(short direction, WindowRef window);
+// Resizes a resizable dialog from its 10 x 10 grow corner: the dialog gets
+// the proposal (261), whose answer sets the size, then the size (262), and
+// its own parts are drawn when it drew none. 1 when the click was taken.
+short SYS_CheckDialogGrow(WindowRef window, EventRecord* event);
+
+// Lets the native control under a mouse-down (at the local point) track it
+// and sends the matching framework events; an untitled box, a disabled
+// control and a tab control's page take nothing (the page clears the
+// focus). The framework control is found by id, or by record for the
+// framework's own ids. 1 when handled.
+short HandleMouseDownControl(ControlClass* record, EventRecord* event, ControlRef control, WindowRef window,
+                             host::Point& point, ControlRef focus);
+// Hands a key to the control with the focus (or the dialog's default
+// button and Tab chain without one); 0 without a framework dialog or when
+// nothing took it.
+short HandleKeyDownControl(EventRecord& event, ControlRef control, WindowRef window, host::Point& point);
+// Moves a slider by a part (SliderPart) with the steps of SYS_GetSliderIncrs
+// and sends its events: the arrows and pages one event each (2306 to 2309),
+// the thumb 2305, 2310 and 2304. The value stays within the range.
+void DoScroll(ControlRef control, void* frameworkDialog, unsigned id, void* frameworkControl, WindowRef window,
+              short part);
+// Starts tracking a slider under a mouse-down: a click on the thumb follows
+// the mouse (the thumb events come from ScrollLive), one on the track moves
+// a page. Answers the part hit (0 for none).
+short HandleLiveSlider(ControlRef control, host::Point& point, EventRecord* event);
+// The live action of a tracked thumb: tells the dialog the thumb moved
+// (2305) with its value now.
+void ScrollLive(ControlRef control, short part);
+// Sets a scroll control's value to value - delta, kept within 0 and its maximum.
+void doMoveScrollBox(ControlRef control, short delta);
+
+// The searches over a dialog's controls, at a local point: the visible
+// control whose bounds strictly contain it with the smallest area, and the
+// same among the visible owner-drawn areas and virtual push buttons. 0 for
+// none.
+unsigned CtlIterSelect(const ControlClass& dialog, host::Point local);
+unsigned CtlIterUserControlSelect(const ControlClass& dialog, host::Point local);
+// The framework control behind a platform record, found by the record.
+void* CtlIterFindControl(void* frameworkDialog, unsigned handle);
+// The framework control of a control record: through FastFindControl for
+// the program's ids, by the record for the framework's own.
+void* DLG_FrameworkControlOf(const ControlClass& record);
+
 // Drains up to ten pending update events now (nothing for mode 1): program
 // windows through the pump, dialogs by drawing their controls.
 void SYS_FlushDlgEvents(short mode);
@@ -142,6 +202,8 @@ void* DLG_LastFocusControl();
 // virtual buttons and owner-drawn areas were drawn (0 without a framework
 // dialog).
 short RefreshOurStuff(WindowRef window);
+// The drawing round of RefreshOurStuff over a dialog's controls in its port.
+short CtlIterDraw(ControlClass& dialog);
 // Tells every visible control of a dialog that asked for it that the
 // controls were drawn.
 void DLG_SendDrawNotices(const ControlClass& dialog);

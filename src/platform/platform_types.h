@@ -9,10 +9,13 @@
 
 namespace host {
 class Window;
+struct Control;
 }
 
 // A system window of the screen (one of the host's windows).
 using WindowRef = host::Window*;
+// A native control of a dialog window.
+using ControlRef = host::Control*;
 using EventRecord = host::EventRecord;
 
 struct qozPoint {

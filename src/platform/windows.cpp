@@ -83,30 +83,9 @@ short resolvedId(short id)
 
 void makeCurrent(short id)
 {
-    if (PLATFORM_Hooks().windowSetCurrent)
-        PLATFORM_Hooks().windowSetCurrent(id, 0);
-    else
-        SYS_SetCurrentWindow(id, 0);
+    platform::makeWindowCurrent(id);
 }
 
-void drawGrowBox(WindowRef w)
-{
-    host::Port& port = w->port();
-    host::Rect b = port.bounds();
-    host::Rect box{b.right - kBarThickness + 1, b.bottom - kBarThickness + 1, b.right, b.bottom};
-    host::Rect saved = port.clip();
-    port.setClip(box);
-    host::PenState pen = port.penState();
-    port.penNormal();
-    port.eraseRect(box);
-    port.frameRect(box);
-    for (int i = 4; i <= 12; i += 4) {
-        port.moveTo(box.right - i, box.bottom - 2);
-        port.lineTo(box.right - 2, box.bottom - i);
-    }
-    port.setPenState(pen);
-    port.setClip(saved);
-}
 
 bool isVertical(const SysControl& bar) { return bar.bounds.height() > bar.bounds.width(); }
 
@@ -169,6 +148,14 @@ host::Rect contentOf(WindowRef w) { return w->contentRect(); }
 } // namespace
 
 namespace platform {
+
+void makeWindowCurrent(short id)
+{
+    if (PLATFORM_Hooks().windowSetCurrent)
+        PLATFORM_Hooks().windowSetCurrent(id, 0);
+    else
+        SYS_SetCurrentWindow(id, 0);
+}
 
 short usableDpi(double reported)
 {
@@ -261,7 +248,7 @@ short SYS_CreateWindow(SysWindowRecord* rec)
         v.bounds = {b.right - kBarThickness, b.top, b.right, b.bottom - kBarThickness};
         g_controls[slot] = {h, v};
         drawControlsOf(slot);
-        drawGrowBox(w);
+        DrawClippedGrowIcon(w);
     }
     // The wheel and the middle button reach every program window.
     SYSInstallEventHandler(w);
@@ -603,7 +590,7 @@ void ResizeScroll(WindowRef window, short hMode, short vMode)
         }
     }
     drawControlsOf(slot);
-    drawGrowBox(window);
+    DrawClippedGrowIcon(window);
 }
 
 void SYS_UpdateScroll(short mode, short id, short hMode, short vMode)
@@ -618,7 +605,7 @@ void SYS_UpdateScroll(short mode, short id, short hMode, short vMode)
         for (SysControl& bar : g_controls[slot])
             bar.value = 50;
         drawControlsOf(slot);
-        drawGrowBox(w);
+        DrawClippedGrowIcon(w);
     }
     if (mode == 3) {
         for (SysControl& bar : g_controls[slot])
@@ -640,7 +627,7 @@ void SYS_SetScrollValues(short id, short which, short value)
             bar.visible = true;
         }
     drawControlsOf(slot);
-    drawGrowBox(w);
+    DrawClippedGrowIcon(w);
 }
 
 void SYS_ShowHideControls(short id, short show)
@@ -652,7 +639,7 @@ void SYS_ShowHideControls(short id, short show)
     for (SysControl& bar : g_controls[slot])
         bar.visible = show != 0;
     drawControlsOf(slot);
-    drawGrowBox(w);
+    DrawClippedGrowIcon(w);
 }
 
 void SYS_DrawControls(short id, short)
@@ -661,7 +648,7 @@ void SYS_DrawControls(short id, short)
     if (!w)
         return;
     drawControlsOf(resolvedId(id));
-    drawGrowBox(w);
+    DrawClippedGrowIcon(w);
 }
 
 void SYS_ActivateControls(short id, short on)
@@ -780,4 +767,25 @@ short SYS_CheckControls(const EventRecord& event, WindowRef window, short kind)
             part = now;
     } while (events.mouseStillDown());
     return 1;
+}
+
+void DrawClippedGrowIcon(WindowRef w)
+{
+    if (!w)
+        return;
+    host::Port& port = w->port();
+    host::Rect b = port.bounds();
+    host::Rect box{b.right - kBarThickness + 1, b.bottom - kBarThickness + 1, b.right, b.bottom};
+    host::Rect saved = port.clip();
+    port.setClip(box);
+    host::PenState pen = port.penState();
+    port.penNormal();
+    port.eraseRect(box);
+    port.frameRect(box);
+    for (int i = 4; i <= 12; i += 4) {
+        port.moveTo(box.right - i, box.bottom - 2);
+        port.lineTo(box.right - 2, box.bottom - i);
+    }
+    port.setPenState(pen);
+    port.setClip(saved);
 }

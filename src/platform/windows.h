@@ -133,10 +133,17 @@ void ResizeScroll(WindowRef window, short hMode, short vMode);
 void SYS_SetScrollValues(short id, short which, short value);
 void SYS_ShowHideControls(short id, short show);
 void SYS_DrawControls(short id, short unused);
+// Draws a window's grow box in its 16 x 16 corner at the bottom right, the
+// drawing clipped to that corner (the clip is restored).
+void DrawClippedGrowIcon(WindowRef window);
 void SYS_ActivateControls(short id, short on);
 short SYS_CheckControls(const EventRecord& event, WindowRef window, short kind);
 
 namespace platform {
+
+// Makes a program window current through the window layer's hook (the
+// platform's own SYS_SetCurrentWindow without one).
+void makeWindowCurrent(short id);
 
 // The resolution a display reports, as the program uses it: values below 36
 // or above 144 dots per inch become 72.

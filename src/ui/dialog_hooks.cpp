@@ -5,6 +5,7 @@
 #include "platform/platform_hooks.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
+#include "ui/standard_controls.h"
 
 namespace {
 
@@ -79,7 +80,9 @@ void dispatch(void* frameworkDialog, const DialogEvent& e)
     case EVTGRP_SLIDER: {
         qozEventSlider event(reason);
         event.rawPosition = static_cast<unsigned short>(e.value);
-        event.value = e.mapped;
+        // The mapped value is the slider's own mapping of its raw position.
+        auto* slider = dynamic_cast<qozSliderControl*>(control);
+        event.value = slider ? slider->MapUInt16ToDFloat(event.rawPosition) : e.mapped;
         deliver(*dialog, event, e, control);
         return;
     }
@@ -102,6 +105,12 @@ void* findControl(void* frameworkDialog, unsigned id)
 {
     qozDialog* dialog = dialogOf(frameworkDialog);
     return dialog ? dialog->FindControl(id) : nullptr;
+}
+
+void* findControlOfRecord(void* frameworkDialog, unsigned handle)
+{
+    qozDialog* dialog = dialogOf(frameworkDialog);
+    return dialog ? dialog->FindSysObjControl(handle) : nullptr;
 }
 
 uint32_t controlFlags(void* frameworkDialog, unsigned handle)
@@ -127,6 +136,7 @@ void DLGC_InstallPlatformHooks()
     hooks.controlFlags = controlFlags;
     hooks.dispatchAnswer = dispatchAnswer;
     hooks.hasActiveInputSet = hasActiveInputSet;
+    hooks.findControlOfRecord = findControlOfRecord;
     DLG_InstallPumpHooks();
     PlatformHooks& platform = PLATFORM_Hooks();
     if (!platform.setNewOption)

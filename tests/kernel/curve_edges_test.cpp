@@ -583,6 +583,74 @@ TEST_F(CurveTest, RegenerationReplacesTheCachedEdgeAndKeepsItsId)
     EXPECT_EQ(GEI_GetCurveEntity(line.get()), GEI_GetEntity(line.get()));
 }
 
+// Regeneration moves each new edge into the curve's own body: the body, its
+// edge handle, the edge's id and colour stay; the vertices follow the new
+// edge (two for an arc, one for a full circle); a transform and the records
+// of anything but the edge go; and the id survives writing and reading back.
+TEST_F(CurveTest, RegenerationKeepsTheCurvesBodyIdAndColourAcrossArcsAndFullCircles)
+{
+    std::unique_ptr<CurveDouble> arc(makeCircle({}, {0, 0, 1}, {1, 0, 0}, 1, 0, 90));
+    ASSERT_EQ(GEI_CurveRegen(arc.get()), 1);
+    ENTITY* body = GEI_GetEntity(arc.get());
+    EDGE* edge = GEI_GetEdge(arc.get());
+    ASSERT_NE(edge, nullptr);
+    long id = GEI_GetId(edge);
+    EXPECT_NE(id, -1);
+    rgb_color red{1, 0, 0};
+    ASSERT_TRUE(GEI_SetAcisColor(red, edge));
+    std::vector<VERTEX*> vertices;
+    api_get_vertices(body, vertices);
+    ASSERT_EQ(vertices.size(), 2u);
+    GEI_SetId(vertices[0], 777);
+    GEI_EntityTranslate(body, Pt3D(50, 0, 0));
+    struct Step {
+        double start, end, radius;
+        size_t vertices;
+    };
+    for (const Step& step : {Step{0, 360, 2, 1}, Step{10, 100, 3, 2}, Step{0, 360, 4, 1}, Step{0, 180, 5, 2}}) {
+        SCOPED_TRACE(step.end - step.start);
+        arc->start = step.start, arc->end = step.end, arc->sweep = step.end - step.start, arc->radius = step.radius;
+        ASSERT_EQ(GEI_CurveRegen(arc.get()), 1);
+        EXPECT_EQ(GEI_GetEntity(arc.get()), body);
+        EXPECT_EQ(GEI_GetEdge(arc.get()), edge);
+        EXPECT_EQ(GEI_GetId(edge), id);
+        rgb_color colour;
+        ASSERT_TRUE(GEI_GetAcisColor(edge, false, &colour));
+        EXPECT_EQ(colour.red, 1);
+        // The new edge where the curve is, without the old body's transform.
+        double a = step.start * M_PI / 180;
+        EXPECT_LT(edgePoint(edge, 0).Distance(gp_Pnt(step.radius * std::cos(a), step.radius * std::sin(a), 0)), 1e-9);
+        api_get_vertices(body, vertices);
+        ASSERT_EQ(vertices.size(), step.vertices);
+        for (VERTEX* v : vertices) {
+            EXPECT_EQ(GEI_GetId(v), -1);
+            EXPECT_LT(KERNEL_Pnt(KERNEL_VertexPoint(v)).Distance(gp_Pnt(0, 0, 0)) - step.radius, 1e-9);
+        }
+    }
+    // Written and read back, the edge keeps its id.
+    FILE* file = std::tmpfile();
+    GEI_WriteBody(static_cast<BODY*>(body), file, 1);
+    std::rewind(file);
+    std::unique_ptr<BODY> read(GEI_ReadBody(file, 1));
+    std::fclose(file);
+    ASSERT_NE(read, nullptr);
+    std::vector<EDGE*> edges;
+    api_get_edges(read.get(), edges);
+    ASSERT_EQ(edges.size(), 1u);
+    EXPECT_EQ(GEI_GetId(edges[0]), id);
+
+    // Curves converted the general way (a line) keep their body too.
+    std::unique_ptr<CurveDouble> line(makeLine({0, 0, 0}, {1, 0, 0}));
+    ASSERT_EQ(GEI_CurveRegen(line.get()), 1);
+    ENTITY* lineBody = GEI_GetEntity(line.get());
+    long lineId = GEI_GetId(GEI_GetEdge(line.get()));
+    line->points({{0, 0, 0}, {0, 5, 0}});
+    ASSERT_EQ(GEI_CurveRegen(line.get()), 1);
+    EXPECT_EQ(GEI_GetEntity(line.get()), lineBody);
+    EXPECT_EQ(GEI_GetId(GEI_GetEdge(line.get())), lineId);
+    EXPECT_LT(edgePoint(GEI_GetEdge(line.get()), 1).Distance(gp_Pnt(0, 5, 0)), 1e-9);
+}
+
 // ---------------------------------------------------------------------------
 // Kernel edges to curves
 

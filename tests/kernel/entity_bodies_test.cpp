@@ -34,6 +34,27 @@ TEST_F(EntityBodies, SolidsAndCurvesKeepAKernelEntityAndOtherEntitiesNone)
     Delete(other);
 }
 
+// The slot lives in the entity: an entity made where a destroyed one was
+// (which never forgot its slot) starts without a body, and a copy without
+// the original's.
+TEST_F(EntityBodies, AnEntityMadeWhereAnotherWasStartsWithoutItsBody)
+{
+    struct Plain : EntData {
+        Plain() { m_flags.type = ENT_SOLID; }
+    };
+    alignas(Plain) unsigned char storage[sizeof(Plain)];
+    Plain* first = new (storage) Plain;
+    BODY* body = makeBoxBody();
+    GEI_SetEntity(first, body);
+    ASSERT_EQ(GEI_GetEntity(first), body);
+    first->~Plain();
+    Delete(body);
+    Plain* second = new (storage) Plain;
+    EXPECT_EQ(GEI_GetEntity(second), nullptr);
+    EXPECT_EQ(*KERNEL_CurveSlot(second), nullptr);
+    second->~Plain();
+}
+
 TEST_F(EntityBodies, AssigningANewBodyCarriesTheOldIdsByPositionAndMakesThemUnique)
 {
     TestEntity solid(ENT_SOLID);

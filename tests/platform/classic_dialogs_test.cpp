@@ -10,6 +10,9 @@
 #include "host/windows.h"
 #include "platform/controls.h"
 #include "platform/draw_hooks.h"
+#include "platform/event_pump.h"
+#include "platform/windows.h"
+#include "base/globals.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -47,6 +50,25 @@ TEST_F(ClassicDialogsTest, ANegativeDefaultItemSetsTheButtonButLeavesTheDialogHi
     SYS_disposedialog(shown, 0);
     long result = 0;
     EXPECT_EQ(SYS_getnewdialog(999, 1, &result), 0u);
+}
+
+TEST_F(ClassicDialogsTest, ClosingADialogReleasesTheButtonAndMakesTheCurrentWindowCurrentAgain)
+{
+    kestro_test::TestWindowRecord& doc = makeWindow(kDrawingWindowKind, host::Rect::fromSize(50, 60, 300, 200));
+    globals->curWindowId = doc.id;
+    unsigned d = open(1);
+    ASSERT_NE(d, 0u);
+    SYS_SetDialogPort(d);
+    platform::setButtonState(1);
+    EXPECT_EQ(SYS_disposedialog(d, 0), 1);
+    EXPECT_EQ(platform::buttonState(), 0);
+    EXPECT_EQ(DRAW_CurrentPort(), GetWinPort(windowOf(doc.id)));
+    // The frame and outline calls have nothing to do here.
+    unsigned other = open(1);
+    SYS_DlgFrameControls(other, 0);
+    DrawButtonOutlineProc(SYS_ControlRecord(other)->window, 1);
+    EXPECT_EQ(SYS_IsVisible(other), 1);
+    SYS_disposedialog(other, 0);
 }
 
 TEST_F(ClassicDialogsTest, ItemsAreReadAndWrittenByType)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
 #include "platform_fixture.h"
@@ -88,6 +92,37 @@ TEST_F(ControlUtilitiesTest, TabsReplaceThePlaceholdersAndStopAtThirty)
     EXPECT_EQ(tab, 12u);
     EXPECT_STREQ(label, "Tab 12");
     EXPECT_EQ(SYS_SetCurTabItem(tabs, 31u), 0);
+}
+
+TEST_F(ControlUtilitiesTest, EachTabHasItsRecordInTheTabTable)
+{
+    unsigned tabs = SYS_CreateTabSet(dialog, 1, {10, 10, 390, 290});
+    ControlClass* owner = SYS_ControlRecord(tabs);
+    EXPECT_TRUE(owner->tabRecords.empty()) << "the placeholders have no records";
+    for (const char* label : {"Size", "Colour", "Text"})
+        SYS_AddTabItem(tabs, 0, label);
+    ASSERT_EQ(owner->tabRecords.size(), 3u);
+    for (unsigned i = 0; i < 3; ++i) {
+        const ControlClass* tab = SYS_ControlRecord(owner->tabRecords[i]);
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->kind, uint32_t(kTabObject));
+        EXPECT_EQ(tab->id, i + 1);
+        EXPECT_EQ(tab->control, owner->control);
+        EXPECT_EQ(tab->window, owner->window);
+    }
+    EXPECT_EQ(SYS_AddTabRecord(owner->tabRecords[0]), 0u) << "a tab holds no tabs";
+    std::vector<unsigned> old = owner->tabRecords;
+    SYS_DelTabItem(tabs, 0);
+    EXPECT_TRUE(owner->tabRecords.empty());
+    for (unsigned h : old)
+        EXPECT_EQ(SYS_ControlRecord(h), nullptr);
+    for (int i = 0; i < 31; ++i)
+        SYS_AddTabItem(tabs, 0, "Tab");
+    EXPECT_EQ(owner->tabRecords.size(), size_t(kMaxTabRecords));
+    unsigned last = owner->tabRecords.back();
+    SYS_DestroyDialog(dialog);
+    EXPECT_EQ(SYS_ControlRecord(last), nullptr) << "the tab records go with their dialog";
+    dialog = 0;
 }
 
 TEST_F(ControlUtilitiesTest, SliderDefaultStepsComeFromTheRange)
@@ -184,6 +219,65 @@ TEST_F(ControlUtilitiesTest, RedrawSwitchLeavesKindsOtherThanListsAndDropDownsAl
     }
     EXPECT_EQ(SYS_ControlRecord(field)->firstWord, 0);
     EXPECT_EQ(SYS_SetRedraw(0, 0), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlUtilitiesTest, DropDownItemsAreReadByTheirSizeAndTheChosenTextAlone)
+{
+    unsigned d = SYS_CreateDropDown(dialog, 1, {10, 10, 200, 30}, 0, nullptr, 0);
+    SYS_AddDropDownItem(d, unsigned(-1), "Front");
+    SYS_AddDropDownItem(d, unsigned(-1), "Isometric (2)");
+    short length = 0;
+    EXPECT_EQ(SYS_GetDropDownItemSize(d, 1, &length), 1);
+    EXPECT_EQ(length, 13);
+    EXPECT_EQ(SYS_GetDropDownItemSize(d, 2, &length), 0) << "beyond the last item";
+    EXPECT_EQ(SYS_GetDropDownItemSize(0, 0, &length), 0);
+    char text[256] = "unchanged";
+    short index = -7;
+    EXPECT_EQ(SYS_GetCurDropDownItem(d, text, 0, &index), 0) << "no item chosen";
+    EXPECT_STREQ(text, "unchanged");
+    EXPECT_EQ(index, -7);
+    SYS_SetCurDropDownItem(d, 1u);
+    EXPECT_EQ(SYS_GetCurDropDownItem(d, text, 0, &index), 1);
+    EXPECT_STREQ(text, "Isometric (2)");
+    EXPECT_EQ(index, 1);
+
+    EXPECT_EQ(GetMenuStr(SYS_ControlRecord(d)->control, 0, 1, text), 1);
+    EXPECT_STREQ(text, "Front");
+    EXPECT_EQ(GetMenuStr(SYS_ControlRecord(d)->control, 0, 9, text), 1);
+    EXPECT_STREQ(text, "") << "an item beyond the last reads as empty";
+    EXPECT_EQ(SYS_DlgMsgBox(dialog, 1, "Title", "Text"), 0);
+}
+
+TEST_F(ControlUtilitiesTest, TextsTurnIntoLengthPrefixedTextsAndBack)
+{
+    unsigned char p[256];
+    p[0] = 99;
+    EXPECT_EQ(xxCToPStr(p, ""), 0);
+    EXPECT_EQ(p[0], 99) << "an empty text leaves the destination alone";
+    EXPECT_EQ(xxCToPStr(p, nullptr), 0);
+    EXPECT_EQ(xxCToPStr(p, "Hole"), 4);
+    EXPECT_EQ(p[0], 4);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(p + 1), 4), "Hole");
+    std::string longText(300, 'x');
+    EXPECT_EQ(xxCToPStr(p, longText.c_str()), 255) << "the length is kept in one byte";
+
+    char text[32] = "Fillet";
+    unsigned char* pascal = oCtoPstr(text);
+    EXPECT_EQ(pascal[0], 6);
+    EXPECT_EQ(pascal[1], 'F');
+    EXPECT_STREQ(oPtoCstr(pascal), "Fillet");
+    EXPECT_EQ(oCtoPstr(nullptr), nullptr);
+
+    char unchanged[] = "Chamfer \xE2\x80\x94 edge";
+    char* end = ReplaceUTFStringExtensionsWithModelingInternal(unchanged);
+    EXPECT_EQ(end, unchanged + std::strlen(unchanged));
+    EXPECT_EQ(*end, 0);
+    EXPECT_STREQ(unchanged, "Chamfer \xE2\x80\x94 edge");
+    EXPECT_EQ(ReplaceUTFStringExtensionsWithModelingInternal(nullptr), nullptr);
 }
 
 } // namespace

@@ -35,6 +35,27 @@ TEST_F(ControlsTest, ControlFontIsSetWithItsSizeLimitedAndZeroChangesNothing)
     SYS_DrawDialog(*SYS_ControlRecord(dialog)); // draws with the control's font
 }
 
+TEST_F(ControlsTest, EveryControlStartsWithTheStandardFontAndStaticTextAlignsOnRequest)
+{
+    unsigned left = SYS_CreateText(dialog, 1, {10, 10, 200, 30}, "Label", 0);
+    unsigned right = SYS_CreateText(dialog, 2, {10, 40, 200, 60}, "Value", 0x4);
+    unsigned edit = SYS_CreateEdit(dialog, 3, {10, 70, 200, 94}, "", 0);
+    for (unsigned h : {left, right, edit}) {
+        const host::Control* c = SYS_ControlRecord(h)->control;
+        EXPECT_EQ(c->fontNumber, -1) << h;
+        EXPECT_EQ(c->fontSize, 0) << h;
+    }
+    EXPECT_FALSE(SYS_ControlRecord(left)->control->rightAligned);
+    EXPECT_TRUE(SYS_ControlRecord(right)->control->rightAligned);
+    host::Control* c = SYS_ControlRecord(right)->control;
+    SYS_SetCtrlFont(right, short(4), 9, 0);
+    SetControlFont(c);
+    EXPECT_EQ(c->fontNumber, -1);
+    EXPECT_EQ(c->fontSize, 0);
+    EXPECT_FALSE(c->rightAligned);
+    SetControlFont(nullptr); // nothing to set
+}
+
 std::vector<int> g_drawReasons;
 
 TEST_F(ControlsTest, ARectangleIsRedrawnNowWithinItsClipAndTheWholeObjectOtherwise)

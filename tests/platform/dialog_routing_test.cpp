@@ -7,6 +7,7 @@
 
 #include "platform/control_utilities.h"
 #include "platform/controls.h"
+#include "platform/event_pump.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -14,8 +15,14 @@ namespace {
 std::vector<DialogEvent> g_sent;
 int g_frameworkDialog = 0;
 
+// Every event but a key or an update also asks the dialog about the point
+// under the mouse (hover); the tests of other events leave those out.
+bool g_keepHovers = false;
+
 void record(void*, const DialogEvent& e)
 {
+    if (e.reason == kHoverReason && (e.group == 0 || e.group == 1) && !g_keepHovers)
+        return;
     g_sent.push_back(e);
 }
 
@@ -30,6 +37,7 @@ protected:
     {
         PlatformTest::SetUp();
         g_sent.clear();
+        g_keepHovers = false;
         DLG_FrameworkHooks().dispatch = record;
         SYS_InitInterface();
         dialog = SYS_CreateDialog(0, "Options", {100, 100, 500, 400}, kDialogPlainFrame);
@@ -159,10 +167,14 @@ TEST_F(DialogRoutingTest, SliderPartsSendTheirOwnReasons)
     unsigned slider = SYS_CreateSlider(dialog, 1, {20, 20, 236, 40}, 0);
     host::Control& c = *SYS_ControlRecord(slider)->control;
     SYS_SetFocus(slider, true);
+    // The steps are the slider's own (SYS_GetSliderIncrs): a tenth and a
+    // quarter of its range 0..100 until they are set.
     key(31); // down arrow: one step to a larger value
-    key(30);
-    click(200, 30); // the track right of the thumb: a page
     EXPECT_EQ(c.value, 10);
+    key(30);
+    EXPECT_EQ(c.value, 0);
+    click(200, 30); // the track right of the thumb: a page
+    EXPECT_EQ(c.value, 25);
     expectSent({{9, kSliderStepUpReason}, {9, kSliderStepDownReason}, {9, kSliderPageUpReason}});
     host::Rect thumb = SYS_ControlRecord(dialog)->controls->thumbRect(c);
     send(host::kMouseDown, thumb.left + 8, 30);
@@ -182,10 +194,20 @@ TEST_F(DialogRoutingTest, AWheelStepMovesTheScrollBarAtTheRightEdge)
     unsigned bar = SYS_CreateSlider(dialog, 1, {384, 0, 400, 300}, 0x1);
     host::Control& c = *SYS_ControlRecord(bar)->control;
     c.value = 10;
+    // One step is the bar's own step: a tenth of its range until it is set.
     EXPECT_EQ(SYS_CheckDialogScroll(-1, window()), 1);
-    EXPECT_EQ(c.value, 11);
+    EXPECT_EQ(c.value, 20);
     EXPECT_EQ(SYS_CheckDialogScroll(1, window()), 1);
     EXPECT_EQ(c.value, 10);
+    expectSent({{9, kSliderStepUpReason}, {9, kSliderStepDownReason}});
+    SYS_SetSliderIncrs(bar, 3, 20);
+    EXPECT_EQ(SYS_CheckDialogScroll(-1, window()), 1);
+    EXPECT_EQ(c.value, 13);
+    c.value = 2;
+    EXPECT_EQ(SYS_CheckDialogScroll(1, window()), 1);
+    EXPECT_EQ(c.value, 0) << "not below 0";
+    ASSERT_EQ(g_sent.size(), 2u);
+    EXPECT_EQ(g_sent[1].value, 0);
     expectSent({{9, kSliderStepUpReason}, {9, kSliderStepDownReason}});
 }
 
@@ -196,10 +218,12 @@ TEST_F(DialogRoutingTest, AClickOnATabPageNamesTheTabControlAndClearsTheFocus)
     SYS_SetFocus(field, true);
     g_sent.clear();
     click(300, 200);
-    ASSERT_GE(g_sent.size(), 1u);
-    EXPECT_EQ(g_sent[0].control, tabs);
+    // The page clears the focus first, then the click names the tab control.
+    ASSERT_EQ(g_sent.size(), 2u);
+    EXPECT_EQ(g_sent[0].control, field);
+    EXPECT_EQ(g_sent[1].control, tabs);
     EXPECT_EQ(SYS_ControlRecord(dialog)->controls->focus(), nullptr);
-    expectSent({{0, kClickReason}, {8, kEditEndedReason}});
+    expectSent({{8, kEditEndedReason}, {0, kClickReason}});
 }
 
 TEST_F(DialogRoutingTest, ASlowSecondClickOnAListIsASingleClickAgain)
@@ -214,6 +238,7 @@ TEST_F(DialogRoutingTest, ASlowSecondClickOnAListIsASingleClickAgain)
 
 TEST_F(DialogRoutingTest, HoverSendsTwoQueriesToANonModalDialogAndOneToTheTopModal)
 {
+    g_keepHovers = true;
     unsigned text = SYS_CreateText(dialog, 1, {20, 20, 180, 40}, "Depth", 0);
     send(host::kNullEvent, 30, 30);
     ASSERT_EQ(g_sent.size(), 2u);
@@ -446,12 +471,355 @@ TEST_F(DialogRoutingTest, AControlClickOnTheTitleBarIsAClickOutsideTheContent)
     EXPECT_EQ(g_sent[0].flags, kFlagSecondaryDown | kFlagOutsideContent);
 }
 
+int g_byIdControl = 0, g_byRecordControl = 0;
+unsigned g_recordSought = 0;
+
+// A framework whose search by id finds another control than the one the
+// record belongs to (the framework's own ids are no keys of its table).
+void* findByIdWrongly(void*, unsigned) { return &g_byIdControl; }
+void* findByRecord(void*, unsigned handle)
+{
+    g_recordSought = handle;
+    return &g_byRecordControl;
+}
+
+TEST_F(DialogRoutingTest, AControlWithAFrameworkIdIsFoundByItsRecord)
+{
+    DLG_FrameworkHooks().findControl = findByIdWrongly;
+    DLG_FrameworkHooks().findControlOfRecord = findByRecord;
+    unsigned named = SYS_CreateEdit(dialog, 4, {20, 20, 220, 44}, "", 0);
+    unsigned generated = SYS_CreateEdit(dialog, kFirstRecordFoundId + 5, {20, 60, 220, 84}, "", 0);
+    ControlClass* rec = SYS_ControlRecord(generated);
+    EXPECT_EQ(DLG_FrameworkControlOf(*rec), &g_byRecordControl);
+    EXPECT_EQ(g_recordSought, generated);
+    EXPECT_EQ(DLG_FrameworkControlOf(*SYS_ControlRecord(named)), &g_byIdControl);
+
+    click(30, 70); // the field with the framework's id takes the focus
+    EXPECT_EQ(DLG_LastFocusControl(), &g_byRecordControl);
+    click(30, 30);
+    EXPECT_EQ(DLG_LastFocusControl(), &g_byIdControl);
+    // Moving on from the generated field by Tab records it by its record too.
+    SYS_SetFocus(generated, true);
+    key(9);
+    EXPECT_EQ(DLG_LastFocusControl(), &g_byIdControl);
+    key(9);
+    EXPECT_EQ(DLG_LastFocusControl(), &g_byRecordControl);
+}
+
+TEST_F(DialogRoutingTest, HandleMouseDownControlRefusesWhatTakesNoClick)
+{
+    unsigned field = SYS_CreateEdit(dialog, 1, {20, 20, 220, 44}, "", 0);
+    unsigned button = SYS_CreatePushBtn(dialog, 2, {20, 60, 120, 90}, "Apply", 0);
+    unsigned box = SYS_CreateBox(dialog, 3, {10, 100, 200, 200});
+    unsigned tabs = SYS_CreateTabSet(dialog, 4, {210, 100, 390, 290});
+    SYS_SetFocus(field, true);
+    host::ControlSet& set = *SYS_ControlRecord(dialog)->controls;
+    auto down = [&](unsigned handle, int x, int y) {
+        host::Point local{x, y};
+        host::Point p = at(x, y);
+        EventRecord e = event(host::kMouseDown, p.x, p.y);
+        ControlClass* rec = SYS_ControlRecord(handle);
+        return HandleMouseDownControl(rec, &e, rec->control, window(), local, set.focus());
+    };
+    SYS_Enable(button, 0);
+    EXPECT_EQ(down(button, 40, 70), 0);
+    EXPECT_EQ(down(box, 50, 150), 0);
+    EXPECT_TRUE(g_sent.empty());
+    EXPECT_EQ(set.focus(), SYS_ControlRecord(field)->control);
+    EXPECT_EQ(down(tabs, 300, 250), 0); // the page of the tab control
+    EXPECT_EQ(set.focus(), nullptr);
+    expectSent({{8, kEditEndedReason}});
+    SYS_Enable(button, 1);
+    EXPECT_EQ(down(button, 40, 70), 1);
+    expectSent({{5, kPushReason}});
+    EXPECT_EQ(down(field, 40, 30), 1);
+    expectSent({{8, kEditClickedReason}});
+}
+
+TEST_F(DialogRoutingTest, TheSearchesTakeTheSmallestControlStrictlyAroundThePoint)
+{
+    unsigned group = SYS_CreateGroup(dialog, 1, {10, 10, 300, 200}, "Sizes");
+    unsigned text = SYS_CreateText(dialog, 2, {20, 30, 120, 50}, "Width", 0);
+    unsigned area = SYS_CreateOwnerDraw(dialog, 3, {150, 30, 250, 130});
+    unsigned drawn = SYS_CreatePushBtn(dialog, 4, {160, 40, 200, 60}, "V", 0x4);
+    const ControlClass& d = *SYS_ControlRecord(dialog);
+    struct Case {
+        int x, y;
+        unsigned any, user;
+    } cases[] = {
+        {50, 40, text, 0},        // inside the text and the group: the text
+        {20, 40, group, 0},       // on the text's left edge: only the group holds it
+        {170, 50, drawn, drawn},  // the virtual button inside the area
+        {170, 100, area, area},
+        {5, 5, 0, 0},
+        {150, 100, group, 0},     // the area's left edge
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CtlIterSelect(d, {c.x, c.y}), c.any) << c.x << "," << c.y;
+        EXPECT_EQ(CtlIterUserControlSelect(d, {c.x, c.y}), c.user) << c.x << "," << c.y;
+    }
+    SYS_Show(text, 0);
+    EXPECT_EQ(CtlIterSelect(d, {50, 40}), group) << "a hidden control is passed over";
+}
+
+TEST_F(DialogRoutingTest, AClickOnAnOwnerDrawnAreaTakesTheFocusAwayUnlessItIsDisabled)
+{
+    unsigned field = SYS_CreateEdit(dialog, 1, {20, 20, 220, 44}, "", 0);
+    unsigned area = SYS_CreateOwnerDraw(dialog, 2, {20, 60, 220, 160});
+    SYS_SetFocus(field, true);
+    SYS_Enable(area, 0);
+    click(50, 100);
+    ASSERT_EQ(g_sent.size(), 1u);
+    EXPECT_EQ(g_sent[0].control, area);
+    expectSent({{0, kClickReason}});
+    EXPECT_EQ(SYS_ControlRecord(dialog)->controls->focus(), SYS_ControlRecord(field)->control);
+    SYS_Enable(area, 1);
+    click(50, 100);
+    ASSERT_EQ(g_sent.size(), 2u);
+    EXPECT_EQ(g_sent[1].control, area);
+    EXPECT_EQ(g_sent[1].flags, kFlagMouseDown);
+    expectSent({{8, kEditEndedReason}, {0, kClickReason}});
+    EXPECT_EQ(SYS_ControlRecord(dialog)->controls->focus(), nullptr);
+}
+
+TEST_F(DialogRoutingTest, DoScrollMovesBySliderPartsWithinTheRange)
+{
+    unsigned slider = SYS_CreateSlider(dialog, 1, {20, 20, 236, 40}, 0);
+    ControlClass* rec = SYS_ControlRecord(slider);
+    host::Control& c = *rec->control;
+    SYS_SetSliderIncrs(slider, 4, 30);
+    struct Case {
+        int from;
+        short part;
+        int to;
+        int reason;
+    } cases[] = {
+        {50, kPartUpArrow, 46, kSliderStepDownReason},
+        {2, kPartUpArrow, 0, kSliderStepDownReason},
+        {50, kPartDownArrow, 54, kSliderStepUpReason},
+        {98, kPartDownArrow, 100, kSliderStepUpReason},
+        {50, kPartPageUp, 20, kSliderPageDownReason},
+        {10, kPartPageUp, 0, kSliderPageDownReason},
+        {50, kPartPageDown, 80, kSliderPageUpReason},
+        {90, kPartPageDown, 100, kSliderPageUpReason},
+    };
+    for (const Case& k : cases) {
+        c.value = k.from;
+        g_sent.clear();
+        DoScroll(&c, &g_frameworkDialog, 1, nullptr, window(), k.part);
+        EXPECT_EQ(c.value, k.to) << k.from << " part " << k.part;
+        ASSERT_EQ(g_sent.size(), 1u);
+        EXPECT_EQ(g_sent[0].reason, k.reason);
+        EXPECT_EQ(g_sent[0].value, k.to);
+        EXPECT_EQ(g_sent[0].control, slider);
+    }
+    g_sent.clear();
+    c.value = 33;
+    DoScroll(&c, &g_frameworkDialog, 1, nullptr, window(), kPartThumb);
+    EXPECT_EQ(c.value, 33);
+    expectSent({{9, kSliderTrackReason}, {9, kSliderTrackDoneReason}, {9, kSliderFinalReason}});
+
+    // A scroll box moves back by a delta, kept within 0 and its maximum.
+    c.value = 50;
+    doMoveScrollBox(&c, 20);
+    EXPECT_EQ(c.value, 30);
+    doMoveScrollBox(&c, 40);
+    EXPECT_EQ(c.value, 0);
+    doMoveScrollBox(&c, -500);
+    EXPECT_EQ(c.value, 100);
+}
+
+TEST_F(DialogRoutingTest, HandleLiveSliderAnswersThePartHit)
+{
+    unsigned slider = SYS_CreateSlider(dialog, 1, {20, 20, 236, 40}, 0);
+    host::Control& c = *SYS_ControlRecord(slider)->control;
+    c.value = 50;
+    host::Rect thumb = SYS_ControlRecord(dialog)->controls->thumbRect(c);
+    auto down = [&](int x) {
+        host::Point local{x, 30};
+        host::Point p = at(x, 30);
+        EventRecord e = event(host::kMouseDown, p.x, p.y);
+        short part = HandleLiveSlider(&c, local, &e);
+        EventRecord up = event(host::kMouseUp, p.x, p.y);
+        SYS_ProcessDialogEvent(up, window());
+        return part;
+    };
+    EXPECT_EQ(down(thumb.left - 5), kPartPageUp);
+    EXPECT_EQ(c.value, 25);
+    EXPECT_EQ(down(235), kPartPageDown);
+    EXPECT_EQ(c.value, 50);
+    thumb = SYS_ControlRecord(dialog)->controls->thumbRect(c);
+    EXPECT_EQ(down(thumb.left + 2), kPartThumb);
+    expectSent({{9, kSliderPageDownReason}, {9, kSliderPageUpReason}, {9, kSliderTrackDoneReason},
+                {9, kSliderFinalReason}});
+
+    // Routed, the click is the slider's: the pump's button state is up.
+    platform::setButtonState(1);
+    send(host::kMouseDown, 235, 30);
+    EXPECT_EQ(platform::buttonState(), 0);
+    send(host::kMouseUp, 235, 30);
+}
+
+TEST_F(DialogRoutingTest, HoverOverNoControlNamesTheDialogAndTheModalHearsOnlyOfItsControls)
+{
+    g_keepHovers = true;
+    SYS_CreateText(dialog, 1, {20, 20, 180, 40}, "Depth", 0);
+    send(host::kNullEvent, 300, 250);
+    ASSERT_EQ(g_sent.size(), 2u);
+    EXPECT_EQ(g_sent[0].control, 0u);
+    EXPECT_EQ(g_sent[0].object, dialog);
+    EXPECT_EQ(g_sent[0].flags, kFlagFirstHover);
+    EXPECT_EQ(g_sent[1].object, dialog);
+    expectSent({{0, kHoverReason}, {0, kHoverReason}});
+
+    SYS_PushModalDialog(dialog);
+    send(host::kNullEvent, 300, 250);
+    EXPECT_TRUE(g_sent.empty()) << "no control of the modal dialog lies under the point";
+}
+
+TEST_F(DialogRoutingTest, KeysNeedAFrameworkDialogAndTheFocusQueryNeedsAKey)
+{
+    unsigned field = SYS_CreateEdit(dialog, 1, {20, 20, 220, 44}, "", 0);
+    SYS_SetFocus(field, true);
+    host::Point local{30, 30};
+    EventRecord typed = event(host::kKeyDown, 0, 0, 'a');
+    EXPECT_EQ(SYS_FocusInDlg(typed), 1);
+    EventRecord clicked = event(host::kMouseDown, 0, 0);
+    EXPECT_EQ(SYS_FocusInDlg(clicked), 0);
+    EXPECT_EQ(HandleKeyDownControl(typed, SYS_ControlRecord(field)->control, window(), local), 1);
+    expectSent({{8, kEditChangedReason}});
+    SYS_SetDialogData(dialog, nullptr);
+    EXPECT_EQ(HandleKeyDownControl(typed, SYS_ControlRecord(field)->control, window(), local), 0);
+    char text[8];
+    SYS_GetText(field, text, sizeof text);
+    EXPECT_STREQ(text, "a");
+    // Routed, a dialog of the platform's own still edits its fields.
+    EXPECT_EQ(key('b'), 1);
+    SYS_GetText(field, text, sizeof text);
+    EXPECT_STREQ(text, "ab");
+    EXPECT_TRUE(g_sent.empty());
+    EXPECT_EQ(SYS_CheckDialogGrow(window(), &clicked), 0);
+}
+
+TEST_F(DialogRoutingTest, GrowingNeedsAResizableDialogAndItsCorner)
+{
+    WindowRef w = window();
+    host::Point corner = w->localToGlobal({395, 295});
+    EventRecord down = event(host::kMouseDown, corner.x, corner.y);
+    EXPECT_EQ(SYS_CheckDialogGrow(w, &down), 0) << "the dialog is not resizable";
+    EXPECT_TRUE(g_sent.empty());
+    unsigned grown = SYS_CreateDialog(0, "Sizes", {600, 100, 900, 300}, kDialogPlainFrame | kDialogResizable);
+    SYS_SetDialogData(grown, &g_frameworkDialog);
+    SYS_Show(grown, 1);
+    WindowRef gw = SYS_ControlRecord(grown)->window;
+    host::Point inCorner = gw->localToGlobal({295, 195});
+    EventRecord up = event(host::kMouseUp, inCorner.x, inCorner.y);
+    EXPECT_EQ(SYS_CheckDialogGrow(gw, &up), 0) << "only a mouse-down grows";
+    EventRecord press = event(host::kMouseDown, inCorner.x, inCorner.y);
+    EXPECT_EQ(SYS_CheckDialogGrow(gw, &press), 1);
+    ASSERT_GE(g_sent.size(), 2u);
+    EXPECT_EQ(g_sent[0].reason, kGrowProposalReason);
+    EXPECT_EQ(g_sent[1].reason, kSizeReason);
+    SYS_DestroyDialog(grown);
+}
+
+TEST_F(DialogRoutingTest, ASecondClickNearbyWithinTheDoubleClickTimeCarriesTheDoubleFlag)
+{
+    unsigned text = SYS_CreateText(dialog, 1, {20, 20, 180, 40}, "Depth", 0);
+    struct Case {
+        uint32_t after;
+        int dx;
+        uint16_t modifiers;
+        bool twice;
+    } cases[] = {
+        {10, 0, 0, true},
+        {10, 2, 0, true},
+        {10, 3, 0, false},                  // more than 2 pixels away
+        {kDoubleClickTicks, 0, 0, false},   // too late
+        {0, 0, 0, false},                   // the same time
+        {10, 0, host::kModControl, false},  // a secondary click
+    };
+    for (const Case& c : cases) {
+        clock.advanceTicks(200);
+        click(40, 30);
+        clock.advanceTicks(c.after);
+        g_sent.clear();
+        send(host::kMouseDown, 40 + c.dx, 30, 0, c.modifiers);
+        send(host::kMouseUp, 40 + c.dx, 30, 0, c.modifiers);
+        ASSERT_EQ(g_sent.size(), 1u);
+        EXPECT_EQ(g_sent[0].control, text);
+        EXPECT_EQ((g_sent[0].flags & kFlagDoubleClick) == kFlagDoubleClick, c.twice)
+            << "after " << c.after << " ticks, " << c.dx << " pixels";
+    }
+}
+
+TEST_F(DialogRoutingTest, CommandKeysInAFieldCutAndPasteOrAreSwallowedAndLineFeedEndsIt)
+{
+    unsigned field = SYS_CreateEdit(dialog, 1, {20, 20, 220, 44}, "Shell", 0);
+    SYS_SetFocus(field, true); // all selected
+    g_sent.clear();
+    EXPECT_EQ(key('q', host::kModCommand), 1);
+    EXPECT_TRUE(g_sent.empty()) << "another command key changes nothing";
+    char text[32];
+    SYS_GetText(field, text, sizeof text);
+    EXPECT_STREQ(text, "Shell");
+    EXPECT_EQ(key('x', host::kModCommand), 1);
+    SYS_GetText(field, text, sizeof text);
+    EXPECT_STREQ(text, "");
+    expectSent({{8, kEditChangedReason}});
+    EXPECT_EQ(key('v', host::kModCommand), 1);
+    expectSent({{8, kEditChangedReason}});
+    EXPECT_EQ(key(10), 1); // line feed
+    expectSent({{8, kEditEndedReason}});
+    EXPECT_EQ(SYS_ControlRecord(dialog)->controls->focus(), nullptr);
+    SYS_GetText(field, text, sizeof text);
+    EXPECT_STREQ(text, "Shell");
+}
+
+TEST_F(DialogRoutingTest, AfterAClickTheDialogIsAskedAboutThePointAgain)
+{
+    g_keepHovers = true;
+    unsigned box = SYS_CreateCheckBtn(dialog, 1, {20, 20, 180, 40}, "Snap");
+    send(host::kMouseDown, 30, 30);
+    ASSERT_EQ(g_sent.size(), 3u);
+    EXPECT_EQ(g_sent[1].control, box);
+    EXPECT_EQ(g_sent[1].flags, kFlagMouseDown | kFlagFirstHover);
+    EXPECT_EQ(g_sent[2].flags, kFlagMouseDown);
+    expectSent({{6, kCheckReason}, {0, kHoverReason}, {0, kHoverReason}});
+    send(host::kMouseUp, 30, 30);
+    ASSERT_EQ(g_sent.size(), 2u);
+    EXPECT_EQ(g_sent[0].flags, kFlagMouseUp | kFlagFirstHover);
+    expectSent({{0, kHoverReason}, {0, kHoverReason}});
+    key('x'); // keys ask nothing
+    EXPECT_TRUE(g_sent.empty());
+
+    // Under a modal dialog, a click on another dialog asks the modal one
+    // about its own control under the point only.
+    unsigned modal = SYS_CreateDialog(0, "Modal", {100, 100, 300, 300}, kDialogModal | kDialogPlainFrame);
+    int modalFramework = 0;
+    SYS_SetDialogData(modal, &modalFramework);
+    unsigned label = SYS_CreateText(modal, 1, {10, 10, 150, 40}, "Over", 0);
+    SYS_PushModalDialog(modal);
+    send(host::kMouseUp, 30, 30); // the same screen point lies on the label
+    ASSERT_EQ(g_sent.size(), 1u);
+    EXPECT_EQ(g_sent[0].control, label);
+    expectSent({{1, kHoverReason}});
+    send(host::kMouseUp, 380, 280); // outside the modal dialog
+    EXPECT_TRUE(g_sent.empty());
+    SYS_DestroyDialog(modal);
+}
+
 } // namespace
 
 namespace {
 
 class DialogIdleTest : public DialogRoutingTest {
 protected:
+    void SetUp() override
+    {
+        DialogRoutingTest::SetUp();
+        g_keepHovers = true; // counted by reason
+    }
     // Rests the pointer on a point of the dialog and lets its updates be drawn.
     void restAt(int x, int y)
     {

@@ -298,5 +298,32 @@ TEST_F(WindowsTest, HoldingTheDownArrowScrollsOncePerTickUntilRelease)
     EXPECT_EQ(SYS_CheckControls(miss, windowOf(rec.id), 0), 0);
 }
 
+
+TEST_F(WindowsTest, TheGrowIconIsDrawnOnlyInsideItsCorner)
+{
+    TestWindowRecord& rec = makeWindow(kDrawingWindowKind, host::Rect::fromSize(50, 60, 300, 200));
+    WindowRef w = windowOf(rec.id);
+    host::Port& port = w->port();
+    const host::RGB16 red{0xFFFF, 0, 0};
+    port.setForeColor(red);
+    port.paintRect(port.bounds());
+    const uint32_t painted = port.pixel(10, 10);
+    const host::Rect clip{5, 5, 100, 100};
+    port.setClip(clip);
+    DrawClippedGrowIcon(w);
+    EXPECT_EQ(port.clip(), clip) << "the clip is restored";
+    host::Rect b = port.bounds();
+    // Just outside the corner on both sides: still the paint.
+    EXPECT_EQ(port.pixel(b.right - 17, b.bottom - 5), painted);
+    EXPECT_EQ(port.pixel(b.right - 5, b.bottom - 17), painted);
+    // Inside the corner the box is drawn over it.
+    int changed = 0;
+    for (int y = b.bottom - 15; y < b.bottom; ++y)
+        for (int x = b.right - 15; x < b.right; ++x)
+            changed += port.pixel(x, y) != painted;
+    EXPECT_GT(changed, 100);
+    DrawClippedGrowIcon(nullptr);
+}
+
 } // namespace
 } // namespace kestro_test

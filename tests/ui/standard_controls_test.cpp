@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/control_utilities.h"
+#include "platform/dialog_routing.h"
 #include "ui/controls_fixture.h"
 #include "ui/popup_grid.h"
 
@@ -200,6 +201,31 @@ TEST_F(StandardControlsTest, SliderMapsItsValueRangeOntoTheRawStepsAndClamps)
     EXPECT_TRUE(slider->SetPageIncr(0.25));
     EXPECT_EQ(slider->GetStepIncr(), 7);
     EXPECT_EQ(slider->GetPageIncr(), 25);
+}
+
+TEST_F(StandardControlsTest, ASliderStepTellsTheDialogTheSlidersOwnMappedValue)
+{
+    auto* slider = add(new qozSliderControl(dialog.get(), 101, 0, {20, 20, 220, 40}));
+    ASSERT_TRUE(slider->SetMinMax(10.0, 20.0, 100));
+    ASSERT_TRUE(slider->SetStepIncr(static_cast<unsigned short>(5)));
+    ASSERT_TRUE(slider->SetValue(static_cast<unsigned short>(40)));
+    std::vector<std::pair<unsigned short, double>> told;
+    dialog->onEvent = [&](unsigned, qozEvent& e) {
+        if (e.group == EVTGRP_SLIDER) {
+            auto& moved = static_cast<qozEventSlider&>(e);
+            told.emplace_back(moved.rawPosition, moved.value);
+        }
+    };
+    show();
+    unsigned handle = slider->GetSysObj();
+    ControlClass* rec = SYS_ControlRecord(handle);
+    DoScroll(rec->control, dialog.get(), 101, slider, rec->window, kPartDownArrow);
+    DoScroll(rec->control, dialog.get(), 101, slider, rec->window, kPartUpArrow);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].first, 45);
+    EXPECT_DOUBLE_EQ(told[0].second, 14.5) << "the raw 45 of 0..100 mapped onto 10..20";
+    EXPECT_EQ(told[1].first, 40);
+    EXPECT_DOUBLE_EQ(told[1].second, 14.0);
 }
 
 // A picker whose run is scripted: it picks `pick` (0 for none) and says

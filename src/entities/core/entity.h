@@ -19,6 +19,7 @@ struct SelectStruct;
 struct SelectInfoStruct;
 class FaceListClass;
 class DCMGEIClass;
+class ENTITY;
 
 // Results of entity input and output.
 enum : short {
@@ -202,6 +203,9 @@ public:
     double m_creationBuild = ModelingVersion;
     void* m_snapData = nullptr;
     DCMGEIClass* m_constraintNode = nullptr;
+    // The entity's kernel body or edge, kept and owned by the kernel bridge
+    // (GEI_GetEntity, GEI_SetEntity); a duplicate starts without one.
+    ENTITY* m_kernelEntity = nullptr;
 
 protected:
     void freePoints();

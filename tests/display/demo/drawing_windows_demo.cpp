@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "base/globals.h"
-#include "demo_start.h"
+#include "support/demo_start.h"
 #include "base/international_strings.h"
 #include "display/drawing_size.h"
 #include "display/gl/box_faces.h"

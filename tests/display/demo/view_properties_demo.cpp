@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/globals.h"
-#include "demo_start.h"
+#include "support/demo_start.h"
 #include "base/international_strings.h"
 #include "display/standard_views.h"
 #include "display/view.h"

@@ -31,6 +31,9 @@
 #include "ui/timers.h"
 #include "ui/validation_log_dialog.h"
 
+#include "support/demo_start.h"
+#include "../kinked_spline.h"
+
 namespace {
 
 const char* g_png = nullptr;
@@ -52,22 +55,8 @@ struct DemoObject : EntData {
 };
 std::vector<std::unique_ptr<DemoObject>> g_objects;
 
-DemoObject* demo(EntData* e) { return static_cast<DemoObject*>(e); }
+DemoObject* demoObject(EntData* e) { return static_cast<DemoObject*>(e); }
 
-TopoDS_Shape kinkedSpline()
-{
-    TColgp_Array1OfPnt poles(1, 7);
-    const gp_Pnt p[7] = {gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(2, 0, 0), gp_Pnt(3, 0, 0),
-                         gp_Pnt(3, 1, 0), gp_Pnt(3, 2, 0), gp_Pnt(3, 3, 0)};
-    for (int i = 0; i < 7; i++)
-        poles.SetValue(i + 1, p[i]);
-    TColStd_Array1OfReal knots(1, 3);
-    knots.SetValue(1, 0), knots.SetValue(2, 1), knots.SetValue(3, 2);
-    TColStd_Array1OfInteger mults(1, 3);
-    mults.SetValue(1, 4), mults.SetValue(2, 3), mults.SetValue(3, 4);
-    return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(new Geom_BSplineCurve(poles, knots, mults, 3)).Edge())
-        .Wire();
-}
 
 // Once the log is up: draw the screen, write it and close the log.
 void photograph(unsigned code)
@@ -101,24 +90,10 @@ int main(int argc, char** argv)
     }
     setenv("XDG_DATA_HOME", home, 1);
     host::Screen screen;
-    host::ScreenOptions options;
-    options.width = 900;
-    options.height = 560;
-    options.title = "Validation log";
-    if (!screen.open(options)) {
-        std::fprintf(stderr, "validation_log_demo: cannot open the screen\n");
+    InternationalString strings;
+    if (!demo::start("validation_log_demo", screen, strings, 900, 560, "Validation log"))
         return 1;
-    }
     g_screen = &screen;
-    platform::useScreen(&screen);
-    globals = new GlobalClass;
-    SYS_InitUniverse(0);
-    SYS_InitInterface();
-    DLGC_InstallPlatformHooks();
-    auto strings = std::make_unique<InternationalString>();
-    if (!strings->LoadFile(KESTRO_DEMO_STRINGS))
-        std::fprintf(stderr, "validation_log_demo: no strings file, the labels stay empty\n");
-    SS = strings.get();
     // The kernel's numbered texts from the same strings file.
     KERNEL_Upcalls().string = [](short n) -> const char* {
         static std::string text[64];
@@ -137,11 +112,11 @@ int main(int argc, char** argv)
         ENT_KERNEL_CURVE, VALOBJ_CURVE, 3, "Edge line",
         BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(5, 0, 0)).Edge()).Wire()));
     g_objects.push_back(
-        std::make_unique<DemoObject>(ENT_KERNEL_CURVE, VALOBJ_CURVE, 4, "Cornered spline", kinkedSpline()));
+        std::make_unique<DemoObject>(ENT_KERNEL_CURVE, VALOBJ_CURVE, 4, "Cornered spline", BRepBuilderAPI_MakeWire(kinkedSpline()).Wire()));
     ValidationHooks& h = VALOBJ_Hooks();
-    h.objectKind = [](EntData* e) { return demo(e)->kind; };
-    h.objectId = [](EntData* e) { return demo(e)->id; };
-    h.objectName = [](EntData* e) { return demo(e)->name; };
+    h.objectKind = [](EntData* e) { return demoObject(e)->kind; };
+    h.objectId = [](EntData* e) { return demoObject(e)->id; };
+    h.objectName = [](EntData* e) { return demoObject(e)->name; };
     h.selection = [] {
         std::vector<EntData*> out;
         for (auto& o : g_objects)

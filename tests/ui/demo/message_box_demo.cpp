@@ -18,6 +18,8 @@
 #include "ui/message_box.h"
 #include "ui/timers.h"
 
+#include "support/demo_start.h"
+
 namespace {
 
 const char* g_png = nullptr;
@@ -55,24 +57,10 @@ int main(int argc, char** argv)
     }
     setenv("XDG_DATA_HOME", home, 1);
     host::Screen screen;
-    host::ScreenOptions options;
-    options.width = 900;
-    options.height = 560;
-    options.title = "Message box";
-    if (!screen.open(options)) {
-        std::fprintf(stderr, "message_box_demo: cannot open the screen\n");
+    InternationalString strings;
+    if (!demo::start("message_box_demo", screen, strings, 900, 560, "Message box"))
         return 1;
-    }
     g_screen = &screen;
-    platform::useScreen(&screen);
-    globals = new GlobalClass;
-    SYS_InitUniverse(0);
-    SYS_InitInterface();
-    DLGC_InstallPlatformHooks();
-    auto strings = std::make_unique<InternationalString>();
-    if (!strings->LoadFile(KESTRO_DEMO_STRINGS))
-        std::fprintf(stderr, "message_box_demo: no strings file, the labels stay empty\n");
-    SS = strings.get();
 
     std::unique_ptr<qozTimer> timer;
     if (g_png) {

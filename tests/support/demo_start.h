@@ -1,4 +1,4 @@
-// The start the display demos share: the screen window, the process state,
+// The start the demos share: the screen window, the process state,
 // the program's texts and the platform's interface with the dialog routing.
 #pragma once
 
