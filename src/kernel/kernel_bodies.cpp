@@ -22,6 +22,7 @@ void resizeHandles(BODY* body, std::vector<std::unique_ptr<Handle>>& handles, in
 {
     if (static_cast<int>(handles.size()) > count)
         handles.resize(count);
+    handles.reserve(count);
     for (int i = static_cast<int>(handles.size()); i < count; i++)
         handles.push_back(std::make_unique<Handle>(body, i));
 }
@@ -32,9 +33,14 @@ void indexTopology(BODY* body)
     BODY::Data& d = body->data();
     // The maps keep their buckets: a body indexed anew (a transform, a
     // recycled free edge) does not allocate them again.
-    d.faces.Clear(Standard_False);
-    d.edges.Clear(Standard_False);
-    d.vertices.Clear(Standard_False);
+    // Lists that their maker filled from a block allocator (a mesh body's)
+    // go back to the common one, so that the old entries are freed.
+    for (TopTools_IndexedMapOfShape* list : {&d.faces, &d.edges, &d.vertices}) {
+        if (list->Allocator() == NCollection_BaseAllocator::CommonBaseAllocator())
+            list->Clear(Standard_False);
+        else
+            list->Clear(NCollection_BaseAllocator::CommonBaseAllocator());
+    }
     if (!d.base.IsNull() && d.base.ShapeType() == TopAbs_EDGE) {
         // A free edge: the edge and its vertices, without explorers.
         d.edges.Add(d.base);
@@ -153,6 +159,22 @@ BODY* KERNEL_MakeBody(const TopoDS_Shape& shape)
     data->base = shape;
     BODY* body = new BODY(std::move(data));
     indexTopology(body);
+    return body;
+}
+
+BODY* KERNEL_MakeBody(const TopoDS_Shape& shape, TopTools_IndexedMapOfShape& faces, TopTools_IndexedMapOfShape& edges,
+                      TopTools_IndexedMapOfShape& vertices)
+{
+    auto data = std::make_unique<BODY::Data>();
+    data->base = shape;
+    data->faces.Exchange(faces);
+    data->edges.Exchange(edges);
+    data->vertices.Exchange(vertices);
+    BODY* body = new BODY(std::move(data));
+    BODY::Data& d = body->data();
+    resizeHandles(body, d.faceHandles, d.faces.Extent());
+    resizeHandles(body, d.edgeHandles, d.edges.Extent());
+    resizeHandles(body, d.vertexHandles, d.vertices.Extent());
     return body;
 }
 

@@ -69,6 +69,11 @@ inline TopoDS_Shape KERNEL_Key(const TopoDS_Shape& s) { return s.Oriented(TopAbs
 // A new body over a shape (taken as it stands, location and all); its
 // topology order is set here.
 BODY* KERNEL_MakeBody(const TopoDS_Shape& shape);
+// The same for a shape whose maker has listed its faces, edges and vertices
+// already, each exactly as and in the order TopExp::MapShapes would give them
+// (orientation included); the lists are taken, and left empty.
+BODY* KERNEL_MakeBody(const TopoDS_Shape& shape, TopTools_IndexedMapOfShape& faces, TopTools_IndexedMapOfShape& edges,
+                      TopTools_IndexedMapOfShape& vertices);
 // The body's shape in model space (its own transform applied).
 TopoDS_Shape KERNEL_Shape(const BODY* body);
 // The OCCT sub-shape of a face, edge or vertex handle, in model space.
