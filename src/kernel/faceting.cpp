@@ -206,7 +206,7 @@ public:
         for (const auto& t : m_tris)
             for (int k = 0; k < 3; k++)
                 longest = std::max(longest, m_nodes[t[k]].p.Distance(m_nodes[t[(k + 1) % 3]].p));
-        m_aspectFloor = longest / 64;
+        m_aspectFloor = std::max(longest / 256, 1000 * m_minSide);
         // The boundary sides that lie on body edges.
         for (TopExp_Explorer ex(m_face, TopAbs_EDGE); ex.More(); ex.Next()) {
             const TopoDS_Edge& e = TopoDS::Edge(ex.Current());

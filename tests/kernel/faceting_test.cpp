@@ -434,7 +434,7 @@ const LimitBody kLimitBodies[] = {
     {"B-spline cylinder", [] { return BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeCylinder(1.0, 2.0).Shape()).Shape(); },
      true, 26},
     {"B-spline sheet", bsplineSheet, false, 700},
-    {"filleted box", filletedBox, true, 16},
+    {"filleted box", filletedBox, true, 20},
 };
 
 struct LimitSet {
