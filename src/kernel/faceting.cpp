@@ -1,8 +1,9 @@
 // Faceting kernel bodies for display, rendering and export: OCCT's
 // incremental mesher on the body, then our own refinement to the maximum
-// edge length, the aspect ratio and the normal tolerance (longest-side
-// bisection with Delaunay flips; sides on body edges are split for every
-// face along the edge at once, so the mesh of a closed body stays closed);
+// edge length and the normal tolerance (longest-side bisection with Delaunay
+// flips) and to the aspect ratio (new nodes at the circumcentres of thin
+// triangles, inside the faces); sides on body edges are split for every
+// face along the edge at once, so the mesh of a closed body stays closed;
 // the triangulations read out face by face into face records with surface
 // normals, in model space; faces of one program id gathered into one record;
 // each record's winding turned to agree with its normals.
@@ -917,7 +918,8 @@ private:
     std::vector<EdgeUse> m_uses;
 };
 
-// Aspect ratio limits below this cannot be met by splitting triangles.
+// Aspect ratio limits below this ask for nearly equilateral triangles, which
+// no refinement by new nodes reaches everywhere.
 constexpr double kMinAspect = 1.5;
 
 bool isSplineFace(const TopoDS_Face& face)
