@@ -17,12 +17,16 @@ namespace {
 struct Document {
     EntListClass list;
     std::vector<EntData*> entities;
-    // The entities looked up, spread over the whole list.
+    // The entities looked up, spread over the whole list, and their ids.
     std::vector<EntData*> probes;
+    std::vector<int32_t> probeIds;
     explicit Document(long count, bool churned)
     {
+        // Numbered as a read document is: every entity its own id, so that
+        // a search by id looks for a different entity each time.
         for (long i = 0; i < count; ++i) {
             auto* e = new BenchPoint;
+            e->m_flags.id = static_cast<int32_t>(i + 1);
             entities.push_back(e);
             list.Insert(e);
         }
@@ -40,6 +44,7 @@ struct Document {
             }
         }
         for (int i = 0; i < 4096; ++i) probes.push_back(entities[random() % entities.size()]);
+        for (EntData* e : probes) probeIds.push_back(e->m_flags.id);
     }
 };
 
@@ -62,7 +67,7 @@ void BM_FindById(benchmark::State& state)
 {
     Document& doc = document(state.range(0), state.range(1) != 0);
     size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(doc.list.FindById(doc.probes[i++ & 4095]->m_flags.id));
+    for (auto _ : state) benchmark::DoNotOptimize(doc.list.FindById(doc.probeIds[i++ & 4095]));
 }
 
 void BM_RemoveAndReinsert(benchmark::State& state)

@@ -100,7 +100,9 @@ void BM_WriteReadLinks(benchmark::State& state)
     thelist = nullptr;
 }
 
-// Members made outside the timing; the group is made, filled and freed.
+// Members made outside the timing, with their extents as drawn entities
+// have them (else the timing would count making each member's box); the
+// group is made, filled and freed.
 void BM_BuildGroup(benchmark::State& state)
 {
     if (globals == nullptr) globals = new GlobalClass;
@@ -111,6 +113,7 @@ void BM_BuildGroup(benchmark::State& state)
         qozList members;
         for (long i = 0; i < n; ++i) {
             auto* m = new BenchEntity(ENT_LINE);
+            m->CalcExtents(17);
             list.Insert(m);
             members.Add(m);
         }

@@ -1,7 +1,11 @@
 // The entity list and its index.
 #include "entities/core/entity_list.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "base/msglog.h"
@@ -15,10 +19,11 @@ namespace {
 
 constexpr const char* kSource = "entities/core/entlist";
 
-// Element blocks double from 16 elements to 4096, so that short-lived small
-// lists stay small and long ones are read in order.
+// Element blocks double from 16 elements to 65,536 (2 MB, a huge page), so
+// that short-lived small lists stay small and long ones are read in order.
 constexpr size_t kFirstBlock = 16;
-constexpr size_t kLargestBlock = 4096;
+constexpr size_t kLargestBlock = 65536;
+constexpr size_t kHugePage = size_t{2} << 20;
 
 }  // namespace
 
@@ -69,9 +74,9 @@ EntListElement* EntListClass::newElement()
     } else {
         if (m_blocks.empty() || m_blockUsed == m_blockSize) {
             const size_t size = m_blocks.empty() ? kFirstBlock : std::min(m_blockSize * 2, kLargestBlock);
-            auto* block = new (std::nothrow) unsigned char[size * sizeof(EntListElement)];
-            if (!SafeCheckPtr(reinterpret_cast<long*>(block), "EntListElement")) return nullptr;
-            m_blocks.emplace_back(block);
+            BigBlock block = bigAlloc(size * sizeof(EntListElement));
+            if (!SafeCheckPtr(reinterpret_cast<long*>(block.get()), "EntListElement")) return nullptr;
+            m_blocks.push_back(std::move(block));
             m_blockSize = size;
             m_blockUsed = 0;
         }
@@ -96,103 +101,138 @@ bool EntListClass::before(const EntListElement* a, const EntListElement* b)
     return false;
 }
 
-void EntListClass::whereAdd(Where& w, EntListElement* e, const EntListElement*)
-{
-    // A second element of the same entity or id (rare): the first from the
-    // head stays the one found.
-    if (w.count == 0 || w.first == nullptr || before(e, w.first)) w.first = e;
-    ++w.count;
-}
-
-template <class Key, class Test>
-void EntListClass::whereRemove(FlatMap<Key>& map, const Key& key, const EntListElement* e, Test holds)
-{
-    auto it = map.find(key);
-    if (it == map.end()) return;
-    Where& w = it->second;
-    if (w.count <= 1) {
-        if (w.first == e) map.erase(it);
-        return;
-    }
-    --w.count;
-    if (w.first != e) return;
-    w.first = nullptr;
-    for (EntListElement* n = e->m_next; n != nullptr; n = n->m_next)
-        if (n->m_entity != nullptr && holds(n->m_entity)) {
-            w.first = n;
-            break;
-        }
-    if (w.first == nullptr) map.erase(it);
-}
-
 void EntListClass::indexAdd(EntListElement* e)
 {
-    if (e->m_entity == nullptr) return;
-    whereAdd(m_byEntity[e->m_entity], e, m_first);
-    if (!m_idsStale) whereAdd(m_byId[e->m_entity->m_flags.id], e, m_first);
+    EntData* entity = e->m_entity;
+    if (entity == nullptr) return;
+    // The id first, while the entity's index still names its earlier
+    // elements.
+    if (!m_idsStale) addId(e, false);
+    if (auto* slot = m_byEntity.find(entity)) {
+        // A second element of the same entity (rare): the first from the
+        // head stays the one found.
+        uint32_t& count = m_entityCounts[entity];
+        count = count == 0 ? 2 : count + 1;
+        if (before(e, slot->value)) slot->value = e;
+    } else {
+        m_byEntity.insert(entity, e);
+    }
+}
+
+void EntListClass::addId(EntListElement* e, bool inOrder) const
+{
+    EntData* entity = e->m_entity;
+    const int32_t id = entity->m_flags.id;
+    auto* slot = m_byId.find(id);
+    if (slot == nullptr) {
+        if (!m_byId.insert(id, entity)) m_idsStale = true;
+        return;
+    }
+    Where& w = m_idCounts[id];
+    if (w.count == 0) {
+        // The id's one holder so far: its first element.
+        auto* held = m_byEntity.find(slot->value);
+        if (held == nullptr || held->value == e) {
+            m_idsStale = true;
+            return;
+        }
+        w.first = held->value;
+        w.count = 1;
+    }
+    ++w.count;
+    if (!inOrder && before(e, w.first)) {
+        w.first = e;
+        slot->value = entity;
+    }
 }
 
 void EntListClass::indexRemove(EntListElement* e)
 {
-    const EntData* entity = e->m_entity;
+    EntData* entity = e->m_entity;
     if (entity == nullptr) return;
-    whereRemove(m_byEntity, entity, e, [entity](const EntData* x) { return x == entity; });
+    if (auto* slot = m_byEntity.find(entity)) {
+        auto counted = m_entityCounts.empty() ? m_entityCounts.end() : m_entityCounts.find(entity);
+        if (counted == m_entityCounts.end()) {
+            if (slot->value == e) m_byEntity.erase(slot);
+        } else {
+            if (--counted->second <= 1) m_entityCounts.erase(counted);
+            if (slot->value == e) {
+                EntListElement* n = e->m_next;
+                while (n != nullptr && n->m_entity != entity) n = n->m_next;
+                if (n != nullptr) slot->value = n;
+                else m_byEntity.erase(slot);
+            }
+        }
+    }
     if (m_idsStale) return;
     const int32_t id = entity->m_flags.id;
-    auto it = m_byId.find(id);
-    if (it == m_byId.end() || (it->second.count == 1 && it->second.first != e)) {
+    auto* slot = m_byId.find(id);
+    auto counted = m_idCounts.empty() ? m_idCounts.end() : m_idCounts.find(id);
+    if (slot == nullptr || (counted == m_idCounts.end() && slot->value != entity)) {
         // The id changed behind the list's back: rebuild on the next search.
         m_idsStale = true;
         return;
     }
-    whereRemove(m_byId, id, e, [id](const EntData* x) { return x->m_flags.id == id; });
+    if (counted == m_idCounts.end()) {
+        m_byId.erase(slot);
+        return;
+    }
+    Where& w = counted->second;
+    --w.count;
+    if (w.first == e) {
+        EntListElement* n = e->m_next;
+        while (n != nullptr && (n->m_entity == nullptr || n->m_entity->m_flags.id != id)) n = n->m_next;
+        if (n == nullptr) {
+            m_byId.erase(slot);
+            m_idCounts.erase(counted);
+            return;
+        }
+        w.first = n;
+        slot->value = n->m_entity;
+    }
+    if (w.count <= 1) m_idCounts.erase(counted);
 }
 
 void EntListClass::rebuildIds() const
 {
     m_byId.clear();
-    for (EntListElement* e = m_first; e != nullptr; e = e->m_next) {
-        if (e->m_entity == nullptr) continue;
-        Where& w = m_byId[e->m_entity->m_flags.id];
-        if (w.count++ == 0) w.first = e;
-    }
+    m_idCounts.clear();
     m_idsStale = false;
+    for (EntListElement* e = m_first; e != nullptr && !m_idsStale; e = e->m_next)
+        if (e->m_entity != nullptr) addId(e, true);
 }
 
 EntListElement* EntListClass::Find(const EntData* entity) const
 {
     if (entity == nullptr) return nullptr;
-    auto it = m_byEntity.find(entity);
-    return it != m_byEntity.end() ? it->second.first : nullptr;
+    auto* slot = m_byEntity.find(entity);
+    return slot != nullptr ? slot->value : nullptr;
 }
 
 EntData* EntListClass::FindById(int32_t id) const
 {
     if (m_idsStale) rebuildIds();
-    auto it = m_byId.find(id);
-    if (it == m_byId.end()) return nullptr;
-    EntData* found = it->second.first != nullptr ? it->second.first->m_entity : nullptr;
-    if (found != nullptr && found->m_flags.id == id) return found;
+    auto* slot = m_byId.find(id);
+    if (slot == nullptr) return nullptr;
+    if (slot->value->m_flags.id == id) return slot->value;
     // An id changed without notice: look again in a fresh index.
     rebuildIds();
-    it = m_byId.find(id);
-    return it != m_byId.end() ? it->second.first->m_entity : nullptr;
+    slot = m_byId.find(id);
+    return slot != nullptr && slot->value->m_flags.id == id ? slot->value : nullptr;
 }
 
 void EntListClass::Reidentify(EntData* entity, int32_t oldId)
 {
     if (entity == nullptr || m_idsStale || entity->m_flags.id == oldId) return;
-    auto it = m_byId.find(oldId);
-    auto held = m_byEntity.find(entity);
-    if (held == m_byEntity.end()) return;
-    if (it == m_byId.end() || it->second.count != 1 || it->second.first->m_entity != entity ||
-        held->second.count != 1) {
+    auto* held = m_byEntity.find(entity);
+    if (held == nullptr) return;
+    auto* slot = m_byId.find(oldId);
+    if (slot == nullptr || slot->value != entity || m_idCounts.count(oldId) != 0 || m_entityCounts.count(entity) != 0) {
         m_idsStale = true;
         return;
     }
-    EntListElement* e = it->second.first;
-    m_byId.erase(it);
-    whereAdd(m_byId[entity->m_flags.id], e, m_first);
+    m_byId.erase(slot);
+    addId(held->value, false);
 }
 
 void EntListClass::link(EntListElement* element, EntListElement* at)
@@ -284,6 +324,8 @@ void EntListClass::FreeList(short deleteEntities)
     m_blockSize = 0;
     m_byEntity.clear();
     m_byId.clear();
+    m_entityCounts.clear();
+    m_idCounts.clear();
     m_idsStale = false;
     while (e != nullptr) {
         EntListElement* next = e->m_next;
@@ -291,4 +333,18 @@ void EntListClass::FreeList(short deleteEntities)
         e->~EntListElement();
         e = next;
     }
+}
+
+void EntListClass::BigFree::operator()(void* p) const { std::free(p); }
+
+EntListClass::BigBlock EntListClass::bigAlloc(size_t bytes)
+{
+    if (bytes < kHugePage) return BigBlock(static_cast<unsigned char*>(std::calloc(1, bytes)));
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (p == nullptr) return BigBlock();
+    // Only a hint: without huge pages the block is the same, in small pages.
+    madvise(p, rounded, MADV_HUGEPAGE);
+    std::memset(p, 0, rounded);
+    return BigBlock(static_cast<unsigned char*>(p));
 }

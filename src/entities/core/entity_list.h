@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 class EntData;
@@ -156,71 +157,76 @@ private:
         }
     }
 
-    // Where an entity, or an id, sits: its first element and how many
-    // elements hold it.
-    struct Where {
-        EntListElement* first = nullptr;
-        uint32_t count = 0;
+    // Memory for the index tables and element blocks: blocks of 2 MB and
+    // more are asked for in huge pages, so that lookups spread over a list
+    // of millions do not also miss the address translation cache.
+    struct BigFree {
+        void operator()(void* p) const;
     };
+    using BigBlock = std::unique_ptr<unsigned char[], BigFree>;
+    // Zero-filled; null when out of memory.
+    static BigBlock bigAlloc(size_t bytes);
 
-    // A hash table with its entries in one array (open addressing, linear
-    // probing, at most 5/8 full), so that a lookup in a list of millions
-    // reads one slot rather than a bucket and a node far apart.
-    template <class Key>
+    // A hash table of 16-byte slots in one array (open addressing, linear
+    // probing, at most 5/8 full): the key and the first holder, nothing
+    // else, so that a table of a million entries reads one line a lookup.
+    // A slot whose value is null is empty. How many elements hold a key is
+    // kept apart, for the rare keys held more than once.
+    template <class Key, class Value>
     class FlatMap {
     public:
         struct Slot {
-            Key first{};
-            Where second;
-            bool used = false;
+            Key key{};
+            Value value = nullptr;
         };
-        Slot* end() const { return nullptr; }
+        static_assert(sizeof(Slot) <= 16);
         Slot* find(const Key& key) const
         {
-            if (m_slots.empty()) return nullptr;
+            if (m_capacity == 0) return nullptr;
             for (size_t i = home(key);; i = (i + 1) & mask()) {
-                const Slot& s = m_slots[i];
-                if (!s.used) return nullptr;
-                if (s.first == key) return const_cast<Slot*>(&s);
+                Slot& s = slots()[i];
+                if (s.value == nullptr) return nullptr;
+                if (s.key == key) return &s;
             }
         }
-        Where& operator[](const Key& key)
+        // Adds a key that is not in the table; false when out of memory.
+        bool insert(const Key& key, Value value)
         {
-            if (Slot* s = find(key)) return s->second;
-            if ((m_size + 1) * 8 > m_slots.size() * 5) grow();
+            if ((m_size + 1) * 8 > m_capacity * 5 && !grow()) return false;
             size_t i = home(key);
-            while (m_slots[i].used) i = (i + 1) & mask();
-            m_slots[i].first = key;
-            m_slots[i].second = Where{};
-            m_slots[i].used = true;
+            while (slots()[i].value != nullptr) i = (i + 1) & mask();
+            slots()[i] = Slot{key, value};
             ++m_size;
-            return m_slots[i].second;
+            return true;
         }
         // Takes the slot out and moves later entries of its run back, so
         // that no search stops short at the hole.
         void erase(Slot* slot)
         {
-            size_t hole = static_cast<size_t>(slot - m_slots.data());
-            for (size_t j = (hole + 1) & mask(); m_slots[j].used; j = (j + 1) & mask()) {
-                const size_t want = home(m_slots[j].first);
+            Slot* all = slots();
+            size_t hole = static_cast<size_t>(slot - all);
+            for (size_t j = (hole + 1) & mask(); all[j].value != nullptr; j = (j + 1) & mask()) {
+                const size_t want = home(all[j].key);
                 // Whether j's entry may move to the hole: its home does not
                 // lie cyclically in (hole, j].
                 const bool between = hole <= j ? (want > hole && want <= j) : (want > hole || want <= j);
                 if (between) continue;
-                m_slots[hole] = m_slots[j];
+                all[hole] = all[j];
                 hole = j;
             }
-            m_slots[hole].used = false;
+            all[hole] = Slot{};
             --m_size;
         }
         void clear()
         {
-            std::vector<Slot>().swap(m_slots);
+            m_slots.reset();
+            m_capacity = 0;
             m_size = 0;
         }
 
     private:
-        size_t mask() const { return m_slots.size() - 1; }
+        Slot* slots() const { return reinterpret_cast<Slot*>(m_slots.get()); }
+        size_t mask() const { return m_capacity - 1; }
         size_t home(const Key& key) const
         {
             uint64_t x;
@@ -231,17 +237,31 @@ private:
             x ^= x >> 33;
             return static_cast<size_t>(x) & mask();
         }
-        void grow()
+        bool grow()
         {
-            std::vector<Slot> old;
-            old.swap(m_slots);
-            m_slots.resize(old.empty() ? 16 : old.size() * 2);
+            const size_t capacity = m_capacity == 0 ? 16 : m_capacity * 2;
+            BigBlock bigger = bigAlloc(capacity * sizeof(Slot));
+            if (!bigger) return false;
+            BigBlock old = std::move(m_slots);
+            const size_t oldCapacity = m_capacity;
+            m_slots = std::move(bigger);
+            m_capacity = capacity;
             m_size = 0;
-            for (const Slot& s : old)
-                if (s.used) (*this)[s.first] = s.second;
+            const Slot* from = reinterpret_cast<const Slot*>(old.get());
+            for (size_t i = 0; i < oldCapacity; ++i)
+                if (from[i].value != nullptr) insert(from[i].key, from[i].value);
+            return true;
         }
-        std::vector<Slot> m_slots;
+        BigBlock m_slots;
+        size_t m_capacity = 0;
         size_t m_size = 0;
+    };
+
+    // A key held by more than one element: the first of them from the head
+    // and how many.
+    struct Where {
+        EntListElement* first = nullptr;
+        uint32_t count = 0;
     };
 
     EntListElement* newElement();
@@ -250,24 +270,27 @@ private:
     // Index upkeep for one element that starts or stops holding an entity.
     void indexAdd(EntListElement* e);
     void indexRemove(EntListElement* e);
-    static void whereAdd(Where& w, EntListElement* e, const EntListElement* head);
+    // Indexes e's id; `inOrder` when e comes after every element indexed.
+    void addId(EntListElement* e, bool inOrder) const;
     // Whether element a comes before b (both in this list).
     static bool before(const EntListElement* a, const EntListElement* b);
-    template <class Key, class Test>
-    void whereRemove(FlatMap<Key>& map, const Key& key, const EntListElement* e, Test holds);
     void rebuildIds() const;
 
     EntListElement* m_first = nullptr;
     EntListElement* m_last = nullptr;
     uint64_t m_stamp = nextStamp();
     long m_count = 0;
-    FlatMap<const EntData*> m_byEntity;
-    mutable FlatMap<int32_t> m_byId;
+    // Entity -> its first element, and id -> the first entity of that id.
+    FlatMap<const EntData*, EntListElement*> m_byEntity;
+    mutable FlatMap<int32_t, EntData*> m_byId;
+    // Entities and ids held by more than one element.
+    std::unordered_map<const EntData*, uint32_t> m_entityCounts;
+    mutable std::unordered_map<int32_t, Where> m_idCounts;
     // Set when an id changed without notice: the id index is rebuilt at the
     // next search.
     mutable bool m_idsStale = false;
     // Element blocks, and the elements freed for reuse (chained by next).
-    std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+    std::vector<BigBlock> m_blocks;
     size_t m_blockUsed = 0;
     size_t m_blockSize = 0;
     EntListElement* m_spare = nullptr;

@@ -157,18 +157,28 @@ void removeLinksStart(EntData* e, short saveUndoFlag)
 
 namespace {
 
-// The record pool: blocks of records never handed back to the heap, and the
-// records freed for reuse chained through their first bytes.
+// The record pool: blocks of records never handed back to the heap, and a
+// stack of the records freed for reuse. The stack is an array rather than
+// a chain through the freed records, so that taking many records in a row
+// does not wait on one load from a cold record for the next.
 class RecordPool {
 public:
     void* take() noexcept
     {
-        if (m_spare != nullptr) {
-            Spare* s = m_spare;
-            m_spare = s->next;
-            return s;
+        if (!m_spare.empty()) {
+            void* p = m_spare.back();
+            m_spare.pop_back();
+            return p;
         }
         if (m_blocks.empty() || m_used == kBlockRecords) {
+            // Room for every record of the pool on the stack, made here so
+            // that giving a record back never allocates.
+            try {
+                m_blocks.reserve(m_blocks.size() + 1);
+                m_spare.reserve((m_blocks.size() + 1) * kBlockRecords);
+            } catch (const std::bad_alloc&) {
+                return nullptr;
+            }
             auto* block = static_cast<unsigned char*>(::operator new(kBlockRecords * sizeof(SmartStruct), std::nothrow));
             if (block == nullptr) return nullptr;
             m_blocks.push_back(block);
@@ -178,19 +188,14 @@ public:
     }
     void give(void* p) noexcept
     {
-        auto* s = static_cast<Spare*>(p);
-        s->next = m_spare;
-        m_spare = s;
+        if (m_spare.size() < m_spare.capacity()) m_spare.push_back(p);
     }
 
 private:
     static constexpr size_t kBlockRecords = 1024;
-    struct Spare {
-        Spare* next;
-    };
     std::vector<unsigned char*> m_blocks;
     size_t m_used = 0;
-    Spare* m_spare = nullptr;
+    std::vector<void*> m_spare;
 };
 
 // Made on first use and never destroyed: records freed by destructors of
