@@ -22,29 +22,38 @@ void resizeHandles(BODY* body, std::vector<std::unique_ptr<Handle>>& handles, in
 {
     if (static_cast<int>(handles.size()) > count)
         handles.resize(count);
+    handles.reserve(static_cast<size_t>(count));
     for (int i = static_cast<int>(handles.size()); i < count; i++)
         handles.push_back(std::make_unique<Handle>(body, i));
+}
+
+// Appends the sub-shapes of `kind` in the order of TopExp::MapShapes (that of
+// an explorer, each once).
+void mapShapes(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind, ShapeOrder& order)
+{
+    for (TopExp_Explorer ex(shape, kind); ex.More(); ex.Next())
+        order.Add(ex.Current());
 }
 
 // Builds the face, edge and vertex order of the body and their handles.
 void indexTopology(BODY* body)
 {
     BODY::Data& d = body->data();
-    // The maps keep their buckets: a body indexed anew (a transform, a
-    // recycled free edge) does not allocate them again.
-    d.faces.Clear(Standard_False);
-    d.edges.Clear(Standard_False);
-    d.vertices.Clear(Standard_False);
+    d.faces.Clear();
+    d.edges.Clear();
+    d.vertices.Clear();
     if (!d.base.IsNull() && d.base.ShapeType() == TopAbs_EDGE) {
         // A free edge: the edge and its vertices, without explorers.
+        d.edges.Reserve(1);
         d.edges.Add(d.base);
+        d.vertices.Reserve(2);
         for (TopoDS_Iterator it(d.base); it.More(); it.Next())
             if (it.Value().ShapeType() == TopAbs_VERTEX)
                 d.vertices.Add(it.Value());
     } else if (!d.base.IsNull()) {
-        TopExp::MapShapes(d.base, TopAbs_FACE, d.faces);
-        TopExp::MapShapes(d.base, TopAbs_EDGE, d.edges);
-        TopExp::MapShapes(d.base, TopAbs_VERTEX, d.vertices);
+        mapShapes(d.base, TopAbs_FACE, d.faces);
+        mapShapes(d.base, TopAbs_EDGE, d.edges);
+        mapShapes(d.base, TopAbs_VERTEX, d.vertices);
     }
     resizeHandles(body, d.faceHandles, d.faces.Extent());
     resizeHandles(body, d.edgeHandles, d.edges.Extent());
@@ -68,7 +77,7 @@ void recycleFreeEdgeBody(BODY* body)
         delete body;
         return;
     }
-    // The maps keep their entries until the body is used again, when the
+    // The orders keep their entries until the body is used again, when the
     // new edge and vertices take their places.
     BODY::Data& d = body->data();
     d.base.Nullify();
@@ -98,15 +107,13 @@ void reuseFreeEdgeBody(BODY* body, const TopoDS_Shape& edge)
             simple = false;
     }
     simple = simple && n == d.vertices.Extent();
-    if (simple) {
-        try {
-            // Substitute refuses a key the map already holds elsewhere.
-            d.edges.Substitute(1, edge);
-            for (int i = 0; i < n; i++)
-                d.vertices.Substitute(i + 1, vertices[i]);
+    // Substitute refuses a shape the order already holds elsewhere.
+    if (simple && d.edges.Substitute(1, edge)) {
+        bool all = true;
+        for (int i = 0; i < n && all; i++)
+            all = d.vertices.Substitute(i + 1, vertices[i]);
+        if (all)
             return;
-        } catch (const Standard_Failure&) {
-        }
     }
     indexTopology(body);
 }
@@ -137,6 +144,59 @@ Handle(AbortIndicator) & indicator()
 void KERNEL_MarkInterrupted() { g_interrupted = true; }
 bool GEI_InterruptPending() { return g_interrupted; }
 
+// ---------------------------------------------------------------------------
+// The order of a body's sub-shapes
+
+int ShapeOrder::FindIndex(const TopoDS_Shape& s) const
+{
+    if (m_index) {
+        auto it = m_index->find(s);
+        return it == m_index->end() ? 0 : it->second;
+    }
+    for (size_t i = 0; i < m_shapes.size(); i++)
+        if (m_shapes[i].IsSame(s))
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+int ShapeOrder::Add(const TopoDS_Shape& s)
+{
+    if (int i = FindIndex(s))
+        return i;
+    m_shapes.push_back(s);
+    const int index = Extent();
+    if (m_index) {
+        m_index->emplace(s, index);
+    } else if (m_shapes.size() > kLinearLimit) {
+        m_index = std::make_unique<std::unordered_map<TopoDS_Shape, int, ShapeKeyHash, ShapeKeyEqual>>();
+        m_index->reserve(2 * m_shapes.size());
+        for (size_t k = 0; k < m_shapes.size(); k++)
+            m_index->emplace(m_shapes[k], static_cast<int>(k) + 1);
+    }
+    return index;
+}
+
+bool ShapeOrder::Substitute(int i, const TopoDS_Shape& s)
+{
+    if (i < 1 || i > Extent())
+        return false;
+    const int at = FindIndex(s);
+    if (at != 0 && at != i)
+        return false;
+    if (m_index) {
+        m_index->erase(m_shapes[i - 1]);
+        m_index->emplace(s, i);
+    }
+    m_shapes[i - 1] = s;
+    return true;
+}
+
+void ShapeOrder::Clear()
+{
+    m_shapes.clear();
+    m_index.reset();
+}
+
 BODY::BODY(std::unique_ptr<Data> data) : ENTITY(KernelKind::Body), m_data(std::move(data)) {}
 BODY::~BODY() = default;
 
@@ -166,7 +226,7 @@ static const TopoDS_Shape* baseSubShape(ENTITY* entity)
         return nullptr;
     auto* topo = static_cast<TopoEntity*>(entity);
     BODY::Data& d = topo->Owner()->data();
-    const TopTools_IndexedMapOfShape& map =
+    const ShapeOrder& map =
         entity->Kind() == KernelKind::Face ? d.faces : entity->Kind() == KernelKind::Edge ? d.edges : d.vertices;
     if (topo->Index() < 0 || topo->Index() >= map.Extent())
         return nullptr;
@@ -217,7 +277,7 @@ AttributeMap KERNEL_MapAttributes(const BODY* from, const std::function<TopoDS_S
 {
     AttributeMap out;
     const BODY::Data& d = from->data();
-    for (const TopTools_IndexedMapOfShape* map : {&d.faces, &d.edges, &d.vertices})
+    for (const ShapeOrder* map : {&d.faces, &d.edges, &d.vertices})
         for (int i = 1; i <= map->Extent(); i++) {
             auto it = d.attributes.find(KERNEL_Key((*map)(i)));
             if (it == d.attributes.end())

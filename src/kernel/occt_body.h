@@ -15,7 +15,9 @@
 #include <gp_Trsf.hxx>
 
 #include <functional>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "kernel/kernel.h"
 
@@ -45,6 +47,36 @@ struct ShapeKeyEqual {
 };
 using AttributeMap = std::unordered_map<TopoDS_Shape, TopoAttributes, ShapeKeyHash, ShapeKeyEqual>;
 
+// The faces, edges or vertices of a body in their fixed order, numbered from
+// 1, each sub-shape once (IsSame: the same shape and location, either
+// orientation). A body holds three, most of them with one to a few shapes (a
+// free edge: one edge, two vertices), so the shapes lie in one vector
+// searched in turn, and a hash index is made only for a larger one.
+class ShapeOrder {
+public:
+    int Extent() const { return static_cast<int>(m_shapes.size()); }
+    bool IsEmpty() const { return m_shapes.empty(); }
+    // The index of the shape, or 0 when it is not here.
+    int FindIndex(const TopoDS_Shape& s) const;
+    bool Contains(const TopoDS_Shape& s) const { return FindIndex(s) != 0; }
+    const TopoDS_Shape& FindKey(int i) const { return m_shapes[i - 1]; }
+    const TopoDS_Shape& operator()(int i) const { return m_shapes[i - 1]; }
+    // Appends the shape unless it is here already; its index either way.
+    int Add(const TopoDS_Shape& s);
+    // The shape at `i` gives way to `s`; false, with nothing changed, when
+    // `s` is here at another index.
+    bool Substitute(int i, const TopoDS_Shape& s);
+    // Empties the order; the vector keeps its storage.
+    void Clear();
+    // Room for `n` shapes in all, allocated once.
+    void Reserve(int n) { m_shapes.reserve(static_cast<size_t>(n)); }
+
+private:
+    static constexpr size_t kLinearLimit = 16;
+    std::vector<TopoDS_Shape> m_shapes;
+    std::unique_ptr<std::unordered_map<TopoDS_Shape, int, ShapeKeyHash, ShapeKeyEqual>> m_index;
+};
+
 struct BODY::Data {
     // The body's geometry and its own transform; the shape seen by OCCT
     // algorithms is Shape().
@@ -53,8 +85,9 @@ struct BODY::Data {
     AttributeMap attributes;
     TopoAttributes bodyAttributes;  // for a body without faces and edges
 
-    // The fixed order of faces, edges and vertices (TopExp::MapShapes on the base).
-    TopTools_IndexedMapOfShape faces, edges, vertices;
+    // The fixed order of faces, edges and vertices (that of TopExp::MapShapes
+    // on the base).
+    ShapeOrder faces, edges, vertices;
     std::vector<std::unique_ptr<FACE>> faceHandles;
     std::vector<std::unique_ptr<EDGE>> edgeHandles;
     std::vector<std::unique_ptr<VERTEX>> vertexHandles;
