@@ -153,9 +153,9 @@ int ShapeOrder::FindIndex(const TopoDS_Shape& s) const
         auto it = m_index->find(s);
         return it == m_index->end() ? 0 : it->second;
     }
-    for (size_t i = 0; i < m_shapes.size(); i++)
-        if (m_shapes[i].IsSame(s))
-            return static_cast<int>(i) + 1;
+    for (int k = 0; k < m_count; k++)
+        if (at(k).IsSame(s))
+            return k + 1;
     return 0;
 }
 
@@ -163,37 +163,43 @@ int ShapeOrder::Add(const TopoDS_Shape& s)
 {
     if (int i = FindIndex(s))
         return i;
-    m_shapes.push_back(s);
-    const int index = Extent();
+    if (m_count < kInline)
+        m_first[m_count] = s;
+    else
+        m_more.push_back(s);
+    const int index = ++m_count;
     if (m_index) {
         m_index->emplace(s, index);
-    } else if (m_shapes.size() > kLinearLimit) {
+    } else if (m_count > kLinearLimit) {
         m_index = std::make_unique<std::unordered_map<TopoDS_Shape, int, ShapeKeyHash, ShapeKeyEqual>>();
-        m_index->reserve(2 * m_shapes.size());
-        for (size_t k = 0; k < m_shapes.size(); k++)
-            m_index->emplace(m_shapes[k], static_cast<int>(k) + 1);
+        m_index->reserve(2 * static_cast<size_t>(m_count));
+        for (int k = 0; k < m_count; k++)
+            m_index->emplace(at(k), k + 1);
     }
     return index;
 }
 
 bool ShapeOrder::Substitute(int i, const TopoDS_Shape& s)
 {
-    if (i < 1 || i > Extent())
+    if (i < 1 || i > m_count)
         return false;
-    const int at = FindIndex(s);
-    if (at != 0 && at != i)
+    const int found = FindIndex(s);
+    if (found != 0 && found != i)
         return false;
     if (m_index) {
-        m_index->erase(m_shapes[i - 1]);
+        m_index->erase(at(i - 1));
         m_index->emplace(s, i);
     }
-    m_shapes[i - 1] = s;
+    at(i - 1) = s;
     return true;
 }
 
 void ShapeOrder::Clear()
 {
-    m_shapes.clear();
+    for (TopoDS_Shape& s : m_first)
+        s.Nullify();
+    m_more.clear();
+    m_count = 0;
     m_index.reset();
 }
 

@@ -50,30 +50,40 @@ using AttributeMap = std::unordered_map<TopoDS_Shape, TopoAttributes, ShapeKeyHa
 // The faces, edges or vertices of a body in their fixed order, numbered from
 // 1, each sub-shape once (IsSame: the same shape and location, either
 // orientation). A body holds three, most of them with one to a few shapes (a
-// free edge: one edge, two vertices), so the shapes lie in one vector
-// searched in turn, and a hash index is made only for a larger one.
+// free edge: one edge, two vertices), so the first two shapes lie inside the
+// order itself and the rest in a vector, searched in turn, with a hash index
+// made only for a larger order.
 class ShapeOrder {
 public:
-    int Extent() const { return static_cast<int>(m_shapes.size()); }
-    bool IsEmpty() const { return m_shapes.empty(); }
+    int Extent() const { return m_count; }
+    bool IsEmpty() const { return m_count == 0; }
     // The index of the shape, or 0 when it is not here.
     int FindIndex(const TopoDS_Shape& s) const;
     bool Contains(const TopoDS_Shape& s) const { return FindIndex(s) != 0; }
-    const TopoDS_Shape& FindKey(int i) const { return m_shapes[i - 1]; }
-    const TopoDS_Shape& operator()(int i) const { return m_shapes[i - 1]; }
+    const TopoDS_Shape& FindKey(int i) const { return at(i - 1); }
+    const TopoDS_Shape& operator()(int i) const { return at(i - 1); }
     // Appends the shape unless it is here already; its index either way.
     int Add(const TopoDS_Shape& s);
     // The shape at `i` gives way to `s`; false, with nothing changed, when
     // `s` is here at another index.
     bool Substitute(int i, const TopoDS_Shape& s);
-    // Empties the order; the vector keeps its storage.
+    // Empties the order (the vector keeps its storage).
     void Clear();
     // Room for `n` shapes in all, allocated once.
-    void Reserve(int n) { m_shapes.reserve(static_cast<size_t>(n)); }
+    void Reserve(int n)
+    {
+        if (n > kInline)
+            m_more.reserve(static_cast<size_t>(n - kInline));
+    }
 
 private:
-    static constexpr size_t kLinearLimit = 16;
-    std::vector<TopoDS_Shape> m_shapes;
+    static constexpr int kInline = 2;
+    static constexpr int kLinearLimit = 16;
+    const TopoDS_Shape& at(int k) const { return k < kInline ? m_first[k] : m_more[static_cast<size_t>(k - kInline)]; }
+    TopoDS_Shape& at(int k) { return k < kInline ? m_first[k] : m_more[static_cast<size_t>(k - kInline)]; }
+    TopoDS_Shape m_first[kInline];
+    int m_count = 0;
+    std::vector<TopoDS_Shape> m_more;
     std::unique_ptr<std::unordered_map<TopoDS_Shape, int, ShapeKeyHash, ShapeKeyEqual>> m_index;
 };
 
