@@ -27,6 +27,11 @@ void resizeHandles(BODY* body, std::vector<std::unique_ptr<Handle>>& handles, in
         handles.push_back(std::make_unique<Handle>(body, i));
 }
 
+// A free edge has a record or two (its edge, perhaps a vertex): they stay in
+// the map's own single bucket, with no bucket array to allocate and to reach.
+constexpr float kFewRecords = 4;
+void keepRecordsInline(AttributeMap& map) { map.max_load_factor(kFewRecords); }
+
 // Appends the sub-shapes of `kind` in the order of TopExp::MapShapes (that of
 // an explorer, each once).
 void mapShapes(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind, ShapeOrder& order)
@@ -217,6 +222,8 @@ BODY* KERNEL_MakeBody(const TopoDS_Shape& shape)
 {
     auto data = std::make_unique<BODY::Data>();
     data->base = shape;
+    if (!shape.IsNull() && shape.ShapeType() == TopAbs_EDGE)
+        keepRecordsInline(data->attributes);
     BODY* body = new BODY(std::move(data));
     indexTopology(body);
     return body;
@@ -554,6 +561,12 @@ bool KERNEL_ReplaceFreeEdge(BODY* into, const TopoDS_Shape& edge)
         auto it = d.attributes.find(d.edges(1));
         if (it != d.attributes.end())
             kept = d.attributes.extract(it);
+        if (d.attributes.bucket_count() > 1 || d.attributes.max_load_factor() < kFewRecords) {
+            // A map grown elsewhere gives way to one of a single bucket.
+            AttributeMap few;
+            keepRecordsInline(few);
+            d.attributes = std::move(few);
+        }
         d.attributes.clear();
         if (!kept.empty()) {
             kept.key() = KERNEL_Key(edge);

@@ -81,26 +81,29 @@ private:
     static constexpr int kLinearLimit = 16;
     const TopoDS_Shape& at(int k) const { return k < kInline ? m_first[k] : m_more[static_cast<size_t>(k - kInline)]; }
     TopoDS_Shape& at(int k) { return k < kInline ? m_first[k] : m_more[static_cast<size_t>(k - kInline)]; }
-    TopoDS_Shape m_first[kInline];
     int m_count = 0;
+    TopoDS_Shape m_first[kInline];
     std::vector<TopoDS_Shape> m_more;
     std::unique_ptr<std::unordered_map<TopoDS_Shape, int, ShapeKeyHash, ShapeKeyEqual>> m_index;
 };
 
 struct BODY::Data {
-    // The body's geometry and its own transform; the shape seen by OCCT
-    // algorithms is Shape().
+    // The fields a regenerated free edge reads and writes come first, close
+    // together: a drawing holds many thousands of such bodies.
+
+    // The body's geometry and its own transform (at the end); the shape seen
+    // by OCCT algorithms is Shape().
     TopoDS_Shape base;
-    gp_Trsf trsf;
+    std::vector<std::unique_ptr<EDGE>> edgeHandles;
     AttributeMap attributes;
     TopoAttributes bodyAttributes;  // for a body without faces and edges
 
     // The fixed order of faces, edges and vertices (that of TopExp::MapShapes
     // on the base).
-    ShapeOrder faces, edges, vertices;
+    ShapeOrder edges, vertices, faces;
     std::vector<std::unique_ptr<FACE>> faceHandles;
-    std::vector<std::unique_ptr<EDGE>> edgeHandles;
     std::vector<std::unique_ptr<VERTEX>> vertexHandles;
+    gp_Trsf trsf;
 
     TopoDS_Shape Shape() const;
 };
