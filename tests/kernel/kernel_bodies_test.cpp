@@ -11,6 +11,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 
 #include "kernel_test_support.h"
 
@@ -128,14 +129,11 @@ TEST_F(KernelBodies, AFreeEdgeInARecycledBodyKeepsNothingOfTheOldOne)
 TEST_F(KernelBodies, TheTopologyOrderIsThatOfMapShapes)
 {
     TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
-    gp_Trsf shift;
-    shift.SetTranslation(gp_Vec(5, 0, 0));
-    TopoDS_Compound compound;
+    // The moved copy has entries of its own; the box again, reversed, none.
+    TopoDS_Compound compound = boxAndMovedCopy();
+    const TopoDS_Shape first = TopoDS_Iterator(compound).Value();
     BRep_Builder builder;
-    builder.MakeCompound(compound);
-    builder.Add(compound, box);
-    builder.Add(compound, box.Moved(TopLoc_Location(shift)));  // the same shape elsewhere: its own entries
-    builder.Add(compound, box.Reversed());                     // the same again: no new entries
+    builder.Add(compound, first.Reversed());
     builder.Add(compound, BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 9), gp_Pnt(1, 0, 9)).Edge());
     const struct {
         const char* name;
