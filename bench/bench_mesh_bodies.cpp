@@ -1,7 +1,10 @@
 // A closed mesh of 10,000 and of 100,000 triangles made a solid through the
 // bridge (shell from the shared corners and sides, closed check, volume,
 // ids on every face and edge), beside bare OCCT building the same vertices,
-// edges, planar faces, shell and solid in the same run.
+// edges, planar faces, shell and solid in the same run. The second argument
+// says whether freeing what was built (the body, or bare OCCT's shapes and
+// tables) is timed too (1) or left out of the timing (0); both sides do the
+// same either way.
 #include <BRep_Builder.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
@@ -14,6 +17,8 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 
@@ -56,12 +61,18 @@ void Bridge(benchmark::State& state)
         return true;
     };
     BenchEntity source(ENT_FREEFORM_SURFACE);
+    const bool timedFree = state.range(1) != 0;
     for (auto _ : state) {
-        BenchEntity target(ENT_SOLID);
-        short result = GEI_FacetToBody(&source, &target);
+        std::optional<BenchEntity> target(std::in_place, ENT_SOLID);
+        short result = GEI_FacetToBody(&source, &*target);
         if (result != 2)
             state.SkipWithError("the mesh did not become a solid");
         benchmark::DoNotOptimize(result);
+        if (!timedFree)
+            state.PauseTiming();
+        target.reset();  // the body is deleted with its entity
+        if (!timedFree)
+            state.ResumeTiming();
     }
     state.counters["triangles"] = static_cast<double>(mesh.facets.size());
 }
@@ -70,13 +81,21 @@ void Bridge(benchmark::State& state)
 void BareOcct(benchmark::State& state)
 {
     const Mesh& mesh = meshOf(static_cast<int>(state.range(0)));
+    const bool timedFree = state.range(1) != 0;
+    struct Built {
+        std::vector<TopoDS_Vertex> vertices;
+        std::unordered_map<uint64_t, TopoDS_Edge> edges;
+        TopoDS_Solid solid;
+    };
     for (auto _ : state) {
+        auto built = std::make_unique<Built>();
         BRep_Builder builder;
         const double tol = Precision::Confusion();
-        std::vector<TopoDS_Vertex> vertices(mesh.vertices.size());
+        std::vector<TopoDS_Vertex>& vertices = built->vertices;
+        vertices.resize(mesh.vertices.size());
         for (size_t i = 0; i < mesh.vertices.size(); i++)
             builder.MakeVertex(vertices[i], gp_Pnt(mesh.vertices[i].x, mesh.vertices[i].y, mesh.vertices[i].z), tol);
-        std::unordered_map<uint64_t, TopoDS_Edge> edges;
+        std::unordered_map<uint64_t, TopoDS_Edge>& edges = built->edges;
         TopoDS_Shell shell;
         builder.MakeShell(shell);
         for (const FacetStruct& f : mesh.facets) {
@@ -104,16 +123,22 @@ void BareOcct(benchmark::State& state)
             builder.Add(face, wire);
             builder.Add(shell, face);
         }
-        TopoDS_Solid solid;
+        TopoDS_Solid& solid = built->solid;
         builder.MakeSolid(solid);
         builder.Add(solid, shell);
+        shell.Nullify();
         benchmark::DoNotOptimize(solid);
+        if (!timedFree)
+            state.PauseTiming();
+        built.reset();
+        if (!timedFree)
+            state.ResumeTiming();
     }
     state.counters["triangles"] = static_cast<double>(mesh.facets.size());
 }
 
 }  // namespace
 
-BENCHMARK(Bridge)->Arg(29)->Arg(92)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareOcct)->Arg(29)->Arg(92)->Unit(benchmark::kMillisecond);
+BENCHMARK(Bridge)->ArgsProduct({{29, 92}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BareOcct)->ArgsProduct({{29, 92}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,8 +1,9 @@
 // Faceting kernel bodies for display, rendering and export: OCCT's
 // incremental mesher on the body, then our own refinement to the maximum
-// edge length, the aspect ratio and the normal tolerance (longest-side
-// bisection with Delaunay flips; sides on body edges are split for every
-// face along the edge at once, so the mesh of a closed body stays closed);
+// edge length and the normal tolerance (longest-side bisection with Delaunay
+// flips) and to the aspect ratio (new nodes at the circumcentres of thin
+// triangles, inside the faces); sides on body edges are split for every
+// face along the edge at once, so the mesh of a closed body stays closed;
 // the triangulations read out face by face into face records with surface
 // normals, in model space; faces of one program id gathered into one record;
 // each record's winding turned to agree with its normals.
@@ -15,12 +16,15 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Poly_Triangulation.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -120,6 +124,10 @@ public:
         gp_Pnt2d uv;
         gp_Dir n;
         bool hasNormal = false;
+        // A pole (the one node of a degenerate edge): the parameter that is
+        // fixed along the edge (0 u, 1 v); the other one is taken from
+        // whichever node it is paired with. -1 for other nodes.
+        signed char pole = -1;
     };
     // One occurrence of a body edge on the face's boundary (a seam has two),
     // with its nodes by parameter.
@@ -144,6 +152,19 @@ public:
             return false;
         const gp_Trsf& t = loc.Transformation();
         m_haveUV = tri->HasUVNodes();
+        // The mesher gives a pole one node for every parameter along its
+        // degenerate edge; they become one node, so that the triangles
+        // round the pole share their sides and can be flipped and split.
+        std::vector<std::pair<gp_Pnt, int>> poles;  // position, node
+        if (m_haveUV)
+            for (TopExp_Explorer ex(m_face, TopAbs_EDGE); ex.More(); ex.Next())
+                if (BRep_Tool::Degenerated(TopoDS::Edge(ex.Current()))) {
+                    TopoDS_Vertex v1, v2;
+                    TopExp::Vertices(TopoDS::Edge(ex.Current()), v1, v2);
+                    if (!v1.IsNull())
+                        poles.emplace_back(BRep_Tool::Pnt(v1).Transformed(loc.Transformation().Inverted()), -1);
+                }
+        m_nodeOf.assign(tri->NbNodes(), -1);
         m_nodes.reserve(tri->NbNodes());
         for (int i = 1; i <= tri->NbNodes(); i++) {
             Node n;
@@ -152,13 +173,28 @@ public:
                 n.uv = tri->UVNode(i);
                 n.hasNormal = normalAt(n.uv, n.n);
             }
+            int* pole = nullptr;
+            for (auto& [at, node] : poles)
+                if (tri->Node(i).Distance(at) <= m_minSide)
+                    pole = &node;
+            if (pole != nullptr && *pole >= 0) {
+                // Another copy of the pole: its parameters tell along which
+                // parameter the degenerate edge runs.
+                Node& first = m_nodes[*pole];
+                first.pole = std::abs(n.uv.X() - first.uv.X()) > std::abs(n.uv.Y() - first.uv.Y()) ? 1 : 0;
+                m_nodeOf[i - 1] = *pole;
+                continue;
+            }
+            m_nodeOf[i - 1] = static_cast<int>(m_nodes.size());
+            if (pole != nullptr)
+                *pole = m_nodeOf[i - 1];
             m_nodes.push_back(n);
         }
         m_tris.reserve(tri->NbTriangles());
         for (int i = 1; i <= tri->NbTriangles(); i++) {
             int a, b, c;
             tri->Triangle(i).Get(a, b, c);
-            a--, b--, c--;
+            a = m_nodeOf[a - 1], b = m_nodeOf[b - 1], c = m_nodeOf[c - 1];
             // A triangle with two corners at one point (at a pole) has no
             // side that another triangle needs.
             if (m_nodes[a].p.SquareDistance(m_nodes[b].p) == 0 || m_nodes[b].p.SquareDistance(m_nodes[c].p) == 0 ||
@@ -166,11 +202,12 @@ public:
                 continue;
             addTriangle({a, b, c});
         }
+        m_insertBudget = 64 * static_cast<long>(m_tris.size()) + 4096;
         double longest = 0;
         for (const auto& t : m_tris)
             for (int k = 0; k < 3; k++)
                 longest = std::max(longest, m_nodes[t[k]].p.Distance(m_nodes[t[(k + 1) % 3]].p));
-        m_aspectFloor = longest / 64;
+        m_aspectFloor = std::max(longest / 256, 1000 * m_minSide);
         // The boundary sides that lie on body edges.
         for (TopExp_Explorer ex(m_face, TopAbs_EDGE); ex.More(); ex.Next()) {
             const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
@@ -188,7 +225,7 @@ public:
                 Handle(Geom2d_Curve) other =
                     BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Reversed()), m_face, first, last);
                 int mid = (poly->NbNodes() + 1) / 2;
-                const gp_Pnt2d& uv = m_nodes[poly->Node(mid) - 1].uv;
+                const gp_Pnt2d& uv = m_nodes[m_nodeOf[poly->Node(mid) - 1]].uv;
                 double t = poly->Parameter(mid);
                 if (!other.IsNull() &&
                     (pcurve.IsNull() || other->Value(t).SquareDistance(uv) < pcurve->Value(t).SquareDistance(uv)))
@@ -196,20 +233,25 @@ public:
             }
             EdgeUse use{index, pcurve, {}};
             for (int i = 1; i <= poly->NbNodes(); i++)
-                use.nodeAt.emplace(poly->Parameter(i), poly->Node(i) - 1);
+                use.nodeAt.emplace(poly->Parameter(i), m_nodeOf[poly->Node(i) - 1]);
             m_uses.push_back(std::move(use));
             int u = static_cast<int>(m_uses.size()) - 1;
             for (int i = 1; i < poly->NbNodes(); i++)
-                markBoundary(poly->Node(i) - 1, poly->Node(i + 1) - 1, u, poly->Parameter(i), poly->Parameter(i + 1));
+                markBoundary(m_nodeOf[poly->Node(i) - 1], m_nodeOf[poly->Node(i + 1) - 1], u, poly->Parameter(i),
+                             poly->Parameter(i + 1));
         }
         return true;
     }
 
-    // Splits the triangles that break a limit, each at the longest side of
-    // its longest-side path, in rounds with the sides flipped between them
-    // towards the Delaunay triangulation (bisection alone keeps thin
-    // triangles thin); a side on a body edge is not split here but asked of
-    // every face along the edge. The number of splits made.
+    // Splits the triangles that break the edge length or the normal
+    // tolerance, each at the longest side of its longest-side path, in
+    // rounds with the sides flipped between them towards the Delaunay
+    // triangulation; a side on a body edge is not split here but asked of
+    // every face along the edge. Triangles too thin for the aspect ratio
+    // take a new node at their circumcentre instead (Delaunay refinement:
+    // splitting cannot widen a narrow corner, a node inside the face can),
+    // or, when that lies outside the face or too near its boundary, a split
+    // of the boundary side in the way. The number of nodes added.
     long Refine(std::set<EdgeSplit>& asked, long budget)
     {
         long splits = 0;
@@ -218,9 +260,16 @@ public:
             long made = 0;
             int count = static_cast<int>(m_tris.size());
             for (int t = 0; t < count && budget > 0; t++) {
-                if (!breaksLimit(t))
-                    continue;
-                if (splitTowards(t, asked)) {
+                bool done = false;
+                if (m_insertBudget <= 0)
+                    break;
+                if (breaksLimit(t)) {
+                    done = splitTowards(t, asked);
+                    m_insertBudget -= done;
+                } else if (tooThin(t)) {
+                    done = widen(t, asked);
+                }
+                if (done) {
                     made++;
                     budget -= 2;
                 }
@@ -235,7 +284,7 @@ public:
 
     // Splits the side between the nodes of an edge use at parameters a and
     // b, at the edge's point for their mean; false when the face has no such side.
-    bool SplitEdge(const EdgeSplit& split, EdgePoints& points)
+    bool SplitEdge(const EdgeSplit& split, EdgePoints& points, bool checkOnly = false)
     {
         bool done = false;
         for (size_t u = 0; u < m_uses.size(); u++) {
@@ -248,6 +297,11 @@ public:
             auto side = m_sides.find(sideKey(ia->second, ib->second));
             if (side == m_sides.end() || side->second.use != static_cast<int>(u))
                 continue;
+            if (checkOnly) {
+                if (splitFolds(side->second, ia->second, ib->second, use.pcurve))
+                    return true;
+                continue;
+            }
             double t = (split.a + split.b) / 2;
             Node n;
             n.p = points.at(split.edge, t);
@@ -340,13 +394,8 @@ private:
             if (len <= m_minSide)
                 return false;  // as fine as it can usefully get
             const Side& side = m_sides.at(sideKey(s0, s1));
-            if (side.tri[1] < 0) {
-                if (side.use >= 0) {
-                    double a = paramAt(side, s0, s1, s0), b = paramAt(side, s0, s1, s1);
-                    asked.insert({m_uses[side.use].edge, std::min(a, b), std::max(a, b)});
-                }
-                return false;
-            }
+            if (side.tri[1] < 0)
+                return splitBoundary(s0, s1, asked);
             int other = side.tri[0] == cur ? side.tri[1] : side.tri[0];
             int o0 = 0, o1 = 0;
             double otherLen = longestSide(other, o0, o1);
@@ -371,7 +420,11 @@ private:
         for (const auto& [key, side] : m_sides)
             if (side.tri[1] >= 0)
                 work.push_back(key);
-        long left = 20 * static_cast<long>(m_tris.size()) + 1000;
+        Flip(std::move(work), 20 * static_cast<long>(m_tris.size()) + 1000);
+    }
+    // The same from the given sides outwards, at most `left` tests.
+    void Flip(std::vector<uint64_t> work, long left)
+    {
         while (!work.empty() && left-- > 0) {
             uint64_t key = work.back();
             work.pop_back();
@@ -436,22 +489,27 @@ private:
     {
         if (m_limits.maxEdge > 0 && m_nodes[c].p.Distance(m_nodes[d].p) > m_limits.maxEdge)
             return false;
-        if (m_haveUV) {
+        bool pole = m_nodes[a].pole >= 0 || m_nodes[b].pole >= 0 || m_nodes[c].pole >= 0 || m_nodes[d].pole >= 0;
+        if (m_haveUV && !pole) {
             double old = signedUV(a, b, c);
             double n1 = signedUV(a, d, c), n2 = signedUV(d, b, c);
             double scale = std::abs(old) + std::abs(signedUV(b, a, d));
             if (n1 * old <= 1e-9 * scale || n2 * old <= 1e-9 * scale)
                 return false;
-            // The new side must follow the surface as closely as the deflection asks.
-            gp_Pnt2d mid((m_nodes[c].uv.XY() + m_nodes[d].uv.XY()) / 2);
-            gp_Pnt chordMid((m_nodes[c].p.XYZ() + m_nodes[d].p.XYZ()) / 2);
-            if (m_surface.Value(mid.X(), mid.Y()).Distance(chordMid) > m_deflection)
-                return false;
         } else {
+            // No parameters to judge by (or a pole, whose parameters are
+            // many): the new triangles must face as the old pair did.
             gp_Vec before = gp_Vec(m_nodes[a].p, m_nodes[b].p).Crossed(gp_Vec(m_nodes[a].p, m_nodes[c].p));
             gp_Vec n1 = gp_Vec(m_nodes[a].p, m_nodes[d].p).Crossed(gp_Vec(m_nodes[a].p, m_nodes[c].p));
             gp_Vec n2 = gp_Vec(m_nodes[d].p, m_nodes[b].p).Crossed(gp_Vec(m_nodes[d].p, m_nodes[c].p));
             if (n1.Dot(before) <= 0 || n2.Dot(before) <= 0)
+                return false;
+        }
+        if (m_haveUV) {
+            // The new side must follow the surface as closely as the deflection asks.
+            gp_Pnt2d mid((uvFrom(c, m_nodes[d].uv).XY() + uvFrom(d, m_nodes[c].uv).XY()) / 2);
+            gp_Pnt chordMid((m_nodes[c].p.XYZ() + m_nodes[d].p.XYZ()) / 2);
+            if (m_surface.Value(mid.X(), mid.Y()).Distance(chordMid) > m_deflection)
                 return false;
         }
         if (m_limits.normalAngle > 0) {
@@ -498,6 +556,234 @@ private:
     }
 
 
+    // The parameters of a node as seen from a node at `other`: a pole
+    // takes the free parameter from the other node.
+    gp_Pnt2d uvFrom(int node, const gp_Pnt2d& other) const
+    {
+        const Node& n = m_nodes[node];
+        if (n.pole < 0)
+            return n.uv;
+        return n.pole == 1 ? gp_Pnt2d(other.X(), n.uv.Y()) : gp_Pnt2d(n.uv.X(), other.Y());
+    }
+
+    bool tooThin(int t) const
+    {
+        const auto& v = m_tris[t];
+        return m_limits.aspect > 0 &&
+               aspectOf(m_nodes[v[0]].p, m_nodes[v[1]].p, m_nodes[v[2]].p) > m_limits.aspect * (1 + 1e-9);
+    }
+
+    // The centre of the circle through a triangle's corners, in space.
+    bool circumcentre(int t, gp_XYZ& centre) const
+    {
+        const gp_XYZ& A = m_nodes[m_tris[t][0]].p.XYZ();
+        gp_XYZ a = m_nodes[m_tris[t][1]].p.XYZ() - A, b = m_nodes[m_tris[t][2]].p.XYZ() - A;
+        gp_XYZ axb = a.Crossed(b);
+        double d = 2 * axb.SquareModulus();
+        if (!(d > 0))
+            return false;
+        centre = A + (b * a.SquareModulus() - a * b.SquareModulus()).Crossed(axb) / d;
+        return true;
+    }
+
+    // The barycentric coordinates of a point, taken into a triangle's plane.
+    void barycentric(int t, const gp_XYZ& p, double w[3]) const
+    {
+        const gp_XYZ &A = m_nodes[m_tris[t][0]].p.XYZ(), &B = m_nodes[m_tris[t][1]].p.XYZ(),
+                     &C = m_nodes[m_tris[t][2]].p.XYZ();
+        gp_XYZ v0 = B - A, v1 = C - A, v2 = p - A;
+        double d00 = v0.Dot(v0), d01 = v0.Dot(v1), d11 = v1.Dot(v1), d20 = v2.Dot(v0), d21 = v2.Dot(v1);
+        double den = d00 * d11 - d01 * d01;
+        if (!(den > 0)) {
+            w[0] = 1, w[1] = w[2] = 0;
+            return;
+        }
+        w[1] = (d11 * d20 - d01 * d21) / den;
+        w[2] = (d00 * d21 - d01 * d20) / den;
+        w[0] = 1 - w[1] - w[2];
+    }
+
+    // Walks from triangle t towards the point across the triangles; the
+    // triangle that holds it, or -1 with the boundary side in the way in
+    // (a, b), or -2 when the walk loses its way.
+    int locate(int t, const gp_XYZ& p, double w[3], int& a, int& b) const
+    {
+        int previous = -1;
+        for (int step = 0; step < 256; step++) {
+            barycentric(t, p, w);
+            int k = static_cast<int>(std::min_element(w, w + 3) - w);
+            if (w[k] >= -1e-9)
+                return t;
+            int s0 = m_tris[t][(k + 1) % 3], s1 = m_tris[t][(k + 2) % 3];
+            const Side& side = m_sides.at(sideKey(s0, s1));
+            if (side.tri[1] < 0) {
+                a = s0, b = s1;
+                return -1;
+            }
+            int next = side.tri[0] == t ? side.tri[1] : side.tri[0];
+            if (next == previous)
+                return -2;
+            previous = t;
+            t = next;
+        }
+        return -2;
+    }
+
+    // The boundary side that the point lies within the sphere on, of the
+    // triangles round `t` whose circumspheres hold the point; false when
+    // there is none.
+    bool encroached(int t, const gp_XYZ& p, int& a, int& b) const
+    {
+        std::vector<int> seen{t}, work{t};
+        while (!work.empty() && seen.size() < 64) {
+            int cur = work.back();
+            work.pop_back();
+            for (int k = 0; k < 3; k++) {
+                int s0 = m_tris[cur][k], s1 = m_tris[cur][(k + 1) % 3];
+                const Side& side = m_sides.at(sideKey(s0, s1));
+                if (side.tri[1] < 0) {
+                    gp_XYZ mid = (m_nodes[s0].p.XYZ() + m_nodes[s1].p.XYZ()) / 2;
+                    double r2 = (m_nodes[s0].p.XYZ() - mid).SquareModulus();
+                    if ((p - mid).SquareModulus() < r2) {
+                        a = s0, b = s1;
+                        return true;
+                    }
+                    continue;
+                }
+                int next = side.tri[0] == cur ? side.tri[1] : side.tri[0];
+                if (std::find(seen.begin(), seen.end(), next) != seen.end())
+                    continue;
+                gp_XYZ centre;
+                if (!circumcentre(next, centre))
+                    continue;
+                double r2 = (m_nodes[m_tris[next][0]].p.XYZ() - centre).SquareModulus();
+                if ((p - centre).SquareModulus() < r2) {
+                    seen.push_back(next);
+                    work.push_back(next);
+                }
+            }
+        }
+        return false;
+    }
+
+    // Whether splitting a boundary side at the edge's point for the mean
+    // parameter would fold its triangle (the edge bulging past the
+    // triangle's third corner in the parameters).
+    bool splitFolds(const Side& side, int a, int b, const Handle(Geom2d_Curve)& pcurve) const
+    {
+        if (!m_haveUV || pcurve.IsNull() || side.tri[0] < 0)
+            return false;
+        double ta = paramAt(side, a, b, a), tb = paramAt(side, a, b, b);
+        gp_Pnt2d uv = pcurve->Value((ta + tb) / 2);
+        int c = third(side.tri[0], a, b);
+        gp_XY ua = uvFrom(a, m_nodes[c].uv).XY(), ub = uvFrom(b, m_nodes[c].uv).XY(), uc = uvFrom(c, uv).XY();
+        double whole = (ub - ua).Crossed(uc - ua);
+        double first = (uv.XY() - ua).Crossed(uc - ua), second = (ub - uv.XY()).Crossed(uc - uv.XY());
+        return first * whole <= 0 || second * whole <= 0;
+    }
+
+    // Splits a boundary side in the way of a new node: one on a body edge
+    // is asked of every face along the edge; others (the boundary of a face
+    // without edges of its own) are left alone.
+    bool splitBoundary(int a, int b, std::set<EdgeSplit>& asked, double shortest = 0)
+    {
+        const Side& side = m_sides.at(sideKey(a, b));
+        double length = m_nodes[a].p.Distance(m_nodes[b].p);
+        if (side.use < 0 || length <= 2 * m_minSide || length < shortest)
+            return false;
+        double ta = paramAt(side, a, b, a), tb = paramAt(side, a, b, b);
+        // Where the edge bulges past the triangle's third corner the split
+        // would fold the triangle: left alone then.
+        if (splitFolds(side, a, b, m_uses[side.use].pcurve))
+            return false;
+        asked.insert({m_uses[side.use].edge, std::min(ta, tb), std::max(ta, tb)});
+        return false;  // made by the caller of the faces along the edge
+    }
+
+    // One step for a triangle too thin for the aspect ratio: a node at its
+    // circumcentre, on the surface, with the triangles round it flipped
+    // back to Delaunay; or the split of the boundary side it would come
+    // too near to.
+    bool widen(int t, std::set<EdgeSplit>& asked)
+    {
+        gp_XYZ centre;
+        if (!circumcentre(t, centre))
+            return false;
+        double w[3];
+        int a = -1, b = -1;
+        int at = locate(t, centre, w, a, b);
+        if (at == -2)
+            return false;
+        if (at == -1 || encroached(at, centre, a, b))
+            return splitBoundary(a, b, asked, 2 * m_aspectFloor);
+        Node n;
+        const auto v = m_tris[at];
+        for (double& x : w)
+            x = std::max(x, 0.0);
+        // Close to a side, the node goes onto it (splitting both triangles
+        // there) rather than leave a sliver beside it.
+        int k = static_cast<int>(std::min_element(w, w + 3) - w);
+        int onSide = -1;
+        if (w[k] < 0.05) {
+            const Side& side = m_sides.at(sideKey(v[(k + 1) % 3], v[(k + 2) % 3]));
+            if (side.tri[1] < 0)
+                return splitBoundary(v[(k + 1) % 3], v[(k + 2) % 3], asked, 2 * m_aspectFloor);
+            onSide = k;
+            w[k] = 0;
+        }
+        double sum = w[0] + w[1] + w[2];
+        if (m_haveUV) {
+            gp_XY uv(0, 0);
+            for (int k = 0; k < 3; k++) {
+                // A pole corner is seen from the middle of the other two.
+                gp_Pnt2d partner((m_nodes[v[(k + 1) % 3]].uv.XY() + m_nodes[v[(k + 2) % 3]].uv.XY()) / 2);
+                uv += uvFrom(v[k], partner).XY() * (w[k] / sum);
+            }
+            n.uv = gp_Pnt2d(uv);
+            n.p = m_surface.Value(uv.X(), uv.Y());
+            n.hasNormal = normalAt(n.uv, n.n);
+        } else {
+            n.p = gp_Pnt((m_nodes[v[0]].p.XYZ() * w[0] + m_nodes[v[1]].p.XYZ() * w[1] + m_nodes[v[2]].p.XYZ() * w[2]) / sum);
+        }
+        // The circle of a triangle of a Delaunay mesh holds no node, so the
+        // new node is as far from every node as from the bad triangle's
+        // corners; much nearer means the flips were held back (by the
+        // deflection or the normal tolerance) and a node there would only
+        // crowd its neighbour.
+        double radius = m_nodes[m_tris[t][0]].p.Distance(gp_Pnt(centre));
+        if (radius < m_aspectFloor)
+            return false;
+        for (int k = 0; k < 3; k++)
+            if (n.p.Distance(m_nodes[v[k]].p) <= std::max(2 * m_minSide, 0.5 * radius))
+                return false;
+        int m = static_cast<int>(m_nodes.size());
+        m_nodes.push_back(n);
+        m_insertBudget--;
+        if (onSide >= 0) {
+            int a = v[(onSide + 1) % 3], b = v[(onSide + 2) % 3], c = v[onSide];
+            const Side& side = m_sides.at(sideKey(a, b));
+            int d = third(side.tri[0] == at ? side.tri[1] : side.tri[0], a, b);
+            splitSide(a, b, m);
+            Flip({sideKey(a, c), sideKey(c, b), sideKey(a, d), sideKey(d, b)}, 4096);
+            return true;
+        }
+        // One triangle into three round the new node.
+        int t2 = static_cast<int>(m_tris.size()), t3 = t2 + 1;
+        m_tris[at] = {v[0], v[1], m};
+        m_tris.push_back({v[1], v[2], m});
+        m_tris.push_back({v[2], v[0], m});
+        retarget(v[1], v[2], at, t2);
+        retarget(v[2], v[0], at, t3);
+        attach(v[0], m, at);
+        attach(v[1], m, at);
+        attach(v[1], m, t2);
+        attach(v[2], m, t2);
+        attach(v[2], m, t3);
+        attach(v[0], m, t3);
+        Flip({sideKey(v[0], v[1]), sideKey(v[1], v[2]), sideKey(v[2], v[0])}, 4096);
+        return true;
+    }
+
     double longestSide(int t, int& a, int& b) const
     {
         double best = -1;
@@ -518,12 +804,6 @@ private:
         const Node &a = m_nodes[m_tris[t][0]], &b = m_nodes[m_tris[t][1]], &c = m_nodes[m_tris[t][2]];
         if (m_limits.maxEdge > 0 &&
             std::max({a.p.Distance(b.p), b.p.Distance(c.p), c.p.Distance(a.p)}) > m_limits.maxEdge * (1 + 1e-9))
-            return true;
-        // Bisection cannot widen the angle two sides make at a corner, so a
-        // thin triangle at a pole or at a boundary corner stays thin however
-        // far it is split: below the face's aspect floor the limit gives way.
-        if (m_limits.aspect > 0 && aspectOf(a.p, b.p, c.p) > m_limits.aspect &&
-            std::max({a.p.Distance(b.p), b.p.Distance(c.p), c.p.Distance(a.p)}) > m_aspectFloor)
             return true;
         if (m_limits.normalAngle > 0) {
             // The surface normals at the corners, and the triangle's own
@@ -551,7 +831,7 @@ private:
     {
         Node n;
         if (m_haveUV) {
-            n.uv = gp_Pnt2d((m_nodes[a].uv.XY() + m_nodes[b].uv.XY()) / 2);
+            n.uv = gp_Pnt2d((uvFrom(a, m_nodes[b].uv).XY() + uvFrom(b, m_nodes[a].uv).XY()) / 2);
             n.p = m_surface.Value(n.uv.X(), n.uv.Y());
             n.hasNormal = normalAt(n.uv, n.n);
         } else {
@@ -624,7 +904,13 @@ private:
     Limits m_limits;
     double m_minSide;
     double m_deflection;
+    // Circumcentres closer than this to their triangle's corners, and
+    // boundary sides shorter than twice this, take no node for the aspect
+    // ratio: near corners with narrow angles between boundary sides the
+    // refinement would otherwise run on towards nothing.
     double m_aspectFloor = 0;
+    long m_insertBudget = 0;  // nodes the refinement may still add to the face, so that it ends
+    std::vector<int> m_nodeOf;  // the node of each of the mesher's nodes
     bool m_haveUV = false;
     std::vector<Node> m_nodes;
     std::vector<std::array<int, 3>> m_tris;
@@ -632,7 +918,8 @@ private:
     std::vector<EdgeUse> m_uses;
 };
 
-// Aspect ratio limits below this cannot be met by splitting triangles.
+// Aspect ratio limits below this ask for nearly equilateral triangles, which
+// no refinement by new nodes reaches everywhere.
 constexpr double kMinAspect = 1.5;
 
 bool isSplineFace(const TopoDS_Face& face)
@@ -684,7 +971,14 @@ std::vector<std::unique_ptr<FaceMesh>> refineBody(const BODY::Data& d, const std
                 splits += f->Refine(asked, kMaxRefinedTriangles - total);
                 total += static_cast<long>(f->TriangleCount()) - before;
             }
-        for (const EdgeSplit& split : asked)
+        for (const EdgeSplit& split : asked) {
+            // Made in every face along the edge or in none: a split that
+            // would fold a triangle of one of them is dropped.
+            bool folds = false;
+            for (int fi : facesOfEdge[split.edge])
+                folds = folds || (faces[fi] && faces[fi]->SplitEdge(split, points, true));
+            if (folds)
+                continue;
             for (int fi : facesOfEdge[split.edge])
                 if (faces[fi]) {
                     long before = static_cast<long>(faces[fi]->TriangleCount());
@@ -692,6 +986,7 @@ std::vector<std::unique_ptr<FaceMesh>> refineBody(const BODY::Data& d, const std
                         splits++;
                     total += static_cast<long>(faces[fi]->TriangleCount()) - before;
                 }
+        }
         if (splits == 0 || total >= kMaxRefinedTriangles)
             break;
     }

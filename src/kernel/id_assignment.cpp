@@ -29,8 +29,34 @@ std::vector<ENTITY*> topology(ENTITY* entity, bool edges)
 std::vector<long> idsOf(const std::vector<ENTITY*>& list)
 {
     std::vector<long> ids;
+    ids.reserve(list.size());
     for (ENTITY* e : list)
         ids.push_back(GEI_GetId(e));
+    return ids;
+}
+
+BODY* asBody(ENTITY* entity)
+{
+    return entity != nullptr && entity->Kind() == KernelKind::Body ? static_cast<BODY*>(entity) : nullptr;
+}
+
+// The ids of an entity's faces or edges in its order. A body's are read
+// straight from its table by its own lists, without a handle or a key copy
+// for each (a record's key matches the sub-shape whatever its orientation).
+std::vector<long> idsOf(ENTITY* entity, bool edges)
+{
+    BODY* body = asBody(entity);
+    if (body == nullptr)
+        return idsOf(topology(entity, edges));
+    const BODY::Data& d = body->data();
+    const ShapeOrder& list = edges ? d.edges : d.faces;
+    std::vector<long> ids(static_cast<size_t>(list.Extent()), -1);
+    if (!d.attributes.empty())
+        for (int i = 1; i <= list.Extent(); i++) {
+            auto it = d.attributes.find(list.FindKey(i));
+            if (it != d.attributes.end())
+                ids[i - 1] = it->second.id;
+        }
     return ids;
 }
 
@@ -42,11 +68,17 @@ bool contains(const std::vector<long>& ids, long id) { return std::find(ids.begi
 // x + 5D + 1,000,000 (D = g × 100,000, g counting the duplicates found)
 // that no entity carries, else x + 6D + 1,500,000. The positions of each id
 // are kept in a table, so the work grows with the entities, not their square.
-void makeUnique(const std::vector<ENTITY*>& list)
+void makeUnique(ENTITY* entity, bool edges)
 {
-    std::vector<long> ids = idsOf(list);
+    std::vector<long> ids = idsOf(entity, edges);
     {
-        // Most bodies have no duplicate: a sorted copy tells at once.
+        // Most bodies have no duplicate: ids that rise all the way (fresh
+        // ones from the counter) have none, else a sorted copy tells.
+        bool rising = true;
+        for (size_t i = 1; i < ids.size() && rising; i++)
+            rising = ids[i - 1] < ids[i];
+        if (rising)
+            return;
         std::vector<long> sorted = ids;
         std::sort(sorted.begin(), sorted.end());
         bool duplicates = false;
@@ -55,6 +87,7 @@ void makeUnique(const std::vector<ENTITY*>& list)
         if (!duplicates)
             return;
     }
+    std::vector<ENTITY*> list = topology(entity, edges);
     std::unordered_map<long, std::vector<size_t>> at;  // id -> its positions, ascending
     at.reserve(ids.size());
     for (size_t i = 0; i < ids.size(); i++)
@@ -104,23 +137,23 @@ void GEI_SetIds(ENTITY* entity, short kind, const std::vector<long>& ids)
 
 void ReplaceNewIds(ENTITY* from, ENTITY* to, long kind)
 {
-    std::vector<ENTITY*> a = topology(from, kind == 1), b = topology(to, kind == 1);
-    std::vector<long> ids = idsOf(a);
+    std::vector<ENTITY*> b = topology(to, kind == 1);
+    std::vector<long> ids = idsOf(from, kind == 1);
     for (size_t i = 0; i < b.size(); i++)
         GEI_SetId(b[i], i < ids.size() ? ids[i] : -1);
 }
 
 void AssignNewIds(ENTITY* from, ENTITY* to, long kind, short)
 {
-    std::vector<ENTITY*> a = topology(from, kind == 1), b = topology(to, kind == 1);
-    std::vector<long> oldIds = idsOf(a), newIds = idsOf(b);
+    std::vector<ENTITY*> b = topology(to, kind == 1);
+    std::vector<long> oldIds = idsOf(from, kind == 1), newIds = idsOf(to, kind == 1);
     for (size_t i = 0; i < b.size(); i++) {
         if (newIds[i] != -1)
             continue;
         long id = -1;
-        if (i < a.size()) {
+        if (i < oldIds.size()) {
             id = oldIds[i];
-            if (a.size() != b.size() && contains(newIds, id))
+            if (oldIds.size() != b.size() && contains(newIds, id))
                 id = -1;
         }
         newIds[i] = GEI_SetId(b[i], id);
@@ -147,7 +180,7 @@ void AssignNewQOZIds(const std::vector<long>* savedIds, ENTITY* body, long kind,
     std::vector<ENTITY*> list = topology(body, kind == 1);
     if (savedIds->empty() && list.empty())
         return;
-    std::vector<long> current = idsOf(list);
+    std::vector<long> current = idsOf(body, kind == 1);
     std::vector<long> free;
     for (long id : *savedIds)
         if (!contains(current, id))
@@ -180,11 +213,29 @@ short GEI_SetEdgeFaceID(ENTITY* entity, short idMode)
 {
     if (entity == nullptr)
         return 0;
-    std::vector<ENTITY*> faces = topology(entity, false), edges = topology(entity, true);
-    if (entity->Kind() == KernelKind::Body) {
-        AttributeMap& map = static_cast<BODY*>(entity)->data().attributes;
-        map.reserve(map.size() + faces.size() + edges.size());
+    if (BODY* body = asBody(entity)) {
+        // A body's records are made or found in one step each, straight by
+        // its lists, in the order of its faces and then its edges.
+        BODY::Data& d = body->data();
+        if (d.faces.IsEmpty() && d.edges.IsEmpty()) {
+            GEI_SetId(body, idMode ? cur_qoz_id++ : -1);
+            return 1;
+        }
+        d.attributes.reserve(d.attributes.size() + d.faces.Extent() + d.edges.Extent());
+        for (const ShapeOrder* list : {&d.faces, &d.edges})
+            for (int i = 1; i <= list->Extent(); i++) {
+                TopoAttributes& attr = d.attributes.try_emplace(KERNEL_Key(list->FindKey(i))).first->second;
+                // As GEI_SetId: a given id replaces the record's; asked for
+                // none, a record without one takes the next.
+                long id = idMode ? cur_qoz_id++ : -1;
+                if (id != -1)
+                    attr.id = id;
+                else if (attr.id == -1)
+                    attr.id = cur_qoz_id++;
+            }
+        return 1;
     }
+    std::vector<ENTITY*> faces = topology(entity, false), edges = topology(entity, true);
     auto give = [idMode](ENTITY* e) { GEI_SetId(e, idMode ? cur_qoz_id++ : -1); };
     for (ENTITY* f : faces)
         give(f);
@@ -199,8 +250,8 @@ void GEI_MakeUniqueIds(ENTITY* body)
 {
     if (body == nullptr)
         return;
-    makeUnique(topology(body, true));
-    makeUnique(topology(body, false));
+    makeUnique(body, true);
+    makeUnique(body, false);
 }
 
 long GEI_UpdateMaxId(ENTITY* body)
@@ -209,29 +260,30 @@ long GEI_UpdateMaxId(ENTITY* body)
         return cur_qoz_id;
     long highest = -1;
     for (bool edges : {true, false})
-        for (long id : idsOf(topology(body, edges)))
+        for (long id : idsOf(body, edges))
             highest = std::max(highest, id);
     if (highest >= cur_qoz_id)
         cur_qoz_id = highest + 1;
     return cur_qoz_id;
 }
 
-void GEI_ZeroFaceIds(ENTITY* body)
+// Every record of a body is that of one of its faces, edges or vertices, so
+// the ids of its faces (and edges) go in one pass over its table.
+static void loseIds(ENTITY* entity, bool edgesToo)
 {
-    if (body == nullptr || body->Kind() != KernelKind::Body)
+    BODY* body = asBody(entity);
+    if (body == nullptr)
         return;
-    for (ENTITY* f : topology(body, false))
-        GEI_LoseId(f);
+    for (auto& [key, attr] : body->data().attributes) {
+        TopAbs_ShapeEnum type = key.ShapeType();
+        if (type == TopAbs_FACE || (edgesToo && type == TopAbs_EDGE))
+            attr.id = -1;
+    }
 }
 
-void GEI_ZeroIds(ENTITY* body)
-{
-    if (body == nullptr || body->Kind() != KernelKind::Body)
-        return;
-    GEI_ZeroFaceIds(body);
-    for (ENTITY* e : topology(body, true))
-        GEI_LoseId(e);
-}
+void GEI_ZeroFaceIds(ENTITY* body) { loseIds(body, false); }
+
+void GEI_ZeroIds(ENTITY* body) { loseIds(body, true); }
 
 void GEI_SetEntityIds(EntData* entity, short kind, const std::vector<long>& ids)
 {

@@ -154,6 +154,12 @@ bool GEI_InterruptPending() { return g_interrupted; }
 
 int ShapeOrder::FindIndex(const TopoDS_Shape& s) const
 {
+    if (!m_index && m_count > kLinearLimit) {
+        m_index = std::make_unique<std::unordered_map<TopoDS_Shape, int, ShapeKeyHash, ShapeKeyEqual>>();
+        m_index->reserve(2 * static_cast<size_t>(m_count));
+        for (int k = 0; k < m_count; k++)
+            m_index->emplace(at(k), k + 1);
+    }
     if (m_index) {
         auto it = m_index->find(s);
         return it == m_index->end() ? 0 : it->second;
@@ -173,15 +179,23 @@ int ShapeOrder::Add(const TopoDS_Shape& s)
     else
         m_more.push_back(s);
     const int index = ++m_count;
-    if (m_index) {
+    if (m_index)
         m_index->emplace(s, index);
-    } else if (m_count > kLinearLimit) {
-        m_index = std::make_unique<std::unordered_map<TopoDS_Shape, int, ShapeKeyHash, ShapeKeyEqual>>();
-        m_index->reserve(2 * static_cast<size_t>(m_count));
-        for (int k = 0; k < m_count; k++)
-            m_index->emplace(at(k), k + 1);
-    }
     return index;
+}
+
+void ShapeOrder::Take(TopTools_IndexedMapOfShape& from)
+{
+    Clear();
+    Reserve(from.Extent());
+    for (int i = 1; i <= from.Extent(); i++) {
+        if (m_count < kInline)
+            m_first[m_count] = from(i);
+        else
+            m_more.push_back(from(i));
+        m_count++;
+    }
+    from.Clear();
 }
 
 bool ShapeOrder::Substitute(int i, const TopoDS_Shape& s)
@@ -226,6 +240,22 @@ BODY* KERNEL_MakeBody(const TopoDS_Shape& shape)
         keepRecordsInline(data->attributes);
     BODY* body = new BODY(std::move(data));
     indexTopology(body);
+    return body;
+}
+
+BODY* KERNEL_MakeBody(const TopoDS_Shape& shape, TopTools_IndexedMapOfShape& faces, TopTools_IndexedMapOfShape& edges,
+                      TopTools_IndexedMapOfShape& vertices)
+{
+    auto data = std::make_unique<BODY::Data>();
+    data->base = shape;
+    data->faces.Take(faces);
+    data->edges.Take(edges);
+    data->vertices.Take(vertices);
+    BODY* body = new BODY(std::move(data));
+    BODY::Data& d = body->data();
+    resizeHandles(body, d.faceHandles, d.faces.Extent());
+    resizeHandles(body, d.edgeHandles, d.edges.Extent());
+    resizeHandles(body, d.vertexHandles, d.vertices.Extent());
     return body;
 }
 

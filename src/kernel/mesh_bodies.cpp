@@ -13,6 +13,7 @@
 #include <Geom_Plane.hxx>
 #include <TopoDS_Solid.hxx>
 #include <GProp_GProps.hxx>
+#include <NCollection_IncAllocator.hxx>
 #include <Precision.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp_Explorer.hxx>
@@ -268,6 +269,10 @@ namespace {
 struct MeshShell {
     TopoDS_Shell shell;
     long faces = 0;
+    // The faces, edges and vertices in the order and orientation in which
+    // TopExp::MapShapes meets them in a solid of the shell: faces as they
+    // were added, each edge and vertex as the first face that holds it.
+    TopTools_IndexedMapOfShape faceList, edgeList, vertexList;
     bool closed = false;      // every side held by two faces running against each other
     bool coplanar = false;    // some neighbours lie in one plane: cleaning merges them
     double volume = 0;        // the enclosed volume, by the divergence theorem
@@ -399,29 +404,95 @@ void orientConsistently(std::vector<Triangle>& tris)
     }
 }
 
-// Builds the shell of the triangles.
-MeshShell buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tris)
+struct SideUse {
+    TopoDS_Edge edge;  // runs from the lower corner to the higher one
+    int forward = 0, backward = 0;
+    gp_Dir normal;     // of the first face that used it
+};
+
+// The sides of the triangles by their corner pairs (pairKey): an open-
+// addressed table in flat arrays, made once for at most `most` sides, so
+// that a side costs no allocation of its own and the sides go in one piece.
+class SideTable {
+public:
+    explicit SideTable(size_t most)
+    {
+        size_t capacity = 16;
+        int bits = 4;
+        while (capacity < 2 * most) {  // never more than half full
+            capacity <<= 1;
+            bits++;
+        }
+        m_shift = 64 - bits;
+        m_keys.assign(capacity, kEmpty);
+        m_slots.resize(capacity);
+        m_sides.reserve(most);
+    }
+    // The side of a pair, made unused when it is new.
+    SideUse& at(uint64_t key)
+    {
+        const size_t mask = m_keys.size() - 1;
+        for (size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);; i = (i + 1) & mask) {
+            if (m_keys[i] == key)
+                return m_sides[m_slots[i]];
+            if (m_keys[i] == kEmpty) {
+                if (m_sides.size() == m_sides.capacity())
+                    throw Standard_Failure("more sides than the triangles have");
+                m_keys[i] = key;
+                m_slots[i] = static_cast<uint32_t>(m_sides.size());
+                return m_sides.emplace_back();
+            }
+        }
+    }
+    const std::vector<SideUse>& all() const { return m_sides; }
+
+private:
+    static constexpr uint64_t kEmpty = ~uint64_t(0);  // no pair of corners: corners are below 2^31
+    int m_shift;
+    std::vector<uint64_t> m_keys;
+    std::vector<uint32_t> m_slots;
+    std::vector<SideUse> m_sides;  // never reallocated: references stay good
+};
+
+// Whether two unit normals lie within 1e-9 radians of each other, as
+// gp_Dir::Angle(b) < 1e-9 tells, without its arc sine: the angle is that
+// small only where the cosine is high and the sine below sin(1e-9).
+bool sameDirection(const gp_Dir& a, const gp_Dir& b)
 {
-    MeshShell out;
+    static const double limit = std::sin(1e-9);
+    return a.Dot(b) > 0.70710678118655 && a.XYZ().Crossed(b.XYZ()).SquareModulus() < limit * limit;
+}
+
+// Builds the shell of the triangles into `out`, which is new. (The lists
+// are filled in place: OCCT's maps copy every entry when assigned.)
+void buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tris, MeshShell& out)
+{
     BRep_Builder builder;
     builder.MakeShell(out.shell);
     const double tol = Precision::Confusion();
     std::vector<TopoDS_Vertex> vertices(static_cast<size_t>(a.vertexCount));
-    auto vertexOf = [&](int c) -> const TopoDS_Vertex& {
+    // The lists' entries come from blocks of one allocator and go with the
+    // body in one piece, not one by one.
+    Handle(NCollection_IncAllocator) block =
+        new NCollection_IncAllocator(tris.size() > 4096 ? size_t(1) << 20 : NCollection_IncAllocator::DefaultBlockSize);
+    for (TopTools_IndexedMapOfShape* list : {&out.faceList, &out.edgeList, &out.vertexList})
+        list->Clear(block);
+    out.faceList.ReSize(static_cast<int>(tris.size()));
+    out.edgeList.ReSize(static_cast<int>(tris.size() * 3 / 2 + 1));
+    out.vertexList.ReSize(static_cast<int>(std::min<size_t>(static_cast<size_t>(a.vertexCount), tris.size() + 2)));
+    // A vertex is made when the first edge that ends at it is made: that
+    // edge's first visit is where the explorer meets the vertex first, in
+    // the orientation the vertex has in the edge as that face holds it.
+    auto vertexOf = [&](int c, TopAbs_Orientation seen) -> const TopoDS_Vertex& {
         TopoDS_Vertex& v = vertices[c];
         if (v.IsNull()) {
             const DPt3D& p = a.vertices[c];
             builder.MakeVertex(v, gp_Pnt(p.x, p.y, p.z), tol);
+            out.vertexList.Add(v.Oriented(seen));
         }
         return v;
     };
-    struct SideUse {
-        TopoDS_Edge edge;  // runs from the lower corner to the higher one
-        int forward = 0, backward = 0;
-        gp_Dir normal;     // of the first face that used it
-    };
-    std::unordered_map<uint64_t, SideUse> sides;
-    sides.reserve(tris.size() * 2);
+    SideTable sides(tris.size() * 3);
     auto pointOf = [&](int c) {
         const DPt3D& p = a.vertices[c];
         return gp_Pnt(p.x, p.y, p.z);
@@ -437,16 +508,19 @@ MeshShell buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tr
         builder.MakeWire(wire);
         for (int k = 0; k < 3; k++) {
             int from = c[k], to = c[(k + 1) % 3];
-            SideUse& side = sides[pairKey(from, to)];
+            SideUse& side = sides.at(pairKey(from, to));
             if (side.edge.IsNull()) {
                 int lo = std::min(from, to), hi = std::max(from, to);
                 gp_Pnt a0 = pointOf(lo), a1 = pointOf(hi);
                 builder.MakeEdge(side.edge, new Geom_Line(a0, gp_Dir(gp_Vec(a0, a1))), tol);
-                builder.Add(side.edge, vertexOf(lo).Oriented(TopAbs_FORWARD));
-                builder.Add(side.edge, vertexOf(hi).Oriented(TopAbs_REVERSED));
+                // The face holds the edge reversed when it runs from the higher corner.
+                bool ahead = from < to;
+                builder.Add(side.edge, vertexOf(lo, ahead ? TopAbs_FORWARD : TopAbs_REVERSED).Oriented(TopAbs_FORWARD));
+                builder.Add(side.edge, vertexOf(hi, ahead ? TopAbs_REVERSED : TopAbs_FORWARD).Oriented(TopAbs_REVERSED));
                 builder.Range(side.edge, 0.0, a0.Distance(a1));
                 side.normal = normal;
-            } else if (!out.coplanar && side.normal.Angle(normal) < 1e-9) {
+                out.edgeList.Add(ahead ? side.edge : side.edge.Reversed());
+            } else if (!out.coplanar && sameDirection(side.normal, normal)) {
                 out.coplanar = true;
             }
             (from < to ? side.forward : side.backward)++;
@@ -457,18 +531,27 @@ MeshShell buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tr
         builder.MakeFace(face, new Geom_Plane(gp_Ax3(p[0], normal, gp_Dir(u))), tol);
         builder.Add(face, wire);
         builder.Add(out.shell, face);
+        out.faceList.Add(face);
         out.faces++;
         // The signed volume of the tetrahedron over the origin.
         out.volume += gp_Vec(p[0].XYZ()).Dot(gp_Vec(p[1].XYZ()).Crossed(gp_Vec(p[2].XYZ()))) / 6.0;
     }
     out.closed = out.faces > 0;
-    for (const auto& [key, side] : sides)
+    for (const SideUse& side : sides.all())
         if (side.forward != 1 || side.backward != 1) {
             out.closed = false;
             break;
         }
     out.shell.Closed(out.closed);
-    return out;
+}
+
+// Turns every listed shape round, as reversing the shape that holds them
+// turns them. The orientation is no part of a shape's key in the list, so
+// the list stays sound.
+void reverseAll(TopTools_IndexedMapOfShape& list)
+{
+    for (int i = 1; i <= list.Extent(); i++)
+        const_cast<TopoDS_Shape&>(list.FindKey(i)).Reverse();
 }
 
 }  // namespace
@@ -486,7 +569,7 @@ short GEI_FacetToBody(EntData* mesh, EntData* target)
     // neighbours repeat their corners instead of sharing them, the corners
     // welded within the stitch tolerance; last, the faces sewn by the healer.
     // Then triangles turned against their neighbours are turned back.
-    MeshShell built;
+    std::unique_ptr<MeshShell> built;
     struct Try {
         double weld;
         bool orient;
@@ -496,35 +579,40 @@ short GEI_FacetToBody(EntData* mesh, EntData* target)
             std::vector<Triangle> tris = trianglesOf(a, weldCorners(a, t.weld));
             if (t.orient)
                 orientConsistently(tris);
-            built = buildShell(a, tris);
+            built = std::make_unique<MeshShell>();
+            buildShell(a, tris, *built);
         });
-        if (!result.ok() || built.faces == 0)
+        if (!result.ok() || built == nullptr || built->faces == 0)
             return 0;
-        if (built.closed)
+        if (built->closed)
             break;
     }
     if (KERNEL_DisplayUpcalls().showFreeMemory)
         KERNEL_DisplayUpcalls().showFreeMemory();
     BODY* body = nullptr;
-    if (built.closed) {
+    if (built->closed) {
         // Closed by construction: every side is held by two faces running
         // against each other, every face a planar triangle on its corners.
         outcome made = KERNEL_Bracket([&] {
             BRep_Builder builder;
             TopoDS_Solid solid;
             builder.MakeSolid(solid);
-            builder.Add(solid, built.shell);
+            builder.Add(solid, built->shell);
             TopoDS_Shape shape = solid;
-            if (built.volume < 0) {
+            if (built->volume < 0) {
                 shape.Reverse();  // inside out
-                built.volume = -built.volume;
+                built->volume = -built->volume;
+                for (TopTools_IndexedMapOfShape* list : {&built->faceList, &built->edgeList, &built->vertexList})
+                    reverseAll(*list);
             }
-            body = KERNEL_MakeBody(shape);
+            // Cleaning below makes the body's lists anew in any case.
+            body = built->coplanar ? KERNEL_MakeBody(shape)
+                                  : KERNEL_MakeBody(shape, built->faceList, built->edgeList, built->vertexList);
         });
         if (!made.ok())
             return 0;
     } else {
-        std::unique_ptr<BODY> sheet(KERNEL_MakeBody(built.shell));
+        std::unique_ptr<BODY> sheet(KERNEL_MakeBody(built->shell));
         std::vector<BODY*> healed;
         short status = GEI_HealBody({sheet.get()}, healed, options);
         if (status != 1) {
@@ -533,15 +621,15 @@ short GEI_FacetToBody(EntData* mesh, EntData* target)
             return 0;
         }
         body = healed.front();
-        built.coplanar = true;  // unknown after sewing: let the cleaning look
+        built->coplanar = true;  // unknown after sewing: let the cleaning look
         GProp_GProps props;
         if (!KERNEL_Bracket([&] { BRepGProp::VolumeProperties(body->data().base, props); }).ok()) {
             delete body;
             return 0;
         }
-        built.volume = props.Mass();
+        built->volume = props.Mass();
     }
-    if (built.coplanar) {
+    if (built->coplanar) {
         outcome cleaned = KERNEL_Bracket([&] {
             // Cleaning merges the coplanar triangles into the faces they form.
             ShapeUpgrade_UnifySameDomain unify(body->data().base, Standard_True, Standard_True, Standard_False);
@@ -555,7 +643,7 @@ short GEI_FacetToBody(EntData* mesh, EntData* target)
         }
     }
     GEI_AssignBody(target, body, 0);
-    return built.volume > 0 ? 2 : 1;
+    return built->volume > 0 ? 2 : 1;
 }
 
 KernelDrawingUpcalls& KERNEL_DrawingUpcalls()

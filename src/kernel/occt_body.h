@@ -51,8 +51,9 @@ using AttributeMap = std::unordered_map<TopoDS_Shape, TopoAttributes, ShapeKeyHa
 // 1, each sub-shape once (IsSame: the same shape and location, either
 // orientation). A body holds three, most of them with one to a few shapes (a
 // free edge: one edge, two vertices), so the first two shapes lie inside the
-// order itself and the rest in a vector, searched in turn, with a hash index
-// made only for a larger order.
+// order itself and the rest in a vector, searched in turn; a larger order
+// makes a hash index at its first search (so not for searches from two
+// threads at once).
 class ShapeOrder {
 public:
     int Extent() const { return m_count; }
@@ -67,6 +68,8 @@ public:
     // The shape at `i` gives way to `s`; false, with nothing changed, when
     // `s` is here at another index.
     bool Substitute(int i, const TopoDS_Shape& s);
+    // Takes the shapes of a map as they stand, in its order, and empties it.
+    void Take(TopTools_IndexedMapOfShape& from);
     // Empties the order (the vector keeps its storage).
     void Clear();
     // Room for `n` shapes in all, allocated once.
@@ -84,7 +87,7 @@ private:
     int m_count = 0;
     TopoDS_Shape m_first[kInline];
     std::vector<TopoDS_Shape> m_more;
-    std::unique_ptr<std::unordered_map<TopoDS_Shape, int, ShapeKeyHash, ShapeKeyEqual>> m_index;
+    mutable std::unique_ptr<std::unordered_map<TopoDS_Shape, int, ShapeKeyHash, ShapeKeyEqual>> m_index;
 };
 
 struct BODY::Data {
@@ -115,6 +118,11 @@ inline TopoDS_Shape KERNEL_Key(const TopoDS_Shape& s) { return s.Oriented(TopAbs
 // A new body over a shape (taken as it stands, location and all); its
 // topology order is set here.
 BODY* KERNEL_MakeBody(const TopoDS_Shape& shape);
+// The same for a shape whose maker has listed its faces, edges and vertices
+// already, each exactly as and in the order TopExp::MapShapes would give them
+// (orientation included); the lists are taken, and left empty.
+BODY* KERNEL_MakeBody(const TopoDS_Shape& shape, TopTools_IndexedMapOfShape& faces, TopTools_IndexedMapOfShape& edges,
+                      TopTools_IndexedMapOfShape& vertices);
 // The body's shape in model space (its own transform applied).
 TopoDS_Shape KERNEL_Shape(const BODY* body);
 // The OCCT sub-shape of a face, edge or vertex handle, in model space.

@@ -395,10 +395,15 @@ struct LimitBody {
     const char* name;
     std::function<TopoDS_Shape()> make;
     bool closed;
-    // Whether the aspect ratio limit is met everywhere: splitting cannot
-    // widen the narrow corners of the fans at poles and of the mesher's
-    // triangles between the nodes of a round planar face's boundary.
-    bool aspectMet;
+    // 0 where the aspect ratio limit is met everywhere; else the worst
+    // aspect ratio the body's mesh keeps under any limit set. New nodes go
+    // inside the faces at the circumcentres of thin triangles, but not
+    // nearer than a share of a face's size to other nodes, nor onto
+    // boundary sides shorter than that: where boundary sides meet at narrow
+    // angles (round a cap's rim beside the seam, along the tangent edges of
+    // fillets, in the mesher's thin triangles along a wavy sheet's sides)
+    // the refinement would otherwise go on splitting towards nothing.
+    double aspectBound;
 };
 
 TopoDS_Shape filletedBox()
@@ -422,14 +427,14 @@ TopoDS_Shape bsplineSheet()
 }
 
 const LimitBody kLimitBodies[] = {
-    {"box", [] { return BRepPrimAPI_MakeBox(2, 2, 2).Shape(); }, true, true},
-    {"cylinder", [] { return BRepPrimAPI_MakeCylinder(1.0, 3.0).Shape(); }, true, false},
-    {"sphere", [] { return BRepPrimAPI_MakeSphere(1.0).Shape(); }, true, false},
-    {"torus", [] { return BRepPrimAPI_MakeTorus(3.0, 1.0).Shape(); }, true, true},
+    {"box", [] { return BRepPrimAPI_MakeBox(2, 2, 2).Shape(); }, true, 0},
+    {"cylinder", [] { return BRepPrimAPI_MakeCylinder(1.0, 3.0).Shape(); }, true, 16},
+    {"sphere", [] { return BRepPrimAPI_MakeSphere(1.0).Shape(); }, true, 0},
+    {"torus", [] { return BRepPrimAPI_MakeTorus(3.0, 1.0).Shape(); }, true, 0},
     {"B-spline cylinder", [] { return BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeCylinder(1.0, 2.0).Shape()).Shape(); },
-     true, false},
-    {"B-spline sheet", bsplineSheet, false, false},
-    {"filleted box", filletedBox, true, false},
+     true, 26},
+    {"B-spline sheet", bsplineSheet, false, 700},
+    {"filleted box", filletedBox, true, 20},
 };
 
 struct LimitSet {
@@ -499,8 +504,10 @@ TEST_F(Faceting, EveryLimitIsMetAndEveryMeshOfAClosedBodyCloses)
                     }
                 }
             EXPECT_EQ(tooLong, 0) << "of " << total;
-            if (b.aspectMet) {
+            if (b.aspectBound == 0) {
                 EXPECT_EQ(tooThin, 0) << "of " << total << ", worst " << worstAspect;
+            } else if (l.params[0] > 0) {
+                EXPECT_LE(worstAspect, b.aspectBound) << tooThin << " of " << total << " too thin";
             }
             EXPECT_EQ(bentNormals, 0) << "of " << total;
             long open = 0;

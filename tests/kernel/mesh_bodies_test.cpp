@@ -3,8 +3,10 @@
 #include <BRepLProp_SLProps.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <GProp_GProps.hxx>
+#include <TopExp.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -259,5 +261,55 @@ TEST_F(MeshBodies, ClosedMeshesBecomeValidSolidsWhetherSharedTurnedOrLoose)
         if (expected == 0)
             expected = volume;
         EXPECT_NEAR(volume, expected, 1e-9);
+    }
+}
+
+// A closed mesh's body lists its faces, edges and vertices as it builds
+// them; the lists are those the kernel's own walk gives, shape by shape, in
+// order and orientation, whichever way the mesh is wound, so that ids given
+// by position land where they would on any body of the same shape.
+TEST_F(MeshBodies, AMeshBodyListsItsTopologyAsTheKernelWalkDoes)
+{
+    TestMesh outwards = sphereMesh(4);
+    TestMesh inwards = outwards;
+    for (FacetStruct& f : inwards.facets)
+        std::swap(f.vIndex[1], f.vIndex[2]);
+    for (TestMesh* m : {&outwards, &inwards}) {
+        SCOPED_TRACE(m == &outwards ? "outwards" : "inwards");
+        TestEntity mesh(ENT_FREEFORM_SURFACE), target(ENT_SOLID);
+        g_mesh = m;
+        ASSERT_EQ(GEI_FacetToBody(&mesh, &target), 2);
+        auto* body = static_cast<BODY*>(GEI_GetEntity(&target));
+        const BODY::Data& d = body->data();
+        struct Kind {
+            TopAbs_ShapeEnum type;
+            const ShapeOrder& list;
+            size_t handles;
+        } kinds[] = {{TopAbs_FACE, d.faces, d.faceHandles.size()},
+                     {TopAbs_EDGE, d.edges, d.edgeHandles.size()},
+                     {TopAbs_VERTEX, d.vertices, d.vertexHandles.size()}};
+        for (const Kind& k : kinds) {
+            TopTools_IndexedMapOfShape walked;
+            TopExp::MapShapes(d.base, k.type, walked);
+            ASSERT_EQ(k.list.Extent(), walked.Extent());
+            EXPECT_EQ(k.handles, static_cast<size_t>(walked.Extent()));
+            for (int i = 1; i <= walked.Extent(); i++) {
+                ASSERT_TRUE(k.list(i).IsSame(walked(i))) << "position " << i;
+                ASSERT_EQ(k.list(i).Orientation(), walked(i).Orientation()) << "position " << i;
+                ASSERT_EQ(k.list.FindIndex(walked(i)), i);
+            }
+        }
+        std::vector<long> faces = faceIds(body), edges = edgeIds(body);
+        EXPECT_EQ(std::count(faces.begin(), faces.end(), -1), 0);
+        EXPECT_EQ(std::count(edges.begin(), edges.end(), -1), 0);
+        // Indexed anew (as after an operation), the body lists the same shapes.
+        std::vector<TopoDS_Shape> before;
+        for (int i = 1; i <= d.edges.Extent(); i++)
+            before.push_back(d.edges(i));
+        KERNEL_ReplaceShape(body, d.base, AttributeMap(d.attributes));
+        ASSERT_EQ(d.edges.Extent(), static_cast<int>(before.size()));
+        for (int i = 1; i <= d.edges.Extent(); i++)
+            ASSERT_TRUE(d.edges(i).IsSame(before[i - 1]));
+        EXPECT_EQ(edgeIds(body), edges);
     }
 }
