@@ -158,7 +158,7 @@ std::vector<RayHit> rayTest(BODY* body, const Pt3D& origin, const Pt3D& directio
     gp_Lin line(o, dir);
     // The body's own order; its sub-shapes are moved into model space as
     // they are needed.
-    const TopTools_IndexedMapOfShape &faces = d.faces, &edges = d.edges, &vertices = d.vertices;
+    const ShapeOrder &faces = d.faces, &edges = d.edges, &vertices = d.vertices;
     const bool moved = d.trsf.Form() != gp_Identity;
     const TopLoc_Location place(d.trsf);
     auto inModel = [&](const TopoDS_Shape& s) { return moved ? s.Moved(place) : s; };

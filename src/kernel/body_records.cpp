@@ -212,7 +212,7 @@ short GEI_WriteBody(BODY* body, FileStream file, char kind)
     std::string tables;
     tables.reserve(16 * (d.faces.Extent() + d.edges.Extent() + d.vertices.Extent() + 1));
     appendEntry(tables, &d.bodyAttributes);
-    for (const TopTools_IndexedMapOfShape* map : {&d.faces, &d.edges, &d.vertices}) {
+    for (const ShapeOrder* map : {&d.faces, &d.edges, &d.vertices}) {
         appendNumber(tables, static_cast<long>(map->Extent()));
         tables += '\n';
         for (int i = 1; i <= map->Extent(); i++) {
@@ -307,10 +307,10 @@ BODY* GEI_ReadBody(FileStream file, char kind)
         delete body;
         return leave("The kernel block is damaged: the body is rebuilt.");
     };
-    const TopTools_IndexedMapOfShape* maps[] = {&d.faces, &d.edges, &d.vertices};
+    const ShapeOrder* maps[] = {&d.faces, &d.edges, &d.vertices};
     if (version == 1) {
         readAttributes(file, kind, d.bodyAttributes);
-        for (const TopTools_IndexedMapOfShape* map : maps) {
+        for (const ShapeOrder* map : maps) {
             long count = FILEIO_read_long(file, kind);
             // Each entry takes at least a few bytes: a count the block cannot
             // hold is damage.
@@ -342,7 +342,7 @@ BODY* GEI_ReadBody(FileStream file, char kind)
         if (!reader.Entry(d.bodyAttributes))
             return damaged();
         d.attributes.reserve(static_cast<size_t>(d.faces.Extent() + d.edges.Extent()));
-        for (const TopTools_IndexedMapOfShape* map : maps) {
+        for (const ShapeOrder* map : maps) {
             long count = 0;
             // Every entry takes at least eight characters.
             if (!reader.Next(count) || count < 0 || count > tableLength / 8 + 1)

@@ -94,7 +94,7 @@ uint64_t sideKey(int a, int b)
 struct EdgePoints {
     std::vector<std::unique_ptr<BRepAdaptor_Curve>> curves;  // by edge index, made when first used
     std::vector<std::map<double, gp_Pnt>> points;
-    const TopTools_IndexedMapOfShape* edges = nullptr;
+    const ShapeOrder* edges = nullptr;
 
     gp_Pnt at(int edge, double t)
     {
@@ -144,7 +144,7 @@ public:
     }
 
     // Reads the mesher's triangulation of the face; false when there is none.
-    bool Load(const TopTools_IndexedMapOfShape& edges)
+    bool Load(const ShapeOrder& edges)
     {
         TopLoc_Location loc;
         const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(m_face, loc);

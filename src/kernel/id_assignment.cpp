@@ -49,7 +49,7 @@ std::vector<long> idsOf(ENTITY* entity, bool edges)
     if (body == nullptr)
         return idsOf(topology(entity, edges));
     const BODY::Data& d = body->data();
-    const TopTools_IndexedMapOfShape& list = edges ? d.edges : d.faces;
+    const ShapeOrder& list = edges ? d.edges : d.faces;
     std::vector<long> ids(static_cast<size_t>(list.Extent()), -1);
     if (!d.attributes.empty())
         for (int i = 1; i <= list.Extent(); i++) {
@@ -222,7 +222,7 @@ short GEI_SetEdgeFaceID(ENTITY* entity, short idMode)
             return 1;
         }
         d.attributes.reserve(d.attributes.size() + d.faces.Extent() + d.edges.Extent());
-        for (const TopTools_IndexedMapOfShape* list : {&d.faces, &d.edges})
+        for (const ShapeOrder* list : {&d.faces, &d.edges})
             for (int i = 1; i <= list->Extent(); i++) {
                 TopoAttributes& attr = d.attributes.try_emplace(KERNEL_Key(list->FindKey(i))).first->second;
                 // As GEI_SetId: a given id replaces the record's; asked for

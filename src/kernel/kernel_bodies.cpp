@@ -22,35 +22,43 @@ void resizeHandles(BODY* body, std::vector<std::unique_ptr<Handle>>& handles, in
 {
     if (static_cast<int>(handles.size()) > count)
         handles.resize(count);
-    handles.reserve(count);
+    handles.reserve(static_cast<size_t>(count));
     for (int i = static_cast<int>(handles.size()); i < count; i++)
         handles.push_back(std::make_unique<Handle>(body, i));
+}
+
+// A free edge has a record or two (its edge, perhaps a vertex): they stay in
+// the map's own single bucket, with no bucket array to allocate and to reach.
+constexpr float kFewRecords = 4;
+void keepRecordsInline(AttributeMap& map) { map.max_load_factor(kFewRecords); }
+
+// Appends the sub-shapes of `kind` in the order of TopExp::MapShapes (that of
+// an explorer, each once).
+void mapShapes(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind, ShapeOrder& order)
+{
+    for (TopExp_Explorer ex(shape, kind); ex.More(); ex.Next())
+        order.Add(ex.Current());
 }
 
 // Builds the face, edge and vertex order of the body and their handles.
 void indexTopology(BODY* body)
 {
     BODY::Data& d = body->data();
-    // The maps keep their buckets: a body indexed anew (a transform, a
-    // recycled free edge) does not allocate them again.
-    // Lists that their maker filled from a block allocator (a mesh body's)
-    // go back to the common one, so that the old entries are freed.
-    for (TopTools_IndexedMapOfShape* list : {&d.faces, &d.edges, &d.vertices}) {
-        if (list->Allocator() == NCollection_BaseAllocator::CommonBaseAllocator())
-            list->Clear(Standard_False);
-        else
-            list->Clear(NCollection_BaseAllocator::CommonBaseAllocator());
-    }
+    d.faces.Clear();
+    d.edges.Clear();
+    d.vertices.Clear();
     if (!d.base.IsNull() && d.base.ShapeType() == TopAbs_EDGE) {
         // A free edge: the edge and its vertices, without explorers.
+        d.edges.Reserve(1);
         d.edges.Add(d.base);
+        d.vertices.Reserve(2);
         for (TopoDS_Iterator it(d.base); it.More(); it.Next())
             if (it.Value().ShapeType() == TopAbs_VERTEX)
                 d.vertices.Add(it.Value());
     } else if (!d.base.IsNull()) {
-        TopExp::MapShapes(d.base, TopAbs_FACE, d.faces);
-        TopExp::MapShapes(d.base, TopAbs_EDGE, d.edges);
-        TopExp::MapShapes(d.base, TopAbs_VERTEX, d.vertices);
+        mapShapes(d.base, TopAbs_FACE, d.faces);
+        mapShapes(d.base, TopAbs_EDGE, d.edges);
+        mapShapes(d.base, TopAbs_VERTEX, d.vertices);
     }
     resizeHandles(body, d.faceHandles, d.faces.Extent());
     resizeHandles(body, d.edgeHandles, d.edges.Extent());
@@ -74,7 +82,7 @@ void recycleFreeEdgeBody(BODY* body)
         delete body;
         return;
     }
-    // The maps keep their entries until the body is used again, when the
+    // The orders keep their entries until the body is used again, when the
     // new edge and vertices take their places.
     BODY::Data& d = body->data();
     d.base.Nullify();
@@ -104,15 +112,13 @@ void reuseFreeEdgeBody(BODY* body, const TopoDS_Shape& edge)
             simple = false;
     }
     simple = simple && n == d.vertices.Extent();
-    if (simple) {
-        try {
-            // Substitute refuses a key the map already holds elsewhere.
-            d.edges.Substitute(1, edge);
-            for (int i = 0; i < n; i++)
-                d.vertices.Substitute(i + 1, vertices[i]);
+    // Substitute refuses a shape the order already holds elsewhere.
+    if (simple && d.edges.Substitute(1, edge)) {
+        bool all = true;
+        for (int i = 0; i < n && all; i++)
+            all = d.vertices.Substitute(i + 1, vertices[i]);
+        if (all)
             return;
-        } catch (const Standard_Failure&) {
-        }
     }
     indexTopology(body);
 }
@@ -143,6 +149,79 @@ Handle(AbortIndicator) & indicator()
 void KERNEL_MarkInterrupted() { g_interrupted = true; }
 bool GEI_InterruptPending() { return g_interrupted; }
 
+// ---------------------------------------------------------------------------
+// The order of a body's sub-shapes
+
+int ShapeOrder::FindIndex(const TopoDS_Shape& s) const
+{
+    if (!m_index && m_count > kLinearLimit) {
+        m_index = std::make_unique<std::unordered_map<TopoDS_Shape, int, ShapeKeyHash, ShapeKeyEqual>>();
+        m_index->reserve(2 * static_cast<size_t>(m_count));
+        for (int k = 0; k < m_count; k++)
+            m_index->emplace(at(k), k + 1);
+    }
+    if (m_index) {
+        auto it = m_index->find(s);
+        return it == m_index->end() ? 0 : it->second;
+    }
+    for (int k = 0; k < m_count; k++)
+        if (at(k).IsSame(s))
+            return k + 1;
+    return 0;
+}
+
+int ShapeOrder::Add(const TopoDS_Shape& s)
+{
+    if (int i = FindIndex(s))
+        return i;
+    if (m_count < kInline)
+        m_first[m_count] = s;
+    else
+        m_more.push_back(s);
+    const int index = ++m_count;
+    if (m_index)
+        m_index->emplace(s, index);
+    return index;
+}
+
+void ShapeOrder::Take(TopTools_IndexedMapOfShape& from)
+{
+    Clear();
+    Reserve(from.Extent());
+    for (int i = 1; i <= from.Extent(); i++) {
+        if (m_count < kInline)
+            m_first[m_count] = from(i);
+        else
+            m_more.push_back(from(i));
+        m_count++;
+    }
+    from.Clear();
+}
+
+bool ShapeOrder::Substitute(int i, const TopoDS_Shape& s)
+{
+    if (i < 1 || i > m_count)
+        return false;
+    const int found = FindIndex(s);
+    if (found != 0 && found != i)
+        return false;
+    if (m_index) {
+        m_index->erase(at(i - 1));
+        m_index->emplace(s, i);
+    }
+    at(i - 1) = s;
+    return true;
+}
+
+void ShapeOrder::Clear()
+{
+    for (TopoDS_Shape& s : m_first)
+        s.Nullify();
+    m_more.clear();
+    m_count = 0;
+    m_index.reset();
+}
+
 BODY::BODY(std::unique_ptr<Data> data) : ENTITY(KernelKind::Body), m_data(std::move(data)) {}
 BODY::~BODY() = default;
 
@@ -157,6 +236,8 @@ BODY* KERNEL_MakeBody(const TopoDS_Shape& shape)
 {
     auto data = std::make_unique<BODY::Data>();
     data->base = shape;
+    if (!shape.IsNull() && shape.ShapeType() == TopAbs_EDGE)
+        keepRecordsInline(data->attributes);
     BODY* body = new BODY(std::move(data));
     indexTopology(body);
     return body;
@@ -167,9 +248,9 @@ BODY* KERNEL_MakeBody(const TopoDS_Shape& shape, TopTools_IndexedMapOfShape& fac
 {
     auto data = std::make_unique<BODY::Data>();
     data->base = shape;
-    data->faces.Exchange(faces);
-    data->edges.Exchange(edges);
-    data->vertices.Exchange(vertices);
+    data->faces.Take(faces);
+    data->edges.Take(edges);
+    data->vertices.Take(vertices);
     BODY* body = new BODY(std::move(data));
     BODY::Data& d = body->data();
     resizeHandles(body, d.faceHandles, d.faces.Extent());
@@ -188,7 +269,7 @@ static const TopoDS_Shape* baseSubShape(ENTITY* entity)
         return nullptr;
     auto* topo = static_cast<TopoEntity*>(entity);
     BODY::Data& d = topo->Owner()->data();
-    const TopTools_IndexedMapOfShape& map =
+    const ShapeOrder& map =
         entity->Kind() == KernelKind::Face ? d.faces : entity->Kind() == KernelKind::Edge ? d.edges : d.vertices;
     if (topo->Index() < 0 || topo->Index() >= map.Extent())
         return nullptr;
@@ -239,7 +320,7 @@ AttributeMap KERNEL_MapAttributes(const BODY* from, const std::function<TopoDS_S
 {
     AttributeMap out;
     const BODY::Data& d = from->data();
-    for (const TopTools_IndexedMapOfShape* map : {&d.faces, &d.edges, &d.vertices})
+    for (const ShapeOrder* map : {&d.faces, &d.edges, &d.vertices})
         for (int i = 1; i <= map->Extent(); i++) {
             auto it = d.attributes.find(KERNEL_Key((*map)(i)));
             if (it == d.attributes.end())
@@ -510,6 +591,12 @@ bool KERNEL_ReplaceFreeEdge(BODY* into, const TopoDS_Shape& edge)
         auto it = d.attributes.find(d.edges(1));
         if (it != d.attributes.end())
             kept = d.attributes.extract(it);
+        if (d.attributes.bucket_count() > 1 || d.attributes.max_load_factor() < kFewRecords) {
+            // A map grown elsewhere gives way to one of a single bucket.
+            AttributeMap few;
+            keepRecordsInline(few);
+            d.attributes = std::move(few);
+        }
         d.attributes.clear();
         if (!kept.empty()) {
             kept.key() = KERNEL_Key(edge);

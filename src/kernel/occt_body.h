@@ -15,7 +15,9 @@
 #include <gp_Trsf.hxx>
 
 #include <functional>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "kernel/kernel.h"
 
@@ -45,19 +47,66 @@ struct ShapeKeyEqual {
 };
 using AttributeMap = std::unordered_map<TopoDS_Shape, TopoAttributes, ShapeKeyHash, ShapeKeyEqual>;
 
+// The faces, edges or vertices of a body in their fixed order, numbered from
+// 1, each sub-shape once (IsSame: the same shape and location, either
+// orientation). A body holds three, most of them with one to a few shapes (a
+// free edge: one edge, two vertices), so the first two shapes lie inside the
+// order itself and the rest in a vector, searched in turn; a larger order
+// makes a hash index at its first search (so not for searches from two
+// threads at once).
+class ShapeOrder {
+public:
+    int Extent() const { return m_count; }
+    bool IsEmpty() const { return m_count == 0; }
+    // The index of the shape, or 0 when it is not here.
+    int FindIndex(const TopoDS_Shape& s) const;
+    bool Contains(const TopoDS_Shape& s) const { return FindIndex(s) != 0; }
+    const TopoDS_Shape& FindKey(int i) const { return at(i - 1); }
+    const TopoDS_Shape& operator()(int i) const { return at(i - 1); }
+    // Appends the shape unless it is here already; its index either way.
+    int Add(const TopoDS_Shape& s);
+    // The shape at `i` gives way to `s`; false, with nothing changed, when
+    // `s` is here at another index.
+    bool Substitute(int i, const TopoDS_Shape& s);
+    // Takes the shapes of a map as they stand, in its order, and empties it.
+    void Take(TopTools_IndexedMapOfShape& from);
+    // Empties the order (the vector keeps its storage).
+    void Clear();
+    // Room for `n` shapes in all, allocated once.
+    void Reserve(int n)
+    {
+        if (n > kInline)
+            m_more.reserve(static_cast<size_t>(n - kInline));
+    }
+
+private:
+    static constexpr int kInline = 2;
+    static constexpr int kLinearLimit = 16;
+    const TopoDS_Shape& at(int k) const { return k < kInline ? m_first[k] : m_more[static_cast<size_t>(k - kInline)]; }
+    TopoDS_Shape& at(int k) { return k < kInline ? m_first[k] : m_more[static_cast<size_t>(k - kInline)]; }
+    int m_count = 0;
+    TopoDS_Shape m_first[kInline];
+    std::vector<TopoDS_Shape> m_more;
+    mutable std::unique_ptr<std::unordered_map<TopoDS_Shape, int, ShapeKeyHash, ShapeKeyEqual>> m_index;
+};
+
 struct BODY::Data {
-    // The body's geometry and its own transform; the shape seen by OCCT
-    // algorithms is Shape().
+    // The fields a regenerated free edge reads and writes come first, close
+    // together: a drawing holds many thousands of such bodies.
+
+    // The body's geometry and its own transform (at the end); the shape seen
+    // by OCCT algorithms is Shape().
     TopoDS_Shape base;
-    gp_Trsf trsf;
+    std::vector<std::unique_ptr<EDGE>> edgeHandles;
     AttributeMap attributes;
     TopoAttributes bodyAttributes;  // for a body without faces and edges
 
-    // The fixed order of faces, edges and vertices (TopExp::MapShapes on the base).
-    TopTools_IndexedMapOfShape faces, edges, vertices;
+    // The fixed order of faces, edges and vertices (that of TopExp::MapShapes
+    // on the base).
+    ShapeOrder edges, vertices, faces;
     std::vector<std::unique_ptr<FACE>> faceHandles;
-    std::vector<std::unique_ptr<EDGE>> edgeHandles;
     std::vector<std::unique_ptr<VERTEX>> vertexHandles;
+    gp_Trsf trsf;
 
     TopoDS_Shape Shape() const;
 };

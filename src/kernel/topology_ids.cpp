@@ -109,7 +109,7 @@ AttributeMap carry(const BODY* from, const TopoDS_Shape& result, const HistoryVi
         TopTools_IndexedMapOfShape oldMap, newMap;
         TopExp::MapShapes(oldShape, kind, oldMap);
         TopExp::MapShapes(result, kind, newMap);
-        const TopTools_IndexedMapOfShape& baseMap =
+        const ShapeOrder& baseMap =
             kind == TopAbs_FACE ? d.faces : kind == TopAbs_EDGE ? d.edges : d.vertices;
         auto attrAt = [&](int i) -> const TopoAttributes* {
             if (i > baseMap.Extent())

@@ -1,12 +1,17 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <Geom_Circle.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Builder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Tool.hxx>
 #include <Message_ProgressScope.hxx>
 #include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 
 #include "kernel_test_support.h"
 
@@ -115,5 +120,72 @@ TEST_F(KernelBodies, AFreeEdgeInARecycledBodyKeepsNothingOfTheOldOne)
         ASSERT_EQ(edges.size(), 1u);
         EXPECT_EQ(edges[0], again);
         Delete(again);
+    }
+}
+
+// The body's order of faces, edges and vertices is that of TopExp::MapShapes
+// (ids and stored records are by position): each shape the same, in the same
+// orientation, and found at its own index.
+TEST_F(KernelBodies, TheTopologyOrderIsThatOfMapShapes)
+{
+    TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
+    // The moved copy has entries of its own; the box again, reversed, none.
+    TopoDS_Compound compound = boxAndMovedCopy();
+    const TopoDS_Shape first = TopoDS_Iterator(compound).Value();
+    BRep_Builder builder;
+    builder.Add(compound, first.Reversed());
+    builder.Add(compound, BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 9), gp_Pnt(1, 0, 9)).Edge());
+    const struct {
+        const char* name;
+        TopoDS_Shape shape;
+    } cases[] = {
+        {"box", box},
+        {"cylinder", BRepPrimAPI_MakeCylinder(2, 5).Shape()},
+        {"compound", compound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<BODY> body(KERNEL_MakeBody(c.shape));
+        const BODY::Data& d = body->data();
+        const std::pair<TopAbs_ShapeEnum, const ShapeOrder*> orders[] = {
+            {TopAbs_FACE, &d.faces}, {TopAbs_EDGE, &d.edges}, {TopAbs_VERTEX, &d.vertices}};
+        for (const auto& [kind, order] : orders) {
+            TopTools_IndexedMapOfShape expected;
+            TopExp::MapShapes(c.shape, kind, expected);
+            ASSERT_EQ(order->Extent(), expected.Extent());
+            for (int i = 1; i <= expected.Extent(); i++) {
+                EXPECT_TRUE((*order)(i).IsEqual(expected(i))) << i;
+                EXPECT_EQ(order->FindIndex(expected(i).Reversed()), i);
+            }
+        }
+        EXPECT_EQ(d.edges.FindIndex(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 1, 1)).Edge()), 0);
+    }
+}
+
+// Small orders are searched in turn, large ones through an index: both add
+// each shape once, find it, and refuse to take a shape in twice.
+TEST_F(KernelBodies, AShapeOrderAddsFindsAndSubstitutesAtAnySize)
+{
+    for (int count : {3, 40}) {
+        SCOPED_TRACE(count);
+        std::vector<TopoDS_Shape> edges;
+        for (int i = 0; i < count + 1; i++)
+            edges.push_back(BRepBuilderAPI_MakeEdge(gp_Pnt(i, 0, 0), gp_Pnt(i, 1, 0)).Edge());
+        ShapeOrder order;
+        for (int i = 0; i < count; i++)
+            EXPECT_EQ(order.Add(edges[i]), i + 1);
+        EXPECT_EQ(order.Add(edges[1].Reversed()), 2);
+        ASSERT_EQ(order.Extent(), count);
+        EXPECT_EQ(order.FindIndex(edges[count]), 0);
+        // A shape held elsewhere is refused; a new one takes the place.
+        EXPECT_FALSE(order.Substitute(1, edges[2]));
+        EXPECT_TRUE(order.Substitute(1, edges[count]));
+        EXPECT_EQ(order.FindIndex(edges[count]), 1);
+        EXPECT_EQ(order.FindIndex(edges[0]), 0);
+        EXPECT_TRUE(order(1).IsSame(edges[count]));
+        order.Clear();
+        EXPECT_TRUE(order.IsEmpty());
+        EXPECT_EQ(order.FindIndex(edges[2]), 0);
+        EXPECT_EQ(order.Add(edges[2]), 1);
     }
 }

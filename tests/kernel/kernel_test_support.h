@@ -4,6 +4,8 @@
 #pragma once
 
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,6 +25,20 @@ struct TestEntity : EntData {
 inline BODY* makeBoxBody(double dx = 10, double dy = 10, double dz = 10)
 {
     return KERNEL_MakeBody(BRepPrimAPI_MakeBox(dx, dy, dz).Shape());
+}
+
+// A compound of a box and the same box moved: one underlying shape at two places.
+inline TopoDS_Compound boxAndMovedCopy()
+{
+    TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    gp_Trsf shift;
+    shift.SetTranslation(gp_Vec(30, 0, 0));
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    builder.Add(compound, box);
+    builder.Add(compound, box.Moved(TopLoc_Location(shift)));
+    return compound;
 }
 
 template <typename T>

@@ -283,7 +283,7 @@ TEST_F(MeshBodies, AMeshBodyListsItsTopologyAsTheKernelWalkDoes)
         const BODY::Data& d = body->data();
         struct Kind {
             TopAbs_ShapeEnum type;
-            const TopTools_IndexedMapOfShape& list;
+            const ShapeOrder& list;
             size_t handles;
         } kinds[] = {{TopAbs_FACE, d.faces, d.faceHandles.size()},
                      {TopAbs_EDGE, d.edges, d.edgeHandles.size()},
@@ -303,13 +303,13 @@ TEST_F(MeshBodies, AMeshBodyListsItsTopologyAsTheKernelWalkDoes)
         EXPECT_EQ(std::count(faces.begin(), faces.end(), -1), 0);
         EXPECT_EQ(std::count(edges.begin(), edges.end(), -1), 0);
         // Indexed anew (as after an operation), the body lists the same shapes.
-        TopTools_IndexedMapOfShape before = d.edges;
+        std::vector<TopoDS_Shape> before;
+        for (int i = 1; i <= d.edges.Extent(); i++)
+            before.push_back(d.edges(i));
         KERNEL_ReplaceShape(body, d.base, AttributeMap(d.attributes));
-        ASSERT_EQ(d.edges.Extent(), before.Extent());
-        for (int i = 1; i <= before.Extent(); i++)
-            ASSERT_TRUE(d.edges(i).IsSame(before(i)));
+        ASSERT_EQ(d.edges.Extent(), static_cast<int>(before.size()));
+        for (int i = 1; i <= d.edges.Extent(); i++)
+            ASSERT_TRUE(d.edges(i).IsSame(before[i - 1]));
         EXPECT_EQ(edgeIds(body), edges);
-        EXPECT_EQ(d.edges.Allocator(), NCollection_BaseAllocator::CommonBaseAllocator())
-            << "a new index frees the old entries";
     }
 }

@@ -190,19 +190,6 @@ struct TwinCase {
     std::function<TopoDS_Shape()> make;
 };
 
-TopoDS_Shape boxAndMovedCopy()
-{
-    TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
-    gp_Trsf shift;
-    shift.SetTranslation(gp_Vec(30, 0, 0));
-    BRep_Builder builder;
-    TopoDS_Compound compound;
-    builder.MakeCompound(compound);
-    builder.Add(compound, box);
-    builder.Add(compound, box.Moved(TopLoc_Location(shift)));
-    return compound;
-}
-
 TopoDS_Shape fuseOfLocatedCopies()
 {
     TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
