@@ -329,23 +329,6 @@ outcome KERNEL_MakeConicEdge(const Pt3D& a, const Pt3D& b, const Pt3D& apex, dou
         out);
 }
 
-// The point where the lines a + s·da and b + t·db meet (their closest
-// approach); false when they are parallel or do not meet.
-static bool tangentApex(const Pt3D& a, const Pt3D& da, const Pt3D& b, const Pt3D& db, Pt3D* apex)
-{
-    gp_Vec u = KERNEL_Vec(da), v = KERNEL_Vec(db), w = KERNEL_Vec(a) - KERNEL_Vec(b);
-    double uu = u.Dot(u), uv = u.Dot(v), vv = v.Dot(v), uw = u.Dot(w), vw = v.Dot(w);
-    double det = uu * vv - uv * uv;
-    if (std::fabs(det) < 1e-12)
-        return false;
-    double s = (uv * vw - vv * uw) / det, t = (uu * vw - uv * uw) / det;
-    gp_Pnt p = KERNEL_Pnt(a).Translated(u * s), q = KERNEL_Pnt(b).Translated(v * t);
-    if (p.Distance(q) > 1e-6 * std::max(1.0, w.Magnitude()))
-        return false;
-    *apex = KERNEL_Pt(p.XYZ());
-    return true;
-}
-
 outcome api_make_ewire(long count, EDGE** edges, BODY*& wire)
 {
     wire = nullptr;

@@ -40,7 +40,10 @@ void clearAbort()
     globals->keyState[GlobalClass::abortRequested] = 0;
 }
 
-short kindOf(EntData* object) { return object && hooks().objectKind ? hooks().objectKind(object) : VALOBJ_OTHER; }
+short kindOf(EntData* object)
+{
+    return object && hooks().objectKind ? hooks().objectKind(object) : short(VALOBJ_OTHER);
+}
 bool isBody(short kind) { return kind == VALOBJ_SOLID || kind == VALOBJ_SURFACE; }
 
 // A body's check without a report; a pass with warnings counts as failed.
