@@ -26,6 +26,7 @@
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Precision.hxx>
 #include <TColStd_HArray1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
@@ -106,7 +107,8 @@ short deliver(EDGE* edge, short mode, EDGE** edgeOut, BODY** wireOut, bool repor
 
 // Kernel edge builders of the converters: an OCCT edge, or the kernel's
 // failure (`out` null then).
-outcome buildShape(const std::function<TopoDS_Shape()>& make, TopoDS_Shape& out)
+template <class Make>
+outcome buildShape(const Make& make, TopoDS_Shape& out)
 {
     out.Nullify();
     outcome result = KERNEL_Bracket([&] { out = make(); });
@@ -118,7 +120,8 @@ outcome buildShape(const std::function<TopoDS_Shape()>& make, TopoDS_Shape& out)
 }
 
 // The same as a free edge.
-outcome buildEdge(const std::function<TopoDS_Shape()>& make, EDGE*& out)
+template <class Make>
+outcome buildEdge(const Make& make, EDGE*& out)
 {
     out = nullptr;
     TopoDS_Shape shape;
@@ -260,6 +263,36 @@ TopoDS_Shape KERNEL_BodySpaceEdge(EDGE* edge)
     return i >= 1 && i <= d.edges.Extent() ? d.edges(i) : TopoDS_Shape();
 }
 
+TopoDS_Edge KERNEL_ConicArcEdge(const Handle(Geom_Conic) & curve, double first, double last)
+{
+    if (curve.IsNull() || !(first < last))
+        throw Standard_Failure("The arc has no extent.");
+    // The steps of the edge maker for a periodic curve without given
+    // vertices: the range into the period, a vertex at each end (one for both
+    // when they meet), then the edge on the curve over that range.
+    double p1 = first, p2 = last;
+    ElCLib::AdjustPeriodic(curve->FirstParameter(), curve->LastParameter(), Precision::PConfusion(), p1, p2);
+    gp_Pnt a, b;
+    curve->D0(p1, a);
+    curve->D0(p2, b);
+    const double precision = BRepLib::Precision();
+    BRep_Builder builder;
+    TopoDS_Vertex v1, v2;
+    builder.MakeVertex(v1, a, precision);
+    if (a.Distance(b) <= precision)
+        v2 = v1;
+    else
+        builder.MakeVertex(v2, b, precision);
+    v1.Orientation(TopAbs_FORWARD);
+    v2.Orientation(TopAbs_REVERSED);
+    TopoDS_Edge edge;
+    builder.MakeEdge(edge, curve, precision);
+    builder.Add(edge, v1);
+    builder.Add(edge, v2);
+    builder.Range(edge, p1, p2);
+    return edge;
+}
+
 // The OCCT edge of KERNEL_MakeEllipseEdge.
 static outcome ellipseArcShape(const Pt3D& centre, const Pt3D& normal, const Pt3D& majorAxis, double ratio,
                             double start, double end, TopoDS_Shape& out)
@@ -276,7 +309,7 @@ static outcome ellipseArcShape(const Pt3D& centre, const Pt3D& normal, const Pt3
             if (x.Magnitude() < 1e-9)
                 throw Standard_Failure("The major axis lies along the normal.");
             gp_Ax2 frame(KERNEL_Pnt(centre), gp_Dir(n), gp_Dir(x));
-            Handle(Geom_Curve) curve;
+            Handle(Geom_Conic) curve;
             if (std::fabs(ratio - 1.0) < 1e-12)
                 curve = new Geom_Circle(frame, radius);
             else if (ratio > 0 && ratio < 1)
@@ -288,8 +321,7 @@ static outcome ellipseArcShape(const Pt3D& centre, const Pt3D& normal, const Pt3
                 b += 2 * kPi;
             if (b - a > 2 * kPi)
                 b -= 2 * kPi * std::floor((b - a) / (2 * kPi) - 1e-12);
-            BRepBuilderAPI_MakeEdge maker(curve, a, b);
-            return TopoDS_Shape(edgeOf(maker));
+            return TopoDS_Shape(KERNEL_ConicArcEdge(curve, a, b));
         },
         out);
 }

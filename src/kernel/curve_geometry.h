@@ -4,6 +4,8 @@
 #pragma once
 
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_Conic.hxx>
+#include <TopoDS_Edge.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
@@ -19,6 +21,13 @@ Pt3D KERNEL_Pt(const gp_XYZ& p);
 // major axis (whose length is the major radius).
 outcome KERNEL_MakeEllipseEdge(const Pt3D& centre, const Pt3D& normal, const Pt3D& majorAxis, double ratio,
                                double start, double end, EDGE*& out);
+// The OCCT edge of a circle or an ellipse from parameter `first` to `last`
+// (first < last, at most a period apart), exactly as BRepLib_MakeEdge makes
+// it of the same curve and parameters (the same vertices, tolerances, range
+// and flags), without that maker's general checks and lists: curves
+// regenerate these edges all the time. Throws Standard_Failure: call inside
+// the bracket.
+TopoDS_Edge KERNEL_ConicArcEdge(const Handle(Geom_Conic) & curve, double first, double last);
 // api_mk_ed_conic from `a` to `b` with the apex of its end tangents and the
 // kernel's rho in (0, 1).
 outcome KERNEL_MakeConicEdge(const Pt3D& a, const Pt3D& b, const Pt3D& apex, double rho, EDGE*& out);

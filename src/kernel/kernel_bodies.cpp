@@ -337,14 +337,14 @@ AttributeMap KERNEL_MapAttributes(const BODY* from, const std::function<TopoDS_S
     return out;
 }
 
-outcome KERNEL_Bracket(const std::function<void()>& fn)
+outcome KERNEL_BracketCall(void (*call)(void*), void* context)
 {
     outcome result;
     if (g_bracketDepth == 0)
         g_interrupted = false;
     g_bracketDepth++;
     try {
-        fn();
+        call(context);
     } catch (const Standard_Failure& failure) {
         result.err = KERR_EXCEPTION;
         result.message = failure.GetMessageString() ? failure.GetMessageString() : "";

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -134,9 +135,18 @@ TopoAttributes* KERNEL_Attributes(ENTITY* entity, bool create);
 // face, edge and vertex handles are made anew.
 void KERNEL_ReplaceShape(BODY* body, const TopoDS_Shape& shape, AttributeMap attributes);
 
-// Runs `fn` inside the API bracket: OCCT exceptions and aborts become the
-// outcome; nothing is thrown out of it.
-outcome KERNEL_Bracket(const std::function<void()>& fn);
+// Runs `call(context)` inside the API bracket: OCCT exceptions and aborts
+// become the outcome; nothing is thrown out of it.
+outcome KERNEL_BracketCall(void (*call)(void*), void* context);
+// The same for any callable: it is called where it stands, without the copy
+// (and for larger captures the allocation) that a std::function would make.
+template <class Fn>
+outcome KERNEL_Bracket(Fn&& fn)
+{
+    using Callable = std::remove_reference_t<Fn>;
+    return KERNEL_BracketCall([](void* context) { (*static_cast<Callable*>(context))(); },
+                              const_cast<void*>(static_cast<const void*>(std::addressof(fn))));
+}
 // A progress range whose indicator carries the abort poll: pass it to OCCT
 // algorithms that take one. Valid for the bracket that asked for it.
 Message_ProgressRange KERNEL_Progress();

@@ -1,18 +1,26 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepLib_MakeEdge.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRep_GCurve.hxx>
+#include <BRep_TEdge.hxx>
+#include <BRep_TVertex.hxx>
 #include <GC_MakeArcOfEllipse.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TopExp.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp_Elips.hxx>
 
 #include <functional>
+#include <tuple>
 
 #include "base/math/nurbs_elevate.h"
 #include "base/math/nurbs_eval.h"
@@ -935,3 +943,66 @@ TEST_F(CurveTest, CurveRecordsEvaluateLikeTheirEdges)
 }
 
 }  // namespace
+
+// The arcs and ellipses that curves regenerate are built without the edge
+// maker: the edge must be the one the maker gives, field for field.
+TEST(ConicArcEdge, IsTheEdgeTheMakerBuilds)
+{
+    gp_Ax2 frame(gp_Pnt(1, 2, 3), gp_Dir(0.2, -0.3, 1), gp_Dir(1, 0, -0.2));
+    Handle(Geom_Conic) circle = new Geom_Circle(frame, 4), ellipse = new Geom_Ellipse(frame, 5, 2);
+    struct Case {
+        const char* name;
+        double first, last;
+    } cases[] = {
+        {"quarter", 0, M_PI / 2},         {"past the seam", 5.5, 7.0},   {"before the period", -2.0, -0.5},
+        {"closed", 0, 2 * M_PI},          {"closed off zero", 1.25, 1.25 + 2 * M_PI},
+        {"1e-9 from closing", 0, 2 * M_PI - 1e-9}, {"5e-6 from closing", 0, 2 * M_PI - 5e-6},
+        {"tiny", 0.3, 0.3 + 1e-6},       {"far turns", 40.0, 42.5},
+    };
+    auto vertexData = [](const TopoDS_Vertex& v) {
+        Handle(BRep_TVertex) tv = Handle(BRep_TVertex)::DownCast(v.TShape());
+        return std::make_tuple(v.Orientation(), tv->Pnt().X(), tv->Pnt().Y(), tv->Pnt().Z(), tv->Tolerance(),
+                               tv->Points().Extent());
+    };
+    auto flags = [](const TopoDS_Shape& s) {
+        return std::make_tuple(s.Orientation(), s.Location().IsIdentity(), s.Free(), s.Modified(), s.Checked(),
+                               s.Orientable(), s.Closed(), s.Infinite(), s.Convex(), s.Locked());
+    };
+    for (const Handle(Geom_Conic)& curve : {circle, ellipse})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            BRepLib_MakeEdge maker(curve, c.first, c.last);
+            ASSERT_TRUE(maker.IsDone());
+            TopoDS_Edge want = maker.Edge(), got = KERNEL_ConicArcEdge(curve, c.first, c.last);
+            EXPECT_EQ(flags(got), flags(want));
+            Handle(BRep_TEdge) tw = Handle(BRep_TEdge)::DownCast(want.TShape());
+            Handle(BRep_TEdge) tg = Handle(BRep_TEdge)::DownCast(got.TShape());
+            EXPECT_EQ(tg->Tolerance(), tw->Tolerance());
+            EXPECT_EQ(tg->SameParameter(), tw->SameParameter());
+            EXPECT_EQ(tg->SameRange(), tw->SameRange());
+            EXPECT_EQ(tg->Degenerated(), tw->Degenerated());
+            ASSERT_EQ(tg->Curves().Extent(), 1);
+            ASSERT_EQ(tw->Curves().Extent(), 1);
+            Handle(BRep_GCurve) cg = Handle(BRep_GCurve)::DownCast(tg->Curves().First());
+            Handle(BRep_GCurve) cw = Handle(BRep_GCurve)::DownCast(tw->Curves().First());
+            ASSERT_FALSE(cg.IsNull());
+            ASSERT_FALSE(cw.IsNull());
+            EXPECT_EQ(cg->DynamicType(), cw->DynamicType());
+            EXPECT_EQ(cg->Curve3D(), cw->Curve3D());
+            EXPECT_EQ(cg->First(), cw->First());
+            EXPECT_EQ(cg->Last(), cw->Last());
+            EXPECT_TRUE(cg->Location().IsIdentity());
+            // The vertices, in the order the edge holds them.
+            std::vector<TopoDS_Shape> vg, vw;
+            for (TopoDS_Iterator it(got); it.More(); it.Next())
+                vg.push_back(it.Value());
+            for (TopoDS_Iterator it(want); it.More(); it.Next())
+                vw.push_back(it.Value());
+            ASSERT_EQ(vg.size(), vw.size());
+            for (size_t i = 0; i < vg.size(); i++) {
+                EXPECT_EQ(vertexData(TopoDS::Vertex(vg[i])), vertexData(TopoDS::Vertex(vw[i])));
+                EXPECT_EQ(flags(vg[i]), flags(vw[i]));
+                EXPECT_EQ(vg[i].IsSame(vg[0]), vw[i].IsSame(vw[0]));
+            }
+        }
+}
