@@ -1382,17 +1382,26 @@ short GEI_CurveRegen(EntData* entity)
     KERNEL_QuietScope quiet(true);
     ENTITY** slot = KERNEL_CurveSlot(entity);
     ENTITY* old = slot ? *slot : nullptr;
-    // The usual case: a curve that has its edge already gets the new one in
-    // its own body, whose edge keeps its ids and colour; the slot stays.
-    if (KERNEL_IsFreeEdgeBody(old)) {
-        TopoDS_Shape shape;
-        short made = plainCurveShape(entity, shape);
-        if (made >= 0)
-            return made && KERNEL_ReplaceFreeEdge(static_cast<BODY*>(old), shape) ? 1 : 0;
-    }
+    // The curve's body is read only once the new edge is made: a drawing's
+    // bodies lie far apart in memory, and their lines arrive meanwhile.
+    KERNEL_PrefetchBody(old, 0);
+    TopoDS_Shape shape;
+    short made = plainCurveShape(entity, shape);
+    if (made == 0)
+        return 0;
     EDGE* edge = nullptr;
+    if (made > 0) {
+        // The usual case: a curve that has its edge already gets the new one
+        // in its own body, whose edge keeps its ids and colour; the slot stays.
+        KERNEL_PrefetchBody(old, 1);
+        if (KERNEL_IsFreeEdgeBody(old))
+            return KERNEL_ReplaceFreeEdge(static_cast<BODY*>(old), shape) ? 1 : 0;
+        edge = KERNEL_MakeFreeEdge(shape);
+    } else {
+        GEI_QOZToEdge(entity, &edge);
+    }
     short done = 0;
-    if (GEI_QOZToEdge(entity, &edge) && edge) {
+    if (edge) {
         BODY* body = edge->Owner();
         if (KERNEL_IsFreeEdgeBody(old) && KERNEL_IsFreeEdge(edge) && body != old) {
             // The new edge moves into the curve's body; the edge's own

@@ -29,7 +29,9 @@ void resizeHandles(BODY* body, std::vector<std::unique_ptr<Handle>>& handles, in
 
 // A free edge has a record or two (its edge, perhaps a vertex): they stay in
 // the map's own single bucket, with no bucket array to allocate and to reach.
-constexpr float kFewRecords = 4;
+// The load factor must allow 11 records to a bucket: below that, libstdc++
+// grows a map to several buckets at its first insertion.
+constexpr float kFewRecords = 16;
 void keepRecordsInline(AttributeMap& map) { map.max_load_factor(kFewRecords); }
 
 // Appends the sub-shapes of `kind` in the order of TopExp::MapShapes (that of
@@ -579,6 +581,28 @@ bool KERNEL_IsFreeEdgeBody(ENTITY* entity)
     return !d.base.IsNull() && d.base.ShapeType() == TopAbs_EDGE && d.edgeHandles.size() == 1;
 }
 
+void KERNEL_PrefetchBody(const ENTITY* entity, int stage)
+{
+    if (entity == nullptr)
+        return;
+    if (stage == 0) {
+        __builtin_prefetch(entity);
+        return;
+    }
+    if (entity->Kind() != KernelKind::Body)
+        return;
+    const BODY::Data& d = static_cast<const BODY*>(entity)->data();
+    // All lines of the data at once, then what they name.
+    const char* lines = reinterpret_cast<const char*>(&d);
+    for (size_t at = 0; at < sizeof(BODY::Data); at += 64)
+        __builtin_prefetch(lines + at);
+    __builtin_prefetch(d.base.TShape().get());
+    for (int i = 1; i <= d.vertices.Extent() && i <= 2; i++)
+        __builtin_prefetch(d.vertices(i).TShape().get());
+    if (!d.attributes.empty())
+        __builtin_prefetch(&*d.attributes.begin());
+}
+
 bool KERNEL_ReplaceFreeEdge(BODY* into, const TopoDS_Shape& edge)
 {
     if (!KERNEL_IsFreeEdgeBody(into) || edge.IsNull() || edge.ShapeType() != TopAbs_EDGE)
@@ -588,16 +612,23 @@ bool KERNEL_ReplaceFreeEdge(BODY* into, const TopoDS_Shape& edge)
     // allocation); the records of anything else go, as with a new body.
     if (!d.attributes.empty()) {
         AttributeMap::node_type kept;
-        auto it = d.attributes.find(d.edges(1));
-        if (it != d.attributes.end())
-            kept = d.attributes.extract(it);
-        if (d.attributes.bucket_count() > 1 || d.attributes.max_load_factor() < kFewRecords) {
-            // A map grown elsewhere gives way to one of a single bucket.
-            AttributeMap few;
-            keepRecordsInline(few);
-            d.attributes = std::move(few);
+        auto first = d.attributes.begin();
+        if (d.attributes.size() == 1 && d.attributes.bucket_count() == 1 && first->first.IsSame(d.edges(1))) {
+            // The usual free edge: its edge's record alone, in the map's one
+            // bucket; nothing to look up and nothing else to drop.
+            kept = d.attributes.extract(first);
+        } else {
+            auto it = d.attributes.find(d.edges(1));
+            if (it != d.attributes.end())
+                kept = d.attributes.extract(it);
+            if (d.attributes.bucket_count() > 1 || d.attributes.max_load_factor() < kFewRecords) {
+                // A map grown elsewhere gives way to one of a single bucket.
+                AttributeMap few;
+                keepRecordsInline(few);
+                d.attributes = std::move(few);
+            }
+            d.attributes.clear();
         }
-        d.attributes.clear();
         if (!kept.empty()) {
             kept.key() = KERNEL_Key(edge);
             d.attributes.insert(std::move(kept));

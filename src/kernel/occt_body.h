@@ -205,6 +205,12 @@ bool KERNEL_IsFreeEdgeBody(ENTITY* entity);
 // drops its other attributes and its transform, as a new body of the edge
 // would. False, with nothing changed, for anything else.
 bool KERNEL_ReplaceFreeEdge(BODY* into, const TopoDS_Shape& edge);
+// Starts fetching what replacing the edge of a free-edge body reads, for a
+// caller with other work to do first: `stage` 0 the body itself, 1 its data
+// and what the data names (the edge, its vertices, the first record), which
+// reads the body (so let stage 0 come well before). Anything but a body is
+// passed over at stage 1; nothing changes.
+void KERNEL_PrefetchBody(const ENTITY* entity, int stage);
 // The OCCT edge of an edge handle in its body's own space (without the
 // body's transform), or a null shape.
 TopoDS_Shape KERNEL_BodySpaceEdge(EDGE* edge);
