@@ -1,7 +1,8 @@
 // Curves to kernel edges and back: display sampling of 10,000 mixed edges
-// through GEI_GetEdgePts beside bare GCPnts_TangentialDeflection, and the
-// cached edges of 50,000 arcs and 10,000 ellipses rebuilt by GEI_CurveRegen
-// beside bare BRepBuilderAPI_MakeEdge of the same curves.
+// through GEI_GetEdgePts beside bare GCPnts_TangentialDeflection, the cached
+// edges of 50,000 arcs and 10,000 ellipses rebuilt by GEI_CurveRegen beside
+// bare BRepBuilderAPI_MakeEdge of the same curves, and the regeneration of
+// drawings of 10,000 and 100,000 lines and arcs.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRep_Tool.hxx>
@@ -260,6 +261,52 @@ void BareMakeEdgeKept(benchmark::State& state, EntType type, int count)
             make(i);
 }
 
+// A drawing's curves regenerated at two sizes, 10,000 and 100,000: half of
+// them lines, whose Regen drops the edge (made again when it is asked for),
+// half arcs, which build theirs at once. Before each pass the lines are given
+// their edges again, as drawing them would.
+void BridgeDrawingRegen(benchmark::State& state, int count)
+{
+    installReaders();
+    static GlobalClass g;
+    globals = &g;
+    auto arcs = makeCurves(ENT_CIRCLE, count / 2);
+    std::vector<std::unique_ptr<BenchCurve>> lines;
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<double> u(0, 100);
+    for (int i = 0; i < count - count / 2; i++) {
+        auto line = std::make_unique<BenchCurve>(ENT_LINE);
+        Pt3D ends[2] = {Pt3D(u(rng), u(rng), 0), Pt3D(u(rng), u(rng), 0)};
+        line->AssignPts(ends, 2);
+        lines.push_back(std::move(line));
+    }
+    // The drawing's order: a line, an arc, a line, ...
+    std::vector<BenchCurve*> drawing;
+    for (size_t i = 0; i < lines.size() || i < arcs.size(); i++) {
+        if (i < lines.size())
+            drawing.push_back(lines[i].get());
+        if (i < arcs.size())
+            drawing.push_back(arcs[i].get());
+    }
+    for (auto& arc : arcs)
+        GEI_CurveRegen(arc.get());
+    long edges = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& line : lines)
+            GEI_GetEdge(line.get());
+        state.ResumeTiming();
+        edges = 0;
+        for (BenchCurve* curve : drawing) {
+            if (curve->m_flags.type == ENT_LINE)
+                GEI_ForgetEntity(curve);
+            else
+                edges += GEI_CurveRegen(curve);
+        }
+    }
+    state.counters["arc_edges"] = static_cast<double>(edges);
+}
+
 BENCHMARK_CAPTURE(BareMakeEdge, arcs_50000, ENT_CIRCLE, 50000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK_CAPTURE(BareMakeEdgeKept, arcs_50000, ENT_CIRCLE, 50000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK_CAPTURE(BridgeCurveRegen, arcs_50000_again, ENT_CIRCLE, 50000, false)
@@ -272,6 +319,8 @@ BENCHMARK_CAPTURE(BridgeCurveRegen, ellipses_10000_again, ENT_ELLIPSE, 10000, fa
     ->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK_CAPTURE(BridgeCurveRegen, ellipses_10000_first, ENT_ELLIPSE, 10000, true)
     ->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK_CAPTURE(BridgeDrawingRegen, entities_10000, 10000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK_CAPTURE(BridgeDrawingRegen, entities_100000, 100000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
 }  // namespace
 
