@@ -293,9 +293,10 @@ TopoDS_Edge KERNEL_ConicArcEdge(const Handle(Geom_Conic) & curve, double first, 
     return edge;
 }
 
-// The OCCT edge of KERNEL_MakeEllipseEdge.
+// The OCCT edge of KERNEL_MakeEllipseEdge. `pending`: a body the caller
+// replaces the edge of next, fetched while the edge is made (it is only read).
 static outcome ellipseArcShape(const Pt3D& centre, const Pt3D& normal, const Pt3D& majorAxis, double ratio,
-                            double start, double end, TopoDS_Shape& out)
+                               double start, double end, TopoDS_Shape& out, const ENTITY* pending = nullptr)
 {
     return buildShape(
         [&] {
@@ -316,6 +317,7 @@ static outcome ellipseArcShape(const Pt3D& centre, const Pt3D& normal, const Pt3
                 curve = new Geom_Ellipse(frame, radius, radius * ratio);
             else
                 throw Standard_Failure("The ratio of the ellipse is out of range.");
+            KERNEL_PrefetchBody(pending, 2);
             double a = start, b = end;
             while (b <= a + 1e-12)
                 b += 2 * kPi;
@@ -525,7 +527,7 @@ short QOZLineToWire(EntData* line, short mode, EDGE** edge, BODY** wire)
 
 // The OCCT edge of a circle or arc: 1 made, 0 none (a kernel failure
 // reported).
-static short circleShape(EntData* circle, TopoDS_Shape& made)
+static short circleShape(EntData* circle, TopoDS_Shape& made, const ENTITY* pending = nullptr)
 {
     const KernelCurveReaders& r = KERNEL_CurveReaders();
     if (circle == nullptr || !r.circleInfo || !r.circleXAxis || !r.circleAngle)
@@ -550,9 +552,10 @@ static short circleShape(EntData* circle, TopoDS_Shape& made)
     major.Normalize();
     major *= radius;
     Pt3D majorAxis = KERNEL_Pt(major.XYZ());
+    KERNEL_PrefetchBody(pending, 1);
     outcome result;
     if (r.circleAngle(circle) == 360.0) {
-        result = ellipseArcShape(centre, normal, majorAxis, 1.0, 0, 2 * kPi, made);
+        result = ellipseArcShape(centre, normal, majorAxis, 1.0, 0, 2 * kPi, made, pending);
     } else {
         if (circle->m_flags.IsSubType(FLAG_Stored) == 8 && circle->GetNumDefPts() >= 3) {
             Pt3D p0 = circle->GetPts(0), p1 = circle->GetPts(1), p2 = circle->GetPts(2);
@@ -567,7 +570,7 @@ static short circleShape(EntData* circle, TopoDS_Shape& made)
                 made);
         }
         if (made.IsNull())
-            result = ellipseArcShape(centre, normal, majorAxis, 1.0, start * kPi / 180, end * kPi / 180, made);
+            result = ellipseArcShape(centre, normal, majorAxis, 1.0, start * kPi / 180, end * kPi / 180, made, pending);
     }
     if (!result.ok() || made.IsNull()) {
         ReportError(result, nullptr, nullptr);
@@ -825,7 +828,7 @@ static bool ellipseReadersSet(const KernelCurveReaders& r)
 
 // The OCCT edge of an ellipse by its centre, axes and angles: 1 made, 0 none
 // (a kernel failure reported).
-static short ellipseShape(EntData* ellipse, TopoDS_Shape& made)
+static short ellipseShape(EntData* ellipse, TopoDS_Shape& made, const ENTITY* pending = nullptr)
 {
     const KernelCurveReaders& r = KERNEL_CurveReaders();
     if (ellipse == nullptr || !ellipseReadersSet(r))
@@ -857,7 +860,8 @@ static short ellipseShape(EntData* ellipse, TopoDS_Shape& made)
     double a = 0, b = 2 * kPi;
     if (std::fabs(end - start) <= 359.9999)
         a = start * kPi / 180, b = end * kPi / 180;
-    outcome result = ellipseArcShape(centre, normal, KERNEL_Pt(major.XYZ()), ratio, a, b, made);
+    KERNEL_PrefetchBody(pending, 1);
+    outcome result = ellipseArcShape(centre, normal, KERNEL_Pt(major.XYZ()), ratio, a, b, made, pending);
     if (!result.ok()) {
         ReportError(result, nullptr, nullptr);
         return 0;
@@ -1365,12 +1369,13 @@ static bool isOneEdgeBody(ENTITY* entity)
 }
 
 // The OCCT edge of a circle or an ellipse by its axes, made without a body
-// of its own: 1 made, 0 none, -1 for curves converted otherwise.
-static short plainCurveShape(EntData* entity, TopoDS_Shape& shape)
+// of its own: 1 made, 0 none, -1 for curves converted otherwise. `pending`
+// as for ellipseArcShape.
+static short plainCurveShape(EntData* entity, TopoDS_Shape& shape, const ENTITY* pending)
 {
     switch (entity->m_flags.type) {
-    case ENT_CIRCLE: return circleShape(entity, shape);
-    case ENT_ELLIPSE: return inParallelogram(entity) ? -1 : ellipseShape(entity, shape);
+    case ENT_CIRCLE: return circleShape(entity, shape, pending);
+    case ENT_ELLIPSE: return inParallelogram(entity) ? -1 : ellipseShape(entity, shape, pending);
     default: return -1;
     }
 }
@@ -1383,17 +1388,16 @@ short GEI_CurveRegen(EntData* entity)
     ENTITY** slot = KERNEL_CurveSlot(entity);
     ENTITY* old = slot ? *slot : nullptr;
     // The curve's body is read only once the new edge is made: a drawing's
-    // bodies lie far apart in memory, and their lines arrive meanwhile.
+    // bodies lie far apart in memory, and they arrive meanwhile, step by step.
     KERNEL_PrefetchBody(old, 0);
     TopoDS_Shape shape;
-    short made = plainCurveShape(entity, shape);
+    short made = plainCurveShape(entity, shape, old);
     if (made == 0)
         return 0;
     EDGE* edge = nullptr;
     if (made > 0) {
         // The usual case: a curve that has its edge already gets the new one
         // in its own body, whose edge keeps its ids and colour; the slot stays.
-        KERNEL_PrefetchBody(old, 1);
         if (KERNEL_IsFreeEdgeBody(old))
             return KERNEL_ReplaceFreeEdge(static_cast<BODY*>(old), shape) ? 1 : 0;
         edge = KERNEL_MakeFreeEdge(shape);

@@ -592,10 +592,13 @@ void KERNEL_PrefetchBody(const ENTITY* entity, int stage)
     if (entity->Kind() != KernelKind::Body)
         return;
     const BODY::Data& d = static_cast<const BODY*>(entity)->data();
-    // All lines of the data at once, then what they name.
-    const char* lines = reinterpret_cast<const char*>(&d);
-    for (size_t at = 0; at < sizeof(BODY::Data); at += 64)
-        __builtin_prefetch(lines + at);
+    if (stage == 1) {
+        // All lines of the data at once.
+        const char* lines = reinterpret_cast<const char*>(&d);
+        for (size_t at = 0; at < sizeof(BODY::Data); at += 64)
+            __builtin_prefetch(lines + at);
+        return;
+    }
     __builtin_prefetch(d.base.TShape().get());
     for (int i = 1; i <= d.vertices.Extent() && i <= 2; i++)
         __builtin_prefetch(d.vertices(i).TShape().get());

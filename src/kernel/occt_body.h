@@ -206,10 +206,11 @@ bool KERNEL_IsFreeEdgeBody(ENTITY* entity);
 // would. False, with nothing changed, for anything else.
 bool KERNEL_ReplaceFreeEdge(BODY* into, const TopoDS_Shape& edge);
 // Starts fetching what replacing the edge of a free-edge body reads, for a
-// caller with other work to do first: `stage` 0 the body itself, 1 its data
-// and what the data names (the edge, its vertices, the first record), which
-// reads the body (so let stage 0 come well before). Anything but a body is
-// passed over at stage 1; nothing changes.
+// caller with other work to do first, in steps that each read what the one
+// before fetched (so let some work come between them): `stage` 0 the body
+// itself, 1 its data, 2 what the data names (the edge, its vertices, the
+// first record). Null and anything but a body are passed over; nothing
+// changes.
 void KERNEL_PrefetchBody(const ENTITY* entity, int stage);
 // The OCCT edge of an edge handle in its body's own space (without the
 // body's transform), or a null shape.
