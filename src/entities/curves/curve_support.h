@@ -1,0 +1,42 @@
+// Small pieces shared by the ellipse, conic and kernel-curve entities:
+// vector arithmetic that scales component-wise (Pt3D's own operator* sets a
+// length), the point at a fraction of a curve's kernel edge, the pick-box
+// rejection by the cached extents, the undo dispatch by action and the
+// display extras drawn after a curve.
+#pragma once
+
+#include <functional>
+
+#include "base/math/matrix4.h"
+#include "base/math/pt3d.h"
+#include "entities/core/entity.h"
+
+class CurveClass;
+
+namespace curve_support {
+
+inline double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+// s x v, component by component.
+inline Pt3D along(const Pt3D& v, double s) { return Pt3D(v.x * s, v.y * s, v.z * s); }
+// The linear part of the matrix applied to a vector (row-vector form).
+Pt3D MapVector(const Matrix4& m, const Pt3D& v);
+
+// The point at a fraction of the curve's kernel edge; the origin without one.
+Pt3D PointAt(EntData* curve, double fraction);
+
+// Whether the cached extents, in view coordinates, lie wholly outside the
+// pick box (xmin, ymin, xmax, ymax): a miss that costs no pick test.
+bool OutsidePickBox(const EntData* entity, const double* box);
+
+// The undo record of the action: 1 points, 2 flags, 3 removal with the
+// flag kind, 5 one flag, 6 the class data (`misc`); 4 and 7 to 15 nothing;
+// any other action is a programming error, logged against `source`.
+void RecordUndo(EntData* entity, short action, short flag, const char* source, const std::function<void()>& misc);
+
+// After a curve is drawn: its curvature comb, its direction marker and the
+// trim arrows, as its display flags ask.
+void DrawCurveExtras(CurveClass* curve, short mode);
+// A short arrow of the length from the point along the direction.
+void DrawArrow(EntData* entity, const Pt3D& point, const Pt3D& direction, double length);
+
+}  // namespace curve_support
