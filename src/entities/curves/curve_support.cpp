@@ -20,13 +20,6 @@ Pt3D PointAt(EntData* curve, double fraction)
     return p;
 }
 
-bool OutsidePickBox(const EntData* entity, const double* box)
-{
-    const EntExtents* e = entity->Extents();
-    if (box == nullptr || e == nullptr || e->viewMin.x > e->viewMax.x) return false;
-    return e->viewMax.x < box[0] || e->viewMin.x > box[2] || e->viewMax.y < box[1] || e->viewMin.y > box[3];
-}
-
 void RecordUndo(EntData* entity, short action, short flag, const char* source, const std::function<void()>& misc)
 {
     const EntHooks& h = ENT_Hooks();

@@ -26,7 +26,12 @@ Pt3D PointAt(EntData* curve, double fraction);
 
 // Whether the cached extents, in view coordinates, lie wholly outside the
 // pick box (xmin, ymin, xmax, ymax): a miss that costs no pick test.
-bool OutsidePickBox(const EntData* entity, const double* box);
+inline bool OutsidePickBox(const EntData* entity, const double* box)
+{
+    const EntExtents* e = entity->Extents();
+    if (box == nullptr || e == nullptr || e->viewMin.x > e->viewMax.x) return false;
+    return e->viewMax.x < box[0] || e->viewMin.x > box[2] || e->viewMax.y < box[1] || e->viewMin.y > box[3];
+}
 
 // The undo record of the action: 1 points, 2 flags, 3 removal with the
 // flag kind, 5 one flag, 6 the class data (`misc`); 4 and 7 to 15 nothing;
