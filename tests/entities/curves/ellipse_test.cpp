@@ -612,6 +612,14 @@ TEST_F(EllipseTest, TransformsAndCopies)
         EXPECT_NEAR(e->MajorRadius(), c.a, 1e-9);
         EXPECT_TRUE(near(e->Center(), c.centre, 1e-9));
     }
+    // Scaling by axis keeps a parameter ellipse on the scaled points.
+    Matrix4 stretch;
+    stretch.scale(2, 1, 1);
+    auto wide = arc(3, 2, 0, 360);
+    wide->Modify(2, stretch, nullptr);
+    EXPECT_NEAR(wide->MajorRadius(), 6, 1e-9);
+    EXPECT_NEAR(wide->MinorRadius(), 2, 1e-9);
+    EXPECT_LT(distance(curve_support::PointAt(wide.get(), 0.25), Pt3D(0, 2, 0)), 1e-7);
     // A form whose radii come from its points is scaled once.
     auto box = formEllipse(1, {{0, 0, 0}, {6, 4, 0}});
     box->Regen();

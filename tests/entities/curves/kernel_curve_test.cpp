@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "base/qoz_list.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/links.h"
 #include "curve_kind_fixture.h"
 #include "curve_test_support.h"
 #include "entities/curves/conic.h"
@@ -437,6 +439,15 @@ TEST_F(KernelCurveTest, TransformsAndCopiesMoveTheEdge)
         EXPECT_LT(distance(PointAt(c.get(), 0), start + Pt3D(1, 2, 3)), 1e-9);
         if (form == 20) EXPECT_TRUE(near(c->Nurbs()->ctrlPts[0], start + Pt3D(1, 2, 3)));
     }
+    // A transform the kernel refuses leaves points and curve together.
+    auto c = controlCurve();
+    Matrix4 flat;
+    flat.scale(1, 1, 0);
+    flat.m[0][0] = flat.m[1][1] = flat.m[2][2] = 0;
+    c->Modify(2, flat, nullptr);
+    EXPECT_TRUE(near(c->GetPts(4), kControl[4]));
+    EXPECT_LT(distance(PointAt(c.get(), 1), kControl[4]), 1e-9);
+    EXPECT_TRUE(near(c->Nurbs()->ctrlPts[4], kControl[4]));
     // Copy(EntData*) takes the other curve over.
     auto a = controlCurve();
     ACurveClass b;
@@ -474,6 +485,42 @@ TEST_F(KernelCurveTest, InstallFillsTheFormReaderAndTheMaker)
     EXPECT_EQ(form.nurbs, c->Nurbs());
     std::unique_ptr<EntData> registeredKind(ENT_MakeEntity(ENT_KERNEL_CURVE));
     EXPECT_NE(dynamic_cast<ACurveClass*>(registeredKind.get()), nullptr);
+}
+
+// An exploded-edge recipe keeps its one curve up to date in place:
+// regenerations do not pile up deleted curves in the document.
+TEST_F(KernelCurveTest, RecipesUpdateTheirCurveInPlace)
+{
+    EntListClass list;
+    EntListClass* saved = thelist;
+    thelist = &list;
+    {
+        auto cubic = plainCubic();
+        TestEntity solid(ENT_SOLID);
+        std::vector<EDGE*> edges;
+        api_get_edges(GEI_GetEntity(cubic.get()), edges);
+        ASSERT_EQ(edges.size(), 1u);
+        EDGE* copy = nullptr;
+        ASSERT_TRUE(api_edge(edges[0], copy).ok());
+        giveBody(solid, copy->Owner());
+        const std::vector<long> ids = edgeIds(GEI_GetEntity(&solid));
+        ASSERT_EQ(ids.size(), 1u);
+        EntData* recipe = nullptr;
+        EntData* curve = CURVE_EdgeToExplodedCurve(&solid, &recipe, ids[0]);
+        ASSERT_NE(curve, nullptr);
+        ASSERT_NE(recipe, nullptr);
+        EXPECT_EQ(recipe->m_flags.ownerKind, 1);
+        EXPECT_EQ(list.Count(), 2);
+        for (int i = 0; i < 3; i++) EXPECT_EQ(recipe->Regen(), 1);
+        EXPECT_EQ(list.Count(), 2);
+        EXPECT_FALSE(curve->m_flags.deleted);
+        EXPECT_EQ(LINK_FirstPartnerOfKind(recipe, LINK_DIR_CHILD, LINK_EDGE_SURF), curve);
+        EXPECT_LT(gap(curve, cubic.get()), 1e-9);
+        LINK_RemovePCLink(&solid, recipe);
+        LINK_RemovePCLink(recipe, curve);
+    }
+    list.FreeList(1);
+    thelist = saved;
 }
 
 // ---------------------------------------------------------------------------
