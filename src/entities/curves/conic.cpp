@@ -182,20 +182,10 @@ short ConicClass::WriteOther(FileStream file, char kind, short)
 
 short ConicClass::ReadOther(FileStream file, char kind)
 {
-    if (kind == 4) return ENT_IO_SKIPPED;
-    if (file == nullptr) return ENT_IO_FAILED;
     ENT_SizedBlock block;
-    if (!ENT_BeginSizedBlock(file, kind, block)) {
-        MSGLOG_AddErrorMsg("Conic: damaged record size", kSource, __LINE__);
-        return ENT_IO_FAILED;
-    }
-    const short version = FILEIO_read_short(file, kind);
-    if (ENT_ReadFellShort(file, kind)) return ENT_IO_FAILED;
-    if (version != 1) {
-        // Passed over whole, so that the next record is read in step.
-        block.SkipToEnd(file);
-        return ENT_IO_SKIPPED;
-    }
+    short version = 0;
+    if (const short status = curve_support::OpenRecord(file, kind, block, "Conic", kSource, 1, 1, &version))
+        return status;
     ConicStruct d = m_data;
     FILEIO_read_start(file, kind);
     FILEIO_read_record(file, kind, [&] { d.rho = FILEIO_read_double(file, kind); });
@@ -229,11 +219,7 @@ void ConicClass::Undo(UndoActionType action, UndoFlagType flag)
     curve_support::RecordUndo(this, action, flag, kSource, [this] {
         static ConicStruct scratch;
         scratch = m_data;
-        const EntHooks& h = ENT_Hooks();
-        if (h.undoSaveMiscData != nullptr)
-            h.undoSaveMiscData(this, reinterpret_cast<long*>(&scratch), static_cast<long>(sizeof(ConicStruct)),
-                               RestoreConicData, nullptr);
-        if (h.undoSavePts != nullptr) h.undoSavePts(this);
+        curve_support::SaveClassData(this, &scratch, static_cast<long>(sizeof(ConicStruct)), RestoreConicData);
     });
 }
 
@@ -267,11 +253,7 @@ void ConicClass::Modify(short mode, Matrix4 m, Pt3D*)
 {
     if (m_numPartIds == 0 || m_numDefPts == 0 || m_defPts == nullptr) mode = 2;
     if (mode == 1) {
-        const Pt3D step(m.m[3][0], m.m[3][1], m.m[3][2]);
-        for (long i = 0; i < m_numPartIds; ++i) {
-            const long id = m_partIds[i].id;
-            if (id >= 0 && id < m_numDefPts) m_defPts[id] = m_defPts[id] + step;
-        }
+        curve_support::MoveSelectedPoints(this, m);
     } else if (mode == 2 || mode == 3) {
         if (m_defPts != nullptr) MAT_MultPts(m_numDefPts, m_defPts, m);
         MAT_MultPts(1, &m_data.should, m);

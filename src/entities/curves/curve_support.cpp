@@ -1,5 +1,7 @@
 #include "entities/curves/curve_support.h"
 
+#include <string>
+
 #include "base/msglog.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/curves/curve.h"
@@ -41,6 +43,42 @@ void RecordUndo(EntData* entity, short action, short flag, const char* source, c
         if (action < 1 || action > 15)
             MSGLOG_AddErrorMsg("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", source, __LINE__);
         break;
+    }
+}
+
+void SaveClassData(EntData* entity, const void* block, long size, UndoMiscRestore restore)
+{
+    const EntHooks& h = ENT_Hooks();
+    if (h.undoSaveMiscData != nullptr)
+        h.undoSaveMiscData(entity, static_cast<long*>(const_cast<void*>(block)), size, restore, nullptr);
+    if (h.undoSavePts != nullptr) h.undoSavePts(entity);
+}
+
+short OpenRecord(FileStream file, char kind, ENT_SizedBlock& block, const char* what, const char* source,
+                 short lowest, short highest, short* version)
+{
+    if (kind == 4) return ENT_IO_SKIPPED;
+    if (file == nullptr) return ENT_IO_FAILED;
+    if (!ENT_BeginSizedBlock(file, kind, block)) {
+        MSGLOG_AddErrorMsg((std::string(what) + ": damaged record size").c_str(), source, __LINE__);
+        return ENT_IO_FAILED;
+    }
+    *version = FILEIO_read_short(file, kind);
+    if (ENT_ReadFellShort(file, kind)) return ENT_IO_FAILED;
+    if (*version < lowest || *version > highest) {
+        block.SkipToEnd(file);
+        return ENT_IO_SKIPPED;
+    }
+    return 0;
+}
+
+void MoveSelectedPoints(EntData* entity, const Matrix4& m)
+{
+    const Pt3D step(m.m[3][0], m.m[3][1], m.m[3][2]);
+    const SelectedPartId* parts = entity->SelectPIds();
+    for (long i = 0; i < entity->SelectPIdCount(); ++i) {
+        const long id = parts[i].id;
+        if (id >= 0 && id < entity->GetNumDefPts()) entity->SetPts(id, entity->GetPts(id) + step);
     }
 }
 

@@ -10,6 +10,8 @@
 #include "base/math/matrix4.h"
 #include "base/math/pt3d.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/read_checks.h"
 
 class CurveClass;
 
@@ -37,6 +39,21 @@ inline bool OutsidePickBox(const EntData* entity, const double* box)
 // flag kind, 5 one flag, 6 the class data (`misc`); 4 and 7 to 15 nothing;
 // any other action is a programming error, logged against `source`.
 void RecordUndo(EntData* entity, short action, short flag, const char* source, const std::function<void()>& misc);
+
+// The class-data undo record: a copy of `size` bytes of the kind's block,
+// sized by the block itself, then the defining points.
+void SaveClassData(EntData* entity, const void* block, long size, UndoMiscRestore restore);
+
+// Opens a kind's sized record and reads its version. 0 to read on; else
+// the status to return: 100 for stream kind 4 and for a version outside
+// lowest to highest (the record is passed over whole, so that the next one
+// is read in step), 102 for a damaged size or a stream that ended.
+short OpenRecord(FileStream file, char kind, ENT_SizedBlock& block, const char* what, const char* source,
+                 short lowest, short highest, short* version);
+
+// Mode 1 of Modify: each selected part that is a defining point moves by
+// the matrix's translation.
+void MoveSelectedPoints(EntData* entity, const Matrix4& m);
 
 // After a curve is drawn: its curvature comb, its direction marker and the
 // trim arrows, as its display flags ask.

@@ -385,20 +385,10 @@ short EllipseClass::WriteOther(FileStream file, char kind, short level)
 
 short EllipseClass::ReadOther(FileStream file, char kind)
 {
-    if (kind == 4) return ENT_IO_SKIPPED;
-    if (file == nullptr) return ENT_IO_FAILED;
     ENT_SizedBlock block;
-    if (!ENT_BeginSizedBlock(file, kind, block)) {
-        MSGLOG_AddErrorMsg("Ellipse: damaged record size", kSource, __LINE__);
-        return ENT_IO_FAILED;
-    }
-    const short version = FILEIO_read_short(file, kind);
-    if (ENT_ReadFellShort(file, kind)) return ENT_IO_FAILED;
-    if (version != 1 && version != 2) {
-        // A version this reader does not know: pass over it whole.
-        block.SkipToEnd(file);
-        return ENT_IO_SKIPPED;
-    }
+    short version = 0;
+    if (const short status = curve_support::OpenRecord(file, kind, block, "Ellipse", kSource, 1, 2, &version))
+        return status;
     EllipseStruct d = m_data;
     FILEIO_read_start(file, kind);
     FILEIO_read_record(file, kind, [&] {
@@ -445,14 +435,11 @@ short RestoreEllipseData(EntData* entity, long* data, long size)
 
 void EllipseClass::Undo(UndoActionType action, UndoFlagType flag)
 {
+    // The block is handed over by its own size, whatever the platform's
+    // layout of it.
     curve_support::RecordUndo(this, action, flag, kSource, [this] {
-        // The block is handed over by its own size, whatever the platform's
-        // layout of it.
-        EntHooks& h = ENT_Hooks();
-        if (h.undoSaveMiscData != nullptr)
-            h.undoSaveMiscData(this, reinterpret_cast<long*>(SaveEllipseData(this)),
-                               static_cast<long>(sizeof(EllipseStruct)), RestoreEllipseData, nullptr);
-        if (h.undoSavePts != nullptr) h.undoSavePts(this);
+        curve_support::SaveClassData(this, SaveEllipseData(this), static_cast<long>(sizeof(EllipseStruct)),
+                                     RestoreEllipseData);
     });
 }
 
@@ -493,11 +480,7 @@ void EllipseClass::Modify(short mode, Matrix4 m, Pt3D*)
     FreeRenderPrimitive();
     if (m_numPartIds == 0 || m_numDefPts == 0 || m_defPts == nullptr) mode = 2;
     if (mode == 1) {
-        const Pt3D step(m.m[3][0], m.m[3][1], m.m[3][2]);
-        for (long i = 0; i < m_numPartIds; ++i) {
-            const long id = m_partIds[i].id;
-            if (id >= 0 && id < m_numDefPts) m_defPts[id] = m_defPts[id] + step;
-        }
+        curve_support::MoveSelectedPoints(this, m);
     } else if (mode == 2 || mode == 3) {
         // The radii follow the images of the two half-axes, so that any
         // scaling (also one that differs by axis, when it keeps the axes

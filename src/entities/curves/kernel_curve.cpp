@@ -664,19 +664,10 @@ short ACurveClass::WriteOther(FileStream file, char kind, short level)
 
 short ACurveClass::ReadOther(FileStream file, char kind)
 {
-    if (kind == 4) return ENT_IO_SKIPPED;
-    if (file == nullptr) return ENT_IO_FAILED;
     ENT_SizedBlock block;
-    if (!ENT_BeginSizedBlock(file, kind, block)) {
-        MSGLOG_AddErrorMsg("ACurve: damaged record size", kSource, __LINE__);
-        return ENT_IO_FAILED;
-    }
-    const short version = FILEIO_read_short(file, kind);
-    if (ENT_ReadFellShort(file, kind)) return ENT_IO_FAILED;
-    if (version < 1 || version > 3) {
-        block.SkipToEnd(file);
-        return ENT_IO_SKIPPED;
-    }
+    short version = 0;
+    if (const short status = curve_support::OpenRecord(file, kind, block, "ACurve", kSource, 1, 3, &version))
+        return status;
     short status = ENT_IO_DONE;
     std::unique_ptr<NURBCurveClass> nurbs;
     FILEIO_read_start(file, kind);

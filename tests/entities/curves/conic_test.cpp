@@ -153,7 +153,9 @@ TEST_F(ConicTest, RecordRoundTripsInBothForms)
         EXPECT_TRUE(near(back.SlopeCtl(), c->SlopeCtl(), tol));
         EXPECT_TRUE(near(back.Should(), c->Should(), tol));
         EXPECT_TRUE(near(back.XAxis(), c->XAxis(), tol));
-        if (kind == 11 || kind == 2) EXPECT_EQ(std::memcmp(&back.Data().rho, &c->Data().rho, sizeof(double)), 0);
+        if (kind == 11 || kind == 2) {
+            EXPECT_EQ(std::memcmp(&back.Data().rho, &c->Data().rho, sizeof(double)), 0);
+        }
     }
 }
 
@@ -162,12 +164,7 @@ TEST_F(ConicTest, UnknownVersionsAreSkippedWholeAndCutRecordsFail)
     for (char kind : {char(1), char(2)}) {
         SCOPED_TRACE(int(kind));
         RecordStream s;
-        const long at = FILEIO_GetDataPos(s.get(), kind);
-        FILEIO_write_short(s.get(), kind, 2);
-        FILEIO_write_double(s.get(), kind, 0.9);
-        FILEIO_SetDataSize(s.get(), kind, at);
-        FILEIO_write_short(s.get(), kind, 4321);
-        s.rewind();
+        writeUnknownVersion(s, kind, 3);
         auto c = threePoint(0.7);
         EXPECT_EQ(c->ReadOther(s.get(), kind), ENT_IO_SKIPPED);
         EXPECT_EQ(FILEIO_read_short(s.get(), kind), 4321);

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,3 +77,37 @@ private:
 
 // The file kinds of both forms: text 10 and 1, binary 11 and 2.
 inline constexpr char kRecordKinds[] = {10, 1, 11, 2};
+
+// A sized record of a version no reader knows (one double inside), then the
+// marker 4321, which a reader that passed over the record whole reads next.
+inline void writeUnknownVersion(RecordStream& s, char kind, short version)
+{
+    const long at = FILEIO_GetDataPos(s.get(), kind);
+    FILEIO_write_short(s.get(), kind, version);
+    FILEIO_write_double(s.get(), kind, 1.5);
+    FILEIO_SetDataSize(s.get(), kind, at);
+    FILEIO_write_short(s.get(), kind, 4321);
+    s.rewind();
+}
+
+// Curve -> edge -> curve: the edge of the curve converts back to a curve
+// that `isBack` accepts, whose own edge runs over the same points.
+inline void expectEdgeRoundTrip(EntData* curve, const std::function<bool(EntData*)>& isBack)
+{
+    EDGE* edge = nullptr;
+    ASSERT_EQ(GEI_QOZToEdge(curve, &edge), 1);
+    EntData* back = nullptr;
+    ASSERT_EQ(GEI_ConvertEdge(edge, nullptr, 3, 2, &back), 1);
+    std::unique_ptr<EntData> owned(back);
+    EXPECT_TRUE(isBack(back));
+    EDGE* again = nullptr;
+    ASSERT_EQ(GEI_QOZToEdge(back, &again), 1);
+    for (int i = 0; i <= 16; i++) {
+        Pt3D a, b;
+        EdgeEvalPoint(edge, i / 16.0, &a, nullptr);
+        EdgeEvalPoint(again, i / 16.0, &b, nullptr);
+        EXPECT_LT((a - b).length(), 1e-7);
+    }
+    Delete(edge);
+    Delete(again);
+}

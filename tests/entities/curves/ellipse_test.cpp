@@ -221,14 +221,8 @@ TEST_F(EllipseTest, UnknownVersionsAreSkippedWhole)
 {
     for (char kind : {char(1), char(2)}) {
         SCOPED_TRACE(int(kind));
-        Stream s;
-        const long at = FILEIO_GetDataPos(s.get(), kind);
-        FILEIO_write_short(s.get(), kind, 3);
-        FILEIO_write_double(s.get(), kind, 1.5);
-        FILEIO_write_double(s.get(), kind, 2.5);
-        FILEIO_SetDataSize(s.get(), kind, at);
-        FILEIO_write_short(s.get(), kind, 4321);
-        s.rewind();
+        RecordStream s;
+        writeUnknownVersion(s, kind, 3);
         auto e = arc(3, 2, 0, 90);
         const EllipseStruct before = e->Data();
         EXPECT_EQ(e->ReadOther(s.get(), kind), ENT_IO_SKIPPED);
@@ -707,22 +701,7 @@ TEST_F(EllipseTest, EllipsesSurviveTheRoundTripThroughKernelEdges)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<EllipseClass> curve(c.make());
-        EDGE* edge = nullptr;
-        ASSERT_EQ(GEI_QOZToEdge(curve.get(), &edge), 1);
-        EntData* back = nullptr;
-        ASSERT_EQ(GEI_ConvertEdge(edge, nullptr, 3, 2, &back), 1);
-        std::unique_ptr<EntData> owned(back);
-        EXPECT_NE(dynamic_cast<EllipseClass*>(back), nullptr);
-        EDGE* again = nullptr;
-        ASSERT_EQ(GEI_QOZToEdge(back, &again), 1);
-        for (int i = 0; i <= 16; i++) {
-            Pt3D a, b;
-            EdgeEvalPoint(edge, i / 16.0, &a, nullptr);
-            EdgeEvalPoint(again, i / 16.0, &b, nullptr);
-            EXPECT_LT(distance(a, b), 1e-7);
-        }
-        Delete(edge);
-        Delete(again);
+        expectEdgeRoundTrip(curve.get(), [](EntData* e) { return dynamic_cast<EllipseClass*>(e) != nullptr; });
     }
 }
 

@@ -274,12 +274,7 @@ TEST_F(KernelCurveTest, DamagedRecordsFailAndUnknownVersionsAreSkipped)
 
     for (char k : {char(1), char(2)}) {
         RecordStream t;
-        const long start = FILEIO_GetDataPos(t.get(), k);
-        FILEIO_write_short(t.get(), k, 4);
-        FILEIO_write_double(t.get(), k, 3.5);
-        FILEIO_SetDataSize(t.get(), k, start);
-        FILEIO_write_short(t.get(), k, 4321);
-        t.rewind();
+        writeUnknownVersion(t, k, 4);
         ACurveClass curve;
         EXPECT_EQ(curve.ReadOther(t.get(), k), ENT_IO_SKIPPED);
         EXPECT_EQ(FILEIO_read_short(t.get(), k), 4321);
@@ -437,7 +432,9 @@ TEST_F(KernelCurveTest, TransformsAndCopiesMoveTheEdge)
         EXPECT_LT(distance(PointAt(c.get(), 0), start), 1e-9);
         c->Modify(2, move, nullptr);
         EXPECT_LT(distance(PointAt(c.get(), 0), start + Pt3D(1, 2, 3)), 1e-9);
-        if (form == 20) EXPECT_TRUE(near(c->Nurbs()->ctrlPts[0], start + Pt3D(1, 2, 3)));
+        if (form == 20) {
+            EXPECT_TRUE(near(c->Nurbs()->ctrlPts[0], start + Pt3D(1, 2, 3)));
+        }
     }
     // A transform the kernel refuses leaves points and curve together.
     auto c = controlCurve();
@@ -544,22 +541,7 @@ TEST_F(KernelCurveTest, CurvesSurviveTheRoundTripThroughKernelEdges)
         SCOPED_TRACE(c.name);
         std::unique_ptr<EntData> curve(c.make());
         ASSERT_NE(curve, nullptr);
-        EDGE* edge = nullptr;
-        ASSERT_EQ(GEI_QOZToEdge(curve.get(), &edge), 1);
-        EntData* back = nullptr;
-        ASSERT_EQ(GEI_ConvertEdge(edge, nullptr, 3, 2, &back), 1);
-        std::unique_ptr<EntData> owned(back);
-        EXPECT_NE(dynamic_cast<ACurveClass*>(back), nullptr);
-        EDGE* again = nullptr;
-        ASSERT_EQ(GEI_QOZToEdge(back, &again), 1);
-        for (int i = 0; i <= 16; i++) {
-            Pt3D a, b;
-            EdgeEvalPoint(edge, i / 16.0, &a, nullptr);
-            EdgeEvalPoint(again, i / 16.0, &b, nullptr);
-            EXPECT_LT(distance(a, b), 1e-7);
-        }
-        Delete(edge);
-        Delete(again);
+        expectEdgeRoundTrip(curve.get(), [](EntData* e) { return dynamic_cast<ACurveClass*>(e) != nullptr; });
     }
 }
 
