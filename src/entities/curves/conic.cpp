@@ -266,15 +266,9 @@ void ConicClass::Modify(short mode, Matrix4 m, Pt3D*)
 
 EntData* ConicClass::Copy(const Matrix4& m)
 {
-    auto* copy = new ConicClass();
-    if (m_numDefPts > 0) {
-        copy->AssignPts(m_defPts, m_numDefPts);
-        if (!copy->AllocatedPts()) {
-            delete copy;
-            return nullptr;
-        }
-        MAT_MultPts(copy->m_numDefPts, copy->m_defPts, m);
-    }
+    auto* copy = curve_support::NewWithPointsOf<ConicClass>(*this);
+    if (copy == nullptr) return nullptr;
+    if (copy->m_defPts != nullptr) MAT_MultPts(copy->m_numDefPts, copy->m_defPts, m);
     copy->m_data = m_data;
     MAT_MultPts(1, &copy->m_data.should, m);
     MAT_MultPts(1, &copy->m_data.slopeCtl, m);

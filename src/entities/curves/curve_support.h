@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "base/math/matrix4.h"
 #include "base/math/pt3d.h"
@@ -54,6 +55,26 @@ short OpenRecord(FileStream file, char kind, ENT_SizedBlock& block, const char* 
 // Mode 1 of Modify: each selected part that is a defining point moves by
 // the matrix's translation.
 void MoveSelectedPoints(EntData* entity, const Matrix4& m);
+
+// A new curve of kind T with a copy of the defining points of `from`; null
+// when the points could not be allocated, so that no half-built copy goes
+// to a caller.
+template <class T>
+T* NewWithPointsOf(const EntData& from)
+{
+    auto* copy = new T();
+    const long n = from.GetNumDefPts();
+    if (n > 0) {
+        std::vector<Pt3D> pts(n);
+        for (long i = 0; i < n; i++) pts[i] = from.GetPts(i);
+        copy->AssignPts(pts.data(), n);
+        if (!copy->AllocatedPts()) {
+            delete copy;
+            return nullptr;
+        }
+    }
+    return copy;
+}
 
 // After a curve is drawn: its curvature comb, its direction marker and the
 // trim arrows, as its display flags ask.

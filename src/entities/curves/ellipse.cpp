@@ -501,15 +501,8 @@ void EllipseClass::Modify(short mode, Matrix4 m, Pt3D*)
 
 EntData* EllipseClass::Copy(const Matrix4& m)
 {
-    auto* copy = new EllipseClass();
-    if (m_numDefPts > 0) {
-        copy->AssignPts(m_defPts, m_numDefPts);
-        if (!copy->AllocatedPts()) {
-            // No half-built copy goes to the caller.
-            delete copy;
-            return nullptr;
-        }
-    }
+    auto* copy = curve_support::NewWithPointsOf<EllipseClass>(*this);
+    if (copy == nullptr) return nullptr;
     copy->m_data = m_data;
     copy->m_flags = ENTU_CopyFlags(&m_flags);
     copy->Modify(2, m, nullptr);
@@ -549,6 +542,12 @@ short EllipseClass::ProjectPoint(short mode, Pt3D in, Pt3D* out, Pt3D* tangent, 
     if (tangent) *tangent = tan;
     if (param && *param == -10) {
         *param = t;  // the kernel's own parameter, as asked
+        return 1;
+    }
+    if (m_flags.subType == 2 || m_flags.subType == 4) {
+        // The parallelogram forms are full ellipses whose edge is not laid
+        // out by angle: the edge's own fraction is the parameter.
+        if (param) *param = t;
         return 1;
     }
     const double start = m_data.startAngle;

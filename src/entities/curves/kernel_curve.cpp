@@ -474,14 +474,8 @@ void ACurveClass::Modify(short mode, Matrix4 m, Pt3D*)
 
 EntData* ACurveClass::Copy(const Matrix4& m)
 {
-    auto* copy = new ACurveClass();
-    if (m_numDefPts > 0) {
-        copy->AssignPts(m_defPts, m_numDefPts);
-        if (!copy->AllocatedPts()) {
-            delete copy;
-            return nullptr;
-        }
-    }
+    auto* copy = curve_support::NewWithPointsOf<ACurveClass>(*this);
+    if (copy == nullptr) return nullptr;
     copy->copyMembers(*this);
     copy->m_flags = ENTU_CopyFlags(&m_flags);
     GEI_CopyEntity(this, copy, 1);

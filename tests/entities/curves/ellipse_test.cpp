@@ -438,6 +438,15 @@ TEST_F(EllipseTest, ProjectPointOnArcsClampsToTheNearerEnd)
         }
         EXPECT_GT(tangent.length(), 0);
     }
+    // The parallelogram forms give the fraction of their edge.
+    auto rhombus = formEllipse(4, {{0, 2 * kR2, 0}, {-3 * kR2, 0, 0}, {0, -2 * kR2, 0}});
+    ASSERT_EQ(rhombus->Regen(), 1);
+    for (const Pt3D& in : {Pt3D(4, 1, 0), Pt3D(-1, -3, 0), Pt3D(0.5, 2.5, 0)}) {
+        Pt3D out;
+        double t = 0;
+        EXPECT_EQ(rhombus->ProjectPoint(0, in, &out, nullptr, &t), 1);
+        EXPECT_LT(distance(curve_support::PointAt(rhombus.get(), t), out), 1e-7);
+    }
     // The kernel's own parameter when asked with -10.
     Pt3D out;
     double raw = -10;
