@@ -572,8 +572,13 @@ void ACurveClass::AddOnePoint(const Pt3D* p)
         if (!GEI_CurveEvalPoint(this, t < 0.5 ? 0.0 : 1.0, &s, &v)) return;
         Pt3D foot;
         V3ProjPtToLine(*p, s, s + v, &foot);
+        // At the end the interpolated form takes it as its last pass-through
+        // point, ahead of the two handles; the control-point form as its
+        // new last control point, so that the curve runs on to it as it
+        // does at the start.
         if (t < 0.5) pts.insert(pts.begin(), foot);
-        else pts.insert(pts.end() - 2, foot);
+        else if (form == 2) pts.insert(pts.end() - 2, foot);
+        else pts.push_back(foot);
     }
     AssignPts(pts.data(), static_cast<long>(pts.size()));
     if (form == 20) UpdateNurbData(this, pts.data());

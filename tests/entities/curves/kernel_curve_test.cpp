@@ -336,6 +336,20 @@ TEST_F(KernelCurveTest, RemovingAndAddingPoints)
     EXPECT_TRUE(near(c->GetPts(3), beyond, 1e-6));
     EXPECT_LT(distance(PointAt(c.get(), 1), beyond), 1e-6);
 
+    // Beyond either end of a control-point curve: its new first or last
+    // point, on the end tangent, where the curve now ends.
+    for (double at : {0.0, 1.0}) {
+        SCOPED_TRACE(at);
+        auto k = controlCurve();
+        Pt3D p, v;
+        GEI_CurveEvalPoint(k.get(), at, &p, &v);
+        const Pt3D past = p + v * (at == 0 ? -1.5 : 1.5);
+        k->AddOnePoint(&past);
+        ASSERT_EQ(k->GetNumDefPts(), 6);
+        const Pt3D added = k->GetPts(at == 0 ? 0 : 5);
+        EXPECT_LT(distance(added, p + v * (at == 0 ? -1.5 : 1.5)), 1e-6);
+        EXPECT_LT(distance(PointAt(k.get(), at), added), 1e-9);
+    }
     // Large curves take a point as well as small ones.
     std::vector<Pt3D> many;
     for (int i = 0; i < 200; i++) many.emplace_back(i * 0.1, std::sin(i * 0.1), 0);
