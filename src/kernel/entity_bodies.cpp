@@ -168,6 +168,10 @@ void Delete(ENTITY* kernelEntity)
 {
     if (kernelEntity == nullptr)
         return;
+    // The parts of a body lie apart in memory: they are fetched together
+    // rather than one by one as the walk that frees them reaches each.
+    KERNEL_PrefetchBody(kernelEntity, 1);
+    KERNEL_PrefetchBody(kernelEntity, 2);
     GEI_ZeroIds(kernelEntity);
     api_del_entity(kernelEntity);
 }

@@ -604,6 +604,8 @@ void KERNEL_PrefetchBody(const ENTITY* entity, int stage)
         __builtin_prefetch(d.vertices(i).TShape().get());
     if (!d.attributes.empty())
         __builtin_prefetch(&*d.attributes.begin());
+    __builtin_prefetch(d.edgeHandles.data());
+    __builtin_prefetch(d.vertexHandles.data());
 }
 
 bool KERNEL_ReplaceFreeEdge(BODY* into, const TopoDS_Shape& edge)
