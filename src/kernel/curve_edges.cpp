@@ -10,6 +10,9 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Curve3D.hxx>
+#include <BRep_TEdge.hxx>
+#include <BRep_TVertex.hxx>
 #include <BRep_Tool.hxx>
 #include <ElCLib.hxx>
 #include <GC_MakeArcOfCircle.hxx>
@@ -263,33 +266,51 @@ TopoDS_Shape KERNEL_BodySpaceEdge(EDGE* edge)
     return i >= 1 && i <= d.edges.Extent() ? d.edges(i) : TopoDS_Shape();
 }
 
+// A new vertex at the point, as the builder makes it.
+static TopoDS_Vertex newVertex(const gp_Pnt& point, double tolerance)
+{
+    Handle(BRep_TVertex) made = new BRep_TVertex();
+    made->Pnt(point);
+    made->UpdateTolerance(tolerance);
+    TopoDS_Vertex vertex;
+    vertex.TShape(made);
+    vertex.Orientation(TopAbs_FORWARD);
+    return vertex;
+}
+
 TopoDS_Edge KERNEL_ConicArcEdge(const Handle(Geom_Conic) & curve, double first, double last)
 {
     if (curve.IsNull() || !(first < last))
         throw Standard_Failure("The arc has no extent.");
     // The steps of the edge maker for a periodic curve without given
     // vertices: the range into the period, a vertex at each end (one for both
-    // when they meet), then the edge on the curve over that range.
+    // when they meet), then the edge on the curve over that range (the maker
+    // leaves the closed flag alone). The edge's own parts are made here as the
+    // builder would make them, without its general updates and look-ups.
     double p1 = first, p2 = last;
     ElCLib::AdjustPeriodic(curve->FirstParameter(), curve->LastParameter(), Precision::PConfusion(), p1, p2);
     gp_Pnt a, b;
     curve->D0(p1, a);
     curve->D0(p2, b);
     const double precision = BRepLib::Precision();
-    BRep_Builder builder;
-    TopoDS_Vertex v1, v2;
-    builder.MakeVertex(v1, a, precision);
+    TopoDS_Vertex v1 = newVertex(a, precision), v2;
     if (a.Distance(b) <= precision)
         v2 = v1;
     else
-        builder.MakeVertex(v2, b, precision);
+        v2 = newVertex(b, precision);
     v1.Orientation(TopAbs_FORWARD);
     v2.Orientation(TopAbs_REVERSED);
+    Handle(BRep_Curve3D) onCurve = new BRep_Curve3D(curve, TopLoc_Location());
+    onCurve->SetRange(p1, p2);
+    Handle(BRep_TEdge) made = new BRep_TEdge();
+    made->ChangeCurves().Append(onCurve);
+    made->UpdateTolerance(precision);
     TopoDS_Edge edge;
-    builder.MakeEdge(edge, curve, precision);
+    edge.TShape(made);
+    edge.Orientation(TopAbs_FORWARD);
+    BRep_Builder builder;
     builder.Add(edge, v1);
     builder.Add(edge, v2);
-    builder.Range(edge, p1, p2);
     return edge;
 }
 
