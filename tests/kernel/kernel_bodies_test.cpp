@@ -123,6 +123,35 @@ TEST_F(KernelBodies, AFreeEdgeInARecycledBodyKeepsNothingOfTheOldOne)
     }
 }
 
+// A curve's body takes one new edge after another: the edge's record (id,
+// colour) moves to each, and stays in the map's own bucket, with no bucket
+// array made and dropped at every replacement.
+TEST_F(KernelBodies, AReplacedFreeEdgeKeepsItsRecordInOneBucket)
+{
+    EDGE* edge = KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)).Edge());
+    ASSERT_NE(edge, nullptr);
+    BODY* body = edge->Owner();
+    GEI_SetId(edge, 41);
+    GEI_SetACISColor(RGB8{0, 0, 255}, edge);
+    for (int round = 1; round <= 5; round++) {
+        SCOPED_TRACE(round);
+        Handle(Geom_Circle) c = new Geom_Circle(gp_Ax2(gp_Pnt(round, 0, 0), gp_Dir(0, 0, 1)), 1 + round);
+        ASSERT_TRUE(KERNEL_ReplaceFreeEdge(body, BRepBuilderAPI_MakeEdge(c, 0, 1).Edge()));
+        EDGE* now = body->data().edgeHandles[0].get();
+        EXPECT_EQ(now, edge);
+        EXPECT_EQ(GEI_GetId(now), 41);
+        RGB8 colour;
+        ASSERT_TRUE(GEI_GetAcisColor(now, true, &colour));
+        EXPECT_EQ(colour, (RGB8{0, 0, 255}));
+        EXPECT_EQ(body->data().attributes.size(), 1u);
+        EXPECT_EQ(body->data().attributes.bucket_count(), 1u);
+        Pt3D p;
+        EdgeEvalPoint(now, 0, &p, nullptr);
+        EXPECT_TRUE(near(p, Pt3D(2 * round + 1, 0, 0), 1e-12));
+    }
+    Delete(edge);
+}
+
 // The body's order of faces, edges and vertices is that of TopExp::MapShapes
 // (ids and stored records are by position): each shape the same, in the same
 // orientation, and found at its own index.
