@@ -171,7 +171,9 @@ short LineClass::Regen()
         AssignPts(three, 3);
     }
     if (!LINK_RegenUpdateParents(this)) return 0;
-    GEI_Delete(this);
+    // The cached edge is dropped (GEI_Delete keeps those of curves); the
+    // bridge builds a new one when it is next asked.
+    GEI_ForgetEntity(this);
     CalcExtents(17);
     if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
     LINK_SetRegenDue(0, this);
