@@ -4,10 +4,10 @@
 
 #include "entities/core/entity.h"
 
-// Records the curve in the active undo list through the undo slots: actions
-// 1 and 6 its points, 2 its flags, 3 its removal (a new curve), 5 one flag;
-// 4 and 7 to 15 record nothing. Any other action is a programming error,
-// reported as a failed check of `module`.
+// Records the curve in the active undo list (ENTU_RecordUndo): actions 1
+// and 6 its points, 2 its flags, 3 its removal (a new curve), 5 one flag
+// with the change it makes; 4 and 7 to 15 record nothing. Any other action
+// is a programming error, reported as a failed check of `module`.
 void CURVE_RecordUndo(EntData* curve, UndoActionType action, UndoFlagType flag, const char* module);
 
 // True when the entity's view extents lie wholly outside the pick box

@@ -9,28 +9,10 @@
 #include "entities/core/entity_stream.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
+#include "curve_check_support.h"
 #include "kernel/kernel_test_support.h"
 
 namespace {
-
-bool near3(const Pt3D& a, const Pt3D& b, double tol = 1e-9)
-{
-    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
-}
-
-struct Projection {
-    short result;
-    Pt3D foot, tangent;
-    double t;
-};
-
-Projection project(CurveClass& c, short extend, const Pt3D& p, double tIn = 0)
-{
-    Projection r{};
-    r.t = tIn;
-    r.result = c.ProjectPoint(extend, p, &r.foot, &r.tangent, &r.t);
-    return r;
-}
 
 // A curve held by the kernel, with its display points as every curve has
 // them: a quarter circle of radius 2 about the origin from (2, 0, 0) to

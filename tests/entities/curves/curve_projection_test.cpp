@@ -7,29 +7,6 @@ namespace {
 
 using ProjectionTest = CurveKindTest;
 
-std::unique_ptr<LineClass> line(std::vector<Pt3D> pts, unsigned char subKind = LINE_SUBKIND_LINE)
-{
-    auto l = std::make_unique<LineClass>();
-    l->m_flags.SetSubType(subKind);
-    l->AssignPts(pts.data(), static_cast<long>(pts.size()));
-    l->Regen();
-    return l;
-}
-
-struct Projection {
-    short result;
-    Pt3D foot, tangent;
-    double t;
-};
-
-Projection project(CurveClass& c, short extend, const Pt3D& p, double tIn = 0)
-{
-    Projection r{};
-    r.t = tIn;
-    r.result = c.ProjectPoint(extend, p, &r.foot, &r.tangent, &r.t);
-    return r;
-}
-
 TEST_F(ProjectionTest, PointsAndLinesProjectFromTheirDefiningPoints)
 {
     Pt3D at(1, 2, 3);

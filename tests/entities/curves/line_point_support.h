@@ -6,17 +6,13 @@
 #include <memory>
 
 #include "entities/core/entity.h"
+#include "curve_check_support.h"
 #include "curve_test_support.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/entity_test_support.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
-
-inline bool near3(const Pt3D& a, const Pt3D& b, double tol = 1e-9)
-{
-    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
-}
 
 inline std::vector<Pt3D> pointsOf(EntData& e)
 {

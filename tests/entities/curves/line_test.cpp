@@ -15,15 +15,6 @@ using entity_testing::Stream;
 
 using LineTest = CurveKindTest;
 
-std::unique_ptr<LineClass> line(std::vector<Pt3D> pts, unsigned char subKind = LINE_SUBKIND_LINE)
-{
-    auto l = std::make_unique<LineClass>();
-    l->m_flags.SetSubType(subKind);
-    l->AssignPts(pts.data(), static_cast<long>(pts.size()));
-    l->Regen();
-    return l;
-}
-
 std::vector<LineClass*> piecesOf(qozList& list)
 {
     std::vector<LineClass*> out;
@@ -350,6 +341,9 @@ TEST_F(LineTest, DeletingConstructionLinesIsOneCommandOverTheVisibleOnes)
     const std::string d = add(LINE_SUBKIND_CONSTRUCTION, work);
     LINE_DeleteContructions();
     EXPECT_EQ(undo.calls, (std::vector<std::string>{"init:#317", "flag:" + a + ":1", "flag:" + d + ":1", "close"}));
+    long deleted = 0;
+    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) deleted += e->Data()->m_flags.deleted == 2;
+    EXPECT_EQ(deleted, 2) << "marked deleted so that undo brings them back";
     layerlist = nullptr;
 }
 

@@ -63,15 +63,6 @@ protected:
     MathUpcalls m_math;
 };
 
-std::unique_ptr<LineClass> line(std::vector<Pt3D> pts, unsigned char subKind = LINE_SUBKIND_LINE)
-{
-    auto l = std::make_unique<LineClass>();
-    l->m_flags.SetSubType(subKind);
-    l->AssignPts(pts.data(), static_cast<long>(pts.size()));
-    l->Regen();
-    return l;
-}
-
 TEST_F(TangentTest, PointsProjectOntoWhatLiesUnderThemInTheView)
 {
     auto plain = line({{0, 0, 0}, {10, 0, 0}});
