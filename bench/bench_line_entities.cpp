@@ -95,18 +95,34 @@ void BM_LineEntSelect(benchmark::State& state)
     SelectStruct settings;
     SelectInfoStruct info;
     double* box = boxFor(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(line.EntSelect(settings, box, &info));
+    // Through the entity's slot, as the pick loop calls it.
+    EntData* e = &line;
+    benchmark::DoNotOptimize(e);
+    for (auto _ : state) benchmark::DoNotOptimize(e->EntSelect(settings, box, &info));
 }
 BENCHMARK(BM_LineEntSelect)->Arg(0)->Arg(1)->Arg(2);
+
+// The extents-box rejection alone: inline in the loop (Arg 0), and as a
+// call the way a pick loop makes one per entity (Arg 1).
+[[gnu::noinline]] bool rejectCall(const EntData& e, const double* box) { return CURVE_ExtentsMissBox(e, box); }
+
+template <typename Entity>
+void boxRejection(benchmark::State& state, Entity& e)
+{
+    double* box = boxFor(1);
+    if (state.range(0) == 0)
+        for (auto _ : state) benchmark::DoNotOptimize(CURVE_ExtentsMissBox(e, box));
+    else
+        for (auto _ : state) benchmark::DoNotOptimize(rejectCall(e, box));
+}
 
 void BM_LineBoxRejection(benchmark::State& state)
 {
     setUp();
     LineClass line(Pt3D(0, 0, 0), Pt3D(10, 10, 0));
-    double* box = boxFor(1);
-    for (auto _ : state) benchmark::DoNotOptimize(CURVE_ExtentsMissBox(line, box));
+    boxRejection(state, line);
 }
-BENCHMARK(BM_LineBoxRejection);
+BENCHMARK(BM_LineBoxRejection)->Arg(0)->Arg(1);
 
 void BM_PointEntSelect(benchmark::State& state)
 {
@@ -116,7 +132,9 @@ void BM_PointEntSelect(benchmark::State& state)
     SelectStruct settings;
     SelectInfoStruct info;
     double* box = boxFor(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(point.EntSelect(settings, box, &info));
+    EntData* e = &point;
+    benchmark::DoNotOptimize(e);
+    for (auto _ : state) benchmark::DoNotOptimize(e->EntSelect(settings, box, &info));
 }
 BENCHMARK(BM_PointEntSelect)->Arg(0)->Arg(1);
 
@@ -125,10 +143,9 @@ void BM_PointBoxRejection(benchmark::State& state)
     setUp();
     Pt3D at(5, 5, 0);
     PointClass point(at);
-    double* box = boxFor(1);
-    for (auto _ : state) benchmark::DoNotOptimize(CURVE_ExtentsMissBox(point, box));
+    boxRejection(state, point);
 }
-BENCHMARK(BM_PointBoxRejection);
+BENCHMARK(BM_PointBoxRejection)->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -68,6 +68,22 @@ LineClass* newLine(const Pt3D* pts, long n, unsigned char subKind)
     return line;
 }
 
+// The pick tests of a line the extents box did not reject: its defining
+// points first when asked or when it has no display points, then the
+// segments between them.
+[[gnu::noinline]] short pickLine(LineClass* line, const SelectStruct& settings, double* box, SelectInfoStruct* info)
+{
+    const EntHooks& hooks = ENT_Hooks();
+    const bool points = hooks.pickDefPoints != nullptr && hooks.pickDefPoints(settings);
+    if ((points || line->NumDisplayPts() == 0) && hooks.checkDefPtInBox != nullptr) {
+        const short hit = hooks.checkDefPtInBox(line, settings, box, info);
+        if (hit != 0) return hit;
+    }
+    if (hooks.pickSegments != nullptr && hooks.pickSegments(settings) && hooks.checkPtSegInBox != nullptr)
+        return hooks.checkPtSegInBox(line, settings, box, info);
+    return 0;
+}
+
 }  // namespace
 
 LineClass::LineClass()
@@ -150,16 +166,10 @@ EntData* LineClass::Copy(const Matrix4& m)
 
 short LineClass::EntSelect(const SelectStruct& settings, double* box, SelectInfoStruct* info)
 {
+    // Most lines lie away from the pick: the extents box turns them down
+    // before any pick test runs.
     if (CURVE_ExtentsMissBox(*this, box)) return 0;
-    const EntHooks& hooks = ENT_Hooks();
-    const bool points = hooks.pickDefPoints != nullptr && hooks.pickDefPoints(settings);
-    if ((points || m_numDisplayPts == 0) && hooks.checkDefPtInBox != nullptr) {
-        const short hit = hooks.checkDefPtInBox(this, settings, box, info);
-        if (hit != 0) return hit;
-    }
-    if (hooks.pickSegments != nullptr && hooks.pickSegments(settings) && hooks.checkPtSegInBox != nullptr)
-        return hooks.checkPtSegInBox(this, settings, box, info);
-    return 0;
+    return pickLine(this, settings, box, info);
 }
 
 short LineClass::CursorSelect(short x, short y, short size) { return EntData::CursorSelect(x, y, size); }
