@@ -190,6 +190,9 @@ TEST_F(TangentTest, TangentPointsFromAPointToAnEllipseInAnyPlane)
         {"turned axis", {0, 0, 1}, {1, 1, 0}, {1, 1, 0}, 3, 1, {5, -2, 0}, 1},
         {"on the major axis line", {0, 0, 1}, {0, 0, 0}, {1, 0, 0}, 2, 1, {5, 0, 0}, 1},
         {"upright plane", {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, 2, 1, {0, 0, 2}, 1},
+        // The axis turns with the plane here: aligning it unturned misses.
+        {"upright plane, axis up", {1, 0, 0}, {0, 0, 0}, {0, 0, 1}, 2, 1, {0, 3, 3}, 1},
+        {"slanted plane, slanted axis", {1, 1, 1}, {2, 0, 1}, {1, -1, 0}, 3, 1.5, {6, -4, 1}, 1},
         {"tilted plane", {0, 1, 1}, {1, 2, 3}, {1, 0, 0}, 2, 1, {1, 2 - 2, 3 + 2}, 1},
         {"inside", {0, 0, 1}, {0, 0, 0}, {1, 0, 0}, 2, 1, {0.5, 0.2, 0}, 0},
         {"centre", {0, 0, 1}, {0, 0, 0}, {1, 0, 0}, 2, 1, {0, 0, 0}, 0},
