@@ -6,6 +6,7 @@
 #include "base/math/math_upcalls.h"
 #include "base/qoz_list.h"
 #include "entities/core/layers.h"
+#include "entities/core/links.h"
 #include "line_point_support.h"
 
 namespace {
@@ -180,6 +181,28 @@ TEST_F(LineTest, RegenDropsTheKernelEdgeAndRefreshesExtentsAndSnaps)
     EXPECT_TRUE(near3(l->Extents()->modelMin, Pt3D(0, 0, 0)));
     EXPECT_TRUE(near3(l->Extents()->modelMax, Pt3D(4, 2, 1)));
     EXPECT_EQ(l->NumDisplayPts(), 0) << "a line draws its defining points";
+}
+
+// A parent that cannot regenerate stops the line before anything changes.
+TEST_F(LineTest, AFailingParentLeavesTheLineAsItWas)
+{
+    struct Failing : entity_testing::TestEntity {
+        Failing() : TestEntity(ENT_CIRCLE) {}
+        short Regen() override { return 0; }
+    } parent;
+    auto l = line({{0, 0, 0}, {4, 0, 0}});
+    LINK_AddPCLink(&parent, l.get(), LINK_PT_ALONG_CURVE, 0, 1);
+    const Pt3D before = l->Extents()->modelMax;
+    l->AccessPts(0)[1] = Pt3D(9, 9, 9);
+    l->m_flags.regenDue = 1;
+    parent.m_flags.regenDue = 1;
+    EXPECT_EQ(l->Regen(), 0);
+    EXPECT_TRUE(near3(l->Extents()->modelMax, before)) << "extents untouched";
+    EXPECT_EQ(l->m_flags.regenDue, 1);
+    parent.m_flags.regenDue = 0;
+    EXPECT_EQ(l->Regen(), 1);
+    EXPECT_TRUE(near3(l->Extents()->modelMax, Pt3D(9, 9, 9)));
+    LINK_RemoveLinks(l.get(), 0, 0);
 }
 
 TEST_F(LineTest, AConstructionLineSpansWhatTheViewShows)
