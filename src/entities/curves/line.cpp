@@ -210,22 +210,27 @@ short LineClass::CalcOnePoint(short, double t, Pt3D* point, Pt3D* tangent)
         return 1;
     }
     const Pt3D* pts = m_defPts;
+    // Separate segments are walked pair by pair (the gaps between them have
+    // no length), and an unpaired last point is not part of the line.
+    const bool pairs = m_flags.subType == LINE_SUBKIND_SEGMENTS;
+    const long step = pairs ? 2 : 1;
+    const long last = pairs && n % 2 ? n - 2 : n - 1;
     if (n == 1) {
         p = pts[0];
     } else if (t < 1e-4) {
         p = pts[0];
         d = unit(pts[1] - pts[0]);
     } else if (t > 0.999) {
-        p = pts[n - 1];
-        d = unit(pts[n - 1] - pts[n - 2]);
+        p = pts[last];
+        d = unit(pts[last] - pts[last - 1]);
     } else {
         // Walk the arc length along the segments; the tangent is always the
         // direction of the segment that holds the point.
         const double target = t * GetCurveLength(0.0, 1.0);
         double before = 0.0;
-        p = pts[n - 1];
-        d = unit(pts[n - 1] - pts[n - 2]);
-        for (long i = 0; i + 1 < n; ++i) {
+        p = pts[last];
+        d = unit(pts[last] - pts[last - 1]);
+        for (long i = 0; i + 1 < n; i += step) {
             const double length = V3Dist2Pts(pts[i], pts[i + 1]);
             if (before + length > target) {
                 p = V3AffComb(length > 0 ? (target - before) / length : 0.0, pts[i], pts[i + 1]);

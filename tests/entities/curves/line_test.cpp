@@ -135,6 +135,14 @@ TEST_F(LineTest, PointAtParameterWalksTheArcLengthAndAlwaysGivesTheTangent)
             EXPECT_TRUE(near3(tangent, r.tangent, 1e-12)) << "mode " << mode;
         }
     }
+    // Separate segments: the parameter runs over the pairs, not the gaps.
+    auto segs = line({{0, 0, 0}, {2, 0, 0}, {10, 0, 0}, {10, 2, 0}, {50, 50, 50}}, LINE_SUBKIND_SEGMENTS);
+    Pt3D p, tangent;
+    segs->CalcOnePoint(2, 0.75, &p, &tangent);
+    EXPECT_TRUE(near3(p, Pt3D(10, 1, 0), 1e-12));
+    EXPECT_TRUE(near3(tangent, Pt3D(0, 1, 0), 1e-12));
+    segs->CalcOnePoint(2, 1.0, &p, &tangent);
+    EXPECT_TRUE(near3(p, Pt3D(10, 2, 0), 1e-12)) << "the unpaired point is not the end";
 }
 
 TEST_F(LineTest, LengthBetweenParametersCountsOnlyThatStretch)
