@@ -167,13 +167,22 @@ short POINT_CheckNext(short h, short v)
 {
     if (thelist == nullptr) return 0;
     if (globals != nullptr && globals->keyState[GlobalClass::optionKeyState] != 0) return 0;
-    if (ENT_Hooks().modToWin == nullptr) return 0;
+    auto clickable = [](EntData* e) {
+        return e->m_flags.shown && !e->m_flags.deleted && e->m_flags.ownerKind == 0 && e->CheckFlags();
+    };
+    auto taken = [] {
+        NewOption = 1;
+        while (SYS_MouseStillDown()) {
+        }
+        return short(1);
+    };
     for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) {
         EntData* p = e->Data();
         if (p == nullptr || p->m_flags.type != ENT_POINT || p->GetNumDefPts() < 1) continue;
         const unsigned char kind = p->m_flags.subType;
         if (kind != POINT_SUBKIND_LAYER_UP && kind != POINT_SUBKIND_LAYER_DOWN) continue;
-        if (!p->m_flags.shown || p->m_flags.deleted || p->m_flags.ownerKind != 0 || !p->CheckFlags()) continue;
+        if (!clickable(p)) continue;
+        if (ENT_Hooks().modToWin == nullptr) break;
         short x = 0, y = 0;
         ENT_Hooks().modToWin(p->GetPts(0), &x, &y);
         if (std::abs(x - h) >= kButtonHalfWidth || std::abs(y - v) >= kButtonHalfHeight) continue;
@@ -181,10 +190,13 @@ short POINT_CheckNext(short h, short v)
             if (kind == POINT_SUBKIND_LAYER_UP) layerlist->IncrLayer(1);
             else layerlist->DecrLayer(1);
         }
-        NewOption = 1;
-        while (SYS_MouseStillDown()) {
-        }
-        return 1;
+        return taken();
+    }
+    if (ENT_Hooks().hotButtonAction == nullptr) return 0;
+    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) {
+        EntData* b = e->Data();
+        if (b == nullptr || b->m_flags.type != ENT_HOT_BUTTON || !clickable(b)) continue;
+        if (ENT_Hooks().hotButtonAction(b, h, v)) return taken();
     }
     return 0;
 }

@@ -50,9 +50,10 @@ public:
 // are marked deleted; with no position every child is deleted and unlinked.
 void UpdateIsectPoints(PointClass* master, Pt3D* pts, long n, unsigned char linkKind, short draw);
 
-// The click test of the layer buttons at window position (h, v): 1 when a
-// layer-up or layer-down point lay within 30 pixels across and 10 up or
-// down (the working layer stepped), 0 otherwise or while Option is down.
+// The click test of the layer buttons and hot buttons at window position
+// (h, v): 1 when a layer-up or layer-down point lay within 30 pixels across
+// and 10 up or down (the working layer stepped) or a hot button took the
+// click (its action run); 0 otherwise or while Option is down.
 short POINT_CheckNext(short h, short v);
 
 // Registers the point with the document reader and installs the kernel

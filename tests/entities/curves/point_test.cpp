@@ -199,8 +199,24 @@ TEST_F(PointTest, LayerButtonsAnswerClicksCloseToThem)
         EXPECT_EQ(NewOption, r.hit);
         if (r.hit) EXPECT_NE(layers.GetWork(), before) << "the working layer stepped";
     }
+    // Hot buttons answer after the layer buttons.
+    static int actions;
+    actions = 0;
+    ENT_Hooks().hotButtonAction = [](EntData*, short h, short) {
+        ++actions;
+        return h > 500;
+    };
+    auto* button = new entity_testing::TestEntity(ENT_HOT_BUTTON);
+    button->m_flags.layerId = layers.GetWork();
+    thelist->Insert(button);
+    NewOption = 0;
+    EXPECT_EQ(POINT_CheckNext(600, 100), 1);
+    EXPECT_EQ(NewOption, 1);
+    EXPECT_EQ(POINT_CheckNext(300, 100), 0);
+    EXPECT_EQ(actions, 2);
     globals->keyState[GlobalClass::optionKeyState] = 1;
     EXPECT_EQ(POINT_CheckNext(100, 100), 0) << "Option held";
+    EXPECT_EQ(POINT_CheckNext(600, 100), 0);
     NewOption = 0;
     layerlist = nullptr;
 }
