@@ -102,6 +102,30 @@ TEST_F(ConstructionLineDialogTest, TypedValuesAreConvertedBeforeTheyAreMappedFro
     EXPECT_NEAR(placed[0]->GetPts(1).x, 19, 1e-9);
 }
 
+TEST_F(ConstructionLineDialogTest, LabelsAndUndoNamesComeFromTheShippedStringsFile)
+{
+    InternationalString shipped;
+    ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
+    InternationalString* saved = SS;
+    SS = &shipped;
+    {
+        qozConstLineDlgC dialog(0, 1);
+        const struct {
+            unsigned id;
+            const char* text;
+        } rows[] = {{101, "Angle"}, {103, "Offset"}, {105, "X"}, {107, "Y"}, {SYS_OID_APPLY, "Apply"},
+                    {SYS_OID_CANCEL, "Cancel"}};
+        for (const auto& r : rows) {
+            char text[64] = {};
+            dialog.GetControlText(r.id, text, sizeof text);
+            EXPECT_STREQ(text, r.text) << r.id;
+        }
+    }
+    EXPECT_EQ(ISTR_Text(316), "Construction Line");
+    EXPECT_EQ(ISTR_Text(317), "Delete Construction Lines");
+    SS = saved;
+}
+
 TEST_F(ConstructionLineDialogTest, CancelAloneAddsNothing)
 {
     UndoRecorder undo;
