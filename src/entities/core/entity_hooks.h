@@ -169,6 +169,9 @@ struct EntHooks {
     void (*clearUndo)() = nullptr;
     bool (*pickEntities)() = nullptr;
     void (*playSound)(EntData* sound) = nullptr;
+    // HotButtonClass::Action of the annotation: a click at window position
+    // (h, v) on the hot button runs its action; false when it missed.
+    bool (*hotButtonAction)(EntData* button, short h, short v) = nullptr;
     void (*notImplemented)() = nullptr;
 
     // Link storage: whether a solid is a primitive, copying a history

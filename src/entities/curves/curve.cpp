@@ -51,14 +51,8 @@ short CurveClass::Regen()
 }
 
 short CurveClass::CalcOnePoint(short, double, Pt3D*, Pt3D*) { return 0; }
-short CurveClass::ProjectPoint(short, Pt3D, Pt3D*, Pt3D*, double*) { return 0; }
 void CurveClass::EntBreak(short, double, const Pt3D&) {}
 double CurveClass::GetCurveLength(double, double) { return 0; }
-short CurveClass::CalcPointAtLength(double, Pt3D*, Pt3D*, double* t)
-{
-    if (t) *t = 0;
-    return 1;
-}
 CurveClass* CurveClass::Offset(short, double, double, const Pt3D&, const Pt3D&) { return nullptr; }
 short CurveClass::TrimCurve(const Pt3D&, short) { return 0; }
 void CurveClass::globalToLocal(double, double*, short*) {}
