@@ -8,7 +8,8 @@ UserPrefs::UserPrefs()
       localGroup(std::make_unique<qozLocalPrefsGroup>()),
       generalGroup(std::make_unique<qozGeneralPrefsGroup>()),
       gridGroup(std::make_unique<qozGridPrefsGroup>()),
-      skinGroup(std::make_unique<qozSkinPrefsGroup>())
+      skinGroup(std::make_unique<qozSkinPrefsGroup>()),
+      displayGroup(std::make_unique<qozDisplayPrefsGroup>())
 {
 }
 
@@ -47,3 +48,47 @@ std::string PREFS_SkinIconsName() { return prefs && prefs->skinGroup ? prefs->sk
 bool PREFS_SkinPressEffect() { return prefs && prefs->skinGroup && prefs->skinGroup->pressEffect != 0; }
 
 qozGridPrefsGroup* PREFS_Grid() { return prefs ? prefs->gridGroup.get() : nullptr; }
+
+short qozDisplayPrefsGroup::CategoryOf(short entityType)
+{
+    switch (entityType) {
+    case 1: case 9: case 10: case 11: case 12: case 16: case 17: return Curve;
+    case 15: return Surface;
+    case 4: return Solid;
+    default: return -1;
+    }
+}
+
+uint8_t qozDisplayPrefsGroup::GetETypeResolution(short entityType, unsigned char) const
+{
+    const short c = CategoryOf(entityType);
+    return c < 0 ? uint8_t(2) : saved.records[c].resolution;
+}
+
+int16_t qozDisplayPrefsGroup::GetETypeIsoU(short entityType, unsigned char) const
+{
+    const short c = CategoryOf(entityType);
+    return c < 0 ? int16_t(0) : saved.records[c].isoU;
+}
+
+int16_t qozDisplayPrefsGroup::GetETypeIsoV(short entityType, unsigned char) const
+{
+    const short c = CategoryOf(entityType);
+    return c < 0 ? int16_t(0) : saved.records[c].isoV;
+}
+
+uint8_t qozDisplayPrefsGroup::GetETypeSilhouette(short entityType, unsigned char) const
+{
+    const short c = CategoryOf(entityType);
+    return c < 0 ? uint8_t(2) : saved.records[c].silhouette;
+}
+
+bool qozDisplayPrefsGroup::GetTransparentByDefault(short entityType) const
+{
+    return saved.records[entityType == 4 ? Solid : Surface].transparentByDefault;
+}
+
+uint8_t PREFS_ETypeResolution(short entityType)
+{
+    return prefs && prefs->displayGroup ? prefs->displayGroup->GetETypeResolution(entityType) : uint8_t(2);
+}

@@ -374,6 +374,11 @@ TEST_F(LineDrawingTest, EntityAndMathDrawingGoesThroughTheLinePrimitiveOnceInsta
     ASSERT_EQ(rec.segments.size(), 2u);
     EXPECT_EQ(rec.segments[1].y0, 899);
     EXPECT_EQ(ENT_Hooks().widthToPixelWidth(0), 1);
+    // Curves draw their control vectors dashed through the entity slot.
+    ASSERT_NE(ENT_Hooks().drawDashedVector, nullptr);
+    rec = {};
+    ENT_Hooks().drawDashedVector(Pt3D(0, 500, 0), Pt3D(1000, 500, 0));
+    EXPECT_GT(rec.segments.size(), 1u);
 }
 
 // ---- Display lists ----
