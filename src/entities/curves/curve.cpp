@@ -259,7 +259,11 @@ void CurveClass::Direction(short mode)
         }
         SetPts(0, p1);
         SetPts(1, p0);
+    } else {
+        return;
     }
+    // The cached kernel edge ran the old way; the next query builds it anew.
+    GEI_ForgetEntity(this);
 }
 
 CurveClass* CurveClass::ProjectCurve(const Pt3D& planePoint, const Pt3D& planeNormal, short mode)
