@@ -62,9 +62,15 @@ void kernelIntersect(EntData* a, EntData* b, Pt3D* points, long* count, long cap
     long n = 0;
     Pt3D direction = viewNormal();
     GEI_CurveCurveIntersect(a, b, &direction, found, &n);
-    n = std::clamp(n, 0L, std::min(capacity, CURVE_MAX_INTERSECTIONS));
-    std::copy(found, found + n, points);
-    *count = n;
+    n = std::clamp(n, 0L, CURVE_MAX_INTERSECTIONS);
+    // The kernel reports a crossing at the seam of a closed curve twice.
+    long kept = 0;
+    for (long i = 0; i < n && kept < capacity; ++i) {
+        const bool repeated =
+            std::any_of(points, points + kept, [&](const Pt3D& p) { return dist(p, found[i]) < 1e-6; });
+        if (!repeated) points[kept++] = found[i];
+    }
+    *count = kept;
 }
 
 // A temporary full circle on the circle's centre, axis and radius.
