@@ -59,28 +59,38 @@ short qozDisplayPrefsGroup::CategoryOf(short entityType)
     }
 }
 
+namespace {
+
+// A field of the category record of the entity type, or the fixed value of
+// the types outside the three categories.
+template <class T>
+T categoryValue(const qozDisplayPrefsGroup::Block& block, short entityType, T outside,
+                T qozDisplayPrefsGroup::PREFDISPLAY_DATAtag::*field)
+{
+    const short c = qozDisplayPrefsGroup::CategoryOf(entityType);
+    return c < 0 ? outside : block.records[c].*field;
+}
+
+}  // namespace
+
 uint8_t qozDisplayPrefsGroup::GetETypeResolution(short entityType, unsigned char) const
 {
-    const short c = CategoryOf(entityType);
-    return c < 0 ? uint8_t(2) : saved.records[c].resolution;
+    return categoryValue<uint8_t>(saved, entityType, 2, &PREFDISPLAY_DATAtag::resolution);
 }
 
 int16_t qozDisplayPrefsGroup::GetETypeIsoU(short entityType, unsigned char) const
 {
-    const short c = CategoryOf(entityType);
-    return c < 0 ? int16_t(0) : saved.records[c].isoU;
+    return categoryValue<int16_t>(saved, entityType, 0, &PREFDISPLAY_DATAtag::isoU);
 }
 
 int16_t qozDisplayPrefsGroup::GetETypeIsoV(short entityType, unsigned char) const
 {
-    const short c = CategoryOf(entityType);
-    return c < 0 ? int16_t(0) : saved.records[c].isoV;
+    return categoryValue<int16_t>(saved, entityType, 0, &PREFDISPLAY_DATAtag::isoV);
 }
 
 uint8_t qozDisplayPrefsGroup::GetETypeSilhouette(short entityType, unsigned char) const
 {
-    const short c = CategoryOf(entityType);
-    return c < 0 ? uint8_t(2) : saved.records[c].silhouette;
+    return categoryValue<uint8_t>(saved, entityType, 2, &PREFDISPLAY_DATAtag::silhouette);
 }
 
 bool qozDisplayPrefsGroup::GetTransparentByDefault(short entityType) const

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "base/math/vector_geometry.h"
@@ -41,6 +43,75 @@ bool connected(const Ends& a, const Ends& b, double tol)
     const Pt3D pts[4] = {a.start, a.end, b.start, b.end};
     return PointsConnected(pts, tol);
 }
+
+// The curves whose ends lie near a point: the ends hashed into cubic cells
+// of the tolerance's size, so that every end within the tolerance of a
+// point lies in the 27 cells around it. Without usable cells (a tolerance
+// too small for the coordinates) every curve is a candidate.
+class EndGrid {
+public:
+    EndGrid(const std::vector<Ends>& ends, double cell) : m_count(ends.size()), m_cell(cell)
+    {
+        m_usable = cell > 0 && std::isfinite(cell);
+        for (const Ends& e : ends)
+            for (const Pt3D& p : {e.start, e.end})
+                if (!m_usable || !keyable(p)) m_usable = false;
+        if (!m_usable) return;
+        for (size_t i = 0; i < ends.size(); ++i) {
+            const Key a = keyOf(ends[i].start), b = keyOf(ends[i].end);
+            m_cells[a].push_back(i);
+            if (!(b == a)) m_cells[b].push_back(i);
+        }
+    }
+
+    // Calls f(index) for the curves that may have an end near p (an index
+    // may come more than once).
+    template <class F>
+    void near(const Pt3D& p, F&& f) const
+    {
+        if (!m_usable) {
+            for (size_t i = 0; i < m_count; ++i) f(i);
+            return;
+        }
+        const Key k = keyOf(p);
+        for (long dx = -1; dx <= 1; ++dx)
+            for (long dy = -1; dy <= 1; ++dy)
+                for (long dz = -1; dz <= 1; ++dz) {
+                    const auto it = m_cells.find(Key{k.x + dx, k.y + dy, k.z + dz});
+                    if (it == m_cells.end()) continue;
+                    for (size_t i : it->second) f(i);
+                }
+    }
+
+private:
+    struct Key {
+        long long x, y, z;
+        bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            return std::hash<long long>()(k.x) ^ (std::hash<long long>()(k.y) * 31) ^
+                   (std::hash<long long>()(k.z) * 1000003);
+        }
+    };
+    bool keyable(const Pt3D& p) const
+    {
+        constexpr double kLimit = 1e15;
+        return std::fabs(p.x / m_cell) < kLimit && std::fabs(p.y / m_cell) < kLimit &&
+               std::fabs(p.z / m_cell) < kLimit;
+    }
+    Key keyOf(const Pt3D& p) const
+    {
+        return Key{static_cast<long long>(std::floor(p.x / m_cell)), static_cast<long long>(std::floor(p.y / m_cell)),
+                   static_cast<long long>(std::floor(p.z / m_cell))};
+    }
+
+    size_t m_count;
+    double m_cell;
+    bool m_usable = false;
+    std::unordered_map<Key, std::vector<size_t>, KeyHash> m_cells;
+};
 
 // The chained mark: the byte after the regeneration-due flag.
 unsigned char& chainMark(EntData* e) { return e->m_flags.pickMark; }
@@ -113,13 +184,21 @@ short CURVE_SortList(qozList* in, qozList* out, double tol, short chainOnly)
     // The start: the first curve with exactly one neighbour (an open end),
     // else the first curve.
     size_t first = 0;
-    for (size_t i = 0; i < n; ++i) {
-        int neighbours = 0;
-        for (size_t k = 0; k < n && neighbours < 2; ++k)
-            if (k != i && connected(ends[i], ends[k], 1e-4)) ++neighbours;
-        if (neighbours == 1) {
-            first = i;
-            break;
+    {
+        const EndGrid grid(ends, 1e-4);
+        std::vector<size_t> seen;
+        for (size_t i = 0; i < n; ++i) {
+            seen.clear();
+            for (const Pt3D& p : {ends[i].start, ends[i].end})
+                grid.near(p, [&](size_t k) {
+                    if (k != i && seen.size() < 2 && std::find(seen.begin(), seen.end(), k) == seen.end() &&
+                        connected(ends[i], ends[k], 1e-4))
+                        seen.push_back(k);
+                });
+            if (seen.size() == 1) {
+                first = i;
+                break;
+            }
         }
     }
     std::vector<bool> inChain(n, false);
@@ -129,16 +208,19 @@ short CURVE_SortList(qozList* in, qozList* out, double tol, short chainOnly)
         inChain[i] = true;
     };
     append(first);
+    // Growing: the next curve is the first one in input order that is not
+    // chained yet and meets an end of the last one.
+    const EndGrid grid(ends, tol);
     Ends current = ends[first];
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (size_t i = 0; i < n; ++i) {
-            if (chainMark(c[i]) != 0 || !connected(current, ends[i], tol)) continue;
-            append(i);
-            current = ends[i];
-            grew = true;
-            break;
-        }
+    for (;;) {
+        size_t next = n;
+        for (const Pt3D& p : {current.start, current.end})
+            grid.near(p, [&](size_t i) {
+                if (i < next && chainMark(c[i]) == 0 && connected(current, ends[i], tol)) next = i;
+            });
+        if (next == n) break;
+        append(next);
+        current = ends[next];
     }
     if (!chainOnly)
         for (size_t i = 0; i < n; ++i)
@@ -242,22 +324,31 @@ short CURVE_ChainList(CurveClass* start, qozList* out)
     if (start == nullptr || out == nullptr) return 0;
     LINK_ListAdd(*out, start);
     if (thelist == nullptr) return 1;
-    CurveClass* current = start;
+    // The document's shown curves of the active drawing view, in document
+    // order, with their ends evaluated once.
     const auto inView = ENT_Hooks().inActiveDrawingView;
-    for (bool found = true; found;) {
-        found = false;
-        const Ends ce = endsOf(current);
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = thelist->GetNext(el)) {
-            CurveClass* c = asCurve(el->Data());
-            if (c == nullptr || c == current || !c->CheckFlags()) continue;
-            if (inView != nullptr && !inView(c)) continue;
-            if (listed(out, c)) continue;
-            if (!connected(ce, endsOf(c), 1e-6)) continue;
-            LINK_ListAdd(*out, c);
-            current = c;
-            found = true;
-            break;
-        }
+    std::vector<CurveClass*> candidates;
+    std::vector<Ends> ends;
+    thelist->ForEachData([&](EntData* e) {
+        CurveClass* c = asCurve(e);
+        if (c == nullptr || !c->CheckFlags() || (inView != nullptr && !inView(c))) return;
+        candidates.push_back(c);
+        ends.push_back(endsOf(c));
+    });
+    std::vector<bool> taken(candidates.size(), false);
+    for (size_t i = 0; i < candidates.size(); ++i) taken[i] = listed(out, candidates[i]);
+    CurveClass* current = start;
+    Ends ce = endsOf(start);
+    for (;;) {
+        size_t next = 0;
+        while (next < candidates.size() &&
+               (taken[next] || candidates[next] == current || !connected(ce, ends[next], 1e-6)))
+            ++next;
+        if (next == candidates.size()) break;
+        taken[next] = true;
+        LINK_ListAdd(*out, candidates[next]);
+        current = candidates[next];
+        ce = ends[next];
     }
     return 1;
 }

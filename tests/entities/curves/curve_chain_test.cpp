@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "base_curve_doubles.h"
@@ -118,6 +119,81 @@ TEST_F(CurveChains, SortListCopiesSingleAndMixedInputsAndRefusesAnEmptyOne)
     qozList mixed = listOf({a, p, b}), out2;
     EXPECT_EQ(CURVE_SortList(&mixed, &out2, 1e-4, 1), 1);
     EXPECT_EQ(entries(out2), (std::vector<EntData*>{a, p, b}));
+}
+
+// The sort as a plain scan from the first entry after every append.
+std::vector<EntData*> referenceSort(const std::vector<CurveClass*>& in, double tol, bool chainOnly)
+{
+    struct E {
+        Pt3D s, e;
+    };
+    std::vector<E> ends;
+    for (CurveClass* c : in) {
+        E x;
+        c->CalcOnePoint(1, 0, &x.s, nullptr);
+        c->CalcOnePoint(1, 1, &x.e, nullptr);
+        ends.push_back(x);
+    }
+    auto conn = [](const E& a, const E& b, double t) {
+        const Pt3D p[4] = {a.s, a.e, b.s, b.e};
+        return PointsConnected(p, t);
+    };
+    size_t first = 0;
+    for (size_t i = 0; i < in.size(); ++i) {
+        int k = 0;
+        for (size_t j = 0; j < in.size(); ++j) k += j != i && conn(ends[i], ends[j], 1e-4);
+        if (k == 1) {
+            first = i;
+            break;
+        }
+    }
+    std::vector<bool> used(in.size());
+    std::vector<EntData*> out{in[first]};
+    used[first] = true;
+    E cur = ends[first];
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t i = 0; i < in.size(); ++i) {
+            if (used[i] || !conn(cur, ends[i], tol)) continue;
+            used[i] = true;
+            out.push_back(in[i]);
+            cur = ends[i];
+            grew = true;
+            break;
+        }
+    }
+    if (!chainOnly)
+        for (size_t i = 0; i < in.size(); ++i)
+            if (!used[i]) out.push_back(in[i]);
+    return out;
+}
+
+TEST_F(CurveChains, SortListAgreesWithAPlainScanOnScatteredSegments)
+{
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> grid(0, 6);
+    std::uniform_real_distribution<double> jitter(-3e-5, 3e-5);
+    for (int round = 0; round < 4; ++round) {
+        // Ends on a coarse lattice, nudged a little: many junctions, loops
+        // and branches, some ends just inside and some just outside 1e-4.
+        std::vector<CurveClass*> lines;
+        for (int i = 0; i < 60; ++i) {
+            Pt3D a(grid(rng) * 0.5 + jitter(rng), grid(rng) * 0.5 + jitter(rng), 0);
+            Pt3D b(grid(rng) * 0.5 + jitter(rng), grid(rng) * 0.5 + jitter(rng), 0);
+            if (dist(a, b) < 0.1) b = a + Pt3D(0.5, 0, 0);
+            lines.push_back(line(a, b));
+        }
+        qozList in;
+        for (CurveClass* c : lines) LINK_ListAdd(in, c);
+        for (double tol : {1e-4, 5e-5, 0.3, 0.0}) {
+            for (short chainOnly : {0, 1}) {
+                qozList out;
+                CURVE_SortList(&in, &out, tol, chainOnly);
+                EXPECT_EQ(entries(out), referenceSort(lines, tol, chainOnly))
+                    << "round " << round << " tol " << tol << " chainOnly " << chainOnly;
+            }
+        }
+    }
 }
 
 TEST_F(CurveChains, SortDirectionsReversesTheCurvesThatRunAgainstTheChain)
