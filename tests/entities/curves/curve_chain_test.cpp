@@ -378,6 +378,13 @@ TEST_F(CurveChains, FindSharedPositionPrefersEndsThenEndsLyingOnTheOther)
     expectNear(pos, Pt3D(2, 0, 0), 1e-9, "foot on b");
     TestLine* apart = line(Pt3D(0, 3, 0), Pt3D(2, 3, 0));
     EXPECT_EQ(CURVE_FindSharedPosition(a, apart, nullptr, t, pos, 1e-4), 0);
+    // An entity that is no curve stands at its own first point, not at
+    // the other entity's.
+    TestPoint* dot = own(new TestPoint(Pt3D(2, 0, 0)));
+    EXPECT_EQ(CURVE_FindSharedPosition(a, dot, nullptr, t, pos, 1e-4), 1);
+    EXPECT_EQ(t, 1);
+    TestPoint* off = own(new TestPoint(Pt3D(9, 9, 0)));
+    EXPECT_EQ(CURVE_FindSharedPosition(off, a, nullptr, t, pos, 1e-4), 0);
 }
 
 TEST_F(CurveChains, OverlapsAreCurvesLyingPartlyOnEachOther)
