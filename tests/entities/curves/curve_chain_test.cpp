@@ -429,6 +429,24 @@ TEST_F(CurveBaseHooks, SortCurvesGivesEveryChainOrTheFirstOne)
     EXPECT_EQ(entries(flat), (std::vector<EntData*>{c, d}));
 }
 
+TEST_F(CurveBaseHooks, AGroupGivesItsCurvesAsChains)
+{
+    auto* a = new TestLine({Pt3D(0, 0, 0), Pt3D(1, 0, 0)});
+    auto* b = new TestLine({Pt3D(5, 0, 0), Pt3D(6, 0, 0)});
+    auto* c = new TestLine({Pt3D(1, 0, 0), Pt3D(1, 1, 0)});
+    for (EntData* e : {static_cast<EntData*>(a), static_cast<EntData*>(b), static_cast<EntData*>(c)}) list.Insert(e);
+    qozList members = listOf({a, b, c});
+    std::unique_ptr<GroupClass> group(GROUP_CreateFromList(members));
+    ASSERT_NE(group, nullptr);
+    qozList chains;
+    group->GetCurves(chains);
+    ASSERT_EQ(chains.Count(), 2);
+    EXPECT_EQ(entries(*static_cast<qozList*>(chains.Data(0))), (std::vector<EntData*>{a, c}));
+    EXPECT_EQ(entries(*static_cast<qozList*>(chains.Data(1))), (std::vector<EntData*>{b}));
+    GROUP_FreeChains(chains);
+    group->RemoveLinks(0, 0);
+}
+
 TEST_F(CurveBaseHooks, KernelReadersAnswerForEveryCurve)
 {
     TestLine* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
