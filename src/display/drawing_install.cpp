@@ -5,6 +5,7 @@
 #include "display/gl_drawing.h"
 #include "display/line_drawing.h"
 #include "display/markers.h"
+#include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "kernel/kernel.h"
 #include "platform/g2d.h"
@@ -23,6 +24,7 @@ void DSP_InstallDrawingHooks()
     e.drawConstructionLine = DSP_DrawConstructionLine;
     e.drawMarker = DSP_DrawMarker;
     e.drawDashedVector = DSP_DrawDashedVector;
+    CP_Hooks().drawNormal = DSP_DrawNormal;
     e.widthToPixelWidth = DSP_WidthToPixelWidth;
     e.boxViewExtents = DSP_BoxViewExtents;
     e.drawBoxExtents = DSP_DrawBoxExtents;

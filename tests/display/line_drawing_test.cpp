@@ -9,6 +9,8 @@
 
 #include "base/math/math_upcalls.h"
 #include "display/line_drawing.h"
+#include "display/markers.h"
+#include "entities/core/construction_plane.h"
 #include "drawing_test_support.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/pen.h"
@@ -379,6 +381,9 @@ TEST_F(LineDrawingTest, EntityAndMathDrawingGoesThroughTheLinePrimitiveOnceInsta
     rec = {};
     ENT_Hooks().drawDashedVector(Pt3D(0, 500, 0), Pt3D(1000, 500, 0));
     EXPECT_GT(rec.segments.size(), 1u);
+    // Curves draw their direction arrows through the plane module's slot.
+    EXPECT_EQ(CP_Hooks().drawNormal, &DSP_DrawNormal);
+    CP_Hooks() = CPlaneHooks{};
 }
 
 // ---- Display lists ----
