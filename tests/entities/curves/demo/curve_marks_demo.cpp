@@ -2,21 +2,14 @@
 // and an ellipse, each with its curvature comb and its direction arrows,
 // seen from the top.
 //   curve_marks_demo [--png file] [--seconds n]
-#include <cstdlib>
-#include <cstring>
 
 #include "base/globals.h"
 #include "support/demo_start.h"
-#include "display/drawing_size.h"
+#include "support/drawing_demo.h"
 #include "display/drawing_windows.h"
-#include "display/standard_views.h"
 #include "platform/event_pump.h"
 #include "display/gl_drawing.h"
-#include "display/line_drawing.h"
-#include "display/render_options.h"
 #include "display/view.h"
-#include "display/view_hooks.h"
-#include "display/window_hooks.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
@@ -60,28 +53,14 @@ void fillDocument()
 
 int main(int argc, char** argv)
 {
-    const char* png = nullptr;
-    int seconds = 10;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--png") == 0) png = argv[++i];
-        else if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atoi(argv[++i]);
-    }
+    const demo::Options opts = demo::options(argc, argv);
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("curve_marks_demo", screen, strings, 1100, 560, "Kestro curve marks")) return 1;
     GEI_Init();
     curve_testing::installReaders();
     globals->curvatureScale = 3;
-    CP_Init();
-    VIEW_InstallHooks();
-    DSP_InstallDrawingHooks();
-    VIEW_InstallCommandHooks();
-    WINDOW_InstallDrawSizeHooks();
-    RenderOptions = new RenderClass;
-    WINDOW_InstallHooks();
-    WINDOW_Hooks().promptExists = [] { return true; };
-    ENT_State().havePrefs = true;
-    ENT_State().background = RGB8{255, 255, 255};
+    demo::installDrawingWindows();
     WINDOW_Init();
     WINDOW_AddDrawing(0);
     fillDocument();
@@ -94,10 +73,10 @@ int main(int argc, char** argv)
         w->Update();
     }
     screen.present();
-    if (png != nullptr) return screen.writePng(png) ? 0 : 1;
+    if (opts.png != nullptr) return screen.writePng(opts.png) ? 0 : 1;
     const uint32_t start = host::ticks();
     for (host::Window* w : screen.windows().frontToBack()) screen.windows().beginUpdate(w);
-    while (!screen.events().quitRequested() && (host::ticks() - start) / 60.0 < seconds) {
+    while (!screen.events().quitRequested() && (host::ticks() - start) / 60.0 < opts.seconds) {
         short x = 0, y = 0, button = 0, window = 0;
         char key = 0;
         SYS_GetEvent(&x, &y, &key, &button, &window, 0);
