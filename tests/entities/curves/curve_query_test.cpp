@@ -126,6 +126,26 @@ TEST_F(CurveQueries, AnArcMeetsAnEllipseOnItsMissingPartOnlyWithExtend)
     EXPECT_EQ(arc->end, 180);
 }
 
+TEST_F(CurveQueries, TwoArcsMeetOnTheirMissingPartsOnlyWithExtend)
+{
+    // Circles of radius 2 about (0, 0) and (2, 0) meet at (1, +-sqrt 3);
+    // the arcs keep only their parts facing away from each other.
+    TestCircle* a = own(new TestCircle(Pt3D(0, 0, 0), 2, 90, 270));
+    TestCircle* b = own(new TestCircle(Pt3D(2, 0, 0), 2, 270, 450));
+    Pt3D pts[CURVE_MAX_INTERSECTIONS];
+    long count = -1;
+    CURVE_IntersectObjects(a, b, 0, pts, &count);
+    EXPECT_EQ(count, 0);
+    CURVE_IntersectObjects(a, b, 1, pts, &count);
+    ASSERT_EQ(count, 2);
+    for (long i = 0; i < count; ++i) {
+        EXPECT_NEAR(pts[i].x, 1, 1e-6);
+        EXPECT_NEAR(std::fabs(pts[i].y), std::sqrt(3.0), 1e-6);
+    }
+    EXPECT_EQ(a->start, 90);
+    EXPECT_EQ(b->end, 450);
+}
+
 TEST_F(CurveQueries, ALineMeetsAnEllipseBeyondItsEndWithExtendAndStaysAsItWas)
 {
     auto* l = own(new CountingLine({Pt3D(-1, 0, 0), Pt3D(0, 0, 0)}));
