@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -363,6 +365,62 @@ TEST_F(CurveKernel, ProjectionOfACurveOntoAPlaneThroughTheKernel)
     made->CalcOnePoint(1, 0.0, &at, nullptr);
     EXPECT_NEAR(at.z, 0, 1e-6);
     EXPECT_NEAR(Pt3D(at.x, at.y, 0).length(), 2, 1e-6);
+}
+
+// A B-spline whose plane is z = 5 (its points answer analytically).
+struct PlaneSpline : PlainCurve {
+    PlaneSpline() : PlainCurve(ENT_BSPLINE)
+    {
+        const Pt3D pts[3] = {Pt3D(1, 0, 5), Pt3D(0, 1, 5), Pt3D(-1, 0, 5)};
+        AssignPts(pts, 3);
+    }
+    short CalcOnePoint(short, double t, Pt3D* p, Pt3D* tangent) override
+    {
+        const double a = M_PI * t;
+        if (p) *p = Pt3D(std::cos(a), std::sin(a), 5);
+        if (tangent) *tangent = Pt3D(-std::sin(a), std::cos(a), 0);
+        return 1;
+    }
+    EntData* Copy(const Matrix4&) override { return new PlaneSpline(); }
+    short Regen() override
+    {
+        ++regens;
+        return 1;
+    }
+    int regens = 0;
+};
+
+TEST_F(CurveKernel, ABSplineSeenAlongItsNormalIsProjectedPointByPoint)
+{
+    PlaneSpline spline;
+    std::unique_ptr<CurveClass> made(spline.ProjectCurve(Pt3D(0, 0, -2), Pt3D(0, 0, -1), 0));
+    ASSERT_NE(made, nullptr);
+    auto* copy = dynamic_cast<PlaneSpline*>(made.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->regens, 1);
+    for (long i = 0; i < copy->GetNumDefPts(); ++i) EXPECT_NEAR(copy->GetPts(i).z, -2, 1e-12) << i;
+    EXPECT_NEAR(spline.GetPts(0).z, 5, 0);  // the original stays
+}
+
+TEST_F(CurveKernel, DisplayPointsOfCurvesComeFromTheKernel)
+{
+    int snaps = 0;
+    static int* counter = nullptr;
+    counter = &snaps;
+    ENT_Hooks().snapUpdateEntity = [](EntData*) { ++*counter; };
+    TestCircle circle(Pt3D(0, 0, 0), 2);
+    circle.CalcDisplayPts(0, 0.0);
+    EXPECT_GT(circle.NumDisplayPts(), 4);
+    EXPECT_EQ(snaps, 0);
+    circle.CalcDisplayPts(2, 0.0);
+    EXPECT_EQ(snaps, 1);
+    ASSERT_NE(circle.Extents(), nullptr);
+    EXPECT_NEAR(circle.Extents()->modelMax.x, 2, 1e-3);
+    // Lines and points keep their defining points as they are.
+    TestLine line({Pt3D(0, 0, 0), Pt3D(1, 0, 0)});
+    line.CalcDisplayPts(2, 0.0);
+    EXPECT_EQ(line.NumDisplayPts(), 0);
+    EXPECT_EQ(snaps, 1);
 }
 
 TEST_F(CurveKernel, DegreeOfTheSimpleKindsWithoutTheKernel)
