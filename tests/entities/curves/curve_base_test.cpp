@@ -423,6 +423,15 @@ TEST_F(CurveKernel, DisplayPointsOfCurvesComeFromTheKernel)
     EXPECT_EQ(snaps, 1);
 }
 
+TEST_F(CurveKernel, TheConstructionPlaneTestsCurvesThroughTheirPoints)
+{
+    CPClass plane(1);  // the global XY plane through the origin
+    TestCircle in(Pt3D(3, 0, 0), 1);
+    TestCircle above(Pt3D(3, 0, 0.001), 1);
+    EXPECT_EQ(plane.EntInWorkPlane(&in), 1);
+    EXPECT_EQ(plane.EntInWorkPlane(&above), 0);
+}
+
 TEST_F(CurveKernel, DegreeOfTheSimpleKindsWithoutTheKernel)
 {
     short degree = -1;
