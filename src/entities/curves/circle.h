@@ -128,6 +128,10 @@ public:
     short TangentPoints(Pt3D from, Pt3D* points, short* count) override;
     void Break(Pt3D* points, long count, qozList* pieces) override;
 
+    // Whether the pick box (xmin, ymin, xmax, ymax in view coordinates)
+    // misses the circle's view box, for a request that can pick nothing
+    // outside it.
+    bool OutsidePickBox(const SelectStruct& settings, const double* box) const;
     // Whether Draw writes one PostScript circle instead of the polyline.
     bool DrawsAsPostScriptCircle() const;
 

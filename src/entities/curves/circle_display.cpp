@@ -128,8 +128,24 @@ void CircleClass::Draw(short mode)
 
 // Picking.
 
+bool CircleClass::OutsidePickBox(const SelectStruct& settings, const double* box) const
+{
+    if (box == nullptr || m_extents == nullptr) return false;
+    // Hidden definition points (a centre, a tangent handle) may lie outside
+    // the drawn curve's box: only a request that cannot pick them, or
+    // points that are shown and so inside the box, allow the shortcut.
+    const EntHooks& hooks = ENT_Hooks();
+    if (!(m_flags.displayFlags & DISPLAY_ShowPoints) && hooks.pickDefPoints != nullptr && hooks.pickDefPoints(settings))
+        return false;
+    const EntExtents& e = *m_extents;
+    return box[2] < e.viewMin.x || box[0] > e.viewMax.x || box[3] < e.viewMin.y || box[1] > e.viewMax.y;
+}
+
 short CircleClass::EntSelect(const SelectStruct& settings, double* box, SelectInfoStruct* info)
 {
+    // The pick box (xmin, ymin, xmax, ymax in view coordinates) against the
+    // circle's view box first: most circles are missed.
+    if (OutsidePickBox(settings, box)) return 0;
     const short hit = EntData::EntSelect(settings, box, info);
     if (hit == 0) return 0;
     // The centre of a centre-defined circle is not part of what is drawn.

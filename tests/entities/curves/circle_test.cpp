@@ -448,6 +448,34 @@ TEST_F(CircleTest, EntSelectRefusesTheCentreOfCentreDefinedCircles)
     }
 }
 
+TEST_F(CircleTest, EntSelectRejectsByTheViewBoxFirst)
+{
+    auto arc = centreArc(1, 0, 90);  // view box (0, 0) to (1, 1) without a view
+    double far[4] = {5, 5, 6, 6}, over[4] = {0.5, 0.5, 0.6, 0.6};
+    SelectStruct settings;
+    SelectInfoStruct info;
+    {
+        PickDouble pick;
+        pick.dptSegHit = 1;
+        EXPECT_EQ(arc->EntSelect(settings, far, &info), 0);
+        EXPECT_TRUE(pick.calls.empty());
+        EXPECT_EQ(arc->EntSelect(settings, over, &info), 1);
+        EXPECT_EQ(pick.calls, std::vector<std::string>{"dptseg"});
+    }
+    // A request for definition points still reaches a hidden centre
+    // outside the box.
+    PickDouble pick;
+    settings.pickPoints = 1;
+    double atCentre[4] = {-0.1, -0.1, 0.1, 0.1};
+    arc->EntSelect(settings, atCentre, &info);
+    EXPECT_FALSE(pick.calls.empty());
+    const size_t before = pick.calls.size();
+    arc->m_flags.displayFlags |= DISPLAY_ShowPoints;
+    arc->CalcExtents(17);
+    arc->EntSelect(settings, far, &info);
+    EXPECT_EQ(pick.calls.size(), before);
+}
+
 TEST_F(CircleTest, CursorSelectPicksAnArcAtItsCentre)
 {
     // Window coordinates: ten pixels per model unit.
