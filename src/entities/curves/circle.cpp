@@ -142,17 +142,46 @@ void CIRCLE_GetStartEndPoints(CircleClass* circle, Pt3D* start, Pt3D* end)
 
 // Points and angles.
 
+CircleRotation::CircleRotation(const Pt3D& centre, const Pt3D& axis, double degrees) : c(centre)
+{
+    // Rodrigues' form: R = cos I + sin [k]x + (1 - cos) k k^T; a null axis
+    // leaves points where they are.
+    Pt3D k = axis;
+    const double a = k.normalize() ? degrees / kDegreesPerRadian : 0.0;
+    const double co = std::cos(a), si = std::sin(a), t = 1 - co;
+    m[0][0] = co + t * k.x * k.x, m[0][1] = t * k.x * k.y - si * k.z, m[0][2] = t * k.x * k.z + si * k.y;
+    m[1][0] = t * k.y * k.x + si * k.z, m[1][1] = co + t * k.y * k.y, m[1][2] = t * k.y * k.z - si * k.x;
+    m[2][0] = t * k.z * k.x - si * k.y, m[2][1] = t * k.z * k.y + si * k.x, m[2][2] = co + t * k.z * k.z;
+}
+
+Pt3D CircleRotation::Apply(const Pt3D& p) const
+{
+    const double x = p.x - c.x, y = p.y - c.y, z = p.z - c.z;
+    return Pt3D(c.x + m[0][0] * x + m[0][1] * y + m[0][2] * z, c.y + m[1][0] * x + m[1][1] * y + m[1][2] * z,
+                c.z + m[2][0] * x + m[2][1] * y + m[2][2] * z);
+}
+
 Pt3D CircleClass::PointAtAngle(double degrees) const
 {
     const Pt3D first = m_data.Center + m_data.XAxis * m_data.Radius;
-    Matrix4 rotation;
-    if (!MAT_RotateArbAxis(m_data.Center, m_data.Normal, degrees, &rotation)) return first;
-    return first * rotation;
+    return CircleRotation(m_data.Center, m_data.Normal, degrees).Apply(first);
+}
+
+double CIRCLE_AngleAbout(const Pt3D& a, const Pt3D& b, const Pt3D& n)
+{
+    const Pt3D u = a.normal(), w = b.normal(), k = n.normal();
+    const Pt3D x = u ^ w;
+    const double sine = x.x * k.x + x.y * k.y + x.z * k.z;
+    const double cosine = u.x * w.x + u.y * w.y + u.z * w.z;
+    double degrees = std::atan2(sine, cosine) * kDegreesPerRadian;
+    if (degrees < 0) degrees += 360.0;
+    // A rounding below zero is no turn at all.
+    return degrees >= 360.0 - 1e-9 ? 0.0 : degrees;
 }
 
 double CircleClass::AngleOf(const Pt3D& p) const
 {
-    return V3_3PtAngle(m_data.Center + m_data.XAxis, m_data.Center, p, m_data.Normal);
+    return CIRCLE_AngleAbout(m_data.XAxis, p - m_data.Center, m_data.Normal);
 }
 
 Pt3D CircleClass::StartPt() const
@@ -343,7 +372,7 @@ bool CircleClass::deriveFields()
         if (full) {
             d.StartAngle = 0, d.Angle = 360, d.EndAngle = 360;
         } else {
-            d.Angle = V3_3PtAngle(s, c, e, d.Normal);
+            d.Angle = CIRCLE_AngleAbout(s - c, e - c, d.Normal);
             d.StartAngle = AngleOf(s);
             d.EndAngle = AngleOf(e);
             if (d.StartAngle > d.EndAngle) d.EndAngle = d.StartAngle + d.Angle;
@@ -366,7 +395,7 @@ bool CircleClass::deriveFields()
         d.Radius = (c - s).length(), d.Center = c, d.XAxis = firstAxis(d.Normal);
         d.StartAngle = AngleOf(s);
         d.EndAngle = AngleOf(e);
-        d.Angle = V3_3PtAngle(s, c, e, d.Normal);
+        d.Angle = CIRCLE_AngleAbout(s - c, e - c, d.Normal);
         return solved;
     }
     default: return true;
@@ -411,7 +440,7 @@ void CircleClass::ModifyEndPt(const Pt3D& p)
     case 10: SetPts(2, p); break;
     case 5:
         m_data.EndAngle = AngleOf(p);
-        m_data.Angle = V3_3PtAngle(GetPts(1), c, p, m_data.Normal);
+        m_data.Angle = CIRCLE_AngleAbout(GetPts(1) - c, p - c, m_data.Normal);
         break;
     case 6:
     case 9: {
@@ -520,8 +549,8 @@ void CircleClass::GetQuadrants(Pt3D* points, short* count)
     const double r = m_data.Radius;
     double a = 0, b = 360;
     if (std::fabs(m_data.Angle) < 359.99) {
-        a = V3_3PtAngle(c + x, c, StartPt(), m_data.Normal);
-        b = V3_3PtAngle(c + x, c, EndPt(), m_data.Normal);
+        a = CIRCLE_AngleAbout(x, StartPt() - c, m_data.Normal);
+        b = CIRCLE_AngleAbout(x, EndPt() - c, m_data.Normal);
         if (a > b) b += 360;
     }
     const Pt3D quadrant[4] = {c + x * r, c + y * r, c - x * r, c - y * r};

@@ -129,9 +129,11 @@ public:
     void Break(Pt3D* points, long count, qozList* pieces) override;
 
     // Whether the pick box (xmin, ymin, xmax, ymax in view coordinates)
-    // misses the circle's view box, for a request that can pick nothing
-    // outside it.
-    bool OutsidePickBox(const SelectStruct& settings, const double* box) const;
+    // misses everything of the circle that can be picked: its view box and
+    // its definition points.
+    bool OutsidePickBox(const double* box) const;
+    // The extents, and the view box of what can be picked.
+    void CalcExtents(short how) override;
     // Whether Draw writes one PostScript circle instead of the polyline.
     bool DrawsAsPostScriptCircle() const;
 
@@ -140,6 +142,9 @@ private:
     // the points define no circle (the fields are then left as they were).
     bool deriveFields();
     CircleStruct m_data;
+    // xmin, ymin, xmax, ymax in view coordinates; set with the extents.
+    double m_pickBox[4] = {0, 0, 0, 0};
+    bool m_havePickBox = false;
 };
 
 // What circles call above their folder: the PostScript output's circle
@@ -148,6 +153,20 @@ struct CircleHooks {
     void (*psCircle)(const Pt3D& centre, double radius, double startAngle, double endAngle) = nullptr;
 };
 CircleHooks& CIRCLE_Hooks();
+
+// A rotation by an angle about the line through a centre along an axis
+// (right-hand rule), built once and applied to many points.
+struct CircleRotation {
+    CircleRotation(const Pt3D& centre, const Pt3D& axis, double degrees);
+    Pt3D Apply(const Pt3D& p) const;
+    Pt3D c;
+    double m[3][3];
+};
+
+// The angle in degrees from direction a to direction b counter-clockwise
+// about n, in [0, 360): V3_3PtAngle(c + a, c, c + b, n) by one atan2 in
+// place of a rotation, for regeneration's sake.
+double CIRCLE_AngleAbout(const Pt3D& a, const Pt3D& b, const Pt3D& n);
 
 // The record's and the kind's numbers.
 inline constexpr short CIRCLE_RECORD_VERSION = 2;

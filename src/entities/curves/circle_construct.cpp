@@ -415,8 +415,8 @@ short PointOnCircle(CircleClass* circle, const Pt3D& p, double* t, short checkRa
         return 1;
     }
     const Pt3D n = circle->Normal();
-    const double a = V3_3PtAngle(s, c, p, n);
-    const double b = V3_3PtAngle(p, c, e, n);
+    const double a = CIRCLE_AngleAbout(s - c, p - c, n);
+    const double b = CIRCLE_AngleAbout(p - c, e - c, n);
     if (t) *t = std::fabs(a / sweep);
     return std::fabs(std::fabs(a + b) - sweep) < 1e-5 ? 1 : 0;
 }

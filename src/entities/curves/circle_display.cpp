@@ -42,15 +42,13 @@ void CircleClass::CalcDisplayPts(short, double)
     AssignDPts(nullptr, 1, n);
     if (m_numDisplayPts != n || m_displayPts == nullptr) return;
     // One rotation applied step by step: no evaluation of the curve.
-    Matrix4 step;
-    const double degrees = n > 1 ? m_data.Angle / (n - 1) : 0.0;
-    if (!MAT_RotateArbAxis(m_data.Center, m_data.Normal, degrees, &step)) step = Matrix4();
+    const CircleRotation step(m_data.Center, m_data.Normal, n > 1 ? m_data.Angle / (n - 1) : 0.0);
     Pt3D p = StartPt();
     // A full circle starts where its kernel edge starts.
     if (IsFull()) p = m_data.Center + m_data.XAxis * m_data.Radius;
     m_displayPts[0] = DPt3D(p);
     for (short i = 1; i < n; ++i) {
-        p = p * step;
+        p = step.Apply(p);
         m_displayPts[i] = DPt3D(p);
     }
     if (IsFull()) m_displayPts[n - 1] = m_displayPts[0];
@@ -128,24 +126,42 @@ void CircleClass::Draw(short mode)
 
 // Picking.
 
-bool CircleClass::OutsidePickBox(const SelectStruct& settings, const double* box) const
+void CircleClass::CalcExtents(short how)
 {
-    if (box == nullptr || m_extents == nullptr) return false;
-    // Hidden definition points (a centre, a tangent handle) may lie outside
-    // the drawn curve's box: only a request that cannot pick them, or
-    // points that are shown and so inside the box, allow the shortcut.
-    const EntHooks& hooks = ENT_Hooks();
-    if (!(m_flags.displayFlags & DISPLAY_ShowPoints) && hooks.pickDefPoints != nullptr && hooks.pickDefPoints(settings))
-        return false;
-    const EntExtents& e = *m_extents;
-    return box[2] < e.viewMin.x || box[0] > e.viewMax.x || box[3] < e.viewMin.y || box[1] > e.viewMax.y;
+    EntData::CalcExtents(how);
+    m_havePickBox = false;
+    // Circles of drawing views are seen through their view's own box.
+    if (m_extents == nullptr || m_flags.owningViewId != 0) return;
+    Pt3D lo = m_extents->viewMin, hi = m_extents->viewMax;
+    // Hidden definition points (a centre, a tangent handle) are pickable
+    // but not in the extents: the pick box takes them in.
+    if (!(m_flags.displayFlags & DISPLAY_ShowPoints) && m_numDefPts > 0 && m_defPts != nullptr) {
+        Pt3D min(1e12, 1e12, 1e12), max(-1e12, -1e12, -1e12), vmin, vmax;
+        V3GetDExtents(m_defPts, m_numDefPts, 0, 0, &min, &max);
+        if (ENT_Hooks().boxViewExtents != nullptr) {
+            ENT_Hooks().boxViewExtents(min, max, &vmin, &vmax);
+        } else {
+            vmin = min;
+            vmax = max;
+        }
+        lo = Pt3D(std::min(lo.x, vmin.x), std::min(lo.y, vmin.y), 0);
+        hi = Pt3D(std::max(hi.x, vmax.x), std::max(hi.y, vmax.y), 0);
+    }
+    m_pickBox[0] = lo.x, m_pickBox[1] = lo.y, m_pickBox[2] = hi.x, m_pickBox[3] = hi.y;
+    m_havePickBox = true;
+}
+
+bool CircleClass::OutsidePickBox(const double* box) const
+{
+    if (box == nullptr || !m_havePickBox) return false;
+    return box[2] < m_pickBox[0] || box[0] > m_pickBox[2] || box[3] < m_pickBox[1] || box[1] > m_pickBox[3];
 }
 
 short CircleClass::EntSelect(const SelectStruct& settings, double* box, SelectInfoStruct* info)
 {
     // The pick box (xmin, ymin, xmax, ymax in view coordinates) against the
     // circle's view box first: most circles are missed.
-    if (OutsidePickBox(settings, box)) return 0;
+    if (OutsidePickBox(box)) return 0;
     const short hit = EntData::EntSelect(settings, box, info);
     if (hit == 0) return 0;
     // The centre of a centre-defined circle is not part of what is drawn.

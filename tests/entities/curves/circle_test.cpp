@@ -8,6 +8,7 @@
 #include "base/math/geometry_utils.h"
 #include "base/math/matrix4.h"
 #include "base/math/transforms.h"
+#include "base/math/vector_geometry.h"
 #include "circle_test_support.h"
 #include "curve_test_support.h"
 #include "entities/core/entity_list.h"
@@ -138,6 +139,23 @@ TEST_F(CircleTest, ThreePointCircleOnANearlyFlatPlaneStaysInThePlane)
     ASSERT_EQ(CIRCLE_Calc3PtRadius(n, on(0), on(100), on(230), &centre, &radius), 1);
     EXPECT_TRUE(near(centre, {5, 0, 3}, 1e-9));
     EXPECT_NEAR(radius, r, 1e-9);
+}
+
+TEST_F(CircleTest, TheFastAngleAgreesWithTheVectorAngle)
+{
+    const Pt3D normals[] = {{0, 0, 1}, {0, 0, -1}, Pt3D(0.2, -0.3, 0.9).normal()};
+    for (const Pt3D& n : normals) {
+        Pt3D x, y;
+        GEOMU_AxisFromNormal(n, &x, &y);
+        for (double deg : {0.0, 1.0, 45.0, 90.0, 179.0, 181.0, 270.0, 359.0}) {
+            SCOPED_TRACE(deg);
+            const double r = deg * M_PI / 180;
+            const Pt3D b(std::cos(r) * x.x + std::sin(r) * y.x, std::cos(r) * x.y + std::sin(r) * y.y,
+                         std::cos(r) * x.z + std::sin(r) * y.z);
+            EXPECT_NEAR(CIRCLE_AngleAbout(x, b, n), V3_3PtAngle(x, Pt3D(), b, n), 1e-9);
+            EXPECT_NEAR(CIRCLE_AngleAbout(x, b, n), deg, 1e-9);
+        }
+    }
 }
 
 TEST_F(CircleTest, SmallSweepsAreIgnoredAndTheRadiusEditKeepsTheChord)
@@ -462,17 +480,19 @@ TEST_F(CircleTest, EntSelectRejectsByTheViewBoxFirst)
         EXPECT_EQ(arc->EntSelect(settings, over, &info), 1);
         EXPECT_EQ(pick.calls, std::vector<std::string>{"dptseg"});
     }
-    // A request for definition points still reaches a hidden centre
-    // outside the box.
+    // A hidden centre outside the drawn arc's box can still be picked.
     PickDouble pick;
     settings.pickPoints = 1;
-    double atCentre[4] = {-0.1, -0.1, 0.1, 0.1};
-    arc->EntSelect(settings, atCentre, &info);
+    auto tangent = std::make_unique<CircleClass>();
+    tangent->m_flags.SetSubType(10);
+    Pt3D pts[3] = {{1, 0, 0}, {1, 2, 0}, {0, 1, 0}};  // the handle (1, 2) lies off the arc's box
+    tangent->AssignPts(pts, 3);
+    tangent->Regen();
+    double atHandle[4] = {0.9, 1.9, 1.1, 2.1};
+    tangent->EntSelect(settings, atHandle, &info);
     EXPECT_FALSE(pick.calls.empty());
     const size_t before = pick.calls.size();
-    arc->m_flags.displayFlags |= DISPLAY_ShowPoints;
-    arc->CalcExtents(17);
-    arc->EntSelect(settings, far, &info);
+    tangent->EntSelect(settings, far, &info);
     EXPECT_EQ(pick.calls.size(), before);
 }
 
