@@ -184,7 +184,9 @@ double CircleClass::AngleOf(const Pt3D& p) const
     return CIRCLE_AngleAbout(m_data.XAxis, p - m_data.Center, m_data.Normal);
 }
 
-Pt3D CircleClass::StartPt() const
+// The start (end false) or end point, read by sub-kind from the definition
+// points or the angles.
+Pt3D CircleClass::EndOf(bool end) const
 {
     switch (m_flags.subType) {
     case 1:
@@ -193,27 +195,10 @@ Pt3D CircleClass::StartPt() const
     case 3:
     case 4:
     case 8:
-    case 10: return GetPts(0);
-    case 5:
-    case 6: return GetPts(1);
-    case 9: return PointAtAngle(m_data.StartAngle);
-    default: return Pt3D();
-    }
-}
-
-Pt3D CircleClass::EndPt() const
-{
-    switch (m_flags.subType) {
-    case 1:
-    case 2:
-    case 7: return m_data.Center + m_data.XAxis * m_data.Radius;
-    case 3:
-    case 4:
-    case 8:
-    case 10: return GetPts(2);
-    case 5:
-    case 9: return PointAtAngle(m_data.EndAngle);
-    case 6: return GetPts(2);
+    case 10: return GetPts(end ? 2 : 0);
+    case 5: return end ? PointAtAngle(m_data.EndAngle) : GetPts(1);
+    case 6: return GetPts(end ? 2 : 1);
+    case 9: return PointAtAngle(end ? m_data.EndAngle : m_data.StartAngle);
     default: return Pt3D();
     }
 }

@@ -82,8 +82,8 @@ public:
     bool IsFull() const { return std::fabs(m_data.Angle - 360.0) <= CIRCLE_FULL_TOLERANCE; }
     unsigned char SubKind() const { return m_flags.subType; }
 
-    Pt3D StartPt() const;
-    Pt3D EndPt() const;
+    Pt3D StartPt() const { return EndOf(false); }
+    Pt3D EndPt() const { return EndOf(true); }
     // c + R·X rotated about the axis through c along N by `degrees`.
     Pt3D PointAtAngle(double degrees) const;
     // The angle of p (from X about N), in [0, 360).
@@ -138,6 +138,7 @@ public:
     bool DrawsAsPostScriptCircle() const;
 
 private:
+    Pt3D EndOf(bool end) const;
     // Derives the fields from the definition points by sub-kind; false when
     // the points define no circle (the fields are then left as they were).
     bool deriveFields();

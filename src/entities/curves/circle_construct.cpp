@@ -129,6 +129,17 @@ long intersectExtended(EntData* a, EntData* b, Pt3D* out, long room)
     return n;
 }
 
+// The circle through the three points as the sub-kind, regenerated;
+// deleted and null when that fails.
+CircleClass* regenerated(CircleClass* circle, const Pt3D* pts, unsigned char kind)
+{
+    circle->m_flags.SetSubType(kind);
+    circle->AssignPts(pts, 3);
+    if (circle->Regen()) return circle;
+    delete circle;
+    return nullptr;
+}
+
 bool commonNormal(EntData* a, EntData* b, Pt3D* n)
 {
     qozList curves;
@@ -330,23 +341,12 @@ CircleClass* CIRCLE_3Tangents(EntData** curves, Pt3D* picks, short arc)
 CircleClass* CIRCLE_1Tangent(EntData* curve, Pt3D* pts, short arc)
 {
     if (curve == nullptr || pts == nullptr) return nullptr;
-    auto* circle = new CircleClass();
-    circle->m_flags.SetSubType(3);
-    circle->AssignPts(pts, 3);
-    if (!circle->Regen()) {
-        delete circle;
-        return nullptr;
-    }
+    CircleClass* circle = regenerated(new CircleClass(), pts, 3);
+    if (circle == nullptr) return nullptr;
     Pt3D foot;
     static_cast<CurveClass*>(curve)->ProjectPoint(1, circle->Center(), &foot, nullptr, nullptr);
     Pt3D defining[3] = {foot, pts[1], pts[2]};
-    circle->AssignPts(defining, 3);
-    circle->m_flags.SetSubType(arc ? 4 : 3);
-    if (!circle->Regen()) {
-        delete circle;
-        return nullptr;
-    }
-    return circle;
+    return regenerated(circle, defining, arc ? 4 : 3);
 }
 
 short GetProjPt(CurveClass* curve, Pt3D centre, Pt3D near, Pt3D& out)
@@ -365,13 +365,8 @@ short GetProjPt(CurveClass* curve, Pt3D centre, Pt3D near, Pt3D& out)
 CircleClass* CIRCLE_2TanPtOn(CurveClass* first, CurveClass* second, Pt3D* pts, short arc)
 {
     if (first == nullptr || second == nullptr || pts == nullptr) return nullptr;
-    auto* circle = new CircleClass();
-    circle->m_flags.SetSubType(3);
-    circle->AssignPts(pts, 3);
-    if (!circle->Regen()) {
-        delete circle;
-        return nullptr;
-    }
+    CircleClass* circle = regenerated(new CircleClass(), pts, 3);
+    if (circle == nullptr) return nullptr;
     for (int pass = 0; pass < 10; ++pass) {
         Pt3D f1, f2;
         if (!GetProjPt(first, circle->Center(), pts[0], f1)) continue;

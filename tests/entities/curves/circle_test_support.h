@@ -17,6 +17,7 @@
 #include "base/math/vector_geometry.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_stream.h"
+#include "entities/core/test_stream.h"
 #include "entities/curves/circle.h"
 #include "kernel/curve_doubles.h"
 
@@ -98,43 +99,5 @@ inline std::unique_ptr<CircleClass> centreArc(double r, double from, double to, 
     return std::make_unique<CircleClass>(c, Pt3D(0, 0, 1), Pt3D(1, 0, 0), r, from, to);
 }
 
-// The file kinds of both forms: text 10 and 1, binary 11 and 2.
-inline constexpr char kAllKinds[] = {10, 1, 11, 2};
-
-// A temporary stream: written, rewound, read.
-class Stream {
-public:
-    Stream() : m_file(std::tmpfile()) {}
-    ~Stream()
-    {
-        if (m_file != nullptr) std::fclose(m_file);
-    }
-    Stream(const Stream&) = delete;
-    Stream& operator=(const Stream&) = delete;
-
-    FileStream get() const { return m_file; }
-    void rewind()
-    {
-        std::fflush(m_file);
-        std::rewind(m_file);
-        ASC_ResetDepth();
-    }
-    std::string bytes()
-    {
-        const long at = std::ftell(m_file);
-        std::fflush(m_file);
-        std::rewind(m_file);
-        std::string all;
-        for (int c; (c = std::fgetc(m_file)) != EOF;) all.push_back(static_cast<char>(c));
-        std::fseek(m_file, at, SEEK_SET);
-        return all;
-    }
-    static void fill(Stream& s, const std::string& bytes)
-    {
-        std::fwrite(bytes.data(), 1, bytes.size(), s.get());
-        s.rewind();
-    }
-
-private:
-    FileStream m_file;
-};
+using entity_testing::kAllKinds;
+using entity_testing::Stream;
