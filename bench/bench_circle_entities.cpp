@@ -7,7 +7,9 @@
 #include <Geom_Circle.hxx>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -106,6 +108,61 @@ void BareMakeEdge(benchmark::State& state)
         }
 }
 BENCHMARK(BareMakeEdge)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+
+double secondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void bareEdges(const std::vector<ArcSpec>& specs)
+{
+    for (const ArcSpec& c : specs) {
+        gp_Ax2 frame(gp_Pnt(c.centre.x, c.centre.y, c.centre.z), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
+        Handle(Geom_Curve) curve = new Geom_Circle(frame, c.radius);
+        BRepBuilderAPI_MakeEdge maker(curve, c.start * M_PI / 180, c.end * M_PI / 180);
+        benchmark::DoNotOptimize(maker.Edge());
+    }
+}
+
+// The two ratios of the targets, each measured within one iteration so
+// that the load of a shared machine falls on both sides alike: 100,000
+// arcs against 10,000, and 50,000 arcs against bare edges of the same arcs.
+void CircleRegenRatios(benchmark::State& state)
+{
+    auto small = makeArcs(10000);
+    auto large = makeArcs(100000);
+    auto half = makeArcs(50000);
+    const std::vector<ArcSpec> specs = arcSpecs(50000);
+    double scaling = 0, overBare = 0, kernelOverBare = 0, classShare = 0;
+    for (auto _ : state) {
+        const double t10 = secondsOf([&] {
+            for (auto& a : small) a->Regen();
+        });
+        const double t100 = secondsOf([&] {
+            for (auto& a : large) a->Regen();
+        });
+        const double bare = secondsOf([&] { bareEdges(specs); });
+        const double regen = secondsOf([&] {
+            for (auto& a : half) a->Regen();
+        });
+        const double kernel = secondsOf([&] {
+            for (auto& a : half) GEI_CurveRegen(a.get());
+        });
+        scaling = t100 / t10;
+        overBare = regen / bare;
+        kernelOverBare = kernel / bare;
+        classShare = (regen - kernel) / regen;
+    }
+    state.counters["x100k_over_10k"] = scaling;
+    state.counters["x50k_over_bare"] = overBare;
+    // The bridge's GEI_CurveRegen alone, and the rest of Regen (the
+    // circle's own work) as a fraction of the whole.
+    state.counters["kernel_over_bare"] = kernelOverBare;
+    state.counters["class_share"] = classShare;
+}
+BENCHMARK(CircleRegenRatios)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
 // Picking one circle: pick tests that answer at once, as a stand-in for the
 // selection's own, so that the figures show the circle's part.

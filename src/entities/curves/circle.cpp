@@ -154,13 +154,6 @@ CircleRotation::CircleRotation(const Pt3D& centre, const Pt3D& axis, double degr
     m[2][0] = t * k.z * k.x - si * k.y, m[2][1] = t * k.z * k.y + si * k.x, m[2][2] = co + t * k.z * k.z;
 }
 
-Pt3D CircleRotation::Apply(const Pt3D& p) const
-{
-    const double x = p.x - c.x, y = p.y - c.y, z = p.z - c.z;
-    return Pt3D(c.x + m[0][0] * x + m[0][1] * y + m[0][2] * z, c.y + m[1][0] * x + m[1][1] * y + m[1][2] * z,
-                c.z + m[2][0] * x + m[2][1] * y + m[2][2] * z);
-}
-
 Pt3D CircleClass::PointAtAngle(double degrees) const
 {
     const Pt3D first = m_data.Center + m_data.XAxis * m_data.Radius;

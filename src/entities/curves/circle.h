@@ -159,7 +159,12 @@ CircleHooks& CIRCLE_Hooks();
 // (right-hand rule), built once and applied to many points.
 struct CircleRotation {
     CircleRotation(const Pt3D& centre, const Pt3D& axis, double degrees);
-    Pt3D Apply(const Pt3D& p) const;
+    Pt3D Apply(const Pt3D& p) const
+    {
+        const double x = p.x - c.x, y = p.y - c.y, z = p.z - c.z;
+        return Pt3D(c.x + m[0][0] * x + m[0][1] * y + m[0][2] * z, c.y + m[1][0] * x + m[1][1] * y + m[1][2] * z,
+                    c.z + m[2][0] * x + m[2][1] * y + m[2][2] * z);
+    }
     Pt3D c;
     double m[3][3];
 };

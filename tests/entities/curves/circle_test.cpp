@@ -378,6 +378,19 @@ TEST_F(CircleTest, OlderAndNewerRecordVersions)
         EXPECT_EQ(skipped.Radius(), 1);
         EXPECT_EQ(FILEIO_read_short(v3.get(), kind), 4242);
     }
+    // A size beyond the stream fails before anything is read into the circle.
+    for (char kind : {char(1), char(2)}) {
+        Stream whole;
+        source.WriteOther(whole.get(), kind, 9);
+        std::string bytes = whole.bytes();
+        if (kind == 2) bytes.replace(0, 4, std::string("\x7f\xff\xff\xff", 4));
+        else bytes.replace(0, 11, "  999999999");
+        Stream bad;
+        Stream::fill(bad, bytes);
+        CircleClass back;
+        EXPECT_EQ(back.ReadOther(bad.get(), kind), ENT_IO_FAILED) << int(kind);
+        EXPECT_EQ(back.Radius(), 1);
+    }
     // A cut record fails.
     Stream whole;
     source.WriteOther(whole.get(), 11, 9);
