@@ -226,9 +226,12 @@ void CircleClass::Modify(short mode, Matrix4 m, Pt3D*)
         m_data.Normal = dirs[0];
         m_data.XAxis = dirs[1];
         m_data.Center = m_data.Center * m;
-        const short type = m.Type();
+        // A mirror turns the arc's sense: the arcs whose angles run about
+        // their normal take the other side of it. A matrix that mirrors
+        // without saying so counts too.
+        const bool mirror = m.Type() == MAT_TYPE_MIRROR || m.Determinate() < 0;
         const unsigned char k = m_flags.subType;
-        if (type == MAT_TYPE_MIRROR && (k == 5 || k == 6 || k == 8 || k == 9 || k == 10)) m_data.Normal.negate();
+        if (mirror && (k == 5 || k == 6 || k == 8 || k == 9 || k == 10)) m_data.Normal.negate();
         // The radius follows the transform's own scale of the plane.
         m_data.Radius *= lx;
     }

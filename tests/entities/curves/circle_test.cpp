@@ -565,6 +565,15 @@ TEST_F(CircleTest, TransformsMoveMirrorAndScale)
     arc->CalcOnePoint(1, 0.5, &mirroredMid, nullptr);
     EXPECT_TRUE(near(mirroredMid, {-mid.x, mid.y, 0}, 1e-9));
 
+    // A mirror by a plain matrix of negative determinant works the same.
+    auto flipped = centreArc(1, 0, 90, Pt3D(2, 0, 0));
+    Matrix4 negativeX;
+    negativeX.scale(-1, 1, 1);
+    flipped->Modify(2, negativeX, nullptr);
+    EXPECT_TRUE(near(flipped->StartPt(), {-3, 0, 0}, 1e-9));
+    EXPECT_TRUE(near(flipped->EndPt(), {-2, 1, 0}, 1e-9));
+    EXPECT_NEAR(flipped->Angle(), 90, 1e-7);
+
     // A scaling that differs by direction would make an ellipse: refused.
     Matrix4 stretch;
     stretch.scale(2, 1, 1);
