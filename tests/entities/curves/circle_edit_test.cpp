@@ -174,11 +174,8 @@ TEST_F(CircleTest, OffsetsByModeAndSide)
 TEST_F(CircleTest, TrimmingEnds)
 {
     // A tangent arc keeps its handle length and puts it along the tangent.
-    CircleClass tangent;
-    tangent.m_flags.SetSubType(10);
-    Pt3D pts[3] = {{1, 0, 0}, {1, 2, 0}, {-1, 0, 0}};
-    tangent.AssignPts(pts, 3);
-    tangent.Regen();
+    auto arc10 = tangentArc({1, 0, 0}, {1, 2, 0}, {-1, 0, 0});
+    CircleClass& tangent = *arc10;
     EXPECT_EQ(tangent.TrimCurve({0, 5, 0}, 1), 1);
     EXPECT_TRUE(near(tangent.GetPts(0), {0, 1, 0}, 1e-9));
     EXPECT_TRUE(near(tangent.GetPts(1), {-2, 1, 0}, 1e-9));

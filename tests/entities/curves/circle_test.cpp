@@ -496,11 +496,7 @@ TEST_F(CircleTest, EntSelectRejectsByTheViewBoxFirst)
     // A hidden centre outside the drawn arc's box can still be picked.
     PickDouble pick;
     settings.pickPoints = 1;
-    auto tangent = std::make_unique<CircleClass>();
-    tangent->m_flags.SetSubType(10);
-    Pt3D pts[3] = {{1, 0, 0}, {1, 2, 0}, {0, 1, 0}};  // the handle (1, 2) lies off the arc's box
-    tangent->AssignPts(pts, 3);
-    tangent->Regen();
+    auto tangent = tangentArc({1, 0, 0}, {1, 2, 0}, {0, 1, 0});  // the handle (1, 2) lies off the arc's box
     double atHandle[4] = {0.9, 1.9, 1.1, 2.1};
     tangent->EntSelect(settings, atHandle, &info);
     EXPECT_FALSE(pick.calls.empty());
@@ -585,11 +581,8 @@ TEST_F(CircleTest, TransformsMoveMirrorAndScale)
 
 TEST_F(CircleTest, ModeOneMovesSelectedPointsAndTheTangentHandle)
 {
-    CircleClass tangent;
-    tangent.m_flags.SetSubType(10);
-    Pt3D pts[3] = {{1, 0, 0}, {1, 1, 0}, {-1, 0, 0}};
-    tangent.AssignPts(pts, 3);
-    tangent.Regen();
+    auto arc10 = tangentArc({1, 0, 0}, {1, 1, 0}, {-1, 0, 0});
+    CircleClass& tangent = *arc10;
     const long ids[1] = {0};
     tangent.SetSelectPIds(1, ids, 1);
     Matrix4 step;
@@ -641,12 +634,7 @@ TEST_F(CircleTest, ReversalBySubKind)
     std::vector<std::unique_ptr<CircleClass>> arcs;
     arcs.push_back(centreArc(1, 0, 90));
     arcs.push_back(arcThrough({1, 0, 0}, {0, 1, 0}, {-1, 0, 0}));
-    auto tangent = std::make_unique<CircleClass>();
-    tangent->m_flags.SetSubType(10);
-    Pt3D pts[3] = {{1, 0, 0}, {1, 2, 0}, {0, 1, 0}};
-    tangent->AssignPts(pts, 3);
-    tangent->Regen();
-    arcs.push_back(std::move(tangent));
+    arcs.push_back(tangentArc({1, 0, 0}, {1, 2, 0}, {0, 1, 0}));
     Pt3D sweepPts[2] = {{0, 0, 0}, {1, 0, 0}};
     arcs.emplace_back(CIRCLE_Create2PtAngle(sweepPts, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 120, 2));
     for (auto& arc : arcs) {

@@ -93,6 +93,18 @@ inline std::unique_ptr<CircleClass> arcThrough(const Pt3D& a, const Pt3D& b, con
     return std::unique_ptr<CircleClass>(CIRCLE_Create3Pt(pts, 2, nullptr, nullptr));
 }
 
+// A tangent arc (sub-kind 10) in the XY plane: start, a point on the
+// start tangent, end.
+inline std::unique_ptr<CircleClass> tangentArc(const Pt3D& start, const Pt3D& handle, const Pt3D& end)
+{
+    auto arc = std::make_unique<CircleClass>();
+    arc->m_flags.SetSubType(10);
+    Pt3D pts[3] = {start, handle, end};
+    arc->AssignPts(pts, 3);
+    arc->Regen();
+    return arc;
+}
+
 // A centre arc (sub-kind 9) of radius r about the origin in the XY plane.
 inline std::unique_ptr<CircleClass> centreArc(double r, double from, double to, const Pt3D& c = Pt3D())
 {
