@@ -253,8 +253,9 @@ CircleClass* CIRCLE_2Tangents(double r, EntData** curves, Pt3D pick, short arc)
     if (curves == nullptr || curves[0] == nullptr || curves[1] == nullptr) return nullptr;
     Pt3D n;
     if (!commonNormal(curves[0], curves[1], &n)) return nullptr;
-    auto* a = static_cast<CurveClass*>(curves[0]);
-    auto* b = static_cast<CurveClass*>(curves[1]);
+    auto* a = dynamic_cast<CurveClass*>(curves[0]);
+    auto* b = dynamic_cast<CurveClass*>(curves[1]);
+    if (a == nullptr || b == nullptr) return nullptr;
     CurveClass* oa = a->Offset(3, 0.01, r, n, pick);
     CurveClass* ob = b->Offset(3, 0.01, r, n, pick);
     CircleClass* result = nullptr;
@@ -286,8 +287,9 @@ void CIRCLE_2Tangents_variants(double r, EntData** curves, Pt3D pick, short, Cir
     if (curves == nullptr || out == nullptr || curves[0] == nullptr || curves[1] == nullptr) return;
     Pt3D n;
     if (!commonNormal(curves[0], curves[1], &n)) return;
-    auto* a = static_cast<CurveClass*>(curves[0]);
-    auto* b = static_cast<CurveClass*>(curves[1]);
+    auto* a = dynamic_cast<CurveClass*>(curves[0]);
+    auto* b = dynamic_cast<CurveClass*>(curves[1]);
+    if (a == nullptr || b == nullptr) return;
     std::vector<std::pair<double, double>> distances = {{r, r}};
     if (isCircle(a) && isCircle(b)) {
         const double r0 = static_cast<CircleClass*>(a)->Radius(), r1 = static_cast<CircleClass*>(b)->Radius();
@@ -323,7 +325,7 @@ CircleClass* CIRCLE_3Tangents(EntData** curves, Pt3D* picks, short arc)
         // The arc through the three tangent points in the curves' order.
         Pt3D touch[3];
         for (int i = 0; i < 3; ++i) {
-            auto* curve = static_cast<CurveClass*>(three[i]);
+            auto* curve = dynamic_cast<CurveClass*>(three[i]);
             if (curve == nullptr || !curve->ProjectPoint(1, circle->Center(), &touch[i], nullptr, nullptr)) {
                 delete circle;
                 return nullptr;
@@ -340,11 +342,12 @@ CircleClass* CIRCLE_3Tangents(EntData** curves, Pt3D* picks, short arc)
 
 CircleClass* CIRCLE_1Tangent(EntData* curve, Pt3D* pts, short arc)
 {
-    if (curve == nullptr || pts == nullptr) return nullptr;
+    auto* tangentTo = dynamic_cast<CurveClass*>(curve);
+    if (tangentTo == nullptr || pts == nullptr) return nullptr;
     CircleClass* circle = regenerated(new CircleClass(), pts, 3);
     if (circle == nullptr) return nullptr;
     Pt3D foot;
-    static_cast<CurveClass*>(curve)->ProjectPoint(1, circle->Center(), &foot, nullptr, nullptr);
+    tangentTo->ProjectPoint(1, circle->Center(), &foot, nullptr, nullptr);
     Pt3D defining[3] = {foot, pts[1], pts[2]};
     return regenerated(circle, defining, arc ? 4 : 3);
 }

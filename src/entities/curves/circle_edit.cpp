@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/globals.h"
 #include "base/math/vector_geometry.h"
 #include "base/qoz_list.h"
 #include "entities/core/entity_hooks.h"
@@ -18,6 +19,14 @@ double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * 
 CircleClass* plainCopy(CircleClass* circle)
 {
     return static_cast<CircleClass*>(circle->Copy(Matrix4()));
+}
+
+// A new entity as a curve; anything else is not a projection and goes.
+CurveClass* asCurve(EntData* made)
+{
+    auto* curve = dynamic_cast<CurveClass*>(made);
+    if (curve == nullptr) delete made;
+    return curve;
 }
 
 // The two points where lines from `from` touch the circle in its plane;
@@ -194,7 +203,8 @@ CurveClass* CircleClass::Offset(short mode, double, double distance, const Pt3D&
     if (copy == nullptr) return nullptr;
     copy->m_flags.pen = ENT_State().currentPen;
     copy->m_flags.layerId = layerlist != nullptr ? layerlist->GetWork() : 0;
-    copy->m_flags.displayFlags = 0;
+    // The display options new entities take (as ENTU_InitFlags gives them).
+    copy->m_flags.displayFlags = (globals != nullptr && ENT_State().showPoints) ? DISPLAY_ShowPoints : 0;
     const double r = m_data.Radius;
     if (mode == 1) {
         OffsetByRadius(copy, (side - m_data.Center).length());
@@ -280,11 +290,10 @@ CurveClass* CircleClass::ProjectCurve(const Pt3D& planePoint, const Pt3D& planeN
         const Pt3D d = (n ^ pn) * m_data.Radius;
         const Pt3D a = V3ProjPtPlane(m_data.Center + d, pn, planePoint);
         const Pt3D b = V3ProjPtPlane(m_data.Center - d, pn, planePoint);
-        return static_cast<CurveClass*>(newLine(a, b));
+        return asCurve(newLine(a, b));
     }
     EntData* out = nullptr;
-    if (GEI_ProjectCurve(this, planePoint, planeNormal, report, &out) && out != nullptr)
-        return static_cast<CurveClass*>(out);
+    if (GEI_ProjectCurve(this, planePoint, planeNormal, report, &out) && out != nullptr) return asCurve(out);
     return nullptr;
 }
 

@@ -153,6 +153,16 @@ TEST_F(CircleTest, OffsetsByModeAndSide)
         EXPECT_EQ(circle.Radius(), 5);
     }
     ENT_State().currentPen = kxLineFont();
+    // The copy takes the display options of new entities, not the circle's.
+    CircleClass shown(Pt3D(), 5.0);
+    shown.m_flags.displayFlags = DISPLAY_ShowPoints | DISPLAY_ShowCurvature;
+    for (short show : {0, 1}) {
+        ENT_State().showPoints = show;
+        std::unique_ptr<CurveClass> off(shown.Offset(3, 0, 1, Pt3D(0, 0, 1), Pt3D(9, 0, 0)));
+        ASSERT_NE(off, nullptr);
+        EXPECT_EQ(off->m_flags.displayFlags, show ? DISPLAY_ShowPoints : 0);
+    }
+    ENT_State().showPoints = 0;
     // Every sub-kind keeps its centre.
     std::vector<std::unique_ptr<CircleClass>> kinds;
     kinds.push_back(centreArc(2, 0, 90));
