@@ -191,8 +191,9 @@ Pt3D CircleClass::EndOf(bool end) const
     case 10: return GetPts(end ? 2 : 0);
     case 5: return end ? PointAtAngle(m_data.EndAngle) : GetPts(1);
     case 6: return GetPts(end ? 2 : 1);
-    case 9: return PointAtAngle(end ? m_data.EndAngle : m_data.StartAngle);
-    default: return Pt3D();
+    // A circle defined by its fields alone has its ends where its angles
+    // put them (not at the origin, which need not lie on it).
+    default: return PointAtAngle(end ? m_data.EndAngle : m_data.StartAngle);
     }
 }
 

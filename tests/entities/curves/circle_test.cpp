@@ -24,7 +24,21 @@ TEST_F(CircleTest, ConstructorsGiveTheirSubKindsAndFields)
     EXPECT_EQ(plain.Angle(), 360);
     EXPECT_EQ(plain.Radius(), 1);
     EXPECT_TRUE(near(plain.XAxis(), {1, 0, 0}));
-    EXPECT_TRUE(near(plain.StartPt(), {0, 0, 0}));
+    EXPECT_TRUE(near(plain.StartPt(), {1, 0, 0}));
+
+    // Defined by its fields alone: its ends and display points lie on it.
+    CircleClass fields;
+    fields.Center(Pt3D(1, 1, 0));
+    fields.Radius(2);
+    fields.StartAngle(0);
+    fields.EndAngle(90);
+    fields.Angle(90);
+    EXPECT_EQ(fields.Regen(), 1);
+    EXPECT_TRUE(near(fields.StartPt(), {3, 1, 0}, 1e-12));
+    EXPECT_TRUE(near(fields.EndPt(), {1, 3, 0}, 1e-12));
+    ASSERT_GT(fields.NumDisplayPts(), 0);
+    for (long i = 0; i < fields.NumDisplayPts(); ++i)
+        EXPECT_NEAR(gap(Pt3D(fields.DisplayPts()[i]), {1, 1, 0}), 2, 1e-5);
 
     CircleClass c(Pt3D(1, 2, 0), 2.0);
     EXPECT_EQ(c.SubKind(), 2);
