@@ -62,7 +62,8 @@ std::vector<std::unique_ptr<CircleClass>> makeArcs(int count)
     std::vector<std::unique_ptr<CircleClass>> out;
     out.reserve(count);
     for (const ArcSpec& a : arcSpecs(count))
-        out.push_back(std::make_unique<CircleClass>(a.centre, Pt3D(0, 0, 1), Pt3D(1, 0, 0), a.radius, a.start, a.end));
+        out.push_back(
+            std::make_unique<CircleClass>(a.centre, Pt3D(0, 0, 1), Pt3D(1, 0, 0), a.radius, a.start, a.end));
     return out;
 }
 
@@ -70,17 +71,25 @@ void CircleRegen(benchmark::State& state)
 {
     auto arcs = makeArcs(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        for (auto& a : arcs) benchmark::DoNotOptimize(a->Regen());
+        for (auto& a : arcs)
+            benchmark::DoNotOptimize(a->Regen());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(CircleRegen)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(CircleRegen)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5);
 
 // The kernel's share: the edge alone, from the same fields.
 void CircleKernelEdgeOnly(benchmark::State& state)
 {
     auto arcs = makeArcs(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        for (auto& a : arcs) benchmark::DoNotOptimize(GEI_CurveRegen(a.get()));
+        for (auto& a : arcs)
+            benchmark::DoNotOptimize(GEI_CurveRegen(a.get()));
 }
 BENCHMARK(CircleKernelEdgeOnly)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
@@ -138,17 +147,21 @@ void CircleRegenRatios(benchmark::State& state)
     double scaling = 0, overBare = 0, kernelOverBare = 0, classShare = 0;
     for (auto _ : state) {
         const double t10 = secondsOf([&] {
-            for (auto& a : small) a->Regen();
+            for (auto& a : small)
+                a->Regen();
         });
         const double t100 = secondsOf([&] {
-            for (auto& a : large) a->Regen();
+            for (auto& a : large)
+                a->Regen();
         });
         const double bare = secondsOf([&] { bareEdges(specs); });
         const double regen = secondsOf([&] {
-            for (auto& a : half) a->Regen();
+            for (auto& a : half)
+                a->Regen();
         });
         const double kernel = secondsOf([&] {
-            for (auto& a : half) GEI_CurveRegen(a.get());
+            for (auto& a : half)
+                GEI_CurveRegen(a.get());
         });
         scaling = t100 / t10;
         overBare = regen / bare;
@@ -171,7 +184,9 @@ struct Picking {
     {
         setUp();
         EntHooks& h = ENT_Hooks();
-        h.checkDefPtInBox = [](EntData*, const SelectStruct&, double*, SelectInfoStruct*) -> short { return 0; };
+        h.checkDefPtInBox = [](EntData*, const SelectStruct&, double*, SelectInfoStruct*) -> short {
+            return 0;
+        };
         h.checkDPtSegInBox = [](EntData*, const SelectStruct&, double*, SelectInfoStruct* info) -> short {
             if (info) info->partCount = 1;
             return 1;
@@ -199,7 +214,8 @@ void EntSelectHit(benchmark::State& state)
 {
     Picking& p = picking();
     EntData* e = p.arc.get();
-    for (auto _ : state) benchmark::DoNotOptimize(e->EntSelect(p.settings, hitBox, &p.info));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(e->EntSelect(p.settings, hitBox, &p.info));
 }
 BENCHMARK(EntSelectHit)->Repetitions(5);
 
@@ -207,7 +223,8 @@ void EntSelectMiss(benchmark::State& state)
 {
     Picking& p = picking();
     EntData* e = p.arc.get();
-    for (auto _ : state) benchmark::DoNotOptimize(e->EntSelect(p.settings, missBox, &p.info));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(e->EntSelect(p.settings, missBox, &p.info));
 }
 BENCHMARK(EntSelectMiss)->Repetitions(5);
 
@@ -244,6 +261,6 @@ void BoundingBoxRejectionInline(benchmark::State& state)
 }
 BENCHMARK(BoundingBoxRejectionInline)->Repetitions(5);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -27,9 +27,12 @@ Pt3D firstAxis(const Pt3D& normal)
 }
 
 // Every coordinate within 1e-6.
-bool samePoint(const Pt3D& a, const Pt3D& b) { return a == b; }
+bool samePoint(const Pt3D& a, const Pt3D& b)
+{
+    return a == b;
+}
 
-}  // namespace
+} // namespace
 
 // Construction.
 
@@ -40,8 +43,8 @@ CircleClass::CircleClass()
     m_data.Normal = Pt3D(0, 0, 1);
 }
 
-CircleClass::CircleClass(unsigned char kind, const Pt3D& mid, const Pt3D& centre, const Pt3D& start, const Pt3D& end,
-                         const Pt3D& normal)
+CircleClass::CircleClass(unsigned char kind, const Pt3D& mid, const Pt3D& centre, const Pt3D& start,
+                         const Pt3D& end, const Pt3D& normal)
     : CircleClass()
 {
     m_flags.SetSubType(kind);
@@ -62,7 +65,8 @@ CircleClass::CircleClass(unsigned char kind, const Pt3D& mid, const Pt3D& centre
     Regen();
 }
 
-CircleClass::CircleClass(Pt3D centre, Pt3D normal, Pt3D xAxis, double radius, double startAngle, double endAngle)
+CircleClass::CircleClass(Pt3D centre, Pt3D normal, Pt3D xAxis, double radius, double startAngle,
+                         double endAngle)
     : CircleClass()
 {
     m_flags.SetSubType(9);
@@ -116,7 +120,8 @@ void CircleClass::CopyData(const long* block)
     if (block != nullptr) std::memcpy(static_cast<void*>(&m_data), block, sizeof m_data);
 }
 
-void CircleClass::GetInfo(Pt3D* centre, Pt3D* normal, double* radius, double* startAngle, double* endAngle) const
+void CircleClass::GetInfo(Pt3D* centre, Pt3D* normal, double* radius, double* startAngle,
+                          double* endAngle) const
 {
     if (centre) *centre = m_data.Center;
     if (normal) *normal = m_data.Normal;
@@ -184,16 +189,21 @@ Pt3D CircleClass::EndOf(bool end) const
     switch (m_flags.subType) {
     case 1:
     case 2:
-    case 7: return m_data.Center + m_data.XAxis * m_data.Radius;
+    case 7:
+        return m_data.Center + m_data.XAxis * m_data.Radius;
     case 3:
     case 4:
     case 8:
-    case 10: return GetPts(end ? 2 : 0);
-    case 5: return end ? PointAtAngle(m_data.EndAngle) : GetPts(1);
-    case 6: return GetPts(end ? 2 : 1);
+    case 10:
+        return GetPts(end ? 2 : 0);
+    case 5:
+        return end ? PointAtAngle(m_data.EndAngle) : GetPts(1);
+    case 6:
+        return GetPts(end ? 2 : 1);
     // A circle defined by its fields alone has its ends where its angles
     // put them (not at the origin, which need not lie on it).
-    default: return PointAtAngle(end ? m_data.EndAngle : m_data.StartAngle);
+    default:
+        return PointAtAngle(end ? m_data.EndAngle : m_data.StartAngle);
     }
 }
 
@@ -377,7 +387,8 @@ bool CircleClass::deriveFields()
         d.Angle = CIRCLE_AngleAbout(s - c, e - c, d.Normal);
         return solved;
     }
-    default: return true;
+    default:
+        return true;
     }
 }
 
@@ -402,11 +413,16 @@ void CircleClass::ModifyStartPt(const Pt3D& p)
     switch (m_flags.subType) {
     case 4:
     case 8:
-    case 10: SetPts(0, p); break;
+    case 10:
+        SetPts(0, p);
+        break;
     case 5:
     case 6:
-    case 9: SetPts(1, p); break;
-    default: break;
+    case 9:
+        SetPts(1, p);
+        break;
+    default:
+        break;
     }
 }
 
@@ -416,7 +432,9 @@ void CircleClass::ModifyEndPt(const Pt3D& p)
     switch (m_flags.subType) {
     case 4:
     case 8:
-    case 10: SetPts(2, p); break;
+    case 10:
+        SetPts(2, p);
+        break;
     case 5:
         m_data.EndAngle = AngleOf(p);
         m_data.Angle = CIRCLE_AngleAbout(GetPts(1) - c, p - c, m_data.Normal);
@@ -432,14 +450,16 @@ void CircleClass::ModifyEndPt(const Pt3D& p)
         SetPts(2, p);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
 void CircleClass::ModifyCenter(const Pt3D& p)
 {
     const Pt3D step = p - m_data.Center;
-    for (long i = 0; i < m_numDefPts; ++i) SetPts(i, GetPts(i) + step);
+    for (long i = 0; i < m_numDefPts; ++i)
+        SetPts(i, GetPts(i) + step);
     m_data.Center = p;
 }
 
@@ -448,14 +468,19 @@ void CircleClass::ModifyRadius(double r)
     const double old = m_data.Radius;
     m_data.Radius = r;
     const Pt3D c = m_data.Center;
-    auto radial = [&](long i, const Pt3D& from, double length) { SetPts(i, from + (GetPts(i) - from) * length); };
+    auto radial = [&](long i, const Pt3D& from, double length) {
+        SetPts(i, from + (GetPts(i) - from) * length);
+    };
     switch (m_flags.subType) {
     case 2:
     case 5:
     case 6:
-    case 9: radial(1, GetPts(0), r); break;
+    case 9:
+        radial(1, GetPts(0), r);
+        break;
     case 3:
-        for (long i = 0; i < 3; ++i) radial(i, c, r);
+        for (long i = 0; i < 3; ++i)
+            radial(i, c, r);
         break;
     case 4:
     case 8: {
@@ -474,7 +499,9 @@ void CircleClass::ModifyRadius(double r)
         SetPts(1, m + away * (r - h));
         break;
     }
-    case 7: radial(1, GetPts(0), 2 * r); break;
+    case 7:
+        radial(1, GetPts(0), 2 * r);
+        break;
     case 10: {
         const Pt3D t = GetPts(1) - GetPts(0);
         radial(0, c, r);
@@ -482,7 +509,8 @@ void CircleClass::ModifyRadius(double r)
         radial(2, c, r);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -492,15 +520,20 @@ void CircleClass::ModifyStartAngle(double a)
     const Pt3D q = PointAtAngle(a);
     switch (m_flags.subType) {
     case 4:
-    case 8: SetPts(0, q); break;
+    case 8:
+        SetPts(0, q);
+        break;
     case 5:
     case 6:
-    case 9: SetPts(1, q); break;
+    case 9:
+        SetPts(1, q);
+        break;
     case 10:
         SetPts(0, q);
         SetPts(1, q + (m_data.Normal ^ (q - m_data.Center)));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -512,8 +545,11 @@ void CircleClass::ModifyEndAngle(double a)
     case 6:
     case 8:
     case 9:
-    case 10: SetPts(2, PointAtAngle(a)); break;
-    default: break;
+    case 10:
+        SetPts(2, PointAtAngle(a));
+        break;
+    default:
+        break;
     }
 }
 
@@ -534,7 +570,8 @@ void CircleClass::GetQuadrants(Pt3D* points, short* count)
     }
     const Pt3D quadrant[4] = {c + x * r, c + y * r, c - x * r, c - y * r};
     if (std::fabs(a) <= CIRCLE_FULL_TOLERANCE && std::fabs(b - 360) <= CIRCLE_FULL_TOLERANCE) {
-        for (int k = 0; k < 4; ++k) points[k] = quadrant[k];
+        for (int k = 0; k < 4; ++k)
+            points[k] = quadrant[k];
         *count = 4;
         return;
     }
@@ -546,9 +583,12 @@ void CircleClass::GetQuadrants(Pt3D* points, short* count)
 
 namespace {
 
-CircleClass* asCircle(EntData* e) { return static_cast<CircleClass*>(e); }
+CircleClass* asCircle(EntData* e)
+{
+    return static_cast<CircleClass*>(e);
+}
 
-}  // namespace
+} // namespace
 
 void CIRCLE_InstallKind()
 {
@@ -559,8 +599,8 @@ void CIRCLE_InstallKind()
     };
     r.circleXAxis = [](EntData* e) { return asCircle(e)->XAxis(); };
     r.circleAngle = [](EntData* e) { return asCircle(e)->Angle(); };
-    KERNEL_EntityMakers().newCircle = [](const Pt3D pts[2], const Pt3D& normal, const Pt3D& major, double sweep,
-                                         unsigned char resolution) -> EntData* {
+    KERNEL_EntityMakers().newCircle = [](const Pt3D pts[2], const Pt3D& normal, const Pt3D& major,
+                                         double sweep, unsigned char resolution) -> EntData* {
         Pt3D copy[2] = {pts[0], pts[1]};
         return CIRCLE_Create2PtAngle(copy, normal, major, sweep, resolution);
     };

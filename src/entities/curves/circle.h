@@ -23,7 +23,7 @@ class qozList;
 inline constexpr double CIRCLE_FULL_TOLERANCE = 3.6e-5;
 
 class CircleClass : public CurveClass {
-public:
+  public:
     // The circle data, copied whole by CopyData, Copy and undo.
     struct CircleStruct {
         double Angle = 360.0;
@@ -119,7 +119,8 @@ public:
     short ProjectPoint(short extend, Pt3D point, Pt3D* foot, Pt3D* tangent, double* t) override;
     void EntBreak(short mode, double t, const Pt3D& at) override;
     double GetCurveLength(double from, double to) override;
-    CurveClass* Offset(short mode, double ignored, double distance, const Pt3D& normal, const Pt3D& side) override;
+    CurveClass* Offset(short mode, double ignored, double distance, const Pt3D& normal,
+                       const Pt3D& side) override;
     short TrimCurve(const Pt3D& at, short end) override;
     void Direction(short mode) override;
     // The result of the reversal (mode 0): that of Regen.
@@ -137,7 +138,7 @@ public:
     // Whether Draw writes one PostScript circle instead of the polyline.
     bool DrawsAsPostScriptCircle() const;
 
-private:
+  private:
     Pt3D EndOf(bool end) const;
     // Derives the fields from the definition points by sub-kind; false when
     // the points define no circle (the fields are then left as they were).
@@ -162,7 +163,8 @@ struct CircleRotation {
     Pt3D Apply(const Pt3D& p) const
     {
         const double x = p.x - c.x, y = p.y - c.y, z = p.z - c.z;
-        return Pt3D(c.x + m[0][0] * x + m[0][1] * y + m[0][2] * z, c.y + m[1][0] * x + m[1][1] * y + m[1][2] * z,
+        return Pt3D(c.x + m[0][0] * x + m[0][1] * y + m[0][2] * z,
+                    c.y + m[1][0] * x + m[1][1] * y + m[1][2] * z,
                     c.z + m[2][0] * x + m[2][1] * y + m[2][2] * z);
     }
     Pt3D c;

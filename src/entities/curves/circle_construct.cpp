@@ -17,11 +17,20 @@
 
 namespace {
 
-double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double dot(const Pt3D& a, const Pt3D& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
-bool isCircle(const EntData* e) { return e != nullptr && e->m_flags.type == ENT_CIRCLE; }
+bool isCircle(const EntData* e)
+{
+    return e != nullptr && e->m_flags.type == ENT_CIRCLE;
+}
 
-bool isTwoPointLine(EntData* e) { return e != nullptr && e->m_flags.type == ENT_LINE && e->GetNumDefPts() == 2; }
+bool isTwoPointLine(EntData* e)
+{
+    return e != nullptr && e->m_flags.type == ENT_LINE && e->GetNumDefPts() == 2;
+}
 
 // The rotation that turns n onto +Z, and back; the identity for +Z itself.
 struct PlaneFrame {
@@ -53,7 +62,8 @@ long circleCircle(const Pt3D& ca, const Pt3D& na, double ra, const Pt3D& cb, con
     const double h = ((ra * ra - rb * rb) / f + 1) / 2;
     const double s2 = ra * ra / f - h * h;
     const double s = s2 > 0 ? std::sqrt(s2) : 0;
-    const Pt3D local[2] = {Pt3D(h * d.x - s * d.y, h * d.y + s * d.x, 0), Pt3D(h * d.x + s * d.y, h * d.y - s * d.x, 0)};
+    const Pt3D local[2] = {Pt3D(h * d.x - s * d.y, h * d.y + s * d.x, 0),
+                           Pt3D(h * d.x + s * d.y, h * d.y - s * d.x, 0)};
     const Pt3D origin = Pt3D() * frame.fromZ;
     // Only points on both circles count: a circle inside the other gives
     // candidates that lie on neither.
@@ -77,7 +87,7 @@ long circleLine(const Pt3D& c, const Pt3D& n, double r, const Pt3D& l0, const Pt
     if ((g - k).length() <= 1e-6) return 0;
     Pt3D u(k.x - g.x, k.y - g.y, 0);
     if (!u.normalize()) return 0;
-    const double p = g.x * u.y - g.y * u.x;  // signed distance of the centre from the line
+    const double p = g.x * u.y - g.y * u.x; // signed distance of the centre from the line
     const Pt3D foot(p * u.y, -p * u.x, 0);
     const double left = r * r - p * p;
     const Pt3D back = Pt3D() * frame.fromZ;
@@ -148,7 +158,7 @@ bool commonNormal(EntData* a, EntData* b, Pt3D* n)
     return GEOMU_NormFromList(&curves, n) != 0;
 }
 
-}  // namespace
+} // namespace
 
 // Simple creators.
 
@@ -303,7 +313,8 @@ void CIRCLE_2Tangents_variants(double r, EntData** curves, Pt3D pick, short, Cir
         if (oa != nullptr && ob != nullptr) {
             Pt3D points[50];
             const long found = intersectExtended(oa, ob, points, 50);
-            for (long i = 0; i < found && *count < capacity; ++i) out[(*count)++] = new CircleClass(points[i], r, n);
+            for (long i = 0; i < found && *count < capacity; ++i)
+                out[(*count)++] = new CircleClass(points[i], r, n);
         }
         delete oa;
         delete ob;
@@ -360,7 +371,8 @@ short GetProjPt(CurveClass* curve, Pt3D centre, Pt3D near, Pt3D& out)
         const Pt3D opposite = cc - (out - cc);
         Pt3D foot;
         curve->ProjectPoint(0, opposite, &foot, nullptr, nullptr);
-        if ((foot - opposite).length() <= 0.005 && (opposite - near).length() < (out - near).length()) out = opposite;
+        if ((foot - opposite).length() <= 0.005 && (opposite - near).length() < (out - near).length())
+            out = opposite;
     }
     return 1;
 }
@@ -381,8 +393,8 @@ CircleClass* CIRCLE_2TanPtOn(CurveClass* first, CurveClass* second, Pt3D* pts, s
         if (!circle->Regen()) continue;
         Pt3D g1, g2;
         if (GetProjPt(first, circle->Center(), circle->GetPts(0), g1) &&
-            GetProjPt(second, circle->Center(), circle->GetPts(2), g2) && (g1 - circle->GetPts(0)).length() <= 1e-5 &&
-            (g2 - circle->GetPts(2)).length() <= 1e-5)
+            GetProjPt(second, circle->Center(), circle->GetPts(2), g2) &&
+            (g1 - circle->GetPts(0)).length() <= 1e-5 && (g2 - circle->GetPts(2)).length() <= 1e-5)
             return circle;
     }
     delete circle;
@@ -424,7 +436,8 @@ short CIRCLE_Intersect(CircleClass* a, CircleClass* b, long* count, Pt3D* points
     if (count == nullptr || points == nullptr || a == nullptr || b == nullptr) return 0;
     *count = 0;
     Pt3D found[2];
-    const long n = circleCircle(a->Center(), a->Normal(), a->Radius(), b->Center(), b->Normal(), b->Radius(), found);
+    const long n =
+        circleCircle(a->Center(), a->Normal(), a->Radius(), b->Center(), b->Normal(), b->Radius(), found);
     if (n < 0) return -1;
     if (n == 0) return 0;
     for (long i = 0; i < n; ++i)
@@ -481,10 +494,12 @@ void CIRCLE_CalcPts(const Pt3D& centre, double radius, const Pt3D& normal, long 
     out[0] = centre + first * radius;
     Matrix4 step;
     if (count < 2 || !MAT_RotateArbAxis(centre, normal, 360.0 / (count - 1), &step)) {
-        for (long i = 1; i < count; ++i) out[i] = out[0];
+        for (long i = 1; i < count; ++i)
+            out[i] = out[0];
         return;
     }
-    for (long i = 1; i < count; ++i) out[i] = out[i - 1] * step;
+    for (long i = 1; i < count; ++i)
+        out[i] = out[i - 1] * step;
 }
 
 void CIRCLE_CalcPtsAngles(const Pt3D& centre, const Pt3D& first, short count, double angle, const Pt3D& axis,
@@ -494,8 +509,10 @@ void CIRCLE_CalcPtsAngles(const Pt3D& centre, const Pt3D& first, short count, do
     out[0] = first;
     Matrix4 step;
     if (count < 2 || !MAT_RotateArbAxis(centre, axis, angle / (count - 1), &step)) {
-        for (short i = 1; i < count; ++i) out[i] = first;
+        for (short i = 1; i < count; ++i)
+            out[i] = first;
         return;
     }
-    for (short i = 1; i < count; ++i) out[i] = out[i - 1] * step;
+    for (short i = 1; i < count; ++i)
+        out[i] = out[i - 1] * step;
 }

@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kSource = "cad_entities/curves/circle";
 
-}  // namespace
+} // namespace
 
 CircleHooks& CIRCLE_Hooks()
 {
@@ -84,7 +84,7 @@ bool arrowAllowsCircle(const kxLineFont& pen)
     return start && end;
 }
 
-}  // namespace
+} // namespace
 
 bool CircleClass::DrawsAsPostScriptCircle() const
 {
@@ -111,7 +111,8 @@ void CircleClass::Draw(short mode)
         ENTU_SetColor(this, colourMode, nullptr);
         CIRCLE_Hooks().psCircle(m_data.Center, m_data.Radius, m_data.StartAngle, m_data.EndAngle);
         if (m_flags.displayFlags & DISPLAY_ShowPoints) Hilite(2, mode);
-        if (ENT_State().selectMode == 0 && (colourMode == 10 || m_flags.selected) && ENT_Hooks().drawEnds != nullptr)
+        if (ENT_State().selectMode == 0 && (colourMode == 10 || m_flags.selected) &&
+            ENT_Hooks().drawEnds != nullptr)
             ENT_Hooks().drawEnds(this, colourMode);
         if (m_numPartIds > 0) ENTU_DrawSelectMarkers(this, colourMode);
         if (m_flags.displayFlags & DISPLAY_ShowCurvature) DrawCurvature(mode);
@@ -202,8 +203,8 @@ void CircleClass::Modify(short mode, Matrix4 m, Pt3D*)
             if (k < 0 || k >= m_numDefPts) continue;
             m_defPts[k] = m_defPts[k] + step;
             // The tangent handle of a tangent arc follows its start.
-            if (k == 0 && m_flags.subType == 10 && !(m_flags.displayFlags & DISPLAY_ShowPoints) && !handleMoved &&
-                !handleSelected && m_numDefPts > 1) {
+            if (k == 0 && m_flags.subType == 10 && !(m_flags.displayFlags & DISPLAY_ShowPoints) &&
+                !handleMoved && !handleSelected && m_numDefPts > 1) {
                 m_defPts[1] = m_defPts[1] + step;
                 handleMoved = true;
             }
@@ -262,7 +263,9 @@ short CircleClass::Reverse()
     const unsigned char k = m_flags.subType;
     switch (k) {
     case 1:
-    case 2: m_data.Normal.negate(); break;
+    case 2:
+        m_data.Normal.negate();
+        break;
     case 3:
     case 4:
     case 8: {
@@ -297,7 +300,8 @@ short CircleClass::Reverse()
         m_data.Normal.negate();
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return Regen();
 }
@@ -324,8 +328,10 @@ short CircleClass::WriteOther(FileStream file, char kind, short)
         m_data.Center.Write(file, kind, "Center");
         FILEIO_write_record(file, kind, "ReverseNormals",
                             [&] { FILEIO_write_char(file, kind, static_cast<char>(m_data.ReverseNormals)); });
-        FILEIO_write_record(file, kind, "StartAngle", [&] { FILEIO_write_double(file, kind, m_data.StartAngle); });
-        FILEIO_write_record(file, kind, "EndAngle", [&] { FILEIO_write_double(file, kind, m_data.EndAngle); });
+        FILEIO_write_record(file, kind, "StartAngle",
+                            [&] { FILEIO_write_double(file, kind, m_data.StartAngle); });
+        FILEIO_write_record(file, kind, "EndAngle",
+                            [&] { FILEIO_write_double(file, kind, m_data.EndAngle); });
     });
     FILEIO_SetDataSize(file, kind, position);
     return ENT_IO_DONE;
@@ -354,7 +360,8 @@ short CircleClass::ReadOther(FileStream file, char kind)
     d.Normal.Read(file, kind, "Normal");
     FILEIO_read_record(file, kind, [&] { d.Radius = FILEIO_read_double(file, kind); });
     d.Center.Read(file, kind, "Center");
-    FILEIO_read_record(file, kind, [&] { d.ReverseNormals = static_cast<unsigned char>(FILEIO_read_char(file, kind)); });
+    FILEIO_read_record(file, kind,
+                       [&] { d.ReverseNormals = static_cast<unsigned char>(FILEIO_read_char(file, kind)); });
     if (version == 2) {
         FILEIO_read_record(file, kind, [&] { d.StartAngle = FILEIO_read_double(file, kind); });
         FILEIO_read_record(file, kind, [&] { d.EndAngle = FILEIO_read_double(file, kind); });
@@ -387,7 +394,7 @@ CircleClass& snapshotHolder()
     return *holder;
 }
 
-}  // namespace
+} // namespace
 
 long* SaveCircleData(CircleClass* circle)
 {

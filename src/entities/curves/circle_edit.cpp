@@ -14,7 +14,10 @@
 
 namespace {
 
-double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double dot(const Pt3D& a, const Pt3D& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 CircleClass* plainCopy(CircleClass* circle)
 {
@@ -50,7 +53,7 @@ bool touchingPoints(const Pt3D& normal, const Pt3D& centre, double radius, const
     return true;
 }
 
-}  // namespace
+} // namespace
 
 // Projection of a point.
 
@@ -103,11 +106,13 @@ void CircleClass::EntBreak(short, double t, const Pt3D&)
     Pt3D q[5];
     if (IsFull()) {
         const double at[4] = {t, t + 0.25, t + 0.5, t + 0.75};
-        for (int i = 0; i < 4; ++i) CalcOnePoint(1, at[i] > 1 ? at[i] - 1 : at[i], &q[i], nullptr);
+        for (int i = 0; i < 4; ++i)
+            CalcOnePoint(1, at[i] > 1 ? at[i] - 1 : at[i], &q[i], nullptr);
         q[4] = q[0];
     } else {
         const double at[5] = {0, t / 2, t, (1 + t) / 2, 1};
-        for (int i = 0; i < 5; ++i) CalcOnePoint(1, at[i], &q[i], nullptr);
+        for (int i = 0; i < 5; ++i)
+            CalcOnePoint(1, at[i], &q[i], nullptr);
     }
     Pt3D first[3] = {q[0], q[1], q[2]}, second[3] = {q[2], q[3], q[4]};
     CircleClass* pieces[2] = {CIRCLE_Create3Pt(first, 2, nullptr, nullptr),
@@ -164,14 +169,19 @@ short OffsetByRadius(CircleClass* circle, double r)
     const Pt3D c = circle->Center();
     auto radial = [&](long i, const Pt3D& from) { circle->SetPts(i, c + (circle->GetPts(i) - from) * r); };
     switch (circle->SubKind()) {
-    case 2: circle->SetPts(1, circle->GetPts(0) + (circle->GetPts(1) - circle->GetPts(0)) * r); break;
+    case 2:
+        circle->SetPts(1, circle->GetPts(0) + (circle->GetPts(1) - circle->GetPts(0)) * r);
+        break;
     case 3:
     case 4:
     case 8:
-        for (long i = 0; i < 3; ++i) radial(i, c);
+        for (long i = 0; i < 3; ++i)
+            radial(i, c);
         break;
     case 5:
-    case 9: radial(1, c); break;
+    case 9:
+        radial(1, c);
+        break;
     case 6: {
         const Pt3D p0 = circle->GetPts(0);
         radial(1, p0);
@@ -192,7 +202,8 @@ short OffsetByRadius(CircleClass* circle, double r)
         radial(2, c);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return circle->Regen();
 }
@@ -230,16 +241,22 @@ short CircleClass::TrimCurve(const Pt3D& at, short end)
     const bool start = end == 1;
     switch (m_flags.subType) {
     case 4:
-    case 8: SetPts(start ? 0 : 2, q); break;
+    case 8:
+        SetPts(start ? 0 : 2, q);
+        break;
     case 5:
-        if (end == 2) return 0;  // its end follows from its sweep
+        if (end == 2) return 0; // its end follows from its sweep
         SetPts(1, q);
         break;
     case 6:
-        if (end == 2) SetPts(2, at);
-        else SetPts(1, q);
+        if (end == 2)
+            SetPts(2, at);
+        else
+            SetPts(1, q);
         break;
-    case 9: SetPts(start ? 1 : 2, q); break;
+    case 9:
+        SetPts(start ? 1 : 2, q);
+        break;
     case 10: {
         const double handle = (GetPts(0) - GetPts(1)).length();
         SetPts(start ? 0 : 2, q);
@@ -247,7 +264,8 @@ short CircleClass::TrimCurve(const Pt3D& at, short end)
         SetPts(1, p0 + (m_data.Normal ^ (p0 - c)) * handle);
         break;
     }
-    default: return 0;  // a full circle has no end to trim
+    default:
+        return 0; // a full circle has no end to trim
     }
     Regen();
     return 1;

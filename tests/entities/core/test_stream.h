@@ -12,7 +12,7 @@ namespace entity_testing {
 
 // A temporary stream: written, rewound, read.
 class Stream {
-public:
+  public:
     Stream() : m_file(std::tmpfile()) {}
     ~Stream()
     {
@@ -35,7 +35,8 @@ public:
         std::rewind(m_file);
         std::string all;
         int c;
-        while ((c = std::fgetc(m_file)) != EOF) all.push_back(static_cast<char>(c));
+        while ((c = std::fgetc(m_file)) != EOF)
+            all.push_back(static_cast<char>(c));
         std::fseek(m_file, at, SEEK_SET);
         return all;
     }
@@ -46,11 +47,11 @@ public:
         s.rewind();
     }
 
-private:
+  private:
     FileStream m_file;
 };
 
 // The file kinds of both forms: text 10 and 1, binary 11 and 2.
 inline constexpr char kAllKinds[] = {10, 1, 11, 2};
 
-}  // namespace entity_testing
+} // namespace entity_testing

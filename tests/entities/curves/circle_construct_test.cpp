@@ -163,7 +163,7 @@ TEST_F(CircleTest, CirclesThroughPointsTangentToCurves)
     Pt3D out;
     CircleClass c(Pt3D(), 1.0);
     ASSERT_EQ(GetProjPt(&c, {0, 0.5, 0}, {0, -2, 0}, out), 1);
-    EXPECT_TRUE(near(out, {0, -1, 0}, 1e-9));  // the opposite point, nearer `near`
+    EXPECT_TRUE(near(out, {0, -1, 0}, 1e-9)); // the opposite point, nearer `near`
 }
 
 TEST_F(CircleTest, PointsOnCirclesAndArcs)
@@ -171,7 +171,7 @@ TEST_F(CircleTest, PointsOnCirclesAndArcs)
     CircleClass full(Pt3D(), 1.0);
     double t = -1;
     EXPECT_EQ(PointOnCircle(&full, {0, -1, 0}, &t, 1), 1);
-    EXPECT_NEAR(t, 0.75, 1e-12);  // full circles get their parameter too
+    EXPECT_NEAR(t, 0.75, 1e-12); // full circles get their parameter too
     EXPECT_EQ(PointOnCircle(&full, {0, -1.1, 0}, &t, 1), 0);
     auto arc = centreArc(1, 0, 90);
     const double h = std::sqrt(0.5);
@@ -191,12 +191,9 @@ TEST_F(CircleTest, CircleCircleIntersections)
         short result;
         long count;
     } cases[] = {
-        {"touching", {2, 0, 0}, {0, 0, 1}, 1, 1},
-        {"crossing", {1, 0, 0}, {0, 0, 1}, 1, 2},
-        {"apart", {3, 0, 0}, {0, 0, 1}, 0, 0},
-        {"concentric", {0, 0, 0}, {0, 0, 1}, 0, 0},
-        {"inside", {0.2, 0, 0}, {0, 0, 1}, 0, 0},
-        {"crossing planes", {1, 0, 0}, {0, 1, 0}, -1, 0},
+        {"touching", {2, 0, 0}, {0, 0, 1}, 1, 1}, {"crossing", {1, 0, 0}, {0, 0, 1}, 1, 2},
+        {"apart", {3, 0, 0}, {0, 0, 1}, 0, 0},    {"concentric", {0, 0, 0}, {0, 0, 1}, 0, 0},
+        {"inside", {0.2, 0, 0}, {0, 0, 1}, 0, 0}, {"crossing planes", {1, 0, 0}, {0, 1, 0}, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,7 +234,8 @@ TEST_F(CircleTest, CircleLineIntersections)
         long count = -1;
         EXPECT_EQ(CIRCLE_LineIntersect(&circle, line, c.extend, &count, pts) != 0, c.count > 0);
         EXPECT_EQ(count, c.count);
-        for (long i = 0; i < count; ++i) EXPECT_NEAR(gap(pts[i], {0, 0, 0}), 1, 1e-9);
+        for (long i = 0; i < count; ++i)
+            EXPECT_NEAR(gap(pts[i], {0, 0, 0}), 1, 1e-9);
     }
 }
 
@@ -247,7 +245,8 @@ TEST_F(CircleTest, PointsAroundCirclesAndAlongArcs)
         SCOPED_TRACE(n.x);
         Pt3D out[9];
         CIRCLE_CalcPts({1, 1, 1}, 2, n, 9, out);
-        for (const Pt3D& p : out) EXPECT_NEAR(gap(p, {1, 1, 1}), 2, 1e-9);  // never the centre
+        for (const Pt3D& p : out)
+            EXPECT_NEAR(gap(p, {1, 1, 1}), 2, 1e-9); // never the centre
         EXPECT_TRUE(near(out[0], out[8], 1e-9));
     }
     Pt3D along[3];
@@ -266,8 +265,10 @@ TEST_F(CircleTest, ArcsAndCirclesSurviveTheRoundTripThroughKernelEdges)
         std::function<CircleClass*()> make;
         bool full;
     } cases[] = {
-        {"centre arc", [] { return new CircleClass(Pt3D(1, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2, 30, 120); }, false},
-        {"arc over 0", [] { return new CircleClass(Pt3D(), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 3, 300, 390); }, false},
+        {"centre arc",
+         [] { return new CircleClass(Pt3D(1, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2, 30, 120); }, false},
+        {"arc over 0", [] { return new CircleClass(Pt3D(), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 3, 300, 390); },
+         false},
         {"tilted arc",
          [&] {
              Pt3D x, y;
@@ -275,7 +276,11 @@ TEST_F(CircleTest, ArcsAndCirclesSurviveTheRoundTripThroughKernelEdges)
              return new CircleClass(Pt3D(1, 2, 3), tilted.normal(), x, 1.5, 10, 250);
          },
          false},
-        {"three-point arc", [] { return arcThrough({1, 0, 0}, {0, 1, 0}, {-1, 0.2, 0}).release(); }, false},
+        {"three-point arc",
+         [] {
+             return arcThrough({1, 0, 0}, {0, 1, 0}, {-1, 0.2, 0}).release();
+         },
+         false},
         {"full circle", [] { return new CircleClass(Pt3D(0, 0, 5), 2.0, Pt3D(0, 1, 0)); }, true},
         {"tilted full circle", [&] { return new CircleClass(Pt3D(1, 2, 3), 0.75, tilted.normal()); }, true},
     };
@@ -304,4 +309,4 @@ TEST_F(CircleTest, ArcsAndCirclesSurviveTheRoundTripThroughKernelEdges)
     }
 }
 
-}  // namespace
+} // namespace

@@ -34,7 +34,8 @@ TEST_F(CircleTest, ProjectionOntoCirclesAndArcs)
     };
     for (const ProjectCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<CircleClass> circle = c.full ? std::make_unique<CircleClass>(Pt3D(), 1.0) : centreArc(1, 0, 90);
+        std::unique_ptr<CircleClass> circle =
+            c.full ? std::make_unique<CircleClass>(Pt3D(), 1.0) : centreArc(1, 0, 90);
         Pt3D foot, tangent;
         double t = -1;
         EXPECT_EQ(circle->ProjectPoint(c.extend, c.point, &foot, &tangent, &t), c.result);
@@ -80,13 +81,15 @@ TEST_F(CircleTest, BreakingAFullCircleAtAParameterGivesTwoHalves)
 std::vector<CircleClass*> piecesOf(qozList& list)
 {
     std::vector<CircleClass*> out;
-    for (long i = 0; i < list.Count(); ++i) out.push_back(static_cast<CircleClass*>(list.Data(i)));
+    for (long i = 0; i < list.Count(); ++i)
+        out.push_back(static_cast<CircleClass*>(list.Data(i)));
     return out;
 }
 
 void freePieces(qozList& list)
 {
-    for (CircleClass* p : piecesOf(list)) delete p;
+    for (CircleClass* p : piecesOf(list))
+        delete p;
 }
 
 TEST_F(CircleTest, BreakingAtPoints)
@@ -98,14 +101,21 @@ TEST_F(CircleTest, BreakingAtPoints)
         std::vector<std::pair<Pt3D, Pt3D>> pieces;
     } cases[] = {
         {"full circle, one point", true, {{0, 1, 0}}, {}},
-        {"full circle, two points", true, {{0, 1, 0}, {0, -1, 0}}, {{{0, 1, 0}, {0, -1, 0}}, {{0, -1, 0}, {0, 1, 0}}}},
-        {"arc, middle point", false, {{std::sqrt(0.5), std::sqrt(0.5), 0}},
-         {{{1, 0, 0}, {std::sqrt(0.5), std::sqrt(0.5), 0}}, {{std::sqrt(0.5), std::sqrt(0.5), 0}, {0, 1, 0}}}},
+        {"full circle, two points",
+         true,
+         {{0, 1, 0}, {0, -1, 0}},
+         {{{0, 1, 0}, {0, -1, 0}}, {{0, -1, 0}, {0, 1, 0}}}},
+        {"arc, middle point",
+         false,
+         {{std::sqrt(0.5), std::sqrt(0.5), 0}},
+         {{{1, 0, 0}, {std::sqrt(0.5), std::sqrt(0.5), 0}},
+          {{std::sqrt(0.5), std::sqrt(0.5), 0}, {0, 1, 0}}}},
         {"arc, its end", false, {{0, 1, 0}}, {{{1, 0, 0}, {0, 1, 0}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<CircleClass> circle = c.full ? std::make_unique<CircleClass>(Pt3D(), 1.0) : centreArc(1, 0, 90);
+        std::unique_ptr<CircleClass> circle =
+            c.full ? std::make_unique<CircleClass>(Pt3D(), 1.0) : centreArc(1, 0, 90);
         qozList pieces;
         std::vector<Pt3D> points = c.points;
         circle->Break(points.data(), static_cast<long>(points.size()), &pieces);
@@ -127,7 +137,7 @@ TEST_F(CircleTest, OffsetsByModeAndSide)
         short mode;
         double distance;
         Pt3D side;
-        double radius;  // 0: no circle
+        double radius; // 0: no circle
     } cases[] = {
         {"mode 3 outside", 3, 2, {9, 0, 0}, 7},
         {"mode 3 inside", 3, 2, {1, 0, 0}, 3},
@@ -192,7 +202,7 @@ TEST_F(CircleTest, TrimmingEnds)
     EXPECT_TRUE(near(tangent.Center(), {0, 0, 0}, 1e-9));
     EXPECT_EQ(tangent.TrimCurve({0, -5, 0}, 2), 1);
     EXPECT_TRUE(near(tangent.GetPts(2), {0, -1, 0}, 1e-9));
-    EXPECT_TRUE(near(tangent.GetPts(1), {-2, 1, 0}, 1e-9));  // the start tangent stays
+    EXPECT_TRUE(near(tangent.GetPts(1), {-2, 1, 0}, 1e-9)); // the start tangent stays
 
     auto arc = centreArc(1, 0, 90);
     EXPECT_EQ(arc->TrimCurve(Pt3D(1, 1, 0), 2), 1);
@@ -254,7 +264,7 @@ TEST_F(CircleTest, TangentPointsFromAPoint)
     EXPECT_EQ(n, 2);
     for (const Pt3D& p : pts) {
         EXPECT_NEAR(gap(p, {0, 0, 0}), 1, 1e-12);
-        EXPECT_NEAR(p.x, 0.5, 1e-12);  // (p - c) . (p - from) = 0
+        EXPECT_NEAR(p.x, 0.5, 1e-12); // (p - c) . (p - from) = 0
     }
     // An upper quarter arc keeps only the upper touching point.
     auto arc = centreArc(1, 0, 90);
@@ -263,4 +273,4 @@ TEST_F(CircleTest, TangentPointsFromAPoint)
     EXPECT_GT(pts[0].y, 0);
 }
 
-}  // namespace
+} // namespace

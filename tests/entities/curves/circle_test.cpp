@@ -50,7 +50,7 @@ TEST_F(CircleTest, ConstructorsGiveTheirSubKindsAndFields)
     EXPECT_EQ(c.EndAngle(), 360);
     EXPECT_TRUE(near(c.StartPt(), {3, 2, 0}));
     EXPECT_TRUE(near(c.EndPt(), {3, 2, 0}));
-    EXPECT_NE(GEI_GetCurveEntity(&c), nullptr);  // the edge is built at once
+    EXPECT_NE(GEI_GetCurveEntity(&c), nullptr); // the edge is built at once
 
     // The file filters' form: an imported arc is a centre arc.
     CircleClass imported(9, Pt3D(), Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 2, 0), Pt3D(0, 0, 1));
@@ -67,7 +67,7 @@ struct RegenCase {
     const char* name;
     unsigned char kind;
     std::vector<Pt3D> pts;
-    Pt3D normal;  // the stored normal before Regen
+    Pt3D normal; // the stored normal before Regen
     Pt3D centre;
     double radius, sweep, start, end;
     Pt3D normalAfter;
@@ -76,21 +76,89 @@ struct RegenCase {
 TEST_F(CircleTest, RegenDerivesTheFieldsFromTheDefinitionPoints)
 {
     const RegenCase cases[] = {
-        {"three-point arc", 8, {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}}, {0, 0, 1}, {0, 0, 0}, 1, 180, 0, 180, {0, 0, 1}},
-        {"reversed order", 8, {{-1, 0, 0}, {0, 1, 0}, {1, 0, 0}}, {0, 0, 1}, {0, 0, 0}, 1, 180, 180, 0, {0, 0, -1}},
-        {"middle on the long side", 4, {{1, 0, 0}, {0, -1, 0}, {0, 1, 0}}, {0, 0, 1}, {0, 0, 0}, 1, 270, 0, 270,
+        {"three-point arc",
+         8,
+         {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}},
+         {0, 0, 1},
+         {0, 0, 0},
+         1,
+         180,
+         0,
+         180,
+         {0, 0, 1}},
+        {"reversed order",
+         8,
+         {{-1, 0, 0}, {0, 1, 0}, {1, 0, 0}},
+         {0, 0, 1},
+         {0, 0, 0},
+         1,
+         180,
+         180,
+         0,
          {0, 0, -1}},
-        {"three-point circle", 3, {{2, 0, 0}, {0, 2, 0}, {-2, 0, 0}}, {0, 0, 1}, {0, 0, 0}, 2, 360, 0, 360, {0, 0, 1}},
+        {"middle on the long side",
+         4,
+         {{1, 0, 0}, {0, -1, 0}, {0, 1, 0}},
+         {0, 0, 1},
+         {0, 0, 0},
+         1,
+         270,
+         0,
+         270,
+         {0, 0, -1}},
+        {"three-point circle",
+         3,
+         {{2, 0, 0}, {0, 2, 0}, {-2, 0, 0}},
+         {0, 0, 1},
+         {0, 0, 0},
+         2,
+         360,
+         0,
+         360,
+         {0, 0, 1}},
         {"centre and point", 2, {{1, 1, 0}, {1, 4, 0}}, {0, 0, 1}, {1, 1, 0}, 3, 360, 0, 360, {0, 0, 1}},
         {"opposite points", 7, {{0, 0, 0}, {4, 0, 0}}, {0, 0, 1}, {2, 0, 0}, 2, 360, 0, 360, {0, 0, 1}},
-        {"centre arc 300 to 60", 9, {{0, 0, 0}, {0.5, -0.8660254037844386, 0}, {0.5, 0.8660254037844386, 0}},
-         {0, 0, 1}, {0, 0, 0}, 1, 120, 300, 420, {0, 0, 1}},
-        {"centre arc closing on itself", 9, {{0, 0, 0}, {2, 0, 0}, {2, 0, 0}}, {0, 0, 1}, {0, 0, 0}, 2, 360, 0, 360,
+        {"centre arc 300 to 60",
+         9,
+         {{0, 0, 0}, {0.5, -0.8660254037844386, 0}, {0.5, 0.8660254037844386, 0}},
+         {0, 0, 1},
+         {0, 0, 0},
+         1,
+         120,
+         300,
+         420,
          {0, 0, 1}},
-        {"centre arc end off the circle", 6, {{0, 0, 0}, {1, 0, 0}, {0, 5, 0}}, {0, 0, 1}, {0, 0, 0}, 1, 90, 0, 90,
+        {"centre arc closing on itself",
+         9,
+         {{0, 0, 0}, {2, 0, 0}, {2, 0, 0}},
+         {0, 0, 1},
+         {0, 0, 0},
+         2,
+         360,
+         0,
+         360,
+         {0, 0, 1}},
+        {"centre arc end off the circle",
+         6,
+         {{0, 0, 0}, {1, 0, 0}, {0, 5, 0}},
+         {0, 0, 1},
+         {0, 0, 0},
+         1,
+         90,
+         0,
+         90,
          {0, 0, 1}},
         {"centre, start, sweep", 5, {{0, 0, 0}, {0, 2, 0}}, {0, 0, 1}, {0, 0, 0}, 2, 360, 0, 360, {0, 0, 1}},
-        {"tangent arc", 10, {{1, 0, 0}, {1, 1, 0}, {-1, 0, 0}}, {0, 0, 1}, {0, 0, 0}, 1, 180, 0, 180, {0, 0, 1}},
+        {"tangent arc",
+         10,
+         {{1, 0, 0}, {1, 1, 0}, {-1, 0, 0}},
+         {0, 0, 1},
+         {0, 0, 0},
+         1,
+         180,
+         0,
+         180,
+         {0, 0, 1}},
     };
     for (const RegenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,7 +213,8 @@ TEST_F(CircleTest, ThreePointCircleOnANearlyFlatPlaneStaysInThePlane)
     const double r = 10;
     auto on = [&](double deg) {
         const double a = deg * M_PI / 180;
-        return Pt3D(5 + r * (std::cos(a) * x.x + std::sin(a) * y.x), r * (std::cos(a) * x.y + std::sin(a) * y.y),
+        return Pt3D(5 + r * (std::cos(a) * x.x + std::sin(a) * y.x),
+                    r * (std::cos(a) * x.y + std::sin(a) * y.y),
                     3 + r * (std::cos(a) * x.z + std::sin(a) * y.z));
     };
     Pt3D centre;
@@ -257,7 +326,8 @@ TEST_F(CircleTest, DisplayPointsFollowTheResolutionAndCloseExactly)
         ASSERT_EQ(c.NumDisplayPts(), expected[level]);
         const DPt3D* d = c.DisplayPts();
         EXPECT_EQ(std::memcmp(&d[0], &d[c.NumDisplayPts() - 1], sizeof(DPt3D)), 0);
-        for (long i = 0; i < c.NumDisplayPts(); ++i) EXPECT_NEAR(gap(Pt3D(d[i]), {1, 1, 0}), 3, 1e-5);
+        for (long i = 0; i < c.NumDisplayPts(); ++i)
+            EXPECT_NEAR(gap(Pt3D(d[i]), {1, 1, 0}), 3, 1e-5);
     }
     auto arc = centreArc(2, 0, 90);
     const DPt3D* d = arc->DisplayPts();
@@ -277,7 +347,9 @@ TEST_F(CircleTest, ExtentsOfCirclesAndArcs)
     Case cases[] = {
         {"full circle", std::make_unique<CircleClass>(Pt3D(1, 1, 0), 2.0), false, {-1, -1, 0}, {3, 3, 0}},
         {"quarter arc", centreArc(2, 0, 90), false, {0, 0, 0}, {2, 2, 0}},
-        {"full circle without display points", std::make_unique<CircleClass>(Pt3D(1, 1, 0), 2.0), true,
+        {"full circle without display points",
+         std::make_unique<CircleClass>(Pt3D(1, 1, 0), 2.0),
+         true,
          {-1, -1, 0},
          {3, 3, 0}},
     };
@@ -354,10 +426,12 @@ std::string oldRecord(char kind, short version, const CircleClass& from)
     const long at = FILEIO_GetDataPos(s.get(), kind);
     FILEIO_write_short(s.get(), kind, version);
     FILEIO_write_record(s.get(), kind, "Circle", [&] {
-        FILEIO_write_record(s.get(), kind, "Angle", [&] { FILEIO_write_double(s.get(), kind, from.Angle()); });
+        FILEIO_write_record(s.get(), kind, "Angle",
+                            [&] { FILEIO_write_double(s.get(), kind, from.Angle()); });
         from.XAxis().Write(s.get(), kind, "XAxis");
         from.Normal().Write(s.get(), kind, "Normal");
-        FILEIO_write_record(s.get(), kind, "Radius", [&] { FILEIO_write_double(s.get(), kind, from.Radius()); });
+        FILEIO_write_record(s.get(), kind, "Radius",
+                            [&] { FILEIO_write_double(s.get(), kind, from.Radius()); });
         from.Center().Write(s.get(), kind, "Center");
         FILEIO_write_record(s.get(), kind, "ReverseNormals", [&] { FILEIO_write_char(s.get(), kind, 0); });
     });
@@ -397,8 +471,10 @@ TEST_F(CircleTest, OlderAndNewerRecordVersions)
         Stream whole;
         source.WriteOther(whole.get(), kind, 9);
         std::string bytes = whole.bytes();
-        if (kind == 2) bytes.replace(0, 4, std::string("\x7f\xff\xff\xff", 4));
-        else bytes.replace(0, 11, "  999999999");
+        if (kind == 2)
+            bytes.replace(0, 4, std::string("\x7f\xff\xff\xff", 4));
+        else
+            bytes.replace(0, 11, "  999999999");
         Stream bad;
         Stream::fill(bad, bytes);
         CircleClass back;
@@ -469,9 +545,12 @@ TEST_F(CircleTest, EntSelectRefusesTheCentreOfCentreDefinedCircles)
         pick.defPtHit = c.defPt;
         pick.dptSegHit = c.segment;
         std::unique_ptr<CircleClass> circle;
-        if (c.kind == 2) circle = std::make_unique<CircleClass>(Pt3D(), 1.0);
-        else if (c.kind == 9) circle = centreArc(1, 0, 90);
-        else circle = arcThrough({1, 0, 0}, {0, 1, 0}, {-1, 0, 0});
+        if (c.kind == 2)
+            circle = std::make_unique<CircleClass>(Pt3D(), 1.0);
+        else if (c.kind == 9)
+            circle = centreArc(1, 0, 90);
+        else
+            circle = arcThrough({1, 0, 0}, {0, 1, 0}, {-1, 0, 0});
         if (c.showPoints) circle->m_flags.displayFlags |= DISPLAY_ShowPoints;
         SelectStruct settings;
         settings.pickPoints = 1;
@@ -495,7 +574,7 @@ TEST_F(CircleTest, EntSelectRefusesTheCentreOfCentreDefinedCircles)
 
 TEST_F(CircleTest, EntSelectRejectsByTheViewBoxFirst)
 {
-    auto arc = centreArc(1, 0, 90);  // view box (0, 0) to (1, 1) without a view
+    auto arc = centreArc(1, 0, 90); // view box (0, 0) to (1, 1) without a view
     double far[4] = {5, 5, 6, 6}, over[4] = {0.5, 0.5, 0.6, 0.6};
     SelectStruct settings;
     SelectInfoStruct info;
@@ -510,7 +589,7 @@ TEST_F(CircleTest, EntSelectRejectsByTheViewBoxFirst)
     // A hidden centre outside the drawn arc's box can still be picked.
     PickDouble pick;
     settings.pickPoints = 1;
-    auto tangent = tangentArc({1, 0, 0}, {1, 2, 0}, {0, 1, 0});  // the handle (1, 2) lies off the arc's box
+    auto tangent = tangentArc({1, 0, 0}, {1, 2, 0}, {0, 1, 0}); // the handle (1, 2) lies off the arc's box
     double atHandle[4] = {0.9, 1.9, 1.1, 2.1};
     tangent->EntSelect(settings, atHandle, &info);
     EXPECT_FALSE(pick.calls.empty());
@@ -532,9 +611,9 @@ TEST_F(CircleTest, CursorSelectPicksAnArcAtItsCentre)
     };
     auto arc = centreArc(10, 30, 60);
     arc->CalcExtents(17);
-    EXPECT_EQ(arc->CursorSelect(70, 70, 6), 1);   // on the arc's box
-    EXPECT_EQ(arc->CursorSelect(2, -2, 6), 1);    // at the centre
-    EXPECT_EQ(arc->CursorSelect(3, 0, 6), 0);     // just off it: |3| is not below 3
+    EXPECT_EQ(arc->CursorSelect(70, 70, 6), 1); // on the arc's box
+    EXPECT_EQ(arc->CursorSelect(2, -2, 6), 1);  // at the centre
+    EXPECT_EQ(arc->CursorSelect(3, 0, 6), 0);   // just off it: |3| is not below 3
     EXPECT_EQ(arc->CursorSelect(-40, 0, 6), 0);
     CircleClass full(Pt3D(), 10.0);
     full.CalcExtents(17);
@@ -603,7 +682,7 @@ TEST_F(CircleTest, ModeOneMovesSelectedPointsAndTheTangentHandle)
     step.translate(0, -1, 0);
     tangent.Modify(1, step, nullptr);
     EXPECT_TRUE(near(tangent.GetPts(0), {1, -1, 0}));
-    EXPECT_TRUE(near(tangent.GetPts(1), {1, 0, 0}));   // the handle followed
+    EXPECT_TRUE(near(tangent.GetPts(1), {1, 0, 0})); // the handle followed
     EXPECT_TRUE(near(tangent.GetPts(2), {-1, 0, 0}));
 }
 
@@ -798,7 +877,8 @@ TEST_F(CircleTest, InstallFillsTheKindAndTheBridgeTables)
     EXPECT_NEAR(r.circleAngle(arc.get()), 90, 1e-9);
     ASSERT_NE(KERNEL_EntityMakers().newCircle, nullptr);
     const Pt3D pts[2] = {{0, 0, 0}, {0, 3, 0}};
-    std::unique_ptr<EntData> circle(KERNEL_EntityMakers().newCircle(pts, Pt3D(0, 0, 1), Pt3D(0, 1, 0), 90, 3));
+    std::unique_ptr<EntData> circle(
+        KERNEL_EntityMakers().newCircle(pts, Pt3D(0, 0, 1), Pt3D(0, 1, 0), 90, 3));
     auto* made5 = dynamic_cast<CircleClass*>(circle.get());
     ASSERT_NE(made5, nullptr);
     EXPECT_EQ(made5->SubKind(), 5);
@@ -807,4 +887,4 @@ TEST_F(CircleTest, InstallFillsTheKindAndTheBridgeTables)
     EXPECT_TRUE(near(made5->EndPt(), {-3, 0, 0}, 1e-9));
 }
 
-}  // namespace
+} // namespace

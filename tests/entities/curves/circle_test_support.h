@@ -57,7 +57,7 @@ struct StraightCurve : CurveClass {
 };
 
 class CircleTest : public KernelTest {
-protected:
+  protected:
     void SetUp() override
     {
         KernelTest::SetUp();
@@ -84,7 +84,10 @@ protected:
     EntHooks m_hooks;
 };
 
-inline double gap(const Pt3D& a, const Pt3D& b) { return (a - b).length(); }
+inline double gap(const Pt3D& a, const Pt3D& b)
+{
+    return (a - b).length();
+}
 
 // An arc of sub-kind 8 through three points.
 inline std::unique_ptr<CircleClass> arcThrough(const Pt3D& a, const Pt3D& b, const Pt3D& c)

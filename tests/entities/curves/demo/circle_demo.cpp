@@ -70,7 +70,8 @@ void fillDocument()
     CircleClass* out[8] = {};
     long count = 0;
     CIRCLE_2Tangents_variants(4, pair, Pt3D(107, 70, 0), 0, out, &count);
-    for (long i = 0; i < count; ++i) add(out[i], i % 2 ? red : steel);
+    for (long i = 0; i < count; ++i)
+        add(out[i], i % 2 ? red : steel);
     curDrawView->MakeView(Pt3D(60, 40, 100), Pt3D(60, 40, 0), Pt3D(0, 1, 0));
     curDrawView->data.SetName("Top");
 }
@@ -82,15 +83,17 @@ void fitModel()
     curDrawView->UpdateExtents(Pt3D(c[0].x - 8, c[0].y - 8, -1), Pt3D(c[1].x + 8, c[1].y + 8, 1));
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
     const char* png = nullptr;
     int seconds = 10;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--png") == 0) png = argv[++i];
-        else if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atoi(argv[++i]);
+        if (std::strcmp(argv[i], "--png") == 0)
+            png = argv[++i];
+        else if (std::strcmp(argv[i], "--seconds") == 0)
+            seconds = std::atoi(argv[++i]);
     }
     host::Screen screen;
     InternationalString strings;
@@ -119,7 +122,8 @@ int main(int argc, char** argv)
         w->UpdateGlobalPtrs(1);
         fitModel();
         // Regenerated in this view: extents and display points.
-        for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) e->Data()->Regen();
+        for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next())
+            e->Data()->Regen();
         RenderOptions->drawMode = 1;
         w->Update();
         WINDOW_DrawName(w->WindowId);
@@ -131,7 +135,8 @@ int main(int argc, char** argv)
     } else {
         host::EventQueue& events = screen.events();
         const uint32_t start = host::ticks();
-        for (host::Window* w : screen.windows().frontToBack()) screen.windows().beginUpdate(w);
+        for (host::Window* w : screen.windows().frontToBack())
+            screen.windows().beginUpdate(w);
         while (!events.quitRequested() && (host::ticks() - start) / 60.0 < seconds) {
             short x = 0, y = 0, button = 0, window = 0;
             char key = 0;
