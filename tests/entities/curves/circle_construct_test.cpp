@@ -239,6 +239,40 @@ TEST_F(CircleTest, CircleLineIntersections)
     }
 }
 
+TEST_F(CircleTest, ALineLeavingThePlaneMeetsTheCircleThroughTheKernel)
+{
+    CircleClass circle(Pt3D(), 1.0);
+    // Through the circle's point (0, 1, 0), crossing its plane.
+    Pt3D through[2] = {{0, 1, -2}, {0, 1, 2}};
+    Pt3D pts[2];
+    long count = -1;
+    EXPECT_NE(CIRCLE_LineIntersect(&circle, through, 0, &count, pts), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_TRUE(near(pts[0], {0, 1, 0}, 1e-6));
+    // Through the inside of the circle: no point of it.
+    Pt3D inside[2] = {{0, 0.5, -2}, {0, 0.5, 2}};
+    EXPECT_EQ(CIRCLE_LineIntersect(&circle, inside, 0, &count, pts), 0);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(CircleTest, CircleTangentToThreeCurves)
+{
+    // The circle inscribed in the triangle (0, 0), (6, 0), (0, 8): radius 2
+    // about (2, 2).
+    StraightCurve a({0, 0, 0}, {6, 0, 0}), b({6, 0, 0}, {0, 8, 0}), c({0, 8, 0}, {0, 0, 0});
+    EntData* curves[3] = {&a, &b, &c};
+    Pt3D picks[3] = {{2, 0.1, 0}, {3, 3.9, 0}, {0.1, 2, 0}};
+    std::unique_ptr<CircleClass> circle(CIRCLE_3Tangents(curves, picks, 0));
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->Radius(), 2, 1e-6);
+    EXPECT_TRUE(near(circle->Center(), {2, 2, 0}, 1e-6));
+    std::unique_ptr<CircleClass> arc(CIRCLE_3Tangents(curves, picks, 1));
+    ASSERT_NE(arc, nullptr);
+    EXPECT_EQ(arc->SubKind(), 4);
+    EXPECT_TRUE(near(arc->GetPts(0), {2, 0, 0}, 1e-6));
+    EXPECT_TRUE(near(arc->GetPts(2), {0, 2, 0}, 1e-6));
+}
+
 TEST_F(CircleTest, PointsAroundCirclesAndAlongArcs)
 {
     for (const Pt3D& n : {Pt3D(0, 0, 1), Pt3D(1, 2, 3).normal(), Pt3D(-1, -2, -3).normal()}) {
