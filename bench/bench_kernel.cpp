@@ -6,9 +6,11 @@
 // bridge, ..., each repetition timed on its own, so that both meet the same
 // load of a shared machine; the counters are the medians (milliseconds) of
 // the whole round trip and of its write and read halves, and `ratio` is the
-// bridge's median over the bare one (`pairRatio` the median of the ratios of
-// neighbouring repetitions). The Time column is that of a bridge and a bare
-// round trip together.
+// median of the bridge's time over the bare one's in each pair of
+// neighbouring round trips (which meet the same load even when it changes
+// in the course of the run); `ratioOfMedians` is the bridge's median over
+// the bare one. The Time column is that of a bridge and a bare round trip
+// together.
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
@@ -135,8 +137,8 @@ void RoundTrip(benchmark::State& state, bool binary)
     }
     state.counters["bridge"] = median(bridge);
     state.counters["bare"] = median(bare);
-    state.counters["ratio"] = median(bridge) / median(bare);
-    state.counters["pairRatio"] = median(pairs);
+    state.counters["ratio"] = median(pairs);
+    state.counters["ratioOfMedians"] = median(bridge) / median(bare);
     state.counters["bridgeWrite"] = median(bridgeWrite);
     state.counters["bareWrite"] = median(bareWrite);
     state.counters["bridgeRead"] = median(bridgeRead);

@@ -15,9 +15,10 @@
 // one repetition to the next, each frame timed on its own, so that all meet
 // the same load of a shared machine. The counters are the medians of each
 // (milliseconds); `glOverBare`, `glOverBarePieces` and `glOverTwoD` the
-// OpenGL redraw's median over the bare program's (both ways) and over the
-// 2-D repaint's; the `paired` counters the medians of the ratios within
-// each repetition. The Time column is that of one repetition of all five.
+// medians, over the repetitions, of the OpenGL redraw's time over the bare
+// program's (both ways) and over the 2-D repaint's in the same repetition;
+// the `OfMedians` counters the same ratios of the medians. The Time column
+// is that of one repetition of all five.
 #include <benchmark/benchmark.h>
 
 #include <EGL/egl.h>
@@ -310,7 +311,7 @@ void BM_Redraw(benchmark::State& state)
     // (The 2-D repaint leaves the recording as it is: the OpenGL frames
     // after it replay it.)
     for (const auto& f : frames) f();
-    std::vector<double> times[kKinds], overBare, overTwoD;
+    std::vector<double> times[kKinds], overBare, overBarePieces, overTwoD;
     size_t turn = 0;
     for (auto _ : state) {
         double t[kKinds];
@@ -323,6 +324,7 @@ void BM_Redraw(benchmark::State& state)
         ++turn;
         for (int k = 0; k < kKinds; ++k) times[k].push_back(t[k]);
         overBare.push_back(t[kOpenGL] / t[kBare]);
+        overBarePieces.push_back(t[kOpenGL] / t[kBarePieces]);
         overTwoD.push_back(t[kOpenGL] / t[kTwoD]);
     }
     state.counters["gl"] = median(times[kOpenGL]);
@@ -330,11 +332,11 @@ void BM_Redraw(benchmark::State& state)
     state.counters["bare"] = median(times[kBare]);
     state.counters["bareFinish"] = median(times[kBareFinish]);
     state.counters["barePieces"] = median(times[kBarePieces]);
-    state.counters["glOverBarePieces"] = median(times[kOpenGL]) / median(times[kBarePieces]);
-    state.counters["glOverBare"] = median(times[kOpenGL]) / median(times[kBare]);
-    state.counters["glOverTwoD"] = median(times[kOpenGL]) / median(times[kTwoD]);
-    state.counters["pairedOverBare"] = median(overBare);
-    state.counters["pairedOverTwoD"] = median(overTwoD);
+    state.counters["glOverBare"] = median(overBare);
+    state.counters["glOverBarePieces"] = median(overBarePieces);
+    state.counters["glOverTwoD"] = median(overTwoD);
+    state.counters["glOverBareOfMedians"] = median(times[kOpenGL]) / median(times[kBare]);
+    state.counters["glOverTwoDOfMedians"] = median(times[kOpenGL]) / median(times[kTwoD]);
 }
 // 40 repetitions of the five frames, in one go.
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond)->Iterations(40);
