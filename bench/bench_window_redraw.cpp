@@ -338,8 +338,8 @@ void BM_Redraw(benchmark::State& state)
     state.counters["glOverBareOfMedians"] = median(times[kOpenGL]) / median(times[kBare]);
     state.counters["glOverTwoDOfMedians"] = median(times[kOpenGL]) / median(times[kTwoD]);
 }
-// 40 repetitions of the five frames, in one go.
-BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond)->Iterations(40);
+// 60 repetitions of the five frames, in one go.
+BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 } // namespace
 
