@@ -190,7 +190,8 @@ public:
                 *pole = m_nodeOf[i - 1];
             m_nodes.push_back(n);
         }
-        m_tris.reserve(tri->NbTriangles());
+        std::vector<std::array<int, 3>> read;
+        read.reserve(tri->NbTriangles());
         for (int i = 1; i <= tri->NbTriangles(); i++) {
             int a, b, c;
             tri->Triangle(i).Get(a, b, c);
@@ -200,14 +201,26 @@ public:
             if (m_nodes[a].p.SquareDistance(m_nodes[b].p) == 0 || m_nodes[b].p.SquareDistance(m_nodes[c].p) == 0 ||
                 m_nodes[c].p.SquareDistance(m_nodes[a].p) == 0)
                 continue;
-            addTriangle({a, b, c});
+            read.push_back({a, b, c});
         }
+        if (m_limits.aspect > 0) {
+            // The nodes on the face's boundary stay where they are.
+            std::vector<char> fixed(m_nodes.size(), 0);
+            for (TopExp_Explorer ex(m_face, TopAbs_EDGE); ex.More(); ex.Next()) {
+                const Handle(Poly_PolygonOnTriangulation)& poly =
+                    BRep_Tool::PolygonOnTriangulation(TopoDS::Edge(ex.Current()), tri, loc);
+                if (!poly.IsNull())
+                    for (int i = 1; i <= poly->NbNodes(); i++)
+                        fixed[m_nodeOf[poly->Node(i) - 1]] = 1;
+            }
+            for (size_t i = 0; i < m_nodes.size(); i++)
+                fixed[i] = fixed[i] || m_nodes[i].pole >= 0 || !m_nodes[i].hasNormal;
+            mergeCrowdedNodes(read, fixed);
+        }
+        m_tris.reserve(read.size());
+        for (const auto& t : read)
+            addTriangle(t);
         m_insertBudget = 64 * static_cast<long>(m_tris.size()) + 4096;
-        double longest = 0;
-        for (const auto& t : m_tris)
-            for (int k = 0; k < 3; k++)
-                longest = std::max(longest, m_nodes[t[k]].p.Distance(m_nodes[t[(k + 1) % 3]].p));
-        m_aspectFloor = std::max(longest / 256, 1000 * m_minSide);
         // The boundary sides that lie on body edges.
         for (TopExp_Explorer ex(m_face, TopAbs_EDGE); ex.More(); ex.Next()) {
             const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
@@ -247,39 +260,64 @@ public:
     // tolerance, each at the longest side of its longest-side path, in
     // rounds with the sides flipped between them towards the Delaunay
     // triangulation; a side on a body edge is not split here but asked of
-    // every face along the edge. Triangles too thin for the aspect ratio
-    // take a new node at their circumcentre instead (Delaunay refinement:
-    // splitting cannot widen a narrow corner, a node inside the face can),
-    // or, when that lies outside the face or too near its boundary, a split
-    // of the boundary side in the way. The number of nodes added.
+    // every face along the edge. With an aspect ratio the face is refined
+    // by Delaunay refinement instead (see RefineDelaunay). The number of
+    // nodes added.
     long Refine(std::set<EdgeSplit>& asked, long budget)
     {
+        if (m_limits.aspect > 0)
+            return RefineDelaunay(asked, budget);
         long splits = 0;
         for (int round = 0; round < 400 && budget > 0; round++) {
             Flip();
             long made = 0;
             int count = static_cast<int>(m_tris.size());
-            for (int t = 0; t < count && budget > 0; t++) {
-                bool done = false;
-                if (m_insertBudget <= 0)
-                    break;
-                if (breaksLimit(t)) {
-                    done = splitTowards(t, asked);
-                    m_insertBudget -= done;
-                } else if (tooThin(t)) {
-                    done = widen(t, asked);
-                }
-                if (done) {
+            for (int t = 0; t < count && budget > 0 && m_insertBudget > 0; t++)
+                if (breaksLimit(t) && splitTowards(t, asked)) {
+                    m_insertBudget--;
                     made++;
                     budget -= 2;
                 }
-            }
             splits += made;
             if (made == 0)
                 break;
         }
         Flip();
         return splits;
+    }
+
+    // Delaunay refinement: the sides are flipped to the Delaunay
+    // triangulation in space, held back only where a flip would fold the
+    // parameters (the normal tolerance and the edge length are not kept by
+    // refusing flips, which leaves thin triangles, but by refining); every
+    // triangle that breaks a limit or is too thin takes a node at its
+    // circumcentre, on the surface. A boundary side with a node inside its
+    // diametral circle (seen from its triangle's third corner at more than a
+    // right angle), or in the way of a circumcentre, is split first, for
+    // every face along its edge. Where two boundary sides meet at a corner
+    // too narrow for the aspect ratio, the triangles in that corner keep it.
+    long RefineDelaunay(std::set<EdgeSplit>& asked, long budget)
+    {
+        long added = 0;
+        for (int round = 0; round < 400 && budget > 0 && m_insertBudget > 0; round++) {
+            Flip();
+            for (const auto& [key, side] : m_sides)
+                if (side.tri[1] < 0 && side.use >= 0 && encroachedSide(key, side.tri[0]))
+                    splitBoundary(static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu), asked);
+            long made = 0;
+            int count = static_cast<int>(m_tris.size());
+            for (int t = 0; t < count && budget > 0 && m_insertBudget > 0; t++)
+                if ((breaksLimit(t) || tooThin(t)) && insertCentre(t, asked)) {
+                    m_insertBudget--;
+                    made++;
+                    budget -= 2;
+                }
+            added += made;
+            if (made == 0)
+                break;
+        }
+        Flip();
+        return added;
     }
 
     // Splits the side between the nodes of an edge use at parameters a and
@@ -363,6 +401,120 @@ public:
     size_t TriangleCount() const { return m_tris.size(); }
 
 private:
+    // With an aspect ratio, the mesher's interior nodes that crowd another
+    // node or the far side of one of their triangles (on free-form sheets
+    // it leaves runs of them closing in on the boundary) are merged into a
+    // neighbour, where that folds no triangle: the refinement could only
+    // answer such a node with triangles as small as its distance.
+    void mergeCrowdedNodes(std::vector<std::array<int, 3>>& tris, const std::vector<char>& fixed)
+    {
+        std::vector<std::vector<int>> star(m_nodes.size());
+        for (size_t t = 0; t < tris.size(); t++)
+            for (int v : tris[t])
+                star[v].push_back(static_cast<int>(t));
+        std::vector<char> dead(tris.size(), 0);
+        auto alive = [&](int v) {
+            std::erase_if(star[v], [&](int t) { return dead[t] != 0; });
+            return star[v];
+        };
+        // Whether triangle t with node `from` moved to `to` keeps its facing.
+        auto keepsFacing = [&](const std::array<int, 3>& before, int from, int to) {
+            std::array<int, 3> after = before;
+            for (int& v : after)
+                if (v == from)
+                    v = to;
+            const gp_Pnt &a = m_nodes[after[0]].p, &b = m_nodes[after[1]].p, &c = m_nodes[after[2]].p;
+            gp_Vec na = gp_Vec(a, b).Crossed(gp_Vec(a, c));
+            if (na.SquareMagnitude() == 0)
+                return false;
+            bool pole = false;
+            for (int v : after)
+                pole = pole || m_nodes[v].pole >= 0;
+            if (m_haveUV && !pole) {
+                double old = signedUV(before[0], before[1], before[2]), now = signedUV(after[0], after[1], after[2]);
+                return old * now > 1e-6 * old * old;
+            }
+            const gp_Pnt &A = m_nodes[before[0]].p, &B = m_nodes[before[1]].p, &C = m_nodes[before[2]].p;
+            return na.Dot(gp_Vec(A, B).Crossed(gp_Vec(A, C))) > 0;
+        };
+        auto neighbours = [&](int v) {
+            std::vector<int> n;
+            for (int t : star[v])
+                for (int u : tris[t])
+                    if (u != v && std::find(n.begin(), n.end(), u) == n.end())
+                        n.push_back(u);
+            return n;
+        };
+        for (int pass = 0; pass < 8; pass++) {
+            bool merged = false;
+            for (int v = 0; v < static_cast<int>(m_nodes.size()); v++) {
+                if (fixed[v] || alive(v).empty())
+                    continue;
+                double longest = 0, nearest = HUGE_VAL;
+                for (int t : star[v]) {
+                    int a = -1, b = -1;
+                    for (int u : tris[t])
+                        if (u != v)
+                            (a < 0 ? a : b) = u;
+                    const gp_Pnt &P = m_nodes[v].p, &A = m_nodes[a].p, &B = m_nodes[b].p;
+                    longest = std::max({longest, A.Distance(B), P.Distance(A), P.Distance(B)});
+                    gp_Vec ab(A, B);
+                    double height = ab.SquareMagnitude() > 0 ? ab.Crossed(gp_Vec(A, P)).Magnitude() / ab.Magnitude() : 0;
+                    nearest = std::min({nearest, P.Distance(A), P.Distance(B), height});
+                }
+                if (nearest >= 0.05 * longest)
+                    continue;
+                std::vector<int> around = neighbours(v);
+                std::sort(around.begin(), around.end(), [&](int x, int y) {
+                    return m_nodes[v].p.SquareDistance(m_nodes[x].p) < m_nodes[v].p.SquareDistance(m_nodes[y].p);
+                });
+                for (int w : around) {
+                    if (m_nodes[w].pole >= 0)
+                        continue;
+                    alive(w);
+                    std::vector<int> shared, common, moved;
+                    for (int t : star[v])
+                        (std::find(tris[t].begin(), tris[t].end(), w) != tris[t].end() ? shared : moved).push_back(t);
+                    for (int t : shared)
+                        for (int u : tris[t])
+                            if (u != v && u != w)
+                                common.push_back(u);
+                    // Only the corners of the two triangles on the merged
+                    // side may neighbour both, or the mesh would fold onto itself.
+                    std::vector<int> nw = neighbours(w);
+                    long both = 0;
+                    for (int u : around)
+                        both += std::find(nw.begin(), nw.end(), u) != nw.end();
+                    if (shared.size() != 2 || both != static_cast<long>(common.size()))
+                        continue;
+                    bool ok = true;
+                    for (int t : moved)
+                        ok = ok && keepsFacing(tris[t], v, w);
+                    if (!ok)
+                        continue;
+                    for (int t : shared)
+                        dead[t] = 1;
+                    for (int t : moved) {
+                        for (int& u : tris[t])
+                            if (u == v)
+                                u = w;
+                        star[w].push_back(t);
+                    }
+                    star[v].clear();
+                    merged = true;
+                    break;
+                }
+            }
+            if (!merged)
+                break;
+        }
+        size_t kept = 0;
+        for (size_t t = 0; t < tris.size(); t++)
+            if (!dead[t])
+                tris[kept++] = tris[t];
+        tris.resize(kept);
+    }
+
     struct Side {
         int tri[2] = {-1, -1};
         int use = -1;  // the edge use of a boundary side on a body edge,
@@ -487,7 +639,8 @@ private:
 
     bool flipKeepsShape(int a, int b, int c, int d)
     {
-        if (m_limits.maxEdge > 0 && m_nodes[c].p.Distance(m_nodes[d].p) > m_limits.maxEdge)
+        bool refining = m_limits.aspect > 0;  // Delaunay refinement keeps the limits by new nodes
+        if (!refining && m_limits.maxEdge > 0 && m_nodes[c].p.Distance(m_nodes[d].p) > m_limits.maxEdge)
             return false;
         bool pole = m_nodes[a].pole >= 0 || m_nodes[b].pole >= 0 || m_nodes[c].pole >= 0 || m_nodes[d].pole >= 0;
         if (m_haveUV && !pole) {
@@ -505,6 +658,8 @@ private:
             if (n1.Dot(before) <= 0 || n2.Dot(before) <= 0)
                 return false;
         }
+        if (refining)
+            return true;
         if (m_haveUV) {
             // The new side must follow the surface as closely as the deflection asks.
             gp_Pnt2d mid((uvFrom(c, m_nodes[d].uv).XY() + uvFrom(d, m_nodes[c].uv).XY()) / 2);
@@ -685,11 +840,11 @@ private:
     // Splits a boundary side in the way of a new node: one on a body edge
     // is asked of every face along the edge; others (the boundary of a face
     // without edges of its own) are left alone.
-    bool splitBoundary(int a, int b, std::set<EdgeSplit>& asked, double shortest = 0)
+    bool splitBoundary(int a, int b, std::set<EdgeSplit>& asked)
     {
         const Side& side = m_sides.at(sideKey(a, b));
         double length = m_nodes[a].p.Distance(m_nodes[b].p);
-        if (side.use < 0 || length <= 2 * m_minSide || length < shortest)
+        if (side.use < 0 || length <= 2 * m_minSide)
             return false;
         double ta = paramAt(side, a, b, a), tb = paramAt(side, a, b, b);
         // Where the edge bulges past the triangle's third corner the split
@@ -700,11 +855,21 @@ private:
         return false;  // made by the caller of the faces along the edge
     }
 
-    // One step for a triangle too thin for the aspect ratio: a node at its
-    // circumcentre, on the surface, with the triangles round it flipped
-    // back to Delaunay; or the split of the boundary side it would come
-    // too near to.
-    bool widen(int t, std::set<EdgeSplit>& asked)
+    // Whether the third corner of the boundary side's triangle lies inside
+    // the side's diametral circle.
+    bool encroachedSide(uint64_t key, int t) const
+    {
+        int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
+        const gp_Pnt& C = m_nodes[third(t, a, b)].p;
+        gp_Vec ca(C, m_nodes[a].p), cb(C, m_nodes[b].p);
+        return ca.Dot(cb) < -1e-9 * ca.Magnitude() * cb.Magnitude();
+    }
+
+    // One step for a triangle that breaks a limit or is too thin: a node at
+    // its circumcentre, on the surface, with the triangles round it flipped
+    // back to Delaunay; or, when that lies outside the face or inside the
+    // diametral circle of a boundary side, the split of that side is asked.
+    bool insertCentre(int t, std::set<EdgeSplit>& asked)
     {
         gp_XYZ centre;
         if (!circumcentre(t, centre))
@@ -715,7 +880,7 @@ private:
         if (at == -2)
             return false;
         if (at == -1 || encroached(at, centre, a, b))
-            return splitBoundary(a, b, asked, 2 * m_aspectFloor);
+            return splitBoundary(a, b, asked);
         Node n;
         const auto v = m_tris[at];
         for (double& x : w)
@@ -727,7 +892,7 @@ private:
         if (w[k] < 0.05) {
             const Side& side = m_sides.at(sideKey(v[(k + 1) % 3], v[(k + 2) % 3]));
             if (side.tri[1] < 0)
-                return splitBoundary(v[(k + 1) % 3], v[(k + 2) % 3], asked, 2 * m_aspectFloor);
+                return splitBoundary(v[(k + 1) % 3], v[(k + 2) % 3], asked);
             onSide = k;
             w[k] = 0;
         }
@@ -746,19 +911,15 @@ private:
             n.p = gp_Pnt((m_nodes[v[0]].p.XYZ() * w[0] + m_nodes[v[1]].p.XYZ() * w[1] + m_nodes[v[2]].p.XYZ() * w[2]) / sum);
         }
         // The circle of a triangle of a Delaunay mesh holds no node, so the
-        // new node is as far from every node as from the bad triangle's
-        // corners; much nearer means the flips were held back (by the
-        // deflection or the normal tolerance) and a node there would only
-        // crowd its neighbour.
+        // new node is about as far from every node as from the triangle's
+        // corners; much nearer (the surface bending away from the triangle's
+        // plane) it would only crowd its neighbour.
         double radius = m_nodes[m_tris[t][0]].p.Distance(gp_Pnt(centre));
-        if (radius < m_aspectFloor)
-            return false;
         for (int k = 0; k < 3; k++)
-            if (n.p.Distance(m_nodes[v[k]].p) <= std::max(2 * m_minSide, 0.5 * radius))
+            if (n.p.Distance(m_nodes[v[k]].p) <= std::max(2 * m_minSide, 0.25 * radius))
                 return false;
         int m = static_cast<int>(m_nodes.size());
         m_nodes.push_back(n);
-        m_insertBudget--;
         if (onSide >= 0) {
             int a = v[(onSide + 1) % 3], b = v[(onSide + 2) % 3], c = v[onSide];
             const Side& side = m_sides.at(sideKey(a, b));
@@ -904,11 +1065,6 @@ private:
     Limits m_limits;
     double m_minSide;
     double m_deflection;
-    // Circumcentres closer than this to their triangle's corners, and
-    // boundary sides shorter than twice this, take no node for the aspect
-    // ratio: near corners with narrow angles between boundary sides the
-    // refinement would otherwise run on towards nothing.
-    double m_aspectFloor = 0;
     long m_insertBudget = 0;  // nodes the refinement may still add to the face, so that it ends
     std::vector<int> m_nodeOf;  // the node of each of the mesher's nodes
     bool m_haveUV = false;

@@ -395,15 +395,11 @@ struct LimitBody {
     const char* name;
     std::function<TopoDS_Shape()> make;
     bool closed;
-    // 0 where the aspect ratio limit is met everywhere; else the worst
-    // aspect ratio the body's mesh keeps under any limit set. New nodes go
-    // inside the faces at the circumcentres of thin triangles, but not
-    // nearer than a share of a face's size to other nodes, nor onto
-    // boundary sides shorter than that: where boundary sides meet at narrow
-    // angles (round a cap's rim beside the seam, along the tangent edges of
-    // fillets, in the mesher's thin triangles along a wavy sheet's sides)
-    // the refinement would otherwise go on splitting towards nothing.
-    double aspectBound;
+    // The corners where two boundary edges of a face meet at an angle
+    // narrower than the aspect ratio allows: a triangle in such a corner
+    // keeps the corner's angle, so those triangles, and only those, may be
+    // thinner than the limit.
+    std::vector<gp_Pnt> narrowCorners = {};
 };
 
 TopoDS_Shape filletedBox()
@@ -427,14 +423,14 @@ TopoDS_Shape bsplineSheet()
 }
 
 const LimitBody kLimitBodies[] = {
-    {"box", [] { return BRepPrimAPI_MakeBox(2, 2, 2).Shape(); }, true, 0},
-    {"cylinder", [] { return BRepPrimAPI_MakeCylinder(1.0, 3.0).Shape(); }, true, 16},
-    {"sphere", [] { return BRepPrimAPI_MakeSphere(1.0).Shape(); }, true, 0},
-    {"torus", [] { return BRepPrimAPI_MakeTorus(3.0, 1.0).Shape(); }, true, 0},
+    {"box", [] { return BRepPrimAPI_MakeBox(2, 2, 2).Shape(); }, true},
+    {"cylinder", [] { return BRepPrimAPI_MakeCylinder(1.0, 3.0).Shape(); }, true},
+    {"sphere", [] { return BRepPrimAPI_MakeSphere(1.0).Shape(); }, true},
+    {"torus", [] { return BRepPrimAPI_MakeTorus(3.0, 1.0).Shape(); }, true},
     {"B-spline cylinder", [] { return BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeCylinder(1.0, 2.0).Shape()).Shape(); },
-     true, 26},
-    {"B-spline sheet", bsplineSheet, false, 700},
-    {"filleted box", filletedBox, true, 20},
+     true},
+    {"B-spline sheet", bsplineSheet, false},
+    {"filleted box", filletedBox, true},
 };
 
 struct LimitSet {
@@ -504,11 +500,8 @@ TEST_F(Faceting, EveryLimitIsMetAndEveryMeshOfAClosedBodyCloses)
                     }
                 }
             EXPECT_EQ(tooLong, 0) << "of " << total;
-            if (b.aspectBound == 0) {
-                EXPECT_EQ(tooThin, 0) << "of " << total << ", worst " << worstAspect;
-            } else if (l.params[0] > 0) {
-                EXPECT_LE(worstAspect, b.aspectBound) << tooThin << " of " << total << " too thin";
-            }
+            EXPECT_EQ(tooThin, 0) << "of " << total << ", worst " << worstAspect;
+            EXPECT_LT(total, 40000) << "the refinement ends long before its caps";
             EXPECT_EQ(bentNormals, 0) << "of " << total;
             long open = 0;
             for (const auto& [side, count] : sides) {
