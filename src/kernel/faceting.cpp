@@ -128,6 +128,9 @@ public:
         // fixed along the edge (0 u, 1 v); the other one is taken from
         // whichever node it is paired with. -1 for other nodes.
         signed char pole = -1;
+        // A corner of the face narrower than any triangle within the aspect
+        // ratio: the triangles there keep its angle.
+        bool narrow = false;
     };
     // One occurrence of a body edge on the face's boundary (a seam has two),
     // with its nodes by parameter.
@@ -253,6 +256,8 @@ public:
                 markBoundary(m_nodeOf[poly->Node(i) - 1], m_nodeOf[poly->Node(i + 1) - 1], u, poly->Parameter(i),
                              poly->Parameter(i + 1));
         }
+        if (m_limits.aspect > 0)
+            markNarrowCorners();
         return true;
     }
 
@@ -515,6 +520,29 @@ private:
         tris.resize(kept);
     }
 
+    // The boundary nodes where the face's angle (the sum of its triangles'
+    // angles there) is below the apex of the isosceles triangle whose base
+    // is the aspect ratio's share of its legs: every triangle in such a
+    // corner has at most that angle, and so a shortest side below what the
+    // limit allows.
+    void markNarrowCorners()
+    {
+        std::vector<double> angle(m_nodes.size(), 0.0);
+        std::vector<char> onBoundary(m_nodes.size(), 0);
+        for (const auto& [key, side] : m_sides)
+            if (side.tri[1] < 0)
+                onBoundary[key >> 32] = onBoundary[key & 0xffffffffu] = 1;
+        for (const auto& t : m_tris)
+            for (int k = 0; k < 3; k++) {
+                gp_Vec u(m_nodes[t[k]].p, m_nodes[t[(k + 1) % 3]].p), w(m_nodes[t[k]].p, m_nodes[t[(k + 2) % 3]].p);
+                if (u.SquareMagnitude() > 0 && w.SquareMagnitude() > 0)
+                    angle[t[k]] += u.Angle(w);
+            }
+        double narrowest = 2 * std::asin(1 / (2 * m_limits.aspect));
+        for (size_t i = 0; i < m_nodes.size(); i++)
+            m_nodes[i].narrow = onBoundary[i] && angle[i] < narrowest;
+    }
+
     struct Side {
         int tri[2] = {-1, -1};
         int use = -1;  // the edge use of a boundary side on a body edge,
@@ -724,7 +752,7 @@ private:
     bool tooThin(int t) const
     {
         const auto& v = m_tris[t];
-        return m_limits.aspect > 0 &&
+        return m_limits.aspect > 0 && !m_nodes[v[0]].narrow && !m_nodes[v[1]].narrow && !m_nodes[v[2]].narrow &&
                aspectOf(m_nodes[v[0]].p, m_nodes[v[1]].p, m_nodes[v[2]].p) > m_limits.aspect * (1 + 1e-9);
     }
 
