@@ -304,8 +304,8 @@ public:
     long RefineDelaunay(std::set<EdgeSplit>& asked, long budget)
     {
         long added = 0;
+        Flip();  // new nodes flip their surroundings themselves
         for (int round = 0; round < 400 && budget > 0 && m_insertBudget > 0; round++) {
-            Flip();
             for (const auto& [key, side] : m_sides)
                 if (side.tri[1] < 0 && side.use >= 0 && encroachedSide(key, side.tri[0]))
                     splitBoundary(static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu), asked);
@@ -524,7 +524,9 @@ private:
     // angles there) is below the apex of the isosceles triangle whose base
     // is the aspect ratio's share of its legs: every triangle in such a
     // corner has at most that angle, and so a shortest side below what the
-    // limit allows.
+    // limit allows. So are the points where the surface has no normal (a
+    // cone's apex): the normals round them turn all the way within any
+    // distance, so the normal tolerance asks for a fan of narrow triangles.
     void markNarrowCorners()
     {
         std::vector<double> angle(m_nodes.size(), 0.0);
@@ -540,7 +542,7 @@ private:
             }
         double narrowest = 2 * std::asin(1 / (2 * m_limits.aspect));
         for (size_t i = 0; i < m_nodes.size(); i++)
-            m_nodes[i].narrow = onBoundary[i] && angle[i] < narrowest;
+            m_nodes[i].narrow = (onBoundary[i] && angle[i] < narrowest) || !m_nodes[i].hasNormal;
     }
 
     struct Side {

@@ -7,6 +7,8 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TColgp_Array2OfPnt.hxx>
@@ -444,6 +446,8 @@ const LimitBody kLimitBodies[] = {
     {"B-spline sheet", bsplineSheet, false},
     {"filleted box", filletedBox, true},
     {"wedge", wedge, true, {gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 1)}},
+    {"plate with a hole", [] { return BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(4, 4, 0.5).Shape(), BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(2, 2, -1), gp::DZ()), 1.0, 3).Shape()).Shape(); }, true},
+    {"box with a round notch", [] { return BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(4, 4, 2).Shape(), BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0.5, 2, -1), gp::DZ()), 1.0, 4).Shape()).Shape(); }, true},
 };
 
 struct LimitSet {
@@ -458,6 +462,19 @@ const LimitSet kLimitSets[] = {
     {"both", {3, 0, 15, 0.5}},
     {"both, fine", {3, 0, 10, 0.2}},
 };
+
+// The sides of a welded mesh not shared by exactly two triangles of
+// opposite direction.
+long openSides(const std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int>& sides)
+{
+    long open = 0;
+    for (const auto& [side, count] : sides) {
+        auto reverse = sides.find({side.second, side.first});
+        if (count != 1 || reverse == sides.end() || reverse->second != 1)
+            open++;
+    }
+    return open;
+}
 
 double angleBetween(const Pt3D& a, const Pt3D& b)
 {
@@ -527,16 +544,42 @@ TEST_F(Faceting, EveryLimitIsMetAndEveryMeshOfAClosedBodyCloses)
             EXPECT_LT(total, 40000) << "the refinement ends long before its caps";
             EXPECT_LE(exempt, 2 * static_cast<long>(b.narrowCorners.size())) << "thin triangles in narrow corners";
             EXPECT_EQ(bentNormals, 0) << "of " << total;
-            long open = 0;
-            for (const auto& [side, count] : sides) {
-                auto reverse = sides.find({side.second, side.first});
-                if (count != 1 || reverse == sides.end() || reverse->second != 1)
-                    open++;
-            }
             if (b.closed) {
-                EXPECT_EQ(open, 0) << "open sides of " << sides.size();
+                EXPECT_EQ(openSides(sides), 0) << "open sides of " << sides.size();
             }
         }
+}
+
+// A cone's apex has no normal: the normals round it turn all the way within
+// any distance, so the normal tolerance asks for a fan of triangles there
+// narrower than the aspect ratio allows. Only that fan keeps its thin
+// triangles, and the refinement does not run on trying to widen them.
+TEST_F(Faceting, AConesApexKeepsItsFanAndTheRestMeetsTheAspectRatio)
+{
+    std::unique_ptr<BODY> body(KERNEL_MakeBody(BRepPrimAPI_MakeCone(1.0, 0.0, 2.0).Shape()));
+    double params[4] = {3, 0, 15, 0};
+    std::vector<KernelFaceFacets> out;
+    long polygons = GEI_FacetBody(body.get(), params, 1, &out, nullptr);
+    EXPECT_GT(polygons, 0);
+    EXPECT_LT(polygons, 5000);
+    std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> sides;
+    long thin = 0, atApex = 0;
+    for (const KernelFaceFacets& f : out)
+        for (const FacetStruct& facet : f.facets) {
+            double longest = 0, shortest = HUGE_VAL;
+            bool apex = false;
+            for (int k = 0; k < 3; k++) {
+                Pt3D a(f.vertices[facet.vIndex[k]]), b(f.vertices[facet.vIndex[(k + 1) % 3]]);
+                longest = std::max(longest, (a - b).length());
+                shortest = std::min(shortest, (a - b).length());
+                apex = apex || (a - Pt3D(0, 0, 2)).length() < 1e-6;
+                sides[{weld(f.vertices[facet.vIndex[k]]), weld(f.vertices[facet.vIndex[(k + 1) % 3]])}]++;
+            }
+            (apex ? atApex : thin) += longest > 3 * shortest * (1 + 1e-5);
+        }
+    EXPECT_EQ(thin, 0);
+    EXPECT_GT(atApex, 0) << "the fan round the apex is as fine as the normal tolerance asks";
+    EXPECT_EQ(openSides(sides), 0);
 }
 
 // An edge length below 0.01 is raised to 0.01 for the body and its spline
