@@ -312,7 +312,7 @@ public:
             long made = 0;
             int count = static_cast<int>(m_tris.size());
             for (int t = 0; t < count && budget > 0 && m_insertBudget > 0; t++)
-                if ((breaksLimit(t) || tooThin(t)) && insertCentre(t, asked)) {
+                if ((breaksLimit(t) || tooThin(t) || leavesSurface(t)) && insertCentre(t, asked)) {
                     m_insertBudget--;
                     made++;
                     budget -= 2;
@@ -547,6 +547,7 @@ private:
 
     struct Side {
         int tri[2] = {-1, -1};
+        mutable signed char bends = -1;  // whether the surface leaves the side by more than the deflection, once known
         int use = -1;  // the edge use of a boundary side on a body edge,
         double lo = 0, hi = 0;  // with the edge's parameters at its lower and higher node
     };
@@ -883,6 +884,29 @@ private:
             return false;
         asked.insert({m_uses[side.use].edge, std::min(ta, tb), std::max(ta, tb)});
         return false;  // made by the caller of the faces along the edge
+    }
+
+    // Whether the surface runs farther than the deflection from one of the
+    // triangle's inner sides: without flips held back by the deflection
+    // the refinement keeps it so.
+    bool leavesSurface(int t) const
+    {
+        if (!m_haveUV)
+            return false;
+        for (int k = 0; k < 3; k++) {
+            int a = m_tris[t][k], b = m_tris[t][(k + 1) % 3];
+            const Side& side = m_sides.at(sideKey(a, b));
+            if (side.tri[1] < 0 || m_nodes[a].pole >= 0 || m_nodes[b].pole >= 0)
+                continue;
+            if (side.bends < 0) {
+                gp_Pnt2d mid((m_nodes[a].uv.XY() + m_nodes[b].uv.XY()) / 2);
+                gp_Pnt chordMid((m_nodes[a].p.XYZ() + m_nodes[b].p.XYZ()) / 2);
+                side.bends = m_surface.Value(mid.X(), mid.Y()).Distance(chordMid) > m_deflection;
+            }
+            if (side.bends > 0)
+                return true;
+        }
+        return false;
     }
 
     // Whether the third corner of the boundary side's triangle lies inside
