@@ -550,6 +550,30 @@ TEST_F(Faceting, EveryLimitIsMetAndEveryMeshOfAClosedBodyCloses)
         }
 }
 
+// Refining for the aspect ratio flips sides freely; the mesh still follows
+// the surface within the surface tolerance where the normal tolerance alone
+// would allow much more: the middle of every side of a cylinder's round
+// face lies that close to it.
+TEST_F(Faceting, AnAspectRatioKeepsTheMeshOnTheSurfaceWithinItsTolerance)
+{
+    std::unique_ptr<BODY> body(KERNEL_MakeBody(BRepPrimAPI_MakeCylinder(1.0, 3.0).Shape()));
+    for (double aspect : {0.0, 3.0}) {
+        double params[4] = {aspect, 0.001, 30, 0};
+        std::vector<KernelFaceFacets> out;
+        ASSERT_GT(GEI_FacetBody(body.get(), params, 1, &out, nullptr), 0);
+        double worst = 0;
+        for (const KernelFaceFacets& f : out)
+            for (const FacetStruct& facet : f.facets)
+                for (int k = 0; k < 3; k++) {
+                    Pt3D a(f.vertices[facet.vIndex[k]]), b(f.vertices[facet.vIndex[(k + 1) % 3]]);
+                    bool onCap = std::fabs(a.z - b.z) < 1e-6 && (std::fabs(a.z) < 1e-6 || std::fabs(a.z - 3) < 1e-6);
+                    if (!onCap && std::fabs(std::hypot(a.x, a.y) - 1) < 1e-5 && std::fabs(std::hypot(b.x, b.y) - 1) < 1e-5)
+                        worst = std::max(worst, 1 - std::hypot((a.x + b.x) / 2, (a.y + b.y) / 2));
+                }
+        EXPECT_LE(worst, 0.001 * (1 + 1e-3)) << "aspect ratio " << aspect;
+    }
+}
+
 // A cone's apex has no normal: the normals round it turn all the way within
 // any distance, so the normal tolerance asks for a fan of triangles there
 // narrower than the aspect ratio allows. Only that fan keeps its thin
