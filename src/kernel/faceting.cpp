@@ -305,22 +305,29 @@ public:
     {
         long added = 0;
         Flip();  // new nodes flip their surroundings themselves
-        for (int round = 0; round < 400 && budget > 0 && m_insertBudget > 0; round++) {
-            for (const auto& [key, side] : m_sides)
-                if (side.tri[1] < 0 && side.use >= 0 && encroachedSide(key, side.tri[0]))
-                    splitBoundary(static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu), asked);
-            long made = 0;
-            int count = static_cast<int>(m_tris.size());
-            for (int t = 0; t < count && budget > 0 && m_insertBudget > 0; t++)
-                if ((breaksLimit(t) || tooThin(t) || leavesSurface(t)) && insertCentre(t, asked)) {
-                    m_insertBudget--;
-                    made++;
-                    budget -= 2;
-                }
-            added += made;
-            if (made == 0)
-                break;
+        // Every triangle once, then those that the new nodes changed.
+        std::vector<int> queue(m_tris.size());
+        for (size_t t = 0; t < queue.size(); t++)
+            queue[t] = static_cast<int>(t);
+        m_changed.clear();
+        m_tracking = true;
+        for (size_t next = 0; next < queue.size() && budget > 0 && m_insertBudget > 0; next++) {
+            int t = queue[next];
+            for (int k = 0; k < 3; k++) {
+                int a = m_tris[t][k], b = m_tris[t][(k + 1) % 3];
+                const Side& side = m_sides.at(sideKey(a, b));
+                if (side.tri[1] < 0 && side.use >= 0 && encroachedSide(sideKey(a, b), t))
+                    splitBoundary(a, b, asked);
+            }
+            if ((breaksLimit(t) || tooThin(t) || leavesSurface(t)) && insertCentre(t, asked)) {
+                m_insertBudget--;
+                added++;
+                budget -= 2;
+            }
+            queue.insert(queue.end(), m_changed.begin(), m_changed.end());
+            m_changed.clear();
         }
+        m_tracking = false;
         Flip();
         return added;
     }
@@ -636,6 +643,8 @@ private:
             m_sides.erase(it);
             m_tris[t1] = {a, d, c};
             m_tris[t2] = {d, b, c};
+            changed(t1);
+            changed(t2);
             retarget(a, d, t2, t1);
             retarget(b, c, t1, t2);
             Side& diagonal = m_sides[sideKey(c, d)];
@@ -644,6 +653,12 @@ private:
             for (uint64_t k : {sideKey(a, d), sideKey(d, b), sideKey(b, c), sideKey(c, a)})
                 work.push_back(k);
         }
+    }
+
+    void changed(int t)
+    {
+        if (m_tracking)
+            m_changed.push_back(t);
     }
 
     bool runs(int t, int a, int b) const
@@ -987,6 +1002,9 @@ private:
         m_tris[at] = {v[0], v[1], m};
         m_tris.push_back({v[1], v[2], m});
         m_tris.push_back({v[2], v[0], m});
+        changed(at);
+        changed(t2);
+        changed(t3);
         retarget(v[1], v[2], at, t2);
         retarget(v[2], v[0], at, t3);
         attach(v[0], m, at);
@@ -1074,6 +1092,8 @@ private:
             int second = static_cast<int>(m_tris.size());
             m_tris[t] = {u, m, w};
             m_tris.push_back({m, v, w});
+            changed(t);
+            changed(second);
             retarget(v, w, t, second);
             attach(u, m, t);
             attach(m, v, second);
@@ -1119,7 +1139,11 @@ private:
     Limits m_limits;
     double m_minSide;
     double m_deflection;
-    long m_insertBudget = 0;  // nodes the refinement may still add to the face, so that it ends
+    long m_insertBudget = 0;
+    // The triangles that flips and new nodes changed, while the Delaunay
+    // refinement follows them.
+    bool m_tracking = false;
+    std::vector<int> m_changed;  // nodes the refinement may still add to the face, so that it ends
     std::vector<int> m_nodeOf;  // the node of each of the mesher's nodes
     bool m_haveUV = false;
     std::vector<Node> m_nodes;
