@@ -113,6 +113,7 @@ struct EdgePoints {
 struct EdgeSplit {
     int edge;
     double a, b;
+    double at = NAN;  // the parameter of the split, when not the mean
     bool operator<(const EdgeSplit& o) const { return std::tie(edge, a, b) < std::tie(o.edge, o.a, o.b); }
 };
 
@@ -131,6 +132,7 @@ public:
         // A corner of the face narrower than any triangle within the aspect
         // ratio: the triangles there keep its angle.
         bool narrow = false;
+        bool acute = false;  // a corner of the face of less than about a right angle
     };
     // One occurrence of a body edge on the face's boundary (a seam has two),
     // with its nodes by parameter.
@@ -347,12 +349,12 @@ public:
             auto side = m_sides.find(sideKey(ia->second, ib->second));
             if (side == m_sides.end() || side->second.use != static_cast<int>(u))
                 continue;
+            double t = std::isnan(split.at) ? (split.a + split.b) / 2 : split.at;
             if (checkOnly) {
-                if (splitFolds(side->second, ia->second, ib->second, use.pcurve))
+                if (splitFolds(side->second, ia->second, ib->second, use.pcurve, t))
                     return true;
                 continue;
             }
-            double t = (split.a + split.b) / 2;
             Node n;
             n.p = points.at(split.edge, t);
             if (!use.pcurve.IsNull()) {
@@ -549,7 +551,10 @@ private:
             }
         double narrowest = 2 * std::asin(1 / (2 * m_limits.aspect));
         for (size_t i = 0; i < m_nodes.size(); i++)
+        {
             m_nodes[i].narrow = (onBoundary[i] && angle[i] < narrowest) || !m_nodes[i].hasNormal;
+            m_nodes[i].acute = onBoundary[i] && angle[i] < 0.55 * M_PI;
+        }
     }
 
     struct Side {
@@ -867,15 +872,14 @@ private:
         return false;
     }
 
-    // Whether splitting a boundary side at the edge's point for the mean
-    // parameter would fold its triangle (the edge bulging past the
-    // triangle's third corner in the parameters).
-    bool splitFolds(const Side& side, int a, int b, const Handle(Geom2d_Curve)& pcurve) const
+    // Whether splitting a boundary side at the edge's point for parameter t
+    // would fold its triangle (the edge bulging past the triangle's third
+    // corner in the parameters).
+    bool splitFolds(const Side& side, int a, int b, const Handle(Geom2d_Curve)& pcurve, double t) const
     {
         if (!m_haveUV || pcurve.IsNull() || side.tri[0] < 0)
             return false;
-        double ta = paramAt(side, a, b, a), tb = paramAt(side, a, b, b);
-        gp_Pnt2d uv = pcurve->Value((ta + tb) / 2);
+        gp_Pnt2d uv = pcurve->Value(t);
         int c = third(side.tri[0], a, b);
         gp_XY ua = uvFrom(a, m_nodes[c].uv).XY(), ub = uvFrom(b, m_nodes[c].uv).XY(), uc = uvFrom(c, uv).XY();
         double whole = (ub - ua).Crossed(uc - ua);
@@ -890,15 +894,37 @@ private:
     {
         const Side& side = m_sides.at(sideKey(a, b));
         double length = m_nodes[a].p.Distance(m_nodes[b].p);
-        if (side.use < 0 || length <= 2 * m_minSide)
+        if (side.use < 0 || length <= 2 * (m_limits.aspect > 0 ? refineFloor() : m_minSide))
             return false;
         double ta = paramAt(side, a, b, a), tb = paramAt(side, a, b, b);
+        const Handle(Geom2d_Curve)& pcurve = m_uses[side.use].pcurve;
+        double t = (ta + tb) / 2;
+        if (m_limits.aspect > 0 && m_nodes[a].acute != m_nodes[b].acute && m_haveUV && !pcurve.IsNull())
+            t = shellSplit(m_nodes[a].acute ? a : b, m_nodes[a].acute ? ta : tb, m_nodes[a].acute ? tb : ta, length,
+                           pcurve);
         // Where the edge bulges past the triangle's third corner the split
         // would fold the triangle: left alone then.
-        if (splitFolds(side, a, b, m_uses[side.use].pcurve))
+        if (splitFolds(side, a, b, pcurve, t))
             return false;
-        asked.insert({m_uses[side.use].edge, std::min(ta, tb), std::max(ta, tb)});
+        asked.insert({m_uses[side.use].edge, std::min(ta, tb), std::max(ta, tb), t});
         return false;  // made by the caller of the faces along the edge
+    }
+
+    // The parameter at which a boundary side from a corner of less than a
+    // right angle is split: at a power of two (of the model's unit) from
+    // the corner, the nearest to half the side's length, so that the
+    // splits along both sides of the corner keep equal distances from it
+    // and stop crowding one another (concentric shells).
+    double shellSplit(int corner, double from, double to, double length, const Handle(Geom2d_Curve)& pcurve) const
+    {
+        double want = std::exp2(std::round(std::log2(length / 2)));
+        double lo = from, hi = to;
+        for (int i = 0; i < 40; i++) {
+            double mid = (lo + hi) / 2;
+            gp_Pnt2d uv = pcurve->Value(mid);
+            (m_surface.Value(uv.X(), uv.Y()).Distance(m_nodes[corner].p) < want ? lo : hi) = mid;
+        }
+        return (lo + hi) / 2;
     }
 
     // Whether the surface runs farther than the deflection from one of the
@@ -940,6 +966,9 @@ private:
     // diametral circle of a boundary side, the split of that side is asked.
     bool insertCentre(int t, std::set<EdgeSplit>& asked)
     {
+        int s0, s1;
+        if (shortestSide(t, s0, s1) < refineFloor())
+            return false;
         gp_XYZ centre;
         if (!circumcentre(t, centre))
             return false;
@@ -1015,6 +1044,26 @@ private:
         attach(v[0], m, t3);
         Flip({sideKey(v[0], v[1]), sideKey(v[1], v[2]), sideKey(v[2], v[0])}, 4096);
         return true;
+    }
+
+    // Delaunay refinement makes no side shorter than this: where boundary
+    // sides meet at a corner narrower than a right angle, the splits of one
+    // can crowd the other without end.
+    double refineFloor() const { return 10 * m_minSide; }
+
+    double shortestSide(int t, int& a, int& b) const
+    {
+        double best = HUGE_VAL;
+        for (int k = 0; k < 3; k++) {
+            int i = m_tris[t][k], j = m_tris[t][(k + 1) % 3];
+            double d = m_nodes[i].p.Distance(m_nodes[j].p);
+            if (d < best) {
+                best = d;
+                a = i;
+                b = j;
+            }
+        }
+        return best;
     }
 
     double longestSide(int t, int& a, int& b) const
@@ -1152,9 +1201,10 @@ private:
     std::vector<EdgeUse> m_uses;
 };
 
-// Aspect ratio limits below this ask for nearly equilateral triangles, which
-// no refinement by new nodes reaches everywhere.
-constexpr double kMinAspect = 1.5;
+// Aspect ratio limits below this ask for triangles with no angle under about
+// 30 degrees, beyond what Delaunay refinement reaches everywhere: it would run
+// on to its caps (hundreds of thousands of triangles on a small face at 1.5).
+constexpr double kMinAspect = 2.0;
 
 bool isSplineFace(const TopoDS_Face& face)
 {
