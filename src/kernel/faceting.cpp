@@ -1,12 +1,15 @@
 // Faceting kernel bodies for display, rendering and export: OCCT's
-// incremental mesher on the body, then our own refinement to the maximum
-// edge length and the normal tolerance (longest-side bisection with Delaunay
-// flips) and to the aspect ratio (new nodes at the circumcentres of thin
-// triangles, inside the faces); sides on body edges are split for every
-// face along the edge at once, so the mesh of a closed body stays closed;
-// the triangulations read out face by face into face records with surface
-// normals, in model space; faces of one program id gathered into one record;
-// each record's winding turned to agree with its normals.
+// incremental mesher on the body, then our own refinement: to the maximum
+// edge length and the normal tolerance alone by longest-side bisection with
+// Delaunay flips; with an aspect ratio as well by Delaunay refinement (flips
+// held back only by folds, a node at the circumcentre of every triangle that
+// breaks a limit, boundary sides with a node in their diametral circle split
+// first), after merging away the mesher's nodes that crowd a neighbour; sides
+// on body edges are split for every face along the edge at once, so the mesh
+// of a closed body stays closed; the triangulations read out face by face
+// into face records with surface normals, in model space; faces of one
+// program id gathered into one record; each record's winding turned to agree
+// with its normals.
 #include <BRepLProp_SLProps.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>

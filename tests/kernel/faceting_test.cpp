@@ -628,3 +628,29 @@ TEST_F(Faceting, SplineFacesTakeTheBodysClampedEdgeLength)
     EXPECT_LE(longest, 0.01 * (1 + 1e-5));
     EXPECT_GT(longest, 0.005) << "refined to 0.01, not to 0.004";
 }
+
+// An aspect ratio below 2 asks for angles that Delaunay refinement does not
+// reach everywhere; it is raised to 2, which it does, and the refinement
+// ends with a modest mesh.
+TEST_F(Faceting, AnAspectRatioBelowTwoIsRaisedToTwo)
+{
+    std::unique_ptr<BODY> body(KERNEL_MakeBody(BRepPrimAPI_MakeCylinder(1.0, 3.0).Shape()));
+    double params[4] = {1.2, 0, 15, 0};
+    std::vector<KernelFaceFacets> out;
+    long polygons = GEI_FacetBody(body.get(), params, 1, &out, nullptr);
+    EXPECT_GT(polygons, 0);
+    EXPECT_LT(polygons, 5000);
+    double worst = 0;
+    for (const KernelFaceFacets& f : out)
+        for (const FacetStruct& facet : f.facets) {
+            double longest = 0, shortest = HUGE_VAL;
+            for (int k = 0; k < 3; k++) {
+                double side = (Pt3D(f.vertices[facet.vIndex[k]]) - Pt3D(f.vertices[facet.vIndex[(k + 1) % 3]])).length();
+                longest = std::max(longest, side);
+                shortest = std::min(shortest, side);
+            }
+            worst = std::max(worst, longest / shortest);
+        }
+    EXPECT_LE(worst, 2 * (1 + 1e-5));
+    EXPECT_GT(worst, 1.2 * (1 + 1e-5)) << "not refined towards the asked 1.2";
+}
