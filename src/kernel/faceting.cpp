@@ -430,7 +430,7 @@ private:
             for (int v : tris[t])
                 star[v].push_back(static_cast<int>(t));
         std::vector<char> dead(tris.size(), 0);
-        auto alive = [&](int v) {
+        auto alive = [&](int v) -> const std::vector<int>& {
             std::erase_if(star[v], [&](int t) { return dead[t] != 0; });
             return star[v];
         };
@@ -462,6 +462,7 @@ private:
                         n.push_back(u);
             return n;
         };
+        bool any = false;
         for (int pass = 0; pass < 8; pass++) {
             bool merged = false;
             for (int v = 0; v < static_cast<int>(m_nodes.size()); v++) {
@@ -522,14 +523,31 @@ private:
                     break;
                 }
             }
+            any = any || merged;
             if (!merged)
                 break;
         }
+        if (!any)
+            return;
         size_t kept = 0;
         for (size_t t = 0; t < tris.size(); t++)
             if (!dead[t])
                 tris[kept++] = tris[t];
         tris.resize(kept);
+        // The merged nodes leave the face.
+        std::vector<int> renumber(m_nodes.size(), -1);
+        int count = 0;
+        for (size_t v = 0; v < m_nodes.size(); v++)
+            if (fixed[v] || !star[v].empty()) {
+                renumber[v] = count;
+                m_nodes[count++] = m_nodes[v];
+            }
+        m_nodes.resize(count);
+        for (auto& t : tris)
+            for (int& v : t)
+                v = renumber[v];
+        for (int& v : m_nodeOf)
+            v = renumber[v];
     }
 
     // The boundary nodes where the face's angle (the sum of its triangles'
@@ -553,8 +571,7 @@ private:
                     angle[t[k]] += u.Angle(w);
             }
         double narrowest = 2 * std::asin(1 / (2 * m_limits.aspect));
-        for (size_t i = 0; i < m_nodes.size(); i++)
-        {
+        for (size_t i = 0; i < m_nodes.size(); i++) {
             m_nodes[i].narrow = (onBoundary[i] && angle[i] < narrowest) || !m_nodes[i].hasNormal;
             m_nodes[i].acute = onBoundary[i] && angle[i] < 0.55 * M_PI;
         }
