@@ -180,7 +180,7 @@ void CurveEntSelect(benchmark::State& state)
 
 // The bounding-box test as a caller pays for it: one call that the
 // compiler can neither inline nor hoist out of the loop.
-[[gnu::noinline]] bool rejectByBox(const EntData* e, const double* box) { return curve_support::OutsidePickBox(e, box); }
+[[gnu::noinline]] bool rejectByBox(const EntData* e, const double* box) { return curves::OutsidePickBox(e, box); }
 
 // The bounding-box rejection alone, of the same entity and miss box.
 void BoxRejection(benchmark::State& state)

@@ -84,6 +84,10 @@ struct EntHooks {
 
     // Solids, surfaces, meshes, annotation and constraints.
     void (*clearFacetData)(EntData* entity) = nullptr;
+    // Frees the photorenderer's primitive cached for a curve.
+    void (*destroyRenderPrimitive)(void* primitive) = nullptr;
+    // The solid trimming tool's arrows along a curve for the kept direction.
+    void (*drawTrimCurve)(EntData* curve, const Pt3D& direction) = nullptr;
     // The class display attributes copied between two solids or two surfaces.
     void (*copyClassDisplay)(const EntData* from, EntData* to, bool sameEntity) = nullptr;
     // A clip-plane surface that is on and cuts selected objects only: its plane.
@@ -169,6 +173,9 @@ struct EntHooks {
     void (*clearUndo)() = nullptr;
     bool (*pickEntities)() = nullptr;
     void (*playSound)(EntData* sound) = nullptr;
+    // HotButtonClass::Action of the annotation: a click at window position
+    // (h, v) on the hot button runs its action; false when it missed.
+    bool (*hotButtonAction)(EntData* button, short h, short v) = nullptr;
     void (*notImplemented)() = nullptr;
 
     // Link storage: whether a solid is a primitive, copying a history
@@ -215,8 +222,11 @@ struct EntHooks {
     void (*setPickRecord)(SelectInfoStruct* info, short kind, EntData* entity, const Pt3D& point, long partId) =
         nullptr;
     bool (*calcFacets)(EntData* entity) = nullptr;
-    // CURVE_SortList: appends to the pointer-mode `chains` one new
-    // pointer-mode qozList of curves per connected chain.
+    // CURVE_SortList of connected curves and points. With `how` 0 it
+    // appends to the pointer-mode `chains` one new pointer-mode qozList per
+    // connected chain (the caller deletes them); with any other `how` it
+    // appends to `chains` the entities of the one chain that starts the
+    // set, in chain order, and nothing else.
     void (*sortCurves)(qozList& curves, qozList& chains, double tolerance, short how) = nullptr;
 };
 

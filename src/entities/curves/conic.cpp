@@ -23,8 +23,8 @@ namespace {
 
 constexpr const char* kSource = "cad_entities/curves/conutls";
 
-using curve_support::along;
-using curve_support::dot;
+using curves::along;
+using curves::dot;
 
 // Where the infinite lines a-b and c-d meet; false when they do not.
 bool meet(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d, Pt3D* out)
@@ -184,7 +184,7 @@ short ConicClass::ReadOther(FileStream file, char kind)
 {
     ENT_SizedBlock block;
     short version = 0;
-    if (const short status = curve_support::OpenRecord(file, kind, block, "Conic", kSource, 1, 1, &version))
+    if (const short status = curves::OpenRecord(file, kind, block, "Conic", kSource, 1, 1, &version))
         return status;
     ConicStruct d = m_data;
     FILEIO_read_start(file, kind);
@@ -216,10 +216,10 @@ short RestoreConicData(EntData* entity, long* data, long size)
 
 void ConicClass::Undo(UndoActionType action, UndoFlagType flag)
 {
-    curve_support::RecordUndo(this, action, flag, kSource, [this] {
+    curves::RecordUndo(this, action, flag, kSource, [this] {
         static ConicStruct scratch;
         scratch = m_data;
-        curve_support::SaveClassData(this, &scratch, static_cast<long>(sizeof(ConicStruct)), RestoreConicData);
+        curves::SaveClassData(this, &scratch, static_cast<long>(sizeof(ConicStruct)), RestoreConicData);
     });
 }
 
@@ -237,12 +237,12 @@ void ConicClass::Draw(short mode)
         h.drawDashedVector(GetPts(0), GetPts(2));
         h.drawDashedVector(GetPts(1), GetPts(2));
     }
-    curve_support::DrawCurveExtras(this, mode);
+    curves::DrawCurveExtras(this, mode);
 }
 
 short ConicClass::EntSelect(const SelectStruct& settings, double* box, SelectInfoStruct* info)
 {
-    if (curve_support::OutsidePickBox(this, box)) return 0;
+    if (curves::OutsidePickBox(this, box)) return 0;
     return EntData::EntSelect(settings, box, info);
 }
 
@@ -253,7 +253,7 @@ void ConicClass::Modify(short mode, Matrix4 m, Pt3D*)
 {
     if (m_numPartIds == 0 || m_numDefPts == 0 || m_defPts == nullptr) mode = 2;
     if (mode == 1) {
-        curve_support::MoveSelectedPoints(this, m);
+        curves::MoveSelectedPoints(this, m);
     } else if (mode == 2 || mode == 3) {
         if (m_defPts != nullptr) MAT_MultPts(m_numDefPts, m_defPts, m);
         MAT_MultPts(1, &m_data.should, m);
@@ -266,7 +266,7 @@ void ConicClass::Modify(short mode, Matrix4 m, Pt3D*)
 
 EntData* ConicClass::Copy(const Matrix4& m)
 {
-    auto* copy = curve_support::NewWithPointsOf<ConicClass>(*this);
+    auto* copy = curves::NewWithPointsOf<ConicClass>(*this);
     if (copy == nullptr) return nullptr;
     if (copy->m_defPts != nullptr) MAT_MultPts(copy->m_numDefPts, copy->m_defPts, m);
     copy->m_data = m_data;
@@ -321,8 +321,8 @@ void ConicClass::EntBreak(short, double t, const Pt3D&)
     const Pt3D b2 = b + tangent;
     Pt3D x1, x2;
     if (!meet(p0, s, b, b2, &x1) || !meet(p1, s, b, b2, &x2)) return;  // parallel tangents: no pieces
-    const Pt3D first[4] = {p0, b, x1, curve_support::PointAt(this, t / 2)};
-    const Pt3D second[4] = {p1, b, x2, curve_support::PointAt(this, (t + 1) / 2)};
+    const Pt3D first[4] = {p0, b, x1, curves::PointAt(this, t / 2)};
+    const Pt3D second[4] = {p1, b, x2, curves::PointAt(this, (t + 1) / 2)};
     ConicClass* a = CONIC_Create4Pt(first);
     ConicClass* c = CONIC_Create4Pt(second);
     for (ConicClass* piece : {a, c}) {

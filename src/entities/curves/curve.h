@@ -41,6 +41,9 @@ public:
 
     // The curve operations. t runs from 0 at the start to 1 at the end.
     short CalcOnePoint(short mode, double t, Pt3D* point, Pt3D* tangent) override;
+    // The curve's plane (CURVE_GetPlane): 1 from the curve, 2 when the
+    // construction plane's normal stood in.
+    short GetPlane(Pt3D* normal, Pt3D* point) override;
     // The closest point; *t holding exactly -10 on entry asks for the
     // kernel's own parameter, unclamped.
     virtual short ProjectPoint(short extend, Pt3D point, Pt3D* foot, Pt3D* tangent, double* t);
@@ -62,6 +65,11 @@ public:
     short WriteOtherCurve(FileStream file, char kind, short level) override;
     short ReadOtherCurve(FileStream file, char kind) override;
 
+    // The reference direction that a reversal turns along with the curve
+    // (a two-point conic's X axis); the base has none.
+    virtual bool ReversalAxis(Pt3D*) const { return false; }
+    virtual void SetReversalAxis(const Pt3D&) {}
+
     bool IsClosed();
     void SetEvenDistribution(short on);
     bool QryEvenDistribution() const { return m_flags.ChkBitFlag(FLAG_EvenDistribution, 0) != 0; }
@@ -79,6 +87,7 @@ public:
 
     void* RenderPrimitive() const { return m_renderPrimitive; }
     void SetRenderPrimitive(void* primitive) { m_renderPrimitive = primitive; }
+    // Hands the cached primitive back to the renderer and forgets it.
     void FreeRenderPrimitive();
 
 protected:

@@ -7,7 +7,7 @@
 #include "entities/curves/curve.h"
 #include "kernel/kernel.h"
 
-namespace curve_support {
+namespace curves {
 
 Pt3D MapVector(const Matrix4& m, const Pt3D& v)
 {
@@ -97,4 +97,4 @@ void DrawArrow(EntData* entity, const Pt3D& point, const Pt3D& direction, double
     h.drawLine(2, pts, &entity->m_flags.pen, 1);
 }
 
-}  // namespace curve_support
+}  // namespace curves

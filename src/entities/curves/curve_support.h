@@ -1,6 +1,7 @@
-// Small pieces shared by the ellipse, conic and kernel-curve entities:
-// vector arithmetic that scales component-wise (Pt3D's own operator* sets a
-// length), the point at a fraction of a curve's kernel edge, the pick-box
+// Small pieces the curve kinds and the curve base, chain and query code
+// share: vector arithmetic that scales component-wise (Pt3D's own operator*
+// sets a length), the construction plane's normal, end points, entity lists
+// as vectors, the point at a fraction of a curve's kernel edge, the pick-box
 // rejection by the cached extents, the undo dispatch by action and the
 // display extras drawn after a curve.
 #pragma once
@@ -10,15 +11,38 @@
 
 #include "base/math/matrix4.h"
 #include "base/math/pt3d.h"
+#include "base/qoz_list.h"
+#include "entities/core/construction_plane.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/links.h"
 #include "entities/core/read_checks.h"
 
 class CurveClass;
 
-namespace curve_support {
+namespace curves {
 
 inline double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline double dist(const Pt3D& a, const Pt3D& b) { return (a - b).length(); }
+
+// The current construction plane's normal; +Z without a plane.
+inline Pt3D planeNormal() { return cp != nullptr ? cp->CurNormal() : Pt3D(0, 0, 1); }
+
+// The entity as a curve (class type 1), or null.
+CurveClass* asCurve(EntData* e);
+
+// The start and end points of a curve (CalcOnePoint(1, 0) and (1, 1)).
+void endPoints(CurveClass* c, Pt3D* start, Pt3D* end);
+
+inline std::vector<EntData*> entitiesOf(const qozList* list)
+{
+    std::vector<EntData*> out;
+    if (list == nullptr) return out;
+    out.reserve(static_cast<size_t>(list->Count()));
+    for (long i = 0; i < list->Count(); ++i) out.push_back(LINK_ListEntity(list, i));
+    return out;
+}
+
 // s x v, component by component.
 inline Pt3D along(const Pt3D& v, double s) { return Pt3D(v.x * s, v.y * s, v.z * s); }
 // The linear part of the matrix applied to a vector (row-vector form).
@@ -82,4 +106,4 @@ void DrawCurveExtras(CurveClass* curve, short mode);
 // A short arrow of the length from the point along the direction.
 void DrawArrow(EntData* entity, const Pt3D& point, const Pt3D& direction, double length);
 
-}  // namespace curve_support
+}  // namespace curves

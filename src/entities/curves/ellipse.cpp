@@ -28,8 +28,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = 180.0 / kPi;
 constexpr double kFullSweep = 359.999;
 
-using curve_support::along;
-using curve_support::dot;
+using curves::along;
+using curves::dot;
 
 // An angle in degrees brought into [0, 360).
 double wrap360(double a)
@@ -387,7 +387,7 @@ short EllipseClass::ReadOther(FileStream file, char kind)
 {
     ENT_SizedBlock block;
     short version = 0;
-    if (const short status = curve_support::OpenRecord(file, kind, block, "Ellipse", kSource, 1, 2, &version))
+    if (const short status = curves::OpenRecord(file, kind, block, "Ellipse", kSource, 1, 2, &version))
         return status;
     EllipseStruct d = m_data;
     FILEIO_read_start(file, kind);
@@ -437,8 +437,8 @@ void EllipseClass::Undo(UndoActionType action, UndoFlagType flag)
 {
     // The block is handed over by its own size, whatever the platform's
     // layout of it.
-    curve_support::RecordUndo(this, action, flag, kSource, [this] {
-        curve_support::SaveClassData(this, SaveEllipseData(this), static_cast<long>(sizeof(EllipseStruct)),
+    curves::RecordUndo(this, action, flag, kSource, [this] {
+        curves::SaveClassData(this, SaveEllipseData(this), static_cast<long>(sizeof(EllipseStruct)),
                                      RestoreEllipseData);
     });
 }
@@ -456,12 +456,12 @@ void EllipseClass::GetExtents(short mode, Pt3D* min, Pt3D* max)
 void EllipseClass::Draw(short mode)
 {
     EntData::Draw(mode);
-    curve_support::DrawCurveExtras(this, mode);
+    curves::DrawCurveExtras(this, mode);
 }
 
 short EllipseClass::EntSelect(const SelectStruct& settings, double* box, SelectInfoStruct* info)
 {
-    if (curve_support::OutsidePickBox(this, box)) return 0;
+    if (curves::OutsidePickBox(this, box)) return 0;
     const short hit = EntData::EntSelect(settings, box, info);
     if (hit == 0 || info == nullptr || m_flags.displayFlags != 0 || info->kind != PICK_KIND_DEF_POINTS) return hit;
     // A pick box around some of the defining points alone does not take
@@ -480,14 +480,14 @@ void EllipseClass::Modify(short mode, Matrix4 m, Pt3D*)
     FreeRenderPrimitive();
     if (m_numPartIds == 0 || m_numDefPts == 0 || m_defPts == nullptr) mode = 2;
     if (mode == 1) {
-        curve_support::MoveSelectedPoints(this, m);
+        curves::MoveSelectedPoints(this, m);
     } else if (mode == 2 || mode == 3) {
         // The radii follow the images of the two half-axes, so that any
         // scaling (also one that differs by axis, when it keeps the axes
         // square) is applied once; the defining points are transformed as
         // points, and forms other than 5 derive their radii from them again.
-        const Pt3D major = curve_support::MapVector(m, along(m_data.xAxis, m_data.majorRadius));
-        const Pt3D minor = curve_support::MapVector(m, along(m_data.yAxis, m_data.minorRadius));
+        const Pt3D major = curves::MapVector(m, along(m_data.xAxis, m_data.majorRadius));
+        const Pt3D minor = curves::MapVector(m, along(m_data.yAxis, m_data.minorRadius));
         if (m_defPts != nullptr) MAT_MultPts(m_numDefPts, m_defPts, m);
         MAT_MultPts(1, &m_data.center, m);
         MAT_MultNormals(1, &m_data.xAxis, m);
@@ -501,7 +501,7 @@ void EllipseClass::Modify(short mode, Matrix4 m, Pt3D*)
 
 EntData* EllipseClass::Copy(const Matrix4& m)
 {
-    auto* copy = curve_support::NewWithPointsOf<EllipseClass>(*this);
+    auto* copy = curves::NewWithPointsOf<EllipseClass>(*this);
     if (copy == nullptr) return nullptr;
     copy->m_data = m_data;
     copy->m_flags = ENTU_CopyFlags(&m_flags);
@@ -614,7 +614,7 @@ void EllipseClass::Break(Pt3D* points, long count, qozList* pieces)
         BreakOneSegment(this, points[1], points[0], pieces);
         return;
     }
-    const Pt3D s = curve_support::PointAt(this, 0.0), e = curve_support::PointAt(this, 1.0);
+    const Pt3D s = curves::PointAt(this, 0.0), e = curves::PointAt(this, 1.0);
     BreakOneSegment(this, s, points[0], pieces);
     if (count >= 2) {
         BreakOneSegment(this, points[0], points[1], pieces);
@@ -638,7 +638,7 @@ void EllipseClass::EntBreak(short, double t, const Pt3D&)
     }
     // The split is the ellipse's own angle of the point, the convention the
     // stored angles use, so that the two pieces meet there.
-    const Pt3D p = curve_support::PointAt(this, t);
+    const Pt3D p = curves::PointAt(this, t);
     const double start = m_data.startAngle;
     const double sweep = IsFull() ? 360.0 : m_data.endAngle - start;
     double split = start + wrap360(AngleOf(p) - start);
@@ -703,9 +703,9 @@ void EllipseClass::DrawDirectionMarks()
     for (int i = 0; i <= 9; i++) {
         Pt3D p, tangent;
         if (!GEI_CurveEvalPoint(this, i / 9.0, &p, &tangent)) return;
-        curve_support::DrawArrow(this, p, tangent, length);
+        curves::DrawArrow(this, p, tangent, length);
     }
-    curve_support::DrawArrow(this, curve_support::PointAt(this, 0.0), Normal(), length);
+    curves::DrawArrow(this, curves::PointAt(this, 0.0), Normal(), length);
 }
 
 short EllipseClass::TangentPoints(Pt3D from, Pt3D* points, short* count)

@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kSource = "cad_entities/curves/curve";
 
-using curve_support::along;
+using curves::along;
 
 bool isACurve(const EntData* e) { return e != nullptr && e->m_flags.type == ENT_KERNEL_CURVE; }
 
@@ -362,7 +362,7 @@ short ACurveClass::CalcOnePoint(short, double t, Pt3D* point, Pt3D* tangent)
 
 short ACurveClass::EntSelect(const SelectStruct& settings, double* box, SelectInfoStruct* info)
 {
-    if (curve_support::OutsidePickBox(this, box)) return 0;
+    if (curves::OutsidePickBox(this, box)) return 0;
     // Hidden points are not offered: the control points, or the two
     // tangent handles of the interpolated form.
     const int32_t held = m_numDefPts;
@@ -397,12 +397,12 @@ void ACurveClass::Draw(short mode)
         } else if (m_flags.subType == 20) {
             ShowControlPoints();
         } else if (m_flags.subType == 0 && h.drawMarker != nullptr) {
-            Pt3D ends[2] = {curve_support::PointAt(this, 0), curve_support::PointAt(this, 1)};
+            Pt3D ends[2] = {curves::PointAt(this, 0), curves::PointAt(this, 1)};
             h.drawMarker(&ends[0], mode);
             h.drawMarker(&ends[1], mode);
         }
     }
-    curve_support::DrawCurveExtras(this, mode);
+    curves::DrawCurveExtras(this, mode);
 }
 
 // ---------------------------------------------------------------------------
@@ -416,7 +416,7 @@ void ACurveClass::Undo(UndoActionType action, UndoFlagType flag)
         if (h.undoSaveACurveCopy != nullptr) h.undoSaveACurveCopy(this);
     };
     if (action == 1) pointsAndCopy();
-    else curve_support::RecordUndo(this, action, flag, kSource, pointsAndCopy);
+    else curves::RecordUndo(this, action, flag, kSource, pointsAndCopy);
 }
 
 // ---------------------------------------------------------------------------
@@ -474,7 +474,7 @@ void ACurveClass::Modify(short mode, Matrix4 m, Pt3D*)
 
 EntData* ACurveClass::Copy(const Matrix4& m)
 {
-    auto* copy = curve_support::NewWithPointsOf<ACurveClass>(*this);
+    auto* copy = curves::NewWithPointsOf<ACurveClass>(*this);
     if (copy == nullptr) return nullptr;
     copy->copyMembers(*this);
     copy->m_flags = ENTU_CopyFlags(&m_flags);
@@ -545,7 +545,7 @@ void ACurveClass::AddOnePoint(const Pt3D* p)
     Pt3D q;
     double t = 0;
     if (!ProjectPoint(0, *p, &q, nullptr, &t) && !GEI_CurveProjectPoint(this, *p, &q, nullptr, &t)) {
-        const Pt3D s = curve_support::PointAt(this, 0), e = curve_support::PointAt(this, 1);
+        const Pt3D s = curves::PointAt(this, 0), e = curves::PointAt(this, 1);
         t = V3Dist2Pts(*p, s) < V3Dist2Pts(*p, e) ? 0.0 : 1.0;
         q = t == 0 ? s : e;
     }
@@ -665,7 +665,7 @@ short ACurveClass::ReadOther(FileStream file, char kind)
 {
     ENT_SizedBlock block;
     short version = 0;
-    if (const short status = curve_support::OpenRecord(file, kind, block, "ACurve", kSource, 1, 3, &version))
+    if (const short status = curves::OpenRecord(file, kind, block, "ACurve", kSource, 1, 3, &version))
         return status;
     short status = ENT_IO_DONE;
     std::unique_ptr<NURBCurveClass> nurbs;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using curve_support::PointAt;
+using curves::PointAt;
 
 class ConicTest : public CurveKindTest {
 protected:
@@ -99,7 +99,7 @@ TEST_F(ConicTest, RhoEditsAreClampedAndFourPointConicsMoveTheirShoulder)
     std::unique_ptr<ConicClass> c(CONIC_Create4Pt(four));
     ASSERT_EQ(c->ModifyRho(0.75), 1);
     const Pt3D m(2, 0, 0);
-    EXPECT_TRUE(near(c->GetPts(3), m + curve_support::along(kS - m, 0.5)));
+    EXPECT_TRUE(near(c->GetPts(3), m + curves::along(kS - m, 0.5)));
     ASSERT_EQ(c->Regen(), 1);
     EXPECT_NEAR(c->Rho(), 0.75, 1e-9);
 }

@@ -76,7 +76,7 @@ TEST_F(EllipseTest, FormsGiveTheirParameters)
         EXPECT_NEAR(e->MajorRadius(), c.a, 1e-4);
         EXPECT_NEAR(e->MinorRadius(), c.b, 1e-4);
         EXPECT_NEAR(e->XAxis().length(), 1, 1e-12);
-        EXPECT_NEAR(curve_support::dot(e->XAxis(), e->YAxis()), 0, 1e-12);
+        EXPECT_NEAR(curves::dot(e->XAxis(), e->YAxis()), 0, 1e-12);
         // The edge lies where the parameters say: the point at angle 0.
         ASSERT_EQ(e->Regen(), 1);
         Pt3D foot;
@@ -97,7 +97,7 @@ TEST_F(EllipseTest, EqualSumsWithNegativeCrossSumPutTheXAxisAlongTheMajorAxis)
     const Pt3D far = farthestOf(Pt3D(1, 0, 0), Pt3D(-0.5, std::sqrt(5.0) / 2, 0));
     EXPECT_GT(e->MajorRadius(), e->MinorRadius());
     EXPECT_NEAR(e->MajorRadius(), far.length(), 1e-6);
-    EXPECT_GT(std::fabs(curve_support::dot(e->XAxis(), far.normal())), 0.99999);
+    EXPECT_GT(std::fabs(curves::dot(e->XAxis(), far.normal())), 0.99999);
 }
 
 TEST_F(EllipseTest, DegenerateParallelogramsKeepThePreviousParameters)
@@ -434,7 +434,7 @@ TEST_F(EllipseTest, ProjectPointOnArcsClampsToTheNearerEnd)
             EXPECT_GT(t, 0.05);
             EXPECT_LT(t, 0.95);
             // The parameter is the edge's own fraction.
-            EXPECT_LT(distance(curve_support::PointAt(e.get(), t), out), 1e-7);
+            EXPECT_LT(distance(curves::PointAt(e.get(), t), out), 1e-7);
         }
         EXPECT_GT(tangent.length(), 0);
     }
@@ -445,7 +445,7 @@ TEST_F(EllipseTest, ProjectPointOnArcsClampsToTheNearerEnd)
         Pt3D out;
         double t = 0;
         EXPECT_EQ(rhombus->ProjectPoint(0, in, &out, nullptr, &t), 1);
-        EXPECT_LT(distance(curve_support::PointAt(rhombus.get(), t), out), 1e-7);
+        EXPECT_LT(distance(curves::PointAt(rhombus.get(), t), out), 1e-7);
     }
     // The kernel's own parameter when asked with -10.
     Pt3D out;
@@ -513,15 +513,15 @@ TEST_F(EllipseTest, EntBreakPiecesMeetAtTheBreakPoint)
         SCOPED_TRACE(t);
         auto e = arc(4, 1, 20, 300);
         e->m_flags.pen.SetWidth(3);
-        const Pt3D p = curve_support::PointAt(e.get(), t);
+        const Pt3D p = curves::PointAt(e.get(), t);
         e->EntBreak(1, t, p);
         ASSERT_NE(EntList.first, nullptr);
         ASSERT_NE(EntList.second, nullptr);
         std::unique_ptr<EntData> a(EntList.first), b(EntList.second);
-        EXPECT_LT(distance(curve_support::PointAt(a.get(), 1), p), 1e-7);
-        EXPECT_LT(distance(curve_support::PointAt(b.get(), 0), p), 1e-7);
-        EXPECT_LT(distance(curve_support::PointAt(a.get(), 0), curve_support::PointAt(e.get(), 0)), 1e-7);
-        EXPECT_LT(distance(curve_support::PointAt(b.get(), 1), curve_support::PointAt(e.get(), 1)), 1e-7);
+        EXPECT_LT(distance(curves::PointAt(a.get(), 1), p), 1e-7);
+        EXPECT_LT(distance(curves::PointAt(b.get(), 0), p), 1e-7);
+        EXPECT_LT(distance(curves::PointAt(a.get(), 0), curves::PointAt(e.get(), 0)), 1e-7);
+        EXPECT_LT(distance(curves::PointAt(b.get(), 1), curves::PointAt(e.get(), 1)), 1e-7);
         EXPECT_EQ(b->m_flags.pen.GetWidth(), 3);
     }
     auto e = arc(4, 1, 20, 300);
@@ -546,13 +546,13 @@ TEST_F(EllipseTest, ReversalKeepsTheCurveAndTurnsItsSense)
         SCOPED_TRACE(c.name);
         auto e = c.make();
         ASSERT_EQ(e->Regen(), 1);
-        const Pt3D s = curve_support::PointAt(e.get(), 0), m = curve_support::PointAt(e.get(), 0.25),
-                   f = curve_support::PointAt(e.get(), 1);
+        const Pt3D s = curves::PointAt(e.get(), 0), m = curves::PointAt(e.get(), 0.25),
+                   f = curves::PointAt(e.get(), 1);
         e->Direction(0);
         ASSERT_EQ(e->Regen(), 1);
-        EXPECT_LT(distance(curve_support::PointAt(e.get(), 1), s), 1e-6);
-        EXPECT_LT(distance(curve_support::PointAt(e.get(), 0.75), m), 1e-6);
-        EXPECT_LT(distance(curve_support::PointAt(e.get(), 0), f), 1e-6);
+        EXPECT_LT(distance(curves::PointAt(e.get(), 1), s), 1e-6);
+        EXPECT_LT(distance(curves::PointAt(e.get(), 0.75), m), 1e-6);
+        EXPECT_LT(distance(curves::PointAt(e.get(), 0), f), 1e-6);
     }
     auto e = arc(3, 2, 30, 120);
     e->Direction(0);
@@ -608,8 +608,8 @@ TEST_F(EllipseTest, TransformsAndCopies)
         EXPECT_NE(copy->m_flags.id, 5);
         EXPECT_EQ(e->MajorRadius(), 3);  // the original stays
         // The copy's edge lies where its block says.
-        Pt3D p = el->Center() + curve_support::along(el->XAxis(), el->MajorRadius());
-        EXPECT_LT(distance(curve_support::PointAt(copy.get(), 0), p), 1e-7);
+        Pt3D p = el->Center() + curves::along(el->XAxis(), el->MajorRadius());
+        EXPECT_LT(distance(curves::PointAt(copy.get(), 0), p), 1e-7);
         // Modify does the same in place.
         e->Modify(2, c.m, nullptr);
         EXPECT_NEAR(e->MajorRadius(), c.a, 1e-9);
@@ -622,7 +622,7 @@ TEST_F(EllipseTest, TransformsAndCopies)
     wide->Modify(2, stretch, nullptr);
     EXPECT_NEAR(wide->MajorRadius(), 6, 1e-9);
     EXPECT_NEAR(wide->MinorRadius(), 2, 1e-9);
-    EXPECT_LT(distance(curve_support::PointAt(wide.get(), 0.25), Pt3D(0, 2, 0)), 1e-7);
+    EXPECT_LT(distance(curves::PointAt(wide.get(), 0.25), Pt3D(0, 2, 0)), 1e-7);
     // A form whose radii come from its points is scaled once.
     auto box = formEllipse(1, {{0, 0, 0}, {6, 4, 0}});
     box->Regen();
@@ -644,7 +644,7 @@ TEST_F(EllipseTest, ProjectCurveOntoAParallelPlaneKeepsTheShape)
         EXPECT_NEAR(el->MajorRadius(), 3, 1e-9);
         EXPECT_NEAR(el->MinorRadius(), 2, 1e-9);
         EXPECT_NEAR(el->Center().z, 5, 1e-9);
-        EXPECT_NEAR(curve_support::PointAt(p.get(), 0.5).z, 5, 1e-9);
+        EXPECT_NEAR(curves::PointAt(p.get(), 0.5).z, 5, 1e-9);
     }
 }
 

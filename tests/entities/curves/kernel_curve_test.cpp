@@ -15,7 +15,7 @@
 
 namespace {
 
-using curve_support::PointAt;
+using curves::PointAt;
 
 class KernelCurveTest : public CurveKindTest {
 protected:
