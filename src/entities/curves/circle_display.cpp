@@ -20,6 +20,7 @@
 #include "entities/core/read_checks.h"
 #include "entities/core/select_records.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/curve_support.h"
 
 namespace {
 
@@ -148,21 +149,16 @@ void CircleClass::CalcExtents(short how)
         lo = Pt3D(std::min(lo.x, vmin.x), std::min(lo.y, vmin.y), 0);
         hi = Pt3D(std::max(hi.x, vmax.x), std::max(hi.y, vmax.y), 0);
     }
-    m_pickBox[0] = lo.x, m_pickBox[1] = lo.y, m_pickBox[2] = hi.x, m_pickBox[3] = hi.y;
+    m_pickMin = lo;
+    m_pickMax = hi;
     m_havePickBox = true;
-}
-
-bool CircleClass::OutsidePickBox(const double* box) const
-{
-    if (box == nullptr || !m_havePickBox) return false;
-    return box[2] < m_pickBox[0] || box[0] > m_pickBox[2] || box[3] < m_pickBox[1] || box[1] > m_pickBox[3];
 }
 
 short CircleClass::EntSelect(const SelectStruct& settings, double* box, SelectInfoStruct* info)
 {
     // The pick box (xmin, ymin, xmax, ymax in view coordinates) against the
     // circle's view box first: most circles are missed.
-    if (OutsidePickBox(box)) return 0;
+    if (m_havePickBox && curves::BoxOutsidePickBox(m_pickMin, m_pickMax, box)) return 0;
     const short hit = EntData::EntSelect(settings, box, info);
     if (hit == 0) return 0;
     // The centre of a centre-defined circle is not part of what is drawn.
@@ -412,16 +408,9 @@ short RestoreCircleData(EntData* entity, long* block, long)
 
 void CircleClass::Undo(UndoActionType action, UndoFlagType flag)
 {
-    if (!(0 < action && action < 16)) {
-        QOZ_AssertionFailed(kSource, 780, "UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE");
-        return;
-    }
-    if (action == 6) {
-        const EntHooks& hooks = ENT_Hooks();
-        // Sized by the circle data itself, whatever the width of long.
-        if (hooks.undoSaveMiscData != nullptr)
-            hooks.undoSaveMiscData(this, SaveCircleData(this), static_cast<long>(sizeof(CircleStruct)),
-                                   RestoreCircleData, nullptr);
-    }
-    ENTU_RecordUndo(this, action, flag);
+    // Sized by the circle data itself, whatever the width of long.
+    curves::RecordUndo(this, action, flag, kSource, 780, [](EntData* e) {
+        curves::SaveClassData(e, SaveCircleData(static_cast<CircleClass*>(e)),
+                              static_cast<long>(sizeof(CircleStruct)), RestoreCircleData);
+    });
 }

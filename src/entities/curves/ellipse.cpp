@@ -437,9 +437,9 @@ void EllipseClass::Undo(UndoActionType action, UndoFlagType flag)
 {
     // The block is handed over by its own size, whatever the platform's
     // layout of it.
-    curves::RecordUndo(this, action, flag, kSource, [this] {
-        curves::SaveClassData(this, SaveEllipseData(this), static_cast<long>(sizeof(EllipseStruct)),
-                                     RestoreEllipseData);
+    curves::RecordUndo(this, action, flag, kSource, __LINE__, [](EntData* e) {
+        curves::SaveClassData(e, SaveEllipseData(static_cast<EllipseClass*>(e)),
+                              static_cast<long>(sizeof(EllipseStruct)), RestoreEllipseData);
     });
 }
 

@@ -410,13 +410,15 @@ void ACurveClass::Draw(short mode)
 
 void ACurveClass::Undo(UndoActionType action, UndoFlagType flag)
 {
-    auto pointsAndCopy = [this] {
-        const EntHooks& h = ENT_Hooks();
-        if (h.undoSavePts != nullptr) h.undoSavePts(this);
-        if (h.undoSaveACurveCopy != nullptr) h.undoSaveACurveCopy(this);
-    };
-    if (action == 1) pointsAndCopy();
-    else curves::RecordUndo(this, action, flag, kSource, pointsAndCopy);
+    // 1 and 6 record the points and then a full copy of the curve, whose
+    // kernel entity the points do not hold; the rest as every curve.
+    if (action != 1 && action != 6) {
+        curves::RecordUndo(this, action, flag, kSource, __LINE__);
+        return;
+    }
+    const EntHooks& h = ENT_Hooks();
+    if (h.undoSavePts != nullptr) h.undoSavePts(this);
+    if (h.undoSaveACurveCopy != nullptr) h.undoSaveACurveCopy(this);
 }
 
 // ---------------------------------------------------------------------------
