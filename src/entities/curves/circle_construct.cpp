@@ -15,6 +15,7 @@
 #include "entities/core/entity_utils.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/curve_queries.h"
+#include "entities/curves/entity_projection.h"
 
 namespace {
 
@@ -288,6 +289,18 @@ CircleClass* CIRCLE_3Tangents(EntData** curves, Pt3D* picks, short arc)
 {
     if (curves == nullptr || picks == nullptr) return nullptr;
     EntData* three[3] = {curves[0], curves[1], curves[2]};
+    // Lines and circles first by iteration from the picks (which stay as
+    // they are for the kernel); the circle through the touching points.
+    Pt3D start[3] = {picks[0], picks[1], picks[2]}, centre, touch[3];
+    if (GEOMU_FindTangentCircle(three, start, &centre, touch)) {
+        const Pt3D n = ((picks[0] - picks[1]) ^ (picks[2] - picks[1])).normal();
+        auto* circle = new CircleClass();
+        circle->m_flags.SetSubType(arc ? 4 : 3);
+        circle->AssignPts(touch, 3);
+        circle->SetAxis(n);
+        if (circle->Regen()) return circle;
+        delete circle;
+    }
     EntData* out = nullptr;
     if (!GEI_CircleFrom3Curves(three, picks, &out) || out == nullptr) return nullptr;
     if (!isCircle(out)) {
