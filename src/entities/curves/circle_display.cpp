@@ -13,6 +13,7 @@
 #include "base/math/vector_geometry.h"
 #include "base/msglog.h"
 #include "base/safe_memory.h"
+#include "entities/core/construction_plane.h"
 #include "entities/core/entity_display.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/group.h"
@@ -304,10 +305,29 @@ short CircleClass::Reverse()
 
 void CircleClass::Direction(short mode)
 {
-    if (mode == 0)
+    if (mode == 0) {
         Reverse();
-    else if (mode == 1)
-        DrawDirection(1);
+        return;
+    }
+    if (mode != 1) return;
+    // The circle's own marks, in the inverting pen so that drawing them
+    // again takes them away: ten tangent marks of 4% of the view's width
+    // and the circle's normal at its first point, half as long again.
+    const EntHooks& h = ENT_Hooks();
+    const auto drawNormal = CP_Hooks().drawNormal;
+    Pt3D view;
+    double width = 0;
+    if (drawNormal == nullptr || h.viewNormalAndWidth == nullptr || !h.viewNormalAndWidth(&view, &width)) return;
+    if (h.penDrawMode != nullptr) h.penDrawMode(1, 1, 1);
+    const double length = 0.04 * width;
+    Pt3D first;
+    for (int i = 0; i < 10; ++i) {
+        Pt3D p, tangent;
+        CalcOnePoint(2, i / 9.0, &p, &tangent);
+        drawNormal(p, tangent, length, 1);
+        if (i == 0) first = p;
+    }
+    drawNormal(first, m_data.Normal.normal(), 1.5 * length, 1);
 }
 
 // The record "Circle".

@@ -11,6 +11,7 @@
 #include "base/math/vector_geometry.h"
 #include "circle_test_support.h"
 #include "curve_test_support.h"
+#include "entities/core/construction_plane.h"
 #include "entities/core/entity_list.h"
 
 namespace {
@@ -888,3 +889,41 @@ TEST_F(CircleTest, InstallFillsTheKindAndTheBridgeTables)
 }
 
 } // namespace
+
+// The circle draws its own direction marks: ten tangent marks of 4% of the
+// view's width in the inverting pen, then its normal at the first point.
+TEST_F(CircleTest, DirectionMarksAreTheCirclesOwn)
+{
+    struct Mark {
+        Pt3D at, direction;
+        double length;
+    };
+    static std::vector<Mark> marks;
+    static std::vector<short> penModes;
+    marks.clear();
+    penModes.clear();
+    const CPlaneHooks savedCP = CP_Hooks();
+    CP_Hooks().drawNormal = [](Pt3D at, const Pt3D& d, double length, short) { marks.push_back({at, d, length}); };
+    ENT_Hooks().viewNormalAndWidth = [](Pt3D* n, double* w) {
+        *n = Pt3D(0, 0, 1);
+        *w = 50;
+        return true;
+    };
+    ENT_Hooks().penDrawMode = [](short mode, short, short) { penModes.push_back(mode); };
+    ENT_Hooks().drawMarker = [](Pt3D*, short) { ADD_FAILURE() << "no start marker of the base class"; };
+    auto arc = centreArc(2, 0, 90);
+    arc->Direction(1);
+    CP_Hooks() = savedCP;
+    ASSERT_EQ(marks.size(), 11u);
+    EXPECT_EQ(penModes, std::vector<short>{1});
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(marks[i].length, 2, 1e-12);
+        EXPECT_NEAR(gap(marks[i].at, {0, 0, 0}), 2, 1e-9);
+    }
+    EXPECT_TRUE(near(marks[0].at, {2, 0, 0}, 1e-9));
+    EXPECT_TRUE(near(marks[9].at, {0, 2, 0}, 1e-9));
+    EXPECT_TRUE(near(marks[10].at, {2, 0, 0}, 1e-9));
+    EXPECT_TRUE(near(marks[10].direction, {0, 0, 1}, 1e-9));
+    EXPECT_NEAR(marks[10].length, 3, 1e-12);
+}
