@@ -75,6 +75,33 @@ TEST_F(ConicTest, RegenerationByForm)
     EXPECT_EQ(two.Regen(), 0);
 }
 
+// Reversal swaps the ends; a two-point conic's start tangent turns with
+// them, so that the same conic is run the other way.
+TEST_F(ConicTest, ReversalTurnsTheTwoPointConicsAxis)
+{
+    ConicClass two;
+    const Pt3D ends[2] = {{0, 0, 0}, {4, 4, 0}};
+    two.AssignPts(ends, 2);
+    two.m_flags.SetSubType(1);
+    two.XAxis(Pt3D(1, 0, 0));
+    two.Rho(0.6);
+    ASSERT_EQ(two.Regen(), 1);
+    const Pt3D middle = PointAt(&two, 0.5);
+    two.Direction(0);
+    EXPECT_TRUE(near(two.GetPts(0), Pt3D(4, 4, 0)));
+    EXPECT_TRUE(near(two.GetPts(1), Pt3D(0, 0, 0)));
+    EXPECT_TRUE(near(two.XAxis(), Pt3D(0, -4, 0)));
+    ASSERT_EQ(two.Regen(), 1);
+    EXPECT_TRUE(near(two.SlopeCtl(), Pt3D(4, 0, 0)));
+    EXPECT_LT(distance(PointAt(&two, 0.5), middle), 1e-6);
+
+    // A three-point conic keeps its axis.
+    auto three = threePoint(0.7);
+    three->Direction(0);
+    EXPECT_TRUE(near(three->XAxis(), Pt3D(1, 0, 0)));
+    EXPECT_TRUE(near(three->GetPts(0), kB));
+}
+
 TEST_F(ConicTest, RhoEditsAreClampedAndFourPointConicsMoveTheirShoulder)
 {
     struct Case {
