@@ -6,6 +6,7 @@
 // display extras drawn after a curve.
 #pragma once
 
+#include <climits>
 #include <vector>
 
 #include "base/math/matrix4.h"
@@ -79,6 +80,10 @@ void RecordUndo(EntData* entity, UndoActionType action, UndoFlagType flag, const
 // The class-data undo record: a copy of `size` bytes of the kind's block,
 // sized by the block itself.
 void SaveClassData(EntData* entity, const void* block, long size, UndoMiscRestore restore);
+
+// The file level a record is written for, as an age: negative levels are
+// the newest format, newer than any numbered level.
+inline short FileAge(short level) { return level < 0 ? SHRT_MAX : level; }
 
 // Opens a kind's sized record and reads its version. 0 to read on; else
 // the status to return: 100 for stream kind 4 and for a version outside

@@ -615,7 +615,7 @@ short ACurveClass::WriteHeader(FileStream file, char kind, short level)
     // Files of the oldest generations know no control-point form: such a
     // curve goes as a plain kernel curve.
     const unsigned char form = m_flags.subType;
-    if (level <= 2 && form == 20) m_flags.SetSubType(0);
+    if (curves::FileAge(level) <= 2 && form == 20) m_flags.SetSubType(0);
     WriteBinaryHeader(file, kind, level);
     m_flags.SetSubType(form);
     return WriteOther(file, kind, level);
@@ -624,7 +624,8 @@ short ACurveClass::WriteHeader(FileStream file, char kind, short level)
 short ACurveClass::WriteOther(FileStream file, char kind, short level)
 {
     const long position = FILEIO_GetDataPos(file, kind);
-    const short version = level <= 2 ? 1 : level <= 5 ? 2 : 3;
+    const short age = curves::FileAge(level);
+    const short version = age <= 2 ? 1 : age <= 5 ? 2 : 3;
     FILEIO_write_short(file, kind, version);
     FILEIO_write_start(file, kind, "ACurve");
     FILEIO_write_record(file, kind, "PId, S1..S4", [&] {

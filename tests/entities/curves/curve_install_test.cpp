@@ -1,0 +1,256 @@
+// Every curve kind installed at once, as the program does at start-up: a
+// document holding one of each kind is written and read back as the real
+// classes, each kind survives the trip through a kernel edge, and a group of
+// lines becomes one wire through the installed chain sorter.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "curve_kind_fixture.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/group.h"
+#include "entities/core/links.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/conic.h"
+#include "entities/curves/curve_install.h"
+#include "entities/curves/ellipse.h"
+#include "entities/curves/kernel_curve.h"
+#include "entities/curves/line.h"
+#include "entities/curves/point.h"
+#include "input/entity_pick_tests.h"
+#include "kernel/kernel.h"
+#include "base/qoz_list.h"
+
+namespace {
+
+class CurveInstallTest : public CurveKindTest {
+protected:
+    void SetUp() override
+    {
+        CurveKindTest::SetUp();
+        CURVE_InstallHooks();
+        ENTSEL_InstallPickTests();
+        for (EntType t : {ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_KERNEL_CURVE}) registered(t);
+    }
+};
+
+const std::vector<Pt3D> kControl = {{0, 0, 0}, {1, 2, 0}, {3, -1, 1}, {4, 2, 0}, {6, 0, 0}};
+
+struct Kind {
+    const char* name;
+    std::function<EntData*()> make;
+    // Whether the entity is of the real class of its kind.
+    std::function<bool(EntData*)> isReal;
+};
+
+template <class T>
+bool is(EntData* e)
+{
+    return dynamic_cast<T*>(e) != nullptr;
+}
+
+EntData* constructionLine()
+{
+    auto* l = new LineClass(Pt3D(-1, -1, 0), Pt3D(3, 2, 0));
+    l->m_flags.SetSubType(LINE_SUBKIND_CONSTRUCTION);
+    l->Regen();
+    return l;
+}
+
+EntData* controlPointCurve()
+{
+    auto* c = new ACurveClass();
+    c->m_flags.SetSubType(20);
+    c->AssignPts(kControl.data(), static_cast<long>(kControl.size()));
+    UpdateNurbData(c, kControl.data());
+    c->Regen();
+    return c;
+}
+
+EntData* arc()
+{
+    Pt3D pts[2] = {{1, 1, 0}, {3, 1, 0}};
+    return CIRCLE_Create2PtAngle(pts, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 130, 2);
+}
+
+EntData* conic()
+{
+    const Pt3D pts[3] = {{0, 0, 0}, {4, 0, 0}, {2, 3, 0}};
+    return CONIC_Create3Pt(pts, 0.7);
+}
+
+const std::vector<Kind>& kinds()
+{
+    static const std::vector<Kind> all = {
+        {"line", [] { return new LineClass(Pt3D(1, 2, 3), Pt3D(4, -1, 2)); }, is<LineClass>},
+        {"construction line", constructionLine, is<LineClass>},
+        {"point", [] { Pt3D p(7, 8, 9); return new PointClass(&p); }, is<PointClass>},
+        {"circle", [] { return new CircleClass(Pt3D(0, 1, 0), 2.0); }, is<CircleClass>},
+        {"arc", arc, is<CircleClass>},
+        {"ellipse", [] { return new EllipseClass(Pt3D(2, 0, 1), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 3, 0.5, 0, 360, 2); },
+         is<EllipseClass>},
+        {"elliptical arc",
+         [] { return new EllipseClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 0, 1), 4, 0.375, 20, 160, 2); },
+         is<EllipseClass>},
+        {"conic", conic, is<ConicClass>},
+        {"kernel curve", controlPointCurve, is<ACurveClass>},
+    };
+    return all;
+}
+
+std::vector<Pt3D> definingPoints(EntData* e)
+{
+    std::vector<Pt3D> pts;
+    for (long i = 0; i < e->GetNumDefPts(); ++i) pts.push_back(e->GetPts(i));
+    return pts;
+}
+
+// The curve's points at 17 fractions of its kernel edge; none for a point.
+std::vector<Pt3D> edgePoints(EntData* e)
+{
+    std::vector<Pt3D> pts;
+    if (e->m_flags.type == ENT_POINT) return pts;
+    for (int i = 0; i <= 16; ++i) {
+        Pt3D p;
+        EXPECT_TRUE(GEI_CurveEvalPoint(e, i / 16.0, &p, nullptr)) << i;
+        pts.push_back(p);
+    }
+    return pts;
+}
+
+void expectSamePoints(const std::vector<Pt3D>& a, const std::vector<Pt3D>& b, double tolerance, const char* what)
+{
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_LT((a[i] - b[i]).length(), tolerance) << what << " " << i;
+}
+
+TEST_F(CurveInstallTest, ADocumentOfEveryKindReadsBackAsTheRealClasses)
+{
+    // The document's two forms: text (1) and binary (2).
+    for (char kind : {char(1), char(2)}) {
+        SCOPED_TRACE(testing::Message() << "file kind " << int(kind));
+        EntListClass written;
+        for (const Kind& k : kinds()) {
+            EntData* e = k.make();
+            ASSERT_NE(e, nullptr) << k.name;
+            ASSERT_TRUE(k.isReal(e)) << k.name;
+            written.Insert(e);
+        }
+        RecordStream s;
+        ASSERT_EQ(ENTLIST_WriteEntities(s.get(), kind, written, -1), 1);
+        s.rewind();
+        EntListClass read;
+        ASSERT_EQ(ENTLIST_ReadEntities(s.get(), kind, read), 1);
+        EntListElement* r = read.GetFirst();
+        for (const Kind& k : kinds()) {
+            SCOPED_TRACE(k.name);
+            EntListElement* w = written.GetFirst();
+            for (size_t i = 0; &kinds()[i] != &k; ++i) w = w->Next();
+            ASSERT_NE(r, nullptr) << "as many entities read as written";
+            EntData* back = r->Data();
+            EXPECT_TRUE(k.isReal(back)) << "read back as the real class, not a generic entity";
+            EXPECT_EQ(back->m_flags.type, w->Data()->m_flags.type);
+            EXPECT_EQ(back->m_flags.subType, w->Data()->m_flags.subType);
+            expectSamePoints(definingPoints(back), definingPoints(w->Data()), 1e-12, "defining points");
+            expectSamePoints(edgePoints(back), edgePoints(w->Data()), 1e-9, "edge points");
+            r = r->Next();
+        }
+        EXPECT_EQ(r, nullptr);
+        read.FreeList(1);
+        written.FreeList(1);
+    }
+}
+
+// A negative file level is the newest format: the records carry their
+// newest versions, as at the highest numbered level.
+TEST_F(CurveInstallTest, TheNewestLevelWritesTheNewestRecordVersions)
+{
+    const struct {
+        const char* name;
+        std::function<EntData*()> make;
+        short newest, version;
+    } cases[] = {
+        {"ellipse", [] { return new EllipseClass(Pt3D(), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 3, 0.5, 0, 360, 2); }, 10, 2},
+        {"kernel curve", controlPointCurve, 6, 3},
+    };
+    for (const auto& c : cases) {
+        for (short level : {short(-1), c.newest}) {
+            SCOPED_TRACE(testing::Message() << c.name << " level " << level);
+            std::unique_ptr<EntData> e(c.make());
+            RecordStream s;
+            ASSERT_EQ(e->WriteOther(s.get(), 2, level), ENT_IO_DONE);
+            s.rewind();
+            EXPECT_GE(FILEIO_GetDataSize(s.get(), 2), 0);
+            EXPECT_EQ(FILEIO_read_short(s.get(), 2), c.version);
+        }
+    }
+}
+
+// Curve -> kernel edge -> curve on the real classes: each comes back as the
+// kind the bridge makes of its edge, and that curve's edge runs over the
+// same points.
+TEST_F(CurveInstallTest, EveryKindSurvivesTheRoundTripThroughKernelEdges)
+{
+    const struct {
+        const char* name;
+        std::function<EntData*()> make;
+        std::function<bool(EntData*)> isBack;
+    } cases[] = {
+        {"line", [] { return new LineClass(Pt3D(1, 2, 3), Pt3D(4, -1, 2)); }, is<LineClass>},
+        {"arc", arc, is<CircleClass>},
+        {"tilted arc",
+         [] {
+             Pt3D pts[2] = {{1, 2, 3}, {2.5, 2, 3}};
+             return static_cast<EntData*>(CIRCLE_Create2PtAngle(pts, Pt3D(0.2, -0.3, 0.9), Pt3D(1, 0, 0), 240, 2));
+         },
+         is<CircleClass>},
+        {"full circle", [] { return new CircleClass(Pt3D(0, 0, 5), 2.0); }, is<CircleClass>},
+        {"ellipse", [] { return new EllipseClass(Pt3D(2, 0, 1), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 3, 0.5, 0, 360, 2); },
+         is<EllipseClass>},
+        {"elliptical arc",
+         [] { return new EllipseClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 0, 1), 4, 0.375, 20, 160, 2); },
+         is<EllipseClass>},
+        // The bridge has no conic of its own: a conic's edge comes back as
+        // a kernel curve.
+        {"conic", conic, is<ACurveClass>},
+        {"kernel curve", controlPointCurve, is<ACurveClass>},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<EntData> curve(c.make());
+        ASSERT_NE(curve, nullptr);
+        expectEdgeRoundTrip(curve.get(), c.isBack);
+    }
+}
+
+// A group of real lines, given out of order and reversed, becomes one wire:
+// the installed chain sorter puts them end to end.
+TEST_F(CurveInstallTest, AGroupOfLinesBecomesOneWire)
+{
+    EntListClass list;
+    std::vector<LineClass*> lines = {new LineClass(Pt3D(1, 1, 0), Pt3D(1, 0, 0)),
+                                     new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)),
+                                     new LineClass(Pt3D(1, 1, 0), Pt3D(0, 1, 0))};
+    qozList members;
+    for (LineClass* l : lines) {
+        list.Insert(l);
+        LINK_ListAdd(members, l);
+    }
+    GroupClass* group = GROUP_CreateFromList(members);
+    ASSERT_NE(group, nullptr);
+    list.Insert(group);
+    ASSERT_NE(ENT_Hooks().sortCurves, nullptr);
+    BODY* wire = nullptr;
+    ASSERT_EQ(GEI_QOZToWire(group, &wire), 1);
+    std::unique_ptr<BODY> owned(wire);
+    EXPECT_EQ(KERNEL_Shape(wire).ShapeType(), TopAbs_WIRE);
+    EXPECT_EQ(wire->data().edges.Extent(), 3);
+    // One open chain: the four corners, each once.
+    EXPECT_EQ(wire->data().vertices.Extent(), 4);
+    list.FreeList(1);
+}
+
+}  // namespace
