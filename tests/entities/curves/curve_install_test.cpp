@@ -4,6 +4,7 @@
 // lines becomes one wire through the installed chain sorter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "entities/curves/circle.h"
 #include "entities/curves/conic.h"
 #include "entities/curves/curve_install.h"
+#include "entities/curves/curve_queries.h"
 #include "entities/curves/ellipse.h"
 #include "entities/curves/kernel_curve.h"
 #include "entities/curves/line.h"
@@ -223,6 +225,43 @@ TEST_F(CurveInstallTest, EveryKindSurvivesTheRoundTripThroughKernelEdges)
         std::unique_ptr<EntData> curve(c.make());
         ASSERT_NE(curve, nullptr);
         expectEdgeRoundTrip(curve.get(), c.isBack);
+    }
+}
+
+// Circles and lines meet where the kernel says they do, answered directly.
+TEST_F(CurveInstallTest, CirclesAndLinesMeetWhereTheKernelSays)
+{
+    const struct {
+        const char* name;
+        std::function<EntData*()> a, b;
+        long count;
+    } cases[] = {
+        {"line across a circle", [] { return new CircleClass(Pt3D(), 2.0); },
+         [] { return new LineClass(Pt3D(-5, 1, 0), Pt3D(5, 1, 0)); }, 2},
+        {"segment ending inside", [] { return new LineClass(Pt3D(0, 0.5, 0), Pt3D(5, 0.5, 0)); },
+         [] { return new CircleClass(Pt3D(), 2.0); }, 1},
+        {"segment missing", [] { return new CircleClass(Pt3D(), 2.0); },
+         [] { return new LineClass(Pt3D(3, -5, 0), Pt3D(3, 5, 0)); }, 0},
+        {"line across an arc", arc, [] { return new LineClass(Pt3D(0, 1.5, 0), Pt3D(5, 1.5, 0)); }, 1},
+        {"two circles", [] { return new CircleClass(Pt3D(), 2.0); },
+         [] { return new CircleClass(Pt3D(3, 1, 0), 2.5); }, 2},
+        {"circle and arc", [] { return new CircleClass(Pt3D(1, 3, 0), 2.0); }, arc, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<EntData> a(c.a()), b(c.b());
+        Pt3D direct[CURVE_MAX_INTERSECTIONS], kernel[CURVE_MAX_INTERSECTIONS];
+        long n = -1, k = 0;
+        CURVE_IntersectObjects(a.get(), b.get(), 0, direct, &n);
+        Pt3D view(0, 0, 1);
+        GEI_CurveCurveIntersect(a.get(), b.get(), &view, kernel, &k);
+        ASSERT_EQ(n, c.count);
+        ASSERT_EQ(k, n);
+        for (long i = 0; i < n; ++i) {
+            double nearest = 1e9;
+            for (long j = 0; j < k; ++j) nearest = std::min(nearest, (direct[i] - kernel[j]).length());
+            EXPECT_LT(nearest, 1e-7) << i;
+        }
     }
 }
 
