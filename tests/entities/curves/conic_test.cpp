@@ -202,7 +202,7 @@ TEST_F(ConicTest, UnknownVersionsAreSkippedWholeAndCutRecordsFail)
     c->WriteOther(s.get(), 11, 10);
     const std::string bytes = s.bytes();
     RecordStream cut;
-    cut.fill(bytes.substr(0, bytes.size() - 10));
+    RecordStream::fill(cut, bytes.substr(0, bytes.size() - 10));
     ConicClass back;
     back.Rho(0.55);
     EXPECT_EQ(back.ReadOther(cut.get(), 11), ENT_IO_FAILED);

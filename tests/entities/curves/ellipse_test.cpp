@@ -241,7 +241,7 @@ TEST_F(EllipseTest, TruncatedRecordsFailAndLeaveTheEllipse)
     e->WriteOther(s.get(), 11, 10);
     const std::string bytes = s.bytes();
     Stream cut;
-    cut.fill(bytes.substr(0, bytes.size() - 20));
+    Stream::fill(cut, bytes.substr(0, bytes.size() - 20));
     auto back = arc(5, 1, 10, 20);
     EXPECT_EQ(back->ReadOther(cut.get(), 11), ENT_IO_FAILED);
     EXPECT_EQ(back->MajorRadius(), 5);
