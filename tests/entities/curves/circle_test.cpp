@@ -829,27 +829,18 @@ TEST_F(CircleTest, UndoRecordsByAction)
 
 TEST_F(CircleTest, TheMiscRecordRestoresTheCircleData)
 {
-    long* saved = nullptr;
-    UndoMiscRestore restore = nullptr;
-    static std::vector<unsigned char> copy;
-    static long* savedBlock;
-    static UndoMiscRestore savedRestore;
-    ENT_Hooks().undoSaveMiscData = [](EntData*, long* data, long size, UndoMiscRestore r, UndoMiscRelease) {
-        copy.assign(reinterpret_cast<unsigned char*>(data), reinterpret_cast<unsigned char*>(data) + size);
-        savedBlock = reinterpret_cast<long*>(copy.data());
-        savedRestore = r;
-    };
+    UndoRecorder undo;
     auto arc = centreArc(2, 10, 100);
     arc->Undo(6, 0);
-    saved = savedBlock;
-    restore = savedRestore;
+    long* saved = undo.miscBlock();
+    const UndoMiscRestore restore = undo.miscRestore;
     ASSERT_NE(restore, nullptr);
     arc->Radius(7);
     arc->StartAngle(55);
     // Another snapshot overwrites the shared holder, not the record.
     CircleClass other(Pt3D(), 9.0);
     SaveCircleData(&other);
-    EXPECT_EQ(restore(arc.get(), saved, static_cast<long>(copy.size())), 1);
+    EXPECT_EQ(restore(arc.get(), saved, undo.miscSize()), 1);
     EXPECT_NEAR(arc->Radius(), 2, 1e-12);
     EXPECT_NEAR(arc->StartAngle(), 10, 1e-9);
     // Only circles take it.

@@ -236,23 +236,20 @@ TEST_F(ConicTest, UndoRecordsByActionAndRestoresTheBlock)
         conic->Undo(c.action, c.flag);
         EXPECT_EQ(undo.calls, c.calls);
     }
-    static std::vector<char> saved;
-    static UndoMiscRestore restore;
     UndoRecorder undo;
-    ENT_Hooks().undoSaveMiscData = [](EntData*, long* data, long size, UndoMiscRestore r, UndoMiscRelease) {
-        saved.assign(reinterpret_cast<char*>(data), reinterpret_cast<char*>(data) + size);
-        restore = r;
-    };
     auto conic = threePoint(0.7);
     conic->Undo(6, 0);
     conic->ModifyRho(0.9);
     conic->SlopeCtl(Pt3D(9, 9, 9));
-    ASSERT_EQ(restore(conic.get(), reinterpret_cast<long*>(saved.data()), static_cast<long>(saved.size())), 1);
+    const UndoMiscRestore restore = undo.miscRestore;
+    ASSERT_NE(restore, nullptr);
+    long* saved = undo.miscBlock();
+    ASSERT_EQ(restore(conic.get(), saved, undo.miscSize()), 1);
     EXPECT_EQ(conic->Rho(), 0.7);
     EXPECT_TRUE(near(conic->SlopeCtl(), kS));
-    EXPECT_EQ(restore(nullptr, reinterpret_cast<long*>(saved.data()), static_cast<long>(saved.size())), 0);
+    EXPECT_EQ(restore(nullptr, saved, undo.miscSize()), 0);
     TestEntity other(ENT_ELLIPSE);
-    EXPECT_EQ(restore(&other, reinterpret_cast<long*>(saved.data()), static_cast<long>(saved.size())), 0);
+    EXPECT_EQ(restore(&other, saved, undo.miscSize()), 0);
 }
 
 // ---------------------------------------------------------------------------

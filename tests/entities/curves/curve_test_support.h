@@ -25,8 +25,12 @@ struct UndoRecorder {
             current()->log("flag:" + id(e) + ":" + std::to_string(kind));
         };
         h.undoSaveUnGroup = [](EntData* g, EntData* m) { current()->log("ungroup:" + id(g) + ":" + id(m)); };
-        h.undoSaveMiscData = [](EntData* e, long*, long size, UndoMiscRestore, UndoMiscRelease) {
+        h.undoSaveMiscData = [](EntData* e, long* block, long size, UndoMiscRestore restore, UndoMiscRelease) {
             current()->log("misc:" + id(e) + ":" + std::to_string(size));
+            // The undo list keeps its own copy of the block, as here.
+            const char* bytes = reinterpret_cast<const char*>(block);
+            if (block != nullptr && size > 0) current()->misc.assign(bytes, bytes + size);
+            current()->miscRestore = restore;
         };
         h.undoSaveACurveCopy = [](EntData* e) { current()->log("acurve:" + id(e)); };
         h.undoSaveReplaceLinks = [](EntData* a, EntData* b) { current()->log("relink:" + id(a) + ":" + id(b)); };
@@ -48,7 +52,14 @@ struct UndoRecorder {
         return recorder;
     }
 
+    // The block of the last class-data record as the undo list keeps it, and
+    // its restore function.
+    long* miscBlock() { return reinterpret_cast<long*>(misc.data()); }
+    long miscSize() const { return static_cast<long>(misc.size()); }
+
     std::vector<std::string> calls;
+    std::vector<char> misc;
+    UndoMiscRestore miscRestore = nullptr;
     EntHooks saved;
 };
 
