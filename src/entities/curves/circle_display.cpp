@@ -355,20 +355,10 @@ short CircleClass::WriteOther(FileStream file, char kind, short)
 
 short CircleClass::ReadOther(FileStream file, char kind)
 {
-    if (kind == 4) return ENT_IO_SKIPPED;
-    if (file == nullptr) return ENT_IO_FAILED;
     ENT_SizedBlock block;
-    if (!ENT_BeginSizedBlock(file, kind, block)) {
-        MSGLOG_AddErrorMsg("Circle: damaged record size", kSource, -1);
-        return ENT_IO_FAILED;
-    }
-    const short version = FILEIO_read_short(file, kind);
-    if (ENT_ReadFellShort(file, kind)) return ENT_IO_FAILED;
-    if (version != 1 && version != 2) {
-        // Passed over whole, so that the stream stays in step.
-        block.SkipToEnd(file);
-        return ENT_IO_SKIPPED;
-    }
+    short version = 0;
+    if (const short status = curves::OpenRecord(file, kind, block, "Circle", kSource, 1, 2, &version))
+        return status;
     CircleStruct d = m_data;
     FILEIO_read_start(file, kind);
     FILEIO_read_record(file, kind, [&] { d.Angle = FILEIO_read_double(file, kind); });

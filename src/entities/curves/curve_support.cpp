@@ -54,7 +54,8 @@ short OpenRecord(FileStream file, char kind, ENT_SizedBlock& block, const char* 
     *version = FILEIO_read_short(file, kind);
     if (ENT_ReadFellShort(file, kind)) return ENT_IO_FAILED;
     if (*version < lowest || *version > highest) {
-        block.SkipToEnd(file);
+        // A record cut short inside leaves the stream out of step.
+        if (!block.SkipToEnd(file)) return ENT_IO_FAILED;
         return ENT_IO_SKIPPED;
     }
     return 0;

@@ -88,7 +88,8 @@ inline short FileAge(short level) { return level < 0 ? SHRT_MAX : level; }
 // Opens a kind's sized record and reads its version. 0 to read on; else
 // the status to return: 100 for stream kind 4 and for a version outside
 // lowest to highest (the record is passed over whole, so that the next one
-// is read in step), 102 for a damaged size or a stream that ended.
+// is read in step), 102 for a damaged size or a stream that ended, also
+// while passing over.
 short OpenRecord(FileStream file, char kind, ENT_SizedBlock& block, const char* what, const char* source,
                  short lowest, short highest, short* version);
 
