@@ -500,11 +500,8 @@ TEST_F(CircleTest, DocumentsMakeCirclesThroughTheRegisteredKind)
         EntListClass list;
         list.Insert(new CircleClass(Pt3D(0, 1, 0), 2.0));
         list.Insert(centreArc(3, 45, 200).release());
-        Stream s;
-        ASSERT_EQ(ENTLIST_WriteEntities(s.get(), kind, list, -1), 1);
-        s.rewind();
         EntListClass read;
-        ASSERT_EQ(ENTLIST_ReadEntities(s.get(), kind, read), 1);
+        ASSERT_TRUE(writeAndReadBack(list, kind, -1, read));
         auto* a = dynamic_cast<CircleClass*>(read.GetFirstData());
         auto* b = dynamic_cast<CircleClass*>(read.GetLastData());
         ASSERT_NE(a, nullptr);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "curve_kind_fixture.h"
+#include "curve_test_support.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
@@ -141,11 +142,8 @@ TEST_F(CurveInstallTest, ADocumentOfEveryKindReadsBackAsTheRealClasses)
             ASSERT_TRUE(k.isReal(e)) << k.name;
             written.Insert(e);
         }
-        RecordStream s;
-        ASSERT_EQ(ENTLIST_WriteEntities(s.get(), kind, written, -1), 1);
-        s.rewind();
         EntListClass read;
-        ASSERT_EQ(ENTLIST_ReadEntities(s.get(), kind, read), 1);
+        ASSERT_TRUE(writeAndReadBack(written, kind, -1, read));
         EntListElement* r = read.GetFirst();
         for (const Kind& k : kinds()) {
             SCOPED_TRACE(k.name);

@@ -7,7 +7,31 @@
 #include <vector>
 
 #include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_stream.h"
 #include "entities/core/select_records.h"
+#include "entities/core/test_stream.h"
+
+// Writes the document's entities at the file kind and level and reads them
+// back into `read`: true when both went through. `bytes`, when given, gets
+// what was written.
+inline bool writeAndReadBack(const EntListClass& list, char kind, short level, EntListClass& read,
+                             std::string* bytes = nullptr)
+{
+    entity_testing::Stream s;
+    if (ENTLIST_WriteEntities(s.get(), kind, list, level) != 1) return false;
+    if (bytes != nullptr) *bytes = s.bytes();
+    s.rewind();
+    return ENTLIST_ReadEntities(s.get(), kind, read) == 1;
+}
+
+// What the document's entities write at the file kind and level.
+inline std::string writtenBytes(const EntListClass& list, char kind, short level)
+{
+    entity_testing::Stream s;
+    ENTLIST_WriteEntities(s.get(), kind, list, level);
+    return s.bytes();
+}
 
 // Records every undo call as "<what>:<entity id>[:<flag>]", in order.
 struct UndoRecorder {
