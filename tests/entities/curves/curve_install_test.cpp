@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "curve_kind_fixture.h"
+#include "base/assertion.h"
 #include "curve_test_support.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
@@ -162,6 +163,36 @@ TEST_F(CurveInstallTest, ADocumentOfEveryKindReadsBackAsTheRealClasses)
         read.FreeList(1);
         written.FreeList(1);
     }
+}
+
+// Every kind records undo through the one table: the one-flag action
+// applies the change it records (kind 1 deletes and deselects, kind 2 makes
+// the entity derived), and an action outside 1 to 15 fails the assertion
+// and records nothing.
+TEST_F(CurveInstallTest, EveryKindRecordsUndoThroughTheOneTable)
+{
+    static int failures;
+    QOZ_SetAssertionHandler([](const char*, unsigned, const char*) { ++failures; });
+    for (const Kind& k : kinds()) {
+        SCOPED_TRACE(k.name);
+        std::unique_ptr<EntData> e(k.make());
+        e->m_flags.id = 5;
+        e->m_flags.selected = 1;
+        UndoRecorder undo;
+        e->Undo(5, 1);
+        EXPECT_EQ(e->m_flags.deleted, 2);
+        EXPECT_EQ(e->m_flags.selected, 0);
+        e->Undo(5, 2);
+        EXPECT_EQ(e->m_flags.ownerKind, 1);
+        EXPECT_EQ(undo.calls, (std::vector<std::string>{"flag:5:1", "flag:5:2"}));
+        undo.calls.clear();
+        failures = 0;
+        e->Undo(0, 0);
+        e->Undo(16, 0);
+        EXPECT_EQ(failures, 2);
+        EXPECT_TRUE(undo.calls.empty());
+    }
+    QOZ_SetAssertionHandler(nullptr);
 }
 
 // A negative file level is the newest format: the records carry their
