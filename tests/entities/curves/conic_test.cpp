@@ -40,6 +40,16 @@ std::unique_ptr<ConicClass> threePoint(double rho = 0.7)
     return std::unique_ptr<ConicClass>(CONIC_Create3Pt(pts, rho));
 }
 
+// A two-point conic from (0, 0) to (4, 4) starting along +X, rho 0.6.
+void twoPoint(ConicClass& two)
+{
+    const Pt3D ends[2] = {{0, 0, 0}, {4, 4, 0}};
+    two.AssignPts(ends, 2);
+    two.m_flags.SetSubType(1);
+    two.XAxis(Pt3D(1, 0, 0));
+    two.Rho(0.6);
+}
+
 TEST_F(ConicTest, RegenerationByForm)
 {
     // Three points: the shoulder from rho.
@@ -62,11 +72,7 @@ TEST_F(ConicTest, RegenerationByForm)
     // Two points: the slope control where the start tangent (X axis) meets
     // the perpendicular through the end.
     ConicClass two;
-    const Pt3D ends[2] = {{0, 0, 0}, {4, 4, 0}};
-    two.AssignPts(ends, 2);
-    two.m_flags.SetSubType(1);
-    two.XAxis(Pt3D(1, 0, 0));
-    two.Rho(0.6);
+    twoPoint(two);
     ASSERT_EQ(two.Regen(), 1);
     EXPECT_TRUE(near(two.SlopeCtl(), Pt3D(4, 0, 0)));
     // A chord along the X axis gives none.
@@ -80,11 +86,7 @@ TEST_F(ConicTest, RegenerationByForm)
 TEST_F(ConicTest, ReversalTurnsTheTwoPointConicsAxis)
 {
     ConicClass two;
-    const Pt3D ends[2] = {{0, 0, 0}, {4, 4, 0}};
-    two.AssignPts(ends, 2);
-    two.m_flags.SetSubType(1);
-    two.XAxis(Pt3D(1, 0, 0));
-    two.Rho(0.6);
+    twoPoint(two);
     ASSERT_EQ(two.Regen(), 1);
     const Pt3D middle = PointAt(&two, 0.5);
     two.Direction(0);

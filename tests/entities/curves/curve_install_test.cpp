@@ -56,6 +56,15 @@ bool is(EntData* e)
     return dynamic_cast<T*>(e) != nullptr;
 }
 
+EntData* line() { return new LineClass(Pt3D(1, 2, 3), Pt3D(4, -1, 2)); }
+
+EntData* fullEllipse() { return new EllipseClass(Pt3D(2, 0, 1), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 3, 0.5, 0, 360, 2); }
+
+EntData* ellipticalArc()
+{
+    return new EllipseClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 0, 1), 4, 0.375, 20, 160, 2);
+}
+
 EntData* constructionLine()
 {
     auto* l = new LineClass(Pt3D(-1, -1, 0), Pt3D(3, 2, 0));
@@ -89,15 +98,14 @@ EntData* conic()
 const std::vector<Kind>& kinds()
 {
     static const std::vector<Kind> all = {
-        {"line", [] { return new LineClass(Pt3D(1, 2, 3), Pt3D(4, -1, 2)); }, is<LineClass>},
+        {"line", line, is<LineClass>},
         {"construction line", constructionLine, is<LineClass>},
         {"point", [] { Pt3D p(7, 8, 9); return new PointClass(&p); }, is<PointClass>},
         {"circle", [] { return new CircleClass(Pt3D(0, 1, 0), 2.0); }, is<CircleClass>},
         {"arc", arc, is<CircleClass>},
-        {"ellipse", [] { return new EllipseClass(Pt3D(2, 0, 1), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 3, 0.5, 0, 360, 2); },
+        {"ellipse", fullEllipse,
          is<EllipseClass>},
-        {"elliptical arc",
-         [] { return new EllipseClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 0, 1), 4, 0.375, 20, 160, 2); },
+        {"elliptical arc", ellipticalArc,
          is<EllipseClass>},
         {"conic", conic, is<ConicClass>},
         {"kernel curve", controlPointCurve, is<ACurveClass>},
@@ -230,7 +238,7 @@ TEST_F(CurveInstallTest, EveryKindSurvivesTheRoundTripThroughKernelEdges)
         std::function<EntData*()> make;
         std::function<bool(EntData*)> isBack;
     } cases[] = {
-        {"line", [] { return new LineClass(Pt3D(1, 2, 3), Pt3D(4, -1, 2)); }, is<LineClass>},
+        {"line", line, is<LineClass>},
         {"arc", arc, is<CircleClass>},
         {"tilted arc",
          [] {
@@ -239,10 +247,9 @@ TEST_F(CurveInstallTest, EveryKindSurvivesTheRoundTripThroughKernelEdges)
          },
          is<CircleClass>},
         {"full circle", [] { return new CircleClass(Pt3D(0, 0, 5), 2.0); }, is<CircleClass>},
-        {"ellipse", [] { return new EllipseClass(Pt3D(2, 0, 1), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 3, 0.5, 0, 360, 2); },
+        {"ellipse", fullEllipse,
          is<EllipseClass>},
-        {"elliptical arc",
-         [] { return new EllipseClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 0, 1), 4, 0.375, 20, 160, 2); },
+        {"elliptical arc", ellipticalArc,
          is<EllipseClass>},
         // The bridge has no conic of its own: a conic's edge comes back as
         // a kernel curve.
