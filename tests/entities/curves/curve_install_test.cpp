@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "curve_kind_fixture.h"
 #include "base/assertion.h"
+#include "base/qoz_list.h"
+#include "curve_kind_fixture.h"
 #include "curve_test_support.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
@@ -26,18 +27,18 @@
 #include "entities/curves/point.h"
 #include "input/entity_pick_tests.h"
 #include "kernel/kernel.h"
-#include "base/qoz_list.h"
 
 namespace {
 
 class CurveInstallTest : public CurveKindTest {
-protected:
+  protected:
     void SetUp() override
     {
         CurveKindTest::SetUp();
         CURVE_InstallHooks();
         ENTSEL_InstallPickTests();
-        for (EntType t : {ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_KERNEL_CURVE}) registered(t);
+        for (EntType t : {ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_KERNEL_CURVE})
+            registered(t);
     }
 };
 
@@ -50,15 +51,20 @@ struct Kind {
     std::function<bool(EntData*)> isReal;
 };
 
-template <class T>
-bool is(EntData* e)
+template <class T> bool is(EntData* e)
 {
     return dynamic_cast<T*>(e) != nullptr;
 }
 
-EntData* line() { return new LineClass(Pt3D(1, 2, 3), Pt3D(4, -1, 2)); }
+EntData* line()
+{
+    return new LineClass(Pt3D(1, 2, 3), Pt3D(4, -1, 2));
+}
 
-EntData* fullEllipse() { return new EllipseClass(Pt3D(2, 0, 1), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 3, 0.5, 0, 360, 2); }
+EntData* fullEllipse()
+{
+    return new EllipseClass(Pt3D(2, 0, 1), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 3, 0.5, 0, 360, 2);
+}
 
 EntData* ellipticalArc()
 {
@@ -100,13 +106,16 @@ const std::vector<Kind>& kinds()
     static const std::vector<Kind> all = {
         {"line", line, is<LineClass>},
         {"construction line", constructionLine, is<LineClass>},
-        {"point", [] { Pt3D p(7, 8, 9); return new PointClass(&p); }, is<PointClass>},
+        {"point",
+         [] {
+             Pt3D p(7, 8, 9);
+             return new PointClass(&p);
+         },
+         is<PointClass>},
         {"circle", [] { return new CircleClass(Pt3D(0, 1, 0), 2.0); }, is<CircleClass>},
         {"arc", arc, is<CircleClass>},
-        {"ellipse", fullEllipse,
-         is<EllipseClass>},
-        {"elliptical arc", ellipticalArc,
-         is<EllipseClass>},
+        {"ellipse", fullEllipse, is<EllipseClass>},
+        {"elliptical arc", ellipticalArc, is<EllipseClass>},
         {"conic", conic, is<ConicClass>},
         {"kernel curve", controlPointCurve, is<ACurveClass>},
     };
@@ -116,7 +125,8 @@ const std::vector<Kind>& kinds()
 std::vector<Pt3D> definingPoints(EntData* e)
 {
     std::vector<Pt3D> pts;
-    for (long i = 0; i < e->GetNumDefPts(); ++i) pts.push_back(e->GetPts(i));
+    for (long i = 0; i < e->GetNumDefPts(); ++i)
+        pts.push_back(e->GetPts(i));
     return pts;
 }
 
@@ -133,10 +143,12 @@ std::vector<Pt3D> edgePoints(EntData* e)
     return pts;
 }
 
-void expectSamePoints(const std::vector<Pt3D>& a, const std::vector<Pt3D>& b, double tolerance, const char* what)
+void expectSamePoints(const std::vector<Pt3D>& a, const std::vector<Pt3D>& b, double tolerance,
+                      const char* what)
 {
     ASSERT_EQ(a.size(), b.size()) << what;
-    for (size_t i = 0; i < a.size(); ++i) EXPECT_LT((a[i] - b[i]).length(), tolerance) << what << " " << i;
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_LT((a[i] - b[i]).length(), tolerance) << what << " " << i;
 }
 
 TEST_F(CurveInstallTest, ADocumentOfEveryKindReadsBackAsTheRealClasses)
@@ -157,7 +169,8 @@ TEST_F(CurveInstallTest, ADocumentOfEveryKindReadsBackAsTheRealClasses)
         for (const Kind& k : kinds()) {
             SCOPED_TRACE(k.name);
             EntListElement* w = written.GetFirst();
-            for (size_t i = 0; &kinds()[i] != &k; ++i) w = w->Next();
+            for (size_t i = 0; &kinds()[i] != &k; ++i)
+                w = w->Next();
             ASSERT_NE(r, nullptr) << "as many entities read as written";
             EntData* back = r->Data();
             EXPECT_TRUE(k.isReal(back)) << "read back as the real class, not a generic entity";
@@ -212,7 +225,8 @@ TEST_F(CurveInstallTest, TheNewestLevelWritesTheNewestRecordVersions)
         std::function<EntData*()> make;
         short newest, version;
     } cases[] = {
-        {"ellipse", [] { return new EllipseClass(Pt3D(), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 3, 0.5, 0, 360, 2); }, 10, 2},
+        {"ellipse", [] { return new EllipseClass(Pt3D(), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 3, 0.5, 0, 360, 2); },
+         10, 2},
         {"kernel curve", controlPointCurve, 6, 3},
     };
     for (const auto& c : cases) {
@@ -243,14 +257,13 @@ TEST_F(CurveInstallTest, EveryKindSurvivesTheRoundTripThroughKernelEdges)
         {"tilted arc",
          [] {
              Pt3D pts[2] = {{1, 2, 3}, {2.5, 2, 3}};
-             return static_cast<EntData*>(CIRCLE_Create2PtAngle(pts, Pt3D(0.2, -0.3, 0.9), Pt3D(1, 0, 0), 240, 2));
+             return static_cast<EntData*>(
+                 CIRCLE_Create2PtAngle(pts, Pt3D(0.2, -0.3, 0.9), Pt3D(1, 0, 0), 240, 2));
          },
          is<CircleClass>},
         {"full circle", [] { return new CircleClass(Pt3D(0, 0, 5), 2.0); }, is<CircleClass>},
-        {"ellipse", fullEllipse,
-         is<EllipseClass>},
-        {"elliptical arc", ellipticalArc,
-         is<EllipseClass>},
+        {"ellipse", fullEllipse, is<EllipseClass>},
+        {"elliptical arc", ellipticalArc, is<EllipseClass>},
         // The bridge has no conic of its own: a conic's edge comes back as
         // a kernel curve.
         {"conic", conic, is<ACurveClass>},
@@ -295,7 +308,8 @@ TEST_F(CurveInstallTest, CirclesAndLinesMeetWhereTheKernelSays)
         ASSERT_EQ(k, n);
         for (long i = 0; i < n; ++i) {
             double nearest = 1e9;
-            for (long j = 0; j < k; ++j) nearest = std::min(nearest, (direct[i] - kernel[j]).length());
+            for (long j = 0; j < k; ++j)
+                nearest = std::min(nearest, (direct[i] - kernel[j]).length());
             EXPECT_LT(nearest, 1e-7) << i;
         }
     }
@@ -328,4 +342,4 @@ TEST_F(CurveInstallTest, AGroupOfLinesBecomesOneWire)
     list.FreeList(1);
 }
 
-}  // namespace
+} // namespace
