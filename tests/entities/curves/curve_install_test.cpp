@@ -14,9 +14,11 @@
 #include "base/qoz_list.h"
 #include "curve_kind_fixture.h"
 #include "curve_test_support.h"
+#include "display/view.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
+#include "entities/core/select_records.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/conic.h"
 #include "entities/curves/curve_install.h"
@@ -313,6 +315,33 @@ TEST_F(CurveInstallTest, CirclesAndLinesMeetWhereTheKernelSays)
             EXPECT_LT(nearest, 1e-7) << i;
         }
     }
+}
+
+// A line is picked through the installed shared pick test of its segments:
+// hit at the middle of the piece inside the pick box, missed beside it. The
+// view's choice of what to pick belongs to picking in views and is answered
+// here as the request asks.
+TEST_F(CurveInstallTest, ALineIsPickedThroughTheInstalledSegmentTest)
+{
+    ViewClass view;
+    view.SetWinLimits(0, 0, 1000, 1000);
+    ViewClass* const savedView = curview;
+    curview = &view;
+    ENT_Hooks().pickSegments = [](const SelectStruct& s) { return s.pickSegments != 0; };
+    ENT_Hooks().pickDefPoints = [](const SelectStruct& s) { return s.pickPoints != 0; };
+    LineClass line(Pt3D(0, 0, 0), Pt3D(30, 30, 0));
+    SelectStruct request;
+    long ids[8] = {};
+    SelectInfoStruct info;
+    info.partIds = ids;
+    info.partCapacity = 8;
+    double hit[4] = {10, 10, 20, 20}, miss[4] = {20, 0, 30, 10};
+    EXPECT_EQ(line.EntSelect(request, hit, &info), 1);
+    EXPECT_EQ(info.ent, &line);
+    EXPECT_LT((info.points[0] - Pt3D(15, 15, 0)).length(), 1e-9);
+    info.partCount = 0;
+    EXPECT_EQ(line.EntSelect(request, miss, &info), 0);
+    curview = savedView;
 }
 
 // A group of real lines, given out of order and reversed, becomes one wire:
