@@ -124,14 +124,6 @@ const std::vector<Kind>& kinds()
     return all;
 }
 
-std::vector<Pt3D> definingPoints(EntData* e)
-{
-    std::vector<Pt3D> pts;
-    for (long i = 0; i < e->GetNumDefPts(); ++i)
-        pts.push_back(e->GetPts(i));
-    return pts;
-}
-
 // The curve's points at 17 fractions of its kernel edge; none for a point.
 std::vector<Pt3D> edgePoints(EntData* e)
 {
@@ -178,7 +170,7 @@ TEST_F(CurveInstallTest, ADocumentOfEveryKindReadsBackAsTheRealClasses)
             EXPECT_TRUE(k.isReal(back)) << "read back as the real class, not a generic entity";
             EXPECT_EQ(back->m_flags.type, w->Data()->m_flags.type);
             EXPECT_EQ(back->m_flags.subType, w->Data()->m_flags.subType);
-            expectSamePoints(definingPoints(back), definingPoints(w->Data()), 1e-12, "defining points");
+            expectSamePoints(pointsOf(*back), pointsOf(*w->Data()), 1e-12, "defining points");
             expectSamePoints(edgePoints(back), edgePoints(w->Data()), 1e-9, "edge points");
             r = r->Next();
         }

@@ -6,11 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/select_records.h"
 #include "entities/core/test_stream.h"
+
+// The entity's defining points.
+inline std::vector<Pt3D> pointsOf(EntData& e)
+{
+    std::vector<Pt3D> pts;
+    for (long i = 0; i < e.GetNumDefPts(); ++i) pts.push_back(e.GetPts(i));
+    return pts;
+}
 
 // Writes the document's entities at the file kind and level and reads them
 // back into `read`: true when both went through. `bytes`, when given, gets
