@@ -18,6 +18,7 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/select_records.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/curve_support.h"
 #include "kernel/curve_geometry.h"
 
 namespace {
@@ -230,11 +231,7 @@ BENCHMARK(EntSelectMiss)->Repetitions(5);
 
 // The bare rejection: the pick box against the entity's view box, as a
 // call of its own (what a caller testing the box itself pays) and inline.
-[[gnu::noinline]] bool outsideViewBox(const EntData* e, const double* b)
-{
-    const EntExtents& x = *e->Extents();
-    return b[2] < x.viewMin.x || b[0] > x.viewMax.x || b[3] < x.viewMin.y || b[1] > x.viewMax.y;
-}
+[[gnu::noinline]] bool outsideViewBox(const EntData* e, const double* b) { return curves::OutsidePickBox(e, b); }
 
 void BoundingBoxRejection(benchmark::State& state)
 {
@@ -253,10 +250,7 @@ void BoundingBoxRejectionInline(benchmark::State& state)
     const EntData* e = p.arc.get();
     for (auto _ : state) {
         benchmark::DoNotOptimize(e);
-        const EntExtents& x = *e->Extents();
-        const double* b = missBox;
-        benchmark::DoNotOptimize(b[2] < x.viewMin.x || b[0] > x.viewMax.x || b[3] < x.viewMin.y ||
-                                 b[1] > x.viewMax.y);
+        benchmark::DoNotOptimize(curves::OutsidePickBox(e, missBox));
     }
 }
 BENCHMARK(BoundingBoxRejectionInline)->Repetitions(5);

@@ -12,7 +12,7 @@
 #include "base/globals.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/select_records.h"
-#include "entities/curves/curve_records.h"
+#include "entities/curves/curve_support.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
 
@@ -104,14 +104,14 @@ BENCHMARK(BM_LineEntSelect)->Arg(0)->Arg(1)->Arg(2);
 
 // The extents-box rejection alone: inline in the loop (Arg 0), and as a
 // call the way a pick loop makes one per entity (Arg 1).
-[[gnu::noinline]] bool rejectCall(const EntData& e, const double* box) { return CURVE_ExtentsMissBox(e, box); }
+[[gnu::noinline]] bool rejectCall(const EntData& e, const double* box) { return curves::OutsidePickBox(&e, box); }
 
 template <typename Entity>
 void boxRejection(benchmark::State& state, Entity& e)
 {
     double* box = boxFor(1);
     if (state.range(0) == 0)
-        for (auto _ : state) benchmark::DoNotOptimize(CURVE_ExtentsMissBox(e, box));
+        for (auto _ : state) benchmark::DoNotOptimize(curves::OutsidePickBox(&e, box));
     else
         for (auto _ : state) benchmark::DoNotOptimize(rejectCall(e, box));
 }

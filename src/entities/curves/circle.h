@@ -129,10 +129,6 @@ class CircleClass : public CurveClass {
     short TangentPoints(Pt3D from, Pt3D* points, short* count) override;
     void Break(Pt3D* points, long count, qozList* pieces) override;
 
-    // Whether the pick box (xmin, ymin, xmax, ymax in view coordinates)
-    // misses everything of the circle that can be picked: its view box and
-    // its definition points.
-    bool OutsidePickBox(const double* box) const;
     // The extents, and the view box of what can be picked.
     void CalcExtents(short how) override;
     // Whether Draw writes one PostScript circle instead of the polyline.
@@ -144,8 +140,9 @@ class CircleClass : public CurveClass {
     // the points define no circle (the fields are then left as they were).
     bool deriveFields();
     CircleStruct m_data;
-    // xmin, ymin, xmax, ymax in view coordinates; set with the extents.
-    double m_pickBox[4] = {0, 0, 0, 0};
+    // The view box of what can be picked, in view coordinates: the view
+    // extents with the definition points; set with the extents.
+    Pt3D m_pickMin, m_pickMax;
     bool m_havePickBox = false;
 };
 

@@ -14,6 +14,8 @@
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_utils.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/curve_queries.h"
+#include "entities/curves/entity_projection.h"
 
 namespace {
 
@@ -25,11 +27,6 @@ double dot(const Pt3D& a, const Pt3D& b)
 bool isCircle(const EntData* e)
 {
     return e != nullptr && e->m_flags.type == ENT_CIRCLE;
-}
-
-bool isTwoPointLine(EntData* e)
-{
-    return e != nullptr && e->m_flags.type == ENT_LINE && e->GetNumDefPts() == 2;
 }
 
 // The rotation that turns n onto +Z, and back; the identity for +Z itself.
@@ -101,42 +98,6 @@ long circleLine(const Pt3D& c, const Pt3D& n, double r, const Pt3D& l0, const Pt
     out[0] = place(Pt3D(foot.x - s * u.x, foot.y - s * u.y, g.z));
     out[1] = place(Pt3D(foot.x + s * u.x, foot.y + s * u.y, g.z));
     return 2;
-}
-
-// Two infinite lines in a plane.
-long lineLine(EntData* a, EntData* b, Pt3D* out)
-{
-    Pt3D seg[4] = {a->GetPts(0), a->GetPts(1), b->GetPts(0), b->GetPts(1)};
-    return V3Intersect(seg, out, nullptr, 0, 1) ? 1 : 0;
-}
-
-// Where two curves meet when lines and circles are taken whole (the
-// extension the tangent constructions need); other curves through the
-// kernel. At most `room` points.
-long intersectExtended(EntData* a, EntData* b, Pt3D* out, long room)
-{
-    Pt3D found[50];
-    long n = 0;
-    if (isCircle(a) && isCircle(b)) {
-        auto* ca = static_cast<CircleClass*>(a);
-        auto* cb = static_cast<CircleClass*>(b);
-        n = std::max(0L, circleCircle(ca->Center(), ca->Normal(), ca->Radius(), cb->Center(), cb->Normal(),
-                                      cb->Radius(), found));
-    } else if (isCircle(a) && isTwoPointLine(b)) {
-        auto* c = static_cast<CircleClass*>(a);
-        n = circleLine(c->Center(), c->Normal(), c->Radius(), b->GetPts(0), b->GetPts(1), found);
-    } else if (isTwoPointLine(a) && isCircle(b)) {
-        auto* c = static_cast<CircleClass*>(b);
-        n = circleLine(c->Center(), c->Normal(), c->Radius(), a->GetPts(0), a->GetPts(1), found);
-    } else if (isTwoPointLine(a) && isTwoPointLine(b)) {
-        n = lineLine(a, b, found);
-    } else {
-        if (!GEI_CurveCurveIntersect(a, b, nullptr, found, &n)) n = 0;
-        n = std::clamp(n, 0L, 50L);
-    }
-    n = std::min(n, room);
-    std::copy(found, found + n, out);
-    return n;
 }
 
 // The circle through the three points as the sub-kind, regenerated;
@@ -269,8 +230,10 @@ CircleClass* CIRCLE_2Tangents(double r, EntData** curves, Pt3D pick, short arc)
     CurveClass* oa = a->Offset(3, 0.01, r, n, pick);
     CurveClass* ob = b->Offset(3, 0.01, r, n, pick);
     CircleClass* result = nullptr;
-    Pt3D points[50];
-    const long count = (oa && ob) ? intersectExtended(oa, ob, points, 50) : 0;
+    // Where the offsets meet, lines and circles taken whole.
+    Pt3D points[CURVE_MAX_INTERSECTIONS];
+    long count = 0;
+    if (oa && ob) CURVE_IntersectObjects(oa, ob, 1, points, &count);
     if (count > 0) {
         Pt3D centre;
         V3GetClosestPt(pick, points, count, &centre);
@@ -311,8 +274,9 @@ void CIRCLE_2Tangents_variants(double r, EntData** curves, Pt3D pick, short, Cir
         CurveClass* oa = a->Offset(3, 1e-14, da, n, pick);
         CurveClass* ob = b->Offset(3, 1e-14, db, n, pick);
         if (oa != nullptr && ob != nullptr) {
-            Pt3D points[50];
-            const long found = intersectExtended(oa, ob, points, 50);
+            Pt3D points[CURVE_MAX_INTERSECTIONS];
+            long found = 0;
+            CURVE_IntersectObjects(oa, ob, 1, points, &found);
             for (long i = 0; i < found && *count < capacity; ++i)
                 out[(*count)++] = new CircleClass(points[i], r, n);
         }
@@ -325,6 +289,18 @@ CircleClass* CIRCLE_3Tangents(EntData** curves, Pt3D* picks, short arc)
 {
     if (curves == nullptr || picks == nullptr) return nullptr;
     EntData* three[3] = {curves[0], curves[1], curves[2]};
+    // Lines and circles first by iteration from the picks (which stay as
+    // they are for the kernel); the circle through the touching points.
+    Pt3D start[3] = {picks[0], picks[1], picks[2]}, centre, touch[3];
+    if (GEOMU_FindTangentCircle(three, start, &centre, touch)) {
+        const Pt3D n = ((picks[0] - picks[1]) ^ (picks[2] - picks[1])).normal();
+        auto* circle = new CircleClass();
+        circle->m_flags.SetSubType(arc ? 4 : 3);
+        circle->AssignPts(touch, 3);
+        circle->SetAxis(n);
+        if (circle->Regen()) return circle;
+        delete circle;
+    }
     EntData* out = nullptr;
     if (!GEI_CircleFrom3Curves(three, picks, &out) || out == nullptr) return nullptr;
     if (!isCircle(out)) {

@@ -13,6 +13,7 @@
 #include "base/math/vector_geometry.h"
 #include "base/msglog.h"
 #include "base/safe_memory.h"
+#include "entities/core/construction_plane.h"
 #include "entities/core/entity_display.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/group.h"
@@ -20,6 +21,7 @@
 #include "entities/core/read_checks.h"
 #include "entities/core/select_records.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/curve_support.h"
 
 namespace {
 
@@ -148,21 +150,16 @@ void CircleClass::CalcExtents(short how)
         lo = Pt3D(std::min(lo.x, vmin.x), std::min(lo.y, vmin.y), 0);
         hi = Pt3D(std::max(hi.x, vmax.x), std::max(hi.y, vmax.y), 0);
     }
-    m_pickBox[0] = lo.x, m_pickBox[1] = lo.y, m_pickBox[2] = hi.x, m_pickBox[3] = hi.y;
+    m_pickMin = lo;
+    m_pickMax = hi;
     m_havePickBox = true;
-}
-
-bool CircleClass::OutsidePickBox(const double* box) const
-{
-    if (box == nullptr || !m_havePickBox) return false;
-    return box[2] < m_pickBox[0] || box[0] > m_pickBox[2] || box[3] < m_pickBox[1] || box[1] > m_pickBox[3];
 }
 
 short CircleClass::EntSelect(const SelectStruct& settings, double* box, SelectInfoStruct* info)
 {
     // The pick box (xmin, ymin, xmax, ymax in view coordinates) against the
     // circle's view box first: most circles are missed.
-    if (OutsidePickBox(box)) return 0;
+    if (m_havePickBox && curves::BoxOutsidePickBox(m_pickMin, m_pickMax, box)) return 0;
     const short hit = EntData::EntSelect(settings, box, info);
     if (hit == 0) return 0;
     // The centre of a centre-defined circle is not part of what is drawn.
@@ -308,10 +305,29 @@ short CircleClass::Reverse()
 
 void CircleClass::Direction(short mode)
 {
-    if (mode == 0)
+    if (mode == 0) {
         Reverse();
-    else if (mode == 1)
-        DrawDirection(1);
+        return;
+    }
+    if (mode != 1) return;
+    // The circle's own marks, in the inverting pen so that drawing them
+    // again takes them away: ten tangent marks of 4% of the view's width
+    // and the circle's normal at its first point, half as long again.
+    const EntHooks& h = ENT_Hooks();
+    const auto drawNormal = CP_Hooks().drawNormal;
+    Pt3D view;
+    double width = 0;
+    if (drawNormal == nullptr || h.viewNormalAndWidth == nullptr || !h.viewNormalAndWidth(&view, &width)) return;
+    if (h.penDrawMode != nullptr) h.penDrawMode(1, 1, 1);
+    const double length = 0.04 * width;
+    Pt3D first;
+    for (int i = 0; i < 10; ++i) {
+        Pt3D p, tangent;
+        CalcOnePoint(2, i / 9.0, &p, &tangent);
+        drawNormal(p, tangent, length, 1);
+        if (i == 0) first = p;
+    }
+    drawNormal(first, m_data.Normal.normal(), 1.5 * length, 1);
 }
 
 // The record "Circle".
@@ -339,20 +355,10 @@ short CircleClass::WriteOther(FileStream file, char kind, short)
 
 short CircleClass::ReadOther(FileStream file, char kind)
 {
-    if (kind == 4) return ENT_IO_SKIPPED;
-    if (file == nullptr) return ENT_IO_FAILED;
     ENT_SizedBlock block;
-    if (!ENT_BeginSizedBlock(file, kind, block)) {
-        MSGLOG_AddErrorMsg("Circle: damaged record size", kSource, -1);
-        return ENT_IO_FAILED;
-    }
-    const short version = FILEIO_read_short(file, kind);
-    if (ENT_ReadFellShort(file, kind)) return ENT_IO_FAILED;
-    if (version != 1 && version != 2) {
-        // Passed over whole, so that the stream stays in step.
-        block.SkipToEnd(file);
-        return ENT_IO_SKIPPED;
-    }
+    short version = 0;
+    if (const short status = curves::OpenRecord(file, kind, block, "Circle", kSource, 1, 2, &version))
+        return status;
     CircleStruct d = m_data;
     FILEIO_read_start(file, kind);
     FILEIO_read_record(file, kind, [&] { d.Angle = FILEIO_read_double(file, kind); });
@@ -412,16 +418,9 @@ short RestoreCircleData(EntData* entity, long* block, long)
 
 void CircleClass::Undo(UndoActionType action, UndoFlagType flag)
 {
-    if (!(0 < action && action < 16)) {
-        QOZ_AssertionFailed(kSource, 780, "UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE");
-        return;
-    }
-    if (action == 6) {
-        const EntHooks& hooks = ENT_Hooks();
-        // Sized by the circle data itself, whatever the width of long.
-        if (hooks.undoSaveMiscData != nullptr)
-            hooks.undoSaveMiscData(this, SaveCircleData(this), static_cast<long>(sizeof(CircleStruct)),
-                                   RestoreCircleData, nullptr);
-    }
-    ENTU_RecordUndo(this, action, flag);
+    // Sized by the circle data itself, whatever the width of long.
+    curves::RecordUndo(this, action, flag, kSource, 780, [](EntData* e) {
+        curves::SaveClassData(e, SaveCircleData(static_cast<CircleClass*>(e)),
+                              static_cast<long>(sizeof(CircleStruct)), RestoreCircleData);
+    });
 }

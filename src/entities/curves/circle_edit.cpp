@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/globals.h"
+#include "base/math/geometry_utils.h"
 #include "base/math/vector_geometry.h"
 #include "base/qoz_list.h"
 #include "entities/core/entity_hooks.h"
@@ -30,27 +31,6 @@ CurveClass* asCurve(EntData* made)
     auto* curve = dynamic_cast<CurveClass*>(made);
     if (curve == nullptr) delete made;
     return curve;
-}
-
-// The two points where lines from `from` touch the circle in its plane;
-// false when `from` lies inside or on it.
-bool touchingPoints(const Pt3D& normal, const Pt3D& centre, double radius, const Pt3D& from, Pt3D* points)
-{
-    const Pt3D n = normal.normal();
-    const Pt3D p = V3ProjPtPlane(from, n, centre);
-    const Pt3D v = p - centre;
-    const double d = v.length();
-    if (d <= radius + 1e-10 || radius <= 0) return false;
-    // The touching points lie at angle acos(r / d) either side of v.
-    const double along = radius * radius / d;
-    const double across = radius * std::sqrt(std::max(0.0, 1.0 - (radius * radius) / (d * d)));
-    const Pt3D u = v.normal();
-    const Pt3D w = (n ^ u).normal();
-    points[0] = Pt3D(centre.x + u.x * along + w.x * across, centre.y + u.y * along + w.y * across,
-                     centre.z + u.z * along + w.z * across);
-    points[1] = Pt3D(centre.x + u.x * along - w.x * across, centre.y + u.y * along - w.y * across,
-                     centre.z + u.z * along - w.z * across);
-    return true;
 }
 
 } // namespace
@@ -327,7 +307,7 @@ short CircleClass::TangentPoints(Pt3D from, Pt3D* points, short* count)
     double r = 0;
     GetInfo(&c, &n, &r, nullptr, nullptr);
     Pt3D found[2];
-    if (!touchingPoints(n, c, r, from, found)) return 0;
+    if (!GEOMU_CirTangentFromPt(n, c, r, from, found)) return 0;
     points[0] = found[0];
     points[1] = found[1];
     *count = 2;

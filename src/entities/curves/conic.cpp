@@ -216,10 +216,10 @@ short RestoreConicData(EntData* entity, long* data, long size)
 
 void ConicClass::Undo(UndoActionType action, UndoFlagType flag)
 {
-    curves::RecordUndo(this, action, flag, kSource, [this] {
+    curves::RecordUndo(this, action, flag, kSource, __LINE__, [](EntData* e) {
         static ConicStruct scratch;
-        scratch = m_data;
-        curves::SaveClassData(this, &scratch, static_cast<long>(sizeof(ConicStruct)), RestoreConicData);
+        scratch = static_cast<ConicClass*>(e)->m_data;
+        curves::SaveClassData(e, &scratch, static_cast<long>(sizeof(ConicStruct)), RestoreConicData);
     });
 }
 

@@ -52,6 +52,13 @@ public:
     void EntBreak(short mode, double t, const Pt3D& at) override;
     short TrimCurve(const Pt3D& at, short side) override;
     CurveClass* ProjectCurve(const Pt3D& planePoint, const Pt3D& planeNormal, short mode) override;
+    // The X axis (start tangent) of a two-point conic turns with a reversal.
+    bool ReversalAxis(Pt3D* axis) const override
+    {
+        if (axis != nullptr) *axis = m_data.xAxis;
+        return true;
+    }
+    void SetReversalAxis(const Pt3D& axis) override { m_data.xAxis = axis; }
 
 private:
     ConicStruct m_data;

@@ -118,11 +118,7 @@ void CurveClass::FreeRenderPrimitive()
 
 void CurveClass::Undo(UndoActionType action, UndoFlagType flag)
 {
-    if (!(0 < action && action < 16)) {
-        QOZ_AssertionFailed(kSource, __LINE__, "UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE");
-        return;
-    }
-    ENTU_RecordUndo(this, action, flag);
+    curves::RecordUndo(this, action, flag, kSource, __LINE__);
 }
 
 void CurveClass::SetResolution(unsigned char level)

@@ -13,9 +13,8 @@
 #include "base/safe_memory.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_utils.h"
-
-
 #include "base/math/geometry_utils.h"
+#include "entities/curves/circle.h"
 #include "entities/curves/curve.h"
 #include "entities/curves/curve_support.h"
 #include "kernel/kernel.h"
@@ -71,6 +70,18 @@ void kernelIntersect(EntData* a, EntData* b, Pt3D* points, long* count, long cap
         if (!repeated) points[kept++] = found[i];
     }
     *count = kept;
+}
+
+// The entity as a circle of this library (the analytic answers read its
+// fields), or null.
+CircleClass* circleOf(EntData* e) { return isType(e, ENT_CIRCLE) ? dynamic_cast<CircleClass*>(e) : nullptr; }
+
+bool isTwoPointLine(EntData* e) { return isType(e, ENT_LINE) && e->GetNumDefPts() == 2; }
+
+void keepFound(const Pt3D* found, long n, Pt3D* points, long* count, long capacity)
+{
+    *count = std::clamp(n, 0L, capacity);
+    std::copy(found, found + *count, points);
 }
 
 // A temporary full circle on the circle's centre, axis and radius.
@@ -137,7 +148,32 @@ void CURVE_IntersectObjects(EntData* a, EntData* b, short extend, Pt3D* points, 
     if (a == nullptr || b == nullptr || points == nullptr || capacity <= 0) return;
     const bool segmentsA = isType(a, ENT_LINE) || isType(a, ENT_POLYGON);
     const bool segmentsB = isType(b, ENT_LINE) || isType(b, ENT_POLYGON);
-    if (segmentsA && segmentsB) {
+    CircleClass* circleOfA = circleOf(a);
+    CircleClass* circleOfB = circleOf(b);
+    if ((circleOfA != nullptr && isTwoPointLine(b)) || (circleOfB != nullptr && isTwoPointLine(a))) {
+        // A circle and a line: in the circle's plane answered directly,
+        // with extend on the whole circle and the infinite line.
+        CircleClass* circle = circleOfA != nullptr ? circleOfA : circleOfB;
+        EntData* line = circle == a ? b : a;
+        Pt3D ends[2] = {line->GetPts(0), line->GetPts(1)};
+        Pt3D found[CURVE_MAX_INTERSECTIONS];
+        long n = 0;
+        CIRCLE_LineIntersect(circle, ends, extend, &n, found);
+        keepFound(found, n, points, count, capacity);
+    } else if (circleOfA != nullptr && circleOfB != nullptr) {
+        // Two circles: with extend the first is taken whole; circles in
+        // planes that are not parallel go to the kernel.
+        const unsigned char kind = circleOfA->SubKind();
+        if (extend) circleOfA->m_flags.SetSubType(1);
+        Pt3D found[2];
+        long n = 0;
+        const short solved = CIRCLE_Intersect(circleOfA, circleOfB, &n, found);
+        circleOfA->m_flags.SetSubType(kind);
+        if (solved == -1)
+            kernelIntersect(a, b, points, count, capacity);
+        else
+            keepFound(found, n, points, count, capacity);
+    } else if (segmentsA && segmentsB) {
         const std::vector<Pt3D> pa = segmentPoints(a), pb = segmentPoints(b);
         // Every hit is kept while there is room; none overwrites another.
         for (size_t i = 0; i + 1 < pa.size() && *count < capacity; ++i) {

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "base/assertion.h"
 #include "base/msglog.h"
+#include "entities/core/group.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/curves/curve.h"
 #include "kernel/kernel.h"
@@ -22,28 +24,15 @@ Pt3D PointAt(EntData* curve, double fraction)
     return p;
 }
 
-void RecordUndo(EntData* entity, short action, short flag, const char* source, const std::function<void()>& misc)
+void RecordUndo(EntData* entity, UndoActionType action, UndoFlagType flag, const char* source, unsigned line,
+                void (*classData)(EntData*))
 {
-    const EntHooks& h = ENT_Hooks();
-    switch (action) {
-    case 1:
-        if (h.undoSavePts != nullptr) h.undoSavePts(entity);
-        break;
-    case 2:
-        if (h.undoSaveFlags != nullptr) h.undoSaveFlags(entity);
-        break;
-    case 3:
-        if (h.undoRemoveEnt != nullptr) h.undoRemoveEnt(entity, flag);
-        break;
-    case 5:
-        if (h.undoSaveWhichFlag != nullptr) h.undoSaveWhichFlag(entity, flag);
-        break;
-    case 6: misc(); break;
-    default:
-        if (action < 1 || action > 15)
-            MSGLOG_AddErrorMsg("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", source, __LINE__);
-        break;
+    if (!(0 < action && action < 16)) {
+        QOZ_AssertionFailed(source, line, "UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE");
+        return;
     }
+    if (action == 6 && classData != nullptr) classData(entity);
+    ENTU_RecordUndo(entity, action, flag);
 }
 
 void SaveClassData(EntData* entity, const void* block, long size, UndoMiscRestore restore)
@@ -51,7 +40,6 @@ void SaveClassData(EntData* entity, const void* block, long size, UndoMiscRestor
     const EntHooks& h = ENT_Hooks();
     if (h.undoSaveMiscData != nullptr)
         h.undoSaveMiscData(entity, static_cast<long*>(const_cast<void*>(block)), size, restore, nullptr);
-    if (h.undoSavePts != nullptr) h.undoSavePts(entity);
 }
 
 short OpenRecord(FileStream file, char kind, ENT_SizedBlock& block, const char* what, const char* source,
@@ -66,7 +54,8 @@ short OpenRecord(FileStream file, char kind, ENT_SizedBlock& block, const char* 
     *version = FILEIO_read_short(file, kind);
     if (ENT_ReadFellShort(file, kind)) return ENT_IO_FAILED;
     if (*version < lowest || *version > highest) {
-        block.SkipToEnd(file);
+        // A record cut short inside leaves the stream out of step.
+        if (!block.SkipToEnd(file)) return ENT_IO_FAILED;
         return ENT_IO_SKIPPED;
     }
     return 0;

@@ -2,11 +2,11 @@
 // share: vector arithmetic that scales component-wise (Pt3D's own operator*
 // sets a length), the construction plane's normal, end points, entity lists
 // as vectors, the point at a fraction of a curve's kernel edge, the pick-box
-// rejection by the cached extents, the undo dispatch by action and the
+// rejection by the view extents, the undo table of every curve kind and the
 // display extras drawn after a curve.
 #pragma once
 
-#include <functional>
+#include <climits>
 #include <vector>
 
 #include "base/math/matrix4.h"
@@ -51,28 +51,45 @@ Pt3D MapVector(const Matrix4& m, const Pt3D& v);
 // The point at a fraction of the curve's kernel edge; the origin without one.
 Pt3D PointAt(EntData* curve, double fraction);
 
-// Whether the cached extents, in view coordinates, lie wholly outside the
-// pick box (xmin, ymin, xmax, ymax): a miss that costs no pick test.
+// Whether the view box lo..hi lies wholly outside the pick box (xmin, ymin,
+// xmax, ymax in view coordinates): a miss that costs no pick test. False
+// without a pick box, so that the full test decides.
+inline bool BoxOutsidePickBox(const Pt3D& lo, const Pt3D& hi, const double* box)
+{
+    if (box == nullptr) return false;
+    return hi.x < box[0] || lo.x > box[2] || hi.y < box[1] || lo.y > box[3];
+}
+
+// The same for the entity's cached extents; false without extents.
 inline bool OutsidePickBox(const EntData* entity, const double* box)
 {
     const EntExtents* e = entity->Extents();
-    if (box == nullptr || e == nullptr || e->viewMin.x > e->viewMax.x) return false;
-    return e->viewMax.x < box[0] || e->viewMin.x > box[2] || e->viewMax.y < box[1] || e->viewMin.y > box[3];
+    if (e == nullptr || e->viewMin.x > e->viewMax.x) return false;
+    return BoxOutsidePickBox(e->viewMin, e->viewMax, box);
 }
 
-// The undo record of the action: 1 points, 2 flags, 3 removal with the
-// flag kind, 5 one flag, 6 the class data (`misc`); 4 and 7 to 15 nothing;
-// any other action is a programming error, logged against `source`.
-void RecordUndo(EntData* entity, short action, short flag, const char* source, const std::function<void()>& misc);
+// The undo record of a curve for the action, the one table of every curve
+// kind: 1 the points, 2 the flags, 3 the removal with the flag kind, 5 the
+// one flag (applying the change it records), 6 the kind's class data
+// (`classData`, when the kind has any) and then the points; 4 and 7 to 15
+// nothing. Any other action is a caller's error, reported as a failed
+// assertion of `source` at `line`, and records nothing.
+void RecordUndo(EntData* entity, UndoActionType action, UndoFlagType flag, const char* source, unsigned line,
+                void (*classData)(EntData*) = nullptr);
 
 // The class-data undo record: a copy of `size` bytes of the kind's block,
-// sized by the block itself, then the defining points.
+// sized by the block itself.
 void SaveClassData(EntData* entity, const void* block, long size, UndoMiscRestore restore);
+
+// The file level a record is written for, as an age: negative levels are
+// the newest format, newer than any numbered level.
+inline short FileAge(short level) { return level < 0 ? SHRT_MAX : level; }
 
 // Opens a kind's sized record and reads its version. 0 to read on; else
 // the status to return: 100 for stream kind 4 and for a version outside
 // lowest to highest (the record is passed over whole, so that the next one
-// is read in step), 102 for a damaged size or a stream that ended.
+// is read in step), 102 for a damaged size or a stream that ended, also
+// while passing over.
 short OpenRecord(FileStream file, char kind, ENT_SizedBlock& block, const char* what, const char* source,
                  short lowest, short highest, short* version);
 

@@ -364,7 +364,7 @@ short ELL_ConvertCircleAngle(EllipseClass* e, double angle, double& result)
 short EllipseClass::WriteOther(FileStream file, char kind, short level)
 {
     const long position = FILEIO_GetDataPos(file, kind);
-    FILEIO_write_short(file, kind, level >= 10 ? 2 : 1);
+    FILEIO_write_short(file, kind, curves::FileAge(level) >= 10 ? 2 : 1);
     FILEIO_write_start(file, kind, "Ellipse");
     FILEIO_write_record(file, kind, "Major/Minor Radius", [&] {
         FILEIO_write_double(file, kind, m_data.majorRadius);
@@ -437,9 +437,9 @@ void EllipseClass::Undo(UndoActionType action, UndoFlagType flag)
 {
     // The block is handed over by its own size, whatever the platform's
     // layout of it.
-    curves::RecordUndo(this, action, flag, kSource, [this] {
-        curves::SaveClassData(this, SaveEllipseData(this), static_cast<long>(sizeof(EllipseStruct)),
-                                     RestoreEllipseData);
+    curves::RecordUndo(this, action, flag, kSource, __LINE__, [](EntData* e) {
+        curves::SaveClassData(e, SaveEllipseData(static_cast<EllipseClass*>(e)),
+                              static_cast<long>(sizeof(EllipseStruct)), RestoreEllipseData);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "base/math/vector_geometry.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/curves/circle.h"
 #include "entities/curves/curve.h"
 
 namespace {
@@ -90,23 +91,6 @@ short projectLine(EntData* e, const Pt3D& screen, Pt3D* result)
         if (d < 1e-4) return 1;
     }
     return hit ? 1 : 0;
-}
-
-// A circle through three points in the plane of normal n (through the
-// first point): its centre and radius; false for collinear points.
-bool circleThrough(const Pt3D& n, const Pt3D& a, Pt3D b, Pt3D c, Pt3D* centre, double* radius)
-{
-    b = V3ProjPtPlane(b, n, a);
-    c = V3ProjPtPlane(c, n, a);
-    const Pt3D u = b - a, v = c - a, w = u ^ v;
-    const double ww = w.x * w.x + w.y * w.y + w.z * w.z;
-    if (ww < 1e-20) return false;
-    const double uu = u.x * u.x + u.y * u.y + u.z * u.z, vv = v.x * v.x + v.y * v.y + v.z * v.z;
-    const Pt3D s = (v ^ w), r = (w ^ u);
-    const double k = 1.0 / (2.0 * ww);
-    *centre = a + Pt3D((uu * s.x + vv * r.x) * k, (uu * s.y + vv * r.y) * k, (uu * s.z + vv * r.z) * k);
-    *radius = V3Dist2Pts(*centre, a);
-    return true;
 }
 
 // The point of the curve that the circle about c touches next: the foot of
@@ -191,14 +175,14 @@ short GEOMU_FindTangentCircle(EntData** curves, Pt3D* pts, Pt3D* centre, Pt3D* t
     const Pt3D n = cross.normal();
     Pt3D c;
     double r = 0;
-    if (!circleThrough(n, pts[0], pts[1], pts[2], &c, &r)) return 0;
+    if (!CIRCLE_Calc3PtRadius(n, pts[0], pts[1], pts[2], &c, &r)) return 0;
 
     double best = 10000;
     Pt3D previous = c;
     for (int iteration = 0; iteration < 50; ++iteration) {
         for (int i = 0; i < 3; ++i) {
             pts[i] = projCenterPoint(curves[i], pts[i], c);
-            if (!circleThrough(n, pts[0], pts[1], pts[2], &c, &r)) return 0;
+            if (!CIRCLE_Calc3PtRadius(n, pts[0], pts[1], pts[2], &c, &r)) return 0;
         }
         const double d = V3Dist2Pts(c, previous);
         if (d < best) {

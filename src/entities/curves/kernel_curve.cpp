@@ -410,13 +410,15 @@ void ACurveClass::Draw(short mode)
 
 void ACurveClass::Undo(UndoActionType action, UndoFlagType flag)
 {
-    auto pointsAndCopy = [this] {
-        const EntHooks& h = ENT_Hooks();
-        if (h.undoSavePts != nullptr) h.undoSavePts(this);
-        if (h.undoSaveACurveCopy != nullptr) h.undoSaveACurveCopy(this);
-    };
-    if (action == 1) pointsAndCopy();
-    else curves::RecordUndo(this, action, flag, kSource, pointsAndCopy);
+    // 1 and 6 record the points and then a full copy of the curve, whose
+    // kernel entity the points do not hold; the rest as every curve.
+    if (action != 1 && action != 6) {
+        curves::RecordUndo(this, action, flag, kSource, __LINE__);
+        return;
+    }
+    const EntHooks& h = ENT_Hooks();
+    if (h.undoSavePts != nullptr) h.undoSavePts(this);
+    if (h.undoSaveACurveCopy != nullptr) h.undoSaveACurveCopy(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -613,7 +615,7 @@ short ACurveClass::WriteHeader(FileStream file, char kind, short level)
     // Files of the oldest generations know no control-point form: such a
     // curve goes as a plain kernel curve.
     const unsigned char form = m_flags.subType;
-    if (level <= 2 && form == 20) m_flags.SetSubType(0);
+    if (curves::FileAge(level) <= 2 && form == 20) m_flags.SetSubType(0);
     WriteBinaryHeader(file, kind, level);
     m_flags.SetSubType(form);
     return WriteOther(file, kind, level);
@@ -622,7 +624,8 @@ short ACurveClass::WriteHeader(FileStream file, char kind, short level)
 short ACurveClass::WriteOther(FileStream file, char kind, short level)
 {
     const long position = FILEIO_GetDataPos(file, kind);
-    const short version = level <= 2 ? 1 : level <= 5 ? 2 : 3;
+    const short age = curves::FileAge(level);
+    const short version = age <= 2 ? 1 : age <= 5 ? 2 : 3;
     FILEIO_write_short(file, kind, version);
     FILEIO_write_start(file, kind, "ACurve");
     FILEIO_write_record(file, kind, "PId, S1..S4", [&] {

@@ -19,7 +19,7 @@
 #include "entities/core/links.h"
 #include "entities/core/link_regen.h"
 #include "entities/core/pen.h"
-#include "entities/curves/curve_records.h"
+#include "entities/curves/curve_support.h"
 #include "entities/curves/point.h"
 
 namespace {
@@ -111,7 +111,10 @@ long LineClass::GetNumDefPts() const
     return m_numDefPts;
 }
 
-void LineClass::Undo(UndoActionType action, UndoFlagType flag) { CURVE_RecordUndo(this, action, flag, kModule); }
+void LineClass::Undo(UndoActionType action, UndoFlagType flag)
+{
+    curves::RecordUndo(this, action, flag, kModule, 163);
+}
 
 void LineClass::GetExtents(short mode, Pt3D* min, Pt3D* max)
 {
@@ -168,7 +171,7 @@ short LineClass::EntSelect(const SelectStruct& settings, double* box, SelectInfo
 {
     // Most lines lie away from the pick: the extents box turns them down
     // before any pick test runs.
-    if (CURVE_ExtentsMissBox(*this, box)) return 0;
+    if (curves::OutsidePickBox(this, box)) return 0;
     return pickLine(this, settings, box, info);
 }
 

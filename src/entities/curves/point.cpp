@@ -15,7 +15,7 @@
 #include "entities/core/layers.h"
 #include "entities/core/link_regen.h"
 #include "entities/core/links.h"
-#include "entities/curves/curve_records.h"
+#include "entities/curves/curve_support.h"
 #include "platform/input.h"
 #include "ui/dialog.h"
 
@@ -69,7 +69,10 @@ PointClass::PointClass(Pt3D* p) : PointClass()
     Regen();
 }
 
-void PointClass::Undo(UndoActionType action, UndoFlagType flag) { CURVE_RecordUndo(this, action, flag, kModule); }
+void PointClass::Undo(UndoActionType action, UndoFlagType flag)
+{
+    curves::RecordUndo(this, action, flag, kModule, __LINE__);
+}
 
 void PointClass::GetExtents(short mode, Pt3D* min, Pt3D* max)
 {
@@ -94,7 +97,7 @@ EntData* PointClass::Copy(const Matrix4& m)
 
 short PointClass::EntSelect(const SelectStruct& settings, double* box, SelectInfoStruct* info)
 {
-    if (CURVE_ExtentsMissBox(*this, box)) return 0;
+    if (curves::OutsidePickBox(this, box)) return 0;
     return EntData::EntSelect(settings, box, info);
 }
 

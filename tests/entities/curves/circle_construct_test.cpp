@@ -266,6 +266,14 @@ TEST_F(CircleTest, CircleTangentToThreeCurves)
     ASSERT_NE(circle, nullptr);
     EXPECT_NEAR(circle->Radius(), 2, 1e-6);
     EXPECT_TRUE(near(circle->Center(), {2, 2, 0}, 1e-6));
+    // Lines are solved by iteration, not by the kernel: the circle is
+    // defined by its three touching points, in the curves' order.
+    EXPECT_EQ(circle->SubKind(), 3);
+    EXPECT_TRUE(near(circle->GetPts(0), {2, 0, 0}, 1e-6));
+    EXPECT_TRUE(near(circle->GetPts(1), {3.6, 3.2, 0}, 1e-6));
+    EXPECT_TRUE(near(circle->GetPts(2), {0, 2, 0}, 1e-6));
+    // The picks stay as given.
+    EXPECT_TRUE(near(picks[1], {3, 3.9, 0}, 0));
     std::unique_ptr<CircleClass> arc(CIRCLE_3Tangents(curves, picks, 1));
     ASSERT_NE(arc, nullptr);
     EXPECT_EQ(arc->SubKind(), 4);

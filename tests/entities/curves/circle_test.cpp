@@ -11,6 +11,7 @@
 #include "base/math/vector_geometry.h"
 #include "circle_test_support.h"
 #include "curve_test_support.h"
+#include "entities/core/construction_plane.h"
 #include "entities/core/entity_list.h"
 
 namespace {
@@ -499,11 +500,8 @@ TEST_F(CircleTest, DocumentsMakeCirclesThroughTheRegisteredKind)
         EntListClass list;
         list.Insert(new CircleClass(Pt3D(0, 1, 0), 2.0));
         list.Insert(centreArc(3, 45, 200).release());
-        Stream s;
-        ASSERT_EQ(ENTLIST_WriteEntities(s.get(), kind, list, -1), 1);
-        s.rewind();
         EntListClass read;
-        ASSERT_EQ(ENTLIST_ReadEntities(s.get(), kind, read), 1);
+        ASSERT_TRUE(writeAndReadBack(list, kind, -1, read));
         auto* a = dynamic_cast<CircleClass*>(read.GetFirstData());
         auto* b = dynamic_cast<CircleClass*>(read.GetLastData());
         ASSERT_NE(a, nullptr);
@@ -828,27 +826,18 @@ TEST_F(CircleTest, UndoRecordsByAction)
 
 TEST_F(CircleTest, TheMiscRecordRestoresTheCircleData)
 {
-    long* saved = nullptr;
-    UndoMiscRestore restore = nullptr;
-    static std::vector<unsigned char> copy;
-    static long* savedBlock;
-    static UndoMiscRestore savedRestore;
-    ENT_Hooks().undoSaveMiscData = [](EntData*, long* data, long size, UndoMiscRestore r, UndoMiscRelease) {
-        copy.assign(reinterpret_cast<unsigned char*>(data), reinterpret_cast<unsigned char*>(data) + size);
-        savedBlock = reinterpret_cast<long*>(copy.data());
-        savedRestore = r;
-    };
+    UndoRecorder undo;
     auto arc = centreArc(2, 10, 100);
     arc->Undo(6, 0);
-    saved = savedBlock;
-    restore = savedRestore;
+    long* saved = undo.miscBlock();
+    const UndoMiscRestore restore = undo.miscRestore;
     ASSERT_NE(restore, nullptr);
     arc->Radius(7);
     arc->StartAngle(55);
     // Another snapshot overwrites the shared holder, not the record.
     CircleClass other(Pt3D(), 9.0);
     SaveCircleData(&other);
-    EXPECT_EQ(restore(arc.get(), saved, static_cast<long>(copy.size())), 1);
+    EXPECT_EQ(restore(arc.get(), saved, undo.miscSize()), 1);
     EXPECT_NEAR(arc->Radius(), 2, 1e-12);
     EXPECT_NEAR(arc->StartAngle(), 10, 1e-9);
     // Only circles take it.
@@ -888,3 +877,41 @@ TEST_F(CircleTest, InstallFillsTheKindAndTheBridgeTables)
 }
 
 } // namespace
+
+// The circle draws its own direction marks: ten tangent marks of 4% of the
+// view's width in the inverting pen, then its normal at the first point.
+TEST_F(CircleTest, DirectionMarksAreTheCirclesOwn)
+{
+    struct Mark {
+        Pt3D at, direction;
+        double length;
+    };
+    static std::vector<Mark> marks;
+    static std::vector<short> penModes;
+    marks.clear();
+    penModes.clear();
+    const CPlaneHooks savedCP = CP_Hooks();
+    CP_Hooks().drawNormal = [](Pt3D at, const Pt3D& d, double length, short) { marks.push_back({at, d, length}); };
+    ENT_Hooks().viewNormalAndWidth = [](Pt3D* n, double* w) {
+        *n = Pt3D(0, 0, 1);
+        *w = 50;
+        return true;
+    };
+    ENT_Hooks().penDrawMode = [](short mode, short, short) { penModes.push_back(mode); };
+    ENT_Hooks().drawMarker = [](Pt3D*, short) { ADD_FAILURE() << "no start marker of the base class"; };
+    auto arc = centreArc(2, 0, 90);
+    arc->Direction(1);
+    CP_Hooks() = savedCP;
+    ASSERT_EQ(marks.size(), 11u);
+    EXPECT_EQ(penModes, std::vector<short>{1});
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(marks[i].length, 2, 1e-12);
+        EXPECT_NEAR(gap(marks[i].at, {0, 0, 0}), 2, 1e-9);
+    }
+    EXPECT_TRUE(near(marks[0].at, {2, 0, 0}, 1e-9));
+    EXPECT_TRUE(near(marks[9].at, {0, 2, 0}, 1e-9));
+    EXPECT_TRUE(near(marks[10].at, {2, 0, 0}, 1e-9));
+    EXPECT_TRUE(near(marks[10].direction, {0, 0, 1}, 1e-9));
+    EXPECT_NEAR(marks[10].length, 3, 1e-12);
+}

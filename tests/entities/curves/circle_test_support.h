@@ -19,6 +19,7 @@
 #include "entities/core/entity_stream.h"
 #include "entities/core/test_stream.h"
 #include "entities/curves/circle.h"
+#include "curve_kind_fixture.h"
 #include "kernel/curve_doubles.h"
 
 // A straight curve from its first to its second definition point.
@@ -56,32 +57,22 @@ struct StraightCurve : CurveClass {
     short Regen() override { return 1; }
 };
 
-class CircleTest : public KernelTest {
+class CircleTest : public CurveKindTest {
   protected:
     void SetUp() override
     {
-        KernelTest::SetUp();
-        m_readers = KERNEL_CurveReaders();
-        m_makers = KERNEL_EntityMakers();
-        m_hooks = ENT_Hooks();
+        CurveKindTest::SetUp();
         CIRCLE_InstallKind();
+        registered(ENT_CIRCLE);
         KERNEL_EntityMakers().newLine = [](const Pt3D& a, const Pt3D& b) -> EntData* {
             return new StraightCurve(a, b);
         };
     }
     void TearDown() override
     {
-        ENT_RegisterKind(ENT_CIRCLE, nullptr);
-        KERNEL_CurveReaders() = m_readers;
-        KERNEL_EntityMakers() = m_makers;
-        ENT_Hooks() = m_hooks;
         CIRCLE_Hooks() = CircleHooks{};
-        KernelTest::TearDown();
+        CurveKindTest::TearDown();
     }
-
-    KernelCurveReaders m_readers;
-    KernelEntityMakers m_makers;
-    EntHooks m_hooks;
 };
 
 inline double gap(const Pt3D& a, const Pt3D& b)

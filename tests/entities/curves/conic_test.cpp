@@ -40,6 +40,16 @@ std::unique_ptr<ConicClass> threePoint(double rho = 0.7)
     return std::unique_ptr<ConicClass>(CONIC_Create3Pt(pts, rho));
 }
 
+// A two-point conic from (0, 0) to (4, 4) starting along +X, rho 0.6.
+void twoPoint(ConicClass& two)
+{
+    const Pt3D ends[2] = {{0, 0, 0}, {4, 4, 0}};
+    two.AssignPts(ends, 2);
+    two.m_flags.SetSubType(1);
+    two.XAxis(Pt3D(1, 0, 0));
+    two.Rho(0.6);
+}
+
 TEST_F(ConicTest, RegenerationByForm)
 {
     // Three points: the shoulder from rho.
@@ -62,17 +72,36 @@ TEST_F(ConicTest, RegenerationByForm)
     // Two points: the slope control where the start tangent (X axis) meets
     // the perpendicular through the end.
     ConicClass two;
-    const Pt3D ends[2] = {{0, 0, 0}, {4, 4, 0}};
-    two.AssignPts(ends, 2);
-    two.m_flags.SetSubType(1);
-    two.XAxis(Pt3D(1, 0, 0));
-    two.Rho(0.6);
+    twoPoint(two);
     ASSERT_EQ(two.Regen(), 1);
     EXPECT_TRUE(near(two.SlopeCtl(), Pt3D(4, 0, 0)));
     // A chord along the X axis gives none.
     const Pt3D flat[2] = {{0, 0, 0}, {4, 0, 0}};
     two.AssignPts(flat, 2);
     EXPECT_EQ(two.Regen(), 0);
+}
+
+// Reversal swaps the ends; a two-point conic's start tangent turns with
+// them, so that the same conic is run the other way.
+TEST_F(ConicTest, ReversalTurnsTheTwoPointConicsAxis)
+{
+    ConicClass two;
+    twoPoint(two);
+    ASSERT_EQ(two.Regen(), 1);
+    const Pt3D middle = PointAt(&two, 0.5);
+    two.Direction(0);
+    EXPECT_TRUE(near(two.GetPts(0), Pt3D(4, 4, 0)));
+    EXPECT_TRUE(near(two.GetPts(1), Pt3D(0, 0, 0)));
+    EXPECT_TRUE(near(two.XAxis(), Pt3D(0, -4, 0)));
+    ASSERT_EQ(two.Regen(), 1);
+    EXPECT_TRUE(near(two.SlopeCtl(), Pt3D(4, 0, 0)));
+    EXPECT_LT(distance(PointAt(&two, 0.5), middle), 1e-6);
+
+    // A three-point conic keeps its axis.
+    auto three = threePoint(0.7);
+    three->Direction(0);
+    EXPECT_TRUE(near(three->XAxis(), Pt3D(1, 0, 0)));
+    EXPECT_TRUE(near(three->GetPts(0), kB));
 }
 
 TEST_F(ConicTest, RhoEditsAreClampedAndFourPointConicsMoveTheirShoulder)
@@ -175,7 +204,7 @@ TEST_F(ConicTest, UnknownVersionsAreSkippedWholeAndCutRecordsFail)
     c->WriteOther(s.get(), 11, 10);
     const std::string bytes = s.bytes();
     RecordStream cut;
-    cut.fill(bytes.substr(0, bytes.size() - 10));
+    RecordStream::fill(cut, bytes.substr(0, bytes.size() - 10));
     ConicClass back;
     back.Rho(0.55);
     EXPECT_EQ(back.ReadOther(cut.get(), 11), ENT_IO_FAILED);
@@ -209,23 +238,20 @@ TEST_F(ConicTest, UndoRecordsByActionAndRestoresTheBlock)
         conic->Undo(c.action, c.flag);
         EXPECT_EQ(undo.calls, c.calls);
     }
-    static std::vector<char> saved;
-    static UndoMiscRestore restore;
     UndoRecorder undo;
-    ENT_Hooks().undoSaveMiscData = [](EntData*, long* data, long size, UndoMiscRestore r, UndoMiscRelease) {
-        saved.assign(reinterpret_cast<char*>(data), reinterpret_cast<char*>(data) + size);
-        restore = r;
-    };
     auto conic = threePoint(0.7);
     conic->Undo(6, 0);
     conic->ModifyRho(0.9);
     conic->SlopeCtl(Pt3D(9, 9, 9));
-    ASSERT_EQ(restore(conic.get(), reinterpret_cast<long*>(saved.data()), static_cast<long>(saved.size())), 1);
+    const UndoMiscRestore restore = undo.miscRestore;
+    ASSERT_NE(restore, nullptr);
+    long* saved = undo.miscBlock();
+    ASSERT_EQ(restore(conic.get(), saved, undo.miscSize()), 1);
     EXPECT_EQ(conic->Rho(), 0.7);
     EXPECT_TRUE(near(conic->SlopeCtl(), kS));
-    EXPECT_EQ(restore(nullptr, reinterpret_cast<long*>(saved.data()), static_cast<long>(saved.size())), 0);
+    EXPECT_EQ(restore(nullptr, saved, undo.miscSize()), 0);
     TestEntity other(ENT_ELLIPSE);
-    EXPECT_EQ(restore(&other, reinterpret_cast<long*>(saved.data()), static_cast<long>(saved.size())), 0);
+    EXPECT_EQ(restore(&other, saved, undo.miscSize()), 0);
 }
 
 // ---------------------------------------------------------------------------

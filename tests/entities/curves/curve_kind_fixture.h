@@ -14,6 +14,7 @@
 
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_stream.h"
+#include "entities/core/test_stream.h"
 #include "kernel/kernel_test_support.h"
 
 class CurveKindTest : public KernelTest {
@@ -43,40 +44,9 @@ private:
     std::vector<EntType> m_registered;
 };
 
-// A temporary stream for the file forms, read back from its start.
-class RecordStream {
-public:
-    RecordStream() : m_file(std::tmpfile()) {}
-    ~RecordStream() { std::fclose(m_file); }
-    RecordStream(const RecordStream&) = delete;
-    RecordStream& operator=(const RecordStream&) = delete;
-    FileStream get() const { return m_file; }
-    void rewind()
-    {
-        std::fflush(m_file);
-        std::rewind(m_file);
-        ASC_ResetDepth();
-    }
-    std::string bytes()
-    {
-        rewind();
-        std::string out;
-        for (int c; (c = std::fgetc(m_file)) != EOF;) out.push_back(static_cast<char>(c));
-        return out;
-    }
-    // A stream holding the given bytes, ready to read.
-    void fill(const std::string& bytes)
-    {
-        std::fwrite(bytes.data(), 1, bytes.size(), m_file);
-        rewind();
-    }
-
-private:
-    FileStream m_file;
-};
-
-// The file kinds of both forms: text 10 and 1, binary 11 and 2.
-inline constexpr char kRecordKinds[] = {10, 1, 11, 2};
+// The entity model tests' temporary stream and the file kinds of both forms.
+using RecordStream = entity_testing::Stream;
+inline constexpr auto& kRecordKinds = entity_testing::kAllKinds;
 
 // A sized record of a version no reader knows (one double inside), then the
 // marker 4321, which a reader that passed over the record whole reads next.

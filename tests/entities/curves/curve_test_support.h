@@ -6,8 +6,41 @@
 #include <string>
 #include <vector>
 
+#include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_stream.h"
 #include "entities/core/select_records.h"
+#include "entities/core/test_stream.h"
+
+// The entity's defining points.
+inline std::vector<Pt3D> pointsOf(EntData& e)
+{
+    std::vector<Pt3D> pts;
+    for (long i = 0; i < e.GetNumDefPts(); ++i) pts.push_back(e.GetPts(i));
+    return pts;
+}
+
+// Writes the document's entities at the file kind and level and reads them
+// back into `read`: true when both went through. `bytes`, when given, gets
+// what was written.
+inline bool writeAndReadBack(const EntListClass& list, char kind, short level, EntListClass& read,
+                             std::string* bytes = nullptr)
+{
+    entity_testing::Stream s;
+    if (ENTLIST_WriteEntities(s.get(), kind, list, level) != 1) return false;
+    if (bytes != nullptr) *bytes = s.bytes();
+    s.rewind();
+    return ENTLIST_ReadEntities(s.get(), kind, read) == 1;
+}
+
+// What the document's entities write at the file kind and level.
+inline std::string writtenBytes(const EntListClass& list, char kind, short level)
+{
+    entity_testing::Stream s;
+    ENTLIST_WriteEntities(s.get(), kind, list, level);
+    return s.bytes();
+}
 
 // Records every undo call as "<what>:<entity id>[:<flag>]", in order.
 struct UndoRecorder {
@@ -25,8 +58,12 @@ struct UndoRecorder {
             current()->log("flag:" + id(e) + ":" + std::to_string(kind));
         };
         h.undoSaveUnGroup = [](EntData* g, EntData* m) { current()->log("ungroup:" + id(g) + ":" + id(m)); };
-        h.undoSaveMiscData = [](EntData* e, long*, long size, UndoMiscRestore, UndoMiscRelease) {
+        h.undoSaveMiscData = [](EntData* e, long* block, long size, UndoMiscRestore restore, UndoMiscRelease) {
             current()->log("misc:" + id(e) + ":" + std::to_string(size));
+            // The undo list keeps its own copy of the block, as here.
+            const char* bytes = reinterpret_cast<const char*>(block);
+            if (block != nullptr && size > 0) current()->misc.assign(bytes, bytes + size);
+            current()->miscRestore = restore;
         };
         h.undoSaveACurveCopy = [](EntData* e) { current()->log("acurve:" + id(e)); };
         h.undoSaveReplaceLinks = [](EntData* a, EntData* b) { current()->log("relink:" + id(a) + ":" + id(b)); };
@@ -48,7 +85,14 @@ struct UndoRecorder {
         return recorder;
     }
 
+    // The block of the last class-data record as the undo list keeps it, and
+    // its restore function.
+    long* miscBlock() { return reinterpret_cast<long*>(misc.data()); }
+    long miscSize() const { return static_cast<long>(misc.size()); }
+
     std::vector<std::string> calls;
+    std::vector<char> misc;
+    UndoMiscRestore miscRestore = nullptr;
     EntHooks saved;
 };
 

@@ -241,7 +241,7 @@ TEST_F(EllipseTest, TruncatedRecordsFailAndLeaveTheEllipse)
     e->WriteOther(s.get(), 11, 10);
     const std::string bytes = s.bytes();
     Stream cut;
-    cut.fill(bytes.substr(0, bytes.size() - 20));
+    Stream::fill(cut, bytes.substr(0, bytes.size() - 20));
     auto back = arc(5, 1, 10, 20);
     EXPECT_EQ(back->ReadOther(cut.get(), 11), ENT_IO_FAILED);
     EXPECT_EQ(back->MajorRadius(), 5);
@@ -281,31 +281,27 @@ TEST_F(EllipseTest, UndoRecordsByAction)
 // reverse-normals byte at its end included), and restores it.
 TEST_F(EllipseTest, ClassDataUndoRestoresTheWholeBlock)
 {
-    static std::vector<char> saved;
-    static UndoMiscRestore restore;
     UndoRecorder undo;
-    ENT_Hooks().undoSaveMiscData = [](EntData*, long* data, long size, UndoMiscRestore r, UndoMiscRelease) {
-        saved.assign(reinterpret_cast<char*>(data), reinterpret_cast<char*>(data) + size);
-        restore = r;
-    };
     auto e = arc(3, 2, 10, 100);
     e->ReverseNormals(1);
     const EllipseStruct before = e->Data();
     e->Undo(6, 0);
-    ASSERT_EQ(saved.size(), sizeof(EllipseStruct));
+    ASSERT_EQ(undo.misc.size(), sizeof(EllipseStruct));
+    const UndoMiscRestore restore = undo.miscRestore;
+    long* saved = undo.miscBlock();
     e->MajorRadius(8);
     e->StartAngle(45);
     e->ReverseNormals(0);
     ASSERT_NE(restore, nullptr);
-    EXPECT_EQ(restore(e.get(), reinterpret_cast<long*>(saved.data()), static_cast<long>(saved.size())), 1);
+    EXPECT_EQ(restore(e.get(), saved, undo.miscSize()), 1);
     EXPECT_EQ(e->MajorRadius(), before.majorRadius);
     EXPECT_EQ(e->StartAngle(), before.startAngle);
     EXPECT_EQ(e->ReverseNormals(), 1);
     // A short block, a null block and another kind are refused.
-    EXPECT_EQ(restore(e.get(), reinterpret_cast<long*>(saved.data()), 108), sizeof(EllipseStruct) <= 108 ? 1 : 0);
-    EXPECT_EQ(restore(e.get(), nullptr, static_cast<long>(saved.size())), 0);
+    EXPECT_EQ(restore(e.get(), saved, 108), sizeof(EllipseStruct) <= 108 ? 1 : 0);
+    EXPECT_EQ(restore(e.get(), nullptr, undo.miscSize()), 0);
     TestEntity other(ENT_CIRCLE);
-    EXPECT_EQ(restore(&other, reinterpret_cast<long*>(saved.data()), static_cast<long>(saved.size())), 0);
+    EXPECT_EQ(restore(&other, saved, undo.miscSize()), 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -14,13 +14,6 @@
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
 
-inline std::vector<Pt3D> pointsOf(EntData& e)
-{
-    std::vector<Pt3D> pts;
-    for (long i = 0; i < e.GetNumDefPts(); ++i) pts.push_back(e.GetPts(i));
-    return pts;
-}
-
 class CurveEntityTest : public entity_testing::EntityTest {
 protected:
     void SetUp() override

@@ -48,12 +48,9 @@ TEST_F(LineTest, LinesOfEverySubKindRoundTripThroughTheRecordsInBothForms)
             // A point (no curve extras) closes the block.
             Pt3D at(7, 8, 9);
             written.Insert(new PointClass(at));
-            Stream s;
-            ASSERT_EQ(ENTLIST_WriteEntities(s.get(), kind, written, level), 1);
-            const std::string bytes = s.bytes();
-            s.rewind();
+            std::string bytes;
             EntListClass read;
-            ASSERT_EQ(ENTLIST_ReadEntities(s.get(), kind, read), 1);
+            ASSERT_TRUE(writeAndReadBack(written, kind, level, read, &bytes));
             EntListElement* w = written.GetFirst();
             for (EntListElement* r = read.GetFirst(); r != nullptr; r = r->Next(), w = w->Next()) {
                 ASSERT_NE(w, nullptr);
@@ -76,9 +73,7 @@ TEST_F(LineTest, LinesOfEverySubKindRoundTripThroughTheRecordsInBothForms)
                 for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(near3(a[i], b[i], 0)) << i;
             }
             EXPECT_EQ(w, nullptr) << "as many lines read as written";
-            Stream again;
-            ENTLIST_WriteEntities(again.get(), kind, read, level);
-            EXPECT_EQ(again.bytes(), bytes) << "written back unchanged";
+            EXPECT_EQ(writtenBytes(read, kind, level), bytes) << "written back unchanged";
         }
     }
 }

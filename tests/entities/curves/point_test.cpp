@@ -35,12 +35,9 @@ TEST_F(PointTest, PointsRoundTripThroughTheRecordsInBothForms)
             auto* q = new PointClass(b);
             q->m_flags.SetSubType(POINT_SUBKIND_LAYER_DOWN);
             written.Insert(q);
-            Stream s;
-            ASSERT_EQ(ENTLIST_WriteEntities(s.get(), kind, written, level), 1);
-            const std::string bytes = s.bytes();
-            s.rewind();
+            std::string bytes;
             EntListClass read;
-            ASSERT_EQ(ENTLIST_ReadEntities(s.get(), kind, read), 1);
+            ASSERT_TRUE(writeAndReadBack(written, kind, level, read, &bytes));
             auto* ra = dynamic_cast<PointClass*>(read.GetFirstData());
             auto* rb = dynamic_cast<PointClass*>(read.GetLastData());
             ASSERT_NE(ra, nullptr);
@@ -49,9 +46,7 @@ TEST_F(PointTest, PointsRoundTripThroughTheRecordsInBothForms)
             EXPECT_TRUE(near3(rb->GetPts(0), b, 0));
             EXPECT_EQ(ra->m_flags.pen.GetArrowStart(), 3) << "the marker symbol";
             EXPECT_EQ(rb->m_flags.subType, POINT_SUBKIND_LAYER_DOWN);
-            Stream again;
-            ENTLIST_WriteEntities(again.get(), kind, read, level);
-            EXPECT_EQ(again.bytes(), bytes);
+            EXPECT_EQ(writtenBytes(read, kind, level), bytes);
         }
     }
 }

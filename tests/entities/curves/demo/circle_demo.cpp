@@ -27,6 +27,7 @@
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "support/demo_start.h"
+#include "support/drawing_demo.h"
 
 namespace {
 
@@ -87,29 +88,15 @@ void fitModel()
 
 int main(int argc, char** argv)
 {
-    const char* png = nullptr;
-    int seconds = 10;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--png") == 0)
-            png = argv[++i];
-        else if (std::strcmp(argv[i], "--seconds") == 0)
-            seconds = std::atoi(argv[++i]);
-    }
+    const demo::Options options = demo::options(argc, argv);
+    const char* png = options.png;
+    const int seconds = options.seconds;
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("circle_demo", screen, strings, 1024, 700, "Kestro circles")) return 1;
     GEI_Init();
     CIRCLE_InstallKind();
-    CP_Init();
-    VIEW_InstallHooks();
-    DSP_InstallDrawingHooks();
-    VIEW_InstallCommandHooks();
-    WINDOW_InstallDrawSizeHooks();
-    RenderOptions = new RenderClass;
-    WINDOW_InstallHooks();
-    WINDOW_Hooks().promptExists = [] { return true; };
-    ENT_State().havePrefs = true;
-    ENT_State().background = RGB8{255, 255, 255};
+    demo::installDrawingWindows();
     WINDOW_Init();
     WINDOW_Create(0, 20, 1024, 44, kPromptKind, nullptr, &PromptWindowId);
     WINDOW_CreateStatusWindow();

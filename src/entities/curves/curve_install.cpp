@@ -1,0 +1,21 @@
+// One call that installs the curve entities.
+#include "entities/curves/curve_install.h"
+
+#include "entities/curves/circle.h"
+#include "entities/curves/conic.h"
+#include "entities/curves/curve_hooks.h"
+#include "entities/curves/ellipse.h"
+#include "entities/curves/kernel_curve.h"
+#include "entities/curves/line.h"
+#include "entities/curves/point.h"
+
+void CURVE_InstallHooks()
+{
+    CURVE_InstallBaseHooks();
+    LINE_InstallKind();
+    POINT_InstallKind();
+    CIRCLE_InstallKind();
+    ELLIPSE_InstallKind();
+    CONIC_InstallKind();
+    ACURVE_InstallKind();
+}
