@@ -25,7 +25,105 @@ constexpr size_t kFirstBlock = 16;
 constexpr size_t kLargestBlock = 65536;
 constexpr size_t kHugePage = size_t{2} << 20;
 
+// Entities whose standing changed since the lists last read theirs, and every
+// list of the run. Past this many notes the lists take every standing again
+// at their next read instead: as cheap by then, and the notes stay small.
+constexpr size_t kMostNotes = size_t{1} << 16;
+
+struct StandingNotes {
+    EntListClass* lists = nullptr;
+    std::vector<const EntData*> changed;
+    // Every list is stale: nothing needs noting until one reads again.
+    bool allStale = false;
+};
+
+StandingNotes& notes()
+{
+    static StandingNotes* s = new StandingNotes;
+    return *s;
+}
+
 }  // namespace
+
+EntListClass::EntListClass()
+{
+    StandingNotes& s = notes();
+    m_nextList = s.lists;
+    if (s.lists != nullptr) s.lists->m_prevList = this;
+    s.lists = this;
+    m_standingsStale = s.allStale;
+}
+
+EntListClass::~EntListClass()
+{
+    FreeList(1);
+    StandingNotes& s = notes();
+    if (m_prevList != nullptr) m_prevList->m_nextList = m_nextList;
+    else s.lists = m_nextList;
+    if (m_nextList != nullptr) m_nextList->m_prevList = m_prevList;
+}
+
+void ENT_StandingChanged(const EntData* entity)
+{
+    StandingNotes& s = notes();
+    if (entity == nullptr || s.lists == nullptr || s.allStale) return;
+    if (s.changed.size() < kMostNotes) {
+        try {
+            s.changed.push_back(entity);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    for (EntListClass* l = s.lists; l != nullptr; l = l->m_nextList) l->m_standingsStale = true;
+    s.changed.clear();
+    s.allStale = true;
+}
+
+uint32_t EntListClass::StandingOf(const EntData* entity)
+{
+    return static_cast<uint32_t>(entity->LayerId()) | static_cast<uint32_t>(entity->m_flags.deleted) << 16 |
+           static_cast<uint32_t>(entity->m_flags.ownerKind) << 24;
+}
+
+void EntListClass::restate(const EntData* entity) const
+{
+    // Only an entity found in the index is read: a noted entity freed since
+    // is never looked at.
+    auto* slot = m_byEntity.find(entity);
+    if (slot == nullptr) return;
+    const uint32_t standing = StandingOf(entity);
+    if (m_entityCounts.empty() || m_entityCounts.count(entity) == 0) {
+        m_standings[slot->value->m_slot] = standing;
+        return;
+    }
+    for (EntListElement* e = slot->value; e != nullptr; e = e->m_next)
+        if (e->m_entity == entity) m_standings[e->m_slot] = standing;
+}
+
+const std::vector<uint32_t>& EntListClass::Standings() const
+{
+    StandingNotes& s = notes();
+    if (!s.changed.empty()) {
+        for (EntListClass* l = s.lists; l != nullptr; l = l->m_nextList)
+            if (!l->m_standingsStale && l->m_count != 0)
+                for (const EntData* e : s.changed) l->restate(e);
+        s.changed.clear();
+    }
+    if (m_standingsStale) {
+        for (EntListElement* e = m_first; e != nullptr; e = e->m_next)
+            if (e->m_entity != nullptr) m_standings[e->m_slot] = StandingOf(e->m_entity);
+        m_standingsStale = false;
+        s.allStale = false;
+    }
+    return m_standings;
+}
+
+EntData* EntListClass::StandingEntity(size_t slot) const
+{
+    if (slot >= m_slotElements.size()) return nullptr;
+    const EntListElement* e = m_slotElements[slot];
+    return e->m_owner == this ? e->m_entity : nullptr;
+}
 
 EntListElement::EntListElement()
 {
@@ -68,8 +166,10 @@ EntData* EntListClass::GetLastData() const { return m_last != nullptr ? m_last->
 EntListElement* EntListClass::newElement()
 {
     void* place = nullptr;
+    uint32_t slot = 0;
     if (m_spare != nullptr) {
         place = m_spare;
+        slot = m_spare->m_slot;
         m_spare = m_spare->m_next;
     } else {
         if (m_blocks.empty() || m_blockUsed == m_blockSize) {
@@ -80,16 +180,31 @@ EntListElement* EntListClass::newElement()
             m_blockSize = size;
             m_blockUsed = 0;
         }
-        place = m_blocks.back().get() + m_blockUsed++ * sizeof(EntListElement);
+        place = m_blocks.back().get() + m_blockUsed * sizeof(EntListElement);
+        slot = static_cast<uint32_t>(m_standings.size());
+        try {
+            m_standings.push_back(kNoStanding);
+            m_slotElements.push_back(static_cast<EntListElement*>(place));
+        } catch (const std::bad_alloc&) {
+            m_standings.resize(slot);
+            SafeCheckPtr(nullptr, "EntListElement");
+            return nullptr;
+        }
+        ++m_blockUsed;
     }
-    return new (place) EntListElement(this);
+    auto* element = new (place) EntListElement(this);
+    element->m_slot = slot;
+    return element;
 }
 
 void EntListClass::freeElement(EntListElement* e)
 {
+    const uint32_t slot = e->m_slot;
+    m_standings[slot] = kNoStanding;
     e->~EntListElement();
     // The element's memory stays in its block, chained for reuse.
     auto* spare = new (e) EntListElement(nullptr);
+    spare->m_slot = slot;
     spare->m_next = m_spare;
     m_spare = spare;
 }
@@ -105,6 +220,7 @@ void EntListClass::indexAdd(EntListElement* e)
 {
     EntData* entity = e->m_entity;
     if (entity == nullptr) return;
+    m_standings[e->m_slot] = StandingOf(entity);
     // The id first, while the entity's index still names its earlier
     // elements.
     if (!m_idsStale) addId(e, false);
@@ -150,6 +266,7 @@ void EntListClass::indexRemove(EntListElement* e)
 {
     EntData* entity = e->m_entity;
     if (entity == nullptr) return;
+    m_standings[e->m_slot] = kNoStanding;
     if (auto* slot = m_byEntity.find(entity)) {
         auto counted = m_entityCounts.empty() ? m_entityCounts.end() : m_entityCounts.find(entity);
         if (counted == m_entityCounts.end()) {
@@ -327,6 +444,9 @@ void EntListClass::FreeList(short deleteEntities)
     m_entityCounts.clear();
     m_idCounts.clear();
     m_idsStale = false;
+    m_standings.clear();
+    m_slotElements.clear();
+    m_standingsStale = notes().allStale;
     while (e != nullptr) {
         EntListElement* next = e->m_next;
         if (deleteEntities && e->m_entity != nullptr) delete e->m_entity;

@@ -3,8 +3,11 @@
 // keeps an index, entity -> element and entity id -> element, kept by every
 // insert, remove and clear, so that finding an entity costs the same
 // whatever the list's length. Elements come from blocks the list allocates,
-// so that a walk reads them in order. The list owns its elements; it owns
-// its entities when it is emptied with FreeList(1) or destroyed.
+// so that a walk reads them in order. Beside the elements it keeps each
+// entity's standing (layer, deleted state, owner kind) in one dense array,
+// so that layer counts read four bytes an entity rather than the entities.
+// The list owns its elements; it owns its entities when it is emptied with
+// FreeList(1) or destroyed.
 #pragma once
 
 #include <cstdint>
@@ -38,12 +41,16 @@ private:
     EntData* m_entity = nullptr;
     EntListElement* m_next = nullptr;
     EntListElement* m_prev = nullptr;
+    // The element's place in its list's standings; kept while it is spare.
+    uint32_t m_slot = 0;
 };
+
+
 
 class EntListClass {
 public:
-    EntListClass() = default;
-    ~EntListClass() { FreeList(1); }
+    EntListClass();
+    ~EntListClass();
     EntListClass(const EntListClass&) = delete;
     EntListClass& operator=(const EntListClass&) = delete;
 
@@ -78,6 +85,18 @@ public:
     void Reidentify(EntData* entity, int32_t oldId);
     // The number of elements.
     long Count() const { return m_count; }
+
+    // The standing of every element's entity: its LayerId() in the low 16
+    // bits, its deleted state in the next 8 and its owner kind in the top 8
+    // (so a live, free entity's standing is its layer), in the order of the
+    // elements in memory rather than in the list; kNoStanding for an element
+    // that holds none. Exact as long as layer, deleted and owner changes of
+    // listed entities are reported (ENT_StandingChanged).
+    static constexpr uint32_t kNoStanding = 0xFFFFFFFFu;
+    static uint32_t StandingOf(const EntData* entity);
+    const std::vector<uint32_t>& Standings() const;
+    // The entity whose standing is at `slot` of Standings(); null for none.
+    EntData* StandingEntity(size_t slot) const;
 
     // Changes whenever an element is added, removed or given another
     // entity, and differs between all lists of the run: while it stays, the
@@ -133,11 +152,13 @@ private:
         }
         for (EntListElement* e = m_first; e != nullptr;) {
             if (far != nullptr) {
-                // The table pointer and the flags up to the pen lie in the
-                // first 40 bytes; walks that go deeper ask for more lines.
+                // The table pointer, the link chain, the extents and the
+                // flags up to the owning view lie in the first 64 bytes
+                // (one line for entities of the entity slabs); walks that go
+                // deeper ask for more lines.
                 const char* entity = reinterpret_cast<const char*>(far->m_entity);
                 __builtin_prefetch(entity);
-                __builtin_prefetch(entity + 40);
+                __builtin_prefetch(entity + 63);
                 for (int line = 1; line < Lines; ++line) __builtin_prefetch(entity + 40 + 64 * line);
                 far = far->m_next;
             }
@@ -275,6 +296,9 @@ private:
     // Whether element a comes before b (both in this list).
     static bool before(const EntListElement* a, const EntListElement* b);
     void rebuildIds() const;
+    // Takes the standing of `entity` again in every element holding it.
+    void restate(const EntData* entity) const;
+    friend void ENT_StandingChanged(const EntData* entity);
 
     EntListElement* m_first = nullptr;
     EntListElement* m_last = nullptr;
@@ -294,6 +318,15 @@ private:
     size_t m_blockUsed = 0;
     size_t m_blockSize = 0;
     EntListElement* m_spare = nullptr;
+    // The standings by slot and the element of each slot; stale after more
+    // reported changes than are worth noting one by one, then taken again
+    // from every entity at the next read.
+    mutable std::vector<uint32_t> m_standings;
+    std::vector<EntListElement*> m_slotElements;
+    mutable bool m_standingsStale = false;
+    // Every list of the run, for the reported changes.
+    EntListClass* m_prevList = nullptr;
+    EntListClass* m_nextList = nullptr;
 };
 
 // The active document's entity list and view list; null without a document.
