@@ -251,6 +251,16 @@ protected:
 
 public:
     FlagData m_flags;
+
+    // Then what the base extents and drawing read (the second line).
+protected:
+    Pt3D* m_defPts = nullptr;
+    int32_t m_numDefPts = 0;
+    int32_t m_numDisplayPts = 0;
+    DPt3D* m_displayPts = nullptr;
+    int16_t m_displayPtKind = 0;
+
+public:
     uint32_t m_workWord = 0;
     int32_t m_fileId = 0;
     unsigned char m_transparent = 0;
@@ -265,13 +275,8 @@ protected:
     void freePoints();
     void freeDisplayPoints();
 
-    Pt3D* m_defPts = nullptr;
-    int32_t m_numDefPts = 0;
     int32_t m_miscSize = 0;
     unsigned char* m_miscData = nullptr;
-    int32_t m_numDisplayPts = 0;
-    int16_t m_displayPtKind = 0;
-    DPt3D* m_displayPts = nullptr;
     char* m_name = nullptr;
     int32_t m_numPartIds = 0;
     SelectedPartId* m_partIds = nullptr;

@@ -93,10 +93,10 @@ void EntListClass::restate(const EntData* entity) const
     if (slot == nullptr) return;
     const uint32_t standing = StandingOf(entity);
     if (m_entityCounts.empty() || m_entityCounts.count(entity) == 0) {
-        m_standings[slot->value->m_slot] = standing;
+        m_standings[slot->value.element->m_slot] = standing;
         return;
     }
-    for (EntListElement* e = slot->value; e != nullptr; e = e->m_next)
+    for (EntListElement* e = slot->value.element; e != nullptr; e = e->m_next)
         if (e->m_entity == entity) m_standings[e->m_slot] = standing;
 }
 
@@ -229,9 +229,9 @@ void EntListClass::indexAdd(EntListElement* e)
         // head stays the one found.
         uint32_t& count = m_entityCounts[entity];
         count = count == 0 ? 2 : count + 1;
-        if (before(e, slot->value)) slot->value = e;
+        if (before(e, slot->value.element)) slot->value = Held(e);
     } else {
-        m_byEntity.insert(entity, e);
+        m_byEntity.insert(entity, Held(e));
     }
 }
 
@@ -248,11 +248,11 @@ void EntListClass::addId(EntListElement* e, bool inOrder) const
     if (w.count == 0) {
         // The id's one holder so far: its first element.
         auto* held = m_byEntity.find(slot->value);
-        if (held == nullptr || held->value == e) {
+        if (held == nullptr || held->value.element == e) {
             m_idsStale = true;
             return;
         }
-        w.first = held->value;
+        w.first = held->value.element;
         w.count = 1;
     }
     ++w.count;
@@ -270,13 +270,13 @@ void EntListClass::indexRemove(EntListElement* e)
     if (auto* slot = m_byEntity.find(entity)) {
         auto counted = m_entityCounts.empty() ? m_entityCounts.end() : m_entityCounts.find(entity);
         if (counted == m_entityCounts.end()) {
-            if (slot->value == e) m_byEntity.erase(slot);
+            if (slot->value.element == e) m_byEntity.erase(slot);
         } else {
             if (--counted->second <= 1) m_entityCounts.erase(counted);
-            if (slot->value == e) {
+            if (slot->value.element == e) {
                 EntListElement* n = e->m_next;
                 while (n != nullptr && n->m_entity != entity) n = n->m_next;
-                if (n != nullptr) slot->value = n;
+                if (n != nullptr) slot->value = Held(n);
                 else m_byEntity.erase(slot);
             }
         }
@@ -323,7 +323,14 @@ EntListElement* EntListClass::Find(const EntData* entity) const
 {
     if (entity == nullptr) return nullptr;
     auto* slot = m_byEntity.find(entity);
-    return slot != nullptr ? slot->value : nullptr;
+    return slot != nullptr ? slot->value.element : nullptr;
+}
+
+void EntListClass::nextChanged(EntListElement* e)
+{
+    if (e == nullptr || e->m_entity == nullptr) return;
+    auto* slot = m_byEntity.find(e->m_entity);
+    if (slot != nullptr && slot->value.element == e) slot->value.next = e->m_next;
 }
 
 EntData* EntListClass::FindById(int32_t id) const
@@ -349,7 +356,7 @@ void EntListClass::Reidentify(EntData* entity, int32_t oldId)
         return;
     }
     m_byId.erase(slot);
-    addId(held->value, false);
+    addId(held->value.element, false);
 }
 
 void EntListClass::link(EntListElement* element, EntListElement* at)
@@ -368,6 +375,7 @@ void EntListClass::link(EntListElement* element, EntListElement* at)
     }
     ++m_count;
     indexAdd(element);
+    nextChanged(element->m_prev);
 }
 
 void EntListClass::Insert(EntData* entity)
@@ -407,6 +415,7 @@ EntListElement* EntListClass::Remove(EntListElement* e)
     else m_first = e->m_next;
     if (e->m_next != nullptr) e->m_next->m_prev = before;
     else m_last = before;
+    nextChanged(before);
     --m_count;
     freeElement(e);
     return before;
@@ -421,8 +430,8 @@ EntListElement* EntListClass::Remove(EntData* entity)
 EntListElement* EntListClass::SetCurrent(EntData* entity) const
 {
     if (entity == nullptr) return m_first;
-    EntListElement* e = Find(entity);
-    return e != nullptr ? e->m_next : nullptr;
+    auto* slot = m_byEntity.find(entity);
+    return slot != nullptr ? slot->value.next : nullptr;
 }
 
 void EntListClass::FreeList(short deleteEntities)
@@ -459,7 +468,13 @@ void EntListClass::BigFree::operator()(void* p) const { std::free(p); }
 
 EntListClass::BigBlock EntListClass::bigAlloc(size_t bytes)
 {
-    if (bytes < kHugePage) return BigBlock(static_cast<unsigned char*>(std::calloc(1, bytes)));
+    if (bytes < kHugePage) {
+        // Line-aligned, so that no slot of an index table straddles two.
+        const size_t lines = (bytes + 63) / 64 * 64;
+        void* p = std::aligned_alloc(64, lines);
+        if (p != nullptr) std::memset(p, 0, lines);
+        return BigBlock(static_cast<unsigned char*>(p));
+    }
     const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     void* p = std::aligned_alloc(kHugePage, rounded);
     if (p == nullptr) return BigBlock();

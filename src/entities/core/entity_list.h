@@ -10,6 +10,7 @@
 // FreeList(1) or destroyed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -188,19 +189,20 @@ private:
     // Zero-filled; null when out of memory.
     static BigBlock bigAlloc(size_t bytes);
 
-    // A hash table of 16-byte slots in one array (open addressing, linear
-    // probing, at most 5/8 full): the key and the first holder, nothing
-    // else, so that a table of a million entries reads one line a lookup.
-    // A slot whose value is null is empty. How many elements hold a key is
-    // kept apart, for the rare keys held more than once.
+    // A hash table of 16- or 32-byte slots in one array (open addressing,
+    // linear probing, at most 5/8 full): the key and what is held for it,
+    // nothing else, each slot within one line, so that a table of a million
+    // entries reads one line a lookup. A slot whose value is null is empty.
+    // How many elements hold a key is kept apart, for the rare keys held
+    // more than once.
     template <class Key, class Value>
     class FlatMap {
     public:
-        struct Slot {
+        struct alignas(sizeof(Key) + sizeof(Value) > 16 ? 32 : 16) Slot {
             Key key{};
             Value value = nullptr;
         };
-        static_assert(sizeof(Slot) <= 16);
+        static_assert(sizeof(Slot) <= 32 && 64 % sizeof(Slot) == 0);
         Slot* find(const Key& key) const
         {
             if (m_capacity == 0) return nullptr;
@@ -278,6 +280,17 @@ private:
         size_t m_size = 0;
     };
 
+    // What the entity index holds of an entity: its first element from the
+    // head and the element after that one, so that SetCurrent, the common
+    // lookup, reads the one slot.
+    struct Held {
+        Held(std::nullptr_t = nullptr) {}
+        Held(EntListElement* e) : element(e), next(e->m_next) {}
+        bool operator==(std::nullptr_t) const { return element == nullptr; }
+        EntListElement* element = nullptr;
+        EntListElement* next = nullptr;
+    };
+
     // A key held by more than one element: the first of them from the head
     // and how many.
     struct Where {
@@ -296,6 +309,8 @@ private:
     // Whether element a comes before b (both in this list).
     static bool before(const EntListElement* a, const EntListElement* b);
     void rebuildIds() const;
+    // The element after `e` changed: the index takes it for e's entity.
+    void nextChanged(EntListElement* e);
     // Takes the standing of `entity` again in every element holding it.
     void restate(const EntData* entity) const;
     friend void ENT_StandingChanged(const EntData* entity);
@@ -305,7 +320,7 @@ private:
     uint64_t m_stamp = nextStamp();
     long m_count = 0;
     // Entity -> its first element, and id -> the first entity of that id.
-    FlatMap<const EntData*, EntListElement*> m_byEntity;
+    FlatMap<const EntData*, Held> m_byEntity;
     mutable FlatMap<int32_t, EntData*> m_byId;
     // Entities and ids held by more than one element.
     std::unordered_map<const EntData*, uint32_t> m_entityCounts;

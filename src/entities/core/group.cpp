@@ -407,9 +407,13 @@ void SetGroupExtents(short how, GroupClass* group, Pt3D* min, Pt3D* max)
     if (guard.ok) {
         const std::vector<EntData*> members = liveMembersOf(group);
         for (size_t i = 0; i < members.size(); ++i) {
-            // The member's first line some steps ahead, and the extents
-            // it points at half as far.
-            if (i + kReadAhead < members.size()) __builtin_prefetch(members[i + kReadAhead]);
+            // The member's first two lines (flags, points) some steps
+            // ahead, and the extents it points at half as far.
+            if (i + kReadAhead < members.size()) {
+                const char* ahead = reinterpret_cast<const char*>(members[i + kReadAhead]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
             if (i + kReadAhead / 2 < members.size()) {
                 const char* ahead = reinterpret_cast<const char*>(members[i + kReadAhead / 2]->Extents());
                 if (ahead != nullptr) {
