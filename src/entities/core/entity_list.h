@@ -115,13 +115,14 @@ public:
         walk<1>(f, NoSecondLook{});
     }
     // The same for walks that reach into what an entity points at: each
-    // entity's first 170 bytes are read ahead, and `ahead` is given
+    // entity's first 128 bytes (its points and display points besides) are
+    // read ahead, and `ahead` is given
     // each entity some steps before f, to read ahead (and only read) what it
     // points at.
     template <class F, class A>
     void ForEachData(F&& f, A&& ahead) const
     {
-        walk<3>(f, ahead);
+        walk<2>(f, ahead);
     }
 
 private:
@@ -155,12 +156,11 @@ private:
             if (far != nullptr) {
                 // The table pointer, the link chain, the extents and the
                 // flags up to the owning view lie in the first 64 bytes
-                // (one line for entities of the entity slabs); walks that go
-                // deeper ask for more lines.
+                // (one line for entities of the entity slabs, two for others);
+                // walks that go deeper ask for more lines.
                 const char* entity = reinterpret_cast<const char*>(far->m_entity);
                 __builtin_prefetch(entity);
-                __builtin_prefetch(entity + 63);
-                for (int line = 1; line < Lines; ++line) __builtin_prefetch(entity + 40 + 64 * line);
+                for (int line = 0; line < Lines; ++line) __builtin_prefetch(entity + 63 + 64 * line);
                 far = far->m_next;
             }
             if (near != nullptr) {
@@ -250,15 +250,16 @@ private:
     private:
         Slot* slots() const { return reinterpret_cast<Slot*>(m_slots.get()); }
         size_t mask() const { return m_capacity - 1; }
+        // Multiplicative (Fibonacci) hashing: the top bits of the key times
+        // 2^64 over the golden ratio, which spread consecutive ids and
+        // aligned addresses alike, in two instructions, so that more
+        // lookups are under way at once while each waits on memory.
         size_t home(const Key& key) const
         {
             uint64_t x;
             if constexpr (std::is_pointer_v<Key>) x = reinterpret_cast<uintptr_t>(key);
             else x = static_cast<uint32_t>(key);
-            x ^= x >> 33;
-            x *= 0xff51afd7ed558ccdULL;
-            x ^= x >> 33;
-            return static_cast<size_t>(x) & mask();
+            return static_cast<size_t>((x * 0x9E3779B97F4A7C15ULL) >> m_shift);
         }
         bool grow()
         {
@@ -269,6 +270,7 @@ private:
             const size_t oldCapacity = m_capacity;
             m_slots = std::move(bigger);
             m_capacity = capacity;
+            m_shift = 64 - static_cast<unsigned>(__builtin_ctzll(capacity));
             m_size = 0;
             const Slot* from = reinterpret_cast<const Slot*>(old.get());
             for (size_t i = 0; i < oldCapacity; ++i)
@@ -277,6 +279,8 @@ private:
         }
         BigBlock m_slots;
         size_t m_capacity = 0;
+        // 64 less the bits of a slot number.
+        unsigned m_shift = 64;
         size_t m_size = 0;
     };
 

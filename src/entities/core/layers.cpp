@@ -93,12 +93,18 @@ void forEachListed(F&& f)
     if (thelist != nullptr) thelist->ForEachData(f);
 }
 
-// For walks that recompute extents: the extents record is read ahead too.
+// For walks that recompute extents: the extents record (two lines) is read
+// ahead too.
 template <class F>
 void forEachListedWithExtents(F&& f)
 {
     if (thelist != nullptr)
-        thelist->ForEachData(f, [](const EntData* e) { __builtin_prefetch(e->Extents()); });
+        thelist->ForEachData(f, [](const EntData* e) {
+            const char* box = reinterpret_cast<const char*>(e->Extents());
+            if (box == nullptr) return;
+            __builtin_prefetch(box);
+            __builtin_prefetch(box + sizeof(EntExtents) - 1);
+        });
 }
 
 }  // namespace
