@@ -53,6 +53,10 @@ public:
     uint8_t kernelInterruptEnabled = 1;
     uint8_t statusDisplayEnabled = 1;
     uint8_t kernelStatusCheck = 1;
+    // The curvature comb: the length factor of its teeth and the number of
+    // curve points it evaluates (the curvature options set them).
+    double curvatureScale = 1.0;
+    double curvatureDensity = 40.0;
     // Key-state words by key kind; see the named slots below.
     int32_t keyState[18] = {};
 

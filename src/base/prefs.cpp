@@ -8,7 +8,8 @@ UserPrefs::UserPrefs()
       localGroup(std::make_unique<qozLocalPrefsGroup>()),
       generalGroup(std::make_unique<qozGeneralPrefsGroup>()),
       gridGroup(std::make_unique<qozGridPrefsGroup>()),
-      skinGroup(std::make_unique<qozSkinPrefsGroup>())
+      skinGroup(std::make_unique<qozSkinPrefsGroup>()),
+      displayGroup(std::make_unique<qozDisplayPrefsGroup>())
 {
 }
 
@@ -47,3 +48,57 @@ std::string PREFS_SkinIconsName() { return prefs && prefs->skinGroup ? prefs->sk
 bool PREFS_SkinPressEffect() { return prefs && prefs->skinGroup && prefs->skinGroup->pressEffect != 0; }
 
 qozGridPrefsGroup* PREFS_Grid() { return prefs ? prefs->gridGroup.get() : nullptr; }
+
+short qozDisplayPrefsGroup::CategoryOf(short entityType)
+{
+    switch (entityType) {
+    case 1: case 9: case 10: case 11: case 12: case 16: case 17: return Curve;
+    case 15: return Surface;
+    case 4: return Solid;
+    default: return -1;
+    }
+}
+
+namespace {
+
+// A field of the category record of the entity type, or the fixed value of
+// the types outside the three categories.
+template <class T>
+T categoryValue(const qozDisplayPrefsGroup::Block& block, short entityType, T outside,
+                T qozDisplayPrefsGroup::PREFDISPLAY_DATAtag::*field)
+{
+    const short c = qozDisplayPrefsGroup::CategoryOf(entityType);
+    return c < 0 ? outside : block.records[c].*field;
+}
+
+}  // namespace
+
+uint8_t qozDisplayPrefsGroup::GetETypeResolution(short entityType, unsigned char) const
+{
+    return categoryValue<uint8_t>(saved, entityType, 2, &PREFDISPLAY_DATAtag::resolution);
+}
+
+int16_t qozDisplayPrefsGroup::GetETypeIsoU(short entityType, unsigned char) const
+{
+    return categoryValue<int16_t>(saved, entityType, 0, &PREFDISPLAY_DATAtag::isoU);
+}
+
+int16_t qozDisplayPrefsGroup::GetETypeIsoV(short entityType, unsigned char) const
+{
+    return categoryValue<int16_t>(saved, entityType, 0, &PREFDISPLAY_DATAtag::isoV);
+}
+
+uint8_t qozDisplayPrefsGroup::GetETypeSilhouette(short entityType, unsigned char) const
+{
+    return categoryValue<uint8_t>(saved, entityType, 2, &PREFDISPLAY_DATAtag::silhouette);
+}
+
+bool qozDisplayPrefsGroup::GetTransparentByDefault(short entityType) const
+{
+    return saved.records[entityType == 4 ? Solid : Surface].transparentByDefault;
+}
+
+uint8_t PREFS_ETypeResolution(short entityType)
+{
+    return prefs && prefs->displayGroup ? prefs->displayGroup->GetETypeResolution(entityType) : uint8_t(2);
+}

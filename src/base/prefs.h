@@ -70,6 +70,46 @@ public:
     int16_t pressEffect = 0;
 };
 
+// Display: the display defaults that new objects take by category (curves,
+// surfaces, solids) and the section-plane transparency. The getters read the
+// saved block; the preferences page edits the edited block and saving brings
+// the two level.
+class qozDisplayPrefsGroup {
+public:
+    enum Category : short { Curve = 0, Surface = 1, Solid = 2, CategoryCount = 3 };
+    struct PREFDISPLAY_DATAtag {
+        uint8_t resolution = 2;
+        int16_t isoU = 0;
+        int16_t isoV = 0;
+        // 0 no silhouette curves, 1 or 2 silhouettes (2 recomputed per view).
+        uint8_t silhouette = 2;
+        // 0 foreground, 1 background, 2 the object's colour, 3 edgeColor.
+        uint8_t edgeMode = 3;
+        RGB8 edgeColor{255, 255, 255};
+        bool transparentByDefault = false;
+    };
+    struct Block {
+        double sectionPlaneTransparency = 75.0;  // percent
+        PREFDISPLAY_DATAtag records[CategoryCount];
+    };
+
+    // The category of an entity type: curves (1, 9 to 12, 16, 17), free-form
+    // surfaces (15), solids (4); -1 for every other type, which gets the
+    // fixed values 2, 0, 0, 2.
+    static short CategoryOf(short entityType);
+
+    // The sub-kind is accepted and not used.
+    uint8_t GetETypeResolution(short entityType, unsigned char subKind = 0) const;
+    int16_t GetETypeIsoU(short entityType, unsigned char subKind = 0) const;
+    int16_t GetETypeIsoV(short entityType, unsigned char subKind = 0) const;
+    uint8_t GetETypeSilhouette(short entityType, unsigned char subKind = 0) const;
+    // The Solid category's flag for solids (4), the Surface category's for every other type.
+    bool GetTransparentByDefault(short entityType) const;
+
+    Block edited;
+    Block saved;
+};
+
 class UserPrefs {
 public:
     UserPrefs();
@@ -82,6 +122,7 @@ public:
     std::unique_ptr<qozGeneralPrefsGroup> generalGroup;
     std::unique_ptr<qozGridPrefsGroup> gridGroup;
     std::unique_ptr<qozSkinPrefsGroup> skinGroup;
+    std::unique_ptr<qozDisplayPrefsGroup> displayGroup;
     // The current document's name and folder: the save dialog proposes its
     // name and puts an over-long choice back into it.
     FileNameSpec docFileSpec;
@@ -103,5 +144,8 @@ double PREFS_ModelStartScale();        // 1.0
 std::string PREFS_SkinName();
 std::string PREFS_SkinIconsName();
 bool PREFS_SkinPressEffect();
+// The display resolution new objects of the entity type take; 2 while the
+// preferences or the display group do not exist.
+uint8_t PREFS_ETypeResolution(short entityType);
 // The grid group, null while the preferences do not exist.
 qozGridPrefsGroup* PREFS_Grid();

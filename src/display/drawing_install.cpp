@@ -1,9 +1,11 @@
 // Puts the drawing primitives where the lower folders call them, so that
 // every entity, math routine and kernel display draws through DSP_DrawLine.
 #include "base/math/math_upcalls.h"
+#include "display/display_primitives.h"
 #include "display/gl_drawing.h"
 #include "display/line_drawing.h"
 #include "display/markers.h"
+#include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "kernel/kernel.h"
 #include "platform/g2d.h"
@@ -21,6 +23,8 @@ void DSP_InstallDrawingHooks()
     e.drawLine = DSP_DrawLine;
     e.drawConstructionLine = DSP_DrawConstructionLine;
     e.drawMarker = DSP_DrawMarker;
+    e.drawDashedVector = DSP_DrawDashedVector;
+    CP_Hooks().drawNormal = DSP_DrawNormal;
     e.widthToPixelWidth = DSP_WidthToPixelWidth;
     e.boxViewExtents = DSP_BoxViewExtents;
     e.drawBoxExtents = DSP_DrawBoxExtents;

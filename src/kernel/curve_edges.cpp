@@ -851,12 +851,20 @@ short QOZGroupToWire(EntData* group, short mode, EDGE** edge, BODY** wire)
     clearOut(edge, wire);
     if (group == nullptr || group->m_flags.type != ENT_GROUP)
         return 0;
+    // The group's curves come as connected chains, one list each; the wire
+    // takes them chain after chain.
     qozList chains;
     static_cast<GroupClass*>(group)->GetCurves(chains);
     std::vector<EntData*> curves;
-    for (long i = 0; i < chains.Count(); i++)
-        if (EntData* e = LINK_ListEntity(&chains, i))
-            curves.push_back(e);
+    for (long i = 0; i < chains.Count(); i++) {
+        auto* chain = static_cast<qozList*>(chains.Data(i));
+        if (chain == nullptr)
+            continue;
+        for (long k = 0; k < chain->Count(); k++)
+            if (EntData* e = LINK_ListEntity(chain, k))
+                curves.push_back(e);
+    }
+    GROUP_FreeChains(chains);
     // Every curve of the group takes part, however many there are.
     std::vector<EDGE*> edges = edgesOf(curves);
     if (edges.empty())

@@ -9,6 +9,8 @@
 
 #include "base/math/math_upcalls.h"
 #include "display/line_drawing.h"
+#include "display/markers.h"
+#include "entities/core/construction_plane.h"
 #include "drawing_test_support.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/pen.h"
@@ -374,6 +376,14 @@ TEST_F(LineDrawingTest, EntityAndMathDrawingGoesThroughTheLinePrimitiveOnceInsta
     ASSERT_EQ(rec.segments.size(), 2u);
     EXPECT_EQ(rec.segments[1].y0, 899);
     EXPECT_EQ(ENT_Hooks().widthToPixelWidth(0), 1);
+    // Curves draw their control vectors dashed through the entity slot.
+    ASSERT_NE(ENT_Hooks().drawDashedVector, nullptr);
+    rec = {};
+    ENT_Hooks().drawDashedVector(Pt3D(0, 500, 0), Pt3D(1000, 500, 0));
+    EXPECT_GT(rec.segments.size(), 1u);
+    // Curves draw their direction arrows through the plane module's slot.
+    EXPECT_EQ(CP_Hooks().drawNormal, &DSP_DrawNormal);
+    CP_Hooks() = CPlaneHooks{};
 }
 
 // ---- Display lists ----

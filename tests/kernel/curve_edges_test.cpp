@@ -278,7 +278,15 @@ protected:
     void SetUp() override
     {
         CurveTest::SetUp();
-        ENT_Hooks().sortCurves = [](qozList& curves, qozList& chains, double, short) { chains = curves; };
+        // As the chain sorter answers a group: one list per chain (here,
+        // one chain per curve).
+        ENT_Hooks().sortCurves = [](qozList& curves, qozList& chains, double, short) {
+            for (long i = 0; i < curves.Count(); i++) {
+                auto* chain = new qozList();
+                LINK_ListAdd(*chain, LINK_ListEntity(&curves, i));
+                chains.Add(chain);
+            }
+        };
     }
     void TearDown() override
     {
@@ -307,6 +315,25 @@ TEST_F(GroupWire, AWireOfThreeEdgesKeepsAllThree)
     ASSERT_EQ(wire->data().edges.Extent(), 3);
     // The corners of the three lines, each once.
     EXPECT_EQ(wire->data().vertices.Extent(), 4);
+    list.FreeList(1);
+}
+
+TEST_F(GroupWire, WithoutAChainSorterTheGroupIsOneChain)
+{
+    ENT_Hooks().sortCurves = nullptr;
+    EntListClass list;
+    qozList members;
+    for (int i = 0; i < 3; i++) {
+        CurveDouble* l = makeLine({double(i), 0, 0}, {double(i + 1), 0, 0});
+        list.Insert(l);
+        LINK_ListAdd(members, l);
+    }
+    GroupClass* group = GROUP_CreateFromList(members);
+    list.Insert(group);
+    BODY* wire = nullptr;
+    ASSERT_EQ(GEI_QOZToWire(group, &wire), 1);
+    std::unique_ptr<BODY> owned(wire);
+    EXPECT_EQ(wire->data().edges.Extent(), 3);
     list.FreeList(1);
 }
 

@@ -132,7 +132,8 @@ TEST_F(CurveQueries, ProjectionGivesTheFractionOfTheFoot)
     Pt3D foot, tangent;
     double param = 0;
     ASSERT_EQ(GEI_CurveProjectPoint(&line.entity, Pt3D(12, 1, 0), &foot, &tangent, &param), 1);
-    EXPECT_TRUE(near(foot, Pt3D(10, 0, 0), 1e-6));
+    // The foot runs on along the last segment's line, where the parameter is.
+    EXPECT_TRUE(near(foot, Pt3D(12, 0, 0), 1e-6));
     EXPECT_NEAR(param, 1.4, 1e-6) << "the line parameter on the last segment";
     TestEntity none(ENT_SOLID);  // no kernel entity, so no edge
     EXPECT_EQ(GEI_CurveProjectPoint(&none, Pt3D(), &foot, &tangent, &param), 0);

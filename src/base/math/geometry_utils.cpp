@@ -432,40 +432,125 @@ short GEOMU_ReducePairedPoints(Pt3D* pts, long n, Pt3D** chain, long* count)
     return 1;
 }
 
-short GEOMU_ProjectPoint(DPt3D* pts, long n, Pt3D p, Pt3D* closest, Pt3D* direction, double* param)
+short GEOMU_ProjectPoint(DPt3D* pts, long n, Pt3D p, Pt3D* foot, Pt3D* dir, double* param)
 {
     if (pts == nullptr || n < 2)
         return 0;
-    std::vector<double> along(static_cast<size_t>(n), 0.0);
-    for (long i = 1; i < n; i++)
-        along[i] = along[i - 1] + (Pt3D(pts[i]) - Pt3D(pts[i - 1])).length();
-    const double total = along[n - 1];
-    double best = 1e300, bestT = 0;
-    long bestSeg = 0;
+    Pt3D localFoot, localDir;
+    double localParam = 0;
+    if (foot == nullptr)
+        foot = &localFoot;
+    if (dir == nullptr)
+        dir = &localDir;
+    if (param == nullptr)
+        param = &localParam;
+    auto at = [pts](long i) { return Pt3D(pts[i]); };
+    const double d0 = V3Dist2Pts(at(0), p), dn = V3Dist2Pts(at(n - 1), p);
+    double best = 1e300;
+    long s = 0;
     for (long i = 0; i + 1 < n; i++) {
-        Pt3D a(pts[i]), b(pts[i + 1]), d = b - a;
-        double dd = d.x * d.x + d.y * d.y + d.z * d.z;
-        double t = dd > 0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y + (p.z - a.z) * d.z) / dd : 0.0;
-        double tc = std::clamp(t, 0.0, 1.0);
-        Pt3D q(a.x + tc * d.x, a.y + tc * d.y, a.z + tc * d.z);
-        double dist = (p - q).length();
-        if (dist < best) {
-            best = dist, bestSeg = i, bestT = t;
+        Pt3D f;
+        const double t = V3ProjPtToLine(p, at(i), at(i + 1), &f);
+        *param = t;
+        if (t < 0)
+            f = at(i);
+        else if (t > 1)
+            f = at(i + 1);
+        const double d = V3Dist2Pts(f, p);
+        if (d < best) {
+            best = d;
+            s = i;
+            *foot = f;
         }
     }
-    Pt3D a(pts[bestSeg]), b(pts[bestSeg + 1]), d = b - a;
-    double tc = std::clamp(bestT, 0.0, 1.0);
-    Pt3D q(a.x + tc * d.x, a.y + tc * d.y, a.z + tc * d.z);
-    if (closest)
-        *closest = q;
-    if (direction)
-        *direction = d.normal();
-    if (param) {
-        bool atFirst = bestSeg == 0 && bestT <= 0, atLast = bestSeg == n - 2 && bestT >= 1;
-        if (atFirst || atLast)
-            *param = bestT;
-        else
-            *param = total > 0 ? (along[bestSeg] + tc * (along[bestSeg + 1] - along[bestSeg])) / total : 0.0;
+    // The nearest point is an end point: the parameter on the end segment's
+    // line, below 0 before the start and above 1 past the end.
+    if (s == 0 && std::fabs(best - d0) < 1e-4) {
+        *param = V3ProjPtToLine(p, at(0), at(1), foot);
+        *dir = (at(1) - at(0)).normal();
+        return 1;
     }
+    if (s == n - 2 && std::fabs(best - dn) < 1e-4) {
+        *param = V3ProjPtToLine(p, at(n - 2), at(n - 1), foot);
+        *dir = (at(n - 1) - at(n - 2)).normal();
+        return 1;
+    }
+    double total = 0, along = V3Dist2Pts(*foot, at(s));
+    for (long i = 0; i + 1 < n; i++) {
+        const double length = V3Dist2Pts(at(i), at(i + 1));
+        total += length;
+        if (i < s)
+            along += length;
+    }
+    if (total > 1e-4)
+        *param = along / total;
+    *dir = (at(s + 1) - at(s)).normal();
     return 1;
+}
+
+namespace {
+
+// The transform that puts the centre at the origin and the plane's normal
+// along +z; with an axis, that axis (turned with the plane) along +x.
+Matrix4 planeFrame(const Pt3D& normal, const Pt3D& centre, const Pt3D* axis)
+{
+    Matrix4 M;
+    M.translate(-centre.x, -centre.y, -centre.z);
+    const Matrix4 toZ(normal, Pt3D(0, 0, 1));
+    M = M * toZ;
+    if (axis != nullptr) {
+        Pt3D turned = *axis * toZ;
+        turned.z = 0;
+        M = M * Matrix4(turned, Pt3D(1, 0, 0));
+    }
+    return M;
+}
+
+short backToModel(const Matrix4& M, Pt3D* t)
+{
+    Matrix4 inverse;
+    if (!MAT_InverseMatrix(M, &inverse))
+        return 0;
+    t[0] = t[0] * inverse;
+    t[1] = t[1] * inverse;
+    return 1;
+}
+
+}  // namespace
+
+short GEOMU_CirTangentFromPt(const Pt3D& normal, const Pt3D& centre, double r, Pt3D p, Pt3D* t)
+{
+    if (t == nullptr)
+        return 0;
+    const Matrix4 M = planeFrame(normal, centre, nullptr);
+    const Pt3D q = p * M;
+    const double s = q.x * q.x + q.y * q.y;
+    if (s < 1e-4)
+        return 0;
+    const double d = MATHU_sqrt(s);
+    if (r > d)
+        return 0;
+    const double k = r * r / s, e = MATHU_sqrt(std::fabs(k - k * k));
+    t[0] = Pt3D(k * q.x - e * q.y, k * q.y + e * q.x, 0);
+    t[1] = Pt3D(k * q.x + e * q.y, k * q.y - e * q.x, 0);
+    return backToModel(M, t);
+}
+
+short GEOMU_EllipseTangentFromPt(const Pt3D& normal, const Pt3D& centre, const Pt3D& axis, double a, double b,
+                                 Pt3D p, Pt3D* t)
+{
+    if (t == nullptr)
+        return 0;
+    const Matrix4 M = planeFrame(normal, centre, &axis);
+    const Pt3D q = p * M;
+    // The tangent at angle θ passes through q when e·cos θ + f·sin θ = a·b.
+    const double e = b * q.x, f = a * q.y, r = MATHU_sqrt(e * e + f * f);
+    // No tangent from the centre or from inside the ellipse.
+    if (r < 1e-12 || a * b > r)
+        return 0;
+    const double phi = MATHU_atan2(e, f), psi = MATHU_asin(a * b / r);
+    const double theta1 = psi - phi, theta2 = M_PI - psi - phi;
+    t[0] = Pt3D(a * std::cos(theta1), b * std::sin(theta1), 0);
+    t[1] = Pt3D(a * std::cos(theta2), b * std::sin(theta2), 0);
+    return backToModel(M, t);
 }

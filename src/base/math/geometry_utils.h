@@ -6,10 +6,13 @@
 // short give 1 for success and 0 for failure and never show a message.
 // Tolerances are absolute lengths in inches. Every routine takes point lists
 // of any length.
-// The module spans two folders: the routines that take entities
+// The module spans three folders: the routines that take entities
 // (GEOMU_CalcCenter, GEOMU_NormFromList, GEOMU_NormFromEntity) read them
 // through the entity model and live beside it, in
-// entities/core/entity_utils.h.
+// entities/core/entity_utils.h; the projection of a point onto an entity as
+// seen in the view and the circle tangent to three curves
+// (GEOMU_ViewProjectPoint, GEOMU_FindTangentCircle) work on curves and live
+// in entities/curves/entity_projection.h.
 #pragma once
 
 #include "base/math/dpt3d.h"
@@ -108,7 +111,17 @@ short GEOMU_PolyAddHole(long n, Pt3D* outer, long m, Pt3D* hole, long* count, Pt
 void GEOMU_OrderPoints(long n, Pt3D* pts, short positive);
 // The closest point of a polyline of single-precision points to p: the
 // point, the unit direction of its segment and its arc-length fraction along
-// the whole polyline; when it is the first or last point, the fraction is
-// the line parameter of p on the first or last segment instead (below 0 or
-// above 1 beyond the ends). 0 for fewer than two points.
+// the whole polyline. When the first or last point is the nearest, the foot
+// lies on the line of the end segment, unclamped, and the fraction is the
+// line parameter there (below 0 before the start, above 1 past the end).
+// 0 for fewer than two points.
 short GEOMU_ProjectPoint(DPt3D* pts, long n, Pt3D p, Pt3D* closest, Pt3D* direction, double* param);
+// The two points t[0], t[1] where lines from p touch the circle of radius r
+// about the centre in the plane with that normal (p seen in that plane). 0
+// when p lies at the centre or inside the circle; a point on the circle
+// gives itself twice.
+short GEOMU_CirTangentFromPt(const Pt3D& normal, const Pt3D& centre, double r, Pt3D p, Pt3D* t);
+// The same for the ellipse with semi-axis a along `axis` and b across it,
+// in any plane. 0 when p lies at the centre or inside the ellipse.
+short GEOMU_EllipseTangentFromPt(const Pt3D& normal, const Pt3D& centre, const Pt3D& axis, double a, double b,
+                                 Pt3D p, Pt3D* t);

@@ -19,11 +19,18 @@ class qozList;
 struct SelectStruct;
 struct SelectInfoStruct;
 
+// The callbacks of a class-data undo record.
+using UndoMiscRestore = short (*)(EntData* entity, long* data, long size);
+using UndoMiscRelease = void (*)(EntData* entity, long* data, long size);
+
 struct EntHooks {
     // Display (views, windows, drawing primitives).
     void (*drawLine)(long n, Pt3D* points, kxLineFont* pen, short mode) = nullptr;
     void (*drawConstructionLine)(Pt3D* twoPoints, short unused, short width, short mode) = nullptr;
     void (*drawMarker)(Pt3D* point, short mode) = nullptr;
+    // A dashed vector between two model points in the current view; 0
+    // without a current view.
+    short (*drawDashedVector)(Pt3D from, Pt3D to) = nullptr;
     // The pixel width of a physical width in inches, 1 to 400; 0 without a view.
     short (*widthToPixelWidth)(double width) = nullptr;
     // The view-space box of the model box spanned by a and b.
@@ -62,6 +69,8 @@ struct EntHooks {
     void (*drawEnds)(EntData* entity, short mode) = nullptr;
     short (*checkDefPtInBox)(EntData*, const SelectStruct&, double* dist, SelectInfoStruct* info) = nullptr;
     short (*checkDPtSegInBox)(EntData*, const SelectStruct&, double* dist, SelectInfoStruct* info) = nullptr;
+    // The segments between successive defining points (a line entity's).
+    short (*checkPtSegInBox)(EntData*, const SelectStruct&, double* dist, SelectInfoStruct* info) = nullptr;
     // Whether the pick settings ask for defining points, for display segments.
     bool (*pickDefPoints)(const SelectStruct&) = nullptr;
     bool (*pickSegments)(const SelectStruct&) = nullptr;
@@ -75,6 +84,10 @@ struct EntHooks {
 
     // Solids, surfaces, meshes, annotation and constraints.
     void (*clearFacetData)(EntData* entity) = nullptr;
+    // Frees the photorenderer's primitive cached for a curve.
+    void (*destroyRenderPrimitive)(void* primitive) = nullptr;
+    // The solid trimming tool's arrows along a curve for the kept direction.
+    void (*drawTrimCurve)(EntData* curve, const Pt3D& direction) = nullptr;
     // The class display attributes copied between two solids or two surfaces.
     void (*copyClassDisplay)(const EntData* from, EntData* to, bool sameEntity) = nullptr;
     // A clip-plane surface that is on and cuts selected objects only: its plane.
@@ -160,6 +173,9 @@ struct EntHooks {
     void (*clearUndo)() = nullptr;
     bool (*pickEntities)() = nullptr;
     void (*playSound)(EntData* sound) = nullptr;
+    // HotButtonClass::Action of the annotation: a click at window position
+    // (h, v) on the hot button runs its action; false when it missed.
+    bool (*hotButtonAction)(EntData* button, short h, short v) = nullptr;
     void (*notImplemented)() = nullptr;
 
     // Link storage: whether a solid is a primitive, copying a history
@@ -180,6 +196,14 @@ struct EntHooks {
     void (*undoRemoveEnt)(EntData* entity, short flag) = nullptr;
     void (*undoSaveWhichFlag)(EntData* entity, short kind) = nullptr;
     void (*undoSaveUnGroup)(EntData* group, EntData* member) = nullptr;
+    // A copy of `size` bytes of the entity's class data, handed back to
+    // `restore` on undo and redo and to `release` when the record goes.
+    void (*undoSaveMiscData)(EntData* entity, long* data, long size, UndoMiscRestore restore,
+                             UndoMiscRelease release) = nullptr;
+    // A full copy of a kernel-curve entity (its Copy with an identity matrix).
+    void (*undoSaveACurveCopy)(EntData* curve) = nullptr;
+    // The links of `from` moved to `to`; undo gives them back.
+    void (*undoSaveReplaceLinks)(EntData* from, EntData* to) = nullptr;
 
     // Groups: the selected entities in selection order (appended to the
     // list), selecting one entity, an interactive pick that admits locked
@@ -198,8 +222,11 @@ struct EntHooks {
     void (*setPickRecord)(SelectInfoStruct* info, short kind, EntData* entity, const Pt3D& point, long partId) =
         nullptr;
     bool (*calcFacets)(EntData* entity) = nullptr;
-    // CURVE_SortList: appends to the pointer-mode `chains` one new
-    // pointer-mode qozList of curves per connected chain.
+    // CURVE_SortList of connected curves and points. With `how` 0 it
+    // appends to the pointer-mode `chains` one new pointer-mode qozList per
+    // connected chain (the caller deletes them); with any other `how` it
+    // appends to `chains` the entities of the one chain that starts the
+    // set, in chain order, and nothing else.
     void (*sortCurves)(qozList& curves, qozList& chains, double tolerance, short how) = nullptr;
 };
 

@@ -324,9 +324,10 @@ TEST_F(GeometryUtils, ProjectPointOntoAPolylineGivesItsArcLengthFractionOrTheEnd
     } rows[] = {
         {Pt3D(2, 1, 0), Pt3D(2, 0, 0), Pt3D(1, 0, 0), 0.25},
         {Pt3D(5, 2, 0), Pt3D(4, 2, 0), Pt3D(0, 1, 0), 0.75},
-        // Beyond either end: the line parameter on the end segment.
-        {Pt3D(-2, 1, 0), Pt3D(0, 0, 0), Pt3D(1, 0, 0), -0.5},
-        {Pt3D(4, 6, 0), Pt3D(4, 4, 0), Pt3D(0, 1, 0), 1.5},
+        // Beyond either end: the foot on the end segment's line and the
+        // line parameter there.
+        {Pt3D(-2, 1, 0), Pt3D(-2, 0, 0), Pt3D(1, 0, 0), -0.5},
+        {Pt3D(4, 6, 0), Pt3D(4, 6, 0), Pt3D(0, 1, 0), 1.5},
     };
     for (const Row& r : rows) {
         Pt3D closest, direction;
@@ -338,6 +339,29 @@ TEST_F(GeometryUtils, ProjectPointOntoAPolylineGivesItsArcLengthFractionOrTheEnd
     }
     Pt3D closest;
     EXPECT_EQ(GEOMU_ProjectPoint(line, 1, Pt3D(), &closest, nullptr, nullptr), 0);
+}
+
+// Before the start of an L-shaped polyline the foot runs on along the first
+// segment; beside it the fraction counts the whole length.
+TEST_F(GeometryUtils, ProjectPointBeyondTheStartStaysOnTheFirstSegmentsLine)
+{
+    DPt3D ell[3] = {DPt3D(Pt3D(0, 0, 0)), DPt3D(Pt3D(1, 0, 0)), DPt3D(Pt3D(1, 1, 0))};
+    struct Row {
+        Pt3D point, foot, direction;
+        double param;
+    } rows[] = {
+        {Pt3D(-2, 1, 0), Pt3D(-2, 0, 0), Pt3D(1, 0, 0), -2},
+        {Pt3D(0.5, -1, 0), Pt3D(0.5, 0, 0), Pt3D(1, 0, 0), 0.25},
+        {Pt3D(2, 0.5, 0), Pt3D(1, 0.5, 0), Pt3D(0, 1, 0), 0.75},
+    };
+    for (const Row& r : rows) {
+        Pt3D foot, direction;
+        double param = 9;
+        ASSERT_EQ(GEOMU_ProjectPoint(ell, 3, r.point, &foot, &direction, &param), 1);
+        EXPECT_TRUE(PointNear(foot, r.foot)) << r.point.x << " " << r.point.y;
+        EXPECT_TRUE(PointNear(direction, r.direction));
+        EXPECT_NEAR(param, r.param, 1e-12);
+    }
 }
 
 

@@ -12,6 +12,7 @@
 
 #include "base/globals.h"
 #include "support/demo_start.h"
+#include "support/drawing_demo.h"
 #include "base/international_strings.h"
 #include "display/drawing_size.h"
 #include "display/gl/box_faces.h"
@@ -134,27 +135,14 @@ host::Screen* g_screen = nullptr;
 
 int main(int argc, char** argv)
 {
-    const char* png = nullptr;
-    int seconds = 10;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--png") == 0) png = argv[++i];
-        else if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atoi(argv[++i]);
-    }
+    const demo::Options opts = demo::options(argc, argv);
+    const char* png = opts.png;
+    const int seconds = opts.seconds;
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("drawing_windows_demo", screen, strings, 1280, 720, "Kestro drawing windows")) return 1;
     g_screen = &screen;
-    CP_Init();
-    VIEW_InstallHooks();
-    DSP_InstallDrawingHooks();
-    VIEW_InstallCommandHooks();
-    WINDOW_InstallDrawSizeHooks();
-    RenderOptions = new RenderClass;
-    WINDOW_InstallHooks();
-    // The prompt line of the commands is not here: windows redraw without it.
-    WINDOW_Hooks().promptExists = [] { return true; };
-    ENT_State().havePrefs = true;
-    ENT_State().background = RGB8{255, 255, 255};
+    demo::installDrawingWindows();
 
     WINDOW_Init();
     WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);

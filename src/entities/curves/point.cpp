@@ -1,0 +1,212 @@
+// The point entity: construction, regeneration of every point-set form with
+// the update of the child points, the pick test, drawing, undo, copies and
+// the click test of the layer buttons.
+#include "entities/curves/point.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "base/globals.h"
+#include "base/math/vector_geometry.h"
+#include "entities/core/entity_display.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_stream.h"
+#include "entities/core/layers.h"
+#include "entities/core/link_regen.h"
+#include "entities/core/links.h"
+#include "entities/curves/curve_records.h"
+#include "platform/input.h"
+#include "ui/dialog.h"
+
+unsigned char CurSymbol = 0;
+
+namespace {
+
+constexpr const char* kModule = "entities/curves/point";
+// Layer buttons answer clicks closer than this, in pixels.
+constexpr int kButtonHalfWidth = 30, kButtonHalfHeight = 10;
+
+bool visible(EntData* e) { return e->CheckFlags(); }
+
+// Form 21: n points spaced evenly by arc length along the linked curve.
+short placeAlongCurve(PointClass* master)
+{
+    EntData* parent = nullptr;
+    if (!LINK_GetPLink(master->Links(), LINK_PT_ALONG_CURVE, 1, &parent) || parent == nullptr) return 0;
+    auto* curve = dynamic_cast<CurveClass*>(parent);
+    if (curve == nullptr) return 0;
+    const long n = master->SetCount();
+    const double step = n > 1 ? curve->GetCurveLength(0.0, 1.0) / double(n - 1) : 0.0;
+    std::vector<Pt3D> points(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i) {
+        Pt3D tangent;
+        double t = 0;
+        curve->CalcPointAtLength(double(i) * step, &points[i], &tangent, &t);
+    }
+    UpdateIsectPoints(master, points.data(), n, LINK_PT_ALONG_CURVE, 1);
+    return 1;
+}
+
+}  // namespace
+
+PointClass::PointClass()
+{
+    m_flags.SetType(ENT_POINT);
+    m_flags.SetSubType(POINT_SUBKIND_PLAIN);
+    m_flags.pen.SetArrowStart(CurSymbol);
+}
+
+PointClass::PointClass(Pt3D& p) : PointClass()
+{
+    AssignPts(&p, 1);
+    Regen();
+}
+
+PointClass::PointClass(Pt3D* p) : PointClass()
+{
+    if (p != nullptr) AssignPts(p, 1);
+    Regen();
+}
+
+void PointClass::Undo(UndoActionType action, UndoFlagType flag) { CURVE_RecordUndo(this, action, flag, kModule); }
+
+void PointClass::GetExtents(short mode, Pt3D* min, Pt3D* max)
+{
+    V3GetDExtents(m_defPts, m_numDefPts > 0 ? 1 : 0, 0, mode, min, max);
+}
+
+EntData* PointClass::Copy(const Matrix4& m)
+{
+    auto* copy = new PointClass();
+    if (m_numDefPts > 0 && m_defPts != nullptr) {
+        const Pt3D at = m_defPts[0] * m;
+        copy->AssignPts(&at, 1);
+        if (!copy->AllocatedPts()) {
+            delete copy;
+            return nullptr;
+        }
+    }
+    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->Regen();
+    return copy;
+}
+
+short PointClass::EntSelect(const SelectStruct& settings, double* box, SelectInfoStruct* info)
+{
+    if (CURVE_ExtentsMissBox(*this, box)) return 0;
+    return EntData::EntSelect(settings, box, info);
+}
+
+short PointClass::Regen()
+{
+    if (!LINK_RegenUpdateParents(this)) return 0;
+    short done = 1;
+    // Forms 20 (curve and plane) and 52 (surface grid) need the curve-plane
+    // intersection and the surface isolines, which are not in this program
+    // yet: their children stay where they are.
+    if (m_flags.subType == POINT_SUBKIND_ALONG_CURVE) done = placeAlongCurve(this);
+    CalcExtents(17);
+    if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
+    LINK_SetRegenDue(0, this);
+    m_flags.regenDue = 0;
+    return done;
+}
+
+void PointClass::Draw(short mode)
+{
+    if (m_numDefPts == 0 || m_defPts == nullptr) return;
+    const short effective = mode == 4 ? 0 : (mode == 1 && m_flags.selected ? 10 : mode);
+    ENTU_SetColor(this, effective, nullptr);
+    Pt3D at = m_defPts[0];
+    if (ENT_Hooks().drawMarker != nullptr) ENT_Hooks().drawMarker(&at, effective);
+    if (ENT_Hooks().drawEnds != nullptr && m_flags.selected) ENT_Hooks().drawEnds(this, effective);
+}
+
+void UpdateIsectPoints(PointClass* master, Pt3D* pts, long n, unsigned char linkKind, short draw)
+{
+    if (master == nullptr) return;
+    std::vector<EntData*> children;
+    EntData* child = nullptr;
+    for (long k = 1; LINK_GetCLink(master->Links(), linkKind, k, &child); ++k)
+        if (child != nullptr) children.push_back(child);
+
+    if (n <= 0) {
+        for (EntData* c : children) {
+            if (visible(c)) c->DrawAllWindows(0);
+            c->m_flags.deleted = 2;
+            LINK_SetChildDeletePending(c, 0, 1);
+            LINK_RemoveLinks(c, 0, 0);
+        }
+        return;
+    }
+    const long moved = std::min<long>(static_cast<long>(children.size()), n);
+    for (long i = 0; i < moved; ++i) {
+        EntData* c = children[i];
+        if (visible(c)) c->DrawAllWindows(0);
+        c->AssignPts(&pts[i], 1);
+        // A child set aside when the set shrank comes back when it grows.
+        c->m_flags.deleted = 0;
+        c->CalcExtents(17);
+        if (visible(c)) c->DrawAllWindows(1);
+    }
+    for (long i = moved; i < n; ++i) {
+        auto* point = new PointClass(&pts[i]);
+        if (thelist != nullptr) thelist->Insert(point);
+        if (draw && visible(point)) point->DrawAllWindows(1);
+        LINK_AddPCLink(master, point, linkKind, 0, 1);
+    }
+    for (size_t i = static_cast<size_t>(n); i < children.size(); ++i) {
+        EntData* c = children[i];
+        if (visible(c)) c->DrawAllWindows(0);
+        c->m_flags.deleted = 2;
+    }
+}
+
+short POINT_CheckNext(short h, short v)
+{
+    if (thelist == nullptr) return 0;
+    if (globals != nullptr && globals->keyState[GlobalClass::optionKeyState] != 0) return 0;
+    auto clickable = [](EntData* e) {
+        return e->m_flags.shown && !e->m_flags.deleted && e->m_flags.ownerKind == 0 && e->CheckFlags();
+    };
+    auto taken = [] {
+        NewOption = 1;
+        while (SYS_MouseStillDown()) {
+        }
+        return short(1);
+    };
+    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) {
+        EntData* p = e->Data();
+        if (p == nullptr || p->m_flags.type != ENT_POINT || p->GetNumDefPts() < 1) continue;
+        const unsigned char kind = p->m_flags.subType;
+        if (kind != POINT_SUBKIND_LAYER_UP && kind != POINT_SUBKIND_LAYER_DOWN) continue;
+        if (!clickable(p)) continue;
+        if (ENT_Hooks().modToWin == nullptr) break;
+        short x = 0, y = 0;
+        ENT_Hooks().modToWin(p->GetPts(0), &x, &y);
+        if (std::abs(x - h) >= kButtonHalfWidth || std::abs(y - v) >= kButtonHalfHeight) continue;
+        if (layerlist != nullptr) {
+            if (kind == POINT_SUBKIND_LAYER_UP) layerlist->IncrLayer(1);
+            else layerlist->DecrLayer(1);
+        }
+        return taken();
+    }
+    if (ENT_Hooks().hotButtonAction == nullptr) return 0;
+    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) {
+        EntData* b = e->Data();
+        if (b == nullptr || b->m_flags.type != ENT_HOT_BUTTON || !clickable(b)) continue;
+        if (ENT_Hooks().hotButtonAction(b, h, v)) return taken();
+    }
+    return 0;
+}
+
+void POINT_InstallKind()
+{
+    ENT_RegisterKind(ENT_POINT, [] { return static_cast<EntData*>(new PointClass()); });
+    KERNEL_EntityMakers().newPoint = [](const Pt3D& p) -> EntData* {
+        if (std::abs(p.x) + std::abs(p.y) + std::abs(p.z) >= 1e9) return nullptr;
+        Pt3D at = p;
+        return new PointClass(at);
+    };
+}
