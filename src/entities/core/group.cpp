@@ -88,6 +88,12 @@ std::vector<EntData*> membersOf(const EntData* group)
 // group lie in memory as they were made, rarely in cache.
 constexpr size_t kReadAhead = 16;
 
+// While a new group is made, it and the live members it was just given, in
+// link order: its first extents come from them rather than from a walk of
+// its chain.
+const GroupClass* g_newGroup = nullptr;
+const std::vector<EntData*>* g_newMembers = nullptr;
+
 std::vector<EntData*> liveMembersOf(const EntData* group)
 {
     std::vector<EntData*> out = membersOf(group);
@@ -405,7 +411,10 @@ void SetGroupExtents(short how, GroupClass* group, Pt3D* min, Pt3D* max)
     Pt3D hi(-kEmpty, -kEmpty, -kEmpty);
     GroupWalkGuard guard(group);
     if (guard.ok) {
-        const std::vector<EntData*> members = liveMembersOf(group);
+        std::vector<EntData*> walked;
+        const bool known = group == g_newGroup && g_newMembers != nullptr;
+        if (!known) walked = liveMembersOf(group);
+        const std::vector<EntData*>& members = known ? *g_newMembers : walked;
         for (size_t i = 0; i < members.size(); ++i) {
             // The member's first two lines (flags, points) some steps
             // ahead, and the extents it points at half as far.
@@ -702,6 +711,13 @@ GroupClass* GROUP_CreateFromList(qozList& entities)
     if (group == nullptr) return nullptr;
     group->m_flags.subType = 1;
     const long count = entities.Count();
+    std::vector<EntData*> joined;
+    try {
+        joined.reserve(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        delete group;
+        return nullptr;
+    }
     for (long i = 0; i < count; ++i) {
         if (i + static_cast<long>(kReadAhead) < count)
             __builtin_prefetch(LINK_ListEntity(&entities, i + static_cast<long>(kReadAhead)), 1);
@@ -710,8 +726,18 @@ GroupClass* GROUP_CreateFromList(qozList& entities)
         if (!mayJoin(e, group)) continue;
         addMember(group, e);
         e->m_flags.selected = 0;
+        if (live(e)) joined.push_back(e);
     }
-    group->Regen();
+    // The group's regeneration, without walking its chain: the extents come
+    // from the members just joined, and a new group has no dependants to
+    // mark (its chain holds only its members, its parents).
+    g_newGroup = group;
+    g_newMembers = &joined;
+    group->CalcExtents(17);
+    g_newGroup = nullptr;
+    g_newMembers = nullptr;
+    if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(group);
+    group->m_flags.regenDue = 0;
     return group;
 }
 
