@@ -110,6 +110,23 @@ void BridgeCounting(benchmark::State& state)
 }  // namespace
 BENCHMARK(BridgeCounting)->Unit(benchmark::kMillisecond);
 
+namespace {
+// The same body refined to an aspect ratio of 3 (precise facets).
+void BridgeAspectRatio(benchmark::State& state)
+{
+    BODY* body = thousandFaceBody();
+    double params[4] = {3, 0, 15, 0};
+    long facets = 0;
+    for (auto _ : state) {
+        std::vector<KernelFaceFacets> out;
+        facets = GEI_FacetBody(body, params, 1, &out, nullptr);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["facets"] = static_cast<double>(facets);
+}
+}  // namespace
+BENCHMARK(BridgeAspectRatio)->Unit(benchmark::kMillisecond);
+
 // A closed mesh of a sphere (about 10,000 triangles) made into a solid again.
 #include <BRepPrimAPI_MakeSphere.hxx>
 

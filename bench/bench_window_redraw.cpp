@@ -1,12 +1,24 @@
 // Redrawing a drawing window through OpenGL (llvmpipe where there is no
 // GPU): a document of 100,000 two-point lines and a shaded body of 10,000
 // facets, repainted in Gouraud mode into the window's frame buffer and
-// copied into the window's 3D image (range 1); the same document redrawn
-// on the 2-D road, wireframe into the window's port (range 0); beside it,
-// in the same run, a bare
-// OpenGL program clears a frame buffer of the same size and draws the same
-// lines and facets from vertex buffer objects with one call each, then reads
-// the picture back as the window does (and, for the floor, only finishes).
+// copied into the window's 3D image; the same document redrawn on the 2-D
+// road, wireframe into the window's port; and a bare OpenGL program that
+// clears a frame buffer of the same size in a context of its own, draws the
+// same lines and facets from vertex buffer objects with one call each and
+// reads the picture back as the window does (`bare`; `bareFinish` only
+// finishes, the floor). The window draws its lines flat, in pieces with a
+// flush after each, which on llvmpipe lets the rasteriser threads work
+// while the next piece is set up: `barePieces` is the bare program drawing
+// its lines the same way.
+//
+// The five take turns inside one run, in an order that turns round from
+// one repetition to the next, each frame timed on its own, so that all meet
+// the same load of a shared machine. The counters are the medians of each
+// (milliseconds); `glOverBare`, `glOverBarePieces` and `glOverTwoD` the
+// medians, over the repetitions, of the OpenGL redraw's time over the bare
+// program's (both ways) and over the 2-D repaint's in the same repetition;
+// the `OfMedians` counters the same ratios of the medians. The Time column
+// is that of one repetition of all five.
 #include <benchmark/benchmark.h>
 
 #include <EGL/egl.h>
@@ -14,6 +26,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -96,132 +111,235 @@ private:
 
 struct Window : SysWindowRecord {};
 
-void BM_WindowRedraw(benchmark::State& state)
-{
-    host::ManualClock clock;
-    host::setClock(&clock);
-    host::Screen screen;
-    host::ScreenOptions options;
-    options.sdlWindow = false;
-    options.width = kWidth + 100;
-    options.height = kHeight + 100;
-    screen.open(options);
-    platform::useScreen(&screen);
-    globals = new GlobalClass;
-    SYS_InitWindows();
-    DSP_InstallDrawingHooks();
-    Window window;
-    window.kind = kDrawingWindowKind;
-    window.left = 10, window.top = 30, window.right = 10 + kWidth, window.bottom = 30 + kHeight;
-    SYS_CreateWindow(&window);
-    SYS_SetCurrentWindow(window.id, 0);
-    globals->curWindowId = window.id;
+// The drawing window with the document and its view, as the program has
+// them.
+class DrawingWindow {
+public:
+    DrawingWindow()
+    {
+        host::setClock(&m_clock);
+        host::ScreenOptions options;
+        options.sdlWindow = false;
+        options.width = kWidth + 100;
+        options.height = kHeight + 100;
+        m_screen.open(options);
+        platform::useScreen(&m_screen);
+        globals = new GlobalClass;
+        SYS_InitWindows();
+        DSP_InstallDrawingHooks();
+        m_window.kind = kDrawingWindowKind;
+        m_window.left = 10, m_window.top = 30, m_window.right = 10 + kWidth, m_window.bottom = 30 + kHeight;
+        SYS_CreateWindow(&m_window);
+        SYS_SetCurrentWindow(m_window.id, 0);
+        globals->curWindowId = m_window.id;
 
-    EntListClass doc;
-    thelist = &doc;
-    const std::vector<float> lines = lineVertices();
-    for (long i = 0; i < kLines; ++i) {
-        const float* p = &lines[size_t(i) * 6];
-        doc.Insert(new BenchLine(Pt3D(p[0], p[1], p[2]), Pt3D(p[3], p[4], p[5])));
+        thelist = &m_doc;
+        const std::vector<float> lines = lineVertices();
+        for (long i = 0; i < kLines; ++i) {
+            const float* p = &lines[size_t(i) * 6];
+            m_doc.Insert(new BenchLine(Pt3D(p[0], p[1], p[2]), Pt3D(p[3], p[4], p[5])));
+        }
+        m_doc.Insert(new ShadedStrip);
+        // As in a document: every entity knows its extents (made when it is
+        // created), so the frame's depth range comes from the kept extents.
+        for (EntListElement* el = m_doc.GetFirst(); el != nullptr; el = el->Next()) el->Data()->CalcExtents(17);
+        m_view = std::make_unique<ViewClass>();
+        m_view->MakeView(3, 0);
+        m_view->SetWinLimits(0, 0, kWidth - 16, kHeight - 16);
+        m_view->UpdateExtents(Pt3D(0, 0, -10), Pt3D(1000, 100, 10));
+        ok = SYS_3DLibInit(m_view.get()) != 0;
     }
-    doc.Insert(new ShadedStrip);
-    // As in a document: every entity knows its extents (made when it is
-    // created), so the frame's depth range comes from the kept extents.
-    for (EntListElement* el = doc.GetFirst(); el != nullptr; el = el->Next()) el->Data()->CalcExtents(17);
-    auto view = std::make_unique<ViewClass>();
-    view->MakeView(3, 0);
-    view->SetWinLimits(0, 0, kWidth - 16, kHeight - 16);
-    view->UpdateExtents(Pt3D(0, 0, -10), Pt3D(1000, 100, 10));
-    if (SYS_3DLibInit(view.get()) == 0) {
-        state.SkipWithError("no OpenGL");
-    } else {
-        const short mode = state.range(0) != 0 ? 3 : 1;
-        for (auto _ : state) view->Repaint(mode, 1, 0, nullptr);
+    ~DrawingWindow()
+    {
+        SYS_3DLibExit();
+        m_doc.FreeList(1);
+        thelist = nullptr;
+        curview = nullptr;
+        SYS_destroywindow(m_window.id);
+        delete globals;
+        globals = nullptr;
+        platform::useScreen(nullptr);
+        host::setClock(nullptr);
     }
-    SYS_3DLibExit();
-    doc.FreeList(1);
-    thelist = nullptr;
-    curview = nullptr;
-    SYS_destroywindow(window.id);
-    delete globals;
-    globals = nullptr;
-    platform::useScreen(nullptr);
-    host::setClock(nullptr);
-}
-BENCHMARK(BM_WindowRedraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
+    // Gouraud shading through OpenGL, or the wireframe on the 2-D road.
+    void redraw(bool openGL) { m_view->Repaint(openGL ? 3 : 1, 1, 0, nullptr); }
+
+    bool ok = false;
+
+private:
+    host::ManualClock m_clock;
+    host::Screen m_screen;
+    Window m_window;
+    EntListClass m_doc;
+    std::unique_ptr<ViewClass> m_view;
+};
 
 using gl_testing::proc;
 
-// range(0): 1 reads the picture back, 0 only finishes.
-void BM_BareOpenGL(benchmark::State& state)
-{
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLContext context = EGL_NO_CONTEXT;
-    if (!gl_testing::makeSurfacelessContext(display, context) || !gl_testing::makeFrameBuffer(kWidth, kHeight)) {
-        state.SkipWithError("no OpenGL");
-        return;
+// The bare OpenGL program, in a context of its own; each frame makes it
+// current and gives the window's context back after.
+class BareProgram {
+public:
+    BareProgram()
+    {
+        m_otherDisplay = eglGetCurrentDisplay();
+        m_other = eglGetCurrentContext();
+        if (!gl_testing::makeSurfacelessContext(m_display, m_context) || !gl_testing::makeFrameBuffer(kWidth, kHeight))
+            return;
+        auto genBuffers = proc<PFNGLGENBUFFERSPROC>("glGenBuffers");
+        m_bindBuffer = proc<PFNGLBINDBUFFERPROC>("glBindBuffer");
+        auto bufferData = proc<PFNGLBUFFERDATAPROC>("glBufferData");
+
+        const std::vector<float> lines = lineVertices();
+        std::vector<float> facets, normals;
+        facetArrays(facets, normals);
+        m_lineVertices = GLsizei(lines.size() / 3);
+        m_facetVertices = GLsizei(facets.size() / 3);
+        genBuffers(3, m_buffers);
+        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+        bufferData(GL_ARRAY_BUFFER, GLsizeiptr(lines.size() * sizeof(float)), lines.data(), GL_STATIC_DRAW);
+        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[1]);
+        bufferData(GL_ARRAY_BUFFER, GLsizeiptr(facets.size() * sizeof(float)), facets.data(), GL_STATIC_DRAW);
+        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[2]);
+        bufferData(GL_ARRAY_BUFFER, GLsizeiptr(normals.size() * sizeof(float)), normals.data(), GL_STATIC_DRAW);
+        m_bindBuffer(GL_ARRAY_BUFFER, 0);
+
+        glViewport(0, 0, kWidth, kHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, 1000, -300, 400, -10, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_COLOR_MATERIAL);
+        m_pixels.resize(size_t(kWidth) * kHeight * 4);
+        ok = true;
+        giveBack();
     }
-    auto genBuffers = proc<PFNGLGENBUFFERSPROC>("glGenBuffers");
-    auto bindBuffer = proc<PFNGLBINDBUFFERPROC>("glBindBuffer");
-    auto bufferData = proc<PFNGLBUFFERDATAPROC>("glBufferData");
-
-    const std::vector<float> lines = lineVertices();
-    std::vector<float> facets, normals;
-    facetArrays(facets, normals);
-    GLuint buffers[3];
-    genBuffers(3, buffers);
-    bindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    bufferData(GL_ARRAY_BUFFER, GLsizeiptr(lines.size() * sizeof(float)), lines.data(), GL_STATIC_DRAW);
-    bindBuffer(GL_ARRAY_BUFFER, buffers[1]);
-    bufferData(GL_ARRAY_BUFFER, GLsizeiptr(facets.size() * sizeof(float)), facets.data(), GL_STATIC_DRAW);
-    bindBuffer(GL_ARRAY_BUFFER, buffers[2]);
-    bufferData(GL_ARRAY_BUFFER, GLsizeiptr(normals.size() * sizeof(float)), normals.data(), GL_STATIC_DRAW);
-
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1000, -300, 400, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_COLOR_MATERIAL);
-    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
-    std::vector<uint8_t> colours(lines.size() / 3 * 4, 0);
-    const bool readBack = state.range(0) != 0;
-    for (auto _ : state) {
+    ~BareProgram()
+    {
+        if (m_context == EGL_NO_CONTEXT) return;
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(m_display, m_context);
+        giveBack();
+    }
+    // One frame: read back as the window does, or only finished; the lines
+    // in one call, or as the window draws them: flat, in pieces of 8,192
+    // ends with a flush after each.
+    void frame(bool readBack, bool pieces = false)
+    {
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context);
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_LIGHTING);
         glColor3ub(170, 170, 190);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
-        bindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[1]);
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
-        bindBuffer(GL_ARRAY_BUFFER, buffers[2]);
+        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[2]);
         glNormalPointer(GL_FLOAT, 0, nullptr);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(facets.size() / 3));
+        glDrawArrays(GL_TRIANGLES, 0, m_facetVertices);
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisable(GL_LIGHTING);
         glColor3ub(0, 0, 0);
-        bindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
-        if (state.range(0) == 2) {
-            bindBuffer(GL_ARRAY_BUFFER, 0);
-            glEnableClientState(GL_COLOR_ARRAY);
-            glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours.data());
+        if (pieces) {
+            glShadeModel(GL_FLAT);
+            for (GLsizei at = 0; at < m_lineVertices; at += 8192) {
+                glDrawArrays(GL_LINES, at, std::min<GLsizei>(8192, m_lineVertices - at));
+                glFlush();
+            }
+            glShadeModel(GL_SMOOTH);
+        } else {
+            glDrawArrays(GL_LINES, 0, m_lineVertices);
         }
-        glDrawArrays(GL_LINES, 0, GLsizei(lines.size() / 3));
-        glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
-        bindBuffer(GL_ARRAY_BUFFER, 0);
-        if (readBack) glReadPixels(0, 0, kWidth - 16, kHeight - 16, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        m_bindBuffer(GL_ARRAY_BUFFER, 0);
+        if (readBack) glReadPixels(0, 0, kWidth - 16, kHeight - 16, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
         else glFinish();
+        giveBack();
     }
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display, context);
+
+    bool ok = false;
+
+private:
+    void giveBack()
+    {
+        if (m_other != EGL_NO_CONTEXT) eglMakeCurrent(m_otherDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, m_other);
+        else if (m_display != EGL_NO_DISPLAY) eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+
+    EGLDisplay m_display = EGL_NO_DISPLAY, m_otherDisplay = EGL_NO_DISPLAY;
+    EGLContext m_context = EGL_NO_CONTEXT, m_other = EGL_NO_CONTEXT;
+    PFNGLBINDBUFFERPROC m_bindBuffer = nullptr;
+    GLuint m_buffers[3] = {0, 0, 0};
+    GLsizei m_lineVertices = 0, m_facetVertices = 0;
+    std::vector<uint8_t> m_pixels;
+};
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    auto mid = v.begin() + long(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    if (v.size() % 2 != 0) return *mid;
+    return (*mid + *std::max_element(v.begin(), mid)) / 2;
 }
-BENCHMARK(BM_BareOpenGL)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_Redraw(benchmark::State& state)
+{
+    DrawingWindow window;
+    if (!window.ok) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    // The window's context is current: the bare program keeps to its own.
+    BareProgram bare;
+    if (!bare.ok) {
+        state.SkipWithError("no OpenGL for the bare program");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    enum Kind { kOpenGL, kTwoD, kBare, kBareFinish, kBarePieces, kKinds };
+    const std::function<void()> frames[kKinds] = {
+        [&] { window.redraw(true); }, [&] { window.redraw(false); }, [&] { bare.frame(true); },
+        [&] { bare.frame(false); }, [&] { bare.frame(true, true); }};
+    // A frame of each first: the window records its pass, the caches fill.
+    // (The 2-D repaint leaves the recording as it is: the OpenGL frames
+    // after it replay it.)
+    for (const auto& f : frames) f();
+    std::vector<double> times[kKinds], overBare, overBarePieces, overTwoD;
+    size_t turn = 0;
+    for (auto _ : state) {
+        double t[kKinds];
+        for (int k = 0; k < kKinds; ++k) {
+            const int kind = int((turn + size_t(k)) % kKinds);
+            const Clock::time_point start = Clock::now();
+            frames[kind]();
+            t[kind] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
+        ++turn;
+        for (int k = 0; k < kKinds; ++k) times[k].push_back(t[k]);
+        overBare.push_back(t[kOpenGL] / t[kBare]);
+        overBarePieces.push_back(t[kOpenGL] / t[kBarePieces]);
+        overTwoD.push_back(t[kOpenGL] / t[kTwoD]);
+    }
+    state.counters["gl"] = median(times[kOpenGL]);
+    state.counters["twoD"] = median(times[kTwoD]);
+    state.counters["bare"] = median(times[kBare]);
+    state.counters["bareFinish"] = median(times[kBareFinish]);
+    state.counters["barePieces"] = median(times[kBarePieces]);
+    state.counters["glOverBare"] = median(overBare);
+    state.counters["glOverBarePieces"] = median(overBarePieces);
+    state.counters["glOverTwoD"] = median(overTwoD);
+    state.counters["glOverBareOfMedians"] = median(times[kOpenGL]) / median(times[kBare]);
+    state.counters["glOverTwoDOfMedians"] = median(times[kOpenGL]) / median(times[kTwoD]);
+}
+// 60 repetitions of the five frames, in one go.
+BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 } // namespace
 

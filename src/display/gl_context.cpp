@@ -64,7 +64,12 @@ struct State {
     // The context this module made current (asking EGL costs a system call
     // on every drawing call).
     EGLContext bound = EGL_NO_CONTEXT;
+    // Whether glReadPixels can turn rows over (-1: not yet asked).
+    int packInvert = -1;
 };
+
+// GL_MESA_pack_invert's pixel-store parameter.
+constexpr GLenum kPackInvert = 0x8758;
 
 State& state()
 {
@@ -214,6 +219,25 @@ bool readPixels(int x, int y, int width, int height, int frameHeight, std::vecto
     return glGetError() == GL_NO_ERROR;
 }
 
+bool readPixelsTopDown(int x, int y, int width, int height, int frameHeight, uint8_t* topLeft, int rowPixels)
+{
+    State& s = state();
+    if (!current() || width <= 0 || height <= 0 || topLeft == nullptr || rowPixels < width) return false;
+    if (s.packInvert < 0) {
+        const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        s.packInvert = extensions != nullptr && std::strstr(extensions, "GL_MESA_pack_invert") != nullptr ? 1 : 0;
+    }
+    if (s.packInvert == 0) return false;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowPixels);
+    glPixelStorei(kPackInvert, GL_TRUE);
+    glReadPixels(x, frameHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, topLeft);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    glPixelStorei(kPackInvert, GL_FALSE);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    return ok;
+}
+
 void sweep(bool (*alive)(const void* window))
 {
     State& s = state();
@@ -240,6 +264,7 @@ void releaseAll()
     // The display stays initialised: a later start makes a new root.
     s.tried = false;
     s.ok = false;
+    s.packInvert = -1;
 }
 
 int contextCount() { return static_cast<int>(state().windows.size()); }

@@ -24,6 +24,12 @@ void* procAddress(const char* name);
 // bound frame buffer, the rectangle's top-left corner at window pixel
 // (x, y); the rows come bottom row first, as OpenGL keeps them.
 bool readPixels(int x, int y, int width, int height, int frameHeight, std::vector<uint8_t>& out);
+// The same rectangle read straight into an image whose rows run from the
+// top, rowPixels pixels apart, `topLeft` its top-left pixel: the rows are
+// turned over as they are read (GL_MESA_pack_invert), with no copy after.
+// False, with nothing written, where the implementation cannot do that or
+// the read fails.
+bool readPixelsTopDown(int x, int y, int width, int height, int frameHeight, uint8_t* topLeft, int rowPixels);
 // Drops the contexts of windows the predicate says are gone.
 void sweep(bool (*alive)(const void* window));
 // Releases every context, the root included.

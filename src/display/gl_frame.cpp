@@ -323,8 +323,17 @@ void End3DDraw()
     // What the line batch holds is drawn first.
     SYS_3DReady();
     const host::Rect r = frameArea();
+    if (r.empty()) {
+        gNewContext = 0;
+        return;
+    }
+    // Straight into the window's image where the rows can be turned over as
+    // they are read, else through rows of our own.
+    const bool inPlace = lastWinPtr->fillViewImageRect(r, [&](uint8_t* topLeft, int rowPixels) {
+        return gl_context::readPixelsTopDown(r.left, r.top, r.width(), r.height(), gHeight, topLeft, rowPixels);
+    });
     static std::vector<uint8_t> rows;
-    if (!r.empty() && gl_context::readPixels(r.left, r.top, r.width(), r.height(), gHeight, rows))
+    if (!inPlace && gl_context::readPixels(r.left, r.top, r.width(), r.height(), gHeight, rows))
         lastWinPtr->setViewImageRectFromBottom(rows.data(), r);
     gNewContext = 0;
 }

@@ -208,6 +208,39 @@ void cullFaces(short cull)
 }
 
 
+// A software rasteriser (llvmpipe) sorts a frame's primitives into tiles and
+// rasterises them only when the frame is flushed; a flush every few
+// thousand primitives keeps the binned scene small and lets the rasteriser
+// threads work on one part while the next is set up. A hardware driver
+// merely submits its command buffer a little earlier. Draws of more
+// vertices than this go in pieces of this many.
+constexpr GLsizei kFlushVertices = 1 << 13;
+GLsizei gSinceFlush = 0;
+
+void noteDrawn(GLsizei vertices)
+{
+    gSinceFlush += vertices;
+    if (gSinceFlush >= kFlushVertices) {
+        glFlush();
+        gSinceFlush = 0;
+    }
+}
+
+// glDrawArrays of lines or triangles in pieces of whole primitives, with
+// the flushes above.
+void drawPieces(GLenum mode, GLint first, GLsizei count)
+{
+    const GLsizei perPrimitive = mode == GL_TRIANGLES ? 3 : 2;
+    const GLsizei piece = kFlushVertices / perPrimitive * perPrimitive;
+    while (count > 0) {
+        const GLsizei n = std::min(count, piece);
+        glDrawArrays(mode, first, n);
+        noteDrawn(n);
+        first += n;
+        count -= n;
+    }
+}
+
 // Draws count segment ends: the batch's (vertices in client memory, copied
 // into the line buffer when there is one), a recording's in a buffer object
 // (source its id, vertices the offset in it) or a recording's in client
@@ -234,21 +267,27 @@ void drawLineVertices(const LineVertex* vertices, size_t count, const std::vecto
         buffered = true;
         base = nullptr;
     }
+    // Both ends of every segment have the same colour, so flat shading
+    // draws the same and spares the rasteriser the colour's gradients.
+    GLint shading = GL_SMOOTH;
+    glGetIntegerv(GL_SHADE_MODEL, &shading);
+    if (shading != GL_FLAT) glShadeModel(GL_FLAT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(LineVertex), base + offsetof(LineVertex, xyz));
     if (runs.size() * kRunLength <= count) {
         for (size_t r = 0; r < runs.size(); ++r) {
             const size_t end = r + 1 < runs.size() ? runs[r + 1].first : count;
             glColor4ubv(runs[r].rgba);
-            glDrawArrays(GL_LINES, static_cast<GLint>(runs[r].first), static_cast<GLsizei>(end - runs[r].first));
+            drawPieces(GL_LINES, static_cast<GLint>(runs[r].first), static_cast<GLsizei>(end - runs[r].first));
         }
     } else {
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(LineVertex), base + offsetof(LineVertex, rgba));
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
+        drawPieces(GL_LINES, 0, static_cast<GLsizei>(count));
         glDisableClientState(GL_COLOR_ARRAY);
     }
     glDisableClientState(GL_VERTEX_ARRAY);
+    if (shading != GL_FLAT) glShadeModel(static_cast<GLenum>(shading));
     if (buffered) gLineBuffer.bind(GL_ARRAY_BUFFER, 0);
     if (smooth) {
         glDisable(GL_LINE_SMOOTH);
@@ -278,7 +317,7 @@ void drawTriangleArrays(long vertexCount, const float* vertices, const float* no
         glColorPointer(3, GL_UNSIGNED_BYTE, 0, colours);
     }
     lock(vertexCount);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexCount));
+    drawPieces(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexCount));
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);

@@ -40,6 +40,10 @@ struct Port::Impl {
     bool maskEnabled = false;
     std::vector<uint8_t> invertMask; // a byte a pixel: 0xFF inverts
     uint64_t generation = 1;
+    // The rectangle (pixels) the last clearLayer left clear, while the
+    // generation is still the one it left: nothing has been drawn since.
+    Rect cleared;
+    uint64_t clearedGeneration = 0;
     std::vector<uint8_t> scratch;
 
     ~Impl()

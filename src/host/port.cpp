@@ -927,6 +927,10 @@ void Port::clearLayer(Rect local)
     int x1 = std::min(p.width, local.right), y1 = std::min(p.height, local.bottom);
     if (x0 >= x1 || y0 >= y1)
         return;
+    // A layer that nothing has touched since it was cleared is clear still.
+    const Rect& c = p.cleared;
+    if (p.clearedGeneration == p.generation && c.left <= x0 && c.top <= y0 && c.right >= x1 && c.bottom >= y1)
+        return;
     cairo_surface_flush(p.surface);
     const uint32_t clear = p.transparent ? 0u : 0xFFFFFFFFu;
     for (int y = y0; y < y1; ++y) {
@@ -937,6 +941,8 @@ void Port::clearLayer(Rect local)
     }
     cairo_surface_mark_dirty(p.surface);
     ++p.generation;
+    p.cleared = {x0, y0, x1, y1};
+    p.clearedGeneration = p.generation;
 }
 
 bool Port::hasInvertMask() const { return m_impl->maskEnabled; }

@@ -161,13 +161,24 @@ bool Window::setViewImageRectFromBottom(const uint8_t* rows, Rect r) { return pu
 
 bool Window::putViewRows(const uint8_t* rows, Rect r, bool fromBottom)
 {
+    if (!rows)
+        return false;
+    return fillViewImageRect(r, [&](uint8_t*, int width) {
+        copyRows(m_viewImage, width, rows, r, fromBottom);
+        return true;
+    });
+}
+
+bool Window::fillViewImageRect(Rect r, const std::function<bool(uint8_t* topLeft, int rowPixels)>& fill)
+{
     int width = m_port->width(), height = m_port->height();
-    if (!rows || r.left < 0 || r.top < 0 || r.right > width || r.bottom > height || r.left >= r.right || r.top >= r.bottom)
+    if (!fill || r.left < 0 || r.top < 0 || r.right > width || r.bottom > height || r.left >= r.right || r.top >= r.bottom)
         return false;
     size_t count = size_t(width) * height * 4;
     if (m_viewImage.size() != count)
         m_viewImage.assign(count, 255);
-    copyRows(m_viewImage, width, rows, r, fromBottom);
+    if (!fill(&m_viewImage[(size_t(r.top) * width + r.left) * 4], width))
+        return false;
     ++m_viewGeneration;
     return true;
 }

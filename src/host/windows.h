@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,13 @@ public:
     // The same with rows that run from the bottom of r (as OpenGL reads
     // them), so that a frame is copied into the image only once.
     bool setViewImageRectFromBottom(const uint8_t* rows, Rect r);
+    // Lets `fill` write the rectangle r (local) of the 3D view's image in
+    // place, without a copy: it gets the address of r's top-left pixel and
+    // the image's row length in pixels, writes r's rows from the top (red,
+    // green, blue, alpha) and answers whether it did. An image not yet made
+    // starts white. False, and fill not called, when r does not lie within
+    // the content.
+    bool fillViewImageRect(Rect r, const std::function<bool(uint8_t* topLeft, int rowPixels)>& fill);
     const std::vector<uint8_t>& viewImage() const { return m_viewImage; }
 
     // The update area in local coordinates (a bounding rectangle).

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstring>
 #include <istream>
+#include <memory>
 #include <sstream>
 #include <streambuf>
+#include <string_view>
 
 #include "base/msglog.h"
 #include "entities/core/entity.h"
@@ -40,7 +42,7 @@ void readAttributes(FileStream file, char kind, TopoAttributes& attr)
 
 // A check sum of the shape data (FNV-1a, 32 bits): damaged data is refused
 // before OCCT's readers, which do not guard against every damage, see it.
-long checkSum(const std::string& bytes)
+long checkSum(std::string_view bytes)
 {
     uint32_t h = 2166136261u;
     for (unsigned char c : bytes) {
@@ -52,7 +54,7 @@ long checkSum(const std::string& bytes)
 
 // The check sum of version 2: the same idea eight bytes at a time, several
 // times faster on the shape data of large bodies.
-long checkSum2(const std::string& bytes)
+long checkSum2(std::string_view bytes)
 {
     uint64_t h = 14695981039346656037ull;
     size_t n = bytes.size(), i = 0;
@@ -271,10 +273,12 @@ BODY* GEI_ReadBody(FileStream file, char kind)
     long sum = FILEIO_read_long(file, kind);
     if (length < 0 || length > end - std::ftell(file))
         return leave("The kernel block is damaged: the body is rebuilt.");
-    std::string payload(static_cast<size_t>(length), '\0');
+    // Read into storage left as it is: every byte of it is read over.
+    auto storage = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(length) + 1);
+    const std::string_view payload(storage.get(), static_cast<size_t>(length));
     if (version >= 2)
         skipSeparator(file, kind);
-    if ((length > 0 && FILEIO_read_rawdata(file, dataKind, payload.data(), length) != length) ||
+    if ((length > 0 && FILEIO_read_rawdata(file, dataKind, storage.get(), length) != length) ||
         (version == 1 ? checkSum(payload) : checkSum2(payload)) != sum)
         return leave("The kernel block is damaged: the body is rebuilt.");
     if (version >= 2 && (payload.empty() || payload.back() != '\n'))
@@ -285,7 +289,7 @@ BODY* GEI_ReadBody(FileStream file, char kind)
             v = FILEIO_read_double(file, kind);
     BODY* body = nullptr;
     outcome result = KERNEL_Bracket([&] {
-        ViewBuffer buffer(payload.data(), payload.size());
+        ViewBuffer buffer(storage.get(), payload.size());
         std::istream in(&buffer);
         TopoDS_Shape shape;
         if (binaryKind(kind))
@@ -331,9 +335,10 @@ BODY* GEI_ReadBody(FileStream file, char kind)
         long tableSum = FILEIO_read_long(file, kind);
         if (tableLength < 0 || tableLength > end - std::ftell(file))
             return damaged();
-        std::string tables(static_cast<size_t>(tableLength), '\0');
+        auto tableStorage = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(tableLength) + 1);
+        const std::string_view tables(tableStorage.get(), static_cast<size_t>(tableLength));
         skipSeparator(file, kind);
-        if ((tableLength > 0 && FILEIO_read_rawdata(file, 4, tables.data(), tableLength) != tableLength) ||
+        if ((tableLength > 0 && FILEIO_read_rawdata(file, 4, tableStorage.get(), tableLength) != tableLength) ||
             checkSum2(tables) != tableSum)
             return damaged();
         if (tables.empty() || tables.back() != '\n')

@@ -1,12 +1,15 @@
 // Faceting kernel bodies for display, rendering and export: OCCT's
-// incremental mesher on the body, then our own refinement to the maximum
-// edge length and the normal tolerance (longest-side bisection with Delaunay
-// flips) and to the aspect ratio (new nodes at the circumcentres of thin
-// triangles, inside the faces); sides on body edges are split for every
-// face along the edge at once, so the mesh of a closed body stays closed;
-// the triangulations read out face by face into face records with surface
-// normals, in model space; faces of one program id gathered into one record;
-// each record's winding turned to agree with its normals.
+// incremental mesher on the body, then our own refinement: to the maximum
+// edge length and the normal tolerance alone by longest-side bisection with
+// Delaunay flips; with an aspect ratio as well by Delaunay refinement (flips
+// held back only by folds, a node at the circumcentre of every triangle that
+// breaks a limit, boundary sides with a node in their diametral circle split
+// first), after merging away the mesher's nodes that crowd a neighbour; sides
+// on body edges are split for every face along the edge at once, so the mesh
+// of a closed body stays closed; the triangulations read out face by face
+// into face records with surface normals, in model space; faces of one
+// program id gathered into one record; each record's winding turned to agree
+// with its normals.
 #include <BRepLProp_SLProps.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
@@ -113,6 +116,7 @@ struct EdgePoints {
 struct EdgeSplit {
     int edge;
     double a, b;
+    double at = NAN;  // the parameter of the split, when not the mean
     bool operator<(const EdgeSplit& o) const { return std::tie(edge, a, b) < std::tie(o.edge, o.a, o.b); }
 };
 
@@ -128,6 +132,10 @@ public:
         // fixed along the edge (0 u, 1 v); the other one is taken from
         // whichever node it is paired with. -1 for other nodes.
         signed char pole = -1;
+        // A corner of the face narrower than any triangle within the aspect
+        // ratio: the triangles there keep its angle.
+        bool narrow = false;
+        bool acute = false;  // a corner of the face of less than about a right angle
     };
     // One occurrence of a body edge on the face's boundary (a seam has two),
     // with its nodes by parameter.
@@ -190,7 +198,8 @@ public:
                 *pole = m_nodeOf[i - 1];
             m_nodes.push_back(n);
         }
-        m_tris.reserve(tri->NbTriangles());
+        std::vector<std::array<int, 3>> read;
+        read.reserve(tri->NbTriangles());
         for (int i = 1; i <= tri->NbTriangles(); i++) {
             int a, b, c;
             tri->Triangle(i).Get(a, b, c);
@@ -200,14 +209,26 @@ public:
             if (m_nodes[a].p.SquareDistance(m_nodes[b].p) == 0 || m_nodes[b].p.SquareDistance(m_nodes[c].p) == 0 ||
                 m_nodes[c].p.SquareDistance(m_nodes[a].p) == 0)
                 continue;
-            addTriangle({a, b, c});
+            read.push_back({a, b, c});
         }
+        if (m_limits.aspect > 0) {
+            // The nodes on the face's boundary stay where they are.
+            std::vector<char> fixed(m_nodes.size(), 0);
+            for (TopExp_Explorer ex(m_face, TopAbs_EDGE); ex.More(); ex.Next()) {
+                const Handle(Poly_PolygonOnTriangulation)& poly =
+                    BRep_Tool::PolygonOnTriangulation(TopoDS::Edge(ex.Current()), tri, loc);
+                if (!poly.IsNull())
+                    for (int i = 1; i <= poly->NbNodes(); i++)
+                        fixed[m_nodeOf[poly->Node(i) - 1]] = 1;
+            }
+            for (size_t i = 0; i < m_nodes.size(); i++)
+                fixed[i] = fixed[i] || m_nodes[i].pole >= 0 || !m_nodes[i].hasNormal;
+            mergeCrowdedNodes(read, fixed);
+        }
+        m_tris.reserve(read.size());
+        for (const auto& t : read)
+            addTriangle(t);
         m_insertBudget = 64 * static_cast<long>(m_tris.size()) + 4096;
-        double longest = 0;
-        for (const auto& t : m_tris)
-            for (int k = 0; k < 3; k++)
-                longest = std::max(longest, m_nodes[t[k]].p.Distance(m_nodes[t[(k + 1) % 3]].p));
-        m_aspectFloor = std::max(longest / 256, 1000 * m_minSide);
         // The boundary sides that lie on body edges.
         for (TopExp_Explorer ex(m_face, TopAbs_EDGE); ex.More(); ex.Next()) {
             const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
@@ -240,6 +261,8 @@ public:
                 markBoundary(m_nodeOf[poly->Node(i) - 1], m_nodeOf[poly->Node(i + 1) - 1], u, poly->Parameter(i),
                              poly->Parameter(i + 1));
         }
+        if (m_limits.aspect > 0)
+            markNarrowCorners();
         return true;
     }
 
@@ -247,39 +270,71 @@ public:
     // tolerance, each at the longest side of its longest-side path, in
     // rounds with the sides flipped between them towards the Delaunay
     // triangulation; a side on a body edge is not split here but asked of
-    // every face along the edge. Triangles too thin for the aspect ratio
-    // take a new node at their circumcentre instead (Delaunay refinement:
-    // splitting cannot widen a narrow corner, a node inside the face can),
-    // or, when that lies outside the face or too near its boundary, a split
-    // of the boundary side in the way. The number of nodes added.
+    // every face along the edge. With an aspect ratio the face is refined
+    // by Delaunay refinement instead (see RefineDelaunay). The number of
+    // nodes added.
     long Refine(std::set<EdgeSplit>& asked, long budget)
     {
+        if (m_limits.aspect > 0)
+            return RefineDelaunay(asked, budget);
         long splits = 0;
         for (int round = 0; round < 400 && budget > 0; round++) {
             Flip();
             long made = 0;
             int count = static_cast<int>(m_tris.size());
-            for (int t = 0; t < count && budget > 0; t++) {
-                bool done = false;
-                if (m_insertBudget <= 0)
-                    break;
-                if (breaksLimit(t)) {
-                    done = splitTowards(t, asked);
-                    m_insertBudget -= done;
-                } else if (tooThin(t)) {
-                    done = widen(t, asked);
-                }
-                if (done) {
+            for (int t = 0; t < count && budget > 0 && m_insertBudget > 0; t++)
+                if (breaksLimit(t) && splitTowards(t, asked)) {
+                    m_insertBudget--;
                     made++;
                     budget -= 2;
                 }
-            }
             splits += made;
             if (made == 0)
                 break;
         }
         Flip();
         return splits;
+    }
+
+    // Delaunay refinement: the sides are flipped to the Delaunay
+    // triangulation in space, held back only where a flip would fold the
+    // parameters (the normal tolerance and the edge length are not kept by
+    // refusing flips, which leaves thin triangles, but by refining); every
+    // triangle that breaks a limit or is too thin takes a node at its
+    // circumcentre, on the surface. A boundary side with a node inside its
+    // diametral circle (seen from its triangle's third corner at more than a
+    // right angle), or in the way of a circumcentre, is split first, for
+    // every face along its edge. Where two boundary sides meet at a corner
+    // too narrow for the aspect ratio, the triangles in that corner keep it.
+    long RefineDelaunay(std::set<EdgeSplit>& asked, long budget)
+    {
+        long added = 0;
+        Flip();  // new nodes flip their surroundings themselves
+        // Every triangle once, then those that the new nodes changed.
+        std::vector<int> queue(m_tris.size());
+        for (size_t t = 0; t < queue.size(); t++)
+            queue[t] = static_cast<int>(t);
+        m_changed.clear();
+        m_tracking = true;
+        for (size_t next = 0; next < queue.size() && budget > 0 && m_insertBudget > 0; next++) {
+            int t = queue[next];
+            for (int k = 0; k < 3; k++) {
+                int a = m_tris[t][k], b = m_tris[t][(k + 1) % 3];
+                const Side& side = m_sides.at(sideKey(a, b));
+                if (side.tri[1] < 0 && side.use >= 0 && encroachedSide(sideKey(a, b), t))
+                    splitBoundary(a, b, asked);
+            }
+            if ((breaksLimit(t) || tooThin(t) || leavesSurface(t)) && insertCentre(t, asked)) {
+                m_insertBudget--;
+                added++;
+                budget -= 2;
+            }
+            queue.insert(queue.end(), m_changed.begin(), m_changed.end());
+            m_changed.clear();
+        }
+        m_tracking = false;
+        Flip();
+        return added;
     }
 
     // Splits the side between the nodes of an edge use at parameters a and
@@ -297,12 +352,12 @@ public:
             auto side = m_sides.find(sideKey(ia->second, ib->second));
             if (side == m_sides.end() || side->second.use != static_cast<int>(u))
                 continue;
+            double t = std::isnan(split.at) ? (split.a + split.b) / 2 : split.at;
             if (checkOnly) {
-                if (splitFolds(side->second, ia->second, ib->second, use.pcurve))
+                if (splitFolds(side->second, ia->second, ib->second, use.pcurve, t))
                     return true;
                 continue;
             }
-            double t = (split.a + split.b) / 2;
             Node n;
             n.p = points.at(split.edge, t);
             if (!use.pcurve.IsNull()) {
@@ -363,8 +418,168 @@ public:
     size_t TriangleCount() const { return m_tris.size(); }
 
 private:
+    // With an aspect ratio, the mesher's interior nodes that crowd another
+    // node or the far side of one of their triangles (on free-form sheets
+    // it leaves runs of them closing in on the boundary) are merged into a
+    // neighbour, where that folds no triangle: the refinement could only
+    // answer such a node with triangles as small as its distance.
+    void mergeCrowdedNodes(std::vector<std::array<int, 3>>& tris, const std::vector<char>& fixed)
+    {
+        std::vector<std::vector<int>> star(m_nodes.size());
+        for (size_t t = 0; t < tris.size(); t++)
+            for (int v : tris[t])
+                star[v].push_back(static_cast<int>(t));
+        std::vector<char> dead(tris.size(), 0);
+        auto alive = [&](int v) -> const std::vector<int>& {
+            std::erase_if(star[v], [&](int t) { return dead[t] != 0; });
+            return star[v];
+        };
+        // Whether triangle t with node `from` moved to `to` keeps its facing.
+        auto keepsFacing = [&](const std::array<int, 3>& before, int from, int to) {
+            std::array<int, 3> after = before;
+            for (int& v : after)
+                if (v == from)
+                    v = to;
+            const gp_Pnt &a = m_nodes[after[0]].p, &b = m_nodes[after[1]].p, &c = m_nodes[after[2]].p;
+            gp_Vec na = gp_Vec(a, b).Crossed(gp_Vec(a, c));
+            if (na.SquareMagnitude() == 0)
+                return false;
+            bool pole = false;
+            for (int v : after)
+                pole = pole || m_nodes[v].pole >= 0;
+            if (m_haveUV && !pole) {
+                double old = signedUV(before[0], before[1], before[2]), now = signedUV(after[0], after[1], after[2]);
+                return old * now > 1e-6 * old * old;
+            }
+            const gp_Pnt &A = m_nodes[before[0]].p, &B = m_nodes[before[1]].p, &C = m_nodes[before[2]].p;
+            return na.Dot(gp_Vec(A, B).Crossed(gp_Vec(A, C))) > 0;
+        };
+        auto neighbours = [&](int v) {
+            std::vector<int> n;
+            for (int t : star[v])
+                for (int u : tris[t])
+                    if (u != v && std::find(n.begin(), n.end(), u) == n.end())
+                        n.push_back(u);
+            return n;
+        };
+        bool any = false;
+        for (int pass = 0; pass < 8; pass++) {
+            bool merged = false;
+            for (int v = 0; v < static_cast<int>(m_nodes.size()); v++) {
+                if (fixed[v] || alive(v).empty())
+                    continue;
+                double longest = 0, nearest = HUGE_VAL;
+                for (int t : star[v]) {
+                    int a = -1, b = -1;
+                    for (int u : tris[t])
+                        if (u != v)
+                            (a < 0 ? a : b) = u;
+                    const gp_Pnt &P = m_nodes[v].p, &A = m_nodes[a].p, &B = m_nodes[b].p;
+                    longest = std::max({longest, A.Distance(B), P.Distance(A), P.Distance(B)});
+                    gp_Vec ab(A, B);
+                    double height = ab.SquareMagnitude() > 0 ? ab.Crossed(gp_Vec(A, P)).Magnitude() / ab.Magnitude() : 0;
+                    nearest = std::min({nearest, P.Distance(A), P.Distance(B), height});
+                }
+                if (nearest >= 0.05 * longest)
+                    continue;
+                std::vector<int> around = neighbours(v);
+                std::sort(around.begin(), around.end(), [&](int x, int y) {
+                    return m_nodes[v].p.SquareDistance(m_nodes[x].p) < m_nodes[v].p.SquareDistance(m_nodes[y].p);
+                });
+                for (int w : around) {
+                    if (m_nodes[w].pole >= 0)
+                        continue;
+                    alive(w);
+                    std::vector<int> shared, common, moved;
+                    for (int t : star[v])
+                        (std::find(tris[t].begin(), tris[t].end(), w) != tris[t].end() ? shared : moved).push_back(t);
+                    for (int t : shared)
+                        for (int u : tris[t])
+                            if (u != v && u != w)
+                                common.push_back(u);
+                    // Only the corners of the two triangles on the merged
+                    // side may neighbour both, or the mesh would fold onto itself.
+                    std::vector<int> nw = neighbours(w);
+                    long both = 0;
+                    for (int u : around)
+                        both += std::find(nw.begin(), nw.end(), u) != nw.end();
+                    if (shared.size() != 2 || both != static_cast<long>(common.size()))
+                        continue;
+                    bool ok = true;
+                    for (int t : moved)
+                        ok = ok && keepsFacing(tris[t], v, w);
+                    if (!ok)
+                        continue;
+                    for (int t : shared)
+                        dead[t] = 1;
+                    for (int t : moved) {
+                        for (int& u : tris[t])
+                            if (u == v)
+                                u = w;
+                        star[w].push_back(t);
+                    }
+                    star[v].clear();
+                    merged = true;
+                    break;
+                }
+            }
+            any = any || merged;
+            if (!merged)
+                break;
+        }
+        if (!any)
+            return;
+        size_t kept = 0;
+        for (size_t t = 0; t < tris.size(); t++)
+            if (!dead[t])
+                tris[kept++] = tris[t];
+        tris.resize(kept);
+        // The merged nodes leave the face.
+        std::vector<int> renumber(m_nodes.size(), -1);
+        int count = 0;
+        for (size_t v = 0; v < m_nodes.size(); v++)
+            if (fixed[v] || !star[v].empty()) {
+                renumber[v] = count;
+                m_nodes[count++] = m_nodes[v];
+            }
+        m_nodes.resize(count);
+        for (auto& t : tris)
+            for (int& v : t)
+                v = renumber[v];
+        for (int& v : m_nodeOf)
+            v = renumber[v];
+    }
+
+    // The boundary nodes where the face's angle (the sum of its triangles'
+    // angles there) is below the apex of the isosceles triangle whose base
+    // is the aspect ratio's share of its legs: every triangle in such a
+    // corner has at most that angle, and so a shortest side below what the
+    // limit allows. So are the points where the surface has no normal (a
+    // cone's apex): the normals round them turn all the way within any
+    // distance, so the normal tolerance asks for a fan of narrow triangles.
+    void markNarrowCorners()
+    {
+        std::vector<double> angle(m_nodes.size(), 0.0);
+        std::vector<char> onBoundary(m_nodes.size(), 0);
+        for (const auto& [key, side] : m_sides)
+            if (side.tri[1] < 0)
+                onBoundary[key >> 32] = onBoundary[key & 0xffffffffu] = 1;
+        for (const auto& t : m_tris)
+            for (int k = 0; k < 3; k++) {
+                gp_Vec u(m_nodes[t[k]].p, m_nodes[t[(k + 1) % 3]].p), w(m_nodes[t[k]].p, m_nodes[t[(k + 2) % 3]].p);
+                if (u.SquareMagnitude() > 0 && w.SquareMagnitude() > 0)
+                    angle[t[k]] += u.Angle(w);
+            }
+        double narrowest = 2 * std::asin(1 / (2 * m_limits.aspect));
+        for (size_t i = 0; i < m_nodes.size(); i++) {
+            m_nodes[i].narrow = (onBoundary[i] && angle[i] < narrowest) || !m_nodes[i].hasNormal;
+            m_nodes[i].acute = onBoundary[i] && angle[i] < 0.55 * M_PI;
+        }
+    }
+
     struct Side {
         int tri[2] = {-1, -1};
+        mutable signed char bends = -1;  // whether the surface leaves the side by more than the deflection, once known
         int use = -1;  // the edge use of a boundary side on a body edge,
         double lo = 0, hi = 0;  // with the edge's parameters at its lower and higher node
     };
@@ -453,6 +668,8 @@ private:
             m_sides.erase(it);
             m_tris[t1] = {a, d, c};
             m_tris[t2] = {d, b, c};
+            changed(t1);
+            changed(t2);
             retarget(a, d, t2, t1);
             retarget(b, c, t1, t2);
             Side& diagonal = m_sides[sideKey(c, d)];
@@ -461,6 +678,12 @@ private:
             for (uint64_t k : {sideKey(a, d), sideKey(d, b), sideKey(b, c), sideKey(c, a)})
                 work.push_back(k);
         }
+    }
+
+    void changed(int t)
+    {
+        if (m_tracking)
+            m_changed.push_back(t);
     }
 
     bool runs(int t, int a, int b) const
@@ -487,7 +710,8 @@ private:
 
     bool flipKeepsShape(int a, int b, int c, int d)
     {
-        if (m_limits.maxEdge > 0 && m_nodes[c].p.Distance(m_nodes[d].p) > m_limits.maxEdge)
+        bool refining = m_limits.aspect > 0;  // Delaunay refinement keeps the limits by new nodes
+        if (!refining && m_limits.maxEdge > 0 && m_nodes[c].p.Distance(m_nodes[d].p) > m_limits.maxEdge)
             return false;
         bool pole = m_nodes[a].pole >= 0 || m_nodes[b].pole >= 0 || m_nodes[c].pole >= 0 || m_nodes[d].pole >= 0;
         if (m_haveUV && !pole) {
@@ -505,6 +729,8 @@ private:
             if (n1.Dot(before) <= 0 || n2.Dot(before) <= 0)
                 return false;
         }
+        if (refining)
+            return true;
         if (m_haveUV) {
             // The new side must follow the surface as closely as the deflection asks.
             gp_Pnt2d mid((uvFrom(c, m_nodes[d].uv).XY() + uvFrom(d, m_nodes[c].uv).XY()) / 2);
@@ -569,7 +795,7 @@ private:
     bool tooThin(int t) const
     {
         const auto& v = m_tris[t];
-        return m_limits.aspect > 0 &&
+        return m_limits.aspect > 0 && !m_nodes[v[0]].narrow && !m_nodes[v[1]].narrow && !m_nodes[v[2]].narrow &&
                aspectOf(m_nodes[v[0]].p, m_nodes[v[1]].p, m_nodes[v[2]].p) > m_limits.aspect * (1 + 1e-9);
     }
 
@@ -666,15 +892,14 @@ private:
         return false;
     }
 
-    // Whether splitting a boundary side at the edge's point for the mean
-    // parameter would fold its triangle (the edge bulging past the
-    // triangle's third corner in the parameters).
-    bool splitFolds(const Side& side, int a, int b, const Handle(Geom2d_Curve)& pcurve) const
+    // Whether splitting a boundary side at the edge's point for parameter t
+    // would fold its triangle (the edge bulging past the triangle's third
+    // corner in the parameters).
+    bool splitFolds(const Side& side, int a, int b, const Handle(Geom2d_Curve)& pcurve, double t) const
     {
         if (!m_haveUV || pcurve.IsNull() || side.tri[0] < 0)
             return false;
-        double ta = paramAt(side, a, b, a), tb = paramAt(side, a, b, b);
-        gp_Pnt2d uv = pcurve->Value((ta + tb) / 2);
+        gp_Pnt2d uv = pcurve->Value(t);
         int c = third(side.tri[0], a, b);
         gp_XY ua = uvFrom(a, m_nodes[c].uv).XY(), ub = uvFrom(b, m_nodes[c].uv).XY(), uc = uvFrom(c, uv).XY();
         double whole = (ub - ua).Crossed(uc - ua);
@@ -685,27 +910,85 @@ private:
     // Splits a boundary side in the way of a new node: one on a body edge
     // is asked of every face along the edge; others (the boundary of a face
     // without edges of its own) are left alone.
-    bool splitBoundary(int a, int b, std::set<EdgeSplit>& asked, double shortest = 0)
+    bool splitBoundary(int a, int b, std::set<EdgeSplit>& asked)
     {
         const Side& side = m_sides.at(sideKey(a, b));
         double length = m_nodes[a].p.Distance(m_nodes[b].p);
-        if (side.use < 0 || length <= 2 * m_minSide || length < shortest)
+        if (side.use < 0 || length <= 2 * (m_limits.aspect > 0 ? refineFloor() : m_minSide))
             return false;
         double ta = paramAt(side, a, b, a), tb = paramAt(side, a, b, b);
+        const Handle(Geom2d_Curve)& pcurve = m_uses[side.use].pcurve;
+        double t = (ta + tb) / 2;
+        if (m_limits.aspect > 0 && m_nodes[a].acute != m_nodes[b].acute && m_haveUV && !pcurve.IsNull())
+            t = shellSplit(m_nodes[a].acute ? a : b, m_nodes[a].acute ? ta : tb, m_nodes[a].acute ? tb : ta, length,
+                           pcurve);
         // Where the edge bulges past the triangle's third corner the split
         // would fold the triangle: left alone then.
-        if (splitFolds(side, a, b, m_uses[side.use].pcurve))
+        if (splitFolds(side, a, b, pcurve, t))
             return false;
-        asked.insert({m_uses[side.use].edge, std::min(ta, tb), std::max(ta, tb)});
+        asked.insert({m_uses[side.use].edge, std::min(ta, tb), std::max(ta, tb), t});
         return false;  // made by the caller of the faces along the edge
     }
 
-    // One step for a triangle too thin for the aspect ratio: a node at its
-    // circumcentre, on the surface, with the triangles round it flipped
-    // back to Delaunay; or the split of the boundary side it would come
-    // too near to.
-    bool widen(int t, std::set<EdgeSplit>& asked)
+    // The parameter at which a boundary side from a corner of less than a
+    // right angle is split: at a power of two (of the model's unit) from
+    // the corner, the nearest to half the side's length, so that the
+    // splits along both sides of the corner keep equal distances from it
+    // and stop crowding one another (concentric shells).
+    double shellSplit(int corner, double from, double to, double length, const Handle(Geom2d_Curve)& pcurve) const
     {
+        double want = std::exp2(std::round(std::log2(length / 2)));
+        double lo = from, hi = to;
+        for (int i = 0; i < 40; i++) {
+            double mid = (lo + hi) / 2;
+            gp_Pnt2d uv = pcurve->Value(mid);
+            (m_surface.Value(uv.X(), uv.Y()).Distance(m_nodes[corner].p) < want ? lo : hi) = mid;
+        }
+        return (lo + hi) / 2;
+    }
+
+    // Whether the surface runs farther than the deflection from one of the
+    // triangle's inner sides: without flips held back by the deflection
+    // the refinement keeps it so.
+    bool leavesSurface(int t) const
+    {
+        if (!m_haveUV)
+            return false;
+        for (int k = 0; k < 3; k++) {
+            int a = m_tris[t][k], b = m_tris[t][(k + 1) % 3];
+            const Side& side = m_sides.at(sideKey(a, b));
+            if (side.tri[1] < 0 || m_nodes[a].pole >= 0 || m_nodes[b].pole >= 0)
+                continue;
+            if (side.bends < 0) {
+                gp_Pnt2d mid((m_nodes[a].uv.XY() + m_nodes[b].uv.XY()) / 2);
+                gp_Pnt chordMid((m_nodes[a].p.XYZ() + m_nodes[b].p.XYZ()) / 2);
+                side.bends = m_surface.Value(mid.X(), mid.Y()).Distance(chordMid) > m_deflection;
+            }
+            if (side.bends > 0)
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the third corner of the boundary side's triangle lies inside
+    // the side's diametral circle.
+    bool encroachedSide(uint64_t key, int t) const
+    {
+        int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
+        const gp_Pnt& C = m_nodes[third(t, a, b)].p;
+        gp_Vec ca(C, m_nodes[a].p), cb(C, m_nodes[b].p);
+        return ca.Dot(cb) < -1e-9 * ca.Magnitude() * cb.Magnitude();
+    }
+
+    // One step for a triangle that breaks a limit or is too thin: a node at
+    // its circumcentre, on the surface, with the triangles round it flipped
+    // back to Delaunay; or, when that lies outside the face or inside the
+    // diametral circle of a boundary side, the split of that side is asked.
+    bool insertCentre(int t, std::set<EdgeSplit>& asked)
+    {
+        int s0, s1;
+        if (shortestSide(t, s0, s1) < refineFloor())
+            return false;
         gp_XYZ centre;
         if (!circumcentre(t, centre))
             return false;
@@ -715,7 +998,7 @@ private:
         if (at == -2)
             return false;
         if (at == -1 || encroached(at, centre, a, b))
-            return splitBoundary(a, b, asked, 2 * m_aspectFloor);
+            return splitBoundary(a, b, asked);
         Node n;
         const auto v = m_tris[at];
         for (double& x : w)
@@ -727,7 +1010,7 @@ private:
         if (w[k] < 0.05) {
             const Side& side = m_sides.at(sideKey(v[(k + 1) % 3], v[(k + 2) % 3]));
             if (side.tri[1] < 0)
-                return splitBoundary(v[(k + 1) % 3], v[(k + 2) % 3], asked, 2 * m_aspectFloor);
+                return splitBoundary(v[(k + 1) % 3], v[(k + 2) % 3], asked);
             onSide = k;
             w[k] = 0;
         }
@@ -746,19 +1029,15 @@ private:
             n.p = gp_Pnt((m_nodes[v[0]].p.XYZ() * w[0] + m_nodes[v[1]].p.XYZ() * w[1] + m_nodes[v[2]].p.XYZ() * w[2]) / sum);
         }
         // The circle of a triangle of a Delaunay mesh holds no node, so the
-        // new node is as far from every node as from the bad triangle's
-        // corners; much nearer means the flips were held back (by the
-        // deflection or the normal tolerance) and a node there would only
-        // crowd its neighbour.
+        // new node is about as far from every node as from the triangle's
+        // corners; much nearer (the surface bending away from the triangle's
+        // plane) it would only crowd its neighbour.
         double radius = m_nodes[m_tris[t][0]].p.Distance(gp_Pnt(centre));
-        if (radius < m_aspectFloor)
-            return false;
         for (int k = 0; k < 3; k++)
-            if (n.p.Distance(m_nodes[v[k]].p) <= std::max(2 * m_minSide, 0.5 * radius))
+            if (n.p.Distance(m_nodes[v[k]].p) <= std::max(2 * m_minSide, 0.25 * radius))
                 return false;
         int m = static_cast<int>(m_nodes.size());
         m_nodes.push_back(n);
-        m_insertBudget--;
         if (onSide >= 0) {
             int a = v[(onSide + 1) % 3], b = v[(onSide + 2) % 3], c = v[onSide];
             const Side& side = m_sides.at(sideKey(a, b));
@@ -772,6 +1051,9 @@ private:
         m_tris[at] = {v[0], v[1], m};
         m_tris.push_back({v[1], v[2], m});
         m_tris.push_back({v[2], v[0], m});
+        changed(at);
+        changed(t2);
+        changed(t3);
         retarget(v[1], v[2], at, t2);
         retarget(v[2], v[0], at, t3);
         attach(v[0], m, at);
@@ -782,6 +1064,26 @@ private:
         attach(v[0], m, t3);
         Flip({sideKey(v[0], v[1]), sideKey(v[1], v[2]), sideKey(v[2], v[0])}, 4096);
         return true;
+    }
+
+    // Delaunay refinement makes no side shorter than this: where boundary
+    // sides meet at a corner narrower than a right angle, the splits of one
+    // can crowd the other without end.
+    double refineFloor() const { return 10 * m_minSide; }
+
+    double shortestSide(int t, int& a, int& b) const
+    {
+        double best = HUGE_VAL;
+        for (int k = 0; k < 3; k++) {
+            int i = m_tris[t][k], j = m_tris[t][(k + 1) % 3];
+            double d = m_nodes[i].p.Distance(m_nodes[j].p);
+            if (d < best) {
+                best = d;
+                a = i;
+                b = j;
+            }
+        }
+        return best;
     }
 
     double longestSide(int t, int& a, int& b) const
@@ -859,6 +1161,8 @@ private:
             int second = static_cast<int>(m_tris.size());
             m_tris[t] = {u, m, w};
             m_tris.push_back({m, v, w});
+            changed(t);
+            changed(second);
             retarget(v, w, t, second);
             attach(u, m, t);
             attach(m, v, second);
@@ -904,12 +1208,11 @@ private:
     Limits m_limits;
     double m_minSide;
     double m_deflection;
-    // Circumcentres closer than this to their triangle's corners, and
-    // boundary sides shorter than twice this, take no node for the aspect
-    // ratio: near corners with narrow angles between boundary sides the
-    // refinement would otherwise run on towards nothing.
-    double m_aspectFloor = 0;
-    long m_insertBudget = 0;  // nodes the refinement may still add to the face, so that it ends
+    long m_insertBudget = 0;
+    // The triangles that flips and new nodes changed, while the Delaunay
+    // refinement follows them.
+    bool m_tracking = false;
+    std::vector<int> m_changed;  // nodes the refinement may still add to the face, so that it ends
     std::vector<int> m_nodeOf;  // the node of each of the mesher's nodes
     bool m_haveUV = false;
     std::vector<Node> m_nodes;
@@ -918,9 +1221,10 @@ private:
     std::vector<EdgeUse> m_uses;
 };
 
-// Aspect ratio limits below this ask for nearly equilateral triangles, which
-// no refinement by new nodes reaches everywhere.
-constexpr double kMinAspect = 1.5;
+// Aspect ratio limits below this ask for triangles with no angle under about
+// 30 degrees, beyond what Delaunay refinement reaches everywhere: it would run
+// on to its caps (hundreds of thousands of triangles on a small face at 1.5).
+constexpr double kMinAspect = 2.0;
 
 bool isSplineFace(const TopoDS_Face& face)
 {

@@ -32,12 +32,27 @@ void resizeHandles(BODY* body, std::vector<std::unique_ptr<Handle>>& handles, in
 constexpr float kFewRecords = 4;
 void keepRecordsInline(AttributeMap& map) { map.max_load_factor(kFewRecords); }
 
-// Appends the sub-shapes of `kind` in the order of TopExp::MapShapes (that of
-// an explorer, each once).
-void mapShapes(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind, ShapeOrder& order)
+// Appends the faces, edges and vertices under `shape` to their orders, each
+// in the order of TopExp::MapShapes (an explorer's walk, each shape once), in
+// one walk for all three: the explorers walk the same tree in the same order
+// and only skip what they do not seek. A face or an edge met again at the
+// same place brings nothing new (its edges and vertices are in already), so
+// it is not entered again.
+void mapTopology(const TopoDS_Shape& shape, BODY::Data& d)
 {
-    for (TopExp_Explorer ex(shape, kind); ex.More(); ex.Next())
-        order.Add(ex.Current());
+    const TopAbs_ShapeEnum type = shape.ShapeType();
+    if (type == TopAbs_VERTEX) {
+        d.vertices.Add(shape);
+        return;
+    }
+    if (type == TopAbs_FACE || type == TopAbs_EDGE) {
+        ShapeOrder& order = type == TopAbs_FACE ? d.faces : d.edges;
+        const int had = order.Extent();
+        if (order.Add(shape) <= had)
+            return;
+    }
+    for (TopoDS_Iterator it(shape); it.More(); it.Next())
+        mapTopology(it.Value(), d);
 }
 
 // Builds the face, edge and vertex order of the body and their handles.
@@ -56,9 +71,7 @@ void indexTopology(BODY* body)
             if (it.Value().ShapeType() == TopAbs_VERTEX)
                 d.vertices.Add(it.Value());
     } else if (!d.base.IsNull()) {
-        mapShapes(d.base, TopAbs_FACE, d.faces);
-        mapShapes(d.base, TopAbs_EDGE, d.edges);
-        mapShapes(d.base, TopAbs_VERTEX, d.vertices);
+        mapTopology(d.base, d);
     }
     resizeHandles(body, d.faceHandles, d.faces.Extent());
     resizeHandles(body, d.edgeHandles, d.edges.Extent());
@@ -152,18 +165,86 @@ bool GEI_InterruptPending() { return g_interrupted; }
 // ---------------------------------------------------------------------------
 // The order of a body's sub-shapes
 
+uint32_t ShapeOrder::Hash(const TopoDS_Shape& s)
+{
+    // The key's hash mixed, so that the low bits (the place) differ for
+    // shapes allocated side by side.
+    uint64_t h = ShapeKeyHash()(s);
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 29;
+    return static_cast<uint32_t>(h);
+}
+
+uint32_t ShapeOrder::Place(const TopoDS_Shape& s, uint32_t hash) const
+{
+    const uint32_t mask = m_places - 1;
+    for (uint32_t p = hash & mask;; p = (p + 1) & mask) {
+        const Slot& slot = m_index[p];
+        if (slot.index == 0 || (slot.hash == hash && at(slot.index - 1).IsSame(s)))
+            return p;
+    }
+}
+
+// Twice the places, at most three quarters of them taken.
+void ShapeOrder::Grow() const
+{
+    uint32_t places = 32;
+    while (places / 4 * 3 < static_cast<uint32_t>(m_count) + 1)
+        places *= 2;
+    if (places <= m_places)
+        places = m_places * 2;
+    std::unique_ptr<Slot[]> old = std::move(m_index);
+    const uint32_t oldPlaces = m_places;
+    m_index = std::make_unique<Slot[]>(places);
+    m_places = places;
+    const uint32_t mask = places - 1;
+    for (uint32_t q = 0; q < oldPlaces; q++) {
+        if (old[q].index == 0)
+            continue;
+        uint32_t p = old[q].hash & mask;
+        while (m_index[p].index != 0)
+            p = (p + 1) & mask;
+        m_index[p] = old[q];
+    }
+}
+
+void ShapeOrder::MakeIndex() const
+{
+    m_places = 0;
+    m_index.reset();
+    Grow();
+    const uint32_t mask = m_places - 1;
+    for (int k = 0; k < m_count; k++) {
+        const uint32_t hash = Hash(at(k));
+        uint32_t p = hash & mask;
+        while (m_index[p].index != 0)
+            p = (p + 1) & mask;
+        m_index[p] = {hash, k + 1};
+    }
+}
+
+// Frees a place, moving later entries of its run back so that every entry
+// stays reachable from its own place.
+void ShapeOrder::Unplace(uint32_t hole)
+{
+    const uint32_t mask = m_places - 1;
+    for (uint32_t p = (hole + 1) & mask; m_index[p].index != 0; p = (p + 1) & mask) {
+        const uint32_t home = m_index[p].hash & mask;
+        if (((p - home) & mask) >= ((p - hole) & mask)) {
+            m_index[hole] = m_index[p];
+            hole = p;
+        }
+    }
+    m_index[hole] = {0, 0};
+}
+
 int ShapeOrder::FindIndex(const TopoDS_Shape& s) const
 {
-    if (!m_index && m_count > kLinearLimit) {
-        m_index = std::make_unique<std::unordered_map<TopoDS_Shape, int, ShapeKeyHash, ShapeKeyEqual>>();
-        m_index->reserve(2 * static_cast<size_t>(m_count));
-        for (int k = 0; k < m_count; k++)
-            m_index->emplace(at(k), k + 1);
-    }
-    if (m_index) {
-        auto it = m_index->find(s);
-        return it == m_index->end() ? 0 : it->second;
-    }
+    if (!m_index && m_count > kLinearLimit)
+        MakeIndex();
+    if (m_index)
+        return m_index[Place(s, Hash(s))].index;
     for (int k = 0; k < m_count; k++)
         if (at(k).IsSame(s))
             return k + 1;
@@ -172,16 +253,27 @@ int ShapeOrder::FindIndex(const TopoDS_Shape& s) const
 
 int ShapeOrder::Add(const TopoDS_Shape& s)
 {
-    if (int i = FindIndex(s))
+    if (!m_index && m_count > kLinearLimit)
+        MakeIndex();
+    if (m_index) {
+        // One search of the index both finds the shape and the place for it.
+        const uint32_t hash = Hash(s);
+        uint32_t p = Place(s, hash);
+        if (m_index[p].index != 0)
+            return m_index[p].index;
+        if (static_cast<uint32_t>(m_count) + 1 > m_places / 4 * 3) {
+            Grow();
+            p = Place(s, hash);
+        }
+        m_index[p] = {hash, m_count + 1};
+    } else if (int i = FindIndex(s)) {
         return i;
+    }
     if (m_count < kInline)
         m_first[m_count] = s;
     else
         m_more.push_back(s);
-    const int index = ++m_count;
-    if (m_index)
-        m_index->emplace(s, index);
-    return index;
+    return ++m_count;
 }
 
 void ShapeOrder::Take(TopTools_IndexedMapOfShape& from)
@@ -206,10 +298,13 @@ bool ShapeOrder::Substitute(int i, const TopoDS_Shape& s)
     if (found != 0 && found != i)
         return false;
     if (m_index) {
-        m_index->erase(at(i - 1));
-        m_index->emplace(s, i);
+        Unplace(Place(at(i - 1), Hash(at(i - 1))));
+        at(i - 1) = s;
+        const uint32_t hash = Hash(s);
+        m_index[Place(s, hash)] = {hash, i};
+    } else {
+        at(i - 1) = s;
     }
-    at(i - 1) = s;
     return true;
 }
 
@@ -220,6 +315,7 @@ void ShapeOrder::Clear()
     m_more.clear();
     m_count = 0;
     m_index.reset();
+    m_places = 0;
 }
 
 BODY::BODY(std::unique_ptr<Data> data) : ENTITY(KernelKind::Body), m_data(std::move(data)) {}

@@ -14,6 +14,7 @@
 #include <TopoDS_Shape.hxx>
 #include <gp_Trsf.hxx>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -53,7 +54,8 @@ using AttributeMap = std::unordered_map<TopoDS_Shape, TopoAttributes, ShapeKeyHa
 // free edge: one edge, two vertices), so the first two shapes lie inside the
 // order itself and the rest in a vector, searched in turn; a larger order
 // makes a hash index at its first search (so not for searches from two
-// threads at once).
+// threads at once): a table of positions in the order, without copies of the
+// shapes or an allocation for each.
 class ShapeOrder {
 public:
     int Extent() const { return m_count; }
@@ -82,12 +84,26 @@ public:
 private:
     static constexpr int kInline = 2;
     static constexpr int kLinearLimit = 16;
+    // A place of the index: the shape's index in the order (0: free) and its
+    // hash, which picks its place and spares most comparisons of shapes.
+    struct Slot {
+        uint32_t hash;
+        int index;
+    };
+    static uint32_t Hash(const TopoDS_Shape& s);
+    void MakeIndex() const;
+    // The place of `s` in the index, or the free place where it would go.
+    uint32_t Place(const TopoDS_Shape& s, uint32_t hash) const;
+    void Grow() const;
+    void Unplace(uint32_t place);
     const TopoDS_Shape& at(int k) const { return k < kInline ? m_first[k] : m_more[static_cast<size_t>(k - kInline)]; }
     TopoDS_Shape& at(int k) { return k < kInline ? m_first[k] : m_more[static_cast<size_t>(k - kInline)]; }
     int m_count = 0;
+    // The index's number of places, a power of two; 0 without an index.
+    mutable uint32_t m_places = 0;
     TopoDS_Shape m_first[kInline];
     std::vector<TopoDS_Shape> m_more;
-    mutable std::unique_ptr<std::unordered_map<TopoDS_Shape, int, ShapeKeyHash, ShapeKeyEqual>> m_index;
+    mutable std::unique_ptr<Slot[]> m_index;
 };
 
 struct BODY::Data {

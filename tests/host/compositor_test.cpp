@@ -175,5 +175,45 @@ TEST_F(ScreenTest, WindowsCanBePhotographed)
     std::remove(path.c_str());
 }
 
+// The view image's rectangle filled in place: the filler gets r's top-left
+// pixel and the image's row length; an image not yet made starts white; a
+// rectangle outside the content, or a filler that fails, changes nothing.
+TEST_F(ScreenTest, AViewImageRectangleIsFilledInPlaceAtItsPlace)
+{
+    Window* w = window(WindowStyle::Document, Rect::fromSize(50, 60, 20, 10));
+    ASSERT_TRUE(w->enableDrawingLayers());
+    const uint64_t before = screen.compositions();
+    int calls = 0;
+    auto fillRed = [&](uint8_t* topLeft, int rowPixels) {
+        ++calls;
+        EXPECT_EQ(rowPixels, 20);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x) {
+                uint8_t* p = topLeft + (size_t(y) * rowPixels + x) * 4;
+                p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 255;
+            }
+        return true;
+    };
+    const Rect r{5, 2, 9, 5};
+    ASSERT_TRUE(w->fillViewImageRect(r, fillRed));
+    const std::vector<uint8_t>& image = w->viewImage();
+    ASSERT_EQ(image.size(), 20u * 10 * 4);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const uint8_t* p = &image[(size_t(y) * 20 + x) * 4];
+            const bool inside = x >= 5 && x < 9 && y >= 2 && y < 5;
+            EXPECT_EQ(p[1], inside ? 0 : 255) << x << " " << y;
+        }
+    screen.present();
+    EXPECT_GT(screen.compositions(), before) << "a filled image is shown again";
+    EXPECT_FALSE(w->fillViewImageRect(Rect{15, 0, 21, 4}, fillRed));
+    EXPECT_FALSE(w->fillViewImageRect(Rect{4, 4, 4, 6}, fillRed));
+    EXPECT_EQ(calls, 1) << "no filler call for a rectangle outside the content";
+    const uint64_t shown = screen.compositions();
+    EXPECT_FALSE(w->fillViewImageRect(r, [](uint8_t*, int) { return false; }));
+    screen.present();
+    EXPECT_EQ(screen.compositions(), shown) << "a failed fill is not news";
+}
+
 } // namespace
 } // namespace host

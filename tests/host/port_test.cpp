@@ -351,5 +351,38 @@ TEST(Port, ResizeKeepsTheOverlappingPixels)
     EXPECT_FALSE(port->resize(0, 5));
 }
 
+// Clearing a layer again that nothing has touched since it was cleared
+// changes nothing (no new generation either); any drawing since, or a
+// larger rectangle, and the clear is done again, mask and all.
+TEST(Port, ALayerIsClearedAgainOnlyWhereSomethingCouldHaveChanged)
+{
+    auto layer = Port::create(40, 30, Port::Kind::Transparent);
+    ASSERT_TRUE(layer);
+    layer->enableInvertMask();
+    const Rect half{0, 0, 40, 15}, all{0, 0, 40, 30};
+    layer->setPixel(5, 5, {0xFFFF, 0, 0});
+    layer->setPixel(5, 20, {0xFFFF, 0, 0});
+    layer->clearLayer(half);
+    EXPECT_EQ(layer->pixel(5, 5), 0u);
+    EXPECT_NE(layer->pixel(5, 20), 0u);
+    const uint64_t cleared = layer->generation();
+    layer->clearLayer(Rect{2, 2, 30, 10});
+    EXPECT_EQ(layer->generation(), cleared) << "inside what was cleared, untouched since";
+    layer->clearLayer(all);
+    EXPECT_GT(layer->generation(), cleared) << "a larger rectangle";
+    EXPECT_EQ(layer->pixel(5, 20), 0u);
+    // Drawing since: the clear is done again.
+    layer->setPenMode(kPatXor);
+    layer->paintRect({10, 10, 14, 14});
+    layer->setPixel(1, 1, {0, 0xFFFF, 0});
+    const uint64_t drawn = layer->generation();
+    layer->clearLayer(all);
+    EXPECT_GT(layer->generation(), drawn);
+    EXPECT_EQ(countPixels(*layer, 0u), 40 * 30);
+    int inverted = 0;
+    for (uint8_t m : layer->invertMask()) inverted += m != 0;
+    EXPECT_EQ(inverted, 0);
+}
+
 } // namespace
 } // namespace host

@@ -4,7 +4,11 @@
 #include <BRep_Builder.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TColgp_Array2OfPnt.hxx>
@@ -395,15 +399,11 @@ struct LimitBody {
     const char* name;
     std::function<TopoDS_Shape()> make;
     bool closed;
-    // 0 where the aspect ratio limit is met everywhere; else the worst
-    // aspect ratio the body's mesh keeps under any limit set. New nodes go
-    // inside the faces at the circumcentres of thin triangles, but not
-    // nearer than a share of a face's size to other nodes, nor onto
-    // boundary sides shorter than that: where boundary sides meet at narrow
-    // angles (round a cap's rim beside the seam, along the tangent edges of
-    // fillets, in the mesher's thin triangles along a wavy sheet's sides)
-    // the refinement would otherwise go on splitting towards nothing.
-    double aspectBound;
+    // The corners where two boundary edges of a face meet at an angle
+    // narrower than the aspect ratio allows: a triangle in such a corner
+    // keeps the corner's angle, so those triangles, and only those, may be
+    // thinner than the limit.
+    std::vector<gp_Pnt> narrowCorners = {};
 };
 
 TopoDS_Shape filletedBox()
@@ -426,15 +426,28 @@ TopoDS_Shape bsplineSheet()
     return BRepBuilderAPI_MakeFace(surface, 1e-7).Face();
 }
 
+// A prism on a triangle with a corner of 10 degrees, which no triangle with
+// an aspect ratio of 3 fits into (it needs at least 19.2 degrees).
+constexpr double kWedgeAngle = 10 * M_PI / 180;
+
+TopoDS_Shape wedge()
+{
+    BRepBuilderAPI_MakePolygon base(gp_Pnt(0, 0, 0), gp_Pnt(3, 0, 0), gp_Pnt(3, 3 * std::tan(kWedgeAngle), 0), true);
+    return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(base.Wire()).Face(), gp_Vec(0, 0, 1)).Shape();
+}
+
 const LimitBody kLimitBodies[] = {
-    {"box", [] { return BRepPrimAPI_MakeBox(2, 2, 2).Shape(); }, true, 0},
-    {"cylinder", [] { return BRepPrimAPI_MakeCylinder(1.0, 3.0).Shape(); }, true, 16},
-    {"sphere", [] { return BRepPrimAPI_MakeSphere(1.0).Shape(); }, true, 0},
-    {"torus", [] { return BRepPrimAPI_MakeTorus(3.0, 1.0).Shape(); }, true, 0},
+    {"box", [] { return BRepPrimAPI_MakeBox(2, 2, 2).Shape(); }, true},
+    {"cylinder", [] { return BRepPrimAPI_MakeCylinder(1.0, 3.0).Shape(); }, true},
+    {"sphere", [] { return BRepPrimAPI_MakeSphere(1.0).Shape(); }, true},
+    {"torus", [] { return BRepPrimAPI_MakeTorus(3.0, 1.0).Shape(); }, true},
     {"B-spline cylinder", [] { return BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeCylinder(1.0, 2.0).Shape()).Shape(); },
-     true, 26},
-    {"B-spline sheet", bsplineSheet, false, 700},
-    {"filleted box", filletedBox, true, 20},
+     true},
+    {"B-spline sheet", bsplineSheet, false},
+    {"filleted box", filletedBox, true},
+    {"wedge", wedge, true, {gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 1)}},
+    {"plate with a hole", [] { return BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(4, 4, 0.5).Shape(), BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(2, 2, -1), gp::DZ()), 1.0, 3).Shape()).Shape(); }, true},
+    {"box with a round notch", [] { return BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(4, 4, 2).Shape(), BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0.5, 2, -1), gp::DZ()), 1.0, 4).Shape()).Shape(); }, true},
 };
 
 struct LimitSet {
@@ -450,6 +463,19 @@ const LimitSet kLimitSets[] = {
     {"both, fine", {3, 0, 10, 0.2}},
 };
 
+// The sides of a welded mesh not shared by exactly two triangles of
+// opposite direction.
+long openSides(const std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int>& sides)
+{
+    long open = 0;
+    for (const auto& [side, count] : sides) {
+        auto reverse = sides.find({side.second, side.first});
+        if (count != 1 || reverse == sides.end() || reverse->second != 1)
+            open++;
+    }
+    return open;
+}
+
 double angleBetween(const Pt3D& a, const Pt3D& b)
 {
     double c = dot(a, b) / (a.length() * b.length());
@@ -461,8 +487,9 @@ double angleBetween(const Pt3D& a, const Pt3D& b)
 // Every body of the table under every set of limits: the mesh closes where
 // the body does (no gap, no hanging node where two faces meet), no triangle
 // has a side longer than the edge length or an aspect ratio (longest side
-// over shortest side) above the limit, and
-// the corner normals of every triangle lie within the normal tolerance of
+// over shortest side) above the limit (but for the one or two in a corner
+// narrower than the limit allows), the triangle count stays modest, and the
+// corner normals of every triangle lie within the normal tolerance of
 // one another and of the triangle's own normal.
 TEST_F(Faceting, EveryLimitIsMetAndEveryMeshOfAClosedBodyCloses)
 {
@@ -477,6 +504,7 @@ TEST_F(Faceting, EveryLimitIsMetAndEveryMeshOfAClosedBodyCloses)
             ASSERT_GT(polygons, 0);
             std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> sides;
             long tooLong = 0, tooThin = 0, bentNormals = 0, total = 0;
+            long exempt = 0;  // triangles over the aspect ratio in narrow corners
             double worstAspect = 0;
             for (const KernelFaceFacets& f : out)
                 for (const FacetStruct& facet : f.facets) {
@@ -492,11 +520,19 @@ TEST_F(Faceting, EveryLimitIsMetAndEveryMeshOfAClosedBodyCloses)
                     }
                     Pt3D winding = (p[1] - p[0]) ^ (p[2] - p[0]);
                     double aspect = longest / shortest;
-                    worstAspect = std::max(worstAspect, aspect);
+                    bool inNarrowCorner = false;
+                    for (const gp_Pnt& corner : b.narrowCorners)
+                        for (int k = 0; k < 3; k++)
+                            inNarrowCorner = inNarrowCorner || corner.Distance(gp_Pnt(p[k].x, p[k].y, p[k].z)) < 1e-6;
                     if (l.params[3] > 0 && longest > l.params[3] * (1 + 1e-5))
                         tooLong++;
-                    if (l.params[0] > 0 && aspect > l.params[0] * (1 + 1e-5))
-                        tooThin++;
+                    if (inNarrowCorner) {
+                        exempt += l.params[0] > 0 && aspect > l.params[0] * (1 + 1e-5);
+                    } else {
+                        worstAspect = std::max(worstAspect, aspect);
+                        if (l.params[0] > 0 && aspect > l.params[0] * (1 + 1e-5))
+                            tooThin++;
+                    }
                     for (int k = 0; k < 3; k++) {
                         Pt3D n(f.normals[facet.nIndex[k]]), m(f.normals[facet.nIndex[(k + 1) % 3]]);
                         if (angleBetween(n, m) > l.params[2] + 0.01 || angleBetween(n, winding) > l.params[2] + 0.01)
@@ -504,22 +540,70 @@ TEST_F(Faceting, EveryLimitIsMetAndEveryMeshOfAClosedBodyCloses)
                     }
                 }
             EXPECT_EQ(tooLong, 0) << "of " << total;
-            if (b.aspectBound == 0) {
-                EXPECT_EQ(tooThin, 0) << "of " << total << ", worst " << worstAspect;
-            } else if (l.params[0] > 0) {
-                EXPECT_LE(worstAspect, b.aspectBound) << tooThin << " of " << total << " too thin";
-            }
+            EXPECT_EQ(tooThin, 0) << "of " << total << ", worst " << worstAspect;
+            EXPECT_LT(total, 40000) << "the refinement ends long before its caps";
+            EXPECT_LE(exempt, 2 * static_cast<long>(b.narrowCorners.size())) << "thin triangles in narrow corners";
             EXPECT_EQ(bentNormals, 0) << "of " << total;
-            long open = 0;
-            for (const auto& [side, count] : sides) {
-                auto reverse = sides.find({side.second, side.first});
-                if (count != 1 || reverse == sides.end() || reverse->second != 1)
-                    open++;
-            }
             if (b.closed) {
-                EXPECT_EQ(open, 0) << "open sides of " << sides.size();
+                EXPECT_EQ(openSides(sides), 0) << "open sides of " << sides.size();
             }
         }
+}
+
+// Refining for the aspect ratio flips sides freely; the mesh still follows
+// the surface within the surface tolerance where the normal tolerance alone
+// would allow much more: the middle of every side of a cylinder's round
+// face lies that close to it.
+TEST_F(Faceting, AnAspectRatioKeepsTheMeshOnTheSurfaceWithinItsTolerance)
+{
+    std::unique_ptr<BODY> body(KERNEL_MakeBody(BRepPrimAPI_MakeCylinder(1.0, 3.0).Shape()));
+    for (double aspect : {0.0, 3.0}) {
+        double params[4] = {aspect, 0.001, 30, 0};
+        std::vector<KernelFaceFacets> out;
+        ASSERT_GT(GEI_FacetBody(body.get(), params, 1, &out, nullptr), 0);
+        double worst = 0;
+        for (const KernelFaceFacets& f : out)
+            for (const FacetStruct& facet : f.facets)
+                for (int k = 0; k < 3; k++) {
+                    Pt3D a(f.vertices[facet.vIndex[k]]), b(f.vertices[facet.vIndex[(k + 1) % 3]]);
+                    bool onCap = std::fabs(a.z - b.z) < 1e-6 && (std::fabs(a.z) < 1e-6 || std::fabs(a.z - 3) < 1e-6);
+                    if (!onCap && std::fabs(std::hypot(a.x, a.y) - 1) < 1e-5 && std::fabs(std::hypot(b.x, b.y) - 1) < 1e-5)
+                        worst = std::max(worst, 1 - std::hypot((a.x + b.x) / 2, (a.y + b.y) / 2));
+                }
+        EXPECT_LE(worst, 0.001 * (1 + 1e-3)) << "aspect ratio " << aspect;
+    }
+}
+
+// A cone's apex has no normal: the normals round it turn all the way within
+// any distance, so the normal tolerance asks for a fan of triangles there
+// narrower than the aspect ratio allows. Only that fan keeps its thin
+// triangles, and the refinement does not run on trying to widen them.
+TEST_F(Faceting, AConesApexKeepsItsFanAndTheRestMeetsTheAspectRatio)
+{
+    std::unique_ptr<BODY> body(KERNEL_MakeBody(BRepPrimAPI_MakeCone(1.0, 0.0, 2.0).Shape()));
+    double params[4] = {3, 0, 15, 0};
+    std::vector<KernelFaceFacets> out;
+    long polygons = GEI_FacetBody(body.get(), params, 1, &out, nullptr);
+    EXPECT_GT(polygons, 0);
+    EXPECT_LT(polygons, 5000);
+    std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> sides;
+    long thin = 0, atApex = 0;
+    for (const KernelFaceFacets& f : out)
+        for (const FacetStruct& facet : f.facets) {
+            double longest = 0, shortest = HUGE_VAL;
+            bool apex = false;
+            for (int k = 0; k < 3; k++) {
+                Pt3D a(f.vertices[facet.vIndex[k]]), b(f.vertices[facet.vIndex[(k + 1) % 3]]);
+                longest = std::max(longest, (a - b).length());
+                shortest = std::min(shortest, (a - b).length());
+                apex = apex || (a - Pt3D(0, 0, 2)).length() < 1e-6;
+                sides[{weld(f.vertices[facet.vIndex[k]]), weld(f.vertices[facet.vIndex[(k + 1) % 3]])}]++;
+            }
+            (apex ? atApex : thin) += longest > 3 * shortest * (1 + 1e-5);
+        }
+    EXPECT_EQ(thin, 0);
+    EXPECT_GT(atApex, 0) << "the fan round the apex is as fine as the normal tolerance asks";
+    EXPECT_EQ(openSides(sides), 0);
 }
 
 // An edge length below 0.01 is raised to 0.01 for the body and its spline
@@ -543,4 +627,30 @@ TEST_F(Faceting, SplineFacesTakeTheBodysClampedEdgeLength)
                                              Pt3D(f.vertices[facet.vIndex[(k + 1) % 3]])).length());
     EXPECT_LE(longest, 0.01 * (1 + 1e-5));
     EXPECT_GT(longest, 0.005) << "refined to 0.01, not to 0.004";
+}
+
+// An aspect ratio below 2 asks for angles that Delaunay refinement does not
+// reach everywhere; it is raised to 2, which it does, and the refinement
+// ends with a modest mesh.
+TEST_F(Faceting, AnAspectRatioBelowTwoIsRaisedToTwo)
+{
+    std::unique_ptr<BODY> body(KERNEL_MakeBody(BRepPrimAPI_MakeCylinder(1.0, 3.0).Shape()));
+    double params[4] = {1.2, 0, 15, 0};
+    std::vector<KernelFaceFacets> out;
+    long polygons = GEI_FacetBody(body.get(), params, 1, &out, nullptr);
+    EXPECT_GT(polygons, 0);
+    EXPECT_LT(polygons, 5000);
+    double worst = 0;
+    for (const KernelFaceFacets& f : out)
+        for (const FacetStruct& facet : f.facets) {
+            double longest = 0, shortest = HUGE_VAL;
+            for (int k = 0; k < 3; k++) {
+                double side = (Pt3D(f.vertices[facet.vIndex[k]]) - Pt3D(f.vertices[facet.vIndex[(k + 1) % 3]])).length();
+                longest = std::max(longest, side);
+                shortest = std::min(shortest, side);
+            }
+            worst = std::max(worst, longest / shortest);
+        }
+    EXPECT_LE(worst, 2 * (1 + 1e-5));
+    EXPECT_GT(worst, 1.2 * (1 + 1e-5)) << "not refined towards the asked 1.2";
 }

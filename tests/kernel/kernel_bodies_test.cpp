@@ -135,6 +135,31 @@ TEST_F(KernelBodies, TheTopologyOrderIsThatOfMapShapes)
     BRep_Builder builder;
     builder.Add(compound, first.Reversed());
     builder.Add(compound, BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 9), gp_Pnt(1, 0, 9)).Edge());
+    // Faces, edges and vertices met again on other roads: the box's shell
+    // after the box, one of its faces reversed and alone, a wire of one of
+    // its edges, a lone vertex; then the lot again, moved, inside a compound.
+    TopoDS_Compound shared;
+    builder.MakeCompound(shared);
+    const TopoDS_Shape shell = TopoDS_Iterator(box).Value();
+    const TopoDS_Shape face = TopoDS_Iterator(shell).Value();
+    const TopoDS_Shape wire = TopoDS_Iterator(face).Value();
+    builder.Add(shared, box);
+    builder.Add(shared, shell);
+    builder.Add(shared, face.Reversed());
+    builder.Add(shared, wire);
+    builder.Add(shared, TopoDS_Iterator(TopoDS_Iterator(wire).Value()).Value());
+    TopoDS_Compound nested;
+    builder.MakeCompound(nested);
+    gp_Trsf up;
+    up.SetTranslation(gp_Vec(0, 0, 20));
+    builder.Add(nested, shared);
+    builder.Add(nested, shared.Moved(TopLoc_Location(up)));
+    builder.Add(nested, face);
+    // Enough boxes that the orders search through their index.
+    TopoDS_Compound boxes;
+    builder.MakeCompound(boxes);
+    for (int i = 0; i < 30; i++)
+        builder.Add(boxes, BRepPrimAPI_MakeBox(gp_Pnt(i * 2.0, 0, 0), 1, 1, 1).Shape());
     const struct {
         const char* name;
         TopoDS_Shape shape;
@@ -142,6 +167,9 @@ TEST_F(KernelBodies, TheTopologyOrderIsThatOfMapShapes)
         {"box", box},
         {"cylinder", BRepPrimAPI_MakeCylinder(2, 5).Shape()},
         {"compound", compound},
+        {"face", face.Reversed()},
+        {"shared", nested},
+        {"boxes", boxes},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,4 +216,35 @@ TEST_F(KernelBodies, AShapeOrderAddsFindsAndSubstitutesAtAnySize)
         EXPECT_EQ(order.FindIndex(edges[2]), 0);
         EXPECT_EQ(order.Add(edges[2]), 1);
     }
+}
+
+// A large order keeps every shape findable at its index through many
+// substitutions, each taking a shape out of the index and another in.
+TEST_F(KernelBodies, ALargeOrderFindsEveryShapeThroughManySubstitutions)
+{
+    const int count = 600;
+    std::vector<TopoDS_Shape> edges, others;
+    for (int i = 0; i < count; i++) {
+        edges.push_back(BRepBuilderAPI_MakeEdge(gp_Pnt(i, 0, 0), gp_Pnt(i, 1, 0)).Edge());
+        others.push_back(BRepBuilderAPI_MakeEdge(gp_Pnt(i, 5, 0), gp_Pnt(i, 6, 0)).Edge());
+    }
+    ShapeOrder order;
+    for (int i = 0; i < count; i++)
+        ASSERT_EQ(order.Add(edges[i]), i + 1);
+    for (int i = 0; i < count; i += 3)
+        ASSERT_TRUE(order.Substitute(i + 1, others[i]));
+    // A shape substituted by itself stays; one held elsewhere is refused.
+    EXPECT_TRUE(order.Substitute(2, edges[1].Reversed()));
+    EXPECT_FALSE(order.Substitute(2, others[0]));
+    ASSERT_EQ(order.Extent(), count);
+    for (int i = 0; i < count; i++) {
+        const bool swapped = i % 3 == 0;
+        EXPECT_EQ(order.FindIndex(edges[i]), swapped ? 0 : i + 1) << i;
+        EXPECT_EQ(order.FindIndex(others[i]), swapped ? i + 1 : 0) << i;
+        EXPECT_TRUE(order(i + 1).IsSame(swapped ? others[i] : edges[i])) << i;
+    }
+    // Shapes taken out can come back, at the end.
+    EXPECT_EQ(order.Add(edges[0]), count + 1);
+    EXPECT_EQ(order.Add(edges[3]), count + 2);
+    EXPECT_EQ(order.FindIndex(edges[0]), count + 1);
 }

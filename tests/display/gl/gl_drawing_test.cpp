@@ -302,3 +302,53 @@ TEST_F(GLDrawingTest, DotLineSnapsItsStartToAPixelAndAdvancesItByEveryStep)
     EXPECT_NEAR(start.x, snapped.x + 10, 1e-9) << "only during a 3-D pass";
     curview = nullptr;
 }
+
+// A batch of more segment ends than one piece of drawing holds (the layer
+// draws long batches in pieces, flat, with a flush after each) is drawn
+// whole, each segment in its own colour, in one colour or in many, and the
+// shading is left as it was.
+TEST_F(GLDrawingTest, ALongBatchIsDrawnWholeInItsColoursAndLeavesTheShading)
+{
+    const RGB8 white{255, 255, 255}, green{0, 255, 0}, blue{0, 0, 255};
+    constexpr int kSegments = 6000, kPixels = kSize * kSize;
+    // Segment i lights pixel i of the frame (row by row, again from the
+    // first once the frame is full): the first kPixels every pixel once,
+    // the rest the first pixels over again, in the colours of `second`.
+    auto drawAll = [&](auto colourOf) {
+        for (int i = 0; i < kSegments; ++i) {
+            const int x = i % kSize, y = (i / kSize) % kSize;
+            const RGB8 c = colourOf(i);
+            SYS_Set3DColor(&c);
+            const Pt3D segment[2] = {{double(x), y + 0.5, 0}, {x + 1.0, y + 0.5, 0}};
+            SYS_Draw3D(segment, 2);
+        }
+        SYS_3DReady();
+    };
+    std::vector<uint8_t> px(size_t(kPixels) * 4);
+    auto readAll = [&] { glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data()); };
+    auto expectPixel = [&](int i, const RGB8& c) {
+        const uint8_t* p = &px[size_t(i) * 4];
+        return p[0] == c.red && p[1] == c.green && p[2] == c.blue;
+    };
+    glShadeModel(GL_SMOOTH);
+    // One colour for the first pass, another for the pixels drawn over.
+    drawAll([&](int i) { return i < kPixels ? white : green; });
+    readAll();
+    int wrong = 0;
+    for (int i = 0; i < kPixels; ++i) wrong += expectPixel(i, i < kSegments - kPixels ? green : white) ? 0 : 1;
+    EXPECT_EQ(wrong, 0) << "one colour a run";
+    // A colour a segment: the colours go with the vertices.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    auto alternate = [&](int i) { return i % 2 == 0 ? (i < kPixels ? white : green) : (i < kPixels ? blue : white); };
+    drawAll(alternate);
+    readAll();
+    wrong = 0;
+    for (int i = 0; i < kPixels; ++i) {
+        const int last = i + kPixels < kSegments ? i + kPixels : i;
+        wrong += expectPixel(i, alternate(last)) ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 0) << "a colour a segment";
+    GLint shading = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &shading);
+    EXPECT_EQ(shading, GL_SMOOTH);
+}

@@ -186,5 +186,34 @@ TEST_F(FrameTest, ClipEquationsOutsideTheSixSlotsAreIgnoredAndStatusZeroResetsTh
     RenderOptions = nullptr;
 }
 
+// A frame of a clip rectangle puts its picture into the window's image at
+// the rectangle's place, the right way up, and leaves the rest of the image
+// as the last frame left it.
+TEST_F(FrameTest, AClippedFrameLandsInItsRectangleAndLeavesTheRestOfTheImage)
+{
+    const RGB8 red{255, 0, 0};
+    add([&] { drawLine(Pt3D(100, 150, 0), Pt3D(700, 150, 0), red); }, ENT_LINE);
+    add([&] { drawLine(Pt3D(100, 450, 0), Pt3D(700, 450, 0), red); }, ENT_LINE);
+    view->Repaint(3, 1, 0, nullptr);
+    for (double y : {150.0, 450.0})
+        for (double x : {150.0, 400.0}) ASSERT_TRUE(redNear(Pt3D(x, y, 0))) << x << " " << y;
+    // The lines go; a frame of a rectangle in the lower part of the window,
+    // around the middle of the lower line (not its ends), shows the
+    // background there. Put at the wrong rows, it would clear the upper
+    // line instead.
+    doc.FreeList(1);
+    short left = 0, top = 0, right = 0, bottom = 0;
+    pixelOf(Pt3D(300, 250, 0), &left, &top);
+    pixelOf(Pt3D(500, 50, 0), &right, &bottom);
+    SYS_Set3DWindowClip(left, top, right, bottom);
+    ASSERT_EQ(SYS_3DRepaint(1, view.get(), 3), 1);
+    SYS_3DRepaint(2, view.get(), 3);
+    SYS_Set3DWindowClip(-1, 0, 0, 0);
+    EXPECT_FALSE(redNear(Pt3D(400, 150, 0))) << "inside the rectangle the line is gone";
+    EXPECT_TRUE(redNear(Pt3D(150, 150, 0))) << "left of it the line stays";
+    EXPECT_TRUE(redNear(Pt3D(400, 450, 0))) << "above it the other line stays";
+    EXPECT_TRUE(redNear(Pt3D(150, 450, 0)));
+}
+
 } // namespace
 } // namespace frame_testing
