@@ -3,8 +3,14 @@
 #pragma once
 
 #include "entities/core/entity.h"
+#include "entities/core/entity_flags.h"
 
 class BenchPoint : public EntData {
 public:
     BenchPoint() { m_flags.SetType(ENT_POINT); }
 };
+
+// A new document numbers its entities from 1, each its own id, as the
+// program does when it opens a window: benchmarks start each document of
+// theirs so, rather than going on from the last document's counter.
+inline void BENCH_StartDocument() { ENTU_ResetCurId(); }

@@ -27,6 +27,7 @@ struct Document {
         ENT_Hooks().configFilePath = [](short) { return std::string(); };
         layerlist = &layers;
         thelist = &list;
+        BENCH_StartDocument();
         for (int i = 0; i < layerCount; ++i) ids.push_back(layers.AddLayerUser(nullptr, 0, 0));
         for (long i = 0; i < count; ++i) {
             auto* e = new BenchPoint;
@@ -96,8 +97,8 @@ void BM_ReadLayersRenumberingEntities(benchmark::State& state)
         // a reader would have read them.
         doc.layers.Clear(0);
         for (EntListElement* el = doc.list.GetFirst(); el != nullptr; el = el->Next()) {
-            el->Data()->m_flags.layerId = static_cast<uint16_t>(4 + (el->Data()->m_flags.id % 100));
-            el->Data()->m_flags.deleted = 0;
+            el->Data()->SetLayerId(static_cast<uint16_t>(4 + (el->Data()->m_flags.id % 100)));
+            el->Data()->SetDeleted(0);
         }
         std::rewind(file);
         state.ResumeTiming();

@@ -13,6 +13,7 @@
 
 #include "base/globals.h"
 #include "base/qoz_list.h"
+#include "bench_entity.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
@@ -38,6 +39,7 @@ struct Document {
     std::vector<EntData*> entities;
     explicit Document(long count)
     {
+        BENCH_StartDocument();
         for (long g = 0; g + 10 <= count; g += 10) {
             auto* group = new BenchEntity(ENT_GROUP);
             EntData* prev = nullptr;
@@ -109,6 +111,7 @@ void BM_BuildGroup(benchmark::State& state)
     const long n = state.range(0);
     for (auto _ : state) {
         state.PauseTiming();
+        BENCH_StartDocument();
         EntListClass list;
         qozList members;
         for (long i = 0; i < n; ++i) {
@@ -134,6 +137,7 @@ void BM_BuildGroup(benchmark::State& state)
 void BM_AddThousandMembersToAGroupOf(benchmark::State& state)
 {
     if (globals == nullptr) globals = new GlobalClass;
+    BENCH_StartDocument();
     EntListClass list;
     qozList members;
     for (long i = 0; i < state.range(0); ++i) {
@@ -171,6 +175,8 @@ void BM_AddThousandMembersToAGroupOf(benchmark::State& state)
 struct Fan {
     explicit Fan(long n)
     {
+        BENCH_StartDocument();
+        parent = new BenchEntity(ENT_LINE);
         for (long i = 0; i < n; ++i) children.push_back(new BenchEntity(ENT_LINE));
     }
     void link()
@@ -184,7 +190,7 @@ struct Fan {
         for (EntData* c : children) delete c;
     }
     std::vector<EntData*> children;
-    EntData* parent = new BenchEntity(ENT_LINE);
+    EntData* parent = nullptr;
 };
 
 void BM_LinkOneParentToManyChildren(benchmark::State& state)

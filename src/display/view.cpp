@@ -93,7 +93,7 @@ ViewClass::ViewClass()
     ENTU_InitFlags(&m_flags);
     // A view is owned by its view list: the repaint and the entity passes
     // skip entities with an owner kind.
-    m_flags.ownerKind = 1;
+    SetOwnerKind(1);
     m_flags.SetType(ENT_VIEW);
     m_flags.SetSubType(VIEW_KindNew);
     const char* text = SS != nullptr ? SS->Str(kDefaultNameString) : nullptr;

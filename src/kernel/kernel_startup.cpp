@@ -75,7 +75,7 @@ void ReportError(const outcome& result, EntData* entity, const char* text)
         message += ":";
         message += name;
         ownerKind = entity->m_flags.ownerKind;
-        entity->m_flags.ownerKind = 1;
+        entity->SetOwnerKind(1);
     }
     if (message.size() > 254)
         message.resize(254);
@@ -90,7 +90,7 @@ void ReportError(const outcome& result, EntData* entity, const char* text)
         globals->kernelStatusCheck = regen;
     errorDlgIsBusy = 0;
     if (entity != nullptr)
-        entity->m_flags.ownerKind = ownerKind;
+        entity->SetOwnerKind(ownerKind);
 }
 
 void ACISCheckInterrupt(const char*)

@@ -134,7 +134,7 @@ CPClass::CPClass(unsigned char subType)
     m_flags.SetType(ENT_CONSTRUCTION_PLANE);
     m_flags.SetSubType(subType);
     // Internal: list-wide drawing, extents and selection pass it over.
-    m_flags.ownerKind = 1;
+    SetOwnerKind(1);
     Pt3D outline[13];
     for (int i = 0; i < 13; ++i) outline[i] = Pt3D(kSymbol[i][0], kSymbol[i][1], 0.0);
     AssignPts(outline, 13);

@@ -14,6 +14,7 @@
 #include "base/msglog.h"
 #include "base/safe_memory.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/entity_memory.h"
 #include "entities/core/entity_utils.h"
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
@@ -79,13 +80,27 @@ EntData::EntData(const EntData&)
     ENTU_InitFlags(&m_flags);
 }
 
+void* EntData::operator new(std::size_t size)
+{
+    void* p = ENT_AllocateBlock(size);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+void* EntData::operator new(std::size_t size, const std::nothrow_t&) noexcept { return ENT_AllocateBlock(size); }
+
+void EntData::operator delete(void* p) noexcept { ENT_FreeBlock(p); }
+
+void EntData::operator delete(void* p, const std::nothrow_t&) noexcept { ENT_FreeBlock(p); }
+
 EntData::~EntData()
 {
     freeDisplayPoints();
     freePoints();
     release(m_miscData);
     m_miscSize = 0;
-    release(m_extents);
+    ENT_FreeBlock(m_extents);
+    m_extents = nullptr;
     if (m_links != nullptr) LINK_RemoveLinks(this, 0, 0);
     SetLinks(nullptr);
     release(m_name);
@@ -251,7 +266,7 @@ bool EntData::CheckFlags() const
 uint16_t EntData::ChangeLayer(uint16_t layer, EntData* entity)
 {
     const uint16_t previous = m_flags.layerId;
-    m_flags.layerId = layer;
+    SetLayerId(layer);
     if (entity != nullptr && layerlist != nullptr && !layerlist->IsVisible(layer)) {
         if (ENT_Hooks().deselectOne != nullptr) ENT_Hooks().deselectOne(entity, 1, 1, 1);
         entity->DrawAllWindows(0);
@@ -508,6 +523,8 @@ short EntData::ReadBinaryHeader(FileStream file, char kind)
         logReadError("Entity header: damaged flags record");
         return 0;
     }
+    // The record brings a layer, deleted state and owner kind of its own.
+    StandingChanged();
     if (ENT_StreamEnded(file)) return 0;
     if (GetNumDefPts() > 0) {
         if (m_defPts == nullptr) return 0;

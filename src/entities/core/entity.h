@@ -6,7 +6,9 @@
 // list. Also the status codes of entity input and output.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "base/fileio.h"
 #include "base/math/matrix4.h"
@@ -62,6 +64,12 @@ public:
     virtual short ReadOtherCurve(FileStream file, char kind) = 0;
 };
 
+class EntData;
+// An entity's layer, deleted state or owner kind changed: every list that
+// holds it takes its standing again before its standings are next read.
+// Cheap: the entity is only noted (entity_list.cpp).
+void ENT_StandingChanged(const EntData* entity);
+
 class EntData {
 public:
     EntData();
@@ -70,6 +78,17 @@ public:
     EntData& operator=(const EntData&) = delete;
 
     virtual ~EntData();
+
+    // Entities come from slabs of their own (entity_memory.h): one made
+    // after another lies after it, and its first cache line holds what
+    // walks of the whole document read.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
+    static void operator delete(void*, void*) noexcept {}
+
     virtual bool Is3D() const { return true; }
     virtual long GetNumDefPts() const { return m_numDefPts; }
     virtual long ObjectSize();
@@ -130,6 +149,28 @@ public:
     // middle or else the one they store. 0 when the entity has none (the
     // base).
     virtual short GetPlane(Pt3D*, Pt3D*) { return 0; }
+
+    // The layer, the deleted state and the owner kind of an entity that may
+    // be listed change through these (or ChangeLayer), so that the lists'
+    // standings (EntListClass::Standings) stay exact; code that writes the
+    // fields directly (reading a flag record, restoring saved flags) calls
+    // StandingChanged after.
+    void SetLayerId(uint16_t layer)
+    {
+        m_flags.layerId = layer;
+        StandingChanged();
+    }
+    void SetDeleted(unsigned char state)
+    {
+        m_flags.deleted = state;
+        StandingChanged();
+    }
+    void SetOwnerKind(unsigned char kind)
+    {
+        m_flags.ownerKind = kind;
+        StandingChanged();
+    }
+    void StandingChanged() const { ENT_StandingChanged(this); }
 
     // Defining points.
     bool AllocatedPts() const { return m_defPts != nullptr; }
@@ -196,7 +237,30 @@ public:
     // Erases the entity by invalidating its window box grown by its pen.
     void EraseExtents();
 
+    // The link chain, its kept end and the extents come before the flags,
+    // so that what walks of groups, links and layers read of an entity (the
+    // table pointer, these and the flags up to the owning view) lies in its
+    // first 64 bytes, one cache line as entities are allocated.
+protected:
+    SmartStruct* m_links = nullptr;
+    // The chain's kept end and largest order; null and unknown until asked.
+    static constexpr int32_t kLinkOrderUnknown = INT32_MIN;
+    mutable SmartStruct* m_linksTail = nullptr;
+    EntExtents* m_extents = nullptr;
+    mutable int32_t m_linksLargestOrder = kLinkOrderUnknown;
+
+public:
     FlagData m_flags;
+
+    // Then what the base extents and drawing read (the second line).
+protected:
+    Pt3D* m_defPts = nullptr;
+    int32_t m_numDefPts = 0;
+    int32_t m_numDisplayPts = 0;
+    DPt3D* m_displayPts = nullptr;
+    int16_t m_displayPtKind = 0;
+
+public:
     uint32_t m_workWord = 0;
     int32_t m_fileId = 0;
     unsigned char m_transparent = 0;
@@ -211,19 +275,8 @@ protected:
     void freePoints();
     void freeDisplayPoints();
 
-    Pt3D* m_defPts = nullptr;
-    int32_t m_numDefPts = 0;
-    EntExtents* m_extents = nullptr;
     int32_t m_miscSize = 0;
     unsigned char* m_miscData = nullptr;
-    int32_t m_numDisplayPts = 0;
-    int16_t m_displayPtKind = 0;
-    DPt3D* m_displayPts = nullptr;
-    SmartStruct* m_links = nullptr;
-    // The chain's kept end and largest order; null and unknown until asked.
-    static constexpr int32_t kLinkOrderUnknown = INT32_MIN;
-    mutable SmartStruct* m_linksTail = nullptr;
-    mutable int32_t m_linksLargestOrder = kLinkOrderUnknown;
     char* m_name = nullptr;
     int32_t m_numPartIds = 0;
     SelectedPartId* m_partIds = nullptr;

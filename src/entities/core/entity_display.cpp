@@ -14,6 +14,7 @@
 #include "entities/core/entity_display.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/entity_memory.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
@@ -223,7 +224,8 @@ void EntData::CalcExtents(short how)
     const bool switched = m_flags.owningViewId != 0 && hooks.beginEntityView != nullptr;
     if (switched) savedView = hooks.beginEntityView(this);
     if (m_extents == nullptr) {
-        m_extents = static_cast<EntExtents*>(SafeMalloc(sizeof(EntExtents), 12345));
+        // Beside the entities in memory, each in two whole cache lines.
+        m_extents = static_cast<EntExtents*>(ENT_AllocateBlock(sizeof(EntExtents)));
         if (m_extents == nullptr) {
             if (switched && hooks.endEntityView != nullptr) hooks.endEntityView(savedView);
             return;

@@ -91,28 +91,32 @@ public:
     short Read(FileStream file, char kind);
     static short VersionForLevel(short level);
 
+    // The fields that walks of the whole document read (type, id, layer,
+    // the state bytes) come first, so that they share the entity's first
+    // cache line; the pen comes last. No padding between fields: the repaint
+    // hashes the block as it lies.
     EntType type = ENT_NONE;
+    int32_t id = 0;
+    uint16_t layerId = 0;
+    // Work field: the link count while a document is written and read.
+    int16_t scratchMark = 0;
+    // 0 live, 1 deleted, 2 deleted so that undo can restore it.
+    unsigned char deleted = 0;
+    // 0 free, 1 not drawn or picked on its own, 2 a group member.
+    unsigned char ownerKind = 0;
+    unsigned char selected = 0;
+    unsigned char shown = 1;
+    unsigned char regenDue = 0;
+    unsigned char displayed = 0;
+    unsigned char locked = 0;
+    unsigned char pickMark = 0;
     unsigned char subType = 0;
     unsigned char resolution = 2;
     unsigned char groupSubType = 0;
-    int32_t owningViewId = 0;
-    unsigned char regenDue = 0;
-    unsigned char pickMark = 0;
-    // 0 free, 1 not drawn or picked on its own, 2 a group member.
-    unsigned char ownerKind = 0;
-    int32_t id = 0;
-    // Work field: the link count while a document is written and read.
-    int16_t scratchMark = 0;
-    uint16_t layerId = 0;
-    unsigned char shown = 1;
-    // 0 live, 1 deleted, 2 deleted so that undo can restore it.
-    unsigned char deleted = 0;
-    unsigned char selected = 0;
-    unsigned char displayed = 0;
-    unsigned char locked = 0;
-    kxLineFont pen;
     unsigned char displayFlags = 0;
+    int32_t owningViewId = 0;
     uint32_t bitFlags = 0;
+    kxLineFont pen;
 
 private:
     static unsigned char query(unsigned char stored, unsigned char v)

@@ -25,7 +25,105 @@ constexpr size_t kFirstBlock = 16;
 constexpr size_t kLargestBlock = 65536;
 constexpr size_t kHugePage = size_t{2} << 20;
 
+// Entities whose standing changed since the lists last read theirs, and every
+// list of the run. Past this many notes the lists take every standing again
+// at their next read instead: as cheap by then, and the notes stay small.
+constexpr size_t kMostNotes = size_t{1} << 16;
+
+struct StandingNotes {
+    EntListClass* lists = nullptr;
+    std::vector<const EntData*> changed;
+    // Every list is stale: nothing needs noting until one reads again.
+    bool allStale = false;
+};
+
+StandingNotes& notes()
+{
+    static StandingNotes* s = new StandingNotes;
+    return *s;
+}
+
 }  // namespace
+
+EntListClass::EntListClass()
+{
+    StandingNotes& s = notes();
+    m_nextList = s.lists;
+    if (s.lists != nullptr) s.lists->m_prevList = this;
+    s.lists = this;
+    m_standingsStale = s.allStale;
+}
+
+EntListClass::~EntListClass()
+{
+    FreeList(1);
+    StandingNotes& s = notes();
+    if (m_prevList != nullptr) m_prevList->m_nextList = m_nextList;
+    else s.lists = m_nextList;
+    if (m_nextList != nullptr) m_nextList->m_prevList = m_prevList;
+}
+
+void ENT_StandingChanged(const EntData* entity)
+{
+    StandingNotes& s = notes();
+    if (entity == nullptr || s.lists == nullptr || s.allStale) return;
+    if (s.changed.size() < kMostNotes) {
+        try {
+            s.changed.push_back(entity);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    for (EntListClass* l = s.lists; l != nullptr; l = l->m_nextList) l->m_standingsStale = true;
+    s.changed.clear();
+    s.allStale = true;
+}
+
+uint32_t EntListClass::StandingOf(const EntData* entity)
+{
+    return static_cast<uint32_t>(entity->LayerId()) | static_cast<uint32_t>(entity->m_flags.deleted) << 16 |
+           static_cast<uint32_t>(entity->m_flags.ownerKind) << 24;
+}
+
+void EntListClass::restate(const EntData* entity) const
+{
+    // Only an entity found in the index is read: a noted entity freed since
+    // is never looked at.
+    auto* slot = m_byEntity.find(entity);
+    if (slot == nullptr) return;
+    const uint32_t standing = StandingOf(entity);
+    if (m_entityCounts.empty() || m_entityCounts.count(entity) == 0) {
+        m_standings[slot->value.element->m_slot] = standing;
+        return;
+    }
+    for (EntListElement* e = slot->value.element; e != nullptr; e = e->m_next)
+        if (e->m_entity == entity) m_standings[e->m_slot] = standing;
+}
+
+const std::vector<uint32_t>& EntListClass::Standings() const
+{
+    StandingNotes& s = notes();
+    if (!s.changed.empty()) {
+        for (EntListClass* l = s.lists; l != nullptr; l = l->m_nextList)
+            if (!l->m_standingsStale && l->m_count != 0)
+                for (const EntData* e : s.changed) l->restate(e);
+        s.changed.clear();
+    }
+    if (m_standingsStale) {
+        for (EntListElement* e = m_first; e != nullptr; e = e->m_next)
+            if (e->m_entity != nullptr) m_standings[e->m_slot] = StandingOf(e->m_entity);
+        m_standingsStale = false;
+        s.allStale = false;
+    }
+    return m_standings;
+}
+
+EntData* EntListClass::StandingEntity(size_t slot) const
+{
+    if (slot >= m_slotElements.size()) return nullptr;
+    const EntListElement* e = m_slotElements[slot];
+    return e->m_owner == this ? e->m_entity : nullptr;
+}
 
 EntListElement::EntListElement()
 {
@@ -68,8 +166,10 @@ EntData* EntListClass::GetLastData() const { return m_last != nullptr ? m_last->
 EntListElement* EntListClass::newElement()
 {
     void* place = nullptr;
+    uint32_t slot = 0;
     if (m_spare != nullptr) {
         place = m_spare;
+        slot = m_spare->m_slot;
         m_spare = m_spare->m_next;
     } else {
         if (m_blocks.empty() || m_blockUsed == m_blockSize) {
@@ -80,16 +180,31 @@ EntListElement* EntListClass::newElement()
             m_blockSize = size;
             m_blockUsed = 0;
         }
-        place = m_blocks.back().get() + m_blockUsed++ * sizeof(EntListElement);
+        place = m_blocks.back().get() + m_blockUsed * sizeof(EntListElement);
+        slot = static_cast<uint32_t>(m_standings.size());
+        try {
+            m_standings.push_back(kNoStanding);
+            m_slotElements.push_back(static_cast<EntListElement*>(place));
+        } catch (const std::bad_alloc&) {
+            m_standings.resize(slot);
+            SafeCheckPtr(nullptr, "EntListElement");
+            return nullptr;
+        }
+        ++m_blockUsed;
     }
-    return new (place) EntListElement(this);
+    auto* element = new (place) EntListElement(this);
+    element->m_slot = slot;
+    return element;
 }
 
 void EntListClass::freeElement(EntListElement* e)
 {
+    const uint32_t slot = e->m_slot;
+    m_standings[slot] = kNoStanding;
     e->~EntListElement();
     // The element's memory stays in its block, chained for reuse.
     auto* spare = new (e) EntListElement(nullptr);
+    spare->m_slot = slot;
     spare->m_next = m_spare;
     m_spare = spare;
 }
@@ -105,6 +220,7 @@ void EntListClass::indexAdd(EntListElement* e)
 {
     EntData* entity = e->m_entity;
     if (entity == nullptr) return;
+    m_standings[e->m_slot] = StandingOf(entity);
     // The id first, while the entity's index still names its earlier
     // elements.
     if (!m_idsStale) addId(e, false);
@@ -113,9 +229,9 @@ void EntListClass::indexAdd(EntListElement* e)
         // head stays the one found.
         uint32_t& count = m_entityCounts[entity];
         count = count == 0 ? 2 : count + 1;
-        if (before(e, slot->value)) slot->value = e;
+        if (before(e, slot->value.element)) slot->value = Held(e);
     } else {
-        m_byEntity.insert(entity, e);
+        m_byEntity.insert(entity, Held(e));
     }
 }
 
@@ -132,11 +248,11 @@ void EntListClass::addId(EntListElement* e, bool inOrder) const
     if (w.count == 0) {
         // The id's one holder so far: its first element.
         auto* held = m_byEntity.find(slot->value);
-        if (held == nullptr || held->value == e) {
+        if (held == nullptr || held->value.element == e) {
             m_idsStale = true;
             return;
         }
-        w.first = held->value;
+        w.first = held->value.element;
         w.count = 1;
     }
     ++w.count;
@@ -150,16 +266,17 @@ void EntListClass::indexRemove(EntListElement* e)
 {
     EntData* entity = e->m_entity;
     if (entity == nullptr) return;
+    m_standings[e->m_slot] = kNoStanding;
     if (auto* slot = m_byEntity.find(entity)) {
         auto counted = m_entityCounts.empty() ? m_entityCounts.end() : m_entityCounts.find(entity);
         if (counted == m_entityCounts.end()) {
-            if (slot->value == e) m_byEntity.erase(slot);
+            if (slot->value.element == e) m_byEntity.erase(slot);
         } else {
             if (--counted->second <= 1) m_entityCounts.erase(counted);
-            if (slot->value == e) {
+            if (slot->value.element == e) {
                 EntListElement* n = e->m_next;
                 while (n != nullptr && n->m_entity != entity) n = n->m_next;
-                if (n != nullptr) slot->value = n;
+                if (n != nullptr) slot->value = Held(n);
                 else m_byEntity.erase(slot);
             }
         }
@@ -206,7 +323,14 @@ EntListElement* EntListClass::Find(const EntData* entity) const
 {
     if (entity == nullptr) return nullptr;
     auto* slot = m_byEntity.find(entity);
-    return slot != nullptr ? slot->value : nullptr;
+    return slot != nullptr ? slot->value.element : nullptr;
+}
+
+void EntListClass::nextChanged(EntListElement* e)
+{
+    if (e == nullptr || e->m_entity == nullptr) return;
+    auto* slot = m_byEntity.find(e->m_entity);
+    if (slot != nullptr && slot->value.element == e) slot->value.next = e->m_next;
 }
 
 EntData* EntListClass::FindById(int32_t id) const
@@ -232,7 +356,7 @@ void EntListClass::Reidentify(EntData* entity, int32_t oldId)
         return;
     }
     m_byId.erase(slot);
-    addId(held->value, false);
+    addId(held->value.element, false);
 }
 
 void EntListClass::link(EntListElement* element, EntListElement* at)
@@ -251,6 +375,7 @@ void EntListClass::link(EntListElement* element, EntListElement* at)
     }
     ++m_count;
     indexAdd(element);
+    nextChanged(element->m_prev);
 }
 
 void EntListClass::Insert(EntData* entity)
@@ -290,6 +415,7 @@ EntListElement* EntListClass::Remove(EntListElement* e)
     else m_first = e->m_next;
     if (e->m_next != nullptr) e->m_next->m_prev = before;
     else m_last = before;
+    nextChanged(before);
     --m_count;
     freeElement(e);
     return before;
@@ -304,8 +430,8 @@ EntListElement* EntListClass::Remove(EntData* entity)
 EntListElement* EntListClass::SetCurrent(EntData* entity) const
 {
     if (entity == nullptr) return m_first;
-    EntListElement* e = Find(entity);
-    return e != nullptr ? e->m_next : nullptr;
+    auto* slot = m_byEntity.find(entity);
+    return slot != nullptr ? slot->value.next : nullptr;
 }
 
 void EntListClass::FreeList(short deleteEntities)
@@ -327,6 +453,9 @@ void EntListClass::FreeList(short deleteEntities)
     m_entityCounts.clear();
     m_idCounts.clear();
     m_idsStale = false;
+    m_standings.clear();
+    m_slotElements.clear();
+    m_standingsStale = notes().allStale;
     while (e != nullptr) {
         EntListElement* next = e->m_next;
         if (deleteEntities && e->m_entity != nullptr) delete e->m_entity;
@@ -339,7 +468,13 @@ void EntListClass::BigFree::operator()(void* p) const { std::free(p); }
 
 EntListClass::BigBlock EntListClass::bigAlloc(size_t bytes)
 {
-    if (bytes < kHugePage) return BigBlock(static_cast<unsigned char*>(std::calloc(1, bytes)));
+    if (bytes < kHugePage) {
+        // Line-aligned, so that no slot of an index table straddles two.
+        const size_t lines = (bytes + 63) / 64 * 64;
+        void* p = std::aligned_alloc(64, lines);
+        if (p != nullptr) std::memset(p, 0, lines);
+        return BigBlock(static_cast<unsigned char*>(p));
+    }
     const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     void* p = std::aligned_alloc(kHugePage, rounded);
     if (p == nullptr) return BigBlock();

@@ -3,10 +3,14 @@
 // keeps an index, entity -> element and entity id -> element, kept by every
 // insert, remove and clear, so that finding an entity costs the same
 // whatever the list's length. Elements come from blocks the list allocates,
-// so that a walk reads them in order. The list owns its elements; it owns
-// its entities when it is emptied with FreeList(1) or destroyed.
+// so that a walk reads them in order. Beside the elements it keeps each
+// entity's standing (layer, deleted state, owner kind) in one dense array,
+// so that layer counts read four bytes an entity rather than the entities.
+// The list owns its elements; it owns its entities when it is emptied with
+// FreeList(1) or destroyed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -38,12 +42,16 @@ private:
     EntData* m_entity = nullptr;
     EntListElement* m_next = nullptr;
     EntListElement* m_prev = nullptr;
+    // The element's place in its list's standings; kept while it is spare.
+    uint32_t m_slot = 0;
 };
+
+
 
 class EntListClass {
 public:
-    EntListClass() = default;
-    ~EntListClass() { FreeList(1); }
+    EntListClass();
+    ~EntListClass();
     EntListClass(const EntListClass&) = delete;
     EntListClass& operator=(const EntListClass&) = delete;
 
@@ -79,6 +87,18 @@ public:
     // The number of elements.
     long Count() const { return m_count; }
 
+    // The standing of every element's entity: its LayerId() in the low 16
+    // bits, its deleted state in the next 8 and its owner kind in the top 8
+    // (so a live, free entity's standing is its layer), in the order of the
+    // elements in memory rather than in the list; kNoStanding for an element
+    // that holds none. Exact as long as layer, deleted and owner changes of
+    // listed entities are reported (ENT_StandingChanged).
+    static constexpr uint32_t kNoStanding = 0xFFFFFFFFu;
+    static uint32_t StandingOf(const EntData* entity);
+    const std::vector<uint32_t>& Standings() const;
+    // The entity whose standing is at `slot` of Standings(); null for none.
+    EntData* StandingEntity(size_t slot) const;
+
     // Changes whenever an element is added, removed or given another
     // entity, and differs between all lists of the run: while it stays, the
     // list holds the same entities in the same order.
@@ -95,13 +115,14 @@ public:
         walk<1>(f, NoSecondLook{});
     }
     // The same for walks that reach into what an entity points at: each
-    // entity's first 170 bytes are read ahead, and `ahead` is given
+    // entity's first 128 bytes (its points and display points besides) are
+    // read ahead, and `ahead` is given
     // each entity some steps before f, to read ahead (and only read) what it
     // points at.
     template <class F, class A>
     void ForEachData(F&& f, A&& ahead) const
     {
-        walk<3>(f, ahead);
+        walk<2>(f, ahead);
     }
 
 private:
@@ -133,12 +154,13 @@ private:
         }
         for (EntListElement* e = m_first; e != nullptr;) {
             if (far != nullptr) {
-                // The table pointer and the flags up to the pen lie in the
-                // first 40 bytes; walks that go deeper ask for more lines.
+                // The table pointer, the link chain, the extents and the
+                // flags up to the owning view lie in the first 64 bytes
+                // (one line for entities of the entity slabs, two for others);
+                // walks that go deeper ask for more lines.
                 const char* entity = reinterpret_cast<const char*>(far->m_entity);
                 __builtin_prefetch(entity);
-                __builtin_prefetch(entity + 40);
-                for (int line = 1; line < Lines; ++line) __builtin_prefetch(entity + 40 + 64 * line);
+                for (int line = 0; line < Lines; ++line) __builtin_prefetch(entity + 63 + 64 * line);
                 far = far->m_next;
             }
             if (near != nullptr) {
@@ -167,19 +189,20 @@ private:
     // Zero-filled; null when out of memory.
     static BigBlock bigAlloc(size_t bytes);
 
-    // A hash table of 16-byte slots in one array (open addressing, linear
-    // probing, at most 5/8 full): the key and the first holder, nothing
-    // else, so that a table of a million entries reads one line a lookup.
-    // A slot whose value is null is empty. How many elements hold a key is
-    // kept apart, for the rare keys held more than once.
+    // A hash table of 16- or 32-byte slots in one array (open addressing,
+    // linear probing, at most 5/8 full): the key and what is held for it,
+    // nothing else, each slot within one line, so that a table of a million
+    // entries reads one line a lookup. A slot whose value is null is empty.
+    // How many elements hold a key is kept apart, for the rare keys held
+    // more than once.
     template <class Key, class Value>
     class FlatMap {
     public:
-        struct Slot {
+        struct alignas(sizeof(Key) + sizeof(Value) > 16 ? 32 : 16) Slot {
             Key key{};
             Value value = nullptr;
         };
-        static_assert(sizeof(Slot) <= 16);
+        static_assert(sizeof(Slot) <= 32 && 64 % sizeof(Slot) == 0);
         Slot* find(const Key& key) const
         {
             if (m_capacity == 0) return nullptr;
@@ -227,15 +250,16 @@ private:
     private:
         Slot* slots() const { return reinterpret_cast<Slot*>(m_slots.get()); }
         size_t mask() const { return m_capacity - 1; }
+        // Multiplicative (Fibonacci) hashing: the top bits of the key times
+        // 2^64 over the golden ratio, which spread consecutive ids and
+        // aligned addresses alike, in two instructions, so that more
+        // lookups are under way at once while each waits on memory.
         size_t home(const Key& key) const
         {
             uint64_t x;
             if constexpr (std::is_pointer_v<Key>) x = reinterpret_cast<uintptr_t>(key);
             else x = static_cast<uint32_t>(key);
-            x ^= x >> 33;
-            x *= 0xff51afd7ed558ccdULL;
-            x ^= x >> 33;
-            return static_cast<size_t>(x) & mask();
+            return static_cast<size_t>((x * 0x9E3779B97F4A7C15ULL) >> m_shift);
         }
         bool grow()
         {
@@ -246,6 +270,7 @@ private:
             const size_t oldCapacity = m_capacity;
             m_slots = std::move(bigger);
             m_capacity = capacity;
+            m_shift = 64 - static_cast<unsigned>(__builtin_ctzll(capacity));
             m_size = 0;
             const Slot* from = reinterpret_cast<const Slot*>(old.get());
             for (size_t i = 0; i < oldCapacity; ++i)
@@ -254,7 +279,20 @@ private:
         }
         BigBlock m_slots;
         size_t m_capacity = 0;
+        // 64 less the bits of a slot number.
+        unsigned m_shift = 64;
         size_t m_size = 0;
+    };
+
+    // What the entity index holds of an entity: its first element from the
+    // head and the element after that one, so that SetCurrent, the common
+    // lookup, reads the one slot.
+    struct Held {
+        Held(std::nullptr_t = nullptr) {}
+        Held(EntListElement* e) : element(e), next(e->m_next) {}
+        bool operator==(std::nullptr_t) const { return element == nullptr; }
+        EntListElement* element = nullptr;
+        EntListElement* next = nullptr;
     };
 
     // A key held by more than one element: the first of them from the head
@@ -275,13 +313,18 @@ private:
     // Whether element a comes before b (both in this list).
     static bool before(const EntListElement* a, const EntListElement* b);
     void rebuildIds() const;
+    // The element after `e` changed: the index takes it for e's entity.
+    void nextChanged(EntListElement* e);
+    // Takes the standing of `entity` again in every element holding it.
+    void restate(const EntData* entity) const;
+    friend void ENT_StandingChanged(const EntData* entity);
 
     EntListElement* m_first = nullptr;
     EntListElement* m_last = nullptr;
     uint64_t m_stamp = nextStamp();
     long m_count = 0;
     // Entity -> its first element, and id -> the first entity of that id.
-    FlatMap<const EntData*, EntListElement*> m_byEntity;
+    FlatMap<const EntData*, Held> m_byEntity;
     mutable FlatMap<int32_t, EntData*> m_byId;
     // Entities and ids held by more than one element.
     std::unordered_map<const EntData*, uint32_t> m_entityCounts;
@@ -294,6 +337,15 @@ private:
     size_t m_blockUsed = 0;
     size_t m_blockSize = 0;
     EntListElement* m_spare = nullptr;
+    // The standings by slot and the element of each slot; stale after more
+    // reported changes than are worth noting one by one, then taken again
+    // from every entity at the next read.
+    mutable std::vector<uint32_t> m_standings;
+    std::vector<EntListElement*> m_slotElements;
+    mutable bool m_standingsStale = false;
+    // Every list of the run, for the reported changes.
+    EntListClass* m_prevList = nullptr;
+    EntListClass* m_nextList = nullptr;
 };
 
 // The active document's entity list and view list; null without a document.

@@ -347,13 +347,13 @@ void ENTLIST_CompactPart(short mode, EntData* after)
     forEachEntity(thelist->SetCurrent(after), [](EntData* e) {
         if (e->Links() == nullptr && e->m_flags.ownerKind != 0 &&
             (e->m_flags.IsType(ENT_SOLID) || e->m_flags.IsType(ENT_FREEFORM_SURFACE)))
-            e->m_flags.SetDeleted(1);
+            e->SetDeleted(1);
     });
     if (mode == 1)
         forEachEntity(thelist->SetCurrent(after), [](EntData* e) {
-            if (e->m_flags.deleted != 0) e->m_flags.SetDeleted(1);
+            if (e->m_flags.deleted != 0) e->SetDeleted(1);
             if (e->m_flags.IsType(ENT_SOLID) && e->m_flags.subType == 53 && e->Links() == nullptr)
-                e->m_flags.SetDeleted(1);
+                e->SetDeleted(1);
         });
     ENTLIST_Delete(after);
 }

@@ -84,10 +84,25 @@ std::vector<EntData*> membersOf(const EntData* group)
     return out;
 }
 
+// How far ahead walks over many members read them: the members of a big
+// group lie in memory as they were made, rarely in cache.
+constexpr size_t kReadAhead = 16;
+
+// While a new group is made, it and the live members it was just given, in
+// link order: its first extents come from them rather than from a walk of
+// its chain.
+const GroupClass* g_newGroup = nullptr;
+const std::vector<EntData*>* g_newMembers = nullptr;
+
 std::vector<EntData*> liveMembersOf(const EntData* group)
 {
     std::vector<EntData*> out = membersOf(group);
-    std::erase_if(out, [](EntData* e) { return !live(e); });
+    size_t kept = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (i + kReadAhead < out.size()) __builtin_prefetch(out[i + kReadAhead]);
+        if (live(out[i])) out[kept++] = out[i];
+    }
+    out.resize(kept);
     return out;
 }
 
@@ -98,7 +113,7 @@ bool onHiddenLayer(const EntData* e)
 
 void releaseMember(EntData* member)
 {
-    member->m_flags.ownerKind = 0;
+    member->SetOwnerKind(0);
     member->m_flags.groupSubType = 0;
 }
 
@@ -146,7 +161,7 @@ void addMember(GroupClass* group, EntData* member)
 {
     LINK_AddPCLink(member, group, LINK_GROUP, 0, 1);
     member->m_flags.groupSubType = group->m_flags.subType;
-    member->m_flags.ownerKind = OWNER_GroupMember;
+    member->SetOwnerKind(OWNER_GroupMember);
 }
 
 // Whether an entity may join a group: not the group, not in a group yet.
@@ -365,8 +380,10 @@ void GroupClass::Undo(UndoActionType action, UndoFlagType flag)
         if (ENT_Hooks().saveLinksUndo != nullptr) ENT_Hooks().saveLinksUndo(this);
         GroupWalkGuard guard(this);
         if (guard.ok)
-            for (EntData* member : liveMembersOf(this))
+            for (EntData* member : liveMembersOf(this)) {
                 member->Undo(action, flag);
+                member->StandingChanged();
+            }
         ENTU_RecordUndo(this, action, flag);
         return;
     }
@@ -394,7 +411,26 @@ void SetGroupExtents(short how, GroupClass* group, Pt3D* min, Pt3D* max)
     Pt3D hi(-kEmpty, -kEmpty, -kEmpty);
     GroupWalkGuard guard(group);
     if (guard.ok) {
-        for (EntData* member : liveMembersOf(group)) {
+        std::vector<EntData*> walked;
+        const bool known = group == g_newGroup && g_newMembers != nullptr;
+        if (!known) walked = liveMembersOf(group);
+        const std::vector<EntData*>& members = known ? *g_newMembers : walked;
+        for (size_t i = 0; i < members.size(); ++i) {
+            // The member's first two lines (flags, points) some steps
+            // ahead, and the extents it points at half as far.
+            if (i + kReadAhead < members.size()) {
+                const char* ahead = reinterpret_cast<const char*>(members[i + kReadAhead]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            if (i + kReadAhead / 2 < members.size()) {
+                const char* ahead = reinterpret_cast<const char*>(members[i + kReadAhead / 2]->Extents());
+                if (ahead != nullptr) {
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(ahead + 64);
+                }
+            }
+            EntData* member = members[i];
             member->CalcExtents(how);
             const EntExtents* box = member->Extents();
             if (box == nullptr || box->modelMin.x > box->modelMax.x) continue;
@@ -479,7 +515,7 @@ EntData* GroupClass::Copy(const Matrix4& m)
         for (EntData* member : liveMembersOf(this)) {
             EntData* memberCopy = member->Copy(m);
             if (memberCopy == nullptr) continue;
-            memberCopy->m_flags.layerId = copy->m_flags.layerId;
+            memberCopy->SetLayerId(copy->m_flags.layerId);
             addMember(copy, memberCopy);
             if (thelist != nullptr) thelist->Insert(memberCopy);
         }
@@ -559,7 +595,7 @@ void GroupClass::Draw(short mode)
                     member->m_transparent = transparent;
                 }
                 member->m_flags.displayed = 1;
-                member->m_flags.ownerKind = OWNER_GroupMember;
+                member->SetOwnerKind(OWNER_GroupMember);
             }
         }
     }
@@ -583,7 +619,7 @@ short GroupClass::RemoveLinks(short saveUndo, short makePlain)
     LINK_RemoveLinks(this, saveUndo, makePlain);
     if (saveUndo) Undo(5, 10);
     m_flags.subType = 0;
-    m_flags.deleted = 2;
+    SetDeleted(2);
     return 1;
 }
 
@@ -619,8 +655,10 @@ void GroupClass::SetFlagsUndo()
 {
     GroupWalkGuard guard(this);
     if (!guard.ok) return;
-    for (EntData* member : liveMembersOf(this))
+    for (EntData* member : liveMembersOf(this)) {
         member->Undo(2, 0);
+        member->StandingChanged();
+    }
 }
 
 void GroupClass::GetCurves(qozList& chains)
@@ -672,14 +710,34 @@ GroupClass* GROUP_CreateFromList(qozList& entities)
     auto* group = new (std::nothrow) GroupClass();
     if (group == nullptr) return nullptr;
     group->m_flags.subType = 1;
-    for (long i = 0; i < entities.Count(); ++i) {
+    const long count = entities.Count();
+    std::vector<EntData*> joined;
+    try {
+        joined.reserve(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        delete group;
+        return nullptr;
+    }
+    for (long i = 0; i < count; ++i) {
+        if (i + static_cast<long>(kReadAhead) < count)
+            __builtin_prefetch(LINK_ListEntity(&entities, i + static_cast<long>(kReadAhead)), 1);
         EntData* e = LINK_ListEntity(&entities, i);
         // An entity belongs to one group at most; one listed twice joins once.
         if (!mayJoin(e, group)) continue;
         addMember(group, e);
         e->m_flags.selected = 0;
+        if (live(e)) joined.push_back(e);
     }
-    group->Regen();
+    // The group's regeneration, without walking its chain: the extents come
+    // from the members just joined, and a new group has no dependants to
+    // mark (its chain holds only its members, its parents).
+    g_newGroup = group;
+    g_newMembers = &joined;
+    group->CalcExtents(17);
+    g_newGroup = nullptr;
+    g_newMembers = nullptr;
+    if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(group);
+    group->m_flags.regenDue = 0;
     return group;
 }
 
@@ -728,7 +786,7 @@ short GROUP_Draw2D(short mode, EntData* group)
         if (g->memberVisibility && onHiddenLayer(member)) continue;
         member->Draw(mode);
         member->m_flags.displayed = 1;
-        member->m_flags.ownerKind = OWNER_GroupMember;
+        member->SetOwnerKind(OWNER_GroupMember);
     }
     return 1;
 }
@@ -784,6 +842,7 @@ void groupSelection()
         if (!e->CheckFlags() || !e->m_flags.selected || e->SelectPIdCount() > 0 || !mayJoin(e, group.get()))
             continue;
         e->Undo(2, 0);
+        e->StandingChanged();
         addMember(group.get(), e);
         e->m_flags.selected = 0;
         members.push_back(e);
@@ -803,6 +862,7 @@ void groupSelection()
         else
             placed->m_flags.selected = 1;
         placed->Undo(3, 0);
+        placed->StandingChanged();
     }
     undoClose();
 }
@@ -851,10 +911,11 @@ void ungroupSelection()
                 // The member's own layer is recorded before it changes, so
                 // that undo puts it back.
                 ENTU_SaveWhichFlag(m, 11);
-                m->m_flags.layerId = layer;
+                m->SetLayerId(layer);
             }
         }
         group->Undo(5, 1);
+        group->StandingChanged();
         deselect(group);
         for (EntData* m : members) {
             if (ENT_Hooks().selectOne != nullptr)
@@ -890,6 +951,7 @@ void setLockedOnSelection(unsigned undoEntry, unsigned char locked)
         EntData* e = el->Data();
         if (e == nullptr || !e->CheckFlags() || !e->m_flags.selected) continue;
         e->Undo(2, 0);
+        e->StandingChanged();
         e->m_flags.locked = locked;
         // A locked entity cannot stay selected.
         if (locked) deselect(e);

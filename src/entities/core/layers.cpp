@@ -93,12 +93,18 @@ void forEachListed(F&& f)
     if (thelist != nullptr) thelist->ForEachData(f);
 }
 
-// For walks that recompute extents: the extents record is read ahead too.
+// For walks that recompute extents: the extents record (two lines) is read
+// ahead too.
 template <class F>
 void forEachListedWithExtents(F&& f)
 {
     if (thelist != nullptr)
-        thelist->ForEachData(f, [](const EntData* e) { __builtin_prefetch(e->Extents()); });
+        thelist->ForEachData(f, [](const EntData* e) {
+            const char* box = reinterpret_cast<const char*>(e->Extents());
+            if (box == nullptr) return;
+            __builtin_prefetch(box);
+            __builtin_prefetch(box + sizeof(EntExtents) - 1);
+        });
 }
 
 }  // namespace
@@ -865,7 +871,15 @@ void LayerClass::deleteBranch(LayerItem* top, bool touchEntities)
         if (deleted.size() <= id) deleted.resize(static_cast<size_t>(id) + 1, false);
         deleted[id] = true;
     }
-    if (!touchEntities) return;
+    if (!touchEntities || thelist == nullptr) return;
+    // Whether any listed entity lies on the branch, from the list's
+    // standings (a layer in the low 16 bits): most branches deleted hold
+    // none, and the document itself is walked only when one does.
+    std::vector<unsigned char> onBranch(size_t{1} << 16, 0);
+    for (size_t id = 0; id < deleted.size(); ++id) onBranch[id] = deleted[id] ? 1 : 0;
+    unsigned char any = 0;
+    for (uint32_t s : thelist->Standings()) any |= s != EntListClass::kNoStanding ? onBranch[s & 0xFFFFu] : 0;
+    if (!any) return;
     // One walk of the document for the whole branch.
     const LayerHooks& h = LAYER_Hooks();
     bool undoOpen = false;
@@ -873,7 +887,7 @@ void LayerClass::deleteBranch(LayerItem* top, bool touchEntities)
         const uint16_t layer = e->LayerId();
         if (layer >= deleted.size() || !deleted[layer]) return;
         if (e->m_flags.ownerKind != 0 && e->Links() != nullptr) {
-            e->m_flags.layerId = m_work;
+            e->SetLayerId(m_work);
             return;
         }
         if (e->m_flags.deleted != 0) return;
@@ -884,7 +898,7 @@ void LayerClass::deleteBranch(LayerItem* top, bool touchEntities)
             undoOpen = true;
         }
         if (h.undoSaveFlags != nullptr) h.undoSaveFlags(e);
-        e->m_flags.deleted = 2;
+        e->SetDeleted(2);
     });
     if (undoOpen && h.undoClose != nullptr) h.undoClose();
 }
@@ -893,7 +907,7 @@ bool LayerClass::DeleteLayer(uint16_t id, short notify, short ask)
 {
     LayerItem* item = GetLayerItem(id);
     if (item == nullptr || id == 0 || item->GetBit(LAYER_Work)) return false;
-    if (ask && countEntities(id, true, nullptr) > 0 && LAYER_Hooks().confirmDeleteLayer != nullptr &&
+    if (ask && countEntities(id, nullptr) > 0 && LAYER_Hooks().confirmDeleteLayer != nullptr &&
         !LAYER_Hooks().confirmDeleteLayer())
         return false;
     deleteBranch(item, true);
@@ -922,33 +936,24 @@ bool LayerClass::MoveDown(uint16_t id, short, short)
 
 // Entity counts.
 
-long LayerClass::countEntities(uint16_t id, bool stopAtFirst, long* own) const
+long LayerClass::countEntities(uint16_t id, long* own) const
 {
     long total = 0;
     long ownCount = 0;
-    if (thelist != nullptr && LayerExists(id)) {
-        // Whether each layer id lies in the branch of `id`, asked once per
-        // layer rather than once per entity.
-        std::vector<signed char> inBranch(m_items.size(), -1);
-        auto below = [&](uint16_t layer) {
-            if (layer >= inBranch.size()) return HasAncestor(layer, id);
-            if (inBranch[layer] < 0) inBranch[layer] = HasAncestor(layer, id) ? 1 : 0;
-            return inBranch[layer] == 1;
-        };
-        thelist->ForEachData([&](const EntData* e) {
-            if (e->m_flags.ownerKind != 0 || e->m_flags.deleted != 0) return true;
-            const uint16_t layer = e->LayerId();
-            if (layer == id) {
-                ++ownCount;
-                ++total;
-                return !stopAtFirst;
-            }
-            if (below(layer)) {
-                ++total;
-                return !(stopAtFirst && own == nullptr);
-            }
-            return true;
-        });
+    const LayerItem* item = GetLayerItem(id);
+    if (thelist != nullptr && item != nullptr) {
+        // From the list's standings, four bytes an entity: a live entity of
+        // no owner stands at its layer, every other one above any layer.
+        const std::vector<uint32_t>& standings = thelist->Standings();
+        for (uint32_t s : standings) ownCount += s == id ? 1 : 0;
+        total = ownCount;
+        if (item->child != nullptr) {
+            // The layers below, marked once for the whole walk.
+            std::vector<unsigned char> below(m_items.size(), 0);
+            for (const LayerItem* c : subTree(const_cast<LayerItem*>(item))) below[c->id] = 1;
+            const size_t n = below.size();
+            for (uint32_t s : standings) total += s < n ? below[s] : 0;
+        }
     }
     if (own != nullptr) *own = ownCount;
     return total;
@@ -957,23 +962,24 @@ long LayerClass::countEntities(uint16_t id, bool stopAtFirst, long* own) const
 bool LayerClass::HasEntities(uint16_t id, short* ownEntities) const
 {
     long own = 0;
-    const long total = countEntities(id, true, ownEntities != nullptr ? &own : nullptr);
+    const long total = countEntities(id, ownEntities != nullptr ? &own : nullptr);
     if (ownEntities != nullptr) *ownEntities = own > 0;
     return total > 0;
 }
 
-long LayerClass::GetEntityCount(uint16_t id, long* own) const { return countEntities(id, false, own); }
+long LayerClass::GetEntityCount(uint16_t id, long* own) const { return countEntities(id, own); }
 
 void LayerClass::GetEntityCounts(std::vector<long>& total, std::vector<long>* own) const
 {
     const size_t layers = m_items.size();
     std::vector<long> onLayer(layers, 0);
+    // A live entity of no owner stands at its layer, every other one above
+    // any layer.
     if (thelist != nullptr)
-        thelist->ForEachData([&](const EntData* e) {
-            if (e->m_flags.ownerKind != 0 || e->m_flags.deleted != 0) return;
-            const uint16_t layer = e->LayerId();
-            if (layer < layers && m_items[layer] != nullptr) ++onLayer[layer];
-        });
+        for (uint32_t s : thelist->Standings())
+            if (s < layers) ++onLayer[s];
+    for (size_t id = 0; id < layers; ++id)
+        if (m_items[id] == nullptr) onLayer[id] = 0;
     // A layer's entities count for it and for each layer above it.
     total.assign(layers, 0);
     for (size_t id = 0; id < layers; ++id) {

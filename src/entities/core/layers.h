@@ -397,7 +397,7 @@ private:
     void deleteBranch(LayerItem* item, bool touchEntities);
     void deleteAllItems(bool touchEntities);
     bool matches(const LayerItem* item, unsigned int typeMask, uint16_t scope) const;
-    long countEntities(uint16_t id, bool stopAtFirst, long* own) const;
+    long countEntities(uint16_t id, long* own) const;
     void afterStep();
     bool inheritedBit(uint16_t id, uint32_t bit, short* own, short* byParent) const;
     std::string uniqueName(const std::string& stem, uint16_t& number, unsigned int typeMask, short descend,

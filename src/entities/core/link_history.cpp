@@ -165,7 +165,7 @@ short LINK_MoveFeature(EntData* f, EntData* t)
     LINK_RemoveOneWayLink(k, f);
     if (haveT) LINK_AddPCLink(f, t, tRec.kind, tRec.order, tRec.linkClass);
     if (haveK) LINK_AddPCLink(t, k, kRec.kind, kRec.order, kRec.linkClass);
-    p->m_flags.ownerKind = 1;
+    p->SetOwnerKind(1);
     return f->Regen();
 }
 
@@ -179,7 +179,10 @@ short LINK_RemoveFromHistory(EntData* e)
     if (p != nullptr) saveUndo(p);
     if (p != nullptr || k != nullptr) saveUndo(e);
     if (k != nullptr) saveUndo(k);
-    if (!e->m_flags.deleted) e->Undo(5, 1);
+    if (!e->m_flags.deleted) {
+        e->Undo(5, 1);
+        e->StandingChanged();
+    }
     if (k != nullptr) {
         if (p == nullptr) return 1;
         SmartStruct* kToE = LINK_GetLinkFromObjects(k, e);
@@ -198,7 +201,10 @@ short LINK_RemoveFromHistory(EntData* e)
     }
     if (p != nullptr) {
         if (LINK_RemoveOneWayLink(e, p)) LINK_RemoveLinks(e, 1, 0);
-        if (p->m_flags.ownerKind != 0) p->Undo(5, 5);
+        if (p->m_flags.ownerKind != 0) {
+            p->Undo(5, 5);
+            p->StandingChanged();
+        }
         p->m_flags.displayed = 1;
     }
     return 2;

@@ -461,7 +461,7 @@ void LINK_ValidateLinks(EntData* after, double fileVersion)
     const std::vector<EntData*> all = entitiesAfter(nullptr);
     for (EntData* e : all)
         if (e->Links() == nullptr && (e->m_flags.IsType(ENT_GROUP) || e->m_flags.ownerKind == 2))
-            e->m_flags.SetDeleted(1);
+            e->SetDeleted(1);
     for (bool changed = true; changed;) {
         changed = false;
         for (EntData* g : all) {
@@ -490,7 +490,7 @@ void LINK_ValidateLinks(EntData* after, double fileVersion)
                 // Both memberships go: neither group can hold the other.
                 while (SmartStruct* x = LINK_GetLinkFromParent(g, h, LINK_GROUP)) RemoveLinkFromObj(h, x);
                 while (SmartStruct* x = LINK_GetLinkFromParent(h, g, LINK_GROUP)) RemoveLinkFromObj(g, x);
-                h->m_flags.ownerKind = 0;
+                h->SetOwnerKind(0);
                 changed = true;
                 break;
             }
@@ -515,7 +515,7 @@ void LINK_ValidateLinks(EntData* after, double fileVersion)
     LINK_UpdateNoParents(after, 0);
     for (EntData* e : read) {
         if (e->m_flags.IsType(ENT_RENDER_PROPS) && e->m_flags.regenDue) e->m_flags.SetRegenDue(0);
-        if (e->Links() == nullptr && e->m_flags.owningViewId != 0) e->m_flags.SetDeleted(1);
+        if (e->Links() == nullptr && e->m_flags.owningViewId != 0) e->SetDeleted(1);
     }
     st.linkBatchState = 0;
 }
@@ -528,20 +528,26 @@ void LINK_UpdateNoParents(EntData* after, short useUndo)
         const bool surface = e->m_flags.IsType(ENT_FREEFORM_SURFACE);
         if (solid && e->m_flags.subType == 16 && ENT_Hooks().hasKernelBody != nullptr &&
             !ENT_Hooks().hasKernelBody(e)) {
-            e->m_flags.SetDeleted(2);
+            e->SetDeleted(2);
             LINK_SetChildDeletePending(e, 0, 0);
         } else if (solid && e->m_flags.subType != 16 && e->m_flags.subType != 248 && !isPrimitive(e) &&
                    !hasParentRecord(e)) {
-            if (useUndo) e->Undo(5, 10);
+            if (useUndo) {
+                e->Undo(5, 10);
+                e->StandingChanged();
+            }
             e->m_flags.SetSubType(16);
             e->m_flags.SetRegenDue(0);
         } else if (surface && e->m_flags.subType != 225 && e->m_flags.subType != 29 && !hasParentRecord(e)) {
-            if (useUndo) e->Undo(5, 10);
+            if (useUndo) {
+                e->Undo(5, 10);
+                e->StandingChanged();
+            }
             e->m_flags.SetSubType(225);
             e->m_flags.SetRegenDue(0);
         }
         if (!assoc && (solid || surface) && e->Links() == nullptr && e->m_flags.ownerKind != 0)
-            e->m_flags.SetDeleted(2);
+            e->SetDeleted(2);
     }
 }
 

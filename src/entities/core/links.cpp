@@ -553,8 +553,12 @@ void LINK_SetChildDeletePending(const EntData* e, short useUndo, short historyPa
     if (e == nullptr) return;
     auto markDeleted = [useUndo](EntData* d) {
         if (d->CheckFlags()) d->DrawAllWindows(5);
-        if (useUndo) d->Undo(5, 1);
-        else d->m_flags.SetDeleted(2);
+        if (useUndo) {
+            d->Undo(5, 1);
+            d->StandingChanged();
+        } else {
+            d->SetDeleted(2);
+        }
     };
     std::vector<const EntData*> stack{e};
     std::unordered_set<const EntData*> seen{e};
@@ -573,8 +577,12 @@ void LINK_SetChildDeletePending(const EntData* e, short useUndo, short historyPa
             } else if (r->direction == LINK_DIR_PARENT && r->linkClass == LINK_CLASS_HISTORY && historyParents) {
                 if (p->CheckFlags()) p->DrawAllWindows(5);
                 if (p->m_flags.IsType(ENT_SOLID) && p->m_flags.ownerKind != 0) {
-                    if (useUndo) p->Undo(5, 1);
-                    else p->m_flags.SetDeleted(2);
+                    if (useUndo) {
+                        p->Undo(5, 1);
+                        p->StandingChanged();
+                    } else {
+                        p->SetDeleted(2);
+                    }
                 }
             }
         }
@@ -817,14 +825,14 @@ void LINK_RepaceLinks(EntData* owner, qozList* newChildren, short kind)
         if (static_cast<size_t>(i) < old.size()) {
             EntData* d = old[static_cast<size_t>(i)];
             LINK_ReplaceLinks(d, n);
-            n->m_flags.SetDeleted(d->m_flags.deleted);
-            n->m_flags.ownerKind = d->m_flags.ownerKind;
+            n->SetDeleted(d->m_flags.deleted);
+            n->SetOwnerKind(d->m_flags.ownerKind);
             ENTU_CopyLayerFonts(d, n);
             if (d->CheckFlags()) {
                 d->DrawAllWindows(5);
                 n->DrawAllWindows(5);
             }
-            d->m_flags.SetDeleted(2);
+            d->SetDeleted(2);
             lastReplaced = d;
         } else {
             LINK_AddPCLink(owner, n, kind, 0, LINK_CLASS_ORDINARY);
@@ -837,7 +845,7 @@ void LINK_RepaceLinks(EntData* owner, qozList* newChildren, short kind)
     for (size_t i = static_cast<size_t>(count > 0 ? count : 0); i < old.size(); ++i) extra.push_back(old[i]);
     for (EntData* d : extra) {
         clearArea(d);
-        d->m_flags.SetDeleted(1);
+        d->SetDeleted(1);
         LINK_SetChildDeletePending(d, 0, 1);
     }
     for (EntData* d : extra) LINK_RemoveLinks(d, 0, 0);
@@ -860,12 +868,12 @@ void LINK_ReplaceEdgeLinks(qozList* oldCurves, qozList* newCurves, EntData* owne
         if (succ != nullptr) {
             LINK_ReplaceLinks(old, succ);
             if (attrMode == 1) ENTU_CopyLayerFonts(old, succ);
-            else if (attrMode == 2) succ->m_flags.layerId = old->m_flags.layerId;
+            else if (attrMode == 2) succ->SetLayerId(old->m_flags.layerId);
             if (old->CheckFlags()) {
                 old->DrawAllWindows(5);
                 succ->DrawAllWindows(5);
             }
-            old->m_flags.SetDeleted(1);
+            old->SetDeleted(1);
             succ->m_flags.scratchMark = 1;
             if (thelist != nullptr) thelist->Insert(succ);
         } else {
@@ -874,7 +882,7 @@ void LINK_ReplaceEdgeLinks(qozList* oldCurves, qozList* newCurves, EntData* owne
                               ENT_Hooks().drawingViewKeepsCurves(owner);
             if (!keep) {
                 LINK_RemoveLinks(old, 0, 0);
-                old->m_flags.SetDeleted(1);
+                old->SetDeleted(1);
             }
         }
         layer = old->m_flags.layerId;
@@ -884,7 +892,7 @@ void LINK_ReplaceEdgeLinks(qozList* oldCurves, qozList* newCurves, EntData* owne
         if (c == nullptr || c->m_flags.scratchMark != 0) continue;
         LINK_AddPCLink(owner, c, kind, 0, LINK_CLASS_ORDINARY);
         if (thelist != nullptr) thelist->Insert(c);
-        if (layer != 0) c->m_flags.layerId = layer;
+        if (layer != 0) c->SetLayerId(layer);
     }
     ENT_State().linkBatchState = 0;
 }

@@ -112,7 +112,7 @@ void BreakOneSegment(CircleClass* circle, Pt3D s, Pt3D e, qozList* pieces)
     CircleClass* piece = plainCopy(circle);
     if (piece == nullptr) return;
     piece->m_flags.SetSubType(6);
-    piece->m_flags.SetDeleted(0);
+    piece->SetDeleted(0);
     Pt3D pts[3] = {circle->Center(), s, e};
     piece->AssignPts(pts, 3);
     piece->Regen();
@@ -193,7 +193,7 @@ CurveClass* CircleClass::Offset(short mode, double, double distance, const Pt3D&
     CircleClass* copy = plainCopy(this);
     if (copy == nullptr) return nullptr;
     copy->m_flags.pen = ENT_State().currentPen;
-    copy->m_flags.layerId = layerlist != nullptr ? layerlist->GetWork() : 0;
+    copy->SetLayerId(layerlist != nullptr ? layerlist->GetWork() : 0);
     // The display options new entities take (as ENTU_InitFlags gives them).
     copy->m_flags.displayFlags = (globals != nullptr && ENT_State().showPoints) ? DISPLAY_ShowPoints : 0;
     const double r = m_data.Radius;

@@ -343,8 +343,8 @@ short ConicClass::TrimCurve(const Pt3D& at, short side)
     if (t < 1e-5 || t > 0.9999) return 0;
     EntBreak(1, t, foot);
     if (EntList.first == nullptr || EntList.second == nullptr) return 0;
-    m_flags.deleted = 1;
-    (side == 1 ? EntList.first : EntList.second)->m_flags.deleted = 1;
+    SetDeleted(1);
+    (side == 1 ? EntList.first : EntList.second)->SetDeleted(1);
     return 2;
 }
 

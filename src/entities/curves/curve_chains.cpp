@@ -132,7 +132,7 @@ void releaseJoined(CurveClass* c, qozList& in)
     for (long i = in.Count() - 1; i >= 0; --i)
         if (LINK_ListEntity(&in, i) == c) in.Delete(i);
     if (thelist != nullptr && thelist->Contains(c))
-        c->m_flags.SetDeleted(1);
+        c->SetDeleted(1);
     else
         delete c;
 }

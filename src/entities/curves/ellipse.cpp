@@ -592,7 +592,7 @@ EllipseClass* BreakOneSegment(EllipseClass* e, Pt3D from, Pt3D to, qozList* piec
     auto* piece = static_cast<EllipseClass*>(e->Copy(identity));
     if (piece == nullptr) return nullptr;
     piece->m_flags.SetSubType(5);
-    piece->m_flags.deleted = 0;
+    piece->SetDeleted(0);
     const Pt3D centre = e->Center();
     piece->AssignPts(&centre, 1);
     const double start = e->AngleOf(from);

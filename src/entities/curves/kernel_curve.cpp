@@ -227,7 +227,7 @@ short ACurveClass::replaceChild(EntData* child, EntData* made)
         if (child != nullptr) {
             if (ENT_Hooks().undoSaveReplaceLinks != nullptr) ENT_Hooks().undoSaveReplaceLinks(child, made);
             LINK_ReplaceLinks(child, made);
-            child->m_flags.deleted = 1;
+            child->SetDeleted(1);
             child->m_flags.regenDue = 0;
         }
         made->m_flags.regenDue = 0;
@@ -304,7 +304,7 @@ short ACurveClass::Regen()
     if (m_flags.subType == 1 && m_s4 == 1 && Failed()) {
         m_flags.SetSubType(20);
         if (CalcControlPoints()) m_displayMethod &= ~1;
-        else m_flags.deleted = 2;
+        else SetDeleted(2);
     }
     if (regenByForm()) {
         m_displayMethod &= ~1;
@@ -325,7 +325,7 @@ short ACurveClass::RemoveLinks(short withUndo, short mode)
             Undo(6, 0);
         }
         m_flags.SetSubType(20);
-        if (!CalcControlPoints() && GEI_GetEntity(this) == nullptr) m_flags.deleted = 2;
+        if (!CalcControlPoints() && GEI_GetEntity(this) == nullptr) SetDeleted(2);
     }
     return 1;
 }
@@ -729,7 +729,7 @@ ACurveClass* CURVE_EdgeToCurve(EntData* body, long edgeId)
         if (EntData* container = ENT_Hooks().makeHistoryContainer(body)) parent = container;
     auto* curve = new ACurveClass();
     curve->m_flags.SetSubType(1);
-    curve->m_flags.ownerKind = 1;
+    curve->SetOwnerKind(1);
     curve->m_pid = static_cast<int32_t>(edgeId);
     LINK_AddPCLink(parent, curve, LINK_EDGE_SURF, 0, 1);
     curve->Regen();
@@ -745,7 +745,7 @@ EntData* CURVE_EdgeToExplodedCurve(EntData* body, EntData** recipe, long edgeId)
     if (!GEI_ExplodeEdge(body, edgeId, &made) || made == nullptr) return nullptr;
     auto* r = new ACurveClass();
     r->m_flags.SetSubType(1);
-    r->m_flags.ownerKind = 1;
+    r->SetOwnerKind(1);
     r->m_s4 = 1;
     r->m_pid = static_cast<int32_t>(edgeId);
     if (thelist != nullptr) {

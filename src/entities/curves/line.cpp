@@ -439,7 +439,7 @@ void LineClass::SetConstruct()
     Color(kConstructionColour);
     if (layerlist == nullptr) return;
     const uint16_t layer = layerlist->GetDefConstr();
-    if (layer != LAYER_None && layerlist->IsVisible(layer)) m_flags.layerId = layer;
+    if (layer != LAYER_None && layerlist->IsVisible(layer)) SetLayerId(layer);
 }
 
 double LineClass::Length() const

@@ -137,7 +137,7 @@ void UpdateIsectPoints(PointClass* master, Pt3D* pts, long n, unsigned char link
     if (n <= 0) {
         for (EntData* c : children) {
             if (visible(c)) c->DrawAllWindows(0);
-            c->m_flags.deleted = 2;
+            c->SetDeleted(2);
             LINK_SetChildDeletePending(c, 0, 1);
             LINK_RemoveLinks(c, 0, 0);
         }
@@ -149,7 +149,7 @@ void UpdateIsectPoints(PointClass* master, Pt3D* pts, long n, unsigned char link
         if (visible(c)) c->DrawAllWindows(0);
         c->AssignPts(&pts[i], 1);
         // A child set aside when the set shrank comes back when it grows.
-        c->m_flags.deleted = 0;
+        c->SetDeleted(0);
         c->CalcExtents(17);
         if (visible(c)) c->DrawAllWindows(1);
     }
@@ -162,7 +162,7 @@ void UpdateIsectPoints(PointClass* master, Pt3D* pts, long n, unsigned char link
     for (size_t i = static_cast<size_t>(n); i < children.size(); ++i) {
         EntData* c = children[i];
         if (visible(c)) c->DrawAllWindows(0);
-        c->m_flags.deleted = 2;
+        c->SetDeleted(2);
     }
 }
 

@@ -77,7 +77,7 @@ TEST_F(EntListOpsTest, ExtentsModesChooseTheirEntities)
     TestEntity* inView = add(Pt3D(100, 100, 100), Pt3D(200, 200, 200));
     inView->m_flags.owningViewId = 7;
     TestEntity* marked = add(Pt3D(0, -30, 0), Pt3D(1, -20, 1));
-    marked->m_flags.layerId = 3;
+    marked->SetLayerId(3);
     LayerClass layers;
     layers.SetName(3, "A #4789 layer");
     layerlist = &layers;

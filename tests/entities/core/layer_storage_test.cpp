@@ -77,7 +77,7 @@ protected:
         m_layers->Clear(0);
         // The document's entities stand for the ones just read: clearing
         // the list marked them deleted.
-        for (EntListElement* el = m_doc.GetFirst(); el != nullptr; el = el->Next()) el->Data()->m_flags.deleted = 0;
+        for (EntListElement* el = m_doc.GetFirst(); el != nullptr; el = el->Next()) el->Data()->SetDeleted(0);
         return m_layers->ReadLayers(s.get(), kind, lastBefore, level, nullptr, 1);
     }
 
@@ -175,7 +175,7 @@ TEST_F(LayerStorageTest, EntitiesOnLayersTheFileLacksGoToOneUnassignedLayer)
     TestEntity* sevenToo = add(7);
     TestEntity* nine = add(9);
     TestEntity* owned = add(8);
-    owned->m_flags.ownerKind = 1;
+    owned->SetOwnerKind(1);
     ASSERT_EQ(roundTrip(2, 10, existing), 1);
     EXPECT_EQ(existing->LayerId(), 1) << "entities before the read keep their layer";
     const uint16_t unassigned = m_layers->FindByNameUser("Unassigned", 0, 0);
@@ -254,8 +254,8 @@ TEST_F(LayerStorageTest, ALegacyWriteNumbersUserLayersWithoutChangingTheEntities
     written.Read(s.get(), 2);
     EXPECT_EQ(written.layerId, LAYER_LegacyOverflowSlot);
     m_layers->Clear(0);
-    early->m_flags.layerId = 0;
-    onSymbol->m_flags.layerId = 0;
+    early->SetLayerId(0);
+    onSymbol->SetLayerId(0);
     ASSERT_EQ(m_layers->ReadLayers(s.get(), 2, nullptr, 5, nullptr, 1), 1);
     EXPECT_EQ(m_layers->LayerQtyUser(1, LAYER_None), 253);
     EXPECT_STREQ(m_layers->GetName(m_layers->GetWork()), "Layer6");
@@ -349,7 +349,7 @@ TEST_F(LayerStorageTest, DamagedRecordsAreRefusedAndLeaveNoDanglingIds)
                 EXPECT_TRUE(other.LayerExists(el->Data()->LayerId())) << int(kind) << " cut " << cut;
             layerlist = m_layers.get();
             for (EntListElement* el = m_doc.GetFirst(); el != nullptr; el = el->Next())
-                el->Data()->m_flags.layerId = 3;
+                el->Data()->SetLayerId(3);
         }
     }
 }

@@ -107,7 +107,7 @@ TEST_F(LayerTest, DeletingALayerMarksItsEntitiesDeletedInOneUndoCommand)
     TestEntity* onTop = add(top);
     TestEntity* onSub = add(sub);
     TestEntity* member = add(sub);
-    member->m_flags.ownerKind = 2;
+    member->SetOwnerKind(2);
     EntData* partner = add(3);
     LINK_AddPCLink(member, partner, LINK_GROUP, 0, 1);
     TestEntity* elsewhere = add(1);
@@ -284,8 +284,8 @@ TEST_F(LayerTest, EntityCountsSkipOwnedAndDeletedEntities)
     const uint16_t sub = m_layers->AddLayerUser("Sub", top, 0);
     add(sub);
     add(sub);
-    add(top)->m_flags.deleted = 2;
-    add(top)->m_flags.ownerKind = 1;
+    add(top)->SetDeleted(2);
+    add(top)->SetOwnerKind(1);
     short own = 1;
     EXPECT_TRUE(m_layers->HasEntities(top, &own));
     EXPECT_EQ(own, 0);
@@ -305,8 +305,8 @@ TEST_F(LayerTest, AllCountsInOneWalkAreTheCountsOfEachLayer)
     const uint16_t leaf = m_layers->AddLayerUser("Leaf", sub, 0);
     const uint16_t side = m_layers->AddLayerUser("Side", 0, 0);
     for (uint16_t id : {top, sub, sub, leaf, leaf, leaf, side, uint16_t(3)}) add(id);
-    add(leaf)->m_flags.deleted = 1;
-    add(sub)->m_flags.ownerKind = 2;
+    add(leaf)->SetDeleted(1);
+    add(sub)->SetOwnerKind(2);
     add(900);
     std::vector<long> totals, owns;
     m_layers->GetEntityCounts(totals, &owns);

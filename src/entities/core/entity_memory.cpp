@@ -1,0 +1,158 @@
+// The slabs of entity memory.
+#include "entities/core/entity_memory.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+// Under the address sanitizer blocks come from the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRO_ENTITY_SLABS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRO_ENTITY_SLABS 0
+#endif
+#endif
+#ifndef KESTRO_ENTITY_SLABS
+#define KESTRO_ENTITY_SLABS 1
+#endif
+
+namespace {
+
+constexpr std::size_t kSlab = std::size_t{2} << 20;
+constexpr std::size_t kLine = 64;
+// A slab's first line holds its header; blocks follow.
+constexpr std::size_t kHeader = kLine;
+// Larger blocks get a region of their own, given back when freed.
+constexpr std::size_t kLargestShared = 64 * 1024;
+
+std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
+struct SlabHeader {
+    // The size of the slab's blocks; 0 for a region holding one block.
+    std::size_t blockSize;
+    // The bytes of a region of one block.
+    std::size_t regionBytes;
+};
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// `bytes` (a multiple of the slab size) at an address that is a multiple of
+// the slab size, so that a block's slab is its address rounded down.
+unsigned char* mapAligned(std::size_t bytes)
+{
+    const std::size_t span = bytes + kSlab;
+    void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const auto at = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t start = (at + kSlab - 1) & ~(kSlab - 1);
+    const std::size_t head = start - at;
+    const std::size_t tail = span - head - bytes;
+    if (head != 0) munmap(raw, head);
+    if (tail != 0) munmap(reinterpret_cast<void*>(start + bytes), tail);
+    return reinterpret_cast<unsigned char*>(start);
+}
+
+class Slabs {
+public:
+    void* take(std::size_t size) noexcept
+    {
+        const std::size_t blockSize = size == 0 ? kLine : roundUp(size, kLine);
+        if (blockSize > kLargestShared) return takeRegion(blockSize);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const std::size_t index = blockSize / kLine;
+        if (m_sizes.size() <= index) {
+            try {
+                m_sizes.resize(index + 1);
+            } catch (const std::bad_alloc&) {
+                return nullptr;
+            }
+        }
+        Size& s = m_sizes[index];
+        if (s.spare != nullptr) {
+            FreeBlock* b = s.spare;
+            s.spare = b->next;
+            return b;
+        }
+        if (s.next == nullptr || s.next + blockSize > s.end) {
+            unsigned char* slab = mapAligned(kSlab);
+            if (slab == nullptr) return nullptr;
+            if (s.slabs > 0) madvise(slab, kSlab, MADV_HUGEPAGE);
+            ++s.slabs;
+            *reinterpret_cast<SlabHeader*>(slab) = SlabHeader{blockSize, kSlab};
+            s.next = slab + kHeader;
+            s.end = slab + kSlab;
+        }
+        void* b = s.next;
+        s.next += blockSize;
+        return b;
+    }
+
+    void give(void* block) noexcept
+    {
+        auto* slab = reinterpret_cast<unsigned char*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlab - 1));
+        const SlabHeader header = *reinterpret_cast<const SlabHeader*>(slab);
+        if (header.blockSize == 0) {
+            munmap(slab, header.regionBytes);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Size& s = m_sizes[header.blockSize / kLine];
+        auto* b = static_cast<FreeBlock*>(block);
+        b->next = s.spare;
+        s.spare = b;
+    }
+
+private:
+    static void* takeRegion(std::size_t blockSize) noexcept
+    {
+        const std::size_t bytes = roundUp(blockSize + kHeader, kSlab);
+        unsigned char* region = mapAligned(bytes);
+        if (region == nullptr) return nullptr;
+        *reinterpret_cast<SlabHeader*>(region) = SlabHeader{0, bytes};
+        return region + kHeader;
+    }
+
+    // The blocks of one size: the current slab's unused end, and the blocks
+    // given back (reused last given, first taken).
+    struct Size {
+        unsigned char* next = nullptr;
+        unsigned char* end = nullptr;
+        FreeBlock* spare = nullptr;
+        std::size_t slabs = 0;
+    };
+    std::mutex m_mutex;
+    std::vector<Size> m_sizes;
+};
+
+// Made on first use and never destroyed: entities of static objects freed
+// late still find it.
+Slabs& slabs()
+{
+    static Slabs* s = new Slabs;
+    return *s;
+}
+
+}  // namespace
+
+void* ENT_AllocateBlock(std::size_t size) noexcept
+{
+    if (!KESTRO_ENTITY_SLABS) return std::aligned_alloc(kLine, roundUp(size == 0 ? 1 : size, kLine));
+    return slabs().take(size);
+}
+
+void ENT_FreeBlock(void* block) noexcept
+{
+    if (block == nullptr) return;
+    if (!KESTRO_ENTITY_SLABS) {
+        std::free(block);
+        return;
+    }
+    slabs().give(block);
+}
