@@ -261,6 +261,8 @@ void ENTU_SaveWhichFlag(EntData* entity, short kind)
     default:
         break;
     }
+    // Kinds 1 and 2 change what the lists keep of the entity.
+    if (kind == 1 || kind == 2) entity->StandingChanged();
 }
 
 void ENTU_RecordUndo(EntData* entity, UndoActionType action, UndoFlagType flag)

@@ -203,6 +203,21 @@ TEST_F(StandingsTest, DeleteAndUndoStepsOfLinksKeepThemExact)
     EXPECT_TRUE(exact(m_doc));
 }
 
+TEST_F(StandingsTest, TheOneFlagUndoRecordKeepsThemExact)
+{
+    // A curve's own Undo(5, kind) marks the entity through this record,
+    // whoever calls it.
+    auto* deleted = new TestEntity(ENT_LINE);
+    auto* derived = new TestEntity(ENT_LINE);
+    m_doc.Insert(deleted);
+    m_doc.Insert(derived);
+    ENTU_SaveWhichFlag(deleted, 1);
+    ENTU_SaveWhichFlag(derived, 2);
+    EXPECT_EQ(deleted->m_flags.deleted, 2);
+    EXPECT_EQ(derived->m_flags.ownerKind, 1);
+    EXPECT_TRUE(exact(m_doc));
+}
+
 TEST_F(StandingsTest, MoreChangesThanAreNotedAreTakenAgainFromTheEntities)
 {
     std::vector<TestEntity*> entities;
