@@ -27,21 +27,13 @@ constexpr double kTurnPerStep = 0.1;
 // step rule takes its leading term) never crosses it.
 constexpr double kSagMargin = 0.8;
 
-// The tangent angle of the point at eccentric angle t of the ellipse with
-// semi-axes R (along x) and r: the angle of (R sin t, r cos t)'s normal,
-// taken within a quarter turn of t so that it grows with t.
-double tangentAngle(double t, double R, double r)
-{
-    const double psi = std::atan2(R * std::sin(t), r * std::cos(t));
-    return t + std::remainder(psi - t, 2 * kPi);
-}
-
 // Steps of the tangent angle over `sweep` for radius of curvature at most
-// `rho` and chord tolerance `tol`.
+// `rho` and chord tolerance `tol`. A turn of s on a circle of radius rho
+// strays rho (1 - cos s/2) from its chord, less than rho s^2 / 8: the step
+// sqrt(8 tol / rho) keeps within the tolerance.
 long stepsFor(double sweep, double rho, double tol)
 {
-    double step = kTurnPerStep;
-    if (tol < rho) step = std::min(step, 2 * std::acos(1 - kSagMargin * tol / rho));
+    const double step = std::min(kTurnPerStep, std::sqrt(8 * kSagMargin * tol / rho));
     return static_cast<long>(std::ceil(sweep / step - 1e-9));
 }
 
@@ -86,9 +78,19 @@ bool EllipseClass::analyticDisplayPts()
         while (b <= a + 1e-12) b += 2 * kPi;
         if (b - a > 2 * kPi) b -= 2 * kPi * std::floor((b - a) / (2 * kPi) - 1e-12);
     }
-    const double psi0 = full ? 0.0 : tangentAngle(a, R, r);
-    const double psi1 = full ? 2 * kPi : tangentAngle(b, R, r);
-    const double sweep = psi1 - psi0;
+    // The tangent angle psi of the point at eccentric angle t is the angle
+    // of (r cos t, R sin t); it stays within a quarter turn of t, so that
+    // its sweep is the one within half a turn of the sweep of t.
+    const double ca = std::cos(a), sa = std::sin(a);
+    const double cb = full ? ca : std::cos(b), sb = full ? sa : std::sin(b);
+    const double l0 = std::sqrt(r * r * ca * ca + R * R * sa * sa), l1 = std::sqrt(r * r * cb * cb + R * R * sb * sb);
+    if (!(l0 > 0 && l1 > 0)) return false;
+    const double c0 = r * ca / l0, s0 = R * sa / l0, c1 = r * cb / l1, s1 = R * sb / l1;
+    double sweep = 2 * kPi;
+    if (!full) {
+        const double turn = std::atan2(c0 * s1 - s0 * c1, c0 * c1 + s0 * s1);
+        sweep = turn + 2 * kPi * std::round((b - a - turn) / (2 * kPi));
+    }
     if (!(sweep > 0)) return false;
 
     // The largest radius of curvature, at the ends of the minor axis.
@@ -101,28 +103,39 @@ bool EllipseClass::analyticDisplayPts()
     AssignDPts(nullptr, DisplayPtKind(), count);
     if (m_numDisplayPts != count || m_displayPts == nullptr) return false;
 
+    // The point whose tangent is at angle psi has cos t, sin t along
+    // (R cos psi, r sin psi); one rotation by the step turns psi on.
     const Pt3D c = d.center;
     const Pt3D xR = Pt3D(x.x * R, x.y * R, x.z * R), yr = Pt3D(y.x * r, y.y * r, y.z * r);
-    auto at = [&](double t) {
-        const double ct = std::cos(t), st = std::sin(t);
-        return DPt3D(Pt3D(c.x + xR.x * ct + yr.x * st, c.y + xR.y * ct + yr.y * st, c.z + xR.z * ct + yr.z * st));
-    };
-    // The point whose tangent is at angle psi: cos t, sin t along
-    // (R cos psi, r sin psi); one rotation by the step turns psi on.
-    const double h = sweep / steps, ch = std::cos(h), sh = std::sin(h);
-    double cp = std::cos(psi0), sp = std::sin(psi0);
     const Pt3D xRR = Pt3D(xR.x * R, xR.y * R, xR.z * R), yrr = Pt3D(yr.x * r, yr.y * r, yr.z * r);
-    m_displayPts[0] = at(a);
-    for (long i = 1; i < steps; i++) {
-        const double c2 = cp * ch - sp * sh;
-        sp = sp * ch + cp * sh;
-        cp = c2;
-        const double k = 1 / std::sqrt(R * R * cp * cp + r * r * sp * sp);
-        const double u = cp * k, v = sp * k;
-        m_displayPts[i] = DPt3D(Pt3D(c.x + xRR.x * u + yrr.x * v, c.y + xRR.y * u + yrr.y * v,
-                                     c.z + xRR.z * u + yrr.z * v));
+    const double h = sweep / steps, ch = std::cos(h), sh = std::sin(h);
+    const double RR = R * R, rr = r * r;
+    auto put = [&](long i, double cosPsi, double sinPsi) {
+        const double k = 1 / std::sqrt(RR * cosPsi * cosPsi + rr * sinPsi * sinPsi);
+        const double u = cosPsi * k, v = sinPsi * k;
+        m_displayPts[i] =
+            DPt3D(Pt3D(c.x + xRR.x * u + yrr.x * v, c.y + xRR.y * u + yrr.y * v, c.z + xRR.z * u + yrr.z * v));
+    };
+    m_displayPts[0] = DPt3D(Pt3D(c.x + xR.x * ca + yr.x * sa, c.y + xR.y * ca + yr.y * sa, c.z + xR.z * ca + yr.z * sa));
+    // Two rotations by twice the step, one from psi0 + h and one from
+    // psi0 + 2h, run side by side: neither waits on the other.
+    const double c2h = ch * ch - sh * sh, s2h = 2 * sh * ch;
+    double cOdd = c0 * ch - s0 * sh, sOdd = s0 * ch + c0 * sh;
+    double cEven = cOdd * ch - sOdd * sh, sEven = sOdd * ch + cOdd * sh;
+    long i = 1;
+    for (; i + 1 < steps; i += 2) {
+        put(i, cOdd, sOdd);
+        put(i + 1, cEven, sEven);
+        const double co = cOdd * c2h - sOdd * s2h, ce = cEven * c2h - sEven * s2h;
+        sOdd = sOdd * c2h + cOdd * s2h;
+        sEven = sEven * c2h + cEven * s2h;
+        cOdd = co;
+        cEven = ce;
     }
-    m_displayPts[steps] = full ? m_displayPts[0] : at(b);
+    if (i < steps) put(i, cOdd, sOdd);
+    m_displayPts[steps] =
+        full ? m_displayPts[0]
+             : DPt3D(Pt3D(c.x + xR.x * cb + yr.x * sb, c.y + xR.y * cb + yr.y * sb, c.z + xR.z * cb + yr.z * sb));
     return true;
 }
 
