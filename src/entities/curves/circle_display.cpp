@@ -160,6 +160,11 @@ short CircleClass::EntSelect(const SelectStruct& settings, double* box, SelectIn
     // The pick box (xmin, ymin, xmax, ymax in view coordinates) against the
     // circle's view box first: most circles are missed.
     if (m_havePickBox && curves::BoxOutsidePickBox(m_pickMin, m_pickMax, box)) return 0;
+    return pickNear(settings, box, info);
+}
+
+[[gnu::noinline]] short CircleClass::pickNear(const SelectStruct& settings, double* box, SelectInfoStruct* info)
+{
     const short hit = EntData::EntSelect(settings, box, info);
     if (hit == 0) return 0;
     // The centre of a centre-defined circle is not part of what is drawn.

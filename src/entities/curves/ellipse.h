@@ -110,6 +110,9 @@ public:
     double AngleOf(const Pt3D& point) const;
 
 private:
+    // EntSelect past the box rejection, out of line so that a miss pays for
+    // no saved registers.
+    short pickNear(const SelectStruct& settings, double* box, SelectInfoStruct* info);
     void setRadius(bool major, double radius);
     void DrawDirectionMarks();
     short parallelogramParameters(unsigned char form);
