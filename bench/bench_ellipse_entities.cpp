@@ -7,7 +7,9 @@
 #include <Geom_Ellipse.hxx>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -101,6 +103,55 @@ void BareMakeEdge(benchmark::State& state)
         }
 }
 
+double secondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The ratios of the targets, each measured within one iteration so that the
+// load of a shared machine falls on both sides alike: 100,000 ellipses
+// against 10,000, and 10,000 against bare edges of the same curves (the
+// bridge's GEI_CurveRegen alone beside them).
+void EllipseRegenRatios(benchmark::State& state)
+{
+    setUp();
+    auto small = ellipses(10000);
+    auto large = ellipses(100000);
+    const std::vector<Arc> specs = arcs(10000);
+    double scaling = 0, overBare = 0, bridgeOverBare = 0;
+    for (auto _ : state) {
+        const double t10 = secondsOf([&] {
+            for (auto& e : small) e->Regen();
+        });
+        const double t100 = secondsOf([&] {
+            for (auto& e : large) e->Regen();
+        });
+        const double bare = secondsOf([&] {
+            for (const Arc& c : specs) {
+                gp_Ax2 frame(KERNEL_Pnt(c.centre), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
+                Handle(Geom_Ellipse) curve = new Geom_Ellipse(frame, c.a, c.b);
+                BRepBuilderAPI_MakeEdge maker(curve, c.start * M_PI / 180, c.end * M_PI / 180);
+                benchmark::DoNotOptimize(maker.Edge());
+            }
+        });
+        const double regen = secondsOf([&] {
+            for (auto& e : small) e->Regen();
+        });
+        const double bridge = secondsOf([&] {
+            for (auto& e : small) GEI_CurveRegen(e.get());
+        });
+        scaling = t100 / t10;
+        overBare = regen / bare;
+        bridgeOverBare = bridge / bare;
+    }
+    state.counters["x100k_over_10k"] = scaling;
+    state.counters["x10k_over_bare"] = overBare;
+    state.counters["bridge_over_bare"] = bridgeOverBare;
+}
+
+BENCHMARK(EllipseRegenRatios)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 BENCHMARK(BareMakeEdge)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK(EllipseBridgeRegen)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK(EllipseRegen)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);

@@ -91,13 +91,21 @@ void growExtents(Point* pts, long n, short init, short flags, Pt3D* min, Pt3D* m
         *min = Pt3D(kFar, kFar, kFar);
         *max = Pt3D(-kFar, -kFar, -kFar);
     }
-    const bool inView = (flags & V3_EXTENTS_IN_VIEW) != 0;
-    for (long i = 0; i < n; ++i) {
-        Pt3D q(pts[i]);
-        if (inView)
+    if ((flags & V3_EXTENTS_IN_VIEW) != 0) {
+        for (long i = 0; i < n; ++i) {
+            Pt3D q(pts[i]);
             MATH_ModToView(1, &q);  // without a view the model coordinates stand
-        growBox(q, min, max);
+            growBox(q, min, max);
+        }
+        return;
     }
+    // In locals, so that the loop keeps the box in registers (a growBox
+    // through the pointers stores it at every point).
+    Pt3D lo = *min, hi = *max;
+    for (long i = 0; i < n; ++i)
+        growBox(Pt3D(pts[i]), &lo, &hi);
+    *min = lo;
+    *max = hi;
 }
 
 } // namespace

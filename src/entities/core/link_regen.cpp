@@ -119,7 +119,10 @@ short LINK_SetRegenDue(short opt, EntData* e)
         e->m_flags.SetRegenDue(1);
         changed = true;
     }
-    std::vector<const SmartStruct*> stack{e->Links()};
+    // An entity without links builds no stack (the empty one allocates
+    // nothing, which every regeneration of an unlinked entity gains).
+    std::vector<const SmartStruct*> stack;
+    if (e->Links() != nullptr) stack.push_back(e->Links());
     while (!stack.empty()) {
         const SmartStruct*& cursor = stack.back();
         if (cursor == nullptr) {

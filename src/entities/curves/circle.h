@@ -135,6 +135,9 @@ class CircleClass : public CurveClass {
     bool DrawsAsPostScriptCircle() const;
 
   private:
+    // EntSelect past the box rejection, out of line so that a miss pays for
+    // no saved registers.
+    short pickNear(const SelectStruct& settings, double* box, SelectInfoStruct* info);
     Pt3D EndOf(bool end) const;
     // Derives the fields from the definition points by sub-kind; false when
     // the points define no circle (the fields are then left as they were).

@@ -49,10 +49,28 @@ void CircleClass::CalcDisplayPts(short, double)
     // A full circle starts where its kernel edge starts.
     if (IsFull()) p = m_data.Center + m_data.XAxis * m_data.Radius;
     m_displayPts[0] = DPt3D(p);
-    for (short i = 1; i < n; ++i) {
-        p = step.Apply(p);
-        m_displayPts[i] = DPt3D(p);
+    // The rotation acts on the offset from the centre, in two chains (odd
+    // and even points, each turned by twice the step) that do not wait on
+    // each other: a chain of point after point would wait on the last one.
+    const double(&m)[3][3] = step.m;
+    const Pt3D c = m_data.Center;
+    auto turn = [](const double(&r)[3][3], const Pt3D& q) {
+        return Pt3D(r[0][0] * q.x + r[0][1] * q.y + r[0][2] * q.z, r[1][0] * q.x + r[1][1] * q.y + r[1][2] * q.z,
+                    r[2][0] * q.x + r[2][1] * q.y + r[2][2] * q.z);
+    };
+    double m2[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) m2[i][j] = m[i][0] * m[0][j] + m[i][1] * m[1][j] + m[i][2] * m[2][j];
+    Pt3D odd = turn(m, p - c);
+    Pt3D even = turn(m, odd);
+    short i = 1;
+    for (; i + 1 < n; i += 2) {
+        m_displayPts[i] = DPt3D(Pt3D(c.x + odd.x, c.y + odd.y, c.z + odd.z));
+        m_displayPts[i + 1] = DPt3D(Pt3D(c.x + even.x, c.y + even.y, c.z + even.z));
+        odd = turn(m2, odd);
+        even = turn(m2, even);
     }
+    if (i < n) m_displayPts[i] = DPt3D(Pt3D(c.x + odd.x, c.y + odd.y, c.z + odd.z));
     if (IsFull()) m_displayPts[n - 1] = m_displayPts[0];
 }
 
@@ -160,6 +178,11 @@ short CircleClass::EntSelect(const SelectStruct& settings, double* box, SelectIn
     // The pick box (xmin, ymin, xmax, ymax in view coordinates) against the
     // circle's view box first: most circles are missed.
     if (m_havePickBox && curves::BoxOutsidePickBox(m_pickMin, m_pickMax, box)) return 0;
+    return pickNear(settings, box, info);
+}
+
+[[gnu::noinline]] short CircleClass::pickNear(const SelectStruct& settings, double* box, SelectInfoStruct* info)
+{
     const short hit = EntData::EntSelect(settings, box, info);
     if (hit == 0) return 0;
     // The centre of a centre-defined circle is not part of what is drawn.

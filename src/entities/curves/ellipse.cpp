@@ -462,6 +462,11 @@ void EllipseClass::Draw(short mode)
 short EllipseClass::EntSelect(const SelectStruct& settings, double* box, SelectInfoStruct* info)
 {
     if (curves::OutsidePickBox(this, box)) return 0;
+    return pickNear(settings, box, info);
+}
+
+[[gnu::noinline]] short EllipseClass::pickNear(const SelectStruct& settings, double* box, SelectInfoStruct* info)
+{
     const short hit = EntData::EntSelect(settings, box, info);
     if (hit == 0 || info == nullptr || m_flags.displayFlags != 0 || info->kind != PICK_KIND_DEF_POINTS) return hit;
     // A pick box around some of the defining points alone does not take

@@ -52,6 +52,10 @@ public:
     EntData* Copy(const Matrix4& m) override;
     short EntSelect(const SelectStruct& settings, double* box, SelectInfoStruct* info) override;
     short Regen() override;
+    // Display points in closed form (ellipse_display.cpp) for every form
+    // whose edge is the ellipse of the parameter block; the kernel edge is
+    // sampled for the others and for evenly spread points.
+    void CalcDisplayPts(short mode, double tolerance) override;
     void Draw(short mode) override;
     short ProjectPoint(short mode, Pt3D in, Pt3D* out, Pt3D* tangent, double* param) override;
     void EntBreak(short mode, double t, const Pt3D& at) override;
@@ -106,9 +110,13 @@ public:
     double AngleOf(const Pt3D& point) const;
 
 private:
+    // EntSelect past the box rejection, out of line so that a miss pays for
+    // no saved registers.
+    short pickNear(const SelectStruct& settings, double* box, SelectInfoStruct* info);
     void setRadius(bool major, double radius);
     void DrawDirectionMarks();
     short parallelogramParameters(unsigned char form);
+    bool analyticDisplayPts();
 
     EllipseStruct m_data;
 };

@@ -363,6 +363,11 @@ short ACurveClass::CalcOnePoint(short, double t, Pt3D* point, Pt3D* tangent)
 short ACurveClass::EntSelect(const SelectStruct& settings, double* box, SelectInfoStruct* info)
 {
     if (curves::OutsidePickBox(this, box)) return 0;
+    return pickNear(settings, box, info);
+}
+
+[[gnu::noinline]] short ACurveClass::pickNear(const SelectStruct& settings, double* box, SelectInfoStruct* info)
+{
     // Hidden points are not offered: the control points, or the two
     // tangent handles of the interpolated form.
     const int32_t held = m_numDefPts;

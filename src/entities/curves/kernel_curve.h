@@ -67,6 +67,9 @@ public:
     unsigned char m_bodyState = 0;
 
 private:
+    // EntSelect past the box rejection, out of line so that a miss pays for
+    // no saved registers.
+    short pickNear(const SelectStruct& settings, double* box, SelectInfoStruct* info);
     short regenByForm();
     short replaceChild(EntData* child, EntData* made);
     void placeHandles();
