@@ -112,6 +112,8 @@ void DrawText(const Pt3D& p, short onFace, double angle, short kind)
     x = static_cast<short>(x + kTextOffset);
     y = static_cast<short>(y - kTextOffset);
     const SnapHintText hint = SNAP_HintText(kind, angle);
+    // A face snap's own text already says so: it is not repeated.
+    if (kind == SK_OnFace) onFace = 0;
     const bool hasText = hint.stringId != 0 || kind == SK_AlignAngle;
     if (hasText) G2D_DrawTextXOR(x, y, hint.text.c_str(), hint.bold ? 1 : 0);
     if (onFace == 0) return;

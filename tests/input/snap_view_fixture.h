@@ -54,6 +54,7 @@ public:
         ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
         SS = &shipped;
         SYS_InitWindows();
+        G2D_initpatterns();
         WINDOW_Init();
         ENT_Hooks() = EntHooks{};
         VIEW_Hooks() = ViewHooks{};
