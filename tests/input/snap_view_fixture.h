@@ -73,9 +73,11 @@ public:
         ASSERT_EQ(WINDOW_Create(0, 758, 1280, 800, kStatusKind, nullptr, &StatusWindowId), 1);
         WINDOW_AddDrawing(1);
         ASSERT_EQ(WINDOW_CurDrawWinClass(&window), 1);
-        thelist->Insert(new LineClass(Pt3D(10, 10, 0), Pt3D(90, 10, 0)));
+        bottomLine = new LineClass(Pt3D(10, 10, 0), Pt3D(90, 10, 0));
+        thelist->Insert(bottomLine);
         thelist->Insert(new LineClass(Pt3D(10, 10, 0), Pt3D(10, 70, 0)));
-        thelist->Insert(new CircleClass(Pt3D(60, 45, 0), 15));
+        circle = new CircleClass(Pt3D(60, 45, 0), 15);
+        thelist->Insert(circle);
         curDrawView->MakeView(3, 0);
         curDrawView->UpdateExtents(Pt3D(0, 0, -50), Pt3D(100, 80, 50));
         window->UpdateWindowPtrs();
@@ -173,6 +175,10 @@ public:
     host::Screen screen;
     InternationalString shipped;
     qozWindowClass* window = nullptr;
+    // The drawing: the line (10, 10) to (90, 10), a line up the left side,
+    // and the circle about (60, 45) of radius 15.
+    LineClass* bottomLine = nullptr;
+    CircleClass* circle = nullptr;
     std::unique_ptr<SCData> sc;
 };
 
