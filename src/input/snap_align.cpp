@@ -17,6 +17,7 @@
 #include "entities/curves/curve.h"
 #include "entities/curves/curve_queries.h"
 #include "entities/curves/line.h"
+#include "input/snap_points.h"
 #include "platform/input.h"
 
 AlignData::AlignData() = default;
@@ -180,8 +181,13 @@ void SCData::AddWakeUpPoint(const Pt3D& p, EntData*)
 
 short SCData::AddEntAlignments(EntData* e)
 {
-    // Filled from the object's snap cache once the caches exist.
-    (void)e;
+    if (e == nullptr) return 0;
+    SCObjectData* cache = SNAP_GetSCData(e, 0);
+    for (short kind : {SK_EndPoint, SK_DefPoint}) {
+        long count = 0;
+        const Pt3D* points = SNAP_GetSCPoints(cache, kind, nullptr, &count);
+        for (long i = 0; points != nullptr && i < count; ++i) AddWakeUpPoint(points[i], e);
+    }
     return 0;
 }
 

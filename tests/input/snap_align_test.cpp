@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "input/snap_points.h"
 #include "snap_view_fixture.h"
 
 namespace snapview_testing {
@@ -146,6 +147,28 @@ TEST_F(SnapViewAlignTest, TheZKeyWithoutWakeUpOrInputPointsRunsTheNormalSearch)
     sc->inputCount = 1;
     EXPECT_EQ(searchAt(Pt3D(60, 47, 0)), 1) << "with an input point the Z key locks";
     hold(kSnapViewKeyZ, false);
+}
+
+TEST_F(SnapViewAlignTest, AnObjectsEndAndDefiningPointsBecomeWakeUpPoints)
+{
+    SCObjectData* cache = SNAP_GetSCData(bottomLine, 1);
+    ASSERT_NE(cache, nullptr);
+    Pt3D ends[2] = {Pt3D(10, 10, 0), Pt3D(90, 10, 0)};
+    Pt3D middle[1] = {Pt3D(50, 10, 0)};
+    Pt3D defining[1] = {Pt3D(30, 10, 0)};
+    long n = 2;
+    SNAP_GetSCPoints(cache, SK_EndPoint, ends, &n);
+    n = 1;
+    SNAP_GetSCPoints(cache, SK_MidPoint, middle, &n);
+    SNAP_GetSCPoints(cache, SK_DefPoint, defining, &n);
+    EXPECT_EQ(sc->AddEntAlignments(bottomLine), 0);
+    ASSERT_EQ(sc->wakeUpCount, 3);
+    expectNear(sc->wakeUpPts[0], ends[0], 0, "first end");
+    expectNear(sc->wakeUpPts[1], ends[1], 0, "second end");
+    expectNear(sc->wakeUpPts[2], defining[0], 0, "defining point");
+    EXPECT_EQ(sc->AddEntAlignments(nullptr), 0);
+    SC_FreeSCData(cache);
+    bottomLine->m_snapData = nullptr;
 }
 
 TEST_F(SnapViewAlignTest, WakeUpPointsAreKeptOnceAndTheOldestDropsFirst)
