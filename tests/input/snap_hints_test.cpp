@@ -72,9 +72,7 @@ TEST_F(SnapViewHintsTest, AnEndPointShowsACrossAndItsBoldTextAndMovingAwayRemove
         before = shown();
         beforeMask = mask();
         const Pt3D end(90, 10, 0);
-        sc->curSnap.point = end;
-        sc->curSnap.kind = SK_EndPoint;
-        pixelOf(end, &sc->curSnap.winX, &sc->curSnap.winY);
+        snapTo(end, SK_EndPoint);
         checkHints(
             [&](SnapViewExpected& e) {
                 e.marker(end, 5);
@@ -126,9 +124,7 @@ TEST_F(SnapViewHintsTest, AnAngleAlignmentShowsItsLineDiamondAndTexts)
     } cases[] = {{90, "align 90"}, {-90, "align 90"}, {0, "align 0"}, {75, "align  75"}, {45, "align 45"},
                  {-45, "align -45"}, {210, "align 30"}, {-60, "align -60"}};
     for (const Case& c : cases) {
-        sc->curSnap.point = aligned;
-        sc->curSnap.kind = SK_XYZAlign;
-        pixelOf(aligned, &sc->curSnap.winX, &sc->curSnap.winY);
+        snapTo(aligned, SK_XYZAlign);
         sc->alignData.segCount = 0;
         ASSERT_EQ(sc->AddAlignSegment(anchor, aligned, SK_AlignAngle, c.angle), 1);
         checkHints(
@@ -165,9 +161,7 @@ TEST_F(SnapViewHintsTest, AVerticalAlignmentLineCrossesTheWholeView)
 TEST_F(SnapViewHintsTest, TwoCrossingAlignmentsShowTheIntersectionTextAlone)
 {
     const Pt3D a(20, 40, 0), b(50, 15, 0), crossing(50, 40, 0);
-    sc->curSnap.point = crossing;
-    sc->curSnap.kind = SK_XYZAlign;
-    pixelOf(crossing, &sc->curSnap.winX, &sc->curSnap.winY);
+    snapTo(crossing, SK_XYZAlign);
     sc->AddAlignSegment(a, crossing, SK_AlignAngle, 0);
     sc->AddAlignSegment(b, crossing, SK_AlignAngle, 90);
     sc->alignData.crossing = 1;
@@ -206,9 +200,7 @@ TEST_F(SnapViewHintsTest, InitCursorModesEraseRedrawAndReset)
 {
     const Pt3D end(90, 10, 0), centre(60, 45, 0);
     auto snapToEnd = [&] {
-        sc->curSnap.point = end;
-        sc->curSnap.kind = SK_EndPoint;
-        pixelOf(end, &sc->curSnap.winX, &sc->curSnap.winY);
+        snapTo(end, SK_EndPoint);
         sc->AddAlignSegment(Pt3D(20, 10, 0), end, SK_AlignAngle, 0);
     };
     snapToEnd();
@@ -264,9 +256,7 @@ TEST_F(SnapViewHintsTest, SegmentsClearedBeforeARepaintAreNotErasedAfterIt)
     // clears the segments; a repaint then draws the hints again. The erase
     // after it must not draw the old segments back.
     const Pt3D end(90, 10, 0);
-    sc->curSnap.point = end;
-    sc->curSnap.kind = SK_EndPoint;
-    pixelOf(end, &sc->curSnap.winX, &sc->curSnap.winY);
+    snapTo(end, SK_EndPoint);
     sc->AddAlignSegment(Pt3D(20, 10, 0), end, SK_AlignAngle, 0);
     sc->alignData.crossing = 1;
     sc->Draw(1);
@@ -281,9 +271,7 @@ TEST_F(SnapViewHintsTest, SegmentsClearedBeforeARepaintAreNotErasedAfterIt)
 TEST_F(SnapViewHintsTest, WithoutACurrentWindowNothingIsDrawnOrRecorded)
 {
     const Pt3D end(90, 10, 0);
-    sc->curSnap.point = end;
-    sc->curSnap.kind = SK_EndPoint;
-    pixelOf(end, &sc->curSnap.winX, &sc->curSnap.winY);
+    snapTo(end, SK_EndPoint);
     sc->AddAlignSegment(Pt3D(20, 10, 0), end, SK_AlignAngle, 0);
     const short id = globals->curWindowId;
     globals->curWindowId = -1;

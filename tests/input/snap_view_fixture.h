@@ -169,6 +169,13 @@ public:
         sc->alignData.segCount = 0;
         sc->alignData.crossing = 0;
     }
+    // A snap of a kind at a model point, on screen at its pixel.
+    void snapTo(const Pt3D& p, short kind)
+    {
+        sc->curSnap.point = p;
+        sc->curSnap.kind = kind;
+        pixelOf(p, &sc->curSnap.winX, &sc->curSnap.winY);
+    }
     void hold(int key, bool down = true) { screen.events().setKeyDown(key, down); }
 
     host::ManualClock clock;
