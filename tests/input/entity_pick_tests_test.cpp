@@ -214,6 +214,14 @@ TEST_F(PickTests, AnOwnedPartIdArrayGrowsBeforeItFills)
 struct SelectFaceted : EntData {
     explicit SelectFaceted(EntType type) { m_flags.type = type; }
     FaceListClass* GetFaceList() override { return &faces; }
+    // A face of these vertices and the triangles (i, i + 1, i + 2) at the
+    // given first indexes.
+    void face(long id, std::vector<Pt3D> vertices, std::vector<long> firsts)
+    {
+        faces.Init(id, static_cast<long>(vertices.size()), 0, static_cast<long>(firsts.size()));
+        for (const Pt3D& p : vertices) faces.AddVertex(id, p.x, p.y, p.z);
+        for (long i : firsts) faces.AddFacet(id, i, i + 1, i + 2, -1, -1, -1, -1, -1);
+    }
     FaceListClass faces;
 };
 
@@ -223,15 +231,10 @@ TEST_F(PickTests, TwoFacetsOfOneFaceUnderTheCentreLeaveTheNearerHit)
     view.data.viewNorm = Pt3D(0, 0, -1);
     SelectFaceted solid(ENT_SOLID);
     // Face 7: two triangles over the box centre, at z 5 and z 9 (nearer).
-    solid.faces.Init(7, 6, 0, 2);
-    for (Pt3D p : {Pt3D(0, 0, 5), Pt3D(30, 0, 5), Pt3D(15, 30, 5), Pt3D(0, 0, 9), Pt3D(30, 0, 9), Pt3D(15, 30, 9)})
-        solid.faces.AddVertex(7, p.x, p.y, p.z);
-    solid.faces.AddFacet(7, 0, 1, 2, -1, -1, -1, -1, -1);
-    solid.faces.AddFacet(7, 3, 4, 5, -1, -1, -1, -1, -1);
+    solid.face(7, {Pt3D(0, 0, 5), Pt3D(30, 0, 5), Pt3D(15, 30, 5), Pt3D(0, 0, 9), Pt3D(30, 0, 9), Pt3D(15, 30, 9)},
+               {0, 3});
     // Face 3, farther still.
-    solid.faces.Init(3, 3, 0, 1);
-    for (Pt3D p : {Pt3D(0, 0, 1), Pt3D(30, 0, 1), Pt3D(15, 30, 1)}) solid.faces.AddVertex(3, p.x, p.y, p.z);
-    solid.faces.AddFacet(3, 0, 1, 2, -1, -1, -1, -1, -1);
+    solid.face(3, {Pt3D(0, 0, 1), Pt3D(30, 0, 1), Pt3D(15, 30, 1)}, {0});
     req.multiHit = 1;
     ASSERT_EQ(ENTSEL_SelectFacets(&solid, req, box, &rec), 1);
     ASSERT_EQ(rec.partCount, 2);
@@ -251,10 +254,7 @@ TEST_F(PickTests, AMeshIsNotHitWhereItHasNoFacet)
     // One facet over (0..6, 0..6); the vertices 3 to 5 lie under the box
     // but no facet uses them. A copy of the face with its vertex array
     // reversed but the same facet indexes would name them.
-    mesh.faces.Init(0, 6, 0, 1);
-    for (Pt3D p : {Pt3D(0, 0, 0), Pt3D(6, 0, 0), Pt3D(0, 6, 0), Pt3D(0, 0, 0), Pt3D(30, 0, 0), Pt3D(15, 30, 0)})
-        mesh.faces.AddVertex(0, p.x, p.y, p.z);
-    mesh.faces.AddFacet(0, 0, 1, 2, -1, -1, -1, -1, -1);
+    mesh.face(0, {Pt3D(0, 0, 0), Pt3D(6, 0, 0), Pt3D(0, 6, 0), Pt3D(0, 0, 0), Pt3D(30, 0, 0), Pt3D(15, 30, 0)}, {0});
     EXPECT_EQ(ENTSEL_SelectFacets(&mesh, req, box, &rec), 0);
     EXPECT_EQ(rec.partCount, 0);
     double onFacet[4] = {1, 1, 2, 2};

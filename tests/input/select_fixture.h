@@ -1,6 +1,7 @@
-// Shared by the selection tests: a drawing window on a screen in memory, a
-// document of real curves seen from the top, the selection set with its
-// hook slots, and spies on the dependants of a selection change.
+// Shared by the selection tests: a drawing window on a screen in memory
+// (the snap view tests' own) holding the test's curves seen from the top,
+// the selection set with its hook slots, and spies on the dependants of a
+// selection change.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@
 #include "ui/dialog.h"
 #include "ui/edit_controls.h"
 #include "ui/validation_log_dialog.h"
+#include "snap_view_fixture.h"
 
 namespace select_testing {
 
@@ -52,39 +54,17 @@ inline SelectSpy*& selectSpy()
     return spy;
 }
 
-class SelectDrawingTest : public ::testing::Test {
+// The drawing window of the snap view tests, emptied of its curves.
+class SelectDrawingTest : public snapview_testing::SnapViewTest {
 public:
     void SetUp() override
     {
-        host::setClock(&clock);
-        platform::useScreen(&screen);
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1280;
-        options.height = 800;
-        ASSERT_TRUE(screen.open(options));
-        globals = new GlobalClass;
-        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
-        SS = &shipped;
-        SYS_InitWindows();
-        G2D_initpatterns();
-        WINDOW_Init();
-        resetHooks();
-        WINDOW_Hooks().promptExists = [] { return true; };
-        CP_Init();
-        VIEW_InstallHooks();
-        DSP_InstallDrawingHooks();
-        WINDOW_InstallHooks();
-        RenderOptions = new RenderClass;
-        RenderOptions->drawMode = 1;
-        ASSERT_EQ(WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId), 1);
-        ASSERT_EQ(WINDOW_Create(0, 758, 1280, 800, kStatusKind, nullptr, &StatusWindowId), 1);
-        WINDOW_AddDrawing(1);
-        ASSERT_EQ(WINDOW_CurDrawWinClass(&window), 1);
-        curDrawView->MakeView(3, 0);
-        curDrawView->UpdateExtents(Pt3D(0, 0, -50), Pt3D(100, 80, 50));
-        window->UpdateWindowPtrs();
-        SmartCursor = new SCData();
+        SnapViewTest::SetUp();
+        thelist->FreeList(1);
+        bottomLine = nullptr;
+        circle = nullptr;
+        resetSelectHooks();
+        SmartCursor = sc.get();
         SNAPPTS_InstallHooks();
         gSelect = new SelectClass();
         SELECT_InstallHooks();
@@ -99,37 +79,21 @@ public:
         selectSpy() = nullptr;
         delete gSelect;
         gSelect = nullptr;
-        delete SmartCursor;
         SmartCursor = nullptr;
-        SYS_3DLibExit();
-        WINDOW_Quit();
-        WINDOW_CleanUp();
-        resetHooks();
-        delete RenderOptions;
-        RenderOptions = nullptr;
-        SS = nullptr;
-        SYS_InitWindows();
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
-        host::setClock(nullptr);
+        SnapViewTest::TearDown();
+        resetSelectHooks();
         SELPREFS_Reset();
         NewOption = 0;
         ENTSEL_NotifySelect(3);
     }
 
-    static void resetHooks()
+    // The tables the snap view fixture leaves as they are.
+    static void resetSelectHooks()
     {
-        ENT_Hooks() = EntHooks{};
-        VIEW_Hooks() = ViewHooks{};
-        VIEW_Upcalls() = ViewUpcalls{};
-        WINDOW_Hooks() = WindowHooks{};
         LAYER_Hooks() = LayerHooks{};
         EDIT_Hooks() = EditControlHooks{};
         VALOBJ_Hooks() = ValidationHooks{};
         SELECT_Hooks() = SelectHooks{};
-        CP_Hooks() = CPlaneHooks{};
-        SYS_3DFrameHooks() = FrameHooks{};
     }
 
     static void tell(const char* what)
@@ -226,10 +190,6 @@ public:
         return ::testing::AssertionSuccess();
     }
 
-    host::ManualClock clock;
-    host::Screen screen;
-    InternationalString shipped;
-    qozWindowClass* window = nullptr;
     SelectSpy spy;
 };
 
