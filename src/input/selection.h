@@ -123,6 +123,11 @@ public:
     static void ShiftSelect();
     bool GetClosestSelect(const SelectStruct& req, short ignored);
     void SelectTracker(short ignored, short x, short y);
+    // The expansions and the closest-curve pick rewrite the table without
+    // touching any object's flags: record i takes another object; the
+    // table is emptied.
+    void ReplaceRecordEntity(long i, EntData* ent);
+    void EmptyRecords();
 
     // --- Fields ----------------------------------------------------------
     short selectActive = 1;
