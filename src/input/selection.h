@@ -49,6 +49,8 @@ public:
     // --- Records ---------------------------------------------------------
     // The records in use, and record i of them (0 <= i < Count()).
     long Count() const { return m_live; }
+    // Sets the table back to its first n records (n no more than Count()).
+    void SetCount(long n);
     long Capacity() const { return capacity; }
     SelectInfoStruct& Record(long i);
     // The whole table, closed up (Count() records). A record's object is
@@ -159,6 +161,7 @@ private:
     void dropSlot(long i);
     // The raw slots of the object's records, in table order.
     const std::vector<long>* slotsOf(const EntData* ent) const;
+    void rebuildIndex() const;
     void indexAdd(long rawSlot);
     void indexRemove(long rawSlot);
     bool hasDuplicate(EntData* ent, long firstPart) const;
@@ -173,7 +176,12 @@ private:
     mutable SelectInfoStruct* records = nullptr;
     // Object -> its raw slots in table order (the duplicate check and the
     // removals look only at the object's own records).
+    // Built when first needed after a bulk change (select-all, closing up).
     mutable std::unordered_map<const EntData*, std::vector<long>> m_slotsOf;
+    mutable bool m_indexValid = true;
+    mutable std::vector<unsigned char> m_hole;
+    // Set while DeSelect runs: the snap engine was reset once for all.
+    bool m_snapResetDone = false;
     mutable uint64_t m_work = 0;
 };
 
@@ -210,9 +218,11 @@ void ENTSEL_NotifySelect(unsigned code);
 // The bracket's nesting depth (tests).
 int ENTSEL_NotifyNestLevel();
 
-// The dependants of a selection change that no lower table carries a slot
-// for; told, with the feature state, the object editing dialog and the
-// equations (WindowHooks), once when the outermost bracket closes.
+// What the selection reaches above it that no lower table carries a slot
+// for: the dependants of a selection change (told, with the feature state,
+// the object editing dialog and the equations of the lower tables, once
+// when the outermost bracket closes), the constraint kit, solids and the
+// pick-object dialog.
 struct SelectHooks {
     void (*setMenus)(short mode) = nullptr;           // ENTLIST_SetMenus
     void (*penSelectionChange)(short mode) = nullptr; // PEN_SelectionChange
@@ -221,9 +231,9 @@ struct SelectHooks {
     // The constraint kit's final say on a pick (DCM_ValidSelect); empty:
     // no constraint kit in this edition.
     bool (*dcmValidSelect)(const EntData* ent, short mode) = nullptr;
-    // Whether an object belongs to the active drawing view
-    // (AUXVIEW_IsActiveEntity); empty: every object does.
-    bool (*inActiveDrawingView)(const EntData* ent) = nullptr;
+    // A solid's part drawn again after it was turned off
+    // (SOLIDU_DisplayId); empty: the object is redrawn.
+    void (*displayPart)(EntData* ent, long partId) = nullptr;
     // The pick-object dialog on the candidates (false: cancelled).
     bool (*pickObjectDialog)(const SelectStruct& req, std::vector<EntData*>* group, const std::string& label) =
         nullptr;
