@@ -35,8 +35,8 @@ constexpr unsigned kSelectionTitle = 913;
 
 bool inActiveDrawingView(const EntData* e)
 {
-    const SelectHooks& h = SELECT_Hooks();
-    return h.inActiveDrawingView == nullptr || h.inActiveDrawingView(e);
+    const EntHooks& h = ENT_Hooks();
+    return h.inActiveDrawingView == nullptr || h.inActiveDrawingView(const_cast<EntData*>(e));
 }
 
 void makeDrawingWindowCurrent()
@@ -437,7 +437,7 @@ void ENTSEL_DrawEnds(EntData* ent, short mode)
 {
     if (ent == nullptr || ent->m_flags.regenDue) return;
     const long defs = ent->AllocatedPts() ? ent->GetNumDefPts() : 0;
-    switch (ent->m_flags.type) {
+    switch (static_cast<int>(ent->m_flags.type)) {
     case ENT_SURFACE:
         if (ent->m_flags.subType == 10)
             drawFirstDefiningPoint(ent, mode);
@@ -497,8 +497,6 @@ void SelectClass::ReplaceRecordEntity(long i, EntData* ent)
     records[i].ent = ent;
     indexAdd(i);
 }
-
-void SelectClass::EmptyRecords() { clearTable(); }
 
 // ---- Hooks ----
 

@@ -1,7 +1,180 @@
-// The Shift extension, the closest-curve pick and the name tracker (first
-// cut: nothing is extended, picked or tracked yet).
+// The Shift extension of the selection, the closest-curve pick and the name
+// tracker.
+#include "input/shift_select.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "display/view.h"
+#include "display/window_hooks.h"
+#include "entities/core/construction_plane.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_list_ops.h"
+#include "entities/core/layers.h"
+#include "entities/curves/entity_projection.h"
 #include "input/selection.h"
+#include "input/snap_engine.h"
+#include "platform/event_pump.h"
+#include "platform/g2d.h"
+#include "platform/input.h"
+#include "ui/dialog.h"
+
+short ShiftKeyHit = 0;
+long lastShiftID = -2;
+long lastExtendID = -2;
+short gAbort = 0;
+short gCAbort = 0;
+
+namespace {
+
+// The Shift hint of the prompt, and the note shown while Shift extends.
+constexpr unsigned kShiftHint = 912;
+constexpr unsigned kExtendingNote = 891;
+
+// Presses last handled by the tools' hook and by the closest-curve pick's.
+long lastOptionID = -2;
+long lastClosestID = -2;
+
+long shiftState() { return globals != nullptr ? globals->keyState[GlobalClass::shiftKeyState] : 0; }
+
+void prompt(short kind, const char* text)
+{
+    if (WINDOW_Hooks().promptMessage != nullptr) WINDOW_Hooks().promptMessage(kind, 0, text);
+}
+
+std::string promptText()
+{
+    return ENT_Hooks().promptInstruction != nullptr ? ENT_Hooks().promptInstruction() : std::string();
+}
+
+void setShiftHook(KeyHook hook)
+{
+    if (globals != nullptr) globals->SetExecuteWhenShiftHit(hook);
+}
+
+// Releasing Shift (or Shift up) ends the loop: `flag` is raised; a new
+// press is remembered in `last`.
+short abortOnRelease(short& flag, long& last)
+{
+    const long state = shiftState();
+    if (state == 0 || state == -1) {
+        prompt(5, nullptr);
+        flag = 1;
+        return 0;
+    }
+    if (state != last) {
+        last = state;
+        flag = 0;
+        return 2;
+    }
+    return 0;
+}
+
+// The view-plane distance of two view points.
+double planeDistance(const Pt3D& a, const Pt3D& b)
+{
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+Pt3D toView(const Pt3D& model)
+{
+    Pt3D p = model;
+    curview->ModToView(1, &p);
+    return p;
+}
+
+} // namespace
+
+short CheckShiftKey(short)
+{
+    std::string text = promptText();
+    const std::string hint = ISTR_Text(kShiftHint);
+    if (!hint.empty()) {
+        const size_t at = text.find(hint);
+        if (at != std::string::npos) text.erase(at, hint.size());
+    }
+    const long state = shiftState();
+    if (state == -1) {
+        const std::string withHint = text + hint;
+        prompt(2, withHint.c_str());
+        ShiftKeyHit = 0;
+        return 0;
+    }
+    if (state != lastShiftID) {
+        lastShiftID = state;
+        ShiftKeyHit = 1;
+        prompt(2, text.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+short ENTSEL_ExtendSelectOptions(short)
+{
+    const long state = shiftState();
+    if (state == -1) {
+        prompt(5, nullptr);
+        return 0;
+    }
+    if (state == lastOptionID) return 0;
+    lastOptionID = state;
+    if (SmartCursor != nullptr) SmartCursor->InitCursor(1);
+    const std::string note = ISTR_Text(kExtendingNote);
+    prompt(4, note.c_str());
+    SelectClass::ShiftSelect();
+    return 2;
+}
+
+short ENTSEL_AbortExtend(short) { return abortOnRelease(gAbort, lastExtendID); }
+
+short ENTSEL_AbortClosest(short) { return abortOnRelease(gCAbort, lastClosestID); }
+
+void ENTSEL_ResetShiftState()
+{
+    ShiftKeyHit = 0;
+    lastShiftID = lastExtendID = lastOptionID = lastClosestID = -2;
+    gAbort = gCAbort = 0;
+}
+
+// ---- The name tracker ----
+
+void SelectClass::SelectTracker(short, short x, short y)
+{
+    const short nameX = static_cast<short>(x + 5), nameY = static_cast<short>(y - 5);
+    if (trackedX != -1 && trackedX == nameX && trackedY == nameY) return;
+    if (curview != nullptr && SmartCursor != nullptr) {
+        Pt3D p;
+        curview->WinToMod(x, y, &p.x, &p.y, &p.z);
+        if (cp != nullptr) cp->ModToCon(p, &p);
+        SmartCursor->snapEntity = nullptr;
+        Pt3D pts[SNAP_OPTION_COUNT];
+        short found[SNAP_OPTION_COUNT] = {};
+        long best = 10000000;
+        pts[0] = p;
+        SmartCursor->FindProjectedSnaps(x, y, pts, found, &best);
+    }
+    if (trackedX != -1) {
+        G2D_DrawTextXOR(trackedX, trackedY, trackedName, 0);
+        trackedX = -1;
+    }
+    EntData* under = SmartCursor != nullptr ? SmartCursor->snapEntity : nullptr;
+    if (under == nullptr) return;
+    char name[sizeof trackedName] = {};
+    under->GetName(name, static_cast<short>(sizeof name));
+    std::strncpy(trackedName, name, sizeof trackedName - 1);
+    trackedName[sizeof trackedName - 1] = '\0';
+    G2D_DrawTextXOR(nameX, nameY, trackedName, 0);
+    trackedX = nameX;
+    trackedY = nameY;
+}
+
+// ---- The extension loop and the closest-curve pick ----
 
 void SelectClass::ShiftSelect() {}
+
 bool SelectClass::GetClosestSelect(const SelectStruct&, short) { return false; }
-void SelectClass::SelectTracker(short, short, short) {}

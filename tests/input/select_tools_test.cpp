@@ -157,3 +157,247 @@ TEST_F(SelToolPreselected, CurvesArePreselectedOnlyWhenEverySelectedObjectQualif
         EXPECT_EQ(list.Count(), expected) << "the list holds the selection only when it is taken";
     }
 }
+
+// ---- Chain selection ----
+
+namespace {
+
+class SelToolChain : public SelToolTest {};
+
+// A line that counts how often a walk asks whether it is shown.
+class SelToolCountingLine : public LineClass {
+public:
+    SelToolCountingLine(const Pt3D& a, const Pt3D& b, long* asked) : LineClass(a, b), m_asked(asked) {}
+    bool CheckFlags() const override
+    {
+        ++*m_asked;
+        return LineClass::CheckFlags();
+    }
+
+private:
+    long* m_asked;
+};
+
+} // namespace
+
+TEST_F(SelToolChain, EndsCloserThanTheToleranceChain)
+{
+    // The selected line ends (or starts) at the origin; the other starts or
+    // ends `gap` away from it.
+    struct Case {
+        const char* what;
+        double gap;
+        bool reversed;
+        bool atStart;
+        bool chains;
+    };
+    const Case cases[] = {
+        {"touching", 0.0, false, false, true},
+        {"0.9e-6 apart", 0.9e-6, false, false, true},
+        {"1e-6 apart", 1e-6, false, false, false},
+        {"1.1e-6 apart", 1.1e-6, false, false, false},
+        {"0.9e-6 apart, end to end", 0.9e-6, true, false, true},
+        {"1e-6 apart, end to end", 1e-6, true, false, false},
+        {"0.9e-6 apart, at the start", 0.9e-6, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gSelect->DeSelect(0);
+        thelist->FreeList(1);
+        // Measured from the origin, the gap is the double given.
+        LineClass* a = c.atStart ? line(Pt3D(0, 0, 0), Pt3D(-1, 0, 0)) : line(Pt3D(-1, 0, 0), Pt3D(0, 0, 0));
+        const Pt3D near(c.gap, 0, 0), far(1, 0, 0);
+        LineClass* b = c.reversed ? line(far, near) : line(near, far);
+        select(a);
+        EXPECT_EQ(gSelect->ChainSelect(), 1);
+        EXPECT_EQ(tabled(), c.chains ? (std::vector<EntData*>{a, b}) : (std::vector<EntData*>{a}));
+        EXPECT_EQ(b->m_flags.selected, c.chains ? 1 : 0);
+    }
+}
+
+TEST_F(SelToolChain, FromTheMiddleCurveOnlyTheNeighbourMadeFirstAndTheCurvesBeyondItAreAdded)
+{
+    LineClass* middle = line(Pt3D(1, 0, 0), Pt3D(2, 0, 0));
+    LineClass* left = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    LineClass* right = line(Pt3D(2, 0, 0), Pt3D(3, 0, 0));
+    LineClass* beyondLeft = line(Pt3D(-1, 0, 0), Pt3D(0, 0, 0));
+    LineClass* beyondRight = line(Pt3D(3, 0, 0), Pt3D(4, 0, 0));
+    select(middle);
+    gSelect->ChainSelect();
+    EXPECT_EQ(tabled(), (std::vector<EntData*>{middle, left, beyondLeft}));
+    EXPECT_EQ(right->m_flags.selected, 0);
+    EXPECT_EQ(beyondRight->m_flags.selected, 0);
+}
+
+TEST_F(SelToolChain, LockedAndFilteredCurvesDoNotContinueAChain)
+{
+    LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    LineClass* locked = line(Pt3D(1, 0, 0), Pt3D(2, 0, 0));
+    locked->m_flags.locked = 1;
+    CircleClass* arc = add(new CircleClass(Pt3D(1, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.0, 270.0, 360.0));
+    select(a);
+    LastSelect.typeMask[ENT_CIRCLE] = 0;
+    gSelect->ChainSelect();
+    EXPECT_EQ(tabled(), (std::vector<EntData*>{a}));
+    LastSelect.typeMask[ENT_CIRCLE] = 1;
+    gSelect->ChainSelect();
+    EXPECT_EQ(tabled(), (std::vector<EntData*>{a, arc}));
+}
+
+TEST_F(SelToolChain, ChainingLooksAtEachCurveOnceNotOncePerRecord)
+{
+    // A chain of n segments made from its far end back, so that each
+    // record finds its successor only at the end of the document: a walk of
+    // the document per record asks every curve n times.
+    constexpr long n = 300;
+    long asked = 0;
+    std::vector<EntData*> made;
+    for (long i = n - 1; i >= 0; --i)
+        made.push_back(add(new SelToolCountingLine(Pt3D(i, 0, 0), Pt3D(i + 1, 0, 0), &asked)));
+    select(made.back());
+    asked = 0;
+    gSelect->ChainSelect();
+    EXPECT_EQ(gSelect->Count(), n);
+    EXPECT_LE(asked, 2 * n) << "the document is walked once, not once per record";
+}
+
+// ---- Expansions ----
+
+namespace {
+
+class SelToolExpand : public SelToolTest {
+protected:
+    // Appends a record of `e` with the part ids and kind given.
+    void addRecord(EntData* e, std::vector<long> ids, unsigned char kind)
+    {
+        SelectInfoStruct rec;
+        SelectClass::InitDefaultInfo(&rec);
+        rec.ent = e;
+        rec.kind = kind;
+        rec.partIds = ids.data();
+        rec.partCapacity = static_cast<long>(ids.size());
+        rec.partCount = static_cast<long>(ids.size());
+        for (size_t i = 0; i < ids.size(); ++i) rec.points[i] = Pt3D(static_cast<double>(ids[i]), 0, 0);
+        gSelect->entsel_AddSelect(0, &rec, 1, 1);
+    }
+    std::vector<long> idsOf(long r)
+    {
+        const SelectInfoStruct& rec = gSelect->Record(r);
+        return std::vector<long>(rec.partIds, rec.partIds + rec.partCount);
+    }
+};
+
+// The display-curve lists of the test's solid or surface.
+qozList* gCurveLists[2] = {nullptr, nullptr};
+
+} // namespace
+
+TEST_F(SelToolExpand, EveryPartIdAfterTheFirstGetsARecordOfItsOwn)
+{
+    LineClass* l = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    LineClass* plain = line(Pt3D(0, 1, 0), Pt3D(1, 1, 0));
+    addRecord(l, {3, 5, 7}, PICK_KIND_DEF_POINTS);
+    addRecord(plain, {}, PICK_KIND_OBJECT);
+    EXPECT_EQ(ENTSEL_ExpandPIdSelects(), 1);
+    ASSERT_EQ(gSelect->Count(), 4);
+    EXPECT_EQ(idsOf(0), (std::vector<long>{3, 5, 7})) << "the first record keeps all its ids";
+    EXPECT_EQ(gSelect->Record(1).ent, plain);
+    for (long r : {2L, 3L}) {
+        EXPECT_EQ(gSelect->Record(r).ent, l);
+        EXPECT_EQ(gSelect->Record(r).kind, PICK_KIND_DEF_POINTS);
+    }
+    EXPECT_EQ(idsOf(2), (std::vector<long>{5}));
+    EXPECT_EQ(idsOf(3), (std::vector<long>{7}));
+    EXPECT_EQ(l->m_flags.selected, 1) << "flags stay as they were";
+}
+
+TEST_F(SelToolExpand, PickedEdgesOfSolidsAndSurfacesBecomeTheirDisplayCurves)
+{
+    // Each owner draws its edges with two lists; edge 20 is in both.
+    struct Case {
+        const char* what;
+        EntType type;
+        unsigned char kind;
+        short family;
+        bool expands;
+    };
+    const Case cases[] = {
+        {"solid edges", ENT_SOLID, PICK_KIND_EDGE, ENT_SOLID, true},
+        {"surface edges", ENT_FREEFORM_SURFACE, PICK_KIND_EDGE, ENT_FREEFORM_SURFACE, true},
+        {"surface segments", ENT_FREEFORM_SURFACE, PICK_KIND_SEGMENT, ENT_FREEFORM_SURFACE, true},
+        {"solid faces", ENT_SOLID, PICK_KIND_FACE, ENT_SOLID, false},
+        {"solid edges asked as surfaces", ENT_SOLID, PICK_KIND_EDGE, ENT_FREEFORM_SURFACE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gSelect->SetCount(0);
+        thelist->FreeList(1);
+        auto* owner = add(new entity_testing::TestEntity(c.type));
+        LineClass* e10 = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        LineClass* e20a = line(Pt3D(1, 0, 0), Pt3D(1, 1, 0));
+        LineClass* e20b = line(Pt3D(1, 1, 0), Pt3D(0, 1, 0));
+        e10->SetEdgeId(10);
+        e20a->SetEdgeId(20);
+        e20b->SetEdgeId(20);
+        qozList first, second;
+        LINK_ListAdd(first, e10);
+        LINK_ListAdd(first, e20a);
+        LINK_ListAdd(second, e20b);
+        gCurveLists[0] = &first;
+        gCurveLists[1] = &second;
+        ENTSEL_ToolHooks().displayCurves = [](EntData*, short which) { return gCurveLists[which]; };
+        addRecord(owner, {20, 10}, c.kind);
+        EXPECT_EQ(ENTSel_ExpandEdgeSelects(0, c.family), 1);
+        if (!c.expands) {
+            EXPECT_EQ(tabled(), (std::vector<EntData*>{owner}));
+            continue;
+        }
+        // Edge 20 (index 0) replaces the record from the first list, then
+        // again from the second; edge 10 (index 1) is appended.
+        EXPECT_EQ(tabled(), (std::vector<EntData*>{e20b, e10}));
+        for (long r = 0; r < gSelect->Count(); ++r) {
+            EXPECT_EQ(gSelect->Record(r).kind, PICK_KIND_SEGMENT);
+            EXPECT_EQ(gSelect->Record(r).partIds[0], 0);
+        }
+        EXPECT_EQ(e10->m_flags.selected, 0) << "a display curve is not flagged selected";
+    }
+    gCurveLists[0] = gCurveLists[1] = nullptr;
+}
+
+TEST_F(SelToolExpand, AnEdgeWithoutADisplayCurveLeavesTheTableAlone)
+{
+    LineClass* e10 = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    e10->SetEdgeId(10);
+    qozList curves;
+    LINK_ListAdd(curves, e10);
+    auto* solid = add(new entity_testing::TestEntity(ENT_SOLID));
+    addRecord(solid, {99}, PICK_KIND_EDGE);
+    EXPECT_EQ(ExpandCurveList(&curves, 1, 0, 99), 0);
+    EXPECT_EQ(ExpandCurveList(&curves, 0, 0, 99), 0);
+    EXPECT_EQ(tabled(), (std::vector<EntData*>{solid}));
+    EXPECT_EQ(ExpandCurveList(&curves, 1, 0, 10), 1);
+    EXPECT_EQ(tabled(), (std::vector<EntData*>{solid, e10}));
+    EXPECT_EQ(gSelect->Record(1).partCount, 0);
+}
+
+TEST_F(SelToolExpand, AGroupBecomesItsMemberCurves)
+{
+    LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    Pt3D at(5, 5, 0);
+    PointClass* p = add(new PointClass(at));
+    CircleClass* c = add(new CircleClass(Pt3D(3, 3, 0), 1.0));
+    qozList members;
+    for (EntData* e : {static_cast<EntData*>(a), static_cast<EntData*>(p), static_cast<EntData*>(c)})
+        LINK_ListAdd(members, e);
+    GroupClass* group = add(GROUP_CreateFromList(members));
+    ASSERT_NE(group, nullptr);
+    LineClass* other = line(Pt3D(0, 9, 0), Pt3D(1, 9, 0));
+    addRecord(group, {}, PICK_KIND_OBJECT);
+    addRecord(other, {}, PICK_KIND_OBJECT);
+    ENTSel_ExpandEdgeSelects(0, ENT_SOLID);
+    EXPECT_EQ(tabled(), (std::vector<EntData*>{group, other})) << "groups only when asked";
+    EXPECT_EQ(ENTSel_ExpandEdgeSelects(0, ENT_GROUP), 1);
+    EXPECT_EQ(tabled(), (std::vector<EntData*>{a, other, c}));
+    EXPECT_EQ(gSelect->Record(0).kind, PICK_KIND_SEGMENT);
+    EXPECT_EQ(gSelect->Record(2).kind, PICK_KIND_SEGMENT);
+}
