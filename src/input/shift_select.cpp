@@ -2,6 +2,7 @@
 // tracker.
 #include "input/shift_select.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,11 +50,6 @@ void prompt(short kind, const char* text)
 std::string promptText()
 {
     return ENT_Hooks().promptInstruction != nullptr ? ENT_Hooks().promptInstruction() : std::string();
-}
-
-void setShiftHook(KeyHook hook)
-{
-    if (globals != nullptr) globals->SetExecuteWhenShiftHit(hook);
 }
 
 // Releasing Shift (or Shift up) ends the loop: `flag` is raised; a new
@@ -178,3 +174,57 @@ void SelectClass::SelectTracker(short, short x, short y)
 void SelectClass::ShiftSelect() {}
 
 bool SelectClass::GetClosestSelect(const SelectStruct&, short) { return false; }
+
+long ENTSEL_RankClosestCurves(const SelectStruct& req, const Pt3D& point)
+{
+    if (gSelect == nullptr) return 0;
+    gSelect->SetCount(0);
+    if (thelist == nullptr || curview == nullptr) return 0;
+    if (ENT_State().windowExtentsPending) ENTLIST_UpdateWindowExtents(1);
+    struct Ranked {
+        EntData* curve;
+        Pt3D near;
+        double distance;
+    };
+    std::vector<Ranked> ranked;
+    const Pt3D at = toView(point);
+    // From the last object made to the first: of curves at the same
+    // distance, the later one made comes first.
+    for (EntListElement* el = thelist->GetLast(); el != nullptr; el = el->Prev()) {
+        EntData* e = el->Data();
+        if (e == nullptr || e->ClassType() != 1) continue;
+        const FlagData& f = e->m_flags;
+        if ((!f.shown && !req.pickHidden) || (f.locked && !req.pickLocked) || f.ownerKind != 0 || f.deleted)
+            continue;
+        if (!ENTSEL_CheckMask(e, req, 0)) continue;
+        if (layerlist != nullptr && !layerlist->IsVisible(e->LayerId())) continue;
+        if (e->Extents() == nullptr) continue;
+        Pt3D near;
+        if (GEOMU_ViewProjectPoint(e, point, &near) == 0) {
+            // Seen end-on: the nearer end in the view, the start on a tie.
+            Pt3D start, end;
+            e->CalcOnePoint(1, 0.0, &start, nullptr);
+            e->CalcOnePoint(1, 1.0, &end, nullptr);
+            near = planeDistance(toView(end), at) < planeDistance(toView(start), at) ? end : start;
+        }
+        ranked.push_back({e, near, planeDistance(toView(near), at)});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Ranked& a, const Ranked& b) { return a.distance < b.distance; });
+    long partSlot = -1;
+    for (const Ranked& r : ranked) {
+        SelectInfoStruct rec;
+        SelectClass::InitDefaultInfo(&rec);
+        rec.partIds = &partSlot;
+        rec.partCapacity = 1;
+        rec.partIds[0] = -1;
+        rec.ent = r.curve;
+        rec.points[0] = r.near;
+        rec.drawNow = 0;
+        const long before = gSelect->Count();
+        // The table is a sorted list here: no object is flagged selected.
+        gSelect->entsel_AddSelect(0, &rec, r.curve->m_flags.selected, 1);
+        if (gSelect->Count() == before) break;
+    }
+    return gSelect->Count();
+}

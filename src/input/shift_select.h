@@ -10,6 +10,10 @@
 // release. A hook answers 2 when it handled a new press, else 0.
 #pragma once
 
+#include "base/math/pt3d.h"
+
+struct SelectStruct;
+
 // Shift went down during the running selection loop: the loop goes on
 // whatever its count.
 extern short ShiftKeyHit;
@@ -32,6 +36,14 @@ short ENTSEL_ExtendSelectOptions(short ignored);
 // releasing Shift ends the loop that installed them.
 short ENTSEL_AbortExtend(short ignored);
 short ENTSEL_AbortClosest(short ignored);
+
+// The closest-curve pick once its point is given: the table is emptied and
+// filled with every curve that `req` admits, nearest first by the distance
+// in the view plane between `point` and the curve's point under it (its
+// nearer end when it lies under none), which is the record's first point.
+// Curves at the same distance come later made first. Flags are left alone:
+// the table serves as a sorted list. The number of curves tabled.
+long ENTSEL_RankClosestCurves(const SelectStruct& req, const Pt3D& point);
 
 // Back to the state at start-up: no press handled, nothing to end (tests).
 void ENTSEL_ResetShiftState();
