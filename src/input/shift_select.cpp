@@ -148,6 +148,8 @@ void SelectClass::SelectTracker(short, short x, short y)
         curview->WinToMod(x, y, &p.x, &p.y, &p.z);
         if (cp != nullptr) cp->ModToCon(p, &p);
         SmartCursor->snapEntity = nullptr;
+        // The projections start from the engine's current point.
+        SmartCursor->curSnap.point = p;
         Pt3D pts[SNAP_OPTION_COUNT];
         short found[SNAP_OPTION_COUNT] = {};
         long best = 10000000;

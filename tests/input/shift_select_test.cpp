@@ -7,6 +7,8 @@
 
 #include "base/international_strings.h"
 #include "entities/core/entity_hooks.h"
+#include "input/snap_engine.h"
+#include "input/snap_points.h"
 #include "seltool_fixture.h"
 
 namespace {
@@ -182,4 +184,70 @@ TEST_F(SelToolClosest, ACurveSeenEndOnIsRankedByItsNearerEnd)
     EXPECT_EQ(ENTSEL_RankClosestCurves(SelectStruct(), Pt3D(500, 500, 0)), 2);
     EXPECT_EQ(tabled(), (std::vector<EntData*>{endOn, farther}));
     EXPECT_NEAR((gSelect->Record(0).points[0] - Pt3D(700, 500, 0)).length(), 0.0, 1e-6) << "the start on a tie";
+}
+
+// ---- The name tracker ----
+
+namespace {
+
+class SelToolTracker : public seltool_testing::SelToolTest {
+protected:
+    void SetUp() override
+    {
+        SelToolTest::SetUp();
+        SNAPPTS_InstallHooks();
+        SmartCursor = new SCData;
+        port->enableInvertMask();
+        gSelect->trackedX = -1;
+    }
+    void TearDown() override
+    {
+        delete SmartCursor;
+        SmartCursor = nullptr;
+        SelToolTest::TearDown();
+    }
+    long inverted() const
+    {
+        long n = 0;
+        for (uint8_t m : port->invertMask()) n += m != 0 ? 1 : 0;
+        return n;
+    }
+    // Inverted pixels inside the rectangle.
+    long invertedIn(int left, int top, int right, int bottom) const
+    {
+        long n = 0;
+        const auto& mask = port->invertMask();
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) n += mask[static_cast<size_t>(y * port->width() + x)] != 0 ? 1 : 0;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(SelToolTracker, TheNameOfTheObjectUnderThePointerIsDrawnAndErasedInTheOverlay)
+{
+    LineClass* l = line(Pt3D(100, 500, 0), Pt3D(900, 500, 0));
+    l->SetName("Rail");
+    l->Regen();
+    // Over the line (window row 500): its name beside the pointer.
+    gSelect->SelectTracker(0, 300, 500);
+    EXPECT_STREQ(gSelect->trackedName, "Rail");
+    EXPECT_EQ(gSelect->trackedX, 305);
+    EXPECT_EQ(gSelect->trackedY, 495);
+    const long drawn = inverted();
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(invertedIn(305, 480, 400, 500), drawn) << "the name sits right of and above the pointer";
+    // The same position again draws nothing more.
+    gSelect->SelectTracker(0, 300, 500);
+    EXPECT_EQ(inverted(), drawn);
+    // Along the line the name follows the pointer.
+    gSelect->SelectTracker(0, 600, 500);
+    EXPECT_EQ(gSelect->trackedX, 605);
+    EXPECT_EQ(invertedIn(605, 480, 700, 500), drawn);
+    EXPECT_EQ(inverted(), drawn);
+    // Away from every object the name goes and the overlay is clear again.
+    gSelect->SelectTracker(0, 600, 100);
+    EXPECT_EQ(gSelect->trackedX, -1);
+    EXPECT_EQ(inverted(), 0);
 }
