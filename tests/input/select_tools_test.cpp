@@ -401,3 +401,20 @@ TEST_F(SelToolExpand, AGroupBecomesItsMemberCurves)
     EXPECT_EQ(gSelect->Record(0).kind, PICK_KIND_SEGMENT);
     EXPECT_EQ(gSelect->Record(2).kind, PICK_KIND_SEGMENT);
 }
+
+TEST_F(SelToolPreselected, WithNothingSelectedToolsHandBackToTheSelectionTool)
+{
+    static int handedBack = 0;
+    handedBack = 0;
+    ENTSEL_ToolHooks().setArrowTool = [] { ++handedBack; };
+    // The note cannot come up while a repaint runs, so the test needs no
+    // one to close it; the answer and the hand-back do not depend on it.
+    globals->isRepainting = 1;
+    LineClass* l = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    EXPECT_FALSE(ENTSel_PreSelectsExist("Select the curves first."));
+    EXPECT_EQ(handedBack, 1);
+    select(l);
+    EXPECT_TRUE(ENTSel_PreSelectsExist("Select the curves first."));
+    EXPECT_EQ(handedBack, 1);
+    globals->isRepainting = 0;
+}

@@ -104,3 +104,18 @@ TEST_F(SelToolDispatch, DeepSelectIsCurrentOnlyInTheSelectionToolsDeepOption)
         EXPECT_EQ(ENTSEL_DeepSelectIsCurrentTool(), c.deep) << c.tool << "/" << c.option;
     }
 }
+
+TEST_F(SelToolDispatch, TheFirstOptionsOneShotActionSelectsAllAndHandsThePaletteBack)
+{
+    LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    LineClass* b = line(Pt3D(0, 1, 0), Pt3D(1, 1, 0));
+    palette.option = ENTSEL_OptionSelect;
+    palette.sub = 1;
+    ENTSEL_uio();
+    EXPECT_EQ(tabled(), (std::vector<EntData*>{a, b}));
+    EXPECT_EQ(a->m_flags.selected, 1);
+    EXPECT_EQ(b->m_flags.selected, 1);
+    // Select-all tells the loop that the selection is complete.
+    EXPECT_EQ(NewOption, 101);
+    EXPECT_EQ(palette.ran, (std::vector<std::string>{"option 0,0"}));
+}
