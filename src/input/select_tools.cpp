@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -52,54 +51,81 @@ bool curveEnds(EntData* e, Pt3D ends[2])
 
 bool within(const Pt3D& a, const Pt3D& b, double tol) { return (a - b).length() < tol; }
 
-// The curve ends of the chain candidates, hashed by cells as wide as the
-// tolerance, so that the ends near a point are found without walking the
-// document again: a point within the tolerance lies in the same cell or in
-// one of the 26 around it.
+// The curve ends of the chain candidates, hashed by cells much wider than
+// the tolerance, so that the ends near a point are found without walking
+// the document again: they lie in the cells that the point's tolerance box
+// overlaps, mostly a single one.
 class EndGrid {
 public:
-    explicit EndGrid(double cell) : m_cell(cell) {}
+    // Cells of an odd width, with zero in the middle of one: drawings put
+    // ends on round coordinates, and a round width would put those on the
+    // cells' borders, where a lookup has to read the cells on both sides.
+    EndGrid(double tolerance, size_t ends) : m_tolerance(tolerance), m_cell(16.18033988749895 * tolerance)
+    {
+        // Open addressing in one block, at most half full: a lookup reads
+        // one or two neighbouring slots.
+        size_t size = 16;
+        while (size < 2 * ends) size <<= 1;
+        m_slots.assign(size, Slot{});
+        m_mask = size - 1;
+    }
 
-    void add(const Pt3D& p, long candidate) { m_cells[keyOf(cellOf(p))].push_back(candidate); }
+    void add(const Pt3D& p, long candidate)
+    {
+        const uint64_t key = keyOf(index(p.x), index(p.y), index(p.z));
+        size_t i = key & m_mask;
+        while (m_slots[i].candidate != -1) i = (i + 1) & m_mask;
+        m_slots[i] = {key, candidate};
+    }
 
     template <typename Fn>
     void near(const Pt3D& p, Fn fn) const
     {
-        const Cell c = cellOf(p);
-        for (int64_t dx = -1; dx <= 1; ++dx)
-            for (int64_t dy = -1; dy <= 1; ++dy)
-                for (int64_t dz = -1; dz <= 1; ++dz) {
-                    const auto it = m_cells.find(keyOf({c.x + dx, c.y + dy, c.z + dz}));
-                    if (it == m_cells.end()) continue;
-                    for (long candidate : it->second) fn(candidate);
+        int64_t lo[3], hi[3];
+        const double v[3] = {p.x, p.y, p.z};
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = index(v[a] - m_tolerance);
+            hi[a] = index(v[a] + m_tolerance);
+        }
+        for (int64_t x = lo[0]; x <= hi[0]; ++x)
+            for (int64_t y = lo[1]; y <= hi[1]; ++y)
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                    // Every end of the cell lies in the run of slots from
+                    // its key's home to the next empty slot.
+                    const uint64_t key = keyOf(x, y, z);
+                    for (size_t i = key & m_mask; m_slots[i].candidate != -1; i = (i + 1) & m_mask)
+                        if (m_slots[i].key == key) fn(m_slots[i].candidate);
                 }
     }
 
 private:
-    struct Cell {
-        int64_t x, y, z;
+    struct Slot {
+        uint64_t key = 0;
+        long candidate = -1;
     };
     // Coordinates beyond the range of the cell numbers share the outermost
     // cells; the exact distance test after the lookup keeps that sound.
     int64_t index(double v) const
     {
-        const double q = std::floor(v / m_cell);
+        const double q = std::floor(v / m_cell + 0.5);
         if (!(q > -1e15)) return -1000000000000000LL;
         if (!(q < 1e15)) return 1000000000000000LL;
         return static_cast<int64_t>(q);
     }
-    Cell cellOf(const Pt3D& p) const { return {index(p.x), index(p.y), index(p.z)}; }
-    static uint64_t keyOf(const Cell& c)
+    // Distinct cells may share a key: their ends are told apart by the
+    // distance test.
+    static uint64_t keyOf(int64_t x, int64_t y, int64_t z)
     {
-        uint64_t h = static_cast<uint64_t>(c.x) * 0x9E3779B97F4A7C15ULL;
-        h ^= static_cast<uint64_t>(c.y) + 0x7F4A7C159E3779B9ULL + (h << 6) + (h >> 2);
-        h ^= static_cast<uint64_t>(c.z) + 0x94D049BB133111EBULL + (h << 6) + (h >> 2);
-        return h;
+        uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ULL;
+        h = (h ^ (h >> 29)) + static_cast<uint64_t>(y) * 0xBF58476D1CE4E5B9ULL;
+        h = (h ^ (h >> 31)) + static_cast<uint64_t>(z) * 0x94D049BB133111EBULL;
+        return h ^ (h >> 32);
     }
 
+    double m_tolerance;
     double m_cell;
-    // Distinct cells may share a key; they only share a bucket.
-    std::unordered_map<uint64_t, std::vector<long>> m_cells;
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
 };
 
 // A record of `ent` as a curve of a segment pick: part id 0, no part held.
@@ -226,33 +252,46 @@ short SelectClass::ChainSelect()
             Pt3D ends[2];
         };
         std::vector<Candidate> candidates;
-        EndGrid grid(ENTSEL_ChainTolerance);
         for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
             EntData* e = el->Data();
             if (!isCurve(e) || !e->CheckFlags() || e->m_flags.locked || !inActiveDrawingView(e) ||
                 !ENTSEL_CheckMask(e, LastSelect, 0))
                 continue;
             Candidate c{e, {}};
-            if (!curveEnds(e, c.ends)) continue;
-            const long at = static_cast<long>(candidates.size());
-            candidates.push_back(c);
-            grid.add(c.ends[0], at);
-            grid.add(c.ends[1], at);
+            if (curveEnds(e, c.ends)) candidates.push_back(c);
         }
-        std::unordered_set<const EntData*> tabled;
-        for (long i = 0; i < Count(); ++i) tabled.insert(Record(i).ent);
+        EndGrid grid(ENTSEL_ChainTolerance, 2 * candidates.size());
+        for (size_t at = 0; at < candidates.size(); ++at) {
+            grid.add(candidates[at].ends[0], static_cast<long>(at));
+            grid.add(candidates[at].ends[1], static_cast<long>(at));
+        }
+        // The objects tabled at the start; candidates appended on the way
+        // are marked by their index.
+        std::unordered_set<const EntData*> tabledAtStart;
+        for (long i = 0; i < Count(); ++i) tabledAtStart.insert(Record(i).ent);
+        std::vector<char> tabled(candidates.size(), 0);
+        for (size_t at = 0; at < candidates.size(); ++at)
+            if (tabledAtStart.count(candidates[at].curve) != 0) tabled[at] = 1;
+        // The candidate each record holds, -1 for the records of the start.
+        std::vector<long> recordCandidate(static_cast<size_t>(Count()), -1);
 
         // Records appended on the way are walked too: the chain grows
         // through them, one curve per record.
         for (long i = 0; i < Count(); ++i) {
             EntData* e = Record(i).ent;
+            const long own = recordCandidate[static_cast<size_t>(i)];
             Pt3D ends[2];
-            if (!isCurve(e) || !curveEnds(e, ends)) continue;
+            if (own >= 0) {
+                ends[0] = candidates[static_cast<size_t>(own)].ends[0];
+                ends[1] = candidates[static_cast<size_t>(own)].ends[1];
+            } else if (!isCurve(e) || !curveEnds(e, ends)) {
+                continue;
+            }
             long first = -1;
             for (const Pt3D& end : ends)
                 grid.near(end, [&](long at) {
                     const Candidate& c = candidates[static_cast<size_t>(at)];
-                    if ((first != -1 && at >= first) || c.curve == e || tabled.count(c.curve) != 0) return;
+                    if ((first != -1 && at >= first) || tabled[static_cast<size_t>(at)] || c.curve == e) return;
                     if (within(c.ends[0], end, ENTSEL_ChainTolerance) || within(c.ends[1], end, ENTSEL_ChainTolerance))
                         first = at;
                 });
@@ -265,7 +304,9 @@ short SelectClass::ChainSelect()
             const long before = Count();
             entsel_AddSelect(0, &rec, 1, 0);
             if (Count() == before) break; // the table could not take it
-            tabled.insert(rec.ent);
+            tabled[static_cast<size_t>(first)] = 1;
+            recordCandidate.resize(static_cast<size_t>(Count()), -1);
+            recordCandidate[static_cast<size_t>(Count() - 1)] = first;
         }
     }
     ENTSEL_NotifySelect(2);
