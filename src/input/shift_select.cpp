@@ -17,6 +17,8 @@
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/layers.h"
 #include "entities/curves/entity_projection.h"
+#include "input/area_input.h"
+#include "input/event_input.h"
 #include "input/selection.h"
 #include "input/snap_engine.h"
 #include "platform/event_pump.h"
@@ -45,6 +47,11 @@ long shiftState() { return globals != nullptr ? globals->keyState[GlobalClass::s
 void prompt(short kind, const char* text)
 {
     if (WINDOW_Hooks().promptMessage != nullptr) WINDOW_Hooks().promptMessage(kind, 0, text);
+}
+
+void setShiftHook(KeyHook hook)
+{
+    if (globals != nullptr) globals->SetExecuteWhenShiftHit(hook);
 }
 
 std::string promptText()
@@ -173,9 +180,57 @@ void SelectClass::SelectTracker(short, short x, short y)
 
 // ---- The extension loop and the closest-curve pick ----
 
-void SelectClass::ShiftSelect() {}
+void SelectClass::ShiftSelect()
+{
+    if (gSelect == nullptr) return;
+    if (globals != nullptr) globals->inputCursor = 0;
+    SetSelectCursor(LastSelect);
+    gAbort = 0;
+    lastExtendID = -2;
+    setShiftHook(ENTSEL_AbortExtend);
+    while (NewOption == 0 && gAbort == 0) {
+        short x = 0, y = 0, button = 0, window = -1;
+        char key = 0;
+        SYS_GetEvent(&x, &y, &key, &button, &window, 2);
+        if (button != 1) continue;
+        short rect[4] = {};
+        short isClick = 0;
+        if (!EVT_GetArea(&rect[0], &rect[1], &rect[2], &rect[3], 2, &isClick) || NewOption != 0 || window == -1)
+            continue;
+        // One pick over the rectangle with the last request's settings; a
+        // click toggles the object under it, a box toggles what it holds.
+        // The pick tells the selection's dependants of its change.
+        gSelect->GetSelect(LastSelect, rect, isClick != 0 ? 1 : 0, 1, nullptr, "");
+        SetSelectCursor(LastSelect);
+        while (SYS_ButtonHit() != 0) {
+        }
+    }
+    EVT_SetCursor(2, 0, 0);
+    setShiftHook(ENTSEL_ExtendSelectOptions);
+}
 
-bool SelectClass::GetClosestSelect(const SelectStruct&, short) { return false; }
+bool SelectClass::GetClosestSelect(const SelectStruct& req, short)
+{
+    gCAbort = 0;
+    SetCount(0);
+    setShiftHook(ENTSEL_AbortClosest);
+    // Room for the point and the candidate after it.
+    Pt3D pts[2];
+    long count = 0;
+    do {
+        count = 1;
+        short button = 0;
+        EVT_GetModelPts(&count, pts, 2, 1, &button, 0, nullptr);
+    } while (count < 1 && NewOption == 0 && gCAbort == 0);
+    if (NewOption == 0 && count >= 1) ENTSEL_RankClosestCurves(req, pts[0]);
+    setShiftHook(nullptr);
+    if (NewOption == 0)
+        while (SYS_ButtonHit() != 0) {
+        }
+    if (NewOption == 101) NewOption = 0;
+    G2D_pendrawmode(2, 1, 1);
+    return Count() >= 1 && NewOption == 0 && gCAbort == 0;
+}
 
 long ENTSEL_RankClosestCurves(const SelectStruct& req, const Pt3D& point)
 {
