@@ -125,6 +125,9 @@ public:
     static void ShiftSelect();
     bool GetClosestSelect(const SelectStruct& req, short ignored);
     void SelectTracker(short ignored, short x, short y);
+    // The expansions rewrite the table without touching any object's
+    // flags: record i takes another object.
+    void ReplaceRecordEntity(long i, EntData* ent);
 
     // --- Fields ----------------------------------------------------------
     short selectActive = 1;
