@@ -87,16 +87,6 @@ void boxRect(const double* box, short* rect)
     rect[3] = std::max(y1, y2);
 }
 
-// The pick box of a window rectangle: the window's top gives ymax.
-void pickBox(const short* rect, double* box)
-{
-    double z = 0;
-    curview->WinToView(rect[0], rect[3], &box[0], &box[1], &z);
-    curview->WinToView(rect[2], rect[1], &box[2], &box[3], &z);
-    if (box[0] > box[2]) std::swap(box[0], box[2]);
-    if (box[1] > box[3]) std::swap(box[1], box[3]);
-}
-
 // The quick test of a click against the object's cached window extents:
 // an object of no width or no height always goes on to its own test.
 bool nearClick(const EntData* ent, short cx, short cy, short half)
@@ -118,6 +108,17 @@ bool isSolidLike(const EntData* ent)
 }
 
 }  // namespace
+
+// The pick box of a window rectangle: the window's top gives ymax.
+void SelectClass::pickBox(const short* rect, double* box)
+{
+    if (curview == nullptr) return;
+    double z = 0;
+    curview->WinToView(rect[0], rect[3], &box[0], &box[1], &z);
+    curview->WinToView(rect[2], rect[1], &box[2], &box[3], &z);
+    if (box[0] > box[2]) std::swap(box[0], box[2]);
+    if (box[1] > box[3]) std::swap(box[1], box[3]);
+}
 
 void SelectClass::ProcessSketchSolids(SelectInfoStruct* recs, unsigned char value)
 {
@@ -426,12 +427,8 @@ short SelectClass::GetSelect(SelectStruct& req, short* rect, short single, short
     if (busy || NewOption != 0 || rect == nullptr) return 0;
     busy = 1;
     if (mode != 4) ENTSEL_NotifySelect(1);
-    refreshWindowExtents();
-    pickDialogShown = 0;
     const short savedActive = selectActive;
-    selectActive = 1;
-    LastSelect = req;
-    SetSelectCursor(req);
+    beginPick(req);
     if (curview != nullptr) {
         double box[4];
         pickBox(rect, box);
