@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "base/globals.h"
@@ -131,6 +130,18 @@ struct SnapBenchSession {
         host::setClock(nullptr);
     }
 
+    // The pixels the hints now on screen invert: the proof that they were
+    // drawn.
+    long hintPixels()
+    {
+        long ref = 0;
+        SYS_GetOSWinId(window->WindowId, ref);
+        auto* w = reinterpret_cast<host::Window*>(ref);
+        long n = 0;
+        for (uint8_t b : w->overlay()->invertMask()) n += b != 0 ? 1 : 0;
+        return n;
+    }
+
     host::ManualClock clock;
     host::Screen screen;
     qozWindowClass* window = nullptr;
@@ -142,7 +153,6 @@ void BM_SnapCursorMove(benchmark::State& state)
 {
     SnapBenchSession session(state.range(0));
     SCData& sc = *SmartCursor;
-    fprintf(stderr, "list %p view %p draw %p count %ld\n", (void*)thelist, (void*)curview, (void*)curDrawView, thelist ? thelist->Count() : -1L);
     size_t i = 0;
     long snapped = 0;
     for (auto _ : state) {
@@ -152,6 +162,7 @@ void BM_SnapCursorMove(benchmark::State& state)
         sc.CheckCursorSnaps(&x, &y, 0, '~');
         snapped += sc.GetCurSnapType() != SK_None ? 1 : 0;
     }
+    state.counters["hintPixels"] = static_cast<double>(session.hintPixels());
     state.counters["snapped"] = benchmark::Counter(static_cast<double>(snapped) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations());
 }
