@@ -4,6 +4,7 @@
 
 #include "base/math/vector_geometry.h"
 #include "display/view_hooks.h"
+#include "entities/core/entity_hooks.h"
 
 #include "pump_fixture.h"
 
@@ -301,6 +302,42 @@ TEST_F(PumpPointTest, TheViewsTakeTheirPointsIntoAnArrayOfExactlyTheirCount)
     ASSERT_TRUE(VIEW_Hooks().getModelPts(2, pts));
     EXPECT_TRUE(pts[0] == planePointAt(100, 100));
     EXPECT_TRUE(pts[1] == planePointAt(200, 180));
+}
+
+} // namespace
+} // namespace pump_testing
+
+namespace pump_testing {
+namespace {
+
+TEST_F(PumpPointTest, TheFaceHighlightFollowsTheFaceSnapAndLeavesTheSelectionColour)
+{
+    entity_testing::TestEntity solid, other;
+    const RGB8 selection = ENT_State().selectColor;
+    EVT_DAClass action;
+    const struct {
+        short kind;
+        long face;
+        EntData* owner;
+        long hilited;
+        EntData* target;
+    } steps[] = {
+        {SK_OnFace, 7, &solid, 7, &solid},
+        {SK_OnFace, 9, &solid, 9, &solid},
+        {SK_OnFace, 9, &other, 9, &other},
+        {SK_EndPoint, 0, nullptr, -1, nullptr},
+    };
+    for (const auto& s : steps) {
+        SmartCursor->curSnap.kind = s.kind;
+        SmartCursor->curSnap.faceId = static_cast<int32_t>(s.face);
+        SmartCursor->snapEntity = s.owner;
+        Pt3D p;
+        action.ProcessFaceOn(&p);
+        EXPECT_EQ(action.hiliteFaceId, s.hilited);
+        EXPECT_EQ(action.targetEnt, s.target);
+        EXPECT_TRUE(ENT_State().selectColor == selection);
+    }
+    SmartCursor->snapEntity = nullptr;
 }
 
 } // namespace
