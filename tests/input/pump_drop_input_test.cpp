@@ -125,6 +125,18 @@ TEST_F(PumpDropTest, ADoubleClickOpensTheEditorUnlessAPictureWasShown)
     EXPECT_EQ(spy.edits, (std::vector<short>{1})) << "a picture in its full display opens the editor";
 }
 
+TEST_F(PumpDropTest, ADoubleClickFollowsTheLinkAndStillOpensTheEditor)
+{
+    static int played = 0;
+    played = 0;
+    ENT_Hooks().playSound = [](EntData*) { ++played; };
+    addSelected(ENT_SOUND);
+    EXPECT_TRUE(EVT_DblClickVerify());
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(spy.edits, (std::vector<short>{1}));
+    EXPECT_TRUE(spy.pictures.empty());
+}
+
 short recordDrop(EVT_DAClass* action, Pt3D p, short reason)
 {
     gPumpDrop->drops.emplace_back(reason, action->userData);
