@@ -4,6 +4,8 @@
 
 #include "pump_fixture.h"
 
+#include "base/select_prefs.h"
+
 namespace pump_testing {
 namespace {
 
@@ -11,8 +13,7 @@ class PumpAreaTest : public PumpTest {
 protected:
     void TearDown() override
     {
-        delete prefs;
-        prefs = nullptr;
+        SELPREFS_Reset();
         PumpTest::TearDown();
     }
 };
@@ -130,8 +131,7 @@ bool pumpTrackMouse(short* x, short* y, bool* over)
 
 TEST_F(PumpAreaTest, TheRubberBandGivesOrderedCornersOrAPickSquareForAClick)
 {
-    prefs = new UserPrefs;
-    prefs->selectGroup->PickBoxSize = 10;
+    SELPREFS_Get().pickBoxSize = 10;
     const struct {
         short x0, y0;
         std::vector<std::pair<short, short>> track;
@@ -167,7 +167,7 @@ TEST_F(PumpAreaTest, AnAbandonedAreaIsFalseWithAPickSquareAtTheOrigin)
     EXPECT_FALSE(EVT_GetArea(&l, &t, &r, &b, 0, &point));
     EXPECT_EQ(NewOption, 1);
     EXPECT_EQ(point, 1);
-    EXPECT_EQ(r - l, PREFS_PickBoxSize());
+    EXPECT_EQ(r - l, SELPREFS_Get().pickBoxSize);
 }
 
 TEST_F(PumpAreaTest, ThePlacedBoxFollowsThePointerAndEndsOnAClick)
