@@ -202,9 +202,11 @@ short SCData::FindHardSnaps(short x, short y, Pt3D* pts, short* found, long* bes
         short k = CheckPoint(x, y, e, found, pts, best);
         EntData* snapped = e;
         if (isCurve(e)) {
-            if (k != 0) {
-                if (snapCurve == nullptr) snapCurve = e;
-                else if (snapCurve2 == nullptr) snapCurve2 = e;
+            // The curve of the current snap comes first, the one before it
+            // second.
+            if (k != 0 && snapCurve != e) {
+                snapCurve2 = snapCurve;
+                snapCurve = e;
             }
         } else if (isSolidOrSurface(e)) {
             // A solid or surface hit by one of its own points; the points of
@@ -212,15 +214,21 @@ short SCData::FindHardSnaps(short x, short y, Pt3D* pts, short* found, long* bes
             // solids keep no edge curves of their own yet.
             if (k != 0) k = kHitItself;
         }
-        if (k != 0 && k != kHitItself) {
+        if (k == 0) continue;
+        success = 1;
+        if (snapEntity != nullptr && snapEntity != snapped && snapEntity2 != nullptr) {
+            // A later object took the snap over: it is the object of the
+            // current snap, the one before becomes the second.
+            snapEntity2 = snapEntity;
+            snapEntity = snapped;
+            continue;
+        }
+        if (k != kHitItself) {
             if (snapEntity == nullptr) snapEntity = snapped;
             else if (snapEntity2 == nullptr) snapEntity2 = snapped;
         }
-        if (k != 0) {
-            if (snapEntity == nullptr) snapEntity = e;
-            else if (snapEntity2 == nullptr) snapEntity2 = e;
-            success = 1;
-        }
+        if (snapEntity == nullptr) snapEntity = e;
+        else if (snapEntity2 == nullptr) snapEntity2 = e;
     }
     if (success == 0) curSnap.point = saved;
     return success;

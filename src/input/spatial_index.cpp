@@ -410,9 +410,12 @@ struct SpatialIndex::Impl {
         uint64_t key = 0;
         list->ForEachData([&](EntData* e) {
             key += kOrderGap;
-            uint32_t r = byEntity.find(e);
-            if (r == kNone) r = add(e, key);
-            else if (records[r].holders == 0) records[r].order = key;
+            const uint32_t r = byEntity.find(e);
+            if (r == kNone) {
+                add(e, key);
+                return;
+            }
+            if (records[r].holders == 0) records[r].order = key;
             ++records[r].holders;
         });
         for (uint32_t r = 0; r < records.size(); ++r)

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(SelectPickTest, AClickPicksTheObjectWithinHalfThePickSize)
 {
-    prefs->selectGroup->AmbPopup = 0;
+    SELPREFS_Get().ambPopup = false;
     for (bool perspective : {false, true}) {
         SCOPED_TRACE(perspective ? "perspective" : "parallel");
         gSelect->DeSelect(1);
@@ -79,7 +79,7 @@ TEST_F(SelectPickTest, AClickPicksTheObjectWithinHalfThePickSize)
 
 TEST_F(SelectPickTest, TheQuickTestUsesTheCachedWindowExtentsGrownByHalfThePickBox)
 {
-    prefs->selectGroup->AmbPopup = 0;
+    SELPREFS_Get().ambPopup = false;
     // A diagonal line whose window extents are x 100..120.
     LineClass* line = addLine(modelAt(100, 300), modelAt(120, 320));
     ASSERT_EQ(line->Extents()->winMinX, 100);
@@ -129,7 +129,7 @@ TEST_F(SelectPickTest, CandidatesComeInReverseDocumentOrderAtMostTen)
 
 TEST_F(SelectPickTest, WithoutTheDialogTheLaterObjectWinsAndASecondClickTogglesIt)
 {
-    prefs->selectGroup->AmbPopup = 0;
+    SELPREFS_Get().ambPopup = false;
     SELECT_Hooks().pickObjectDialog = [](const SelectStruct&, std::vector<EntData*>*, const std::string&) {
         ADD_FAILURE() << "no dialog with AmbPopup off";
         return false;
@@ -156,7 +156,7 @@ TEST_F(SelectPickTest, WithoutTheDialogTheLaterObjectWinsAndASecondClickTogglesI
 
 TEST_F(SelectPickTest, ASecondLevelPickPassesOverObjectsOfTheFirst)
 {
-    prefs->selectGroup->AmbPopup = 0;
+    SELPREFS_Get().ambPopup = false;
     LineClass* first = addLine(Pt3D(20, 40, 0), Pt3D(80, 40, 0));
     LineClass* later = addLine(Pt3D(30, 40, 0), Pt3D(70, 40, 0));
     gSelect->SelectOne(later, 0, 1, 1);
@@ -188,7 +188,7 @@ TEST_F(SelectPickTest, TheBoxPickTakesWholeObjectsOrAlsoThoseItCrosses)
     EXPECT_TRUE(inside->m_flags.ChkBitFlag(FLAG_SelectedWhole, 0));
 
     gSelect->DeSelect(1);
-    prefs->selectGroup->EntireExtents = 0;
+    SELPREFS_Get().entireExtents = false;
     boxPick(a, b, gSelect->defaults);
     // Walked from the most recent object back.
     EXPECT_EQ(tableObjects(), (std::vector<EntData*>{crossing, inside}));
@@ -198,7 +198,7 @@ TEST_F(SelectPickTest, TheBoxPickTakesWholeObjectsOrAlsoThoseItCrosses)
 
 TEST_F(SelectPickTest, ListingAndPreviewLeaveTheSelectionAlone)
 {
-    prefs->selectGroup->AmbPopup = 0;
+    SELPREFS_Get().ambPopup = false;
     LineClass* chosen = addLine(Pt3D(20, 20, 0), Pt3D(40, 20, 0));
     LineClass* other = addLine(Pt3D(50, 40, 0), Pt3D(80, 40, 0));
     gSelect->SelectOne(chosen, 0, 1, 1);
@@ -271,7 +271,7 @@ TEST_F(SelectPickTest, TheBoxPicksDefiningPointsAsPartsOfTheirObjects)
 
 TEST_F(SelectPickTest, ClickedDefiningPointsOfAnObjectShowingThemBecomeItsParts)
 {
-    prefs->selectGroup->AmbPopup = 0;
+    SELPREFS_Get().ambPopup = false;
     LineClass* line = addLine(Pt3D(20, 40, 0), Pt3D(80, 40, 0));
     line->m_flags.displayFlags |= DISPLAY_ShowPoints;
     SelectStruct req = gSelect->defaults;
