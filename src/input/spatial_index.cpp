@@ -1,16 +1,17 @@
-// The spatial index of a document's entity list: a bounding-volume hierarchy
+// The spatial index of a document's entity list: bounding-volume hierarchies
 // over the entities' model boxes, built in bulk and kept up lazily.
 //
 // Every entity of the list has a record (found through a small hash table)
-// with its place in document order. A record's box lives either in a leaf of
-// the tree or in a short list of pending boxes that queries scan as they
-// are. Regeneration only marks the record; the next query reads the marked
-// entities' extents: a box that still fits its leaf stays there, one that
-// left it moves to the pending list. New entities start there too. When the
-// pending boxes or the dead leaf entries grow past a share of the whole, the
-// next query builds the tree again from every box, so that the cost of a
-// change stays amortised O(1) and a query walks O(log n) nodes plus what it
-// finds.
+// with its place in document order. Its box lives in a leaf of the main
+// tree, in a leaf of a side tree, or in a short pending list that queries
+// scan as it is. Regeneration only marks the record; the next query reads
+// the marked entities' extents: a box that still fits its leaf stays there,
+// one that left it goes to the pending list, as new entities do. A few
+// hundred pending boxes make the side tree again with them; when the side
+// tree holds more than a share of the whole, or dead entries pile up, the
+// main tree is built again from every box. A change costs amortised O(1)
+// plus O(log n) for the side tree, and a query walks O(log n) nodes plus what
+// it finds.
 //
 // A query turns the window rectangle into the four side planes of what the
 // rectangle sees in model space (and, in perspective, the plane of the eye),
@@ -18,6 +19,7 @@
 // that is exactly the boxes whose projected corners reach the rectangle; in
 // perspective it is the same for boxes in front of the eye, and a box that
 // reaches behind the eye is kept when its part in front may be seen.
+// Construction lines, whose boxes follow the view, are always candidates.
 #include "input/spatial_index.h"
 
 #include <algorithm>
@@ -75,6 +77,11 @@ bool modelBox(const EntData* e, double lo[3], double hi[3])
         if (!(lo[i] <= hi[i]) || lo[i] >= kEmptyBox || hi[i] <= -kEmptyBox) return false;
     return true;
 }
+
+// A construction line is drawn across the window whatever its points: its
+// box is the piece the current view shows, so no stored box holds for
+// another view.
+bool followsView(const EntData* e) { return e->m_flags.type == ENT_LINE && e->m_flags.subType == 3; }
 
 // A float box that holds the double box.
 Box outerBox(const double lo[3], const double hi[3])
@@ -389,7 +396,7 @@ struct SpatialTree {
 // few hundred boxes the side tree is built again with them, and when the
 // side tree grows past a share of the whole the main tree is.
 struct SpatialIndex::Impl {
-    enum : uint8_t { InNowhere = 0, InMain = 1, InSide = 2, InPending = 3 };
+    enum : uint8_t { InNowhere = 0, InMain = 1, InSide = 2, InPending = 3, InUnbounded = 4 };
 
     struct Record {
         EntData* entity = nullptr; // null: a free record
@@ -406,6 +413,9 @@ struct SpatialIndex::Impl {
     SpatialTree main;
     SpatialTree side;
     std::vector<SpatialItem> pending;
+    // Entities whose model box follows the view (construction lines, drawn
+    // across whatever the window shows): every query takes them.
+    std::vector<SpatialItem> unbounded;
     std::vector<uint32_t> dirty;
     size_t live = 0;
     // The list must be walked again: its entities (after a Clear, or when
@@ -432,6 +442,7 @@ struct SpatialIndex::Impl {
         side.clear();
         pending.clear();
         pending.shrink_to_fit();
+        unbounded.clear();
         dirty.clear();
         live = 0;
         orderStale = false;
@@ -474,13 +485,14 @@ struct SpatialIndex::Impl {
         if (SpatialTree* t = treeOf(rec)) {
             t->items[rec.slot].record = kNone;
             ++t->dead;
-        } else if (rec.where == InPending) {
-            const uint32_t last = static_cast<uint32_t>(pending.size() - 1);
+        } else if (rec.where == InPending || rec.where == InUnbounded) {
+            std::vector<SpatialItem>& v = rec.where == InPending ? pending : unbounded;
+            const uint32_t last = static_cast<uint32_t>(v.size() - 1);
             if (rec.slot != last) {
-                pending[rec.slot] = pending[last];
-                records[pending[rec.slot].record].slot = rec.slot;
+                v[rec.slot] = v[last];
+                records[v[rec.slot].record].slot = rec.slot;
             }
-            pending.pop_back();
+            v.pop_back();
         }
         rec.where = InNowhere;
         rec.slot = kNone;
@@ -553,6 +565,15 @@ struct SpatialIndex::Impl {
             Record& rec = records[r];
             if (rec.entity == nullptr || !rec.dirty) continue;
             rec.dirty = 0;
+            if (followsView(rec.entity)) {
+                if (rec.where == InUnbounded) continue;
+                unplace(r);
+                rec.where = InUnbounded;
+                rec.slot = static_cast<uint32_t>(unbounded.size());
+                unbounded.push_back(SpatialItem{Box{}, r, 0, rec.entity});
+                continue;
+            }
+            if (rec.where == InUnbounded) unplace(r);
             double lo[3], hi[3];
             if (!modelBox(rec.entity, lo, hi)) {
                 unplace(r);
@@ -645,6 +666,7 @@ struct SpatialIndex::Impl {
             if (planes.outside(it.box.lo, it.box.hi, &m)) continue;
             take(it, m);
         }
+        for (const SpatialItem& it : unbounded) take(it, 0);
         // The entities and records of what passed are read together, so
         // that their misses overlap.
         for (const Hit& h : hits) __builtin_prefetch(&records[h.item->record]);
@@ -667,7 +689,8 @@ struct SpatialIndex::Impl {
     size_t bytes() const
     {
         return sizeof(*this) + records.capacity() * sizeof(Record) + freeRecords.capacity() * sizeof(uint32_t) +
-               byEntity.bytes() + (main.items.capacity() + side.items.capacity() + pending.capacity()) *
+               byEntity.bytes() +
+               (main.items.capacity() + side.items.capacity() + pending.capacity() + unbounded.capacity()) *
                sizeof(SpatialItem) + (main.nodes.capacity() + side.nodes.capacity()) * sizeof(SpatialTree::Node) +
                dirty.capacity() * sizeof(uint32_t) + hits.capacity() * sizeof(Hit) +
                found.capacity() * sizeof(found[0]);
