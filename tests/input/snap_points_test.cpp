@@ -26,6 +26,7 @@
 #include "input/snap_engine.h"
 #include "input/snap_points.h"
 #include "kernel/kernel.h"
+#include "snap_pts_fixture.h"
 
 namespace {
 
@@ -77,21 +78,11 @@ SCObjectData* cacheOf(EntData* e) { return static_cast<SCObjectData*>(e->m_snapD
 
 bool near(const Pt3D& a, const Pt3D& b) { return (a - b).length() < 1e-6; }
 
-class SnapPtsTest : public ::testing::Test {
+class SnapPtsTest : public SnapPtsCurveFixture {
 protected:
     void SetUp() override
     {
-        m_savedGlobals = globals;
-        globals = new GlobalClass;
-        GEI_Init();
-        m_savedHooks = ENT_Hooks();
-        m_savedReaders = KERNEL_CurveReaders();
-        m_savedMakers = KERNEL_EntityMakers();
-        m_savedQueries = KERNEL_CurveQueryUpcalls();
-        ENT_Hooks() = EntHooks{};
-        CURVE_InstallHooks();
-        m_savedSnapHooks = SNAPPTS_Hooks();
-        SNAPPTS_InstallHooks();
+        SnapPtsCurveFixture::SetUp();
         m_savedCursor = SmartCursor;
         SmartCursor = &m_cursor;
         m_cursor.percentPoint = 0;
@@ -100,28 +91,13 @@ protected:
     {
         SafeSetAllocator(SafeAllocator{});
         SmartCursor = m_savedCursor;
-        SNAPPTS_Hooks() = m_savedSnapHooks;
-        ENT_Hooks() = m_savedHooks;
-        KERNEL_CurveReaders() = m_savedReaders;
-        KERNEL_EntityMakers() = m_savedMakers;
-        KERNEL_CurveQueryUpcalls() = m_savedQueries;
-        for (EntType t : {ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_KERNEL_CURVE})
-            ENT_RegisterKind(t, nullptr);
-        CIRCLE_Hooks() = CircleHooks{};
-        delete globals;
-        globals = m_savedGlobals;
+        SnapPtsCurveFixture::TearDown();
     }
     void percent(double fraction) { m_cursor.percentPoint = fraction; }
 
     SCData m_cursor;
 
 private:
-    GlobalClass* m_savedGlobals = nullptr;
-    EntHooks m_savedHooks;
-    KernelCurveReaders m_savedReaders;
-    KernelEntityMakers m_savedMakers;
-    KernelCurveQueryUpcalls m_savedQueries;
-    SnapPointsHooks m_savedSnapHooks;
     SCData* m_savedCursor = nullptr;
 };
 
