@@ -19,8 +19,10 @@
 #include "entities/core/entity_stream.h"
 #include "entities/core/face_list.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/conic.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/ellipse.h"
+#include "entities/curves/kernel_curve.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
 #include "input/snap_engine.h"
@@ -162,6 +164,42 @@ TEST_F(SnapPtsTest, EveryEntityKindCachesTheGroupsOfItsRow)
         {"half ellipse: the evaluated ends too", 0,
          [] { return new EllipseClass(Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(0, 0, 1), 0.5, 0.0, 180.0, 1); },
          "8:1 2:2 13:4"},
+        {"conic: its evaluated ends and percent points", 0.5,
+         [] {
+             const Pt3D pts[3] = {{0, 0, 0}, {4, 0, 0}, {2, 3, 0}};
+             return static_cast<EntData*>(CONIC_Create3Pt(pts, 0.7));
+         },
+         "2:2 14:1"},
+        {"conic showing its points: its defining points as ends", 0,
+         [] {
+             const Pt3D pts[3] = {{0, 0, 0}, {4, 0, 0}, {2, 3, 0}};
+             EntData* c = CONIC_Create3Pt(pts, 0.7);
+             c->m_flags.displayFlags |= DISPLAY_ShowPoints;
+             return c;
+         },
+         "2:3"},
+        {"interpolated kernel curve: its points but the two slopes", 0,
+         [] {
+             const Pt3D pts[5] = {{0, 0, 0}, {2, 1, 0}, {4, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+             auto* c = new ACurveClass();
+             c->m_r[0] = 1.0;
+             c->AssignPts(pts, 5);
+             c->m_flags.SetSubType(2);
+             c->Regen();
+             return c;
+         },
+         "13:3"},
+        {"control-point kernel curve: its evaluated ends and percent points", 0.25,
+         [] {
+             const Pt3D pts[5] = {{0, 0, 0}, {1, 2, 0}, {2, -1, 0}, {3, 2, 1}, {4, 0, 0}};
+             auto* c = new ACurveClass();
+             c->m_flags.SetSubType(20);
+             c->AssignPts(pts, 5);
+             UpdateNurbData(c, pts);
+             c->Regen();
+             return c;
+         },
+         "2:2 14:3"},
         {"polygon: side mid points, display points, defining points", 0,
          [] {
              auto* p = new SnapPtsEntity(ENT_POLYGON, 1, {{0, 0, 0}, {1, 0, 0}});
