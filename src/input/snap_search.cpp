@@ -548,6 +548,23 @@ void SCData::hitBox(short x, short y, double box[4]) const
 bool SCData::faceRay(short x, short y, Pt3D* direction, Pt3D* origin, double* tolerance) const
 {
     const ViewData& v = curview->data;
+    if (curview->Perspective()) {
+        // Seen through a perspective the point under the pointer lies on the
+        // line from the eye through it, not on a parallel to the sight.
+        Pt3D eye;
+        curview->ViewToMod((v.viewMin.x + v.viewMax.x) / 2, (v.viewMin.y + v.viewMax.y) / 2, v.perspDist, &eye.x,
+                           &eye.y, &eye.z);
+        Pt3D d = curSnap.point - eye;
+        if (d.length() > 0) {
+            d.normalize();
+            *direction = d;
+            *origin = eye;
+            double box[4];
+            hitBox(x, y, box);
+            *tolerance = std::hypot(box[2] - box[0], box[3] - box[1]);
+            return true;
+        }
+    }
     const double distance = (v.refPt - v.eyePt).length();
     *direction = sightDirection();
     const Pt3D back = *direction * distance;

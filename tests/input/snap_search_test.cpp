@@ -333,3 +333,71 @@ TEST_F(SnapEngStepTest, MembersOfAHiddenGroupAreNeverSnappedTo)
 }
 
 } // namespace
+
+namespace {
+
+// A one-face solid: a square at height z, its corners its defining points.
+class SnapEngFaceSolid : public EntData {
+public:
+    SnapEngFaceSolid(double x0, double y0, double x1, double y1, double z)
+    {
+        m_flags.SetType(ENT_SOLID);
+        const Pt3D corners[4] = {Pt3D(x0, y0, z), Pt3D(x1, y0, z), Pt3D(x1, y1, z), Pt3D(x0, y1, z)};
+        AssignPts(corners, 4);
+        float p[4][3];
+        for (int i = 0; i < 4; ++i) {
+            p[i][0] = static_cast<float>(corners[i].x);
+            p[i][1] = static_cast<float>(corners[i].y);
+            p[i][2] = static_cast<float>(corners[i].z);
+        }
+        body = ACISQuad(p[0], p[1], p[2], p[3]);
+        if (body != nullptr) GEI_AssignBody(this, body, 0);
+    }
+    ~SnapEngFaceSolid() override { GEI_ForgetEntity(this); }
+    BODY* body = nullptr;
+};
+
+TEST_F(SnapEngStepTest, AFaceInFrontOfTheSnapOrAtItsDepthReplacesItAndOneBehindDoesNot)
+{
+    const struct {
+        const char* what;
+        double lineZ; // height of the line whose end lies over the face; < 0: no line
+        short kind;
+        double snapZ;
+    } cases[] = {
+        {"a face alone", -1, SK_OnFace, 10},
+        {"an end point under the face", 5, SK_OnFace, 10},
+        {"an end point above the face", 20, SK_EndPoint, 20},
+        {"an end point at the face's depth", 10.0005, SK_OnFace, 10},
+    };
+    for (const SnapEngViewSpec& v : kSnapEngViews) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(v.name) + ": " + c.what);
+            m_list->FreeList(1);
+            delete sc;
+            sc = SmartCursor = new SCData;
+            sc->SetFilterOption(SK_Grid, 0, 0);
+            sc->SetFilterOption(SK_OnFace, 1, 0);
+            useView(v.perspective);
+            auto* solid = add(new SnapEngFaceSolid(10, -20, 20, -10, 10));
+            ASSERT_NE(solid->body, nullptr);
+            Pt3D target(15, -15, 10);
+            if (c.lineZ >= 0) {
+                target = Pt3D(15, -15, c.lineZ);
+                line(target, Pt3D(25, -5, c.lineZ));
+            }
+            EXPECT_EQ(step(at(target, 1, 1)), c.kind);
+            EXPECT_NEAR(sc->GetCurSnap().z, c.snapZ, 1e-6);
+            EXPECT_LT(pixelsFrom(target), 3);
+            if (c.kind == SK_OnFace) {
+                EXPECT_EQ(sc->curSnap.onFace, 1);
+                EXPECT_EQ(sc->GetSnapEntity(), solid);
+                Pt3D axes[3];
+                ASSERT_EQ(sc->GetFaceAxis(axes), 1);
+                EXPECT_NEAR(std::fabs(axes[2].z), 1, 1e-9);
+            }
+        }
+    }
+}
+
+} // namespace
