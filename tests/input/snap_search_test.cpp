@@ -401,3 +401,70 @@ TEST_F(SnapEngStepTest, AFaceInFrontOfTheSnapOrAtItsDepthReplacesItAndOneBehindD
 }
 
 } // namespace
+
+namespace {
+
+// A square polygon (type 7) drawn through its display points.
+class SnapEngPolygon : public EntData {
+public:
+    SnapEngPolygon(double x0, double y0, double x1, double y1)
+    {
+        m_flags.SetType(ENT_POLYGON);
+        const Pt3D pts[5] = {Pt3D(x0, y0, 0), Pt3D(x1, y0, 0), Pt3D(x1, y1, 0), Pt3D(x0, y1, 0), Pt3D(x0, y0, 0)};
+        AssignPts(pts, 5);
+        AssignDPts(pts, 1, 5);
+    }
+};
+
+TEST_F(SnapEngStepTest, APolygonSideIsFoundAndRecordedEvenWithNoPointSnaps)
+{
+    m_list->FreeList(1);
+    auto* polygon = add(new SnapEngPolygon(-40, 10, -20, 30));
+    // Over the lower side, away from its corners and its middle.
+    const Point2Struct p = at(Pt3D(-35, 10, 0), 1, 2);
+    EXPECT_EQ(step(p), SK_OnCurve);
+    EXPECT_NEAR(sc->GetCurSnap().y, 10, 1e-9);
+    EXPECT_LT(pixelsFrom(Pt3D(-35, 10, 0)), 2);
+    EXPECT_EQ(sc->GetSnapEntity(), polygon);
+    // Its corner is a cached end point.
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(at(Pt3D(-40, 10, 0), 2, 1)), SK_EndPoint);
+    // Mask 0 alone: the polygon is still recorded, the point does not move.
+    sc->SetMaskOnOnly(-100, 0);
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(p), SK_None);
+    EXPECT_EQ(sc->GetSnapEntity(), polygon);
+    EXPECT_NEAR(distance(sc->GetCurSnap(), planePointAt(p)), 0, 1e-9);
+}
+
+TEST_F(SnapEngStepTest, TheSelectionFilterPicksSelectedOrUnselectedObjects)
+{
+    const Point2Struct end = at(Pt3D(25, 5, 0), -2, 1);
+    const struct {
+        unsigned char filter;
+        unsigned char selected;
+        bool partSelected;
+        short kind;
+    } cases[] = {
+        {0, 0, false, SK_EndPoint}, {1, 0, false, SK_EndPoint}, {1, 1, false, SK_None},
+        {1, 0, true, SK_None},      {2, 1, false, SK_EndPoint}, {2, 0, false, SK_None},
+        // Selected parts let the cached points through, not the projection.
+        {2, 0, true, SK_EndPoint},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.filter) + " " + std::to_string(c.selected) + " " + std::to_string(c.partSelected));
+        l1->m_flags.selected = c.selected;
+        l1->SetSelectPIds(0, nullptr, 0);
+        if (c.partSelected) l1->AddSelectPId(1, 1);
+        sc->selFilter = c.filter;
+        SCData::ClearOldLocations();
+        EXPECT_EQ(step(end), c.kind);
+    }
+    sc->selFilter = 2;
+    sc->InitCursor(2); // no wake-up points to align with
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(at(Pt3D(12, 5, 0), 1, 2)), SK_None) << "a selected part does not open the projection";
+    l1->SetSelectPIds(0, nullptr, 0);
+}
+
+} // namespace
