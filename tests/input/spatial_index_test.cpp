@@ -126,6 +126,25 @@ TEST_F(SpatialIndexTest, FollowsAnEntityMadeMovedDeletedUndeletedAndDestroyed)
     EXPECT_TRUE(around(650, 600).empty()) << "destroyed";
 }
 
+TEST_F(SpatialIndexTest, AConstructionLineIsACandidateWhereverTheViewLooks)
+{
+    auto* line = new LineClass();
+    line->m_flags.SetSubType(LINE_SUBKIND_CONSTRUCTION);
+    const Pt3D pts[2] = {{0, 100, 0}, {10, 100, 0}};
+    line->AssignPts(pts, 2);
+    line->Regen();
+    list->Insert(line);
+    // Its stored box is the piece one view showed; another view sees more.
+    EXPECT_TRUE(has(around(900, 100), line));
+    line->SetDeleted(1);
+    EXPECT_FALSE(has(around(900, 100), line));
+    line->SetDeleted(0);
+    line->m_flags.SetSubType(LINE_SUBKIND_LINE);
+    line->Regen();
+    EXPECT_FALSE(has(around(900, 100), line)) << "a plain line again";
+    EXPECT_TRUE(has(around(5, 100), line));
+}
+
 TEST_F(SpatialIndexTest, ATemporaryEntityIsNotIndexed)
 {
     LineClass temporary(Pt3D(100, 100, 0), Pt3D(200, 100, 0));
