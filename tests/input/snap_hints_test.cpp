@@ -82,6 +82,34 @@ TEST_F(SnapViewHintsTest, AnEndPointShowsACrossAndItsBoldTextAndMovingAwayRemove
     }
 }
 
+TEST_F(SnapViewHintsTest, HintsOverTheOpenGLImageAreErasedWithoutARepaint)
+{
+    if (SYS_3DLibInit(curDrawView) == 0) KESTRO_SKIP_UNLESS_REQUIRED("no OpenGL through EGL here");
+    for (bool persp : {false, true}) {
+        perspective(persp);
+        repaint(3);
+        before = shown();
+        beforeMask = mask();
+        int dark = 0;
+        for (uint32_t p : before) dark += (p & 0xFF) < 128 ? 1 : 0;
+        ASSERT_GT(dark, 100) << "the shaded frame shows no curves";
+        const Pt3D centre(60, 45, 0);
+        snapTo(centre, SK_Center);
+        sc->AddAlignSegment(Pt3D(20, 45, 0), centre, SK_AlignAngle, 0);
+        checkHints(
+            [&](SnapViewExpected& e) {
+                e.marker(centre, 5);
+                e.text(centre, "center", true);
+                e.line(Pt3D(20, 45, 0), centre);
+                e.marker(Pt3D(20, 45, 0), 8);
+                e.text(Pt3D(20, 45, 0), "align 0", false);
+                e.text(centre, "on curve", false);
+            },
+            persp ? "shaded perspective" : "shaded parallel");
+        sc->alignData.segCount = 0;
+    }
+}
+
 TEST_F(SnapViewHintsTest, FaceTextsFollowOrStandAlone)
 {
     const Pt3D end(90, 10, 0);

@@ -33,6 +33,7 @@
 #include "platform/g2d.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
+#include "support/require.h"
 
 namespace snapview_testing {
 
@@ -112,10 +113,11 @@ public:
         curDrawView->UpdateExtents(Pt3D(0, 0, -50), Pt3D(100, 80, 50));
         repaint();
     }
-    // Redraws the drawing window (the frame clears the overlay first).
-    void repaint()
+    // Redraws the drawing window (the clear takes the overlay's marks away):
+    // wireframe by default, 3 shades through OpenGL.
+    void repaint(short mode = 1)
     {
-        curDrawView->Repaint(1, 1, 0, nullptr);
+        curDrawView->Repaint(mode, 1, 0, nullptr);
         WINDOW_SetCurrentWindow(window->WindowId, 0);
     }
 
