@@ -198,7 +198,11 @@ TEST_F(SnapViewAlignTest, CircleCentreMarkersAreDrawnOnceAndRemovedOldestFirst)
     repaint();
     const std::vector<uint8_t> empty = mask();
     auto centre = [](int i) { return Pt3D(10 + 7 * i, 60, 0); };
+    // The marker goes to the drawing window even when another window's
+    // port was left current.
+    SYS_SetCurrentWindow(StatusWindowId, 0);
     EXPECT_EQ(sc->AddCircleWakeUps(centre(0)), 1);
+    EXPECT_NE(mask(), empty) << "the marker is not in the drawing window";
     EXPECT_EQ(sc->AddCircleWakeUps(centre(0)), 0);
     for (int i = 1; i < 11; ++i) EXPECT_EQ(sc->AddCircleWakeUps(centre(i)), 1);
     EXPECT_EQ(sc->circleCount, 10);
