@@ -110,6 +110,47 @@ TEST_F(SnapViewHintsTest, HintsOverTheOpenGLImageAreErasedWithoutARepaint)
     }
 }
 
+TEST_F(SnapViewHintsTest, CursorStepsOverTheDrawingLeaveNoTraceOnceErased)
+{
+    sc->SetFilterOption(SK_Grid, 0, 0); // as the preferences start it
+    for (bool persp : {false, true}) {
+        perspective(persp);
+        before = shown();
+        beforeMask = mask();
+        sc->InitCursor(1);
+        sc->AddWakeUpPoint(Pt3D(20, 40, 0), nullptr);
+        sc->AddWakeUpPoint(Pt3D(50, 15, 0), nullptr);
+        const Pt3D path[] = {{50.1, 40.1, 0}, {70, 40.1, 0}, {30, 60, 0}, {88, 11, 0}, {50.1, 60, 0}, {50.1, 40.1, 0},
+                            {70, 40.1, 0}};
+        for (const Pt3D& p : path) {
+            short x = 0, y = 0;
+            pixelOf(p, &x, &y);
+            sc->CheckCursorSnaps(&x, &y, 0, '~');
+        }
+        // The alignment at the end of the walk is on screen; erasing it gives
+        // the drawing back.
+        EXPECT_NE(mask(), beforeMask) << "no hints on screen";
+        sc->InitCursor(1);
+        EXPECT_EQ(mask(), beforeMask) << (persp ? "perspective" : "parallel");
+        EXPECT_TRUE(shown() == before);
+
+        // At the crossing of the two alignments: the crossing text alone.
+        sc->AddWakeUpPoint(Pt3D(20, 40, 0), nullptr);
+        sc->AddWakeUpPoint(Pt3D(50, 15, 0), nullptr);
+        short x = 0, y = 0;
+        pixelOf(Pt3D(50.1, 40.1, 0), &x, &y);
+        x = static_cast<short>(-x); // search even at the same position
+        sc->CheckCursorSnaps(&x, &y, 0, '~');
+        EXPECT_EQ(sc->curSnap.kind, SK_XYZAlign);
+        EXPECT_NEAR(sc->curSnap.point.x, 50, 1e-6);
+        EXPECT_NEAR(sc->curSnap.point.y, 40, 1e-6);
+        EXPECT_EQ(sc->eraseAlign.segCount, 2);
+        EXPECT_EQ(sc->eraseCrossing, 1);
+        sc->InitCursor(1);
+        EXPECT_EQ(mask(), beforeMask);
+    }
+}
+
 TEST_F(SnapViewHintsTest, FaceTextsFollowOrStandAlone)
 {
     const Pt3D end(90, 10, 0);
