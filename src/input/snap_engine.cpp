@@ -428,8 +428,13 @@ void windowUpdateFile()
 
 void SNAP_InstallHooks()
 {
-    // Until the preferences make it, the engine starts with its own defaults.
-    if (SmartCursor == nullptr) SmartCursor = new SCData;
+    // Until the preferences make it, the engine starts as the preference
+    // group leaves it when nothing is stored: every searched option on but
+    // the grid, the hit radius 12, no percent points.
+    if (SmartCursor == nullptr) {
+        SmartCursor = new SCData;
+        SmartCursor->SetAllFilterOptions(1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0);
+    }
     ViewUpcalls& view = VIEW_Upcalls();
     view.initSnapCursor = initCursorAfterRepaint;
     view.snapCursor = snapCursorPosition;
