@@ -171,6 +171,22 @@ TEST_F(SnapViewAlignTest, AnObjectsEndAndDefiningPointsBecomeWakeUpPoints)
     bottomLine->m_snapData = nullptr;
 }
 
+TEST_F(SnapViewAlignTest, ARegeneratedLineGivesItsEndsAsWakeUpPoints)
+{
+    SNAPPTS_InstallHooks();
+    auto line = std::make_unique<LineClass>(Pt3D(15, 25, 0), Pt3D(45, 35, 0));
+    line->Regen();
+    sc->AddEntAlignments(line.get());
+    bool first = false, second = false;
+    for (int i = 0; i < sc->wakeUpCount; ++i) {
+        first = first || sc->wakeUpPts[i] == Pt3D(15, 25, 0);
+        second = second || sc->wakeUpPts[i] == Pt3D(45, 35, 0);
+    }
+    EXPECT_TRUE(first && second) << sc->wakeUpCount << " wake-up points";
+    line.reset();
+    ENT_Hooks() = EntHooks{};
+}
+
 TEST_F(SnapViewAlignTest, WakeUpPointsAreKeptOnceAndTheOldestDropsFirst)
 {
     for (int i = 0; i < 11; ++i) sc->AddWakeUpPoint(Pt3D(i, 0, 0), nullptr);
