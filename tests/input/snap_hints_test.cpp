@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "input/snap_points.h"
 #include "snap_view_fixture.h"
 
 namespace snapview_testing {
@@ -149,6 +150,47 @@ TEST_F(SnapViewHintsTest, CursorStepsOverTheDrawingLeaveNoTraceOnceErased)
         sc->InitCursor(1);
         EXPECT_EQ(mask(), beforeMask);
     }
+}
+
+TEST_F(SnapViewHintsTest, AnEndPointSnappedOnceAlignsThePointerLater)
+{
+    SNAPPTS_InstallHooks();
+    bottomLine->Regen(); // its snap points and its place in the index
+    sc->SetFilterOption(SK_Grid, 0, 0);
+    sc->InitCursor(1);
+    short x = 0, y = 0;
+    pixelOf(Pt3D(90, 10, 0), &x, &y);
+    x = static_cast<short>(x + 2);
+    y = static_cast<short>(y - 1);
+    sc->CheckCursorSnaps(&x, &y, 0, '~');
+    ASSERT_EQ(sc->curSnap.kind, SK_EndPoint);
+    // The end point's cross and bold text are on screen.
+    std::vector<uint8_t> hints = mask();
+    sc->InitCursor(11);
+    SnapViewExpected e{this};
+    e.marker(Pt3D(90, 10, 0), 5);
+    e.text(Pt3D(90, 10, 0), "endpoint", true);
+    EXPECT_TRUE(mask() == hints) << "the end point's hints";
+    e.marker(Pt3D(90, 10, 0), 5);
+    e.text(Pt3D(90, 10, 0), "endpoint", true);
+    sc->Draw(1);
+
+    // Straight above it, in empty space: aligned at 90 degrees with it.
+    pixelOf(Pt3D(90.1, 60, 0), &x, &y);
+    sc->CheckCursorSnaps(&x, &y, 0, '~');
+    EXPECT_EQ(sc->curSnap.kind, SK_XYZAlign);
+    EXPECT_NEAR(sc->curSnap.point.x, 90, 1e-9);
+    ASSERT_EQ(sc->alignData.segCount, 1);
+    EXPECT_EQ(sc->alignData.segValue[0], 90);
+    hints = mask();
+    sc->InitCursor(11);
+    EXPECT_EQ(mask(), beforeMask) << "moving on erased the end point's hints exactly";
+    e.marker(sc->curSnap.point, 8);
+    e.line(Pt3D(90, 10, 0), sc->curSnap.point);
+    e.marker(Pt3D(90, 10, 0), 8);
+    e.text(Pt3D(90, 10, 0), "align 90", false);
+    e.text(sc->curSnap.point, "on curve", false);
+    EXPECT_TRUE(mask() == hints) << "the alignment's hints";
 }
 
 TEST_F(SnapViewHintsTest, FaceTextsFollowOrStandAlone)
