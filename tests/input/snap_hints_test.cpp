@@ -193,6 +193,20 @@ TEST_F(SnapViewHintsTest, AnEndPointSnappedOnceAlignsThePointerLater)
     EXPECT_TRUE(mask() == hints) << "the alignment's hints";
 }
 
+TEST_F(SnapViewHintsTest, AMarkerIsErasedAsItWasDrawnWhenTheMarkerSwitchChanges)
+{
+    for (short atDraw : {1, 0}) {
+        snapTo(Pt3D(90, 10, 0), SK_EndPoint);
+        sc->drawMarkers = atDraw;
+        sc->Draw(1);
+        sc->drawMarkers = static_cast<short>(1 - atDraw);
+        sc->Draw(0);
+        EXPECT_EQ(mask(), beforeMask) << "markers " << atDraw << " at drawing";
+    }
+    sc->drawMarkers = 0;
+    checkHints([&](SnapViewExpected& e) { e.text(Pt3D(90, 10, 0), "endpoint", true); }, "without markers");
+}
+
 TEST_F(SnapViewHintsTest, FaceTextsFollowOrStandAlone)
 {
     const Pt3D end(90, 10, 0);
