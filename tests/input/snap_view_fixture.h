@@ -57,12 +57,7 @@ public:
         SYS_InitWindows();
         G2D_initpatterns();
         WINDOW_Init();
-        ENT_Hooks() = EntHooks{};
-        VIEW_Hooks() = ViewHooks{};
-        VIEW_Upcalls() = ViewUpcalls{};
-        WINDOW_Hooks() = WindowHooks{};
-        CP_Hooks() = CPlaneHooks{};
-        SYS_3DFrameHooks() = FrameHooks{};
+        resetHooks();
         WINDOW_Hooks().promptExists = [] { return true; };
         CP_Init();
         VIEW_InstallHooks();
@@ -91,11 +86,7 @@ public:
         SYS_3DLibExit();
         WINDOW_Quit();
         WINDOW_CleanUp();
-        WINDOW_Hooks() = WindowHooks{};
-        VIEW_Upcalls() = ViewUpcalls{};
-        VIEW_Hooks() = ViewHooks{};
-        ENT_Hooks() = EntHooks{};
-        CP_Hooks() = CPlaneHooks{};
+        resetHooks();
         delete RenderOptions;
         RenderOptions = nullptr;
         SS = nullptr;
@@ -106,6 +97,15 @@ public:
         host::setClock(nullptr);
     }
 
+    static void resetHooks()
+    {
+        ENT_Hooks() = EntHooks{};
+        VIEW_Hooks() = ViewHooks{};
+        VIEW_Upcalls() = ViewUpcalls{};
+        WINDOW_Hooks() = WindowHooks{};
+        CP_Hooks() = CPlaneHooks{};
+        SYS_3DFrameHooks() = FrameHooks{};
+    }
     // Switches the view to perspective (or back) and redraws.
     void perspective(bool on)
     {
