@@ -248,6 +248,9 @@ public:
     int16_t workPlaneOnly = 0;
     int16_t drawMarkers = 1;
     int16_t wakeUpsOn = 1;
+    // Whether prevSnap's marker is on screen (drawMarkers may change between
+    // drawing the hints and erasing them).
+    int16_t eraseMarker = 0;
 
     // The window position of the last full search (-1: none).
     static int16_t oldX;
