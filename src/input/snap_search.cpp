@@ -237,7 +237,7 @@ short SCData::FindHardSnaps(short x, short y, Pt3D* pts, short* found, long* bes
 short SCData::CheckPoint(short x, short y, EntData* e, short* found, Pt3D* pts, long* best)
 {
     if (curview == nullptr || e == nullptr) return 0;
-    SCObjectData* cache = SNAP_GetSCData(e, 0);
+    SCObjectData* cache = GetSCData(e, 0);
     if (cache == nullptr || cache->slots == nullptr) return 0;
     const int r = hitRadius;
     const bool planeOnly = workPlaneOnly != 0 && cp != nullptr;
