@@ -247,6 +247,11 @@ short SCData::CheckPoint(short x, short y, EntData* e, short* found, Pt3D* pts, 
     bool have = false;
     Pt3D candidate;
     short candidateKind = 0;
+    // The best distance of this object's points: it becomes the step's only
+    // when the object's point becomes the current snap, so that a point
+    // behind the current snap, which cannot take it over, does not shut out
+    // a nearer point of a later object in front.
+    long objectBest = *best;
     const long slots = cache->slotCount;
     for (long head = 0; head < slots;) {
         // A header slot: the count and the kind, read back by truncation.
@@ -260,19 +265,20 @@ short SCData::CheckPoint(short x, short y, EntData* e, short* found, Pt3D* pts, 
             const Pt3D& p = cache->slots[i];
             if (planeOnly && std::fabs(V3DistPtPlaneNormal(p, planeNormal, planeOrigin)) > 1e-4) continue;
             const long d = hitDistance(x, y, p, r);
-            if (d < 0 || d > *best + 2) continue;
+            if (d < 0 || d > objectBest + 2) continue;
             // Within 2 squared pixels of the best it is a tie, which the point
             // nearer the eye wins; a later point wins an exact tie.
             if (have && !CloserToEye(p, candidate)) continue;
             have = true;
             candidate = p;
             candidateKind = static_cast<short>(kind);
-            if (d <= *best) *best = d;
+            if (d <= objectBest) objectBest = d;
         }
     }
     if (!have) return 0;
     // An object behind the current snap does not take it over.
     if (curSnap.point.x != kNoPointYet && !CloserToEye(candidate, curSnap.point)) return 0;
+    *best = objectBest;
     curSnap.point = candidate;
     curSnap.kind = candidateKind;
     AddWakeUpPoint(candidate, e);

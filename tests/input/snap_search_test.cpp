@@ -264,6 +264,20 @@ TEST_F(SnapEngStepTest, AnObjectBehindTheCurrentSnapDoesNotTakeItOver)
     EXPECT_NEAR(distance(sc->GetCurSnap(), high), 0, 1e-9);
 }
 
+TEST_F(SnapEngStepTest, APointBehindTheSnapDoesNotShutOutANearerPointInFront)
+{
+    m_list->FreeList(1);
+    // First a point 5 pixels off at height 2, then one right under the
+    // pointer but behind it (height 0), then one 2 pixels off in front of
+    // both (height 3): the last is the nearest point that may take the snap.
+    const Pt3D first(25.5, 5, 2), behind(25, 5, 0), front(25.2, 5, 3);
+    line(first, Pt3D(45, 25, 2));
+    line(behind, Pt3D(5, 5, 0));
+    line(front, Pt3D(45, -15, 3));
+    EXPECT_EQ(step(at(behind)), SK_EndPoint);
+    EXPECT_NEAR(distance(sc->GetCurSnap(), front), 0, 1e-9);
+}
+
 TEST_F(SnapEngStepTest, InAFlatDrawingTheEndPointUnderThePointerWinsWhereverItLies)
 {
     // In a parallel view every point of a flat drawing is as far from the
