@@ -581,16 +581,22 @@ bool SCData::faceRay(short x, short y, Pt3D* direction, Pt3D* origin, double* to
     return true;
 }
 
-short SCData::CheckFaceProjection(short x, short y, EntData* e, short*, Pt3D*)
+short SCData::rayTest(short x, short y, EntData* e, short mode, Pt3D points[2], Pt3D* normal, double* u, double* v,
+                      long* id) const
 {
-    if (curview == nullptr || !isSolidOrSurface(e)) return 0;
     Pt3D direction, origin;
     double tolerance = 0;
     faceRay(x, y, &direction, &origin, &tolerance);
+    return GEI_ProjectPt(e, mode, direction, origin, tolerance, points, normal, u, v, id);
+}
+
+short SCData::CheckFaceProjection(short x, short y, EntData* e, short*, Pt3D*)
+{
+    if (curview == nullptr || !isSolidOrSurface(e)) return 0;
     Pt3D points[2], normal;
     double u = 0, v = 0;
     long id = 0;
-    if (GEI_ProjectPt(e, 1, direction, origin, tolerance, points, &normal, &u, &v, &id) == 0) return 0;
+    if (rayTest(x, y, e, 1, points, &normal, &u, &v, &id) == 0) return 0;
     faceSnap.u = u;
     faceSnap.v = v;
     faceSnap.faceId = static_cast<int32_t>(id);
@@ -604,13 +610,10 @@ short SCData::CheckFaceProjection(short x, short y, EntData* e, short*, Pt3D*)
 short SCData::CheckFaceEdgeProjection(short x, short y, EntData* e, short* found, Pt3D* pts)
 {
     if (curview == nullptr || e == nullptr || e->m_flags.type != ENT_SOLID) return 0;
-    Pt3D direction, origin;
-    double tolerance = 0;
-    faceRay(x, y, &direction, &origin, &tolerance);
     Pt3D points[2], normal;
     double u = 0, v = 0;
     long id = 0;
-    const short r = GEI_ProjectPt(e, 2, direction, origin, tolerance, points, &normal, &u, &v, &id);
+    const short r = rayTest(x, y, e, 2, points, &normal, &u, &v, &id);
     if (r == 0) return 0;
     if (r == 2 && maskOptions[SK_MidPoint] != 0 && PointInRegion(x, y, points[1])) {
         curSnap.point = points[1];

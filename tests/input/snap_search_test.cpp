@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/prefs.h"
 #include "base/qoz_list.h"
@@ -252,45 +253,39 @@ TEST_F(SnapEngStepTest, TiesWithinTwoSquarePixelsGoToThePointNearerTheEye)
     }
 }
 
-TEST_F(SnapEngStepTest, AnObjectBehindTheCurrentSnapDoesNotTakeItOver)
+// Lines whose end points lie near the pointer, in list order: which one the
+// step takes. The pointer is on the end point of the line marked `under`.
+TEST_F(SnapEngStepTest, EndPointsOfSeveralObjectsCompeteByDistanceAndThenByDepth)
 {
-    m_list->FreeList(1);
-    // The higher end point, 3 pixels from the pointer, comes first; the
-    // lower one lies right under the pointer but farther from the eye.
-    const Pt3D high(25.3, 5, 2), low(25, 5, 0);
-    line(high, Pt3D(45, 25, 2));
-    line(low, Pt3D(5, 5, 0));
-    EXPECT_EQ(step(at(low)), SK_EndPoint);
-    EXPECT_NEAR(distance(sc->GetCurSnap(), high), 0, 1e-9);
-}
-
-TEST_F(SnapEngStepTest, APointBehindTheSnapDoesNotShutOutANearerPointInFront)
-{
-    m_list->FreeList(1);
-    // First a point 5 pixels off at height 2, then one right under the
-    // pointer but behind it (height 0), then one 2 pixels off in front of
-    // both (height 3): the last is the nearest point that may take the snap.
-    const Pt3D first(25.5, 5, 2), behind(25, 5, 0), front(25.2, 5, 3);
-    line(first, Pt3D(45, 25, 2));
-    line(behind, Pt3D(5, 5, 0));
-    line(front, Pt3D(45, -15, 3));
-    EXPECT_EQ(step(at(behind)), SK_EndPoint);
-    EXPECT_NEAR(distance(sc->GetCurSnap(), front), 0, 1e-9);
-}
-
-TEST_F(SnapEngStepTest, InAFlatDrawingTheEndPointUnderThePointerWinsWhereverItLies)
-{
-    // In a parallel view every point of a flat drawing is as far from the
-    // eye as any other: the end point right under the pointer wins over one
-    // 5 pixels off found first, even when that one lies nearer the middle
-    // of the view.
-    m_list->FreeList(1);
-    const Pt3D nearMiddle(20, 5, 0), underPointer(20.5, 5, 0);
-    line(nearMiddle, Pt3D(2, 40, 0));
-    line(underPointer, Pt3D(40, 40, 0));
-    EXPECT_EQ(step(at(underPointer)), SK_EndPoint);
-    EXPECT_NEAR(distance(sc->GetCurSnap(), underPointer), 0, 1e-9);
-    EXPECT_EQ(sc->GetSnapEntity(), thelist->GetLastData());
+    const struct {
+        const char* what;
+        std::vector<Pt3D> ends;
+        size_t under;
+        size_t taken;
+    } cases[] = {
+        // The higher end point, 3 pixels from the pointer, comes first; the
+        // lower one lies right under the pointer but farther from the eye.
+        {"an object behind the current snap does not take it over", {Pt3D(25.3, 5, 2), Pt3D(25, 5, 0)}, 1, 0},
+        // A point behind the snap found first must not shut out a nearer
+        // point in front found after it.
+        {"a point behind does not shut out a nearer one in front",
+         {Pt3D(25.5, 5, 2), Pt3D(25, 5, 0), Pt3D(25.2, 5, 3)}, 1, 2},
+        // In a parallel view every point of a flat drawing is as far from
+        // the eye as any other: the end point under the pointer wins over
+        // one 5 pixels off found first, nearer the middle of the view.
+        {"in a flat drawing the point under the pointer wins", {Pt3D(20, 5, 0), Pt3D(20.5, 5, 0)}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_list->FreeList(1);
+        std::vector<LineClass*> lines;
+        for (size_t i = 0; i < c.ends.size(); ++i)
+            lines.push_back(line(c.ends[i], Pt3D(45, 45 - 20.0 * static_cast<double>(i), c.ends[i].z)));
+        SCData::ClearOldLocations();
+        EXPECT_EQ(step(at(c.ends[c.under])), SK_EndPoint);
+        EXPECT_NEAR(distance(sc->GetCurSnap(), c.ends[c.taken]), 0, 1e-9);
+        EXPECT_EQ(sc->GetSnapEntity(), lines[c.taken]) << "the object of the current snap";
+    }
 }
 
 TEST_F(SnapEngStepTest, WorkPlaneOnlyTakesPointsWithinATenThousandthOfThePlane)
