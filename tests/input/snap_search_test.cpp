@@ -477,3 +477,48 @@ TEST_F(SnapEngStepTest, TheSelectionFilterPicksSelectedOrUnselectedObjects)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SnapEngStepTest, OperationsOutsideTheStepFindEdgesAndTheNearestWorkPlaneAxis)
+{
+    m_list->FreeList(1);
+    auto* solid = add(new SnapEngFaceSolid(10, -20, 20, -10, 10));
+    ASSERT_NE(solid->body, nullptr);
+    short found[SNAP_OPTION_COUNT] = {};
+    Pt3D pts[SNAP_OPTION_COUNT];
+    // Over the middle of the lower edge: its mid point.
+    sc->curSnap.point = Pt3D(15, -20, 10);
+    Point2Struct p = at(sc->curSnap.point);
+    EXPECT_EQ(sc->CheckFaceEdgeProjection(p.x, p.y, solid, found, pts), SK_MidPoint);
+    EXPECT_EQ(found[SK_MidPoint], SK_MidPoint);
+    EXPECT_NEAR(distance(sc->GetCurSnap(), Pt3D(15, -20, 10)), 0, 1e-6);
+    // Elsewhere along it: a point on the edge.
+    sc->curSnap.point = Pt3D(12, -20.05, 10);
+    p = at(sc->curSnap.point);
+    EXPECT_EQ(sc->CheckFaceEdgeProjection(p.x, p.y, solid, found, pts), SK_OnEdge);
+    EXPECT_NEAR(sc->GetCurSnap().y, -20, 1e-6);
+    EXPECT_NEAR(sc->GetCurSnap().x, 12, 0.1);
+    // Away from every edge: nothing.
+    sc->curSnap.point = Pt3D(15, -15, 10);
+    p = at(sc->curSnap.point);
+    EXPECT_EQ(sc->CheckFaceEdgeProjection(p.x, p.y, solid, found, pts), 0);
+
+    // The work-plane axis through a point that passes nearest to the snap.
+    const struct {
+        Pt3D snap;
+        short kind;
+        Pt3D foot;
+    } cases[] = {{Pt3D(5, 0.1, 0), 121, Pt3D(5, 0, 0)}, {Pt3D(-0.2, 7, 0), 122, Pt3D(0, 7, 0)}};
+    for (const auto& c : cases) {
+        sc->curSnap.point = c.snap;
+        short kind = 0;
+        Pt3D end, foot;
+        CheckDist(sc, Pt3D(), &kind, &end, &foot);
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_NEAR(distance(foot, c.foot), 0, 1e-9);
+        EXPECT_NEAR(distance(end, kind == 121 ? Pt3D(1, 0, 0) : Pt3D(0, 1, 0)), 0, 1e-9);
+    }
+}
+
+} // namespace
