@@ -522,3 +522,22 @@ TEST_F(SnapEngStepTest, OperationsOutsideTheStepFindEdgesAndTheNearestWorkPlaneA
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SnapEngStepTest, ASnappedCircleLeavesItsCentreMarkerAndTheStepPutsBackTheAbortPoll)
+{
+    EXPECT_EQ(step(at(Pt3D(25, 5, 0), 2, 1)), SK_EndPoint);
+    EXPECT_EQ(sc->circleCount, 0) << "a line has no centre";
+    circle(Pt3D(-15, 10, 0), 4);
+    globals->kernelInterruptEnabled = 1;
+    EXPECT_EQ(step(at(Pt3D(-15, 14, 0), 2, 1)), SK_Quadrant);
+    ASSERT_EQ(sc->circleCount, 1);
+    EXPECT_NEAR(distance(sc->circleCenters[0], Pt3D(-15, 10, 0)), 0, 1e-9);
+    EXPECT_EQ(globals->kernelInterruptEnabled, 1);
+    // On the circle between its points, once more: the same centre is kept once.
+    EXPECT_EQ(step(at(Pt3D(-15 + 4 * std::cos(0.7), 10 + 4 * std::sin(0.7), 0), 1, 1)), SK_OnCurve);
+    EXPECT_EQ(sc->circleCount, 1);
+}
+
+} // namespace
