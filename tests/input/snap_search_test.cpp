@@ -541,3 +541,35 @@ TEST_F(SnapEngStepTest, ASnappedCircleLeavesItsCentreMarkerAndTheStepPutsBackThe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SnapEngStepTest, SnapsFollowAMovedOrDeletedObject)
+{
+    EXPECT_EQ(step(at(Pt3D(25, 5, 0), 2, 1)), SK_EndPoint);
+    // Moved: the end point is found where it went, no longer where it was.
+    l1->SetPts(1, Pt3D(30, -20, 0));
+    l1->Regen();
+    SCData::ClearOldLocations();
+    EXPECT_NE(step(at(Pt3D(25, 5, 0), 2, 1)), SK_EndPoint);
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(at(Pt3D(30, -20, 0), 2, 1)), SK_EndPoint);
+    EXPECT_NEAR(distance(sc->GetCurSnap(), Pt3D(30, -20, 0)), 0, 1e-9);
+    // Deleted: nothing of it is found.
+    l1->SetDeleted(1);
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(at(Pt3D(30, -20, 0), 2, 1)), SK_None);
+    EXPECT_EQ(sc->GetSnapEntity(), nullptr);
+    // Taken out of the document and destroyed.
+    l1->SetDeleted(0);
+    l1->Regen();
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(at(Pt3D(30, -20, 0), 2, 1)), SK_EndPoint);
+    thelist->Remove(l1);
+    delete l1;
+    l1 = nullptr;
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(at(Pt3D(30, -20, 0), 2, 1)), SK_None);
+}
+
+} // namespace
