@@ -17,6 +17,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/line.h"
 
 SCData* SmartCursor = nullptr;
 int16_t SCData::oldX = -1;
@@ -63,6 +64,7 @@ SCData::SCData()
 SCData::~SCData()
 {
     delete[] pickInfo.partIds;
+    delete probeLine;
 }
 
 void SCData::EnableSnaps(short user, short on)
