@@ -264,7 +264,7 @@ void SCData::CheckCursorSnaps(short* px, short* py, short button, char key)
     if (button == 0 && x == oldX && y == oldY && key == '~') return;
     // A caller negates x to force a search at an unchanged position.
     if (x < 0) {
-        x = static_cast<short>(-x);
+        x = x == INT16_MIN ? INT16_MAX : static_cast<short>(-x);
         *px = x;
     }
 
