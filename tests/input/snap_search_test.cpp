@@ -132,6 +132,10 @@ TEST_F(SnapEngStepTest, TheSameSpotIsSearchedAgainOnlyForAButtonAKeyOrAForcedSea
     EXPECT_EQ(sc->GetCurSnapType(), SK_EndPoint) << "a negative x forces the search at |x|";
     EXPECT_EQ(x, p.x);
     EXPECT_EQ(sc->curSnap.cursorX, p.x);
+    // The most negative x has no positive twin: the largest stands in.
+    x = INT16_MIN;
+    sc->CheckCursorSnaps(&x, &y, 0, '~');
+    EXPECT_EQ(x, INT16_MAX);
 }
 
 TEST_F(SnapEngStepTest, SnappingSwitchedOffGivesThePointerPointAndForgetsTheObjects)
