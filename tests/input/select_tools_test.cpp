@@ -338,7 +338,8 @@ protected:
         rec.partIds = ids.data();
         rec.partCapacity = static_cast<long>(ids.size());
         rec.partCount = static_cast<long>(ids.size());
-        for (size_t i = 0; i < ids.size(); ++i) rec.points[i] = Pt3D(static_cast<double>(ids[i]), 0, 0);
+        for (size_t i = 0; i < ids.size() && i < SelectInfoStruct::kPointCount; ++i)
+            rec.points[i] = Pt3D(static_cast<double>(ids[i]), 0, 0);
         gSelect->entsel_AddSelect(0, &rec, 1, 1);
     }
     std::vector<long> idsOf(long r)
@@ -478,4 +479,22 @@ TEST_F(SelToolPreselected, WithNothingSelectedToolsHandBackToTheSelectionTool)
     EXPECT_TRUE(ENTSel_PreSelectsExist("Select the curves first."));
     EXPECT_EQ(handedBack, 1);
     globals->isRepainting = 0;
+}
+
+TEST_F(SelToolExpand, ExpandingPastTheTablesRoomGrowsItAndLosesNoRecord)
+{
+    // 1,500 part ids on one record give 1,499 records more than the 1,000
+    // the table holds at start: none may overwrite another.
+    LineClass* l = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    std::vector<long> ids;
+    for (long i = 0; i < 1500; ++i) ids.push_back(i);
+    addRecord(l, ids, PICK_KIND_DEF_POINTS);
+    EXPECT_EQ(ENTSEL_ExpandPIdSelects(), 1);
+    ASSERT_EQ(gSelect->Count(), 1500);
+    EXPECT_GE(gSelect->Capacity(), 1500);
+    for (long r = 1; r < 1500; ++r)
+        if (idsOf(r) != std::vector<long>{r}) {
+            ADD_FAILURE() << "record " << r << " lost its part id";
+            break;
+        }
 }
