@@ -36,6 +36,8 @@ double PREFS_NudgeDistance() { return prefs && prefs->generalGroup ? prefs->gene
 bool PREFS_ShortCutKeys() { return !prefs || !prefs->generalGroup || prefs->generalGroup->ShortCutKeys != 0; }
 
 int16_t PREFS_PickBoxSize() { return prefs && prefs->selectGroup ? prefs->selectGroup->PickBoxSize : 8; }
+bool PREFS_AmbPopup() { return prefs && prefs->selectGroup ? prefs->selectGroup->AmbPopup != 0 : true; }
+bool PREFS_EntireExtents() { return prefs && prefs->selectGroup ? prefs->selectGroup->EntireExtents != 0 : true; }
 
 bool PREFS_AircraftViews()
 {

@@ -125,8 +125,10 @@ bool EVT_DAClass::GetDragDrop()
         SYS_GetMousePos(where, &button, &window);
         if (button == 0 || NewOption != 0)
             break;
-        if (!input_internal::inCurrentDrawingWindow(window) || (where == last))
+        if (!input_internal::inCurrentDrawingWindow(window) || where == last) {
+            SYS_Delay(1);
             continue;
+        }
         last = where;
         short x = where.x, y = where.y;
         SYS_GlobalToLocal(window, &x, &y);

@@ -14,6 +14,7 @@
 #include "display/view_upcalls.h"
 #include "display/window_hooks.h"
 #include "entities/core/construction_plane.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/curves/point.h"
 #include "input/area_input.h"
@@ -537,6 +538,7 @@ void EVT_InstallHooks()
 {
     VIEW_Hooks().getModelPts = getModelPtsForViews;
     VIEW_Upcalls().getArea = getAreaForViews;
+    ENT_Hooks().notImplemented = EVT_NotImplementedYet;
     if (globals != nullptr)
         globals->SetExecuteWhenCmdHit(strokeHook);
 }

@@ -165,6 +165,11 @@ private:
     // What every pick undoes at its end: the pen mode, selectActive, the
     // input cursor.
     void endPick(const SelectStruct& req, short savedActive);
+    // What every pick sets up: window extents, selectActive, LastSelect,
+    // the cursors.
+    void beginPick(const SelectStruct& req);
+    // The pick box (view coordinates) of a window rectangle.
+    static void pickBox(const short* rect, double* box);
     void indexAdd(long rawSlot);
     void indexRemove(long rawSlot);
     bool hasDuplicate(EntData* ent, long firstPart) const;

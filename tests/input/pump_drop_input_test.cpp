@@ -87,6 +87,7 @@ TEST_F(PumpDropTest, TheCommandKeyHookIsInstalledAndGesturesSwitchStrokesOffMean
     EXPECT_NE(globals->GetExecuteWhenCmdHit(), nullptr);
     EXPECT_NE(VIEW_Hooks().getModelPts, nullptr);
     EXPECT_NE(VIEW_Upcalls().getArea, nullptr);
+    EXPECT_EQ(ENT_Hooks().notImplemented, EVT_NotImplementedYet);
     // While the pump runs a gesture (here the zoom tool's loop), a stroke
     // drawn with Command is not taken.
     static short seen = -1;

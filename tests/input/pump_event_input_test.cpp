@@ -365,6 +365,42 @@ TEST_F(PumpEventTest, APrimaryClickInTheDrawingIsRememberedAsTheLastClick)
     EXPECT_EQ(globals->lastClickY, 123);
 }
 
+TEST_F(PumpEventTest, ClicksInOtherWindowsGoToThePromptThePalettesOrTheTrackball)
+{
+    static std::vector<std::string> offers;
+    offers.clear();
+    WINDOW_Hooks().promptSelect = [](short, short, short) {
+        offers.push_back("prompt");
+        return false;
+    };
+    INPUT_Hooks().popupSelect = [](short, short x, short y) {
+        offers.push_back("palette " + std::to_string(x) + "," + std::to_string(y));
+        return true;
+    };
+    INPUT_Hooks().trackballMouseDown = [](short x, short y) {
+        offers.push_back("trackball " + std::to_string(x) + "," + std::to_string(y));
+    };
+    qozWindowClass* palette = makeWindow(kFloatingKind, 800, 120, 900, 300);
+    qozWindowClass* trackball = makeWindow(kTrackballKind, 800, 400, 900, 500);
+    ASSERT_NE(palette, nullptr);
+    ASSERT_NE(trackball, nullptr);
+    SYS_SetCurrentWindow(palette->WindowId, 2);
+    SYS_SetCurrentWindow(trackball->WindowId, 2);
+    makeCurrent(drawing);
+    const host::Rect p = contentOf(palette->WindowId), t = contentOf(trackball->WindowId);
+    // Positions are given relative to the drawing window's content.
+    click(static_cast<short>(p.left - content.left + 10), static_cast<short>(p.top - content.top + 20));
+    Pumped out = pump(1);
+    EXPECT_EQ(out.window, palette->WindowId);
+    script.clear();
+    platform::setButtonState(0);
+    click(static_cast<short>(t.left - content.left + 5), static_cast<short>(t.top - content.top + 6));
+    out = pump();
+    EXPECT_EQ(out.button, kNoButton);
+    EXPECT_EQ(offers, (std::vector<std::string>{"prompt", "palette 10,20", "trackball 5,6"}));
+    EXPECT_EQ(NewOption, 0);
+}
+
 TEST_F(PumpEventTest, ToolCursorsOutsideTheirRangeFallBackToTheDefault)
 {
     const struct {
