@@ -17,6 +17,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/links.h"
 #include "entities/core/entity_stream.h"
+#include "entities/core/face_list.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/ellipse.h"
@@ -472,6 +473,79 @@ TEST_F(SnapPtsTest, AGroupRebuildsItsMembersFirst)
     EXPECT_EQ(cacheOf(&group), nullptr) << "its own points hidden: no cache of its own";
     LINK_RemoveLinks(&group, 0, 0);
     delete member;
+}
+
+} // namespace
+
+namespace {
+
+// An area light whose first face holds three corners and two normals.
+struct SnapPtsAreaLight : SnapPtsEntity {
+    SnapPtsAreaLight() : SnapPtsEntity(ENT_LIGHT, 6, {{0, 0, 0}, {0, 0, 1}})
+    {
+        faces.Init(0, 3, 2, 0);
+        const DPt3D v[3] = {DPt3D(0, 0, 0), DPt3D(1, 0, 0), DPt3D(0, 1, 0)};
+        for (const DPt3D& p : v) faces.AddVertex(0, &p);
+        const DPt3D n(0, 0, 1);
+        faces.AddNormal(0, &n);
+        faces.AddNormal(0, &n);
+    }
+    FaceListClass* GetFaceList() override { return &faces; }
+    FaceListClass faces;
+};
+
+TEST_F(SnapPtsTest, KindsAboveTheCurvesAnswerThroughTheirSlots)
+{
+    SnapPointsHooks& h = SNAPPTS_Hooks();
+    h.drawingViewEdgeType = [](EntData*, Pt3D* centre) -> short {
+        *centre = Pt3D(7, 7, 0);
+        return 10;
+    };
+    h.textCorners = [](EntData*, Pt3D* c) -> short {
+        const Pt3D k[5] = {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}, {0, 0, 0}};
+        std::copy(k, k + 5, c);
+        return 1;
+    };
+    static LineClass* edge = nullptr;
+    h.displayCurves = [](EntData*, std::vector<EntData*>* out) { out->push_back(edge); };
+    ENT_Hooks().isPrimitiveSolid = [](EntData*) { return true; };
+    ENT_Hooks().meshVertex = [](EntData*, long i, Pt3D* p) {
+        *p = Pt3D(i, 0, 0);
+        return i < 5000;
+    };
+
+    auto* segments = new LineClass();
+    segments->m_flags.SetSubType(LINE_SUBKIND_SEGMENTS);
+    const Pt3D pts[2] = {{0, 0, 0}, {4, 0, 0}};
+    segments->AssignPts(pts, 2);
+    SNAP_UpdateEntity(segments);
+    EXPECT_EQ(shapeOf(cacheOf(segments)), "8:1 2:2") << "a circular model edge of a drawing view";
+    delete segments;
+
+    SnapPtsEntity text(ENT_TEXT, 0, {{0, 0, 0}});
+    SNAP_UpdateEntity(&text);
+    EXPECT_EQ(shapeOf(cacheOf(&text)), "1:4 2:4");
+    EXPECT_TRUE(near(groupsOf(cacheOf(&text))[0].points[3], Pt3D(0, 1, 0)));
+
+    edge = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    SC_FreeSCData(cacheOf(edge));
+    edge->m_snapData = nullptr;
+    SnapPtsEntity solid(ENT_SOLID, 0, {{0, 0, 0}, {1, 1, 1}});
+    SNAP_UpdateEntity(&solid);
+    EXPECT_EQ(shapeOf(cacheOf(&solid)), "13:2");
+    EXPECT_EQ(shapeOf(cacheOf(edge)), "1:1 2:2") << "its display curves first";
+    delete edge;
+
+    SnapPtsEntity mesh(ENT_MESH, 0);
+    SNAP_UpdateEntity(&mesh);
+    EXPECT_EQ(shapeOf(cacheOf(&mesh)), "13:3999");
+
+    SnapPtsAreaLight light;
+    SNAP_UpdateEntity(&light);
+    const auto groups = groupsOf(cacheOf(&light));
+    EXPECT_EQ(shapeOf(cacheOf(&light)), "13:3 2:3");
+    EXPECT_TRUE(near(groups[1].points[1], Pt3D(1, 0, 1)));
+    EXPECT_TRUE(near(groups[1].points[2], Pt3D(0, 1, 0))) << "a corner without a normal is its own tip";
 }
 
 } // namespace
