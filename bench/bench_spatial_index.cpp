@@ -133,23 +133,35 @@ void BM_PlainBoxWalk(benchmark::State& state)
     }
 }
 
-// One entity moved (its regeneration, which marks it in the index), then a
-// snap move: the index takes the new box and, now and then, rebuilds.
-void BM_MoveOneThenQuery(benchmark::State& state)
-{
-    BenchDocument& doc = document(state.range(0), false);
-    std::mt19937 rng(13);
-    std::uniform_int_distribution<size_t> pick(0, doc.lines.size() - 1);
-    std::uniform_real_distribution<double> at(0, 1000);
-    std::uniform_int_distribution<int> where(0, 975);
-    std::vector<EntData*> out;
-    for (auto _ : state) {
+// Moves a random line of the document elsewhere and regenerates it.
+struct BenchMover {
+    explicit BenchMover(BenchDocument& d) : doc(d), pick(0, d.lines.size() - 1) {}
+    void moveOne()
+    {
         EntData* e = nullptr;
         while (e == nullptr) e = doc.lines[pick(rng)];
         const Pt3D a(at(rng), at(rng), 0);
         e->SetPts(0, a);
         e->SetPts(1, Pt3D(a.x + 2, a.y + 1, 0));
         e->Regen();
+    }
+    BenchDocument& doc;
+    std::mt19937 rng{13};
+    std::uniform_int_distribution<size_t> pick;
+    std::uniform_real_distribution<double> at{0, 1000};
+};
+
+// One entity moved (its regeneration, which marks it in the index), then a
+// snap move: the index takes the new box and, now and then, rebuilds.
+void BM_MoveOneThenQuery(benchmark::State& state)
+{
+    BenchDocument& doc = document(state.range(0), false);
+    BenchMover mover(doc);
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int> where(0, 975);
+    std::vector<EntData*> out;
+    for (auto _ : state) {
+        mover.moveOne();
         const short x = static_cast<short>(where(rng)), y = static_cast<short>(where(rng));
         doc.index->Query(&doc.view, WinRect{x, y, static_cast<short>(x + 24), static_cast<short>(y + 24)}, &out);
         benchmark::DoNotOptimize(out.data());
@@ -160,19 +172,10 @@ void BM_MoveOneThenQuery(benchmark::State& state)
 void BM_MoveOneWithoutIndex(benchmark::State& state)
 {
     BenchDocument& doc = document(state.range(0), false);
-    std::mt19937 rng(13);
-    std::uniform_int_distribution<size_t> pick(0, doc.lines.size() - 1);
-    std::uniform_real_distribution<double> at(0, 1000);
+    BenchMover mover(doc);
     const auto saved = ENT_Hooks().snapUpdateEntity;
     ENT_Hooks().snapUpdateEntity = SNAP_UpdateEntity;
-    for (auto _ : state) {
-        EntData* e = nullptr;
-        while (e == nullptr) e = doc.lines[pick(rng)];
-        const Pt3D a(at(rng), at(rng), 0);
-        e->SetPts(0, a);
-        e->SetPts(1, Pt3D(a.x + 2, a.y + 1, 0));
-        e->Regen();
-    }
+    for (auto _ : state) mover.moveOne();
     ENT_Hooks().snapUpdateEntity = saved;
     doc.index->Clear();
 }

@@ -19,13 +19,16 @@
 #include "entities/core/entity_stream.h"
 #include "entities/core/face_list.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/conic.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/ellipse.h"
+#include "entities/curves/kernel_curve.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
 #include "input/snap_engine.h"
 #include "input/snap_points.h"
 #include "kernel/kernel.h"
+#include "snap_pts_fixture.h"
 
 namespace {
 
@@ -77,21 +80,11 @@ SCObjectData* cacheOf(EntData* e) { return static_cast<SCObjectData*>(e->m_snapD
 
 bool near(const Pt3D& a, const Pt3D& b) { return (a - b).length() < 1e-6; }
 
-class SnapPtsTest : public ::testing::Test {
+class SnapPtsTest : public SnapPtsCurveFixture {
 protected:
     void SetUp() override
     {
-        m_savedGlobals = globals;
-        globals = new GlobalClass;
-        GEI_Init();
-        m_savedHooks = ENT_Hooks();
-        m_savedReaders = KERNEL_CurveReaders();
-        m_savedMakers = KERNEL_EntityMakers();
-        m_savedQueries = KERNEL_CurveQueryUpcalls();
-        ENT_Hooks() = EntHooks{};
-        CURVE_InstallHooks();
-        m_savedSnapHooks = SNAPPTS_Hooks();
-        SNAPPTS_InstallHooks();
+        SnapPtsCurveFixture::SetUp();
         m_savedCursor = SmartCursor;
         SmartCursor = &m_cursor;
         m_cursor.percentPoint = 0;
@@ -100,28 +93,13 @@ protected:
     {
         SafeSetAllocator(SafeAllocator{});
         SmartCursor = m_savedCursor;
-        SNAPPTS_Hooks() = m_savedSnapHooks;
-        ENT_Hooks() = m_savedHooks;
-        KERNEL_CurveReaders() = m_savedReaders;
-        KERNEL_EntityMakers() = m_savedMakers;
-        KERNEL_CurveQueryUpcalls() = m_savedQueries;
-        for (EntType t : {ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_KERNEL_CURVE})
-            ENT_RegisterKind(t, nullptr);
-        CIRCLE_Hooks() = CircleHooks{};
-        delete globals;
-        globals = m_savedGlobals;
+        SnapPtsCurveFixture::TearDown();
     }
     void percent(double fraction) { m_cursor.percentPoint = fraction; }
 
     SCData m_cursor;
 
 private:
-    GlobalClass* m_savedGlobals = nullptr;
-    EntHooks m_savedHooks;
-    KernelCurveReaders m_savedReaders;
-    KernelEntityMakers m_savedMakers;
-    KernelCurveQueryUpcalls m_savedQueries;
-    SnapPointsHooks m_savedSnapHooks;
     SCData* m_savedCursor = nullptr;
 };
 
@@ -186,6 +164,42 @@ TEST_F(SnapPtsTest, EveryEntityKindCachesTheGroupsOfItsRow)
         {"half ellipse: the evaluated ends too", 0,
          [] { return new EllipseClass(Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(0, 0, 1), 0.5, 0.0, 180.0, 1); },
          "8:1 2:2 13:4"},
+        {"conic: its evaluated ends and percent points", 0.5,
+         [] {
+             const Pt3D pts[3] = {{0, 0, 0}, {4, 0, 0}, {2, 3, 0}};
+             return static_cast<EntData*>(CONIC_Create3Pt(pts, 0.7));
+         },
+         "2:2 14:1"},
+        {"conic showing its points: its defining points as ends", 0,
+         [] {
+             const Pt3D pts[3] = {{0, 0, 0}, {4, 0, 0}, {2, 3, 0}};
+             EntData* c = CONIC_Create3Pt(pts, 0.7);
+             c->m_flags.displayFlags |= DISPLAY_ShowPoints;
+             return c;
+         },
+         "2:3"},
+        {"interpolated kernel curve: its points but the two slopes", 0,
+         [] {
+             const Pt3D pts[5] = {{0, 0, 0}, {2, 1, 0}, {4, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+             auto* c = new ACurveClass();
+             c->m_r[0] = 1.0;
+             c->AssignPts(pts, 5);
+             c->m_flags.SetSubType(2);
+             c->Regen();
+             return c;
+         },
+         "13:3"},
+        {"control-point kernel curve: its evaluated ends and percent points", 0.25,
+         [] {
+             const Pt3D pts[5] = {{0, 0, 0}, {1, 2, 0}, {2, -1, 0}, {3, 2, 1}, {4, 0, 0}};
+             auto* c = new ACurveClass();
+             c->m_flags.SetSubType(20);
+             c->AssignPts(pts, 5);
+             UpdateNurbData(c, pts);
+             c->Regen();
+             return c;
+         },
+         "2:2 14:3"},
         {"polygon: side mid points, display points, defining points", 0,
          [] {
              auto* p = new SnapPtsEntity(ENT_POLYGON, 1, {{0, 0, 0}, {1, 0, 0}});

@@ -23,23 +23,15 @@
 #include "input/snap_points.h"
 #include "input/spatial_index.h"
 #include "kernel/kernel.h"
+#include "snap_pts_fixture.h"
 
 namespace {
 
-class SpatialIndexTest : public ::testing::Test {
+class SpatialIndexTest : public SnapPtsCurveFixture {
 protected:
     void SetUp() override
     {
-        m_savedGlobals = globals;
-        globals = new GlobalClass;
-        GEI_Init();
-        m_savedHooks = ENT_Hooks();
-        m_savedReaders = KERNEL_CurveReaders();
-        m_savedMakers = KERNEL_EntityMakers();
-        m_savedQueries = KERNEL_CurveQueryUpcalls();
-        ENT_Hooks() = EntHooks{};
-        CURVE_InstallHooks();
-        SNAPPTS_InstallHooks();
+        SnapPtsCurveFixture::SetUp();
         m_savedList = thelist;
         list = std::make_unique<EntListClass>();
         thelist = list.get();
@@ -50,15 +42,7 @@ protected:
     {
         list.reset();
         thelist = m_savedList;
-        ENT_Hooks() = m_savedHooks;
-        KERNEL_CurveReaders() = m_savedReaders;
-        KERNEL_EntityMakers() = m_savedMakers;
-        KERNEL_CurveQueryUpcalls() = m_savedQueries;
-        for (EntType t : {ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_KERNEL_CURVE})
-            ENT_RegisterKind(t, nullptr);
-        CIRCLE_Hooks() = CircleHooks{};
-        delete globals;
-        globals = m_savedGlobals;
+        SnapPtsCurveFixture::TearDown();
     }
 
     LineClass* addLine(const Pt3D& a, const Pt3D& b)
@@ -90,11 +74,6 @@ protected:
     ViewClass view;
 
 private:
-    GlobalClass* m_savedGlobals = nullptr;
-    EntHooks m_savedHooks;
-    KernelCurveReaders m_savedReaders;
-    KernelEntityMakers m_savedMakers;
-    KernelCurveQueryUpcalls m_savedQueries;
     EntListClass* m_savedList = nullptr;
 };
 
