@@ -260,7 +260,7 @@ void workPlaneHotKey()
             hooks().workPlaneSetAxis(axes);
     } else {
         Pt3D snap = SmartCursor->GetCurSnap();
-        const Pt3D origin = cp->CurLoc();
+        const Pt3D origin = cp->Record().origin;
         const double dist = std::sqrt((snap.x - origin.x) * (snap.x - origin.x) +
                                       (snap.y - origin.y) * (snap.y - origin.y) +
                                       (snap.z - origin.z) * (snap.z - origin.z));

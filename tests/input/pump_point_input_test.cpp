@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "base/math/vector_geometry.h"
+#include "display/view_hooks.h"
+
 #include "pump_fixture.h"
 
 namespace pump_testing {
@@ -258,6 +261,46 @@ TEST_F(PumpPointTest, ADragIsMeasuredByThePointerEvenWhileTheSnapStaysPut)
     EXPECT_EQ(action.numPts, 2);
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().reason, 3);
+}
+
+} // namespace
+} // namespace pump_testing
+
+namespace pump_testing {
+namespace {
+
+TEST_F(PumpPointTest, PlanarPointsFromTheFourthOnLieInThePlaneOfTheFirstThree)
+{
+    click(150, 150);
+    click(260, 120, 40);
+    EVT_DAClass action(5, 5);
+    prepare(action);
+    const Pt3D p0(0, 0, 0), p1(100, 0, 0), p2(0, 100, 100);
+    action.SetPts(0, p0);
+    action.SetPts(1, p1);
+    action.SetPts(2, p2);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(action.IncrementPtCount());
+    action.GetPlanarPoints(1);
+    ASSERT_EQ(action.numPts, 5);
+    Pt3D normal = (p2 - p1) ^ (p0 - p1);
+    normal.scale(1.0);
+    for (long i = 3; i < 5; ++i) {
+        const Pt3D p = action.GetPts(i);
+        EXPECT_NEAR(V3DistPtPlaneNormal(p, normal, p0), 0.0, 1e-9) << "point " << i;
+    }
+    EXPECT_TRUE(action.GetPts(2) == p2) << "the first three stay";
+}
+
+TEST_F(PumpPointTest, TheViewsTakeTheirPointsIntoAnArrayOfExactlyTheirCount)
+{
+    EVT_InstallHooks();
+    click(100, 100);
+    click(200, 180, 40);
+    Pt3D pts[2];
+    ASSERT_TRUE(VIEW_Hooks().getModelPts(2, pts));
+    EXPECT_TRUE(pts[0] == planePointAt(100, 100));
+    EXPECT_TRUE(pts[1] == planePointAt(200, 180));
 }
 
 } // namespace
