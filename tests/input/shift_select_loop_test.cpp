@@ -108,3 +108,30 @@ TEST_F(SelToolShiftLoop, ReleasingShiftOrChoosingAToolEndsTheClosestCurvePick)
     EXPECT_FALSE(gSelect->GetClosestSelect(SelectStruct(), 0));
     EXPECT_EQ(gSelect->Count(), 0);
 }
+
+TEST_F(SelToolShiftLoop, HoldingShiftKeepsASelectionOfOneGoingUntilShiftIsReleased)
+{
+    LineClass* a = lineAt(50, 150, 100);
+    LineClass* b = lineAt(50, 150, 200);
+    LineClass* c = lineAt(50, 150, 300);
+    SelectStruct req;
+    req.minCount = 1;
+    hold(host::kModShift);
+    move(250, 250);
+    click(100, 100);
+    move(120, 150);
+    move(120, 150);
+    click(100, 200);
+    move(120, 150);
+    move(120, 150);
+    hold(0);
+    move(250, 250);    // Shift comes up: the next event ends the selection
+    move(250, 250);
+    move(250, 250);
+    click(100, 300);
+    EXPECT_TRUE(gSelect->GetSelect(req, 0, false));
+    EXPECT_EQ(tabled(), (std::vector<EntData*>{a, b}));
+    EXPECT_EQ(c->m_flags.selected, 0);
+    EXPECT_FALSE(ranOut);
+    EXPECT_EQ(globals->GetExecuteWhenShiftHit(), nullptr) << "the loop takes its Shift hook away";
+}
