@@ -187,7 +187,7 @@ void drawPlainEnds(EntData* ent, short mode)
     if (defs > 0 && ent->AllocatedPts()) drawEndPair(ent->GetPts(0), ent->GetPts(defs - 1), mode);
 }
 
-// Defining points first and i (both inside the array), else the plain ends.
+// Defining points 0 and `last` (both inside the array), else the plain ends.
 void drawDefinedEnds(EntData* ent, long last, short mode)
 {
     const long defs = ent->GetNumDefPts();
