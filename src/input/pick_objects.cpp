@@ -20,6 +20,7 @@
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
 #include "input/entity_pick_tests.h"
+#include "input/event_input.h"
 #include "input/selection.h"
 #include "input/spatial_index.h"
 #include "platform/input.h"
@@ -311,8 +312,7 @@ void SelectClass::chooseCandidate(const SelectStruct& req, std::vector<EntData*>
     // d. to f. The pick-object dialog when the choice is open.
     ProcessSketchSolids(c, 0);
     if (group != nullptr || choices > 1) {
-        while (SYS_ButtonHit()) {
-        }
+        input_internal::waitButtonUp();
         // The dialog restores the candidates' (and the group's) selected
         // states from their scratch shorts.
         auto save = [](EntData* ent) {

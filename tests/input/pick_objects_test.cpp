@@ -249,4 +249,59 @@ TEST_F(SelectPickTest, APickStartedWhileAnotherRunsOrAfterANewToolDoesNothing)
     EXPECT_EQ(line->m_flags.selected, 0);
 }
 
+TEST_F(SelectPickTest, TheBoxPicksDefiningPointsAsPartsOfTheirObjects)
+{
+    LineClass* across = addLine(Pt3D(30, 30, 0), Pt3D(90, 30, 0));
+    LineClass* inside = addLine(Pt3D(25, 25, 0), Pt3D(35, 35, 0));
+    SelectStruct req = gSelect->defaults;
+    req.pickPoints = 1;
+    boxPick(Pt3D(20, 20, 0), Pt3D(50, 50, 0), req);
+    // The line inside is taken whole; the one across by its end inside.
+    EXPECT_EQ(inside->m_flags.selected, 1);
+    EXPECT_EQ(across->m_flags.selected, 0);
+    ASSERT_EQ(across->SelectPIdCount(), 1);
+    EXPECT_EQ(across->SelectPIds()[0].id, 0);
+    EXPECT_EQ(tableObjects(), (std::vector<EntData*>{inside, across}));
+    EXPECT_TRUE(tableAgreesWithFlags());
+    // The same box again toggles the point off.
+    boxPick(Pt3D(20, 20, 0), Pt3D(50, 50, 0), req);
+    EXPECT_EQ(across->SelectPIdCount(), 0);
+    EXPECT_TRUE(tableAgreesWithFlags());
+}
+
+TEST_F(SelectPickTest, ClickedDefiningPointsOfAnObjectShowingThemBecomeItsParts)
+{
+    prefs->selectGroup->AmbPopup = 0;
+    LineClass* line = addLine(Pt3D(20, 40, 0), Pt3D(80, 40, 0));
+    line->m_flags.displayFlags |= DISPLAY_ShowPoints;
+    SelectStruct req = gSelect->defaults;
+    req.pickPoints = 1;
+    click(Pt3D(80, 40, 0), req);
+    EXPECT_EQ(line->m_flags.selected, 0);
+    ASSERT_EQ(line->SelectPIdCount(), 1);
+    EXPECT_EQ(line->SelectPIds()[0].id, 1);
+    ASSERT_EQ(gSelect->Count(), 1);
+    EXPECT_EQ(gSelect->Record(0).kind, PICK_KIND_DEF_POINTS);
+    EXPECT_TRUE(tableAgreesWithFlags());
+    // A click on the line itself then takes the whole object instead.
+    click(Pt3D(50, 40, 0), gSelect->defaults);
+    EXPECT_EQ(line->m_flags.selected, 1);
+    EXPECT_EQ(line->SelectPIdCount(), 0);
+    EXPECT_EQ(gSelect->Count(), 1);
+    EXPECT_TRUE(tableAgreesWithFlags());
+}
+
+TEST_F(SelectPickTest, SelectLastTakesTheNewestObject)
+{
+    addLine(Pt3D(20, 40, 0), Pt3D(80, 40, 0));
+    LineClass* last = addLine(Pt3D(20, 50, 0), Pt3D(80, 50, 0));
+    gSelect->SelectLast();
+    gSelect->SelectLast();
+    EXPECT_EQ(tableObjects(), std::vector<EntData*>{last});
+    last->m_flags.shown = 0;
+    gSelect->DeSelect(1);
+    gSelect->SelectLast();
+    EXPECT_EQ(gSelect->Count(), 0);
+}
+
 }  // namespace

@@ -170,8 +170,9 @@ public:
         for (long i = 0; i < gSelect->Count(); ++i) out.push_back(recs[i].ent);
         return out;
     }
-    // Every live object of the document is flagged selected exactly when the
-    // table holds a record of it, and the table holds nothing else.
+    // Every live object of the document is flagged selected (or holds
+    // selected parts) exactly when the table holds a record of it, and the
+    // table holds nothing else.
     static ::testing::AssertionResult tableAgreesWithFlags()
     {
         std::vector<EntData*> inTable = tableObjects();
@@ -184,7 +185,7 @@ public:
             EntData* e = el->Data();
             if (e == nullptr || !e->CheckFlags()) continue;
             const bool held = std::find(inTable.begin(), inTable.end(), e) != inTable.end();
-            if ((e->m_flags.selected != 0) != held)
+            if ((e->m_flags.selected != 0 || e->SelectPIdCount() > 0) != held)
                 return ::testing::AssertionFailure() << "object " << e->m_flags.id << " selected "
                                                      << int(e->m_flags.selected) << " held " << held;
         }
