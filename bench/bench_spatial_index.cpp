@@ -168,6 +168,15 @@ void BM_MoveOneThenQuery(benchmark::State& state)
     }
 }
 
+// The regeneration alone, with the index marking the entity.
+void BM_MoveOneMarked(benchmark::State& state)
+{
+    BenchDocument& doc = document(state.range(0), false);
+    BenchMover mover(doc);
+    for (auto _ : state) mover.moveOne();
+    doc.index->Clear();
+}
+
 // The same regeneration without the index's share, to set it apart.
 void BM_MoveOneWithoutIndex(benchmark::State& state)
 {
@@ -223,6 +232,7 @@ BENCHMARK(BM_SnapMoveQuery)->ArgsProduct({{10000, 100000}, {0, 1, 2, 3}})->Unit(
 BENCHMARK(BM_PickQuery)->ArgsProduct({{10000, 100000}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainBoxWalk)->Args({10000, 0})->Args({100000, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveOneThenQuery)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveOneMarked)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveOneWithoutIndex)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillAndFirstQuery)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildSnapCaches)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

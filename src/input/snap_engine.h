@@ -53,8 +53,8 @@ enum SnapKind : short {
 // The number of filter options, and of entries in a step's found and point
 // tables.
 inline constexpr int SNAP_OPTION_COUNT = 22;
-// Kinds produced by the tangent test (11) share option 11 with the
-// perpendicular kind; SK_Tangent names the kind found.
+// Option 11 finds tangent and perpendicular points; a tangent point found
+// carries the kind 11, named SK_Tangent where it is the kind found.
 inline constexpr short SK_Tangent = SK_TanPerp;
 
 // A snap record: the current snap, the one whose hints are on screen, and

@@ -20,6 +20,7 @@
 #include "entities/core/face_list.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/conic.h"
+#include "entities/curves/curve.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/ellipse.h"
 #include "entities/curves/kernel_curve.h"
@@ -560,6 +561,36 @@ TEST_F(SnapPtsTest, KindsAboveTheCurvesAnswerThroughTheirSlots)
     EXPECT_EQ(shapeOf(cacheOf(&light)), "13:3 2:3");
     EXPECT_TRUE(near(groups[1].points[1], Pt3D(1, 0, 1)));
     EXPECT_TRUE(near(groups[1].points[2], Pt3D(0, 1, 0))) << "a corner without a normal is its own tip";
+}
+
+} // namespace
+
+namespace {
+
+// A spline whose points along its length cannot be found.
+struct SnapPtsFailingCurve : CurveClass {
+    SnapPtsFailingCurve()
+    {
+        m_flags.type = ENT_SPLINE;
+        const Pt3D pts[2] = {{0, 0, 0}, {10, 0, 0}};
+        AssignPts(pts, 2);
+    }
+    double GetCurveLength(double, double) override { return 10.0; }
+    short CalcPointAtLength(double, Pt3D*, Pt3D*, double*) override
+    {
+        ++calls;
+        return 0;
+    }
+    long calls = 0;
+};
+
+TEST_F(SnapPtsTest, PercentPointsThatCannotBeFoundStopAfterTheScratchCapacity)
+{
+    SnapPtsFailingCurve curve;
+    SCObjectData* cache = SNAP_GetSCData(&curve, 1);
+    AddOnPercent(cache, &curve, 1e-9);
+    EXPECT_EQ(shapeOf(cache), "14:0");
+    EXPECT_EQ(curve.calls, SNAP_ScratchCapacity);
 }
 
 } // namespace

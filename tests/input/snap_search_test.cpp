@@ -132,6 +132,10 @@ TEST_F(SnapEngStepTest, TheSameSpotIsSearchedAgainOnlyForAButtonAKeyOrAForcedSea
     EXPECT_EQ(sc->GetCurSnapType(), SK_EndPoint) << "a negative x forces the search at |x|";
     EXPECT_EQ(x, p.x);
     EXPECT_EQ(sc->curSnap.cursorX, p.x);
+    // The most negative x has no positive twin: the largest stands in.
+    x = INT16_MIN;
+    sc->CheckCursorSnaps(&x, &y, 0, '~');
+    EXPECT_EQ(x, INT16_MAX);
 }
 
 TEST_F(SnapEngStepTest, SnappingSwitchedOffGivesThePointerPointAndForgetsTheObjects)
@@ -474,6 +478,102 @@ TEST_F(SnapEngStepTest, TheSelectionFilterPicksSelectedOrUnselectedObjects)
     SCData::ClearOldLocations();
     EXPECT_EQ(step(at(Pt3D(12, 5, 0), 1, 2)), SK_None) << "a selected part does not open the projection";
     l1->SetSelectPIds(0, nullptr, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SnapEngStepTest, OperationsOutsideTheStepFindEdgesAndTheNearestWorkPlaneAxis)
+{
+    m_list->FreeList(1);
+    auto* solid = add(new SnapEngFaceSolid(10, -20, 20, -10, 10));
+    ASSERT_NE(solid->body, nullptr);
+    short found[SNAP_OPTION_COUNT] = {};
+    Pt3D pts[SNAP_OPTION_COUNT];
+    // Over the middle of the lower edge: its mid point.
+    sc->curSnap.point = Pt3D(15, -20, 10);
+    Point2Struct p = at(sc->curSnap.point);
+    EXPECT_EQ(sc->CheckFaceEdgeProjection(p.x, p.y, solid, found, pts), SK_MidPoint);
+    EXPECT_EQ(found[SK_MidPoint], SK_MidPoint);
+    EXPECT_NEAR(distance(sc->GetCurSnap(), Pt3D(15, -20, 10)), 0, 1e-6);
+    // Elsewhere along it: a point on the edge.
+    sc->curSnap.point = Pt3D(12, -20.05, 10);
+    p = at(sc->curSnap.point);
+    EXPECT_EQ(sc->CheckFaceEdgeProjection(p.x, p.y, solid, found, pts), SK_OnEdge);
+    EXPECT_NEAR(sc->GetCurSnap().y, -20, 1e-6);
+    EXPECT_NEAR(sc->GetCurSnap().x, 12, 0.1);
+    // Away from every edge: nothing.
+    sc->curSnap.point = Pt3D(15, -15, 10);
+    p = at(sc->curSnap.point);
+    EXPECT_EQ(sc->CheckFaceEdgeProjection(p.x, p.y, solid, found, pts), 0);
+
+    // The work-plane axis through a point that passes nearest to the snap.
+    const struct {
+        Pt3D snap;
+        short kind;
+        Pt3D foot;
+    } cases[] = {{Pt3D(5, 0.1, 0), 121, Pt3D(5, 0, 0)}, {Pt3D(-0.2, 7, 0), 122, Pt3D(0, 7, 0)}};
+    for (const auto& c : cases) {
+        sc->curSnap.point = c.snap;
+        short kind = 0;
+        Pt3D end, foot;
+        CheckDist(sc, Pt3D(), &kind, &end, &foot);
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_NEAR(distance(foot, c.foot), 0, 1e-9);
+        EXPECT_NEAR(distance(end, kind == 121 ? Pt3D(1, 0, 0) : Pt3D(0, 1, 0)), 0, 1e-9);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SnapEngStepTest, ASnappedCircleLeavesItsCentreMarkerAndTheStepPutsBackTheAbortPoll)
+{
+    EXPECT_EQ(step(at(Pt3D(25, 5, 0), 2, 1)), SK_EndPoint);
+    EXPECT_EQ(sc->circleCount, 0) << "a line has no centre";
+    circle(Pt3D(-15, 10, 0), 4);
+    globals->kernelInterruptEnabled = 1;
+    EXPECT_EQ(step(at(Pt3D(-15, 14, 0), 2, 1)), SK_Quadrant);
+    ASSERT_EQ(sc->circleCount, 1);
+    EXPECT_NEAR(distance(sc->circleCenters[0], Pt3D(-15, 10, 0)), 0, 1e-9);
+    EXPECT_EQ(globals->kernelInterruptEnabled, 1);
+    // On the circle between its points, once more: the same centre is kept once.
+    EXPECT_EQ(step(at(Pt3D(-15 + 4 * std::cos(0.7), 10 + 4 * std::sin(0.7), 0), 1, 1)), SK_OnCurve);
+    EXPECT_EQ(sc->circleCount, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SnapEngStepTest, SnapsFollowAMovedOrDeletedObject)
+{
+    EXPECT_EQ(step(at(Pt3D(25, 5, 0), 2, 1)), SK_EndPoint);
+    // Moved: the end point is found where it went, no longer where it was.
+    l1->SetPts(1, Pt3D(30, -20, 0));
+    l1->Regen();
+    SCData::ClearOldLocations();
+    EXPECT_NE(step(at(Pt3D(25, 5, 0), 2, 1)), SK_EndPoint);
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(at(Pt3D(30, -20, 0), 2, 1)), SK_EndPoint);
+    EXPECT_NEAR(distance(sc->GetCurSnap(), Pt3D(30, -20, 0)), 0, 1e-9);
+    // Deleted: nothing of it is found.
+    l1->SetDeleted(1);
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(at(Pt3D(30, -20, 0), 2, 1)), SK_None);
+    EXPECT_EQ(sc->GetSnapEntity(), nullptr);
+    // Taken out of the document and destroyed.
+    l1->SetDeleted(0);
+    l1->Regen();
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(at(Pt3D(30, -20, 0), 2, 1)), SK_EndPoint);
+    thelist->Remove(l1);
+    delete l1;
+    l1 = nullptr;
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(at(Pt3D(30, -20, 0), 2, 1)), SK_None);
 }
 
 } // namespace

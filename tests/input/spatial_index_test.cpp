@@ -124,6 +124,19 @@ TEST_F(SpatialIndexTest, AConstructionLineIsACandidateWhereverTheViewLooks)
     EXPECT_TRUE(has(around(5, 100), line));
 }
 
+TEST_F(SpatialIndexTest, AnEntityDestroyedWhileStillListedLeavesNoPointerBehind)
+{
+    LineClass* line = addLine(Pt3D(100, 100, 0), Pt3D(200, 100, 0));
+    LineClass* other = addLine(Pt3D(120, 100, 0), Pt3D(180, 100, 0));
+    ASSERT_EQ(around(150, 100).size(), 2u);
+    // Its snap cache goes with it and takes it out of the index.
+    delete line;
+    EXPECT_FALSE(index->Holds(line));
+    EXPECT_EQ(around(150, 100), std::vector<EntData*>{other});
+    list->FreeList(0); // the list still names it: emptied without touching it
+    delete other;
+}
+
 TEST_F(SpatialIndexTest, ATemporaryEntityIsNotIndexed)
 {
     LineClass temporary(Pt3D(100, 100, 0), Pt3D(200, 100, 0));
