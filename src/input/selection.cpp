@@ -82,11 +82,9 @@ void removePartIdOf(EntData* ent, long id)
 
 bool holdsPartIds(const EntData* ent) { return ent->SelectPIdCount() > 0; }
 
-bool selectModeRedraws()
-{
-    const EntInterfaceState& s = ENT_State();
-    return !s.havePrefs || s.selectMode != 0;
-}
+// The "SelectMode" preference as the entities draw by it: on, selected
+// objects are drawn in the selection colour; off, they carry end markers.
+bool selectModeRedraws() { return ENT_State().selectMode != 0; }
 
 // Whether every entry of a mask is set (a mask without a zero filters nothing).
 bool allOn(const unsigned char* mask, size_t n) { return std::memchr(mask, 0, n) == nullptr; }
