@@ -2,7 +2,8 @@
 // on the in-memory screen: documents of 10,000 and 100,000 real curve
 // entities (lines, with a circle in every tenth cell) laid out in cells 4
 // units apart, the window showing about 100 by 80 units of it at the same
-// scale whatever the document's size. Each move is one full step at a new
+// scale whatever the document's size, in a top view and in a perspective
+// view. Each move is one full step at a new
 // position: the search of the objects near the pointer (through the
 // document's spatial index), the alignments, and the hints erased and drawn
 // again in exclusive-or mode.
@@ -44,7 +45,7 @@ constexpr int kMoves = 10000;
 
 // A window on the in-memory screen holding a generated drawing.
 struct SnapBenchSession {
-    explicit SnapBenchSession(long count)
+    SnapBenchSession(long count, bool perspective)
     {
         host::setClock(&clock);
         platform::useScreen(&screen);
@@ -92,8 +93,17 @@ struct SnapBenchSession {
         // The window shows the middle of the drawing at the same scale for
         // every size.
         const double mx = 2.0 * static_cast<double>(side), my = mx;
-        curDrawView->MakeView(3, 0);
-        curDrawView->UpdateExtents(Pt3D(mx - 50, my - 40, -50), Pt3D(mx + 50, my + 40, 50));
+        if (perspective) {
+            // Looking down at the middle from aside, through a perspective.
+            curDrawView->MakeView(Pt3D(mx + 40, my - 60, 90), Pt3D(mx, my, 0), Pt3D(0, 0, 1));
+            curDrawView->FocalLength(150);
+            curDrawView->Perspective(1);
+            // View coordinates start at the reference point.
+            curDrawView->UpdateExtents(Pt3D(-50, -40, -50), Pt3D(50, 40, 50));
+        } else {
+            curDrawView->MakeView(3, 0);
+            curDrawView->UpdateExtents(Pt3D(mx - 50, my - 40, -50), Pt3D(mx + 50, my + 40, 50));
+        }
         window->UpdateWindowPtrs();
         curDrawView->Repaint(1, 1, 0, nullptr);
         WINDOW_SetCurrentWindow(window->WindowId, 0);
@@ -148,10 +158,11 @@ struct SnapBenchSession {
     std::vector<Point2Struct> moves;
 };
 
-// range(0): entities in the document. One iteration is one move.
+// range(0): entities in the document; range(1): 1 for a perspective view.
+// One iteration is one move.
 void BM_SnapCursorMove(benchmark::State& state)
 {
-    SnapBenchSession session(state.range(0));
+    SnapBenchSession session(state.range(0), state.range(1) != 0);
     SCData& sc = *SmartCursor;
     size_t i = 0;
     long snapped = 0;
@@ -166,7 +177,13 @@ void BM_SnapCursorMove(benchmark::State& state)
     state.counters["snapped"] = benchmark::Counter(static_cast<double>(snapped) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SnapCursorMove)->Arg(10000)->Arg(100000)->Iterations(kMoves)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapCursorMove)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Iterations(kMoves)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

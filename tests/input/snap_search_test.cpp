@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/prefs.h"
 #include "base/qoz_list.h"
@@ -131,6 +132,10 @@ TEST_F(SnapEngStepTest, TheSameSpotIsSearchedAgainOnlyForAButtonAKeyOrAForcedSea
     EXPECT_EQ(sc->GetCurSnapType(), SK_EndPoint) << "a negative x forces the search at |x|";
     EXPECT_EQ(x, p.x);
     EXPECT_EQ(sc->curSnap.cursorX, p.x);
+    // The most negative x has no positive twin: the largest stands in.
+    x = INT16_MIN;
+    sc->CheckCursorSnaps(&x, &y, 0, '~');
+    EXPECT_EQ(x, INT16_MAX);
 }
 
 TEST_F(SnapEngStepTest, SnappingSwitchedOffGivesThePointerPointAndForgetsTheObjects)
@@ -252,31 +257,39 @@ TEST_F(SnapEngStepTest, TiesWithinTwoSquarePixelsGoToThePointNearerTheEye)
     }
 }
 
-TEST_F(SnapEngStepTest, AnObjectBehindTheCurrentSnapDoesNotTakeItOver)
+// Lines whose end points lie near the pointer, in list order: which one the
+// step takes. The pointer is on the end point of the line marked `under`.
+TEST_F(SnapEngStepTest, EndPointsOfSeveralObjectsCompeteByDistanceAndThenByDepth)
 {
-    m_list->FreeList(1);
-    // The higher end point, 3 pixels from the pointer, comes first; the
-    // lower one lies right under the pointer but farther from the eye.
-    const Pt3D high(25.3, 5, 2), low(25, 5, 0);
-    line(high, Pt3D(45, 25, 2));
-    line(low, Pt3D(5, 5, 0));
-    EXPECT_EQ(step(at(low)), SK_EndPoint);
-    EXPECT_NEAR(distance(sc->GetCurSnap(), high), 0, 1e-9);
-}
-
-TEST_F(SnapEngStepTest, InAFlatDrawingTheEndPointUnderThePointerWinsWhereverItLies)
-{
-    // In a parallel view every point of a flat drawing is as far from the
-    // eye as any other: the end point right under the pointer wins over one
-    // 5 pixels off found first, even when that one lies nearer the middle
-    // of the view.
-    m_list->FreeList(1);
-    const Pt3D nearMiddle(20, 5, 0), underPointer(20.5, 5, 0);
-    line(nearMiddle, Pt3D(2, 40, 0));
-    line(underPointer, Pt3D(40, 40, 0));
-    EXPECT_EQ(step(at(underPointer)), SK_EndPoint);
-    EXPECT_NEAR(distance(sc->GetCurSnap(), underPointer), 0, 1e-9);
-    EXPECT_EQ(sc->GetSnapEntity(), thelist->GetLastData());
+    const struct {
+        const char* what;
+        std::vector<Pt3D> ends;
+        size_t under;
+        size_t taken;
+    } cases[] = {
+        // The higher end point, 3 pixels from the pointer, comes first; the
+        // lower one lies right under the pointer but farther from the eye.
+        {"an object behind the current snap does not take it over", {Pt3D(25.3, 5, 2), Pt3D(25, 5, 0)}, 1, 0},
+        // A point behind the snap found first must not shut out a nearer
+        // point in front found after it.
+        {"a point behind does not shut out a nearer one in front",
+         {Pt3D(25.5, 5, 2), Pt3D(25, 5, 0), Pt3D(25.2, 5, 3)}, 1, 2},
+        // In a parallel view every point of a flat drawing is as far from
+        // the eye as any other: the end point under the pointer wins over
+        // one 5 pixels off found first, nearer the middle of the view.
+        {"in a flat drawing the point under the pointer wins", {Pt3D(20, 5, 0), Pt3D(20.5, 5, 0)}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_list->FreeList(1);
+        std::vector<LineClass*> lines;
+        for (size_t i = 0; i < c.ends.size(); ++i)
+            lines.push_back(line(c.ends[i], Pt3D(45, 45 - 20.0 * static_cast<double>(i), c.ends[i].z)));
+        SCData::ClearOldLocations();
+        EXPECT_EQ(step(at(c.ends[c.under])), SK_EndPoint);
+        EXPECT_NEAR(distance(sc->GetCurSnap(), c.ends[c.taken]), 0, 1e-9);
+        EXPECT_EQ(sc->GetSnapEntity(), lines[c.taken]) << "the object of the current snap";
+    }
 }
 
 TEST_F(SnapEngStepTest, WorkPlaneOnlyTakesPointsWithinATenThousandthOfThePlane)
@@ -330,6 +343,237 @@ TEST_F(SnapEngStepTest, MembersOfAHiddenGroupAreNeverSnappedTo)
     SCData::ClearOldLocations();
     EXPECT_NE(step(at(Pt3D(25, 5, 0), 2, 1)), SK_EndPoint) << "a hidden group";
     EXPECT_EQ(sc->GetSnapEntity(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A one-face solid: a square at height z, its corners its defining points.
+class SnapEngFaceSolid : public EntData {
+public:
+    SnapEngFaceSolid(double x0, double y0, double x1, double y1, double z)
+    {
+        m_flags.SetType(ENT_SOLID);
+        const Pt3D corners[4] = {Pt3D(x0, y0, z), Pt3D(x1, y0, z), Pt3D(x1, y1, z), Pt3D(x0, y1, z)};
+        AssignPts(corners, 4);
+        float p[4][3];
+        for (int i = 0; i < 4; ++i) {
+            p[i][0] = static_cast<float>(corners[i].x);
+            p[i][1] = static_cast<float>(corners[i].y);
+            p[i][2] = static_cast<float>(corners[i].z);
+        }
+        body = ACISQuad(p[0], p[1], p[2], p[3]);
+        if (body != nullptr) GEI_AssignBody(this, body, 0);
+    }
+    ~SnapEngFaceSolid() override { GEI_ForgetEntity(this); }
+    BODY* body = nullptr;
+};
+
+TEST_F(SnapEngStepTest, AFaceInFrontOfTheSnapOrAtItsDepthReplacesItAndOneBehindDoesNot)
+{
+    const struct {
+        const char* what;
+        double lineZ; // height of the line whose end lies over the face; < 0: no line
+        short kind;
+        double snapZ;
+    } cases[] = {
+        {"a face alone", -1, SK_OnFace, 10},
+        {"an end point under the face", 5, SK_OnFace, 10},
+        {"an end point above the face", 20, SK_EndPoint, 20},
+        {"an end point at the face's depth", 10.0005, SK_OnFace, 10},
+    };
+    for (const SnapEngViewSpec& v : kSnapEngViews) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(v.name) + ": " + c.what);
+            m_list->FreeList(1);
+            delete sc;
+            sc = SmartCursor = new SCData;
+            sc->SetFilterOption(SK_Grid, 0, 0);
+            sc->SetFilterOption(SK_OnFace, 1, 0);
+            useView(v.perspective);
+            auto* solid = add(new SnapEngFaceSolid(10, -20, 20, -10, 10));
+            ASSERT_NE(solid->body, nullptr);
+            Pt3D target(15, -15, 10);
+            if (c.lineZ >= 0) {
+                target = Pt3D(15, -15, c.lineZ);
+                line(target, Pt3D(25, -5, c.lineZ));
+            }
+            EXPECT_EQ(step(at(target, 1, 1)), c.kind);
+            EXPECT_NEAR(sc->GetCurSnap().z, c.snapZ, 1e-6);
+            EXPECT_LT(pixelsFrom(target), 3);
+            if (c.kind == SK_OnFace) {
+                EXPECT_EQ(sc->curSnap.onFace, 1);
+                EXPECT_EQ(sc->GetSnapEntity(), solid);
+                Pt3D axes[3];
+                ASSERT_EQ(sc->GetFaceAxis(axes), 1);
+                EXPECT_NEAR(std::fabs(axes[2].z), 1, 1e-9);
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A square polygon (type 7) drawn through its display points.
+class SnapEngPolygon : public EntData {
+public:
+    SnapEngPolygon(double x0, double y0, double x1, double y1)
+    {
+        m_flags.SetType(ENT_POLYGON);
+        const Pt3D pts[5] = {Pt3D(x0, y0, 0), Pt3D(x1, y0, 0), Pt3D(x1, y1, 0), Pt3D(x0, y1, 0), Pt3D(x0, y0, 0)};
+        AssignPts(pts, 5);
+        AssignDPts(pts, 1, 5);
+    }
+};
+
+TEST_F(SnapEngStepTest, APolygonSideIsFoundAndRecordedEvenWithNoPointSnaps)
+{
+    m_list->FreeList(1);
+    auto* polygon = add(new SnapEngPolygon(-40, 10, -20, 30));
+    // Over the lower side, away from its corners and its middle.
+    const Point2Struct p = at(Pt3D(-35, 10, 0), 1, 2);
+    EXPECT_EQ(step(p), SK_OnCurve);
+    EXPECT_NEAR(sc->GetCurSnap().y, 10, 1e-9);
+    EXPECT_LT(pixelsFrom(Pt3D(-35, 10, 0)), 2);
+    EXPECT_EQ(sc->GetSnapEntity(), polygon);
+    // Its corner is a cached end point.
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(at(Pt3D(-40, 10, 0), 2, 1)), SK_EndPoint);
+    // Mask 0 alone: the polygon is still recorded, the point does not move.
+    sc->SetMaskOnOnly(-100, 0);
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(p), SK_None);
+    EXPECT_EQ(sc->GetSnapEntity(), polygon);
+    EXPECT_NEAR(distance(sc->GetCurSnap(), planePointAt(p)), 0, 1e-9);
+}
+
+TEST_F(SnapEngStepTest, TheSelectionFilterPicksSelectedOrUnselectedObjects)
+{
+    const Point2Struct end = at(Pt3D(25, 5, 0), -2, 1);
+    const struct {
+        unsigned char filter;
+        unsigned char selected;
+        bool partSelected;
+        short kind;
+    } cases[] = {
+        {0, 0, false, SK_EndPoint}, {1, 0, false, SK_EndPoint}, {1, 1, false, SK_None},
+        {1, 0, true, SK_None},      {2, 1, false, SK_EndPoint}, {2, 0, false, SK_None},
+        // Selected parts let the cached points through, not the projection.
+        {2, 0, true, SK_EndPoint},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.filter) + " " + std::to_string(c.selected) + " " + std::to_string(c.partSelected));
+        l1->m_flags.selected = c.selected;
+        l1->SetSelectPIds(0, nullptr, 0);
+        if (c.partSelected) l1->AddSelectPId(1, 1);
+        sc->selFilter = c.filter;
+        SCData::ClearOldLocations();
+        EXPECT_EQ(step(end), c.kind);
+    }
+    sc->selFilter = 2;
+    sc->InitCursor(2); // no wake-up points to align with
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(at(Pt3D(12, 5, 0), 1, 2)), SK_None) << "a selected part does not open the projection";
+    l1->SetSelectPIds(0, nullptr, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SnapEngStepTest, OperationsOutsideTheStepFindEdgesAndTheNearestWorkPlaneAxis)
+{
+    m_list->FreeList(1);
+    auto* solid = add(new SnapEngFaceSolid(10, -20, 20, -10, 10));
+    ASSERT_NE(solid->body, nullptr);
+    short found[SNAP_OPTION_COUNT] = {};
+    Pt3D pts[SNAP_OPTION_COUNT];
+    // Over the middle of the lower edge: its mid point.
+    sc->curSnap.point = Pt3D(15, -20, 10);
+    Point2Struct p = at(sc->curSnap.point);
+    EXPECT_EQ(sc->CheckFaceEdgeProjection(p.x, p.y, solid, found, pts), SK_MidPoint);
+    EXPECT_EQ(found[SK_MidPoint], SK_MidPoint);
+    EXPECT_NEAR(distance(sc->GetCurSnap(), Pt3D(15, -20, 10)), 0, 1e-6);
+    // Elsewhere along it: a point on the edge.
+    sc->curSnap.point = Pt3D(12, -20.05, 10);
+    p = at(sc->curSnap.point);
+    EXPECT_EQ(sc->CheckFaceEdgeProjection(p.x, p.y, solid, found, pts), SK_OnEdge);
+    EXPECT_NEAR(sc->GetCurSnap().y, -20, 1e-6);
+    EXPECT_NEAR(sc->GetCurSnap().x, 12, 0.1);
+    // Away from every edge: nothing.
+    sc->curSnap.point = Pt3D(15, -15, 10);
+    p = at(sc->curSnap.point);
+    EXPECT_EQ(sc->CheckFaceEdgeProjection(p.x, p.y, solid, found, pts), 0);
+
+    // The work-plane axis through a point that passes nearest to the snap.
+    const struct {
+        Pt3D snap;
+        short kind;
+        Pt3D foot;
+    } cases[] = {{Pt3D(5, 0.1, 0), 121, Pt3D(5, 0, 0)}, {Pt3D(-0.2, 7, 0), 122, Pt3D(0, 7, 0)}};
+    for (const auto& c : cases) {
+        sc->curSnap.point = c.snap;
+        short kind = 0;
+        Pt3D end, foot;
+        CheckDist(sc, Pt3D(), &kind, &end, &foot);
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_NEAR(distance(foot, c.foot), 0, 1e-9);
+        EXPECT_NEAR(distance(end, kind == 121 ? Pt3D(1, 0, 0) : Pt3D(0, 1, 0)), 0, 1e-9);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SnapEngStepTest, ASnappedCircleLeavesItsCentreMarkerAndTheStepPutsBackTheAbortPoll)
+{
+    EXPECT_EQ(step(at(Pt3D(25, 5, 0), 2, 1)), SK_EndPoint);
+    EXPECT_EQ(sc->circleCount, 0) << "a line has no centre";
+    circle(Pt3D(-15, 10, 0), 4);
+    globals->kernelInterruptEnabled = 1;
+    EXPECT_EQ(step(at(Pt3D(-15, 14, 0), 2, 1)), SK_Quadrant);
+    ASSERT_EQ(sc->circleCount, 1);
+    EXPECT_NEAR(distance(sc->circleCenters[0], Pt3D(-15, 10, 0)), 0, 1e-9);
+    EXPECT_EQ(globals->kernelInterruptEnabled, 1);
+    // On the circle between its points, once more: the same centre is kept once.
+    EXPECT_EQ(step(at(Pt3D(-15 + 4 * std::cos(0.7), 10 + 4 * std::sin(0.7), 0), 1, 1)), SK_OnCurve);
+    EXPECT_EQ(sc->circleCount, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SnapEngStepTest, SnapsFollowAMovedOrDeletedObject)
+{
+    EXPECT_EQ(step(at(Pt3D(25, 5, 0), 2, 1)), SK_EndPoint);
+    // Moved: the end point is found where it went, no longer where it was.
+    l1->SetPts(1, Pt3D(30, -20, 0));
+    l1->Regen();
+    SCData::ClearOldLocations();
+    EXPECT_NE(step(at(Pt3D(25, 5, 0), 2, 1)), SK_EndPoint);
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(at(Pt3D(30, -20, 0), 2, 1)), SK_EndPoint);
+    EXPECT_NEAR(distance(sc->GetCurSnap(), Pt3D(30, -20, 0)), 0, 1e-9);
+    // Deleted: nothing of it is found.
+    l1->SetDeleted(1);
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(at(Pt3D(30, -20, 0), 2, 1)), SK_None);
+    EXPECT_EQ(sc->GetSnapEntity(), nullptr);
+    // Taken out of the document and destroyed.
+    l1->SetDeleted(0);
+    l1->Regen();
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(at(Pt3D(30, -20, 0), 2, 1)), SK_EndPoint);
+    thelist->Remove(l1);
+    delete l1;
+    l1 = nullptr;
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(at(Pt3D(30, -20, 0), 2, 1)), SK_None);
 }
 
 } // namespace

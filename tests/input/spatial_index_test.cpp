@@ -23,23 +23,15 @@
 #include "input/snap_points.h"
 #include "input/spatial_index.h"
 #include "kernel/kernel.h"
+#include "snap_pts_fixture.h"
 
 namespace {
 
-class SpatialIndexTest : public ::testing::Test {
+class SpatialIndexTest : public SnapPtsCurveFixture {
 protected:
     void SetUp() override
     {
-        m_savedGlobals = globals;
-        globals = new GlobalClass;
-        GEI_Init();
-        m_savedHooks = ENT_Hooks();
-        m_savedReaders = KERNEL_CurveReaders();
-        m_savedMakers = KERNEL_EntityMakers();
-        m_savedQueries = KERNEL_CurveQueryUpcalls();
-        ENT_Hooks() = EntHooks{};
-        CURVE_InstallHooks();
-        SNAPPTS_InstallHooks();
+        SnapPtsCurveFixture::SetUp();
         m_savedList = thelist;
         list = std::make_unique<EntListClass>();
         thelist = list.get();
@@ -50,15 +42,7 @@ protected:
     {
         list.reset();
         thelist = m_savedList;
-        ENT_Hooks() = m_savedHooks;
-        KERNEL_CurveReaders() = m_savedReaders;
-        KERNEL_EntityMakers() = m_savedMakers;
-        KERNEL_CurveQueryUpcalls() = m_savedQueries;
-        for (EntType t : {ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_KERNEL_CURVE})
-            ENT_RegisterKind(t, nullptr);
-        CIRCLE_Hooks() = CircleHooks{};
-        delete globals;
-        globals = m_savedGlobals;
+        SnapPtsCurveFixture::TearDown();
     }
 
     LineClass* addLine(const Pt3D& a, const Pt3D& b)
@@ -90,11 +74,6 @@ protected:
     ViewClass view;
 
 private:
-    GlobalClass* m_savedGlobals = nullptr;
-    EntHooks m_savedHooks;
-    KernelCurveReaders m_savedReaders;
-    KernelEntityMakers m_savedMakers;
-    KernelCurveQueryUpcalls m_savedQueries;
     EntListClass* m_savedList = nullptr;
 };
 
@@ -124,6 +103,38 @@ TEST_F(SpatialIndexTest, FollowsAnEntityMadeMovedDeletedUndeletedAndDestroyed)
     list->Remove(line);
     delete line;
     EXPECT_TRUE(around(650, 600).empty()) << "destroyed";
+}
+
+TEST_F(SpatialIndexTest, AConstructionLineIsACandidateWhereverTheViewLooks)
+{
+    auto* line = new LineClass();
+    line->m_flags.SetSubType(LINE_SUBKIND_CONSTRUCTION);
+    const Pt3D pts[2] = {{0, 100, 0}, {10, 100, 0}};
+    line->AssignPts(pts, 2);
+    line->Regen();
+    list->Insert(line);
+    // Its stored box is the piece one view showed; another view sees more.
+    EXPECT_TRUE(has(around(900, 100), line));
+    line->SetDeleted(1);
+    EXPECT_FALSE(has(around(900, 100), line));
+    line->SetDeleted(0);
+    line->m_flags.SetSubType(LINE_SUBKIND_LINE);
+    line->Regen();
+    EXPECT_FALSE(has(around(900, 100), line)) << "a plain line again";
+    EXPECT_TRUE(has(around(5, 100), line));
+}
+
+TEST_F(SpatialIndexTest, AnEntityDestroyedWhileStillListedLeavesNoPointerBehind)
+{
+    LineClass* line = addLine(Pt3D(100, 100, 0), Pt3D(200, 100, 0));
+    LineClass* other = addLine(Pt3D(120, 100, 0), Pt3D(180, 100, 0));
+    ASSERT_EQ(around(150, 100).size(), 2u);
+    // Its snap cache goes with it and takes it out of the index.
+    delete line;
+    EXPECT_FALSE(index->Holds(line));
+    EXPECT_EQ(around(150, 100), std::vector<EntData*>{other});
+    list->FreeList(0); // the list still names it: emptied without touching it
+    delete other;
 }
 
 TEST_F(SpatialIndexTest, ATemporaryEntityIsNotIndexed)
