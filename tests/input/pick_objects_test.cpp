@@ -52,7 +52,7 @@ protected:
 
 TEST_F(SelectPickTest, AClickPicksTheObjectWithinHalfThePickSize)
 {
-    SELPREFS_Get().ambPopup = false;
+    prefs->selectGroup->AmbPopup = 0;
     for (bool perspective : {false, true}) {
         SCOPED_TRACE(perspective ? "perspective" : "parallel");
         gSelect->DeSelect(1);
@@ -79,7 +79,7 @@ TEST_F(SelectPickTest, AClickPicksTheObjectWithinHalfThePickSize)
 
 TEST_F(SelectPickTest, TheQuickTestUsesTheCachedWindowExtentsGrownByHalfThePickBox)
 {
-    SELPREFS_Get().ambPopup = false;
+    prefs->selectGroup->AmbPopup = 0;
     // A diagonal line whose window extents are x 100..120.
     LineClass* line = addLine(modelAt(100, 300), modelAt(120, 320));
     ASSERT_EQ(line->Extents()->winMinX, 100);
@@ -129,7 +129,7 @@ TEST_F(SelectPickTest, CandidatesComeInReverseDocumentOrderAtMostTen)
 
 TEST_F(SelectPickTest, WithoutTheDialogTheLaterObjectWinsAndASecondClickTogglesIt)
 {
-    SELPREFS_Get().ambPopup = false;
+    prefs->selectGroup->AmbPopup = 0;
     SELECT_Hooks().pickObjectDialog = [](const SelectStruct&, std::vector<EntData*>*, const std::string&) {
         ADD_FAILURE() << "no dialog with AmbPopup off";
         return false;
@@ -156,7 +156,7 @@ TEST_F(SelectPickTest, WithoutTheDialogTheLaterObjectWinsAndASecondClickTogglesI
 
 TEST_F(SelectPickTest, ASecondLevelPickPassesOverObjectsOfTheFirst)
 {
-    SELPREFS_Get().ambPopup = false;
+    prefs->selectGroup->AmbPopup = 0;
     LineClass* first = addLine(Pt3D(20, 40, 0), Pt3D(80, 40, 0));
     LineClass* later = addLine(Pt3D(30, 40, 0), Pt3D(70, 40, 0));
     gSelect->SelectOne(later, 0, 1, 1);
@@ -188,7 +188,7 @@ TEST_F(SelectPickTest, TheBoxPickTakesWholeObjectsOrAlsoThoseItCrosses)
     EXPECT_TRUE(inside->m_flags.ChkBitFlag(FLAG_SelectedWhole, 0));
 
     gSelect->DeSelect(1);
-    SELPREFS_Get().entireExtents = false;
+    prefs->selectGroup->EntireExtents = 0;
     boxPick(a, b, gSelect->defaults);
     // Walked from the most recent object back.
     EXPECT_EQ(tableObjects(), (std::vector<EntData*>{crossing, inside}));
@@ -198,7 +198,7 @@ TEST_F(SelectPickTest, TheBoxPickTakesWholeObjectsOrAlsoThoseItCrosses)
 
 TEST_F(SelectPickTest, ListingAndPreviewLeaveTheSelectionAlone)
 {
-    SELPREFS_Get().ambPopup = false;
+    prefs->selectGroup->AmbPopup = 0;
     LineClass* chosen = addLine(Pt3D(20, 20, 0), Pt3D(40, 20, 0));
     LineClass* other = addLine(Pt3D(50, 40, 0), Pt3D(80, 40, 0));
     gSelect->SelectOne(chosen, 0, 1, 1);
@@ -247,6 +247,61 @@ TEST_F(SelectPickTest, APickStartedWhileAnotherRunsOrAfterANewToolDoesNothing)
     EXPECT_EQ(gSelect->GetSelect(req, rect, 1, 1, nullptr, ""), 0);
     NewOption = 0;
     EXPECT_EQ(line->m_flags.selected, 0);
+}
+
+TEST_F(SelectPickTest, TheBoxPicksDefiningPointsAsPartsOfTheirObjects)
+{
+    LineClass* across = addLine(Pt3D(30, 30, 0), Pt3D(90, 30, 0));
+    LineClass* inside = addLine(Pt3D(25, 25, 0), Pt3D(35, 35, 0));
+    SelectStruct req = gSelect->defaults;
+    req.pickPoints = 1;
+    boxPick(Pt3D(20, 20, 0), Pt3D(50, 50, 0), req);
+    // The line inside is taken whole; the one across by its end inside.
+    EXPECT_EQ(inside->m_flags.selected, 1);
+    EXPECT_EQ(across->m_flags.selected, 0);
+    ASSERT_EQ(across->SelectPIdCount(), 1);
+    EXPECT_EQ(across->SelectPIds()[0].id, 0);
+    EXPECT_EQ(tableObjects(), (std::vector<EntData*>{inside, across}));
+    EXPECT_TRUE(tableAgreesWithFlags());
+    // The same box again toggles the point off.
+    boxPick(Pt3D(20, 20, 0), Pt3D(50, 50, 0), req);
+    EXPECT_EQ(across->SelectPIdCount(), 0);
+    EXPECT_TRUE(tableAgreesWithFlags());
+}
+
+TEST_F(SelectPickTest, ClickedDefiningPointsOfAnObjectShowingThemBecomeItsParts)
+{
+    prefs->selectGroup->AmbPopup = 0;
+    LineClass* line = addLine(Pt3D(20, 40, 0), Pt3D(80, 40, 0));
+    line->m_flags.displayFlags |= DISPLAY_ShowPoints;
+    SelectStruct req = gSelect->defaults;
+    req.pickPoints = 1;
+    click(Pt3D(80, 40, 0), req);
+    EXPECT_EQ(line->m_flags.selected, 0);
+    ASSERT_EQ(line->SelectPIdCount(), 1);
+    EXPECT_EQ(line->SelectPIds()[0].id, 1);
+    ASSERT_EQ(gSelect->Count(), 1);
+    EXPECT_EQ(gSelect->Record(0).kind, PICK_KIND_DEF_POINTS);
+    EXPECT_TRUE(tableAgreesWithFlags());
+    // A click on the line itself then takes the whole object instead.
+    click(Pt3D(50, 40, 0), gSelect->defaults);
+    EXPECT_EQ(line->m_flags.selected, 1);
+    EXPECT_EQ(line->SelectPIdCount(), 0);
+    EXPECT_EQ(gSelect->Count(), 1);
+    EXPECT_TRUE(tableAgreesWithFlags());
+}
+
+TEST_F(SelectPickTest, SelectLastTakesTheNewestObject)
+{
+    addLine(Pt3D(20, 40, 0), Pt3D(80, 40, 0));
+    LineClass* last = addLine(Pt3D(20, 50, 0), Pt3D(80, 50, 0));
+    gSelect->SelectLast();
+    gSelect->SelectLast();
+    EXPECT_EQ(tableObjects(), std::vector<EntData*>{last});
+    last->m_flags.shown = 0;
+    gSelect->DeSelect(1);
+    gSelect->SelectLast();
+    EXPECT_EQ(gSelect->Count(), 0);
 }
 
 }  // namespace
