@@ -4,6 +4,11 @@
 
 #include "pump_fixture.h"
 
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
+#include "ui/dialog.h"
+#include "ui/input_dialogs.h"
+
 namespace pump_testing {
 namespace {
 
@@ -187,6 +192,67 @@ TEST_F(PumpAreaTest, ThePlacedBoxFollowsThePointerAndEndsOnAClick)
     move(100, 100);
     key(27);
     EXPECT_FALSE(EVT_PlaceBox(50, 20, &x, &y));
+}
+
+} // namespace
+} // namespace pump_testing
+
+namespace pump_testing {
+namespace {
+
+// Typed coordinates: the request ends the wait for a click, the dialog asks
+// for X, Y and Z, and the typed point is taken as a click.
+void pumpAnswerXYZ(const char* x, const char* y, const char* z, bool ok)
+{
+    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
+    ASSERT_NE(dialog, nullptr) << "the coordinates dialog is up";
+    SYS_SetText(dialog->FindControl(qozInputXYZDlgC::kXId)->GetSysObj(), x);
+    SYS_SetText(dialog->FindControl(qozInputXYZDlgC::kYId)->GetSysObj(), y);
+    SYS_SetText(dialog->FindControl(qozInputXYZDlgC::kZId)->GetSysObj(), z);
+    qozRect r;
+    ASSERT_TRUE(dialog->FindControl(ok ? SYS_OID_OK : SYS_OID_CANCEL)->GetBounds(r, 1));
+    qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+    SYS_MapPoint(p, dialog->GetSysObj(), 0);
+    host::EventRecord down;
+    down.what = host::kMouseDown;
+    down.where = {p.x, p.y};
+    down.when = host::ticks();
+    host::EventRecord up = down;
+    up.what = host::kMouseUp;
+    up.modifiers = host::kModButtonUp;
+    platform::screen().events().post(down);
+    platform::screen().events().post(up);
+}
+
+TEST_F(PumpAreaTest, TypedCoordinatesBecomeThePointOfAClick)
+{
+    DLGC_InstallPlatformHooks();
+    then([] { EVTS_XYZDialog(); });
+    then([] { pumpAnswerXYZ("12", "-3", "4.5", true); });
+    Pt3D pts[2];
+    long count = 1;
+    short button = 0;
+    EVT_GetModelPts(&count, pts, 2, 1, &button, 0, nullptr);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(button, kPrimaryButton);
+    EXPECT_TRUE(pts[0] == Pt3D(12, -3, 4.5));
+    EXPECT_EQ(NewOption, 0);
+    EXPECT_EQ(EVT_EnteredGetModelPt, 0);
+}
+
+TEST_F(PumpAreaTest, CancelledCoordinatesAcceptNoPointAndInputGoesOn)
+{
+    DLGC_InstallPlatformHooks();
+    then([] { EVTS_XYZDialog(); });
+    then([] { pumpAnswerXYZ("1", "1", "1", false); });
+    click(150, 120, 40);
+    Pt3D pts[2];
+    long count = 1;
+    short button = 0;
+    EVT_GetModelPts(&count, pts, 2, 1, &button, 0, nullptr);
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(pts[0] == planePointAt(150, 120)) << "the click after the cancelled dialog gives the point";
+    EXPECT_FALSE(ranOut);
 }
 
 } // namespace
