@@ -4,7 +4,6 @@
 
 #include "pump_fixture.h"
 
-#include "base/select_prefs.h"
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
 #include "ui/dialog.h"
@@ -17,7 +16,8 @@ class PumpAreaTest : public PumpTest {
 protected:
     void TearDown() override
     {
-        SELPREFS_Reset();
+        delete prefs;
+        prefs = nullptr;
         PumpTest::TearDown();
     }
 };
@@ -135,7 +135,8 @@ bool pumpTrackMouse(short* x, short* y, bool* over)
 
 TEST_F(PumpAreaTest, TheRubberBandGivesOrderedCornersOrAPickSquareForAClick)
 {
-    SELPREFS_Get().pickBoxSize = 10;
+    prefs = new UserPrefs;
+    prefs->selectGroup->PickBoxSize = 10;
     const struct {
         short x0, y0;
         std::vector<std::pair<short, short>> track;
@@ -171,7 +172,7 @@ TEST_F(PumpAreaTest, AnAbandonedAreaIsFalseWithAPickSquareAtTheOrigin)
     EXPECT_FALSE(EVT_GetArea(&l, &t, &r, &b, 0, &point));
     EXPECT_EQ(NewOption, 1);
     EXPECT_EQ(point, 1);
-    EXPECT_EQ(r - l, SELPREFS_Get().pickBoxSize);
+    EXPECT_EQ(r - l, PREFS_PickBoxSize());
 }
 
 TEST_F(PumpAreaTest, ThePlacedBoxFollowsThePointerAndEndsOnAClick)

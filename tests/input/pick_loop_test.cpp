@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "entities/curves/line.h"
-#include "base/select_prefs.h"
+#include "base/prefs.h"
 #include "input/selection.h"
 #include "input/shift_select.h"
 #include "pump_fixture.h"
@@ -235,7 +235,8 @@ TEST_F(SelectLoopTest, ANewToolAfterThePicksEmptiedTheTableLeavesItEmpty)
     // the selected line (whole extents off) turns it off again, and then a
     // new tool is chosen.
     gSelect->SelectOne(a, 0, 1, 1);
-    SELPREFS_Get().entireExtents = false;
+    prefs = new UserPrefs;
+    prefs->selectGroup->EntireExtents = 0;
     dragBox(Pt3D(25, 30, 0), Pt3D(35, 10, 0));
     SelectStruct req = gSelect->defaults;
     req.selectLevel = 2;
@@ -244,7 +245,8 @@ TEST_F(SelectLoopTest, ANewToolAfterThePicksEmptiedTheTableLeavesItEmpty)
     EXPECT_EQ(a->m_flags.selected, 0);
     // The table is not given back the record of the deselected line.
     EXPECT_EQ(gSelect->Count(), 0);
-    SELPREFS_Reset();
+    delete prefs;
+    prefs = nullptr;
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ protected:
 
 TEST_F(SelectPickTest, AClickPicksTheObjectWithinHalfThePickSize)
 {
-    SELPREFS_Get().ambPopup = false;
+    prefs->selectGroup->AmbPopup = 0;
     for (bool perspective : {false, true}) {
         SCOPED_TRACE(perspective ? "perspective" : "parallel");
         gSelect->DeSelect(1);
@@ -106,7 +106,7 @@ TEST_F(SelectPickTest, AClickPicksTheObjectWithinHalfThePickSize)
 
 TEST_F(SelectPickTest, TheQuickTestUsesTheCachedWindowExtentsGrownByHalfThePickBox)
 {
-    SELPREFS_Get().ambPopup = false;
+    prefs->selectGroup->AmbPopup = 0;
     // A diagonal line whose window extents are x 100..120.
     LineClass* line = addLine(modelAt(100, 300), modelAt(120, 320));
     ASSERT_EQ(line->Extents()->winMinX, 100);
@@ -156,7 +156,7 @@ TEST_F(SelectPickTest, CandidatesComeInReverseDocumentOrderAtMostTen)
 
 TEST_F(SelectPickTest, WithoutTheDialogTheLaterObjectWinsAndASecondClickTogglesIt)
 {
-    SELPREFS_Get().ambPopup = false;
+    prefs->selectGroup->AmbPopup = 0;
     SELECT_Hooks().pickObjectDialog = [](const SelectStruct&, std::vector<EntData*>*, const std::string&) {
         ADD_FAILURE() << "no dialog with AmbPopup off";
         return false;
@@ -183,7 +183,7 @@ TEST_F(SelectPickTest, WithoutTheDialogTheLaterObjectWinsAndASecondClickTogglesI
 
 TEST_F(SelectPickTest, ASecondLevelPickPassesOverObjectsOfTheFirst)
 {
-    SELPREFS_Get().ambPopup = false;
+    prefs->selectGroup->AmbPopup = 0;
     LineClass* first = addLine(Pt3D(20, 40, 0), Pt3D(80, 40, 0));
     LineClass* later = addLine(Pt3D(30, 40, 0), Pt3D(70, 40, 0));
     gSelect->SelectOne(later, 0, 1, 1);
@@ -215,7 +215,7 @@ TEST_F(SelectPickTest, TheBoxPickTakesWholeObjectsOrAlsoThoseItCrosses)
     EXPECT_TRUE(inside->m_flags.ChkBitFlag(FLAG_SelectedWhole, 0));
 
     gSelect->DeSelect(1);
-    SELPREFS_Get().entireExtents = false;
+    prefs->selectGroup->EntireExtents = 0;
     boxPick(a, b, gSelect->defaults);
     // Walked from the most recent object back.
     EXPECT_EQ(tableObjects(), (std::vector<EntData*>{crossing, inside}));
@@ -225,7 +225,7 @@ TEST_F(SelectPickTest, TheBoxPickTakesWholeObjectsOrAlsoThoseItCrosses)
 
 TEST_F(SelectPickTest, ListingAndPreviewLeaveTheSelectionAlone)
 {
-    SELPREFS_Get().ambPopup = false;
+    prefs->selectGroup->AmbPopup = 0;
     LineClass* chosen = addLine(Pt3D(20, 20, 0), Pt3D(40, 20, 0));
     LineClass* other = addLine(Pt3D(50, 40, 0), Pt3D(80, 40, 0));
     gSelect->SelectOne(chosen, 0, 1, 1);
@@ -298,7 +298,7 @@ TEST_F(SelectPickTest, TheBoxPicksDefiningPointsAsPartsOfTheirObjects)
 
 TEST_F(SelectPickTest, ClickedDefiningPointsOfAnObjectShowingThemBecomeItsParts)
 {
-    SELPREFS_Get().ambPopup = false;
+    prefs->selectGroup->AmbPopup = 0;
     LineClass* line = addLine(Pt3D(20, 40, 0), Pt3D(80, 40, 0));
     line->m_flags.displayFlags |= DISPLAY_ShowPoints;
     SelectStruct req = gSelect->defaults;
@@ -333,7 +333,7 @@ TEST_F(SelectPickTest, SelectLastTakesTheNewestObject)
 
 TEST_F(SelectPickTest, ClickingASelectedFaceRemovesThatFaceOnly)
 {
-    SELPREFS_Get().ambPopup = false;
+    prefs->selectGroup->AmbPopup = 0;
     auto* solid = new SelectTwoFaceSolid;
     thelist->Insert(solid);
     SelectStruct faces = gSelect->defaults;

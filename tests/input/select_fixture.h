@@ -11,7 +11,7 @@
 
 #include "base/globals.h"
 #include "base/international_strings.h"
-#include "base/select_prefs.h"
+#include "base/prefs.h"
 #include "display/drawing_windows.h"
 #include "display/gl_backend.h"
 #include "display/line_drawing.h"
@@ -70,7 +70,7 @@ public:
         SELECT_InstallHooks();
         selectSpy() = &spy;
         installSpies();
-        SELPREFS_Reset();
+        prefs = new UserPrefs;
         NewOption = 0;
         ENTSEL_NotifySelect(3);
     }
@@ -82,7 +82,8 @@ public:
         SmartCursor = nullptr;
         SnapViewTest::TearDown();
         resetSelectHooks();
-        SELPREFS_Reset();
+        delete prefs;
+        prefs = nullptr;
         NewOption = 0;
         ENTSEL_NotifySelect(3);
     }
@@ -138,7 +139,7 @@ public:
     {
         short x = 0, y = 0;
         toWindow(p, &x, &y);
-        const short half = SELPREFS_Get().pickBoxSize / 2;
+        const short half = PREFS_PickBoxSize() / 2;
         rect[0] = x - half;
         rect[1] = y - half;
         rect[2] = x + half;
