@@ -132,6 +132,14 @@ int main(int argc, char** argv)
     prompt.Update();
     screen.present();
 
+    // Keeps the screen up for a photograph.
+    const auto pause = [&] {
+        for (int t = 0; t < seconds * 10; ++t) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            screen.present();
+        }
+    };
+
     // The first tracking step shows the menu: photograph it, wait, then
     // release over the third item.
     bool shown = false;
@@ -146,10 +154,7 @@ int main(int argc, char** argv)
         written = screen.writePng(openPng) && written;
         std::printf("wrote %s\n", openPng);
         std::fflush(stdout);
-        for (int t = 0; t < seconds * 10; ++t) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            screen.present();
-        }
+        pause();
         EventRecord up;
         up.what = host::kMouseUp;
         up.where = {left + 30, top + 2 * host::kMenuItemHeight + 8};
@@ -163,10 +168,7 @@ int main(int argc, char** argv)
     written = screen.writePng(chosenPng) && written;
     std::printf("wrote %s\n", chosenPng);
     std::fflush(stdout);
-    for (int t = 0; t < seconds * 10; ++t) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        screen.present();
-    }
+    pause();
     SYS_destroywindow(prompt.id);
     platform::useScreen(nullptr);
     return written ? 0 : 1;
