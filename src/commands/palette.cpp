@@ -9,6 +9,7 @@
 #include "base/globals.h"
 #include "base/log.h"
 #include "commands/tooltip.h"
+#include "display/window_hooks.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
 
@@ -326,7 +327,11 @@ short PopUpClass::Create(short curSel)
         if (_poparray[i] == nullptr)
             slot = i;
     if (slot < 0) {
-        SYS_AlertDialog(1, "Popup Array FULL!", "Internal Error");
+        // The window layer's internal-error alert, as for its own full table.
+        if (WINDOW_Hooks().alert != nullptr)
+            WINDOW_Hooks().alert("Popup Array FULL!", "Internal Error");
+        else
+            SYS_AlertDialog(1, "Popup Array FULL!", "Internal Error");
         return 0;
     }
     short id = -1;
