@@ -373,11 +373,12 @@ void PopUpClass::HandleTearAway(short, short parentWinId, short tearAwayId, shor
             first = false;
             continue;
         }
+        // The pump gave the point local to the event's window, or to the
+        // current port for a point outside every window: back to the screen.
         short gx = ex, gy = ey;
-        if (window != -1) {
+        if (window != -1)
             WINDOW_SetCurrentWindow(window, 0);
-            SYS_LocalToGlobal(window, &gx, &gy);
-        }
+        SYS_LocalToGlobal(window, &gx, &gy);
         if (gx <= boundX)
             continue;
         // Torn off: the sub-palette becomes a palette of its own where the

@@ -152,6 +152,8 @@ protected:
         tools->SetMenuID(kToolsPaletteId);
         EXPECT_EQ(tools->Create(0), 1);
         tools->SetName("Tools:");
+        // Shown, as a palette the user clicks is.
+        POPUP_Display(kToolsPaletteId, -1, -1, 3);
 
         auto* selection = new PopUpClass(kRowPaletteKind, POPUP_SKINNED, PopUpClass::LightTools, 1, 100, 100);
         selection->SetGeometry1D(PopUpClass::OneRow, 30, 24);
