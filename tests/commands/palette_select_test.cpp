@@ -296,7 +296,7 @@ TEST_F(PaletteSelectTest, PaletteSnapsToNeighboursAndScreenEdges)
         const char* why;
     } cases[] = {
         {r.right + 5, r.top + 2, r.right, r.top, "5 right of a palette's right edge, beside it"},
-        {r.right + 6, r.top + 12, r.right + 6, r.top + 12, "the tolerance is strict"},
+        {r.right + 6, r.top, r.right + 6, r.top, "the tolerance is strict"},
         {300, 66, 300, 61, "just below the prompt line"},
         {-7, 200, 0, 200, "near the screen's left edge"},
         {300, 5, 300, 0, "near the screen's top"},
