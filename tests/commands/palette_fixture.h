@@ -86,6 +86,8 @@ protected:
         WINDOW_Hooks().alert = recordAlert;
         ASSERT_EQ(WINDOW_Create(0, 37, kScreenWidth, 67, kPromptKind, nullptr, &PromptWindowId), 1);
         PICTRES_InstallHooks();
+        _ttTimerDelayLong = 8;
+        _ttTimerDelayShort = 0;
         POPUP_init();
     }
 
