@@ -23,6 +23,7 @@
 #include "host/screen.h"
 #include "platform/draw_hooks.h"
 #include "platform/event_pump.h"
+#include "platform/g2d.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
@@ -76,6 +77,7 @@ protected:
         SYS_SetTickHook(nullptr);
         SYS_InitUniverse(0);
         SYS_SetTickHook(nullptr);
+        G2D_initpatterns();
         WINDOW_Init();
         NewOption = 0;
         gStandInKey = {};
@@ -84,6 +86,8 @@ protected:
         gSelectedOn = gSelectedOff = 0;
         QOZ_SetAssertionHandler(recordFailedCheck);
         WINDOW_Hooks().alert = recordAlert;
+        // A colour screen, as the render settings say once the views are up.
+        PLATFORM_DrawHooks().screenDepth = [] { return static_cast<short>(32); };
         ASSERT_EQ(WINDOW_Create(0, 37, kScreenWidth, 67, kPromptKind, nullptr, &PromptWindowId), 1);
         PICTRES_InstallHooks();
         _ttTimerDelayLong = 8;
