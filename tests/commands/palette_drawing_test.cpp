@@ -172,3 +172,21 @@ TEST_F(PaletteDrawingTest, PaletteButtonsAreDrawnWhileOtherDrawingIsSuppressed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PaletteTest, PalettePicturesAreShippedForEveryDrawnTool)
+{
+    for (short id : {129, 126, 11023, 400, 501, 506, 600, 147}) {
+        for (short picture : {id, static_cast<short>(id + kPressedPictureOffset)}) {
+            PicHandle p = PICTRES_Picture(picture);
+            ASSERT_NE(p, nullptr) << PICTRES_FileOf(picture);
+            EXPECT_EQ(Q2D_PictureWidth(p), 30) << picture;
+            EXPECT_EQ(Q2D_PictureHeight(p), 24) << picture;
+        }
+    }
+    EXPECT_EQ(PICTRES_Picture(9999), nullptr);
+    EXPECT_EQ(PICTRES_Picture(kNoPicture), nullptr);
+}
+
+} // namespace
