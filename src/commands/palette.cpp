@@ -253,6 +253,23 @@ short PopUpClass::GetHeight() const
     return kind == POPUP_STRS ? cells : static_cast<short>(cells + kFrame);
 }
 
+void PopUpClass::splitItem(short item, bool downColumns, short& col, short& row) const
+{
+    const short cols = GetNumCols(), rows = GetNumRows();
+    if (downColumns) {
+        col = static_cast<short>(item / rows);
+        row = static_cast<short>(item % rows);
+    } else {
+        row = static_cast<short>(item / cols);
+        col = static_cast<short>(item % cols);
+    }
+}
+
+short PopUpClass::numberCell(short col, short row, bool downColumns) const
+{
+    return downColumns ? static_cast<short>(col * GetNumRows() + row) : static_cast<short>(row * GetNumCols() + col);
+}
+
 void PopUpClass::GetItemPos(short i_item, short& x, short& y) const
 {
     const short cols = GetNumCols(), rows = GetNumRows();
@@ -261,14 +278,8 @@ void PopUpClass::GetItemPos(short i_item, short& x, short& y) const
         x = y = 0;
         return;
     }
-    short col, row;
-    if (cols < rows) {
-        col = static_cast<short>(i_item / rows);
-        row = static_cast<short>(i_item % rows);
-    } else {
-        row = static_cast<short>(i_item / cols);
-        col = static_cast<short>(i_item % cols);
-    }
+    short col = 0, row = 0;
+    splitItem(i_item, cols < rows, col, row);
     x = static_cast<short>(col * bw);
     y = static_cast<short>(row * bh);
     if (kind == POPUP_CUSTOM) {
@@ -304,7 +315,7 @@ void PopUpClass::GetItemHit(short x, short y, short& item) const
         item = -1;
         return;
     }
-    const short hit = cols < rows ? static_cast<short>(col * rows + row) : static_cast<short>(row * cols + col);
+    const short hit = numberCell(col, row, cols < rows);
     item = hit >= numopt ? -1 : hit;
 }
 

@@ -171,6 +171,11 @@ public:
     SizeCallback SizeCB = nullptr;
     short bw = 0, bh = 0;
 
+    // An item's cell when items run down the columns (else along the rows),
+    // and the item of a cell numbered in that order.
+    void splitItem(short item, bool downColumns, short& col, short& row) const;
+    short numberCell(short col, short row, bool downColumns) const;
+
 private:
     bool checkItem(short i_id) const;
 };

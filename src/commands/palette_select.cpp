@@ -621,20 +621,16 @@ void POPUP_SnapToPosition(short winId, long* x, long* y, long width, long height
 
 // ---------------------------------------------------------------- item order
 
+// Splits an item by the palette's own order and numbers the same cell in
+// the other (TransposeItem1), or the reverse (TransposeItem2).
 short PopUpClass::TransposeItem1(short i) const
 {
     const short n = GetNumCols(), r = GetNumRows();
     if (n <= 0 || r <= 0)
         return i;
-    short col, row;
-    if (n < r) {
-        col = static_cast<short>(i / r);
-        row = static_cast<short>(i % r);
-    } else {
-        row = static_cast<short>(i / n);
-        col = static_cast<short>(i % n);
-    }
-    return r < n ? static_cast<short>(row + col * r) : static_cast<short>(col + row * n);
+    short col = 0, row = 0;
+    splitItem(i, n < r, col, row);
+    return numberCell(col, row, r < n);
 }
 
 short PopUpClass::TransposeItem2(short i) const
@@ -642,29 +638,29 @@ short PopUpClass::TransposeItem2(short i) const
     const short n = GetNumCols(), r = GetNumRows();
     if (n <= 0 || r <= 0)
         return i;
-    short col, row;
-    if (r < n) {
-        col = static_cast<short>(i / r);
-        row = static_cast<short>(i % r);
-    } else {
-        row = static_cast<short>(i / n);
-        col = static_cast<short>(i % n);
-    }
-    return n < r ? static_cast<short>(row + col * r) : static_cast<short>(col + row * n);
+    short col = 0, row = 0;
+    splitItem(i, r < n, col, row);
+    return numberCell(col, row, n < r);
 }
 
-short POPUP_TransposeItem1(PopUpClass* palette, short item, short* newItem)
+namespace {
+
+short transposeInto(PopUpClass* palette, short item, short* newItem, short (PopUpClass::*transpose)(short) const)
 {
     if (!QOZ_CHECK(0 != newItem) || palette == nullptr)
         return 0;
-    *newItem = palette->TransposeItem1(item);
+    *newItem = (palette->*transpose)(item);
     return 1;
+}
+
+} // namespace
+
+short POPUP_TransposeItem1(PopUpClass* palette, short item, short* newItem)
+{
+    return transposeInto(palette, item, newItem, &PopUpClass::TransposeItem1);
 }
 
 short POPUP_TransposeItem2(PopUpClass* palette, short item, short* newItem)
 {
-    if (!QOZ_CHECK(0 != newItem) || palette == nullptr)
-        return 0;
-    *newItem = palette->TransposeItem2(item);
-    return 1;
+    return transposeInto(palette, item, newItem, &PopUpClass::TransposeItem2);
 }

@@ -35,6 +35,17 @@ protected:
     }
     // A click at a window-local point of a palette.
     static short click(PopUpClass* p, short x, short y) { return POPUP_Select(p->WinId, x, y); }
+    // A click on the line item of the tools column, the mouse resting on it
+    // for `fetches` event fetches (a tick each) before it comes up.
+    short holdOnLineItem(Tools& t, int fetches)
+    {
+        holdButton();
+        const host::Point onItem = screenOf(t.tools, 15, 24 + 12);
+        for (int i = 0; i < fetches; ++i)
+            post(host::kNullEvent, onItem.x, onItem.y);
+        post(host::kMouseUp, onItem.x, onItem.y);
+        return click(t.tools, 15, 24 + 12);
+    }
     // The screen point of a window-local point.
     static host::Point screenOf(PopUpClass* p, int x, int y)
     {
@@ -173,12 +184,7 @@ TEST_F(PaletteSelectTest, PaletteCheckNewOptionClearsOnlyChoicesOfTheRunningTool
 TEST_F(PaletteSelectTest, PaletteHoldOpensTheSubPaletteBesideTheItem)
 {
     Tools t = toolsWithChildren();
-    holdButton();
-    const host::Point onItem = screenOf(t.tools, 15, 24 + 12);
-    for (int i = 0; i < 20; ++i)
-        post(host::kNullEvent, onItem.x, onItem.y);
-    post(host::kMouseUp, onItem.x, onItem.y);
-    EXPECT_EQ(click(t.tools, 15, 24 + 12), 1);
+    EXPECT_EQ(holdOnLineItem(t, 20), 1);
     ASSERT_NE(TearWinId, 255) << "held for 16 ticks";
     // Right of the palette column, at the item's height.
     const host::Rect tear = contentOf(TearWinId);
@@ -195,12 +201,7 @@ TEST_F(PaletteSelectTest, PaletteHoldOpensTheSubPaletteBesideTheItem)
 TEST_F(PaletteSelectTest, PaletteReleaseBeforeTheHoldEndsOpensNothing)
 {
     Tools t = toolsWithChildren();
-    holdButton();
-    const host::Point onItem = screenOf(t.tools, 15, 24 + 12);
-    for (int i = 0; i < 5; ++i)
-        post(host::kNullEvent, onItem.x, onItem.y);
-    post(host::kMouseUp, onItem.x, onItem.y);
-    EXPECT_EQ(click(t.tools, 15, 24 + 12), 1);
+    EXPECT_EQ(holdOnLineItem(t, 5), 1);
     EXPECT_EQ(TearWinId, 255);
 }
 
