@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/globals.h"
 #include "display/window_hooks.h"
 #include "entities/core/construction_plane.h"
+#include "entities/core/entity_list.h"
+#include "input/input_hooks.h"
 #include "platform/edit_boxes.h"
 #include "platform/windows.h"
 #include "quickbar_fixture.h"
@@ -419,6 +422,211 @@ TEST(QBarFieldTypes, TheTestsFollowTheTypeTable)
         EXPECT_EQ(qbar_IsMappedFieldType(t), t >= 5 && t <= 10);
         EXPECT_EQ(qbar_IsIntFieldType(t), t == 2);
     }
+}
+
+} // namespace
+
+namespace {
+
+using qbar_testing::QBarTest;
+using program_windows::ShownMenu;
+
+constexpr unsigned kPlaneMenu = 36;
+
+class QBarWorkPlaneTest : public QBarTest {
+protected:
+    void SetUp() override
+    {
+        QBarTest::SetUp();
+        CP_Hooks().changeView = [](short) { ++changes; };
+        changes = 0;
+    }
+    // A click on the work-plane icon choosing `item` (0 none).
+    short clickPlaneIcon(short item, ShownMenu* shown = nullptr)
+    {
+        scriptPopup(kPlaneMenu, item, shown);
+        return WINDOW_Hooks().qbarChkCplModeXY(StatusWindowId, 30, 10);
+    }
+    std::vector<CPClass*> planesOf(unsigned char subType)
+    {
+        std::vector<CPClass*> found;
+        for (EntListElement* e = doc.entities->GetFirst(); e != nullptr; e = e->Next())
+            if (auto* p = dynamic_cast<CPClass*>(e->Data()); p != nullptr && p->m_flags.subType == subType)
+                found.push_back(p);
+        return found;
+    }
+    static std::string nameOf(CPClass* p) { return p->StoredName() != nullptr ? p->StoredName() : ""; }
+    static inline int changes = 0;
+};
+
+TEST_F(QBarWorkPlaneTest, QBarWorkPlaneModeFollowsTheCurrentPlane)
+{
+    loadFields({5, 6, 7}, {0, 0, 0});
+    EXPECT_EQ(gQBar->SetCplMode(2, 1), 1);
+    EXPECT_EQ(gQBar->GetCplMode(), 2);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(gQBar->GetActive(), 1); // activated again with its callback
+    EXPECT_EQ(gQBar->SetCplMode(1, 0), 2);
+    EXPECT_EQ(gQBar->GetCplMode(), 1);
+    // The construction plane's slot reaches the bar.
+    CP_Hooks().setCplMode(2, 0);
+    EXPECT_EQ(gQBar->GetCplMode(), 2);
+    cp = nullptr;
+    EXPECT_EQ(gQBar->SetCplMode(1, 0), 2);
+    EXPECT_EQ(gQBar->GetCplMode(), 2); // without a current plane nothing changes
+}
+
+TEST_F(QBarWorkPlaneTest, QBarWorkPlaneDynamicModeMakesTheCurrentPlaneTheDynamicOne)
+{
+    drawing->Changed = 0;
+    gQBar->SetCplMode(0, 0);
+    EXPECT_EQ(gQBar->GetCplMode(), 2);
+    const std::vector<CPClass*> dynamic = planesOf(0);
+    ASSERT_EQ(dynamic.size(), 1u);
+    EXPECT_EQ(nameOf(dynamic[0]), "Dynamic");
+    EXPECT_EQ(cp->m_flags.id, dynamic[0]->m_flags.id);
+    EXPECT_EQ(cp->m_flags.subType, 0);
+    // Made on demand, the plane is a change of the document.
+    EXPECT_EQ(drawing->Changed, 1);
+    ShownMenu shown;
+    EXPECT_EQ(clickPlaneIcon(0, &shown), 1);
+    ASSERT_GE(shown.texts.size(), 2u);
+    EXPECT_EQ(shown.texts[1], "Dynamic");
+    EXPECT_TRUE(shown.checked[1]);
+    EXPECT_FALSE(shown.checked[0]);
+}
+
+TEST_F(QBarWorkPlaneTest, QBarWorkPlaneMenuOfADocumentWithoutPlanesMakesTheMainPlane)
+{
+    drawing->Changed = 0;
+    ShownMenu shown;
+    EXPECT_EQ(clickPlaneIcon(0, &shown), 1);
+    EXPECT_EQ(shown.texts, (std::vector<std::string>{"Global", "-", "New Work Plane", "Show Work Plane"}));
+    EXPECT_TRUE(shown.checked[0]);
+    ASSERT_EQ(planesOf(1).size(), 1u);
+    EXPECT_EQ(drawing->Changed, 1);
+    // A second opening finds it.
+    clickPlaneIcon(0);
+    EXPECT_EQ(planesOf(1).size(), 1u);
+}
+
+TEST_F(QBarWorkPlaneTest, QBarWorkPlaneNewItemNumbersPlanesAndMakesEachCurrent)
+{
+    plane->cp_defconpln({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {5, 0, 0});
+    plane->set_viewcp();
+    EXPECT_EQ(clickPlaneIcon(3), 1); // Global, separator, New
+    std::vector<CPClass*> user = planesOf(10);
+    ASSERT_EQ(user.size(), 1u);
+    EXPECT_EQ(nameOf(user[0]), "Work Plane 01");
+    EXPECT_EQ(cp->m_flags.id, user[0]->m_flags.id);
+    EXPECT_EQ(user[0]->CurLoc().x, 5.0);
+    // Global, Work Plane 01 after its separator, separator, New.
+    ShownMenu shown;
+    clickPlaneIcon(5, &shown);
+    EXPECT_EQ(shown.texts[2], "Work Plane 01");
+    EXPECT_TRUE(shown.checked[2]);
+    user = planesOf(10);
+    ASSERT_EQ(user.size(), 2u);
+    EXPECT_EQ(nameOf(user[1]), "Work Plane 02");
+    EXPECT_EQ(cp->m_flags.id, user[1]->m_flags.id);
+    // Choosing a plane item makes that plane current.
+    clickPlaneIcon(3);
+    EXPECT_EQ(cp->m_flags.id, user[0]->m_flags.id);
+}
+
+TEST_F(QBarWorkPlaneTest, QBarWorkPlaneANameTakenByTheUserIsSkipped)
+{
+    auto* mine = new CPClass(10);
+    mine->SetName("work plane 01");
+    doc.entities->Insert(mine);
+    clickPlaneIcon(5); // Global, separator, mine, separator, New
+    const std::vector<CPClass*> user = planesOf(10);
+    ASSERT_EQ(user.size(), 2u);
+    EXPECT_EQ(nameOf(user[1]), "Work Plane 02");
+}
+
+TEST_F(QBarWorkPlaneTest, QBarWorkPlaneWithEveryNameTakenNothingIsOverwritten)
+{
+    plane->cp_defconpln({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {7, 7, 7});
+    plane->set_viewcp();
+    for (int n = 1; n <= 99; ++n) {
+        auto* p = new CPClass(10);
+        char name[32];
+        std::snprintf(name, sizeof name, "Work Plane %02d", n);
+        p->SetName(name);
+        doc.entities->Insert(p);
+    }
+    const std::vector<CPClass*> before = planesOf(10);
+    clickPlaneIcon(static_cast<short>(1 + 1 + 99 + 1 + 1)); // New
+    ASSERT_EQ(gAlerts.size(), 1u);
+    EXPECT_NE(gAlerts[0].find("99"), std::string::npos);
+    EXPECT_EQ(planesOf(10).size(), 99u);
+    EXPECT_EQ(before[0]->CurLoc().x, 0.0); // the first plane was not made a copy
+    EXPECT_NE(cp->m_flags.id, before[0]->m_flags.id);
+}
+
+TEST_F(QBarWorkPlaneTest, QBarWorkPlaneShowHideItemTogglesThroughThePlaneCommands)
+{
+    static short code = 0;
+    INPUT_Hooks().workPlaneModify = [](short c) { code = c; };
+    ShownMenu shown;
+    clickPlaneIcon(4, &shown);
+    EXPECT_EQ(shown.texts.back(), "Show Work Plane");
+    EXPECT_EQ(code, 18);
+    INPUT_Hooks() = InputHooks{};
+    cp->DisplayCP(1);
+    clickPlaneIcon(0, &shown);
+    EXPECT_EQ(shown.texts.back(), "Hide Work Plane");
+    cp->DisplayCP(0);
+}
+
+TEST_F(QBarWorkPlaneTest, QBarWorkPlaneClicksOutsideTheIconsAreNotHandled)
+{
+    const auto chk = WINDOW_Hooks().qbarChkCplModeXY;
+    EXPECT_EQ(chk(StatusWindowId, 22, 10), 0);  // between the icons
+    EXPECT_EQ(chk(StatusWindowId, 30, 0), 0);   // on the strip's top edge
+    EXPECT_EQ(chk(StatusWindowId, 30, 22), 0);  // below the strip
+    EXPECT_EQ(chk(StatusWindowId, 44, 10), 0);  // the fields begin
+    EXPECT_EQ(chk(StatusWindowId, 10, 10), 1);  // associativity: links regenerated
+    while (rtiMgr.PopRuntimeFlavor()) {
+    }
+    rtiMgr.PushRuntimeFlavor(rtiShare);
+    ASSERT_EQ(rtiMgr.HasAssoc(), 0);
+    EXPECT_EQ(chk(StatusWindowId, 10, 10), 0);
+    // No current plane: the click counts, no menu is shown.
+    cp = nullptr;
+    EXPECT_EQ(chk(StatusWindowId, 30, 10), 1);
+    EXPECT_TRUE(planesOf(1).empty());
+}
+
+TEST_F(QBarWorkPlaneTest, QBarWorkPlaneIconClicksPassTheEditBoxRouting)
+{
+    loadFields({1}, {1});
+    long box = 0;
+    // The icons are not the fields: the platform leaves the click to the
+    // status window, which hands it to the icons.
+    EXPECT_EQ(SYS_EditBoxHooks().boxAt(30, 10, &box), -1);
+    EXPECT_EQ(SYS_EditBoxHooks().boxAt(10, 10, &box), -1);
+    EXPECT_EQ(SYS_EditBoxHooks().boxAt(1000, 10, &box), 0);
+}
+
+} // namespace
+
+namespace {
+
+using qbar_testing::QBarTest;
+
+TEST_F(QBarTest, QBarEvaluationALongTextFieldIsCutToItsSlot)
+{
+    char labels[2 * kQBarFields][255] = {{"Name"}, {""}};
+    std::memset(labels[1], 'w', 254);
+    const unsigned char types[] = {3};
+    QBAR_Load(1, labels, nullptr, types);
+    QBAR_Activate(qbar_testing::keepCall, 0);
+    gQBar->ReturnKey(0);
+    ASSERT_EQ(qbar_testing::gCalls.size(), 1u);
+    // 254 characters and the terminator fill the callback's slot of 255.
+    EXPECT_EQ(qbar_testing::gCalls[0].texts[0], std::string(254, 'w'));
 }
 
 } // namespace
