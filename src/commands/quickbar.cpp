@@ -75,11 +75,7 @@ QuickBarClass::QuickBarClass()
     if (windowId < 0)
         return;
     StatusPort port;
-    short w = 0, h = 0;
-    SYS_GetWinWidthHeight(windowId, &w, &h);
-    left = kIconsWidth;
-    top = 0;
-    width = static_cast<short>(w - 22);
+    fitToWindow(22);
     short x = left;
     for (int i = 0; i < kQBarFields; ++i) {
         labelBoxes[i] = SYS_CreateStaticText(windowId, static_cast<short>(kLabelIdBase + i), x, top + 7,
@@ -117,6 +113,15 @@ bool QuickBarClass::GetFieldType(short i, unsigned char& type) const
 }
 
 // Layout.
+
+void QuickBarClass::fitToWindow(short margin)
+{
+    short w = 0, h = 0;
+    SYS_GetWinWidthHeight(StatusWindowId, &w, &h);
+    left = kIconsWidth;
+    top = 0;
+    width = static_cast<short>(w - margin);
+}
 
 short QuickBarClass::rightArrowX() const
 {
@@ -246,11 +251,7 @@ void QuickBarClass::Grow(short, short, short, short)
     if (!statusWindowExists())
         return;
     StatusPort port;
-    short w = 0, h = 0;
-    SYS_GetWinWidthHeight(StatusWindowId, &w, &h);
-    left = kIconsWidth;
-    top = 0;
-    width = static_cast<short>(w - 38);
+    fitToWindow(38);
     layOut();
     Draw(1);
 }

@@ -142,6 +142,7 @@ private:
     bool fits(int i, short pad) const;
     bool lastLoadedVisible(short pad) const;
     bool canScroll() const;
+    void fitToWindow(short margin);
     short rightArrowX() const;
     void computeVisible(short pad);
     void placeBoxes(short pad);

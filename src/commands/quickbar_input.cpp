@@ -71,6 +71,19 @@ bool startsTriple(unsigned char const* types, int count, int i, unsigned char fi
     return types[i] == first && i + 2 < count && types[i + 1] == first + 1 && types[i + 2] == first + 2;
 }
 
+// A point or a direction between the model and the current work plane.
+Pt3D planeMapped(const Pt3D& p, bool point, bool toLocal)
+{
+    if (cp == nullptr)
+        return p;
+    Pt3D out;
+    if (toLocal)
+        point ? cp->ModToLocal(p, out) : cp->ModToLocalVec(p, out);
+    else
+        point ? cp->LocalToMod(p, out) : cp->LocalToModVec(p, out);
+    return out;
+}
+
 } // namespace
 
 // Formatting.
@@ -219,14 +232,8 @@ void QuickBarClass::Load(unsigned char n, char (*labels)[255], double const* loa
         const bool vector = startsTriple(newTypes, fieldCount, i, QBAR_VectorX);
         if (point || vector) {
             Pt3D p(v, loaded != nullptr ? loaded[i + 1] : 0.0, loaded != nullptr ? loaded[i + 2] : 0.0);
-            if (cplMode == 2 && cp != nullptr) {
-                Pt3D local;
-                if (point)
-                    cp->ModToLocal(p, local);
-                else
-                    cp->ModToLocalVec(p, local);
-                p = local;
-            }
+            if (cplMode == 2)
+                p = planeMapped(p, point, true);
             const double c[3] = {p.x, p.y, p.z};
             for (int k = 0; k < 3; ++k) {
                 values[i + k] = UNIT_ConvertTo(c[k], UNIT_Document);
@@ -369,14 +376,8 @@ void QuickBarClass::ReturnKey(short live)
         if (!ok)
             break;
         Pt3D p(x, y, z);
-        if (cplMode == 2 && cp != nullptr) {
-            Pt3D model;
-            if (point)
-                cp->LocalToMod(p, model);
-            else
-                cp->LocalToModVec(p, model);
-            p = model;
-        }
+        if (cplMode == 2)
+            p = planeMapped(p, point, false);
         const unsigned char textType = point ? QBAR_PointZ : QBAR_VectorZ;
         qbar_FormatStr(texts[i], kQBarTextSize, p.x, textType, 1, 1);
         qbar_FormatStr(texts[i + 1], kQBarTextSize, p.y, textType, 1, 1);
