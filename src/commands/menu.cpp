@@ -41,6 +41,19 @@ void replaceText(char*& stored, const char* text)
     stored = copyText(text != nullptr ? text : "");
 }
 
+// An item's label into a buffer of `size` bytes, cut and terminated; the
+// empty text without an item. Nothing for a null or empty buffer.
+void copyLabel(const qozMenuItem* item, char* out, unsigned size)
+{
+    if (out == nullptr || size == 0)
+        return;
+    out[0] = 0;
+    if (item != nullptr && item->Label() != nullptr) {
+        std::strncpy(out, item->Label(), size);
+        out[size - 1] = 0;
+    }
+}
+
 constexpr unsigned kFileMenu = 129;
 constexpr unsigned kWindowMenu = 138;
 constexpr unsigned kRenderMenu = 139;
@@ -205,13 +218,18 @@ short qozMenu::appendToPlatform(const Entry& entry)
     }
 }
 
+short qozMenu::addEntry(unsigned char kind, void* object)
+{
+    append(kind, object);
+    return appendToPlatform(*entryAt(static_cast<int>(entries.Count())));
+}
+
 short qozMenu::AddItem(qozMenuItem* item)
 {
     if (item == nullptr)
         return 0;
     item->SetOwner(this);
-    append(MENU_KindItem, item);
-    return appendToPlatform(*entryAt(static_cast<int>(entries.Count())));
+    return addEntry(MENU_KindItem, item);
 }
 
 short qozMenu::AddItem(qozBitmapItem* item)
@@ -219,8 +237,7 @@ short qozMenu::AddItem(qozBitmapItem* item)
     if (item == nullptr)
         return 0;
     item->SetOwner(this);
-    append(MENU_KindBitmap, item);
-    return appendToPlatform(*entryAt(static_cast<int>(entries.Count())));
+    return addEntry(MENU_KindBitmap, item);
 }
 
 short qozMenu::AddItem(qozMenu* submenu)
@@ -228,16 +245,14 @@ short qozMenu::AddItem(qozMenu* submenu)
     if (submenu == nullptr)
         return 0;
     submenu->SetSupermenu(this);
-    append(MENU_KindSubmenu, submenu);
-    return appendToPlatform(*entryAt(static_cast<int>(entries.Count())));
+    return addEntry(MENU_KindSubmenu, submenu);
 }
 
 short qozMenu::AddSeparatorItem()
 {
     qozSeparatorItem* separator = new qozSeparatorItem;
     separator->SetOwner(this);
-    append(MENU_KindSeparator, separator);
-    return appendToPlatform(*entryAt(static_cast<int>(entries.Count())));
+    return addEntry(MENU_KindSeparator, separator);
 }
 
 short qozMenu::RemoveItem(int position)
@@ -305,54 +320,39 @@ int qozMenu::IndexOf(const qozMenu* menu) const
     return -1;
 }
 
-qozMenuItem* qozMenu::FindItem(unsigned number) const
+template <typename Match>
+qozMenuItem* qozMenu::findFirst(const Match& match) const
 {
     for (long i = 0; i < entries.Count(); ++i) {
         const Entry* e = static_cast<const Entry*>(entries.Data(i));
         if (e->kind >= MENU_KindItem && e->kind <= MENU_KindSeparator) {
             qozMenuItem* item = static_cast<qozMenuItem*>(e->object);
-            if (item->Cmd() == number)
+            if (match(*item))
                 return item;
         } else if (e->kind == MENU_KindSubmenu) {
-            if (qozMenuItem* found = static_cast<qozMenu*>(e->object)->FindItem(number))
+            if (qozMenuItem* found = static_cast<qozMenu*>(e->object)->findFirst(match))
                 return found;
         }
     }
     return nullptr;
+}
+
+qozMenuItem* qozMenu::FindItem(unsigned number) const
+{
+    return findFirst([number](const qozMenuItem& item) { return item.Cmd() == number; });
 }
 
 qozMenuItem* qozMenu::FindItem(const char* text) const
 {
     if (text == nullptr)
         return nullptr;
-    for (long i = 0; i < entries.Count(); ++i) {
-        const Entry* e = static_cast<const Entry*>(entries.Data(i));
-        if (e->kind >= MENU_KindItem && e->kind <= MENU_KindSeparator) {
-            qozMenuItem* item = static_cast<qozMenuItem*>(e->object);
-            if (item->Label() != nullptr && std::strcmp(item->Label(), text) == 0)
-                return item;
-        } else if (e->kind == MENU_KindSubmenu) {
-            if (qozMenuItem* found = static_cast<qozMenu*>(e->object)->FindItem(text))
-                return found;
-        }
-    }
-    return nullptr;
+    return findFirst(
+        [text](const qozMenuItem& item) { return item.Label() != nullptr && std::strcmp(item.Label(), text) == 0; });
 }
 
 qozMenuItem* qozMenu::FindChecked() const
 {
-    for (long i = 0; i < entries.Count(); ++i) {
-        const Entry* e = static_cast<const Entry*>(entries.Data(i));
-        if (e->kind >= MENU_KindItem && e->kind <= MENU_KindSeparator) {
-            qozMenuItem* item = static_cast<qozMenuItem*>(e->object);
-            if (item->IsChecked())
-                return item;
-        } else if (e->kind == MENU_KindSubmenu) {
-            if (qozMenuItem* found = static_cast<qozMenu*>(e->object)->FindChecked())
-                return found;
-        }
-    }
-    return nullptr;
+    return findFirst([](const qozMenuItem& item) { return item.IsChecked() != 0; });
 }
 
 qozMenu* qozMenu::FindMenu(unsigned id) const
@@ -470,14 +470,7 @@ void qozMenuBar::SetString(unsigned menu, unsigned item, const char* text)
 
 void qozMenuBar::GetString(unsigned menu, unsigned item, char* out, unsigned size) const
 {
-    if (out == nullptr || size == 0)
-        return;
-    out[0] = 0;
-    const qozMenuItem* it = root->FindItem(menu * 256 + item);
-    if (it != nullptr && it->Label() != nullptr) {
-        std::strncpy(out, it->Label(), size);
-        out[size - 1] = 0;
-    }
+    copyLabel(root->FindItem(menu * 256 + item), out, size);
 }
 
 void qozMenuBar::UnCheckAll(unsigned menu)
@@ -553,15 +546,9 @@ void qozPopupMenu::CheckItem(int position, short on)
 
 void qozPopupMenu::GetString(int position, char* out, unsigned size) const
 {
-    if (out == nullptr || size == 0)
-        return;
-    out[0] = 0;
     // A separator's line is no label.
     const qozMenuItem* it = menu->ItemAt(position);
-    if (it != nullptr && it->Label() != nullptr && dynamic_cast<const qozSeparatorItem*>(it) == nullptr) {
-        std::strncpy(out, it->Label(), size);
-        out[size - 1] = 0;
-    }
+    copyLabel(dynamic_cast<const qozSeparatorItem*>(it) == nullptr ? it : nullptr, out, size);
 }
 
 short qozPopupMenu::CountItems() const { return menu->CountItems(); }

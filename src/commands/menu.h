@@ -162,6 +162,9 @@ private:
     };
     Entry* entryAt(int position) const;
     void append(unsigned char kind, void* object);
+    short addEntry(unsigned char kind, void* object);
+    template <typename Match>
+    qozMenuItem* findFirst(const Match& match) const;
     short appendToPlatform(const Entry& entry);
     static void deleteObject(const Entry& entry);
 
