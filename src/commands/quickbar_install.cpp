@@ -88,6 +88,17 @@ void installEditBoxHooks()
     h.escape = escape;
 }
 
+// A key typed over the drawing. A prompt-line field that has the typing
+// focus keeps its digits: it is asked first, and it declines every key while
+// none of its fields has the focus.
+bool typeKey(char key)
+{
+    const WindowHooks& h = WINDOW_Hooks();
+    if (h.promptEditString != nullptr && h.promptEditString(key))
+        return true;
+    return QBAR_CheckStatusLine(&key) != 0;
+}
+
 void installWindowHooks()
 {
     WindowHooks& h = WINDOW_Hooks();
@@ -101,7 +112,7 @@ void installWindowHooks()
     h.qbarChkCplModeXY = [](short window, short x, short y) -> short {
         return gQBar != nullptr ? gQBar->ChkCplModeXY(window, x, y) : 0;
     };
-    h.qbarTypeKey = [](char key) { return QBAR_CheckStatusLine(&key) != 0; };
+    h.qbarTypeKey = typeKey;
     h.qbarUpdateStatusLine = QBAR_UpdateStatusLine;
     h.qbarEnableDeSelect = [](bool on) { QBAR_EnableDeSelect(on ? 1 : 0); };
 }

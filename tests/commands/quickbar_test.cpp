@@ -388,6 +388,27 @@ TEST_F(QBarTest, QBarTypedDigitsTakeOnlyNumberKeysAndOnlyFromAnActiveBar)
     EXPECT_FALSE(QBAR_GetFieldType(0, t));
 }
 
+TEST_F(QBarTest, QBarTypedDigitsGoToAPromptFieldThatHasTheFocus)
+{
+    static bool promptFocused = false;
+    static std::string promptKeys;
+    WINDOW_Hooks().promptEditString = [](char key) {
+        if (!promptFocused)
+            return false;
+        promptKeys += key;
+        return true;
+    };
+    loadFields({1}, {1});
+    promptFocused = true;
+    EXPECT_TRUE(WINDOW_Hooks().qbarTypeKey('7'));
+    EXPECT_EQ(promptKeys, "7");
+    EXPECT_EQ(shown(0), "1.000");
+    promptFocused = false;
+    EXPECT_TRUE(WINDOW_Hooks().qbarTypeKey('8'));
+    EXPECT_EQ(promptKeys, "7");
+    EXPECT_EQ(shown(0), "8");
+}
+
 TEST_F(QBarTest, QBarTypedDigitsEscapeEndsTheTool)
 {
     loadFields({1}, {1});
