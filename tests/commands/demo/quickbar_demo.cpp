@@ -1,7 +1,8 @@
 // The numeric entry bar of the status window as the line tool fills it:
 // the start point's X, Y and Z, the length and the angle, the length field
 // with the focus, under an empty drawing window.
-//   quickbar_demo [--png file] [--seconds n] [--pictures folder]
+//   quickbar_demo [--png file] [--seconds n] [--pictures folder] [--scroll]
+// --scroll loads ten fields, more than the strip holds, and scrolls once.
 // --png writes the composed screen and ends. The bar's icons are read from
 // "<folder>/<number>.png" (the build's Pictures folder by default).
 #include <cstdio>
@@ -57,9 +58,12 @@ void lineValues(char (*texts)[255], unsigned char const*, unsigned char, short) 
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--pictures") == 0)
+    bool scroll = false;
+    for (int i = 1; i < argc; ++i) {
+        if (i + 1 < argc && std::strcmp(argv[i], "--pictures") == 0)
             gPictures = argv[i + 1];
+        scroll = scroll || std::strcmp(argv[i], "--scroll") == 0;
+    }
     const demo::Options options = demo::options(argc, argv);
     host::Screen screen;
     InternationalString strings;
@@ -78,10 +82,21 @@ int main(int argc, char** argv)
     char labels[2 * kQBarFields][255] = {"X", "Y", "Z", "Length", "Angle"};
     const double values[] = {12.5, 40, 0, 2.4999999, 30.5};
     const unsigned char types[] = {5, 6, 7, 11, 4};
-    QBAR_Load(5, labels, values, types);
-    QBAR_Activate(lineValues, 0);
-    QBAR_SetCurrentEdit(3);
-    gQBar->TabKey();
+    if (scroll) {
+        char many[2 * kQBarFields][255] = {"Centre X", "Centre Y", "Centre Z", "Radius", "Start angle",
+                                           "End angle", "Segments", "Offset", "Depth", "Name"};
+        std::snprintf(many[2 * kQBarFields - 1], 255, "%s", "Flange");
+        const double manyValues[kQBarFields] = {1, 2, 3, 4.5, 0, 270, 12, 0.25, 1.5, 0};
+        const unsigned char manyTypes[kQBarFields] = {5, 6, 7, 11, 4, 4, 2, 12, 13, 3};
+        QBAR_Load(kQBarFields, many, manyValues, manyTypes);
+        QBAR_Activate(lineValues, 0);
+        gQBar->Scroll(0);
+    } else {
+        QBAR_Load(5, labels, values, types);
+        QBAR_Activate(lineValues, 0);
+        QBAR_SetCurrentEdit(3);
+        gQBar->TabKey();
+    }
     WINDOW_DrawAllWindows(1);
     gQBar->Draw(1);
 
