@@ -38,7 +38,6 @@ constexpr short kFieldGap = 10;
 constexpr short kScrollPad = 12;
 // The icons left of the fields: associativity, then the work plane.
 constexpr short kIconsWidth = 44;
-constexpr short kAssocIconRight = 21;
 constexpr short kPlaneIconLeft = 22;
 constexpr short kAssocUpToDate = 6317;
 constexpr short kAssocRegenDue = 6318;

@@ -33,7 +33,6 @@ namespace {
 constexpr unsigned kAlertTitle = 948;
 constexpr unsigned kBadNumberText = 949;
 constexpr unsigned kBadAngleText = 5169;
-constexpr short kAlertNote = 1;
 constexpr int kFormatSize = 128;
 // A field's text: 254 characters and the terminator fit a slot of 255.
 constexpr size_t kMaxFieldText = kQBarTextSize - 1;

@@ -11,6 +11,10 @@ namespace qbar_internal {
 inline constexpr short kMinLabelWidth = 14;
 inline constexpr short kValueWidth = 65;
 inline constexpr short kTextValueWidth = 97;
+// The associativity icon's right edge; the work-plane icon follows it.
+inline constexpr short kAssocIconRight = 21;
+// The alert kind of the bar's messages: a note with OK.
+inline constexpr short kAlertNote = 1;
 // Fields that do not fit the strip are parked this far to the right.
 inline constexpr short kParkedOffset = 4000;
 

@@ -33,11 +33,9 @@ constexpr unsigned kNoFreeNameText = 4669;
 constexpr unsigned char kDynamicPlane = 0;
 constexpr unsigned char kGlobalPlane = 1;
 constexpr unsigned char kNamedPlane = 10;
-constexpr short kAlertNote = 1;
 // CPUIO_Modify: show or hide the current plane.
 constexpr short kTogglePlaneDisplay = 18;
 constexpr short kAssocIconLeft = 1;
-constexpr short kAssocIconRight = 21;
 constexpr short kPlaneIconLeft = 23;
 
 // A plane the bar makes on demand is a change of the document.
