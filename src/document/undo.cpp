@@ -509,6 +509,7 @@ short UndoList::SaveLinks(EntData* entity)
     if (a == nullptr) return 0;
     a->saveEnt = entity;
     a->copyLinks = CopyLinks(entity->Links());
+    a->linksSaved = true;
     m_topUndo->m_linked.insert(entity);
     return 1;
 }

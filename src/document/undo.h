@@ -98,6 +98,10 @@ public:
     UndoAct* next = nullptr;
     SmartStruct* copyLinks = nullptr;
     SmartStruct* curLinks = nullptr;
+    // Whether the chains are saved: an entity without links has an empty
+    // one, which undo must give back all the same.
+    bool linksSaved = false;
+    bool curLinksTaken = false;
     UndoBlock<unsigned char> miscData;
     long miscSize = 0;
     UndoMiscRestore restoreFunc = nullptr;

@@ -328,8 +328,11 @@ short UndoAct::RestoreMiscData()
 short UndoAct::RestoreLinks()
 {
     EntData* e = saveEnt;
-    if (e == nullptr || copyLinks == nullptr) return 0;
-    if (curLinks == nullptr) curLinks = CopyLinks(e->Links());
+    if (e == nullptr || !linksSaved) return 0;
+    if (!curLinksTaken) {
+        curLinks = CopyLinks(e->Links());
+        curLinksTaken = true;
+    }
     FreeLinks(e->Links());
     e->SetLinks(CopyLinks(copyLinks));
     std::swap(copyLinks, curLinks);

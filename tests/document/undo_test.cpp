@@ -1,0 +1,331 @@
+// The undo list over a document of real lines, circles, groups and layers:
+// every action kind recorded, undone, redone and undone again, the document
+// compared with what it was each time; and the list's own rules.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "base/qoz_list.h"
+#include "display/window_hooks.h"
+#include "document/undo.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_stream.h"
+#include "entities/core/group.h"
+#include "entities/core/layers.h"
+#include "entities/core/links.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/line.h"
+#include "kernel/kernel_test_support.h"
+
+namespace {
+
+// Everything of the document that undo must give back: per entity its
+// standing, flags, points, class data and its links to live partners; per
+// layer its place, name and states; the work layer.
+std::string describe(bool withSelection = true)
+{
+    std::ostringstream out;
+    out.precision(12);
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        EntData* e = el->Data();
+        const FlagData& f = e->m_flags;
+        // Deleted entities wait in the list for undo; the user sees none.
+        if (f.deleted != 0) continue;
+        out << "#" << f.id << " t" << f.type << " s" << int(f.subType) << " L" << f.layerId << " o" << int(f.ownerKind) << " sel" << (withSelection ? int(f.selected) : 0) << " sh" << int(f.shown)
+            << " df" << int(f.displayFlags) << " g" << int(f.groupSubType) << " w" << f.pen.GetWidth() << " c"
+            << int(f.pen.GetRGB().red);
+        for (long i = 0; i < e->GetNumDefPts(); ++i) {
+            const Pt3D p = e->GetPts(i);
+            out << " (" << p.x << "," << p.y << "," << p.z << ")";
+        }
+        if (f.type == ENT_CIRCLE) {
+            auto* c = static_cast<CircleClass*>(e);
+            out << " r" << c->Radius() << " a" << c->StartAngle() << "-" << c->EndAngle();
+        }
+        for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next)
+            if (r->partner != nullptr && r->partner->m_flags.deleted == 0)
+                out << " link" << int(r->kind) << "/" << int(r->direction) << "->" << r->partner->m_flags.id;
+        out << "\n";
+    }
+    for (uint16_t id = layerlist->FindFirst(LAYER_AnyType, 1, 0); id != LAYER_None;
+         id = layerlist->FindNext(id, LAYER_AnyType, 1, 0))
+        out << "layer " << id << " " << layerlist->GetName(id) << " parent " << layerlist->GetParent(id) << " vis "
+            << layerlist->IsVisible(id) << "\n";
+    out << "work " << layerlist->GetWork() << "\n";
+    return out.str();
+}
+
+class UndoTest : public KernelTest {
+protected:
+    void SetUp() override
+    {
+        KernelTest::SetUp();
+        m_ent = ENT_Hooks();
+        m_layer = LAYER_Hooks();
+        m_window = WINDOW_Hooks();
+        ENT_ResetState();
+        ENTU_ResetCurId();
+        SS = new InternationalString(std::vector<std::string>{});
+        ASSERT_TRUE(SS->LoadFile(KESTRO_SHIPPED_STRINGS));
+        CIRCLE_InstallKind();
+        thelist = new EntListClass;
+        layerlist = new LayerClass(1);
+        undo = new UndoList;
+        UNDO_InstallHooks();
+        // The selection is the entities whose selected flag is set.
+        ENT_Hooks().selectedEntities = [](qozList* list) {
+            for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+                if (el->Data()->m_flags.selected && !el->Data()->m_flags.deleted) LINK_ListAdd(*list, el->Data());
+        };
+        UNDO_Hooks().setMenuString = [](short menu, short item, const char* label) {
+            if (menu == 130) (item == 1 ? s_undoLabel : s_redoLabel) = label;
+        };
+        layerA = layerlist->AddLayerUser("Walls", 0, 0);
+        layerB = layerlist->AddLayerUser("Doors", 0, 0);
+        for (int i = 0; i < 3; ++i) lines.push_back(add(new LineClass(Pt3D(i, 0, 0), Pt3D(i, 5, 1))));
+        circle = new CircleClass;
+        circle->Radius(2.0);
+        Pt3D centre(1, 1, 0);
+        circle->AssignPts(&centre, 1);
+        add(circle);
+        for (EntData* e : lines) e->SetLayerId(layerA);
+    }
+    void TearDown() override
+    {
+        delete undo;
+        undo = nullptr;
+        thelist->FreeList(1);
+        delete thelist;
+        thelist = nullptr;
+        delete layerlist;
+        layerlist = nullptr;
+        delete SS;
+        SS = nullptr;
+        ENT_Hooks() = m_ent;
+        LAYER_Hooks() = m_layer;
+        WINDOW_Hooks() = m_window;
+        UNDO_Hooks() = UndoHooks{};
+        ENT_RegisterKind(ENT_CIRCLE, nullptr);
+        KernelTest::TearDown();
+    }
+
+public:
+    EntData* add(EntData* e)
+    {
+        thelist->Insert(e);
+        return e;
+    }
+    void open(const char* name = "Undo Test ") { ASSERT_EQ(undo->InitList(name, 1), 1); }
+
+public:
+    std::vector<EntData*> lines;
+    CircleClass* circle = nullptr;
+    uint16_t layerA = 0, layerB = 0;
+    static inline std::string s_undoLabel, s_redoLabel;
+
+protected:
+    EntHooks m_ent;
+    LayerHooks m_layer;
+    WindowHooks m_window;
+};
+
+struct ActionCase {
+    const char* name;
+    UndoActionType kind;
+    // Makes the change, recording it, inside a command the test opens.
+    std::function<void(UndoTest&)> command;
+    // What the document needs before (not recorded), and whether the
+    // command opens and closes its own undo command.
+    std::function<void(UndoTest&)> prepare = nullptr;
+    bool ownCommand = false;
+    // Whether the selection is part of what undo gives back (not where the
+    // command selects what it made).
+    bool selection = true;
+};
+
+Matrix4 shift(double dx, double dy, double dz)
+{
+    Matrix4 m;
+    m.translate(dx, dy, dz);
+    m.Type(MAT_TYPE_TRANSLATION);
+    return m;
+}
+
+const std::vector<ActionCase>& actionCases()
+{
+    static const std::vector<ActionCase> cases = {
+        {"points", UNDO_PTS,
+         [](UndoTest& t) {
+             t.lines[0]->Undo(UNDO_PTS, 0);
+             t.lines[0]->SetPts(1, Pt3D(9, 9, 9));
+         }},
+        {"flags", UNDO_FLAGS,
+         [](UndoTest& t) {
+             t.lines[1]->Undo(UNDO_FLAGS, 0);
+             t.lines[1]->m_flags.shown = 0;
+             t.lines[1]->m_flags.pen.SetWidth(3.0f);
+             t.lines[1]->ChangeLayer(t.layerB, t.lines[1]);
+         }},
+        {"new line with a dependant", UNDO_REMOVE,
+         [](UndoTest& t) {
+             EntData* line = t.add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 1)));
+             EntData* child = t.add(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 1, 1)));
+             line->Undo(UNDO_REMOVE, 0);
+             LINK_AddPCLink(line, child, LINK_COPY, 0, LINK_CLASS_ORDINARY);
+             child->Undo(UNDO_REMOVE, 0x12);
+         }},
+        {"move", UNDO_XFORM,
+         [](UndoTest& t) {
+             const Matrix4 m = shift(4, -2, 1);
+             undo->SaveXForm(m);
+             for (EntData* e : t.lines) {
+                 undo->SavePtr(e);
+                 e->Modify(2, m, nullptr);
+             }
+         }},
+        {"one flag: deleted", UNDO_FLAG, [](UndoTest& t) { t.lines[0]->Undo(UNDO_FLAG, 1); }},
+        {"one flag: owned", UNDO_FLAG, [](UndoTest& t) { t.lines[0]->Undo(UNDO_FLAG, 2); }},
+        {"one flag: hidden", UNDO_FLAG, [](UndoTest& t) { t.lines[0]->Undo(UNDO_FLAG, 3); }},
+        {"one flag: shown", UNDO_FLAG, [](UndoTest& t) { t.lines[0]->Undo(UNDO_FLAG, 4); },
+         [](UndoTest& t) { t.lines[0]->m_flags.shown = 0; }},
+        {"one flag: out of its owner", UNDO_FLAG, [](UndoTest& t) { t.lines[0]->Undo(UNDO_FLAG, 5); },
+         [](UndoTest& t) { t.lines[0]->SetOwnerKind(1); }},
+        {"one flag: deselected", UNDO_FLAG, [](UndoTest& t) { t.lines[0]->Undo(UNDO_FLAG, 6); },
+         [](UndoTest& t) { t.lines[0]->m_flags.selected = 1; }},
+        {"one flag: points shown", UNDO_FLAG, [](UndoTest& t) { t.lines[0]->Undo(UNDO_FLAG, 7); }},
+        {"one flag: points hidden", UNDO_FLAG, [](UndoTest& t) { t.lines[0]->Undo(UNDO_FLAG, 8); },
+         [](UndoTest& t) { t.lines[0]->m_flags.displayFlags = DISPLAY_ShowPoints; }},
+        {"one flag: direction reversed", UNDO_FLAG,
+         [](UndoTest& t) {
+             t.lines[0]->Undo(UNDO_FLAG, 9);
+             t.lines[0]->ChangeDirection();
+         }},
+        {"one flag: sub-type", UNDO_FLAG,
+         [](UndoTest& t) {
+             t.lines[0]->Undo(UNDO_FLAG, 10);
+             t.lines[0]->m_flags.SetSubType(7);
+         }},
+        {"one flag: layer", UNDO_FLAG,
+         [](UndoTest& t) {
+             t.lines[0]->Undo(UNDO_FLAG, 11);
+             t.lines[0]->SetLayerId(t.layerB);
+         }},
+        {"one flag: directions shown", UNDO_FLAG, [](UndoTest& t) { t.lines[0]->Undo(UNDO_FLAG, 12); }},
+        {"one flag: directions hidden", UNDO_FLAG, [](UndoTest& t) { t.lines[0]->Undo(UNDO_FLAG, 13); },
+         [](UndoTest& t) { t.lines[0]->m_flags.displayFlags = DISPLAY_ShowDirection; }},
+        {"one flag: curvature shown", UNDO_FLAG, [](UndoTest& t) { t.lines[0]->Undo(UNDO_FLAG, 16); }},
+        {"one flag: curvature hidden", UNDO_FLAG, [](UndoTest& t) { t.lines[0]->Undo(UNDO_FLAG, 17); },
+         [](UndoTest& t) { t.lines[0]->m_flags.displayFlags = DISPLAY_ShowCurvature; }},
+        {"circle data", UNDO_MISC_DATA,
+         [](UndoTest& t) {
+             t.circle->Undo(UNDO_MISC_DATA, 0);
+             t.circle->Radius(7.5);
+             t.circle->StartAngle(30.0);
+             t.circle->SetPts(0, Pt3D(3, 3, 3));
+         }},
+        {"links", UNDO_LINKS,
+         [](UndoTest& t) {
+             undo->SaveLinks(t.lines[0]);
+             undo->SaveLinks(t.lines[1]);
+             LINK_AddPCLink(t.lines[0], t.lines[1], LINK_COPY, 0, LINK_CLASS_ORDINARY);
+         }},
+        {"ungroup", UNDO_UNGROUP, [](UndoTest&) { GROUP_uio(2); },
+         [](UndoTest& t) {
+             for (EntData* e : t.lines) e->m_flags.selected = 1;
+             GROUP_uio(1);
+             undo->Clear();
+             for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+                 el->Data()->m_flags.selected = el->Data()->m_flags.type == ENT_GROUP ? 1 : 0;
+         },
+         true, false},
+        {"group", UNDO_REMOVE,
+         [](UndoTest& t) {
+             for (EntData* e : t.lines) e->m_flags.selected = 1;
+             GROUP_uio(1);
+         },
+         nullptr, true},
+        {"replaced links", UNDO_REPLACE_LINKS,
+         [](UndoTest& t) {
+             undo->SaveReplaceLinks(t.lines[0], t.lines[1]);
+             LINK_ReplaceLinks(t.lines[0], t.lines[1]);
+         },
+         [](UndoTest& t) { LINK_AddPCLink(t.lines[0], t.lines[2], LINK_COPY, 0, LINK_CLASS_ORDINARY); }},
+        {"layer hidden", UNDO_LAYER_VISIBLE,
+         [](UndoTest& t) {
+             undo->SaveVisibleLayer(t.layerA);
+             layerlist->SetVisible(t.layerA, 0);
+         }},
+        {"work layer", UNDO_LAYER_WORK,
+         [](UndoTest& t) {
+             undo->SaveWorkLayer(layerlist->GetWork());
+             layerlist->SetWork(t.layerB);
+         }},
+        {"new layer with a line on it", UNDO_LAYER_REMOVE,
+         [](UndoTest&) {
+             const uint16_t id = layerlist->AddLayerUser("Roof", 0, 1);
+             undo->RemoveLayer(id);
+             EntData* line = new LineClass(Pt3D(5, 5, 5), Pt3D(6, 6, 6));
+             line->SetLayerId(id);
+             thelist->Insert(line);
+             line->Undo(UNDO_REMOVE, 0);
+         }},
+        {"deleted layer with its lines", UNDO_LAYER_RESTORE,
+         [](UndoTest& t) { layerlist->DeleteLayer(t.layerA, 1, 0); }, nullptr, true},
+        {"deleted empty layer", UNDO_LAYER_RESTORE,
+         [](UndoTest& t) { layerlist->DeleteLayer(t.layerB, 1, 0); }, nullptr, true},
+    };
+    return cases;
+}
+
+class UndoActionTest : public UndoTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(UndoActionTest, UndoRedoAndUndoAgainGiveTheDocumentBack)
+{
+    const ActionCase& c = actionCases()[GetParam()];
+    SCOPED_TRACE(c.name);
+    if (c.prepare) c.prepare(*this);
+    const std::string before = describe(c.selection);
+    if (!c.ownCommand) open();
+    c.command(*this);
+    if (!c.ownCommand) undo->CloseList();
+    const std::string after = describe(c.selection);
+    ASSERT_NE(after, before) << "the command changed nothing";
+    ASSERT_FALSE(undo->UndoStackIsEmpty());
+    bool recorded = false;
+    for (const UndoAct* a = undo->TopUndoCmd()->FirstAction(); a != nullptr; a = a->Next())
+        recorded = recorded || a->Type() == c.kind;
+    EXPECT_TRUE(recorded) << "no action of kind " << c.kind;
+    const long actions = undo->TopUndoCmd()->ActionCount();
+    for (int round = 1; round <= 3; ++round) {
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(describe(c.selection), before) << "after undo " << round;
+        UNDO_RedoCmd(0);
+        EXPECT_EQ(describe(c.selection), after) << "after redo " << round;
+    }
+    // The command does not grow with every undo (the children to bring back
+    // on redo are named once).
+    UNDO_UndoCmd(0);
+    const long once = undo->TopRedoCmd()->ActionCount();
+    UNDO_RedoCmd(0);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(undo->TopRedoCmd()->ActionCount(), once);
+    EXPECT_GE(once, actions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Undo, UndoActionTest, ::testing::Range(size_t{0}, actionCases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             std::string name = actionCases()[info.param].name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+}  // namespace
