@@ -124,6 +124,7 @@ void UndoAct::DeleteAction(UndoAct* action)
     FreeLinks(action->copyLinks);
     FreeLinks(action->curLinks);
     if (action->type == UNDO_ACURVE_COPY) delete action->otherEnt;
+    delete action->pendingCopy;
     delete action;
 }
 

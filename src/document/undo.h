@@ -108,6 +108,9 @@ public:
     UndoMiscRelease freeFunc = nullptr;
     uint16_t layerId = 0;
     std::unique_ptr<LayerBranch> branch;
+    // The kernel curve as it stood before this application began, taken
+    // before any action of the command changed it (its points included).
+    EntData* pendingCopy = nullptr;
 
 private:
     UndoAct() = default;
@@ -174,6 +177,8 @@ public:
 
 private:
     UndoCmd() = default;
+    // The copies RestoreCopy keeps, taken before the actions run.
+    void takeCurveCopies();
     friend class UndoList;
     friend class UndoAct;
 

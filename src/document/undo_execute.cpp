@@ -434,9 +434,11 @@ short UndoAct::RestoreCopy()
     EntData* curve = saveEnt;
     if (curve == nullptr || otherEnt == nullptr) return 0;
     erase(curve);
-    // The curve as it stands is copied first and kept for the next application.
-    Matrix4 identity;
-    EntData* now = curve->Copy(identity);
+    // The curve as it stood before the command's other actions ran (their
+    // points restore would otherwise leak into it) is kept for the next
+    // application.
+    EntData* now = pendingCopy;
+    pendingCopy = nullptr;
     curve->Copy(otherEnt);
     delete otherEnt;
     otherEnt = now;
@@ -532,8 +534,19 @@ void UndoCmd::InvertTransform()
     m_transform = inverse;
 }
 
+void UndoCmd::takeCurveCopies()
+{
+    Matrix4 identity;
+    for (UndoAct* a = m_first; a != nullptr; a = a->next)
+        if (a->type == UNDO_ACURVE_COPY && a->saveEnt != nullptr && a->otherEnt != nullptr) {
+            delete a->pendingCopy;
+            a->pendingCopy = a->saveEnt->Copy(identity);
+        }
+}
+
 short UndoCmd::UndoActions(short* repaintNeeded)
 {
+    takeCurveCopies();
     RegenBatch batch;
     // Actions appended meanwhile (the children to bring back on redo) are
     // visited too; they do nothing on undo.
@@ -543,6 +556,7 @@ short UndoCmd::UndoActions(short* repaintNeeded)
 
 short UndoCmd::RedoActions(short* repaintNeeded)
 {
+    takeCurveCopies();
     RegenBatch batch;
     for (UndoAct* a = m_first; a != nullptr; a = a->next) a->RedoAction(repaintNeeded);
     return 1;

@@ -106,6 +106,17 @@ const std::vector<ActionCase>& actionCases()
              t.circle->StartAngle(30.0);
              t.circle->SetPts(0, Pt3D(3, 3, 3));
          }},
+        {"kernel curve copy", UNDO_ACURVE_COPY,
+         [](UndoTest& t) {
+             t.acurve->Undo(UNDO_PTS, 0);
+             t.acurve->SetPts(1, Pt3D(4, 4, 4));
+             t.acurve->m_r[0] = 2.5;
+         },
+         [](UndoTest& t) {
+             const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(1, 2, 0), Pt3D(3, 0, 0)};
+             t.acurve = static_cast<ACurveClass*>(t.add(new ACurveClass));
+             t.acurve->AssignPts(pts, 3);
+         }},
         {"links", UNDO_LINKS,
          [](UndoTest& t) {
              undo->SaveLinks(t.lines[0]);

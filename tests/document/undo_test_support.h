@@ -21,6 +21,7 @@
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/kernel_curve.h"
 #include "entities/curves/line.h"
 #include "kernel/kernel_test_support.h"
 
@@ -46,6 +47,7 @@ inline std::string describe(bool withSelection = true)
             const Pt3D p = e->GetPts(i);
             out << " (" << p.x << "," << p.y << "," << p.z << ")";
         }
+        if (f.type == ENT_KERNEL_CURVE) out << " r0 " << static_cast<ACurveClass*>(e)->m_r[0];
         if (f.type == ENT_CIRCLE) {
             auto* c = static_cast<CircleClass*>(e);
             out << " r" << c->Radius() << " a" << c->StartAngle() << "-" << c->EndAngle();
@@ -128,6 +130,7 @@ public:
 public:
     std::vector<EntData*> lines;
     CircleClass* circle = nullptr;
+    ACurveClass* acurve = nullptr;
     uint16_t layerA = 0, layerB = 0;
     static inline std::string s_undoLabel, s_redoLabel;
 
