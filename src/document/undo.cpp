@@ -232,82 +232,74 @@ bool UndoList::Invariant() const
     return true;
 }
 
-long UndoList::UndoCount() const
+namespace {
+
+// The two stacks are linked the same way, through UndoCmd::Next.
+long stackCount(const UndoCmd* top)
 {
     long n = 0;
-    for (const UndoCmd* c = m_topUndo; c != nullptr; c = c->m_next) ++n;
+    for (const UndoCmd* c = top; c != nullptr; c = c->Next()) ++n;
     return n;
 }
 
-long UndoList::RedoCount() const
-{
-    long n = 0;
-    for (const UndoCmd* c = m_topRedo; c != nullptr; c = c->m_next) ++n;
-    return n;
-}
+} // namespace
 
-void UndoList::PushUndo(UndoCmd* command)
+long UndoList::UndoCount() const { return stackCount(m_topUndo); }
+
+long UndoList::RedoCount() const { return stackCount(m_topRedo); }
+
+void UndoList::push(UndoCmd*& top, UndoCmd* command, const char* label)
 {
     if (!QOZ_CHECK(command)) return;
-    trace("PushUndo...");
+    trace(label);
     trace(command->m_name);
-    command->SetNext(m_topUndo);
-    m_topUndo = command;
+    command->SetNext(top);
+    top = command;
     QOZ_ASSERT(Invariant());
 }
+
+UndoCmd* UndoList::pop(UndoCmd*& top)
+{
+    UndoCmd* command = top;
+    if (command != nullptr) {
+        top = command->m_next;
+        command->m_next = nullptr;
+    }
+    QOZ_ASSERT(Invariant());
+    return command;
+}
+
+void UndoList::clearStack(UndoCmd*& top, const char* label)
+{
+    trace(label);
+    while (top != nullptr) {
+        UndoCmd* next = top->m_next;
+        UndoCmd::DeleteCommand(top);
+        top = next;
+    }
+}
+
+void UndoList::PushUndo(UndoCmd* command) { push(m_topUndo, command, "PushUndo..."); }
 
 UndoCmd* UndoList::PopUndo()
 {
-    UndoCmd* command = m_topUndo;
-    if (command != nullptr) {
-        m_topUndo = command->m_next;
-        command->m_next = nullptr;
-    }
     if (WINDOW_Hooks().decrCommandCount != nullptr) WINDOW_Hooks().decrCommandCount(0);
-    QOZ_ASSERT(Invariant());
-    return command;
+    return pop(m_topUndo);
 }
 
-void UndoList::PushRedo(UndoCmd* command)
-{
-    if (!QOZ_CHECK(command)) return;
-    trace("PushRedo...");
-    trace(command->m_name);
-    command->SetNext(m_topRedo);
-    m_topRedo = command;
-    QOZ_ASSERT(Invariant());
-}
+void UndoList::PushRedo(UndoCmd* command) { push(m_topRedo, command, "PushRedo..."); }
 
-UndoCmd* UndoList::PopRedo()
-{
-    UndoCmd* command = m_topRedo;
-    if (command != nullptr) {
-        m_topRedo = command->m_next;
-        command->m_next = nullptr;
-    }
-    QOZ_ASSERT(Invariant());
-    return command;
-}
+UndoCmd* UndoList::PopRedo() { return pop(m_topRedo); }
 
 void UndoList::ClearUndo()
 {
-    trace("ClearUndo");
-    while (m_topUndo != nullptr) {
-        UndoCmd* next = m_topUndo->m_next;
-        UndoCmd::DeleteCommand(m_topUndo);
-        m_topUndo = next;
-    }
+    clearStack(m_topUndo, "ClearUndo");
     SetUndoMenu(1);
 }
 
 void UndoList::ClearRedo()
 {
-    trace("ClearRedo");
-    while (m_topRedo != nullptr) {
-        UndoCmd* next = m_topRedo->m_next;
-        UndoCmd::DeleteCommand(m_topRedo);
-        m_topRedo = next;
-    }
+    clearStack(m_topRedo, "ClearRedo");
     SetRedoMenu(1);
 }
 
@@ -545,32 +537,20 @@ short UndoList::SaveView()
     return 1;
 }
 
-short UndoList::SaveVisibleLayer(uint16_t layer)
+short UndoList::recordLayer(UndoActionType type, uint16_t layer)
 {
     if (m_applying) return 1;
-    UndoAct* a = newAction(UNDO_LAYER_VISIBLE);
+    UndoAct* a = newAction(type);
     if (a == nullptr) return 0;
     a->layerId = layer;
     return 1;
 }
 
-short UndoList::SaveWorkLayer(uint16_t layer)
-{
-    if (m_applying) return 1;
-    UndoAct* a = newAction(UNDO_LAYER_WORK);
-    if (a == nullptr) return 0;
-    a->layerId = layer;
-    return 1;
-}
+short UndoList::SaveVisibleLayer(uint16_t layer) { return recordLayer(UNDO_LAYER_VISIBLE, layer); }
 
-short UndoList::RemoveLayer(uint16_t layer)
-{
-    if (m_applying) return 1;
-    UndoAct* a = newAction(UNDO_LAYER_REMOVE);
-    if (a == nullptr) return 0;
-    a->layerId = layer;
-    return 1;
-}
+short UndoList::SaveWorkLayer(uint16_t layer) { return recordLayer(UNDO_LAYER_WORK, layer); }
+
+short UndoList::RemoveLayer(uint16_t layer) { return recordLayer(UNDO_LAYER_REMOVE, layer); }
 
 short UndoList::KeepLayerBranch(std::unique_ptr<LayerBranch> branch)
 {

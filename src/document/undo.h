@@ -135,7 +135,14 @@ private:
     short RestoreLayerRemove();
     short RedoLayerRemove();
     short RestoreCopy();
+    short RedoLayerVisible();
+    short RedoLayerWork();
+    short Ignored() { return 1; }
     void SetChildDeletePendingRedo(EntData* parent);
+    // The table of what each kind does on undo and on redo.
+    struct Row;
+    static const Row& rowOf(UndoActionType type);
+    short apply(bool forward, short* repaintNeeded);
     void releaseMisc();
 };
 
@@ -273,6 +280,12 @@ public:
 private:
     friend class UndoAct;
     UndoAct* newAction(UndoActionType type);
+    short recordLayer(UndoActionType type, uint16_t layer);
+    void push(UndoCmd*& top, UndoCmd* command, const char* label);
+    UndoCmd* pop(UndoCmd*& top);
+    void clearStack(UndoCmd*& top, const char* label);
+    // Applies the command's actions backwards or forwards; the repaint flag.
+    short applyActions(UndoCmd* command, bool forward);
     void finishApplying(UndoCmd* command, short repaint);
 
     UndoCmd* m_topUndo = nullptr;

@@ -49,6 +49,15 @@ struct RegenBatch {
     ~RegenBatch() { ENT_State().linkBatchState = 0; }
 };
 
+// The display bit that flag kinds 7 and 8 (points), 12 and 13 (directions)
+// and 16 and 17 (curvature) show and hide.
+unsigned char displayBitOf(UndoFlagType kind)
+{
+    if (kind == 7 || kind == 8) return DISPLAY_ShowPoints;
+    if (kind == 12 || kind == 13) return DISPLAY_ShowDirection;
+    return DISPLAY_ShowCurvature;
+}
+
 bool samePoints(const Pt3D* a, const Pt3D* b, long n)
 {
     for (long i = 0; i < n; ++i) {
@@ -182,25 +191,19 @@ short UndoAct::RestoreWhichFlag()
     case 1: e->SetDeleted(0); break;
     case 2: e->SetOwnerKind(0); break;
     case 3: f.shown = 1; break;
-    case 8: f.displayFlags |= DISPLAY_ShowPoints; break;
-    case 13: f.displayFlags |= DISPLAY_ShowDirection; break;
-    case 17: f.displayFlags |= DISPLAY_ShowCurvature; break;
+    case 8:
+    case 13:
+    case 17: f.displayFlags |= displayBitOf(flagType); break;
     case 4:
         erase(e);
         f.shown = 0;
         redraw = false;
         break;
     case 7:
-        erase(e);
-        f.displayFlags &= static_cast<unsigned char>(~DISPLAY_ShowPoints);
-        break;
     case 12:
-        erase(e);
-        f.displayFlags &= static_cast<unsigned char>(~DISPLAY_ShowDirection);
-        break;
     case 16:
         erase(e);
-        f.displayFlags &= static_cast<unsigned char>(~DISPLAY_ShowCurvature);
+        f.displayFlags &= static_cast<unsigned char>(~displayBitOf(flagType));
         break;
     case 5:
         erase(e);
@@ -274,15 +277,13 @@ short UndoAct::RedoWhichFlag()
     case 7:
     case 12:
     case 16:
-        f.displayFlags |= flagType == 7 ? DISPLAY_ShowPoints : flagType == 12 ? DISPLAY_ShowDirection
-                                                                               : DISPLAY_ShowCurvature;
+        f.displayFlags |= displayBitOf(flagType);
         erase(e);
         break;
     case 8:
     case 13:
     case 17:
-        f.displayFlags &= static_cast<unsigned char>(
-            ~(flagType == 8 ? DISPLAY_ShowPoints : flagType == 13 ? DISPLAY_ShowDirection : DISPLAY_ShowCurvature));
+        f.displayFlags &= static_cast<unsigned char>(~displayBitOf(flagType));
         erase(e);
         markRedraw(e);
         break;
@@ -447,66 +448,75 @@ short UndoAct::RestoreCopy()
     return 1;
 }
 
-short UndoAct::UndoAction(short* repaintNeeded)
+short UndoAct::RedoLayerVisible()
+{
+    if (layerId == 0 || layerlist == nullptr) return 0;
+    layerlist->SetVisible(layerId, static_cast<short>(savedValue));
+    return 1;
+}
+
+short UndoAct::RedoLayerWork()
+{
+    if (layerId == 0 || layerlist == nullptr || savedValue == 0) return 0;
+    layerlist->SetWork(static_cast<uint16_t>(savedValue));
+    return 1;
+}
+
+// One row per action kind: its trace, what undo and redo do, and whether
+// applying it asks for a repaint of the view.
+struct UndoAct::Row {
+    const char* name;
+    short (UndoAct::*undo)();
+    short (UndoAct::*redo)();
+    bool repaint;
+};
+
+const UndoAct::Row& UndoAct::rowOf(UndoActionType type)
+{
+    static const Row rows[UNDO_MAX_ACTION_TYPE] = {
+        {"Default <Ignored>", nullptr, nullptr, false},
+        {"UNDO_PTS", &UndoAct::RestorePoints, &UndoAct::RestorePoints, false},
+        {"UNDO_FLAGS", &UndoAct::RestoreFlags, &UndoAct::RestoreFlags, false},
+        {"UNDO_REMOVE", &UndoAct::RestoreRemove, &UndoAct::RedoRemove, false},
+        {"UNDO_XFORM", &UndoAct::RestoreXForm, &UndoAct::RestoreXForm, false},
+        {"UNDO_FLAG", &UndoAct::RestoreWhichFlag, &UndoAct::RedoWhichFlag, false},
+        {"UNDO_MISC_DATA", &UndoAct::RestoreMiscData, &UndoAct::RestoreMiscData, false},
+        {"UNDO_LINKS", &UndoAct::RestoreLinks, &UndoAct::RestoreLinks, false},
+        {"UNDO_UNGROUP", &UndoAct::RestoreUnGroup, &UndoAct::RedoUnGroup, false},
+        {"UNDO_REPLACE_LINKS", &UndoAct::RestoreReplaceLinks, &UndoAct::RestoreReplaceLinks, false},
+        {"UNDO_VIEW", &UndoAct::RestoreView, &UndoAct::RestoreView, true},
+        {"UNDO_REDO_DELETE", &UndoAct::Ignored, &UndoAct::RedoRemove, false},
+        {"UNDO_LAYER_VISIBLE", &UndoAct::RestoreLayerVisible, &UndoAct::RedoLayerVisible, false},
+        {"UNDO_LAYER_WORK", &UndoAct::RestoreLayerWork, &UndoAct::RedoLayerWork, false},
+        {"UNDO_LAYER_REMOVE", &UndoAct::RestoreLayerRemove, &UndoAct::RedoLayerRemove, false},
+        {"UNDO_ACURVE_COPY", &UndoAct::RestoreCopy, &UndoAct::RestoreCopy, false},
+        {"UNDO_LAYER_RESTORE", &UndoAct::RedoLayerRemove, &UndoAct::RestoreLayerRemove, false},
+    };
+    return type > UNDO_MIN_ACTION_TYPE && type < UNDO_MAX_ACTION_TYPE ? rows[type] : rows[0];
+}
+
+short UndoAct::apply(bool forward, short* repaintNeeded)
 {
     if (!QOZ_CHECK(repaintNeeded)) return 0;
+    trace(forward ? "RedoAction..." : "UndoAction...");
+    const Row& row = rowOf(type);
+    trace(row.name);
+    short (UndoAct::*step)() = forward ? row.redo : row.undo;
+    if (step == nullptr) return 0;
+    if (row.repaint) *repaintNeeded = 1;
+    return (this->*step)();
+}
+
+short UndoAct::UndoAction(short* repaintNeeded)
+{
     if (!QOZ_CHECK(command == command->List()->TopUndoCmd())) return 0;
-    trace("UndoAction...");
-    switch (type) {
-    case UNDO_PTS: return RestorePoints();
-    case UNDO_FLAGS: return RestoreFlags();
-    case UNDO_REMOVE: return RestoreRemove();
-    case UNDO_XFORM: return RestoreXForm();
-    case UNDO_FLAG: return RestoreWhichFlag();
-    case UNDO_MISC_DATA: return RestoreMiscData();
-    case UNDO_LINKS: return RestoreLinks();
-    case UNDO_UNGROUP: return RestoreUnGroup();
-    case UNDO_REPLACE_LINKS: return RestoreReplaceLinks();
-    case UNDO_VIEW:
-        *repaintNeeded = 1;
-        return RestoreView();
-    case UNDO_REDO_DELETE: return 1;
-    case UNDO_LAYER_VISIBLE: return RestoreLayerVisible();
-    case UNDO_LAYER_WORK: return RestoreLayerWork();
-    case UNDO_LAYER_REMOVE: return RestoreLayerRemove();
-    case UNDO_ACURVE_COPY: return RestoreCopy();
-    case UNDO_LAYER_RESTORE: return RedoLayerRemove();
-    default: trace("Default <Ignored>"); return 0;
-    }
+    return apply(false, repaintNeeded);
 }
 
 short UndoAct::RedoAction(short* repaintNeeded)
 {
-    if (!QOZ_CHECK(repaintNeeded)) return 0;
     if (!QOZ_CHECK(command == command->List()->TopRedoCmd())) return 0;
-    trace("RedoAction...");
-    switch (type) {
-    case UNDO_PTS: return RestorePoints();
-    case UNDO_FLAGS: return RestoreFlags();
-    case UNDO_REMOVE:
-    case UNDO_REDO_DELETE: return RedoRemove();
-    case UNDO_XFORM: return RestoreXForm();
-    case UNDO_FLAG: return RedoWhichFlag();
-    case UNDO_MISC_DATA: return RestoreMiscData();
-    case UNDO_LINKS: return RestoreLinks();
-    case UNDO_UNGROUP: return RedoUnGroup();
-    case UNDO_REPLACE_LINKS: return RestoreReplaceLinks();
-    case UNDO_VIEW:
-        *repaintNeeded = 1;
-        return RestoreView();
-    case UNDO_LAYER_VISIBLE:
-        if (layerId == 0 || layerlist == nullptr) return 0;
-        layerlist->SetVisible(layerId, static_cast<short>(savedValue));
-        return 1;
-    case UNDO_LAYER_WORK:
-        if (layerId == 0 || layerlist == nullptr || savedValue == 0) return 0;
-        layerlist->SetWork(static_cast<uint16_t>(savedValue));
-        return 1;
-    case UNDO_LAYER_REMOVE: return RedoLayerRemove();
-    case UNDO_ACURVE_COPY: return RestoreCopy();
-    case UNDO_LAYER_RESTORE: return RestoreLayerRemove();
-    default: trace("Default <Ignored>"); return 0;
-    }
+    return apply(true, repaintNeeded);
 }
 
 void UndoAct::SetRegenDueRestoreLinks()
@@ -583,16 +593,24 @@ void UndoList::finishApplying(UndoCmd*, short repaint)
     notifySelect(2);
 }
 
+short UndoList::applyActions(UndoCmd* command, bool forward)
+{
+    short repaint = 0;
+    notifySelect(1);
+    // What the actions run records nothing.
+    m_applying = true;
+    if (forward) command->RedoActions(&repaint);
+    else command->UndoActions(&repaint);
+    m_applying = false;
+    return repaint;
+}
+
 void UndoList::PerformUndo(short options)
 {
     if (!QOZ_CHECK(m_topUndo)) return;
     trace("PerformUndo");
-    short repaint = 0;
-    notifySelect(1);
     UndoCmd* command = m_topUndo;
-    m_applying = true;
-    command->UndoActions(&repaint);
-    m_applying = false;
+    const short repaint = applyActions(command, false);
     PopUndo();
     SetUndoMenu(0);
     command->SetRegenDueRestoreLinks();
@@ -612,12 +630,8 @@ void UndoList::PerformRedo(short)
 {
     if (!QOZ_CHECK(m_topRedo)) return;
     trace("PerformRedo");
-    short repaint = 0;
-    notifySelect(1);
     UndoCmd* command = m_topRedo;
-    m_applying = true;
-    command->RedoActions(&repaint);
-    m_applying = false;
+    const short repaint = applyActions(command, true);
     PopRedo();
     SetRedoMenu(0);
     command->SetRegenDueRestoreLinks();
@@ -630,22 +644,29 @@ void UndoList::PerformRedo(short)
 
 // ---- the Edit menu's commands ----
 
-void UNDO_UndoCmd(short discard)
+namespace {
+
+// The dialogs and extents that follow the document after undo or redo.
+void afterEditCommand()
 {
-    if (undo == nullptr || undo->UndoStackIsEmpty() || undo->Applying()) return;
-    undo->PerformUndo(discard);
     if (LAYER_Hooks().selectMaskUpdate != nullptr) LAYER_Hooks().selectMaskUpdate(7);
     double e[6];
     ENTLIST_Extents(1, &e[0], &e[1], &e[2], &e[3], &e[4], &e[5], 0);
     if (WINDOW_Hooks().layerMgrUpdate != nullptr) WINDOW_Hooks().layerMgrUpdate(0);
 }
 
+} // namespace
+
+void UNDO_UndoCmd(short discard)
+{
+    if (undo == nullptr || undo->UndoStackIsEmpty() || undo->Applying()) return;
+    undo->PerformUndo(discard);
+    afterEditCommand();
+}
+
 void UNDO_RedoCmd(short options)
 {
     if (undo == nullptr || undo->RedoStackIsEmpty() || undo->Applying()) return;
     undo->PerformRedo(options);
-    if (LAYER_Hooks().selectMaskUpdate != nullptr) LAYER_Hooks().selectMaskUpdate(7);
-    double e[6];
-    ENTLIST_Extents(1, &e[0], &e[1], &e[2], &e[3], &e[4], &e[5], 0);
-    if (WINDOW_Hooks().layerMgrUpdate != nullptr) WINDOW_Hooks().layerMgrUpdate(0);
+    afterEditCommand();
 }
