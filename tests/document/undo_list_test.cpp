@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "display/standard_views.h"
+#include "display/view.h"
+#include "display/view_upcalls.h"
 #include "undo_test_support.h"
 
 namespace {
@@ -212,6 +215,35 @@ TEST_F(UndoTest, AMoveOfManyEntitiesIsUndoneAndRedoneExactly)
     EXPECT_EQ(describe(), before);
     UNDO_RedoCmd(0);
     EXPECT_EQ(describe(), after);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UndoTest, AViewChangeIsUndoneAndRedone)
+{
+    const ViewUpcalls saved = VIEW_Upcalls();
+    VIEW_Upcalls().haveDrawWindow = [] { return true; };
+    EntListClass views;
+    viewlist = &views;
+    VIEW_InitViews(0);
+    ASSERT_EQ(VIEW_SetCurview(1, VIEW_KindTop, ""), VIEW_KindTop);
+    open();
+    undo->SaveView();
+    VIEW_SetCurview(1, VIEW_KindFront, "");
+    undo->CloseList();
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(curDrawView->m_flags.subType, VIEW_KindTop);
+    UNDO_RedoCmd(0);
+    EXPECT_EQ(curDrawView->m_flags.subType, VIEW_KindFront);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(curDrawView->m_flags.subType, VIEW_KindTop);
+    undo->Clear();
+    VIEW_SetCurviewPtr(nullptr);
+    views.FreeList(1);
+    viewlist = nullptr;
+    VIEW_Upcalls() = saved;
 }
 
 }  // namespace
