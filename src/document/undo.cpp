@@ -211,12 +211,11 @@ bool UndoCmd::Invariant() const
     return true;
 }
 
-void UndoCmd::CheckDCMUpdate()
+bool UndoCmd::CheckDCMUpdate() const
 {
-    // The constraint module's resolve does no solving yet; what is asked of
-    // it is only whether any action needs it.
     for (const UndoAct* a = m_first; a != nullptr; a = a->next)
-        if (a->DCMUpdateIsNeeded()) return;
+        if (a->DCMUpdateIsNeeded()) return true;
+    return false;
 }
 
 // ---- the list ----
@@ -354,7 +353,8 @@ short UndoList::CloseList()
     if (WINDOW_Hooks().layerMgrUpdate != nullptr) WINDOW_Hooks().layerMgrUpdate(0);
     if (globals != nullptr && globals->CurDrawWindow != -1) WINDOW_SetCurrentWindow(globals->CurDrawWindow, 0);
     ENT_State().docExtentsValid = 0;
-    if (m_topUndo != nullptr) m_topUndo->CheckDCMUpdate();
+    // The constraint module's resolve (CheckDCMUpdate) does no solving
+    // yet, so nothing is asked of it here.
     ENTU_UpdateUsedFonts();
     if (WINDOW_Hooks().updateFontMenu != nullptr) {
         WINDOW_Hooks().updateFontMenu(kFontMenu);

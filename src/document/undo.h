@@ -178,9 +178,9 @@ public:
     short UndoActions(short* repaintNeeded);
     short RedoActions(short* repaintNeeded);
     void SetRegenDueRestoreLinks();
-    // Asks the constraint module to resolve unless every action is a
-    // display-only flag change.
-    void CheckDCMUpdate();
+    // Whether the constraint module must resolve after the command: unless
+    // every action is a display-only flag change.
+    bool CheckDCMUpdate() const;
 
 private:
     UndoCmd() = default;

@@ -247,3 +247,40 @@ TEST_F(UndoTest, AViewChangeIsUndoneAndRedone)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UndoTest, ADeletedLayerComesBackWithItsEntities)
+{
+    ASSERT_EQ(layerlist->GetEntityCount(layerA), 3);
+    ASSERT_TRUE(layerlist->DeleteLayer(layerA, 1, 0));
+    EXPECT_FALSE(layerlist->LayerExists(layerA));
+    for (EntData* e : lines) EXPECT_EQ(e->m_flags.deleted, 2);
+
+    UNDO_UndoCmd(0);
+    ASSERT_TRUE(layerlist->LayerExists(layerA));
+    EXPECT_STREQ(layerlist->GetName(layerA), "Walls");
+    for (EntData* e : lines) EXPECT_EQ(e->m_flags.deleted, 0);
+    // Counted from the list's standings: the restored flags were reported.
+    EXPECT_EQ(layerlist->GetEntityCount(layerA), 3);
+
+    UNDO_RedoCmd(0);
+    EXPECT_FALSE(layerlist->LayerExists(layerA));
+    EXPECT_EQ(layerlist->GetEntityCount(layerA), 0);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(layerlist->GetEntityCount(layerA), 3);
+}
+
+TEST_F(UndoTest, TheWindowsMakeListsAndRelabelThroughTheSlots)
+{
+    UndoList* list = WINDOW_Hooks().makeUndoList();
+    ASSERT_NE(list, nullptr);
+    s_undoLabel.clear();
+    WINDOW_Hooks().setUndoMenu(list, 0);
+    EXPECT_EQ(s_undoLabel, "Can't Undo");
+    WINDOW_Hooks().setRedoMenu(list, 1);
+    EXPECT_EQ(s_redoLabel, "Can't Redo");
+    WINDOW_Hooks().deleteUndoList(list);
+}
+
+}  // namespace

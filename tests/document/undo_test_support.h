@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/assertion.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/qoz_list.h"
@@ -82,6 +83,10 @@ protected:
         layerlist = new LayerClass(1);
         undo = new UndoList;
         UNDO_InstallHooks();
+        // A failed check of the list is a failed test.
+        QOZ_SetAssertionHandler([](const char* file, unsigned line, const char* expression) {
+            ADD_FAILURE() << file << ":" << line << ": " << expression;
+        });
         // The selection is the entities whose selected flag is set.
         ENT_Hooks().selectedEntities = [](qozList* list) {
             for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
@@ -115,6 +120,7 @@ protected:
         LAYER_Hooks() = m_layer;
         WINDOW_Hooks() = m_window;
         UNDO_Hooks() = UndoHooks{};
+        QOZ_SetAssertionHandler(nullptr);
         ENT_RegisterKind(ENT_CIRCLE, nullptr);
         KernelTest::TearDown();
     }
