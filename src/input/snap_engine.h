@@ -16,6 +16,7 @@
 
 class EntData;
 class LineClass;
+struct SCObjectData;
 
 // One numbering for the filter options (0 to 21), the kinds of the points an
 // object caches and the kind of the snap found; 123 to 126 are the hint
@@ -199,6 +200,14 @@ public:
     Pt3D ProjectSnapToLine(const Pt3D& a, const Pt3D& b, const Pt3D& p);
     void AddTmpAlignments(const Pt3D& start, const Pt3D& point, double value, short kind, tmpData* tmp);
     short AddAlignSegment(const Pt3D& start, const Pt3D& end, short kind, double value);
+
+    // Each object's cache of snap points (snap_points.cpp): rebuilds the
+    // cache of one object; the object's cache (fresh: a new empty one, else
+    // built when missing); appends a group (points given) or finds the first
+    // group of a kind (points null).
+    static void UpdateEntity(EntData* e);
+    static SCObjectData* GetSCData(EntData* e, short fresh);
+    static Pt3D* GetSCPoints(SCObjectData* cache, short kind, Pt3D* points, long* count);
 
     // Hints (snap_hints.cpp): 0 erases, 1 and 10 draw.
     void Draw(short mode);

@@ -57,6 +57,8 @@ EntListClass::EntListClass()
 EntListClass::~EntListClass()
 {
     FreeList(1);
+    if (m_watcher != nullptr) m_watcher->ListGone();
+    m_watcher = nullptr;
     StandingNotes& s = notes();
     if (m_prevList != nullptr) m_prevList->m_nextList = m_nextList;
     else s.lists = m_nextList;
@@ -233,6 +235,7 @@ void EntListClass::indexAdd(EntListElement* e)
     } else {
         m_byEntity.insert(entity, Held(e));
     }
+    if (m_watcher != nullptr) m_watcher->EntityAdded(e);
 }
 
 void EntListClass::addId(EntListElement* e, bool inOrder) const
@@ -266,6 +269,7 @@ void EntListClass::indexRemove(EntListElement* e)
 {
     EntData* entity = e->m_entity;
     if (entity == nullptr) return;
+    if (m_watcher != nullptr) m_watcher->EntityRemoved(e);
     m_standings[e->m_slot] = kNoStanding;
     if (auto* slot = m_byEntity.find(entity)) {
         auto counted = m_entityCounts.empty() ? m_entityCounts.end() : m_entityCounts.find(entity);
@@ -456,6 +460,7 @@ void EntListClass::FreeList(short deleteEntities)
     m_standings.clear();
     m_slotElements.clear();
     m_standingsStale = notes().allStale;
+    if (m_watcher != nullptr) m_watcher->ListCleared();
     while (e != nullptr) {
         EntListElement* next = e->m_next;
         if (deleteEntities && e->m_entity != nullptr) delete e->m_entity;

@@ -19,6 +19,23 @@
 
 class EntData;
 class EntListClass;
+class EntListElement;
+
+// Told of every entity that comes into or goes out of a list as it happens,
+// so that an index kept beside the list (the spatial index of snapping and
+// picking) follows it without walking it. A list has at most one.
+class EntListWatcher {
+public:
+    virtual ~EntListWatcher() = default;
+    // The element, linked at its place, now holds an entity.
+    virtual void EntityAdded(EntListElement* element) = 0;
+    // The element's entity is about to leave it; the element is still linked.
+    virtual void EntityRemoved(EntListElement* element) = 0;
+    // Every element goes at once, before any entity is deleted.
+    virtual void ListCleared() = 0;
+    // The list is being destroyed (after ListCleared); the watcher lets go.
+    virtual void ListGone() = 0;
+};
 
 class EntListElement {
 public:
@@ -103,6 +120,10 @@ public:
     // entity, and differs between all lists of the run: while it stays, the
     // list holds the same entities in the same order.
     uint64_t Stamp() const { return m_stamp; }
+
+    // The one watcher of the list (null: none).
+    void SetWatcher(EntListWatcher* watcher) { m_watcher = watcher; }
+    EntListWatcher* Watcher() const { return m_watcher; }
 
     // Calls f(EntData*) for every element's entity from the head on (null
     // entities skipped), reading ahead so that long lists are walked at the
@@ -346,6 +367,7 @@ private:
     // Every list of the run, for the reported changes.
     EntListClass* m_prevList = nullptr;
     EntListClass* m_nextList = nullptr;
+    EntListWatcher* m_watcher = nullptr;
 };
 
 // The active document's entity list and view list; null without a document.

@@ -75,6 +75,8 @@ struct SelectStruct {
 // A selection record. The part-id array belongs to the table or the
 // candidate block that made the record (partCapacity slots, -1 = no part);
 // a pick test writes at most partCapacity ids and the first ten points.
+// A record whose array came from SafeMalloc and may be grown says so in
+// ownsPartIds; an array the caller lent (on its stack) is never grown.
 struct SelectInfoStruct {
     static constexpr int kPointCount = 10;
 
@@ -87,4 +89,5 @@ struct SelectInfoStruct {
     unsigned char drawNow = 1;
     long partCapacity = 0;
     unsigned char clickPick = 0;
+    unsigned char ownsPartIds = 0;
 };

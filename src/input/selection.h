@@ -1,0 +1,239 @@
+// The selection set: the one process-wide record of which objects of the
+// active document are selected, and with which parts (gSelect), the request
+// settings tools copy and adjust (SelectStruct, LastSelect), the
+// selection-change bracket through which every change reaches the menus and
+// dialogs, and the interactive picking that fills the table (click and box
+// picks, the toggle, the loop tools wait in).
+//
+// The objects' selected flags are the lasting truth; the table is their
+// ordered index with part ids. Code that changes flags directly rebuilds the
+// table with ENTSel_UpdateArrayFromFlags.
+//
+// The table is read through Count() and Record(i) (records 0 to Count() - 1,
+// in the order they were added). Removing records only marks them; the
+// table is closed up in one pass the next time a record is read, so that
+// thinning a large selection costs the same per object whatever its size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "entities/core/select_records.h"
+
+class EntData;
+class qozList;
+
+// A settings chooser: once an area was given, the interactive selection asks
+// `choose` for an index and uses settings[index].
+struct SelectSmartVal {
+    short (*choose)() = nullptr;
+    std::vector<SelectStruct> settings;
+};
+
+// The records a click gathers at most.
+inline constexpr short kSelectCandidateCount = 10;
+// The table's room at start.
+inline constexpr long kSelectStartCapacity = 1000;
+// The part-id slots of a fresh record.
+inline constexpr long kSelectStartPartIds = 10;
+
+class SelectClass {
+public:
+    SelectClass();
+    ~SelectClass();
+    SelectClass(const SelectClass&) = delete;
+    SelectClass& operator=(const SelectClass&) = delete;
+
+    // --- Records ---------------------------------------------------------
+    // The records in use, and record i of them (0 <= i < Count()).
+    long Count() const { return m_live; }
+    // Sets the table back to its first n records (n no more than Count()).
+    void SetCount(long n);
+    long Capacity() const { return capacity; }
+    SelectInfoStruct& Record(long i);
+    // The whole table, closed up (Count() records). A record's object is
+    // changed only through the operations here.
+    SelectInfoStruct* Records();
+
+    // Resets a record to the defaults: no object, every part-id slot -1,
+    // kind 0, drawNow 1 (its capacity and array stay).
+    static void InitDefaultInfo(SelectInfoStruct* rec);
+    // Copies `from` into `to`, growing `to`'s part-id array to `from`'s
+    // capacity first (nothing copied when that fails). clickPick stays.
+    static void CopySelectRecord(const SelectInfoStruct* from, SelectInfoStruct* to);
+    // Frees the part-id arrays of n records and then the block.
+    static void FreeSelectListPtr(SelectInfoStruct* records, long n);
+    // Appends a copy of rec and flags its object with `value`. 0 when a
+    // duplicate (same object, same first part id) was refused, else 1, or
+    // the result of the table's growth when that ran.
+    short entsel_AddSelect(short ignored, SelectInfoStruct* rec, unsigned char value, short allowDuplicate);
+    // Triples the table; 1 on success, 0 when memory ran out (old size kept).
+    short SEL_ExpandList();
+
+    // --- Selecting and deselecting ---------------------------------------
+    void SelectOne(EntData* ent, short clearFirst, unsigned char value, short notify);
+    // mode 1 acts even while selectActive is clear; mode 2 first copies the
+    // defaults into LastSelect. family 0 all, else the class family (1, 4,
+    // 15, 33, 39).
+    void SelectAll(short mode, short family);
+    void SelectLast();
+    void DeSelect(short notify);
+    // mode 2 redraws even an object that fails CheckFlags; fromTable takes
+    // its first record out of the table too.
+    void DeSelectOne(EntData* ent, short mode, short fromTable, short notify);
+    void RemoveFromSelectList(EntData* ent, short notify);
+    // Removes the object's first record (partId < 0) or the part id from its
+    // records; 1 when a whole record went.
+    short RemoveEntFrom_gSelect(EntData* ent, long partId);
+    // The user clicked something already selected: turn it (or the part) off.
+    short TurnSelectOff(EntData* ent, long partId);
+    short SelectablePts() const { return selectablePts; }
+    void SetSelectablePts(short on) { selectablePts = on; }
+
+    // --- Interactive picking ---------------------------------------------
+    // The interactive loop: true when it ended normally with at least one
+    // record (or none was needed) in the same window and no new tool chosen.
+    bool GetSelect(SelectStruct& req, short ignored, bool pollRelease);
+    // One pick over a window rectangle (left, top, right, bottom): a click
+    // when `single`, else a box. mode 1 replaces, 2 skips objects selected
+    // with level 1, 4 previews (marks the candidates 4 or 5; the table is
+    // left alone and the candidates stay in the candidate block). 0 when a
+    // pick runs already or a new tool was chosen.
+    short GetSelect(SelectStruct& req, short* rect, short single, short mode, std::vector<EntData*>* group,
+                    std::string label);
+    // Lists, without selecting, every object under the rectangle; the first
+    // part id of the last hit goes to *firstPartId when given (the table is
+    // left alone). 0 when a pick runs already.
+    short GetSelect(const SelectStruct& req, short* rect, qozList* list, long* firstPartId = nullptr);
+    // The interactive loop with a settings chooser.
+    bool GetSelect(SelectStruct& req, short ignored, SelectSmartVal& chooser);
+    // The click pick and the box pick; box is (xmin, ymin, xmax, ymax) in
+    // view coordinates.
+    void SelectSingleObject(short* rect, double* box, const SelectStruct& req, short mode,
+                            std::vector<EntData*>* group, std::string label);
+    void SelectMultipleObjects(double* box, const SelectStruct& req);
+    // Applies one picked record: toggle off or add.
+    void HandleSelectOnOff(const SelectStruct& req, EntData* ent, SelectInfoStruct* rec, short markBulk);
+    // Sets the owner kind of every sketch solid among the candidates.
+    void ProcessSketchSolids(SelectInfoStruct* recs, unsigned char value);
+
+    // --- Chains, Shift extension, closest curves, name tracker -------------
+    // (built with the selection tool, select_tools.cpp and shift_select.cpp)
+    short ChainSelect();
+    static void ShiftSelect();
+    bool GetClosestSelect(const SelectStruct& req, short ignored);
+    void SelectTracker(short ignored, short x, short y);
+
+    // --- Fields ----------------------------------------------------------
+    short selectActive = 1;
+    SelectStruct defaults;
+    // The candidate records of a click (the same block as oneSelect).
+    SelectInfoStruct* candidateBlock = nullptr;
+    short candidateCount = 0;
+    char trackedName[256] = {};
+    short trackedX = -1;
+    short trackedY = 0;
+    short pickDialogShown = 0;
+    short faceIdsValid = 0;
+    std::vector<long> faceIds;
+    short selectablePts = 1;
+    short useChooser = 0;
+    SelectSmartVal* chooser = nullptr;
+    short busy = 0;
+
+    // Records moved or visited by the table's upkeep since construction: a
+    // measure of its cost for tests.
+    uint64_t RecordWork() const { return m_work; }
+
+private:
+    // Slot i of the raw table, holes included.
+    SelectInfoStruct* slot(long i) { return records + i; }
+    // Closes up the holes left by removals.
+    void compact() const;
+    // Takes the record at raw slot i out (it becomes a hole).
+    void dropSlot(long i);
+    // The raw slots of the object's records, in table order.
+    const std::vector<long>* slotsOf(const EntData* ent) const;
+    void rebuildIndex() const;
+    void indexAdd(long rawSlot);
+    void indexRemove(long rawSlot);
+    bool hasDuplicate(EntData* ent, long firstPart) const;
+    void clearTable();
+    bool ensurePartArray(SelectInfoStruct* rec, long capacity);
+
+    long capacity = 0;
+    // Raw slots in use (records and holes) and the records among them.
+    mutable long m_used = 0;
+    mutable long m_live = 0;
+    mutable long m_holes = 0;
+    mutable SelectInfoStruct* records = nullptr;
+    // Object -> its raw slots in table order (the duplicate check and the
+    // removals look only at the object's own records).
+    // Built when first needed after a bulk change (select-all, closing up).
+    mutable std::unordered_map<const EntData*, std::vector<long>> m_slotsOf;
+    mutable bool m_indexValid = true;
+    mutable std::vector<unsigned char> m_hole;
+    // Set while DeSelect runs: the snap engine was reset once for all.
+    bool m_snapResetDone = false;
+    mutable uint64_t m_work = 0;
+};
+
+extern SelectClass* gSelect;
+// The candidate block of gSelect (null without it).
+extern SelectInfoStruct* oneSelect;
+// The settings of the last or running request.
+extern SelectStruct LastSelect;
+
+// Toggles each part id in the object's selected part ids; 1 when one was added.
+short ENTSEL_AddSelectIds(EntData* ent, long n, long* ids, short redraw);
+// Objects of the document that pass CheckFlags and are selected or hold
+// selected part ids; with all 0, 1 at the first.
+long ENTSEL_GetFlagCount(short all);
+// The selected objects: from the table (once per record, deleted left out),
+// or from the flags.
+void ENTSel_MakeQList(SelectStruct* ignored, short fromTable, qozList* list);
+// Rebuilds the table from the flags.
+void ENTSel_UpdateArrayFromFlags();
+// Appends every part id above 0 of the object's records; how many.
+long ENTSEL_GetSelectedSolidFaces(EntData* ent, qozList& ids);
+
+// op 0 clears all entries, 1 sets `type`, 2 clears it, 3 clears all and sets
+// it; for type 1 (the curve family) ops 1 to 3 also cover the curve types.
+void ENTSEL_SetMask(unsigned char* typeMask, short type, short op);
+// The filter decision: 1 when the object may be picked by the request.
+unsigned char ENTSEL_CheckMask(const EntData* ent, const SelectStruct& req, short allowLocked);
+void SetSelectCursor(const SelectStruct& req);
+void ENTSel_UpdateLastSelect(SelectStruct& req);
+
+// 1 opens a selection-change bracket, 2 closes one (the outermost close
+// tells the dependants), 3 resets the nesting without telling anyone.
+void ENTSEL_NotifySelect(unsigned code);
+// The bracket's nesting depth (tests).
+int ENTSEL_NotifyNestLevel();
+
+// What the selection reaches above it that no lower table carries a slot
+// for: the dependants of a selection change (told, with the feature state,
+// the object editing dialog and the equations of the lower tables, once
+// when the outermost bracket closes), the constraint kit, solids and the
+// pick-object dialog.
+struct SelectHooks {
+    void (*setMenus)(short mode) = nullptr;           // ENTLIST_SetMenus
+    void (*penSelectionChange)(short mode) = nullptr; // PEN_SelectionChange
+    void (*xhatchUpdate)() = nullptr;                 // XHATCHDLG_Update
+    void (*attBomUpdate)() = nullptr;                 // DLG_AttBomUpdate
+    // The constraint kit's final say on a pick (DCM_ValidSelect); empty:
+    // no constraint kit in this edition.
+    bool (*dcmValidSelect)(const EntData* ent, short mode) = nullptr;
+    // A solid's part drawn again after it was turned off
+    // (SOLIDU_DisplayId); empty: the object is redrawn.
+    void (*displayPart)(EntData* ent, long partId) = nullptr;
+    // The pick-object dialog on the candidates (false: cancelled).
+    bool (*pickObjectDialog)(const SelectStruct& req, std::vector<EntData*>* group, const std::string& label) =
+        nullptr;
+};
+SelectHooks& SELECT_Hooks();
+
+// Installs the selection's slots in the lower folders' hook tables.
+void SELECT_InstallHooks();

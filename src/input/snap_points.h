@@ -1,0 +1,60 @@
+// Snap points of objects: the cache of characteristic points (ends, mid
+// points, centres, quadrants, defining points, percent points) that every
+// entity of the document carries for the drafting assistant, each group
+// tagged with its SnapKind; its append and find, and the builders per entity
+// type that fill it when the entity regenerates.
+#pragma once
+
+#include <cstdint>
+
+#include "base/math/pt3d.h"
+
+class EntData;
+
+// One entity's cache. A group is a header slot (x: the point count, y: the
+// SnapKind, both read back by truncation) followed by its points; groups
+// follow each other in the order they were appended.
+struct SCObjectData {
+    int32_t slotCount = 0;
+    Pt3D* slots = nullptr;
+    // The entity holding the cache, so that freeing it with its entity also
+    // takes the entity out of the spatial indexes.
+    EntData* owner = nullptr;
+};
+
+// The allocation tag of caches.
+inline constexpr long SNAP_CacheTag = 12345;
+// The shared scratch buffer of the builders holds this many model points.
+inline constexpr long SNAP_ScratchCapacity = 4000;
+// Polygons with more display points than this get no snap points.
+inline constexpr long SNAP_PolygonMaxPoints = 74;
+// Below this length a curve has no percent points.
+inline constexpr double SNAP_MinPercentLength = 0.0001;
+
+// Rebuilds the cache of one entity; nothing for a null or derived entity.
+void SNAP_UpdateEntity(EntData* e);
+// fresh != 0: a new empty cache replaces the entity's (null when it cannot
+// be allocated); fresh == 0: the entity's cache, built first if missing.
+SCObjectData* SNAP_GetSCData(EntData* e, short fresh);
+// points != null appends a group of *count points of `kind` (null result);
+// points == null finds the first group of `kind`, sets *count and returns
+// its first point, or null (then *count is unchanged). Null for a null cache.
+Pt3D* SNAP_GetSCPoints(SCObjectData* cache, short kind, Pt3D* points, long* count);
+
+// Frees a cache (null accepted).
+void SC_FreeSCData(SCObjectData* cache);
+// Appends the percent points of a curve as one group of kind 14.
+void AddOnPercent(SCObjectData* cache, EntData* curve, double fraction);
+// Rebuilds the cache of every free, live entity of `thelist`.
+void SC_UpdatePercentChange();
+// Link-walk callback of groups: rebuilds a member's cache; always 1.
+short group_UpdateChild(EntData* member, void* unused);
+
+// The percent fraction the builders use (SmartCursor's; 0 without it).
+double SNAP_PercentFraction();
+// The shared scratch buffer, SNAP_ScratchCapacity points.
+Pt3D* SNAP_ScratchPoints();
+
+// Installs EntHooks::snapUpdateEntity (cache and spatial index) and
+// EntHooks::freeSnapData (the destructor's).
+void SNAPPTS_InstallHooks();
