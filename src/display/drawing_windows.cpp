@@ -17,6 +17,7 @@
 #include "entities/core/document_context.h"
 #include "entities/core/entity_flags.h"
 #include "entities/core/entity_hooks.h"
+#include "ui/edit_controls.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_utils.h"
 #include "entities/core/layers.h"
@@ -63,7 +64,7 @@ void enableSave(bool on)
 
 void notifySelect(short mode)
 {
-    if (hooks().notifySelect != nullptr) hooks().notifySelect(mode);
+    if (ENT_Hooks().notifySelect != nullptr) ENT_Hooks().notifySelect(mode);
 }
 
 void promptMessage(short kind, short mode, const char* text)
@@ -276,7 +277,7 @@ void qozWindowClass::UpdateGlobalPtrs(short activate)
     const bool alreadyCurrent = globals->CurDrawWindow == WindowId;
 
     if (activate != 0 && !alreadyCurrent) {
-        if (hooks().deselectAll != nullptr) hooks().deselectAll();
+        if (EDIT_Hooks().deselectAll != nullptr) EDIT_Hooks().deselectAll();
         if (hooks().snapInitCursor != nullptr) hooks().snapInitCursor(1);
         NewOption = 1;
         qozWindowClass* previous = nullptr;
@@ -391,7 +392,7 @@ void qozWindowClass::Activate()
     SYS_DrawControls(WindowId, 0);
     promptUpdateLocation();
     WINDOW_PutPalettesFront(this);
-    if (Kind == kDrawingWindowKind && hooks().selectMaskUpdate != nullptr) hooks().selectMaskUpdate(15);
+    if (Kind == kDrawingWindowKind && LAYER_Hooks().selectMaskUpdate != nullptr) LAYER_Hooks().selectMaskUpdate(15);
 }
 
 void qozWindowClass::DeActivate()

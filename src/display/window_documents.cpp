@@ -20,6 +20,7 @@
 #include "entities/core/entity.h"
 #include "entities/core/entity_flags.h"
 #include "entities/core/entity_hooks.h"
+#include "ui/edit_controls.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
 #include "entities/core/link_storage.h"
@@ -177,7 +178,7 @@ void rectOf(short id, qozWindowClass* w)
 void WINDOW_AddDrawing(short fullArea)
 {
     if (globals == nullptr) return;
-    if (thelist != nullptr && hooks().deselectAll != nullptr) hooks().deselectAll();
+    if (thelist != nullptr && EDIT_Hooks().deselectAll != nullptr) EDIT_Hooks().deselectAll();
     const bool noneCurrent = globals->CurDrawWindow == -1;
     VIEW_SetActiveView(5);
     if (globals->curMenuId < 0) {
@@ -307,7 +308,7 @@ short WINDOW_Close(short id)
     } else {
         freeCurrentDocument();
     }
-    if (hooks().selectMaskUpdate != nullptr) hooks().selectMaskUpdate(15);
+    if (LAYER_Hooks().selectMaskUpdate != nullptr) LAYER_Hooks().selectMaskUpdate(15);
     w->CloseWindow();
     delete w;
     return 1;
@@ -330,7 +331,7 @@ void qozWindowClass::CloseWindow()
     }
     if (Kind != kDrawingWindowKind || globals == nullptr) return;
 
-    if (hooks().notifySelect != nullptr) hooks().notifySelect(1);
+    if (ENT_Hooks().notifySelect != nullptr) ENT_Hooks().notifySelect(1);
     if (hooks().disableSketch != nullptr) hooks().disableSketch();
     if (hooks().clearSelectionTable != nullptr) hooks().clearSelectionTable();
     WINDOW_Destroy(WindowId);
@@ -342,7 +343,7 @@ void qozWindowClass::CloseWindow()
         if (hooks().equationUpdate != nullptr) hooks().equationUpdate(1);
         WINDOW_PutPalettesFront(next);
     } else {
-        if (hooks().deselectAll != nullptr) hooks().deselectAll();
+        if (EDIT_Hooks().deselectAll != nullptr) EDIT_Hooks().deselectAll();
         if (hooks().entEditUpdate != nullptr) hooks().entEditUpdate(0);
         if (hooks().popupDisplay != nullptr) hooks().popupDisplay(-1, -1, -1, 7);
         DLGC_ShowActiveDialogs(0);
@@ -388,7 +389,7 @@ void qozWindowClass::CloseWindow()
     // The file's permissions on disk stay as the user left them: opening
     // locks a document by its read-only flag in the file spec, never by
     // changing the file, so there is nothing to undo here.
-    if (hooks().notifySelect != nullptr) hooks().notifySelect(2);
+    if (ENT_Hooks().notifySelect != nullptr) ENT_Hooks().notifySelect(2);
 }
 
 short WINDOW_Quit()

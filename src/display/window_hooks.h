@@ -17,13 +17,12 @@ class PictClass;
 struct FileNameSpec;
 
 struct WindowHooks {
-    // The selection: deselect everything (gSelect->DeSelect(1)); empty the
-    // selection table (its entities are already gone); the selection-change
-    // bracket (ENTSEL_NotifySelect 1 open, 2 close); the selection's active
-    // flag, set to `on`, returning what it was.
-    void (*deselectAll)() = nullptr;
+    // The selection: empty the selection table (its entities are already
+    // gone); the selection's active flag, set to `on`, returning what it
+    // was. Deselecting everything is EditControlHooks::deselectAll, the
+    // selection-change bracket EntHooks::notifySelect, the selection mask
+    // dialog's refresh LayerHooks::selectMaskUpdate.
     void (*clearSelectionTable)() = nullptr;
-    void (*notifySelect)(short mode) = nullptr;
     bool (*setSelectionActive)(bool on) = nullptr;
 
     // The snap engine: SmartCursor->InitCursor(mode), ->UpdateFile().
@@ -87,7 +86,6 @@ struct WindowHooks {
     // Dialogs and tools that follow the document.
     void (*disableSketch)() = nullptr;                   // DCMUIO_DisableSketch
     void (*entEditUpdate)(short mode) = nullptr;         // DLG_EntEditUpdate
-    void (*selectMaskUpdate)(short mode) = nullptr;      // DLG_SelectMaskUpdate
     void (*featSetFromSelections)(short mode) = nullptr; // FEAT_SetFromSelections
     void (*layerMgrUpdate)(short mode) = nullptr;        // DELayerMgr_Update
     void (*equationUpdate)(short mode) = nullptr;        // DLG_EquationUpdate

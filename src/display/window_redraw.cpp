@@ -13,7 +13,9 @@
 #include "entities/core/construction_plane.h"
 #include "entities/core/layers.h"
 #include "kernel/kernel.h"
+#include "host/port.h"
 #include "platform/control_utilities.h"
+#include "platform/draw_hooks.h"
 #include "platform/g2d.h"
 #include "platform/windows.h"
 #include "ui/dialog.h"
@@ -238,6 +240,11 @@ void WINDOW_ClearAndDrawBorder()
         height = static_cast<short>(height - kScrollBarWidth);
     if (globals != nullptr && globals->drawingEnabled == 0)
         return;
+    // A full clear also takes away what was drawn in exclusive-or (snap
+    // hints, rubber bands), as a new 3-D frame does: their owners draw them
+    // again after the repaint, which must not invert them back off.
+    if (host::Port* port = DRAW_CurrentPort(); port != nullptr && port->hasInvertMask())
+        port->clearLayer({0, 0, width, height});
     G2D_pendrawmode(1, 1, 1);
     G2D_rect(1, 0, 0, width, height, 1);
 }

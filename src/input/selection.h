@@ -157,6 +157,11 @@ private:
     // The raw slots of the object's records, in table order.
     const std::vector<long>* slotsOf(const EntData* ent) const;
     void rebuildIndex() const;
+    // The click pick's choice among several candidates.
+    void chooseCandidate(const SelectStruct& req, std::vector<EntData*>* group, const std::string& label);
+    // What every pick undoes at its end: the pen mode, selectActive, the
+    // input cursor.
+    void endPick(const SelectStruct& req, short savedActive);
     void indexAdd(long rawSlot);
     void indexRemove(long rawSlot);
     bool hasDuplicate(EntData* ent, long firstPart) const;

@@ -256,10 +256,29 @@ public:
     static std::vector<std::vector<unsigned char>> filterSettingsStack;
 
 private:
-    // The candidates of one search near (x, y), from the document's spatial
-    // index, in document order.
-    const std::vector<EntData*>& candidates(short x, short y);
+    // The work-plane point under the pointer.
+    Pt3D cursorPoint(short x, short y) const;
+    // The circle-centre marker of a snapped circle.
+    void addCircleCentre();
+    // The grid point under the pointer when it beats what was found.
+    void gridSnap(short x, short y, short any, long best);
+    // The objects of the document that may reach the hit square about
+    // (x, y), from the document's spatial index, in document order; the
+    // searches of one step share them.
+    void fetchCandidates(short x, short y);
+    friend class SnapCandidateScope;
+    // The object filter of the searches (faces leave out the work-plane and
+    // group tests; cached points also take objects with selected parts).
+    bool passesFilter(EntData* e, short x, short y, bool forFaces, bool hard) const;
+    // The view-space pick box of the hit radius about (x, y): xmin, ymin,
+    // xmax, ymax.
+    void hitBox(short x, short y, double box[4]) const;
+    // The ray and tolerance of the face and edge tests.
+    bool faceRay(short x, short y, Pt3D* direction, Pt3D* origin, double* tolerance) const;
+    bool isPerpendicularFoot(EntData* curve, const Pt3D& from, const Pt3D& foot) const;
+
     std::vector<EntData*> m_candidates;
+    bool m_haveCandidates = false;
 };
 
 extern SCData* SmartCursor;

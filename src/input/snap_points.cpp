@@ -1,15 +1,32 @@
-// Snap points of objects: the cache record, its append and find, and the
-// builders per entity type.
+// Snap points of objects: the cache record and its append and find, the
+// builders that fill it per entity type when the entity regenerates, the
+// percent points along curves, and the hook slots through which the entity
+// model reaches the cache and the spatial index.
 #include "input/snap_points.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
+#include "base/math/vector_geometry.h"
 #include "base/safe_memory.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/face_list.h"
+#include "entities/core/links.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/curve.h"
+#include "entities/curves/curve_support.h"
+#include "entities/curves/ellipse.h"
 #include "input/snap_engine.h"
 #include "input/spatial_index.h"
+
+SnapPointsHooks& SNAPPTS_Hooks()
+{
+    static SnapPointsHooks hooks;
+    return hooks;
+}
 
 double SNAP_PercentFraction() { return SmartCursor != nullptr ? SmartCursor->percentPoint : 0.0; }
 
@@ -18,6 +35,8 @@ Pt3D* SNAP_ScratchPoints()
     static Pt3D scratch[SNAP_ScratchCapacity];
     return scratch;
 }
+
+// ---- The cache record ----
 
 void SC_FreeSCData(SCObjectData* cache)
 {
@@ -47,7 +66,7 @@ Pt3D* SNAP_GetSCPoints(SCObjectData* cache, short kind, Pt3D* points, long* coun
 {
     if (cache == nullptr || count == nullptr) return nullptr;
     if (points != nullptr) {
-        const long n = *count < 0 ? 0 : *count;
+        const long n = std::max(0L, *count);
         const long total = cache->slotCount + n + 1;
         auto* grown = static_cast<Pt3D*>(SafeRealloc(reinterpret_cast<long*>(cache->slots),
                                                      static_cast<long>(total * sizeof(Pt3D)), SNAP_CacheTag));
@@ -61,16 +80,15 @@ Pt3D* SNAP_GetSCPoints(SCObjectData* cache, short kind, Pt3D* points, long* coun
         cache->slots = grown;
         Pt3D* header = grown + cache->slotCount;
         *header = Pt3D(static_cast<double>(n), static_cast<double>(kind), 0.0);
-        if (n > 0) std::memcpy(header + 1, points, static_cast<size_t>(n) * sizeof(Pt3D));
+        if (n > 0) std::memcpy(static_cast<void*>(header + 1), points, static_cast<size_t>(n) * sizeof(Pt3D));
         cache->slotCount = static_cast<int32_t>(total);
         return nullptr;
     }
     for (long i = 0; i < cache->slotCount;) {
         const long n = static_cast<long>(cache->slots[i].x);
-        const short k = static_cast<short>(cache->slots[i].y);
         // A header whose group would run past the block ends the walk.
         if (n < 0 || i + n >= cache->slotCount) break;
-        if (k == kind) {
+        if (static_cast<short>(cache->slots[i].y) == kind) {
             *count = n;
             return cache->slots + i + 1;
         }
@@ -79,14 +97,409 @@ Pt3D* SNAP_GetSCPoints(SCObjectData* cache, short kind, Pt3D* points, long* coun
     return nullptr;
 }
 
+namespace {
+
+// ---- Builders ----
+
+// Appends `n` points of `kind`.
+void append(SCObjectData* cache, short kind, const Pt3D* points, long n)
+{
+    if (cache == nullptr) return;
+    SNAP_GetSCPoints(cache, kind, const_cast<Pt3D*>(points != nullptr ? points : SNAP_ScratchPoints()), &n);
+}
+
+void appendOne(SCObjectData* cache, short kind, const Pt3D& p) { append(cache, kind, &p, 1); }
+
+long defCount(EntData* e) { return e->AllocatedPts() ? e->GetNumDefPts() : 0; }
+
+// Defining points first .. first + n - 1 copied into the scratch buffer (at
+// most its capacity, and no further than `cap` points) and appended.
+void appendDefPts(SCObjectData* cache, EntData* e, short kind, long first, long n,
+                  long cap = SNAP_ScratchCapacity)
+{
+    Pt3D* scratch = SNAP_ScratchPoints();
+    n = std::min({n, cap, SNAP_ScratchCapacity});
+    long made = 0;
+    for (long i = 0; i < n; ++i) scratch[made++] = e->GetPts(first + i);
+    append(cache, kind, scratch, made);
+}
+
+void appendAllDefPts(SCObjectData* cache, EntData* e, short kind) { appendDefPts(cache, e, kind, 0, defCount(e)); }
+
+bool showPoints(const EntData* e) { return (e->m_flags.displayFlags & DISPLAY_ShowPoints) != 0; }
+
+void addPercent(SCObjectData* cache, EntData* e) { AddOnPercent(cache, e, SNAP_PercentFraction()); }
+
+// The curve at parameter 0 and 1 as end points.
+void appendEvaluatedEnds(SCObjectData* cache, EntData* e)
+{
+    Pt3D ends[2];
+    e->CalcOnePoint(1, 0.0, &ends[0], nullptr);
+    e->CalcOnePoint(1, 1.0, &ends[1], nullptr);
+    append(cache, SK_EndPoint, ends, 2);
+}
+
+// Each builder starts from a fresh cache unless its row says otherwise.
+void addSurfacePlane(EntData* e, SCObjectData* c)
+{
+    const long n = defCount(e);
+    if (n <= 0) return;
+    appendDefPts(c, e, SK_DefPoint, 0, e->m_flags.subType == 73 ? 1 : n);
+}
+
+void addMesh(EntData* e, SCObjectData* c)
+{
+    const auto vertex = ENT_Hooks().meshVertex;
+    if (vertex == nullptr) return;
+    Pt3D* scratch = SNAP_ScratchPoints();
+    long made = 0;
+    while (made < SNAP_ScratchCapacity - 1 && vertex(e, made, &scratch[made])) ++made;
+    if (made > 0) append(c, SK_DefPoint, scratch, made);
+}
+
+void addSolid(EntData* e, SCObjectData* c)
+{
+    if (SNAPPTS_Hooks().displayCurves != nullptr) {
+        std::vector<EntData*> curves;
+        SNAPPTS_Hooks().displayCurves(e, &curves);
+        for (EntData* curve : curves) SNAP_UpdateEntity(curve);
+    }
+    const auto primitive = ENT_Hooks().isPrimitiveSolid;
+    if (primitive != nullptr && primitive(e) && defCount(e) > 0) appendAllDefPts(c, e, SK_DefPoint);
+}
+
+void addText(EntData* e, SCObjectData* c)
+{
+    if (defCount(e) <= 0 || SNAPPTS_Hooks().textCorners == nullptr) return;
+    Pt3D k[5];
+    if (SNAPPTS_Hooks().textCorners(e, k) == 0) return;
+    const Pt3D mids[4] = {V3AffComb(0.5, k[0], k[1]), V3AffComb(0.5, k[1], k[2]), V3AffComb(0.5, k[2], k[3]),
+                          V3AffComb(0.5, k[3], k[0])};
+    append(c, SK_MidPoint, mids, 4);
+    append(c, SK_EndPoint, k, 4);
+}
+
+void addPolygon(EntData* e, SCObjectData* c)
+{
+    const long n = e->NumDisplayPts();
+    const DPt3D* d = e->DisplayPts();
+    if (d == nullptr || n < 1 || n > SNAP_PolygonMaxPoints) return;
+    Pt3D* scratch = SNAP_ScratchPoints();
+    for (long i = 0; i + 1 < n; ++i) scratch[i] = V3AffComb(0.5, Pt3D(d[i]), Pt3D(d[i + 1]));
+    append(c, SK_MidPoint, scratch, n - 1);
+    for (long i = 0; i < n; ++i) scratch[i] = Pt3D(d[i]);
+    append(c, SK_EndPoint, scratch, n);
+    if (e->m_flags.subType != 5) appendAllDefPts(c, e, SK_EndPoint);
+}
+
+void addPoint(EntData* e, SCObjectData* c)
+{
+    if (defCount(e) > 0) appendAllDefPts(c, e, SK_DefPoint);
+}
+
+void addLine(EntData* e, SCObjectData* c)
+{
+    const long n = defCount(e);
+    if (n <= 0) return;
+    const unsigned char sub = e->m_flags.subType;
+    if (sub == 2 && SNAPPTS_Hooks().drawingViewEdgeType != nullptr) {
+        Pt3D centre;
+        if (SNAPPTS_Hooks().drawingViewEdgeType(e, &centre) == 10) {
+            appendOne(c, SK_Center, centre);
+            appendAllDefPts(c, e, SK_EndPoint);
+            return;
+        }
+    }
+    if (sub == 2) {
+        addPercent(c, e);
+    } else if (sub != 3 && sub != 6) {
+        Pt3D* scratch = SNAP_ScratchPoints();
+        long made = 0;
+        for (long i = 0; i + 1 < n && made < SNAP_ScratchCapacity; ++i)
+            scratch[made++] = V3AffComb(0.5, e->GetPts(i), e->GetPts(i + 1));
+        append(c, SK_MidPoint, scratch, made);
+        addPercent(c, e);
+    }
+    appendDefPts(c, e, SK_EndPoint, 0, sub == 6 ? 1 : n);
+}
+
+void addCircle(EntData* e, SCObjectData* c)
+{
+    if (defCount(e) <= 0) return;
+    auto* circle = dynamic_cast<CircleClass*>(e);
+    if (circle == nullptr) return;
+    appendOne(c, SK_Center, circle->Center());
+    if (circle->Angle() != 360.0) {
+        const Pt3D ends[2] = {circle->StartPt(), circle->EndPt()};
+        append(c, SK_EndPoint, ends, 2);
+    }
+    Pt3D quadrants[4];
+    short count = 0;
+    circle->GetQuadrants(quadrants, &count);
+    append(c, SK_Quadrant, quadrants, std::clamp<short>(count, 0, 4));
+    addPercent(c, e);
+    switch (e->m_flags.subType) {
+    case 2:
+    case 8:
+    case 10: appendDefPts(c, e, SK_DefPoint, 1, 1); break;
+    case 3: appendDefPts(c, e, SK_DefPoint, 0, 3); break;
+    case 7: appendDefPts(c, e, SK_DefPoint, 0, 2); break;
+    default: break;
+    }
+}
+
+void addConic(EntData* e, SCObjectData* c)
+{
+    if (defCount(e) <= 0) return;
+    if (showPoints(e)) appendAllDefPts(c, e, SK_EndPoint);
+    else appendEvaluatedEnds(c, e);
+    addPercent(c, e);
+}
+
+void addSpline(EntData* e, SCObjectData* c)
+{
+    const long n = defCount(e);
+    if (n <= 0) return;
+    const Pt3D ends[2] = {e->GetPts(0), e->GetPts(n - 1)};
+    append(c, SK_EndPoint, ends, 2);
+    appendDefPts(c, e, SK_DefPoint, 1, std::max(0L, n - 2));
+    addPercent(c, e);
+}
+
+void addEllipse(EntData* e, SCObjectData* c)
+{
+    if (defCount(e) <= 0) return;
+    auto* ellipse = dynamic_cast<EllipseClass*>(e);
+    if (ellipse == nullptr) return;
+    appendOne(c, SK_Center, ellipse->Center());
+    if (std::fabs(ellipse->EndAngle() - ellipse->StartAngle()) < 360.0) appendEvaluatedEnds(c, e);
+    Pt3D quadrants[4];
+    short count = 0;
+    ellipse->GetQuadrants(quadrants, &count);
+    append(c, SK_DefPoint, quadrants, std::clamp<short>(count, 0, 4));
+    addPercent(c, e);
+    if (showPoints(e)) appendAllDefPts(c, e, SK_DefPoint);
+}
+
+void addFreeFormSurface(EntData* e, SCObjectData* c)
+{
+    if (SNAPPTS_Hooks().displayCurves != nullptr) {
+        std::vector<EntData*> curves;
+        SNAPPTS_Hooks().displayCurves(e, &curves);
+        for (EntData* curve : curves) SNAP_UpdateEntity(curve);
+    }
+    const long n = defCount(e);
+    if (showPoints(e) && n > 0) appendDefPts(c, e, SK_DefPoint, 0, n, SNAP_ScratchCapacity - 1);
+}
+
+void addKernelCurve(EntData* e, SCObjectData* c)
+{
+    const long n = defCount(e);
+    const unsigned char sub = e->m_flags.subType;
+    if (sub == 2) appendDefPts(c, e, SK_DefPoint, 0, showPoints(e) ? n : std::max(0L, n - 2));
+    else if (sub == 20 && showPoints(e)) appendAllDefPts(c, e, SK_DefPoint);
+    else appendEvaluatedEnds(c, e);
+    addPercent(c, e);
+}
+
+void addBSpline(EntData* e, SCObjectData* c)
+{
+    const long n = defCount(e);
+    const bool flag = showPoints(e);
+    switch (e->m_flags.subType) {
+    case 1: {
+        const Pt3D ends[2] = {e->GetPts(0), e->GetPts(n - 3)};
+        append(c, SK_EndPoint, ends, 2);
+        appendDefPts(c, e, SK_DefPoint, 1, n - 4);
+        if (flag) {
+            const Pt3D last[2] = {e->GetPts(n - 1), e->GetPts(n - 2)};
+            append(c, SK_DefPoint, last, 2);
+        }
+        break;
+    }
+    case 3: {
+        const Pt3D ends[2] = {e->GetPts(0), e->GetPts(n - 1)};
+        append(c, SK_EndPoint, ends, 2);
+        if (flag) appendDefPts(c, e, SK_DefPoint, 1, n - 2);
+        break;
+    }
+    case 4:
+        appendDefPts(c, e, SK_EndPoint, 0, n / 2);
+        if (flag) appendDefPts(c, e, SK_DefPoint, n / 2, n / 2);
+        break;
+    }
+    addPercent(c, e);
+}
+
+void addSymbolPoints(EntData* e, SCObjectData* c)
+{
+    if (defCount(e) > 0) appendAllDefPts(c, e, SK_DefPoint);
+}
+
+void addLight(EntData* e, SCObjectData* c)
+{
+    const long n = defCount(e);
+    if (n <= 0) return;
+    const unsigned char sub = e->m_flags.subType;
+    if (sub == 5) {
+        appendAllDefPts(c, e, SK_DefPoint);
+        return;
+    }
+    if (sub == 6) {
+        FaceListClass* faces = e->GetFaceList();
+        PerFaceInfo* face = faces != nullptr ? faces->FaceAt(0) : nullptr;
+        if (face == nullptr) return;
+        const DPt3D* v = face->Vertices();
+        const DPt3D* nv = face->Normals();
+        const long count = v != nullptr ? face->NumVertex() : 0;
+        if (count <= 0) return;
+        // Two arrays of the face's size, freed before returning.
+        std::vector<Pt3D> corners(static_cast<size_t>(count)), tips(static_cast<size_t>(count));
+        const long normals = nv != nullptr ? face->NumNormal() : 0;
+        for (long i = 0; i < count; ++i) {
+            corners[i] = Pt3D(v[i]);
+            tips[i] = i < normals ? corners[i] + Pt3D(nv[i]) : corners[i];
+        }
+        append(c, SK_DefPoint, corners.data(), count);
+        append(c, SK_EndPoint, tips.data(), count);
+        return;
+    }
+    appendDefPts(c, e, SK_DefPoint, 0, 1);
+    if (showPoints(e) && n > 1) appendDefPts(c, e, SK_Center, 1, 1);
+}
+
+void addCentreMarkOrDimension(EntData* e, SCObjectData* c)
+{
+    if (e->m_flags.subType != 82) {
+        if (defCount(e) > 0) appendAllDefPts(c, e, SK_DefPoint);
+        return;
+    }
+    if (e->NumDisplayPts() == 0 && SNAPPTS_Hooks().centerMarkDisplayPts != nullptr)
+        SNAPPTS_Hooks().centerMarkDisplayPts(e);
+    const DPt3D* d = e->DisplayPts();
+    if (d == nullptr || e->NumDisplayPts() <= 0) return;
+    appendOne(c, SK_Center, Pt3D(d[0]));
+    // The ends of the two centre lines; a display too short to hold them
+    // offers only its centre.
+    if (e->NumDisplayPts() > 12) {
+        const Pt3D ends[4] = {Pt3D(d[9]), Pt3D(d[10]), Pt3D(d[11]), Pt3D(d[12])};
+        append(c, SK_EndPoint, ends, 4);
+    }
+}
+
+void addDecal(EntData* e, SCObjectData* c)
+{
+    const long n = defCount(e);
+    if (n <= 0) return;
+    appendDefPts(c, e, SK_DefPoint, 0, 1);
+    if (showPoints(e) && n > 1) appendDefPts(c, e, SK_Center, 1, 1);
+}
+
+void addHatch(EntData* e, SCObjectData* c)
+{
+    if (defCount(e) >= 2) appendAllDefPts(c, e, SK_DefPoint);
+}
+
+void addAllDefPoints(EntData* e, SCObjectData* c) { appendAllDefPts(c, e, SK_DefPoint); }
+
+// How a row takes its cache: fresh first, or only under a condition
+// (the others keep their old cache).
+enum class Fresh { Always, WithShowPoints, Group, BSpline };
+
+struct SnapBuilderRow {
+    EntType type;
+    Fresh fresh;
+    void (*build)(EntData* e, SCObjectData* cache);
+};
+
+// One row per entity type that builds snap points; the others keep
+// whatever cache they have.
+constexpr SnapBuilderRow kBuilders[] = {
+    {ENT_SURFACE, Fresh::Always, addSurfacePlane},
+    {ENT_MESH, Fresh::Always, addMesh},
+    {ENT_SOLID, Fresh::Always, addSolid},
+    {ENT_TEXT, Fresh::Always, addText},
+    {ENT_POLYGON, Fresh::Always, addPolygon},
+    {ENT_POINT, Fresh::Always, addPoint},
+    {ENT_LINE, Fresh::Always, addLine},
+    {ENT_CIRCLE, Fresh::Always, addCircle},
+    {ENT_CONIC, Fresh::Always, addConic},
+    {ENT_SPLINE, Fresh::Always, addSpline},
+    {ENT_ELLIPSE, Fresh::Always, addEllipse},
+    {ENT_FREEFORM_SURFACE, Fresh::Always, addFreeFormSurface},
+    {ENT_KERNEL_CURVE, Fresh::Always, addKernelCurve},
+    {ENT_BSPLINE, Fresh::BSpline, addBSpline},
+    {ENT_SYMBOL, Fresh::WithShowPoints, addSymbolPoints},
+    {ENT_GROUP, Fresh::Group, addSymbolPoints},
+    {ENT_LIGHT, Fresh::Always, addLight},
+    {ENT_PICTURE, Fresh::Always, addAllDefPoints},
+    {ENT_DRAWING_VIEW, Fresh::Always, addAllDefPoints},
+    {ENT_DIMENSION, Fresh::Always, addCentreMarkOrDimension},
+    {ENT_RENDER_DECAL, Fresh::Always, addDecal},
+    {ENT_HATCH, Fresh::Always, addHatch},
+};
+
+const SnapBuilderRow* builderOf(EntType type)
+{
+    for (const SnapBuilderRow& row : kBuilders)
+        if (row.type == type) return &row;
+    return nullptr;
+}
+
+} // namespace
+
 void SNAP_UpdateEntity(EntData* e)
 {
     if (e == nullptr) return;
-    if (e->m_flags.ownerKind != 0 && e->m_flags.ownerKind != 2) return;
-    SNAP_GetSCData(e, 1);
+    const unsigned char owner = e->m_flags.ownerKind;
+    if (owner != 0 && owner != 2) return;
+    const SnapBuilderRow* row = builderOf(e->m_flags.type);
+    if (row == nullptr) return;
+    switch (row->fresh) {
+    case Fresh::Always: break;
+    case Fresh::WithShowPoints:
+        if (!showPoints(e)) return;
+        break;
+    case Fresh::Group:
+        LINK_ForEachChild(e, LINK_GROUP, group_UpdateChild, nullptr);
+        if (!showPoints(e)) return;
+        break;
+    case Fresh::BSpline: {
+        const unsigned char sub = e->m_flags.subType;
+        if (sub != 1 && sub != 3 && sub != 4) return;
+        if (defCount(e) < 4) {
+            // A handled sub-kind without enough points ends with an empty cache.
+            SNAP_GetSCData(e, 1);
+            return;
+        }
+        break;
+    }
+    }
+    SCObjectData* cache = SNAP_GetSCData(e, 1);
+    if (cache == nullptr) return;
+    row->build(e, cache);
 }
 
-void AddOnPercent(SCObjectData*, EntData*, double) {}
+void AddOnPercent(SCObjectData* cache, EntData* curve, double fraction)
+{
+    if (cache == nullptr || curve == nullptr || !(fraction > 0)) return;
+    if (curve->ClassType() != static_cast<EntType>(1)) return;
+    CurveClass* c = curves::asCurve(curve);
+    if (c == nullptr) return;
+    const double length = c->GetCurveLength(0.0, 1.0);
+    if (!(length > SNAP_MinPercentLength)) return;
+    const double step = fraction * length;
+    Pt3D* scratch = SNAP_ScratchPoints();
+    long made = 0;
+    // Bounded by the attempts, so that a curve whose points fail cannot
+    // keep the loop going.
+    long tried = 0;
+    for (double s = step; s < length && tried < SNAP_ScratchCapacity; s += step, ++tried) {
+        Pt3D p;
+        if (c->CalcPointAtLength(s, &p, nullptr, nullptr) != 0) scratch[made++] = p;
+    }
+    append(cache, SK_Percent, scratch, made);
+}
 
 void SC_UpdatePercentChange()
 {
@@ -104,12 +517,16 @@ short group_UpdateChild(EntData* member, void*)
 
 namespace {
 
+// Every regeneration: the cache again, and the entity's place in the
+// spatial index of its document.
 void snapUpdateHook(EntData* e)
 {
     SNAP_UpdateEntity(e);
     SPATIAL_UpdateEntity(e);
 }
 
+// The destructor's: an entity destroyed while still listed leaves no
+// pointer behind in an index.
 void freeSnapHook(void* data)
 {
     auto* cache = static_cast<SCObjectData*>(data);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/math/pt3d.h"
 
@@ -49,6 +50,23 @@ void AddOnPercent(SCObjectData* cache, EntData* curve, double fraction);
 void SC_UpdatePercentChange();
 // Link-walk callback of groups: rebuilds a member's cache; always 1.
 short group_UpdateChild(EntData* member, void* unused);
+
+// What the builders ask of the entity kinds above this folder (texts,
+// solids and surfaces, drawing views, dimensions), installed by their
+// owners; an empty slot offers nothing of that kind.
+struct SnapPointsHooks {
+    // A line of separate segments in a drawing view: 10 when it draws a
+    // circular model edge, with that edge's centre.
+    short (*drawingViewEdgeType)(EntData* line, Pt3D* centre) = nullptr;
+    // The corners c0..c4 of a whole text placed at its defining point 0 (c4
+    // closes the box); 0 when it has none.
+    short (*textCorners)(EntData* text, Pt3D* corners) = nullptr;
+    // The display curves of a solid or free-form surface, appended.
+    void (*displayCurves)(EntData* body, std::vector<EntData*>* curves) = nullptr;
+    // Computes the display points of a centre-mark dimension.
+    void (*centerMarkDisplayPts)(EntData* dimension) = nullptr;
+};
+SnapPointsHooks& SNAPPTS_Hooks();
 
 // The percent fraction the builders use (SmartCursor's; 0 without it).
 double SNAP_PercentFraction();

@@ -15,6 +15,7 @@
 #include "host/screen.h"
 #include "platform/screen_access.h"
 #include "ui/dialog.h"
+#include "ui/edit_controls.h"
 #include "view_test_support.h"
 
 namespace {
@@ -81,7 +82,7 @@ bool closeDocument()
 void installSpies()
 {
     WindowHooks& h = WINDOW_Hooks();
-    h.deselectAll = [] { ++gSpy->deselects; };
+    EDIT_Hooks().deselectAll = [] { ++gSpy->deselects; };
     h.snapInitCursor = [](short) { ++gSpy->snapResets; };
     h.promptDraw = [] { ++gSpy->promptDraws; };
     h.checkAutoSave = [] { ++gSpy->autoSaves; };
@@ -119,6 +120,7 @@ protected:
         SYS_InitWindows();
         WINDOW_Init();
         WINDOW_Hooks() = WindowHooks{};
+        EDIT_Hooks() = EditControlHooks{};
         VIEW_Upcalls() = ViewUpcalls{};
         gSpy = &spy;
         installSpies();
@@ -135,6 +137,7 @@ protected:
         WINDOW_CleanUp();
         SYS_InitWindows();
         WINDOW_Hooks() = WindowHooks{};
+        EDIT_Hooks() = EditControlHooks{};
         VIEW_Upcalls() = ViewUpcalls{};
         gSpy = nullptr;
         platform::useScreen(nullptr);

@@ -75,7 +75,6 @@ struct EntHooks {
     bool (*pickDefPoints)(const SelectStruct&) = nullptr;
     bool (*pickSegments)(const SelectStruct&) = nullptr;
     void (*deselectOne)(EntData* entity, short redraw, short a, short b) = nullptr;
-    void (*deselectAll)(short notify) = nullptr;
 
     // Drawing views: the scale of a view (null: the active one) and whether
     // an entity lies in the work plane and takes its highlight colour.

@@ -12,6 +12,7 @@
 #include "entities/core/colour_table.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
+#include "ui/edit_controls.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
 
@@ -1013,7 +1014,7 @@ static uint16_t stepTo(LayerClass& layers, uint16_t found, int mode)
             layers.SetWork(found);
         }
         if (mode == 1 && found != LAYER_None) {
-            if (eh.deselectAll != nullptr) eh.deselectAll(1);
+            if (EDIT_Hooks().deselectAll != nullptr) EDIT_Hooks().deselectAll();
             layers.SetAllVisible(0, LAYER_TypeUser, 1, LAYER_None);
         }
     }
@@ -1056,7 +1057,7 @@ bool LayerClass::IsolateLayer(uint16_t id, int mode)
     SetAllVisible(0, LAYER_AnyType, 1, LAYER_None);
     UpdateLayerExtents();
     if (mode != 20) {
-        if (ENT_Hooks().deselectAll != nullptr) ENT_Hooks().deselectAll(1);
+        if (EDIT_Hooks().deselectAll != nullptr) EDIT_Hooks().deselectAll();
         if (h.viewChange != nullptr) {
             if (mode == 0 || mode == 3) h.viewChange(1);
             else if (mode == 1) h.viewChange(25);

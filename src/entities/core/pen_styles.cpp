@@ -9,6 +9,7 @@
 #include "base/units.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
+#include "ui/edit_controls.h"
 #include "entities/core/entity_list.h"
 
 StyleMgr* StyleManager = nullptr;
@@ -187,7 +188,7 @@ void StyleMgr::ChangeUnits()
             if (pen.GetPenStyle() == id) pen.SetPenStyle(entity, id);
         });
     }
-    if (ENT_Hooks().deselectAll != nullptr) ENT_Hooks().deselectAll(1);
+    if (EDIT_Hooks().deselectAll != nullptr) EDIT_Hooks().deselectAll();
 }
 
 short StyleMgr::Write(FileStream file, char kind, short) const
