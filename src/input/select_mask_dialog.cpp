@@ -9,7 +9,6 @@
 #include "base/globals.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
-#include "display/window_hooks.h"
 #include "entities/core/colour_table.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
@@ -632,7 +631,6 @@ bool DLG_SelectMaskLayerPickable(uint16_t layer) { return !pTheSelDlg || pTheSel
 
 void SELMASKDLG_InstallHooks()
 {
-    auto update = [](short flags) { DLG_SelectMaskUpdate(unsigned(flags)); };
-    WINDOW_Hooks().selectMaskUpdate = update;
-    LAYER_Hooks().selectMaskUpdate = update;
+    // The one refresh slot of the layers serves the windows too.
+    LAYER_Hooks().selectMaskUpdate = [](short flags) { DLG_SelectMaskUpdate(unsigned(flags)); };
 }

@@ -102,5 +102,5 @@ void DLG_SelectMaskAll(short force);
 // objects of the layer be picked (true without the dialog).
 bool DLG_SelectMaskLayerPickable(uint16_t layer);
 
-// Installs the dialog's refresh in the window and layer hooks.
+// Installs the dialog's refresh in the layers' hooks.
 void SELMASKDLG_InstallHooks();
