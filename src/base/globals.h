@@ -45,6 +45,16 @@ public:
     // operation.
     int16_t errorCode = 0;
     int16_t kernelAbortCode = 0;
+    // Input: the input cursor shown last (EVT_SetInputCursor), the last
+    // primary click in the current drawing window (window pixels), whether
+    // mouse strokes drawn with Command held run commands (cleared by tools
+    // that must not react to them), and a mark that point input sets to 2
+    // after each accepted point (-1 until then).
+    int16_t inputCursor = 1;
+    int16_t lastClickX = 0;
+    int16_t lastClickY = 0;
+    uint8_t strokesEnabled = 1;
+    int16_t pointAccepted = -1;
     // Kernel work: the abort poll looks for Escape only while
     // kernelInterruptEnabled is set; progress and the busy cursor show only
     // while statusDisplayEnabled is set; solids and surfaces check their

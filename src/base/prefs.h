@@ -36,6 +36,22 @@ public:
     int16_t showTriad = 1;
     // The view's home zoom: pixels per model unit are 72 times this factor.
     double ModelStartScale = 1.0;
+    // Input: tools show their own cursors (else the arrow); the distance the
+    // arrow keys nudge selected objects by in the selection tool (0: the
+    // arrows scroll the view there too); single keys run their shortcuts.
+    int16_t ToolCursors = 1;
+    double NudgeDistance = 0.0;
+    int16_t ShortCutKeys = 1;
+};
+
+// Select: the side in pixels of the square a single click picks with,
+// whether an ambiguous click asks with the pick-object dialog, and whether
+// box selection takes only objects whose extents lie inside the box.
+class qozSelectPrefsGroup {
+public:
+    int16_t PickBoxSize = 8;
+    uint8_t AmbPopup = 1;
+    uint8_t EntireExtents = 1;
 };
 
 // The grid of the construction plane: major and snap spacings, the size in
@@ -120,6 +136,7 @@ public:
     std::unique_ptr<qozUnitPrefsGroup> unitGroup;
     std::unique_ptr<qozLocalPrefsGroup> localGroup;
     std::unique_ptr<qozGeneralPrefsGroup> generalGroup;
+    std::unique_ptr<qozSelectPrefsGroup> selectGroup;
     std::unique_ptr<qozGridPrefsGroup> gridGroup;
     std::unique_ptr<qozSkinPrefsGroup> skinGroup;
     std::unique_ptr<qozDisplayPrefsGroup> displayGroup;
@@ -140,6 +157,12 @@ bool PREFS_AircraftViews();            // false
 bool PREFS_ShowAxis();                 // true
 bool PREFS_ShowTriad();                // true
 double PREFS_ModelStartScale();        // 1.0
+bool PREFS_ToolCursors();              // true
+double PREFS_NudgeDistance();          // 0
+bool PREFS_ShortCutKeys();             // true
+int16_t PREFS_PickBoxSize();           // 8
+bool PREFS_AmbPopup();                 // true
+bool PREFS_EntireExtents();            // true
 // The skin group's values ("None", "Default", false without it).
 std::string PREFS_SkinName();
 std::string PREFS_SkinIconsName();

@@ -261,6 +261,11 @@ void RenderClass::_SaveRenderModes() const
     withIni(kRenderIni, true, [this](IniFile& ini) { SaveRenderModes(ini); });
 }
 
+bool RND_NeedsRepaint()
+{
+    return RenderOptions != nullptr && RenderOptions->staticMode != kRenderWireframe && RenderOptions->staticMode != 12;
+}
+
 void RND_InstallRenderOptions()
 {
     DisplayOptionHooks& o = DSP_OptionHooks();

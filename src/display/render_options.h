@@ -112,6 +112,11 @@ private:
 // The render options of the process; null before start-up makes them.
 extern RenderClass* RenderOptions;
 
+// Whether a view change in the current render mode needs a full repaint:
+// every static mode but the wireframe ones (1, 12); false without
+// `RenderOptions`.
+bool RND_NeedsRepaint();
+
 // Points the display's option slots (anti-aliasing, depth clipping, dynamic
 // drawing) and the repaint's render-option slots (double buffering, the
 // z-buffered curves) at `RenderOptions`. Each slot answers its empty-slot

@@ -38,6 +38,13 @@ struct WindowHooks {
     void (*promptUpdateWindowSizes)() = nullptr;
     void (*promptDraw)() = nullptr;
     void (*promptDoHelp)(short x, short y) = nullptr;
+    // The prompt line's edit field: a typed key offered to it
+    // (PromptMenuClass::EditString; true when it took the key), the keyboard
+    // focus put into it (SetCurrentEdit), and a click in a window offered to
+    // the prompt line (Select; true when it took the click).
+    bool (*promptEditString)(char key) = nullptr;
+    void (*promptSetCurrentEdit)() = nullptr;
+    bool (*promptSelect)(short window, short x, short y) = nullptr;
 
     // The numeric entry bar: whether it exists; QBAR_Activate(null, 1);
     // QBAR_Hilite(null); Draw(mode); ChkCplModeXY (0 without it).
@@ -46,6 +53,14 @@ struct WindowHooks {
     void (*qbarHilite)() = nullptr;
     void (*qbarDraw)(short mode) = nullptr;
     short (*qbarChkCplModeXY)(short window, short x, short y) = nullptr;
+    // Keys typed over a drawing offered to the bar (QBAR_CheckStatusLine:
+    // "+", "-", "." and digits open its first field with the key typed;
+    // true when it took the key); its fields refreshed after a click
+    // (QBAR_UpdateStatusLine); its deselect action switched off and on
+    // around the arcball (QBAR_EnableDeSelect).
+    bool (*qbarTypeKey)(char key) = nullptr;
+    void (*qbarUpdateStatusLine)() = nullptr;
+    void (*qbarEnableDeSelect)(bool on) = nullptr;
 
     // Menus: whether the menu bars exist (empty: they do, when the item
     // slots are installed); shows the full (true) or the

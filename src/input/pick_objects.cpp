@@ -10,7 +10,7 @@
 #include "base/globals.h"
 #include "base/math/vector_geometry.h"
 #include "base/qoz_list.h"
-#include "base/select_prefs.h"
+#include "base/prefs.h"
 #include "display/drawing_windows.h"
 #include "display/view.h"
 #include "entities/core/entity.h"
@@ -87,16 +87,6 @@ void boxRect(const double* box, short* rect)
     rect[3] = std::max(y1, y2);
 }
 
-// The pick box of a window rectangle: the window's top gives ymax.
-void pickBox(const short* rect, double* box)
-{
-    double z = 0;
-    curview->WinToView(rect[0], rect[3], &box[0], &box[1], &z);
-    curview->WinToView(rect[2], rect[1], &box[2], &box[3], &z);
-    if (box[0] > box[2]) std::swap(box[0], box[2]);
-    if (box[1] > box[3]) std::swap(box[1], box[3]);
-}
-
 // The quick test of a click against the object's cached window extents:
 // an object of no width or no height always goes on to its own test.
 bool nearClick(const EntData* ent, short cx, short cy, short half)
@@ -118,6 +108,17 @@ bool isSolidLike(const EntData* ent)
 }
 
 }  // namespace
+
+// The pick box of a window rectangle: the window's top gives ymax.
+void SelectClass::pickBox(const short* rect, double* box)
+{
+    if (curview == nullptr) return;
+    double z = 0;
+    curview->WinToView(rect[0], rect[3], &box[0], &box[1], &z);
+    curview->WinToView(rect[2], rect[1], &box[2], &box[3], &z);
+    if (box[0] > box[2]) std::swap(box[0], box[2]);
+    if (box[1] > box[3]) std::swap(box[1], box[3]);
+}
 
 void SelectClass::ProcessSketchSolids(SelectInfoStruct* recs, unsigned char value)
 {
@@ -173,7 +174,7 @@ void SelectClass::SelectSingleObject(short* rect, double* box, const SelectStruc
     makeWindowCurrent();
     candidateCount = 0;
     if (rect == nullptr || box == nullptr || candidateBlock == nullptr) return;
-    const short half = static_cast<short>(SELPREFS_Get().pickBoxSize / 2);
+    const short half = static_cast<short>(PREFS_PickBoxSize() / 2);
     const short cx = static_cast<short>(rect[0] + half), cy = static_cast<short>(rect[1] + half);
 
     // 1. Candidates, the most recently made first.
@@ -209,7 +210,7 @@ void SelectClass::SelectSingleObject(short* rect, double* box, const SelectStruc
         }
         if (keep != 0) CopySelectRecord(candidateBlock + keep, candidateBlock);
         candidateCount = 1;
-    } else if (SELPREFS_Get().ambPopup && dialogAvailable) {
+    } else if (PREFS_AmbPopup() && dialogAvailable) {
         chooseCandidate(req, group, label);
     } else if (candidateCount > 0) {
         candidateCount = 1;
@@ -379,7 +380,7 @@ void SelectClass::SelectMultipleObjects(double* box, const SelectStruct& req)
     std::vector<EntData*> near;
     nearObjects(rect, &near);
     SelectInfoStruct* cand = candidateBlock;
-    const bool entire = SELPREFS_Get().entireExtents;
+    const bool entire = PREFS_EntireExtents();
     for (auto it = near.rbegin(); it != near.rend(); ++it) {
         EntData* ent = *it;
         if (entire && ent->m_flags.selected == 1 && req.selectLevel == 2) continue;
@@ -426,12 +427,8 @@ short SelectClass::GetSelect(SelectStruct& req, short* rect, short single, short
     if (busy || NewOption != 0 || rect == nullptr) return 0;
     busy = 1;
     if (mode != 4) ENTSEL_NotifySelect(1);
-    refreshWindowExtents();
-    pickDialogShown = 0;
     const short savedActive = selectActive;
-    selectActive = 1;
-    LastSelect = req;
-    SetSelectCursor(req);
+    beginPick(req);
     if (curview != nullptr) {
         double box[4];
         pickBox(rect, box);
@@ -453,7 +450,7 @@ short SelectClass::GetSelect(const SelectStruct& req, short* rect, qozList* list
     if (rect != nullptr && list != nullptr && curview != nullptr && candidateBlock != nullptr) {
         double box[4];
         pickBox(rect, box);
-        const short half = static_cast<short>(SELPREFS_Get().pickBoxSize / 2);
+        const short half = static_cast<short>(PREFS_PickBoxSize() / 2);
         const short cx = static_cast<short>(rect[0] + half), cy = static_cast<short>(rect[1] + half);
         std::vector<EntData*> near;
         nearObjects(rect, &near);

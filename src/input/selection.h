@@ -125,6 +125,9 @@ public:
     static void ShiftSelect();
     bool GetClosestSelect(const SelectStruct& req, short ignored);
     void SelectTracker(short ignored, short x, short y);
+    // The expansions rewrite the table without touching any object's
+    // flags: record i takes another object.
+    void ReplaceRecordEntity(long i, EntData* ent);
 
     // --- Fields ----------------------------------------------------------
     short selectActive = 1;
@@ -162,6 +165,11 @@ private:
     // What every pick undoes at its end: the pen mode, selectActive, the
     // input cursor.
     void endPick(const SelectStruct& req, short savedActive);
+    // What every pick sets up: window extents, selectActive, LastSelect,
+    // the cursors.
+    void beginPick(const SelectStruct& req);
+    // The pick box (view coordinates) of a window rectangle.
+    static void pickBox(const short* rect, double* box);
     void indexAdd(long rawSlot);
     void indexRemove(long rawSlot);
     bool hasDuplicate(EntData* ent, long firstPart) const;

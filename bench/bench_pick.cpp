@@ -1,0 +1,113 @@
+// Picking and the selection table over documents of 10,000 and 100,000
+// lines: a click pick at scattered points of the window (the spatial
+// index's query, the quick test and the lines' own pick tests, the toggle
+// that follows a hit), and select-all followed by deselect-all (the table,
+// the flags and the bracket; no window is open, so nothing is redrawn).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "base/globals.h"
+#include "display/line_drawing.h"
+#include "display/view.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_list_ops.h"
+#include "entities/curves/line.h"
+#include "input/selection.h"
+#include "input/snap_engine.h"
+#include "input/snap_points.h"
+#include "input/spatial_index.h"
+#include "ui/dialog.h"
+
+namespace {
+
+// A document of n short lines on a square grid, seen from the top in a
+// 1000 x 1000 pixel window.
+struct BenchDrawing {
+    explicit BenchDrawing(long n)
+    {
+        globals = new GlobalClass;
+        VIEW_InstallHooks();
+        DSP_InstallDrawingHooks();
+        SNAPPTS_InstallHooks();
+        view.SetWinLimits(0, 0, 1000, 1000);
+        view.MakeView(3, 0);
+        curview = curDrawView = &view;
+        side = 1;
+        while (side * side < n) ++side;
+        view.UpdateExtents(Pt3D(0, 0, -10), Pt3D(static_cast<double>(side), static_cast<double>(side), 10));
+        thelist = &doc;
+        for (long i = 0; i < n; ++i) {
+            const double x = static_cast<double>(i % side), y = static_cast<double>(i / side);
+            doc.Insert(new LineClass(Pt3D(x, y, 0), Pt3D(x + 0.6, y + 0.3, 0)));
+        }
+        SmartCursor = new SCData();
+        gSelect = new SelectClass();
+        SELECT_InstallHooks();
+        // The index is made before the timing starts.
+        std::vector<EntData*> warm;
+        SPATIAL_IndexFor(&doc)->Query(&view, WinRect{0, 0, 10, 10}, &warm);
+    }
+    ~BenchDrawing()
+    {
+        delete gSelect;
+        gSelect = nullptr;
+        delete SmartCursor;
+        SmartCursor = nullptr;
+        doc.FreeList(1);
+        thelist = nullptr;
+        curview = curDrawView = nullptr;
+        delete globals;
+        globals = nullptr;
+    }
+    EntListClass doc;
+    ViewClass view;
+    long side = 1;
+};
+
+// range(1) 1: the view shows a corner of the drawing as dense as the whole
+// 10,000-line drawing is (100 x 100 lines), so that the pick box meets as
+// many lines as there and only the size of the document differs.
+void BM_ClickPick(benchmark::State& state)
+{
+    BenchDrawing drawing(state.range(0));
+    if (state.range(1) != 0) {
+        drawing.view.UpdateExtents(Pt3D(0, 0, -10), Pt3D(100, 100, 10));
+        ENTLIST_UpdateWindowExtents(1);
+    }
+    SelectStruct req = gSelect->defaults;
+    uint32_t seed = 12345;
+    long hits = 0;
+    for (auto _ : state) {
+        seed = seed * 1664525u + 1013904223u;
+        const short x = static_cast<short>(seed % 992), y = static_cast<short>((seed >> 12) % 992);
+        short rect[4] = {x, y, static_cast<short>(x + 8), static_cast<short>(y + 8)};
+        gSelect->GetSelect(req, rect, 1, 1, nullptr, "");
+        hits += gSelect->candidateCount;
+        NewOption = 0;
+    }
+    state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ClickPick)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Iterations(10000)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_SelectAllThenDeselectAll(benchmark::State& state)
+{
+    BenchDrawing drawing(state.range(0));
+    globals->curWindowId = 1;  // a drawing window is current; none is open to draw in
+    for (auto _ : state) {
+        gSelect->SelectAll(1, 0);
+        NewOption = 0;
+        gSelect->DeSelect(1);
+    }
+    state.counters["records"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_SelectAllThenDeselectAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

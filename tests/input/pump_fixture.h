@@ -1,0 +1,194 @@
+// The fixture of the input pump's tests: the program's windows on a screen
+// in memory, one drawing window made current with a document of the test's,
+// a clock the script advances, the snap engine and the selection set, and a
+// script of mouse and key events that the event queue hands out one by one
+// when nothing else waits (each step advancing the clock first). A script
+// that runs out ends the running tool (NewOption), so that no wait hangs,
+// and says so in ranOut.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "display/program_windows_fixture.h"
+#include "base/prefs.h"
+#include "entities/core/construction_plane.h"
+#include "host/clock.h"
+#include "host/events.h"
+#include "input/area_input.h"
+#include "input/drop_input.h"
+#include "input/event_input.h"
+#include "input/input_hooks.h"
+#include "input/point_input.h"
+#include "input/selection.h"
+#include "input/snap_engine.h"
+#include "platform/draw_hooks.h"
+#include "platform/input.h"
+
+namespace pump_testing {
+
+struct PumpStep {
+    uint32_t ticks = 1; // advanced before the event is handed out
+    host::EventRecord event;
+    std::function<void()> before; // run before the event is handed out
+};
+
+class PumpTest : public program_windows::ProgramWindowsTest {
+protected:
+    // The drawing window's content, in screen pixels.
+    static constexpr short kLeft = 100, kTop = 120, kWidth = 500, kHeight = 400;
+
+    void SetUp() override
+    {
+        host::setClock(&clock);
+        clock.advanceTicks(1000);
+        ProgramWindowsTest::SetUp();
+        INPUT_Hooks() = InputHooks{};
+        PLATFORM_DrawHooks().trackMouse = nullptr;
+        resetInputState();
+        drawing = makeDrawing(doc, kLeft, kTop, kLeft + kWidth, kTop + kHeight);
+        plane = std::make_unique<CPClass>(0);
+        drawing->CP = plane.get();
+        makeCurrent(drawing);
+        ASSERT_EQ(globals->curWindowId, drawing->WindowId);
+        content = contentOf(drawing->WindowId);
+        doc.view->SetWinLimits(0, 0, static_cast<short>(content.width()), static_cast<short>(content.height()));
+        SNAP_InstallHooks();
+        // The user's snapping is off: the snapped point is the pointer's
+        // point of the work plane (tests of snapping switch it on).
+        SmartCursor->EnableSnaps(1, 0);
+        gSelect = new SelectClass;
+        screen.events().setUpdateSource([this](host::EventRecord& e) { return nextScripted(e); });
+        // The windows start with everything to draw: draw it now.
+        for (auto& w : screen.windows().frontToBack())
+            screen.windows().beginUpdate(w);
+    }
+
+    void TearDown() override
+    {
+        screen.events().setUpdateSource(nullptr);
+        delete gSelect;
+        gSelect = nullptr;
+        delete SmartCursor;
+        SmartCursor = nullptr;
+        INPUT_Hooks() = InputHooks{};
+        PLATFORM_DrawHooks().trackMouse = nullptr;
+        resetInputState();
+        if (globals != nullptr)
+            globals->SetExecuteWinDblClick(nullptr);
+        cp = nullptr;
+        ProgramWindowsTest::TearDown();
+        host::setClock(nullptr);
+    }
+
+    static void resetInputState()
+    {
+        NewOption = 0;
+        disableSmartPopup = 0;
+        gIgnoreRightButton = 0;
+        gDidRepaint = 0;
+        dblClick = 0;
+        EVT_AbortDragDrop();
+        EVT_EnteredGetModelPt = 0;
+        lastSnap = Pt3D{};
+    }
+
+    // --- The script --------------------------------------------------------
+    bool nextScripted(host::EventRecord& e)
+    {
+        if (script.empty()) {
+            ranOut = true;
+            NewOption = 1;
+            return false;
+        }
+        PumpStep step = script.front();
+        script.pop_front();
+        clock.advanceTicks(step.ticks);
+        if (step.before)
+            step.before();
+        e = step.event;
+        e.when = host::ticks();
+        modifiers = e.modifiers;
+        return true;
+    }
+
+    host::EventRecord record(uint16_t what, short x, short y, uint32_t message = 0)
+    {
+        host::EventRecord e;
+        e.what = what;
+        e.message = message;
+        e.where = {content.left + x, content.top + y};
+        e.modifiers = modifiersNow;
+        if (what != host::kMouseDown && !buttonHeld)
+            e.modifiers |= host::kModButtonUp;
+        return e;
+    }
+    // Positions are local to the drawing window's content.
+    void move(short x, short y, uint32_t ticks = 1) { script.push_back({ticks, record(host::kNullEvent, x, y), nullptr}); }
+    void press(short x, short y, uint32_t ticks = 1)
+    {
+        buttonHeld = true;
+        script.push_back({ticks, record(host::kMouseDown, x, y, host::kLeftButton), nullptr});
+    }
+    void release(short x, short y, uint32_t ticks = 1)
+    {
+        buttonHeld = false;
+        script.push_back({ticks, record(host::kMouseUp, x, y, host::kLeftButton), nullptr});
+    }
+    void click(short x, short y, uint32_t ticks = 1)
+    {
+        press(x, y, ticks);
+        release(x, y, 1);
+    }
+    void key(unsigned char ch, short x = 250, short y = 200, uint32_t ticks = 1)
+    {
+        script.push_back({ticks, record(host::kKeyDown, x, y, ch), nullptr});
+    }
+    // Runs `action` when the script reaches this point (with a null event
+    // at the position given).
+    void then(std::function<void()> action, short x = 250, short y = 200)
+    {
+        script.push_back({1, record(host::kNullEvent, x, y), std::move(action)});
+    }
+    // Modifier bits that the following scripted events carry.
+    void hold(uint16_t bits) { modifiersNow = bits; }
+
+    // One pump call.
+    struct Pumped {
+        short x = 0, y = 0, button = 0, window = -1;
+        char key = 0;
+    };
+    Pumped pump(short mode = 0)
+    {
+        Pumped out;
+        EVT_GetMouse(&out.x, &out.y, &out.key, &out.button, mode, &out.window);
+        return out;
+    }
+
+    // The work plane's point under a window position (what the snap engine
+    // gives with nothing near the pointer).
+    Pt3D planePointAt(short x, short y) const
+    {
+        Pt3D p;
+        doc.view->WinToMod(x, y, &p.x, &p.y, &p.z);
+        plane->ModToCon(p, &p);
+        return p;
+    }
+
+    host::ManualClock clock;
+    program_windows::Document doc;
+    std::unique_ptr<CPClass> plane;
+    qozWindowClass* drawing = nullptr;
+    host::Rect content;
+    std::deque<PumpStep> script;
+    bool ranOut = false;
+    bool buttonHeld = false;
+    uint16_t modifiersNow = 0;
+    uint16_t modifiers = 0;
+};
+
+} // namespace pump_testing

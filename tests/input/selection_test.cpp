@@ -1,0 +1,308 @@
+// The selection set: the table kept in step with the selected flags, the
+// bracket that tells the dependants, the table's growth, duplicates, part
+// ids, the masks and the hook slots.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "select_fixture.h"
+
+namespace {
+
+using select_testing::SelectDrawingTest;
+
+using SelectSetTest = SelectDrawingTest;
+
+TEST_F(SelectSetTest, TableAndFlagsAgreeAfterEveryChange)
+{
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<EntData*>&)> change;
+        size_t selectedAfter;
+    };
+    const Case cases[] = {
+        {"deselect one",
+         [](std::vector<EntData*>& e) {
+             for (EntData* x : e) gSelect->SelectOne(x, 0, 1, 1);
+             gSelect->DeSelectOne(e[1], 0, 1, 1);
+         },
+         3},
+        {"a deleted object leaves the table",
+         [](std::vector<EntData*>& e) {
+             for (EntData* x : e) gSelect->SelectOne(x, 0, 1, 1);
+             e[2]->SetDeleted(1);
+             ENTLIST_Delete(nullptr);
+             e.erase(e.begin() + 2);
+         },
+         3},
+        {"select all",
+         [](std::vector<EntData*>&) {
+             gSelect->SelectAll(1, 0);
+             EXPECT_EQ(NewOption, 101);
+             NewOption = 0;
+         },
+         4},
+        {"select all after the type mask drops circles",
+         [](std::vector<EntData*>& e) {
+             gSelect->SelectOne(e[3], 0, 1, 1);
+             ENTSEL_SetMask(gSelect->defaults.typeMask, ENT_CIRCLE, 2);
+             gSelect->SelectAll(1, 0);
+             NewOption = 0;
+         },
+         3},
+        {"deselect all",
+         [](std::vector<EntData*>&) {
+             gSelect->SelectAll(1, 0);
+             NewOption = 0;
+             EDIT_Hooks().deselectAll();
+         },
+         0},
+        {"the flags changed directly and the table rebuilt from them",
+         [](std::vector<EntData*>& e) {
+             e[0]->m_flags.selected = 1;
+             e[3]->m_flags.selected = 2;
+             ENTSel_UpdateArrayFromFlags();
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gSelect->DeSelect(0);
+        gSelect->defaults = SelectStruct();
+        thelist->FreeList(1);
+        std::vector<EntData*> e = {addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0)),
+                                   addLine(Pt3D(10, 20, 0), Pt3D(90, 20, 0)),
+                                   addLine(Pt3D(10, 30, 0), Pt3D(90, 30, 0)), addCircle(Pt3D(50, 50, 0), 10)};
+        c.change(e);
+        EXPECT_TRUE(tableAgreesWithFlags());
+        EXPECT_EQ(static_cast<size_t>(gSelect->Count()), c.selectedAfter);
+    }
+}
+
+TEST_F(SelectSetTest, AnObjectDeselectedWithoutAWindowStillLeavesTheTable)
+{
+    LineClass* line = addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0));
+    gSelect->SelectOne(line, 0, 1, 1);
+    ASSERT_EQ(gSelect->Count(), 1);
+    const short window = globals->curWindowId;
+    globals->curWindowId = -1;
+    ENT_Hooks().deselectOne(line, 1, 1, 1);
+    globals->curWindowId = window;
+    // No record may keep an object that is about to go.
+    EXPECT_EQ(gSelect->Count(), 0);
+}
+
+TEST_F(SelectSetTest, BracketsNestAndTellTheDependantsOnceInOrderAtTheOutermostClose)
+{
+    const std::vector<std::string> all = {"menus", "features", "editdlg", "pen", "xhatch", "attbom", "equations"};
+    ENTSEL_NotifySelect(1);
+    ENTSEL_NotifySelect(1);
+    LineClass* line = addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0));
+    gSelect->SelectOne(line, 1, 1, 1);  // a bracket of its own inside
+    gSelect->SelectAll(1, 0);
+    NewOption = 0;
+    ENTSEL_NotifySelect(2);
+    EXPECT_TRUE(spy.told.empty());
+    EXPECT_EQ(ENTSEL_NotifyNestLevel(), 1);
+    ENTSEL_NotifySelect(2);
+    EXPECT_EQ(spy.told, all);
+
+    // A close without an open stays at 0 and tells them.
+    spy.told.clear();
+    ENTSEL_NotifySelect(2);
+    EXPECT_EQ(ENTSEL_NotifyNestLevel(), 0);
+    EXPECT_EQ(spy.told, all);
+
+    // Code 3 resets without telling anyone; other codes do nothing.
+    spy.told.clear();
+    ENTSEL_NotifySelect(1);
+    ENTSEL_NotifySelect(1);
+    ENTSEL_NotifySelect(7);
+    ENTSEL_NotifySelect(3);
+    EXPECT_EQ(ENTSEL_NotifyNestLevel(), 0);
+    EXPECT_TRUE(spy.told.empty());
+
+    // Without a current drawing window the menus, pens and cross-hatching
+    // are left alone.
+    const short window = globals->curWindowId;
+    globals->curWindowId = -1;
+    ENTSEL_NotifySelect(2);
+    globals->curWindowId = window;
+    EXPECT_EQ(spy.told, (std::vector<std::string>{"features", "editdlg", "attbom", "equations"}));
+}
+
+TEST_F(SelectSetTest, TheTableTriplesWhenOneFreeRecordIsLeft)
+{
+    std::vector<LineClass*> lines;
+    for (int i = 0; i < 1000; ++i) lines.push_back(addLine(Pt3D(i, 0, 0), Pt3D(i, 10, 0)));
+    for (int i = 0; i < 998; ++i) gSelect->SelectOne(lines[i], 0, 1, 0);
+    EXPECT_EQ(gSelect->Capacity(), 1000);
+    EXPECT_TRUE(spy.prompts.empty());
+    gSelect->SelectOne(lines[998], 0, 1, 0);  // the 999th: one free record left
+    EXPECT_EQ(gSelect->Capacity(), 3000);
+    ASSERT_EQ(spy.prompts.size(), 2u);
+    EXPECT_EQ(spy.prompts[0].first, 4);
+    EXPECT_EQ(spy.prompts[0].second, ISTR_Text(910));
+    EXPECT_EQ(spy.capacityWhileGrowing, 1000);  // shown for the duration
+    EXPECT_EQ(spy.prompts[1].first, 5);
+    gSelect->SelectOne(lines[999], 0, 1, 0);
+    EXPECT_EQ(gSelect->Count(), 1000);
+    EXPECT_TRUE(tableAgreesWithFlags());
+    EXPECT_EQ(tableObjects()[998], lines[998]);
+}
+
+TEST_F(SelectSetTest, DuplicatesAreRefusedByTheirFirstPartId)
+{
+    LineClass* line = addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0));
+    gSelect->SelectOne(line, 0, 1, 1);
+    gSelect->SelectOne(line, 0, 1, 1);
+    EXPECT_EQ(gSelect->Count(), 1);
+
+    long ids[10];
+    SelectInfoStruct rec;
+    rec.partIds = ids;
+    rec.partCapacity = 10;
+    SelectClass::InitDefaultInfo(&rec);
+    rec.ent = line;
+    rec.partIds[0] = 3;
+    rec.partCount = 1;
+    EXPECT_EQ(gSelect->entsel_AddSelect(0, &rec, 1, 0), 1);  // another part of the object
+    EXPECT_EQ(gSelect->entsel_AddSelect(0, &rec, 1, 0), 0);  // the same part again
+    EXPECT_EQ(gSelect->Count(), 2);
+    EXPECT_EQ(gSelect->entsel_AddSelect(0, &rec, 1, 1), 1);  // duplicates allowed
+    EXPECT_EQ(gSelect->Count(), 3);
+}
+
+TEST_F(SelectSetTest, PartIdsComeOutOneByOneAndTheRecordGoesWithTheLast)
+{
+    LineClass* line = addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0));
+    long ids[10] = {3, 7, 9, -1, -1, -1, -1, -1, -1, -1};
+    SelectInfoStruct rec;
+    rec.partIds = ids;
+    rec.partCapacity = 10;
+    rec.partCount = 3;
+    rec.ent = line;
+    rec.kind = PICK_KIND_FACE;
+    ASSERT_EQ(gSelect->entsel_AddSelect(0, &rec, 1, 0), 1);
+    EXPECT_EQ(gSelect->RemoveEntFrom_gSelect(line, 7), 0);
+    ASSERT_EQ(gSelect->Count(), 1);
+    const SelectInfoStruct& held = gSelect->Record(0);
+    EXPECT_EQ(held.partCount, 2);
+    EXPECT_EQ(held.partIds[0], 3);
+    EXPECT_EQ(held.partIds[1], 9);
+    EXPECT_EQ(held.partIds[2], -1);
+    EXPECT_EQ(gSelect->RemoveEntFrom_gSelect(line, 3), 0);
+    EXPECT_EQ(gSelect->RemoveEntFrom_gSelect(line, 9), 1);
+    EXPECT_EQ(gSelect->Count(), 0);
+    EXPECT_EQ(gSelect->RemoveEntFrom_gSelect(line, 9), 0);
+    EXPECT_EQ(gSelect->RemoveEntFrom_gSelect(nullptr, -1), 0);
+}
+
+TEST_F(SelectSetTest, PartIdsToggleOnTheObject)
+{
+    LineClass* line = addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0));
+    long both[2] = {0, 1};
+    EXPECT_EQ(ENTSEL_AddSelectIds(line, 2, both, 0), 1);
+    EXPECT_EQ(line->SelectPIdCount(), 2);
+    long first[1] = {0};
+    EXPECT_EQ(ENTSEL_AddSelectIds(line, 1, first, 0), 0);  // toggled off again
+    ASSERT_EQ(line->SelectPIdCount(), 1);
+    EXPECT_EQ(line->SelectPIds()[0].id, 1);
+    EXPECT_EQ(ENTSEL_GetFlagCount(1), 1);  // parts count as a selection
+}
+
+TEST_F(SelectSetTest, TheCurveFamilyMaskCoversEveryCurveType)
+{
+    unsigned char mask[kSelectTypeCount];
+    std::memset(mask, 1, sizeof mask);
+    ENTSEL_SetMask(mask, 1, 3);
+    for (int t = 0; t < kSelectTypeCount; ++t) {
+        const bool expected = t == 1 || (t >= 8 && t <= 13) || t == 16 || t == 17;
+        EXPECT_EQ(mask[t] != 0, expected) << "type " << t;
+    }
+    ENTSEL_SetMask(mask, 1, 2);
+    for (int t = 0; t < kSelectTypeCount; ++t) EXPECT_EQ(mask[t], 0) << "type " << t;
+    ENTSEL_SetMask(mask, ENT_SOLID, 1);
+    EXPECT_EQ(mask[ENT_SOLID], 1);
+    ENTSEL_SetMask(mask, ENT_SOLID, 9);  // unknown op
+    EXPECT_EQ(mask[ENT_SOLID], 1);
+    ENTSEL_SetMask(mask, 0, 0);
+    EXPECT_EQ(mask[ENT_SOLID], 0);
+}
+
+TEST_F(SelectSetTest, TheGlobalDefaultsVetoARequestsOwnMask)
+{
+    LineClass* line = addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0));
+    SelectStruct req;
+    EXPECT_EQ(ENTSEL_CheckMask(line, req, 0), 1);
+    ENTSEL_SetMask(gSelect->defaults.typeMask, ENT_LINE, 2);
+    EXPECT_EQ(ENTSEL_CheckMask(line, req, 0), 0);
+    gSelect->defaults = SelectStruct();
+    // A sub-kind filter decides with the request's mask alone.
+    req.subKindFilter = 5;
+    EXPECT_EQ(ENTSEL_CheckMask(line, req, 0), 0);
+    EXPECT_EQ(ENTSEL_CheckMask(nullptr, req, 0), 0);
+}
+
+TEST_F(SelectSetTest, SelectAllByFamilyAndOnlyWhileSelecting)
+{
+    LineClass* line = addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0));
+    CircleClass* circle = addCircle(Pt3D(50, 50, 0), 10);
+    gSelect->SelectAll(1, ENT_SOLID);
+    EXPECT_EQ(gSelect->Count(), 0);
+    gSelect->SelectAll(1, 1);
+    EXPECT_EQ(gSelect->Count(), 2);
+    EXPECT_TRUE(line->m_flags.ChkBitFlag(FLAG_SelectedWhole, 0));
+    // Outside a selection (selectActive clear) only mode 1 acts.
+    gSelect->DeSelect(1);
+    NewOption = 0;
+    gSelect->selectActive = 0;
+    spy.prompts.clear();
+    gSelect->SelectAll(0, 0);
+    EXPECT_EQ(gSelect->Count(), 0);
+    ASSERT_EQ(spy.prompts.size(), 2u);
+    EXPECT_EQ(spy.prompts[0].second, ISTR_Text(911));
+    EXPECT_EQ(NewOption, 0);
+    (void)circle;
+}
+
+TEST_F(SelectSetTest, TheSlotsReachTheSelection)
+{
+    LineClass* line = addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0));
+    ENT_Hooks().selectOne(line, 0, 1, 1);
+    EXPECT_TRUE(EDIT_Hooks().hasSelection());
+    EXPECT_EQ(ENT_Hooks().selectedCount(), 1);
+    EXPECT_EQ(VALOBJ_Hooks().selection(), std::vector<EntData*>{line});
+    EXPECT_TRUE(WINDOW_Hooks().setSelectionActive(false));
+    EXPECT_FALSE(WINDOW_Hooks().setSelectionActive(true));
+    EDIT_Hooks().deselectAll();
+    EXPECT_FALSE(EDIT_Hooks().hasSelection());
+    EXPECT_EQ(line->m_flags.selected, 0);
+    VALOBJ_Hooks().selectOne(line);
+    EXPECT_EQ(gSelect->Count(), 1);
+    WINDOW_Hooks().clearSelectionTable();
+    EXPECT_EQ(gSelect->Count(), 0);
+}
+
+// Building, thinning and deleting a large selection costs the same per
+// object whatever its size: the duplicate check and the removals look at
+// the object's own records, and the table is closed up once.
+TEST_F(SelectSetTest, LargeSelectionsAreBuiltAndThinnedInLinearWork)
+{
+    const int n = 6000;
+    std::vector<LineClass*> lines;
+    for (int i = 0; i < n; ++i) lines.push_back(addLine(Pt3D(i, 0, 0), Pt3D(i, 10, 0)));
+    const uint64_t start = gSelect->RecordWork();
+    for (LineClass* l : lines) gSelect->SelectOne(l, 0, 1, 0);  // duplicates refused
+    for (int i = 0; i < n; i += 2) gSelect->DeSelectOne(lines[i], 0, 1, 0);
+    EXPECT_EQ(gSelect->Count(), n / 2);
+    EXPECT_TRUE(tableAgreesWithFlags());
+    for (int i = 1; i < n; i += 2) lines[i]->SetDeleted(1);
+    ENTLIST_Delete(nullptr);
+    EXPECT_EQ(gSelect->Count(), 0);
+    // A scan of the table per object would be some 10^7 records here.
+    EXPECT_LT(gSelect->RecordWork() - start, static_cast<uint64_t>(20 * n));
+}
+
+}  // namespace
