@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/international_strings.h"
+#include "base/prefs.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_utils.h"
 #include "input/selection.h"
@@ -238,6 +239,22 @@ int qozPickObjDlgC::currentCandidate(bool* groupLine) const
     return lineToCandidate[line];
 }
 
+void qozPickObjDlgC::markPart(SelectInfoStruct& rec, bool chosen)
+{
+    EntData* e = rec.ent;
+    const short type = e ? short(e->ClassType()) : 0;
+    if (type != ENT_SOLID && type != ENT_FREEFORM_SURFACE)
+        return;
+    const bool faces = (_DoingFaces() || _DoingFeatures()) && rec.kind == PICK_KIND_FACE;
+    const bool edges = (_DoingEdges() || _DoingFeatures()) && rec.kind == PICK_KIND_EDGE;
+    if (!faces && !edges)
+        return;
+    if (chosen)
+        e->AddSelectPId(firstPartId(rec), rec.kind);
+    else
+        e->RemoveSelectPId(firstPartId(rec), rec.kind);
+}
+
 void qozPickObjDlgC::_UpdateEnts()
 {
     bool groupOn = false;
@@ -268,20 +285,8 @@ void qozPickObjDlgC::_UpdateEnts()
                 e->m_flags.SetSelected(kHighlight);
             else
                 e->m_flags.SetSelected(0);
-            const short type = short(e->ClassType());
-            if (type != ENT_SOLID && type != ENT_FREEFORM_SURFACE)
-                continue;
-            const long part = firstPartId(rec);
-            const bool faces = (_DoingFaces() || _DoingFeatures()) && rec.kind == PICK_KIND_FACE;
-            const bool edges = (_DoingEdges() || _DoingFeatures()) && rec.kind == PICK_KIND_EDGE;
-            if (faces || edges) {
-                if (isCurrent)
-                    e->AddSelectPId(part, rec.kind);
-                else
-                    e->RemoveSelectPId(part, rec.kind);
-            }
+            markPart(rec, isCurrent);
         }
-        lastHighlighted = highlighted;
     }
     // The plain objects first, the highlighted last, so that it shows on top.
     for (int i = 0; i < n; ++i)
@@ -331,9 +336,16 @@ void qozPickObjDlgC::_FinalizeSelection(short accept)
         if (accept)
             e->m_flags.SetSelected(i == chosen ? kHighlight : 0);
     }
-    // Another candidate on the chosen object must not clear it again.
-    if (accept && chosen >= 0 && chosen < n && candidates[chosen].ent)
+    // Another candidate on the chosen object must not clear it again, and
+    // of a solid's candidate parts only the chosen one stays selected,
+    // whichever line the pointer passed over last.
+    if (accept && chosen >= 0 && chosen < n && candidates[chosen].ent) {
+        for (int i = 0; i < n; ++i)
+            if (i != chosen)
+                markPart(candidates[i], false);
+        markPart(candidates[chosen], true);
         candidates[chosen].ent->m_flags.SetSelected(kHighlight);
+    }
     lineToCandidate.clear();
 }
 
@@ -362,7 +374,7 @@ void qozPickObjDlgC::place(const qozPoint& pointer)
 
     // The list's offset in the dialog, and the pick box's margin round the pointer.
     const short inset = short(0 - list.left);
-    const short margin = short(2 * pickBoxSize);
+    const short margin = short(2 * PREFS_PickBoxSize());
     qozRect d;
     GetBounds(d, 1);
     const int width = d.Width(), height = d.Height();

@@ -20,9 +20,6 @@ struct SelectStruct;
 class qozPickObjDlgC : public qozDialog {
 public:
     static constexpr unsigned kListId = 101;
-    // The Select preference "PickBoxSize" at its default; the placement
-    // keeps the dialog this far and more from the pointer.
-    static constexpr short kDefaultPickBoxSize = 8;
 
     qozPickObjDlgC(SelectInfoStruct* candidates, SelectStruct* request, unsigned extra, unsigned flags);
     // With a line for the group, first, labelled `label` (none when empty).
@@ -46,7 +43,6 @@ public:
     // The lines as shown and the candidate each stands for (-1: the group).
     std::vector<std::string> Lines() const;
     const std::vector<int>& LineCandidates() const { return lineToCandidate; }
-    short pickBoxSize = kDefaultPickBoxSize;
 
 private:
     void build(SelectInfoStruct* candidates, SelectStruct* request);
@@ -61,6 +57,9 @@ private:
     // The candidate of the current line; -1 for the group line or none.
     int currentCandidate(bool* groupLine) const;
     int candidateTotal() const;
+    // A solid's or surface's candidate part joins the object's selected
+    // parts when it is the chosen one and leaves them otherwise.
+    void markPart(SelectInfoStruct& rec, bool chosen);
 
     short hoverTracking = 1;
     long lastHover = -1;
@@ -72,7 +71,6 @@ private:
     std::vector<int> lineToCandidate;
     std::vector<EntData*> groupObjects;
     std::string groupLabel;
-    EntData* lastHighlighted = nullptr;
 };
 
 // What the dialog asks of the solids above this folder: the line of the

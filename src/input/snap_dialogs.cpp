@@ -11,6 +11,8 @@
 #include "base/international_strings.h"
 #include "base/string_utils.h"
 #include "entities/core/link_regen.h"
+#include "input/pick_object_dialog.h"
+#include "input/select_mask_dialog.h"
 #include "input/snap_engine.h"
 #include "ui/edit_controls.h"
 #include "ui/standard_controls.h"
@@ -411,4 +413,9 @@ short DLG_SnapFiltersUpdate() { return pTheSnapDlg ? pTheSnapDlg->Update() : 0; 
 
 short DLG_SnapSettingsUpdate() { return pSetSnapDlg ? pSetSnapDlg->Update() : 0; }
 
-void SNAPDLG_InstallHooks() { SNAP_Hooks().filtersUpdate = DLG_SnapFiltersUpdate; }
+void SNAPDLG_InstallHooks()
+{
+    SNAP_Hooks().filtersUpdate = DLG_SnapFiltersUpdate;
+    SELMASKDLG_InstallHooks();
+    PICKDLG_InstallHooks();
+}

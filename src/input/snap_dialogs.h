@@ -82,5 +82,7 @@ void DLG_SnapFiltersOnScreen(short force);
 short DLG_SnapFiltersUpdate();
 short DLG_SnapSettingsUpdate();
 
-// Installs the palette's refresh in the snap engine's hooks.
+// Installs the input dialogs in the hooks of the engine, the layers and the
+// selection: the palette's refresh, the selection mask's refresh and the
+// pick-object dialog of an ambiguous click.
 void SNAPDLG_InstallHooks();

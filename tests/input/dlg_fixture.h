@@ -76,8 +76,8 @@ protected:
         rgbTable = colours.get();
         savedLayerHooks = LAYER_Hooks();
         LAYER_Hooks() = LayerHooks{};
+        savedSelectHooks = SELECT_Hooks();
         SNAPDLG_InstallHooks();
-        SELMASKDLG_InstallHooks();
         self = this;
         DLGC_Hooks().checkMenuItem = [](unsigned menu, unsigned item, bool on) { self->checks[{menu, item}] = on; };
         DLGC_Hooks().messageBox = [](const char* text, const char*, short) -> short {
@@ -92,6 +92,7 @@ protected:
         DLG_SelectMask(nullptr);
         SNAP_Hooks() = SnapHooks{};
         LAYER_Hooks() = savedLayerHooks;
+        SELECT_Hooks() = savedSelectHooks;
         list.reset();
         layers.reset();
         colours.reset();
@@ -221,6 +222,7 @@ private:
     LayerClass* savedLayers = nullptr;
     RGBTableClass* savedColours = nullptr;
     LayerHooks savedLayerHooks;
+    SelectHooks savedSelectHooks;
 };
 
 } // namespace dlg_testing

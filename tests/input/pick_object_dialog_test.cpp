@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "base/prefs.h"
 #include "input/dlg_fixture.h"
 #include "ui/timers.h"
 
@@ -190,6 +191,24 @@ TEST_F(DlgPickTest, ClickingALineAcceptsItAtOnce)
     EXPECT_EQ(selected(a), 0);
 }
 
+TEST_F(DlgPickTest, AcceptingAFaceLeavesOnlyThatFaceSelectedWhereverThePointerWent)
+{
+    auto* block = add(ENT_SOLID, 0, {}, "Block");
+    const long faces[] = {4, 9};
+    block->SetSelectPIds(2, faces, PICK_KIND_FACE);
+    candidate(block, PICK_KIND_FACE, 4);
+    candidate(block, PICK_KIND_FACE, 9);
+    parts = PICK_PART_FACES;
+    const short result = run([&](Pick& d) {
+        hover(d, 1);
+        clickLine(d, 0);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(selected(block), 1);
+    EXPECT_TRUE(holdsPart(block, 4));
+    EXPECT_FALSE(holdsPart(block, 9));
+}
+
 TEST_F(DlgPickTest, GroupLineComesFirstAndStandsForTheWholeGroup)
 {
     auto* a = add(ENT_LINE, 0, {}, "A");
@@ -244,7 +263,7 @@ TEST_F(DlgPickTest, OpensBesideThePointerOnTheSideThatKeepsItOnTheScreen)
             EXPECT_LT(placed.right, c.pointer.x) << "near the right edge";
             EXPECT_GE(placed.left, 0);
         } else {
-            EXPECT_GT(placed.left, c.pointer.x + 2 * Pick::kDefaultPickBoxSize);
+            EXPECT_GT(placed.left, c.pointer.x + 2 * PREFS_PickBoxSize());
         }
         EXPECT_LT(placed.right, 1024);
         EXPECT_LE(placed.Height(), 60) << "sized to its two lines";

@@ -273,6 +273,15 @@ TEST_F(DlgSnapTest, OnScreenBringsThePaletteBackOrHidesIt)
     EXPECT_FALSE(palette.IsManaged());
 }
 
+TEST_F(DlgSnapTest, InstallFillsTheSlotsOfTheEngineTheLayersAndTheSelection)
+{
+    EXPECT_EQ(SNAP_Hooks().filtersUpdate, &DLG_SnapFiltersUpdate);
+    EXPECT_NE(LAYER_Hooks().selectMaskUpdate, nullptr);
+    EXPECT_EQ(SELECT_Hooks().pickObjectDialog, &PICKDLG_ChooseCandidate);
+    EXPECT_EQ(DLG_SnapFiltersUpdate(), 0) << "no palette";
+    EXPECT_EQ(DLG_SnapSettingsUpdate(), 0);
+}
+
 TEST_F(DlgSnapTest, TextsComeFromTheShippedStringsFile)
 {
     Filters& palette = openPalette();
