@@ -146,12 +146,6 @@ unsigned itemCount(qozListControl* list)
     return list && list->GetItemCount(&n) ? n : 0;
 }
 
-void checkWindowItem(bool on)
-{
-    if (auto check = DLGC_Hooks().checkMenuItem)
-        check(kWindowMenuId, kWindowItemSelectMask, on);
-}
-
 } // namespace
 
 qozSelectMaskDlgC::qozSelectMaskDlgC(uintptr_t userData, unsigned flags)
@@ -471,7 +465,7 @@ void qozSelectMaskDlgC::evtDLG_SelectMask(qozEvent& event)
         Unmanage();
         if (globals)
             globals->selectMaskShown = 0;
-        checkWindowItem(false);
+        DLG_CheckWindowItem(kWindowItemSelectMask, false);
         event.SetHandled();
     }
 }
@@ -573,7 +567,7 @@ void DLG_SelectMask(SelectClass* sel)
         globals->selectMaskShown = globals->selectMaskShown ? 0 : 1;
         shown = globals->selectMaskShown != 0;
     }
-    checkWindowItem(shown);
+    DLG_CheckWindowItem(kWindowItemSelectMask, shown);
     if (shown)
         pTheSelDlg->Manage();
     else
@@ -582,40 +576,21 @@ void DLG_SelectMask(SelectClass* sel)
 
 short DLG_SelectMaskUpdate(unsigned flags)
 {
-    const std::string& path = DLGC_DialogsIniPath();
     if (flags & 0x10) {
-        bool reopen = false;
-        if (!path.empty()) {
-            IniFile ini(path, false);
-            reopen = ini.GetBool(kSection, "DisplayAtStartup", false);
-        }
-        if (reopen && gSelect) {
+        if (DLG_DisplayAtStartup(kSection) && gSelect) {
             DLG_SelectMask(gSelect);
             NewOption = 1;
         }
         return 0;
     }
     if (flags & 0x20) {
-        if (!path.empty()) {
-            IniFile ini(path, true);
-            ini.PutBool(kSection, "DisplayAtStartup", pTheSelDlg && pTheSelDlg->IsManaged());
-        }
+        DLG_RecordDisplayAtStartup(kSection, pTheSelDlg && pTheSelDlg->IsManaged());
         return 0;
     }
     return pTheSelDlg ? pTheSelDlg->Update(flags) : 0;
 }
 
-void DLG_SelectMaskOnScreen(short force)
-{
-    if (!pTheSelDlg)
-        return;
-    pTheSelDlg->SetCollapseModes(0, 0);
-    pTheSelDlg->UnCollapse();
-    if (force)
-        pTheSelDlg->ForceOnScreen();
-    else
-        pTheSelDlg->Unmanage();
-}
+void DLG_SelectMaskOnScreen(short force) { DLG_ModelessOnScreen(pTheSelDlg, force); }
 
 void DLG_SelectMaskAll(short force)
 {

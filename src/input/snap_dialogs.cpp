@@ -85,30 +85,6 @@ constexpr double kPercentTolerance = 0.0001;
 
 bool isClick(const qozEvent& event, short reason) { return event.reason == reason; }
 
-void checkWindowItem(unsigned item, bool on)
-{
-    if (auto check = DLGC_Hooks().checkMenuItem)
-        check(kWindowMenuId, item, on);
-}
-
-bool displayAtStartup(const char* section)
-{
-    const std::string& path = DLGC_DialogsIniPath();
-    if (path.empty())
-        return false;
-    IniFile ini(path, false);
-    return ini.GetBool(section, kDisplayAtStartup, false);
-}
-
-void recordDisplayAtStartup(const char* section, bool shown)
-{
-    const std::string& path = DLGC_DialogsIniPath();
-    if (path.empty())
-        return;
-    IniFile ini(path, true);
-    ini.PutBool(section, kDisplayAtStartup, shown);
-}
-
 // The command of a modeless dialog held in `dialog`: see DLG_SnapFilters.
 template <class Dialog>
 void runModelessCommand(Dialog*& dialog, const char* section, short cmd)
@@ -135,12 +111,12 @@ void runModelessCommand(Dialog*& dialog, const char* section, short cmd)
         dialog = nullptr;
         break;
     case 99:
-        if (displayAtStartup(section)) {
+        if (DLG_DisplayAtStartup(section)) {
             NewOption = 1;
             open();
         }
         break;
-    case 100: recordDisplayAtStartup(section, dialog && dialog->IsManaged()); break;
+    case 100: DLG_RecordDisplayAtStartup(section, dialog && dialog->IsManaged()); break;
     default: break;
     }
 }
@@ -152,6 +128,42 @@ std::string twoLines(unsigned first, const std::string& second)
 }
 
 } // namespace
+
+void DLG_CheckWindowItem(unsigned item, bool on)
+{
+    if (auto check = DLGC_Hooks().checkMenuItem)
+        check(kWindowMenuId, item, on);
+}
+
+bool DLG_DisplayAtStartup(const char* section)
+{
+    const std::string& path = DLGC_DialogsIniPath();
+    if (path.empty())
+        return false;
+    IniFile ini(path, false);
+    return ini.GetBool(section, kDisplayAtStartup, false);
+}
+
+void DLG_RecordDisplayAtStartup(const char* section, bool shown)
+{
+    const std::string& path = DLGC_DialogsIniPath();
+    if (path.empty())
+        return;
+    IniFile ini(path, true);
+    ini.PutBool(section, kDisplayAtStartup, shown);
+}
+
+void DLG_ModelessOnScreen(qozDialog* dialog, short force)
+{
+    if (!dialog)
+        return;
+    dialog->SetCollapseModes(0, 0);
+    dialog->UnCollapse();
+    if (force)
+        dialog->ForceOnScreen();
+    else
+        dialog->Unmanage();
+}
 
 // ------------------------------------------------------------ filters palette
 
@@ -169,7 +181,7 @@ qozDraftAsstFiltersDlgC::qozDraftAsstFiltersDlgC(uintptr_t userData, unsigned fl
 qozDraftAsstFiltersDlgC::~qozDraftAsstFiltersDlgC()
 {
     SavePosition();
-    checkWindowItem(kWindowItemSnapFilters, false);
+    DLG_CheckWindowItem(kWindowItemSnapFilters, false);
     if (pTheSnapDlg == this)
         pTheSnapDlg = nullptr;
 }
@@ -226,10 +238,10 @@ void qozDraftAsstFiltersDlgC::evtDLG_DraftAsstFilters(qozEvent& event)
 {
     if (event.reason == EVT_DLG_INIT) {
         Update();
-        checkWindowItem(kWindowItemSnapFilters, true);
+        DLG_CheckWindowItem(kWindowItemSnapFilters, true);
         event.SetHandled();
     } else if (event.reason == EVT_DLG_CLOSED) {
-        checkWindowItem(kWindowItemSnapFilters, false);
+        DLG_CheckWindowItem(kWindowItemSnapFilters, false);
         event.SetHandled();
     }
 }
@@ -397,17 +409,7 @@ void DLG_SnapFilters(short cmd) { runModelessCommand(pTheSnapDlg, kFiltersSectio
 
 void DLG_SnapSettingsFilters(short cmd) { runModelessCommand(pSetSnapDlg, kSettingsSection, cmd); }
 
-void DLG_SnapFiltersOnScreen(short force)
-{
-    if (!pTheSnapDlg)
-        return;
-    pTheSnapDlg->SetCollapseModes(0, 0);
-    pTheSnapDlg->UnCollapse();
-    if (force)
-        pTheSnapDlg->ForceOnScreen();
-    else
-        pTheSnapDlg->Unmanage();
-}
+void DLG_SnapFiltersOnScreen(short force) { DLG_ModelessOnScreen(pTheSnapDlg, force); }
 
 short DLG_SnapFiltersUpdate() { return pTheSnapDlg ? pTheSnapDlg->Update() : 0; }
 

@@ -13,6 +13,15 @@ inline constexpr unsigned kWindowMenuId = 138;
 inline constexpr unsigned kWindowItemSnapFilters = 14;
 inline constexpr unsigned kWindowItemSelectMask = 17;
 
+// What the modeless input dialogs share: a Window menu check mark (through
+// the framework's menu slot), "DisplayAtStartup" in a dialog's section of
+// "drDialogs.ini", and bringing a dialog back onto the screen (force
+// non-zero) or hiding it, uncollapsed either way.
+void DLG_CheckWindowItem(unsigned item, bool on);
+bool DLG_DisplayAtStartup(const char* section);
+void DLG_RecordDisplayAtStartup(const char* section, bool shown);
+void DLG_ModelessOnScreen(qozDialog* dialog, short force);
+
 class qozDraftAsstFiltersDlgC : public qozDialog {
 public:
     // The control of option k is kFirstOption + k; 101 is snapping as a whole.
