@@ -13,6 +13,7 @@
 #include "entities/core/link_regen.h"
 #include "input/pick_object_dialog.h"
 #include "input/select_mask_dialog.h"
+#include "input/selection.h"
 #include "input/snap_engine.h"
 #include "ui/edit_controls.h"
 #include "ui/standard_controls.h"
@@ -414,6 +415,19 @@ void DLG_SnapFiltersOnScreen(short force) { DLG_ModelessOnScreen(pTheSnapDlg, fo
 short DLG_SnapFiltersUpdate() { return pTheSnapDlg ? pTheSnapDlg->Update() : 0; }
 
 short DLG_SnapSettingsUpdate() { return pSetSnapDlg ? pSetSnapDlg->Update() : 0; }
+
+short DLG_WindowMenuCommand(short item)
+{
+    if (item == short(kWindowItemSnapFilters)) {
+        DLG_SnapFilters(-2);
+        return 1;
+    }
+    if (item == short(kWindowItemSelectMask) && gSelect) {
+        DLG_SelectMask(gSelect);
+        return 1;
+    }
+    return 0;
+}
 
 void SNAPDLG_InstallHooks()
 {

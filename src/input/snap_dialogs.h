@@ -91,6 +91,11 @@ void DLG_SnapFiltersOnScreen(short force);
 short DLG_SnapFiltersUpdate();
 short DLG_SnapSettingsUpdate();
 
+// The Window menu's items of the input dialogs, for the command switch: item
+// 14 shows or hides the filters palette, item 17 the selection mask dialog;
+// 1 when the item is one of them.
+short DLG_WindowMenuCommand(short item);
+
 // Installs the input dialogs in the hooks of the engine, the layers and the
 // selection: the palette's refresh, the selection mask's refresh and the
 // pick-object dialog of an ambiguous click.

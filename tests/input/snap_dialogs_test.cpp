@@ -123,6 +123,17 @@ TEST_F(DlgSnapTest, WindowItemTogglesThePaletteAndItsCheckMark)
     DLG_SnapFilters(0);
     EXPECT_EQ(pTheSnapDlg, nullptr);
     EXPECT_FALSE(checked(kWindowItemSnapFilters));
+
+    // The same through the command switch's entry, with item 17 beside it.
+    EXPECT_EQ(DLG_WindowMenuCommand(14), 1);
+    EXPECT_TRUE(pTheSnapDlg && pTheSnapDlg->IsManaged());
+    EXPECT_EQ(DLG_WindowMenuCommand(17), 1);
+    EXPECT_TRUE(pTheSelDlg && pTheSelDlg->IsManaged());
+    EXPECT_TRUE(checked(kWindowItemSelectMask));
+    EXPECT_EQ(DLG_WindowMenuCommand(17), 1);
+    EXPECT_FALSE(pTheSelDlg->IsManaged());
+    EXPECT_FALSE(checked(kWindowItemSelectMask));
+    EXPECT_EQ(DLG_WindowMenuCommand(15), 0);
 }
 
 TEST_F(DlgSnapTest, ApplyStoresThePercentAsAFractionAndRegeneratesOnlyOnAChange)
