@@ -1,8 +1,9 @@
 // Curves to kernel edges and back: display sampling of 10,000 mixed edges
 // through GEI_GetEdgePts beside bare GCPnts_TangentialDeflection, the cached
 // edges of 50,000 arcs and 10,000 ellipses rebuilt by GEI_CurveRegen beside
-// bare BRepBuilderAPI_MakeEdge of the same curves, and the regeneration of
-// drawings of 10,000 and 100,000 lines and arcs.
+// bare BRepBuilderAPI_MakeEdge of the same curves (as they stand and moved
+// before each pass), and the regeneration of drawings of 10,000 and 100,000
+// lines and arcs.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRep_Tool.hxx>
@@ -237,6 +238,27 @@ void BareMakeEdge(benchmark::State& state, EntType type, int count)
         }
 }
 
+// Every curve moved by a step before each pass (one way, then back), then
+// regenerated: the edge each has takes its new place.
+void BridgeCurveRegenMoved(benchmark::State& state, EntType type, int count)
+{
+    installReaders();
+    static GlobalClass g;
+    globals = &g;
+    auto curves = makeCurves(type, count);
+    for (auto& c : curves)
+        GEI_CurveRegen(c.get());
+    double step = 1;
+    for (auto _ : state) {
+        for (auto& c : curves) {
+            c->centre.x += step;
+            GEI_CurveRegen(c.get());
+        }
+        step = -step;
+    }
+    curves.clear();
+}
+
 // The same edges kept, each replacing the one made for its curve in the pass
 // before: the floor of any cache that holds every curve's edge.
 void BareMakeEdgeKept(benchmark::State& state, EntType type, int count)
@@ -313,11 +335,15 @@ BENCHMARK_CAPTURE(BridgeCurveRegen, arcs_50000_again, ENT_CIRCLE, 50000, false)
     ->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK_CAPTURE(BridgeCurveRegen, arcs_50000_first, ENT_CIRCLE, 50000, true)
     ->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK_CAPTURE(BridgeCurveRegenMoved, arcs_50000, ENT_CIRCLE, 50000)
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK_CAPTURE(BareMakeEdge, ellipses_10000, ENT_ELLIPSE, 10000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK_CAPTURE(BareMakeEdgeKept, ellipses_10000, ENT_ELLIPSE, 10000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK_CAPTURE(BridgeCurveRegen, ellipses_10000_again, ENT_ELLIPSE, 10000, false)
     ->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK_CAPTURE(BridgeCurveRegen, ellipses_10000_first, ENT_ELLIPSE, 10000, true)
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK_CAPTURE(BridgeCurveRegenMoved, ellipses_10000, ENT_ELLIPSE, 10000)
     ->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK_CAPTURE(BridgeDrawingRegen, entities_10000, 10000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK_CAPTURE(BridgeDrawingRegen, entities_100000, 100000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);

@@ -108,6 +108,20 @@ void BM_SelectAllThenDeselectAll(benchmark::State& state)
 }
 BENCHMARK(BM_SelectAllThenDeselectAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The first pick of a selection loop deselects everything: a walk of the
+// document that finds one object selected.
+void BM_DeselectWithOneSelected(benchmark::State& state)
+{
+    BenchDrawing drawing(state.range(0));
+    globals->curWindowId = 1;
+    EntData* one = drawing.doc.GetLastData();
+    for (auto _ : state) {
+        gSelect->SelectOne(one, 0, 1, 0);
+        gSelect->DeSelect(1);
+    }
+}
+BENCHMARK(BM_DeselectWithOneSelected)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -7,7 +7,6 @@ UserPrefs::UserPrefs()
     : unitGroup(std::make_unique<qozUnitPrefsGroup>()),
       localGroup(std::make_unique<qozLocalPrefsGroup>()),
       generalGroup(std::make_unique<qozGeneralPrefsGroup>()),
-      selectGroup(std::make_unique<qozSelectPrefsGroup>()),
       gridGroup(std::make_unique<qozGridPrefsGroup>()),
       skinGroup(std::make_unique<qozSkinPrefsGroup>()),
       displayGroup(std::make_unique<qozDisplayPrefsGroup>())
@@ -34,10 +33,6 @@ bool PREFS_CommaAsDecimal()
 bool PREFS_ToolCursors() { return !prefs || !prefs->generalGroup || prefs->generalGroup->ToolCursors != 0; }
 double PREFS_NudgeDistance() { return prefs && prefs->generalGroup ? prefs->generalGroup->NudgeDistance : 0.0; }
 bool PREFS_ShortCutKeys() { return !prefs || !prefs->generalGroup || prefs->generalGroup->ShortCutKeys != 0; }
-
-int16_t PREFS_PickBoxSize() { return prefs && prefs->selectGroup ? prefs->selectGroup->PickBoxSize : 8; }
-bool PREFS_AmbPopup() { return prefs && prefs->selectGroup ? prefs->selectGroup->AmbPopup != 0 : true; }
-bool PREFS_EntireExtents() { return prefs && prefs->selectGroup ? prefs->selectGroup->EntireExtents != 0 : true; }
 
 bool PREFS_AircraftViews()
 {

@@ -44,16 +44,6 @@ public:
     int16_t ShortCutKeys = 1;
 };
 
-// Select: the side in pixels of the square a single click picks with,
-// whether an ambiguous click asks with the pick-object dialog, and whether
-// box selection takes only objects whose extents lie inside the box.
-class qozSelectPrefsGroup {
-public:
-    int16_t PickBoxSize = 8;
-    uint8_t AmbPopup = 1;
-    uint8_t EntireExtents = 1;
-};
-
 // The grid of the construction plane: major and snap spacings, the size in
 // major steps when the grid is bounded, dots for the snap subdivisions, the
 // colour, whether it is shown, and the two corners of the grid last drawn
@@ -136,7 +126,6 @@ public:
     std::unique_ptr<qozUnitPrefsGroup> unitGroup;
     std::unique_ptr<qozLocalPrefsGroup> localGroup;
     std::unique_ptr<qozGeneralPrefsGroup> generalGroup;
-    std::unique_ptr<qozSelectPrefsGroup> selectGroup;
     std::unique_ptr<qozGridPrefsGroup> gridGroup;
     std::unique_ptr<qozSkinPrefsGroup> skinGroup;
     std::unique_ptr<qozDisplayPrefsGroup> displayGroup;
@@ -160,9 +149,6 @@ double PREFS_ModelStartScale();        // 1.0
 bool PREFS_ToolCursors();              // true
 double PREFS_NudgeDistance();          // 0
 bool PREFS_ShortCutKeys();             // true
-int16_t PREFS_PickBoxSize();           // 8
-bool PREFS_AmbPopup();                 // true
-bool PREFS_EntireExtents();            // true
 // The skin group's values ("None", "Default", false without it).
 std::string PREFS_SkinName();
 std::string PREFS_SkinIconsName();

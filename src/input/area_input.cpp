@@ -9,7 +9,7 @@
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/math/vector_geometry.h"
-#include "base/prefs.h"
+#include "base/select_prefs.h"
 #include "base/units.h"
 #include "display/drawing_windows.h"
 #include "display/view.h"
@@ -268,7 +268,7 @@ bool EVT_GetArea(short* left, short* top, short* right, short* bottom, short mod
         break;
     }
     if (*right - *left <= kClickSlop && *bottom - *top <= kClickSlop) {
-        const short side = PREFS_PickBoxSize();
+        const short side = SELPREFS_Get().pickBoxSize;
         const short x0 = *left, y0 = *top;
         *left = static_cast<short>(x0 - side / 2);
         *top = static_cast<short>(y0 - side / 2);

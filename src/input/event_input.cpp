@@ -260,7 +260,7 @@ void workPlaneHotKey()
             hooks().workPlaneSetAxis(axes);
     } else {
         Pt3D snap = SmartCursor->GetCurSnap();
-        const Pt3D origin = cp->CurLoc();
+        const Pt3D origin = cp->Record().origin;
         const double dist = std::sqrt((snap.x - origin.x) * (snap.x - origin.x) +
                                       (snap.y - origin.y) * (snap.y - origin.y) +
                                       (snap.z - origin.z) * (snap.z - origin.z));
@@ -286,10 +286,10 @@ void workPlaneHotKey()
 // to the prompt line, the status bar and numeric bar, and the palettes.
 void offerClickToWindows(short* x, short* y, char* key, short* button, short* window)
 {
-    const bool taken = (windowHooks().promptSelect != nullptr && windowHooks().promptSelect(*window, *x, *y)) ||
-                       WINDOW_SelectPopups(*window, *x, *y) != 0 ||
-                       (hooks().popupSelect != nullptr && hooks().popupSelect(*window, *x, *y));
-    (void)taken;
+    // The first that takes the click ends the offer.
+    if (!(windowHooks().promptSelect != nullptr && windowHooks().promptSelect(*window, *x, *y)) &&
+        WINDOW_SelectPopups(*window, *x, *y) == 0 && hooks().popupSelect != nullptr)
+        hooks().popupSelect(*window, *x, *y);
     while (*button == kPrimaryButton && !input_internal::inCurrentDrawingWindow(*window) && NewOption == 0)
         SYS_GetEvent(x, y, key, button, window, 2);
 }

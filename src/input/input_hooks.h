@@ -60,12 +60,10 @@ struct InputHooks {
     bool (*customToolRuns)() = nullptr;
 
     // The work plane's commands: its axes set from a face (CPUIO_SetAxis:
-    // x axis, y axis, normal), a change by code (CPUIO_Modify), and showing
-    // it when it is hidden, with the View menu's work-plane item checked
-    // (true when it was hidden).
+    // x axis, y axis, normal) and a change by code (CPUIO_Modify: 4 after
+    // its origin moved, 2 to 5 to turn it one step).
     void (*workPlaneSetAxis)(const Pt3D axes[3]) = nullptr;
     void (*workPlaneModify)(short code) = nullptr;
-    bool (*showWorkPlane)() = nullptr;
 
     // Double-click actions: a picture object shown once in its full display
     // (PictClass::DisplayMode(1), redraw, DisplayMode(2); true when the

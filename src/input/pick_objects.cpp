@@ -10,7 +10,7 @@
 #include "base/globals.h"
 #include "base/math/vector_geometry.h"
 #include "base/qoz_list.h"
-#include "base/prefs.h"
+#include "base/select_prefs.h"
 #include "display/drawing_windows.h"
 #include "display/view.h"
 #include "entities/core/entity.h"
@@ -20,6 +20,7 @@
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
 #include "input/entity_pick_tests.h"
+#include "input/event_input.h"
 #include "input/selection.h"
 #include "input/spatial_index.h"
 #include "platform/input.h"
@@ -174,7 +175,7 @@ void SelectClass::SelectSingleObject(short* rect, double* box, const SelectStruc
     makeWindowCurrent();
     candidateCount = 0;
     if (rect == nullptr || box == nullptr || candidateBlock == nullptr) return;
-    const short half = static_cast<short>(PREFS_PickBoxSize() / 2);
+    const short half = static_cast<short>(SELPREFS_Get().pickBoxSize / 2);
     const short cx = static_cast<short>(rect[0] + half), cy = static_cast<short>(rect[1] + half);
 
     // 1. Candidates, the most recently made first.
@@ -210,7 +211,7 @@ void SelectClass::SelectSingleObject(short* rect, double* box, const SelectStruc
         }
         if (keep != 0) CopySelectRecord(candidateBlock + keep, candidateBlock);
         candidateCount = 1;
-    } else if (PREFS_AmbPopup() && dialogAvailable) {
+    } else if (SELPREFS_Get().ambPopup && dialogAvailable) {
         chooseCandidate(req, group, label);
     } else if (candidateCount > 0) {
         candidateCount = 1;
@@ -311,8 +312,7 @@ void SelectClass::chooseCandidate(const SelectStruct& req, std::vector<EntData*>
     // d. to f. The pick-object dialog when the choice is open.
     ProcessSketchSolids(c, 0);
     if (group != nullptr || choices > 1) {
-        while (SYS_ButtonHit()) {
-        }
+        input_internal::waitButtonUp();
         // The dialog restores the candidates' (and the group's) selected
         // states from their scratch shorts.
         auto save = [](EntData* ent) {
@@ -380,7 +380,7 @@ void SelectClass::SelectMultipleObjects(double* box, const SelectStruct& req)
     std::vector<EntData*> near;
     nearObjects(rect, &near);
     SelectInfoStruct* cand = candidateBlock;
-    const bool entire = PREFS_EntireExtents();
+    const bool entire = SELPREFS_Get().entireExtents;
     for (auto it = near.rbegin(); it != near.rend(); ++it) {
         EntData* ent = *it;
         if (entire && ent->m_flags.selected == 1 && req.selectLevel == 2) continue;
@@ -450,7 +450,7 @@ short SelectClass::GetSelect(const SelectStruct& req, short* rect, qozList* list
     if (rect != nullptr && list != nullptr && curview != nullptr && candidateBlock != nullptr) {
         double box[4];
         pickBox(rect, box);
-        const short half = static_cast<short>(PREFS_PickBoxSize() / 2);
+        const short half = static_cast<short>(SELPREFS_Get().pickBoxSize / 2);
         const short cx = static_cast<short>(rect[0] + half), cy = static_cast<short>(rect[1] + half);
         std::vector<EntData*> near;
         nearObjects(rect, &near);

@@ -11,6 +11,8 @@
 #include "display/markers.h"
 #include "display/view.h"
 #include "entities/core/construction_plane.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_hooks.h"
 #include "input/event_input.h"
 #include "input/snap_engine.h"
 #include "kernel/kernel.h"
@@ -386,6 +388,21 @@ short EVT_DAClass::GetDig(Pt3D* out)
     return button;
 }
 
+namespace {
+
+// Draws a face of an object in the object's own colour: the selection colour
+// is the object's pen colour for that one call.
+void drawFaceInOwnColour(long face, EntData* owner)
+{
+    RGB8& selection = ENT_State().selectColor;
+    const RGB8 saved = selection;
+    selection = owner->Color();
+    GEI_DrawEntityId(face, owner, 1);
+    selection = saved;
+}
+
+} // namespace
+
 void EVT_DAClass::ProcessFaceOn(Pt3D*)
 {
     SCData* sc = SmartCursor;
@@ -396,14 +413,14 @@ void EVT_DAClass::ProcessFaceOn(Pt3D*)
         if (face == hiliteFaceId && sc->GetSnapEntity() == targetEnt)
             return;
         if (hiliteFaceId != -1 && targetEnt != nullptr)
-            GEI_DrawEntityId(hiliteFaceId, targetEnt, 0);
+            drawFaceInOwnColour(hiliteFaceId, targetEnt);
         hiliteFaceId = face;
         targetEnt = sc->GetSnapEntity();
         if (targetEnt != nullptr)
             GEI_DrawEntityId(hiliteFaceId, targetEnt, 1);
     } else if (hiliteFaceId != -1) {
         if (targetEnt != nullptr)
-            GEI_DrawEntityId(hiliteFaceId, targetEnt, 0);
+            drawFaceInOwnColour(hiliteFaceId, targetEnt);
         hiliteFaceId = -1;
         targetEnt = nullptr;
     }

@@ -114,12 +114,15 @@ private:
     }
     // Distinct cells may share a key: their ends are told apart by the
     // distance test.
+    static uint64_t mix(uint64_t z)
+    {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
     static uint64_t keyOf(int64_t x, int64_t y, int64_t z)
     {
-        uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ULL;
-        h = (h ^ (h >> 29)) + static_cast<uint64_t>(y) * 0xBF58476D1CE4E5B9ULL;
-        h = (h ^ (h >> 31)) + static_cast<uint64_t>(z) * 0x94D049BB133111EBULL;
-        return h ^ (h >> 32);
+        return mix(static_cast<uint64_t>(x) ^ mix(static_cast<uint64_t>(y) ^ mix(static_cast<uint64_t>(z))));
     }
 
     double m_tolerance;
@@ -184,7 +187,7 @@ void drawPlainEnds(EntData* ent, short mode)
     if (defs > 0 && ent->AllocatedPts()) drawEndPair(ent->GetPts(0), ent->GetPts(defs - 1), mode);
 }
 
-// Defining points first and i (both inside the array), else the plain ends.
+// Defining points 0 and `last` (both inside the array), else the plain ends.
 void drawDefinedEnds(EntData* ent, long last, short mode)
 {
     const long defs = ent->GetNumDefPts();

@@ -83,11 +83,9 @@ void removePartIdOf(EntData* ent, long id)
 
 bool holdsPartIds(const EntData* ent) { return ent->SelectPIdCount() > 0; }
 
-bool selectModeRedraws()
-{
-    const EntInterfaceState& s = ENT_State();
-    return !s.havePrefs || s.selectMode != 0;
-}
+// The "SelectMode" preference as the entities draw by it: on, selected
+// objects are drawn in the selection colour; off, they carry end markers.
+bool selectModeRedraws() { return ENT_State().selectMode != 0; }
 
 // Whether every entry of a mask is set (a mask without a zero filters nothing).
 bool allOn(const unsigned char* mask, size_t n) { return std::memchr(mask, 0, n) == nullptr; }
@@ -421,22 +419,22 @@ void SelectClass::SelectAll(short mode, short family)
     const EntHooks& hooks = ENT_Hooks();
     const bool familyKnown = family == 0 || family == 1 || family == 4 || family == 15 || family == 33 ||
                              family == 39;
-    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
-        EntData* ent = el->Data();
-        if (ent == nullptr) continue;
-        if (hooks.inActiveDrawingView != nullptr && !hooks.inActiveDrawingView(ent)) continue;
+    DefaultRecord d(nullptr);
+    // Stops early when the table could not grow.
+    thelist->ForEachData([&](EntData* ent) {
+        if (hooks.inActiveDrawingView != nullptr && !hooks.inActiveDrawingView(ent)) return true;
         if (!ENTSEL_CheckMask(ent, LastSelect, 0)) {
             DeSelectOne(ent, 0, 0, 1);
-            continue;
+            return true;
         }
-        if (ent->m_flags.locked || !ent->CheckFlags()) continue;
-        if (!familyKnown || (family != 0 && ent->ClassType() != family)) continue;
+        if (ent->m_flags.locked || !ent->CheckFlags()) return true;
+        if (!familyKnown || (family != 0 && ent->ClassType() != family)) return true;
         if (holdsPartIds(ent)) ent->SetSelectPIds(0, nullptr, 1);
-        DefaultRecord d(ent);
+        d.rec.ent = ent;
         const short added = entsel_AddSelect(0, &d.rec, 1, 1);
         ent->m_flags.SetBitFlag(FLAG_SelectedWhole);
-        if (added == 0) break;
-    }
+        return added != 0;
+    });
     NewOption = 101;
     ENTSEL_NotifySelect(2);
 }
@@ -462,10 +460,10 @@ void SelectClass::DeSelect(short notify)
     // The snap engine forgets its gesture state once for the whole change.
     if (haveDrawingWindow() && SmartCursor != nullptr) SmartCursor->InitCursor(1);
     m_snapResetDone = true;
-    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
-        EntData* ent = el->Data();
-        if (ent != nullptr && (ent->m_flags.selected != 0 || holdsPartIds(ent))) DeSelectOne(ent, 0, 0, 0);
-    }
+    // The walk reads ahead: most objects are looked at only for their flags.
+    thelist->ForEachData([this](EntData* ent) {
+        if (ent->m_flags.selected != 0 || holdsPartIds(ent)) DeSelectOne(ent, 0, 0, 0);
+    });
     m_snapResetDone = false;
     if (notify) ENTSEL_NotifySelect(2);
 }

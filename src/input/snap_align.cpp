@@ -156,15 +156,6 @@ bool closestOnLines(const Pt3D& a0, const Pt3D& a1, const Pt3D& b0, const Pt3D& 
 
 } // namespace
 
-// Whether p's window position lies within the hit radius of (x, y) in x and y.
-static bool inHitSquare(const SCData& sc, short x, short y, const Pt3D& p)
-{
-    if (curview == nullptr) return false;
-    double wx = 0, wy = 0;
-    curview->ModToWin(p, &wx, &wy);
-    return std::fabs(wx - x) < sc.hitRadius && std::fabs(wy - y) < sc.hitRadius;
-}
-
 void SCData::AddWakeUpPoint(const Pt3D& p, EntData*)
 {
     if (wakeUpsOn == 0) return;
@@ -265,7 +256,7 @@ short SCData::CheckAngles(Point2Struct cursor, double* angles, short n, const Pt
     }
     *p = bestFoot;
     if (angle != nullptr) *angle = bestAngle;
-    return inHitSquare(*this, cursor.x, cursor.y, bestFoot) ? 1 : 0;
+    return PointInRegion(cursor.x, cursor.y, bestFoot) ? 1 : 0;
 }
 
 Pt3D SCData::ProjectSnapToLine(const Pt3D& a, const Pt3D& b, const Pt3D& p)
@@ -372,7 +363,7 @@ short SCData::CheckAlignments(short x, short y, long*)
             // A face's tangent guide has no direction: nothing to offer.
             if (dir.normalize() == 0) continue;
             const Pt3D pt = ProjectSnapToLine(alignData.guideBase, g.end, curSnap.point);
-            if (baseAway && inHitSquare(*this, x, y, pt))
+            if (baseAway && PointInRegion(x, y, pt))
                 AddTmpAlignments(alignData.guideBase, pt, dot(dir, axes.x), g.kind, &tmp);
         }
     }
@@ -388,7 +379,7 @@ short SCData::CheckAlignments(short x, short y, long*)
             const Pt3D c2 = alongSightOntoPlane(curSnap.point, w, axes.x);
             tmp.ref = c2;
             const Pt3D onNormal = lockedTo(4, w, c2);
-            if (inHitSquare(*this, x, y, onNormal)) AddTmpAlignments(w, onNormal, kNormalValue, SK_AlignAxis, &tmp);
+            if (PointInRegion(x, y, onNormal)) AddTmpAlignments(w, onNormal, kNormalValue, SK_AlignAxis, &tmp);
         }
         struct {
             double* angles;
@@ -440,7 +431,7 @@ short SCData::CheckAlignments(short x, short y, long*)
         if (closestOnLines(a.segStart[i0], a.segEnd[i0], a.segStart[i1], a.segEnd[i1], &s, &t) && !(s == 0 && t == 0)) {
             const Pt3D p0 = V3AffComb(s, a.segStart[i0], a.segEnd[i0]);
             const Pt3D p1 = V3AffComb(t, a.segStart[i1], a.segEnd[i1]);
-            if (V3Dist2Pts(p0, p1) * V3Dist2Pts(p0, p1) < kCrossingTolerance && inHitSquare(*this, x, y, p0)) {
+            if (V3Dist2Pts(p0, p1) * V3Dist2Pts(p0, p1) < kCrossingTolerance && PointInRegion(x, y, p0)) {
                 curSnap.point = p0;
                 a.crossing = 1;
                 crossing = true;
@@ -483,7 +474,7 @@ short SCData::CheckAlignments(short x, short y, long*)
             long found = 0;
             CURVE_IntersectObjects(probeLine, snapCurve, 0, points, &found, CURVE_MAX_INTERSECTIONS);
             for (long j = 0; j < found; ++j)
-                if (inHitSquare(*this, x, y, points[j])) {
+                if (PointInRegion(x, y, points[j])) {
                     curSnap.point = points[j];
                     a.crossing = 1;
                     return SK_XYZAlign;

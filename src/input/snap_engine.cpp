@@ -17,6 +17,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/line.h"
 
 SCData* SmartCursor = nullptr;
 int16_t SCData::oldX = -1;
@@ -63,6 +64,7 @@ SCData::SCData()
 SCData::~SCData()
 {
     delete[] pickInfo.partIds;
+    delete probeLine;
 }
 
 void SCData::EnableSnaps(short user, short on)
@@ -262,7 +264,7 @@ void SCData::CheckCursorSnaps(short* px, short* py, short button, char key)
     if (button == 0 && x == oldX && y == oldY && key == '~') return;
     // A caller negates x to force a search at an unchanged position.
     if (x < 0) {
-        x = static_cast<short>(-x);
+        x = x == INT16_MIN ? INT16_MAX : static_cast<short>(-x);
         *px = x;
     }
 

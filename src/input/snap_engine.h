@@ -53,8 +53,8 @@ enum SnapKind : short {
 // The number of filter options, and of entries in a step's found and point
 // tables.
 inline constexpr int SNAP_OPTION_COUNT = 22;
-// Kinds produced by the tangent test (11) share option 11 with the
-// perpendicular kind; SK_Tangent names the kind found.
+// Option 11 finds tangent and perpendicular points; a tangent point found
+// carries the kind 11, named SK_Tangent where it is the kind found.
 inline constexpr short SK_Tangent = SK_TanPerp;
 
 // A snap record: the current snap, the one whose hints are on screen, and
@@ -248,6 +248,9 @@ public:
     int16_t workPlaneOnly = 0;
     int16_t drawMarkers = 1;
     int16_t wakeUpsOn = 1;
+    // Whether prevSnap's marker is on screen (drawMarkers may change between
+    // drawing the hints and erasing them).
+    int16_t eraseMarker = 0;
 
     // The window position of the last full search (-1: none).
     static int16_t oldX;
@@ -275,6 +278,10 @@ private:
     void hitBox(short x, short y, double box[4]) const;
     // The ray and tolerance of the face and edge tests.
     bool faceRay(short x, short y, Pt3D* direction, Pt3D* origin, double* tolerance) const;
+    // The kernel's ray test of the object along that ray: mode 1 faces, 2
+    // edges.
+    short rayTest(short x, short y, EntData* e, short mode, Pt3D points[2], Pt3D* normal, double* u, double* v,
+                  long* id) const;
     bool isPerpendicularFoot(EntData* curve, const Pt3D& from, const Pt3D& foot) const;
 
     std::vector<EntData*> m_candidates;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "base/globals.h"
@@ -172,8 +171,13 @@ void SCData::Draw(short mode)
     const bool erase = mode == 0;
     const snapData_tag& snap = erase ? prevSnap : curSnap;
     if (snap.winX != -1) {
-        if (drawMarkers != 0) DrawPtPattern(snap.point, snap.kind);
+        // The marker is erased when it was drawn, whatever drawMarkers says now.
+        const bool marker = erase ? eraseMarker != 0 : drawMarkers != 0;
+        if (marker) DrawPtPattern(snap.point, snap.kind);
         DrawText(snap.point, snap.onFace, 0, snap.kind);
+        eraseMarker = !erase && marker ? 1 : 0;
+    } else {
+        eraseMarker = 0;
     }
 
     if (erase) {

@@ -543,3 +543,13 @@ void SNAPPTS_InstallHooks()
     h.snapUpdateEntity = snapUpdateHook;
     h.freeSnapData = freeSnapHook;
 }
+
+// The snap engine's names for the cache operations.
+void SCData::UpdateEntity(EntData* e) { SNAP_UpdateEntity(e); }
+
+SCObjectData* SCData::GetSCData(EntData* e, short fresh) { return SNAP_GetSCData(e, fresh); }
+
+Pt3D* SCData::GetSCPoints(SCObjectData* cache, short kind, Pt3D* points, long* count)
+{
+    return SNAP_GetSCPoints(cache, kind, points, count);
+}

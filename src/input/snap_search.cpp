@@ -202,9 +202,11 @@ short SCData::FindHardSnaps(short x, short y, Pt3D* pts, short* found, long* bes
         short k = CheckPoint(x, y, e, found, pts, best);
         EntData* snapped = e;
         if (isCurve(e)) {
-            if (k != 0) {
-                if (snapCurve == nullptr) snapCurve = e;
-                else if (snapCurve2 == nullptr) snapCurve2 = e;
+            // The curve of the current snap comes first, the one before it
+            // second.
+            if (k != 0 && snapCurve != e) {
+                snapCurve2 = snapCurve;
+                snapCurve = e;
             }
         } else if (isSolidOrSurface(e)) {
             // A solid or surface hit by one of its own points; the points of
@@ -212,15 +214,21 @@ short SCData::FindHardSnaps(short x, short y, Pt3D* pts, short* found, long* bes
             // solids keep no edge curves of their own yet.
             if (k != 0) k = kHitItself;
         }
-        if (k != 0 && k != kHitItself) {
+        if (k == 0) continue;
+        success = 1;
+        if (snapEntity != nullptr && snapEntity != snapped && snapEntity2 != nullptr) {
+            // A later object took the snap over: it is the object of the
+            // current snap, the one before becomes the second.
+            snapEntity2 = snapEntity;
+            snapEntity = snapped;
+            continue;
+        }
+        if (k != kHitItself) {
             if (snapEntity == nullptr) snapEntity = snapped;
             else if (snapEntity2 == nullptr) snapEntity2 = snapped;
         }
-        if (k != 0) {
-            if (snapEntity == nullptr) snapEntity = e;
-            else if (snapEntity2 == nullptr) snapEntity2 = e;
-            success = 1;
-        }
+        if (snapEntity == nullptr) snapEntity = e;
+        else if (snapEntity2 == nullptr) snapEntity2 = e;
     }
     if (success == 0) curSnap.point = saved;
     return success;
@@ -229,7 +237,7 @@ short SCData::FindHardSnaps(short x, short y, Pt3D* pts, short* found, long* bes
 short SCData::CheckPoint(short x, short y, EntData* e, short* found, Pt3D* pts, long* best)
 {
     if (curview == nullptr || e == nullptr) return 0;
-    SCObjectData* cache = SNAP_GetSCData(e, 0);
+    SCObjectData* cache = GetSCData(e, 0);
     if (cache == nullptr || cache->slots == nullptr) return 0;
     const int r = hitRadius;
     const bool planeOnly = workPlaneOnly != 0 && cp != nullptr;
@@ -239,6 +247,11 @@ short SCData::CheckPoint(short x, short y, EntData* e, short* found, Pt3D* pts, 
     bool have = false;
     Pt3D candidate;
     short candidateKind = 0;
+    // The best distance of this object's points: it becomes the step's only
+    // when the object's point becomes the current snap, so that a point
+    // behind the current snap, which cannot take it over, does not shut out
+    // a nearer point of a later object in front.
+    long objectBest = *best;
     const long slots = cache->slotCount;
     for (long head = 0; head < slots;) {
         // A header slot: the count and the kind, read back by truncation.
@@ -252,19 +265,20 @@ short SCData::CheckPoint(short x, short y, EntData* e, short* found, Pt3D* pts, 
             const Pt3D& p = cache->slots[i];
             if (planeOnly && std::fabs(V3DistPtPlaneNormal(p, planeNormal, planeOrigin)) > 1e-4) continue;
             const long d = hitDistance(x, y, p, r);
-            if (d < 0 || d > *best + 2) continue;
+            if (d < 0 || d > objectBest + 2) continue;
             // Within 2 squared pixels of the best it is a tie, which the point
             // nearer the eye wins; a later point wins an exact tie.
             if (have && !CloserToEye(p, candidate)) continue;
             have = true;
             candidate = p;
             candidateKind = static_cast<short>(kind);
-            if (d <= *best) *best = d;
+            if (d <= objectBest) objectBest = d;
         }
     }
     if (!have) return 0;
     // An object behind the current snap does not take it over.
     if (curSnap.point.x != kNoPointYet && !CloserToEye(candidate, curSnap.point)) return 0;
+    *best = objectBest;
     curSnap.point = candidate;
     curSnap.kind = candidateKind;
     AddWakeUpPoint(candidate, e);
@@ -540,6 +554,23 @@ void SCData::hitBox(short x, short y, double box[4]) const
 bool SCData::faceRay(short x, short y, Pt3D* direction, Pt3D* origin, double* tolerance) const
 {
     const ViewData& v = curview->data;
+    if (curview->Perspective()) {
+        // Seen through a perspective the point under the pointer lies on the
+        // line from the eye through it, not on a parallel to the sight.
+        Pt3D eye;
+        curview->ViewToMod((v.viewMin.x + v.viewMax.x) / 2, (v.viewMin.y + v.viewMax.y) / 2, v.perspDist, &eye.x,
+                           &eye.y, &eye.z);
+        Pt3D d = curSnap.point - eye;
+        if (d.length() > 0) {
+            d.normalize();
+            *direction = d;
+            *origin = eye;
+            double box[4];
+            hitBox(x, y, box);
+            *tolerance = std::hypot(box[2] - box[0], box[3] - box[1]);
+            return true;
+        }
+    }
     const double distance = (v.refPt - v.eyePt).length();
     *direction = sightDirection();
     const Pt3D back = *direction * distance;
@@ -550,16 +581,22 @@ bool SCData::faceRay(short x, short y, Pt3D* direction, Pt3D* origin, double* to
     return true;
 }
 
-short SCData::CheckFaceProjection(short x, short y, EntData* e, short*, Pt3D*)
+short SCData::rayTest(short x, short y, EntData* e, short mode, Pt3D points[2], Pt3D* normal, double* u, double* v,
+                      long* id) const
 {
-    if (curview == nullptr || !isSolidOrSurface(e)) return 0;
     Pt3D direction, origin;
     double tolerance = 0;
     faceRay(x, y, &direction, &origin, &tolerance);
+    return GEI_ProjectPt(e, mode, direction, origin, tolerance, points, normal, u, v, id);
+}
+
+short SCData::CheckFaceProjection(short x, short y, EntData* e, short*, Pt3D*)
+{
+    if (curview == nullptr || !isSolidOrSurface(e)) return 0;
     Pt3D points[2], normal;
     double u = 0, v = 0;
     long id = 0;
-    if (GEI_ProjectPt(e, 1, direction, origin, tolerance, points, &normal, &u, &v, &id) == 0) return 0;
+    if (rayTest(x, y, e, 1, points, &normal, &u, &v, &id) == 0) return 0;
     faceSnap.u = u;
     faceSnap.v = v;
     faceSnap.faceId = static_cast<int32_t>(id);
@@ -573,13 +610,10 @@ short SCData::CheckFaceProjection(short x, short y, EntData* e, short*, Pt3D*)
 short SCData::CheckFaceEdgeProjection(short x, short y, EntData* e, short* found, Pt3D* pts)
 {
     if (curview == nullptr || e == nullptr || e->m_flags.type != ENT_SOLID) return 0;
-    Pt3D direction, origin;
-    double tolerance = 0;
-    faceRay(x, y, &direction, &origin, &tolerance);
     Pt3D points[2], normal;
     double u = 0, v = 0;
     long id = 0;
-    const short r = GEI_ProjectPt(e, 2, direction, origin, tolerance, points, &normal, &u, &v, &id);
+    const short r = rayTest(x, y, e, 2, points, &normal, &u, &v, &id);
     if (r == 0) return 0;
     if (r == 2 && maskOptions[SK_MidPoint] != 0 && PointInRegion(x, y, points[1])) {
         curSnap.point = points[1];

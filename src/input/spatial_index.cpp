@@ -1,16 +1,17 @@
-// The spatial index of a document's entity list: a bounding-volume hierarchy
+// The spatial index of a document's entity list: bounding-volume hierarchies
 // over the entities' model boxes, built in bulk and kept up lazily.
 //
 // Every entity of the list has a record (found through a small hash table)
-// with its place in document order. A record's box lives either in a leaf of
-// the tree or in a short list of pending boxes that queries scan as they
-// are. Regeneration only marks the record; the next query reads the marked
-// entities' extents: a box that still fits its leaf stays there, one that
-// left it moves to the pending list. New entities start there too. When the
-// pending boxes or the dead leaf entries grow past a share of the whole, the
-// next query builds the tree again from every box, so that the cost of a
-// change stays amortised O(1) and a query walks O(log n) nodes plus what it
-// finds.
+// with its place in document order. Its box lives in a leaf of the main
+// tree, in a leaf of a side tree, or in a short pending list that queries
+// scan as it is. Regeneration only marks the record; the next query reads
+// the marked entities' extents: a box that still fits its leaf stays there,
+// one that left it goes to the pending list, as new entities do. A few
+// hundred pending boxes make the side tree again with them; when the side
+// tree holds more than a share of the whole, or dead entries pile up, the
+// main tree is built again from every box. A change costs amortised O(1)
+// plus O(log n) for the side tree, and a query walks O(log n) nodes plus what
+// it finds.
 //
 // A query turns the window rectangle into the four side planes of what the
 // rectangle sees in model space (and, in perspective, the plane of the eye),
@@ -18,10 +19,12 @@
 // that is exactly the boxes whose projected corners reach the rectangle; in
 // perspective it is the same for boxes in front of the eye, and a box that
 // reaches behind the eye is kept when its part in front may be seen.
+// Construction lines, whose boxes follow the view, are always candidates.
 #include "input/spatial_index.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -33,6 +36,8 @@ namespace {
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 // Boxes per leaf.
 constexpr uint32_t kLeafSize = 6;
+// Boxes the pending list may hold before the side tree takes them.
+constexpr size_t kPendingMost = 256;
 // Order keys leave this gap between neighbours made one after the other, so
 // that entities put before others find room between the keys.
 constexpr uint64_t kOrderGap = uint64_t(1) << 24;
@@ -72,6 +77,11 @@ bool modelBox(const EntData* e, double lo[3], double hi[3])
         if (!(lo[i] <= hi[i]) || lo[i] >= kEmptyBox || hi[i] <= -kEmptyBox) return false;
     return true;
 }
+
+// A construction line is drawn across the window whatever its points: its
+// box is the piece the current view shows, so no stored box holds for
+// another view.
+bool followsView(const EntData* e) { return e->m_flags.type == ENT_LINE && e->m_flags.subType == 3; }
 
 // A float box that holds the double box.
 Box outerBox(const double lo[3], const double hi[3])
@@ -254,11 +264,139 @@ private:
     size_t m_size = 0;
 };
 
+// A box in a leaf or in the pending list, with its record (kNone: dead)
+// and entity, so that a query reads neither the records nor, but for the
+// deleted state of what it finds, the entities. A box left larger than the
+// entity's (it moved within it) is `loose`: a query looks at the entity's own
+// box before taking it.
+struct SpatialItem {
+    Box box;
+    uint32_t record;
+    uint32_t loose;
+    EntData* entity;
+};
+
+// A hierarchy built in bulk over a set of items. A leaf node holds items
+// first .. first + count - 1; an inner node's first child follows it and
+// `first` is its second child.
+struct SpatialTree {
+    struct Node {
+        Box box;
+        uint32_t first;
+        uint32_t count;
+    };
+    std::vector<SpatialItem> items;
+    std::vector<Node> nodes;
+    size_t dead = 0;
+
+    size_t liveCount() const { return items.size() - dead; }
+    void clear()
+    {
+        items.clear();
+        items.shrink_to_fit();
+        nodes.clear();
+        nodes.shrink_to_fit();
+        dead = 0;
+    }
+    // Takes `from` (live items only) as the new set and builds over it.
+    void build(std::vector<SpatialItem>&& from)
+    {
+        items = std::move(from);
+        items.shrink_to_fit();
+        dead = 0;
+        nodes.clear();
+        if (!items.empty()) {
+            nodes.reserve(2 * (items.size() / kLeafSize + 1));
+            buildNode(0, static_cast<uint32_t>(items.size()));
+        }
+        nodes.shrink_to_fit();
+    }
+    void appendLive(std::vector<SpatialItem>* to) const
+    {
+        for (const SpatialItem& it : items)
+            if (it.record != kNone) to->push_back(it);
+    }
+
+    uint32_t buildNode(uint32_t first, uint32_t count)
+    {
+        const uint32_t at = static_cast<uint32_t>(nodes.size());
+        nodes.push_back(Node{});
+        constexpr float big = std::numeric_limits<float>::max();
+        Box box{{big, big, big}, {-big, -big, -big}};
+        float clo[3] = {big, big, big}, chi[3] = {-big, -big, -big};
+        for (uint32_t i = first; i < first + count; ++i) {
+            const Box& b = items[i].box;
+            for (int k = 0; k < 3; ++k) {
+                box.lo[k] = std::min(box.lo[k], b.lo[k]);
+                box.hi[k] = std::max(box.hi[k], b.hi[k]);
+                const float c = b.lo[k] * 0.5f + b.hi[k] * 0.5f;
+                clo[k] = std::min(clo[k], c);
+                chi[k] = std::max(chi[k], c);
+            }
+        }
+        nodes[at].box = box;
+        if (count <= kLeafSize) {
+            nodes[at].first = first;
+            nodes[at].count = count;
+            return at;
+        }
+        // Split at the median of the centres along their widest spread.
+        int axis = 0;
+        for (int k = 1; k < 3; ++k)
+            if (chi[k] - clo[k] > chi[axis] - clo[axis]) axis = k;
+        const uint32_t half = count / 2;
+        std::nth_element(items.begin() + first, items.begin() + first + half, items.begin() + first + count,
+                         [axis](const SpatialItem& a, const SpatialItem& b) {
+                             return a.box.lo[axis] + a.box.hi[axis] < b.box.lo[axis] + b.box.hi[axis];
+                         });
+        buildNode(first, half);
+        const uint32_t second = buildNode(first + half, count - half);
+        nodes[at].first = second;
+        nodes[at].count = 0;
+        return at;
+    }
+
+    // Calls take(item, mask) for every live item whose box no plane leaves
+    // wholly outside; `stack` is scratch.
+    template <class F>
+    void query(const Planes& planes, std::vector<std::pair<uint32_t, unsigned>>& stack, F&& take) const
+    {
+        if (nodes.empty()) return;
+        stack.clear();
+        stack.emplace_back(0, (1u << planes.count) - 1);
+        while (!stack.empty()) {
+            auto [n, mask] = stack.back();
+            stack.pop_back();
+            for (;;) {
+                const Node& node = nodes[n];
+                if (mask != 0 && planes.outside(node.box.lo, node.box.hi, &mask)) break;
+                if (node.count > 0) {
+                    for (uint32_t i = node.first; i < node.first + node.count; ++i) {
+                        const SpatialItem& it = items[i];
+                        if (it.record == kNone) continue;
+                        unsigned m = mask;
+                        if (m != 0 && planes.outside(it.box.lo, it.box.hi, &m)) continue;
+                        take(it, m);
+                    }
+                    break;
+                }
+                // The second child waits; the first follows its parent.
+                stack.emplace_back(node.first, mask);
+                n = n + 1;
+            }
+        }
+    }
+};
+
 } // namespace
 
+// The records and their boxes. A box is in the main tree, in the side tree
+// (a small tree over boxes that left the main one since it was built), or in
+// the pending list that a query scans; when the pending list grows past a
+// few hundred boxes the side tree is built again with them, and when the
+// side tree grows past a share of the whole the main tree is.
 struct SpatialIndex::Impl {
-    // Where a record's box is.
-    enum : uint8_t { InNowhere = 0, InTree = 1, InPending = 2 };
+    enum : uint8_t { InNowhere = 0, InMain = 1, InSide = 2, InPending = 3, InUnbounded = 4 };
 
     struct Record {
         EntData* entity = nullptr; // null: a free record
@@ -268,51 +406,46 @@ struct SpatialIndex::Impl {
         uint8_t where = InNowhere;
         uint8_t dirty = 0;
     };
-    // A box in a leaf or in the pending list, with its record (kNone: dead).
-    struct Item {
-        Box box;
-        uint32_t record;
-    };
-    // A tree node: a leaf holds items first .. first + count - 1; an inner
-    // node's first child follows it and `first` is its second child.
-    struct Node {
-        Box box;
-        uint32_t first;
-        uint32_t count;
-    };
 
     std::vector<Record> records;
     std::vector<uint32_t> freeRecords;
     RecordMap byEntity;
-    std::vector<Item> items;
-    std::vector<Node> nodes;
-    std::vector<Item> pending;
+    SpatialTree main;
+    SpatialTree side;
+    std::vector<SpatialItem> pending;
+    // Entities whose model box follows the view (construction lines, drawn
+    // across whatever the window shows): every query takes them.
+    std::vector<SpatialItem> unbounded;
     std::vector<uint32_t> dirty;
     size_t live = 0;
-    size_t deadItems = 0;
     // The list must be walked again: its entities (after a Clear, or when
     // the index is new) or their order (no room left between two keys).
     bool needsSync = true;
     bool orderStale = false;
-    uint64_t lastOrder = 0;
 
     // Query scratch.
+    struct Hit {
+        const SpatialItem* item;
+        unsigned mask;
+    };
+    std::vector<Hit> hits;
     std::vector<std::pair<uint64_t, EntData*>> found;
     std::vector<std::pair<uint32_t, unsigned>> stack;
 
     void clearAll()
     {
         records.clear();
+        records.shrink_to_fit();
         freeRecords.clear();
         byEntity.clear();
-        items.clear();
-        nodes.clear();
+        main.clear();
+        side.clear();
         pending.clear();
+        pending.shrink_to_fit();
+        unbounded.clear();
         dirty.clear();
         live = 0;
-        deadItems = 0;
         orderStale = false;
-        lastOrder = 0;
     }
 
     void markDirty(uint32_t r)
@@ -343,20 +476,23 @@ struct SpatialIndex::Impl {
         return r;
     }
 
-    // Takes the record's box out of the tree or the pending list.
+    SpatialTree* treeOf(const Record& rec) { return rec.where == InMain ? &main : rec.where == InSide ? &side : nullptr; }
+
+    // Takes the record's box out of its tree or the pending list.
     void unplace(uint32_t r)
     {
         Record& rec = records[r];
-        if (rec.where == InTree) {
-            items[rec.slot].record = kNone;
-            ++deadItems;
-        } else if (rec.where == InPending) {
-            const uint32_t last = static_cast<uint32_t>(pending.size() - 1);
+        if (SpatialTree* t = treeOf(rec)) {
+            t->items[rec.slot].record = kNone;
+            ++t->dead;
+        } else if (rec.where == InPending || rec.where == InUnbounded) {
+            std::vector<SpatialItem>& v = rec.where == InPending ? pending : unbounded;
+            const uint32_t last = static_cast<uint32_t>(v.size() - 1);
             if (rec.slot != last) {
-                pending[rec.slot] = pending[last];
-                records[pending[rec.slot].record].slot = rec.slot;
+                v[rec.slot] = v[last];
+                records[v[rec.slot].record].slot = rec.slot;
             }
-            pending.pop_back();
+            v.pop_back();
         }
         rec.where = InNowhere;
         rec.slot = kNone;
@@ -385,9 +521,7 @@ struct SpatialIndex::Impl {
         const uint64_t low = before != kNone ? records[before].order : 0;
         if (after == kNone) {
             if (low > std::numeric_limits<uint64_t>::max() - kOrderGap) orderStale = true;
-            const uint64_t key = low + kOrderGap;
-            lastOrder = std::max(lastOrder, key);
-            return key;
+            return low + kOrderGap;
         }
         const uint64_t high = records[after].order;
         if (high <= low + 1) {
@@ -410,14 +544,16 @@ struct SpatialIndex::Impl {
         uint64_t key = 0;
         list->ForEachData([&](EntData* e) {
             key += kOrderGap;
-            uint32_t r = byEntity.find(e);
-            if (r == kNone) r = add(e, key);
-            else if (records[r].holders == 0) records[r].order = key;
+            const uint32_t r = byEntity.find(e);
+            if (r == kNone) {
+                add(e, key);
+                return;
+            }
+            if (records[r].holders == 0) records[r].order = key;
             ++records[r].holders;
         });
         for (uint32_t r = 0; r < records.size(); ++r)
             if (records[r].entity != nullptr && records[r].holders == 0) drop(r);
-        lastOrder = key;
         needsSync = false;
         orderStale = false;
     }
@@ -429,17 +565,29 @@ struct SpatialIndex::Impl {
             Record& rec = records[r];
             if (rec.entity == nullptr || !rec.dirty) continue;
             rec.dirty = 0;
+            if (followsView(rec.entity)) {
+                if (rec.where == InUnbounded) continue;
+                unplace(r);
+                rec.where = InUnbounded;
+                rec.slot = static_cast<uint32_t>(unbounded.size());
+                unbounded.push_back(SpatialItem{Box{}, r, 0, rec.entity});
+                continue;
+            }
+            if (rec.where == InUnbounded) unplace(r);
             double lo[3], hi[3];
             if (!modelBox(rec.entity, lo, hi)) {
                 unplace(r);
                 continue;
             }
             const Box b = outerBox(lo, hi);
-            if (rec.where == InTree) {
-                Item& it = items[rec.slot];
-                if (contains(it.box, b)) continue;
-                // The leaf's box holds every item's box as it was placed; a
+            if (SpatialTree* t = treeOf(rec)) {
+                SpatialItem& it = t->items[rec.slot];
+                // A node's box holds its items' boxes as they were built; a
                 // box that grew past its item leaves the tree.
+                if (contains(it.box, b)) {
+                    it.loose = std::memcmp(&it.box, &b, sizeof(Box)) != 0;
+                    continue;
+                }
                 unplace(r);
             } else if (rec.where == InPending) {
                 pending[rec.slot].box = b;
@@ -447,73 +595,44 @@ struct SpatialIndex::Impl {
             }
             rec.where = InPending;
             rec.slot = static_cast<uint32_t>(pending.size());
-            pending.push_back(Item{b, r});
+            pending.push_back(SpatialItem{b, r, 0, rec.entity});
         }
         dirty.clear();
+        if (dirty.capacity() > 4096) dirty.shrink_to_fit();
     }
 
-    void build()
+    void placeAll(SpatialTree& t, uint8_t where)
     {
-        std::vector<Item> all;
-        all.reserve(live);
-        for (const Item& it : items)
-            if (it.record != kNone) all.push_back(it);
-        for (const Item& it : pending) all.push_back(it);
-        pending.clear();
-        items = std::move(all);
-        deadItems = 0;
-        nodes.clear();
-        if (!items.empty()) {
-            nodes.reserve(2 * (items.size() / kLeafSize + 1));
-            buildNode(0, static_cast<uint32_t>(items.size()));
-        }
-        for (uint32_t i = 0; i < items.size(); ++i) {
-            Record& rec = records[items[i].record];
-            rec.where = InTree;
+        for (uint32_t i = 0; i < t.items.size(); ++i) {
+            Record& rec = records[t.items[i].record];
+            rec.where = where;
             rec.slot = i;
         }
-        nodes.shrink_to_fit();
     }
 
-    uint32_t buildNode(uint32_t first, uint32_t count)
+    void buildMain()
     {
-        const uint32_t at = static_cast<uint32_t>(nodes.size());
-        nodes.push_back(Node{});
-        Box box{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                 std::numeric_limits<float>::max()},
-                {-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-                 -std::numeric_limits<float>::max()}};
-        float clo[3] = {box.lo[0], box.lo[1], box.lo[2]}, chi[3] = {box.hi[0], box.hi[1], box.hi[2]};
-        for (uint32_t i = first; i < first + count; ++i) {
-            const Box& b = items[i].box;
-            for (int k = 0; k < 3; ++k) {
-                box.lo[k] = std::min(box.lo[k], b.lo[k]);
-                box.hi[k] = std::max(box.hi[k], b.hi[k]);
-                const float c = b.lo[k] * 0.5f + b.hi[k] * 0.5f;
-                clo[k] = std::min(clo[k], c);
-                chi[k] = std::max(chi[k], c);
-            }
-        }
-        nodes[at].box = box;
-        if (count <= kLeafSize) {
-            nodes[at].first = first;
-            nodes[at].count = count;
-            return at;
-        }
-        // Split at the median of the centres along the widest spread.
-        int axis = 0;
-        for (int k = 1; k < 3; ++k)
-            if (chi[k] - clo[k] > chi[axis] - clo[axis]) axis = k;
-        const uint32_t half = count / 2;
-        std::nth_element(items.begin() + first, items.begin() + first + half, items.begin() + first + count,
-                         [axis](const Item& a, const Item& b) {
-                             return a.box.lo[axis] + a.box.hi[axis] < b.box.lo[axis] + b.box.hi[axis];
-                         });
-        buildNode(first, half);
-        const uint32_t second = buildNode(first + half, count - half);
-        nodes[at].first = second;
-        nodes[at].count = 0;
-        return at;
+        std::vector<SpatialItem> all;
+        all.reserve(live);
+        main.appendLive(&all);
+        side.appendLive(&all);
+        all.insert(all.end(), pending.begin(), pending.end());
+        pending.clear();
+        pending.shrink_to_fit();
+        side.clear();
+        main.build(std::move(all));
+        placeAll(main, InMain);
+    }
+
+    void buildSide()
+    {
+        std::vector<SpatialItem> all;
+        all.reserve(side.liveCount() + pending.size());
+        side.appendLive(&all);
+        all.insert(all.end(), pending.begin(), pending.end());
+        pending.clear();
+        side.build(std::move(all));
+        placeAll(side, InSide);
     }
 
     // Gets the index ready for a query.
@@ -521,61 +640,60 @@ struct SpatialIndex::Impl {
     {
         if (needsSync || orderStale) sync(list);
         refresh();
-        const size_t limit = std::max<size_t>(64, live / 16);
-        if (pending.size() > limit || deadItems > std::max<size_t>(64, live / 4)) build();
+        const size_t moved = side.liveCount() + pending.size();
+        if (moved > std::max<size_t>(kPendingMost, live / 8) || main.dead > std::max<size_t>(64, live / 4) ||
+            side.dead > std::max<size_t>(kPendingMost, side.items.size() / 2))
+            buildMain();
+        else if (pending.size() > kPendingMost)
+            buildSide();
     }
 
-    // Keeps the record when its entity is live and its exact box passes.
-    void consider(uint32_t r, const Planes& planes, unsigned mask)
+    void take(const SpatialItem& it, unsigned mask)
     {
-        const Record& rec = records[r];
-        EntData* e = rec.entity;
-        if (e == nullptr || e->m_flags.deleted != 0) return;
-        if (mask != 0) {
-            double lo[3], hi[3];
-            if (!modelBox(e, lo, hi) || planes.outside(lo, hi, &mask)) return;
-        }
-        found.emplace_back(rec.order, e);
+        __builtin_prefetch(&it.entity->m_flags);
+        hits.push_back(Hit{&it, mask});
     }
 
     void query(const Planes& planes, std::vector<EntData*>* out)
     {
-        found.clear();
+        hits.clear();
+        auto taker = [this](const SpatialItem& it, unsigned m) { take(it, m); };
+        main.query(planes, stack, taker);
+        side.query(planes, stack, taker);
         const unsigned all = (1u << planes.count) - 1;
-        if (!nodes.empty()) {
-            stack.clear();
-            stack.emplace_back(0, all);
-            while (!stack.empty()) {
-                auto [n, mask] = stack.back();
-                stack.pop_back();
-                for (;;) {
-                    const Node& node = nodes[n];
-                    if (mask != 0 && planes.outside(node.box.lo, node.box.hi, &mask)) break;
-                    if (node.count > 0) {
-                        for (uint32_t i = node.first; i < node.first + node.count; ++i) {
-                            const Item& it = items[i];
-                            if (it.record == kNone) continue;
-                            unsigned m = mask;
-                            if (m != 0 && planes.outside(it.box.lo, it.box.hi, &m)) continue;
-                            consider(it.record, planes, m);
-                        }
-                        break;
-                    }
-                    // The second child waits; the first follows its parent.
-                    stack.emplace_back(node.first, mask);
-                    n = n + 1;
-                }
-            }
-        }
-        for (const Item& it : pending) {
+        for (const SpatialItem& it : pending) {
             unsigned m = all;
             if (planes.outside(it.box.lo, it.box.hi, &m)) continue;
-            consider(it.record, planes, m);
+            take(it, m);
         }
-        std::sort(found.begin(), found.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const SpatialItem& it : unbounded) take(it, 0);
+        // The entities and records of what passed are read together, so
+        // that their misses overlap.
+        for (const Hit& h : hits) __builtin_prefetch(&records[h.item->record]);
+        found.clear();
+        for (const Hit& h : hits) {
+            EntData* e = h.item->entity;
+            if (e->m_flags.deleted != 0) continue;
+            if (h.item->loose && h.mask != 0) {
+                double lo[3], hi[3];
+                unsigned m = h.mask;
+                if (!modelBox(e, lo, hi) || planes.outside(lo, hi, &m)) continue;
+            }
+            found.emplace_back(records[h.item->record].order, e);
+        }
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         out->reserve(out->size() + found.size());
         for (const auto& f : found) out->push_back(f.second);
+    }
+
+    size_t bytes() const
+    {
+        return sizeof(*this) + records.capacity() * sizeof(Record) + freeRecords.capacity() * sizeof(uint32_t) +
+               byEntity.bytes() +
+               (main.items.capacity() + side.items.capacity() + pending.capacity() + unbounded.capacity()) *
+               sizeof(SpatialItem) + (main.nodes.capacity() + side.nodes.capacity()) * sizeof(SpatialTree::Node) +
+               dirty.capacity() * sizeof(uint32_t) + hits.capacity() * sizeof(Hit) +
+               found.capacity() * sizeof(found[0]);
     }
 };
 
@@ -622,13 +740,7 @@ bool SpatialIndex::Holds(const EntData* e) const
     return m->byEntity.find(e) != kNone;
 }
 
-size_t SpatialIndex::MemoryBytes() const
-{
-    return sizeof(*this) + sizeof(Impl) + m->records.capacity() * sizeof(Impl::Record) +
-           m->freeRecords.capacity() * sizeof(uint32_t) + m->byEntity.bytes() +
-           m->items.capacity() * sizeof(Impl::Item) + m->nodes.capacity() * sizeof(Impl::Node) +
-           m->pending.capacity() * sizeof(Impl::Item) + m->dirty.capacity() * sizeof(uint32_t);
-}
+size_t SpatialIndex::MemoryBytes() const { return sizeof(*this) + m->bytes(); }
 
 void SpatialIndex::EntityAdded(EntListElement* element)
 {

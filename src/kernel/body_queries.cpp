@@ -82,12 +82,20 @@ bool faceParams(const TopoDS_Face& face, const gp_Pnt& p, double& u, double& v)
 // The model-space boxes of a body's faces and edges, kept for the bodies
 // queried last: snapping and picking ask the same body on every mouse move.
 // An entry holds its shape, so a shape at the same address is the same
-// shape, and it is checked against the body's shape and transform.
+// shape, and it is checked against the body's shape and transform. Geometry
+// rewritten in place (a regenerated arc) drops the entry of its shape
+// (KERNEL_ForgetBodyBoxes).
 struct BodyBoxes {
     Handle(TopoDS_TShape) shape;
     gp_Trsf trsf;
     std::vector<Bnd_Box> faces, edges;
 };
+
+std::vector<BodyBoxes>& keptBoxes()
+{
+    static std::vector<BodyBoxes> kept;
+    return kept;
+}
 
 bool sameTrsf(const gp_Trsf& a, const gp_Trsf& b)
 {
@@ -100,7 +108,7 @@ bool sameTrsf(const gp_Trsf& a, const gp_Trsf& b)
 
 const BodyBoxes& boxesOf(BODY* body)
 {
-    static std::vector<BodyBoxes> cache;
+    std::vector<BodyBoxes>& cache = keptBoxes();
     const BODY::Data& d = body->data();
     for (size_t i = 0; i < cache.size(); i++) {
         BodyBoxes& c = cache[i];
@@ -266,6 +274,14 @@ std::vector<RayHit> rayTest(BODY* body, const Pt3D& origin, const Pt3D& directio
 }
 
 }  // namespace
+
+void KERNEL_ForgetBodyBoxes(const TopoDS_TShape* base)
+{
+    // One shape may have entries for several transforms.
+    std::vector<BodyBoxes>& kept = keptBoxes();
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const BodyBoxes& b) { return b.shape.get() == base; }),
+               kept.end());
+}
 
 // ---------------------------------------------------------------------------
 // Ray tests

@@ -36,6 +36,7 @@
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_Lin2d.hxx>
 
@@ -314,39 +315,135 @@ TopoDS_Edge KERNEL_ConicArcEdge(const Handle(Geom_Conic) & curve, double first, 
     return edge;
 }
 
-// The OCCT edge of KERNEL_MakeEllipseEdge. `pending`: a body the caller
-// replaces the edge of next, fetched while the edge is made (it is only read).
-static outcome ellipseArcShape(const Pt3D& centre, const Pt3D& normal, const Pt3D& majorAxis, double ratio,
-                               double start, double end, TopoDS_Shape& out, const ENTITY* pending = nullptr)
+bool KERNEL_ReshapeConicArc(ENTITY* entity, const gp_Ax2& frame, bool circle, double major, double minor,
+                            double first, double last)
 {
-    return buildShape(
-        [&] {
-            gp_Vec major = KERNEL_Vec(majorAxis);
-            gp_Vec n = KERNEL_Vec(normal);
-            double radius = major.Magnitude();
-            if (radius < 1e-9 || n.Magnitude() < 1e-12)
-                throw Standard_Failure("The ellipse has no size.");
-            // The major axis in the plane of the normal.
-            gp_Vec x = major - n.Normalized() * (major.Dot(n.Normalized()));
-            if (x.Magnitude() < 1e-9)
-                throw Standard_Failure("The major axis lies along the normal.");
-            gp_Ax2 frame(KERNEL_Pnt(centre), gp_Dir(n), gp_Dir(x));
-            Handle(Geom_Conic) curve;
-            if (std::fabs(ratio - 1.0) < 1e-12)
-                curve = new Geom_Circle(frame, radius);
-            else if (ratio > 0 && ratio < 1)
-                curve = new Geom_Ellipse(frame, radius, radius * ratio);
-            else
-                throw Standard_Failure("The ratio of the ellipse is out of range.");
-            KERNEL_PrefetchBody(pending, 2);
-            double a = start, b = end;
-            while (b <= a + 1e-12)
-                b += 2 * kPi;
-            if (b - a > 2 * kPi)
-                b -= 2 * kPi * std::floor((b - a) / (2 * kPi) - 1e-12);
-            return TopoDS_Shape(KERNEL_ConicArcEdge(curve, a, b));
-        },
-        out);
+    if (!KERNEL_IsFreeEdgeBody(entity))
+        return false;
+    BODY::Data& d = static_cast<BODY*>(entity)->data();
+    const TopoDS_Shape& base = d.base;
+    if (d.trsf.Form() != gp_Identity || base.Orientation() != TopAbs_FORWARD || !base.Location().IsIdentity() ||
+        base.TShape()->DynamicType() != STANDARD_TYPE(BRep_TEdge))
+        return false;
+    // Records: none, or the edge's own alone (it stays where it is).
+    int records = static_cast<int>(d.attributes.size());
+    if (records > 1 || (records == 1 && !d.attributes.begin()->first.IsSame(base)))
+        return false;
+    // Boxes kept for this shape would hold it, and would not see the change.
+    KERNEL_ForgetBodyBoxes(base.TShape().get());
+    BRep_TEdge& edge = static_cast<BRep_TEdge&>(*base.TShape());
+    // The body holds its edge twice (its base and its order), once more in
+    // its record; a further hold is someone else's.
+    if (edge.GetRefCount() != 2 + records || edge.Locked() || !edge.SameParameter() || !edge.SameRange() ||
+        edge.Degenerated() || edge.Curves().Extent() != 1 || edge.NbChildren() != 2)
+        return false;
+    const Handle(BRep_CurveRepresentation)& representation = edge.Curves().First();
+    if (representation->DynamicType() != STANDARD_TYPE(BRep_Curve3D) || representation->GetRefCount() != 1 ||
+        !representation->Location().IsIdentity())
+        return false;
+    BRep_Curve3D& onCurve = static_cast<BRep_Curve3D&>(*representation);
+    const Handle(Geom_Curve)& curve = onCurve.Curve3D();
+    if (curve.IsNull() || curve->GetRefCount() != 1 ||
+        curve->DynamicType() != (circle ? STANDARD_TYPE(Geom_Circle) : STANDARD_TYPE(Geom_Ellipse)))
+        return false;
+    // The vertices, forward then reversed, as the edge was made.
+    BRep_TVertex* ends[2] = {nullptr, nullptr};
+    {
+        TopoDS_Iterator it(base, Standard_False, Standard_False);
+        for (int i = 0; i < 2 && it.More(); i++, it.Next()) {
+            const TopoDS_Shape& v = it.Value();
+            if (v.ShapeType() != TopAbs_VERTEX || v.Orientation() != (i == 0 ? TopAbs_FORWARD : TopAbs_REVERSED) ||
+                !v.Location().IsIdentity() || v.TShape()->DynamicType() != STANDARD_TYPE(BRep_TVertex))
+                return false;
+            ends[i] = static_cast<BRep_TVertex*>(v.TShape().get());
+        }
+    }
+    const bool wasClosed = ends[0] == ends[1];
+    const int count = wasClosed ? 1 : 2;
+    if (ends[1] == nullptr || d.vertices.Extent() != count)
+        return false;
+    // Each vertex is held by the edge (the one of a closed edge at both
+    // ends) and by the body's order; the iterator above has let go.
+    for (int i = 0; i < count; i++)
+        if (d.vertices(i + 1).TShape().get() != ends[i] || ends[i]->GetRefCount() != (wasClosed ? 3 : 2) ||
+            !ends[i]->Points().IsEmpty() || ends[i]->Locked())
+            return false;
+    // The range and the end points as KERNEL_ConicArcEdge finds them on the
+    // curve (a circle's or an ellipse's period runs from 0 to 2 pi).
+    double p1 = first, p2 = last;
+    ElCLib::AdjustPeriodic(0, 2 * kPi, Precision::PConfusion(), p1, p2);
+    const gp_Pnt a = circle ? ElCLib::CircleValue(p1, frame, major) : ElCLib::EllipseValue(p1, frame, major, minor);
+    const gp_Pnt b = circle ? ElCLib::CircleValue(p2, frame, major) : ElCLib::EllipseValue(p2, frame, major, minor);
+    const double precision = BRepLib::Precision();
+    if ((a.Distance(b) <= precision) != wasClosed)
+        return false;
+    if (circle)
+        static_cast<Geom_Circle&>(*curve).SetCirc(gp_Circ(frame, major));
+    else
+        static_cast<Geom_Ellipse&>(*curve).SetElips(gp_Elips(frame, major, minor));
+    onCurve.SetRange(p1, p2);
+    edge.Tolerance(precision);
+    edge.Modified(Standard_True);
+    for (int i = 0; i < count; i++) {
+        ends[i]->Pnt(i == 0 ? a : b);
+        ends[i]->Tolerance(precision);
+        ends[i]->Modified(Standard_True);
+    }
+    d.bodyAttributes = TopoAttributes{};
+    return true;
+}
+
+// The body of a curve whose edge is being made anew: its edge is reshaped in
+// place where KERNEL_ReshapeConicArc can (`reshaped` set then, and no shape
+// made), else the body is only fetched while the new edge is made.
+struct ReusedBody {
+    ENTITY* body = nullptr;
+    bool reshaped = false;
+};
+
+// The OCCT edge of KERNEL_MakeEllipseEdge, or `reuse`'s edge made it.
+static outcome ellipseArcShape(const Pt3D& centre, const Pt3D& normal, const Pt3D& majorAxis, double ratio,
+                               double start, double end, TopoDS_Shape& out, ReusedBody* reuse = nullptr)
+{
+    out.Nullify();
+    ENTITY* pending = reuse ? reuse->body : nullptr;
+    outcome result = KERNEL_Bracket([&] {
+        gp_Vec major = KERNEL_Vec(majorAxis);
+        gp_Vec n = KERNEL_Vec(normal);
+        double radius = major.Magnitude();
+        if (radius < 1e-9 || n.Magnitude() < 1e-12)
+            throw Standard_Failure("The ellipse has no size.");
+        // The major axis in the plane of the normal.
+        gp_Vec x = major - n.Normalized() * (major.Dot(n.Normalized()));
+        if (x.Magnitude() < 1e-9)
+            throw Standard_Failure("The major axis lies along the normal.");
+        gp_Ax2 frame(KERNEL_Pnt(centre), gp_Dir(n), gp_Dir(x));
+        const bool circle = std::fabs(ratio - 1.0) < 1e-12;
+        if (!circle && !(ratio > 0 && ratio < 1))
+            throw Standard_Failure("The ratio of the ellipse is out of range.");
+        const double minor = circle ? radius : radius * ratio;
+        KERNEL_PrefetchBody(pending, 2);
+        double a = start, b = end;
+        while (b <= a + 1e-12)
+            b += 2 * kPi;
+        if (b - a > 2 * kPi)
+            b -= 2 * kPi * std::floor((b - a) / (2 * kPi) - 1e-12);
+        if (pending && KERNEL_ReshapeConicArc(pending, frame, circle, radius, minor, a, b)) {
+            reuse->reshaped = true;
+            return;
+        }
+        Handle(Geom_Conic) curve;
+        if (circle)
+            curve = new Geom_Circle(frame, radius);
+        else
+            curve = new Geom_Ellipse(frame, radius, minor);
+        out = KERNEL_ConicArcEdge(curve, a, b);
+    });
+    if (result.ok() && out.IsNull() && !(reuse && reuse->reshaped))
+        result = failed("The kernel made no edge.");
+    if (!result.ok())
+        out.Nullify();
+    return result;
 }
 
 outcome KERNEL_MakeEllipseEdge(const Pt3D& centre, const Pt3D& normal, const Pt3D& majorAxis, double ratio,
@@ -546,9 +643,9 @@ short QOZLineToWire(EntData* line, short mode, EDGE** edge, BODY** wire)
     return accumulated ? 1 : 0;
 }
 
-// The OCCT edge of a circle or arc: 1 made, 0 none (a kernel failure
-// reported).
-static short circleShape(EntData* circle, TopoDS_Shape& made, const ENTITY* pending = nullptr)
+// The OCCT edge of a circle or arc: 1 made, 2 `reuse`'s edge reshaped
+// instead, 0 none (a kernel failure reported).
+static short circleShape(EntData* circle, TopoDS_Shape& made, ReusedBody* reuse = nullptr)
 {
     const KernelCurveReaders& r = KERNEL_CurveReaders();
     if (circle == nullptr || !r.circleInfo || !r.circleXAxis || !r.circleAngle)
@@ -573,10 +670,10 @@ static short circleShape(EntData* circle, TopoDS_Shape& made, const ENTITY* pend
     major.Normalize();
     major *= radius;
     Pt3D majorAxis = KERNEL_Pt(major.XYZ());
-    KERNEL_PrefetchBody(pending, 1);
+    KERNEL_PrefetchBody(reuse ? reuse->body : nullptr, 1);
     outcome result;
     if (r.circleAngle(circle) == 360.0) {
-        result = ellipseArcShape(centre, normal, majorAxis, 1.0, 0, 2 * kPi, made, pending);
+        result = ellipseArcShape(centre, normal, majorAxis, 1.0, 0, 2 * kPi, made, reuse);
     } else {
         if (circle->m_flags.IsSubType(FLAG_Stored) == 8 && circle->GetNumDefPts() >= 3) {
             Pt3D p0 = circle->GetPts(0), p1 = circle->GetPts(1), p2 = circle->GetPts(2);
@@ -591,8 +688,10 @@ static short circleShape(EntData* circle, TopoDS_Shape& made, const ENTITY* pend
                 made);
         }
         if (made.IsNull())
-            result = ellipseArcShape(centre, normal, majorAxis, 1.0, start * kPi / 180, end * kPi / 180, made, pending);
+            result = ellipseArcShape(centre, normal, majorAxis, 1.0, start * kPi / 180, end * kPi / 180, made, reuse);
     }
+    if (result.ok() && reuse && reuse->reshaped)
+        return 2;
     if (!result.ok() || made.IsNull()) {
         ReportError(result, nullptr, nullptr);
         return 0;
@@ -847,9 +946,9 @@ static bool ellipseReadersSet(const KernelCurveReaders& r)
     return r.ellipseInfo && r.ellipseYAxis && r.ellipseStartAngle && r.ellipseEndAngle;
 }
 
-// The OCCT edge of an ellipse by its centre, axes and angles: 1 made, 0 none
-// (a kernel failure reported).
-static short ellipseShape(EntData* ellipse, TopoDS_Shape& made, const ENTITY* pending = nullptr)
+// The OCCT edge of an ellipse by its centre, axes and angles: 1 made, 2
+// `reuse`'s edge reshaped instead, 0 none (a kernel failure reported).
+static short ellipseShape(EntData* ellipse, TopoDS_Shape& made, ReusedBody* reuse = nullptr)
 {
     const KernelCurveReaders& r = KERNEL_CurveReaders();
     if (ellipse == nullptr || !ellipseReadersSet(r))
@@ -881,13 +980,13 @@ static short ellipseShape(EntData* ellipse, TopoDS_Shape& made, const ENTITY* pe
     double a = 0, b = 2 * kPi;
     if (std::fabs(end - start) <= 359.9999)
         a = start * kPi / 180, b = end * kPi / 180;
-    KERNEL_PrefetchBody(pending, 1);
-    outcome result = ellipseArcShape(centre, normal, KERNEL_Pt(major.XYZ()), ratio, a, b, made, pending);
+    KERNEL_PrefetchBody(reuse ? reuse->body : nullptr, 1);
+    outcome result = ellipseArcShape(centre, normal, KERNEL_Pt(major.XYZ()), ratio, a, b, made, reuse);
     if (!result.ok()) {
         ReportError(result, nullptr, nullptr);
         return 0;
     }
-    return 1;
+    return reuse && reuse->reshaped ? 2 : 1;
 }
 
 short QOZEllipseToWire(EntData* ellipse, short mode, EDGE** edge, BODY** wire)
@@ -1398,13 +1497,13 @@ static bool isOneEdgeBody(ENTITY* entity)
 }
 
 // The OCCT edge of a circle or an ellipse by its axes, made without a body
-// of its own: 1 made, 0 none, -1 for curves converted otherwise. `pending`
-// as for ellipseArcShape.
-static short plainCurveShape(EntData* entity, TopoDS_Shape& shape, const ENTITY* pending)
+// of its own: 1 made, 2 `reuse`'s edge reshaped instead, 0 none, -1 for
+// curves converted otherwise.
+static short plainCurveShape(EntData* entity, TopoDS_Shape& shape, ReusedBody* reuse)
 {
     switch (entity->m_flags.type) {
-    case ENT_CIRCLE: return circleShape(entity, shape, pending);
-    case ENT_ELLIPSE: return inParallelogram(entity) ? -1 : ellipseShape(entity, shape, pending);
+    case ENT_CIRCLE: return circleShape(entity, shape, reuse);
+    case ENT_ELLIPSE: return inParallelogram(entity) ? -1 : ellipseShape(entity, shape, reuse);
     default: return -1;
     }
 }
@@ -1420,9 +1519,13 @@ short GEI_CurveRegen(EntData* entity)
     // bodies lie far apart in memory, and they arrive meanwhile, step by step.
     KERNEL_PrefetchBody(old, 0);
     TopoDS_Shape shape;
-    short made = plainCurveShape(entity, shape, old);
+    // The usual case of all: the curve's edge takes its new shape in place.
+    ReusedBody reuse{old};
+    short made = plainCurveShape(entity, shape, &reuse);
     if (made == 0)
         return 0;
+    if (made == 2)
+        return 1;
     EDGE* edge = nullptr;
     if (made > 0) {
         // The usual case: a curve that has its edge already gets the new one

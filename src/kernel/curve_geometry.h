@@ -6,6 +6,7 @@
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Conic.hxx>
 #include <TopoDS_Edge.hxx>
+#include <gp_Ax2.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
@@ -28,6 +29,17 @@ outcome KERNEL_MakeEllipseEdge(const Pt3D& centre, const Pt3D& normal, const Pt3
 // regenerate these edges all the time. Throws Standard_Failure: call inside
 // the bracket.
 TopoDS_Edge KERNEL_ConicArcEdge(const Handle(Geom_Conic) & curve, double first, double last);
+// The edge of a free-edge body made, in place, the edge KERNEL_ConicArcEdge
+// would give of the circle (`circle`: of radius `major`) or the ellipse of
+// `frame` and the same parameters: its curve, range, vertices, tolerances
+// and flags are rewritten and nothing is allocated or freed, so a curve that
+// regenerates keeps the memory of its edge. Only where nothing outside the
+// body holds the edge, its vertices or its curve, the edge is a plain arc of
+// the same kind that closes (one vertex) exactly when the new one does, and
+// the body has no transform and no records but the edge's: false otherwise,
+// with nothing changed. The body's boxes kept for queries are dropped.
+bool KERNEL_ReshapeConicArc(ENTITY* body, const gp_Ax2& frame, bool circle, double major, double minor, double first,
+                            double last);
 // api_mk_ed_conic from `a` to `b` with the apex of its end tangents and the
 // kernel's rho in (0, 1).
 outcome KERNEL_MakeConicEdge(const Pt3D& a, const Pt3D& b, const Pt3D& apex, double rho, EDGE*& out);

@@ -228,6 +228,10 @@ bool KERNEL_ReplaceFreeEdge(BODY* into, const TopoDS_Shape& edge);
 // first record). Null and anything but a body are passed over; nothing
 // changes.
 void KERNEL_PrefetchBody(const ENTITY* entity, int stage);
+// Drops the boxes of the body whose base shape is `base`, kept for the bodies
+// queried last: for a caller that rewrites the geometry of that shape in
+// place (the boxes are otherwise kept while the shape is the same).
+void KERNEL_ForgetBodyBoxes(const TopoDS_TShape* base);
 // The OCCT edge of an edge handle in its body's own space (without the
 // body's transform), or a null shape.
 TopoDS_Shape KERNEL_BodySpaceEdge(EDGE* edge);

@@ -4,11 +4,38 @@
 #include <gtest/gtest.h>
 
 #include "base/qoz_list.h"
+#include "entities/core/face_list.h"
+#include "input/entity_pick_tests.h"
 #include "select_fixture.h"
 
 namespace {
 
 using select_testing::SelectDrawingTest;
+
+// A solid of two square faces side by side in the plane z = 0 (face 1 over
+// x 20..40, face 2 over x 40..60, y 30..50), picked through its facets.
+struct SelectTwoFaceSolid : EntData {
+    SelectTwoFaceSolid()
+    {
+        m_flags.type = ENT_SOLID;
+        const Pt3D corners[2] = {Pt3D(20, 30, 0), Pt3D(60, 50, 0)};
+        AssignPts(corners, 2);
+        for (long id : {1L, 2L}) {
+            const double x0 = id == 1 ? 20 : 40;
+            faces.Init(id, 4, 0, 1);
+            for (Pt3D p : {Pt3D(x0, 30, 0), Pt3D(x0 + 20, 30, 0), Pt3D(x0 + 20, 50, 0), Pt3D(x0, 50, 0)})
+                faces.AddVertex(id, p.x, p.y, p.z);
+            faces.AddFacet(id, 0, 1, 2, 3, -1, -1, -1, -1);
+        }
+        CalcExtents(17);
+    }
+    FaceListClass* GetFaceList() override { return &faces; }
+    short EntSelect(const SelectStruct& req, double* box, SelectInfoStruct* rec) override
+    {
+        return ENTSEL_SelectFacets(this, req, box, rec);
+    }
+    FaceListClass faces;
+};
 
 class SelectPickTest : public SelectDrawingTest {
 protected:
@@ -52,7 +79,7 @@ protected:
 
 TEST_F(SelectPickTest, AClickPicksTheObjectWithinHalfThePickSize)
 {
-    prefs->selectGroup->AmbPopup = 0;
+    SELPREFS_Get().ambPopup = false;
     for (bool perspective : {false, true}) {
         SCOPED_TRACE(perspective ? "perspective" : "parallel");
         gSelect->DeSelect(1);
@@ -79,7 +106,7 @@ TEST_F(SelectPickTest, AClickPicksTheObjectWithinHalfThePickSize)
 
 TEST_F(SelectPickTest, TheQuickTestUsesTheCachedWindowExtentsGrownByHalfThePickBox)
 {
-    prefs->selectGroup->AmbPopup = 0;
+    SELPREFS_Get().ambPopup = false;
     // A diagonal line whose window extents are x 100..120.
     LineClass* line = addLine(modelAt(100, 300), modelAt(120, 320));
     ASSERT_EQ(line->Extents()->winMinX, 100);
@@ -129,7 +156,7 @@ TEST_F(SelectPickTest, CandidatesComeInReverseDocumentOrderAtMostTen)
 
 TEST_F(SelectPickTest, WithoutTheDialogTheLaterObjectWinsAndASecondClickTogglesIt)
 {
-    prefs->selectGroup->AmbPopup = 0;
+    SELPREFS_Get().ambPopup = false;
     SELECT_Hooks().pickObjectDialog = [](const SelectStruct&, std::vector<EntData*>*, const std::string&) {
         ADD_FAILURE() << "no dialog with AmbPopup off";
         return false;
@@ -156,7 +183,7 @@ TEST_F(SelectPickTest, WithoutTheDialogTheLaterObjectWinsAndASecondClickTogglesI
 
 TEST_F(SelectPickTest, ASecondLevelPickPassesOverObjectsOfTheFirst)
 {
-    prefs->selectGroup->AmbPopup = 0;
+    SELPREFS_Get().ambPopup = false;
     LineClass* first = addLine(Pt3D(20, 40, 0), Pt3D(80, 40, 0));
     LineClass* later = addLine(Pt3D(30, 40, 0), Pt3D(70, 40, 0));
     gSelect->SelectOne(later, 0, 1, 1);
@@ -188,7 +215,7 @@ TEST_F(SelectPickTest, TheBoxPickTakesWholeObjectsOrAlsoThoseItCrosses)
     EXPECT_TRUE(inside->m_flags.ChkBitFlag(FLAG_SelectedWhole, 0));
 
     gSelect->DeSelect(1);
-    prefs->selectGroup->EntireExtents = 0;
+    SELPREFS_Get().entireExtents = false;
     boxPick(a, b, gSelect->defaults);
     // Walked from the most recent object back.
     EXPECT_EQ(tableObjects(), (std::vector<EntData*>{crossing, inside}));
@@ -198,7 +225,7 @@ TEST_F(SelectPickTest, TheBoxPickTakesWholeObjectsOrAlsoThoseItCrosses)
 
 TEST_F(SelectPickTest, ListingAndPreviewLeaveTheSelectionAlone)
 {
-    prefs->selectGroup->AmbPopup = 0;
+    SELPREFS_Get().ambPopup = false;
     LineClass* chosen = addLine(Pt3D(20, 20, 0), Pt3D(40, 20, 0));
     LineClass* other = addLine(Pt3D(50, 40, 0), Pt3D(80, 40, 0));
     gSelect->SelectOne(chosen, 0, 1, 1);
@@ -247,6 +274,106 @@ TEST_F(SelectPickTest, APickStartedWhileAnotherRunsOrAfterANewToolDoesNothing)
     EXPECT_EQ(gSelect->GetSelect(req, rect, 1, 1, nullptr, ""), 0);
     NewOption = 0;
     EXPECT_EQ(line->m_flags.selected, 0);
+}
+
+TEST_F(SelectPickTest, TheBoxPicksDefiningPointsAsPartsOfTheirObjects)
+{
+    LineClass* across = addLine(Pt3D(30, 30, 0), Pt3D(90, 30, 0));
+    LineClass* inside = addLine(Pt3D(25, 25, 0), Pt3D(35, 35, 0));
+    SelectStruct req = gSelect->defaults;
+    req.pickPoints = 1;
+    boxPick(Pt3D(20, 20, 0), Pt3D(50, 50, 0), req);
+    // The line inside is taken whole; the one across by its end inside.
+    EXPECT_EQ(inside->m_flags.selected, 1);
+    EXPECT_EQ(across->m_flags.selected, 0);
+    ASSERT_EQ(across->SelectPIdCount(), 1);
+    EXPECT_EQ(across->SelectPIds()[0].id, 0);
+    EXPECT_EQ(tableObjects(), (std::vector<EntData*>{inside, across}));
+    EXPECT_TRUE(tableAgreesWithFlags());
+    // The same box again toggles the point off.
+    boxPick(Pt3D(20, 20, 0), Pt3D(50, 50, 0), req);
+    EXPECT_EQ(across->SelectPIdCount(), 0);
+    EXPECT_TRUE(tableAgreesWithFlags());
+}
+
+TEST_F(SelectPickTest, ClickedDefiningPointsOfAnObjectShowingThemBecomeItsParts)
+{
+    SELPREFS_Get().ambPopup = false;
+    LineClass* line = addLine(Pt3D(20, 40, 0), Pt3D(80, 40, 0));
+    line->m_flags.displayFlags |= DISPLAY_ShowPoints;
+    SelectStruct req = gSelect->defaults;
+    req.pickPoints = 1;
+    click(Pt3D(80, 40, 0), req);
+    EXPECT_EQ(line->m_flags.selected, 0);
+    ASSERT_EQ(line->SelectPIdCount(), 1);
+    EXPECT_EQ(line->SelectPIds()[0].id, 1);
+    ASSERT_EQ(gSelect->Count(), 1);
+    EXPECT_EQ(gSelect->Record(0).kind, PICK_KIND_DEF_POINTS);
+    EXPECT_TRUE(tableAgreesWithFlags());
+    // A click on the line itself then takes the whole object instead.
+    click(Pt3D(50, 40, 0), gSelect->defaults);
+    EXPECT_EQ(line->m_flags.selected, 1);
+    EXPECT_EQ(line->SelectPIdCount(), 0);
+    EXPECT_EQ(gSelect->Count(), 1);
+    EXPECT_TRUE(tableAgreesWithFlags());
+}
+
+TEST_F(SelectPickTest, SelectLastTakesTheNewestObject)
+{
+    addLine(Pt3D(20, 40, 0), Pt3D(80, 40, 0));
+    LineClass* last = addLine(Pt3D(20, 50, 0), Pt3D(80, 50, 0));
+    gSelect->SelectLast();
+    gSelect->SelectLast();
+    EXPECT_EQ(tableObjects(), std::vector<EntData*>{last});
+    last->m_flags.shown = 0;
+    gSelect->DeSelect(1);
+    gSelect->SelectLast();
+    EXPECT_EQ(gSelect->Count(), 0);
+}
+
+TEST_F(SelectPickTest, ClickingASelectedFaceRemovesThatFaceOnly)
+{
+    SELPREFS_Get().ambPopup = false;
+    auto* solid = new SelectTwoFaceSolid;
+    thelist->Insert(solid);
+    SelectStruct faces = gSelect->defaults;
+    faces.pickParts = PICK_PART_FACES;
+    click(Pt3D(30, 40, 0), faces);
+    click(Pt3D(50, 40, 0), faces);
+    ASSERT_EQ(gSelect->Count(), 2);
+    EXPECT_EQ(gSelect->Record(0).kind, PICK_KIND_FACE);
+    EXPECT_EQ(gSelect->Record(0).partIds[0], 1);
+    EXPECT_EQ(gSelect->Record(1).partIds[0], 2);
+    click(Pt3D(30, 40, 0), faces);
+    ASSERT_EQ(gSelect->Count(), 1);
+    EXPECT_EQ(gSelect->Record(0).partIds[0], 2);
+    EXPECT_EQ(solid->m_flags.selected, 1);  // its other face is still selected
+    click(Pt3D(50, 40, 0), faces);
+    EXPECT_EQ(gSelect->Count(), 0);
+    EXPECT_EQ(solid->m_flags.selected, 0);
+    EXPECT_TRUE(tableAgreesWithFlags());
+}
+
+TEST_F(SelectPickTest, TheSelectedObjectsAreListedFromTheTableOrTheFlags)
+{
+    LineClass* a = addLine(Pt3D(20, 40, 0), Pt3D(80, 40, 0));
+    LineClass* b = addLine(Pt3D(20, 50, 0), Pt3D(80, 50, 0));
+    gSelect->SelectOne(b, 0, 1, 1);
+    gSelect->SelectOne(a, 0, 1, 1);
+    qozList fromTable, fromFlags;
+    ENTSel_MakeQList(nullptr, 1, &fromTable);
+    ENTSel_MakeQList(nullptr, 0, &fromFlags);
+    ASSERT_EQ(fromTable.Count(), 2);
+    EXPECT_EQ(fromTable.Data(0), b);  // table order
+    ASSERT_EQ(fromFlags.Count(), 2);
+    EXPECT_EQ(fromFlags.Data(0), a);  // document order
+    b->SetDeleted(1);
+    qozList live;
+    ENTSel_MakeQList(nullptr, 1, &live);
+    EXPECT_EQ(live.Count(), 1);
+    EXPECT_EQ(ENTSEL_GetFlagCount(0), 1);
+    b->SetDeleted(0);
+    EXPECT_EQ(ENTSEL_GetFlagCount(1), 2);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "base/globals.h"
 #include "base/international_strings.h"
-#include "base/prefs.h"
+#include "base/select_prefs.h"
 #include "display/drawing_windows.h"
 #include "display/gl_backend.h"
 #include "display/line_drawing.h"
@@ -70,7 +70,7 @@ public:
         SELECT_InstallHooks();
         selectSpy() = &spy;
         installSpies();
-        prefs = new UserPrefs;
+        SELPREFS_Reset();
         NewOption = 0;
         ENTSEL_NotifySelect(3);
     }
@@ -82,8 +82,7 @@ public:
         SmartCursor = nullptr;
         SnapViewTest::TearDown();
         resetSelectHooks();
-        delete prefs;
-        prefs = nullptr;
+        SELPREFS_Reset();
         NewOption = 0;
         ENTSEL_NotifySelect(3);
     }
@@ -139,7 +138,7 @@ public:
     {
         short x = 0, y = 0;
         toWindow(p, &x, &y);
-        const short half = PREFS_PickBoxSize() / 2;
+        const short half = SELPREFS_Get().pickBoxSize / 2;
         rect[0] = x - half;
         rect[1] = y - half;
         rect[2] = x + half;
@@ -170,8 +169,9 @@ public:
         for (long i = 0; i < gSelect->Count(); ++i) out.push_back(recs[i].ent);
         return out;
     }
-    // Every live object of the document is flagged selected exactly when the
-    // table holds a record of it, and the table holds nothing else.
+    // Every live object of the document is flagged selected (or holds
+    // selected parts) exactly when the table holds a record of it, and the
+    // table holds nothing else.
     static ::testing::AssertionResult tableAgreesWithFlags()
     {
         std::vector<EntData*> inTable = tableObjects();
@@ -184,7 +184,7 @@ public:
             EntData* e = el->Data();
             if (e == nullptr || !e->CheckFlags()) continue;
             const bool held = std::find(inTable.begin(), inTable.end(), e) != inTable.end();
-            if ((e->m_flags.selected != 0) != held)
+            if ((e->m_flags.selected != 0 || e->SelectPIdCount() > 0) != held)
                 return ::testing::AssertionFailure() << "object " << e->m_flags.id << " selected "
                                                      << int(e->m_flags.selected) << " held " << held;
         }

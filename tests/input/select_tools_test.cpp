@@ -10,6 +10,8 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
+#include "input/snap_engine.h"
+#include "input/snap_points.h"
 #include "seltool_fixture.h"
 
 using seltool_testing::SelToolTest;
@@ -73,6 +75,65 @@ TEST_F(SelToolMarkers, EndMarkersSitAtTheTabledPointsOfEachKind)
         SCOPED_TRACE(c.what);
         expectMarkersAt(c.make(), c.at);
     }
+}
+
+TEST_F(SelToolMarkers, ObjectsWithoutCurvesOfTheirOwnAreMarkedByTheirTabledPoints)
+{
+    // Objects given by their type, defining points and display points.
+    struct Case {
+        const char* what;
+        EntType type;
+        unsigned char subType;
+        std::vector<Pt3D> defs;
+        std::vector<Pt3D> display;
+        std::vector<std::pair<int, int>> at;
+    };
+    const Pt3D p1(100, 100, 0), p2(200, 100, 0), p3(300, 300, 0), p4(400, 300, 0);
+    // A plane surface's packed polylines: one polyline of three points,
+    // then a second one that is not marked.
+    const std::vector<Pt3D> packed = {Pt3D(2, 0, 0), Pt3D(3, 0, 0), p1, p2, p3, Pt3D(1, 0, 0), p4};
+    const Case cases[] = {
+        {"a text: its first defining point", ENT_TEXT, 0, {p1, p2}, {}, {{100, 900}}},
+        {"a symbol: its first defining point", ENT_SYMBOL, 0, {p3, p4}, {p1, p2}, {{300, 700}}},
+        {"a polygon: first and last defining points", ENT_POLYGON, 0, {p1, p2, p3}, {}, {{100, 900}, {300, 700}}},
+        {"a polygon of sub-kind 5: first and next-to-last", ENT_POLYGON, 5, {p1, p2, p3}, {}, {{100, 900}, {200, 900}}},
+        {"a clipping plane: its first defining point", ENT_SURFACE, 10, {p2, p3}, packed, {{200, 900}}},
+        {"a plane surface: its first packed polyline's ends", ENT_SURFACE, 0, {}, packed, {{100, 900}, {300, 700}}},
+        {"a packed count past the array: nothing", ENT_SURFACE, 0, {}, {Pt3D(1, 0, 0), Pt3D(9, 0, 0), p1}, {}},
+        {"an object with display points: their ends", ENT_CONSTRUCTION_PLANE, 0, {p4}, {p1, p2, p3}, {{100, 900}, {300, 700}}},
+        {"an object with defining points only: their ends", ENT_CONSTRUCTION_PLANE, 0, {p2, p4}, {}, {{200, 900}, {400, 700}}},
+        {"ends that coincide: one marker", ENT_CONSTRUCTION_PLANE, 0, {p2, p2}, {}, {{200, 900}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* e = add(new entity_testing::TestEntity(c.type, c.subType));
+        if (!c.defs.empty()) e->AssignPts(c.defs.data(), static_cast<long>(c.defs.size()));
+        if (!c.display.empty()) e->AssignDPts(c.display.data(), 5, static_cast<long>(c.display.size()));
+        expectMarkersAt(e, c.at);
+    }
+}
+
+TEST_F(SelToolMarkers, SolidsAreMarkedAtTheDefiningPointsOfTheirSnapCache)
+{
+    auto* solid = add(new entity_testing::TestEntity(ENT_SOLID));
+    SCObjectData* cache = SNAP_GetSCData(solid, 1);
+    ASSERT_NE(cache, nullptr);
+    Pt3D ends[2] = {Pt3D(100, 100, 0), Pt3D(200, 100, 0)};
+    Pt3D defs[3] = {Pt3D(300, 300, 0), Pt3D(400, 300, 0), Pt3D(500, 300, 0)};
+    long two = 2, three = 3;
+    SNAP_GetSCPoints(cache, SK_EndPoint, ends, &two);
+    SNAP_GetSCPoints(cache, SK_DefPoint, defs, &three);
+    expectMarkersAt(solid, {{300, 700}, {400, 700}, {500, 700}});
+}
+
+TEST_F(SelToolMarkers, APictureShowsItsSecondCornerOnlyInItsFramedMode)
+{
+    auto* picture = add(new entity_testing::TestEntity(ENT_PICTURE));
+    Pt3D corners[2] = {Pt3D(100, 100, 0), Pt3D(300, 300, 0)};
+    picture->AssignPts(corners, 2);
+    expectMarkersAt(picture, {{100, 900}});
+    ENTSEL_ToolHooks().pictureDisplayMode = [](EntData*) -> short { return 1; };
+    expectMarkersAt(picture, {{100, 900}, {300, 700}});
 }
 
 TEST_F(SelToolMarkers, ACurveDueForRegenerationShowsNoMarkers)
@@ -277,7 +338,8 @@ protected:
         rec.partIds = ids.data();
         rec.partCapacity = static_cast<long>(ids.size());
         rec.partCount = static_cast<long>(ids.size());
-        for (size_t i = 0; i < ids.size(); ++i) rec.points[i] = Pt3D(static_cast<double>(ids[i]), 0, 0);
+        for (size_t i = 0; i < ids.size() && i < SelectInfoStruct::kPointCount; ++i)
+            rec.points[i] = Pt3D(static_cast<double>(ids[i]), 0, 0);
         gSelect->entsel_AddSelect(0, &rec, 1, 1);
     }
     std::vector<long> idsOf(long r)
@@ -417,4 +479,22 @@ TEST_F(SelToolPreselected, WithNothingSelectedToolsHandBackToTheSelectionTool)
     EXPECT_TRUE(ENTSel_PreSelectsExist("Select the curves first."));
     EXPECT_EQ(handedBack, 1);
     globals->isRepainting = 0;
+}
+
+TEST_F(SelToolExpand, ExpandingPastTheTablesRoomGrowsItAndLosesNoRecord)
+{
+    // 1,500 part ids on one record give 1,499 records more than the 1,000
+    // the table holds at start: none may overwrite another.
+    LineClass* l = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    std::vector<long> ids;
+    for (long i = 0; i < 1500; ++i) ids.push_back(i);
+    addRecord(l, ids, PICK_KIND_DEF_POINTS);
+    EXPECT_EQ(ENTSEL_ExpandPIdSelects(), 1);
+    ASSERT_EQ(gSelect->Count(), 1500);
+    EXPECT_GE(gSelect->Capacity(), 1500);
+    for (long r = 1; r < 1500; ++r)
+        if (idsOf(r) != std::vector<long>{r}) {
+            ADD_FAILURE() << "record " << r << " lost its part id";
+            break;
+        }
 }

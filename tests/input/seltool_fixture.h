@@ -99,9 +99,9 @@ protected:
     long blackPixels() const
     {
         long n = 0;
-        for (int y = 0; y < port->height(); ++y)
-            for (int x = 0; x < port->width(); ++x)
-                if (port->pixel(x, y) == 0) ++n;
+        const std::vector<uint8_t> rgba = port->rgbaPixels();
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+            if (rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 0) ++n;
         return n;
     }
 

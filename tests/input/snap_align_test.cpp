@@ -171,6 +171,22 @@ TEST_F(SnapViewAlignTest, AnObjectsEndAndDefiningPointsBecomeWakeUpPoints)
     bottomLine->m_snapData = nullptr;
 }
 
+TEST_F(SnapViewAlignTest, ARegeneratedLineGivesItsEndsAsWakeUpPoints)
+{
+    SNAPPTS_InstallHooks();
+    auto line = std::make_unique<LineClass>(Pt3D(15, 25, 0), Pt3D(45, 35, 0));
+    line->Regen();
+    sc->AddEntAlignments(line.get());
+    bool first = false, second = false;
+    for (int i = 0; i < sc->wakeUpCount; ++i) {
+        first = first || sc->wakeUpPts[i] == Pt3D(15, 25, 0);
+        second = second || sc->wakeUpPts[i] == Pt3D(45, 35, 0);
+    }
+    EXPECT_TRUE(first && second) << sc->wakeUpCount << " wake-up points";
+    line.reset();
+    ENT_Hooks() = EntHooks{};
+}
+
 TEST_F(SnapViewAlignTest, WakeUpPointsAreKeptOnceAndTheOldestDropsFirst)
 {
     for (int i = 0; i < 11; ++i) sc->AddWakeUpPoint(Pt3D(i, 0, 0), nullptr);
@@ -198,7 +214,11 @@ TEST_F(SnapViewAlignTest, CircleCentreMarkersAreDrawnOnceAndRemovedOldestFirst)
     repaint();
     const std::vector<uint8_t> empty = mask();
     auto centre = [](int i) { return Pt3D(10 + 7 * i, 60, 0); };
+    // The marker goes to the drawing window even when another window's
+    // port was left current.
+    SYS_SetCurrentWindow(StatusWindowId, 0);
     EXPECT_EQ(sc->AddCircleWakeUps(centre(0)), 1);
+    EXPECT_NE(mask(), empty) << "the marker is not in the drawing window";
     EXPECT_EQ(sc->AddCircleWakeUps(centre(0)), 0);
     for (int i = 1; i < 11; ++i) EXPECT_EQ(sc->AddCircleWakeUps(centre(i)), 1);
     EXPECT_EQ(sc->circleCount, 10);

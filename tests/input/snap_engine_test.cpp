@@ -38,6 +38,7 @@ TEST_F(SnapEngOptionsTest, SettingAnOptionComparesAsNumbersAndAlwaysReloadsTheMa
         const char* what;
     } cases[] = {
         {3, 2, 1, 1, 1, 1, 1, "2 on an option that is 1 is a change and stores 1"},
+        {3, 2, 0, 1, 1, 1, 0, "the same without refresh"},
         {3, 1, 1, 1, 1, 1, 0, "the same value is no change"},
         {3, 0, 0, 1, 0, 0, 0, "a change without refresh"},
         {5, 5, 1, 0, 1, 1, 1, "any nonzero value turns an option on"},

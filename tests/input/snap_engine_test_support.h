@@ -162,6 +162,13 @@ public:
         sc->CheckCursorSnaps(&x, &y, button, key);
         return sc->GetCurSnapType();
     }
+    // The point of the work plane z = 0 under a window pixel of the top view.
+    Pt3D planePointAt(Point2Struct c) const
+    {
+        Pt3D p;
+        curview->WinToMod(c.x, c.y, &p.x, &p.y, &p.z);
+        return Pt3D(p.x, p.y, 0);
+    }
     // The window distance of the snap from a model point.
     double pixelsFrom(const Pt3D& p) const
     {

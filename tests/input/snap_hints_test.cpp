@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "input/snap_points.h"
 #include "snap_view_fixture.h"
 
 namespace snapview_testing {
@@ -80,6 +81,130 @@ TEST_F(SnapViewHintsTest, AnEndPointShowsACrossAndItsBoldTextAndMovingAwayRemove
             },
             persp ? "perspective" : "parallel");
     }
+}
+
+TEST_F(SnapViewHintsTest, HintsOverTheOpenGLImageAreErasedWithoutARepaint)
+{
+    if (SYS_3DLibInit(curDrawView) == 0) KESTRO_SKIP_UNLESS_REQUIRED("no OpenGL through EGL here");
+    for (bool persp : {false, true}) {
+        perspective(persp);
+        repaint(3);
+        before = shown();
+        beforeMask = mask();
+        int dark = 0;
+        for (uint32_t p : before) dark += (p & 0xFF) < 128 ? 1 : 0;
+        ASSERT_GT(dark, 100) << "the shaded frame shows no curves";
+        const Pt3D centre(60, 45, 0);
+        snapTo(centre, SK_Center);
+        sc->AddAlignSegment(Pt3D(20, 45, 0), centre, SK_AlignAngle, 0);
+        checkHints(
+            [&](SnapViewExpected& e) {
+                e.marker(centre, 5);
+                e.text(centre, "center", true);
+                e.line(Pt3D(20, 45, 0), centre);
+                e.marker(Pt3D(20, 45, 0), 8);
+                e.text(Pt3D(20, 45, 0), "align 0", false);
+                e.text(centre, "on curve", false);
+            },
+            persp ? "shaded perspective" : "shaded parallel");
+        sc->alignData.segCount = 0;
+    }
+}
+
+TEST_F(SnapViewHintsTest, CursorStepsOverTheDrawingLeaveNoTraceOnceErased)
+{
+    sc->SetFilterOption(SK_Grid, 0, 0); // as the preferences start it
+    for (bool persp : {false, true}) {
+        perspective(persp);
+        before = shown();
+        beforeMask = mask();
+        sc->InitCursor(1);
+        sc->AddWakeUpPoint(Pt3D(20, 40, 0), nullptr);
+        sc->AddWakeUpPoint(Pt3D(50, 15, 0), nullptr);
+        const Pt3D path[] = {{50.1, 40.1, 0}, {70, 40.1, 0}, {30, 60, 0}, {88, 11, 0}, {50.1, 60, 0}, {50.1, 40.1, 0},
+                            {70, 40.1, 0}};
+        for (const Pt3D& p : path) {
+            short x = 0, y = 0;
+            pixelOf(p, &x, &y);
+            sc->CheckCursorSnaps(&x, &y, 0, '~');
+        }
+        // The alignment at the end of the walk is on screen; erasing it gives
+        // the drawing back.
+        EXPECT_NE(mask(), beforeMask) << "no hints on screen";
+        sc->InitCursor(1);
+        EXPECT_EQ(mask(), beforeMask) << (persp ? "perspective" : "parallel");
+        EXPECT_TRUE(shown() == before);
+
+        // At the crossing of the two alignments: the crossing text alone.
+        sc->AddWakeUpPoint(Pt3D(20, 40, 0), nullptr);
+        sc->AddWakeUpPoint(Pt3D(50, 15, 0), nullptr);
+        short x = 0, y = 0;
+        pixelOf(Pt3D(50.1, 40.1, 0), &x, &y);
+        x = static_cast<short>(-x); // search even at the same position
+        sc->CheckCursorSnaps(&x, &y, 0, '~');
+        EXPECT_EQ(sc->curSnap.kind, SK_XYZAlign);
+        EXPECT_NEAR(sc->curSnap.point.x, 50, 1e-6);
+        EXPECT_NEAR(sc->curSnap.point.y, 40, 1e-6);
+        EXPECT_EQ(sc->eraseAlign.segCount, 2);
+        EXPECT_EQ(sc->eraseCrossing, 1);
+        sc->InitCursor(1);
+        EXPECT_EQ(mask(), beforeMask);
+    }
+}
+
+TEST_F(SnapViewHintsTest, AnEndPointSnappedOnceAlignsThePointerLater)
+{
+    SNAPPTS_InstallHooks();
+    bottomLine->Regen(); // its snap points and its place in the index
+    sc->SetFilterOption(SK_Grid, 0, 0);
+    sc->InitCursor(1);
+    short x = 0, y = 0;
+    pixelOf(Pt3D(90, 10, 0), &x, &y);
+    x = static_cast<short>(x + 2);
+    y = static_cast<short>(y - 1);
+    sc->CheckCursorSnaps(&x, &y, 0, '~');
+    ASSERT_EQ(sc->curSnap.kind, SK_EndPoint);
+    // The end point's cross and bold text are on screen.
+    std::vector<uint8_t> hints = mask();
+    sc->InitCursor(11);
+    SnapViewExpected e{this};
+    e.marker(Pt3D(90, 10, 0), 5);
+    e.text(Pt3D(90, 10, 0), "endpoint", true);
+    EXPECT_TRUE(mask() == hints) << "the end point's hints";
+    e.marker(Pt3D(90, 10, 0), 5);
+    e.text(Pt3D(90, 10, 0), "endpoint", true);
+    sc->Draw(1);
+
+    // Straight above it, in empty space: aligned at 90 degrees with it.
+    pixelOf(Pt3D(90.1, 60, 0), &x, &y);
+    sc->CheckCursorSnaps(&x, &y, 0, '~');
+    EXPECT_EQ(sc->curSnap.kind, SK_XYZAlign);
+    EXPECT_NEAR(sc->curSnap.point.x, 90, 1e-9);
+    ASSERT_EQ(sc->alignData.segCount, 1);
+    EXPECT_EQ(sc->alignData.segValue[0], 90);
+    hints = mask();
+    sc->InitCursor(11);
+    EXPECT_EQ(mask(), beforeMask) << "moving on erased the end point's hints exactly";
+    e.marker(sc->curSnap.point, 8);
+    e.line(Pt3D(90, 10, 0), sc->curSnap.point);
+    e.marker(Pt3D(90, 10, 0), 8);
+    e.text(Pt3D(90, 10, 0), "align 90", false);
+    e.text(sc->curSnap.point, "on curve", false);
+    EXPECT_TRUE(mask() == hints) << "the alignment's hints";
+}
+
+TEST_F(SnapViewHintsTest, AMarkerIsErasedAsItWasDrawnWhenTheMarkerSwitchChanges)
+{
+    for (short atDraw : {1, 0}) {
+        snapTo(Pt3D(90, 10, 0), SK_EndPoint);
+        sc->drawMarkers = atDraw;
+        sc->Draw(1);
+        sc->drawMarkers = static_cast<short>(1 - atDraw);
+        sc->Draw(0);
+        EXPECT_EQ(mask(), beforeMask) << "markers " << atDraw << " at drawing";
+    }
+    sc->drawMarkers = 0;
+    checkHints([&](SnapViewExpected& e) { e.text(Pt3D(90, 10, 0), "endpoint", true); }, "without markers");
 }
 
 TEST_F(SnapViewHintsTest, FaceTextsFollowOrStandAlone)

@@ -17,14 +17,19 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/links.h"
 #include "entities/core/entity_stream.h"
+#include "entities/core/face_list.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/conic.h"
+#include "entities/curves/curve.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/ellipse.h"
+#include "entities/curves/kernel_curve.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
 #include "input/snap_engine.h"
 #include "input/snap_points.h"
 #include "kernel/kernel.h"
+#include "snap_pts_fixture.h"
 
 namespace {
 
@@ -76,21 +81,11 @@ SCObjectData* cacheOf(EntData* e) { return static_cast<SCObjectData*>(e->m_snapD
 
 bool near(const Pt3D& a, const Pt3D& b) { return (a - b).length() < 1e-6; }
 
-class SnapPtsTest : public ::testing::Test {
+class SnapPtsTest : public SnapPtsCurveFixture {
 protected:
     void SetUp() override
     {
-        m_savedGlobals = globals;
-        globals = new GlobalClass;
-        GEI_Init();
-        m_savedHooks = ENT_Hooks();
-        m_savedReaders = KERNEL_CurveReaders();
-        m_savedMakers = KERNEL_EntityMakers();
-        m_savedQueries = KERNEL_CurveQueryUpcalls();
-        ENT_Hooks() = EntHooks{};
-        CURVE_InstallHooks();
-        m_savedSnapHooks = SNAPPTS_Hooks();
-        SNAPPTS_InstallHooks();
+        SnapPtsCurveFixture::SetUp();
         m_savedCursor = SmartCursor;
         SmartCursor = &m_cursor;
         m_cursor.percentPoint = 0;
@@ -99,28 +94,13 @@ protected:
     {
         SafeSetAllocator(SafeAllocator{});
         SmartCursor = m_savedCursor;
-        SNAPPTS_Hooks() = m_savedSnapHooks;
-        ENT_Hooks() = m_savedHooks;
-        KERNEL_CurveReaders() = m_savedReaders;
-        KERNEL_EntityMakers() = m_savedMakers;
-        KERNEL_CurveQueryUpcalls() = m_savedQueries;
-        for (EntType t : {ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_KERNEL_CURVE})
-            ENT_RegisterKind(t, nullptr);
-        CIRCLE_Hooks() = CircleHooks{};
-        delete globals;
-        globals = m_savedGlobals;
+        SnapPtsCurveFixture::TearDown();
     }
     void percent(double fraction) { m_cursor.percentPoint = fraction; }
 
     SCData m_cursor;
 
 private:
-    GlobalClass* m_savedGlobals = nullptr;
-    EntHooks m_savedHooks;
-    KernelCurveReaders m_savedReaders;
-    KernelEntityMakers m_savedMakers;
-    KernelCurveQueryUpcalls m_savedQueries;
-    SnapPointsHooks m_savedSnapHooks;
     SCData* m_savedCursor = nullptr;
 };
 
@@ -185,6 +165,42 @@ TEST_F(SnapPtsTest, EveryEntityKindCachesTheGroupsOfItsRow)
         {"half ellipse: the evaluated ends too", 0,
          [] { return new EllipseClass(Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(0, 0, 1), 0.5, 0.0, 180.0, 1); },
          "8:1 2:2 13:4"},
+        {"conic: its evaluated ends and percent points", 0.5,
+         [] {
+             const Pt3D pts[3] = {{0, 0, 0}, {4, 0, 0}, {2, 3, 0}};
+             return static_cast<EntData*>(CONIC_Create3Pt(pts, 0.7));
+         },
+         "2:2 14:1"},
+        {"conic showing its points: its defining points as ends", 0,
+         [] {
+             const Pt3D pts[3] = {{0, 0, 0}, {4, 0, 0}, {2, 3, 0}};
+             EntData* c = CONIC_Create3Pt(pts, 0.7);
+             c->m_flags.displayFlags |= DISPLAY_ShowPoints;
+             return c;
+         },
+         "2:3"},
+        {"interpolated kernel curve: its points but the two slopes", 0,
+         [] {
+             const Pt3D pts[5] = {{0, 0, 0}, {2, 1, 0}, {4, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+             auto* c = new ACurveClass();
+             c->m_r[0] = 1.0;
+             c->AssignPts(pts, 5);
+             c->m_flags.SetSubType(2);
+             c->Regen();
+             return c;
+         },
+         "13:3"},
+        {"control-point kernel curve: its evaluated ends and percent points", 0.25,
+         [] {
+             const Pt3D pts[5] = {{0, 0, 0}, {1, 2, 0}, {2, -1, 0}, {3, 2, 1}, {4, 0, 0}};
+             auto* c = new ACurveClass();
+             c->m_flags.SetSubType(20);
+             c->AssignPts(pts, 5);
+             UpdateNurbData(c, pts);
+             c->Regen();
+             return c;
+         },
+         "2:2 14:3"},
         {"polygon: side mid points, display points, defining points", 0,
          [] {
              auto* p = new SnapPtsEntity(ENT_POLYGON, 1, {{0, 0, 0}, {1, 0, 0}});
@@ -472,6 +488,109 @@ TEST_F(SnapPtsTest, AGroupRebuildsItsMembersFirst)
     EXPECT_EQ(cacheOf(&group), nullptr) << "its own points hidden: no cache of its own";
     LINK_RemoveLinks(&group, 0, 0);
     delete member;
+}
+
+} // namespace
+
+namespace {
+
+// An area light whose first face holds three corners and two normals.
+struct SnapPtsAreaLight : SnapPtsEntity {
+    SnapPtsAreaLight() : SnapPtsEntity(ENT_LIGHT, 6, {{0, 0, 0}, {0, 0, 1}})
+    {
+        faces.Init(0, 3, 2, 0);
+        const DPt3D v[3] = {DPt3D(0, 0, 0), DPt3D(1, 0, 0), DPt3D(0, 1, 0)};
+        for (const DPt3D& p : v) faces.AddVertex(0, &p);
+        const DPt3D n(0, 0, 1);
+        faces.AddNormal(0, &n);
+        faces.AddNormal(0, &n);
+    }
+    FaceListClass* GetFaceList() override { return &faces; }
+    FaceListClass faces;
+};
+
+TEST_F(SnapPtsTest, KindsAboveTheCurvesAnswerThroughTheirSlots)
+{
+    SnapPointsHooks& h = SNAPPTS_Hooks();
+    h.drawingViewEdgeType = [](EntData*, Pt3D* centre) -> short {
+        *centre = Pt3D(7, 7, 0);
+        return 10;
+    };
+    h.textCorners = [](EntData*, Pt3D* c) -> short {
+        const Pt3D k[5] = {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}, {0, 0, 0}};
+        std::copy(k, k + 5, c);
+        return 1;
+    };
+    static LineClass* edge = nullptr;
+    h.displayCurves = [](EntData*, std::vector<EntData*>* out) { out->push_back(edge); };
+    ENT_Hooks().isPrimitiveSolid = [](EntData*) { return true; };
+    ENT_Hooks().meshVertex = [](EntData*, long i, Pt3D* p) {
+        *p = Pt3D(i, 0, 0);
+        return i < 5000;
+    };
+
+    auto* segments = new LineClass();
+    segments->m_flags.SetSubType(LINE_SUBKIND_SEGMENTS);
+    const Pt3D pts[2] = {{0, 0, 0}, {4, 0, 0}};
+    segments->AssignPts(pts, 2);
+    SNAP_UpdateEntity(segments);
+    EXPECT_EQ(shapeOf(cacheOf(segments)), "8:1 2:2") << "a circular model edge of a drawing view";
+    delete segments;
+
+    SnapPtsEntity text(ENT_TEXT, 0, {{0, 0, 0}});
+    SNAP_UpdateEntity(&text);
+    EXPECT_EQ(shapeOf(cacheOf(&text)), "1:4 2:4");
+    EXPECT_TRUE(near(groupsOf(cacheOf(&text))[0].points[3], Pt3D(0, 1, 0)));
+
+    edge = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    SC_FreeSCData(cacheOf(edge));
+    edge->m_snapData = nullptr;
+    SnapPtsEntity solid(ENT_SOLID, 0, {{0, 0, 0}, {1, 1, 1}});
+    SNAP_UpdateEntity(&solid);
+    EXPECT_EQ(shapeOf(cacheOf(&solid)), "13:2");
+    EXPECT_EQ(shapeOf(cacheOf(edge)), "1:1 2:2") << "its display curves first";
+    delete edge;
+
+    SnapPtsEntity mesh(ENT_MESH, 0);
+    SNAP_UpdateEntity(&mesh);
+    EXPECT_EQ(shapeOf(cacheOf(&mesh)), "13:3999");
+
+    SnapPtsAreaLight light;
+    SNAP_UpdateEntity(&light);
+    const auto groups = groupsOf(cacheOf(&light));
+    EXPECT_EQ(shapeOf(cacheOf(&light)), "13:3 2:3");
+    EXPECT_TRUE(near(groups[1].points[1], Pt3D(1, 0, 1)));
+    EXPECT_TRUE(near(groups[1].points[2], Pt3D(0, 1, 0))) << "a corner without a normal is its own tip";
+}
+
+} // namespace
+
+namespace {
+
+// A spline whose points along its length cannot be found.
+struct SnapPtsFailingCurve : CurveClass {
+    SnapPtsFailingCurve()
+    {
+        m_flags.type = ENT_SPLINE;
+        const Pt3D pts[2] = {{0, 0, 0}, {10, 0, 0}};
+        AssignPts(pts, 2);
+    }
+    double GetCurveLength(double, double) override { return 10.0; }
+    short CalcPointAtLength(double, Pt3D*, Pt3D*, double*) override
+    {
+        ++calls;
+        return 0;
+    }
+    long calls = 0;
+};
+
+TEST_F(SnapPtsTest, PercentPointsThatCannotBeFoundStopAfterTheScratchCapacity)
+{
+    SnapPtsFailingCurve curve;
+    SCObjectData* cache = SNAP_GetSCData(&curve, 1);
+    AddOnPercent(cache, &curve, 1e-9);
+    EXPECT_EQ(shapeOf(cache), "14:0");
+    EXPECT_EQ(curve.calls, SNAP_ScratchCapacity);
 }
 
 } // namespace

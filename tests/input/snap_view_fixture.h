@@ -33,6 +33,7 @@
 #include "platform/g2d.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
+#include "support/require.h"
 
 namespace snapview_testing {
 
@@ -56,12 +57,7 @@ public:
         SYS_InitWindows();
         G2D_initpatterns();
         WINDOW_Init();
-        ENT_Hooks() = EntHooks{};
-        VIEW_Hooks() = ViewHooks{};
-        VIEW_Upcalls() = ViewUpcalls{};
-        WINDOW_Hooks() = WindowHooks{};
-        CP_Hooks() = CPlaneHooks{};
-        SYS_3DFrameHooks() = FrameHooks{};
+        resetHooks();
         WINDOW_Hooks().promptExists = [] { return true; };
         CP_Init();
         VIEW_InstallHooks();
@@ -90,11 +86,7 @@ public:
         SYS_3DLibExit();
         WINDOW_Quit();
         WINDOW_CleanUp();
-        WINDOW_Hooks() = WindowHooks{};
-        VIEW_Upcalls() = ViewUpcalls{};
-        VIEW_Hooks() = ViewHooks{};
-        ENT_Hooks() = EntHooks{};
-        CP_Hooks() = CPlaneHooks{};
+        resetHooks();
         delete RenderOptions;
         RenderOptions = nullptr;
         SS = nullptr;
@@ -105,6 +97,15 @@ public:
         host::setClock(nullptr);
     }
 
+    static void resetHooks()
+    {
+        ENT_Hooks() = EntHooks{};
+        VIEW_Hooks() = ViewHooks{};
+        VIEW_Upcalls() = ViewUpcalls{};
+        WINDOW_Hooks() = WindowHooks{};
+        CP_Hooks() = CPlaneHooks{};
+        SYS_3DFrameHooks() = FrameHooks{};
+    }
     // Switches the view to perspective (or back) and redraws.
     void perspective(bool on)
     {
@@ -112,10 +113,11 @@ public:
         curDrawView->UpdateExtents(Pt3D(0, 0, -50), Pt3D(100, 80, 50));
         repaint();
     }
-    // Redraws the drawing window (the frame clears the overlay first).
-    void repaint()
+    // Redraws the drawing window (the clear takes the overlay's marks away):
+    // wireframe by default, 3 shades through OpenGL.
+    void repaint(short mode = 1)
     {
-        curDrawView->Repaint(1, 1, 0, nullptr);
+        curDrawView->Repaint(mode, 1, 0, nullptr);
         WINDOW_SetCurrentWindow(window->WindowId, 0);
     }
 

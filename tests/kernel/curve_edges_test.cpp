@@ -686,6 +686,120 @@ TEST_F(CurveTest, RegenerationKeepsTheCurvesBodyIdAndColourAcrossArcsAndFullCirc
     EXPECT_LT(edgePoint(GEI_GetEdge(line.get()), 1).Distance(gp_Pnt(0, 5, 0)), 1e-9);
 }
 
+// A regenerated arc or ellipse takes its new shape in the memory of its old
+// edge. Boxes kept for ray tests of the body must follow it (a stale box
+// would turn the ray at the curve's new place away), and an edge or curve
+// held outside the body is never changed: the body gets a new edge instead.
+TEST_F(CurveTest, RegenerationReshapesTheEdgeInPlaceAndQueriesFollowIt)
+{
+    const Make makers[] = {
+        [] { return makeCircle({}, {0, 0, 1}, {1, 0, 0}, 2, 0, 90); },
+        [] { return makeEllipse({}, {0, 0, 1}, {1, 0, 0}, 2, 1, 0, 90); },
+    };
+    for (const Make& make : makers) {
+        std::unique_ptr<CurveDouble> curve(make());
+        SCOPED_TRACE(curve->m_flags.type == ENT_CIRCLE ? "circle" : "ellipse");
+        ASSERT_EQ(GEI_CurveRegen(curve.get()), 1);
+        BODY* body = static_cast<BODY*>(GEI_GetEntity(curve.get()));
+        EDGE* edge = GEI_GetEdge(curve.get());
+        ASSERT_NE(edge, nullptr);
+        GEI_SetId(edge, 4711);
+        const TopoDS_TShape* memory = body->data().base.TShape().get();
+        // A ray down onto the start of the arc, at (2, 0).
+        auto hitsAt = [&](double x) {
+            std::vector<ENTITY*> hits;
+            std::vector<double> t;
+            EXPECT_TRUE(api_ray_test_body(Pt3D(x, 0, 9), Pt3D(0, 0, -1), 0.01, 10, body, hits, t).ok());
+            return std::find(hits.begin(), hits.end(), edge) != hits.end() ||
+                   (!hits.empty() && hits[0]->Kind() == KernelKind::Vertex);
+        };
+        ASSERT_TRUE(hitsAt(2));
+        // Moved by 20 in x: the same memory, the ids, and the ray finds it there.
+        curve->centre = Pt3D(20, 0, 0);
+        ASSERT_EQ(GEI_CurveRegen(curve.get()), 1);
+        EXPECT_EQ(GEI_GetEntity(curve.get()), body);
+        EXPECT_EQ(GEI_GetEdge(curve.get()), edge);
+        EXPECT_EQ(body->data().base.TShape().get(), memory);
+        EXPECT_EQ(GEI_GetId(edge), 4711);
+        EXPECT_LT(edgePoint(edge, 0).Distance(gp_Pnt(22, 0, 0)), 1e-9);
+        EXPECT_FALSE(hitsAt(2));
+        EXPECT_TRUE(hitsAt(22));
+        // An edge held outside keeps its shape; the body's edge moves on.
+        TopoDS_Shape held = KERNEL_SubShape(edge);
+        curve->centre = Pt3D(40, 0, 0);
+        ASSERT_EQ(GEI_CurveRegen(curve.get()), 1);
+        EXPECT_EQ(GEI_GetEdge(curve.get()), edge);
+        EXPECT_EQ(GEI_GetId(edge), 4711);
+        EXPECT_NE(body->data().base.TShape().get(), held.TShape().get());
+        EXPECT_LT(BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(held))).Distance(gp_Pnt(22, 0, 0)), 1e-9);
+        EXPECT_LT(edgePoint(edge, 0).Distance(gp_Pnt(42, 0, 0)), 1e-9);
+        EXPECT_TRUE(hitsAt(42));
+        // So does a curve held outside.
+        Standard_Real first = 0, last = 0;
+        Handle(Geom_Curve) heldCurve = BRep_Tool::Curve(TopoDS::Edge(KERNEL_SubShape(edge)), first, last);
+        curve->centre = Pt3D(60, 0, 0);
+        ASSERT_EQ(GEI_CurveRegen(curve.get()), 1);
+        EXPECT_LT(heldCurve->Value(first).Distance(gp_Pnt(42, 0, 0)), 1e-9);
+        EXPECT_LT(edgePoint(edge, 0).Distance(gp_Pnt(62, 0, 0)), 1e-9);
+    }
+}
+
+// Reshaping in place refuses, with nothing changed, whatever would make the
+// change seen outside the body or leave the body unlike a new one.
+TEST_F(CurveTest, AnEdgeIsReshapedInPlaceOnlyWhereNothingElseSeesIt)
+{
+    const gp_Ax2 before(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
+    const gp_Ax2 after(gp_Pnt(10, 0, 0), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
+    struct Case {
+        const char* name;
+        std::function<void(BODY*, std::vector<std::function<void()>>&)> spoil;
+        bool circle = true;
+        double last = M_PI / 2;
+    };
+    const Case cases[] = {
+        {"the edge held", [](BODY* b, auto& keep) {
+             TopoDS_Shape held = b->data().base;
+             keep.push_back([held] {});
+         }},
+        {"its curve held", [](BODY* b, auto& keep) {
+             Standard_Real f, l;
+             Handle(Geom_Curve) held = BRep_Tool::Curve(TopoDS::Edge(b->data().base), f, l);
+             keep.push_back([held] {});
+         }},
+        {"a vertex held", [](BODY* b, auto& keep) {
+             TopoDS_Shape held = b->data().vertices(2);
+             keep.push_back([held] {});
+         }},
+        {"a vertex with a record", [](BODY* b, auto&) { GEI_SetId(b->data().vertexHandles[0].get(), 5); }},
+        {"a transform", [](BODY* b, auto&) { GEI_EntityTranslate(b, Pt3D(0, 0, 1)); }},
+        {"closing where it was open", [](BODY*, auto&) {}, true, 2 * M_PI},
+        {"an ellipse for a circle", [](BODY*, auto&) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EDGE* edge = KERNEL_MakeFreeEdge(KERNEL_ConicArcEdge(new Geom_Circle(before, 2), 0, M_PI / 2));
+        BODY* body = edge->Owner();
+        GEI_SetId(edge, 9);
+        std::vector<std::function<void()>> keep;
+        c.spoil(body, keep);
+        const gp_Pnt start = edgePoint(edge, 0);
+        const TopoDS_TShape* memory = body->data().base.TShape().get();
+        EXPECT_FALSE(KERNEL_ReshapeConicArc(body, after, c.circle, 2, c.circle ? 2 : 1, 0, c.last));
+        EXPECT_EQ(body->data().base.TShape().get(), memory);
+        EXPECT_LT(edgePoint(edge, 0).Distance(start), 1e-12);
+        EXPECT_EQ(GEI_GetId(edge), 9);
+        keep.clear();
+        api_del_entity(body);
+    }
+    // Neither a line nor a body that is more than a free edge.
+    EDGE* line = KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)).Edge());
+    EXPECT_FALSE(KERNEL_ReshapeConicArc(line->Owner(), after, true, 2, 2, 0, 1));
+    api_del_entity(line->Owner());
+    std::unique_ptr<BODY> cylinder(KERNEL_MakeBody(BRepPrimAPI_MakeCylinder(2, 5).Shape()));
+    EXPECT_FALSE(KERNEL_ReshapeConicArc(cylinder.get(), after, true, 2, 2, 0, 1));
+    EXPECT_FALSE(KERNEL_ReshapeConicArc(nullptr, after, true, 2, 2, 0, 1));
+}
+
 // ---------------------------------------------------------------------------
 // Kernel edges to curves
 
@@ -971,21 +1085,25 @@ TEST_F(CurveTest, CurveRecordsEvaluateLikeTheirEdges)
 
 }  // namespace
 
-// The arcs and ellipses that curves regenerate are built without the edge
-// maker: the edge must be the one the maker gives, field for field.
-TEST(ConicArcEdge, IsTheEdgeTheMakerBuilds)
+namespace {
+
+struct ArcCase {
+    const char* name;
+    double first, last;
+};
+
+const ArcCase kArcCases[] = {
+    {"quarter", 0, M_PI / 2},         {"past the seam", 5.5, 7.0},   {"before the period", -2.0, -0.5},
+    {"closed", 0, 2 * M_PI},          {"closed off zero", 1.25, 1.25 + 2 * M_PI},
+    {"1e-9 from closing", 0, 2 * M_PI - 1e-9}, {"5e-6 from closing", 0, 2 * M_PI - 5e-6},
+    {"tiny", 0.3, 0.3 + 1e-6},       {"far turns", 40.0, 42.5},
+};
+
+// `got` is `want` field for field: flags, tolerances, the one curve and its
+// range, the vertices in order with their points and flags. `curve`: the
+// curve `want` lies on, when `got` has another of the same geometry.
+void expectSameArcEdge(const TopoDS_Shape& got, const TopoDS_Edge& want, const Handle(Geom_Conic)& curve = nullptr)
 {
-    gp_Ax2 frame(gp_Pnt(1, 2, 3), gp_Dir(0.2, -0.3, 1), gp_Dir(1, 0, -0.2));
-    Handle(Geom_Conic) circle = new Geom_Circle(frame, 4), ellipse = new Geom_Ellipse(frame, 5, 2);
-    struct Case {
-        const char* name;
-        double first, last;
-    } cases[] = {
-        {"quarter", 0, M_PI / 2},         {"past the seam", 5.5, 7.0},   {"before the period", -2.0, -0.5},
-        {"closed", 0, 2 * M_PI},          {"closed off zero", 1.25, 1.25 + 2 * M_PI},
-        {"1e-9 from closing", 0, 2 * M_PI - 1e-9}, {"5e-6 from closing", 0, 2 * M_PI - 5e-6},
-        {"tiny", 0.3, 0.3 + 1e-6},       {"far turns", 40.0, 42.5},
-    };
     auto vertexData = [](const TopoDS_Vertex& v) {
         Handle(BRep_TVertex) tv = Handle(BRep_TVertex)::DownCast(v.TShape());
         return std::make_tuple(v.Orientation(), tv->Pnt().X(), tv->Pnt().Y(), tv->Pnt().Z(), tv->Tolerance(),
@@ -995,41 +1113,105 @@ TEST(ConicArcEdge, IsTheEdgeTheMakerBuilds)
         return std::make_tuple(s.Orientation(), s.Location().IsIdentity(), s.Free(), s.Modified(), s.Checked(),
                                s.Orientable(), s.Closed(), s.Infinite(), s.Convex(), s.Locked());
     };
+    ASSERT_EQ(got.ShapeType(), TopAbs_EDGE);
+    EXPECT_EQ(flags(got), flags(want));
+    Handle(BRep_TEdge) tw = Handle(BRep_TEdge)::DownCast(want.TShape());
+    Handle(BRep_TEdge) tg = Handle(BRep_TEdge)::DownCast(got.TShape());
+    ASSERT_FALSE(tg.IsNull());
+    EXPECT_EQ(tg->Tolerance(), tw->Tolerance());
+    EXPECT_EQ(tg->SameParameter(), tw->SameParameter());
+    EXPECT_EQ(tg->SameRange(), tw->SameRange());
+    EXPECT_EQ(tg->Degenerated(), tw->Degenerated());
+    ASSERT_EQ(tg->Curves().Extent(), 1);
+    ASSERT_EQ(tw->Curves().Extent(), 1);
+    Handle(BRep_GCurve) cg = Handle(BRep_GCurve)::DownCast(tg->Curves().First());
+    Handle(BRep_GCurve) cw = Handle(BRep_GCurve)::DownCast(tw->Curves().First());
+    ASSERT_FALSE(cg.IsNull());
+    ASSERT_FALSE(cw.IsNull());
+    EXPECT_EQ(cg->DynamicType(), cw->DynamicType());
+    if (curve.IsNull()) {
+        EXPECT_EQ(cg->Curve3D(), cw->Curve3D());
+    } else {
+        // The same kind of curve with the same frame and radii, bit for bit.
+        ASSERT_EQ(cg->Curve3D()->DynamicType(), curve->DynamicType());
+        Handle(Geom_Conic) conic = Handle(Geom_Conic)::DownCast(cg->Curve3D());
+        const gp_Ax2 &a = conic->Position(), &b = curve->Position();
+        EXPECT_TRUE(a.Location().IsEqual(b.Location(), 0) && a.Direction().IsEqual(b.Direction(), 0) &&
+                    a.XDirection().IsEqual(b.XDirection(), 0) && a.YDirection().IsEqual(b.YDirection(), 0));
+        if (auto e = Handle(Geom_Ellipse)::DownCast(curve)) {
+            auto g = Handle(Geom_Ellipse)::DownCast(conic);
+            EXPECT_EQ(g->MajorRadius(), e->MajorRadius());
+            EXPECT_EQ(g->MinorRadius(), e->MinorRadius());
+        } else {
+            EXPECT_EQ(Handle(Geom_Circle)::DownCast(conic)->Radius(), Handle(Geom_Circle)::DownCast(curve)->Radius());
+        }
+    }
+    EXPECT_EQ(cg->First(), cw->First());
+    EXPECT_EQ(cg->Last(), cw->Last());
+    EXPECT_TRUE(cg->Location().IsIdentity());
+    // The vertices, in the order the edge holds them.
+    std::vector<TopoDS_Shape> vg, vw;
+    for (TopoDS_Iterator it(got); it.More(); it.Next())
+        vg.push_back(it.Value());
+    for (TopoDS_Iterator it(want); it.More(); it.Next())
+        vw.push_back(it.Value());
+    ASSERT_EQ(vg.size(), vw.size());
+    for (size_t i = 0; i < vg.size(); i++) {
+        EXPECT_EQ(vertexData(TopoDS::Vertex(vg[i])), vertexData(TopoDS::Vertex(vw[i])));
+        EXPECT_EQ(flags(vg[i]), flags(vw[i]));
+        EXPECT_EQ(vg[i].IsSame(vg[0]), vw[i].IsSame(vw[0]));
+    }
+}
+
+}  // namespace
+
+// The arcs and ellipses that curves regenerate are built without the edge
+// maker: the edge must be the one the maker gives, field for field.
+TEST(ConicArcEdge, IsTheEdgeTheMakerBuilds)
+{
+    gp_Ax2 frame(gp_Pnt(1, 2, 3), gp_Dir(0.2, -0.3, 1), gp_Dir(1, 0, -0.2));
+    Handle(Geom_Conic) circle = new Geom_Circle(frame, 4), ellipse = new Geom_Ellipse(frame, 5, 2);
     for (const Handle(Geom_Conic)& curve : {circle, ellipse})
-        for (const Case& c : cases) {
+        for (const ArcCase& c : kArcCases) {
             SCOPED_TRACE(c.name);
             BRepLib_MakeEdge maker(curve, c.first, c.last);
             ASSERT_TRUE(maker.IsDone());
-            TopoDS_Edge want = maker.Edge(), got = KERNEL_ConicArcEdge(curve, c.first, c.last);
-            EXPECT_EQ(flags(got), flags(want));
-            Handle(BRep_TEdge) tw = Handle(BRep_TEdge)::DownCast(want.TShape());
-            Handle(BRep_TEdge) tg = Handle(BRep_TEdge)::DownCast(got.TShape());
-            EXPECT_EQ(tg->Tolerance(), tw->Tolerance());
-            EXPECT_EQ(tg->SameParameter(), tw->SameParameter());
-            EXPECT_EQ(tg->SameRange(), tw->SameRange());
-            EXPECT_EQ(tg->Degenerated(), tw->Degenerated());
-            ASSERT_EQ(tg->Curves().Extent(), 1);
-            ASSERT_EQ(tw->Curves().Extent(), 1);
-            Handle(BRep_GCurve) cg = Handle(BRep_GCurve)::DownCast(tg->Curves().First());
-            Handle(BRep_GCurve) cw = Handle(BRep_GCurve)::DownCast(tw->Curves().First());
-            ASSERT_FALSE(cg.IsNull());
-            ASSERT_FALSE(cw.IsNull());
-            EXPECT_EQ(cg->DynamicType(), cw->DynamicType());
-            EXPECT_EQ(cg->Curve3D(), cw->Curve3D());
-            EXPECT_EQ(cg->First(), cw->First());
-            EXPECT_EQ(cg->Last(), cw->Last());
-            EXPECT_TRUE(cg->Location().IsIdentity());
-            // The vertices, in the order the edge holds them.
-            std::vector<TopoDS_Shape> vg, vw;
-            for (TopoDS_Iterator it(got); it.More(); it.Next())
-                vg.push_back(it.Value());
-            for (TopoDS_Iterator it(want); it.More(); it.Next())
-                vw.push_back(it.Value());
-            ASSERT_EQ(vg.size(), vw.size());
-            for (size_t i = 0; i < vg.size(); i++) {
-                EXPECT_EQ(vertexData(TopoDS::Vertex(vg[i])), vertexData(TopoDS::Vertex(vw[i])));
-                EXPECT_EQ(flags(vg[i]), flags(vw[i]));
-                EXPECT_EQ(vg[i].IsSame(vg[0]), vw[i].IsSame(vw[0]));
-            }
+            expectSameArcEdge(KERNEL_ConicArcEdge(curve, c.first, c.last), maker.Edge());
+        }
+}
+
+// A curve's edge reshaped in place, from an arc elsewhere of the same kind
+// and closing, is again the maker's edge, in the same memory.
+using ConicArcInPlace = KernelTest;
+
+TEST_F(ConicArcInPlace, AnEdgeReshapedInPlaceIsTheEdgeTheMakerBuilds)
+{
+    gp_Ax2 frame(gp_Pnt(1, 2, 3), gp_Dir(0.2, -0.3, 1), gp_Dir(1, 0, -0.2));
+    gp_Ax2 before(gp_Pnt(-7, 0.5, 2), gp_Dir(0, 0, 1), gp_Dir(0.6, 0.8, 0));
+    for (bool circle : {true, false})
+        for (const ArcCase& c : kArcCases) {
+            SCOPED_TRACE(std::string(c.name) + (circle ? " circle" : " ellipse"));
+            const double major = circle ? 4 : 5, minor = circle ? 4 : 2;
+            Handle(Geom_Conic) curve = circle ? Handle(Geom_Conic)(new Geom_Circle(frame, major))
+                                              : Handle(Geom_Conic)(new Geom_Ellipse(frame, major, minor));
+            Handle(Geom_Conic) old = circle ? Handle(Geom_Conic)(new Geom_Circle(before, 6))
+                                            : Handle(Geom_Conic)(new Geom_Ellipse(before, 7, 3));
+            EDGE* edge = KERNEL_MakeFreeEdge(KERNEL_ConicArcEdge(old, c.first, c.last));
+            old.Nullify();
+            BODY* body = edge->Owner();
+            GEI_SetId(edge, 31);
+            const TopoDS_TShape* memory = body->data().base.TShape().get();
+            ASSERT_TRUE(KERNEL_ReshapeConicArc(body, frame, circle, major, minor, c.first, c.last));
+            EXPECT_EQ(body->data().base.TShape().get(), memory);
+            EXPECT_EQ(GEI_GetId(edge), 31);
+            BRepLib_MakeEdge maker(curve, c.first, c.last);
+            ASSERT_TRUE(maker.IsDone());
+            expectSameArcEdge(body->data().base, maker.Edge(), curve);
+            // The body's own order holds the edge's vertices.
+            TopoDS_Vertex first, last;
+            TopExp::Vertices(TopoDS::Edge(body->data().base), first, last);
+            ASSERT_GE(body->data().vertices.Extent(), 1);
+            EXPECT_TRUE(body->data().vertices(1).IsSame(first));
+            api_del_entity(body);
         }
 }

@@ -15,6 +15,12 @@
 #include "display/window_hooks.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
+#include "host/clock.h"
+#include "host/events.h"
+#include "host/screen.h"
+#include "platform/event_pump.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
 
 namespace demo {
 
@@ -50,6 +56,65 @@ inline void installDrawingWindows()
     WINDOW_Hooks().promptExists = [] { return true; };
     ENT_State().havePrefs = true;
     ENT_State().background = RGB8{255, 255, 255};
+}
+
+// The prompt bar and the status bar across a screen `width` wide, and one
+// drawing window, made current with its document; null when it could not
+// be made.
+inline qozWindowClass* openDrawingWindow(short width)
+{
+    WINDOW_Init();
+    WINDOW_Create(0, 20, width, 44, kPromptKind, nullptr, &PromptWindowId);
+    WINDOW_CreateStatusWindow();
+    WINDOW_AddDrawing(1);
+    qozWindowClass* w = nullptr;
+    if (WINDOW_CurDrawWinClass(&w) != 1 || w == nullptr) return nullptr;
+    WINDOW_SetCurrentWindow(w->WindowId, 0);
+    w->UpdateGlobalPtrs(1);
+    return w;
+}
+
+// The current view looks down on the model box lo..hi, fitted with a margin
+// (model units) and named "Top".
+inline void fitTopView(const Pt3D& lo, const Pt3D& hi, double margin)
+{
+    const Pt3D centre((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0);
+    curDrawView->MakeView(Pt3D(centre.x, centre.y, 100), centre, Pt3D(0, 1, 0));
+    curDrawView->data.SetName("Top");
+    Pt3D c[2] = {lo, hi};
+    curDrawView->ModToView(2, c);
+    curDrawView->UpdateExtents(Pt3D(c[0].x - margin, c[0].y - margin, -1), Pt3D(c[1].x + margin, c[1].y + margin, 1));
+}
+
+// With --png, writes the composed screen (0 when written); otherwise keeps
+// the screen up for --seconds or until it is closed (0).
+inline int showOrWrite(host::Screen& screen, const Options& o)
+{
+    screen.present();
+    if (o.png != nullptr) return screen.writePng(o.png) ? 0 : 1;
+    host::EventQueue& events = screen.events();
+    const uint32_t start = host::ticks();
+    for (host::Window* w : screen.windows().frontToBack()) screen.windows().beginUpdate(w);
+    while (!events.quitRequested() && (host::ticks() - start) / 60.0 < o.seconds) {
+        short x = 0, y = 0, button = 0, window = 0;
+        char key = 0;
+        SYS_GetEvent(&x, &y, &key, &button, &window, 0);
+    }
+    return 0;
+}
+
+// Closes the windows and frees what installDrawingWindows and start made.
+inline void finish()
+{
+    WINDOW_Quit();
+    WINDOW_CleanUp();
+    SS = nullptr;
+    SYS_InitWindows();
+    delete RenderOptions;
+    RenderOptions = nullptr;
+    delete globals;
+    globals = nullptr;
+    platform::useScreen(nullptr);
 }
 
 } // namespace demo

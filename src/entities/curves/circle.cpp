@@ -165,16 +165,29 @@ Pt3D CircleClass::PointAtAngle(double degrees) const
     return CircleRotation(m_data.Center, m_data.Normal, degrees).Apply(first);
 }
 
-double CIRCLE_AngleAbout(const Pt3D& a, const Pt3D& b, const Pt3D& n)
+namespace {
+
+// CIRCLE_AngleAbout about a unit normal `k`. The vectors need not be unit:
+// the sine and the cosine of the turn are scaled alike by their lengths,
+// which leaves the angle as it is; a null vector is no turn.
+double turnAbout(const Pt3D& a, const Pt3D& b, const Pt3D& k)
 {
-    const Pt3D u = a.normal(), w = b.normal(), k = n.normal();
-    const Pt3D x = u ^ w;
+    const double aa = a.x * a.x + a.y * a.y + a.z * a.z, bb = b.x * b.x + b.y * b.y + b.z * b.z;
+    if (aa < MATHU_ZERO || bb < MATHU_ZERO) return 0.0;
+    const Pt3D x = a ^ b;
     const double sine = x.x * k.x + x.y * k.y + x.z * k.z;
-    const double cosine = u.x * w.x + u.y * w.y + u.z * w.z;
+    const double cosine = a.x * b.x + a.y * b.y + a.z * b.z;
     double degrees = std::atan2(sine, cosine) * kDegreesPerRadian;
     if (degrees < 0) degrees += 360.0;
     // A rounding below zero is no turn at all.
     return degrees >= 360.0 - 1e-9 ? 0.0 : degrees;
+}
+
+} // namespace
+
+double CIRCLE_AngleAbout(const Pt3D& a, const Pt3D& b, const Pt3D& n)
+{
+    return turnAbout(a, b, n.normal());
 }
 
 double CircleClass::AngleOf(const Pt3D& p) const
@@ -361,9 +374,11 @@ bool CircleClass::deriveFields()
         if (full) {
             d.StartAngle = 0, d.Angle = 360, d.EndAngle = 360;
         } else {
-            d.Angle = CIRCLE_AngleAbout(s - c, e - c, d.Normal);
-            d.StartAngle = AngleOf(s);
-            d.EndAngle = AngleOf(e);
+            // The three turns about the normal, made unit once for them all.
+            const Pt3D k = d.Normal.normal();
+            d.Angle = turnAbout(s - c, e - c, k);
+            d.StartAngle = turnAbout(d.XAxis, s - c, k);
+            d.EndAngle = turnAbout(d.XAxis, e - c, k);
             if (d.StartAngle > d.EndAngle) d.EndAngle = d.StartAngle + d.Angle;
         }
         return d.Radius > 1e-7;

@@ -1,7 +1,7 @@
 // The selection tool's loop and the question whether deep selection runs.
 #include "tools/selection/selection_tool.h"
 
-#include "entities/core/entity_hooks.h"
+#include "input/event_input.h"
 #include "input/selection.h"
 #include "ui/dialog.h"
 
@@ -34,9 +34,7 @@ void runOption(short option)
             (hooks.*row.tool)();
             return;
         }
-    // The placeholder tool (EVT_NotImplementedYet) through the one slot
-    // that names it.
-    if (ENT_Hooks().notImplemented != nullptr) ENT_Hooks().notImplemented();
+    EVT_NotImplementedYet();
 }
 
 } // namespace

@@ -136,8 +136,6 @@ host::Screen* g_screen = nullptr;
 int main(int argc, char** argv)
 {
     const demo::Options opts = demo::options(argc, argv);
-    const char* png = opts.png;
-    const int seconds = opts.seconds;
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("drawing_windows_demo", screen, strings, 1280, 720, "Kestro drawing windows")) return 1;
@@ -168,32 +166,8 @@ int main(int argc, char** argv)
         WINDOW_DrawName(w->WindowId);
     }
 
-    int result = 0;
-    screen.present();
-    if (png != nullptr) {
-        result = screen.writePng(png) ? 0 : 1;
-    } else {
-        host::EventQueue& events = screen.events();
-        const uint32_t start = host::ticks();
-        // The windows were drawn above, each in its own mode: their first
-        // updates are spent. Then the program's own pump, which draws later
-        // updates and shows the screen before it waits.
-        for (host::Window* w : screen.windows().frontToBack()) screen.windows().beginUpdate(w);
-        while (!events.quitRequested() && (host::ticks() - start) / 60.0 < seconds) {
-            short x = 0, y = 0, button = 0, window = 0;
-            char key = 0;
-            SYS_GetEvent(&x, &y, &key, &button, &window, 0);
-        }
-    }
+    const int result = demo::showOrWrite(screen, opts);
     SYS_3DLibExit();
-    WINDOW_Quit();
-    WINDOW_CleanUp();
-    SS = nullptr;
-    SYS_InitWindows();
-    delete RenderOptions;
-    RenderOptions = nullptr;
-    delete globals;
-    globals = nullptr;
-    platform::useScreen(nullptr);
+    demo::finish();
     return result;
 }

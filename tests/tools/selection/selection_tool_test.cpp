@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "entities/core/entity_hooks.h"
+#include "display/window_hooks.h"
 #include "input/seltool_fixture.h"
 
 namespace {
@@ -51,7 +51,10 @@ protected:
         h.modify = [] { ranAction("modify"); };
         h.eyeDrop = [] { ranAction("eye dropper"); };
         h.modifyDeepSelect = [] { ranAction("deep select"); };
-        ENT_Hooks().notImplemented = [] { ranAction("placeholder"); };
+        // The placeholder tool shows its instruction, then waits for a new tool.
+        WINDOW_Hooks().promptMessage = [](short kind, short, const char*) {
+            if (kind == 1) ranAction("placeholder");
+        };
     }
     void TearDown() override
     {
@@ -66,21 +69,24 @@ protected:
 
 TEST_F(SelToolDispatch, EachOptionRunsItsToolUntilANewToolIsChosen)
 {
+    // The option tools return to the loop, which runs them again; the
+    // placeholder waits itself until a new tool is chosen.
     struct Case {
         short option;
         const char* tool;
+        int turns;
     };
     const Case cases[] = {
-        {0, "modify"}, {1, "eye dropper"}, {2, "deep select"}, {3, "placeholder"}, {-1, "placeholder"},
+        {0, "modify", 3}, {1, "eye dropper", 3}, {2, "deep select", 3}, {3, "placeholder", 1}, {-1, "placeholder", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         palette = SelToolPalette{};
         palette.option = c.option;
-        palette.turns = 3;
+        palette.turns = c.turns;
         NewOption = 0;
         ENTSEL_uio();
-        EXPECT_EQ(palette.ran, (std::vector<std::string>{c.tool, c.tool, c.tool}));
+        EXPECT_EQ(palette.ran, std::vector<std::string>(static_cast<size_t>(c.turns), c.tool));
     }
 }
 

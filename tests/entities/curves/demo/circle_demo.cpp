@@ -89,8 +89,6 @@ void fitModel()
 int main(int argc, char** argv)
 {
     const demo::Options options = demo::options(argc, argv);
-    const char* png = options.png;
-    const int seconds = options.seconds;
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("circle_demo", screen, strings, 1024, 700, "Kestro circles")) return 1;
@@ -115,29 +113,7 @@ int main(int argc, char** argv)
         w->Update();
         WINDOW_DrawName(w->WindowId);
     }
-    int result = 0;
-    screen.present();
-    if (png != nullptr) {
-        result = screen.writePng(png) ? 0 : 1;
-    } else {
-        host::EventQueue& events = screen.events();
-        const uint32_t start = host::ticks();
-        for (host::Window* w : screen.windows().frontToBack())
-            screen.windows().beginUpdate(w);
-        while (!events.quitRequested() && (host::ticks() - start) / 60.0 < seconds) {
-            short x = 0, y = 0, button = 0, window = 0;
-            char key = 0;
-            SYS_GetEvent(&x, &y, &key, &button, &window, 0);
-        }
-    }
-    WINDOW_Quit();
-    WINDOW_CleanUp();
-    SS = nullptr;
-    SYS_InitWindows();
-    delete RenderOptions;
-    RenderOptions = nullptr;
-    delete globals;
-    globals = nullptr;
-    platform::useScreen(nullptr);
+    const int result = demo::showOrWrite(screen, options);
+    demo::finish();
     return result;
 }

@@ -6,6 +6,13 @@
 
 #include "pump_fixture.h"
 
+#include "base/international_strings.h"
+#include "entities/curves/curve_install.h"
+#include "entities/curves/line.h"
+#include "input/entity_pick_tests.h"
+#include "kernel/kernel.h"
+#include "input/snap_points.h"
+
 namespace pump_testing {
 namespace {
 
@@ -401,6 +408,45 @@ TEST_F(PumpEventTest, ClicksInOtherWindowsGoToThePromptThePalettesOrTheTrackball
     EXPECT_EQ(NewOption, 0);
 }
 
+TEST_F(PumpEventTest, TheWorkPlaneKeyMovesThePlaneToTheSnapOrTurnsItAtItsOrigin)
+{
+    static std::vector<short> modified;
+    static std::vector<std::pair<short, short>> checked;
+    modified.clear();
+    checked.clear();
+    INPUT_Hooks().workPlaneModify = [](short code) { modified.push_back(code); };
+    VIEW_Upcalls().checkMenuItem = [](short menu, short item, bool) { checked.emplace_back(menu, item); };
+    GEI_Init();
+    CURVE_InstallHooks();
+    ENTSEL_InstallPickTests();
+    SNAPPTS_InstallHooks();
+    SmartCursor->EnableSnaps(1, 1);
+    const Pt3D end = planePointAt(250, 200);
+    auto* line = new LineClass(planePointAt(100, 100), end);
+    doc.entities->Insert(line);
+    line->Regen();
+    line->m_flags.displayed = 1;
+    plane->DisplayCP(0);
+    short wx = 0, wy = 0;
+    doc.view->ModToWin(end, &wx, &wy);
+    move(static_cast<short>(wx + 2), static_cast<short>(wy + 1));
+    key('c', static_cast<short>(wx + 2), static_cast<short>(wy + 1));
+    pump();
+    pump();
+    ASSERT_EQ(SmartCursor->GetCurSnapType(), SK_EndPoint);
+    EXPECT_TRUE(plane->Record().origin == end) << "the plane's origin moves to the snap";
+    EXPECT_EQ(modified, (std::vector<short>{4}));
+    EXPECT_EQ(plane->DisplayCP(), 1) << "a hidden plane is shown";
+    EXPECT_EQ(checked, (std::vector<std::pair<short, short>>{{133, 18}}));
+
+    // At the plane's origin the key turns the plane one step: from the top
+    // plane (normal along z) with code 3.
+    modified.clear();
+    key('c', static_cast<short>(wx + 1), static_cast<short>(wy + 2));
+    pump();
+    EXPECT_EQ(modified, (std::vector<short>{3}));
+}
+
 TEST_F(PumpEventTest, ToolCursorsOutsideTheirRangeFallBackToTheDefault)
 {
     const struct {
@@ -430,6 +476,11 @@ TEST_F(PumpEventTest, ThePlaceholderToolShowsItsTextAndRunsUntilANewTool)
     ASSERT_FALSE(spy.prompts.empty());
     EXPECT_EQ(spy.prompts[0].first, 1);
     EXPECT_EQ(spy.prompts[0].second, SS->Str(1583));
+    // The shipped strings have the text.
+    InternationalString shipped;
+    ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
+    EXPECT_STREQ(shipped.Str(1583), "This tool is not available yet. Choose another tool.");
+    EXPECT_STRNE(shipped.Str(1584), "");
     EXPECT_TRUE(ranOut) << "it pumped every event until the tool ended";
 }
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <SDL.h>
+
 #include "pump_fixture.h"
 
 namespace pump_testing {
@@ -123,6 +125,18 @@ TEST_F(PumpDropTest, ADoubleClickOpensTheEditorUnlessAPictureWasShown)
     EXPECT_EQ(spy.edits, (std::vector<short>{1})) << "a picture in its full display opens the editor";
 }
 
+TEST_F(PumpDropTest, ADoubleClickFollowsTheLinkAndStillOpensTheEditor)
+{
+    static int played = 0;
+    played = 0;
+    ENT_Hooks().playSound = [](EntData*) { ++played; };
+    addSelected(ENT_SOUND);
+    EXPECT_TRUE(EVT_DblClickVerify());
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(spy.edits, (std::vector<short>{1}));
+    EXPECT_TRUE(spy.pictures.empty());
+}
+
 short recordDrop(EVT_DAClass* action, Pt3D p, short reason)
 {
     gPumpDrop->drops.emplace_back(reason, action->userData);
@@ -151,6 +165,58 @@ TEST_F(PumpDropTest, APlacementPlacesOnePointWithTheCallersValue)
         EXPECT_EQ(d.second, 77);
     EXPECT_EQ(spy.drops.back().first, 4);
     EXPECT_TRUE(spy.dropPoints.back() == planePointAt(150, 140));
+}
+
+// The target drag follows the pointer while the button is held: the
+// screen's own mouse state, which the script moves on the clock's ticks.
+struct PumpDragScript {
+    host::EventQueue* queue = nullptr;
+    std::vector<std::pair<int, int>> moves; // screen positions, one a tick
+    int picks = 0;
+};
+PumpDragScript* gPumpDrag = nullptr;
+
+void pumpDragTick()
+{
+    PumpDragScript& d = *gPumpDrag;
+    SDL_Event e{};
+    if (!d.moves.empty()) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = d.moves.front().first;
+        e.motion.y = d.moves.front().second;
+        d.moves.erase(d.moves.begin());
+    } else {
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 0;
+        e.button.y = 0;
+    }
+    d.queue->translate(&e);
+}
+
+TEST_F(PumpDropTest, ATargetDragOverEmptySpaceChoosesNothingAndSelectsNothing)
+{
+    PumpDragScript drag;
+    drag.queue = &screen.events();
+    drag.moves = {{content.left + 100, content.top + 100}, {content.left + 140, content.top + 90}};
+    gPumpDrag = &drag;
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = content.left + 80;
+    down.button.y = content.top + 80;
+    screen.events().translate(&down);
+    SYS_SetTickHook(pumpDragTick);
+    EXPECT_TRUE(EVT_ActivateDragDrop(1, recordDrop, 9));
+    SYS_SetTickHook(nullptr);
+    gPumpDrag = nullptr;
+    EXPECT_TRUE(drag.moves.empty()) << "the drag followed the pointer until the release";
+    ASSERT_EQ(spy.drops.size(), 1u);
+    EXPECT_EQ(spy.drops[0], std::make_pair(short(3), 9L));
+    EXPECT_EQ(gSelect->Count(), 0);
+    EXPECT_EQ(ENTSEL_NotifyNestLevel(), 0);
+    EXPECT_EQ(EVT_GetDragDropMode(), 0);
+    screen.events().flush();
 }
 
 } // namespace

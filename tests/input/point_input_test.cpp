@@ -2,6 +2,12 @@
 
 #include <vector>
 
+#include "base/math/vector_geometry.h"
+#include "display/view_hooks.h"
+#include "entities/core/entity_hooks.h"
+#include "host/windows.h"
+#include "platform/windows.h"
+
 #include "pump_fixture.h"
 
 namespace pump_testing {
@@ -258,6 +264,151 @@ TEST_F(PumpPointTest, ADragIsMeasuredByThePointerEvenWhileTheSnapStaysPut)
     EXPECT_EQ(action.numPts, 2);
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().reason, 3);
+}
+
+} // namespace
+} // namespace pump_testing
+
+namespace pump_testing {
+namespace {
+
+TEST_F(PumpPointTest, PlanarPointsFromTheFourthOnLieInThePlaneOfTheFirstThree)
+{
+    click(150, 150);
+    click(260, 120, 40);
+    EVT_DAClass action(5, 5);
+    prepare(action);
+    const Pt3D p0(0, 0, 0), p1(100, 0, 0), p2(0, 100, 100);
+    action.SetPts(0, p0);
+    action.SetPts(1, p1);
+    action.SetPts(2, p2);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(action.IncrementPtCount());
+    action.GetPlanarPoints(1);
+    ASSERT_EQ(action.numPts, 5);
+    Pt3D normal = (p2 - p1) ^ (p0 - p1);
+    normal.scale(1.0);
+    for (long i = 3; i < 5; ++i) {
+        const Pt3D p = action.GetPts(i);
+        EXPECT_NEAR(V3DistPtPlaneNormal(p, normal, p0), 0.0, 1e-9) << "point " << i;
+    }
+    EXPECT_TRUE(action.GetPts(2) == p2) << "the first three stay";
+}
+
+TEST_F(PumpPointTest, TheViewsTakeTheirPointsIntoAnArrayOfExactlyTheirCount)
+{
+    EVT_InstallHooks();
+    click(100, 100);
+    click(200, 180, 40);
+    Pt3D pts[2];
+    ASSERT_TRUE(VIEW_Hooks().getModelPts(2, pts));
+    EXPECT_TRUE(pts[0] == planePointAt(100, 100));
+    EXPECT_TRUE(pts[1] == planePointAt(200, 180));
+}
+
+} // namespace
+} // namespace pump_testing
+
+namespace pump_testing {
+namespace {
+
+TEST_F(PumpPointTest, TheFaceHighlightFollowsTheFaceSnapAndLeavesTheSelectionColour)
+{
+    entity_testing::TestEntity solid, other;
+    const RGB8 selection = ENT_State().selectColor;
+    EVT_DAClass action;
+    const struct {
+        short kind;
+        long face;
+        EntData* owner;
+        long hilited;
+        EntData* target;
+    } steps[] = {
+        {SK_OnFace, 7, &solid, 7, &solid},
+        {SK_OnFace, 9, &solid, 9, &solid},
+        {SK_OnFace, 9, &other, 9, &other},
+        {SK_EndPoint, 0, nullptr, -1, nullptr},
+    };
+    for (const auto& s : steps) {
+        SmartCursor->curSnap.kind = s.kind;
+        SmartCursor->curSnap.faceId = static_cast<int32_t>(s.face);
+        SmartCursor->snapEntity = s.owner;
+        Pt3D p;
+        action.ProcessFaceOn(&p);
+        EXPECT_EQ(action.hiliteFaceId, s.hilited);
+        EXPECT_EQ(action.targetEnt, s.target);
+        EXPECT_TRUE(ENT_State().selectColor == selection);
+    }
+    SmartCursor->snapEntity = nullptr;
+}
+
+} // namespace
+} // namespace pump_testing
+
+namespace pump_testing {
+namespace {
+
+// The marks of clicked points are drawn inverted over the drawing and
+// drawn again at the end, which removes them.
+long gPumpMarkedPixels = -1;
+short gPumpMarkWindow = -1;
+long pumpInvertedPixels()
+{
+    long ref = 0;
+    SYS_GetOSWinId(gPumpMarkWindow, ref);
+    auto* w = reinterpret_cast<host::Window*>(ref);
+    if (w == nullptr || w->overlay() == nullptr)
+        return -1;
+    long n = 0;
+    for (uint8_t b : w->overlay()->invertMask())
+        n += b != 0 ? 1 : 0;
+    return n;
+}
+
+TEST_F(PumpPointTest, PointMarksShowDuringInputAndAreGoneAfterIt)
+{
+    gPumpMarkWindow = drawing->WindowId;
+    ASSERT_EQ(pumpInvertedPixels(), 0);
+    click(100, 100);
+    click(200, 150, 40);
+    EVT_DAClass action(2, 2);
+    action.dragCB = [](EVT_DAClass* a, Pt3D, short reason) {
+        if (reason == kDragReleaseClicked && a->numPts == 1)
+            gPumpMarkedPixels = pumpInvertedPixels();
+        return short(0);
+    };
+    action.GetModelPoints(1);
+    EXPECT_EQ(action.numPts, 2);
+    EXPECT_GT(gPumpMarkedPixels, 0) << "the first point is marked while input goes on";
+    EXPECT_EQ(pumpInvertedPixels(), 0) << "the marks are removed at the end";
+}
+
+} // namespace
+} // namespace pump_testing
+
+namespace pump_testing {
+namespace {
+
+TEST_F(PumpPointTest, ModeThreeTakesOneGesturePerCall)
+{
+    click(100, 100);
+    click(200, 100, 40);
+    EVT_DAClass action(1, 5);
+    prepare(action);
+    EXPECT_FALSE(action.GetModelPoints(3));
+    EXPECT_EQ(action.numPts, 1);
+    EXPECT_EQ(script.size(), 2u);
+    action.GetModelPoints(3);
+    EXPECT_EQ(action.numPts, 2);
+    EXPECT_TRUE(action.GetPts(1) == planePointAt(200, 100));
+    EXPECT_FALSE(ranOut);
+}
+
+TEST_F(PumpPointTest, TypedCoordinatesAreAskedForOnlyDuringPointInput)
+{
+    EVTS_XYZDialog();
+    EXPECT_EQ(NewOption, 0);
+    EXPECT_EQ(EVT_EnteredGetModelPt, 0);
 }
 
 } // namespace

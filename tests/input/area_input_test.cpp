@@ -4,6 +4,12 @@
 
 #include "pump_fixture.h"
 
+#include "base/select_prefs.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
+#include "ui/dialog.h"
+#include "ui/input_dialogs.h"
+
 namespace pump_testing {
 namespace {
 
@@ -11,8 +17,7 @@ class PumpAreaTest : public PumpTest {
 protected:
     void TearDown() override
     {
-        delete prefs;
-        prefs = nullptr;
+        SELPREFS_Reset();
         PumpTest::TearDown();
     }
 };
@@ -130,8 +135,7 @@ bool pumpTrackMouse(short* x, short* y, bool* over)
 
 TEST_F(PumpAreaTest, TheRubberBandGivesOrderedCornersOrAPickSquareForAClick)
 {
-    prefs = new UserPrefs;
-    prefs->selectGroup->PickBoxSize = 10;
+    SELPREFS_Get().pickBoxSize = 10;
     const struct {
         short x0, y0;
         std::vector<std::pair<short, short>> track;
@@ -167,7 +171,7 @@ TEST_F(PumpAreaTest, AnAbandonedAreaIsFalseWithAPickSquareAtTheOrigin)
     EXPECT_FALSE(EVT_GetArea(&l, &t, &r, &b, 0, &point));
     EXPECT_EQ(NewOption, 1);
     EXPECT_EQ(point, 1);
-    EXPECT_EQ(r - l, PREFS_PickBoxSize());
+    EXPECT_EQ(r - l, SELPREFS_Get().pickBoxSize);
 }
 
 TEST_F(PumpAreaTest, ThePlacedBoxFollowsThePointerAndEndsOnAClick)
@@ -187,6 +191,67 @@ TEST_F(PumpAreaTest, ThePlacedBoxFollowsThePointerAndEndsOnAClick)
     move(100, 100);
     key(27);
     EXPECT_FALSE(EVT_PlaceBox(50, 20, &x, &y));
+}
+
+} // namespace
+} // namespace pump_testing
+
+namespace pump_testing {
+namespace {
+
+// Typed coordinates: the request ends the wait for a click, the dialog asks
+// for X, Y and Z, and the typed point is taken as a click.
+void pumpAnswerXYZ(const char* x, const char* y, const char* z, bool ok)
+{
+    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
+    ASSERT_NE(dialog, nullptr) << "the coordinates dialog is up";
+    SYS_SetText(dialog->FindControl(qozInputXYZDlgC::kXId)->GetSysObj(), x);
+    SYS_SetText(dialog->FindControl(qozInputXYZDlgC::kYId)->GetSysObj(), y);
+    SYS_SetText(dialog->FindControl(qozInputXYZDlgC::kZId)->GetSysObj(), z);
+    qozRect r;
+    ASSERT_TRUE(dialog->FindControl(ok ? SYS_OID_OK : SYS_OID_CANCEL)->GetBounds(r, 1));
+    qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+    SYS_MapPoint(p, dialog->GetSysObj(), 0);
+    host::EventRecord down;
+    down.what = host::kMouseDown;
+    down.where = {p.x, p.y};
+    down.when = host::ticks();
+    host::EventRecord up = down;
+    up.what = host::kMouseUp;
+    up.modifiers = host::kModButtonUp;
+    platform::screen().events().post(down);
+    platform::screen().events().post(up);
+}
+
+TEST_F(PumpAreaTest, TypedCoordinatesBecomeThePointOfAClick)
+{
+    DLGC_InstallPlatformHooks();
+    then([] { EVTS_XYZDialog(); });
+    then([] { pumpAnswerXYZ("12", "-3", "4.5", true); });
+    Pt3D pts[2];
+    long count = 1;
+    short button = 0;
+    EVT_GetModelPts(&count, pts, 2, 1, &button, 0, nullptr);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(button, kPrimaryButton);
+    EXPECT_TRUE(pts[0] == Pt3D(12, -3, 4.5));
+    EXPECT_EQ(NewOption, 0);
+    EXPECT_EQ(EVT_EnteredGetModelPt, 0);
+}
+
+TEST_F(PumpAreaTest, CancelledCoordinatesAcceptNoPointAndInputGoesOn)
+{
+    DLGC_InstallPlatformHooks();
+    then([] { EVTS_XYZDialog(); });
+    then([] { pumpAnswerXYZ("1", "1", "1", false); });
+    click(150, 120, 40);
+    Pt3D pts[2];
+    long count = 1;
+    short button = 0;
+    EVT_GetModelPts(&count, pts, 2, 1, &button, 0, nullptr);
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(pts[0] == planePointAt(150, 120)) << "the click after the cancelled dialog gives the point";
+    EXPECT_FALSE(ranOut);
 }
 
 } // namespace
