@@ -123,7 +123,7 @@ unsigned qozPickObjDlgC::_DoingEdges() const { return request ? request->pickPar
 
 int qozPickObjDlgC::candidateTotal() const
 {
-    int n = gSelect ? gSelect->candidateCount : 0;
+    int n = gSelect && candidates ? gSelect->candidateCount : 0;
     return n < 0 ? 0 : n > kMaxCandidates ? kMaxCandidates : n;
 }
 
