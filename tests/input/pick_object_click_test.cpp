@@ -3,11 +3,9 @@
 // clicks is the object that ends up selected.
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include "input/dlg_script.h"
 #include "input/pick_object_dialog.h"
 #include "platform/dialog_routing.h"
-#include "platform/event_pump.h"
 #include "select_fixture.h"
 #include "ui/list_controls.h"
 
@@ -22,34 +20,8 @@ protected:
         SelectDrawingTest::SetUp();
         DLGC_InstallPlatformHooks();
         PICKDLG_InstallHooks();
-        self = this;
     }
-    void TearDown() override
-    {
-        SYS_SetTickHook(nullptr);
-        self = nullptr;
-        EXPECT_FALSE(script) << "the dialog never came up";
-        SelectDrawingTest::TearDown();
-    }
-    // At the dialog's first event fetch the script plays on it.
-    void onDialog(std::function<void(qozPickObjDlgC&)> s)
-    {
-        script = std::move(s);
-        SYS_SetTickHook([] {
-            auto* d = dynamic_cast<qozPickObjDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
-            if (!d || !self || !self->script)
-                return;
-            auto s = std::move(self->script);
-            self->script = nullptr;
-            s(*d);
-            if (!d->IsTerminated()) {
-                ADD_FAILURE() << "the script left the dialog up";
-                d->Terminate(-1);
-            }
-        });
-    }
-    std::function<void(qozPickObjDlgC&)> script;
-    static inline DlgClickPickTest* self = nullptr;
+    dlg_testing::DlgScript<qozPickObjDlgC> dialog{[this] { clock.advanceTicks(1); }};
 };
 
 TEST_F(DlgClickPickTest, TheLineClickedInTheDialogIsTheObjectSelected)
@@ -59,7 +31,7 @@ TEST_F(DlgClickPickTest, TheLineClickedInTheDialogIsTheObjectSelected)
     ASSERT_NE(SELECT_Hooks().pickObjectDialog, nullptr);
     std::vector<std::string> lines;
     EntData* offered = nullptr;
-    onDialog([&](qozPickObjDlgC& d) {
+    dialog.play([&](qozPickObjDlgC& d) {
         lines = d.Lines();
         ASSERT_EQ(d.LineCandidates().size(), 2u);
         offered = oneSelect[d.LineCandidates()[1]].ent;

@@ -2,14 +2,14 @@
 // group line, the highlight that follows the pointer, accepting a line by a
 // click or cancelling, and its place beside the pointer on the side that
 // keeps it on the screen. The dialog is modal: each test plays its script
-// on it from a timer at the first event fetch.
+// on it at the first event fetch.
 #include "input/pick_object_dialog.h"
 
 #include <functional>
 
 #include "base/select_prefs.h"
 #include "input/dlg_fixture.h"
-#include "ui/timers.h"
+#include "input/dlg_script.h"
 
 namespace {
 
@@ -20,22 +20,6 @@ using Pick = qozPickObjDlgC;
 class DlgPickTest : public DlgTest {
 protected:
     using Script = std::function<void(Pick&)>;
-
-    void SetUp() override
-    {
-        DlgTest::SetUp();
-        self = this;
-        timer = std::make_unique<qozTimer>(onTimer, 1);
-        timer->Enable(1);
-        clock.advanceTicks(2);
-    }
-    void TearDown() override
-    {
-        timer.reset();
-        self = nullptr;
-        EXPECT_FALSE(script) << "the dialog never came up";
-        DlgTest::TearDown();
-    }
 
     // A candidate of the click: the object, its pick kind and part id.
     void candidate(EntData* e, unsigned char kind = PICK_KIND_OBJECT, long part = -1)
@@ -52,15 +36,15 @@ protected:
               std::string label = "")
     {
         placePointer(pointer);
-        script = std::move(s);
+        dialog.play(std::move(s));
         SelectStruct request = gSelect->defaults;
         request.pickParts = parts;
         if (group) {
-            Pick dialog(oneSelect, &request, *group, label);
-            return dialog.Manage();
+            Pick d(oneSelect, &request, *group, label);
+            return d.Manage();
         }
-        Pick dialog(oneSelect, &request, 0, 0xc000001);
-        return dialog.Manage();
+        Pick d(oneSelect, &request, 0, 0xc000001);
+        return d.Manage();
     }
     void placePointer(qozPoint p)
     {
@@ -95,30 +79,7 @@ protected:
     }
 
     uint32_t parts = PICK_PART_OBJECTS;
-    Script script;
-
-private:
-    static void onTimer(unsigned code)
-    {
-        if (code != TIMER_FIRED || !self)
-            return;
-        self->timer->Enable(1);
-        self->clock.advanceTicks(1);
-        auto* dialog = dynamic_cast<Pick*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
-        if (!dialog || self->events().size() > 0)
-            return;
-        if (self->script) {
-            Script s = std::move(self->script);
-            self->script = nullptr;
-            s(*dialog);
-        }
-        if (!dialog->IsTerminated()) {
-            ADD_FAILURE() << "the script left the dialog up";
-            dialog->Terminate(-1);
-        }
-    }
-    static inline DlgPickTest* self = nullptr;
-    std::unique_ptr<qozTimer> timer;
+    dlg_testing::DlgScript<Pick> dialog{[this] { clock.advanceTicks(1); }};
 };
 
 TEST_F(DlgPickTest, LinesNameObjectsFacesAndEdges)
