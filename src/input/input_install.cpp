@@ -4,6 +4,7 @@
 #include "input/event_input.h"
 #include "input/select_tools.h"
 #include "input/selection.h"
+#include "input/snap_dialogs.h"
 #include "input/snap_engine.h"
 #include "input/snap_points.h"
 
@@ -17,4 +18,5 @@ void INPUT_Install()
     SELECT_InstallHooks();
     EVT_InstallHooks();
     ENTSEL_InstallToolHooks();
+    SNAPDLG_InstallHooks();
 }

@@ -26,6 +26,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
 #include "entities/core/layers.h"
+#include "input/select_mask_dialog.h"
 #include "input/snap_engine.h"
 #include "ui/dialog.h"
 
@@ -674,7 +675,8 @@ unsigned char ENTSEL_CheckMask(const EntData* ent, const SelectStruct& req, shor
             const long index = rgbTable->RGBToIndex(ent->Color(), 512, 0);
             pass = index >= 0 && index < kSelectColourCount && global->colorMask[index] != 0;
         }
-        if (pass && layerlist != nullptr) pass = layerlist->IsSelectable(layer);
+        // The layer's own flag and the selection mask dialog's layer mask.
+        if (pass && layerlist != nullptr) pass = layerlist->IsSelectable(layer) && DLG_SelectMaskLayerPickable(layer);
     }
     if (pass && req.constraintMode == 1 && SELECT_Hooks().dcmValidSelect != nullptr)
         pass = SELECT_Hooks().dcmValidSelect(ent, req.constraintMode);

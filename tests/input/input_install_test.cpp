@@ -4,6 +4,7 @@
 #include "display/view_upcalls.h"
 #include "display/window_hooks.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/layers.h"
 #include "input/input_install.h"
 #include "input/selection.h"
 #include "input/snap_engine.h"
@@ -57,6 +58,8 @@ TEST(InputInstallTest, StartUpFillsEverySlotOfTheFolderAndMakesTheSingletons)
         {"hasSelection", EDIT_Hooks().hasSelection != nullptr},
         {"deselectAll", EDIT_Hooks().deselectAll != nullptr},
         {"validation selectOne", VALOBJ_Hooks().selectOne != nullptr},
+        {"snap palette refresh", SNAP_Hooks().filtersUpdate != nullptr},
+        {"layer selectMaskUpdate", LAYER_Hooks().selectMaskUpdate != nullptr},
     };
     for (const auto& slot : slots) EXPECT_TRUE(slot.set) << slot.name;
 
