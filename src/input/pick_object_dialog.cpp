@@ -7,7 +7,7 @@
 #include <set>
 
 #include "base/international_strings.h"
-#include "base/select_prefs.h"
+#include "base/prefs.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_utils.h"
 #include "input/selection.h"
@@ -374,7 +374,7 @@ void qozPickObjDlgC::place(const qozPoint& pointer)
 
     // The list's offset in the dialog, and the pick box's margin round the pointer.
     const short inset = short(0 - list.left);
-    const short margin = short(2 * SELPREFS_Get().pickBoxSize);
+    const short margin = short(2 * PREFS_PickBoxSize());
     qozRect d;
     GetBounds(d, 1);
     const int width = d.Width(), height = d.Height();

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "base/select_prefs.h"
+#include "base/prefs.h"
 #include "input/dlg_fixture.h"
 #include "input/dlg_script.h"
 
@@ -224,7 +224,7 @@ TEST_F(DlgPickTest, OpensBesideThePointerOnTheSideThatKeepsItOnTheScreen)
             EXPECT_LT(placed.right, c.pointer.x) << "near the right edge";
             EXPECT_GE(placed.left, 0);
         } else {
-            EXPECT_GT(placed.left, c.pointer.x + 2 * SELPREFS_Get().pickBoxSize);
+            EXPECT_GT(placed.left, c.pointer.x + 2 * PREFS_PickBoxSize());
         }
         EXPECT_LT(placed.right, 1024);
         EXPECT_LE(placed.Height(), 60) << "sized to its two lines";
