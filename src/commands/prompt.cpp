@@ -66,7 +66,10 @@ short slotWidth(unsigned char kind, short n)
     switch (kind) {
     case kPromptTextField:
     case kPromptTextDisplay: return static_cast<short>(6 * n + 60);
-    case kPromptCheckBox: return static_cast<short>(7 * n + 17);
+    // The label starts 25 pixels in, after the box: the slot leaves it 7
+    // pixels a character and 2 to spare, so that the next slot's groove
+    // never cuts it.
+    case kPromptCheckBox: return static_cast<short>(7 * n + 27);
     case kPromptNumberField: return static_cast<short>(7 * n + 51);
     case kPromptDropDown: return kDropDownWidth;
     case kPromptPictureButton: return kPictureWidth;
@@ -119,10 +122,17 @@ void drawButton(short left, short top, short right, short bottom, short style)
         return;
     }
     // Without the palettes' painter: a white, framed box, so that the label
-    // written in it never lands on what was there before.
+    // written in it never lands on what was there before; a drop-down's box
+    // carries its arrow at the right.
     paint(kWhite, left, top, right, bottom);
     G2D_setRGBcolor(kBlack);
     G2D_rect(5, left, top, right, bottom, 0);
+    if (style == kDropDownButtonStyle) {
+        const short mid = static_cast<short>((top + bottom) / 2);
+        G2D_DrawTriangle(kBlack, static_cast<short>(right - 14), static_cast<short>(mid - 2),
+                         static_cast<short>(right - 6), static_cast<short>(mid - 2), static_cast<short>(right - 10),
+                         static_cast<short>(mid + 3));
+    }
 }
 
 } // namespace

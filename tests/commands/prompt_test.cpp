@@ -140,17 +140,18 @@ TEST_F(PromptTest, PromptOptionSlotsLayOutInSlotOrder)
     Prompt->Add(kPromptTextDisplay, 7, 0, 0, 0, "At", "");
     EXPECT_EQ(rectOf(3), (Rect{100, 211, 2, 40}));
     EXPECT_EQ(Prompt->menuId[3], 22);
-    EXPECT_EQ(rectOf(4), (Rect{211, 211 + 7 * 4 + 17, 2, 40}));
-    EXPECT_EQ(rectOf(5), (Rect{256, 256 + 7 * 5 + 51, 2, 40}));
-    EXPECT_EQ(rectOf(6), (Rect{342, 342 + 6 * 4 + 60, 2, 40}));
-    EXPECT_EQ(rectOf(7), (Rect{426, 426 + 6 * 2 + 60, 2, 40}));
+    // A check box leaves its label, after the box, 7 pixels a character.
+    EXPECT_EQ(rectOf(4), (Rect{211, 211 + 7 * 4 + 27, 2, 40}));
+    EXPECT_EQ(rectOf(5), (Rect{266, 266 + 7 * 5 + 51, 2, 40}));
+    EXPECT_EQ(rectOf(6), (Rect{352, 352 + 6 * 4 + 60, 2, 40}));
+    EXPECT_EQ(rectOf(7), (Rect{436, 436 + 6 * 2 + 60, 2, 40}));
     EXPECT_EQ(Prompt->slotCount, 8);
     Prompt->Close();
     Prompt->Draw();
-    EXPECT_EQ(Prompt->messageX, 498 + 7);
+    EXPECT_EQ(Prompt->messageX, 508 + 7);
     // The groove between slots and instruction.
-    EXPECT_EQ(promptPort().pixel(499, 10), 0x808080u);
-    EXPECT_EQ(promptPort().pixel(500, 10), 0xFFFFFFu);
+    EXPECT_EQ(promptPort().pixel(509, 10), 0x808080u);
+    EXPECT_EQ(promptPort().pixel(510, 10), 0xFFFFFFu);
 
     Prompt->RemoveLast();
     EXPECT_EQ(Prompt->slotCount, 7);
@@ -161,7 +162,7 @@ TEST_F(PromptTest, PromptOptionSlotsLayOutInSlotOrder)
     Prompt->RemoveLast();
     EXPECT_EQ(Prompt->slotCount, 0) << "RemoveLast with no slots does nothing";
     Prompt->Draw();
-    EXPECT_EQ(promptPort().pixel(499, 10), 0xC0C0C0u) << "an empty bar has no groove";
+    EXPECT_EQ(promptPort().pixel(509, 10), 0xC0C0C0u) << "an empty bar has no groove";
 }
 
 TEST_F(PromptTest, PromptCheckBoxShowsItsCrossOnlyWhenExactlyOne)

@@ -1,0 +1,101 @@
+// The prompt line under the menu bar with a polygon tool's options (a
+// drop-down, two check boxes, a number field with typing focus, a text
+// display) and its instruction, a drawing window, and the status window
+// whose read-out follows a scripted cursor. With --progress the prompt line
+// also shows a progress bar half way.
+//   prompt_demo [--png file] [--seconds n] [--progress]
+#include <cstdio>
+#include <cstring>
+
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "commands/progress.h"
+#include "commands/prompt.h"
+#include "display/drawing_windows.h"
+#include "display/gl_backend.h"
+#include "display/render_options.h"
+#include "display/view.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/line.h"
+#include "host/clock.h"
+#include "host/screen.h"
+#include "platform/draw_hooks.h"
+#include "platform/event_pump.h"
+#include "support/demo_start.h"
+#include "support/drawing_demo.h"
+
+namespace {
+
+void polygonOptions()
+{
+    Prompt->Open();
+    Prompt->Add(kPromptDropDown, 0, 1, 1, 22, "", "Inscribed or circumscribed");
+    Prompt->Add(kPromptCheckBox, 1, 1, 1, 0, "Copy", "Keeps the original");
+    Prompt->Add(kPromptCheckBox, 2, 1, 0, 1, "Join", "Joins the sides");
+    Prompt->Add(kPromptNumberField, 3, 1, 6, 0, "Sides", "Number of sides");
+    Prompt->Add(kPromptTextDisplay, 4, 0, 0, 0, "Layer:", "");
+    Prompt->Set(4, 0, const_cast<char*>("Walls"));
+    Prompt->Close();
+    Prompt->SetCurrentEdit();
+    Prompt->Draw();
+    PROMPT_Message(kPromptInstruction, 0, "Pick the centre of the polygon");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const demo::Options options = demo::options(argc, argv);
+    bool progress = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--progress") == 0) progress = true;
+    host::Screen screen;
+    InternationalString strings;
+    if (!demo::start("prompt_demo", screen, strings, 1280, 720, "Kestro prompt line")) return 1;
+    demo::installDrawingWindows();
+    PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
+    PLATFORM_DrawHooks().setCurrentWindow = [](short id, short mode) { WINDOW_SetCurrentWindow(id, mode); };
+    WINDOW_Init();
+    PROMPT_CreateWindow();
+    WINDOW_CreateStatusWindow();
+    PROMPT_InstallHooks();
+    WINDOW_AddDrawing(1);
+    thelist->Insert(new LineClass(Pt3D(10, 10, 0), Pt3D(90, 10, 0)));
+    thelist->Insert(new LineClass(Pt3D(10, 10, 0), Pt3D(10, 70, 0)));
+    thelist->Insert(new CircleClass(Pt3D(60, 45, 0), 15));
+    SYS_3DLibInit(curDrawView);
+    qozWindowClass* w = nullptr;
+    if (WINDOW_CurDrawWinClass(&w) == 0) return 1;
+    curDrawView->MakeView(3, 0);
+    curDrawView->UpdateExtents(Pt3D(0, 0, -50), Pt3D(100, 80, 50));
+    RenderOptions->drawMode = 1;
+    w->Update();
+    WINDOW_DrawName(w->WindowId);
+
+    PROMPT_Init();
+    polygonOptions();
+    PROMPT_UpdateLocation(kLocationLabels, 0, 0);
+    PROMPT_UpdateLocation(kLocationCursor, 400, 260);
+    if (progress)
+        for (long i = 0; i <= 50; ++i) PROMPT_ShowStatus(kStatusPromptBar, nullptr, 100, 10, i);
+
+    int result = 0;
+    screen.present();
+    if (options.png != nullptr) {
+        result = screen.writePng(options.png) ? 0 : 1;
+    } else {
+        host::EventQueue& events = screen.events();
+        const uint32_t start = host::ticks();
+        for (host::Window* window : screen.windows().frontToBack()) screen.windows().beginUpdate(window);
+        short step = 0;
+        while (!events.quitRequested() && (host::ticks() - start) / 60.0 < options.seconds) {
+            PROMPT_UpdateLocation(kLocationCursor, static_cast<short>(400 + (step++ % 200)), 260);
+            short x = 0, y = 0, button = 0, window = 0;
+            char key = 0;
+            SYS_GetEvent(&x, &y, &key, &button, &window, 0);
+        }
+    }
+    PROMPT_CleanUp();
+    SYS_3DLibExit();
+    return result;
+}
