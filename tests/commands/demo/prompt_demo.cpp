@@ -1,7 +1,7 @@
 // The prompt line under the menu bar with a polygon tool's options (a
 // drop-down, two check boxes, a number field with typing focus, a text
-// display) and its instruction, a drawing window, and the status window
-// whose read-out follows a scripted cursor. With --progress the prompt line
+// display) and its instruction, an empty drawing window, and the status
+// window whose read-out follows a scripted cursor. With --progress the prompt line
 // also shows a progress bar half way.
 //   prompt_demo [--png file] [--seconds n] [--progress]
 #include <cstdio>
@@ -12,11 +12,6 @@
 #include "commands/progress.h"
 #include "commands/prompt.h"
 #include "display/drawing_windows.h"
-#include "display/gl_backend.h"
-#include "display/render_options.h"
-#include "display/view.h"
-#include "entities/curves/circle.h"
-#include "entities/curves/line.h"
 #include "host/clock.h"
 #include "host/screen.h"
 #include "platform/draw_hooks.h"
@@ -60,16 +55,8 @@ int main(int argc, char** argv)
     WINDOW_CreateStatusWindow();
     PROMPT_InstallHooks();
     WINDOW_AddDrawing(1);
-    thelist->Insert(new LineClass(Pt3D(10, 10, 0), Pt3D(90, 10, 0)));
-    thelist->Insert(new LineClass(Pt3D(10, 10, 0), Pt3D(10, 70, 0)));
-    thelist->Insert(new CircleClass(Pt3D(60, 45, 0), 15));
-    SYS_3DLibInit(curDrawView);
     qozWindowClass* w = nullptr;
     if (WINDOW_CurDrawWinClass(&w) == 0) return 1;
-    curDrawView->MakeView(3, 0);
-    curDrawView->UpdateExtents(Pt3D(0, 0, -50), Pt3D(100, 80, 50));
-    RenderOptions->drawMode = 1;
-    w->Update();
     WINDOW_DrawName(w->WindowId);
 
     PROMPT_Init();
@@ -96,6 +83,5 @@ int main(int argc, char** argv)
         }
     }
     PROMPT_CleanUp();
-    SYS_3DLibExit();
     return result;
 }
