@@ -78,7 +78,8 @@ void showPromptBar(long total, long current)
     const short x1 = static_cast<short>(p.barRight - 5);
     const short y0 = static_cast<short>(p.barTop + 4);
     const short y1 = static_cast<short>(p.barBottom - 4);
-    WINDOW_SetCurrentWindow(PromptWindowId, 0);
+    if (PromptWindowId < 0 || WINDOW_SetCurrentWindow(PromptWindowId, 0) == 0)
+        return;
     SYS_2DWinClip(PromptWindowId, -1, -1, -1, -1);
     G2D_pendrawmode(1, 1, 1);
     G2D_setcolor(0);
@@ -108,10 +109,13 @@ void showDialog(const char* label, long total, long current)
     _pNewProgDlg->Manage();
 }
 
-void beginStatusWindow()
+// False without the status window: nothing is drawn then.
+bool beginStatusWindow()
 {
-    WINDOW_SetCurrentWindow(StatusWindowId, 0);
+    if (StatusWindowId < 0 || WINDOW_SetCurrentWindow(StatusWindowId, 0) == 0)
+        return false;
     SYS_2DWinClip(StatusWindowId, -1, -1, -1, -1);
+    return true;
 }
 
 } // namespace
@@ -163,9 +167,8 @@ void PROMPT_ReleaseStatus()
 
 void PROMPT_DrawLocationInfo()
 {
-    if (Prompt == nullptr || StatusWindowId < 0)
+    if (Prompt == nullptr || !beginStatusWindow())
         return;
-    beginStatusWindow();
     short width = 0, height = 0;
     SYS_GetWinWidthHeight(StatusWindowId, &width, &height);
     G2D_rect(1, kReadoutLeft, kReadoutTop, width, height, 0);
@@ -192,7 +195,10 @@ void PROMPT_UpdateLocation(short kind, short x, short y)
     }
     if (kind != kLocationLabels && x == old_x && y == old_y)
         return;
-    beginStatusWindow();
+    if (!beginStatusWindow()) {
+        PROMPT_RestoreDrawWindow();
+        return;
+    }
     G2D_SetBackGroundColor(StatusWindowId, kStatusGrey);
     SYS_SetFont(gPromptFont, 10, 0);
     if (kind == kLocationLabels) {

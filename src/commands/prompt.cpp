@@ -99,13 +99,16 @@ void write(short x, short y, const char* text)
 }
 
 // The prompt window current with clipping to all of it, the prompt font and a
-// solid pen.
-void beginDrawing()
+// solid pen; false without the window (nothing may then be drawn, or it would
+// land in the drawing window).
+bool beginDrawing()
 {
-    WINDOW_SetCurrentWindow(PromptWindowId, 0);
+    if (PromptWindowId < 0 || WINDOW_SetCurrentWindow(PromptWindowId, 0) == 0)
+        return false;
     SYS_2DWinClip(PromptWindowId, -1, -1, -1, -1);
     SYS_SetFont(gPromptFont, 10, 0);
     G2D_pendrawmode(1, 1, 1);
+    return true;
 }
 
 // A grey and a white line side by side: the etched groove between areas.
@@ -244,7 +247,7 @@ void PromptMenuClass::RemoveLast()
 
 void PromptMenuClass::Remove()
 {
-    if (WINDOW_SetCurrentWindow(PromptWindowId, 0) != 0)
+    if (PromptWindowId >= 0 && WINDOW_SetCurrentWindow(PromptWindowId, 0) != 0)
         paint(promptBackGround, barLeft, static_cast<short>(barTop + 2), barRight, static_cast<short>(barBottom - 2));
     for (auto& used : inUse)
         used = 0;
@@ -258,7 +261,8 @@ void PromptMenuClass::Remove()
 
 void PromptMenuClass::Draw()
 {
-    beginDrawing();
+    if (!beginDrawing())
+        return;
     paint(promptBackGround, barLeft, static_cast<short>(barTop + 2), barRight, static_cast<short>(barBottom - 2));
     line(kMidGrey, barLeft, barTop, barRight, barTop);
     line(kMidGrey, barLeft, static_cast<short>(barBottom - 1), barRight, static_cast<short>(barBottom - 1));
@@ -368,7 +372,8 @@ void PROMPT_Message(short kind, short, const char* text)
         kind != kPromptRestore)
         return;
     PromptMenuClass& p = *Prompt;
-    beginDrawing();
+    if (!beginDrawing())
+        return;
     char shown[kPromptMessageLength + 1];
     copyBounded(shown, text, kPromptMessageLength);
     if (kind == kPromptInstruction)

@@ -187,6 +187,12 @@ short PromptMenuClass::EditString(char key)
 {
     if (editSlot == kPromptNoEdit || !((key >= '0' && key <= '9') || key == '.'))
         return 0;
+    // The entry runs in the field, so in the prompt window, whichever window
+    // the key was typed over.
+    if (PromptWindowId < 0 || WINDOW_SetCurrentWindow(PromptWindowId, 0) == 0)
+        return 0;
+    SYS_2DWinClip(PromptWindowId, -1, -1, -1, -1);
+    SYS_SetFont(gPromptFont, 10, 0);
     SelectOneItem(-1, -1, key, editSlot);
     if (onChange != nullptr)
         onChange(this);

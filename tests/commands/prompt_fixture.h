@@ -17,6 +17,7 @@ namespace prompt_testing {
 struct Entry {
     short x, y;
     std::string started; // what the buffer held when the entry began
+    bool inPrompt;       // whether it ran in the prompt window
 };
 inline std::vector<Entry> gEntries;
 inline std::string gTyped;
@@ -50,7 +51,7 @@ protected:
         gTyped.clear();
         gEntryResult = 13;
         PROMPT_Hooks().getString = [](short x, short y, short, char* buffer, unsigned char) -> short {
-            gEntries.push_back({x, y, buffer});
+            gEntries.push_back({x, y, buffer, DRAW_CurrentPort() == &windowptr[PromptWindowId]->port()});
             std::snprintf(buffer, 256, "%s", gTyped.c_str());
             return gEntryResult;
         };

@@ -98,6 +98,23 @@ TEST_F(PromptTest, PromptMessageDoesNothingWhilePrintingOrWithoutADrawingWindow)
     EXPECT_EQ(instructionArea(), before);
 }
 
+TEST_F(PromptTest, PromptWithoutItsWindowDrawsNothingIntoTheDrawing)
+{
+    host::Port& port = windowptr[drawing->WindowId]->port();
+    const auto before = pixels(port, 0, 0, 700, 45);
+    const short window = PromptWindowId;
+    PromptWindowId = -1;
+    WINDOW_SetCurrentWindow(drawing->WindowId, 0);
+    Prompt->Open();
+    Prompt->Add(kPromptCheckBox, 0, 1, 1, 0, "Copy", "");
+    Prompt->Draw();
+    PROMPT_Message(kPromptInstruction, 0, "Pick a point");
+    PROMPT_ShowStatus(kStatusPromptBar, nullptr, 100, 1, 50);
+    Prompt->Remove();
+    PromptWindowId = window;
+    EXPECT_EQ(pixels(port, 0, 0, 700, 45), before);
+}
+
 TEST_F(PromptTest, PromptLongMessagesAndLabelsAreCutToTheirFields)
 {
     const std::string longText(400, 'm');
@@ -264,9 +281,12 @@ TEST_F(PromptTest, PromptTypedDigitsStartEntryInTheFocusedField)
     gTyped = "7.25";
     gChanges = 0;
     Prompt->onChange = [](PromptMenuClass*) { ++gChanges; };
+    // The key was typed over the drawing window, which is current.
+    WINDOW_SetCurrentWindow(drawing->WindowId, 0);
     EXPECT_EQ(Prompt->EditString('7'), 1);
     ASSERT_EQ(gEntries.size(), 1u);
     EXPECT_EQ(gEntries[0].started, "7") << "the entry starts with the typed key";
+    EXPECT_TRUE(gEntries[0].inPrompt) << "the entry runs in the prompt window, not over the drawing";
     EXPECT_EQ(gEntries[0].x, Prompt->slotRect[0].left + 7 * 5);
     EXPECT_EQ(gEntries[0].y, Prompt->textBaseline);
     EXPECT_EQ(Prompt->value[0], 7.25);
