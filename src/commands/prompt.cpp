@@ -353,9 +353,11 @@ void PromptMenuClass::drawPictureButton(unsigned char slot)
     const long picture = std::lround(value[slot]);
     const short x1 = static_cast<short>(r.left + 1), y1 = static_cast<short>(r.top + 2);
     const short x2 = static_cast<short>(r.right - 3), y2 = static_cast<short>(r.bottom - 2);
-    // No skins are drawn here (the skin cache has none): the plain picture,
-    // with a black frame round the chosen button so that the choice shows.
-    G2D_drawpicture(1, x1, y1, x2, y2, picture, false);
+    // No skins are drawn here (the skin cache has none): the plain picture at
+    // its own size in the middle of the button (the button is taller than a
+    // tool picture), with a black frame round the chosen button so that the
+    // choice shows.
+    G2D_drawpicture(1, x1, y1, x2, y2, picture, true);
     if (slot == pickedSlot) {
         G2D_setRGBcolor(kBlack);
         G2D_rect(5, x1, y1, x2, y2, 0);

@@ -50,19 +50,9 @@ size_t findExtension(const std::string& name, const std::string& ext)
 
 std::string FILE_NativeExtension()
 {
-    switch (BASE_Edition()) {
-    case qozEdition::Kestro:
-    case qozEdition::KestroCore:
-    case qozEdition::KestroShare:
-        return ".ke";
-    case qozEdition::Druvo:
-        return ".dr";
-    case qozEdition::Mirel:
-        return ".mi";
-    case qozEdition::Other:
-        break;
-    }
-    return "";
+    // The running edition's own extension; none for an unknown edition.
+    const char* ext = BASE_EditionInfo().FileExt();
+    return ext != nullptr && *ext != 0 ? std::string(".") + ext : std::string();
 }
 
 std::string FILE_KindExtension(short kind)

@@ -144,6 +144,7 @@ TEST_F(SelectSetTest, TheTableTriplesWhenOneFreeRecordIsLeft)
     ASSERT_EQ(spy.prompts.size(), 2u);
     EXPECT_EQ(spy.prompts[0].first, 4);
     EXPECT_EQ(spy.prompts[0].second, ISTR_Text(910));
+    EXPECT_FALSE(spy.prompts[0].second.empty());  // the shipped strings file has the text
     EXPECT_EQ(spy.capacityWhileGrowing, 1000);  // shown for the duration
     EXPECT_EQ(spy.prompts[1].first, 5);
     gSelect->SelectOne(lines[999], 0, 1, 0);
@@ -263,6 +264,7 @@ TEST_F(SelectSetTest, SelectAllByFamilyAndOnlyWhileSelecting)
     EXPECT_EQ(gSelect->Count(), 0);
     ASSERT_EQ(spy.prompts.size(), 2u);
     EXPECT_EQ(spy.prompts[0].second, ISTR_Text(911));
+    EXPECT_FALSE(spy.prompts[0].second.empty());
     EXPECT_EQ(NewOption, 0);
     (void)circle;
 }

@@ -1,6 +1,6 @@
-// The prompt line under the menu bar with a polygon tool's options (a
-// drop-down, two check boxes, a number field with typing focus, a text
-// display) and its instruction, an empty drawing window, and the status
+// The prompt line under the menu bar with a tool's options (three picture
+// buttons, the second chosen, a drop-down, two check boxes, a number field
+// with typing focus, a text display) and its instruction, an empty drawing window, and the status
 // window whose read-out follows a scripted cursor. With --progress the prompt line
 // also shows a progress bar half way.
 //   prompt_demo [--png file] [--seconds n] [--progress]
@@ -9,6 +9,7 @@
 
 #include "base/globals.h"
 #include "base/international_strings.h"
+#include "commands/palette.h"
 #include "commands/progress.h"
 #include "commands/prompt.h"
 #include "display/drawing_windows.h"
@@ -18,18 +19,24 @@
 #include "platform/event_pump.h"
 #include "support/demo_start.h"
 #include "support/drawing_demo.h"
+#include "ui/picture_resources.h"
 
 namespace {
 
 void polygonOptions()
 {
     Prompt->Open();
-    Prompt->Add(kPromptDropDown, 0, 1, 1, 22, "", "Inscribed or circumscribed");
-    Prompt->Add(kPromptCheckBox, 1, 1, 1, 0, "Copy", "Keeps the original");
-    Prompt->Add(kPromptCheckBox, 2, 1, 0, 1, "Join", "Joins the sides");
-    Prompt->Add(kPromptNumberField, 3, 1, 6, 0, "Sides", "Number of sides");
-    Prompt->Add(kPromptTextDisplay, 4, 0, 0, 0, "Layer:", "");
-    Prompt->Set(4, 0, const_cast<char*>("Walls"));
+    // The palettes' line, circle and arc pictures stand in for the tool's own.
+    Prompt->pickedSlot = 1;
+    Prompt->Add(kPromptPictureButton, 0, 1, 400, 0, "", "Line");
+    Prompt->Add(kPromptPictureButton, 1, 1, 501, 0, "", "Circle");
+    Prompt->Add(kPromptPictureButton, 2, 1, 506, 0, "", "Arc");
+    Prompt->Add(kPromptDropDown, 3, 1, 1, 22, "", "Inscribed or circumscribed");
+    Prompt->Add(kPromptCheckBox, 4, 1, 1, 0, "Copy", "Keeps the original");
+    Prompt->Add(kPromptCheckBox, 5, 1, 0, 1, "Join", "Joins the sides");
+    Prompt->Add(kPromptNumberField, 6, 1, 6, 0, "Sides", "Number of sides");
+    Prompt->Add(kPromptTextDisplay, 7, 0, 0, 0, "Layer:", "");
+    Prompt->Set(7, 0, const_cast<char*>("Walls"));
     Prompt->Close();
     Prompt->SetCurrentEdit();
     Prompt->Draw();
@@ -48,6 +55,8 @@ int main(int argc, char** argv)
     InternationalString strings;
     if (!demo::start("prompt_demo", screen, strings, 1280, 720, "Kestro prompt line")) return 1;
     demo::installDrawingWindows();
+    PICTRES_InstallHooks();
+    PALETTE_InstallHooks();
     PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
     PLATFORM_DrawHooks().setCurrentWindow = [](short id, short mode) { WINDOW_SetCurrentWindow(id, mode); };
     WINDOW_Init();
