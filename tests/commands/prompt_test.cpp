@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/menus.h"
 #include "prompt_fixture.h"
 
 namespace {
@@ -353,6 +354,26 @@ TEST_F(PromptTest, PromptDismissedDropDownKeepsItsValueAndRaisesTheOption)
     Prompt->Add(kPromptDropDown, 0, 1, 2, 22, "", "Polygon");
     Prompt->Close();
     Prompt->Draw();
+    EXPECT_EQ(Prompt->Select(PromptWindowId, midX(0), midY(0)), 1);
+    EXPECT_EQ(Prompt->value[0], 2);
+    EXPECT_EQ(NewOption, 2);
+}
+
+TEST_F(PromptTest, PromptChosenDropDownItemBecomesTheSlotsValue)
+{
+    Prompt->Open();
+    Prompt->Add(kPromptDropDown, 0, 1, 1, 22, "", "Polygon");
+    Prompt->Close();
+    Prompt->Draw();
+    // The menu opens with its first item under the click; the button comes up
+    // over the second.
+    const host::Rect bar = contentOf(PromptWindowId);
+    const int sx = bar.left + midX(0), sy = bar.top + midY(0);
+    host::EventRecord up;
+    up.what = host::kMouseUp;
+    up.where = {sx + 20, sy + host::kMenuItemHeight + 5};
+    screen.events().post(up);
+    platform::setButtonState(1);
     EXPECT_EQ(Prompt->Select(PromptWindowId, midX(0), midY(0)), 1);
     EXPECT_EQ(Prompt->value[0], 2);
     EXPECT_EQ(NewOption, 2);
