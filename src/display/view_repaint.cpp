@@ -276,7 +276,6 @@ void OldRepaint(ViewClass* view, short mode, short full)
 
 void HIDDEN_Lines(short mode)
 {
-    const ViewHooks& h = VIEW_Hooks();
     const std::string saved = ENT_Hooks().promptInstruction != nullptr ? ENT_Hooks().promptInstruction() : "";
     ENT_PromptMessage(kPromptInfo, 0, ISTR_Text(kHiddenLinePrompt).c_str());
     if (ENT_Hooks().penDrawMode != nullptr) ENT_Hooks().penDrawMode(1, 1, 1);
