@@ -41,11 +41,6 @@ constexpr unsigned kSelectAllRefusedString = 911;
 
 constexpr long kTag = 0x53454C31;  // 'SEL1'
 
-void promptMessage(short kind, short mode, const char* text)
-{
-    if (WINDOW_Hooks().promptMessage != nullptr) WINDOW_Hooks().promptMessage(kind, mode, text);
-}
-
 bool haveDrawingWindow() { return globals != nullptr && globals->curWindowId != -1; }
 
 void makeWindowCurrent()
@@ -353,7 +348,7 @@ short SelectClass::entsel_AddSelect(short, SelectInfoStruct* rec, unsigned char 
 
 short SelectClass::SEL_ExpandList()
 {
-    promptMessage(4, 0, ISTR_Text(kGrowingTableString).c_str());
+    ENT_PromptMessage(4, 0, ISTR_Text(kGrowingTableString).c_str());
     const long grown = capacity > 0 ? 3 * capacity : kSelectStartCapacity;
     auto* table = static_cast<SelectInfoStruct*>(
         SafeRealloc(reinterpret_cast<long*>(records), grown * static_cast<long>(sizeof(SelectInfoStruct)), kTag));
@@ -366,7 +361,7 @@ short SelectClass::SEL_ExpandList()
         m_hole.resize(static_cast<size_t>(capacity), 0);
         ok = 1;
     }
-    promptMessage(5, 0, nullptr);
+    ENT_PromptMessage(5, 0, nullptr);
     SafeLowMemoryCheck(1);
     return ok;
 }
@@ -406,8 +401,8 @@ void SelectClass::SelectOne(EntData* ent, short clearFirst, unsigned char value,
 void SelectClass::SelectAll(short mode, short family)
 {
     if (thelist == nullptr || (!selectActive && mode != 1)) {
-        promptMessage(4, 2, ISTR_Text(kSelectAllRefusedString).c_str());
-        promptMessage(5, 0, nullptr);
+        ENT_PromptMessage(4, 2, ISTR_Text(kSelectAllRefusedString).c_str());
+        ENT_PromptMessage(5, 0, nullptr);
         return;
     }
     ENTSEL_NotifySelect(1);

@@ -23,7 +23,7 @@ protected:
         savedValidation = VALOBJ_Hooks();
         SELECT_InstallHooks();
         prompts().clear();
-        WINDOW_Hooks().promptMessage = [](short kind, short, const char* text) {
+        ENT_Hooks().promptMessage = [](short kind, short, const char* text) {
             prompts().emplace_back(kind, text != nullptr ? text : "");
         };
         ENT_Hooks().promptInstruction = [] { return std::string("Pick the objects"); };

@@ -125,9 +125,10 @@ void deselect(EntData* e)
         e->m_flags.selected = 0;
 }
 
-void promptMessage(const std::string& message)
+// The tool's instruction on the prompt line (level 2 for a refusal).
+void promptMessage(const std::string& message, short level = 0)
 {
-    if (ENT_Hooks().promptMessage != nullptr) ENT_Hooks().promptMessage(message.c_str());
+    ENT_PromptMessage(1, level, message.c_str());
 }
 
 void undoInit(unsigned entry)
@@ -153,7 +154,7 @@ std::vector<EntData*> selectedEntities()
 bool nothingSelected()
 {
     if (!selectedEntities().empty()) return false;
-    promptMessage(text(STR_NothingSelected));
+    promptMessage(text(STR_NothingSelected), 2);
     return true;
 }
 
@@ -851,7 +852,7 @@ void groupSelection()
 {
     const std::vector<EntData*> selection = selectedEntities();
     if (selection.empty()) {
-        promptMessage(text(STR_NothingSelected));
+        promptMessage(text(STR_NothingSelected), 2);
         return;
     }
     auto group = std::unique_ptr<GroupClass>(new (std::nothrow) GroupClass());
