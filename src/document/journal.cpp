@@ -16,6 +16,7 @@
 #include "display/render_options.h"
 #include "display/view.h"
 #include "display/view_commands.h"
+#include "display/window_hooks.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "host/clock.h"
@@ -29,6 +30,7 @@
 #include "platform/platform_hooks.h"
 #include "platform/tooltips.h"
 #include "platform/windows.h"
+#include "ui/edit_controls.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
 
@@ -488,9 +490,14 @@ void clearDrawing()
 {
     if (!thelist)
         return;
-    if (EntHooks().clearUndo)
-        EntHooks().clearUndo();
+    if (ENT_Hooks().clearUndo)
+        ENT_Hooks().clearUndo();
+    // The selection must not keep pointers to the deleted entities.
+    if (EDIT_Hooks().deselectAll)
+        EDIT_Hooks().deselectAll();
     thelist->FreeList(1);
+    if (WINDOW_Hooks().clearSelectionTable)
+        WINDOW_Hooks().clearSelectionTable();
 }
 
 void repaintCurrentView()

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/international_strings.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/point.h"
 #include "input/pump_fixture.h"
@@ -223,6 +224,9 @@ TEST_F(JournalTest, KeywordsActOnlyAsTheWholeFirstFieldOfALine)
                       "CLEARFILE\n"
                       "0 0 0 2 0  0 0  \n");
     ASSERT_EQ(PlayOneFile("notes.mj", folder().c_str()), 1);
+    static int undoClears = 0;
+    undoClears = 0;
+    ENT_Hooks().clearUndo = [] { ++undoClears; };
     Pt3D at{1, 2, 0};
     thelist->Insert(new PointClass(at));
     JournEventClass e;
@@ -232,6 +236,8 @@ TEST_F(JournalTest, KeywordsActOnlyAsTheWholeFirstFieldOfALine)
     ASSERT_EQ(JOURN_GetNextEvent(e), 1);
     EXPECT_EQ(e.when, 2);
     EXPECT_EQ(thelist->Count(), 0) << "the keyword line clears the drawing";
+    EXPECT_EQ(undoClears, 1) << "and its undo history";
+    ENT_Hooks().clearUndo = nullptr;
 }
 
 TEST_F(JournalTest, DelayLinesSetTheWaitBeforeEachReplayedEvent)
