@@ -14,6 +14,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/curves/point.h"
 #include "input/pump_fixture.h"
+#include "platform/tooltips.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -126,6 +127,7 @@ TEST_F(JournalTest, ARecordedPumpSessionReplaysTheSameRecordsTwiceInARow)
     JOURN_Stop();
     const std::vector<JournEventClass> written = eventsOfFile(path);
     ASSERT_GE(written.size(), live.size());
+    EXPECT_EQ(live.size(), 8u) << "one pump for each scripted event";
     EXPECT_TRUE(std::any_of(live.begin(), live.end(), [](const Pumped& p) { return p.key == 'a'; }));
     EXPECT_TRUE(std::any_of(live.begin(), live.end(), [](const Pumped& p) { return p.button == kPrimaryButton; }));
 
@@ -258,6 +260,43 @@ TEST_F(JournalTest, DelayLinesSetTheWaitBeforeEachReplayedEvent)
     EXPECT_EQ(host::ticks() - start, 5u) << "no wait under NODELAY";
     ASSERT_EQ(JOURN_GetNextEvent(e), 1);
     EXPECT_EQ(host::ticks() - start, 10u);
+}
+
+TEST_F(JournalTest, AWindowNoteStaysItsTimeAndAToolTipIsGoneWhenPlaybackGoesOn)
+{
+    write("notes.mj", "WINDOWNOTE:300 200 600 260:30:First line/Second line\n"
+                      "0 0 0 1 0  0 0  \n"
+                      "0 0 0 2 0  0 0  \n"
+                      "TOOLTIP:400 300:20:the NOTE of a tip\n"
+                      "0 0 0 3 0  0 0  \n");
+    ASSERT_EQ(PlayOneFile("notes.mj", folder().c_str()), 1);
+    JournEventClass e;
+    ASSERT_EQ(JOURN_GetNextEvent(e), 1);
+    EXPECT_TRUE(platform::toolTipUp()) << "the window note is shown";
+    clock.advanceTicks(40);
+    ASSERT_EQ(JOURN_GetNextEvent(e), 1);
+    EXPECT_FALSE(platform::toolTipUp()) << "its 30 ticks have passed";
+    const uint32_t before = host::ticks();
+    ASSERT_EQ(JOURN_GetNextEvent(e), 1);
+    EXPECT_EQ(e.when, 3);
+    EXPECT_GE(host::ticks() - before, 20u) << "the tooltip waited its duration";
+    EXPECT_FALSE(platform::toolTipUp());
+}
+
+TEST_F(JournalTest, LoadKxReadsTheNamedDocumentFromTheJournalsFolder)
+{
+    static std::string asked;
+    asked.clear();
+    JOURN_Hooks().readDocument = [](const char* path) {
+        asked = path;
+        return true;
+    };
+    write("load.mj", "LOADKX:part.kx\n0 0 0 1 0  0 0  \n");
+    ASSERT_EQ(PlayOneFile("load.mj", folder().c_str()), 1);
+    JournEventClass e;
+    ASSERT_EQ(JOURN_GetNextEvent(e), 1);
+    EXPECT_EQ(asked, folder() + "part.kx");
+    EXPECT_TRUE(gShownAlerts.empty());
 }
 
 TEST_F(JournalTest, ABadLineStopsPlaybackWithAMessageNamingTheLine)
