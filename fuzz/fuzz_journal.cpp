@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <sanitizer/lsan_interface.h>
+
 #include "base/globals.h"
 #include "host/clock.h"
 #include "host/screen.h"
@@ -44,24 +46,42 @@ void checkLines(const uint8_t* data, size_t size)
 
 } // namespace
 
+// The screen, the clock and the journal's slots, once; a first journal with
+// every keyword loads the fonts and the tip window, whose caches live to the
+// end of the process.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // What the screen and the first use of the fonts keep for the whole run
+    // is not a leak of the journal.
+    __lsan_disable();
+    // Kept to the end of the process, never destroyed: what they hold stays
+    // reachable for the leak check at exit.
+    static host::ManualClock* clock = new host::ManualClock;
+    static host::Screen* screen = new host::Screen;
+    host::setClock(clock);
+    platform::useScreen(screen);
+    globals = new GlobalClass;
+    SYS_InitUniverse(0);
+    JOURN_InstallHooks();
+    JOURN_Hooks().alert = [](short, const char*, const char*) { return short(1); };
+    JOURN_Hooks().readDocument = [](const char* path) { return path[0] != 0 && path[1] != 0; };
+    const char warm[] = "WINDOWNOTE:10 20 200 80:60:one/two\nNOTE:-1 10:1:note\nTOOLTIP:10 10:1:tip\n"
+                        "FONTTYPE:Geneva\nNOTE:text\nREPAINT\nDEFAULTSTART\n0 0 0 1 0  0 0  \n";
+    const fuzz_files::InputFile file(reinterpret_cast<const uint8_t*>(warm), sizeof warm - 1, "warm.mj");
+    journal::reset();
+    if (!file.path().empty() && PlayOneFile("warm.mj", fuzz_files::folder().c_str()) == 1) {
+        JournEventClass event;
+        while (gPlayEvents)
+            JOURN_GetNextEvent(event);
+    }
+    __lsan_enable();
+    journal::reset();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     checkLines(data, size);
-
-    static host::ManualClock clock;
-    static host::Screen screen;
-    static bool ready = [] {
-        host::setClock(&clock);
-        platform::useScreen(&screen);
-        globals = new GlobalClass;
-        SYS_InitUniverse(0);
-        JOURN_InstallHooks();
-        JOURN_Hooks().alert = [](short, const char*, const char*) { return short(1); };
-        JOURN_Hooks().readDocument = [](const char* path) { return path[0] != 0 && path[1] != 0; };
-        return true;
-    }();
-    (void)ready;
-
     const fuzz_files::InputFile file(data, size, "fuzz.mj");
     if (file.path().empty())
         return 0;
