@@ -133,10 +133,10 @@ std::string_view trim(std::string_view s)
     return s;
 }
 
-// Whole 32-bit numbers separated by blanks, exactly `count` of them.
-bool readNumbers(std::string_view text, int32_t* out, int count)
+// Takes `count` whole 32-bit numbers, each after blanks and followed by a
+// blank or the end, from the front of `text`.
+bool takeNumbers(std::string_view& text, int32_t* out, int count)
 {
-    text = trim(text);
     for (int i = 0; i < count; ++i) {
         while (!text.empty() && isBlank(text.front()))
             text.remove_prefix(1);
@@ -150,7 +150,14 @@ bool readNumbers(std::string_view text, int32_t* out, int count)
         if (!text.empty() && !isBlank(text.front()))
             return false;
     }
-    return trim(text).empty();
+    return true;
+}
+
+// Exactly `count` numbers and nothing else.
+bool readNumbers(std::string_view text, int32_t* out, int count)
+{
+    text = trim(text);
+    return takeNumbers(text, out, count) && trim(text).empty();
 }
 
 bool readTicks(std::string_view text, long low, long& out)
@@ -179,20 +186,9 @@ Line eventLine(std::string_view text)
 {
     int32_t n[7] = {};
     // Seven numbers, then blanks and a comment or nothing.
-    std::string_view rest = text;
-    for (int i = 0; i < 7; ++i) {
-        while (!rest.empty() && isBlank(rest.front()))
-            rest.remove_prefix(1);
-        const char* begin = rest.data();
-        if (!rest.empty() && rest.front() == '+')
-            ++begin;
-        auto [end, error] = std::from_chars(begin, rest.data() + rest.size(), n[i]);
-        if (error != std::errc() || end == begin)
-            return bad(Problem::EventNumbers);
-        rest.remove_prefix(static_cast<size_t>(end - rest.data()));
-        if (!rest.empty() && !isBlank(rest.front()) && rest.front() != '\r')
-            return bad(Problem::EventNumbers);
-    }
+    std::string_view rest = trim(text);
+    if (!takeNumbers(rest, n, 7))
+        return bad(Problem::EventNumbers);
     Line line;
     line.kind = LineKind::Event;
     JournEventClass& e = line.event;
