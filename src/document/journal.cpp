@@ -319,19 +319,21 @@ Line parseLine(std::string_view text)
 {
     if (!text.empty() && text.back() == '\r')
         text.remove_suffix(1);
-    if (text.size() > kMaxLineLength)
+    if (text.size() + 1 > kMaxLineLength)
         return bad(Problem::LineTooLong);
     if (text.find('\0') != std::string_view::npos)
         return bad(Problem::LineTooLong);
-    // Lines of six characters or fewer, line end included, say nothing.
-    if (text.size() + 1 <= 6)
-        return Line{};
+    // A line that starts as a number is an event, however short: a journal
+    // cut off in its last line must not pass for a finished one.
     std::string_view lead = text;
     while (!lead.empty() && isBlank(lead.front()))
         lead.remove_prefix(1);
     if (!lead.empty() && (std::isdigit(static_cast<unsigned char>(lead.front())) || lead.front() == '-' ||
                           lead.front() == '+'))
         return eventLine(lead);
+    // Other lines of six characters or fewer, line end included, say nothing.
+    if (text.size() + 1 <= 6)
+        return Line{};
     // A keyword acts only as the whole first field at the very start.
     size_t colon = text.find(':');
     std::string_view first = text.substr(0, colon);

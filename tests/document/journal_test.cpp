@@ -335,7 +335,7 @@ TEST_F(JournalTest, ABadLineStopsPlaybackWithAMessageNamingTheLine)
     }
     // A journal cut off in the middle of its last line stops the same way.
     gShownAlerts.clear();
-    write("cut.mj", "0 0 0 1 0  0 0  \n0 22224 1 1");
+    write("cut.mj", "0 0 0 1 0  0 0  \n0 22");
     ASSERT_EQ(PlayOneFile("cut.mj", folder().c_str()), 1);
     JournEventClass e;
     EXPECT_EQ(JOURN_GetNextEvent(e), 1);
