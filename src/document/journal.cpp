@@ -55,10 +55,9 @@ constexpr short kStartItem = 11, kStopItem = 12, kPlayItem = 13;
 // The platform's save dialog kind of journal files.
 constexpr short kJournalFileKind = 55;
 constexpr short kEndBeep = 7;
-// Notes: the default wait, the default size, and the distance between lines.
+// Notes: the default wait and the default size.
 constexpr long kDefaultNoteTicks = 60;
 constexpr short kDefaultFontSize = 10;
-constexpr short kLineGap = 6;
 // Delays and durations beyond ten minutes are not believed.
 constexpr long kMaxTicks = 10 * 60 * 60;
 constexpr short kMaxFontSize = 255;
