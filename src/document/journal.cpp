@@ -13,6 +13,7 @@
 #include "base/file_name_spec.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
+#include "base/prefs.h"
 #include "display/render_options.h"
 #include "display/view.h"
 #include "display/view_commands.h"
@@ -795,6 +796,15 @@ void FlushEvents()
 short PrepForJournal()
 {
     SYS_ShowNonModals(0);
+    // Wireframe repaints in inches at the home zoom, whatever the user set.
+    if (RenderOptions) {
+        RenderOptions->staticMode = 1;
+        RenderOptions->drawMode = 1;
+    }
+    if (prefs && prefs->unitGroup)
+        prefs->unitGroup->UnitType = 1;
+    if (prefs && prefs->generalGroup)
+        prefs->generalGroup->ModelStartScale = 1.0;
     if (globals && globals->curWindowId >= 0) {
         SYS_movewindow(globals->curWindowId, kJournalLeft, kJournalTop, 0);
         SYS_setwinsize(globals->curWindowId, kJournalRight - kJournalLeft, kJournalBottom - kJournalTop);

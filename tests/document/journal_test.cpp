@@ -149,6 +149,28 @@ TEST_F(JournalTest, ARecordedPumpSessionReplaysTheSameRecordsTwiceInARow)
     }
 }
 
+TEST_F(JournalTest, StartingAJournalPutsTheInterfaceIntoItsFixedState)
+{
+    if (!RenderOptions)
+        RenderOptions = new RenderClass(false);
+    RenderOptions->staticMode = 6;
+    RenderOptions->drawMode = 4;
+    UserPrefs* saved = prefs;
+    UserPrefs mine;
+    prefs = &mine;
+    mine.unitGroup->UnitType = 4;
+    mine.generalGroup->ModelStartScale = 2.5;
+    ASSERT_TRUE(JOURN_StartRecording(dir.file("fixed.mj")));
+    EXPECT_EQ(RenderOptions->staticMode, 1);
+    EXPECT_EQ(mine.unitGroup->UnitType, 1);
+    EXPECT_EQ(mine.generalGroup->ModelStartScale, 1.0);
+    const host::Rect at = contentOf(drawing->WindowId);
+    EXPECT_EQ(at.width(), 930);
+    EXPECT_EQ(at.height(), 563);
+    JOURN_Stop();
+    prefs = saved;
+}
+
 TEST_F(JournalTest, RecordingWritesTheLineFormatAndDropsRepeatsThatDifferOnlyInTime)
 {
     const std::string path = dir.file("format.mj");
