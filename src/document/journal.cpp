@@ -382,9 +382,20 @@ std::string badLineMessage(const std::string& file, long lineNumber, Problem pro
     const std::string reason =
         problem == Problem::None ? std::string() : ISTR_Text(kFirstProblemString + unsigned(problem) - 1);
     const std::string name = file.substr(file.rfind('/') == std::string::npos ? 0 : file.rfind('/') + 1);
-    char text[1024];
-    std::snprintf(text, sizeof text, format.c_str(), name.c_str(), lineNumber, reason.c_str());
-    return text;
+    // The text is the translator's: its "%s", "%ld", "%s" are filled in
+    // order by hand, and nothing else in it is taken for a format.
+    const std::string values[] = {name, std::to_string(lineNumber), reason};
+    const char* const marks[] = {"%s", "%ld", "%s"};
+    std::string text;
+    size_t at = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        size_t found = format.find(marks[i], at);
+        if (found == std::string::npos)
+            break;
+        text += format.substr(at, found - at) + values[i];
+        at = found + std::strlen(marks[i]);
+    }
+    return text + format.substr(at);
 }
 
 void reset()
