@@ -526,7 +526,11 @@ void useNoteFont()
 void showNote(const Line& line, bool tooltip)
 {
     State& s = state();
+    // Replayed positions are screen positions; notes are written into the
+    // current window.
     short x = s.lastX, y = s.lastY;
+    if (!tooltip && globals && globals->curWindowId >= 0)
+        SYS_GlobalToLocal(globals->curWindowId, &x, &y);
     long ticks = kDefaultNoteTicks;
     std::string text = line.fields.back();
     if (line.fields.size() == 4) {
