@@ -308,3 +308,33 @@ TEST_F(SelectSetTest, LargeSelectionsAreBuiltAndThinnedInLinearWork)
 }
 
 }  // namespace
+
+namespace kestro_test_select_destroy {
+
+// An entity destroyed with records in the table, whole and by part, leaves
+// no record behind, whether it is freed by the list's compaction or by
+// anything else.
+TEST_F(SelectSetTest, ADestroyedEntityLeavesNoRecordBehind)
+{
+    LineClass* kept = addLine(Pt3D(10, 40, 0), Pt3D(90, 40, 0));
+    LineClass* line = addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0));
+    gSelect->SelectOne(kept, 0, 1, 1);
+    gSelect->SelectOne(line, 0, 1, 1);
+    long ids[10] = {3, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    SelectInfoStruct rec;
+    rec.partIds = ids;
+    rec.partCapacity = 10;
+    SelectClass::InitDefaultInfo(&rec);
+    rec.ent = line;
+    rec.partIds[0] = 3;
+    rec.partCount = 1;
+    ASSERT_EQ(gSelect->entsel_AddSelect(0, &rec, 1, 0), 1);
+    ASSERT_EQ(gSelect->Count(), 3);
+
+    thelist->Remove(line);
+    delete line;
+    ASSERT_EQ(gSelect->Count(), 1);
+    EXPECT_EQ(gSelect->Record(0).ent, kept);
+}
+
+} // namespace kestro_test_select_destroy

@@ -125,7 +125,8 @@ struct EntHooks {
     bool (*drawingViewKeepsCurves)(EntData* view) = nullptr;
 
     // Document-wide list operations: the selection bracket (1 open, 2
-    // close), taking an entity out of the selection table, the outline of a
+    // close), taking an entity out of the selection table (every record of
+    // it; the destructor calls it too), the outline of a
     // model box, a note to the user, whether the edition has associativity
     // (empty: it has), a solid's history container, the model box of a
     // solid's selected faces or edges (false: none), the current view's
