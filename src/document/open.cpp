@@ -311,6 +311,15 @@ short FILE_Close()
     cp = nullptr;
     delete varList;
     varList = nullptr;
+    if (w != nullptr) {
+        // The window's record must not keep what was freed.
+        w->EntList = w->ViewList = nullptr;
+        w->CurView = nullptr;
+        w->LayerList = nullptr;
+        w->VarList = nullptr;
+        w->CP = nullptr;
+        w->Undo = nullptr;
+    }
     if (WINDOW_Hooks().snapUpdateFile != nullptr) WINDOW_Hooks().snapUpdateFile();
     return 1;
 }

@@ -36,7 +36,7 @@ constexpr unsigned kUntitled = 605;
 constexpr unsigned kReadOnlyText = 802, kReadOnlyTitle = 803, kReadOnlyAdvice = 804;
 constexpr unsigned kVanishedText = 806, kSaveAnyway = 807, kSharedText = 808;
 constexpr unsigned kLockedText = 810, kLockedAdvice = 811, kLockedTitle = 809;
-constexpr unsigned kWarningTitle = 25;
+constexpr unsigned kWarningTitle = 3760;
 constexpr unsigned kDotNameText = 3757, kSaveFailedText = 3758, kBackupFailedText = 3759, kSaveTitle = 3760;
 constexpr unsigned kOtherErrorText = 799;
 
