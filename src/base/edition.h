@@ -15,3 +15,7 @@ enum class qozEdition {
 // Kestro until the shell says otherwise.
 qozEdition BASE_Edition();
 void BASE_SetEdition(qozEdition edition);
+
+// The native document extension of the running edition: ".ke", ".dr",
+// ".mi", or empty for another edition.
+const char* BASE_DocumentExtension();
