@@ -171,3 +171,20 @@ void BASE_SetEdition(qozEdition edition)
     }
     rtiMgr.PushRuntimeFlavor(*info);
 }
+
+const char* BASE_DocumentExtension()
+{
+    switch (gEdition) {
+    case qozEdition::Kestro:
+    case qozEdition::KestroCore:
+    case qozEdition::KestroShare:
+        return ".ke";
+    case qozEdition::Druvo:
+        return ".dr";
+    case qozEdition::Mirel:
+        return ".mi";
+    case qozEdition::Other:
+        break;
+    }
+    return "";
+}
