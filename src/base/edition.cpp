@@ -174,7 +174,7 @@ void BASE_SetEdition(qozEdition edition)
 
 const char* BASE_DocumentExtension()
 {
-    switch (gEdition) {
+    switch (BASE_Edition()) {
     case qozEdition::Kestro:
     case qozEdition::KestroCore:
     case qozEdition::KestroShare:
@@ -183,6 +183,7 @@ const char* BASE_DocumentExtension()
         return ".dr";
     case qozEdition::Mirel:
         return ".mi";
+    case qozEdition::Quorvane:
     case qozEdition::Other:
         break;
     }
