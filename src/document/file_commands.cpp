@@ -139,8 +139,6 @@ const char* currentDocumentName()
 
 }  // namespace
 
-void FILECMD_InstallDocumentIO();
-
 void FILECMD_InstallHooks()
 {
     WindowHooks& w = WINDOW_Hooks();

@@ -68,8 +68,8 @@ struct FileCommandHooks {
     // Reads the document in `spec.stream` (opened with `kind`) into the
     // current document, all or nothing, and closes the stream; on success
     // the settings records are applied and `zoomExtents` tells whether the
-    // document asked to be zoomed to its extents. On failure `why` holds
-    // the reader's message when it has one.
+    // document asked to be zoomed to its extents. On failure `why` holds a
+    // message the reader did not show itself (empty when it did).
     bool (*readDocument)(FileNameSpec& spec, char kind, double version, short mode, short layerFlag,
                          bool* zoomExtents, std::string* why) = nullptr;
     // Puts a file on top of the recent-files list (FileListPushEntry).
@@ -80,6 +80,14 @@ FileCommandHooks& FILECMD_Hooks();
 // The text of the process error code (empty for 0); with `show` it is shown
 // in a stop note. The code is cleared in every case.
 std::string fmgr_ReportError(short show);
+
+// Puts the program's native writer, reader and document streams into the
+// slots (FILECMD_InstallHooks does it too).
+void FILECMD_InstallDocumentIO();
+
+// Sets the modelling version of the next header from the export flavour
+// (before a native stream is opened for writing).
+void FILECMD_PrepareWrite();
 
 // Installs the file commands into the window, platform, print, view and
 // construction-plane hooks, and the document writer and reader into the

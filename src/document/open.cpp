@@ -34,7 +34,7 @@ constexpr double kRunningVersion = 8.77;
 constexpr unsigned kLongNameText = 5895, kOpenTitle = 813, kOkButton = 128;
 constexpr unsigned kMissingText = 812, kReadOnlyOpenText = 814, kReadOnlyOpenAsk = 815, kReadOnlyTitle = 803;
 constexpr unsigned kInsertName = 770;
-constexpr unsigned kNotReadText = 3765, kDamagedText = 3766;
+constexpr unsigned kNotReadText = 3765, kDamagedText = 3766, kUnreadableText = 799;
 
 qozWindowClass* currentWindow()
 {
@@ -90,7 +90,7 @@ bool readNative(FileNameSpec& spec, short type, short mode, short layerFlag, boo
     std::string why;
     const bool ok = FILECMD_Hooks().readDocument(spec, kind, version, mode, layerFlag, zoom, &why);
     spec.stream = nullptr;
-    if (!ok) noteNotRead(why);
+    if (!ok && !why.empty()) noteNotRead(why);
     return ok;
 }
 
@@ -124,7 +124,7 @@ short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode)
     const std::string path = spec.FullName();
     if (!isNative(type)) {
         // The exchange readers are not built yet: nothing is claimed read.
-        noteNotRead(std::string());
+        filecmd::note(filecmd::text(kUnreadableText), filecmd::text(kNotReadText));
         return 0;
     }
     short readOnly = 0;

@@ -215,6 +215,7 @@ bool FILE_WriteDocumentSafely(const std::string& path, char kind, bool selectedO
     };
 
     double version = 0;
+    FILECMD_PrepareWrite();
     FileStream stream = FILEIO_open_file(kind, 21, temp.c_str(), &version, true);
     if (stream == nullptr) return discard(errorCodeOf(errno));
     if (!h.writeDocument(stream, kind, selectedOnly)) {
