@@ -163,3 +163,30 @@ TEST_F(FileCmdOpen, BuildImportLayerNameCutsBeforeTheLastPoint)
 
 }  // namespace
 }  // namespace filecmd_testing
+
+namespace filecmd_testing {
+namespace {
+
+TEST_F(FileCmdOpen, AFileTypeWithoutItsReaderIsRefusedNotClaimedRead)
+{
+    writeBytes(pathOf("Plan.dxf"), "0\nSECTION\n");
+    FileNameSpec spec = specFor("Plan.dxf");
+    EXPECT_EQ(FILE_ReadExplicit(spec, 3, kOpenMode), 0);
+    EXPECT_FALSE(script.notes.empty());
+    EXPECT_EQ(script.reads, 0);
+}
+
+TEST_F(FileCmdOpen, OpeningFromTheFinderReadsTheFileByNameWithItsHeader)
+{
+    std::string bytes = std::string(kMagic) + "\nE 3\nEND\n";
+    writeBytes(pathOf("Dropped.ke"), bytes);
+    FileNameSpec spec = specFor("Dropped.ke");
+    spec.stream = std::fopen(pathOf("Dropped.ke").c_str(), "rb");
+    ASSERT_EQ(FILE_OpenFromFinder(spec, 2, 0), 1);
+    EXPECT_EQ(tags(), (std::vector<int>{3}));
+    EXPECT_EQ(spec.stream, nullptr);
+    EXPECT_EQ(current()->FileSpec.name, "Dropped.ke");
+}
+
+}  // namespace
+}  // namespace filecmd_testing

@@ -168,3 +168,32 @@ TEST_F(FileCmdSave, ErrorCodesReportTheirTextsOnceAndAreCleared)
 
 }  // namespace
 }  // namespace filecmd_testing
+
+namespace filecmd_testing {
+namespace {
+
+TEST_F(FileCmdSave, ASiblingNamedLikeTheOldFileSurvivesTheSave)
+{
+    // Moving the old file aside as "name" + a letter once overwrote a file
+    // already called that.
+    writeBytes(pathOf("Bracket.keA"), "someone else's\n");
+    writeBytes(pathOf("Bracket.ke"), "old\n");
+    ownFile("Bracket.ke");
+    addEntities({1});
+    ASSERT_EQ(FILE_Write(kNativeBinaryType, kWriteSave), 1);
+    EXPECT_EQ(readBytes(pathOf("Bracket.keA")), "someone else's\n");
+    EXPECT_EQ(readBytes(pathOf("Bracket.ke")), std::string(kMagic) + "\nE 1\nEND\n");
+}
+
+TEST_F(FileCmdSave, AnExportTypeWithoutItsWriterReportsFailureNotSuccess)
+{
+    addEntities({1});
+    FileNameSpec spec = specFor("Model.stl");
+    EXPECT_EQ(FILE_WriteTheFile(spec, 5, kWriteSaveAs), 0);
+    EXPECT_FALSE(std::filesystem::exists(pathOf("Model.stl")));
+    EXPECT_FALSE(script.notes.empty());
+    EXPECT_EQ(FILE_Export(), 0);
+}
+
+}  // namespace
+}  // namespace filecmd_testing
