@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,35 +55,52 @@ TEST(FileCmdSaveCrash, KillingASaveAtAnyMomentLeavesTheLastWholeDocument)
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "Big.ke").string();
     std::mt19937 random(20261227);
-    std::uniform_int_distribution<int> delay(5, 400);
+    // About two save cycles of 100,000 entities (some 90 ms each here).
+    std::uniform_int_distribution<int> delay(0, 200);
     long lastGeneration = 0;
     int whole = 0;
     for (int k = 0; k < kills; ++k) {
         std::string program = KESTRO_SAVE_CRASH_LOOP;
         std::string count = std::to_string(entities);
         char* argv[] = {program.data(), const_cast<char*>(path.c_str()), count.data(), nullptr};
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
         pid_t pid = 0;
-        ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+        ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        FILE* reports = ::fdopen(out[0], "r");
+        ASSERT_NE(reports, nullptr);
+        // The first save of this run is complete: from here on every
+        // moment of the loop (writing, flushing, renaming) is a target.
+        long reported = 0;
+        char line[64];
+        while (reported < 1 && std::fgets(line, sizeof line, reports) != nullptr) std::sscanf(line, "saved %ld", &reported);
+        ASSERT_EQ(reported, 1) << "the save loop did not finish a save at kill " << k;
         std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
+        while (std::fgets(line, sizeof line, reports) != nullptr) std::sscanf(line, "saved %ld", &reported);
+        std::fclose(reports);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the save loop ended by itself at kill " << k;
-        if (!std::filesystem::exists(path)) {
-            EXPECT_EQ(whole, 0) << "the document vanished at kill " << k;
-            continue;
-        }
         long generation = 0;
         const std::string wrong = checkDocument(path, entities, &generation);
         ASSERT_EQ(wrong, "") << "damaged document after kill " << k;
-        ++whole;
-        lastGeneration = generation;
+        // A save reported done is in the file (or a later one is).
+        EXPECT_GE(generation, reported) << "a finished save was lost at kill " << k;
+        if (generation > 1) ++whole;
+        lastGeneration = std::max(lastGeneration, generation);
         // Temporary files of killed saves are left behind; they never take
         // the document's name.
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             if (entry.path() != path) std::filesystem::remove(entry.path());
     }
-    EXPECT_GT(whole, 0) << "no save finished before any kill";
+    EXPECT_GT(whole, 0) << "no kill came after a second save";
     RecordProperty("whole_documents", whole);
     RecordProperty("last_generation", static_cast<int>(lastGeneration));
     std::filesystem::remove_all(folder);
