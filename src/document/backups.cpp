@@ -25,15 +25,13 @@ std::map<std::string, char>& counters()
     return map;
 }
 
-std::string editionExtension()
-{
-    const char* ext = BASE_EditionInfo().FileExt();
-    std::string e = ext != nullptr ? ext : "";
-    if (!e.empty() && e[0] == '.') e.erase(0, 1);
-    return e;
-}
-
 }  // namespace
+
+std::string FILE_EditionExtension()
+{
+    const std::string e = BASE_DocumentExtension();
+    return e.empty() ? e : e.substr(1);
+}
 
 std::string FILE_BuildBackupFile(const std::string& name)
 {
@@ -49,7 +47,7 @@ bool file_BkUpFileName(const std::string& name, FileNameSpec* spec)
     if (spec == nullptr) return false;
     const std::string folder = FILE_BuildBackupFile("");
     if (folder.empty()) return false;
-    const std::string ext = editionExtension();
+    const std::string ext = FILE_EditionExtension();
     // The whole name before its extension: "Part.v1.ke" and "Part.v2.ke"
     // must not share backups.
     std::string base = name;

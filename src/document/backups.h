@@ -6,6 +6,9 @@
 
 #include "base/file_name_spec.h"
 
+// The edition's document extension without its point ("ke"; empty for an
+// edition without one).
+std::string FILE_EditionExtension();
 // The full path of `name` in the user's backup folder ("Backup/"), made
 // when missing; empty when it cannot be made.
 std::string FILE_BuildBackupFile(const std::string& name);

@@ -12,7 +12,6 @@
 #include <map>
 #include <vector>
 
-#include "base/edition.h"
 #include "base/file_system.h"
 #include "base/globals.h"
 #include "display/drawing_windows.h"
@@ -100,14 +99,6 @@ qozWindowClass* currentWindow()
     qozWindowClass* w = nullptr;
     if (WINDOW_CurDrawWinClass(&w) == 0) return nullptr;
     return w;
-}
-
-std::string documentExtension()
-{
-    const char* ext = BASE_EditionInfo().FileExt();
-    std::string e = ext != nullptr ? ext : "";
-    if (!e.empty() && e[0] == '.') e.erase(0, 1);
-    return e;
 }
 
 // The remembered selection of one write.
@@ -285,7 +276,7 @@ short FILE_Write(short type, short mode)
     bool dialogShown = false;
     if (mode == kWriteBackup) {
         std::string name = w->FileSpec.name;
-        if (name.empty()) name = filecmd::text(kUntitled) + "." + documentExtension();
+        if (name.empty()) name = filecmd::text(kUntitled) + "." + FILE_EditionExtension();
         if (!file_BkUpFileName(name, &spec)) {
             filecmd::note(filecmd::text(kBackupFailedText), filecmd::text(kSaveTitle));
             return 0;
@@ -299,7 +290,7 @@ short FILE_Write(short type, short mode)
     if (mode != kWriteBackup && (w->FileSpec.neverSaved != 0 || mode == kWriteSaveAs || mode == kWriteSelection)) {
         FileNameSpec proposal = w->FileSpec;
         proposal.stream = nullptr;
-        if (proposal.name.empty()) proposal.name = filecmd::text(kUntitled) + "." + documentExtension();
+        if (proposal.name.empty()) proposal.name = filecmd::text(kUntitled) + "." + FILE_EditionExtension();
         const bool chosen = FILECMD_Hooks().saveDialog != nullptr ? FILECMD_Hooks().saveDialog(type, &proposal)
                                                                   : (SYS_CrashOnSave(), SYS_SafeSaveFile(type, &proposal) != 0);
         if (!chosen) return 0;

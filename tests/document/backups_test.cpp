@@ -1,7 +1,6 @@
 // Auto-save backups: names, cycles per document, the backup folder.
 #include "document/backups.h"
 
-#include "base/edition.h"
 #include "file_commands_fixture.h"
 
 namespace filecmd_testing {
@@ -9,12 +8,7 @@ namespace {
 
 class FileCmdBackups : public FileCommandTest {
 protected:
-    static std::string ext()
-    {
-        std::string e = BASE_EditionInfo().FileExt();
-        if (!e.empty() && e[0] == '.') e.erase(0, 1);
-        return e;
-    }
+    static std::string ext() { return FILE_EditionExtension(); }
     static std::string next(const std::string& name)
     {
         FileNameSpec spec;
