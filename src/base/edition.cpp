@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -174,18 +175,10 @@ void BASE_SetEdition(qozEdition edition)
 
 const char* BASE_DocumentExtension()
 {
-    switch (BASE_Edition()) {
-    case qozEdition::Kestro:
-    case qozEdition::KestroCore:
-    case qozEdition::KestroShare:
-        return ".ke";
-    case qozEdition::Druvo:
-        return ".dr";
-    case qozEdition::Mirel:
-        return ".mi";
-    case qozEdition::Quorvane:
-    case qozEdition::Other:
-        break;
-    }
-    return "";
+    // The running edition's own extension behind a point; none for an
+    // edition without one.
+    static std::string extension;
+    const char* ext = BASE_EditionInfo().FileExt();
+    extension = ext != nullptr && *ext != 0 ? std::string(".") + ext : std::string();
+    return extension.c_str();
 }
