@@ -8,6 +8,7 @@
 #include "base/globals.h"
 #include "base/qoz_list.h"
 #include "display/drawing_windows.h"
+#include "display/standard_views.h"
 #include "display/view.h"
 #include "display/window_hooks.h"
 #include "document/file_commands.h"
@@ -110,6 +111,17 @@ void takeFile(qozWindowClass* w, const FileNameSpec& spec)
     if (WINDOW_Hooks().setCurrentFileSpec != nullptr) WINDOW_Hooks().setCurrentFileSpec(w->FileSpec);
 }
 
+// A document that does not ask for its extents is shown in the current
+// drawing view's own fit.
+void showRead(bool zoom)
+{
+    if (zoom) return;
+    if (curDrawView != nullptr) curDrawView->Change(1);
+    if (WINDOW_Hooks().trackballExists != nullptr && WINDOW_Hooks().trackballExists() &&
+        WINDOW_Hooks().trackballUpdate != nullptr)
+        WINDOW_Hooks().trackballUpdate(1);
+}
+
 void deselectAll()
 {
     if (EDIT_Hooks().deselectAll != nullptr) EDIT_Hooks().deselectAll();
@@ -178,8 +190,10 @@ short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode)
         if (FILECMD_Hooks().pushRecentFile != nullptr) FILECMD_Hooks().pushRecentFile(w->FileSpec);
         if (FILE_Filing().netFileSharing && spec.openedReadOnly == 0) FILE_LockFile(path);
     }
+    showRead(zoom);
     WINDOW_Update(w->WindowId, 2);
     WINDOW_DrawName(w->WindowId);
+    VIEW_UpdateMenu();
     refreshDialogs();
     return 1;
 }
@@ -230,25 +244,30 @@ short FILE_Revert(FileNameSpec& spec)
     // nothing.
     EntListClass* oldList = thelist;
     LayerClass* oldLayers = layerlist;
+    qozList* oldVariables = varList;
     deselectAll();
     thelist = new EntListClass;
     layerlist = new LayerClass(1);
+    varList = new qozList;
     bool zoom = false;
     if (!readNative(spec, kNativeBinaryType, kOpenMode, 1, &zoom)) {
         thelist->FreeList(1);
         delete thelist;
         delete layerlist;
+        delete varList;
         thelist = oldList;
         layerlist = oldLayers;
+        varList = oldVariables;
         return 0;
     }
     if (undo != nullptr) undo->Clear();
     oldList->FreeList(1);
     delete oldList;
     delete oldLayers;
-    if (varList != nullptr) varList->Reset();
+    delete oldVariables;
     if (WINDOW_Hooks().snapUpdateFile != nullptr) WINDOW_Hooks().snapUpdateFile();
     takeFile(w, spec);
+    showRead(zoom);
     WINDOW_Update(w->WindowId, 2);
     WINDOW_DrawName(w->WindowId);
     WINDOW_SetFileChanged(0);
