@@ -3,6 +3,14 @@
 // changing anything.
 #include "document/file_commands.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include "base/upcalls.h"
+#include "display/view_hooks.h"
+#include "entities/core/construction_plane.h"
+#include "platform/platform_hooks.h"
+#include "platform/printing.h"
 #include "entities/curves/point.h"
 #include "file_commands_fixture.h"
 
@@ -17,7 +25,18 @@ protected:
         POINT_InstallKind();
         // The real writer, reader and document streams.
         FILECMD_InstallDocumentIO();
+        m_upcalls = BASE_Upcalls();
+        BASE_Upcalls().messageBox = [](const char* text, const char* title, short) {
+            gScript->notes.emplace_back(text, title ? title : "");
+            return short{1};
+        };
     }
+    void TearDown() override
+    {
+        BASE_Upcalls() = m_upcalls;
+        FileCommandTest::TearDown();
+    }
+    BaseUpcalls m_upcalls;
     static long liveCount()
     {
         long n = 0;
@@ -48,6 +67,8 @@ TEST_F(FileCmdNative, ASavedDocumentOpensAgainAndACutCopyIsRefused)
     const short windows = gWinCount;
     FileNameSpec cut = specFor("Cut.ke");
     EXPECT_EQ(FILE_ReadExplicit(cut, kNativeBinaryType, kOpenMode), 0);
+    ASSERT_EQ(script.notes.size(), 1u) << "one clear message";
+    EXPECT_TRUE(noteContains(filecmd::text(3766))) << script.notes[0].first;
     EXPECT_EQ(gWinCount, windows);
     EXPECT_EQ(liveCount(), 50);
     EXPECT_EQ(current()->FileSpec.name, "Points.ke");
@@ -57,6 +78,62 @@ TEST_F(FileCmdNative, ASavedDocumentOpensAgainAndACutCopyIsRefused)
     EXPECT_EQ(gWinCount, windows + 1) << "a document that holds entities opens in a new window";
     EXPECT_EQ(liveCount(), 50);
     EXPECT_EQ(thelist->GetLastData()->GetPts(0).y, 98.0);
+}
+
+}  // namespace
+}  // namespace filecmd_testing
+
+namespace filecmd_testing {
+namespace {
+
+class FileCmdInstall : public FileCommandTest {};
+
+TEST_F(FileCmdInstall, InstallFillsTheSlotsThatNameTheFileCommands)
+{
+    WINDOW_Hooks() = WindowHooks{};
+    PLATFORM_Hooks() = PlatformHooks{};
+    PLATFORM_PrintHooks() = PlatformPrintHooks{};
+    VIEW_Hooks().exportFlavor = nullptr;
+    CP_Hooks().exportFlavor = nullptr;
+    FILECMD_InstallHooks();
+    EXPECT_NE(WINDOW_Hooks().fileClose, nullptr);
+    EXPECT_NE(WINDOW_Hooks().checkAutoSave, nullptr);
+    EXPECT_NE(WINDOW_Hooks().decrCommandCount, nullptr);
+    EXPECT_NE(PLATFORM_Hooks().openDocument, nullptr);
+    ASSERT_NE(PLATFORM_PrintHooks().documentName, nullptr);
+    ASSERT_NE(VIEW_Hooks().exportFlavor, nullptr);
+    ASSERT_NE(CP_Hooks().exportFlavor, nullptr);
+    EXPECT_NE(FILECMD_Hooks().writeDocument, nullptr);
+    EXPECT_NE(FILECMD_Hooks().readDocument, nullptr);
+    EXPECT_EQ(VIEW_Hooks().exportFlavor(), 10);
+    ownFile("Named.ke");
+    EXPECT_STREQ(PLATFORM_PrintHooks().documentName(), "Named.ke");
+    PLATFORM_Hooks() = PlatformHooks{};
+    PLATFORM_PrintHooks() = PlatformPrintHooks{};
+    VIEW_Hooks().exportFlavor = nullptr;
+    CP_Hooks().exportFlavor = nullptr;
+}
+
+TEST_F(FileCmdInstall, AFileLockedByAnotherSessionIsNeitherSavedOverNorOpenedWithoutAsking)
+{
+    writeBytes(pathOf("Shared.ke"), std::string(kMagic) + "\nE 1\nEND\n");
+    // Another session's lock: its own open file description.
+    const int other = ::open(pathOf("Shared.ke").c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(FILE_IsLockedElsewhere(pathOf("Shared.ke")));
+    script.answer = false;
+    FileNameSpec spec = specFor("Shared.ke");
+    EXPECT_EQ(FILE_ReadExplicit(spec, kNativeBinaryType, kOpenMode), 0);
+    EXPECT_EQ(script.questions.size(), 1u);
+    ownFile("Shared.ke");
+    addEntities({2});
+    EXPECT_EQ(FILE_Write(kNativeBinaryType, kWriteSave), 0);
+    EXPECT_EQ(readBytes(pathOf("Shared.ke")), std::string(kMagic) + "\nE 1\nEND\n");
+    EXPECT_TRUE(noteContains(filecmd::text(810)));
+    ::close(other);
+    EXPECT_FALSE(FILE_IsLockedElsewhere(pathOf("Shared.ke")));
+    EXPECT_EQ(FILE_Write(kNativeBinaryType, kWriteSave), 1);
 }
 
 }  // namespace
