@@ -162,13 +162,27 @@ short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode)
     if (thelist == nullptr || w == nullptr) return 0;
     EntData* mark = thelist->GetLastData();
     const bool wasEmpty = thelist->Count() == 0;
-    if (mode != kInsertMode && layerlist != nullptr) layerlist->Clear(0);
+    // The document's layers replace the window's; the old ones are kept
+    // until the read has succeeded.
+    LayerClass* oldLayers = nullptr;
+    if (mode != kInsertMode && layerlist != nullptr) {
+        oldLayers = layerlist;
+        layerlist = new LayerClass(0);
+    }
     bool opened = false;
     if (mode == kInsertMode && undo != nullptr)
         opened = undo->InitList((filecmd::text(kInsertName) + " " + spec.name.substr(0, 10)).c_str()) == 1;
 
     bool zoom = false;
     const bool ok = readNative(spec, type, mode, 1, &zoom);
+    if (oldLayers != nullptr) {
+        if (ok) {
+            delete oldLayers;
+        } else {
+            delete layerlist;
+            layerlist = oldLayers;
+        }
+    }
     if (!ok) {
         if (opened) undo->CloseList();
         // A failed open leaves no empty window of its own behind.

@@ -190,3 +190,21 @@ TEST_F(FileCmdOpen, OpeningFromTheFinderReadsTheFileByNameWithItsHeader)
 
 }  // namespace
 }  // namespace filecmd_testing
+
+namespace filecmd_testing {
+namespace {
+
+TEST_F(FileCmdOpen, ADamagedDocumentReadIntoTheEmptyWindowKeepsItsLayers)
+{
+    const uint16_t walls = layerlist->AddLayerUser("Walls", 0, 0);
+    LayerClass* layers = layerlist;
+    writeDocFile("Cut.ke", {1}, false);
+    FileNameSpec spec = specFor("Cut.ke");
+    EXPECT_EQ(FILE_ReadExplicit(spec, kNativeBinaryType, kOpenMode), 0);
+    EXPECT_EQ(layerlist, layers);
+    EXPECT_STREQ(layerlist->GetName(walls), "Walls");
+    EXPECT_TRUE(tags().empty());
+}
+
+}  // namespace
+}  // namespace filecmd_testing
