@@ -176,11 +176,25 @@ bool FILE_WriteDocumentSafely(const std::string& path, char kind, bool selectedO
         setError(-34);
         return false;
     }
-    const std::string folder = folderOf(path);
-    const std::string name = path.substr(folder.size());
+    // A link is followed, so that the rename replaces the file it names
+    // rather than the link.
+    std::string target = path;
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (real == nullptr) {
+            setError(errorCodeOf(errno));
+            return false;
+        }
+        target = real;
+        std::free(real);
+    }
+    const std::string folder = folderOf(target);
+    const std::string name = target.substr(folder.size());
     // The new document goes into a private temporary file beside the old
     // one, so that the rename that replaces it stays on one file system.
-    std::string temp = folder + "." + name + ".saving-XXXXXX";
+    // The temporary name stays within the 255 bytes a name may have.
+    std::string temp = folder + "." + name.substr(0, 200) + ".saving-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         setError(errorCodeOf(errno));
@@ -190,7 +204,7 @@ bool FILE_WriteDocumentSafely(const std::string& path, char kind, bool selectedO
     // the user's umask allows.
     struct stat old {};
     mode_t modeBits = 0;
-    if (::stat(path.c_str(), &old) == 0) {
+    if (::stat(target.c_str(), &old) == 0) {
         modeBits = old.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -218,7 +232,7 @@ bool FILE_WriteDocumentSafely(const std::string& path, char kind, bool selectedO
     struct stat written {};
     if (::stat(temp.c_str(), &written) != 0 || written.st_size == 0) return discard(-34);
     if (!syncPath(temp, O_RDONLY)) return discard(errorCodeOf(errno));
-    if (::rename(temp.c_str(), path.c_str()) != 0) return discard(errorCodeOf(errno));
+    if (::rename(temp.c_str(), target.c_str()) != 0) return discard(errorCodeOf(errno));
     syncPath(folder, O_RDONLY | O_DIRECTORY);
     return true;
 }

@@ -197,3 +197,31 @@ TEST_F(FileCmdSave, AnExportTypeWithoutItsWriterReportsFailureNotSuccess)
 
 }  // namespace
 }  // namespace filecmd_testing
+
+namespace filecmd_testing {
+namespace {
+
+TEST_F(FileCmdSave, SavingThroughALinkReplacesTheFileItNamesAndKeepsTheLink)
+{
+    std::filesystem::create_directories(folder / "real");
+    writeBytes((folder / "real" / "Part.ke").string(), "old\n");
+    std::filesystem::create_symlink(folder / "real" / "Part.ke", folder / "Part.ke");
+    ownFile("Part.ke");
+    addEntities({3});
+    ASSERT_EQ(FILE_Write(kNativeBinaryType, kWriteSave), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "Part.ke"));
+    EXPECT_EQ(readBytes((folder / "real" / "Part.ke").string()), std::string(kMagic) + "\nE 3\nEND\n");
+}
+
+TEST_F(FileCmdSave, ANameOfTheLongestLengthCanBeSaved)
+{
+    const std::string name = std::string(252, 'n') + ".ke";
+    ownFile(name);
+    addEntities({1});
+    script.answer = true;
+    ASSERT_EQ(FILE_Write(kNativeBinaryType, kWriteSave), 1) << (script.notes.empty() ? "" : script.notes[0].first);
+    EXPECT_EQ(readBytes(pathOf(name)), std::string(kMagic) + "\nE 1\nEND\n");
+}
+
+}  // namespace
+}  // namespace filecmd_testing
