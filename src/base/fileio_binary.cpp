@@ -8,15 +8,23 @@ namespace {
 
 int bin_swappedCache = -1;
 
-// Most significant byte first; the stream is buffered, so a byte at a time
-// costs no more than assembling the value first.
+// Most significant byte first. The value is assembled whole and goes into
+// the stream's buffer in one copy when it has room (glibc lays its buffer
+// pointers open); a byte at a time through putc costs several times more,
+// since every byte reloads and stores the stream's pointer.
 template <int Bytes>
 long writeBigEndian(FileStream file, uint64_t x)
 {
-    long written = 0;
-    for (int shift = 8 * (Bytes - 1); shift >= 0; shift -= 8)
-        if (putc_unlocked(static_cast<unsigned char>(x >> shift), file) != EOF) ++written;
-    return written;
+    unsigned char bytes[Bytes];
+    for (int i = 0; i < Bytes; ++i) bytes[i] = static_cast<unsigned char>(x >> (8 * (Bytes - 1 - i)));
+#ifdef __GLIBC__
+    if (file->_IO_write_ptr != nullptr && file->_IO_write_end - file->_IO_write_ptr >= Bytes) {
+        std::memcpy(file->_IO_write_ptr, bytes, Bytes);
+        file->_IO_write_ptr += Bytes;
+        return Bytes;
+    }
+#endif
+    return static_cast<long>(fwrite_unlocked(bytes, 1, Bytes, file));
 }
 
 // Bytes past the end of the stream read as 0.
