@@ -72,11 +72,18 @@ bool readSetID(FileStream file, char kind, SetID& set)
 
 void fileio_SkipToEnd(FileStream file) { fseek(file, 0, SEEK_END); }
 
+namespace {
+long memoryBytesLeft(FileStream file, long position);
+}
+
 long FILEIO_BytesLeft(FileStream file)
 {
     if (file == nullptr) return -1;
     long position = ftell(file);
     if (position < 0) return -1;
+    // An in-memory stream knows its size: seeking to its end to ask would
+    // throw its buffer away.
+    if (long left = memoryBytesLeft(file, position); left >= -1) return left;
     long size = -1;
     struct stat info;
     int fd = fileno(file);
@@ -699,6 +706,15 @@ int memoryClose(void* cookie)
 }  // namespace
 
 namespace {
+
+// What is left of an in-memory stream from `position`; -2 for another stream.
+long memoryBytesLeft(FileStream file, long position)
+{
+    const MemoryFile* m = memoryFileOf(file);
+    if (m == nullptr) return -2;
+    const long size = static_cast<long>(m->size);
+    return size < position ? 0 : size - position;
+}
 
 // The size field of a block of an in-memory stream, written straight into
 // its bytes: the stream's buffer goes to the block first, nothing seeks.

@@ -8,25 +8,6 @@ namespace {
 
 int bin_swappedCache = -1;
 
-// Most significant byte first. The value is assembled whole and goes into
-// the stream's buffer in one copy when it has room (glibc lays its buffer
-// pointers open); a byte at a time through putc costs several times more,
-// since every byte reloads and stores the stream's pointer.
-template <int Bytes>
-long writeBigEndian(FileStream file, uint64_t x)
-{
-    unsigned char bytes[Bytes];
-    for (int i = 0; i < Bytes; ++i) bytes[i] = static_cast<unsigned char>(x >> (8 * (Bytes - 1 - i)));
-#ifdef __GLIBC__
-    if (file->_IO_write_ptr != nullptr && file->_IO_write_end - file->_IO_write_ptr >= Bytes) {
-        std::memcpy(file->_IO_write_ptr, bytes, Bytes);
-        file->_IO_write_ptr += Bytes;
-        return Bytes;
-    }
-#endif
-    return static_cast<long>(fwrite_unlocked(bytes, 1, Bytes, file));
-}
-
 // Bytes past the end of the stream read as 0.
 template <int Bytes>
 uint64_t readBigEndian(FileStream file)
@@ -52,10 +33,6 @@ int bin_swapped()
     return bin_swappedCache;
 }
 
-long BIN_write_u8(FileStream file, uint8_t x) { return writeBigEndian<1>(file, x); }
-long BIN_write_u16(FileStream file, uint16_t x) { return writeBigEndian<2>(file, x); }
-long BIN_write_u32(FileStream file, uint32_t x) { return writeBigEndian<4>(file, x); }
-long BIN_write_u64(FileStream file, uint64_t x) { return writeBigEndian<8>(file, x); }
 
 uint8_t BIN_read_u8(FileStream file) { return static_cast<uint8_t>(readBigEndian<1>(file)); }
 uint16_t BIN_read_u16(FileStream file) { return static_cast<uint16_t>(readBigEndian<2>(file)); }

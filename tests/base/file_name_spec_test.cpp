@@ -54,9 +54,11 @@ TEST(DocIOFileNameSpec, FoldersAndNamesJoinWithOneSlash)
         {"/Users/a", "sub/Part.dr", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(FileNameSpec(c.folder, c.name).FullName(), c.full) << c.folder << " " << c.name;
-    // Deep folders keep their whole path; each text is cut at 254 characters.
+    // Deep folders keep their whole path: a path cut at 254 characters
+    // would name another file.
     const std::string deep = "/" + std::string(200, 'd') + "/" + std::string(200, 'e') + "/";
-    EXPECT_EQ(FileNameSpec(deep + "x.ke").path.size(), 254u);
+    EXPECT_EQ(FileNameSpec(deep + "x.ke").FullName(), deep + "x.ke");
+    EXPECT_EQ(FILE_FullNameFromSpec(FileNameSpec(deep, "x.ke")), deep + "x.ke");
     EXPECT_EQ(FILE_AppendPath(FileNameSpec("/a/b/x.ke"), "Layouts/t.ke"), "/a/b/Layouts/t.ke");
 }
 
