@@ -11,11 +11,6 @@ namespace {
 
 constexpr unsigned kUntitledText = 605;
 
-std::string cut(const std::string& text)
-{
-    return text.size() > kFileSpecTextMax ? text.substr(0, kFileSpecTextMax) : text;
-}
-
 }  // namespace
 
 void FileNameSpecInit(FileNameSpec& spec)
@@ -37,8 +32,7 @@ FileNameSpec::FileNameSpec(const std::string& folder, const std::string& fileNam
     if (fileName.empty() || fileName.find('/') != std::string::npos) return;
     path = folder;
     if (!path.empty() && path.back() != '/') path += '/';
-    path = cut(path);
-    name = cut(fileName);
+    name = fileName;
     SyncLocation();
 }
 
@@ -64,8 +58,8 @@ bool FileNameSpec::SetFullName(const std::string& fullPath)
     FileNameSpecInit(*this);
     if (fullPath.empty()) return false;
     const auto slash = fullPath.rfind('/');
-    path = cut(slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1));
-    name = cut(slash == std::string::npos ? fullPath : fullPath.substr(slash + 1));
+    path = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
+    name = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
     return SyncLocation();
 }
 

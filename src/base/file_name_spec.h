@@ -1,5 +1,6 @@
 // A file's name and location as the program hands it around: its name, its
-// folder path ending in "/", the folder's location numbers, the stream of a
+// folder path ending in "/" (each kept whole, whatever its length: a cut
+// path would name another file), the folder's location numbers, the stream of a
 // document being read and two flags of the document's life. A value type:
 // copies copy every field but the stream, which stays with the one object
 // that opened it (two copies closing one stream would close it twice), and
@@ -12,8 +13,6 @@
 
 // The location numbers while the folder has not been resolved.
 constexpr short kUnresolvedLocation = -255;
-// The longest name and the longest folder path that a specification keeps.
-constexpr size_t kFileSpecTextMax = 254;
 
 struct FileNameSpec {
     FileNameSpec() = default;

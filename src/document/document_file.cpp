@@ -137,8 +137,10 @@ bool isWritten(EntData* e, bool selectedOnly)
     if (e->m_flags.type == ENT_VIEW && e->m_flags.subType <= 4) return false;
     if (selectedOnly && !e->m_flags.selected) return false;
     // A generic entity that holds a generic entity has nothing to give back.
-    if (auto* generic = dynamic_cast<GenericClass*>(e); generic != nullptr && generic->HeldType() == ENT_GENERIC)
-        return false;
+    if (e->m_flags.type == ENT_GENERIC) {
+        auto* generic = dynamic_cast<GenericClass*>(e);
+        if (generic != nullptr && generic->HeldType() == ENT_GENERIC) return false;
+    }
     return true;
 }
 
@@ -403,16 +405,29 @@ bool FILEIO_writedatabase(const FileNameSpec*, bool selectedOnly, FileStream fil
     if (layers == nullptr) layers = (noLayers = std::make_unique<LayerClass>(1, nullptr)).get();
     layers->WriteLayers(nullptr, 0, flavour);
 
-    EntListClass prepared;
+    // The entities to write; a list of their own only when some are left
+    // out, since listing costs as much as writing.
+    long count = 0;
+    bool all = true;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();
-        if (!isWritten(e, selectedOnly)) continue;
+        if (e == nullptr) continue;
+        if (!isWritten(e, selectedOnly)) {
+            all = false;
+            continue;
+        }
         e->m_flags.scratchMark = static_cast<int16_t>(LINK_CountLinks(e));
-        prepared.Insert(e);
+        ++count;
     }
-    const long count = prepared.Count();
-    ENTLIST_WriteEntities(file, kind, prepared, flavour);
-    prepared.FreeList(0);
+    if (all) {
+        ENTLIST_WriteEntities(file, kind, *thelist, flavour);
+    } else {
+        EntListClass prepared;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+            if (isWritten(el->Data(), selectedOnly)) prepared.Insert(el->Data());
+        ENTLIST_WriteEntities(file, kind, prepared, flavour);
+        prepared.FreeList(0);
+    }
     FILEIO_write_short(file, kind, kEntityEnd);
     FILEIO_StoreEntityCount(file, kind, 4 * count);
     bool ok = !streamFailed(file);

@@ -103,7 +103,7 @@ FileStream openDocument(char kind, char direction, const char* path, double* ver
         if (file != nullptr) fileio_Header(file, kind, direction, version);
         return file;
     }
-    FileStream file = std::fopen(path, direction == 20 ? "r" : "w+");
+    FileStream file = FILEIO_OpenInMemory(path, direction == 21);
     if (file == nullptr) return nullptr;
     ASC_ResetDepth();
     if (header) fileio_Header(file, kind, direction, version);
@@ -211,7 +211,7 @@ FileStream BIN_open_file(const char* path, short writing)
 {
     if (path == nullptr) return nullptr;
     if (writing) {
-        FileStream file = std::fopen(path, "wb+");
+        FileStream file = FILEIO_OpenInMemory(path, true);
         if (file == nullptr) return nullptr;
         // No kernel text dump is written in front: the bodies travel in the
         // entities' own kernel blocks, and a dump cut short would leave a
@@ -225,7 +225,7 @@ FileStream BIN_open_file(const char* path, short writing)
         }
         return file;
     }
-    FileStream file = std::fopen(path, "rb");
+    FileStream file = FILEIO_OpenInMemory(path, false);
     if (file == nullptr) return nullptr;
     if (bin_header_found_after_SAT(file, &gBinHeader)) return file;
     if (std::fseek(file, kTransferHeader, SEEK_SET) == 0 && bin_header_found_after_SAT(file, &gBinHeader))

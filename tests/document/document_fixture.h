@@ -22,6 +22,7 @@
 #include "document/export_flavour.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_flags.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
 #include "entities/curves/line.h"
@@ -53,6 +54,8 @@ protected:
         VIEW_InstallHooks();
         LINE_InstallKind();
         POINT_InstallKind();
+        // Entity ids start afresh, so that written documents are alike.
+        CurId = 1;
         thelist = new EntListClass;
         viewlist = new EntListClass;
         layerlist = new LayerClass(1, nullptr);
