@@ -1,6 +1,7 @@
 // Kills a program that saves a 100,000-entity document in a loop at random
-// moments; the file at the path must always be a whole document. CI runs
-// 10 kills (KESTRO_SAVE_KILLS sets the number; 100 by hand).
+// moments; the file at the path must always read back whole with the
+// native reader, and hold at least the last save reported done. CI runs 10
+// kills (KESTRO_SAVE_KILLS sets the number; 100 by hand).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -17,35 +18,82 @@
 #include <string>
 #include <thread>
 
+#include "base/file_name_spec.h"
+#include "base/fileio.h"
+#include "base/globals.h"
+#include "display/drawing_size.h"
+#include "display/view.h"
+#include "document/file_commands.h"
+#include "entities/core/construction_plane.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/layers.h"
+#include "entities/curves/point.h"
+
 extern char** environ;
 
 namespace {
 
-// "" for a whole document, else what is wrong with it.
+// The document at `path` read back with the native reader: "" when it is
+// whole (every point read, all of one generation), else what is wrong.
 std::string checkDocument(const std::string& path, long entities, long* generation)
 {
-    std::ifstream in(path);
-    std::string word;
-    long gen = -1;
-    if (!(in >> word >> gen) || word != "KESTRO-CRASH") return "no header";
-    std::string line;
-    std::getline(in, line);
+    thelist->FreeList(1);
+    FileNameSpec spec(path);
+    double version = 8.77;
+    spec.stream = FILEIO_open_file(2, 20, path.c_str(), &version, true);
+    if (spec.stream == nullptr) return "no document header";
+    bool zoom = false;
+    std::string why;
+    if (!FILECMD_Hooks().readDocument(spec, 2, version, 101, 1, &zoom, &why)) return "not read " + why;
+    if (thelist->Count() != entities) return "read " + std::to_string(thelist->Count()) + " entities";
+    const double z = thelist->GetFirstData()->GetPts(0).z;
     long n = 0;
-    while (std::getline(in, line)) {
-        if (line.rfind("END ", 0) == 0) {
-            if (std::atol(line.c_str() + 4) != entities || n != entities) return "wrong count";
-            *generation = gen;
-            return "";
-        }
-        long index = -1, g = -1;
-        if (std::sscanf(line.c_str(), "E %ld %ld", &index, &g) != 2 || index != n || g != gen)
-            return "bad line " + std::to_string(n);
-        ++n;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next(), ++n) {
+        const Pt3D p = el->Data()->GetPts(0);
+        if (p.x != double(n) || p.y != 0.5 * double(n) || p.z != z) return "point " + std::to_string(n) + " differs";
     }
-    return "cut short after " + std::to_string(n) + " lines";
+    *generation = static_cast<long>(z);
+    return "";
 }
 
-TEST(FileCmdSaveCrash, KillingASaveAtAnyMomentLeavesTheLastWholeDocument)
+// The native reader's world: the document objects and the point kind.
+class FileCmdSaveCrash : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        globals = new GlobalClass;
+        globals->drawSize = &m_drawSize;
+        VIEW_InstallHooks();
+        POINT_InstallKind();
+        FILECMD_InstallDocumentIO();
+        thelist = new EntListClass;
+        viewlist = new EntListClass;
+        layerlist = new LayerClass(1, nullptr);
+        cp = new CPClass(1);
+    }
+    void TearDown() override
+    {
+        thelist->FreeList(1);
+        delete thelist;
+        viewlist->FreeList(1);
+        delete viewlist;
+        delete layerlist;
+        delete cp;
+        thelist = viewlist = nullptr;
+        layerlist = nullptr;
+        cp = nullptr;
+        curview = nullptr;
+        globals->drawSize = nullptr;
+        delete globals;
+        globals = nullptr;
+        FILECMD_Hooks() = FileCommandHooks{};
+        FILEIO_SetDocumentOpener(nullptr);
+    }
+    DrawSizeProps m_drawSize;
+};
+
+TEST_F(FileCmdSaveCrash, KillingASaveAtAnyMomentLeavesTheLastWholeDocument)
 {
     const int kills = std::getenv("KESTRO_SAVE_KILLS") ? std::atoi(std::getenv("KESTRO_SAVE_KILLS")) : 10;
     const long entities = 100000;
@@ -55,7 +103,7 @@ TEST(FileCmdSaveCrash, KillingASaveAtAnyMomentLeavesTheLastWholeDocument)
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "Big.ke").string();
     std::mt19937 random(20261227);
-    // About two save cycles of 100,000 entities (some 90 ms each here).
+    // About two save cycles of 100,000 points.
     std::uniform_int_distribution<int> delay(0, 200);
     long lastGeneration = 0;
     int whole = 0;
@@ -101,7 +149,7 @@ TEST(FileCmdSaveCrash, KillingASaveAtAnyMomentLeavesTheLastWholeDocument)
             if (entry.path() != path) std::filesystem::remove(entry.path());
     }
     EXPECT_GT(whole, 0) << "no kill came after a second save";
-    RecordProperty("whole_documents", whole);
+    RecordProperty("kills_after_a_second_save", whole);
     RecordProperty("last_generation", static_cast<int>(lastGeneration));
     std::filesystem::remove_all(folder);
 }

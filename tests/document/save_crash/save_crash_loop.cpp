@@ -1,41 +1,21 @@
-// Saves a generated 100,000-entity document to one path again and again
-// through the program's safe save, until it is killed. Each document
-// carries its generation on every line and ends with "END <count>", so a
-// reader can tell a whole document from a damaged one.
+// Saves a generated document of 100,000 points to one path again and again
+// through the program's safe save and native writer, until it is killed.
+// Each save moves every point by one in z, so the generation of a document
+// read back is the z of its points. After every save it prints
+// "saved <generation>".
 //   save_crash_loop <path> [entities]
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/globals.h"
+#include "display/drawing_size.h"
+#include "display/view.h"
 #include "document/file_commands.h"
 #include "document/save.h"
-#include "entities/core/entity.h"
+#include "entities/core/construction_plane.h"
 #include "entities/core/entity_list.h"
-
-namespace {
-
-class GeneratedEntity : public EntData {
-public:
-    GeneratedEntity() { m_flags.SetType(ENT_POINT); }
-};
-
-long gGeneration = 0;
-
-bool writeGenerated(FileStream file, char, bool)
-{
-    std::fprintf(file, "KESTRO-CRASH %ld\n", gGeneration);
-    long n = 0;
-    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next(), ++n)
-        std::fprintf(file, "E %ld %ld 0.123456789 1.23456789 12.3456789\n", n, gGeneration);
-    std::fprintf(file, "END %ld\n", n);
-    return std::ferror(file) == 0 && std::fclose(file) == 0;
-}
-
-FileStream openPlain(char, char direction, const char* path, double*, bool)
-{
-    return std::fopen(path, direction == 21 ? "w+b" : "rb");
-}
-
-}  // namespace
+#include "entities/core/layers.h"
+#include "entities/curves/point.h"
 
 int main(int argc, char** argv)
 {
@@ -44,17 +24,32 @@ int main(int argc, char** argv)
         return 2;
     }
     const long count = argc > 2 ? std::atol(argv[2]) : 100000;
+    globals = new GlobalClass;
+    DrawSizeProps drawSize;
+    globals->drawSize = &drawSize;
+    VIEW_InstallHooks();
+    POINT_InstallKind();
+    FILECMD_InstallDocumentIO();
     thelist = new EntListClass;
-    for (long i = 0; i < count; ++i) thelist->Insert(new GeneratedEntity);
-    FILEIO_SetDocumentOpener(openPlain);
-    FILECMD_Hooks().writeDocument = writeGenerated;
-    for (;;) {
-        ++gGeneration;
+    viewlist = new EntListClass;
+    layerlist = new LayerClass(1, nullptr);
+    cp = new CPClass(1);
+    std::vector<PointClass*> points;
+    for (long i = 0; i < count; ++i) {
+        Pt3D p(double(i), 0.5 * double(i), 0.0);
+        points.push_back(new PointClass(p));
+        thelist->Insert(points.back());
+    }
+    for (long generation = 1;; ++generation) {
+        for (long i = 0; i < count; ++i) {
+            Pt3D p(double(i), 0.5 * double(i), double(generation));
+            points[i]->AssignPts(&p, 1);
+        }
         if (!FILE_WriteDocumentSafely(argv[1], 2, false)) {
-            std::fprintf(stderr, "save %ld failed\n", gGeneration);
+            std::fprintf(stderr, "save %ld failed\n", generation);
             return 1;
         }
-        std::printf("saved %ld\n", gGeneration);
+        std::printf("saved %ld\n", generation);
         std::fflush(stdout);
     }
 }
