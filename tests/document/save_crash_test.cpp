@@ -18,17 +18,8 @@
 #include <string>
 #include <thread>
 
-#include "base/file_name_spec.h"
-#include "base/fileio.h"
-#include "base/globals.h"
-#include "display/drawing_size.h"
-#include "display/view.h"
 #include "document/file_commands.h"
-#include "entities/core/construction_plane.h"
-#include "entities/core/entity.h"
-#include "entities/core/entity_list.h"
-#include "entities/core/layers.h"
-#include "entities/curves/point.h"
+#include "document_fixture.h"
 
 extern char** environ;
 
@@ -57,40 +48,21 @@ std::string checkDocument(const std::string& path, long entities, long* generati
     return "";
 }
 
-// The native reader's world: the document objects and the point kind.
-class FileCmdSaveCrash : public ::testing::Test {
+// The native reader's world (the document tests' own), with the file
+// commands' reader slot.
+class FileCmdSaveCrash : public doc_testing::DocumentTest {
 protected:
     void SetUp() override
     {
-        globals = new GlobalClass;
-        globals->drawSize = &m_drawSize;
-        VIEW_InstallHooks();
-        POINT_InstallKind();
+        DocumentTest::SetUp();
         FILECMD_InstallDocumentIO();
-        thelist = new EntListClass;
-        viewlist = new EntListClass;
-        layerlist = new LayerClass(1, nullptr);
-        cp = new CPClass(1);
     }
     void TearDown() override
     {
         thelist->FreeList(1);
-        delete thelist;
-        viewlist->FreeList(1);
-        delete viewlist;
-        delete layerlist;
-        delete cp;
-        thelist = viewlist = nullptr;
-        layerlist = nullptr;
-        cp = nullptr;
-        curview = nullptr;
-        globals->drawSize = nullptr;
-        delete globals;
-        globals = nullptr;
         FILECMD_Hooks() = FileCommandHooks{};
-        FILEIO_SetDocumentOpener(nullptr);
+        DocumentTest::TearDown();
     }
-    DrawSizeProps m_drawSize;
 };
 
 TEST_F(FileCmdSaveCrash, KillingASaveAtAnyMomentLeavesTheLastWholeDocument)
