@@ -242,8 +242,16 @@ short FILE_OpenFromFinder(FileNameSpec& spec, char kind, short newWindow)
     if (spec.stream != nullptr) FILEIO_close_file(spec.stream, kind);
     spec.stream = nullptr;
     if (tooLong(spec)) return 0;
-    if (newWindow != 0 && thelist != nullptr && thelist->Count() == 0) WINDOW_AddDrawing(0);
-    return FILE_ReadExplicit(spec, kind == 1 ? kNativeTextType : kNativeBinaryType, kFinderMode);
+    // A window that holds entities gets a new one from the read itself; an
+    // empty one is replaced when a new window is asked for.
+    qozWindowClass* opened = nullptr;
+    if (newWindow != 0 && thelist != nullptr && thelist->Count() == 0) {
+        WINDOW_AddDrawing(0);
+        opened = currentWindow();
+    }
+    const short ok = FILE_ReadExplicit(spec, kind == 1 ? kNativeTextType : kNativeBinaryType, kFinderMode);
+    if (ok == 0 && opened != nullptr && currentWindow() == opened) WINDOW_Close(opened->WindowId);
+    return ok;
 }
 
 short FILE_Revert(FileNameSpec& spec)

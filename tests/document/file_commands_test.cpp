@@ -7,6 +7,8 @@
 #include <sys/file.h>
 
 #include "base/upcalls.h"
+#include "document/document_file.h"
+#include "document/document_stream.h"
 #include "display/view_hooks.h"
 #include "entities/core/construction_plane.h"
 #include "platform/platform_hooks.h"
@@ -134,6 +136,39 @@ TEST_F(FileCmdInstall, AFileLockedByAnotherSessionIsNeitherSavedOverNorOpenedWit
     ::close(other);
     EXPECT_FALSE(FILE_IsLockedElsewhere(pathOf("Shared.ke")));
     EXPECT_EQ(FILE_Write(kNativeBinaryType, kWriteSave), 1);
+}
+
+}  // namespace
+}  // namespace filecmd_testing
+
+namespace filecmd_testing {
+namespace {
+
+TEST_F(FileCmdNative, ANewerDocumentIsRefusedByFinderOpenAndRevertToo)
+{
+    // A document of version 9.50, written straight through the writer.
+    FILEIO_SetModelingVersion(95.0);
+    double version = 0;
+    FileStream file = FILEIO_open_file(2, 21, pathOf("Newer.ke").c_str(), &version, true);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(FILEIO_writedatabase(nullptr, false, file, 2));
+    FILEIO_SetModelingVersion(kRunningModelingVersion);
+
+    addEntities({1, 2});
+    FileNameSpec dropped = specFor("Newer.ke");
+    dropped.stream = FILEIO_open_file(2, 20, pathOf("Newer.ke").c_str(), nullptr, true);
+    ASSERT_NE(dropped.stream, nullptr);
+    const short windows = gWinCount;
+    EXPECT_EQ(FILE_OpenFromFinder(dropped, 2, 1), 0) << "the header's version is checked";
+    EXPECT_EQ(gWinCount, windows);
+    EXPECT_TRUE(noteContains(filecmd::text(3768)));
+
+    script.notes.clear();
+    ownFile("Newer.ke");
+    EXPECT_EQ(FILE_Revert(current()->FileSpec), 0);
+    EXPECT_EQ(liveCount(), 2) << "a refused revert keeps the document";
+    EXPECT_EQ(undo->UndoCount(), 1);
+    EXPECT_TRUE(noteContains(filecmd::text(3768)));
 }
 
 }  // namespace
