@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -170,4 +171,14 @@ void BASE_SetEdition(qozEdition edition)
     case qozEdition::Other: break;
     }
     rtiMgr.PushRuntimeFlavor(*info);
+}
+
+const char* BASE_DocumentExtension()
+{
+    // The running edition's own extension behind a point; none for an
+    // edition without one.
+    static std::string extension;
+    const char* ext = BASE_EditionInfo().FileExt();
+    extension = ext != nullptr && *ext != 0 ? std::string(".") + ext : std::string();
+    return extension.c_str();
 }

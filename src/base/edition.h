@@ -146,3 +146,7 @@ const qozRTInfo& BASE_EditionInfo();
 // Makes `edition` the only record of rtiMgr (tests and tools that run one
 // edition); Other stacks a record of no known edition.
 void BASE_SetEdition(qozEdition edition);
+
+// The native document extension of the running edition: ".ke", ".dr",
+// ".mi", or empty for another edition.
+const char* BASE_DocumentExtension();

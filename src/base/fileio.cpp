@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,11 +72,18 @@ bool readSetID(FileStream file, char kind, SetID& set)
 
 void fileio_SkipToEnd(FileStream file) { fseek(file, 0, SEEK_END); }
 
+namespace {
+long memoryBytesLeft(FileStream file, long position);
+}
+
 long FILEIO_BytesLeft(FileStream file)
 {
     if (file == nullptr) return -1;
     long position = ftell(file);
     if (position < 0) return -1;
+    // An in-memory stream knows its size: seeking to its end to ask would
+    // throw its buffer away.
+    if (long left = memoryBytesLeft(file, position); left >= -1) return left;
     long size = -1;
     struct stat info;
     int fd = fileno(file);
@@ -415,9 +424,14 @@ long FILEIO_GetDataPos(FileStream file, char kind)
     return position;
 }
 
+namespace {
+bool patchInMemory(FileStream file, char kind, long position);
+}
+
 void FILEIO_SetDataSize(FileStream file, char kind, long position)
 {
     if (file == nullptr || (kind != 1 && kind != 2)) return;
+    if (patchInMemory(file, kind, position)) return;
     long end = ftell(file);
     if (end < 0 || position < 0 || fseek(file, position, SEEK_SET) != 0) return;
     long size = end - position;
@@ -558,6 +572,215 @@ FileStream FILEIO_open_file(char kind, char direction, const char* path, double*
         }
     }
     if (file != nullptr && isText(kind)) ASC_ResetDepth();
+    return file;
+}
+
+namespace {
+
+// The state of an in-memory stream: the whole file and the position. The
+// bytes live in a block grown by realloc, which moves large blocks by
+// remapping their pages rather than copying them.
+struct MemoryFile {
+    int fd = -1;
+    bool writing = false;
+    char* data = nullptr;
+    size_t size = 0;
+    size_t capacity = 0;
+    size_t position = 0;
+    ~MemoryFile() { std::free(data); }
+    bool reserve(size_t wanted)
+    {
+        if (wanted <= capacity) return true;
+        size_t grown = std::max<size_t>({wanted, 2 * capacity, size_t(1) << 20});
+        char* more = static_cast<char*>(std::realloc(data, grown));
+        if (more == nullptr) return false;
+        data = more;
+        capacity = grown;
+        return true;
+    }
+};
+
+// The in-memory streams open now, so that the block sizes are patched in
+// place instead of by seeking back and forth through the stream.
+std::vector<std::pair<FileStream, MemoryFile*>>& memoryFiles()
+{
+    static std::vector<std::pair<FileStream, MemoryFile*>> open;
+    return open;
+}
+
+MemoryFile* memoryFileOf(FileStream file)
+{
+    for (const auto& [stream, memory] : memoryFiles())
+        if (stream == file) return memory;
+    return nullptr;
+}
+
+// The block of the last in-memory stream written, kept for the next one
+// (up to a size): a document saved again then touches no fresh pages.
+constexpr size_t kSpareLimit = size_t(256) << 20;
+struct SpareBlock {
+    char* data = nullptr;
+    size_t capacity = 0;
+    ~SpareBlock() { std::free(data); }
+};
+SpareBlock& spare()
+{
+    static SpareBlock block;
+    return block;
+}
+
+ssize_t memoryRead(void* cookie, char* buffer, size_t size)
+{
+    auto* m = static_cast<MemoryFile*>(cookie);
+    if (m->position >= m->size) return 0;
+    const size_t n = std::min(size, m->size - m->position);
+    std::memcpy(buffer, m->data + m->position, n);
+    m->position += n;
+    return static_cast<ssize_t>(n);
+}
+
+ssize_t memoryWrite(void* cookie, const char* buffer, size_t size)
+{
+    auto* m = static_cast<MemoryFile*>(cookie);
+    if (!m->writing) return -1;
+    const size_t end = m->position + size;
+    if (!m->reserve(end)) {
+        errno = ENOMEM;
+        return -1;
+    }
+    // A seek past the end leaves a gap of zeros, as a file would.
+    if (m->position > m->size) std::memset(m->data + m->size, 0, m->position - m->size);
+    std::memcpy(m->data + m->position, buffer, size);
+    m->position = end;
+    m->size = std::max(m->size, end);
+    return static_cast<ssize_t>(size);
+}
+
+int memorySeek(void* cookie, off64_t* offset, int whence)
+{
+    auto* m = static_cast<MemoryFile*>(cookie);
+    long long base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<long long>(m->position)
+                                                                 : static_cast<long long>(m->size);
+    const long long target = base + *offset;
+    if (target < 0 || (!m->writing && target > static_cast<long long>(m->size))) {
+        errno = EINVAL;
+        return -1;
+    }
+    m->position = static_cast<size_t>(target);
+    *offset = target;
+    return 0;
+}
+
+int memoryClose(void* cookie)
+{
+    std::unique_ptr<MemoryFile> m(static_cast<MemoryFile*>(cookie));
+    auto& open = memoryFiles();
+    for (size_t i = 0; i < open.size(); ++i)
+        if (open[i].second == m.get()) {
+            open.erase(open.begin() + static_cast<long>(i));
+            break;
+        }
+    int result = 0;
+    if (m->writing) {
+        size_t done = 0;
+        while (done < m->size) {
+            const ssize_t n = ::write(m->fd, m->data + done, m->size - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                result = -1;
+                break;
+            }
+            done += static_cast<size_t>(n);
+        }
+    }
+    if (m->fd >= 0 && ::close(m->fd) != 0) result = -1;
+    if (m->capacity <= kSpareLimit && m->capacity > spare().capacity) {
+        std::free(spare().data);
+        spare().data = m->data;
+        spare().capacity = m->capacity;
+        m->data = nullptr;
+    }
+    return result;
+}
+
+}  // namespace
+
+namespace {
+
+// What is left of an in-memory stream from `position`; -2 for another stream.
+long memoryBytesLeft(FileStream file, long position)
+{
+    const MemoryFile* m = memoryFileOf(file);
+    if (m == nullptr) return -2;
+    const long size = static_cast<long>(m->size);
+    return size < position ? 0 : size - position;
+}
+
+// The size field of a block of an in-memory stream, written straight into
+// its bytes: the stream's buffer goes to the block first, nothing seeks.
+bool patchInMemory(FileStream file, char kind, long position)
+{
+    MemoryFile* m = memoryFileOf(file);
+    if (m == nullptr || fflush(file) != 0 || position < 0) return false;
+    const size_t at = static_cast<size_t>(position);
+    const long size = static_cast<long>(m->position) - position;
+    if (kind == 1) {
+        char text[32];
+        if (snprintf(text, sizeof text, "%11ld", size) != kTextSizeWidth || at + kTextSizeWidth > m->size) return true;
+        std::memcpy(m->data + at, text, kTextSizeWidth);
+    } else {
+        if (at + 4 > m->size) return true;
+        const uint32_t value = static_cast<uint32_t>(size);
+        for (int i = 0; i < 4; ++i) m->data[at + i] = static_cast<char>(value >> (24 - 8 * i));
+    }
+    return true;
+}
+
+}  // namespace
+
+FileStream FILEIO_OpenInMemory(const char* path, bool writing)
+{
+    if (path == nullptr) return nullptr;
+    auto m = std::make_unique<MemoryFile>();
+    m->writing = writing;
+    m->fd = writing ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : ::open(path, O_RDONLY | O_CLOEXEC);
+    if (m->fd < 0) return nullptr;
+    struct stat info;
+    if (fstat(m->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(m->fd);
+        errno = S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
+        return nullptr;
+    }
+    if (writing && spare().data != nullptr) {
+        m->data = spare().data;
+        m->capacity = spare().capacity;
+        spare().data = nullptr;
+        spare().capacity = 0;
+    }
+    if (!writing) {
+        if (!m->reserve(static_cast<size_t>(info.st_size) + 1)) {
+            ::close(m->fd);
+            errno = ENOMEM;
+            return nullptr;
+        }
+        size_t done = 0;
+        while (done < static_cast<size_t>(info.st_size)) {
+            const ssize_t n = ::read(m->fd, m->data + done, static_cast<size_t>(info.st_size) - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        m->size = done;
+        ::close(m->fd);
+        m->fd = -1;
+    }
+    const cookie_io_functions_t functions = {memoryRead, memoryWrite, memorySeek, memoryClose};
+    FileStream file = fopencookie(m.get(), writing ? "w+" : "r", functions);
+    if (file == nullptr) {
+        if (m->fd >= 0) ::close(m->fd);
+        return nullptr;
+    }
+    memoryFiles().emplace_back(file, m.release());
     return file;
 }
 

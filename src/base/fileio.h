@@ -112,6 +112,14 @@ long FILEIO_BytesLeft(FileStream file);
 FileStream FILEIO_open_file(char kind, char direction, const char* path, double* version, bool readHeader);
 // Closes the kinds that FILEIO_open_file opens; others belong to their owner.
 void FILEIO_close_file(FileStream file, char kind);
+// A stream over a whole file held in memory, for files that are read or
+// written with many seeks (the length-prefixed blocks patch their sizes):
+// its reads, writes and seeks make no system calls. Reading takes the whole
+// file in at once (null when it cannot be read; folders and devices are
+// refused). Writing creates or empties the file at once and puts everything
+// written into it when the stream is closed: fclose then tells whether it
+// all got there. `writing` streams can be read and seeked too.
+FileStream FILEIO_OpenInMemory(const char* path, bool writing);
 using DocumentOpener = FileStream (*)(char kind, char direction, const char* path, double* version, bool readHeader);
 void FILEIO_SetDocumentOpener(DocumentOpener opener);
 

@@ -8,17 +8,6 @@ namespace {
 
 int bin_swappedCache = -1;
 
-// Most significant byte first; the stream is buffered, so a byte at a time
-// costs no more than assembling the value first.
-template <int Bytes>
-long writeBigEndian(FileStream file, uint64_t x)
-{
-    long written = 0;
-    for (int shift = 8 * (Bytes - 1); shift >= 0; shift -= 8)
-        if (putc_unlocked(static_cast<unsigned char>(x >> shift), file) != EOF) ++written;
-    return written;
-}
-
 // Bytes past the end of the stream read as 0.
 template <int Bytes>
 uint64_t readBigEndian(FileStream file)
@@ -44,10 +33,6 @@ int bin_swapped()
     return bin_swappedCache;
 }
 
-long BIN_write_u8(FileStream file, uint8_t x) { return writeBigEndian<1>(file, x); }
-long BIN_write_u16(FileStream file, uint16_t x) { return writeBigEndian<2>(file, x); }
-long BIN_write_u32(FileStream file, uint32_t x) { return writeBigEndian<4>(file, x); }
-long BIN_write_u64(FileStream file, uint64_t x) { return writeBigEndian<8>(file, x); }
 
 uint8_t BIN_read_u8(FileStream file) { return static_cast<uint8_t>(readBigEndian<1>(file)); }
 uint16_t BIN_read_u16(FileStream file) { return static_cast<uint16_t>(readBigEndian<2>(file)); }

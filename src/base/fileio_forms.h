@@ -5,6 +5,9 @@
 
 #include "base/fileio.h"
 
+#include <cstdint>
+#include <cstring>
+
 // Text form. Values are followed by a blank inside a record and by a line
 // break outside; reads inside a record parse straight from the stream, reads
 // outside take the next whole line.
@@ -34,10 +37,31 @@ void ASC_read_end(FileStream file);
 int asc_ReadString(FileStream file, char* buffer, long limit);
 
 // Binary form: most significant byte first; a byte past the end reads as 0.
-long BIN_write_u8(FileStream file, uint8_t x);
-long BIN_write_u16(FileStream file, uint16_t x);
-long BIN_write_u32(FileStream file, uint32_t x);
-long BIN_write_u64(FileStream file, uint64_t x);
+// The writes are inline: a document writes tens of values per entity, and a
+// call for each would cost more than the copy.
+// Most significant byte first. The value is assembled whole and goes into
+// the stream's buffer in one copy when it has room (glibc lays its buffer
+// pointers open); a byte at a time through putc costs several times more,
+// since every byte reloads and stores the stream's pointer.
+template <int Bytes>
+inline long writeBigEndian(FileStream file, uint64_t x)
+{
+    unsigned char bytes[Bytes];
+    for (int i = 0; i < Bytes; ++i) bytes[i] = static_cast<unsigned char>(x >> (8 * (Bytes - 1 - i)));
+#ifdef __GLIBC__
+    if (file->_IO_write_ptr != nullptr && file->_IO_write_end - file->_IO_write_ptr >= Bytes) {
+        std::memcpy(file->_IO_write_ptr, bytes, Bytes);
+        file->_IO_write_ptr += Bytes;
+        return Bytes;
+    }
+#endif
+    return static_cast<long>(fwrite_unlocked(bytes, 1, Bytes, file));
+}
+
+inline long BIN_write_u8(FileStream file, uint8_t x) { return writeBigEndian<1>(file, x); }
+inline long BIN_write_u16(FileStream file, uint16_t x) { return writeBigEndian<2>(file, x); }
+inline long BIN_write_u32(FileStream file, uint32_t x) { return writeBigEndian<4>(file, x); }
+inline long BIN_write_u64(FileStream file, uint64_t x) { return writeBigEndian<8>(file, x); }
 uint8_t BIN_read_u8(FileStream file);
 uint16_t BIN_read_u16(FileStream file);
 uint32_t BIN_read_u32(FileStream file);

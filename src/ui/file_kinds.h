@@ -2,6 +2,7 @@
 // and the names that the save dialog proposes for a kind.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The extension of a kind, dot included: kind 1 is the running edition's
@@ -26,3 +27,15 @@ bool FILE_HasExtension(const std::string& name, const std::string& extension);
 // Kinds the open dialog offers in its kind filter, in table order, one per
 // extension; ends with 0.
 const short* FILE_ListedKinds();
+
+// The file-type table: the extension (without point) and the description of
+// the first row of a kind, copied into `buffer` (cut to `size` - 1
+// characters) when one is given; null for a kind not in the table.
+const char* FILE_TypeToExt(short type, char* buffer = nullptr, size_t size = 0);
+const char* FILE_TypeToDesc(short type, char* buffer = nullptr, size_t size = 0);
+// The kind of the first row whose extension is `extension`, letter case
+// ignored; -1 for none and for an empty extension.
+short FILE_ExtToType(const std::string& extension);
+// Gives the rows that have numbered texts their localised descriptions;
+// called once the strings file is loaded.
+void FILE_InitFileDescStrings();

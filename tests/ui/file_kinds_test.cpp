@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/edition.h"
+#include "base/international_strings.h"
 
 namespace {
 
@@ -78,3 +79,52 @@ TEST_F(FileKindsTest, TheEnforcedExtensionIsAddedOnlyWhenMissing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DocIOFileTypes, ExtensionsAndKindsAreLookedUpInTheFileTypeTable)
+{
+    struct ExtCase {
+        const char* extension;
+        short type;
+    } extensions[] = {{"BMP", 19}, {"bmp", 19}, {"x_t", 42}, {"prt", 103}, {"mov", 10}, {"dwg", 18},
+                      {"dr", 1},   {"kx", 59},  {"jpeg", 22}, {"CATPart", 101}, {"xyz", -1}, {"", -1}, {"jou", -1}};
+    for (const ExtCase& c : extensions) EXPECT_EQ(FILE_ExtToType(c.extension), c.type) << c.extension;
+
+    struct TypeCase {
+        short type;
+        const char* extension;
+        const char* description;
+    } types[] = {{22, "jpeg", "JPEG"}, {69, "png", "PNG"}, {16, "srx", "Sarnix 3 (Binary)"},
+                 {11, "???", "3DMF"},  {106, "ipt", "Inventor"}, {64, "dwg", "Autocad"}};
+    for (const TypeCase& c : types) {
+        ASSERT_NE(FILE_TypeToExt(c.type), nullptr) << c.type;
+        EXPECT_STREQ(FILE_TypeToExt(c.type), c.extension);
+        EXPECT_STREQ(FILE_TypeToDesc(c.type), c.description);
+    }
+    EXPECT_EQ(FILE_TypeToExt(100), nullptr);
+    EXPECT_EQ(FILE_TypeToDesc(100), nullptr);
+    EXPECT_EQ(FILE_TypeToExt(55), nullptr) << "the journal kind is the save dialog's only";
+    // Into a caller's buffer, cut to fit.
+    char small[3];
+    EXPECT_STREQ(FILE_TypeToExt(22, small, sizeof small), "jpeg");
+    EXPECT_STREQ(small, "jp");
+}
+
+TEST(DocIOFileTypes, LocalisedDescriptionsComeFromTheShippedStrings)
+{
+    InternationalString strings;
+    ASSERT_TRUE(strings.LoadFile(KESTRO_SHIPPED_STRINGS));
+    InternationalString* saved = SS;
+    SS = &strings;
+    FILE_InitFileDescStrings();
+    EXPECT_STREQ(FILE_TypeToDesc(0), strings.Str(5959));
+    EXPECT_STREQ(FILE_TypeToDesc(66), strings.Str(5967));
+    EXPECT_STREQ(FILE_TypeToDesc(67), strings.Str(5967));
+    EXPECT_STREQ(FILE_TypeToDesc(80), strings.Str(5968));
+    EXPECT_STRNE(FILE_TypeToDesc(0), "");
+    EXPECT_STREQ(FILE_TypeToDesc(22), "JPEG") << "rows without a numbered text keep their own";
+    SS = saved;
+}
+
+}  // namespace

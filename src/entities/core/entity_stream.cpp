@@ -33,7 +33,9 @@ std::map<EntType, EntFactory>& registry()
 // goes back under the code it came with.
 short kindCode(EntData* entity)
 {
-    if (auto* generic = dynamic_cast<GenericClass*>(entity)) return generic->HeldType();
+    // Generic entities carry the generic type once read.
+    if (entity->m_flags.type == ENT_GENERIC)
+        if (auto* generic = dynamic_cast<GenericClass*>(entity)) return generic->HeldType();
     return static_cast<short>(entity->m_flags.type);
 }
 

@@ -1,0 +1,141 @@
+// Saving and reading native documents of 10,000 and 100,000 line entities
+// in both forms, beside one fwrite of the same bytes to the same file, and
+// the entity block alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "base/fileio.h"
+#include "base/globals.h"
+#include "display/drawing_size.h"
+#include "display/view.h"
+#include "document/document_file.h"
+#include "document/document_stream.h"
+#include "document/export_flavour.h"
+#include "entities/core/construction_plane.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_stream.h"
+#include "entities/core/layers.h"
+#include "entities/curves/line.h"
+
+namespace {
+
+// One generated document of n lines as the current document.
+struct Document {
+    explicit Document(long n)
+    {
+        if (globals == nullptr) globals = new GlobalClass;
+        DOC_InstallDocumentStreams();
+        VIEW_InstallHooks();
+        LINE_InstallKind();
+        thelist = &entities;
+        viewlist = &views;
+        layerlist = &layers;
+        cp = &plane;
+        globals->drawSize = &size;
+        for (long i = 0; i < n; ++i) thelist->Insert(new LineClass(Pt3D(i, 0, 0), Pt3D(i, 1, 2)));
+        char name[] = "/tmp/kestro-bench-doc-XXXXXX";
+        const int fd = mkstemp(name);
+        close(fd);
+        path = name;
+    }
+    ~Document()
+    {
+        std::remove(path.c_str());
+        thelist = viewlist = nullptr;
+        layerlist = nullptr;
+        cp = nullptr;
+        globals->drawSize = nullptr;
+    }
+    bool save(char kind)
+    {
+        FileStream file = FILEIO_open_file(kind, 21, path.c_str(), nullptr, true);
+        return file != nullptr && FILEIO_writedatabase(nullptr, false, file, kind);
+    }
+    bool load(char kind)
+    {
+        double version = 8.77;
+        FileNameSpec spec(path);
+        spec.stream = FILEIO_open_file(kind, 20, path.c_str(), &version, true);
+        FileFlags flags;
+        return FILEIO_readdatabase(spec, kind, flags, version, kReadOpen, 1);
+    }
+    std::string bytes() const
+    {
+        std::string all;
+        FILE* f = std::fopen(path.c_str(), "rb");
+        char buffer[1 << 16];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) all.append(buffer, n);
+        std::fclose(f);
+        return all;
+    }
+    EntListClass entities, views;
+    LayerClass layers{1, nullptr};
+    CPClass plane{1};
+    DrawSizeProps size;
+    std::string path;
+};
+
+void BM_Save(benchmark::State& state, char kind)
+{
+    Document doc(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(doc.save(kind));
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(doc.bytes().size()));
+}
+
+// The same bytes in one fwrite, opened and closed alike.
+void BM_FwriteSameBytes(benchmark::State& state, char kind)
+{
+    Document doc(state.range(0));
+    doc.save(kind);
+    const std::string bytes = doc.bytes();
+    for (auto _ : state) {
+        FILE* f = std::fopen(doc.path.c_str(), "wb+");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(bytes.size()));
+}
+
+void BM_EntityBlock(benchmark::State& state, char kind)
+{
+    Document doc(state.range(0));
+    FILE* f = std::tmpfile();
+    for (auto _ : state) {
+        std::rewind(f);
+        ENTLIST_WriteEntities(f, kind, *thelist, 10);
+        std::fflush(f);
+    }
+    state.SetBytesProcessed(state.iterations() * std::ftell(f));
+    std::fclose(f);
+}
+
+void BM_Read(benchmark::State& state, char kind)
+{
+    Document doc(state.range(0));
+    doc.save(kind);
+    for (auto _ : state) {
+        state.PauseTiming();
+        thelist->FreeList(1);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(doc.load(kind));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_Save, binary, 2)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FwriteSameBytes, binary, 2)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Save, text, 1)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FwriteSameBytes, text, 1)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EntityBlock, binary, 2)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EntityBlock, text, 1)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Read, binary, 2)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Read, text, 1)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

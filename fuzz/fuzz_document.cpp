@@ -1,0 +1,87 @@
+// Reads arbitrary bytes as a native document in the text or the binary form
+// (by the first byte), inserted into a document that already holds a line:
+// a refused document must leave that line alone, a read one is written back.
+// Input: a form byte, then the file's content.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "base/fileio.h"
+#include "base/globals.h"
+#include "display/drawing_size.h"
+#include "display/view.h"
+#include "document/document_file.h"
+#include "document/document_stream.h"
+#include "entities/core/construction_plane.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/layers.h"
+#include "entities/curves/line.h"
+#include "entities/curves/point.h"
+
+namespace {
+
+std::string path()
+{
+    static const std::string name = "/tmp/kestro-fuzz-document-" + std::to_string(getpid());
+    return name;
+}
+
+void setUp()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ENT_Hooks().configFilePath = [](short) { return std::string(); };
+    globals = new GlobalClass;
+    DOC_InstallDocumentStreams();
+    VIEW_InstallHooks();
+    LINE_InstallKind();
+    POINT_InstallKind();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1) return 0;
+    setUp();
+    const char kind = (data[0] & 1) ? 2 : 1;
+    if (FILE* f = std::fopen(path().c_str(), "wb")) {
+        std::fwrite(data + 1, 1, size - 1, f);
+        std::fclose(f);
+    }
+    EntListClass entities, views;
+    LayerClass layers(1, nullptr);
+    CPClass plane(1);
+    DrawSizeProps drawSize;
+    thelist = &entities;
+    viewlist = &views;
+    layerlist = &layers;
+    cp = &plane;
+    globals->drawSize = &drawSize;
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 2, 3));
+    entities.Insert(line);
+
+    double version = 8.77;
+    FileNameSpec spec(path());
+    spec.stream = FILEIO_open_file(kind, 20, path().c_str(), &version, true);
+    FileFlags flags;
+    const bool read = FILEIO_readdatabase(spec, spec.stream == nullptr ? 4 : kind, flags, version, kReadInsert, 1);
+    if (!read && (entities.Count() != 1 || entities.GetFirstData() != line)) __builtin_trap();
+    if (read) {
+        FileStream out = FILEIO_open_file(kind, 21, path().c_str(), nullptr, true);
+        if (out != nullptr && !FILEIO_writedatabase(nullptr, false, out, kind)) std::fclose(out);
+    }
+    std::remove(path().c_str());
+    globals->drawSize = nullptr;
+    thelist = viewlist = nullptr;
+    layerlist = nullptr;
+    cp = nullptr;
+    curview = nullptr;
+    entities.FreeList(1);
+    views.FreeList(1);
+    return 0;
+}

@@ -1,0 +1,562 @@
+// The native document writer and reader.
+//
+// A read runs twice over the stream: first into scratch document objects,
+// which finds a damaged or cut-short document before anything of the
+// current document changes, then into the document itself. The readers
+// are deterministic, so the second pass meets what the first accepted.
+#include "document/document_file.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "base/msglog.h"
+#include "base/upcalls.h"
+#include "display/drawing_size.h"
+#include "display/standard_views.h"
+#include "display/view.h"
+#include "display/window_options.h"
+#include "document/document_stream.h"
+#include "document/export_flavour.h"
+#include "entities/core/construction_plane.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_list_ops.h"
+#include "entities/core/entity_stream.h"
+#include "entities/core/layers.h"
+#include "entities/core/line_patterns.h"
+#include "entities/core/link_storage.h"
+#include "entities/core/links.h"
+#include "entities/core/pen_styles.h"
+#include "entities/core/read_checks.h"
+
+namespace {
+
+constexpr const char* kSource = "document/document_file";
+
+// Texts of the strings file.
+constexpr unsigned kSavingText = 800;
+constexpr unsigned kReadingText = 3763;
+constexpr unsigned kReadFailedTitle = 3765;
+constexpr unsigned kReadFailedText = 3766;
+constexpr unsigned kNewerVersionText = 3768;
+constexpr unsigned kNoMagicText = 5112;
+
+constexpr short kWriteFailed = -34;
+constexpr short kEntityEnd = -1;
+constexpr short kKernelBlock = 2000;
+constexpr short kNoKernelBlock = -2000;
+constexpr short kNoStylesVersion = 2;
+
+std::string gLastError;
+double gOpenedBuild = 0.0;
+bool gFix805806 = false;
+
+void prompt(unsigned text)
+{
+    if (ENT_Hooks().promptMessage != nullptr) ENT_Hooks().promptMessage(text == 0 ? "" : ISTR_Text(text).c_str());
+}
+
+bool streamFailed(FileStream file) { return std::ferror(file) != 0; }
+
+// The settings records, rows 1 to 8 of the document.
+void writeSettings(FileStream file, char kind, short flavour, short master)
+{
+    FILEIO_write_record(file, kind, "Background Color", [&] {
+        for (int i = 0; i < 4; ++i) FILEIO_write_char(file, kind, 0);
+    });
+    FILEIO_write_record(file, kind, "Zoom Extents", [&] { FILEIO_write_char(file, kind, 0); });
+    FILEIO_write_record(file, kind, "Window width/height", [&] {
+        FILEIO_write_short(file, kind, 0);
+        FILEIO_write_short(file, kind, 0);
+    });
+    FILEIO_write_record(file, kind, "Auto spin", [&] { FILEIO_write_short(file, kind, 0); });
+    FILEIO_write_record(file, kind, "Ascii ACIS Data", [&] { FILEIO_write_short(file, kind, flavour == 6 ? 1 : 0); });
+    FILEIO_write_record(file, kind, "Tutorial File", [&] { FILEIO_write_short(file, kind, 0); });
+    FILEIO_write_record(file, kind, "Master Version", [&] { FILEIO_write_short(file, kind, master); });
+    FILEIO_write_record(file, kind, "Future", [&] {
+        FILEIO_write_short(file, kind, 0);
+        FILEIO_write_short(file, kind, 0);
+    });
+}
+
+void readSettings(FileStream file, char kind, FileFlags& f)
+{
+    FILEIO_read_record(file, kind, [&] {
+        f.backgroundFlag = static_cast<unsigned char>(FILEIO_read_char(file, kind));
+        f.backRed = static_cast<unsigned char>(FILEIO_read_char(file, kind));
+        f.backGreen = static_cast<unsigned char>(FILEIO_read_char(file, kind));
+        f.backBlue = static_cast<unsigned char>(FILEIO_read_char(file, kind));
+    });
+    FILEIO_read_record(file, kind, [&] { f.zoomExtents = static_cast<unsigned char>(FILEIO_read_char(file, kind)); });
+    FILEIO_read_record(file, kind, [&] {
+        f.windowWidth = FILEIO_read_short(file, kind);
+        f.windowHeight = FILEIO_read_short(file, kind);
+    });
+    FILEIO_read_record(file, kind, [&] { f.autoSpin = FILEIO_read_short(file, kind); });
+    FILEIO_read_record(file, kind, [&] { f.asciiKernelData = FILEIO_read_short(file, kind); });
+    FILEIO_read_record(file, kind, [&] { f.tutorial = FILEIO_read_short(file, kind); });
+    FILEIO_read_record(file, kind, [&] { f.masterVersion = FILEIO_read_short(file, kind); });
+    FILEIO_read_record(file, kind, [&] {
+        f.reserved1 = FILEIO_read_short(file, kind);
+        f.reserved2 = FILEIO_read_short(file, kind);
+    });
+}
+
+// A section of the document's own framing: a length-prefixed block that a
+// reader without the section's owner skips whole.
+template <class Body>
+void writeFramed(FileStream file, char kind, Body&& body)
+{
+    const long position = FILEIO_GetDataPos(file, kind);
+    body();
+    FILEIO_SetDataSize(file, kind, position);
+}
+
+// Reads a framed block with `body` (when given) and ends behind it whatever
+// the body read; false for a damaged frame.
+template <class Body>
+bool readFramed(FileStream file, char kind, Body&& body)
+{
+    const long start = std::ftell(file);
+    const long size = FILEIO_GetDataSize(file, kind);
+    if (start < 0 || size < 0) return false;
+    body();
+    std::clearerr(file);
+    return std::fseek(file, start + size, SEEK_SET) == 0;
+}
+
+// Whether an entity goes into the document's entity block.
+bool isWritten(EntData* e, bool selectedOnly)
+{
+    if (e == nullptr) return false;
+    // The view section carries the standard and user views.
+    if (e->m_flags.type == ENT_VIEW && e->m_flags.subType <= 4) return false;
+    if (selectedOnly && !e->m_flags.selected) return false;
+    // A generic entity that holds a generic entity has nothing to give back.
+    if (e->m_flags.type == ENT_GENERIC) {
+        auto* generic = dynamic_cast<GenericClass*>(e);
+        if (generic != nullptr && generic->HeldType() == ENT_GENERIC) return false;
+    }
+    return true;
+}
+
+// The document objects the readers and writers work on, swapped in for a
+// scratch pass and back.
+struct DocumentObjects {
+    EntListClass* entities = nullptr;
+    EntListClass* views = nullptr;
+    LayerClass* layers = nullptr;
+    CPClass* plane = nullptr;
+    ViewClass* view = nullptr;
+    DrawSizeProps* drawSize = nullptr;
+    int16_t window = -1;
+    int32_t curId = 0;
+    WindowPdfOptions* (*pdfOptions)() = nullptr;
+
+    static DocumentObjects current()
+    {
+        DocumentObjects d;
+        d.entities = thelist;
+        d.views = viewlist;
+        d.layers = layerlist;
+        d.plane = cp;
+        d.view = curview;
+        d.drawSize = globals != nullptr ? globals->drawSize : nullptr;
+        d.window = globals != nullptr ? globals->CurDrawWindow : -1;
+        d.curId = CurId;
+        d.pdfOptions = WINDOW_OptionHooks().currentPdfOptions;
+        return d;
+    }
+    void makeCurrent() const
+    {
+        thelist = entities;
+        viewlist = views;
+        layerlist = layers;
+        cp = plane;
+        curview = view;
+        if (globals != nullptr) {
+            globals->drawSize = drawSize;
+            globals->CurDrawWindow = window;
+        }
+        CurId = curId;
+        WINDOW_OptionHooks().currentPdfOptions = pdfOptions;
+    }
+};
+
+// Scratch objects of a document that is read only to be checked.
+struct ScratchDocument {
+    EntListClass entities;
+    EntListClass views;
+    LayerClass layers{1, nullptr};
+    CPClass plane{1};
+    DrawSizeProps drawSize;
+    ~ScratchDocument()
+    {
+        entities.FreeList(1);
+        views.FreeList(1);
+    }
+};
+
+WindowPdfOptions* scratchPdfOptions()
+{
+    static WindowPdfOptions options;
+    options = WindowPdfOptions();
+    return &options;
+}
+
+// One pass of the reader over everything behind the header. `failure`
+// receives what was found damaged.
+bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntData* mark, short mode,
+              short layerFlag, const std::string& importName, bool checking, std::string& failure)
+{
+    flags = FileFlags();
+    readSettings(file, kind, flags);
+    const short master = flags.masterVersion;
+    if (ENT_ReadFellShort(file, kind)) {
+        failure = "settings records";
+        return false;
+    }
+    if (!checking) {
+        prompt(kReadingText);
+        for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next())
+            if (e->Data() != nullptr) e->Data()->m_flags.scratchMark = 0;
+    }
+    if (!ENTLIST_ReadEntities(file, kind, *thelist)) {
+        failure = "entities";
+        return false;
+    }
+    if (FILEIO_read_short(file, kind) != kEntityEnd || ENT_ReadFellShort(file, kind)) {
+        failure = "end of the entities";
+        return false;
+    }
+    if (!LINK_ReadLinks(file, kind, mark, master, version)) {
+        failure = "links";
+        return false;
+    }
+    if (!VIEW_ReadViews(file, kind, checking ? 0 : 1)) {
+        failure = "views";
+        return false;
+    }
+    const char* prefix = mode == kReadInsert && !importName.empty() ? importName.c_str() : nullptr;
+    if (layerlist == nullptr || !layerlist->ReadLayers(file, kind, mark, master, prefix, layerFlag)) {
+        failure = "layers";
+        return false;
+    }
+    if (master > 3 && !WINDOW_ReadPdfOpts(file, kind)) {
+        failure = "PDF options";
+        return false;
+    }
+    if (master >= 5 && WINDOW_ReadSurfAnalsOpts(file, kind) == 0) {
+        failure = "surface-analysis options";
+        return false;
+    }
+    if (!LFM_Read(file, kind, mark) || ENT_ReadFellShort(file, kind)) {
+        failure = "line patterns";
+        return false;
+    }
+    if (!CP_Read(file, kind)) {
+        failure = "construction plane";
+        return false;
+    }
+    if (master >= 1) {
+        DrawSizeProps scratch;
+        DrawSizeProps* target = globals != nullptr && globals->drawSize != nullptr ? globals->drawSize : &scratch;
+        if (target->ReadFile(file, kind) == 0 || ENT_ReadFellShort(file, kind)) {
+            failure = "drawing size";
+            return false;
+        }
+    }
+    if (master > 1) {
+        // The styles' reader takes only the versions that carry styles; the
+        // block's frame says where the section ends whatever it holds.
+        const long styles = std::ftell(file);
+        if (!readFramed(file, kind, [] {})) {
+            failure = "pen styles";
+            return false;
+        }
+        if (!checking && StyleManager != nullptr) {
+            // The frame is sound: the styles read it from its start, and the
+            // section ends where the frame says whatever they took.
+            const long end = std::ftell(file);
+            std::fseek(file, styles, SEEK_SET);
+            StyleManager->Read(file, kind, mark);
+            std::clearerr(file);
+            std::fseek(file, end, SEEK_SET);
+        }
+        if (!readFramed(file, kind, [&] {
+                if (DOC_Hooks().readEquations != nullptr && !checking) DOC_Hooks().readEquations(file, kind, mark);
+            })) {
+            failure = "equations";
+            return false;
+        }
+    }
+    if (master < 2) {
+        const short marker = FILEIO_read_short(file, kind);
+        if (marker == kKernelBlock) {
+            // Kernel text of another kernel: the bodies it describes cannot
+            // be rebuilt here, so the block is passed over with a warning.
+            if (!readFramed(file, kind, [] {})) {
+                failure = "embedded kernel block";
+                return false;
+            }
+            if (!checking) MSGLOG_AddWarningMsg("Document: embedded kernel text passed over", kSource, __LINE__);
+        } else if (marker != kNoKernelBlock) {
+            failure = "embedded kernel block marker";
+            return false;
+        }
+    } else if (master >= 3) {
+        if (!readFramed(file, kind, [&] {
+                if (DOC_Hooks().readVarRelations != nullptr && !checking)
+                    DOC_Hooks().readVarRelations(file, kind, mark);
+            })) {
+            failure = "variable relations";
+            return false;
+        }
+    }
+    if (ENT_ReadFellShort(file, kind)) {
+        failure = "end of the document";
+        return false;
+    }
+    return true;
+}
+
+// Takes every entity behind `mark` out of the document and deletes it.
+void dropAfter(EntData* mark)
+{
+    while (thelist != nullptr && thelist->GetLastData() != nullptr && thelist->GetLastData() != mark) {
+        EntData* e = thelist->GetLastData();
+        thelist->Remove(e);
+        delete e;
+    }
+}
+
+// What follows a successful read: display points and extents of the new
+// entities, the menus, the extents of the document, the layer dialogs and
+// the construction plane read.
+void afterRead(EntData* mark)
+{
+    ENTLIST_CompactPart(1, mark);
+    for (EntListElement* el = thelist->SetCurrent(mark); el != nullptr; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e == nullptr || e->m_flags.deleted != 0 || e->LayerId() == 30000) continue;
+        if (e->CheckFlags() || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT) {
+            e->CalcDisplayPts(1, 0);
+            e->CalcExtents(17);
+            if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(e);
+        }
+    }
+    prompt(0);
+    VIEW_UpdateUserMenu();
+    double box[6];
+    ENTLIST_Extents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
+    LAYER_NotifyChange(1, 1);
+    CP_DoAfterReadFile();
+}
+
+void refuse(const std::string& text)
+{
+    gLastError = text;
+    MSGLOG_AddErrorMsg(text.c_str(), kSource, __LINE__);
+    if (BASE_Upcalls().messageBox != nullptr)
+        BASE_Upcalls().messageBox(text.c_str(), ISTR_Text(kReadFailedTitle).c_str(), 0);
+}
+
+}  // namespace
+
+DocumentHooks& DOC_Hooks()
+{
+    static DocumentHooks hooks;
+    return hooks;
+}
+
+void FileFlags::ProcessFlags() const
+{
+    const DocumentHooks& h = DOC_Hooks();
+    if (backgroundFlag != 0 && h.applyBackground != nullptr) h.applyBackground(backRed, backGreen, backBlue);
+    if (zoomExtents != 0 && h.zoomExtents != nullptr) h.zoomExtents();
+    if ((autoSpin == 1 || autoSpin == 3) && h.autoSpin != nullptr) h.autoSpin(autoSpin);
+}
+
+const std::string& FILEIO_LastDocumentError() { return gLastError; }
+
+double FILE_GetLastOpenedBuild() { return gOpenedBuild; }
+
+bool FILE_Fix805806() { return gFix805806; }
+
+bool FILEIO_writedatabase(const FileNameSpec*, bool selectedOnly, FileStream file, char kind)
+{
+    if (file == nullptr || thelist == nullptr) {
+        if (globals != nullptr) globals->errorCode = kWriteFailed;
+        return false;
+    }
+    const short flavour = FILE_GetExportFlavor();
+    const short master = FILE_MasterVersionForFlavour(flavour);
+    writeSettings(file, kind, flavour, master);
+    prompt(kSavingText);
+
+    // Scratch objects stand in for missing ones so that every section is
+    // written and the reader stays in step.
+    LayerClass* layers = layerlist;
+    std::unique_ptr<LayerClass> noLayers;
+    if (layers == nullptr) layers = (noLayers = std::make_unique<LayerClass>(1, nullptr)).get();
+    layers->WriteLayers(nullptr, 0, flavour);
+
+    // The entities to write; a list of their own only when some are left
+    // out, since listing costs as much as writing.
+    long count = 0;
+    bool all = true;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e == nullptr) continue;
+        if (!isWritten(e, selectedOnly)) {
+            all = false;
+            continue;
+        }
+        e->m_flags.scratchMark = static_cast<int16_t>(LINK_CountLinks(e));
+        ++count;
+    }
+    if (all) {
+        ENTLIST_WriteEntities(file, kind, *thelist, flavour);
+    } else {
+        EntListClass prepared;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+            if (isWritten(el->Data(), selectedOnly)) prepared.Insert(el->Data());
+        ENTLIST_WriteEntities(file, kind, prepared, flavour);
+        prepared.FreeList(0);
+    }
+    FILEIO_write_short(file, kind, kEntityEnd);
+    FILEIO_StoreEntityCount(file, kind, 4 * count);
+    bool ok = !streamFailed(file);
+
+    if (ok) {
+        LINK_WriteLinks(selectedOnly ? 0 : 1, file, kind, flavour);
+        VIEW_WriteViews(file, kind);
+        layers->WriteLayers(file, kind, flavour);
+        if (master > 3) WINDOW_WritePdfOpts(file, kind);
+        if (master > 4) WINDOW_WriteSurfAnalsOpts(file, kind);
+        LFM_Write(file, kind);
+        CPClass* savedPlane = cp;
+        std::unique_ptr<CPClass> noPlane;
+        if (cp == nullptr) cp = (noPlane = std::make_unique<CPClass>(1)).get();
+        CP_Write(file, kind);
+        cp = savedPlane;
+        if (master >= 1) {
+            const DrawSizeProps defaults;
+            const DrawSizeProps* size = globals != nullptr && globals->drawSize != nullptr ? globals->drawSize : &defaults;
+            size->WriteFile(file, kind, flavour);
+        }
+        if (master > 1) {
+            if (StyleManager != nullptr) StyleManager->Write(file, kind, flavour);
+            else writeFramed(file, kind, [&] { FILEIO_write_short(file, kind, kNoStylesVersion); });
+            writeFramed(file, kind, [&] {
+                if (DOC_Hooks().writeEquations != nullptr) DOC_Hooks().writeEquations(file, kind);
+            });
+        }
+        if (master > 2) {
+            writeFramed(file, kind, [&] {
+                if (DOC_Hooks().writeVarRelations != nullptr) DOC_Hooks().writeVarRelations(file, kind);
+            });
+        }
+        // The bodies travel inside their entities; the older layouts get the
+        // marker that says no kernel block follows.
+        if (master < 2) FILEIO_write_short(file, kind, kNoKernelBlock);
+        ok = !streamFailed(file) && std::fflush(file) == 0;
+    }
+    if (!ok) {
+        if (globals != nullptr) globals->errorCode = kWriteFailed;
+        prompt(0);
+        return false;
+    }
+    if (kind == 1) ASC_ResetDepth();
+    if (std::fclose(file) != 0) {
+        if (globals != nullptr) globals->errorCode = kWriteFailed;
+        return false;
+    }
+    prompt(0);
+    return true;
+}
+
+bool FILEIO_readdatabase(FileNameSpec& spec, char kind, FileFlags& flags, double version, short mode,
+                         short layerFlag)
+{
+    FileStream file = spec.stream;
+    spec.stream = nullptr;
+    gLastError.clear();
+    auto close = [&] {
+        if (file != nullptr) std::fclose(file);
+        if (kind == 1) ASC_ResetDepth();
+    };
+    if (kind == 4 || file == nullptr) {
+        refuse(ISTR_Text(kNoMagicText));
+        close();
+        return false;
+    }
+    const double running = kRunningModelingVersion / 10.0;
+    if (version > running + 1e-5) {
+        char text[64];
+        std::snprintf(text, sizeof text, " (%ld / %ld)", static_cast<long>(version * 100.0),
+                      static_cast<long>(kRunningModelingVersion * 10.0));
+        refuse(ISTR_Text(kNewerVersionText) + text);
+        close();
+        return false;
+    }
+    gFix805806 = std::fabs(version - 8.05) < 1e-5 || std::fabs(version - 8.06) < 1e-5;
+    gOpenedBuild = version;
+    if (thelist == nullptr) {
+        refuse(ISTR_Text(kReadFailedText));
+        close();
+        return false;
+    }
+    std::string importName;
+    if (mode == kReadInsert) {
+        importName = spec.name;
+        const auto dot = importName.rfind('.');
+        if (dot != std::string::npos && dot > 0) importName.resize(dot);
+    }
+    const long start = std::ftell(file);
+    const bool wasEmpty = thelist->GetFirst() == nullptr;
+    std::string failure;
+    bool ok = start >= 0;
+    if (ok) {
+        // First pass: into scratch objects, nothing of the document touched.
+        const DocumentObjects real = DocumentObjects::current();
+        ScratchDocument scratch;
+        DocumentObjects check = real;
+        check.entities = &scratch.entities;
+        check.views = &scratch.views;
+        check.layers = &scratch.layers;
+        check.plane = &scratch.plane;
+        check.view = nullptr;
+        check.drawSize = &scratch.drawSize;
+        check.window = -1;
+        check.pdfOptions = &scratchPdfOptions;
+        check.makeCurrent();
+        FileFlags checked;
+        ok = readPass(file, kind, checked, version, nullptr, mode, layerFlag, importName, true, failure);
+        real.makeCurrent();
+        if (kind == 1) ASC_ResetDepth();
+    }
+    EntData* mark = thelist->GetLastData();
+    if (ok) {
+        std::clearerr(file);
+        ok = std::fseek(file, start, SEEK_SET) == 0 &&
+             readPass(file, kind, flags, version, mark, mode, layerFlag, importName, false, failure);
+        if (!ok) dropAfter(mark);
+    }
+    close();
+    if (!ok) {
+        char detail[160];
+        std::snprintf(detail, sizeof detail, "Document: %s damaged or cut short%s", failure.c_str(),
+                      wasEmpty ? "" : " (nothing inserted)");
+        MSGLOG_AddErrorMsg(detail, kSource, __LINE__);
+        refuse(ISTR_Text(kReadFailedText) + " (" + failure + ")");
+        prompt(0);
+        return false;
+    }
+    afterRead(mark);
+    return true;
+}

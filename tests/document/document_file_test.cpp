@@ -1,0 +1,227 @@
+// The native document writer and reader: round trips at every flavour in
+// both forms, unknown kinds kept, newer documents refused, damaged and
+// truncated documents refused with nothing changed.
+#include <cstring>
+#include <vector>
+
+#include "document_fixture.h"
+
+using doc_testing::DocumentTest;
+using doc_testing::ForeignEntity;
+
+namespace {
+
+class DocIOFileTest : public DocumentTest {
+protected:
+    // The types and first defining points of the document's entities.
+    std::vector<std::pair<int, double>> shape() const
+    {
+        std::vector<std::pair<int, double>> out;
+        for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) {
+            EntData* d = e->Data();
+            const auto* generic = dynamic_cast<const GenericClass*>(d);
+            out.emplace_back(generic != nullptr ? generic->HeldType() : d->m_flags.type,
+                             d->GetNumDefPts() > 0 ? d->GetPts(0).x : -1.0);
+        }
+        return out;
+    }
+    static long layerCount() { return static_cast<long>(layerlist->FindAll(LAYER_AnyType, 1, LAYER_None).size()); }
+    void populate()
+    {
+        for (int i = 0; i < 5; ++i) addLine(i);
+        thelist->Insert(new ForeignEntity);
+    }
+};
+
+// Which sections each flavour writes: its master version gates them.
+struct FlavourCase {
+    short flavour;
+    short master;
+    const char* headerVersion;
+    const char* magic;
+};
+constexpr FlavourCase kFlavours[] = {
+    {10, 5, "8.77", "Modeling"}, {9, 5, "8.40", "Modeling"}, {8, 2, "6.15", "Modeling"}, {7, 2, "4.36", "BRNV-PRO"},
+    {6, 2, "4.36", "BRNV-PRO"},  {5, 1, "3.77", "BRNV-PRO"}, {3, 1, "3.07", "BRNV-PRO"}, {2, 1, "8.77", "BRNV-PRO"},
+    {1, 0, "8.77", "BRNV-PRO"},  {0, 0, "8.77", "BRNV-PRO"},
+};
+
+TEST_F(DocIOFileTest, EmptyAndPopulatedDocumentsRoundTripAtEveryFlavourInBothForms)
+{
+    for (bool populated : {false, true}) {
+        for (const FlavourCase& c : kFlavours) {
+            for (char kind : {char(1), char(2)}) {
+                SCOPED_TRACE(testing::Message() << "flavour " << c.flavour << " kind " << int(kind) << " populated "
+                                                << populated);
+                clearEntities();
+                if (populated) populate();
+                const auto before = shape();
+                ASSERT_TRUE(save(kind, c.flavour));
+                const std::string file = bytes();
+                if (kind == 2) {
+                    EXPECT_EQ(file.substr(0, 8), c.magic);
+                    EXPECT_EQ(file.substr(15, 4), c.headerVersion);
+                } else {
+                    EXPECT_EQ(file.substr(0, 4), c.headerVersion);
+                }
+                clearEntities();
+                ASSERT_TRUE(load(kind)) << FILEIO_LastDocumentError();
+                EXPECT_EQ(m_flags.masterVersion, c.master);
+                EXPECT_EQ(shape(), before);
+                EXPECT_EQ(FILEIO_GetEntityCount(), 4 * static_cast<long>(before.size()));
+                // Written back, the document reads the same again.
+                ASSERT_TRUE(save(kind, c.flavour));
+                clearEntities();
+                ASSERT_TRUE(load(kind));
+                EXPECT_EQ(shape(), before);
+            }
+        }
+    }
+}
+
+TEST_F(DocIOFileTest, AnUnknownEntityKindIsKeptAndWrittenBackUnderItsOwnKind)
+{
+    for (char kind : {char(1), char(2)}) {
+        clearEntities();
+        thelist->Insert(new ForeignEntity);
+        ASSERT_TRUE(save(kind));
+        clearEntities();
+        ASSERT_TRUE(load(kind));
+        auto* generic = dynamic_cast<GenericClass*>(thelist->GetFirstData());
+        ASSERT_NE(generic, nullptr);
+        EXPECT_EQ(generic->HeldType(), 30);
+        ASSERT_EQ(generic->RawSize(), 5);
+        EXPECT_EQ(std::memcmp(generic->RawData(), "abcde", 5), 0);
+        ASSERT_TRUE(save(kind));
+        clearEntities();
+        ASSERT_TRUE(load(kind));
+        generic = dynamic_cast<GenericClass*>(thelist->GetFirstData());
+        ASSERT_NE(generic, nullptr);
+        EXPECT_EQ(generic->HeldType(), 30);
+        EXPECT_EQ(generic->RawSize(), 5);
+    }
+}
+
+TEST_F(DocIOFileTest, ADocumentOfANewerVersionIsRefusedWithItsMessage)
+{
+    for (char kind : {char(1), char(2)}) {
+        clearEntities();
+        addLine(1);
+        ASSERT_TRUE(save(kind));
+        std::string file = bytes();
+        const size_t at = kind == 2 ? 15 : 0;
+        ASSERT_EQ(file.substr(at, 4), "8.77");
+        file.replace(at, 4, "9.00");
+        putBytes(file);
+        clearEntities();
+        addLine(7);
+        EXPECT_FALSE(load(kind));
+        EXPECT_NE(FILEIO_LastDocumentError().find(m_strings.Str(3768)), std::string::npos);
+        EXPECT_NE(FILEIO_LastDocumentError().find("(900 / 877)"), std::string::npos);
+        EXPECT_EQ(thelist->Count(), 1);
+        // The current version is read.
+        file.replace(at, 4, "8.77");
+        putBytes(file);
+        clearEntities();
+        EXPECT_TRUE(load(kind));
+        EXPECT_TRUE(FILEIO_LastDocumentError().empty());
+    }
+}
+
+TEST_F(DocIOFileTest, TruncatedDocumentsAreRefusedAndChangeNothing)
+{
+    for (char kind : {char(1), char(2)}) {
+        clearEntities();
+        populate();
+        ASSERT_TRUE(save(kind));
+        const std::string whole = bytes();
+        clearEntities();
+        addLine(42);
+        const long layers = layerCount();
+        const long views = viewlist->Count();
+        // Every cut of a small document, from inside the header to the last byte.
+        // Cuts spread over the document, and every cut in its last bytes.
+        std::vector<size_t> cuts;
+        for (size_t cut = 20; cut < whole.size(); cut += whole.size() / 120 + 1) cuts.push_back(cut);
+        for (size_t back = 1; back <= 40 && back < whole.size(); ++back) cuts.push_back(whole.size() - back);
+        for (size_t cut : cuts) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " cut at " << cut << " of " << whole.size());
+            putBytes(whole.substr(0, cut));
+            ASSERT_FALSE(load(kind, kReadInsert));
+            EXPECT_FALSE(FILEIO_LastDocumentError().empty());
+            ASSERT_EQ(thelist->Count(), 1);
+            EXPECT_EQ(thelist->GetFirstData()->GetPts(0).x, 42);
+            EXPECT_EQ(layerCount(), layers);
+            EXPECT_EQ(viewlist->Count(), views);
+        }
+    }
+}
+
+TEST_F(DocIOFileTest, DamagedDocumentsAreReadWholeOrRefusedWithNothingChanged)
+{
+    for (char kind : {char(1), char(2)}) {
+        clearEntities();
+        populate();
+        ASSERT_TRUE(save(kind));
+        const std::string whole = bytes();
+        clearEntities();
+        addLine(42);
+        for (size_t at = 20; at < whole.size(); at += whole.size() / 100 + 1) {
+            for (unsigned char value : {0x00, 0xFF, 0x7F}) {
+                std::string damaged = whole;
+                damaged[at] = static_cast<char>(value);
+                putBytes(damaged);
+                const long before = thelist->Count();
+                if (load(kind, kReadInsert)) {
+                    EXPECT_GE(thelist->Count(), before);
+                    while (thelist->Count() > 1) {
+                        EntData* last = thelist->GetLastData();
+                        thelist->Remove(last);
+                        delete last;
+                    }
+                    // Each insert brings its import layer: start afresh.
+                    delete layerlist;
+                    layerlist = new LayerClass(1, nullptr);
+                } else {
+                    EXPECT_FALSE(FILEIO_LastDocumentError().empty());
+                    ASSERT_EQ(thelist->Count(), 1) << "damage at " << at;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(DocIOFileTest, AFileWithoutMagicAndAWrongKernelMarkerAreRefused)
+{
+    putBytes("not a document at all");
+    EXPECT_FALSE(load(2));
+    EXPECT_EQ(FILEIO_LastDocumentError(), m_strings.Str(5112));
+
+    // An old layout whose marker is neither 2000 nor -2000.
+    clearEntities();
+    ASSERT_TRUE(save(2, 1));
+    std::string file = bytes();
+    ASSERT_EQ(static_cast<unsigned char>(file[file.size() - 2]), 0xF8);  // -2000 = F830
+    file[file.size() - 2] = 0;
+    file[file.size() - 1] = 7;
+    putBytes(file);
+    addLine(3);
+    EXPECT_FALSE(load(2, kReadInsert));
+    EXPECT_EQ(thelist->Count(), 1);
+}
+
+TEST_F(DocIOFileTest, Version805SetsTheRepairFlagForTheRead)
+{
+    ASSERT_TRUE(save(1));
+    std::string file = bytes();
+    file.replace(0, 4, "8.05");
+    putBytes(file);
+    ASSERT_TRUE(load(1));
+    EXPECT_TRUE(FILE_Fix805806());
+    EXPECT_DOUBLE_EQ(FILE_GetLastOpenedBuild(), 8.05);
+    ASSERT_TRUE(save(1));
+    ASSERT_TRUE(load(1));
+    EXPECT_FALSE(FILE_Fix805806());
+}
+
+}  // namespace
