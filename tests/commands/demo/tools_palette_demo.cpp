@@ -7,20 +7,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "command_windows.h"
 #include "base/globals.h"
 #include "commands/palette.h"
 #include "commands/prompt.h"
 #include "commands/quickbar.h"
 #include "commands/tools_palette.h"
 #include "display/drawing_windows.h"
-#include "host/clock.h"
 #include "host/screen.h"
-#include "platform/draw_hooks.h"
-#include "platform/event_pump.h"
 #include "support/demo_start.h"
 #include "support/drawing_demo.h"
 #include "tools/selection/selection_palette.h"
-#include "ui/picture_resources.h"
 
 int main(int argc, char** argv)
 {
@@ -32,17 +29,9 @@ int main(int argc, char** argv)
     InternationalString strings;
     if (!demo::start("tools_palette_demo", screen, strings, 1280, 800, "Kestro tools palette")) return 1;
     demo::installDrawingWindows();
-    PICTRES_InstallHooks();
-    PALETTE_InstallHooks();
-    PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
-    PLATFORM_DrawHooks().setCurrentWindow = [](short id, short mode) { WINDOW_SetCurrentWindow(id, mode); };
-
     // In the program's order: the prompt and status windows, the numeric
     // entry bar, the first drawing window, the palettes, the prompt line.
-    WINDOW_Init();
-    PROMPT_CreateWindow();
-    WINDOW_CreateStatusWindow();
-    PROMPT_InstallHooks();
+    demo::openCommandWindows();
     QBAR_InstallHooks();
     ENTSEL_InstallHooks();
     MENU_InstallToolsHooks();
@@ -65,19 +54,7 @@ int main(int argc, char** argv)
     WINDOW_DrawAllWindows(1);
     if (gQBar != nullptr) gQBar->Draw(1);
 
-    int result = 0;
-    screen.present();
-    if (options.png != nullptr) {
-        result = screen.writePng(options.png) ? 0 : 1;
-    } else {
-        host::EventQueue& events = screen.events();
-        const uint32_t start = host::ticks();
-        while (!events.quitRequested() && (host::ticks() - start) / 60.0 < options.seconds) {
-            short x = 0, y = 0, button = 0, window = 0;
-            char key = 0;
-            SYS_GetEvent(&x, &y, &key, &button, &window, 0);
-        }
-    }
+    const int result = demo::showOrWrite(screen, options);
     PROMPT_CleanUp();
     POPUP_CleanUp();
     MENU_ForgetToolsPalette();
