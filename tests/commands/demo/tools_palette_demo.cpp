@@ -2,8 +2,9 @@
 // status window with the numeric entry bar, the first drawing window and the
 // 2D tools palette built by MENU_Init with its selection palette, the
 // selection tool current and its instruction shown. --tool n chooses tool n
-// of the palette as a click would.
-//   tools_palette_demo [--png file] [--seconds n] [--tool n]
+// of the palette as a click would; --selection shows the selection palette
+// torn off beside the tools palette's first item.
+//   tools_palette_demo [--png file] [--seconds n] [--tool n] [--selection]
 #include <cstdlib>
 #include <cstring>
 
@@ -23,8 +24,11 @@ int main(int argc, char** argv)
 {
     const demo::Options options = demo::options(argc, argv);
     short tool = 0;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--tool") == 0) tool = static_cast<short>(std::atoi(argv[i + 1]));
+    bool selection = false;
+    for (int i = 1; i < argc; ++i) {
+        if (i + 1 < argc && std::strcmp(argv[i], "--tool") == 0) tool = static_cast<short>(std::atoi(argv[i + 1]));
+        selection = selection || std::strcmp(argv[i], "--selection") == 0;
+    }
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("tools_palette_demo", screen, strings, 1280, 800, "Kestro tools palette")) return 1;
@@ -50,6 +54,10 @@ int main(int argc, char** argv)
     } else if (tools_popup != nullptr) {
         tools_popup->SetCurOption(TOOLS_Select, 0);
     }
+    // Torn off, its title strip clear of the tools palette.
+    if (selection && select_popup != nullptr)
+        POPUP_Display(select_popup->MenuId, static_cast<short>(kToolsPaletteX + tools_popup->GetWidth() + 20),
+                      kToolsPaletteY, 3);
     PROMPT_Message(kPromptInstruction, 0, "Click an object to select it, or drag a box around objects");
     WINDOW_DrawAllWindows(1);
     if (gQBar != nullptr) gQBar->Draw(1);
