@@ -33,13 +33,14 @@ struct BuilderRow {
     PaletteBuilder cleanUp;
 };
 BuilderRow gBuilders[] = {
+    {"SURF", nullptr, nullptr},     {"SOLID", nullptr, nullptr},    {"PEN", nullptr, nullptr},
     {"ENTSEL", nullptr, nullptr},   {"LINE", nullptr, nullptr},     {"POINT", nullptr, nullptr},
     {"CIRCLE", nullptr, nullptr},   {"ARC", nullptr, nullptr},      {"CONIC", nullptr, nullptr},
     {"SPLINE", nullptr, nullptr},   {"CORNER", nullptr, nullptr},   {"OFFSET", nullptr, nullptr},
     {"AUXVIEW", nullptr, nullptr},  {"ASSEMBLY", nullptr, nullptr}, {"TRIM", nullptr, nullptr},
     {"XFORM", nullptr, nullptr},    {"TEXT", nullptr, nullptr},     {"DIMEN", nullptr, nullptr},
     {"POLY", nullptr, nullptr},     {"SYMBOL", nullptr, nullptr},   {"BLANK", nullptr, nullptr},
-    {"LIGHTUIO", nullptr, nullptr}, {"DCM", nullptr, nullptr},
+    {"LIGHTUIO", nullptr, nullptr}, {"DCM", nullptr, nullptr},      {"VIEWUIO", nullptr, nullptr},
 };
 
 void currentDrawingPort()

@@ -229,11 +229,14 @@ void SKIN_LoadNormalSkinToolbars();
 // at start-up. A builder constructs its palettes, fills them, sets their ids
 // and hierarchy and calls Create and SetName (a child after its parent).
 using PaletteBuilder = void (*)();
-// The families in the order they are built: "ENTSEL", "LINE", "POINT",
-// "CIRCLE", "ARC", "CONIC", "SPLINE", "CORNER", "OFFSET", "AUXVIEW"
+// The families in the order they are built: the surface and solid palettes
+// and the default pen ("SURF", "SOLID", "PEN", which the 2D tools palette's
+// start-up runs first), then the tools' option palettes "ENTSEL", "LINE",
+// "POINT", "CIRCLE", "ARC", "CONIC", "SPLINE", "CORNER", "OFFSET", "AUXVIEW"
 // (editions with sheet tools), "ASSEMBLY" (editions with assemblies),
 // "TRIM", "XFORM", "TEXT", "DIMEN", "POLY", "SYMBOL", "BLANK", "LIGHTUIO",
-// "DCM". False for a name not in the list. AUXVIEW and ASSEMBLY are
+// "DCM", and last the view tools palette ("VIEWUIO", placed below the 2D
+// tools palette). False for a name not in the list. AUXVIEW and ASSEMBLY are
 // built in every edition until the edition descriptor answers its feature
 // questions.
 bool POPUP_SetBuilder(const char* family, PaletteBuilder build, PaletteBuilder cleanUp = nullptr);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "command_windows.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "commands/palette.h"
@@ -55,14 +56,7 @@ int main(int argc, char** argv)
     InternationalString strings;
     if (!demo::start("prompt_demo", screen, strings, 1280, 720, "Kestro prompt line")) return 1;
     demo::installDrawingWindows();
-    PICTRES_InstallHooks();
-    PALETTE_InstallHooks();
-    PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
-    PLATFORM_DrawHooks().setCurrentWindow = [](short id, short mode) { WINDOW_SetCurrentWindow(id, mode); };
-    WINDOW_Init();
-    PROMPT_CreateWindow();
-    WINDOW_CreateStatusWindow();
-    PROMPT_InstallHooks();
+    demo::openCommandWindows();
     WINDOW_AddDrawing(1);
     qozWindowClass* w = nullptr;
     if (WINDOW_CurDrawWinClass(&w) == 0) return 1;
