@@ -5,6 +5,7 @@
 #include "commands/palette.h"
 #include "commands/tooltip.h"
 #include "display/window_hooks.h"
+#include "input/input_hooks.h"
 #include "platform/draw_hooks.h"
 #include "platform/platform_hooks.h"
 #include "ui/dialog.h"
@@ -44,6 +45,10 @@ void PALETTE_InstallHooks()
     DLGC_Hooks().showToolTip = POPUP_ShowToolTip;
     DLGC_Hooks().hideToolTip = POPUP_HideToolTip;
     STDCTL_Hooks().drawButtonFace = drawButtonFace;
+    // Clicks on palettes and held tear-aways reach the palettes from the
+    // input pump.
+    INPUT_Hooks().popupSelect = [](short window, short x, short y) { return POPUP_Select(window, x, y) != 0; };
+    INPUT_Hooks().popupDisplayTearAway = POPUP_DisplayTearAway;
     if (globals != nullptr)
         globals->SetExecutePopDblClick(executeDoubleClick);
 }

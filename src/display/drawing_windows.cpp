@@ -343,7 +343,7 @@ void qozWindowClass::UpdateGlobalPtrs(short activate)
     ENT_PromptMessage(5, 0, nullptr);
     if (hooks().snapUpdateFile != nullptr) hooks().snapUpdateFile();
     VIEW_UpdateMenu();
-    if (VIEW_Upcalls().updatePlaneMenu != nullptr) VIEW_Upcalls().updatePlaneMenu();
+    if (CP_Hooks().updatePlaneMenu != nullptr) CP_Hooks().updatePlaneMenu();
     window_UpdateMenuItems();
     enableSave(Changed != 0);
     notifySelect(2);

@@ -2,6 +2,7 @@
 // shortcut key in brackets; the key suffixes; the delays; placement.
 #include <cstring>
 
+#include "input/input_hooks.h"
 #include "palette_fixture.h"
 #include "platform/tooltips.h"
 
@@ -172,6 +173,8 @@ TEST_F(PaletteTooltipTest, PaletteInstallFillsTheSlotsOfTheLowerFolders)
     EXPECT_NE(PLATFORM_DrawHooks().snapToPosition, nullptr);
     EXPECT_NE(STDCTL_Hooks().drawButtonFace, nullptr);
     EXPECT_NE(globals->GetExecutePopDblClick(), nullptr);
+    EXPECT_NE(INPUT_Hooks().popupSelect, nullptr);
+    EXPECT_EQ(INPUT_Hooks().popupDisplayTearAway, &POPUP_DisplayTearAway);
 
     // The snapping slot works in the platform's shorts.
     short x = -7, y = 66;
