@@ -10,6 +10,7 @@
 
 #include "base/assertion.h"
 #include "base/edition.h"
+#include "base/upcalls.h"
 #include "display/window_hooks.h"
 #include "entities/core/entity_hooks.h"
 #include "platform/menus.h"
@@ -620,9 +621,9 @@ void MENU_InstallHooks()
         if (menuBar != nullptr)
             menuBar->EnableItem(kWindowMenu, static_cast<unsigned>(item), on ? 1 : 0);
     };
-    window.checkWindowItem = [](short item, bool on) {
+    BASE_Upcalls().checkWindowItem = [](short item, short on) {
         if (menuBar != nullptr)
-            menuBar->CheckItem(kWindowMenu, static_cast<unsigned>(item), on ? 1 : 0);
+            menuBar->CheckItem(kWindowMenu, static_cast<unsigned>(item), on != 0 ? 1 : 0);
     };
     window.checkRenderItem = [](short item, bool on) {
         if (menuBar != nullptr)

@@ -2,6 +2,7 @@
 #include "entities/core/entity_hooks.h"
 
 #include "base/app_folders.h"
+#include "entities/core/entity_list.h"
 
 EntHooks& ENT_Hooks()
 {
@@ -15,7 +16,18 @@ EntInterfaceState& ENT_State()
     return state;
 }
 
+EntInterfaceState::EntInterfaceState() : clipboard(std::make_unique<EntListClass>()) {}
+EntInterfaceState::~EntInterfaceState() = default;
+EntInterfaceState& EntInterfaceState::operator=(EntInterfaceState&& other) noexcept = default;
+
 void ENT_ResetState() { ENT_State() = EntInterfaceState(); }
+
+Pt3D* ENT_ScratchPoints(long n)
+{
+    std::vector<Pt3D>& points = ENT_State().scratchPoints;
+    if (n > 0 && static_cast<unsigned long>(n) > points.size()) points.resize(static_cast<size_t>(n));
+    return points.data();
+}
 
 std::string ENT_ConfigFilePath(short fileId)
 {

@@ -427,3 +427,28 @@ TEST_F(EntDataTest, GenericEntityRefusesDamagedSizes)
 }
 
 }  // namespace
+
+TEST_F(EntDataTest, TheScratchPointsGrowPastTheirStartingSizeAndKeepTheirPoints)
+{
+    ENT_ResetState();
+    EXPECT_EQ(ENT_State().scratchPoints.size(), 4000u);
+    ENT_State().scratchPoints[3999] = Pt3D(1, 2, 3);
+    Pt3D* grown = ENT_ScratchPoints(6000);
+    ASSERT_GE(ENT_State().scratchPoints.size(), 6000u);
+    EXPECT_EQ(grown, ENT_State().scratchPoints.data());
+    EXPECT_EQ(grown[3999].x, 1.0);
+    grown[5999] = Pt3D(4, 5, 6);
+    // A smaller need leaves the buffer as it is.
+    EXPECT_EQ(ENT_ScratchPoints(10), grown);
+    EXPECT_EQ(ENT_State().scratchPoints.size(), 6000u);
+    ENT_ResetState();
+    EXPECT_EQ(ENT_State().scratchPoints.size(), 4000u);
+}
+
+TEST_F(EntDataTest, TheClipboardListAlwaysExistsAndStartsEmpty)
+{
+    ENT_ResetState();
+    ASSERT_NE(ENT_State().clipboard, nullptr);
+    EXPECT_EQ(ENT_State().clipboard->Count(), 0);
+    EXPECT_EQ(ENT_State().dimensionPen.GetRGB(), ENT_State().linePen.GetRGB());
+}
