@@ -307,6 +307,14 @@ struct EntInterfaceState {
 EntInterfaceState& ENT_State();
 // The scratch points, grown to hold at least n points first.
 Pt3D* ENT_ScratchPoints(long n);
+
+// globals' colour operations on the pens kept here. Setting the line colour
+// refreshes the line colour palette; both setters give 1 when the colour
+// changed (the dimension pen's always gives 1).
+RGB8 ENT_LineColor();
+short ENT_LineColor(const RGB8& colour);
+RGB8 ENT_DimensionColor();
+short ENT_DimensionColor(const RGB8& colour);
 // Back to the values at start-up (tests).
 void ENT_ResetState();
 
