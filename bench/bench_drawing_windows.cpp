@@ -64,7 +64,7 @@ void BM_OpenAndCloseDrawing(benchmark::State& state)
     WINDOW_AddDrawing(1);
     for (auto _ : state) {
         WINDOW_AddDrawing(0);
-        WINDOW_Close(globals->CurDrawWindow);
+        WINDOW_Close(globals->curWindowId);
     }
 }
 BENCHMARK(BM_OpenAndCloseDrawing);

@@ -23,7 +23,7 @@ bool begin(benchmark::State& state)
         return false;
     }
     static GlobalClass g;
-    g.has3DLib = 1;
+    g.gl3DAvailable = 1;
     g.in3DDraw = 1;
     globals = &g;
     SYS_3DSetContextProbe(contextCurrent, procAddress);

@@ -1,9 +1,12 @@
 // The process-wide interface state shared by every subsystem (`globals`).
-// Only the members that the base services use are here so far; the
-// application shell fills in the rest of the class.
+// Members whose types belong to folders above this one (the pens, the
+// clipboard list, the scratch points, the active drawing view) live in the
+// entity model's ENT_State() under the same names.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 
 #include "base/draw_records.h"
 
@@ -23,6 +26,10 @@ public:
     GlobalClass(const GlobalClass&) = delete;
     GlobalClass& operator=(const GlobalClass&) = delete;
 
+    // "BRNVErr.log" in the temporary folder, truncated when the state is
+    // made; null when it cannot be opened.
+    FILE* errorLogFile = nullptr;
+
     // 1 while a repaint or an OpenGL pass is under way: 2D drawing, alerts
     // and event fetching do nothing then.
     int16_t isRepainting = 0;
@@ -34,6 +41,8 @@ public:
     // Window id of each input window (palettes, tool windows), slots 1 to 24.
     int16_t inputWinSysId[24] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // Whether each input window is shown, by slot.
+    uint8_t inputWinShown[24] = {};
     int16_t curWindowId = -1;
     // The current tool palette and item (negated while no drawing window is
     // open: no tool runs without a document).
@@ -86,6 +95,15 @@ public:
     // The current text style of new text and the system font's style.
     TextData textDefaults{12, 0, 0, 5.0f, 0.0f};
     TextData systemTextStyle{12, 0, 0, 0.0f, 0.0f};
+    // The in-drawing text entry's style.
+    TextData editTextData{10, 0, 0, 0.0f, 0.0f};
+    // The current fill colour (the default pen's colour at start).
+    RGB8 fillColor;
+    // Scratch arrays of 16-bit values for polygon and text outline drawing,
+    // scratchCapacity elements each to start; they grow as a user needs.
+    int16_t scratchCapacity = 4000;
+    std::vector<int16_t> scratchShortsA = std::vector<int16_t>(4000);
+    std::vector<int16_t> scratchShortsB = std::vector<int16_t>(4000);
 
     enum KeySlot { spaceHit = 1, optionKeyState = 2, shiftKeyState = 3, cmdKeyState = 4, abortRequested = 5,
                    lastKeyChar = 6, returnHit = 7, controlKeyState = 10 };
@@ -95,9 +113,9 @@ public:
     // EPS output is being written; the drawing views were drawn over the
     // last repaint.
     uint8_t drawingEnabled = 1;
-    uint8_t has3DLib = 0;
+    int16_t gl3DAvailable = 0;
     uint8_t in3DDraw = 0;
-    uint8_t psOutput = 0;
+    uint8_t postScriptActive = 0;
     uint8_t auxViewsDrawn = 0;
     // Shaded faces facing away are not drawn; the repaint clears it while
     // clip planes cut the model open.
@@ -105,24 +123,35 @@ public:
 
     // The current drawing window (-1 none) and its document's drawing size
     // (null while no document is open); the drawing windows keep both.
-    // The same field as curWindowId: the window the tools work in is the
-    // current drawing window.
-    int16_t& CurDrawWindow = curWindowId;
-    DrawSizeProps* drawSize = nullptr;
+    DrawSizeProps* drawSizeProps = nullptr;
     // The current document has unsaved changes; the palettes are hidden;
     // drawing goes to another device (making a window current does nothing
     // then); the program is quitting (a refused close clears it).
-    uint8_t fileChanged = 0;
+    uint8_t docChanged = 0;
     uint8_t palettesHidden = 0;
     // The selection mask dialog is shown (its masks act only then).
     uint8_t selectMaskShown = 0;
     uint8_t drawingToOtherDevice = 0;
     uint8_t Quitting = 0;
     // The view palette's perspective switch (its item 9 is marked by it).
-    uint8_t perspectiveOn = 0;
+    uint8_t perspectiveMode = 0;
 
+    // Input windows by slot 1 to 24. ShowInputWin records whether the slot's
+    // window is shown and checks its Window menu item, when it has one;
+    // 0 for a slot outside 1-24 (nothing changes then).
+    short ShowInputWin(unsigned short slot, short show);
+    short HideInputWin(unsigned short slot) { return ShowInputWin(slot, 0); }
+    // 0 outside 1-24 or for a slot whose window id is 0.
+    short InputWinIsVisible(unsigned short slot) const;
+    // The first slot holding that window id, else 0 (always for a negative id).
+    unsigned short FindInputWinId(short windowId) const;
     // The window id of an input-window slot, -1 outside 1-24.
     int16_t FindSysWinId(unsigned short slot) const { return slot >= 1 && slot <= 24 ? inputWinSysId[slot - 1] : -1; }
+
+    // The fill colour; setting a new one refreshes the fill colour palette.
+    // 1 when it changed, 0 when it was current already.
+    RGB8 FillColor() const { return fillColor; }
+    short FillColor(const RGB8& colour);
 
 #define QOZ_HOOK_SLOT(Name, Type, Params, Args)                 \
     void Set##Name(Type hook) { m_##Name = hook; }              \

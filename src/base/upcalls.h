@@ -4,6 +4,7 @@
 #pragma once
 
 class PictClass;
+struct RGB8;
 
 struct BaseUpcalls {
     // The low-memory warning dialog.
@@ -27,6 +28,11 @@ struct BaseUpcalls {
     // Loads a picture file into a picture entity at a size in pixels; false
     // when it cannot (the picture entities' folder installs it).
     bool (*loadPicture)(const char* path, short width, short height, PictClass* picture) = nullptr;
+    // Sets the check mark of an item of the Window menu (input windows).
+    void (*checkWindowItem)(short item, short on) = nullptr;
+    // The colour palette (250 fill, 251 line) shows the colour as its
+    // current one and is redrawn, when it exists and is shown.
+    void (*refreshColorPalette)(short paletteId, const RGB8& colour) = nullptr;
 };
 
 BaseUpcalls& BASE_Upcalls();

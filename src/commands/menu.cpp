@@ -10,7 +10,10 @@
 
 #include "base/assertion.h"
 #include "base/edition.h"
+#include "base/upcalls.h"
+#include "commands/palette.h"
 #include "display/window_hooks.h"
+#include "entities/core/colour_table.h"
 #include "entities/core/entity_hooks.h"
 #include "platform/menus.h"
 #include "platform/platform_hooks.h"
@@ -620,9 +623,19 @@ void MENU_InstallHooks()
         if (menuBar != nullptr)
             menuBar->EnableItem(kWindowMenu, static_cast<unsigned>(item), on ? 1 : 0);
     };
-    window.checkWindowItem = [](short item, bool on) {
+    BASE_Upcalls().checkWindowItem = [](short item, short on) {
         if (menuBar != nullptr)
-            menuBar->CheckItem(kWindowMenu, static_cast<unsigned>(item), on ? 1 : 0);
+            menuBar->CheckItem(kWindowMenu, static_cast<unsigned>(item), on != 0 ? 1 : 0);
+    };
+    // The fill (250) and line (251) colour palettes follow the current colours.
+    BASE_Upcalls().refreshColorPalette = [](short paletteId, const RGB8& colour) {
+        PopUpClass* palette = nullptr;
+        if (POPUP_GetPopup(paletteId, &palette) == 0 || palette == nullptr || !palette->Shown())
+            return;
+        const long index = rgbTable != nullptr ? rgbTable->RGBToIndex(colour, -1, 0) : -1;
+        if (index >= 0 && index != palette->CurrentItem())
+            palette->SetCurSel(static_cast<short>(index));
+        palette->display(2, -1, -1);
     };
     window.checkRenderItem = [](short item, bool on) {
         if (menuBar != nullptr)

@@ -600,7 +600,7 @@ void POPUP_SnapToPosition(short winId, long* x, long* y, long width, long height
     if (globals != nullptr) {
         for (unsigned short slot : {kTrackballSlot, kExplorerSlot}) {
             const short id = globals->FindSysWinId(slot);
-            const bool shown = WINDOW_Hooks().inputWinShown != nullptr && WINDOW_Hooks().inputWinShown(slot);
+            const bool shown = globals->InputWinIsVisible(slot) != 0;
             if (id != -1 && id != winId && shown)
                 snapAgainst(windowRect(id), *x, *y, width, height);
         }

@@ -142,8 +142,8 @@ void drawButton(short left, short top, short right, short bottom, short style)
 
 void PROMPT_RestoreDrawWindow()
 {
-    if (globals != nullptr && globals->CurDrawWindow != -1)
-        WINDOW_SetCurrentWindow(globals->CurDrawWindow, 0);
+    if (globals != nullptr && globals->curWindowId != -1)
+        WINDOW_SetCurrentWindow(globals->curWindowId, 0);
 }
 
 // ---- The object ----
@@ -368,7 +368,7 @@ void PromptMenuClass::drawPictureButton(unsigned char slot)
 
 void PROMPT_Message(short kind, short, const char* text)
 {
-    if (Prompt == nullptr || printing() || globals == nullptr || globals->CurDrawWindow == -1)
+    if (Prompt == nullptr || printing() || globals == nullptr || globals->curWindowId == -1)
         return;
     if (kind != kPromptInstruction && kind != kPromptSelectText && kind != kPromptInformation &&
         kind != kPromptRestore)

@@ -173,11 +173,11 @@ void DrawFancyArrow(const Pt3D& tip, const Pt3D& ref, const Pt3D& normal, double
     // Filled only when some of the outline is visible; the entity's own
     // drawn mark is kept.
     EntInterfaceState& state = ENT_State();
-    const uint8_t before = state.drewSomething;
-    state.drewSomething = 0;
+    const uint8_t before = state.lineDrawnFlag;
+    state.lineDrawnFlag = 0;
     drawOutline(n, pts);
-    const bool visible = state.drewSomething != 0;
-    state.drewSomething = before || visible ? 1 : 0;
+    const bool visible = state.lineDrawnFlag != 0;
+    state.lineDrawnFlag = before || visible ? 1 : 0;
     if (visible) fill(n, pts, absMode(mode));
 }
 

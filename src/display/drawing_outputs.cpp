@@ -33,4 +33,4 @@ bool DSP_EpsOutput() { return globals != nullptr && globals->epsOutput != 0; }
 bool DSP_PlotterOutput() { return globals != nullptr && globals->plotterOutput != 0; }
 // The platform keeps the low byte of the mode; the XOR modes are -2 and 2.
 short DSP_CurrentPenMode() { return globals != nullptr ? static_cast<int8_t>(globals->lastDrawMode) : 1; }
-void DSP_SetDrawn() { ENT_State().drewSomething = 1; }
+void DSP_SetDrawn() { ENT_State().lineDrawnFlag = 1; }

@@ -216,8 +216,8 @@ short DrawSizeProps::ReadFile(FileStream file, char mode)
 
 bool WINDOW_PageSetupAccepted(short landscape)
 {
-    if (globals == nullptr || globals->drawSize == nullptr) return false;
-    globals->drawSize->SetPrintLandscape(landscape);
+    if (globals == nullptr || globals->drawSizeProps == nullptr) return false;
+    globals->drawSizeProps->SetPrintLandscape(landscape);
     if (WINDOW_DrawSizeHooks().setupPageNotify != nullptr) WINDOW_DrawSizeHooks().setupPageNotify();
     return true;
 }
@@ -226,8 +226,8 @@ namespace {
 
 bool currentSheet(double* originX, double* originY, double* height, double* width)
 {
-    if (globals == nullptr || globals->drawSize == nullptr) return false;
-    const DrawSizeProps& d = *globals->drawSize;
+    if (globals == nullptr || globals->drawSizeProps == nullptr) return false;
+    const DrawSizeProps& d = *globals->drawSizeProps;
     *originX = d.Origin.x;
     *originY = d.Origin.y;
     d.ScaledDrawSize(*height, *width, 0);

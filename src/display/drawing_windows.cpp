@@ -46,7 +46,7 @@ constexpr unsigned kFirstWindowListItem = 27;
 
 WindowHooks& hooks() { return WINDOW_Hooks(); }
 
-short currentDrawWindow() { return globals != nullptr ? globals->CurDrawWindow : -1; }
+short currentDrawWindow() { return globals != nullptr ? globals->curWindowId : -1; }
 
 void enableNewAndOpen()
 {
@@ -220,7 +220,7 @@ short WINDOW_CurDrawWinClass(qozWindowClass** out)
 {
     if (out != nullptr) *out = nullptr;
     if (globals == nullptr) return 0;
-    return WINDOW_IdToClass(globals->CurDrawWindow, out);
+    return WINDOW_IdToClass(globals->curWindowId, out);
 }
 
 short WINDOW_FindFirstDrawWindow(short* left, short* top, short* right, short* bottom, short* index)
@@ -268,15 +268,15 @@ short WINDOW_SetDoubleBuffer(short id, short mode)
 
 void qozWindowClass::UpdateGlobalPtrs(short activate)
 {
-    if (Kind != kDrawingWindowKind || globals == nullptr || globals->CurDrawWindow == -1) return;
-    const bool alreadyCurrent = globals->CurDrawWindow == WindowId;
+    if (Kind != kDrawingWindowKind || globals == nullptr || globals->curWindowId == -1) return;
+    const bool alreadyCurrent = globals->curWindowId == WindowId;
 
     if (activate != 0 && !alreadyCurrent) {
         if (EDIT_Hooks().deselectAll != nullptr) EDIT_Hooks().deselectAll();
         if (hooks().snapInitCursor != nullptr) hooks().snapInitCursor(1);
         NewOption = 1;
         qozWindowClass* previous = nullptr;
-        if (WINDOW_IdToClass(globals->CurDrawWindow, &previous) != 0) previous->DeActivate();
+        if (WINDOW_IdToClass(globals->curWindowId, &previous) != 0) previous->DeActivate();
         VIEW_SetActiveView(5);
     }
 
@@ -286,11 +286,11 @@ void qozWindowClass::UpdateGlobalPtrs(short activate)
         qozWindowClass* previous = nullptr;
         const int32_t mine = CurId;
         const int32_t theirs = ENTU_ExchangeCurId(mine);
-        if (WINDOW_IdToClass(globals->CurDrawWindow, &previous) != 0) previous->CurId = theirs;
+        if (WINDOW_IdToClass(globals->curWindowId, &previous) != 0) previous->CurId = theirs;
     }
 
-    globals->fileChanged = Changed;
-    globals->drawSize = &DrawSize;
+    globals->docChanged = Changed;
+    globals->drawSizeProps = &DrawSize;
     if (DrawSize.IsPrintLandscape() != SYS_IsPrintLandscape()) {
         SYS_SetPrintLandscape(DrawSize.IsPrintLandscape());
         if (hooks().updatePageInfo != nullptr) hooks().updatePageInfo();
@@ -335,7 +335,7 @@ void qozWindowClass::UpdateGlobalPtrs(short activate)
     notifySelect(1);
     if (hooks().snapInitCursor != nullptr) hooks().snapInitCursor(1);
     ENT_State().docExtentsValid = 0;
-    globals->CurDrawWindow = WindowId;
+    globals->curWindowId = WindowId;
     if (hooks().promptUpdateWindowSizes != nullptr) hooks().promptUpdateWindowSizes();
     if (hooks().promptDraw != nullptr) hooks().promptDraw();
     WINDOW_DrawPopups();
@@ -351,7 +351,7 @@ void qozWindowClass::UpdateGlobalPtrs(short activate)
 
 void qozWindowClass::UpdateWindowPtrs()
 {
-    if (globals == nullptr || globals->CurDrawWindow == -1) {
+    if (globals == nullptr || globals->curWindowId == -1) {
         ENT_PromptMessage(1, 1, ISTR_Text(kNoWindowPrompt).c_str());
         return;
     }
@@ -367,8 +367,8 @@ void qozWindowClass::UpdateWindowPtrs()
     VarList = varList;
     CP = cp;
     Undo = undo;
-    Changed = globals->fileChanged;
-    if (globals->CurDrawWindow == WindowId) CurId = ::CurId;
+    Changed = globals->docChanged;
+    if (globals->curWindowId == WindowId) CurId = ::CurId;
 }
 
 void WINDOW_Update(short id, short mode)
@@ -405,9 +405,9 @@ void WINDOW_SetFileChanged(short changed)
     qozWindowClass* w = nullptr;
     if (WINDOW_CurDrawWinClass(&w) == 0) return;
     w->Changed = changed != 0 ? 1 : 0;
-    globals->fileChanged = w->Changed;
+    globals->docChanged = w->Changed;
     enableSave(w->Changed != 0);
-    WINDOW_DrawName(globals->CurDrawWindow);
+    WINDOW_DrawName(globals->curWindowId);
     if (w->Changed != 0) {
         if (hooks().checkAutoSave != nullptr) hooks().checkAutoSave();
     } else if (hooks().decrCommandCount != nullptr) {
@@ -477,7 +477,7 @@ bool haveDrawWindow() { return WINDOW_CurDrawWinClass(nullptr) != 0; }
 
 void drawWindowName()
 {
-    if (globals != nullptr) WINDOW_DrawName(globals->CurDrawWindow);
+    if (globals != nullptr) WINDOW_DrawName(globals->curWindowId);
 }
 
 void updateWindow(short window) { WINDOW_Update(window, 2); }

@@ -13,7 +13,7 @@ class EntData;
 class ViewClass;
 
 // Initialises the layer on the first view: 1 when 3-D drawing is available
-// for the rest of the run (globals' has3DLib), else 0.
+// for the rest of the run (globals' gl3DAvailable), else 0.
 short SYS_3DLibInit(ViewClass* view);
 // Releases every context and frame buffer; 1.
 short SYS_3DLibExit();

@@ -22,7 +22,7 @@ struct FileNameSpec;
 // test) installs both when it makes one; setting them again also drops what
 // the layer learnt of the previous context.
 void SYS_3DSetContextProbe(bool (*isCurrent)(), void* (*getProc)(const char* name) = nullptr);
-// The 3-D library is present (globals' has3DLib) and a context is current.
+// The 3-D library is present (globals' gl3DAvailable) and a context is current.
 bool SYS_3DReady();
 
 // Changes a capability only when its state differs.

@@ -230,17 +230,17 @@ FrameHooks& SYS_3DFrameHooks() { return gHooks; }
 short SYS_3DLibInit(ViewClass* view)
 {
     if (globals == nullptr) return 0;
-    globals->has3DLib = 0;
+    globals->gl3DAvailable = 0;
     if (gl_context::available()) {
         SYS_3DSetContextProbe(gl_context::current, gl_context::procAddress);
         // The frame's drawing calls need the library flag while it is tried.
-        globals->has3DLib = 1;
+        globals->gl3DAvailable = 1;
         const short ok = Init3DDraw(view, 16);
         if (ok) End3DDraw();
-        globals->has3DLib = ok ? 1 : 0;
+        globals->gl3DAvailable = ok ? 1 : 0;
     }
     resetEquations();
-    return globals->has3DLib;
+    return globals->gl3DAvailable;
 }
 
 short SYS_3DLibExit()
@@ -255,7 +255,7 @@ short SYS_3DLibExit()
 
 short SYS_3DRepaint(short code, ViewClass* view, short mode)
 {
-    if (globals == nullptr || globals->has3DLib == 0) return 0;
+    if (globals == nullptr || globals->gl3DAvailable == 0) return 0;
     if (code == 1) return Init3DDraw(view, mode);
     if (code == 2) End3DDraw();
     return 1;

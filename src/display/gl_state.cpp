@@ -65,7 +65,7 @@ void SYS_3DSetContextProbe(bool (*isCurrent)(), void* (*getProc)(const char* nam
 
 bool gl_layer::contextReady()
 {
-    return globals != nullptr && globals->has3DLib != 0 && contextProbe != nullptr && contextProbe();
+    return globals != nullptr && globals->gl3DAvailable != 0 && contextProbe != nullptr && contextProbe();
 }
 
 bool SYS_3DReady()

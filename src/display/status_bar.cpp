@@ -67,12 +67,12 @@ void drawButton(const Box& b, short style)
 
 bool documentOpen() { return layerlist != nullptr; }
 
-bool layersEditable() { return documentOpen() && !ENT_State().symbolEditing; }
+bool layersEditable() { return documentOpen() && !ENT_State().editingSymbol; }
 
 void backToDrawWindow()
 {
-    if (globals != nullptr && globals->CurDrawWindow != -1)
-        WINDOW_SetCurrentWindow(globals->CurDrawWindow, 0);
+    if (globals != nullptr && globals->curWindowId != -1)
+        WINDOW_SetCurrentWindow(globals->curWindowId, 0);
 }
 
 // A pop-up menu of the platform's, filled through the window code's menu
@@ -218,8 +218,8 @@ void WINDOW_DrawPopups()
         G2D_writes(static_cast<short>(PCLBox.left + 3), static_cast<short>(PCLBox.bottom - 4), shown.c_str());
     }
     G2D_popRGBcolor();
-    if (globals != nullptr && globals->CurDrawWindow != -1)
-        SYS_2DWinClip(globals->CurDrawWindow, -1, -1, -1, -1);
+    if (globals != nullptr && globals->curWindowId != -1)
+        SYS_2DWinClip(globals->curWindowId, -1, -1, -1, -1);
 }
 
 void WINDOW_ShowFreeMemory()

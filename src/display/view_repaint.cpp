@@ -187,7 +187,7 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* p
         if (PREFS_ShowAxis()) DrawTriad(1, -1, -1);
     } else if (mode == 1 || mode == 12 || mode == 33 || mode == 34) {
         OldRepaint(this, mode, 1);
-    } else if (globals == nullptr || globals->has3DLib == 0 || globals->psOutput != 0) {
+    } else if (globals == nullptr || globals->gl3DAvailable == 0 || globals->postScriptActive != 0) {
         if (mode == 7 || mode == 8) {
             OldRepaint(this, mode, 1);
         } else if (mode == 16) {
@@ -222,7 +222,7 @@ void OldRepaint(ViewClass* view, short mode, short full)
     ViewClass* saved = curview;
     if (curDrawView != nullptr) curview = curDrawView;
 
-    const bool shaded3D = mode >= 2 && mode <= 4 && globals->has3DLib != 0;
+    const bool shaded3D = mode >= 2 && mode <= 4 && globals->gl3DAvailable != 0;
     if (!shaded3D && full != 0 && up.clearAndDrawBorder != nullptr) up.clearAndDrawBorder(currentWindow());
     if (cp != nullptr) cp->set_viewcp();
     if (!shaded3D) {

@@ -206,7 +206,7 @@ uint64_t frameKey(ViewClass* view, short mode)
         h.add(v.sMinY), h.add(v.sMaxY), h.add(v.xScale), h.add(v.yScale), h.add(v.depth), h.add(v.zMin);
         h.add(v.zMax), h.add(v.fieldOfView), h.add(v.perspDist), h.add(v.inDrawingView), h.add(v.hiddenLineFlag);
     }
-    h.add(globals->cullBackFaces), h.add(globals->psOutput);
+    h.add(globals->cullBackFaces), h.add(globals->postScriptActive);
     h.add(minxPR), h.add(minyPR), h.add(maxxPR), h.add(maxyPR), h.add(EyeDir.x), h.add(EyeDir.y), h.add(EyeDir.z);
     // The tables the drawing calls through, and what the options answer.
     addTable(h, ENT_Hooks()), addTable(h, DSP_3DHooks()), addTable(h, DSP_OptionHooks()), addTable(h, RND_Hooks());
@@ -216,8 +216,8 @@ uint64_t frameKey(ViewClass* view, short mode)
     h.add(o.depthClip != nullptr && o.depthClip()), h.add(o.dynamicDrawing != nullptr && o.dynamicDrawing());
     h.add(o.drawingScale != nullptr ? o.drawingScale() : 1.0), h.add(o.antiAlias != nullptr && o.antiAlias());
     const EntInterfaceState& s = ENT_State();
-    h.pen(s.currentPen), h.add(s.showPoints), h.add(s.activeDrawingViewId), h.add(s.drawing3D);
-    h.add(s.symbolEditing), h.add(s.havePrefs), h.add(s.selectMode), h.add(s.selectColor), h.add(s.selectSize);
+    h.pen(s.linePen), h.add(s.showPoints), h.add(s.activeDrawingViewId), h.add(s.drawing3D);
+    h.add(s.editingSymbol), h.add(s.havePrefs), h.add(s.selectMode), h.add(s.selectColor), h.add(s.selectSize);
     h.add(s.background), h.add(s.foreground), h.add(reinterpret_cast<uintptr_t>(s.editedDrawingView));
     if (RenderOptions != nullptr) {
         const RenderClass& r = *RenderOptions;

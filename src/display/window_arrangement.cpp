@@ -55,18 +55,7 @@ bool hasCollapseEdge(const qozWindowClass& w)
     return w.CollapseLeft != 0 || w.CollapseRight != 0 || w.CollapseTop != 0 || w.CollapseBottom != 0;
 }
 
-// The input-window slot (1 to 24) that holds a window id; 0 for none.
-short inputSlotOf(short id)
-{
-    if (globals == nullptr || id < 0)
-        return 0;
-    for (unsigned short slot = 1; slot <= 24; ++slot)
-        if (globals->FindSysWinId(slot) == id)
-            return static_cast<short>(slot);
-    return 0;
-}
-
-bool inputWinShown(short slot) { return hooks().inputWinShown != nullptr && hooks().inputWinShown(slot); }
+bool inputWinShown(unsigned short slot) { return globals != nullptr && globals->InputWinIsVisible(slot) != 0; }
 
 short inputWinId(unsigned short slot) { return globals != nullptr ? globals->FindSysWinId(slot) : -1; }
 
@@ -299,10 +288,10 @@ void qozWindowClass::Resize(short left, short top, short width, short height)
     if (CurView != nullptr)
         CurView->ChangeSize();
     if (globals != nullptr) {
-        const short saved = globals->CurDrawWindow;
-        globals->CurDrawWindow = WindowId;
+        const short saved = globals->curWindowId;
+        globals->curWindowId = WindowId;
         VIEW_ChangeAllSizes();
-        globals->CurDrawWindow = saved;
+        globals->curWindowId = saved;
     } else {
         VIEW_ChangeAllSizes();
     }
@@ -530,8 +519,8 @@ void WINDOW_PositionPopup(short index, short x, short y, short show, short force
             rec->Palette->SetPosition(x, y);
             return;
         }
-        if (show != 0 && hooks().showInputWin != nullptr)
-            hooks().showInputWin(inputSlotOf(rec->WindowId), 1);
+        if (show != 0 && globals != nullptr)
+            globals->ShowInputWin(globals->FindInputWinId(rec->WindowId), 1);
         SYS_movewindow(rec->WindowId, x, y, 0);
         rec->Palette->SetPosition(x, y);
         if (show != 0 && hooks().popupDisplay != nullptr)
@@ -539,8 +528,8 @@ void WINDOW_PositionPopup(short index, short x, short y, short show, short force
     } else if (rec->Kind == 9) {
         if (force != 0)
             WINDOW_ForceOnScreen(x, y, width, height, 1);
-        if (show != 0 && hooks().showInputWin != nullptr)
-            hooks().showInputWin(kTrackballSlot, 1);
+        if (show != 0 && globals != nullptr)
+            globals->ShowInputWin(kTrackballSlot, 1);
         SYS_movewindow(rec->WindowId, x, y, 0);
         rec->SetLimits(x, y, static_cast<short>(x + width), static_cast<short>(y + height));
         rec->Update();

@@ -8,6 +8,7 @@
 #include "base/international_strings.h"
 #include "base/msglog.h"
 #include "base/qoz_list.h"
+#include "base/upcalls.h"
 #include "display/drawing_windows.h"
 #include "display/standard_views.h"
 #include "display/view.h"
@@ -43,15 +44,6 @@ WindowHooks& hooks() { return WINDOW_Hooks(); }
 bool isPaletteKind(short kind)
 {
     return kind == kTearOffKind || kind == kFloatingKind || kind == kFloatingZoomKind || kind == kTrackballKind;
-}
-
-// The input-window slot (1 to 24) of a window id, 0 when it has none.
-short findInputWinId(short windowId)
-{
-    if (globals == nullptr || windowId < 0) return 0;
-    for (short slot = 1; slot <= 24; ++slot)
-        if (globals->FindSysWinId(slot) == windowId) return slot;
-    return 0;
 }
 
 void hideInputWindow(short slot)
@@ -122,7 +114,7 @@ void freeCurrentDocument()
 void clearActiveDrawingView()
 {
     if (VIEW_Upcalls().setActiveDrawingView != nullptr) VIEW_Upcalls().setActiveDrawingView(nullptr);
-    ENT_State().activeDrawingView = nullptr;
+    ENT_State().activeAuxView = nullptr;
     ENT_State().activeDrawingViewId = 0;
 }
 
@@ -155,13 +147,13 @@ void abandonNewDrawing(qozWindowClass* record, qozWindowClass* previous)
     globals->errorCode = -100;
     MSGLOG_AddErrorMsg("A new drawing window could not be made: out of memory", __FILE__, __LINE__);
     if (previous != nullptr) {
-        globals->CurDrawWindow = previous->WindowId;
+        globals->curWindowId = previous->WindowId;
         ENTU_ExchangeCurId(previous->CurId);
         previous->UpdateGlobalPtrs(0);
         previous->Activate();
     } else {
-        globals->CurDrawWindow = -1;
-        globals->drawSize = nullptr;
+        globals->curWindowId = -1;
+        globals->drawSizeProps = nullptr;
     }
     window_UpdateMenuItems();
 }
@@ -179,7 +171,7 @@ void WINDOW_AddDrawing(short fullArea)
 {
     if (globals == nullptr) return;
     if (thelist != nullptr && EDIT_Hooks().deselectAll != nullptr) EDIT_Hooks().deselectAll();
-    const bool noneCurrent = globals->CurDrawWindow == -1;
+    const bool noneCurrent = globals->curWindowId == -1;
     VIEW_SetActiveView(5);
     if (globals->curMenuId < 0) {
         globals->curMenuId = static_cast<int16_t>(-globals->curMenuId);
@@ -216,7 +208,7 @@ void WINDOW_AddDrawing(short fullArea)
     } else {
         ENTU_ResetCurId();
     }
-    globals->CurDrawWindow = -1;
+    globals->curWindowId = -1;
     clearDocumentGlobals();
     undo = nullptr;
 
@@ -227,8 +219,8 @@ void WINDOW_AddDrawing(short fullArea)
     layerlist->SetDimLayer(layerlist->FindByNameUser("Dimension", 1, 65535));
     clearActiveDrawingView();
     VIEW_ResetSaveActive();
-    globals->CurDrawWindow = id;
-    globals->fileChanged = 0;
+    globals->curWindowId = id;
+    globals->docChanged = 0;
 
     w->FileSpec.name = newDrawingName();
     w->FileSpec.volume = kUnresolvedLocation;
@@ -274,7 +266,7 @@ void WINDOW_AddDrawing(short fullArea)
     }
 
     globals->palettesHidden = 0;
-    if (hooks().checkWindowItem != nullptr) hooks().checkWindowItem(24, false);
+    if (BASE_Upcalls().checkWindowItem != nullptr) BASE_Upcalls().checkWindowItem(24, 0);
     if (hooks().enableWindowItem != nullptr)
         for (short item = 1; item <= 21; ++item) hooks().enableWindowItem(item, true);
     if (hooks().qbarActivate != nullptr) hooks().qbarActivate();
@@ -326,7 +318,7 @@ void qozWindowClass::CloseWindow()
     if (isPaletteKind(Kind)) {
         WINDOW_SetCurrentWindow(WindowId, 4);
         if (Palette != nullptr) Palette->SetShown(false);
-        if (hooks().showInputWin != nullptr) hooks().showInputWin(findInputWinId(WindowId), 0);
+        if (globals != nullptr) globals->HideInputWin(globals->FindInputWinId(WindowId));
         return;
     }
     if (Kind != kDrawingWindowKind || globals == nullptr) return;
@@ -354,7 +346,7 @@ void qozWindowClass::CloseWindow()
         empty.directory = kUnresolvedLocation;
         empty.neverSaved = 1;
         if (hooks().setCurrentFileSpec != nullptr) hooks().setCurrentFileSpec(empty);
-        globals->CurDrawWindow = -1;
+        globals->curWindowId = -1;
         clearDocumentGlobals();
         clearActiveDrawingView();
         VIEW_ResetSaveActive();
@@ -373,10 +365,10 @@ void qozWindowClass::CloseWindow()
         ENTU_ResetCurId();
         if (globals->curMenuId > 0) globals->curMenuId = static_cast<int16_t>(-globals->curMenuId);
         if (globals->curMenuItem > 0) globals->curMenuItem = static_cast<int16_t>(-globals->curMenuItem);
-        globals->fileChanged = 0;
+        globals->docChanged = 0;
         // The record is about to go: nothing may keep pointing at its
         // drawing size, quitting or not.
-        globals->drawSize = nullptr;
+        globals->drawSizeProps = nullptr;
     }
 
     window_UpdateMenuItems();

@@ -71,7 +71,6 @@ struct WindowHooks {
     void (*setMenuBar)(bool full) = nullptr;
     void (*enableFileItem)(short item, bool on) = nullptr;
     void (*enableWindowItem)(short item, bool on) = nullptr;
-    void (*checkWindowItem)(short item, bool on) = nullptr;
     void (*checkRenderItem)(short item, bool on) = nullptr;
     void (*clearWindowList)() = nullptr;
     void (*appendWindowListItem)(const char* label, long command, unsigned userA, unsigned userB, bool checked) =
@@ -130,12 +129,6 @@ struct WindowHooks {
     bool (*toolTipsOn)() = nullptr;
     bool (*currentFileSpec)(FileNameSpec* out) = nullptr;
     void (*setCurrentFileSpec)(const FileNameSpec& spec) = nullptr;
-
-    // Input windows (slots 1 to 23 of globals): marks one shown or hidden
-    // (ShowInputWin / HideInputWin, which also check it in the Window menu)
-    // and whether one is shown.
-    void (*showInputWin)(short slot, short on) = nullptr;
-    bool (*inputWinShown)(short slot) = nullptr;
 
     // Palettes: POPUP_Display(id, x, y, mode); POPUP_HideToolTip(mode);
     // POPUP_DrawButton(left, top, right, bottom, style).

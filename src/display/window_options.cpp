@@ -14,8 +14,8 @@ constexpr short kPdfVersion = 2;
 // Logs when there is no current drawing window.
 bool haveCurrentWindow()
 {
-    if (globals != nullptr && globals->CurDrawWindow >= 0) return true;
-    MSGLOG_AddErrorMsg("globals->CurDrawWindow < 0", kSource, __LINE__);
+    if (globals != nullptr && globals->curWindowId >= 0) return true;
+    MSGLOG_AddErrorMsg("globals->curWindowId < 0", kSource, __LINE__);
     return false;
 }
 

@@ -38,7 +38,7 @@ const WindowHooks& hooks() { return WINDOW_Hooks(); }
 
 short drawMode() { return RenderOptions != nullptr ? RenderOptions->drawMode : 1; }
 
-bool inputWinShown(short slot) { return hooks().inputWinShown != nullptr && hooks().inputWinShown(slot); }
+bool inputWinShown(unsigned short slot) { return globals != nullptr && globals->InputWinIsVisible(slot) != 0; }
 
 void repaintCurrentView()
 {
@@ -69,7 +69,7 @@ void qozWindowClass::Update()
         return;
     switch (Kind) {
     case 1: {
-        if (minimised(WindowId) || globals->CurDrawWindow == -1)
+        if (minimised(WindowId) || globals->curWindowId == -1)
             return;
         // A window that is not current is drawn with its own document; the
         // current one's comes back right after.
@@ -97,7 +97,7 @@ void qozWindowClass::Update()
             if (item == kEnvMapItem)
                 on = RenderOptions->useEnvMap ? 1 : 0;
             else if (item == kPerspectiveItem)
-                on = globals->perspectiveOn != 0 ? 1 : 0;
+                on = globals->perspectiveMode != 0 ? 1 : 0;
             Palette->SelectDisplay(3, on, item);
         }
         break;
@@ -127,7 +127,7 @@ void qozWindowClass::Update()
 
 void WINDOW_DrawAllWindows(short withDrawings)
 {
-    const short saved = globals != nullptr ? globals->CurDrawWindow : -1;
+    const short saved = globals != nullptr ? globals->curWindowId : -1;
     for (short i = 0; i < gWinCount; ++i) {
         qozWindowClass* rec = gWindows[i];
         if (rec == nullptr || (rec->Kind == 1 && withDrawings == 0))
@@ -135,7 +135,7 @@ void WINDOW_DrawAllWindows(short withDrawings)
         rec->Update();
     }
     if (globals != nullptr)
-        globals->CurDrawWindow = saved;
+        globals->curWindowId = saved;
     SYS_ShowNonModals(1);
     WINDOW_SetCurrentWindow(saved, 0);
     promptUpdateLocation();
@@ -177,8 +177,8 @@ void WINDOW_Resume()
     if (current != nullptr)
         current->UpdateGlobalPtrs(0);
     if (globals != nullptr) {
-        SYS_SetWindowHilite(globals->CurDrawWindow, 1);
-        SYS_UpdateScroll(3, globals->CurDrawWindow, -1, -1);
+        SYS_SetWindowHilite(globals->curWindowId, 1);
+        SYS_UpdateScroll(3, globals->curWindowId, -1, -1);
         for (unsigned short slot = 1; slot <= kLastInputSlot; ++slot)
             if (inputWinShown(static_cast<short>(slot)))
                 WINDOW_SetCurrentWindow(globals->FindSysWinId(slot), 3);

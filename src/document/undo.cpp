@@ -351,7 +351,7 @@ short UndoList::CloseList()
     }
     if (LAYER_Hooks().selectMaskUpdate != nullptr) LAYER_Hooks().selectMaskUpdate(7);
     if (WINDOW_Hooks().layerMgrUpdate != nullptr) WINDOW_Hooks().layerMgrUpdate(0);
-    if (globals != nullptr && globals->CurDrawWindow != -1) WINDOW_SetCurrentWindow(globals->CurDrawWindow, 0);
+    if (globals != nullptr && globals->curWindowId != -1) WINDOW_SetCurrentWindow(globals->curWindowId, 0);
     ENT_State().docExtentsValid = 0;
     // The constraint module's resolve (CheckDCMUpdate) does no solving
     // yet, so nothing is asked of it here.

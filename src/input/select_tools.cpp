@@ -40,7 +40,7 @@ bool inActiveDrawingView(const EntData* e)
 
 void makeDrawingWindowCurrent()
 {
-    if (globals != nullptr && globals->CurDrawWindow != -1) WINDOW_SetCurrentWindow(globals->CurDrawWindow, 0);
+    if (globals != nullptr && globals->curWindowId != -1) WINDOW_SetCurrentWindow(globals->curWindowId, 0);
 }
 
 // The curve's points at parameter 0 and 1.

@@ -30,11 +30,7 @@ SnapPointsHooks& SNAPPTS_Hooks()
 
 double SNAP_PercentFraction() { return SmartCursor != nullptr ? SmartCursor->percentPoint : 0.0; }
 
-Pt3D* SNAP_ScratchPoints()
-{
-    static Pt3D scratch[SNAP_ScratchCapacity];
-    return scratch;
-}
+Pt3D* SNAP_ScratchPoints() { return ENT_ScratchPoints(SNAP_ScratchCapacity); }
 
 // ---- The cache record ----
 

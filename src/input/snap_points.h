@@ -70,7 +70,8 @@ SnapPointsHooks& SNAPPTS_Hooks();
 
 // The percent fraction the builders use (SmartCursor's; 0 without it).
 double SNAP_PercentFraction();
-// The shared scratch buffer, SNAP_ScratchCapacity points.
+// The program's scratch points (ENT_State().scratchPoints), holding at
+// least SNAP_ScratchCapacity points.
 Pt3D* SNAP_ScratchPoints();
 
 // Installs EntHooks::snapUpdateEntity (cache and spatial index) and

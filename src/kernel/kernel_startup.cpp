@@ -8,6 +8,7 @@
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
 #include "kernel/kernel.h"
+#include "ui/dialog.h"
 
 short gACISOn = 0;
 short gShowErrorDlg = 1;
@@ -102,6 +103,11 @@ void ACISCheckInterrupt(const char*)
     showIt = 75;
     const KernelUpcalls& up = KERNEL_Upcalls();
     if (globals != nullptr && globals->kernelInterruptEnabled && up.keyHit && up.keyHit() == 27) {
+        // The question must not see a new tool choice pending: the flag is
+        // put back when the user goes on, and raised when the user stops, so
+        // that the running tool ends with the operation.
+        const short option = NewOption;
+        NewOption = 0;
         uint8_t regen = globals->kernelStatusCheck;
         globals->kernelStatusCheck = 0;
         bool abort = up.currentToolItem && up.currentToolItem() == 8;
@@ -112,9 +118,11 @@ void ACISCheckInterrupt(const char*)
         if (abort) {
             globals->errorCode = 333;
             globals->kernelAbortCode = 333;
+            NewOption = 1;
             KERNEL_MarkInterrupted();
             return;
         }
+        NewOption = option;
     }
     if (up.showBusy && (globals == nullptr || globals->statusDisplayEnabled))
         up.showBusy();

@@ -1,7 +1,20 @@
-// The hook slots of the process-wide state.
+// The process-wide state: hook slots, input windows, colours, scratch
+// arrays and the error log.
 #include "base/globals.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/app_folders.h"
+#include "base/upcalls.h"
+#include "support/temp_home.h"
 
 namespace {
 short doubleKey(short key) { return static_cast<short>(key * 2); }
@@ -46,4 +59,138 @@ TEST(GlobalClass, InputWindowSlotsOutsideOneToTwentyFourHaveNoWindow)
     EXPECT_EQ(state.FindSysWinId(1), -1);
     EXPECT_EQ(state.FindSysWinId(0), -1);
     EXPECT_EQ(state.FindSysWinId(25), -1);
+}
+
+namespace {
+
+std::vector<std::pair<short, short>> checkedItems;
+std::vector<std::pair<short, RGB8>> refreshedPalettes;
+
+// The Window menu and the colour palettes as the base slots see them; the
+// file tests get a fresh home of their own.
+class GlobalState : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        checkedItems.clear();
+        refreshedPalettes.clear();
+        BASE_Upcalls().checkWindowItem = [](short item, short on) { checkedItems.emplace_back(item, on); };
+        BASE_Upcalls().refreshColorPalette = [](short id, const RGB8& c) { refreshedPalettes.emplace_back(id, c); };
+    }
+    void TearDown() override
+    {
+        BASE_Upcalls().checkWindowItem = nullptr;
+        BASE_Upcalls().refreshColorPalette = nullptr;
+    }
+    testing_support::TempHome home;
+};
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST_F(GlobalState, ShowInputWinChecksTheSlotsWindowItemThroughTheBaseSlot)
+{
+    GlobalClass state;
+    // Slot, whether it is in range, and the Window item it checks (0: none).
+    struct Case {
+        unsigned short slot;
+        short result;
+        short item;
+    };
+    for (const Case& c : {Case{1, 1, 1}, Case{5, 1, 5}, Case{11, 1, 0}, Case{22, 1, 22}, Case{23, 1, 0},
+                          Case{24, 1, 0}, Case{0, 0, 0}, Case{25, 0, 0}}) {
+        SCOPED_TRACE(c.slot);
+        checkedItems.clear();
+        EXPECT_EQ(state.ShowInputWin(c.slot, 1), c.result);
+        if (c.item != 0)
+            EXPECT_EQ(checkedItems, (std::vector<std::pair<short, short>>{{c.item, 1}}));
+        else
+            EXPECT_TRUE(checkedItems.empty());
+        if (c.result != 0) {
+            EXPECT_EQ(state.InputWinIsVisible(c.slot), 1);
+            checkedItems.clear();
+            EXPECT_EQ(state.HideInputWin(c.slot), 1);
+            EXPECT_EQ(state.InputWinIsVisible(c.slot), 0);
+            if (c.item != 0) EXPECT_EQ(checkedItems, (std::vector<std::pair<short, short>>{{c.item, 0}}));
+        }
+    }
+    // Out of range: nothing changed anywhere.
+    for (uint8_t shown : state.inputWinShown) EXPECT_EQ(shown, 0);
+    // Without the slot installed the state still follows.
+    BASE_Upcalls().checkWindowItem = nullptr;
+    EXPECT_EQ(state.ShowInputWin(3, 1), 1);
+    EXPECT_EQ(state.inputWinShown[2], 1);
+}
+
+TEST_F(GlobalState, InputWindowLookupsRefuseSlotsWithoutAWindow)
+{
+    GlobalClass state;
+    state.inputWinSysId[4] = 0;
+    state.inputWinShown[4] = 1;
+    EXPECT_EQ(state.InputWinIsVisible(5), 0) << "window id 0";
+    state.inputWinSysId[4] = 12;
+    EXPECT_EQ(state.InputWinIsVisible(5), 1);
+    EXPECT_EQ(state.InputWinIsVisible(0), 0);
+    EXPECT_EQ(state.InputWinIsVisible(25), 0);
+    EXPECT_EQ(state.FindInputWinId(12), 5);
+    EXPECT_EQ(state.FindInputWinId(13), 0);
+    // Slots without a window hold -1; no window has that id.
+    EXPECT_EQ(state.FindInputWinId(-1), 0);
+}
+
+TEST_F(GlobalState, ANewFillColourRefreshesTheFillPaletteOnce)
+{
+    GlobalClass state;
+    EXPECT_EQ(state.FillColor(), RGB8{}) << "the default pen's colour";
+    const RGB8 red{255, 0, 0};
+    EXPECT_EQ(state.FillColor(red), 1);
+    EXPECT_EQ(state.FillColor(), red);
+    ASSERT_EQ(refreshedPalettes.size(), 1u);
+    EXPECT_EQ(refreshedPalettes[0].first, 250);
+    EXPECT_EQ(refreshedPalettes[0].second, red);
+    EXPECT_EQ(state.FillColor(red), 0) << "already current";
+    EXPECT_EQ(refreshedPalettes.size(), 1u);
+}
+
+TEST_F(GlobalState, TheScratchArraysStartAtTheirCapacity)
+{
+    GlobalClass state;
+    EXPECT_EQ(state.scratchCapacity, 4000);
+    EXPECT_EQ(state.scratchShortsA.size(), 4000u);
+    EXPECT_EQ(state.scratchShortsB.size(), 4000u);
+}
+
+TEST_F(GlobalState, TheErrorLogIsTruncatedAndNeverOpenedThroughALink)
+{
+    const std::string path = FILE_BuildTempFile("BRNVErr.log");
+    ASSERT_FALSE(path.empty());
+    {
+        std::ofstream(path) << "old run";
+    }
+    {
+        GlobalClass state;
+        ASSERT_NE(state.errorLogFile, nullptr);
+        EXPECT_EQ(readAll(path), "") << "truncated";
+        std::fputs("written", state.errorLogFile);
+        std::fflush(state.errorLogFile);
+        std::rewind(state.errorLogFile);
+        char back[16] = {};
+        ASSERT_NE(std::fgets(back, sizeof back, state.errorLogFile), nullptr) << "opened for reading too";
+        EXPECT_STREQ(back, "written");
+    }
+    // A link planted at the name is not followed: its target keeps its text.
+    const std::string victim = home.file("victim.txt");
+    {
+        std::ofstream(victim) << "precious";
+    }
+    std::remove(path.c_str());
+    ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+    GlobalClass state;
+    EXPECT_EQ(state.errorLogFile, nullptr);
+    EXPECT_EQ(readAll(victim), "precious");
 }

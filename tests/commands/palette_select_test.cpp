@@ -3,6 +3,10 @@
 // flipping and snapping.
 #include "palette_fixture.h"
 
+#include "base/upcalls.h"
+#include "commands/menu.h"
+#include "entities/core/colour_table.h"
+
 using palette_testing::PaletteTest;
 
 namespace {
@@ -385,6 +389,30 @@ TEST_F(PaletteSelectTest, PaletteTransposesItemNumbersBetweenOrders)
     EXPECT_EQ(square->TransposeItem1(17), 17);
     delete patterns;
     delete square;
+}
+
+TEST_F(PaletteSelectTest, TheFillColourPaletteShowsANewFillColourWhileItIsShown)
+{
+    RGBTableClass* savedTable = rgbTable;
+    RGBTableClass table;
+    rgbTable = &table;
+    MENU_InstallHooks();
+    PopUpClass* fill = pictures(250, 9, PopUpClass::OneRow);
+    short ok = 0;
+    const RGB8 fourth = table.IndexToRGB(4, &ok);
+    ASSERT_EQ(ok, 1);
+    const long index = table.RGBToIndex(fourth, -1, 0);
+    ASSERT_GE(index, 0);
+    fill->SetShown(false);
+    BASE_Upcalls().refreshColorPalette(250, fourth);
+    EXPECT_NE(fill->CurrentItem(), index) << "a hidden palette is left alone";
+    fill->SetShown(true);
+    BASE_Upcalls().refreshColorPalette(250, fourth);
+    EXPECT_EQ(fill->CurrentItem(), index);
+    BASE_Upcalls().refreshColorPalette(251, fourth);  // no line colour palette: nothing happens
+    BASE_Upcalls().refreshColorPalette = nullptr;
+    BASE_Upcalls().checkWindowItem = nullptr;
+    rgbTable = savedTable;
 }
 
 TEST_F(PaletteSelectTest, PaletteDoubleClickSetsTheSubOption)

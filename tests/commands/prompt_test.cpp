@@ -88,10 +88,10 @@ TEST_F(PromptTest, PromptMessageDoesNothingWhilePrintingOrWithoutADrawingWindow)
     PROMPT_Message(kPromptInstruction, 0, "While printing");
     globals->printing = 0;
     EXPECT_STREQ(Prompt->message, "Kept");
-    const short window = globals->CurDrawWindow;
-    globals->CurDrawWindow = -1;
+    const short window = globals->curWindowId;
+    globals->curWindowId = -1;
     PROMPT_Message(kPromptInstruction, 0, "Without a window");
-    globals->CurDrawWindow = window;
+    globals->curWindowId = window;
     EXPECT_STREQ(Prompt->message, "Kept");
     EXPECT_EQ(instructionArea(), before);
     // Other kinds have no effect at all.

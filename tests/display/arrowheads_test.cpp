@@ -93,10 +93,10 @@ TEST_F(ArrowheadsTest, AFilledChevronIsFilledOnlyWhenItsOutlineShows)
     ASSERT_EQ(rec.polys.size(), 1u);
     EXPECT_EQ(rec.polyModes[0], 2); // the magnitude of the mode
     rec = {};
-    ENT_State().drewSomething = 1;
+    ENT_State().lineDrawnFlag = 1;
     DSP_DrawArrow2(Pt3D(5000, 500, 0), Pt3D(4000, 500, 0), kNormal, 20, 10, 1, 1);
     EXPECT_TRUE(rec.polys.empty());
-    EXPECT_EQ(ENT_State().drewSomething, 1); // the line's own mark is kept
+    EXPECT_EQ(ENT_State().lineDrawnFlag, 1); // the line's own mark is kept
 }
 
 TEST_F(ArrowheadsTest, AFilledTriangleShowsNoOutlineIn2DAndOnlyItsOutlineIn3D)

@@ -343,7 +343,7 @@ TEST_F(DrawingSizeTest, AnAcceptedPageSetupReachesTheCurrentDrawingSize)
     globals = new GlobalClass;
     EXPECT_FALSE(PLATFORM_PrintHooks().pageSetupAccepted(1));
     DrawSizeProps d;
-    globals->drawSize = &d;
+    globals->drawSizeProps = &d;
     EXPECT_TRUE(PLATFORM_PrintHooks().pageSetupAccepted(1));
     EXPECT_EQ(d.IsPrintLandscape(), 1);
     EXPECT_EQ(gNotified, 1);
@@ -358,7 +358,7 @@ TEST_F(DrawingSizeTest, AnAcceptedPageSetupReachesTheCurrentDrawingSize)
     EXPECT_EQ(oy, 3);
     EXPECT_EQ(h, 21);
     EXPECT_EQ(w, 16);
-    globals->drawSize = nullptr;
+    globals->drawSizeProps = nullptr;
     EXPECT_FALSE(VIEW_Upcalls().drawSize(&ox, &oy, &h, &w));
     PLATFORM_PrintHooks().pageSetupAccepted = nullptr;
     VIEW_Upcalls() = ViewUpcalls{};

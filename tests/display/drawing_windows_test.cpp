@@ -226,7 +226,7 @@ TEST_F(DrawingWindowsTest, TheHundredAndFirstRecordIsRefusedWithTheAlert)
     // A new drawing stops there, with the document context untouched.
     WINDOW_AddDrawing(0);
     EXPECT_EQ(gWinCount, kMaxWindowRecords);
-    EXPECT_EQ(globals->CurDrawWindow, -1);
+    EXPECT_EQ(globals->curWindowId, -1);
     EXPECT_EQ(thelist, nullptr);
 
     qozWindowClass* last = gWindows[kMaxWindowRecords - 1];
@@ -285,7 +285,7 @@ TEST_F(DrawingWindowsTest, TheWindowMenuListsTheDrawingsAndSwitchesToTheOneChose
     gChecks = &checks;
     WINDOW_Hooks().checkMenuCommand = [](long command, bool on) { gChecks->emplace_back(command, on); };
     WINDOW_UpdateMenuItems(27); // the first drawing: palettes are not counted
-    EXPECT_EQ(globals->CurDrawWindow, a->WindowId);
+    EXPECT_EQ(globals->curWindowId, a->WindowId);
     EXPECT_EQ(thelist, a->EntList);
     ASSERT_EQ(checks.size(), 3u);
     EXPECT_EQ(checks[0], std::make_pair(35355L, false));
@@ -333,7 +333,7 @@ TEST_F(DrawingWindowsTest, SwitchingWindowsSwapsTheWholeDocumentAndItsIdCounter)
     const int deselects = spy.deselects, snaps = spy.snapResets;
     NewOption = 0;
     a->UpdateGlobalPtrs(1);
-    EXPECT_EQ(globals->CurDrawWindow, a->WindowId);
+    EXPECT_EQ(globals->curWindowId, a->WindowId);
     EXPECT_EQ(thelist, a->EntList);
     EXPECT_EQ(viewlist, a->ViewList);
     EXPECT_EQ(curDrawView, a->CurView);
@@ -342,7 +342,7 @@ TEST_F(DrawingWindowsTest, SwitchingWindowsSwapsTheWholeDocumentAndItsIdCounter)
     EXPECT_EQ(cp, a->CP);
     EXPECT_EQ(undo, a->Undo);
     EXPECT_NE(undo, nullptr);
-    EXPECT_EQ(globals->drawSize, &a->DrawSize);
+    EXPECT_EQ(globals->drawSizeProps, &a->DrawSize);
     EXPECT_EQ(CurId, idsOfA[2] + 1);
     EXPECT_EQ(b->CurId, nextOfB);
     EXPECT_EQ(spy.deselects, deselects + 1);
@@ -367,7 +367,7 @@ TEST_F(DrawingWindowsTest, WithoutACurrentWindowTheRecordsKeepTheirPointers)
 {
     qozWindowClass* a = addDrawing(1);
     EntListClass* list = a->EntList;
-    globals->CurDrawWindow = -1;
+    globals->curWindowId = -1;
     thelist = nullptr;
     static std::string gPrompt;
     ENT_Hooks().promptMessage = [](short kind, short, const char* text) {
@@ -378,7 +378,7 @@ TEST_F(DrawingWindowsTest, WithoutACurrentWindowTheRecordsKeepTheirPointers)
     EXPECT_EQ(gPrompt, "#598");
     a->UpdateGlobalPtrs(1);
     EXPECT_EQ(thelist, nullptr);
-    globals->CurDrawWindow = a->WindowId;
+    globals->curWindowId = a->WindowId;
     thelist = list;
     ENT_Hooks().promptMessage = nullptr;
 }
@@ -389,7 +389,7 @@ TEST_F(DrawingWindowsTest, TheChangedFlagMarksTheTitleEnablesSaveAndCountsForAut
     const std::string view = curDrawView->data.name;
     WINDOW_SetFileChanged(1);
     EXPECT_EQ(w->Changed, 1);
-    EXPECT_EQ(globals->fileChanged, 1);
+    EXPECT_EQ(globals->docChanged, 1);
     EXPECT_EQ(titleOf(w->WindowId), "#605 1*--" + view);
     EXPECT_TRUE(spy.lastFileItem(5));
     EXPECT_EQ(spy.autoSaves, 1);
@@ -417,7 +417,7 @@ TEST_F(DrawingWindowsTest, ClosingTheCurrentOfThreeMakesTheFirstRemainingCurrent
     b->UpdateGlobalPtrs(1);
     c->UpdateGlobalPtrs(1); // b was used last before c
     ASSERT_EQ(WINDOW_Close(c->WindowId), 1);
-    EXPECT_EQ(globals->CurDrawWindow, a->WindowId);
+    EXPECT_EQ(globals->curWindowId, a->WindowId);
     EXPECT_EQ(thelist, a->EntList);
     EXPECT_EQ(layerlist, a->LayerList);
     EXPECT_EQ(gWinCount, 4);
@@ -430,7 +430,7 @@ TEST_F(DrawingWindowsTest, ClosingTheLastWindowEntersTheNoDocumentState)
     globals->curMenuItem = 3;
     const short id = w->WindowId;
     ASSERT_EQ(WINDOW_Close(id), 1);
-    EXPECT_EQ(globals->CurDrawWindow, -1);
+    EXPECT_EQ(globals->curWindowId, -1);
     EXPECT_EQ(thelist, nullptr);
     EXPECT_EQ(viewlist, nullptr);
     EXPECT_EQ(curview, nullptr);
@@ -439,7 +439,7 @@ TEST_F(DrawingWindowsTest, ClosingTheLastWindowEntersTheNoDocumentState)
     EXPECT_EQ(varList, nullptr);
     EXPECT_EQ(cp, nullptr);
     EXPECT_EQ(undo, nullptr);
-    EXPECT_EQ(globals->drawSize, nullptr);
+    EXPECT_EQ(globals->drawSizeProps, nullptr);
     EXPECT_EQ(globals->curMenuId, -7);
     EXPECT_EQ(globals->curMenuItem, -3);
     ASSERT_FALSE(spy.menuBars.empty());
@@ -490,7 +490,7 @@ TEST_F(DrawingWindowsTest, ACancelledSaveQuestionKeepsTheWindowAndCancelsTheQuit
     spy.refuseClose = b->FileSpec.name;
     ASSERT_EQ(WINDOW_Close(b->WindowId), 0);
     EXPECT_EQ(WINDOW_IdToClass(b->WindowId, nullptr), 1);
-    EXPECT_EQ(globals->CurDrawWindow, c->WindowId);
+    EXPECT_EQ(globals->curWindowId, c->WindowId);
     EXPECT_EQ(thelist, c->EntList);
     EXPECT_EQ(curDrawView, c->CurView);
 
@@ -510,9 +510,9 @@ TEST_F(DrawingWindowsTest, QuitClosesAdjacentDrawingWindowsBeforeAPalette)
     ASSERT_EQ(WINDOW_Create(900, 100, 960, 300, kTearOffKind, nullptr, &palette), 1);
     EXPECT_EQ(WINDOW_Quit(), 3);
     EXPECT_EQ(globals->Quitting, 1);
-    EXPECT_EQ(globals->CurDrawWindow, -1);
+    EXPECT_EQ(globals->curWindowId, -1);
     EXPECT_EQ(gWindows[2]->WindowId, palette);
-    EXPECT_EQ(globals->drawSize, nullptr);
+    EXPECT_EQ(globals->drawSizeProps, nullptr);
 }
 
 TEST_F(DrawingWindowsTest, APaletteCloseOnlyHidesItsWindow)
@@ -533,14 +533,14 @@ TEST_F(DrawingWindowsTest, ANewDocumentThatCannotBeMadeTakesItsWindowAway)
     WINDOW_AddDrawing(0);
     EXPECT_EQ(globals->errorCode, -100);
     EXPECT_EQ(gWinCount, 3);
-    EXPECT_EQ(globals->CurDrawWindow, a->WindowId);
+    EXPECT_EQ(globals->curWindowId, a->WindowId);
     EXPECT_EQ(thelist, list);
-    EXPECT_EQ(globals->drawSize, &a->DrawSize);
+    EXPECT_EQ(globals->drawSizeProps, &a->DrawSize);
 
     ASSERT_EQ(WINDOW_Close(a->WindowId), 1);
     WINDOW_AddDrawing(0);
     EXPECT_EQ(gWinCount, 2);
-    EXPECT_EQ(globals->CurDrawWindow, -1);
+    EXPECT_EQ(globals->curWindowId, -1);
     EXPECT_EQ(thelist, nullptr);
     EXPECT_EQ(cp, nullptr);
 }

@@ -173,7 +173,7 @@ protected:
     // Makes a drawing window current with its document.
     static void makeCurrent(qozWindowClass* rec)
     {
-        globals->CurDrawWindow = rec->WindowId;
+        globals->curWindowId = rec->WindowId;
         rec->UpdateGlobalPtrs(0);
     }
 

@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        ENT_State().symbolEditing = false;
+        ENT_State().editingSymbol = false;
         layerlist = nullptr;
         gCalls = nullptr;
         ProgramWindowsTest::TearDown();
@@ -107,7 +107,7 @@ TEST_F(StatusBarTest, ClicksInTheBoxStripStepTheWorkLayerOnlyStrictlyInsideABox)
 TEST_F(StatusBarTest, WhileASymbolIsEditedTheLayerBoxesChangeNothing)
 {
     WINDOW_DrawPopups();
-    ENT_State().symbolEditing = true;
+    ENT_State().editingSymbol = true;
     calls.buttons.clear();
     EXPECT_EQ(WINDOW_SelectPopups(StatusWindowId, 75, 30), 1);
     EXPECT_EQ(WINDOW_SelectPopups(StatusWindowId, 290, 30), 1);
@@ -115,7 +115,7 @@ TEST_F(StatusBarTest, WhileASymbolIsEditedTheLayerBoxesChangeNothing)
     EXPECT_EQ(calls.buttons.size(), 8u) << "the boxes are drawn again after each click";
 
     // Stepping the layer from elsewhere redraws the boxes too.
-    ENT_State().symbolEditing = false;
+    ENT_State().editingSymbol = false;
     WINDOW_InstallRedrawHooks();
     calls.buttons.clear();
     layers->IncrLayer(3);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/qoz_list.h"
+#include "base/upcalls.h"
 #include "program_windows_fixture.h"
 
 namespace {
@@ -242,7 +243,8 @@ TEST_F(WindowArrangementTest, PalettesArePlacedAtSavedPositionsAndReportedForSav
     static std::vector<short> displayed;
     shownSlots.clear();
     displayed.clear();
-    WINDOW_Hooks().showInputWin = [](short slot, short on) { shownSlots.emplace_back(slot, on); };
+    // Showing the palette's input window checks its Window menu item.
+    BASE_Upcalls().checkWindowItem = [](short item, short on) { shownSlots.emplace_back(item, on); };
     WINDOW_Hooks().popupDisplay = [](short id, short, short, short mode) { displayed.push_back(id * 100 + mode); };
     globals->inputWinSysId[4] = w->WindowId;
 
@@ -252,6 +254,8 @@ TEST_F(WindowArrangementTest, PalettesArePlacedAtSavedPositionsAndReportedForSav
     EXPECT_EQ(contentOf(w->WindowId).left, 1080);
     EXPECT_EQ(tools.x, 1080);
     EXPECT_EQ(shownSlots, (std::vector<std::pair<short, short>>{{5, 1}}));
+    EXPECT_EQ(globals->inputWinShown[4], 1);
+    BASE_Upcalls().checkWindowItem = nullptr;
     EXPECT_EQ(displayed, std::vector<short>({short(w->WindowId * 100 + 8)}));
 
     char out[256] = "";
@@ -273,7 +277,7 @@ TEST_F(WindowArrangementTest, PalettesArePlacedAtSavedPositionsAndReportedForSav
     EXPECT_EQ(std::strlen(out), 255u);
 
     qozWindowClass* ball = makeWindow(kTrackballKind, 50, 60, 150, 160);
-    WINDOW_Hooks().inputWinShown = [](short slot) { return slot == 12; };
+    globals->inputWinShown[11] = 1;
     EXPECT_EQ(WINDOW_IsOpenPopupInternal(gWinCount - 1, &x, &y, out, 0, &shown), 1);
     EXPECT_STREQ(out, "TrackBall:");
     EXPECT_EQ(std::vector<short>({x, y, shown}), std::vector<short>({50, 60, 1}));

@@ -26,7 +26,7 @@ protected:
     {
         ViewTest::SetUp();
         globals = new GlobalClass;
-        globals->CurDrawWindow = 0;
+        globals->curWindowId = 0;
         gWindow = &m_window;
         gSurfWrites = 0;
         gSurfResult = 1;
@@ -47,7 +47,7 @@ protected:
     }
     void noWindow()
     {
-        globals->CurDrawWindow = -1;
+        globals->curWindowId = -1;
         gWindow = nullptr;
     }
 
@@ -206,12 +206,12 @@ TEST_F(WindowOptionsTest, WithoutAWindowTheBlockIsStillWrittenAndReadInStep)
         ASSERT_EQ(WINDOW_ReadPdfOpts(s.get(), kind), 1);
         EXPECT_EQ(FILEIO_read_short(s.get(), kind), 4242) << "the block is read past: " << int(kind);
         const std::string withoutWindow = blockBytes(kind);
-        globals->CurDrawWindow = 0;
+        globals->curWindowId = 0;
         gWindow = &m_window;
         m_window = WindowPdfOptions{};
         EXPECT_EQ(withoutWindow, blockBytes(kind)) << "empty options: " << int(kind);
     }
-    EXPECT_TRUE(loggedContains("globals->CurDrawWindow < 0"));
+    EXPECT_TRUE(loggedContains("globals->curWindowId < 0"));
 }
 
 TEST_F(WindowOptionsTest, ADamagedBlockLeavesTheWindowsOptionsAlone)

@@ -40,13 +40,13 @@ protected:
         h.qbarExists = [] { return true; };
         h.qbarDraw = [](short) { ++gCounts->qbarDraws; };
         h.trackballUpdate = [](short) { ++gCounts->trackballUpdates; };
-        h.inputWinShown = [](short slot) { return slot == 12; };
+        globals->inputWinShown[11] = 1;  // the trackball window
         h.hideToolTip = [](short) { ++gCounts->toolTipsHidden; };
         h.promptDoHelp = [](short, short) { ++gCounts->promptHelps; };
         // Every repaint ends by resetting the snap cursor: the spy sees what
         // was current then.
         VIEW_Upcalls().initSnapCursor = [] {
-            gCounts->repaints.push_back({curDrawView, thelist, globals->CurDrawWindow});
+            gCounts->repaints.push_back({curDrawView, thelist, globals->curWindowId});
         };
     }
     void TearDown() override
@@ -71,13 +71,13 @@ TEST_F(WindowRedrawTest, ANonCurrentDrawingWindowIsRepaintedWithItsOwnDocument)
     EXPECT_EQ(counts.repaints[0].entities, second.entities.get());
     EXPECT_EQ(counts.repaints[0].window, b->WindowId);
     // The current window and its document are as they were.
-    EXPECT_EQ(globals->CurDrawWindow, a->WindowId);
+    EXPECT_EQ(globals->curWindowId, a->WindowId);
     EXPECT_EQ(thelist, first.entities.get());
     EXPECT_EQ(curDrawView, first.view.get());
     EXPECT_EQ(layerlist, first.layers.get());
 
     // Nothing is drawn while no drawing window is current.
-    globals->CurDrawWindow = -1;
+    globals->curWindowId = -1;
     b->Update();
     EXPECT_EQ(counts.repaints.size(), 1u);
 }
@@ -100,7 +100,7 @@ TEST_F(WindowRedrawTest, DrawingAllWindowsLeavesTheDrawingWindowsOutUnlessAsked)
 
     WINDOW_DrawAllWindows(1);
     EXPECT_EQ(counts.repaints.size(), 1u);
-    EXPECT_EQ(globals->CurDrawWindow, drawing->WindowId);
+    EXPECT_EQ(globals->curWindowId, drawing->WindowId);
 }
 
 TEST_F(WindowRedrawTest, APaletteMarksItsCurrentItemByItsSwitch)
@@ -119,7 +119,7 @@ TEST_F(WindowRedrawTest, APaletteMarksItsCurrentItemByItsSwitch)
         palette.marked.clear();
         palette.current = c.item;
         RenderOptions->useEnvMap = c.envMap;
-        globals->perspectiveOn = c.perspective;
+        globals->perspectiveMode = c.perspective;
         w->Update();
         EXPECT_EQ(palette.marked, (std::vector<std::pair<short, short>>{{c.on, c.item}})) << c.item;
     }
@@ -144,7 +144,7 @@ TEST_F(WindowRedrawTest, ResumingLeavesTheFormerCurrentWindowCurrentWithItsDocum
     WINDOW_Resume();
     ASSERT_EQ(counts.repaints.size(), 2u);
     EXPECT_EQ(counts.repaints[1].view, second.view.get()) << "each window is repainted with its own view";
-    EXPECT_EQ(globals->CurDrawWindow, a->WindowId);
+    EXPECT_EQ(globals->curWindowId, a->WindowId);
     EXPECT_EQ(thelist, first.entities.get());
     EXPECT_EQ(curDrawView, first.view.get());
     EXPECT_TRUE(windowptr[StatusWindowId]->visible());

@@ -279,6 +279,21 @@ TEST_F(SnapPtsTest, CachedPointsLieWhereTheCurveHasThem)
     EXPECT_TRUE(near(arcGroups[1].points[1], Pt3D(0, 2, 0)));
 }
 
+TEST_F(SnapPtsTest, TheBuildersWorkInTheProgramsScratchPoints)
+{
+    // A buffer left small by another user is grown before the builders write.
+    ENT_State().scratchPoints.assign(10, Pt3D());
+    Pt3D* scratch = SNAP_ScratchPoints();
+    EXPECT_EQ(scratch, ENT_State().scratchPoints.data());
+    EXPECT_GE(ENT_State().scratchPoints.size(), static_cast<size_t>(SNAP_ScratchCapacity));
+    percent(0.25);
+    LineClass line(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    cacheOf(&line);
+    // The last group built there: the end points.
+    EXPECT_TRUE(near(ENT_State().scratchPoints[1], Pt3D(10, 0, 0)));
+    ENT_ResetState();
+}
+
 TEST_F(SnapPtsTest, FindReturnsTheFirstGroupOfTheKindAndStepsOverEmptyGroups)
 {
     SnapPtsEntity e(ENT_POINT, 0);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kernel_test_support.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -161,6 +162,43 @@ TEST_F(KernelStartup, ThePollActsOnEvery75thCallAndOnlyWhileTheSwitchIsOn)
     EXPECT_EQ(script.alerts, 4);
     // The busy cursor moves on each acting poll that did not abort.
     EXPECT_EQ(script.busy, 6);
+}
+
+TEST_F(KernelStartup, EscapeDuringALongOperationEndsTheToolOnlyWhenConfirmed)
+{
+    // Escape pressed while a long operation runs and a prompt-line option
+    // change (2) is pending: the question is asked with no choice pending;
+    // stopping ends the running tool (1), going on gives the choice back.
+    struct Case {
+        short answer;
+        short expectedOption;
+        bool interrupted;
+    };
+    for (const Case& c : {Case{1, 1, true}, Case{0, 2, false}}) {
+        installScript();
+        script.key = 27;
+        script.answer = c.answer;
+        static short optionDuringAlert;
+        optionDuringAlert = -1;
+        KERNEL_Upcalls().alert = [](short, const char*, const char*) {
+            script.alerts++;
+            optionDuringAlert = NewOption;
+            return script.answer;
+        };
+        NewOption = 2;
+        outcome result;
+        const int done = runSteps(result, 5000);
+        SCOPED_TRACE(c.answer);
+        EXPECT_GE(script.alerts, 1);
+        EXPECT_EQ(optionDuringAlert, 0);
+        EXPECT_EQ(NewOption, c.expectedOption);
+        EXPECT_EQ(result.err == KERR_INTERRUPTED, c.interrupted);
+        EXPECT_EQ(done < 5000, c.interrupted);
+        EXPECT_EQ(globals->errorCode == 333, c.interrupted);
+        NewOption = 0;
+        globals->errorCode = 0;
+        globals->kernelAbortCode = 0;
+    }
 }
 
 TEST_F(KernelStartup, TheToolItem8AbortsWithoutAsking)

@@ -101,7 +101,7 @@ void ENTU_InitFlags(FlagData* f)
     f->shown = 1;
     f->selected = 0;
     f->deleted = 0;
-    if (globals != nullptr) f->pen = ENT_State().currentPen;
+    if (globals != nullptr) f->pen = ENT_State().linePen;
     f->displayed = 1;
     f->regenDue = 0;
     f->pickMark = 0;
@@ -129,7 +129,7 @@ FlagData ENTU_CopyFlags(const FlagData* f)
     } else {
         ENTU_InitFlags(&copy);
     }
-    if (ENT_State().symbolEditing && ENT_Hooks().symbolConLayer != nullptr)
+    if (ENT_State().editingSymbol && ENT_Hooks().symbolConLayer != nullptr)
         copy.layerId = ENT_Hooks().symbolConLayer();
     return copy;
 }

@@ -2,6 +2,8 @@
 #include "entities/core/entity_hooks.h"
 
 #include "base/app_folders.h"
+#include "base/upcalls.h"
+#include "entities/core/entity_list.h"
 
 EntHooks& ENT_Hooks()
 {
@@ -15,7 +17,37 @@ EntInterfaceState& ENT_State()
     return state;
 }
 
+EntInterfaceState::EntInterfaceState() : clipboard(std::make_unique<EntListClass>()) {}
+EntInterfaceState::~EntInterfaceState() = default;
+EntInterfaceState& EntInterfaceState::operator=(EntInterfaceState&& other) noexcept = default;
+
 void ENT_ResetState() { ENT_State() = EntInterfaceState(); }
+
+Pt3D* ENT_ScratchPoints(long n)
+{
+    std::vector<Pt3D>& points = ENT_State().scratchPoints;
+    if (n > 0 && static_cast<unsigned long>(n) > points.size()) points.resize(static_cast<size_t>(n));
+    return points.data();
+}
+
+RGB8 ENT_LineColor() { return ENT_State().linePen.GetRGB(); }
+
+short ENT_LineColor(const RGB8& colour)
+{
+    if (colour == ENT_State().linePen.GetRGB()) return 0;
+    ENT_State().linePen.SetRGB(colour);
+    constexpr short kLineColorPalette = 251;
+    if (BASE_Upcalls().refreshColorPalette != nullptr) BASE_Upcalls().refreshColorPalette(kLineColorPalette, colour);
+    return 1;
+}
+
+RGB8 ENT_DimensionColor() { return ENT_State().dimensionPen.GetRGB(); }
+
+short ENT_DimensionColor(const RGB8& colour)
+{
+    ENT_State().dimensionPen.SetRGB(colour);
+    return 1;
+}
 
 std::string ENT_ConfigFilePath(short fileId)
 {

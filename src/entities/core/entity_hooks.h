@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "entities/core/pen.h"
 
 class EntData;
+class EntListClass;
 class AuxViewClass;
 class qozList;
 struct SelectStruct;
@@ -243,17 +245,34 @@ inline void ENT_PromptMessage(short kind, short level, const char* text)
 }
 
 // Interface state that the entity model reads and that `globals` does not
-// carry: the current pen new entities take, the show-points setting, the
-// active drawing view, the 3D-drawing state, the selection
-// preferences, the scratch point buffer of drawing and the build of the
-// file being read.
+// carry. The members named as `globals` members (linePen, dimensionPen,
+// clipboard, showPoints, scratchPoints, editingSymbol, activeAuxView,
+// linkRegenEnabled, lineDrawnFlag) are those members of the process-wide
+// state: they live here because their types belong to this folder or
+// above, and have no other home. Beside them: the 3D-drawing state, the
+// selection preferences and the build of the file being read.
 struct EntInterfaceState {
-    kxLineFont currentPen;
+    EntInterfaceState();
+    ~EntInterfaceState();
+    EntInterfaceState(const EntInterfaceState&) = delete;
+    EntInterfaceState& operator=(const EntInterfaceState&) = delete;
+    EntInterfaceState& operator=(EntInterfaceState&& other) noexcept;
+
+    // globals' linePen: the current pen of new entities; dimensionPen: the
+    // pen of new dimensions.
+    kxLineFont linePen;
+    kxLineFont dimensionPen;
+    // globals' clipboard: the program's clipboard list (copy fills it, paste
+    // reads it); owned here, never null.
+    std::unique_ptr<EntListClass> clipboard;
+    // globals' showPoints: definition points are shown.
     short showPoints = 0;
     int32_t activeDrawingViewId = 0;
-    AuxViewClass* activeDrawingView = nullptr;
+    // globals' activeAuxView: the active drawing view, or null.
+    AuxViewClass* activeAuxView = nullptr;
     bool drawing3D = false;
-    bool symbolEditing = false;
+    // globals' editingSymbol: a symbol is being edited with the symbol tool.
+    bool editingSymbol = false;
     bool havePrefs = false;
     short selectMode = 0;
     RGB8 selectColor;
@@ -262,7 +281,9 @@ struct EntInterfaceState {
     // The foreground colour of the colour preferences (the plane symbol).
     RGB8 foreground;
     uint8_t docExtentsValid = 0;
-    std::vector<Pt3D> scratchPoints = std::vector<Pt3D>(2000);
+    // globals' scratchPoints: the scratch points of curve, dimension and
+    // snap point building; 4000 at start, grown by ENT_ScratchPoints.
+    std::vector<Pt3D> scratchPoints = std::vector<Pt3D>(4000);
     double fileBuild = 0.0;
     // The default text font of new texts.
     short defaultTextFont = 0;
@@ -272,18 +293,29 @@ struct EntInterfaceState {
     short linkBatchState = 0;
     // The document's model extents (valid while docExtentsValid is set),
     // the pending flag of window extents, the drawing view being edited and
-    // the drew-something flag of output.
+    // globals' lineDrawnFlag (something reached the output).
     Pt3D docMin = Pt3D(-10.0, -10.0, -10.0);
     Pt3D docMax = Pt3D(10.0, 10.0, 10.0);
     short windowExtentsPending = 0;
     EntData* editedDrawingView = nullptr;
-    uint8_t drewSomething = 1;
-    // When 0, marking dependants due does nothing; the kernel-interrupt switch.
-    uint8_t regenPropagation = 1;
+    uint8_t lineDrawnFlag = 1;
+    // globals' linkRegenEnabled: when 0, marking dependants due does
+    // nothing. Then the kernel-interrupt switch.
+    uint8_t linkRegenEnabled = 1;
     uint8_t kernelInterrupt = 0;
 };
 
 EntInterfaceState& ENT_State();
+// The scratch points, grown to hold at least n points first.
+Pt3D* ENT_ScratchPoints(long n);
+
+// globals' colour operations on the pens kept here. Setting the line colour
+// refreshes the line colour palette; both setters give 1 when the colour
+// changed (the dimension pen's always gives 1).
+RGB8 ENT_LineColor();
+short ENT_LineColor(const RGB8& colour);
+RGB8 ENT_DimensionColor();
+short ENT_DimensionColor(const RGB8& colour);
 // Back to the values at start-up (tests).
 void ENT_ResetState();
 

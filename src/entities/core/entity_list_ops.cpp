@@ -381,7 +381,7 @@ bool DrawTheList(short mode)
     EntInterfaceState& st = ENT_State();
     forEachEntity(thelist->GetFirst(), [&](EntData* e) {
         e->m_flags.displayed = 0;
-        st.drewSomething = 1;
+        st.lineDrawnFlag = 1;
         if (inDrawingView(e) || e->m_flags.deleted || e->m_flags.ownerKind != 0 || !e->m_flags.shown ||
             e->m_flags.IsType(ENT_DRAWING_VIEW) || !layerVisible(e))
             return;
@@ -394,7 +394,7 @@ bool DrawTheList(short mode)
         } else if (mode == 5) {
             if (e->m_flags.selected) e->Draw(1);
         }
-        e->m_flags.displayed = st.drewSomething;
+        e->m_flags.displayed = st.lineDrawnFlag;
     });
     return metSelected;
 }

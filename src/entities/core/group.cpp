@@ -621,7 +621,7 @@ void GroupClass::Draw(short mode)
             }
         }
     }
-    ENT_State().drewSomething = 1;
+    ENT_State().lineDrawnFlag = 1;
     if (m_flags.displayFlags & DISPLAY_ShowPoints) Hilite(2, mode);
     if (ENT_State().selectMode == 0 && (mode == 10 || m_flags.selected) && hooks.drawEnds != nullptr)
         hooks.drawEnds(this, mode);

@@ -147,7 +147,7 @@ LayerItem::LayerItem(unsigned char type, const char* name, unsigned int attribut
     if (!IsValidType(type)) type = LAYER_TypeUser;
     m_flags.value = type | (attributeBits & ~0xFFu);
     SetName(name);
-    m_pen = pen != nullptr ? *pen : ENT_State().currentPen;
+    m_pen = pen != nullptr ? *pen : ENT_State().linePen;
 }
 
 void LayerItem::SetName(const char* name)
@@ -454,7 +454,7 @@ uint16_t LayerClass::SetWork(uint16_t id)
         else if (before->AssignStyle()) pen = &before->GetFont();
         if (pen != nullptr) {
             if (LAYER_Hooks().penUpdateMenu != nullptr) LAYER_Hooks().penUpdateMenu(*pen);
-            ENT_State().currentPen = *pen;
+            ENT_State().linePen = *pen;
         }
     }
     m_work = id;
@@ -1090,7 +1090,7 @@ static uint16_t stepTo(LayerClass& layers, uint16_t found, int mode)
 
 uint16_t LayerClass::IncrLayer(int mode)
 {
-    if (ENT_State().symbolEditing) return LAYER_None;
+    if (ENT_State().editingSymbol) return LAYER_None;
     const uint16_t found = stepTo(*this, FindNext(m_work, LAYER_TypeUser, 1, LAYER_None), mode);
     afterStep();
     return found;
@@ -1098,7 +1098,7 @@ uint16_t LayerClass::IncrLayer(int mode)
 
 uint16_t LayerClass::DecrLayer(int mode)
 {
-    if (ENT_State().symbolEditing) return LAYER_None;
+    if (ENT_State().editingSymbol) return LAYER_None;
     uint16_t previous = LAYER_None;
     if (IsTypeUser(m_work)) {
         for (uint16_t id : FindAll(LAYER_TypeUser, 1, LAYER_None)) {
@@ -1113,7 +1113,7 @@ uint16_t LayerClass::DecrLayer(int mode)
 
 bool LayerClass::IsolateLayer(uint16_t id, int mode)
 {
-    if (ENT_State().symbolEditing) return false;
+    if (ENT_State().editingSymbol) return false;
     const LayerHooks& h = LAYER_Hooks();
     if (mode == 0) {
         uint16_t chosen = m_work;

@@ -202,7 +202,7 @@ EntData* lastSelected()
 
 short LFM_DialogMgr(short* changed)
 {
-    kxLineFont& pen = ENT_State().currentPen;
+    kxLineFont& pen = ENT_State().linePen;
     const kxLineFont saved = pen;
     EntData* source = lastSelected();
     const kxLineFont& shown = source ? source->m_flags.pen : pen;

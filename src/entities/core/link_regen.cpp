@@ -112,7 +112,7 @@ short LINK_SetRegenDue(short opt, EntData* e)
     QOZ_ASSERT(opt == 0 || opt == 1);
     if (opt != 1) opt = 0;
     EntInterfaceState& st = ENT_State();
-    if (!st.regenPropagation || e == nullptr || e->m_flags.deleted) return 0;
+    if (!st.linkRegenEnabled || e == nullptr || e->m_flags.deleted) return 0;
     if (e->m_flags.regenDue) return 1;
     bool changed = false;
     if (opt == 1) {

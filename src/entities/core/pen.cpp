@@ -374,7 +374,7 @@ short ENTU_UsesIgnoreScale(EntData* entity)
 
 double ENTU_CalcBaseScale(AuxViewClass* view)
 {
-    if (view == nullptr) view = ENT_State().activeDrawingView;
+    if (view == nullptr) view = ENT_State().activeAuxView;
     if (view == nullptr || ENT_Hooks().drawingViewScale == nullptr) return 1.0;
     return ENT_Hooks().drawingViewScale(view);
 }

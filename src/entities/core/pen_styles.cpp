@@ -58,7 +58,7 @@ void forEachPen(Visit visit)
     if (thelist != nullptr)
         for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next())
             if (EntData* entity = e->Data()) visit(entity->m_flags.pen, entity);
-    visit(ENT_State().currentPen, static_cast<EntData*>(nullptr));
+    visit(ENT_State().linePen, static_cast<EntData*>(nullptr));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ bool anySelected()
 // something changed.
 bool changeLine(kxLineFont& pen, const short* which)
 {
-    const kxLineFont& current = ENT_State().currentPen;
+    const kxLineFont& current = ENT_State().linePen;
     bool changed = false;
     if (which[0] != 0 && pen.GetLineStyle() != current.GetLineStyle()) {
         pen.SetLineStyle(current.GetLineStyle());

@@ -108,7 +108,7 @@ bool arrowAllowsCircle(const kxLineFont& pen)
 
 bool CircleClass::DrawsAsPostScriptCircle() const
 {
-    if (globals == nullptr || !globals->psOutput || CIRCLE_Hooks().psCircle == nullptr) return false;
+    if (globals == nullptr || !globals->postScriptActive || CIRCLE_Hooks().psCircle == nullptr) return false;
     if (m_data.StartAngle != 0.0 || m_data.EndAngle != 360.0) return false;
     if (m_flags.owningViewId != 0) return false;
     Pt3D view;

@@ -192,7 +192,7 @@ CurveClass* CircleClass::Offset(short mode, double, double distance, const Pt3D&
 {
     CircleClass* copy = plainCopy(this);
     if (copy == nullptr) return nullptr;
-    copy->m_flags.pen = ENT_State().currentPen;
+    copy->m_flags.pen = ENT_State().linePen;
     copy->SetLayerId(layerlist != nullptr ? layerlist->GetWork() : 0);
     // The display options new entities take (as ENTU_InitFlags gives them).
     copy->m_flags.displayFlags = (globals != nullptr && ENT_State().showPoints) ? DISPLAY_ShowPoints : 0;

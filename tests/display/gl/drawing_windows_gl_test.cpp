@@ -94,12 +94,12 @@ TEST_F(DrawingWindowsGLTest, EachWindowIsDrawnWithItsOwnDocumentAndTheCurrentOne
     ASSERT_NE(b, nullptr);
     EntListClass* documentB = thelist;
     ASSERT_NE(documentA, documentB);
-    EXPECT_EQ(globals->CurDrawWindow, b->WindowId);
+    EXPECT_EQ(globals->curWindowId, b->WindowId);
 
     RenderOptions->drawMode = 3;
     a->Update(); // not the current window: drawn with its own document
     EXPECT_EQ(thelist, documentB);
-    EXPECT_EQ(globals->CurDrawWindow, b->WindowId);
+    EXPECT_EQ(globals->curWindowId, b->WindowId);
     b->Update();
     EXPECT_GT(pixelsOf(a, red), 1000);
     EXPECT_EQ(pixelsOf(a, blue), 0);
@@ -109,7 +109,7 @@ TEST_F(DrawingWindowsGLTest, EachWindowIsDrawnWithItsOwnDocumentAndTheCurrentOne
     // Activating the first window brings its document back.
     a->UpdateGlobalPtrs(1);
     EXPECT_EQ(thelist, documentA);
-    EXPECT_EQ(globals->CurDrawWindow, a->WindowId);
+    EXPECT_EQ(globals->curWindowId, a->WindowId);
     EXPECT_EQ(SYS_3DContextCount(), 2);
 }
 

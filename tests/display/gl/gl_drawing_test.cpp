@@ -73,7 +73,7 @@ protected:
 TEST(GLDrawingWithoutContext, EveryCallIsRefusedAndAlphaStillFollowsThePercentage)
 {
     GlobalClass g;
-    g.has3DLib = 1;
+    g.gl3DAvailable = 1;
     globals = &g;
     SYS_3DSetContextProbe(nullptr);
     const RGB8 c{1, 2, 3};

@@ -26,7 +26,7 @@ protected:
         if (!c.ok) KESTRO_SKIP_UNLESS_REQUIRED("no surfaceless EGL context here");
         ASSERT_TRUE(eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.context));
         globals = new GlobalClass;
-        globals->has3DLib = 1;
+        globals->gl3DAvailable = 1;
         globals->in3DDraw = 1;
         resetDrawingLayerState();
         SYS_3DSetContextProbe(contextCurrent, procAddress);

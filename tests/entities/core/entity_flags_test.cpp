@@ -36,7 +36,7 @@ TEST_F(FlagDataTest, QueriesAnswerTheStoredValueOrZero)
 TEST_F(FlagDataTest, NewFlagsTakeTheCurrentPenWorkLayerAndNextId)
 {
     globals = new GlobalClass();
-    ENT_State().currentPen.SetWidth(3.0f);
+    ENT_State().linePen.SetWidth(3.0f);
     ENT_State().showPoints = 1;
     LayerClass layers;
     layers.SetWork(7);
@@ -61,7 +61,7 @@ TEST_F(FlagDataTest, NewFlagsTakeTheCurrentPenWorkLayerAndNextId)
 
 TEST_F(FlagDataTest, WithoutGlobalsNewFlagsKeepTheDefaultPenAndHideThePoints)
 {
-    ENT_State().currentPen.SetWidth(3.0f);
+    ENT_State().linePen.SetWidth(3.0f);
     ENT_State().showPoints = 1;
     FlagData f;
     ENTU_InitFlags(&f);
@@ -83,7 +83,7 @@ TEST_F(FlagDataTest, CopiedFlagsTakeANewIdAndAreNeverSelected)
     EXPECT_EQ(copy.selected, 0);
     EXPECT_EQ(copy.layerId, 3);
 
-    ENT_State().symbolEditing = true;
+    ENT_State().editingSymbol = true;
     ENT_Hooks().symbolConLayer = [] { return static_cast<unsigned short>(9); };
     EXPECT_EQ(ENTU_CopyFlags(&f).layerId, 9);
     EXPECT_EQ(ENTU_CopyFlags(nullptr).id, 102);

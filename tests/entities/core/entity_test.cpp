@@ -7,6 +7,7 @@
 
 #include "base/assertion.h"
 #include "base/safe_memory.h"
+#include "base/upcalls.h"
 #include "entities/core/entity_hooks.h"
 #include "entity_test_support.h"
 
@@ -427,3 +428,48 @@ TEST_F(EntDataTest, GenericEntityRefusesDamagedSizes)
 }
 
 }  // namespace
+
+TEST_F(EntDataTest, TheScratchPointsGrowPastTheirStartingSizeAndKeepTheirPoints)
+{
+    ENT_ResetState();
+    EXPECT_EQ(ENT_State().scratchPoints.size(), 4000u);
+    ENT_State().scratchPoints[3999] = Pt3D(1, 2, 3);
+    Pt3D* grown = ENT_ScratchPoints(6000);
+    ASSERT_GE(ENT_State().scratchPoints.size(), 6000u);
+    EXPECT_EQ(grown, ENT_State().scratchPoints.data());
+    EXPECT_EQ(grown[3999].x, 1.0);
+    grown[5999] = Pt3D(4, 5, 6);
+    // A smaller need leaves the buffer as it is.
+    EXPECT_EQ(ENT_ScratchPoints(10), grown);
+    EXPECT_EQ(ENT_State().scratchPoints.size(), 6000u);
+    ENT_ResetState();
+    EXPECT_EQ(ENT_State().scratchPoints.size(), 4000u);
+}
+
+TEST_F(EntDataTest, TheClipboardListAlwaysExistsAndStartsEmpty)
+{
+    ENT_ResetState();
+    ASSERT_NE(ENT_State().clipboard, nullptr);
+    EXPECT_EQ(ENT_State().clipboard->Count(), 0);
+    EXPECT_EQ(ENT_State().dimensionPen.GetRGB(), ENT_State().linePen.GetRGB());
+}
+
+TEST_F(EntDataTest, ANewLineColourRefreshesTheLinePaletteAndTheCurrentOneNothing)
+{
+    ENT_ResetState();
+    static std::vector<short> refreshed;
+    refreshed.clear();
+    BASE_Upcalls().refreshColorPalette = [](short id, const RGB8&) { refreshed.push_back(id); };
+    const RGB8 current = ENT_LineColor();
+    EXPECT_EQ(ENT_LineColor(current), 0);
+    EXPECT_TRUE(refreshed.empty()) << "already current: the palette is not redrawn";
+    const RGB8 blue{0, 0, 255};
+    EXPECT_EQ(ENT_LineColor(blue), 1);
+    EXPECT_EQ(ENT_State().linePen.GetRGB(), blue);
+    EXPECT_EQ(refreshed, std::vector<short>{251});
+    EXPECT_EQ(ENT_DimensionColor(blue), 1);
+    EXPECT_EQ(ENT_DimensionColor(), blue);
+    EXPECT_EQ(refreshed.size(), 1u) << "the dimension pen has no palette";
+    BASE_Upcalls().refreshColorPalette = nullptr;
+    ENT_ResetState();
+}

@@ -226,15 +226,15 @@ TEST_F(LayerTest, SetWorkTakesAnAssignedPenOnlyWhenTheLayerChanges)
     const uint16_t styled = m_layers->AddLayer(LAYER_TypeUser, "Styled", 0, 0, 1, &thick, 0);
     m_layers->SetLayerBit(styled, 0, LAYER_Visible);
     EXPECT_EQ(m_layers->SetWork(styled), 3);
-    EXPECT_EQ(ENT_State().currentPen.GetWidth(), 7.0f);
+    EXPECT_EQ(ENT_State().linePen.GetWidth(), 7.0f);
     EXPECT_TRUE(m_layers->GetLayerBit(styled, LAYER_Visible));
     EXPECT_FALSE(m_layers->GetLayerBit(3, LAYER_Work));
 
-    ENT_State().currentPen.SetWidth(1.0f);
+    ENT_State().linePen.SetWidth(1.0f);
     EXPECT_EQ(m_layers->SetWork(styled), styled);
-    EXPECT_EQ(ENT_State().currentPen.GetWidth(), 1.0f) << "the same work layer changes nothing";
+    EXPECT_EQ(ENT_State().linePen.GetWidth(), 1.0f) << "the same work layer changes nothing";
     m_layers->SetWork(3);
-    EXPECT_EQ(ENT_State().currentPen.GetWidth(), 7.0f) << "the old layer's pen when leaving it";
+    EXPECT_EQ(ENT_State().linePen.GetWidth(), 7.0f) << "the old layer's pen when leaving it";
 }
 
 TEST_F(LayerTest, SteppingMovesTheWorkLayerAndIsolatesIt)
@@ -254,7 +254,7 @@ TEST_F(LayerTest, SteppingMovesTheWorkLayerAndIsolatesIt)
     EXPECT_EQ(m_layers->GetWork(), 3);
     EXPECT_FALSE(m_layers->IsVisible(1)) << "mode 3 leaves visibility";
 
-    ENT_State().symbolEditing = true;
+    ENT_State().editingSymbol = true;
     EXPECT_EQ(m_layers->IncrLayer(1), LAYER_None);
     EXPECT_FALSE(m_layers->IsolateLayer(next, 3));
     EXPECT_EQ(m_layers->GetWork(), 3);

@@ -242,8 +242,8 @@ TEST_F(LinePatternDialogTest, CommandChangesOnlySelectedShownEntitiesInOneUndoCo
     hidden->m_flags.shown = 0;
     b->m_flags.pen.SetLineStyle(1);
     b->m_flags.pen.SetScale(2.0f);
-    ENT_State().currentPen.SetLineStyle(0);
-    const kxLineFont before = ENT_State().currentPen;
+    ENT_State().linePen.SetLineStyle(0);
+    const kxLineFont before = ENT_State().linePen;
 
     double offered = 0;
     static double* s_offered;
@@ -267,16 +267,16 @@ TEST_F(LinePatternDialogTest, CommandChangesOnlySelectedShownEntitiesInOneUndoCo
     }
     for (EntData* e : {hidden, plain})
         EXPECT_EQ(e->m_flags.pen.GetLineStyle(), 0);
-    EXPECT_EQ(ENT_State().currentPen.GetLineStyle(), before.GetLineStyle()) << "the current pen is put back";
+    EXPECT_EQ(ENT_State().linePen.GetLineStyle(), before.GetLineStyle()) << "the current pen is put back";
     EXPECT_EQ(LFMSelect, 3);
 }
 
 TEST_F(LinePatternDialogTest, CommandWithoutSelectionSetsTheCurrentPenAtTheViewScale)
 {
-    ENT_State().activeDrawingView = reinterpret_cast<AuxViewClass*>(&list);
+    ENT_State().activeAuxView = reinterpret_cast<AuxViewClass*>(&list);
     ENT_Hooks().drawingViewScale = [](AuxViewClass*) { return 4.0; };
     ENT_Hooks().undoInitList = [](const char*) { ADD_FAILURE() << "no undo without a selection"; };
-    ENT_State().currentPen.SetScale(0.5f);
+    ENT_State().linePen.SetScale(0.5f);
     static double s_offered;
     script([](qozLinePatternDlgC& d) {
         s_offered = d.Scale();
@@ -288,12 +288,12 @@ TEST_F(LinePatternDialogTest, CommandWithoutSelectionSetsTheCurrentPenAtTheViewS
     EXPECT_EQ(LFM_DialogMgr(&changed), 1);
     EXPECT_DOUBLE_EQ(s_offered, 2.0);
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(ENT_State().currentPen.GetLineStyle(), 1);
-    EXPECT_FLOAT_EQ(ENT_State().currentPen.GetScale(), 2.0f);
+    EXPECT_EQ(ENT_State().linePen.GetLineStyle(), 1);
+    EXPECT_FLOAT_EQ(ENT_State().linePen.GetScale(), 2.0f);
 
     script([](qozLinePatternDlgC& d) { push(d, SYS_OID_CANCEL); });
     EXPECT_EQ(LFM_DialogMgr(nullptr), 0);
-    EXPECT_EQ(ENT_State().currentPen.GetLineStyle(), 1);
+    EXPECT_EQ(ENT_State().linePen.GetLineStyle(), 1);
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST_F(LinkRegenTest, MarkingReachesDependantsAndEndsOnCycles)
     EXPECT_EQ(LINK_RegenUpdateParents(x), 1);
     EXPECT_EQ(x->m_flags.bitFlags & FLAG_RegenGuard, 0u);
 
-    ENT_State().regenPropagation = 0;
+    ENT_State().linkRegenEnabled = 0;
     EXPECT_EQ(LINK_SetRegenDue(1, add()), 0);
 }
 

@@ -124,13 +124,13 @@ TEST_F(PenStyleTest, UserStylesAreAddedModifiedAndDeleted)
     ofSecond->m_flags.pen.SetPenStyleId(11);
     list.Insert(ofFirst);
     list.Insert(ofSecond);
-    ENT_State().currentPen.SetPenStyleId(11);
+    ENT_State().linePen.SetPenStyleId(11);
     EXPECT_EQ(StyleManager->DeleteStyle(1), 1);
     EXPECT_EQ(StyleManager->Qty_User(), 1);
     EXPECT_STREQ(StyleManager->GetStyle(10)->name, "Yours");
     EXPECT_EQ(ofFirst->m_flags.pen.GetPenStyle(), 0);
     EXPECT_EQ(ofSecond->m_flags.pen.GetPenStyle(), 10);
-    EXPECT_EQ(ENT_State().currentPen.GetPenStyle(), 10);
+    EXPECT_EQ(ENT_State().linePen.GetPenStyle(), 10);
     EXPECT_EQ(StyleManager->DeleteStyle(0), 0);
     EXPECT_EQ(StyleManager->DeleteStyle(5), 0);
     thelist = nullptr;

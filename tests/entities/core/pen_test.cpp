@@ -228,7 +228,7 @@ TEST_F(PenTest, CopyingLayerFontsToAPointKeepsItsPointStyle)
 TEST_F(PenTest, BaseScaleFollowsTheDrawingViewUnlessTheEntityIgnoresIt)
 {
     ENT_Hooks().drawingViewScale = [](AuxViewClass*) { return 0.5; };
-    ENT_State().activeDrawingView = reinterpret_cast<AuxViewClass*>(&ENT_State());
+    ENT_State().activeAuxView = reinterpret_cast<AuxViewClass*>(&ENT_State());
     TestEntity e;
     EXPECT_DOUBLE_EQ(ENTU_GetBaseScale(&e, nullptr), 1.0) << "a model entity";
     e.m_flags.owningViewId = 12;

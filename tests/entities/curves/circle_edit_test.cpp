@@ -145,7 +145,7 @@ TEST_F(CircleTest, OffsetsByModeAndSide)
         {"mode 1 through the side point", 1, 99, {0, 8, 0}, 8},
         {"mode 3 down to nothing", 3, 5, {1, 0, 0}, 0},
     };
-    ENT_State().currentPen.SetLineStyle(4);
+    ENT_State().linePen.SetLineStyle(4);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CircleClass circle(Pt3D(), 5.0);
@@ -162,7 +162,7 @@ TEST_F(CircleTest, OffsetsByModeAndSide)
         EXPECT_EQ(off->m_flags.pen.GetLineStyle(), 4);
         EXPECT_EQ(circle.Radius(), 5);
     }
-    ENT_State().currentPen = kxLineFont();
+    ENT_State().linePen = kxLineFont();
     // The copy takes the display options of new entities, not the circle's.
     CircleClass shown(Pt3D(), 5.0);
     shown.m_flags.displayFlags = DISPLAY_ShowPoints | DISPLAY_ShowCurvature;

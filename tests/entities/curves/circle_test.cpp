@@ -767,7 +767,7 @@ TEST_F(CircleTest, PostScriptOutputWritesOneCircleOnlyForPlainFaceOnCircles)
         *w = 10;
         return true;
     };
-    globals->psOutput = 1;
+    globals->postScriptActive = 1;
     struct Case {
         const char* name;
         std::unique_ptr<CircleClass> circle;
@@ -785,7 +785,7 @@ TEST_F(CircleTest, PostScriptOutputWritesOneCircleOnlyForPlainFaceOnCircles)
         EXPECT_EQ(DrawCapture::current().polylines, c.asCircle ? 0 : 1);
     }
     // Without PostScript output every circle is its polyline.
-    globals->psOutput = 0;
+    globals->postScriptActive = 0;
     DrawCapture::current() = DrawCapture{};
     cases[0].circle->Draw(1);
     EXPECT_EQ(DrawCapture::current().circles, 0);
