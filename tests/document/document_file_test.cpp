@@ -31,6 +31,17 @@ protected:
         for (int i = 0; i < 5; ++i) addLine(i);
         thelist->Insert(new ForeignEntity);
     }
+    // The bytes of a populated document saved in `kind` (empty when the save
+    // failed); the current document then holds one line at x = 42.
+    std::string savedAndReplaced(char kind)
+    {
+        clearEntities();
+        populate();
+        const std::string whole = save(kind) ? bytes() : std::string();
+        clearEntities();
+        addLine(42);
+        return whole;
+    }
 };
 
 // Which sections each flavour writes: its master version gates them.
@@ -131,15 +142,10 @@ TEST_F(DocIOFileTest, ADocumentOfANewerVersionIsRefusedWithItsMessage)
 TEST_F(DocIOFileTest, TruncatedDocumentsAreRefusedAndChangeNothing)
 {
     for (char kind : {char(1), char(2)}) {
-        clearEntities();
-        populate();
-        ASSERT_TRUE(save(kind));
-        const std::string whole = bytes();
-        clearEntities();
-        addLine(42);
+        const std::string whole = savedAndReplaced(kind);
+        ASSERT_FALSE(whole.empty());
         const long layers = layerCount();
         const long views = viewlist->Count();
-        // Every cut of a small document, from inside the header to the last byte.
         // Cuts spread over the document, and every cut in its last bytes.
         std::vector<size_t> cuts;
         for (size_t cut = 20; cut < whole.size(); cut += whole.size() / 120 + 1) cuts.push_back(cut);
@@ -160,12 +166,8 @@ TEST_F(DocIOFileTest, TruncatedDocumentsAreRefusedAndChangeNothing)
 TEST_F(DocIOFileTest, DamagedDocumentsAreReadWholeOrRefusedWithNothingChanged)
 {
     for (char kind : {char(1), char(2)}) {
-        clearEntities();
-        populate();
-        ASSERT_TRUE(save(kind));
-        const std::string whole = bytes();
-        clearEntities();
-        addLine(42);
+        const std::string whole = savedAndReplaced(kind);
+        ASSERT_FALSE(whole.empty());
         for (size_t at = 20; at < whole.size(); at += whole.size() / 100 + 1) {
             for (unsigned char value : {0x00, 0xFF, 0x7F}) {
                 std::string damaged = whole;
