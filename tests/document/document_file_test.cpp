@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document_fixture.h"
+#include "kernel/kernel.h"
 
 using doc_testing::DocumentTest;
 using doc_testing::ForeignEntity;
@@ -224,6 +225,28 @@ TEST_F(DocIOFileTest, Version805SetsTheRepairFlagForTheRead)
     ASSERT_TRUE(save(1));
     ASSERT_TRUE(load(1));
     EXPECT_FALSE(FILE_Fix805806());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocIOFileTest, ASelectionSaveWritesTheSelectedEntitiesOnly)
+{
+    for (char kind : {char(1), char(2)}) {
+        clearEntities();
+        for (int i = 0; i < 4; ++i) addLine(i)->m_flags.selected = i % 2;
+        FileStream file = FILEIO_open_file(kind, 21, m_path.c_str(), nullptr, true);
+        ASSERT_NE(file, nullptr);
+        ASSERT_TRUE(FILEIO_writedatabase(nullptr, true, file, kind));
+        EXPECT_EQ(GEI_GetFileMode(), 1) << "the filing method goes back to the whole document";
+        clearEntities();
+        ASSERT_TRUE(load(kind));
+        ASSERT_EQ(thelist->Count(), 2);
+        EXPECT_EQ(thelist->GetFirstData()->GetPts(0).x, 1);
+        EXPECT_EQ(thelist->GetLastData()->GetPts(0).x, 3);
+        EXPECT_EQ(FILEIO_GetEntityCount(), 8);
+    }
 }
 
 }  // namespace
