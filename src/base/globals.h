@@ -114,6 +114,8 @@ public:
     // then); the program is quitting (a refused close clears it).
     uint8_t fileChanged = 0;
     uint8_t palettesHidden = 0;
+    // The selection mask dialog is shown (its masks act only then).
+    uint8_t selectMaskShown = 0;
     uint8_t drawingToOtherDevice = 0;
     uint8_t Quitting = 0;
     // The view palette's perspective switch (its item 9 is marked by it).

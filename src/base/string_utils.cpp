@@ -304,12 +304,20 @@ short STR_ConverAnglesToString(double* angles, short count, char* text)
     return 1;
 }
 
-short STR_ConvertStringToAngles(char* text, double* angles, short* count)
+short STR_ConvertStringToAngles(char* text, double* angles, short* count, short capacity)
 {
-    char tokens[20][STR_TokenSize];
+    if (count) *count = 0;
+    if (capacity <= 0) return text == nullptr || text[0] == 0;
+    // One slot more than the array holds tells a list that is too long.
+    constexpr short kMostTokens = 64;
+    char tokens[kMostTokens][STR_TokenSize];
     short n = 0;
-    STR_ParseStr(text, tokens, &n, ";,", 20);
-    short ok = 1;
+    const short slots = capacity < kMostTokens ? short(capacity + 1) : kMostTokens;
+    short ok = STR_ParseStr(text, tokens, &n, ";,", slots);
+    if (n > capacity) {
+        n = capacity;
+        ok = 0;
+    }
     for (short i = 0; i < n; ++i) {
         double value = 0;
         if (!STR_ParseAngle(tokens[i], value)) ok = 0;

@@ -34,8 +34,10 @@ short STR_ParseAngle(char const* text, double& degrees, double* d = nullptr, dou
                      double* s = nullptr);
 // Angles joined by ";"; the text must have room for them.
 short STR_ConverAnglesToString(double* angles, short count, char* text);
-// At most 20 angles separated by ";" or ","; the array holds 20.
-short STR_ConvertStringToAngles(char* text, double* angles, short* count);
+// Angles separated by ";" or "," into an array of `capacity` angles; *count
+// is the number of angles stored. 0 when a piece is not an angle or there
+// are more pieces than the array holds (the pieces that fit are stored).
+short STR_ConvertStringToAngles(char* text, double* angles, short* count, short capacity);
 // Stacked fraction of a dimension text; codes 0 to 7 give the denominators
 // 1 to 128. Each text needs room for 16 bytes.
 void STR_DecToFraction(double value, short code, char* numerator, char* denominator, char* fraction);

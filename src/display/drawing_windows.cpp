@@ -67,11 +67,6 @@ void notifySelect(short mode)
     if (ENT_Hooks().notifySelect != nullptr) ENT_Hooks().notifySelect(mode);
 }
 
-void promptMessage(short kind, short mode, const char* text)
-{
-    if (hooks().promptMessage != nullptr) hooks().promptMessage(kind, mode, text);
-}
-
 void promptUpdateLocation()
 {
     if (hooks().promptUpdateLocation != nullptr) hooks().promptUpdateLocation(2, 0, 0);
@@ -345,10 +340,10 @@ void qozWindowClass::UpdateGlobalPtrs(short activate)
     if (hooks().promptDraw != nullptr) hooks().promptDraw();
     WINDOW_DrawPopups();
     promptUpdateLocation();
-    promptMessage(5, 0, nullptr);
+    ENT_PromptMessage(5, 0, nullptr);
     if (hooks().snapUpdateFile != nullptr) hooks().snapUpdateFile();
     VIEW_UpdateMenu();
-    if (VIEW_Upcalls().updatePlaneMenu != nullptr) VIEW_Upcalls().updatePlaneMenu();
+    if (CP_Hooks().updatePlaneMenu != nullptr) CP_Hooks().updatePlaneMenu();
     window_UpdateMenuItems();
     enableSave(Changed != 0);
     notifySelect(2);
@@ -357,7 +352,7 @@ void qozWindowClass::UpdateGlobalPtrs(short activate)
 void qozWindowClass::UpdateWindowPtrs()
 {
     if (globals == nullptr || globals->CurDrawWindow == -1) {
-        promptMessage(1, 1, ISTR_Text(kNoWindowPrompt).c_str());
+        ENT_PromptMessage(1, 1, ISTR_Text(kNoWindowPrompt).c_str());
         return;
     }
     if (Kind != kDrawingWindowKind) return;

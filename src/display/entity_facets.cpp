@@ -12,6 +12,7 @@
 #include "display/shaded_display.h"
 #include "display/view.h"
 #include "display/view_hooks.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/face_list.h"
 #include "entities/core/layers.h"
 #include "host/clock.h"
@@ -262,7 +263,7 @@ uint16_t nextShown(uint16_t from)
 void RND_SlideShow()
 {
     if (layerlist == nullptr) return;
-    VIEW_Prompt(kPromptInfo, "Press mouse button to stop the slide show...");
+    ENT_PromptMessage(kPromptInfo, 0, "Press mouse button to stop the slide show...");
     while (SYS_MouseStillDown()) SYS_Delay(1);
     short x = 0, y = 0, button = 0, window = -1;
     char key = 0;
@@ -284,5 +285,5 @@ void RND_SlideShow()
         layer = nextShown(layer);
     }
     while (SYS_MouseStillDown()) SYS_Delay(1);
-    VIEW_Prompt(kPromptRestore, "");
+    ENT_PromptMessage(kPromptRestore, 0, "");
 }

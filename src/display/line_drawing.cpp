@@ -17,6 +17,7 @@
 #include "display/view_hooks.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_display.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/line_patterns.h"
 #include "entities/core/pen.h"
 #include "platform/windows.h"
@@ -390,10 +391,7 @@ short DSP_ClipVector(Pt3D* a, Pt3D* b, unsigned char* clipped)
         if (clipped != nullptr) *clipped = 1;
     }
     if (ca == 0 && cb == 0) return 1;
-    if (VIEW_Hooks().promptMessage != nullptr) {
-        const std::string text = ISTR_Text(kClipFailedString);
-        VIEW_Hooks().promptMessage(1, text.c_str());
-    }
+    ENT_PromptMessage(1, 0, ISTR_Text(kClipFailedString).c_str());
     return 0;
 }
 

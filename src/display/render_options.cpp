@@ -13,6 +13,7 @@
 #include "display/drawing_outputs.h"
 #include "display/gl_drawing.h"
 #include "display/shaded_display.h"
+#include "platform/draw_hooks.h"
 #include "platform/windows.h"
 
 const RenderModeInfo __ModeInfo[] = {
@@ -268,6 +269,8 @@ bool RND_NeedsRepaint()
 
 void RND_InstallRenderOptions()
 {
+    // The 2-D layer draws in colour only where it knows the screen's depth.
+    PLATFORM_DrawHooks().screenDepth = [] { return RenderOptions != nullptr ? short(RenderOptions->pixelDepth) : short(0); };
     DisplayOptionHooks& o = DSP_OptionHooks();
     o.antiAlias = optionAntiAlias;
     o.depthClip = optionDepthClip;

@@ -217,7 +217,7 @@ short VIEW_SetViewByName(const char* name, short activate)
         ENTLIST_AssignObjectUpdate(1);
         VIEW_UpdateMenu();
         if (up.updatePerspectiveTool != nullptr) up.updatePerspectiveTool();
-        if (up.updatePlaneMenu != nullptr) up.updatePlaneMenu();
+        if (CP_Hooks().updatePlaneMenu != nullptr) CP_Hooks().updatePlaneMenu();
     }
     return 1;
 }

@@ -59,8 +59,8 @@ void scrollBars()
 
 void prompt(short kind, unsigned entry)
 {
-    if (VIEW_Hooks().promptMessage == nullptr) return;
-    VIEW_Hooks().promptMessage(kind, kind == kPromptClear ? nullptr : ISTR_Text(entry).c_str());
+    if (ENT_Hooks().promptMessage == nullptr) return;
+    ENT_PromptMessage(kind, 0, kind == kPromptClear ? nullptr : ISTR_Text(entry).c_str());
 }
 
 bool newTool() { return VIEW_Hooks().newOption != nullptr && VIEW_Hooks().newOption(); }

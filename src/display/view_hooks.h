@@ -51,20 +51,13 @@ struct ViewHooks {
     bool (*showAxes)() = nullptr;
     bool (*workPlaneOrigin)(Pt3D* origin) = nullptr;
 
-    // Commands, input and the shell: a prompt line message (PROMPT_Message,
-    // 4 information, 5 clear), taking n model points from the user
+    // Commands, input and the shell: taking n model points from the user
     // (EVT_GetModelPts; false when abandoned), whether a new tool was chosen
-    // (NewOption), and running a menu command (instream_options).
-    void (*promptMessage)(short kind, const char* text) = nullptr;
+    // (NewOption), and running a menu command (instream_options). Prompt
+    // line messages go through ENT_PromptMessage.
     bool (*getModelPts)(short count, Pt3D* points) = nullptr;
     bool (*newOption)() = nullptr;
     void (*instreamOptions)(unsigned menu, unsigned item) = nullptr;
 };
 
 ViewHooks& VIEW_Hooks();
-
-// A prompt line message through the slot; nothing while it is empty.
-inline void VIEW_Prompt(short kind, const char* text)
-{
-    if (VIEW_Hooks().promptMessage != nullptr) VIEW_Hooks().promptMessage(kind, text);
-}

@@ -5,6 +5,8 @@
 
 #include "base/math/math_upcalls.h"
 #include "display/view.h"
+#include "display/gl_drawing.h"
+#include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/layers.h"
@@ -76,6 +78,53 @@ bool viewMatrix(Matrix4* out)
     return true;
 }
 
+// The work plane's view of the current view: the direction of sight, the
+// perspective of the view drawn into, and the window/view/model transforms.
+bool planeViewDirection(Pt3D* d)
+{
+    if (curview == nullptr) return false;
+    *d = curview->data.viewNorm;
+    return true;
+}
+
+bool planePerspective() { return curDrawView != nullptr && curDrawView->Perspective(); }
+
+bool planeModToWin(const Pt3D& p, double* wx, double* wy)
+{
+    if (curview == nullptr) return false;
+    curview->ModToWin(p, wx, wy);
+    return true;
+}
+
+bool planeWinToMod(short wx, short wy, Pt3D* m)
+{
+    if (curview == nullptr) return false;
+    curview->WinToMod(wx, wy, &m->x, &m->y, &m->z);
+    return true;
+}
+
+bool planeWinToView(double wx, double wy, Pt3D* v)
+{
+    if (curDrawView == nullptr) return false;
+    curDrawView->WinToView(wx, wy, &v->x, &v->y, &v->z);
+    return true;
+}
+
+bool planeViewToMod(const Pt3D& v, Pt3D* m)
+{
+    if (curview == nullptr) return false;
+    curview->ViewToMod(v.x, v.y, v.z, &m->x, &m->y, &m->z);
+    return true;
+}
+
+bool planeVisibleXRange(double* minX, double* maxX)
+{
+    if (curview == nullptr) return false;
+    *minX = curview->data.viewMin.x;
+    *maxX = curview->data.viewMax.x;
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<LAYViewRecord> VIEW_MakeViewRecord() { return std::make_unique<ViewRecord>(); }
@@ -94,4 +143,13 @@ void VIEW_InstallHooks()
     m.viewSubKind = viewSubKind;
     m.viewMatrix = viewMatrix;
     LAYER_Hooks().makeViewRecord = VIEW_MakeViewRecord;
+    CPlaneHooks& plane = CP_Hooks();
+    plane.viewDirection = planeViewDirection;
+    plane.perspective = planePerspective;
+    plane.modToWin = planeModToWin;
+    plane.winToMod = planeWinToMod;
+    plane.winToView = planeWinToView;
+    plane.viewToMod = planeViewToMod;
+    plane.visibleXRange = planeVisibleXRange;
+    plane.drawDotLine = SYS_DrawDotLine;
 }

@@ -61,7 +61,7 @@ void ViewClass::Page()
 {
     const ViewHooks& h = VIEW_Hooks();
     const char* text = SS != nullptr ? SS->Str(kPagePrompt) : nullptr;
-    VIEW_Prompt(kPromptInfo, text != nullptr ? text : "");
+    ENT_PromptMessage(kPromptInfo, 0, text != nullptr ? text : "");
     if (SS != nullptr) SS->Release(kPagePrompt);
     Pt3D pts[2];
     const bool picked = h.getModelPts != nullptr && h.getModelPts(2, pts);
@@ -75,7 +75,7 @@ void ViewClass::Page()
         if (h.resetWinClip != nullptr) h.resetWinClip(globals != nullptr ? globals->curWindowId : -1);
         if (h.repaint != nullptr) h.repaint(this, h.staticRenderMode != nullptr ? h.staticRenderMode() : 1);
     }
-    VIEW_Prompt(kPromptClear, nullptr);
+    ENT_PromptMessage(kPromptClear, 0, nullptr);
 }
 
 // ---- Eye point and depth limits ----

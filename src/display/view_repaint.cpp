@@ -276,10 +276,9 @@ void OldRepaint(ViewClass* view, short mode, short full)
 
 void HIDDEN_Lines(short mode)
 {
-    const ViewHooks& h = VIEW_Hooks();
     const std::string saved = ENT_Hooks().promptInstruction != nullptr ? ENT_Hooks().promptInstruction() : "";
-    if (h.promptMessage != nullptr) h.promptMessage(kPromptInfo, ISTR_Text(kHiddenLinePrompt).c_str());
+    ENT_PromptMessage(kPromptInfo, 0, ISTR_Text(kHiddenLinePrompt).c_str());
     if (ENT_Hooks().penDrawMode != nullptr) ENT_Hooks().penDrawMode(1, 1, 1);
     drawHiddenLines(curview, mode, 0);
-    if (h.promptMessage != nullptr) h.promptMessage(kPromptInstruction, saved.c_str());
+    ENT_PromptMessage(kPromptInstruction, 0, saved.c_str());
 }

@@ -85,8 +85,6 @@ struct ViewUpcalls {
     void (*updatePerspectiveTool)() = nullptr;
     void (*updateTrackball)() = nullptr;
     void (*alert)(const char* text, const char* title) = nullptr;
-    // The plane menu after a view switch (CPUIO_UpdateMenu(null)).
-    void (*updatePlaneMenu)() = nullptr;
 };
 
 ViewUpcalls& VIEW_Upcalls();

@@ -488,8 +488,7 @@ void WINDOW_Tile()
         hooks().promptDraw();
     if (hooks().promptUpdateLocation != nullptr)
         hooks().promptUpdateLocation(2, 0, 0);
-    if (hooks().promptMessage != nullptr)
-        hooks().promptMessage(5, 0, nullptr);
+    ENT_PromptMessage(5, 0, nullptr);
 }
 
 void WINDOW_ForceOnScreen(short& x, short& y, short& width, short& height, short mode)

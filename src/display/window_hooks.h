@@ -29,11 +29,10 @@ struct WindowHooks {
     void (*snapInitCursor)(short mode) = nullptr;
     void (*snapUpdateFile)() = nullptr;
 
-    // The prompt line: whether it exists; PROMPT_Message(kind, mode, text);
-    // PROMPT_UpdateLocation(a, b, c); PROMPT_UpdateWindowSizes(); Draw();
-    // its tool tip (PromptMenuClass::DoHelp).
+    // The prompt line: whether it exists; PROMPT_UpdateLocation(a, b, c);
+    // PROMPT_UpdateWindowSizes(); Draw(); its tool tip
+    // (PromptMenuClass::DoHelp). Its messages go through ENT_PromptMessage.
     bool (*promptExists)() = nullptr;
-    void (*promptMessage)(short kind, short mode, const char* text) = nullptr;
     void (*promptUpdateLocation)(short a, short b, short c) = nullptr;
     void (*promptUpdateWindowSizes)() = nullptr;
     void (*promptDraw)() = nullptr;

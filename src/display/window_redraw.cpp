@@ -11,6 +11,7 @@
 #include "display/view_upcalls.h"
 #include "display/window_hooks.h"
 #include "entities/core/construction_plane.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/layers.h"
 #include "kernel/kernel.h"
 #include "host/port.h"
@@ -45,11 +46,7 @@ void repaintCurrentView()
         curDrawView->Repaint(drawMode(), 1, 1, nullptr);
 }
 
-void promptClear()
-{
-    if (hooks().promptMessage != nullptr)
-        hooks().promptMessage(5, 0, nullptr);
-}
+void promptClear() { ENT_PromptMessage(5, 0, nullptr); }
 
 void promptUpdateLocation()
 {

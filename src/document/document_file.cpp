@@ -56,9 +56,10 @@ std::string gLastError;
 double gOpenedBuild = 0.0;
 bool gFix805806 = false;
 
+// Information on the prompt line while a document is read (0 clears it).
 void prompt(unsigned text)
 {
-    if (ENT_Hooks().promptMessage != nullptr) ENT_Hooks().promptMessage(text == 0 ? "" : ISTR_Text(text).c_str());
+    ENT_PromptMessage(4, 0, text == 0 ? "" : ISTR_Text(text).c_str());
 }
 
 bool streamFailed(FileStream file) { return std::ferror(file) != 0; }

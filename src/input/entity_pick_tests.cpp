@@ -62,13 +62,14 @@ void recordSegmentHit(EntData* ent, SelectInfoStruct* rec, const Pt3D& a, const 
     ENTSEL_AddPId(rec, ent, -1, at, nullptr, PICK_KIND_SEGMENT);
 }
 
-// The segments (i, i + step) of n display points from `pts`.
-short segmentsInBox(EntData* ent, const DPt3D* pts, long n, long step, const SelectStruct& req, double* box,
+// The segments (i, i + step) of n points (point(i) gives each).
+template <class PointAt>
+short segmentsInBox(EntData* ent, long n, long step, PointAt point, const SelectStruct& req, double* box,
                     SelectInfoStruct* rec)
 {
     short hit = 0;
     for (long i = 0; i + 1 < n && hasRoom(rec); i += step) {
-        const Pt3D a = toPt(pts[i]), b = toPt(pts[i + 1]);
+        const Pt3D a = point(i), b = point(i + 1);
         double t = 0;
         if (!ENTSEL_SegInBox(a, b, box, t)) continue;
         recordSegmentHit(ent, rec, a, b, t);
@@ -76,6 +77,13 @@ short segmentsInBox(EntData* ent, const DPt3D* pts, long n, long step, const Sel
         if (!req.multiHit) return 1;
     }
     return hit;
+}
+
+// The same for display points.
+short segmentsInBox(EntData* ent, const DPt3D* pts, long n, long step, const SelectStruct& req, double* box,
+                    SelectInfoStruct* rec)
+{
+    return segmentsInBox(ent, n, step, [pts](long i) { return toPt(pts[i]); }, req, box, rec);
 }
 
 // The model point of the box centre and the direction of the pick ray.
@@ -114,6 +122,26 @@ void orderNearestFirst(SelectInfoStruct* rec)
     }
 }
 
+// The points 0 to n - 1 (point(i) gives each) strictly inside the box,
+// recorded with their index as part id.
+template <class PointAt>
+short pointsInBox(EntData* ent, long n, PointAt point, unsigned char kind, const SelectStruct& req,
+                  const double* box, SelectInfoStruct* rec)
+{
+    if (rec == nullptr || box == nullptr || curview == nullptr) return 0;
+    short hit = 0;
+    for (long i = 0; i < n && hasRoom(rec); ++i) {
+        const Pt3D model = point(i);
+        Pt3D v = model;
+        curview->ModToView(1, &v);
+        if (!insideBox(v, box)) continue;
+        ENTSEL_AddPId(rec, ent, i, model, nullptr, kind);
+        hit = 1;
+        if (!req.multiHit) return 1;
+    }
+    return hit;
+}
+
 }  // namespace
 
 short ENTSEL_AddPId(SelectInfoStruct* rec, EntData* ent, long partId, Pt3D point, const double* params,
@@ -142,39 +170,17 @@ short ENTSEL_AddPId(SelectInfoStruct* rec, EntData* ent, long partId, Pt3D point
 
 short ENTSEL_CheckDefPtInBox(EntData* ent, const SelectStruct& req, double* box, SelectInfoStruct* rec)
 {
-    if (ent == nullptr || rec == nullptr || box == nullptr || curview == nullptr || !ent->AllocatedPts()) return 0;
-    const long n = ent->GetNumDefPts();
-    short hit = 0;
-    for (long i = 0; i < n && hasRoom(rec); ++i) {
-        const Pt3D model = ent->GetPts(i);
-        Pt3D v = model;
-        curview->ModToView(1, &v);
-        if (!insideBox(v, box)) continue;
-        ENTSEL_AddPId(rec, ent, i, model, nullptr, PICK_KIND_DEF_POINTS);
-        hit = 1;
-        if (!req.multiHit) return 1;
-    }
-    return hit;
+    if (ent == nullptr || !ent->AllocatedPts()) return 0;
+    return pointsInBox(ent, ent->GetNumDefPts(), [ent](long i) { return ent->GetPts(i); }, PICK_KIND_DEF_POINTS,
+                       req, box, rec);
 }
 
 short ENTSEL_CheckDPtInBox(EntData* ent, const SelectStruct& req, double* box, SelectInfoStruct* rec)
 {
-    if (ent == nullptr || rec == nullptr || box == nullptr || curview == nullptr) return 0;
+    if (ent == nullptr || ent->DisplayPts() == nullptr) return 0;
     const DPt3D* pts = ent->DisplayPts();
-    const long n = ent->NumDisplayPts();
-    if (pts == nullptr) return 0;
     const unsigned char kind = ent->m_flags.type == ENT_MESH ? PICK_KIND_DEF_POINTS : PICK_KIND_SEGMENT;
-    short hit = 0;
-    for (long i = 0; i < n && hasRoom(rec); ++i) {
-        const Pt3D model = toPt(pts[i]);
-        Pt3D v = model;
-        curview->ModToView(1, &v);
-        if (!insideBox(v, box)) continue;
-        ENTSEL_AddPId(rec, ent, i, model, nullptr, kind);
-        hit = 1;
-        if (!req.multiHit) return 1;
-    }
-    return hit;
+    return pointsInBox(ent, ent->NumDisplayPts(), [pts](long i) { return toPt(pts[i]); }, kind, req, box, rec);
 }
 
 short ENTSEL_SegInBox(const Pt3D& a, const Pt3D& b, const double* box, double& t)
@@ -228,18 +234,8 @@ short ENTSEL_CheckDPtSegInBox(EntData* ent, const SelectStruct& req, double* box
 short ENTSEL_CheckPtSegInBox(EntData* ent, const SelectStruct& req, double* box, SelectInfoStruct* rec)
 {
     if (ent == nullptr || rec == nullptr || !ent->AllocatedPts()) return 0;
-    const long n = ent->GetNumDefPts();
     const long step = ent->m_flags.type == ENT_LINE && ent->m_flags.subType == 2 ? 2 : 1;
-    short hit = 0;
-    for (long i = 0; i + 1 < n && hasRoom(rec); i += step) {
-        const Pt3D p = ent->GetPts(i), q = ent->GetPts(i + 1);
-        double t = 0;
-        if (!ENTSEL_SegInBox(p, q, box, t)) continue;
-        recordSegmentHit(ent, rec, p, q, t);
-        hit = 1;
-        if (!req.multiHit) return 1;
-    }
-    return hit;
+    return segmentsInBox(ent, ent->GetNumDefPts(), step, [ent](long i) { return ent->GetPts(i); }, req, box, rec);
 }
 
 short CheckOneFacet(Pt3D& centre, Pt3D* viewTri, Pt3D* modelTri, Pt3D* hits, double* box, long faceId,

@@ -493,9 +493,9 @@ void CheckSmartPopup(short* x, short* y, short* button)
 
 void EVT_NotImplementedYet()
 {
-    if (windowHooks().promptMessage != nullptr) {
+    if (ENT_Hooks().promptMessage != nullptr) {
         const char* text = SS != nullptr ? SS->Str(kNotAvailablePrompt) : nullptr;
-        windowHooks().promptMessage(1, 0, text != nullptr ? text : "");
+        ENT_PromptMessage(1, 0, text != nullptr ? text : "");
         if (SS != nullptr)
             SS->Release(kNotAvailablePrompt);
     }

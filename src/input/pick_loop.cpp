@@ -24,11 +24,6 @@ constexpr unsigned kShiftHintString = 912;
 // The cursor of a selection whose type mask filters something out.
 constexpr unsigned char kFilteredSelectCursor = 11;
 
-void promptMessage(short kind, const char* text)
-{
-    if (WINDOW_Hooks().promptMessage != nullptr) WINDOW_Hooks().promptMessage(kind, 0, text);
-}
-
 std::string promptInstruction()
 {
     return ENT_Hooks().promptInstruction != nullptr ? ENT_Hooks().promptInstruction() : std::string();
@@ -94,7 +89,7 @@ bool SelectClass::GetSelect(SelectStruct& request, short, bool pollRelease)
     if (req.maxCount > 1 && req.shiftExtends) {
         setShiftHook(CheckShiftKey);
         const std::string withHint = savedPrompt + ISTR_Text(kShiftHintString);
-        promptMessage(1, withHint.c_str());
+        ENT_PromptMessage(1, 0, withHint.c_str());
     }
     lastShiftID = -2;
 

@@ -26,6 +26,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
 #include "entities/core/layers.h"
+#include "input/select_mask_dialog.h"
 #include "input/snap_engine.h"
 #include "ui/dialog.h"
 
@@ -39,11 +40,6 @@ constexpr unsigned kGrowingTableString = 910;
 constexpr unsigned kSelectAllRefusedString = 911;
 
 constexpr long kTag = 0x53454C31;  // 'SEL1'
-
-void promptMessage(short kind, short mode, const char* text)
-{
-    if (WINDOW_Hooks().promptMessage != nullptr) WINDOW_Hooks().promptMessage(kind, mode, text);
-}
 
 bool haveDrawingWindow() { return globals != nullptr && globals->curWindowId != -1; }
 
@@ -352,7 +348,7 @@ short SelectClass::entsel_AddSelect(short, SelectInfoStruct* rec, unsigned char 
 
 short SelectClass::SEL_ExpandList()
 {
-    promptMessage(4, 0, ISTR_Text(kGrowingTableString).c_str());
+    ENT_PromptMessage(4, 0, ISTR_Text(kGrowingTableString).c_str());
     const long grown = capacity > 0 ? 3 * capacity : kSelectStartCapacity;
     auto* table = static_cast<SelectInfoStruct*>(
         SafeRealloc(reinterpret_cast<long*>(records), grown * static_cast<long>(sizeof(SelectInfoStruct)), kTag));
@@ -365,7 +361,7 @@ short SelectClass::SEL_ExpandList()
         m_hole.resize(static_cast<size_t>(capacity), 0);
         ok = 1;
     }
-    promptMessage(5, 0, nullptr);
+    ENT_PromptMessage(5, 0, nullptr);
     SafeLowMemoryCheck(1);
     return ok;
 }
@@ -405,8 +401,8 @@ void SelectClass::SelectOne(EntData* ent, short clearFirst, unsigned char value,
 void SelectClass::SelectAll(short mode, short family)
 {
     if (thelist == nullptr || (!selectActive && mode != 1)) {
-        promptMessage(4, 2, ISTR_Text(kSelectAllRefusedString).c_str());
-        promptMessage(5, 0, nullptr);
+        ENT_PromptMessage(4, 2, ISTR_Text(kSelectAllRefusedString).c_str());
+        ENT_PromptMessage(5, 0, nullptr);
         return;
     }
     ENTSEL_NotifySelect(1);
@@ -674,7 +670,8 @@ unsigned char ENTSEL_CheckMask(const EntData* ent, const SelectStruct& req, shor
             const long index = rgbTable->RGBToIndex(ent->Color(), 512, 0);
             pass = index >= 0 && index < kSelectColourCount && global->colorMask[index] != 0;
         }
-        if (pass && layerlist != nullptr) pass = layerlist->IsSelectable(layer);
+        // The layer's own flag and the selection mask dialog's layer mask.
+        if (pass && layerlist != nullptr) pass = layerlist->IsSelectable(layer) && DLG_SelectMaskLayerPickable(layer);
     }
     if (pass && req.constraintMode == 1 && SELECT_Hooks().dcmValidSelect != nullptr)
         pass = SELECT_Hooks().dcmValidSelect(ent, req.constraintMode);

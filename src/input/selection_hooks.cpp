@@ -35,8 +35,11 @@ void SELECT_InstallHooks()
         if (gSelect != nullptr) gSelect->DeSelectOne(entity, mode, fromTable, notify);
     };
     e.notifySelect = [](short phase) { ENTSEL_NotifySelect(static_cast<unsigned>(phase)); };
+    // Every record of the entity leaves the table: an entity about to be
+    // destroyed must leave no pointer behind, whatever parts were picked.
     e.removeFromSelectList = [](EntData* entity) {
-        if (gSelect != nullptr) gSelect->RemoveFromSelectList(entity, 0);
+        if (gSelect != nullptr)
+            while (gSelect->RemoveEntFrom_gSelect(entity, -1) != 0) {}
     };
     e.selectedCount = [] { return gSelect != nullptr ? gSelect->Count() : 0L; };
     e.selectedEntities = [](qozList* list) { ENTSel_MakeQList(nullptr, 1, list); };

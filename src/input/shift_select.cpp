@@ -46,7 +46,7 @@ long shiftState() { return globals != nullptr ? globals->keyState[GlobalClass::s
 
 void prompt(short kind, const char* text)
 {
-    if (WINDOW_Hooks().promptMessage != nullptr) WINDOW_Hooks().promptMessage(kind, 0, text);
+    ENT_PromptMessage(kind, 0, text);
 }
 
 void setShiftHook(KeyHook hook)

@@ -50,8 +50,14 @@ bool equalNoCase(const std::string& a, const char* b)
     return true;
 }
 
+// A control that does not show (hidden, or its drawing suspended with
+// SYS_SetRedraw) is drawn when it shows again, not at every change: a list
+// filled row by row while suspended is drawn once.
 void redraw(unsigned handle)
 {
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (rec && rec->control && !rec->control->visible)
+        return;
     SYS_InvalidateRect(handle, 1);
 }
 

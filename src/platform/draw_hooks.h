@@ -45,6 +45,7 @@ struct PlatformDrawHooks {
 
     // Tear-off palettes: lets the user drag a plain box window of the given
     // screen rectangle; false when it cannot be made, else its new top-left.
+    // Empty: the platform's own plain box, dragged on its screen.
     bool (*dragBoxWindow)(short left, short top, short right, short bottom, short* newLeft, short* newTop) = nullptr;
     // Snaps a palette position to the screen's edges and the other palettes.
     void (*snapToPosition)(short paletteId, short* x, short* y, short width, short height) = nullptr;

@@ -16,6 +16,8 @@
 #include "host/port.h"
 #include "platform/draw_hooks.h"
 #include "platform/fonts.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
 
 short gPenWidth = 1;
 std::array<PatternBits, kPatternCount> gPatterns{};
@@ -769,13 +771,40 @@ void G2D_TrackMarquee(short x, short y, short* xOut, short* yOut)
     port->setPenState(saved);
 }
 
+namespace {
+
+// The tear-off outline: a plain box window of the palette's size that the
+// user drags with the mouse held down; its top-left where it was let go.
+bool dragPlainBox(short left, short top, short right, short bottom, short* newLeft, short* newTop)
+{
+    host::Screen& screen = platform::screen();
+    host::WindowSpec spec;
+    spec.style = host::WindowStyle::PlainBox;
+    spec.layer = host::WindowLayer::Floating;
+    spec.content = host::Rect::normalised(left, top, right, bottom);
+    spec.closeBox = false;
+    host::Window* box = screen.windows().create(spec);
+    if (!box)
+        return false;
+    host::Rect limit;
+    SYS_GetDeviceSettings(&limit);
+    screen.windows().drag(box, screen.events().mousePosition(), limit, screen.events());
+    *newLeft = static_cast<short>(box->contentRect().left);
+    *newTop = static_cast<short>(box->contentRect().top);
+    screen.windows().dispose(box);
+    return true;
+}
+
+} // namespace
+
 void G2D_tearoff(short paletteId, short* x, short* y, short width, short height)
 {
     const PlatformDrawHooks& hooks = PLATFORM_DrawHooks();
-    if (!x || !y || !hooks.dragBoxWindow)
+    if (!x || !y)
         return;
     short left = *x, top = *y;
-    if (!hooks.dragBoxWindow(*x, *y, static_cast<short>(*x + width - 10), static_cast<short>(*y + height - 10), &left, &top))
+    const auto drag = hooks.dragBoxWindow ? hooks.dragBoxWindow : dragPlainBox;
+    if (!drag(*x, *y, static_cast<short>(*x + width - 10), static_cast<short>(*y + height - 10), &left, &top))
         return;
     if (globals && hooks.setCurrentWindow)
         hooks.setCurrentWindow(globals->curWindowId, 0);

@@ -118,7 +118,8 @@ host::MenuItem* itemOf(unsigned menu, unsigned item)
     return m->item(static_cast<int>(item));
 }
 
-bool full(const host::Menu& m) { return static_cast<unsigned>(m.count()) >= kMaxMenuItems; }
+// A menu that holds more than 254 items takes no more: at most 255 show.
+bool full(const host::Menu& m) { return static_cast<unsigned>(m.count()) > kMaxMenuItems; }
 
 void logRequest(const char* what, const std::string& target)
 {
@@ -296,9 +297,9 @@ short SYS_DestroyPopupMenu(unsigned menu, unsigned base)
     if (!platform::menuOfHandle(menu))
         return 0;
     MenuState& s = state();
-    // The listed menu of that id goes, and this menu in any case (the list
-    // must not keep a menu that is released).
-    s.live.remove(static_cast<int>(base / 256));
+    // Only this menu leaves the list: a transient menu (an option menu, a
+    // context menu) may share its id with a submenu of the bar, which stays.
+    (void)base;
     host::Menu* m = platform::menuOfHandle(menu);
     if (s.live.find(m->id()) == m)
         s.live.remove(m->id());

@@ -1,7 +1,8 @@
 // The menu calls of the program's menu classes: menu bars (the full and the
 // reduced one), pop-up menus and submenus, items (numbered from 1, at most
-// 254 in a menu), the Help menu and its actions, pop-up tracking that a
-// journal records and replays, and the menu entries of the pump's hooks.
+// 255 in a menu, those above 254 fixed), the Help menu and its actions,
+// pop-up tracking that a journal records and replays, and the menu entries
+// of the pump's hooks.
 // Menus and menu bar copies are handed out as unsigned handles (0: none).
 #pragma once
 
@@ -11,7 +12,8 @@
 
 using MenuRef = unsigned;
 
-// The most items this layer puts into a menu, and the highest item it touches.
+// The highest item this layer touches; a menu takes one item more (255),
+// whose state then cannot change.
 constexpr unsigned kMaxMenuItems = 254;
 constexpr short kHelpMenuId = 200;
 constexpr short kApplicationMenuId = 128;

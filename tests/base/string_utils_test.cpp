@@ -190,10 +190,36 @@ TEST_F(StringUtils, AngleListsJoinAndSplit)
     char input[] = "10.5;45,x";
     double parsed[20] = {};
     short count = 0;
-    EXPECT_EQ(STR_ConvertStringToAngles(input, parsed, &count), 0);  // "x" fails
+    EXPECT_EQ(STR_ConvertStringToAngles(input, parsed, &count, 20), 0);  // "x" fails
     EXPECT_EQ(count, 3);
     EXPECT_DOUBLE_EQ(parsed[0], 10.5);
     EXPECT_DOUBLE_EQ(parsed[1], 45);
+}
+
+TEST_F(StringUtils, AngleListLongerThanItsArrayIsRefusedWithoutWritingPastIt)
+{
+    struct Guarded {
+        double angles[3];
+        double after;
+    } list = {{7, 7, 7}, -1};
+    short count = 0;
+    char four[] = "1;2;3;4";
+    EXPECT_EQ(STR_ConvertStringToAngles(four, list.angles, &count, 3), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(list.after, -1) << "written past the array";
+
+    char fifty[160] = "0";
+    for (int i = 1; i < 70; ++i) std::strcat(fifty, ";1");
+    EXPECT_EQ(STR_ConvertStringToAngles(fifty, list.angles, &count, 3), 0);
+    EXPECT_EQ(list.after, -1);
+
+    char three[] = "30, 60;90";
+    EXPECT_EQ(STR_ConvertStringToAngles(three, list.angles, &count, 3), 1);
+    EXPECT_EQ(count, 3);
+    EXPECT_DOUBLE_EQ(list.angles[2], 90);
+    char empty[] = "";
+    EXPECT_EQ(STR_ConvertStringToAngles(empty, list.angles, &count, 3), 1);
+    EXPECT_EQ(count, 0);
 }
 
 struct FractionCase {

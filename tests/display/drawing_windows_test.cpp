@@ -17,6 +17,7 @@
 #include "ui/dialog.h"
 #include "ui/edit_controls.h"
 #include "view_test_support.h"
+#include "entities/core/entity_hooks.h"
 
 namespace {
 
@@ -369,7 +370,7 @@ TEST_F(DrawingWindowsTest, WithoutACurrentWindowTheRecordsKeepTheirPointers)
     globals->CurDrawWindow = -1;
     thelist = nullptr;
     static std::string gPrompt;
-    WINDOW_Hooks().promptMessage = [](short kind, short, const char* text) {
+    ENT_Hooks().promptMessage = [](short kind, short, const char* text) {
         if (kind == 1) gPrompt = text;
     };
     a->UpdateWindowPtrs();
@@ -379,6 +380,7 @@ TEST_F(DrawingWindowsTest, WithoutACurrentWindowTheRecordsKeepTheirPointers)
     EXPECT_EQ(thelist, nullptr);
     globals->CurDrawWindow = a->WindowId;
     thelist = list;
+    ENT_Hooks().promptMessage = nullptr;
 }
 
 TEST_F(DrawingWindowsTest, TheChangedFlagMarksTheTitleEnablesSaveAndCountsForAutoSave)

@@ -164,6 +164,7 @@ TEST(EntityFacets, ASolidBuildsItsCacheButIsDrawnFaceByFaceWithCullingOnlyWhenAs
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "ui/dialog.h"
+#include "entities/core/entity_hooks.h"
 
 namespace {
 
@@ -271,7 +272,10 @@ TEST(LayerSlideShow, EachLayerWithEntitiesIsShownAloneForFiveSecondsFromTheWorkL
         // A new option chosen ends the show after this layer.
         if (gShow->shown.size() == gShow->stopAfter) NewOption = 1;
     };
-    VIEW_Hooks().promptMessage = [](short kind, const char*) { gShow->prompts.push_back(kind); };
+    ENT_Hooks().promptMessage = [](short kind, short, const char*) { gShow->prompts.push_back(kind); };
+    struct ResetPrompt {
+        ~ResetPrompt() { ENT_Hooks().promptMessage = nullptr; }
+    } resetPrompt;
 
     RND_SlideShow();
     // From the work layer on in tree order, the empty layer left out, round

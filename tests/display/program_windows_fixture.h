@@ -28,6 +28,7 @@
 #include "ui/dialog.h"
 #include "support/temp_home.h"
 #include "view_test_support.h"
+#include "entities/core/entity_hooks.h"
 
 namespace program_windows {
 
@@ -137,6 +138,7 @@ protected:
         PLATFORM_Hooks() = PlatformHooks{};
         LAYER_Hooks() = LayerHooks{};
         CP_Hooks() = CPlaneHooks{};
+        ENT_Hooks().promptMessage = nullptr;
         delete RenderOptions;
         RenderOptions = nullptr;
         thelist = nullptr;

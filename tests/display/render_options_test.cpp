@@ -7,6 +7,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "platform/draw_hooks.h"
 #include <unistd.h>
 
 #include "base/ini_file.h"
@@ -280,7 +282,9 @@ TEST(RenderOptionHooks, ReadTheOneInstanceAndTheirDefaultsWithoutIt)
 {
     const DisplayOptionHooks savedOptions = DSP_OptionHooks();
     const ShadedDisplayHooks savedShaded = RND_Hooks();
+    const PlatformDrawHooks savedDraw = PLATFORM_DrawHooks();
     RND_InstallRenderOptions();
+    ASSERT_NE(PLATFORM_DrawHooks().screenDepth, nullptr);
     const DisplayOptionHooks& o = DSP_OptionHooks();
     ShadedDisplayHooks& r = RND_Hooks();
     ASSERT_NE(o.antiAlias, nullptr);
@@ -291,6 +295,7 @@ TEST(RenderOptionHooks, ReadTheOneInstanceAndTheirDefaultsWithoutIt)
     EXPECT_FALSE(o.depthClip());
     EXPECT_FALSE(o.dynamicDrawing());
     EXPECT_TRUE(r.zBufCurves());
+    EXPECT_EQ(PLATFORM_DrawHooks().screenDepth(), 0) << "no settings: the 2-D layer's monochrome fallback";
     short on = 5, inUse = 5;
     EXPECT_FALSE(r.getDoubleBuffer(&on, &inUse));
 
@@ -299,6 +304,7 @@ TEST(RenderOptionHooks, ReadTheOneInstanceAndTheirDefaultsWithoutIt)
     options.antiAlias = true;
     options.depthClipVectors = true;
     options.interactive = 1;
+    EXPECT_EQ(PLATFORM_DrawHooks().screenDepth(), 32) << "colours are drawn as colours";
     EXPECT_TRUE(o.antiAlias());
     EXPECT_TRUE(o.depthClip());
     EXPECT_TRUE(o.dynamicDrawing());
@@ -322,6 +328,7 @@ TEST(RenderOptionHooks, ReadTheOneInstanceAndTheirDefaultsWithoutIt)
     RND_SetRepaintMode(1);
     r = savedShaded;
     DSP_OptionHooks() = savedOptions;
+    PLATFORM_DrawHooks() = savedDraw;
 }
 
 } // namespace

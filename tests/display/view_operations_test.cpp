@@ -9,6 +9,7 @@
 #include "base/globals.h"
 #include "display/view.h"
 #include "view_test_support.h"
+#include "entities/core/entity_hooks.h"
 
 using view_testing::defaultWindow;
 using view_testing::ViewTest;
@@ -27,7 +28,7 @@ protected:
         prompts.clear();
         repaints = 0;
         abandon = false;
-        VIEW_Hooks().promptMessage = [](short kind, const char*) { prompts.push_back(kind); };
+        ENT_Hooks().promptMessage = [](short kind, short, const char*) { prompts.push_back(kind); };
         VIEW_Hooks().repaint = [](ViewClass*, short) { ++repaints; };
         VIEW_Hooks().getModelPts = [](short count, Pt3D* pts) {
             if (count != 2) return false;
@@ -36,6 +37,11 @@ protected:
             return true;
         };
         VIEW_Hooks().newOption = [] { return abandon; };
+    }
+    void TearDown() override
+    {
+        ENT_Hooks().promptMessage = nullptr;
+        ViewTest::TearDown();
     }
 };
 

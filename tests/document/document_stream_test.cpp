@@ -120,21 +120,21 @@ TEST_F(DocIOStreamTest, TheEmptyDocumentMatchesItsGoldenFileInBothForms)
         const size_t date = c.kind == 1 ? made.find('\n', made.find('\n', made.find('\n') + 1) + 1) + 1 : 15 + 8 + 10 + 24;
         const size_t width = c.kind == 1 ? made.find('\n', date) - date : 24;
         made.replace(date, width, "Sun Dec 20 07:21:58 2026");
-        const std::string golden = std::string(KESTRO_TEST_DATA) + "/" + c.file;
+        const std::string golden = std::string(KESTRO_TEST_DATA) + "/document/" + c.file;
         if (std::getenv("KESTRO_WRITE_GOLDEN") != nullptr) putBytes(made, golden);
         EXPECT_EQ(made, bytes(golden)) << c.file;
         putBytes(bytes(golden));
         EXPECT_TRUE(load(c.kind)) << FILEIO_LastDocumentError();
     }
     // Checked by hand: the binary prologue and the first settings record.
-    const std::string binary = bytes(std::string(KESTRO_TEST_DATA) + "/empty_binary.ke");
+    const std::string binary = bytes(std::string(KESTRO_TEST_DATA) + "/document/empty_binary.ke");
     ASSERT_GT(binary.size(), 111u);
     EXPECT_EQ(binary.substr(0, 15), std::string("Modeling\x01\x02\x04\x04\x08\x04\x04", 15));
     EXPECT_EQ(binary.substr(15, 5), std::string("8.77\0", 5));
     EXPECT_EQ(binary.substr(23, 7), std::string("Solids\0", 7));
     // Behind the 96-byte header: the background record's four zero bytes.
     EXPECT_EQ(binary.substr(111, 4), std::string(4, '\0'));
-    const std::string text = bytes(std::string(KESTRO_TEST_DATA) + "/empty_text.ke");
+    const std::string text = bytes(std::string(KESTRO_TEST_DATA) + "/document/empty_text.ke");
     EXPECT_EQ(text.substr(0, 12), "8.77\nSolids\n");
     EXPECT_NE(text.find("# Background Color\n"), std::string::npos);
 }

@@ -12,6 +12,7 @@
 #include "input/entity_pick_tests.h"
 #include "kernel/kernel.h"
 #include "input/snap_points.h"
+#include "entities/core/entity_hooks.h"
 
 namespace pump_testing {
 namespace {
@@ -52,7 +53,7 @@ protected:
                 gPumpSpy->barKeys += k;
             return numeric;
         };
-        WINDOW_Hooks().promptMessage = [](short kind, short, const char* text) {
+        ENT_Hooks().promptMessage = [](short kind, short, const char* text) {
             gPumpSpy->prompts.emplace_back(kind, text != nullptr ? text : "");
         };
     }

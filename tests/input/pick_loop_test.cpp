@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "entities/curves/line.h"
+#include "base/prefs.h"
 #include "input/selection.h"
 #include "input/shift_select.h"
 #include "pump_fixture.h"
@@ -22,7 +23,7 @@ protected:
         savedValidation = VALOBJ_Hooks();
         SELECT_InstallHooks();
         prompts().clear();
-        WINDOW_Hooks().promptMessage = [](short kind, short, const char* text) {
+        ENT_Hooks().promptMessage = [](short kind, short, const char* text) {
             prompts().emplace_back(kind, text != nullptr ? text : "");
         };
         ENT_Hooks().promptInstruction = [] { return std::string("Pick the objects"); };
@@ -44,6 +45,30 @@ protected:
         auto* line = new LineClass(from, to);
         thelist->Insert(line);
         return line;
+    }
+    // A box dragged between two model points (the marquee follows the
+    // pointer to the far corner while the button is held).
+    void dragBox(const Pt3D& from, const Pt3D& to)
+    {
+        const auto [x1, y1] = at(from);
+        const auto [x2, y2] = at(to);
+        track() = {{static_cast<short>((x1 + x2) / 2), static_cast<short>((y1 + y2) / 2)}, {x2, y2}};
+        PLATFORM_DrawHooks().trackMouse = [](short* x, short* y, bool* over) {
+            if (track().empty()) return false;
+            *x = track().front().first;
+            *y = track().front().second;
+            track().erase(track().begin());
+            *over = true;
+            return true;
+        };
+        press(x1, y1);
+        release(x1, y1);
+        move(x2, y2);
+    }
+    static std::vector<std::pair<short, short>>& track()
+    {
+        static std::vector<std::pair<short, short>> points;
+        return points;
     }
     // The window position of a model point.
     std::pair<short, short> at(const Pt3D& p) const
@@ -172,23 +197,7 @@ TEST_F(SelectLoopTest, PreselectedObjectsAnswerAtOnce)
 
 TEST_F(SelectLoopTest, ADraggedBoxTakesTheObjectsInside)
 {
-    const auto [x1, y1] = at(Pt3D(10, 60, 0));
-    const auto [x2, y2] = at(Pt3D(50, 10, 0));
-    // The marquee follows the pointer to the far corner while the button
-    // is held.
-    static std::vector<std::pair<short, short>> track;
-    track = {{static_cast<short>((x1 + x2) / 2), static_cast<short>((y1 + y2) / 2)}, {x2, y2}};
-    PLATFORM_DrawHooks().trackMouse = [](short* x, short* y, bool* over) {
-        if (track.empty()) return false;
-        *x = track.front().first;
-        *y = track.front().second;
-        track.erase(track.begin());
-        *over = true;
-        return true;
-    };
-    press(x1, y1);
-    release(x1, y1);
-    move(x2, y2);
+    dragBox(Pt3D(10, 60, 0), Pt3D(50, 10, 0));
     SelectStruct req = gSelect->defaults;
     EXPECT_TRUE(gSelect->GetSelect(req, 1, false));
     EXPECT_EQ(table(), std::vector<EntData*>{a});
@@ -218,6 +227,26 @@ TEST_F(SelectLoopTest, ALoopStartedWhileOneRunsReturnsAtOnce)
     EXPECT_FALSE(gSelect->GetSelect(req, 1, false));
     gSelect->busy = 0;
     EXPECT_FALSE(ranOut);
+}
+
+TEST_F(SelectLoopTest, ANewToolAfterThePicksEmptiedTheTableLeavesItEmpty)
+{
+    // A second-level selection keeps what was selected; a box that crosses
+    // the selected line (whole extents off) turns it off again, and then a
+    // new tool is chosen.
+    gSelect->SelectOne(a, 0, 1, 1);
+    prefs = new UserPrefs;
+    prefs->selectGroup->EntireExtents = 0;
+    dragBox(Pt3D(25, 30, 0), Pt3D(35, 10, 0));
+    SelectStruct req = gSelect->defaults;
+    req.selectLevel = 2;
+    EXPECT_FALSE(gSelect->GetSelect(req, 1, false));
+    EXPECT_TRUE(ranOut);
+    EXPECT_EQ(a->m_flags.selected, 0);
+    // The table is not given back the record of the deselected line.
+    EXPECT_EQ(gSelect->Count(), 0);
+    delete prefs;
+    prefs = nullptr;
 }
 
 }  // namespace

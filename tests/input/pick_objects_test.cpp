@@ -4,11 +4,38 @@
 #include <gtest/gtest.h>
 
 #include "base/qoz_list.h"
+#include "entities/core/face_list.h"
+#include "input/entity_pick_tests.h"
 #include "select_fixture.h"
 
 namespace {
 
 using select_testing::SelectDrawingTest;
+
+// A solid of two square faces side by side in the plane z = 0 (face 1 over
+// x 20..40, face 2 over x 40..60, y 30..50), picked through its facets.
+struct SelectTwoFaceSolid : EntData {
+    SelectTwoFaceSolid()
+    {
+        m_flags.type = ENT_SOLID;
+        const Pt3D corners[2] = {Pt3D(20, 30, 0), Pt3D(60, 50, 0)};
+        AssignPts(corners, 2);
+        for (long id : {1L, 2L}) {
+            const double x0 = id == 1 ? 20 : 40;
+            faces.Init(id, 4, 0, 1);
+            for (Pt3D p : {Pt3D(x0, 30, 0), Pt3D(x0 + 20, 30, 0), Pt3D(x0 + 20, 50, 0), Pt3D(x0, 50, 0)})
+                faces.AddVertex(id, p.x, p.y, p.z);
+            faces.AddFacet(id, 0, 1, 2, 3, -1, -1, -1, -1);
+        }
+        CalcExtents(17);
+    }
+    FaceListClass* GetFaceList() override { return &faces; }
+    short EntSelect(const SelectStruct& req, double* box, SelectInfoStruct* rec) override
+    {
+        return ENTSEL_SelectFacets(this, req, box, rec);
+    }
+    FaceListClass faces;
+};
 
 class SelectPickTest : public SelectDrawingTest {
 protected:
@@ -302,6 +329,51 @@ TEST_F(SelectPickTest, SelectLastTakesTheNewestObject)
     gSelect->DeSelect(1);
     gSelect->SelectLast();
     EXPECT_EQ(gSelect->Count(), 0);
+}
+
+TEST_F(SelectPickTest, ClickingASelectedFaceRemovesThatFaceOnly)
+{
+    prefs->selectGroup->AmbPopup = 0;
+    auto* solid = new SelectTwoFaceSolid;
+    thelist->Insert(solid);
+    SelectStruct faces = gSelect->defaults;
+    faces.pickParts = PICK_PART_FACES;
+    click(Pt3D(30, 40, 0), faces);
+    click(Pt3D(50, 40, 0), faces);
+    ASSERT_EQ(gSelect->Count(), 2);
+    EXPECT_EQ(gSelect->Record(0).kind, PICK_KIND_FACE);
+    EXPECT_EQ(gSelect->Record(0).partIds[0], 1);
+    EXPECT_EQ(gSelect->Record(1).partIds[0], 2);
+    click(Pt3D(30, 40, 0), faces);
+    ASSERT_EQ(gSelect->Count(), 1);
+    EXPECT_EQ(gSelect->Record(0).partIds[0], 2);
+    EXPECT_EQ(solid->m_flags.selected, 1);  // its other face is still selected
+    click(Pt3D(50, 40, 0), faces);
+    EXPECT_EQ(gSelect->Count(), 0);
+    EXPECT_EQ(solid->m_flags.selected, 0);
+    EXPECT_TRUE(tableAgreesWithFlags());
+}
+
+TEST_F(SelectPickTest, TheSelectedObjectsAreListedFromTheTableOrTheFlags)
+{
+    LineClass* a = addLine(Pt3D(20, 40, 0), Pt3D(80, 40, 0));
+    LineClass* b = addLine(Pt3D(20, 50, 0), Pt3D(80, 50, 0));
+    gSelect->SelectOne(b, 0, 1, 1);
+    gSelect->SelectOne(a, 0, 1, 1);
+    qozList fromTable, fromFlags;
+    ENTSel_MakeQList(nullptr, 1, &fromTable);
+    ENTSel_MakeQList(nullptr, 0, &fromFlags);
+    ASSERT_EQ(fromTable.Count(), 2);
+    EXPECT_EQ(fromTable.Data(0), b);  // table order
+    ASSERT_EQ(fromFlags.Count(), 2);
+    EXPECT_EQ(fromFlags.Data(0), a);  // document order
+    b->SetDeleted(1);
+    qozList live;
+    ENTSel_MakeQList(nullptr, 1, &live);
+    EXPECT_EQ(live.Count(), 1);
+    EXPECT_EQ(ENTSEL_GetFlagCount(0), 1);
+    b->SetDeleted(0);
+    EXPECT_EQ(ENTSEL_GetFlagCount(1), 2);
 }
 
 }  // namespace

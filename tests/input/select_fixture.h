@@ -111,7 +111,7 @@ public:
         ENT_Hooks().featuresFromSelection = [] { tell("features"); };
         LAYER_Hooks().entEditUpdate = [](short) { tell("editdlg"); };
         WINDOW_Hooks().equationUpdate = [](short) { tell("equations"); };
-        WINDOW_Hooks().promptMessage = [](short kind, short, const char* text) {
+        ENT_Hooks().promptMessage = [](short kind, short, const char* text) {
             if (selectSpy() == nullptr) return;
             selectSpy()->prompts.emplace_back(kind, text != nullptr ? text : "");
             if (kind == 4 && gSelect != nullptr) selectSpy()->capacityWhileGrowing = gSelect->Capacity();

@@ -144,6 +144,7 @@ TEST_F(SelectSetTest, TheTableTriplesWhenOneFreeRecordIsLeft)
     ASSERT_EQ(spy.prompts.size(), 2u);
     EXPECT_EQ(spy.prompts[0].first, 4);
     EXPECT_EQ(spy.prompts[0].second, ISTR_Text(910));
+    EXPECT_FALSE(spy.prompts[0].second.empty());  // the shipped strings file has the text
     EXPECT_EQ(spy.capacityWhileGrowing, 1000);  // shown for the duration
     EXPECT_EQ(spy.prompts[1].first, 5);
     gSelect->SelectOne(lines[999], 0, 1, 0);
@@ -263,6 +264,7 @@ TEST_F(SelectSetTest, SelectAllByFamilyAndOnlyWhileSelecting)
     EXPECT_EQ(gSelect->Count(), 0);
     ASSERT_EQ(spy.prompts.size(), 2u);
     EXPECT_EQ(spy.prompts[0].second, ISTR_Text(911));
+    EXPECT_FALSE(spy.prompts[0].second.empty());
     EXPECT_EQ(NewOption, 0);
     (void)circle;
 }
@@ -306,3 +308,33 @@ TEST_F(SelectSetTest, LargeSelectionsAreBuiltAndThinnedInLinearWork)
 }
 
 }  // namespace
+
+namespace kestro_test_select_destroy {
+
+// An entity destroyed with records in the table, whole and by part, leaves
+// no record behind, whether it is freed by the list's compaction or by
+// anything else.
+TEST_F(SelectSetTest, ADestroyedEntityLeavesNoRecordBehind)
+{
+    LineClass* kept = addLine(Pt3D(10, 40, 0), Pt3D(90, 40, 0));
+    LineClass* line = addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0));
+    gSelect->SelectOne(kept, 0, 1, 1);
+    gSelect->SelectOne(line, 0, 1, 1);
+    long ids[10] = {3, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    SelectInfoStruct rec;
+    rec.partIds = ids;
+    rec.partCapacity = 10;
+    SelectClass::InitDefaultInfo(&rec);
+    rec.ent = line;
+    rec.partIds[0] = 3;
+    rec.partCount = 1;
+    ASSERT_EQ(gSelect->entsel_AddSelect(0, &rec, 1, 0), 1);
+    ASSERT_EQ(gSelect->Count(), 3);
+
+    thelist->Remove(line);
+    delete line;
+    ASSERT_EQ(gSelect->Count(), 1);
+    EXPECT_EQ(gSelect->Record(0).ent, kept);
+}
+
+} // namespace kestro_test_select_destroy

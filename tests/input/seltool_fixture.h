@@ -27,6 +27,7 @@
 #include "kernel/kernel.h"
 #include "platform/draw_hooks.h"
 #include "ui/dialog.h"
+#include "entities/core/entity_hooks.h"
 
 namespace seltool_testing {
 
@@ -62,6 +63,7 @@ protected:
         gSelect = nullptr;
         ENTSEL_ToolHooks() = SelectToolHooks{};
         WINDOW_Hooks() = WindowHooks{};
+        ENT_Hooks().promptMessage = nullptr;
         NewOption = 0;
         curview = nullptr;
         thelist = nullptr;

@@ -24,7 +24,7 @@ protected:
         SelToolTest::SetUp();
         ENTSEL_ResetShiftState();
         gSelToolPrompts = &prompts;
-        WINDOW_Hooks().promptMessage = [](short kind, short, const char* text) {
+        ENT_Hooks().promptMessage = [](short kind, short, const char* text) {
             gSelToolPrompts->push_back(std::to_string(kind) + ":" + (text != nullptr ? text : ""));
         };
         ENT_Hooks().promptInstruction = [] { return gSelToolInstruction; };

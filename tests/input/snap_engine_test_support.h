@@ -57,33 +57,10 @@ public:
         DSP_InstallDrawingHooks();
         ENTSEL_InstallPickTests();
         SNAPPTS_InstallHooks();
+        // The work plane reaches the views through the slots the views
+        // install; start from none so a double of another test is gone.
         CP_Hooks() = CPlaneHooks{};
-        CP_Hooks().viewDirection = [](Pt3D* d) {
-            if (curview == nullptr) return false;
-            *d = curview->data.viewNorm;
-            return true;
-        };
-        CP_Hooks().perspective = [] { return curDrawView != nullptr && curDrawView->Perspective(); };
-        CP_Hooks().modToWin = [](const Pt3D& p, double* wx, double* wy) {
-            if (curview == nullptr) return false;
-            curview->ModToWin(p, wx, wy);
-            return true;
-        };
-        CP_Hooks().winToMod = [](short wx, short wy, Pt3D* m) {
-            if (curview == nullptr) return false;
-            curview->WinToMod(wx, wy, &m->x, &m->y, &m->z);
-            return true;
-        };
-        CP_Hooks().winToView = [](double wx, double wy, Pt3D* v) {
-            if (curDrawView == nullptr) return false;
-            curDrawView->WinToView(wx, wy, &v->x, &v->y, &v->z);
-            return true;
-        };
-        CP_Hooks().viewToMod = [](const Pt3D& v, Pt3D* m) {
-            if (curview == nullptr) return false;
-            curview->ViewToMod(v.x, v.y, v.z, &m->x, &m->y, &m->z);
-            return true;
-        };
+        VIEW_InstallHooks();
         m_plane = std::make_unique<CPClass>(0);
         cp = m_plane.get();
         useView(false);

@@ -48,7 +48,11 @@ TEST_F(MenusTest, ItemsAreAddedCheckedEnabledAndNumberedFromOneUpTo254)
     EXPECT_EQ(platform::menuOfHandle(menu)->id(), 5);
     for (int i = 0; i < 260; ++i)
         EXPECT_EQ(SYS_AddMenuItem(menu, 0, ("Item " + std::to_string(i + 1)).c_str(), 0, 0), 1);
-    EXPECT_EQ(SYS_CountMenuItems(menu), 254) << "the 255th and later are refused, still answering 1";
+    EXPECT_EQ(SYS_CountMenuItems(menu), 255) << "a menu of more than 254 items takes no more, still answering 1";
+    EXPECT_EQ(text(menu, 254), "Item 254");
+    EXPECT_EQ(platform::menuOfHandle(menu)->item(255)->text, "Item 255");
+    EXPECT_EQ(SYS_SetMenuItemString(menu, 255, "Renamed"), 0) << "item 255 shows but cannot change";
+    EXPECT_EQ(SYS_DeleteMenuItem(menu, 255), 0);
     EXPECT_EQ(SYS_AddMenuSeparator(menu), 1);
     EXPECT_EQ(SYS_AddBitmapMenuItem(menu, 0, 300), 0);
     EXPECT_EQ(text(menu, 1), "Item 1");

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/g2d.h"
 #include "platform_fixture.h"
 
 namespace kestro_test {
@@ -323,6 +324,48 @@ TEST_F(WindowsTest, TheGrowIconIsDrawnOnlyInsideItsCorner)
             changed += port.pixel(x, y) != painted;
     EXPECT_GT(changed, 100);
     DrawClippedGrowIcon(nullptr);
+}
+
+} // namespace
+} // namespace kestro_test
+
+namespace kestro_test {
+namespace {
+
+// Without a slot of its own, tearing off a palette drags the platform's
+// plain box outline: it follows the held mouse, lands where it is let go
+// (plus the title bar height below), and leaves no window behind.
+TEST_F(WindowsTest, ATearOffDragsAPlainBoxToWhereTheMouseIsLetGo)
+{
+    ASSERT_TRUE(openScreen(1024, 768));
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    PLATFORM_DrawHooks().dragBoxWindow = nullptr;
+    PLATFORM_DrawHooks().titleBarHeight = [] { return short(13); };
+    const size_t windowsBefore = screen.windows().count();
+    SDL_Event down = buttonEvent(true, 210, 120);
+    events().translate(&down);
+    events().flush();
+    // The hand moves on while the outline is dragged, then lets go.
+    int waits = 0;
+    events().setBeforeWait([&] {
+        if (++waits == 1) {
+            SDL_Event motion{};
+            motion.type = SDL_MOUSEMOTION;
+            motion.motion.x = 410;
+            motion.motion.y = 320;
+            events().translate(&motion);
+        } else if (waits == 2) {
+            SDL_Event up = buttonEvent(false, 410, 320);
+            events().translate(&up);
+        }
+    });
+    short x = 200, y = 100;
+    G2D_tearoff(5, &x, &y, 120, 80);
+    events().setBeforeWait(nullptr);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300 + 13);
+    EXPECT_EQ(screen.windows().count(), windowsBefore) << "the outline is gone";
 }
 
 } // namespace

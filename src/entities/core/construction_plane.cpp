@@ -586,7 +586,7 @@ short CP_Read(FileStream file, char kind)
     if (file == nullptr) return 0;
     const short type = FILEIO_read_short(file, kind);
     if (type != ENT_CONSTRUCTION_PLANE || ENT_ReadFellShort(file, kind)) {
-        if (ENT_Hooks().promptMessage != nullptr) ENT_Hooks().promptMessage(text(kBadRecordEntry).c_str());
+        ENT_PromptMessage(4, 1, text(kBadRecordEntry).c_str());
         return 0;
     }
     delete pStartingCP;

@@ -95,6 +95,8 @@ void EntData::operator delete(void* p, const std::nothrow_t&) noexcept { ENT_Fre
 
 EntData::~EntData()
 {
+    // A destroyed entity leaves the selection, however it was freed.
+    if (ENT_Hooks().removeFromSelectList != nullptr) ENT_Hooks().removeFromSelectList(this);
     freeDisplayPoints();
     freePoints();
     release(m_miscData);

@@ -114,12 +114,10 @@ struct EntHooks {
     // 28 line patterns), "" for none; empty, the program's folders decide.
     std::string (*configFilePath)(short fileId) = nullptr;
 
-    // Links: the system beep, a message on the prompt line, recording an
-    // entity's links for undo, preparing a solid whose kernel body is
+    // Links: the system beep, recording an entity's links for undo, preparing a solid whose kernel body is
     // missing for losing its history, and the successor of a recomputed
     // curve among new curves whose scratch mark is 0 (null: none).
     void (*beep)(short duration) = nullptr;
-    void (*promptMessage)(const char* text) = nullptr;
     void (*saveLinksUndo)(EntData* entity) = nullptr;
     void (*prepareForRemoveLinks)(EntData* solid) = nullptr;
     EntData* (*findClosestCurve)(EntData* oldCurve, qozList* newCurves) = nullptr;
@@ -127,7 +125,8 @@ struct EntHooks {
     bool (*drawingViewKeepsCurves)(EntData* view) = nullptr;
 
     // Document-wide list operations: the selection bracket (1 open, 2
-    // close), taking an entity out of the selection table, the outline of a
+    // close), taking an entity out of the selection table (every record of
+    // it; the destructor calls it too), the outline of a
     // model box, a note to the user, whether the edition has associativity
     // (empty: it has), a solid's history container, the model box of a
     // solid's selected faces or edges (false: none), the current view's
@@ -227,9 +226,21 @@ struct EntHooks {
     // appends to `chains` the entities of the one chain that starts the
     // set, in chain order, and nothing else.
     void (*sortCurves)(qozList& curves, qozList& chains, double tolerance, short how) = nullptr;
+
+    // The prompt line's message, the one slot every folder writes through
+    // (PROMPT_Message(kind, level, text)): kind 1 the tool's instruction,
+    // kept; 2 and 4 passing text; 5 the kept instruction again (the text is
+    // not used). `level` has no effect.
+    void (*promptMessage)(short kind, short level, const char* text) = nullptr;
 };
 
 EntHooks& ENT_Hooks();
+
+// A prompt line message through the slot; nothing while it is empty.
+inline void ENT_PromptMessage(short kind, short level, const char* text)
+{
+    if (ENT_Hooks().promptMessage != nullptr) ENT_Hooks().promptMessage(kind, level, text);
+}
 
 // Interface state that the entity model reads and that `globals` does not
 // carry: the current pen new entities take, the show-points setting, the

@@ -125,9 +125,10 @@ void deselect(EntData* e)
         e->m_flags.selected = 0;
 }
 
-void promptMessage(const std::string& message)
+// The tool's instruction on the prompt line (level 2 for a refusal).
+void promptMessage(const std::string& message, short level = 0)
 {
-    if (ENT_Hooks().promptMessage != nullptr) ENT_Hooks().promptMessage(message.c_str());
+    ENT_PromptMessage(1, level, message.c_str());
 }
 
 void undoInit(unsigned entry)
@@ -153,7 +154,7 @@ std::vector<EntData*> selectedEntities()
 bool nothingSelected()
 {
     if (!selectedEntities().empty()) return false;
-    promptMessage(text(STR_NothingSelected));
+    promptMessage(text(STR_NothingSelected), 2);
     return true;
 }
 
@@ -234,14 +235,23 @@ void ENTU_SaveWhichFlag(EntData* entity, short kind)
 {
     if (entity == nullptr) return;
     if (ENT_Hooks().undoSaveWhichFlag != nullptr) ENT_Hooks().undoSaveWhichFlag(entity, kind);
+    ENTU_ApplyWhichFlag(entity, kind);
+}
+
+void ENTU_ApplyWhichFlag(EntData* entity, short kind)
+{
+    if (entity == nullptr) return;
     FlagData& f = entity->m_flags;
     switch (kind) {
     case 1:
-        f.deleted = 2;
+    case 5:
+        entity->SetSelectPIds(0, nullptr, 1);
         f.selected = 0;
+        if (kind == 1) entity->SetDeleted(2);
+        else entity->SetOwnerKind(0);
         break;
     case 2:
-        f.ownerKind = 1;
+        entity->SetOwnerKind(1);
         break;
     case 3:
         f.shown = 0;
@@ -258,11 +268,21 @@ void ENTU_SaveWhichFlag(EntData* entity, short kind)
     case 8:
         f.displayFlags &= static_cast<unsigned char>(~DISPLAY_ShowPoints);
         break;
+    case 12:
+        f.displayFlags |= DISPLAY_ShowDirection;
+        break;
+    case 13:
+        f.displayFlags &= static_cast<unsigned char>(~DISPLAY_ShowDirection);
+        break;
+    case 16:
+        f.displayFlags |= DISPLAY_ShowCurvature;
+        break;
+    case 17:
+        f.displayFlags &= static_cast<unsigned char>(~DISPLAY_ShowCurvature);
+        break;
     default:
         break;
     }
-    // Kinds 1 and 2 change what the lists keep of the entity.
-    if (kind == 1 || kind == 2) entity->StandingChanged();
 }
 
 void ENTU_RecordUndo(EntData* entity, UndoActionType action, UndoFlagType flag)
@@ -832,7 +852,7 @@ void groupSelection()
 {
     const std::vector<EntData*> selection = selectedEntities();
     if (selection.empty()) {
-        promptMessage(text(STR_NothingSelected));
+        promptMessage(text(STR_NothingSelected), 2);
         return;
     }
     auto group = std::unique_ptr<GroupClass>(new (std::nothrow) GroupClass());

@@ -99,10 +99,14 @@ void GROUP_FreeChains(qozList& chains);
 // The group an entity is a member of, or null.
 GroupClass* GROUP_OwnerOf(const EntData* member);
 
-// The entity's record of one flag for undo, then the change that kind
-// makes: 1 deleted so that undo can restore it (and deselected), 2 owner
-// kind 1, 3 hidden, 4 shown, 6 deselected, 7 and 8 points shown or not;
-// the other kinds are only recorded.
+// The entity's record of one flag for undo, then the change of that kind
+// (ENTU_ApplyWhichFlag).
 void ENTU_SaveWhichFlag(EntData* entity, short kind);
+// The change a one-flag undo kind makes: 1 deleted so that undo can
+// restore it, 5 out of its owner (both also deselected, selected parts
+// cleared), 2 owner kind 1, 3 hidden, 4 shown, 6 deselected, 7 and 8
+// points, 12 and 13 directions, 16 and 17 curvature shown or not; for the
+// other kinds (9, 10, 11, 14, 15) the caller makes the change.
+void ENTU_ApplyWhichFlag(EntData* entity, short kind);
 // The standard records of the undo actions for one entity.
 void ENTU_RecordUndo(EntData* entity, UndoActionType action, UndoFlagType flag);

@@ -872,7 +872,12 @@ void LayerClass::deleteBranch(LayerItem* top, bool touchEntities)
         if (deleted.size() <= id) deleted.resize(static_cast<size_t>(id) + 1, false);
         deleted[id] = true;
     }
-    if (!touchEntities || thelist == nullptr) return;
+    if (touchEntities) markBranchEntities(deleted, false);
+}
+
+void LayerClass::markBranchEntities(const std::vector<bool>& deleted, bool commandOpen)
+{
+    if (thelist == nullptr) return;
     // Whether any listed entity lies on the branch, from the list's
     // standings (a layer in the low 16 bits): most branches deleted hold
     // none, and the document itself is walked only when one does.
@@ -883,25 +888,32 @@ void LayerClass::deleteBranch(LayerItem* top, bool touchEntities)
     if (!any) return;
     // One walk of the document for the whole branch.
     const LayerHooks& h = LAYER_Hooks();
-    bool undoOpen = false;
+    bool undoOpen = commandOpen;
+    bool opened = false;
+    auto record = [&](EntData* e) {
+        if (!undoOpen && h.undoOpen != nullptr) {
+            h.undoOpen(kDeleteLayerUndoName);
+            undoOpen = opened = true;
+        }
+        if (h.undoSaveFlags != nullptr) h.undoSaveFlags(e);
+    };
     forEachListed([&](EntData* e) {
         const uint16_t layer = e->LayerId();
         if (layer >= deleted.size() || !deleted[layer]) return;
         if (e->m_flags.ownerKind != 0 && e->Links() != nullptr) {
+            // Owned entities follow their owner: they move to the work
+            // layer, recorded so that undo puts them back on theirs.
+            if (commandOpen) record(e);
             e->SetLayerId(m_work);
             return;
         }
         if (e->m_flags.deleted != 0) return;
         // Marked deleted so that undo can bring them back: record their
         // flags first, in one command.
-        if (!undoOpen && h.undoOpen != nullptr) {
-            h.undoOpen(kDeleteLayerUndoName);
-            undoOpen = true;
-        }
-        if (h.undoSaveFlags != nullptr) h.undoSaveFlags(e);
+        record(e);
         e->SetDeleted(2);
     });
-    if (undoOpen && h.undoClose != nullptr) h.undoClose();
+    if (opened && h.undoClose != nullptr) h.undoClose();
 }
 
 bool LayerClass::DeleteLayer(uint16_t id, short notify, short ask)
@@ -911,11 +923,66 @@ bool LayerClass::DeleteLayer(uint16_t id, short notify, short ask)
     if (ask && countEntities(id, nullptr) > 0 && LAYER_Hooks().confirmDeleteLayer != nullptr &&
         !LAYER_Hooks().confirmDeleteLayer())
         return false;
-    deleteBranch(item, true);
+    // One command: the branch first, so that undo has the layers back
+    // before it gives their entities back their flags.
+    const LayerHooks& h = LAYER_Hooks();
+    if (h.undoOpen != nullptr) h.undoOpen(kDeleteLayerUndoName);
+    std::vector<bool> deleted;
+    std::vector<LayerItem*> items = subTree(item);
+    items.insert(items.begin(), item);
+    for (const LayerItem* it : items) {
+        if (deleted.size() <= it->id) deleted.resize(static_cast<size_t>(it->id) + 1, false);
+        deleted[it->id] = true;
+    }
+    std::unique_ptr<LayerBranch> branch = DetachBranch(id);
+    if (h.undoKeepBranch != nullptr) h.undoKeepBranch(std::move(branch));
+    branch.reset();
+    markBranchEntities(deleted, h.undoOpen != nullptr);
+    if (h.undoOpen != nullptr && h.undoClose != nullptr) h.undoClose();
     if (notify) {
         LAYER_NotifyChange(2, 1);
         if (LAYER_Hooks().auxViewDeActivate != nullptr) LAYER_Hooks().auxViewDeActivate();
     }
+    return true;
+}
+
+std::unique_ptr<LayerBranch> LayerClass::DetachBranch(uint16_t id)
+{
+    LayerItem* top = GetLayerItem(id);
+    if (top == nullptr || top->parent == nullptr) return nullptr;
+    auto branch = std::make_unique<LayerBranch>();
+    branch->m_parent = top->parent->id;
+    branch->m_nextSibling = top->next != nullptr ? top->next->id : LAYER_None;
+    std::vector<LayerItem*> items = subTree(top);
+    items.insert(items.begin(), top);
+    for (LayerItem* it : items)
+        if (it->id == m_work) {
+            branch->m_work = m_work;
+            SetWork(branch->m_parent);
+        }
+    top->IsolateBranch();
+    for (LayerItem* it : items) branch->m_items.push_back(std::move(m_items[it->id]));
+    return branch;
+}
+
+bool LayerClass::AttachBranch(std::unique_ptr<LayerBranch>& branch)
+{
+    if (branch == nullptr || branch->m_items.empty()) return false;
+    LayerItem* parent = GetLayerItem(branch->m_parent);
+    if (parent == nullptr) return false;
+    for (const auto& it : branch->m_items)
+        if (GetLayerItem(it->id) != nullptr) return false;
+    LayerItem* top = branch->m_items.front().get();
+    LayerItem* before = GetLayerItem(branch->m_nextSibling);
+    if (before != nullptr && before->parent == parent) before->InsertSibBefore(*top);
+    else parent->AppendSubLayer(*top);
+    for (auto& it : branch->m_items) {
+        const uint16_t id = it->id;
+        if (m_items.size() <= id) m_items.resize(static_cast<size_t>(id) + 1);
+        m_items[id] = std::move(it);
+    }
+    if (branch->m_work != LAYER_None) SetWork(branch->m_work);
+    branch.reset();
     return true;
 }
 

@@ -131,6 +131,25 @@ private:
     unsigned char m_sheet = 0;
 };
 
+// A branch of the layer tree taken out whole (its top layer, the layers
+// below it and their places), so that undo can put it back as it was: the
+// same ids, under the same parent, before the same sibling.
+class LayerBranch {
+public:
+    uint16_t Top() const { return m_items.empty() ? LAYER_None : m_items.front()->id; }
+    size_t Count() const { return m_items.size(); }
+
+private:
+    friend class LayerClass;
+    // The top first, then the layers below it in tree order.
+    std::vector<std::unique_ptr<LayerItem>> m_items;
+    uint16_t m_parent = LAYER_None;
+    // The sibling the top stood before (LAYER_None: it was the last).
+    uint16_t m_nextSibling = LAYER_None;
+    // The work layer when it lay inside the branch, else LAYER_None.
+    uint16_t m_work = LAYER_None;
+};
+
 // Pairs (file id, document id) of one read; an id without a pair stays.
 class IdMapper {
 public:
@@ -209,9 +228,11 @@ struct LayerHooks {
     bool (*confirmDeleteLayer)() = nullptr;
     // The change-layer dialog: true with the chosen id; empty: cancelled.
     bool (*chooseLayer)(const char* title, uint16_t* layer) = nullptr;
-    // Undo of deleting a layer's entities: recording an entity's flags
-    // inside one command (UndoList).
+    // Undo of deleting a layer: one command (UndoList) that keeps the
+    // deleted branch (empty slot: the branch is freed) and the flags of each
+    // entity before it changes.
     void (*undoOpen)(const char* name) = nullptr;
+    void (*undoKeepBranch)(std::unique_ptr<LayerBranch> branch) = nullptr;
     void (*undoSaveFlags)(EntData* entity) = nullptr;
     void (*undoClose)() = nullptr;
     // The three layer ids a sketch keeps of its own; null for other entities.
@@ -348,6 +369,14 @@ public:
         return AddLayer(LAYER_TypeSketch, name, parent, notify, 0, nullptr, 0);
     }
     bool DeleteLayer(uint16_t id, short notify, short ask);
+    // Takes the branch under `id` out of the tree without touching any
+    // entity (the work layer climbs to the branch's parent when it lay
+    // inside); null for the root and for an unknown id.
+    std::unique_ptr<LayerBranch> DetachBranch(uint16_t id);
+    // Puts a detached branch back at its ids and place (and its work layer
+    // back); false, the branch left with the caller, when its parent is
+    // gone or one of its ids was given to another layer meanwhile.
+    bool AttachBranch(std::unique_ptr<LayerBranch>& branch);
     bool MoveUp(uint16_t id, short = 0, short = 0);
     bool MoveDown(uint16_t id, short = 0, short = 0);
 
@@ -395,6 +424,10 @@ protected:
 
 private:
     void deleteBranch(LayerItem* item, bool touchEntities);
+    // Marks the entities of the deleted layer ids deleted (owned ones move to
+    // the work layer), each recorded for undo; with `commandOpen` into the
+    // command the caller holds open, else into one opened when needed.
+    void markBranchEntities(const std::vector<bool>& deleted, bool commandOpen);
     void deleteAllItems(bool touchEntities);
     bool matches(const LayerItem* item, unsigned int typeMask, uint16_t scope) const;
     long countEntities(uint16_t id, long* own) const;

@@ -314,7 +314,7 @@ void dissolveSelection()
 {
     const EntHooks& h = ENT_Hooks();
     if (h.selectedCount == nullptr || h.selectedCount() == 0) {
-        if (h.promptMessage != nullptr) h.promptMessage(text(kNothingSelected).c_str());
+        ENT_PromptMessage(1, 2, text(kNothingSelected).c_str());
         return;
     }
     const std::string message = text(kDissolveFirst) + "\n" + text(kDissolveSecond);
@@ -349,7 +349,7 @@ void dissolveSelection()
 void playPickedSounds()
 {
     const EntHooks& h = ENT_Hooks();
-    if (h.promptMessage != nullptr) h.promptMessage(text(kPickSounds).c_str());
+    ENT_PromptMessage(1, 0, text(kPickSounds).c_str());
     if (h.pickEntities == nullptr || !h.pickEntities() || thelist == nullptr) return;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();

@@ -44,9 +44,10 @@ std::string text(unsigned int entry)
     return SS != nullptr ? ISTR_Text(entry) : std::string();
 }
 
-void prompt(unsigned int entry)
+// Passing messages of the read (level 1 for a partner that is missing).
+void prompt(unsigned int entry, short level = 0)
 {
-    if (ENT_Hooks().promptMessage != nullptr) ENT_Hooks().promptMessage(text(entry).c_str());
+    ENT_PromptMessage(4, level, text(entry).c_str());
 }
 
 void progress(unsigned int entry, long total, long counter)
@@ -401,7 +402,7 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
                 prev = r;
             } else {
                 if (r->partnerId != -1 && !reportedMissing) {
-                    if (ENT_Hooks().promptMessage != nullptr) prompt(kPartnerMissing);
+                    prompt(kPartnerMissing, 1);
                     reportedMissing = true;
                 }
                 e->UnlinkLink(prev, r);

@@ -22,7 +22,7 @@ constexpr unsigned int kUnknownDirectionMessage = 926;
 
 void promptEntry(unsigned int entry)
 {
-    if (ENT_Hooks().promptMessage != nullptr) ENT_Hooks().promptMessage(ISTR_Text(entry).c_str());
+    ENT_PromptMessage(1, 1, ISTR_Text(entry).c_str());
 }
 
 SmartStruct* newRecord()

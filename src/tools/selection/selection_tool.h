@@ -11,10 +11,11 @@ enum : short {
     ENTSEL_OptionDeepSelect = 2,
 };
 
-// The palettes the tool reads and the actions it runs, whose owners sit
-// above this folder or are still to come (the palettes). Their owners
-// install the slots at start-up. Empty palette slots read option 0 without
-// a sub-option; an empty action slot runs the placeholder tool.
+// The palettes the tool reads and the actions it runs. The palette slots
+// are installed with the selection palette (ENTSEL_InstallHooks); the
+// actions' owners sit above this folder and install theirs at start-up.
+// Empty palette slots read option 0 without a sub-option; an empty action
+// slot runs the placeholder tool.
 struct SelectionToolHooks {
     // The current option and sub-option of the selection palette
     // (select_popup->GetCurOption) and of the 2D tool palette (tools_popup,

@@ -518,7 +518,7 @@ TEST_F(CPlaneRecordTest, ADamagedCurrentPlaneRecordChangesNothing)
 {
     static std::string prompted;
     prompted.clear();
-    ENT_Hooks().promptMessage = [](const char* text) { prompted = text; };
+    ENT_Hooks().promptMessage = [](short, short, const char* text) { prompted = text; };
     cp = new CPClass(1);
     for (char kind : kAllKinds) {
         SCOPED_TRACE(testing::Message() << "kind " << int(kind));

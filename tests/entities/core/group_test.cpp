@@ -89,7 +89,7 @@ class GroupTest : public EntityTest {
         h.undoCloseList = [] { ++rec->closes; };
         h.undoSaveWhichFlag = [](EntData* e, short kind) { rec->whichFlags.push_back({e, kind}); };
         h.undoSaveUnGroup = [](EntData*, EntData* member) { rec->ungrouped.push_back(member); };
-        h.promptMessage = [](const char* text) { rec->prompts.push_back(text); };
+        h.promptMessage = [](short, short, const char* text) { rec->prompts.push_back(text); };
         h.selectedEntities = [](qozList* list) {
             for (EntData* e : rec->selection)
                 LINK_ListAdd(*list, e);

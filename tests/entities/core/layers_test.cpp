@@ -123,7 +123,8 @@ TEST_F(LayerTest, DeletingALayerMarksItsEntitiesDeletedInOneUndoCommand)
     EXPECT_EQ(member->LayerId(), 3) << "an owned entity with links goes to the work layer";
     EXPECT_EQ(elsewhere->m_flags.deleted, 0);
     EXPECT_EQ(m_calls.undoOpen, 1);
-    EXPECT_EQ(m_calls.undoSaved, 2);
+    // The two deleted, and the owned one before it moved to the work layer.
+    EXPECT_EQ(m_calls.undoSaved, 3);
     EXPECT_EQ(m_calls.undoClose, 1);
     LINK_RemoveLinks(member, 0, 0);
 }

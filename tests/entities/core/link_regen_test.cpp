@@ -200,7 +200,7 @@ TEST_F(LinkRegenTest, DissolvingNeedsASelectionAndClearsUndo)
     prompts = &shown;
     undoCleared = 0;
     SS = entity_testing::makeStrings();
-    ENT_Hooks().promptMessage = [](const char* t) { prompts->push_back(t); };
+    ENT_Hooks().promptMessage = [](short, short, const char* t) { prompts->push_back(t); };
     ENT_Hooks().selectedCount = [] { return 0L; };
     ENT_Hooks().clearUndo = [] { ++undoCleared; };
     ENT_Hooks().confirm = [](const char*, const char*) { return true; };

@@ -188,7 +188,7 @@ TEST_F(LinkStorageTest, RecordsToMissingPartnersAreDroppedWithOneMessage)
 {
     static int messages;
     messages = 0;
-    ENT_Hooks().promptMessage = [](const char* t) { messages += std::string(t) == "#923"; };
+    ENT_Hooks().promptMessage = [](short, short, const char* t) { messages += std::string(t) == "#923"; };
     SS = entity_testing::makeStrings();
     TestEntity* p = add();
     TestEntity* c = add();

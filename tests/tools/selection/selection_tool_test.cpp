@@ -8,6 +8,7 @@
 
 #include "display/window_hooks.h"
 #include "input/seltool_fixture.h"
+#include "entities/core/entity_hooks.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ protected:
         h.eyeDrop = [] { ranAction("eye dropper"); };
         h.modifyDeepSelect = [] { ranAction("deep select"); };
         // The placeholder tool shows its instruction, then waits for a new tool.
-        WINDOW_Hooks().promptMessage = [](short kind, short, const char*) {
+        ENT_Hooks().promptMessage = [](short kind, short, const char*) {
             if (kind == 1) ranAction("placeholder");
         };
     }

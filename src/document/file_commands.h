@@ -1,0 +1,104 @@
+// The file commands' shared ground: the questions and notes they show, the
+// native document writer and reader they hand a file to, the Filing
+// settings they read, the auto-save guard, the error report, and the one
+// install function of the file commands.
+#pragma once
+
+#include <string>
+
+#include "base/file_name_spec.h"
+#include "base/fileio.h"
+
+// The "Filing" preferences that the file commands read, with their
+// defaults; the preferences pages fill them once they exist.
+struct FilingSettings {
+    bool netFileSharing = false;  // keep an open document's file locked
+    bool clearUndoOnSave = false; // clear undo after a successful save
+    short maxTmpFiles = 5;        // backups per document name, 1 to 10
+    bool autoSave = false;
+    short autoSaveCommands = 0;   // 0: no counting
+    short autoSaveMinutes = 0;    // 0: no timer
+};
+FilingSettings& FILE_Filing();
+// "MaxTmpFiles" within 1 and 10.
+short FILE_MaxTmpFiles();
+
+// Suspends auto-save while it lives; guards nest.
+class AutoSaveDisable {
+public:
+    AutoSaveDisable();
+    ~AutoSaveDisable();
+    AutoSaveDisable(const AutoSaveDisable&) = delete;
+    AutoSaveDisable& operator=(const AutoSaveDisable&) = delete;
+    static bool Active();
+};
+
+// Auto-save counting: one finished command counted, a backup written when
+// the count reaches "AutoSaveCommands" (CheckAutoSave); mode 0 takes one
+// change back (not below 0), mode 1 resets the count (DecrCommandCount).
+void FILE_CheckAutoSave();
+void FILE_DecrCommandCount(short mode);
+// The changes counted since the last backup.
+short FILE_AutoSaveCount();
+
+// What the file commands ask of the user and of the document storage. The
+// questions answer true for OK (yes); empty question slots show the
+// framework's dialogs. The document slots are the native writer and
+// reader; a command whose slot is empty fails with its message and changes
+// nothing.
+struct FileCommandHooks {
+    // A note (one button) and an OK/Cancel question.
+    void (*note)(const char* text, const char* title) = nullptr;
+    bool (*ask)(const char* text, const char* title) = nullptr;
+    // The save dialog (SYS_SafeSaveFile): true with `spec` filled.
+    bool (*saveDialog)(short type, FileNameSpec* spec) = nullptr;
+    // The open dialog (SYS_OpenFile): true with `spec` filled.
+    bool (*openDialog)(FileNameSpec* spec) = nullptr;
+    // Whether to save changes: 1 save, 2 do not save, 4 cancel.
+    short (*saveChanges)(const FileNameSpec& spec) = nullptr;
+    // Whether to revert to the saved file.
+    bool (*revertDialog)() = nullptr;
+    void (*beep)() = nullptr;
+
+    // Writes the current document (only the selected entities with
+    // `selectedOnly`) behind the prologue of `file` (kind 1 text, 2 binary);
+    // true when all was written and the stream closed, false with the
+    // stream still open.
+    bool (*writeDocument)(FileStream file, char kind, bool selectedOnly) = nullptr;
+    // Reads the document in `spec.stream` (opened with `kind`) into the
+    // current document, all or nothing, and closes the stream; on success
+    // the settings records are applied and `zoomExtents` tells whether the
+    // document asked to be zoomed to its extents. On failure `why` holds a
+    // message the reader did not show itself (empty when it did).
+    bool (*readDocument)(FileNameSpec& spec, char kind, double version, short mode, short layerFlag,
+                         bool* zoomExtents, std::string* why) = nullptr;
+    // Puts a file on top of the recent-files list (FileListPushEntry).
+    void (*pushRecentFile)(const FileNameSpec& spec) = nullptr;
+};
+FileCommandHooks& FILECMD_Hooks();
+
+// The text of the process error code (empty for 0); with `show` it is shown
+// in a stop note. The code is cleared in every case.
+std::string fmgr_ReportError(short show);
+
+// Puts the program's native writer, reader and document streams into the
+// slots (FILECMD_InstallHooks does it too).
+void FILECMD_InstallDocumentIO();
+
+// Sets the modelling version of the next header from the export flavour
+// (before a native stream is opened for writing).
+void FILECMD_PrepareWrite();
+
+// Installs the file commands into the window, platform, print, view and
+// construction-plane hooks, and the document writer and reader into the
+// file commands' own slots.
+void FILECMD_InstallHooks();
+
+// Shown by the file commands (the slots above, or the framework).
+namespace filecmd {
+void note(const std::string& text, const std::string& title);
+bool ask(const std::string& text, const std::string& title);
+void beep(int times);
+// String `id` of the strings file.
+std::string text(unsigned id);
+}  // namespace filecmd

@@ -1,0 +1,56 @@
+// Save, Save As, Save Selection, auto-save and the export commands: the
+// target is chosen, locked and vanished files are dealt with, and the
+// document is written to a temporary file beside the target that replaces
+// it only once it is complete and on disk.
+#pragma once
+
+#include <string>
+
+#include "base/file_name_spec.h"
+
+// Write modes.
+inline constexpr short kWriteSave = 1;
+inline constexpr short kWriteSaveAs = 2;
+inline constexpr short kWriteSelection = 3;
+inline constexpr short kWriteBackup = 10;
+
+// File types of the native document: 1 and 59 binary, 2 text.
+inline constexpr short kNativeBinaryType = 1;
+inline constexpr short kNativeTextType = 2;
+inline constexpr short kNativeBinaryType2 = 59;
+
+// Writes the current document with the file type and mode; 1 when written,
+// 0 when cancelled or failed (or without a document or a drawing window).
+short FILE_Write(short type, short mode);
+// Writes the current document to `spec`; 1 on success. A failed write
+// leaves any file at the path as it was and says so.
+short FILE_WriteTheFile(FileNameSpec& spec, short type, short mode);
+// Before a write (`save` 1) remembers the selection and selects what the
+// mode writes; afterwards (`save` 0) gives the selection back.
+void FILE_SetSelection(short mode, short save);
+// Appends `ext` (with or without its point) unless the name already ends in
+// "." + ext; 0 for a null argument, else 1.
+short CheckAndAddFileExt(std::string* name, const char* ext);
+
+// Writes the current document to `path` through a temporary file in the
+// same folder: the writer runs, the file is flushed to disk, renamed over
+// `path` and the folder flushed. On failure nothing at `path` changes, the
+// temporary file is gone and the process error code says why. `kind` 1 text,
+// 2 binary.
+bool FILE_WriteDocumentSafely(const std::string& path, char kind, bool selectedOnly);
+
+// The export commands: the exchange filters are not built yet, so these do
+// nothing and their menu items stay disabled (0).
+short FILE_Export();
+short FILE_Import();
+short FILE_Convert();
+short FILE_Samples();
+
+// The file locks of "NetFileSharing": an advisory lock held on an open
+// document's file while this program has it open. The file's permissions
+// are never changed. Lock gives false when another program holds it.
+bool FILE_LockFile(const std::string& path);
+void FILE_UnlockFile(const std::string& path);
+bool FILE_IsLockedHere(const std::string& path);
+// Whether another program holds the lock of a file.
+bool FILE_IsLockedElsewhere(const std::string& path);

@@ -1,0 +1,129 @@
+// Kills a program that saves a 100,000-entity document in a loop at random
+// moments; the file at the path must always read back whole with the
+// native reader, and hold at least the last save reported done. CI runs 10
+// kills (KESTRO_SAVE_KILLS sets the number; 100 by hand).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "document/file_commands.h"
+#include "document_fixture.h"
+
+extern char** environ;
+
+namespace {
+
+// The document at `path` read back with the native reader: "" when it is
+// whole (every point read, all of one generation), else what is wrong.
+std::string checkDocument(const std::string& path, long entities, long* generation)
+{
+    thelist->FreeList(1);
+    FileNameSpec spec(path);
+    double version = 8.77;
+    spec.stream = FILEIO_open_file(2, 20, path.c_str(), &version, true);
+    if (spec.stream == nullptr) return "no document header";
+    bool zoom = false;
+    std::string why;
+    if (!FILECMD_Hooks().readDocument(spec, 2, version, 101, 1, &zoom, &why)) return "not read " + why;
+    if (thelist->Count() != entities) return "read " + std::to_string(thelist->Count()) + " entities";
+    const double z = thelist->GetFirstData()->GetPts(0).z;
+    long n = 0;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next(), ++n) {
+        const Pt3D p = el->Data()->GetPts(0);
+        if (p.x != double(n) || p.y != 0.5 * double(n) || p.z != z) return "point " + std::to_string(n) + " differs";
+    }
+    *generation = static_cast<long>(z);
+    return "";
+}
+
+// The native reader's world (the document tests' own), with the file
+// commands' reader slot.
+class FileCmdSaveCrash : public doc_testing::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        FILECMD_InstallDocumentIO();
+    }
+    void TearDown() override
+    {
+        thelist->FreeList(1);
+        FILECMD_Hooks() = FileCommandHooks{};
+        DocumentTest::TearDown();
+    }
+};
+
+TEST_F(FileCmdSaveCrash, KillingASaveAtAnyMomentLeavesTheLastWholeDocument)
+{
+    const int kills = std::getenv("KESTRO_SAVE_KILLS") ? std::atoi(std::getenv("KESTRO_SAVE_KILLS")) : 10;
+    const long entities = 100000;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kestro-save-crash-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "Big.ke").string();
+    std::mt19937 random(20261227);
+    // About two save cycles of 100,000 points.
+    std::uniform_int_distribution<int> delay(0, 200);
+    long lastGeneration = 0;
+    int whole = 0;
+    for (int k = 0; k < kills; ++k) {
+        std::string program = KESTRO_SAVE_CRASH_LOOP;
+        std::string count = std::to_string(entities);
+        char* argv[] = {program.data(), const_cast<char*>(path.c_str()), count.data(), nullptr};
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        FILE* reports = ::fdopen(out[0], "r");
+        ASSERT_NE(reports, nullptr);
+        // The first save of this run is complete: from here on every
+        // moment of the loop (writing, flushing, renaming) is a target.
+        long reported = 0;
+        char line[64];
+        while (reported < 1 && std::fgets(line, sizeof line, reports) != nullptr) std::sscanf(line, "saved %ld", &reported);
+        ASSERT_EQ(reported, 1) << "the save loop did not finish a save at kill " << k;
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        while (std::fgets(line, sizeof line, reports) != nullptr) std::sscanf(line, "saved %ld", &reported);
+        std::fclose(reports);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the save loop ended by itself at kill " << k;
+        long generation = 0;
+        const std::string wrong = checkDocument(path, entities, &generation);
+        ASSERT_EQ(wrong, "") << "damaged document after kill " << k;
+        // A save reported done is in the file (or a later one is).
+        EXPECT_GE(generation, reported) << "a finished save was lost at kill " << k;
+        if (generation > 1) ++whole;
+        lastGeneration = std::max(lastGeneration, generation);
+        // Temporary files of killed saves are left behind; they never take
+        // the document's name.
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path() != path) std::filesystem::remove(entry.path());
+    }
+    EXPECT_GT(whole, 0) << "no kill came after a second save";
+    RecordProperty("kills_after_a_second_save", whole);
+    RecordProperty("last_generation", static_cast<int>(lastGeneration));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace

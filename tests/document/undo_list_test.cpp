@@ -1,0 +1,286 @@
+// The undo list's own rules: opening and closing commands, the stacks, the
+// command numbers, the Edit menu labels from the shipped strings, the
+// recorders' refusals and what is freed when the stacks are trimmed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "display/standard_views.h"
+#include "display/view.h"
+#include "display/view_upcalls.h"
+#include "undo_test_support.h"
+
+namespace {
+
+using namespace undo_testing;
+
+TEST_F(UndoTest, AnEmptyCommandIsDroppedAndStillEmptiesRedo)
+{
+    open();
+    lines[0]->Undo(UNDO_FLAG, 3);
+    undo->CloseList();
+    UNDO_UndoCmd(0);
+    ASSERT_FALSE(undo->RedoStackIsEmpty());
+    const short count = undo->CmdCount();
+
+    open();
+    EXPECT_EQ(undo->CloseList(), 0) << "an empty command reports 0";
+    EXPECT_TRUE(undo->UndoStackIsEmpty());
+    EXPECT_TRUE(undo->RedoStackIsEmpty()) << "opening a command empties redo";
+    EXPECT_EQ(undo->CmdCount(), count + 1);
+    EXPECT_EQ(undo->CloseList(), 1) << "closing with nothing open";
+}
+
+TEST_F(UndoTest, NestedCommandsStayTwoAndEachUndoesItsOwnChanges)
+{
+    open("Undo Outer ");
+    lines[0]->Undo(UNDO_FLAG, 3);
+    open("Undo Inner ");
+    lines[1]->Undo(UNDO_FLAG, 3);
+    EXPECT_EQ(undo->CloseList(), 1);
+    EXPECT_EQ(undo->CloseList(), 1) << "the second close finds the inner command again";
+    ASSERT_EQ(undo->UndoCount(), 2);
+    EXPECT_STREQ(undo->TopUndoCmd()->Name(), "Undo Inner ");
+
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(lines[1]->m_flags.shown, 1);
+    EXPECT_EQ(lines[0]->m_flags.shown, 0);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(lines[0]->m_flags.shown, 1);
+    EXPECT_EQ(undo->RedoCount(), 2);
+}
+
+TEST_F(UndoTest, LabelsComeFromTheShippedStrings)
+{
+    EXPECT_EQ(undo->UndoMenuLabel(0), "Can't Undo");
+    EXPECT_EQ(undo->RedoMenuLabel(0), "Can't Redo");
+    for (int i = 0; i < 11; ++i) {
+        open();
+        undo->CloseList();
+    }
+    open("Undo Move ");
+    lines[0]->Undo(UNDO_FLAG, 3);
+    undo->CloseList();
+    EXPECT_EQ(undo->TopUndoCmd()->CmdID(), 12);
+    EXPECT_EQ(s_undoLabel, "Undo Move 12") << "the name followed directly by the number";
+    EXPECT_EQ(undo->UndoMenuLabel(1), "Can't Undo");
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(s_redoLabel, "Redo Move 12");
+    EXPECT_EQ(s_undoLabel, "Can't Undo");
+
+    const std::string sixty(60, 'x');
+    open(sixty.c_str());
+    EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), sixty.substr(0, 49));
+}
+
+TEST_F(UndoTest, TheCommandNumberStartsAgainAfterItsLimit)
+{
+    for (int i = 0; i < UNDO_MaxCommandNumber; ++i) {
+        ASSERT_EQ(undo->InitList("Undo Step ", 1), 1);
+        undo->CloseList();
+    }
+    EXPECT_EQ(undo->CmdCount(), UNDO_MaxCommandNumber);
+    open();
+    lines[0]->Undo(UNDO_FLAG, 3);
+    undo->CloseList();
+    EXPECT_EQ(undo->TopUndoCmd()->CmdID(), 1);
+    EXPECT_TRUE(undo->Invariant());
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(lines[0]->m_flags.shown, 1);
+    EXPECT_TRUE(undo->Invariant());
+}
+
+// A line with a block of class data of its own, released through its
+// callback.
+int g_released = 0;
+struct DataLine : LineClass {
+    using LineClass::LineClass;
+    void Undo(UndoActionType action, UndoFlagType flag) override
+    {
+        if (action == UNDO_MISC_DATA && ENT_Hooks().undoSaveMiscData != nullptr) {
+            long block[4] = {1, 2, 3, 4};
+            ENT_Hooks().undoSaveMiscData(
+                this, block, sizeof block, [](EntData*, long*, long) -> short { return 1; },
+                [](EntData*, long*, long) { ++g_released; });
+        }
+        LineClass::Undo(action, flag);
+    }
+};
+
+TEST_F(UndoTest, TrimmedCommandsReleaseWhatTheyHold)
+{
+    g_released = 0;
+    EntData* a = add(new DataLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    EntData* b = add(new DataLine(Pt3D(0, 1, 0), Pt3D(1, 1, 0)));
+    for (EntData* e : {a, b}) {
+        open();
+        e->Undo(UNDO_MISC_DATA, 0);
+        undo->CloseList();
+    }
+    UNDO_UndoCmd(0);
+    ASSERT_EQ(undo->RedoCount(), 1);
+    EXPECT_EQ(g_released, 0) << "the block undo took stays for redo";
+    open();
+    EXPECT_EQ(g_released, 1) << "the redo stack goes when a command opens";
+    undo->CloseList();
+    undo->Clear();
+    EXPECT_EQ(g_released, 2);
+    EXPECT_TRUE(undo->UndoStackIsEmpty());
+}
+
+TEST_F(UndoTest, ACommandThatCannotBeRedoneEmptiesRedo)
+{
+    open();
+    lines[0]->Undo(UNDO_FLAG, 3);
+    undo->CloseList();
+    UNDO_UndoCmd(0);
+    ASSERT_EQ(undo->InitList("Undo Once ", 0), 1);
+    lines[1]->Undo(UNDO_FLAG, 3);
+    undo->CloseList();
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(lines[1]->m_flags.shown, 1);
+    EXPECT_TRUE(undo->RedoStackIsEmpty());
+
+    open();
+    lines[1]->Undo(UNDO_FLAG, 3);
+    undo->CloseList();
+    UNDO_UndoCmd(1);
+    EXPECT_TRUE(undo->RedoStackIsEmpty()) << "a discarded command is not kept for redo";
+    EXPECT_EQ(lines[1]->m_flags.shown, 1);
+    UNDO_RedoCmd(0);
+    EXPECT_EQ(lines[1]->m_flags.shown, 1);
+}
+
+TEST_F(UndoTest, RecordersNeedAnOpenCommandAndRecordEachEntityOnce)
+{
+    EXPECT_EQ(undo->SaveFlags(lines[0]), 0);
+    EXPECT_EQ(undo->RemoveEnt(nullptr, 0), 0);
+    open();
+    EXPECT_EQ(undo->SavePtr(lines[0]), 1);
+    EXPECT_EQ(undo->SavePtr(lines[0]), 1);
+    EXPECT_EQ(undo->SaveLinks(lines[0]), 1);
+    EXPECT_EQ(undo->SaveLinks(lines[0]), 1);
+    EXPECT_EQ(undo->TopUndoCmd()->ActionCount(), 2);
+    EntData* empty = add(new LineClass);
+    empty->AssignPts(nullptr, 0);
+    EXPECT_EQ(undo->SavePts(empty), 1) << "nothing to save";
+    EXPECT_EQ(undo->TopUndoCmd()->ActionCount(), 2);
+}
+
+TEST_F(UndoTest, UnchangedPointsAreLeftAlone)
+{
+    open();
+    lines[0]->Undo(UNDO_PTS, 0);
+    lines[0]->SetPts(1, lines[0]->GetPts(1) + Pt3D(1e-8, 0, 0));
+    lines[0]->m_flags.displayed = 0;
+    undo->CloseList();
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(lines[0]->m_flags.displayed, 0) << "not erased or marked for redraw";
+    EXPECT_DOUBLE_EQ(lines[0]->GetPts(1).x, 1e-8);
+}
+
+TEST_F(UndoTest, PoppingACommandCountsOneLessForAutoSave)
+{
+    static int decrements = 0;
+    decrements = 0;
+    WINDOW_Hooks().decrCommandCount = [](short mode) {
+        if (mode == 0) ++decrements;
+    };
+    open();
+    lines[0]->Undo(UNDO_FLAG, 3);
+    undo->CloseList();
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(decrements, 1);
+    UNDO_RedoCmd(0);
+    EXPECT_EQ(decrements, 1) << "redo does not lower the count";
+}
+
+TEST_F(UndoTest, AMoveOfManyEntitiesIsUndoneAndRedoneExactly)
+{
+    std::vector<EntData*> many;
+    for (int i = 0; i < 2000; ++i) many.push_back(add(new LineClass(Pt3D(i, 0, 0), Pt3D(i, 1, 0))));
+    Matrix4 m;
+    m.translate(10, 20, 30);
+    m.Type(MAT_TYPE_TRANSLATION);
+    const std::string before = describe();
+    open();
+    undo->SaveXForm(m);
+    for (EntData* e : many) {
+        undo->SavePtr(e);
+        e->Modify(2, m, nullptr);
+    }
+    undo->CloseList();
+    const std::string after = describe();
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(describe(), before);
+    UNDO_RedoCmd(0);
+    EXPECT_EQ(describe(), after);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UndoTest, AViewChangeIsUndoneAndRedone)
+{
+    const ViewUpcalls saved = VIEW_Upcalls();
+    VIEW_Upcalls().haveDrawWindow = [] { return true; };
+    EntListClass views;
+    viewlist = &views;
+    VIEW_InitViews(0);
+    ASSERT_EQ(VIEW_SetCurview(1, VIEW_KindTop, ""), VIEW_KindTop);
+    open();
+    undo->SaveView();
+    VIEW_SetCurview(1, VIEW_KindFront, "");
+    undo->CloseList();
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(curDrawView->m_flags.subType, VIEW_KindTop);
+    UNDO_RedoCmd(0);
+    EXPECT_EQ(curDrawView->m_flags.subType, VIEW_KindFront);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(curDrawView->m_flags.subType, VIEW_KindTop);
+    undo->Clear();
+    VIEW_SetCurviewPtr(nullptr);
+    views.FreeList(1);
+    viewlist = nullptr;
+    VIEW_Upcalls() = saved;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UndoTest, ADeletedLayerComesBackWithItsEntities)
+{
+    ASSERT_EQ(layerlist->GetEntityCount(layerA), 3);
+    ASSERT_TRUE(layerlist->DeleteLayer(layerA, 1, 0));
+    EXPECT_FALSE(layerlist->LayerExists(layerA));
+    for (EntData* e : lines) EXPECT_EQ(e->m_flags.deleted, 2);
+
+    UNDO_UndoCmd(0);
+    ASSERT_TRUE(layerlist->LayerExists(layerA));
+    EXPECT_STREQ(layerlist->GetName(layerA), "Walls");
+    for (EntData* e : lines) EXPECT_EQ(e->m_flags.deleted, 0);
+    // Counted from the list's standings: the restored flags were reported.
+    EXPECT_EQ(layerlist->GetEntityCount(layerA), 3);
+
+    UNDO_RedoCmd(0);
+    EXPECT_FALSE(layerlist->LayerExists(layerA));
+    EXPECT_EQ(layerlist->GetEntityCount(layerA), 0);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(layerlist->GetEntityCount(layerA), 3);
+}
+
+TEST_F(UndoTest, TheWindowsMakeListsAndRelabelThroughTheSlots)
+{
+    UndoList* list = WINDOW_Hooks().makeUndoList();
+    ASSERT_NE(list, nullptr);
+    s_undoLabel.clear();
+    WINDOW_Hooks().setUndoMenu(list, 0);
+    EXPECT_EQ(s_undoLabel, "Can't Undo");
+    WINDOW_Hooks().setRedoMenu(list, 1);
+    EXPECT_EQ(s_redoLabel, "Can't Redo");
+    WINDOW_Hooks().deleteUndoList(list);
+}
+
+}  // namespace

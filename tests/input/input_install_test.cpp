@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "display/view_hooks.h"
+#include "display/view_upcalls.h"
+#include "display/window_hooks.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/layers.h"
+#include "input/input_install.h"
+#include "input/selection.h"
+#include "input/snap_engine.h"
+#include "ui/edit_controls.h"
+#include "ui/validation_log_dialog.h"
+
+// Start-up fills every slot through which the lower folders reach
+// selection, picking, snapping and point input, and makes the selection and
+// the drafting assistant.
+TEST(InputInstallTest, StartUpFillsEverySlotOfTheFolderAndMakesTheSingletons)
+{
+    INPUT_Install();
+    ASSERT_NE(gSelect, nullptr);
+    ASSERT_NE(SmartCursor, nullptr);
+    EXPECT_EQ(SmartCursor->SnapsEnabled(1), 1);
+    EXPECT_EQ(SmartCursor->GetFilterOption(SK_Grid), 0);
+
+    const EntHooks& e = ENT_Hooks();
+    const WindowHooks& w = WINDOW_Hooks();
+    const ViewUpcalls& vu = VIEW_Upcalls();
+    const struct {
+        const char* name;
+        bool set;
+    } slots[] = {
+        {"snapUpdateEntity", e.snapUpdateEntity != nullptr},
+        {"freeSnapData", e.freeSnapData != nullptr},
+        {"deselectOne", e.deselectOne != nullptr},
+        {"notifySelect", e.notifySelect != nullptr},
+        {"removeFromSelectList", e.removeFromSelectList != nullptr},
+        {"selectedCount", e.selectedCount != nullptr},
+        {"selectedEntities", e.selectedEntities != nullptr},
+        {"selectOne", e.selectOne != nullptr},
+        {"pickAllowingLocked", e.pickAllowingLocked != nullptr},
+        {"pickEntities", e.pickEntities != nullptr},
+        {"setPickRecord", e.setPickRecord != nullptr},
+        {"checkDefPtInBox", e.checkDefPtInBox != nullptr},
+        {"checkDPtSegInBox", e.checkDPtSegInBox != nullptr},
+        {"checkPtSegInBox", e.checkPtSegInBox != nullptr},
+        {"pickDefPoints", e.pickDefPoints != nullptr},
+        {"pickSegments", e.pickSegments != nullptr},
+        {"drawEnds", e.drawEnds != nullptr},
+        {"notImplemented", e.notImplemented != nullptr},
+        {"snapInitCursor", w.snapInitCursor != nullptr},
+        {"snapUpdateFile", w.snapUpdateFile != nullptr},
+        {"clearSelectionTable", w.clearSelectionTable != nullptr},
+        {"setSelectionActive", w.setSelectionActive != nullptr},
+        {"initSnapCursor", vu.initSnapCursor != nullptr},
+        {"snapCursor", vu.snapCursor != nullptr},
+        {"getArea", vu.getArea != nullptr},
+        {"getModelPts", VIEW_Hooks().getModelPts != nullptr},
+        {"hasSelection", EDIT_Hooks().hasSelection != nullptr},
+        {"deselectAll", EDIT_Hooks().deselectAll != nullptr},
+        {"validation selectOne", VALOBJ_Hooks().selectOne != nullptr},
+        {"snap palette refresh", SNAP_Hooks().filtersUpdate != nullptr},
+        {"layer selectMaskUpdate", LAYER_Hooks().selectMaskUpdate != nullptr},
+    };
+    for (const auto& slot : slots) EXPECT_TRUE(slot.set) << slot.name;
+
+    // A second start-up keeps the singletons.
+    SelectClass* selection = gSelect;
+    SCData* cursor = SmartCursor;
+    INPUT_Install();
+    EXPECT_EQ(gSelect, selection);
+    EXPECT_EQ(SmartCursor, cursor);
+}
