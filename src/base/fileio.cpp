@@ -426,6 +426,34 @@ long FILEIO_GetDataPos(FileStream file, char kind)
 
 namespace {
 bool patchInMemory(FileStream file, char kind, long position);
+
+// The size field of a block still in the stream's write buffer, written
+// there (glibc lays its buffer pointers open): seeking back and forth
+// would write the buffer out and read it in again for every block.
+bool patchInBuffer(FileStream file, char kind, long position, long end)
+{
+#ifdef __GLIBC__
+    if (end < 0 || position < 0 || file->_IO_write_base == nullptr || file->_IO_write_ptr <= file->_IO_write_base)
+        return false;
+    const long pending = static_cast<long>(file->_IO_write_ptr - file->_IO_write_base);
+    const long bufferStart = end - pending;
+    const long width = kind == 1 ? kTextSizeWidth : 4;
+    if (position < bufferStart || position + width > end) return false;
+    char* at = file->_IO_write_base + (position - bufferStart);
+    const long size = end - position;
+    if (kind == 1) {
+        char text[32];
+        if (snprintf(text, sizeof text, "%11ld", size) != kTextSizeWidth) return false;
+        std::memcpy(at, text, kTextSizeWidth);
+    } else {
+        for (int i = 0; i < 4; ++i) at[i] = static_cast<char>(static_cast<uint32_t>(size) >> (24 - 8 * i));
+    }
+    return true;
+#else
+    (void)file, (void)kind, (void)position, (void)end;
+    return false;
+#endif
+}
 }
 
 void FILEIO_SetDataSize(FileStream file, char kind, long position)
@@ -433,6 +461,7 @@ void FILEIO_SetDataSize(FileStream file, char kind, long position)
     if (file == nullptr || (kind != 1 && kind != 2)) return;
     if (patchInMemory(file, kind, position)) return;
     long end = ftell(file);
+    if (patchInBuffer(file, kind, position, end)) return;
     if (end < 0 || position < 0 || fseek(file, position, SEEK_SET) != 0) return;
     long size = end - position;
     if (kind == 1) {

@@ -32,6 +32,7 @@
 #include "entities/core/links.h"
 #include "entities/core/pen_styles.h"
 #include "entities/core/read_checks.h"
+#include "kernel/kernel.h"
 
 namespace {
 
@@ -396,6 +397,11 @@ bool FILEIO_writedatabase(const FileNameSpec*, bool selectedOnly, FileStream fil
     }
     const short flavour = FILE_GetExportFlavor();
     const short master = FILE_MasterVersionForFlavour(flavour);
+    // The kernel blocks of a selection are those of the selected entities.
+    GEI_SetFileMode(selectedOnly ? 3 : 1);
+    struct MethodBack {
+        ~MethodBack() { GEI_SetFileMode(1); }
+    } methodBack;
     writeSettings(file, kind, flavour, master);
     prompt(kSavingText);
 

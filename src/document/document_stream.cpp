@@ -6,7 +6,9 @@
 #include <ctime>
 #include <string>
 
+#include "display/view_hooks.h"
 #include "document/export_flavour.h"
+#include "entities/core/construction_plane.h"
 
 namespace {
 
@@ -112,7 +114,13 @@ FileStream openDocument(char kind, char direction, const char* path, double* ver
 
 }  // namespace
 
-void DOC_InstallDocumentStreams() { FILEIO_SetDocumentOpener(&openDocument); }
+void DOC_InstallDocumentStreams()
+{
+    FILEIO_SetDocumentOpener(&openDocument);
+    // The records that write older layouts ask for the flavour being written.
+    CP_Hooks().exportFlavor = &FILE_GetExportFlavor;
+    VIEW_Hooks().exportFlavor = &FILE_GetExportFlavor;
+}
 
 void FILEIO_SetModelingVersion(double version) { gModelingVersion = version; }
 

@@ -16,7 +16,9 @@ struct bin_header_t {
 // The running program's modelling version, ten times the header's.
 inline constexpr double kRunningModelingVersion = 87.7;
 
-// Installs the document opener into the typed record functions.
+// Installs the document opener into the typed record functions, and the
+// export flavour into the records that write older layouts (the
+// construction plane, the views).
 void DOC_InstallDocumentStreams();
 
 // The version written into the next header, ten times its text (87.7 is

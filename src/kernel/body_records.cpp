@@ -365,8 +365,28 @@ BODY* GEI_ReadBody(FileStream file, char kind)
     return body;
 }
 
+namespace {
+short gFileMethod = 1;
+}
+
+void GEI_SetFileMode(short method) { gFileMethod = method; }
+
+short GEI_GetFileMode() { return gFileMethod; }
+
+short FileThisEntity(const EntData* entity, short method)
+{
+    if (entity == nullptr) return 0;
+    switch (method) {
+    case 3: return entity->m_flags.selected != 0 && entity->m_flags.deleted == 0 ? 1 : 0;
+    case 4: return entity->CheckFlags() ? 1 : 0;
+    case 5: return entity->m_flags.ownerKind == 0 ? 1 : 0;
+    default: return 1;
+    }
+}
+
 short GEI_WriteEntity(EntData* entity, FileStream file, char kind)
 {
+    if (!FileThisEntity(entity, gFileMethod)) return 0;
     ENTITY* kernelEntity = GEI_GetEntity(entity);
     if (file == nullptr || kernelEntity == nullptr || kernelEntity->Kind() != KernelKind::Body)
         return 0;

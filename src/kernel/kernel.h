@@ -275,8 +275,17 @@ BODY* GEI_ReadBody(FileStream file, char kind);
 // nothing to write. Reading gives the entity its body with ids made unique,
 // missing ids filled and the counter raised past them; 0 on failure (the
 // entity is to be rebuilt from its parameters).
+// Only entities filed by the filing method (GEI_SetFileMode) write a body.
 short GEI_WriteEntity(EntData* entity, FileStream file, char kind);
 short GEI_ReadEntity(EntData* entity, FileStream file, char kind);
+// The filing method of the document being written: 1 (the default) every
+// entity, 3 the selected and undeleted ones, 4 those that CheckFlags shows,
+// 5 those that no other entity owns; other methods file everything. The
+// document writer sets 1 for a whole document and 3 for a selection.
+void GEI_SetFileMode(short method);
+short GEI_GetFileMode();
+// Whether an entity is filed with the method (never a null entity).
+short FileThisEntity(const EntData* entity, short method);
 
 // ---------------------------------------------------------------------------
 // Kernel transforms as the program sees them

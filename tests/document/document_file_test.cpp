@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document_fixture.h"
+#include "kernel/kernel.h"
 
 using doc_testing::DocumentTest;
 using doc_testing::ForeignEntity;
@@ -30,6 +31,17 @@ protected:
     {
         for (int i = 0; i < 5; ++i) addLine(i);
         thelist->Insert(new ForeignEntity);
+    }
+    // The bytes of a populated document saved in `kind` (empty when the save
+    // failed); the current document then holds one line at x = 42.
+    std::string savedAndReplaced(char kind)
+    {
+        clearEntities();
+        populate();
+        const std::string whole = save(kind) ? bytes() : std::string();
+        clearEntities();
+        addLine(42);
+        return whole;
     }
 };
 
@@ -131,15 +143,10 @@ TEST_F(DocIOFileTest, ADocumentOfANewerVersionIsRefusedWithItsMessage)
 TEST_F(DocIOFileTest, TruncatedDocumentsAreRefusedAndChangeNothing)
 {
     for (char kind : {char(1), char(2)}) {
-        clearEntities();
-        populate();
-        ASSERT_TRUE(save(kind));
-        const std::string whole = bytes();
-        clearEntities();
-        addLine(42);
+        const std::string whole = savedAndReplaced(kind);
+        ASSERT_FALSE(whole.empty());
         const long layers = layerCount();
         const long views = viewlist->Count();
-        // Every cut of a small document, from inside the header to the last byte.
         // Cuts spread over the document, and every cut in its last bytes.
         std::vector<size_t> cuts;
         for (size_t cut = 20; cut < whole.size(); cut += whole.size() / 120 + 1) cuts.push_back(cut);
@@ -160,12 +167,8 @@ TEST_F(DocIOFileTest, TruncatedDocumentsAreRefusedAndChangeNothing)
 TEST_F(DocIOFileTest, DamagedDocumentsAreReadWholeOrRefusedWithNothingChanged)
 {
     for (char kind : {char(1), char(2)}) {
-        clearEntities();
-        populate();
-        ASSERT_TRUE(save(kind));
-        const std::string whole = bytes();
-        clearEntities();
-        addLine(42);
+        const std::string whole = savedAndReplaced(kind);
+        ASSERT_FALSE(whole.empty());
         for (size_t at = 20; at < whole.size(); at += whole.size() / 100 + 1) {
             for (unsigned char value : {0x00, 0xFF, 0x7F}) {
                 std::string damaged = whole;
@@ -222,6 +225,28 @@ TEST_F(DocIOFileTest, Version805SetsTheRepairFlagForTheRead)
     ASSERT_TRUE(save(1));
     ASSERT_TRUE(load(1));
     EXPECT_FALSE(FILE_Fix805806());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocIOFileTest, ASelectionSaveWritesTheSelectedEntitiesOnly)
+{
+    for (char kind : {char(1), char(2)}) {
+        clearEntities();
+        for (int i = 0; i < 4; ++i) addLine(i)->m_flags.selected = i % 2;
+        FileStream file = FILEIO_open_file(kind, 21, m_path.c_str(), nullptr, true);
+        ASSERT_NE(file, nullptr);
+        ASSERT_TRUE(FILEIO_writedatabase(nullptr, true, file, kind));
+        EXPECT_EQ(GEI_GetFileMode(), 1) << "the filing method goes back to the whole document";
+        clearEntities();
+        ASSERT_TRUE(load(kind));
+        ASSERT_EQ(thelist->Count(), 2);
+        EXPECT_EQ(thelist->GetFirstData()->GetPts(0).x, 1);
+        EXPECT_EQ(thelist->GetLastData()->GetPts(0).x, 3);
+        EXPECT_EQ(FILEIO_GetEntityCount(), 8);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+// Streams held in memory, and block sizes patched without seeking: the
+// bytes are those of a plain file written the plain way.
+#include "base/fileio.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string tempPath()
+{
+    char name[] = "/tmp/kestro-memstream-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    return name;
+}
+
+std::string contents(const std::string& path)
+{
+    std::string all;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return all;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) all.append(buffer, n);
+    std::fclose(f);
+    return all;
+}
+
+// Small blocks, a block larger than any stream buffer, and nested blocks.
+void writeBlocks(FileStream file, char kind)
+{
+    for (int i = 0; i < 50; ++i) {
+        const long at = FILEIO_GetDataPos(file, kind);
+        FILEIO_write_int(file, kind, i);
+        FILEIO_write_double(file, kind, i * 0.5);
+        FILEIO_SetDataSize(file, kind, at);
+    }
+    const long outer = FILEIO_GetDataPos(file, kind);
+    const long inner = FILEIO_GetDataPos(file, kind);
+    for (int i = 0; i < 20000; ++i) FILEIO_write_double(file, kind, i);
+    FILEIO_SetDataSize(file, kind, inner);
+    FILEIO_write_short(file, kind, 7);
+    FILEIO_SetDataSize(file, kind, outer);
+}
+
+TEST(DocIOMemoryStreams, BlocksReadTheSameWhateverTheStreamAndSizesArePatchedAlike)
+{
+    for (char kind : {char(1), char(2)}) {
+        const std::string plainPath = tempPath(), memoryPath = tempPath();
+        FILE* plain = std::fopen(plainPath.c_str(), "wb+");
+        ASSERT_NE(plain, nullptr);
+        writeBlocks(plain, kind);
+        std::fclose(plain);
+        FileStream memory = FILEIO_OpenInMemory(memoryPath.c_str(), true);
+        ASSERT_NE(memory, nullptr);
+        writeBlocks(memory, kind);
+        ASSERT_EQ(std::fclose(memory), 0);
+        const std::string bytes = contents(plainPath);
+        EXPECT_EQ(contents(memoryPath), bytes) << "kind " << int(kind);
+
+        FileStream in = FILEIO_OpenInMemory(memoryPath.c_str(), false);
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(FILEIO_BytesLeft(in), static_cast<long>(bytes.size()));
+        for (int i = 0; i < 50; ++i) {
+            EXPECT_GT(FILEIO_GetDataSize(in, kind), 0);
+            EXPECT_EQ(FILEIO_read_int(in, kind), i);
+            EXPECT_EQ(FILEIO_read_double(in, kind), i * 0.5);
+        }
+        const long outer = FILEIO_GetDataSize(in, kind);
+        const long inner = FILEIO_GetDataSize(in, kind);
+        EXPECT_GT(outer, inner);
+        for (int i = 0; i < 20000; ++i) ASSERT_EQ(FILEIO_read_double(in, kind), i);
+        EXPECT_EQ(FILEIO_read_short(in, kind), 7);
+        EXPECT_EQ(FILEIO_BytesLeft(in), 0);
+        std::fclose(in);
+        std::remove(plainPath.c_str());
+        std::remove(memoryPath.c_str());
+    }
+}
+
+TEST(DocIOMemoryStreams, FoldersDevicesAndMissingFilesAreRefused)
+{
+    EXPECT_EQ(FILEIO_OpenInMemory("/tmp", false), nullptr);
+    EXPECT_EQ(FILEIO_OpenInMemory("/tmp", true), nullptr);
+    EXPECT_EQ(FILEIO_OpenInMemory("/dev/null", false), nullptr);
+    EXPECT_EQ(FILEIO_OpenInMemory("/nonexistent-folder/x", true), nullptr);
+    EXPECT_EQ(FILEIO_OpenInMemory("/nonexistent-file-kestro", false), nullptr);
+    EXPECT_EQ(FILEIO_OpenInMemory(nullptr, false), nullptr);
+}
+
+}  // namespace
