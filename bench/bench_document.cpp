@@ -35,7 +35,7 @@ struct Document {
         viewlist = &views;
         layerlist = &layers;
         cp = &plane;
-        globals->drawSize = &size;
+        globals->drawSizeProps = &size;
         for (long i = 0; i < n; ++i) thelist->Insert(new LineClass(Pt3D(i, 0, 0), Pt3D(i, 1, 2)));
         char name[] = "/tmp/kestro-bench-doc-XXXXXX";
         const int fd = mkstemp(name);
@@ -48,7 +48,7 @@ struct Document {
         thelist = viewlist = nullptr;
         layerlist = nullptr;
         cp = nullptr;
-        globals->drawSize = nullptr;
+        globals->drawSizeProps = nullptr;
     }
     bool save(char kind)
     {

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     viewlist = &views;
     layerlist = &layers;
     cp = &plane;
-    globals->drawSize = &drawSize;
+    globals->drawSizeProps = &drawSize;
     auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 2, 3));
     entities.Insert(line);
 
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (out != nullptr && !FILEIO_writedatabase(nullptr, false, out, kind)) std::fclose(out);
     }
     std::remove(path().c_str());
-    globals->drawSize = nullptr;
+    globals->drawSizeProps = nullptr;
     thelist = viewlist = nullptr;
     layerlist = nullptr;
     cp = nullptr;

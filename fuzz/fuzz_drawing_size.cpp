@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ASC_ResetDepth();
     WindowPdfOptions window;
     gWindow = (data[0] & 0x80) != 0 ? &window : nullptr;
-    globals->CurDrawWindow = gWindow != nullptr ? 0 : -1;
+    globals->curWindowId = gWindow != nullptr ? 0 : -1;
 
     DrawSizeProps d;
     if (d.ReadFile(file, kind) == 101) {

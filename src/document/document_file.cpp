@@ -167,8 +167,8 @@ struct DocumentObjects {
         d.layers = layerlist;
         d.plane = cp;
         d.view = curview;
-        d.drawSize = globals != nullptr ? globals->drawSize : nullptr;
-        d.window = globals != nullptr ? globals->CurDrawWindow : -1;
+        d.drawSize = globals != nullptr ? globals->drawSizeProps : nullptr;
+        d.window = globals != nullptr ? globals->curWindowId : -1;
         d.curId = CurId;
         d.pdfOptions = WINDOW_OptionHooks().currentPdfOptions;
         return d;
@@ -181,8 +181,8 @@ struct DocumentObjects {
         cp = plane;
         curview = view;
         if (globals != nullptr) {
-            globals->drawSize = drawSize;
-            globals->CurDrawWindow = window;
+            globals->drawSizeProps = drawSize;
+            globals->curWindowId = window;
         }
         CurId = curId;
         WINDOW_OptionHooks().currentPdfOptions = pdfOptions;
@@ -266,7 +266,7 @@ bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntD
     }
     if (master >= 1) {
         DrawSizeProps scratch;
-        DrawSizeProps* target = globals != nullptr && globals->drawSize != nullptr ? globals->drawSize : &scratch;
+        DrawSizeProps* target = globals != nullptr && globals->drawSizeProps != nullptr ? globals->drawSizeProps : &scratch;
         if (target->ReadFile(file, kind) == 0 || ENT_ReadFellShort(file, kind)) {
             failure = "drawing size";
             return false;
@@ -453,7 +453,7 @@ bool FILEIO_writedatabase(const FileNameSpec*, bool selectedOnly, FileStream fil
         cp = savedPlane;
         if (master >= 1) {
             const DrawSizeProps defaults;
-            const DrawSizeProps* size = globals != nullptr && globals->drawSize != nullptr ? globals->drawSize : &defaults;
+            const DrawSizeProps* size = globals != nullptr && globals->drawSizeProps != nullptr ? globals->drawSizeProps : &defaults;
             size->WriteFile(file, kind, flavour);
         }
         if (master > 1) {

@@ -60,7 +60,7 @@ protected:
         viewlist = new EntListClass;
         layerlist = new LayerClass(1, nullptr);
         cp = new CPClass(1);
-        globals->drawSize = &m_drawSize;
+        globals->drawSizeProps = &m_drawSize;
         FILE_SetExportFlavor(kCurrentFlavour);
         char name[] = "/tmp/kestro-docio-XXXXXX";
         const int fd = mkstemp(name);
@@ -80,7 +80,7 @@ protected:
         layerlist = nullptr;
         cp = nullptr;
         curview = nullptr;
-        globals->drawSize = nullptr;
+        globals->drawSizeProps = nullptr;
         delete globals;
         globals = nullptr;
         SS = nullptr;

@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     const long count = argc > 2 ? std::atol(argv[2]) : 100000;
     globals = new GlobalClass;
     DrawSizeProps drawSize;
-    globals->drawSize = &drawSize;
+    globals->drawSizeProps = &drawSize;
     VIEW_InstallHooks();
     POINT_InstallKind();
     FILECMD_InstallDocumentIO();
