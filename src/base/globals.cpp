@@ -2,6 +2,11 @@
 #include "base/globals.h"
 
 #include <fcntl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 #include "base/app_folders.h"
@@ -61,6 +66,82 @@ unsigned short GlobalClass::FindInputWinId(short windowId) const
     for (unsigned short slot = 1; slot <= 24; slot++)
         if (inputWinSysId[slot - 1] == windowId) return slot;
     return 0;
+}
+
+namespace {
+
+void writeTextPref(const char* key, const std::string& value)
+{
+    if (BASE_Upcalls().writeTextPref != nullptr) BASE_Upcalls().writeTextPref(key, value);
+}
+
+bool readTextPref(const char* key, std::string* value)
+{
+    return BASE_Upcalls().readTextPref != nullptr && BASE_Upcalls().readTextPref(key, value);
+}
+
+} // namespace
+
+short GlobalClass::TextFontType(short font)
+{
+    textDefaults.font = font;
+    std::string family = BASE_Upcalls().fontFamilyName != nullptr ? BASE_Upcalls().fontFamilyName(font) : std::string();
+    if (family.size() > 64) family.resize(64);
+    writeTextPref("TextFontType", family);
+    return 1;
+}
+
+short GlobalClass::TextFontStyle(unsigned char style)
+{
+    textDefaults.style = style;
+    writeTextPref("TextFontStyle", std::to_string(static_cast<int16_t>(style)));
+    return 1;
+}
+
+short GlobalClass::TextFontHeight(double height, double scale)
+{
+    if (!(scale > 0.0)) scale = 1.0;
+    textDefaults.height = static_cast<float>(height / scale);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", height / scale);
+    writeTextPref("TextFontHeight", text);
+    return 1;
+}
+
+short GlobalClass::TextFontHeight(float height, float scale)
+{
+    if (!(scale > 0.0f)) scale = 1.0f;
+    textDefaults.height = height / scale;
+    char text[40];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(textDefaults.height));
+    writeTextPref("TextFontHeight", text);
+    return 1;
+}
+
+void GlobalClass::RestoreTextFontSettings()
+{
+    const BaseUpcalls& up = BASE_Upcalls();
+    std::string value;
+    if (readTextPref("TextFontType", &value) && !value.empty()) {
+        if (value.size() > 64) value.resize(64);
+        textDefaults.font = up.fontOfFamily != nullptr ? up.fontOfFamily(value) : 0;
+    } else {
+        textDefaults.font = up.trueTypeFont != nullptr ? up.trueTypeFont() : 0;
+    }
+    textDefaults.style = 0;
+    if (readTextPref("TextFontStyle", &value)) {
+        char* end = nullptr;
+        const long style = std::strtol(value.c_str(), &end, 10);
+        if (end != value.c_str()) textDefaults.style = static_cast<unsigned char>(style & 0xFF);
+    }
+    double width = 0.0;
+    double height = up.currentViewWidth != nullptr && up.currentViewWidth(&width) ? 0.05 * width : 1.0;
+    if (readTextPref("TextFontHeight", &value)) {
+        char* end = nullptr;
+        const double stored = std::strtod(value.c_str(), &end);
+        if (end != value.c_str() && std::isfinite(stored) && stored > 0.0) height = stored;
+    }
+    textDefaults.height = static_cast<float>(height);
 }
 
 short GlobalClass::FillColor(const RGB8& colour)

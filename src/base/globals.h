@@ -153,6 +153,21 @@ public:
     RGB8 FillColor() const { return fillColor; }
     short FillColor(const RGB8& colour);
 
+    // The settings of new text (textDefaults), kept as preference keys. The
+    // height is a model height at scale 1: TextFontHeight(scale) gives it at a
+    // drawing scale, and the setters take a height at the given scale.
+    short TextFontType() const { return textDefaults.font; }
+    unsigned char TextFontStyle() const { return textDefaults.style; }
+    float TextFontHeight(float scale) const { return textDefaults.height * scale; }
+    short TextFontType(short font);
+    short TextFontStyle(unsigned char style);
+    short TextFontHeight(double height, double scale);
+    short TextFontHeight(float height, float scale);
+    // Reads the three keys back: the stored family's font, else the system's
+    // TrueType default; the stored style (low 8 bits); the stored height, else
+    // 5 % of the current view's width (1.0 without a view), at scale 1.
+    void RestoreTextFontSettings();
+
 #define QOZ_HOOK_SLOT(Name, Type, Params, Args)                 \
     void Set##Name(Type hook) { m_##Name = hook; }              \
     Type Get##Name() const { return m_##Name; }                 \

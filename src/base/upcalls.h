@@ -3,6 +3,8 @@
 // at start-up; tests install their own. An empty slot does nothing.
 #pragma once
 
+#include <string>
+
 class PictClass;
 struct RGB8;
 
@@ -33,6 +35,18 @@ struct BaseUpcalls {
     // The colour palette (250 fill, 251 line) shows the colour as its
     // current one and is redrawn, when it exists and is shown.
     void (*refreshColorPalette)(short paletteId, const RGB8& colour) = nullptr;
+    // The text defaults' preference keys ("TextFontType", "TextFontStyle",
+    // "TextFontHeight"): a stored value as text (false: none stored), and
+    // storing one. Empty: nothing is stored and the defaults apply.
+    bool (*readTextPref)(const char* key, std::string* value) = nullptr;
+    void (*writeTextPref)(const char* key, const std::string& value) = nullptr;
+    // Fonts by family name: a font's family name (empty: unknown), the font of
+    // a family name, the system's TrueType default. Empty: font 0, no name.
+    std::string (*fontFamilyName)(short font) = nullptr;
+    short (*fontOfFamily)(const std::string& family) = nullptr;
+    short (*trueTypeFont)() = nullptr;
+    // The width of the current view's box in model units (false: no view).
+    bool (*currentViewWidth)(double* width) = nullptr;
 };
 
 BaseUpcalls& BASE_Upcalls();

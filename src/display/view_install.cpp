@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/math/math_upcalls.h"
+#include "base/upcalls.h"
 #include "display/view.h"
 #include "display/gl_drawing.h"
 #include "entities/core/construction_plane.h"
@@ -152,4 +153,9 @@ void VIEW_InstallHooks()
     plane.viewToMod = planeViewToMod;
     plane.visibleXRange = planeVisibleXRange;
     plane.drawDotLine = SYS_DrawDotLine;
+    BASE_Upcalls().currentViewWidth = [](double* width) {
+        if (curview == nullptr) return false;
+        *width = curview->data.viewMax.x - curview->data.viewMin.x;
+        return true;
+    };
 }

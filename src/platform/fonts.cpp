@@ -2,6 +2,8 @@
 // converted into the program's contour records.
 #include "platform/fonts.h"
 
+#include "base/upcalls.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -222,6 +224,9 @@ std::string SYS_FontNumbersPath()
 
 void SYS_InitFonts()
 {
+    // The text defaults of the global state name their font by family.
+    BASE_Upcalls().fontOfFamily = [](const std::string& family) { return SYS_GetFontNumber(family.c_str()); };
+    BASE_Upcalls().trueTypeFont = SYS_GetTrueTypeFont;
     // Each start reads the numbers kept by earlier runs; the catalogue drawn
     // with so far is let go only once the new one is in place.
     auto fresh = std::make_unique<host::FontCatalogue>(SYS_FontNumbersPath());

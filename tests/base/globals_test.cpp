@@ -3,6 +3,8 @@
 #include "base/globals.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 #include <unistd.h>
 
 #include <cstdio>
@@ -194,3 +196,60 @@ TEST_F(GlobalState, TheErrorLogIsTruncatedAndNeverOpenedThroughALink)
     EXPECT_EQ(state.errorLogFile, nullptr);
     EXPECT_EQ(readAll(victim), "precious");
 }
+
+namespace {
+
+std::map<std::string, std::string> textPrefs;
+
+// The text defaults go to their preference keys and come back from them;
+// without stored keys the system font and a height from the view apply.
+TEST_F(GlobalState, TextDefaultsAreKeptAsPreferenceKeysAndRestored)
+{
+    textPrefs.clear();
+    BaseUpcalls& up = BASE_Upcalls();
+    const BaseUpcalls saved = up;
+    up.readTextPref = [](const char* key, std::string* value) {
+        auto it = textPrefs.find(key);
+        if (it == textPrefs.end()) return false;
+        *value = it->second;
+        return true;
+    };
+    up.writeTextPref = [](const char* key, const std::string& value) { textPrefs[key] = value; };
+    up.fontFamilyName = [](short font) { return std::string(font == 7 ? "Serif" : ""); };
+    up.fontOfFamily = [](const std::string& family) { return short(family == "Serif" ? 7 : 3); };
+    up.trueTypeFont = [] { return short(21); };
+    up.currentViewWidth = nullptr;
+
+    GlobalClass state;
+    // Nothing stored, no view: the system's TrueType font, style 0, height 1.
+    state.RestoreTextFontSettings();
+    EXPECT_EQ(state.TextFontType(), 21);
+    EXPECT_EQ(state.TextFontStyle(), 0);
+    EXPECT_FLOAT_EQ(state.TextFontHeight(1.0f), 1.0f);
+
+    EXPECT_EQ(state.TextFontType(short(7)), 1);
+    EXPECT_EQ(state.TextFontStyle(static_cast<unsigned char>(3)), 1);
+    EXPECT_EQ(state.TextFontHeight(10.0, 2.0), 1);  // 10 at scale 2 is 5 at scale 1
+    EXPECT_EQ(textPrefs["TextFontType"], "Serif");
+    EXPECT_EQ(textPrefs["TextFontStyle"], "3");
+    EXPECT_DOUBLE_EQ(std::stod(textPrefs["TextFontHeight"]), 5.0);
+    EXPECT_FLOAT_EQ(state.TextFontHeight(4.0f), 20.0f);
+
+    GlobalClass next;
+    next.RestoreTextFontSettings();
+    EXPECT_EQ(next.TextFontType(), 7);
+    EXPECT_EQ(next.TextFontStyle(), 3);
+    EXPECT_FLOAT_EQ(next.TextFontHeight(1.0f), 5.0f);
+
+    // A stored height that is not a positive number gives the view's default.
+    textPrefs["TextFontHeight"] = "-4";
+    up.currentViewWidth = [](double* width) {
+        *width = 200.0;
+        return true;
+    };
+    next.RestoreTextFontSettings();
+    EXPECT_FLOAT_EQ(next.TextFontHeight(1.0f), 10.0f);
+    up = saved;
+}
+
+}  // namespace
