@@ -4,7 +4,7 @@
 // document being read and two flags of the document's life. A value type:
 // copies copy every field but the stream, which stays with the one object
 // that opened it (two copies closing one stream would close it twice), and
-// destroying a specification frees nothing.
+// destroying one frees nothing.
 #pragma once
 
 #include "base/fileio.h"
@@ -19,7 +19,7 @@ struct FileNameSpec {
     // Splits a full path at its last "/" and resolves the folder.
     explicit FileNameSpec(const std::string& fullPath);
     // A folder and a name: a "/" is added to a non-empty folder that lacks
-    // it. No name, or a name that holds "/", leaves the specification clear.
+    // it. No name, or a name that holds "/", leaves the record clear.
     FileNameSpec(const std::string& folder, const std::string& fileName);
     FileNameSpec(const FileNameSpec& other);
     FileNameSpec& operator=(const FileNameSpec& other);
@@ -60,7 +60,7 @@ struct FileNameSpec {
 // text stays.
 void FileNameSpecInit(FileNameSpec& spec);
 std::string FILE_FullNameFromSpec(const FileNameSpec& spec);
-// The folder of the specification followed by `relative`.
+// The folder of the file name followed by `relative`.
 std::string FILE_AppendPath(const FileNameSpec& spec, const std::string& relative);
 // `path` up to and including its last "/" that is not its final character;
 // with none, only the first character ("" for an empty path).
