@@ -371,6 +371,22 @@ short gFileMethod = 1;
 long gWriteFailures = 0;
 }
 
+namespace {
+
+// With "AcisCheckOnOpen", a body the kernel's check finds bad is refused
+// (and freed) like a damaged one, so that its entity is rebuilt.
+BODY* checkedOnOpen(BODY* body)
+{
+    if (body == nullptr || KERNEL_Upcalls().checkOnOpen == nullptr || !KERNEL_Upcalls().checkOnOpen())
+        return body;
+    if (GEI_CheckEntity(body) == 1) return body;
+    delete body;
+    warn("A kernel body of the document failed its check: the body is rebuilt.");
+    return nullptr;
+}
+
+}  // namespace
+
 void GEI_SetFileMode(short method) { gFileMethod = method; }
 
 short GEI_GetFileMode() { return gFileMethod; }
@@ -487,7 +503,7 @@ short GEI_ReadEmbeddedAcisData(FileStream file, char kind, EntData* mark)
     for (long i = 0; i < count; i++) {
         const long place = FILEIO_read_long(file, kind);
         const long type = FILEIO_read_long(file, kind);
-        BODY* body = GEI_ReadBody(file, kind);
+        BODY* body = checkedOnOpen(GEI_ReadBody(file, kind));
         // Places rise strictly; a body whose place or type does not fit its
         // entity is not given to another one.
         if (std::ferror(file) || place <= previous || place >= static_cast<long>(load.size())) {
@@ -520,7 +536,7 @@ short GEI_ReadEmbeddedAcisData(FileStream file, char kind, EntData* mark)
 
 short GEI_ReadEntity(EntData* entity, FileStream file, char kind)
 {
-    BODY* body = GEI_ReadBody(file, kind);
+    BODY* body = checkedOnOpen(GEI_ReadBody(file, kind));
     if (body == nullptr || entity == nullptr) {
         delete body;
         if (entity != nullptr && GEI_GetEntity(entity) != nullptr) {

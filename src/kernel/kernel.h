@@ -157,6 +157,9 @@ struct KernelUpcalls {
     short (*currentToolItem)() = nullptr;
     // Advances the busy cursor on the prompt line.
     void (*showBusy)() = nullptr;
+    // The File preference "AcisCheckOnOpen": bodies read from documents are
+    // checked, and refused when bad. Empty: off.
+    bool (*checkOnOpen)() = nullptr;
 };
 KernelUpcalls& KERNEL_Upcalls();
 

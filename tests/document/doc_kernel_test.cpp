@@ -4,6 +4,9 @@
 // save.
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepGProp.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Line.hxx>
 #include <gp_Lin.hxx>
@@ -156,6 +159,44 @@ TEST_F(DocKernelTest, ABodyThatCannotBeWrittenFailsTheSave)
         addCurve(1);
         EXPECT_TRUE(save(2, flavour));
     }
+}
+
+bool gCheckOnOpen = false;
+
+TEST_F(DocKernelTest, WithTheCheckOnOpenABadBodyIsRefusedAndAGoodOneTaken)
+{
+    // A straight edge whose start vertex lies far off its line.
+    BRep_Builder builder;
+    TopoDS_Edge bad;
+    builder.MakeEdge(bad, new Geom_Line(gp_Lin(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0))), 1e-7);
+    TopoDS_Vertex start, end;
+    builder.MakeVertex(start, gp_Pnt(5, 5, 5), 1e-7);
+    builder.MakeVertex(end, gp_Pnt(1, 0, 0), 1e-7);
+    builder.Add(bad, start.Oriented(TopAbs_FORWARD));
+    builder.Add(bad, end.Oriented(TopAbs_REVERSED));
+    builder.Range(bad, 0, 1);
+    const KernelUpcalls saved = KERNEL_Upcalls();
+    KERNEL_Upcalls().checkOnOpen = [] { return gCheckOnOpen; };
+    for (short flavour : {short(kCurrentFlavour), short(3)}) {
+        for (bool check : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "flavour " << flavour << " check " << check);
+            clearEntities();
+            addCurve(2);
+            auto* curve = new ACurveClass();
+            GEI_SetEntity(curve, KERNEL_MakeBody(bad));
+            thelist->Insert(curve);
+            ASSERT_TRUE(save(2, flavour));
+            clearEntities();
+            gCheckOnOpen = check;
+            ASSERT_TRUE(load(2)) << FILEIO_LastDocumentError();
+            gCheckOnOpen = false;
+            const std::vector<double> lengths = bodyLengths();
+            ASSERT_EQ(lengths.size(), 2u);
+            EXPECT_EQ(lengths[0], 2);
+            EXPECT_EQ(lengths[1] < 0, check);
+        }
+    }
+    KERNEL_Upcalls() = saved;
 }
 
 TEST_F(DocKernelTest, OnlyEntitiesWithKernelDataOfTheirOwnCarryIt)
