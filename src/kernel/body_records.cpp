@@ -17,6 +17,7 @@
 #include "base/msglog.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/links.h"
 #include "kernel/occt_body.h"
 
 namespace {
@@ -460,6 +461,48 @@ std::vector<EmbeddedItem> embeddedItems(const EntListClass& written, short metho
 }
 
 }  // namespace
+
+short add_Solid(EntData* entity, ENTITY_LIST& list, short /*includeUnsaved*/, short setColour)
+{
+    ENTITY* k = GEI_GetEntity(entity);
+    if (k == nullptr) return 0;
+    if (setColour) GEI_SetACISColor(entity, k);
+    list.push_back(k);
+    return 1;
+}
+
+short add_Curve(EntData* entity, ENTITY_LIST& list, short convert, short setColour)
+{
+    if (entity == nullptr) return 0;
+    if (convert) {
+        BODY* wire = nullptr;
+        if (!GEI_QOZToWire(entity, &wire) || wire == nullptr) return 0;
+        if (setColour) GEI_SetACISColor(entity, wire);
+        list.push_back(wire);
+        return 1;
+    }
+    return add_Solid(entity, list, 1, setColour);
+}
+
+short gei_WriteGroupEnt(EntData* member, void* context)
+{
+    auto* c = static_cast<GroupGatherContext*>(context);
+    if (member == nullptr || c == nullptr || c->list == nullptr) return 1;
+    switch (member->m_flags.type) {
+    case ENT_SOLID:
+    case ENT_FREEFORM_SURFACE: add_Solid(member, *c->list, c->include, 1); break;
+    case ENT_KERNEL_CURVE: add_Curve(member, *c->list, c->convert, 1); break;
+    case ENT_GROUP:
+        if (c->depth < 64) {
+            ++c->depth;
+            LINK_ForEachChild(member, LINK_GROUP, gei_WriteGroupEnt, context);
+            --c->depth;
+        }
+        break;
+    default: break;
+    }
+    return 1;
+}
 
 long GEI_EmbeddedBodyCount(const EntListClass& written, short method)
 {

@@ -306,6 +306,27 @@ void GEI_ResetKernelWriteFailures();
 short GEI_EmbedAcisData(FileStream file, char kind, const EntListClass& written, short method);
 // How many bodies such a block of the written entities would hold.
 long GEI_EmbeddedBodyCount(const EntListClass& written, short method);
+// Gathering kernel entities into a save list (the exchange files too).
+using ENTITY_LIST = std::vector<ENTITY*>;
+// A solid's or free-form surface's kernel entity, coloured first with
+// `setColour`. `includeUnsaved` is for solids that keep no kernel data in
+// documents; every solid keeps it so far. 1 when something was added.
+short add_Solid(EntData* entity, ENTITY_LIST& list, short includeUnsaved, short setColour);
+// A kernel curve: with `convert` a new wire body of the program curve
+// (GEI_QOZToWire; the caller deletes it), else its own kernel entity, a
+// wire body whole so that no edge of it is lost. 1 when something was added.
+short add_Curve(EntData* entity, ENTITY_LIST& list, short convert, short setColour);
+// What gei_WriteGroupEnt is given: the list, and the flags for curves and solids.
+struct GroupGatherContext {
+    ENTITY_LIST* list = nullptr;
+    short convert = 0;
+    short include = 1;
+    short depth = 0;  // of nested groups; a cycle of links stops at 64
+};
+// One member of a group (a LINK_ForEachChild callback over LINK_GROUP):
+// solids and surfaces through add_Solid, kernel curves through add_Curve,
+// nested groups through their members. Always 1 (go on).
+short gei_WriteGroupEnt(EntData* member, void* context);
 // Reads such a block (the stream is inside the document's framed section)
 // and gives each entity of the load, those behind `mark` (all when null),
 // its body by its place; a body whose place or type does not match is
