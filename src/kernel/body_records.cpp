@@ -386,6 +386,27 @@ BODY* checkedOnOpen(BODY* body)
     return nullptr;
 }
 
+// Gives an entity a body read from a document in place of the one it had:
+// outside the curve kinds, ids are made unique, missing ids given and the
+// counter raised past them. 0 (the body freed) when the entity keeps none.
+short takeBody(EntData* entity, BODY* body)
+{
+    if (ENTITY* old = GEI_GetEntity(entity); old != nullptr && old != body)
+        Delete(old);
+    if (GEI_SetEntity(entity, body) == nullptr) {
+        delete body;
+        return 0;
+    }
+    EntType type = entity->m_flags.type;
+    bool curve = (type >= ENT_LINE && type <= ENT_ELLIPSE) || type == ENT_KERNEL_CURVE || type == ENT_BSPLINE;
+    if (!curve) {
+        GEI_MakeUniqueIds(body);
+        GEI_SetEdgeFaceID(body, 0);
+        GEI_UpdateMaxId(entity);
+    }
+    return 1;
+}
+
 }  // namespace
 
 void GEI_SetFileMode(short method) { gFileMethod = method; }
@@ -562,17 +583,7 @@ short GEI_ReadEmbeddedAcisData(FileStream file, char kind, EntData* mark)
             warn("A kernel body of the document fits no entity: it is dropped.");
             continue;
         }
-        if (ENTITY* old = GEI_GetEntity(e); old != nullptr && old != body) Delete(old);
-        if (GEI_SetEntity(e, body) == nullptr) {
-            delete body;
-            continue;
-        }
-        if (e->m_flags.type != ENT_KERNEL_CURVE && e->m_flags.type != ENT_BSPLINE) {
-            GEI_MakeUniqueIds(body);
-            GEI_SetEdgeFaceID(body, 0);
-            GEI_UpdateMaxId(e);
-        }
-        if (e->m_flags.deleted != 0) GEI_Delete(e);
+        if (takeBody(e, body) && e->m_flags.deleted != 0) GEI_Delete(e);
     }
     return 1;
 }
@@ -588,18 +599,5 @@ short GEI_ReadEntity(EntData* entity, FileStream file, char kind)
         }
         return 0;
     }
-    if (ENTITY* old = GEI_GetEntity(entity); old != nullptr && old != body)
-        Delete(old);
-    if (GEI_SetEntity(entity, body) == nullptr) {
-        delete body;
-        return 0;
-    }
-    EntType type = entity->m_flags.type;
-    bool curve = (type >= ENT_LINE && type <= ENT_ELLIPSE) || type == ENT_KERNEL_CURVE || type == ENT_BSPLINE;
-    if (!curve) {
-        GEI_MakeUniqueIds(body);
-        GEI_SetEdgeFaceID(body, 0);
-        GEI_UpdateMaxId(entity);
-    }
-    return 1;
+    return takeBody(entity, body);
 }
