@@ -299,13 +299,16 @@ bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntD
     if (master < 2) {
         const short marker = FILEIO_read_short(file, kind);
         if (marker == kKernelBlock) {
-            // Kernel text of another kernel: the bodies it describes cannot
-            // be rebuilt here, so the block is passed over with a warning.
-            if (!readFramed(file, kind, [] {})) {
+            // The bodies of the entities of this load. A block that is not
+            // ours (another kernel's text) or is damaged leaves them without
+            // bodies; the frame says where the section ends whatever it holds.
+            if (!readFramed(file, kind, [&] {
+                    if (!checking && !GEI_ReadEmbeddedAcisData(file, kind, mark))
+                        MSGLOG_AddWarningMsg("Document: embedded kernel block not read", kSource, __LINE__);
+                })) {
                 failure = "embedded kernel block";
                 return false;
             }
-            if (!checking) MSGLOG_AddWarningMsg("Document: embedded kernel text passed over", kSource, __LINE__);
         } else if (marker != kNoKernelBlock) {
             failure = "embedded kernel block marker";
             return false;
@@ -426,15 +429,17 @@ bool FILEIO_writedatabase(const FileNameSpec*, bool selectedOnly, FileStream fil
         e->m_flags.scratchMark = static_cast<int16_t>(LINK_CountLinks(e));
         ++count;
     }
-    if (all) {
-        ENTLIST_WriteEntities(file, kind, *thelist, flavour);
-    } else {
-        EntListClass prepared;
+    GEI_ResetKernelWriteFailures();
+    EntListClass prepared;
+    struct PreparedBack {
+        EntListClass& list;
+        ~PreparedBack() { list.FreeList(0); }
+    } preparedBack{prepared};
+    if (!all)
         for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
             if (isWritten(el->Data(), selectedOnly)) prepared.Insert(el->Data());
-        ENTLIST_WriteEntities(file, kind, prepared, flavour);
-        prepared.FreeList(0);
-    }
+    const EntListClass& written = all ? *thelist : prepared;
+    ENTLIST_WriteEntities(file, kind, written, flavour);
     FILEIO_write_short(file, kind, kEntityEnd);
     FILEIO_StoreEntityCount(file, kind, 4 * count);
     bool ok = !streamFailed(file);
@@ -468,10 +473,23 @@ bool FILEIO_writedatabase(const FileNameSpec*, bool selectedOnly, FileStream fil
                 if (DOC_Hooks().writeVarRelations != nullptr) DOC_Hooks().writeVarRelations(file, kind);
             });
         }
-        // The bodies travel inside their entities; the older layouts get the
-        // marker that says no kernel block follows.
-        if (master < 2) FILEIO_write_short(file, kind, kNoKernelBlock);
+        // The bodies travel inside their entities; the older layouts carry
+        // them in one kernel block at the end, paired with their entities by
+        // their places among those written.
+        if (master < 2 && GEI_EmbeddedBodyCount(written, GEI_GetFileMode()) > 0) {
+            FILEIO_write_short(file, kind, kKernelBlock);
+            writeFramed(file, kind, [&] { GEI_EmbedAcisData(file, kind, written, GEI_GetFileMode()); });
+        } else if (master < 2) {
+            FILEIO_write_short(file, kind, kNoKernelBlock);
+        }
         ok = !streamFailed(file) && std::fflush(file) == 0;
+        if (ok && GEI_KernelWriteFailures() > 0) {
+            // A document whose bodies are missing is not a saved document:
+            // the old file stays as it was.
+            gLastError = "A kernel body could not be written: the document was not saved.";
+            MSGLOG_AddErrorMsg(gLastError.c_str(), kSource, __LINE__);
+            ok = false;
+        }
     }
     if (!ok) {
         if (globals != nullptr) globals->errorCode = kWriteFailed;

@@ -16,6 +16,8 @@
 
 #include "base/msglog.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/links.h"
 #include "kernel/occt_body.h"
 
 namespace {
@@ -367,7 +369,45 @@ BODY* GEI_ReadBody(FileStream file, char kind)
 
 namespace {
 short gFileMethod = 1;
+long gWriteFailures = 0;
 }
+
+namespace {
+
+// With "AcisCheckOnOpen", a body the kernel's check finds bad is refused
+// (and freed) like a damaged one, so that its entity is rebuilt.
+BODY* checkedOnOpen(BODY* body)
+{
+    if (body == nullptr || KERNEL_Upcalls().checkOnOpen == nullptr || !KERNEL_Upcalls().checkOnOpen())
+        return body;
+    if (GEI_CheckEntity(body) == 1) return body;
+    delete body;
+    warn("A kernel body of the document failed its check: the body is rebuilt.");
+    return nullptr;
+}
+
+// Gives an entity a body read from a document in place of the one it had:
+// outside the curve kinds, ids are made unique, missing ids given and the
+// counter raised past them. 0 (the body freed) when the entity keeps none.
+short takeBody(EntData* entity, BODY* body)
+{
+    if (ENTITY* old = GEI_GetEntity(entity); old != nullptr && old != body)
+        Delete(old);
+    if (GEI_SetEntity(entity, body) == nullptr) {
+        delete body;
+        return 0;
+    }
+    EntType type = entity->m_flags.type;
+    bool curve = (type >= ENT_LINE && type <= ENT_ELLIPSE) || type == ENT_KERNEL_CURVE || type == ENT_BSPLINE;
+    if (!curve) {
+        GEI_MakeUniqueIds(body);
+        GEI_SetEdgeFaceID(body, 0);
+        GEI_UpdateMaxId(entity);
+    }
+    return 1;
+}
+
+}  // namespace
 
 void GEI_SetFileMode(short method) { gFileMethod = method; }
 
@@ -391,12 +431,166 @@ short GEI_WriteEntity(EntData* entity, FileStream file, char kind)
     if (file == nullptr || kernelEntity == nullptr || kernelEntity->Kind() != KernelKind::Body)
         return 0;
     GEI_SetACISColor(entity, kernelEntity);
-    return GEI_WriteBody(static_cast<BODY*>(kernelEntity), file, kind);
+    if (GEI_WriteBody(static_cast<BODY*>(kernelEntity), file, kind)) return 1;
+    // A body that should go out and cannot is the save's failure, not a
+    // silent loss: the document writer asks after every save.
+    ++gWriteFailures;
+    warn("A kernel body could not be written.");
+    return 0;
+}
+
+long GEI_KernelWriteFailures() { return gWriteFailures; }
+
+void GEI_ResetKernelWriteFailures() { gWriteFailures = 0; }
+
+short gei_HasAcisData(EntData* entity)
+{
+    if (entity == nullptr) return 0;
+    EntType type = entity->m_flags.type;
+    if (type == ENT_GENERIC) {
+        const auto held = static_cast<EntType>(static_cast<const GenericClass*>(entity)->HeldType());
+        return held == ENT_SOLID || held == ENT_FREEFORM_SURFACE || held == ENT_KERNEL_CURVE ? 1 : 0;
+    }
+    if (type == ENT_SOLID || type == ENT_FREEFORM_SURFACE) return 1;
+    if (type != ENT_KERNEL_CURVE) return 0;
+    if (entity->m_flags.subType == 1 && KERNEL_CurveReaders().kernelCurveForm != nullptr) {
+        KernelCurveForm form;
+        if (KERNEL_CurveReaders().kernelCurveForm(entity, &form) && form.s4 == 1) return 0;
+    }
+    return 1;
+}
+
+namespace {
+
+struct EmbeddedItem {
+    long place;
+    EntData* entity;
+};
+
+// The entities of the old block: filed, with kernel data and a body.
+std::vector<EmbeddedItem> embeddedItems(const EntListClass& written, short method)
+{
+    std::vector<EmbeddedItem> items;
+    long place = 0;
+    for (EntListElement* el = written.GetFirst(); el != nullptr; el = el->Next(), ++place) {
+        EntData* e = el->Data();
+        if (e == nullptr || !gei_HasAcisData(e) || !FileThisEntity(e, method)) continue;
+        ENTITY* k = GEI_GetEntity(e);
+        if (k != nullptr && k->Kind() == KernelKind::Body) items.push_back({place, e});
+    }
+    return items;
+}
+
+}  // namespace
+
+short add_Solid(EntData* entity, ENTITY_LIST& list, short /*includeUnsaved*/, short setColour)
+{
+    ENTITY* k = GEI_GetEntity(entity);
+    if (k == nullptr) return 0;
+    if (setColour) GEI_SetACISColor(entity, k);
+    list.push_back(k);
+    return 1;
+}
+
+short add_Curve(EntData* entity, ENTITY_LIST& list, short convert, short setColour)
+{
+    if (entity == nullptr) return 0;
+    if (convert) {
+        BODY* wire = nullptr;
+        if (!GEI_QOZToWire(entity, &wire) || wire == nullptr) return 0;
+        if (setColour) GEI_SetACISColor(entity, wire);
+        list.push_back(wire);
+        return 1;
+    }
+    return add_Solid(entity, list, 1, setColour);
+}
+
+short gei_WriteGroupEnt(EntData* member, void* context)
+{
+    auto* c = static_cast<GroupGatherContext*>(context);
+    if (member == nullptr || c == nullptr || c->list == nullptr) return 1;
+    switch (member->m_flags.type) {
+    case ENT_SOLID:
+    case ENT_FREEFORM_SURFACE: add_Solid(member, *c->list, c->include, 1); break;
+    case ENT_KERNEL_CURVE: add_Curve(member, *c->list, c->convert, 1); break;
+    case ENT_GROUP:
+        if (c->depth < 64) {
+            ++c->depth;
+            LINK_ForEachChild(member, LINK_GROUP, gei_WriteGroupEnt, context);
+            --c->depth;
+        }
+        break;
+    default: break;
+    }
+    return 1;
+}
+
+long GEI_EmbeddedBodyCount(const EntListClass& written, short method)
+{
+    return static_cast<long>(embeddedItems(written, method).size());
+}
+
+short GEI_EmbedAcisData(FileStream file, char kind, const EntListClass& written, short method)
+{
+    if (file == nullptr) return 0;
+    const std::vector<EmbeddedItem> items = embeddedItems(written, method);
+    FILEIO_write_long(file, kind, static_cast<long>(items.size()));
+    for (const EmbeddedItem& item : items) {
+        FILEIO_write_long(file, kind, item.place);
+        FILEIO_write_long(file, kind, static_cast<long>(item.entity->m_flags.type));
+        ENTITY* k = GEI_GetEntity(item.entity);
+        GEI_SetACISColor(item.entity, k);
+        if (!GEI_WriteBody(static_cast<BODY*>(k), file, kind)) {
+            ++gWriteFailures;
+            warn("A kernel body could not be written.");
+            return 0;
+        }
+    }
+    return items.empty() ? 0 : 1;
+}
+
+short GEI_ReadEmbeddedAcisData(FileStream file, char kind, EntData* mark)
+{
+    if (file == nullptr || thelist == nullptr) return 0;
+    std::vector<EntData*> load;
+    bool behind = mark == nullptr;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        if (behind) load.push_back(el->Data());
+        else if (el->Data() == mark) behind = true;
+    }
+    const long count = FILEIO_read_long(file, kind);
+    if (std::ferror(file) || count < 0 || count > static_cast<long>(load.size())) {
+        warn("The document's kernel block is damaged: its bodies are rebuilt.");
+        return 0;
+    }
+    long previous = -1;
+    for (long i = 0; i < count; i++) {
+        const long place = FILEIO_read_long(file, kind);
+        const long type = FILEIO_read_long(file, kind);
+        BODY* body = checkedOnOpen(GEI_ReadBody(file, kind));
+        // Places rise strictly; a body whose place or type does not fit its
+        // entity is not given to another one.
+        if (std::ferror(file) || place <= previous || place >= static_cast<long>(load.size())) {
+            delete body;
+            warn("The document's kernel block is damaged: its bodies are rebuilt.");
+            return 0;
+        }
+        previous = place;
+        EntData* e = load[static_cast<size_t>(place)];
+        if (body == nullptr) continue;
+        if (e == nullptr || static_cast<long>(e->m_flags.type) != type || !gei_HasAcisData(e)) {
+            delete body;
+            warn("A kernel body of the document fits no entity: it is dropped.");
+            continue;
+        }
+        if (takeBody(e, body) && e->m_flags.deleted != 0) GEI_Delete(e);
+    }
+    return 1;
 }
 
 short GEI_ReadEntity(EntData* entity, FileStream file, char kind)
 {
-    BODY* body = GEI_ReadBody(file, kind);
+    BODY* body = checkedOnOpen(GEI_ReadBody(file, kind));
     if (body == nullptr || entity == nullptr) {
         delete body;
         if (entity != nullptr && GEI_GetEntity(entity) != nullptr) {
@@ -405,18 +599,5 @@ short GEI_ReadEntity(EntData* entity, FileStream file, char kind)
         }
         return 0;
     }
-    if (ENTITY* old = GEI_GetEntity(entity); old != nullptr && old != body)
-        Delete(old);
-    if (GEI_SetEntity(entity, body) == nullptr) {
-        delete body;
-        return 0;
-    }
-    EntType type = entity->m_flags.type;
-    bool curve = (type >= ENT_LINE && type <= ENT_ELLIPSE) || type == ENT_KERNEL_CURVE || type == ENT_BSPLINE;
-    if (!curve) {
-        GEI_MakeUniqueIds(body);
-        GEI_SetEdgeFaceID(body, 0);
-        GEI_UpdateMaxId(entity);
-    }
-    return 1;
+    return takeBody(entity, body);
 }

@@ -19,6 +19,8 @@
 #include "base/math/matrix4.h"
 #include "base/math/pt3d.h"
 
+class EntListClass;
+
 class EntData;
 
 // ---------------------------------------------------------------------------
@@ -155,6 +157,9 @@ struct KernelUpcalls {
     short (*currentToolItem)() = nullptr;
     // Advances the busy cursor on the prompt line.
     void (*showBusy)() = nullptr;
+    // The File preference "AcisCheckOnOpen": bodies read from documents are
+    // checked, and refused when bad. Empty: off.
+    bool (*checkOnOpen)() = nullptr;
 };
 KernelUpcalls& KERNEL_Upcalls();
 
@@ -286,6 +291,47 @@ void GEI_SetFileMode(short method);
 short GEI_GetFileMode();
 // Whether an entity is filed with the method (never a null entity).
 short FileThisEntity(const EntData* entity, short method);
+// Whether an entity carries kernel data of its own: solids, free-form
+// surfaces and kernel curves (not an exploded-edge recipe, sub-kind 1 with
+// S4 = 1), and generic entities holding one of them.
+short gei_HasAcisData(EntData* entity);
+// Bodies that were filed but could not be written since the last reset: the
+// document writer fails the save when there are any.
+long GEI_KernelWriteFailures();
+void GEI_ResetKernelWriteFailures();
+// The kernel block at the end of documents of the older layouts: a count,
+// then for every filed entity with kernel data and a body, its place among
+// the entities written (from 0), its type and its body block. 1 when
+// anything was written.
+short GEI_EmbedAcisData(FileStream file, char kind, const EntListClass& written, short method);
+// How many bodies such a block of the written entities would hold.
+long GEI_EmbeddedBodyCount(const EntListClass& written, short method);
+// Gathering kernel entities into a save list (the exchange files too).
+using ENTITY_LIST = std::vector<ENTITY*>;
+// A solid's or free-form surface's kernel entity, coloured first with
+// `setColour`. `includeUnsaved` is for solids that keep no kernel data in
+// documents; every solid keeps it so far. 1 when something was added.
+short add_Solid(EntData* entity, ENTITY_LIST& list, short includeUnsaved, short setColour);
+// A kernel curve: with `convert` a new wire body of the program curve
+// (GEI_QOZToWire; the caller deletes it), else its own kernel entity, a
+// wire body whole so that no edge of it is lost. 1 when something was added.
+short add_Curve(EntData* entity, ENTITY_LIST& list, short convert, short setColour);
+// What gei_WriteGroupEnt is given: the list, and the flags for curves and solids.
+struct GroupGatherContext {
+    ENTITY_LIST* list = nullptr;
+    short convert = 0;
+    short include = 1;
+    short depth = 0;  // of nested groups; a cycle of links stops at 64
+};
+// One member of a group (a LINK_ForEachChild callback over LINK_GROUP):
+// solids and surfaces through add_Solid, kernel curves through add_Curve,
+// nested groups through their members. Always 1 (go on).
+short gei_WriteGroupEnt(EntData* member, void* context);
+// Reads such a block (the stream is inside the document's framed section)
+// and gives each entity of the load, those behind `mark` (all when null),
+// its body by its place; a body whose place or type does not match is
+// dropped. 0 when the block is damaged; the entities then have no bodies.
+short GEI_ReadEmbeddedAcisData(FileStream file, char kind, EntData* mark);
 
 // ---------------------------------------------------------------------------
 // Kernel transforms as the program sees them
@@ -641,6 +687,7 @@ struct KernelCurveForm {
     long pid = -1;              // persistent edge id of sub-kind 1
     double r1 = 0, r2 = 0, r3 = 0, r4 = 0;  // helix: pitch, diameter, taper (degrees), height
     short s1 = 0, s2 = 0;       // end-tangent flags; S1 the handedness of a helix
+    short s4 = 0;               // 1 on sub-kind 1: an exploded-edge recipe without a body of its own
     const NURBCurveClass* nurbs = nullptr;  // sub-kind 20; null when it has none
 };
 

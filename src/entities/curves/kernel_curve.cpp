@@ -775,7 +775,7 @@ void ACURVE_InstallKind()
         auto* c = static_cast<ACurveClass*>(e);
         form->pid = c->m_pid;
         form->r1 = c->m_r[0], form->r2 = c->m_r[1], form->r3 = c->m_r[2], form->r4 = c->m_r[3];
-        form->s1 = c->m_s1, form->s2 = c->m_s2;
+        form->s1 = c->m_s1, form->s2 = c->m_s2, form->s4 = c->m_s4;
         form->nurbs = c->m_flags.subType == 20 ? c->Nurbs() : nullptr;
         return true;
     };
