@@ -119,7 +119,7 @@ Result inForm(FileStream file, char kind, Text text, Binary binary)
 
 }  // namespace
 
-long FILEIO_write_char(FileStream file, char kind, char x)
+long fileio_WriteChar(FileStream file, char kind, char x)
 {
     return inForm<long>(file, kind, [&] { return ASC_write_short(file, static_cast<signed char>(x)); },
                         [&] { return BIN_write_u8(file, static_cast<uint8_t>(x)); });
@@ -135,7 +135,7 @@ long FILEIO_write_bool(FileStream file, char kind, bool x) { return FILEIO_write
 
 bool FILEIO_read_bool(FileStream file, char kind) { return FILEIO_read_char(file, kind) == 'T'; }
 
-long FILEIO_write_short(FileStream file, char kind, short x)
+long fileio_WriteShort(FileStream file, char kind, short x)
 {
     return inForm<long>(file, kind, [&] { return ASC_write_short(file, x); },
                         [&] { return BIN_write_u16(file, static_cast<uint16_t>(x)); });
@@ -147,7 +147,7 @@ short FILEIO_read_short(FileStream file, char kind)
                          [&] { return static_cast<short>(BIN_read_u16(file)); });
 }
 
-long FILEIO_write_int(FileStream file, char kind, int x)
+long fileio_WriteInt(FileStream file, char kind, int x)
 {
     return inForm<long>(file, kind, [&] { return ASC_write_int(file, x); },
                         [&] { return BIN_write_u32(file, static_cast<uint32_t>(x)); });
@@ -160,11 +160,9 @@ int FILEIO_read_int(FileStream file, char kind)
 }
 
 // Both forms keep 32 bits, so a file reads the same whatever wrote it.
-long FILEIO_write_long(FileStream file, char kind, long x) { return FILEIO_write_int(file, kind, static_cast<int32_t>(x)); }
-
 long FILEIO_read_long(FileStream file, char kind) { return FILEIO_read_int(file, kind); }
 
-long FILEIO_write_float(FileStream file, char kind, float x)
+long fileio_WriteFloat(FileStream file, char kind, float x)
 {
     return inForm<long>(file, kind, [&] { return ASC_write_float(file, x); },
                         [&] { return BIN_write_u32(file, std::bit_cast<uint32_t>(x)); });
@@ -176,7 +174,7 @@ float FILEIO_read_float(FileStream file, char kind)
                          [&] { return std::bit_cast<float>(BIN_read_u32(file)); });
 }
 
-long FILEIO_write_double(FileStream file, char kind, double x)
+long fileio_WriteDouble(FileStream file, char kind, double x)
 {
     return inForm<long>(file, kind, [&] { return ASC_write_double(file, x); },
                         [&] { return BIN_write_u64(file, std::bit_cast<uint64_t>(x)); });
@@ -188,7 +186,7 @@ double FILEIO_read_double(FileStream file, char kind)
                           [&] { return std::bit_cast<double>(BIN_read_u64(file)); });
 }
 
-long FILEIO_write_pointer(FileStream file, char kind, uint32_t id)
+long fileio_WritePointer(FileStream file, char kind, uint32_t id)
 {
     return inForm<long>(file, kind, [&] { return ASC_write_pointer(file, id); },
                         [&] { return BIN_write_u32(file, id); });
@@ -415,10 +413,14 @@ constexpr long kTextSizeWidth = 11;
 constexpr char kTextSizeBlank[] = "           ";
 }  // namespace
 
+namespace {
+long streamTell(FileStream file);
+}
+
 long FILEIO_GetDataPos(FileStream file, char kind)
 {
     if (file == nullptr) return 0;
-    long position = ftell(file);
+    long position = streamTell(file);
     if (kind == 1) ASC_write_string(file, kTextSizeBlank, kTextSizeWidth);
     if (kind == 2) BIN_write_u32(file, 0);
     return position;
@@ -459,9 +461,11 @@ bool patchInBuffer(FileStream file, char kind, long position, long end)
 void FILEIO_SetDataSize(FileStream file, char kind, long position)
 {
     if (file == nullptr || (kind != 1 && kind != 2)) return;
-    if (patchInMemory(file, kind, position)) return;
-    long end = ftell(file);
+    // A block still in the write buffer is patched there, an in-memory
+    // stream's older block in its bytes; only a plain file seeks.
+    long end = streamTell(file);
     if (patchInBuffer(file, kind, position, end)) return;
+    if (patchInMemory(file, kind, position)) return;
     if (end < 0 || position < 0 || fseek(file, position, SEEK_SET) != 0) return;
     long size = end - position;
     if (kind == 1) {
@@ -745,6 +749,24 @@ long memoryBytesLeft(FileStream file, long position)
     return size < position ? 0 : size - position;
 }
 
+}  // namespace
+
+namespace {
+
+// The position of a stream. An in-memory stream that is writing is where its
+// block ends plus what waits in its buffer: ftell would ask its seek
+// function, which costs more than a small block's writes.
+long streamTell(FileStream file)
+{
+#ifdef __GLIBC__
+    const MemoryFile* m = memoryFileOf(file);
+    if (m != nullptr && m->writing && file->_IO_write_base != nullptr && file->_IO_read_end == file->_IO_write_base &&
+        file->_IO_write_ptr >= file->_IO_write_base)
+        return static_cast<long>(m->position) + static_cast<long>(file->_IO_write_ptr - file->_IO_write_base);
+#endif
+    return ftell(file);
+}
+
 // The size field of a block of an in-memory stream, written straight into
 // its bytes: the stream's buffer goes to the block first, nothing seeks.
 bool patchInMemory(FileStream file, char kind, long position)
@@ -809,6 +831,8 @@ FileStream FILEIO_OpenInMemory(const char* path, bool writing)
         if (m->fd >= 0) ::close(m->fd);
         return nullptr;
     }
+    // A larger buffer than stdio's default: fewer hand-overs to the block.
+    if (writing) setvbuf(file, nullptr, _IOFBF, size_t(1) << 16);
     memoryFiles().emplace_back(file, m.release());
     return file;
 }

@@ -27,7 +27,9 @@ struct PageSize {
 
 using SetID = std::set<unsigned short>;
 
-// Values.
+// Values. The writes of the native binary form are inline (see below): a
+// document writes tens of values per entity, and a call for each costs more
+// than the copy.
 long FILEIO_write_char(FileStream file, char kind, char x);
 char FILEIO_read_char(FileStream file, char kind);
 long FILEIO_write_bool(FileStream file, char kind, bool x);
@@ -46,6 +48,102 @@ double FILEIO_read_double(FileStream file, char kind);
 // A 32-bit object id in place of a pointer: non-zero when the object exists.
 long FILEIO_write_pointer(FileStream file, char kind, uint32_t id);
 uint32_t FILEIO_read_pointer(FileStream file, char kind);
+
+// The value writes of every form and stream, out of line.
+long fileio_WriteChar(FileStream file, char kind, char x);
+long fileio_WriteShort(FileStream file, char kind, short x);
+long fileio_WriteInt(FileStream file, char kind, int x);
+long fileio_WriteFloat(FileStream file, char kind, float x);
+long fileio_WriteDouble(FileStream file, char kind, double x);
+long fileio_WritePointer(FileStream file, char kind, uint32_t id);
+
+// A value with its bytes in file order (most significant first).
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+inline uint16_t fileio_FileOrder16(uint16_t x) { return __builtin_bswap16(x); }
+inline uint32_t fileio_FileOrder32(uint32_t x) { return __builtin_bswap32(x); }
+inline uint64_t fileio_FileOrder64(uint64_t x) { return __builtin_bswap64(x); }
+#else
+inline uint16_t fileio_FileOrder16(uint16_t x) { return x; }
+inline uint32_t fileio_FileOrder32(uint32_t x) { return x; }
+inline uint64_t fileio_FileOrder64(uint64_t x) { return x; }
+#endif
+
+// Puts `Bytes` bytes of x, most significant first, straight into the
+// stream's write buffer when it has room (glibc lays its buffer pointers
+// open); false when it has none, and the caller writes the ordinary way.
+template <int Bytes>
+inline bool fileio_PutBigEndian(FileStream file, uint64_t x)
+{
+#ifdef __GLIBC__
+    char* at = file->_IO_write_ptr;
+    if (at != nullptr && file->_IO_write_end - at >= Bytes) {
+        // One store of the value in file order: a store byte by byte could
+        // reach the stream's own fields, so each would reload its pointer.
+        if constexpr (Bytes == 1) {
+            *at = static_cast<char>(x);
+        } else if constexpr (Bytes == 2) {
+            const uint16_t v = fileio_FileOrder16(static_cast<uint16_t>(x));
+            __builtin_memcpy(at, &v, 2);
+        } else if constexpr (Bytes == 4) {
+            const uint32_t v = fileio_FileOrder32(static_cast<uint32_t>(x));
+            __builtin_memcpy(at, &v, 4);
+        } else {
+            static_assert(Bytes == 8);
+            const uint64_t v = fileio_FileOrder64(x);
+            __builtin_memcpy(at, &v, 8);
+        }
+        file->_IO_write_ptr = at + Bytes;
+        return true;
+    }
+#else
+    (void)file, (void)x;
+#endif
+    return false;
+}
+
+inline long FILEIO_write_char(FileStream file, char kind, char x)
+{
+    if (kind == 2 && file != nullptr && fileio_PutBigEndian<1>(file, static_cast<uint8_t>(x))) return 1;
+    return fileio_WriteChar(file, kind, x);
+}
+
+inline long FILEIO_write_short(FileStream file, char kind, short x)
+{
+    if (kind == 2 && file != nullptr && fileio_PutBigEndian<2>(file, static_cast<uint16_t>(x))) return 2;
+    return fileio_WriteShort(file, kind, x);
+}
+
+inline long FILEIO_write_int(FileStream file, char kind, int x)
+{
+    if (kind == 2 && file != nullptr && fileio_PutBigEndian<4>(file, static_cast<uint32_t>(x))) return 4;
+    return fileio_WriteInt(file, kind, x);
+}
+
+inline long FILEIO_write_long(FileStream file, char kind, long x) { return FILEIO_write_int(file, kind, static_cast<int32_t>(x)); }
+
+inline long FILEIO_write_float(FileStream file, char kind, float x)
+{
+    uint32_t bits;
+    static_assert(sizeof bits == sizeof x);
+    __builtin_memcpy(&bits, &x, sizeof bits);
+    if (kind == 2 && file != nullptr && fileio_PutBigEndian<4>(file, bits)) return 4;
+    return fileio_WriteFloat(file, kind, x);
+}
+
+inline long FILEIO_write_double(FileStream file, char kind, double x)
+{
+    uint64_t bits;
+    static_assert(sizeof bits == sizeof x);
+    __builtin_memcpy(&bits, &x, sizeof bits);
+    if (kind == 2 && file != nullptr && fileio_PutBigEndian<8>(file, bits)) return 8;
+    return fileio_WriteDouble(file, kind, x);
+}
+
+inline long FILEIO_write_pointer(FileStream file, char kind, uint32_t id)
+{
+    if (kind == 2 && file != nullptr && fileio_PutBigEndian<4>(file, id)) return 4;
+    return fileio_WritePointer(file, kind, id);
+}
 
 // Strings. A text form string is the rest of its line; nstrings carry a
 // 16-bit length, so longer texts are cut to 32767 characters. A length that

@@ -37,24 +37,16 @@ void ASC_read_end(FileStream file);
 int asc_ReadString(FileStream file, char* buffer, long limit);
 
 // Binary form: most significant byte first; a byte past the end reads as 0.
-// The writes are inline: a document writes tens of values per entity, and a
-// call for each would cost more than the copy.
-// Most significant byte first. The value is assembled whole and goes into
-// the stream's buffer in one copy when it has room (glibc lays its buffer
-// pointers open); a byte at a time through putc costs several times more,
-// since every byte reloads and stores the stream's pointer.
+// The writes are inline and go into the stream's buffer in one copy when it
+// has room (fileio_PutBigEndian); a byte at a time through putc costs
+// several times more, since every byte reloads and stores the stream's
+// pointer.
 template <int Bytes>
 inline long writeBigEndian(FileStream file, uint64_t x)
 {
+    if (fileio_PutBigEndian<Bytes>(file, x)) return Bytes;
     unsigned char bytes[Bytes];
     for (int i = 0; i < Bytes; ++i) bytes[i] = static_cast<unsigned char>(x >> (8 * (Bytes - 1 - i)));
-#ifdef __GLIBC__
-    if (file->_IO_write_ptr != nullptr && file->_IO_write_end - file->_IO_write_ptr >= Bytes) {
-        std::memcpy(file->_IO_write_ptr, bytes, Bytes);
-        file->_IO_write_ptr += Bytes;
-        return Bytes;
-    }
-#endif
     return static_cast<long>(fwrite_unlocked(bytes, 1, Bytes, file));
 }
 

@@ -82,6 +82,48 @@ TEST(DocIOMemoryStreams, BlocksReadTheSameWhateverTheStreamAndSizesArePatchedAli
     }
 }
 
+// A count written ahead and filled in later by seeking back, as the
+// document writer does, between blocks whose sizes are patched in place.
+void writeWithSeeks(FileStream file, char kind)
+{
+    FILEIO_write_short(file, kind, 1);
+    const long countAt = std::ftell(file);
+    FILEIO_write_int(file, kind, 0);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 4000; ++i) {
+            const long at = FILEIO_GetDataPos(file, kind);
+            FILEIO_write_char(file, kind, static_cast<char>(i));
+            FILEIO_write_float(file, kind, i * 0.25f);
+            FILEIO_write_pointer(file, kind, static_cast<uint32_t>(i));
+            FILEIO_SetDataSize(file, kind, at);
+        }
+        const long back = std::ftell(file);
+        std::fseek(file, countAt, SEEK_SET);
+        FILEIO_write_int(file, kind, (round + 1) * 4000);
+        std::fseek(file, back, SEEK_SET);
+    }
+}
+
+TEST(DocIOMemoryStreams, SeeksBackBetweenPatchedBlocksGiveThePlainFilesBytes)
+{
+    for (char kind : {char(1), char(2)}) {
+        const std::string plainPath = tempPath(), memoryPath = tempPath();
+        FILE* plain = std::fopen(plainPath.c_str(), "wb+");
+        ASSERT_NE(plain, nullptr);
+        writeWithSeeks(plain, kind);
+        std::fclose(plain);
+        FileStream memory = FILEIO_OpenInMemory(memoryPath.c_str(), true);
+        ASSERT_NE(memory, nullptr);
+        writeWithSeeks(memory, kind);
+        ASSERT_EQ(std::fclose(memory), 0);
+        const std::string bytes = contents(plainPath);
+        EXPECT_GT(bytes.size(), 12000u * 4);
+        EXPECT_EQ(contents(memoryPath), bytes) << "kind " << int(kind);
+        std::remove(plainPath.c_str());
+        std::remove(memoryPath.c_str());
+    }
+}
+
 TEST(DocIOMemoryStreams, FoldersDevicesAndMissingFilesAreRefused)
 {
     EXPECT_EQ(FILEIO_OpenInMemory("/tmp", false), nullptr);

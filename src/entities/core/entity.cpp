@@ -485,7 +485,7 @@ short EntData::WriteBinaryHeader(FileStream file, char kind, short level)
     FILEIO_write_short(file, kind, nameLength);
     if (nameLength > 0) FILEIO_write_string(file, kind, m_name, nameLength);
     if (version >= 3 && ClassType() == 1) {
-        if (auto* curve = dynamic_cast<CurveRecordExtras*>(this)) curve->WriteOtherCurve(file, kind, level);
+        if (auto* curve = CurveExtras()) curve->WriteOtherCurve(file, kind, level);
     }
     if (version >= 4) FILEIO_write_char(file, kind, static_cast<char>(m_transparent));
     if (version >= 6) FILEIO_write_float(file, kind, static_cast<float>(m_creationBuild));
@@ -560,7 +560,7 @@ short EntData::ReadBinaryHeader(FileStream file, char kind)
     }
     if (version >= 3 && ClassType() == 1) {
         if (ENT_StreamEnded(file)) return cutShort();
-        if (auto* curve = dynamic_cast<CurveRecordExtras*>(this)) curve->ReadOtherCurve(file, kind);
+        if (auto* curve = CurveExtras()) curve->ReadOtherCurve(file, kind);
     }
     if (version >= 4 && ENT_StreamEnded(file)) return cutShort();
     if (version >= 4) m_transparent = static_cast<unsigned char>(FILEIO_read_char(file, kind));

@@ -97,6 +97,9 @@ public:
     virtual short ReadHeader(FileStream file, char kind);
     virtual short WriteOther(FileStream file, char kind, short level);
     virtual short ReadOther(FileStream file, char kind);
+    // The curve extras of the record header: null but for curves. A virtual
+    // answer, since a cross cast per entity costs more than the header's writes.
+    virtual CurveRecordExtras* CurveExtras() { return nullptr; }
     virtual void backup_restore(bool save);
     virtual void AnalyseCPforSO();
     virtual void Undo(UndoActionType, UndoFlagType) {}

@@ -38,6 +38,7 @@ public:
     short Copy(EntData* from) override;
     short Regen() override;
     void ChangeDirection() override { Direction(0); }
+    CurveRecordExtras* CurveExtras() override { return this; }
 
     // The curve operations. t runs from 0 at the start to 1 at the end.
     short CalcOnePoint(short mode, double t, Pt3D* point, Pt3D* tangent) override;

@@ -38,6 +38,7 @@ public:
 class TestCurve : public EntData, public CurveRecordExtras {
 public:
     explicit TestCurve(EntType type = ENT_LINE) { m_flags.SetType(type); }
+    CurveRecordExtras* CurveExtras() override { return this; }
     short CalcOnePoint(short, double t, Pt3D* point, Pt3D*) override
     {
         if (GetNumDefPts() < 2) return 0;
