@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "display/drawing_windows.h"
 #include "menu_bar_fixture.h"
 
 namespace {
@@ -504,3 +505,90 @@ TEST_F(MenuBarTest, TheSlotsDoNothingBeforeTheBarsExist)
 }
 
 } // namespace
+
+// ---- the Window menu's list of drawings ----
+
+namespace window_list {
+
+class MenuBarWindowListTest : public MenuBarTest {
+protected:
+    void SetUp() override
+    {
+        MenuBarTest::SetUp();
+        openScreen(1024, 768);
+        WINDOW_Init();
+        build(qozEdition::Kestro);
+        MENUBAR_InstallHooks();
+        menuBar->SetMenuBar(1);
+    }
+    void TearDown() override
+    {
+        for (qozWindowClass* w : drawings) {
+            WINDOW_Destroy(w->WindowId);
+            delete w;
+        }
+        drawings.clear();
+        WINDOW_CleanUp();
+        globals->curWindowId = -1;
+        MenuBarTest::TearDown();
+    }
+    qozWindowClass* addDrawing(const char* name)
+    {
+        short id = -1;
+        EXPECT_EQ(WINDOW_Create(100, 100, 500, 400, kDrawingWindowKind, nullptr, &id), 1);
+        qozWindowClass* w = nullptr;
+        WINDOW_IdToClass(id, &w);
+        w->FileSpec.name = name;
+        drawings.push_back(w);
+        return w;
+    }
+    // The list after the fixed part: labels and check marks.
+    std::vector<std::pair<std::string, bool>> listed() const
+    {
+        const qozMenu* window = menuOf(138);
+        std::vector<std::pair<std::string, bool>> out;
+        const qozMenuItem* tile = window->FindItem(cmd(138, 25));
+        for (int p = window->IndexOf(tile) + 2; p <= static_cast<int>(window->EntryCount()); ++p)
+            out.emplace_back(window->ItemAt(p)->Label(), window->ItemAt(p)->IsChecked() != 0);
+        return out;
+    }
+    std::vector<qozWindowClass*> drawings;
+};
+
+TEST_F(MenuBarWindowListTest, TheListFollowsTheDrawingsAndKeepsTheFixedPart)
+{
+    const MenuBarShape fixed = shapeOf(menuOf(138));
+    qozWindowClass* bracket = addDrawing("Bracket.ke");
+    qozWindowClass* housing = addDrawing("Housing.ke");
+    globals->curWindowId = housing->WindowId;
+    window_UpdateMenuItems();
+    EXPECT_EQ(listed(), (std::vector<std::pair<std::string, bool>>{{"Bracket.ke", false}, {"Housing.ke", true}}));
+    const qozMenuItem* first = menuBar->Menu()->FindItem(cmd(138, 27));
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->Label(), "Bracket.ke");
+    EXPECT_EQ(platformMenu(menuOf(138)).count(), static_cast<int>(fixed.size()) + 2);
+
+    // Refilled, not appended: the list holds each drawing once.
+    globals->curWindowId = bracket->WindowId;
+    window_UpdateMenuItems();
+    EXPECT_EQ(listed(), (std::vector<std::pair<std::string, bool>>{{"Bracket.ke", true}, {"Housing.ke", false}}));
+
+    // Choosing the second drawing's item moves the check mark to it and runs
+    // the Window command (138, 28).
+    WINDOW_UpdateMenuItems(28);
+    EXPECT_EQ(listed(), (std::vector<std::pair<std::string, bool>>{{"Bracket.ke", false}, {"Housing.ke", true}}));
+    switched().clear();
+    MENU_DoMenuAction(138, static_cast<short>(fixed.size() + 2));
+    EXPECT_EQ(switched(), (std::vector<std::pair<unsigned, unsigned>>{{138, 28}}));
+
+    // With the drawings gone the fixed part is all that is left.
+    for (qozWindowClass* w : drawings) {
+        WINDOW_Destroy(w->WindowId);
+        delete w;
+    }
+    drawings.clear();
+    window_UpdateMenuItems();
+    EXPECT_EQ(shapeOf(menuOf(138)), fixed);
+}
+
+} // namespace window_list
