@@ -310,15 +310,43 @@ TEST_F(MenuBarTest, LayoutPositionsSendTheirItemNumbers)
     } const cases[] = {{1, 1}, {4, 4}, {9, 10}, {10, 11}, {12, 13}};
     for (const Case& c : cases) {
         switched().clear();
-        MENU_DoMenuAction(131, c.position);
+        const qozMenuItem* item = menuOf(131)->ItemAt(c.position);
+        ASSERT_NE(item, nullptr) << c.position;
+        EXPECT_EQ(item->Cmd(), static_cast<unsigned>(cmd(131, c.item))) << c.position;
+        item->Callback();
         EXPECT_EQ(switched(), (std::vector<std::pair<unsigned, unsigned>>{{131, c.item}})) << c.position;
     }
+    // A chosen position runs only while its item is enabled: the drawing
+    // wizard has not landed.
+    switched().clear();
+    MENU_DoMenuAction(131, 12);
+    MENU_DoMenuAction(131, 9);
+    EXPECT_EQ(switched(), (std::vector<std::pair<unsigned, unsigned>>{{131, 10}}));
     // Items 17 and 18 stand in reverse order: without item 10, at positions
     // 16 and 17.
     switched().clear();
     MENU_DoMenuAction(138, 16);
     MENU_DoMenuAction(138, 17);
     EXPECT_EQ(switched(), (std::vector<std::pair<unsigned, unsigned>>{{138, 18}, {138, 17}}));
+}
+
+// The standard views' items are named after their views in the shipped
+// strings (the names the standard views also take when they are made).
+TEST_F(MenuBarTest, TheStandardViewItemsNameTheirViews)
+{
+    build(qozEdition::Kestro);
+    const struct {
+        unsigned item;
+        const char* word;
+    } cases[] = {{3, "Right"}, {4, "Front"}, {5, "Top"}, {6, "Left"}, {7, "Back"}, {8, "Bottom"}};
+    std::set<std::string> labels;
+    for (const auto& c : cases) {
+        const std::string label = menuBar->Menu()->FindItem(cmd(132, c.item))->Label();
+        EXPECT_NE(label.find(c.word), std::string::npos) << c.item << ": " << label;
+        EXPECT_EQ(label.find("Isometric"), std::string::npos) << c.item << ": " << label;
+        labels.insert(label);
+    }
+    EXPECT_EQ(labels.size(), 6u);
 }
 
 // ---- initial states ----
