@@ -20,18 +20,6 @@
 
 namespace {
 
-void drawDocument(host::Window& w)
-{
-    host::Port& p = w.port();
-    p.setForeColor({62000, 63000, 65000});
-    p.paintRect(p.bounds());
-    p.setForeColor({8000, 20000, 45000});
-    p.setPenSize(2, 2);
-    p.frameRect({560, 260, 900, 520});
-    p.frameOval({940, 300, 1120, 480});
-    p.setPenSize(1, 1);
-}
-
 // The submenu opened in a menu, by the menu's id (its position), 0 none.
 int submenuShown(int menuId)
 {
@@ -76,7 +64,7 @@ int main(int argc, char** argv)
     host::WindowSpec doc;
     doc.title = "Bracket.ke";
     doc.content = host::Rect::fromSize(20, 60, 1400, 800);
-    drawDocument(*screen.windows().create(doc));
+    demo::drawShapes(*screen.windows().create(doc), {560, 260, 900, 520}, {940, 300, 1120, 480});
     screen.present();
 
     host::MenuBar& live = platform::liveMenuBar();
