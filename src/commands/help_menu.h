@@ -49,15 +49,24 @@ void getHelpMenuText(const IniFile& ini, const char* section, const char* entry,
 // 0 when both are empty.
 short qozMenuCmdTypeIs(const IniFile& ini, const char* section, const char* kind);
 
+// One document of a tutorial: its kind ("file", or an address kind such as
+// "url") and value; a "file" document is available only when the tutorials
+// folder holds it, and then `path` is its full path.
+struct TutorialDocument {
+    std::string type;
+    std::string value;
+    std::string path;
+    bool available = false;
+};
 // One tutorial file of the tutorials folder and what its submenu offers.
 struct TutorialEntry {
-    std::string file;  // the file name in the tutorials folder
-    std::string path;  // its full path
-    std::string title; // "title" of "Settings", else the base name
-    short menuId;      // 210 + its place in the sorted listing
-    bool steps;        // item (menuId, 0): the step-by-step document
-    bool video;        // item (menuId, 1): the video
-    bool model;        // item (menuId, 2): the model
+    std::string file;        // the file name in the tutorials folder
+    std::string path;        // its full path
+    std::string title;       // "title" of "Settings", else the base name
+    short menuId = 0;        // 210 + its place in the sorted listing
+    TutorialDocument steps;  // item (menuId, 0): the step-by-step document
+    TutorialDocument video;  // item (menuId, 1): the video
+    TutorialDocument model;  // item (menuId, 2): the model
 };
 // The tutorial files, sorted by name, at most kMaxTutorials of them.
 std::vector<TutorialEntry> HELP_ListTutorials();
