@@ -72,6 +72,7 @@ HelpOpeners platformOpeners()
     o.openDocument = platformDocument;
     o.startProgram = platformProgram;
     o.showMessage = platformMessage;
+    o.showAbout = [] { DLG_SplashSetUp(1); };
     return o;
 }
 
@@ -226,8 +227,8 @@ short menu_Help(short item)
     for (const HelpMenuEntry& entry : HELP_MenuEntries(ini))
         if (entry.kind == HelpMenuEntry::Command && entry.number == item)
             return runEntry(ini, path, entry.key.c_str());
-    if (item == kAboutItem) {
-        DLG_SplashSetUp(1);
+    if (item == kAboutItem && HELP_Openers().showAbout) {
+        HELP_Openers().showAbout();
         return 1;
     }
     return 0;

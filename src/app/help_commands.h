@@ -23,6 +23,8 @@ struct HelpOpeners {
     bool (*startProgram)(const std::vector<std::string>& argv) = nullptr;
     // Tells the user why a command did nothing (a message box).
     void (*showMessage)(const std::string& text) = nullptr;
+    // Opens the About window (modal).
+    void (*showAbout)() = nullptr;
 };
 // The openers in use; HELP_ResetOpeners puts the platform's back.
 HelpOpeners& HELP_Openers();

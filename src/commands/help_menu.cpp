@@ -129,6 +129,8 @@ std::vector<HelpMenuEntry> HELP_MenuEntries(const IniFile& ini)
             ini.GetStr(key.c_str(), "Type", "file", type, sizeof type);
             if (upper(type).find("MENU") != std::string::npos)
                 e.kind = HelpMenuEntry::Submenu;
+            else if (number + 1 == kAboutItem)
+                break; // the numbers below About are all taken
             else
                 e.number = ++number;
         }
@@ -178,7 +180,7 @@ std::vector<TutorialEntry> HELP_ListTutorials()
         TutorialEntry t;
         t.file = file;
         iniFiles.BuildFullName(file, t.path);
-        t.menuId = static_cast<short>(kFirstTutorialMenuId + tutorials.size());
+        t.menuId = static_cast<short>(kFirstTutorialMenu + tutorials.size());
         const IniFile ini(t.path, false);
         const std::string base = baseName(file);
         t.title = readText(ini, "Settings", "title", base);
@@ -197,7 +199,7 @@ qozMenu* mbar_Tutorials()
     tutorialsBuilt() = true;
     if (tutorials.empty())
         return nullptr;
-    qozMenu* menu = new qozMenu(ISTR_Text(kTutorialsTitleString).c_str(), kTutorialsMenuId * 256, 0);
+    qozMenu* menu = new qozMenu(ISTR_Text(kTutorialsTitleString).c_str(), kTutorialsMenu * 256, 0);
     for (const TutorialEntry& t : tutorials) {
         qozMenu* sub = new qozMenu(t.title.c_str(), static_cast<unsigned>(t.menuId) * 256, 0);
         menu->AddItem(sub);
@@ -211,7 +213,7 @@ qozMenu* mbar_Tutorials()
                 sub->AddItem(commandItem(ISTR_Text(items[n].label).c_str(), t.menuId, n + 1, n));
     }
     menu->AddSeparatorItem();
-    menu->AddItem(commandItem(ISTR_Text(kWebLinkString).c_str(), kWebLinkMenuId, 1, 0));
+    menu->AddItem(commandItem(ISTR_Text(kWebLinkString).c_str(), kWebLinkMenu, 1, 0));
     return menu;
 }
 
@@ -229,7 +231,7 @@ const TutorialEntry* HELP_TutorialOfMenu(short menuId)
 
 qozMenu* mbar_Help()
 {
-    qozMenu* menu = new qozMenu(ISTR_Text(kHelpTitleString).c_str(), kHelpMenuId * 256, 1);
+    qozMenu* menu = new qozMenu(ISTR_Text(kHelpTitleString).c_str(), kHelpMenu * 256, 1);
     const IniFile ini(HELP_IniPath(), false);
     for (const HelpMenuEntry& e : HELP_MenuEntries(ini)) {
         switch (e.kind) {
@@ -243,14 +245,14 @@ qozMenu* mbar_Help()
         case HelpMenuEntry::Command: {
             char label[kLabelSize];
             getHelpMenuText(ini, "MenuText", e.key.c_str(), "", label, kLabelSize);
-            menu->AddItem(commandItem(label, kHelpMenuId, static_cast<unsigned>(e.number), e.number));
+            menu->AddItem(commandItem(label, kHelpMenu, static_cast<unsigned>(e.number), e.number));
             break;
         }
         }
     }
     // Linux has no application menu: About closes the Help menu.
     menu->AddSeparatorItem();
-    menu->AddItem(commandItem(ISTR_Text(kAboutString).c_str(), kHelpMenuId, kAboutItem, kAboutItem));
+    menu->AddItem(commandItem(ISTR_Text(kAboutString).c_str(), kHelpMenu, kAboutItem, kAboutItem));
     return menu;
 }
 
@@ -269,11 +271,11 @@ std::vector<std::string> HELP_ListSamples()
 
 qozMenu* mbar_Samples()
 {
-    qozMenu* menu = new qozMenu(ISTR_Text(kSamplesTitleString).c_str(), kSamplesMenuId * 256, 0);
+    qozMenu* menu = new qozMenu(ISTR_Text(kSamplesTitleString).c_str(), kSamplesMenu * 256, 0);
     const std::vector<std::string> samples = HELP_ListSamples();
     // Item numbers stop at 255, the last a menu holds.
     for (size_t n = 0; n < samples.size() && n < 255; ++n)
-        menu->AddItem(commandItem(samples[n].c_str(), kSamplesMenuId, static_cast<unsigned>(n + 1),
+        menu->AddItem(commandItem(samples[n].c_str(), kSamplesMenu, static_cast<unsigned>(n + 1),
                                   static_cast<unsigned>(n)));
     return menu;
 }

@@ -11,17 +11,17 @@ class IniFile;
 class qozMenu;
 
 // Menu ids of the Help menu and its submenus.
-constexpr short kHelpMenuId = 142;
-constexpr short kTutorialsMenuId = 209;
+constexpr short kHelpMenu = 142;
+constexpr short kTutorialsMenu = 209;
 // Tutorial n (from 0, in the sorted listing) gets the submenu id 210 + n.
 // The ids stop at 249, below the Samples menu (250) and the web link (251):
 // files beyond the fortieth get no submenu, so no tutorial choice can ever
 // reach another menu's commands.
-constexpr short kFirstTutorialMenuId = 210;
-constexpr short kLastTutorialMenuId = 249;
-constexpr short kMaxTutorials = kLastTutorialMenuId - kFirstTutorialMenuId + 1;
-constexpr short kSamplesMenuId = 250;
-constexpr short kWebLinkMenuId = 251;
+constexpr short kFirstTutorialMenu = 210;
+constexpr short kLastTutorialMenu = 249;
+constexpr short kMaxTutorials = kLastTutorialMenu - kFirstTutorialMenu + 1;
+constexpr short kSamplesMenu = 250;
+constexpr short kWebLinkMenu = 251;
 // The About item's number in the Help menu; it is always the menu's last item.
 constexpr short kAboutItem = 128;
 
@@ -38,7 +38,8 @@ struct HelpMenuEntry {
 };
 // The entries of "MenuText" as the builder and the handler both count them:
 // separators, the "Tutorials" key and keys whose section's kind names a
-// submenu take no number.
+// submenu take no number. Commands beyond the 127th are left out, so that
+// none takes About's number.
 std::vector<HelpMenuEntry> HELP_MenuEntries(const IniFile& ini);
 
 // The label of an entry: its value when "UseThese" (default true) holds and
