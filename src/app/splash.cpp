@@ -30,6 +30,7 @@ qozSplashDlgC* pSplashDlg = nullptr;
 namespace {
 
 constexpr unsigned kOkString = 128;
+constexpr unsigned kAboutTitleString = 1837;
 constexpr unsigned kShowPathsButton = 102;
 constexpr unsigned kPathsList = 105;
 constexpr short kHeaderHeight = 35;
@@ -85,9 +86,11 @@ short nameLineHeight()
     }
 }
 
+// The window is W wide and H + 73 (the About window H + 106) high; the
+// framework's rectangles hold their right and bottom edges.
 qozRect windowRect(const SplashLayout& l, bool about)
 {
-    return {0, 0, l.pictureWidth, static_cast<short>(l.pictureHeight + (about ? 106 : 73))};
+    return {0, 0, static_cast<short>(l.pictureWidth - 1), static_cast<short>(l.pictureHeight + (about ? 105 : 72))};
 }
 
 } // namespace
@@ -139,7 +142,7 @@ const char* SPLASH_HotSpotDefaultAddress(int spot)
 }
 
 qozSplashDlgC::qozSplashDlgC(unsigned about_, unsigned kind)
-    : qozDialog(SYS_OID_DIALOG, "Kestro Splash", windowRect(SPLASH_ReadLayout(SPLASH_IniPath()), about_ != 0),
+    : qozDialog(SYS_OID_DIALOG, about_ ? ISTR_Text(kAboutTitleString).c_str() : "Kestro Splash", windowRect(SPLASH_ReadLayout(SPLASH_IniPath()), about_ != 0),
                 about_ ? unsigned(QOZ_DLG_MODAL) : 0u, kind, "Splash"),
       about(about_), layout(SPLASH_ReadLayout(SPLASH_IniPath()))
 {
