@@ -200,3 +200,31 @@ void MBAR_SetHeightLabels(unsigned menuId, bool metric)
 }
 
 void MBAR_TextUnitsChanged() { MBAR_SetHeightLabels(MENU_IdTextSize, UNIT_IsMetric(UNIT_GetDefUnits())); }
+
+void MBAR_CheckGroup(unsigned menuId, unsigned char group, int value, bool mixed)
+{
+    const MenuTable* table = MENUBAR_Table(menuId);
+    qozMenu* menu = menuBar != nullptr ? menuBar->Menu()->FindMenu(menuId) : nullptr;
+    if (table == nullptr || menu == nullptr || group == 0)
+        return;
+    const MenuRow* chosen = nullptr;
+    const MenuRow* other = nullptr;
+    for (const MenuRow& row : *table) {
+        if (row.checkGroup != group)
+            continue;
+        if (row.stands == MENU_StandsOther)
+            other = &row;
+        else if (row.stands == value && chosen == nullptr)
+            chosen = &row;
+    }
+    if (chosen == nullptr)
+        chosen = other;
+    if (mixed)
+        chosen = nullptr;
+    for (const MenuRow& row : *table) {
+        if (row.checkGroup != group)
+            continue;
+        if (qozMenuItem* item = menu->FindItem(MENUBAR_RowCommand(*table, row)))
+            item->SetChecked(&row == chosen ? 1 : 0);
+    }
+}
