@@ -264,6 +264,12 @@ int MBAR_SetDimStandards(const std::vector<DimStandardEntry>& standards)
     menu->AddItem(new qozMenuItem(custom.c_str(),
                                   MENU_CommandNumber(MENU_IdDimStandards, MENU_DimCustomStandardItem), 0, 0,
                                   menu_action, MENU_IdDimStandards, MENU_DimCustomStandardItem));
+    // The standards go to the dimension service with the built-in list's
+    // commands: they wait for it as those rows do.
+    if ((kDimStandardsRows[0].flags & MENU_Pending) != 0)
+        for (long p = 1; p <= menu->EntryCount(); ++p)
+            if (qozMenuItem* it = menu->ItemAt(static_cast<int>(p)))
+                it->SetEnabled(0);
     return listed;
 }
 

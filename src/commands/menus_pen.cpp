@@ -227,6 +227,12 @@ int MBAR_SetPenStyleList()
                                                  menu_action, MENU_IdStyleModify, listed));
         }
     }
+    // The list's commands go to the pen service with the static styles':
+    // they wait for it as those rows do.
+    if ((kStylesRows[0].flags & MENU_Pending) != 0)
+        for (long p = kFirstStylePosition; p <= styles->EntryCount(); ++p)
+            if (qozMenuItem* it = styles->ItemAt(static_cast<int>(p)))
+                it->SetEnabled(0);
     // Positions 2 and 3: the deletion and modification lists.
     styles->SetEnabled(2, n > 0 ? 1 : 0);
     styles->SetEnabled(3, n > 0 ? 1 : 0);

@@ -84,11 +84,19 @@ constexpr unsigned kFirstHeightItem = 11;
 // The largest item number a font can take (255 opens the font dialog).
 constexpr short kLastFontItem = 254;
 
+// The font table names outline fonts "<O" + family; a second "<O" ahead of
+// that asks the menu for the outline style, which this platform shows as
+// the plain family name.
 void addFont(qozMenu* menu, unsigned menuId, const FontMenuEntry& font)
 {
     const unsigned item = static_cast<unsigned>(font.index);
-    menu->AddItem(
-        new qozMenuItem(font.name.c_str(), MENU_CommandNumber(menuId, item), 0, 0, menu_action, menuId, item));
+    const std::string label = font.outline ? "<O" + font.name : font.name;
+    qozMenuItem* it = new qozMenuItem(label.c_str(), MENU_CommandNumber(menuId, item), 0, 0, menu_action, menuId, item);
+    menu->AddItem(it);
+    // The font items go to the text service with the Text menu's own: they
+    // wait for it as those rows do.
+    if ((kTextStyleRows[0].flags & MENU_Pending) != 0)
+        it->SetEnabled(0);
 }
 
 } // namespace
@@ -120,8 +128,7 @@ int MBAR_FillFontMenu(qozMenu* menu, unsigned menuId, const std::vector<FontMenu
             break;
     budget = std::clamp(budget, 1, MENU_MaxFontItems);
     const std::string dialog = ISTR_Text(3160);
-    menu->AddItem(new qozMenuItem(dialog.c_str(), MENU_CommandNumber(menuId, MENU_FontDialogItem), 0, 0, menu_action,
-                                  menuId, MENU_FontDialogItem));
+    addFont(menu, menuId, FontMenuEntry{static_cast<short>(MENU_FontDialogItem), dialog, false, false});
     menu->AddSeparatorItem();
     auto fits = [](const FontMenuEntry& f) { return f.index >= 1 && f.index <= kLastFontItem; };
     int listed = 0;

@@ -192,6 +192,7 @@ TEST_F(Menus2Test, AFontSubmenuListsUsedFontsFirstAndAtMost250Fonts)
         EXPECT_EQ(font->ItemAt(3 + k)->Cmd(), 144u * 256 + 50 * (k + 1));
     EXPECT_TRUE(shown(font).item(8)->isSeparator());
     EXPECT_EQ(std::string(font->ItemAt(9)->Label()), "Font 1");
+    EXPECT_EQ(std::string(font->ItemAt(10)->Label()), "<OFont 2");
     for (long p = 3; p <= font->EntryCount(); ++p) {
         const qozMenuItem* it = font->ItemAt(static_cast<int>(p));
         if (it->Cmd() == 0)
@@ -200,6 +201,8 @@ TEST_F(Menus2Test, AFontSubmenuListsUsedFontsFirstAndAtMost250Fonts)
         EXPECT_LE(it->Cmd() % 256, 254u) << p;
         EXPECT_EQ(it->Value2(), it->Cmd() % 256) << "user values (menu, font index)";
     }
+    EXPECT_FALSE(shown(font).item(9)->enabled) << "the fonts wait for the text service";
+    EXPECT_FALSE(shown(font).item(1)->enabled);
     switched().clear();
     font->ItemAt(9)->Callback();
     ASSERT_EQ(switched().size(), 1u);
@@ -241,7 +244,7 @@ TEST_F(Menus2Test, BothFontSubmenusFillFromTheFontTable)
     gFontTable.Add("System", 0, 0, 0);
     gFontTable.Add("Plotter", 32000, 0, 1);
     for (int i = 0; i < 248; ++i)
-        gFontTable.Add(("Family " + std::to_string(i)).c_str(), static_cast<short>(100 + i), 1, i == 7 ? 1 : 0);
+        gFontTable.Add(("<OFamily " + std::to_string(i)).c_str(), static_cast<short>(100 + i), 1, i == 7 ? 1 : 0);
     makeMenusBar({mbar_Text, mbar_Dimension});
     for (short id : {144, 178}) {
         MBAR_UpdateFontMenu(id);
@@ -251,7 +254,8 @@ TEST_F(Menus2Test, BothFontSubmenusFillFromTheFontTable)
         ASSERT_EQ(font->EntryCount(), 1 + 1 + 2 + 1 + 247) << id;
         EXPECT_EQ(std::string(font->ItemAt(3)->Label()), "Plotter");
         EXPECT_EQ(font->ItemAt(3)->Cmd(), id * 256u + 1);
-        EXPECT_EQ(std::string(font->ItemAt(4)->Label()), "Family 7");
+        EXPECT_EQ(std::string(font->ItemAt(4)->Label()), "<O<OFamily 7");
+        EXPECT_EQ(shown(font).item(4)->text, "Family 7") << "an outline font shows its family name";
         EXPECT_EQ(font->ItemAt(4)->Cmd(), id * 256u + 9);
     }
     gFontTable.Entries() = saved;
@@ -278,8 +282,11 @@ TEST_F(Menus2Test, TheCustomStandardItemKeepsACommandNumberThatSplitsBack)
     EXPECT_EQ(custom->Cmd() % 256, static_cast<unsigned>(MENU_DimCustomStandardItem));
     EXPECT_EQ(menuBar->Menu()->FindItem(184u * 256 + 9999), nullptr);
     EXPECT_EQ(menuBar->Menu()->FindItem(custom->Cmd()), custom);
+    // It waits for the dimension service like the rest of the menu, and
+    // runs menu_action with (184, 255).
+    EXPECT_FALSE(shown(standards).item(5)->enabled);
     switched().clear();
-    EXPECT_EQ(menuBar->Action(184, 5), 1);
+    EXPECT_EQ(custom->Callback(), 1);
     ASSERT_EQ(switched().size(), 1u);
     EXPECT_EQ(switched()[0], std::make_pair(184u, 255u));
     // A check by command number reaches it.
