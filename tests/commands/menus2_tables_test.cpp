@@ -194,6 +194,8 @@ void expectMenu(const qozMenu* menu, unsigned id, const Menus2Rows& rows)
         if (row.kind == kPicture) {
             EXPECT_NE(dynamic_cast<const qozBitmapItem*>(it), nullptr);
             EXPECT_EQ(platformItem->text, " ");
+            EXPECT_EQ(platformItem->iconId, static_cast<int>(row.label)) << "the icon resource of the row";
+            EXPECT_TRUE(platformItem->hasIcon);
             continue;
         }
         const std::string label = row.text != nullptr ? std::string(row.text) : ISTR_Text(row.label);

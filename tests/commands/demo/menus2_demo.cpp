@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     MBAR_SetDimStandards({{1, "ANSI"}, {2, "ISO"}, {3, "DIN"}, {4, "JIS"}});
 
     const Shot shots[] = {
-        {"pen", MENU_IdPen, 0},           {"pen_weight", MENU_IdPen, 3},  {"pen_fill_pattern", MENU_IdPen, 11},
+        {"pen", MENU_IdPen, 0},           {"pen_weight", MENU_IdPen, 3},  {"pen_fill_pattern", MENU_IdPen, 11}, {"pen_arrowheads", MENU_IdPen, 6},
         {"text", MENU_IdText, 0},         {"text_size", MENU_IdText, 2},  {"text_font", MENU_IdText, 1},
         {"dimension", MENU_IdDimension, 0}, {"dimension_angular", MENU_IdDimension, 5},
         {"dimension_standards", MENU_IdDimension, 11}, {"verify", MENU_IdVerify, 0},
