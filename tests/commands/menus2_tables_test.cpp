@@ -310,3 +310,26 @@ TEST_F(Menus2Test, StopMovieStartsDisabledEvenOnceTheJournalMoviesLand)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Menus2Test, WithoutAStringsFileEveryItemIsThereWithAnEmptyLabel)
+{
+    SS = nullptr;
+    makeMenusBar({mbar_Pen, mbar_Text, mbar_Dimension, mbar_Verify, mbar_Render, mbar_Animation});
+    for (const auto& [id, rows] : expectedMenus()) {
+        const qozMenu* menu = menuOf(id);
+        ASSERT_NE(menu, nullptr) << id;
+        ASSERT_EQ(menu->EntryCount(), static_cast<long>(rows.size())) << id;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int position = static_cast<int>(i + 1);
+            const host::MenuItem* shown = platform::menuOfHandle(menu->Handle())->item(position);
+            if (rows[i].kind == kPicture)
+                EXPECT_TRUE(shown->hasIcon) << id << "@" << position;
+            else if (rows[i].kind == kItem)
+                EXPECT_EQ(shown->text, rows[i].text != nullptr ? rows[i].text : "") << id << "@" << position;
+        }
+    }
+}
+
+} // namespace
