@@ -98,12 +98,8 @@ constexpr MenuRow kViewRows[] = {
     menuItem(60, 3163).runs(ambientLightSettings, 0, 0).with(MENU_Pending),
 };
 
-// The small bar's File menu has the id of the full bar's: it is kept apart
-// by a table id of its own that only the builder and the tests use.
-constexpr unsigned short kSmallFileTable = 129 + 0x100;
-
 const MenuTable kFileTable = menuTable(MENU_IdFile, 1701, 1, kFileRows);
-const MenuTable kSmallFileTableRows = menuTable(MENU_IdFile, 1701, 1, kSmallFileRows);
+const MenuTable kSmallFileTable = menuTable(MENU_IdFile, 1701, 1, kSmallFileRows);
 const MenuTable kViewTable = menuTable(MENU_IdView, 1754, 1, kViewRows);
 
 constexpr unsigned short kTableIds[] = {
@@ -111,7 +107,7 @@ constexpr unsigned short kTableIds[] = {
     MENU_IdDimension, MENU_IdVerify, MENU_IdWindow, MENU_IdRender, MENU_IdAnimation,
     // Submenus with fixed rows.
     MENU_IdGroups, MENU_IdStacking, MENU_IdLinear, 144, 146, 147, 156, 163, 174, 175, 177, 178, 179, 180, 181,
-    184, 185, 186, 187, 188, 189, 190, 191, 192, 195, 204, kSmallFileTable,
+    184, 185, 186, 187, 188, 189, 190, 191, 192, 195, 204, MENU_TableSmallFile,
 };
 
 } // namespace
@@ -120,7 +116,7 @@ const MenuTable* MENUBAR_FileViewTable(unsigned menuId)
 {
     switch (menuId) {
     case MENU_IdFile: return &kFileTable;
-    case kSmallFileTable: return &kSmallFileTableRows;
+    case MENU_TableSmallFile: return &kSmallFileTable;
     case MENU_IdView: return &kViewTable;
     default: return nullptr;
     }
@@ -297,9 +293,36 @@ qozMenu* MENUBAR_BuildMenu(unsigned menuId, unsigned short label, short inBar)
 
 // ---- the menus of this file ----
 
+namespace {
+
+// About ends the Help menu with the command the application menu gave it.
+// The Help builder puts it there; a Help menu that does not end with it gets
+// it here, so that the bar never lacks it.
+constexpr MenuRow kAboutRows[] = {
+    menuSeparator(),
+    menuItem(MENU_AboutItem, 1837),
+};
+const MenuTable kAboutTable = menuTable(MENU_IdHelp, 1834, 1, kAboutRows);
+
+} // namespace
+
+qozMenu* MENUBAR_HelpMenu()
+{
+    qozMenu* help = mbar_Help();
+    const long count = help->EntryCount();
+    const qozMenuItem* last = count > 0 ? help->ItemAt(static_cast<int>(count)) : nullptr;
+    if (last == nullptr || last->Cmd() != MENU_CommandNumber(MENU_AboutMenu, MENU_AboutItem)) {
+        MenuTable about = kAboutTable;
+        about.rows = count > 0 ? kAboutRows : kAboutRows + 1;
+        about.count = count > 0 ? 2 : 1;
+        MENUBAR_AppendRows(help, about);
+    }
+    return help;
+}
+
 qozMenu* mbar_File() { return MENUBAR_BuildMenu(kFileTable); }
 qozMenu* mbar_View() { return MENUBAR_BuildMenu(kViewTable); }
-qozMenu* mbar_SmallFile() { return MENUBAR_BuildMenu(kSmallFileTableRows); }
+qozMenu* mbar_SmallFile() { return MENUBAR_BuildMenu(kSmallFileTable); }
 
 // ---- the bars ----
 
@@ -319,7 +342,7 @@ void buildMenuBar(qozMenuBar* bar)
         {mbar_View, MENU_Always},       {mbar_Planes, MENU_NotViewer},  {mbar_Pen, MENU_NotViewer},
         {mbar_Text, MENU_NotViewer},    {mbar_Dimension, MENU_NotViewer}, {mbar_Verify, MENU_Always},
         {mbar_Window, MENU_Always},     {mbar_Render, MENU_NotViewer},  {mbar_Animation, MENU_Always},
-        {mbar_Help, MENU_Always},
+        {MENUBAR_HelpMenu, MENU_Always},
     };
     for (const TopMenu& top : kTopMenus) {
         MenuRow condition;
@@ -339,7 +362,7 @@ void MENUBAR_BuildMenus()
 
     menuBarSmall = new qozMenuBar(2);
     menuBarSmall->Menu()->AddItem(mbar_SmallFile());
-    menuBarSmall->Menu()->AddItem(mbar_Help());
+    menuBarSmall->Menu()->AddItem(MENUBAR_HelpMenu());
     menuBarSmall->Finalize();
 }
 

@@ -33,6 +33,10 @@ enum : unsigned short {
     MENU_IdPlanesDelete = 14,
 };
 
+// The small bar's File menu has the id of the full bar's (129); its table
+// is found under an id of its own, outside the menu ids.
+constexpr unsigned short MENU_TableSmallFile = 129 + 0x100;
+
 // The About item, last in the Help menu, and the Preferences item, last in
 // the Edit menu, keep the commands the application menu gave them.
 constexpr unsigned short MENU_AboutMenu = 142, MENU_AboutItem = 128;
@@ -50,8 +54,9 @@ void MENUBAR_DestroyMenus();
 qozMenu* mbar_File();
 qozMenu* mbar_View();
 qozMenu* mbar_SmallFile();
-// The Help menu of both bars is mbar_Help() (help_menu.h), which ends with
-// the About item.
+// The Help menu of both bars: mbar_Help() (help_menu.h), which ends with
+// the About item (142, 128); when it does not, About is appended here.
+qozMenu* MENUBAR_HelpMenu();
 
 // Edit, Window and the linear precision submenu.
 qozMenu* mbar_Edit();
