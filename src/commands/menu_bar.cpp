@@ -220,7 +220,8 @@ void appendRow(qozMenu* menu, const MenuTable& table, const MenuRow& row)
         menu->AddSeparatorItem();
         break;
     case MenuRowKind::Picture:
-        menu->AddItem(new qozBitmapItem(row.icon, MENUBAR_RowCommand(table, row), callback, value1, value2));
+        // The platform shows the icon resource bitmap id - 256.
+        menu->AddItem(new qozBitmapItem(row.icon + 256u, MENUBAR_RowCommand(table, row), callback, value1, value2));
         break;
     case MenuRowKind::Submenu: {
         qozMenu* submenu = row.build != nullptr ? row.build() : MENUBAR_BuildMenu(row.item, row.label, 0);
