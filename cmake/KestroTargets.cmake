@@ -1,10 +1,14 @@
 # Helpers shared by the folders' CMakeLists.
 
-# kestro_library(name DIR dir [DEPS lib...] [PUBLIC_LIBS lib...])
-# One static library per source folder; every .cpp below DIR belongs to it.
+# kestro_library(name DIR dir [DEPS lib...] [PUBLIC_LIBS lib...] [EXCLUDE file...])
+# One static library per source folder; every .cpp below DIR belongs to it,
+# except the files named in EXCLUDE (relative to DIR).
 function(kestro_library name)
-  cmake_parse_arguments(KL "" "DIR" "DEPS;PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(KL "" "DIR" "DEPS;PUBLIC_LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${KL_DIR}/*.cpp)
+  foreach(excluded IN LISTS KL_EXCLUDE)
+    list(REMOVE_ITEM sources ${KL_DIR}/${excluded})
+  endforeach()
   if(NOT sources)
     # A folder whose first sources are still to come.
     add_library(${name} INTERFACE)
