@@ -293,33 +293,6 @@ qozMenu* MENUBAR_BuildMenu(unsigned menuId, unsigned short label, short inBar)
 
 // ---- the menus of this file ----
 
-namespace {
-
-// About ends the Help menu with the command the application menu gave it.
-// The Help builder puts it there; a Help menu that does not end with it gets
-// it here, so that the bar never lacks it.
-constexpr MenuRow kAboutRows[] = {
-    menuSeparator(),
-    menuItem(MENU_AboutItem, 1837),
-};
-const MenuTable kAboutTable = menuTable(MENU_IdHelp, 1834, 1, kAboutRows);
-
-} // namespace
-
-qozMenu* MENUBAR_HelpMenu()
-{
-    qozMenu* help = mbar_Help();
-    const long count = help->EntryCount();
-    const qozMenuItem* last = count > 0 ? help->ItemAt(static_cast<int>(count)) : nullptr;
-    if (last == nullptr || last->Cmd() != MENU_CommandNumber(MENU_AboutMenu, MENU_AboutItem)) {
-        MenuTable about = kAboutTable;
-        about.rows = count > 0 ? kAboutRows : kAboutRows + 1;
-        about.count = count > 0 ? 2 : 1;
-        MENUBAR_AppendRows(help, about);
-    }
-    return help;
-}
-
 qozMenu* mbar_File() { return MENUBAR_BuildMenu(kFileTable); }
 qozMenu* mbar_View() { return MENUBAR_BuildMenu(kViewTable); }
 qozMenu* mbar_SmallFile() { return MENUBAR_BuildMenu(kSmallFileTable); }
@@ -342,7 +315,7 @@ void buildMenuBar(qozMenuBar* bar)
         {mbar_View, MENU_Always},       {mbar_Planes, MENU_NotViewer},  {mbar_Pen, MENU_NotViewer},
         {mbar_Text, MENU_NotViewer},    {mbar_Dimension, MENU_NotViewer}, {mbar_Verify, MENU_Always},
         {mbar_Window, MENU_Always},     {mbar_Render, MENU_NotViewer},  {mbar_Animation, MENU_Always},
-        {MENUBAR_HelpMenu, MENU_Always},
+        {mbar_Help, MENU_Always},
     };
     for (const TopMenu& top : kTopMenus) {
         MenuRow condition;
@@ -362,7 +335,7 @@ void MENUBAR_BuildMenus()
 
     menuBarSmall = new qozMenuBar(2);
     menuBarSmall->Menu()->AddItem(mbar_SmallFile());
-    menuBarSmall->Menu()->AddItem(MENUBAR_HelpMenu());
+    menuBarSmall->Menu()->AddItem(mbar_Help());
     menuBarSmall->Finalize();
 }
 

@@ -213,7 +213,10 @@ TEST_F(MenuBarTest, EveryTableIdHasItsTable)
 // callback: each row where the table puts it, in every edition.
 TEST_F(MenuBarTest, EveryRowSitsAtItsPositionWithItsCommandLabelAndKey)
 {
+    for (const bool movies : {false, true})
     for (const EditionCase& e : kEditions) {
+        QTMOV_SetInstalled(movies);
+        gMenuPartsAddInInstalled = movies;
         build(e.edition);
         for (const auto& [table, menu] : builtTables()) {
             const host::Menu& shown = platformMenu(menu);
@@ -225,8 +228,8 @@ TEST_F(MenuBarTest, EveryRowSitsAtItsPositionWithItsCommandLabelAndKey)
                     EXPECT_EQ(position, 0);
                     continue;
                 }
-                const std::string where = std::string(e.name) + " menu " + std::to_string(table->id) + " position " +
-                                          std::to_string(position);
+                const std::string where = std::string(e.name) + (movies ? " with movies" : "") + " menu " +
+                                          std::to_string(table->id) + " position " + std::to_string(position);
                 ASSERT_GE(position, 1) << where;
                 ASSERT_LE(position, static_cast<int>(menu->EntryCount())) << where;
                 if (row.kind == MenuRowKind::Submenu) {
@@ -353,7 +356,9 @@ TEST_F(MenuBarTest, TheStandardViewItemsNameTheirViews)
 
 TEST_F(MenuBarTest, EveryItemStartsInTheStateOfItsRow)
 {
+    for (const bool movies : {false, true})
     for (const EditionCase& e : kEditions) {
+        QTMOV_SetInstalled(movies);
         build(e.edition);
         for (const auto& [table, menu] : builtTables()) {
             const host::Menu& shown = platformMenu(menu);
