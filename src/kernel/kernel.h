@@ -857,6 +857,76 @@ short GEI_SlabSolid(EntData* solid);
 // validation log's bad-edge fix and repair).
 void KERNELOPS_InstallHooks();
 
+// ---- Plane splits, separation and interference
+//
+// Result lists of the splits and separations hold new bodies (BODY*) that
+// the caller owns; GEI_GetFreeEdges appends new curve entities.
+
+// Cuts a copy of the solid's body (ids removed) by the plane: the lumps
+// behind it (against the normal), then those in front; with `behindOnly`
+// only those behind. A plane that does not cut gives 0 with `mustCut`,
+// else 1 with the whole body as the one piece.
+short GEI_SolidSplit(EntData* solid, Pt3D point, Pt3D normal, qozList* pieces, short behindOnly, short mustCut);
+// Removes the half in front of the plane (side 1) or behind it (side 2)
+// from the body in place; 1 when the body changed and is not empty.
+short SubtractBlock(BODY* body, const Pt3D& point, const Pt3D& normal, short side);
+// The lengths of the edges with geometry plus the body's area.
+double CheckSumBody(BODY* body);
+// 1 when the mean of the faces' mid points lies on or behind the plane.
+short CheckBodySide(BODY* body, Pt3D point, Pt3D normal);
+// The point at the middle of the face's parameter box, in model space.
+Pt3D GetFaceMidPt(BODY* body, FACE* face);
+long CountEdges(BODY* body);
+// The number of edges where the two bodies' boundaries meet; 1 when they do
+// not meet but one solid holds the other; 0 when they are apart.
+long ObjectsInterfere(BODY* a, BODY* b);
+// Appends every lump of the body that is valid or can be repaired; always 1.
+short SeparateAndAdd(BODY* body, qozList* pieces);
+// The lumps of a solid of several lumps with a volume (none for one lump);
+// 0 when the body cannot be copied or separated.
+short GEI_SeparateSolids(EntData* solid, qozList* pieces);
+// Curves of the edges of the solid's body that bound at most one face.
+void GEI_GetFreeEdges(EntData* solid, qozList* curves);
+
+// ---- Booleans
+//
+// Tool lists hold program entities (EntData*). Free-form surfaces used as
+// tools are one-sided cutters turned by their direction-reversed flag: what
+// lies behind their faces goes. The result keeps the ids of the target's
+// faces and edges; faces the tools bring get fresh ids. A failure leaves
+// the result's body and ids as they were.
+
+// Without a target, the first list entry is the target. Retries a failed
+// union with the resolution at 1e-4 and then at 1e-3 (fuzzy unions).
+short GEI_UnionSolid(EntData* target, const qozList* tools, EntData* result);
+// Retries a failed subtraction on everything scaled by 0.1 about the origin
+// (scaled back and made tolerant); the second failure is reported with the
+// target.
+short GEI_SubtractSolid(EntData* target, const qozList* tools, EntData* result);
+outcome DoSubtract(const EntData* target, const qozList* tools, EntData* result, double scale);
+// The common part into the result, whose first value becomes the
+// interference flag. Without `report` a failure gives -1 and no alert.
+short GEI_IntersectSolid(const EntData* a, const EntData* b, EntData* result, short report);
+// Both bodies in one, without a boolean; 0 without a report on failure.
+short GEI_CombineBodies(const EntData* a, const EntData* b, EntData* result);
+// Appends a body for every cell of the two bodies' non-regularised union
+// (with `keepOfA`, only the cells inside a); the outcome goes to `result`.
+short GEI_NonRegBoolean(EntData* a, EntData* b, short keepOfA, qozList* cells, outcome& result);
+// The cells, or else solid minus cutter, their common part and cutter
+// minus solid in lumps: their number (1 for the cells), 0 on failure.
+short GEI_SolidSplitSolid(EntData* solid, EntData* cutter, short keepOfA, qozList* pieces);
+// The lumps of the solid on either side of the surface.
+short GEI_SolidSplitSurface(EntData* solid, EntData* surface, qozList* pieces);
+// Removes what lies behind the surface's sheet (reversed for side 2) from
+// the blank in place.
+short SubtractSurf(BODY* blank, EntData* surface, short side);
+// Shaves the target by a curve swept along the result's X axis, a plane, a
+// surface, or keeps the cell of a solid tool nearest the pick point (the
+// result's parameters 0 to 2); the result's first value flips the side.
+short GEI_SolidShave(EntData* target, EntData* tool, EntData* result);
+// Scales the body about the origin, baked into its geometry.
+void ApplyScale(BODY* body, double factor);
+
 // ---------------------------------------------------------------------------
 // Curves and kernel edges
 //

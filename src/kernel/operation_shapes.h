@@ -1,0 +1,40 @@
+// Inside the kernel bridge: the shape work that booleans, plane splits,
+// sweeps and imprints share (lumps, one-sided sheet cutters, fuzzy retries).
+// Included by src/kernel and its tests only.
+#pragma once
+
+#include <BRepAlgoAPI_BooleanOperation.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <vector>
+
+#include "kernel/occt_body.h"
+
+// The absolute resolution of the coarse retries (a boolean's fuzzy value
+// for one call, under KERNEL_ResolutionGuard), and of a union's last retry.
+constexpr double kKernelCoarseResolution = 1e-4;
+constexpr double kKernelCoarsestResolution = 1e-3;
+
+// The lumps of a shape, in the body's order: its solids, then the shells,
+// faces and wires that stand alone, then free edges and vertices.
+std::vector<TopoDS_Shape> KERNEL_Lumps(const TopoDS_Shape& shape);
+
+// api_separate_body: a new body for every lump of the body (carrying its
+// attributes); the body stays as it was.
+outcome api_separate_body(BODY* body, std::vector<BODY*>& lumps);
+
+// Runs a boolean of the two shapes (non-destructive: the arguments are never
+// touched, so bodies may be read where they stand), with the absolute
+// resolution in force above the kernel's own as its fuzzy value. Throws
+// Standard_Failure when it is not done: call inside the bracket.
+void KERNEL_RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& object, const TopoDS_Shape& tool);
+
+// The blank less what lies behind a one-sided sheet (against its faces'
+// normals): the blank is split by the sheet and every piece whose face on
+// the sheet looks the way the sheet does is left out. Pieces that do not
+// touch the sheet stay. The blank's attributes go with its pieces. Throws
+// Standard_Failure: call inside the bracket.
+void KERNEL_SubtractSheet(BODY* blank, const TopoDS_Shape& sheet);
+
+// Whether a body is a sheet (faces, but no solid).
+bool KERNEL_IsSheet(const BODY* body);
