@@ -82,7 +82,7 @@ TopoDS_Shape toolShape(const EntData* tool, const BODY* body)
 // Replaces the work body's shape by a boolean's result, carrying the ids.
 void takeResult(BODY* work, BRepAlgoAPI_BooleanOperation& op)
 {
-    KERNEL_ReplaceShape(work, op.Shape(), KERNEL_CarryAttributes(work, op.Shape(), op.History()));
+    KERNEL_ReplaceShape(work, op.Shape(), KERNEL_CarryAttributes(work, op.Shape(), op.History(), false));
 }
 
 // A point well inside a face and the face's outward normal there (as the

@@ -927,6 +927,79 @@ short GEI_SolidShave(EntData* target, EntData* tool, EntData* result);
 // Scales the body about the origin, baked into its geometry.
 void ApplyScale(BODY* body, double factor);
 
+// ---- Sweeps of solids and surfaces
+
+// Extrudes the profile (null: the solid's first profile of link kind 31) by
+// the solid's extrusion fields and hands the body to the solid; 1 or 0.
+short GEI_Sweep(EntData* solid, EntData* profile);
+// 1 for a sweep along the vector, 0 for one by the distance along the
+// planar profile's normal (the vector runs along it; the distance is
+// negated when it runs against it); `rigid` set for a profile that is not
+// planar.
+short CheckVectorSweep(ENTITY* profile, double x, double y, double z, double& distance, short& rigid);
+// Sweeps the profile along the path and hands the result to the entity: a
+// solid by its path-sweep fields, a free-form surface (type 15) by its
+// parameter block (always a sheet, made double-sided). The outcome of the
+// sweep; the caller reports it. A profile or path that makes no wire gives
+// error 1 and changes nothing; a target that cannot be read, error 3.
+outcome GEI_Sweep3DPath(BODY* profile, BODY* path, EntData* entity, EntData* target, short makeSolid);
+// A copy of the first entity's body, or null.
+BODY* GetSweepProfile(EntData* solid, qozList& profiles);
+// A new wire of copies of every edge of the body, else a sheet covering
+// them, else null.
+BODY* MakeEWire(BODY* body);
+// A one-edge wire of a copy of the body's first edge.
+outcome MakeNewBody(BODY* body, BODY** wire);
+// Covers planar edges with faces (loops inside loops are holes): 1 and a
+// double-sided sheet the caller owns, or 0.
+short BodyFromEdges(ENTITY_LIST& edges, BODY** sheet);
+// Covers closed planar curves with faces into the surface's body: the
+// number of the sheet's edges, 0 on failure (reported).
+short GEI_CurveToFaces(qozList& curves, EntData* surface);
+// `out` gets the union of the lumps of the body that hold one of the
+// curves, or a copy of the whole body; 0 when the lumps could not be joined
+// (reported; `out` then holds the whole body).
+short GEI_SeperateBody(BODY* body, qozList& curves, BODY** out);
+// Classifies the first planar face against the second: 3 inside it, 1
+// overlapping, 2 apart, 0 otherwise. Neither entity's body changes. 1 when
+// both have bodies.
+short GEI_FaceFaceRelation(EntData* first, EntData* second, short& relation);
+
+// ---- Imprints, intersections and 2D booleans
+
+// A new body: a copy of the target's body with the tool curve imprinted by
+// method 1 (projected along the direction), 2 (swept, the part outside the
+// target imprinted) or 3 (swept, imprinted on the face of the id); any
+// other method, or a failed step, gives the unchanged copy. `done`, when
+// given, is 1 only when the curve was imprinted. Null only when the target
+// has no body.
+BODY* GEI_Imprint(EntData* target, EntData* tool, Pt3D const& direction, int faceId, int method,
+                  short* done = nullptr);
+// Gives the imprint entity a copy of the parent's body with every curve
+// imprinted in turn (method and face id from the imprint's fields). 0 when
+// `skip` is set, the parent has no body, or a curve could not be imprinted
+// (reported once; the entity then shows what could be imprinted).
+short GEI_ImprintCurves(EntData* parent, EntData* imprint, Pt3D direction, short skip, qozList* curves);
+// Up to `maxPoints` points where the curve meets the entity's faces.
+short GEI_CurveSurfaceIntersect(EntData* entity, EntData* curve, short maxPoints, Pt3D* points, long* count);
+// Appends the curves of the entity's section by the plane, with the ids of
+// the faces they lie on.
+short GEI_PlaneSurfaceIntersect(EntData* entity, Pt3D point, Pt3D normal, double, qozList* curves);
+void AssignIsectFaceIds(BODY* section, BODY* body, qozList* curves);
+// 1 when six samples of the edge lie within 1e-4 of the face's surface.
+short EdgeOnFace(EDGE* edge, FACE* face);
+// The edge's relation to a face, an edge or a body, tested by mode (1 to 3
+// the second code 0 to 2; 4 the second code 3 on a face, else the first
+// code 0; any other mode the first code 0). Writes no file.
+short GEI_EdgeInEntity(EDGE* edge, ENTITY* entity, short mode);
+// The operand of a 2D boolean, owned by the caller: a polygon's wire, or a
+// copy of a free-form surface's body; null otherwise.
+BODY* ValidSurfBoolean(EntData* operand);
+// 0 unites, 1 subtracts the second from the first, 2 intersects; the
+// result into `result`. 0 on failure (reported), for a result without
+// faces, and without a result entity.
+short GEI_2DBoolean(EntData* first, EntData* second, short operation, EntData* result);
+
 // ---------------------------------------------------------------------------
 // Curves and kernel edges
 //

@@ -173,9 +173,11 @@ Message_ProgressRange KERNEL_Progress();
 // several meet in one image, the one that survives unchanged keeps its own,
 // else the first in the old body's order wins. A result sub-shape the history
 // does not reach takes those of an old one of the same geometry (the same
-// mass and centre), when there is exactly one. `history` may be null.
+// mass and centre), when there is exactly one; not with `matchGeometry`
+// false, for an algorithm whose history is complete (a boolean: what it
+// does not reach came from its tools). `history` may be null.
 AttributeMap KERNEL_CarryAttributes(const BODY* from, const TopoDS_Shape& result,
-                                    const Handle(BRepTools_History) & history);
+                                    const Handle(BRepTools_History) & history, bool matchGeometry = true);
 // The same with the history of a shape-building algorithm.
 AttributeMap KERNEL_CarryAttributes(const BODY* from, const TopoDS_Shape& result, BRepBuilderAPI_MakeShape& maker);
 // The attributes of `from` given to the images of its base sub-shapes under a

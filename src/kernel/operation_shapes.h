@@ -38,3 +38,12 @@ void KERNEL_SubtractSheet(BODY* blank, const TopoDS_Shape& sheet);
 
 // Whether a body is a sheet (faces, but no solid).
 bool KERNEL_IsSheet(const BODY* body);
+
+// The two relation codes of an edge against a face, an edge or a body, as
+// GEI_EdgeInEntity and the face classification read them. The first: 0 the
+// edge lies on the entity (on the face's surface, on the edge, inside or
+// on the body), 1 it does not, 2 it does in part. The second: 0 the edge
+// lies inside (the face, the body; along the edge), 1 it is partly inside,
+// 2 it lies on the boundary, 3 it lies outside. False when the entity
+// cannot be tested.
+bool KERNEL_EdgeRelation(EDGE* edge, ENTITY* entity, short* first, short* second);
