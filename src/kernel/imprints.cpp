@@ -20,13 +20,13 @@
 #include <BRep_Tool.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
-#include <IntTools_CommonPrt.hxx>
-#include <IntTools_EdgeFace.hxx>
+#include <IntCurvesFace_Intersector.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/qoz_list.h"
@@ -412,16 +412,18 @@ short GEI_CurveSurfaceIntersect(EntData* entity, EntData* curve, short maxPoints
         std::vector<Pt3D> hits;
         outcome met = KERNEL_Bracket([&] {
             TopoDS_Edge e = TopoDS::Edge(KERNEL_SubShape(edge));
-            IntTools_EdgeFace intersector;
-            intersector.SetEdge(e);
-            intersector.SetFace(TopoDS::Face(KERNEL_SubShape(face)));
-            intersector.Perform();
+            Handle(BRepAdaptor_Curve) adaptor = new BRepAdaptor_Curve(e);
+            IntCurvesFace_Intersector intersector(TopoDS::Face(KERNEL_SubShape(face)), 1e-7);
+            intersector.Perform(adaptor, adaptor->FirstParameter(), adaptor->LastParameter());
             if (!intersector.IsDone())
                 throw Standard_Failure("the curve and the face could not be intersected");
-            BRepAdaptor_Curve adaptor(e);
-            for (const IntTools_CommonPrt& part : intersector.CommonParts())
-                if (part.Type() == TopAbs_VERTEX)
-                    hits.push_back(KERNEL_Pt(adaptor.Value(part.VertexParameter1()).XYZ()));
+            // Along the curve, nearest its start first.
+            std::vector<std::pair<double, Pt3D>> along;
+            for (int i = 1; i <= intersector.NbPnt(); i++)
+                along.emplace_back(intersector.WParameter(i), KERNEL_Pt(intersector.Pnt(i).XYZ()));
+            std::sort(along.begin(), along.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+            for (const auto& [w, p] : along)
+                hits.push_back(p);
         });
         if (!met.ok()) {
             result = 0;

@@ -215,30 +215,36 @@ TopoDS_Wire pathPortion(const TopoDS_Wire& path, const gp_Pnt& from, const gp_Pn
         std::swap(u0, u1);
     if (u1 - u0 < 1e-9)
         throw Standard_Failure("the two points give no portion of the path");
-    // Each edge of the path contributes what lies within [u0, u1].
+    // The edges between the two, the first and last cut at the points.
+    TopoDS_Edge firstEdge, lastEdge;
+    double firstAt = 0, lastAt = 0;
+    curve.Edge(u0, firstEdge, firstAt);
+    curve.Edge(u1, lastEdge, lastAt);
     BRepBuilderAPI_MakeWire maker;
-    double start = curve.FirstParameter();
+    bool inside = false;
     for (BRepTools_WireExplorer ex(path); ex.More(); ex.Next()) {
         const TopoDS_Edge& edge = ex.Current();
-        BRepAdaptor_Curve piece(edge);
-        double length = GCPnts_AbscissaPoint::Length(piece);
-        (void)length;
+        bool isFirst = edge.IsSame(firstEdge), isLast = edge.IsSame(lastEdge);
+        if (!inside && !isFirst)
+            continue;
         double a, b;
         Handle(Geom_Curve) geometry = BRep_Tool::Curve(edge, a, b);
-        double span = b - a;
-        // The composite curve runs over the edges' own ranges back to back.
-        double e0 = start, e1 = start + span;
-        start = e1;
-        double lo = std::max(u0, e0), hi = std::min(u1, e1);
-        if (hi - lo < 1e-12 || geometry.IsNull())
-            continue;
+        if (geometry.IsNull())
+            throw Standard_Failure("the path has an edge without geometry");
         bool reversed = edge.Orientation() == TopAbs_REVERSED;
-        double p0 = reversed ? b - (hi - e0) : a + (lo - e0);
-        double p1 = reversed ? b - (lo - e0) : a + (hi - e0);
-        TopoDS_Edge part = BRepBuilderAPI_MakeEdge(geometry, p0, p1).Edge();
-        if (reversed)
-            part.Reverse();
-        maker.Add(part);
+        // The run along the edge from where the portion enters to where it leaves.
+        double enter = isFirst ? firstAt : (reversed ? b : a);
+        double leave = isLast ? lastAt : (reversed ? a : b);
+        double p0 = std::min(enter, leave), p1 = std::max(enter, leave);
+        if (p1 - p0 > 1e-12) {
+            TopoDS_Edge part = BRepBuilderAPI_MakeEdge(geometry, p0, p1).Edge();
+            if (reversed)
+                part.Reverse();
+            maker.Add(part);
+        }
+        inside = true;
+        if (isLast)
+            break;
     }
     if (!maker.IsDone())
         throw Standard_Failure("the portion of the path could not be made");
