@@ -138,6 +138,40 @@ TEST_F(KOps2SweepTest, APathSweepOverThePortionBetweenTwoPoints)
     EXPECT_NEAR(volumeOf(sweep), 20, 1e-7);
 }
 
+TEST_F(KOps2SweepTest, APathSweepUpToATargetEndsAtItAndAnUnreadableTargetFails)
+{
+    std::unique_ptr<BODY> profile(KERNEL_MakeBody(square(-1, -1, 2)));
+    std::unique_ptr<BODY> path(lineWire(gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 10)));
+    KOps2Entity* wall = solid(box(-5, -5, 4, 10, 10, 1));
+    KOps2Entity* sweep = empty();
+    sweep->record().hasPathSweep = true;
+    sweep->record().pathSweep.extentKind = 2;
+    ASSERT_TRUE(GEI_Sweep3DPath(profile.get(), path.get(), sweep, wall, 1).ok());
+    EXPECT_NEAR(volumeOf(sweep), 16, 1e-7);
+
+    // A surface swept up to a target that has no body: a failure, not a
+    // success that changes nothing.
+    KOps2Entity* sheet = empty(ENT_FREEFORM_SURFACE);
+    sheet->record().block.S2 = 2;
+    outcome result = GEI_Sweep3DPath(profile.get(), path.get(), sheet, empty(), 1);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(bodyOf(sheet), nullptr);
+}
+
+TEST_F(KOps2SweepTest, ADraftedPathSweepWidensTowardsItsEnd)
+{
+    std::unique_ptr<BODY> profile(KERNEL_MakeBody(square(-1, -1, 2)));
+    std::unique_ptr<BODY> path(lineWire(gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 10)));
+    KOps2Entity* sweep = empty();
+    sweep->record().hasPathSweep = true;
+    sweep->record().pathSweep.draftDegrees = 5;
+    ASSERT_TRUE(GEI_Sweep3DPath(profile.get(), path.get(), sweep, nullptr, 1).ok());
+    EXPECT_GT(volumeOf(sweep), 40);
+    double z0, z1;
+    zRange(bodyOf(sweep), &z0, &z1);
+    EXPECT_NEAR(z1 - z0, 10, 1e-6);
+}
+
 TEST_F(KOps2SweepTest, ASurfacePathSweepGivesASheetAndABadProfileChangesNothing)
 {
     std::unique_ptr<BODY> profile(KERNEL_MakeBody(square(-1, -1, 2)));
