@@ -20,6 +20,7 @@
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepClass_FaceClassifier.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
@@ -91,27 +92,16 @@ bool facePointNormal(const TopoDS_Face& face, gp_Pnt& point, gp_Vec& normal)
 {
     double u0, u1, v0, v1;
     BRepTools::UVBounds(face, u0, u1, v0, v1);
-    BRepAdaptor_Surface surface(face);
     double tol = BRep_Tool::Tolerance(face);
     // The middle first, then a widening grid of the parameter box.
-    for (int n : {1, 3, 5, 9}) {
+    for (int n : {1, 3, 5, 9})
         for (int i = 0; i < n; i++)
             for (int j = 0; j < n; j++) {
                 double u = u0 + (u1 - u0) * (i + 0.5) / n, v = v0 + (v1 - v0) * (j + 0.5) / n;
                 BRepClass_FaceClassifier classifier(face, gp_Pnt2d(u, v), tol);
-                if (classifier.State() != TopAbs_IN)
-                    continue;
-                gp_Vec du, dv;
-                surface.D1(u, v, point, du, dv);
-                normal = du.Crossed(dv);
-                if (normal.Magnitude() < 1e-14)
-                    continue;
-                normal.Normalize();
-                if (face.Orientation() == TopAbs_REVERSED)
-                    normal.Reverse();
-                return true;
+                if (classifier.State() == TopAbs_IN && KERNEL_FaceNormalAt(face, u, v, point, normal))
+                    return true;
             }
-    }
     return false;
 }
 
@@ -127,15 +117,7 @@ bool sheetNormalAt(const TopoDS_Face& face, const gp_Pnt& point, gp_Vec& normal)
     double u, v;
     foot.LowerDistanceParameters(u, v);
     gp_Pnt p;
-    gp_Vec du, dv;
-    surface->D1(u, v, p, du, dv);
-    normal = du.Crossed(dv);
-    if (normal.Magnitude() < 1e-14)
-        return false;
-    normal.Normalize();
-    if (face.Orientation() == TopAbs_REVERSED)
-        normal.Reverse();
-    return true;
+    return KERNEL_FaceNormalAt(face, u, v, p, normal);
 }
 
 // The ids of a boolean's result before it is handed over: what the target
@@ -169,6 +151,38 @@ void settleIds(BODY* work, EntData* result, const BODY* source)
 
 // ---------------------------------------------------------------------------
 // Shared shape work
+
+bool KERNEL_FaceNormalAt(const TopoDS_Face& face, double u, double v, gp_Pnt& point, gp_Vec& normal)
+{
+    BRepAdaptor_Surface surface(face);
+    gp_Vec du, dv;
+    surface.D1(u, v, point, du, dv);
+    normal = du.Crossed(dv);
+    if (normal.Magnitude() < 1e-14)
+        return false;
+    normal.Normalize();
+    if (face.Orientation() == TopAbs_REVERSED)
+        normal.Reverse();
+    return true;
+}
+
+TopoDS_Shape KERNEL_LumpsNear(const TopoDS_Shape& shape, const TopoDS_Shape& near, double tolerance)
+{
+    BRep_Builder builder;
+    TopoDS_Compound kept;
+    builder.MakeCompound(kept);
+    int count = 0;
+    TopoDS_Shape last;
+    for (const TopoDS_Shape& lump : KERNEL_Lumps(shape)) {
+        BRepExtrema_DistShapeShape distance(lump, near);
+        if (!distance.IsDone() || distance.Value() > tolerance)
+            continue;
+        builder.Add(kept, lump);
+        last = lump;
+        count++;
+    }
+    return count == 0 ? TopoDS_Shape() : count == 1 ? last : TopoDS_Shape(kept);
+}
 
 void KERNEL_RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& object, const TopoDS_Shape& tool)
 {

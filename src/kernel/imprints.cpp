@@ -45,23 +45,6 @@ void deleteBody(BODY* body)
         api_del_entity(body);
 }
 
-// The kernel edge of a curve entity: its own kernel entity's first edge
-// copied, or one made from the curve. A free edge the caller deletes.
-EDGE* toolEdge(EntData* tool)
-{
-    ENTITY* own = GEI_GetEntity(tool);
-    if (own) {
-        std::vector<EDGE*> edges;
-        if (api_get_edges(own, edges).ok() && !edges.empty()) {
-            EDGE* copy = nullptr;
-            if (api_edge(edges.front(), copy).ok())
-                return copy;
-        }
-    }
-    EDGE* edge = nullptr;
-    return GEI_QOZToEdge(tool, &edge) ? edge : nullptr;
-}
-
 // The edges the tool lays down: its own kernel body's, or its wire's.
 TopoDS_Shape toolShapeOf(EntData* tool, std::unique_ptr<BODY>& keep)
 {
@@ -321,18 +304,8 @@ BODY* GEI_Imprint(EntData* target, EntData* tool, Pt3D const& direction, int fac
                 // hold the curve, laid onto the target where it meets it.
                 BRepAlgoAPI_Cut outside;
                 KERNEL_RunBoolean(outside, swept, body);
-                BRep_Builder builder;
-                TopoDS_Compound kept;
-                builder.MakeCompound(kept);
-                int count = 0;
-                for (const TopoDS_Shape& lump : KERNEL_Lumps(outside.Shape())) {
-                    BRepExtrema_DistShapeShape gap(lump, toolShape);
-                    if (gap.IsDone() && gap.Value() <= 1e-6) {
-                        builder.Add(kept, lump);
-                        count++;
-                    }
-                }
-                if (count == 0)
+                TopoDS_Shape kept = KERNEL_LumpsNear(outside.Shape(), toolShape, 1e-6);
+                if (kept.IsNull())
                     throw Standard_Failure("the sweep of the curve is not outside the target");
                 imprintEdges(work, sectionOf(body, kept));
                 return;
@@ -474,16 +447,8 @@ short GEI_PlaneSurfaceIntersect(EntData* entity, Pt3D point, Pt3D normal, double
     if (curves == nullptr || !GEI_CopyBody(entity, &copy))
         return 0;
     BODY* section = nullptr;
-    outcome sliced = KERNEL_Bracket([&] {
-        gp_Vec n = KERNEL_Vec(normal);
-        if (n.Magnitude() < 1e-12)
-            throw Standard_Failure("the plane has no normal");
-        BRepAlgoAPI_Section cut(KERNEL_Shape(copy), gp_Pln(KERNEL_Pnt(point), gp_Dir(n)), Standard_False);
-        cut.Build();
-        if (!cut.IsDone())
-            throw Standard_Failure("the section failed");
-        section = KERNEL_MakeBody(cut.Shape());
-    });
+    outcome sliced =
+        KERNEL_Bracket([&] { section = KERNEL_MakeBody(KERNEL_PlaneSection(KERNEL_Shape(copy), point, normal)); });
     short result = 0;
     if (sliced.ok() && section) {
         long before = curves->Count();

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <BRepAlgoAPI_BooleanOperation.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
 
 #include <vector>
 
@@ -35,6 +38,18 @@ void KERNEL_RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& obj
 // touch the sheet stay. The blank's attributes go with its pieces. Throws
 // Standard_Failure: call inside the bracket.
 void KERNEL_SubtractSheet(BODY* blank, const TopoDS_Shape& sheet);
+
+// The lumps of a shape that come within `tolerance` of another shape, as
+// one shape (a lump alone, or a compound); null when none does.
+TopoDS_Shape KERNEL_LumpsNear(const TopoDS_Shape& shape, const TopoDS_Shape& near, double tolerance);
+
+// The section of a shape by the plane through the point with the normal
+// (a compound of edges). Throws Standard_Failure: call inside the bracket.
+TopoDS_Shape KERNEL_PlaneSection(const TopoDS_Shape& shape, const Pt3D& point, const Pt3D& normal);
+
+// The point and normal (as the face looks) of a face's surface at (u, v);
+// false where the surface has no normal.
+bool KERNEL_FaceNormalAt(const TopoDS_Face& face, double u, double v, gp_Pnt& point, gp_Vec& normal);
 
 // Whether a body is a sheet (faces, but no solid).
 bool KERNEL_IsSheet(const BODY* body);

@@ -197,6 +197,18 @@ void GEI_GetFreeEdges(EntData* solid, qozList* curves)
     }
 }
 
+TopoDS_Shape KERNEL_PlaneSection(const TopoDS_Shape& shape, const Pt3D& point, const Pt3D& normal)
+{
+    gp_Vec n = KERNEL_Vec(normal);
+    if (n.Magnitude() < 1e-12)
+        throw Standard_Failure("the plane has no normal");
+    BRepAlgoAPI_Section section(shape, gp_Pln(KERNEL_Pnt(point), gp_Dir(n)), Standard_False);
+    section.Build();
+    if (!section.IsDone())
+        throw Standard_Failure("the section failed");
+    return section.Shape();
+}
+
 // ---------------------------------------------------------------------------
 // Measures of a body
 
@@ -372,15 +384,8 @@ short GEI_SolidSplit(EntData* solid, Pt3D point, Pt3D normal, qozList* pieces, s
     // section cannot tell).
     bool cuts = true;
     outcome sliced = KERNEL_Bracket([&] {
-        gp_Vec n = KERNEL_Vec(normal);
-        if (n.Magnitude() < 1e-12)
-            throw Standard_Failure("the plane has no normal");
-        BRepAlgoAPI_Section section(KERNEL_Shape(b), gp_Pln(KERNEL_Pnt(point), gp_Dir(n)), Standard_False);
-        section.Build();
-        if (!section.IsDone())
-            throw Standard_Failure("the section failed");
         TopTools_IndexedMapOfShape edges;
-        TopExp::MapShapes(section.Shape(), TopAbs_EDGE, edges);
+        TopExp::MapShapes(KERNEL_PlaneSection(KERNEL_Shape(b), point, normal), TopAbs_EDGE, edges);
         cuts = edges.Extent() > 0;
     });
     if (sliced.ok() && !cuts && mustCut) {

@@ -87,22 +87,10 @@ TopoDS_Shape upToBody(const TopoDS_Shape& swept, const TopoDS_Shape& profile, co
 {
     BRepAlgoAPI_Cut cut;
     KERNEL_RunBoolean(cut, swept, target);
-    BRep_Builder builder;
-    TopoDS_Compound kept;
-    builder.MakeCompound(kept);
-    int count = 0;
-    TopoDS_Shape last;
-    for (const TopoDS_Shape& lump : KERNEL_Lumps(cut.Shape())) {
-        BRepExtrema_DistShapeShape distance(lump, profile);
-        if (!distance.IsDone() || distance.Value() > 1e-5)
-            continue;
-        builder.Add(kept, lump);
-        last = lump;
-        count++;
-    }
-    if (count == 0)
+    TopoDS_Shape kept = KERNEL_LumpsNear(cut.Shape(), profile, 1e-5);
+    if (kept.IsNull())
         throw Standard_Failure("the sweep does not reach the target");
-    return count == 1 ? last : TopoDS_Shape(kept);
+    return kept;
 }
 
 // A frame that turns as little as possible along the path, at `n` + 1 points

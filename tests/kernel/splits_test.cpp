@@ -168,7 +168,8 @@ TEST_F(KOps2SplitTest, SubtractBlockReportsWhetherTheBodyChanged)
         BODY* body = makeBoxBody(2, 2, 2);
         std::unique_ptr<BODY> owned(body);
         EXPECT_EQ(SubtractBlock(body, c.point, c.normal, c.side), c.changed);
-        if (c.volume >= 0)
+        if (c.volume >= 0) {
             EXPECT_NEAR(volumeOf(body), c.volume, 1e-9);
+        }
     }
 }
