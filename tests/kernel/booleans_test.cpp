@@ -213,3 +213,23 @@ TEST_F(KOps2BooleanTest, CombiningKeepsBothBodiesWithoutABoolean)
     ASSERT_EQ(GEI_CombineBodies(a, b, result), 1);
     EXPECT_EQ(faceIds(bodyOf(result)).size(), 12u);
 }
+
+TEST_F(KOps2BooleanTest, AnAbortedUnionOrSubtractionStopsWithoutRetryOrAlert)
+{
+    KOps2Entity* block = solid(box(0, 0, 0, 10, 10, 10));
+    KOps2Entity* drill = solid(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, -1), gp_Dir(0, 0, 1)), 2, 12).Shape());
+    KOps2Entity* result = solid(box(0, 0, 0, 1, 1, 1));
+    BODY* before = bodyOf(result);
+    qozList tools = listOf({drill});
+    for (int which = 0; which < 2; which++) {
+        escapeAtNextPoll();
+        alerts() = 0;
+        short done = which == 0 ? GEI_UnionSolid(block, &tools, result) : GEI_SubtractSolid(block, &tools, result);
+        EXPECT_EQ(done, 0) << which;
+        EXPECT_EQ(globals->errorCode, 333) << which;
+        EXPECT_EQ(alerts(), 1) << "only the abort question, no failure alert: " << which;
+        EXPECT_EQ(bodyOf(result), before) << which;
+        globals->errorCode = 0;
+        KERNEL_Upcalls().keyHit = nullptr;
+    }
+}
