@@ -233,3 +233,22 @@ TEST_F(KOps2BooleanTest, AnAbortedUnionOrSubtractionStopsWithoutRetryOrAlert)
         KERNEL_Upcalls().keyHit = nullptr;
     }
 }
+
+TEST_F(KOps2BooleanTest, BooleansTakeTheCoarserResolutionOfARetryAsTheirFuzzyValue)
+{
+    // Two blocks 5e-5 apart: apart at the kernel's own resolution, one
+    // solid at the coarse retry's; the resolution is back afterwards.
+    TopoDS_Shape a = box(0, 0, 0, 1, 1, 1), b = box(1 + 5e-5, 0, 0, 1, 1, 1);
+    auto solids = [&] {
+        BRepAlgoAPI_Fuse fuse;
+        KERNEL_RunBoolean(fuse, a, b);
+        return KERNEL_Lumps(fuse.Shape()).size();
+    };
+    EXPECT_EQ(solids(), 2u);
+    {
+        KERNEL_ResolutionGuard coarser(kKernelCoarseResolution);
+        EXPECT_EQ(solids(), 1u);
+    }
+    EXPECT_EQ(KERNEL_CurrentResolutions().absolute, KERNEL_Resolutions::kAbsolute);
+    EXPECT_EQ(solids(), 2u);
+}
