@@ -252,3 +252,17 @@ TEST_F(KOps2BooleanTest, BooleansTakeTheCoarserResolutionOfARetryAsTheirFuzzyVal
     EXPECT_EQ(KERNEL_CurrentResolutions().absolute, KERNEL_Resolutions::kAbsolute);
     EXPECT_EQ(solids(), 2u);
 }
+
+TEST_F(KOps2BooleanTest, TheShrunkenRetryOfASubtractionGivesAResultOfFullSize)
+{
+    KOps2Entity* block = solid(box(0, 0, 0, 10, 10, 10));
+    std::vector<long> boxIds = faceIds(bodyOf(block));
+    KOps2Entity* drill = solid(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, -1), gp_Dir(0, 0, 1)), 2, 12).Shape());
+    KOps2Entity* result = empty();
+    qozList tools = listOf({drill});
+    ASSERT_TRUE(DoSubtract(block, &tools, result, 0.1).ok());
+    EXPECT_NEAR(volumeOf(result), 1000 - 40 * M_PI, 1e-7);
+    EXPECT_EQ(asSet(idsOfKind(bodyOf(result), GeomAbs_Plane)), asSet(boxIds));
+    EXPECT_NEAR(volumeOf(block), 1000, 1e-9);
+    EXPECT_NEAR(volumeOf(drill), 48 * M_PI, 1e-9) << "the tool is left as it was";
+}
