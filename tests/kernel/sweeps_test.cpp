@@ -80,6 +80,26 @@ TEST_F(KOps2SweepTest, AVectorAlongTheNormalReversedIsADistanceSweepNegated)
     EXPECT_NEAR(z1, 0, 1e-7);
 }
 
+TEST_F(KOps2SweepTest, ADraftedExtrusionTapersAndStaysClosed)
+{
+    KOps2Entity* profile = surface(square(-1, -1, 2));
+    double volumes[2] = {};
+    for (int i = 0; i < 2; i++) {
+        KOps2Entity* solid = extrusion(profile, 1, 2, Pt3D(0, 0, 1));
+        solid->record().extrusion.draftDegrees = i == 0 ? 10 : -10;
+        ASSERT_EQ(GEI_Sweep(solid, nullptr), 1);
+        EXPECT_EQ(GEI_ClosedBody(bodyOf(solid), 0), 1);
+        volumes[i] = volumeOf(solid);
+        double z0, z1;
+        zRange(bodyOf(solid), &z0, &z1);
+        EXPECT_NEAR(z0, 0, 1e-7);
+        EXPECT_GT(z1, 1.9);
+    }
+    // One angle narrows the top, the other widens it.
+    EXPECT_LT(std::min(volumes[0], volumes[1]), 8 - 0.1);
+    EXPECT_GT(std::max(volumes[0], volumes[1]), 8 + 0.1);
+}
+
 TEST_F(KOps2SweepTest, AnObliqueVectorSweepsAlongTheVector)
 {
     KOps2Entity* profile = surface(square(-1, -1, 2));
