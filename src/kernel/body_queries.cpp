@@ -28,6 +28,7 @@
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
 #include "kernel/occt_body.h"
+#include "kernel/operation_shapes.h"
 
 namespace {
 
@@ -57,16 +58,7 @@ TopoDS_Face faceShape(FACE* face) { return TopoDS::Face(KERNEL_SubShape(face)); 
 // The outward normal of a face at (u, v), in model space.
 bool outwardNormal(const TopoDS_Face& face, double u, double v, gp_Pnt& point, gp_Vec& normal)
 {
-    BRepAdaptor_Surface surface(face);
-    gp_Vec du, dv;
-    surface.D1(u, v, point, du, dv);
-    normal = du.Crossed(dv);
-    if (normal.Magnitude() < 1e-14)
-        return false;
-    normal.Normalize();
-    if (face.Orientation() == TopAbs_REVERSED)
-        normal.Reverse();
-    return true;
+    return KERNEL_FaceNormalAt(face, u, v, point, normal);
 }
 
 // The face parameters of a point on (or near) a face.

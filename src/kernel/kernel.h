@@ -541,18 +541,36 @@ long GEI_WriteRAWFacets(const qozList& entities, FILE* file, long* bodyCount);
 // ---------------------------------------------------------------------------
 // Meshes into bodies
 
-// The healer's options: two flags, two tolerances, a flag, the re-sheet
-// flag and the check flag (the healed body is tested).
+// The healer's options, steering every step of a heal.
 struct StitchOptions {
-    short flag1 = 0, flag2 = 0;
-    double tolerance = 0.001, tolerance2 = 0;
-    short flag3 = 1;
-    short resheet = 0;
-    short check = 1;
+    // 1: spline faces become analytic ones while healing; with both gaps 0
+    // this selects the simplify-only path.
+    short simplifyToAnalytics = 0;
+    // Not read by the healer: callers that build the input sheets choose
+    // single-sided sheets that can close into a solid (1) or double-sided (0).
+    short singleSidedSheets = 0;
+    // The stitch tolerance in model units; 0 switches stitching off.
+    double maxStitchGapSize = 0.001;
+    // The tolerance of the geometry rebuilding step; 0 skips that step.
+    double maxHealGapSize = 0;
+    // 1: the remaining inexact edges and vertices are made tolerant.
+    short useTolerantEdges = 1;
+    // 1: an input body that fails the check is replaced by one sheet per
+    // face, each healed alone, before the main heal.
+    short healFacesSeparately = 0;
+    // 1: the healed body is checked; failing gives -2.
+    short volumeCheck = 1;
+
+    // The presets of the callers.
+    static StitchOptions Simplify() { return {1, 0, 0.001, 0, 0, 0, 0}; }
+    static StitchOptions RepairSheet() { return {0, 1, 0.01, 0.01, 0, 0, 1}; }
+    static StitchOptions RepairEntity() { return {0, 0, 0.1, 0.1, 1, 0, 1}; }
+    static StitchOptions ReplaceFace(bool secondTry) { return {0, 1, 0.1, 0.1, short(secondTry ? 1 : 0), 0, 1}; }
 };
-// Stitches the sheet bodies into one body appended to `result` (the inputs
-// stay the caller's): 1 closed, -1 open, -2 the check of the healed body
-// failed (nothing appended), 0 nothing could be healed.
+// Heals the bodies into one body appended to `result`: 1 closed, -1 open,
+// -2 the check of the healed body failed (appended all the same), 0 nothing
+// could be made. The input bodies stay the caller's, unchanged: the healer
+// works on copies. An empty list gives 0 and changes nothing.
 short GEI_HealBody(const std::vector<BODY*>& bodies, std::vector<BODY*>& result, const StitchOptions& options);
 
 // Single-face bodies from three or four single-precision corners; null when
@@ -656,6 +674,331 @@ short sat_APointType(ENTITY* point);
 // window, thick and in colour 4, so that it stands out while the alert that
 // follows is up; nothing for an outcome that names none or succeeded.
 void GEI_ShowErrorEnts(const outcome& result);
+
+// The fields of solids (SolidClass) and free-form surfaces (ASurfClass)
+// that the modelling operations read and write. Both classes live above
+// the bridge; they fill the table when they land, tests over plain records.
+// Every slot takes the program entity; an empty slot, or one that answers
+// false, means the entity has no such fields (the operation then fails
+// cleanly, changing nothing). Definition points, the sub-type, the
+// selected flag and links are read from the entity itself.
+
+// The parameter block of a free-form surface, read and written in place;
+// it is written in the surface's record in this order.
+struct KernelSurfaceBlock {
+    int32_t I1 = 0;   // low 16 bits: the skin-options switch
+    int32_t I2 = -1;  // the face id of an imprint surface
+    int16_t S1 = 0, S2 = 0, S3 = 0, S4 = 0;  // S1 orientation, S2 extent kind of a path sweep; S3, S4 iso-line counts
+    Pt3D axisX{1, 0, 0}, axisY{0, 1, 0};     // the construction plane's axes at construction
+    double R1 = 0, R2 = 0, R3 = 0, R4 = 0, R5 = 0, R6 = 0, R7 = 1e-6;  // R1 twist, R2 draft (degrees), ...
+    unsigned char reversed = 0;  // set: the normals are reversed after each regeneration
+};
+
+// What the extrusion (sub-type 4) keeps: lengths in model units, angles in
+// degrees. Extent kinds: 1 by the distance along the profile normal, 2
+// along the direction, 3 along the direction up to the second profile's
+// body, 4 half the distance to each side (any other acts as 1). Profiles
+// are the entities linked to the solid with link kind 31, in link order.
+struct KernelExtrusionData {
+    double distance = 0;
+    double draftDegrees = 0;
+    Pt3D direction{0, 0, 1};
+    short extentKind = 1;
+};
+
+// What a path sweep keeps (a solid's fields, a surface's R1, R2, S1, S2):
+// orientation kind 2 sweeps a rigid profile; extent kinds 2 up to a target
+// body, 3 the portion between the first two definition points.
+struct KernelPathSweepData {
+    double twistDegrees = 0;
+    double draftDegrees = 0;
+    short orientationKind = 0;
+    short extentKind = 0;
+};
+
+// The slab (sub-type 110): its outline, the thickness, the draft angle in
+// degrees and the direction it grows along (the solid's Y axis slot).
+struct KernelSlabData {
+    std::vector<Pt3D> outline;
+    double thickness = 0;
+    double draftDegrees = 0;
+    Pt3D direction{0, 0, 1};
+};
+
+struct KernelFeatureFields {
+    // ---- every solid
+    // The frame: the unit X and Y axes (its Z axis is X x Y).
+    bool (*frame)(EntData* solid, Pt3D* xAxis, Pt3D* yAxis) = nullptr;
+    // The row of double parameters, from 0; reading past the row gives 0,
+    // writing past it grows it.
+    double (*parameter)(EntData* solid, short index) = nullptr;
+    void (*setParameter)(EntData* solid, short index, double value) = nullptr;
+    // The 16-bit values: slot 0 the first count or mode (union and subtract
+    // write 1, intersect the interference flag; the shave's flip flag),
+    // 1 the second count or mode, 2 and 3 the two flags.
+    short (*value)(EntData* solid, short slot) = nullptr;
+    void (*setValue)(EntData* solid, short slot, short value) = nullptr;
+    // The stored direction (three doubles).
+    Pt3D (*direction)(EntData* solid) = nullptr;
+    void (*setDirection)(EntData* solid, const Pt3D& direction) = nullptr;
+    // The topology ids: 0 the first (a face, edge or vertex id; the
+    // imprint's face, -1 when none), 1 the second (a face id).
+    long (*topologyId)(EntData* solid, short which) = nullptr;
+    void (*setTopologyId)(EntData* solid, short which, long id) = nullptr;
+    // The feature state byte: 0 normal, 3 failed at the last regeneration,
+    // other values suppressed.
+    unsigned char (*featureState)(EntData* solid) = nullptr;
+    void (*setFeatureState)(EntData* solid, unsigned char state) = nullptr;
+
+    // ---- the primitives (SOLIDU_Get...Data), false for another sub-type
+    // Sphere (100-102): radius and centre.
+    bool (*sphereData)(EntData* solid, double* radius, Pt3D* centre) = nullptr;
+    // Block (120-122): sizes along X, Y and Z and the centre.
+    bool (*blockData)(EntData* solid, double sizes[3], Pt3D* centre) = nullptr;
+    // Pyramid (130-132): centre (middle of the height); height, radius
+    // along X, radius along Y (radius x aspect), top radius; sides.
+    bool (*pyramidData)(EntData* solid, Pt3D* centre, double values[4], short* sides) = nullptr;
+    // Prism (135-137): as the pyramid without the top radius.
+    bool (*prismData)(EntData* solid, Pt3D* centre, double values[3], short* sides) = nullptr;
+    // Cylinder (140-142) and cone (160-162): base and top centres; radius
+    // along X, radius along Y (radius x aspect), top radius, height.
+    bool (*cylinderData)(EntData* solid, Pt3D centres[2], double values[4]) = nullptr;
+    // Torus (150-152): centre; major and minor radius.
+    bool (*torusData)(EntData* solid, Pt3D* centre, double radii[2]) = nullptr;
+    // Ellipsoid (163-165): EllipsoidClass::Center and the radii along X, Y, Z.
+    bool (*ellipsoidData)(EntData* solid, Pt3D* centre, double radii[3]) = nullptr;
+    // Slab (110).
+    bool (*slabData)(EntData* solid, KernelSlabData* data) = nullptr;
+
+    // ---- features
+    // The extrusion solid (sub-type 4).
+    bool (*extrusionData)(EntData* solid, KernelExtrusionData* data) = nullptr;
+    // The path sweep of a solid.
+    bool (*pathSweepData)(EntData* solid, KernelPathSweepData* data) = nullptr;
+
+    // ---- free-form surfaces (type 15) and plane entities (type 2)
+    // The parameter block, read and written in place; null for another entity.
+    KernelSurfaceBlock* (*surfaceBlock)(EntData* surface) = nullptr;
+    // The face index (a positive value picks one face of a multi-face surface).
+    long (*faceIndex)(EntData* surface) = nullptr;
+    // ASurfClass::ChangeDirection: toggles the direction-reversed flag.
+    void (*changeDirection)(EntData* surface) = nullptr;
+    // A plane entity: a point of the plane (definition point 0) and its
+    // stored normal; false for any other entity.
+    bool (*planeData)(EntData* plane, Pt3D* point, Pt3D* normal) = nullptr;
+};
+KernelFeatureFields& KERNEL_FeatureFields();
+
+// ---- Covers and planar faces
+
+// One wire body of every curve of the list that converts (from the second
+// on, the first last, with `startAtSecond`), or null; a failed union of the
+// wires is reported.
+BODY* GetClosedWireBody(qozList* curves, short startAtSecond);
+// Covers the closed chain of curves: 1 and a double-sided sheet the caller
+// owns, or 0 (a chain that gives no face of non-zero area selects its
+// curves and is reported once with text 5269).
+short GEI_CoverList(qozList* curves, BODY** body);
+// A one-face sheet of a disk of the radius in a plane entity's plane,
+// centred on its definition point 0, owned by the caller; null for any
+// other entity or on failure. Nothing is reported.
+BODY* GEI_GetPlaneBody(EntData* entity, double radius);
+
+// ---- Tolerances, healing and repair
+
+// Makes the inexact edges and vertices of the body tolerant; 1 done, 0 not,
+// without a report.
+short GEI_MakeTolerant(BODY* body);
+// The same, with a failure reported (unless the user aborted).
+short HandleTolerantBody(BODY* body);
+// 1 when the outcome succeeded; else reports it (not after a user abort) and 0.
+short processHealResult(const outcome& result);
+// Counts the body's faces: analytic ones (plane, cone, sphere, torus: a
+// cylinder is a cone) and the others.
+void GetFaceTypes(BODY* body, long* other, long* analytic);
+// Simplifies the entity's body: spline faces that lie within 0.001 of a
+// plane, cylinder, cone, sphere or torus become such faces and neighbours
+// of one surface merge. counts: other and analytic faces before, other and
+// analytic faces after. 1 done (the entity holds the new body), 0 when it
+// has no body or nothing could be made (the entity keeps its body).
+short GEI_SimplifyBody(EntData* entity, long counts[4]);
+// Heals one body (stitch and heal gaps 0.01, checked): 1 and `*out` only
+// for a closed valid result; every other result gives 0, `*out` untouched.
+short GEI_RepairBody(BODY* body, BODY** out);
+// Repairs a solid's or surface's body in place (gaps 0.1, tolerant edges,
+// checked): 1 when the entity got a healed body, 0 when it kept its own.
+short GEI_RepairBody(EntData* entity);
+// Repairs the edges of the entity's body whose curves leave their faces
+// or whose vertices lie off them, within the tolerance: 1 when the body
+// is valid afterwards (it is handed back only when something changed),
+// 0 when it has no body or stays invalid. The tolerance is not changed.
+short GEI_FixBadEdges(EntData* entity, double& tolerance);
+// Counts the edges and vertices whose tolerance is above the kernel's
+// resolution; `highlight` draws each thick in colour 4. 1 when either
+// count is not 0.
+short GEI_CountTolEdgesVertices(EntData* entity, short highlight, long& edges, long& vertices);
+// The healer's progress callback: shows the busy indication at most every
+// 10 ticks. Always 0.
+int healer_callback_function();
+
+// ---- Primitive solids: each builds the solid's body from its fields (the
+// primitive accessors of KERNEL_FeatureFields), places it in the solid's
+// frame and hands it over; 1, or 0 with the solid's body and ids kept.
+short GEI_SphereSolid(EntData* solid);
+short GEI_BlockSolid(EntData* solid);
+short GEI_PyramidSolid(EntData* solid);
+short GEI_PrismSolid(EntData* solid);
+short GEI_CylinderSolid(EntData* solid);
+short GEI_TorusSolid(EntData* solid);
+short GEI_EllipsoidSolid(EntData* solid);
+short GEI_SlabSolid(EntData* solid);
+
+// Installs the modelling operations' slots of tables below the bridge (the
+// validation log's bad-edge fix and repair).
+void KERNELOPS_InstallHooks();
+
+// ---- Plane splits, separation and interference
+//
+// Result lists of the splits and separations hold new bodies (BODY*) that
+// the caller owns; GEI_GetFreeEdges appends new curve entities.
+
+// Cuts a copy of the solid's body (ids removed) by the plane: the lumps
+// behind it (against the normal), then those in front; with `behindOnly`
+// only those behind. A plane that does not cut gives 0 with `mustCut`,
+// else 1 with the whole body as the one piece.
+short GEI_SolidSplit(EntData* solid, Pt3D point, Pt3D normal, qozList* pieces, short behindOnly, short mustCut);
+// Removes the half in front of the plane (side 1) or behind it (side 2)
+// from the body in place; 1 when the body changed and is not empty.
+short SubtractBlock(BODY* body, const Pt3D& point, const Pt3D& normal, short side);
+// The lengths of the edges with geometry plus the body's area.
+double CheckSumBody(BODY* body);
+// 1 when the mean of the faces' mid points lies on or behind the plane.
+short CheckBodySide(BODY* body, Pt3D point, Pt3D normal);
+// The point at the middle of the face's parameter box, in model space.
+Pt3D GetFaceMidPt(BODY* body, FACE* face);
+long CountEdges(BODY* body);
+// The number of edges where the two bodies' boundaries meet; 1 when they do
+// not meet but one solid holds the other; 0 when they are apart.
+long ObjectsInterfere(BODY* a, BODY* b);
+// Appends every lump of the body that is valid or can be repaired; always 1.
+short SeparateAndAdd(BODY* body, qozList* pieces);
+// The lumps of a solid of several lumps with a volume (none for one lump);
+// 0 when the body cannot be copied or separated.
+short GEI_SeparateSolids(EntData* solid, qozList* pieces);
+// Curves of the edges of the solid's body that bound at most one face.
+void GEI_GetFreeEdges(EntData* solid, qozList* curves);
+
+// ---- Booleans
+//
+// Tool lists hold program entities (EntData*). Free-form surfaces used as
+// tools are one-sided cutters turned by their direction-reversed flag: what
+// lies behind their faces goes. The result keeps the ids of the target's
+// faces and edges; faces the tools bring get fresh ids. A failure leaves
+// the result's body and ids as they were.
+
+// Without a target, the first list entry is the target. Retries a failed
+// union with the resolution at 1e-4 and then at 1e-3 (fuzzy unions).
+short GEI_UnionSolid(EntData* target, const qozList* tools, EntData* result);
+// Retries a failed subtraction on everything scaled by 0.1 about the origin
+// (scaled back and made tolerant); the second failure is reported with the
+// target.
+short GEI_SubtractSolid(EntData* target, const qozList* tools, EntData* result);
+outcome DoSubtract(const EntData* target, const qozList* tools, EntData* result, double scale);
+// The common part into the result, whose first value becomes the
+// interference flag. Without `report` a failure gives -1 and no alert.
+short GEI_IntersectSolid(const EntData* a, const EntData* b, EntData* result, short report);
+// Both bodies in one, without a boolean; 0 without a report on failure.
+short GEI_CombineBodies(const EntData* a, const EntData* b, EntData* result);
+// Appends a body for every cell of the two bodies' non-regularised union
+// (with `keepOfA`, only the cells inside a); the outcome goes to `result`.
+short GEI_NonRegBoolean(EntData* a, EntData* b, short keepOfA, qozList* cells, outcome& result);
+// The cells, or else solid minus cutter, their common part and cutter
+// minus solid in lumps: their number (1 for the cells), 0 on failure.
+short GEI_SolidSplitSolid(EntData* solid, EntData* cutter, short keepOfA, qozList* pieces);
+// The lumps of the solid on either side of the surface.
+short GEI_SolidSplitSurface(EntData* solid, EntData* surface, qozList* pieces);
+// Removes what lies behind the surface's sheet (reversed for side 2) from
+// the blank in place.
+short SubtractSurf(BODY* blank, EntData* surface, short side);
+// Shaves the target by a curve swept along the result's X axis, a plane, a
+// surface, or keeps the cell of a solid tool nearest the pick point (the
+// result's parameters 0 to 2); the result's first value flips the side.
+short GEI_SolidShave(EntData* target, EntData* tool, EntData* result);
+// Scales the body about the origin, baked into its geometry.
+void ApplyScale(BODY* body, double factor);
+
+// ---- Sweeps of solids and surfaces
+
+// Extrudes the profile (null: the solid's first profile of link kind 31) by
+// the solid's extrusion fields and hands the body to the solid; 1 or 0.
+short GEI_Sweep(EntData* solid, EntData* profile);
+// 1 for a sweep along the vector, 0 for one by the distance along the
+// planar profile's normal (the vector runs along it; the distance is
+// negated when it runs against it); `rigid` set for a profile that is not
+// planar.
+short CheckVectorSweep(ENTITY* profile, double x, double y, double z, double& distance, short& rigid);
+// Sweeps the profile along the path and hands the result to the entity: a
+// solid by its path-sweep fields, a free-form surface (type 15) by its
+// parameter block (always a sheet, made double-sided). The outcome of the
+// sweep; the caller reports it. A profile or path that makes no wire gives
+// error 1 and changes nothing; a target that cannot be read, error 3.
+outcome GEI_Sweep3DPath(BODY* profile, BODY* path, EntData* entity, EntData* target, short makeSolid);
+// A copy of the first entity's body, or null.
+BODY* GetSweepProfile(EntData* solid, qozList& profiles);
+// A new wire of copies of every edge of the body, else a sheet covering
+// them, else null.
+BODY* MakeEWire(BODY* body);
+// A one-edge wire of a copy of the body's first edge.
+outcome MakeNewBody(BODY* body, BODY** wire);
+// Covers planar edges with faces (loops inside loops are holes): 1 and a
+// double-sided sheet the caller owns, or 0.
+short BodyFromEdges(ENTITY_LIST& edges, BODY** sheet);
+// Covers closed planar curves with faces into the surface's body: the
+// number of the sheet's edges, 0 on failure (reported).
+short GEI_CurveToFaces(qozList& curves, EntData* surface);
+// `out` gets the union of the lumps of the body that hold one of the
+// curves, or a copy of the whole body; 0 when the lumps could not be joined
+// (reported; `out` then holds the whole body).
+short GEI_SeperateBody(BODY* body, qozList& curves, BODY** out);
+// Classifies the first planar face against the second: 3 inside it, 1
+// overlapping, 2 apart, 0 otherwise. Neither entity's body changes. 1 when
+// both have bodies.
+short GEI_FaceFaceRelation(EntData* first, EntData* second, short& relation);
+
+// ---- Imprints, intersections and 2D booleans
+
+// A new body: a copy of the target's body with the tool curve imprinted by
+// method 1 (projected along the direction), 2 (swept, the part outside the
+// target imprinted) or 3 (swept, imprinted on the face of the id); any
+// other method, or a failed step, gives the unchanged copy. `done`, when
+// given, is 1 only when the curve was imprinted. Null only when the target
+// has no body.
+BODY* GEI_Imprint(EntData* target, EntData* tool, Pt3D const& direction, int faceId, int method,
+                  short* done = nullptr);
+// Gives the imprint entity a copy of the parent's body with every curve
+// imprinted in turn (method and face id from the imprint's fields). 0 when
+// `skip` is set, the parent has no body, or a curve could not be imprinted
+// (reported once; the entity then shows what could be imprinted).
+short GEI_ImprintCurves(EntData* parent, EntData* imprint, Pt3D direction, short skip, qozList* curves);
+// Up to `maxPoints` points where the curve meets the entity's faces.
+short GEI_CurveSurfaceIntersect(EntData* entity, EntData* curve, short maxPoints, Pt3D* points, long* count);
+// Appends the curves of the entity's section by the plane, with the ids of
+// the faces they lie on.
+short GEI_PlaneSurfaceIntersect(EntData* entity, Pt3D point, Pt3D normal, double, qozList* curves);
+void AssignIsectFaceIds(BODY* section, BODY* body, qozList* curves);
+// 1 when six samples of the edge lie within 1e-4 of the face's surface.
+short EdgeOnFace(EDGE* edge, FACE* face);
+// The edge's relation to a face, an edge or a body, tested by mode (1 to 3
+// the second code 0 to 2; 4 the second code 3 on a face, else the first
+// code 0; any other mode the first code 0). Writes no file.
+short GEI_EdgeInEntity(EDGE* edge, ENTITY* entity, short mode);
+// The operand of a 2D boolean, owned by the caller: a polygon's wire, or a
+// copy of a free-form surface's body; null otherwise.
+BODY* ValidSurfBoolean(EntData* operand);
+// 0 unites, 1 subtracts the second from the first, 2 intersects; the
+// result into `result`. 0 on failure (reported), for a result without
+// faces, and without a result entity.
+short GEI_2DBoolean(EntData* first, EntData* second, short operation, EntData* result);
 
 // ---------------------------------------------------------------------------
 // Curves and kernel edges
@@ -842,9 +1185,11 @@ double GetFacePerimeter(FACE* face);
 // or chain): area, centroid, the two principal moments and their axes (only
 // for a plane), perimeter. `normal` may be null.
 short GEI_PlanarProperties(EntData* entity, const Pt3D* normal, double* record);
-// Covers a closed planar wire with a face towards the normal, in a sheet
-// body of its own that the caller deletes (face->Owner()).
-short GEI_WireToFace(BODY* wire, Pt3D normal, FACE** face);
+// Covers a closed wire body in place (it becomes a double-sided sheet) and
+// gives its first face; a planar face is turned so that its normal does not
+// point away from `toward` (null: as the cover made it). 0, reported, when
+// the wire cannot be covered.
+short GEI_WireToFace(BODY* wire, const Pt3D* toward, FACE** face);
 // The volume alone; -1 and 0 when it could not be measured.
 short ACISCalcVolume(BODY* body, double* volume);
 // Whether the body is closed; the volume (also of an open body) when asked.

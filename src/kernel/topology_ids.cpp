@@ -98,7 +98,7 @@ struct HistoryView {
     std::function<bool(const TopoDS_Shape&)> isDeleted;
 };
 
-AttributeMap carry(const BODY* from, const TopoDS_Shape& result, const HistoryView* history)
+AttributeMap carry(const BODY* from, const TopoDS_Shape& result, const HistoryView* history, bool matchGeometry = true)
 {
     AttributeMap out;
     if (from == nullptr || result.IsNull())
@@ -142,7 +142,7 @@ AttributeMap carry(const BODY* from, const TopoDS_Shape& result, const HistoryVi
                 }
             }
         }
-        if (kind == TopAbs_VERTEX)
+        if (kind == TopAbs_VERTEX || !matchGeometry)
             continue;
         // Geometric fallback for what the history did not reach: an old one
         // of the same mass and centre, when there is exactly one.
@@ -176,13 +176,13 @@ AttributeMap carry(const BODY* from, const TopoDS_Shape& result, const HistoryVi
 }  // namespace
 
 AttributeMap KERNEL_CarryAttributes(const BODY* from, const TopoDS_Shape& result,
-                                    const Handle(BRepTools_History) & history)
+                                    const Handle(BRepTools_History) & history, bool matchGeometry)
 {
     if (history.IsNull())
-        return carry(from, result, nullptr);
+        return carry(from, result, nullptr, matchGeometry);
     HistoryView view{[&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& { return history->Modified(s); },
                      [&](const TopoDS_Shape& s) { return history->IsRemoved(s); }};
-    return carry(from, result, &view);
+    return carry(from, result, &view, matchGeometry);
 }
 
 AttributeMap KERNEL_CarryAttributes(const BODY* from, const TopoDS_Shape& result, BRepBuilderAPI_MakeShape& maker)

@@ -1,0 +1,64 @@
+// Inside the kernel bridge: the shape work that booleans, plane splits,
+// sweeps and imprints share (lumps, one-sided sheet cutters, fuzzy retries).
+// Included by src/kernel and its tests only.
+#pragma once
+
+#include <BRepAlgoAPI_BooleanOperation.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+
+#include <vector>
+
+#include "kernel/occt_body.h"
+
+// The absolute resolution of the coarse retries (a boolean's fuzzy value
+// for one call, under KERNEL_ResolutionGuard), and of a union's last retry.
+constexpr double kKernelCoarseResolution = 1e-4;
+constexpr double kKernelCoarsestResolution = 1e-3;
+
+// The lumps of a shape, in the body's order: its solids, then the shells,
+// faces and wires that stand alone, then free edges and vertices.
+std::vector<TopoDS_Shape> KERNEL_Lumps(const TopoDS_Shape& shape);
+
+// api_separate_body: a new body for every lump of the body (carrying its
+// attributes); the body stays as it was.
+outcome api_separate_body(BODY* body, std::vector<BODY*>& lumps);
+
+// Runs a boolean of the two shapes (non-destructive: the arguments are never
+// touched, so bodies may be read where they stand), with the absolute
+// resolution in force above the kernel's own as its fuzzy value. Throws
+// Standard_Failure when it is not done: call inside the bracket.
+void KERNEL_RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& object, const TopoDS_Shape& tool);
+
+// The blank less what lies behind a one-sided sheet (against its faces'
+// normals): the blank is split by the sheet and every piece whose face on
+// the sheet looks the way the sheet does is left out. Pieces that do not
+// touch the sheet stay. The blank's attributes go with its pieces. Throws
+// Standard_Failure: call inside the bracket.
+void KERNEL_SubtractSheet(BODY* blank, const TopoDS_Shape& sheet);
+
+// The lumps of a shape that come within `tolerance` of another shape, as
+// one shape (a lump alone, or a compound); null when none does.
+TopoDS_Shape KERNEL_LumpsNear(const TopoDS_Shape& shape, const TopoDS_Shape& near, double tolerance);
+
+// The section of a shape by the plane through the point with the normal
+// (a compound of edges). Throws Standard_Failure: call inside the bracket.
+TopoDS_Shape KERNEL_PlaneSection(const TopoDS_Shape& shape, const Pt3D& point, const Pt3D& normal);
+
+// The point and normal (as the face looks) of a face's surface at (u, v);
+// false where the surface has no normal.
+bool KERNEL_FaceNormalAt(const TopoDS_Face& face, double u, double v, gp_Pnt& point, gp_Vec& normal);
+
+// Whether a body is a sheet (faces, but no solid).
+bool KERNEL_IsSheet(const BODY* body);
+
+// The two relation codes of an edge against a face, an edge or a body, as
+// GEI_EdgeInEntity and the face classification read them. The first: 0 the
+// edge lies on the entity (on the face's surface, on the edge, inside or
+// on the body), 1 it does not, 2 it does in part. The second: 0 the edge
+// lies inside (the face, the body; along the edge), 1 it is partly inside,
+// 2 it lies on the boundary, 3 it lies outside. False when the entity
+// cannot be tested.
+bool KERNEL_EdgeRelation(EDGE* edge, ENTITY* entity, short* first, short* second);

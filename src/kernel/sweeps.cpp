@@ -1,0 +1,710 @@
+// Sweeps of solids and surfaces: the extrusion of a profile by a distance or
+// along a vector, the sweep along a path curve (rigid, twisted, drafted, up
+// to a body, or over the portion between two points), and the small pieces
+// they share: a body's edges as a wire, planar edges covered with faces,
+// the lumps of a body that hold given curves and one planar face classified
+// against another.
+#include <BOPAlgo_Tools.hxx>
+#include <BRepAdaptor_CompCurve.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepGProp.hxx>
+#include <BRepLib_FindSurface.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GProp_GProps.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Plane.hxx>
+#include <LocOpe_DPrism.hxx>
+#include <Law_Linear.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_HSequenceOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Wire.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/globals.h"
+#include "base/qoz_list.h"
+#include "entities/core/entity.h"
+#include "entities/core/links.h"
+#include "kernel/curve_geometry.h"
+#include "kernel/operation_shapes.h"
+
+namespace {
+
+constexpr double kDegrees = 0.017453292519943295;
+
+void deleteBody(BODY* body)
+{
+    if (body)
+        api_del_entity(body);
+}
+
+// The planar normal of a face as it looks, or false for a face that is not planar.
+bool planarNormal(const TopoDS_Face& face, gp_Dir& normal)
+{
+    BRepAdaptor_Surface surface(face);
+    if (surface.GetType() != GeomAbs_Plane)
+        return false;
+    normal = surface.Plane().Axis().Direction();
+    if (face.Orientation() == TopAbs_REVERSED)
+        normal.Reverse();
+    return true;
+}
+
+// The i-th profile linked to the solid with the extrusion's link kind (from 1).
+EntData* linkedProfile(EntData* solid, long n)
+{
+    EntData* profile = nullptr;
+    if (solid && LINK_GetPLink(solid->Links(), LINK_SOLID_EXTRUDE_VEC, n, &profile))
+        return profile;
+    return nullptr;
+}
+
+// The swept shape less the part beyond the target: the lumps of the sweep
+// cut by the target that still touch the profile (those past the target
+// are left behind, so the sweep ends where it meets the target).
+TopoDS_Shape upToBody(const TopoDS_Shape& swept, const TopoDS_Shape& profile, const TopoDS_Shape& target)
+{
+    BRepAlgoAPI_Cut cut;
+    KERNEL_RunBoolean(cut, swept, target);
+    TopoDS_Shape kept = KERNEL_LumpsNear(cut.Shape(), profile, 1e-5);
+    if (kept.IsNull())
+        throw Standard_Failure("the sweep does not reach the target");
+    return kept;
+}
+
+// A frame that turns as little as possible along the path, at `n` + 1 points
+// spread evenly by arc length: the point and the frame's first normal.
+struct PathFrames {
+    std::vector<gp_Pnt> points;
+    std::vector<gp_Vec> normals, tangents;
+};
+PathFrames pathFrames(const TopoDS_Wire& path, int n)
+{
+    PathFrames out;
+    BRepAdaptor_CompCurve curve(path);
+    double length = GCPnts_AbscissaPoint::Length(curve);
+    double first = curve.FirstParameter();
+    for (int i = 0; i <= n; i++) {
+        double u = first;
+        if (i > 0) {
+            GCPnts_AbscissaPoint at(curve, length * i / n, first);
+            u = at.IsDone() ? at.Parameter() : curve.LastParameter();
+        }
+        gp_Pnt p;
+        gp_Vec t;
+        curve.D1(u, p, t);
+        t.Normalize();
+        out.points.push_back(p);
+        out.tangents.push_back(t);
+    }
+    // The first normal: any direction across the start tangent; then each
+    // one carried along by the rotation between neighbouring tangents.
+    gp_Vec t0 = out.tangents.front();
+    gp_Vec seed = std::abs(t0.Z()) < 0.9 ? gp_Vec(0, 0, 1) : gp_Vec(1, 0, 0);
+    gp_Vec normal = seed.Crossed(t0).Crossed(t0).Reversed();
+    normal.Normalize();
+    out.normals.push_back(normal);
+    for (int i = 1; i <= n; i++) {
+        gp_Vec a = out.tangents[size_t(i - 1)], b = out.tangents[size_t(i)];
+        gp_Vec axis = a.Crossed(b);
+        if (axis.Magnitude() > 1e-12) {
+            double angle = std::atan2(axis.Magnitude(), a.Dot(b));
+            normal.Rotate(gp_Ax1(gp::Origin(), gp_Dir(axis)), angle);
+        }
+        normal = normal - b * normal.Dot(b);
+        normal.Normalize();
+        out.normals.push_back(normal);
+    }
+    return out;
+}
+
+// The auxiliary spine of a twisted sweep: a curve that winds about the path
+// by `twist` radians from start to end, at unit distance, so that the
+// profile turns with it.
+TopoDS_Wire twistSpine(const TopoDS_Wire& path, double twist)
+{
+    const int n = 64;
+    PathFrames frames = pathFrames(path, n);
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, n + 1);
+    for (int i = 0; i <= n; i++) {
+        gp_Vec normal = frames.normals[size_t(i)];
+        normal.Rotate(gp_Ax1(gp::Origin(), gp_Dir(frames.tangents[size_t(i)])), twist * i / n);
+        points->SetValue(i + 1, frames.points[size_t(i)].Translated(normal));
+    }
+    GeomAPI_Interpolate interpolate(points, Standard_False, 1e-9);
+    interpolate.Perform();
+    if (!interpolate.IsDone())
+        throw Standard_Failure("the twist could not be laid along the path");
+    return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(interpolate.Curve()).Edge()).Wire();
+}
+
+// The first wire of a shape, or one made of all its edges in order.
+TopoDS_Wire wireOf(const TopoDS_Shape& shape)
+{
+    TopExp_Explorer wires(shape, TopAbs_WIRE);
+    if (wires.More())
+        return TopoDS::Wire(wires.Current());
+    BRepBuilderAPI_MakeWire maker;
+    for (TopExp_Explorer ex(shape, TopAbs_EDGE); ex.More(); ex.Next())
+        maker.Add(TopoDS::Edge(ex.Current()));
+    if (!maker.IsDone())
+        throw Standard_Failure("the edges do not make one wire");
+    return maker.Wire();
+}
+
+// The part of the path between the points nearest two points.
+TopoDS_Wire pathPortion(const TopoDS_Wire& path, const gp_Pnt& from, const gp_Pnt& to)
+{
+    BRepAdaptor_CompCurve curve(path);
+    auto parameterOf = [&](const gp_Pnt& p) {
+        // The nearest of many samples, refined between its neighbours.
+        const int n = 400;
+        double first = curve.FirstParameter(), last = curve.LastParameter();
+        double best = first, bestDistance = 1e300;
+        for (int i = 0; i <= n; i++) {
+            double u = first + (last - first) * i / n;
+            double d = curve.Value(u).Distance(p);
+            if (d < bestDistance)
+                bestDistance = d, best = u;
+        }
+        double lo = std::max(first, best - (last - first) / n), hi = std::min(last, best + (last - first) / n);
+        for (int k = 0; k < 60; k++) {
+            double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
+            if (curve.Value(a).Distance(p) < curve.Value(b).Distance(p))
+                hi = b;
+            else
+                lo = a;
+        }
+        return (lo + hi) / 2;
+    };
+    double u0 = parameterOf(from), u1 = parameterOf(to);
+    if (u0 > u1)
+        std::swap(u0, u1);
+    if (u1 - u0 < 1e-9)
+        throw Standard_Failure("the two points give no portion of the path");
+    // The edges between the two, the first and last cut at the points.
+    TopoDS_Edge firstEdge, lastEdge;
+    double firstAt = 0, lastAt = 0;
+    curve.Edge(u0, firstEdge, firstAt);
+    curve.Edge(u1, lastEdge, lastAt);
+    BRepBuilderAPI_MakeWire maker;
+    bool inside = false;
+    for (BRepTools_WireExplorer ex(path); ex.More(); ex.Next()) {
+        const TopoDS_Edge& edge = ex.Current();
+        bool isFirst = edge.IsSame(firstEdge), isLast = edge.IsSame(lastEdge);
+        if (!inside && !isFirst)
+            continue;
+        double a, b;
+        Handle(Geom_Curve) geometry = BRep_Tool::Curve(edge, a, b);
+        if (geometry.IsNull())
+            throw Standard_Failure("the path has an edge without geometry");
+        bool reversed = edge.Orientation() == TopAbs_REVERSED;
+        // The run along the edge from where the portion enters to where it leaves.
+        double enter = isFirst ? firstAt : (reversed ? b : a);
+        double leave = isLast ? lastAt : (reversed ? a : b);
+        double p0 = std::min(enter, leave), p1 = std::max(enter, leave);
+        if (p1 - p0 > 1e-12) {
+            TopoDS_Edge part = BRepBuilderAPI_MakeEdge(geometry, p0, p1).Edge();
+            if (reversed)
+                part.Reverse();
+            maker.Add(part);
+        }
+        inside = true;
+        if (isLast)
+            break;
+    }
+    if (!maker.IsDone())
+        throw Standard_Failure("the portion of the path could not be made");
+    return maker.Wire();
+}
+
+// The sweep of a wire profile along a wire path with the options of a path sweep.
+struct PathOptions {
+    double twist = 0, draft = 0;  // radians
+    bool rigid = false;
+    bool solid = true;
+    bool portion = false;
+    gp_Pnt from, to;
+};
+TopoDS_Shape sweepAlongPath(const TopoDS_Shape& profileShape, const TopoDS_Shape& pathShape, const PathOptions& o)
+{
+    TopoDS_Wire path = wireOf(pathShape);
+    if (o.portion)
+        path = pathPortion(path, o.from, o.to);
+    TopoDS_Wire profile = wireOf(profileShape);
+    BRepOffsetAPI_MakePipeShell pipe(path);
+    if (std::abs(o.twist) > 1e-12)
+        pipe.SetMode(twistSpine(path, o.twist), Standard_True);
+    else if (o.rigid)
+        pipe.SetMode(Standard_True);  // a fixed frame: the profile keeps its attitude
+    else
+        pipe.SetMode(Standard_False);  // the corrected Frenet frame
+    if (std::abs(o.draft) > 1e-12) {
+        // The profile grows (or shrinks) so that its side keeps the draft
+        // angle against the path: a linear scale law over the path's length.
+        GProp_GProps props;
+        BRepGProp::LinearProperties(path, props);
+        double length = props.Mass();
+        Bnd_Box box;
+        BRepBndLib::Add(profile, box);
+        double radius = std::sqrt(box.SquareExtent()) / 2;
+        double endScale = 1.0 + length * std::tan(o.draft) / std::max(radius, 1e-9);
+        if (endScale <= 0)
+            throw Standard_Failure("the draft closes the profile before the end of the path");
+        Handle(Law_Linear) law = new Law_Linear();
+        law->Set(0, 1, 1, endScale);
+        pipe.SetLaw(profile, law, Standard_False, Standard_True);
+    } else {
+        pipe.Add(profile, Standard_False, Standard_True);
+    }
+    pipe.Build(KERNEL_Progress());
+    if (!pipe.IsDone())
+        throw Standard_Failure("the profile could not be swept along the path");
+    if (o.solid && profile.Closed() && !pipe.MakeSolid())
+        throw Standard_Failure("the sweep could not be closed into a solid");
+    return pipe.Shape();
+}
+
+// A closed shape's volume is negative when it is inside out.
+double signedVolume(const TopoDS_Shape& shape)
+{
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    return props.Mass();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Edges into wires and faces
+
+short BodyFromEdges(ENTITY_LIST& edges, BODY** sheet)
+{
+    if (sheet == nullptr)
+        return 0;
+    *sheet = nullptr;
+    BODY* made = nullptr;
+    outcome result = KERNEL_Bracket([&] {
+        BRep_Builder builder;
+        TopoDS_Compound all;
+        builder.MakeCompound(all);
+        int count = 0;
+        for (ENTITY* e : edges)
+            if (e && e->Kind() == KernelKind::Edge) {
+                builder.Add(all, KERNEL_SubShape(e));
+                count++;
+            }
+        if (count == 0)
+            throw Standard_Failure("no edges to cover");
+        TopoDS_Shape wires, faces;
+        if (BOPAlgo_Tools::EdgesToWires(all, wires) != 0 || !BOPAlgo_Tools::WiresToFaces(wires, faces))
+            throw Standard_Failure("the edges do not bound planar faces");
+        TopExp_Explorer any(faces, TopAbs_FACE);
+        if (!any.More())
+            throw Standard_Failure("the edges do not bound planar faces");
+        made = KERNEL_MakeBody(faces);
+    });
+    if (!result.ok()) {
+        delete made;
+        return 0;
+    }
+    GEI_SetDoubleSided(made, true);
+    *sheet = made;
+    return 1;
+}
+
+BODY* MakeEWire(BODY* body)
+{
+    std::vector<EDGE*> edges;
+    if (body == nullptr || !api_get_edges(body, edges).ok() || edges.empty())
+        return nullptr;
+    // Every edge is copied: a profile of many edges keeps all of them.
+    std::vector<EDGE*> copies;
+    copies.reserve(edges.size());
+    outcome running;
+    for (EDGE* edge : edges) {
+        EDGE* copy = nullptr;
+        running = api_edge(edge, copy);
+        if (!running.ok())
+            break;
+        copies.push_back(copy);
+    }
+    BODY* wire = nullptr;
+    if (running.ok() && api_make_ewire(static_cast<long>(copies.size()), copies.data(), wire).ok() && wire)
+        return wire;
+    for (EDGE* copy : copies)
+        Delete(copy);
+    ENTITY_LIST own(edges.begin(), edges.end());
+    BODY* sheet = nullptr;
+    return BodyFromEdges(own, &sheet) ? sheet : nullptr;
+}
+
+outcome MakeNewBody(BODY* body, BODY** wire)
+{
+    if (wire)
+        *wire = nullptr;
+    std::vector<EDGE*> edges;
+    if (body == nullptr || wire == nullptr || !api_get_edges(body, edges).ok() || edges.empty())
+        return outcome{KERR_EXCEPTION, {}};
+    EDGE* copy = nullptr;
+    outcome result = api_edge(edges.front(), copy);
+    if (!result.ok())
+        return result;
+    result = api_make_ewire(1, &copy, *wire);
+    if (!result.ok())
+        Delete(copy);
+    return result;
+}
+
+BODY* GetSweepProfile(EntData*, qozList& profiles)
+{
+    if (profiles.Count() == 0)
+        return nullptr;
+    BODY* copy = nullptr;
+    return GEI_CopyBody(static_cast<EntData*>(profiles.Data(0)), &copy) ? copy : nullptr;
+}
+
+short GEI_CurveToFaces(qozList& curves, EntData* surface)
+{
+    std::vector<BODY*> owners;
+    ENTITY_LIST edges;
+    for (long i = 0; i < curves.Count(); i++) {
+        EntData* curve = static_cast<EntData*>(curves.Data(i));
+        EDGE* edge = nullptr;
+        if (GEI_QOZToEdge(curve, &edge) && edge) {
+            owners.push_back(edge->Owner());
+            edges.push_back(edge);
+            continue;
+        }
+        BODY* wire = nullptr;
+        if (GEI_QOZToWire(curve, &wire) && wire) {
+            owners.push_back(wire);
+            std::vector<EDGE*> parts;
+            api_get_edges(wire, parts);
+            edges.insert(edges.end(), parts.begin(), parts.end());
+        }
+    }
+    BODY* sheet = nullptr;
+    short covered = BodyFromEdges(edges, &sheet);
+    for (BODY* owner : owners)
+        deleteBody(owner);
+    std::vector<FACE*> faces;
+    if (!covered || !api_get_faces(sheet, faces).ok() || faces.empty()) {
+        deleteBody(sheet);
+        ReportError(outcome{KERR_EXCEPTION, {}}, nullptr, nullptr);
+        return 0;
+    }
+    long count = CountEdges(sheet);
+    GEI_AssignBody(surface, sheet, 0);
+    return static_cast<short>(count);
+}
+
+// ---------------------------------------------------------------------------
+// Lumps that hold curves, and face against face
+
+short GEI_SeperateBody(BODY* body, qozList& curves, BODY** out)
+{
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (body == nullptr || !api_copy_body(body, *out).ok())
+        return 0;
+    std::vector<BODY*> lumps;
+    if (!api_separate_body(body, lumps).ok())
+        return 0;
+    short ok = 1;
+    if (lumps.size() > 1) {
+        std::vector<BODY*> keep;
+        for (long i = 0; i < curves.Count(); i++) {
+            EDGE* edge = nullptr;
+            if (!GEI_QOZToEdge(static_cast<EntData*>(curves.Data(i)), &edge) || edge == nullptr)
+                continue;
+            for (BODY* lump : lumps)
+                if (std::find(keep.begin(), keep.end(), lump) == keep.end() && GEI_EdgeInEntity(edge, lump, 0))
+                    keep.push_back(lump);
+            Delete(edge);
+        }
+        if (!keep.empty()) {
+            BODY* first = keep.front();
+            for (size_t i = 1; i < keep.size() && ok; i++) {
+                outcome united = KERNEL_Bracket([&] {
+                    BRepAlgoAPI_Fuse fuse;
+                    KERNEL_RunBoolean(fuse, KERNEL_Shape(first), KERNEL_Shape(keep[i]));
+                    KERNEL_ReplaceShape(first, fuse.Shape(),
+                                        KERNEL_CarryAttributes(first, fuse.Shape(), fuse.History()));
+                });
+                if (!united.ok()) {
+                    // The caller learns that the lumps were not joined; `out`
+                    // keeps the copy of the whole body.
+                    ReportError(united, nullptr, nullptr);
+                    ok = 0;
+                }
+            }
+            if (ok) {
+                BODY* kept = nullptr;
+                if (api_copy_body(first, kept).ok()) {
+                    deleteBody(*out);
+                    *out = kept;
+                }
+            }
+        }
+    }
+    for (BODY* lump : lumps)
+        deleteBody(lump);
+    return ok;
+}
+
+short GEI_FaceFaceRelation(EntData* first, EntData* second, short& relation)
+{
+    BODY* a = KERNEL_EntityBody(first);
+    BODY* b = KERNEL_EntityBody(second);
+    if (a == nullptr || b == nullptr)
+        return 0;
+    // A query: the second body is read through a copy, so the entity's own
+    // body stays as it was (its sides included).
+    BODY* copy = nullptr;
+    if (!api_copy_body(b, copy).ok())
+        return 0;
+    GEI_SetDoubleSided(copy, true);
+    std::vector<EDGE*> edges;
+    std::vector<FACE*> faces;
+    api_get_edges(a, edges);
+    api_get_faces(copy, faces);
+    bool p = true, q = true, r = false;
+    if (!faces.empty())
+        for (EDGE* edge : edges) {
+            short codeA = 0, codeB = 0;
+            if (!KERNEL_EdgeRelation(edge, faces.front(), &codeA, &codeB))
+                continue;
+            if (!(codeA == 0 && (codeB == 0 || codeB == 1 || codeB == 2)))
+                p = false;
+            if (codeA == 0 && codeB == 0)
+                q = false;
+            if (codeA == 0 && (codeB == 1 || codeB == 2))
+                r = true;
+        }
+    deleteBody(copy);
+    relation = p ? 3 : r ? 1 : 0;
+    if (q)
+        relation = 2;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Extrusion
+
+short CheckVectorSweep(ENTITY* profile, double x, double y, double z, double& distance, short& rigid)
+{
+    std::vector<FACE*> faces;
+    if (profile == nullptr || !api_get_faces(profile, faces).ok() || faces.empty())
+        return 1;
+    short answer = 1;
+    KERNEL_Bracket([&] {
+        gp_Dir normal;
+        if (!planarNormal(TopoDS::Face(KERNEL_SubShape(faces.front())), normal)) {
+            rigid = 1;
+            return;
+        }
+        if (faces.size() > 1)
+            return;
+        gp_Vec vector(x, y, z);
+        if (vector.Magnitude() < 1e-14)
+            return;
+        double dot = gp_Vec(normal).Dot(vector.Normalized());
+        if (dot < 0)
+            distance = -distance;
+        if (std::abs(dot) > 0.999999)
+            answer = 0;
+    });
+    return answer;
+}
+
+short GEI_Sweep(EntData* solid, EntData* profile)
+{
+    KernelExtrusionData data;
+    if (solid == nullptr || !KERNEL_FeatureFields().extrusionData ||
+        !KERNEL_FeatureFields().extrusionData(solid, &data))
+        return 0;
+    EntData* source = profile ? profile : linkedProfile(solid, 1);
+    BODY* body = nullptr;
+    if (source == nullptr || !GEI_CopyBody(source, &body))
+        return 0;
+    std::unique_ptr<BODY> owned(body);
+    GEI_ZeroIds(body);
+    short kind = data.extentKind >= 1 && data.extentKind <= 4 ? data.extentKind : 1;
+    double length = kind == 4 ? data.distance / 2 : data.distance;
+    double draft = data.draftDegrees * kDegrees;
+    gp_Vec direction = KERNEL_Vec(data.direction);
+    gp_Vec vector = direction * length;
+    short rigid = 0;
+    short vectorSweep = CheckVectorSweep(body, vector.X(), vector.Y(), vector.Z(), length, rigid);
+
+    TopoDS_Shape target;
+    if (kind == 3) {
+        BODY* targetBody = nullptr;
+        EntData* second = linkedProfile(solid, 2);
+        if (second && GEI_CopyBody(second, &targetBody)) {
+            target = KERNEL_Shape(targetBody);
+            deleteBody(targetBody);
+            vectorSweep = 1;
+        }
+    }
+    // A distance sweep runs along the profile's own normal (the stored
+    // direction for a profile without a planar face); a vector sweep along
+    // the stored vector.
+    auto sweepBy = [&](const TopoDS_Shape& profileShape, double distance, bool alongVector) -> TopoDS_Shape {
+        gp_Vec along = vector;
+        if (!alongVector) {
+            TopExp_Explorer faces(profileShape, TopAbs_FACE);
+            gp_Dir normal;
+            if (faces.More() && planarNormal(TopoDS::Face(faces.Current()), normal))
+                along = gp_Vec(normal) * distance;
+            else
+                along = direction * distance;
+        }
+        if (!target.IsNull()) {
+            // Long enough to pass the target, then cut back to it.
+            Bnd_Box box;
+            BRepBndLib::Add(profileShape, box);
+            BRepBndLib::Add(target, box);
+            gp_Vec reach = along.Normalized() * (2 * std::sqrt(box.SquareExtent()));
+            BRepPrimAPI_MakePrism prism(profileShape, reach);
+            return upToBody(prism.Shape(), profileShape, target);
+        }
+        TopExp_Explorer faces(profileShape, TopAbs_FACE);
+        if (std::abs(draft) > 1e-12 && faces.More() && !alongVector) {
+            // A drafted prism of a planar face: LocOpe measures along the
+            // face normal, a negative height sweeping against it.
+            TopoDS_Face face = TopoDS::Face(faces.Current());
+            LocOpe_DPrism dprism(face, distance, draft);
+            if (!dprism.IsDone())
+                throw Standard_Failure("the drafted extrusion failed");
+            return dprism.Shape();
+        }
+        BRepPrimAPI_MakePrism prism(profileShape, along);
+        if (!prism.IsDone())
+            throw Standard_Failure("the extrusion failed");
+        return prism.Shape();
+    };
+
+    TopoDS_Shape swept;
+    outcome result = KERNEL_Bracket([&] {
+        bool alongVector = vectorSweep && (kind == 2 || kind == 3);
+        swept = sweepBy(KERNEL_Shape(body), length, alongVector);
+        if (rigid && signedVolume(swept) < 1e-14)
+            swept.Reverse();
+        if (kind == 4) {
+            // The other half, swept the other way from the profile, joined on.
+            TopoDS_Shape other = sweepBy(KERNEL_Shape(body), -length, alongVector);
+            BRepAlgoAPI_Fuse fuse;
+            KERNEL_RunBoolean(fuse, other, swept);
+            swept = fuse.Shape();
+        }
+    });
+    if (!result.ok()) {
+        if (result.err != KERR_INTERRUPTED)
+            ReportError(result, nullptr, nullptr);
+        return 0;
+    }
+    BODY* made = KERNEL_MakeBody(swept);
+    GEI_AssignBody(solid, made, 0);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Path sweeps
+
+outcome GEI_Sweep3DPath(BODY* profile, BODY* path, EntData* entity, EntData* target, short makeSolid)
+{
+    outcome failed{KERR_EXCEPTION, {}};
+    if (profile == nullptr || path == nullptr || entity == nullptr)
+        return failed;
+    bool surface = entity->m_flags.type == ENT_FREEFORM_SURFACE;
+    PathOptions options;
+    short extentKind = 0;
+    if (surface) {
+        KernelSurfaceBlock* block =
+            KERNEL_FeatureFields().surfaceBlock ? KERNEL_FeatureFields().surfaceBlock(entity) : nullptr;
+        if (block == nullptr)
+            return failed;
+        options.twist = block->R1 * kDegrees;
+        options.draft = block->R2 * kDegrees;
+        options.rigid = block->S1 == 2;
+        extentKind = block->S2;
+        options.solid = false;
+    } else {
+        KernelPathSweepData data;
+        if (!KERNEL_FeatureFields().pathSweepData || !KERNEL_FeatureFields().pathSweepData(entity, &data))
+            return failed;
+        options.twist = data.twistDegrees * kDegrees;
+        options.draft = data.draftDegrees * kDegrees;
+        options.rigid = data.orientationKind == 2;
+        extentKind = data.extentKind;
+        options.solid = makeSolid != 0;
+    }
+    std::unique_ptr<BODY> profileWire(MakeEWire(profile));
+    if (!profileWire && !surface) {
+        BODY* copy = nullptr;
+        if (api_copy_body(profile, copy).ok())
+            profileWire.reset(copy);
+    }
+    std::unique_ptr<BODY> pathWire(MakeEWire(path));
+    if (!pathWire) {
+        BODY* wire = nullptr;
+        if (MakeNewBody(path, &wire).ok())
+            pathWire.reset(wire);
+    }
+    if (!profileWire || !pathWire)
+        return failed;
+    TopoDS_Shape targetShape;
+    if (extentKind == 2 && target) {
+        BODY* copy = nullptr;
+        if (!GEI_CopyBody(target, &copy))
+            // The target cannot be read: the sweep cannot stop at it.
+            return outcome{KERR_NULL_ENTITY, {}};
+        targetShape = KERNEL_Shape(copy);
+        deleteBody(copy);
+    }
+    if (extentKind == 3) {
+        if (entity->GetNumDefPts() < 2)
+            return failed;
+        options.portion = true;
+        options.from = KERNEL_Pnt(entity->GetPts(0));
+        options.to = KERNEL_Pnt(entity->GetPts(1));
+    }
+    TopoDS_Shape swept;
+    outcome result = KERNEL_Bracket([&] {
+        TopoDS_Shape profileShape = KERNEL_Shape(profileWire.get());
+        swept = sweepAlongPath(profileShape, KERNEL_Shape(pathWire.get()), options);
+        if (!targetShape.IsNull())
+            swept = upToBody(swept, profileShape, targetShape);
+    });
+    if (!result.ok())
+        return result;
+    BODY* made = KERNEL_MakeBody(swept);
+    if (surface)
+        GEI_SetDoubleSided(made, true);
+    GEI_AssignBody(entity, made, 0);
+    return result;
+}
