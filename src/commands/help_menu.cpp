@@ -5,7 +5,6 @@
 #include "commands/help_menu.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <list>
 
@@ -14,6 +13,7 @@
 #include "base/folder_listing.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
+#include "base/string_utils.h"
 #include "commands/menu.h"
 #include "display/view.h"
 
@@ -36,7 +36,7 @@ constexpr unsigned kLabelSize = 128;
 
 std::string upper(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    STR_ToUpper(text);
     return text;
 }
 
@@ -162,7 +162,7 @@ short qozMenuCmdTypeIs(const IniFile& ini, const char* section, const char* kind
         ini.GetStr(section, "Type", "", type, sizeof type);
     if (!type[0])
         return 0;
-    return upper(type) == upper(kind ? kind : "") ? 1 : 0;
+    return stricmp(type, kind ? kind : "") == 0 ? 1 : 0;
 }
 
 std::vector<TutorialEntry> HELP_ListTutorials()
