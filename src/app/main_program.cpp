@@ -18,12 +18,15 @@
 
 #include "app/app_install.h"
 #include "app/crash_recovery.h"
+#include "app/file_menu.h"
+#include "app/splash.h"
 #include "app/tool_dispatch.h"
 #include "base/app_folders.h"
 #include "base/edition.h"
 #include "base/expression.h"
 #include "base/file_system.h"
 #include "base/globals.h"
+#include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/log.h"
 #include "base/msglog.h"
@@ -31,7 +34,9 @@
 #include "base/prefs.h"
 #include "base/safe_memory.h"
 #include "commands/menu.h"
+#include "commands/menu_bar.h"
 #include "commands/palette.h"
+#include "commands/progress.h"
 #include "commands/prompt.h"
 #include "commands/quickbar.h"
 #include "commands/tools_palette.h"
@@ -58,7 +63,8 @@
 #include "input/snap_engine.h"
 #include "kernel/kernel.h"
 #include "platform/controls.h"
-#include "platform/cursors.h"
+#include "platform/input.h"
+#include "input/event_input.h"
 #include "platform/dialog_routing.h"
 #include "platform/event_pump.h"
 #include "platform/fonts.h"
@@ -66,6 +72,7 @@
 #include "platform/screen_access.h"
 #include "platform/system_info.h"
 #include "platform/tooltips.h"
+#include "ui/language_dialog.h"
 
 int qozBuildId = 0;
 short bVeruRaruInstalled = 0;
@@ -129,6 +136,41 @@ int installedLanguages()
         ::closedir(dir);
     }
     return count;
+}
+
+// The first run's language choice. The choice is kept in the user's
+// "installinit.ini" (the all-users folder is never written): with a single
+// language installed there is nothing to choose, and the flag is only set.
+void firstRunLanguage()
+{
+    const std::string flagFile = std::string(SYS_GetUserHiddenDirectory()) + "installinit.ini";
+    IniFile ini(flagFile, true);
+    if (!ini.GetBool("IString", "FirstTime", true)) return;
+    ini.PutBool("IString", "FirstTime", false);
+    if (installedLanguages() < 2) return;
+    const std::string before = ISTR_GetCurrentLanguageName();
+    qozLanguageSelectDlgC dialog(0, 1);
+    dialog.Manage();
+    // The new language's strings load at the next start.
+    if (ISTR_GetCurrentLanguageName() != before)
+        MSGLOG_AddInfoMsg("The interface language changes at the next start.", "app/main", __LINE__);
+}
+
+// Menu states that start-up sets once the first window and the palettes exist.
+void initialMenuStates()
+{
+    if (menuBar == nullptr) return;
+    if (gSelect != nullptr) menuBar->CheckItem(130, 13, gSelect->SelectablePts() ? 1 : 0);
+    menuBar->CheckItem(132, 32, PREFS_ShowAxis() ? 1 : 0);
+    menuBar->CheckItem(133, 16, PREFS_ShowTriad() ? 1 : 0);
+    if (cp != nullptr) menuBar->CheckItem(133, 18, cp->DisplayCP() ? 1 : 0);
+    if (!(rtiMgr == rtiShare)) {
+        menuBar->EnableItem(130, 1, 1);
+        menuBar->EnableItem(130, 6, 1);
+        menuBar->EnableItem(129, 7, 0);
+        menuBar->EnableItem(129, 5, 0);
+        menuBar->EnableItem(129, 6, 1);
+    }
 }
 
 } // namespace
@@ -262,7 +304,7 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     tick();
     bVeruRaruInstalled = 0;
     step("MENUBAR_BuildMenus");
-    APP_BuildMenus();
+    MENUBAR_BuildMenus();
     step("WINDOW_Init");
     WINDOW_Init();
     tick();
@@ -277,7 +319,7 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     PROMPT_CreateWindow();
     step("WINDOW_CreateStatusWindow");
     WINDOW_CreateStatusWindow();
-    APP_ShowFullMenuBar();
+    if (menuBar != nullptr) menuBar->SetMenuBar(1);
     step("CP_Init");
     CP_Init();
     step("PREFS_Init");
@@ -289,6 +331,7 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
 
     // 12. The process state.
     step("GlobalClass");
+    if (globals == nullptr) globals = new GlobalClass;
     globals->Quitting = 0;
     NewOption = 0;
     tick();
@@ -296,11 +339,11 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     // 13. The language choice: only when there is more than one language
     // to choose from.
     step("LanguageChoice");
-    APP_FirstRunLanguage(installedLanguages());
+    firstRunLanguage();
 
     // 14. The splash window.
     step("DLG_SplashSetUp");
-    APP_SplashSetUp();
+    DLG_SplashSetUp(0);
     tick();
     SYS_FlushDlgEvents(0);
 
@@ -323,7 +366,7 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     WINDOW_AddDrawing(1);
     tick();
     step("LoadStartupFile");
-    APP_LoadStartupFile();
+    LoadStartupFile();
     step("LFM_InitTable");
     LFM_InitTable();
     tick();
@@ -332,7 +375,7 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     tick();
 
     // 16. Menu states that follow the selection, the views and the plane.
-    APP_InitialMenuStates();
+    initialMenuStates();
 
     // 17. The prompt line, layers, journal, keyboard shortcuts.
     tick();
@@ -345,9 +388,7 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     step("JOURN_Init");
     JOURN_Init();
     tick();
-    step("KB_Init");
-    APP_KeyboardInit();
-    tick();
+    // The keyboard shortcut store has no start-up of its own yet.
 
     // 18. The current window again, and the 3D drawing context on its view.
     step("SYS_3DLibInit");
@@ -369,9 +410,13 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     // 20. The splash goes; the menu bar is drawn.
     step("DLG_SplashTearDown");
     SYS_FlushDlgEvents(0);
-    APP_SplashTearDown();
+    DLG_SplashRefresh();
+    DLG_SplashTearDown();
     if (SELECT_Hooks().setMenus != nullptr) SELECT_Hooks().setMenus(0);
-    APP_DrawMenuBar();
+    if (menuBar != nullptr && menuBar->Menu() != nullptr) {
+        menuBar->Menu()->SetOwnerDraw(2);
+        menuBar->Draw();
+    }
 
     // The evaluator's screen constants.
     const host::Rect screenBox = platform::screen().bounds();
@@ -423,7 +468,7 @@ void CheckFileClose()
     if (globals == nullptr) return;
     const short request = globals->closeRequest;
     if (request == 1) {
-        globals->activeAuxView = nullptr;
+        // (The active drawing view is dropped here once drawing views exist.)
         if (globals->curWindowId != -1) WINDOW_Close(globals->curWindowId);
     } else if (request == 2) {
         WINDOW_Quit();
@@ -455,7 +500,7 @@ void APP_MainLoop()
 int APP_ShutDown()
 {
     step("EXPEVAL_Expression");
-    EXPEVAL_Expression(nullptr, nullptr);
+    EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
     // The modeless dialogs.
     step("DLG_SelectMask");
     DLG_SelectMask(nullptr);
