@@ -5,7 +5,11 @@
 // only the application can answer are filled below, after them.
 #include "app/app_install.h"
 
+#include "app/file_menu.h"
+#include "app/help_commands.h"
+#include "app/menu_switch.h"
 #include "commands/menu.h"
+#include "commands/menu_bar.h"
 #include "commands/palette.h"
 #include "commands/prompt.h"
 #include "commands/quickbar.h"
@@ -49,6 +53,7 @@ void APP_InstallAll()
     // The entity kinds of the document reader and the kernel bridge's slots.
     CURVE_InstallHooks();
     GEI_InstallValidationHooks();
+    KERNELOPS_InstallHooks();
 
     // Views, drawing and windows.
     VIEW_InstallHooks();
@@ -72,12 +77,19 @@ void APP_InstallAll()
     PROMPT_InstallHooks();
     QBAR_InstallHooks();
     ENTSEL_InstallHooks();
+    MENUBAR_InstallHooks();
 
     // Documents, undo and journals.
     UNDO_InstallHooks();
     DOC_InstallDocumentStreams();
     FILECMD_InstallHooks();
     JOURN_InstallHooks();
+
+    // The application: the command switch and tool dispatch, the File, Edit,
+    // Window and Help commands.
+    SWITCH_InstallHooks();
+    FILEMENU_InstallHooks();
+    HELP_InstallHooks();
 
     // The application's own answers.
 }

@@ -72,6 +72,7 @@
 #include "platform/screen_access.h"
 #include "platform/system_info.h"
 #include "platform/tooltips.h"
+#include "ui/timers.h"
 #include "ui/language_dialog.h"
 
 int qozBuildId = 0;
@@ -87,6 +88,21 @@ std::string g_journal;
 // The redirected outputs, kept to be closed at shutdown.
 int g_savedOut = -1;
 int g_savedErr = -1;
+
+// A quit asked from outside (the screen's close box, SIGTERM, SIGINT) must
+// end the running tool even while it waits for input: this timer turns it
+// into the quit request that CheckFileClose carries out.
+std::unique_ptr<qozTimer> g_quitWatch;
+
+void watchQuitRequests()
+{
+    g_quitWatch = std::make_unique<qozTimer>([](unsigned code) {
+        // The request becomes close request 2 with NewOption set, which no
+        // palette's own check clears.
+        if (code == TIMER_FIRED && globals != nullptr && !globals->Quitting) SYS_CheckQuitRequest();
+    }, 6);
+    g_quitWatch->Enable(1);
+}
 
 void step(const char* name) { g_trace.emplace_back(name); }
 
@@ -432,6 +448,11 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     }
     globals->idleEventSeen = 0;
 
+    // 22. The palettes where the General preferences put them; until those
+    // pages exist, the tools palette at its own place.
+    step("RestorePalletPositions");
+    POPUP_Display(kToolsPaletteId, -1, -1, 3);
+
     // 23. The viewer edition closes its first window at once.
     if (rtiMgr == rtiShare) {
         globals->closeRequest = 1;
@@ -451,6 +472,7 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     SYS_HandleCommandLine(static_cast<int>(argv.size() - 1), argv.data());
     CRASH_ReportLastRecoveryCopy();
     CRASH_StartPreparing();
+    watchQuitRequests();
     if (!g_journal.empty()) {
         step("PlayOneFile");
         const std::string::size_type slash = g_journal.rfind('/');
@@ -499,6 +521,7 @@ void APP_MainLoop()
 
 int APP_ShutDown()
 {
+    g_quitWatch.reset();
     step("EXPEVAL_Expression");
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
     // The modeless dialogs.
