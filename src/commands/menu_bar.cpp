@@ -7,6 +7,7 @@
 
 #include "base/edition.h"
 #include "base/international_strings.h"
+#include "commands/help_menu.h"
 #include "commands/menu_tables.h"
 #include "display/view.h"
 #include "platform/movies.h"
@@ -50,7 +51,7 @@ constexpr MenuRow kSmallFileRows[] = {
     menuItem(101, 5348).when(MENU_NotViewer),
     menuSeparator().when(MENU_NotViewer),
     menuItem(22, 1715).keys('Q', 1).with(MENU_ListFollows),
-    menuSubmenu(MENU_IdSamples, 0).with(MENU_Refilled),
+    menuSubmenu(MENU_IdSamples, 0).builtBy(mbar_Samples).with(MENU_Refilled),
 };
 
 // The ambient light settings dialog of the light tools has not landed.
@@ -97,13 +98,6 @@ constexpr MenuRow kViewRows[] = {
     menuItem(60, 3163).runs(ambientLightSettings, 0, 0).with(MENU_Pending),
 };
 
-// The fixed tail of the Help menu: the About item, which the desktop's
-// application menu would have held.
-constexpr MenuRow kHelpTailRows[] = {
-    menuSeparator(),
-    menuItem(MENU_AboutItem, 1837),
-};
-
 // The small bar's File menu has the id of the full bar's: it is kept apart
 // by a table id of its own that only the builder and the tests use.
 constexpr unsigned short kSmallFileTable = 129 + 0x100;
@@ -111,11 +105,10 @@ constexpr unsigned short kSmallFileTable = 129 + 0x100;
 const MenuTable kFileTable = menuTable(MENU_IdFile, 1701, 1, kFileRows);
 const MenuTable kSmallFileTableRows = menuTable(MENU_IdFile, 1701, 1, kSmallFileRows);
 const MenuTable kViewTable = menuTable(MENU_IdView, 1754, 1, kViewRows);
-const MenuTable kHelpTailTable = menuTable(MENU_IdHelp, 1834, 1, kHelpTailRows);
 
 constexpr unsigned short kTableIds[] = {
     MENU_IdFile, MENU_IdEdit, MENU_IdLayout, MENU_IdView, MENU_IdPlanes, MENU_IdPen, MENU_IdText,
-    MENU_IdDimension, MENU_IdVerify, MENU_IdWindow, MENU_IdRender, MENU_IdAnimation, MENU_IdHelp,
+    MENU_IdDimension, MENU_IdVerify, MENU_IdWindow, MENU_IdRender, MENU_IdAnimation,
     // Submenus with fixed rows.
     MENU_IdGroups, MENU_IdStacking, MENU_IdLinear, 144, 146, 147, 156, 163, 174, 175, 177, 178, 179, 180, 181,
     184, 185, 186, 187, 188, 189, 190, 191, 192, 195, 204, kSmallFileTable,
@@ -129,7 +122,6 @@ const MenuTable* MENUBAR_FileViewTable(unsigned menuId)
     case MENU_IdFile: return &kFileTable;
     case kSmallFileTable: return &kSmallFileTableRows;
     case MENU_IdView: return &kViewTable;
-    case MENU_IdHelp: return &kHelpTailTable;
     default: return nullptr;
     }
 }
@@ -308,13 +300,6 @@ qozMenu* mbar_File() { return MENUBAR_BuildMenu(kFileTable); }
 qozMenu* mbar_View() { return MENUBAR_BuildMenu(kViewTable); }
 qozMenu* mbar_SmallFile() { return MENUBAR_BuildMenu(kSmallFileTableRows); }
 
-qozMenu* MENUBAR_HelpMenu()
-{
-    qozMenu* help = new qozMenu(ISTR_Text(1834).c_str(), MENU_IdHelp * 256u, 1);
-    MENUBAR_AppendRows(help, kHelpTailTable);
-    return help;
-}
-
 // ---- the bars ----
 
 void buildMenuBar(qozMenuBar* bar)
@@ -333,7 +318,7 @@ void buildMenuBar(qozMenuBar* bar)
         {mbar_View, MENU_Always},       {mbar_Planes, MENU_NotViewer},  {mbar_Pen, MENU_NotViewer},
         {mbar_Text, MENU_NotViewer},    {mbar_Dimension, MENU_NotViewer}, {mbar_Verify, MENU_Always},
         {mbar_Window, MENU_Always},     {mbar_Render, MENU_NotViewer},  {mbar_Animation, MENU_Always},
-        {MENUBAR_HelpMenu, MENU_Always},
+        {mbar_Help, MENU_Always},
     };
     for (const TopMenu& top : kTopMenus) {
         MenuRow condition;
@@ -353,7 +338,7 @@ void MENUBAR_BuildMenus()
 
     menuBarSmall = new qozMenuBar(2);
     menuBarSmall->Menu()->AddItem(mbar_SmallFile());
-    menuBarSmall->Menu()->AddItem(MENUBAR_HelpMenu());
+    menuBarSmall->Menu()->AddItem(mbar_Help());
     menuBarSmall->Finalize();
 }
 

@@ -50,8 +50,8 @@ void MENUBAR_DestroyMenus();
 qozMenu* mbar_File();
 qozMenu* mbar_View();
 qozMenu* mbar_SmallFile();
-// The Help menu of both bars: mbar_Help() with the About item appended last.
-qozMenu* MENUBAR_HelpMenu();
+// The Help menu of both bars is mbar_Help() (help_menu.h), which ends with
+// the About item.
 
 // Edit, Window and the linear precision submenu.
 qozMenu* mbar_Edit();

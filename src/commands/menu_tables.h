@@ -164,7 +164,7 @@ constexpr MenuTable menuTable(unsigned short id, unsigned short label, short inB
 
 // The table of a menu id (the bar's menus and every submenu with fixed
 // rows), null for an id without one. The Help menu is built from "help.ini"
-// and has no table; its fixed tail (About) has the id 142.
+// and has no table.
 const MenuTable* MENUBAR_Table(unsigned menuId);
 // Every menu id that has a table, in the bar's order, then the submenus.
 const unsigned short* MENUBAR_TableIds(size_t* count);
