@@ -2,9 +2,11 @@
 // the hot spots and the buttons of the About window.
 #include "app/splash.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sys/utsname.h>
+#include <vector>
 
 #include "app/help_commands.h"
 #include "app/product.h"
@@ -21,6 +23,7 @@
 #include "platform/fonts.h"
 #include "platform/g2d.h"
 #include "platform/input.h"
+#include "platform/screen_access.h"
 #include "ui/dialog_port.h"
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
@@ -220,15 +223,19 @@ void qozSplashDlgC::fillPaths()
     if (!list)
         return;
     list->Reset();
-    // The program's folders that exist in the installation, then the user's.
+    // The program's folders that exist, each once, then the user's folder.
+    std::vector<std::string> shown;
     for (short id = kFirstFolderId; id <= kLastFolderId; ++id) {
         const std::string path = _QueryAppFolderPath(id);
-        if (!path.empty() && _FolderExist(path))
-            list->AddItem((std::to_string(id) + "  " + path).c_str());
+        if (path.empty() || !_FolderExist(path) || std::find(shown.begin(), shown.end(), path) != shown.end())
+            continue;
+        shown.push_back(path);
+        const std::string name = id == -2 ? "System settings" : id == -1 ? "Installation" : _QueryFolderSubPath(id);
+        list->AddItem((name + "   " + path).c_str());
     }
     const std::string user = _GetUserDirectory();
     if (!user.empty())
-        list->AddItem(("user  " + user).c_str());
+        list->AddItem(("Your folder   " + user).c_str());
 }
 
 void qozSplashDlgC::Update()
@@ -349,6 +356,8 @@ void DLG_SplashRefresh()
         return;
     pSplashDlg->Update();
     SYS_FlushDlgEvents(0);
+    // Start-up runs no event loop yet: the screen shows the splash now.
+    platform::screen().present();
     if (globals && globals->curWindowId != -1)
         WINDOW_SetCurrentWindow(globals->curWindowId, 0);
 }

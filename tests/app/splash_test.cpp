@@ -12,6 +12,7 @@
 #include "base/edition.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
+#include "ui/list_controls.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -182,6 +183,11 @@ TEST_F(SplashTest, ShowPathsListsTheProgramsFolders)
     char label[32];
     about.GetControlText(102, label, sizeof label);
     EXPECT_STREQ(label, "Hide Paths");
+    auto* list = dynamic_cast<qozListControl*>(about.FindControl(105));
+    ASSERT_NE(list, nullptr);
+    unsigned rows = 0;
+    list->GetItemCount(&rows);
+    EXPECT_GE(rows, 2u) << "the installation and the user's folder";
     about.ToggleShowPaths();
     about.GetControlText(102, label, sizeof label);
     EXPECT_STREQ(label, "Show Paths");
