@@ -2,6 +2,7 @@
 // sizes, the hot spots and what a click does, on the in-memory screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -177,6 +178,7 @@ TEST_F(SplashTest, ControlShiftClickShowsThePartnersLine)
 
 TEST_F(SplashTest, ShowPathsListsTheProgramsFolders)
 {
+    std::filesystem::create_directories(home.file("install/Help"));
     qozSplashDlgC about(1, 5);
     about.ToggleShowPaths();
     EXPECT_EQ(about.ShowingPaths(), 1);
@@ -187,7 +189,7 @@ TEST_F(SplashTest, ShowPathsListsTheProgramsFolders)
     ASSERT_NE(list, nullptr);
     unsigned rows = 0;
     list->GetItemCount(&rows);
-    EXPECT_GE(rows, 2u) << "the installation and the user's folder";
+    EXPECT_GE(rows, 3u) << "the installation, its Help folder and the user's folder";
     about.ToggleShowPaths();
     about.GetControlText(102, label, sizeof label);
     EXPECT_STREQ(label, "Show Paths");
