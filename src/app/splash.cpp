@@ -145,9 +145,14 @@ const char* SPLASH_HotSpotDefaultAddress(int spot)
 }
 
 qozSplashDlgC::qozSplashDlgC(unsigned about_, unsigned kind)
-    : qozDialog(SYS_OID_DIALOG, about_ ? ISTR_Text(kAboutTitleString).c_str() : "Kestro Splash", windowRect(SPLASH_ReadLayout(SPLASH_IniPath()), about_ != 0),
-                about_ ? unsigned(QOZ_DLG_MODAL) : 0u, kind, "Splash"),
-      about(about_), layout(SPLASH_ReadLayout(SPLASH_IniPath()))
+    : qozSplashDlgC(about_, kind, SPLASH_ReadLayout(SPLASH_IniPath()))
+{
+}
+
+qozSplashDlgC::qozSplashDlgC(unsigned about_, unsigned kind, const SplashLayout& layout_)
+    : qozDialog(SYS_OID_DIALOG, about_ ? ISTR_Text(kAboutTitleString).c_str() : "Kestro Splash",
+                windowRect(layout_, about_ != 0), about_ ? unsigned(QOZ_DLG_MODAL) : 0u, kind, "Splash"),
+      about(about_), layout(layout_)
 {
     const short W = layout.pictureWidth, H = layout.pictureHeight;
     // In the About window the hot spots lie over the strip under the picture.
@@ -309,7 +314,7 @@ void qozSplashDlgC::evtDLG_Splash(unsigned, qozEvent& event)
     if (event.group == EVTGRP_DIALOG) {
         if (event.reason == EVT_DLG_INIT) {
             if (about)
-                ShowControl(kShowPathsButton, SPLASH_ReadLayout(SPLASH_IniPath()).showPaths ? 1 : 0);
+                ShowControl(kShowPathsButton, layout.showPaths ? 1 : 0);
             RestorePosition(QOZ_PLACE_NO_RESTORE | QOZ_PLACE_CENTER | QOZ_REF_SCREEN, 0);
             SYS_InvalidateRect(handle, 1);
             event.handled = 1;
