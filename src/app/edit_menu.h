@@ -1,0 +1,35 @@
+// The Edit menu's commands (menu 130) and the exchange buffer with the
+// sister 2D product: a buffer file in the user's own application folder
+// that Copy and "Copy to Tessoran" write and "Paste from Tessoran" reads.
+#pragma once
+
+#include <string>
+
+#include "base/file_name_spec.h"
+
+// Runs Edit menu item `item` (the command switch calls it for (130, item)).
+// Items whose services are not built yet do nothing (their menu items stay
+// disabled).
+void menu_Edit(short item);
+
+// Whether the Edit item can run now (the services behind it exist).
+bool EDITMENU_ItemAvailable(short item);
+
+// The exchange buffer: the user's application folder, "Tovrel-Sarnix/",
+// "bufferio.qk6".
+void GetBufferFilePath(FileNameSpec* spec);
+std::string EDITMENU_BufferFolder();
+std::string EDITMENU_BufferPath();
+
+// Makes the buffer's folder when it is missing, private to the user (mode
+// 0700); refuses a folder that is a link or belongs to someone else. False
+// with `why` set when it cannot be used.
+bool EDITMENU_PrepareBufferFolder(std::string* why);
+
+// Whether the buffer file exists as the user's own regular file ("Paste
+// from Tessoran" is enabled by it).
+bool EDITMENU_BufferExists();
+
+// Writes the selected objects to the buffer; 1 when written, else 0 after
+// telling the user why.
+short Copy_To_Tessoran();
