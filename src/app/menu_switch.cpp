@@ -44,7 +44,7 @@
 #include "platform/platform_hooks.h"
 #include "ui/dialog.h"
 
-void (*SWITCH_ActionObserver)(SwitchAction action, short argument) = nullptr;
+bool (*SWITCH_ActionObserver)(SwitchAction action, short argument) = nullptr;
 
 namespace {
 
@@ -281,8 +281,8 @@ void speech()
 
 void perform(SwitchAction action, short argument)
 {
-    if (SWITCH_ActionObserver != nullptr)
-        SWITCH_ActionObserver(action, argument);
+    if (SWITCH_ActionObserver != nullptr && SWITCH_ActionObserver(action, argument))
+        return;
     switch (action) {
     case A::None:
         return;
