@@ -1,13 +1,20 @@
 // The menu command switch: the running tool's hook around every command,
 // the command tables, the commands the switch carries out itself, the
 // viewer edition's refusal and the disabled items.
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <tuple>
 #include <utility>
 
 #include "app/help_commands.h"
+#include "base/app_folders.h"
+#include "base/file_system.h"
+#include "base/ini_file.h"
+#include "commands/help_menu.h"
 #include "display/drawing_size.h"
 #include "entities/core/entity_hooks.h"
+#include "support/temp_dir.h"
 #include "switch_fixture.h"
 
 namespace {
@@ -333,6 +340,96 @@ TEST_F(SwitchCommandTest, InstalledWhereTheViewsAndThePlatformCallIt)
     VIEW_Hooks().instreamOptions(131, 1);
     PLATFORM_Hooks().instreamOptions(131, 2);
     EXPECT_EQ(actions(), (std::vector<Event>{action(SwitchAction::IsolateLayer, 0), action(SwitchAction::IncrLayer, 1)}));
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> gSwitchOpened;
+std::vector<std::string> gSwitchBoxes;
+
+// An installation of the test's own with one tutorial whose guide exists
+// when the Help menu is built.
+class SwitchTutorialTest : public SwitchCommandTest {
+protected:
+    void SetUp() override
+    {
+        SwitchCommandTest::SetUp();
+        SWITCH_ActionObserver = nullptr;
+        gSwitchOpened.clear();
+        gSwitchBoxes.clear();
+        SYS_SetAppPath(install.path());
+        FILE_ResetFolderState();
+        write("Help/help.ini", "[MenuText]\nTutorials=T\n[Tutorials]\nType=MENU\n");
+        write("Tutorials/Alpha.ini", "[Settings]\ntitle=First Steps\n[Video]\ntype=url\nurl=https://example.org/v\n");
+        write("Tutorials/Alpha.pdf", "pdf");
+        write("Tutorials/Beta.ini", "[Settings]\ntitle=First Steps\n[Video]\ntype=url\nurl=file:///etc/passwd\n");
+        HELP_Openers().openDocument = [](const std::string& path) {
+            gSwitchOpened.push_back("doc " + path);
+            return true;
+        };
+        HELP_Openers().openWebAddress = [](const std::string& url) {
+            gSwitchOpened.push_back("web " + url);
+            return true;
+        };
+        BASE_Upcalls().messageBox = [](const char* text, const char* title, short) {
+            gSwitchBoxes.push_back(std::string(title) + ": " + text);
+            return static_cast<short>(1);
+        };
+        bar = std::make_unique<qozMenuBar>(1);
+        bar->Menu()->AddItem(mbar_Help());
+        bar->Finalize();
+        bar->SetMenuBar(1);
+        menuBar = bar.get();
+    }
+    void TearDown() override
+    {
+        menuBar = nullptr;
+        bar.reset();
+        HELP_ResetOpeners();
+        SYS_SetAppPath();
+        FILE_ResetFolderState();
+        SwitchCommandTest::TearDown();
+    }
+    void write(const std::string& relative, const std::string& text)
+    {
+        const std::string path = install.file(relative);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path) << text;
+        IniFile::ForgetCopy(path);
+    }
+
+    testing_support::TempDir install;
+    std::unique_ptr<qozMenuBar> bar;
+};
+
+TEST_F(SwitchTutorialTest, TutorialEntriesActForTheirOwnFile)
+{
+    const TutorialEntry* alpha = HELP_TutorialOfMenu(210);
+    ASSERT_NE(alpha, nullptr);
+    ASSERT_EQ(alpha->file, "Alpha.ini");
+    instream_options(210, 0);
+    instream_options(210, 1);
+    // Beta has the same title but a video address of another scheme: only
+    // its own entry is refused, and Alpha's choice never reaches it.
+    instream_options(211, 1);
+    EXPECT_EQ(gSwitchOpened,
+              (std::vector<std::string>{"doc " + install.file("Tutorials/Alpha.pdf"), "web https://example.org/v"}));
+    EXPECT_TRUE(gSwitchBoxes.empty());
+}
+
+TEST_F(SwitchTutorialTest, AGuideGoneSinceTheMenuWasBuiltIsReportedAndItsItemDisabled)
+{
+    std::filesystem::remove(install.file("Tutorials/Alpha.pdf"));
+    qozMenuItem* steps = menuBar->Menu()->FindItem(210 * 256 + 0);
+    ASSERT_NE(steps, nullptr);
+    ASSERT_EQ(steps->IsEnabled(), 1);
+    instream_options(210, 0);
+    EXPECT_TRUE(gSwitchOpened.empty());
+    ASSERT_EQ(gSwitchBoxes.size(), 1u);
+    EXPECT_EQ(gSwitchBoxes[0], "Error: " + ISTR_Text(5812) + "\r" + ISTR_Text(5813));
+    EXPECT_EQ(steps->IsEnabled(), 0) << "the entry stays greyed";
 }
 
 } // namespace
