@@ -13,6 +13,10 @@
 #include "base/ini_file.h"
 #include "commands/help_menu.h"
 #include "display/drawing_size.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/group.h"
+#include "entities/core/links.h"
+#include "entities/curves/line.h"
 #include "entities/core/entity_hooks.h"
 #include "support/temp_dir.h"
 #include "switch_fixture.h"
@@ -430,6 +434,40 @@ TEST_F(SwitchTutorialTest, AGuideGoneSinceTheMenuWasBuiltIsReportedAndItsItemDis
     ASSERT_EQ(gSwitchBoxes.size(), 1u);
     EXPECT_EQ(gSwitchBoxes[0], "Error: " + ISTR_Text(5812) + "\r" + ISTR_Text(5813));
     EXPECT_EQ(steps->IsEnabled(), 0) << "the entry stays greyed";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SwitchCommandTest, GroupItemOneGroupsTheSelection)
+{
+    SWITCH_ActionObserver = nullptr;
+    // Nothing selected: the group command says so.
+    instream_options(141, 1);
+    ASSERT_EQ(gSwitchPrompts.size(), 1u);
+    EXPECT_EQ(gSwitchPrompts[0].substr(gSwitchPrompts[0].find(':') + 1), ISTR_Text(696));
+
+    // Two lines selected become the members of one new group.
+    EntListClass list;
+    thelist = &list;
+    auto* a = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    auto* b = new LineClass(Pt3D(0, 1, 0), Pt3D(1, 1, 0));
+    list.Insert(a);
+    list.Insert(b);
+    a->m_flags.selected = b->m_flags.selected = 1;
+    static std::vector<EntData*>* chosen = nullptr;
+    std::vector<EntData*> selection{a, b};
+    chosen = &selection;
+    ENT_Hooks().selectedEntities = [](qozList* out) {
+        for (EntData* e : *chosen)
+            LINK_ListAdd(*out, e);
+    };
+    instream_options(141, 1);
+    ASSERT_NE(GROUP_OwnerOf(a), nullptr);
+    EXPECT_EQ(GROUP_OwnerOf(a), GROUP_OwnerOf(b));
+    list.FreeList(1);
+    thelist = nullptr;
 }
 
 } // namespace
