@@ -13,6 +13,7 @@
 #include "base/ini_file.h"
 #include "commands/help_menu.h"
 #include "display/drawing_size.h"
+#include "display/view.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
@@ -468,6 +469,42 @@ TEST_F(SwitchCommandTest, GroupItemOneGroupsTheSelection)
     EXPECT_EQ(GROUP_OwnerOf(a), GROUP_OwnerOf(b));
     list.FreeList(1);
     thelist = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The scale a cursor zoom command leaves on a fresh top view.
+double SwitchScaleAfter(short item, bool invert)
+{
+    ViewClass view;
+    view.SetWinLimits(0, 0, 1000, 1000);
+    view.MakeView(3, 0);
+    view.UpdateExtents(Pt3D(0, 0, -10), Pt3D(10, 10, 10));
+    curview = curDrawView = &view;
+    PLATFORM_Hooks().reverseZoom = invert ? +[] { return true; } : +[] { return false; };
+    const double before = view.GetScale();
+    instream_options(132, item);
+    const double after = view.GetScale();
+    curview = curDrawView = nullptr;
+    return after / before;
+}
+
+TEST_F(SwitchCommandTest, InvertMouseSwapsTheCursorZoomFactors)
+{
+    SWITCH_ActionObserver = nullptr;
+    // The snap cursor rests in the middle of the window.
+    VIEW_Upcalls().snapCursor = [](short* x, short* y) {
+        *x = *y = 500;
+        return true;
+    };
+    const double up = SwitchScaleAfter(65, false);
+    const double down = SwitchScaleAfter(66, false);
+    EXPECT_NE(up, 1.0);
+    EXPECT_NE(up, down);
+    EXPECT_DOUBLE_EQ(SwitchScaleAfter(65, true), down);
+    EXPECT_DOUBLE_EQ(SwitchScaleAfter(66, true), up);
 }
 
 } // namespace
