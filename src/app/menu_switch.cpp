@@ -147,7 +147,7 @@ struct ItemRange {
     short last;
 };
 constexpr ItemRange kViewerWithheldItems[] = {
-    {129, 1, 1}, {129, 5, 7}, {129, 9, 9},                  // New, Save, Save As, Revert, Import
+    {129, 1, 1}, {129, 5, 7}, {129, 9, 9}, {129, 12, 12},  // New, Save, Save As, Revert, Import, parts
     {130, 3, 9}, {130, 15, 20}, {130, 22, 25},              // the Edit blocks left out of its menu
     {131, 5, 99}, {131, 102, 255},                          // Layout beyond its first four items
     {166, 2, 3}, {166, 27, 32},                             // construction lines, area renders

@@ -284,7 +284,7 @@ TEST_F(SwitchCommandTest, ViewerEditionRefusesWithheldCommands)
     const std::pair<short, short> withheld[] = {
         {141, 1}, {134, 3}, {147, 1}, {135, 2}, {136, 4}, {130, 5},  {130, 16}, {130, 23}, {129, 1},
         {129, 5}, {129, 9}, {131, 10}, {131, 13}, {166, 2}, {166, 3}, {166, 27}, {166, 32}, {202, 1},
-        {202, 14}, {133, 2}, {183, 1}, {182, 1}, {210, 0}, {251, 0}, {139, 3},
+        {202, 14}, {133, 2}, {183, 1}, {182, 1}, {210, 0}, {251, 0}, {139, 3}, {129, 12},
     };
     for (auto [menu, item] : withheld) {
         SCOPED_TRACE(testing::Message() << menu << "," << item);
