@@ -9,36 +9,17 @@
 
 #include "app/menu_switch.h"
 #include "app/tool_dispatch.h"
-#include "base/globals.h"
-#include "display/line_drawing.h"
-#include "display/view.h"
+#include "bench_lines.h"
 #include "entities/core/entity_hooks.h"
-#include "entities/core/entity_list.h"
-#include "entities/curves/line.h"
 #include "input/snap_engine.h"
 #include "ui/dialog.h"
 
 namespace {
 
-// A document of n short lines on a square grid, seen from the top in a
-// 1000 x 1000 pixel window.
-struct BenchDrawing {
-    explicit BenchDrawing(long n)
+// The drawing of n lines with the snap engine that the switch resets.
+struct BenchDrawing : BenchLineDrawing {
+    explicit BenchDrawing(long n) : BenchLineDrawing(n)
     {
-        globals = new GlobalClass;
-        VIEW_InstallHooks();
-        DSP_InstallDrawingHooks();
-        view.SetWinLimits(0, 0, 1000, 1000);
-        view.MakeView(3, 0);
-        curview = curDrawView = &view;
-        long side = 1;
-        while (side * side < n) ++side;
-        view.UpdateExtents(Pt3D(0, 0, -10), Pt3D(static_cast<double>(side), static_cast<double>(side), 10));
-        thelist = &doc;
-        for (long i = 0; i < n; ++i) {
-            const double x = static_cast<double>(i % side), y = static_cast<double>(i / side);
-            doc.Insert(new LineClass(Pt3D(x, y, 0), Pt3D(x + 0.6, y + 0.3, 0)));
-        }
         SmartCursor = new SCData();
         NewOption = 0;
     }
@@ -46,14 +27,7 @@ struct BenchDrawing {
     {
         delete SmartCursor;
         SmartCursor = nullptr;
-        doc.FreeList(1);
-        thelist = nullptr;
-        curview = curDrawView = nullptr;
-        delete globals;
-        globals = nullptr;
     }
-    EntListClass doc;
-    ViewClass view;
 };
 
 // range(1): 1 a change of the model before each turn.
