@@ -1,6 +1,8 @@
 // The File menu's commands, the start-up template and the recent files.
 #include "app/file_menu.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,7 +14,6 @@
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/prefs.h"
-#include "base/string_utils.h"
 #include "base/upcalls.h"
 #include "commands/menu.h"
 #include "commands/palette.h"
@@ -110,15 +111,22 @@ void convert()
     if (globals != nullptr && globals->curWindowId == -1) menu_File(1);
 }
 
-// A drawing window whose document is that file (names compared without
-// regard to case), else null.
+// A drawing window whose document is that file, else null. Names that
+// differ only in letter case are different files here, so a window is
+// matched by its full name or by being the same file on disk (another
+// spelling of its path, or a folder that ignores case).
 qozWindowClass* windowOfFile(const std::string& fullName)
 {
+    struct stat wanted {};
+    const bool known = ::stat(fullName.c_str(), &wanted) == 0;
     for (short i = 0; i < gWinCount; ++i) {
         qozWindowClass* w = gWindows[i];
-        if (w == nullptr || w->Kind != kDrawingWindowKind) continue;
+        if (w == nullptr || w->Kind != kDrawingWindowKind || w->FileSpec.neverSaved != 0) continue;
         const std::string name = w->FileSpec.FullName();
-        if (name.size() == fullName.size() && STR_ICompare(name.c_str(), fullName.c_str(), 255) == 0) return w;
+        if (name == fullName) return w;
+        struct stat info {};
+        if (known && ::stat(name.c_str(), &info) == 0 && info.st_dev == wanted.st_dev && info.st_ino == wanted.st_ino)
+            return w;
     }
     return nullptr;
 }
