@@ -15,6 +15,7 @@
 #include "base/international_strings.h"
 #include "base/prefs.h"
 #include "base/upcalls.h"
+#include "commands/help_menu.h"
 #include "commands/menu.h"
 #include "commands/palette.h"
 #include "display/drawing_windows.h"
@@ -210,6 +211,8 @@ void loadRecentMenuOf(qozMenuBar* bar)
                                           menu_action, kFileMenu, item));
         }
     }
+    file->AddSeparatorItem();
+    file->AddItem(mbar_Samples());
 }
 
 void pushRecentFile(const FileNameSpec& spec)

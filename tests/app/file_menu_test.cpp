@@ -10,6 +10,8 @@
 
 #include "app/file_menu_fixture.h"
 #include "base/app_folders.h"
+#include "commands/menu.h"
+#include "platform/menus.h"
 #include "platform/windows.h"
 
 namespace {
@@ -329,6 +331,61 @@ TEST_F(FileCmdFileMenuTest, ConvertMakesANewDrawingOnlyWhenNoWindowIsLeft)
     EXPECT_EQ(drawingWindows(), 1);
     ASSERT_NE(current(), nullptr);
     EXPECT_EQ(current()->FileSpec.neverSaved, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using filemenu_testing::FileCmdMenuTest;
+
+class FileCmdRecentMenuTest : public FileCmdMenuTest {
+protected:
+    void SetUp() override
+    {
+        FileCmdMenuTest::SetUp();
+        SYS_InitMenus();
+        bar = std::make_unique<qozMenuBar>(1);
+        file = new qozMenu("File", 129 * 256, 1);
+        bar->Menu()->AddItem(file);
+        file->AddItem(new qozMenuItem("New", MENU_CommandNumber(129, 1), 'n', 1, nullptr, 129, 1));
+        file->AddItem(new qozMenuItem("Quit", MENU_CommandNumber(129, 22), 'q', 1, nullptr, 129, 22));
+        bar->Finalize();
+        menuBar = bar.get();
+    }
+    void TearDown() override
+    {
+        menuBar = nullptr;
+        bar.reset();
+        SYS_InitMenus();
+        FileCmdMenuTest::TearDown();
+    }
+    // What follows Quit: item labels, "-" for a separator, "[id]" for a submenu.
+    std::vector<std::string> afterQuit() const
+    {
+        std::vector<std::string> out;
+        for (int pos = 3; pos <= file->EntryCount(); ++pos) {
+            if (qozMenu* sub = file->SubmenuAt(pos)) out.push_back("[" + std::to_string(sub->Cmd() / 256) + "]");
+            else if (qozMenuItem* item = file->ItemAt(pos); item != nullptr && item->Cmd() != 0)
+                out.push_back(std::string(item->Label()) + "=" + std::to_string(item->Cmd() % 256));
+            else out.push_back("-");
+        }
+        return out;
+    }
+
+    std::unique_ptr<qozMenuBar> bar;
+    qozMenu* file = nullptr;
+};
+
+TEST_F(FileCmdRecentMenuTest, TheFileMenuListsTheRecentFilesAfterQuitAndFollowsTheList)
+{
+    prefs->fileGroup->FileListPushEntry(specFor("a.ke"));
+    prefs->fileGroup->FileListPushEntry(specFor("b.ke"));
+    EXPECT_EQ(afterQuit(), (std::vector<std::string>{"-", "1 b.ke=24", "2 a.ke=25", "-", "[250]"}));
+    prefs->fileGroup->FileListDeleteEntry(0);
+    EXPECT_EQ(afterQuit(), (std::vector<std::string>{"-", "1 a.ke=24", "-", "[250]"}));
+    prefs->fileGroup->FileListDeleteEntry(0);
+    EXPECT_EQ(afterQuit(), (std::vector<std::string>{"-", "[250]"}));
 }
 
 }  // namespace
