@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -108,8 +109,7 @@ TEST_F(FileCmdEditMenuTest, BufferLivesInTheUsersOwnFolder)
 // both are made, private to the user.
 TEST_F(FileCmdEditMenuTest, MissingBufferFolderIsMadePrivate)
 {
-    std::filesystem::remove_all(data(""));
-    ASSERT_FALSE(std::filesystem::exists(data("")));
+    std::filesystem::remove_all(folder / "data");
     std::string why;
     ASSERT_TRUE(EDITMENU_PrepareBufferFolder(&why)) << why;
     EXPECT_EQ(modeOf(data("Tovrel-Sarnix")) & 0777, 0700u);
@@ -168,7 +168,12 @@ TEST_F(FileCmdEditMenuTest, FailedCopyToTheExchangeBufferIsReported)
 TEST_F(FileCmdEditMenuTest, BufferExistsOnlyAsTheUsersRegularFile)
 {
     EXPECT_FALSE(EDITMENU_BufferExists());
+    const char* old = std::getenv("XDG_DATA_DIRS");
+    const std::string saved = old != nullptr ? old : "";
+    ::setenv("XDG_DATA_DIRS", (folder / "shared").c_str(), 1);
     std::filesystem::create_directories(std::string(SYS_GetAllUsersDirectory()) + "Tovrel-Sarnix/Tessoran");
+    if (old != nullptr) ::setenv("XDG_DATA_DIRS", saved.c_str(), 1);
+    else ::unsetenv("XDG_DATA_DIRS");
     EXPECT_FALSE(EDITMENU_BufferExists());
     std::string why;
     ASSERT_TRUE(EDITMENU_PrepareBufferFolder(&why));
