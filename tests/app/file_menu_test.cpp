@@ -291,6 +291,8 @@ TEST_F(FileCmdFileMenuTest, MissingRecentFileOffersToRemoveItsEntry)
     script.answer = false;
     menu_File(24);
     ASSERT_EQ(script.questions.size(), 1u);
+    EXPECT_EQ(script.questions[0], ISTR_Text(866) + "\n\n" + ISTR_Text(867));
+    EXPECT_FALSE(ISTR_Text(867).empty());
     EXPECT_EQ(prefs->fileGroup->FileListGetCnt(), 1) << "Cancel keeps the entry";
     script.answer = true;
     menu_File(24);
