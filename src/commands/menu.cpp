@@ -57,10 +57,6 @@ void copyLabel(const qozMenuItem* item, char* out, unsigned size)
     }
 }
 
-constexpr unsigned kFileMenu = 129;
-constexpr unsigned kWindowMenu = 138;
-constexpr unsigned kRenderMenu = 139;
-
 } // namespace
 
 unsigned MENU_CommandNumber(unsigned menu, unsigned item)
@@ -605,28 +601,6 @@ void MENU_InstallHooks()
     ENT_Hooks().hasAssoc = [] { return rtiMgr.HasAssoc() != 0; };
     PLATFORM_Hooks().menuAction = [](short menu, short position) { MENU_DoMenuAction(menu, position); };
 
-    WindowHooks& window = WINDOW_Hooks();
-    window.menuBarExists = [] { return menuBar != nullptr && menuBarSmall != nullptr; };
-    window.setMenuBar = [](bool full) {
-        if (menuBar == nullptr || menuBarSmall == nullptr)
-            return;
-        qozMenuBar* off = full ? menuBarSmall : menuBar;
-        qozMenuBar* on = full ? menuBar : menuBarSmall;
-        off->SetMenuBar(0);
-        on->SetMenuBar(1);
-    };
-    window.enableFileItem = [](short item, bool on) {
-        if (menuBar != nullptr)
-            menuBar->EnableItem(kFileMenu, static_cast<unsigned>(item), on ? 1 : 0);
-    };
-    window.enableWindowItem = [](short item, bool on) {
-        if (menuBar != nullptr)
-            menuBar->EnableItem(kWindowMenu, static_cast<unsigned>(item), on ? 1 : 0);
-    };
-    BASE_Upcalls().checkWindowItem = [](short item, short on) {
-        if (menuBar != nullptr)
-            menuBar->CheckItem(kWindowMenu, static_cast<unsigned>(item), on != 0 ? 1 : 0);
-    };
     // The fill (250) and line (251) colour palettes follow the current colours.
     BASE_Upcalls().refreshColorPalette = [](short paletteId, const RGB8& colour) {
         PopUpClass* palette = nullptr;
@@ -636,15 +610,5 @@ void MENU_InstallHooks()
         if (index >= 0 && index != palette->CurrentItem())
             palette->SetCurSel(static_cast<short>(index));
         palette->display(2, -1, -1);
-    };
-    window.checkRenderItem = [](short item, bool on) {
-        if (menuBar != nullptr)
-            menuBar->CheckItem(kRenderMenu, static_cast<unsigned>(item), on ? 1 : 0);
-    };
-    window.checkMenuCommand = [](long command, bool on) {
-        if (menuBar == nullptr)
-            return;
-        if (qozMenuItem* item = menuBar->Menu()->FindItem(static_cast<unsigned>(command)))
-            item->SetChecked(on ? 1 : 0);
     };
 }

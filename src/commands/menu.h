@@ -262,6 +262,6 @@ extern qozMenuBar* menuBarSmall;
 short MENU_DoMenuAction(short menu, short position);
 
 // Installs the menus' and the edition's answers in the hook slots of the
-// folders below (associativity from rtiMgr, menu choices, the bars' item
-// states).
+// folders below (associativity from rtiMgr, menu choices, the colour
+// palettes' refresh). The bars' item states are MENUBAR_InstallHooks'.
 void MENU_InstallHooks();

@@ -18,6 +18,7 @@
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list_ops.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -225,9 +226,10 @@ short VIEW_SetViewByName(const char* name, short activate)
 void VIEW_UpdateMenu()
 {
     if (curDrawView == nullptr) return;
-    if (const auto check = VIEW_Upcalls().checkMenuItem) {
+    if (const auto check = DLGC_Hooks().checkMenuItem) {
         for (short i = 0; i < 8; ++i)
-            check(VIEW_MenuView, static_cast<short>(kFirstStandardItem + i), curDrawView->m_flags.subType == i + 1);
+            check(static_cast<unsigned>(VIEW_MenuView), static_cast<unsigned>(kFirstStandardItem + i),
+                  curDrawView->m_flags.subType == i + 1);
     }
     UpdateScrollValues();
 }

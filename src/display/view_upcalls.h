@@ -27,10 +27,10 @@ struct ViewUpcalls {
     void (*setScrollValue)(short window, short bar, short value) = nullptr;
     ViewClass* (*dynamicView)() = nullptr;
 
-    // Menus: check or enable an item; delete the items from a position to
-    // the end; append an item with its command number and the callback's
-    // two user values (false when the menu does not exist); an item's text.
-    void (*checkMenuItem)(short menu, short item, bool on) = nullptr;
+    // Menus: enable an item; delete the items from a position to the end;
+    // append an item with its command number and the callback's two user
+    // values (false when the menu does not exist); an item's text. Check
+    // marks go through the one menu-check slot, DialogUiHooks::checkMenuItem.
     void (*enableMenuItem)(short menu, short item, bool on) = nullptr;
     void (*deleteMenuToEnd)(short menu, short from) = nullptr;
     bool (*appendMenuItem)(short menu, const char* text, long command, unsigned userA, unsigned userB) = nullptr;

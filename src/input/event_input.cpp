@@ -26,6 +26,7 @@
 #include "platform/input.h"
 #include "platform/windows.h"
 #include "ui/dialog.h"
+#include "ui/dialog.h"
 
 short evt_CurrentSarnixCursor = kToolCursor;
 short disableSmartPopup = 0;
@@ -277,8 +278,8 @@ void workPlaneHotKey()
     }
     if (cp->DisplayCP() == 0) {
         cp->DisplayCP(1);
-        if (VIEW_Upcalls().checkMenuItem != nullptr)
-            VIEW_Upcalls().checkMenuItem(kViewMenu, kWorkPlaneItem, true);
+        if (DLGC_Hooks().checkMenuItem != nullptr)
+            DLGC_Hooks().checkMenuItem(kViewMenu, kWorkPlaneItem, true);
     }
 }
 

@@ -135,39 +135,6 @@ bool planarFaceProperties(FACE* face, double* record)
 
 }  // namespace
 
-short GEI_WireToFace(BODY* wire, Pt3D normal, FACE** face)
-{
-    if (face)
-        *face = nullptr;
-    if (wire == nullptr || face == nullptr)
-        return 0;
-    BODY* sheet = nullptr;
-    outcome result = KERNEL_Bracket([&] {
-        TopoDS_Shape shape = KERNEL_Shape(wire);
-        TopExp_Explorer w(shape, TopAbs_WIRE);
-        if (!w.More())
-            throw Standard_Failure("no wire");
-        BRepBuilderAPI_MakeFace make(TopoDS::Wire(w.Current()), Standard_True);
-        if (!make.IsDone())
-            throw Standard_Failure("the wire does not bound a plane face");
-        TopoDS_Face f = make.Face();
-        // Facing the asked normal.
-        BRepAdaptor_Surface surface(f);
-        gp_Dir n = surface.Plane().Axis().Direction();
-        if (f.Orientation() == TopAbs_REVERSED)
-            n.Reverse();
-        if (n.X() * normal.x + n.Y() * normal.y + n.Z() * normal.z < 0)
-            f.Reverse();
-        sheet = KERNEL_MakeBody(f);
-    });
-    if (!result.ok() || sheet == nullptr || sheet->data().faceHandles.empty()) {
-        delete sheet;
-        return 0;
-    }
-    *face = sheet->data().faceHandles.front().get();
-    return 1;
-}
-
 namespace {
 
 // The face covering a planar curve or chain, as a sheet body of its own;
@@ -195,9 +162,9 @@ short planarProfileFace(EntData* entity, const Pt3D* normal, BODY** sheet)
             return 0;
     }
     FACE* face = nullptr;
-    if (!GEI_WireToFace(wire, n, &face))
+    if (!GEI_WireToFace(wire, &n, &face))
         return 0;
-    *sheet = face->Owner();
+    *sheet = own.release();  // covered in place: the wire is the sheet now
     return 1;
 }
 

@@ -541,18 +541,36 @@ long GEI_WriteRAWFacets(const qozList& entities, FILE* file, long* bodyCount);
 // ---------------------------------------------------------------------------
 // Meshes into bodies
 
-// The healer's options: two flags, two tolerances, a flag, the re-sheet
-// flag and the check flag (the healed body is tested).
+// The healer's options, steering every step of a heal.
 struct StitchOptions {
-    short flag1 = 0, flag2 = 0;
-    double tolerance = 0.001, tolerance2 = 0;
-    short flag3 = 1;
-    short resheet = 0;
-    short check = 1;
+    // 1: spline faces become analytic ones while healing; with both gaps 0
+    // this selects the simplify-only path.
+    short simplifyToAnalytics = 0;
+    // Not read by the healer: callers that build the input sheets choose
+    // single-sided sheets that can close into a solid (1) or double-sided (0).
+    short singleSidedSheets = 0;
+    // The stitch tolerance in model units; 0 switches stitching off.
+    double maxStitchGapSize = 0.001;
+    // The tolerance of the geometry rebuilding step; 0 skips that step.
+    double maxHealGapSize = 0;
+    // 1: the remaining inexact edges and vertices are made tolerant.
+    short useTolerantEdges = 1;
+    // 1: an input body that fails the check is replaced by one sheet per
+    // face, each healed alone, before the main heal.
+    short healFacesSeparately = 0;
+    // 1: the healed body is checked; failing gives -2.
+    short volumeCheck = 1;
+
+    // The presets of the callers.
+    static StitchOptions Simplify() { return {1, 0, 0.001, 0, 0, 0, 0}; }
+    static StitchOptions RepairSheet() { return {0, 1, 0.01, 0.01, 0, 0, 1}; }
+    static StitchOptions RepairEntity() { return {0, 0, 0.1, 0.1, 1, 0, 1}; }
+    static StitchOptions ReplaceFace(bool secondTry) { return {0, 1, 0.1, 0.1, short(secondTry ? 1 : 0), 0, 1}; }
 };
-// Stitches the sheet bodies into one body appended to `result` (the inputs
-// stay the caller's): 1 closed, -1 open, -2 the check of the healed body
-// failed (nothing appended), 0 nothing could be healed.
+// Heals the bodies into one body appended to `result`: 1 closed, -1 open,
+// -2 the check of the healed body failed (appended all the same), 0 nothing
+// could be made. The input bodies stay the caller's, unchanged: the healer
+// works on copies. An empty list gives 0 and changes nothing.
 short GEI_HealBody(const std::vector<BODY*>& bodies, std::vector<BODY*>& result, const StitchOptions& options);
 
 // Single-face bodies from three or four single-precision corners; null when
@@ -656,6 +674,188 @@ short sat_APointType(ENTITY* point);
 // window, thick and in colour 4, so that it stands out while the alert that
 // follows is up; nothing for an outcome that names none or succeeded.
 void GEI_ShowErrorEnts(const outcome& result);
+
+// The fields of solids (SolidClass) and free-form surfaces (ASurfClass)
+// that the modelling operations read and write. Both classes live above
+// the bridge; they fill the table when they land, tests over plain records.
+// Every slot takes the program entity; an empty slot, or one that answers
+// false, means the entity has no such fields (the operation then fails
+// cleanly, changing nothing). Definition points, the sub-type, the
+// selected flag and links are read from the entity itself.
+
+// The parameter block of a free-form surface, read and written in place;
+// it is written in the surface's record in this order.
+struct KernelSurfaceBlock {
+    int32_t I1 = 0;   // low 16 bits: the skin-options switch
+    int32_t I2 = -1;  // the face id of an imprint surface
+    int16_t S1 = 0, S2 = 0, S3 = 0, S4 = 0;  // S1 orientation, S2 extent kind of a path sweep; S3, S4 iso-line counts
+    Pt3D axisX{1, 0, 0}, axisY{0, 1, 0};     // the construction plane's axes at construction
+    double R1 = 0, R2 = 0, R3 = 0, R4 = 0, R5 = 0, R6 = 0, R7 = 1e-6;  // R1 twist, R2 draft (degrees), ...
+    unsigned char reversed = 0;  // set: the normals are reversed after each regeneration
+};
+
+// What the extrusion (sub-type 4) keeps: lengths in model units, angles in
+// degrees. Extent kinds: 1 by the distance along the profile normal, 2
+// along the direction, 3 along the direction up to the second profile's
+// body, 4 half the distance to each side (any other acts as 1). Profiles
+// are the entities linked to the solid with link kind 31, in link order.
+struct KernelExtrusionData {
+    double distance = 0;
+    double draftDegrees = 0;
+    Pt3D direction{0, 0, 1};
+    short extentKind = 1;
+};
+
+// What a path sweep keeps (a solid's fields, a surface's R1, R2, S1, S2):
+// orientation kind 2 sweeps a rigid profile; extent kinds 2 up to a target
+// body, 3 the portion between the first two definition points.
+struct KernelPathSweepData {
+    double twistDegrees = 0;
+    double draftDegrees = 0;
+    short orientationKind = 0;
+    short extentKind = 0;
+};
+
+// The slab (sub-type 110): its outline, the thickness, the draft angle in
+// degrees and the direction it grows along (the solid's Y axis slot).
+struct KernelSlabData {
+    std::vector<Pt3D> outline;
+    double thickness = 0;
+    double draftDegrees = 0;
+    Pt3D direction{0, 0, 1};
+};
+
+struct KernelFeatureFields {
+    // ---- every solid
+    // The frame: the unit X and Y axes (its Z axis is X x Y).
+    bool (*frame)(EntData* solid, Pt3D* xAxis, Pt3D* yAxis) = nullptr;
+    // The row of double parameters, from 0; reading past the row gives 0,
+    // writing past it grows it.
+    double (*parameter)(EntData* solid, short index) = nullptr;
+    void (*setParameter)(EntData* solid, short index, double value) = nullptr;
+    // The 16-bit values: slot 0 the first count or mode (union and subtract
+    // write 1, intersect the interference flag; the shave's flip flag),
+    // 1 the second count or mode, 2 and 3 the two flags.
+    short (*value)(EntData* solid, short slot) = nullptr;
+    void (*setValue)(EntData* solid, short slot, short value) = nullptr;
+    // The stored direction (three doubles).
+    Pt3D (*direction)(EntData* solid) = nullptr;
+    void (*setDirection)(EntData* solid, const Pt3D& direction) = nullptr;
+    // The topology ids: 0 the first (a face, edge or vertex id; the
+    // imprint's face, -1 when none), 1 the second (a face id).
+    long (*topologyId)(EntData* solid, short which) = nullptr;
+    void (*setTopologyId)(EntData* solid, short which, long id) = nullptr;
+    // The feature state byte: 0 normal, 3 failed at the last regeneration,
+    // other values suppressed.
+    unsigned char (*featureState)(EntData* solid) = nullptr;
+    void (*setFeatureState)(EntData* solid, unsigned char state) = nullptr;
+
+    // ---- the primitives (SOLIDU_Get...Data), false for another sub-type
+    // Sphere (100-102): radius and centre.
+    bool (*sphereData)(EntData* solid, double* radius, Pt3D* centre) = nullptr;
+    // Block (120-122): sizes along X, Y and Z and the centre.
+    bool (*blockData)(EntData* solid, double sizes[3], Pt3D* centre) = nullptr;
+    // Pyramid (130-132): centre (middle of the height); height, radius
+    // along X, radius along Y (radius x aspect), top radius; sides.
+    bool (*pyramidData)(EntData* solid, Pt3D* centre, double values[4], short* sides) = nullptr;
+    // Prism (135-137): as the pyramid without the top radius.
+    bool (*prismData)(EntData* solid, Pt3D* centre, double values[3], short* sides) = nullptr;
+    // Cylinder (140-142) and cone (160-162): base and top centres; radius
+    // along X, radius along Y (radius x aspect), top radius, height.
+    bool (*cylinderData)(EntData* solid, Pt3D centres[2], double values[4]) = nullptr;
+    // Torus (150-152): centre; major and minor radius.
+    bool (*torusData)(EntData* solid, Pt3D* centre, double radii[2]) = nullptr;
+    // Ellipsoid (163-165): EllipsoidClass::Center and the radii along X, Y, Z.
+    bool (*ellipsoidData)(EntData* solid, Pt3D* centre, double radii[3]) = nullptr;
+    // Slab (110).
+    bool (*slabData)(EntData* solid, KernelSlabData* data) = nullptr;
+
+    // ---- features
+    // The extrusion solid (sub-type 4).
+    bool (*extrusionData)(EntData* solid, KernelExtrusionData* data) = nullptr;
+    // The path sweep of a solid.
+    bool (*pathSweepData)(EntData* solid, KernelPathSweepData* data) = nullptr;
+
+    // ---- free-form surfaces (type 15) and plane entities (type 2)
+    // The parameter block, read and written in place; null for another entity.
+    KernelSurfaceBlock* (*surfaceBlock)(EntData* surface) = nullptr;
+    // The face index (a positive value picks one face of a multi-face surface).
+    long (*faceIndex)(EntData* surface) = nullptr;
+    // ASurfClass::ChangeDirection: toggles the direction-reversed flag.
+    void (*changeDirection)(EntData* surface) = nullptr;
+    // A plane entity: a point of the plane (definition point 0) and its
+    // stored normal; false for any other entity.
+    bool (*planeData)(EntData* plane, Pt3D* point, Pt3D* normal) = nullptr;
+};
+KernelFeatureFields& KERNEL_FeatureFields();
+
+// ---- Covers and planar faces
+
+// One wire body of every curve of the list that converts (from the second
+// on, the first last, with `startAtSecond`), or null; a failed union of the
+// wires is reported.
+BODY* GetClosedWireBody(qozList* curves, short startAtSecond);
+// Covers the closed chain of curves: 1 and a double-sided sheet the caller
+// owns, or 0 (a chain that gives no face of non-zero area selects its
+// curves and is reported once with text 5269).
+short GEI_CoverList(qozList* curves, BODY** body);
+// A one-face sheet of a disk of the radius in a plane entity's plane,
+// centred on its definition point 0, owned by the caller; null for any
+// other entity or on failure. Nothing is reported.
+BODY* GEI_GetPlaneBody(EntData* entity, double radius);
+
+// ---- Tolerances, healing and repair
+
+// Makes the inexact edges and vertices of the body tolerant; 1 done, 0 not,
+// without a report.
+short GEI_MakeTolerant(BODY* body);
+// The same, with a failure reported (unless the user aborted).
+short HandleTolerantBody(BODY* body);
+// 1 when the outcome succeeded; else reports it (not after a user abort) and 0.
+short processHealResult(const outcome& result);
+// Counts the body's faces: analytic ones (plane, cone, sphere, torus: a
+// cylinder is a cone) and the others.
+void GetFaceTypes(BODY* body, long* other, long* analytic);
+// Simplifies the entity's body: spline faces that lie within 0.001 of a
+// plane, cylinder, cone, sphere or torus become such faces and neighbours
+// of one surface merge. counts: other and analytic faces before, other and
+// analytic faces after. 1 done (the entity holds the new body), 0 when it
+// has no body or nothing could be made (the entity keeps its body).
+short GEI_SimplifyBody(EntData* entity, long counts[4]);
+// Heals one body (stitch and heal gaps 0.01, checked): 1 and `*out` only
+// for a closed valid result; every other result gives 0, `*out` untouched.
+short GEI_RepairBody(BODY* body, BODY** out);
+// Repairs a solid's or surface's body in place (gaps 0.1, tolerant edges,
+// checked): 1 when the entity got a healed body, 0 when it kept its own.
+short GEI_RepairBody(EntData* entity);
+// Repairs the edges of the entity's body whose curves leave their faces
+// or whose vertices lie off them, within the tolerance: 1 when the body
+// is valid afterwards (it is handed back only when something changed),
+// 0 when it has no body or stays invalid. The tolerance is not changed.
+short GEI_FixBadEdges(EntData* entity, double& tolerance);
+// Counts the edges and vertices whose tolerance is above the kernel's
+// resolution; `highlight` draws each thick in colour 4. 1 when either
+// count is not 0.
+short GEI_CountTolEdgesVertices(EntData* entity, short highlight, long& edges, long& vertices);
+// The healer's progress callback: shows the busy indication at most every
+// 10 ticks. Always 0.
+int healer_callback_function();
+
+// ---- Primitive solids: each builds the solid's body from its fields (the
+// primitive accessors of KERNEL_FeatureFields), places it in the solid's
+// frame and hands it over; 1, or 0 with the solid's body and ids kept.
+short GEI_SphereSolid(EntData* solid);
+short GEI_BlockSolid(EntData* solid);
+short GEI_PyramidSolid(EntData* solid);
+short GEI_PrismSolid(EntData* solid);
+short GEI_CylinderSolid(EntData* solid);
+short GEI_TorusSolid(EntData* solid);
+short GEI_EllipsoidSolid(EntData* solid);
+short GEI_SlabSolid(EntData* solid);
+
+// Installs the modelling operations' slots of tables below the bridge (the
+// validation log's bad-edge fix and repair).
+void KERNELOPS_InstallHooks();
 
 // ---------------------------------------------------------------------------
 // Curves and kernel edges
@@ -842,9 +1042,11 @@ double GetFacePerimeter(FACE* face);
 // or chain): area, centroid, the two principal moments and their axes (only
 // for a plane), perimeter. `normal` may be null.
 short GEI_PlanarProperties(EntData* entity, const Pt3D* normal, double* record);
-// Covers a closed planar wire with a face towards the normal, in a sheet
-// body of its own that the caller deletes (face->Owner()).
-short GEI_WireToFace(BODY* wire, Pt3D normal, FACE** face);
+// Covers a closed wire body in place (it becomes a double-sided sheet) and
+// gives its first face; a planar face is turned so that its normal does not
+// point away from `toward` (null: as the cover made it). 0, reported, when
+// the wire cannot be covered.
+short GEI_WireToFace(BODY* wire, const Pt3D* toward, FACE** face);
 // The volume alone; -1 and 0 when it could not be measured.
 short ACISCalcVolume(BODY* body, double* volume);
 // Whether the body is closed; the volume (also of an open body) when asked.

@@ -5,6 +5,7 @@
 #include <GProp_GProps.hxx>
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/globals.h"
 #include "base/math/math_upcalls.h"
@@ -113,4 +114,111 @@ short KERNEL_Operation::Finish(BODY* body, bool showErrorEntity)
         GEI_ShowErrorEnts(m_result);
     ReportError(m_result, m_reportEntity ? m_entity : nullptr, m_failureText);
     return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Resolutions, options and the retries
+
+KERNEL_Resolutions& KERNEL_CurrentResolutions()
+{
+    static KERNEL_Resolutions resolutions;
+    return resolutions;
+}
+
+KERNEL_LocalOpOptions& KERNEL_CurrentLocalOpOptions()
+{
+    static KERNEL_LocalOpOptions options;
+    return options;
+}
+
+namespace {
+
+int* intOption(const char* name)
+{
+    if (name == nullptr)
+        return nullptr;
+    KERNEL_LocalOpOptions& o = KERNEL_CurrentLocalOpOptions();
+    if (std::strcmp(name, "lop_repair_self_int") == 0)
+        return &o.repairSelfIntersections;
+    if (std::strcmp(name, "lop_check_invert") == 0)
+        return &o.checkInvert;
+    return nullptr;
+}
+
+}  // namespace
+
+outcome api_set_int_option(const char* name, int value)
+{
+    int* slot = intOption(name);
+    if (slot == nullptr)
+        return outcome{KERR_NOT_DONE, "unknown option"};
+    *slot = value;
+    return outcome{};
+}
+
+int KERNEL_IntOption(const char* name)
+{
+    int* slot = intOption(name);
+    return slot ? *slot : 0;
+}
+
+KERNEL_ResolutionGuard::KERNEL_ResolutionGuard(double absolute, double fit) : m_saved(KERNEL_CurrentResolutions())
+{
+    KERNEL_Resolutions& r = KERNEL_CurrentResolutions();
+    if (absolute > 0)
+        r.absolute = absolute;
+    if (fit > 0)
+        r.fit = fit;
+}
+
+KERNEL_ResolutionGuard::~KERNEL_ResolutionGuard() { KERNEL_CurrentResolutions() = m_saved; }
+
+KERNEL_LocalOpRetryGuard::KERNEL_LocalOpRetryGuard()
+{
+    api_set_int_option("lop_repair_self_int", 1);
+    api_set_int_option("lop_check_invert", 0);
+}
+
+KERNEL_LocalOpRetryGuard::~KERNEL_LocalOpRetryGuard()
+{
+    api_set_int_option("lop_repair_self_int", 0);
+    api_set_int_option("lop_check_invert", 1);
+}
+
+void KERNEL_Operation::ClearFailure()
+{
+    if (!Aborted())
+        m_result = outcome{};
+}
+
+bool KERNEL_Operation::TolerantStep(const std::function<void()>& fn, double absolute, double fit)
+{
+    if (Failed())
+        return false;
+    if (Step(fn))
+        return true;
+    if (Aborted())
+        return false;
+    m_result = outcome{};
+    KERNEL_ResolutionGuard coarser(absolute, fit);
+    return Step(fn);
+}
+
+bool KERNEL_Operation::LocalOpStep(const std::function<void()>& fn)
+{
+    if (Failed())
+        return false;
+    if (Step(fn))
+        return true;
+    if (Aborted())
+        return false;
+    m_result = outcome{};
+    KERNEL_LocalOpRetryGuard retry;
+    return Step(fn);
+}
+
+KernelFeatureFields& KERNEL_FeatureFields()
+{
+    static KernelFeatureFields fields;
+    return fields;
 }

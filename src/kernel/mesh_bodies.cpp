@@ -215,7 +215,7 @@ short GEI_HealBody(const std::vector<BODY*>& bodies, std::vector<BODY*>& result,
                 sewn = only;
         }
         if (sewn.IsNull()) {
-            BRepBuilderAPI_Sewing sewing(options.tolerance > 0 ? options.tolerance : 1e-6, Standard_True,
+            BRepBuilderAPI_Sewing sewing(options.maxStitchGapSize > 0 ? options.maxStitchGapSize : 1e-6, Standard_True,
                                          Standard_False);
             for (BODY* b : bodies)
                 if (b != nullptr)
@@ -245,7 +245,7 @@ short GEI_HealBody(const std::vector<BODY*>& bodies, std::vector<BODY*>& result,
                 }
             }
         }
-        if (options.check && !BRepCheck_Analyzer(healed).IsValid()) {
+        if (options.volumeCheck && !BRepCheck_Analyzer(healed).IsValid()) {
             status = -2;
             return;
         }
@@ -564,7 +564,7 @@ short GEI_FacetToBody(EntData* mesh, EntData* target)
         return 0;
     if (a.facetCount <= 0 || a.facets == nullptr || a.vertices == nullptr || a.vertexCount <= 0)
         return 0;
-    StitchOptions options;  // 0, 0, 0.001, 0, 1, no re-sheet, checked
+    StitchOptions options;  // stitch gap 0.001, no heal gap, tolerant edges, checked
     // First the corners as the mesh indexes them; then, for a mesh whose
     // neighbours repeat their corners instead of sharing them, the corners
     // welded within the stitch tolerance; last, the faces sewn by the healer.
@@ -574,7 +574,7 @@ short GEI_FacetToBody(EntData* mesh, EntData* target)
         double weld;
         bool orient;
     };
-    for (Try t : {Try{0.0, false}, Try{options.tolerance, false}, Try{options.tolerance, true}}) {
+    for (Try t : {Try{0.0, false}, Try{options.maxStitchGapSize, false}, Try{options.maxStitchGapSize, true}}) {
         outcome result = KERNEL_Bracket([&] {
             std::vector<Triangle> tris = trianglesOf(a, weldCorners(a, t.weld));
             if (t.orient)

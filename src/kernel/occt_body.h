@@ -248,6 +248,59 @@ void KERNEL_SetSelectionColour();
 const char* KERNEL_NumberedString(short number, const char* fallback);
 
 // ---------------------------------------------------------------------------
+// The bridge's resolutions and local-operation options
+//
+// The resolutions the operations build with: `absolute` (points closer
+// than it are one point; a boolean's fuzzy value grows from it) and `fit`
+// (the accuracy of fitted curves and surfaces). The local-operation options
+// are those of the kernel's "lop_repair_self_int" (0: off) and
+// "lop_check_invert" (1: on). An operation changes them only through the
+// guards below, which put the values back when they go out of scope,
+// whatever happens in between.
+struct KERNEL_Resolutions {
+    static constexpr double kAbsolute = 1e-6;
+    static constexpr double kFit = 1e-3;
+    double absolute = kAbsolute;
+    double fit = kFit;
+};
+KERNEL_Resolutions& KERNEL_CurrentResolutions();
+
+struct KERNEL_LocalOpOptions {
+    int repairSelfIntersections = 0;
+    int checkInvert = 1;
+};
+KERNEL_LocalOpOptions& KERNEL_CurrentLocalOpOptions();
+
+// The kernel's integer options by name ("lop_repair_self_int",
+// "lop_check_invert"); an unknown name fails with KERR_NOT_DONE.
+outcome api_set_int_option(const char* name, int value);
+// 0 for an unknown name.
+int KERNEL_IntOption(const char* name);
+
+// Coarser resolutions for one call: `absolute` replaces the absolute
+// resolution and `fit`, when above 0, the fit resolution.
+class KERNEL_ResolutionGuard {
+public:
+    KERNEL_ResolutionGuard(double absolute, double fit = 0);
+    ~KERNEL_ResolutionGuard();
+    KERNEL_ResolutionGuard(const KERNEL_ResolutionGuard&) = delete;
+    KERNEL_ResolutionGuard& operator=(const KERNEL_ResolutionGuard&) = delete;
+
+private:
+    KERNEL_Resolutions m_saved;
+};
+
+// A local face operation's retry: self-intersections repaired, inversion
+// not checked; back to 0 and 1 at the end of the scope.
+class KERNEL_LocalOpRetryGuard {
+public:
+    KERNEL_LocalOpRetryGuard();
+    ~KERNEL_LocalOpRetryGuard();
+    KERNEL_LocalOpRetryGuard(const KERNEL_LocalOpRetryGuard&) = delete;
+    KERNEL_LocalOpRetryGuard& operator=(const KERNEL_LocalOpRetryGuard&) = delete;
+};
+
+// ---------------------------------------------------------------------------
 // The frame every modelling operation runs in
 //
 //   KERNEL_Operation op(entity);
@@ -286,6 +339,17 @@ public:
     const outcome& Result() const { return m_result; }
     // Names the face or edge at fault for the failure being raised.
     void SetErrorEntity(ENTITY* entity) { m_errorEntity = entity; }
+    // A step that, when it fails (not by a user abort), is tried once more
+    // with coarser resolutions (`absolute`, and `fit` when above 0) that are
+    // put back right after it. The last failing outcome stands.
+    bool TolerantStep(const std::function<void()>& fn, double absolute, double fit = 0);
+    // A local face operation's step that, when it fails (not by a user
+    // abort), is tried once more with "lop_repair_self_int" 1 and
+    // "lop_check_invert" 0, both put back right after it.
+    bool LocalOpStep(const std::function<void()>& fn);
+    // Forgets the failure of the chain (for a caller that has a fallback of
+    // its own); not after a user abort.
+    void ClearFailure();
     // Turns an inside-out body (volume below 1e-14) outside in.
     bool FixInsideOut(BODY* body);
     // Success: hands `body` to the result entity and gives 1. Failure (or a

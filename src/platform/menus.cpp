@@ -217,17 +217,18 @@ void SYS_InitMenus()
 unsigned SYS_CreateMenuBar()
 {
     MenuState& s = state();
-    // The application menu: the program's name and its About item.
-    unsigned app = newMenu(kApplicationMenuId, "Kestro");
-    s.menus[app]->append({"About Kestro\xC9"});
+    // A fresh, empty bar. The desktop has no application menu: About and
+    // Preferences are items of the program's own Help and Edit menus. The
+    // handle stands for the bar and shows no menu of its own.
+    unsigned bar = newMenu(0, std::string());
     s.live.clear();
-    s.live.insert(s.menus[app].get());
     if (s.menuBarsMade == 0)
-        s.fullBar = app;
+        s.fullBar = bar;
     else if (s.menuBarsMade == 1)
-        s.reducedBar = app;
+        s.reducedBar = bar;
     ++s.menuBarsMade;
-    return app;
+    redrawBar();
+    return bar;
 }
 
 short SYS_DestroyMenuBar(unsigned bar)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/assertion.h"
+#include "commands/menu_bar.h"
 #include "menu_fixture.h"
 #include "platform/event_pump.h"
 
@@ -244,6 +245,7 @@ TEST_F(MenuTest, MenuChoicesGoToTheActiveBar)
     menuBar = full.get();
     menuBarSmall = small.get();
     MENU_InstallHooks();
+    MENUBAR_InstallHooks();
     EXPECT_EQ(MENU_DoMenuAction(129, 1), 0) << "no bar active";
     WINDOW_Hooks().setMenuBar(false);
     EXPECT_TRUE(small->Active());

@@ -16,6 +16,7 @@
 #include "display/view_upcalls.h"
 #include "entities/core/construction_plane.h"
 #include "kernel/kernel.h"
+#include "ui/dialog.h"
 #include "view_test_support.h"
 
 namespace view_testing {
@@ -95,6 +96,7 @@ protected:
     static void resetDisplay()
     {
         VIEW_Upcalls() = ViewUpcalls{};
+        DLGC_Hooks().checkMenuItem = nullptr;
         RND_Hooks() = ShadedDisplayHooks{};
         KERNEL_DrawingUpcalls() = KernelDrawingUpcalls{};
         RND_SetRepaintMode(1);
@@ -128,8 +130,9 @@ protected:
         up.enableMenuItem = [](short menu, short item, bool on) {
             if (menu == VIEW_MenuView) g_record->enabled.emplace_back(item, on);
         };
-        up.checkMenuItem = [](short menu, short item, bool on) {
-            if (menu == VIEW_MenuView) g_record->checked.emplace_back(item, on);
+        DLGC_Hooks().checkMenuItem = [](unsigned menu, unsigned item, bool on) {
+            if (menu == static_cast<unsigned>(VIEW_MenuView))
+                g_record->checked.emplace_back(static_cast<short>(item), on);
         };
         up.alert = [](const char*, const char*) { ++g_record->alerts; };
         RND_Hooks().renderModes = [](short mode) { g_record->renderModes.push_back(mode); };

@@ -13,6 +13,7 @@
 #include "kernel/kernel.h"
 #include "input/snap_points.h"
 #include "entities/core/entity_hooks.h"
+#include "ui/dialog.h"
 
 namespace pump_testing {
 namespace {
@@ -60,6 +61,7 @@ protected:
     void TearDown() override
     {
         gPumpSpy = nullptr;
+        DLGC_Hooks().checkMenuItem = nullptr;
         PumpTest::TearDown();
     }
 
@@ -416,7 +418,9 @@ TEST_F(PumpEventTest, TheWorkPlaneKeyMovesThePlaneToTheSnapOrTurnsItAtItsOrigin)
     modified.clear();
     checked.clear();
     INPUT_Hooks().workPlaneModify = [](short code) { modified.push_back(code); };
-    VIEW_Upcalls().checkMenuItem = [](short menu, short item, bool) { checked.emplace_back(menu, item); };
+    DLGC_Hooks().checkMenuItem = [](unsigned menu, unsigned item, bool) {
+        checked.emplace_back(static_cast<short>(menu), static_cast<short>(item));
+    };
     GEI_Init();
     CURVE_InstallHooks();
     ENTSEL_InstallPickTests();

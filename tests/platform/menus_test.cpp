@@ -136,17 +136,17 @@ TEST_F(MenusTest, MenuBarsAreRecordedCopiedAndRestored)
     unsigned file = SYS_CreatePopupMenu("File", 2 * 256, 1);
     unsigned sub = SYS_CreatePopupMenu("Recent", 3 * 256, 0);
     EXPECT_EQ(SYS_AddSubMenu(full, sub, 0, "Recent"), 1);
-    EXPECT_EQ(SYS_CountMenuItems(full), 1) << "nothing is added to a menu bar handle";
+    EXPECT_EQ(SYS_CountMenuItems(full), 0) << "nothing is added to a menu bar handle";
     EXPECT_EQ(SYS_AddSubMenu(file, 0, 0, "None"), 0);
     EXPECT_EQ(SYS_AddSubMenu(file, sub, 0, "Recent"), 1);
     EXPECT_EQ(platform::menuOfHandle(file)->item(1)->submenuId, 3);
-    ASSERT_EQ(platform::liveMenuBar().barMenus().size(), 2u);
+    ASSERT_EQ(platform::liveMenuBar().barMenus().size(), 1u) << "a bar starts with no application menu";
     unsigned saved = SYS_GetMenuBar(0);
     unsigned reduced = SYS_CreateMenuBar();
     EXPECT_NE(reduced, full);
-    EXPECT_EQ(platform::liveMenuBar().barMenus().size(), 1u);
+    EXPECT_EQ(platform::liveMenuBar().barMenus().size(), 0u);
     EXPECT_EQ(SYS_SetMenuBar(saved), 1);
-    EXPECT_EQ(platform::liveMenuBar().barMenus().size(), 2u);
+    EXPECT_EQ(platform::liveMenuBar().barMenus().size(), 1u);
     EXPECT_EQ(platform::liveMenuBar().find(3), platform::menuOfHandle(sub));
     EXPECT_EQ(SYS_SetMenuBar(0), 0);
     EXPECT_EQ(SYS_DrawMenuBar(), 1);
@@ -162,7 +162,7 @@ TEST_F(MenusTest, TheHooksTrackTheBarAndAnswerCommandKeys)
     EXPECT_EQ(PLATFORM_Hooks().menuKey('N'), (2L << 16) | 1);
     PLATFORM_Hooks().enableMenuItem(2, 1, 0);
     EXPECT_EQ(PLATFORM_Hooks().menuKey('n'), 0);
-    host::Rect title = platform::liveMenuBar().titleRects()[1];
+    host::Rect title = platform::liveMenuBar().titleRects()[0];
     host::Point start{title.left + 5, 10};
     // The second item sits below the first in the panel under the title.
     post(host::kMouseUp, {title.left + 30, title.bottom + 4 + host::kMenuItemHeight + 5});

@@ -180,7 +180,7 @@ int main(int argc, char** argv)
     bool written = false;
     {
         MenuTracker tracker(bar, screen.windows());
-        Rect title = bar.titleRects()[1];
+        Rect title = bar.titleRects()[0];
         tracker.move({title.left + 5, 10});
         Rect exportRow = tracker.itemRect(0, 7);
         tracker.move({exportRow.left + 40, exportRow.top + 5});
@@ -203,7 +203,7 @@ int main(int argc, char** argv)
     if (argc > 3) {
         unsigned dialog = makeControlsDialog();
         MenuTracker tracker(bar, screen.windows());
-        Rect title = bar.titleRects()[1];
+        Rect title = bar.titleRects()[0];
         tracker.move({title.left + 5, 10});
         Rect save = tracker.itemRect(0, 5);
         tracker.move({save.left + 40, save.top + 5});

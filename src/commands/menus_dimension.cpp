@@ -1,0 +1,270 @@
+// The Dimension menu (136) and its submenus: number formats and
+// tolerances, text placement, font, size and style, standards, colour,
+// weight, layer, arrowheads and witness lines. The commands go through
+// menu_action to the command switch, which hands them to the dimension
+// service; until that service is built they stay in the menus, disabled.
+#include <string>
+
+#include "base/international_strings.h"
+#include "base/units.h"
+#include "commands/menu_bar.h"
+#include "commands/menu_tables.h"
+#include "commands/menus_more.h"
+#include "display/view.h"
+
+namespace {
+
+// An item the dimension service runs (DIMEN_PopUp): not built yet.
+constexpr MenuRow dim(unsigned short item, unsigned short label)
+{
+    return menuItem(item, label).with(MENU_Pending);
+}
+constexpr MenuRow dimText(unsigned short item, const char* label)
+{
+    return menuText(item, label).with(MENU_Pending);
+}
+constexpr MenuRow dimPicture(unsigned short item, unsigned short icon)
+{
+    return menuPicture(item, icon).with(MENU_Pending);
+}
+
+qozMenu* dimensionFont() { return mbar_Font(MENU_IdDimFont); }
+
+constexpr int points(int p) { return p * 1000; }
+constexpr int height(int thousandths) { return 100000 + thousandths; }
+
+// A colour that is not in the colour table at all (RGBToIndex negative):
+// the Dimension colour menu's item 10. Entries of the table that have no
+// item of their own check nothing.
+constexpr int kStandsAbsentColour = -2;
+
+const MenuRow kDimensionRows[] = {
+    dim(1, 1796), // "Standards": the dimension standards dialog
+    menuSeparator(),
+    menuSubmenu(MENU_IdLinear, 2023).builtBy(mbar_DimLinear),
+    menuSubmenu(MENU_IdDimLinearTol, 3161).builtBy(mbar_DimLinearTol),
+    menuSubmenu(MENU_IdDimAngular, 2008),
+    menuSeparator(),
+    menuSubmenu(MENU_IdDimText, 2002),
+    menuSubmenu(MENU_IdDimFont, 1945).builtBy(dimensionFont).with(MENU_Refilled),
+    menuSubmenu(MENU_IdDimSize, 1985),
+    menuSubmenu(MENU_IdDimStyle, 1979),
+    menuSubmenu(MENU_IdDimStandards, 2063).with(MENU_Refilled),
+    menuSeparator(),
+    menuSubmenu(MENU_IdDimColour, 1968),
+    menuSubmenu(MENU_IdDimWeight, 1953),
+    menuSubmenu(MENU_IdDimLayer, 5693).with(MENU_Refilled),
+    menuSeparator(),
+    menuSubmenu(MENU_IdDimArrowheads, 1951),
+    // Position 18 carries item 17.
+    dim(17, 1798), // "Arrow Size": the arrow size dialog
+    menuSubmenu(MENU_IdWitness, 1947),
+};
+
+const MenuRow kDimLinearTolRows[] = {
+    dim(1, 2024).group(MENU_GroupFormat, 0), // "LinTol None"
+    dim(2, 2025).group(MENU_GroupFormat, 1), // "LinTol .x"
+    dim(3, 2026).group(MENU_GroupFormat, 2),
+    dim(4, 2027).group(MENU_GroupFormat, 3),
+    dim(5, 2028).group(MENU_GroupFormat, 4),
+    dim(6, 2029).group(MENU_GroupFormat, 5), // "LinTol .xxxxx"
+};
+
+// The two sample labels read degrees and minutes, and degrees, minutes and
+// seconds, with the degree sign of the strings' character set (0xA1).
+const MenuRow kDimAngularRows[] = {
+    dim(1, 2009).group(MENU_GroupFormat, 0),
+    dimText(2, "xx\xA1xx'").group(MENU_GroupFormat, 1),
+    dimText(3, "xx\xA1xx'xx\"").group(MENU_GroupFormat, 2),
+    dim(4, 2012).group(MENU_GroupFormat, 3),
+    dim(5, 2013).group(MENU_GroupFormat, 4),
+    dim(6, 2014).group(MENU_GroupFormat, 5),
+};
+
+const MenuRow kDimTextRows[] = {
+    dim(1, 2003).group(MENU_GroupFormat, 1), // "Text Horizontal"
+    dim(2, 2004).group(MENU_GroupFormat, 2), // "Text Breakin"
+    dim(3, 2005).group(MENU_GroupFormat, 3), // "Text Over"
+    dim(4, 2006).group(MENU_GroupFormat, 4), // "Text Under"
+};
+
+const MenuRow kDimSizeRows[] = {
+    dim(1, 1986).group(MENU_GroupSize, points(6)),
+    dim(2, 1987).group(MENU_GroupSize, points(9)),
+    dim(3, 1988).group(MENU_GroupSize, points(10)),
+    dim(4, 1989).group(MENU_GroupSize, points(12)),
+    dim(5, 1990).group(MENU_GroupSize, points(14)),
+    dim(6, 1991).group(MENU_GroupSize, points(18)),
+    dim(7, 1992).group(MENU_GroupSize, points(24)),
+    dim(8, 1993).group(MENU_GroupSize, points(36)),
+    dim(9, 1994).group(MENU_GroupSize, points(48)),
+    menuSeparator(),
+    dim(11, 1995).group(MENU_GroupSize, height(125)),
+    dim(12, 1996).group(MENU_GroupSize, height(140)),
+    dim(13, 1997).group(MENU_GroupSize, height(156)),
+    dim(14, 1998).group(MENU_GroupSize, height(180)),
+    dim(15, 1999).group(MENU_GroupSize, height(250)),
+    menuSeparator(),
+    dim(17, 2000).group(MENU_GroupSize, MENU_StandsOther), // "Size (More)"
+};
+
+const MenuRow kDimStyleRows[] = {
+    dim(1, 1980).group(MENU_GroupStyle, 0), // "Style Plain"
+    dim(2, 1981).group(MENU_GroupStyle, 1), // "Style Bold": style bit 0
+    dim(3, 1982).group(MENU_GroupStyle, 2), // "Style Italic": bit 1
+    dim(4, 1983).group(MENU_GroupStyle, 3), // "Style Underline": bit 2
+};
+
+// The built-in list, until the dimension service lists the standards
+// definitions (MBAR_SetDimStandards).
+const MenuRow kDimStandardsRows[] = {
+    dim(1, 2064), dim(2, 2065), dim(3, 2067), dim(4, 2068), dim(5, 2069),
+    dim(6, 2071), dim(7, 2072), dim(8, 2073), dim(9, 5101),
+};
+
+const MenuRow kDimColourRows[] = {
+    dim(1, 1969).group(MENU_GroupColour, 0),
+    dim(2, 1970).group(MENU_GroupColour, 1),
+    dim(3, 1971).group(MENU_GroupColour, 2),
+    dim(4, 1972).group(MENU_GroupColour, 8),
+    dim(5, 1973).group(MENU_GroupColour, 4),
+    dim(6, 1974).group(MENU_GroupColour, 5),
+    dim(7, 1975).group(MENU_GroupColour, 3),
+    dim(8, 1976).group(MENU_GroupColour, 7),
+    menuSeparator(),
+    dim(10, 1977).group(MENU_GroupColour, kStandsAbsentColour), // "Color (More)"
+};
+
+const MenuRow kDimWeightRows[] = {
+    dim(1, 1954).group(MENU_GroupWeight, 1),
+    dim(2, 1955).group(MENU_GroupWeight, 2),
+    dim(3, 1956).group(MENU_GroupWeight, 3),
+    dim(4, 1957).group(MENU_GroupWeight, 4),
+    dim(5, 1958).group(MENU_GroupWeight, 5),
+    dim(6, 1959).group(MENU_GroupWeight, 6),
+    dim(7, 1960).group(MENU_GroupWeight, 7),
+    dim(8, 1961).group(MENU_GroupWeight, 8),
+    menuSeparator(),
+    dim(10, 1962).group(MENU_GroupWeight, 101),
+    dim(11, 1963).group(MENU_GroupWeight, 102),
+    dim(12, 1964).group(MENU_GroupWeight, 103),
+    dim(13, 1965).group(MENU_GroupWeight, 104),
+    menuSeparator(),
+    dim(15, 1966).group(MENU_GroupWeight, MENU_StandsOther), // "Weight (More)"
+};
+
+const MenuRow kDimLayerRows[] = {
+    dim(1, 4787).with(MENU_StartsChecked),
+    menuSeparator(),
+    dim(3, 5694), // "Layer"
+};
+
+const MenuRow kDimArrowheadRows[] = {
+    dimPicture(1, 300).group(MENU_GroupArrowhead, 1),   dimPicture(2, 301).group(MENU_GroupArrowhead, 2),
+    dimPicture(3, 302).group(MENU_GroupArrowhead, 3),   dimPicture(4, 303).group(MENU_GroupArrowhead, 4),
+    dimPicture(5, 304).group(MENU_GroupArrowhead, 5),   dimPicture(6, 305).group(MENU_GroupArrowhead, 6),
+    dimPicture(7, 306).group(MENU_GroupArrowhead, 7),   dimPicture(8, 307).group(MENU_GroupArrowhead, 8),
+    dimPicture(9, 308).group(MENU_GroupArrowhead, 9),   dimPicture(10, 309).group(MENU_GroupArrowhead, 10),
+    dimPicture(11, 310).group(MENU_GroupArrowhead, 11),
+};
+
+const MenuRow kWitnessRows[] = {
+    dim(1, 1948), // "Witness Line Start"
+    dim(2, 1949), // "Witness Line End"
+};
+
+const MenuTable kDimension = menuTable(MENU_IdDimension, 1794, 1, kDimensionRows);
+const MenuTable kDimLinearTol = menuTable(MENU_IdDimLinearTol, 3161, 0, kDimLinearTolRows);
+const MenuTable kDimAngular = menuTable(MENU_IdDimAngular, 2008, 0, kDimAngularRows);
+const MenuTable kDimText = menuTable(MENU_IdDimText, 2002, 0, kDimTextRows);
+const MenuTable kDimSize = menuTable(MENU_IdDimSize, 1985, 0, kDimSizeRows);
+const MenuTable kDimStyle = menuTable(MENU_IdDimStyle, 1979, 0, kDimStyleRows);
+const MenuTable kDimStandards = menuTable(MENU_IdDimStandards, 2063, 0, kDimStandardsRows);
+const MenuTable kDimColour = menuTable(MENU_IdDimColour, 1968, 0, kDimColourRows);
+const MenuTable kDimWeight = menuTable(MENU_IdDimWeight, 1953, 0, kDimWeightRows);
+const MenuTable kDimLayer = menuTable(MENU_IdDimLayer, 5693, 0, kDimLayerRows);
+const MenuTable kDimArrowheads = menuTable(MENU_IdDimArrowheads, 1951, 0, kDimArrowheadRows);
+const MenuTable kWitness = menuTable(MENU_IdWitness, 1947, 0, kWitnessRows);
+
+// Standards listed by name take the items 1 to 253; 254 stays free and
+// 255 is the custom item.
+constexpr int kMaxStandards = 253;
+
+} // namespace
+
+const MenuTable* MENUS_DimensionTable(unsigned menuId)
+{
+    switch (menuId) {
+    case MENU_IdDimension: return &kDimension;
+    case MENU_IdDimLinearTol: return &kDimLinearTol;
+    case MENU_IdDimAngular: return &kDimAngular;
+    case MENU_IdDimText: return &kDimText;
+    case MENU_IdDimSize: return &kDimSize;
+    case MENU_IdDimStyle: return &kDimStyle;
+    case MENU_IdDimStandards: return &kDimStandards;
+    case MENU_IdDimColour: return &kDimColour;
+    case MENU_IdDimWeight: return &kDimWeight;
+    case MENU_IdDimLayer: return &kDimLayer;
+    case MENU_IdDimArrowheads: return &kDimArrowheads;
+    case MENU_IdWitness: return &kWitness;
+    default: return nullptr;
+    }
+}
+
+qozMenu* mbar_Dimension() { return MENUBAR_BuildMenu(kDimension); }
+
+qozMenu* mbar_DimLinear()
+{
+    const std::string label = ISTR_Text(2023);
+    qozMenu* menu = new qozMenu(label.c_str(), MENU_IdLinear * 256, 0);
+    MBAR_SetLinear(menu, 0);
+    return menu;
+}
+
+qozMenu* mbar_DimLinearTol()
+{
+    const std::string label = ISTR_Text(3161);
+    qozMenu* menu = new qozMenu(label.c_str(), MENU_IdDimLinearTol * 256, 0);
+    MBAR_SetLinearTol(menu);
+    return menu;
+}
+
+void MBAR_SetLinearTol(qozMenu* menu)
+{
+    if (menu != nullptr)
+        MENUBAR_AppendRows(menu, kDimLinearTol);
+}
+
+qozMenu* mbar_DimAngular() { return MENUBAR_BuildMenu(kDimAngular); }
+qozMenu* mbar_DimText() { return MENUBAR_BuildMenu(kDimText); }
+qozMenu* mbar_DimSize() { return MENUBAR_BuildMenu(kDimSize); }
+qozMenu* mbar_DimStandards() { return MENUBAR_BuildMenu(kDimStandards); }
+qozMenu* mbar_DimColor() { return MENUBAR_BuildMenu(kDimColour); }
+qozMenu* mbar_DimWeight() { return MENUBAR_BuildMenu(kDimWeight); }
+qozMenu* mbar_DimLayer() { return MENUBAR_BuildMenu(kDimLayer); }
+
+int MBAR_SetDimStandards(const std::vector<DimStandardEntry>& standards)
+{
+    if (menuBar == nullptr)
+        return 0;
+    qozMenu* menu = menuBar->Menu()->FindMenu(MENU_IdDimStandards);
+    if (menu == nullptr)
+        return 0;
+    menuBar->DeleteToEnd(MENU_IdDimStandards, 1);
+    int listed = 0;
+    for (const DimStandardEntry& standard : standards) {
+        if (listed >= kMaxStandards)
+            break;
+        const unsigned item = static_cast<unsigned>(++listed);
+        menu->AddItem(new qozMenuItem(standard.name.c_str(), MENU_CommandNumber(MENU_IdDimStandards, item), 0, 0,
+                                      menu_action, MENU_IdDimStandards, standard.id));
+    }
+    menu->AddSeparatorItem();
+    const std::string custom = ISTR_Text(3736);
+    menu->AddItem(new qozMenuItem(custom.c_str(),
+                                  MENU_CommandNumber(MENU_IdDimStandards, MENU_DimCustomStandardItem), 0, 0,
+                                  menu_action, MENU_IdDimStandards, MENU_DimCustomStandardItem));
+    return listed;
+}
+
+void MBAR_DimensionUnitsChanged() { MBAR_SetHeightLabels(MENU_IdDimSize, UNIT_IsMetric(UNIT_GetDefUnits())); }

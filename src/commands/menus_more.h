@@ -1,0 +1,138 @@
+// The Pen, Text, Dimension, Verify, Render and Animation menus beyond their
+// builders (menu_bar.h): the ids of their submenus, the slots of the items
+// that run a callback of a higher folder instead of menu_action, and the
+// menu halves of the run-time refreshes (font lists, the pen-style list, the
+// dimension standards, check groups) that the pen, text and dimension
+// services call.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "commands/menu.h"
+
+// Submenus of the Pen, Text, Dimension, Verify and Render menus.
+enum : unsigned short {
+    MENU_IdStyles = 187,
+    MENU_IdColour = 188,
+    MENU_IdWeight = 189,
+    MENU_IdPattern = 190,
+    MENU_IdArrowheads = 191,
+    MENU_IdFillPattern = 147,
+    MENU_IdFillColour = 192,
+    MENU_IdStyleDelete = 207,
+    MENU_IdStyleModify = 208,
+    MENU_IdFont = 144,
+    MENU_IdTextSize = 156,
+    MENU_IdTextStyle = 146,
+    MENU_IdDimLinearTol = 177,
+    MENU_IdDimAngular = 195,
+    MENU_IdDimText = 174,
+    MENU_IdDimFont = 178,
+    MENU_IdDimSize = 179,
+    MENU_IdDimStyle = 180,
+    MENU_IdDimStandards = 184,
+    MENU_IdDimColour = 175,
+    MENU_IdDimWeight = 185,
+    MENU_IdDimLayer = 186,
+    MENU_IdDimArrowheads = 163,
+    MENU_IdWitness = 181,
+    MENU_IdSurfaceAnalysis = 204,
+    MENU_IdSketchStyles = 29,
+};
+
+// Check groups of the rows (MenuRow::checkGroup): the code that owns a
+// command checks one item of a group at a time; a row's `stands` is the
+// value it stands for, MENU_StandsOther the group's "any other value" item.
+enum : unsigned char {
+    MENU_GroupColour = 1,      // colour-table entries
+    MENU_GroupWeight = 2,      // weight-table items 1..8 (stands = item), widths 1..4 (stands = 100 + width)
+    MENU_GroupPattern = 3,     // line patterns
+    MENU_GroupArrowhead = 4,   // arrowhead kinds
+    MENU_GroupFillPattern = 5, // fill patterns
+    MENU_GroupSize = 6,        // text sizes: points x 1000, or heights (100000 + thousandths of an inch)
+    MENU_GroupStyle = 7,       // text style: 0 plain, 1 + style bit
+    MENU_GroupFormat = 8,      // a format value (angular format, placement, tolerance places)
+};
+constexpr int MENU_StandsOther = -1;
+
+// Item of the Standards submenu (184) for "none of the standards": a
+// number in the item range, so that its command number (184 x 256 + 255)
+// splits back into (184, 255) like every other command.
+constexpr unsigned short MENU_DimCustomStandardItem = 255;
+// Item of a font submenu that opens the font dialog.
+constexpr unsigned short MENU_FontDialogItem = 255;
+// The most font items a font submenu lists.
+constexpr int MENU_MaxFontItems = 250;
+
+// Callbacks of higher folders that items of these menus run with their own
+// user values instead of menu_action: the cross-hatch dialog
+// (XHATCHDLG_MenuAction) and the render world and dialogs (REN2_..., the
+// settings dialogs). An item whose slot is empty when the menu is built
+// starts disabled; an empty slot answers 0.
+struct MenuCallbackHooks {
+    qozMenuCallback hatch = nullptr;
+    qozMenuCallback renderToWindow = nullptr;
+    qozMenuCallback renderToFile = nullptr;
+    qozMenuCallback displayLastImage = nullptr;
+    qozMenuCallback saveLastImage = nullptr;
+    qozMenuCallback useSunlight = nullptr;
+    qozMenuCallback useEnvMap = nullptr;
+    qozMenuCallback renderWireframe = nullptr;
+    qozMenuCallback editForeground = nullptr;
+    qozMenuCallback editBackground = nullptr;
+    qozMenuCallback sunlightSettings = nullptr;
+    qozMenuCallback envMapSettings = nullptr;
+    qozMenuCallback wireframeSettings = nullptr;
+    qozMenuCallback advancedSettings = nullptr;
+    qozMenuCallback showProgress = nullptr;
+};
+MenuCallbackHooks& MENU_CallbackHooks();
+
+// ---- refreshes (through menuBar; nothing while it does not exist) ----
+
+// One font of a font submenu: its index in the font table (its item
+// number), label, whether a text uses it (listed first) and whether it is
+// an outline (TrueType) font.
+struct FontMenuEntry {
+    short index = 0;
+    std::string name;
+    bool used = false;
+    bool outline = false;
+};
+// Empties a font submenu and fills it: the font dialog item, a separator,
+// the used fonts, a separator, the other fonts (only outline fonts with
+// onlyOutline), at most `budget` fonts (clamped to 1..250). Fonts whose
+// index is not a free item number (1..254) are left out. Items run
+// menu_action with (menu id, font index). Returns the fonts listed.
+int MBAR_FillFontMenu(qozMenu* menu, unsigned menuId, const std::vector<FontMenuEntry>& fonts, int budget,
+                      bool onlyOutline);
+// The fonts of the program's font table (gFontTable) in that form.
+std::vector<FontMenuEntry> MBAR_FontTableEntries();
+
+// Empties the Standards submenu (184) of menuBar and lists the standards by
+// name (commands (184, 1) on, user values (184, id)), then a separator and
+// the custom item (184, MENU_DimCustomStandardItem) with string 3736. At
+// most 253 standards are listed. Returns the number listed.
+struct DimStandardEntry {
+    unsigned short id = 0;
+    std::string name;
+};
+int MBAR_SetDimStandards(const std::vector<DimStandardEntry>& standards);
+
+// The Styles submenu (187) from position 15 on: one item per user style of
+// the style manager, (187, 14 + style id); the deletion and modification
+// lists (207, 208) refilled with the user styles, (207, n) and (208, n);
+// Styles positions 2 and 3 enabled only when user styles exist. Returns
+// the number of user styles listed.
+int MBAR_SetPenStyleList();
+
+// Checks, in menu `menuId` of menuBar, the items of check group `group`:
+// the item standing for `value`, or the group's other item when none does;
+// every other item of the group is unchecked. With mixed set nothing is
+// checked. The rows come from the menu's table.
+void MBAR_CheckGroup(unsigned menuId, unsigned char group, int value, bool mixed = false);
+
+// The five height labels of a size submenu (156 or 179, items 11 to 15)
+// for inch or metric units; relabels only what differs.
+void MBAR_SetHeightLabels(unsigned menuId, bool metric);

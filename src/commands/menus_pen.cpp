@@ -1,0 +1,238 @@
+// The Pen menu (134) and its submenus: styles, colour, weight, pattern,
+// arrowheads, fill pattern and fill colour. Every command but the two
+// cross-hatch items goes through menu_action to the command switch, which
+// hands it to the pen service; until that service is built the items stay
+// in the menus, disabled, with their command numbers.
+#include <cstdio>
+
+#include "base/international_strings.h"
+#include "commands/menu_bar.h"
+#include "commands/menu_tables.h"
+#include "commands/menus_more.h"
+#include "display/view.h"
+#include "entities/core/pen_styles.h"
+
+namespace {
+
+// An item the pen service runs (PEN_PopUp): not built yet.
+constexpr MenuRow pen(unsigned short item, unsigned short label)
+{
+    return menuItem(item, label).with(MENU_Pending);
+}
+constexpr MenuRow penPicture(unsigned short item, unsigned short icon)
+{
+    return menuPicture(item, icon).with(MENU_Pending);
+}
+
+short hatchCallback(unsigned a, unsigned b)
+{
+    qozMenuCallback slot = MENU_CallbackHooks().hatch;
+    return slot != nullptr ? slot(a, b) : 0;
+}
+bool hatchInstalled() { return MENU_CallbackHooks().hatch != nullptr; }
+
+const MenuRow kPenRows[] = {
+    menuSubmenu(MENU_IdStyles, 5202).builtBy(mbar_Styles),
+    menuSubmenu(MENU_IdColour, 1911).builtBy(mbar_Color),
+    menuSubmenu(MENU_IdWeight, 1896).builtBy(mbar_Weight),
+    menuSubmenu(MENU_IdPattern, 1882).builtBy(mbar_Pattern),
+    menuSeparator(),
+    menuSubmenu(MENU_IdArrowheads, 1880).builtBy(mbar_Arrowheads),
+    // From here on the item numbers are one less than the positions.
+    pen(6, 1785), // "Arrow at Start"
+    pen(7, 1786), // "Arrow at End"
+    pen(8, 1787), // "Arrow Size"
+    menuSeparator(),
+    menuSubmenu(MENU_IdFillPattern, 1876).builtBy(mbar_FillPattern),
+    menuSubmenu(MENU_IdFillColour, 1865),
+    // "Hatch Dialog" and "Hatch Now": the cross-hatch dialog's own callback.
+    menuItem(12, 3158).runs(hatchCallback, 0, 0).enabledIf(hatchInstalled),
+    menuItem(13, 3159).runs(hatchCallback, 1, 0).enabledIf(hatchInstalled),
+};
+
+// Colour items 1 to 8 stand for these colour-table entries.
+constexpr int kColourEntries[8] = {0, 1, 2, 8, 4, 5, 3, 7};
+
+const MenuRow kColourRows[] = {
+    pen(1, 1912).group(MENU_GroupColour, kColourEntries[0]),
+    pen(2, 1913).group(MENU_GroupColour, kColourEntries[1]),
+    pen(3, 1914).group(MENU_GroupColour, kColourEntries[2]),
+    pen(4, 1915).group(MENU_GroupColour, kColourEntries[3]),
+    pen(5, 1916).group(MENU_GroupColour, kColourEntries[4]),
+    pen(6, 1917).group(MENU_GroupColour, kColourEntries[5]),
+    pen(7, 1918).group(MENU_GroupColour, kColourEntries[6]),
+    pen(8, 1919).group(MENU_GroupColour, kColourEntries[7]),
+    menuSeparator(),
+    pen(10, 1920).group(MENU_GroupColour, MENU_StandsOther), // "Color (More)"
+};
+
+const MenuRow kFillColourRows[] = {
+    pen(1, 1866).group(MENU_GroupColour, kColourEntries[0]),
+    pen(2, 1867).group(MENU_GroupColour, kColourEntries[1]),
+    pen(3, 1868).group(MENU_GroupColour, kColourEntries[2]),
+    pen(4, 1869).group(MENU_GroupColour, kColourEntries[3]),
+    pen(5, 1870).group(MENU_GroupColour, kColourEntries[4]),
+    pen(6, 1871).group(MENU_GroupColour, kColourEntries[5]),
+    pen(7, 1872).group(MENU_GroupColour, kColourEntries[6]),
+    pen(8, 1873).group(MENU_GroupColour, kColourEntries[7]),
+    menuSeparator(),
+    pen(10, 1874).group(MENU_GroupColour, MENU_StandsOther), // "Fill Color (More)"
+};
+
+const MenuRow kWeightRows[] = {
+    pen(1, 1897).group(MENU_GroupWeight, 1),
+    pen(2, 1898).group(MENU_GroupWeight, 2),
+    pen(3, 1899).group(MENU_GroupWeight, 3),
+    pen(4, 1900).group(MENU_GroupWeight, 4),
+    pen(5, 1901).group(MENU_GroupWeight, 5),
+    pen(6, 1902).group(MENU_GroupWeight, 6),
+    pen(7, 1903).group(MENU_GroupWeight, 7),
+    pen(8, 1904).group(MENU_GroupWeight, 8),
+    menuSeparator(),
+    pen(10, 1905).group(MENU_GroupWeight, 101),
+    pen(11, 1906).group(MENU_GroupWeight, 102),
+    pen(12, 1907).group(MENU_GroupWeight, 103),
+    pen(13, 1908).group(MENU_GroupWeight, 104),
+    menuSeparator(),
+    pen(15, 1909).group(MENU_GroupWeight, MENU_StandsOther), // "Weight (More)"
+};
+
+const MenuRow kPatternRows[] = {
+    pen(1, 1883).group(MENU_GroupPattern, 0),
+    pen(2, 1884).group(MENU_GroupPattern, 1),
+    pen(3, 1885).group(MENU_GroupPattern, 2),
+    pen(4, 1886).group(MENU_GroupPattern, 3),
+    pen(5, 1887).group(MENU_GroupPattern, 4),
+    pen(6, 1888).group(MENU_GroupPattern, 5),
+    pen(7, 1889).group(MENU_GroupPattern, 6),
+    pen(8, 1890).group(MENU_GroupPattern, 7),
+    pen(9, 1891).group(MENU_GroupPattern, 8),
+    pen(10, 1892).group(MENU_GroupPattern, 9),
+    pen(11, 1893).group(MENU_GroupPattern, 10),
+    menuSeparator(),
+    pen(13, 1894).group(MENU_GroupPattern, MENU_StandsOther), // "Pattern (More)"
+};
+
+const MenuRow kArrowheadRows[] = {
+    penPicture(1, 300).group(MENU_GroupArrowhead, 1),   penPicture(2, 301).group(MENU_GroupArrowhead, 2),
+    penPicture(3, 302).group(MENU_GroupArrowhead, 3),   penPicture(4, 303).group(MENU_GroupArrowhead, 4),
+    penPicture(5, 304).group(MENU_GroupArrowhead, 5),   penPicture(6, 305).group(MENU_GroupArrowhead, 6),
+    penPicture(7, 306).group(MENU_GroupArrowhead, 7),   penPicture(8, 307).group(MENU_GroupArrowhead, 8),
+    penPicture(9, 308).group(MENU_GroupArrowhead, 9),   penPicture(10, 309).group(MENU_GroupArrowhead, 10),
+    penPicture(11, 310).group(MENU_GroupArrowhead, 11),
+};
+
+const MenuRow kFillPatternRows[] = {
+    pen(1, 1877).group(MENU_GroupFillPattern, 0),
+    penPicture(2, 401).group(MENU_GroupFillPattern, 1),
+    penPicture(3, 402).group(MENU_GroupFillPattern, 4),
+    penPicture(4, 403).group(MENU_GroupFillPattern, 8),
+    penPicture(5, 404).group(MENU_GroupFillPattern, 27),
+    penPicture(6, 405).group(MENU_GroupFillPattern, 28),
+    penPicture(7, 406).group(MENU_GroupFillPattern, 26),
+    penPicture(8, 407).group(MENU_GroupFillPattern, 11),
+    penPicture(9, 408).group(MENU_GroupFillPattern, 14),
+    menuSeparator(),
+    pen(11, 1878).group(MENU_GroupFillPattern, MENU_StandsOther), // "Fill Pattern (More)"
+};
+
+// The static part of the Styles submenu; the pen-style list follows the
+// trailing separator at run time (MBAR_SetPenStyleList).
+const MenuRow kStylesRows[] = {
+    pen(1, 3594),
+    menuSubmenu(MENU_IdStyleDelete, 5200).with(MENU_StartsDisabled | MENU_Refilled),
+    menuSubmenu(MENU_IdStyleModify, 5201).with(MENU_StartsDisabled | MENU_Refilled),
+    menuSeparator(),
+    pen(5, 4781),
+    pen(6, 4782),
+    pen(7, 4783),
+    pen(8, 4784),
+    pen(9, 4785),
+    pen(10, 4786),
+    pen(11, 4787),
+    pen(12, 4788),
+    pen(13, 4789),
+    menuSeparator().with(MENU_ListFollows),
+};
+
+const MenuTable kPen = menuTable(MENU_IdPen, 1784, 1, kPenRows);
+const MenuTable kStyles = menuTable(MENU_IdStyles, 5202, 0, kStylesRows);
+const MenuTable kColour = menuTable(MENU_IdColour, 1911, 0, kColourRows);
+const MenuTable kWeight = menuTable(MENU_IdWeight, 1896, 0, kWeightRows);
+const MenuTable kPattern = menuTable(MENU_IdPattern, 1882, 0, kPatternRows);
+const MenuTable kArrowheads = menuTable(MENU_IdArrowheads, 1880, 0, kArrowheadRows);
+const MenuTable kFillPattern = menuTable(MENU_IdFillPattern, 1876, 0, kFillPatternRows);
+const MenuTable kFillColour = menuTable(MENU_IdFillColour, 1865, 0, kFillColourRows);
+
+// The first position of the pen-style list, and the item of user style n
+// (from 1): items and positions agree, so a check by either finds it.
+constexpr int kFirstStylePosition = 15;
+constexpr int kLastStyleItem = 254;
+
+} // namespace
+
+const MenuTable* MENUS_PenTable(unsigned menuId)
+{
+    switch (menuId) {
+    case MENU_IdPen: return &kPen;
+    case MENU_IdStyles: return &kStyles;
+    case MENU_IdColour: return &kColour;
+    case MENU_IdWeight: return &kWeight;
+    case MENU_IdPattern: return &kPattern;
+    case MENU_IdArrowheads: return &kArrowheads;
+    case MENU_IdFillPattern: return &kFillPattern;
+    case MENU_IdFillColour: return &kFillColour;
+    default: return nullptr;
+    }
+}
+
+qozMenu* mbar_Pen() { return MENUBAR_BuildMenu(kPen); }
+qozMenu* mbar_Styles() { return MENUBAR_BuildMenu(kStyles); }
+qozMenu* mbar_Color() { return MENUBAR_BuildMenu(kColour); }
+qozMenu* mbar_Weight() { return MENUBAR_BuildMenu(kWeight); }
+qozMenu* mbar_Pattern() { return MENUBAR_BuildMenu(kPattern); }
+qozMenu* mbar_Arrowheads() { return MENUBAR_BuildMenu(kArrowheads); }
+qozMenu* mbar_FillPattern() { return MENUBAR_BuildMenu(kFillPattern); }
+
+int MBAR_SetPenStyleList()
+{
+    if (menuBar == nullptr)
+        return 0;
+    qozMenu* styles = menuBar->Menu()->FindMenu(MENU_IdStyles);
+    if (styles == nullptr)
+        return 0;
+    menuBar->DeleteToEnd(MENU_IdStyles, kFirstStylePosition);
+    menuBar->DeleteToEnd(MENU_IdStyleDelete, 1);
+    menuBar->DeleteToEnd(MENU_IdStyleModify, 1);
+    qozMenu* deletions = styles->FindMenu(MENU_IdStyleDelete);
+    qozMenu* changes = styles->FindMenu(MENU_IdStyleModify);
+    int n = 0;
+    if (StyleManager != nullptr) {
+        for (long id = 1; id <= StyleManager->Qty(); ++id) {
+            const classStyle* style = StyleManager->GetStyle(static_cast<unsigned char>(id));
+            if (style == nullptr || style->isStatic != 0)
+                continue;
+            const unsigned item = static_cast<unsigned>(kFirstStylePosition - 1 + n + 1);
+            if (item > kLastStyleItem)
+                break; // no item number left: the styles dialog still reaches it
+            ++n;
+            styles->AddItem(new qozMenuItem(style->name, MENU_CommandNumber(MENU_IdStyles, item), 0, 0, menu_action,
+                                            MENU_IdStyles, item));
+            const unsigned listed = static_cast<unsigned>(n);
+            if (deletions != nullptr)
+                deletions->AddItem(new qozMenuItem(style->name, MENU_CommandNumber(MENU_IdStyleDelete, listed), 0, 0,
+                                                   menu_action, MENU_IdStyleDelete, listed));
+            if (changes != nullptr)
+                changes->AddItem(new qozMenuItem(style->name, MENU_CommandNumber(MENU_IdStyleModify, listed), 0, 0,
+                                                 menu_action, MENU_IdStyleModify, listed));
+        }
+    }
+    // Positions 2 and 3: the deletion and modification lists.
+    styles->SetEnabled(2, n > 0 ? 1 : 0);
+    styles->SetEnabled(3, n > 0 ? 1 : 0);
+    return n;
+}
+
+// The weight table and its unit-dependent labels belong to the pen
+// service; until it exists the weight items keep their strings.
+void MBAR_PenUnitsChanged() {}

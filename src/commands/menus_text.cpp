@@ -1,0 +1,202 @@
+// The Text menu (135) with its font (144), size (156) and style (146)
+// submenus, and the font submenus' fill from the font table (also used by
+// the Dimension menu's font submenu, 178). The commands go through
+// menu_action to the command switch, which hands them to the text service;
+// until that service is built they stay in the menus, disabled.
+#include <algorithm>
+#include <cstring>
+
+#include "base/app_folders.h"
+#include "base/ini_file.h"
+#include "base/international_strings.h"
+#include "base/units.h"
+#include "commands/menu_bar.h"
+#include "commands/menu_tables.h"
+#include "commands/menus_more.h"
+#include "display/view.h"
+#include "platform/fonts.h"
+
+namespace {
+
+constexpr MenuRow text(unsigned short item, unsigned short label)
+{
+    return menuItem(item, label).with(MENU_Pending);
+}
+
+// Point sizes stand as points x 1000, model heights as 100000 + the height
+// in thousandths of an inch.
+constexpr int points(int p) { return p * 1000; }
+constexpr int height(int thousandths) { return 100000 + thousandths; }
+
+const MenuRow kTextRows[] = {
+    menuSubmenu(MENU_IdFont, 1945).with(MENU_Refilled),
+    menuSubmenu(MENU_IdTextSize, 1928),
+    menuSubmenu(MENU_IdTextStyle, 1922),
+    menuSeparator(),
+    text(5, 1790), // "Lowercase"
+    text(6, 1791), // "Uppercase"
+    text(7, 1792), // "Title Caps"
+    menuSeparator(),
+    text(9, 2136).group(MENU_GroupFormat, 0), // justification 0, 1, 2
+    text(10, 288).group(MENU_GroupFormat, 1),
+    text(11, 2137).group(MENU_GroupFormat, 2),
+};
+
+const MenuRow kTextSizeRows[] = {
+    text(1, 1929).group(MENU_GroupSize, points(6)),
+    text(2, 1930).group(MENU_GroupSize, points(9)),
+    text(3, 1931).group(MENU_GroupSize, points(10)),
+    text(4, 1932).group(MENU_GroupSize, points(12)),
+    text(5, 1933).group(MENU_GroupSize, points(14)),
+    text(6, 1934).group(MENU_GroupSize, points(18)),
+    text(7, 1935).group(MENU_GroupSize, points(24)),
+    text(8, 1936).group(MENU_GroupSize, points(36)),
+    text(9, 1937).group(MENU_GroupSize, points(48)),
+    menuSeparator(),
+    text(11, 1938).group(MENU_GroupSize, height(125)),
+    text(12, 1939).group(MENU_GroupSize, height(140)),
+    text(13, 1940).group(MENU_GroupSize, height(156)),
+    text(14, 1941).group(MENU_GroupSize, height(180)),
+    text(15, 1942).group(MENU_GroupSize, height(250)),
+    menuSeparator(),
+    text(17, 1943).group(MENU_GroupSize, MENU_StandsOther), // "Size (User)"
+};
+
+const MenuRow kTextStyleRows[] = {
+    text(1, 1923).group(MENU_GroupStyle, 0), // "Style Plain"
+    text(2, 1924).group(MENU_GroupStyle, 1), // "Style Bold": style bit 0
+    text(3, 1925).group(MENU_GroupStyle, 2), // "Style Italic": bit 1
+    text(4, 1926).group(MENU_GroupStyle, 3), // "Style Underline": bit 2
+};
+
+const MenuTable kText = menuTable(MENU_IdText, 1789, 1, kTextRows);
+// The font submenus have no fixed rows: the text service fills them.
+const MenuTable kFont = MenuTable{MENU_IdFont, 1945, 0, nullptr, 0};
+const MenuTable kDimFont = MenuTable{MENU_IdDimFont, 1945, 0, nullptr, 0};
+const MenuTable kTextSize = menuTable(MENU_IdTextSize, 1928, 0, kTextSizeRows);
+const MenuTable kTextStyle = menuTable(MENU_IdTextStyle, 1922, 0, kTextStyleRows);
+
+// Labels of the five height items for inch and metric units.
+const char* const kInchHeights[5] = {"0.125 inches", "0.140", "0.156", "0.180", "0.250"};
+const char* const kMetricHeights[5] = {"3.5 mm", "5.0", "7.0", "10.0", "15.0"};
+constexpr unsigned kFirstHeightItem = 11;
+
+// The largest item number a font can take (255 opens the font dialog).
+constexpr short kLastFontItem = 254;
+
+void addFont(qozMenu* menu, unsigned menuId, const FontMenuEntry& font)
+{
+    const unsigned item = static_cast<unsigned>(font.index);
+    menu->AddItem(
+        new qozMenuItem(font.name.c_str(), MENU_CommandNumber(menuId, item), 0, 0, menu_action, menuId, item));
+}
+
+} // namespace
+
+const MenuTable* MENUS_TextTable(unsigned menuId)
+{
+    switch (menuId) {
+    case MENU_IdText: return &kText;
+    case MENU_IdTextSize: return &kTextSize;
+    case MENU_IdTextStyle: return &kTextStyle;
+    case MENU_IdFont: return &kFont;
+    case MENU_IdDimFont: return &kDimFont;
+    default: return nullptr;
+    }
+}
+
+qozMenu* mbar_Text() { return MENUBAR_BuildMenu(kText); }
+
+// An empty font submenu: the text service fills it (MBAR_UpdateFontMenu).
+qozMenu* mbar_Font(unsigned menuId) { return MENUBAR_BuildMenu(menuId, 1945, 0); }
+
+int MBAR_FillFontMenu(qozMenu* menu, unsigned menuId, const std::vector<FontMenuEntry>& fonts, int budget,
+                      bool onlyOutline)
+{
+    if (menu == nullptr)
+        return 0;
+    while (menu->EntryCount() > 0)
+        if (menu->RemoveItem(static_cast<int>(menu->EntryCount())) == 0)
+            break;
+    budget = std::clamp(budget, 1, MENU_MaxFontItems);
+    const std::string dialog = ISTR_Text(3160);
+    menu->AddItem(new qozMenuItem(dialog.c_str(), MENU_CommandNumber(menuId, MENU_FontDialogItem), 0, 0, menu_action,
+                                  menuId, MENU_FontDialogItem));
+    menu->AddSeparatorItem();
+    auto fits = [](const FontMenuEntry& f) { return f.index >= 1 && f.index <= kLastFontItem; };
+    int listed = 0;
+    bool anyUsed = false;
+    for (const FontMenuEntry& font : fonts) {
+        if (listed >= budget)
+            break;
+        if (!font.used || !fits(font))
+            continue;
+        addFont(menu, menuId, font);
+        ++listed;
+        anyUsed = true;
+    }
+    bool separated = !anyUsed;
+    for (const FontMenuEntry& font : fonts) {
+        if (listed >= budget)
+            break;
+        if (font.used || !fits(font) || (onlyOutline && !font.outline))
+            continue;
+        if (!separated) {
+            menu->AddSeparatorItem();
+            separated = true;
+        }
+        addFont(menu, menuId, font);
+        ++listed;
+    }
+    return listed;
+}
+
+std::vector<FontMenuEntry> MBAR_FontTableEntries()
+{
+    std::vector<FontMenuEntry> fonts;
+    // Entry 0 is the system font, which texts never use.
+    for (long i = 1; i < gFontTable.Count() && i <= kLastFontItem; ++i) {
+        const FontTableData& entry = gFontTable[i];
+        FontMenuEntry font;
+        font.index = static_cast<short>(i);
+        font.name = entry.name;
+        font.used = entry.menu != 0;
+        font.outline = entry.outline != 0;
+        fonts.push_back(std::move(font));
+    }
+    return fonts;
+}
+
+void MBAR_UpdateFontMenu(short menuId)
+{
+    if (menuBar == nullptr || menuId <= 0)
+        return;
+    qozMenu* menu = menuBar->Menu()->FindMenu(static_cast<unsigned>(menuId));
+    if (menu == nullptr)
+        return;
+    int budget = MENU_MaxFontItems;
+    bool onlyOutline = false;
+    const std::string prefs = FILE_BuildIniFile(2, 0);
+    if (!prefs.empty()) {
+        IniFile ini(prefs, false);
+        budget = ini.GetINT32("Fonts", "NumFontItemsInMenu", MENU_MaxFontItems);
+        onlyOutline = ini.GetBool("Fonts", "OnlyShowTTFonts", false);
+    }
+    MBAR_FillFontMenu(menu, static_cast<unsigned>(menuId), MBAR_FontTableEntries(), budget, onlyOutline);
+}
+
+void MBAR_SetHeightLabels(unsigned menuId, bool metric)
+{
+    if (menuBar == nullptr)
+        return;
+    const char* const* labels = metric ? kMetricHeights : kInchHeights;
+    for (unsigned i = 0; i < 5; ++i) {
+        // By the item itself: the bar's SetString renames the submenu when
+        // the item is missing.
+        qozMenuItem* item = menuBar->Menu()->FindItem(MENU_CommandNumber(menuId, kFirstHeightItem + i));
+        if (item != nullptr && (item->Label() == nullptr || std::strcmp(item->Label(), labels[i]) != 0))
+            item->SetLabel(labels[i]);
+    }
+}
+
+void MBAR_TextUnitsChanged() { MBAR_SetHeightLabels(MENU_IdTextSize, UNIT_IsMetric(UNIT_GetDefUnits())); }
