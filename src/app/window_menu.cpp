@@ -32,7 +32,6 @@ constexpr unsigned kWindowMenu = 138;
 constexpr short kTrackballSlot = 12;
 constexpr short kDesignExplorerSlot = 16;
 constexpr short kHideAllSlot = 24;
-constexpr short kFirstWindowListItem = 27;
 constexpr unsigned kBackgroundQuestion = 861;
 // The part of a window printed: its content less the scroll bars and the
 // grow box at the right (17) and the title and prompt strip (40).

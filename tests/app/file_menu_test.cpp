@@ -346,21 +346,7 @@ protected:
     void SetUp() override
     {
         FileCmdMenuTest::SetUp();
-        SYS_InitMenus();
-        bar = std::make_unique<qozMenuBar>(1);
-        file = new qozMenu("File", 129 * 256, 1);
-        bar->Menu()->AddItem(file);
-        file->AddItem(new qozMenuItem("New", MENU_CommandNumber(129, 1), 'n', 1, nullptr, 129, 1));
-        file->AddItem(new qozMenuItem("Quit", MENU_CommandNumber(129, 22), 'q', 1, nullptr, 129, 22));
-        bar->Finalize();
-        menuBar = bar.get();
-    }
-    void TearDown() override
-    {
-        menuBar = nullptr;
-        bar.reset();
-        SYS_InitMenus();
-        FileCmdMenuTest::TearDown();
+        file = useMenuBar(129, {1, 22});
     }
     // What follows Quit: item labels, "-" for a separator, "[id]" for a submenu.
     std::vector<std::string> afterQuit() const
@@ -375,7 +361,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<qozMenuBar> bar;
     qozMenu* file = nullptr;
 };
 

@@ -64,22 +64,10 @@ protected:
             gWindowCalls->displays.emplace_back(id, mode);
         };
         BASE_Upcalls().checkWindowItem = [](short item, short on) { gWindowCalls->checks.emplace_back(item, on); };
-        SYS_InitMenus();
-        bar = std::make_unique<qozMenuBar>(1);
-        window = new qozMenu("Window", 138 * 256, 1);
-        bar->Menu()->AddItem(window);
-        for (unsigned item : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 21u,
-                              22u, 24u, 25u, 123u})
-            window->AddItem(new qozMenuItem(("W" + std::to_string(item)).c_str(), MENU_CommandNumber(138, item), 0,
-                                            0, nullptr, 138, item));
-        bar->Finalize();
-        menuBar = bar.get();
+        window = useMenuBar(138, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 24, 25, 123});
     }
     void TearDown() override
     {
-        menuBar = nullptr;
-        bar.reset();
-        SYS_InitMenus();
         WINDOW_Hooks().popupDisplay = nullptr;
         BASE_Upcalls().checkWindowItem = nullptr;
         gWindowCalls = nullptr;
@@ -89,7 +77,6 @@ protected:
     bool checked(unsigned item) const { return window->FindItem(MENU_CommandNumber(138, item))->IsChecked() != 0; }
 
     FileCmdWindowCalls calls;
-    std::unique_ptr<qozMenuBar> bar;
     qozMenu* window = nullptr;
 };
 
