@@ -14,6 +14,7 @@
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "commands/menu.h"
+#include "display/window_hooks.h"
 #include "document/file_commands.h"
 #include "document/undo.h"
 #include "entities/core/entity_list_ops.h"
@@ -78,7 +79,8 @@ void toggleSelectablePoints()
     if (gSelect == nullptr) return;
     const short on = gSelect->SelectablePts() != 0 ? 0 : 1;
     gSelect->SetSelectablePts(on);
-    if (menuBar != nullptr) menuBar->CheckItem(kEditMenu, kSelectablePtsItem, on);
+    if (WINDOW_Hooks().checkMenuCommand != nullptr)
+        WINDOW_Hooks().checkMenuCommand(MENU_CommandNumber(kEditMenu, kSelectablePtsItem), on != 0);
 }
 
 void resolveLinks()

@@ -70,12 +70,6 @@ void requestClose(short what)
 
 qozFilePrefsGroup* fileGroup() { return prefs != nullptr ? prefs->fileGroup.get() : nullptr; }
 
-void enableFileItem(short item, bool on)
-{
-    if (menuBar != nullptr) menuBar->EnableItem(kFileMenu, item, on ? 1 : 0);
-    if (menuBarSmall != nullptr) menuBarSmall->EnableItem(kFileMenu, item, on ? 1 : 0);
-}
-
 void newDrawing()
 {
     if (viewerEdition() || !symbolEditDone()) return;
@@ -83,7 +77,7 @@ void newDrawing()
     WINDOW_AddDrawing(0);
     LoadStartupFile();
     if (globals != nullptr) globals->docChanged = 0;
-    enableFileItem(kSaveItem, false);
+    if (WINDOW_Hooks().enableFileItem != nullptr) WINDOW_Hooks().enableFileItem(kSaveItem, false);
     POPUP_SetMenuItem(100, 0);
 }
 
@@ -213,6 +207,21 @@ void loadRecentMenuOf(qozMenuBar* bar)
     }
     file->AddSeparatorItem();
     file->AddItem(mbar_Samples());
+}
+
+// The current document's file, held by the preferences.
+bool currentFileSpec(FileNameSpec* out)
+{
+    if (prefs == nullptr || out == nullptr) return false;
+    *out = prefs->docFileSpec;
+    return true;
+}
+
+void setCurrentFileSpec(const FileNameSpec& spec)
+{
+    if (prefs == nullptr) return;
+    prefs->docFileSpec = spec;
+    prefs->docFileSpec.stream = nullptr;
 }
 
 void pushRecentFile(const FileNameSpec& spec)
@@ -345,6 +354,8 @@ void FILEMENU_LoadRecentMenu()
 void FILEMENU_InstallHooks()
 {
     FILECMD_Hooks().pushRecentFile = pushRecentFile;
+    WINDOW_Hooks().currentFileSpec = currentFileSpec;
+    WINDOW_Hooks().setCurrentFileSpec = setCurrentFileSpec;
     BASE_Upcalls().loadRecentFilesMenu = FILEMENU_LoadRecentMenu;
     PLATFORM_Hooks().openDocuments = openDocuments;
 }

@@ -38,6 +38,7 @@ bool FILEMENU_ItemAllowed(short item);
 void FILEMENU_LoadRecentMenu();
 
 // Installs the File commands where the layers below call them: the
-// recent-files list behind the file commands, the platform's quit and
-// open-documents requests.
+// recent-files list behind the file commands and its part of the File menu,
+// the current document's file kept by the preferences, and the documents
+// handed to the program (opened, or opened and printed).
 void FILEMENU_InstallHooks();

@@ -8,8 +8,8 @@
 #include "base/draw_records.h"
 #include "base/edition.h"
 #include "base/globals.h"
+#include "base/upcalls.h"
 #include "base/international_strings.h"
-#include "commands/menu.h"
 #include "commands/palette.h"
 #include "display/drawing_windows.h"
 #include "display/window_hooks.h"
@@ -39,14 +39,15 @@ constexpr short kPrintTrimWidth = 17, kPrintTrimHeight = 40;
 // Event turns waited for a window to finish redrawing before it is copied.
 constexpr int kMaxRedrawTurns = 200;
 
+// The Window menu's marks and enabled states, through the menu bar's slots.
 void checkWindowItem(unsigned item, bool on)
 {
-    if (menuBar != nullptr) menuBar->CheckItem(kWindowMenu, item, on ? 1 : 0);
+    if (BASE_Upcalls().checkWindowItem != nullptr) BASE_Upcalls().checkWindowItem(static_cast<short>(item), on ? 1 : 0);
 }
 
 void enableWindowItem(unsigned item, bool on)
 {
-    if (menuBar != nullptr) menuBar->EnableItem(kWindowMenu, item, on ? 1 : 0);
+    if (WINDOW_Hooks().enableWindowItem != nullptr) WINDOW_Hooks().enableWindowItem(static_cast<short>(item), on);
 }
 
 short inputWindowId(short slot) { return globals != nullptr ? globals->FindSysWinId(slot) : -1; }
@@ -153,8 +154,8 @@ void ToggleWindowOnOff(short n)
 {
     if (globals == nullptr || n < 1 || n > 24) return;
     const bool shown = globals->inputWinShown[n - 1] == 0;
+    // The input window's Window menu item is marked with it.
     globals->ShowInputWin(static_cast<unsigned short>(n), shown ? 1 : 0);
-    checkWindowItem(static_cast<unsigned>(n), shown);
     const short id = inputWindowId(n);
     if (id >= 0) popupDisplay(id, shown ? 8 : 4);
 }

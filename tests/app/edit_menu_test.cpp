@@ -70,13 +70,17 @@ TEST_F(FileCmdEditMenuTest, SelectAllSelectsEveryObjectOfTheDrawing)
         EXPECT_NE(el->Data()->m_flags.selected, 0);
 }
 
-TEST_F(FileCmdEditMenuTest, SelectablePointsTwiceLeavesTheSwitchAsItWas)
+TEST_F(FileCmdEditMenuTest, SelectablePointsTwiceLeavesTheSwitchAndItsMarkAsTheyWere)
 {
+    qozMenu* edit = useMenuBar(130, {11, 12, 13});
+    qozMenuItem* item = edit->FindItem(MENU_CommandNumber(130, 13));
     const short before = gSelect->SelectablePts();
     menu_Edit(13);
     EXPECT_NE(gSelect->SelectablePts(), before);
+    EXPECT_EQ(item->IsChecked() != 0, gSelect->SelectablePts() != 0);
     menu_Edit(13);
     EXPECT_EQ(gSelect->SelectablePts(), before);
+    EXPECT_EQ(item->IsChecked() != 0, before != 0);
 }
 
 // Cut, Copy, Copy Pict, Paste, the exchange items and the object changes

@@ -22,6 +22,7 @@
 #include "base/prefs.h"
 #include "base/upcalls.h"
 #include "commands/menu.h"
+#include "commands/menu_bar.h"
 #include "display/view.h"
 #include "document/file_commands_fixture.h"
 #include "entities/curves/point.h"
@@ -45,6 +46,7 @@ protected:
         FILEIO_SetDocumentOpener(nullptr);
         FILECMD_InstallDocumentIO();
         FILEMENU_InstallHooks();
+        MENUBAR_InstallHooks();
     }
     void TearDown() override
     {
@@ -55,6 +57,7 @@ protected:
         }
         WINDOW_Quit();
         BASE_Upcalls() = BaseUpcalls{};
+        VIEW_Upcalls() = ViewUpcalls{};
         PLATFORM_Hooks().openDocuments = nullptr;
         delete prefs;
         prefs = nullptr;

@@ -201,6 +201,31 @@ TEST_F(FileCmdFileMenuTest, SaveAsWritesTheFileAndTheWindowTakesIt)
     EXPECT_EQ(liveEntities(), 3);
 }
 
+// Save follows the document's changes; Revert is offered only for a saved
+// document that changed since.
+TEST_F(FileCmdFileMenuTest, SaveAndRevertAreEnabledByTheDocumentsChanges)
+{
+    useInstallation(false);
+    qozMenu* file = useMenuBar(129, {1, 2, 4, 5, 6, 7});
+    const auto on = [file](unsigned item) { return file->FindItem(MENU_CommandNumber(129, item))->IsEnabled() != 0; };
+    menu_File(1);
+    EXPECT_FALSE(on(5)) << "a new drawing has nothing to save";
+    addPoints({1});
+    EXPECT_TRUE(on(5));
+    script.saveAs = specFor("s.ke");
+    menu_File(6);
+    EXPECT_FALSE(on(5));
+    EXPECT_FALSE(on(7)) << "nothing to revert to right after a save";
+    addPoints({2});
+    EXPECT_TRUE(on(5));
+    EXPECT_TRUE(on(7));
+    menu_File(7);
+    EXPECT_EQ(liveEntities(), 1);
+    EXPECT_FALSE(on(5));
+    EXPECT_FALSE(on(7));
+    EXPECT_TRUE(on(1) && on(2) && on(4) && on(6));
+}
+
 TEST_F(FileCmdFileMenuTest, CloseAndQuitPostRequestsAndCancellingTheSaveQuestionCancelsTheQuit)
 {
     useInstallation(false);

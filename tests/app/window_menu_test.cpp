@@ -24,7 +24,6 @@ using filemenu_testing::FileCmdMenuTest;
 
 struct FileCmdWindowCalls {
     std::vector<std::pair<short, short>> displays;  // window id, mode
-    std::vector<std::pair<short, short>> checks;    // item, on
 };
 FileCmdWindowCalls* gWindowCalls = nullptr;
 
@@ -63,13 +62,11 @@ protected:
         WINDOW_Hooks().popupDisplay = [](short id, short, short, short mode) {
             gWindowCalls->displays.emplace_back(id, mode);
         };
-        BASE_Upcalls().checkWindowItem = [](short item, short on) { gWindowCalls->checks.emplace_back(item, on); };
         window = useMenuBar(138, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 24, 25, 123});
     }
     void TearDown() override
     {
         WINDOW_Hooks().popupDisplay = nullptr;
-        BASE_Upcalls().checkWindowItem = nullptr;
         gWindowCalls = nullptr;
         FileCmdMenuTest::TearDown();
     }
@@ -90,7 +87,6 @@ TEST_F(FileCmdWindowMenuTest, PaletteEntryShowsAndHidesItsPaletteAndTheMarkFollo
     EXPECT_EQ(globals->inputWinShown[1], 0);
     EXPECT_FALSE(checked(2));
     EXPECT_EQ(calls.displays, (std::vector<std::pair<short, short>>{{7, 8}, {7, 4}}));
-    EXPECT_EQ(calls.checks, (std::vector<std::pair<short, short>>{{2, 1}, {2, 0}}));
 }
 
 TEST_F(FileCmdWindowMenuTest, FyrnPackEntryDoesNothingWithoutThePack)
