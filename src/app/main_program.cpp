@@ -45,6 +45,7 @@
 #include "display/render_options.h"
 #include "display/view.h"
 #include "document/journal.h"
+#include "document/open.h"
 #include "entities/core/colour_table.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity.h"
@@ -81,6 +82,8 @@ short bVeruRaruInstalled = 0;
 namespace {
 
 constexpr const char* kVersionText = "8.2.877";
+// The File menu's Print item.
+constexpr short kFilePrintItem = 19;
 
 std::vector<std::string> g_trace;
 std::unique_ptr<host::Screen> g_screen;
@@ -483,6 +486,21 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     }
     step("MainLoop");
     return {true, 0};
+}
+
+void APP_OpenDocuments(const std::vector<std::string>& paths, short mode)
+{
+    for (const std::string& path : paths) {
+        const std::string::size_type slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (FILE_LoadCmdLineFile(folder, name, 0) == 0) {
+            MSGLOG_AddWarningMsg(("document not opened: " + path).c_str(), "app/main", __LINE__);
+            continue;
+        }
+        // Printing goes through the File menu's Print of the opened window.
+        if (mode == 2) menu_File(kFilePrintItem);
+    }
 }
 
 void CheckFileClose()

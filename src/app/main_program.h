@@ -52,6 +52,10 @@ int APP_Main(int argc, char** argv);
 // the quit); then no request is pending and the arrow cursor is back.
 void CheckFileClose();
 
+// Documents handed to the program (its command line, a desktop request):
+// mode 1 opens each in a window of its own, 2 opens them to print.
+void APP_OpenDocuments(const std::vector<std::string>& paths, short mode);
+
 // The steps of the last start-up and shutdown, in the order they ran, by
 // the names of the functions that made them (the start-up order test).
 const std::vector<std::string>& APP_StartUpTrace();
