@@ -28,7 +28,6 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/link_regen.h"
 #include "entities/core/link_storage.h"
-#include "platform/platform_hooks.h"
 #include "platform/printing.h"
 #include "ui/dialog.h"
 
@@ -209,36 +208,9 @@ void loadRecentMenuOf(qozMenuBar* bar)
     file->AddItem(mbar_Samples());
 }
 
-// The current document's file, held by the preferences.
-bool currentFileSpec(FileNameSpec* out)
-{
-    if (prefs == nullptr || out == nullptr) return false;
-    *out = prefs->docFileSpec;
-    return true;
-}
-
-void setCurrentFileSpec(const FileNameSpec& spec)
-{
-    if (prefs == nullptr) return;
-    prefs->docFileSpec = spec;
-    prefs->docFileSpec.stream = nullptr;
-}
-
 void pushRecentFile(const FileNameSpec& spec)
 {
     if (qozFilePrefsGroup* group = fileGroup()) group->FileListPushEntry(spec);
-}
-
-// Documents handed to the program: each is opened (mode 1); for mode 2 each
-// is printed after it opened.
-void openDocuments(const std::vector<std::string>& paths, short mode)
-{
-    for (const std::string& path : paths) {
-        const size_t slash = path.rfind('/');
-        const std::string folder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        if (FILE_LoadCmdLineFile(folder, name, 0) == 1 && mode == 2) SYS_PrnWindow(0);
-    }
 }
 
 }  // namespace
@@ -354,8 +326,5 @@ void FILEMENU_LoadRecentMenu()
 void FILEMENU_InstallHooks()
 {
     FILECMD_Hooks().pushRecentFile = pushRecentFile;
-    WINDOW_Hooks().currentFileSpec = currentFileSpec;
-    WINDOW_Hooks().setCurrentFileSpec = setCurrentFileSpec;
     BASE_Upcalls().loadRecentFilesMenu = FILEMENU_LoadRecentMenu;
-    PLATFORM_Hooks().openDocuments = openDocuments;
 }

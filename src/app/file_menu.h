@@ -38,7 +38,5 @@ bool FILEMENU_ItemAllowed(short item);
 void FILEMENU_LoadRecentMenu();
 
 // Installs the File commands where the layers below call them: the
-// recent-files list behind the file commands and its part of the File menu,
-// the current document's file kept by the preferences, and the documents
-// handed to the program (opened, or opened and printed).
+// recent-files list behind the file commands and its part of the File menu.
 void FILEMENU_InstallHooks();

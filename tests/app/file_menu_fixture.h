@@ -47,6 +47,16 @@ protected:
         FILECMD_InstallDocumentIO();
         FILEMENU_InstallHooks();
         MENUBAR_InstallHooks();
+        // The preferences keep the current document's file, as in the
+        // program.
+        WINDOW_Hooks().currentFileSpec = [](FileNameSpec* out) {
+            if (prefs == nullptr || out == nullptr) return false;
+            *out = prefs->docFileSpec;
+            return true;
+        };
+        WINDOW_Hooks().setCurrentFileSpec = [](const FileNameSpec& spec) {
+            if (prefs != nullptr) prefs->docFileSpec = spec;
+        };
     }
     void TearDown() override
     {
@@ -58,7 +68,6 @@ protected:
         WINDOW_Quit();
         BASE_Upcalls() = BaseUpcalls{};
         VIEW_Upcalls() = ViewUpcalls{};
-        PLATFORM_Hooks().openDocuments = nullptr;
         delete prefs;
         prefs = nullptr;
         SYS_SetAppPath(std::string());

@@ -346,22 +346,6 @@ TEST_F(FileCmdFileMenuTest, RecentListKeepsOneEntryPerFileNewestFirstAndAtMostTw
     EXPECT_EQ(files.FileListPushEntry(FileNameSpec()), 0);
 }
 
-// Documents handed to the program (the command line) open, each in its
-// window; one that cannot be read leaves no window behind.
-TEST_F(FileCmdFileMenuTest, DocumentsHandedToTheProgramOpen)
-{
-    useInstallation(false);
-    std::ofstream(pathOf("One.ke"), std::ios::binary) << documentOf({1});
-    std::ofstream(pathOf("Two.ke"), std::ios::binary) << documentOf({1, 2});
-    std::ofstream(pathOf("Bad.ke"), std::ios::binary) << "not a document";
-    ASSERT_NE(PLATFORM_Hooks().openDocuments, nullptr);
-    PLATFORM_Hooks().openDocuments({pathOf("One.ke"), pathOf("Bad.ke"), pathOf("Two.ke")}, 1);
-    EXPECT_EQ(drawingWindows(), 2);
-    ASSERT_NE(current(), nullptr);
-    EXPECT_EQ(current()->FileSpec.name, "Two.ke");
-    EXPECT_EQ(liveEntities(), 2);
-}
-
 // Window id 0 is a window; only -1 means none is left.
 TEST_F(FileCmdFileMenuTest, ConvertMakesANewDrawingOnlyWhenNoWindowIsLeft)
 {
