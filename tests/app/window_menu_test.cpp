@@ -140,6 +140,22 @@ TEST_F(FileCmdWindowMenuTest, OrganizePalettesPutsBackPalettesAfterTheTrackball)
     WINDOW_Destroy(trackball);
 }
 
+// The window list from item 27 on: drawing windows counted in table order.
+TEST_F(FileCmdWindowMenuTest, WindowListItemActivatesItsDrawingWindow)
+{
+    WINDOW_AddDrawing(0);
+    const short first = globals->curWindowId;
+    WINDOW_AddDrawing(0);
+    const short second = globals->curWindowId;
+    ASSERT_NE(first, second);
+    menu_Window(27);
+    EXPECT_EQ(globals->curWindowId, first);
+    menu_Window(28);
+    EXPECT_EQ(globals->curWindowId, second);
+    menu_Window(29);
+    EXPECT_EQ(globals->curWindowId, second) << "no third drawing";
+}
+
 TEST(FileCmdPrintPlacement, WindowFitsThePageEnlargedByWholeStepsOrShrunk)
 {
     struct Case {
