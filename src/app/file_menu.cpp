@@ -2,6 +2,7 @@
 #include "app/file_menu.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -282,14 +283,20 @@ void LoadStartupFile()
     if (SYS_FileExists(path.c_str(), nullptr) == 1 && globals != nullptr &&
         WINDOW_IdToClass(globals->curWindowId, &w) != 0 && w != nullptr && w->Kind == kDrawingWindowKind &&
         thelist != nullptr && thelist->Count() == 0) {
+        // The installed template is usually read-only, which the reader
+        // would ask about: a private copy of it is read instead.
+        std::string source = path;
+        const std::string copy = FILE_BuildUserTempFile("StartUP-" + std::to_string(::getpid()) + ".dat");
+        const bool copied = SYS_GetTempDirectory()[0] != '\0' && SYS_FileCopy(path, copy, true);
+        if (copied) source = copy;
         // The window keeps the name it was given and stays untitled.
         const FileNameSpec untitled = w->FileSpec;
-        FileNameSpec spec(path);
+        FileNameSpec spec(source);
         spec.neverSaved = 0;
         const bool read = FILE_ReadExplicit(spec, kNativeBinaryType, kFinderMode) == 1;
+        if (FILE_IsLockedHere(source)) FILE_UnlockFile(source);
         qozWindowClass* now = nullptr;
         if (read && WINDOW_CurDrawWinClass(&now) != 0 && now == w) {
-            if (FILE_IsLockedHere(path)) FILE_UnlockFile(path);
             w->FileSpec = untitled;
             if (WINDOW_Hooks().setCurrentFileSpec != nullptr) WINDOW_Hooks().setCurrentFileSpec(w->FileSpec);
             WINDOW_SetFileChanged(0);
@@ -301,6 +308,7 @@ void LoadStartupFile()
         qozFilePrefsGroup* group = fileGroup();
         if (group != nullptr && group->FileListGetEntry(0, top) != 0 && top.FullName() == spec.FullName())
             group->FileListDeleteEntry(0);
+        if (copied) ::unlink(copy.c_str());
     }
     renderChecks();
 }
