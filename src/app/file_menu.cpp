@@ -4,16 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "app/window_menu.h"
 #include "base/app_folders.h"
-#include "base/file_system.h"
 #include "base/edition.h"
+#include "base/encodings.h"
+#include "base/file_system.h"
 #include "base/globals.h"
-#include "base/international_strings.h"
 #include "base/prefs.h"
 #include "base/upcalls.h"
 #include "commands/help_menu.h"
@@ -42,7 +40,6 @@ constexpr short kSamplesItem = 103;
 constexpr short kSaveItem = 5;
 constexpr short kStartupFileId = 18;
 
-constexpr unsigned kUntitledText = 605;
 constexpr unsigned kMissingTitle = 812, kMissingText = 866, kRemoveEntryText = 867;
 constexpr unsigned kLinksText = 3240, kLinksTitle = 3241;
 
@@ -174,9 +171,11 @@ void renderChecks()
     }
 }
 
+// The file's name is shown in the menus' own characters; the entry keeps
+// the name as it is on disk.
 std::string recentLabel(unsigned k, const FileNameSpec& spec)
 {
-    return std::to_string(k + 1) + " " + spec.name;
+    return std::to_string(k + 1) + " " + UTF8ToSystem(spec.name);
 }
 
 void loadRecentMenuOf(qozMenuBar* bar)
