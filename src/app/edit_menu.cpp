@@ -37,9 +37,10 @@ constexpr size_t kMaxBufferBytes = size_t(64) << 20;
 // of this program yet: the exchange items stay disabled, and a write asked
 // for anyway says so.
 constexpr bool kLegacyFilterBuilt = false;
+constexpr unsigned kNotWrittenText = 799;
 bool legacyExport(const std::string&, std::string* why)
 {
-    *why = "The exchange with the 2D product needs its drawing filter, which this version does not have.";
+    *why = ISTR_Text(kNotWrittenText);
     return false;
 }
 
