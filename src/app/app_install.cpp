@@ -47,6 +47,7 @@
 #include "platform/event_pump.h"
 #include "platform/g2d.h"
 #include "platform/input.h"
+#include "platform/journal_events.h"
 #include "platform/launching.h"
 #include "platform/menus.h"
 #include "platform/platform_hooks.h"
@@ -322,7 +323,10 @@ void installApplicationSlots()
     draw.titleBarHeight = [] { return gMacTitleHeight; };
     PlatformHooks& platformHooks = PLATFORM_Hooks();
     platformHooks.removeToolTip = [] { POPUP_HideToolTip(0); };
-    platformHooks.menuSelect = [](host::Point where) {
+    platformHooks.menuSelect = [](host::Point where) -> long {
+        // A journal being played carries the choice itself: nothing tracks
+        // the pointer then (it would wait for a button nobody presses).
+        if (platform::journalPlaying()) return 0;
         host::Screen& screen = platform::screen();
         return platform::liveMenuBar().trackBar(where, screen.events(), screen.windows());
     };

@@ -38,6 +38,5 @@ bool FILEMENU_ItemAllowed(short item);
 void FILEMENU_LoadRecentMenu();
 
 // Installs the File commands where the layers below call them: the
-// recent-files list behind the file commands, the platform's quit and
-// open-documents requests.
+// recent-files list behind the file commands and its part of the File menu.
 void FILEMENU_InstallHooks();

@@ -477,12 +477,16 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     CRASH_StartPreparing();
     watchQuitRequests();
     if (!g_journal.empty()) {
-        step("PlayOneFile");
-        const std::string::size_type slash = g_journal.rfind('/');
-        const std::string folder = slash == std::string::npos ? std::string("./") : g_journal.substr(0, slash + 1);
-        const std::string name = slash == std::string::npos ? g_journal : g_journal.substr(slash + 1);
-        if (PlayOneFile(name.c_str(), folder.c_str()) == 0)
+        // The journal plays over the documents just opened, as the user's
+        // own input would (a demonstration journal of the Animation menu
+        // starts from an empty drawing instead).
+        step("OpenPlayEventFile");
+        if (OpenPlayEventFile(g_journal.c_str()) != 0) {
+            gPlayEvents = 1;
+            gRecordEvents = 0;
+        } else {
             MSGLOG_AddErrorMsg(("journal cannot be played: " + g_journal).c_str(), "app/main", __LINE__);
+        }
     }
     step("MainLoop");
     return {true, 0};
