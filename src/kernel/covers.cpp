@@ -242,6 +242,8 @@ short GEI_CoverList(qozList* curves, BODY** body)
     bool reportedArea = false;
     if (!covered.ok() || !measured || area < 1e-12) {
         // Again from the second curve on: a chain can close differently.
+        if (KERNEL_UserAborted())
+            return 0;  // the user stopped it: no further try, no alert
         wire.reset(GetClosedWireBody(curves, 1));
         if (wire == nullptr)
             return 0;
@@ -260,7 +262,7 @@ short GEI_CoverList(qozList* curves, BODY** body)
         }
     }
     if (!covered.ok()) {
-        if (!reportedArea)
+        if (!reportedArea && !KERNEL_UserAborted())
             ReportError(covered, nullptr, nullptr);
         return 0;  // the wire made last goes with `wire`
     }

@@ -418,7 +418,7 @@ short GEI_SlabSolid(EntData* solid)
     KERNEL_Operation op(solid);
     op.Own(wire);
     FACE* face = nullptr;
-    if (!GEI_WireToFace(wire, &direction, &face) || face == nullptr)
+    if (!GEI_WireToFace(wire, &direction, &face) || face == nullptr || op.Aborted())
         return 0;
 
     BODY* body = nullptr;
@@ -444,8 +444,8 @@ short GEI_SlabSolid(EntData* solid)
         }
         body = op.Own(KERNEL_MakeBody(swept));
     });
-    if (op.Failed())
-        return op.Finish(nullptr);
+    if (op.Failed() || op.Aborted())
+        return op.Finish(nullptr);  // reported, unless the user stopped it
     // A body swept inside out is turned.
     double volume = 0;
     if (ACISCalcVolume(body, &volume) && volume < 1e-14)

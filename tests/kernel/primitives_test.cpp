@@ -220,16 +220,17 @@ TEST_F(KOps1PrimitivesTest, AFailedPrimitiveKeepsTheSolidsBodyAndIdsAndReportsOn
     EXPECT_EQ(GEI_GetEntity(&slab), before);
 }
 
-TEST_F(KOps1PrimitivesTest, ARegeneratedPrimitiveKeepsTheIdsOfItsFaces)
+TEST_F(KOps1PrimitivesTest, ARegeneratedPrimitiveKeepsTheIdsOfItsFacesAndEdges)
 {
     KOps1Record block(ENT_SOLID, KOPS1_BLOCK);
     block.sizes[0] = block.sizes[1] = block.sizes[2] = 2;
     ASSERT_EQ(GEI_BlockSolid(&block), 1);
-    std::vector<long> first = faceIds(GEI_GetEntity(&block));
-    block.sizes[2] = 5;
+    BODY* first = KERNEL_EntityBody(&block);
+    std::vector<long> faces = faceIds(first), edges = edgeIds(first);
+    EXPECT_EQ(std::count(faces.begin(), faces.end(), -1), 0);
     ASSERT_EQ(GEI_BlockSolid(&block), 1);
-    std::vector<long> second = faceIds(GEI_GetEntity(&block));
-    EXPECT_EQ(first.size(), 6u);
-    EXPECT_EQ(second.size(), 6u);
-    EXPECT_NE(std::count(first.begin(), first.end(), -1), 6);
+    BODY* second = KERNEL_EntityBody(&block);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(faceIds(second), faces);
+    EXPECT_EQ(edgeIds(second), edges);
 }
