@@ -289,3 +289,61 @@ TEST_F(KOps1HealingTest, AnAbortDuringTheHealReturnsNothingWithoutAnAlert)
     EXPECT_EQ(alerts(), 1) << "only the abort question";
     globals->errorCode = 0;
 }
+
+namespace {
+
+// A unit box whose first vertex was moved 0.002 off its edges without its
+// tolerance growing: the check fails there.
+BODY* boxWithAVertexOff()
+{
+    TopoDS_Shape box = BRepBuilderAPI_Copy(BRepPrimAPI_MakeBox(1, 1, 1).Shape()).Shape();
+    TopExp_Explorer v(box, TopAbs_VERTEX);
+    TopoDS_Vertex vertex = TopoDS::Vertex(v.Current());
+    gp_Pnt p = BRep_Tool::Pnt(vertex);
+    BRep_Builder().UpdateVertex(vertex, gp_Pnt(p.X() + 0.002, p.Y(), p.Z()), 1e-7);
+    return KERNEL_MakeBody(box);
+}
+
+}  // namespace
+
+TEST_F(KOps1HealingTest, BadEdgesAreRepairedWithinTheTolerance)
+{
+    KOps1Record solid(ENT_SOLID);
+    BODY* bad = giveBody(solid, boxWithAVertexOff());
+    ASSERT_EQ(GEI_CheckEntity(bad), 0);
+    double tolerance = 0.01;
+    EXPECT_EQ(GEI_FixBadEdges(&solid, tolerance), 1);
+    EXPECT_EQ(tolerance, 0.01);
+    EXPECT_NE(GEI_GetEntity(&solid), bad);
+    EXPECT_EQ(GEI_CheckEntity(KERNEL_EntityBody(&solid)), 1);
+    EXPECT_NEAR(volumeOf(solid), 1, 1e-2);
+
+    // Beyond the tolerance: refused and reported, the body kept.
+    KOps1Record other(ENT_SOLID);
+    BODY* kept = giveBody(other, boxWithAVertexOff());
+    double tight = 1e-4;
+    EXPECT_EQ(GEI_FixBadEdges(&other, tight), 0);
+    EXPECT_EQ(GEI_GetEntity(&other), kept);
+    EXPECT_EQ(alerts(), 1);
+}
+
+TEST_F(KOps1HealingTest, ABodyThatFailsTheCheckIsReplacedByItsFacesNotHealedTwice)
+{
+    BODY* bad = keep(boxWithAVertexOff());
+    StitchOptions separately = stitchAt(0.01);
+    separately.healFacesSeparately = 1;
+    std::vector<BODY*> out;
+    EXPECT_EQ(GEI_HealBody({bad}, out, separately), 1);
+    ASSERT_EQ(out.size(), 1u);
+    keep(out.front());
+    EXPECT_EQ(out.front()->data().faces.Extent(), 6) << "each face once";
+    EXPECT_NEAR(bodyVolume(out.front()), 1, 1e-2);
+
+    // A valid body is healed as it stands.
+    std::vector<BODY*> again;
+    BODY* good = keep(makeBoxBody(1, 1, 1));
+    EXPECT_EQ(GEI_HealBody({good}, again, separately), 1);
+    ASSERT_EQ(again.size(), 1u);
+    keep(again.front());
+    EXPECT_EQ(again.front()->data().faces.Extent(), 6);
+}
