@@ -234,3 +234,18 @@ TEST_F(KOps1PrimitivesTest, ARegeneratedPrimitiveKeepsTheIdsOfItsFacesAndEdges)
     EXPECT_EQ(faceIds(second), faces);
     EXPECT_EQ(edgeIds(second), edges);
 }
+
+TEST_F(KOps1PrimitivesTest, TurningAMovedBodyInsideOutKeepsItWhereItIs)
+{
+    std::unique_ptr<BODY> body(makeBoxBody(1, 1, 1));
+    ASSERT_EQ(GEI_EntityTranslate(body.get(), Pt3D(10, 0, 0)), 1);
+    ASSERT_EQ(GEI_ReverseBody(body.get()), 1);
+    Bnd_Box box;
+    BRepBndLib::Add(KERNEL_Shape(body.get()), box);
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    EXPECT_NEAR(x0, 10, 1e-6);
+    double volume = 0;
+    ASSERT_EQ(ACISCalcVolume(body.get(), &volume), 1);
+    EXPECT_NEAR(volume, -1, 1e-9);
+}
