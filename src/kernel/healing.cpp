@@ -69,8 +69,9 @@ class HealLog {
 public:
     HealLog()
     {
+        // Only in the application's temporary folder, never the current one.
         std::string path = FILE_BuildTempFile("healing.log");
-        if (!path.empty())
+        if (path.find('/') != std::string::npos)
             m_file = std::fopen(path.c_str(), "w+");
     }
     ~HealLog()

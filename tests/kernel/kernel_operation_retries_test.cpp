@@ -114,3 +114,20 @@ TEST_F(KOps1RetriesTest, AnAbortedStepIsNotRetriedAndNotReported)
     EXPECT_EQ(faceIds(before), faces);
     globals->errorCode = 0;
 }
+
+TEST_F(KOps1RetriesTest, AnOperationThatEndsWithoutABodyNamesThatRatherThanNoError)
+{
+    static std::string shown;
+    shown.clear();
+    KERNEL_Upcalls().alert = [](short, const char* text, const char*) -> short {
+        shown = text ? text : "";
+        return ++alerts(), 1;
+    };
+    KOps1Record solid(ENT_SOLID);
+    KERNEL_Operation op(&solid);
+    EXPECT_TRUE(op.Step([] {}));
+    EXPECT_EQ(op.Finish(nullptr), 0);
+    EXPECT_EQ(alerts(), 1);
+    EXPECT_EQ(shown.find(find_err_mess(KERR_NONE)), std::string::npos) << shown;
+    EXPECT_NE(shown.find(find_err_mess(KERR_NOT_DONE)), std::string::npos) << shown;
+}
