@@ -117,28 +117,18 @@ TEST_F(KOps1CoversTest, AWireBodyIsCoveredInPlaceAndTurnedTowardsTheWantedSide)
         EXPECT_TRUE(GEI_IsDoubleSided(face));
     }
     // Towards a perpendicular side the face stays as the cover made it.
-    for (double side : {1.0, -1.0}) {
-        BODY* wire = nullptr;
-        GEI_PtsToWire(square, 4, 1, 0, &wire);
-        std::unique_ptr<BODY> own(wire);
-        Pt3D toward(0, 0, side), along(1, 0, 0);
-        FACE* face = nullptr;
-        ASSERT_EQ(GEI_WireToFace(wire, &toward, &face), 1);
-        gp_Dir before = faceNormal(face);
-        BODY* again = nullptr;
-        GEI_PtsToWire(square, 4, 1, 0, &again);
-        std::unique_ptr<BODY> ownAgain(again);
-        FACE* same = nullptr;
-        ASSERT_EQ(GEI_WireToFace(again, nullptr, &same), 1);
-        gp_Dir made = faceNormal(same);
-        BODY* third = nullptr;
-        GEI_PtsToWire(square, 4, 1, 0, &third);
-        std::unique_ptr<BODY> ownThird(third);
-        FACE* perpendicular = nullptr;
-        ASSERT_EQ(GEI_WireToFace(third, &along, &perpendicular), 1);
-        EXPECT_NEAR(faceNormal(perpendicular).Z(), made.Z(), 1e-12);
-        (void)before;
-    }
+    BODY* plain = nullptr;
+    GEI_PtsToWire(square, 4, 1, 0, &plain);
+    std::unique_ptr<BODY> ownPlain(plain);
+    FACE* made = nullptr;
+    ASSERT_EQ(GEI_WireToFace(plain, nullptr, &made), 1);
+    BODY* third = nullptr;
+    GEI_PtsToWire(square, 4, 1, 0, &third);
+    std::unique_ptr<BODY> ownThird(third);
+    Pt3D along(1, 0, 0);
+    FACE* perpendicular = nullptr;
+    ASSERT_EQ(GEI_WireToFace(third, &along, &perpendicular), 1);
+    EXPECT_NEAR(faceNormal(perpendicular).Z(), faceNormal(made).Z(), 1e-12);
     // A wire that bounds nothing: reported, 0.
     Pt3D line[2] = {{0, 0, 0}, {1, 0, 0}};
     BODY* open = nullptr;
