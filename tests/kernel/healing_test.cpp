@@ -112,6 +112,18 @@ TEST_F(KOps1HealingTest, SheetsOfABoxHealClosedOpenOrNotAtAll)
     EXPECT_EQ(alerts(), 0);
 }
 
+TEST_F(KOps1HealingTest, AStitchGapOfZeroSwitchesStitchingOff)
+{
+    // The full pipeline runs (a heal gap is given), but nothing is stitched.
+    StitchOptions noStitch{0, 0, 0, 0.01, 0, 0, 0};
+    std::vector<BODY*> out;
+    EXPECT_EQ(GEI_HealBody(boxSheets(), out, noStitch), -1);
+    ASSERT_EQ(out.size(), 1u);
+    keep(out.front());
+    EXPECT_EQ(KERNEL_Healer().stitchTolerance, 0);
+    EXPECT_EQ(KERNEL_Healer().healTolerance, 0.01);
+}
+
 TEST_F(KOps1HealingTest, AnEmptyListGivesNothingAndLeavesTheHealerAsItWas)
 {
     std::vector<BODY*> out;

@@ -149,6 +149,14 @@ TEST_F(KOps1PrimitivesTest, AnEllipsoidIsOneClosedLumpAndEqualRadiiGiveASphere)
     EXPECT_NEAR(y1 - y0, 4, 1e-6);
     EXPECT_NEAR(z1 - z0, 3, 1e-6);
 
+    // Its X radius lies along the solid's X axis.
+    ellipsoid.xAxis = Pt3D(0, 1, 0), ellipsoid.yAxis = Pt3D(-1, 0, 0);
+    ASSERT_EQ(GEI_EllipsoidSolid(&ellipsoid), 1);
+    boxOf(ellipsoid).Get(x0, y0, z0, x1, y1, z1);
+    EXPECT_NEAR(y1 - y0, 6, 1e-6);
+    EXPECT_NEAR(x1 - x0, 4, 1e-6);
+    EXPECT_NEAR((x0 + x1) / 2, 1, 1e-6);
+
     KOps1Record ball(ENT_SOLID, KOPS1_ELLIPSOID);
     ball.radii[0] = ball.radii[1] = ball.radii[2] = 2;
     ASSERT_EQ(GEI_EllipsoidSolid(&ball), 1);
