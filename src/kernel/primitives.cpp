@@ -434,15 +434,19 @@ short GEI_SlabSolid(EntData* solid)
         if (std::abs(draft) < 1e-12) {
             swept = BRepPrimAPI_MakePrism(base, sweep).Shape();
         } else {
-            if (BRepAdaptor_Surface(base).GetType() != GeomAbs_Plane)
+            BRepAdaptor_Surface surface(base);
+            if (surface.GetType() != GeomAbs_Plane)
                 throw Standard_Failure("A drafted slab needs a planar outline.");
+            gp_Dir normal = surface.Plane().Axis().Direction();
+            if (gp_Vec(normal).Dot(along) < 0)
+                normal.Reverse();
             // Drafted sides: the top outline is the bottom one offset in its
             // plane by thickness x tan(draft) (a positive draft widens the
             // slab towards its top), its corners where the offset sides
             // meet, moved by the sweep vector; every side is a planar
             // quadrilateral, whichever way the outline turns.
             std::vector<gp_Pnt> bottom = outlineCorners(slab.outline);
-            std::vector<gp_Pnt> top = offsetOutline(bottom, gp_Dir(along), thickness * std::tan(draft));
+            std::vector<gp_Pnt> top = offsetOutline(bottom, normal, thickness * std::tan(draft));
             for (gp_Pnt& p : top)
                 p.Translate(sweep);
             swept = polyhedron(bottom, top, nullptr);

@@ -192,6 +192,17 @@ TEST_F(KOps1PrimitivesTest, ADraftedSlabGrowsAlongItsDirectionWhicheverWayItsOut
     // A positive draft widens the slab towards its top.
     EXPECT_NEAR(volumes[0], vOut, 1e-9) << vIn;
 
+    // Along an oblique direction: the same taper, sheared (the volume of a
+    // frustum of height 2 cos 30 degrees).
+    KOps1Record oblique(ENT_SOLID, KOPS1_SLAB);
+    oblique.slab.outline = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 2, 0), Pt3D(0, 2, 0)};
+    oblique.slab.thickness = 2;
+    oblique.slab.draftDegrees = 10;
+    oblique.slab.direction = Pt3D(std::sin(M_PI / 6), 0, std::cos(M_PI / 6));
+    ASSERT_EQ(GEI_SlabSolid(&oblique), 1);
+    double h = 2 * std::cos(M_PI / 6);
+    EXPECT_NEAR(volumeOf(oblique), h / 3 * (4 + outward * outward + 2 * outward), 1e-9);
+
     // Without a draft: a plain prism, along an oblique direction too.
     KOps1Record plain(ENT_SOLID, KOPS1_SLAB);
     plain.slab.outline = {Pt3D(0, 0, 0), Pt3D(0, 2, 0), Pt3D(2, 2, 0), Pt3D(2, 0, 0)};
