@@ -203,6 +203,17 @@ TEST_F(KOps1PrimitivesTest, ADraftedSlabGrowsAlongItsDirectionWhicheverWayItsOut
     double h = 2 * std::cos(M_PI / 6);
     EXPECT_NEAR(volumeOf(oblique), h / 3 * (4 + outward * outward + 2 * outward), 1e-9);
 
+    // A concave outline: an L of area 3 and perimeter 8, each side moved out
+    // by t tan(draft) at height t (five corners out, one in).
+    KOps1Record ell(ENT_SOLID, KOPS1_SLAB);
+    ell.slab.outline = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 1, 0), Pt3D(1, 1, 0), Pt3D(1, 2, 0), Pt3D(0, 2, 0)};
+    ell.slab.thickness = 1;
+    ell.slab.draftDegrees = 5;
+    ASSERT_EQ(GEI_SlabSolid(&ell), 1);
+    double k = std::tan(5 * M_PI / 180);
+    EXPECT_NEAR(volumeOf(ell), 3 + 8 * k / 2 + 4 * k * k / 3, 1e-9);
+    EXPECT_EQ(GEI_CheckEntity(KERNEL_EntityBody(&ell)), 1);
+
     // Without a draft: a plain prism, along an oblique direction too.
     KOps1Record plain(ENT_SOLID, KOPS1_SLAB);
     plain.slab.outline = {Pt3D(0, 0, 0), Pt3D(0, 2, 0), Pt3D(2, 2, 0), Pt3D(2, 0, 0)};
