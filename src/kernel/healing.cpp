@@ -165,6 +165,16 @@ TopoDS_Shape closeShells(const TopoDS_Shape& shape)
     return out;
 }
 
+// The attributes of the shape's faces, edges and vertices carried to a
+// healed shape by their geometry (a stitched edge takes those of the edges
+// it joins).
+AttributeMap carriedByGeometry(const TopoDS_Shape& shape, const AttributeMap& attributes, const TopoDS_Shape& healed)
+{
+    std::unique_ptr<BODY> before(KERNEL_MakeBody(shape));
+    before->data().attributes = attributes;
+    return KERNEL_CarryAttributes(before.get(), healed, Handle(BRepTools_History)());
+}
+
 // A step of the full pipeline over the shape, in the bracket: its outcome,
 // logged.
 template <class Fn>
@@ -215,9 +225,7 @@ bool fullPipeline(TopoDS_Shape& shape, AttributeMap& attributes, const StitchOpt
                 throw Standard_Failure("The faces could not be stitched.");
             // Faces and edges keep their attributes by their geometry; the
             // stitched edges take those of the edges they join.
-            std::unique_ptr<BODY> before(KERNEL_MakeBody(shape));
-            before->data().attributes = attributes;
-            attributes = KERNEL_CarryAttributes(before.get(), sewn, Handle(BRepTools_History)());
+            attributes = carriedByGeometry(shape, attributes, sewn);
             shape = sewn;
         })))
         return false;
@@ -229,10 +237,7 @@ bool fullPipeline(TopoDS_Shape& shape, AttributeMap& attributes, const StitchOpt
             fix.SetMaxTolerance(state.healTolerance);
             fix.Perform(KERNEL_Progress());
             TopoDS_Shape fixed = fix.Shape();
-            std::unique_ptr<BODY> before(KERNEL_MakeBody(shape));
-            before->data().attributes = attributes;
-            AttributeMap carried = KERNEL_CarryAttributes(before.get(), fixed, Handle(BRepTools_History)());
-            attributes = carried;
+            attributes = carriedByGeometry(shape, attributes, fixed);
             shape = fixed;
         })))
         return false;
