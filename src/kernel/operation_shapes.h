@@ -62,3 +62,17 @@ bool KERNEL_IsSheet(const BODY* body);
 // 2 it lies on the boundary, 3 it lies outside. False when the entity
 // cannot be tested.
 bool KERNEL_EdgeRelation(EDGE* edge, ENTITY* entity, short* first, short* second);
+
+// A face swept along the vector, its sides drafted by `draft` radians when
+// that is not 0 (only along the face's plane normal, either way: a positive
+// draft narrows the far end whichever way the face looks, so the draft is
+// always taken against the sweep). Throws
+// Standard_Failure: call inside the bracket.
+TopoDS_Shape KERNEL_SweepFace(const TopoDS_Face& face, const gp_Vec& vector, double draft);
+
+// The profile swept along the vector (far enough to pass it) and ended
+// where it meets the surface of `target`: what lies beyond that surface,
+// seen from the profile, is cut away and the lumps that touch the profile
+// stay. Throws Standard_Failure when the sweep does not reach the surface.
+TopoDS_Shape KERNEL_SweepFaceToSurface(const TopoDS_Face& profile, const gp_Vec& vector, double draft,
+                                       const TopoDS_Face& target);
