@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "entities/core/entity.h"
-#include "entities/core/entity_utils.h"
 #include "kernel/curve_geometry.h"
 #include "kernel/operation_shapes.h"
 
@@ -37,8 +36,8 @@ Pt3D featureDirection(EntData* profile, EntData* feature)
     KernelFeatureFields& f = KERNEL_FeatureFields();
     short mode = modeOf(feature);
     if (mode >= 1 && mode <= 3) {
-        Pt3D normal;
-        GEOMU_NormFromEntity(profile, &normal);
+        Pt3D normal(0, 0, 1);
+        KERNEL_ProfileNormal(profile, &normal);
         if (mode == 2)
             normal = Pt3D(-normal.x, -normal.y, -normal.z);
         if (f.setDirection)

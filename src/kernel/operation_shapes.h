@@ -76,3 +76,7 @@ TopoDS_Shape KERNEL_SweepFace(const TopoDS_Face& face, const gp_Vec& vector, dou
 // stay. Throws Standard_Failure when the sweep does not reach the surface.
 TopoDS_Shape KERNEL_SweepFaceToSurface(const TopoDS_Face& profile, const gp_Vec& vector, double draft,
                                        const TopoDS_Face& target);
+
+// A profile's normal (GEOMU_NormFromEntity), or for a curve that does not
+// tell its plane the plane normal of its wire; false when it has none.
+bool KERNEL_ProfileNormal(EntData* profile, Pt3D* normal);

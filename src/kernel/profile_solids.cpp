@@ -2,6 +2,8 @@
 // up to a face), revolved about an axis, swept along a path of curves, and
 // a circle swept along a path (a pipe, solid or hollow).
 #include <BRepAdaptor_CompCurve.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepLib_FindSurface.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBndLib.hxx>
@@ -137,6 +139,46 @@ void wireStart(const TopoDS_Wire& wire, gp_Pnt& point, gp_Vec& direction)
 // ---------------------------------------------------------------------------
 // The shape steps shared with the cut-outs and the holes
 
+bool KERNEL_ProfileNormal(EntData* profile, Pt3D* normal)
+{
+    Pt3D n(0, 0, 0);
+    if (GEOMU_NormFromEntity(profile, &n) && std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z) &&
+        n.x * n.x + n.y * n.y + n.z * n.z > 0.25) {
+        *normal = n;
+        return true;
+    }
+    // A curve that does not tell its plane: the plane of its wire, turned
+    // the way a circle or a closed chain runs about it.
+    BODY* wire = nullptr;
+    if (!GEI_QOZToWire(profile, &wire) || wire == nullptr)
+        return false;
+    std::unique_ptr<BODY> owned(wire);
+    bool found = false;
+    KERNEL_Bracket([&] {
+        TopoDS_Shape shape = KERNEL_Shape(wire);
+        TopExp_Explorer edges(shape, TopAbs_EDGE);
+        if (edges.More()) {
+            BRepAdaptor_Curve curve(TopoDS::Edge(edges.Current()));
+            if (curve.GetType() == GeomAbs_Circle) {
+                gp_Dir d = curve.Circle().Axis().Direction();
+                if (edges.Current().Orientation() == TopAbs_REVERSED)
+                    d.Reverse();
+                *normal = KERNEL_Pt(d.XYZ());
+                found = true;
+                return;
+            }
+        }
+        BRepLib_FindSurface plane(shape, 1e-6, Standard_True);
+        if (plane.Found() && plane.Surface()->IsKind(STANDARD_TYPE(Geom_Plane))) {
+            gp_Dir d = Handle(Geom_Plane)::DownCast(plane.Surface())->Pln().Axis().Direction();
+            *normal = KERNEL_Pt(d.XYZ());
+            found = true;
+        }
+    });
+    return found;
+}
+
+
 TopoDS_Shape KERNEL_SweepFace(const TopoDS_Face& face, const gp_Vec& vector, double draft)
 {
     if (vector.Magnitude() < 1e-12)
@@ -221,8 +263,8 @@ short GEI_ExtrudeVecSolid(EntData* profile, EntData* faceOwner, EntData* result)
     bool hasUpTo = false;
     if (!KERNEL_EntityBody(profile)) {
         // A curve profile: along its normal (reversed by the second mode).
-        Pt3D normal;
-        GEOMU_NormFromEntity(profile, &normal);
+        Pt3D normal(0, 0, 1);
+        KERNEL_ProfileNormal(profile, &normal);
         if (valueOf(result, 1) == 2)
             normal = Pt3D(-normal.x, -normal.y, -normal.z);
         work = op.Own(curveProfileFace(profile, normal, &face));
@@ -320,8 +362,8 @@ short GEI_LatheAxisSolid(EntData* profile, Pt3D axisDirection, Pt3D axisPoint, E
                 face = size_t(index) <= faces.size() ? faces[size_t(index - 1)] : nullptr;
         }
     } else {
-        Pt3D normal;
-        GEOMU_NormFromEntity(profile, &normal);
+        Pt3D normal(0, 0, 1);
+        KERNEL_ProfileNormal(profile, &normal);
         work = op.Own(curveProfileFace(profile, normal, &face));
     }
     if (face == nullptr)
