@@ -105,55 +105,77 @@ short TranslateWire(BODY* wire, Pt3D direction, EntData* feature)
     return 1;
 }
 
-short GEI_CutOutSolid(EntData* target, EntData* profile, EntData* feature)
+namespace {
+
+// What a cut-out and an add-on start from: a copy of the target, the
+// profile's face and the depth vector. False when an input is missing.
+struct FeatureStart {
+    BODY* work = nullptr;
+    FACE* face = nullptr;
+    gp_Vec vector;
+    bool hadBody = false;
+};
+bool featureStart(EntData* target, EntData* profile, EntData* feature, KERNEL_Operation& op, FeatureStart& s)
 {
     if (target == nullptr || profile == nullptr || feature == nullptr)
-        return 0;
-    KERNEL_Operation op(feature);
-    BODY* work = op.CopyInput(target);
-    if (work == nullptr)
-        return 0;
+        return false;
+    s.work = op.CopyInput(target);
+    if (s.work == nullptr)
+        return false;
     Pt3D direction = featureDirection(profile, feature);
-    double depth = parameterOf(feature, 0);
-    FACE* face = nullptr;
-    if (profileFace(profile, direction, feature, op, &face) == nullptr || face == nullptr)
+    gp_Vec along = KERNEL_Vec(direction);
+    if (along.Magnitude() < 1e-12)
+        return false;
+    if (profileFace(profile, direction, feature, op, &s.face) == nullptr || s.face == nullptr)
+        return false;
+    s.vector = along.Normalized() * parameterOf(feature, 0);
+    s.hadBody = KERNEL_EntityBody(feature) != nullptr;
+    return true;
+}
+
+// The swept tool taken from or added to the work body. A feature that had
+// a body before keeps the ids carried from it, so the tool brings none.
+void applyTool(KERNEL_Operation& op, const FeatureStart& s, const TopoDS_Shape& tool,
+               BRepAlgoAPI_BooleanOperation& boolean)
+{
+    BODY* toolBody = op.Own(KERNEL_MakeBody(tool));
+    op.FixInsideOut(toolBody);
+    if (s.hadBody)
+        GEI_ZeroIds(toolBody);
+    KERNEL_RunBoolean(boolean, KERNEL_Shape(s.work), KERNEL_Shape(toolBody));
+    takeResult(s.work, boolean);
+}
+
+}  // namespace
+
+short GEI_CutOutSolid(EntData* target, EntData* profile, EntData* feature)
+{
+    KERNEL_Operation op(feature);
+    FeatureStart s;
+    if (!featureStart(target, profile, feature, op, s))
         return 0;
-    gp_Vec vector = KERNEL_Vec(direction).Normalized() * depth;
-    bool hadBody = KERNEL_EntityBody(feature) != nullptr;
     bool done = op.Step([&] {
-        TopoDS_Face f = TopoDS::Face(KERNEL_SubShape(face));
-        TopoDS_Shape tool = sweepTool(f, vector, parameterOf(feature, 1) * kDegrees);
-        BODY* toolBody = op.Own(KERNEL_MakeBody(tool));
-        op.FixInsideOut(toolBody);
-        if (hadBody)
-            GEI_ZeroIds(toolBody);
+        TopoDS_Face f = TopoDS::Face(KERNEL_SubShape(s.face));
         BRepAlgoAPI_Cut cut;
-        KERNEL_RunBoolean(cut, KERNEL_Shape(work), KERNEL_Shape(toolBody));
-        takeResult(work, cut);
+        applyTool(op, s, sweepTool(f, s.vector, parameterOf(feature, 1) * kDegrees), cut);
     });
     if (!done)
         return op.Finish(nullptr);
-    return op.Finish(work);
+    return op.Finish(s.work);
 }
 
 short GEI_AddOnSolid(EntData* target, EntData* profile, EntData* feature)
 {
-    if (target == nullptr || profile == nullptr || feature == nullptr)
-        return 0;
     KERNEL_Operation op(feature);
-    BODY* work = op.CopyInput(target);
-    if (work == nullptr)
-        return 0;
-    Pt3D direction = featureDirection(profile, feature);
-    double depth = parameterOf(feature, 0);
-    FACE* face = nullptr;
-    if (profileFace(profile, direction, feature, op, &face) == nullptr || face == nullptr)
+    FeatureStart s;
+    if (!featureStart(target, profile, feature, op, s))
         return 0;
     std::vector<EDGE*> edges;
-    api_get_edges(face, edges);
+    api_get_edges(s.face, edges);
     if (edges.empty())
         return 0;
-    gp_Vec vector = KERNEL_Vec(direction).Normalized() * depth;
+    BODY* work = s.work;
+    gp_Vec vector = s.vector;
     long faceId = faceIdOf(feature);
     FACE* upTo = nullptr;
     if (faceId > 0) {
@@ -161,21 +183,15 @@ short GEI_AddOnSolid(EntData* target, EntData* profile, EntData* feature)
         if (upTo == nullptr)
             return 0;
     }
-    bool hadBody = KERNEL_EntityBody(feature) != nullptr;
     bool done = op.Step([&] {
-        TopoDS_Face f = TopoDS::Face(KERNEL_SubShape(face));
+        TopoDS_Face f = TopoDS::Face(KERNEL_SubShape(s.face));
         double draft = parameterOf(feature, 1) * kDegrees;
         // Up to a face of the target the depth only gives the way: the
         // tool grows until it meets that face.
         TopoDS_Shape tool = upTo ? KERNEL_SweepFaceToSurface(f, vector, draft, TopoDS::Face(KERNEL_SubShape(upTo)))
                                  : sweepTool(f, vector, draft);
-        BODY* toolBody = op.Own(KERNEL_MakeBody(tool));
-        op.FixInsideOut(toolBody);
-        if (hadBody)
-            GEI_ZeroIds(toolBody);
         BRepAlgoAPI_Fuse fuse;
-        KERNEL_RunBoolean(fuse, KERNEL_Shape(work), KERNEL_Shape(toolBody));
-        takeResult(work, fuse);
+        applyTool(op, s, tool, fuse);
     });
     if (!done)
         return op.Finish(nullptr);

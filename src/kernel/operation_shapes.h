@@ -6,6 +6,7 @@
 #include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
@@ -62,6 +63,11 @@ bool KERNEL_IsSheet(const BODY* body);
 // 2 it lies on the boundary, 3 it lies outside. False when the entity
 // cannot be tested.
 bool KERNEL_EdgeRelation(EDGE* edge, ENTITY* entity, short* first, short* second);
+
+// The plane normal of a face as it looks; false for a face that is not planar.
+bool KERNEL_PlanarNormal(const TopoDS_Face& face, gp_Dir& normal);
+// A closed shape's volume, negative when it is inside out.
+double KERNEL_SignedVolume(const TopoDS_Shape& shape);
 
 // A face swept along the vector, its sides drafted by `draft` radians when
 // that is not 0 (only along the face's plane normal, either way: a positive

@@ -12,7 +12,6 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
-#include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
@@ -23,7 +22,6 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <ElSLib.hxx>
-#include <GProp_GProps.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_Surface.hxx>
 #include <LocOpe_DPrism.hxx>
@@ -57,30 +55,10 @@ short valueOf(EntData* solid, short slot)
     return KERNEL_FeatureFields().value ? KERNEL_FeatureFields().value(solid, slot) : 0;
 }
 
-// The plane normal of a face as it looks, or false when it is not planar.
-bool planarNormal(const TopoDS_Face& face, gp_Dir& normal)
-{
-    BRepAdaptor_Surface surface(face);
-    if (surface.GetType() != GeomAbs_Plane)
-        return false;
-    normal = surface.Plane().Axis().Direction();
-    if (face.Orientation() == TopAbs_REVERSED)
-        normal.Reverse();
-    return true;
-}
-
-// A closed shape's volume, negative when it is inside out.
-double signedVolume(const TopoDS_Shape& shape)
-{
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
-    return props.Mass();
-}
-
 // The inside-out rule: a fresh sweep whose volume is below 1e-14 is turned.
 TopoDS_Shape outsideOut(const TopoDS_Shape& shape)
 {
-    return signedVolume(shape) < 1e-14 ? shape.Reversed() : shape;
+    return KERNEL_SignedVolume(shape) < 1e-14 ? shape.Reversed() : shape;
 }
 
 // The first face of a body, or the face with the id when one is given.
@@ -124,14 +102,18 @@ TopoDS_Wire pathWire(qozList* path)
     return maker.Wire();
 }
 
-// The start point and direction of a wire.
-void wireStart(const TopoDS_Wire& wire, gp_Pnt& point, gp_Vec& direction)
+// The wire of the path curves with its start point and direction, as one
+// step of the operation; false when it failed.
+bool pathStart(KERNEL_Operation& op, qozList* path, TopoDS_Wire& wire, gp_Pnt& point, gp_Vec& direction)
 {
-    BRepAdaptor_CompCurve curve(wire);
-    curve.D1(curve.FirstParameter(), point, direction);
-    if (direction.Magnitude() < 1e-12)
-        throw Standard_Failure("the path has no start direction");
-    direction.Normalize();
+    return op.Step([&] {
+        wire = pathWire(path);
+        BRepAdaptor_CompCurve curve(wire);
+        curve.D1(curve.FirstParameter(), point, direction);
+        if (direction.Magnitude() < 1e-12)
+            throw Standard_Failure("the path has no start direction");
+        direction.Normalize();
+    });
 }
 
 }  // namespace
@@ -408,10 +390,7 @@ short GEI_SweepSolid(EntData* profile, qozList* path, EntData* result, Pt3D* pro
     TopoDS_Wire wire;
     gp_Pnt start;
     gp_Vec startDirection;
-    if (!op.Step([&] {
-            wire = pathWire(path);
-            wireStart(wire, start, startDirection);
-        }))
+    if (!pathStart(op, path, wire, start, startDirection))
         return op.Finish(nullptr);
     // The profile's face (or its own body's first face).
     BODY* work = nullptr;
@@ -437,7 +416,7 @@ short GEI_SweepSolid(EntData* profile, qozList* path, EntData* result, Pt3D* pro
         gp_Trsf toOrigin, turn, toStart;
         toOrigin.SetTranslation(KERNEL_Vec(centre).Reversed());
         gp_Dir normal;
-        if (planarNormal(TopoDS::Face(KERNEL_SubShape(face)), normal)) {
+        if (KERNEL_PlanarNormal(TopoDS::Face(KERNEL_SubShape(face)), normal)) {
             gp_Vec n(normal);
             if (n.Dot(startDirection) < 0)
                 n.Reverse();
@@ -515,10 +494,7 @@ short GEI_PipeSolid(qozList* path, EntData* result)
     TopoDS_Wire wire;
     gp_Pnt start;
     gp_Vec direction;
-    if (!op.Step([&] {
-            wire = pathWire(path);
-            wireStart(wire, start, direction);
-        }))
+    if (!pathStart(op, path, wire, start, direction))
         return op.Finish(nullptr);
     // One circle swept along the path, as a closed solid.
     auto sweepCircle = [&](double radius) -> TopoDS_Shape {

@@ -59,18 +59,6 @@ void deleteBody(BODY* body)
         api_del_entity(body);
 }
 
-// The planar normal of a face as it looks, or false for a face that is not planar.
-bool planarNormal(const TopoDS_Face& face, gp_Dir& normal)
-{
-    BRepAdaptor_Surface surface(face);
-    if (surface.GetType() != GeomAbs_Plane)
-        return false;
-    normal = surface.Plane().Axis().Direction();
-    if (face.Orientation() == TopAbs_REVERSED)
-        normal.Reverse();
-    return true;
-}
-
 // The i-th profile linked to the solid with the extrusion's link kind (from 1).
 EntData* linkedProfile(EntData* solid, long n)
 {
@@ -286,15 +274,28 @@ TopoDS_Shape sweepAlongPath(const TopoDS_Shape& profileShape, const TopoDS_Shape
     return pipe.Shape();
 }
 
-// A closed shape's volume is negative when it is inside out.
-double signedVolume(const TopoDS_Shape& shape)
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Face normals and volumes of sweeps
+
+bool KERNEL_PlanarNormal(const TopoDS_Face& face, gp_Dir& normal)
+{
+    BRepAdaptor_Surface surface(face);
+    if (surface.GetType() != GeomAbs_Plane)
+        return false;
+    normal = surface.Plane().Axis().Direction();
+    if (face.Orientation() == TopAbs_REVERSED)
+        normal.Reverse();
+    return true;
+}
+
+double KERNEL_SignedVolume(const TopoDS_Shape& shape)
 {
     GProp_GProps props;
     BRepGProp::VolumeProperties(shape, props);
     return props.Mass();
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Edges into wires and faces
@@ -522,7 +523,7 @@ short CheckVectorSweep(ENTITY* profile, double x, double y, double z, double& di
     short answer = 1;
     KERNEL_Bracket([&] {
         gp_Dir normal;
-        if (!planarNormal(TopoDS::Face(KERNEL_SubShape(faces.front())), normal)) {
+        if (!KERNEL_PlanarNormal(TopoDS::Face(KERNEL_SubShape(faces.front())), normal)) {
             rigid = 1;
             return;
         }
@@ -578,7 +579,7 @@ short GEI_Sweep(EntData* solid, EntData* profile)
         if (!alongVector) {
             TopExp_Explorer faces(profileShape, TopAbs_FACE);
             gp_Dir normal;
-            if (faces.More() && planarNormal(TopoDS::Face(faces.Current()), normal))
+            if (faces.More() && KERNEL_PlanarNormal(TopoDS::Face(faces.Current()), normal))
                 along = gp_Vec(normal) * distance;
             else
                 along = direction * distance;
@@ -612,7 +613,7 @@ short GEI_Sweep(EntData* solid, EntData* profile)
     outcome result = KERNEL_Bracket([&] {
         bool alongVector = vectorSweep && (kind == 2 || kind == 3);
         swept = sweepBy(KERNEL_Shape(body), length, alongVector);
-        if (rigid && signedVolume(swept) < 1e-14)
+        if (rigid && KERNEL_SignedVolume(swept) < 1e-14)
             swept.Reverse();
         if (kind == 4) {
             // The other half, swept the other way from the profile, joined on.
