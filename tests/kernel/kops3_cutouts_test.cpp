@@ -34,12 +34,18 @@ TEST_F(KOps3CutOutTest, ACutOutInModeTwoCutsAgainstTheNormalAndKeepsItsDirection
     EXPECT_FALSE(inside(cut, gp_Pnt(0, 0, 7)));
     EXPECT_EQ(cut->record().values[0], 0);
     EXPECT_NEAR(cut->record().direction.z, -1, 1e-12);
+    // The block's faces keep their ids; the hole's faces have ids of their own.
+    std::vector<long> blockIds = faceIdsOf(block), cutIds = faceIdsOf(cut);
+    EXPECT_TRUE(std::includes(cutIds.begin(), cutIds.end(), blockIds.begin(), blockIds.end()));
+    EXPECT_EQ(std::count(cutIds.begin(), cutIds.end(), -1), 0);
+    EXPECT_EQ(std::adjacent_find(cutIds.begin(), cutIds.end()), cutIds.end());
 
     // The profile turned over later: the stored direction still rules.
     circle->normal = Pt3D(0, 0, -1);
     ASSERT_EQ(GEI_CutOutSolid(block, circle, cut), 1);
     EXPECT_NEAR(1000 - volumeOf(cut), 4 * M_PI, 1e-9);
     EXPECT_FALSE(inside(cut, gp_Pnt(0, 0, 7)));
+    EXPECT_EQ(faceIdsOf(cut), cutIds);
     EXPECT_EQ(alerts(), 0);
 }
 

@@ -102,6 +102,15 @@ TEST_F(KOps3ProfileTest, ALatheRevolvesByItsAngleAndARightAngleDraftFailsQuietly
             EXPECT_EQ(bodyOf(solid), nullptr);
         }
     }
+    // A failing lathe keeps the body it had.
+    KOps2Entity* kept = result(90);
+    ASSERT_EQ(GEI_LatheAxisSolid(profile, Pt3D(0, 0, 1), Pt3D(0, 0, 0), kept), 1);
+    BODY* body = bodyOf(kept);
+    std::vector<long> ids = faceIdsOf(kept);
+    kept->record().parameters[1] = 90;
+    EXPECT_EQ(GEI_LatheAxisSolid(profile, Pt3D(0, 0, 1), Pt3D(0, 0, 0), kept), 0);
+    EXPECT_EQ(bodyOf(kept), body);
+    EXPECT_EQ(faceIdsOf(kept), ids);
     EXPECT_EQ(alerts(), 0);
 }
 
