@@ -86,3 +86,18 @@ TopoDS_Shape KERNEL_SweepFaceToSurface(const TopoDS_Face& profile, const gp_Vec&
 // A profile's normal (GEOMU_NormFromEntity), or for a curve that does not
 // tell its plane the plane normal of its wire; false when it has none.
 bool KERNEL_ProfileNormal(EntData* profile, Pt3D* normal);
+
+// The options of a path sweep: twist and draft in radians (a draft grows
+// the profile linearly along the path so that its sides keep the angle),
+// a rigid profile, a closed result, and the portion between two points.
+struct KERNEL_PathOptions {
+    double twist = 0, draft = 0;
+    bool rigid = false;
+    bool solid = true;
+    bool portion = false;
+    gp_Pnt from, to;
+};
+// The sweep of a wire profile along a wire path. Throws Standard_Failure:
+// call inside the bracket.
+TopoDS_Shape KERNEL_SweepAlongPath(const TopoDS_Shape& profile, const TopoDS_Shape& path,
+                                   const KERNEL_PathOptions& options);

@@ -12,6 +12,7 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
@@ -22,6 +23,7 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <ElSLib.hxx>
+#include <GProp_GProps.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_Surface.hxx>
 #include <LocOpe_DPrism.hxx>
@@ -114,6 +116,31 @@ bool pathStart(KERNEL_Operation& op, qozList* path, TopoDS_Wire& wire, gp_Pnt& p
             throw Standard_Failure("the path has no start direction");
         direction.Normalize();
     });
+}
+
+// The face's outer wire swept along the arc that its centre runs about the
+// axis by `degrees`, drafted by `draftDegrees`.
+TopoDS_Shape draftedRevolution(const TopoDS_Face& face, const Pt3D& axisPoint, const gp_Vec& axis, double degrees,
+                               double draftDegrees)
+{
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(face, props);
+    gp_Pnt centre = props.CentreOfMass();
+    gp_Ax1 about(KERNEL_Pnt(axisPoint), gp_Dir(axis));
+    gp_Vec fromAxis(about.Location(), centre);
+    gp_Vec radial = fromAxis - gp_Vec(about.Direction()) * fromAxis.Dot(gp_Vec(about.Direction()));
+    if (radial.Magnitude() < 1e-9)
+        throw Standard_Failure("the profile's centre lies on the axis");
+    gp_Pnt foot = centre.Translated(-radial);
+    gp_Circ circle(gp_Ax2(foot, about.Direction(), gp_Dir(radial)), radial.Magnitude());
+    double radians = std::min(std::abs(degrees), 360.0) * kDegrees;
+    TopoDS_Edge arc = BRepBuilderAPI_MakeEdge(circle, 0, radians).Edge();
+    if (degrees < 0)
+        arc.Reverse();
+    KERNEL_PathOptions options;
+    options.draft = draftDegrees * kDegrees;
+    return outsideOut(
+        KERNEL_SweepAlongPath(BRepTools::OuterWire(face), BRepBuilderAPI_MakeWire(arc).Wire(), options));
 }
 
 }  // namespace
@@ -350,17 +377,19 @@ short GEI_LatheAxisSolid(EntData* profile, Pt3D axisDirection, Pt3D axisPoint, E
     }
     if (face == nullptr)
         return 0;
+    TopoDS_Face profileFace = TopoDS::Face(KERNEL_SubShape(face));
     if (std::abs(draft) > 1e-12) {
-        // A drafted revolution: a right angle (90 or 270) cannot be made
-        // and fails without a report; the kernel has no drafted revolution
-        // for other angles either, which is reported.
+        // A drafted revolution: a right angle (90 or 270) cannot be made and
+        // fails without a report. Any other angle sweeps the profile along
+        // the arc its centre runs about the axis, growing by the draft.
         double reduced = std::abs(draft) - 180 * std::trunc(std::abs(draft) / 180) - 90;
         if (std::abs(reduced) < 1e-4)
             return 0;
-        op.Step(outcome{KERR_NOT_DONE, {}});
-        return op.Finish(nullptr);
+        TopoDS_Shape swept;
+        if (!op.Step([&] { swept = draftedRevolution(profileFace, axisPoint, axis, angle, draft); }))
+            return op.Finish(nullptr);
+        return op.Finish(op.Own(KERNEL_MakeBody(swept)));
     }
-    TopoDS_Face profileFace = TopoDS::Face(KERNEL_SubShape(face));
     TopoDS_Shape swept;
     bool done = op.Step([&] {
         gp_Ax1 about(KERNEL_Pnt(axisPoint), gp_Dir(axis));

@@ -227,15 +227,10 @@ TopoDS_Wire pathPortion(const TopoDS_Wire& path, const gp_Pnt& from, const gp_Pn
     return maker.Wire();
 }
 
-// The sweep of a wire profile along a wire path with the options of a path sweep.
-struct PathOptions {
-    double twist = 0, draft = 0;  // radians
-    bool rigid = false;
-    bool solid = true;
-    bool portion = false;
-    gp_Pnt from, to;
-};
-TopoDS_Shape sweepAlongPath(const TopoDS_Shape& profileShape, const TopoDS_Shape& pathShape, const PathOptions& o)
+}  // namespace
+
+TopoDS_Shape KERNEL_SweepAlongPath(const TopoDS_Shape& profileShape, const TopoDS_Shape& pathShape,
+                                   const KERNEL_PathOptions& o)
 {
     TopoDS_Wire path = wireOf(pathShape);
     if (o.portion)
@@ -273,8 +268,6 @@ TopoDS_Shape sweepAlongPath(const TopoDS_Shape& profileShape, const TopoDS_Shape
         throw Standard_Failure("the sweep could not be closed into a solid");
     return pipe.Shape();
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Face normals and volumes of sweeps
@@ -642,7 +635,7 @@ outcome GEI_Sweep3DPath(BODY* profile, BODY* path, EntData* entity, EntData* tar
     if (profile == nullptr || path == nullptr || entity == nullptr)
         return failed;
     bool surface = entity->m_flags.type == ENT_FREEFORM_SURFACE;
-    PathOptions options;
+    KERNEL_PathOptions options;
     short extentKind = 0;
     if (surface) {
         KernelSurfaceBlock* block =
@@ -697,7 +690,7 @@ outcome GEI_Sweep3DPath(BODY* profile, BODY* path, EntData* entity, EntData* tar
     TopoDS_Shape swept;
     outcome result = KERNEL_Bracket([&] {
         TopoDS_Shape profileShape = KERNEL_Shape(profileWire.get());
-        swept = sweepAlongPath(profileShape, KERNEL_Shape(pathWire.get()), options);
+        swept = KERNEL_SweepAlongPath(profileShape, KERNEL_Shape(pathWire.get()), options);
         if (!targetShape.IsNull())
             swept = upToBody(swept, profileShape, targetShape);
     });

@@ -203,3 +203,20 @@ TEST_F(KOps3ProfileTest, APipeCircleNeedsAPositiveRadius)
     ASSERT_EQ(edges.size(), 1u);
     EXPECT_NEAR(GetEdgeLength(edges[0]), 4 * M_PI, 1e-9);
 }
+
+TEST_F(KOps3ProfileTest, ADraftedLatheGrowsOrShrinksTheProfileAlongTheArc)
+{
+    gp_Trsf upright;
+    upright.SetRotation(gp_Ax1(gp::Origin(), gp::DX()), M_PI / 2);
+    KOps2Entity* profile = surface(BRepBuilderAPI_Transform(rectangle(2, 0, 3, -1), upright).Shape());
+    double volumes[2];
+    for (int i = 0; i < 2; i++) {
+        KOps2Entity* solid = result(90, i == 0 ? 5 : -5);
+        ASSERT_EQ(GEI_LatheAxisSolid(profile, Pt3D(0, 0, 1), Pt3D(0, 0, 0), solid), 1) << i;
+        EXPECT_EQ(GEI_ClosedBody(bodyOf(solid), 0), 1);
+        volumes[i] = volumeOf(solid);
+    }
+    EXPECT_GT(volumes[0], 5 * M_PI / 4 + 0.1);
+    EXPECT_LT(volumes[1], 5 * M_PI / 4 - 0.1);
+    EXPECT_EQ(alerts(), 0);
+}
