@@ -64,6 +64,12 @@ bool KERNEL_IsSheet(const BODY* body);
 // cannot be tested.
 bool KERNEL_EdgeRelation(EDGE* edge, ENTITY* entity, short* first, short* second);
 
+// The swept shape less the part beyond the target: the lumps of the sweep
+// cut by the target that still touch the profile (those past the target
+// are left behind, so the sweep ends where it meets the target). Throws
+// Standard_Failure when none does: call inside the bracket.
+TopoDS_Shape KERNEL_UpToBody(const TopoDS_Shape& swept, const TopoDS_Shape& profile, const TopoDS_Shape& target);
+
 // The plane normal of a face as it looks; false for a face that is not planar.
 bool KERNEL_PlanarNormal(const TopoDS_Face& face, gp_Dir& normal);
 // A closed shape's volume, negative when it is inside out.

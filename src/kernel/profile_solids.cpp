@@ -244,13 +244,7 @@ TopoDS_Shape KERNEL_SweepFaceToSurface(const TopoDS_Face& profile, const gp_Vec&
     } else {
         whole = BRepBuilderAPI_MakeFace(surface, Precision::Confusion());
     }
-    TopoDS_Solid half = BRepPrimAPI_MakeHalfSpace(whole, beyond).Solid();
-    BRepAlgoAPI_Cut cut;
-    KERNEL_RunBoolean(cut, swept, half);
-    TopoDS_Shape kept = KERNEL_LumpsNear(cut.Shape(), profile, 1e-5);
-    if (kept.IsNull())
-        throw Standard_Failure("the sweep does not reach the face");
-    return kept;
+    return KERNEL_UpToBody(swept, profile, BRepPrimAPI_MakeHalfSpace(whole, beyond).Solid());
 }
 
 // ---------------------------------------------------------------------------

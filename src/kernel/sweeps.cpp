@@ -68,19 +68,6 @@ EntData* linkedProfile(EntData* solid, long n)
     return nullptr;
 }
 
-// The swept shape less the part beyond the target: the lumps of the sweep
-// cut by the target that still touch the profile (those past the target
-// are left behind, so the sweep ends where it meets the target).
-TopoDS_Shape upToBody(const TopoDS_Shape& swept, const TopoDS_Shape& profile, const TopoDS_Shape& target)
-{
-    BRepAlgoAPI_Cut cut;
-    KERNEL_RunBoolean(cut, swept, target);
-    TopoDS_Shape kept = KERNEL_LumpsNear(cut.Shape(), profile, 1e-5);
-    if (kept.IsNull())
-        throw Standard_Failure("the sweep does not reach the target");
-    return kept;
-}
-
 // A frame that turns as little as possible along the path, at `n` + 1 points
 // spread evenly by arc length: the point and the frame's first normal.
 struct PathFrames {
@@ -271,6 +258,16 @@ TopoDS_Shape KERNEL_SweepAlongPath(const TopoDS_Shape& profileShape, const TopoD
 
 // ---------------------------------------------------------------------------
 // Face normals and volumes of sweeps
+
+TopoDS_Shape KERNEL_UpToBody(const TopoDS_Shape& swept, const TopoDS_Shape& profile, const TopoDS_Shape& target)
+{
+    BRepAlgoAPI_Cut cut;
+    KERNEL_RunBoolean(cut, swept, target);
+    TopoDS_Shape kept = KERNEL_LumpsNear(cut.Shape(), profile, 1e-5);
+    if (kept.IsNull())
+        throw Standard_Failure("the sweep does not reach the target");
+    return kept;
+}
 
 bool KERNEL_PlanarNormal(const TopoDS_Face& face, gp_Dir& normal)
 {
@@ -584,7 +581,7 @@ short GEI_Sweep(EntData* solid, EntData* profile)
             BRepBndLib::Add(target, box);
             gp_Vec reach = along.Normalized() * (2 * std::sqrt(box.SquareExtent()));
             BRepPrimAPI_MakePrism prism(profileShape, reach);
-            return upToBody(prism.Shape(), profileShape, target);
+            return KERNEL_UpToBody(prism.Shape(), profileShape, target);
         }
         TopExp_Explorer faces(profileShape, TopAbs_FACE);
         if (std::abs(draft) > 1e-12 && faces.More() && !alongVector) {
@@ -692,7 +689,7 @@ outcome GEI_Sweep3DPath(BODY* profile, BODY* path, EntData* entity, EntData* tar
         TopoDS_Shape profileShape = KERNEL_Shape(profileWire.get());
         swept = KERNEL_SweepAlongPath(profileShape, KERNEL_Shape(pathWire.get()), options);
         if (!targetShape.IsNull())
-            swept = upToBody(swept, profileShape, targetShape);
+            swept = KERNEL_UpToBody(swept, profileShape, targetShape);
     });
     if (!result.ok())
         return result;
