@@ -454,8 +454,9 @@ short GEI_SweepSolid(EntData* profile, qozList* path, EntData* result, Pt3D* pro
         face = pickFace(work, -1);
     }
     TopoDS_Face profileFace = TopoDS::Face(KERNEL_SubShape(face));
-    bool planarPath = path->Count() >= 1 && secondMode == 0 && mode == 0;
-    if (planarPath && std::abs(twist) < 1e-12 && std::abs(draft) < 1e-12) {
+    // The plain sweep is allowed for a profile moved to the path (both modes 0).
+    bool shortcut = secondMode == 0 && mode == 0;
+    if (shortcut && std::abs(twist) < 1e-12 && std::abs(draft) < 1e-12) {
         // The plain sweep of the face along the path.
         TopoDS_Shape swept;
         if (op.Step([&] {
