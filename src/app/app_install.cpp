@@ -27,6 +27,7 @@
 #include "commands/progress.h"
 #include "commands/tooltip.h"
 #include "display/display_primitives.h"
+#include "display/drawing_size.h"
 #include "display/drawing_outputs.h"
 #include "display/render_options.h"
 #include "display/view_hooks.h"
@@ -167,6 +168,9 @@ void installApplicationSlots()
     view.staticRenderMode = [] { return short(RenderOptions != nullptr ? RenderOptions->staticMode : 1); };
     view.renderOptionsExist = [] { return RenderOptions != nullptr; };
     view.eyeClip = [] { return RenderOptions != nullptr && RenderOptions->eyeClip; };
+    DSP_OptionHooks().drawingScale = [] {
+        return globals != nullptr && globals->drawSizeProps != nullptr ? globals->drawSizeProps->GetScale() : 1.0;
+    };
     ViewUpcalls& viewUp = VIEW_Upcalls();
     viewUp.askNumber = [](const char* label, double* value) { return value != nullptr && DLG_InputStr(label, *value) == 1; };
     viewUp.alert = [](const char* text, const char* title) { SYS_AlertDialog(1, text, title); };
@@ -226,6 +230,7 @@ void installApplicationSlots()
         WINDOW_DrawPopups();
     };
     EntHooks& ent = ENT_Hooks();
+    ent.invalidRect = SYS_InvalidRect;
     ent.maxClipPlanes = [] { return int(SYS_GetMaxClipPlanes()); };
     ent.clipPlaneIsEnabled = [](int plane) { return SYS_ClipPlaneIsEnabled(plane) != 0; };
     ent.enableClipPlane = SYS_enableClipPlane;
@@ -343,6 +348,7 @@ void installApplicationSlots()
     platformHooks.windowResume = WINDOW_Resume;
     platformHooks.windowSuspend = WINDOW_Suspend;
     platformHooks.windowDoFlip = [](short id, short h, short v) { WINDOW_DoFlip(id, h, v); };
+    platformHooks.renderHold = [] { return RenderOptions != nullptr && RenderOptions->suspendEvents != 0; };
     platformHooks.renderMode = [] { return short(RenderOptions != nullptr ? RenderOptions->nowMode : 1); };
     platformHooks.scrollView = [](short axis, double amount, double* fraction) {
         if (curDrawView == nullptr) return false;
@@ -374,6 +380,11 @@ void installApplicationSlots()
         curDrawView->ZoomCursor(x, y, factor);
     };
 
+    // The file dialogs' alert about an over-long name: the platform's alert.
+    if (!FILEDLG_Hooks().alert)
+        FILEDLG_Hooks().alert = [](const char* text, const char* title, const char* button) {
+            SYS_ModalMessageBox(text, title, nullptr, button, nullptr);
+        };
     // The message boxes of the platform: its standard alert.
     if (MSGBOX_Hooks().modalMessageBox == nullptr) MSGBOX_Hooks().modalMessageBox = SYS_ModalMessageBox;
     DLGC_Hooks().activateCurrentWindow = [] {
