@@ -22,6 +22,7 @@
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/math/math_upcalls.h"
+#include "base/msglog.h"
 #include "base/prefs.h"
 #include "base/upcalls.h"
 #include "commands/progress.h"
@@ -140,6 +141,38 @@ Q2DImage* iconResource(short id)
         break;
     }
     return slot.get();
+}
+
+// The platform's standard alert, with its answer in the journal: a journal
+// being played answers it with its next key ("1" to "3" a button by number,
+// Return the first, Escape the cancelling one), and a journal being recorded
+// keeps the user's answer the same way, so that a recorded session replays
+// through its questions.
+short journalMessageBox(const char* message, const char* title, const char* cancel, const char* ok, const char* other)
+{
+    if (platform::journalPlaying()) {
+        JournEventClass record;
+        while (platform::journalNext(record)) {
+            if (record.kind != kJournKeyDown) continue;
+            const unsigned char ch = record.key != 0 ? record.key : static_cast<unsigned char>(record.message & 0xFF);
+            short button = 0;
+            if (ch >= '1' && ch <= '3') button = static_cast<short>(ch - '0');
+            else if (ch == 13 || ch == 3) button = 1;
+            else if (ch == 27) button = cancel != nullptr && *cancel != '\0' ? 2 : 1;
+            if (button == 0) continue;
+            MSGLOG_AddInfoMsg(("The journal answered \"" + std::string(title ? title : "") + "\" with button " +
+                               std::to_string(button)).c_str(),
+                              "app/install", __LINE__);
+            return button;
+        }
+        // The journal ended before it answered: the user answers.
+    }
+    const short hit = SYS_ModalMessageBox(message, title, cancel, ok, other);
+    if (platform::journalRecording()) {
+        const auto key = static_cast<uint8_t>('0' + hit);
+        platform::journalSavePoll(kJournKeyDown, key, platform::lastEventPosition(), key);
+    }
+    return hit;
 }
 
 bool currentView(ViewClass** view)
@@ -386,7 +419,7 @@ void installApplicationSlots()
             SYS_ModalMessageBox(text, title, nullptr, button, nullptr);
         };
     // The message boxes of the platform: its standard alert.
-    if (MSGBOX_Hooks().modalMessageBox == nullptr) MSGBOX_Hooks().modalMessageBox = SYS_ModalMessageBox;
+    MSGBOX_Hooks().modalMessageBox = journalMessageBox;
     DLGC_Hooks().activateCurrentWindow = [] {
         if (globals == nullptr || globals->curWindowId == -1) return false;
         return WINDOW_SetCurrentWindow(globals->curWindowId, 0) != 0;

@@ -87,3 +87,16 @@ TEST(AppExitCodes, AnApplicationLogThatCannotBeOpenedEndsWithOne)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("AppLog.log"), std::string::npos) << run.err;
 }
+
+TEST(AppExitCodes, SigtermWhileAToolWaitsQuitsNormally)
+{
+    // The selection tool waits for input; the quit request ends it, the
+    // windows close and the program ends as after File, Quit.
+    AppUser user;
+    const AppRun run = AppRunProgram(KESTRO_PROGRAM, {}, user, 60, 3000);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string log = app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
+    EXPECT_NE(log.find("Session Closed."), std::string::npos) << log;
+}

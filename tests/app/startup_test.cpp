@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "app/hook_slot_list.h"
 #include "app/main_program.h"
 #include "app/app_program.h"
+#include "base/app_folders.h"
 #include "base/edition.h"
+#include "base/upcalls.h"
 #include "base/globals.h"
 #include "commands/menu.h"
 #include "commands/palette.h"
@@ -161,6 +164,28 @@ TEST_F(AppStartupTest, ACrashWritesANewRecoveryCopyEachTimeAndHandsOverItsPath)
     EXPECT_EQ(CRASH_TakeLastRecoveryCopy(), "");
     rtiMgr.PopRuntimeFlavor();
     WINDOW_SetFileChanged(0);
+}
+
+TEST_F(AppStartupTest, TheNextStartSaysWhereTheLastRecoveryCopyIs)
+{
+    ASSERT_TRUE(gAppStart.running);
+    static std::string shown;
+    auto saved = BASE_Upcalls().messageBox;
+    BASE_Upcalls().messageBox = [](const char* text, const char*, short) {
+        shown = text;
+        return short(1);
+    };
+    const std::string handOver = FILE_BuildTempFile("BugReporter.tmp");
+    std::ofstream(handOver) << "/home/someone/Desktop/CrashRecovery_20090305T140709.ke";
+    CRASH_ReportLastRecoveryCopy();
+    BASE_Upcalls().messageBox = saved;
+    EXPECT_NE(shown.find("/home/someone/Desktop/CrashRecovery_20090305T140709.ke"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("recovery copy"), std::string::npos) << shown;
+    // Said once: the hand-over file is gone.
+    EXPECT_FALSE(std::filesystem::exists(handOver));
+    shown.clear();
+    CRASH_ReportLastRecoveryCopy();
+    EXPECT_TRUE(shown.empty());
 }
 
 // Last, as the program ends.
