@@ -21,6 +21,10 @@ struct HelpOpeners {
     // A program of the installation, with its argument vector (argv[0] the
     // program's path); never a shell.
     bool (*startProgram)(const std::vector<std::string>& argv) = nullptr;
+    // Tells the user why a command did nothing (a message box).
+    void (*showMessage)(const std::string& text) = nullptr;
+    // Opens the About window (modal).
+    void (*showAbout)() = nullptr;
 };
 // The openers in use; HELP_ResetOpeners puts the platform's back.
 HelpOpeners& HELP_Openers();
@@ -34,6 +38,9 @@ short menu_Help(short item);
 // followed by a host, nothing that the opener could read as another scheme,
 // no blanks or control characters.
 bool HELP_IsWebAddress(const std::string& url);
+// Opens a web address that passes the check; otherwise tells the user and
+// answers false.
+bool HELP_OpenWebAddress(const std::string& url);
 
 // Every occurrence of `search` replaced, resuming after each inserted
 // replacement; an empty search text leaves the text unchanged.

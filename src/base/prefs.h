@@ -167,6 +167,10 @@ public:
     // The current document's name and folder: the save dialog proposes its
     // name and puts an over-long choice back into it.
     FileNameSpec docFileSpec;
+    // The user's name and company (at most 256 characters each), shown by
+    // the splash and About windows and reported by the support mail.
+    std::string userName;
+    std::string userCompany;
 };
 
 // Null until start-up has read the preferences; readers then use the defaults.

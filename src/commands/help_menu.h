@@ -11,17 +11,17 @@ class IniFile;
 class qozMenu;
 
 // Menu ids of the Help menu and its submenus.
-constexpr short kHelpMenuId = 142;
-constexpr short kTutorialsMenuId = 209;
+constexpr short kHelpMenu = 142;
+constexpr short kTutorialsMenu = 209;
 // Tutorial n (from 0, in the sorted listing) gets the submenu id 210 + n.
 // The ids stop at 249, below the Samples menu (250) and the web link (251):
 // files beyond the fortieth get no submenu, so no tutorial choice can ever
 // reach another menu's commands.
-constexpr short kFirstTutorialMenuId = 210;
-constexpr short kLastTutorialMenuId = 249;
-constexpr short kMaxTutorials = kLastTutorialMenuId - kFirstTutorialMenuId + 1;
-constexpr short kSamplesMenuId = 250;
-constexpr short kWebLinkMenuId = 251;
+constexpr short kFirstTutorialMenu = 210;
+constexpr short kLastTutorialMenu = 249;
+constexpr short kMaxTutorials = kLastTutorialMenu - kFirstTutorialMenu + 1;
+constexpr short kSamplesMenu = 250;
+constexpr short kWebLinkMenu = 251;
 // The About item's number in the Help menu; it is always the menu's last item.
 constexpr short kAboutItem = 128;
 
@@ -38,7 +38,8 @@ struct HelpMenuEntry {
 };
 // The entries of "MenuText" as the builder and the handler both count them:
 // separators, the "Tutorials" key and keys whose section's kind names a
-// submenu take no number.
+// submenu take no number. Commands beyond the 127th are left out, so that
+// none takes About's number.
 std::vector<HelpMenuEntry> HELP_MenuEntries(const IniFile& ini);
 
 // The label of an entry: its value when "UseThese" (default true) holds and
@@ -49,15 +50,24 @@ void getHelpMenuText(const IniFile& ini, const char* section, const char* entry,
 // 0 when both are empty.
 short qozMenuCmdTypeIs(const IniFile& ini, const char* section, const char* kind);
 
+// One document of a tutorial: its kind ("file", or an address kind such as
+// "url") and value; a "file" document is available only when the tutorials
+// folder holds it, and then `path` is its full path.
+struct TutorialDocument {
+    std::string type;
+    std::string value;
+    std::string path;
+    bool available = false;
+};
 // One tutorial file of the tutorials folder and what its submenu offers.
 struct TutorialEntry {
-    std::string file;  // the file name in the tutorials folder
-    std::string path;  // its full path
-    std::string title; // "title" of "Settings", else the base name
-    short menuId;      // 210 + its place in the sorted listing
-    bool steps;        // item (menuId, 0): the step-by-step document
-    bool video;        // item (menuId, 1): the video
-    bool model;        // item (menuId, 2): the model
+    std::string file;        // the file name in the tutorials folder
+    std::string path;        // its full path
+    std::string title;       // "title" of "Settings", else the base name
+    short menuId = 0;        // 210 + its place in the sorted listing
+    TutorialDocument steps;  // item (menuId, 0): the step-by-step document
+    TutorialDocument video;  // item (menuId, 1): the video
+    TutorialDocument model;  // item (menuId, 2): the model
 };
 // The tutorial files, sorted by name, at most kMaxTutorials of them.
 std::vector<TutorialEntry> HELP_ListTutorials();

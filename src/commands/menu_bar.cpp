@@ -98,12 +98,8 @@ constexpr MenuRow kViewRows[] = {
     menuItem(60, 3163).runs(ambientLightSettings, 0, 0).with(MENU_Pending),
 };
 
-// The small bar's File menu has the id of the full bar's: it is kept apart
-// by a table id of its own that only the builder and the tests use.
-constexpr unsigned short kSmallFileTable = 129 + 0x100;
-
 const MenuTable kFileTable = menuTable(MENU_IdFile, 1701, 1, kFileRows);
-const MenuTable kSmallFileTableRows = menuTable(MENU_IdFile, 1701, 1, kSmallFileRows);
+const MenuTable kSmallFileTable = menuTable(MENU_IdFile, 1701, 1, kSmallFileRows);
 const MenuTable kViewTable = menuTable(MENU_IdView, 1754, 1, kViewRows);
 
 constexpr unsigned short kTableIds[] = {
@@ -111,7 +107,7 @@ constexpr unsigned short kTableIds[] = {
     MENU_IdDimension, MENU_IdVerify, MENU_IdWindow, MENU_IdRender, MENU_IdAnimation,
     // Submenus with fixed rows.
     MENU_IdGroups, MENU_IdStacking, MENU_IdLinear, 144, 146, 147, 156, 163, 174, 175, 177, 178, 179, 180, 181,
-    184, 185, 186, 187, 188, 189, 190, 191, 192, 195, 204, kSmallFileTable,
+    184, 185, 186, 187, 188, 189, 190, 191, 192, 195, 204, MENU_TableSmallFile,
 };
 
 } // namespace
@@ -120,7 +116,7 @@ const MenuTable* MENUBAR_FileViewTable(unsigned menuId)
 {
     switch (menuId) {
     case MENU_IdFile: return &kFileTable;
-    case kSmallFileTable: return &kSmallFileTableRows;
+    case MENU_TableSmallFile: return &kSmallFileTable;
     case MENU_IdView: return &kViewTable;
     default: return nullptr;
     }
@@ -224,7 +220,8 @@ void appendRow(qozMenu* menu, const MenuTable& table, const MenuRow& row)
         menu->AddSeparatorItem();
         break;
     case MenuRowKind::Picture:
-        menu->AddItem(new qozBitmapItem(row.icon, MENUBAR_RowCommand(table, row), callback, value1, value2));
+        // The platform shows the icon resource bitmap id - 256.
+        menu->AddItem(new qozBitmapItem(row.icon + 256u, MENUBAR_RowCommand(table, row), callback, value1, value2));
         break;
     case MenuRowKind::Submenu: {
         qozMenu* submenu = row.build != nullptr ? row.build() : MENUBAR_BuildMenu(row.item, row.label, 0);
@@ -298,7 +295,7 @@ qozMenu* MENUBAR_BuildMenu(unsigned menuId, unsigned short label, short inBar)
 
 qozMenu* mbar_File() { return MENUBAR_BuildMenu(kFileTable); }
 qozMenu* mbar_View() { return MENUBAR_BuildMenu(kViewTable); }
-qozMenu* mbar_SmallFile() { return MENUBAR_BuildMenu(kSmallFileTableRows); }
+qozMenu* mbar_SmallFile() { return MENUBAR_BuildMenu(kSmallFileTable); }
 
 // ---- the bars ----
 

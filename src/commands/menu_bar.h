@@ -33,9 +33,12 @@ enum : unsigned short {
     MENU_IdPlanesDelete = 14,
 };
 
-// The About item, last in the Help menu, and the Preferences item, last in
-// the Edit menu, keep the commands the application menu gave them.
-constexpr unsigned short MENU_AboutMenu = 142, MENU_AboutItem = 128;
+// The small bar's File menu has the id of the full bar's (129); its table
+// is found under an id of its own, outside the menu ids.
+constexpr unsigned short MENU_TableSmallFile = 129 + 0x100;
+
+// The Preferences item, last in the Edit menu, keeps the command the
+// application menu gave it (About, last in the Help menu, keeps (142, 128)).
 constexpr unsigned short MENU_PrefsMenu = 129, MENU_PrefsItem = 14;
 
 // Builds both bars once the edition is known; does nothing when either bar
@@ -51,7 +54,7 @@ qozMenu* mbar_File();
 qozMenu* mbar_View();
 qozMenu* mbar_SmallFile();
 // The Help menu of both bars is mbar_Help() (help_menu.h), which ends with
-// the About item.
+// the About item (142, 128).
 
 // Edit, Window and the linear precision submenu.
 qozMenu* mbar_Edit();

@@ -14,24 +14,11 @@
 
 namespace {
 
-// An item the dimension service runs (DIMEN_PopUp): not built yet.
-constexpr MenuRow dim(unsigned short item, unsigned short label)
-{
-    return menuItem(item, label).with(MENU_Pending);
-}
 constexpr MenuRow dimText(unsigned short item, const char* label)
 {
     return menuText(item, label).with(MENU_Pending);
 }
-constexpr MenuRow dimPicture(unsigned short item, unsigned short icon)
-{
-    return menuPicture(item, icon).with(MENU_Pending);
-}
-
 qozMenu* dimensionFont() { return mbar_Font(MENU_IdDimFont); }
-
-constexpr int points(int p) { return p * 1000; }
-constexpr int height(int thousandths) { return 100000 + thousandths; }
 
 // A colour that is not in the colour table at all (RGBToIndex negative):
 // the Dimension colour menu's item 10. Entries of the table that have no
@@ -39,7 +26,7 @@ constexpr int height(int thousandths) { return 100000 + thousandths; }
 constexpr int kStandsAbsentColour = -2;
 
 const MenuRow kDimensionRows[] = {
-    dim(1, 1796), // "Standards": the dimension standards dialog
+    menuPendingItem(1, 1796), // "Standards": the dimension standards dialog
     menuSeparator(),
     menuSubmenu(MENU_IdLinear, 2023).builtBy(mbar_DimLinear),
     menuSubmenu(MENU_IdDimLinearTol, 3161).builtBy(mbar_DimLinearTol),
@@ -57,120 +44,120 @@ const MenuRow kDimensionRows[] = {
     menuSeparator(),
     menuSubmenu(MENU_IdDimArrowheads, 1951),
     // Position 18 carries item 17.
-    dim(17, 1798), // "Arrow Size": the arrow size dialog
+    menuPendingItem(17, 1798), // "Arrow Size": the arrow size dialog
     menuSubmenu(MENU_IdWitness, 1947),
 };
 
 const MenuRow kDimLinearTolRows[] = {
-    dim(1, 2024).group(MENU_GroupFormat, 0), // "LinTol None"
-    dim(2, 2025).group(MENU_GroupFormat, 1), // "LinTol .x"
-    dim(3, 2026).group(MENU_GroupFormat, 2),
-    dim(4, 2027).group(MENU_GroupFormat, 3),
-    dim(5, 2028).group(MENU_GroupFormat, 4),
-    dim(6, 2029).group(MENU_GroupFormat, 5), // "LinTol .xxxxx"
+    menuPendingItem(1, 2024).group(MENU_GroupFormat, 0), // "LinTol None"
+    menuPendingItem(2, 2025).group(MENU_GroupFormat, 1), // "LinTol .x"
+    menuPendingItem(3, 2026).group(MENU_GroupFormat, 2),
+    menuPendingItem(4, 2027).group(MENU_GroupFormat, 3),
+    menuPendingItem(5, 2028).group(MENU_GroupFormat, 4),
+    menuPendingItem(6, 2029).group(MENU_GroupFormat, 5), // "LinTol .xxxxx"
 };
 
 // The two sample labels read degrees and minutes, and degrees, minutes and
 // seconds, with the degree sign of the strings' character set (0xA1).
 const MenuRow kDimAngularRows[] = {
-    dim(1, 2009).group(MENU_GroupFormat, 0),
+    menuPendingItem(1, 2009).group(MENU_GroupFormat, 0),
     dimText(2, "xx\xA1xx'").group(MENU_GroupFormat, 1),
     dimText(3, "xx\xA1xx'xx\"").group(MENU_GroupFormat, 2),
-    dim(4, 2012).group(MENU_GroupFormat, 3),
-    dim(5, 2013).group(MENU_GroupFormat, 4),
-    dim(6, 2014).group(MENU_GroupFormat, 5),
+    menuPendingItem(4, 2012).group(MENU_GroupFormat, 3),
+    menuPendingItem(5, 2013).group(MENU_GroupFormat, 4),
+    menuPendingItem(6, 2014).group(MENU_GroupFormat, 5),
 };
 
 const MenuRow kDimTextRows[] = {
-    dim(1, 2003).group(MENU_GroupFormat, 1), // "Text Horizontal"
-    dim(2, 2004).group(MENU_GroupFormat, 2), // "Text Breakin"
-    dim(3, 2005).group(MENU_GroupFormat, 3), // "Text Over"
-    dim(4, 2006).group(MENU_GroupFormat, 4), // "Text Under"
+    menuPendingItem(1, 2003).group(MENU_GroupFormat, 1), // "Text Horizontal"
+    menuPendingItem(2, 2004).group(MENU_GroupFormat, 2), // "Text Breakin"
+    menuPendingItem(3, 2005).group(MENU_GroupFormat, 3), // "Text Over"
+    menuPendingItem(4, 2006).group(MENU_GroupFormat, 4), // "Text Under"
 };
 
 const MenuRow kDimSizeRows[] = {
-    dim(1, 1986).group(MENU_GroupSize, points(6)),
-    dim(2, 1987).group(MENU_GroupSize, points(9)),
-    dim(3, 1988).group(MENU_GroupSize, points(10)),
-    dim(4, 1989).group(MENU_GroupSize, points(12)),
-    dim(5, 1990).group(MENU_GroupSize, points(14)),
-    dim(6, 1991).group(MENU_GroupSize, points(18)),
-    dim(7, 1992).group(MENU_GroupSize, points(24)),
-    dim(8, 1993).group(MENU_GroupSize, points(36)),
-    dim(9, 1994).group(MENU_GroupSize, points(48)),
+    menuPendingItem(1, 1986).group(MENU_GroupSize, MENU_StandsPoints(6)),
+    menuPendingItem(2, 1987).group(MENU_GroupSize, MENU_StandsPoints(9)),
+    menuPendingItem(3, 1988).group(MENU_GroupSize, MENU_StandsPoints(10)),
+    menuPendingItem(4, 1989).group(MENU_GroupSize, MENU_StandsPoints(12)),
+    menuPendingItem(5, 1990).group(MENU_GroupSize, MENU_StandsPoints(14)),
+    menuPendingItem(6, 1991).group(MENU_GroupSize, MENU_StandsPoints(18)),
+    menuPendingItem(7, 1992).group(MENU_GroupSize, MENU_StandsPoints(24)),
+    menuPendingItem(8, 1993).group(MENU_GroupSize, MENU_StandsPoints(36)),
+    menuPendingItem(9, 1994).group(MENU_GroupSize, MENU_StandsPoints(48)),
     menuSeparator(),
-    dim(11, 1995).group(MENU_GroupSize, height(125)),
-    dim(12, 1996).group(MENU_GroupSize, height(140)),
-    dim(13, 1997).group(MENU_GroupSize, height(156)),
-    dim(14, 1998).group(MENU_GroupSize, height(180)),
-    dim(15, 1999).group(MENU_GroupSize, height(250)),
+    menuPendingItem(11, 1995).group(MENU_GroupSize, MENU_StandsHeight(125)),
+    menuPendingItem(12, 1996).group(MENU_GroupSize, MENU_StandsHeight(140)),
+    menuPendingItem(13, 1997).group(MENU_GroupSize, MENU_StandsHeight(156)),
+    menuPendingItem(14, 1998).group(MENU_GroupSize, MENU_StandsHeight(180)),
+    menuPendingItem(15, 1999).group(MENU_GroupSize, MENU_StandsHeight(250)),
     menuSeparator(),
-    dim(17, 2000).group(MENU_GroupSize, MENU_StandsOther), // "Size (More)"
+    menuPendingItem(17, 2000).group(MENU_GroupSize, MENU_StandsOther), // "Size (More)"
 };
 
 const MenuRow kDimStyleRows[] = {
-    dim(1, 1980).group(MENU_GroupStyle, 0), // "Style Plain"
-    dim(2, 1981).group(MENU_GroupStyle, 1), // "Style Bold": style bit 0
-    dim(3, 1982).group(MENU_GroupStyle, 2), // "Style Italic": bit 1
-    dim(4, 1983).group(MENU_GroupStyle, 3), // "Style Underline": bit 2
+    menuPendingItem(1, 1980).group(MENU_GroupStyle, 0), // "Style Plain"
+    menuPendingItem(2, 1981).group(MENU_GroupStyle, 1), // "Style Bold": style bit 0
+    menuPendingItem(3, 1982).group(MENU_GroupStyle, 2), // "Style Italic": bit 1
+    menuPendingItem(4, 1983).group(MENU_GroupStyle, 3), // "Style Underline": bit 2
 };
 
 // The built-in list, until the dimension service lists the standards
 // definitions (MBAR_SetDimStandards).
 const MenuRow kDimStandardsRows[] = {
-    dim(1, 2064), dim(2, 2065), dim(3, 2067), dim(4, 2068), dim(5, 2069),
-    dim(6, 2071), dim(7, 2072), dim(8, 2073), dim(9, 5101),
+    menuPendingItem(1, 2064), menuPendingItem(2, 2065), menuPendingItem(3, 2067), menuPendingItem(4, 2068), menuPendingItem(5, 2069),
+    menuPendingItem(6, 2071), menuPendingItem(7, 2072), menuPendingItem(8, 2073), menuPendingItem(9, 5101),
 };
 
 const MenuRow kDimColourRows[] = {
-    dim(1, 1969).group(MENU_GroupColour, 0),
-    dim(2, 1970).group(MENU_GroupColour, 1),
-    dim(3, 1971).group(MENU_GroupColour, 2),
-    dim(4, 1972).group(MENU_GroupColour, 8),
-    dim(5, 1973).group(MENU_GroupColour, 4),
-    dim(6, 1974).group(MENU_GroupColour, 5),
-    dim(7, 1975).group(MENU_GroupColour, 3),
-    dim(8, 1976).group(MENU_GroupColour, 7),
+    menuPendingItem(1, 1969).group(MENU_GroupColour, 0),
+    menuPendingItem(2, 1970).group(MENU_GroupColour, 1),
+    menuPendingItem(3, 1971).group(MENU_GroupColour, 2),
+    menuPendingItem(4, 1972).group(MENU_GroupColour, 8),
+    menuPendingItem(5, 1973).group(MENU_GroupColour, 4),
+    menuPendingItem(6, 1974).group(MENU_GroupColour, 5),
+    menuPendingItem(7, 1975).group(MENU_GroupColour, 3),
+    menuPendingItem(8, 1976).group(MENU_GroupColour, 7),
     menuSeparator(),
-    dim(10, 1977).group(MENU_GroupColour, kStandsAbsentColour), // "Color (More)"
+    menuPendingItem(10, 1977).group(MENU_GroupColour, kStandsAbsentColour), // "Color (More)"
 };
 
 const MenuRow kDimWeightRows[] = {
-    dim(1, 1954).group(MENU_GroupWeight, 1),
-    dim(2, 1955).group(MENU_GroupWeight, 2),
-    dim(3, 1956).group(MENU_GroupWeight, 3),
-    dim(4, 1957).group(MENU_GroupWeight, 4),
-    dim(5, 1958).group(MENU_GroupWeight, 5),
-    dim(6, 1959).group(MENU_GroupWeight, 6),
-    dim(7, 1960).group(MENU_GroupWeight, 7),
-    dim(8, 1961).group(MENU_GroupWeight, 8),
+    menuPendingItem(1, 1954).group(MENU_GroupWeight, 1),
+    menuPendingItem(2, 1955).group(MENU_GroupWeight, 2),
+    menuPendingItem(3, 1956).group(MENU_GroupWeight, 3),
+    menuPendingItem(4, 1957).group(MENU_GroupWeight, 4),
+    menuPendingItem(5, 1958).group(MENU_GroupWeight, 5),
+    menuPendingItem(6, 1959).group(MENU_GroupWeight, 6),
+    menuPendingItem(7, 1960).group(MENU_GroupWeight, 7),
+    menuPendingItem(8, 1961).group(MENU_GroupWeight, 8),
     menuSeparator(),
-    dim(10, 1962).group(MENU_GroupWeight, 101),
-    dim(11, 1963).group(MENU_GroupWeight, 102),
-    dim(12, 1964).group(MENU_GroupWeight, 103),
-    dim(13, 1965).group(MENU_GroupWeight, 104),
+    menuPendingItem(10, 1962).group(MENU_GroupWeight, 101),
+    menuPendingItem(11, 1963).group(MENU_GroupWeight, 102),
+    menuPendingItem(12, 1964).group(MENU_GroupWeight, 103),
+    menuPendingItem(13, 1965).group(MENU_GroupWeight, 104),
     menuSeparator(),
-    dim(15, 1966).group(MENU_GroupWeight, MENU_StandsOther), // "Weight (More)"
+    menuPendingItem(15, 1966).group(MENU_GroupWeight, MENU_StandsOther), // "Weight (More)"
 };
 
 const MenuRow kDimLayerRows[] = {
-    dim(1, 4787).with(MENU_StartsChecked),
+    menuPendingItem(1, 4787).with(MENU_StartsChecked),
     menuSeparator(),
-    dim(3, 5694), // "Layer"
+    menuPendingItem(3, 5694), // "Layer"
 };
 
 const MenuRow kDimArrowheadRows[] = {
-    dimPicture(1, 300).group(MENU_GroupArrowhead, 1),   dimPicture(2, 301).group(MENU_GroupArrowhead, 2),
-    dimPicture(3, 302).group(MENU_GroupArrowhead, 3),   dimPicture(4, 303).group(MENU_GroupArrowhead, 4),
-    dimPicture(5, 304).group(MENU_GroupArrowhead, 5),   dimPicture(6, 305).group(MENU_GroupArrowhead, 6),
-    dimPicture(7, 306).group(MENU_GroupArrowhead, 7),   dimPicture(8, 307).group(MENU_GroupArrowhead, 8),
-    dimPicture(9, 308).group(MENU_GroupArrowhead, 9),   dimPicture(10, 309).group(MENU_GroupArrowhead, 10),
-    dimPicture(11, 310).group(MENU_GroupArrowhead, 11),
+    menuPendingPicture(1, 300).group(MENU_GroupArrowhead, 1),   menuPendingPicture(2, 301).group(MENU_GroupArrowhead, 2),
+    menuPendingPicture(3, 302).group(MENU_GroupArrowhead, 3),   menuPendingPicture(4, 303).group(MENU_GroupArrowhead, 4),
+    menuPendingPicture(5, 304).group(MENU_GroupArrowhead, 5),   menuPendingPicture(6, 305).group(MENU_GroupArrowhead, 6),
+    menuPendingPicture(7, 306).group(MENU_GroupArrowhead, 7),   menuPendingPicture(8, 307).group(MENU_GroupArrowhead, 8),
+    menuPendingPicture(9, 308).group(MENU_GroupArrowhead, 9),   menuPendingPicture(10, 309).group(MENU_GroupArrowhead, 10),
+    menuPendingPicture(11, 310).group(MENU_GroupArrowhead, 11),
 };
 
 const MenuRow kWitnessRows[] = {
-    dim(1, 1948), // "Witness Line Start"
-    dim(2, 1949), // "Witness Line End"
+    menuPendingItem(1, 1948), // "Witness Line Start"
+    menuPendingItem(2, 1949), // "Witness Line End"
 };
 
 const MenuTable kDimension = menuTable(MENU_IdDimension, 1794, 1, kDimensionRows);
@@ -264,6 +251,8 @@ int MBAR_SetDimStandards(const std::vector<DimStandardEntry>& standards)
     menu->AddItem(new qozMenuItem(custom.c_str(),
                                   MENU_CommandNumber(MENU_IdDimStandards, MENU_DimCustomStandardItem), 0, 0,
                                   menu_action, MENU_IdDimStandards, MENU_DimCustomStandardItem));
+    // The standards go to the dimension service with the built-in list's.
+    MBAR_WaitLike(menu, 1, kDimStandardsRows[0]);
     return listed;
 }
 

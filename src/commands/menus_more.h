@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/menu.h"
+#include "commands/menu_tables.h"
 
 // Submenus of the Pen, Text, Dimension, Verify and Render menus.
 enum : unsigned short {
@@ -55,6 +56,24 @@ enum : unsigned char {
     MENU_GroupFormat = 8,      // a format value (angular format, placement, tolerance places)
 };
 constexpr int MENU_StandsOther = -1;
+// What a size item stands for: a point size, or a model height in
+// thousandths of an inch.
+constexpr int MENU_StandsPoints(int points) { return points * 1000; }
+constexpr int MENU_StandsHeight(int thousandths) { return 100000 + thousandths; }
+
+// Rows whose commands go to a service that is not built yet: in the menus,
+// disabled, with their command numbers.
+constexpr MenuRow menuPendingItem(unsigned short item, unsigned short label)
+{
+    return menuItem(item, label).with(MENU_Pending);
+}
+constexpr MenuRow menuPendingPicture(unsigned short item, unsigned short icon)
+{
+    return menuPicture(item, icon).with(MENU_Pending);
+}
+// Disables the items of a run-time list from a position on while the
+// static row `like` still waits for its service.
+void MBAR_WaitLike(qozMenu* menu, int fromPosition, const MenuRow& like);
 
 // Item of the Standards submenu (184) for "none of the standards": a
 // number in the item range, so that its command number (184 x 256 + 255)

@@ -14,16 +14,6 @@
 
 namespace {
 
-// An item the pen service runs (PEN_PopUp): not built yet.
-constexpr MenuRow pen(unsigned short item, unsigned short label)
-{
-    return menuItem(item, label).with(MENU_Pending);
-}
-constexpr MenuRow penPicture(unsigned short item, unsigned short icon)
-{
-    return menuPicture(item, icon).with(MENU_Pending);
-}
-
 short hatchCallback(unsigned a, unsigned b)
 {
     qozMenuCallback slot = MENU_CallbackHooks().hatch;
@@ -39,9 +29,9 @@ const MenuRow kPenRows[] = {
     menuSeparator(),
     menuSubmenu(MENU_IdArrowheads, 1880).builtBy(mbar_Arrowheads),
     // From here on the item numbers are one less than the positions.
-    pen(6, 1785), // "Arrow at Start"
-    pen(7, 1786), // "Arrow at End"
-    pen(8, 1787), // "Arrow Size"
+    menuPendingItem(6, 1785), // "Arrow at Start"
+    menuPendingItem(7, 1786), // "Arrow at End"
+    menuPendingItem(8, 1787), // "Arrow Size"
     menuSeparator(),
     menuSubmenu(MENU_IdFillPattern, 1876).builtBy(mbar_FillPattern),
     menuSubmenu(MENU_IdFillColour, 1865),
@@ -54,104 +44,104 @@ const MenuRow kPenRows[] = {
 constexpr int kColourEntries[8] = {0, 1, 2, 8, 4, 5, 3, 7};
 
 const MenuRow kColourRows[] = {
-    pen(1, 1912).group(MENU_GroupColour, kColourEntries[0]),
-    pen(2, 1913).group(MENU_GroupColour, kColourEntries[1]),
-    pen(3, 1914).group(MENU_GroupColour, kColourEntries[2]),
-    pen(4, 1915).group(MENU_GroupColour, kColourEntries[3]),
-    pen(5, 1916).group(MENU_GroupColour, kColourEntries[4]),
-    pen(6, 1917).group(MENU_GroupColour, kColourEntries[5]),
-    pen(7, 1918).group(MENU_GroupColour, kColourEntries[6]),
-    pen(8, 1919).group(MENU_GroupColour, kColourEntries[7]),
+    menuPendingItem(1, 1912).group(MENU_GroupColour, kColourEntries[0]),
+    menuPendingItem(2, 1913).group(MENU_GroupColour, kColourEntries[1]),
+    menuPendingItem(3, 1914).group(MENU_GroupColour, kColourEntries[2]),
+    menuPendingItem(4, 1915).group(MENU_GroupColour, kColourEntries[3]),
+    menuPendingItem(5, 1916).group(MENU_GroupColour, kColourEntries[4]),
+    menuPendingItem(6, 1917).group(MENU_GroupColour, kColourEntries[5]),
+    menuPendingItem(7, 1918).group(MENU_GroupColour, kColourEntries[6]),
+    menuPendingItem(8, 1919).group(MENU_GroupColour, kColourEntries[7]),
     menuSeparator(),
-    pen(10, 1920).group(MENU_GroupColour, MENU_StandsOther), // "Color (More)"
+    menuPendingItem(10, 1920).group(MENU_GroupColour, MENU_StandsOther), // "Color (More)"
 };
 
 const MenuRow kFillColourRows[] = {
-    pen(1, 1866).group(MENU_GroupColour, kColourEntries[0]),
-    pen(2, 1867).group(MENU_GroupColour, kColourEntries[1]),
-    pen(3, 1868).group(MENU_GroupColour, kColourEntries[2]),
-    pen(4, 1869).group(MENU_GroupColour, kColourEntries[3]),
-    pen(5, 1870).group(MENU_GroupColour, kColourEntries[4]),
-    pen(6, 1871).group(MENU_GroupColour, kColourEntries[5]),
-    pen(7, 1872).group(MENU_GroupColour, kColourEntries[6]),
-    pen(8, 1873).group(MENU_GroupColour, kColourEntries[7]),
+    menuPendingItem(1, 1866).group(MENU_GroupColour, kColourEntries[0]),
+    menuPendingItem(2, 1867).group(MENU_GroupColour, kColourEntries[1]),
+    menuPendingItem(3, 1868).group(MENU_GroupColour, kColourEntries[2]),
+    menuPendingItem(4, 1869).group(MENU_GroupColour, kColourEntries[3]),
+    menuPendingItem(5, 1870).group(MENU_GroupColour, kColourEntries[4]),
+    menuPendingItem(6, 1871).group(MENU_GroupColour, kColourEntries[5]),
+    menuPendingItem(7, 1872).group(MENU_GroupColour, kColourEntries[6]),
+    menuPendingItem(8, 1873).group(MENU_GroupColour, kColourEntries[7]),
     menuSeparator(),
-    pen(10, 1874).group(MENU_GroupColour, MENU_StandsOther), // "Fill Color (More)"
+    menuPendingItem(10, 1874).group(MENU_GroupColour, MENU_StandsOther), // "Fill Color (More)"
 };
 
 const MenuRow kWeightRows[] = {
-    pen(1, 1897).group(MENU_GroupWeight, 1),
-    pen(2, 1898).group(MENU_GroupWeight, 2),
-    pen(3, 1899).group(MENU_GroupWeight, 3),
-    pen(4, 1900).group(MENU_GroupWeight, 4),
-    pen(5, 1901).group(MENU_GroupWeight, 5),
-    pen(6, 1902).group(MENU_GroupWeight, 6),
-    pen(7, 1903).group(MENU_GroupWeight, 7),
-    pen(8, 1904).group(MENU_GroupWeight, 8),
+    menuPendingItem(1, 1897).group(MENU_GroupWeight, 1),
+    menuPendingItem(2, 1898).group(MENU_GroupWeight, 2),
+    menuPendingItem(3, 1899).group(MENU_GroupWeight, 3),
+    menuPendingItem(4, 1900).group(MENU_GroupWeight, 4),
+    menuPendingItem(5, 1901).group(MENU_GroupWeight, 5),
+    menuPendingItem(6, 1902).group(MENU_GroupWeight, 6),
+    menuPendingItem(7, 1903).group(MENU_GroupWeight, 7),
+    menuPendingItem(8, 1904).group(MENU_GroupWeight, 8),
     menuSeparator(),
-    pen(10, 1905).group(MENU_GroupWeight, 101),
-    pen(11, 1906).group(MENU_GroupWeight, 102),
-    pen(12, 1907).group(MENU_GroupWeight, 103),
-    pen(13, 1908).group(MENU_GroupWeight, 104),
+    menuPendingItem(10, 1905).group(MENU_GroupWeight, 101),
+    menuPendingItem(11, 1906).group(MENU_GroupWeight, 102),
+    menuPendingItem(12, 1907).group(MENU_GroupWeight, 103),
+    menuPendingItem(13, 1908).group(MENU_GroupWeight, 104),
     menuSeparator(),
-    pen(15, 1909).group(MENU_GroupWeight, MENU_StandsOther), // "Weight (More)"
+    menuPendingItem(15, 1909).group(MENU_GroupWeight, MENU_StandsOther), // "Weight (More)"
 };
 
 const MenuRow kPatternRows[] = {
-    pen(1, 1883).group(MENU_GroupPattern, 0),
-    pen(2, 1884).group(MENU_GroupPattern, 1),
-    pen(3, 1885).group(MENU_GroupPattern, 2),
-    pen(4, 1886).group(MENU_GroupPattern, 3),
-    pen(5, 1887).group(MENU_GroupPattern, 4),
-    pen(6, 1888).group(MENU_GroupPattern, 5),
-    pen(7, 1889).group(MENU_GroupPattern, 6),
-    pen(8, 1890).group(MENU_GroupPattern, 7),
-    pen(9, 1891).group(MENU_GroupPattern, 8),
-    pen(10, 1892).group(MENU_GroupPattern, 9),
-    pen(11, 1893).group(MENU_GroupPattern, 10),
+    menuPendingItem(1, 1883).group(MENU_GroupPattern, 0),
+    menuPendingItem(2, 1884).group(MENU_GroupPattern, 1),
+    menuPendingItem(3, 1885).group(MENU_GroupPattern, 2),
+    menuPendingItem(4, 1886).group(MENU_GroupPattern, 3),
+    menuPendingItem(5, 1887).group(MENU_GroupPattern, 4),
+    menuPendingItem(6, 1888).group(MENU_GroupPattern, 5),
+    menuPendingItem(7, 1889).group(MENU_GroupPattern, 6),
+    menuPendingItem(8, 1890).group(MENU_GroupPattern, 7),
+    menuPendingItem(9, 1891).group(MENU_GroupPattern, 8),
+    menuPendingItem(10, 1892).group(MENU_GroupPattern, 9),
+    menuPendingItem(11, 1893).group(MENU_GroupPattern, 10),
     menuSeparator(),
-    pen(13, 1894).group(MENU_GroupPattern, MENU_StandsOther), // "Pattern (More)"
+    menuPendingItem(13, 1894).group(MENU_GroupPattern, MENU_StandsOther), // "Pattern (More)"
 };
 
 const MenuRow kArrowheadRows[] = {
-    penPicture(1, 300).group(MENU_GroupArrowhead, 1),   penPicture(2, 301).group(MENU_GroupArrowhead, 2),
-    penPicture(3, 302).group(MENU_GroupArrowhead, 3),   penPicture(4, 303).group(MENU_GroupArrowhead, 4),
-    penPicture(5, 304).group(MENU_GroupArrowhead, 5),   penPicture(6, 305).group(MENU_GroupArrowhead, 6),
-    penPicture(7, 306).group(MENU_GroupArrowhead, 7),   penPicture(8, 307).group(MENU_GroupArrowhead, 8),
-    penPicture(9, 308).group(MENU_GroupArrowhead, 9),   penPicture(10, 309).group(MENU_GroupArrowhead, 10),
-    penPicture(11, 310).group(MENU_GroupArrowhead, 11),
+    menuPendingPicture(1, 300).group(MENU_GroupArrowhead, 1),   menuPendingPicture(2, 301).group(MENU_GroupArrowhead, 2),
+    menuPendingPicture(3, 302).group(MENU_GroupArrowhead, 3),   menuPendingPicture(4, 303).group(MENU_GroupArrowhead, 4),
+    menuPendingPicture(5, 304).group(MENU_GroupArrowhead, 5),   menuPendingPicture(6, 305).group(MENU_GroupArrowhead, 6),
+    menuPendingPicture(7, 306).group(MENU_GroupArrowhead, 7),   menuPendingPicture(8, 307).group(MENU_GroupArrowhead, 8),
+    menuPendingPicture(9, 308).group(MENU_GroupArrowhead, 9),   menuPendingPicture(10, 309).group(MENU_GroupArrowhead, 10),
+    menuPendingPicture(11, 310).group(MENU_GroupArrowhead, 11),
 };
 
 const MenuRow kFillPatternRows[] = {
-    pen(1, 1877).group(MENU_GroupFillPattern, 0),
-    penPicture(2, 401).group(MENU_GroupFillPattern, 1),
-    penPicture(3, 402).group(MENU_GroupFillPattern, 4),
-    penPicture(4, 403).group(MENU_GroupFillPattern, 8),
-    penPicture(5, 404).group(MENU_GroupFillPattern, 27),
-    penPicture(6, 405).group(MENU_GroupFillPattern, 28),
-    penPicture(7, 406).group(MENU_GroupFillPattern, 26),
-    penPicture(8, 407).group(MENU_GroupFillPattern, 11),
-    penPicture(9, 408).group(MENU_GroupFillPattern, 14),
+    menuPendingItem(1, 1877).group(MENU_GroupFillPattern, 0),
+    menuPendingPicture(2, 401).group(MENU_GroupFillPattern, 1),
+    menuPendingPicture(3, 402).group(MENU_GroupFillPattern, 4),
+    menuPendingPicture(4, 403).group(MENU_GroupFillPattern, 8),
+    menuPendingPicture(5, 404).group(MENU_GroupFillPattern, 27),
+    menuPendingPicture(6, 405).group(MENU_GroupFillPattern, 28),
+    menuPendingPicture(7, 406).group(MENU_GroupFillPattern, 26),
+    menuPendingPicture(8, 407).group(MENU_GroupFillPattern, 11),
+    menuPendingPicture(9, 408).group(MENU_GroupFillPattern, 14),
     menuSeparator(),
-    pen(11, 1878).group(MENU_GroupFillPattern, MENU_StandsOther), // "Fill Pattern (More)"
+    menuPendingItem(11, 1878).group(MENU_GroupFillPattern, MENU_StandsOther), // "Fill Pattern (More)"
 };
 
 // The static part of the Styles submenu; the pen-style list follows the
 // trailing separator at run time (MBAR_SetPenStyleList).
 const MenuRow kStylesRows[] = {
-    pen(1, 3594),
+    menuPendingItem(1, 3594),
     menuSubmenu(MENU_IdStyleDelete, 5200).with(MENU_StartsDisabled | MENU_Refilled),
     menuSubmenu(MENU_IdStyleModify, 5201).with(MENU_StartsDisabled | MENU_Refilled),
     menuSeparator(),
-    pen(5, 4781),
-    pen(6, 4782),
-    pen(7, 4783),
-    pen(8, 4784),
-    pen(9, 4785),
-    pen(10, 4786),
-    pen(11, 4787),
-    pen(12, 4788),
-    pen(13, 4789),
+    menuPendingItem(5, 4781),
+    menuPendingItem(6, 4782),
+    menuPendingItem(7, 4783),
+    menuPendingItem(8, 4784),
+    menuPendingItem(9, 4785),
+    menuPendingItem(10, 4786),
+    menuPendingItem(11, 4787),
+    menuPendingItem(12, 4788),
+    menuPendingItem(13, 4789),
     menuSeparator().with(MENU_ListFollows),
 };
 
@@ -227,6 +217,8 @@ int MBAR_SetPenStyleList()
                                                  menu_action, MENU_IdStyleModify, listed));
         }
     }
+    // The list's commands go to the pen service with the static styles'.
+    MBAR_WaitLike(styles, kFirstStylePosition, kStylesRows[0]);
     // Positions 2 and 3: the deletion and modification lists.
     styles->SetEnabled(2, n > 0 ? 1 : 0);
     styles->SetEnabled(3, n > 0 ? 1 : 0);

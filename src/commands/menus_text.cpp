@@ -18,55 +18,45 @@
 
 namespace {
 
-constexpr MenuRow text(unsigned short item, unsigned short label)
-{
-    return menuItem(item, label).with(MENU_Pending);
-}
-
-// Point sizes stand as points x 1000, model heights as 100000 + the height
-// in thousandths of an inch.
-constexpr int points(int p) { return p * 1000; }
-constexpr int height(int thousandths) { return 100000 + thousandths; }
-
 const MenuRow kTextRows[] = {
     menuSubmenu(MENU_IdFont, 1945).with(MENU_Refilled),
     menuSubmenu(MENU_IdTextSize, 1928),
     menuSubmenu(MENU_IdTextStyle, 1922),
     menuSeparator(),
-    text(5, 1790), // "Lowercase"
-    text(6, 1791), // "Uppercase"
-    text(7, 1792), // "Title Caps"
+    menuPendingItem(5, 1790), // "Lowercase"
+    menuPendingItem(6, 1791), // "Uppercase"
+    menuPendingItem(7, 1792), // "Title Caps"
     menuSeparator(),
-    text(9, 2136).group(MENU_GroupFormat, 0), // justification 0, 1, 2
-    text(10, 288).group(MENU_GroupFormat, 1),
-    text(11, 2137).group(MENU_GroupFormat, 2),
+    menuPendingItem(9, 2136).group(MENU_GroupFormat, 0), // justification 0, 1, 2
+    menuPendingItem(10, 288).group(MENU_GroupFormat, 1),
+    menuPendingItem(11, 2137).group(MENU_GroupFormat, 2),
 };
 
 const MenuRow kTextSizeRows[] = {
-    text(1, 1929).group(MENU_GroupSize, points(6)),
-    text(2, 1930).group(MENU_GroupSize, points(9)),
-    text(3, 1931).group(MENU_GroupSize, points(10)),
-    text(4, 1932).group(MENU_GroupSize, points(12)),
-    text(5, 1933).group(MENU_GroupSize, points(14)),
-    text(6, 1934).group(MENU_GroupSize, points(18)),
-    text(7, 1935).group(MENU_GroupSize, points(24)),
-    text(8, 1936).group(MENU_GroupSize, points(36)),
-    text(9, 1937).group(MENU_GroupSize, points(48)),
+    menuPendingItem(1, 1929).group(MENU_GroupSize, MENU_StandsPoints(6)),
+    menuPendingItem(2, 1930).group(MENU_GroupSize, MENU_StandsPoints(9)),
+    menuPendingItem(3, 1931).group(MENU_GroupSize, MENU_StandsPoints(10)),
+    menuPendingItem(4, 1932).group(MENU_GroupSize, MENU_StandsPoints(12)),
+    menuPendingItem(5, 1933).group(MENU_GroupSize, MENU_StandsPoints(14)),
+    menuPendingItem(6, 1934).group(MENU_GroupSize, MENU_StandsPoints(18)),
+    menuPendingItem(7, 1935).group(MENU_GroupSize, MENU_StandsPoints(24)),
+    menuPendingItem(8, 1936).group(MENU_GroupSize, MENU_StandsPoints(36)),
+    menuPendingItem(9, 1937).group(MENU_GroupSize, MENU_StandsPoints(48)),
     menuSeparator(),
-    text(11, 1938).group(MENU_GroupSize, height(125)),
-    text(12, 1939).group(MENU_GroupSize, height(140)),
-    text(13, 1940).group(MENU_GroupSize, height(156)),
-    text(14, 1941).group(MENU_GroupSize, height(180)),
-    text(15, 1942).group(MENU_GroupSize, height(250)),
+    menuPendingItem(11, 1938).group(MENU_GroupSize, MENU_StandsHeight(125)),
+    menuPendingItem(12, 1939).group(MENU_GroupSize, MENU_StandsHeight(140)),
+    menuPendingItem(13, 1940).group(MENU_GroupSize, MENU_StandsHeight(156)),
+    menuPendingItem(14, 1941).group(MENU_GroupSize, MENU_StandsHeight(180)),
+    menuPendingItem(15, 1942).group(MENU_GroupSize, MENU_StandsHeight(250)),
     menuSeparator(),
-    text(17, 1943).group(MENU_GroupSize, MENU_StandsOther), // "Size (User)"
+    menuPendingItem(17, 1943).group(MENU_GroupSize, MENU_StandsOther), // "Size (User)"
 };
 
 const MenuRow kTextStyleRows[] = {
-    text(1, 1923).group(MENU_GroupStyle, 0), // "Style Plain"
-    text(2, 1924).group(MENU_GroupStyle, 1), // "Style Bold": style bit 0
-    text(3, 1925).group(MENU_GroupStyle, 2), // "Style Italic": bit 1
-    text(4, 1926).group(MENU_GroupStyle, 3), // "Style Underline": bit 2
+    menuPendingItem(1, 1923).group(MENU_GroupStyle, 0), // "Style Plain"
+    menuPendingItem(2, 1924).group(MENU_GroupStyle, 1), // "Style Bold": style bit 0
+    menuPendingItem(3, 1925).group(MENU_GroupStyle, 2), // "Style Italic": bit 1
+    menuPendingItem(4, 1926).group(MENU_GroupStyle, 3), // "Style Underline": bit 2
 };
 
 const MenuTable kText = menuTable(MENU_IdText, 1789, 1, kTextRows);
@@ -84,11 +74,14 @@ constexpr unsigned kFirstHeightItem = 11;
 // The largest item number a font can take (255 opens the font dialog).
 constexpr short kLastFontItem = 254;
 
+// The font table names outline fonts "<O" + family; a second "<O" ahead of
+// that asks the menu for the outline style, which this platform shows as
+// the plain family name.
 void addFont(qozMenu* menu, unsigned menuId, const FontMenuEntry& font)
 {
     const unsigned item = static_cast<unsigned>(font.index);
-    menu->AddItem(
-        new qozMenuItem(font.name.c_str(), MENU_CommandNumber(menuId, item), 0, 0, menu_action, menuId, item));
+    const std::string label = font.outline ? "<O" + font.name : font.name;
+    menu->AddItem(new qozMenuItem(label.c_str(), MENU_CommandNumber(menuId, item), 0, 0, menu_action, menuId, item));
 }
 
 } // namespace
@@ -120,8 +113,7 @@ int MBAR_FillFontMenu(qozMenu* menu, unsigned menuId, const std::vector<FontMenu
             break;
     budget = std::clamp(budget, 1, MENU_MaxFontItems);
     const std::string dialog = ISTR_Text(3160);
-    menu->AddItem(new qozMenuItem(dialog.c_str(), MENU_CommandNumber(menuId, MENU_FontDialogItem), 0, 0, menu_action,
-                                  menuId, MENU_FontDialogItem));
+    addFont(menu, menuId, FontMenuEntry{static_cast<short>(MENU_FontDialogItem), dialog, false, false});
     menu->AddSeparatorItem();
     auto fits = [](const FontMenuEntry& f) { return f.index >= 1 && f.index <= kLastFontItem; };
     int listed = 0;
@@ -148,6 +140,8 @@ int MBAR_FillFontMenu(qozMenu* menu, unsigned menuId, const std::vector<FontMenu
         addFont(menu, menuId, font);
         ++listed;
     }
+    // The fonts go to the text service with the Text menu's own commands.
+    MBAR_WaitLike(menu, 1, kTextStyleRows[0]);
     return listed;
 }
 
@@ -200,3 +194,40 @@ void MBAR_SetHeightLabels(unsigned menuId, bool metric)
 }
 
 void MBAR_TextUnitsChanged() { MBAR_SetHeightLabels(MENU_IdTextSize, UNIT_IsMetric(UNIT_GetDefUnits())); }
+
+void MBAR_CheckGroup(unsigned menuId, unsigned char group, int value, bool mixed)
+{
+    const MenuTable* table = MENUBAR_Table(menuId);
+    qozMenu* menu = menuBar != nullptr ? menuBar->Menu()->FindMenu(menuId) : nullptr;
+    if (table == nullptr || menu == nullptr || group == 0)
+        return;
+    const MenuRow* chosen = nullptr;
+    const MenuRow* other = nullptr;
+    for (const MenuRow& row : *table) {
+        if (row.checkGroup != group)
+            continue;
+        if (row.stands == MENU_StandsOther)
+            other = &row;
+        else if (row.stands == value && chosen == nullptr)
+            chosen = &row;
+    }
+    if (chosen == nullptr)
+        chosen = other;
+    if (mixed)
+        chosen = nullptr;
+    for (const MenuRow& row : *table) {
+        if (row.checkGroup != group)
+            continue;
+        if (qozMenuItem* item = menu->FindItem(MENUBAR_RowCommand(*table, row)))
+            item->SetChecked(&row == chosen ? 1 : 0);
+    }
+}
+
+void MBAR_WaitLike(qozMenu* menu, int fromPosition, const MenuRow& like)
+{
+    if (menu == nullptr || (like.flags & MENU_Pending) == 0)
+        return;
+    for (long p = fromPosition; p <= menu->EntryCount(); ++p)
+        if (qozMenuItem* it = menu->ItemAt(static_cast<int>(p)))
+            it->SetEnabled(0);
+}

@@ -17,12 +17,6 @@ MenuCallbackHooks& MENU_CallbackHooks()
 
 namespace {
 
-// An item of a service that is not built yet.
-constexpr MenuRow pending(unsigned short item, unsigned short label)
-{
-    return menuItem(item, label).with(MENU_Pending);
-}
-
 // The callback of a render item: the slot's answer, 0 while it is empty.
 template <qozMenuCallback MenuCallbackHooks::*Slot>
 short viaSlot(unsigned a, unsigned b)
@@ -47,34 +41,34 @@ constexpr MenuRow render(unsigned short item, unsigned short label, unsigned a =
 using H = MenuCallbackHooks;
 
 const MenuRow kVerifyRows[] = {
-    pending(1, 1801), // "Verify xyz"
-    pending(2, 1802), // "Verify Angle"
-    pending(3, 1803), // "Verify Distance"
-    pending(4, 1804), // "Verify Min Dist"
+    menuPendingItem(1, 1801), // "Verify xyz"
+    menuPendingItem(2, 1802), // "Verify Angle"
+    menuPendingItem(3, 1803), // "Verify Distance"
+    menuPendingItem(4, 1804), // "Verify Min Dist"
     menuSeparator(),
-    pending(6, 1805),  // "Verify Length"
-    pending(7, 1806),  // "Verify Area"
-    pending(8, 1807),  // "Verify Volume"
-    pending(9, 1808),  // "Verify Properties"
-    pending(10, 3155), // "Verify Interference"
+    menuPendingItem(6, 1805),  // "Verify Length"
+    menuPendingItem(7, 1806),  // "Verify Area"
+    menuPendingItem(8, 1807),  // "Verify Volume"
+    menuPendingItem(9, 1808),  // "Verify Properties"
+    menuPendingItem(10, 3155), // "Verify Interference"
     menuSeparator(),
-    pending(12, 3475), // "Verify Direction"
-    pending(13, 3474), // "Verify Curvature"
-    pending(14, 4406), // "Verify Curvature Settings"
+    menuPendingItem(12, 3475), // "Verify Direction"
+    menuPendingItem(13, 3474), // "Verify Curvature"
+    menuPendingItem(14, 4406), // "Verify Curvature Settings"
     menuSeparator(),
-    pending(16, 1811), // "Verify Object Counts"
-    pending(17, 1812), // "Verify Check Object"
+    menuPendingItem(16, 1811), // "Verify Object Counts"
+    menuPendingItem(17, 1812), // "Verify Check Object"
     menuSeparator(),
     menuSubmenu(MENU_IdSurfaceAnalysis, 3150),
 };
 
 // Out of numeric order: position 1 sends (204, 8), position 5 (204, 1).
 const MenuRow kSurfaceAnalysisRows[] = {
-    pending(8, 5519),
-    pending(6, 4646),
-    pending(7, 5720),
-    pending(5, 3153), // "Verify Surface Analysis, Normals"
-    pending(1, 3154), // "Verify Surface Analysis, Zebra"
+    menuPendingItem(8, 5519),
+    menuPendingItem(6, 4646),
+    menuPendingItem(7, 5720),
+    menuPendingItem(5, 3153), // "Verify Surface Analysis, Normals"
+    menuPendingItem(1, 3154), // "Verify Surface Analysis, Zebra"
 };
 
 // Kinds of render to the window: the first user value of its callback.
@@ -111,17 +105,17 @@ const MenuRow kRenderRows[] = {
 // Without a movie player one item; with one the render animations (not in
 // the viewer edition) and the journal movies.
 const MenuRow kAnimationRows[] = {
-    pending(1, 4426).when(MENU_NoQuickTime),
-    pending(1, 2100).when(MENU_QuickTime | MENU_NotViewer),  // "Walk through"
-    pending(2, 2101).when(MENU_QuickTime | MENU_NotViewer),  // "Fly By"
-    pending(3, 2102).when(MENU_QuickTime | MENU_NotViewer),  // "Paths"
-    pending(14, 5430).when(MENU_QuickTime | MENU_NotViewer), // "Static"
-    pending(4, 2103).when(MENU_QuickTime | MENU_NotViewer),  // "Object VR"
-    pending(5, 2104).when(MENU_QuickTime | MENU_NotViewer),  // "Panoramic VR"
+    menuPendingItem(1, 4426).when(MENU_NoQuickTime),
+    menuPendingItem(1, 2100).when(MENU_QuickTime | MENU_NotViewer),  // "Walk through"
+    menuPendingItem(2, 2101).when(MENU_QuickTime | MENU_NotViewer),  // "Fly By"
+    menuPendingItem(3, 2102).when(MENU_QuickTime | MENU_NotViewer),  // "Paths"
+    menuPendingItem(14, 5430).when(MENU_QuickTime | MENU_NotViewer), // "Static"
+    menuPendingItem(4, 2103).when(MENU_QuickTime | MENU_NotViewer),  // "Object VR"
+    menuPendingItem(5, 2104).when(MENU_QuickTime | MENU_NotViewer),  // "Panoramic VR"
     menuSeparator().when(MENU_QuickTime | MENU_NotViewer),
-    pending(7, 4423).when(MENU_QuickTime), // "Record QuickTime"
-    pending(8, 4424).when(MENU_QuickTime).with(MENU_StartsDisabled), // "Stop QuickTime"
-    pending(9, 4425).when(MENU_QuickTime), // "Play QuickTime"
+    menuPendingItem(7, 4423).when(MENU_QuickTime), // "Record QuickTime"
+    menuPendingItem(8, 4424).when(MENU_QuickTime).with(MENU_StartsDisabled), // "Stop QuickTime"
+    menuPendingItem(9, 4425).when(MENU_QuickTime), // "Play QuickTime"
 };
 
 const MenuTable kVerify = menuTable(MENU_IdVerify, 1800, 1, kVerifyRows);

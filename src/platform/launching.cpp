@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <spawn.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -363,6 +364,19 @@ short SYS_OpenURL(char const* url)
     return openWithDesktop(text) ? 0 : -1;
 }
 
+short SYS_OpenMailAddress(char const* address)
+{
+    if (!address)
+        return -1;
+    const std::string text = address;
+    const bool clean = std::none_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' ' || c >= 0x7F; });
+    if (!clean || text.size() <= 7 || strncasecmp(text.c_str(), "mailto:", 7) != 0) {
+        logError("mail address refused");
+        return -1;
+    }
+    return openWithDesktop(text) ? 0 : -1;
+}
+
 short SYS_LaunchApp(char*, char*) { return SYS_OpenURL("https://www.kestro.org/"); }
 
 bool SYS_OpenFolder(char const* path)
@@ -378,6 +392,13 @@ bool SYS_LaunchExeFile(char const* path, char const*, bool)
     if (!path || !*path)
         return false;
     return spawn(path, {}, false, nullptr);
+}
+
+bool SYS_LaunchProgram(const std::vector<std::string>& argv)
+{
+    if (argv.empty() || argv[0].empty() || argv[0][0] != '/')
+        return false;
+    return spawn(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()), false, nullptr);
 }
 
 void SYS_MakeThisProcessFront() { platform::screen().raise(); }

@@ -75,6 +75,10 @@ short SYS_DisplayCompiledHelpFile(char const* path, short);
 // Opens an "http:" or "https:" address in the user's browser: 0 done, -1
 // refused (another scheme, spaces or control characters) or not started.
 short SYS_OpenURL(char const* url);
+// Hands a "mailto:" address to the user's mail program: 0 done, -1 refused
+// (another scheme, a blank or control character: the address must come
+// percent-encoded) or not started.
+short SYS_OpenMailAddress(char const* address);
 // Opens the maker's web site.
 short SYS_LaunchApp(char*, char*);
 // Shows a folder (false when the path is not a folder).
@@ -84,6 +88,9 @@ bool SYS_OpenFolder(char const* path);
 // goes on; true when it started. Whether it comes to the front is the
 // window manager's choice.
 bool SYS_LaunchExeFile(char const* path, char const*, bool front);
+// Starts the program at argv[0] (exactly that file, no PATH search) with the
+// rest of argv as given, and goes on; true when it started.
+bool SYS_LaunchProgram(const std::vector<std::string>& argv);
 void SYS_MakeThisProcessFront();
 
 // Companion programs by creator: only the file of their name in the

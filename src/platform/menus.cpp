@@ -14,6 +14,7 @@
 #include "base/msglog.h"
 #include "platform/event_pump.h"
 #include "platform/journal_events.h"
+#include "platform/menu_icons.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
 
@@ -358,6 +359,7 @@ short SYS_AddBitmapMenuItem(unsigned menu, unsigned, unsigned icon)
     host::MenuItem item;
     item.text = " ";
     item.iconId = static_cast<int>(icon) - 256;
+    item.hasIcon = SYS_MenuIcon(item.iconId, item.icon);
     m->append(std::move(item));
     return 1;
 }

@@ -38,4 +38,18 @@ inline bool start(const char* name, host::Screen& screen, InternationalString& s
     return true;
 }
 
+// A drawing window's content for the demos: a pale ground with a rectangle
+// and a circle in the entities' blue.
+inline void drawShapes(host::Window& w, host::Rect box, host::Rect oval)
+{
+    host::Port& p = w.port();
+    p.setForeColor({62000, 63000, 65000});
+    p.paintRect(p.bounds());
+    p.setForeColor({8000, 20000, 45000});
+    p.setPenSize(2, 2);
+    p.frameRect(box);
+    p.frameOval(oval);
+    p.setPenSize(1, 1);
+}
+
 } // namespace demo

@@ -59,18 +59,6 @@ struct PromptRecord : SysWindowRecord {
     }
 };
 
-void drawDocument(host::Window& w)
-{
-    host::Port& p = w.port();
-    p.setForeColor({62000, 63000, 65000});
-    p.paintRect(p.bounds());
-    p.setForeColor({8000, 20000, 45000});
-    p.setPenSize(2, 2);
-    p.frameRect({160, 90, 420, 250});
-    p.frameOval({460, 110, 600, 250});
-    p.setPenSize(1, 1);
-}
-
 short addItem(qozMenu* menu, const char* label, unsigned id, unsigned item, char key = 0)
 {
     return menu->AddItem(new qozMenuItem(label, MENU_CommandNumber(id, item), key, 1, nullptr, id, item));
@@ -107,7 +95,7 @@ int main(int argc, char** argv)
     host::WindowSpec doc;
     doc.title = "Bracket";
     doc.content = host::Rect::fromSize(20, 110, 960, 430);
-    drawDocument(*screen.windows().create(doc));
+    demo::drawShapes(*screen.windows().create(doc), {160, 90, 420, 250}, {460, 110, 600, 250});
 
     PromptRecord prompt;
     prompt.kind = 12;
