@@ -20,11 +20,6 @@ constexpr MenuRow dimText(unsigned short item, const char* label)
 }
 qozMenu* dimensionFont() { return mbar_Font(MENU_IdDimFont); }
 
-// A colour that is not in the colour table at all (RGBToIndex negative):
-// the Dimension colour menu's item 10. Entries of the table that have no
-// item of their own check nothing.
-constexpr int kStandsAbsentColour = -2;
-
 const MenuRow kDimensionRows[] = {
     menuPendingItem(1, 1796), // "Standards": the dimension standards dialog
     menuSeparator(),
@@ -75,25 +70,7 @@ const MenuRow kDimTextRows[] = {
     menuPendingItem(4, 2006).group(MENU_GroupFormat, 4), // "Text Under"
 };
 
-const MenuRow kDimSizeRows[] = {
-    menuPendingItem(1, 1986).group(MENU_GroupSize, MENU_StandsPoints(6)),
-    menuPendingItem(2, 1987).group(MENU_GroupSize, MENU_StandsPoints(9)),
-    menuPendingItem(3, 1988).group(MENU_GroupSize, MENU_StandsPoints(10)),
-    menuPendingItem(4, 1989).group(MENU_GroupSize, MENU_StandsPoints(12)),
-    menuPendingItem(5, 1990).group(MENU_GroupSize, MENU_StandsPoints(14)),
-    menuPendingItem(6, 1991).group(MENU_GroupSize, MENU_StandsPoints(18)),
-    menuPendingItem(7, 1992).group(MENU_GroupSize, MENU_StandsPoints(24)),
-    menuPendingItem(8, 1993).group(MENU_GroupSize, MENU_StandsPoints(36)),
-    menuPendingItem(9, 1994).group(MENU_GroupSize, MENU_StandsPoints(48)),
-    menuSeparator(),
-    menuPendingItem(11, 1995).group(MENU_GroupSize, MENU_StandsHeight(125)),
-    menuPendingItem(12, 1996).group(MENU_GroupSize, MENU_StandsHeight(140)),
-    menuPendingItem(13, 1997).group(MENU_GroupSize, MENU_StandsHeight(156)),
-    menuPendingItem(14, 1998).group(MENU_GroupSize, MENU_StandsHeight(180)),
-    menuPendingItem(15, 1999).group(MENU_GroupSize, MENU_StandsHeight(250)),
-    menuSeparator(),
-    menuPendingItem(17, 2000).group(MENU_GroupSize, MENU_StandsOther), // "Size (More)"
-};
+constexpr auto kDimSizeRows = MENU_SizeRows(1986);
 
 const MenuRow kDimStyleRows[] = {
     menuPendingItem(1, 1980).group(MENU_GroupStyle, 0), // "Style Plain"
@@ -109,36 +86,9 @@ const MenuRow kDimStandardsRows[] = {
     menuPendingItem(6, 2071), menuPendingItem(7, 2072), menuPendingItem(8, 2073), menuPendingItem(9, 5101),
 };
 
-const MenuRow kDimColourRows[] = {
-    menuPendingItem(1, 1969).group(MENU_GroupColour, 0),
-    menuPendingItem(2, 1970).group(MENU_GroupColour, 1),
-    menuPendingItem(3, 1971).group(MENU_GroupColour, 2),
-    menuPendingItem(4, 1972).group(MENU_GroupColour, 8),
-    menuPendingItem(5, 1973).group(MENU_GroupColour, 4),
-    menuPendingItem(6, 1974).group(MENU_GroupColour, 5),
-    menuPendingItem(7, 1975).group(MENU_GroupColour, 3),
-    menuPendingItem(8, 1976).group(MENU_GroupColour, 7),
-    menuSeparator(),
-    menuPendingItem(10, 1977).group(MENU_GroupColour, kStandsAbsentColour), // "Color (More)"
-};
+constexpr auto kDimColourRows = MENU_ColourRows(1969, MENU_StandsAbsentColour);
 
-const MenuRow kDimWeightRows[] = {
-    menuPendingItem(1, 1954).group(MENU_GroupWeight, 1),
-    menuPendingItem(2, 1955).group(MENU_GroupWeight, 2),
-    menuPendingItem(3, 1956).group(MENU_GroupWeight, 3),
-    menuPendingItem(4, 1957).group(MENU_GroupWeight, 4),
-    menuPendingItem(5, 1958).group(MENU_GroupWeight, 5),
-    menuPendingItem(6, 1959).group(MENU_GroupWeight, 6),
-    menuPendingItem(7, 1960).group(MENU_GroupWeight, 7),
-    menuPendingItem(8, 1961).group(MENU_GroupWeight, 8),
-    menuSeparator(),
-    menuPendingItem(10, 1962).group(MENU_GroupWeight, 101),
-    menuPendingItem(11, 1963).group(MENU_GroupWeight, 102),
-    menuPendingItem(12, 1964).group(MENU_GroupWeight, 103),
-    menuPendingItem(13, 1965).group(MENU_GroupWeight, 104),
-    menuSeparator(),
-    menuPendingItem(15, 1966).group(MENU_GroupWeight, MENU_StandsOther), // "Weight (More)"
-};
+constexpr auto kDimWeightRows = MENU_WeightRows(1954);
 
 const MenuRow kDimLayerRows[] = {
     menuPendingItem(1, 4787).with(MENU_StartsChecked),
@@ -146,14 +96,7 @@ const MenuRow kDimLayerRows[] = {
     menuPendingItem(3, 5694), // "Layer"
 };
 
-const MenuRow kDimArrowheadRows[] = {
-    menuPendingPicture(1, 300).group(MENU_GroupArrowhead, 1),   menuPendingPicture(2, 301).group(MENU_GroupArrowhead, 2),
-    menuPendingPicture(3, 302).group(MENU_GroupArrowhead, 3),   menuPendingPicture(4, 303).group(MENU_GroupArrowhead, 4),
-    menuPendingPicture(5, 304).group(MENU_GroupArrowhead, 5),   menuPendingPicture(6, 305).group(MENU_GroupArrowhead, 6),
-    menuPendingPicture(7, 306).group(MENU_GroupArrowhead, 7),   menuPendingPicture(8, 307).group(MENU_GroupArrowhead, 8),
-    menuPendingPicture(9, 308).group(MENU_GroupArrowhead, 9),   menuPendingPicture(10, 309).group(MENU_GroupArrowhead, 10),
-    menuPendingPicture(11, 310).group(MENU_GroupArrowhead, 11),
-};
+constexpr auto kDimArrowheadRows = MENU_ArrowheadRows();
 
 const MenuRow kWitnessRows[] = {
     menuPendingItem(1, 1948), // "Witness Line Start"
@@ -164,13 +107,13 @@ const MenuTable kDimension = menuTable(MENU_IdDimension, 1794, 1, kDimensionRows
 const MenuTable kDimLinearTol = menuTable(MENU_IdDimLinearTol, 3161, 0, kDimLinearTolRows);
 const MenuTable kDimAngular = menuTable(MENU_IdDimAngular, 2008, 0, kDimAngularRows);
 const MenuTable kDimText = menuTable(MENU_IdDimText, 2002, 0, kDimTextRows);
-const MenuTable kDimSize = menuTable(MENU_IdDimSize, 1985, 0, kDimSizeRows);
+const MenuTable kDimSize = menuTableOf(MENU_IdDimSize, 1985, 0, kDimSizeRows);
 const MenuTable kDimStyle = menuTable(MENU_IdDimStyle, 1979, 0, kDimStyleRows);
 const MenuTable kDimStandards = menuTable(MENU_IdDimStandards, 2063, 0, kDimStandardsRows);
-const MenuTable kDimColour = menuTable(MENU_IdDimColour, 1968, 0, kDimColourRows);
-const MenuTable kDimWeight = menuTable(MENU_IdDimWeight, 1953, 0, kDimWeightRows);
+const MenuTable kDimColour = menuTableOf(MENU_IdDimColour, 1968, 0, kDimColourRows);
+const MenuTable kDimWeight = menuTableOf(MENU_IdDimWeight, 1953, 0, kDimWeightRows);
 const MenuTable kDimLayer = menuTable(MENU_IdDimLayer, 5693, 0, kDimLayerRows);
-const MenuTable kDimArrowheads = menuTable(MENU_IdDimArrowheads, 1951, 0, kDimArrowheadRows);
+const MenuTable kDimArrowheads = menuTableOf(MENU_IdDimArrowheads, 1951, 0, kDimArrowheadRows);
 const MenuTable kWitness = menuTable(MENU_IdWitness, 1947, 0, kWitnessRows);
 
 // Standards listed by name take the items 1 to 253; 254 stays free and

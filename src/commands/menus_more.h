@@ -6,6 +6,8 @@
 // services call.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,72 @@ constexpr MenuRow menuPendingPicture(unsigned short item, unsigned short icon)
 {
     return menuPicture(item, icon).with(MENU_Pending);
 }
+// A colour that is not in the colour table at all: the Dimension colour
+// menu's item 10 (its table entries without an item check nothing there).
+constexpr int MENU_StandsAbsentColour = -2;
+
+// The shapes that the Pen and Dimension menus' colour and weight submenus
+// share, and the Text and Dimension size submenus: the same positions,
+// item numbers and values, labels from consecutive strings.
+// Colour: items 1 to 8 for the colour-table entries 0, 1, 2, 8, 4, 5, 3, 7,
+// a separator, item 10 standing for `moreStands`.
+constexpr std::array<MenuRow, 10> MENU_ColourRows(unsigned short firstLabel, int moreStands)
+{
+    constexpr int kEntries[8] = {0, 1, 2, 8, 4, 5, 3, 7};
+    std::array<MenuRow, 10> rows{};
+    for (unsigned short i = 0; i < 8; ++i)
+        rows[i] = menuPendingItem(i + 1, firstLabel + i).group(MENU_GroupColour, kEntries[i]);
+    rows[8] = menuSeparator();
+    rows[9] = menuPendingItem(10, firstLabel + 8).group(MENU_GroupColour, moreStands); // "Color (More)"
+    return rows;
+}
+// Weight: items 1 to 8 for the weight table, a separator, 10 to 13 for the
+// widths 1 to 4, a separator, item 15 for any other weight.
+constexpr std::array<MenuRow, 15> MENU_WeightRows(unsigned short firstLabel)
+{
+    std::array<MenuRow, 15> rows{};
+    for (unsigned short i = 0; i < 8; ++i)
+        rows[i] = menuPendingItem(i + 1, firstLabel + i).group(MENU_GroupWeight, i + 1);
+    rows[8] = menuSeparator();
+    for (unsigned short i = 0; i < 4; ++i)
+        rows[9 + i] = menuPendingItem(10 + i, firstLabel + 8 + i).group(MENU_GroupWeight, 101 + i);
+    rows[13] = menuSeparator();
+    rows[14] = menuPendingItem(15, firstLabel + 12).group(MENU_GroupWeight, MENU_StandsOther); // "Weight (More)"
+    return rows;
+}
+// Size: items 1 to 9 for 6, 9, 10, 12, 14, 18, 24, 36 and 48 points, a
+// separator, 11 to 15 for the heights 0.125, 0.140, 0.156, 0.180 and 0.250
+// inch (or 3.5, 5, 7, 10 and 15 mm), a separator, item 17 for any other size.
+constexpr std::array<MenuRow, 17> MENU_SizeRows(unsigned short firstLabel)
+{
+    constexpr int kPoints[9] = {6, 9, 10, 12, 14, 18, 24, 36, 48};
+    constexpr int kHeights[5] = {125, 140, 156, 180, 250};
+    std::array<MenuRow, 17> rows{};
+    for (unsigned short i = 0; i < 9; ++i)
+        rows[i] = menuPendingItem(i + 1, firstLabel + i).group(MENU_GroupSize, MENU_StandsPoints(kPoints[i]));
+    rows[9] = menuSeparator();
+    for (unsigned short i = 0; i < 5; ++i)
+        rows[10 + i] =
+            menuPendingItem(11 + i, firstLabel + 9 + i).group(MENU_GroupSize, MENU_StandsHeight(kHeights[i]));
+    rows[15] = menuSeparator();
+    rows[16] = menuPendingItem(17, firstLabel + 14).group(MENU_GroupSize, MENU_StandsOther); // "Size (User)"
+    return rows;
+}
+// Arrowheads: picture items 1 to 11 with the icon resources 300 to 310,
+// standing for the arrowhead kinds 1 to 11.
+constexpr std::array<MenuRow, 11> MENU_ArrowheadRows()
+{
+    std::array<MenuRow, 11> rows{};
+    for (unsigned short i = 0; i < 11; ++i)
+        rows[i] = menuPendingPicture(i + 1, 300 + i).group(MENU_GroupArrowhead, i + 1);
+    return rows;
+}
+template <size_t N>
+constexpr MenuTable menuTableOf(unsigned short id, unsigned short label, short inBar, const std::array<MenuRow, N>& rows)
+{
+    return MenuTable{id, label, inBar, rows.data(), N};
+}
+
 // Disables the items of a run-time list from a position on while the
 // static row `like` still waits for its service.
 void MBAR_WaitLike(qozMenu* menu, int fromPosition, const MenuRow& like);

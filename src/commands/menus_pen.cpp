@@ -40,52 +40,9 @@ const MenuRow kPenRows[] = {
     menuItem(13, 3159).runs(hatchCallback, 1, 0).enabledIf(hatchInstalled),
 };
 
-// Colour items 1 to 8 stand for these colour-table entries.
-constexpr int kColourEntries[8] = {0, 1, 2, 8, 4, 5, 3, 7};
-
-const MenuRow kColourRows[] = {
-    menuPendingItem(1, 1912).group(MENU_GroupColour, kColourEntries[0]),
-    menuPendingItem(2, 1913).group(MENU_GroupColour, kColourEntries[1]),
-    menuPendingItem(3, 1914).group(MENU_GroupColour, kColourEntries[2]),
-    menuPendingItem(4, 1915).group(MENU_GroupColour, kColourEntries[3]),
-    menuPendingItem(5, 1916).group(MENU_GroupColour, kColourEntries[4]),
-    menuPendingItem(6, 1917).group(MENU_GroupColour, kColourEntries[5]),
-    menuPendingItem(7, 1918).group(MENU_GroupColour, kColourEntries[6]),
-    menuPendingItem(8, 1919).group(MENU_GroupColour, kColourEntries[7]),
-    menuSeparator(),
-    menuPendingItem(10, 1920).group(MENU_GroupColour, MENU_StandsOther), // "Color (More)"
-};
-
-const MenuRow kFillColourRows[] = {
-    menuPendingItem(1, 1866).group(MENU_GroupColour, kColourEntries[0]),
-    menuPendingItem(2, 1867).group(MENU_GroupColour, kColourEntries[1]),
-    menuPendingItem(3, 1868).group(MENU_GroupColour, kColourEntries[2]),
-    menuPendingItem(4, 1869).group(MENU_GroupColour, kColourEntries[3]),
-    menuPendingItem(5, 1870).group(MENU_GroupColour, kColourEntries[4]),
-    menuPendingItem(6, 1871).group(MENU_GroupColour, kColourEntries[5]),
-    menuPendingItem(7, 1872).group(MENU_GroupColour, kColourEntries[6]),
-    menuPendingItem(8, 1873).group(MENU_GroupColour, kColourEntries[7]),
-    menuSeparator(),
-    menuPendingItem(10, 1874).group(MENU_GroupColour, MENU_StandsOther), // "Fill Color (More)"
-};
-
-const MenuRow kWeightRows[] = {
-    menuPendingItem(1, 1897).group(MENU_GroupWeight, 1),
-    menuPendingItem(2, 1898).group(MENU_GroupWeight, 2),
-    menuPendingItem(3, 1899).group(MENU_GroupWeight, 3),
-    menuPendingItem(4, 1900).group(MENU_GroupWeight, 4),
-    menuPendingItem(5, 1901).group(MENU_GroupWeight, 5),
-    menuPendingItem(6, 1902).group(MENU_GroupWeight, 6),
-    menuPendingItem(7, 1903).group(MENU_GroupWeight, 7),
-    menuPendingItem(8, 1904).group(MENU_GroupWeight, 8),
-    menuSeparator(),
-    menuPendingItem(10, 1905).group(MENU_GroupWeight, 101),
-    menuPendingItem(11, 1906).group(MENU_GroupWeight, 102),
-    menuPendingItem(12, 1907).group(MENU_GroupWeight, 103),
-    menuPendingItem(13, 1908).group(MENU_GroupWeight, 104),
-    menuSeparator(),
-    menuPendingItem(15, 1909).group(MENU_GroupWeight, MENU_StandsOther), // "Weight (More)"
-};
+constexpr auto kColourRows = MENU_ColourRows(1912, MENU_StandsOther);
+constexpr auto kFillColourRows = MENU_ColourRows(1866, MENU_StandsOther);
+constexpr auto kWeightRows = MENU_WeightRows(1897);
 
 const MenuRow kPatternRows[] = {
     menuPendingItem(1, 1883).group(MENU_GroupPattern, 0),
@@ -103,14 +60,7 @@ const MenuRow kPatternRows[] = {
     menuPendingItem(13, 1894).group(MENU_GroupPattern, MENU_StandsOther), // "Pattern (More)"
 };
 
-const MenuRow kArrowheadRows[] = {
-    menuPendingPicture(1, 300).group(MENU_GroupArrowhead, 1),   menuPendingPicture(2, 301).group(MENU_GroupArrowhead, 2),
-    menuPendingPicture(3, 302).group(MENU_GroupArrowhead, 3),   menuPendingPicture(4, 303).group(MENU_GroupArrowhead, 4),
-    menuPendingPicture(5, 304).group(MENU_GroupArrowhead, 5),   menuPendingPicture(6, 305).group(MENU_GroupArrowhead, 6),
-    menuPendingPicture(7, 306).group(MENU_GroupArrowhead, 7),   menuPendingPicture(8, 307).group(MENU_GroupArrowhead, 8),
-    menuPendingPicture(9, 308).group(MENU_GroupArrowhead, 9),   menuPendingPicture(10, 309).group(MENU_GroupArrowhead, 10),
-    menuPendingPicture(11, 310).group(MENU_GroupArrowhead, 11),
-};
+constexpr auto kArrowheadRows = MENU_ArrowheadRows();
 
 const MenuRow kFillPatternRows[] = {
     menuPendingItem(1, 1877).group(MENU_GroupFillPattern, 0),
@@ -147,12 +97,12 @@ const MenuRow kStylesRows[] = {
 
 const MenuTable kPen = menuTable(MENU_IdPen, 1784, 1, kPenRows);
 const MenuTable kStyles = menuTable(MENU_IdStyles, 5202, 0, kStylesRows);
-const MenuTable kColour = menuTable(MENU_IdColour, 1911, 0, kColourRows);
-const MenuTable kWeight = menuTable(MENU_IdWeight, 1896, 0, kWeightRows);
+const MenuTable kColour = menuTableOf(MENU_IdColour, 1911, 0, kColourRows);
+const MenuTable kWeight = menuTableOf(MENU_IdWeight, 1896, 0, kWeightRows);
 const MenuTable kPattern = menuTable(MENU_IdPattern, 1882, 0, kPatternRows);
-const MenuTable kArrowheads = menuTable(MENU_IdArrowheads, 1880, 0, kArrowheadRows);
+const MenuTable kArrowheads = menuTableOf(MENU_IdArrowheads, 1880, 0, kArrowheadRows);
 const MenuTable kFillPattern = menuTable(MENU_IdFillPattern, 1876, 0, kFillPatternRows);
-const MenuTable kFillColour = menuTable(MENU_IdFillColour, 1865, 0, kFillColourRows);
+const MenuTable kFillColour = menuTableOf(MENU_IdFillColour, 1865, 0, kFillColourRows);
 
 // The first position of the pen-style list, and the item of user style n
 // (from 1): items and positions agree, so a check by either finds it.

@@ -32,25 +32,7 @@ const MenuRow kTextRows[] = {
     menuPendingItem(11, 2137).group(MENU_GroupFormat, 2),
 };
 
-const MenuRow kTextSizeRows[] = {
-    menuPendingItem(1, 1929).group(MENU_GroupSize, MENU_StandsPoints(6)),
-    menuPendingItem(2, 1930).group(MENU_GroupSize, MENU_StandsPoints(9)),
-    menuPendingItem(3, 1931).group(MENU_GroupSize, MENU_StandsPoints(10)),
-    menuPendingItem(4, 1932).group(MENU_GroupSize, MENU_StandsPoints(12)),
-    menuPendingItem(5, 1933).group(MENU_GroupSize, MENU_StandsPoints(14)),
-    menuPendingItem(6, 1934).group(MENU_GroupSize, MENU_StandsPoints(18)),
-    menuPendingItem(7, 1935).group(MENU_GroupSize, MENU_StandsPoints(24)),
-    menuPendingItem(8, 1936).group(MENU_GroupSize, MENU_StandsPoints(36)),
-    menuPendingItem(9, 1937).group(MENU_GroupSize, MENU_StandsPoints(48)),
-    menuSeparator(),
-    menuPendingItem(11, 1938).group(MENU_GroupSize, MENU_StandsHeight(125)),
-    menuPendingItem(12, 1939).group(MENU_GroupSize, MENU_StandsHeight(140)),
-    menuPendingItem(13, 1940).group(MENU_GroupSize, MENU_StandsHeight(156)),
-    menuPendingItem(14, 1941).group(MENU_GroupSize, MENU_StandsHeight(180)),
-    menuPendingItem(15, 1942).group(MENU_GroupSize, MENU_StandsHeight(250)),
-    menuSeparator(),
-    menuPendingItem(17, 1943).group(MENU_GroupSize, MENU_StandsOther), // "Size (User)"
-};
+constexpr auto kTextSizeRows = MENU_SizeRows(1929);
 
 const MenuRow kTextStyleRows[] = {
     menuPendingItem(1, 1923).group(MENU_GroupStyle, 0), // "Style Plain"
@@ -63,7 +45,7 @@ const MenuTable kText = menuTable(MENU_IdText, 1789, 1, kTextRows);
 // The font submenus have no fixed rows: the text service fills them.
 const MenuTable kFont = MenuTable{MENU_IdFont, 1945, 0, nullptr, 0};
 const MenuTable kDimFont = MenuTable{MENU_IdDimFont, 1945, 0, nullptr, 0};
-const MenuTable kTextSize = menuTable(MENU_IdTextSize, 1928, 0, kTextSizeRows);
+const MenuTable kTextSize = menuTableOf(MENU_IdTextSize, 1928, 0, kTextSizeRows);
 const MenuTable kTextStyle = menuTable(MENU_IdTextStyle, 1922, 0, kTextStyleRows);
 
 // Labels of the five height items for inch and metric units.

@@ -159,6 +159,13 @@ TEST_F(Menus2Test, RenderItemsRunTheirRenderCallbacksWithTheirOwnValues)
     // Other code finds them by command number.
     EXPECT_EQ(menuOf(139)->FindItem(139u * 256 + 27), menuOf(139)->ItemAt(25));
     EXPECT_EQ(menuOf(139)->FindItem(139u * 256 + 14), menuOf(139)->ItemAt(13));
+    // The window code checks sun light, environment map, wireframe geometry
+    // and the progress display by item number.
+    for (unsigned item : {14u, 15u, 16u, 27u})
+        menuBar->CheckItem(139, item, 1);
+    for (int position : {13, 14, 15, 25})
+        EXPECT_TRUE(shown(menuOf(139)).item(position)->checked) << position;
+    EXPECT_FALSE(shown(menuOf(139)).item(16)->checked);
 }
 
 // ---- font submenus ----
