@@ -23,6 +23,7 @@
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/prefs.h"
+#include "base/string_utils.h"
 #include "commands/help_menu.h"
 #include "platform/launching.h"
 #include "platform/platform_hooks.h"
@@ -87,7 +88,7 @@ void tell(unsigned stringId, const std::string& detail = std::string())
 
 std::string lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    STR_ToLower(text);
     return text;
 }
 

@@ -14,7 +14,6 @@
 #include "base/edition.h"
 #include "base/file_name_spec.h"
 #include "base/globals.h"
-#include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/prefs.h"
 #include "base/upcalls.h"
@@ -44,7 +43,7 @@
 #include "platform/platform_hooks.h"
 #include "ui/dialog.h"
 
-void (*SWITCH_ActionObserver)(SwitchAction action, short argument) = nullptr;
+bool (*SWITCH_ActionObserver)(SwitchAction action, short argument) = nullptr;
 
 namespace {
 
@@ -148,7 +147,7 @@ struct ItemRange {
     short last;
 };
 constexpr ItemRange kViewerWithheldItems[] = {
-    {129, 1, 1}, {129, 5, 7}, {129, 9, 9},                  // New, Save, Save As, Revert, Import
+    {129, 1, 1}, {129, 5, 7}, {129, 9, 9}, {129, 12, 12},  // New, Save, Save As, Revert, Import, parts
     {130, 3, 9}, {130, 15, 20}, {130, 22, 25},              // the Edit blocks left out of its menu
     {131, 5, 99}, {131, 102, 255},                          // Layout beyond its first four items
     {166, 2, 3}, {166, 27, 32},                             // construction lines, area renders
@@ -281,8 +280,8 @@ void speech()
 
 void perform(SwitchAction action, short argument)
 {
-    if (SWITCH_ActionObserver != nullptr)
-        SWITCH_ActionObserver(action, argument);
+    if (SWITCH_ActionObserver != nullptr && SWITCH_ActionObserver(action, argument))
+        return;
     switch (action) {
     case A::None:
         return;
@@ -426,36 +425,21 @@ void tutorial(short menuId, short item)
     const TutorialEntry* entry = HELP_TutorialOfMenu(menuId);
     if (entry == nullptr || item < 0 || item > 2)
         return;
-    IniFile ini(entry->path, false);
-    std::string base = entry->file;
-    if (const size_t dot = base.rfind('.'); dot != std::string::npos)
-        base.erase(dot);
-    static constexpr const char* kSections[] = {"Step-by-step", "Video", "Model"};
-    const char* section = kSections[item];
-    const std::string fallback = item == 0 ? base + ".pdf" : item == 2 ? base + BASE_DocumentExtension() : "";
-    // Texts of at most 1,023 characters.
-    char text[1024];
-    ini.GetStr(section, "type", "file", text, sizeof text);
-    const std::string type = text;
-    ini.GetStr(section, type.c_str(), fallback.c_str(), text, sizeof text);
-    const std::string value = text;
-    if (type == "url") {
-        openWebAddress(value);
+    const TutorialDocument& document = item == 0 ? entry->steps : item == 1 ? entry->video : entry->model;
+    if (document.type == "url") {
+        openWebAddress(document.value);
         return;
     }
-    if (type != "file")
+    if (document.type != "file")
         return;
-    // Only a plain name of the tutorials folder.
-    const std::string folder = entry->path.substr(0, entry->path.rfind('/') + 1);
-    const bool plain = !value.empty() && value.find('/') == std::string::npos && value != "." && value != "..";
-    const std::string path = folder + value;
-    if (plain && FILE_Exists(FileNameSpec(path), nullptr)) {
+    // Found in the tutorials folder when the menu was built, and still there.
+    if (document.available && FILE_Exists(FileNameSpec(document.path), nullptr)) {
         if (item == 2)
-            openDocument(path);
+            openDocument(document.path);
         else if (HELP_Openers().openDocument != nullptr)
-            HELP_Openers().openDocument(path);
+            HELP_Openers().openDocument(document.path);
         else
-            SYS_FinderLaunch(path.c_str());
+            SYS_FinderLaunch(document.path.c_str());
         return;
     }
     const std::string message = ISTR_Text(kTutorialMissingText) + "\r" + ISTR_Text(kTutorialMissingHint);

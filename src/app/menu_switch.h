@@ -97,9 +97,10 @@ void SWITCH_NotAvailable();
 // the scale and ")".
 std::string SWITCH_SinglePageMessage(double scale);
 
-// A test seam: called with each table action and its argument just before
-// the switch carries it out. Empty in the program.
-extern void (*SWITCH_ActionObserver)(SwitchAction action, short argument);
+// A test seam: called with each table action and its argument before the
+// switch carries it out; when it answers true, the action is left to it.
+// Empty in the program.
+extern bool (*SWITCH_ActionObserver)(SwitchAction action, short argument);
 
 // Installs the switch where the layers below reach it: the views' menu
 // item callback and the platform's application menu.

@@ -192,8 +192,11 @@ void Perform_Option(short menuId, short item)
         notBuilt();
         return;
     }
-    if (row->kind != Kind::ToolsLoop && row->kind != Kind::PaletteLoop && SWITCH_ToolWithheld(menuId, item)) {
-        refuseTool(nullptr);
+    // Refused before it could become the tool to go back to.
+    if (SWITCH_ToolWithheld(menuId, item)) {
+        PopUpClass* palette = nullptr;
+        POPUP_GetPopup(menuId, &palette);
+        refuseTool(palette);
         return;
     }
     const bool built = row->kind == Kind::ToolsLoop || row->kind == Kind::Previous || row->kind == Kind::Nothing ||

@@ -91,6 +91,12 @@ TEST_F(HelpMenuTest, ShippedHelpMenuOffersTheGuidesTutorialsWebSupportAndAboutLa
     // shipped, so their items stay out.
     EXPECT_EQ(describe(*help->FindMenu(210)), (Lines{"item Step-by-Step Guide 210,0"}));
     EXPECT_EQ(describe(*help->FindMenu(211)), (Lines{"item Step-by-Step Guide 211,0"}));
+    // Tutorial items are numbered from 0 in their command numbers too, as the
+    // command switch finds them.
+    const qozMenuItem* steps = help->FindItem(210 * 256 + 0);
+    ASSERT_NE(steps, nullptr);
+    EXPECT_STREQ(steps->Label(), "Step-by-Step Guide");
+    EXPECT_NE(help->FindItem(251 * 256 + 0), nullptr);
     const TutorialEntry* lines = HELP_TutorialOfMenu(210);
     ASSERT_NE(lines, nullptr);
     EXPECT_TRUE(SYS_FileExists(lines->steps.path.c_str(), nullptr)) << lines->steps.path;
