@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/app_folders.h"
 #include "base/file_system.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -29,8 +30,6 @@ constexpr unsigned kEditMenu = 130;
 constexpr short kSelectablePtsItem = 13;
 constexpr unsigned kLinksFailedText = 868, kLinksFailedTitle = 869;
 constexpr unsigned kCopyTitle = 6056;
-constexpr const char* kBufferFolderName = "Tovrel-Sarnix";
-constexpr const char* kBufferFileName = "bufferio.qk6";
 // A buffer larger than this is not a drawing the sister product wrote.
 constexpr size_t kMaxBufferBytes = size_t(64) << 20;
 
@@ -38,9 +37,10 @@ constexpr size_t kMaxBufferBytes = size_t(64) << 20;
 // of this program yet: the exchange items stay disabled, and a write asked
 // for anyway says so.
 constexpr bool kLegacyFilterBuilt = false;
+constexpr unsigned kNotWrittenText = 799;
 bool legacyExport(const std::string&, std::string* why)
 {
-    *why = "The exchange with the 2D product needs its drawing filter, which this version does not have.";
+    *why = ISTR_Text(kNotWrittenText);
     return false;
 }
 
@@ -103,7 +103,7 @@ bool EDITMENU_ItemAvailable(short item)
     case 8:
         return kLegacyFilterBuilt;
     case 9:
-        return kLegacyFilterBuilt && EDITMENU_BufferExists();
+        return kLegacyFilterBuilt && FILE_ExchangeBufferExists();
     // The clipboard of entities, the entity changes and the points display
     // come with their own folders.
     default:
@@ -144,16 +144,9 @@ void menu_Edit(short item)
     }
 }
 
-std::string EDITMENU_BufferFolder()
-{
-    return std::string(SYS_GetCurrentUserDirectory()) + kBufferFolderName + "/";
-}
-
-std::string EDITMENU_BufferPath() { return EDITMENU_BufferFolder() + kBufferFileName; }
-
 void GetBufferFilePath(FileNameSpec* spec)
 {
-    if (spec != nullptr) spec->SetFullName(EDITMENU_BufferPath());
+    if (spec != nullptr) spec->SetFullName(FILE_ExchangeBufferPath());
 }
 
 bool EDITMENU_PrepareBufferFolder(std::string* why)
@@ -164,16 +157,9 @@ bool EDITMENU_PrepareBufferFolder(std::string* why)
     // The user's data folder may be missing on a fresh system.
     if (!SYS_FolderExists(user.c_str()) && ::mkdir(user.c_str(), 0700) != 0 && errno != EEXIST)
         return fail(why, user + ": " + std::strerror(errno));
-    std::string folder = EDITMENU_BufferFolder();
+    std::string folder = FILE_ExchangeBufferFolder();
     folder.pop_back();
     return ownPrivateFolder(folder, true, why);
-}
-
-bool EDITMENU_BufferExists()
-{
-    struct stat info {};
-    return ::lstat(EDITMENU_BufferPath().c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           info.st_uid == ::geteuid();
 }
 
 bool EDITMENU_WriteBuffer(const std::function<bool(const std::string& path, std::string* why)>& writer,
@@ -181,7 +167,7 @@ bool EDITMENU_WriteBuffer(const std::function<bool(const std::string& path, std:
 {
     std::string reason;
     if (!EDITMENU_PrepareBufferFolder(&reason)) return fail(why, reason);
-    const std::string target = EDITMENU_BufferPath();
+    const std::string target = FILE_ExchangeBufferPath();
     std::string temp = target + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return fail(why, target + ": " + std::strerror(errno));
@@ -205,8 +191,8 @@ bool EDITMENU_WriteBuffer(const std::function<bool(const std::string& path, std:
 bool EDITMENU_ReadBuffer(std::string* bytes, std::string* why)
 {
     bytes->clear();
-    const std::string path = EDITMENU_BufferPath();
-    std::string folder = EDITMENU_BufferFolder();
+    const std::string path = FILE_ExchangeBufferPath();
+    std::string folder = FILE_ExchangeBufferFolder();
     folder.pop_back();
     if (!ownPrivateFolder(folder, false, why)) return false;
     struct stat info {};

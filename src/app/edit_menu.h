@@ -16,20 +16,13 @@ void menu_Edit(short item);
 // Whether the Edit item can run now (the services behind it exist).
 bool EDITMENU_ItemAvailable(short item);
 
-// The exchange buffer: the user's application folder, "Tovrel-Sarnix/",
-// "bufferio.qk6".
+// The exchange buffer (FILE_ExchangeBufferPath) as a file spec.
 void GetBufferFilePath(FileNameSpec* spec);
-std::string EDITMENU_BufferFolder();
-std::string EDITMENU_BufferPath();
 
 // Makes the buffer's folder when it is missing, private to the user (mode
 // 0700); refuses a folder that is a link or belongs to someone else. False
 // with `why` set when it cannot be used.
 bool EDITMENU_PrepareBufferFolder(std::string* why);
-
-// Whether the buffer file exists as the user's own regular file ("Paste
-// from Tessoran" is enabled by it).
-bool EDITMENU_BufferExists();
 
 // Replaces the buffer with what `writer` writes to the path it is given (a
 // temporary file beside the buffer, renamed over it once written and on

@@ -2,17 +2,16 @@
 #include "app/file_menu.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "app/window_menu.h"
 #include "base/app_folders.h"
-#include "base/file_system.h"
 #include "base/edition.h"
+#include "base/encodings.h"
+#include "base/file_system.h"
 #include "base/globals.h"
-#include "base/international_strings.h"
 #include "base/prefs.h"
 #include "base/upcalls.h"
 #include "commands/help_menu.h"
@@ -41,7 +40,6 @@ constexpr short kSamplesItem = 103;
 constexpr short kSaveItem = 5;
 constexpr short kStartupFileId = 18;
 
-constexpr unsigned kUntitledText = 605;
 constexpr unsigned kMissingTitle = 812, kMissingText = 866, kRemoveEntryText = 867;
 constexpr unsigned kLinksText = 3240, kLinksTitle = 3241;
 
@@ -173,9 +171,11 @@ void renderChecks()
     }
 }
 
+// The file's name is shown in the menus' own characters; the entry keeps
+// the name as it is on disk.
 std::string recentLabel(unsigned k, const FileNameSpec& spec)
 {
-    return std::to_string(k + 1) + " " + spec.name;
+    return std::to_string(k + 1) + " " + UTF8ToSystem(spec.name);
 }
 
 void loadRecentMenuOf(qozMenuBar* bar)
@@ -282,14 +282,20 @@ void LoadStartupFile()
     if (SYS_FileExists(path.c_str(), nullptr) == 1 && globals != nullptr &&
         WINDOW_IdToClass(globals->curWindowId, &w) != 0 && w != nullptr && w->Kind == kDrawingWindowKind &&
         thelist != nullptr && thelist->Count() == 0) {
+        // The installed template is usually read-only, which the reader
+        // would ask about: a private copy of it is read instead.
+        std::string source = path;
+        const std::string copy = FILE_BuildUserTempFile("StartUP-" + std::to_string(::getpid()) + ".dat");
+        const bool copied = SYS_GetTempDirectory()[0] != '\0' && SYS_FileCopy(path, copy, true);
+        if (copied) source = copy;
         // The window keeps the name it was given and stays untitled.
         const FileNameSpec untitled = w->FileSpec;
-        FileNameSpec spec(path);
+        FileNameSpec spec(source);
         spec.neverSaved = 0;
         const bool read = FILE_ReadExplicit(spec, kNativeBinaryType, kFinderMode) == 1;
+        if (FILE_IsLockedHere(source)) FILE_UnlockFile(source);
         qozWindowClass* now = nullptr;
         if (read && WINDOW_CurDrawWinClass(&now) != 0 && now == w) {
-            if (FILE_IsLockedHere(path)) FILE_UnlockFile(path);
             w->FileSpec = untitled;
             if (WINDOW_Hooks().setCurrentFileSpec != nullptr) WINDOW_Hooks().setCurrentFileSpec(w->FileSpec);
             WINDOW_SetFileChanged(0);
@@ -301,6 +307,7 @@ void LoadStartupFile()
         qozFilePrefsGroup* group = fileGroup();
         if (group != nullptr && group->FileListGetEntry(0, top) != 0 && top.FullName() == spec.FullName())
             group->FileListDeleteEntry(0);
+        if (copied) ::unlink(copy.c_str());
     }
     renderChecks();
 }

@@ -177,6 +177,9 @@ void menu_Window(short item)
         if (WINDOW_Hooks().designExplorer != nullptr) WINDOW_Hooks().designExplorer(-2, 0);
         break;
     case 17:
+        // Without a selection there is no mask to show (a null selection
+        // would delete the dialog).
+        if (gSelect == nullptr) break;
         DLG_SelectMask(gSelect);
         NewOption = 1;
         break;

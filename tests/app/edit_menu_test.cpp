@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "app/file_menu_fixture.h"
+#include "base/app_folders.h"
 #include "input/selection.h"
 
 namespace {
@@ -98,15 +99,15 @@ TEST_F(FileCmdEditMenuTest, ItemsWithoutTheirServicesAreNotOfferedAndDoNothing)
         EXPECT_EQ(NewOption, 0) << item;
         EXPECT_EQ(liveEntities(), 2) << item;
     }
-    EXPECT_FALSE(std::filesystem::exists(EDITMENU_BufferPath())) << "nothing wrote the buffer";
+    EXPECT_FALSE(std::filesystem::exists(FILE_ExchangeBufferPath())) << "nothing wrote the buffer";
 }
 
 TEST_F(FileCmdEditMenuTest, BufferLivesInTheUsersOwnFolder)
 {
-    EXPECT_EQ(EDITMENU_BufferPath(), data("Tovrel-Sarnix/bufferio.qk6"));
+    EXPECT_EQ(FILE_ExchangeBufferPath(), data("Tovrel-Sarnix/bufferio.qk6"));
     FileNameSpec spec;
     GetBufferFilePath(&spec);
-    EXPECT_EQ(spec.FullName(), EDITMENU_BufferPath());
+    EXPECT_EQ(spec.FullName(), FILE_ExchangeBufferPath());
 }
 
 // On a fresh system neither the data folder nor the buffer's folder exists:
@@ -142,7 +143,7 @@ TEST_F(FileCmdEditMenuTest, BufferIsReplacedOnlyByAWholeWrite)
     ASSERT_TRUE(EDITMENU_WriteBuffer([](const std::string& p, std::string* w) { return writeText("first", p, w); },
                                      &why))
         << why;
-    EXPECT_EQ(readBytes(EDITMENU_BufferPath()), "first");
+    EXPECT_EQ(readBytes(FILE_ExchangeBufferPath()), "first");
     EXPECT_FALSE(EDITMENU_WriteBuffer(
         [](const std::string& p, std::string* w) {
             writeText("half", p, w);
@@ -151,7 +152,7 @@ TEST_F(FileCmdEditMenuTest, BufferIsReplacedOnlyByAWholeWrite)
         },
         &why));
     EXPECT_EQ(why, "disk full");
-    EXPECT_EQ(readBytes(EDITMENU_BufferPath()), "first");
+    EXPECT_EQ(readBytes(FILE_ExchangeBufferPath()), "first");
     // No temporary file is left behind.
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(data("Tovrel-Sarnix"))) ++files;
@@ -171,25 +172,25 @@ TEST_F(FileCmdEditMenuTest, FailedCopyToTheExchangeBufferIsReported)
 // Paste is enabled by the user's own buffer, not by a folder of all users.
 TEST_F(FileCmdEditMenuTest, BufferExistsOnlyAsTheUsersRegularFile)
 {
-    EXPECT_FALSE(EDITMENU_BufferExists());
+    EXPECT_FALSE(FILE_ExchangeBufferExists());
     const char* old = std::getenv("XDG_DATA_DIRS");
     const std::string saved = old != nullptr ? old : "";
     ::setenv("XDG_DATA_DIRS", (folder / "shared").c_str(), 1);
     std::filesystem::create_directories(std::string(SYS_GetAllUsersDirectory()) + "Tovrel-Sarnix/Tessoran");
     if (old != nullptr) ::setenv("XDG_DATA_DIRS", saved.c_str(), 1);
     else ::unsetenv("XDG_DATA_DIRS");
-    EXPECT_FALSE(EDITMENU_BufferExists());
+    EXPECT_FALSE(FILE_ExchangeBufferExists());
     std::string why;
     ASSERT_TRUE(EDITMENU_PrepareBufferFolder(&why));
-    std::filesystem::create_directory(EDITMENU_BufferPath());
-    EXPECT_FALSE(EDITMENU_BufferExists()) << "a folder is no buffer";
-    std::filesystem::remove(EDITMENU_BufferPath());
+    std::filesystem::create_directory(FILE_ExchangeBufferPath());
+    EXPECT_FALSE(FILE_ExchangeBufferExists()) << "a folder is no buffer";
+    std::filesystem::remove(FILE_ExchangeBufferPath());
     std::ofstream(pathOf("target")) << "x";
-    std::filesystem::create_symlink(pathOf("target"), EDITMENU_BufferPath());
-    EXPECT_FALSE(EDITMENU_BufferExists()) << "a link is no buffer";
-    std::filesystem::remove(EDITMENU_BufferPath());
-    std::ofstream(EDITMENU_BufferPath()) << "x";
-    EXPECT_TRUE(EDITMENU_BufferExists());
+    std::filesystem::create_symlink(pathOf("target"), FILE_ExchangeBufferPath());
+    EXPECT_FALSE(FILE_ExchangeBufferExists()) << "a link is no buffer";
+    std::filesystem::remove(FILE_ExchangeBufferPath());
+    std::ofstream(FILE_ExchangeBufferPath()) << "x";
+    EXPECT_TRUE(FILE_ExchangeBufferExists());
 }
 
 // Another program writes the buffer: what is read must be the user's own
@@ -200,21 +201,21 @@ TEST_F(FileCmdEditMenuTest, BufferReaderRefusesWhatIsNotAPlainFileOfTheUser)
     EXPECT_FALSE(EDITMENU_ReadBuffer(&bytes, &why)) << "no folder";
     ASSERT_TRUE(EDITMENU_PrepareBufferFolder(&why));
     EXPECT_FALSE(EDITMENU_ReadBuffer(&bytes, &why)) << "no buffer";
-    ASSERT_EQ(::mkfifo(EDITMENU_BufferPath().c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(FILE_ExchangeBufferPath().c_str(), 0600), 0);
     EXPECT_FALSE(EDITMENU_ReadBuffer(&bytes, &why)) << "a pipe is never opened";
-    std::filesystem::remove(EDITMENU_BufferPath());
+    std::filesystem::remove(FILE_ExchangeBufferPath());
     std::ofstream(pathOf("secret")) << "secret";
-    std::filesystem::create_symlink(pathOf("secret"), EDITMENU_BufferPath());
+    std::filesystem::create_symlink(pathOf("secret"), FILE_ExchangeBufferPath());
     EXPECT_FALSE(EDITMENU_ReadBuffer(&bytes, &why));
     EXPECT_TRUE(bytes.empty());
-    std::filesystem::remove(EDITMENU_BufferPath());
+    std::filesystem::remove(FILE_ExchangeBufferPath());
     {
-        std::ofstream big(EDITMENU_BufferPath(), std::ios::binary);
+        std::ofstream big(FILE_ExchangeBufferPath(), std::ios::binary);
         big.seekp((64 << 20) + 1);
         big << 'x';
     }
     EXPECT_FALSE(EDITMENU_ReadBuffer(&bytes, &why)) << "too large";
-    std::ofstream(EDITMENU_BufferPath(), std::ios::binary | std::ios::trunc) << "drawing";
+    std::ofstream(FILE_ExchangeBufferPath(), std::ios::binary | std::ios::trunc) << "drawing";
     ASSERT_TRUE(EDITMENU_ReadBuffer(&bytes, &why)) << why;
     EXPECT_EQ(bytes, "drawing");
 }

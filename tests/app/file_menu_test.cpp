@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -138,6 +140,23 @@ TEST_F(FileCmdFileMenuTest, WithoutTemplateTheNewDrawingIsEmptyAndTheRenderMarks
     EXPECT_EQ(liveEntities(), 0);
     ASSERT_GE(marks.size(), 3u);
     EXPECT_EQ(std::vector<short>(marks.end() - 3, marks.end()), (std::vector<short>{14, 15, 16}));
+}
+
+// An installed template cannot be written; reading it asks nothing and
+// leaves nothing behind.
+TEST_F(FileCmdFileMenuTest, ReadOnlyTemplateIsReadWithoutAQuestion)
+{
+    const std::string bytes = documentOf({1, 2});
+    useInstallation(true, bytes);
+    ::chmod(FILEMENU_StartupFilePath().c_str(), 0444);
+    menu_File(1);
+    EXPECT_TRUE(script.questions.empty());
+    EXPECT_EQ(liveEntities(), 2);
+    EXPECT_EQ(current()->FileSpec.openedReadOnly, 0);
+    EXPECT_EQ(current()->FileSpec.neverSaved, 1);
+    EXPECT_EQ(prefs->fileGroup->FileListGetCnt(), 0);
+    for (const auto& entry : std::filesystem::directory_iterator(SYS_GetTempDirectory()))
+        EXPECT_EQ(entry.path().filename().string().rfind("StartUP", 0), std::string::npos) << entry.path();
 }
 
 TEST_F(FileCmdFileMenuTest, TheTemplateIsNeverLockedByNetFileSharing)
