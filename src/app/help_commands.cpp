@@ -158,7 +158,7 @@ short runEntry(const IniFile& ini, const std::string& iniPath, const char* secti
         // Compiled help files are not shown on this platform; nothing else
         // matches such an entry.
         if (!value.empty())
-            SYS_DisplayCompiledHelpFile(value.c_str(), ini.GetBool(section, "opentoc", true));
+            SYS_DisplayCompiledHelpFile(FILE_BuildAppFile(4, value).c_str(), ini.GetBool(section, "opentoc", true));
         return 0;
     }
     if (qozMenuCmdTypeIs(ini, section, "www")) {

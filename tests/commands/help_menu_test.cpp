@@ -134,6 +134,21 @@ TEST_F(HelpMenuTest, SeparatorsTutorialsAndSubmenuKindsTakeNoNumber)
     EXPECT_EQ(describe(*help), (Lines{"item First 142,1", "---", "item Second 142,2", "---", "item About Kestro 142,128"}));
 }
 
+TEST_F(HelpMenuTest, CommandNumbersNeverReachAbout)
+{
+    std::string ini = "[MenuText]\n";
+    for (int n = 1; n <= 130; ++n)
+        ini += "K" + std::to_string(n) + "=Entry " + std::to_string(n) + "\n";
+    writeHelpIni(ini);
+    std::unique_ptr<qozMenu> help(mbar_Help());
+    // 127 commands, a separator and About: the 128th entry would have run About.
+    EXPECT_EQ(help->EntryCount(), 129);
+    const qozMenuItem* about = help->FindItem(MENU_CommandNumber(142, 128));
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(help->IndexOf(about), 129);
+    EXPECT_STREQ(help->ItemAt(127)->Label(), "Entry 127");
+}
+
 TEST_F(HelpMenuTest, UseTheseFalseEmptiesTheLabelsAndIsNoEntry)
 {
     writeHelpIni("[MenuText]\nUseThese=FALSE\nGuide=The Guide\n[Guide]\nType=file\nfile=g.pdf\n");
