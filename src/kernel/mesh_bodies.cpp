@@ -4,9 +4,6 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
-#include <BRepBuilderAPI_MakeSolid.hxx>
-#include <BRepBuilderAPI_Sewing.hxx>
-#include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
 #include <Geom_Line.hxx>
@@ -200,64 +197,61 @@ short GEI_MeshToSurf(EntData* surface, const DPt3D& p0, const DPt3D& p1, const D
     return assignSurface(surface, ACISQuad(&c[0].x, &c[1].x, &c[2].x, &c[3].x));
 }
 
+// The healer's entry point: the pipeline itself is in healing.cpp.
 short GEI_HealBody(const std::vector<BODY*>& bodies, std::vector<BODY*>& result, const StitchOptions& options)
 {
     if (bodies.empty())
         return 0;
-    short status = 0;
-    BODY* made = nullptr;
-    outcome outcomeOf = KERNEL_Bracket([&] {
-        // One body that is a closed shell already needs no sewing.
-        TopoDS_Shape sewn;
-        if (bodies.size() == 1 && bodies[0] != nullptr) {
-            TopoDS_Shape only = KERNEL_Shape(bodies[0]);
-            if (!only.IsNull() && only.ShapeType() == TopAbs_SHELL && BRep_Tool::IsClosed(only))
-                sewn = only;
+    rgb_color colour;
+    bool coloured = bodies.front() != nullptr && GEI_GetAcisColor(bodies.front(), false, &colour);
+    // Bodies that fail the check are replaced by their faces, each a sheet
+    // healed alone (or left as it is when that heal made nothing).
+    std::vector<BODY*> input;
+    std::vector<std::unique_ptr<BODY>> made;
+    for (BODY* body : bodies) {
+        if (body == nullptr)
+            continue;
+        if (!options.healFacesSeparately || GEI_CheckEntity(body)) {
+            input.push_back(body);
+            continue;
         }
-        if (sewn.IsNull()) {
-            BRepBuilderAPI_Sewing sewing(options.maxStitchGapSize > 0 ? options.maxStitchGapSize : 1e-6, Standard_True,
-                                         Standard_False);
-            for (BODY* b : bodies)
-                if (b != nullptr)
-                    sewing.Add(KERNEL_Shape(b));
-            sewing.Perform(KERNEL_Progress());
-            sewn = sewing.SewedShape();
-        }
-        if (sewn.IsNull())
-            return;
-        // One shell: a solid when it closes, else the open sheet.
-        TopoDS_Shape healed = sewn;
-        bool closed = false;
-        TopExp_Explorer shells(sewn, TopAbs_SHELL);
-        if (shells.More()) {
-            TopoDS_Shell shell = TopoDS::Shell(shells.Current());
-            shells.Next();
-            if (!shells.More() && BRep_Tool::IsClosed(shell)) {
-                BRepBuilderAPI_MakeSolid solid(shell);
-                if (solid.IsDone()) {
-                    // A closed shell that encloses a negative volume is inside out.
-                    healed = solid.Solid();
-                    GProp_GProps props;
-                    BRepGProp::VolumeProperties(healed, props);
-                    if (props.Mass() < 0)
-                        healed.Reverse();
-                    closed = true;
-                }
+        std::vector<FACE*> faces;
+        api_get_faces(body, faces);
+        for (FACE* face : faces) {
+            TopoDS_Shape sheet = KERNEL_SubShape(face);
+            std::unique_ptr<BODY> raw(KERNEL_MakeBody(sheet));
+            std::vector<FACE*> rawFaces;
+            api_get_faces(raw.get(), rawFaces);
+            if (TopoAttributes* attr = KERNEL_Attributes(face, false))
+                if (!rawFaces.empty())
+                    if (TopoAttributes* to = KERNEL_Attributes(rawFaces.front(), true))
+                        *to = *attr;
+            BODY* healed = nullptr;
+            short ok = do_hh_heal({raw.get()}, options, &healed);
+            if (ok && healed != nullptr) {
+                made.emplace_back(healed);
+            } else {
+                delete healed;
+                made.push_back(std::move(raw));
             }
+            input.push_back(made.back().get());
         }
-        if (options.volumeCheck && !BRepCheck_Analyzer(healed).IsValid()) {
-            status = -2;
-            return;
-        }
-        made = KERNEL_MakeBody(healed);
-        status = closed ? 1 : -1;
-    });
-    if (!outcomeOf.ok() || made == nullptr) {
-        delete made;
-        return outcomeOf.ok() ? status : 0;
     }
-    result.push_back(made);
-    return status;
+    if (KERNEL_UserAborted())
+        return 0;
+    BODY* body = nullptr;
+    short done = do_hh_heal(input, options, &body);
+    if (!done || body == nullptr) {
+        delete body;
+        return 0;
+    }
+    short closed = GEI_ClosedBody(body, 0);
+    if (coloured)
+        GEI_SetAcisColor(colour, body);
+    result.push_back(body);
+    if (options.volumeCheck && !GEI_CheckEntity(body))
+        return -2;
+    return closed ? 1 : -1;
 }
 
 namespace {

@@ -301,6 +301,29 @@ public:
 };
 
 // ---------------------------------------------------------------------------
+// The healer's state between calls: the tolerances of the last heal, which
+// its steps read, the simplify switch of the last full heal and the tick
+// count (1/60 s) at its start.
+struct KERNEL_HealerState {
+    double stitchTolerance = 0.1;
+    double healTolerance = 0.1;
+    double simplifyTolerance = 0.001;
+    short simplify = 0;
+    uint32_t startTicks = 0;
+};
+KERNEL_HealerState& KERNEL_Healer();
+// The user confirmed an abort (error code 333).
+bool KERNEL_UserAborted();
+// The healing pipeline over the bodies (which stay the caller's): 1 when
+// every guarded step passed; `*result` gets the merged body as soon as the
+// merge made it, also when a later step fails (the caller owns it).
+short do_hh_heal(const std::vector<BODY*>& bodies, const StitchOptions& options, BODY** result);
+// Replaces the faces of a shape whose surfaces lie within `tolerance` of a
+// plane, cylinder, cone, sphere or torus by faces on that surface; the
+// number of faces replaced, 0 when none (the shape is then as it was).
+int KERNEL_SimplifyShape(TopoDS_Shape& shape, double tolerance, AttributeMap* attributes);
+
+// ---------------------------------------------------------------------------
 // The frame every modelling operation runs in
 //
 //   KERNEL_Operation op(entity);
@@ -358,6 +381,9 @@ public:
     short Finish(BODY* body, bool showErrorEntity = false);
 
 private:
+    // Runs the step; true when it failed (not by an abort) and a retry is
+    // due, the failure then forgotten.
+    bool FirstTryFailed(const std::function<void()>& fn);
     EntData* m_entity;
     const char* m_failureText;
     bool m_reportEntity;
