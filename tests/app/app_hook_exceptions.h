@@ -262,12 +262,10 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "SnapPointsHooks::displayCurves",
         "ValidationHooks::chooseSaveFile",
         "ValidationHooks::findById",
-        "ValidationHooks::fixBadEdges",
         "ValidationHooks::objectId",
         "ValidationHooks::objectKind",
         "ValidationHooks::objectName",
         "ValidationHooks::recalcDisplay",
-        "ValidationHooks::repairBody",
         "ValidationHooks::setFileChanged",
         // Surfaces and meshes
         "KernelCurveReaders::planarSurface",
