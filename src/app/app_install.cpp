@@ -268,7 +268,8 @@ void installApplicationSlots()
     ent.clipPlaneIsEnabled = [](int plane) { return SYS_ClipPlaneIsEnabled(plane) != 0; };
     ent.enableClipPlane = SYS_enableClipPlane;
     ent.disableClipPlane = SYS_disableClipPlane;
-    ent.renderMode = [] { return short(RenderOptions != nullptr ? RenderOptions->nowMode : 1); };
+    // The mode the views are drawn in: the render options' static mode.
+    ent.renderMode = [] { return short(RenderOptions != nullptr ? RenderOptions->staticMode : 1); };
     ent.beep = SYS_Beep;
     ent.alertNote = [](const char* text, const char* title) { SYS_AlertDialog(1, text, title); };
     ent.haveDrawingSize = [] { return globals != nullptr && globals->drawSizeProps != nullptr; };
@@ -356,8 +357,6 @@ void installApplicationSlots()
     draw.setCurrentWindow = [](short id, short mode) { WINDOW_SetCurrentWindow(id, mode); };
     draw.iconResource = iconResource;
     draw.pickColor = DLG_PickColour;
-    draw.tickCount = [] { return static_cast<unsigned long>(host::ticks()); };
-    draw.clearButtonHit = [] { platform::setButtonState(0); };
     draw.titleBarHeight = [] { return gMacTitleHeight; };
     PlatformHooks& platformHooks = PLATFORM_Hooks();
     platformHooks.removeToolTip = [] { POPUP_HideToolTip(0); };
@@ -382,7 +381,7 @@ void installApplicationSlots()
     platformHooks.windowSuspend = WINDOW_Suspend;
     platformHooks.windowDoFlip = [](short id, short h, short v) { WINDOW_DoFlip(id, h, v); };
     platformHooks.renderHold = [] { return RenderOptions != nullptr && RenderOptions->suspendEvents != 0; };
-    platformHooks.renderMode = [] { return short(RenderOptions != nullptr ? RenderOptions->nowMode : 1); };
+    platformHooks.renderMode = [] { return short(RenderOptions != nullptr ? RenderOptions->staticMode : 1); };
     platformHooks.scrollView = [](short axis, double amount, double* fraction) {
         if (curDrawView == nullptr) return false;
         const double f = curDrawView->Scroll(axis, amount);

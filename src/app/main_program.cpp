@@ -49,6 +49,7 @@
 #include "entities/core/colour_table.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/entity_utils.h"
 #include "entities/core/layers.h"
@@ -347,6 +348,11 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     CP_Init();
     step("PREFS_Init");
     if (prefs == nullptr) prefs = new UserPrefs;
+    // The colour preferences' defaults until their page reads them: white
+    // drawings, black foreground.
+    ENT_State().havePrefs = true;
+    ENT_State().background = RGB8{255, 255, 255};
+    ENT_State().foreground = RGB8{0, 0, 0};
     tick();
 
     // 10. The viewer edition draws without snapping.
@@ -516,7 +522,7 @@ void CheckFileClose()
     if (globals == nullptr) return;
     const short request = globals->closeRequest;
     if (request == 1) {
-        // (The active drawing view is dropped here once drawing views exist.)
+        ENT_State().activeAuxView = nullptr;
         if (globals->curWindowId != -1) WINDOW_Close(globals->curWindowId);
     } else if (request == 2) {
         WINDOW_Quit();
