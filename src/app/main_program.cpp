@@ -87,6 +87,7 @@ constexpr const char* kVersionText = "8.2.877";
 constexpr short kFilePrintItem = 19;
 
 std::vector<std::string> g_trace;
+std::vector<long> g_traceRss;
 std::unique_ptr<host::Screen> g_screen;
 std::string g_journal;
 // The redirected outputs, kept to be closed at shutdown.
@@ -108,7 +109,22 @@ void watchQuitRequests()
     g_quitWatch->Enable(1);
 }
 
-void step(const char* name) { g_trace.emplace_back(name); }
+// The resident size of the process in KB (one read of /proc).
+long residentKb()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void step(const char* name)
+{
+    g_trace.emplace_back(name);
+    g_traceRss.push_back(residentKb());
+}
 
 // A tick of the busy cursor between start-up steps.
 void tick() { PROMPT_ShowStatus(3, nullptr, 0, 0, 0); }
@@ -200,6 +216,7 @@ void initialMenuStates()
 } // namespace
 
 const std::vector<std::string>& APP_StartUpTrace() { return g_trace; }
+const std::vector<long>& APP_StartUpResidentKb() { return g_traceRss; }
 
 AppCommandLine APP_ParseCommandLine(int argc, const char* const* argv)
 {
@@ -250,6 +267,7 @@ std::string APP_VersionText()
 AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutputs)
 {
     g_trace.clear();
+    g_traceRss.clear();
     g_journal = commandLine.journal;
 
     // 1. The user's folder must be writable.
