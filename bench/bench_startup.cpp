@@ -49,6 +49,11 @@ void BM_StartUpToFirstWindow(benchmark::State& state)
         state.counters["windows_mb"] = (growth("WINDOW_Init") + growth("PROMPT_CreateWindow") +
                                         growth("WINDOW_CreateStatusWindow") + growth("WINDOW_AddDrawing")) /
                                        1024.0;
+        // The slowest steps, by name, in milliseconds.
+        const auto& trace = APP_StartUpTrace();
+        const auto& ms = APP_StartUpMs();
+        for (size_t i = 0; i + 1 < trace.size() && i + 1 < ms.size(); ++i)
+            if (ms[i + 1] - ms[i] >= 10) state.counters["ms_" + trace[i]] = ms[i + 1] - ms[i];
         APP_ShutDown();
     }
 }

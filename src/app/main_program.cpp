@@ -88,6 +88,7 @@ constexpr short kFilePrintItem = 19;
 
 std::vector<std::string> g_trace;
 std::vector<long> g_traceRss;
+std::vector<double> g_traceMs;
 std::unique_ptr<host::Screen> g_screen;
 std::string g_journal;
 // The redirected outputs, kept to be closed at shutdown.
@@ -124,6 +125,9 @@ void step(const char* name)
 {
     g_trace.emplace_back(name);
     g_traceRss.push_back(residentKb());
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    g_traceMs.push_back(now.tv_sec * 1000.0 + now.tv_nsec / 1e6);
 }
 
 // A tick of the busy cursor between start-up steps.
@@ -178,16 +182,17 @@ int installedLanguages()
     return count;
 }
 
-// The first run's language choice. The choice is kept in the user's
-// "installinit.ini" (the all-users folder is never written): with a single
-// language installed there is nothing to choose, and the flag is only set.
+// The first run's language choice, when more than one language is
+// installed. Whether it was offered is kept in the user's "installinit.ini"
+// (the all-users folder is never written).
 void firstRunLanguage()
 {
+    // With one language there is no choice to offer, and nothing to keep.
+    if (installedLanguages() < 2) return;
     const std::string flagFile = std::string(SYS_GetUserHiddenDirectory()) + "installinit.ini";
     IniFile ini(flagFile, true);
     if (!ini.GetBool("IString", "FirstTime", true)) return;
     ini.PutBool("IString", "FirstTime", false);
-    if (installedLanguages() < 2) return;
     const std::string before = ISTR_GetCurrentLanguageName();
     qozLanguageSelectDlgC dialog(0, 1);
     dialog.Manage();
@@ -217,6 +222,7 @@ void initialMenuStates()
 
 const std::vector<std::string>& APP_StartUpTrace() { return g_trace; }
 const std::vector<long>& APP_StartUpResidentKb() { return g_traceRss; }
+const std::vector<double>& APP_StartUpMs() { return g_traceMs; }
 
 AppCommandLine APP_ParseCommandLine(int argc, const char* const* argv)
 {
@@ -268,6 +274,7 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
 {
     g_trace.clear();
     g_traceRss.clear();
+    g_traceMs.clear();
     g_journal = commandLine.journal;
 
     // 1. The user's folder must be writable.

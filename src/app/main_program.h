@@ -61,3 +61,5 @@ void APP_OpenDocuments(const std::vector<std::string>& paths, short mode);
 const std::vector<std::string>& APP_StartUpTrace();
 // The resident size of the process (KB) as each of those steps began.
 const std::vector<long>& APP_StartUpResidentKb();
+// The monotonic clock (ms) as each of those steps began.
+const std::vector<double>& APP_StartUpMs();
