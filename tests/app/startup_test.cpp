@@ -188,6 +188,19 @@ TEST_F(AppStartupTest, TheNextStartSaysWhereTheLastRecoveryCopyIs)
     EXPECT_TRUE(shown.empty());
 }
 
+TEST_F(AppStartupTest, YTheApplicationLogIsCopiedOnceAndThenNoMoreWritten)
+{
+    ASSERT_TRUE(gAppStart.running);
+    const std::string copy = gAppHome->file("AppLog copy.log");
+    ASSERT_TRUE(SaveCurrentAppLogFile(copy.c_str()));
+    const std::string text = app_testing::AppReadFile(copy);
+    EXPECT_NE(text.find("Product: Kestro"), std::string::npos) << text;
+    // The log's file is released: a second copy has nothing to copy.
+    EXPECT_FALSE(SaveCurrentAppLogFile(gAppHome->file("again.log").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(gAppHome->file("again.log")));
+    EXPECT_FALSE(SaveCurrentAppLogFile(nullptr));
+}
+
 // Last, as the program ends.
 TEST_F(AppStartupTest, ZShutsDownInItsOrder)
 {
