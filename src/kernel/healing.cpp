@@ -69,8 +69,9 @@ class HealLog {
 public:
     HealLog()
     {
+        // Only in the application's temporary folder, never the current one.
         std::string path = FILE_BuildTempFile("healing.log");
-        if (!path.empty())
+        if (path.find('/') != std::string::npos)
             m_file = std::fopen(path.c_str(), "w+");
     }
     ~HealLog()
@@ -254,28 +255,24 @@ short processHealResult(const outcome& result)
     return 0;
 }
 
-short GEI_MakeTolerant(BODY* body)
+namespace {
+
+outcome makeBodyTolerant(BODY* body)
 {
     if (body == nullptr)
-        return 0;
-    outcome result = KERNEL_Bracket([&] {
+        return outcome{KERR_NULL_ENTITY, {}};
+    return KERNEL_Bracket([&] {
         TopoDS_Shape shape = body->data().base;
         makeTolerant(shape, 0);
         KERNEL_ForgetBodyBoxes(shape.TShape().get());
     });
-    return result.ok() ? 1 : 0;
 }
 
-short HandleTolerantBody(BODY* body)
-{
-    if (body == nullptr)
-        return 0;
-    outcome result = KERNEL_Bracket([&] {
-        TopoDS_Shape shape = body->data().base;
-        makeTolerant(shape, 0);
-    });
-    return processHealResult(result);
-}
+}  // namespace
+
+short GEI_MakeTolerant(BODY* body) { return makeBodyTolerant(body).ok() ? 1 : 0; }
+
+short HandleTolerantBody(BODY* body) { return body == nullptr ? 0 : processHealResult(makeBodyTolerant(body)); }
 
 short do_hh_heal(const std::vector<BODY*>& bodies, const StitchOptions& options, BODY** result)
 {

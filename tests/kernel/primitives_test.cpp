@@ -220,16 +220,32 @@ TEST_F(KOps1PrimitivesTest, AFailedPrimitiveKeepsTheSolidsBodyAndIdsAndReportsOn
     EXPECT_EQ(GEI_GetEntity(&slab), before);
 }
 
-TEST_F(KOps1PrimitivesTest, ARegeneratedPrimitiveKeepsTheIdsOfItsFaces)
+TEST_F(KOps1PrimitivesTest, ARegeneratedPrimitiveKeepsTheIdsOfItsFacesAndEdges)
 {
     KOps1Record block(ENT_SOLID, KOPS1_BLOCK);
     block.sizes[0] = block.sizes[1] = block.sizes[2] = 2;
     ASSERT_EQ(GEI_BlockSolid(&block), 1);
-    std::vector<long> first = faceIds(GEI_GetEntity(&block));
-    block.sizes[2] = 5;
+    BODY* first = KERNEL_EntityBody(&block);
+    std::vector<long> faces = faceIds(first), edges = edgeIds(first);
+    EXPECT_EQ(std::count(faces.begin(), faces.end(), -1), 0);
     ASSERT_EQ(GEI_BlockSolid(&block), 1);
-    std::vector<long> second = faceIds(GEI_GetEntity(&block));
-    EXPECT_EQ(first.size(), 6u);
-    EXPECT_EQ(second.size(), 6u);
-    EXPECT_NE(std::count(first.begin(), first.end(), -1), 6);
+    BODY* second = KERNEL_EntityBody(&block);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(faceIds(second), faces);
+    EXPECT_EQ(edgeIds(second), edges);
+}
+
+TEST_F(KOps1PrimitivesTest, TurningAMovedBodyInsideOutKeepsItWhereItIs)
+{
+    std::unique_ptr<BODY> body(makeBoxBody(1, 1, 1));
+    ASSERT_EQ(GEI_EntityTranslate(body.get(), Pt3D(10, 0, 0)), 1);
+    ASSERT_EQ(GEI_ReverseBody(body.get()), 1);
+    Bnd_Box box;
+    BRepBndLib::Add(KERNEL_Shape(body.get()), box);
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    EXPECT_NEAR(x0, 10, 1e-6);
+    double volume = 0;
+    ASSERT_EQ(ACISCalcVolume(body.get(), &volume), 1);
+    EXPECT_NEAR(volume, -1, 1e-9);
 }
