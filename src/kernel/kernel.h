@@ -725,6 +725,46 @@ struct KernelSlabData {
     Pt3D direction{0, 0, 1};
 };
 
+// ---- scaling and warps, local face operations, shells and feature arrays
+// What those features keep. The kind: the thicken's side (2 the other side,
+// 3 both sides, else as stored). The three values: the warp's scale factors
+// along x, y and z; the shell's wall thickness and the thicken's thickness
+// first. The direction: the taper's draft direction (the neutral plane's
+// normal; the plane passes through the feature's definition point 0).
+struct KernelLocalOpData {
+    short kind = 0;
+    double values[3] = {0, 0, 0};
+    Pt3D direction{0, 0, 1};
+};
+
+// One record of a feature's misc list, keyed by the face it describes:
+// taper and offset a method (read, not used) and a value (the draft angle
+// in degrees, the distance); the shell a wall thickness (`value`) and the
+// removed (open) flag.
+struct KernelFaceRecord {
+    long id = -1;
+    long method = 0;
+    double value = 0;
+    short removed = 0;
+};
+
+// The pattern of a feature array. Rectangular: counts along X and Y,
+// spacings along X and Y (the solid's X and Y axes are the directions).
+// Polar: the count, the total angle in degrees (the solid's X axis is the
+// axis, its definition point 0 the centre). Polar on a face: counts per
+// ring and of rings; step angle, total angle, ring spacing; axis, radial
+// direction, centre, seed point; flags rotate copies and equal spacing;
+// the face (long id, else the short one) with its u and v.
+struct KernelArrayData {
+    short counts[2] = {0, 0};
+    double lengths[4] = {0, 0, 0, 0};
+    Pt3D vectors[4];
+    short flags[2] = {0, 0};
+    long faceId = -1;
+    short shortFaceId = -1;
+    double u = 0, v = 0;
+};
+
 struct KernelFeatureFields {
     // ---- every solid
     // The frame: the unit X and Y axes (its Z axis is X x Y).
@@ -786,6 +826,18 @@ struct KernelFeatureFields {
     // A plane entity: a point of the plane (definition point 0) and its
     // stored normal; false for any other entity.
     bool (*planeData)(EntData* plane, Pt3D* point, Pt3D* normal) = nullptr;
+
+    // ---- scaling and warps, local face operations, shells and feature arrays
+    // The values of a warp, taper, offset, removal, shell or thicken feature.
+    bool (*localOpData)(EntData* feature, KernelLocalOpData* data) = nullptr;
+    // The feature's face records (its misc list), in list order; false when
+    // it has no list.
+    bool (*faceRecords)(EntData* feature, std::vector<KernelFaceRecord>* records) = nullptr;
+    // SOLIDU_MultiWallShellThickness: 1 when the shell's faces carry two or
+    // more different non-zero wall thicknesses; empty: one thickness.
+    short (*multiWallShell)(EntData* shell) = nullptr;
+    // The counts, lengths, directions and flags of a feature array.
+    bool (*arrayData)(EntData* array, KernelArrayData* data) = nullptr;
 };
 KernelFeatureFields& KERNEL_FeatureFields();
 
@@ -1419,3 +1471,84 @@ void GEI_CheckBadFaces(EntData* entity, qozList* list);
 // Silhouette curves of the body's curved faces seen from eye towards
 // target (a parallel view), appended to the list.
 short GEI_GetSilhouette(EntData* entity, const Pt3D& eye, const Pt3D& target, qozList* list);
+
+// ---------------------------------------------------------------------------
+// Non-uniform scaling, warps and coils; local face operations; shells and
+// thickening; feature arrays
+//
+// Features read their fields through KERNEL_FeatureFields (localOpData,
+// faceRecords, arrayData, topologyId, frame) and their parents through
+// their links. Each works on copies and hands the finished body over; a
+// failure leaves the feature's body and ids as they were.
+
+// The scale law of factors along x, y and z: "vec(%lfx,%lfy,%lfz)" in the
+// C locale, six decimals each.
+std::string GEI_ScaleLawText(double sx, double sy, double sz);
+// A new body: `body` as spline geometry, scaled by the three factors about
+// the centre (`body` is not changed). A factor of magnitude below 1e-6 is
+// refused (reported): it would flatten the body. 0 on failure.
+short GEI_BodyScale(BODY* body, BODY** out, Pt3D centre, double sx, double sy, double sz);
+// The warp feature: the parent's body scaled about the origin by the
+// feature's three values. 0 at once when either is null.
+short GEI_SolidWarp(EntData* parent, EntData* feature);
+// A coil about a planar curve: the curve offset by 0.5 in its plane's
+// normal direction (0, 0, 1), the offset turning about the curve by 0.5
+// radians per unit of its length. 1 and `*out` a new curve entity inserted
+// into the document's list (when there is one), or 0 (reported).
+short GEI_CurveCoil(EntData* curve, EntData** out);
+
+// Taper (link kind 80): the recorded faces turned by the last record's
+// angle about the neutral plane. An angle within 1e-7 of 0 hands over an
+// unchanged copy of the parent's body.
+short GEI_SolidTaper(EntData* parent, EntData* feature);
+// Offset faces (link kind 85) by the last record's distance; a distance of
+// 0 or no face found is reported and fails.
+short GEI_SolidOffsetFace(EntData* parent, EntData* feature);
+// Remove faces (link kind 82): the neighbours close the gap. A result that
+// is not closed shows the note alert of string 31 and fails.
+short GEI_SolidRemoveFace(EntData* parent, EntData* feature);
+// The same on a body the caller owns, changed in place; an open result
+// stays in `body` and gives 0 after the alert.
+short GEI_SolidRemoveFeature(BODY*& body, EntData* feature);
+
+// The shell (link kind 79): the parent hollowed with one wall thickness,
+// or with a wall per face when the faces carry several. The body is checked
+// (and repaired when it fails) before it is handed over.
+short GEI_ShellSolid(EntData* parent, EntData* feature);
+// One attempt of the uniform shell; mode 2 works on the body scaled down by
+// ten. Success hands the checked body to the feature.
+outcome GEI_ACISShellSolid(EntData* parent, EntData* feature, short mode);
+// A surface thickened into a slab, one face of a solid thickened and added
+// (thickness above 0) or cut away, or a whole solid offset (first topology
+// id 0 or less).
+short GEI_SheetThicken(EntData* input, EntData* feature);
+// Every face of the solid offset inwards by the distance, each as a sheet
+// of its own (double-sided, with ids), imprinted with the later ones and
+// appended to `sheets` (BODY*, owned by the caller): their number.
+short GEI_SemiShell(EntData* solid, double distance, qozList* sheets);
+
+// Rectangular (link kind 71) and polar (70) arrays of a union or subtract
+// feature's tool, combined with the target: parent 1 the target, 2 the
+// feature. Every copy takes part; a failed combination is reported and fails.
+short GEI_RectArray(EntData* array);
+short GEI_PolarArray(EntData* array);
+// The tool of a union (200) or subtract (201) feature, a copy owned by the
+// caller, and whether it unites; 0 for a hole (212) or any other feature.
+short GetArrayFeature(EntData* feature, BODY** tool, short* unite);
+// Unites or subtracts every copy (consumed) with the target in one boolean;
+// a failure is reported without an entity and gives 0, the target unchanged.
+short ProcessArrayCopies(BODY* target, BODY** copies, long count, short unite);
+// The parent's body split into the simplified body (the array's feature
+// faces removed), the material the feature added and the material it
+// removed: new bodies owned by the caller. 0 when any step fails (reported).
+short _GetSimplifiedAddSubBodies(EntData* array, EntData* parent, BODY*& simplified, BODY*& added,
+                                 BODY*& removed);
+// The placement of copy `index` of ring `ring` of a polar or cylindrical
+// face array (angles in degrees); the transform in the program's row form.
+void _RotatePolar(const Pt3D& axis, const Pt3D& radial, const Pt3D& centre, const Pt3D& seed, const Pt3D& reference,
+                  long ring, long index, long count, short rotateCopies, short equalSpacing, double startAngle,
+                  double stepAngle, double totalAngle, double spacing, SPAtransf& out);
+// Polar array on a face: the feature's added and removed material placed
+// ring by ring. A failure at any position fails the array (reported); the
+// array keeps its body.
+short GEI_FAPolar(EntData* parent, EntData* array);

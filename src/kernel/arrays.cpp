@@ -1,0 +1,342 @@
+// Feature arrays: rectangular and polar arrays of a union or subtract
+// feature's tool, and the polar array on a face, which repeats the material
+// a feature added and removed.
+//
+// Every copy takes part (there is no cap on their number) and all copies
+// are combined with the target in one boolean, which is far cheaper than
+// one boolean per copy; a failed combination fails the array, which keeps
+// its body.
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <TopExp_Explorer.hxx>
+#include <gp_Ax1.hxx>
+
+#include <cmath>
+
+#include "base/globals.h"
+#include "entities/core/entity.h"
+#include "entities/core/links.h"
+#include "kernel/curve_geometry.h"
+#include "kernel/local_operations.h"
+#include "kernel/operation_shapes.h"
+
+namespace {
+
+constexpr double kDegrees = 0.017453292519943295;
+
+bool userAborted() { return globals != nullptr && globals->errorCode == 333; }
+
+bool arrayData(EntData* array, KernelArrayData* data)
+{
+    auto read = KERNEL_FeatureFields().arrayData;
+    return array != nullptr && read != nullptr && read(array, data);
+}
+
+bool hasSolid(const TopoDS_Shape& shape)
+{
+    return !shape.IsNull() && TopExp_Explorer(shape, TopAbs_SOLID).More();
+}
+
+// A body over the same shape placed by `placement` after its own transform.
+BODY* placedCopy(const BODY* body, const gp_Trsf& placement)
+{
+    BODY* copy = KERNEL_ShareBody(body);
+    copy->data().trsf = placement.Multiplied(copy->data().trsf);
+    return copy;
+}
+
+gp_Vec unit(const Pt3D& p)
+{
+    gp_Vec v = KERNEL_Vec(p);
+    return v.Magnitude() < 1e-12 ? gp_Vec(0, 0, 0) : v.Normalized();
+}
+
+// One boolean of the body against every tool: unite or subtract; retried
+// once at the coarse resolution. The body's ids go through the history.
+outcome combineAll(BODY* body, const TopTools_ListOfShape& tools, bool unite)
+{
+    auto run = [&] {
+        TopTools_ListOfShape objects;
+        objects.Append(KERNEL_Shape(body));
+        std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+        if (unite)
+            op = std::make_unique<BRepAlgoAPI_Fuse>();
+        else
+            op = std::make_unique<BRepAlgoAPI_Cut>();
+        KERNEL_RunBoolean(*op, objects, tools);
+        TopoDS_Shape result = op->Shape();
+        KERNEL_ReplaceShape(body, result, KERNEL_CarryAttributes(body, result, op->History(), false));
+    };
+    if (tools.IsEmpty())
+        return outcome{};
+    outcome result = KERNEL_Bracket(run);
+    if (result.ok() || result.err == KERR_INTERRUPTED || userAborted())
+        return result;
+    KERNEL_ResolutionGuard coarser(kKernelCoarseResolution);
+    return KERNEL_Bracket(run);
+}
+
+// The placement of one polar copy as an OCCT transform (see _RotatePolar).
+gp_Trsf polarPlacement(const Pt3D& axis, const Pt3D& radial, const Pt3D& centre, const Pt3D& seed,
+                       const Pt3D& reference, long ring, long index, short rotateCopies, short equalSpacing,
+                       double startAngle, double stepAngle, double totalAngle, double spacing)
+{
+    gp_Pnt o = KERNEL_Pnt(centre), s = KERNEL_Pnt(seed);
+    gp_Vec a = unit(axis);
+    gp_Trsf result;
+    if (a.Magnitude() == 0)
+        return result;
+    double d = static_cast<double>(ring);
+    gp_Vec offset(0, 0, 0);
+    if (equalSpacing) {
+        offset = gp_Vec(s, o);
+        if (ring >= 1)
+            offset += unit(radial) * (d * spacing);
+    } else if (ring > 0) {
+        offset = unit(reference) * (d * spacing);
+    }
+    gp_Trsf t0;
+    t0.SetTranslation(offset);
+    if (equalSpacing) {
+        // The ring's copies spread evenly: trunc(total in radians x ring) of them.
+        double t = std::trunc(totalAngle * kDegrees * d);
+        double full = std::abs(std::trunc(totalAngle)) > 359.99 ? 1 : 0;
+        stepAngle = t <= full ? 0 : totalAngle / t;
+    }
+    double angle = (startAngle + static_cast<double>(index) * stepAngle) * kDegrees;
+    if (rotateCopies) {
+        if (!equalSpacing && ring == 0 && index == 0)
+            return result;  // the feature's own place
+        gp_Trsf rotation;
+        rotation.SetRotation(gp_Ax1(o, gp_Dir(a)), angle);
+        if (!equalSpacing && ring == 0)
+            return rotation;
+        return rotation.Multiplied(t0);
+    }
+    // Copies that keep their orientation: the seed moved to its image.
+    gp_Pnt p = equalSpacing ? s : o;
+    if (ring != 0 || index != 0) {
+        gp_Vec towards(p, s);
+        gp_Trsf step;
+        if (towards.Magnitude() > 1e-12)
+            step.SetTranslation(towards.Normalized() * (d * spacing));
+        gp_Trsf rotation;
+        rotation.SetRotation(gp_Ax1(p, gp_Dir(a)), angle);
+        gp_Pnt image = s.Transformed(rotation.Multiplied(step));
+        result.SetTranslation(gp_Vec(s, image));
+    }
+    if (equalSpacing) {
+        gp_Trsf toCentre;
+        toCentre.SetTranslation(gp_Vec(s, o));
+        result = toCentre.Multiplied(result);
+    }
+    return result;
+}
+
+// The target and the feature of a rectangular or polar array, and the
+// feature's tool (owned by the caller).
+bool arrayInputs(EntData* array, short linkKind, BODY** target, std::unique_ptr<BODY>& tool, short* unite)
+{
+    EntData* targetEntity = nullptr;
+    EntData* feature = nullptr;
+    if (array == nullptr || !LINK_GetPLink(array->Links(), linkKind, 1, &targetEntity) ||
+        !LINK_GetPLink(array->Links(), linkKind, 2, &feature))
+        return false;
+    *target = KERNEL_EntityBody(targetEntity);
+    BODY* toolBody = nullptr;
+    if (*target == nullptr || !GetArrayFeature(feature, &toolBody, unite))
+        return false;
+    tool.reset(toolBody);
+    return true;
+}
+
+// Combines the copies with the target and hands the result to the array.
+short finishArray(EntData* array, BODY* target, std::vector<BODY*>& copies, short unite)
+{
+    std::unique_ptr<BODY> work(KERNEL_ShareBody(target));
+    if (!ProcessArrayCopies(work.get(), copies.data(), static_cast<long>(copies.size()), unite))
+        return 0;
+    KERNEL_SettleIds(work.get(), array, target);
+    return GEI_AssignBody(array, work.release(), 0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Rectangular and polar arrays
+
+short GetArrayFeature(EntData* feature, BODY** tool, short* unite)
+{
+    if (tool)
+        *tool = nullptr;
+    if (feature == nullptr || tool == nullptr || unite == nullptr)
+        return 0;
+    short kind = 0;
+    switch (feature->m_flags.subType) {
+    case 200: kind = LINK_SOLID_UNION; *unite = 1; break;
+    case 201: kind = LINK_SOLID_SUBTRACT; *unite = 0; break;
+    default: return 0;  // a hole, or a feature without a tool body
+    }
+    EntData* toolEntity = nullptr;
+    if (!LINK_GetPLink(feature->Links(), kind, 2, &toolEntity))
+        return 0;
+    return GEI_CopyBody(toolEntity, tool);
+}
+
+short ProcessArrayCopies(BODY* target, BODY** copies, long count, short unite)
+{
+    std::vector<std::unique_ptr<BODY>> owned;
+    TopTools_ListOfShape tools;
+    for (long i = 0; i < count; i++)
+        if (copies[i] != nullptr) {
+            owned.emplace_back(copies[i]);
+            tools.Append(KERNEL_Shape(copies[i]));
+        }
+    if (target == nullptr)
+        return 0;
+    outcome result = combineAll(target, tools, unite != 0);
+    if (!result.ok()) {
+        if (result.err != KERR_INTERRUPTED && !userAborted())
+            ReportError(result, nullptr, nullptr);
+        return 0;
+    }
+    return 1;
+}
+
+short GEI_RectArray(EntData* array)
+{
+    BODY* target = nullptr;
+    std::unique_ptr<BODY> tool;
+    short unite = 0;
+    KernelArrayData data;
+    if (!arrayData(array, &data) || !arrayInputs(array, LINK_SOLID_RECT_ARRAY, &target, tool, &unite))
+        return 0;
+    Pt3D xAxis(1, 0, 0), yAxis(0, 1, 0);
+    if (KERNEL_FeatureFields().frame)
+        KERNEL_FeatureFields().frame(array, &xAxis, &yAxis);
+    std::vector<BODY*> copies;
+    for (short r = 0; r < data.counts[0]; r++)
+        for (short c = 0; c < data.counts[1]; c++) {
+            gp_Trsf shift;
+            shift.SetTranslation(KERNEL_Vec(xAxis) * (r * data.lengths[0]) + KERNEL_Vec(yAxis) * (c * data.lengths[1]));
+            copies.push_back(placedCopy(tool.get(), shift));
+        }
+    return finishArray(array, target, copies, unite);
+}
+
+short GEI_PolarArray(EntData* array)
+{
+    BODY* target = nullptr;
+    std::unique_ptr<BODY> tool;
+    short unite = 0;
+    KernelArrayData data;
+    if (!arrayData(array, &data) || !arrayInputs(array, LINK_SOLID_POLAR_ARRAY, &target, tool, &unite))
+        return 0;
+    Pt3D xAxis(1, 0, 0), yAxis(0, 1, 0);
+    if (KERNEL_FeatureFields().frame)
+        KERNEL_FeatureFields().frame(array, &xAxis, &yAxis);
+    gp_Vec axis = unit(xAxis);
+    short count = data.counts[0];
+    if (axis.Magnitude() == 0 || count < 1)
+        return 0;
+    double step = data.lengths[0] / count * kDegrees;
+    gp_Ax1 line(KERNEL_Pnt(array->GetPts(0)), gp_Dir(axis));
+    // The copies stand 1, 2, ..., count - 1 steps on; the tool's own place is not repeated.
+    std::vector<BODY*> copies;
+    for (short k = 1; k < count; k++) {
+        gp_Trsf turn;
+        turn.SetRotation(line, k * step);
+        copies.push_back(placedCopy(tool.get(), turn));
+    }
+    return finishArray(array, target, copies, unite);
+}
+
+// ---------------------------------------------------------------------------
+// Face arrays
+
+short _GetSimplifiedAddSubBodies(EntData* array, EntData* parent, BODY*& simplified, BODY*& added, BODY*& removed)
+{
+    simplified = added = removed = nullptr;
+    BODY* body = KERNEL_EntityBody(parent);
+    if (body == nullptr)
+        return 0;
+    std::unique_ptr<BODY> s(KERNEL_ShareBody(body));
+    BODY* raw = s.get();
+    if (!GEI_SolidRemoveFeature(raw, array))
+        return 0;
+    std::unique_ptr<BODY> plus(KERNEL_ShareBody(body)), minus(KERNEL_ShareBody(s.get()));
+    outcome result = KERNEL_Bracket([&] {
+        TopoDS_Shape b = KERNEL_Shape(body), simple = KERNEL_Shape(s.get());
+        BRepAlgoAPI_Cut addedCut;
+        KERNEL_RunBoolean(addedCut, b, simple);
+        KERNEL_ReplaceShape(plus.get(), addedCut.Shape(),
+                            KERNEL_CarryAttributes(plus.get(), addedCut.Shape(), addedCut.History(), false));
+        BRepAlgoAPI_Cut removedCut;
+        KERNEL_RunBoolean(removedCut, simple, b);
+        KERNEL_ReplaceShape(minus.get(), removedCut.Shape(),
+                            KERNEL_CarryAttributes(minus.get(), removedCut.Shape(), removedCut.History(), false));
+    });
+    if (!result.ok()) {
+        if (result.err != KERR_INTERRUPTED && !userAborted())
+            ReportError(result, nullptr, nullptr);
+        return 0;
+    }
+    simplified = s.release();
+    added = plus.release();
+    removed = minus.release();
+    return 1;
+}
+
+void _RotatePolar(const Pt3D& axis, const Pt3D& radial, const Pt3D& centre, const Pt3D& seed, const Pt3D& reference,
+                  long ring, long index, long, short rotateCopies, short equalSpacing, double startAngle,
+                  double stepAngle, double totalAngle, double spacing, SPAtransf& out)
+{
+    out = KERNEL_ToTransf(polarPlacement(axis, radial, centre, seed, reference, ring, index, rotateCopies,
+                                         equalSpacing, startAngle, stepAngle, totalAngle, spacing));
+}
+
+short GEI_FAPolar(EntData* parent, EntData* array)
+{
+    KernelArrayData data;
+    if (parent == nullptr || !arrayData(array, &data))
+        return 0;
+    BODY *simplified = nullptr, *added = nullptr, *removed = nullptr;
+    if (!_GetSimplifiedAddSubBodies(array, parent, simplified, added, removed))
+        return 0;
+    std::unique_ptr<BODY> work(simplified), plus(added), minus(removed);
+    const Pt3D &axis = data.vectors[0], &radial = data.vectors[1], &centre = data.vectors[2], &seed = data.vectors[3];
+    double step = data.lengths[0], total = data.lengths[1], spacing = data.lengths[2];
+    short rotate = data.flags[0], equal = data.flags[1];
+    bool full = std::abs(std::trunc(total)) >= 359.99;
+    Pt3D reference(seed.x - centre.x, seed.y - centre.y, seed.z - centre.z);
+    TopTools_ListOfShape addedCopies, removedCopies;
+    TopoDS_Shape addedShape = KERNEL_Shape(plus.get()), removedShape = KERNEL_Shape(minus.get());
+    bool adds = hasSolid(addedShape), removes = hasSolid(removedShape);
+    for (long i = 0; i < data.counts[1]; i++) {
+        long n = data.counts[0];
+        if (equal) {
+            n = static_cast<long>(std::trunc(static_cast<double>(i) * total * kDegrees)) + (full ? 0 : 1);
+            if (n <= 1)
+                n = 1;
+        }
+        for (long j = 0; j < n; j++) {
+            gp_Trsf place = polarPlacement(axis, radial, centre, seed, reference, i, j, rotate, equal, 0, step, total,
+                                           spacing);
+            if (adds)
+                addedCopies.Append(addedShape.Moved(TopLoc_Location(place)));
+            if (removes)
+                removedCopies.Append(removedShape.Moved(TopLoc_Location(place)));
+        }
+    }
+    // The material the feature added, at every place, then what it removed.
+    outcome result = combineAll(work.get(), addedCopies, true);
+    if (result.ok())
+        result = combineAll(work.get(), removedCopies, false);
+    if (!result.ok()) {
+        if (result.err != KERR_INTERRUPTED && !userAborted())
+            ReportError(result, array, nullptr);
+        return 0;
+    }
+    KERNEL_SettleIds(work.get(), array, KERNEL_EntityBody(parent));
+    return GEI_AssignBody(array, work.release(), 0);
+}

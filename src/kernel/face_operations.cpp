@@ -1,0 +1,266 @@
+// Local face operations on a copy of the parent's body: tapering faces about
+// a neutral plane, offsetting faces, and removing faces so that their
+// neighbours close the gap. Each keeps the ids of the faces it changes
+// through the operation's history.
+#include <BRepAlgoAPI_Defeaturing.hxx>
+#include <BRepOffsetAPI_DraftAngle.hxx>
+#include <BRepOffset_MakeOffset.hxx>
+#include <BRepTools_ReShape.hxx>
+#include <Precision.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <gp_Pln.hxx>
+
+#include <cmath>
+
+#include "entities/core/entity.h"
+#include "kernel/curve_geometry.h"
+#include "kernel/local_operations.h"
+
+// ---------------------------------------------------------------------------
+// What the local operations share
+
+bool KERNEL_FaceRecords(EntData* feature, std::vector<KernelFaceRecord>* records)
+{
+    records->clear();
+    auto read = KERNEL_FeatureFields().faceRecords;
+    return feature != nullptr && read != nullptr && read(feature, records);
+}
+
+std::vector<KernelRecordedFace> KERNEL_RecordedFaces(BODY* body, const std::vector<KernelFaceRecord>& records,
+                                                     int limit)
+{
+    std::vector<KernelRecordedFace> found;
+    for (const KernelFaceRecord& record : records) {
+        if (static_cast<int>(found.size()) >= limit)
+            break;
+        FACE* face = ACISIdToFace(body, record.id, 0);
+        if (face == nullptr)
+            continue;
+        TopoDS_Shape shape = KERNEL_SubShape(face);
+        if (shape.IsNull() || shape.ShapeType() != TopAbs_FACE)
+            continue;
+        found.push_back({record, face, TopoDS::Face(shape)});
+    }
+    return found;
+}
+
+void KERNEL_TakeResult(BODY* body, const TopoDS_Shape& result, const Handle(BRepTools_History) & history)
+{
+    KERNEL_ReplaceShape(body, result, KERNEL_CarryAttributes(body, result, history));
+}
+
+void KERNEL_TakeResult(BODY* body, const TopoDS_Shape& result, BRepBuilderAPI_MakeShape& maker)
+{
+    KERNEL_ReplaceShape(body, result, KERNEL_CarryAttributes(body, result, maker));
+}
+
+Handle(BRepTools_History) KERNEL_OffsetHistory(const TopoDS_Shape& input, BRepOffset_MakeOffset& offset)
+{
+    Handle(BRepTools_History) history = new BRepTools_History;
+    for (TopAbs_ShapeEnum type : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) {
+        TopTools_IndexedMapOfShape shapes;
+        TopExp::MapShapes(input, type, shapes);
+        for (int i = 1; i <= shapes.Extent(); i++) {
+            const TopoDS_Shape& s = shapes(i);
+            if (offset.IsDeleted(s)) {
+                history->Remove(s);
+                continue;
+            }
+            for (const TopTools_ListOfShape* images : {&offset.Modified(s), &offset.Generated(s)})
+                for (const TopoDS_Shape& image : *images)
+                    if (image.ShapeType() == type && !image.IsSame(s))
+                        history->AddModified(s, image);
+        }
+    }
+    return history;
+}
+
+TopoDS_Shape KERNEL_SolidOf(const TopoDS_Shape& shape)
+{
+    if (shape.IsNull() || shape.ShapeType() == TopAbs_SOLID)
+        return shape;
+    TopExp_Explorer ex(shape, TopAbs_SOLID);
+    if (!ex.More())
+        return shape;
+    TopoDS_Shape first = ex.Current();
+    ex.Next();
+    return ex.More() ? shape : first;
+}
+
+namespace {
+
+constexpr double kDegrees = 0.017453292519943295;
+
+// The value of the list's last record: the taper and the offset use it for
+// every face.
+double lastValue(const std::vector<KernelFaceRecord>& records) { return records.empty() ? 0.0 : records.back().value; }
+
+void alertOpenBody()
+{
+    if (KERNEL_Upcalls().alert)
+        KERNEL_Upcalls().alert(3, KERNEL_NumberedString(31, "Removing these faces would leave the body open, so the feature keeps its previous body."),
+                               KERNEL_NumberedString(1, "Kernel error"));
+}
+
+// Removes the faces from the body in place. The neighbours are extended to
+// close the gap; where they cannot, the faces are taken out all the same
+// and the body is left open, for the caller's closed check to refuse.
+outcome removeFaces(BODY* body, const std::vector<KernelRecordedFace>& faces)
+{
+    return KERNEL_Bracket([&] {
+        TopoDS_Shape shape = KERNEL_Shape(body);
+        BRepAlgoAPI_Defeaturing defeature;
+        defeature.SetShape(shape);
+        for (const KernelRecordedFace& f : faces)
+            defeature.AddFaceToRemove(f.face);
+        defeature.SetToFillHistory(Standard_True);
+        defeature.Build();
+        // A face the neighbours cannot close over is kept with a warning.
+        if (defeature.IsDone() && !defeature.HasErrors() && !defeature.HasWarnings()) {
+            KERNEL_TakeResult(body, KERNEL_SolidOf(defeature.Shape()), defeature.History());
+            return;
+        }
+        Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape;
+        for (const KernelRecordedFace& f : faces)
+            reshape->Remove(f.face);
+        TopoDS_Shape open = reshape->Apply(shape);
+        KERNEL_TakeResult(body, open, reshape->History());
+    });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Taper
+
+short GEI_SolidTaper(EntData* parent, EntData* feature)
+{
+    if (parent == nullptr || feature == nullptr)
+        return 0;
+    KERNEL_Operation op(feature);
+    KernelLocalOpData data;
+    if (KERNEL_FeatureFields().localOpData)
+        KERNEL_FeatureFields().localOpData(feature, &data);
+    Pt3D neutral = feature->GetPts(0);
+    BODY* copy = op.CopyInput(parent);
+    if (copy == nullptr)
+        return op.Finish(nullptr);
+    std::vector<KernelFaceRecord> records;
+    KERNEL_FaceRecords(feature, &records);
+    double angle = lastValue(records);
+    // No angle: the feature holds the parent's body as it is.
+    if (std::abs(angle) < 1e-7)
+        return op.Finish(copy);
+    std::vector<KernelRecordedFace> faces = KERNEL_RecordedFaces(copy, records);
+    if (faces.empty()) {
+        op.Step(outcome{KERR_NOT_DONE, "No face of the taper lies on the body."});
+        return op.Finish(nullptr, true);
+    }
+    op.Step([&] {
+        gp_Vec n = KERNEL_Vec(data.direction);
+        if (n.Magnitude() < 1e-12)
+            throw Standard_Failure("the draft direction has no length");
+        gp_Dir direction(n);
+        gp_Pln plane(KERNEL_Pnt(neutral), direction);
+        BRepOffsetAPI_DraftAngle draft(KERNEL_Shape(copy));
+        for (const KernelRecordedFace& f : faces) {
+            draft.Add(f.face, direction, angle * kDegrees, plane);
+            if (!draft.AddDone()) {
+                op.SetErrorEntity(f.handle);
+                throw Standard_Failure("the face cannot be tapered");
+            }
+        }
+        draft.Build();
+        if (!draft.IsDone())
+            throw Standard_Failure("the taper failed");
+        // The taper keeps the topology: every face, edge and vertex has one image.
+        TopoDS_Shape result = draft.Shape();
+        AttributeMap attributes =
+            KERNEL_MapAttributes(copy, [&](const TopoDS_Shape& sub) { return draft.ModifiedShape(sub); });
+        KERNEL_ReplaceShape(copy, result, std::move(attributes));
+    });
+    return op.Finish(copy, true);
+}
+
+// ---------------------------------------------------------------------------
+// Offset faces
+
+short GEI_SolidOffsetFace(EntData* parent, EntData* feature)
+{
+    if (parent == nullptr || feature == nullptr)
+        return 0;
+    KERNEL_Operation op(feature);
+    BODY* copy = op.CopyInput(parent);
+    if (copy == nullptr)
+        return 0;
+    std::vector<KernelFaceRecord> records;
+    KERNEL_FaceRecords(feature, &records);
+    std::vector<KernelRecordedFace> faces = KERNEL_RecordedFaces(copy, records);
+    double distance = lastValue(records);
+    if (faces.empty() || distance == 0) {
+        op.Step(outcome{KERR_NOT_DONE, faces.empty() ? "No face of the offset lies on the body."
+                                                     : "An offset of 0 leaves the faces where they are."});
+        return op.Finish(nullptr, true);
+    }
+    op.Step([&] {
+        TopoDS_Shape shape = KERNEL_Shape(copy);
+        BRepOffset_MakeOffset offset;
+        offset.Initialize(shape, 0.0, Precision::Confusion(), BRepOffset_Skin, Standard_True, Standard_False,
+                          GeomAbs_Intersection);
+        for (const KernelRecordedFace& f : faces)
+            offset.SetOffsetOnFace(f.face, distance);
+        offset.MakeOffsetShape(KERNEL_Progress());
+        if (!offset.IsDone())
+            throw Standard_Failure("the faces could not be offset");
+        KERNEL_TakeResult(copy, KERNEL_SolidOf(offset.Shape()), KERNEL_OffsetHistory(shape, offset));
+    });
+    return op.Finish(copy, true);
+}
+
+// ---------------------------------------------------------------------------
+// Remove faces
+
+short GEI_SolidRemoveFace(EntData* parent, EntData* feature)
+{
+    if (parent == nullptr || feature == nullptr)
+        return 0;
+    KERNEL_Operation op(feature);
+    BODY* copy = op.CopyInput(parent);
+    std::vector<KernelFaceRecord> records;
+    if (copy == nullptr || !KERNEL_FaceRecords(feature, &records))
+        return 0;
+    std::vector<KernelRecordedFace> faces = KERNEL_RecordedFaces(copy, records);
+    if (faces.empty())
+        return 0;
+    if (!op.Step(removeFaces(copy, faces)))
+        return op.Finish(nullptr, true);
+    if (!GEI_ClosedBody(copy, 0)) {
+        alertOpenBody();
+        return 0;
+    }
+    return op.Finish(copy);
+}
+
+short GEI_SolidRemoveFeature(BODY*& body, EntData* feature)
+{
+    std::vector<KernelFaceRecord> records;
+    if (body == nullptr || !KERNEL_FaceRecords(feature, &records))
+        return 0;
+    std::vector<KernelRecordedFace> faces = KERNEL_RecordedFaces(body, records);
+    if (faces.empty())
+        return 0;
+    outcome result = removeFaces(body, faces);
+    if (!result.ok()) {
+        GEI_ShowErrorEnts(result);
+        ReportError(result, feature, nullptr);
+        return 0;
+    }
+    if (!GEI_ClosedBody(body, 0)) {
+        alertOpenBody();
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,192 @@
+// Rectangular, polar and polar face arrays.
+#include <BRepAlgoAPI_Fuse.hxx>
+
+#include "kops4_support.h"
+
+namespace {
+
+class KOps4Arrays : public KOps4Test {
+protected:
+    // A plate, a boss tool standing on it at (x, y) and a union feature of the two.
+    void build(double plateX, double plateY, double plateW, double plateD, double x, double y, double r = 1)
+    {
+        plate = solid(box(plateX, plateY, 0, plateW, plateD, 2));
+        boss = solid(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, y, 2), gp_Dir(0, 0, 1)), r, 2).Shape());
+        unionFeature = feature(200, LINK_SOLID_UNION, {plate, boss});
+    }
+    KOps4Entity* array(short linkKind, EntData* featureEntity)
+    {
+        KOps4Entity* a = feature(linkKind == LINK_SOLID_RECT_ARRAY ? 208 : 209, linkKind, {plate, featureEntity});
+        a->record().hasArray = true;
+        return a;
+    }
+    static std::vector<Pt3D> cylinderCentres(BODY* body)
+    {
+        std::vector<Pt3D> out;
+        std::vector<FACE*> faces;
+        api_get_faces(body, faces);
+        for (FACE* face : faces) {
+            BRepAdaptor_Surface s(TopoDS::Face(KERNEL_SubShape(face)));
+            if (s.GetType() == GeomAbs_Cylinder)
+                out.push_back(KERNEL_Pt(s.Cylinder().Location().XYZ()));
+        }
+        return out;
+    }
+    static bool hasCentre(const std::vector<Pt3D>& centres, double x, double y)
+    {
+        for (const Pt3D& c : centres)
+            if (std::abs(c.x - x) < 1e-6 && std::abs(c.y - y) < 1e-6)
+                return true;
+        return false;
+    }
+    KOps4Entity *plate = nullptr, *boss = nullptr, *unionFeature = nullptr;
+};
+
+TEST_F(KOps4Arrays, ARectangularArrayOfThreeByTwoPlacesSixCopiesWithTheirOwnIds)
+{
+    build(0, 0, 40, 30, 5, 5);
+    KOps4Entity* a = array(LINK_SOLID_RECT_ARRAY, unionFeature);
+    a->record().array.counts[0] = 3;
+    a->record().array.counts[1] = 2;
+    a->record().array.lengths[0] = 10;
+    a->record().array.lengths[1] = 12;
+    ASSERT_EQ(GEI_RectArray(a), 1);
+    EXPECT_NEAR(volumeOf(a), 2400 + 6 * 2 * M_PI, 1e-9);
+    std::vector<Pt3D> centres = cylinderCentres(bodyOf(a));
+    EXPECT_EQ(centres.size(), 6u);
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 2; c++)
+            EXPECT_TRUE(hasCentre(centres, 5 + 10 * r, 5 + 12 * c)) << r << " " << c;
+    expectUniqueIds(bodyOf(a));
+    // The plate's faces keep their ids; a second regeneration keeps every id.
+    long bottom = faceIdNear(bodyOf(plate), Pt3D(20, 15, 0));
+    EXPECT_EQ(faceIdNear(bodyOf(a), Pt3D(20, 15, 0)), bottom);
+    std::vector<long> ids = faceIds(bodyOf(a));
+    ASSERT_EQ(GEI_RectArray(a), 1);
+    std::vector<long> again = faceIds(bodyOf(a));
+    std::sort(ids.begin(), ids.end());
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, ids);
+}
+
+TEST_F(KOps4Arrays, APolarArrayOfFourOverAFullTurnPlacesThreeCopies)
+{
+    build(0, 0, 40, 30, 25, 15);
+    KOps4Entity* a = array(LINK_SOLID_POLAR_ARRAY, unionFeature);
+    a->record().xAxis = Pt3D(0, 0, 1);
+    a->record().array.counts[0] = 4;
+    a->record().array.lengths[0] = 360;
+    a->AssignPts(std::vector<Pt3D>{Pt3D(20, 15, 0)}.data(), 1);
+    ASSERT_EQ(GEI_PolarArray(a), 1);
+    std::vector<Pt3D> centres = cylinderCentres(bodyOf(a));
+    ASSERT_EQ(centres.size(), 3u);
+    EXPECT_TRUE(hasCentre(centres, 20, 20));  // 90 degrees
+    EXPECT_TRUE(hasCentre(centres, 15, 15));  // 180
+    EXPECT_TRUE(hasCentre(centres, 20, 10));  // 270
+    EXPECT_NEAR(volumeOf(a), 2400 + 3 * 2 * M_PI, 1e-9);
+    expectUniqueIds(bodyOf(a));
+}
+
+TEST_F(KOps4Arrays, MoreThanTwoHundredCopiesAllTakePart)
+{
+    build(0, 0, 46, 46, 1, 1, 0.5);
+    KOps4Entity* a = array(LINK_SOLID_RECT_ARRAY, unionFeature);
+    a->record().array.counts[0] = 15;
+    a->record().array.counts[1] = 15;
+    a->record().array.lengths[0] = 3;
+    a->record().array.lengths[1] = 3;
+    ASSERT_EQ(GEI_RectArray(a), 1);
+    EXPECT_EQ(cylinderCentres(bodyOf(a)).size(), 225u);
+    EXPECT_NEAR(volumeOf(a), 46 * 46 * 2 + 225 * 0.5 * M_PI, 1e-8);
+}
+
+TEST_F(KOps4Arrays, AnArrayOfAHoleFeatureFailsWithoutAReport)
+{
+    build(0, 0, 40, 30, 5, 5);
+    KOps4Entity* hole = feature(212, LINK_SOLID_SUBTRACT, {plate, boss});
+    KOps4Entity* a = array(LINK_SOLID_RECT_ARRAY, hole);
+    a->record().array.counts[0] = 2;
+    a->record().array.counts[1] = 2;
+    a->record().array.lengths[0] = 10;
+    a->record().array.lengths[1] = 10;
+    EXPECT_EQ(GEI_RectArray(a), 0);
+    EXPECT_EQ(alerts(), 0u);
+    EXPECT_EQ(bodyOf(a), nullptr);
+}
+
+TEST_F(KOps4Arrays, ASubtractFeaturesToolIsCutAtEveryPlace)
+{
+    build(0, 0, 40, 30, 5, 5);
+    // A boss sunk into the plate: its copies cut blind holes of depth 1.
+    KOps4Entity* sunk = solid(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, 1), gp_Dir(0, 0, 1)), 1, 2).Shape());
+    KOps4Entity* subtract = feature(201, LINK_SOLID_SUBTRACT, {plate, sunk});
+    KOps4Entity* a = array(LINK_SOLID_RECT_ARRAY, subtract);
+    a->record().array.counts[0] = 2;
+    a->record().array.counts[1] = 2;
+    a->record().array.lengths[0] = 10;
+    a->record().array.lengths[1] = 10;
+    ASSERT_EQ(GEI_RectArray(a), 1);
+    EXPECT_NEAR(volumeOf(a), 2400 - 4 * M_PI, 1e-9);
+}
+
+TEST_F(KOps4Arrays, EqualSpacingOverAFullCirclePutsOneAtTheCentreAndTruncTwoPiIOnRingI)
+{
+    SPAtransf t;
+    Pt3D axis(0, 0, 1), radial(1, 0, 0), centre(0, 0, 2), seed(3, 0, 2);
+    _RotatePolar(axis, radial, centre, seed, Pt3D(3, 0, 0), 0, 0, 1, 1, 1, 0, 0, 360, 10, t);
+    EXPECT_TRUE(near(t.Point(seed), centre, 1e-9));
+    // Ring 2 holds trunc(4 pi) = 12 copies 30 degrees apart: the fourth at 90.
+    _RotatePolar(axis, radial, centre, seed, Pt3D(3, 0, 0), 2, 3, 12, 1, 1, 0, 0, 360, 10, t);
+    EXPECT_TRUE(near(t.Point(seed), Pt3D(0, 20, 2), 1e-9));
+
+    KOps4Entity* parentPlate = solid(box(-30, -30, 0, 60, 60, 2));
+    BRepAlgoAPI_Fuse withBoss(KERNEL_Shape(bodyOf(parentPlate)),
+                              BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(3, 0, 2), gp_Dir(0, 0, 1)), 1, 2).Shape());
+    KOps4Entity* parent = solid(withBoss.Shape());
+    KOps4Entity* a = entity(ENT_SOLID, 254);
+    a->record().hasArray = true;
+    KernelArrayData& d = a->record().array;
+    d.counts[0] = 0;
+    d.counts[1] = 3;
+    d.lengths[1] = 360;
+    d.lengths[2] = 10;
+    d.vectors[0] = axis, d.vectors[1] = radial, d.vectors[2] = centre, d.vectors[3] = seed;
+    d.flags[0] = 1, d.flags[1] = 1;
+    // The feature's faces: the boss's side and top.
+    a->record().hasRecords = true;
+    std::vector<FACE*> faces;
+    api_get_faces(bodyOf(parent), faces);
+    for (FACE* f : faces) {
+        BRepAdaptor_Surface s(TopoDS::Face(KERNEL_SubShape(f)));
+        if (s.GetType() == GeomAbs_Cylinder ||
+            (s.GetType() == GeomAbs_Plane && std::abs(s.Plane().Location().Z() - 4) < 1e-9))
+            a->record().records.push_back({GEI_GetId(f), 0, 0, 0});
+    }
+    ASSERT_EQ(a->record().records.size(), 2u);
+    ASSERT_EQ(GEI_FAPolar(parent, a), 1);
+    std::vector<double> rings = cylinderAxisDistances(bodyOf(a));
+    ASSERT_EQ(rings.size(), 19u);
+    EXPECT_EQ(std::count_if(rings.begin(), rings.end(), [](double r) { return std::abs(r) < 1e-6; }), 1);
+    EXPECT_EQ(std::count_if(rings.begin(), rings.end(), [](double r) { return std::abs(r - 10) < 1e-6; }), 6);
+    EXPECT_EQ(std::count_if(rings.begin(), rings.end(), [](double r) { return std::abs(r - 20) < 1e-6; }), 12);
+    EXPECT_NEAR(volumeOf(a), 7200 + 19 * 2 * M_PI, 1e-8);
+    expectUniqueIds(bodyOf(a));
+}
+
+TEST_F(KOps4Arrays, AFaceArrayWhoseFeatureCannotBeTakenOutFailsAndKeepsItsBody)
+{
+    KOps4Entity* parent = solid(box(0, 0, 0, 10, 10, 10));
+    KOps4Entity* a = entity(ENT_SOLID, 254);
+    a->record().hasArray = true;
+    a->record().array.counts[1] = 2;
+    a->record().array.lengths[1] = 360;
+    a->record().array.vectors[0] = Pt3D(0, 0, 1);
+    a->record().hasRecords = true;
+    a->record().records.push_back({faceIdNear(bodyOf(parent), Pt3D(5, 5, 10)), 0, 0, 0});
+    GEI_AssignBody(a, KERNEL_MakeBody(box(0, 0, 0, 1, 1, 1)), 0);
+    BODY* before = bodyOf(a);
+    EXPECT_EQ(GEI_FAPolar(parent, a), 0);
+    EXPECT_EQ(bodyOf(a), before);
+}
+
+}  // namespace
