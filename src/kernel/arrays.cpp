@@ -295,40 +295,27 @@ void _RotatePolar(const Pt3D& axis, const Pt3D& radial, const Pt3D& centre, cons
                                          equalSpacing, startAngle, stepAngle, totalAngle, spacing));
 }
 
-short GEI_FAPolar(EntData* parent, EntData* array)
+namespace {
+
+// A face array: the parent's feature taken out, then the material it added
+// united and the material it removed subtracted at every placement. Any
+// failure fails the array (reported), which keeps its body.
+short faceArray(EntData* parent, EntData* array, const std::vector<gp_Trsf>& placements)
 {
-    KernelArrayData data;
-    if (parent == nullptr || !arrayData(array, &data))
-        return 0;
     BODY *simplified = nullptr, *added = nullptr, *removed = nullptr;
     if (!_GetSimplifiedAddSubBodies(array, parent, simplified, added, removed))
         return 0;
     std::unique_ptr<BODY> work(simplified), plus(added), minus(removed);
-    const Pt3D &axis = data.vectors[0], &radial = data.vectors[1], &centre = data.vectors[2], &seed = data.vectors[3];
-    double step = data.lengths[0], total = data.lengths[1], spacing = data.lengths[2];
-    short rotate = data.flags[0], equal = data.flags[1];
-    bool full = std::abs(std::trunc(total)) >= 359.99;
-    Pt3D reference(seed.x - centre.x, seed.y - centre.y, seed.z - centre.z);
-    TopTools_ListOfShape addedCopies, removedCopies;
     TopoDS_Shape addedShape = KERNEL_Shape(plus.get()), removedShape = KERNEL_Shape(minus.get());
     bool adds = hasSolid(addedShape), removes = hasSolid(removedShape);
-    for (long i = 0; i < data.counts[1]; i++) {
-        long n = data.counts[0];
-        if (equal) {
-            n = static_cast<long>(std::trunc(static_cast<double>(i) * total * kDegrees)) + (full ? 0 : 1);
-            if (n <= 1)
-                n = 1;
-        }
-        for (long j = 0; j < n; j++) {
-            gp_Trsf place = polarPlacement(axis, radial, centre, seed, reference, i, j, rotate, equal, 0, step, total,
-                                           spacing);
-            if (adds)
-                addedCopies.Append(addedShape.Moved(TopLoc_Location(place)));
-            if (removes)
-                removedCopies.Append(removedShape.Moved(TopLoc_Location(place)));
-        }
+    TopTools_ListOfShape addedCopies, removedCopies;
+    for (const gp_Trsf& place : placements) {
+        if (adds)
+            addedCopies.Append(addedShape.Moved(TopLoc_Location(place)));
+        if (removes)
+            removedCopies.Append(removedShape.Moved(TopLoc_Location(place)));
     }
-    // The material the feature added, at every place, then what it removed.
+    // What the feature added, at every place, then what it removed.
     outcome result = combineAll(work.get(), addedCopies, true);
     if (result.ok())
         result = combineAll(work.get(), removedCopies, false);
@@ -339,4 +326,99 @@ short GEI_FAPolar(EntData* parent, EntData* array)
     }
     KERNEL_SettleIds(work.get(), array, KERNEL_EntityBody(parent));
     return GEI_AssignBody(array, work.release(), 0);
+}
+
+gp_Trsf rotationAbout(const gp_Pnt& through, const gp_Vec& axis, double degrees)
+{
+    gp_Trsf t;
+    if (axis.Magnitude() > 1e-12)
+        t.SetRotation(gp_Ax1(through, gp_Dir(axis)), degrees * kDegrees);
+    return t;
+}
+
+}  // namespace
+
+short GEI_FAPolar(EntData* parent, EntData* array)
+{
+    KernelArrayData data;
+    if (parent == nullptr || !arrayData(array, &data))
+        return 0;
+    const Pt3D &axis = data.vectors[0], &radial = data.vectors[1], &centre = data.vectors[2], &seed = data.vectors[3];
+    double step = data.lengths[0], total = data.lengths[1], spacing = data.lengths[2];
+    short rotate = data.flags[0], equal = data.flags[1];
+    bool full = std::abs(std::trunc(total)) >= 359.99;
+    Pt3D reference(seed.x - centre.x, seed.y - centre.y, seed.z - centre.z);
+    std::vector<gp_Trsf> placements;
+    for (long i = 0; i < data.counts[1]; i++) {
+        long n = data.counts[0];
+        if (equal) {
+            n = static_cast<long>(std::trunc(static_cast<double>(i) * total * kDegrees)) + (full ? 0 : 1);
+            if (n <= 1)
+                n = 1;
+        }
+        for (long j = 0; j < n; j++)
+            placements.push_back(polarPlacement(axis, radial, centre, seed, reference, i, j, rotate, equal, 0, step,
+                                                total, spacing));
+    }
+    return faceArray(parent, array, placements);
+}
+
+short GEI_FACylindrical(EntData* parent, EntData* array)
+{
+    KernelArrayData data;
+    if (parent == nullptr || !arrayData(array, &data))
+        return 0;
+    const Pt3D &axis = data.vectors[0], &axisPoint = data.vectors[1];
+    double step = data.lengths[0], total = data.lengths[1], spacing = data.lengths[2], increment = data.lengths[3];
+    std::vector<gp_Trsf> placements;
+    for (long i = 0; i < data.counts[1]; i++) {
+        // Staggered rows turn every odd row by half a step.
+        double start = data.flags[0] ? (i % 2 == 1 ? step / 2 : 0) : static_cast<double>(i) * increment;
+        for (long j = 0; j < data.counts[0]; j++)
+            placements.push_back(
+                polarPlacement(axis, Pt3D(0, 0, 0), axisPoint, Pt3D(0, 0, 0), axis, i, j, 1, 0, start, step, total,
+                               spacing));
+    }
+    return faceArray(parent, array, placements);
+}
+
+short GEI_FASpherical(EntData* parent, EntData* array)
+{
+    KernelArrayData data;
+    if (parent == nullptr || !arrayData(array, &data))
+        return 0;
+    gp_Pnt centre = KERNEL_Pnt(data.vectors[0]);
+    gp_Vec second(centre, KERNEL_Pnt(data.vectors[1])), third(centre, KERNEL_Pnt(data.vectors[2]));
+    gp_Vec meridian = second.Crossed(third);
+    if (meridian.Magnitude() < 1e-12 || second.Magnitude() < 1e-12) {
+        ReportError(outcome{KERR_NOT_DONE, "The three points of the spherical array lie on one line."}, array,
+                    nullptr);
+        return 0;
+    }
+    std::vector<gp_Trsf> placements;
+    for (long i = 0; i < data.counts[0]; i++) {
+        gp_Trsf outer = rotationAbout(centre, meridian, static_cast<double>(i) * data.lengths[0]);
+        for (long j = 0; j < data.counts[1]; j++) {
+            gp_Trsf inner = rotationAbout(centre, second, static_cast<double>(j) * data.lengths[1]);
+            placements.push_back(inner.Multiplied(outer));
+        }
+    }
+    return faceArray(parent, array, placements);
+}
+
+short GEI_FALArray(EntData* parent, EntData* array)
+{
+    KernelArrayData data;
+    if (parent == nullptr || !arrayData(array, &data))
+        return 0;
+    gp_Vec first = KERNEL_Vec(data.vectors[0]), second = KERNEL_Vec(data.vectors[1]);
+    std::vector<gp_Trsf> placements;
+    for (long i = 0; i < data.counts[1]; i++)
+        for (long j = 0; j < data.counts[0]; j++) {
+            gp_Trsf shift;
+            shift.SetTranslation(first * (static_cast<double>(j) * data.lengths[0]) +
+                                 second * (static_cast<double>(i) * data.lengths[1]));
+            placements.push_back(shift);
+        }
+    return faceArray(parent, array, placements);
 }

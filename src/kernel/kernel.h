@@ -1548,7 +1548,19 @@ short _GetSimplifiedAddSubBodies(EntData* array, EntData* parent, BODY*& simplif
 void _RotatePolar(const Pt3D& axis, const Pt3D& radial, const Pt3D& centre, const Pt3D& seed, const Pt3D& reference,
                   long ring, long index, long count, short rotateCopies, short equalSpacing, double startAngle,
                   double stepAngle, double totalAngle, double spacing, SPAtransf& out);
-// Polar array on a face: the feature's added and removed material placed
-// ring by ring. A failure at any position fails the array (reported); the
-// array keeps its body.
+// The face arrays: the feature's added and removed material placed at every
+// position of the pattern. A failure at any position fails the array
+// (reported); the array keeps its body.
+// Polar on a face, ring by ring (above: KernelArrayData).
 short GEI_FAPolar(EntData* parent, EntData* array);
+// Cylindrical: counts around and of rows; step angle, total angle, row
+// spacing, start-angle increment per row; the axis and a point on it; the
+// stagger flag (odd rows turned by half a step).
+short GEI_FACylindrical(EntData* parent, EntData* array);
+// Spherical: counts about the meridian normal and about the second axis;
+// the two step angles; the centre, a second and a third point (three
+// points on one line fail, reported).
+short GEI_FASpherical(EntData* parent, EntData* array);
+// Linear on a face: counts along the first and the second direction; the
+// two spacings; the two directions.
+short GEI_FALArray(EntData* parent, EntData* array);

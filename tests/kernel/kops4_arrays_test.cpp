@@ -39,6 +39,35 @@ protected:
                 return true;
         return false;
     }
+    // A 60 x 60 plate centred on the z axis with a boss of radius 1 at
+    // (x, 0) on top, and a face array whose feature is the boss.
+    KOps4Entity* bossOnPlate(double x, unsigned char subType, KOps4Entity** arrayOut)
+    {
+        KOps4Entity* base = solid(box(-30, -30, 0, 60, 60, 2));
+        BRepAlgoAPI_Fuse withBoss(KERNEL_Shape(bodyOf(base)),
+                                  BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, 0, 2), gp_Dir(0, 0, 1)), 1, 2).Shape());
+        KOps4Entity* parent = solid(withBoss.Shape());
+        KOps4Entity* a = entity(ENT_SOLID, subType);
+        a->record().hasArray = true;
+        a->record().hasRecords = true;
+        std::vector<FACE*> faces;
+        api_get_faces(bodyOf(parent), faces);
+        for (FACE* f : faces) {
+            BRepAdaptor_Surface s(TopoDS::Face(KERNEL_SubShape(f)));
+            if (s.GetType() == GeomAbs_Cylinder ||
+                (s.GetType() == GeomAbs_Plane && std::abs(s.Plane().Location().Z() - 4) < 1e-9))
+                a->record().records.push_back({GEI_GetId(f), 0, 0, 0});
+        }
+        *arrayOut = a;
+        return parent;
+    }
+    static bool hasCentre(const std::vector<Pt3D>& centres, const Pt3D& p)
+    {
+        for (const Pt3D& c : centres)
+            if (near(c, p, 1e-6))
+                return true;
+        return false;
+    }
     KOps4Entity *plate = nullptr, *boss = nullptr, *unionFeature = nullptr;
 };
 
@@ -187,6 +216,65 @@ TEST_F(KOps4Arrays, AFaceArrayWhoseFeatureCannotBeTakenOutFailsAndKeepsItsBody)
     BODY* before = bodyOf(a);
     EXPECT_EQ(GEI_FAPolar(parent, a), 0);
     EXPECT_EQ(bodyOf(a), before);
+}
+
+TEST_F(KOps4Arrays, AStaggeredCylindricalArrayTurnsEveryOddRowByHalfAStep)
+{
+    KOps4Entity* a = nullptr;
+    KOps4Entity* parent = bossOnPlate(10, 251, &a);
+    KernelArrayData& d = a->record().array;
+    d.counts[0] = 4, d.counts[1] = 2;
+    d.lengths[0] = 90, d.lengths[1] = 360, d.lengths[2] = 5, d.lengths[3] = 10;
+    d.vectors[0] = Pt3D(0, 0, 1), d.vectors[1] = Pt3D(0, 0, 0);
+    d.flags[0] = 1;
+    ASSERT_EQ(GEI_FACylindrical(parent, a), 1);
+    std::vector<Pt3D> centres = cylinderCentres(bodyOf(a));
+    ASSERT_EQ(centres.size(), 8u);
+    for (int j = 0; j < 4; j++) {
+        double row0 = j * M_PI / 2, row1 = row0 + M_PI / 4;
+        EXPECT_TRUE(hasCentre(centres, Pt3D(10 * std::cos(row0), 10 * std::sin(row0), 2))) << j;
+        EXPECT_TRUE(hasCentre(centres, Pt3D(10 * std::cos(row1), 10 * std::sin(row1), 7))) << j;
+    }
+}
+
+TEST_F(KOps4Arrays, ALinearFaceArrayStepsAlongBothDirections)
+{
+    KOps4Entity* a = nullptr;
+    KOps4Entity* parent = bossOnPlate(10, 253, &a);
+    KernelArrayData& d = a->record().array;
+    d.counts[0] = 3, d.counts[1] = 2;
+    d.lengths[0] = 5, d.lengths[1] = 6;
+    d.vectors[0] = Pt3D(1, 0, 0), d.vectors[1] = Pt3D(0, 1, 0);
+    ASSERT_EQ(GEI_FALArray(parent, a), 1);
+    std::vector<Pt3D> centres = cylinderCentres(bodyOf(a));
+    ASSERT_EQ(centres.size(), 6u);
+    for (int i = 0; i < 2; i++)
+        for (int j = 0; j < 3; j++)
+            EXPECT_TRUE(hasCentre(centres, Pt3D(10 + 5 * j, 6 * i, 2))) << i << " " << j;
+    EXPECT_NEAR(volumeOf(a), 7200 + 6 * 2 * M_PI, 1e-8);
+}
+
+TEST_F(KOps4Arrays, ASphericalArrayTurnsAboutItsSecondAxis)
+{
+    KOps4Entity* a = nullptr;
+    KOps4Entity* parent = bossOnPlate(10, 252, &a);
+    KernelArrayData& d = a->record().array;
+    d.counts[0] = 1, d.counts[1] = 4;
+    d.lengths[0] = 30, d.lengths[1] = 90;
+    d.vectors[0] = Pt3D(0, 0, 2), d.vectors[1] = Pt3D(0, 0, 12), d.vectors[2] = Pt3D(10, 0, 2);
+    ASSERT_EQ(GEI_FASpherical(parent, a), 1);
+    std::vector<Pt3D> centres = cylinderCentres(bodyOf(a));
+    ASSERT_EQ(centres.size(), 4u);
+    EXPECT_TRUE(hasCentre(centres, Pt3D(0, 10, 2)));
+    EXPECT_TRUE(hasCentre(centres, Pt3D(-10, 0, 2)));
+    // Three points on one line: reported, and the array keeps no body.
+    d.vectors[2] = Pt3D(0, 0, 20);
+    KOps4Entity* b = nullptr;
+    KOps4Entity* other = bossOnPlate(10, 252, &b);
+    b->record().array = d;
+    EXPECT_EQ(GEI_FASpherical(other, b), 0);
+    EXPECT_EQ(bodyOf(b), nullptr);
+    EXPECT_EQ(alerts(), 1u);
 }
 
 }  // namespace
