@@ -731,10 +731,14 @@ struct KernelSlabData {
 // along x, y and z; the shell's wall thickness and the thicken's thickness
 // first. The direction: the taper's draft direction (the neutral plane's
 // normal; the plane passes through the feature's definition point 0).
+// The thin feature: kind 2 one side as stored, 3 the other side, any other
+// both sides; its first value the sweep length, the second the wall
+// thickness, and the sweep vector its direction.
 struct KernelLocalOpData {
     short kind = 0;
     double values[3] = {0, 0, 0};
     Pt3D direction{0, 0, 1};
+    Pt3D sweep{0, 0, 0};
 };
 
 // One record of a feature's misc list, keyed by the face it describes:
@@ -1522,6 +1526,10 @@ outcome GEI_ACISShellSolid(EntData* parent, EntData* feature, short mode);
 // (thickness above 0) or cut away, or a whole solid offset (first topology
 // id 0 or less).
 short GEI_SheetThicken(EntData* input, EntData* feature);
+// The thin feature: the profile curves (at most 200 edges, in list order)
+// made a wire, swept along the sweep vector by the first value (a null
+// vector sweeps one unit along z) and thickened by the second value.
+short GEI_SolidThinFeature(qozList* curves, EntData* feature);
 // Every face of the solid offset inwards by the distance, each as a sheet
 // of its own (double-sided, with ids), imprinted with the later ones and
 // appended to `sheets` (BODY*, owned by the caller): their number.

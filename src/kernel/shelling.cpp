@@ -11,6 +11,7 @@
 #include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRepOffsetAPI_MakeThickSolid.hxx>
 #include <BRepOffset_MakeOffset.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <Precision.hxx>
 #include <TopoDS.hxx>
 
@@ -18,6 +19,7 @@
 #include "base/math/math_upcalls.h"
 #include "base/qoz_list.h"
 #include "entities/core/entity.h"
+#include "kernel/curve_geometry.h"
 #include "kernel/local_operations.h"
 #include "kernel/operation_shapes.h"
 
@@ -269,6 +271,55 @@ short GEI_SheetThicken(EntData* input, EntData* feature)
     if (!op.Failed())
         KERNEL_SettleIds(copy, feature, source);
     return op.Finish(copy, true);
+}
+
+// ---------------------------------------------------------------------------
+// Thin features
+
+short GEI_SolidThinFeature(qozList* curves, EntData* feature)
+{
+    if (curves == nullptr || feature == nullptr)
+        return 0;
+    std::vector<EDGE*> edges;
+    for (long i = 0; i < curves->Count() && edges.size() < static_cast<size_t>(kLocalOpMaxFaces); i++) {
+        EDGE* edge = nullptr;
+        if (GEI_QOZToEdge(static_cast<EntData*>(curves->Data(i)), &edge) && edge != nullptr)
+            edges.push_back(edge);
+    }
+    if (edges.empty())
+        return 0;
+    KERNEL_Operation op(feature);
+    BODY* wire = nullptr;
+    outcome made = api_make_ewire(static_cast<long>(edges.size()), edges.data(), wire);
+    if (!made.ok() || wire == nullptr) {
+        // Planar edges that make no wire can still be covered; the thin
+        // feature fails with the wire's error either way.
+        BODY* sheet = nullptr;
+        short covered = BodyFromEdges(edges, &sheet);
+        delete sheet;
+        for (EDGE* edge : edges)
+            Delete(edge);
+        if (!covered)
+            return 0;
+        op.Step(made.ok() ? outcome{KERR_NOT_DONE, {}} : made);
+        return op.Finish(nullptr);
+    }
+    op.Own(wire);
+    KernelLocalOpData data = featureData(feature);
+    Pt3D sweep = data.sweep;
+    sweep.scale(data.values[0]);
+    double thickness = data.kind == 3 ? -data.values[1] : data.values[1];
+    bool bothSides = data.kind != 2 && data.kind != 3;
+    BODY* slab = op.Own(KERNEL_ShareBody(wire));
+    op.Step([&] {
+        BRepPrimAPI_MakePrism prism(KERNEL_Shape(wire), KERNEL_Vec(sweep));
+        prism.Build();
+        if (!prism.IsDone())
+            throw Standard_Failure("the profile could not be swept");
+        TopoDS_Shape solid = thickened(prism.Shape(), thickness, bothSides, nullptr);
+        KERNEL_ReplaceShape(slab, solid, AttributeMap());
+    });
+    return op.Finish(slab);
 }
 
 // ---------------------------------------------------------------------------

@@ -155,3 +155,59 @@ TEST_F(KOps4Shelling, EveryFaceBecomesAnInwardSheetImprintedByTheOthers)
 }
 
 }  // namespace
+
+namespace {
+
+class KOps4ThinFeature : public KOps4Test {
+protected:
+    KOps4Entity* thin(short kind, double length, double wall, const Pt3D& sweep)
+    {
+        KOps4Entity* t = entity(ENT_SOLID, 241);
+        t->record().hasLocal = true;
+        t->record().local.kind = kind;
+        t->record().local.values[0] = length;
+        t->record().local.values[1] = wall;
+        t->record().local.sweep = sweep;
+        return t;
+    }
+};
+
+TEST_F(KOps4ThinFeature, AnOpenProfileSweptAndThickenedMakesAThinWall)
+{
+    std::unique_ptr<CurveDouble> line(makeLine(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+    qozList curves;
+    curves.Add(line.get());
+    struct Case {
+        short kind;
+        double length;
+        Pt3D sweep;
+        double volume;
+    } cases[] = {
+        {2, 5, Pt3D(0, 0, 2), 50},    // one side
+        {3, 5, Pt3D(0, 0, 2), 50},    // the other side
+        {1, 5, Pt3D(0, 0, 2), 100},   // both sides
+        {0, 5, Pt3D(0, 0, 2), 100},   // any other kind: both sides
+        {2, 7, Pt3D(0, 0, 0), 10},    // a null vector sweeps one unit along z
+    };
+    double sides[2] = {0, 0};
+    for (const Case& c : cases) {
+        KOps4Entity* t = thin(c.kind, c.length, 1, c.sweep);
+        ASSERT_EQ(GEI_SolidThinFeature(&curves, t), 1) << c.kind;
+        EXPECT_NEAR(volumeOf(t), c.volume, 1e-9) << c.kind;
+        double x0, y0, z0, x1, y1, z1;
+        boxOf(bodyOf(t)).Get(x0, y0, z0, x1, y1, z1);
+        if (c.kind == 2 || c.kind == 3)
+            sides[c.kind - 2] = y0 + y1;
+    }
+    EXPECT_NEAR(sides[0], -sides[1], 1e-6) << "kinds 2 and 3 thicken to opposite sides";
+    EXPECT_NE(sides[0], 0);
+}
+
+TEST_F(KOps4ThinFeature, AProfileWithoutCurvesFailsQuietly)
+{
+    qozList curves;
+    EXPECT_EQ(GEI_SolidThinFeature(&curves, thin(2, 5, 1, Pt3D(0, 0, 1))), 0);
+    EXPECT_EQ(alerts(), 0u);
+}
+
+}  // namespace
