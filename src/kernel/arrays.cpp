@@ -133,20 +133,30 @@ gp_Trsf polarPlacement(const Pt3D& axis, const Pt3D& radial, const Pt3D& centre,
     return result;
 }
 
-// The target and the feature of a rectangular or polar array, and the
-// feature's tool (owned by the caller).
-bool arrayInputs(EntData* array, short linkKind, BODY** target, std::unique_ptr<BODY>& tool, short* unite)
+// What a rectangular or polar array reads: its pattern and frame, the
+// target's body and the feature's tool (a copy the array owns).
+struct ArrayInputs {
+    KernelArrayData data;
+    Pt3D xAxis{1, 0, 0}, yAxis{0, 1, 0};
+    BODY* target = nullptr;
+    std::unique_ptr<BODY> tool;
+    short unite = 0;
+};
+
+bool arrayInputs(EntData* array, short linkKind, ArrayInputs& in)
 {
     EntData* targetEntity = nullptr;
     EntData* feature = nullptr;
-    if (array == nullptr || !LINK_GetPLink(array->Links(), linkKind, 1, &targetEntity) ||
+    if (!arrayData(array, &in.data) || !LINK_GetPLink(array->Links(), linkKind, 1, &targetEntity) ||
         !LINK_GetPLink(array->Links(), linkKind, 2, &feature))
         return false;
-    *target = KERNEL_EntityBody(targetEntity);
+    if (KERNEL_FeatureFields().frame)
+        KERNEL_FeatureFields().frame(array, &in.xAxis, &in.yAxis);
+    in.target = KERNEL_EntityBody(targetEntity);
     BODY* toolBody = nullptr;
-    if (*target == nullptr || !GetArrayFeature(feature, &toolBody, unite))
+    if (in.target == nullptr || !GetArrayFeature(feature, &toolBody, &in.unite))
         return false;
-    tool.reset(toolBody);
+    in.tool.reset(toolBody);
     return true;
 }
 
@@ -205,50 +215,39 @@ short ProcessArrayCopies(BODY* target, BODY** copies, long count, short unite)
 
 short GEI_RectArray(EntData* array)
 {
-    BODY* target = nullptr;
-    std::unique_ptr<BODY> tool;
-    short unite = 0;
-    KernelArrayData data;
-    if (!arrayData(array, &data) || !arrayInputs(array, LINK_SOLID_RECT_ARRAY, &target, tool, &unite))
+    ArrayInputs in;
+    if (!arrayInputs(array, LINK_SOLID_RECT_ARRAY, in))
         return 0;
-    Pt3D xAxis(1, 0, 0), yAxis(0, 1, 0);
-    if (KERNEL_FeatureFields().frame)
-        KERNEL_FeatureFields().frame(array, &xAxis, &yAxis);
     std::vector<BODY*> copies;
-    for (short r = 0; r < data.counts[0]; r++)
-        for (short c = 0; c < data.counts[1]; c++) {
+    for (short r = 0; r < in.data.counts[0]; r++)
+        for (short c = 0; c < in.data.counts[1]; c++) {
             gp_Trsf shift;
-            shift.SetTranslation(KERNEL_Vec(xAxis) * (r * data.lengths[0]) + KERNEL_Vec(yAxis) * (c * data.lengths[1]));
-            copies.push_back(placedCopy(tool.get(), shift));
+            shift.SetTranslation(KERNEL_Vec(in.xAxis) * (r * in.data.lengths[0]) +
+                                 KERNEL_Vec(in.yAxis) * (c * in.data.lengths[1]));
+            copies.push_back(placedCopy(in.tool.get(), shift));
         }
-    return finishArray(array, target, copies, unite);
+    return finishArray(array, in.target, copies, in.unite);
 }
 
 short GEI_PolarArray(EntData* array)
 {
-    BODY* target = nullptr;
-    std::unique_ptr<BODY> tool;
-    short unite = 0;
-    KernelArrayData data;
-    if (!arrayData(array, &data) || !arrayInputs(array, LINK_SOLID_POLAR_ARRAY, &target, tool, &unite))
+    ArrayInputs in;
+    if (!arrayInputs(array, LINK_SOLID_POLAR_ARRAY, in))
         return 0;
-    Pt3D xAxis(1, 0, 0), yAxis(0, 1, 0);
-    if (KERNEL_FeatureFields().frame)
-        KERNEL_FeatureFields().frame(array, &xAxis, &yAxis);
-    gp_Vec axis = unit(xAxis);
-    short count = data.counts[0];
+    gp_Vec axis = unit(in.xAxis);
+    short count = in.data.counts[0];
     if (axis.Magnitude() == 0 || count < 1)
         return 0;
-    double step = data.lengths[0] / count * kDegrees;
+    double step = in.data.lengths[0] / count * kDegrees;
     gp_Ax1 line(KERNEL_Pnt(array->GetPts(0)), gp_Dir(axis));
     // The copies stand 1, 2, ..., count - 1 steps on; the tool's own place is not repeated.
     std::vector<BODY*> copies;
     for (short k = 1; k < count; k++) {
         gp_Trsf turn;
         turn.SetRotation(line, k * step);
-        copies.push_back(placedCopy(tool.get(), turn));
+        copies.push_back(placedCopy(in.tool.get(), turn));
     }
-    return finishArray(array, target, copies, unite);
+    return finishArray(array, in.target, copies, in.unite);
 }
 
 // ---------------------------------------------------------------------------

@@ -223,28 +223,12 @@ short GEI_SolidOffsetFace(EntData* parent, EntData* feature)
 // ---------------------------------------------------------------------------
 // Remove faces
 
-short GEI_SolidRemoveFace(EntData* parent, EntData* feature)
-{
-    if (parent == nullptr || feature == nullptr)
-        return 0;
-    KERNEL_Operation op(feature);
-    BODY* copy = op.CopyInput(parent);
-    std::vector<KernelFaceRecord> records;
-    if (copy == nullptr || !KERNEL_FaceRecords(feature, &records))
-        return 0;
-    std::vector<KernelRecordedFace> faces = KERNEL_RecordedFaces(copy, records);
-    if (faces.empty())
-        return 0;
-    if (!op.Step(removeFaces(copy, faces)))
-        return op.Finish(nullptr, true);
-    if (!GEI_ClosedBody(copy, 0)) {
-        alertOpenBody();
-        return 0;
-    }
-    return op.Finish(copy);
-}
+namespace {
 
-short GEI_SolidRemoveFeature(BODY*& body, EntData* feature)
+// The removal on a body: 1 done and closed; 0 when nothing was recorded or
+// found (quietly), when the kernel failed (reported) or when the body was
+// left open (the note alert; `body` then holds the open result).
+short removeRecordedFaces(BODY* body, EntData* feature)
 {
     std::vector<KernelFaceRecord> records;
     if (body == nullptr || !KERNEL_FaceRecords(feature, &records))
@@ -264,3 +248,20 @@ short GEI_SolidRemoveFeature(BODY*& body, EntData* feature)
     }
     return 1;
 }
+
+}  // namespace
+
+short GEI_SolidRemoveFace(EntData* parent, EntData* feature)
+{
+    if (parent == nullptr || feature == nullptr)
+        return 0;
+    BODY* raw = nullptr;
+    if (KERNEL_EntityBody(parent) == nullptr || !GEI_CopyBody(parent, &raw))
+        return 0;
+    std::unique_ptr<BODY> copy(raw);
+    if (!removeRecordedFaces(copy.get(), feature))
+        return 0;
+    return GEI_AssignBody(feature, copy.release(), 0);
+}
+
+short GEI_SolidRemoveFeature(BODY*& body, EntData* feature) { return removeRecordedFaces(body, feature); }

@@ -20,17 +20,15 @@ protected:
         a->record().hasArray = true;
         return a;
     }
-    static std::vector<Pt3D> cylinderCentres(BODY* body)
+    // A rectangular array of the union feature.
+    KOps4Entity* grid(EntData* featureEntity, short nx, short ny, double sx, double sy)
     {
-        std::vector<Pt3D> out;
-        std::vector<FACE*> faces;
-        api_get_faces(body, faces);
-        for (FACE* face : faces) {
-            BRepAdaptor_Surface s(TopoDS::Face(KERNEL_SubShape(face)));
-            if (s.GetType() == GeomAbs_Cylinder)
-                out.push_back(KERNEL_Pt(s.Cylinder().Location().XYZ()));
-        }
-        return out;
+        KOps4Entity* a = array(LINK_SOLID_RECT_ARRAY, featureEntity);
+        a->record().array.counts[0] = nx;
+        a->record().array.counts[1] = ny;
+        a->record().array.lengths[0] = sx;
+        a->record().array.lengths[1] = sy;
+        return a;
     }
     static bool hasCentre(const std::vector<Pt3D>& centres, double x, double y)
     {
@@ -74,11 +72,7 @@ protected:
 TEST_F(KOps4Arrays, ARectangularArrayOfThreeByTwoPlacesSixCopiesWithTheirOwnIds)
 {
     build(0, 0, 40, 30, 5, 5);
-    KOps4Entity* a = array(LINK_SOLID_RECT_ARRAY, unionFeature);
-    a->record().array.counts[0] = 3;
-    a->record().array.counts[1] = 2;
-    a->record().array.lengths[0] = 10;
-    a->record().array.lengths[1] = 12;
+    KOps4Entity* a = grid(unionFeature, 3, 2, 10, 12);
     ASSERT_EQ(GEI_RectArray(a), 1);
     EXPECT_NEAR(volumeOf(a), 2400 + 6 * 2 * M_PI, 1e-9);
     std::vector<Pt3D> centres = cylinderCentres(bodyOf(a));
@@ -119,11 +113,7 @@ TEST_F(KOps4Arrays, APolarArrayOfFourOverAFullTurnPlacesThreeCopies)
 TEST_F(KOps4Arrays, MoreThanTwoHundredCopiesAllTakePart)
 {
     build(0, 0, 46, 46, 1, 1, 0.5);
-    KOps4Entity* a = array(LINK_SOLID_RECT_ARRAY, unionFeature);
-    a->record().array.counts[0] = 15;
-    a->record().array.counts[1] = 15;
-    a->record().array.lengths[0] = 3;
-    a->record().array.lengths[1] = 3;
+    KOps4Entity* a = grid(unionFeature, 15, 15, 3, 3);
     ASSERT_EQ(GEI_RectArray(a), 1);
     EXPECT_EQ(cylinderCentres(bodyOf(a)).size(), 225u);
     EXPECT_NEAR(volumeOf(a), 46 * 46 * 2 + 225 * 0.5 * M_PI, 1e-8);
@@ -133,11 +123,7 @@ TEST_F(KOps4Arrays, AnArrayOfAHoleFeatureFailsWithoutAReport)
 {
     build(0, 0, 40, 30, 5, 5);
     KOps4Entity* hole = feature(212, LINK_SOLID_SUBTRACT, {plate, boss});
-    KOps4Entity* a = array(LINK_SOLID_RECT_ARRAY, hole);
-    a->record().array.counts[0] = 2;
-    a->record().array.counts[1] = 2;
-    a->record().array.lengths[0] = 10;
-    a->record().array.lengths[1] = 10;
+    KOps4Entity* a = grid(hole, 2, 2, 10, 10);
     EXPECT_EQ(GEI_RectArray(a), 0);
     EXPECT_EQ(alerts(), 0u);
     EXPECT_EQ(bodyOf(a), nullptr);
@@ -149,11 +135,7 @@ TEST_F(KOps4Arrays, ASubtractFeaturesToolIsCutAtEveryPlace)
     // A boss sunk into the plate: its copies cut blind holes of depth 1.
     KOps4Entity* sunk = solid(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, 1), gp_Dir(0, 0, 1)), 1, 2).Shape());
     KOps4Entity* subtract = feature(201, LINK_SOLID_SUBTRACT, {plate, sunk});
-    KOps4Entity* a = array(LINK_SOLID_RECT_ARRAY, subtract);
-    a->record().array.counts[0] = 2;
-    a->record().array.counts[1] = 2;
-    a->record().array.lengths[0] = 10;
-    a->record().array.lengths[1] = 10;
+    KOps4Entity* a = grid(subtract, 2, 2, 10, 10);
     ASSERT_EQ(GEI_RectArray(a), 1);
     EXPECT_NEAR(volumeOf(a), 2400 - 4 * M_PI, 1e-9);
 }

@@ -181,19 +181,25 @@ protected:
         }
         return best;
     }
-    // The faces of the body on cylinders, with the distance of their axis from the line x = y = 0.
-    static std::vector<double> cylinderAxisDistances(BODY* body)
+    // The points on the axes of the body's cylindrical faces.
+    static std::vector<Pt3D> cylinderCentres(BODY* body)
     {
-        std::vector<double> out;
+        std::vector<Pt3D> out;
         std::vector<FACE*> faces;
         api_get_faces(body, faces);
         for (FACE* face : faces) {
             BRepAdaptor_Surface s(TopoDS::Face(KERNEL_SubShape(face)));
-            if (s.GetType() == GeomAbs_Cylinder) {
-                gp_Pnt c = s.Cylinder().Location();
-                out.push_back(std::hypot(c.X(), c.Y()));
-            }
+            if (s.GetType() == GeomAbs_Cylinder)
+                out.push_back(KERNEL_Pt(s.Cylinder().Location().XYZ()));
         }
+        return out;
+    }
+    // Their distances from the z axis.
+    static std::vector<double> cylinderAxisDistances(BODY* body)
+    {
+        std::vector<double> out;
+        for (const Pt3D& c : cylinderCentres(body))
+            out.push_back(std::hypot(c.x, c.y));
         return out;
     }
     static void expectUniqueIds(BODY* body)
