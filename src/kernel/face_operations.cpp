@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "entities/core/entity.h"
+#include "entities/core/links.h"
 #include "kernel/curve_geometry.h"
 #include "kernel/local_operations.h"
 
@@ -265,3 +266,88 @@ short GEI_SolidRemoveFace(EntData* parent, EntData* feature)
 }
 
 short GEI_SolidRemoveFeature(BODY*& body, EntData* feature) { return removeRecordedFaces(body, feature); }
+
+// ---------------------------------------------------------------------------
+// Replace face
+
+namespace {
+
+// A one-face, double-sided sheet of a face (in model space).
+BODY* faceSheet(const TopoDS_Shape& face)
+{
+    BODY* sheet = KERNEL_MakeBody(face);
+    GEI_SetDoubleSided(sheet, true);
+    return sheet;
+}
+
+// Heals the bodies into one; 1 and the healed body (owned by the caller)
+// only for a closed valid result.
+short healInto(const std::vector<BODY*>& bodies, const StitchOptions& options, std::unique_ptr<BODY>& out)
+{
+    std::vector<BODY*> healed;
+    short result = GEI_HealBody(bodies, healed, options);
+    for (size_t i = 0; i < healed.size(); i++)
+        if (i == 0 && result == 1)
+            out.reset(healed[i]);
+        else
+            delete healed[i];
+    return result == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+short GEI_SolidReplaceFace(EntData*, EntData* feature)
+{
+    EntData* solid = nullptr;
+    EntData* surface = nullptr;
+    if (feature == nullptr || !LINK_GetPLink(feature->Links(), LINK_SOLID_REPLACE_FACE, 1, &solid) ||
+        !LINK_GetPLink(feature->Links(), LINK_SOLID_REPLACE_FACE, 2, &surface))
+        return 0;
+    BODY *rawSolid = nullptr, *rawSurface = nullptr;
+    if (!GEI_CopyBody(solid, &rawSolid))
+        return 0;
+    std::unique_ptr<BODY> solidCopy(rawSolid);
+    if (!GEI_CopyBody(surface, &rawSurface))
+        return 0;
+    std::unique_ptr<BODY> surfaceCopy(rawSurface);
+    long id = KERNEL_FeatureFields().topologyId ? KERNEL_FeatureFields().topologyId(feature, 0) : -1;
+    FACE* replaced = ACISIdToFace(solidCopy.get(), id, 0);
+    if (replaced == nullptr)
+        return 0;
+    // Every other face of the solid and every face of the surface, as sheets
+    // healed into one body.
+    std::vector<std::unique_ptr<BODY>> sheets, replacing;
+    std::vector<FACE*> faces;
+    api_get_faces(solidCopy.get(), faces);
+    for (FACE* face : faces)
+        if (face != replaced)
+            sheets.emplace_back(faceSheet(KERNEL_SubShape(face)));
+    faces.clear();
+    api_get_faces(surfaceCopy.get(), faces);
+    for (FACE* face : faces)
+        replacing.emplace_back(faceSheet(KERNEL_SubShape(face)));
+    std::vector<BODY*> healList;
+    for (auto& b : sheets)
+        healList.push_back(b.get());
+    for (auto& b : replacing)
+        healList.push_back(b.get());
+    std::unique_ptr<BODY> healed;
+    if (!healInto(healList, StitchOptions::ReplaceFace(false), healed)) {
+        // Again with tolerant edges: the solid without the face, and the new sheets.
+        TopoDS_Shape without;
+        outcome taken = KERNEL_Bracket([&] {
+            Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape;
+            reshape->Remove(KERNEL_SubShape(replaced));
+            without = reshape->Apply(KERNEL_Shape(solidCopy.get()));
+            KERNEL_TakeResult(solidCopy.get(), without, reshape->History());
+        });
+        if (!taken.ok())
+            return 0;
+        healList.assign(1, solidCopy.get());
+        for (auto& b : replacing)
+            healList.push_back(b.get());
+        if (!healInto(healList, StitchOptions::ReplaceFace(true), healed))
+            return 0;
+    }
+    return GEI_AssignBody(feature, healed.release(), 0);
+}

@@ -1515,6 +1515,13 @@ short GEI_SolidRemoveFace(EntData* parent, EntData* feature);
 // stays in `body` and gives 0 after the alert.
 short GEI_SolidRemoveFeature(BODY*& body, EntData* feature);
 
+// Replace face (link kind 92: the solid, then the replacing surface): the
+// solid's face of the first topology id replaced by the surface's faces,
+// healed into a closed body (a second try with tolerant edges). The first
+// argument is not read; 0 without a report when the healing fails (the
+// healer reports its own steps).
+short GEI_SolidReplaceFace(EntData* parent, EntData* feature);
+
 // The shell (link kind 79): the parent hollowed with one wall thickness,
 // or with a wall per face when the faces carry several. The body is checked
 // (and repaired when it fails) before it is handed over.

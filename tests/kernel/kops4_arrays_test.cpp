@@ -150,12 +150,8 @@ TEST_F(KOps4Arrays, EqualSpacingOverAFullCirclePutsOneAtTheCentreAndTruncTwoPiIO
     _RotatePolar(axis, radial, centre, seed, Pt3D(3, 0, 0), 2, 3, 12, 1, 1, 0, 0, 360, 10, t);
     EXPECT_TRUE(near(t.Point(seed), Pt3D(0, 20, 2), 1e-9));
 
-    KOps4Entity* parentPlate = solid(box(-30, -30, 0, 60, 60, 2));
-    BRepAlgoAPI_Fuse withBoss(KERNEL_Shape(bodyOf(parentPlate)),
-                              BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(3, 0, 2), gp_Dir(0, 0, 1)), 1, 2).Shape());
-    KOps4Entity* parent = solid(withBoss.Shape());
-    KOps4Entity* a = entity(ENT_SOLID, 254);
-    a->record().hasArray = true;
+    KOps4Entity* a = nullptr;
+    KOps4Entity* parent = bossOnPlate(3, 254, &a);
     KernelArrayData& d = a->record().array;
     d.counts[0] = 0;
     d.counts[1] = 3;
@@ -163,16 +159,6 @@ TEST_F(KOps4Arrays, EqualSpacingOverAFullCirclePutsOneAtTheCentreAndTruncTwoPiIO
     d.lengths[2] = 10;
     d.vectors[0] = axis, d.vectors[1] = radial, d.vectors[2] = centre, d.vectors[3] = seed;
     d.flags[0] = 1, d.flags[1] = 1;
-    // The feature's faces: the boss's side and top.
-    a->record().hasRecords = true;
-    std::vector<FACE*> faces;
-    api_get_faces(bodyOf(parent), faces);
-    for (FACE* f : faces) {
-        BRepAdaptor_Surface s(TopoDS::Face(KERNEL_SubShape(f)));
-        if (s.GetType() == GeomAbs_Cylinder ||
-            (s.GetType() == GeomAbs_Plane && std::abs(s.Plane().Location().Z() - 4) < 1e-9))
-            a->record().records.push_back({GEI_GetId(f), 0, 0, 0});
-    }
     ASSERT_EQ(a->record().records.size(), 2u);
     ASSERT_EQ(GEI_FAPolar(parent, a), 1);
     std::vector<double> rings = cylinderAxisDistances(bodyOf(a));

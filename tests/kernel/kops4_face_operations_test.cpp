@@ -1,5 +1,7 @@
 // Tapering, offsetting and removing faces of a parent's body.
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <gp_Pln.hxx>
 
 #include "kops4_support.h"
 
@@ -129,6 +131,37 @@ TEST_F(KOps4FaceOperations, ARemovalWithoutRecordsOrFacesFailsQuietly)
     EXPECT_EQ(GEI_SolidRemoveFace(parent, removal), 0);
     withFaces(removal, {999999}, 0);
     EXPECT_EQ(GEI_SolidRemoveFace(parent, removal), 0);
+    EXPECT_EQ(alerts(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class KOps4ReplaceFace : public KOps4Test {};
+
+TEST_F(KOps4ReplaceFace, TheTopFaceIsReplacedByASurfacesSheetAndHealedClosed)
+{
+    KOps4Entity* block = solid(box(0, 0, 0, 10, 10, 10));
+    // A sheet where the top face lies: the five other faces and the sheet heal into the block.
+    KOps4Entity* sheet = surface(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1)), 0, 10, 0, 10).Shape());
+    KOps4Entity* replace = feature(243, LINK_SOLID_REPLACE_FACE, {block, sheet});
+    replace->record().ids[0] = faceIdNear(bodyOf(block), Pt3D(5, 5, 10));
+    ASSERT_EQ(GEI_SolidReplaceFace(nullptr, replace), 1);
+    EXPECT_NEAR(std::abs(volumeOf(replace)), 1000, 1e-6);
+    EXPECT_EQ(GEI_ClosedBody(bodyOf(replace), 0), 1);
+}
+
+TEST_F(KOps4ReplaceFace, AMissingFaceOrSurfaceFailsAndKeepsTheBody)
+{
+    KOps4Entity* block = solid(box(0, 0, 0, 10, 10, 10));
+    KOps4Entity* sheet = surface(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1)), 0, 10, 0, 10).Shape());
+    KOps4Entity* replace = feature(243, LINK_SOLID_REPLACE_FACE, {block, sheet});
+    replace->record().ids[0] = 999999;
+    EXPECT_EQ(GEI_SolidReplaceFace(nullptr, replace), 0);
+    EXPECT_EQ(bodyOf(replace), nullptr);
+    KOps4Entity* alone = feature(243, LINK_SOLID_REPLACE_FACE, {block});
+    EXPECT_EQ(GEI_SolidReplaceFace(nullptr, alone), 0);
     EXPECT_EQ(alerts(), 0u);
 }
 
