@@ -2,7 +2,16 @@
 // a neutral plane, offsetting faces, and removing faces so that their
 // neighbours close the gap. Each keeps the ids of the faces it changes
 // through the operation's history.
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Defeaturing.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeHalfSpace.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepOffsetAPI_DraftAngle.hxx>
 #include <BRepOffset_MakeOffset.hxx>
 #include <BRepTools_ReShape.hxx>
@@ -19,6 +28,7 @@
 #include "entities/core/links.h"
 #include "kernel/curve_geometry.h"
 #include "kernel/local_operations.h"
+#include "kernel/operation_shapes.h"
 
 // ---------------------------------------------------------------------------
 // What the local operations share
@@ -350,4 +360,147 @@ short GEI_SolidReplaceFace(EntData*, EntData* feature)
             return 0;
     }
     return GEI_AssignBody(feature, healed.release(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Match face
+//
+// A planar face is matched onto the plane of a planar target face: onto a
+// parallel plane it is offset; onto a tilted one the body gains what lies
+// between the face and the plane over the face, and loses what lies beyond
+// the plane under it. The neighbours of the face thus run on along its
+// normal, as they do on prismatic bodies. Curved faces are refused.
+
+namespace {
+
+constexpr const char* kMatchPlanesOnly = "Only a planar face can be matched onto the plane of a planar face.";
+
+bool planeOf(const TopoDS_Face& face, gp_Pln& plane, gp_Dir& outward)
+{
+    BRepAdaptor_Surface surface(face);
+    if (surface.GetType() != GeomAbs_Plane)
+        return false;
+    plane = surface.Plane();
+    outward = plane.Axis().Direction();
+    if (face.Orientation() == TopAbs_REVERSED)
+        outward.Reverse();
+    return true;
+}
+
+// The half of space on the side of `side` of the plane.
+TopoDS_Shape halfSpace(const gp_Pln& plane, const gp_Pnt& side)
+{
+    return BRepPrimAPI_MakeHalfSpace(BRepBuilderAPI_MakeFace(plane).Face(), side).Solid();
+}
+
+// The body of `copy` with its face matched onto the target plane. Call
+// inside the bracket.
+void matchFace(BODY* copy, const TopoDS_Face& face, const TopoDS_Face& target)
+{
+    gp_Pln own, onto;
+    gp_Dir n, m;
+    if (!planeOf(face, own, n) || !planeOf(target, onto, m))
+        throw Standard_Failure(kMatchPlanesOnly);
+    gp_Pnt p = onto.Location();
+    gp_Pnt f = own.Location();
+    TopoDS_Shape shape = KERNEL_Shape(copy);
+    if (n.IsParallel(m, 1e-9)) {
+        double distance = gp_Vec(f, p).Dot(gp_Vec(n));
+        if (std::abs(distance) < Precision::Confusion())
+            return;
+        BRepOffset_MakeOffset offset;
+        offset.Initialize(shape, 0.0, Precision::Confusion(), BRepOffset_Skin, Standard_True, Standard_False,
+                          GeomAbs_Intersection);
+        offset.SetOffsetOnFace(face, distance);
+        offset.MakeOffsetShape(KERNEL_Progress());
+        if (!offset.IsDone())
+            throw Standard_Failure("the face could not be moved onto the plane");
+        KERNEL_TakeResult(copy, KERNEL_SolidOf(offset.Shape()), KERNEL_OffsetHistory(shape, offset));
+        return;
+    }
+    if (std::abs(gp_Vec(n).Dot(gp_Vec(m))) < 1e-9)
+        throw Standard_Failure("the plane runs along the face's normal");
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    double reach = 4 * (std::sqrt(box.SquareExtent()) + f.Distance(p));
+    gp_Vec along = gp_Vec(n) * reach;
+    // Over the face, up to the plane; under it, beyond the plane.
+    gp_Pnt beyond = p.Translated(gp_Vec(m) * (gp_Vec(m).Dot(gp_Vec(n)) > 0 ? 1.0 : -1.0));
+    gp_Pnt behind = p.Translated(gp_Vec(p, beyond).Reversed());
+    BRepAlgoAPI_Common over(BRepPrimAPI_MakePrism(face, along).Shape(), halfSpace(onto, behind));
+    BRepAlgoAPI_Common under(BRepPrimAPI_MakePrism(face, along.Reversed()).Shape(), halfSpace(onto, beyond));
+    if (!over.IsDone() || !under.IsDone())
+        throw Standard_Failure("the face could not be moved onto the plane");
+    BRepAlgoAPI_Fuse grown;
+    KERNEL_RunBoolean(grown, shape, over.Shape());
+    KERNEL_ReplaceShape(copy, grown.Shape(), KERNEL_CarryAttributes(copy, grown.Shape(), grown.History(), false));
+    BRepAlgoAPI_Cut cut;
+    KERNEL_RunBoolean(cut, KERNEL_Shape(copy), under.Shape());
+    KERNEL_ReplaceShape(copy, KERNEL_SolidOf(cut.Shape()),
+                        KERNEL_CarryAttributes(copy, cut.Shape(), cut.History(), false));
+}
+
+}  // namespace
+
+short HandleTweakFace(EntData*, EntData* feature, outcome& result, BODY** out)
+{
+    result = outcome{};
+    if (out)
+        *out = nullptr;
+    EntData* solid = nullptr;
+    EntData* source = nullptr;
+    if (feature == nullptr || out == nullptr || !LINK_GetPLink(feature->Links(), LINK_SOLID_REPLACE_FACE, 1, &solid))
+        return 0;
+    LINK_GetPLink(feature->Links(), LINK_SOLID_REPLACE_FACE, 2, &source);
+    BODY* raw = nullptr;
+    if (!GEI_CopyBody(solid, &raw))
+        return 0;
+    std::unique_ptr<BODY> copy(raw), sourceCopy;
+    auto ids = KERNEL_FeatureFields().topologyId;
+    FACE* face = ACISIdToFace(copy.get(), ids ? ids(feature, 0) : -1, 0);
+    if (face == nullptr)
+        return 0;
+    BODY* targetBody = copy.get();
+    if (source != nullptr && source != solid) {
+        if (!GEI_CopyBody(source, &raw))
+            return 0;
+        sourceCopy.reset(raw);
+        targetBody = raw;
+    }
+    FACE* target = ACISIdToFace(targetBody, ids ? ids(feature, 1) : -1, 0);
+    if (target == nullptr)
+        return 0;
+    TopoDS_Shape faceShape = KERNEL_SubShape(face), targetShape = KERNEL_SubShape(target);
+    result = KERNEL_Bracket([&] { matchFace(copy.get(), TopoDS::Face(faceShape), TopoDS::Face(targetShape)); });
+    if (!result.ok()) {
+        // The face at fault is drawn now: the copies it lies on end here.
+        result.errorEntity = face;
+        if (result.err != KERR_INTERRUPTED)
+            GEI_ShowErrorEnts(result);
+        result.errorEntity = nullptr;
+        return 0;
+    }
+    *out = copy.release();
+    return 1;
+}
+
+short GEI_SolidTweakFace(EntData*, EntData* feature)
+{
+    outcome result;
+    BODY* matched = nullptr;
+    short done = HandleTweakFace(nullptr, feature, result, &matched);
+    if (!done && !result.ok() && result.err != KERR_INTERRUPTED) {
+        // Once more at the coarser resolution; a result of that is made tolerant.
+        KERNEL_ResolutionGuard coarser(0.0005);
+        done = HandleTweakFace(nullptr, feature, result, &matched);
+        if (done)
+            GEI_MakeTolerant(matched);
+    }
+    if (done)
+        return GEI_AssignBody(feature, matched, 0);
+    if (result.ok())
+        return 0;  // no body or no face: nothing was tried
+    if (result.err != KERR_INTERRUPTED)
+        ReportError(result, feature, nullptr);
+    return 0;
 }

@@ -1515,6 +1515,16 @@ short GEI_SolidRemoveFace(EntData* parent, EntData* feature);
 // stays in `body` and gives 0 after the alert.
 short GEI_SolidRemoveFeature(BODY*& body, EntData* feature);
 
+// Match face (link kind 92: the solid, then the face source, which may be
+// missing or the solid itself): the solid's face of the first topology id
+// moved onto the plane of the source's face of the second id. Both faces
+// must be planar (else reported). One attempt; 1 and `*out` the changed
+// copy, else 0 with `result` failed (a refused match) or still successful
+// (no body or face: nothing tried).
+short HandleTweakFace(EntData* unused, EntData* feature, outcome& result, BODY** out);
+// The match, retried once at the coarser resolution 0.0005 (that result is
+// made tolerant); the first argument is not read.
+short GEI_SolidTweakFace(EntData* parent, EntData* feature);
 // Replace face (link kind 92: the solid, then the replacing surface): the
 // solid's face of the first topology id replaced by the surface's faces,
 // healed into a closed body (a second try with tolerant edges). The first

@@ -1,6 +1,7 @@
 // Tapering, offsetting and removing faces of a parent's body.
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <gp_Pln.hxx>
 
 #include "kops4_support.h"
@@ -163,6 +164,66 @@ TEST_F(KOps4ReplaceFace, AMissingFaceOrSurfaceFailsAndKeepsTheBody)
     KOps4Entity* alone = feature(243, LINK_SOLID_REPLACE_FACE, {block});
     EXPECT_EQ(GEI_SolidReplaceFace(nullptr, alone), 0);
     EXPECT_EQ(alerts(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class KOps4MatchFace : public KOps4Test {};
+
+TEST_F(KOps4MatchFace, ATopFaceMatchedOntoAParallelOrATiltedPlane)
+{
+    KOps4Entity* block = solid(box(0, 0, 0, 10, 10, 10));
+    long top = faceIdNear(bodyOf(block), Pt3D(5, 5, 10));
+    KOps4Entity* higher = solid(box(20, 0, 0, 5, 5, 12));
+    KOps4Entity* raise = feature(225, LINK_SOLID_REPLACE_FACE, {block, higher});
+    raise->record().ids[0] = top;
+    raise->record().ids[1] = faceIdNear(bodyOf(higher), Pt3D(22.5, 2.5, 12));
+    ASSERT_EQ(GEI_SolidTweakFace(nullptr, raise), 1);
+    EXPECT_NEAR(volumeOf(raise), 1200, 1e-9);
+    EXPECT_EQ(faceIdNear(bodyOf(raise), Pt3D(5, 5, 12)), top);
+
+    // A plane rising from z = 10 at x = 0 to z = 15 at x = 10.
+    gp_Pln tilted(gp_Pnt(0, 0, 10), gp_Dir(gp_Vec(-5, 0, 10).Normalized()));
+    KOps4Entity* wedge = solid(BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(tilted, -1, 1, -1, 1).Face(),
+                                                     gp_Vec(0, 0, -1)).Shape());
+    KOps4Entity* slope = feature(225, LINK_SOLID_REPLACE_FACE, {block, wedge});
+    slope->record().ids[0] = top;
+    std::vector<FACE*> faces;
+    api_get_faces(bodyOf(wedge), faces);
+    for (FACE* f : faces) {
+        BRepAdaptor_Surface s(TopoDS::Face(KERNEL_SubShape(f)));
+        if (s.GetType() == GeomAbs_Plane && s.Plane().Axis().Direction().IsParallel(tilted.Axis().Direction(), 1e-9) &&
+            std::abs(tilted.Distance(s.Plane().Location())) < 1e-9)
+            slope->record().ids[1] = GEI_GetId(f);
+    }
+    ASSERT_EQ(GEI_SolidTweakFace(nullptr, slope), 1);
+    EXPECT_NEAR(volumeOf(slope), 1250, 1e-9);
+    expectOptionsBack();
+}
+
+TEST_F(KOps4MatchFace, ACurvedFaceIsRefusedAndTheFeatureKeepsItsBody)
+{
+    KOps4Entity* block = solid(box(0, 0, 0, 10, 10, 10));
+    KOps4Entity* drum = solid(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(20, 0, 0), gp_Dir(0, 0, 1)), 2, 5).Shape());
+    KOps4Entity* match = feature(225, LINK_SOLID_REPLACE_FACE, {block, drum});
+    match->record().ids[0] = faceIdNear(bodyOf(block), Pt3D(5, 5, 10));
+    std::vector<FACE*> faces;
+    api_get_faces(bodyOf(drum), faces);
+    for (FACE* f : faces)
+        if (BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(f))).GetType() == GeomAbs_Cylinder)
+            match->record().ids[1] = GEI_GetId(f);
+    GEI_AssignBody(match, KERNEL_MakeBody(box(0, 0, 0, 1, 1, 1)), 0);
+    BODY* before = bodyOf(match);
+    EXPECT_EQ(GEI_SolidTweakFace(nullptr, match), 0);
+    EXPECT_EQ(alerts(), 1u);
+    EXPECT_EQ(bodyOf(match), before);
+    // A face that is not on the body: nothing tried, nothing said.
+    match->record().ids[0] = 999999;
+    EXPECT_EQ(GEI_SolidTweakFace(nullptr, match), 0);
+    EXPECT_EQ(alerts(), 1u);
+    expectOptionsBack();
 }
 
 }  // namespace
