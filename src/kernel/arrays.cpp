@@ -12,8 +12,12 @@
 #include <gp_Ax1.hxx>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "base/globals.h"
+#include "base/msglog.h"
+#include "base/qoz_list.h"
 #include "entities/core/entity.h"
 #include "entities/core/links.h"
 #include "kernel/curve_geometry.h"
@@ -420,4 +424,101 @@ short GEI_FALArray(EntData* parent, EntData* array)
             placements.push_back(shift);
         }
     return faceArray(parent, array, placements);
+}
+
+// ---------------------------------------------------------------------------
+// The general feature array
+
+namespace {
+
+// The array's instances are its parents by this link kind.
+constexpr short kInstanceLink = 124;
+
+}  // namespace
+
+short _MoveBodyToProfile(BODY* body, EntData* instance)
+{
+    ENTITY* placed = GEI_GetEntity(instance);
+    if (body == nullptr || placed == nullptr) {
+        MSGLOG_AddErrorMsg("!profile entity", __FILE__, __LINE__);
+        return 0;
+    }
+    BODY* owner = placed->Owner();
+    if (owner == nullptr)
+        return 0;
+    body->data().trsf = owner->data().trsf.Multiplied(body->data().trsf);
+    return 1;
+}
+
+void _GetEdgeIDs(std::set<int>& ids, BODY* body)
+{
+    std::vector<EDGE*> edges;
+    api_get_edges(body, edges);
+    for (EDGE* edge : edges)
+        if (long id = GEI_GetId(edge); id != -1)
+            ids.insert(static_cast<int>(id));
+}
+
+short GEI_FeatureArray(EntData* parent, EntData* array)
+{
+    if (parent == nullptr || array == nullptr)
+        return 0;
+    qozList links;
+    LINK_GetLinks(links, array, LINK_DIR_PARENT, kInstanceLink);
+    std::vector<EntData*> instances;
+    for (long i = links.Count() - 1; i >= 0; i--)
+        if (EntData* instance = static_cast<EntData*>(links.Data(i)))
+            instances.push_back(instance);
+    BODY *simplified = nullptr, *added = nullptr, *removed = nullptr;
+    if (!_GetSimplifiedAddSubBodies(array, parent, simplified, added, removed))
+        return 0;
+    std::unique_ptr<BODY> work(simplified), plus(added), minus(removed);
+    bool adds = hasSolid(KERNEL_Shape(plus.get())), removes = hasSolid(KERNEL_Shape(minus.get()));
+    KernelFeatureFields& fields = KERNEL_FeatureFields();
+    const int n = static_cast<int>(instances.size());
+    bool failed = false;
+    for (int k = 1; k <= n; k++) {
+        EntData* instance = instances[static_cast<size_t>(k - 1)];
+        if (fields.featureState && fields.featureState(instance) != 0)
+            continue;
+        instance->m_flags.SetSubType(248);
+        instance->SetOwnerKind(1);
+        std::string name = KERNEL_NumberedString(5476, "Instance");
+        if (n > 1)
+            name += " " + std::to_string(k) + " of " + std::to_string(n);
+        instance->SetName(name.c_str());
+        std::unique_ptr<BODY> movedPlus(KERNEL_ShareBody(plus.get())), movedMinus(KERNEL_ShareBody(minus.get()));
+        if (!_MoveBodyToProfile(movedPlus.get(), instance) || !_MoveBodyToProfile(movedMinus.get(), instance))
+            return 0;
+        std::set<int> before, after;
+        _GetEdgeIDs(before, work.get());
+        TopTools_ListOfShape plusList, minusList;
+        if (adds)
+            plusList.Append(KERNEL_Shape(movedPlus.get()));
+        if (removes)
+            minusList.Append(KERNEL_Shape(movedMinus.get()));
+        outcome result = combineAll(work.get(), plusList, true);
+        if (result.ok())
+            result = combineAll(work.get(), minusList, false);
+        if (!result.ok()) {
+            if (result.err == KERR_INTERRUPTED || userAborted())
+                return 0;
+            ReportError(result, nullptr, nullptr);
+            failed = true;
+            continue;
+        }
+        GEI_SetEdgeFaceID(work.get(), 0);
+        GEI_MakeUniqueIds(work.get());
+        _GetEdgeIDs(after, work.get());
+        std::vector<long> created;
+        for (int id : after)
+            if (!before.count(id))
+                created.push_back(id);
+        if (fields.setInstanceEdgeIds)
+            fields.setInstanceEdgeIds(instance, created);
+    }
+    if (failed)
+        return 0;
+    KERNEL_SettleIds(work.get(), array, KERNEL_EntityBody(parent));
+    return GEI_AssignBody(array, work.release(), 0);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -842,6 +843,8 @@ struct KernelFeatureFields {
     short (*multiWallShell)(EntData* shell) = nullptr;
     // The counts, lengths, directions and flags of a feature array.
     bool (*arrayData)(EntData* array, KernelArrayData* data) = nullptr;
+    // The edge ids that an instance's copy created in a general feature array.
+    void (*setInstanceEdgeIds)(EntData* instance, const std::vector<long>& ids) = nullptr;
 };
 KernelFeatureFields& KERNEL_FeatureFields();
 
@@ -1589,3 +1592,14 @@ short GEI_FASpherical(EntData* parent, EntData* array);
 // Linear on a face: counts along the first and the second direction; the
 // two spacings; the two directions.
 short GEI_FALArray(EntData* parent, EntData* array);
+// The general feature array: a copy at every instance entity (the array's
+// parents of link kind 124, from the last to the first; suppressed or failed
+// ones skipped), placed by the instance's kernel transform. Each instance
+// is named with text 5476 ("%d of %d" added when there are several) and
+// gets the ids of the edges its copy created. Any failure fails the array.
+short GEI_FeatureArray(EntData* parent, EntData* array);
+// Moves the body by the transform of the instance's kernel entity; 0 when
+// it has none.
+short _MoveBodyToProfile(BODY* body, EntData* instance);
+// The edge ids of the body.
+void _GetEdgeIDs(std::set<int>& ids, BODY* body);

@@ -5,6 +5,22 @@
 
 namespace {
 
+bool hasCentre(const std::vector<Pt3D>& centres, const Pt3D& p)
+{
+    for (const Pt3D& c : centres)
+        if (near(c, p, 1e-6))
+            return true;
+    return false;
+}
+
+bool hasCentre(const std::vector<Pt3D>& centres, double x, double y)
+{
+    for (const Pt3D& c : centres)
+        if (std::abs(c.x - x) < 1e-6 && std::abs(c.y - y) < 1e-6)
+            return true;
+    return false;
+}
+
 class KOps4Arrays : public KOps4Test {
 protected:
     // A plate, a boss tool standing on it at (x, y) and a union feature of the two.
@@ -30,13 +46,6 @@ protected:
         a->record().array.lengths[1] = sy;
         return a;
     }
-    static bool hasCentre(const std::vector<Pt3D>& centres, double x, double y)
-    {
-        for (const Pt3D& c : centres)
-            if (std::abs(c.x - x) < 1e-6 && std::abs(c.y - y) < 1e-6)
-                return true;
-        return false;
-    }
     // A 60 x 60 plate centred on the z axis with a boss of radius 1 at
     // (x, 0) on top, and a face array whose feature is the boss.
     KOps4Entity* bossOnPlate(double x, unsigned char subType, KOps4Entity** arrayOut)
@@ -58,13 +67,6 @@ protected:
         }
         *arrayOut = a;
         return parent;
-    }
-    static bool hasCentre(const std::vector<Pt3D>& centres, const Pt3D& p)
-    {
-        for (const Pt3D& c : centres)
-            if (near(c, p, 1e-6))
-                return true;
-        return false;
     }
     KOps4Entity *plate = nullptr, *boss = nullptr, *unionFeature = nullptr;
 };
@@ -243,6 +245,62 @@ TEST_F(KOps4Arrays, ASphericalArrayTurnsAboutItsSecondAxis)
     EXPECT_EQ(GEI_FASpherical(other, b), 0);
     EXPECT_EQ(bodyOf(b), nullptr);
     EXPECT_EQ(alerts(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class KOps4FeatureArray : public KOps4Test {};
+
+std::map<const EntData*, std::vector<long>>& instanceEdges()
+{
+    static std::map<const EntData*, std::vector<long>> edges;
+    return edges;
+}
+
+TEST_F(KOps4FeatureArray, ACopyStandsAtEveryInstanceNamedFromTheLastLinked)
+{
+    KOps4Entity* base = solid(box(-30, -30, 0, 60, 60, 2));
+    BRepAlgoAPI_Fuse withBoss(KERNEL_Shape(bodyOf(base)),
+                              BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 2), gp_Dir(0, 0, 1)), 1, 2).Shape());
+    KOps4Entity* parent = solid(withBoss.Shape());
+    KOps4Entity* a = entity(ENT_SOLID, 247);
+    a->record().hasRecords = true;
+    std::vector<FACE*> faces;
+    api_get_faces(bodyOf(parent), faces);
+    for (FACE* f : faces) {
+        BRepAdaptor_Surface s(TopoDS::Face(KERNEL_SubShape(f)));
+        if (s.GetType() == GeomAbs_Cylinder ||
+            (s.GetType() == GeomAbs_Plane && std::abs(s.Plane().Location().Z() - 4) < 1e-9))
+            a->record().records.push_back({GEI_GetId(f), 0, 0, 0});
+    }
+    // Three instances placed by their bodies' transforms.
+    std::vector<KOps4Entity*> instances;
+    for (double x : {10.0, 20.0, -15.0}) {
+        KOps4Entity* instance = solid(box(0, 0, 0, 1, 1, 1));
+        GEI_Translate(instance, Pt3D(x, 5, 0));
+        LINK_AddPCLink(instance, a, 124, 0, LINK_CLASS_HISTORY);
+        instances.push_back(instance);
+    }
+    KERNEL_FeatureFields().setInstanceEdgeIds = [](EntData* e, const std::vector<long>& ids) {
+        instanceEdges()[e] = ids;
+    };
+    KERNEL_Upcalls().string = [](short n) -> const char* { return n == 5476 ? "Copy" : nullptr; };
+    ASSERT_EQ(GEI_FeatureArray(parent, a), 1);
+    std::vector<Pt3D> centres = cylinderCentres(bodyOf(a));
+    ASSERT_EQ(centres.size(), 3u);
+    EXPECT_TRUE(hasCentre(centres, Pt3D(10, 5, 2)));
+    EXPECT_TRUE(hasCentre(centres, Pt3D(-15, 5, 2)));
+    EXPECT_NEAR(volumeOf(a), 7200 + 3 * 2 * M_PI, 1e-8);
+    char name[64];
+    EXPECT_STREQ(instances[2]->GetName(name, sizeof name), "Copy 1 of 3");
+    EXPECT_STREQ(instances[0]->GetName(name, sizeof name), "Copy 3 of 3");
+    EXPECT_EQ(instances[0]->m_flags.subType, 248);
+    EXPECT_EQ(instances[0]->m_flags.ownerKind, 1);
+    for (KOps4Entity* instance : instances)
+        EXPECT_FALSE(instanceEdges()[instance].empty()) << "each copy made edges of its own";
+    instanceEdges().clear();
 }
 
 }  // namespace
