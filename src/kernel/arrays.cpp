@@ -341,11 +341,62 @@ gp_Trsf rotationAbout(const gp_Pnt& through, const gp_Vec& axis, double degrees)
 
 }  // namespace
 
+namespace {
+
+Pt3D cross(const Pt3D& a, const Pt3D& b) { return KERNEL_Pt(KERNEL_Vec(a).Crossed(KERNEL_Vec(b)).XYZ()); }
+Pt3D normalised(const Pt3D& a) { return KERNEL_Pt(unit(a).XYZ()); }
+double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The array's face normal now, when the array stands on a face that has
+// turned since the pattern was made: false when it has no face, the face
+// is gone, or the normal is the stored one.
+bool turnedFaceNormal(EntData* parent, const KernelArrayData& data, const Pt3D& stored, Pt3D* now)
+{
+    long id = data.faceId > 0 ? data.faceId : data.shortFaceId > 0 ? data.shortFaceId : -1;
+    Pt3D point, normal;
+    if (id <= 0 || !GEI_SolidPtNorm(parent, id, data.u, data.v, &point, &normal))
+        return false;
+    *now = normalised(normal);
+    return std::abs(now->x - stored.x) >= 1e-6 || std::abs(now->y - stored.y) >= 1e-6 ||
+           std::abs(now->z - stored.z) >= 1e-6;
+}
+
+// A vector or point (about the origin) given in one frame, in the other.
+Pt3D reframe(const Pt3D& p, const Pt3D from[3], const Pt3D to[3])
+{
+    double c[3] = {dot(p, from[0]), dot(p, from[1]), dot(p, from[2])};
+    return Pt3D(c[0] * to[0].x + c[1] * to[1].x + c[2] * to[2].x, c[0] * to[0].y + c[1] * to[1].y + c[2] * to[2].y,
+                c[0] * to[0].z + c[1] * to[1].z + c[2] * to[2].z);
+}
+
+// The frame of a normal, as the face arrays build theirs.
+void frameOf(const Pt3D& normal, Pt3D frame[3])
+{
+    getAxisFromNormal(normal, &frame[0], &frame[1]);
+    frame[0] = normalised(frame[0]);
+    frame[1] = normalised(frame[1]);
+    frame[2] = normal;
+}
+
+}  // namespace
+
 short GEI_FAPolar(EntData* parent, EntData* array)
 {
     KernelArrayData data;
     if (parent == nullptr || !arrayData(array, &data))
         return 0;
+    // A pattern on a face that has turned is rebuilt in the face's frame.
+    Pt3D now;
+    Pt3D storedAxis = normalised(data.vectors[0]);
+    if (turnedFaceNormal(parent, data, storedAxis, &now)) {
+        Pt3D radial = normalised(data.vectors[1]);
+        Pt3D from[3] = {radial, cross(storedAxis, radial), storedAxis}, to[3];
+        frameOf(now, to);
+        data.vectors[0] = now;
+        data.vectors[1] = to[0];
+        data.vectors[2] = reframe(data.vectors[2], from, to);
+        data.vectors[3] = reframe(data.vectors[3], from, to);
+    }
     const Pt3D &axis = data.vectors[0], &radial = data.vectors[1], &centre = data.vectors[2], &seed = data.vectors[3];
     double step = data.lengths[0], total = data.lengths[1], spacing = data.lengths[2];
     short rotate = data.flags[0], equal = data.flags[1];
@@ -414,6 +465,15 @@ short GEI_FALArray(EntData* parent, EntData* array)
     KernelArrayData data;
     if (parent == nullptr || !arrayData(array, &data))
         return 0;
+    Pt3D now;
+    Pt3D storedNormal = normalised(cross(data.vectors[0], data.vectors[1]));
+    if (turnedFaceNormal(parent, data, storedNormal, &now)) {
+        Pt3D from[3], to[3];
+        frameOf(storedNormal, from);
+        frameOf(now, to);
+        data.vectors[0] = reframe(data.vectors[0], from, to);
+        data.vectors[1] = reframe(data.vectors[1], from, to);
+    }
     gp_Vec first = KERNEL_Vec(data.vectors[0]), second = KERNEL_Vec(data.vectors[1]);
     std::vector<gp_Trsf> placements;
     for (long i = 0; i < data.counts[1]; i++)

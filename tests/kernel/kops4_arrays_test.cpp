@@ -304,3 +304,29 @@ TEST_F(KOps4FeatureArray, ACopyStandsAtEveryInstanceNamedFromTheLastLinked)
 }
 
 }  // namespace
+
+namespace {
+
+class KOps4FaceArrayFrames : public KOps4Arrays {};
+
+TEST_F(KOps4FaceArrayFrames, ALinearArrayOnAFaceThatHasTurnedFollowsTheFace)
+{
+    KOps4Entity* a = nullptr;
+    KOps4Entity* parent = bossOnPlate(10, 253, &a);
+    KernelArrayData& d = a->record().array;
+    d.counts[0] = 3, d.counts[1] = 2;
+    d.lengths[0] = 5, d.lengths[1] = 6;
+    // Made when the face looked down: its normal (1, 0, 0) x (0, -1, 0) = (0, 0, -1).
+    d.vectors[0] = Pt3D(1, 0, 0), d.vectors[1] = Pt3D(0, -1, 0);
+    d.faceId = faceIdNear(bodyOf(parent), Pt3D(0, 0, 2));
+    d.u = d.v = 1000.5;
+    ASSERT_EQ(GEI_FALArray(parent, a), 1);
+    std::vector<Pt3D> centres = cylinderCentres(bodyOf(a));
+    ASSERT_EQ(centres.size(), 6u);
+    // The face now looks up: the pattern turns with it about its normal's frame.
+    for (int i = 0; i < 2; i++)
+        for (int j = 0; j < 3; j++)
+            EXPECT_TRUE(hasCentre(centres, Pt3D(10 - 5 * j, -6 * i, 2))) << i << " " << j;
+}
+
+}  // namespace
