@@ -251,7 +251,7 @@ TEST_F(KOps4Arrays, ASphericalArrayTurnsAboutItsSecondAxis)
 
 namespace {
 
-class KOps4FeatureArray : public KOps4Test {};
+class KOps4FeatureArray : public KOps4Arrays {};
 
 std::map<const EntData*, std::vector<long>>& instanceEdges()
 {
@@ -261,20 +261,8 @@ std::map<const EntData*, std::vector<long>>& instanceEdges()
 
 TEST_F(KOps4FeatureArray, ACopyStandsAtEveryInstanceNamedFromTheLastLinked)
 {
-    KOps4Entity* base = solid(box(-30, -30, 0, 60, 60, 2));
-    BRepAlgoAPI_Fuse withBoss(KERNEL_Shape(bodyOf(base)),
-                              BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 2), gp_Dir(0, 0, 1)), 1, 2).Shape());
-    KOps4Entity* parent = solid(withBoss.Shape());
-    KOps4Entity* a = entity(ENT_SOLID, 247);
-    a->record().hasRecords = true;
-    std::vector<FACE*> faces;
-    api_get_faces(bodyOf(parent), faces);
-    for (FACE* f : faces) {
-        BRepAdaptor_Surface s(TopoDS::Face(KERNEL_SubShape(f)));
-        if (s.GetType() == GeomAbs_Cylinder ||
-            (s.GetType() == GeomAbs_Plane && std::abs(s.Plane().Location().Z() - 4) < 1e-9))
-            a->record().records.push_back({GEI_GetId(f), 0, 0, 0});
-    }
+    KOps4Entity* a = nullptr;
+    KOps4Entity* parent = bossOnPlate(0, 247, &a);
     // Three instances placed by their bodies' transforms.
     std::vector<KOps4Entity*> instances;
     for (double x : {10.0, 20.0, -15.0}) {

@@ -91,6 +91,18 @@ TEST_F(KOps4Shelling, AShellThatCannotBeMadeKeepsTheFeaturesBodyAndPutsTheOption
     expectOptionsBack();
 }
 
+TEST_F(KOps4Shelling, AfterAUserAbortTheShellStopsWithoutAnAlert)
+{
+    KOps4Entity* s = shell(6);
+    face(s, Pt3D(5, 5, 10), 0, 1);
+    globals->errorCode = 333;
+    EXPECT_EQ(GEI_ShellSolid(parent, s), 0);
+    EXPECT_EQ(alerts(), 0u);
+    EXPECT_EQ(bodyOf(s), nullptr);
+    expectOptionsBack();
+    globals->errorCode = 0;
+}
+
 TEST_F(KOps4Shelling, ASheetThickensToItsSideTheOtherSideOrBoth)
 {
     KOps4Entity* sheet = surface(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 0, 10, 0, 10).Shape());
