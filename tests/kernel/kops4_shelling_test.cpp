@@ -91,6 +91,22 @@ TEST_F(KOps4Shelling, AShellThatCannotBeMadeKeepsTheFeaturesBodyAndPutsTheOption
     expectOptionsBack();
 }
 
+TEST_F(KOps4Shelling, AShellThatComesOutInvalidIsNeverHandedOver)
+{
+    // Walls of half the box: the kernel says done, but the body fails its check.
+    KOps4Entity* s = shell(5);
+    face(s, Pt3D(5, 5, 10), 0, 1);
+    GEI_AssignBody(s, KERNEL_MakeBody(box(0, 0, 0, 1, 1, 1)), 0);
+    BODY* before = bodyOf(s);
+    std::vector<long> ids = faceIds(before);
+    EXPECT_EQ(GEI_ShellSolid(parent, s), 0);
+    EXPECT_EQ(bodyOf(s), before);
+    EXPECT_EQ(faceIds(before), ids);
+    EXPECT_EQ(GEI_CheckEntity(bodyOf(s)), 1);
+    EXPECT_EQ(alerts(), 1u);
+    expectOptionsBack();
+}
+
 TEST_F(KOps4Shelling, AfterAUserAbortTheShellStopsWithoutAnAlert)
 {
     KOps4Entity* s = shell(6);
