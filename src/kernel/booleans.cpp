@@ -53,18 +53,6 @@ void setFirstValue(EntData* solid, short value)
         KERNEL_FeatureFields().setValue(solid, 0, value);
 }
 
-// A body over the same shape, transform and attributes: OCCT shapes are
-// values, so the operations can start from it without a deep copy.
-BODY* shareBody(const BODY* body)
-{
-    const BODY::Data& d = body->data();
-    BODY* made = KERNEL_MakeBody(d.base);
-    made->data().trsf = d.trsf;
-    made->data().attributes = d.attributes;
-    made->data().bodyAttributes = d.bodyAttributes;
-    return made;
-}
-
 bool isSurfaceTool(const EntData* tool) { return tool && tool->m_flags.type == ENT_FREEFORM_SURFACE; }
 
 // The shape a tool takes part with: a surface's sheet the way its
@@ -120,33 +108,6 @@ bool sheetNormalAt(const TopoDS_Face& face, const gp_Pnt& point, gp_Vec& normal)
     return KERNEL_FaceNormalAt(face, u, v, p, normal);
 }
 
-// The ids of a boolean's result before it is handed over: what the target
-// gave stays; a face or edge the tools brought takes the id it had in the
-// result entity's previous body when one of the same geometry was there
-// (a feature regenerating keeps its own ids), else a fresh one.
-void settleIds(BODY* work, EntData* result, const BODY* source)
-{
-    BODY* old = KERNEL_EntityBody(result);
-    if (old != nullptr && old != source) {
-        KERNEL_Bracket([&] {
-            AttributeMap& mine = work->data().attributes;
-            std::vector<long> used;
-            for (const auto& [key, attr] : mine)
-                if (attr.id != -1)
-                    used.push_back(attr.id);
-            std::sort(used.begin(), used.end());
-            for (auto& [key, attr] : KERNEL_CarryAttributes(old, work->data().base, Handle(BRepTools_History)())) {
-                if (attr.id == -1 || std::binary_search(used.begin(), used.end(), attr.id))
-                    continue;
-                TopoAttributes& target = mine[key];
-                if (target.id == -1)
-                    target.id = attr.id;
-            }
-        });
-    }
-    GEI_SetEdgeFaceID(work, 0);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -184,11 +145,50 @@ TopoDS_Shape KERNEL_LumpsNear(const TopoDS_Shape& shape, const TopoDS_Shape& nea
     return count == 0 ? TopoDS_Shape() : count == 1 ? last : TopoDS_Shape(kept);
 }
 
+BODY* KERNEL_ShareBody(const BODY* body)
+{
+    const BODY::Data& d = body->data();
+    BODY* made = KERNEL_MakeBody(d.base);
+    made->data().trsf = d.trsf;
+    made->data().attributes = d.attributes;
+    made->data().bodyAttributes = d.bodyAttributes;
+    return made;
+}
+
+void KERNEL_SettleIds(BODY* work, EntData* result, const BODY* source)
+{
+    BODY* old = KERNEL_EntityBody(result);
+    if (old != nullptr && old != source) {
+        KERNEL_Bracket([&] {
+            AttributeMap& mine = work->data().attributes;
+            std::vector<long> used;
+            for (const auto& [key, attr] : mine)
+                if (attr.id != -1)
+                    used.push_back(attr.id);
+            std::sort(used.begin(), used.end());
+            for (auto& [key, attr] : KERNEL_CarryAttributes(old, work->data().base, Handle(BRepTools_History)())) {
+                if (attr.id == -1 || std::binary_search(used.begin(), used.end(), attr.id))
+                    continue;
+                TopoAttributes& target = mine[key];
+                if (target.id == -1)
+                    target.id = attr.id;
+            }
+        });
+    }
+    GEI_SetEdgeFaceID(work, 0);
+}
+
 void KERNEL_RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& object, const TopoDS_Shape& tool)
 {
     TopTools_ListOfShape objects, tools;
     objects.Append(object);
     tools.Append(tool);
+    KERNEL_RunBoolean(op, objects, tools);
+}
+
+void KERNEL_RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopTools_ListOfShape& objects,
+                       const TopTools_ListOfShape& tools)
+{
     op.SetArguments(objects);
     op.SetTools(tools);
     op.SetNonDestructive(Standard_True);
@@ -298,7 +298,7 @@ short GEI_UnionSolid(EntData* target, const qozList* tools, EntData* result)
         toolBodies.emplace_back(tool, body);
     }
     KERNEL_Operation op(result);
-    BODY* work = op.Own(shareBody(source));
+    BODY* work = op.Own(KERNEL_ShareBody(source));
     setFirstValue(result, 1);
     for (const auto& [tool, body] : toolBodies) {
         TopoDS_Shape toolShapeNow = toolShape(tool, body);
@@ -323,7 +323,7 @@ short GEI_UnionSolid(EntData* target, const qozList* tools, EntData* result)
         if (!op.Step(unite))
             return op.Finish(nullptr);
     }
-    settleIds(work, result, source);
+    KERNEL_SettleIds(work, result, source);
     return op.Finish(work);
 }
 
@@ -341,10 +341,10 @@ outcome DoSubtract(const EntData* target, const qozList* tools, EntData* result,
         BODY* body = KERNEL_EntityBody(tool);
         if (body == nullptr)
             return failed;
-        toolBodies.emplace_back(shareBody(body));
+        toolBodies.emplace_back(KERNEL_ShareBody(body));
         toolEntities.push_back(tool);
     }
-    std::unique_ptr<BODY> work(shareBody(source));
+    std::unique_ptr<BODY> work(KERNEL_ShareBody(source));
     if (scale != 1.0)
         ApplyScale(work.get(), scale);
     setFirstValue(result, 1);
@@ -371,7 +371,7 @@ outcome DoSubtract(const EntData* target, const qozList* tools, EntData* result,
         ApplyScale(work.get(), 1.0 / scale);
         GEI_MakeTolerant(work.get());
     }
-    settleIds(work.get(), result, source);
+    KERNEL_SettleIds(work.get(), result, source);
     GEI_AssignBody(result, work.release(), 0);
     return last;
 }
@@ -412,7 +412,7 @@ short GEI_IntersectSolid(const EntData* a, const EntData* b, EntData* result, sh
         return 0;
     setFirstValue(result, ObjectsInterfere(bodyA, bodyB) > 0 ? 1 : 0);
     KERNEL_Operation op(result, nullptr, true);
-    BODY* work = op.Own(shareBody(bodyB));
+    BODY* work = op.Own(KERNEL_ShareBody(bodyB));
     TopoDS_Shape other = KERNEL_Shape(bodyA);
     auto intersect = [&] {
         BRepAlgoAPI_Common common;
@@ -426,7 +426,7 @@ short GEI_IntersectSolid(const EntData* a, const EntData* b, EntData* result, sh
     if (op.Failed() && !report)
         return op.Aborted() ? 0 : -1;
     if (!op.Failed())
-        settleIds(work, result, bodyB);
+        KERNEL_SettleIds(work, result, bodyB);
     return op.Finish(work);
 }
 
@@ -535,7 +535,7 @@ short GEI_SolidSplitSolid(EntData* solid, EntData* cutter, short keepOfA, qozLis
     BODY* c = KERNEL_EntityBody(cutter);
     if (s == nullptr || c == nullptr || pieces == nullptr)
         return 0;
-    std::unique_ptr<BODY> minus(shareBody(s)), common(shareBody(c)), rest(shareBody(c));
+    std::unique_ptr<BODY> minus(KERNEL_ShareBody(s)), common(KERNEL_ShareBody(c)), rest(KERNEL_ShareBody(c));
     TopoDS_Shape ss = KERNEL_Shape(s), cs = KERNEL_Shape(c);
     outcome chain = KERNEL_Bracket([&] {
         BRepAlgoAPI_Cut cut;
@@ -584,7 +584,7 @@ short GEI_SolidSplitSurface(EntData* solid, EntData* surface, qozList* pieces)
     BODY* source = KERNEL_EntityBody(solid);
     if (source == nullptr || pieces == nullptr)
         return 0;
-    std::unique_ptr<BODY> a(shareBody(source)), b(shareBody(source));
+    std::unique_ptr<BODY> a(KERNEL_ShareBody(source)), b(KERNEL_ShareBody(source));
     if (!SubtractSurf(a.get(), surface, 1) || !SubtractSurf(b.get(), surface, 2))
         return 0;
     for (std::unique_ptr<BODY>* body : {&a, &b}) {
@@ -712,8 +712,8 @@ short GEI_SolidShave(EntData* target, EntData* tool, EntData* result)
     if (fields.value && fields.value(result, 0))
         sheet.Reverse();
     KERNEL_Operation op(result);
-    BODY* work = op.Own(shareBody(source));
+    BODY* work = op.Own(KERNEL_ShareBody(source));
     if (op.Step([&] { KERNEL_SubtractSheet(work, sheet); }))
-        settleIds(work, result, source);
+        KERNEL_SettleIds(work, result, source);
     return op.Finish(work);
 }
