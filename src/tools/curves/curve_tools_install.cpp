@@ -1,0 +1,3 @@
+#include "tools/curves/curve_tools_install.h"
+
+void CURVETOOLS_InstallHooks() {}
