@@ -1,5 +1,5 @@
-// The curve tools' start-up: registers what the folder's tools offer to the
-// folders below it (palette builders, dispatch entries).
+// The curve tools' start-up: registers the line, arc and circle palettes'
+// builders with the palette start-up.
 #pragma once
 
 void CURVETOOLS_InstallHooks();
