@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/globals.h"
+#include "bench_lines.h"
 #include "display/line_drawing.h"
 #include "display/view.h"
 #include "entities/core/entity_list.h"
@@ -21,26 +22,11 @@
 
 namespace {
 
-// A document of n short lines on a square grid, seen from the top in a
-// 1000 x 1000 pixel window.
-struct BenchDrawing {
-    explicit BenchDrawing(long n)
+// The drawing of n lines with the snap engine, the selection and the
+// spatial index the picking uses.
+struct BenchDrawing : BenchLineDrawing {
+    explicit BenchDrawing(long n) : BenchLineDrawing(n, SNAPPTS_InstallHooks)
     {
-        globals = new GlobalClass;
-        VIEW_InstallHooks();
-        DSP_InstallDrawingHooks();
-        SNAPPTS_InstallHooks();
-        view.SetWinLimits(0, 0, 1000, 1000);
-        view.MakeView(3, 0);
-        curview = curDrawView = &view;
-        side = 1;
-        while (side * side < n) ++side;
-        view.UpdateExtents(Pt3D(0, 0, -10), Pt3D(static_cast<double>(side), static_cast<double>(side), 10));
-        thelist = &doc;
-        for (long i = 0; i < n; ++i) {
-            const double x = static_cast<double>(i % side), y = static_cast<double>(i / side);
-            doc.Insert(new LineClass(Pt3D(x, y, 0), Pt3D(x + 0.6, y + 0.3, 0)));
-        }
         SmartCursor = new SCData();
         gSelect = new SelectClass();
         SELECT_InstallHooks();
@@ -54,15 +40,7 @@ struct BenchDrawing {
         gSelect = nullptr;
         delete SmartCursor;
         SmartCursor = nullptr;
-        doc.FreeList(1);
-        thelist = nullptr;
-        curview = curDrawView = nullptr;
-        delete globals;
-        globals = nullptr;
     }
-    EntListClass doc;
-    ViewClass view;
-    long side = 1;
 };
 
 // range(1) 1: the view shows a corner of the drawing as dense as the whole

@@ -1,4 +1,485 @@
 // Fills every hook table with the functions of the folders that own them.
+// The lower folders call upward only through these tables; this file is the
+// one place where the program's wiring can be read as a whole. Each folder's
+// own install function fills the slots its functions serve; the slots that
+// only the application can answer are filled below, after them.
 #include "app/app_install.h"
 
-void APP_InstallAll() {}
+#include <cairo.h>
+#include <dirent.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/crash_recovery.h"
+#include "app/main_program.h"
+#include "base/app_folders.h"
+#include "base/file_system.h"
+#include "base/globals.h"
+#include "base/ini_file.h"
+#include "base/international_strings.h"
+#include "base/math/math_upcalls.h"
+#include "base/msglog.h"
+#include "base/prefs.h"
+#include "base/upcalls.h"
+#include "commands/progress.h"
+#include "commands/tooltip.h"
+#include "display/display_primitives.h"
+#include "display/drawing_size.h"
+#include "display/drawing_outputs.h"
+#include "display/render_options.h"
+#include "display/view_hooks.h"
+#include "display/view_upcalls.h"
+#include "display/window_hooks.h"
+#include "document/document_file.h"
+#include "document/open.h"
+#include "entities/core/colour_table.h"
+#include "entities/core/construction_plane.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/group.h"
+#include "entities/core/layers.h"
+#include "entities/core/line_patterns.h"
+#include "entities/core/select_records.h"
+#include "host/clock.h"
+#include "platform/draw_hooks.h"
+#include "platform/system_info.h"
+#include "platform/event_pump.h"
+#include "platform/g2d.h"
+#include "platform/input.h"
+#include "platform/journal_events.h"
+#include "platform/launching.h"
+#include "platform/menus.h"
+#include "platform/platform_hooks.h"
+#include "platform/quartz.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
+#include "base/memory_handles.h"
+#include "ui/colour_dialog.h"
+#include "ui/file_dialog.h"
+#include "ui/input_dialogs.h"
+#include "app/file_menu.h"
+#include "app/help_commands.h"
+#include "app/menu_switch.h"
+#include "commands/menu.h"
+#include "commands/menu_bar.h"
+#include "commands/palette.h"
+#include "commands/prompt.h"
+#include "commands/quickbar.h"
+#include "commands/tools_palette.h"
+#include "display/drawing_size.h"
+#include "display/drawing_windows.h"
+#include "display/gl_drawing.h"
+#include "display/line_drawing.h"
+#include "display/render_options.h"
+#include "display/standard_views.h"
+#include "display/view.h"
+#include "document/document_stream.h"
+#include "document/file_commands.h"
+#include "document/journal.h"
+#include "document/undo.h"
+#include "entities/curves/curve_install.h"
+#include "input/input_install.h"
+#include "input/pick_object_dialog.h"
+#include "input/select_mask_dialog.h"
+#include "kernel/kernel.h"
+#include "platform/dialog_routing.h"
+#include "platform/edit_boxes.h"
+#include "tools/selection/selection_palette.h"
+#include "ui/dialog.h"
+#include "ui/message_box.h"
+#include "ui/picture_resources.h"
+#include "ui/print_dialogs.h"
+#include "ui/system_dialogs.h"
+
+namespace {
+
+// The strings the kernel bridge asks for by number, kept for the life of the
+// program (the bridge keeps the pointer while it shows them).
+const char* kernelString(short number)
+{
+    static std::map<short, std::string> texts;
+    auto it = texts.find(number);
+    if (it == texts.end()) it = texts.emplace(number, ISTR_Text(static_cast<unsigned>(number))).first;
+    return it->second.c_str();
+}
+
+// Icons by resource number: "resources/icons/<number>.png" or a file whose
+// name begins with "<number>-"; each read once and kept.
+Q2DImage* iconResource(short id)
+{
+    static std::map<short, std::unique_ptr<Q2DImage>> icons;
+    if (auto it = icons.find(id); it != icons.end()) return it->second.get();
+    std::unique_ptr<Q2DImage>& slot = icons[id];
+    const std::string folder = FILE_BuildAppFile(0, "") + "resources/icons/";
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(dir)) names.emplace_back(e->d_name);
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    const std::string exact = std::to_string(id) + ".png", prefix = std::to_string(id) + "-";
+    for (const std::string& name : names) {
+        if (name != exact && (name.compare(0, prefix.size(), prefix) != 0 || name.size() < 4 ||
+                              name.compare(name.size() - 4, 4, ".png") != 0))
+            continue;
+        cairo_surface_t* png = cairo_image_surface_create_from_png((folder + name).c_str());
+        if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
+            cairo_surface_flush(png);
+            auto image = std::make_unique<Q2DImage>();
+            image->width = cairo_image_surface_get_width(png);
+            image->height = cairo_image_surface_get_height(png);
+            image->bytesPerRow = cairo_image_surface_get_stride(png);
+            const unsigned char* data = cairo_image_surface_get_data(png);
+            image->owned.assign(data, data + static_cast<size_t>(image->bytesPerRow) * image->height);
+            image->pixels = image->owned.data();
+            slot = std::move(image);
+        }
+        cairo_surface_destroy(png);
+        break;
+    }
+    return slot.get();
+}
+
+// The platform's standard alert, with its answer in the journal: a journal
+// being played answers it with its next key ("1" to "3" a button by number,
+// Return the first, Escape the cancelling one), and a journal being recorded
+// keeps the user's answer the same way, so that a recorded session replays
+// through its questions.
+short journalMessageBox(const char* message, const char* title, const char* cancel, const char* ok, const char* other)
+{
+    if (platform::journalPlaying()) {
+        JournEventClass record;
+        while (platform::journalNext(record)) {
+            if (record.kind != kJournKeyDown) continue;
+            const unsigned char ch = record.key != 0 ? record.key : static_cast<unsigned char>(record.message & 0xFF);
+            short button = 0;
+            if (ch >= '1' && ch <= '3') button = static_cast<short>(ch - '0');
+            else if (ch == 13 || ch == 3) button = 1;
+            else if (ch == 27) button = cancel != nullptr && *cancel != '\0' ? 2 : 1;
+            if (button == 0) continue;
+            MSGLOG_AddInfoMsg(("The journal answered \"" + std::string(title ? title : "") + "\" with button " +
+                               std::to_string(button)).c_str(),
+                              "app/install", __LINE__);
+            return button;
+        }
+        // The journal ended before it answered: the user answers.
+    }
+    const short hit = SYS_ModalMessageBox(message, title, cancel, ok, other);
+    if (platform::journalRecording()) {
+        const auto key = static_cast<uint8_t>('0' + hit);
+        platform::journalSavePoll(kJournKeyDown, key, platform::lastEventPosition(), key);
+    }
+    return hit;
+}
+
+bool currentView(ViewClass** view)
+{
+    *view = curview;
+    return curview != nullptr;
+}
+
+// The answers that only the application gives: the shell's flags and
+// requests, the dialogs behind the lower folders' questions, the screen's
+// menus, and the slots whose owners have no install function of their own.
+void installApplicationSlots()
+{
+    // Math and base services.
+    MathUpcalls& math = MATH_Upcalls();
+    math.constructionXAxis = [] { return cp != nullptr ? cp->CurXAxis() : Pt3D(1, 0, 0); };
+    math.constructionNormal = [] { return cp != nullptr ? cp->CurNormal() : Pt3D(0, 0, 1); };
+    math.curveNurbRecord = GEI_CurveNurbRecord;
+    BaseUpcalls& base = BASE_Upcalls();
+    base.showFreeMemory = WINDOW_ShowFreeMemory;
+    base.beep = SYS_Beep;
+    base.displayDataFile = [](const char* path) { return SYS_DisplayDataFile(path); };
+
+    // Views and windows.
+    ViewHooks& view = VIEW_Hooks();
+    view.staticRenderMode = [] { return short(RenderOptions != nullptr ? RenderOptions->staticMode : 1); };
+    view.renderOptionsExist = [] { return RenderOptions != nullptr; };
+    view.eyeClip = [] { return RenderOptions != nullptr && RenderOptions->eyeClip; };
+    DSP_OptionHooks().drawingScale = [] {
+        return globals != nullptr && globals->drawSizeProps != nullptr ? globals->drawSizeProps->GetScale() : 1.0;
+    };
+    ViewUpcalls& viewUp = VIEW_Upcalls();
+    viewUp.askNumber = [](const char* label, double* value) { return value != nullptr && DLG_InputStr(label, *value) == 1; };
+    viewUp.alert = [](const char* text, const char* title) { SYS_AlertDialog(1, text, title); };
+    WindowHooks& window = WINDOW_Hooks();
+    window.currentFileSpec = [](FileNameSpec* out) {
+        if (prefs == nullptr || out == nullptr) return false;
+        *out = prefs->docFileSpec;
+        return true;
+    };
+    window.setCurrentFileSpec = [](const FileNameSpec& spec) {
+        if (prefs != nullptr) prefs->docFileSpec = spec;
+    };
+    window.isMinimised = [](short id) { return SYS_IsIconic(id) != 0; };
+    window.alert = [](const char* text, const char* title) { SYS_AlertDialog(1, text, title); };
+    // Every closed command also refreshes the prepared crash-recovery copy.
+    static void (*autoSave)() = window.checkAutoSave;
+    window.checkAutoSave = [] {
+        if (autoSave != nullptr) autoSave();
+        CRASH_DocumentChanged();
+    };
+    DocumentHooks& document = DOC_Hooks();
+    document.zoomExtents = [] {
+        if (curview != nullptr) curview->Change(25);
+    };
+
+    // Files and journals.
+    FileCommandHooks& files = FILECMD_Hooks();
+    if (files.note == nullptr) files.note = [](const char* text, const char* title) { SYS_AlertDialog(1, text, title); };
+    if (files.ask == nullptr) files.ask = [](const char* text, const char* title) { return SYS_AlertDialog(2, text, title) == 1; };
+    if (files.saveDialog == nullptr) files.saveDialog = [](short type, FileNameSpec* spec) { return SYS_SafeSaveFile(type, spec) == 1; };
+    if (files.openDialog == nullptr) files.openDialog = [](FileNameSpec* spec) { return SYS_OpenFile(spec, 0) == 1; };
+    if (files.saveChanges == nullptr)
+        files.saveChanges = [](const FileNameSpec& spec) {
+            unsigned char answer = 4;
+            SYS_SaveChanges(&answer, spec);
+            return short(answer);
+        };
+    if (files.revertDialog == nullptr)
+        files.revertDialog = [] { return SYS_RevertFileDialog() != 0; };
+    if (files.beep == nullptr) files.beep = [] { SYS_Beep(1); };
+    JournalHooks& journal = JOURN_Hooks();
+    journal.alert = SYS_AlertDialog;
+    journal.readDocument = [](const char* path) {
+        if (path == nullptr) return false;
+        const std::string full = path;
+        const std::string::size_type slash = full.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
+        return FILE_LoadCmdLineFile(folder, full.substr(slash == std::string::npos ? 0 : slash + 1), 1) != 0;
+    };
+    UNDO_Hooks().setMenuString = [](short menu, short item, const char* label) {
+        if (menuBar != nullptr) menuBar->SetString(static_cast<unsigned>(menu), static_cast<unsigned>(item), label);
+    };
+
+    // The entity model.
+    CP_Hooks().setCurrentWindow = [](short id, short mode) {
+        WINDOW_SetCurrentWindow(id, mode);
+        WINDOW_DrawPopups();
+    };
+    EntHooks& ent = ENT_Hooks();
+    ent.invalidRect = SYS_InvalidRect;
+    ent.maxClipPlanes = [] { return int(SYS_GetMaxClipPlanes()); };
+    ent.clipPlaneIsEnabled = [](int plane) { return SYS_ClipPlaneIsEnabled(plane) != 0; };
+    ent.enableClipPlane = SYS_enableClipPlane;
+    ent.disableClipPlane = SYS_disableClipPlane;
+    ent.renderMode = [] { return short(RenderOptions != nullptr ? RenderOptions->nowMode : 1); };
+    ent.beep = SYS_Beep;
+    ent.alertNote = [](const char* text, const char* title) { SYS_AlertDialog(1, text, title); };
+    ent.haveDrawingSize = [] { return globals != nullptr && globals->drawSizeProps != nullptr; };
+    ent.resetCurrentWindow = [] {
+        if (globals != nullptr && globals->curWindowId != -1) WINDOW_SetCurrentWindow(globals->curWindowId, 0);
+    };
+    ent.confirm = [](const char* text, const char* title) { return SYS_AlertDialog(2, text, title) == 1; };
+    ent.drawBox = DSP_DrawBox;
+    ent.viewToMod = [](double x, double y, double z, double* mx, double* my, double* mz) {
+        if (curview != nullptr) curview->ViewToMod(x, y, z, mx, my, mz);
+        else *mx = x, *my = y, *mz = z;
+    };
+    ent.transparencyOn = [] { return RenderOptions != nullptr && RenderOptions->useTransparency; };
+    LayerHooks& layer = LAYER_Hooks();
+    layer.viewChange = [](short code) {
+        if (curview != nullptr) curview->Change(code);
+    };
+    layer.confirmDeleteLayer = [] { return SYS_DeleteLayer() == 1; };
+
+    // The kernel bridge.
+    KernelUpcalls& kernel = KERNEL_Upcalls();
+    kernel.keyHit = [] {
+        if (globals != nullptr && globals->keyState[GlobalClass::abortRequested] != 0) return short(27);
+        return short(SYS_AbortKeyHit() ? 27 : 0);
+    };
+    kernel.alert = SYS_AlertDialog;
+    kernel.string = kernelString;
+    kernel.currentToolItem = [] { return short(globals != nullptr ? globals->curMenuItem : 0); };
+    kernel.showBusy = [] { PROMPT_ShowStatus(3, nullptr, 0, 0, 0); };
+    kernel.checkOnOpen = [] {
+        const IniFile ini(FILE_BuildIniFile(2, 0), false);
+        return ini.GetBool("File", "AcisCheckOnOpen", false);
+    };
+    KernelDisplayUpcalls& kernelDisplay = KERNEL_DisplayUpcalls();
+    kernelDisplay.writeInteger = G2D_writei;
+    kernelDisplay.memorySize = [] {
+        unsigned long physical = 0;
+        return static_cast<unsigned long>(SYS_CheckMem(&physical));
+    };
+    KERNEL_DrawingUpcalls().perspective = [](ViewClass* v) { return short(v != nullptr && v->Perspective() ? 1 : 0); };
+    KernelEntityMakers& makers = KERNEL_EntityMakers();
+    makers.newGroup = []() -> EntData* {
+        auto* group = new GroupClass();
+        group->m_flags.subType = 1;
+        return group;
+    };
+    makers.groupAdd = [](EntData* group, EntData* member) { GROUP_AddMember(group, member); };
+    KernelPickUpcalls& pick = KERNEL_PickUpcalls();
+    pick.pickBits = [](const SelectStruct& request) { return static_cast<long>(request.pickParts); };
+    pick.setPickKind = [](SelectInfoStruct* result, short kind) {
+        if (result != nullptr) result->kind = static_cast<unsigned char>(kind);
+    };
+    pick.storeFacePick = [](SelectInfoStruct* result, const KernelFacePick& face) {
+        if (result == nullptr) return;
+        result->ent = face.object;
+        result->kind = 6;
+        result->params[0] = face.u;
+        result->params[1] = face.v;
+        const long count = std::min<long>(face.count, 10);
+        for (long i = 0; i < count; ++i) result->points[i] = face.points[i];
+        long stored = 0;
+        for (long i = 0; i < count && i < result->partCapacity && result->partIds != nullptr; ++i)
+            result->partIds[stored++] = face.ids[i];
+        result->partCount = stored;
+    };
+    pick.viewEyeAndReference = [](Pt3D* eye, Pt3D* reference) {
+        ViewClass* v = nullptr;
+        if (!currentView(&v)) return false;
+        double nearDist = 0, farDist = 0;
+        VIEW_GetEyePtAndLimits(v, *eye, *reference, nearDist, farDist, 0, v->Perspective() ? 1 : 0);
+        return true;
+    };
+
+    // The platform: drawing, the screen's menus, windows, the clipboard,
+    // launching, the wheel.
+    PlatformDrawHooks& draw = PLATFORM_DrawHooks();
+    draw.colorOfIndex = [](short index, RGB8* colour) {
+        if (rgbTable == nullptr || colour == nullptr) return false;
+        short ok = 0;
+        const RGB8 c = rgbTable->IndexToRGB(index, &ok);
+        if (!ok) return false;
+        *colour = c;
+        return true;
+    };
+    draw.setCurrentWindow = [](short id, short mode) { WINDOW_SetCurrentWindow(id, mode); };
+    draw.iconResource = iconResource;
+    draw.pickColor = DLG_PickColour;
+    draw.tickCount = [] { return static_cast<unsigned long>(host::ticks()); };
+    draw.clearButtonHit = [] { platform::setButtonState(0); };
+    draw.titleBarHeight = [] { return gMacTitleHeight; };
+    PlatformHooks& platformHooks = PLATFORM_Hooks();
+    platformHooks.removeToolTip = [] { POPUP_HideToolTip(0); };
+    platformHooks.menuSelect = [](host::Point where) -> long {
+        // A journal being played carries the choice itself: nothing tracks
+        // the pointer then (it would wait for a button nobody presses).
+        if (platform::journalPlaying()) return 0;
+        host::Screen& screen = platform::screen();
+        return platform::liveMenuBar().trackBar(where, screen.events(), screen.windows());
+    };
+    platformHooks.menuKey = [](char ch) { return platform::liveMenuBar().menuKey(ch); };
+    platformHooks.hiliteMenu = [](short menu) { platform::liveMenuBar().setHilite(menu); };
+    platformHooks.enableMenuItem = [](short menu, short item, short on) {
+        if (menuBar != nullptr) menuBar->EnableItem(static_cast<unsigned>(menu), static_cast<unsigned>(item), on);
+    };
+    platformHooks.handleMenuHelp = SYS_HandleOSXHelp;
+    platformHooks.handleHelp = SYS_HandleHelp;
+    platformHooks.windowSetCurrent = [](short id, short mode) {
+        if (id != -1) WINDOW_SetCurrentWindow(id, mode);
+    };
+    platformHooks.windowResume = WINDOW_Resume;
+    platformHooks.windowSuspend = WINDOW_Suspend;
+    platformHooks.windowDoFlip = [](short id, short h, short v) { WINDOW_DoFlip(id, h, v); };
+    platformHooks.renderHold = [] { return RenderOptions != nullptr && RenderOptions->suspendEvents != 0; };
+    platformHooks.renderMode = [] { return short(RenderOptions != nullptr ? RenderOptions->nowMode : 1); };
+    platformHooks.scrollView = [](short axis, double amount, double* fraction) {
+        if (curDrawView == nullptr) return false;
+        const double f = curDrawView->Scroll(axis, amount);
+        if (fraction != nullptr) *fraction = f;
+        return true;
+    };
+    platformHooks.linePatternCount = [] { return static_cast<long>(LFM_GetTableSize()); };
+    platformHooks.linePatternSetStart = LFMSetStart;
+    platformHooks.linePatternCurrentName = [](char* out) {
+        if (out != nullptr && LFM_FindFontName(LFMSelect, out) == 0) out[0] = '\0';
+    };
+    platformHooks.hasAccessToAllUsers = SYS_HasAccessToAllUsers;
+    platformHooks.allUsersFolder = SYS_GetAllUsersDirectory;
+    platformHooks.userFolder = SYS_GetUserHiddenDirectory;
+    platformHooks.openURL = [](const char* url) { return url != nullptr && SYS_OpenURL(url) != 0; };
+    platformHooks.finderLaunch = SYS_FinderLaunch;
+    platformHooks.openDocuments = APP_OpenDocuments;
+    platformHooks.setQuitting = [] {
+        if (globals != nullptr) globals->Quitting = 1;
+    };
+    platformHooks.setNewOption = [] { NewOption = 1; };
+    platformHooks.hasDrawView = [] { return curDrawView != nullptr; };
+    platformHooks.zoomCursor = [](double factor) {
+        if (curDrawView == nullptr) return;
+        const host::Point p = platform::lastEventPosition();
+        short x = static_cast<short>(p.x), y = static_cast<short>(p.y);
+        if (globals != nullptr) SYS_GlobalToLocal(globals->curWindowId, &x, &y);
+        curDrawView->ZoomCursor(x, y, factor);
+    };
+
+    // The file dialogs' alert about an over-long name: the platform's alert.
+    if (!FILEDLG_Hooks().alert)
+        FILEDLG_Hooks().alert = [](const char* text, const char* title, const char* button) {
+            SYS_ModalMessageBox(text, title, nullptr, button, nullptr);
+        };
+    // The message boxes of the platform: its standard alert.
+    MSGBOX_Hooks().modalMessageBox = journalMessageBox;
+    DLGC_Hooks().activateCurrentWindow = [] {
+        if (globals == nullptr || globals->curWindowId == -1) return false;
+        return WINDOW_SetCurrentWindow(globals->curWindowId, 0) != 0;
+    };
+}
+
+} // namespace
+
+void APP_InstallAll()
+{
+    // The dialog framework and the platform's dialogs.
+    DLGC_InstallPlatformHooks();
+    DLG_InstallPumpHooks();
+    MSGBOX_InstallHooks();
+    PRNDLG_InstallPrintHooks();
+    SYSDLG_RegisterLayouts();
+    SYS_InstallEditBoxHook();
+    PICTRES_InstallHooks();
+
+    // The entity kinds of the document reader and the kernel bridge's slots.
+    CURVE_InstallHooks();
+    GEI_InstallValidationHooks();
+    KERNELOPS_InstallHooks();
+
+    // Views, drawing and windows.
+    VIEW_InstallHooks();
+    DSP_InstallDrawingHooks();
+    SYS_Install3DDrawing();
+    VIEW_InstallCommandHooks();
+    WINDOW_InstallDrawSizeHooks();
+    WINDOW_InstallHooks();
+    RND_InstallRenderOptions();
+
+    // Input, selection and snapping.
+    INPUT_Install();
+    PICKDLG_InstallHooks();
+    SELMASKDLG_InstallHooks();
+
+    // Commands: menus, palettes, the prompt line, the numeric entry bar,
+    // the selection tool.
+    MENU_InstallHooks();
+    PALETTE_InstallHooks();
+    MENU_InstallToolsHooks();
+    PROMPT_InstallHooks();
+    QBAR_InstallHooks();
+    ENTSEL_InstallHooks();
+    MENUBAR_InstallHooks();
+
+    // Documents, undo and journals.
+    UNDO_InstallHooks();
+    DOC_InstallDocumentStreams();
+    FILECMD_InstallHooks();
+    JOURN_InstallHooks();
+
+    // The application: the command switch and tool dispatch, the File, Edit,
+    // Window and Help commands.
+    SWITCH_InstallHooks();
+    FILEMENU_InstallHooks();
+    HELP_InstallHooks();
+
+    // The application's own answers.
+    installApplicationSlots();
+}

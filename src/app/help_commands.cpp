@@ -23,6 +23,7 @@
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/prefs.h"
+#include "base/string_utils.h"
 #include "commands/help_menu.h"
 #include "platform/launching.h"
 #include "platform/platform_hooks.h"
@@ -87,7 +88,7 @@ void tell(unsigned stringId, const std::string& detail = std::string())
 
 std::string lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    STR_ToLower(text);
     return text;
 }
 
@@ -157,7 +158,7 @@ short runEntry(const IniFile& ini, const std::string& iniPath, const char* secti
         // Compiled help files are not shown on this platform; nothing else
         // matches such an entry.
         if (!value.empty())
-            SYS_DisplayCompiledHelpFile(value.c_str(), ini.GetBool(section, "opentoc", true));
+            SYS_DisplayCompiledHelpFile(FILE_BuildAppFile(4, value).c_str(), ini.GetBool(section, "opentoc", true));
         return 0;
     }
     if (qozMenuCmdTypeIs(ini, section, "www")) {

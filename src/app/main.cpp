@@ -1,7 +1,4 @@
 // The modeller's entry point.
-#include "app/app_install.h"
+#include "app/main_program.h"
 
-int main(int, char**) {
-  APP_InstallAll();
-  return 0;
-}
+int main(int argc, char** argv) { return APP_Main(argc, argv); }

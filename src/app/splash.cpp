@@ -2,9 +2,11 @@
 // the hot spots and the buttons of the About window.
 #include "app/splash.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sys/utsname.h>
+#include <vector>
 
 #include "app/help_commands.h"
 #include "app/product.h"
@@ -21,6 +23,7 @@
 #include "platform/fonts.h"
 #include "platform/g2d.h"
 #include "platform/input.h"
+#include "platform/screen_access.h"
 #include "ui/dialog_port.h"
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
@@ -142,9 +145,14 @@ const char* SPLASH_HotSpotDefaultAddress(int spot)
 }
 
 qozSplashDlgC::qozSplashDlgC(unsigned about_, unsigned kind)
-    : qozDialog(SYS_OID_DIALOG, about_ ? ISTR_Text(kAboutTitleString).c_str() : "Kestro Splash", windowRect(SPLASH_ReadLayout(SPLASH_IniPath()), about_ != 0),
-                about_ ? unsigned(QOZ_DLG_MODAL) : 0u, kind, "Splash"),
-      about(about_), layout(SPLASH_ReadLayout(SPLASH_IniPath()))
+    : qozSplashDlgC(about_, kind, SPLASH_ReadLayout(SPLASH_IniPath()))
+{
+}
+
+qozSplashDlgC::qozSplashDlgC(unsigned about_, unsigned kind, const SplashLayout& layout_)
+    : qozDialog(SYS_OID_DIALOG, about_ ? ISTR_Text(kAboutTitleString).c_str() : "Kestro Splash",
+                windowRect(layout_, about_ != 0), about_ ? unsigned(QOZ_DLG_MODAL) : 0u, kind, "Splash"),
+      about(about_), layout(layout_)
 {
     const short W = layout.pictureWidth, H = layout.pictureHeight;
     // In the About window the hot spots lie over the strip under the picture.
@@ -220,15 +228,19 @@ void qozSplashDlgC::fillPaths()
     if (!list)
         return;
     list->Reset();
-    // The program's folders that exist in the installation, then the user's.
+    // The program's folders that exist, each once, then the user's folder.
+    std::vector<std::string> shown;
     for (short id = kFirstFolderId; id <= kLastFolderId; ++id) {
         const std::string path = _QueryAppFolderPath(id);
-        if (!path.empty() && _FolderExist(path))
-            list->AddItem((std::to_string(id) + "  " + path).c_str());
+        if (path.empty() || !_FolderExist(path) || std::find(shown.begin(), shown.end(), path) != shown.end())
+            continue;
+        shown.push_back(path);
+        const std::string name = id == -2 ? "System settings" : id == -1 ? "Installation" : _QueryFolderSubPath(id);
+        list->AddItem((name + "   " + path).c_str());
     }
     const std::string user = _GetUserDirectory();
     if (!user.empty())
-        list->AddItem(("user  " + user).c_str());
+        list->AddItem(("Your folder   " + user).c_str());
 }
 
 void qozSplashDlgC::Update()
@@ -302,7 +314,7 @@ void qozSplashDlgC::evtDLG_Splash(unsigned, qozEvent& event)
     if (event.group == EVTGRP_DIALOG) {
         if (event.reason == EVT_DLG_INIT) {
             if (about)
-                ShowControl(kShowPathsButton, SPLASH_ReadLayout(SPLASH_IniPath()).showPaths ? 1 : 0);
+                ShowControl(kShowPathsButton, layout.showPaths ? 1 : 0);
             RestorePosition(QOZ_PLACE_NO_RESTORE | QOZ_PLACE_CENTER | QOZ_REF_SCREEN, 0);
             SYS_InvalidateRect(handle, 1);
             event.handled = 1;
@@ -349,6 +361,8 @@ void DLG_SplashRefresh()
         return;
     pSplashDlg->Update();
     SYS_FlushDlgEvents(0);
+    // Start-up runs no event loop yet: the screen shows the splash now.
+    platform::screen().present();
     if (globals && globals->curWindowId != -1)
         WINDOW_SetCurrentWindow(globals->curWindowId, 0);
 }

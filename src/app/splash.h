@@ -68,6 +68,7 @@ public:
     const qozRect& CreditRect(int spot) const { return creditRect[spot - 1]; }
 
 private:
+    qozSplashDlgC(unsigned about, unsigned kind, const SplashLayout& layout);
     void evtSYS_OID_OK(unsigned id, qozEvent& event);
     void evtBTN_ShowPaths(unsigned id, qozEvent& event);
     void evtDLG_Splash(unsigned id, qozEvent& event);

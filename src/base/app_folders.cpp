@@ -366,6 +366,20 @@ std::string FILE_BuildUserTempFile(const std::string& name)
     return std::string(SYS_GetTempDirectory()) + name;
 }
 
+std::string FILE_ExchangeBufferFolder()
+{
+    return std::string(SYS_GetCurrentUserDirectory()) + "Tovrel-Sarnix/";
+}
+
+std::string FILE_ExchangeBufferPath() { return FILE_ExchangeBufferFolder() + "bufferio.qk6"; }
+
+bool FILE_ExchangeBufferExists()
+{
+    struct stat info {};
+    return ::lstat(FILE_ExchangeBufferPath().c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_uid == ::geteuid();
+}
+
 std::string FILE_BuildInstallAppInitFile()
 {
     return _GetAllUsersDirectory() + "installinit.ini";

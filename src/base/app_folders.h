@@ -80,6 +80,13 @@ std::string FILE_BuildTempFile(const std::string& name);
 std::string FILE_BuildUserTempFile(const std::string& name);
 // The all-users folder followed by "installinit.ini".
 std::string FILE_BuildInstallAppInitFile();
+// The exchange buffer with the sister 2D product, in the user's own data
+// folder: "Tovrel-Sarnix/" and "bufferio.qk6". It exists only as the user's
+// own regular file (never a link); what the menus enable "Paste from
+// Tessoran" by.
+std::string FILE_ExchangeBufferFolder();
+std::string FILE_ExchangeBufferPath();
+bool FILE_ExchangeBufferExists();
 // The installation's demos folder (id 20), worked out once.
 std::string FILE_QueryDemosFolder();
 // The sub-paths of the settings and strings folders (ids 2 and 9).

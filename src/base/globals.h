@@ -63,6 +63,8 @@ public:
     int16_t lastClickX = 0;
     int16_t lastClickY = 0;
     uint8_t strokesEnabled = 1;
+    // Spoken commands are listened for (the command switch flips it).
+    uint8_t speechEnabled = 0;
     int16_t pointAccepted = -1;
     // Kernel work: the abort poll looks for Escape only while
     // kernelInterruptEnabled is set; progress and the busy cursor show only

@@ -1,6 +1,8 @@
 // The preference values of the base services.
 #include "base/prefs.h"
 
+#include "base/upcalls.h"
+
 UserPrefs* prefs = nullptr;
 
 UserPrefs::UserPrefs()
@@ -10,11 +12,51 @@ UserPrefs::UserPrefs()
       selectGroup(std::make_unique<qozSelectPrefsGroup>()),
       gridGroup(std::make_unique<qozGridPrefsGroup>()),
       skinGroup(std::make_unique<qozSkinPrefsGroup>()),
-      displayGroup(std::make_unique<qozDisplayPrefsGroup>())
+      displayGroup(std::make_unique<qozDisplayPrefsGroup>()),
+      fileGroup(std::make_unique<qozFilePrefsGroup>())
 {
 }
 
 UserPrefs::~UserPrefs() = default;
+
+short qozFilePrefsGroup::FileListPushEntry(const FileNameSpec& spec)
+{
+    if (spec.name.empty()) return 0;
+    const std::string full = spec.FullName();
+    for (auto it = files.begin(); it != files.end(); ++it)
+        if (it->FullName() == full) {
+            files.erase(it);
+            break;
+        }
+    FileNameSpec entry = spec;
+    entry.stream = nullptr;
+    files.insert(files.begin(), entry);
+    if (files.size() > kMaxFiles) files.resize(kMaxFiles);
+    FileListLoadMenu();
+    return 1;
+}
+
+short qozFilePrefsGroup::FileListDeleteEntry(unsigned char n)
+{
+    if (n >= files.size()) return 0;
+    files.erase(files.begin() + n);
+    FileListLoadMenu();
+    return 1;
+}
+
+short qozFilePrefsGroup::FileListGetEntry(unsigned char n, FileNameSpec& spec) const
+{
+    if (n >= files.size()) return 0;
+    spec = files[n];
+    return 1;
+}
+
+short qozFilePrefsGroup::FileListLoadMenu() const
+{
+    if (BASE_Upcalls().loadRecentFilesMenu == nullptr) return 0;
+    BASE_Upcalls().loadRecentFilesMenu();
+    return 1;
+}
 
 int16_t PREFS_DocumentUnit()
 {

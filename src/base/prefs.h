@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/draw_records.h"
 #include "base/file_name_spec.h"
@@ -126,6 +127,28 @@ public:
     Block saved;
 };
 
+// Files: the list of recently used documents, entry 0 the newest, at most
+// kMaxFiles. A push moves an entry for the same file (its full name) to the
+// top instead of adding a second one. Every change of the list rebuilds the
+// File menu's part of it (the loadRecentFilesMenu upcall). Reading and
+// writing the list with the preferences file comes with the preference pages.
+class qozFilePrefsGroup {
+public:
+    static constexpr unsigned char kMaxFiles = 20;
+
+    // 1 when the file was put on top (an empty name is refused: 0).
+    short FileListPushEntry(const FileNameSpec& spec);
+    // 1 when entry n existed and was removed.
+    short FileListDeleteEntry(unsigned char n);
+    // 1 with entry n copied into `spec`; 0 (spec untouched) when there is none.
+    short FileListGetEntry(unsigned char n, FileNameSpec& spec) const;
+    unsigned char FileListGetCnt() const { return static_cast<unsigned char>(files.size()); }
+    short FileListLoadMenu() const;
+
+private:
+    std::vector<FileNameSpec> files;
+};
+
 class UserPrefs {
 public:
     UserPrefs();
@@ -140,6 +163,7 @@ public:
     std::unique_ptr<qozGridPrefsGroup> gridGroup;
     std::unique_ptr<qozSkinPrefsGroup> skinGroup;
     std::unique_ptr<qozDisplayPrefsGroup> displayGroup;
+    std::unique_ptr<qozFilePrefsGroup> fileGroup;
     // The current document's name and folder: the save dialog proposes its
     // name and puts an over-long choice back into it.
     FileNameSpec docFileSpec;

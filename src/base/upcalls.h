@@ -45,6 +45,9 @@ struct BaseUpcalls {
     std::string (*fontFamilyName)(short font) = nullptr;
     short (*fontOfFamily)(const std::string& family) = nullptr;
     short (*trueTypeFont)() = nullptr;
+    // The recent-files list of the File preferences changed: the File menu
+    // rebuilds its part of it.
+    void (*loadRecentFilesMenu)() = nullptr;
     // The width of the current view's box in model units (false: no view).
     bool (*currentViewWidth)(double* width) = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "commands/help_menu.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <list>
 
@@ -14,6 +13,7 @@
 #include "base/folder_listing.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
+#include "base/string_utils.h"
 #include "commands/menu.h"
 #include "display/view.h"
 
@@ -36,7 +36,7 @@ constexpr unsigned kLabelSize = 128;
 
 std::string upper(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    STR_ToUpper(text);
     return text;
 }
 
@@ -100,9 +100,17 @@ bool& tutorialsBuilt()
     return built;
 }
 
-qozMenuItem* commandItem(const char* label, unsigned menu, unsigned item, unsigned value2)
+qozMenuItem* commandItem(const char* label, unsigned menu, unsigned item)
 {
-    return new qozMenuItem(label, MENU_CommandNumber(menu, item), 0, 0, menu_action, menu, value2);
+    return new qozMenuItem(label, MENU_CommandNumber(menu, item), 0, 0, menu_action, menu, item);
+}
+
+// The items of a tutorial, the web link and the samples count from 0: their
+// command number is menu x 256 + n, which the command switch looks for when
+// it greys a missing tutorial document.
+qozMenuItem* fromZeroItem(const char* label, unsigned menu, unsigned n)
+{
+    return new qozMenuItem(label, menu * 256 + n, 0, 0, menu_action, menu, n);
 }
 
 } // namespace
@@ -162,7 +170,7 @@ short qozMenuCmdTypeIs(const IniFile& ini, const char* section, const char* kind
         ini.GetStr(section, "Type", "", type, sizeof type);
     if (!type[0])
         return 0;
-    return upper(type) == upper(kind ? kind : "") ? 1 : 0;
+    return stricmp(type, kind ? kind : "") == 0 ? 1 : 0;
 }
 
 std::vector<TutorialEntry> HELP_ListTutorials()
@@ -210,10 +218,10 @@ qozMenu* mbar_Tutorials()
                      {t.model.available, kModelString}};
         for (unsigned n = 0; n < 3; ++n)
             if (items[n].shown)
-                sub->AddItem(commandItem(ISTR_Text(items[n].label).c_str(), t.menuId, n + 1, n));
+                sub->AddItem(fromZeroItem(ISTR_Text(items[n].label).c_str(), static_cast<unsigned>(t.menuId), n));
     }
     menu->AddSeparatorItem();
-    menu->AddItem(commandItem(ISTR_Text(kWebLinkString).c_str(), kWebLinkMenu, 1, 0));
+    menu->AddItem(fromZeroItem(ISTR_Text(kWebLinkString).c_str(), kWebLinkMenu, 0));
     return menu;
 }
 
@@ -245,14 +253,14 @@ qozMenu* mbar_Help()
         case HelpMenuEntry::Command: {
             char label[kLabelSize];
             getHelpMenuText(ini, "MenuText", e.key.c_str(), "", label, kLabelSize);
-            menu->AddItem(commandItem(label, kHelpMenu, static_cast<unsigned>(e.number), e.number));
+            menu->AddItem(commandItem(label, kHelpMenu, static_cast<unsigned>(e.number)));
             break;
         }
         }
     }
     // Linux has no application menu: About closes the Help menu.
     menu->AddSeparatorItem();
-    menu->AddItem(commandItem(ISTR_Text(kAboutString).c_str(), kHelpMenu, kAboutItem, kAboutItem));
+    menu->AddItem(commandItem(ISTR_Text(kAboutString).c_str(), kHelpMenu, kAboutItem));
     return menu;
 }
 
@@ -275,7 +283,6 @@ qozMenu* mbar_Samples()
     const std::vector<std::string> samples = HELP_ListSamples();
     // Item numbers stop at 255, the last a menu holds.
     for (size_t n = 0; n < samples.size() && n < 255; ++n)
-        menu->AddItem(commandItem(samples[n].c_str(), kSamplesMenu, static_cast<unsigned>(n + 1),
-                                  static_cast<unsigned>(n)));
+        menu->AddItem(fromZeroItem(samples[n].c_str(), kSamplesMenu, static_cast<unsigned>(n)));
     return menu;
 }

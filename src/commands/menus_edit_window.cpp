@@ -2,6 +2,7 @@
 // Dimension menu, as tables.
 #include <string>
 
+#include "base/app_folders.h"
 #include "base/file_system.h"
 #include "base/international_strings.h"
 #include "commands/menu_bar.h"
@@ -17,11 +18,7 @@ bool clipboardHoldsPicture() { return SYS_GetScrap(1, nullptr, true) != 0; }
 // the exchange buffer the sister product writes in the user's own folder.
 // (Asking whether the product's all-users folder exists enabled the item on
 // machines where the buffer, which lives elsewhere, was never written.)
-bool tessoranBufferExists()
-{
-    const std::string path = std::string(SYS_GetCurrentUserDirectory()) + "Tovrel-Sarnix/bufferio.qk6";
-    return SYS_FileExists(path.c_str(), nullptr) != 0;
-}
+bool tessoranBufferExists() { return FILE_ExchangeBufferExists(); }
 
 constexpr MenuRow kEditRows[] = {
     menuItem(1, 1618).keys('Z', 1),

@@ -271,6 +271,9 @@ short FILE_WriteTheFile(FileNameSpec& spec, short type, short mode)
         w->FileSpec = spec;
         w->FileSpec.stream = nullptr;
         w->FileSpec.neverSaved = 0;
+        // The preferences keep the current document's file: the window's
+        // update takes it from there.
+        if (WINDOW_Hooks().setCurrentFileSpec != nullptr) WINDOW_Hooks().setCurrentFileSpec(w->FileSpec);
         WINDOW_Update(w->WindowId, 2);
         WINDOW_DrawName(w->WindowId);
         WINDOW_SetFileChanged(0);

@@ -2,6 +2,7 @@
 // sizes, the hot spots and what a click does, on the in-memory screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "base/edition.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
+#include "ui/list_controls.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -176,12 +178,18 @@ TEST_F(SplashTest, ControlShiftClickShowsThePartnersLine)
 
 TEST_F(SplashTest, ShowPathsListsTheProgramsFolders)
 {
+    std::filesystem::create_directories(home.file("install/Help"));
     qozSplashDlgC about(1, 5);
     about.ToggleShowPaths();
     EXPECT_EQ(about.ShowingPaths(), 1);
     char label[32];
     about.GetControlText(102, label, sizeof label);
     EXPECT_STREQ(label, "Hide Paths");
+    auto* list = dynamic_cast<qozListControl*>(about.FindControl(105));
+    ASSERT_NE(list, nullptr);
+    unsigned rows = 0;
+    list->GetItemCount(&rows);
+    EXPECT_GE(rows, 3u) << "the installation, its Help folder and the user's folder";
     about.ToggleShowPaths();
     about.GetControlText(102, label, sizeof label);
     EXPECT_STREQ(label, "Show Paths");

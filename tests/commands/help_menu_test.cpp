@@ -91,6 +91,12 @@ TEST_F(HelpMenuTest, ShippedHelpMenuOffersTheGuidesTutorialsWebSupportAndAboutLa
     // shipped, so their items stay out.
     EXPECT_EQ(describe(*help->FindMenu(210)), (Lines{"item Step-by-Step Guide 210,0"}));
     EXPECT_EQ(describe(*help->FindMenu(211)), (Lines{"item Step-by-Step Guide 211,0"}));
+    // Tutorial items are numbered from 0 in their command numbers too, as the
+    // command switch finds them.
+    const qozMenuItem* steps = help->FindItem(210 * 256 + 0);
+    ASSERT_NE(steps, nullptr);
+    EXPECT_STREQ(steps->Label(), "Step-by-Step Guide");
+    EXPECT_NE(help->FindItem(251 * 256 + 0), nullptr);
     const TutorialEntry* lines = HELP_TutorialOfMenu(210);
     ASSERT_NE(lines, nullptr);
     EXPECT_TRUE(SYS_FileExists(lines->steps.path.c_str(), nullptr)) << lines->steps.path;
@@ -126,6 +132,21 @@ TEST_F(HelpMenuTest, SeparatorsTutorialsAndSubmenuKindsTakeNoNumber)
     EXPECT_EQ(numbered, (Lines{"First=1", "SEPARATOR_a=0", "Tutorials=0", "More=0", "Second=2"}));
     std::unique_ptr<qozMenu> help(mbar_Help());
     EXPECT_EQ(describe(*help), (Lines{"item First 142,1", "---", "item Second 142,2", "---", "item About Kestro 142,128"}));
+}
+
+TEST_F(HelpMenuTest, CommandNumbersNeverReachAbout)
+{
+    std::string ini = "[MenuText]\n";
+    for (int n = 1; n <= 130; ++n)
+        ini += "K" + std::to_string(n) + "=Entry " + std::to_string(n) + "\n";
+    writeHelpIni(ini);
+    std::unique_ptr<qozMenu> help(mbar_Help());
+    // 127 commands, a separator and About: the 128th entry would have run About.
+    EXPECT_EQ(help->EntryCount(), 129);
+    const qozMenuItem* about = help->FindItem(MENU_CommandNumber(142, 128));
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(help->IndexOf(about), 129);
+    EXPECT_STREQ(help->ItemAt(127)->Label(), "Entry 127");
 }
 
 TEST_F(HelpMenuTest, UseTheseFalseEmptiesTheLabelsAndIsNoEntry)

@@ -727,6 +727,14 @@ GroupClass* GROUP_OwnerOf(const EntData* member)
     return asGroup(LINK_FirstPartnerOfKind(member, LINK_DIR_CHILD, LINK_GROUP));
 }
 
+short GROUP_AddMember(EntData* group, EntData* member)
+{
+    auto* g = dynamic_cast<GroupClass*>(group);
+    if (g == nullptr || !mayJoin(member, g)) return 0;
+    addMember(g, member);
+    return 1;
+}
+
 GroupClass* GROUP_CreateFromList(qozList& entities)
 {
     auto* group = new (std::nothrow) GroupClass();

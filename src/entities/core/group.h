@@ -87,6 +87,9 @@ void GROUP_uio(short command);
 // null entities, groups reached twice and entities already in a group are
 // left out. Regenerated; the caller inserts it.
 GroupClass* GROUP_CreateFromList(qozList& entities);
+// Makes `member` a member of `group` (a group entity) unless it is the
+// group or in a group already; 1 when it joined. The caller regenerates.
+short GROUP_AddMember(EntData* group, EntData* member);
 // Appends the members (recursively into nested groups when asked) to
 // `members`, and the group holding each to `owners` when given. Whether
 // `members` is not empty.

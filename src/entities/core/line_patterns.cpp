@@ -337,3 +337,17 @@ short LFM_Read(FileStream file, char kind, EntData* after)
     }
     return 1;
 }
+
+double LFMSetStart(short byRows, double amount)
+{
+    const short size = LFM_GetTableSize();
+    if (size <= 1) {
+        LFMStart = 0;
+        return 0.0;
+    }
+    double start = byRows ? LFMStart + amount : amount * size;
+    if (!(start >= 0)) start = 0; // also a NaN amount
+    if (start > size - 1) start = size - 1;
+    LFMStart = static_cast<int16_t>(start);
+    return static_cast<double>(LFMStart) / (size - 1);
+}

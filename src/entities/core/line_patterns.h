@@ -35,6 +35,10 @@ extern int16_t LFM_Phantom_ID;
 extern int16_t LFM_Hidden_ID;
 
 void LFM_InitTable();
+// Scrolls the line pattern list: with byRows 1 by `amount` rows (negative
+// up), with 0 to the fraction `amount` of the table; the first row shown
+// stays within the table. Returns the new scroll fraction, 0 to 1.
+double LFMSetStart(short byRows, double amount);
 void LFM_CleanUp();
 short LFM_GetTableSize();
 // out[0] the dash count n of the pattern (pattern 0 for an id outside the

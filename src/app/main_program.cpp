@@ -1,0 +1,622 @@
+// The main program. Start-up runs in the program's fixed order: the user
+// folder's permissions, crash handling, the redirected outputs and the
+// application log, the strings, the screen and the platform, the edition,
+// the interface and the hook tables, the windows, the preferences and the
+// process state, the first drawing window, the palettes, the prompt line,
+// layers and journal, the 3D context; then the tool mode loop runs until the
+// user quits, and shutdown releases everything in its own order.
+#include "app/main_program.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "app/app_install.h"
+#include "app/crash_recovery.h"
+#include "app/file_menu.h"
+#include "app/splash.h"
+#include "app/tool_dispatch.h"
+#include "base/app_folders.h"
+#include "base/edition.h"
+#include "base/expression.h"
+#include "base/file_system.h"
+#include "base/globals.h"
+#include "base/ini_file.h"
+#include "base/international_strings.h"
+#include "base/log.h"
+#include "base/msglog.h"
+#include "base/parameters.h"
+#include "base/prefs.h"
+#include "base/safe_memory.h"
+#include "commands/menu.h"
+#include "commands/menu_bar.h"
+#include "commands/palette.h"
+#include "commands/progress.h"
+#include "commands/prompt.h"
+#include "commands/quickbar.h"
+#include "commands/tools_palette.h"
+#include "display/drawing_windows.h"
+#include "display/gl_backend.h"
+#include "display/render_options.h"
+#include "display/view.h"
+#include "document/journal.h"
+#include "document/open.h"
+#include "entities/core/colour_table.h"
+#include "entities/core/construction_plane.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_list_ops.h"
+#include "entities/core/entity_utils.h"
+#include "entities/core/layers.h"
+#include "entities/core/line_patterns.h"
+#include "entities/core/link_storage.h"
+#include "entities/core/links.h"
+#include "entities/core/pen_styles.h"
+#include "host/screen.h"
+#include "input/drop_input.h"
+#include "input/select_mask_dialog.h"
+#include "input/selection.h"
+#include "input/snap_dialogs.h"
+#include "input/snap_engine.h"
+#include "kernel/kernel.h"
+#include "platform/controls.h"
+#include "platform/input.h"
+#include "input/event_input.h"
+#include "platform/dialog_routing.h"
+#include "platform/event_pump.h"
+#include "platform/fonts.h"
+#include "platform/launching.h"
+#include "platform/screen_access.h"
+#include "platform/system_info.h"
+#include "platform/tooltips.h"
+#include "ui/timers.h"
+#include "ui/language_dialog.h"
+
+int qozBuildId = 0;
+short bVeruRaruInstalled = 0;
+
+namespace {
+
+constexpr const char* kVersionText = "8.2.877";
+// The File menu's Print item.
+constexpr short kFilePrintItem = 19;
+
+std::vector<std::string> g_trace;
+std::unique_ptr<host::Screen> g_screen;
+std::string g_journal;
+// The redirected outputs, kept to be closed at shutdown.
+int g_savedOut = -1;
+int g_savedErr = -1;
+
+// A quit asked from outside (the screen's close box, SIGTERM, SIGINT) must
+// end the running tool even while it waits for input: this timer turns it
+// into the quit request that CheckFileClose carries out.
+std::unique_ptr<qozTimer> g_quitWatch;
+
+void watchQuitRequests()
+{
+    g_quitWatch = std::make_unique<qozTimer>([](unsigned code) {
+        // The request becomes close request 2 with NewOption set, which no
+        // palette's own check clears.
+        if (code == TIMER_FIRED && globals != nullptr && !globals->Quitting) SYS_CheckQuitRequest();
+    }, 6);
+    g_quitWatch->Enable(1);
+}
+
+void step(const char* name) { g_trace.emplace_back(name); }
+
+// A tick of the busy cursor between start-up steps.
+void tick() { PROMPT_ShowStatus(3, nullptr, 0, 0, 0); }
+
+// Reopens a standard stream on a file of the private temporary folder,
+// keeping the original to put back at shutdown.
+void redirect(int fd, const char* name, int* saved)
+{
+    const std::string path = FILE_BuildTempFile(name);
+    if (path.empty()) return;
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (file < 0) return;
+    std::fflush(fd == 1 ? stdout : stderr);
+    *saved = ::dup(fd);
+    ::dup2(file, fd);
+    ::close(file);
+}
+
+void restore(int fd, int* saved)
+{
+    if (*saved < 0) return;
+    std::fflush(fd == 1 ? stdout : stderr);
+    ::dup2(*saved, fd);
+    ::close(*saved);
+    *saved = -1;
+}
+
+// A failure before the program's own message boxes exist: the platform's
+// standard alert (on the console when there is no display).
+void startupAlert(const char* title, const std::string& text)
+{
+    // The console's copy of the alert goes where the user started us, not
+    // into the redirected logs.
+    restore(1, &g_savedOut);
+    restore(2, &g_savedErr);
+    SYS_ModalMessageBox(text.c_str(), title, nullptr, "Ok", nullptr);
+}
+
+// The language files installed ("Strings_<language>.lng").
+int installedLanguages()
+{
+    const std::string folder = FILE_BuildAppFile(0, "") + "Strings/mac/";
+    int count = 0;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lng") == 0) ++count;
+        }
+        ::closedir(dir);
+    }
+    return count;
+}
+
+// The first run's language choice. The choice is kept in the user's
+// "installinit.ini" (the all-users folder is never written): with a single
+// language installed there is nothing to choose, and the flag is only set.
+void firstRunLanguage()
+{
+    const std::string flagFile = std::string(SYS_GetUserHiddenDirectory()) + "installinit.ini";
+    IniFile ini(flagFile, true);
+    if (!ini.GetBool("IString", "FirstTime", true)) return;
+    ini.PutBool("IString", "FirstTime", false);
+    if (installedLanguages() < 2) return;
+    const std::string before = ISTR_GetCurrentLanguageName();
+    qozLanguageSelectDlgC dialog(0, 1);
+    dialog.Manage();
+    // The new language's strings load at the next start.
+    if (ISTR_GetCurrentLanguageName() != before)
+        MSGLOG_AddInfoMsg("The interface language changes at the next start.", "app/main", __LINE__);
+}
+
+// Menu states that start-up sets once the first window and the palettes exist.
+void initialMenuStates()
+{
+    if (menuBar == nullptr) return;
+    if (gSelect != nullptr) menuBar->CheckItem(130, 13, gSelect->SelectablePts() ? 1 : 0);
+    menuBar->CheckItem(132, 32, PREFS_ShowAxis() ? 1 : 0);
+    menuBar->CheckItem(133, 16, PREFS_ShowTriad() ? 1 : 0);
+    if (cp != nullptr) menuBar->CheckItem(133, 18, cp->DisplayCP() ? 1 : 0);
+    if (!(rtiMgr == rtiShare)) {
+        menuBar->EnableItem(130, 1, 1);
+        menuBar->EnableItem(130, 6, 1);
+        menuBar->EnableItem(129, 7, 0);
+        menuBar->EnableItem(129, 5, 0);
+        menuBar->EnableItem(129, 6, 1);
+    }
+}
+
+} // namespace
+
+const std::vector<std::string>& APP_StartUpTrace() { return g_trace; }
+
+AppCommandLine APP_ParseCommandLine(int argc, const char* const* argv)
+{
+    AppCommandLine c;
+    c.rest.push_back(argc > 0 && argv[0] ? argv[0] : "kestro");
+    bool operandsOnly = false;
+    for (int i = 1; i < argc && argv[i]; ++i) {
+        const std::string arg = argv[i];
+        if (operandsOnly) {
+            c.rest.push_back(arg);
+        } else if (arg == "--") {
+            operandsOnly = true;
+            c.rest.push_back(arg);
+        } else if (arg == "--help" || arg == "-h") {
+            c.help = true;
+        } else if (arg == "--version") {
+            c.version = true;
+        } else if (arg == "--journal") {
+            if (i + 1 >= argc || argv[i + 1] == nullptr) c.error = "--journal needs a journal file";
+            else c.journal = argv[++i];
+        } else {
+            c.rest.push_back(arg);
+        }
+    }
+    return c;
+}
+
+std::string APP_HelpText()
+{
+    return "Usage: kestro [--journal FILE] [--print] [--] [DOCUMENT...]\n"
+           "Kestro, a CAD modeller: 2D drafting, 3D wireframe, surfaces and solids.\n"
+           "\n"
+           "  DOCUMENT...      opens each document in a drawing window of its own\n"
+           "  --print          prints the documents named after it, then quits\n"
+           "  --journal FILE   replays a recorded journal once the program is up\n"
+           "  --               every argument after it is a document\n"
+           "  --help           shows this text and quits\n"
+           "  --version        shows the version and quits\n";
+}
+
+std::string APP_VersionText()
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "Kestro %s (build %d)\n", kVersionText, static_cast<int>(ModelingVersion * 10));
+    return text;
+}
+
+AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutputs)
+{
+    g_trace.clear();
+    g_journal = commandLine.journal;
+
+    // 1. The user's folder must be writable.
+    step("SYS_HasAccessToCurUser");
+    std::string why;
+    if (!SYS_HasAccessToCurUser(why)) {
+        startupAlert("Permissions error!", why);
+        return {false, 1};
+    }
+
+    // 2. Crash handling: our own handlers, the recovery copy as callback.
+    step("EnableBugReporter");
+    EnableBugReporter();
+    SetBugReporterCrashCallback(BugReporterCallback);
+
+    // 3. The standard outputs go to the temporary folder.
+    step("KXOUT.LOG");
+    if (redirectOutputs) {
+        redirect(1, "KXOUT.LOG", &g_savedOut);
+        redirect(2, "KXERR.LOG", &g_savedErr);
+    }
+
+    // 4. The application log at level Info. Without it the program does not
+    // run: the user is told why, and the exit code says it failed.
+    step("AppLog.log");
+    const std::string logPath = FILE_BuildTempFile("AppLog.log");
+    auto* appender = new Log::FileAppender(logPath, Log::Level::Info);
+    if (logPath.empty() || !appender->IsOpen()) {
+        const std::string text = "Can't open file 'AppLog.log'. System error: " + std::string(std::strerror(errno));
+        delete appender;
+        startupAlert("Installation problem!", text);
+        return {false, 1};
+    }
+    auto* target = new Log::Target(appender, new Log::LogLayout);
+    Log::LogManager::GetInstance().AddTarget(target);
+    CRASH_SetApplicationLog(target, appender);
+
+    // 5. The build id. 6. The strings, before the screen opens, so that the
+    // failure shows the platform's own alert (or the console's text).
+    qozBuildId = static_cast<int>(ModelingVersion * 10);
+    step("Init_InternationalStrings");
+    if (Init_InternationalStrings() == 0) {
+        startupAlert("Installation problem!", "Unable to load 'strings' file.");
+        return {false, 1};
+    }
+
+    // The screen and the toolbox layer.
+    step("SYS_InitUniverse");
+    g_screen = std::make_unique<host::Screen>();
+    host::ScreenOptions options;
+    options.geometryFile = FILE_BuildAppFile(0, "").empty() ? std::string() : std::string(SYS_GetUserHiddenDirectory()) + "Screen.geometry";
+    if (!g_screen->open(options)) {
+        startupAlert("Installation problem!", "Unable to open the screen.");
+        g_screen.reset();
+        return {false, 1};
+    }
+    platform::useScreen(g_screen.get());
+    SYS_InitUniverse(ModelingVersion);
+
+    // 7. The edition.
+    step("RTI_PushApplicationEdition");
+    RTI_PushApplicationEdition();
+    {
+        char line[128];
+        std::snprintf(line, sizeof line, "Product: %s (%s)", rtiMgr.Top().AppTitle() ? rtiMgr.Top().AppTitle() : "",
+                      kVersionText);
+        MSGLOG_AddInfoMsg(line, "app/main", __LINE__);
+    }
+
+    // 8. The interface tables, the hook tables, the menu bar, the window
+    // table, the render options.
+    step("SYS_InitInterface");
+    SYS_InitInterface();
+    step("APP_InstallAll");
+    APP_InstallAll();
+    tick();
+    bVeruRaruInstalled = 0;
+    step("MENUBAR_BuildMenus");
+    MENUBAR_BuildMenus();
+    step("WINDOW_Init");
+    WINDOW_Init();
+    tick();
+    step("RenderOptions");
+    RenderOptions = new RenderClass;
+    tick();
+
+    // 9. The prompt and status windows, the full menu bar, the construction
+    // plane and the preferences (their defaults until the preference pages
+    // read them).
+    step("PROMPT_CreateWindow");
+    PROMPT_CreateWindow();
+    step("WINDOW_CreateStatusWindow");
+    WINDOW_CreateStatusWindow();
+    if (menuBar != nullptr) menuBar->SetMenuBar(1);
+    step("CP_Init");
+    CP_Init();
+    step("PREFS_Init");
+    if (prefs == nullptr) prefs = new UserPrefs;
+    tick();
+
+    // 10. The viewer edition draws without snapping.
+    if (rtiMgr == rtiShare && SmartCursor != nullptr) SmartCursor->DisableSnaps(0);
+
+    // 12. The process state.
+    step("GlobalClass");
+    if (globals == nullptr) globals = new GlobalClass;
+    globals->Quitting = 0;
+    NewOption = 0;
+    tick();
+
+    // 13. The language choice: only when there is more than one language
+    // to choose from.
+    step("LanguageChoice");
+    firstRunLanguage();
+
+    // 14. The splash window.
+    step("DLG_SplashSetUp");
+    DLG_SplashSetUp(0);
+    tick();
+    SYS_FlushDlgEvents(0);
+
+    // 15. Selection, colours, styles, links, page set-up, the numeric entry
+    // bar, the first drawing window and its template, line fonts, palettes.
+    step("gSelect");
+    if (gSelect == nullptr) gSelect = new SelectClass;
+    tick();
+    step("rgbTable");
+    if (rgbTable == nullptr) rgbTable = new RGBTableClass;
+    tick();
+    step("InitStyleManager");
+    InitStyleManager();
+    step("LINK_InitLinkEngine");
+    LINK_InitLinkEngine();
+    tick();
+    step("gQBar");
+    gQBar = new QuickBarClass;
+    step("WINDOW_AddDrawing");
+    WINDOW_AddDrawing(1);
+    tick();
+    step("LoadStartupFile");
+    LoadStartupFile();
+    step("LFM_InitTable");
+    LFM_InitTable();
+    tick();
+    step("MENU_Init");
+    MENU_Init();
+    tick();
+
+    // 16. Menu states that follow the selection, the views and the plane.
+    initialMenuStates();
+
+    // 17. The prompt line, layers, journal, keyboard shortcuts.
+    tick();
+    step("PROMPT_Init");
+    PROMPT_Init();
+    tick();
+    step("LAYER_Init");
+    LAYER_Init();
+    tick();
+    step("JOURN_Init");
+    JOURN_Init();
+    tick();
+    // The keyboard shortcut store has no start-up of its own yet.
+
+    // 18. The current window again, and the 3D drawing context on its view.
+    step("SYS_3DLibInit");
+    WINDOW_SetCurrentWindow(globals->curWindowId, 6);
+    globals->gl3DAvailable = curview != nullptr ? SYS_3DLibInit(curview) : 0;
+    tick();
+
+    // 19. Key hooks, tooltips on, the input cursor.
+    step("SYS_ToolTip");
+    if (SELECT_Hooks().setMenus != nullptr) SELECT_Hooks().setMenus(0);
+    globals->SetExecuteWhenCmdHit(EVT_ExecuteStrokeCmd);
+    globals->SetExecutePopDblClick([](long palette) {
+        long p = palette;
+        return POPUP_ExecuteDblClick(&p);
+    });
+    SYS_ToolTip(2, 0, 0, nullptr);
+    EVT_SetCursor(2, 0, 0);
+
+    // 20. The splash goes; the menu bar is drawn.
+    step("DLG_SplashTearDown");
+    SYS_FlushDlgEvents(0);
+    DLG_SplashRefresh();
+    DLG_SplashTearDown();
+    if (SELECT_Hooks().setMenus != nullptr) SELECT_Hooks().setMenus(0);
+    if (menuBar != nullptr && menuBar->Menu() != nullptr) {
+        menuBar->Menu()->SetOwnerDraw(2);
+        menuBar->Draw();
+    }
+
+    // The evaluator's screen constants.
+    const host::Rect screenBox = platform::screen().bounds();
+    EXPEVAL_PMgr.UpdateParam("screenWd", screenBox.right - screenBox.left, 0);
+    EXPEVAL_PMgr.UpdateParam("screenHt", screenBox.bottom - screenBox.top, 0);
+
+    // 21. Pending events drained until the pump has been idle once.
+    step("SYS_GetEvent");
+    for (int i = 0; i < 1000 && !globals->idleEventSeen; ++i) {
+        short x = 0, y = 0, button = 0, window = 0;
+        char key = 0;
+        SYS_GetEvent(&x, &y, &key, &button, &window, 2);
+    }
+    globals->idleEventSeen = 0;
+
+    // 22. The palettes where the General preferences put them; until those
+    // pages exist, the tools palette at its own place.
+    step("RestorePalletPositions");
+    POPUP_Display(kToolsPaletteId, -1, -1, 3);
+
+    // 23. The viewer edition closes its first window at once.
+    if (rtiMgr == rtiShare) {
+        globals->closeRequest = 1;
+        CheckFileClose();
+    }
+
+    // 24. Fonts in use, the selection tool current.
+    ENTU_UpdateUsedFonts();
+    if (tools_popup != nullptr) tools_popup->SetCurOption(0, 0);
+
+    // The documents and requests of the command line; the last crash's
+    // recovery copy; the journal asked for.
+    step("SYS_HandleCommandLine");
+    std::vector<const char*> argv;
+    for (const std::string& a : commandLine.rest) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    SYS_HandleCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+    CRASH_ReportLastRecoveryCopy();
+    CRASH_StartPreparing();
+    watchQuitRequests();
+    if (!g_journal.empty()) {
+        // The journal plays over the documents just opened, as the user's
+        // own input would (a demonstration journal of the Animation menu
+        // starts from an empty drawing instead).
+        step("OpenPlayEventFile");
+        if (OpenPlayEventFile(g_journal.c_str()) != 0) {
+            gPlayEvents = 1;
+            gRecordEvents = 0;
+        } else {
+            MSGLOG_AddErrorMsg(("journal cannot be played: " + g_journal).c_str(), "app/main", __LINE__);
+        }
+    }
+    step("MainLoop");
+    return {true, 0};
+}
+
+void APP_OpenDocuments(const std::vector<std::string>& paths, short mode)
+{
+    for (const std::string& path : paths) {
+        const std::string::size_type slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (FILE_LoadCmdLineFile(folder, name, 0) == 0) {
+            MSGLOG_AddWarningMsg(("document not opened: " + path).c_str(), "app/main", __LINE__);
+            continue;
+        }
+        // Printing goes through the File menu's Print of the opened window.
+        if (mode == 2) menu_File(kFilePrintItem);
+    }
+}
+
+void CheckFileClose()
+{
+    if (globals == nullptr) return;
+    const short request = globals->closeRequest;
+    if (request == 1) {
+        // (The active drawing view is dropped here once drawing views exist.)
+        if (globals->curWindowId != -1) WINDOW_Close(globals->curWindowId);
+    } else if (request == 2) {
+        WINDOW_Quit();
+    }
+    if (request == 1 || request == 2) globals->closeRequest = -1;
+    SYS_SetCursor(0);
+}
+
+void APP_MainLoopTurn()
+{
+    if (!rtiMgr.HasAssoc()) LINK_RemoveFileLinks();
+    if (globals->curWindowId != -1) DLG_SelectMaskAll(0);
+    NewOption = 0;
+    if (globals->closeRequest == -1) SafeLowMemoryCheck(1);
+    Perform_Option(globals->curMenuId, globals->curMenuItem);
+    // A quit asked from outside (the screen's close box, SIGTERM) becomes
+    // the quit request that CheckFileClose carries out.
+    SYS_CheckQuitRequest();
+    CheckFileClose();
+    GEI_DeleteDeltaStates();
+    CRASH_PrepareRecoveryCopy(false);
+}
+
+void APP_MainLoop()
+{
+    while (globals != nullptr && !globals->Quitting) APP_MainLoopTurn();
+}
+
+int APP_ShutDown()
+{
+    g_quitWatch.reset();
+    step("EXPEVAL_Expression");
+    EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
+    // The modeless dialogs.
+    step("DLG_SelectMask");
+    DLG_SelectMask(nullptr);
+    DLG_SnapFilters(0);
+    DLG_SnapSettingsFilters(0);
+    step("SYS_ToolTip");
+    SYS_ToolTip(3, 0, 0, nullptr);
+    step("CleanUpStyleManager");
+    CleanUpStyleManager();
+    step("JOURN_Cleanup");
+    JOURN_Cleanup();
+    step("gQBar");
+    delete gQBar;
+    gQBar = nullptr;
+    PROMPT_CleanUp();
+    POPUP_CleanUp();
+    MENU_ForgetToolsPalette();
+    step("SYS_CleanupInterface");
+    SYS_CleanupInterface();
+    step("RenderOptions");
+    delete RenderOptions;
+    RenderOptions = nullptr;
+    step("PREFS_CleanUp");
+    delete prefs;
+    prefs = nullptr;
+    step("SYS_3DLibExit");
+    SYS_3DLibExit();
+    step("GEI_CleanUp");
+    GEI_CleanUp();
+    step("WINDOW_CleanUp");
+    WINDOW_CleanUp();
+    CP_Cleanup();
+    LINK_CleanUp();
+    LFM_CleanUp();
+    step("SYS_CleanUpFonts");
+    SYS_CleanUpFonts();
+    step("Cleanup_InternationalStrings");
+    Cleanup_InternationalStrings();
+    step("DisableBugReporter");
+    Log::FlushFiles();
+    restore(1, &g_savedOut);
+    restore(2, &g_savedErr);
+    DisableBugReporter();
+    // globals, gSelect and rgbTable stay to the end of the process.
+    platform::useScreen(nullptr);
+    if (g_screen) g_screen->close();
+    g_screen.reset();
+    return 0;
+}
+
+int APP_Main(int argc, char** argv)
+{
+    const AppCommandLine commandLine = APP_ParseCommandLine(argc, argv);
+    if (!commandLine.error.empty()) {
+        std::fprintf(stderr, "kestro: %s\n%s", commandLine.error.c_str(), APP_HelpText().c_str());
+        return 2;
+    }
+    if (commandLine.help) {
+        std::fputs(APP_HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (commandLine.version) {
+        std::fputs(APP_VersionText().c_str(), stdout);
+        return 0;
+    }
+    const AppStartResult start = APP_StartUp(commandLine, true);
+    if (!start.running) return start.exitCode;
+    APP_MainLoop();
+    return APP_ShutDown();
+}

@@ -1,0 +1,244 @@
+// Tool dispatch by palette id and item: the abort pre-step, the palettes
+// and the tools they run, the loops of the palettes with sub-palettes, the
+// transient view tools and the return to the previous tool.
+#include "app/tool_dispatch.h"
+
+#include <iterator>
+#include <string>
+
+#include "app/menu_switch.h"
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "commands/palette.h"
+#include "commands/tools_palette.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list_ops.h"
+#include "input/event_input.h"
+#include "input/selection.h"
+#include "tools/selection/selection_tool.h"
+#include "ui/dialog.h"
+
+short oldmenuId = kToolsPaletteId;
+short oldmenuItem = 0;
+
+namespace {
+
+// The instruction shown before the not-implemented prompt of a palette
+// whose tools are not part of the program.
+constexpr unsigned kUnknownPaletteText = 874;
+
+using ToolFunction = void (*)();
+using ItemToolFunction = void (*)(short item);
+
+// The tools of the 2D tools palette by item. Null: the tool is not built
+// yet, and the item waits in the not-implemented prompt. Lines, arcs,
+// circles, ellipses and conics, polygons, splines, text, dimensions,
+// fillets and chamfers, trimming, curve utilities and transforms follow.
+constexpr ToolFunction kTools2D[TOOLS_ItemCount] = {ENTSEL_uio};
+// The surfaces (120) and solids (130) palettes: primitives, creation or
+// profiles, features, utilities, local operations; none built yet.
+constexpr ToolFunction kSurfaceTools[5] = {};
+constexpr ToolFunction kSolidTools[5] = {};
+
+enum class Kind : unsigned char {
+    ToolsLoop,   // the 2D tools palette's loop (100, and the colour palettes)
+    PaletteLoop, // the loop of a palette with sub-palettes (120, 130)
+    Tool,        // one tool function for the whole palette
+    ViewTool,    // a view tool, then back to the tool before it
+    Previous,    // back to the previous tool
+    Nothing,     // returns at once
+};
+
+struct PaletteRow {
+    short paletteId;
+    Kind kind;
+    // Kind::Tool and Kind::ViewTool: the palette's tool (null: not built).
+    ItemToolFunction tool;
+    // Kind::PaletteLoop: the tools by item.
+    const ToolFunction* tools;
+    short toolCount;
+    // Whether the palette's tool is the one a view tool or the return
+    // command goes back to.
+    bool remembered;
+};
+
+// Meshes (110), lights (112), hiding (114), symbols (140), drawing views
+// (150), assemblies (201) and constraints (206) are not built yet; nor are
+// the view tools (115), whose palette still returns to the previous tool.
+constexpr PaletteRow kPalettes[] = {
+    {100, Kind::ToolsLoop, nullptr, nullptr, 0, true},
+    {250, Kind::ToolsLoop, nullptr, nullptr, 0, true},
+    {251, Kind::ToolsLoop, nullptr, nullptr, 0, true},
+    {110, Kind::Tool, nullptr, nullptr, 0, true},
+    {112, Kind::Tool, nullptr, nullptr, 0, false},
+    {114, Kind::Tool, nullptr, nullptr, 0, false},
+    {115, Kind::ViewTool, nullptr, nullptr, 0, false},
+    {120, Kind::PaletteLoop, nullptr, kSurfaceTools, static_cast<short>(std::size(kSurfaceTools)), true},
+    {130, Kind::PaletteLoop, nullptr, kSolidTools, static_cast<short>(std::size(kSolidTools)), true},
+    {140, Kind::Tool, nullptr, nullptr, 0, true},
+    {146, Kind::Previous, nullptr, nullptr, 0, false},
+    {150, Kind::Tool, nullptr, nullptr, 0, false},
+    {201, Kind::Tool, nullptr, nullptr, 0, false},
+    {205, Kind::Nothing, nullptr, nullptr, 0, false},
+    {206, Kind::Tool, nullptr, nullptr, 0, false},
+};
+
+const PaletteRow* rowOf(short paletteId)
+{
+    for (const PaletteRow& row : kPalettes)
+        if (row.paletteId == paletteId)
+            return &row;
+    return nullptr;
+}
+
+// A palette whose tools are not part of the program: its instruction, then
+// the not-implemented prompt until another tool is chosen.
+void notBuilt()
+{
+    const std::string text = ISTR_Text(kUnknownPaletteText);
+    ENT_PromptMessage(1, 0, text.c_str());
+    EVT_NotImplementedYet();
+}
+
+void runTool(ToolFunction tool)
+{
+    if (tool != nullptr)
+        tool();
+    else
+        EVT_NotImplementedYet();
+}
+
+void backToPrevious()
+{
+    globals->curMenuId = oldmenuId;
+    globals->curMenuItem = oldmenuItem;
+}
+
+// A tool the edition withholds: refused, and the palette goes back to the
+// previous tool.
+void refuseTool(PopUpClass* palette)
+{
+    SWITCH_RefuseWithheld();
+    if (palette != nullptr && palette->MenuId == oldmenuId)
+        palette->SetCurOption(oldmenuItem, 0);
+    backToPrevious();
+}
+
+void toolsLoop()
+{
+    while (NewOption == 0) {
+        if (tools_popup == nullptr)
+            return;
+        short item = 0, sub = 0;
+        tools_popup->GetCurOption(&item, &sub);
+        if (SWITCH_ToolWithheld(kToolsPaletteId, item)) {
+            refuseTool(tools_popup);
+            return;
+        }
+        if (item != oldmenuItem)
+            tools_popup->SetCurOption(item, 0);
+        runTool(item >= 0 && item < TOOLS_ItemCount ? kTools2D[item] : nullptr);
+        if (sub != 0)
+            tools_popup->SetCurOption(item, 0);
+        tools_popup->CheckNewOption();
+    }
+}
+
+void paletteLoop(const PaletteRow& row)
+{
+    PopUpClass* palette = nullptr;
+    if (POPUP_GetPopup(row.paletteId, &palette) == 0 || palette == nullptr) {
+        notBuilt();
+        return;
+    }
+    while (NewOption == 0) {
+        short item = 0;
+        palette->GetCurOption(&item, nullptr);
+        if (SWITCH_ToolWithheld(row.paletteId, item)) {
+            refuseTool(palette);
+            return;
+        }
+        runTool(item >= 0 && item < row.toolCount ? row.tools[item] : nullptr);
+        palette->CheckNewOption();
+    }
+}
+
+} // namespace
+
+void Perform_Option(short menuId, short item)
+{
+    if (globals == nullptr)
+        return;
+    if (ENT_State().windowExtentsPending != 0)
+        ENTLIST_UpdateWindowExtents(1);
+
+    int32_t& abort = globals->keyState[GlobalClass::abortRequested];
+    if (abort != 0) {
+        if (gSelect == nullptr || gSelect->Count() == 0) {
+            // Escape with nothing selected: back to the selection tool.
+            if (tools_popup != nullptr)
+                tools_popup->SetCurOption(0, 0);
+            globals->curMenuId = kToolsPaletteId;
+            globals->curMenuItem = 0;
+            abort = 0;
+            return;
+        }
+        // With a selection it only deselects; the tool still sees the abort.
+        gSelect->DeSelect(1);
+    }
+
+    const PaletteRow* row = rowOf(menuId);
+    if (row == nullptr) {
+        notBuilt();
+        return;
+    }
+    // Refused before it could become the tool to go back to.
+    if (SWITCH_ToolWithheld(menuId, item)) {
+        PopUpClass* palette = nullptr;
+        POPUP_GetPopup(menuId, &palette);
+        refuseTool(palette);
+        return;
+    }
+    const bool built = row->kind == Kind::ToolsLoop || row->kind == Kind::Previous || row->kind == Kind::Nothing ||
+                       row->kind == Kind::PaletteLoop || row->tool != nullptr;
+    if (row->remembered && built && row->kind != Kind::PaletteLoop) {
+        oldmenuId = menuId;
+        oldmenuItem = item;
+    }
+
+    switch (row->kind) {
+    case Kind::ToolsLoop:
+        toolsLoop();
+        return;
+    case Kind::PaletteLoop: {
+        PopUpClass* palette = nullptr;
+        if (POPUP_GetPopup(menuId, &palette) != 0 && palette != nullptr) {
+            oldmenuId = menuId;
+            oldmenuItem = item;
+        }
+        paletteLoop(*row);
+        return;
+    }
+    case Kind::Tool:
+        if (row->tool != nullptr)
+            row->tool(item);
+        else
+            notBuilt();
+        return;
+    case Kind::ViewTool:
+        if (row->tool != nullptr)
+            row->tool(item);
+        else
+            notBuilt();
+        // A view tool is transient: the next turn resumes the tool before
+        // it, unless the user chose another tool meanwhile.
+        if (globals->curMenuId == menuId)
+            backToPrevious();
+        return;
+    case Kind::Previous:
+        backToPrevious();
+        return;
+    case Kind::Nothing:
+        return;
+    }
+}

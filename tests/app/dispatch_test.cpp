@@ -1,0 +1,226 @@
+// Tool dispatch: a palette item reaches its tool, palettes whose tools are
+// not built wait in the not-implemented prompt, a view tool gives the turn
+// back to the tool before it, the abort pre-step, and the viewer edition's
+// refusal of editing tools.
+#include <memory>
+
+#include "entities/curves/line.h"
+#include "switch_fixture.h"
+
+namespace {
+
+using switch_testing::gSwitchChooseId;
+using switch_testing::gSwitchChooseItem;
+using switch_testing::gSwitchPrompts;
+
+int gSwitchModifyRuns = 0;
+
+// The selection tool's pick-and-edit option: records its run and plays the
+// user choosing a tool of another palette, which ends the selection tool.
+void SwitchModifyThenChooseSurfaces()
+{
+    ++gSwitchModifyRuns;
+    globals->curMenuId = 120;
+    globals->curMenuItem = 0;
+    NewOption = 1;
+}
+
+class SwitchDispatchTest : public switch_testing::SwitchTest {
+protected:
+    void SetUp() override
+    {
+        SwitchTest::SetUp();
+        gSwitchModifyRuns = 0;
+        ENTSEL_SelectionToolHooks().modify = SwitchModifyThenChooseSurfaces;
+    }
+};
+
+TEST_F(SwitchDispatchTest, SelectionItemRunsTheSelectionToolAndIsRemembered)
+{
+    makeToolsPalette();
+    oldmenuId = 140;
+    oldmenuItem = 2;
+    Perform_Option(100, 0);
+    EXPECT_EQ(gSwitchModifyRuns, 1) << "item 0 of palette 100 is the selection tool";
+    EXPECT_TRUE(gSwitchPrompts.empty());
+    EXPECT_EQ(oldmenuId, 100);
+    EXPECT_EQ(oldmenuItem, 0);
+    EXPECT_EQ(globals->curMenuId, 120) << "the choice that ended the tool stands";
+}
+
+TEST_F(SwitchDispatchTest, ToolsItemsNotBuiltWaitUntilAnotherToolIsChosen)
+{
+    makeToolsPalette();
+    for (short item : {1, 5, 12, 13}) {
+        SCOPED_TRACE(item);
+        gSwitchPrompts.clear();
+        tools_popup->SetCurOption(item, 0);
+        globals->curMenuId = 100;
+        globals->curMenuItem = item;
+        gSwitchChooseId = 130;
+        gSwitchChooseItem = 1;
+        NewOption = 0;
+        Perform_Option(100, item);
+        ASSERT_EQ(gSwitchPrompts.size(), 1u) << "only the not-implemented prompt";
+        EXPECT_EQ(gSwitchPrompts[0], prompt(1, 1583));
+        EXPECT_EQ(gSwitchModifyRuns, 0);
+        EXPECT_EQ(oldmenuId, 100);
+        EXPECT_EQ(oldmenuItem, item);
+        EXPECT_EQ(globals->curMenuId, 130);
+    }
+}
+
+TEST_F(SwitchDispatchTest, UnknownAndUnbuiltPalettesShowTheirNoteThenWait)
+{
+    oldmenuId = 100;
+    oldmenuItem = 3;
+    // Unknown ids, and palettes whose tools are not part of the program
+    // yet (meshes, lights, the surfaces palette without its palette,
+    // symbols, drawing views, constraints).
+    for (short id : {999, 99, 110, 112, 120, 130, 140, 150, 201, 206}) {
+        SCOPED_TRACE(id);
+        gSwitchPrompts.clear();
+        gSwitchChooseId = 100;
+        gSwitchChooseItem = 0;
+        NewOption = 0;
+        Perform_Option(id, 2);
+        ASSERT_EQ(gSwitchPrompts.size(), 2u);
+        EXPECT_EQ(gSwitchPrompts[0], prompt(1, 874)) << "the palette's note first";
+        EXPECT_EQ(gSwitchPrompts[1], prompt(1, 1583)) << "then the not-implemented prompt";
+        EXPECT_EQ(oldmenuId, 100) << "an unbuilt palette is no tool to go back to";
+        EXPECT_EQ(oldmenuItem, 3);
+    }
+}
+
+TEST_F(SwitchDispatchTest, Palette205ReturnsAtOnceAnd146GoesBack)
+{
+    oldmenuId = 130;
+    oldmenuItem = 4;
+    globals->curMenuId = 205;
+    Perform_Option(205, 0);
+    EXPECT_TRUE(gSwitchPrompts.empty());
+    EXPECT_EQ(globals->curMenuId, 205);
+
+    Perform_Option(146, 0);
+    EXPECT_EQ(globals->curMenuId, 130);
+    EXPECT_EQ(globals->curMenuItem, 4);
+    EXPECT_TRUE(gSwitchPrompts.empty());
+}
+
+TEST_F(SwitchDispatchTest, ViewToolGivesTheTurnBackToThePreviousTool)
+{
+    makeToolsPalette();
+    // The line tool ran last; its waiting prompt ends on a view tool choice.
+    tools_popup->SetCurOption(1, 0);
+    gSwitchChooseId = 115;
+    gSwitchChooseItem = 2;
+    Perform_Option(100, 1);
+    ASSERT_EQ(globals->curMenuId, 115);
+
+    // The view tool ends through a command (no other tool was chosen): the
+    // next turn resumes the line tool.
+    gSwitchChooseId = 0;
+    NewOption = 1;
+    Perform_Option(115, 2);
+    EXPECT_EQ(globals->curMenuId, 100);
+    EXPECT_EQ(globals->curMenuItem, 1);
+
+    // A tool chosen while the view tool waits is kept.
+    globals->curMenuId = 115;
+    gSwitchChooseId = 130;
+    gSwitchChooseItem = 3;
+    NewOption = 0;
+    Perform_Option(115, 2);
+    EXPECT_EQ(globals->curMenuId, 130) << "the user's choice is not overwritten";
+    EXPECT_EQ(globals->curMenuItem, 3);
+    EXPECT_EQ(oldmenuId, 100) << "a view tool is never the tool to go back to";
+    EXPECT_EQ(oldmenuItem, 1);
+}
+
+TEST_F(SwitchDispatchTest, AbortWithNothingSelectedGoesToTheSelectionTool)
+{
+    makeToolsPalette();
+    gSelect = new SelectClass;
+    tools_popup->SetCurOption(4, 0);
+    globals->curMenuId = 100;
+    globals->curMenuItem = 4;
+    globals->keyState[GlobalClass::abortRequested] = 1;
+    Perform_Option(100, 4);
+    EXPECT_EQ(gSwitchModifyRuns, 0) << "no tool runs";
+    EXPECT_TRUE(gSwitchPrompts.empty());
+    short item = -1;
+    tools_popup->GetCurOption(&item, nullptr);
+    EXPECT_EQ(item, 0);
+    EXPECT_EQ(globals->curMenuId, 100);
+    EXPECT_EQ(globals->curMenuItem, 0);
+    EXPECT_EQ(globals->keyState[GlobalClass::abortRequested], 0);
+}
+
+TEST_F(SwitchDispatchTest, AbortWithASelectionDeselectsAndRunsTheTool)
+{
+    makeToolsPalette();
+    gSelect = new SelectClass;
+    auto line = std::make_unique<LineClass>();
+    gSelect->SelectOne(line.get(), 0, 1, 0);
+    ASSERT_EQ(gSelect->Count(), 1);
+    globals->keyState[GlobalClass::abortRequested] = 1;
+    Perform_Option(100, 0);
+    EXPECT_EQ(gSelect->Count(), 0) << "everything is deselected";
+    EXPECT_EQ(gSwitchModifyRuns, 1) << "and the chosen tool runs";
+    EXPECT_EQ(globals->keyState[GlobalClass::abortRequested], 1) << "the tool still sees the abort";
+}
+
+TEST_F(SwitchDispatchTest, ViewerEditionRefusesEditingTools)
+{
+    makeToolsPalette();
+    BASE_SetEdition(qozEdition::KestroShare);
+    oldmenuId = 100;
+    oldmenuItem = 0;
+
+    // A drawing tool of the 2D palette, however it was chosen.
+    tools_popup->SetCurOption(1, 0);
+    globals->curMenuId = 100;
+    globals->curMenuItem = 1;
+    Perform_Option(100, 1);
+    ASSERT_EQ(gSwitchPrompts.size(), 1u);
+    EXPECT_EQ(gSwitchPrompts[0], prompt(4, 6097));
+    short item = -1;
+    tools_popup->GetCurOption(&item, nullptr);
+    EXPECT_EQ(item, 0) << "the palette shows the selection tool again";
+    EXPECT_EQ(globals->curMenuItem, 0);
+
+    // Palettes of editing tools, refused before anything waits.
+    for (short id : {110, 140, 250, 251, 206}) {
+        SCOPED_TRACE(id);
+        gSwitchPrompts.clear();
+        globals->curMenuId = id;
+        Perform_Option(id, 1);
+        ASSERT_EQ(gSwitchPrompts.size(), 1u);
+        EXPECT_EQ(gSwitchPrompts[0], prompt(4, 6097));
+        EXPECT_EQ(globals->curMenuId, 100);
+    }
+
+    // The selection tool and the view tools stay.
+    gSwitchPrompts.clear();
+    Perform_Option(100, 0);
+    EXPECT_EQ(gSwitchModifyRuns, 1);
+    gSwitchPrompts.clear();
+    NewOption = 1;
+    globals->curMenuId = 115;
+    Perform_Option(115, 1);
+    ASSERT_FALSE(gSwitchPrompts.empty());
+    EXPECT_EQ(gSwitchPrompts[0], prompt(1, 874)) << "the view tools are not refused";
+}
+
+TEST_F(SwitchDispatchTest, FlagshipEditionRunsTheSameToolsUnrefused)
+{
+    makeToolsPalette();
+    tools_popup->SetCurOption(1, 0);
+    gSwitchChooseId = 130;
+    gSwitchChooseItem = 0;
+    Perform_Option(100, 1);
+    ASSERT_EQ(gSwitchPrompts.size(), 1u);
+    EXPECT_EQ(gSwitchPrompts[0], prompt(1, 1583));
+}
+
+} // namespace

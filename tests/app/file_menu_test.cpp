@@ -1,0 +1,422 @@
+// The File menu: new drawings from the start-up template, the shipped
+// template as the document writer writes it, the viewer edition's limits,
+// save, revert, close and quit requests, the recent files and Convert.
+#include "app/file_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/file_menu_fixture.h"
+#include "base/app_folders.h"
+#include "commands/menu.h"
+#include "platform/menus.h"
+#include "platform/windows.h"
+
+namespace {
+
+using filemenu_testing::FileCmdMenuTest;
+
+// A text document without the date line of its header (its fourth line).
+std::string withoutDate(std::string text)
+{
+    size_t at = 0;
+    for (int line = 0; line < 3 && at != std::string::npos; ++line) at = text.find('\n', at) + 1;
+    const size_t end = text.find('\n', at);
+    if (at == 0 || end == std::string::npos) return text;
+    return text.erase(at, end - at);
+}
+
+class FileCmdFileMenuTest : public FileCmdMenuTest {
+protected:
+    // A native document of `points` points as the program writes it.
+    std::string documentOf(const std::vector<double>& points)
+    {
+        WINDOW_AddDrawing(0);
+        addPoints(points);
+        const std::string path = pathOf("made.ke");
+        EXPECT_TRUE(FILE_WriteDocumentSafely(path, 1, false));
+        qozWindowClass* w = current();
+        w->Changed = 0;
+        globals->docChanged = 0;
+        WINDOW_Close(w->WindowId);
+        return readBytes(path);
+    }
+    // Saves the current document as `name` and keeps the bytes written.
+    void ownFileAndSave(const std::string& name)
+    {
+        script.saveAs = specFor(name);
+        menu_File(6);
+        saved = readBytes(pathOf(name));
+        ASSERT_FALSE(saved.empty());
+        script.saveAs = FileNameSpec();
+        script.saveDialogs = 0;
+    }
+    static FileNameSpec recent(unsigned char n)
+    {
+        FileNameSpec spec;
+        prefs->fileGroup->FileListGetEntry(n, spec);
+        return spec;
+    }
+    std::string saved;
+};
+
+// The shipped template is what the document writer makes of a new empty
+// drawing; run with KESTRO_WRITE_STARTUP=1 to write it again after the
+// document format changed.
+TEST_F(FileCmdFileMenuTest, ShippedTemplateIsTheWritersEmptyDrawing)
+{
+    useInstallation(false);
+    WINDOW_AddDrawing(0);
+    ASSERT_NE(current(), nullptr);
+    const std::string written = pathOf("StartUP.dat");
+    ASSERT_TRUE(FILE_WriteDocumentSafely(written, 1, false));
+    const std::string shipped = std::string(KESTRO_SOURCE_RESOURCES) + "/StartUP.dat";
+    if (const char* again = std::getenv("KESTRO_WRITE_STARTUP"); again != nullptr && std::string(again) == "1")
+        std::ofstream(shipped, std::ios::binary) << readBytes(written);
+    EXPECT_EQ(withoutDate(readBytes(written)), withoutDate(readBytes(shipped)))
+        << "the shipped template differs from what the writer writes";
+}
+
+TEST_F(FileCmdFileMenuTest, ShippedTemplateIsFoundInTheInstallationsResources)
+{
+    EXPECT_EQ(FILEMENU_StartupFilePath(), std::string(_QueryAppFolderPath(-1)) + "resources/StartUP.dat");
+    EXPECT_EQ(SYS_FileExists(FILEMENU_StartupFilePath().c_str(), nullptr), 1);
+    // The program reads it into a new drawing without a word.
+    menu_File(1);
+    ASSERT_NE(current(), nullptr);
+    EXPECT_TRUE(script.notes.empty()) << script.notes.front().first;
+    EXPECT_EQ(current()->FileSpec.neverSaved, 1);
+    EXPECT_EQ(prefs->fileGroup->FileListGetCnt(), 0);
+    EXPECT_FALSE(layerlist == nullptr);
+}
+
+TEST_F(FileCmdFileMenuTest, NewDrawingTakesTheTemplateAndStaysUntitled)
+{
+    const std::string bytes = documentOf({1, 2, 3});
+    useInstallation(true, bytes);
+    prefs->fileGroup->FileListPushEntry(specFor("mine.ke"));
+
+    int renderChecks = 0;
+    static int* counter = nullptr;
+    counter = &renderChecks;
+    WINDOW_Hooks().checkRenderItem = [](short, bool) { ++*counter; };
+    menu_File(1);
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(liveEntities(), 3);
+    EXPECT_EQ(current()->FileSpec.neverSaved, 1);
+    EXPECT_EQ(current()->FileSpec.name.rfind(ISTR_Text(605), 0), 0u) << current()->FileSpec.name;
+    EXPECT_EQ(current()->Changed, 0);
+    EXPECT_EQ(globals->docChanged, 0);
+    EXPECT_GE(renderChecks, 3);
+    // The template does not enter the recent files; the user's file stays.
+    ASSERT_EQ(prefs->fileGroup->FileListGetCnt(), 1);
+    EXPECT_EQ(recent(0).name, "mine.ke");
+}
+
+TEST_F(FileCmdFileMenuTest, TemplateThatCannotBeReadLeavesTheUsersRecentFile)
+{
+    useInstallation(true, "not a document");
+    prefs->fileGroup->FileListPushEntry(specFor("mine.ke"));
+    menu_File(1);
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(liveEntities(), 0);
+    EXPECT_EQ(current()->FileSpec.neverSaved, 1);
+    ASSERT_EQ(prefs->fileGroup->FileListGetCnt(), 1);
+    EXPECT_EQ(recent(0).name, "mine.ke");
+}
+
+TEST_F(FileCmdFileMenuTest, WithoutTemplateTheNewDrawingIsEmptyAndTheRenderMarksRefresh)
+{
+    useInstallation(false);
+    static std::vector<short> marks;
+    marks.clear();
+    WINDOW_Hooks().checkRenderItem = [](short item, bool) { marks.push_back(item); };
+    menu_File(1);
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(liveEntities(), 0);
+    ASSERT_GE(marks.size(), 3u);
+    EXPECT_EQ(std::vector<short>(marks.end() - 3, marks.end()), (std::vector<short>{14, 15, 16}));
+}
+
+// An installed template cannot be written; reading it asks nothing and
+// leaves nothing behind.
+TEST_F(FileCmdFileMenuTest, ReadOnlyTemplateIsReadWithoutAQuestion)
+{
+    const std::string bytes = documentOf({1, 2});
+    useInstallation(true, bytes);
+    ::chmod(FILEMENU_StartupFilePath().c_str(), 0444);
+    menu_File(1);
+    EXPECT_TRUE(script.questions.empty());
+    EXPECT_EQ(liveEntities(), 2);
+    EXPECT_EQ(current()->FileSpec.openedReadOnly, 0);
+    EXPECT_EQ(current()->FileSpec.neverSaved, 1);
+    EXPECT_EQ(prefs->fileGroup->FileListGetCnt(), 0);
+    for (const auto& entry : std::filesystem::directory_iterator(SYS_GetTempDirectory()))
+        EXPECT_EQ(entry.path().filename().string().rfind("StartUP", 0), std::string::npos) << entry.path();
+}
+
+TEST_F(FileCmdFileMenuTest, TheTemplateIsNeverLockedByNetFileSharing)
+{
+    const std::string bytes = documentOf({1});
+    useInstallation(true, bytes);
+    FILE_Filing().netFileSharing = true;
+    menu_File(1);
+    EXPECT_FALSE(FILE_IsLockedHere(FILEMENU_StartupFilePath()));
+}
+
+TEST_F(FileCmdFileMenuTest, ViewerEditionWithholdsTheEditingCommands)
+{
+    useInstallation(false);
+    WINDOW_AddDrawing(0);
+    addPoints({1});
+    ownFileAndSave("kept.ke");
+    BASE_SetEdition(qozEdition::KestroShare);
+    const int windows = drawingWindows();
+    for (short item : {1, 5, 6, 7, 9}) EXPECT_FALSE(FILEMENU_ItemAllowed(item)) << item;
+    menu_File(1);
+    EXPECT_EQ(drawingWindows(), windows) << "New";
+    addPoints({2});
+    menu_File(5);
+    menu_File(6);
+    EXPECT_EQ(script.saveDialogs, 0);
+    EXPECT_EQ(readBytes(pathOf("kept.ke")), saved) << "Save and Save As";
+    menu_File(7);
+    EXPECT_EQ(liveEntities(), 2) << "Revert";
+    // Close and Quit still post their requests.
+    menu_File(4);
+    EXPECT_EQ(globals->closeRequest, 1);
+    menu_File(22);
+    EXPECT_EQ(globals->closeRequest, 2);
+    BASE_SetEdition(qozEdition::Kestro);
+}
+
+TEST_F(FileCmdFileMenuTest, SaveAsWritesTheFileAndTheWindowTakesIt)
+{
+    useInstallation(false);
+    WINDOW_AddDrawing(0);
+    addPoints({1, 2});
+    EXPECT_EQ(globals->docChanged, 1);
+    script.saveAs = specFor("drawing.ke");
+    menu_File(6);
+    EXPECT_EQ(script.saveDialogs, 1);
+    ASSERT_TRUE(std::filesystem::exists(pathOf("drawing.ke")));
+    EXPECT_EQ(current()->FileSpec.name, "drawing.ke");
+    EXPECT_EQ(current()->FileSpec.neverSaved, 0);
+    EXPECT_EQ(current()->Changed, 0);
+    EXPECT_EQ(recent(0).FullName(), pathOf("drawing.ke"));
+    // Save now writes to the file without asking.
+    addPoints({3});
+    menu_File(5);
+    EXPECT_EQ(script.saveDialogs, 1);
+    EXPECT_EQ(current()->Changed, 0);
+    // Revert brings back the saved document after a change.
+    addPoints({4});
+    EXPECT_EQ(liveEntities(), 4);
+    menu_File(7);
+    EXPECT_EQ(liveEntities(), 3);
+}
+
+// Save follows the document's changes; Revert is offered only for a saved
+// document that changed since.
+TEST_F(FileCmdFileMenuTest, SaveAndRevertAreEnabledByTheDocumentsChanges)
+{
+    useInstallation(false);
+    qozMenu* file = useMenuBar(129, {1, 2, 4, 5, 6, 7});
+    const auto on = [file](unsigned item) { return file->FindItem(MENU_CommandNumber(129, item))->IsEnabled() != 0; };
+    menu_File(1);
+    EXPECT_FALSE(on(5)) << "a new drawing has nothing to save";
+    addPoints({1});
+    EXPECT_TRUE(on(5));
+    script.saveAs = specFor("s.ke");
+    menu_File(6);
+    EXPECT_FALSE(on(5));
+    EXPECT_FALSE(on(7)) << "nothing to revert to right after a save";
+    addPoints({2});
+    EXPECT_TRUE(on(5));
+    EXPECT_TRUE(on(7));
+    menu_File(7);
+    EXPECT_EQ(liveEntities(), 1);
+    EXPECT_FALSE(on(5));
+    EXPECT_FALSE(on(7));
+    EXPECT_TRUE(on(1) && on(2) && on(4) && on(6));
+}
+
+TEST_F(FileCmdFileMenuTest, CloseAndQuitPostRequestsAndCancellingTheSaveQuestionCancelsTheQuit)
+{
+    useInstallation(false);
+    WINDOW_AddDrawing(0);
+    addPoints({1});
+    menu_File(4);
+    EXPECT_EQ(globals->closeRequest, 1);
+    EXPECT_EQ(NewOption, 1);
+    globals->closeRequest = -1;
+    NewOption = 0;
+    menu_File(22);
+    EXPECT_EQ(globals->closeRequest, 2);
+    EXPECT_EQ(NewOption, 1);
+    // The main loop carries the quit out: the changed document asks to be
+    // saved, and Cancel keeps everything open.
+    script.saveChangesAnswer = 4;
+    EXPECT_EQ(WINDOW_Quit(), 0);
+    EXPECT_EQ(script.saveChangesAsked, 1);
+    EXPECT_EQ(globals->Quitting, 0);
+    EXPECT_EQ(drawingWindows(), 1);
+    EXPECT_EQ(liveEntities(), 1);
+    // "Do not save" lets it go.
+    script.saveChangesAnswer = 2;
+    EXPECT_NE(WINDOW_Quit(), 0);
+    EXPECT_EQ(drawingWindows(), 0);
+}
+
+TEST_F(FileCmdFileMenuTest, SymbolEditThatMustGoOnCancelsNewOpenSaveAndQuit)
+{
+    useInstallation(false);
+    WINDOW_AddDrawing(0);
+    addPoints({1});
+    WINDOW_Hooks().symbolEditingDone = [] { return false; };
+    const int windows = drawingWindows();
+    script.saveAs = specFor("never.ke");
+    menu_File(1);
+    menu_File(6);
+    menu_File(22);
+    EXPECT_EQ(drawingWindows(), windows);
+    EXPECT_EQ(script.saveDialogs, 0);
+    EXPECT_EQ(globals->closeRequest, -1);
+}
+
+// The same file under another spelling of its path is the open window's
+// file; a name in other letters is another file on this system.
+TEST_F(FileCmdFileMenuTest, RecentFileAlreadyOpenIsActivatedInsteadOfOpenedTwice)
+{
+    useInstallation(false);
+    const std::string bytes = documentOf({1, 2});
+    std::ofstream(pathOf("Part.ke"), std::ios::binary) << bytes;
+    std::filesystem::create_directories(folder / "sub");
+    FileNameSpec spec = specFor("Part.ke");
+    ASSERT_EQ(FILE_ReadExplicit(spec, kNativeBinaryType, kOpenMode), 1);
+    const short partWindow = current()->WindowId;
+    WINDOW_AddDrawing(0);
+    ASSERT_NE(current()->WindowId, partWindow);
+    FileNameSpec other = specFor("Part.ke");
+    other.path = folder.string() + "/sub/../";
+    prefs->fileGroup->FileListPushEntry(other);
+    const int windows = drawingWindows();
+    menu_File(24);
+    EXPECT_EQ(drawingWindows(), windows) << "no second window for the file";
+    EXPECT_EQ(globals->curWindowId, partWindow);
+
+    prefs->fileGroup->FileListPushEntry(specFor("PART.KE"));
+    menu_File(24);
+    EXPECT_EQ(script.questions.size(), 1u) << "PART.KE is a missing file, not Part.ke";
+}
+
+TEST_F(FileCmdFileMenuTest, RecentFileOpensItsDocument)
+{
+    useInstallation(false);
+    std::ofstream(pathOf("Other.ke"), std::ios::binary) << documentOf({5, 6, 7});
+    prefs->fileGroup->FileListPushEntry(specFor("Other.ke"));
+    prefs->fileGroup->FileListPushEntry(specFor("Newest.ke"));
+    menu_File(25);
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(current()->FileSpec.name, "Other.ke");
+    EXPECT_EQ(liveEntities(), 3);
+    EXPECT_EQ(recent(0).name, "Other.ke") << "an opened file comes to the top";
+    EXPECT_EQ(prefs->fileGroup->FileListGetCnt(), 2);
+}
+
+TEST_F(FileCmdFileMenuTest, MissingRecentFileOffersToRemoveItsEntry)
+{
+    useInstallation(false);
+    prefs->fileGroup->FileListPushEntry(specFor("gone.ke"));
+    script.answer = false;
+    menu_File(24);
+    ASSERT_EQ(script.questions.size(), 1u);
+    EXPECT_EQ(script.questions[0], ISTR_Text(866) + "\n\n" + ISTR_Text(867));
+    EXPECT_FALSE(ISTR_Text(867).empty());
+    EXPECT_EQ(prefs->fileGroup->FileListGetCnt(), 1) << "Cancel keeps the entry";
+    script.answer = true;
+    menu_File(24);
+    EXPECT_EQ(prefs->fileGroup->FileListGetCnt(), 0);
+    EXPECT_EQ(drawingWindows(), 0) << "nothing is opened";
+    // An entry that does not exist does nothing.
+    menu_File(30);
+    EXPECT_EQ(script.questions.size(), 2u);
+}
+
+TEST_F(FileCmdFileMenuTest, RecentListKeepsOneEntryPerFileNewestFirstAndAtMostTwenty)
+{
+    qozFilePrefsGroup& files = *prefs->fileGroup;
+    for (int i = 0; i < 25; ++i) files.FileListPushEntry(specFor("f" + std::to_string(i) + ".ke"));
+    EXPECT_EQ(files.FileListGetCnt(), 20);
+    EXPECT_EQ(recent(0).name, "f24.ke");
+    EXPECT_EQ(recent(19).name, "f5.ke");
+    files.FileListPushEntry(specFor("f10.ke"));
+    EXPECT_EQ(files.FileListGetCnt(), 20);
+    EXPECT_EQ(recent(0).name, "f10.ke");
+    EXPECT_EQ(recent(1).name, "f24.ke");
+    FileNameSpec untouched = specFor("x");
+    EXPECT_EQ(files.FileListGetEntry(20, untouched), 0);
+    EXPECT_EQ(untouched.name, "x");
+    EXPECT_EQ(files.FileListDeleteEntry(20), 0);
+    EXPECT_EQ(files.FileListPushEntry(FileNameSpec()), 0);
+}
+
+// Window id 0 is a window; only -1 means none is left.
+TEST_F(FileCmdFileMenuTest, ConvertMakesANewDrawingOnlyWhenNoWindowIsLeft)
+{
+    useInstallation(false);
+    globals->curWindowId = 0;
+    menu_File(101);
+    EXPECT_EQ(drawingWindows(), 0) << "window 0 is current";
+    globals->curWindowId = -1;
+    menu_File(101);
+    EXPECT_EQ(drawingWindows(), 1);
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(current()->FileSpec.neverSaved, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using filemenu_testing::FileCmdMenuTest;
+
+class FileCmdRecentMenuTest : public FileCmdMenuTest {
+protected:
+    void SetUp() override
+    {
+        FileCmdMenuTest::SetUp();
+        file = useMenuBar(129, {1, 22});
+    }
+    // What follows Quit: item labels, "-" for a separator, "[id]" for a submenu.
+    std::vector<std::string> afterQuit() const
+    {
+        std::vector<std::string> out;
+        for (int pos = 3; pos <= file->EntryCount(); ++pos) {
+            if (qozMenu* sub = file->SubmenuAt(pos)) out.push_back("[" + std::to_string(sub->Cmd() / 256) + "]");
+            else if (qozMenuItem* item = file->ItemAt(pos); item != nullptr && item->Cmd() != 0)
+                out.push_back(std::string(item->Label()) + "=" + std::to_string(item->Cmd() % 256));
+            else out.push_back("-");
+        }
+        return out;
+    }
+
+    qozMenu* file = nullptr;
+};
+
+TEST_F(FileCmdRecentMenuTest, TheFileMenuListsTheRecentFilesAfterQuitAndFollowsTheList)
+{
+    prefs->fileGroup->FileListPushEntry(specFor("a.ke"));
+    prefs->fileGroup->FileListPushEntry(specFor("b.ke"));
+    EXPECT_EQ(afterQuit(), (std::vector<std::string>{"-", "1 b.ke=24", "2 a.ke=25", "-", "[250]"}));
+    prefs->fileGroup->FileListDeleteEntry(0);
+    EXPECT_EQ(afterQuit(), (std::vector<std::string>{"-", "1 a.ke=24", "-", "[250]"}));
+    prefs->fileGroup->FileListDeleteEntry(0);
+    EXPECT_EQ(afterQuit(), (std::vector<std::string>{"-", "[250]"}));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The app tests' helper: the program's own start-up, headless, then one job.
+//   app_helper write PATH   writes a drawing of three lines and two circles
+//                           with the native writer, then quits
+//   app_helper count PATH   opens the document as the command line would and
+//                           prints "lines=L circles=C groups=G members=M"
+//   app_helper crash        changes the untitled drawing, lets the recovery
+//                           copy be prepared, then dies of a segmentation fault
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/crash_recovery.h"
+#include "app/main_program.h"
+#include "base/globals.h"
+#include "display/drawing_windows.h"
+#include "document/save.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_flags.h"
+#include "entities/core/group.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/line.h"
+
+namespace {
+
+void addDrawing()
+{
+    for (int i = 0; i < 3; ++i) {
+        auto* line = new LineClass(Pt3D(10.0 * i, 0, 0), Pt3D(10.0 * i + 5, 8, 0));
+        thelist->Insert(line);
+        line->Regen();
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto* circle = new CircleClass(Pt3D(40.0 + 20 * i, 20, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 5.0 + i, 0.0, 360.0);
+        thelist->Insert(circle);
+        circle->Regen();
+    }
+}
+
+int finish(int code)
+{
+    if (globals != nullptr) globals->docChanged = 0;
+    WINDOW_SetFileChanged(0);
+    APP_ShutDown();
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) return 2;
+    const std::string job = argv[1];
+    std::vector<const char*> args = {argv[0]};
+    if (job == "count" && argc > 2) args.push_back(argv[2]);
+    const AppCommandLine commandLine = APP_ParseCommandLine(static_cast<int>(args.size()), args.data());
+    const AppStartResult start = APP_StartUp(commandLine, false);
+    if (!start.running) return start.exitCode;
+
+    if (job == "write" && argc > 2) {
+        addDrawing();
+        const bool written = FILE_WriteDocumentSafely(argv[2], 1, false);
+        std::printf("%s\n", written ? "written" : "not written");
+        return finish(written ? 0 : 1);
+    }
+    if (job == "count") {
+        int lines = 0, circles = 0, groups = 0, members = 0;
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
+            EntData* e = el->Data();
+            if (e->m_flags.deleted != 0) continue;
+            lines += e->m_flags.type == ENT_LINE;
+            circles += e->m_flags.type == ENT_CIRCLE;
+            groups += e->m_flags.type == ENT_GROUP;
+            members += GROUP_OwnerOf(e) != nullptr;
+        }
+        std::printf("lines=%d circles=%d groups=%d members=%d\n", lines, circles, groups, members);
+        return finish(0);
+    }
+    if (job == "crash") {
+        addDrawing();
+        WINDOW_SetFileChanged(1);
+        CRASH_DocumentChanged();
+        if (!CRASH_PrepareRecoveryCopy(true)) {
+            std::printf("no recovery copy prepared\n");
+            return finish(1);
+        }
+        std::fflush(stdout);
+        // A fault as the program's own code would make it.
+        volatile int* nowhere = nullptr;
+        *nowhere = 1;
+        return 3;
+    }
+    return finish(2);
+}
