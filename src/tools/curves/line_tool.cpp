@@ -75,6 +75,8 @@ double qbVals[10] = {};
 CurveClass* previousCurve = nullptr;
 EVT_DAClass* currentDAEvt = nullptr;
 double ParallelOffset = 1.0;
+// Half the diameter typed for the connected line's arcs.
+double curRadius = 1.0;
 bool firstUse = true;
 short arcOptionID = -2;
 short oldArcOption = -2;
@@ -162,17 +164,77 @@ short ArcOptions(short)
     if (state == -1) {
         PROMPT_Message(5, 0, "");
         arcOptionID = 0;
-        char labels[8][255];
-        QBarLineInit(labels);
-        QBAR_SetCurrentEdit(kLengthField);
+        if (isChainArc(previousCurve)) {
+            QBLoadCircle(static_cast<CircleClass*>(previousCurve));
+            QBAR_Activate(QBCircleCenter, 1);
+        } else {
+            char labels[8][255];
+            QBarLineInit(labels);
+            QBAR_SetCurrentEdit(kLengthField);
+        }
     } else if (state != 0 && static_cast<short>(state) != arcOptionID) {
         PROMPT_Message(4, 0, text(kPickChainEnd).c_str());
         arcOptionID = static_cast<short>(state);
+        QBLoadCircle(nullptr);
+        QBAR_Activate(QBCircleCenter, 1);
     }
     return 0;
 }
 
 bool arcMode() { return arcOptionID != 0 && arcOptionID != -2; }
+
+constexpr unsigned kDiameterLabel = 137;
+
+} // namespace
+
+void QBLoadCircle(CircleClass* circle)
+{
+    char labels[1][255];
+    std::snprintf(labels[0], 255, "%s", text(kDiameterLabel).c_str());
+    const unsigned char kinds[1] = {QBAR_Length};
+    const double diameter = circle != nullptr && circle->GetNumDefPts() > 0 ? 2 * circle->Radius() : 2 * curRadius;
+    QBAR_Load(1, labels, &diameter, kinds);
+    QBAR_SetCurrentEdit(0);
+}
+
+void QBCircleCenter(char (*texts)[255], const unsigned char*, unsigned char, short liveUpdate)
+{
+    double value = 0;
+    // A diameter of no size is ignored and one below zero refused: the
+    // arc's radius is never negative.
+    const bool parsed = std::sscanf(texts[0], "%lf", &value) == 1;
+    if (!parsed || value < 1e-6) {
+        if (!parsed || value <= -1e-6) SYS_Beep(7);
+        return;
+    }
+    curRadius = value / 2;
+    if (liveUpdate != 0) return;
+    EntData* target = QBAR_ModifyEnt(1);
+    if (!isChainArc(target)) return;
+    auto* arc = static_cast<CircleClass*>(target);
+    arc->DrawAllWindows(4);
+    if (undo != nullptr) undo->InitList(text(kUndoArc).c_str(), 1);
+    arc->Undo(UNDO_MISC_DATA, 0);
+    if (undo != nullptr) undo->CloseList();
+    const Pt3D oldStart = arc->GetPts(0);
+    arc->ModifyRadius(curRadius);
+    // The arc keeps its start at the end of the chain.
+    const Pt3D shift = oldStart - arc->GetPts(0);
+    for (long i = 0; i < 3 && i < arc->GetNumDefPts(); ++i) arc->SetPts(i, arc->GetPts(i) + shift);
+    arc->Regen();
+    arc->DrawAllWindows(1);
+    QBLoadCircle(arc);
+    if (currentDAEvt != nullptr && currentDAEvt->numPts >= 2) {
+        currentDAEvt->SetPts(currentDAEvt->numPts - 2, arc->GetPts(0));
+        currentDAEvt->SetPts(currentDAEvt->numPts - 1, arc->GetPts(2));
+        if (SmartCursor != nullptr) {
+            SmartCursor->InitCursor(1);
+            SmartCursor->AssignInputPts(currentDAEvt->AccessPts(-99), currentDAEvt->numPts);
+        }
+    }
+}
+
+namespace {
 
 // The parallel distance typed in the QuickBar.
 void QBLineParallel(char (*texts)[255], const unsigned char*, unsigned char, short liveUpdate)

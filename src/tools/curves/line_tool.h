@@ -65,6 +65,12 @@ void lineuio_QBCreate(char (*texts)[255], const unsigned char* kinds, unsigned c
 void lineuio_QBLoad(LineClass* line);
 void LINEUIO_Quickbar(EntData* line);
 
+// The connected line's arc QuickBar: one field, the diameter (of the arc,
+// else of the radius typed last), and its callback.
+class CircleClass;
+void QBLoadCircle(CircleClass* circle);
+void QBCircleCenter(char (*texts)[255], const unsigned char* kinds, unsigned char editedField, short liveUpdate);
+
 // The menu command's construction line through a picked point: type 2
 // along the construction plane's X axis, 3 along its Y axis.
 void LINE_Construct(short type);

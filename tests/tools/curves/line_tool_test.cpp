@@ -285,3 +285,35 @@ TEST_F(LineToolTest, ADoubleClickEndsTheChainLeavingNoHoveringSegment)
 
 } // namespace
 } // namespace linetool_testing
+
+namespace linetool_testing {
+namespace {
+
+// The connected line's arc: a typed diameter changes its radius keeping its
+// start at the chain's end; a negative diameter used to reach the arc as a
+// negative radius and is refused.
+TEST_F(LineToolBase, LineToolTypedDiameterResizesTheChainArcKeepingItsStart)
+{
+    auto* arc = new CircleClass();
+    arc->m_flags.SetSubType(10);
+    Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(2, 2, 0)};
+    arc->AssignPts(pts, 3);
+    arc->SetAxis(Pt3D(0, 0, 1));
+    thelist->Insert(arc);
+    ASSERT_NE(arc->Regen(), 0);
+    QBAR_Hilite(arc);
+    const double before = arc->Radius();
+    typeReturn(QBCircleCenter, {"-4"}, 0);
+    EXPECT_NEAR(arc->Radius(), before, 1e-12) << "refused";
+    typeReturn(QBCircleCenter, {"0"}, 0);
+    EXPECT_NEAR(arc->Radius(), before, 1e-12) << "ignored";
+    QBAR_Hilite(arc);
+    typeReturn(QBCircleCenter, {"6"}, 0);
+    EXPECT_NEAR(arc->Radius(), 3.0, 1e-9);
+    expectPoint(arc->GetPts(0), Pt3D(0, 0, 0), "the start stays at the chain's end");
+    undoList.PerformUndo(0);
+    EXPECT_NEAR(arc->Radius(), before, 1e-9) << "one undo gives the old arc back";
+}
+
+} // namespace
+} // namespace linetool_testing
