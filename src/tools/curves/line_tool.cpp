@@ -22,6 +22,7 @@
 #include "entities/core/document_context.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/layers.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
 #include "input/event_input.h"
@@ -81,6 +82,13 @@ bool firstUse = true;
 short arcOptionID = -2;
 short oldArcOption = -2;
 LineClass* lastSelect = nullptr;
+// The Option-key presses already served by the copy and its abort hook,
+// and the flag that ends the copy loop.
+long lastCopyID = -2;
+long lastAbortID = -2;
+short gAbort = 0;
+constexpr unsigned kCopyPrompt = 304;
+constexpr const char* kConstructionCopyPrompt = "Construction Line: Pick beginning point";
 Pt3D lastOffsetPt;
 
 bool isLine(const EntData* e) { return e != nullptr && e->m_flags.type == ENT_LINE; }
@@ -110,6 +118,75 @@ void discard(CurveClass* preview)
     delete preview;
 }
 
+long optionState() { return globals != nullptr ? globals->keyState[GlobalClass::optionKeyState] : 0; }
+void setOptionHook(KeyHook hook)
+{
+    if (globals != nullptr) globals->SetExecuteWhenOptionHit(hook);
+}
+
+// While the copy runs: released, it ends the copy; a new press goes on.
+short AbortCopy(short)
+{
+    const long state = optionState();
+    if (state == 0 || state == -1) {
+        PROMPT_Message(5, 0, "");
+        gAbort = 1;
+    } else if (state != lastAbortID) {
+        lastAbortID = state;
+        gAbort = 0;
+    }
+    return 0;
+}
+
+// Option held while the tool waits for a first point: each click places a
+// copy of the last curve, its reference point (a midpoint line's middle,
+// else its start) at the click.
+short CopyOptions(short)
+{
+    const long state = optionState();
+    if (state == -1) {
+        PROMPT_Message(5, 0, "");
+        return 0;
+    }
+    if (state == 0 || state == lastCopyID) return 0;
+    lastCopyID = state;
+    setOptionHook(nullptr);
+    const bool construction = previousCurve != nullptr && previousCurve->m_flags.subType == LINE_SUBKIND_CONSTRUCTION;
+    PROMPT_Message(4, 0, construction ? kConstructionCopyPrompt : text(kCopyPrompt).c_str());
+    setOptionHook(AbortCopy);
+    lastAbortID = -2;
+    gAbort = 0;
+    while (NewOption == 0 && gAbort == 0) {
+        EVT_DAClass da(1, 1);
+        da.markPts = 0;
+        da.GetModelPoints(1);
+        if (NewOption != 0 || da.numPts < 1 || previousCurve == nullptr || previousCurve->GetNumDefPts() < 1)
+            continue;
+        const bool midpoint = isLine(previousCurve) && previousCurve->m_flags.subType == LINE_SUBKIND_MIDPOINT;
+        const Pt3D reference = previousCurve->GetPts(midpoint ? 2 : 0);
+        const Pt3D to = da.GetPts(0) - reference;
+        Matrix4 move;
+        move.translate(to.x, to.y, to.z);
+        auto* copy = static_cast<CurveClass*>(previousCurve->Copy(move));
+        if (copy == nullptr) continue;
+        if (layerlist != nullptr) copy->ChangeLayer(layerlist->GetWork(), nullptr);
+        if (thelist != nullptr) thelist->Insert(copy);
+        copy->Regen();
+        copy->DrawAllWindows(1);
+        QBAR_Hilite(static_cast<short>(0));
+        if (isLine(copy)) lineuio_QBLoad(static_cast<LineClass*>(copy));
+        QBAR_Hilite(copy);
+        if (undo != nullptr) {
+            undo->InitList(text(kUndoCopy).c_str(), 1);
+            copy->Undo(UNDO_REMOVE, 0);
+            undo->CloseList();
+        }
+        previousCurve = copy;
+    }
+    setOptionHook(CopyOptions);
+    return 1;
+}
+
 // The first point and the rubber line: the loop shared by the single,
 // midpoint and construction lines.
 void rubberLoop(long kind, unsigned firstPrompt)
@@ -120,6 +197,7 @@ void rubberLoop(long kind, unsigned firstPrompt)
     currentDAEvt = nullptr;
     while (NewOption == 0) {
         QBAR_SetCurrentEdit(QBAR_ModifyEnt(1) != nullptr ? kLengthField : 0);
+        setOptionHook(CopyOptions);
         prompt(text(firstPrompt));
         EVT_DAClass da(2, 2);
         da.markPts = 0;
@@ -143,6 +221,7 @@ void rubberLoop(long kind, unsigned firstPrompt)
             discard(preview);
         }
     }
+    setOptionHook(nullptr);
     QBAR_Activate(nullptr, 1);
     previousCurve = nullptr;
     currentDAEvt = nullptr;
@@ -358,6 +437,8 @@ short UpdateLine(EVT_DAClass* da, Pt3D point, short code)
         lastSnap2 = EvtData{};
         eraseFirst = false;
     }
+    // No Option-key copy while a line is being drawn.
+    if (da->userData != LINE_KindConnected) setOptionHook(nullptr);
     if (differ(start, end, 1e-6)) LINEEND_Attach(da, &start, &end, code);
     if (code == kDragReleaseDragged) SetSCAlignments(1);
     if (eraseFirst) preview->DrawAllWindows(-2);

@@ -317,3 +317,34 @@ TEST_F(LineToolBase, LineToolTypedDiameterResizesTheChainArcKeepingItsStart)
 
 } // namespace
 } // namespace linetool_testing
+
+namespace linetool_testing {
+namespace {
+
+TEST_F(LineToolBase, LineToolHoldingOptionPlacesCopiesOfTheLastLineAtTheClicks)
+{
+    click(100, 100);
+    click(200, 150);
+    move(300, 300, 5);
+    hold(host::kModOption);
+    move(300, 300, 5);
+    click(300, 300, 5);
+    move(320, 120, 5);
+    click(320, 120, 5);
+    hold(0);
+    move(330, 130, 5);
+    move(340, 130, 5);
+    run(LINEUIO_rubber);
+    const std::vector<EntData*> got = entities();
+    ASSERT_EQ(got.size(), 3u);
+    const Pt3D d = got[0]->GetPts(1) - got[0]->GetPts(0);
+    const Pt3D targets[2] = {planePointAt(300, 300), planePointAt(320, 120)};
+    for (int i = 0; i < 2; ++i) {
+        expectPoint(got[i + 1]->GetPts(0), targets[i], "the copy starts at the click");
+        expectPoint(got[i + 1]->GetPts(1) - got[i + 1]->GetPts(0), d, "the copy is a translation");
+    }
+    EXPECT_EQ(undoList.UndoCount(), 3) << "each copy is one command";
+}
+
+} // namespace
+} // namespace linetool_testing
