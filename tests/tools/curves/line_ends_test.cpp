@@ -122,6 +122,27 @@ TEST_F(LineToolEndsTest, ALineTangentToTwoCirclesConverges)
     EXPECT_NEAR(end.point.y, 120, 1e-3);
 }
 
+// The two-ended solve used unclamped feet, so an end could leave the arc;
+// it now stays on it, as in the one-ended solve.
+TEST_F(LineToolEndsTest, TheTwoEndedSolveKeepsAPerpendicularEndOnTheArc)
+{
+    LineClass* base = line(Pt3D(0, 0, 0), Pt3D(200, 0, 0));
+    owned.emplace_back(new CircleClass(Pt3D(100, 100, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 20, 0, 90));
+    auto* arc = static_cast<CircleClass*>(owned.back().get());
+    EvtData start, end;
+    start.point = Pt3D(150, 0, 0);
+    start.kind = LINEEND_Perpendicular;
+    start.curve = base;
+    end.point = Pt3D(121, 99, 0);
+    end.kind = LINEEND_Perpendicular;
+    end.curve = arc;
+    short h = 0, v = 0;
+    windowOf(Pt3D(120, 100, 0), &h, &v);
+    TangentPerpBoth(&start, &end, h, v);
+    expectPoint(end.point, Pt3D(120, 100, 0), "the arc's start point, not a point of its circle beyond it");
+    expectPoint(start.point, Pt3D(120, 0, 0), "the foot of that end on the line");
+}
+
 TEST_F(LineToolEndsTest, TheNearestCandidateWinsAndWithNoneTheNearerEnd)
 {
     LineClass* l = line(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
