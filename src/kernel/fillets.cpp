@@ -134,7 +134,7 @@ outcome api_smooth_edges_to_curve(const ENTITY_LIST& edges, KERNEL_Calibration& 
 namespace {
 
 // Samples of a radius law along one edge of a contour.
-constexpr int kLawSamples = 24;
+constexpr int kLawSamples = 48;
 
 // The (u, r) pairs of the law along the contour's edge E, u running from 0
 // to 1 the way the contour runs over the edge.
@@ -184,7 +184,11 @@ outcome KERNEL_FilletEdges(const std::vector<std::pair<EDGE*, double>>& edges, c
             for (int ic = 1; ic <= fillet.NbContours(); ic++)
                 for (int i = 1; i <= fillet.NbEdges(ic); i++)
                     setLawRadius(fillet, ic, i, law);
+        // The fillet rarely asks its progress range; the user may stop it
+        // before and after the long computation.
+        ACISCheckInterrupt("blend");
         fillet.Build(KERNEL_Progress());
+        ACISCheckInterrupt("blend");
         if (!fillet.IsDone() || fillet.Shape().IsNull())
             throw Standard_Failure("the edges could not be blended");
         if (!BRepCheck_Analyzer(fillet.Shape()).IsValid())
