@@ -21,6 +21,7 @@
 #include "entities/core/entity.h"
 #include "kernel/blend_shapes.h"
 #include "kernel/occt_body.h"
+#include "kernel/operation_shapes.h"
 
 namespace {
 
@@ -375,8 +376,9 @@ outcome ellipticalCorner(BODY* body, EDGE* edge, double a, double b)
         if (!corner.IsDone())
             throw Standard_Failure("the elliptical section could not be made");
         // The corner must lie inside the body: a concave edge has none.
-        BRepAlgoAPI_Cut cut(KERNEL_Shape(body), corner.Shape());
-        if (!cut.IsDone() || !BRepCheck_Analyzer(cut.Shape()).IsValid())
+        BRepAlgoAPI_Cut cut;
+        KERNEL_RunBoolean(cut, KERNEL_Shape(body), corner.Shape());
+        if (!BRepCheck_Analyzer(cut.Shape()).IsValid())
             throw Standard_Failure("the elliptical blend could not be cut");
         result = cut.Shape();
         attributes = KERNEL_CarryAttributes(body, result, cut.History(), false);
