@@ -235,14 +235,26 @@ EDGE* CheckEdgeFace(EntData* feature, EntData* parent, BODY* body, EDGE* edge)
     return count == 1 ? found : nullptr;
 }
 
+namespace {
+
+// The feature's fields and a copy of its parent's body owned by `op`; null
+// without a parent, fields or body.
+BODY* startFillet(EntData* feature, KERNEL_Operation& op, KernelBlendData& data, EntData** parent)
+{
+    *parent = KERNEL_BlendParent(feature, 1);
+    if (*parent == nullptr || !KERNEL_BlendData(feature, &data))
+        return nullptr;
+    return op.CopyInput(*parent);
+}
+
+}  // namespace
+
 short GEI_EdgeFillet(EntData* feature)
 {
     KernelBlendData data;
-    EntData* parent = KERNEL_BlendParent(feature, 1);
-    if (parent == nullptr || !KERNEL_BlendData(feature, &data))
-        return 0;
+    EntData* parent = nullptr;
     KERNEL_Operation op(feature);
-    BODY* body = op.CopyInput(parent);
+    BODY* body = startFillet(feature, op, data, &parent);
     if (body == nullptr)
         return 0;
     EDGE* edge = ACISIdToEdge(body, long(data.edgeIdValue), 0);
@@ -259,11 +271,9 @@ short GEI_EdgeFillet(EntData* feature)
 short GEI_FaceFillet(EntData* feature)
 {
     KernelBlendData data;
-    EntData* parent = KERNEL_BlendParent(feature, 1);
-    if (parent == nullptr || !KERNEL_BlendData(feature, &data))
-        return 0;
+    EntData* parent = nullptr;
     KERNEL_Operation op(feature);
-    BODY* body = op.CopyInput(parent);
+    BODY* body = startFillet(feature, op, data, &parent);
     if (body == nullptr)
         return 0;
     FACE* face = ACISIdToFace(body, data.firstId, 0);

@@ -247,15 +247,10 @@ outcome HandleFixedWidthSharedVertex(EntData* feature, BODY* body, ENTITY_LIST&,
         return failed("a fixed-width chamfer has no cross-section here");
     WidthLaw law;
     ENTITY_LIST all;
-    for (const KernelBlendRecord& r : data.records) {
-        if (r.empty)
-            continue;
-        EDGE* edge = KERNEL_FindRecordEdge(body, r.id, r.face1, r.face2);
-        if (edge == nullptr)
-            continue;
+    KERNEL_ForRecordEdges(data, body, [&](const KernelBlendRecord& r, EDGE* edge) {
         law.Add(edge, r.value1);
         AddLists(ENTITY_LIST{edge}, all);
-    }
+    });
     if (all.empty() || law.samples.empty())
         return failed("the blend finds none of its edges");
     return KERNEL_FilletEdges(edgePairs(all, 0), [&](const gp_Pnt& p) { return law(p); });

@@ -30,7 +30,7 @@ TEST_F(Blends1FilletTest, OneEdgeOfABoxTakesTheRadiusAndKeepsTheFaceIds)
         KOps2Entity* f = topFrontBlend(b, radius);
         ASSERT_EQ(GEI_EdgeFillet2(f), 1) << radius;
         EXPECT_NEAR(volumeOf(f), 1000 - 10 * (radius * radius - radius * radius * M_PI / 4), 1e-9) << radius;
-        std::vector<long> before = faceIds(b), after = faceIds(f);
+        std::vector<long> before = faceIds(bodyOf(b)), after = faceIds(bodyOf(f));
         for (long id : before)
             EXPECT_NE(std::find(after.begin(), after.end(), id), after.end()) << id;
         EXPECT_EQ(after.size(), before.size() + 1);
@@ -154,15 +154,15 @@ TEST_F(Blends1FilletTest, ARadiusTooLargeFailsOnceAndLeavesTheBodyAndIds)
     data(f).featureInteraction = 1;
     ASSERT_EQ(GEI_EdgeFillet2(f), 1);
     BODY* before = bodyOf(f);
-    std::vector<long> faces = faceIds(f), edges = edgeIds(f);
+    std::vector<long> faces = faceIds(bodyOf(f)), edges = edgeIds(bodyOf(f));
     double volume = volumeOf(f);
     data(f).records[0].value1 = 11;
     alerts() = 0;
     EXPECT_EQ(GEI_EdgeFillet2(f), 0);
     EXPECT_EQ(alerts(), 1);
     EXPECT_EQ(bodyOf(f), before);
-    EXPECT_EQ(faceIds(f), faces);
-    EXPECT_EQ(edgeIds(f), edges);
+    EXPECT_EQ(faceIds(bodyOf(f)), faces);
+    EXPECT_EQ(edgeIds(bodyOf(f)), edges);
     EXPECT_EQ(volumeOf(f), volume);
     // The loose resolutions and the interaction switch are back.
     EXPECT_EQ(KERNEL_CurrentResolutions().absolute, KERNEL_Resolutions::kAbsolute);
@@ -290,7 +290,7 @@ TEST_F(Blends1FilletTest, AnEllipticalRecordCutsAnEllipticCorner)
     BRepGProp::VolumeProperties(KERNEL_Shape(bodyOf(f)), props, 1e-12);
     // The elliptic face's volume integral is good to some 4e-9 here.
     EXPECT_NEAR(props.Mass(), 1000 - 20 * (1 - M_PI / 4), 1e-8);
-    std::vector<long> before = faceIds(b), after = faceIds(f);
+    std::vector<long> before = faceIds(bodyOf(b)), after = faceIds(bodyOf(f));
     for (long id : before)
         EXPECT_NE(std::find(after.begin(), after.end(), id), after.end()) << id;
 
