@@ -34,6 +34,15 @@ TEST_F(Blends1FilletTest, OneEdgeOfABoxTakesTheRadiusAndKeepsTheFaceIds)
         for (long id : before)
             EXPECT_NE(std::find(after.begin(), after.end(), id), after.end()) << id;
         EXPECT_EQ(after.size(), before.size() + 1);
+        // Every edge but the filleted one keeps its id.
+        std::vector<long> edgesBefore = edgeIds(bodyOf(b)), edgesAfter = edgeIds(bodyOf(f));
+        long filleted = data(f).records[0].id;
+        for (long id : edgesBefore) {
+            if (id != filleted) {
+                EXPECT_NE(std::find(edgesAfter.begin(), edgesAfter.end(), id), edgesAfter.end()) << id;
+            }
+        }
+        EXPECT_EQ(std::find(edgesAfter.begin(), edgesAfter.end(), filleted), edgesAfter.end());
         EXPECT_EQ(alerts(), 0);
     }
 }
