@@ -87,6 +87,7 @@
 #include "kernel/kernel.h"
 #include "platform/dialog_routing.h"
 #include "platform/edit_boxes.h"
+#include "tools/entities/tools_entities_install.h"
 #include "tools/selection/selection_palette.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
@@ -464,6 +465,7 @@ void APP_InstallAll()
     PROMPT_InstallHooks();
     QBAR_InstallHooks();
     ENTSEL_InstallHooks();
+    TOOLSENT_InstallHooks();
     MENUBAR_InstallHooks();
 
     // Documents, undo and journals.
