@@ -28,12 +28,6 @@ std::vector<std::pair<short, std::string>>& prompts()
     return shown;
 }
 
-std::vector<std::pair<short, short>>& track()
-{
-    static std::vector<std::pair<short, short>> points;
-    return points;
-}
-
 class ModifyToolTest : public pump_testing::PumpTest {
 protected:
     void SetUp() override
@@ -52,7 +46,6 @@ protected:
         makers = KERNEL_EntityMakers();
         CURVE_InstallHooks();
         prompts().clear();
-        track().clear();
         ENT_Hooks().promptMessage = [](short kind, short, const char* text) {
             prompts().emplace_back(kind, text != nullptr ? text : "");
         };
@@ -84,50 +77,11 @@ protected:
         thelist->Insert(e);
         return e;
     }
-    std::pair<short, short> at(const Pt3D& p) const
-    {
-        short x = 0, y = 0;
-        curview->ModToWin(p, &x, &y);
-        return {x, y};
-    }
-    void clickOn(const Pt3D& p)
-    {
-        const auto [x, y] = at(p);
-        click(x, y);
-        move(x, y);
-    }
-    // A marquee dragged between two model points: the press, then the
-    // pointer followed to the far corner while the button is held.
-    void dragBox(const Pt3D& from, const Pt3D& to)
-    {
-        const auto [x1, y1] = at(from);
-        const auto [x2, y2] = at(to);
-        then([=] {
-            track() = {{static_cast<short>((x1 + x2) / 2), static_cast<short>((y1 + y2) / 2)}, {x2, y2}};
-        });
-        press(x1, y1);
-        release(x1, y1);
-        move(x2, y2);
-    }
     // Runs the tool until the script runs out (which chooses a new tool).
     void run()
     {
-        PLATFORM_DrawHooks().trackMouse = [](short* x, short* y, bool* over) {
-            if (track().empty()) return false;
-            *x = track().front().first;
-            *y = track().front().second;
-            track().erase(track().begin());
-            *over = true;
-            return true;
-        };
         ENTLIST_Modify();
         EXPECT_TRUE(ranOut);
-    }
-    std::vector<EntData*> table() const
-    {
-        std::vector<EntData*> out;
-        for (long i = 0; i < gSelect->Count(); ++i) out.push_back(gSelect->Record(i).ent);
-        return out;
     }
     std::vector<EntData*> flagged() const
     {
