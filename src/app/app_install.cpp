@@ -88,6 +88,7 @@
 #include "platform/dialog_routing.h"
 #include "platform/edit_boxes.h"
 #include "tools/curves/curve_tools_install.h"
+#include "tools/entities/tools_entities_install.h"
 #include "tools/selection/selection_palette.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
@@ -466,6 +467,7 @@ void APP_InstallAll()
     QBAR_InstallHooks();
     ENTSEL_InstallHooks();
     CURVETOOLS_InstallHooks();
+    TOOLSENT_InstallHooks();
     MENUBAR_InstallHooks();
 
     // Documents, undo and journals.

@@ -2,6 +2,7 @@
 // rubber-band area and the placed box.
 #include "input/area_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -222,6 +223,37 @@ void EVTS_XYZDialog()
     NewOption = 1;
 }
 
+namespace {
+
+// An ordered rectangle of at most the click slop each way becomes the pick
+// square about its top-left corner (1); a larger one stays (0).
+short clickSquare(short* left, short* top, short* right, short* bottom)
+{
+    if (*right - *left > kClickSlop || *bottom - *top > kClickSlop)
+        return 0;
+    const short side = PREFS_PickBoxSize();
+    *left = static_cast<short>(*left - side / 2);
+    *top = static_cast<short>(*top - side / 2);
+    *right = static_cast<short>(*left + side);
+    *bottom = static_cast<short>(*top + side);
+    return 1;
+}
+
+} // namespace
+
+short EVT_TrackArea(short window, short x, short y, short* left, short* top, short* right, short* bottom)
+{
+    WINDOW_SetCurrentWindow(window, 0);
+    short r = x, b = y;
+    G2D_TrackMarquee(x, y, &r, &b);
+    G2D_pendrawmode(1, 1, 1);
+    *left = std::min(x, r);
+    *right = std::max(x, r);
+    *top = std::min(y, b);
+    *bottom = std::max(y, b);
+    return clickSquare(left, top, right, bottom);
+}
+
 bool EVT_GetArea(short* left, short* top, short* right, short* bottom, short mode, short* isPoint)
 {
     const short window = globals != nullptr ? globals->curWindowId : -1;
@@ -252,30 +284,13 @@ bool EVT_GetArea(short* left, short* top, short* right, short* bottom, short mod
             continue;
         if (w != window || (button == kNoButton && mode != 2))
             continue;
-        WINDOW_SetCurrentWindow(window, 0);
-        short r = x, b = y;
-        G2D_TrackMarquee(x, y, &r, &b);
-        G2D_pendrawmode(1, 1, 1);
-        *left = x;
-        *top = y;
-        *right = r;
-        *bottom = b;
-        if (*left > *right)
-            std::swap(*left, *right);
-        if (*top > *bottom)
-            std::swap(*top, *bottom);
+        point = EVT_TrackArea(window, x, y, left, top, right, bottom);
         given = true;
         break;
     }
-    if (*right - *left <= kClickSlop && *bottom - *top <= kClickSlop) {
-        const short side = PREFS_PickBoxSize();
-        const short x0 = *left, y0 = *top;
-        *left = static_cast<short>(x0 - side / 2);
-        *top = static_cast<short>(y0 - side / 2);
-        *right = static_cast<short>(*left + side);
-        *bottom = static_cast<short>(*top + side);
-        point = 1;
-    }
+    // An abandoned area is the pick square about the window's origin.
+    if (!given)
+        point = clickSquare(left, top, right, bottom);
     if (isPoint != nullptr)
         *isPoint = point;
     if (SmartCursor != nullptr)

@@ -33,6 +33,10 @@ void EVTS_XYZDialog();
 // point flag set. Mode 1 first waits for a held button to come up; mode 2
 // polls instead of waiting for a click.
 bool EVT_GetArea(short* left, short* top, short* right, short* bottom, short mode, short* isPoint);
+// The same rectangle from a press already taken at (x, y) of `window` (made
+// current again first): the marquee tracked from it while the button is
+// held. 1 for a click (the pick square about the point), 0 for a box.
+short EVT_TrackArea(short window, short x, short y, short* left, short* top, short* right, short* bottom);
 
 // Lets the user place a width x height rectangle (view units) with the
 // snapped pointer; its corner's view coordinates go to x and y. False when

@@ -145,6 +145,8 @@ public:
     short useChooser = 0;
     SelectSmartVal* chooser = nullptr;
     short busy = 0;
+    // Set while the modify tool (the selection tool's standard loop) runs.
+    short modifyActive = 0;
 
     // Records moved or visited by the table's upkeep since construction: a
     // measure of its cost for tests.

@@ -183,7 +183,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "SelectHooks::penSelectionChange",
         "SelectHooks::setMenus",
         "SelectionToolHooks::eyeDrop",
-        "SelectionToolHooks::modify",
         "SelectionToolHooks::modifyDeepSelect",
         // Keyboard shortcuts and strokes
         "InputHooks::strokeProcessCode",

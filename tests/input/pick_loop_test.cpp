@@ -46,53 +46,10 @@ protected:
         thelist->Insert(line);
         return line;
     }
-    // A box dragged between two model points (the marquee follows the
-    // pointer to the far corner while the button is held).
-    void dragBox(const Pt3D& from, const Pt3D& to)
-    {
-        const auto [x1, y1] = at(from);
-        const auto [x2, y2] = at(to);
-        track() = {{static_cast<short>((x1 + x2) / 2), static_cast<short>((y1 + y2) / 2)}, {x2, y2}};
-        PLATFORM_DrawHooks().trackMouse = [](short* x, short* y, bool* over) {
-            if (track().empty()) return false;
-            *x = track().front().first;
-            *y = track().front().second;
-            track().erase(track().begin());
-            *over = true;
-            return true;
-        };
-        press(x1, y1);
-        release(x1, y1);
-        move(x2, y2);
-    }
-    static std::vector<std::pair<short, short>>& track()
-    {
-        static std::vector<std::pair<short, short>> points;
-        return points;
-    }
-    // The window position of a model point.
-    std::pair<short, short> at(const Pt3D& p) const
-    {
-        short x = 0, y = 0;
-        curview->ModToWin(p, &x, &y);
-        return {x, y};
-    }
-    void clickOn(const Pt3D& p)
-    {
-        const auto [x, y] = at(p);
-        click(x, y);
-        move(x, y);
-    }
     static std::vector<std::pair<short, std::string>>& prompts()
     {
         static std::vector<std::pair<short, std::string>> shown;
         return shown;
-    }
-    std::vector<EntData*> table() const
-    {
-        std::vector<EntData*> out;
-        for (long i = 0; i < gSelect->Count(); ++i) out.push_back(gSelect->Record(i).ent);
-        return out;
     }
 
     EntHooks savedEnt;

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "display/program_windows_fixture.h"
@@ -49,6 +50,7 @@ protected:
         ProgramWindowsTest::SetUp();
         INPUT_Hooks() = InputHooks{};
         PLATFORM_DrawHooks().trackMouse = nullptr;
+        marqueeTrack().clear();
         resetInputState();
         drawing = makeDrawing(doc, kLeft, kTop, kLeft + kWidth, kTop + kHeight);
         plane = std::make_unique<CPClass>(0);
@@ -147,6 +149,55 @@ protected:
     void key(unsigned char ch, short x = 250, short y = 200, uint32_t ticks = 1)
     {
         script.push_back({ticks, record(host::kKeyDown, x, y, ch), nullptr});
+    }
+    // A marquee dragged between two window positions: the press, then the
+    // pointer followed through the middle to the far corner while the
+    // button is held (the marquee's own tracking), then the release.
+    void dragMarquee(short x1, short y1, short x2, short y2)
+    {
+        marqueeTrack() = {{static_cast<short>((x1 + x2) / 2), static_cast<short>((y1 + y2) / 2)}, {x2, y2}};
+        PLATFORM_DrawHooks().trackMouse = [](short* x, short* y, bool* over) {
+            if (marqueeTrack().empty()) return false;
+            *x = marqueeTrack().front().first;
+            *y = marqueeTrack().front().second;
+            marqueeTrack().erase(marqueeTrack().begin());
+            *over = true;
+            return true;
+        };
+        press(x1, y1);
+        release(x1, y1);
+        move(x2, y2);
+    }
+    // The same with model points of the current view, and a click on one.
+    std::pair<short, short> at(const Pt3D& p) const
+    {
+        short x = 0, y = 0;
+        curview->ModToWin(p, &x, &y);
+        return {x, y};
+    }
+    void dragBox(const Pt3D& from, const Pt3D& to)
+    {
+        const auto [x1, y1] = at(from);
+        const auto [x2, y2] = at(to);
+        dragMarquee(x1, y1, x2, y2);
+    }
+    void clickOn(const Pt3D& p)
+    {
+        const auto [x, y] = at(p);
+        click(x, y);
+        move(x, y);
+    }
+    // The objects of the selection table, in its order.
+    std::vector<EntData*> table() const
+    {
+        std::vector<EntData*> out;
+        for (long i = 0; i < gSelect->Count(); ++i) out.push_back(gSelect->Record(i).ent);
+        return out;
+    }
+    static std::vector<std::pair<short, short>>& marqueeTrack()
+    {
+        static std::vector<std::pair<short, short>> points;
+        return points;
     }
     // Runs `action` when the script reaches this point (with a null event
     // at the position given).

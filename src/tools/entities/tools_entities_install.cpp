@@ -1,0 +1,9 @@
+#include "tools/entities/tools_entities_install.h"
+
+#include "tools/entities/modify_tool.h"
+#include "tools/selection/selection_tool.h"
+
+void TOOLSENT_InstallHooks()
+{
+    ENTSEL_SelectionToolHooks().modify = ENTLIST_Modify;
+}

@@ -1,0 +1,210 @@
+// The modify tool, driven by scripted mouse events through the input pump:
+// clicks and marquees select, Shift extends, a click on nothing deselects.
+#include "tools/entities/modify_tool.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/international_strings.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_stream.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/curve_install.h"
+#include "entities/curves/line.h"
+#include "input/pump_fixture.h"
+#include "kernel/kernel.h"
+#include "tools/entities/tools_entities_install.h"
+#include "tools/selection/selection_tool.h"
+
+namespace {
+
+std::vector<std::pair<short, std::string>>& prompts()
+{
+    static std::vector<std::pair<short, std::string>> shown;
+    return shown;
+}
+
+class ModifyToolTest : public pump_testing::PumpTest {
+protected:
+    void SetUp() override
+    {
+        PumpTest::SetUp();
+        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS)) << KESTRO_SHIPPED_STRINGS;
+        savedStrings = SS;
+        SS = &shipped;
+        savedEnt = ENT_Hooks();
+        savedWindow = WINDOW_Hooks();
+        SELECT_InstallHooks();
+        // Circles build their edges in the kernel.
+        GEI_CleanUp();
+        GEI_Init();
+        readers = KERNEL_CurveReaders();
+        makers = KERNEL_EntityMakers();
+        CURVE_InstallHooks();
+        prompts().clear();
+        ENT_Hooks().promptMessage = [](short kind, short, const char* text) {
+            prompts().emplace_back(kind, text != nullptr ? text : "");
+        };
+        curview->MakeView(3, 0);
+        curview->UpdateExtents(Pt3D(0, 0, -50), Pt3D(100, 80, 50));
+        a = add(new LineClass(Pt3D(20, 20, 0), Pt3D(40, 20, 0)));
+        b = add(new LineClass(Pt3D(60, 50, 0), Pt3D(80, 50, 0)));
+        c = add(new CircleClass(Pt3D(30, 60, 0), 5.0));
+        // A circle is picked by the points it was drawn with; the window
+        // has not drawn it yet.
+        c->CalcDisplayPts(2, 0.0);
+    }
+    void TearDown() override
+    {
+        ENT_Hooks() = savedEnt;
+        WINDOW_Hooks() = savedWindow;
+        SS = savedStrings;
+        ENTSEL_SelectionToolHooks() = SelectionToolHooks{};
+        PumpTest::TearDown();
+        KERNEL_CurveReaders() = readers;
+        KERNEL_EntityMakers() = makers;
+        for (EntType t : {ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_KERNEL_CURVE})
+            ENT_RegisterKind(t, nullptr);
+        GEI_CleanUp();
+    }
+    template <typename T>
+    T* add(T* e)
+    {
+        thelist->Insert(e);
+        return e;
+    }
+    // Runs the tool until the script runs out (which chooses a new tool).
+    void run()
+    {
+        ENTLIST_Modify();
+        EXPECT_TRUE(ranOut);
+    }
+    std::vector<EntData*> flagged() const
+    {
+        std::vector<EntData*> out;
+        for (EntData* e : {static_cast<EntData*>(a), static_cast<EntData*>(b), static_cast<EntData*>(c)})
+            if (e->m_flags.selected != 0) out.push_back(e);
+        return out;
+    }
+    // The flags and the table tell the same selection.
+    void expectSelection(std::vector<EntData*> expected)
+    {
+        EXPECT_EQ(table(), expected);
+        std::vector<EntData*> byFlags = flagged();
+        std::sort(expected.begin(), expected.end());
+        std::sort(byFlags.begin(), byFlags.end());
+        EXPECT_EQ(byFlags, expected);
+        EXPECT_EQ(ENTSEL_NotifyNestLevel(), 0);
+    }
+
+    InternationalString shipped;
+    InternationalString* savedStrings = nullptr;
+    EntHooks savedEnt;
+    WindowHooks savedWindow;
+    KernelCurveReaders readers;
+    KernelEntityMakers makers;
+    LineClass* a = nullptr;
+    LineClass* b = nullptr;
+    CircleClass* c = nullptr;
+};
+
+TEST_F(ModifyToolTest, AClickOnALineSelectsItAlone)
+{
+    gSelect->SelectOne(b, 0, 1, 1);
+    clickOn(Pt3D(30, 20, 0));
+    run();
+    expectSelection({a});
+}
+
+TEST_F(ModifyToolTest, AClickOnNothingDeselectsEverything)
+{
+    gSelect->SelectOne(a, 0, 1, 1);
+    gSelect->SelectOne(c, 0, 1, 1);
+    clickOn(Pt3D(50, 75, 0));
+    run();
+    expectSelection({});
+}
+
+TEST_F(ModifyToolTest, ShiftClicksAddToTheSelection)
+{
+    clickOn(Pt3D(30, 20, 0));
+    hold(host::kModShift);
+    clickOn(Pt3D(70, 50, 0));
+    hold(0);
+    run();
+    expectSelection({a, b});
+    // Releasing Shift ended extending: the next plain click replaces.
+    EXPECT_EQ(extendSelect, 0);
+}
+
+TEST_F(ModifyToolTest, AClickAfterShiftWasReleasedReplacesTheSelection)
+{
+    clickOn(Pt3D(30, 20, 0));
+    hold(host::kModShift);
+    clickOn(Pt3D(70, 50, 0));
+    hold(0);
+    move(10, 10);
+    clickOn(Pt3D(25, 20, 0));
+    run();
+    expectSelection({a});
+}
+
+TEST_F(ModifyToolTest, AMarqueeSelectsTheObjectsInsideIt)
+{
+    // Around the first line and the circle, not the second line.
+    gSelect->SelectOne(b, 0, 1, 1);
+    dragBox(Pt3D(10, 75, 0), Pt3D(50, 10, 0));
+    run();
+    std::vector<EntData*> picked = table();
+    std::sort(picked.begin(), picked.end());
+    std::vector<EntData*> expected = {a, c};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(picked, expected);
+    expectSelection(table());
+    EXPECT_EQ(b->m_flags.selected, 0);
+}
+
+TEST_F(ModifyToolTest, TheToolShowsItsInstructionAndPutsItsStateBackWhenANewToolIsChosen)
+{
+    KeyHook during = nullptr;
+    short activeDuring = 0;
+    then([&] {
+        during = globals->GetExecuteWhenShiftHit();
+        activeDuring = gSelect->modifyActive;
+    });
+    run();
+    EXPECT_EQ(during, &ExtendSelectOptions);
+    EXPECT_EQ(activeDuring, 1);
+    EXPECT_EQ(globals->GetExecuteWhenShiftHit(), nullptr);
+    EXPECT_EQ(gSelect->modifyActive, 0);
+    ASSERT_FALSE(prompts().empty());
+    EXPECT_EQ(prompts()[0].first, 1);
+    EXPECT_EQ(prompts()[0].second, ISTR_Text(892));
+    EXPECT_FALSE(prompts()[0].second.empty());
+}
+
+TEST_F(ModifyToolTest, TheLoopReturnsAtOnceWhenANewToolIsChosen)
+{
+    clickOn(Pt3D(30, 20, 0));
+    NewOption = 1;
+    ENTLIST_Modify();
+    EXPECT_FALSE(ranOut);
+    EXPECT_EQ(script.size(), 3u); // nothing was read
+    expectSelection({});
+    NewOption = 0;
+}
+
+TEST_F(ModifyToolTest, ItIsTheSelectionToolsStandardOption)
+{
+    TOOLSENT_InstallHooks();
+    EXPECT_EQ(ENTSEL_SelectionToolHooks().modify, &ENTLIST_Modify);
+    clickOn(Pt3D(70, 50, 0));
+    ENTSEL_uio();
+    expectSelection({b});
+}
+
+} // namespace
