@@ -1419,3 +1419,29 @@ void GEI_CheckBadFaces(EntData* entity, qozList* list);
 // Silhouette curves of the body's curved faces seen from eye towards
 // target (a parallel view), appended to the list.
 short GEI_GetSilhouette(EntData* entity, const Pt3D& eye, const Pt3D& target, qozList* list);
+
+// ---------------------------------------------------------------------------
+// Chamfers, corner chamfers, hold-line and advanced blends, smooth chains
+
+// The chamfer's distances on its two sides, L[0] and L[1] on the first at
+// the start and the end, L[2] and L[3] on the second, from a record's four
+// values c (distances, and angles in degrees for sub-type 175) by sub-type
+// and method; the flip flag swaps the sides. 0 for a distance-angle record
+// whose angle, reflected above 90 degrees, does not lie strictly between 0
+// and 90 degrees (its distance would be 0 or unbounded); L is then partly set.
+short ChamferSideValues(short subType, short method, const double c[4], short flip, double L[4]);
+// Chamfers the edges (all of one body) in place: `first` on each edge's
+// first face and `second` on its other one, or `first` on both when
+// `second` is negative. The ids of the faces that stay go with them.
+outcome api_chamfer_edges(const std::vector<EDGE*>& edges, double first, double second, void* options);
+// The point of the edge at the arc length from its start vertex (`fromEnd`
+// 0) or its end vertex, in model space; 0 and (0, 0, 0) when the edge is
+// shorter or has no curve.
+short GetPtAtLength(EDGE* edge, double length, short fromEnd, Pt3D* point);
+// The corner chamfer on the body, in place: the corner is the last point
+// that two or more of the edges share; the flat face through the points at
+// `distance` along each edge that meets the corner (the others are left
+// out) cuts the corner off where it is convex and fills it in where it is
+// concave. Fewer than three such edges, points that lie in no plane or a
+// failed boolean fail, the body unchanged.
+outcome GEI_CornerChamfer(BODY* body, const std::vector<EDGE*>& edges, double distance);

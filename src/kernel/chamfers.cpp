@@ -1,0 +1,260 @@
+// Chamfers: the two sides' distances of a chamfer record, constant chamfers
+// of edges by one or two distances, and the corner chamfer that cuts off
+// (or fills in) the corner where edges meet by a flat face through the
+// points at the chamfer distance along each edge.
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepFilletAPI_MakeChamfer.hxx>
+#include <BRepLib.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Solid.hxx>
+
+#include <cmath>
+
+#include "kernel/operation_shapes.h"
+
+namespace {
+
+constexpr double kDegree = 0.017453292519943295;
+
+// The distance c · tan(a) of a distance-angle chamfer, with the angle
+// reflected (a - 90 above 90 degrees); false unless the angle then lies
+// strictly between 0 and 90 degrees, where the tangent is neither 0 nor
+// unbounded.
+bool angleSide(double c, double angle, double* out)
+{
+    double a = angle > 90 ? angle - 90 : angle;
+    if (!(a > 0 && a < 90))
+        return false;
+    *out = c * std::tan(a * kDegree);
+    return true;
+}
+
+// The faces of an edge of a shape in the body's order of faces.
+std::vector<TopoDS_Face> facesOf(const TopoDS_Shape& shape, const TopoDS_Edge& edge)
+{
+    TopTools_IndexedDataMapOfShapeListOfShape ancestors;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, ancestors);
+    TopTools_IndexedMapOfShape order;
+    TopExp::MapShapes(shape, TopAbs_FACE, order);
+    std::vector<std::pair<int, TopoDS_Face>> found;
+    if (int i = ancestors.FindIndex(edge))
+        for (const TopoDS_Shape& f : ancestors(i)) {
+            bool seen = false;
+            for (auto& [n, g] : found)
+                seen = seen || g.IsSame(f);
+            if (!seen)
+                found.emplace_back(order.FindIndex(f), TopoDS::Face(f));
+        }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TopoDS_Face> out;
+    for (auto& [n, f] : found)
+        out.push_back(f);
+    return out;
+}
+
+bool samePoint(const Pt3D& a, const Pt3D& b)
+{
+    return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6 && std::fabs(a.z - b.z) < 1e-6;
+}
+
+gp_Pnt pnt(const Pt3D& p) { return gp_Pnt(p.x, p.y, p.z); }
+
+// The solid between the corner and the polygon through the points: the
+// polygon's face and a triangle from the corner to each side. Throws when
+// the points do not lie in one plane.
+TopoDS_Shape cornerPyramid(const Pt3D& corner, const std::vector<Pt3D>& points)
+{
+    BRepBuilderAPI_Sewing sewing(1e-7);
+    BRepBuilderAPI_MakePolygon base;
+    for (const Pt3D& p : points)
+        base.Add(pnt(p));
+    base.Close();
+    BRepBuilderAPI_MakeFace baseFace(base.Wire(), Standard_True);
+    if (!baseFace.IsDone())
+        throw Standard_Failure("the points of the corner chamfer do not lie in one plane");
+    sewing.Add(baseFace.Face());
+    for (size_t i = 0; i < points.size(); i++) {
+        BRepBuilderAPI_MakePolygon side(pnt(corner), pnt(points[i]), pnt(points[(i + 1) % points.size()]), Standard_True);
+        sewing.Add(BRepBuilderAPI_MakeFace(side.Wire(), Standard_True).Face());
+    }
+    sewing.Perform();
+    TopExp_Explorer shell(sewing.SewedShape(), TopAbs_SHELL);
+    if (!shell.More())
+        throw Standard_Failure("the corner chamfer's faces do not close");
+    BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shell.Current()));
+    TopoDS_Solid out = solid.Solid();
+    BRepLib::OrientClosedSolid(out);
+    return out;
+}
+
+}  // namespace
+
+short ChamferSideValues(short subType, short method, const double c[4], short flip, double L[4])
+{
+    if (subType == 211 && method == 20) {
+        L[0] = L[1] = c[0];
+        L[2] = L[3] = c[1];
+    } else if (subType == 176 && method == 30) {
+        L[0] = c[0], L[1] = c[2], L[2] = c[1], L[3] = c[3];
+    } else if (subType == 176) {
+        L[0] = L[2] = c[0];
+        L[1] = L[3] = c[1];
+    } else if (subType == 175 && method == 40) {
+        // The start angle on the first pair, the end angle on the second;
+        // above 90 degrees the tangent side moves to the first distance.
+        if (c[1] > 90) {
+            if (!angleSide(c[0], c[1], &L[0]))
+                return 0;
+            L[2] = c[0];
+        } else {
+            L[0] = c[0];
+            if (!angleSide(c[0], c[1], &L[2]))
+                return 0;
+        }
+        if (c[3] > 90) {
+            if (!angleSide(c[2], c[3], &L[1]))
+                return 0;
+            L[3] = c[2];
+        } else {
+            L[1] = c[2];
+            if (!angleSide(c[2], c[3], &L[3]))
+                return 0;
+        }
+    } else if (subType == 175) {
+        double d;
+        if (!angleSide(c[0], c[1], &d))
+            return 0;
+        L[0] = L[1] = d;
+        L[2] = L[3] = c[0];
+    } else if (subType == 211) {
+        L[0] = L[1] = L[2] = L[3] = c[0];
+    }
+    if (flip) {
+        std::swap(L[0], L[3]);
+        std::swap(L[1], L[2]);
+    }
+    return 1;
+}
+
+outcome api_chamfer_edges(const std::vector<EDGE*>& edges, double first, double second, void*)
+{
+    if (edges.empty() || edges[0] == nullptr)
+        return outcome{KERR_NULL_ENTITY, "no edges to chamfer"};
+    BODY* body = edges[0]->Owner();
+    return KERNEL_Bracket([&] {
+        TopoDS_Shape shape = KERNEL_Shape(body);
+        BRepFilletAPI_MakeChamfer chamfer(shape);
+        for (EDGE* e : edges) {
+            if (e == nullptr || e->Owner() != body)
+                throw Standard_Failure("the edges to chamfer lie on more than one body");
+            TopoDS_Edge edge = TopoDS::Edge(KERNEL_SubShape(e));
+            std::vector<TopoDS_Face> faces = facesOf(shape, edge);
+            if (faces.size() < 2)
+                throw Standard_Failure("an edge to chamfer does not lie between two faces");
+            if (second < 0)
+                chamfer.Add(first, edge);
+            else
+                chamfer.Add(first, second, edge, faces[0]);
+        }
+        chamfer.Build();
+        if (!chamfer.IsDone())
+            throw Standard_Failure("the chamfer could not be made");
+        KERNEL_ReplaceShape(body, chamfer.Shape(), KERNEL_CarryAttributes(body, chamfer.Shape(), chamfer));
+    });
+}
+
+short GetPtAtLength(EDGE* edge, double length, short fromEnd, Pt3D* point)
+{
+    KERNEL_EdgeCurve c;
+    *point = Pt3D(0, 0, 0);
+    if (!KERNEL_GetEdgeCurve(edge, c))
+        return 0;
+    outcome result = KERNEL_Bracket([&] {
+        // The fraction 0 is the edge's start vertex: measure along the edge.
+        double total = c.Length();
+        double along = fromEnd ? total - length : length;
+        if (along < 0 || along > total)
+            throw Standard_Failure("the length lies beyond the edge");
+        double start = c.Param(0);
+        GCPnts_AbscissaPoint at(c.adaptor, c.reversed ? -along : along, start);
+        if (!at.IsDone())
+            throw Standard_Failure("no point at that length");
+        gp_Pnt p = c.adaptor.Value(at.Parameter());
+        *point = Pt3D(p.X(), p.Y(), p.Z());
+    });
+    return result.ok() ? 1 : 0;
+}
+
+outcome GEI_CornerChamfer(BODY* body, const std::vector<EDGE*>& edges, double distance)
+{
+    // The corner: the last point that two or more of the edges share.
+    std::vector<Pt3D> ends;
+    for (EDGE* e : edges) {
+        Pt3D a, b;
+        if (!EdgeEvalPoint(e, 0, &a, nullptr) || !EdgeEvalPoint(e, 1, &b, nullptr))
+            return outcome{KERR_NULL_ENTITY, "an edge of the corner chamfer has no curve"};
+        ends.push_back(a);
+        ends.push_back(b);
+    }
+    bool found = false;
+    Pt3D corner;
+    for (size_t i = 0; i < ends.size(); i++) {
+        int sharing = 0;
+        for (size_t e = 0; e < edges.size(); e++)
+            sharing += samePoint(ends[i], ends[2 * e]) || samePoint(ends[i], ends[2 * e + 1]);
+        if (sharing >= 2)
+            found = true, corner = ends[i];
+    }
+    if (!found)
+        return outcome{KERR_NOT_DONE, "the edges of the corner chamfer meet in no corner"};
+    // A point at the distance from the corner along each edge that meets
+    // it; an edge that does not is left out, never put in at the origin.
+    std::vector<Pt3D> points;
+    for (size_t e = 0; e < edges.size(); e++) {
+        short fromEnd;
+        if (samePoint(ends[2 * e], corner))
+            fromEnd = 0;
+        else if (samePoint(ends[2 * e + 1], corner))
+            fromEnd = 1;
+        else
+            continue;
+        Pt3D p;
+        if (!GetPtAtLength(edges[e], distance, fromEnd, &p))
+            return outcome{KERR_NOT_DONE, "the chamfer distance is longer than an edge of the corner"};
+        points.push_back(p);
+    }
+    if (points.size() < 3)
+        return outcome{KERR_NOT_DONE, "fewer than three edges meet at the corner"};
+    return KERNEL_Bracket([&] {
+        TopoDS_Shape pyramid = cornerPyramid(corner, points);
+        TopoDS_Shape shape = KERNEL_Shape(body);
+        // Inside the body the corner is convex and the pyramid is cut off;
+        // outside, it is concave and the pyramid fills it.
+        Pt3D mid = corner;
+        for (const Pt3D& p : points)
+            mid = mid + p;
+        mid = mid / static_cast<int>(points.size() + 1);
+        BRepClass3d_SolidClassifier where(shape, pnt(mid), 1e-7);
+        if (where.State() == TopAbs_IN) {
+            BRepAlgoAPI_Cut cut;
+            KERNEL_RunBoolean(cut, shape, pyramid);
+            KERNEL_ReplaceShape(body, cut.Shape(), KERNEL_CarryAttributes(body, cut.Shape(), cut.History(), false));
+        } else if (where.State() == TopAbs_OUT) {
+            BRepAlgoAPI_Fuse fuse;
+            KERNEL_RunBoolean(fuse, shape, pyramid);
+            KERNEL_ReplaceShape(body, fuse.Shape(), KERNEL_CarryAttributes(body, fuse.Shape(), fuse.History(), false));
+        } else {
+            throw Standard_Failure("the corner chamfer's face lies on the body");
+        }
+    });
+}
