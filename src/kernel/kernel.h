@@ -725,6 +725,57 @@ struct KernelSlabData {
     Pt3D direction{0, 0, 1};
 };
 
+// ---- Blend features: the fields and property records the blends read
+//
+// What a blend feature (BlendSolidClass, sub-types 175, 176, 177, 210,
+// 211, 221, 222, 235, 236) keeps, as the kernel operations read it. The
+// meaning of a field depends on the sub-type (the comments name the main
+// ones); lengths are model units, angles degrees.
+struct KernelBlendRecord {
+    // An empty slot of the record list: every lookup passes over it.
+    bool empty = false;
+    // The key: an edge id, or a face id for chamfer face records. Radius
+    // point records are keyed by their place in the list (1 to n) instead.
+    long id = -1;
+    long face1 = -1, face2 = -1;  // the faces beside the edge, in the body's order
+    double value1 = 0;            // radius or distance; a linear law's start value
+    double value2 = 0;            // a linear law's end value
+    short chain = 0;              // non-zero: the edge's smooth chain too
+    short flip = 0;               // the flip flag
+    double chamfer[4] = {0, 0, 0, 0};
+    // A radius point: its edge, radius and position (0 start to 1 end).
+    long pointEdgeId = -1;
+    double pointRadius = 0, pointPosition = 0;
+};
+
+struct KernelBlendData {
+    long firstId = -1;   // 221: the face to fillet; 236: the first entity's face or edge
+    long secondId = -1;  // 236: the second entity's face or edge
+    short blendKind = 0;     // 210: non-zero extends along the smooth chain; 235: 4 two ends
+    short blendMethod = 0;   // 235: non-zero fixed width; chamfers: 0, 20, 21, 22, 30, 40, 51
+    short featureInteraction = 0;  // "bl_remote_ints" while blending
+    short blendVariant = 0;  // 235: 20 calibration curve, 21 hold line, 22 per-edge radii
+    double radius = 0;
+    double setback = 0;       // 235: vertex setback; 222: bulge; chamfers: second value
+    double ellipseRatio = 0;  // 235: elliptical when neither 0 nor 1
+    double fourthValue = 0;
+    double edgeIdValue = 0;     // 210: the edge's id held as a double
+    double chamferSetback = 0;  // 210: the first face's id as a double
+    double flipAll = 0;         // 210: the second face's id as a double; else flips every record
+    std::vector<KernelBlendRecord> records;
+
+    // The accessors of BlendSolidClass over the records, in list order,
+    // empty slots passed over; 0 (nothing written) when no record has the id.
+    short GetEdgeProperties(long id, long* face1, long* face2, double* value, short* chain) const;
+    short GetLinearEdgeProperties(long id, long* face1, long* face2, double* value1, double* value2,
+                                  short* chain) const;
+    short GetChamferEdgeProperties(long id, double* first, double* second, double* third, double* fourth) const;
+    // The radius point keyed `key` (1 to n, its place in the list).
+    short GetVariableEdgeProperties(long key, long* edgeId, double* radius, double* position) const;
+    short IsFlipEdge(long id) const;
+    short GetFeatureInteraction() const { return featureInteraction != 0 ? 1 : 0; }
+};
+
 struct KernelFeatureFields {
     // ---- every solid
     // The frame: the unit X and Y axes (its Z axis is X x Y).
@@ -775,6 +826,10 @@ struct KernelFeatureFields {
     bool (*extrusionData)(EntData* solid, KernelExtrusionData* data) = nullptr;
     // The path sweep of a solid.
     bool (*pathSweepData)(EntData* solid, KernelPathSweepData* data) = nullptr;
+
+    // ---- blend features (edge lookup, fillets, blends, chamfers)
+    // A blend feature's fields and records; false for any other solid.
+    bool (*blendData)(EntData* feature, KernelBlendData* data) = nullptr;
 
     // ---- free-form surfaces (type 15) and plane entities (type 2)
     // The parameter block, read and written in place; null for another entity.
@@ -1421,6 +1476,78 @@ void GEI_CheckBadFaces(EntData* entity, qozList* list);
 short GEI_GetSilhouette(EntData* entity, const Pt3D& eye, const Pt3D& target, qozList* list);
 
 // ---------------------------------------------------------------------------
+// Blend edge lookup and edge lists
+//
+// Blend features name their edges by persistent ids in their records. These
+// functions find them again in a body the calling operation owns, widen
+// them to smooth chains and find the vertices where they meet; none changes
+// topology, and none reports.
+
+// The blend fields of a feature (KernelFeatureFields::blendData); false,
+// `data` cleared, when the feature has none.
+bool KERNEL_BlendData(EntData* feature, KernelBlendData* data);
+// The parent `n` (1 the blended solid, 2 the optional second entity) of a
+// blend feature, by link kind 53; null when there is none.
+EntData* KERNEL_BlendParent(EntData* feature, long n);
+
+// The edge shared by the faces with the two ids; null when either is
+// missing or they share none.
+EDGE* EdgeFromFaces(BODY* body, long face1, long face2);
+// 1 and the ids of the edge's first and second face (body order); 0 for a
+// null edge or fewer than two faces.
+short FacesFromEdge(EDGE* edge, long* face1, long* face2);
+// The same for the edge with the id in the solid's own body.
+short GEI_GetFaceFromEdge(EntData* solid, long edgeId, long* face1, long* face2);
+// A record's edge: by its id, else the edge between its two stored faces;
+// null when neither finds one.
+EDGE* KERNEL_FindRecordEdge(BODY* body, long id, long face1, long face2);
+// Appends the entities of `from` that `to` lacks; 0 when `from` is empty.
+short AddLists(const ENTITY_LIST& from, ENTITY_LIST& to);
+
+// The smooth sequence of an edge: the edge and every edge reached from it
+// through vertices where two edges meet tangentially and the faces along
+// them meet tangentially too (a fillet's run), in chain order. Fails for
+// a null edge or one without geometry.
+outcome api_smooth_edge_seq(EDGE* edge, ENTITY_LIST& chain);
+
+// The feature's edges by its records; `value` gets the last record's value.
+// A record with the chain flag whose chain query fails is left out.
+void BuildSimpleEdgeList(EntData* blend, BODY* body, ENTITY_LIST& edges, double* value);
+// The same with chamfer face records (a 211 chamfer with a non-zero blend
+// kind: every edge of the named face); 0 when such a face is missing. A
+// failed chain query keeps the edge.
+short BuildEdgeList(EntData* blend, BODY* body, ENTITY_LIST& edges, double& value);
+
+// A vertex blend asked for at a vertex where blended edges meet: its bulge
+// and setback (0: the kernel's own). Kept by the body's operation data
+// until a blend resolves the vertex.
+struct KernelVertexBlend {
+    VERTEX* vertex = nullptr;
+    double bulge = 0;
+    double setback = 0;
+};
+// Fills `shared` with the vertices met by two or more of the edges and,
+// unless the bulge is negative, asks each for a vertex blend; the last
+// shared vertex, or null.
+VERTEX* SetSharedVertexAttributes(double setback, const ENTITY_LIST& edges, double bulge, ENTITY_LIST& shared);
+// The vertex blends asked for on the body's vertices (the newest last).
+std::vector<KernelVertexBlend> KERNEL_VertexBlends(BODY* body);
+
+// 1 when the edge's two faces meet tangentially (normals within 0.999 at
+// its middle), else 0.
+short BlendedEdge(BODY* body, EDGE* edge);
+// 1 when the two faces of the first listed edge are perpendicular at its
+// start, else 0; 1 also when the evaluation fails.
+short SurfsArePerp(BODY* body, ENTITY_LIST& edges);
+
+// Constant-radius fillets of the edges, in place: the body takes the
+// filleted shape, keeping the ids of the faces and edges that survive.
+outcome api_blend_edges(const ENTITY_LIST& edges, double radius);
+
+// The blending option "bl_remote_ints" (api_set_int_option, 0 by default)
+// is a switch the blends set and put back; the fillets over OCCT give it no
+// meaning.
+
 // Chamfers, corner chamfers, hold-line and advanced blends, smooth chains
 
 // The chamfer's distances on its two sides, L[0] and L[1] on the first at

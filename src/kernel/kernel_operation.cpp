@@ -142,6 +142,11 @@ int* intOption(const char* name)
         return &o.repairSelfIntersections;
     if (std::strcmp(name, "lop_check_invert") == 0)
         return &o.checkInvert;
+    // A blending switch with no meaning over OCCT: kept so that the blends
+    // can set and put it back as they always have.
+    static int remoteInteractions = 0;
+    if (std::strcmp(name, "bl_remote_ints") == 0)
+        return &remoteInteractions;
     return nullptr;
 }
 
