@@ -375,6 +375,9 @@ struct KernelDisplayUpcalls {
     void (*showFreeMemory)() = nullptr;
     // The memory size of SYS_CheckMem in bytes; empty: plenty.
     unsigned long (*memorySize)() = nullptr;
+    // Repaints the current view in its render mode (the automatic feature
+    // removal after each round).
+    void (*repaintCurrentView)() = nullptr;
 };
 KernelDisplayUpcalls& KERNEL_DisplayUpcalls();
 
@@ -1572,3 +1575,65 @@ short GetPtAtLength(EDGE* edge, double length, short fromEnd, Pt3D* point);
 // concave. Fewer than three such edges, points that lie in no plane or a
 // failed boolean fail, the body unchanged.
 outcome GEI_CornerChamfer(BODY* body, const std::vector<EDGE*>& edges, double distance);
+
+// The ids of the smooth chain of the solid's edge of the id, appended to
+// `ids` (may be null) for the edges that carry one; with `draw` each edge
+// is drawn in the pen the caller set. 0, `ids` unchanged, when the edge is
+// not found.
+short GEI_GetSmoothEdges(EntData* solid, short draw, long edgeId, qozList* ids);
+// The automatic feature removal: round by round, one fillet, round or
+// drilled hole leaves a copy of the body, which the solid takes as a plain
+// solid (sub-type 16, no links); 1 when something was removed. Nothing
+// calls it yet.
+short GEI_BuildAFRInfo(EntData* solid);
+// What the removal is built of.
+FACE* AFR_FindTangentFace(const std::vector<FACE*>& faces, short more);
+// 1 for an edge of exactly two faces whose normals at its start are
+// parallel or opposite within 0.999 of the dot product.
+short EdgeIsTangentLine(EDGE* edge);
+short AFR_FindCylinder(FACE* face, Pt3D& base, Pt3D& top, double& radius);
+// 1 when an edge of the face is a full circle or ellipse.
+short IsClosedHole(FACE* face);
+short AFR_RemoveFace(FACE* face);
+// Removes the faces (of one body) in place, the gap closed by their
+// neighbours; the box corners are not used.
+outcome api_remove_faces(int count, FACE** faces, const Pt3D& low, const Pt3D& high);
+// The system's own chain walk, from the start edge in its own sense only.
+void GetSmoothEdges(BODY* body, EDGE* start, std::vector<EDGE*>& chain);
+short same_direction(const Pt3D& a, const Pt3D& b);
+int EdgeCount(ENTITY* entity);
+int ShowList(const std::vector<ENTITY*>& list);
+
+// The convexity of the edge at its middle, from the two faces beside it:
+// 1 convex, 2 concave, 0 where they meet tangentially or cannot be told.
+short bl_edge_mid_convex(EDGE* edge);
+// The hold-line blend of the feature's first edge on `body` (a copy of the
+// parent's body), in place: 21 samples along the edge, each the radius of
+// the circle in the cross-section plane that touches both faces and meets
+// the hold line (a curve entity on one face), make a variable radius
+// fillet. Mode 2 joins the samples' radii by straight pieces. A failed
+// outcome for no edges, fewer than two samples or a fillet that cannot be
+// made (the body unchanged); KERR_INTERRUPTED after a user abort.
+outcome GEI_HoldLineBlend(EntData* feature, EntData* holdLine, EntData* parent, BODY* body, short mode);
+// The samples at t = i / 20 (0 to 20) of the edge where a radius was found,
+// the sample at t = 1 left out where it meets the first (a closed edge):
+// their places along the edge and radii. 1 with two or more, 0 with fewer,
+// -1 after a user abort. `faceId` gets the hold line's face.
+short HoldLineSamples(EntData* parent, EDGE* edge, EntData* holdLine, long& faceId, std::vector<double>& ts,
+                      std::vector<double>& radii);
+// The variable radius fillet of the edge (with its tangent chain) through
+// the radii at the places along it (0 start to 1 end), in place.
+outcome BlendBySamples(EDGE* edge, const std::vector<double>& ts, const std::vector<double>& radii);
+// The radius at one sample t (0 to 1) of the edge: 1, the edge point and
+// the radius when the search fits within 0.01. `body` is not used: the
+// geometry is the parent's own body's.
+short CalcRadiusPos(EntData* parent, EDGE* edge, BODY* body, EntData* holdLine, double t, long& faceId,
+                    Pt3D* position, double* radius);
+// The error of a trial radius: how far the circle of that radius, centred
+// along the direction from the point, misses touching the body.
+double TestRadius(EntData* parent, const Pt3D& point, Pt3D& planeNormal, const Pt3D& direction, long face,
+                  double radius);
+// Refines the radius over ten candidates across the span, and up to five
+// narrower passes; 0 after a user abort.
+short FindBestRadius(EntData* parent, long faceId, Pt3D& planeNormal, Pt3D& point, Pt3D& direction, double& radius,
+                     double& best, double span, long& depth);

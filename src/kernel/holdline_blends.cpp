@@ -1,0 +1,352 @@
+// Hold-line blends: an edge fillet whose boundary on one face runs along a
+// curve drawn on the solid. The radius at each of 21 samples of the edge
+// is searched for by closest-point queries on the parent's body: the
+// circle in the cross-section plane that passes through the hold line and
+// touches the other face. The samples then make a variable radius fillet.
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_IntCS.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+
+#include <cmath>
+
+#include "base/math/vector_geometry.h"
+#include "kernel/operation_shapes.h"
+
+namespace {
+
+constexpr long kSampleCount = 21;
+constexpr short kIntersectionRoom = 10;
+// An accepted guess, a good search result, the cross-section plane's
+// thickness and the projections' ray radius.
+constexpr double kGuessFit = 0.005;
+constexpr double kSearchFit = 0.01;
+constexpr double kInPlane = 0.01;
+constexpr double kProjectRadius = 0.01;
+constexpr double kNoNearestPoint = 1000;
+constexpr double kNoProjection = 1000000;
+
+double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+// a + k b, component-wise (Pt3D's own * rescales).
+Pt3D along(const Pt3D& a, double k, const Pt3D& b) { return Pt3D(a.x + k * b.x, a.y + k * b.y, a.z + k * b.z); }
+Pt3D unit(Pt3D v)
+{
+    v.normalize();
+    return v;
+}
+
+// The points where the hold line crosses the plane, up to `room`.
+short holdLineCrossings(EntData* holdLine, const Pt3D& point, const Pt3D& normal, Pt3D* out, short room)
+{
+    ENTITY* own = GEI_GetEntity(holdLine);
+    EDGE* edge = own && own->Kind() == KernelKind::Edge ? static_cast<EDGE*>(own) : nullptr;
+    std::unique_ptr<BODY> converted;
+    if (edge == nullptr) {
+        if (!GEI_QOZToEdge(holdLine, &edge) || edge == nullptr)
+            return 0;
+        converted.reset(edge->Owner());
+    }
+    short count = 0;
+    KERNEL_Bracket([&] {
+        TopoDS_Edge e = TopoDS::Edge(KERNEL_SubShape(edge));
+        double first, last;
+        Handle(Geom_Curve) curve = BRep_Tool::Curve(e, first, last);
+        if (curve.IsNull())
+            return;
+        Handle(Geom_TrimmedCurve) trimmed = new Geom_TrimmedCurve(curve, first, last);
+        Handle(Geom_Plane) plane = new Geom_Plane(gp_Pnt(point.x, point.y, point.z), gp_Dir(normal.x, normal.y, normal.z));
+        GeomAPI_IntCS crossing(trimmed, plane);
+        if (!crossing.IsDone())
+            return;
+        for (int i = 1; i <= crossing.NbPoints() && count < room; i++) {
+            gp_Pnt p = crossing.Point(i);
+            out[count++] = Pt3D(p.X(), p.Y(), p.Z());
+        }
+    });
+    return count;
+}
+
+// The direction into the face from a point of its boundary, square to
+// the boundary's tangent; null where none is found.
+Pt3D intoFace(const TopoDS_Face& face, const gp_Pnt& at, const gp_Vec& tangent)
+{
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    GeomAPI_ProjectPointOnSurf foot(at, surface);
+    if (!foot.IsDone() || foot.NbPoints() == 0)
+        return Pt3D();
+    double u, v;
+    foot.LowerDistanceParameters(u, v);
+    gp_Pnt p;
+    gp_Vec normal;
+    if (!KERNEL_FaceNormalAt(face, u, v, p, normal) || normal.Magnitude() < 1e-12)
+        return Pt3D();
+    gp_Vec side = normal.Crossed(tangent);
+    if (side.Magnitude() < 1e-12)
+        return Pt3D();
+    side.Normalize();
+    for (double sign : {1.0, -1.0}) {
+        gp_Pnt probe = at.Translated(side * (sign * 1e-4));
+        GeomAPI_ProjectPointOnSurf back(probe, surface);
+        if (!back.IsDone() || back.NbPoints() == 0)
+            continue;
+        double pu, pv;
+        back.LowerDistanceParameters(pu, pv);
+        BRepClass_FaceClassifier classifier(face, gp_Pnt2d(pu, pv), 1e-9);
+        if (classifier.State() == TopAbs_IN)
+            return Pt3D(sign * side.X(), sign * side.Y(), sign * side.Z());
+    }
+    return Pt3D();
+}
+
+// Builds the variable radius fillet of the samples on the first edge (its
+// tangent chain comes with it): `ts` are the samples' places along the edge
+// from 0 to 1. Throws when it cannot be made.
+void filletBySamples(BODY* body, EDGE* first, const std::vector<double>& ts, const std::vector<double>& radii)
+{
+    TopoDS_Shape shape = KERNEL_Shape(body);
+    TopoDS_Edge edge = TopoDS::Edge(KERNEL_SubShape(first));
+    BRepFilletAPI_MakeFillet fillet(shape);
+    fillet.Add(edge);
+    if (fillet.NbContours() < 1)
+        throw Standard_Failure("the edge cannot be blended");
+    int inContour = 0;
+    for (int i = 1; i <= fillet.NbEdges(1); i++)
+        if (fillet.Edge(1, i).IsSame(edge))
+            inContour = i;
+    if (inContour == 0)
+        throw Standard_Failure("the edge is not on its contour");
+    // The law's parameters run along the edge's own curve; the samples run
+    // from the edge's start vertex.
+    KERNEL_EdgeCurve c;
+    if (!KERNEL_GetEdgeCurve(first, c))
+        throw Standard_Failure("the edge has no curve");
+    std::vector<std::pair<double, double>> pairs;
+    for (size_t i = 0; i < ts.size(); i++)
+        pairs.emplace_back(c.Param(ts[i]), radii[i]);
+    std::sort(pairs.begin(), pairs.end());
+    TColgp_Array1OfPnt2d law(1, static_cast<int>(pairs.size()));
+    for (size_t i = 0; i < pairs.size(); i++)
+        law.SetValue(static_cast<int>(i) + 1, gp_Pnt2d(pairs[i].first, pairs[i].second));
+    fillet.SetRadius(law, 1, inContour);
+    fillet.Build(KERNEL_Progress());
+    if (!fillet.IsDone())
+        throw Standard_Failure("the hold-line blend could not be made");
+    KERNEL_ReplaceShape(body, fillet.Shape(), KERNEL_CarryAttributes(body, fillet.Shape(), fillet));
+}
+
+}  // namespace
+
+short bl_edge_mid_convex(EDGE* edge)
+{
+    KERNEL_EdgeCurve c;
+    if (edge == nullptr || !KERNEL_GetEdgeCurve(edge, c))
+        return 0;
+    short convexity = 0;
+    KERNEL_Bracket([&] {
+        BODY* body = edge->Owner();
+        TopoDS_Shape shape = KERNEL_Shape(body);
+        std::vector<FACE*> faces;
+        api_get_faces(body, faces);
+        std::vector<TopoDS_Face> beside;
+        TopoDS_Shape e = KERNEL_SubShape(edge);
+        for (FACE* f : faces)
+            for (TopExp_Explorer x(KERNEL_SubShape(f), TopAbs_EDGE); x.More(); x.Next())
+                if (x.Current().IsSame(e)) {
+                    beside.push_back(TopoDS::Face(KERNEL_SubShape(f)));
+                    break;
+                }
+        if (beside.size() != 2)
+            return;
+        Pt3D mid, tangent;
+        c.Eval(0.5, &mid, &tangent);
+        gp_Pnt at(mid.x, mid.y, mid.z);
+        gp_Vec t(tangent.x, tangent.y, tangent.z);
+        Pt3D d1 = intoFace(beside[0], at, t), d2 = intoFace(beside[1], at, t);
+        Pt3D sum = d1 + d2;
+        if (d1.length() < 0.5 || d2.length() < 0.5 || sum.length() < 1e-3)
+            return;  // tangent faces, or no way into a face
+        // Between the two faces' inward directions lies material at a
+        // convex edge and none at a concave one.
+        Pt3D probe = along(mid, 1e-4 / sum.length(), sum);
+        BRepClass3d_SolidClassifier where(shape, gp_Pnt(probe.x, probe.y, probe.z), 1e-9);
+        convexity = where.State() == TopAbs_IN ? 1 : where.State() == TopAbs_OUT ? 2 : 0;
+    });
+    return convexity;
+}
+
+double TestRadius(EntData* parent, const Pt3D& point, Pt3D& planeNormal, const Pt3D& direction, long face, double radius)
+{
+    (void)face;  // the nearest point's face takes its place
+    Pt3D D = unit((planeNormal ^ direction) ^ planeNormal);
+    if (dot(D, direction) < 0)
+        D = Pt3D(-D.x, -D.y, -D.z);
+    Pt3D centre = along(point, radius, D);
+    Pt3D S;
+    double u, v;
+    long id = -1;
+    double h = kNoNearestPoint;
+    if (GEI_FindClosestPoint(parent, centre, &S, &u, &v, &id))
+        h = dot(S - point, planeNormal);
+    if (KERNEL_UserAborted())
+        return 0.0;
+    if (h > kInPlane) {
+        Pt3D E = planeNormal ^ direction;
+        Pt3D hits[20];
+        if (!GEI_ProjectPt(parent, 1, E, centre, kProjectRadius, hits, nullptr, nullptr, nullptr, nullptr) &&
+            !GEI_ProjectPt(parent, 1, Pt3D(-E.x, -E.y, -E.z), centre, kProjectRadius, hits, nullptr, nullptr, nullptr,
+                           nullptr))
+            return kNoProjection;
+        S = hits[0];
+    } else if (h == kInPlane) {
+        return kNoProjection;
+    }
+    return std::fabs((S - centre).length() - radius);
+}
+
+short FindBestRadius(EntData* parent, long faceId, Pt3D& planeNormal, Pt3D& point, Pt3D& direction, double& radius,
+                     double& best, double span, long& depth)
+{
+    double start = radius - span / 2;
+    for (int i = 0; i <= 9; i++) {
+        if (KERNEL_UserAborted())
+            return 0;
+        double c = start + i * span / 9;
+        if (c > 0) {
+            double e = TestRadius(parent, point, planeNormal, direction, faceId, c);
+            if (e < best)
+                best = e, radius = c;
+        }
+    }
+    if (best > kGuessFit && depth <= 4) {
+        depth++;
+        return FindBestRadius(parent, faceId, planeNormal, point, direction, radius, best, span / 2, depth);
+    }
+    return 1;
+}
+
+short CalcRadiusPos(EntData* parent, EDGE* edge, BODY* body, EntData* holdLine, double t, long& faceId,
+                    Pt3D* position, double* radius)
+{
+    (void)body;  // the geometry is that of the parent's own body
+    Pt3D P, T;
+    if (!EdgeEvalPoint(edge, t, &P, &T))
+        return 0;
+    T.normalize();
+    *position = P;
+    Pt3D crossings[kIntersectionRoom];
+    short count = holdLineCrossings(holdLine, P, T, crossings, kIntersectionRoom);
+    if (count == 0 || KERNEL_UserAborted())
+        return 0;
+    Pt3D H;
+    V3GetClosestPt(P, crossings, count, &H);
+    Pt3D S, at, N;
+    double u = 0, v = 0;
+    faceId = -1;
+    if (!GEI_FindClosestPoint(parent, H, &S, &u, &v, &faceId) || !GEI_SolidPtNorm(parent, faceId, u, v, &at, &N) ||
+        KERNEL_UserAborted())
+        return 0;
+    // The centre lies behind the face the hold line is on at a convex edge.
+    short convexity = bl_edge_mid_convex(edge);
+    if (convexity == 1 || convexity == 3)
+        N = Pt3D(-N.x, -N.y, -N.z);
+    Pt3D inPlane = (T ^ N) ^ T;
+    long first = -1, second = -1;
+    if (!FacesFromEdge(edge, &first, &second))
+        return 0;
+    long other = faceId == first ? second : first;
+    double d = (S - P).length();
+    double best = 100000;
+    double error = TestRadius(parent, H, T, inPlane, other, d);
+    if (error < kGuessFit) {
+        *radius = d;
+        best = 0;
+    } else {
+        *radius = d;
+        long depth = 0;
+        FindBestRadius(parent, other, T, S, inPlane, *radius, best, 2 * d, depth);
+    }
+    if (KERNEL_UserAborted())
+        return 0;
+    return best <= kSearchFit ? 1 : 0;
+}
+
+short HoldLineSamples(EntData* parent, EDGE* edge, EntData* holdLine, long& faceId, std::vector<double>& ts,
+                      std::vector<double>& radii)
+{
+    ts.clear();
+    radii.clear();
+    Pt3D start;
+    for (long i = 0; i < kSampleCount; i++) {
+        double t = static_cast<double>(i) / (kSampleCount - 1);
+        Pt3D position;
+        double radius = 0;
+        if (CalcRadiusPos(parent, edge, edge->Owner(), holdLine, t, faceId, &position, &radius)) {
+            // The end of a closed edge meets its start: one sample there.
+            if (ts.empty() || !(std::fabs(position.x - start.x) < 1e-6 && std::fabs(position.y - start.y) < 1e-6 &&
+                                std::fabs(position.z - start.z) < 1e-6)) {
+                if (ts.empty())
+                    start = position;
+                ts.push_back(t);
+                radii.push_back(radius);
+            }
+        }
+        if (KERNEL_UserAborted())
+            return -1;
+    }
+    return static_cast<short>(ts.size() > 1 ? 1 : 0);
+}
+
+outcome BlendBySamples(EDGE* edge, const std::vector<double>& ts, const std::vector<double>& radii)
+{
+    if (edge == nullptr || ts.size() < 2 || ts.size() != radii.size())
+        return outcome{KERR_NOT_DONE, "too few radii for a variable blend"};
+    return KERNEL_Bracket([&] { filletBySamples(edge->Owner(), edge, ts, radii); });
+}
+
+outcome GEI_HoldLineBlend(EntData* feature, EntData* holdLine, EntData* parent, BODY* body, short mode)
+{
+    outcome result{KERR_NOT_DONE, "the hold line gives no radius along the edge"};
+    long faceId = -1;
+    double radius = 100000;
+    ENTITY_LIST edges;
+    double value = 0;
+    BuildSimpleEdgeList(feature, body, edges, &value);
+    if (edges.empty())
+        return result;
+    auto* first = static_cast<EDGE*>(edges[0]);
+    Pt3D position;
+    CalcRadiusPos(parent, first, body, holdLine, 0.5, faceId, &position, &radius);
+    std::vector<double> ts, radii;
+    short sampled = HoldLineSamples(parent, first, holdLine, faceId, ts, radii);
+    if (sampled < 0)
+        return outcome{KERR_INTERRUPTED, {}};
+    if (ts.size() <= 1)
+        return result;
+    if (mode == 2) {
+        // The second try: the samples' radii joined by straight pieces,
+        // sampled densely, so that the law cannot swing between them.
+        std::vector<double> denseT, denseR;
+        for (size_t i = 0; i + 1 < ts.size(); i++)
+            for (int k = 0; k < 4; k++) {
+                double f = k / 4.0;
+                denseT.push_back(ts[i] + f * (ts[i + 1] - ts[i]));
+                denseR.push_back(radii[i] + f * (radii[i + 1] - radii[i]));
+            }
+        denseT.push_back(ts.back());
+        denseR.push_back(radii.back());
+        ts.swap(denseT);
+        radii.swap(denseR);
+    }
+    return BlendBySamples(first, ts, radii);
+}
+
