@@ -1551,6 +1551,61 @@ outcome api_blend_edges(const ENTITY_LIST& edges, double radius);
 // is a switch the blends set and put back; the fillets over OCCT give it no
 // meaning.
 
+// ---------------------------------------------------------------------------
+// Edge fillets, edge blend features and variable blends
+//
+// Each feature operation (GEI_) blends a copy of its parent 1's body and
+// hands it to the feature: 1, or 0 with the feature's body and ids kept.
+// The route functions work on the body they are given and report nothing;
+// they return the outcome for their caller to retry or report. Blending
+// over OCCT always carries a contour along its tangent chain, whatever a
+// record's chain flag says.
+
+// The simple edge fillet (sub-type 210): the stored edge, or its smooth
+// chain, at the radius.
+short GEI_EdgeFillet(EntData* feature);
+// The edge of `body` to fillet: `edge` when it lies between the two stored
+// faces in that order, else the one edge that does (drawn highlighted with
+// the faces), else null.
+EDGE* CheckEdgeFace(EntData* feature, EntData* parent, BODY* body, EDGE* edge);
+// The face fillet (sub-type 221): every sharp edge around the stored face.
+short GEI_FaceFillet(EntData* feature);
+
+// The edge blend feature (sub-type 235): one of seven routes by its
+// parameters, with the retries of each.
+short GEI_EdgeFillet2(EntData* feature);
+// One radius for every edge; a failure is retried scaled by 0.1, as a
+// start-to-end blend and as a chordal blend between perpendicular faces.
+// May replace `*body` by a new copy of the parent's body.
+outcome SingleRadiusBlend(EntData* feature, EntData* parent, BODY** body);
+// Every record's edges at the record's radius: together (`perEdge` 0) or
+// one record after another.
+outcome MultiRadiusBlend(EntData* feature, BODY* body, short perEdge);
+// 1 when the records carry different radii; `count` the records read.
+short IsMultiRadiusBlend(EntData* feature, long& count);
+
+// The radius-point blend: copies parent 1's body into `*body` (the caller's
+// from then on) and blends it with the radii at the points, interpolated
+// linearly along the edges between them; `scale` scales the model and the
+// radii during the computation.
+outcome GEI_BlendVariableRadius(EntData* feature, BODY** body, double scale);
+// A radius running linearly from the start value to the end value (blend
+// kind 4; else the start value throughout) along the records' smooth chains.
+outcome AdvancedRadiusBlend(EntData* feature, BODY* body);
+
+// Elliptical sections (semi-axes per record, swapped by the flip flags):
+// built for straight convex edges between perpendicular planar faces.
+outcome EllipticalRadiusBlend(EntData* feature, BODY** body);
+outcome HandleEllipticalSharedVertex(EntData* feature, BODY* body, ENTITY_LIST& shared);
+// Fixed widths: contact lines `width` apart, a radius of
+// width / (2 sin(angle between the face normals / 2)) along the edges.
+// `chamferSection`: the chamfer's cross-section, which has no counterpart
+// here (a failure).
+outcome FixedWidthBlend(EntData* feature, BODY** body, short chamferSection);
+outcome HandleFixedWidthSharedVertex(EntData* feature, BODY* body, ENTITY_LIST& shared, short chamferSection);
+outcome FixedWidthEdgeList(ENTITY_LIST& edges, double width, short chamferSection);
+
+
 // Chamfers, corner chamfers, hold-line and advanced blends, smooth chains
 
 // The chamfer's distances on its two sides, L[0] and L[1] on the first at

@@ -1,0 +1,59 @@
+// Inside the kernel bridge: the fillet engine the blend operations share
+// (constant and variable radii over BRepFilletAPI_MakeFillet) and the
+// calibration of a chain of edges. Included by src/kernel and its tests only.
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <gp_Dir.hxx>
+#include <gp_Pnt.hxx>
+
+#include "kernel/kernel.h"
+
+// A chain of edges in order, as one curve: arc length from the chain's start
+// (the start of its first edge as the chain runs) to its end.
+class KERNEL_Calibration {
+public:
+    // The edges in chain order; each edge's direction is taken from its
+    // neighbours (a single edge runs as it stands). False for an empty list
+    // or one without geometry.
+    bool Build(const ENTITY_LIST& edges);
+    double Length() const { return m_length.empty() ? 0 : m_length.back(); }
+    // The arc length of the chain point nearest to `p`.
+    double LengthAt(const gp_Pnt& p) const;
+    // The point at the arc length.
+    gp_Pnt PointAt(double length) const;
+    EDGE* StartEdge() const { return m_startEdge; }
+    EDGE* EndEdge() const { return m_endEdge; }
+
+private:
+    std::vector<gp_Pnt> m_points;
+    std::vector<double> m_length;
+    EDGE* m_startEdge = nullptr;
+    EDGE* m_endEdge = nullptr;
+};
+
+// The calibration curve of a smooth edge list and its first and last edge;
+// fails for an empty list or edges without geometry.
+outcome api_smooth_edges_to_curve(const ENTITY_LIST& edges, KERNEL_Calibration& curve, EDGE** startEdge,
+                                  EDGE** endEdge);
+
+// A radius law: the radius at a model point of a filleted edge.
+using KERNEL_RadiusLaw = std::function<double(const gp_Pnt& point)>;
+
+// Fillets the edges of one body in place, each edge with its radius (a
+// constant fillet), or, with a law, every edge by the law sampled densely
+// along it. OCCT carries every contour along its tangent chain. The body
+// keeps the ids of the faces and edges that survive; on failure it is left
+// as it was.
+outcome KERNEL_FilletEdges(const std::vector<std::pair<EDGE*, double>>& edges, const KERNEL_RadiusLaw& law);
+
+// The unit normals of the edge's first two faces (outward, as the faces lie)
+// at the curve parameter fraction u (0 its first parameter); false when it
+// has fewer faces or the evaluation fails.
+bool KERNEL_FaceNormalsAt(EDGE* edge, double u, gp_Dir* n1, gp_Dir* n2);
+
+// Forgets the vertex blends asked for on the body.
+void KERNEL_ForgetVertexBlends(BODY* body);
