@@ -6,21 +6,22 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepClass_FaceClassifier.hxx>
-#include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_IntCS.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
-#include <TColgp_Array1OfPnt2d.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "base/math/vector_geometry.h"
+#include "kernel/blend_shapes.h"
 #include "kernel/operation_shapes.h"
 
 namespace {
@@ -108,40 +109,42 @@ Pt3D intoFace(const TopoDS_Face& face, const gp_Pnt& at, const gp_Vec& tangent)
     return Pt3D();
 }
 
-// Builds the variable radius fillet of the samples on the first edge (its
-// tangent chain comes with it): `ts` are the samples' places along the edge
-// from 0 to 1. Throws when it cannot be made.
-void filletBySamples(BODY* body, EDGE* first, const std::vector<double>& ts, const std::vector<double>& radii)
+// The radius law of the samples: the radius at a point of the blended
+// edge, joined linearly between the samples by the point's place along
+// the edge (found on a dense polyline of it; points beyond the edge's
+// ends, on the rest of its tangent chain, take the end samples' radii).
+KERNEL_RadiusLaw sampleLaw(EDGE* edge, const std::vector<double>& ts, const std::vector<double>& radii)
 {
-    TopoDS_Shape shape = KERNEL_Shape(body);
-    TopoDS_Edge edge = TopoDS::Edge(KERNEL_SubShape(first));
-    BRepFilletAPI_MakeFillet fillet(shape);
-    fillet.Add(edge);
-    if (fillet.NbContours() < 1)
-        throw Standard_Failure("the edge cannot be blended");
-    int inContour = 0;
-    for (int i = 1; i <= fillet.NbEdges(1); i++)
-        if (fillet.Edge(1, i).IsSame(edge))
-            inContour = i;
-    if (inContour == 0)
-        throw Standard_Failure("the edge is not on its contour");
-    // The law's parameters run along the edge's own curve; the samples run
-    // from the edge's start vertex.
+    constexpr int kPolyline = 400;
     KERNEL_EdgeCurve c;
-    if (!KERNEL_GetEdgeCurve(first, c))
-        throw Standard_Failure("the edge has no curve");
-    std::vector<std::pair<double, double>> pairs;
-    for (size_t i = 0; i < ts.size(); i++)
-        pairs.emplace_back(c.Param(ts[i]), radii[i]);
-    std::sort(pairs.begin(), pairs.end());
-    TColgp_Array1OfPnt2d law(1, static_cast<int>(pairs.size()));
-    for (size_t i = 0; i < pairs.size(); i++)
-        law.SetValue(static_cast<int>(i) + 1, gp_Pnt2d(pairs[i].first, pairs[i].second));
-    fillet.SetRadius(law, 1, inContour);
-    fillet.Build(KERNEL_Progress());
-    if (!fillet.IsDone())
-        throw Standard_Failure("the hold-line blend could not be made");
-    KERNEL_ReplaceShape(body, fillet.Shape(), KERNEL_CarryAttributes(body, fillet.Shape(), fillet));
+    if (!KERNEL_GetEdgeCurve(edge, c))
+        return {};
+    auto polyline = std::make_shared<std::vector<gp_Pnt>>();
+    for (int k = 0; k <= kPolyline; k++) {
+        Pt3D p, t;
+        c.Eval(static_cast<double>(k) / kPolyline, &p, &t);
+        polyline->emplace_back(p.x, p.y, p.z);
+    }
+    return [polyline, ts, radii](const gp_Pnt& at) {
+        double bestDistance = 1e300, place = 0;
+        const std::vector<gp_Pnt>& pts = *polyline;
+        for (size_t k = 0; k + 1 < pts.size(); k++) {
+            gp_Vec seg(pts[k], pts[k + 1]), to(pts[k], at);
+            double len2 = seg.SquareMagnitude();
+            double f = len2 > 0 ? std::clamp(to.Dot(seg) / len2, 0.0, 1.0) : 0.0;
+            double d = at.SquareDistance(pts[k].Translated(seg * f));
+            if (d < bestDistance)
+                bestDistance = d, place = (static_cast<double>(k) + f) / (pts.size() - 1);
+        }
+        if (place <= ts.front())
+            return radii.front();
+        for (size_t i = 0; i + 1 < ts.size(); i++)
+            if (place <= ts[i + 1]) {
+                double f = (place - ts[i]) / (ts[i + 1] - ts[i]);
+                return radii[i] + f * (radii[i + 1] - radii[i]);
+            }
+        return radii.back();
+    };
 }
 
 }  // namespace
@@ -186,14 +189,18 @@ short bl_edge_mid_convex(EDGE* edge)
 
 double TestRadius(EntData* parent, const Pt3D& point, Pt3D& planeNormal, const Pt3D& direction, long face, double radius)
 {
-    (void)face;  // the nearest point's face takes its place
     Pt3D D = unit((planeNormal ^ direction) ^ planeNormal);
     if (dot(D, direction) < 0)
         D = Pt3D(-D.x, -D.y, -D.z);
     Pt3D centre = along(point, radius, D);
     Pt3D S;
     double u, v;
-    long id = -1;
+    // The circle passes through the point by its making; whether it
+    // touches the other face is asked of that face alone. (The nearest
+    // point of the whole body lies on the hold line's own face for every
+    // radius below the right one, which would make every smaller trial
+    // radius look exact.) Without a face id, the whole body.
+    long id = face;
     double h = kNoNearestPoint;
     if (GEI_FindClosestPoint(parent, centre, &S, &u, &v, &id))
         h = dot(S - point, planeNormal);
@@ -310,7 +317,10 @@ outcome BlendBySamples(EDGE* edge, const std::vector<double>& ts, const std::vec
 {
     if (edge == nullptr || ts.size() < 2 || ts.size() != radii.size())
         return outcome{KERR_NOT_DONE, "too few radii for a variable blend"};
-    return KERNEL_Bracket([&] { filletBySamples(edge->Owner(), edge, ts, radii); });
+    KERNEL_RadiusLaw law = sampleLaw(edge, ts, radii);
+    if (!law)
+        return outcome{KERR_NOT_DONE, "the edge has no curve"};
+    return KERNEL_FilletEdges({{edge, radii.front()}}, law);
 }
 
 outcome GEI_HoldLineBlend(EntData* feature, EntData* holdLine, EntData* parent, BODY* body, short mode)
@@ -332,21 +342,10 @@ outcome GEI_HoldLineBlend(EntData* feature, EntData* holdLine, EntData* parent, 
         return outcome{KERR_INTERRUPTED, {}};
     if (ts.size() <= 1)
         return result;
-    if (mode == 2) {
-        // The second try: the samples' radii joined by straight pieces,
-        // sampled densely, so that the law cannot swing between them.
-        std::vector<double> denseT, denseR;
-        for (size_t i = 0; i + 1 < ts.size(); i++)
-            for (int k = 0; k < 4; k++) {
-                double f = k / 4.0;
-                denseT.push_back(ts[i] + f * (ts[i + 1] - ts[i]));
-                denseR.push_back(radii[i] + f * (radii[i + 1] - radii[i]));
-            }
-        denseT.push_back(ts.back());
-        denseR.push_back(radii.back());
-        ts.swap(denseT);
-        radii.swap(denseR);
-    }
+    // The second try differs only in an argument that has no counterpart
+    // over OCCT (the start edge of the kernel's radius function): it runs
+    // the same law again.
+    (void)mode;
     return BlendBySamples(first, ts, radii);
 }
 
