@@ -18,8 +18,11 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Solid.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "entities/core/entity.h"
 #include "kernel/operation_shapes.h"
 
 namespace {
@@ -146,31 +149,41 @@ short ChamferSideValues(short subType, short method, const double c[4], short fl
     return 1;
 }
 
-outcome api_chamfer_edges(const std::vector<EDGE*>& edges, double first, double second, void*)
+outcome KERNEL_ChamferEdges(const std::vector<KERNEL_ChamferEdge>& edges)
 {
-    if (edges.empty() || edges[0] == nullptr)
+    if (edges.empty() || edges[0].edge == nullptr)
         return outcome{KERR_NULL_ENTITY, "no edges to chamfer"};
-    BODY* body = edges[0]->Owner();
+    BODY* body = edges[0].edge->Owner();
     return KERNEL_Bracket([&] {
         TopoDS_Shape shape = KERNEL_Shape(body);
         BRepFilletAPI_MakeChamfer chamfer(shape);
-        for (EDGE* e : edges) {
-            if (e == nullptr || e->Owner() != body)
+        for (const KERNEL_ChamferEdge& c : edges) {
+            if (c.edge == nullptr || c.edge->Owner() != body)
                 throw Standard_Failure("the edges to chamfer lie on more than one body");
-            TopoDS_Edge edge = TopoDS::Edge(KERNEL_SubShape(e));
+            if (!(c.first > 0) || (c.second >= 0 && !(c.second > 0)))
+                throw Standard_Failure("a chamfer distance must be above 0");
+            TopoDS_Edge edge = TopoDS::Edge(KERNEL_SubShape(c.edge));
             std::vector<TopoDS_Face> faces = facesOf(shape, edge);
             if (faces.size() < 2)
                 throw Standard_Failure("an edge to chamfer does not lie between two faces");
-            if (second < 0)
-                chamfer.Add(first, edge);
+            if (c.second < 0)
+                chamfer.Add(c.first, edge);
             else
-                chamfer.Add(first, second, edge, faces[0]);
+                chamfer.Add(c.first, c.second, edge, faces[0]);
         }
         chamfer.Build();
         if (!chamfer.IsDone())
             throw Standard_Failure("the chamfer could not be made");
         KERNEL_ReplaceShape(body, chamfer.Shape(), KERNEL_CarryAttributes(body, chamfer.Shape(), chamfer));
     });
+}
+
+outcome api_chamfer_edges(const std::vector<EDGE*>& edges, double first, double second, void*)
+{
+    std::vector<KERNEL_ChamferEdge> list;
+    for (EDGE* e : edges)
+        list.push_back({e, first, second});
+    return KERNEL_ChamferEdges(list);
 }
 
 short GetPtAtLength(EDGE* edge, double length, short fromEnd, Pt3D* point)
@@ -257,4 +270,272 @@ outcome GEI_CornerChamfer(BODY* body, const std::vector<EDGE*>& edges, double di
             throw Standard_Failure("the corner chamfer's face lies on the body");
         }
     });
+}
+
+// ---------------------------------------------------------------------------
+// The chamfer feature
+
+namespace {
+
+outcome failed(const char* text) { return outcome{KERR_NOT_DONE, text}; }
+
+// Adds the edges that the list lacks.
+void addEdges(const ENTITY_LIST& from, std::vector<EDGE*>& to)
+{
+    for (ENTITY* e : from)
+        if (e && e->Kind() == KernelKind::Edge && std::find(to.begin(), to.end(), e) == to.end())
+            to.push_back(static_cast<EDGE*>(e));
+}
+
+// The record's edge with its smooth sequence when `chain` is set.
+ENTITY_LIST recordEdges(BODY* body, const KernelBlendRecord& r, bool chain)
+{
+    EDGE* edge = KERNEL_FindRecordEdge(body, r.id, r.face1, r.face2);
+    if (edge == nullptr)
+        return {};
+    ENTITY_LIST list;
+    if (chain)
+        api_smooth_edge_seq(edge, list);
+    if (list.empty())
+        list.push_back(edge);
+    return list;
+}
+
+}  // namespace
+
+short GetChamferEdgeList(EntData* feature, BODY* body, long index, ENTITY_LIST& edges, short joint)
+{
+    KernelBlendData data;
+    KERNEL_BlendData(feature, &data);
+    if (index < 0 || index >= static_cast<long>(data.records.size()) || data.records[size_t(index)].empty)
+        return 1;
+    const KernelBlendRecord& r = data.records[size_t(index)];
+    bool chain = joint ? data.blendVariant == 0 : r.chain != 0;
+    if (data.blendKind == 1) {
+        FACE* face = ACISIdToFace(body, r.id, 0);
+        if (face == nullptr)
+            return 0;
+        std::vector<EDGE*> around;
+        api_get_edges(face, around);
+        AddLists(ENTITY_LIST(around.begin(), around.end()), edges);
+        return 1;
+    }
+    AddLists(recordEdges(body, r, chain), edges);
+    return 1;
+}
+
+VERTEX* AddChamferVertexBlend(EntData* feature, BODY* body, double setback)
+{
+    // The chamfer builder meets the edges at their shared corners itself:
+    // the setback there has no counterpart, and only the corner is told.
+    (void)setback;
+    ENTITY_LIST edges, shared;
+    double value = 0;
+    if (!BuildEdgeList(feature, body, edges, value))
+        return nullptr;
+    return SetSharedVertexAttributes(value, edges, -1.0, shared);
+}
+
+outcome CalcVarChamfer(EntData* feature, BODY* body, short perEdge)
+{
+    KernelBlendData data;
+    if (!KERNEL_BlendData(feature, &data))
+        return failed("the chamfer has no fields");
+    short subType = feature->m_flags.subType;
+    outcome result;
+    short flip = 0;
+    double c[4];
+    for (size_t i = 0; i < data.records.size() && result.ok(); i++) {
+        const KernelBlendRecord& r = data.records[i];
+        c[0] = data.radius, c[1] = data.setback, c[2] = data.ellipseRatio, c[3] = data.fourthValue;
+        if (!r.empty) {
+            flip = r.flip != 0;
+            for (int k = 0; k < 4; k++)
+                c[k] = r.chamfer[k];
+            if (data.flipAll != 0)
+                flip = !flip;
+        }
+        double L[4];
+        if (!ChamferSideValues(subType, data.blendMethod, c, flip, L))
+            return failed("the chamfer angle must lie between 0 and 90 degrees");
+        ENTITY_LIST list;
+        if (!GetChamferEdgeList(feature, body, static_cast<long>(i), list, perEdge ? 0 : 1)) {
+            result = outcome{};  // a face record whose face is gone is passed over
+            continue;
+        }
+        if (list.empty())
+            continue;
+        if (std::fabs(L[0] - L[1]) < 0.0001 && std::fabs(L[2] - L[3]) < 0.0001) {
+            std::vector<EDGE*> edges;
+            addEdges(list, edges);
+            result = api_chamfer_edges(edges, L[0], L[2], nullptr);
+        } else {
+            result = failed("chamfers whose distances change along the edge cannot be made");
+        }
+    }
+    return result;
+}
+
+outcome MultiEdgeChamfer(EntData* feature, BODY* body, short perEdge)
+{
+    KernelBlendData data;
+    if (!KERNEL_BlendData(feature, &data))
+        return failed("the chamfer has no fields");
+    // Joint: every record's edges at their distances in one chamfer, which
+    // meets them at their shared corners. Per edge: one record after
+    // another, each found again in the body the one before left.
+    std::vector<KERNEL_ChamferEdge> all;
+    outcome result;
+    for (const KernelBlendRecord& r : data.records) {
+        if (r.empty)
+            continue;
+        ENTITY_LIST list = recordEdges(body, r, !perEdge && r.chain != 0);
+        if (list.empty())
+            continue;
+        std::vector<EDGE*> edges;
+        addEdges(list, edges);
+        if (perEdge) {
+            result = api_chamfer_edges(edges, r.value1, -1.0, nullptr);
+            if (!result.ok())
+                return result;
+            continue;
+        }
+        for (EDGE* e : edges)
+            if (std::none_of(all.begin(), all.end(), [e](const KERNEL_ChamferEdge& a) { return a.edge == e; }))
+                all.push_back({e, r.value1, -1.0});
+    }
+    if (!perEdge && !all.empty())
+        result = KERNEL_ChamferEdges(all);
+    return result;
+}
+
+outcome SimpleChamfer(EntData* feature, EntData* parent, BODY** body)
+{
+    outcome result = failed("the chamfer has no edges");
+    ENTITY_LIST edges, shared;
+    double d = 0;
+    if (!BuildEdgeList(feature, *body, edges, d) || edges.empty())
+        return result;
+    BODY* backup = nullptr;
+    result = api_copy_body(*body, backup);
+    if (!result.ok())
+        return result;
+    std::unique_ptr<BODY> keepBackup(backup);
+    SetSharedVertexAttributes(d, edges, -1.0, shared);
+    long count = 0;
+    bool multi = IsMultiRadiusBlend(feature, count) != 0;
+    std::vector<EDGE*> list;
+    addEdges(edges, list);
+    if (!multi && shared.empty())
+        return api_chamfer_edges(list, d, -1.0, nullptr);
+    result = MultiEdgeChamfer(feature, *body, 0);
+    if (result.ok() || KERNEL_UserAborted())
+        return result;
+    if (multi) {
+        result = MultiEdgeChamfer(feature, backup, 1);
+        if (result.ok())
+            *body = keepBackup.release();
+        return result;
+    }
+    ENTITY_LIST again;
+    if (!BuildEdgeList(feature, backup, again, d))
+        return result;
+    list.clear();
+    addEdges(again, list);
+    result = api_chamfer_edges(list, d, -1.0, nullptr);
+    if (result.ok()) {
+        *body = keepBackup.release();
+        return result;
+    }
+    // Last, the record-by-record route on fresh copies of the parent's body.
+    for (short perEdge : {0, 1}) {
+        BODY* fresh = nullptr;
+        if (!GEI_CopyBody(parent, &fresh))
+            return result;
+        result = CalcVarChamfer(feature, fresh, perEdge);
+        if (result.ok()) {
+            *body = fresh;
+            return result;
+        }
+        api_del_entity(fresh);
+    }
+    return result;
+}
+
+short GEI_CreateChamfer(EntData* feature)
+{
+    KernelBlendData data;
+    EntData* parent = KERNEL_BlendParent(feature, 1);
+    if (parent == nullptr || !KERNEL_BlendData(feature, &data))
+        return 0;
+    KERNEL_Operation op(feature, nullptr, false);
+    BODY* a = op.CopyInput(parent);
+    BODY* b = a ? op.CopyInput(parent) : nullptr;
+    if (a == nullptr || b == nullptr)
+        return 0;
+    // "bl_remote_ints" is switched on for the chamfer and off on every way out.
+    struct RemoteInteractions {
+        bool on;
+        explicit RemoteInteractions(bool set) : on(set)
+        {
+            if (on)
+                api_set_int_option("bl_remote_ints", 1);
+        }
+        ~RemoteInteractions()
+        {
+            if (on)
+                api_set_int_option("bl_remote_ints", 0);
+        }
+    } remote(data.featureInteraction != 0);
+
+    short subType = feature->m_flags.subType;
+    short method = data.blendMethod;
+    outcome result;
+    if (subType == 175 || subType == 176 || (subType == 211 && method == 20)) {
+        result = CalcVarChamfer(feature, a, 0);
+        if (!result.ok() && !KERNEL_UserAborted()) {
+            result = CalcVarChamfer(feature, b, 1);
+            if (result.ok())
+                a = b;
+        }
+    } else if (subType == 211 && method == 51) {
+        // The fixed-width blend may put another body in place of the one
+        // it is given and delete that one: give it a body of its own.
+        BODY* w = nullptr;
+        result = api_copy_body(a, w);
+        if (result.ok()) {
+            result = FixedWidthBlend(feature, &w, 1);
+            if (w)
+                a = op.Own(w);
+        }
+    } else if (subType == 211 && method == 21) {
+        ENTITY_LIST edges;
+        double value = 0;
+        if (!BuildEdgeList(feature, a, edges, value) || edges.empty())
+            return 0;
+        std::vector<EDGE*> list;
+        addEdges(edges, list);
+        result = GEI_CornerChamfer(a, list, data.radius);
+    } else if (subType == 211 && method == 22) {
+        BODY* fresh = nullptr;
+        result = GEI_BlendVariableRadius(feature, &fresh, 1.0);
+        if (fresh)
+            a = op.Own(fresh);
+    } else if (subType == 211) {
+        BODY* before = a;
+        result = SimpleChamfer(feature, parent, &a);
+        if (a != before)
+            op.Own(a);
+        if (!result.ok()) {
+            if (KERNEL_UserAborted())
+                return 0;
+            result = CalcVarChamfer(feature, b, 1);
+            if (result.ok())
+                a = b;
+        }
+    } else {
+        return 0;
+    }
+    op.Step(result);
+    return op.Finish(a);
 }

@@ -1619,6 +1619,36 @@ short ChamferSideValues(short subType, short method, const double c[4], short fl
 // first face and `second` on its other one, or `first` on both when
 // `second` is negative. The ids of the faces that stay go with them.
 outcome api_chamfer_edges(const std::vector<EDGE*>& edges, double first, double second, void* options);
+// One edge of a chamfer and its distances (`second` negative: `first` on
+// both sides).
+struct KERNEL_ChamferEdge {
+    EDGE* edge;
+    double first, second;
+};
+// Chamfers the edges (of one body) in one step, each at its own distances,
+// the corners where they meet made by the same chamfer; in place.
+outcome KERNEL_ChamferEdges(const std::vector<KERNEL_ChamferEdge>& edges);
+// The chamfer feature (sub-types 175, 176 and 211) by its method, with its
+// retries: 1 when the feature received a new body; a failure is reported
+// once without an entity, and the feature keeps its body and ids.
+short GEI_CreateChamfer(EntData* feature);
+// The one-distance chamfer of the feature's edges on `*body`, with the
+// joint, per-record and record-by-record fallbacks; `*body` may be replaced
+// by another body (both stay the caller's).
+outcome SimpleChamfer(EntData* feature, EntData* parent, BODY** body);
+// Every record's edges at the record's distance: in one chamfer
+// (`perEdge` 0) or record after record.
+outcome MultiEdgeChamfer(EntData* feature, BODY* body, short perEdge);
+// The records' two sides' distances by the sub-type and method, flipped by
+// their flip flags and the flip-all value; constant ones chamfered record
+// after record. Distances that change along the edge fail: they have no
+// counterpart here.
+outcome CalcVarChamfer(EntData* feature, BODY* body, short perEdge);
+// The last vertex shared by the feature's edges, or null.
+VERTEX* AddChamferVertexBlend(EntData* feature, BODY* body, double setback);
+// Appends the edges of the record at `index` (a face record: the face's
+// edges); 0 only when a face record's face is missing.
+short GetChamferEdgeList(EntData* feature, BODY* body, long index, ENTITY_LIST& edges, short joint);
 // The point of the edge at the arc length from its start vertex (`fromEnd`
 // 0) or its end vertex, in model space; 0 and (0, 0, 0) when the edge is
 // shorter or has no curve.
