@@ -1722,3 +1722,27 @@ double TestRadius(EntData* parent, const Pt3D& point, Pt3D& planeNormal, const P
 // narrower passes; 0 after a user abort.
 short FindBestRadius(EntData* parent, long faceId, Pt3D& planeNormal, Pt3D& point, Pt3D& direction, double& radius,
                      double& best, double span, long& depth);
+
+// The advanced blend feature (sub-type 236) by its blend kind: 1, 2 and 10
+// a fillet between the two chosen entities of parent 1 (united first with
+// parent 2 when there is one), 3 the variable radius blend with a loose
+// retry; 1 when the feature received a new body. Fillets between two
+// edges, between an edge and a face, and between faces that do not meet
+// fail with a message that says so, and so do radii that follow a curve
+// (kind 6): they have no counterpart here.
+short GEI_AdvancedBlends(EntData* feature);
+// The fillet between the feature's two faces of `body`, in place: the
+// rolling ball of the radius along the edges where they meet. Mode (the
+// convexity) has no other meaning here.
+outcome GEI_EntEntFillet(EntData* parent1, EntData* parent2, EntData* feature, BODY* body, short mode);
+// A surface entity's sheet made single-sided for blending (and reversed
+// when the surface's reversed flag is set); anything else is left alone.
+void MakeSheetBlendable(EntData* entity, BODY* body);
+// The bulge of a vertex blend from the feature's setback field: the field
+// when above 0, at most 1; else 1.
+double KERNEL_VertexBlendBulge(double setbackField);
+// The vertex blend feature (sub-type 222): the corner where the feature's
+// edges meet cut back to the radius along each and closed by an n-sided
+// patch tangent to the faces around it; 1 when the feature received a new
+// body, else a report and 0 (no shared vertex, a patch that cannot be made).
+short GEI_VertexBlend(EntData* feature);
