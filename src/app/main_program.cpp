@@ -49,6 +49,7 @@
 #include "entities/core/colour_table.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/entity_utils.h"
 #include "entities/core/layers.h"
@@ -86,6 +87,8 @@ constexpr const char* kVersionText = "8.2.877";
 constexpr short kFilePrintItem = 19;
 
 std::vector<std::string> g_trace;
+std::vector<long> g_traceRss;
+std::vector<double> g_traceMs;
 std::unique_ptr<host::Screen> g_screen;
 std::string g_journal;
 // The redirected outputs, kept to be closed at shutdown.
@@ -107,7 +110,25 @@ void watchQuitRequests()
     g_quitWatch->Enable(1);
 }
 
-void step(const char* name) { g_trace.emplace_back(name); }
+// The resident size of the process in KB (one read of /proc).
+long residentKb()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void step(const char* name)
+{
+    g_trace.emplace_back(name);
+    g_traceRss.push_back(residentKb());
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    g_traceMs.push_back(now.tv_sec * 1000.0 + now.tv_nsec / 1e6);
+}
 
 // A tick of the busy cursor between start-up steps.
 void tick() { PROMPT_ShowStatus(3, nullptr, 0, 0, 0); }
@@ -139,6 +160,10 @@ void restore(int fd, int* saved)
 // standard alert (on the console when there is no display).
 void startupAlert(const char* title, const std::string& text)
 {
+    // The console's copy of the alert goes where the user started us, not
+    // into the redirected logs.
+    restore(1, &g_savedOut);
+    restore(2, &g_savedErr);
     SYS_ModalMessageBox(text.c_str(), title, nullptr, "Ok", nullptr);
 }
 
@@ -157,16 +182,17 @@ int installedLanguages()
     return count;
 }
 
-// The first run's language choice. The choice is kept in the user's
-// "installinit.ini" (the all-users folder is never written): with a single
-// language installed there is nothing to choose, and the flag is only set.
+// The first run's language choice, when more than one language is
+// installed. Whether it was offered is kept in the user's "installinit.ini"
+// (the all-users folder is never written).
 void firstRunLanguage()
 {
+    // With one language there is no choice to offer, and nothing to keep.
+    if (installedLanguages() < 2) return;
     const std::string flagFile = std::string(SYS_GetUserHiddenDirectory()) + "installinit.ini";
     IniFile ini(flagFile, true);
     if (!ini.GetBool("IString", "FirstTime", true)) return;
     ini.PutBool("IString", "FirstTime", false);
-    if (installedLanguages() < 2) return;
     const std::string before = ISTR_GetCurrentLanguageName();
     qozLanguageSelectDlgC dialog(0, 1);
     dialog.Manage();
@@ -195,6 +221,8 @@ void initialMenuStates()
 } // namespace
 
 const std::vector<std::string>& APP_StartUpTrace() { return g_trace; }
+const std::vector<long>& APP_StartUpResidentKb() { return g_traceRss; }
+const std::vector<double>& APP_StartUpMs() { return g_traceMs; }
 
 AppCommandLine APP_ParseCommandLine(int argc, const char* const* argv)
 {
@@ -245,6 +273,8 @@ std::string APP_VersionText()
 AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutputs)
 {
     g_trace.clear();
+    g_traceRss.clear();
+    g_traceMs.clear();
     g_journal = commandLine.journal;
 
     // 1. The user's folder must be writable.
@@ -343,6 +373,11 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     CP_Init();
     step("PREFS_Init");
     if (prefs == nullptr) prefs = new UserPrefs;
+    // The colour preferences' defaults until their page reads them: white
+    // drawings, black foreground.
+    ENT_State().havePrefs = true;
+    ENT_State().background = RGB8{255, 255, 255};
+    ENT_State().foreground = RGB8{0, 0, 0};
     tick();
 
     // 10. The viewer edition draws without snapping.
@@ -512,7 +547,7 @@ void CheckFileClose()
     if (globals == nullptr) return;
     const short request = globals->closeRequest;
     if (request == 1) {
-        // (The active drawing view is dropped here once drawing views exist.)
+        ENT_State().activeAuxView = nullptr;
         if (globals->curWindowId != -1) WINDOW_Close(globals->curWindowId);
     } else if (request == 2) {
         WINDOW_Quit();

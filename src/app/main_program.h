@@ -59,3 +59,7 @@ void APP_OpenDocuments(const std::vector<std::string>& paths, short mode);
 // The steps of the last start-up and shutdown, in the order they ran, by
 // the names of the functions that made them (the start-up order test).
 const std::vector<std::string>& APP_StartUpTrace();
+// The resident size of the process (KB) as each of those steps began.
+const std::vector<long>& APP_StartUpResidentKb();
+// The monotonic clock (ms) as each of those steps began.
+const std::vector<double>& APP_StartUpMs();

@@ -20,28 +20,31 @@ bool clipboardHoldsPicture() { return SYS_GetScrap(1, nullptr, true) != 0; }
 // machines where the buffer, which lives elsewhere, was never written.)
 bool tessoranBufferExists() { return FILE_ExchangeBufferExists(); }
 
+// The entity clipboard, the exchange filter of the 2D product, the entity
+// changes, the points display and the preferences dialog have not landed:
+// their items wait, disabled.
 constexpr MenuRow kEditRows[] = {
     menuItem(1, 1618).keys('Z', 1),
     menuItem(2, 3984).keys('Y', 1),
     menuSeparator().when(MENU_NotViewer),
-    menuItem(4, 1719).keys('X', 1).when(MENU_NotViewer),
-    menuItem(5, 1720).keys('C', 1).when(MENU_NotViewer),
-    menuItem(6, 1721).when(MENU_NotViewer),
-    menuItem(7, 1722).keys('V', 1).when(MENU_NotViewer).enabledIf(clipboardHoldsPicture),
-    menuItem(8, 6056).keys(0, 1).when(MENU_NotViewer),
-    menuItem(9, 6057).keys(0, 1).when(MENU_NotViewer).enabledIf(tessoranBufferExists),
+    menuItem(4, 1719).keys('X', 1).when(MENU_NotViewer).with(MENU_Pending),
+    menuItem(5, 1720).keys('C', 1).when(MENU_NotViewer).with(MENU_Pending),
+    menuItem(6, 1721).when(MENU_NotViewer).with(MENU_Pending),
+    menuItem(7, 1722).keys('V', 1).when(MENU_NotViewer).enabledIf(clipboardHoldsPicture).with(MENU_Pending),
+    menuItem(8, 6056).keys(0, 1).when(MENU_NotViewer).with(MENU_Pending),
+    menuItem(9, 6057).keys(0, 1).when(MENU_NotViewer).enabledIf(tessoranBufferExists).with(MENU_Pending),
     menuSeparator(),
     menuItem(11, 1723).keys('A', 1),
     menuItem(12, 1725).keys('~', 0),
     menuItem(13, 1726).with(MENU_StartsChecked),
     menuSeparator(),
-    menuItem(15, 1727).when(MENU_NotViewer),
-    menuItem(16, 1728).when(MENU_NotViewer),
-    menuItem(17, 1729).when(MENU_NotViewer),
-    menuItem(18, 1730).when(MENU_NotViewer),
-    menuItem(19, 5199).when(MENU_NotViewer),
+    menuItem(15, 1727).when(MENU_NotViewer).with(MENU_Pending),
+    menuItem(16, 1728).when(MENU_NotViewer).with(MENU_Pending),
+    menuItem(17, 1729).when(MENU_NotViewer).with(MENU_Pending),
+    menuItem(18, 1730).when(MENU_NotViewer).with(MENU_Pending),
+    menuItem(19, 5199).when(MENU_NotViewer).with(MENU_Pending),
     menuSeparator().when(MENU_NotViewer),
-    menuItem(21, 1745).keys('D', 1),
+    menuItem(21, 1745).keys('D', 1).with(MENU_Pending),
     menuSeparator().when(MENU_NotViewer | MENU_Assoc),
     menuItem(23, 1732).when(MENU_NotViewer | MENU_Assoc).with(MENU_StartsDisabled | MENU_OwnerDraw),
     menuSeparator().when(MENU_NotViewer | MENU_Assoc),
@@ -49,7 +52,7 @@ constexpr MenuRow kEditRows[] = {
     // The desktop has no application menu: Preferences ends the Edit menu,
     // with the command and the key it had there.
     menuSeparator(),
-    menuItem(MENU_PrefsItem, 1710).command(MENU_PrefsMenu).keys(',', 1),
+    menuItem(MENU_PrefsItem, 1710).command(MENU_PrefsMenu).keys(',', 1).with(MENU_Pending),
 };
 
 // The render library dialog of the render dialogs has not landed.

@@ -43,11 +43,23 @@ void replaceBody(BODY** body, BODY* replacement)
     *body = replacement;
 }
 
-// A fresh copy of the parent's body; null when it cannot be copied.
+// A fresh copy of the parent's body (sharing its shapes, which the blends
+// never change in place); null when it has none.
 BODY* freshCopy(EntData* parent)
 {
-    BODY* copy = nullptr;
-    return GEI_CopyBody(parent, &copy) ? copy : nullptr;
+    BODY* body = KERNEL_EntityBody(parent);
+    return body ? KERNEL_ShareBody(body) : nullptr;
+}
+
+// Makes the body tolerant on a deep copy of its shapes, which it takes.
+void makeTolerant(BODY*& body)
+{
+    BODY* deep = nullptr;
+    if (!api_copy_body(body, deep).ok() || deep == nullptr)
+        return;
+    api_del_entity(body);
+    body = deep;
+    GEI_MakeTolerant(body);
 }
 
 // Constant radius along the calibration curve of the feature's edges.
@@ -166,7 +178,8 @@ outcome SingleRadiusBlend(EntData* feature, EntData* parent, BODY** body)
         return first;
 
     // The model scaled down by ten.
-    if (BODY* copy = freshCopy(parent)) {
+    if (BODY* scaledCopy = freshCopy(parent)) {
+        BODY* copy = scaledCopy;
         ApplyScale(copy, 0.1);
         ENTITY_LIST copied;
         BuildSimpleEdgeList(feature, copy, copied, &radius);
@@ -179,16 +192,18 @@ outcome SingleRadiusBlend(EntData* feature, EntData* parent, BODY** body)
             api_del_entity(copy);
             return scaled;
         }
-        ApplyScale(copy, 10);
         if (scaled.ok()) {
+            ApplyScale(copy, 10);
             replaceBody(body, copy);
             return scaled;
         }
         api_del_entity(copy);
     }
 
-    // A start-to-end radius over the smooth chains.
-    if (BODY* copy = freshCopy(parent)) {
+    // A start-to-end radius over the smooth chains; without blend kind 4 it
+    // is one constant radius, the fillet just tried, and is not tried again.
+    BODY* copy = data.blendKind == 4 ? freshCopy(parent) : nullptr;
+    if (copy != nullptr) {
         outcome ends = AdvancedRadiusBlend(feature, copy);
         if (aborted(ends) || ends.ok()) {
             if (ends.ok())
@@ -200,14 +215,8 @@ outcome SingleRadiusBlend(EntData* feature, EntData* parent, BODY** body)
         api_del_entity(copy);
     }
 
-    // The chordal blend between perpendicular faces.
-    edges.clear();
-    BuildSimpleEdgeList(feature, *body, edges, &radius);
-    if (!edges.empty() && SurfsArePerp(*body, edges)) {
-        outcome chordal = FixedWidthEdgeList(edges, radius * std::sqrt(2.0), 0);
-        if (chordal.ok())
-            return chordal;
-    }
+    // The chordal blend of width r sqrt(2) between perpendicular faces is,
+    // over OCCT, the fillet of radius r just tried: it is not tried again.
     return first;
 }
 
@@ -221,8 +230,8 @@ short GEI_EdgeFillet2(EntData* feature)
     EntData* second = KERNEL_BlendParent(feature, 2);
     if (parent == nullptr || !KERNEL_BlendData(feature, &data))
         return 0;
-    BODY* body = nullptr;
-    if (!GEI_CopyBody(parent, &body))
+    BODY* body = freshCopy(parent);
+    if (body == nullptr)
         return 0;
     outcome result;
     // A route tried once more under the loose resolutions, put back after it.
@@ -233,7 +242,7 @@ short GEI_EdgeFillet2(EntData* feature)
         }
         KERNEL_CurrentResolutions() = saved;
         if (result.ok())
-            GEI_MakeTolerant(body);
+            makeTolerant(body);
     };
     bool stop = false;
     if (data.blendVariant == 21) {
@@ -244,10 +253,8 @@ short GEI_EdgeFillet2(EntData* feature)
     } else if (data.blendVariant == 20) {
         result = calibratedBlend(feature, body);
     } else if (data.blendMethod != 0) {
+        // As the single radius: no loose retry of an OCCT fillet.
         result = FixedWidthBlend(feature, &body, 0);
-        stop = aborted(result);
-        if (!stop && !result.ok())
-            looseRetry([&] { return FixedWidthBlend(feature, &body, 0); });
     } else if (data.ellipseRatio != 1 && data.ellipseRatio != 0) {
         result = EllipticalRadiusBlend(feature, &body);
         stop = aborted(result);
@@ -275,12 +282,12 @@ short GEI_EdgeFillet2(EntData* feature)
                 }
             }
         } else {
+            // Fillets over OCCT do not read the bridge's resolutions: a
+            // loose retry would repeat the same computations, so there is none.
             result = SingleRadiusBlend(feature, parent, &body);
-            stop = aborted(result);
-            if (!stop && !result.ok())
-                looseRetry([&] { return SingleRadiusBlend(feature, parent, &body); });
         }
     }
+    stop = stop || aborted(result);
     if (!stop && result.ok() && body != nullptr)
         return GEI_AssignBody(feature, body, 0) ? 1 : 0;
     if (body != nullptr)

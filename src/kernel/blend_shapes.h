@@ -55,5 +55,16 @@ outcome KERNEL_FilletEdges(const std::vector<std::pair<EDGE*, double>>& edges, c
 // has fewer faces or the evaluation fails.
 bool KERNEL_FaceNormalsAt(EDGE* edge, double u, gp_Dir* n1, gp_Dir* n2);
 
+// Calls fn(record, edge) for each record in list order whose edge is found
+// in the body (by its id, else between its two faces).
+template <class Fn>
+void KERNEL_ForRecordEdges(const KernelBlendData& data, BODY* body, Fn&& fn)
+{
+    for (const KernelBlendRecord& r : data.records)
+        if (!r.empty)
+            if (EDGE* edge = KERNEL_FindRecordEdge(body, r.id, r.face1, r.face2))
+                fn(r, edge);
+}
+
 // Forgets the vertex blends asked for on the body.
 void KERNEL_ForgetVertexBlends(BODY* body);

@@ -43,6 +43,16 @@
 #include "kernel/curve_geometry.h"
 #include "kernel/operation_shapes.h"
 
+BODY* KERNEL_ShareBody(const BODY* body)
+{
+    const BODY::Data& d = body->data();
+    BODY* made = KERNEL_MakeBody(d.base);
+    made->data().trsf = d.trsf;
+    made->data().attributes = d.attributes;
+    made->data().bodyAttributes = d.bodyAttributes;
+    return made;
+}
+
 namespace {
 
 bool userAborted() { return globals != nullptr && globals->errorCode == 333; }
@@ -51,18 +61,6 @@ void setFirstValue(EntData* solid, short value)
 {
     if (solid && KERNEL_FeatureFields().setValue)
         KERNEL_FeatureFields().setValue(solid, 0, value);
-}
-
-// A body over the same shape, transform and attributes: OCCT shapes are
-// values, so the operations can start from it without a deep copy.
-BODY* shareBody(const BODY* body)
-{
-    const BODY::Data& d = body->data();
-    BODY* made = KERNEL_MakeBody(d.base);
-    made->data().trsf = d.trsf;
-    made->data().attributes = d.attributes;
-    made->data().bodyAttributes = d.bodyAttributes;
-    return made;
 }
 
 bool isSurfaceTool(const EntData* tool) { return tool && tool->m_flags.type == ENT_FREEFORM_SURFACE; }
@@ -298,7 +296,7 @@ short GEI_UnionSolid(EntData* target, const qozList* tools, EntData* result)
         toolBodies.emplace_back(tool, body);
     }
     KERNEL_Operation op(result);
-    BODY* work = op.Own(shareBody(source));
+    BODY* work = op.Own(KERNEL_ShareBody(source));
     setFirstValue(result, 1);
     for (const auto& [tool, body] : toolBodies) {
         TopoDS_Shape toolShapeNow = toolShape(tool, body);
@@ -341,10 +339,10 @@ outcome DoSubtract(const EntData* target, const qozList* tools, EntData* result,
         BODY* body = KERNEL_EntityBody(tool);
         if (body == nullptr)
             return failed;
-        toolBodies.emplace_back(shareBody(body));
+        toolBodies.emplace_back(KERNEL_ShareBody(body));
         toolEntities.push_back(tool);
     }
-    std::unique_ptr<BODY> work(shareBody(source));
+    std::unique_ptr<BODY> work(KERNEL_ShareBody(source));
     if (scale != 1.0)
         ApplyScale(work.get(), scale);
     setFirstValue(result, 1);
@@ -412,7 +410,7 @@ short GEI_IntersectSolid(const EntData* a, const EntData* b, EntData* result, sh
         return 0;
     setFirstValue(result, ObjectsInterfere(bodyA, bodyB) > 0 ? 1 : 0);
     KERNEL_Operation op(result, nullptr, true);
-    BODY* work = op.Own(shareBody(bodyB));
+    BODY* work = op.Own(KERNEL_ShareBody(bodyB));
     TopoDS_Shape other = KERNEL_Shape(bodyA);
     auto intersect = [&] {
         BRepAlgoAPI_Common common;
@@ -535,7 +533,7 @@ short GEI_SolidSplitSolid(EntData* solid, EntData* cutter, short keepOfA, qozLis
     BODY* c = KERNEL_EntityBody(cutter);
     if (s == nullptr || c == nullptr || pieces == nullptr)
         return 0;
-    std::unique_ptr<BODY> minus(shareBody(s)), common(shareBody(c)), rest(shareBody(c));
+    std::unique_ptr<BODY> minus(KERNEL_ShareBody(s)), common(KERNEL_ShareBody(c)), rest(KERNEL_ShareBody(c));
     TopoDS_Shape ss = KERNEL_Shape(s), cs = KERNEL_Shape(c);
     outcome chain = KERNEL_Bracket([&] {
         BRepAlgoAPI_Cut cut;
@@ -584,7 +582,7 @@ short GEI_SolidSplitSurface(EntData* solid, EntData* surface, qozList* pieces)
     BODY* source = KERNEL_EntityBody(solid);
     if (source == nullptr || pieces == nullptr)
         return 0;
-    std::unique_ptr<BODY> a(shareBody(source)), b(shareBody(source));
+    std::unique_ptr<BODY> a(KERNEL_ShareBody(source)), b(KERNEL_ShareBody(source));
     if (!SubtractSurf(a.get(), surface, 1) || !SubtractSurf(b.get(), surface, 2))
         return 0;
     for (std::unique_ptr<BODY>* body : {&a, &b}) {
@@ -712,7 +710,7 @@ short GEI_SolidShave(EntData* target, EntData* tool, EntData* result)
     if (fields.value && fields.value(result, 0))
         sheet.Reverse();
     KERNEL_Operation op(result);
-    BODY* work = op.Own(shareBody(source));
+    BODY* work = op.Own(KERNEL_ShareBody(source));
     if (op.Step([&] { KERNEL_SubtractSheet(work, sheet); }))
         settleIds(work, result, source);
     return op.Finish(work);

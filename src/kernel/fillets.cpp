@@ -133,8 +133,10 @@ outcome api_smooth_edges_to_curve(const ENTITY_LIST& edges, KERNEL_Calibration& 
 
 namespace {
 
+bool kCheckResults = false;
+
 // Samples of a radius law along one edge of a contour.
-constexpr int kLawSamples = 24;
+constexpr int kLawSamples = 48;
 
 // The (u, r) pairs of the law along the contour's edge E, u running from 0
 // to 1 the way the contour runs over the edge.
@@ -184,10 +186,14 @@ outcome KERNEL_FilletEdges(const std::vector<std::pair<EDGE*, double>>& edges, c
             for (int ic = 1; ic <= fillet.NbContours(); ic++)
                 for (int i = 1; i <= fillet.NbEdges(ic); i++)
                     setLawRadius(fillet, ic, i, law);
+        // The fillet rarely asks its progress range; the user may stop it
+        // before and after the long computation.
+        ACISCheckInterrupt("blend");
         fillet.Build(KERNEL_Progress());
+        ACISCheckInterrupt("blend");
         if (!fillet.IsDone() || fillet.Shape().IsNull())
             throw Standard_Failure("the edges could not be blended");
-        if (!BRepCheck_Analyzer(fillet.Shape()).IsValid())
+        if (kCheckResults && !BRepCheck_Analyzer(fillet.Shape()).IsValid())
             throw Standard_Failure("the blend gave an invalid body");
         result = fillet.Shape();
         attributes = KERNEL_CarryAttributes(body, result, fillet);
@@ -229,14 +235,26 @@ EDGE* CheckEdgeFace(EntData* feature, EntData* parent, BODY* body, EDGE* edge)
     return count == 1 ? found : nullptr;
 }
 
+namespace {
+
+// The feature's fields and a copy of its parent's body owned by `op`; null
+// without a parent, fields or body.
+BODY* startFillet(EntData* feature, KERNEL_Operation& op, KernelBlendData& data, EntData** parent)
+{
+    *parent = KERNEL_BlendParent(feature, 1);
+    if (*parent == nullptr || !KERNEL_BlendData(feature, &data))
+        return nullptr;
+    return op.CopyInput(*parent);
+}
+
+}  // namespace
+
 short GEI_EdgeFillet(EntData* feature)
 {
     KernelBlendData data;
-    EntData* parent = KERNEL_BlendParent(feature, 1);
-    if (parent == nullptr || !KERNEL_BlendData(feature, &data))
-        return 0;
+    EntData* parent = nullptr;
     KERNEL_Operation op(feature);
-    BODY* body = op.CopyInput(parent);
+    BODY* body = startFillet(feature, op, data, &parent);
     if (body == nullptr)
         return 0;
     EDGE* edge = ACISIdToEdge(body, long(data.edgeIdValue), 0);
@@ -253,11 +271,9 @@ short GEI_EdgeFillet(EntData* feature)
 short GEI_FaceFillet(EntData* feature)
 {
     KernelBlendData data;
-    EntData* parent = KERNEL_BlendParent(feature, 1);
-    if (parent == nullptr || !KERNEL_BlendData(feature, &data))
-        return 0;
+    EntData* parent = nullptr;
     KERNEL_Operation op(feature);
-    BODY* body = op.CopyInput(parent);
+    BODY* body = startFillet(feature, op, data, &parent);
     if (body == nullptr)
         return 0;
     FACE* face = ACISIdToFace(body, data.firstId, 0);

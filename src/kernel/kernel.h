@@ -779,6 +779,29 @@ struct KernelBlendData {
     short GetFeatureInteraction() const { return featureInteraction != 0 ? 1 : 0; }
 };
 
+// What a hole (sub-types 212 simple, 213 counterbore, 214 countersink) or a
+// boss (215) keeps (HoleClass and SolidClass fields). Lengths in model
+// units, angles in degrees.
+struct KernelHoleData {
+    short subType = 212;
+    double radius = 0;      // half the diameter; the boss radius
+    double depth = 0;       // the main hole's length; the boss height
+    double draft = 0;       // the main hole's taper; the boss's foot fillet radius
+    double bore = 0;        // half the bore diameter; the boss wall's draft angle
+    double boreValue = 0;   // the counterbore depth or the countersink angle
+    double height = 0;      // the clearance part's length
+    double initLength = 0;  // how far the hole starts before a located point
+    short thruType = 0;     // extent kind of the main hole: 0 blind, 1 through all,
+    short optType = 0;      // 2 up to the next face, 3 up to a chosen face; of the clearance part
+    short locType = 0;      // 0 on a face point, 1 at point entities
+    long faceId = -1;       // the face the feature stands on, and the location's
+    double u = 0, v = 0;    // parameters on it (written by the operation)
+    short directionKind = 0;  // 0 face normal, 1 to 3 the X, Y, Z axis, 4 two picked points
+    Pt3D direction{0, 0, 1};
+    long endFaceIds[2] = {-1, -1};  // termination faces: [0] the main hole, [1] the clearance part
+    double version = 0;     // the modelling version when the solid was made
+};
+
 struct KernelFeatureFields {
     // ---- every solid
     // The frame: the unit X and Y axes (its Z axis is X x Y).
@@ -833,6 +856,18 @@ struct KernelFeatureFields {
     // ---- blend features (edge lookup, fillets, blends, chamfers)
     // A blend feature's fields and records; false for any other solid.
     bool (*blendData)(EntData* feature, KernelBlendData* data) = nullptr;
+
+    // ---- profile solids, cut-outs and add-ons, holes and bosses
+    // The profile solids and the cut-outs and add-ons read `parameter` 0
+    // (depth, sweep or twist angle, outer radius), 1 (draft angle, inner
+    // radius) and 2 (the extrusion's up-to face id, positive when set),
+    // `value` 0 and 1 (the two modes), `topologyId` 0 (the face id) and the
+    // stored direction; a cut-out or add-on writes its direction and mode
+    // (`setDirection`, `setValue`) at its first regeneration.
+    // A hole's or boss's fields; false for another solid.
+    bool (*holeData)(EntData* feature, KernelHoleData* data) = nullptr;
+    // Stores the face id and face parameters of the location just placed.
+    void (*setHoleLocation)(EntData* feature, long faceId, double u, double v) = nullptr;
 
     // ---- free-form surfaces (type 15) and plane entities (type 2)
     // The parameter block, read and written in place; null for another entity.
@@ -1022,6 +1057,52 @@ short GEI_SeperateBody(BODY* body, qozList& curves, BODY** out);
 // overlapping, 2 apart, 0 otherwise. Neither entity's body changes. 1 when
 // both have bodies.
 short GEI_FaceFaceRelation(EntData* first, EntData* second, short& relation);
+
+// ---- Profile solids: extrusion, revolution, sweep and pipe
+//
+// The result solid's fields (KERNEL_FeatureFields) give the values; 1 with
+// the body handed to the result, or 0 with the result's body and ids kept.
+
+// Extrudes a curve profile along its normal, or a face of a solid or
+// surface profile along the stored direction (up to a face of `faceOwner`
+// when the up-to id is set).
+short GEI_ExtrudeVecSolid(EntData* profile, EntData* faceOwner, EntData* result);
+// Revolves the profile's face about the axis by the sweep angle.
+short GEI_LatheAxisSolid(EntData* profile, Pt3D axisDirection, Pt3D axisPoint, EntData* result);
+// Sweeps the profile along the path of curves (the first starts it).
+short GEI_SweepSolid(EntData* profile, qozList* path, EntData* result, Pt3D* profilePoint, EntData* target);
+// A circle swept along the path of curves, hollow for an inner radius.
+short GEI_PipeSolid(qozList* path, EntData* result);
+// A full circle wire about the centre in the plane of the normal; 0 for a
+// radius of 0 or less.
+short GetPipeCircle(const Pt3D& centre, const Pt3D& normal, double radius, BODY** wire);
+
+// ---- Cut-out and add-on features
+
+short GEI_CutOutSolid(EntData* target, EntData* profile, EntData* feature);
+short GEI_AddOnSolid(EntData* target, EntData* profile, EntData* feature);
+// In mode 4 without a face id, moves the wire back by the depth; always 1.
+short TranslateWire(BODY* wire, Pt3D direction, EntData* feature);
+
+// ---- Holes and bosses
+//
+// The locations hold entities whose first defining point places one hole
+// or boss each (any number of them). A failure leaves the feature's body
+// and ids as they were.
+
+short GEI_HoleSolid(EntData* parent, EntData* hole, qozList* locations);
+short GEI_Boss(EntData* parent, EntData* boss, qozList* locations);
+// The feature's axis for the face normal.
+Pt3D GetHoleDirection(EntData* feature, Pt3D& normal);
+// A closed wire covered and swept from `start` against `axis` until it
+// meets the face's surface; `out` gets the body.
+outcome ExtrudeWireToFace(Pt3D start, Pt3D axis, double length, double draft, BODY* wire, BODY* body, FACE* face,
+                          BODY** out);
+// Appends the face ids of `after`'s body that `before`'s lacks (nothing
+// unless both have a face id).
+void GetNewFaces(EntData* before, EntData* after, qozList* ids);
+// Gives the faces without an id the ids of the list in turn.
+void SetProperFaceIds(BODY* body, qozList& ids);
 
 // ---- Imprints, intersections and 2D booleans
 

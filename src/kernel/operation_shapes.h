@@ -6,6 +6,7 @@
 #include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
@@ -62,3 +63,47 @@ bool KERNEL_IsSheet(const BODY* body);
 // 2 it lies on the boundary, 3 it lies outside. False when the entity
 // cannot be tested.
 bool KERNEL_EdgeRelation(EDGE* edge, ENTITY* entity, short* first, short* second);
+
+// The swept shape less the part beyond the target: the lumps of the sweep
+// cut by the target that still touch the profile (those past the target
+// are left behind, so the sweep ends where it meets the target). Throws
+// Standard_Failure when none does: call inside the bracket.
+TopoDS_Shape KERNEL_UpToBody(const TopoDS_Shape& swept, const TopoDS_Shape& profile, const TopoDS_Shape& target);
+
+// The plane normal of a face as it looks; false for a face that is not planar.
+bool KERNEL_PlanarNormal(const TopoDS_Face& face, gp_Dir& normal);
+// A closed shape's volume, negative when it is inside out.
+double KERNEL_SignedVolume(const TopoDS_Shape& shape);
+
+// A face swept along the vector, its sides drafted by `draft` radians when
+// that is not 0 (only along the face's plane normal, either way: a positive
+// draft narrows the far end whichever way the face looks, so the draft is
+// always taken against the sweep). Throws
+// Standard_Failure: call inside the bracket.
+TopoDS_Shape KERNEL_SweepFace(const TopoDS_Face& face, const gp_Vec& vector, double draft);
+
+// The profile swept along the vector (far enough to pass it) and ended
+// where it meets the surface of `target`: what lies beyond that surface,
+// seen from the profile, is cut away and the lumps that touch the profile
+// stay. Throws Standard_Failure when the sweep does not reach the surface.
+TopoDS_Shape KERNEL_SweepFaceToSurface(const TopoDS_Face& profile, const gp_Vec& vector, double draft,
+                                       const TopoDS_Face& target);
+
+// A profile's normal (GEOMU_NormFromEntity), or for a curve that does not
+// tell its plane the plane normal of its wire; false when it has none.
+bool KERNEL_ProfileNormal(EntData* profile, Pt3D* normal);
+
+// The options of a path sweep: twist and draft in radians (a draft grows
+// the profile linearly along the path so that its sides keep the angle),
+// a rigid profile, a closed result, and the portion between two points.
+struct KERNEL_PathOptions {
+    double twist = 0, draft = 0;
+    bool rigid = false;
+    bool solid = true;
+    bool portion = false;
+    gp_Pnt from, to;
+};
+// The sweep of a wire profile along a wire path. Throws Standard_Failure:
+// call inside the bracket.
+TopoDS_Shape KERNEL_SweepAlongPath(const TopoDS_Shape& profile, const TopoDS_Shape& path,
+                                   const KERNEL_PathOptions& options);

@@ -59,18 +59,6 @@ void deleteBody(BODY* body)
         api_del_entity(body);
 }
 
-// The planar normal of a face as it looks, or false for a face that is not planar.
-bool planarNormal(const TopoDS_Face& face, gp_Dir& normal)
-{
-    BRepAdaptor_Surface surface(face);
-    if (surface.GetType() != GeomAbs_Plane)
-        return false;
-    normal = surface.Plane().Axis().Direction();
-    if (face.Orientation() == TopAbs_REVERSED)
-        normal.Reverse();
-    return true;
-}
-
 // The i-th profile linked to the solid with the extrusion's link kind (from 1).
 EntData* linkedProfile(EntData* solid, long n)
 {
@@ -78,19 +66,6 @@ EntData* linkedProfile(EntData* solid, long n)
     if (solid && LINK_GetPLink(solid->Links(), LINK_SOLID_EXTRUDE_VEC, n, &profile))
         return profile;
     return nullptr;
-}
-
-// The swept shape less the part beyond the target: the lumps of the sweep
-// cut by the target that still touch the profile (those past the target
-// are left behind, so the sweep ends where it meets the target).
-TopoDS_Shape upToBody(const TopoDS_Shape& swept, const TopoDS_Shape& profile, const TopoDS_Shape& target)
-{
-    BRepAlgoAPI_Cut cut;
-    KERNEL_RunBoolean(cut, swept, target);
-    TopoDS_Shape kept = KERNEL_LumpsNear(cut.Shape(), profile, 1e-5);
-    if (kept.IsNull())
-        throw Standard_Failure("the sweep does not reach the target");
-    return kept;
 }
 
 // A frame that turns as little as possible along the path, at `n` + 1 points
@@ -239,15 +214,10 @@ TopoDS_Wire pathPortion(const TopoDS_Wire& path, const gp_Pnt& from, const gp_Pn
     return maker.Wire();
 }
 
-// The sweep of a wire profile along a wire path with the options of a path sweep.
-struct PathOptions {
-    double twist = 0, draft = 0;  // radians
-    bool rigid = false;
-    bool solid = true;
-    bool portion = false;
-    gp_Pnt from, to;
-};
-TopoDS_Shape sweepAlongPath(const TopoDS_Shape& profileShape, const TopoDS_Shape& pathShape, const PathOptions& o)
+}  // namespace
+
+TopoDS_Shape KERNEL_SweepAlongPath(const TopoDS_Shape& profileShape, const TopoDS_Shape& pathShape,
+                                   const KERNEL_PathOptions& o)
 {
     TopoDS_Wire path = wireOf(pathShape);
     if (o.portion)
@@ -286,15 +256,36 @@ TopoDS_Shape sweepAlongPath(const TopoDS_Shape& profileShape, const TopoDS_Shape
     return pipe.Shape();
 }
 
-// A closed shape's volume is negative when it is inside out.
-double signedVolume(const TopoDS_Shape& shape)
+// ---------------------------------------------------------------------------
+// Face normals and volumes of sweeps
+
+TopoDS_Shape KERNEL_UpToBody(const TopoDS_Shape& swept, const TopoDS_Shape& profile, const TopoDS_Shape& target)
+{
+    BRepAlgoAPI_Cut cut;
+    KERNEL_RunBoolean(cut, swept, target);
+    TopoDS_Shape kept = KERNEL_LumpsNear(cut.Shape(), profile, 1e-5);
+    if (kept.IsNull())
+        throw Standard_Failure("the sweep does not reach the target");
+    return kept;
+}
+
+bool KERNEL_PlanarNormal(const TopoDS_Face& face, gp_Dir& normal)
+{
+    BRepAdaptor_Surface surface(face);
+    if (surface.GetType() != GeomAbs_Plane)
+        return false;
+    normal = surface.Plane().Axis().Direction();
+    if (face.Orientation() == TopAbs_REVERSED)
+        normal.Reverse();
+    return true;
+}
+
+double KERNEL_SignedVolume(const TopoDS_Shape& shape)
 {
     GProp_GProps props;
     BRepGProp::VolumeProperties(shape, props);
     return props.Mass();
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Edges into wires and faces
@@ -522,7 +513,7 @@ short CheckVectorSweep(ENTITY* profile, double x, double y, double z, double& di
     short answer = 1;
     KERNEL_Bracket([&] {
         gp_Dir normal;
-        if (!planarNormal(TopoDS::Face(KERNEL_SubShape(faces.front())), normal)) {
+        if (!KERNEL_PlanarNormal(TopoDS::Face(KERNEL_SubShape(faces.front())), normal)) {
             rigid = 1;
             return;
         }
@@ -578,7 +569,7 @@ short GEI_Sweep(EntData* solid, EntData* profile)
         if (!alongVector) {
             TopExp_Explorer faces(profileShape, TopAbs_FACE);
             gp_Dir normal;
-            if (faces.More() && planarNormal(TopoDS::Face(faces.Current()), normal))
+            if (faces.More() && KERNEL_PlanarNormal(TopoDS::Face(faces.Current()), normal))
                 along = gp_Vec(normal) * distance;
             else
                 along = direction * distance;
@@ -590,7 +581,7 @@ short GEI_Sweep(EntData* solid, EntData* profile)
             BRepBndLib::Add(target, box);
             gp_Vec reach = along.Normalized() * (2 * std::sqrt(box.SquareExtent()));
             BRepPrimAPI_MakePrism prism(profileShape, reach);
-            return upToBody(prism.Shape(), profileShape, target);
+            return KERNEL_UpToBody(prism.Shape(), profileShape, target);
         }
         TopExp_Explorer faces(profileShape, TopAbs_FACE);
         if (std::abs(draft) > 1e-12 && faces.More() && !alongVector) {
@@ -612,7 +603,7 @@ short GEI_Sweep(EntData* solid, EntData* profile)
     outcome result = KERNEL_Bracket([&] {
         bool alongVector = vectorSweep && (kind == 2 || kind == 3);
         swept = sweepBy(KERNEL_Shape(body), length, alongVector);
-        if (rigid && signedVolume(swept) < 1e-14)
+        if (rigid && KERNEL_SignedVolume(swept) < 1e-14)
             swept.Reverse();
         if (kind == 4) {
             // The other half, swept the other way from the profile, joined on.
@@ -641,7 +632,7 @@ outcome GEI_Sweep3DPath(BODY* profile, BODY* path, EntData* entity, EntData* tar
     if (profile == nullptr || path == nullptr || entity == nullptr)
         return failed;
     bool surface = entity->m_flags.type == ENT_FREEFORM_SURFACE;
-    PathOptions options;
+    KERNEL_PathOptions options;
     short extentKind = 0;
     if (surface) {
         KernelSurfaceBlock* block =
@@ -696,9 +687,9 @@ outcome GEI_Sweep3DPath(BODY* profile, BODY* path, EntData* entity, EntData* tar
     TopoDS_Shape swept;
     outcome result = KERNEL_Bracket([&] {
         TopoDS_Shape profileShape = KERNEL_Shape(profileWire.get());
-        swept = sweepAlongPath(profileShape, KERNEL_Shape(pathWire.get()), options);
+        swept = KERNEL_SweepAlongPath(profileShape, KERNEL_Shape(pathWire.get()), options);
         if (!targetShape.IsNull())
-            swept = upToBody(swept, profileShape, targetShape);
+            swept = KERNEL_UpToBody(swept, profileShape, targetShape);
     });
     if (!result.ok())
         return result;

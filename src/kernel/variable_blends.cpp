@@ -21,6 +21,7 @@
 #include "entities/core/entity.h"
 #include "kernel/blend_shapes.h"
 #include "kernel/occt_body.h"
+#include "kernel/operation_shapes.h"
 
 namespace {
 
@@ -35,21 +36,41 @@ Pt3D pointAt(EDGE* edge, double u)
 
 gp_Pnt toPnt(const Pt3D& p) { return gp_Pnt(p.x, p.y, p.z); }
 
-// The radius at arc length s of radius values known at arc lengths: linear
-// between them, constant beyond the first and the last.
+// The radius at arc length s of radius values known at arc lengths: a
+// smooth curve through them (piecewise cubic, monotone between neighbours,
+// level at the ends and at every turn), constant beyond the first and the
+// last. Smooth, so that the fillet's own interpolation of its samples
+// meets the values at the points.
 double interpolate(const std::vector<std::pair<double, double>>& known, double s)
 {
-    if (known.empty())
+    size_t n = known.size();
+    if (n == 0)
         return 0;
     if (s <= known.front().first)
         return known.front().second;
-    for (size_t i = 1; i < known.size(); i++)
-        if (s <= known[i].first) {
-            double span = known[i].first - known[i - 1].first;
-            double f = span > 0 ? (s - known[i - 1].first) / span : 1.0;
-            return known[i - 1].second + f * (known[i].second - known[i - 1].second);
-        }
-    return known.back().second;
+    if (s >= known.back().first)
+        return known.back().second;
+    size_t i = 1;
+    while (i < n - 1 && s > known[i].first)
+        i++;
+    auto slope = [&](size_t k) {
+        if (k == 0 || k == n - 1)
+            return 0.0;
+        double h0 = known[k].first - known[k - 1].first, h1 = known[k + 1].first - known[k].first;
+        if (h0 <= 0 || h1 <= 0)
+            return 0.0;
+        double d0 = (known[k].second - known[k - 1].second) / h0;
+        double d1 = (known[k + 1].second - known[k].second) / h1;
+        if (d0 * d1 <= 0)
+            return 0.0;
+        return 3 * (h0 + h1) / ((2 * h1 + h0) / d0 + (h1 + 2 * h0) / d1);
+    };
+    double x0 = known[i - 1].first, x1 = known[i].first, h = x1 - x0;
+    if (h <= 0)
+        return known[i].second;
+    double t = (s - x0) / h, t2 = t * t, t3 = t2 * t;
+    return (2 * t3 - 3 * t2 + 1) * known[i - 1].second + (t3 - 2 * t2 + t) * h * slope(i - 1) +
+           (-2 * t3 + 3 * t2) * known[i].second + (t3 - t2) * h * slope(i);
 }
 
 std::vector<std::pair<EDGE*, double>> edgePairs(const ENTITY_LIST& list, double radius)
@@ -226,15 +247,10 @@ outcome HandleFixedWidthSharedVertex(EntData* feature, BODY* body, ENTITY_LIST&,
         return failed("a fixed-width chamfer has no cross-section here");
     WidthLaw law;
     ENTITY_LIST all;
-    for (const KernelBlendRecord& r : data.records) {
-        if (r.empty)
-            continue;
-        EDGE* edge = KERNEL_FindRecordEdge(body, r.id, r.face1, r.face2);
-        if (edge == nullptr)
-            continue;
+    KERNEL_ForRecordEdges(data, body, [&](const KernelBlendRecord& r, EDGE* edge) {
         law.Add(edge, r.value1);
         AddLists(ENTITY_LIST{edge}, all);
-    }
+    });
     if (all.empty() || law.samples.empty())
         return failed("the blend finds none of its edges");
     return KERNEL_FilletEdges(edgePairs(all, 0), [&](const gp_Pnt& p) { return law(p); });
@@ -355,8 +371,9 @@ outcome ellipticalCorner(BODY* body, EDGE* edge, double a, double b)
         if (!corner.IsDone())
             throw Standard_Failure("the elliptical section could not be made");
         // The corner must lie inside the body: a concave edge has none.
-        BRepAlgoAPI_Cut cut(KERNEL_Shape(body), corner.Shape());
-        if (!cut.IsDone() || !BRepCheck_Analyzer(cut.Shape()).IsValid())
+        BRepAlgoAPI_Cut cut;
+        KERNEL_RunBoolean(cut, KERNEL_Shape(body), corner.Shape());
+        if (!BRepCheck_Analyzer(cut.Shape()).IsValid())
             throw Standard_Failure("the elliptical blend could not be cut");
         result = cut.Shape();
         attributes = KERNEL_CarryAttributes(body, result, cut.History(), false);
@@ -369,10 +386,8 @@ outcome ellipticalCorner(BODY* body, EDGE* edge, double a, double b)
 
 }  // namespace
 
-outcome HandleEllipticalSharedVertex(EntData* feature, BODY* body, ENTITY_LIST&)
+outcome HandleEllipticalSharedVertex(EntData*, BODY*, ENTITY_LIST&)
 {
-    KernelBlendData data;
-    KERNEL_BlendData(feature, &data);
     return failed("elliptical blends meeting at a corner cannot be made here");
 }
 
@@ -391,14 +406,12 @@ outcome EllipticalRadiusBlend(EntData* feature, BODY** body)
     }
     KernelBlendData data;
     KERNEL_BlendData(feature, &data);
-    bool sharedFailed = false;
     if (SetSharedVertexAttributes(v, edges, 0.0, shared) != nullptr) {
         result = HandleEllipticalSharedVertex(feature, *body, shared);
         if (result.ok()) {
             keepOne(body, backup, false);
             return result;
         }
-        sharedFailed = true;
     }
     keepOne(body, backup, !result.ok());
     bool flipAll = std::fabs(data.flipAll) > 0.0001;
@@ -411,7 +424,6 @@ outcome EllipticalRadiusBlend(EntData* feature, BODY** body)
         EDGE* edge = KERNEL_FindRecordEdge(*body, r.id, r.face1, r.face2);
         if (edge == nullptr)
             continue;
-        (void)sharedFailed;
         result = ellipticalCorner(*body, edge, a, b);
         if (!result.ok())
             break;

@@ -155,8 +155,11 @@ TEST_F(FileCmdFileMenuTest, ReadOnlyTemplateIsReadWithoutAQuestion)
     EXPECT_EQ(current()->FileSpec.openedReadOnly, 0);
     EXPECT_EQ(current()->FileSpec.neverSaved, 1);
     EXPECT_EQ(prefs->fileGroup->FileListGetCnt(), 0);
+    // The private copy is gone (tests running beside this one keep copies
+    // of their own, named by their process).
+    const std::string ours = "StartUP-" + std::to_string(::getpid()) + ".dat";
     for (const auto& entry : std::filesystem::directory_iterator(SYS_GetTempDirectory()))
-        EXPECT_EQ(entry.path().filename().string().rfind("StartUP", 0), std::string::npos) << entry.path();
+        EXPECT_NE(entry.path().filename().string(), ours) << entry.path();
 }
 
 TEST_F(FileCmdFileMenuTest, TheTemplateIsNeverLockedByNetFileSharing)

@@ -79,14 +79,16 @@ TEST_F(MenuBarTest, AboutEndsTheHelpMenuAndPreferencesEndsTheEditMenu)
         EXPECT_STREQ(prefs->Label(), ISTR_Text(1710).c_str());
         EXPECT_TRUE(edit->ItemAt(static_cast<int>(edit->EntryCount()) - 1)->Cmd() == 0) << "a separator before it";
     }
-    // Both run the commands the application menu gave them.
+    // Both carry the commands the application menu gave them; About runs,
+    // Preferences waits, disabled, for its dialog.
     build(qozEdition::Kestro);
     menuBar->SetMenuBar(1);
     const qozMenu* edit = menuOf(130);
     const qozMenu* help = menuOf(142);
+    EXPECT_FALSE(edit->ItemAt(static_cast<int>(edit->EntryCount()))->IsEnabled());
     MENU_DoMenuAction(130, static_cast<short>(edit->EntryCount()));
     MENU_DoMenuAction(142, static_cast<short>(help->EntryCount()));
-    EXPECT_EQ(switched(), (std::vector<std::pair<unsigned, unsigned>>{{129, 14}, {142, 128}}));
+    EXPECT_EQ(switched(), (std::vector<std::pair<unsigned, unsigned>>{{142, 128}}));
 }
 
 TEST_F(MenuBarTest, BuildingTheBarsAgainChangesNothing)
@@ -404,18 +406,34 @@ TEST_F(MenuBarTest, TheNamedStartStatesHold)
     }
 }
 
-TEST_F(MenuBarTest, PasteStartsEnabledWithAPictureOnTheClipboard)
+// The row of an item in its menu's table.
+const MenuRow* rowOf(unsigned short menu, unsigned short item)
 {
+    const MenuTable* table = MENUBAR_Table(menu);
+    if (table == nullptr) return nullptr;
+    for (const MenuRow& row : *table)
+        if (row.kind == MenuRowKind::Item && row.item == item) return &row;
+    return nullptr;
+}
+
+// Paste waits for the entity clipboard: its item starts disabled whatever
+// the clipboard holds, and its probe is ready for when it lands.
+TEST_F(MenuBarTest, PasteWaitsForTheClipboardAndItsProbeFollowsAPicture)
+{
+    const MenuRow* paste = rowOf(130, 7);
+    ASSERT_NE(paste, nullptr);
+    ASSERT_NE(paste->enabledWhen, nullptr);
     const uint8_t pixels[] = {255, 0, 0, 255};
     ASSERT_TRUE(CopyCGImageToClipboard(pixels, 1, 1));
+    EXPECT_TRUE(paste->enabledWhen());
     build(qozEdition::Kestro);
-    EXPECT_TRUE(menuBar->Menu()->FindItem(cmd(130, 7))->IsEnabled());
+    EXPECT_FALSE(menuBar->Menu()->FindItem(cmd(130, 7))->IsEnabled());
 }
 
 // "Paste from Tessoran" follows the exchange buffer in the user's own folder,
 // not the sister product's all-users folder, which says nothing about
 // whether anything was ever copied.
-TEST_F(MenuBarTest, PasteFromTessoranStartsEnabledOnlyWithTheExchangeBuffer)
+TEST_F(MenuBarTest, PasteFromTessoranFollowsTheUsersOwnExchangeBuffer)
 {
     namespace fs = std::filesystem;
     const fs::path home = fs::temp_directory_path() / ("menubar-xdg-" + std::to_string(::getpid()));
@@ -428,12 +446,16 @@ TEST_F(MenuBarTest, PasteFromTessoranStartsEnabledOnlyWithTheExchangeBuffer)
     ::setenv("XDG_DATA_HOME", (home / "user").c_str(), 1);
     ::setenv("XDG_DATA_DIRS", system.c_str(), 1);
 
-    build(qozEdition::Kestro);
-    EXPECT_FALSE(menuBar->Menu()->FindItem(cmd(130, 9))->IsEnabled()) << "the product's folder alone";
+    // The item waits for the 2D exchange filter; its probe follows the buffer.
+    const MenuRow* pasteBuffer = rowOf(130, 9);
+    ASSERT_NE(pasteBuffer, nullptr);
+    ASSERT_NE(pasteBuffer->enabledWhen, nullptr);
+    EXPECT_FALSE(pasteBuffer->enabledWhen()) << "the product's folder alone";
     fs::create_directories(home / "user" / "Tovrel-Sarnix");
     std::ofstream(home / "user" / "Tovrel-Sarnix" / "bufferio.qk6") << "buffer";
+    EXPECT_TRUE(pasteBuffer->enabledWhen());
     build(qozEdition::Kestro);
-    EXPECT_TRUE(menuBar->Menu()->FindItem(cmd(130, 9))->IsEnabled());
+    EXPECT_FALSE(menuBar->Menu()->FindItem(cmd(130, 9))->IsEnabled()) << "no exchange filter yet";
 
     oldData != nullptr ? ::setenv("XDG_DATA_HOME", savedData.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
     oldDirs != nullptr ? ::setenv("XDG_DATA_DIRS", savedDirs.c_str(), 1) : ::unsetenv("XDG_DATA_DIRS");

@@ -100,44 +100,19 @@ protected:
             points.push_back(BRep_Tool::Pnt(TopoDS::Vertex(vertices(i))));
         return points;
     }
-    // The fillet's radius at x on the box's top front edge (y = 0, z = size):
-    // the distance of its contact line on the top face from the edge.
-    static double topFrontRadius(EntData* solid, double x, double size = 10)
+    // The fillet's radius at x on the box's top front edge (y = 0, z = size),
+    // or its top back edge (y = size): the distance of its contact line on
+    // the top face from the edge.
+    static double topRadius(EntData* solid, double x, bool back, double size)
     {
         double r = 1e9;
         for (const gp_Pnt& p : sectionPoints(solid, gp_Pnt(x, 0, 0), gp_Dir(1, 0, 0)))
             if (std::fabs(p.Z() - size) < 1e-6)
-                r = std::min(r, p.Y());
+                r = std::min(r, back ? size - p.Y() : p.Y());
         return r;
     }
-    // The same for the top back edge (y = size, z = size).
-    static double topBackRadius(EntData* solid, double x, double size = 10)
-    {
-        double r = 1e9;
-        for (const gp_Pnt& p : sectionPoints(solid, gp_Pnt(x, 0, 0), gp_Dir(1, 0, 0)))
-            if (std::fabs(p.Z() - size) < 1e-6)
-                r = std::min(r, size - p.Y());
-        return r;
-    }
-    // The face ids of the solid's body, in its order.
-    static std::vector<long> faceIds(EntData* solid)
-    {
-        std::vector<FACE*> faces;
-        api_get_faces(bodyOf(solid), faces);
-        std::vector<long> ids;
-        for (FACE* f : faces)
-            ids.push_back(GEI_GetId(f));
-        return ids;
-    }
-    static std::vector<long> edgeIds(EntData* solid)
-    {
-        std::vector<EDGE*> edges;
-        api_get_edges(bodyOf(solid), edges);
-        std::vector<long> ids;
-        for (EDGE* e : edges)
-            ids.push_back(GEI_GetId(e));
-        return ids;
-    }
+    static double topFrontRadius(EntData* solid, double x, double size = 10) { return topRadius(solid, x, false, size); }
+    static double topBackRadius(EntData* solid, double x, double size = 10) { return topRadius(solid, x, true, size); }
     // The share of the volume one fillet of radius r takes off a straight
     // edge of length l between perpendicular faces.
     static double filletLoss(double r, double l) { return l * r * r * (1 - M_PI / 4); }

@@ -81,6 +81,9 @@ public:
 
     // Appends; refuses null and untyped entities.
     void Insert(EntData* entity);
+    // Room in the indexes for `more` entities beyond those held, before a
+    // bulk insert such as a document read.
+    void Reserve(size_t more);
     // Before the first element holding `anchor`; appends when there is none.
     void InsertBefore(EntData* anchor, EntData* entity);
     // Unlinks and frees the element; returns its predecessor (null for the
@@ -261,6 +264,14 @@ private:
             all[hole] = Slot{};
             --m_size;
         }
+        // Room for `count` keys in all, taken at once: a bulk fill then
+        // rehashes nothing on the way. False when out of memory.
+        bool reserve(size_t count)
+        {
+            size_t capacity = m_capacity == 0 ? 16 : m_capacity;
+            while ((count + 1) * 8 > capacity * 5) capacity *= 2;
+            return capacity == m_capacity || grow(capacity);
+        }
         void clear()
         {
             m_slots.reset();
@@ -282,9 +293,9 @@ private:
             else x = static_cast<uint32_t>(key);
             return static_cast<size_t>((x * 0x9E3779B97F4A7C15ULL) >> m_shift);
         }
-        bool grow()
+        bool grow(size_t capacity = 0)
         {
-            const size_t capacity = m_capacity == 0 ? 16 : m_capacity * 2;
+            if (capacity == 0) capacity = m_capacity == 0 ? 16 : m_capacity * 2;
             BigBlock bigger = bigAlloc(capacity * sizeof(Slot));
             if (!bigger) return false;
             BigBlock old = std::move(m_slots);

@@ -108,6 +108,7 @@ short ENTLIST_ReadEntities(FileStream file, char kind, EntListClass& list)
         }
         read.push_back(std::move(entity));
     }
+    list.Reserve(read.size());
     for (std::unique_ptr<EntData>& entity : read) {
         ENTU_RaiseCurId(entity->m_flags.id);
         list.Insert(entity.release());

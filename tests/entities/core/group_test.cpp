@@ -667,3 +667,20 @@ TEST_F(GroupTest, DamagedGroupRecordsFailAndFixedTextsAreAlwaysTerminated)
 }
 
 } // namespace
+
+TEST_F(GroupTest, AMemberAddedOneByOneJoinsOnceAndOnlyIntoAGroup)
+{
+    Piece* a = add();
+    Piece* b = add();
+    GroupClass* g = groupOf({a});
+    EXPECT_EQ(GROUP_AddMember(g, b), 1);
+    EXPECT_EQ(GROUP_OwnerOf(b), g);
+    EXPECT_EQ(b->m_flags.ownerKind, OWNER_GroupMember);
+    // Already a member, the group itself, a null member, or no group: refused.
+    EXPECT_EQ(GROUP_AddMember(g, b), 0);
+    EXPECT_EQ(GROUP_AddMember(g, g), 0);
+    EXPECT_EQ(GROUP_AddMember(g, nullptr), 0);
+    Piece* c = add();
+    EXPECT_EQ(GROUP_AddMember(a, c), 0);
+    EXPECT_EQ(GROUP_OwnerOf(c), nullptr);
+}

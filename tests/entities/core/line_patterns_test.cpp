@@ -1,6 +1,7 @@
 // The line pattern table, its pattern file and its document record.
 #include "entities/core/line_patterns.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "entity_test_support.h"
@@ -261,4 +262,26 @@ TEST_F(LinePatternTest, BadHeadLinesAreReportedAndThePatternsAfterThemStillLoad)
     EXPECT_EQ(out[0], 4) << "the values stay with their own pattern";
     EXPECT_TRUE(log.contains("brnv.lin, line 2: the name line is too short")) << log.all();
     EXPECT_TRUE(log.contains("brnv.lin, line 6: the name line is longer than 250 characters")) << log.all();
+}
+
+TEST_F(LinePatternTest, TheListScrollsByRowsOrToAFractionWithinTheTable)
+{
+    ASSERT_EQ(LFM_GetTableSize(), 5);
+    LFMStart = 0;
+    const struct {
+        short byRows;
+        double amount;
+        int16_t start;
+        double fraction;
+    } steps[] = {
+        {1, 1, 1, 0.25}, {1, 2, 3, 0.75}, {1, 7, 4, 1.0},   // down, and no further than the last row
+        {1, -1, 3, 0.75}, {1, -9, 0, 0.0},                   // up, and no further than the first
+        {0, 0.5, 2, 0.5}, {0, 1.0, 4, 1.0}, {0, -0.5, 0, 0.0}, // to a fraction, kept within
+    };
+    for (const auto& s : steps) {
+        EXPECT_DOUBLE_EQ(LFMSetStart(s.byRows, s.amount), s.fraction) << s.byRows << " " << s.amount;
+        EXPECT_EQ(LFMStart, s.start);
+    }
+    EXPECT_EQ(LFMSetStart(0, std::nan("")), 0.0);
+    EXPECT_EQ(LFMStart, 0);
 }

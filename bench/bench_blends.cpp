@@ -1,0 +1,156 @@
+// Edge blend features beside bare BRepFilletAPI_MakeFillet on the same body:
+// a constant fillet of 48 edges (four blocks of one body, every edge at
+// radius 1, ids carried), and the failing fillet of radius 11 on one edge
+// of a block 10 with the feature's retries, beside the one bare failing call.
+//
+// The two take turns inside one run, each timed on its own, so that both
+// meet the same load of a shared machine; the counters are the medians
+// (seconds), `ratio` the median of the feature's time over the bare one's
+// in neighbouring pairs.
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "entities/core/entity.h"
+#include "entities/core/links.h"
+#include "kernel/occt_body.h"
+
+namespace {
+
+struct BenchSolid : EntData {
+    BenchSolid() { m_flags.type = ENT_SOLID; }
+    ~BenchSolid() override { GEI_ForgetEntity(this); }
+};
+
+std::map<const EntData*, KernelBlendData>& records()
+{
+    static std::map<const EntData*, KernelBlendData> r;
+    return r;
+}
+
+TopoDS_Shape fourBlocks()
+{
+    TopoDS_Compound c;
+    BRep_Builder b;
+    b.MakeCompound(c);
+    for (int i = 0; i < 4; i++)
+        b.Add(c, BRepPrimAPI_MakeBox(gp_Pnt(20.0 * i, 0, 0), 10, 10, 10).Shape());
+    return c;
+}
+
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The feature over the shape with one record per edge (all of them, or
+// the first only) at the radius; the feature's regeneration time.
+double featureTime(const TopoDS_Shape& shape, double radius, bool allEdges, bool* done)
+{
+    BenchSolid parent, feature;
+    feature.m_flags.SetSubType(235);
+    GEI_AssignBody(&parent, KERNEL_MakeBody(shape), 0);
+    LINK_AddPCLink(&parent, &feature, LINK_SOLID_FILLET, 1, LINK_CLASS_ORDINARY);
+    KernelBlendData& d = records()[&feature];
+    d = KernelBlendData{};
+    std::vector<EDGE*> edges;
+    api_get_edges(KERNEL_EntityBody(&parent), edges);
+    for (EDGE* e : edges) {
+        KernelBlendRecord r;
+        r.id = GEI_GetId(e);
+        FacesFromEdge(e, &r.face1, &r.face2);
+        r.value1 = radius;
+        d.records.push_back(r);
+        if (!allEdges)
+            break;
+    }
+    Clock::time_point start = Clock::now();
+    *done = GEI_EdgeFillet2(&feature) == 1;
+    double seconds = secondsSince(start);
+    records().erase(&feature);
+    LINK_RemovePCLink(&parent, &feature);
+    return seconds;
+}
+
+double bareTime(const TopoDS_Shape& shape, double radius, bool allEdges, bool* done)
+{
+    TopoDS_Shape copy = BRepBuilderAPI_Copy(shape).Shape();
+    Clock::time_point start = Clock::now();
+    try {
+        BRepFilletAPI_MakeFillet fillet(copy);
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(copy, TopAbs_EDGE, edges);
+        for (int i = 1; i <= (allEdges ? edges.Extent() : 1); i++)
+            fillet.Add(radius, TopoDS::Edge(edges(i)));
+        fillet.Build();
+        *done = fillet.IsDone();
+    } catch (const Standard_Failure&) {
+        *done = false;
+    }
+    return secondsSince(start);
+}
+
+void run(benchmark::State& state, const TopoDS_Shape& shape, double radius, bool allEdges, bool expectDone)
+{
+    GEI_Init();
+    GEI_SetShowErrorDialog(0);
+    KERNEL_FeatureFields().blendData = [](EntData* e, KernelBlendData* d) {
+        auto it = records().find(e);
+        if (it == records().end())
+            return false;
+        *d = it->second;
+        return true;
+    };
+    std::vector<double> ours, theirs, ratios;
+    int turn = 0;
+    for (auto _ : state) {
+        bool a = false, b = false;
+        double x, y;
+        if (turn++ % 2 == 0) {
+            x = featureTime(shape, radius, allEdges, &a);
+            y = bareTime(shape, radius, allEdges, &b);
+        } else {
+            y = bareTime(shape, radius, allEdges, &b);
+            x = featureTime(shape, radius, allEdges, &a);
+        }
+        if (a != expectDone || b != expectDone) {
+            state.SkipWithError("the fillet did not end as expected");
+            return;
+        }
+        ours.push_back(x);
+        theirs.push_back(y);
+        ratios.push_back(x / y);
+    }
+    state.counters["feature_s"] = median(ours);
+    state.counters["bare_s"] = median(theirs);
+    state.counters["ratio"] = median(ratios);
+}
+
+void BM_FortyEightEdgesAtRadiusOne(benchmark::State& state) { run(state, fourBlocks(), 1, true, true); }
+void BM_RadiusElevenFails(benchmark::State& state)
+{
+    run(state, BRepPrimAPI_MakeBox(10, 10, 10).Shape(), 11, false, false);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FortyEightEdgesAtRadiusOne)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_RadiusElevenFails)->Unit(benchmark::kMillisecond)->Iterations(9);
+
+BENCHMARK_MAIN();

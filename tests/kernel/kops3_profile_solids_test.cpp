@@ -1,0 +1,222 @@
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <gp_Circ.hxx>
+
+#include "kops3_support.h"
+
+namespace {
+
+class KOps3ProfileTest : public KOps3Test {
+protected:
+    // A result solid with its length, second value and modes.
+    KOps2Entity* result(double length, double second = 0, short mode = 0, short secondMode = 0)
+    {
+        KOps2Entity* e = empty();
+        e->record().parameters = {length, second};
+        e->record().values[0] = mode;
+        e->record().values[1] = secondMode;
+        return e;
+    }
+    static bool inside(const EntData* e, const gp_Pnt& p)
+    {
+        BRepClass3d_SolidClassifier classifier(KERNEL_Shape(bodyOf(e)), p, 1e-7);
+        return classifier.State() == TopAbs_IN;
+    }
+};
+
+}  // namespace
+
+TEST_F(KOps3ProfileTest, AnExtrusionOfAFaceSweepsAlongTheStoredDirection)
+{
+    KOps2Entity* profile = surface(rectangle(0, 0, 2, 3));
+    KOps2Entity* solid = result(4);
+    solid->record().direction = Pt3D(0, 0, 1);
+    ASSERT_EQ(GEI_ExtrudeVecSolid(profile, nullptr, solid), 1);
+    EXPECT_NEAR(volumeOf(solid), 24, 1e-9);
+    EXPECT_TRUE(inside(solid, gp_Pnt(1, 1.5, 3.9)));
+    EXPECT_EQ(alerts(), 0);
+}
+
+TEST_F(KOps3ProfileTest, ADraftTapersTheSameWayWhicheverWayTheFaceLooks)
+{
+    // The same rectangle looking up and looking down, swept up by 4 with 5 degrees.
+    TopoDS_Shape up = rectangle(0, 0, 2, 3);
+    double volumes[2];
+    for (int i = 0; i < 2; i++) {
+        KOps2Entity* profile = surface(i == 0 ? up : up.Reversed());
+        KOps2Entity* solid = result(4, 5);
+        solid->record().direction = Pt3D(0, 0, 1);
+        ASSERT_EQ(GEI_ExtrudeVecSolid(profile, nullptr, solid), 1);
+        EXPECT_EQ(GEI_ClosedBody(bodyOf(solid), 0), 1);
+        volumes[i] = volumeOf(solid);
+        // The top is narrower than the foot: 5 degrees over 4 takes 4 tan 5 off each side.
+        EXPECT_FALSE(inside(solid, gp_Pnt(0.2, 1.5, 3.9)));
+        EXPECT_TRUE(inside(solid, gp_Pnt(1, 1.5, 3.9)));
+    }
+    // Each side moves in by tan 5 per unit of height: the section at z is
+    // (2 - 2kz)(3 - 2kz), integrated over the height 4.
+    double k = std::tan(5 * M_PI / 180);
+    double expected = 24 - 80 * k + 256.0 / 3 * k * k;
+    EXPECT_NEAR(volumes[0], volumes[1], 1e-9);
+    EXPECT_NEAR(volumes[0], expected, 1e-6);
+}
+
+TEST_F(KOps3ProfileTest, AnExtrusionUpToAFaceEndsThere)
+{
+    KOps2Entity* profile = surface(rectangle(0, 0, 2, 3));
+    KOps2Entity* wall = solid(box(-5, -5, 7, 10, 10, 1));
+    long id = GEI_GetId(ACISIdToFace(bodyOf(wall), -1, 0));
+    // The wall's lowest face, at z = 7.
+    std::vector<FACE*> faces;
+    api_get_faces(bodyOf(wall), faces);
+    for (FACE* f : faces) {
+        Pt3D p, n;
+        if (GEI_CalcPtNorm(bodyOf(wall), GEI_GetId(f), 1000.5, 1000.5, &p, &n) && n.z < -0.9)
+            id = GEI_GetId(f);
+    }
+    KOps2Entity* solid = result(1);
+    solid->record().parameters.push_back(double(id));
+    ASSERT_EQ(GEI_ExtrudeVecSolid(profile, wall, solid), 1);
+    EXPECT_NEAR(volumeOf(solid), 42, 1e-9);
+}
+
+TEST_F(KOps3ProfileTest, ALatheRevolvesByItsAngleAndARightAngleDraftFailsQuietly)
+{
+    // The rectangle [2, 3] x [0, 1] in the xz plane.
+    gp_Trsf upright;
+    upright.SetRotation(gp_Ax1(gp::Origin(), gp::DX()), M_PI / 2);
+    TopoDS_Shape face = BRepBuilderAPI_Transform(rectangle(2, 0, 3, -1), upright).Shape();
+    KOps2Entity* profile = surface(face);
+    struct Case {
+        double angle, draft, volume;
+        short done;
+    } cases[] = {{360, 0, 5 * M_PI, 1}, {90, 0, 5 * M_PI / 4, 1}, {360, 90, 0, 0}, {180, 270, 0, 0}};
+    for (const Case& c : cases) {
+        KOps2Entity* solid = result(c.angle, c.draft);
+        EXPECT_EQ(GEI_LatheAxisSolid(profile, Pt3D(0, 0, 1), Pt3D(0, 0, 0), solid), c.done) << c.angle;
+        if (c.done) {
+            EXPECT_NEAR(volumeOf(solid), c.volume, 1e-9) << c.angle;
+        } else {
+            EXPECT_EQ(bodyOf(solid), nullptr);
+        }
+    }
+    // A failing lathe keeps the body it had.
+    KOps2Entity* kept = result(90);
+    ASSERT_EQ(GEI_LatheAxisSolid(profile, Pt3D(0, 0, 1), Pt3D(0, 0, 0), kept), 1);
+    BODY* body = bodyOf(kept);
+    std::vector<long> ids = faceIdsOf(kept);
+    kept->record().parameters[1] = 90;
+    EXPECT_EQ(GEI_LatheAxisSolid(profile, Pt3D(0, 0, 1), Pt3D(0, 0, 0), kept), 0);
+    EXPECT_EQ(bodyOf(kept), body);
+    EXPECT_EQ(faceIdsOf(kept), ids);
+    EXPECT_EQ(alerts(), 0);
+}
+
+TEST_F(KOps3ProfileTest, ACircleSweptAlongAQuarterArc)
+{
+    // The arc of radius 10 about the origin in the xy plane from (10, 0, 0);
+    // the circle of radius 1 stands across its start.
+    EntData* arc = curve(makeCircle(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 10, 0, 90));
+    EntData* circle = curve(makeCircle(Pt3D(10, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 0, 0), 1, 0, 360));
+    qozList path;
+    path.Add(arc);
+    for (short mode : {0, 1}) {
+        KOps2Entity* solid = result(0, 0, mode);
+        solid->record().hasPathSweep = true;
+        Pt3D centre(10, 0, 0);
+        ASSERT_EQ(GEI_SweepSolid(circle, &path, solid, &centre, nullptr), 1) << mode;
+        EXPECT_NEAR(volumeOf(solid), 5 * M_PI * M_PI, 1e-6) << mode;
+        EXPECT_EQ(GEI_ClosedBody(bodyOf(solid), 0), 1);
+    }
+    EXPECT_EQ(alerts(), 0);
+}
+
+TEST_F(KOps3ProfileTest, AProfileAwayFromThePathIsMovedToItsStartInModeZero)
+{
+    EntData* line = curve(makeLine(Pt3D(20, 0, 0), Pt3D(20, 0, 10)));
+    // A circle of radius 1 lying flat at the origin, far from the path.
+    EntData* circle = curve(makeCircle(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1, 0, 360));
+    qozList path;
+    path.Add(line);
+    KOps2Entity* solid = result(0, 0, 0);
+    ASSERT_EQ(GEI_SweepSolid(circle, &path, solid, nullptr, nullptr), 1);
+    EXPECT_NEAR(volumeOf(solid), 10 * M_PI, 1e-6);
+    EXPECT_TRUE(inside(solid, gp_Pnt(20, 0, 5)));
+}
+
+TEST_F(KOps3ProfileTest, APipeIsHollowEndToEndAndTurnsACorner)
+{
+    EntData* straight = curve(makeLine(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+    KOps2Entity* hollow = result(1, 0.5);
+    qozList path;
+    path.Add(straight);
+    ASSERT_EQ(GEI_PipeSolid(&path, hollow), 1);
+    EXPECT_NEAR(volumeOf(hollow), 7.5 * M_PI, 1e-9);
+    for (double x : {0.01, 5.0, 9.99})
+        EXPECT_FALSE(inside(hollow, gp_Pnt(x, 0, 0))) << x;
+    EXPECT_TRUE(inside(hollow, gp_Pnt(5, 0, 0.75)));
+
+    KOps2Entity* solidPipe = result(1, 0);
+    ASSERT_EQ(GEI_PipeSolid(&path, solidPipe), 1);
+    EXPECT_NEAR(volumeOf(solidPipe), 10 * M_PI, 1e-9);
+
+    EntData* up = curve(makeLine(Pt3D(10, 0, 0), Pt3D(10, 10, 0)));
+    qozList corner;
+    corner.Add(straight);
+    corner.Add(up);
+    KOps2Entity* bent = result(1, 0);
+    ASSERT_EQ(GEI_PipeSolid(&corner, bent), 1);
+    EXPECT_EQ(GEI_ClosedBody(bodyOf(bent), 0), 1);
+    EXPECT_EQ(GEI_CheckEntity(bodyOf(bent)), 1);
+    EXPECT_GT(volumeOf(bent), 19 * M_PI);
+    EXPECT_EQ(alerts(), 0);
+}
+
+TEST_F(KOps3ProfileTest, APipeThatCannotBeHollowedFailsAndKeepsItsBody)
+{
+    EntData* straight = curve(makeLine(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+    qozList path;
+    path.Add(straight);
+    KOps2Entity* pipe = result(1, 0);
+    ASSERT_EQ(GEI_PipeSolid(&path, pipe), 1);
+    std::vector<long> ids = faceIdsOf(pipe);
+    BODY* before = bodyOf(pipe);
+    // An inner radius beyond the outer one: no solid pipe in its place.
+    pipe->record().parameters = {1, 2};
+    EXPECT_EQ(GEI_PipeSolid(&path, pipe), 0);
+    EXPECT_EQ(bodyOf(pipe), before);
+    EXPECT_EQ(faceIdsOf(pipe), ids);
+    EXPECT_EQ(alerts(), 1);
+}
+
+TEST_F(KOps3ProfileTest, APipeCircleNeedsAPositiveRadius)
+{
+    BODY* wire = nullptr;
+    EXPECT_EQ(GetPipeCircle(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 0, &wire), 0);
+    EXPECT_EQ(wire, nullptr);
+    ASSERT_EQ(GetPipeCircle(Pt3D(1, 2, 3), Pt3D(0, 0, 1), 2, &wire), 1);
+    std::unique_ptr<BODY> owned(wire);
+    std::vector<EDGE*> edges;
+    api_get_edges(wire, edges);
+    ASSERT_EQ(edges.size(), 1u);
+    EXPECT_NEAR(GetEdgeLength(edges[0]), 4 * M_PI, 1e-9);
+}
+
+TEST_F(KOps3ProfileTest, ADraftedLatheGrowsOrShrinksTheProfileAlongTheArc)
+{
+    gp_Trsf upright;
+    upright.SetRotation(gp_Ax1(gp::Origin(), gp::DX()), M_PI / 2);
+    KOps2Entity* profile = surface(BRepBuilderAPI_Transform(rectangle(2, 0, 3, -1), upright).Shape());
+    double volumes[2];
+    for (int i = 0; i < 2; i++) {
+        KOps2Entity* solid = result(90, i == 0 ? 5 : -5);
+        ASSERT_EQ(GEI_LatheAxisSolid(profile, Pt3D(0, 0, 1), Pt3D(0, 0, 0), solid), 1) << i;
+        EXPECT_EQ(GEI_ClosedBody(bodyOf(solid), 0), 1);
+        volumes[i] = volumeOf(solid);
+    }
+    EXPECT_GT(volumes[0], 5 * M_PI / 4 + 0.1);
+    EXPECT_LT(volumes[1], 5 * M_PI / 4 - 0.1);
+    EXPECT_EQ(alerts(), 0);
+}
