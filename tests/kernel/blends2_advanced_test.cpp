@@ -110,7 +110,7 @@ TEST_F(Blends2AdvancedTest, AVertexBlendAtABoxCornerIsOnePatchTangentToTheThreeF
     for (gp_Pnt from : {gp_Pnt(0, 10, 10), gp_Pnt(10, 0, 10), gp_Pnt(10, 10, 0)})
         data(f).records.push_back(edgeRecord(edgeBetween(block, from, corner), 1));
     data(f).radius = 1;
-    std::vector<long> parentFaces = faceIds(block);
+    std::vector<long> parentFaces = faceIds(bodyOf(block));
     ASSERT_EQ(GEI_VertexBlend(f), 1);
     EXPECT_EQ(alerts(), 0);
     TopoDS_Shape result = KERNEL_Shape(bodyOf(f));
@@ -118,7 +118,7 @@ TEST_F(Blends2AdvancedTest, AVertexBlendAtABoxCornerIsOnePatchTangentToTheThreeF
     double v = volumeOf(f);
     EXPECT_GT(v, 1000 - 1.0 / 6);
     EXPECT_LT(v, 1000);
-    std::vector<long> ids = faceIds(f);
+    std::vector<long> ids = faceIds(bodyOf(f));
     EXPECT_EQ(ids.size(), 7u);
     for (long id : parentFaces)
         EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << id;

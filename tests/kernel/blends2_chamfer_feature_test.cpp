@@ -32,11 +32,11 @@ protected:
 TEST_F(Blends2ChamferFeatureTest, OneDistanceChamfersTheEdgeAndKeepsTheFaceIds)
 {
     KOps2Entity* f = chamfer(211, 0, {1});
-    std::vector<long> parentFaces = faceIds(m_box);
+    std::vector<long> parentFaces = faceIds(bodyOf(m_box));
     ASSERT_EQ(GEI_CreateChamfer(f), 1);
     EXPECT_NEAR(volumeOf(f), 1000 - 5, 1e-9);
     EXPECT_EQ(alerts(), 0);
-    std::vector<long> ids = faceIds(f);
+    std::vector<long> ids = faceIds(bodyOf(f));
     EXPECT_EQ(ids.size(), 7u);
     for (long id : parentFaces)
         EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << id;
@@ -118,7 +118,7 @@ TEST_F(Blends2ChamferFeatureTest, AFailedChamferKeepsTheBodyAndIdsAndTheSwitchGo
     data(f).featureInteraction = 1;
     ASSERT_EQ(GEI_CreateChamfer(f), 1);
     EXPECT_EQ(KERNEL_IntOption("bl_remote_ints"), 0);
-    std::vector<long> faces = faceIds(f), edges = edgeIds(f);
+    std::vector<long> faces = faceIds(bodyOf(f)), edges = edgeIds(bodyOf(f));
     BODY* held = bodyOf(f);
     data(f).records[0].value1 = 11;
     data(f).radius = 11;
@@ -127,8 +127,8 @@ TEST_F(Blends2ChamferFeatureTest, AFailedChamferKeepsTheBodyAndIdsAndTheSwitchGo
     EXPECT_EQ(GEI_CreateChamfer(f), 0);
     EXPECT_EQ(alerts(), 1);
     EXPECT_EQ(bodyOf(f), held);
-    EXPECT_EQ(faceIds(f), faces);
-    EXPECT_EQ(edgeIds(f), edges);
+    EXPECT_EQ(faceIds(bodyOf(f)), faces);
+    EXPECT_EQ(edgeIds(bodyOf(f)), edges);
     EXPECT_NEAR(volumeOf(f), 995, 1e-9);
     EXPECT_EQ(KERNEL_IntOption("bl_remote_ints"), 0);
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <set>
 
+#include "base/qoz_list.h"
 #include "kernel_test_support.h"
 
 namespace {
@@ -202,4 +203,21 @@ TEST_F(Blends2SmoothChainTest, TheRemovalStripsRoundsAndHolesAndLeavesAPlainSoli
     GEI_AssignBody(&plain, KERNEL_MakeBody(BRepPrimAPI_MakeBox(10, 10, 10).Shape()), 0);
     EXPECT_EQ(GEI_BuildAFRInfo(&plain), 0);
     EXPECT_EQ(plain.m_flags.subType, 120);
+}
+
+TEST_F(Blends2SmoothChainTest, TheSmoothChainOfALoneEdgeIsThatEdgeAndAMissingIdGivesNothing)
+{
+    TestEntity solid(ENT_SOLID);
+    GEI_AssignBody(&solid, KERNEL_MakeBody(BRepPrimAPI_MakeBox(10, 10, 10).Shape()), 0);
+    EDGE* edge = edgeThrough(KERNEL_EntityBody(&solid), Pt3D(0, 0, 10), Pt3D(10, 0, 10));
+    ASSERT_NE(edge, nullptr);
+    long id = GEI_GetId(edge);
+    qozList ids(sizeof(long), 10);
+    ASSERT_EQ(GEI_GetSmoothEdges(&solid, 0, id, &ids), 1);
+    ASSERT_EQ(ids.Count(), 1);
+    EXPECT_EQ(*static_cast<long*>(ids.Data(0)), id);
+    // Without a list the chain is still found (and drawn when asked).
+    EXPECT_EQ(GEI_GetSmoothEdges(&solid, 1, id, nullptr), 1);
+    EXPECT_EQ(GEI_GetSmoothEdges(&solid, 0, 987654, &ids), 0);
+    EXPECT_EQ(ids.Count(), 1);
 }
