@@ -42,29 +42,6 @@ bool angleSide(double c, double angle, double* out)
     return true;
 }
 
-// The faces of an edge of a shape in the body's order of faces.
-std::vector<TopoDS_Face> facesOf(const TopoDS_Shape& shape, const TopoDS_Edge& edge)
-{
-    TopTools_IndexedDataMapOfShapeListOfShape ancestors;
-    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, ancestors);
-    TopTools_IndexedMapOfShape order;
-    TopExp::MapShapes(shape, TopAbs_FACE, order);
-    std::vector<std::pair<int, TopoDS_Face>> found;
-    if (int i = ancestors.FindIndex(edge))
-        for (const TopoDS_Shape& f : ancestors(i)) {
-            bool seen = false;
-            for (auto& [n, g] : found)
-                seen = seen || g.IsSame(f);
-            if (!seen)
-                found.emplace_back(order.FindIndex(f), TopoDS::Face(f));
-        }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<TopoDS_Face> out;
-    for (auto& [n, f] : found)
-        out.push_back(f);
-    return out;
-}
-
 bool samePoint(const Pt3D& a, const Pt3D& b)
 {
     return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6 && std::fabs(a.z - b.z) < 1e-6;
@@ -163,13 +140,14 @@ outcome KERNEL_ChamferEdges(const std::vector<KERNEL_ChamferEdge>& edges)
             if (!(c.first > 0) || (c.second >= 0 && !(c.second > 0)))
                 throw Standard_Failure("a chamfer distance must be above 0");
             TopoDS_Edge edge = TopoDS::Edge(KERNEL_SubShape(c.edge));
-            std::vector<TopoDS_Face> faces = facesOf(shape, edge);
+            std::vector<FACE*> faces;
+            api_get_faces(c.edge, faces);
             if (faces.size() < 2)
                 throw Standard_Failure("an edge to chamfer does not lie between two faces");
             if (c.second < 0)
                 chamfer.Add(c.first, edge);
             else
-                chamfer.Add(c.first, c.second, edge, faces[0]);
+                chamfer.Add(c.first, c.second, edge, TopoDS::Face(KERNEL_SubShape(faces[0])));
         }
         chamfer.Build();
         if (!chamfer.IsDone())

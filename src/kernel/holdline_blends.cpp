@@ -159,15 +159,10 @@ short bl_edge_mid_convex(EDGE* edge)
         BODY* body = edge->Owner();
         TopoDS_Shape shape = KERNEL_Shape(body);
         std::vector<FACE*> faces;
-        api_get_faces(body, faces);
+        api_get_faces(edge, faces);
         std::vector<TopoDS_Face> beside;
-        TopoDS_Shape e = KERNEL_SubShape(edge);
         for (FACE* f : faces)
-            for (TopExp_Explorer x(KERNEL_SubShape(f), TopAbs_EDGE); x.More(); x.Next())
-                if (x.Current().IsSame(e)) {
-                    beside.push_back(TopoDS::Face(KERNEL_SubShape(f)));
-                    break;
-                }
+            beside.push_back(TopoDS::Face(KERNEL_SubShape(f)));
         if (beside.size() != 2)
             return;
         Pt3D mid, tangent;

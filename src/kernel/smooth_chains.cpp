@@ -44,19 +44,12 @@ bool normalAt(const TopoDS_Face& face, const gp_Pnt& p, gp_Vec& normal)
     return KERNEL_FaceNormalAt(face, u, v, at, normal);
 }
 
-// The distinct faces of an edge in the body's order.
+// The faces of an edge in the body's order.
 std::vector<FACE*> facesOfEdge(EDGE* edge)
 {
-    std::vector<FACE*> out, faces;
-    api_get_faces(edge->Owner(), faces);
-    TopoDS_Shape e = KERNEL_SubShape(edge);
-    for (FACE* f : faces)
-        for (TopExp_Explorer x(KERNEL_SubShape(f), TopAbs_EDGE); x.More(); x.Next())
-            if (x.Current().IsSame(e)) {
-                out.push_back(f);
-                break;
-            }
-    return out;
+    std::vector<FACE*> faces;
+    api_get_faces(edge, faces);
+    return faces;
 }
 
 bool hasSurface(FACE* face, GeomAbs_SurfaceType kind)

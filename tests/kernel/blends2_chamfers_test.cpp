@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "kernel_test_support.h"
+#include "blends2_support.h"
 
 namespace {
 
@@ -36,20 +36,6 @@ protected:
         double v = -1;
         ACISCalcVolume(b, &v);
         return v;
-    }
-    // The edges of the body that run from `a` to `b` or back.
-    static EDGE* edgeBetween(BODY* body, const Pt3D& a, const Pt3D& b)
-    {
-        std::vector<EDGE*> edges;
-        api_get_edges(body, edges);
-        for (EDGE* e : edges) {
-            Pt3D s, t;
-            EdgeEvalPoint(e, 0, &s, nullptr);
-            EdgeEvalPoint(e, 1, &t, nullptr);
-            if ((s == a && t == b) || (s == b && t == a))
-                return e;
-        }
-        return nullptr;
     }
     static bool valid(BODY* b) { return BRepCheck_Analyzer(KERNEL_Shape(b)).IsValid(); }
     std::vector<BODY*> m_bodies;
@@ -121,7 +107,7 @@ TEST_F(Blends2ChamferTest, TwoDistancesOnABoxEdgeCutAwayTheirTriangleAndKeepTheF
 {
     BODY* b = body(BRepPrimAPI_MakeBox(10, 10, 10).Shape());
     std::vector<long> before = faceIds(b);
-    EDGE* edge = edgeBetween(b, Pt3D(0, 0, 10), Pt3D(10, 0, 10));
+    EDGE* edge = blends2EdgeBetween(b, Pt3D(0, 0, 10), Pt3D(10, 0, 10));
     ASSERT_NE(edge, nullptr);
     ASSERT_TRUE(api_chamfer_edges({edge}, 1, 3, nullptr).ok());
     EXPECT_NEAR(volume(b), 1000 - 15, 1e-9);
@@ -135,14 +121,14 @@ TEST_F(Blends2ChamferTest, TwoDistancesOnABoxEdgeCutAwayTheirTriangleAndKeepTheF
 TEST_F(Blends2ChamferTest, OneDistanceOnTwoEdgesAndAFailureLeavesTheBodyAlone)
 {
     BODY* b = body(BRepPrimAPI_MakeBox(10, 10, 10).Shape());
-    EDGE* a = edgeBetween(b, Pt3D(0, 0, 10), Pt3D(10, 0, 10));
-    EDGE* c = edgeBetween(b, Pt3D(0, 10, 0), Pt3D(10, 10, 0));
+    EDGE* a = blends2EdgeBetween(b, Pt3D(0, 0, 10), Pt3D(10, 0, 10));
+    EDGE* c = blends2EdgeBetween(b, Pt3D(0, 10, 0), Pt3D(10, 10, 0));
     ASSERT_TRUE(api_chamfer_edges({a, c}, 2, -1, nullptr).ok());
     EXPECT_NEAR(volume(b), 1000 - 2 * 10 * 2, 1e-9);
 
     BODY* d = body(BRepPrimAPI_MakeBox(10, 10, 10).Shape());
     std::vector<long> ids = faceIds(d);
-    EDGE* e = edgeBetween(d, Pt3D(0, 0, 10), Pt3D(10, 0, 10));
+    EDGE* e = blends2EdgeBetween(d, Pt3D(0, 0, 10), Pt3D(10, 0, 10));
     EXPECT_FALSE(api_chamfer_edges({e}, 11, -1, nullptr).ok());
     EXPECT_NEAR(volume(d), 1000, 1e-9);
     EXPECT_EQ(faceIds(d), ids);
@@ -155,8 +141,8 @@ TEST_F(Blends2ChamferTest, ACornerChamferCutsTheTriangleOffAConvexCorner)
     Pt3D corner(10, 10, 10);
     // The first edge ends at the corner, the others start or end there: the
     // distance is measured from the corner's end each time.
-    std::vector<EDGE*> edges = {edgeBetween(b, Pt3D(0, 10, 10), corner), edgeBetween(b, Pt3D(10, 0, 10), corner),
-                                edgeBetween(b, Pt3D(10, 10, 0), corner)};
+    std::vector<EDGE*> edges = {blends2EdgeBetween(b, Pt3D(0, 10, 10), corner), blends2EdgeBetween(b, Pt3D(10, 0, 10), corner),
+                                blends2EdgeBetween(b, Pt3D(10, 10, 0), corner)};
     for (EDGE* e : edges)
         ASSERT_NE(e, nullptr);
     ASSERT_TRUE(GEI_CornerChamfer(b, edges, 1).ok());
@@ -174,9 +160,9 @@ TEST_F(Blends2ChamferTest, AnEdgeThatMissesTheCornerIsLeftOutNotPutAtTheOrigin)
     // the corner (an origin point in it would have cut a large wedge away).
     BODY* b = body(BRepPrimAPI_MakeBox(10, 10, 10).Shape());
     Pt3D corner(10, 10, 10);
-    std::vector<EDGE*> edges = {edgeBetween(b, Pt3D(0, 10, 10), corner), edgeBetween(b, Pt3D(10, 0, 10), corner),
-                                edgeBetween(b, Pt3D(0, 0, 0), Pt3D(10, 0, 0)),
-                                edgeBetween(b, Pt3D(10, 10, 0), corner)};
+    std::vector<EDGE*> edges = {blends2EdgeBetween(b, Pt3D(0, 10, 10), corner), blends2EdgeBetween(b, Pt3D(10, 0, 10), corner),
+                                blends2EdgeBetween(b, Pt3D(0, 0, 0), Pt3D(10, 0, 0)),
+                                blends2EdgeBetween(b, Pt3D(10, 10, 0), corner)};
     ASSERT_TRUE(GEI_CornerChamfer(b, edges, 1).ok());
     EXPECT_NEAR(volume(b), 1000 - 1.0 / 6, 1e-9);
 }
@@ -189,8 +175,8 @@ TEST_F(Blends2ChamferTest, AConcaveCornerIsFilledIn)
             .Shape();
     BODY* b = body(notched);
     Pt3D corner(5, 5, 5);
-    std::vector<EDGE*> edges = {edgeBetween(b, corner, Pt3D(10, 5, 5)), edgeBetween(b, corner, Pt3D(5, 10, 5)),
-                                edgeBetween(b, corner, Pt3D(5, 5, 10))};
+    std::vector<EDGE*> edges = {blends2EdgeBetween(b, corner, Pt3D(10, 5, 5)), blends2EdgeBetween(b, corner, Pt3D(5, 10, 5)),
+                                blends2EdgeBetween(b, corner, Pt3D(5, 5, 10))};
     for (EDGE* e : edges)
         ASSERT_NE(e, nullptr);
     ASSERT_TRUE(GEI_CornerChamfer(b, edges, 1).ok());
@@ -203,13 +189,13 @@ TEST_F(Blends2ChamferTest, ACornerChamferNeedsACornerAndRoomOnEachEdge)
     BODY* b = body(BRepPrimAPI_MakeBox(10, 10, 10).Shape());
     std::vector<long> ids = faceIds(b);
     // Two disjoint edges share no corner.
-    EXPECT_FALSE(GEI_CornerChamfer(b, {edgeBetween(b, Pt3D(0, 0, 0), Pt3D(10, 0, 0)),
-                                       edgeBetween(b, Pt3D(0, 10, 10), Pt3D(10, 10, 10))},
+    EXPECT_FALSE(GEI_CornerChamfer(b, {blends2EdgeBetween(b, Pt3D(0, 0, 0), Pt3D(10, 0, 0)),
+                                       blends2EdgeBetween(b, Pt3D(0, 10, 10), Pt3D(10, 10, 10))},
                                    1)
                      .ok());
     Pt3D corner(10, 10, 10);
-    std::vector<EDGE*> edges = {edgeBetween(b, Pt3D(0, 10, 10), corner), edgeBetween(b, Pt3D(10, 0, 10), corner),
-                                edgeBetween(b, Pt3D(10, 10, 0), corner)};
+    std::vector<EDGE*> edges = {blends2EdgeBetween(b, Pt3D(0, 10, 10), corner), blends2EdgeBetween(b, Pt3D(10, 0, 10), corner),
+                                blends2EdgeBetween(b, Pt3D(10, 10, 0), corner)};
     EXPECT_FALSE(GEI_CornerChamfer(b, edges, 12).ok());
     EXPECT_NEAR(volume(b), 1000, 1e-9);
     EXPECT_EQ(faceIds(b), ids);

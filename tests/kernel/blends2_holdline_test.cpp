@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-#include "kernel_test_support.h"
+#include "blends2_support.h"
 
 namespace {
 
@@ -32,19 +32,6 @@ protected:
         m_entities.emplace_back(new TestEntity(ENT_LINE));
         GEI_SetEntity(m_entities.back().get(), KERNEL_MakeFreeEdge(edge));
         return m_entities.back().get();
-    }
-    static EDGE* edgeBetween(BODY* body, const Pt3D& a, const Pt3D& b)
-    {
-        std::vector<EDGE*> edges;
-        api_get_edges(body, edges);
-        for (EDGE* e : edges) {
-            Pt3D s, t;
-            EdgeEvalPoint(e, 0, &s, nullptr);
-            EdgeEvalPoint(e, 1, &t, nullptr);
-            if ((s == a && t == b) || (s == b && t == a))
-                return e;
-        }
-        return nullptr;
     }
     static TopoDS_Edge segment(const Pt3D& a, const Pt3D& b)
     {
@@ -66,7 +53,7 @@ TEST_F(Blends2HoldLineTest, AHoldLineTwoFromABoxEdgeGivesRadiusTwoAlongIt)
     TestEntity* box = parent(BRepPrimAPI_MakeBox(10, 10, 10).Shape());
     TestEntity* line = curve(segment(Pt3D(-1, 2, 10), Pt3D(11, 2, 10)));
     BODY* body = KERNEL_EntityBody(box);
-    EDGE* edge = edgeBetween(body, Pt3D(0, 0, 10), Pt3D(10, 0, 10));
+    EDGE* edge = blends2EdgeBetween(body, Pt3D(0, 0, 10), Pt3D(10, 0, 10));
     ASSERT_NE(edge, nullptr);
     EXPECT_EQ(bl_edge_mid_convex(edge), 1);
     long face = -1;
@@ -79,7 +66,7 @@ TEST_F(Blends2HoldLineTest, AHoldLineTwoFromABoxEdgeGivesRadiusTwoAlongIt)
     BODY* copy = nullptr;
     ASSERT_TRUE(api_copy_body(body, copy).ok());
     std::vector<long> ids = faceIds(copy);
-    EDGE* same = edgeBetween(copy, Pt3D(0, 0, 10), Pt3D(10, 0, 10));
+    EDGE* same = blends2EdgeBetween(copy, Pt3D(0, 0, 10), Pt3D(10, 0, 10));
     ASSERT_TRUE(BlendBySamples(same, ts, radii).ok());
     EXPECT_NEAR(volume(copy), 1000 - 10 * (4 - M_PI), 1e-3);
     std::vector<long> after = faceIds(copy);
@@ -94,7 +81,7 @@ TEST_F(Blends2HoldLineTest, ASlantedHoldLineIsFollowedByTheBlendsContact)
     // From 1 at x = 0 to 3 at x = 10 from the front top edge.
     TestEntity* line = curve(segment(Pt3D(-1, 0.8, 10), Pt3D(11, 3.2, 10)));
     BODY* body = KERNEL_EntityBody(box);
-    EDGE* edge = edgeBetween(body, Pt3D(0, 0, 10), Pt3D(10, 0, 10));
+    EDGE* edge = blends2EdgeBetween(body, Pt3D(0, 0, 10), Pt3D(10, 0, 10));
     long face = -1;
     std::vector<double> ts, radii;
     ASSERT_EQ(HoldLineSamples(box, edge, line, face, ts, radii), 1);
@@ -108,7 +95,7 @@ TEST_F(Blends2HoldLineTest, ASlantedHoldLineIsFollowedByTheBlendsContact)
 
     BODY* copy = nullptr;
     ASSERT_TRUE(api_copy_body(body, copy).ok());
-    ASSERT_TRUE(BlendBySamples(edgeBetween(copy, Pt3D(0, 0, 10), Pt3D(10, 0, 10)), ts, radii).ok());
+    ASSERT_TRUE(BlendBySamples(blends2EdgeBetween(copy, Pt3D(0, 0, 10), Pt3D(10, 0, 10)), ts, radii).ok());
     EXPECT_TRUE(BRepCheck_Analyzer(KERNEL_Shape(copy)).IsValid());
     // The edge where the blend meets the top face runs along the hold line.
     TopoDS_Shape shape = KERNEL_Shape(copy);
@@ -174,7 +161,7 @@ TEST_F(Blends2HoldLineTest, AtASharpEdgeTheSearchFindsTheRadiusThatTouchesTheOth
     TestEntity* prism =
         parent(BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(outline.Wire()).Face(), gp_Vec(10, 0, 0)).Shape());
     TestEntity* line = curve(segment(Pt3D(-1, 3, 0), Pt3D(11, 3, 0)));
-    EDGE* edge = edgeBetween(KERNEL_EntityBody(prism), Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    EDGE* edge = blends2EdgeBetween(KERNEL_EntityBody(prism), Pt3D(0, 0, 0), Pt3D(10, 0, 0));
     ASSERT_NE(edge, nullptr);
     long face = -1;
     Pt3D position;
@@ -190,7 +177,7 @@ TEST_F(Blends2HoldLineTest, AHoldLineThatMissesEverySectionGivesNoSamples)
     // Only across the first half of the edge: the samples beyond are skipped.
     TestEntity* half = curve(segment(Pt3D(-1, 2, 10), Pt3D(5.2, 2, 10)));
     TestEntity* away = curve(segment(Pt3D(20, 2, 10), Pt3D(30, 2, 10)));
-    EDGE* edge = edgeBetween(KERNEL_EntityBody(box), Pt3D(0, 0, 10), Pt3D(10, 0, 10));
+    EDGE* edge = blends2EdgeBetween(KERNEL_EntityBody(box), Pt3D(0, 0, 10), Pt3D(10, 0, 10));
     long face = -1;
     std::vector<double> ts, radii;
     EXPECT_EQ(HoldLineSamples(box, edge, half, face, ts, radii), 1);

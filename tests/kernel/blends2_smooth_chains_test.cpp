@@ -13,7 +13,7 @@
 #include <set>
 
 #include "base/qoz_list.h"
-#include "kernel_test_support.h"
+#include "blends2_support.h"
 
 namespace {
 
@@ -43,19 +43,6 @@ protected:
         outline.Add(gp_Pnt(0, -5, 0));
         outline.Close();
         return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(outline.Wire()).Face(), gp_Vec(0, 0, 5)).Shape();
-    }
-    static EDGE* edgeThrough(BODY* body, const Pt3D& a, const Pt3D& b)
-    {
-        std::vector<EDGE*> edges;
-        api_get_edges(body, edges);
-        for (EDGE* e : edges) {
-            Pt3D s, t;
-            EdgeEvalPoint(e, 0, &s, nullptr);
-            EdgeEvalPoint(e, 1, &t, nullptr);
-            if ((s == a && t == b) || (s == b && t == a))
-                return e;
-        }
-        return nullptr;
     }
     static TopoDS_Shape boxWithRoundedVerticals(double r)
     {
@@ -94,7 +81,7 @@ TEST_F(Blends2SmoothChainTest, FacesAtTwoAndAHalfDegreesMakeATangentLineAtThreeT
 {
     for (auto [degrees, tangent] : {std::pair{2.5, 1}, std::pair{3.0, 0}, std::pair{0.5, 1}, std::pair{45.0, 0}}) {
         BODY* b = body(kinkedSlab(degrees));
-        EDGE* edge = edgeThrough(b, Pt3D(10, 0, 0), Pt3D(10, 0, 5));
+        EDGE* edge = blends2EdgeBetween(b, Pt3D(10, 0, 0), Pt3D(10, 0, 5));
         ASSERT_NE(edge, nullptr) << degrees;
         EXPECT_EQ(EdgeIsTangentLine(edge), tangent) << degrees;
     }
@@ -126,7 +113,7 @@ TEST_F(Blends2SmoothChainTest, AThroughHoleWallIsAClosedHoleAHalfCylinderIsNot)
 TEST_F(Blends2SmoothChainTest, TheOwnChainWalkGoesOnFromTheStartEdgeInItsOwnSense)
 {
     BODY* b = body(boxWithRoundedVerticals(2));
-    EDGE* start = edgeThrough(b, Pt3D(2, 0, 10), Pt3D(8, 0, 10));
+    EDGE* start = blends2EdgeBetween(b, Pt3D(2, 0, 10), Pt3D(8, 0, 10));
     ASSERT_NE(start, nullptr);
     std::vector<EDGE*> chain;
     GetSmoothEdges(b, start, chain);
@@ -138,7 +125,7 @@ TEST_F(Blends2SmoothChainTest, TheOwnChainWalkGoesOnFromTheStartEdgeInItsOwnSens
     EXPECT_EQ(std::set<EDGE*>(chain.begin(), chain.end()).size(), chain.size());
     // A vertical edge at a sharp corner of a plain box continues nothing.
     BODY* plain = body(BRepPrimAPI_MakeBox(10, 10, 10).Shape());
-    GetSmoothEdges(plain, edgeThrough(plain, Pt3D(0, 0, 10), Pt3D(10, 0, 10)), chain);
+    GetSmoothEdges(plain, blends2EdgeBetween(plain, Pt3D(0, 0, 10), Pt3D(10, 0, 10)), chain);
     EXPECT_EQ(chain.size(), 1u);
     EXPECT_EQ(EdgeCount(plain), 12);
     EXPECT_EQ(same_direction(Pt3D(1, 0, 0), Pt3D(2, 0, 0)), 1);
@@ -209,7 +196,7 @@ TEST_F(Blends2SmoothChainTest, TheSmoothChainOfALoneEdgeIsThatEdgeAndAMissingIdG
 {
     TestEntity solid(ENT_SOLID);
     GEI_AssignBody(&solid, KERNEL_MakeBody(BRepPrimAPI_MakeBox(10, 10, 10).Shape()), 0);
-    EDGE* edge = edgeThrough(KERNEL_EntityBody(&solid), Pt3D(0, 0, 10), Pt3D(10, 0, 10));
+    EDGE* edge = blends2EdgeBetween(KERNEL_EntityBody(&solid), Pt3D(0, 0, 10), Pt3D(10, 0, 10));
     ASSERT_NE(edge, nullptr);
     long id = GEI_GetId(edge);
     qozList ids(sizeof(long), 10);
