@@ -1,4 +1,5 @@
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
@@ -154,4 +155,19 @@ TEST_F(Blends2AdvancedTest, AVertexBlendWhoseEdgesShareNoVertexFailsWithAReport)
     EXPECT_EQ(GEI_VertexBlend(f), 0);
     EXPECT_EQ(alerts(), 1);
     EXPECT_EQ(bodyOf(f), nullptr);
+}
+
+TEST_F(Blends2AdvancedTest, AnEdgeBlendFeatureWithAHoldLineFilletsAtTheLinesDistance)
+{
+    KOps2Entity* block = box();
+    TestEntity line(ENT_LINE);
+    GEI_SetEntity(&line, KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(gp_Pnt(-1, 2, 10), gp_Pnt(11, 2, 10)).Edge()));
+    KOps2Entity* f = feature(block, 235, &line);
+    data(f).blendVariant = 21;
+    data(f).radius = 1;
+    data(f).records.push_back(edgeRecord(edgeBetween(block, gp_Pnt(0, 0, 10), gp_Pnt(10, 0, 10)), 1));
+    ASSERT_EQ(GEI_EdgeFillet2(f), 1);
+    EXPECT_EQ(alerts(), 0);
+    EXPECT_NEAR(topFrontRadius(f, 5), 2, 0.01);
+    EXPECT_NEAR(volumeOf(f), 1000 - filletLoss(2, 10), 1e-3);
 }
