@@ -4,6 +4,8 @@
 // points at the chamfer distance along each edge.
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
@@ -162,6 +164,68 @@ outcome api_chamfer_edges(const std::vector<EDGE*>& edges, double first, double 
     for (EDGE* e : edges)
         list.push_back({e, first, second});
     return KERNEL_ChamferEdges(list);
+}
+
+outcome KERNEL_VariableChamfer(EDGE* edge, double L1, double L2, double L3, double L4)
+{
+    if (edge == nullptr)
+        return outcome{KERR_NULL_ENTITY, "no edge to chamfer"};
+    if (!(L1 > 0 && L2 > 0 && L3 > 0 && L4 > 0))
+        return outcome{KERR_NOT_DONE, "a chamfer distance must be above 0"};
+    BODY* body = edge->Owner();
+    return KERNEL_Bracket([&] {
+        std::vector<FACE*> faces;
+        api_get_faces(edge, faces);
+        KERNEL_EdgeCurve c;
+        if (faces.size() != 2 || !KERNEL_GetEdgeCurve(edge, c) || c.CurveType() != 1)
+            throw Standard_Failure("chamfers whose distances change are made only on straight edges");
+        gp_Pln planes[2];
+        for (int i = 0; i < 2; i++) {
+            BRepAdaptor_Surface s(TopoDS::Face(KERNEL_SubShape(faces[size_t(i)])));
+            if (s.GetType() != GeomAbs_Plane)
+                throw Standard_Failure("chamfers whose distances change are made only between planar faces");
+            planes[i] = s.Plane();
+        }
+        if (bl_edge_mid_convex(edge) != 1)
+            throw Standard_Failure("chamfers whose distances change are made only on convex edges");
+        Pt3D p0, p1, t;
+        c.Eval(0, &p0, &t);
+        c.Eval(1, &p1, &t);
+        gp_Vec T(t.x, t.y, t.z);
+        T.Normalize();
+        // Into each face, square to the edge: of the four senses, the one
+        // whose sum leads into the body (the edge is convex).
+        gp_Vec into[2];
+        for (int i = 0; i < 2; i++)
+            into[i] = T.Crossed(gp_Vec(planes[i].Axis().Direction())).Normalized();
+        Pt3D mid;
+        c.Eval(0.5, &mid, &t);
+        TopoDS_Shape shape = KERNEL_Shape(body);
+        bool found = false;
+        for (int k = 0; k < 4 && !found; k++) {
+            gp_Vec u = into[0] * (k & 1 ? -1.0 : 1.0), v = into[1] * (k & 2 ? -1.0 : 1.0);
+            BRepClass3d_SolidClassifier where(shape, gp_Pnt(mid.x, mid.y, mid.z).Translated((u + v) * 1e-3), 1e-7);
+            if (where.State() == TopAbs_IN)
+                into[0] = u, into[1] = v, found = true;
+        }
+        if (!found)
+            throw Standard_Failure("the chamfer's faces are not found beside the edge");
+        gp_Pnt s0(p0.x, p0.y, p0.z), s1(p1.x, p1.y, p1.z);
+        gp_Pnt a0 = s0.Translated(into[0] * L1), a1 = s1.Translated(into[0] * L2);
+        gp_Pnt b0 = s0.Translated(into[1] * L3), b1 = s1.Translated(into[1] * L4);
+        // The wedge between the edge and the two contact lines: ruled
+        // from its triangle at the start to its triangle at the end.
+        BRepOffsetAPI_ThruSections loft(Standard_True, Standard_True);
+        loft.AddWire(BRepBuilderAPI_MakePolygon(s0, a0, b0, Standard_True).Wire());
+        loft.AddWire(BRepBuilderAPI_MakePolygon(s1, a1, b1, Standard_True).Wire());
+        loft.Build();
+        if (!loft.IsDone())
+            throw Standard_Failure("the chamfer's wedge could not be made");
+        TopoDS_Shape tool = loft.Shape();
+        BRepAlgoAPI_Cut cut;
+        KERNEL_RunBoolean(cut, KERNEL_Shape(body), tool);
+        KERNEL_ReplaceShape(body, cut.Shape(), KERNEL_CarryAttributes(body, cut.Shape(), cut.History(), false));
+    });
 }
 
 short GetPtAtLength(EDGE* edge, double length, short fromEnd, Pt3D* point)
@@ -348,7 +412,18 @@ outcome CalcVarChamfer(EntData* feature, BODY* body, short perEdge)
             addEdges(list, edges);
             result = api_chamfer_edges(edges, L[0], L[2], nullptr);
         } else {
-            result = failed("chamfers whose distances change along the edge cannot be made");
+            // Each straight edge between planar faces gets its own wedge cut
+            // away; anything else has no counterpart here.
+            std::vector<EDGE*> edges;
+            addEdges(list, edges);
+            std::vector<long> ids;
+            for (EDGE* e : edges)
+                ids.push_back(GEI_GetId(e));
+            for (size_t k = 0; k < ids.size() && result.ok(); k++) {
+                EDGE* e = k == 0 ? edges[0] : ACISIdToEdge(body, ids[k], 0);
+                result = e ? KERNEL_VariableChamfer(e, L[0], L[1], L[2], L[3])
+                           : failed("an edge of the chamfer is gone");
+            }
         }
     }
     return result;

@@ -1709,6 +1709,11 @@ struct KERNEL_ChamferEdge {
 // Chamfers the edges (of one body) in one step, each at its own distances,
 // the corners where they meet made by the same chamfer; in place.
 outcome KERNEL_ChamferEdges(const std::vector<KERNEL_ChamferEdge>& edges);
+// A chamfer whose distances change along a straight convex edge between
+// planar faces: L1 to L2 on its first face, L3 to L4 on the second, from
+// its start to its end, the chamfer face ruled between the contact lines;
+// in place. Other edges fail: they have no counterpart here.
+outcome KERNEL_VariableChamfer(EDGE* edge, double L1, double L2, double L3, double L4);
 // The chamfer feature (sub-types 175, 176 and 211) by its method, with its
 // retries: 1 when the feature received a new body; a failure is reported
 // once without an entity, and the feature keeps its body and ids.
@@ -1722,8 +1727,8 @@ outcome SimpleChamfer(EntData* feature, EntData* parent, BODY** body);
 outcome MultiEdgeChamfer(EntData* feature, BODY* body, short perEdge);
 // The records' two sides' distances by the sub-type and method, flipped by
 // their flip flags and the flip-all value; constant ones chamfered record
-// after record. Distances that change along the edge fail: they have no
-// counterpart here.
+// after record; distances that change along the edge by
+// KERNEL_VariableChamfer.
 outcome CalcVarChamfer(EntData* feature, BODY* body, short perEdge);
 // The last vertex shared by the feature's edges, or null.
 VERTEX* AddChamferVertexBlend(EntData* feature, BODY* body, double setback);

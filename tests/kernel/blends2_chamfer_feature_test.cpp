@@ -1,3 +1,5 @@
+#include <BRepCheck_Analyzer.hxx>
+
 #include <cmath>
 
 #include "blends1_support.h"
@@ -92,10 +94,29 @@ TEST_F(Blends2ChamferFeatureTest, StartAndEndValuesWithinATenThousandthAreOneCon
     KOps2Entity* f = chamfer(176, 0, {1, 1.00005});
     ASSERT_EQ(GEI_CreateChamfer(f), 1);
     EXPECT_NEAR(volumeOf(f), 1000 - 5, 1e-9);
-    // Values that do change along the edge have no cross-section here.
+    // Values that change along a straight edge between planes: a ruled
+    // chamfer face, its cross-section the triangle of the distances there.
     KOps2Entity* varying = chamfer(176, 0, {1, 2});
+    ASSERT_EQ(GEI_CreateChamfer(varying), 1);
+    EXPECT_NEAR(volumeOf(varying), 1000 - (8.0 - 1.0) / 0.3 / 2, 1e-6);
+    EXPECT_TRUE(BRepCheck_Analyzer(KERNEL_Shape(bodyOf(varying))).IsValid());
+    KOps2Entity* ends = chamfer(176, 30, {1, 1, 3, 3});
+    ASSERT_EQ(GEI_CreateChamfer(ends), 1);
+    EXPECT_NEAR(volumeOf(ends), 1000 - (27.0 - 1.0) / 0.6 / 2, 1e-6);
+    // On a curved edge they have no counterpart here.
+    KOps2Entity* drum = solid(BRepPrimAPI_MakeCylinder(5, 10).Shape());
+    KOps2Entity* rim = feature(drum, 176);
+    std::vector<EDGE*> edges;
+    api_get_edges(bodyOf(drum), edges);
+    for (EDGE* e : edges)
+        if (GEI_EdgeCurveType(e) == 2 && edgePoint(e, 0).Z() > 5) {
+            KernelBlendRecord r = edgeRecord(e, 1);
+            r.chamfer[0] = 1, r.chamfer[1] = 2;
+            data(rim).records.push_back(r);
+        }
+    ASSERT_EQ(data(rim).records.size(), 1u);
     alerts() = 0;
-    EXPECT_EQ(GEI_CreateChamfer(varying), 0);
+    EXPECT_EQ(GEI_CreateChamfer(rim), 0);
     EXPECT_EQ(alerts(), 1);
 }
 
