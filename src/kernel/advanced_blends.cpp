@@ -16,6 +16,8 @@
 #include <TopoDS_Solid.hxx>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "entities/core/entity.h"
 #include "kernel/blend_shapes.h"
@@ -79,6 +81,39 @@ void patchFace(BODY* body, const TopoDS_Face& face)
 }  // namespace
 
 double KERNEL_VertexBlendBulge(double setbackField) { return setbackField > 0 ? std::min(setbackField, 1.0) : 1.0; }
+
+short RadiusGraph(EntData* curve, std::vector<std::pair<double, double>>& graph)
+{
+    constexpr int kSamples = 41;
+    graph.clear();
+    ENTITY* own = GEI_GetEntity(curve);
+    EDGE* edge = own && own->Kind() == KernelKind::Edge ? static_cast<EDGE*>(own) : nullptr;
+    std::unique_ptr<BODY> converted;
+    if (edge == nullptr) {
+        if (!GEI_QOZToEdge(curve, &edge) || edge == nullptr)
+            return 0;
+        converted.reset(edge->Owner());
+    }
+    KERNEL_EdgeCurve c;
+    if (!KERNEL_GetEdgeCurve(edge, c))
+        return 0;
+    std::vector<Pt3D> points;
+    for (int k = 0; k < kSamples; k++) {
+        Pt3D p, t;
+        c.Eval(static_cast<double>(k) / (kSamples - 1), &p, &t);
+        points.push_back(p);
+    }
+    double x0 = points.front().x, x1 = points.back().x;
+    if (std::fabs(x1 - x0) < 1e-9)
+        return 0;
+    for (const Pt3D& p : points) {
+        if (!(p.y > 0))
+            return 0;
+        graph.emplace_back((p.x - x0) / (x1 - x0), p.y);
+    }
+    std::sort(graph.begin(), graph.end());
+    return 1;
+}
 
 void MakeSheetBlendable(EntData* entity, BODY* body)
 {
@@ -178,9 +213,42 @@ short GEI_AdvancedBlends(EntData* feature)
         op.Step(result);
         return op.Finish(body);
     }
-    case 6:
-        op.Step(failed("blends whose radius follows a curve cannot be made"));
-        return op.Finish(nullptr);
+    case 6: {
+        if (second == nullptr)
+            return 0;
+        std::vector<std::pair<double, double>> graph;
+        if (!RadiusGraph(second, graph))
+            return 0;
+        BODY* body = op.CopyInput(parent);
+        if (body == nullptr)
+            return 0;
+        EDGE* edge = ACISIdToEdge(body, data.firstId, 0);
+        if (edge == nullptr)
+            return 0;
+        ENTITY_LIST chain;
+        api_smooth_edge_seq(edge, chain);
+        if (chain.empty())
+            chain.push_back(edge);
+        auto calibration = std::make_shared<KERNEL_Calibration>();
+        if (!calibration->Build(chain) || !(calibration->Length() > 0))
+            return 0;
+        KERNEL_RadiusLaw law = [calibration, graph](const gp_Pnt& p) {
+            double f = calibration->LengthAt(p) / calibration->Length();
+            if (f <= graph.front().first)
+                return graph.front().second;
+            for (size_t i = 0; i + 1 < graph.size(); i++)
+                if (f <= graph[i + 1].first) {
+                    double w = (f - graph[i].first) / (graph[i + 1].first - graph[i].first);
+                    return graph[i].second + w * (graph[i + 1].second - graph[i].second);
+                }
+            return graph.back().second;
+        };
+        std::vector<std::pair<EDGE*, double>> list;
+        for (ENTITY* e : chain)
+            list.emplace_back(static_cast<EDGE*>(e), graph.front().second);
+        op.Step(KERNEL_FilletEdges(list, law));
+        return op.Finish(body);
+    }
     default:
         return 0;
     }

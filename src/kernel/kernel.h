@@ -1812,15 +1812,21 @@ short FindBestRadius(EntData* parent, long faceId, Pt3D& planeNormal, Pt3D& poin
 // The advanced blend feature (sub-type 236) by its blend kind: 1, 2 and 10
 // a fillet between the two chosen entities of parent 1 (united first with
 // parent 2 when there is one), 3 the variable radius blend with a loose
-// retry; 1 when the feature received a new body. Fillets between two
-// edges, between an edge and a face, and between faces that do not meet
-// fail with a message that says so, and so do radii that follow a curve
-// (kind 6): they have no counterpart here.
+// retry, 6 the radius along the first id's edge and its smooth chain
+// read from parent 2, a curve drawn as a graph of the radius (RadiusGraph);
+// 1 when the feature received a new body. Fillets between two edges,
+// between an edge and a face, and between faces that do not meet fail
+// with a message that says so: they have no counterpart here.
 short GEI_AdvancedBlends(EntData* feature);
 // The fillet between the feature's two faces of `body`, in place: the
 // rolling ball of the radius along the edges where they meet. Mode (the
 // convexity) has no other meaning here.
 outcome GEI_EntEntFillet(EntData* parent1, EntData* parent2, EntData* feature, BODY* body, short mode);
+// A curve read as the graph of a radius: its start to its end along X is
+// the blended chain from its start to its end, its Y the radius there; the
+// (place 0 to 1, radius) pairs of 41 samples. 0 for a curve that does not
+// run along X or whose radius is not above 0 everywhere.
+short RadiusGraph(EntData* curve, std::vector<std::pair<double, double>>& graph);
 // A surface entity's sheet made single-sided for blending (and reversed
 // when the surface's reversed flag is set); anything else is left alone.
 void MakeSheetBlendable(EntData* entity, BODY* body);

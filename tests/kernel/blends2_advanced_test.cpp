@@ -80,7 +80,7 @@ TEST_F(Blends2AdvancedTest, AFaceToFaceFilletBetweenABoxTopAndAWallOnItRollsABal
 
 TEST_F(Blends2AdvancedTest, FilletsThatCannotBeMadeFailWithAReportAndNoBody)
 {
-    for (short kind : {short(2), short(10), short(1), short(6)}) {
+    for (short kind : {short(2), short(10), short(1)}) {
         KOps2Entity* block = box();
         KOps2Entity* f = feature(block, 236);
         data(f).blendKind = kind;
@@ -170,4 +170,26 @@ TEST_F(Blends2AdvancedTest, AnEdgeBlendFeatureWithAHoldLineFilletsAtTheLinesDist
     EXPECT_EQ(alerts(), 0);
     EXPECT_NEAR(topFrontRadius(f, 5), 2, 0.01);
     EXPECT_NEAR(volumeOf(f), 1000 - filletLoss(2, 10), 1e-3);
+}
+
+TEST_F(Blends2AdvancedTest, ARadiusFromACurveFollowsItsGraphAlongTheEdge)
+{
+    KOps2Entity* block = box();
+    TestEntity graph(ENT_LINE);
+    GEI_SetEntity(&graph, KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 1, 0), gp_Pnt(10, 3, 0)).Edge()));
+    KOps2Entity* f = feature(block, 236, &graph);
+    data(f).blendKind = 6;
+    data(f).firstId = GEI_GetId(edgeBetween(block, gp_Pnt(0, 0, 10), gp_Pnt(10, 0, 10)));
+    ASSERT_EQ(GEI_AdvancedBlends(f), 1);
+    EXPECT_EQ(alerts(), 0);
+    EXPECT_NEAR(topFrontRadius(f, 5), 2, 0.01);
+    double a = topFrontRadius(f, 1), b = topFrontRadius(f, 9);
+    EXPECT_NEAR(std::min(a, b), 1.2, 0.01);
+    EXPECT_NEAR(std::max(a, b), 2.8, 0.01);
+    // Without the curve: 0 and nothing shown.
+    KOps2Entity* lone = feature(block, 236);
+    data(lone).blendKind = 6;
+    data(lone).firstId = data(f).firstId;
+    EXPECT_EQ(GEI_AdvancedBlends(lone), 0);
+    EXPECT_EQ(alerts(), 0);
 }
