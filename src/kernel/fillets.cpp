@@ -2,8 +2,8 @@
 // and radius laws over BRepFilletAPI_MakeFillet), the calibration of an edge
 // chain, and the simple edge fillet and face fillet features.
 #include <BRepAdaptor_Curve.hxx>
-#include <BRepCheck_Analyzer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepTools_History.hxx>
 #include <BRep_Tool.hxx>
 #include <Standard_Failure.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
@@ -133,8 +133,6 @@ outcome api_smooth_edges_to_curve(const ENTITY_LIST& edges, KERNEL_Calibration& 
 
 namespace {
 
-bool kCheckResults = false;
-
 // Samples of a radius law along one edge of a contour.
 constexpr int kLawSamples = 48;
 
@@ -193,10 +191,13 @@ outcome KERNEL_FilletEdges(const std::vector<std::pair<EDGE*, double>>& edges, c
         ACISCheckInterrupt("blend");
         if (!fillet.IsDone() || fillet.Shape().IsNull())
             throw Standard_Failure("the edges could not be blended");
-        if (kCheckResults && !BRepCheck_Analyzer(fillet.Shape()).IsValid())
-            throw Standard_Failure("the blend gave an invalid body");
         result = fillet.Shape();
-        attributes = KERNEL_CarryAttributes(body, result, fillet);
+        // The fillet's history is complete: what it does not reach is new
+        // (the fillet faces), so no geometric matching is needed.
+        TopTools_ListOfShape arguments;
+        arguments.Append(KERNEL_Shape(body));
+        Handle(BRepTools_History) history = new BRepTools_History(arguments, fillet);
+        attributes = KERNEL_CarryAttributes(body, result, history, false);
     });
     if (!r.ok())
         return r;

@@ -34,6 +34,15 @@ TEST_F(Blends1FilletTest, OneEdgeOfABoxTakesTheRadiusAndKeepsTheFaceIds)
         for (long id : before)
             EXPECT_NE(std::find(after.begin(), after.end(), id), after.end()) << id;
         EXPECT_EQ(after.size(), before.size() + 1);
+        // Every edge but the filleted one keeps its id.
+        std::vector<long> edgesBefore = edgeIds(bodyOf(b)), edgesAfter = edgeIds(bodyOf(f));
+        long filleted = data(f).records[0].id;
+        for (long id : edgesBefore) {
+            if (id != filleted) {
+                EXPECT_NE(std::find(edgesAfter.begin(), edgesAfter.end(), id), edgesAfter.end()) << id;
+            }
+        }
+        EXPECT_EQ(std::find(edgesAfter.begin(), edgesAfter.end(), filleted), edgesAfter.end());
         EXPECT_EQ(alerts(), 0);
     }
 }
@@ -310,6 +319,29 @@ TEST_F(Blends1FilletTest, AnEllipticalRecordCutsAnEllipticCorner)
             EXPECT_NEAR(onTop, 3 - unswapped, 1e-6);
         }
     }
+}
+
+TEST_F(Blends1FilletTest, ARecordWithoutTheChainFlagStillTakesItsTangentChain)
+{
+    // OCCT carries a fillet along the tangent chain of its edge: on a box
+    // with rounded vertical edges one straight top edge brings all eight.
+    TopoDS_Shape boxShape = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    BRepFilletAPI_MakeFillet round(boxShape);
+    for (TopExp_Explorer it(boxShape, TopAbs_EDGE); it.More(); it.Next()) {
+        BRepAdaptor_Curve c(TopoDS::Edge(it.Current()));
+        if (std::fabs(c.DN(c.FirstParameter(), 1).Z()) > 0.5)
+            round.Add(2, TopoDS::Edge(it.Current()));
+    }
+    KOps2Entity* b = solid(round.Shape());
+    EDGE* top = edgeBetween(b, gp_Pnt(2, 0, 10), gp_Pnt(8, 0, 10));
+    ASSERT_NE(top, nullptr);
+    KOps2Entity* f = feature(b, 235);
+    data(f).records = {edgeRecord(top, 1)};
+    ASSERT_EQ(GEI_EdgeFillet2(f), 1);
+    ENTITY_LIST chain;
+    api_smooth_edge_seq(top, chain);
+    size_t faces = faceIds(bodyOf(f)).size();
+    EXPECT_EQ(faces, faceIds(bodyOf(b)).size() + chain.size());
 }
 
 }  // namespace
