@@ -193,3 +193,26 @@ TEST_F(Blends2AdvancedTest, ARadiusFromACurveFollowsItsGraphAlongTheEdge)
     EXPECT_EQ(GEI_AdvancedBlends(lone), 0);
     EXPECT_EQ(alerts(), 0);
 }
+
+TEST_F(Blends2AdvancedTest, AnAbortDuringTheHoldLineSamplesEndsTheBlendAtOnceWithoutAReport)
+{
+    ASSERT_NE(globals, nullptr);
+    KOps2Entity* block = box();
+    TestEntity line(ENT_LINE);
+    GEI_SetEntity(&line, KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(gp_Pnt(-1, 2, 10), gp_Pnt(11, 2, 10)).Edge()));
+    KOps2Entity* f = feature(block, 235, &line);
+    data(f).blendVariant = 21;
+    data(f).radius = 1;
+    data(f).records.push_back(edgeRecord(edgeBetween(block, gp_Pnt(0, 0, 10), gp_Pnt(10, 0, 10)), 1));
+    BODY* copy = nullptr;
+    ASSERT_EQ(GEI_CopyBody(block, &copy), 1);
+    globals->errorCode = 333;
+    outcome result = GEI_HoldLineBlend(f, &line, block, copy, 1);
+    EXPECT_EQ(result.err, KERR_INTERRUPTED);
+    EXPECT_NEAR(volumeOf(copy), 1000, 1e-9);
+    EXPECT_EQ(GEI_EdgeFillet2(f), 0);
+    globals->errorCode = 0;
+    EXPECT_EQ(alerts(), 0);
+    EXPECT_EQ(bodyOf(f), nullptr);
+    api_del_entity(copy);
+}
