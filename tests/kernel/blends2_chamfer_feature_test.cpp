@@ -159,3 +159,21 @@ TEST_F(Blends2ChamferFeatureTest, AFailedChamferKeepsTheBodyAndIdsAndTheSwitchGo
     EXPECT_EQ(GEI_CreateChamfer(other), 0);
     EXPECT_EQ(alerts(), 0);
 }
+
+TEST_F(Blends2ChamferFeatureTest, ThreeEdgesOfACornerAreChamferedTogether)
+{
+    KOps2Entity* block = box();
+    KOps2Entity* f = feature(block, 211);
+    gp_Pnt corner(10, 10, 10);
+    for (gp_Pnt from : {gp_Pnt(0, 10, 10), gp_Pnt(10, 0, 10), gp_Pnt(10, 10, 0)})
+        data(f).records.push_back(edgeRecord(edgeBetween(block, from, corner), 1));
+    data(f).radius = 1;
+    ASSERT_EQ(GEI_CreateChamfer(f), 1);
+    EXPECT_TRUE(BRepCheck_Analyzer(KERNEL_Shape(bodyOf(f))).IsValid());
+    // Three prisms of 5 each, less what two of them share at the corner,
+    // plus the corner's own face: between 15 - 1 and 15.
+    double loss = 1000 - volumeOf(f);
+    EXPECT_GT(loss, 14);
+    EXPECT_LT(loss, 15);
+    EXPECT_EQ(faceIds(bodyOf(f)).size(), 10u);
+}
