@@ -396,8 +396,7 @@ void installApplicationSlots()
     platformHooks.hasAccessToAllUsers = SYS_HasAccessToAllUsers;
     platformHooks.allUsersFolder = SYS_GetAllUsersDirectory;
     platformHooks.userFolder = SYS_GetUserHiddenDirectory;
-    platformHooks.openURL = [](const char* url) { return url != nullptr && SYS_OpenURL(url) != 0; };
-    platformHooks.finderLaunch = SYS_FinderLaunch;
+    // openURL and finderLaunch are the Help commands' (HELP_InstallHooks).
     platformHooks.openDocuments = APP_OpenDocuments;
     platformHooks.setQuitting = [] {
         if (globals != nullptr) globals->Quitting = 1;

@@ -6,6 +6,7 @@
 #include "entities/core/entity.h"
 #include "kernel/blend_shapes.h"
 #include "kernel/occt_body.h"
+#include "kernel/operation_shapes.h"
 
 namespace {
 

@@ -2,9 +2,7 @@
 // kept as the body's own transform; a mirror or a scaling rewrites the
 // geometry (OCCT locations carry neither), with the attributes carried
 // through the rewrite. A failure leaves the body as it was.
-#include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
-#include <gp_GTrsf.hxx>
 
 #include <cmath>
 
@@ -171,28 +169,11 @@ short GEI_Scale(EntData* entity, const Matrix4& m)
         outcome result = KERNEL_Bracket([&] { t.SetScale(pnt(o), s); });
         return result.ok() ? applyTransform(body, t) : 0;
     }
-    // Non-uniform: the geometry is deformed about the origin into a new body,
-    // which then replaces the entity's body with its ids carried over.
+    // Non-uniform: the body is scaled about the matrix origin into a new
+    // spline body, which then replaces the entity's body with its ids.
     BODY* scaled = nullptr;
-    outcome result = KERNEL_Bracket([&] {
-        gp_GTrsf g;
-        g.SetValue(1, 1, s);
-        g.SetValue(2, 2, sy);
-        g.SetValue(3, 3, sz);
-        g.SetTranslationPart(gp_XYZ(o.x * (1 - s), o.y * (1 - sy), o.z * (1 - sz)));
-        BRepBuilderAPI_GTransform maker(body->data().base, g.Multiplied(gp_GTrsf(body->data().trsf)), Standard_True);
-        if (!maker.IsDone())
-            throw Standard_Failure("scaling not done");
-        scaled = KERNEL_MakeBody(maker.Shape());
-        scaled->data().attributes =
-            KERNEL_MapAttributes(body, [&](const TopoDS_Shape& sub) { return maker.ModifiedShape(sub); });
-        scaled->data().bodyAttributes = body->data().bodyAttributes;
-    });
-    if (!result.ok()) {
-        delete scaled;
-        ReportError(result, entity, nullptr);
+    if (!GEI_BodyScale(body, &scaled, o, s, sy, sz))
         return 0;
-    }
     return GEI_AssignBody(entity, scaled, 0);
 }
 

@@ -43,16 +43,6 @@
 #include "kernel/curve_geometry.h"
 #include "kernel/operation_shapes.h"
 
-BODY* KERNEL_ShareBody(const BODY* body)
-{
-    const BODY::Data& d = body->data();
-    BODY* made = KERNEL_MakeBody(d.base);
-    made->data().trsf = d.trsf;
-    made->data().attributes = d.attributes;
-    made->data().bodyAttributes = d.bodyAttributes;
-    return made;
-}
-
 namespace {
 
 bool userAborted() { return globals != nullptr && globals->errorCode == 333; }
@@ -118,33 +108,6 @@ bool sheetNormalAt(const TopoDS_Face& face, const gp_Pnt& point, gp_Vec& normal)
     return KERNEL_FaceNormalAt(face, u, v, p, normal);
 }
 
-// The ids of a boolean's result before it is handed over: what the target
-// gave stays; a face or edge the tools brought takes the id it had in the
-// result entity's previous body when one of the same geometry was there
-// (a feature regenerating keeps its own ids), else a fresh one.
-void settleIds(BODY* work, EntData* result, const BODY* source)
-{
-    BODY* old = KERNEL_EntityBody(result);
-    if (old != nullptr && old != source) {
-        KERNEL_Bracket([&] {
-            AttributeMap& mine = work->data().attributes;
-            std::vector<long> used;
-            for (const auto& [key, attr] : mine)
-                if (attr.id != -1)
-                    used.push_back(attr.id);
-            std::sort(used.begin(), used.end());
-            for (auto& [key, attr] : KERNEL_CarryAttributes(old, work->data().base, Handle(BRepTools_History)())) {
-                if (attr.id == -1 || std::binary_search(used.begin(), used.end(), attr.id))
-                    continue;
-                TopoAttributes& target = mine[key];
-                if (target.id == -1)
-                    target.id = attr.id;
-            }
-        });
-    }
-    GEI_SetEdgeFaceID(work, 0);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -182,11 +145,50 @@ TopoDS_Shape KERNEL_LumpsNear(const TopoDS_Shape& shape, const TopoDS_Shape& nea
     return count == 0 ? TopoDS_Shape() : count == 1 ? last : TopoDS_Shape(kept);
 }
 
+BODY* KERNEL_ShareBody(const BODY* body)
+{
+    const BODY::Data& d = body->data();
+    BODY* made = KERNEL_MakeBody(d.base);
+    made->data().trsf = d.trsf;
+    made->data().attributes = d.attributes;
+    made->data().bodyAttributes = d.bodyAttributes;
+    return made;
+}
+
+void KERNEL_SettleIds(BODY* work, EntData* result, const BODY* source)
+{
+    BODY* old = KERNEL_EntityBody(result);
+    if (old != nullptr && old != source) {
+        KERNEL_Bracket([&] {
+            AttributeMap& mine = work->data().attributes;
+            std::vector<long> used;
+            for (const auto& [key, attr] : mine)
+                if (attr.id != -1)
+                    used.push_back(attr.id);
+            std::sort(used.begin(), used.end());
+            for (auto& [key, attr] : KERNEL_CarryAttributes(old, work->data().base, Handle(BRepTools_History)())) {
+                if (attr.id == -1 || std::binary_search(used.begin(), used.end(), attr.id))
+                    continue;
+                TopoAttributes& target = mine[key];
+                if (target.id == -1)
+                    target.id = attr.id;
+            }
+        });
+    }
+    GEI_SetEdgeFaceID(work, 0);
+}
+
 void KERNEL_RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& object, const TopoDS_Shape& tool)
 {
     TopTools_ListOfShape objects, tools;
     objects.Append(object);
     tools.Append(tool);
+    KERNEL_RunBoolean(op, objects, tools);
+}
+
+void KERNEL_RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopTools_ListOfShape& objects,
+                       const TopTools_ListOfShape& tools)
+{
     op.SetArguments(objects);
     op.SetTools(tools);
     op.SetNonDestructive(Standard_True);
@@ -321,7 +323,7 @@ short GEI_UnionSolid(EntData* target, const qozList* tools, EntData* result)
         if (!op.Step(unite))
             return op.Finish(nullptr);
     }
-    settleIds(work, result, source);
+    KERNEL_SettleIds(work, result, source);
     return op.Finish(work);
 }
 
@@ -369,7 +371,7 @@ outcome DoSubtract(const EntData* target, const qozList* tools, EntData* result,
         ApplyScale(work.get(), 1.0 / scale);
         GEI_MakeTolerant(work.get());
     }
-    settleIds(work.get(), result, source);
+    KERNEL_SettleIds(work.get(), result, source);
     GEI_AssignBody(result, work.release(), 0);
     return last;
 }
@@ -424,7 +426,7 @@ short GEI_IntersectSolid(const EntData* a, const EntData* b, EntData* result, sh
     if (op.Failed() && !report)
         return op.Aborted() ? 0 : -1;
     if (!op.Failed())
-        settleIds(work, result, bodyB);
+        KERNEL_SettleIds(work, result, bodyB);
     return op.Finish(work);
 }
 
@@ -712,6 +714,6 @@ short GEI_SolidShave(EntData* target, EntData* tool, EntData* result)
     KERNEL_Operation op(result);
     BODY* work = op.Own(KERNEL_ShareBody(source));
     if (op.Step([&] { KERNEL_SubtractSheet(work, sheet); }))
-        settleIds(work, result, source);
+        KERNEL_SettleIds(work, result, source);
     return op.Finish(work);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -802,6 +803,50 @@ struct KernelHoleData {
     double version = 0;     // the modelling version when the solid was made
 };
 
+// ---- scaling and warps, local face operations, shells and feature arrays
+// What those features keep. The kind: the thicken's side (2 the other side,
+// 3 both sides, else as stored). The three values: the warp's scale factors
+// along x, y and z; the shell's wall thickness and the thicken's thickness
+// first. The direction: the taper's draft direction (the neutral plane's
+// normal; the plane passes through the feature's definition point 0).
+// The thin feature: kind 2 one side as stored, 3 the other side, any other
+// both sides; its first value the sweep length, the second the wall
+// thickness, and the sweep vector its direction.
+struct KernelLocalOpData {
+    short kind = 0;
+    double values[3] = {0, 0, 0};
+    Pt3D direction{0, 0, 1};
+    Pt3D sweep{0, 0, 0};
+};
+
+// One record of a feature's misc list, keyed by the face it describes:
+// taper and offset a method (read, not used) and a value (the draft angle
+// in degrees, the distance); the shell a wall thickness (`value`) and the
+// removed (open) flag.
+struct KernelFaceRecord {
+    long id = -1;
+    long method = 0;
+    double value = 0;
+    short removed = 0;
+};
+
+// The pattern of a feature array. Rectangular: counts along X and Y,
+// spacings along X and Y (the solid's X and Y axes are the directions).
+// Polar: the count, the total angle in degrees (the solid's X axis is the
+// axis, its definition point 0 the centre). Polar on a face: counts per
+// ring and of rings; step angle, total angle, ring spacing; axis, radial
+// direction, centre, seed point; flags rotate copies and equal spacing;
+// the face (long id, else the short one) with its u and v.
+struct KernelArrayData {
+    short counts[2] = {0, 0};
+    double lengths[4] = {0, 0, 0, 0};
+    Pt3D vectors[4];
+    short flags[2] = {0, 0};
+    long faceId = -1;
+    short shortFaceId = -1;
+    double u = 0, v = 0;
+};
+
 struct KernelFeatureFields {
     // ---- every solid
     // The frame: the unit X and Y axes (its Z axis is X x Y).
@@ -879,6 +924,20 @@ struct KernelFeatureFields {
     // A plane entity: a point of the plane (definition point 0) and its
     // stored normal; false for any other entity.
     bool (*planeData)(EntData* plane, Pt3D* point, Pt3D* normal) = nullptr;
+
+    // ---- scaling and warps, local face operations, shells and feature arrays
+    // The values of a warp, taper, offset, removal, shell or thicken feature.
+    bool (*localOpData)(EntData* feature, KernelLocalOpData* data) = nullptr;
+    // The feature's face records (its misc list), in list order; false when
+    // it has no list.
+    bool (*faceRecords)(EntData* feature, std::vector<KernelFaceRecord>* records) = nullptr;
+    // SOLIDU_MultiWallShellThickness: 1 when the shell's faces carry two or
+    // more different non-zero wall thicknesses; empty: one thickness.
+    short (*multiWallShell)(EntData* shell) = nullptr;
+    // The counts, lengths, directions and flags of a feature array.
+    bool (*arrayData)(EntData* array, KernelArrayData* data) = nullptr;
+    // The edge ids that an instance's copy created in a general feature array.
+    void (*setInstanceEdgeIds)(EntData* instance, const std::vector<long>& ids) = nullptr;
 };
 KernelFeatureFields& KERNEL_FeatureFields();
 
@@ -1838,3 +1897,127 @@ double KERNEL_VertexBlendBulge(double setbackField);
 // patch tangent to the faces around it; 1 when the feature received a new
 // body, else a report and 0 (no shared vertex, a patch that cannot be made).
 short GEI_VertexBlend(EntData* feature);
+
+// Non-uniform scaling, warps and coils; local face operations; shells and
+// thickening; feature arrays
+//
+// Features read their fields through KERNEL_FeatureFields (localOpData,
+// faceRecords, arrayData, topologyId, frame) and their parents through
+// their links. Each works on copies and hands the finished body over; a
+// failure leaves the feature's body and ids as they were.
+
+// The scale law of factors along x, y and z: "vec(%lfx,%lfy,%lfz)" in the
+// C locale, six decimals each.
+std::string GEI_ScaleLawText(double sx, double sy, double sz);
+// A new body: `body` as spline geometry, scaled by the three factors about
+// the centre (`body` is not changed). A factor of magnitude below 1e-6 is
+// refused (reported): it would flatten the body. 0 on failure.
+short GEI_BodyScale(BODY* body, BODY** out, Pt3D centre, double sx, double sy, double sz);
+// The warp feature: the parent's body scaled about the origin by the
+// feature's three values. 0 at once when either is null.
+short GEI_SolidWarp(EntData* parent, EntData* feature);
+// A coil about a planar curve: the curve offset by 0.5 in its plane's
+// normal direction (0, 0, 1), the offset turning about the curve by 0.5
+// radians per unit of its length. 1 and `*out` a new curve entity inserted
+// into the document's list (when there is one), or 0 (reported).
+short GEI_CurveCoil(EntData* curve, EntData** out);
+
+// Taper (link kind 80): the recorded faces turned by the last record's
+// angle about the neutral plane. An angle within 1e-7 of 0 hands over an
+// unchanged copy of the parent's body.
+short GEI_SolidTaper(EntData* parent, EntData* feature);
+// Offset faces (link kind 85) by the last record's distance; a distance of
+// 0 or no face found is reported and fails.
+short GEI_SolidOffsetFace(EntData* parent, EntData* feature);
+// Remove faces (link kind 82): the neighbours close the gap. A result that
+// is not closed shows the note alert of string 31 and fails.
+short GEI_SolidRemoveFace(EntData* parent, EntData* feature);
+// The same on a body the caller owns, changed in place; an open result
+// stays in `body` and gives 0 after the alert.
+short GEI_SolidRemoveFeature(BODY*& body, EntData* feature);
+
+// Match face (link kind 92: the solid, then the face source, which may be
+// missing or the solid itself): the solid's face of the first topology id
+// moved onto the plane of the source's face of the second id. Both faces
+// must be planar (else reported). One attempt; 1 and `*out` the changed
+// copy, else 0 with `result` failed (a refused match) or still successful
+// (no body or face: nothing tried).
+short HandleTweakFace(EntData* unused, EntData* feature, outcome& result, BODY** out);
+// The match, retried once at the coarser resolution 0.0005 (that result is
+// made tolerant); the first argument is not read.
+short GEI_SolidTweakFace(EntData* parent, EntData* feature);
+// Replace face (link kind 92: the solid, then the replacing surface): the
+// solid's face of the first topology id replaced by the surface's faces,
+// healed into a closed body (a second try with tolerant edges). The first
+// argument is not read; 0 without a report when the healing fails (the
+// healer reports its own steps).
+short GEI_SolidReplaceFace(EntData* parent, EntData* feature);
+
+// The shell (link kind 79): the parent hollowed with one wall thickness,
+// or with a wall per face when the faces carry several. The body is checked
+// (and repaired when it fails) before it is handed over.
+short GEI_ShellSolid(EntData* parent, EntData* feature);
+// One attempt of the uniform shell; mode 2 works on the body scaled down by
+// ten. Success hands the checked body to the feature.
+outcome GEI_ACISShellSolid(EntData* parent, EntData* feature, short mode);
+// A surface thickened into a slab, one face of a solid thickened and added
+// (thickness above 0) or cut away, or a whole solid offset (first topology
+// id 0 or less).
+short GEI_SheetThicken(EntData* input, EntData* feature);
+// The thin feature: the profile curves (at most 200 edges, in list order)
+// made a wire, swept along the sweep vector by the first value (a null
+// vector sweeps one unit along z) and thickened by the second value.
+short GEI_SolidThinFeature(qozList* curves, EntData* feature);
+// Every face of the solid offset inwards by the distance, each as a sheet
+// of its own (double-sided, with ids), imprinted with the later ones and
+// appended to `sheets` (BODY*, owned by the caller): their number.
+short GEI_SemiShell(EntData* solid, double distance, qozList* sheets);
+
+// Rectangular (link kind 71) and polar (70) arrays of a union or subtract
+// feature's tool, combined with the target: parent 1 the target, 2 the
+// feature. Every copy takes part; a failed combination is reported and fails.
+short GEI_RectArray(EntData* array);
+short GEI_PolarArray(EntData* array);
+// The tool of a union (200) or subtract (201) feature, a copy owned by the
+// caller, and whether it unites; 0 for a hole (212) or any other feature.
+short GetArrayFeature(EntData* feature, BODY** tool, short* unite);
+// Unites or subtracts every copy (consumed) with the target in one boolean;
+// a failure is reported without an entity and gives 0, the target unchanged.
+short ProcessArrayCopies(BODY* target, BODY** copies, long count, short unite);
+// The parent's body split into the simplified body (the array's feature
+// faces removed), the material the feature added and the material it
+// removed: new bodies owned by the caller. 0 when any step fails (reported).
+short _GetSimplifiedAddSubBodies(EntData* array, EntData* parent, BODY*& simplified, BODY*& added,
+                                 BODY*& removed);
+// The placement of copy `index` of ring `ring` of a polar or cylindrical
+// face array (angles in degrees); the transform in the program's row form.
+void _RotatePolar(const Pt3D& axis, const Pt3D& radial, const Pt3D& centre, const Pt3D& seed, const Pt3D& reference,
+                  long ring, long index, long count, short rotateCopies, short equalSpacing, double startAngle,
+                  double stepAngle, double totalAngle, double spacing, SPAtransf& out);
+// The face arrays: the feature's added and removed material placed at every
+// position of the pattern. A failure at any position fails the array
+// (reported); the array keeps its body.
+// Polar on a face, ring by ring (above: KernelArrayData).
+short GEI_FAPolar(EntData* parent, EntData* array);
+// Cylindrical: counts around and of rows; step angle, total angle, row
+// spacing, start-angle increment per row; the axis and a point on it; the
+// stagger flag (odd rows turned by half a step).
+short GEI_FACylindrical(EntData* parent, EntData* array);
+// Spherical: counts about the meridian normal and about the second axis;
+// the two step angles; the centre, a second and a third point (three
+// points on one line fail, reported).
+short GEI_FASpherical(EntData* parent, EntData* array);
+// Linear on a face: counts along the first and the second direction; the
+// two spacings; the two directions.
+short GEI_FALArray(EntData* parent, EntData* array);
+// The general feature array: a copy at every instance entity (the array's
+// parents of link kind 124, from the last to the first; suppressed or failed
+// ones skipped), placed by the instance's kernel transform. Each instance
+// is named with text 5476 ("%d of %d" added when there are several) and
+// gets the ids of the edges its copy created. Any failure fails the array.
+short GEI_FeatureArray(EntData* parent, EntData* array);
+// Moves the body by the transform of the instance's kernel entity; 0 when
+// it has none.
+short _MoveBodyToProfile(BODY* body, EntData* instance);
+// The edge ids of the body.
+void _GetEdgeIDs(std::set<int>& ids, BODY* body);

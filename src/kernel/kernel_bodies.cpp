@@ -462,7 +462,9 @@ outcome KERNEL_BracketCall(void (*call)(void*), void* context)
     return result;
 }
 
-Message_ProgressRange KERNEL_Progress() { return indicator()->Start(); }
+// Outside a bracket no operation runs that a user could stop: an empty range,
+// so that a stale stop of an earlier operation cannot end the call.
+Message_ProgressRange KERNEL_Progress() { return g_bracketDepth > 0 ? indicator()->Start() : Message_ProgressRange(); }
 
 const char* find_err_mess(int err)
 {

@@ -184,10 +184,6 @@ AttributeMap KERNEL_CarryAttributes(const BODY* from, const TopoDS_Shape& result
 // rewrite of its geometry that keeps the topology (a copy, a transform):
 // `image` answers the rewritten sub-shape, or a null shape.
 AttributeMap KERNEL_MapAttributes(const BODY* from, const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image);
-// A body over the same shape, transform and attributes: OCCT shapes are
-// values, so an operation can start from it without a deep copy (one that
-// changes its shapes in place, as making them tolerant does, copies first).
-BODY* KERNEL_ShareBody(const BODY* body);
 // A new body of an operation's result carrying `from`'s attributes.
 BODY* KERNEL_ResultBody(const BODY* from, const TopoDS_Shape& result, const Handle(BRepTools_History) & history);
 

@@ -32,6 +32,20 @@ outcome api_separate_body(BODY* body, std::vector<BODY*>& lumps);
 // resolution in force above the kernel's own as its fuzzy value. Throws
 // Standard_Failure when it is not done: call inside the bracket.
 void KERNEL_RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& object, const TopoDS_Shape& tool);
+// The same with several objects and tools in one call (every tool against
+// every object, as one boolean).
+void KERNEL_RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopTools_ListOfShape& objects,
+                       const TopTools_ListOfShape& tools);
+
+// A body over the same shape, transform and attributes: OCCT shapes are
+// values, so an operation can start from it without a deep copy.
+BODY* KERNEL_ShareBody(const BODY* body);
+
+// The ids of a boolean's result before it is handed over: what the target
+// gave stays; a face or edge the tools brought takes the id it had in the
+// result entity's previous body when one of the same geometry was there
+// (a feature regenerating keeps its own ids), else a fresh one.
+void KERNEL_SettleIds(BODY* work, EntData* result, const BODY* source);
 
 // The blank less what lies behind a one-sided sheet (against its faces'
 // normals): the blank is split by the sheet and every piece whose face on
