@@ -307,6 +307,10 @@ void installApplicationSlots()
     };
     KernelDisplayUpcalls& kernelDisplay = KERNEL_DisplayUpcalls();
     kernelDisplay.writeInteger = G2D_writei;
+    kernelDisplay.repaintCurrentView = [] {
+        if (curview != nullptr && RenderOptions != nullptr)
+            curview->Repaint(RenderOptions->drawMode, 1, 1, nullptr);
+    };
     kernelDisplay.memorySize = [] {
         unsigned long physical = 0;
         return static_cast<unsigned long>(SYS_CheckMem(&physical));

@@ -376,6 +376,9 @@ struct KernelDisplayUpcalls {
     void (*showFreeMemory)() = nullptr;
     // The memory size of SYS_CheckMem in bytes; empty: plenty.
     unsigned long (*memorySize)() = nullptr;
+    // Repaints the current view in its render mode (the automatic feature
+    // removal after each round).
+    void (*repaintCurrentView)() = nullptr;
 };
 KernelDisplayUpcalls& KERNEL_DisplayUpcalls();
 
@@ -1742,9 +1745,158 @@ outcome FixedWidthBlend(EntData* feature, BODY** body, short chamferSection);
 outcome HandleFixedWidthSharedVertex(EntData* feature, BODY* body, ENTITY_LIST& shared, short chamferSection);
 outcome FixedWidthEdgeList(ENTITY_LIST& edges, double width, short chamferSection);
 
-// The hold-line blend of the feature's edges on `body`, in place (mode 1
-// the first try, 2 the second).
+
+// Chamfers, corner chamfers, hold-line and advanced blends, smooth chains
+
+// The chamfer's distances on its two sides, L[0] and L[1] on the first at
+// the start and the end, L[2] and L[3] on the second, from a record's four
+// values c (distances, and angles in degrees for sub-type 175) by sub-type
+// and method; the flip flag swaps the sides. 0 for a distance-angle record
+// whose angle, reflected above 90 degrees, does not lie strictly between 0
+// and 90 degrees (its distance would be 0 or unbounded); L is then partly set.
+short ChamferSideValues(short subType, short method, const double c[4], short flip, double L[4]);
+// Chamfers the edges (all of one body) in place: `first` on each edge's
+// first face and `second` on its other one, or `first` on both when
+// `second` is negative. The ids of the faces that stay go with them.
+outcome api_chamfer_edges(const std::vector<EDGE*>& edges, double first, double second, void* options);
+// One edge of a chamfer and its distances (`second` negative: `first` on
+// both sides).
+struct KERNEL_ChamferEdge {
+    EDGE* edge;
+    double first, second;
+};
+// Chamfers the edges (of one body) in one step, each at its own distances,
+// the corners where they meet made by the same chamfer; in place.
+outcome KERNEL_ChamferEdges(const std::vector<KERNEL_ChamferEdge>& edges);
+// A chamfer whose distances change along a straight convex edge between
+// planar faces: L1 to L2 on its first face, L3 to L4 on the second, from
+// its start to its end, the chamfer face ruled between the contact lines;
+// in place. Other edges fail: they have no counterpart here.
+outcome KERNEL_VariableChamfer(EDGE* edge, double L1, double L2, double L3, double L4);
+// The chamfer feature (sub-types 175, 176 and 211) by its method, with its
+// retries: 1 when the feature received a new body; a failure is reported
+// once without an entity, and the feature keeps its body and ids.
+short GEI_CreateChamfer(EntData* feature);
+// The one-distance chamfer of the feature's edges on `*body`, with the
+// joint, per-record and record-by-record fallbacks; `*body` may be replaced
+// by another body (both stay the caller's).
+outcome SimpleChamfer(EntData* feature, EntData* parent, BODY** body);
+// Every record's edges at the record's distance: in one chamfer
+// (`perEdge` 0) or record after record.
+outcome MultiEdgeChamfer(EntData* feature, BODY* body, short perEdge);
+// The records' two sides' distances by the sub-type and method, flipped by
+// their flip flags and the flip-all value; constant ones chamfered record
+// after record; distances that change along the edge by
+// KERNEL_VariableChamfer.
+outcome CalcVarChamfer(EntData* feature, BODY* body, short perEdge);
+// The last vertex shared by the feature's edges, or null.
+VERTEX* AddChamferVertexBlend(EntData* feature, BODY* body, double setback);
+// Appends the edges of the record at `index` (a face record: the face's
+// edges); 0 only when a face record's face is missing.
+short GetChamferEdgeList(EntData* feature, BODY* body, long index, ENTITY_LIST& edges, short joint);
+// The point of the edge at the arc length from its start vertex (`fromEnd`
+// 0) or its end vertex, in model space; 0 and (0, 0, 0) when the edge is
+// shorter or has no curve.
+short GetPtAtLength(EDGE* edge, double length, short fromEnd, Pt3D* point);
+// The corner chamfer on the body, in place: the corner is the last point
+// that two or more of the edges share; the flat face through the points at
+// `distance` along each edge that meets the corner (the others are left
+// out) cuts the corner off where it is convex and fills it in where it is
+// concave. Fewer than three such edges, points that lie in no plane or a
+// failed boolean fail, the body unchanged.
+outcome GEI_CornerChamfer(BODY* body, const std::vector<EDGE*>& edges, double distance);
+
+// The ids of the smooth chain of the solid's edge of the id, appended to
+// `ids` (may be null) for the edges that carry one; with `draw` each edge
+// is drawn in the pen the caller set. 0, `ids` unchanged, when the edge is
+// not found.
+short GEI_GetSmoothEdges(EntData* solid, short draw, long edgeId, qozList* ids);
+// The automatic feature removal: round by round, one fillet, round or
+// drilled hole leaves a copy of the body, which the solid takes as a plain
+// solid (sub-type 16, no links); 1 when something was removed. Nothing
+// calls it yet.
+short GEI_BuildAFRInfo(EntData* solid);
+// What the removal is built of.
+FACE* AFR_FindTangentFace(const std::vector<FACE*>& faces, short more);
+// 1 for an edge of exactly two faces whose normals at its start are
+// parallel or opposite within 0.999 of the dot product.
+short EdgeIsTangentLine(EDGE* edge);
+short AFR_FindCylinder(FACE* face, Pt3D& base, Pt3D& top, double& radius);
+// 1 when an edge of the face is a full circle or ellipse.
+short IsClosedHole(FACE* face);
+short AFR_RemoveFace(FACE* face);
+// Removes the faces (of one body) in place, the gap closed by their
+// neighbours; the box corners are not used.
+outcome api_remove_faces(int count, FACE** faces, const Pt3D& low, const Pt3D& high);
+// The system's own chain walk, from the start edge in its own sense only.
+void GetSmoothEdges(BODY* body, EDGE* start, std::vector<EDGE*>& chain);
+short same_direction(const Pt3D& a, const Pt3D& b);
+int EdgeCount(ENTITY* entity);
+int ShowList(const std::vector<ENTITY*>& list);
+
+// The convexity of the edge at its middle, from the two faces beside it:
+// 1 convex, 2 concave, 0 where they meet tangentially or cannot be told.
+short bl_edge_mid_convex(EDGE* edge);
+// The hold-line blend of the feature's first edge on `body` (a copy of the
+// parent's body), in place: 21 samples along the edge, each the radius of
+// the circle in the cross-section plane that touches both faces and meets
+// the hold line (a curve entity on one face), make a variable radius
+// fillet. Mode 2 joins the samples' radii by straight pieces. A failed
+// outcome for no edges, fewer than two samples or a fillet that cannot be
+// made (the body unchanged); KERR_INTERRUPTED after a user abort.
 outcome GEI_HoldLineBlend(EntData* feature, EntData* holdLine, EntData* parent, BODY* body, short mode);
+// The samples at t = i / 20 (0 to 20) of the edge where a radius was found,
+// the sample at t = 1 left out where it meets the first (a closed edge):
+// their places along the edge and radii. 1 with two or more, 0 with fewer,
+// -1 after a user abort. `faceId` gets the hold line's face.
+short HoldLineSamples(EntData* parent, EDGE* edge, EntData* holdLine, long& faceId, std::vector<double>& ts,
+                      std::vector<double>& radii);
+// The variable radius fillet of the edge (with its tangent chain) through
+// the radii at the places along it (0 start to 1 end), in place.
+outcome BlendBySamples(EDGE* edge, const std::vector<double>& ts, const std::vector<double>& radii);
+// The radius at one sample t (0 to 1) of the edge: 1, the edge point and
+// the radius when the search fits within 0.01. `body` is not used: the
+// geometry is the parent's own body's.
+short CalcRadiusPos(EntData* parent, EDGE* edge, BODY* body, EntData* holdLine, double t, long& faceId,
+                    Pt3D* position, double* radius);
+// The error of a trial radius: how far the circle of that radius, centred
+// along the direction from the point, misses touching the body.
+double TestRadius(EntData* parent, const Pt3D& point, Pt3D& planeNormal, const Pt3D& direction, long face,
+                  double radius);
+// Refines the radius over ten candidates across the span, and up to five
+// narrower passes; 0 after a user abort.
+short FindBestRadius(EntData* parent, long faceId, Pt3D& planeNormal, Pt3D& point, Pt3D& direction, double& radius,
+                     double& best, double span, long& depth);
+
+// The advanced blend feature (sub-type 236) by its blend kind: 1, 2 and 10
+// a fillet between the two chosen entities of parent 1 (united first with
+// parent 2 when there is one), 3 the variable radius blend with a loose
+// retry, 6 the radius along the first id's edge and its smooth chain
+// read from parent 2, a curve drawn as a graph of the radius (RadiusGraph);
+// 1 when the feature received a new body. Fillets between two edges,
+// between an edge and a face, and between faces that do not meet fail
+// with a message that says so: they have no counterpart here.
+short GEI_AdvancedBlends(EntData* feature);
+// The fillet between the feature's two faces of `body`, in place: the
+// rolling ball of the radius along the edges where they meet. Mode (the
+// convexity) has no other meaning here.
+outcome GEI_EntEntFillet(EntData* parent1, EntData* parent2, EntData* feature, BODY* body, short mode);
+// A curve read as the graph of a radius: its start to its end along X is
+// the blended chain from its start to its end, its Y the radius there; the
+// (place 0 to 1, radius) pairs of 41 samples. 0 for a curve that does not
+// run along X or whose radius is not above 0 everywhere.
+short RadiusGraph(EntData* curve, std::vector<std::pair<double, double>>& graph);
+// A surface entity's sheet made single-sided for blending (and reversed
+// when the surface's reversed flag is set); anything else is left alone.
+void MakeSheetBlendable(EntData* entity, BODY* body);
+// The bulge of a vertex blend from the feature's setback field: the field
+// when above 0, at most 1; else 1.
+double KERNEL_VertexBlendBulge(double setbackField);
+// The vertex blend feature (sub-type 222): the corner where the feature's
+// edges meet cut back to the radius along each and closed by an n-sided
+// patch tangent to the faces around it; 1 when the feature received a new
+// body, else a report and 0 (no shared vertex, a patch that cannot be made).
+short GEI_VertexBlend(EntData* feature);
 
 // Non-uniform scaling, warps and coils; local face operations; shells and
 // thickening; feature arrays

@@ -1,0 +1,218 @@
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepLProp_SLProps.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <ShapeAnalysis_Surface.hxx>
+
+#include <cmath>
+
+#include "blends1_support.h"
+
+namespace {
+
+class Blends2AdvancedTest : public Blends1Test {
+protected:
+    // The id of the planar face of the solid through the point with the normal.
+    static long planeFaceId(EntData* solid, const gp_Pnt& p, const gp_Dir& n)
+    {
+        std::vector<FACE*> faces;
+        api_get_faces(bodyOf(solid), faces);
+        for (FACE* f : faces) {
+            BRepAdaptor_Surface s(TopoDS::Face(KERNEL_SubShape(f)));
+            if (s.GetType() == GeomAbs_Plane && s.Plane().Axis().Direction().IsParallel(n, 1e-9) &&
+                std::fabs(gp_Vec(s.Plane().Location(), p).Dot(gp_Vec(n))) < 1e-9)
+                return GEI_GetId(f);
+        }
+        return -1;
+    }
+    // The surface normal of a face (as it looks) at the foot of the point.
+    static gp_Dir normalAt(const TopoDS_Face& face, const gp_Pnt& p)
+    {
+        Handle(Geom_Surface) s = BRep_Tool::Surface(face);
+        GeomAPI_ProjectPointOnSurf foot(p, s);
+        double u, v;
+        foot.LowerDistanceParameters(u, v);
+        BRepAdaptor_Surface a(face);
+        BRepLProp_SLProps props(a, u, v, 1, 1e-9);
+        gp_Dir n = props.Normal();
+        return face.Orientation() == TopAbs_REVERSED ? n.Reversed() : n;
+    }
+};
+
+}  // namespace
+
+TEST_F(Blends2AdvancedTest, AFaceToFaceFilletBetweenABoxTopAndAWallOnItRollsABallOfTheRadius)
+{
+    TopoDS_Shape united =
+        BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(10, 10, 10).Shape(), BRepPrimAPI_MakeBox(gp_Pnt(4, 2, 10), 2, 6, 5).Shape())
+            .Shape();
+    KOps2Entity* solid = this->solid(united);
+    KOps2Entity* f = feature(solid, 236);
+    data(f).blendKind = 2;
+    data(f).radius = 1;
+    data(f).firstId = planeFaceId(solid, gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1));
+    data(f).secondId = planeFaceId(solid, gp_Pnt(4, 0, 0), gp_Dir(1, 0, 0));
+    ASSERT_NE(data(f).firstId, -1);
+    ASSERT_NE(data(f).secondId, -1);
+    ASSERT_EQ(GEI_AdvancedBlends(f), 1);
+    EXPECT_EQ(alerts(), 0);
+    EXPECT_NEAR(volumeOf(f), 1000 + 60 + 6 * (1 - M_PI / 4), 1e-6);
+    // One blend face: a cylinder of radius 1 on the axis x = 3, z = 11,
+    // whose normal along its contact lines is that of the wall and the top.
+    int blends = 0;
+    for (TopExp_Explorer x(KERNEL_Shape(bodyOf(f)), TopAbs_FACE); x.More(); x.Next()) {
+        TopoDS_Face face = TopoDS::Face(x.Current());
+        BRepAdaptor_Surface s(face);
+        if (s.GetType() != GeomAbs_Cylinder)
+            continue;
+        blends++;
+        EXPECT_NEAR(s.Cylinder().Radius(), 1, 1e-6);
+        gp_Pnt o = s.Cylinder().Location();
+        EXPECT_NEAR(o.X(), 3, 1e-6);
+        EXPECT_NEAR(o.Z(), 11, 1e-6);
+        gp_Dir onWall = normalAt(face, gp_Pnt(4, 5, 11)), onTop = normalAt(face, gp_Pnt(3, 5, 10));
+        EXPECT_LT(onWall.Angle(gp_Dir(-1, 0, 0)), 1e-6);
+        EXPECT_LT(onTop.Angle(gp_Dir(0, 0, 1)), 1e-6);
+    }
+    EXPECT_EQ(blends, 1);
+}
+
+TEST_F(Blends2AdvancedTest, FilletsThatCannotBeMadeFailWithAReportAndNoBody)
+{
+    for (short kind : {short(2), short(10), short(1)}) {
+        KOps2Entity* block = box();
+        KOps2Entity* f = feature(block, 236);
+        data(f).blendKind = kind;
+        data(f).radius = 1;
+        // Faces that do not meet: the top and the bottom.
+        data(f).firstId = planeFaceId(block, gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1));
+        data(f).secondId = planeFaceId(block, gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1));
+        alerts() = 0;
+        EXPECT_EQ(GEI_AdvancedBlends(f), 0) << kind;
+        EXPECT_EQ(alerts(), 1) << kind;
+        EXPECT_EQ(bodyOf(f), nullptr) << kind;
+    }
+}
+
+TEST_F(Blends2AdvancedTest, TheBulgeComesFromTheSetbackFieldWithinOne)
+{
+    EXPECT_EQ(KERNEL_VertexBlendBulge(0), 1);
+    EXPECT_EQ(KERNEL_VertexBlendBulge(0.4), 0.4);
+    EXPECT_EQ(KERNEL_VertexBlendBulge(3), 1);
+    EXPECT_EQ(KERNEL_VertexBlendBulge(-2), 1);
+}
+
+TEST_F(Blends2AdvancedTest, AVertexBlendAtABoxCornerIsOnePatchTangentToTheThreeFaces)
+{
+    KOps2Entity* block = box();
+    KOps2Entity* f = feature(block, 222);
+    gp_Pnt corner(10, 10, 10);
+    for (gp_Pnt from : {gp_Pnt(0, 10, 10), gp_Pnt(10, 0, 10), gp_Pnt(10, 10, 0)})
+        data(f).records.push_back(edgeRecord(edgeBetween(block, from, corner), 1));
+    data(f).radius = 1;
+    std::vector<long> parentFaces = faceIds(bodyOf(block));
+    ASSERT_EQ(GEI_VertexBlend(f), 1);
+    EXPECT_EQ(alerts(), 0);
+    TopoDS_Shape result = KERNEL_Shape(bodyOf(f));
+    EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid());
+    double v = volumeOf(f);
+    EXPECT_GT(v, 1000 - 1.0 / 6);
+    EXPECT_LT(v, 1000);
+    std::vector<long> ids = faceIds(bodyOf(f));
+    EXPECT_EQ(ids.size(), 7u);
+    for (long id : parentFaces)
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << id;
+    // The patch meets each face it borders tangentially along the boundary.
+    TopoDS_Face patch;
+    int patches = 0;
+    for (TopExp_Explorer x(result, TopAbs_FACE); x.More(); x.Next())
+        if (BRepAdaptor_Surface(TopoDS::Face(x.Current())).GetType() != GeomAbs_Plane)
+            patch = TopoDS::Face(x.Current()), patches++;
+    ASSERT_EQ(patches, 1);
+    TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+    TopExp::MapShapesAndAncestors(result, TopAbs_EDGE, TopAbs_FACE, facesOf);
+    int checked = 0;
+    for (TopExp_Explorer x(patch, TopAbs_EDGE); x.More(); x.Next()) {
+        BRepAdaptor_Curve c(TopoDS::Edge(x.Current()));
+        gp_Pnt mid = c.Value((c.FirstParameter() + c.LastParameter()) / 2);
+        for (const TopoDS_Shape& other : facesOf.FindFromKey(x.Current()))
+            if (!other.IsSame(patch)) {
+                EXPECT_LT(normalAt(patch, mid).Angle(normalAt(TopoDS::Face(other), mid)), 0.02);
+                checked++;
+            }
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+TEST_F(Blends2AdvancedTest, AVertexBlendWhoseEdgesShareNoVertexFailsWithAReport)
+{
+    KOps2Entity* block = box();
+    KOps2Entity* f = feature(block, 222);
+    data(f).records.push_back(edgeRecord(edgeBetween(block, gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)), 1));
+    data(f).records.push_back(edgeRecord(edgeBetween(block, gp_Pnt(0, 10, 10), gp_Pnt(10, 10, 10)), 1));
+    data(f).radius = 1;
+    EXPECT_EQ(GEI_VertexBlend(f), 0);
+    EXPECT_EQ(alerts(), 1);
+    EXPECT_EQ(bodyOf(f), nullptr);
+}
+
+TEST_F(Blends2AdvancedTest, AnEdgeBlendFeatureWithAHoldLineFilletsAtTheLinesDistance)
+{
+    KOps2Entity* block = box();
+    TestEntity line(ENT_LINE);
+    GEI_SetEntity(&line, KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(gp_Pnt(-1, 2, 10), gp_Pnt(11, 2, 10)).Edge()));
+    KOps2Entity* f = feature(block, 235, &line);
+    data(f).blendVariant = 21;
+    data(f).radius = 1;
+    data(f).records.push_back(edgeRecord(edgeBetween(block, gp_Pnt(0, 0, 10), gp_Pnt(10, 0, 10)), 1));
+    ASSERT_EQ(GEI_EdgeFillet2(f), 1);
+    EXPECT_EQ(alerts(), 0);
+    EXPECT_NEAR(topFrontRadius(f, 5), 2, 0.01);
+    EXPECT_NEAR(volumeOf(f), 1000 - filletLoss(2, 10), 1e-3);
+}
+
+TEST_F(Blends2AdvancedTest, ARadiusFromACurveFollowsItsGraphAlongTheEdge)
+{
+    KOps2Entity* block = box();
+    TestEntity graph(ENT_LINE);
+    GEI_SetEntity(&graph, KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 1, 0), gp_Pnt(10, 3, 0)).Edge()));
+    KOps2Entity* f = feature(block, 236, &graph);
+    data(f).blendKind = 6;
+    data(f).firstId = GEI_GetId(edgeBetween(block, gp_Pnt(0, 0, 10), gp_Pnt(10, 0, 10)));
+    ASSERT_EQ(GEI_AdvancedBlends(f), 1);
+    EXPECT_EQ(alerts(), 0);
+    EXPECT_NEAR(topFrontRadius(f, 5), 2, 0.01);
+    double a = topFrontRadius(f, 1), b = topFrontRadius(f, 9);
+    EXPECT_NEAR(std::min(a, b), 1.2, 0.01);
+    EXPECT_NEAR(std::max(a, b), 2.8, 0.01);
+    // Without the curve: 0 and nothing shown.
+    KOps2Entity* lone = feature(block, 236);
+    data(lone).blendKind = 6;
+    data(lone).firstId = data(f).firstId;
+    EXPECT_EQ(GEI_AdvancedBlends(lone), 0);
+    EXPECT_EQ(alerts(), 0);
+}
+
+TEST_F(Blends2AdvancedTest, AnAbortDuringTheHoldLineSamplesEndsTheBlendAtOnceWithoutAReport)
+{
+    ASSERT_NE(globals, nullptr);
+    KOps2Entity* block = box();
+    TestEntity line(ENT_LINE);
+    GEI_SetEntity(&line, KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(gp_Pnt(-1, 2, 10), gp_Pnt(11, 2, 10)).Edge()));
+    KOps2Entity* f = feature(block, 235, &line);
+    data(f).blendVariant = 21;
+    data(f).radius = 1;
+    data(f).records.push_back(edgeRecord(edgeBetween(block, gp_Pnt(0, 0, 10), gp_Pnt(10, 0, 10)), 1));
+    BODY* copy = nullptr;
+    ASSERT_EQ(GEI_CopyBody(block, &copy), 1);
+    globals->errorCode = 333;
+    outcome result = GEI_HoldLineBlend(f, &line, block, copy, 1);
+    EXPECT_EQ(result.err, KERR_INTERRUPTED);
+    EXPECT_NEAR(volumeOf(copy), 1000, 1e-9);
+    EXPECT_EQ(GEI_EdgeFillet2(f), 0);
+    globals->errorCode = 0;
+    EXPECT_EQ(alerts(), 0);
+    EXPECT_EQ(bodyOf(f), nullptr);
+    api_del_entity(copy);
+}
