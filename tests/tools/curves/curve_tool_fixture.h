@@ -1,0 +1,108 @@
+// The fixture of the curve tools' tests: the input pump's fixture (windows
+// on a screen in memory, a drawing window with a document, a scripted
+// pointer and keyboard, a clock) with the shipped strings, an undo list for
+// the document, the QuickBar, and the line, arc and circle palettes built
+// through the palette start-up. Tools run until the script runs out.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/international_strings.h"
+#include "commands/palette.h"
+#include "commands/quickbar.h"
+#include "commands/tools_palette.h"
+#include "document/undo.h"
+#include "entities/core/document_context.h"
+#include "entities/core/entity_list.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/line.h"
+#include "input/pump_fixture.h"
+#include "tools/curves/curve_tools_install.h"
+
+namespace linetool_testing {
+
+class LineToolBase : public pump_testing::PumpTest {
+public:
+    // The gestures, for the tables of cases.
+    using PumpTest::click;
+    using PumpTest::move;
+    using PumpTest::press;
+    using PumpTest::release;
+    using PumpTest::then;
+
+protected:
+    void SetUp() override
+    {
+        PumpTest::SetUp();
+        auto* strings = new InternationalString;
+        ASSERT_TRUE(strings->LoadFile(KESTRO_SHIPPED_STRINGS));
+        delete SS;
+        SS = strings;
+        drawing->Undo = &undoList;
+        makeCurrent(drawing);
+        ASSERT_EQ(undo, &undoList);
+        ASSERT_EQ(thelist, doc.entities.get());
+        UNDO_InstallHooks();
+        gQBar = new QuickBarClass;
+        QBAR_InstallHooks();
+        CURVETOOLS_InstallHooks();
+        // The 2D tools palette the tools' palettes hang under.
+        auto* tools = new PopUpClass(kColumnPaletteKind, POPUP_SKINNED, PopUpClass::OtherTools, 1, 0, 0);
+        tools->SetGeometry1D(PopUpClass::OneColumn, kToolsItemWidth, kToolsItemHeight);
+        tools->SetMenuID(kToolsPaletteId);
+        for (int i = 0; i < TOOLS_ItemCount; ++i) tools->AddItemPict(1, "", "", "");
+        ASSERT_NE(tools->Create(0), 0);
+        POPUP_init();
+    }
+
+    void TearDown() override
+    {
+        POPUP_CleanUp();
+        delete gQBar;
+        gQBar = nullptr;
+        undoList.Clear();
+        undo = nullptr;
+        PumpTest::TearDown();
+    }
+
+    // The live entities of the document, in order.
+    std::vector<EntData*> entities() const
+    {
+        std::vector<EntData*> out;
+        for (EntListElement* e = doc.entities->GetFirst(); e != nullptr; e = e->Next())
+            if (e->Data() != nullptr && e->Data()->m_flags.deleted == 0) out.push_back(e->Data());
+        return out;
+    }
+
+    // Runs a tool over the script; the script running out ends it.
+    void run(void (*tool)())
+    {
+        NewOption = 0;
+        tool();
+        NewOption = 0;
+    }
+
+    static void expectPoint(const Pt3D& got, const Pt3D& want, const char* what)
+    {
+        EXPECT_NEAR(got.x, want.x, 1e-9) << what;
+        EXPECT_NEAR(got.y, want.y, 1e-9) << what;
+        EXPECT_NEAR(got.z, want.z, 1e-9) << what;
+    }
+
+    // Types texts into the QuickBar's callback as Return would hand them.
+    static void typeReturn(QBarCallback callback, std::vector<std::string> fields, unsigned char edited)
+    {
+        char texts[kQBarFields][255] = {};
+        for (size_t i = 0; i < fields.size() && i < kQBarFields; ++i)
+            std::snprintf(texts[i], 255, "%s", fields[i].c_str());
+        callback(texts, gQBar->fieldTypes, edited, 0);
+    }
+
+    UndoList undoList;
+};
+
+} // namespace linetool_testing
