@@ -538,10 +538,12 @@ short CopyCurveOptions(short)
     lastAbortID = -2;
     gAbort = 0;
     while (NewOption == 0 && gAbort == 0) {
-        long count = 0;
+        // One clicked point (the acquisition waits for the click, so that a
+        // held button places one copy, not one a turn).
+        long count = 1;
         Pt3D pt[2];
         short button = 0;
-        EVT_GetModelPts(&count, pt, 1, 2, &button, 0, nullptr);
+        EVT_GetModelPts(&count, pt, 2, 1, &button, 0, nullptr);
         if (count < 1 || NewOption != 0 || gAbort != 0 || previousCurve->GetNumDefPts() == 0) continue;
         const Pt3D at = SmartCursor != nullptr ? SmartCursor->GetCurSnap() : pt[0];
         const Pt3D shift = at - previousCurve->GetPts(0);

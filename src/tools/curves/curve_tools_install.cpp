@@ -3,10 +3,12 @@
 #include "tools/curves/circle_tool.h"
 #include "tools/curves/conic_tool.h"
 #include "tools/curves/line_tool.h"
+#include "tools/curves/point_tool.h"
 
 void CURVETOOLS_InstallHooks()
 {
     LINE_InstallHooks();
     CIRCLE_InstallHooks();
     CONIC_InstallHooks();
+    POINT_InstallHooks();
 }
