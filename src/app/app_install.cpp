@@ -85,6 +85,7 @@
 #include "kernel/kernel.h"
 #include "platform/dialog_routing.h"
 #include "platform/edit_boxes.h"
+#include "tools/curves/curve_tools_install.h"
 #include "tools/selection/selection_palette.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
@@ -422,6 +423,7 @@ void APP_InstallAll()
     PROMPT_InstallHooks();
     QBAR_InstallHooks();
     ENTSEL_InstallHooks();
+    CURVETOOLS_InstallHooks();
     MENUBAR_InstallHooks();
 
     // Documents, undo and journals.

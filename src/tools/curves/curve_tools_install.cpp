@@ -3,6 +3,7 @@
 #include "tools/curves/circle_tool.h"
 #include "tools/curves/conic_tool.h"
 #include "tools/curves/line_tool.h"
+#include "tools/curves/offset_tool.h"
 #include "tools/curves/point_tool.h"
 
 void CURVETOOLS_InstallHooks()
@@ -11,4 +12,5 @@ void CURVETOOLS_InstallHooks()
     CIRCLE_InstallHooks();
     CONIC_InstallHooks();
     POINT_InstallHooks();
+    OFFSET_InstallHooks();
 }

@@ -1,0 +1,215 @@
+// The curve utilities: offsets by distance and through a point, the typed
+// distance that replaces the last offset, wireframe extrusions and
+// revolutions, and projections onto planes.
+#include "tools/curves/offset_tool.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/globals.h"
+#include "base/qoz_list.h"
+#include "curve_tool_fixture.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/point.h"
+#include "input/selection.h"
+#include "tools/curves/explode_project_tools.h"
+
+namespace linetool_testing {
+namespace {
+
+class OffsetToolTest : public LineToolBase {
+protected:
+    void SetUp() override
+    {
+        LineToolBase::SetUp();
+        savedEnt = ENT_Hooks();
+        SELECT_InstallHooks();
+    }
+    void TearDown() override
+    {
+        ENT_Hooks() = savedEnt;
+        LineToolBase::TearDown();
+    }
+    Pt3D at(short x, short y) const { return planePointAt(x, y); }
+    LineClass* addLine(const Pt3D& a, const Pt3D& b)
+    {
+        auto* line = new LineClass(a, b);
+        doc.entities->Insert(line);
+        line->Regen();
+        return line;
+    }
+    std::vector<EntData*> ofType(unsigned char type) const
+    {
+        std::vector<EntData*> out;
+        for (EntData* e : entities())
+            if (e->m_flags.type == type) out.push_back(e);
+        return out;
+    }
+    void choose(short item)
+    {
+        ASSERT_NE(off_popup, nullptr);
+        off_popup->SetCurOption(item, 0);
+    }
+    EntHooks savedEnt;
+};
+
+TEST_F(OffsetToolTest, ALineIsOffsetByTheDistanceTowardsTheSidePoint)
+{
+    struct Case {
+        const char* name;
+        short sideY;
+    };
+    for (const Case& c : {Case{"above", 150}, Case{"below", 260}}) {
+        SCOPED_TRACE(c.name);
+        undoList.Clear();
+        doc.entities->FreeList(1);
+        addLine(at(100, 200), at(300, 200));
+        typeReturn(QBOffset, {"0.5"}, 0);
+        choose(OFFSET_ItemOffset);
+        LastOffsetSelect = 0;
+        click(200, 200);
+        move(200, 200);
+        click(200, c.sideY);
+        run(OFFSET_uio);
+        const std::vector<EntData*> lines = ofType(ENT_LINE);
+        ASSERT_EQ(lines.size(), 2u);
+        const Pt3D a = at(100, 200), b = at(300, 200), side = at(200, c.sideY);
+        const double sign = side.y > a.y ? 1 : -1;
+        const Pt3D p0 = lines[1]->GetPts(0), p1 = lines[1]->GetPts(1);
+        // The offset lies 0.5 away, on the side point's side, as long as the line.
+        EXPECT_NEAR(p0.y, a.y + sign * 0.5, 1e-9);
+        EXPECT_NEAR(p1.y, b.y + sign * 0.5, 1e-9);
+        EXPECT_NEAR(std::fabs(p1.x - p0.x), std::fabs(b.x - a.x), 1e-9);
+        EXPECT_EQ(undoList.UndoCount(), 1);
+        undoList.PerformUndo(0);
+        EXPECT_EQ(ofType(ENT_LINE).size(), 1u);
+    }
+}
+
+TEST_F(OffsetToolTest, ATypedDistanceReplacesTheOffsetJustMade)
+{
+    addLine(at(100, 200), at(300, 200));
+    typeReturn(QBOffset, {"0.5"}, 0);
+    choose(OFFSET_ItemOffset);
+    LastOffsetSelect = 0;
+    click(200, 200);
+    move(200, 200);
+    click(200, 150);
+    then([&] { typeReturn(QBOffset, {"1.25"}, 0); });
+    run(OFFSET_uio);
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NEAR(std::fabs(lines[1]->GetPts(0).y - at(100, 200).y), 1.25, 1e-9);
+    EXPECT_NEAR(OFFSET_Distance(), 1.25, 1e-12);
+    EXPECT_EQ(undoList.UndoCount(), 1);
+    undoList.PerformUndo(0);
+    EXPECT_EQ(ofType(ENT_LINE).size(), 1u);
+    // A distance of 0 only beeps.
+    typeReturn(QBOffset, {"0"}, 0);
+    EXPECT_NEAR(OFFSET_Distance(), 1.25, 1e-12);
+}
+
+TEST_F(OffsetToolTest, ThroughAPointTheDistanceIsLeftForTheNextOffset)
+{
+    addLine(at(100, 200), at(300, 200));
+    choose(OFFSET_ItemOffset);
+    LastOffsetSelect = 1;
+    click(200, 200);
+    move(200, 200);
+    click(250, 160);
+    run(OFFSET_uio);
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    const double d = std::fabs(at(250, 160).y - at(100, 200).y);
+    EXPECT_NEAR(std::fabs(lines[1]->GetPts(0).y - at(100, 200).y), d, 1e-9);
+    EXPECT_NEAR(OFFSET_Distance(), d, 1e-9);
+    LastOffsetSelect = 0;
+}
+
+TEST_F(OffsetToolTest, TwoLinesMeetingAreExtrudedWithThreeJoiningLines)
+{
+    LineClass* a = addLine(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    LineClass* b = addLine(Pt3D(2, 0, 0), Pt3D(2, 3, 0));
+    qozList curves;
+    curves.Add(a);
+    curves.Add(b);
+    Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(0, 0, 4)};
+    ExtrudeCurves(curves, pts, nullptr);
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 2u + 2u + 3u);
+    expectPoint(lines[2]->GetPts(0), Pt3D(0, 0, 4), "copy of the first");
+    expectPoint(lines[3]->GetPts(1), Pt3D(2, 3, 4), "copy of the second");
+    const Pt3D starts[3] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 3, 0)};
+    for (int i = 0; i < 3; ++i) {
+        expectPoint(lines[4 + i]->GetPts(0), starts[i], "joining line start");
+        expectPoint(lines[4 + i]->GetPts(1), starts[i] + Pt3D(0, 0, 4), "joining line end");
+    }
+    EXPECT_EQ(undoList.UndoCount(), 1);
+    undoList.PerformUndo(0);
+    EXPECT_EQ(entities().size(), 2u);
+}
+
+TEST_F(OffsetToolTest, ARevolutionMakesItsCopiesAndTheSweptArcs)
+{
+    LineClass* line = addLine(Pt3D(1, 0, 0), Pt3D(1, 2, 0));
+    qozList curves;
+    curves.Add(line);
+    undoList.InitList("revolve", 1);
+    RevolveCurves(curves, Pt3D(0, 0, 0), Pt3D(0, 1, 0), 8, 180);
+    undoList.CloseList();
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 8u);
+    // The last copy lies at 180 degrees about the Y axis.
+    expectPoint(lines.back()->GetPts(0), Pt3D(-1, 0, 0), "last copy start");
+    expectPoint(lines.back()->GetPts(1), Pt3D(-1, 2, 0), "last copy end");
+    const std::vector<EntData*> arcs = ofType(ENT_CIRCLE);
+    ASSERT_EQ(arcs.size(), 2u);
+    for (EntData* e : arcs) {
+        auto* arc = static_cast<CircleClass*>(e);
+        EXPECT_NEAR(arc->Radius(), 1, 1e-9);
+        EXPECT_NEAR(arc->Angle(), 180, 1e-9);
+    }
+    expectPoint(static_cast<CircleClass*>(arcs[1])->GetPts(0), Pt3D(0, 2, 0), "centre on the axis");
+    // Fewer than two positions would divide by zero: refused.
+    typeReturn(QBRevolve, {"1", "90"}, 0);
+    EXPECT_EQ(REVOLVE_Steps(), 8);
+    typeReturn(QBRevolve, {"0.5", "90"}, 0);
+    EXPECT_EQ(REVOLVE_Steps(), 8);
+    typeReturn(QBRevolve, {"4", "90"}, 0);
+    EXPECT_EQ(REVOLVE_Steps(), 4);
+    typeReturn(QBRevolve, {"8", "180"}, 0);
+}
+
+TEST_F(OffsetToolTest, AProjectionReplacesTheCurveUntilUndone)
+{
+    LineClass* line = addLine(Pt3D(0, 0, 1), Pt3D(2, 1, 3));
+    auto* point = new PointClass();
+    Pt3D p(1, 1, 5);
+    point->AssignPts(&p, 1);
+    doc.entities->Insert(point);
+    point->Regen();
+    qozList items;
+    items.Add(line);
+    items.Add(point);
+    ProjectCurves(&items, Pt3D(0, 0, 0), Pt3D(0, 0, 1), nullptr);
+    const std::vector<EntData*> live = entities();
+    std::vector<EntData*> shown;
+    for (EntData* e : live)
+        if (e->m_flags.ownerKind == 0) shown.push_back(e);
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown[0]->m_flags.type, ENT_LINE);
+    expectPoint(shown[0]->GetPts(0), Pt3D(0, 0, 0), "projected start");
+    expectPoint(shown[0]->GetPts(1), Pt3D(2, 1, 0), "projected end");
+    ASSERT_EQ(shown[1]->m_flags.type, ENT_POINT);
+    expectPoint(shown[1]->GetPts(0), Pt3D(1, 1, 0), "projected point");
+    EXPECT_NE(line->m_flags.ownerKind, 0);
+    EXPECT_EQ(undoList.UndoCount(), 1);
+    undoList.PerformUndo(0);
+    EXPECT_EQ(line->m_flags.ownerKind, 0);
+    EXPECT_EQ(entities().size(), 2u);
+}
+
+} // namespace
+} // namespace linetool_testing
