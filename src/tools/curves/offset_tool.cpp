@@ -116,8 +116,10 @@ void freeAll(qozList& list)
 }
 
 // The offsets of a connected chain as a whole; false when the kernel could
-// not offset it, so that the caller offsets the curves one by one.
-bool offsetChain(qozList* curves, const Pt3D& side, double d, long* made)
+// not offset it, so that the caller offsets the curves one by one. The
+// curves that do not join the chain go to `rest`, to be offset on their
+// own rather than dropped without a word.
+bool offsetChain(qozList* curves, const Pt3D& side, double d, long* made, qozList* rest)
 {
     qozList copies, chain, results;
     for (long i = 0; i < curves->Count(); ++i) {
@@ -140,11 +142,14 @@ bool offsetChain(qozList* curves, const Pt3D& side, double d, long* made)
             if (!ok) freeAll(results);
         }
     }
-    if (ok)
+    if (ok) {
         for (long i = 0; i < results.Count(); ++i) {
             commit(static_cast<CurveClass*>(results.Data(i)), i == 0);
             ++*made;
         }
+        for (long i = 0; i < copies.Count(); ++i)
+            if (chain.Find(copies.Data(i)) == 0) rest->Add(curves->Data(i));
+    }
     freeAll(copies);
     return ok;
 }
@@ -165,6 +170,9 @@ short optionHook(short key, unsigned info)
     }
     return 0;
 }
+
+// Each curve of the list offset on its own.
+long offsetSingly(qozList* curves, const Pt3D& side, short byDistance, double d, bool firstToQuickBar);
 
 void startVariant(short (*hook)(short))
 {
@@ -327,8 +335,19 @@ long OffsetCurveList(qozList* curves, Pt3D side, short byDistance, EntData*, lon
             Pt3D foot;
             d = GetOffsetToPoint(curves, side, d, &foot);
         }
-        if (offsetChain(curves, side, d, &made)) return made;
+        qozList rest;
+        if (offsetChain(curves, side, d, &made, &rest)) {
+            if (rest.Count() == 0) return made;
+            return made + offsetSingly(&rest, side, 1, d, false);
+        }
     }
+    return made + offsetSingly(curves, side, byDistance, d, true);
+}
+
+namespace {
+long offsetSingly(qozList* curves, const Pt3D& side, short byDistance, double d, bool firstToQuickBar)
+{
+    long made = 0;
     for (long i = 0; i < curves->Count(); ++i) {
         auto* c = dynamic_cast<CurveClass*>(static_cast<EntData*>(curves->Data(i)));
         if (c == nullptr) continue;
@@ -340,12 +359,13 @@ long OffsetCurveList(qozList* curves, Pt3D side, short byDistance, EntData*, lon
         CurveClass* result = byDistance != 0 ? c->Offset(3, 0.01, d, n, at) : c->Offset(1, 0.01, 0, n, at);
         if (result == nullptr) continue;
         result->SetEdgeId(0);
-        commit(result, i == 0);
+        commit(result, firstToQuickBar && i == 0);
         ++made;
         if (byDistance == 0) QBOffsetLoad(c, side);
     }
     return made;
 }
+} // namespace
 
 double GetOffsetToPoint(qozList* curves, Pt3D& point, double fallback, Pt3D* foot)
 {

@@ -111,6 +111,31 @@ TEST_F(OffsetToolTest, ATypedDistanceReplacesTheOffsetJustMade)
     EXPECT_NEAR(OFFSET_Distance(), 1.25, 1e-12);
 }
 
+TEST_F(OffsetToolTest, ATypedDistanceNeverUndoesAnotherCommand)
+{
+    addLine(at(100, 200), at(300, 200));
+    typeReturn(QBOffset, {"0.5"}, 0);
+    choose(OFFSET_ItemOffset);
+    LastOffsetSelect = 0;
+    click(200, 200);
+    move(200, 200);
+    click(200, 150);
+    then([&] {
+        // Another command after the offset: a line of its own.
+        LineClass* other = addLine(Pt3D(0, 5, 0), Pt3D(1, 5, 0));
+        undoList.InitList("other", 1);
+        other->Undo(UNDO_REMOVE, 0);
+        undoList.CloseList();
+        typeReturn(QBOffset, {"1.25"}, 0);
+    });
+    run(OFFSET_uio);
+    // The other line stays, and so does the offset at 0.5.
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NEAR(std::fabs(lines[1]->GetPts(0).y - at(100, 200).y), 0.5, 1e-9);
+    EXPECT_EQ(undoList.UndoCount(), 2);
+}
+
 TEST_F(OffsetToolTest, ThroughAPointTheDistanceIsLeftForTheNextOffset)
 {
     addLine(at(100, 200), at(300, 200));
@@ -126,6 +151,51 @@ TEST_F(OffsetToolTest, ThroughAPointTheDistanceIsLeftForTheNextOffset)
     EXPECT_NEAR(std::fabs(lines[1]->GetPts(0).y - at(100, 200).y), d, 1e-9);
     EXPECT_NEAR(OFFSET_Distance(), d, 1e-9);
     LastOffsetSelect = 0;
+}
+
+TEST_F(OffsetToolTest, AChainIsOffsetWholeAndCurvesOffItAreOffsetToo)
+{
+    // Two lines joined end to end: one chain, offset towards the side point
+    // (inside the corner), with the offset at the distance from both.
+    LineClass* a = addLine(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+    LineClass* b = addLine(Pt3D(4, 0, 0), Pt3D(4, 4, 0));
+    typeReturn(QBOffset, {"0.5"}, 0);
+    qozList chain;
+    chain.Add(a);
+    chain.Add(b);
+    undoList.InitList("offset", 1);
+    const long made = OffsetCurveList(&chain, Pt3D(3, 1, 0), 1, nullptr, 0);
+    undoList.CloseList();
+    ASSERT_GE(made, 2);
+    const std::vector<EntData*> got = entities();
+    ASSERT_EQ(got.size(), 2u + static_cast<size_t>(made));
+    for (size_t i = 2; i < got.size(); ++i) {
+        auto* c = dynamic_cast<CurveClass*>(got[i]);
+        ASSERT_NE(c, nullptr);
+        Pt3D mid, tangent;
+        c->CalcOnePoint(1, 0.5, &mid, &tangent);
+        // Every piece lies inside the corner, 0.5 from the nearer line.
+        EXPECT_LT(mid.x, 4.0);
+        EXPECT_GT(mid.y, 0.0);
+        const double toA = std::fabs(mid.y), toB = std::fabs(4 - mid.x);
+        EXPECT_NEAR(std::min(toA, toB), 0.5, 1e-6) << "piece " << i;
+    }
+    undoList.PerformUndo(0);
+    EXPECT_EQ(entities().size(), 2u);
+
+    // A third line that touches neither is offset on its own, not dropped.
+    LineClass* far = addLine(Pt3D(10, 0, 0), Pt3D(12, 0, 0));
+    chain.Add(far);
+    undoList.InitList("offset", 1);
+    const long withFar = OffsetCurveList(&chain, Pt3D(3, 1, 0), 1, nullptr, 0);
+    undoList.CloseList();
+    EXPECT_EQ(withFar, made + 1);
+    bool farOffset = false;
+    for (EntData* e : entities())
+        if (e != far && e->m_flags.type == ENT_LINE && std::fabs(e->GetPts(0).x - 10) < 1e-9 &&
+            std::fabs(std::fabs(e->GetPts(0).y) - 0.5) < 1e-9)
+            farOffset = true;
+    EXPECT_TRUE(farOffset);
 }
 
 TEST_F(OffsetToolTest, TwoLinesMeetingAreExtrudedWithThreeJoiningLines)
