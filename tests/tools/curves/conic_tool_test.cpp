@@ -118,6 +118,12 @@ TEST_F(ConicToolTest, EachConstructionDrawsItsCurveFromTheClickedPoints)
             // The four-point conic takes its rho from the shoulder instead.
             EXPECT_NEAR(static_cast<ConicClass*>(got[0])->Rho(), CONIC_Rho(), 1e-12);
         }
+        // Its display points are one polyline, so that it is drawn at all
+        // (the box ellipses are sampled in closed form; the others through
+        // the kernel edge, which these tests do not start).
+        got[0]->CalcDisplayPts(2, 0.0);
+        if (c.type == ENT_ELLIPSE && (c.form == ELLIPSE_KindCenter || c.form == ELLIPSE_KindDiag)) EXPECT_GT(got[0]->NumDisplayPts(), 1);
+        if (got[0]->NumDisplayPts() > 0) EXPECT_EQ(got[0]->DisplayPtKind(), 1);
         // The curve is the one the Option-key copies follow; one undo command.
         EXPECT_EQ(CONIC_PreviousCurve(), got[0]);
         EXPECT_EQ(undoList.UndoCount(), 1);
