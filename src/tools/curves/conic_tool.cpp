@@ -34,6 +34,8 @@ PopUpClass* conic_popup = nullptr;
 namespace {
 
 using curvetools::differ;
+using curvetools::readFields;
+using curvetools::setOptionHook;
 using curvetools::planeOrigin;
 using curvetools::planeXAxis;
 using curvetools::planeYAxis;
@@ -49,12 +51,7 @@ constexpr unsigned char kEllipseKinds[7] = {QBAR_PointX, QBAR_PointY, QBAR_Point
                                             QBAR_Angle,  QBAR_Length, QBAR_Angle};
 constexpr short kDefaultCursor = 38;
 
-struct ItemRow {
-    short picture;
-    unsigned text, help;
-    const char* internalName;
-};
-constexpr ItemRow kItems[] = {
+constexpr curvetools::PaletteItem kItems[] = {
     {8000, 288, 289, "Center"},     {8001, 290, 291, "Diag"},        {8002, 292, 293, "3-Pts"},
     {8003, 294, 295, "Major"},      {603, 300, 301, "Conic-2:Pts"},  {604, 298, 299, "Conic-3:Pts"},
     {605, 296, 297, "Conic-4:Pts"},
@@ -91,10 +88,6 @@ long lastAbortID = -2;
 short gAbort = 0;
 
 long optionState() { return globals != nullptr ? globals->keyState[GlobalClass::optionKeyState] : 0; }
-void setOptionHook(short (*hook)(short))
-{
-    if (globals != nullptr) globals->SetExecuteWhenOptionHit(hook);
-}
 
 EllipseClass* ellipseTarget()
 {
@@ -107,24 +100,6 @@ ConicClass* conicTarget()
     return e != nullptr && e->m_flags.type == ENT_CONIC ? static_cast<ConicClass*>(e) : nullptr;
 }
 
-// Reads n fields with "%lf"; a field that does not parse refuses the whole
-// entry with a beep, so that no value silently becomes 0.
-bool readFields(char (*texts)[255], int n, double* out)
-{
-    for (int i = 0; i < n; ++i)
-        if (std::sscanf(texts[i], "%lf", &out[i]) != 1) {
-            SYS_Beep(7);
-            return false;
-        }
-    return true;
-}
-
-void load(int n, const unsigned* labels, const double* values, const unsigned char* kinds)
-{
-    char texts[10][255];
-    for (int i = 0; i < n; ++i) std::snprintf(texts[i], 255, "%s", text(labels[i]).c_str());
-    QBAR_Load(static_cast<unsigned char>(n), texts, values, kinds);
-}
 
 // The face axes under the cursor, while snapped to a face.
 bool faceAxes(Pt3D* axes)
@@ -269,18 +244,7 @@ void runConstruction(short option)
 
 void CONIC_menu()
 {
-    auto* palette = new PopUpClass(kRowPaletteKind, POPUP_SKINNED, PopUpClass::OtherTools, 1, 100, 100);
-    palette->SetGeometry1D(PopUpClass::OneRow, kToolsItemWidth, kToolsItemHeight);
-    palette->SetMenuHierarchy(kToolsPaletteId, TOOLS_Ellipse, TOOLS_Ellipse);
-    for (const ItemRow& row : kItems)
-        palette->AddItemPict(row.picture, text(row.text).c_str(), text(row.help).c_str(), row.internalName);
-    if (palette->Create(0) == 0) {
-        delete palette;
-        palette = nullptr;
-    } else {
-        palette->SetName(text(kPaletteName).c_str());
-    }
-    conic_popup = palette;
+    conic_popup = curvetools::buildPalette(TOOLS_Ellipse, kPaletteName, kItems, std::size(kItems));
     const short unit = UNIT_GetDefUnits();
     if (unit == UNIT_Millimeter) {
         gMajorRadius = UNIT_ConvertFrom(20, UNIT_Millimeter);
@@ -429,7 +393,7 @@ void QBLoadEllipse(EllipseClass* ellipse)
         values[0] = o.x, values[1] = o.y, values[2] = o.z;
     }
     values[3] = gMajorRadius, values[4] = gMajorAngle, values[5] = gMinorRadius, values[6] = gMinorAngle;
-    load(7, kEllipseLabels, values, kEllipseKinds);
+    curvetools::loadFields(7, kEllipseLabels, values, kEllipseKinds);
 }
 
 void QBLoadConic(ConicClass* conic)
@@ -437,7 +401,7 @@ void QBLoadConic(ConicClass* conic)
     static constexpr unsigned labels[1] = {kRhoLabel};
     static constexpr unsigned char kinds[1] = {QBAR_Length};
     const double rho = conic != nullptr ? conic->Rho() : gRho;
-    load(1, labels, &rho, kinds);
+    curvetools::loadFields(1, labels, &rho, kinds);
 }
 
 void QBEllipse(char (*texts)[255], const unsigned char*, unsigned char, short live)

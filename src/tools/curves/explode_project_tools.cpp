@@ -39,6 +39,9 @@
 namespace {
 
 using curvetools::differ;
+using curvetools::isCurve;
+using curvetools::loadFields;
+using curvetools::setOptionHook;
 using curvetools::planeNormal;
 using curvetools::prompt;
 using curvetools::text;
@@ -63,24 +66,11 @@ short gCopyFlag = 0;
 long lastCopyID = -2;
 double projectOption = 4;
 
-bool isCurve(const EntData* e) { return e != nullptr && e->ClassType() == 1 && e->m_flags.type != ENT_POINT; }
-
-void setOptionHook(short (*hook)(short))
-{
-    if (globals != nullptr) globals->SetExecuteWhenOptionHit(hook);
-}
-
-void load(int n, const unsigned* labels, const double* values, const unsigned char* kinds)
-{
-    char texts[10][255];
-    for (int i = 0; i < n; ++i) std::snprintf(texts[i], 255, "%s", text(labels[i]).c_str());
-    QBAR_Load(static_cast<unsigned char>(n), texts, values, kinds);
-}
 
 void loadExtrusion(const unsigned char* kinds)
 {
     const double values[4] = {gExtrudeDX, gExtrudeDY, gExtrudeDZ, gDistance};
-    load(4, kExtrudeLabels, values, kinds != nullptr ? kinds : kExtrudeKinds);
+    loadFields(4, kExtrudeLabels, values, kinds != nullptr ? kinds : kExtrudeKinds);
     QBAR_SetCurrentEdit(3);
 }
 
@@ -89,30 +79,9 @@ void loadRevolve()
     static constexpr unsigned labels[2] = {239, 154};
     static constexpr unsigned char kinds[2] = {QBAR_Integer, QBAR_Angle};
     const double values[2] = {double(gSteps), gAngle};
-    load(2, labels, values, kinds);
+    loadFields(2, labels, values, kinds);
 }
 
-// The picked curves and the curve members of picked groups; other members
-// of a group have no ends to join and are left out.
-void pickedCurves(qozList& out)
-{
-    out.Reset();
-    if (gSelect == nullptr) return;
-    for (long i = 0; i < gSelect->Count(); ++i) {
-        EntData* e = gSelect->Record(i).ent;
-        if (e == nullptr) continue;
-        if (e->m_flags.type == ENT_GROUP) {
-            qozList members;
-            GROUP_Expand(e, &members, 1, nullptr);
-            for (long k = 0; k < members.Count(); ++k) {
-                auto* m = static_cast<EntData*>(members.Data(k));
-                if (isCurve(m) && out.Find(m) == 0) out.Add(m);
-            }
-        } else if (isCurve(e) && out.Find(e) == 0) {
-            out.Add(e);
-        }
-    }
-}
 
 SelectStruct curvesMask(bool withPoints)
 {
@@ -146,14 +115,6 @@ bool twoPoints(Pt3D* out)
     return true;
 }
 
-bool curvesStillThere(qozList& list)
-{
-    for (long i = 0; i < list.Count(); ++i) {
-        auto* e = static_cast<EntData*>(list.Data(i));
-        if (e == nullptr || thelist == nullptr || !thelist->Contains(e) || e->m_flags.deleted != 0) return false;
-    }
-    return list.Count() > 0;
-}
 
 } // namespace
 
@@ -228,7 +189,7 @@ void extrudeUIO()
         if (!twoPoints(pts)) continue;
         gPts[0] = pts[0];
         gPts[1] = pts[1];
-        pickedCurves(CrvList);
+        curvetools::pickedCurves(CrvList);
         if (gSelect != nullptr) gSelect->DeSelect(1);
         ExtrudeCurves(CrvList, gPts, nullptr);
         const Pt3D v = gPts[1] - gPts[0];
@@ -245,11 +206,7 @@ void extrudeUIO()
 void curveuio_QBExtrusion(char (*texts)[255], const unsigned char* kinds, unsigned char edited, short live)
 {
     double v[4];
-    for (int i = 0; i < 4; ++i)
-        if (std::sscanf(texts[i], "%lf", &v[i]) != 1) {
-            SYS_Beep(1);
-            return;
-        }
+    if (!curvetools::readFields(texts, 4, v)) return;
     if (edited != 3) v[3] = Pt3D(v[0], v[1], v[2]).length();
     gExtrudeDX = v[0], gExtrudeDY = v[1], gExtrudeDZ = v[2], gDistance = v[3];
     if (live != 0) return;
@@ -258,7 +215,7 @@ void curveuio_QBExtrusion(char (*texts)[255], const unsigned char* kinds, unsign
         return;
     }
     // The extrusion is redone only while the last command is its own.
-    if (QBAR_ModifyEnt(1) != nullptr && curvesStillThere(CrvList) && undo != nullptr && gExtrudeCmd != nullptr &&
+    if (QBAR_ModifyEnt(1) != nullptr && curvetools::allInDocument(CrvList) && undo != nullptr && gExtrudeCmd != nullptr &&
         undo->TopUndoCmd() == gExtrudeCmd) {
         UNDO_UndoCmd(0);
         Pt3D vec(v[0], v[1], v[2]);
@@ -326,7 +283,7 @@ void revolveUIO()
         Pt3D a[2];
         if (twoPoints(a) && (a[1] - a[0]).length() > 1e-5) {
             qozList curves;
-            pickedCurves(curves);
+            curvetools::pickedCurves(curves);
             if (undo != nullptr) undo->InitList(text(kUndoRevolve).c_str(), 1);
             RevolveCurves(curves, a[0], a[1], gSteps, gAngle);
             if (undo != nullptr) undo->CloseList();

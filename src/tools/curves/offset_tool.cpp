@@ -39,18 +39,14 @@ unsigned char LastOffsetSelect = 0;
 
 namespace {
 
+using curvetools::isCurve;
 using curvetools::prompt;
 using curvetools::text;
 
 constexpr unsigned kUndoOffset = 223;
 constexpr unsigned kDistanceLabel = 222;
 
-struct ItemRow {
-    short picture;
-    unsigned text, help;
-    const char* internalName;
-};
-constexpr ItemRow kItems[] = {
+constexpr curvetools::PaletteItem kItems[] = {
     {1800, 246, 247, "Offset Curve"},  {212, 248, 249, "Extrude Curve"}, {213, 250, 251, "Revolve Curve"},
     {1608, 252, 253, "Project Curve"}, {215, 2126, 2125, "Explode curve"},
 };
@@ -65,28 +61,6 @@ qozList offSetCurves;
 // that command, never one recorded after it.
 const UndoCmd* gOffsetCmd = nullptr;
 
-bool isCurve(const EntData* e) { return e != nullptr && e->ClassType() == 1 && e->m_flags.type != ENT_POINT; }
-
-// The picked curves, with the curve members of picked groups.
-void gatherCurves(qozList& out)
-{
-    out.Reset();
-    if (gSelect == nullptr) return;
-    for (long i = 0; i < gSelect->Count(); ++i) {
-        EntData* e = gSelect->Record(i).ent;
-        if (e == nullptr) continue;
-        if (e->m_flags.type == ENT_GROUP) {
-            qozList members;
-            GROUP_Expand(e, &members, 1, nullptr);
-            for (long k = 0; k < members.Count(); ++k) {
-                auto* m = static_cast<EntData*>(members.Data(k));
-                if (isCurve(m) && out.Find(m) == 0) out.Add(m);
-            }
-        } else if (isCurve(e) && out.Find(e) == 0) {
-            out.Add(e);
-        }
-    }
-}
 
 SelectStruct offsetMask()
 {
@@ -182,13 +156,13 @@ void startVariant(short (*hook)(short))
     QBAR_Activate(QBOffset, 1);
     offSetCurves.Reset();
     gOffsetCmd = nullptr;
-    if (globals != nullptr) globals->SetExecuteWhenOptionHit(hook);
+    curvetools::setOptionHook(hook);
 }
 
 void endVariant()
 {
     QBAR_Activate(nullptr, 1);
-    if (globals != nullptr) globals->SetExecuteWhenOptionHit(nullptr);
+    curvetools::setOptionHook(nullptr);
 }
 
 void offsetThrough(const Pt3D& point, short byDistance, EntData* first, long partId)
@@ -203,28 +177,31 @@ void offsetThrough(const Pt3D& point, short byDistance, EntData* first, long par
     }
 }
 
-void throughPoint()
+// The two variants' loop: pick, then the side or through point, then the
+// offset as one command.
+void runVariant(bool byDistance)
 {
-    startVariant(OffsetPtOptions);
+    startVariant(byDistance ? OffsetValOptions : OffsetPtOptions);
     SelectStruct mask = offsetMask();
     while (NewOption == 0) {
-        prompt(text(221));
+        prompt(text(byDistance ? 220 : 221));
         if (gSelect == nullptr || !gSelect->GetSelect(mask, 1, false) || gSelect->Count() == 0 || NewOption != 0)
             continue;
         EntData* first = gSelect->Record(0).ent;
         const long partId = gSelect->Record(0).partCount > 0 ? gSelect->Record(0).partIds[0] : 0;
         ENTSel_ExpandEdgeSelects(0, ENT_SOLID);
-        prompt(text(225));
+        prompt(text(byDistance ? 224 : 225));
+        curvetools::pickedCurves(offSetCurves);
         EVT_DAClass input(1, 1);
         input.markPts = 0;
-        gatherCurves(offSetCurves);
-        if (offSetCurves.Count() >= 2) input.dragCB = UpdateOffset;
+        // Through a point, a chain's distance is read out while the pointer moves.
+        if (!byDistance && offSetCurves.Count() >= 2) input.dragCB = UpdateOffset;
         input.GetModelPoints(1);
         if (NewOption != 0 || input.numPts < 1) {
             if (gSelect != nullptr) gSelect->DeSelect(1);
             continue;
         }
-        offsetThrough(input.GetPts(0), 0, first, partId);
+        offsetThrough(input.GetPts(0), byDistance ? 1 : 0, first, partId);
     }
     endVariant();
 }
@@ -243,18 +220,7 @@ double OFFSET_MetricDefault()
 
 void OFFSET_menu()
 {
-    auto* palette = new PopUpClass(kRowPaletteKind, POPUP_SKINNED, PopUpClass::OtherTools, 1, 100, 100);
-    palette->SetGeometry1D(PopUpClass::OneRow, kToolsItemWidth, kToolsItemHeight);
-    palette->SetMenuHierarchy(kToolsPaletteId, TOOLS_CurveUtilities, TOOLS_CurveUtilities);
-    for (const ItemRow& row : kItems)
-        palette->AddItemPict(row.picture, text(row.text).c_str(), text(row.help).c_str(), row.internalName);
-    if (palette->Create(0) == 0) {
-        delete palette;
-        palette = nullptr;
-    } else {
-        palette->SetName(text(245).c_str());
-    }
-    off_popup = palette;
+    off_popup = curvetools::buildPalette(TOOLS_CurveUtilities, 245, kItems, std::size(kItems));
     const short unit = UNIT_GetDefUnits();
     if (unit == UNIT_Millimeter || unit == UNIT_Centimeter) {
         Cur0ffset = OFFSET_MetricDefault();
@@ -291,7 +257,7 @@ void OffsetUIO()
     while (NewOption == 0) {
         const unsigned char choice = Prompt != nullptr ? Prompt->pickedSlot : LastOffsetSelect;
         if (choice == 1)
-            throughPoint();
+            runVariant(false);
         else
             doOffsetValue();
         if (Prompt != nullptr) LastOffsetSelect = Prompt->pickedSlot;
@@ -300,30 +266,7 @@ void OffsetUIO()
     if (Prompt != nullptr) Prompt->Remove();
 }
 
-void doOffsetValue()
-{
-    startVariant(OffsetValOptions);
-    SelectStruct mask = offsetMask();
-    while (NewOption == 0) {
-        prompt(text(220));
-        if (gSelect == nullptr || !gSelect->GetSelect(mask, 1, false) || gSelect->Count() == 0 || NewOption != 0)
-            continue;
-        EntData* first = gSelect->Record(0).ent;
-        const long partId = gSelect->Record(0).partCount > 0 ? gSelect->Record(0).partIds[0] : 0;
-        ENTSel_ExpandEdgeSelects(0, ENT_SOLID);
-        prompt(text(224));
-        gatherCurves(offSetCurves);
-        EVT_DAClass input(1, 1);
-        input.markPts = 0;
-        input.GetModelPoints(1);
-        if (NewOption != 0 || input.numPts < 1) {
-            if (gSelect != nullptr) gSelect->DeSelect(1);
-            continue;
-        }
-        offsetThrough(input.GetPts(0), 1, first, partId);
-    }
-    endVariant();
-}
+void doOffsetValue() { runVariant(true); }
 
 long OffsetCurveList(qozList* curves, Pt3D side, short byDistance, EntData*, long)
 {

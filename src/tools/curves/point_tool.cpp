@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <new>
 
 #include "base/globals.h"
@@ -32,7 +33,9 @@ unsigned char LastPointSelect = POINT_ModeXYZ;
 
 namespace {
 
+using curvetools::isCurve;
 using curvetools::planeOrigin;
+using curvetools::setOptionHook;
 using curvetools::prompt;
 using curvetools::text;
 
@@ -44,12 +47,7 @@ constexpr unsigned kCountLabel = 337;
 constexpr unsigned kPaletteName = 344;
 constexpr short kDefaultSymbol = 10;
 
-struct ItemRow {
-    short picture;
-    unsigned text, help;
-    const char* internalName;
-};
-constexpr ItemRow kItems[] = {
+constexpr curvetools::PaletteItem kItems[] = {
     {147, 345, 346, "XYZ"},
     {148, 347, 348, "Along Curve"},
     {149, 349, 350, "On Surface"},
@@ -66,24 +64,13 @@ qozList CrvList;
 // only that command's points, never whatever command came after it.
 const UndoCmd* gAlongCurveCmd = nullptr;
 
-void setOptionHook(short (*hook)(short))
-{
-    if (globals != nullptr) globals->SetExecuteWhenOptionHit(hook);
-}
-
-void load(int n, const unsigned* labels, const double* values, const unsigned char* kinds)
-{
-    char texts[10][255];
-    for (int i = 0; i < n; ++i) std::snprintf(texts[i], 255, "%s", text(labels[i]).c_str());
-    QBAR_Load(static_cast<unsigned char>(n), texts, values, kinds);
-}
 
 void loadCount()
 {
     static constexpr unsigned labels[1] = {kCountLabel};
     static constexpr unsigned char kinds[1] = {QBAR_Integer};
     const double value = gNumPts;
-    load(1, labels, &value, kinds);
+    curvetools::loadFields(1, labels, &value, kinds);
 }
 
 // A new point of the current symbol at p, in the document, drawn, handed to
@@ -122,17 +109,6 @@ void clickPoints(unsigned char subKind, unsigned instruction, unsigned undoName)
     }
 }
 
-bool isCurve(const EntData* e) { return e != nullptr && e->ClassType() == 1 && e->m_flags.type != ENT_POINT; }
-
-// The curves of the last command, while they are still in the document.
-bool curvesStillThere()
-{
-    for (long i = 0; i < CrvList.Count(); ++i) {
-        auto* e = static_cast<EntData*>(CrvList.Data(i));
-        if (e == nullptr || thelist == nullptr || !thelist->Contains(e) || e->m_flags.deleted != 0) return false;
-    }
-    return CrvList.Count() > 0;
-}
 
 void alongCurves()
 {
@@ -171,17 +147,7 @@ void alongCurves()
 
 void POINT_menu()
 {
-    auto* palette = new PopUpClass(kRowPaletteKind, POPUP_SKINNED, PopUpClass::OtherTools, 1, 100, 100);
-    palette->SetGeometry1D(PopUpClass::OneRow, kToolsItemWidth, kToolsItemHeight);
-    for (const ItemRow& row : kItems)
-        palette->AddItemPict(row.picture, text(row.text).c_str(), text(row.help).c_str(), row.internalName);
-    if (palette->Create(0) == 0) {
-        delete palette;
-        palette = nullptr;
-    } else {
-        palette->SetName(text(kPaletteName).c_str());
-    }
-    point_popup = palette;
+    point_popup = curvetools::buildPalette(-1, kPaletteName, kItems, std::size(kItems));
     // Points are made with a plus until the user picks another symbol.
     if (CurSymbol == 0) CurSymbol = kDefaultSymbol;
 }
@@ -287,7 +253,7 @@ short PointSymbolDefault(short key)
 void QB_LoadPoint(Pt3D p)
 {
     const double values[3] = {p.x, p.y, p.z};
-    load(3, kXYZLabels, values, kXYZKinds);
+    curvetools::loadFields(3, kXYZLabels, values, kXYZKinds);
 }
 
 void POINT_Quickbar(EntData* point)
@@ -302,14 +268,10 @@ void POINT_Quickbar(EntData* point)
 void point_QBCreate(char (*texts)[255], const unsigned char* kinds, unsigned char, short live)
 {
     if (live != 0) return;
+    // A field that does not parse refuses the entry, rather than putting
+    // the point at 0.
     double v[3];
-    for (int i = 0; i < 3; ++i)
-        if (std::sscanf(texts[i], "%lf", &v[i]) != 1) {
-            // A field that does not parse refuses the entry, rather than
-            // putting the point at 0.
-            SYS_Beep(7);
-            return;
-        }
+    if (!curvetools::readFields(texts, 3, v)) return;
     Pt3D at(v[0], v[1], v[2]);
     EntData* target = QBAR_ModifyEnt(1);
     PointClass* point = nullptr;
@@ -357,7 +319,7 @@ void QBPointsAlongCurve(char (*texts)[255], const unsigned char*, unsigned char,
     if (live != 0) return;
     // The points are replaced only while the last command is still this
     // tool's own and its curves are still in the document.
-    if (QBAR_ModifyEnt(1) != nullptr && curvesStillThere() && undo != nullptr && gAlongCurveCmd != nullptr &&
+    if (QBAR_ModifyEnt(1) != nullptr && curvetools::allInDocument(CrvList) && undo != nullptr && gAlongCurveCmd != nullptr &&
         undo->TopUndoCmd() == gAlongCurveCmd) {
         UNDO_UndoCmd(0);
         gAlongCurveCmd = nullptr;
