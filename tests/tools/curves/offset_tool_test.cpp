@@ -4,6 +4,7 @@
 #include "tools/curves/offset_tool.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,38 @@ TEST_F(OffsetToolTest, TwoLinesMeetingAreExtrudedWithThreeJoiningLines)
     EXPECT_EQ(undoList.UndoCount(), 1);
     undoList.PerformUndo(0);
     EXPECT_EQ(entities().size(), 2u);
+}
+
+TEST_F(OffsetToolTest, ATypedLengthKeepsTheExtrusionsDirectionAndReplacesIt)
+{
+    LineClass* line = addLine(at(100, 200), at(300, 200));
+    choose(OFFSET_ItemExtrude);
+    click(200, 200);
+    move(200, 200);
+    click(150, 150);
+    click(180, 110);
+    then([&] {
+        const Pt3D v = EXTRUDE_Vector();
+        char x[64], y[64], z[64];
+        std::snprintf(x, 64, "%.17g", v.x);
+        std::snprintf(y, 64, "%.17g", v.y);
+        std::snprintf(z, 64, "%.17g", v.z);
+        typeReturn(curveuio_QBExtrusion, {x, y, z, "5"}, 3);
+    });
+    run(OFFSET_uio);
+    const Pt3D drawn = at(180, 110) - at(150, 150);
+    const Pt3D typed = drawn * 5.0;
+    EXPECT_NEAR(EXTRUDE_Vector().length(), 5, 1e-9);
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    // The line, its copy and the two joining lines of the typed extrusion only.
+    ASSERT_EQ(lines.size(), 4u);
+    expectPoint(lines[1]->GetPts(0), line->GetPts(0) + typed, "copy start");
+    expectPoint(lines[1]->GetPts(1), line->GetPts(1) + typed, "copy end");
+    EXPECT_EQ(undoList.UndoCount(), 1);
+    // A zero vector only beeps.
+    typeReturn(curveuio_QBExtrusion, {"0", "0", "0", "5"}, 0);
+    EXPECT_NEAR(EXTRUDE_Vector().length(), 0, 1e-12);
+    typeReturn(curveuio_QBExtrusion, {"0", "0", "1", "1"}, 0);
 }
 
 TEST_F(OffsetToolTest, ARevolutionMakesItsCopiesAndTheSweptArcs)
