@@ -12,6 +12,7 @@
 #include "curve_tool_fixture.h"
 #include "entities/curves/conic.h"
 #include "entities/curves/ellipse.h"
+#include "host/events.h"
 
 namespace linetool_testing {
 namespace {
@@ -242,6 +243,35 @@ TEST_F(ConicToolTest, TypedValuesCreateAnEllipseOrEditTheLastOne)
     typeReturn(QBEllipse, {"abc", y, "0", "2", "0", r2, "90"}, 0);
     EXPECT_NEAR(diag->MajorRadius(), 4, 1e-9);
     EXPECT_EQ(undoList.UndoCount(), commands);
+}
+
+TEST_F(ConicToolTest, HoldingOptionPlacesCopiesOfTheLastCurveAtEachClick)
+{
+    choose(CONIC_OptionDiag);
+    click(100, 100);
+    click(180, 140);
+    move(120, 300);
+    hold(host::kModOption);
+    move(130, 300);
+    click(300, 300);
+    click(400, 250);
+    hold(0);
+    move(410, 250);
+    move(420, 250);
+    run(CONIC_uio);
+    const std::vector<EntData*> got = entities();
+    ASSERT_EQ(got.size(), 3u);
+    const Pt3D first = got[0]->GetPts(0), opposite = got[0]->GetPts(1);
+    // Each copy sits at its click relative to the drawn ellipse's first point.
+    const Pt3D clicks[2] = {at(300, 300), at(400, 250)};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(got[1 + i]->m_flags.type, ENT_ELLIPSE);
+        expectPoint(got[1 + i]->GetPts(0), clicks[i], "copy corner");
+        expectPoint(got[1 + i]->GetPts(1), clicks[i] + (opposite - first), "copy opposite corner");
+    }
+    EXPECT_EQ(undoList.UndoCount(), 3);
+    undoList.PerformUndo(0);
+    EXPECT_EQ(entities().size(), 2u);
 }
 
 TEST_F(ConicToolTest, TypedRhoIsClampedAndMovesTheShoulder)
