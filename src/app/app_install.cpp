@@ -22,11 +22,13 @@
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/math/math_upcalls.h"
+#include "base/msglog.h"
 #include "base/prefs.h"
 #include "base/upcalls.h"
 #include "commands/progress.h"
 #include "commands/tooltip.h"
 #include "display/display_primitives.h"
+#include "display/drawing_size.h"
 #include "display/drawing_outputs.h"
 #include "display/render_options.h"
 #include "display/view_hooks.h"
@@ -142,6 +144,38 @@ Q2DImage* iconResource(short id)
     return slot.get();
 }
 
+// The platform's standard alert, with its answer in the journal: a journal
+// being played answers it with its next key ("1" to "3" a button by number,
+// Return the first, Escape the cancelling one), and a journal being recorded
+// keeps the user's answer the same way, so that a recorded session replays
+// through its questions.
+short journalMessageBox(const char* message, const char* title, const char* cancel, const char* ok, const char* other)
+{
+    if (platform::journalPlaying()) {
+        JournEventClass record;
+        while (platform::journalNext(record)) {
+            if (record.kind != kJournKeyDown) continue;
+            const unsigned char ch = record.key != 0 ? record.key : static_cast<unsigned char>(record.message & 0xFF);
+            short button = 0;
+            if (ch >= '1' && ch <= '3') button = static_cast<short>(ch - '0');
+            else if (ch == 13 || ch == 3) button = 1;
+            else if (ch == 27) button = cancel != nullptr && *cancel != '\0' ? 2 : 1;
+            if (button == 0) continue;
+            MSGLOG_AddInfoMsg(("The journal answered \"" + std::string(title ? title : "") + "\" with button " +
+                               std::to_string(button)).c_str(),
+                              "app/install", __LINE__);
+            return button;
+        }
+        // The journal ended before it answered: the user answers.
+    }
+    const short hit = SYS_ModalMessageBox(message, title, cancel, ok, other);
+    if (platform::journalRecording()) {
+        const auto key = static_cast<uint8_t>('0' + hit);
+        platform::journalSavePoll(kJournKeyDown, key, platform::lastEventPosition(), key);
+    }
+    return hit;
+}
+
 bool currentView(ViewClass** view)
 {
     *view = curview;
@@ -168,6 +202,9 @@ void installApplicationSlots()
     view.staticRenderMode = [] { return short(RenderOptions != nullptr ? RenderOptions->staticMode : 1); };
     view.renderOptionsExist = [] { return RenderOptions != nullptr; };
     view.eyeClip = [] { return RenderOptions != nullptr && RenderOptions->eyeClip; };
+    DSP_OptionHooks().drawingScale = [] {
+        return globals != nullptr && globals->drawSizeProps != nullptr ? globals->drawSizeProps->GetScale() : 1.0;
+    };
     ViewUpcalls& viewUp = VIEW_Upcalls();
     viewUp.askNumber = [](const char* label, double* value) { return value != nullptr && DLG_InputStr(label, *value) == 1; };
     viewUp.alert = [](const char* text, const char* title) { SYS_AlertDialog(1, text, title); };
@@ -227,6 +264,7 @@ void installApplicationSlots()
         WINDOW_DrawPopups();
     };
     EntHooks& ent = ENT_Hooks();
+    ent.invalidRect = SYS_InvalidRect;
     ent.maxClipPlanes = [] { return int(SYS_GetMaxClipPlanes()); };
     ent.clipPlaneIsEnabled = [](int plane) { return SYS_ClipPlaneIsEnabled(plane) != 0; };
     ent.enableClipPlane = SYS_enableClipPlane;
@@ -344,6 +382,7 @@ void installApplicationSlots()
     platformHooks.windowResume = WINDOW_Resume;
     platformHooks.windowSuspend = WINDOW_Suspend;
     platformHooks.windowDoFlip = [](short id, short h, short v) { WINDOW_DoFlip(id, h, v); };
+    platformHooks.renderHold = [] { return RenderOptions != nullptr && RenderOptions->suspendEvents != 0; };
     platformHooks.renderMode = [] { return short(RenderOptions != nullptr ? RenderOptions->nowMode : 1); };
     platformHooks.scrollView = [](short axis, double amount, double* fraction) {
         if (curDrawView == nullptr) return false;
@@ -375,8 +414,13 @@ void installApplicationSlots()
         curDrawView->ZoomCursor(x, y, factor);
     };
 
+    // The file dialogs' alert about an over-long name: the platform's alert.
+    if (!FILEDLG_Hooks().alert)
+        FILEDLG_Hooks().alert = [](const char* text, const char* title, const char* button) {
+            SYS_ModalMessageBox(text, title, nullptr, button, nullptr);
+        };
     // The message boxes of the platform: its standard alert.
-    if (MSGBOX_Hooks().modalMessageBox == nullptr) MSGBOX_Hooks().modalMessageBox = SYS_ModalMessageBox;
+    MSGBOX_Hooks().modalMessageBox = journalMessageBox;
     DLGC_Hooks().activateCurrentWindow = [] {
         if (globals == nullptr || globals->curWindowId == -1) return false;
         return WINDOW_SetCurrentWindow(globals->curWindowId, 0) != 0;

@@ -139,6 +139,10 @@ void restore(int fd, int* saved)
 // standard alert (on the console when there is no display).
 void startupAlert(const char* title, const std::string& text)
 {
+    // The console's copy of the alert goes where the user started us, not
+    // into the redirected logs.
+    restore(1, &g_savedOut);
+    restore(2, &g_savedErr);
     SYS_ModalMessageBox(text.c_str(), title, nullptr, "Ok", nullptr);
 }
 

@@ -211,8 +211,11 @@ short GEI_ReverseBody(BODY* body)
     if (body == nullptr)
         return 0;
     outcome result = KERNEL_Bracket([&] {
-        // Reversal keeps every sub-shape's identity: the attributes stay.
+        // Reversal keeps every sub-shape's identity: the attributes stay,
+        // and so does the body's own transform.
+        gp_Trsf transform = body->data().trsf;
         KERNEL_ReplaceShape(body, body->data().base.Reversed(), body->data().attributes);
+        body->data().trsf = transform;
     });
     if (!result.ok()) {
         ReportError(result, nullptr, nullptr);

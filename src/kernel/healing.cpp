@@ -69,8 +69,9 @@ class HealLog {
 public:
     HealLog()
     {
+        // Only in the application's temporary folder, never the current one.
         std::string path = FILE_BuildTempFile("healing.log");
-        if (!path.empty())
+        if (path.find('/') != std::string::npos)
             m_file = std::fopen(path.c_str(), "w+");
     }
     ~HealLog()
@@ -164,6 +165,16 @@ TopoDS_Shape closeShells(const TopoDS_Shape& shape)
     return out;
 }
 
+// The attributes of the shape's faces, edges and vertices carried to a
+// healed shape by their geometry (a stitched edge takes those of the edges
+// it joins).
+AttributeMap carriedByGeometry(const TopoDS_Shape& shape, const AttributeMap& attributes, const TopoDS_Shape& healed)
+{
+    std::unique_ptr<BODY> before(KERNEL_MakeBody(shape));
+    before->data().attributes = attributes;
+    return KERNEL_CarryAttributes(before.get(), healed, Handle(BRepTools_History)());
+}
+
 // A step of the full pipeline over the shape, in the bracket: its outcome,
 // logged.
 template <class Fn>
@@ -214,9 +225,7 @@ bool fullPipeline(TopoDS_Shape& shape, AttributeMap& attributes, const StitchOpt
                 throw Standard_Failure("The faces could not be stitched.");
             // Faces and edges keep their attributes by their geometry; the
             // stitched edges take those of the edges they join.
-            std::unique_ptr<BODY> before(KERNEL_MakeBody(shape));
-            before->data().attributes = attributes;
-            attributes = KERNEL_CarryAttributes(before.get(), sewn, Handle(BRepTools_History)());
+            attributes = carriedByGeometry(shape, attributes, sewn);
             shape = sewn;
         })))
         return false;
@@ -228,10 +237,7 @@ bool fullPipeline(TopoDS_Shape& shape, AttributeMap& attributes, const StitchOpt
             fix.SetMaxTolerance(state.healTolerance);
             fix.Perform(KERNEL_Progress());
             TopoDS_Shape fixed = fix.Shape();
-            std::unique_ptr<BODY> before(KERNEL_MakeBody(shape));
-            before->data().attributes = attributes;
-            AttributeMap carried = KERNEL_CarryAttributes(before.get(), fixed, Handle(BRepTools_History)());
-            attributes = carried;
+            attributes = carriedByGeometry(shape, attributes, fixed);
             shape = fixed;
         })))
         return false;
@@ -254,28 +260,24 @@ short processHealResult(const outcome& result)
     return 0;
 }
 
-short GEI_MakeTolerant(BODY* body)
+namespace {
+
+outcome makeBodyTolerant(BODY* body)
 {
     if (body == nullptr)
-        return 0;
-    outcome result = KERNEL_Bracket([&] {
+        return outcome{KERR_NULL_ENTITY, {}};
+    return KERNEL_Bracket([&] {
         TopoDS_Shape shape = body->data().base;
         makeTolerant(shape, 0);
         KERNEL_ForgetBodyBoxes(shape.TShape().get());
     });
-    return result.ok() ? 1 : 0;
 }
 
-short HandleTolerantBody(BODY* body)
-{
-    if (body == nullptr)
-        return 0;
-    outcome result = KERNEL_Bracket([&] {
-        TopoDS_Shape shape = body->data().base;
-        makeTolerant(shape, 0);
-    });
-    return processHealResult(result);
-}
+}  // namespace
+
+short GEI_MakeTolerant(BODY* body) { return makeBodyTolerant(body).ok() ? 1 : 0; }
+
+short HandleTolerantBody(BODY* body) { return body == nullptr ? 0 : processHealResult(makeBodyTolerant(body)); }
 
 short do_hh_heal(const std::vector<BODY*>& bodies, const StitchOptions& options, BODY** result)
 {

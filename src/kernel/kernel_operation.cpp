@@ -191,28 +191,26 @@ void KERNEL_Operation::ClearFailure()
         m_result = outcome{};
 }
 
-bool KERNEL_Operation::TolerantStep(const std::function<void()>& fn, double absolute, double fit)
+bool KERNEL_Operation::FirstTryFailed(const std::function<void()>& fn)
 {
-    if (Failed())
-        return false;
-    if (Step(fn))
-        return true;
-    if (Aborted())
+    if (Failed() || Step(fn) || Aborted())
         return false;
     m_result = outcome{};
+    return true;
+}
+
+bool KERNEL_Operation::TolerantStep(const std::function<void()>& fn, double absolute, double fit)
+{
+    if (!FirstTryFailed(fn))
+        return !Failed();
     KERNEL_ResolutionGuard coarser(absolute, fit);
     return Step(fn);
 }
 
 bool KERNEL_Operation::LocalOpStep(const std::function<void()>& fn)
 {
-    if (Failed())
-        return false;
-    if (Step(fn))
-        return true;
-    if (Aborted())
-        return false;
-    m_result = outcome{};
+    if (!FirstTryFailed(fn))
+        return !Failed();
     KERNEL_LocalOpRetryGuard retry;
     return Step(fn);
 }

@@ -383,6 +383,9 @@ public:
     short Finish(BODY* body, bool showErrorEntity = false);
 
 private:
+    // Runs the step; true when it failed (not by an abort) and a retry is
+    // due, the failure then forgotten.
+    bool FirstTryFailed(const std::function<void()>& fn);
     EntData* m_entity;
     const char* m_failureText;
     bool m_reportEntity;

@@ -252,20 +252,21 @@ short GEI_BlockSolid(EntData* solid)
                        [&] { return BRepPrimAPI_MakeBox(gp_Pnt(-x / 2, -y / 2, -z / 2), x, y, z).Shape(); });
 }
 
-short GEI_PyramidSolid(EntData* solid)
+namespace {
+
+// A pyramid or prism centred on the kernel's origin along z: a regular
+// polygon of the radii at the bottom, its likeness of the top radius at the
+// top (the same aspect), or an apex for a top radius of 0.
+short polygonalSolid(EntData* solid, bool found, const Pt3D& centre, double height, double rx, double ry, double top,
+                     short sides)
 {
-    auto data = KERNEL_FeatureFields().pyramidData;
-    double v[4] = {};
-    short sides = 0;
-    Pt3D centre;
     gp_Trsf placing;
-    if (solid == nullptr || data == nullptr || !data(solid, &centre, v, &sides) ||
-        !solidPlacement(solid, centre, &placing))
+    if (!found || !solidPlacement(solid, centre, &placing))
         return missingFields(solid);
-    double h = std::abs(v[0]), rx = v[1], ry = v[2], top = v[3];
+    double h = std::abs(height);
     return buildPlaced(solid, &placing, [&] {
         if (sides < 3 || h <= 0 || rx <= 0 || ry <= 0 || top < 0)
-            throw Standard_Failure("A pyramid needs three sides, a height and radii.");
+            throw Standard_Failure("A pyramid or prism needs three sides, a height and radii.");
         std::vector<gp_Pnt> bottom = polygonCorners(rx, ry, sides, -h / 2);
         if (top <= 1e-12) {
             gp_Pnt apex(0, 0, h / 2);
@@ -275,22 +276,26 @@ short GEI_PyramidSolid(EntData* solid)
     });
 }
 
+}  // namespace
+
+short GEI_PyramidSolid(EntData* solid)
+{
+    auto data = KERNEL_FeatureFields().pyramidData;
+    double v[4] = {};
+    short sides = 0;
+    Pt3D centre;
+    bool found = solid != nullptr && data != nullptr && data(solid, &centre, v, &sides);
+    return polygonalSolid(solid, found, centre, v[0], v[1], v[2], v[3], sides);
+}
+
 short GEI_PrismSolid(EntData* solid)
 {
     auto data = KERNEL_FeatureFields().prismData;
     double v[3] = {};
     short sides = 0;
     Pt3D centre;
-    gp_Trsf placing;
-    if (solid == nullptr || data == nullptr || !data(solid, &centre, v, &sides) ||
-        !solidPlacement(solid, centre, &placing))
-        return missingFields(solid);
-    double h = std::abs(v[0]), rx = v[1], ry = v[2];
-    return buildPlaced(solid, &placing, [&] {
-        if (sides < 3 || h <= 0 || rx <= 0 || ry <= 0)
-            throw Standard_Failure("A prism needs three sides, a height and radii.");
-        return polyhedron(polygonCorners(rx, ry, sides, -h / 2), polygonCorners(rx, ry, sides, h / 2), nullptr);
-    });
+    bool found = solid != nullptr && data != nullptr && data(solid, &centre, v, &sides);
+    return polygonalSolid(solid, found, centre, v[0], v[1], v[2], v[1], sides);  // the top as the base
 }
 
 short GEI_CylinderSolid(EntData* solid)
@@ -418,7 +423,7 @@ short GEI_SlabSolid(EntData* solid)
     KERNEL_Operation op(solid);
     op.Own(wire);
     FACE* face = nullptr;
-    if (!GEI_WireToFace(wire, &direction, &face) || face == nullptr)
+    if (!GEI_WireToFace(wire, &direction, &face) || face == nullptr || op.Aborted())
         return 0;
 
     BODY* body = nullptr;
@@ -429,23 +434,27 @@ short GEI_SlabSolid(EntData* solid)
         if (std::abs(draft) < 1e-12) {
             swept = BRepPrimAPI_MakePrism(base, sweep).Shape();
         } else {
-            if (BRepAdaptor_Surface(base).GetType() != GeomAbs_Plane)
+            BRepAdaptor_Surface surface(base);
+            if (surface.GetType() != GeomAbs_Plane)
                 throw Standard_Failure("A drafted slab needs a planar outline.");
+            gp_Dir normal = surface.Plane().Axis().Direction();
+            if (gp_Vec(normal).Dot(along) < 0)
+                normal.Reverse();
             // Drafted sides: the top outline is the bottom one offset in its
             // plane by thickness x tan(draft) (a positive draft widens the
             // slab towards its top), its corners where the offset sides
             // meet, moved by the sweep vector; every side is a planar
             // quadrilateral, whichever way the outline turns.
             std::vector<gp_Pnt> bottom = outlineCorners(slab.outline);
-            std::vector<gp_Pnt> top = offsetOutline(bottom, gp_Dir(along), thickness * std::tan(draft));
+            std::vector<gp_Pnt> top = offsetOutline(bottom, normal, thickness * std::tan(draft));
             for (gp_Pnt& p : top)
                 p.Translate(sweep);
             swept = polyhedron(bottom, top, nullptr);
         }
         body = op.Own(KERNEL_MakeBody(swept));
     });
-    if (op.Failed())
-        return op.Finish(nullptr);
+    if (op.Failed() || op.Aborted())
+        return op.Finish(nullptr);  // reported, unless the user stopped it
     // A body swept inside out is turned.
     double volume = 0;
     if (ACISCalcVolume(body, &volume) && volume < 1e-14)

@@ -71,9 +71,10 @@ public:
     testing_support::TempDir home;
 };
 
-// Runs `program` with the arguments; kills it after `seconds`.
+// Runs `program` with the arguments; kills it after `seconds`. With
+// `termAfterMs` it is sent SIGTERM that long after it started.
 inline AppRun AppRunProgram(const std::string& program, const std::vector<std::string>& args, const AppUser& user,
-                            int seconds = 60)
+                            int seconds = 60, int termAfterMs = -1)
 {
     AppRun run;
     const std::string outPath = user.file("program.out"), errPath = user.file("program.err");
@@ -95,8 +96,14 @@ inline AppRun AppRunProgram(const std::string& program, const std::vector<std::s
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return run;
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + std::chrono::seconds(seconds);
+    bool termSent = false;
     for (;;) {
+        if (termAfterMs >= 0 && !termSent && std::chrono::steady_clock::now() > started + std::chrono::milliseconds(termAfterMs)) {
+            ::kill(pid, SIGTERM);
+            termSent = true;
+        }
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
         if (std::chrono::steady_clock::now() > deadline) {

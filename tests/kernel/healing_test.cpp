@@ -3,7 +3,12 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <Geom_BezierSurface.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <TopExp_Explorer.hxx>
@@ -105,6 +110,18 @@ TEST_F(KOps1HealingTest, SheetsOfABoxHealClosedOpenOrNotAtAll)
             EXPECT_EQ(sheets[i]->data().faces.Extent(), before[i]) << c.name;
     }
     EXPECT_EQ(alerts(), 0);
+}
+
+TEST_F(KOps1HealingTest, AStitchGapOfZeroSwitchesStitchingOff)
+{
+    // The full pipeline runs (a heal gap is given), but nothing is stitched.
+    StitchOptions noStitch{0, 0, 0, 0.01, 0, 0, 0};
+    std::vector<BODY*> out;
+    EXPECT_EQ(GEI_HealBody(boxSheets(), out, noStitch), -1);
+    ASSERT_EQ(out.size(), 1u);
+    keep(out.front());
+    EXPECT_EQ(KERNEL_Healer().stitchTolerance, 0);
+    EXPECT_EQ(KERNEL_Healer().healTolerance, 0.01);
 }
 
 TEST_F(KOps1HealingTest, AnEmptyListGivesNothingAndLeavesTheHealerAsItWas)
@@ -288,4 +305,106 @@ TEST_F(KOps1HealingTest, AnAbortDuringTheHealReturnsNothingWithoutAnAlert)
     EXPECT_EQ(globals->errorCode, 333);
     EXPECT_EQ(alerts(), 1) << "only the abort question";
     globals->errorCode = 0;
+}
+
+namespace {
+
+// A unit box whose first vertex was moved 0.002 off its edges without its
+// tolerance growing: the check fails there.
+BODY* boxWithAVertexOff()
+{
+    TopoDS_Shape box = BRepBuilderAPI_Copy(BRepPrimAPI_MakeBox(1, 1, 1).Shape()).Shape();
+    TopExp_Explorer v(box, TopAbs_VERTEX);
+    TopoDS_Vertex vertex = TopoDS::Vertex(v.Current());
+    gp_Pnt p = BRep_Tool::Pnt(vertex);
+    BRep_Builder().UpdateVertex(vertex, gp_Pnt(p.X() + 0.002, p.Y(), p.Z()), 1e-7);
+    return KERNEL_MakeBody(box);
+}
+
+}  // namespace
+
+TEST_F(KOps1HealingTest, BadEdgesAreRepairedWithinTheTolerance)
+{
+    KOps1Record solid(ENT_SOLID);
+    BODY* bad = giveBody(solid, boxWithAVertexOff());
+    ASSERT_EQ(GEI_CheckEntity(bad), 0);
+    double tolerance = 0.01;
+    EXPECT_EQ(GEI_FixBadEdges(&solid, tolerance), 1);
+    EXPECT_EQ(tolerance, 0.01);
+    EXPECT_NE(GEI_GetEntity(&solid), bad);
+    EXPECT_EQ(GEI_CheckEntity(KERNEL_EntityBody(&solid)), 1);
+    EXPECT_NEAR(volumeOf(solid), 1, 1e-2);
+
+    // Beyond the tolerance: refused and reported, the body kept.
+    KOps1Record other(ENT_SOLID);
+    BODY* kept = giveBody(other, boxWithAVertexOff());
+    double tight = 1e-4;
+    EXPECT_EQ(GEI_FixBadEdges(&other, tight), 0);
+    EXPECT_EQ(GEI_GetEntity(&other), kept);
+    EXPECT_EQ(alerts(), 1);
+}
+
+TEST_F(KOps1HealingTest, ABodyThatFailsTheCheckIsReplacedByItsFacesNotHealedTwice)
+{
+    BODY* bad = keep(boxWithAVertexOff());
+    StitchOptions separately = stitchAt(0.01);
+    separately.healFacesSeparately = 1;
+    std::vector<BODY*> out;
+    EXPECT_EQ(GEI_HealBody({bad}, out, separately), 1);
+    ASSERT_EQ(out.size(), 1u);
+    keep(out.front());
+    EXPECT_EQ(out.front()->data().faces.Extent(), 6) << "each face once";
+    EXPECT_NEAR(bodyVolume(out.front()), 1, 1e-2);
+
+    // A valid body is healed as it stands.
+    std::vector<BODY*> again;
+    BODY* good = keep(makeBoxBody(1, 1, 1));
+    EXPECT_EQ(GEI_HealBody({good}, again, separately), 1);
+    ASSERT_EQ(again.size(), 1u);
+    keep(again.front());
+    EXPECT_EQ(again.front()->data().faces.Extent(), 6);
+}
+
+TEST_F(KOps1HealingTest, ConesSpheresAndToriAreFoundInTheirSplines)
+{
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        GeomAbs_SurfaceType kind;
+        double volume;
+    };
+    gp_Ax2 tilted(gp_Pnt(1, -2, 0.5), gp_Dir(0, 1, 1));
+    const Case cases[] = {
+        {"cone", BRepPrimAPI_MakeCone(tilted, 2, 1, 3).Shape(), GeomAbs_Cone, M_PI * 3 / 3 * (4 + 1 + 2)},
+        {"sphere", BRepPrimAPI_MakeSphere(gp_Pnt(3, 1, 2), 1.5).Shape(), GeomAbs_Sphere, 4.0 / 3 * M_PI * 3.375},
+        {"torus", BRepPrimAPI_MakeTorus(tilted, 4, 1).Shape(), GeomAbs_Torus, 2 * M_PI * M_PI * 4},
+    };
+    for (const Case& c : cases) {
+        KOps1Record solid(ENT_SOLID);
+        giveBody(solid, KERNEL_MakeBody(BRepBuilderAPI_NurbsConvert(c.shape).Shape()));
+        long counts[4] = {};
+        ASSERT_EQ(GEI_SimplifyBody(&solid, counts), 1) << c.name;
+        EXPECT_GT(counts[0], 0) << c.name;
+        EXPECT_EQ(counts[1], 0) << c.name;
+        EXPECT_EQ(counts[2], 0) << c.name << ": every spline face became analytic";
+        EXPECT_EQ(counts[3], counts[0]) << c.name;
+        int found = 0;
+        for (TopExp_Explorer f(KERNEL_Shape(KERNEL_EntityBody(&solid)), TopAbs_FACE); f.More(); f.Next())
+            found += BRepAdaptor_Surface(TopoDS::Face(f.Current())).GetType() == c.kind;
+        EXPECT_GE(found, 1) << c.name;
+        EXPECT_NEAR(volumeOf(solid), c.volume, 1e-6) << c.name;
+        EXPECT_EQ(GEI_CheckEntity(KERNEL_EntityBody(&solid)), 1) << c.name;
+    }
+
+    // A free-form face fits none: the entity keeps a spline face.
+    KOps1Record wavy(ENT_SOLID);
+    TColgp_Array2OfPnt poles(1, 3, 1, 3);
+    for (int i = 1; i <= 3; i++)
+        for (int j = 1; j <= 3; j++)
+            poles(i, j) = gp_Pnt(i, j, (i == 2 && j == 2) ? 1.0 : (i + j) % 2 * 0.3);
+    Handle(Geom_BezierSurface) bezier = new Geom_BezierSurface(poles);
+    giveBody(wavy, KERNEL_MakeBody(BRepBuilderAPI_MakeFace(bezier, 1e-7).Face()));
+    long counts[4] = {};
+    ASSERT_EQ(GEI_SimplifyBody(&wavy, counts), 1);
+    EXPECT_EQ(std::vector<long>(counts, counts + 4), (std::vector<long>{1, 0, 1, 0}));
 }

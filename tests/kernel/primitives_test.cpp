@@ -149,6 +149,14 @@ TEST_F(KOps1PrimitivesTest, AnEllipsoidIsOneClosedLumpAndEqualRadiiGiveASphere)
     EXPECT_NEAR(y1 - y0, 4, 1e-6);
     EXPECT_NEAR(z1 - z0, 3, 1e-6);
 
+    // Its X radius lies along the solid's X axis.
+    ellipsoid.xAxis = Pt3D(0, 1, 0), ellipsoid.yAxis = Pt3D(-1, 0, 0);
+    ASSERT_EQ(GEI_EllipsoidSolid(&ellipsoid), 1);
+    boxOf(ellipsoid).Get(x0, y0, z0, x1, y1, z1);
+    EXPECT_NEAR(y1 - y0, 6, 1e-6);
+    EXPECT_NEAR(x1 - x0, 4, 1e-6);
+    EXPECT_NEAR((x0 + x1) / 2, 1, 1e-6);
+
     KOps1Record ball(ENT_SOLID, KOPS1_ELLIPSOID);
     ball.radii[0] = ball.radii[1] = ball.radii[2] = 2;
     ASSERT_EQ(GEI_EllipsoidSolid(&ball), 1);
@@ -183,6 +191,28 @@ TEST_F(KOps1PrimitivesTest, ADraftedSlabGrowsAlongItsDirectionWhicheverWayItsOut
     double vOut = 2.0 / 3 * (4 + outward * outward + 2 * outward);
     // A positive draft widens the slab towards its top.
     EXPECT_NEAR(volumes[0], vOut, 1e-9) << vIn;
+
+    // Along an oblique direction: the same taper, sheared (the volume of a
+    // frustum of height 2 cos 30 degrees).
+    KOps1Record oblique(ENT_SOLID, KOPS1_SLAB);
+    oblique.slab.outline = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 2, 0), Pt3D(0, 2, 0)};
+    oblique.slab.thickness = 2;
+    oblique.slab.draftDegrees = 10;
+    oblique.slab.direction = Pt3D(std::sin(M_PI / 6), 0, std::cos(M_PI / 6));
+    ASSERT_EQ(GEI_SlabSolid(&oblique), 1);
+    double h = 2 * std::cos(M_PI / 6);
+    EXPECT_NEAR(volumeOf(oblique), h / 3 * (4 + outward * outward + 2 * outward), 1e-9);
+
+    // A concave outline: an L of area 3 and perimeter 8, each side moved out
+    // by t tan(draft) at height t (five corners out, one in).
+    KOps1Record ell(ENT_SOLID, KOPS1_SLAB);
+    ell.slab.outline = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 1, 0), Pt3D(1, 1, 0), Pt3D(1, 2, 0), Pt3D(0, 2, 0)};
+    ell.slab.thickness = 1;
+    ell.slab.draftDegrees = 5;
+    ASSERT_EQ(GEI_SlabSolid(&ell), 1);
+    double k = std::tan(5 * M_PI / 180);
+    EXPECT_NEAR(volumeOf(ell), 3 + 8 * k / 2 + 4 * k * k / 3, 1e-9);
+    EXPECT_EQ(GEI_CheckEntity(KERNEL_EntityBody(&ell)), 1);
 
     // Without a draft: a plain prism, along an oblique direction too.
     KOps1Record plain(ENT_SOLID, KOPS1_SLAB);
@@ -220,16 +250,32 @@ TEST_F(KOps1PrimitivesTest, AFailedPrimitiveKeepsTheSolidsBodyAndIdsAndReportsOn
     EXPECT_EQ(GEI_GetEntity(&slab), before);
 }
 
-TEST_F(KOps1PrimitivesTest, ARegeneratedPrimitiveKeepsTheIdsOfItsFaces)
+TEST_F(KOps1PrimitivesTest, ARegeneratedPrimitiveKeepsTheIdsOfItsFacesAndEdges)
 {
     KOps1Record block(ENT_SOLID, KOPS1_BLOCK);
     block.sizes[0] = block.sizes[1] = block.sizes[2] = 2;
     ASSERT_EQ(GEI_BlockSolid(&block), 1);
-    std::vector<long> first = faceIds(GEI_GetEntity(&block));
-    block.sizes[2] = 5;
+    BODY* first = KERNEL_EntityBody(&block);
+    std::vector<long> faces = faceIds(first), edges = edgeIds(first);
+    EXPECT_EQ(std::count(faces.begin(), faces.end(), -1), 0);
     ASSERT_EQ(GEI_BlockSolid(&block), 1);
-    std::vector<long> second = faceIds(GEI_GetEntity(&block));
-    EXPECT_EQ(first.size(), 6u);
-    EXPECT_EQ(second.size(), 6u);
-    EXPECT_NE(std::count(first.begin(), first.end(), -1), 6);
+    BODY* second = KERNEL_EntityBody(&block);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(faceIds(second), faces);
+    EXPECT_EQ(edgeIds(second), edges);
+}
+
+TEST_F(KOps1PrimitivesTest, TurningAMovedBodyInsideOutKeepsItWhereItIs)
+{
+    std::unique_ptr<BODY> body(makeBoxBody(1, 1, 1));
+    ASSERT_EQ(GEI_EntityTranslate(body.get(), Pt3D(10, 0, 0)), 1);
+    ASSERT_EQ(GEI_ReverseBody(body.get()), 1);
+    Bnd_Box box;
+    BRepBndLib::Add(KERNEL_Shape(body.get()), box);
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    EXPECT_NEAR(x0, 10, 1e-6);
+    double volume = 0;
+    ASSERT_EQ(ACISCalcVolume(body.get(), &volume), 1);
+    EXPECT_NEAR(volume, -1, 1e-9);
 }

@@ -62,16 +62,31 @@ std::string stripComments(const std::string& text)
     return out;
 }
 
-// The function-pointer members "(*name)" at the body's own level.
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The function members at the body's own level: pointers "(*name)" and
+// "std::function<...> name".
 std::vector<std::string> slotsOf(const std::string& body)
 {
     std::vector<std::string> slots;
     int depth = 0;
+    static const std::string function = "std::function<";
     for (size_t i = 0; i < body.size(); ++i) {
         const char c = body[i];
         if (c == '{') ++depth;
         else if (c == '}') --depth;
-        else if (depth == 0 && c == '(' && i + 1 < body.size() && body[i + 1] == '*') {
+        else if (depth == 0 && body.compare(i, function.size(), function) == 0 && (i == 0 || !isNameChar(body[i - 1]))) {
+            size_t j = i + function.size();
+            for (int angle = 1; j < body.size() && angle > 0; ++j) {
+                if (body[j] == '<') ++angle;
+                else if (body[j] == '>') --angle;
+            }
+            while (j < body.size() && std::isspace(static_cast<unsigned char>(body[j]))) ++j;
+            const size_t start = j;
+            while (j < body.size() && isNameChar(body[j])) ++j;
+            if (j > start) slots.push_back(body.substr(start, j - start));
+            i = j;
+        } else if (depth == 0 && c == '(' && i + 1 < body.size() && body[i + 1] == '*') {
             size_t j = i + 2;
             while (j < body.size() && std::isspace(static_cast<unsigned char>(body[j]))) ++j;
             const size_t start = j;

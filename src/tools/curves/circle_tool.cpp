@@ -228,6 +228,31 @@ void runTool(PopUpClass* palette, void (*method)(short option))
     }
 }
 
+// Forgets a preview that is not kept.
+void dropPreview(EVT_DAClass* input, CircleClass* preview)
+{
+    if (gAxisSetOnce == preview) gAxisSetOnce = nullptr;
+    if (input != nullptr && input->previewEnt == preview) input->previewEnt = nullptr;
+    delete preview;
+}
+
+// The preview of a three-point method, made on first need (null when it
+// could not be).
+CircleClass* previewOf(EVT_DAClass* input)
+{
+    auto* preview = static_cast<CircleClass*>(input->previewEnt);
+    return preview != nullptr ? preview : SetNewCircle(input);
+}
+
+// The preview takes the three points (its old image erased first unless
+// the window is being repainted) and its plane from them.
+void givePoints(CircleClass* preview, Pt3D* pts, short reason)
+{
+    if (preview->GetNumDefPts() > 0 && reason != kDragRepaint) preview->DrawAllWindows(-2);
+    preview->AssignPts(pts, 3);
+    SetCircleNormal(preview, pts);
+}
+
 // The centre of a circle for the three-point QuickBar form: the circle's
 // points, or the plane origin three times.
 void pointsOr(CircleClass* circle, int n, double* values)
@@ -454,20 +479,15 @@ short Update3PtCircle(EVT_DAClass* input, Pt3D point, short reason)
         EVT_SetSarnixCursor(mode == kModeCircle ? 81 : mode == kModeOpposite ? 78 : 89);
         return 1;
     }
-    auto* preview = static_cast<CircleClass*>(input->previewEnt);
-    if (preview == nullptr) {
-        preview = SetNewCircle(input);
-        if (preview == nullptr) return 0;
-    }
+    CircleClass* preview = previewOf(input);
+    if (preview == nullptr) return 0;
     Pt3D pts[3] = {input->GetPts(0), input->GetPts(1), point};
     if (!differ(pts[1], point) || !differ(pts[0], pts[1])) {
         if (reason == kDragRepaint && preview->GetNumDefPts() > 0) preview->DrawAllWindows(2);
         return 1;
     }
     EVT_SetSarnixCursor(mode == kModeCircle ? 82 : mode == kModeOpposite ? 79 : 90);
-    if (preview->GetNumDefPts() > 0 && reason != kDragRepaint) preview->DrawAllWindows(-2);
-    preview->AssignPts(pts, 3);
-    SetCircleNormal(preview, pts);
+    givePoints(preview, pts, reason);
     if (mode == kModeCircle || mode == kModeOpposite) {
         EntData* curves[3] = {};
         int n = 0;
@@ -480,8 +500,7 @@ short Update3PtCircle(EVT_DAClass* input, Pt3D point, short reason)
             made = CIRCLE_2TanPtOn(static_cast<CurveClass*>(curves[0]), static_cast<CurveClass*>(curves[1]), pts, arc);
         if (n == 1) made = CIRCLE_1Tangent(curves[0], pts, arc);
         if (made != nullptr) {
-            if (gAxisSetOnce == preview) gAxisSetOnce = nullptr;
-            delete preview;
+            dropPreview(input, preview);
             preview = made;
             preview->Color(0, 0, 0);
             input->previewEnt = preview;
@@ -494,9 +513,7 @@ short Update3PtCircle(EVT_DAClass* input, Pt3D point, short reason)
         else
             QBLoad3PtCircle(preview);
     } else {
-        if (gAxisSetOnce == preview) gAxisSetOnce = nullptr;
-        delete preview;
-        input->previewEnt = nullptr;
+        dropPreview(input, preview);
     }
     return 1;
 }
@@ -517,11 +534,8 @@ short UpdateArcCenter(EVT_DAClass* input, Pt3D point, short reason)
         QBLoadArcCenter(nullptr, &centre);
         return 1;
     }
-    auto* preview = static_cast<CircleClass*>(input->previewEnt);
-    if (preview == nullptr) {
-        preview = SetNewCircle(input);
-        if (preview == nullptr) return 0;
-    }
+    CircleClass* preview = previewOf(input);
+    if (preview == nullptr) return 0;
     Pt3D pts[3] = {input->GetPts(0), input->GetPts(1), point};
     if (!differ(pts[1], point) || !differ(pts[0], pts[1])) {
         if (reason == kDragRepaint) {
@@ -529,16 +543,12 @@ short UpdateArcCenter(EVT_DAClass* input, Pt3D point, short reason)
         } else {
             // Made anew on the next move off the start point.
             if (preview->GetNumDefPts() > 0) preview->DrawAllWindows(-2);
-            if (gAxisSetOnce == preview) gAxisSetOnce = nullptr;
-            delete preview;
-            input->previewEnt = nullptr;
+            dropPreview(input, preview);
         }
         return 1;
     }
     EVT_SetSarnixCursor(76);
-    if (preview->GetNumDefPts() > 0 && reason != kDragRepaint) preview->DrawAllWindows(-2);
-    preview->AssignPts(pts, 3);
-    SetCircleNormal(preview, pts);
+    givePoints(preview, pts, reason);
     if (preview->Regen() != 0) {
         preview->DrawAllWindows(2);
         QBLoadArcCenter(preview, nullptr);

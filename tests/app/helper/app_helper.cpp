@@ -5,12 +5,20 @@
 //                           prints "lines=L circles=C groups=G members=M"
 //   app_helper crash        changes the untitled drawing, lets the recovery
 //                           copy be prepared, then dies of a segmentation fault
+//   app_helper layout       prints, in screen pixels, the centres of the 2D
+//                           tools palette's items 1 to 3 and the content
+//                           rectangle of the drawing window
+//   app_helper dump PATH    opens the document and prints each entity: its
+//                           type, sub-kind and defining points
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "app/crash_recovery.h"
+#include "commands/palette.h"
+#include "commands/tools_palette.h"
+#include "platform/windows.h"
 #include "app/main_program.h"
 #include "base/globals.h"
 #include "display/drawing_windows.h"
@@ -52,7 +60,7 @@ int main(int argc, char** argv)
     if (argc < 2) return 2;
     const std::string job = argv[1];
     std::vector<const char*> args = {argv[0]};
-    if (job == "count" && argc > 2) args.push_back(argv[2]);
+    if ((job == "count" || job == "dump") && argc > 2) args.push_back(argv[2]);
     const AppCommandLine commandLine = APP_ParseCommandLine(static_cast<int>(args.size()), args.data());
     const AppStartResult start = APP_StartUp(commandLine, false);
     if (!start.running) return start.exitCode;
@@ -74,6 +82,35 @@ int main(int argc, char** argv)
             members += GROUP_OwnerOf(e) != nullptr;
         }
         std::printf("lines=%d circles=%d groups=%d members=%d\n", lines, circles, groups, members);
+        return finish(0);
+    }
+    if (job == "layout") {
+        if (tools_popup != nullptr && windowptr[tools_popup->WinId] != nullptr) {
+            const host::Rect r = windowptr[tools_popup->WinId]->contentRect();
+            for (short item = 1; item <= 3; ++item) {
+                short x = 0, y = 0;
+                tools_popup->GetItemPos(item, x, y);
+                std::printf("item %d %d %d\n", item, r.left + x + tools_popup->bw / 2, r.top + y + tools_popup->bh / 2);
+            }
+        }
+        qozWindowClass* drawing = nullptr;
+        if (WINDOW_CurDrawWinClass(&drawing) != 0 && drawing != nullptr) {
+            const host::Rect r = windowptr[drawing->WindowId]->contentRect();
+            std::printf("drawing %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
+        }
+        return finish(0);
+    }
+    if (job == "dump") {
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
+            EntData* e = el->Data();
+            if (e->m_flags.deleted != 0) continue;
+            std::printf("%d %d", static_cast<int>(e->m_flags.type), e->m_flags.subType);
+            for (long i = 0; i < e->GetNumDefPts(); ++i) {
+                const Pt3D p = e->GetPts(i);
+                std::printf(" (%.12g %.12g %.12g)", p.x, p.y, p.z);
+            }
+            std::printf("\n");
+        }
         return finish(0);
     }
     if (job == "crash") {

@@ -19,7 +19,9 @@
 #include "entities/core/document_context.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
+#include "kernel/kernel.h"
 #include "input/pump_fixture.h"
 #include "tools/curves/curve_tools_install.h"
 
@@ -47,6 +49,10 @@ protected:
         ASSERT_EQ(undo, &undoList);
         ASSERT_EQ(thelist, doc.entities.get());
         UNDO_InstallHooks();
+        // The curves regenerate through the kernel.
+        CURVE_InstallHooks();
+        GEI_SetShowErrorDialog(0);
+        GEI_Init();
         gQBar = new QuickBarClass;
         QBAR_InstallHooks();
         CURVETOOLS_InstallHooks();

@@ -1,0 +1,60 @@
+// The whole program, headless, as a user would drive it: a drawing of lines
+// and circles (made by the program's own writer) is opened from the command
+// line; a journal selects everything (Edit, Select All) and groups it
+// (Layout's Groups, Group); quitting asks whether to save and Cancel keeps
+// the program running; the journal saves and quits. The program started
+// again on the saved document finds the group of all five curves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/app_program.h"
+
+using app_testing::AppJournalEvent;
+using app_testing::AppRun;
+using app_testing::AppRunProgram;
+using app_testing::AppUser;
+
+namespace {
+
+// A menu choice as a journal records it: the press in the menu bar, then
+// the chosen (menu, item).
+std::string menuChoice(long menu, long item)
+{
+    return AppJournalEvent(22224, 0, 0, 30, 10) + AppJournalEvent(22226, (menu << 16) | item, 0, 30, 10);
+}
+
+// A key answering a question: "3" chooses its third button.
+std::string answer(char key) { return AppJournalEvent(22222, key); }
+
+} // namespace
+
+TEST(AppEndToEnd, GroupsADrawingCancelsTheQuitSavesAndReopens)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Curves.ke");
+    const AppRun written = AppRunProgram(KESTRO_APP_HELPER, {"write", drawing}, user);
+    ASSERT_EQ(written.exitCode, 0) << written.out << written.err;
+    const AppRun before = AppRunProgram(KESTRO_APP_HELPER, {"count", drawing}, user);
+    ASSERT_EQ(before.out, "lines=3 circles=2 groups=0 members=0\n");
+
+    const std::string journal = user.file("session.jnl");
+    std::ofstream(journal) << menuChoice(130, 11)      // Edit, Select All
+                           << menuChoice(141, 1)       // Group
+                           << menuChoice(129, 22)      // Quit: asks to save the changed drawing
+                           << answer('3')              // Cancel
+                           << menuChoice(129, 5)       // Save
+                           << menuChoice(129, 22);     // Quit
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 90);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    const std::string log = app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
+    // The question was asked once and cancelled; the save came after it.
+    EXPECT_NE(log.find("with button 3"), std::string::npos) << log;
+
+    const AppRun after = AppRunProgram(KESTRO_APP_HELPER, {"count", drawing}, user);
+    EXPECT_EQ(after.out, "lines=3 circles=2 groups=1 members=5\n") << after.err;
+}

@@ -1,0 +1,102 @@
+// The program's exit codes, each from a run of the real program: 0 after
+// --help, --version and a normal quit; 1 when start-up fails (no strings
+// file, no application log).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/app_program.h"
+
+using app_testing::AppRun;
+using app_testing::AppRunProgram;
+using app_testing::AppUser;
+
+namespace {
+
+// A journal that chooses File, Quit at once.
+std::string writeQuitJournal(const AppUser& user)
+{
+    const std::string path = user.file("quit.jnl");
+    std::ofstream out(path);
+    out << app_testing::AppJournalEvent(22224, 0, 0, 30, 10) << app_testing::AppJournalEvent(22226, (129L << 16) | 22, 0, 30, 10);
+    return path;
+}
+
+} // namespace
+
+TEST(AppExitCodes, HelpAndVersionAnswerWithoutOpeningTheScreen)
+{
+    AppUser user;
+    const AppRun help = AppRunProgram(KESTRO_PROGRAM, {"--help"}, user);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("Usage: kestro"), std::string::npos) << help.out;
+    const AppRun version = AppRunProgram(KESTRO_PROGRAM, {"--version"}, user);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("Kestro 8.2.877", 0), 0u) << version.out;
+    // Nothing was started: no log, no temporary folder.
+    EXPECT_FALSE(std::filesystem::exists(user.file(".local/share/kestro/temp/AppLog.log")));
+    // An option that needs a value and has none is a usage error.
+    const AppRun bad = AppRunProgram(KESTRO_PROGRAM, {"--journal"}, user);
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("--journal"), std::string::npos);
+}
+
+TEST(AppExitCodes, ANormalQuitEndsWithZeroAndLogsTheProduct)
+{
+    AppUser user;
+    const AppRun run = AppRunProgram(KESTRO_PROGRAM, {"--journal", writeQuitJournal(user)}, user);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string log = app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
+    EXPECT_NE(log.find("Product: Kestro (8.2.877)"), std::string::npos) << log;
+    EXPECT_NE(log.find("Session Closed."), std::string::npos);
+}
+
+TEST(AppExitCodes, AMissingStringsFileIsAnInstallationProblem)
+{
+    // An installation of the program without its strings: the program's own
+    // executable (a hard link, so that it finds this folder as its
+    // installation) beside an empty resources folder.
+    AppUser user;
+    const std::string install = std::string(KESTRO_APP_SCRATCH) + "/no-strings-" + std::to_string(::getpid());
+    std::filesystem::remove_all(install);
+    std::filesystem::create_directories(install + "/resources");
+    const std::string program = install + "/kestro";
+    std::error_code linked;
+    std::filesystem::create_hard_link(KESTRO_PROGRAM, program, linked);
+    if (linked) std::filesystem::copy_file(KESTRO_PROGRAM, program);
+    const AppRun run = AppRunProgram(program, {}, user);
+    std::filesystem::remove_all(install);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Installation problem!"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Unable to load 'strings' file."), std::string::npos) << run.err;
+}
+
+TEST(AppExitCodes, AnApplicationLogThatCannotBeOpenedEndsWithOne)
+{
+    // The temporary folder cannot be made: a file stands where it goes.
+    AppUser user;
+    std::filesystem::create_directories(user.file(".local/share/kestro"));
+    std::ofstream(user.file(".local/share/kestro/temp")) << "not a folder";
+    const AppRun run = AppRunProgram(KESTRO_PROGRAM, {}, user);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("AppLog.log"), std::string::npos) << run.err;
+}
+
+TEST(AppExitCodes, SigtermWhileAToolWaitsQuitsNormally)
+{
+    // The selection tool waits for input; the quit request ends it, the
+    // windows close and the program ends as after File, Quit.
+    AppUser user;
+    const AppRun run = AppRunProgram(KESTRO_PROGRAM, {}, user, 60, 3000);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string log = app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
+    EXPECT_NE(log.find("Session Closed."), std::string::npos) << log;
+}

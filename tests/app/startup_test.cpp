@@ -1,0 +1,239 @@
+// The program's start-up, run in this process as main() runs it (headless),
+// then checked: the order of its steps, the state it leaves, every hook
+// table filled, the crash-recovery copy, and the shutdown order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/app_hook_exceptions.h"
+#include "app/crash_recovery.h"
+#include "app/hook_slot_list.h"
+#include "app/main_program.h"
+#include "app/app_program.h"
+#include "base/app_folders.h"
+#include "base/edition.h"
+#include "base/upcalls.h"
+#include "base/globals.h"
+#include "commands/menu.h"
+#include "commands/palette.h"
+#include "commands/prompt.h"
+#include "commands/tools_palette.h"
+#include "display/drawing_windows.h"
+#include "entities/core/entity_list.h"
+#include "entities/curves/line.h"
+#include "support/temp_home.h"
+
+namespace {
+
+testing_support::TempHome* gAppHome = nullptr;
+AppStartResult gAppStart;
+
+class AppStartupTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (gAppHome != nullptr) return;
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        gAppHome = new testing_support::TempHome;
+        std::filesystem::create_directories(gAppHome->file("run"));
+        const char* argv[] = {"app_tests"};
+        gAppStart = APP_StartUp(APP_ParseCommandLine(1, argv), false);
+    }
+};
+
+// Where a step ran in the start-up, -1 when it did not.
+long stepAt(const std::string& name, long from = 0)
+{
+    const std::vector<std::string>& trace = APP_StartUpTrace();
+    for (size_t i = static_cast<size_t>(from); i < trace.size(); ++i)
+        if (trace[i] == name) return static_cast<long>(i);
+    return -1;
+}
+
+} // namespace
+
+TEST_F(AppStartupTest, RunsEveryStepInTheProgramsOrder)
+{
+    ASSERT_TRUE(gAppStart.running);
+    // Each step after the one before it, as the program's order says.
+    const std::vector<std::string> order = {
+        "SYS_HasAccessToCurUser", "EnableBugReporter", "KXOUT.LOG", "AppLog.log", "Init_InternationalStrings",
+        "SYS_InitUniverse", "RTI_PushApplicationEdition", "SYS_InitInterface", "APP_InstallAll",
+        "MENUBAR_BuildMenus", "WINDOW_Init", "RenderOptions", "PROMPT_CreateWindow", "WINDOW_CreateStatusWindow",
+        "CP_Init", "PREFS_Init", "GlobalClass", "LanguageChoice", "DLG_SplashSetUp", "gSelect", "rgbTable",
+        "InitStyleManager", "LINK_InitLinkEngine", "gQBar", "WINDOW_AddDrawing", "LoadStartupFile",
+        "LFM_InitTable", "MENU_Init", "PROMPT_Init", "LAYER_Init", "JOURN_Init", "SYS_3DLibInit", "SYS_ToolTip",
+        "DLG_SplashTearDown", "SYS_GetEvent", "RestorePalletPositions", "SYS_HandleCommandLine", "MainLoop"};
+    long at = -1;
+    for (const std::string& name : order) {
+        const long next = stepAt(name, at + 1);
+        EXPECT_GT(next, at) << name << " is missing or out of order";
+        if (next > at) at = next;
+    }
+    // What start-up leaves: the edition, the full menu bar, the prompt and
+    // status windows, one untitled drawing window current, the tools palette
+    // on its selection tool.
+    EXPECT_TRUE(rtiMgr == rtiKestro);
+    ASSERT_NE(menuBar, nullptr);
+    EXPECT_EQ(menuBar->Active(), 1);
+    EXPECT_NE(PromptWindowId, -1);
+    EXPECT_NE(StatusWindowId, -1);
+    ASSERT_NE(globals, nullptr);
+    EXPECT_NE(globals->curWindowId, -1);
+    EXPECT_EQ(globals->closeRequest, -1);
+    EXPECT_EQ(globals->Quitting, 0);
+    ASSERT_NE(tools_popup, nullptr);
+    short item = -1, sub = -1;
+    tools_popup->GetCurOption(&item, &sub);
+    EXPECT_EQ(item, 0);
+    EXPECT_NE(Prompt, nullptr);
+    EXPECT_EQ(qozBuildId, 877);
+}
+
+TEST_F(AppStartupTest, FillsEverySlotOfEveryHookTableButThoseOfLaterOwners)
+{
+    ASSERT_TRUE(gAppStart.running);
+    const std::vector<AppHookSlot>& slots = APP_HookSlots();
+    // The generator read the headers: the tables of today are all there.
+    std::set<std::string> tables;
+    for (const AppHookSlot& s : slots) tables.insert(s.table);
+    EXPECT_GE(tables.size(), 50u);
+    for (const char* known : {"BaseUpcalls", "PlatformHooks", "KernelUpcalls", "EntHooks", "WindowHooks"})
+        EXPECT_EQ(tables.count(known), 1u) << known;
+
+    const std::set<std::string> later(APP_LaterOwnerSlots().begin(), APP_LaterOwnerSlots().end());
+    std::set<std::string> seen;
+    for (const AppHookSlot& s : slots) {
+        const std::string name = std::string(s.table) + "::" + s.slot;
+        ASSERT_NE(s.filled, nullptr) << s.table << " in " << s.header << " has no accessor the check can find";
+        seen.insert(name);
+        if (later.count(name) != 0) {
+            // An owner that has landed installs its slot: off the list then.
+            EXPECT_FALSE(s.filled()) << name << " is filled now: take it off the list of later owners";
+            continue;
+        }
+        EXPECT_TRUE(s.filled()) << name << " (" << s.header << ") is empty";
+    }
+    // Every entry of the list names a slot that exists.
+    for (const std::string& name : later) EXPECT_EQ(seen.count(name), 1u) << name << " is no slot";
+}
+
+TEST_F(AppStartupTest, ACrashWritesANewRecoveryCopyEachTimeAndHandsOverItsPath)
+{
+    ASSERT_TRUE(gAppStart.running);
+    for (int i = 0; i < 2; ++i) thelist->Insert(new LineClass(Pt3D(i, 0, 0), Pt3D(i, 4, 0)));
+    WINDOW_SetFileChanged(1);
+    CRASH_DocumentChanged();
+    ASSERT_TRUE(CRASH_PrepareRecoveryCopy(true));
+    const std::string desktop = CRASH_DesktopFolder();
+    auto copies = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(desktop))
+            if (e.path().filename().string().rfind("CrashRecovery_", 0) == 0) names.push_back(e.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const size_t before = copies().size();
+    // Called as the signal handler calls it, twice within one second: the
+    // second copy gets a name of its own, the first stays.
+    BugReporterCallback();
+    const std::string first = CRASH_TakeLastRecoveryCopy();
+    BugReporterCallback();
+    const std::string second = CRASH_TakeLastRecoveryCopy();
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(copies().size(), before + 2);
+    EXPECT_TRUE(std::filesystem::exists(first));
+    EXPECT_EQ(std::filesystem::file_size(first), std::filesystem::file_size(second));
+    EXPECT_EQ(first.rfind(desktop + "CrashRecovery_", 0), 0u) << first;
+    // The hand-over file is taken once.
+    EXPECT_EQ(CRASH_TakeLastRecoveryCopy(), "");
+
+    // The viewer edition prepares nothing: a crash writes nothing.
+    ASSERT_EQ(rtiMgr.PushRuntimeFlavor(rtiShare), 1);
+    EXPECT_FALSE(CRASH_PrepareRecoveryCopy(true));
+    BugReporterCallback();
+    EXPECT_EQ(CRASH_TakeLastRecoveryCopy(), "");
+    rtiMgr.PopRuntimeFlavor();
+    WINDOW_SetFileChanged(0);
+}
+
+TEST_F(AppStartupTest, TheNextStartSaysWhereTheLastRecoveryCopyIs)
+{
+    ASSERT_TRUE(gAppStart.running);
+    static std::string shown;
+    auto saved = BASE_Upcalls().messageBox;
+    BASE_Upcalls().messageBox = [](const char* text, const char*, short) {
+        shown = text;
+        return short(1);
+    };
+    const std::string handOver = FILE_BuildTempFile("BugReporter.tmp");
+    std::ofstream(handOver) << "/home/someone/Desktop/CrashRecovery_20090305T140709.ke";
+    CRASH_ReportLastRecoveryCopy();
+    BASE_Upcalls().messageBox = saved;
+    EXPECT_NE(shown.find("/home/someone/Desktop/CrashRecovery_20090305T140709.ke"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("recovery copy"), std::string::npos) << shown;
+    // Said once: the hand-over file is gone.
+    EXPECT_FALSE(std::filesystem::exists(handOver));
+    shown.clear();
+    CRASH_ReportLastRecoveryCopy();
+    EXPECT_TRUE(shown.empty());
+}
+
+// Last, as the program ends.
+TEST_F(AppStartupTest, ZShutsDownInItsOrder)
+{
+    ASSERT_TRUE(gAppStart.running);
+    if (globals != nullptr) globals->docChanged = 0;
+    WINDOW_SetFileChanged(0);
+    const size_t startSteps = APP_StartUpTrace().size();
+    EXPECT_EQ(APP_ShutDown(), 0);
+    const std::vector<std::string> order = {
+        "EXPEVAL_Expression", "DLG_SelectMask", "SYS_ToolTip", "CleanUpStyleManager", "JOURN_Cleanup", "gQBar",
+        "SYS_CleanupInterface", "RenderOptions", "PREFS_CleanUp", "SYS_3DLibExit", "GEI_CleanUp", "WINDOW_CleanUp",
+        "SYS_CleanUpFonts", "Cleanup_InternationalStrings", "DisableBugReporter"};
+    long at = static_cast<long>(startSteps) - 1;
+    for (const std::string& name : order) {
+        const long next = stepAt(name, at + 1);
+        EXPECT_GT(next, at) << name << " is missing or out of order at shutdown";
+        if (next > at) at = next;
+    }
+    // globals stays to the end of the process.
+    EXPECT_NE(globals, nullptr);
+    delete gAppHome;
+    gAppHome = nullptr;
+}
+
+TEST(AppRecoveryName, PaddedIsoStampAfterTheDocumentsName)
+{
+    std::tm when {};
+    when.tm_year = 109;
+    when.tm_mon = 2;
+    when.tm_mday = 5;
+    when.tm_hour = 14;
+    when.tm_min = 7;
+    when.tm_sec = 9;
+    const struct {
+        const char* name;
+        bool neverSaved;
+        const char* expected;
+    } cases[] = {
+        {"Untitled 1", true, "CrashRecovery_20090305T140709.ke"},
+        {"Bracket.ke", false, "Bracket_CrashRecovery_20090305T140709.ke"},
+        {"Bracket", false, "Bracket_CrashRecovery_20090305T140709.ke"},
+        {"v1.2.ke", false, "v1.2_CrashRecovery_20090305T140709.ke"},
+        {".hidden", false, ".hidden_CrashRecovery_20090305T140709.ke"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CRASH_RecoveryName(c.name, c.neverSaved, when, "ke"), c.expected) << c.name;
+    // Ten seconds later the name differs: copies never share a name.
+    when.tm_sec = 19;
+    EXPECT_NE(CRASH_RecoveryName("Bracket.ke", false, when, "ke"), "Bracket_CrashRecovery_20090305T140709.ke");
+}

@@ -1,0 +1,215 @@
+// The circle and arc tools driven through the input pump: each method makes
+// the circle it should, one undo removes it, typed values edit it.
+#include "tools/curves/circle_tool.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/globals.h"
+#include "curve_tool_fixture.h"
+
+namespace linetool_testing {
+namespace {
+
+class CircleToolTest : public LineToolBase {
+protected:
+    Pt3D at(short x, short y) const { return planePointAt(x, y); }
+    CircleClass* onlyCircle()
+    {
+        const std::vector<EntData*> got = entities();
+        if (got.size() != 1 || got[0]->m_flags.type != ENT_CIRCLE) return nullptr;
+        return static_cast<CircleClass*>(got[0]);
+    }
+};
+
+// One case: the tool and its option, the clicks (window points), the
+// sub-kind made, and a check of its geometry from the clicked model points.
+struct CircleCase {
+    const char* name;
+    void (*tool)();
+    PopUpClass** palette;
+    short option;
+    std::vector<std::pair<short, short>> clicks;
+    unsigned char subKind;
+    std::function<void(const CircleClass&, const std::vector<Pt3D>&)> check;
+};
+
+double dist(const Pt3D& a, const Pt3D& b) { return (a - b).length(); }
+
+TEST_F(CircleToolTest, EachMethodMakesItsCircleFromTheClickedPoints)
+{
+    const std::vector<CircleCase> cases = {
+        {"centre and point", CIRCLE_uio, &cir_popup, CIRCLE_OptionCenter, {{200, 200}, {260, 200}}, CIRCLE_KindCenter,
+         [](const CircleClass& c, const std::vector<Pt3D>& p) {
+             EXPECT_NEAR(c.Center().x, p[0].x, 1e-9);
+             EXPECT_NEAR(c.Center().y, p[0].y, 1e-9);
+             EXPECT_NEAR(c.Radius(), dist(p[0], p[1]), 1e-9);
+             EXPECT_TRUE(c.IsFull());
+         }},
+        {"two opposite points", CIRCLE_uio, &cir_popup, CIRCLE_OptionOpposite, {{100, 200}, {300, 200}},
+         CIRCLE_KindOpposite,
+         [](const CircleClass& c, const std::vector<Pt3D>& p) {
+             EXPECT_NEAR(c.Center().x, (p[0].x + p[1].x) / 2, 1e-9);
+             EXPECT_NEAR(c.Radius(), dist(p[0], p[1]) / 2, 1e-9);
+         }},
+        {"three points", CIRCLE_uio, &cir_popup, CIRCLE_OptionThreePoint, {{100, 200}, {200, 100}, {300, 200}},
+         CIRCLE_KindThreePoint,
+         [](const CircleClass& c, const std::vector<Pt3D>& p) {
+             for (const Pt3D& q : p) EXPECT_NEAR(dist(c.Center(), q), c.Radius(), 1e-9);
+             EXPECT_TRUE(c.IsFull());
+         }},
+        {"three-point arc", ARC_uio, &arc_popup, ARC_OptionThreePoint, {{100, 200}, {200, 100}, {300, 200}},
+         CIRCLE_KindThreePointArc,
+         [](const CircleClass& c, const std::vector<Pt3D>& p) {
+             for (const Pt3D& q : p) EXPECT_NEAR(dist(c.Center(), q), c.Radius(), 1e-9);
+             EXPECT_FALSE(c.IsFull());
+             EXPECT_NEAR(dist(c.StartPt(), p[0]) * dist(c.StartPt(), p[2]), 0.0, 1e-9);
+         }},
+        {"arc by centre", ARC_uio, &arc_popup, ARC_OptionCenter, {{200, 200}, {300, 200}, {200, 100}},
+         CIRCLE_KindCenterArc,
+         [](const CircleClass& c, const std::vector<Pt3D>& p) {
+             EXPECT_NEAR(c.Center().x, p[0].x, 1e-9);
+             EXPECT_NEAR(c.Center().y, p[0].y, 1e-9);
+             EXPECT_NEAR(c.Radius(), dist(p[0], p[1]), 1e-9);
+             EXPECT_NEAR(std::fabs(c.Angle()), 90.0, 1e-6);
+         }},
+        {"tangent arc", ARC_uio, &arc_popup, ARC_OptionTangent, {{100, 200}, {200, 200}, {200, 100}},
+         CIRCLE_KindTangentArc,
+         [](const CircleClass& c, const std::vector<Pt3D>& p) {
+             EXPECT_NEAR(dist(c.Center(), p[0]), c.Radius(), 1e-9);
+             EXPECT_NEAR(dist(c.Center(), p[2]), c.Radius(), 1e-9);
+             // Tangent at the start to the direction start -> handle.
+             const Pt3D r = p[0] - c.Center(), t = p[1] - p[0];
+             EXPECT_NEAR(r.x * t.x + r.y * t.y + r.z * t.z, 0.0, 1e-9);
+         }},
+    };
+    for (const CircleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QBAR_Hilite(static_cast<short>(0));
+        doc.entities->FreeList(1);
+        undoList.Clear();
+        ASSERT_NE(*c.palette, nullptr);
+        (*c.palette)->SetCurOption(c.option, 0);
+        std::vector<Pt3D> points;
+        for (const auto& [x, y] : c.clicks) {
+            move(static_cast<short>(x - 5), static_cast<short>(y - 3));
+            move(x, y);
+            click(x, y, 30);
+            points.push_back(at(x, y));
+        }
+        run(c.tool);
+        CircleClass* circle = onlyCircle();
+        ASSERT_NE(circle, nullptr);
+        EXPECT_EQ(circle->SubKind(), c.subKind);
+        for (size_t i = 0; i < points.size(); ++i) expectPoint(circle->GetPts(static_cast<long>(i)), points[i], "point");
+        c.check(*circle, points);
+        EXPECT_EQ(undoList.UndoCount(), 1);
+        undoList.PerformUndo(0);
+        EXPECT_TRUE(entities().empty()) << "one undo removes the circle";
+    }
+}
+
+TEST_F(CircleToolTest, ACentreDragThatStaysOnTheCentreMakesNoCircle)
+{
+    cir_popup->SetCurOption(CIRCLE_OptionCenter, 0);
+    click(200, 200);
+    click(200, 200, 40);
+    run(CIRCLE_uio);
+    EXPECT_TRUE(entities().empty());
+    EXPECT_EQ(undoList.UndoCount(), 0);
+}
+
+TEST_F(CircleToolTest, ANewToolWhileDraggingLeavesNoCircle)
+{
+    click(200, 200);
+    move(250, 200);
+    move(260, 210);
+    then([] { NewOption = 1; });
+    run(CIRUIO_circle2pt);
+    EXPECT_TRUE(entities().empty());
+    EXPECT_EQ(undoList.UndoCount(), 0);
+}
+
+TEST_F(CircleToolTest, TypedCentreAndDiameterMakeACircleWithNothingToEdit)
+{
+    QBAR_Hilite(static_cast<short>(0));
+    typeReturn(QBCircleCenterOn, {"1", "2", "0", "3"}, 3);
+    CircleClass* circle = onlyCircle();
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->SubKind(), CIRCLE_KindCenter);
+    expectPoint(circle->Center(), Pt3D(1, 2, 0), "centre");
+    EXPECT_NEAR(circle->Radius(), 1.5, 1e-9);
+    undoList.PerformUndo(0);
+    EXPECT_TRUE(entities().empty());
+}
+
+// A typed diameter of 0 is ignored; a negative one used to give a negative
+// radius and is refused too.
+TEST_F(CircleToolTest, ADiameterOfNoSizeOrBelowZeroMakesNothing)
+{
+    QBAR_Hilite(static_cast<short>(0));
+    typeReturn(QBCircleCenterOn, {"1", "2", "0", "0"}, 3);
+    typeReturn(QBCircleCenterOn, {"1", "2", "0", "-4"}, 3);
+    EXPECT_TRUE(entities().empty());
+    EXPECT_GT(CIRCLE_DefaultRadius(), 0);
+}
+
+// A circle changed from the QuickBar used to get no undo command and left
+// the document unchanged; the change is now one command.
+TEST_F(CircleToolTest, TypedDiameterEditsTheLastCircleAsOneUndoableCommand)
+{
+    cir_popup->SetCurOption(CIRCLE_OptionCenter, 0);
+    click(200, 200);
+    click(260, 200);
+    CircleClass* circle = nullptr;
+    double oldRadius = 0;
+    Pt3D centre;
+    then([&] {
+        circle = onlyCircle();
+        ASSERT_NE(circle, nullptr);
+        oldRadius = circle->Radius();
+        centre = circle->Center();
+        globals->docChanged = 0;
+        char x[64], y[64];
+        std::snprintf(x, 64, "%.17g", centre.x);
+        std::snprintf(y, 64, "%.17g", centre.y);
+        typeReturn(QBCircleCenterOn, {x, y, "0", "10"}, 3);
+    });
+    run(CIRCLE_uio);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(entities().size(), 1u) << "the circle is edited, not copied";
+    EXPECT_NEAR(circle->Radius(), 5.0, 1e-9);
+    expectPoint(circle->Center(), centre, "centre kept");
+    EXPECT_NE(globals->docChanged, 0);
+    ASSERT_EQ(undoList.UndoCount(), 2);
+    undoList.PerformUndo(0);
+    EXPECT_NEAR(circle->Radius(), oldRadius, 1e-9);
+    EXPECT_EQ(entities().size(), 1u);
+}
+
+TEST_F(CircleToolTest, ThreeTypedPointsMakeAThreePointCircleEvenInTheArcTool)
+{
+    QBAR_Hilite(static_cast<short>(0));
+    typeReturn(QBCircle3Pts, {"0", "0", "0", "2", "0", "0", "1", "1", "0"}, 0);
+    CircleClass* circle = onlyCircle();
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->SubKind(), CIRCLE_KindThreePoint);
+    expectPoint(circle->Center(), Pt3D(1, 0, 0), "centre");
+    EXPECT_NEAR(circle->Radius(), 1.0, 1e-9);
+}
+
+TEST_F(CircleToolTest, TypedArcByCentreMakesTheSweepAsked)
+{
+    QBAR_Hilite(static_cast<short>(0));
+    typeReturn(QBArcCenter, {"0", "0", "0", "2", "0", "90"}, 3);
+    CircleClass* arc = onlyCircle();
+    ASSERT_NE(arc, nullptr);
+    EXPECT_EQ(arc->SubKind(), CIRCLE_KindCenterArc);
+    EXPECT_NEAR(arc->Radius(), 2.0, 1e-9);
+    expectPoint(arc->StartPt(), Pt3D(2, 0, 0), "start");
+    expectPoint(arc->EndPt(), Pt3D(0, 2, 0), "end");
+}
+
+} // namespace
+} // namespace linetool_testing
