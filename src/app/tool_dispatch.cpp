@@ -16,7 +16,9 @@
 #include "input/event_input.h"
 #include "input/selection.h"
 #include "tools/curves/circle_tool.h"
+#include "tools/curves/conic_tool.h"
 #include "tools/curves/line_tool.h"
+#include "tools/curves/offset_tool.h"
 #include "tools/selection/selection_tool.h"
 #include "ui/dialog.h"
 
@@ -36,7 +38,8 @@ using ItemToolFunction = void (*)(short item);
 // yet, and the item waits in the not-implemented prompt. Lines, arcs,
 // circles, ellipses and conics, polygons, splines, text, dimensions,
 // fillets and chamfers, trimming, curve utilities and transforms follow.
-constexpr ToolFunction kTools2D[TOOLS_ItemCount] = {ENTSEL_uio, LINE_uio, ARC_uio, CIRCLE_uio};
+constexpr ToolFunction kTools2D[TOOLS_ItemCount] = {ENTSEL_uio, LINE_uio,  ARC_uio, CIRCLE_uio, CONIC_uio, nullptr,
+                                                    nullptr,    nullptr,   nullptr, nullptr,    nullptr,   OFFSET_uio};
 // The surfaces (120) and solids (130) palettes: primitives, creation or
 // profiles, features, utilities, local operations; none built yet.
 constexpr ToolFunction kSurfaceTools[5] = {};

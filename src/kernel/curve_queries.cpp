@@ -229,7 +229,9 @@ short GEI_CurveCalcDisplay(EntData* curve, double)
         return 0;
     }
     n = std::min(n, kMaxDisplayPoints);
-    curve->AssignDPts(buffer.data(), curve->DisplayPtKind(), n);
+    // Sampled points are one polyline (kind 1) unless the curve chose
+    // another kind; a kind of 0 would draw nothing.
+    curve->AssignDPts(buffer.data(), curve->DisplayPtKind() != 0 ? curve->DisplayPtKind() : 1, n);
     return curve->NumDisplayPts() > 0 ? 1 : 0;
 }
 

@@ -100,7 +100,8 @@ bool EllipseClass::analyticDisplayPts()
     if (steps + 1 >= maximum) steps = stepsFor(sweep, rho, 2 * tol);
     steps = std::clamp(steps, 1L, maximum - 1);
     const long count = steps + 1;
-    AssignDPts(nullptr, DisplayPtKind(), count);
+    // One polyline (kind 1): a kind of 0 would draw nothing.
+    AssignDPts(nullptr, DisplayPtKind() != 0 ? DisplayPtKind() : 1, count);
     if (m_numDisplayPts != count || m_displayPts == nullptr) return false;
 
     // The point whose tangent is at angle psi has cos t, sin t along

@@ -1,10 +1,16 @@
 #include "tools/curves/curve_tools_install.h"
 
 #include "tools/curves/circle_tool.h"
+#include "tools/curves/conic_tool.h"
 #include "tools/curves/line_tool.h"
+#include "tools/curves/offset_tool.h"
+#include "tools/curves/point_tool.h"
 
 void CURVETOOLS_InstallHooks()
 {
     LINE_InstallHooks();
     CIRCLE_InstallHooks();
+    CONIC_InstallHooks();
+    POINT_InstallHooks();
+    OFFSET_InstallHooks();
 }

@@ -2,6 +2,7 @@
 // the insertion step, the line's QuickBar and the construction lines
 // through a picked point.
 #include "tools/curves/line_tool.h"
+#include "tools/curves/point_tool.h"
 
 #include <cmath>
 #include <cstdio>
@@ -390,7 +391,7 @@ void LINE_uio()
         case LINE_OptionConnected: LINEUIO_poly(); break;
         case LINE_OptionParallel: LINEUIO_parallel(); break;
         case LINE_OptionConstruction: LINEUIO_infinite(); break;
-        // The point tools come with the point entity's tools.
+        case LINE_OptionPoint: POINT_uio(); break;
         default: EVT_NotImplementedYet(); break;
         }
         if (line_popup != nullptr) line_popup->CheckNewOption();
