@@ -1,8 +1,9 @@
 // Start-up of the program in this process, headless, once: its time to the
 // first drawn window and what each stage adds to the resident memory (the
 // libraries mapped before it runs, the screen, the strings, the menus, the
-// palettes, the start-up template, the OpenGL context, the rest). The median
-// of ten whole starts under GNU time is measured by bench_startup.sh.
+// palettes, the start-up template, the rest), and what the OpenGL context
+// costs where the first shaded view makes it after the start. The median of
+// ten whole starts under GNU time is measured by bench_startup.sh.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,9 +11,25 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "app/main_program.h"
+#include "display/gl_backend.h"
+#include "display/view.h"
 
 namespace {
+
+long residentKb()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
 
 // The resident growth of a step: its size at the next step less its own.
 long growth(const std::string& name)
@@ -54,6 +71,13 @@ void BM_StartUpToFirstWindow(benchmark::State& state)
         const auto& ms = APP_StartUpMs();
         for (size_t i = 0; i + 1 < trace.size() && i + 1 < ms.size(); ++i)
             if (ms[i + 1] - ms[i] >= 10) state.counters["ms_" + trace[i]] = ms[i + 1] - ms[i];
+        // The context the first shaded view makes, out of the start-up's time.
+        const long before = residentKb();
+        const auto made = std::chrono::steady_clock::now();
+        const short started = curview != nullptr ? SYS_3DLibStart(curview) : 0;
+        state.counters["opengl_first_use_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - made).count();
+        state.counters["opengl_first_use_mb"] = started ? (residentKb() - before) / 1024.0 : -1;
         APP_ShutDown();
     }
 }

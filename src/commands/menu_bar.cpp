@@ -10,6 +10,7 @@
 #include "commands/help_menu.h"
 #include "commands/menu_tables.h"
 #include "display/view.h"
+#include "platform/menus.h"
 #include "platform/movies.h"
 
 bool gMenuPartsAddInInstalled = false;
@@ -330,6 +331,9 @@ void MENUBAR_BuildMenus()
 {
     if (menuBar != nullptr || menuBarSmall != nullptr)
         return;
+    // Every menu made and every item enabled would redraw the bar at once:
+    // it is drawn once, when both bars are built.
+    SYS_HoldMenuBarDrawing(true);
     menuBar = new qozMenuBar(1);
     buildMenuBar(menuBar);
     menuBar->Finalize();
@@ -338,6 +342,7 @@ void MENUBAR_BuildMenus()
     menuBarSmall->Menu()->AddItem(mbar_SmallFile());
     menuBarSmall->Menu()->AddItem(mbar_Help());
     menuBarSmall->Finalize();
+    SYS_HoldMenuBarDrawing(false);
 }
 
 void MENUBAR_DestroyMenus()

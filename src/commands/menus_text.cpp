@@ -15,6 +15,7 @@
 #include "commands/menus_more.h"
 #include "display/view.h"
 #include "platform/fonts.h"
+#include "platform/menus.h"
 
 namespace {
 
@@ -158,7 +159,10 @@ void MBAR_UpdateFontMenu(short menuId)
         budget = ini.GetINT32("Fonts", "NumFontItemsInMenu", MENU_MaxFontItems);
         onlyOutline = ini.GetBool("Fonts", "OnlyShowTTFonts", false);
     }
+    // The bar is drawn once for the whole refill.
+    SYS_HoldMenuBarDrawing(true);
     MBAR_FillFontMenu(menu, static_cast<unsigned>(menuId), MBAR_FontTableEntries(), budget, onlyOutline);
+    SYS_HoldMenuBarDrawing(false);
 }
 
 void MBAR_SetHeightLabels(unsigned menuId, bool metric)

@@ -21,6 +21,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_utils.h"
 #include "entities/core/layers.h"
+#include "platform/menus.h"
 #include "platform/printing.h"
 #include "platform/windows.h"
 #include "ui/dialog.h"
@@ -432,6 +433,8 @@ void WINDOW_DrawName(short id)
 
 void window_UpdateMenuItems()
 {
+    // The bar is drawn once for all the menus refilled here.
+    SYS_HoldMenuBarDrawing(true);
     if (hooks().clearWindowList != nullptr) hooks().clearWindowList();
     if (hooks().appendWindowListItem != nullptr) {
         unsigned n = 0;
@@ -449,6 +452,7 @@ void window_UpdateMenuItems()
         hooks().updateFontMenu(144);
         hooks().updateFontMenu(178);
     }
+    SYS_HoldMenuBarDrawing(false);
 }
 
 void WINDOW_UpdateMenuItems(short item)

@@ -12,9 +12,17 @@
 class EntData;
 class ViewClass;
 
-// Initialises the layer on the first view: 1 when 3-D drawing is available
-// for the rest of the run (globals' gl3DAvailable), else 0.
+// Initialises the layer at start-up: 3-D drawing counts as available
+// (globals' gl3DAvailable 1) and the OpenGL context is made on first use,
+// by a shaded view or a 3-D drawing; the wireframe of the start needs none.
+// 1, or 0 without globals.
 short SYS_3DLibInit(ViewClass* view);
+// Makes the context on the view now, unless that was tried already: 1 when
+// 3-D drawing is available for the rest of the run, else 0 (and
+// gl3DAvailable then 0 too).
+short SYS_3DLibStart(ViewClass* view);
+// Whether the context has been made (SYS_3DLibStart tried and succeeded).
+bool SYS_3DLibStarted();
 // Releases every context and frame buffer; 1.
 short SYS_3DLibExit();
 // Code 1 begins a frame (its result is Init3DDraw's), 2 ends it; every

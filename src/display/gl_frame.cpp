@@ -35,6 +35,10 @@ constexpr short kAnalysisMode = 9;
 
 // Whether the context was made or its frame buffer remade at this begin.
 short gNewContext = 0;
+// The context: waiting for its first use, made, or tried without success
+// (then 3-D drawing stays off for the run).
+enum class LibState { Deferred, Started, Failed };
+LibState gLibState = LibState::Deferred;
 // The window being drawn and its size.
 WindowRef lastWinPtr = nullptr;
 int gWidth = 0;
@@ -227,21 +231,39 @@ void enableClipPlanes()
 
 FrameHooks& SYS_3DFrameHooks() { return gHooks; }
 
-short SYS_3DLibInit(ViewClass* view)
+short SYS_3DLibInit(ViewClass*)
 {
     if (globals == nullptr) return 0;
+    // The context (the OpenGL driver, its code generator and threads) costs
+    // most of the start's memory and a good part of its time: it waits for
+    // the first frame that needs it.
+    gLibState = LibState::Deferred;
+    globals->gl3DAvailable = 1;
+    resetEquations();
+    return 1;
+}
+
+short SYS_3DLibStart(ViewClass* view)
+{
+    if (globals == nullptr) return 0;
+    if (gLibState == LibState::Started) return globals->gl3DAvailable;
+    if (gLibState == LibState::Failed) return globals->gl3DAvailable = 0;
     globals->gl3DAvailable = 0;
-    if (gl_context::available()) {
+    gLibState = LibState::Failed;
+    if (view != nullptr && gl_context::available()) {
         SYS_3DSetContextProbe(gl_context::current, gl_context::procAddress);
         // The frame's drawing calls need the library flag while it is tried.
         globals->gl3DAvailable = 1;
         const short ok = Init3DDraw(view, 16);
         if (ok) End3DDraw();
         globals->gl3DAvailable = ok ? 1 : 0;
+        if (ok) gLibState = LibState::Started;
     }
     resetEquations();
     return globals->gl3DAvailable;
 }
+
+bool SYS_3DLibStarted() { return gLibState == LibState::Started; }
 
 short SYS_3DLibExit()
 {
@@ -250,13 +272,18 @@ short SYS_3DLibExit()
     ++gl_layer::contextEpoch;
     gl_context::releaseAll();
     lastWinPtr = nullptr;
+    gLibState = LibState::Deferred;
     return 1;
 }
 
 short SYS_3DRepaint(short code, ViewClass* view, short mode)
 {
     if (globals == nullptr || globals->gl3DAvailable == 0) return 0;
-    if (code == 1) return Init3DDraw(view, mode);
+    if (code == 1) {
+        // The first 3-D frame makes the context.
+        if (gLibState != LibState::Started && SYS_3DLibStart(view) == 0) return 0;
+        return Init3DDraw(view, mode);
+    }
     if (code == 2) End3DDraw();
     return 1;
 }

@@ -121,6 +121,19 @@ short pictureRepaint(ViewClass* view, short mode, PictClass* pict)
     return h;
 }
 
+// Whether the repaint takes the 3-D road. The wireframe of a window's
+// update (mode 16) needs no OpenGL context: until something shaded or a 3-D
+// drawing has made one, it is the 2-D road's wireframe. Any other mode makes
+// the context here, so that a driver that fails sends this very repaint
+// down the 2-D road.
+bool threeDRoadFor(ViewClass* view, short mode)
+{
+    if (globals == nullptr || globals->gl3DAvailable == 0 || globals->postScriptActive != 0) return false;
+    if (SYS_3DLibStarted()) return true;
+    if (mode == 16) return false;
+    return SYS_3DLibStart(view) != 0;
+}
+
 void threeDRoad(ViewClass* view, short mode, short setWindow, PictClass* pict)
 {
     const ViewUpcalls& up = VIEW_Upcalls();
@@ -187,7 +200,7 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* p
         if (PREFS_ShowAxis()) DrawTriad(1, -1, -1);
     } else if (mode == 1 || mode == 12 || mode == 33 || mode == 34) {
         OldRepaint(this, mode, 1);
-    } else if (globals == nullptr || globals->gl3DAvailable == 0 || globals->postScriptActive != 0) {
+    } else if (!threeDRoadFor(this, mode)) {
         if (mode == 7 || mode == 8) {
             OldRepaint(this, mode, 1);
         } else if (mode == 16) {

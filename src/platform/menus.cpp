@@ -36,6 +36,9 @@ struct MenuState {
     unsigned helpMenu = 0;
     short nextDropDownId = 1;
     host::MenuBar live;
+    // SYS_HoldMenuBarDrawing's depth, and whether a redraw waits for it.
+    int drawHolds = 0;
+    bool drawPending = false;
 };
 
 MenuState& state()
@@ -67,6 +70,10 @@ unsigned handleOf(const host::Menu* menu)
 
 void redrawBar()
 {
+    if (state().drawHolds > 0) {
+        state().drawPending = true;
+        return;
+    }
     host::MenuBar& live = state().live;
     live.attachStrip(&platform::screen().menuBar());
     live.draw(platform::screen().menuBar());
@@ -279,6 +286,20 @@ short SYS_DrawMenuBar()
 {
     redrawBar();
     return 1;
+}
+
+void SYS_HoldMenuBarDrawing(bool hold)
+{
+    MenuState& s = state();
+    if (hold) {
+        ++s.drawHolds;
+        return;
+    }
+    if (s.drawHolds == 0) return;
+    if (--s.drawHolds == 0 && s.drawPending) {
+        s.drawPending = false;
+        redrawBar();
+    }
 }
 
 void SYS_MenuBarColor(short, short) {}

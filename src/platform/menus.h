@@ -25,6 +25,9 @@ short SYS_DestroyMenuBar(unsigned bar);
 unsigned SYS_GetMenuBar(unsigned previous);
 short SYS_SetMenuBar(unsigned bar);
 short SYS_DrawMenuBar();
+// While held (calls nest), changes to the live menus do not redraw the menu
+// bar each time: the last release draws it once when something changed.
+void SYS_HoldMenuBarDrawing(bool hold);
 void SYS_MenuBarColor(short, short);
 
 unsigned SYS_CreatePopupMenu(const char* title, unsigned base, short inBar);

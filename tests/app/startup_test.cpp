@@ -26,6 +26,7 @@
 #include "commands/prompt.h"
 #include "commands/tools_palette.h"
 #include "display/drawing_windows.h"
+#include "display/gl_backend.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/line.h"
 #include "support/temp_home.h"
@@ -95,6 +96,11 @@ TEST_F(AppStartupTest, RunsEveryStepInTheProgramsOrder)
     EXPECT_EQ(item, 0);
     EXPECT_NE(Prompt, nullptr);
     EXPECT_EQ(qozBuildId, 877);
+    // 3-D drawing counts as available, but the first window's wireframe
+    // made no OpenGL context: the first shaded view makes it.
+    EXPECT_EQ(globals->gl3DAvailable, 1);
+    EXPECT_FALSE(SYS_3DLibStarted());
+    EXPECT_EQ(SYS_3DContextCount(), 0);
 }
 
 TEST_F(AppStartupTest, FillsEverySlotOfEveryHookTableButThoseOfLaterOwners)

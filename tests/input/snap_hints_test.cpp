@@ -85,7 +85,7 @@ TEST_F(SnapViewHintsTest, AnEndPointShowsACrossAndItsBoldTextAndMovingAwayRemove
 
 TEST_F(SnapViewHintsTest, HintsOverTheOpenGLImageAreErasedWithoutARepaint)
 {
-    if (SYS_3DLibInit(curDrawView) == 0) KESTRO_SKIP_UNLESS_REQUIRED("no OpenGL through EGL here");
+    if (SYS_3DLibStart(curDrawView) == 0) KESTRO_SKIP_UNLESS_REQUIRED("no OpenGL through EGL here");
     for (bool persp : {false, true}) {
         perspective(persp);
         repaint(3);

@@ -153,6 +153,29 @@ TEST_F(MenusTest, MenuBarsAreRecordedCopiedAndRestored)
     EXPECT_NE(screen.menuBar().pixel(30, 10), screen.menuBar().pixel(700, 10)) << "titles are drawn";
 }
 
+TEST_F(MenusTest, AHeldMenuBarIsDrawnOnceAtTheLastRelease)
+{
+    const host::Port& strip = screen.menuBar();
+    const uint32_t blank = strip.pixel(30, 10);
+    ASSERT_EQ(strip.pixel(700, 10), blank);
+    SYS_HoldMenuBarDrawing(true);
+    SYS_HoldMenuBarDrawing(true);
+    SYS_CreateMenuBar();
+    unsigned file = SYS_CreatePopupMenu("File", 2 * 256, 1);
+    SYS_AddMenuItem(file, 0, "New", 'n', 0);
+    EXPECT_EQ(SYS_EnableMenuItem(file, 1, 0), 1);
+    EXPECT_EQ(SYS_DrawMenuBar(), 1);
+    EXPECT_EQ(strip.pixel(30, 10), blank) << "nothing drawn while held";
+    SYS_HoldMenuBarDrawing(false);
+    EXPECT_EQ(strip.pixel(30, 10), blank) << "the outer hold still holds";
+    SYS_HoldMenuBarDrawing(false);
+    EXPECT_NE(strip.pixel(30, 10), blank) << "the bar is drawn at the last release";
+    // A release without a hold changes nothing, and drawing is immediate again.
+    SYS_HoldMenuBarDrawing(false);
+    SYS_CreatePopupMenu("Edit", 3 * 256, 1);
+    EXPECT_EQ(platform::liveMenuBar().barMenus().size(), 2u);
+}
+
 TEST_F(MenusTest, TheHooksTrackTheBarAndAnswerCommandKeys)
 {
     SYS_CreateMenuBar();

@@ -88,7 +88,7 @@ TEST_F(DrawingWindowsGLTest, EachWindowIsDrawnWithItsOwnDocumentAndTheCurrentOne
     const RGB8 red{220, 0, 0}, blue{0, 0, 220};
     qozWindowClass* a = openDrawing(1, red);
     ASSERT_NE(a, nullptr);
-    if (SYS_3DLibInit(curDrawView) == 0) KESTRO_SKIP_UNLESS_REQUIRED("no OpenGL through EGL here");
+    if (SYS_3DLibStart(curDrawView) == 0) KESTRO_SKIP_UNLESS_REQUIRED("no OpenGL through EGL here");
     EntListClass* documentA = thelist;
     qozWindowClass* b = openDrawing(0, blue);
     ASSERT_NE(b, nullptr);

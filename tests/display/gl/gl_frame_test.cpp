@@ -106,6 +106,37 @@ TEST_F(FrameTest, EachWindowHasItsContextWhichIsKeptWhileItsSizeStays)
     EXPECT_EQ(SYS_3DContextCount(), 1);
 }
 
+TEST_F(FrameTest, TheContextIsMadeByTheFirstShadedViewNotAtStartUp)
+{
+    // Start-up's initialisation: 3-D drawing counts as available, but no
+    // context is made yet.
+    SYS_3DLibExit();
+    ASSERT_EQ(SYS_3DLibInit(view.get()), 1);
+    EXPECT_EQ(globals->gl3DAvailable, 1);
+    EXPECT_FALSE(SYS_3DLibStarted());
+    EXPECT_EQ(SYS_3DContextCount(), 0);
+    // A window's wireframe update needs none.
+    view->Repaint(1, 1, 1, nullptr);
+    EXPECT_EQ(SYS_3DContextCount(), 0);
+    EXPECT_FALSE(SYS_3DLibStarted());
+
+    // The first shaded view makes it, and draws.
+    const RGB8 grey{180, 180, 180};
+    add([&] { drawBox(Pt3D(300, 200, -20), Pt3D(500, 400, 20), grey); });
+    view->Repaint(3, 1, 0, nullptr);
+    EXPECT_TRUE(SYS_3DLibStarted());
+    EXPECT_EQ(SYS_3DContextCount(), 1);
+    short x = 0, y = 0;
+    pixelOf(Pt3D(400, 300, 20), &x, &y);
+    const RGB8 face = imagePixel(first, x, y);
+    EXPECT_FALSE(isWhite(face));
+    EXPECT_GT(face.red, 90);
+    // From then on the wireframe update is the 3-D road's, in the same context.
+    view->Repaint(1, 1, 1, nullptr);
+    EXPECT_EQ(SYS_3DContextCount(), 1);
+    EXPECT_EQ(SYS_3DLibStart(view.get()), 1);
+}
+
 TEST_F(FrameTest, ClipRectanglesLimitTheViewportAndTellWhichPartOfTheBoxIsShown)
 {
     const ViewData before = view->data;

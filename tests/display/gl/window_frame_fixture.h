@@ -97,7 +97,7 @@ protected:
         thelist = &doc;
         first = openWindow(20, 40);
         view = makeView();
-        if (SYS_3DLibInit(view.get()) == 0) KESTRO_SKIP_UNLESS_REQUIRED("no OpenGL through EGL here");
+        if (SYS_3DLibStart(view.get()) == 0) KESTRO_SKIP_UNLESS_REQUIRED("no OpenGL through EGL here");
     }
     void TearDown() override
     {
