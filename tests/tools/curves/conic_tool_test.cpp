@@ -123,8 +123,12 @@ TEST_F(ConicToolTest, EachConstructionDrawsItsCurveFromTheClickedPoints)
         // (the box ellipses are sampled in closed form; the others through
         // the kernel edge, which these tests do not start).
         got[0]->CalcDisplayPts(2, 0.0);
-        if (c.type == ENT_ELLIPSE && (c.form == ELLIPSE_KindCenter || c.form == ELLIPSE_KindDiag)) EXPECT_GT(got[0]->NumDisplayPts(), 1);
-        if (got[0]->NumDisplayPts() > 0) EXPECT_EQ(got[0]->DisplayPtKind(), 1);
+        if (c.type == ENT_ELLIPSE && (c.form == ELLIPSE_KindCenter || c.form == ELLIPSE_KindDiag)) {
+            EXPECT_GT(got[0]->NumDisplayPts(), 1);
+        }
+        if (got[0]->NumDisplayPts() > 0) {
+            EXPECT_EQ(got[0]->DisplayPtKind(), 1);
+        }
         // The curve is the one the Option-key copies follow; one undo command.
         EXPECT_EQ(CONIC_PreviousCurve(), got[0]);
         EXPECT_EQ(undoList.UndoCount(), 1);
