@@ -453,6 +453,12 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
         for (EntData* entity : entities) Insert(entity);
         return;
     }
+    try {
+        m_standings.reserve(m_standings.size() + entities.size());
+        m_slotElements.reserve(m_slotElements.size() + entities.size());
+    } catch (const std::bad_alloc&) {
+        // They grow as the elements come.
+    }
     EntListElement* const oldLast = m_last;
     for (EntData* entity : entities) {
         if (entity == nullptr || entity->m_flags.IsType(ENT_NONE) == ENT_NONE) continue;
@@ -580,7 +586,11 @@ void EntListClass::FreeList(short deleteEntities)
     }
 }
 
-void EntListClass::BigFree::operator()(void* p) const { std::free(p); }
+void entlist_detail::BigFree::operator()(void* p) const
+{
+    if (mapped != 0) munmap(p, mapped);
+    else std::free(p);
+}
 
 EntListClass::BigBlock EntListClass::bigAlloc(size_t bytes)
 {
@@ -591,11 +601,19 @@ EntListClass::BigBlock EntListClass::bigAlloc(size_t bytes)
         if (p != nullptr) std::memset(p, 0, lines);
         return BigBlock(static_cast<unsigned char*>(p));
     }
+    // Mapped from the system, which gives it zero-filled: a large table is
+    // not written twice over. A huge page's worth more is mapped, and the
+    // ends beside the aligned block given back.
     const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* p = std::aligned_alloc(kHugePage, rounded);
-    if (p == nullptr) return BigBlock();
+    void* raw = mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return BigBlock();
+    const uintptr_t from = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t start = (from + kHugePage - 1) & ~(kHugePage - 1);
+    if (start > from) munmap(raw, start - from);
+    const size_t after = from + rounded + kHugePage - (start + rounded);
+    if (after > 0) munmap(reinterpret_cast<void*>(start + rounded), after);
+    auto* p = reinterpret_cast<unsigned char*>(start);
     // Only a hint: without huge pages the block is the same, in small pages.
     madvise(p, rounded, MADV_HUGEPAGE);
-    std::memset(p, 0, rounded);
-    return BigBlock(static_cast<unsigned char*>(p));
+    return BigBlock(p, BigFree{rounded});
 }

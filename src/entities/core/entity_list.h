@@ -65,6 +65,15 @@ private:
 
 
 
+namespace entlist_detail {
+// Frees the list's large blocks (see EntListClass::bigAlloc).
+struct BigFree {
+    // The length of a block mapped from the system; 0 for the heap's.
+    size_t mapped = 0;
+    void operator()(void* p) const;
+};
+}  // namespace entlist_detail
+
 class EntListClass {
 public:
     EntListClass();
@@ -212,9 +221,7 @@ private:
     // Memory for the index tables and element blocks: blocks of 2 MB and
     // more are asked for in huge pages, so that lookups spread over a list
     // of millions do not also miss the address translation cache.
-    struct BigFree {
-        void operator()(void* p) const;
-    };
+    using BigFree = entlist_detail::BigFree;
     using BigBlock = std::unique_ptr<unsigned char[], BigFree>;
     // Zero-filled; null when out of memory.
     static BigBlock bigAlloc(size_t bytes);

@@ -221,6 +221,7 @@ std::vector<EntData*> entitiesAfter(EntData* after)
 {
     std::vector<EntData*> out;
     if (thelist == nullptr) return out;
+    out.reserve(static_cast<size_t>(thelist->Count()));
     for (EntListElement* el = thelist->SetCurrent(after); el != nullptr; el = el->Next())
         if (el->Data() != nullptr) out.push_back(el->Data());
     return out;
