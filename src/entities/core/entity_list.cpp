@@ -400,6 +400,115 @@ void EntListClass::Insert(EntData* entity)
     link(element, nullptr);
 }
 
+template <class Map, class Item>
+void EntListClass::homeOrder(const Map& map, std::vector<Item>& items)
+{
+    // A counting sort on the top bits of the home slot, about eight items a
+    // bucket: stable, linear, and each bucket's slots lie together.
+    const size_t capacity = map.capacity();
+    size_t buckets = 1;
+    while (buckets * 8 < items.size() && buckets < capacity) buckets *= 2;
+    if (buckets == 1) return;
+    const unsigned shift = static_cast<unsigned>(__builtin_ctzll(capacity) - __builtin_ctzll(buckets));
+    std::vector<Item> ordered;
+    std::vector<uint32_t> bucketOf;
+    std::vector<size_t> starts;
+    try {
+        ordered.resize(items.size());
+        bucketOf.resize(items.size());
+        starts.assign(buckets + 1, 0);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        bucketOf[i] = static_cast<uint32_t>(map.home(items[i].key) >> shift);
+        ++starts[bucketOf[i] + 1];
+    }
+    for (size_t b = 0; b < buckets; ++b) starts[b + 1] += starts[b];
+    for (size_t i = 0; i < items.size(); ++i) ordered[starts[bucketOf[i]]++] = items[i];
+    items.swap(ordered);
+}
+
+void EntListClass::Append(const std::vector<EntData*>& entities)
+{
+    // What the fills need of each element, taken while the elements are
+    // made, so that a fill in the tables' order reads no element or entity.
+    struct ByEntity {
+        const EntData* key;
+        EntListElement* element;
+        EntListElement* next;
+    };
+    struct ById {
+        int32_t key;
+        EntData* entity;
+        EntListElement* element;
+    };
+    std::vector<ByEntity> entityItems;
+    std::vector<ById> idItems;
+    try {
+        entityItems.reserve(entities.size());
+        idItems.reserve(entities.size());
+    } catch (const std::bad_alloc&) {
+        // One by one needs no room beside the list.
+        for (EntData* entity : entities) Insert(entity);
+        return;
+    }
+    try {
+        m_standings.reserve(m_standings.size() + entities.size());
+        m_slotElements.reserve(m_slotElements.size() + entities.size());
+    } catch (const std::bad_alloc&) {
+        // They grow as the elements come.
+    }
+    EntListElement* const oldLast = m_last;
+    for (EntData* entity : entities) {
+        if (entity == nullptr || entity->m_flags.IsType(ENT_NONE) == ENT_NONE) continue;
+        EntListElement* element = newElement();
+        if (element == nullptr) break;
+        element->m_entity = entity;
+        element->m_prev = m_last;
+        if (m_last != nullptr) m_last->m_next = element;
+        else m_first = element;
+        m_last = element;
+        ++m_count;
+        m_standings[element->m_slot] = StandingOf(entity);
+        if (!entityItems.empty()) entityItems.back().next = element;
+        entityItems.push_back({entity, element, nullptr});
+        idItems.push_back({entity->m_flags.id, entity, element});
+    }
+    if (entityItems.empty()) return;
+    changed();
+    // Every element of the batch comes after every element indexed, so a
+    // key met again keeps its first element: no walk to compare places.
+    m_byEntity.reserve(static_cast<size_t>(m_count));
+    homeOrder(m_byEntity, entityItems);
+    for (const ByEntity& item : entityItems) {
+        if (m_byEntity.find(item.key) != nullptr) {
+            uint32_t& count = m_entityCounts[item.key];
+            count = count == 0 ? 2 : count + 1;
+        } else {
+            m_byEntity.insert(item.key, Held(item.element, item.next));
+        }
+    }
+    // The ids once the entities are indexed: a clash with an earlier holder
+    // finds that holder's first element.
+    if (!m_idsStale) {
+        m_byId.reserve(static_cast<size_t>(m_count));
+        homeOrder(m_byId, idItems);
+        for (const ById& item : idItems) {
+            if (m_idsStale) break;
+            if (m_byId.find(item.key) == nullptr) {
+                if (!m_byId.insert(item.key, item.entity)) m_idsStale = true;
+            } else {
+                addId(item.element, true);
+            }
+        }
+    }
+    nextChanged(oldLast);
+    if (m_watcher != nullptr)
+        for (EntListElement* e = oldLast != nullptr ? oldLast->m_next : m_first; e != nullptr; e = e->m_next)
+            m_watcher->EntityAdded(e);
+}
+
 void EntListClass::InsertBefore(EntData* anchor, EntData* entity)
 {
     EntListElement* at = Find(anchor);
@@ -477,7 +586,11 @@ void EntListClass::FreeList(short deleteEntities)
     }
 }
 
-void EntListClass::BigFree::operator()(void* p) const { std::free(p); }
+void entlist_detail::BigFree::operator()(void* p) const
+{
+    if (mapped != 0) munmap(p, mapped);
+    else std::free(p);
+}
 
 EntListClass::BigBlock EntListClass::bigAlloc(size_t bytes)
 {
@@ -488,11 +601,19 @@ EntListClass::BigBlock EntListClass::bigAlloc(size_t bytes)
         if (p != nullptr) std::memset(p, 0, lines);
         return BigBlock(static_cast<unsigned char*>(p));
     }
+    // Mapped from the system, which gives it zero-filled: a large table is
+    // not written twice over. A huge page's worth more is mapped, and the
+    // ends beside the aligned block given back.
     const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* p = std::aligned_alloc(kHugePage, rounded);
-    if (p == nullptr) return BigBlock();
+    void* raw = mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return BigBlock();
+    const uintptr_t from = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t start = (from + kHugePage - 1) & ~(kHugePage - 1);
+    if (start > from) munmap(raw, start - from);
+    const size_t after = from + rounded + kHugePage - (start + rounded);
+    if (after > 0) munmap(reinterpret_cast<void*>(start + rounded), after);
+    auto* p = reinterpret_cast<unsigned char*>(start);
     // Only a hint: without huge pages the block is the same, in small pages.
     madvise(p, rounded, MADV_HUGEPAGE);
-    std::memset(p, 0, rounded);
-    return BigBlock(static_cast<unsigned char*>(p));
+    return BigBlock(p, BigFree{rounded});
 }

@@ -65,6 +65,15 @@ private:
 
 
 
+namespace entlist_detail {
+// Frees the list's large blocks (see EntListClass::bigAlloc).
+struct BigFree {
+    // The length of a block mapped from the system; 0 for the heap's.
+    size_t mapped = 0;
+    void operator()(void* p) const;
+};
+}  // namespace entlist_detail
+
 class EntListClass {
 public:
     EntListClass();
@@ -81,6 +90,12 @@ public:
 
     // Appends; refuses null and untyped entities.
     void Insert(EntData* entity);
+    // Appends the entities in their order, as Insert one by one would, and
+    // answers every lookup as those inserts would (entities and ids held
+    // more than once included), but fills the indexes in the order of their
+    // tables' slots rather than at random: for a document read, where the
+    // indexes outgrow the caches.
+    void Append(const std::vector<EntData*>& entities);
     // Room in the indexes for `more` entities beyond those held, before a
     // bulk insert such as a document read.
     void Reserve(size_t more);
@@ -206,9 +221,7 @@ private:
     // Memory for the index tables and element blocks: blocks of 2 MB and
     // more are asked for in huge pages, so that lookups spread over a list
     // of millions do not also miss the address translation cache.
-    struct BigFree {
-        void operator()(void* p) const;
-    };
+    using BigFree = entlist_detail::BigFree;
     using BigBlock = std::unique_ptr<unsigned char[], BigFree>;
     // Zero-filled; null when out of memory.
     static BigBlock bigAlloc(size_t bytes);
@@ -266,6 +279,19 @@ private:
         }
         // Room for `count` keys in all, taken at once: a bulk fill then
         // rehashes nothing on the way. False when out of memory.
+        // The slot where the search for `key` starts; stays while the table
+        // does not grow. Multiplicative (Fibonacci) hashing: the top bits of
+        // the key times 2^64 over the golden ratio, which spread consecutive
+        // ids and aligned addresses alike, in two instructions, so that more
+        // lookups are under way at once while each waits on memory.
+        size_t home(const Key& key) const
+        {
+            uint64_t x;
+            if constexpr (std::is_pointer_v<Key>) x = reinterpret_cast<uintptr_t>(key);
+            else x = static_cast<uint32_t>(key);
+            return static_cast<size_t>((x * 0x9E3779B97F4A7C15ULL) >> m_shift);
+        }
+        size_t capacity() const { return m_capacity; }
         bool reserve(size_t count)
         {
             size_t capacity = m_capacity == 0 ? 16 : m_capacity;
@@ -282,17 +308,6 @@ private:
     private:
         Slot* slots() const { return reinterpret_cast<Slot*>(m_slots.get()); }
         size_t mask() const { return m_capacity - 1; }
-        // Multiplicative (Fibonacci) hashing: the top bits of the key times
-        // 2^64 over the golden ratio, which spread consecutive ids and
-        // aligned addresses alike, in two instructions, so that more
-        // lookups are under way at once while each waits on memory.
-        size_t home(const Key& key) const
-        {
-            uint64_t x;
-            if constexpr (std::is_pointer_v<Key>) x = reinterpret_cast<uintptr_t>(key);
-            else x = static_cast<uint32_t>(key);
-            return static_cast<size_t>((x * 0x9E3779B97F4A7C15ULL) >> m_shift);
-        }
         bool grow(size_t capacity = 0)
         {
             if (capacity == 0) capacity = m_capacity == 0 ? 16 : m_capacity * 2;
@@ -322,6 +337,7 @@ private:
     struct Held {
         Held(std::nullptr_t = nullptr) {}
         Held(EntListElement* e) : element(e), next(e->m_next) {}
+        Held(EntListElement* e, EntListElement* after) : element(e), next(after) {}
         bool operator==(std::nullptr_t) const { return element == nullptr; }
         EntListElement* element = nullptr;
         EntListElement* next = nullptr;
@@ -342,6 +358,13 @@ private:
     void indexRemove(EntListElement* e);
     // Indexes e's id; `inOrder` when e comes after every element indexed.
     void addId(EntListElement* e, bool inOrder) const;
+    // Orders `items` (each with a `key`) by the home slot of the key in
+    // `map`, so that a bulk fill goes through the table from one end to the
+    // other and reads nothing else at random; items whose keys share a home
+    // keep their order (so equal keys stay in list order). Items are left
+    // as they are when there is no room to order them.
+    template <class Map, class Item>
+    static void homeOrder(const Map& map, std::vector<Item>& items);
     // Whether element a comes before b (both in this list).
     static bool before(const EntListElement* a, const EntListElement* b);
     void rebuildIds() const;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "base/msglog.h"
@@ -108,10 +109,17 @@ short ENTLIST_ReadEntities(FileStream file, char kind, EntListClass& list)
         }
         read.push_back(std::move(entity));
     }
-    list.Reserve(read.size());
+    std::vector<EntData*> taken;
+    try {
+        taken.reserve(read.size());
+    } catch (const std::bad_alloc&) {
+        MSGLOG_AddErrorMsg("Entity list: no memory for the entities read", kSource, -1);
+        return 0;
+    }
     for (std::unique_ptr<EntData>& entity : read) {
         ENTU_RaiseCurId(entity->m_flags.id);
-        list.Insert(entity.release());
+        taken.push_back(entity.release());
     }
+    list.Append(taken);
     return 1;
 }

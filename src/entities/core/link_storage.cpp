@@ -221,9 +221,25 @@ std::vector<EntData*> entitiesAfter(EntData* after)
 {
     std::vector<EntData*> out;
     if (thelist == nullptr) return out;
+    out.reserve(static_cast<size_t>(thelist->Count()));
     for (EntListElement* el = thelist->SetCurrent(after); el != nullptr; el = el->Next())
         if (el->Data() != nullptr) out.push_back(el->Data());
     return out;
+}
+
+// Asks for the entity some steps on in a walk of `read`: a large document's
+// entities outgrow the caches, and a walk would otherwise wait on memory at
+// every one. Its first 192 bytes hold the flags, the link chain and the
+// file id.
+void readAhead(const std::vector<EntData*>& read, size_t k)
+{
+    constexpr size_t kAhead = 16;
+    if (k + kAhead >= read.size()) return;
+    const char* p = reinterpret_cast<const char*>(read[k + kAhead]);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 63);
+    __builtin_prefetch(p + 127);
+    __builtin_prefetch(p + 191);
 }
 
 // A record of each direction needs one of its own in the partner's chain:
@@ -337,6 +353,7 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
         std::string why;
         bool ok = true;
         for (size_t k = 0; k < read.size() && ok; ++k) {
+            readAhead(read, k);
             const long count = read[k]->m_flags.scratchMark;
             const long left = FILEIO_BytesLeft(file);
             if (count < 0 || (left >= 0 && count > left / minRecordBytes(mode))) {
@@ -371,6 +388,7 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
             return 0;
         }
         for (size_t k = 0; k < read.size(); ++k) {
+            readAhead(read, k);
             freeChainRecords(read[k]->Links());
             read[k]->SetLinks(chains[k]);
         }
@@ -385,20 +403,31 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
     // Partners resolve among the entities read: ids name entities of the
     // same file.
     prompt(kResolvingLinks);
+    // Taken at the first record that names a partner: most entities have
+    // none.
     std::unordered_map<int32_t, EntData*> byId;
-    byId.reserve(read.size());
-    for (EntData* e : read) byId.emplace(e->m_flags.id, e);
+    bool indexed = false;
+    auto partner = [&](int32_t id) -> EntData* {
+        if (!indexed) {
+            byId.reserve(read.size());
+            for (EntData* e : read) byId.emplace(e->m_flags.id, e);
+            indexed = true;
+        }
+        auto found = byId.find(id);
+        return found != byId.end() ? found->second : nullptr;
+    };
     bool reportedMissing = false;
     for (size_t k = 0; k < read.size(); ++k) {
+        readAhead(read, k);
         EntData* e = read[k];
         e->m_fileId = e->m_flags.id;
         SmartStruct* prev = nullptr;
         SmartStruct* r = e->Links();
         while (r != nullptr) {
             SmartStruct* next = r->next;
-            auto found = r->partnerId != -1 ? byId.find(r->partnerId) : byId.end();
-            if (found != byId.end()) {
-                r->partner = found->second;
+            EntData* found = r->partnerId != -1 ? partner(r->partnerId) : nullptr;
+            if (found != nullptr) {
+                r->partner = found;
                 prev = r;
             } else {
                 if (r->partnerId != -1 && !reportedMissing) {
@@ -424,7 +453,10 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
         }
     }
     int32_t largest = 1;
-    for (EntData* e : read) largest = std::max(largest, e->m_flags.id);
+    for (size_t k = 0; k < read.size(); ++k) {
+        readAhead(read, k);
+        largest = std::max(largest, read[k]->m_flags.id);
+    }
     ENTU_RaiseCurId(largest);
 
     if (mode == 4)
@@ -446,13 +478,16 @@ void LINK_ValidateLinks(EntData* after, double fileVersion)
     const std::vector<EntData*> read = entitiesAfter(after);
     for (;;) {
         std::vector<std::pair<EntData*, EntData*>> broken;
-        for (EntData* e : read)
+        for (size_t k = 0; k < read.size(); ++k) {
+            readAhead(read, k);
+            EntData* e = read[k];
             for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next) {
                 EntData* p = r->partner;
                 if (p == nullptr || p == e) continue;
                 if (countTo(e, r->direction, p) != countTo(p, counterpart(r->direction), e))
                     broken.emplace_back(e, p);
             }
+        }
         if (broken.empty()) break;
         for (auto& [e, other] : broken) {
             LINK_RemoveOneWayLink(other, e);
@@ -460,12 +495,17 @@ void LINK_ValidateLinks(EntData* after, double fileVersion)
         }
     }
     const std::vector<EntData*> all = entitiesAfter(nullptr);
-    for (EntData* e : all)
+    for (size_t k = 0; k < all.size(); ++k) {
+        readAhead(all, k);
+        EntData* e = all[k];
         if (e->Links() == nullptr && (e->m_flags.IsType(ENT_GROUP) || e->m_flags.ownerKind == 2))
             e->SetDeleted(1);
+    }
     for (bool changed = true; changed;) {
         changed = false;
-        for (EntData* g : all) {
+        for (size_t k = 0; k < all.size(); ++k) {
+            readAhead(all, k);
+            EntData* g = all[k];
             if (!g->m_flags.IsType(ENT_GROUP)) continue;
             SmartStruct* self = nullptr;
             for (SmartStruct* r = g->Links(); r != nullptr; r = r->next)
