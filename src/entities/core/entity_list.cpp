@@ -382,14 +382,6 @@ void EntListClass::link(EntListElement* element, EntListElement* at)
     nextChanged(element->m_prev);
 }
 
-void EntListClass::Reserve(size_t more)
-{
-    // Out of memory here only means the indexes grow as they fill.
-    const size_t all = static_cast<size_t>(m_count) + more;
-    m_byEntity.reserve(all);
-    if (!m_idsStale) m_byId.reserve(all);
-}
-
 void EntListClass::Insert(EntData* entity)
 {
     if (entity == nullptr || entity->m_flags.IsType(ENT_NONE) == ENT_NONE) return;

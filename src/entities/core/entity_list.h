@@ -96,9 +96,6 @@ public:
     // tables' slots rather than at random: for a document read, where the
     // indexes outgrow the caches.
     void Append(const std::vector<EntData*>& entities);
-    // Room in the indexes for `more` entities beyond those held, before a
-    // bulk insert such as a document read.
-    void Reserve(size_t more);
     // Before the first element holding `anchor`; appends when there is none.
     void InsertBefore(EntData* anchor, EntData* entity);
     // Unlinks and frees the element; returns its predecessor (null for the
