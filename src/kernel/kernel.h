@@ -657,6 +657,8 @@ struct KernelEntityMakers {
                            double start, double end, unsigned char resolution) = nullptr;
     // SolidClass::SetEdgeFaceIds(0): the solid's id lists read from its body.
     void (*setEdgeFaceIds)(EntData* solid) = nullptr;
+    // PolyClass of sub-type 6 (a polyline of linked curves), empty; in no list.
+    EntData* (*newLinkedPolyline)() = nullptr;
 };
 KernelEntityMakers& KERNEL_EntityMakers();
 
@@ -1129,6 +1131,20 @@ short GEI_ExtrudeVecSolid(EntData* profile, EntData* faceOwner, EntData* result)
 // Revolves the profile's face about the axis by the sweep angle.
 short GEI_LatheAxisSolid(EntData* profile, Pt3D axisDirection, Pt3D axisPoint, EntData* result);
 // Sweeps the profile along the path of curves (the first starts it).
+// The profile's copies at a path's start: in modes 1 and 2 the profile as it
+// is; otherwise moved from `profilePoint` (or its centre) to `pathStart`,
+// its normal turned onto `pathDirection`. A polyline of linked curves is
+// copied member by member (CopyPolyFromCurves: the new polyline first, its
+// curves after); any other profile gives one copy. The caller deletes the
+// copies; 0, with no copies, when a copy cannot be made.
+short XFormToPath(short mode, EntData* profile, Pt3D pathStart, Pt3D pathDirection, const Pt3D* profilePoint,
+                  std::vector<EntData*>* copies);
+// A copy through `m` of a polyline of linked curves: a new polyline of
+// sub-type 6 (made through KernelEntityMakers::newLinkedPolyline) whose
+// parents of link kind 27 are copies of the old one's; the new polyline is
+// appended to `copies` first, its curves after. Null when polylines cannot
+// be made.
+EntData* CopyPolyFromCurves(EntData* poly, const Matrix4& m, std::vector<EntData*>* copies);
 short GEI_SweepSolid(EntData* profile, qozList* path, EntData* result, Pt3D* profilePoint, EntData* target);
 // A circle swept along the path of curves, hollow for an inner radius.
 short GEI_PipeSolid(qozList* path, EntData* result);

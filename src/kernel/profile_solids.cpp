@@ -41,6 +41,7 @@
 #include "base/qoz_list.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_utils.h"
+#include "entities/core/links.h"
 #include "kernel/curve_geometry.h"
 #include "kernel/operation_shapes.h"
 
@@ -400,6 +401,83 @@ short GEI_LatheAxisSolid(EntData* profile, Pt3D axisDirection, Pt3D axisPoint, E
 }
 
 // ---------------------------------------------------------------------------
+// Profile copies at a path's start
+
+namespace {
+
+constexpr short kLinkedCurves = 27;
+
+bool isLinkedPolyline(const EntData* e)
+{
+    return e != nullptr && e->m_flags.type == ENT_POLYGON && e->m_flags.subType == 6;
+}
+
+Pt3D unit(const Pt3D& v)
+{
+    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return length > 0 ? Pt3D(v.x / length, v.y / length, v.z / length) : v;
+}
+
+} // namespace
+
+EntData* CopyPolyFromCurves(EntData* poly, const Matrix4& m, std::vector<EntData*>* copies)
+{
+    EntData* (*make)() = KERNEL_EntityMakers().newLinkedPolyline;
+    if (poly == nullptr || copies == nullptr || make == nullptr)
+        return nullptr;
+    EntData* made = make();
+    if (made == nullptr)
+        return nullptr;
+    copies->push_back(made);
+    qozList curves;
+    LINK_GetLinks(curves, poly, LINK_DIR_PARENT, kLinkedCurves);
+    for (long i = 0; i < curves.Count(); ++i) {
+        EntData* curve = LINK_ListEntity(&curves, i);
+        EntData* copy = curve != nullptr ? curve->Copy(m) : nullptr;
+        if (copy == nullptr)
+            continue;
+        LINK_AddPCLink(copy, made, kLinkedCurves, 0, LINK_CLASS_ORDINARY);
+        copies->push_back(copy);
+    }
+    return made;
+}
+
+short XFormToPath(short mode, EntData* profile, Pt3D pathStart, Pt3D pathDirection, const Pt3D* profilePoint,
+                  std::vector<EntData*>* copies)
+{
+    if (profile == nullptr || copies == nullptr)
+        return 0;
+    Matrix4 m;
+    if (mode != 1 && mode != 2) {
+        Pt3D reference;
+        if (profilePoint != nullptr)
+            reference = *profilePoint;
+        else
+            GEOMU_CalcCenter(profile, &reference);
+        m.translate(-reference.x, -reference.y, -reference.z);
+        Pt3D normal;
+        if (KERNEL_ProfileNormal(profile, &normal)) {
+            const Pt3D direction = unit(pathDirection);
+            normal = unit(normal);
+            if (normal.x * direction.x + normal.y * direction.y + normal.z * direction.z < 0)
+                normal = Pt3D(-normal.x, -normal.y, -normal.z);
+            m = m * Matrix4(normal, direction);
+        }
+        Matrix4 toStart;
+        toStart.translate(pathStart.x, pathStart.y, pathStart.z);
+        m = m * toStart;
+        m.Type(2);
+    }
+    if (isLinkedPolyline(profile))
+        return CopyPolyFromCurves(profile, m, copies) != nullptr ? 1 : 0;
+    EntData* copy = profile->Copy(m);
+    if (copy == nullptr)
+        return 0;
+    copies->push_back(copy);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
 // Sweep along a path
 
 short GEI_SweepSolid(EntData* profile, qozList* path, EntData* result, Pt3D* profilePoint, EntData* target)
@@ -415,6 +493,28 @@ short GEI_SweepSolid(EntData* profile, qozList* path, EntData* result, Pt3D* pro
     gp_Vec startDirection;
     if (!pathStart(op, path, wire, start, startDirection))
         return op.Finish(nullptr);
+    // A polyline of linked curves is swept from its copy at the path's
+    // start, made member by member; where polylines cannot be made it is
+    // refused.
+    std::vector<EntData*> copies;
+    struct CopiesGone {
+        std::vector<EntData*>& all;
+        ~CopiesGone()
+        {
+            for (auto it = all.rbegin(); it != all.rend(); ++it)
+                delete *it;
+        }
+    } copiesGone{copies};
+    bool atPathStart = false;
+    if (isLinkedPolyline(profile)) {
+        if (!XFormToPath(mode, profile, KERNEL_Pt(start.XYZ()), KERNEL_Pt(startDirection.XYZ()), profilePoint,
+                         &copies)) {
+            op.Step([] { throw Standard_Failure("a polyline of linked curves cannot be copied to the path"); });
+            return op.Finish(nullptr);
+        }
+        profile = copies.front();
+        atPathStart = true;
+    }
     // The profile's face (or its own body's first face).
     BODY* work = nullptr;
     FACE* face = nullptr;
@@ -430,7 +530,7 @@ short GEI_SweepSolid(EntData* profile, qozList* path, EntData* result, Pt3D* pro
         return 0;
     // Mode 0: the profile is moved to the path's start, its normal turned
     // onto the start direction.
-    if (mode == 0) {
+    if (mode == 0 && !atPathStart) {
         Pt3D centre;
         if (profilePoint)
             centre = *profilePoint;

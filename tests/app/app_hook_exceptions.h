@@ -196,6 +196,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Polygons and splines tools
         "KernelCurveReaders::polygonCurves",
         "KernelCurveReaders::polygonOutline",
+        "KernelEntityMakers::newLinkedPolyline",
         // Preferences
         "BaseUpcalls::readTextPref",
         "BaseUpcalls::writeTextPref",

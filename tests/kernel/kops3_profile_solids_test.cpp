@@ -220,3 +220,65 @@ TEST_F(KOps3ProfileTest, ADraftedLatheGrowsOrShrinksTheProfileAlongTheArc)
     EXPECT_LT(volumes[1], 5 * M_PI / 4 - 0.1);
     EXPECT_EQ(alerts(), 0);
 }
+
+// A circle whose copies carry its centre and normal through the matrix, as
+// the curve entities' copies do.
+struct KOps3CopyingCircle : CurveDouble {
+    KOps3CopyingCircle() : CurveDouble(ENT_CIRCLE) {}
+    EntData* Copy(const Matrix4& m) override
+    {
+        auto* c = new KOps3CopyingCircle;
+        c->radius = radius, c->sweep = sweep;
+        c->centre = centre * m;
+        const Pt3D tip = (centre + normal) * m;
+        c->normal = Pt3D(tip.x - c->centre.x, tip.y - c->centre.y, tip.z - c->centre.z);
+        return c;
+    }
+};
+
+// The profile's copy at the path's start: moved from its reference point to
+// the start with its normal turned onto the path's direction; in modes 1
+// and 2 the profile as it is.
+TEST_F(KOps3ProfileTest, ProfileCopiesGoToThePathStartTurnedOntoItsDirection)
+{
+    auto* circle = new KOps3CopyingCircle;
+    circle->centre = Pt3D(0, 0, 0), circle->normal = Pt3D(0, 0, 1), circle->radius = 1, circle->sweep = 360;
+    curve(circle);
+    const Pt3D reference(0, 0, 0);
+    for (short mode : {0, 1}) {
+        std::vector<EntData*> copies;
+        ASSERT_EQ(XFormToPath(mode, circle, Pt3D(20, 0, 0), Pt3D(3, 0, 0), &reference, &copies), 1) << mode;
+        ASSERT_EQ(copies.size(), 1u);
+        const auto* copy = static_cast<KOps3CopyingCircle*>(copies[0]);
+        const Pt3D wantCentre = mode == 0 ? Pt3D(20, 0, 0) : Pt3D(0, 0, 0);
+        const Pt3D wantNormal = mode == 0 ? Pt3D(1, 0, 0) : Pt3D(0, 0, 1);
+        EXPECT_NEAR(copy->centre.x, wantCentre.x, 1e-9) << mode;
+        EXPECT_NEAR(copy->centre.y, wantCentre.y, 1e-9) << mode;
+        EXPECT_NEAR(copy->centre.z, wantCentre.z, 1e-9) << mode;
+        const Pt3D n = copy->normal;
+        EXPECT_NEAR(std::abs(n.x * wantNormal.x + n.y * wantNormal.y + n.z * wantNormal.z), 1, 1e-9) << mode;
+        for (EntData* e : copies) delete e;
+    }
+}
+
+// A polyline of linked curves is copied member by member through the
+// polyline maker; while polylines cannot be made, sweeping one is refused
+// with one report and the result keeps what it had.
+TEST_F(KOps3ProfileTest, ALinkedPolylineProfileIsRefusedWhilePolylinesCannotBeMade)
+{
+    ASSERT_EQ(KERNEL_EntityMakers().newLinkedPolyline, nullptr);
+    EntData* line = curve(makeLine(Pt3D(20, 0, 0), Pt3D(20, 0, 10)));
+    EntData* poly = curve(makeLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    poly->m_flags.type = ENT_POLYGON;
+    poly->m_flags.subType = 6;
+    std::vector<EntData*> copies;
+    EXPECT_EQ(CopyPolyFromCurves(poly, Matrix4(), &copies), nullptr);
+    EXPECT_EQ(XFormToPath(0, poly, Pt3D(20, 0, 0), Pt3D(0, 0, 1), nullptr, &copies), 0);
+    EXPECT_TRUE(copies.empty());
+    qozList path;
+    path.Add(line);
+    KOps2Entity* solid = result(0, 0, 0);
+    EXPECT_EQ(GEI_SweepSolid(poly, &path, solid, nullptr, nullptr), 0);
+    EXPECT_EQ(bodyOf(solid), nullptr);
+    EXPECT_EQ(alerts(), 1);
+}
