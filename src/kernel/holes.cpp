@@ -256,6 +256,8 @@ void storePlacements(EntData* feature, const std::vector<Placement>& placed)
     feature->AssignPts(points.data(), static_cast<long>(points.size()));
     if (KERNEL_FeatureFields().setHoleLocation && !placed.empty())
         KERNEL_FeatureFields().setHoleLocation(feature, placed.back().faceId, placed.back().u, placed.back().v);
+    if (KERNEL_FeatureFields().attachFeatureClues)
+        KERNEL_FeatureFields().attachFeatureClues(feature);
 }
 
 // The faces of the feature's last body that its parent lacks, as a list of

@@ -915,6 +915,9 @@ struct KernelFeatureFields {
     bool (*holeData)(EntData* feature, KernelHoleData* data) = nullptr;
     // Stores the face id and face parameters of the location just placed.
     void (*setHoleLocation)(EntData* feature, long faceId, double u, double v) = nullptr;
+    // SolidClass::AttachFeatureClues: the feature's face and edge
+    // identification data, attached when it needs them.
+    void (*attachFeatureClues)(EntData* feature) = nullptr;
 
     // ---- free-form surfaces (type 15) and plane entities (type 2)
     // The parameter block, read and written in place; null for another entity.

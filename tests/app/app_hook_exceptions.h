@@ -232,6 +232,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "FacetDrawHooks::vertexColours",
         "KernelCurveReaders::solidRecordBody",
         "KernelFeatureFields::arrayData",
+        "KernelFeatureFields::attachFeatureClues",
         "KernelFeatureFields::blendData",
         "KernelFeatureFields::blockData",
         "KernelFeatureFields::changeDirection",

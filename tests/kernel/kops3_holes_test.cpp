@@ -46,6 +46,7 @@ TEST_F(KOps3HoleTest, HoleExtentsInABlock)
         ASSERT_EQ(GEI_HoleSolid(block, hole, &at), 1) << c.name;
         EXPECT_NEAR(full - volumeOf(hole), c.expectRemoved, 1e-9) << c.name;
         EXPECT_EQ(holeOf(hole).faceId, faceFacing(block, Pt3D(0, 0, 1), 10)) << c.name;
+        EXPECT_EQ(kops3HoleRecords()[hole].clues, 1) << c.name << ": the clues follow the placed location";
     }
     EXPECT_EQ(alerts(), 0);
 }

@@ -12,6 +12,7 @@
 struct KOps3HoleRecord {
     bool isHole = false;
     KernelHoleData data;
+    int clues = 0;  // times the feature clues were attached
 };
 
 inline std::map<const EntData*, KOps3HoleRecord>& kops3HoleRecords()
@@ -45,6 +46,10 @@ protected:
         f.setHoleLocation = [](EntData* e, long id, double u, double v) {
             if (auto it = kops3HoleRecords().find(e); it != kops3HoleRecords().end())
                 it->second.data.faceId = id, it->second.data.u = u, it->second.data.v = v;
+        };
+        f.attachFeatureClues = [](EntData* e) {
+            if (auto it = kops3HoleRecords().find(e); it != kops3HoleRecords().end())
+                ++it->second.clues;
         };
     }
     void TearDown() override
