@@ -24,7 +24,12 @@
 #include "entities/core/links.h"
 #include "kernel/occt_body.h"
 
+#include "bench_bare_compare.h"
+
 namespace {
+
+using bench::Clock;
+using bench::secondsSince;
 
 struct BenchSolid : EntData {
     explicit BenchSolid(unsigned char subType = 0)
@@ -44,10 +49,6 @@ constexpr double kSpacing = 10;
 
 TopoDS_Shape plate() { return BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), kSpacing * kGrid, kSpacing * kGrid, 5).Shape(); }
 TopoDS_Shape boss() { return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, 5), gp_Dir(0, 0, 1)), 2, 4).Shape(); }
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 double bridgeArray(long* faces)
 {
@@ -91,12 +92,6 @@ double bareFuse()
     return seconds;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void BM_TenByTenArrayOfABoss(benchmark::State& state)
 {
     GEI_Init();
@@ -108,30 +103,9 @@ void BM_TenByTenArrayOfABoss(benchmark::State& state)
         d->lengths[0] = d->lengths[1] = kSpacing;
         return true;
     };
-    std::vector<double> bridge, bare, ratios;
     long faces = 0;
-    int turn = 0;
-    for (auto _ : state) {
-        double ours, theirs;
-        if (turn++ % 2 == 0) {
-            ours = bridgeArray(&faces);
-            theirs = bareFuse();
-        } else {
-            theirs = bareFuse();
-            ours = bridgeArray(&faces);
-        }
-        if (ours < 0 || theirs < 0) {
-            state.SkipWithError("the array failed");
-            return;
-        }
-        bridge.push_back(ours);
-        bare.push_back(theirs);
-        ratios.push_back(ours / theirs);
-    }
-    state.counters["bridge_s"] = median(bridge);
-    state.counters["bare_s"] = median(bare);
-    state.counters["ratio"] = median(ratios);
-    state.counters["faces"] = static_cast<double>(faces);
+    bench::compareWithBare(state, [&] { return bridgeArray(&faces); }, [] { return bareFuse(); }, faces,
+                           "the array failed");
 }
 
 }  // namespace

@@ -24,7 +24,12 @@
 #include "entities/core/entity.h"
 #include "kernel/occt_body.h"
 
+#include "bench_bare_compare.h"
+
 namespace {
+
+using bench::Clock;
+using bench::secondsSince;
 
 struct BenchSolid : EntData {
     BenchSolid() { m_flags.type = ENT_SOLID; }
@@ -44,13 +49,6 @@ std::vector<TopoDS_Shape> drills()
                                                    2, 7)
                               .Shape());
     return out;
-}
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
 double bridgeChain(const std::vector<TopoDS_Shape>& tools, long* faces)
@@ -91,41 +89,14 @@ double bareChain(const std::vector<TopoDS_Shape>& tools)
     return seconds;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void BM_PlateMinusHundredCylinders(benchmark::State& state)
 {
     GEI_Init();
     GEI_SetShowErrorDialog(0);
     std::vector<TopoDS_Shape> tools = drills();
-    std::vector<double> bridge, bare, ratios;
     long faces = 0;
-    int turn = 0;
-    for (auto _ : state) {
-        double ours, theirs;
-        if (turn++ % 2 == 0) {
-            ours = bridgeChain(tools, &faces);
-            theirs = bareChain(tools);
-        } else {
-            theirs = bareChain(tools);
-            ours = bridgeChain(tools, &faces);
-        }
-        if (ours < 0 || theirs < 0) {
-            state.SkipWithError("a subtraction failed");
-            return;
-        }
-        bridge.push_back(ours);
-        bare.push_back(theirs);
-        ratios.push_back(ours / theirs);
-    }
-    state.counters["bridge_s"] = median(bridge);
-    state.counters["bare_s"] = median(bare);
-    state.counters["ratio"] = median(ratios);
-    state.counters["faces"] = static_cast<double>(faces);
+    bench::compareWithBare(state, [&] { return bridgeChain(tools, &faces); }, [&] { return bareChain(tools); }, faces,
+                           "a subtraction failed");
 }
 
 }  // namespace

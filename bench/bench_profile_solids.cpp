@@ -26,7 +26,12 @@
 #include "entities/core/entity.h"
 #include "kernel/occt_body.h"
 
+#include "bench_bare_compare.h"
+
 namespace {
+
+using bench::Clock;
+using bench::secondsSince;
 
 struct BenchEntity : EntData {
     explicit BenchEntity(EntType type) { m_flags.type = type; }
@@ -61,10 +66,6 @@ bool holeFields(EntData*, KernelHoleData* d)
     d->thruType = 1;
     return true;
 }
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 double bridgeHole(long* faces)
 {
@@ -108,42 +109,15 @@ double bareCut(const std::vector<TopoDS_Shape>& tools)
     return seconds;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void BM_HoleOf400Locations(benchmark::State& state)
 {
     GEI_Init();
     GEI_SetShowErrorDialog(0);
     KERNEL_FeatureFields().holeData = holeFields;
     std::vector<TopoDS_Shape> tools = drills();
-    std::vector<double> bridge, bare, ratios;
     long faces = 0;
-    int turn = 0;
-    for (auto _ : state) {
-        double ours, theirs;
-        if (turn++ % 2 == 0) {
-            ours = bridgeHole(&faces);
-            theirs = bareCut(tools);
-        } else {
-            theirs = bareCut(tools);
-            ours = bridgeHole(&faces);
-        }
-        if (ours < 0 || theirs < 0) {
-            state.SkipWithError("a hole or a cut failed");
-            return;
-        }
-        bridge.push_back(ours);
-        bare.push_back(theirs);
-        ratios.push_back(ours / theirs);
-    }
-    state.counters["bridge_s"] = median(bridge);
-    state.counters["bare_s"] = median(bare);
-    state.counters["ratio"] = median(ratios);
-    state.counters["faces"] = static_cast<double>(faces);
+    bench::compareWithBare(state, [&] { return bridgeHole(&faces); }, [&] { return bareCut(tools); }, faces,
+                           "a hole or a cut failed");
 }
 
 }  // namespace

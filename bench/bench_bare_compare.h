@@ -1,0 +1,58 @@
+// Our operation against the same work written straight against OCCT, timed
+// in the same run: each iteration runs both, in alternating order so that
+// neither always finds the caches warm, and the counters give the medians of
+// both times and of their ratio.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double secondsSince(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// `ours` and `bare` answer their seconds, or a negative value on failure,
+// which ends the benchmark with `failure`; `faces` is reported as counted.
+template <class Ours, class Bare>
+void compareWithBare(benchmark::State& state, Ours ours, Bare bare, const long& faces, const char* failure)
+{
+    std::vector<double> oursTimes, bareTimes, ratios;
+    int turn = 0;
+    for (auto _ : state) {
+        double a, b;
+        if (turn++ % 2 == 0) {
+            a = ours();
+            b = bare();
+        } else {
+            b = bare();
+            a = ours();
+        }
+        if (a < 0 || b < 0) {
+            state.SkipWithError(failure);
+            return;
+        }
+        oursTimes.push_back(a);
+        bareTimes.push_back(b);
+        ratios.push_back(a / b);
+    }
+    state.counters["bridge_s"] = median(oursTimes);
+    state.counters["bare_s"] = median(bareTimes);
+    state.counters["ratio"] = median(ratios);
+    state.counters["faces"] = static_cast<double>(faces);
+}
+
+}  // namespace bench
