@@ -188,6 +188,38 @@ TEST_F(CircleToolTest, TypedDiameterEditsTheLastCircleAsOneUndoableCommand)
     EXPECT_EQ(entities().size(), 1u);
 }
 
+// A selected circle loads the bar by its sub-kind; a typed diameter edits
+// it as one command. Sub-kinds without a form leave the bar as it was.
+TEST_F(CircleToolTest, TheBarLoadedForASelectedCircleEditsIt)
+{
+    cir_popup->SetCurOption(CIRCLE_OptionCenter, 0);
+    click(200, 200);
+    click(260, 200);
+    run(CIRCLE_uio);
+    CircleClass* circle = onlyCircle();
+    ASSERT_NE(circle, nullptr);
+    const Pt3D centre = circle->Center();
+    const int commands = undoList.UndoCount();
+
+    QBAR_Hilite(static_cast<short>(0));
+    CIRUIO_Quickbar(circle);
+    EXPECT_EQ(gQBar->currentField, 3u) << "the diameter is the field to type in";
+    EXPECT_EQ(gQBar->callback, QBCircleCenterOn);
+    char x[64], y[64];
+    std::snprintf(x, 64, "%.17g", centre.x);
+    std::snprintf(y, 64, "%.17g", centre.y);
+    typeReturn(QBCircleCenterOn, {x, y, "0", "8"}, 3);
+    EXPECT_EQ(entities().size(), 1u) << "the circle is edited, not copied";
+    EXPECT_NEAR(circle->Radius(), 4.0, 1e-9);
+    expectPoint(circle->Center(), centre, "centre kept");
+    EXPECT_EQ(undoList.UndoCount(), commands + 1);
+
+    // A line is not a circle: the bar is left alone.
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    CIRUIO_Quickbar(&line);
+    EXPECT_EQ(gQBar->callback, QBCircleCenterOn);
+}
+
 TEST_F(CircleToolTest, ThreeTypedPointsMakeAThreePointCircleEvenInTheArcTool)
 {
     QBAR_Hilite(static_cast<short>(0));
