@@ -1,5 +1,6 @@
 // The circle and arc tools driven through the input pump: each method makes
 // the circle it should, one undo removes it, typed values edit it.
+#include <cmath>
 #include "tools/curves/circle_tool.h"
 
 #include <functional>
@@ -218,6 +219,45 @@ TEST_F(CircleToolTest, TheBarLoadedForASelectedCircleEditsIt)
     LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     CIRUIO_Quickbar(&line);
     EXPECT_EQ(gQBar->callback, QBCircleCenterOn);
+}
+
+// The tangent circle: two lines picked by snapping onto them; the circle of
+// the current radius touching both, in the corner nearest the middle of the
+// picks, stays with one undo command when the tool ends.
+TEST_F(CircleToolTest, ATangentCircleTouchesBothPickedLinesInTheCornerOfThePicks)
+{
+    auto* across = new LineClass(at(100, 200), at(300, 200));
+    auto* down = new LineClass(at(150, 100), at(150, 300));
+    for (LineClass* l : {across, down}) {
+        doc.entities->Insert(l);
+        l->Regen();
+    }
+    SmartCursor->EnableSnaps(1, 1);
+    cir_popup->SetCurOption(CIRCLE_OptionTangent, 0);
+    click(250, 200);
+    move(200, 160);
+    click(150, 130);
+    run(CIRCLE_uio);
+
+    std::vector<CircleClass*> circles;
+    for (EntData* e : entities())
+        if (e->m_flags.type == ENT_CIRCLE) circles.push_back(static_cast<CircleClass*>(e));
+    ASSERT_EQ(circles.size(), 1u) << "one tangent circle";
+    CircleClass* c = circles[0];
+    const double r = c->Radius();
+    EXPECT_GT(r, 0);
+    const Pt3D centre = c->Center();
+    EXPECT_NEAR(std::fabs(centre.y - across->GetPts(0).y), r, 1e-9) << "touches the horizontal line";
+    EXPECT_NEAR(std::fabs(centre.x - down->GetPts(0).x), r, 1e-9) << "touches the vertical line";
+    // The corner of the picks: right of the vertical line, on the side of
+    // the horizontal line the second pick lies on.
+    const Pt3D p1 = at(250, 200), p2 = at(150, 130);
+    const Pt3D middle((p1.x + p2.x) / 2, (p1.y + p2.y) / 2, 0);
+    EXPECT_GT((centre.x - down->GetPts(0).x) * (middle.x - down->GetPts(0).x), 0);
+    EXPECT_GT((centre.y - across->GetPts(0).y) * (middle.y - across->GetPts(0).y), 0);
+    EXPECT_EQ(undoList.UndoCount(), 1);
+    undoList.PerformUndo(0);
+    EXPECT_EQ(entities().size(), 2u);
 }
 
 TEST_F(CircleToolTest, ThreeTypedPointsMakeAThreePointCircleEvenInTheArcTool)
