@@ -44,6 +44,10 @@ using curvetools::planeNormal;
 using curvetools::planeXAxis;
 using curvetools::prompt;
 using curvetools::text;
+using curvetools::optionState;
+using curvetools::setOptionHook;
+using curvetools::startCopyAbort;
+using curvetools::copyAborted;
 
 // Strings of the tool.
 constexpr unsigned kPaletteName = 318;
@@ -86,8 +90,6 @@ LineClass* lastSelect = nullptr;
 // The Option-key presses already served by the copy and its abort hook,
 // and the flag that ends the copy loop.
 long lastCopyID = -2;
-long lastAbortID = -2;
-short gAbort = 0;
 constexpr unsigned kCopyPrompt = 304;
 constexpr const char* kConstructionCopyPrompt = "Construction Line: Pick beginning point";
 Pt3D lastOffsetPt;
@@ -119,25 +121,7 @@ void discard(CurveClass* preview)
     delete preview;
 }
 
-long optionState() { return globals != nullptr ? globals->keyState[GlobalClass::optionKeyState] : 0; }
-void setOptionHook(KeyHook hook)
-{
-    if (globals != nullptr) globals->SetExecuteWhenOptionHit(hook);
-}
 
-// While the copy runs: released, it ends the copy; a new press goes on.
-short AbortCopy(short)
-{
-    const long state = optionState();
-    if (state == 0 || state == -1) {
-        PROMPT_Message(5, 0, "");
-        gAbort = 1;
-    } else if (state != lastAbortID) {
-        lastAbortID = state;
-        gAbort = 0;
-    }
-    return 0;
-}
 
 // Option held while the tool waits for a first point: each click places a
 // copy of the last curve, its reference point (a midpoint line's middle,
@@ -154,10 +138,8 @@ short CopyOptions(short)
     setOptionHook(nullptr);
     const bool construction = previousCurve != nullptr && previousCurve->m_flags.subType == LINE_SUBKIND_CONSTRUCTION;
     PROMPT_Message(4, 0, construction ? kConstructionCopyPrompt : text(kCopyPrompt).c_str());
-    setOptionHook(AbortCopy);
-    lastAbortID = -2;
-    gAbort = 0;
-    while (NewOption == 0 && gAbort == 0) {
+    startCopyAbort();
+    while (NewOption == 0 && !copyAborted()) {
         EVT_DAClass da(1, 1);
         da.markPts = 0;
         da.GetModelPoints(1);

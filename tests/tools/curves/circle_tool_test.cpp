@@ -260,6 +260,44 @@ TEST_F(CircleToolTest, ATangentCircleTouchesBothPickedLinesInTheCornerOfThePicks
     EXPECT_EQ(entities().size(), 2u);
 }
 
+// Option held while the centre or opposite-point method waits for a first
+// point: each click places a copy of the method's last circle, moved by its
+// first defining point to the click, each one command, all of the same
+// circle.
+TEST_F(CircleToolTest, HoldingOptionPlacesCopiesOfTheLastCircleAtTheClicks)
+{
+    for (short option : {CIRCLE_OptionCenter, CIRCLE_OptionOpposite}) {
+        SCOPED_TRACE(option == CIRCLE_OptionCenter ? "centre" : "opposite points");
+        undoList.Clear();
+        doc.entities->FreeList(1);
+        cir_popup->SetCurOption(option, 0);
+        click(200, 200);
+        click(260, 200);
+        move(300, 300, 5);
+        hold(host::kModOption);
+        move(300, 300, 5);
+        click(300, 300, 5);
+        move(320, 120, 5);
+        click(320, 120, 5);
+        hold(0);
+        move(330, 130, 5);
+        move(340, 130, 5);
+        run(CIRCLE_uio);
+        const std::vector<EntData*> got = entities();
+        ASSERT_EQ(got.size(), 3u);
+        auto* first = static_cast<CircleClass*>(got[0]);
+        const Pt3D targets[2] = {at(300, 300), at(320, 120)};
+        for (int i = 0; i < 2; ++i) {
+            auto* copy = static_cast<CircleClass*>(got[i + 1]);
+            EXPECT_EQ(copy->SubKind(), first->SubKind());
+            expectPoint(copy->GetPts(0), targets[i], "the copy's first point at the click");
+            expectPoint(copy->Center() - copy->GetPts(0), first->Center() - first->GetPts(0), "a translation");
+            EXPECT_NEAR(copy->Radius(), first->Radius(), 1e-9);
+        }
+        EXPECT_EQ(undoList.UndoCount(), 3) << "each copy is one command";
+    }
+}
+
 TEST_F(CircleToolTest, ThreeTypedPointsMakeAThreePointCircleEvenInTheArcTool)
 {
     QBAR_Hilite(static_cast<short>(0));
