@@ -62,6 +62,13 @@ void prompt(unsigned text)
     ENT_PromptMessage(4, 0, text == 0 ? "" : ISTR_Text(text).c_str());
 }
 
+// The progress display of the read ends with the read: the link reader
+// leaves it up for a native document, for its reader to close.
+void clearStatus()
+{
+    if (ENT_Hooks().showStatus != nullptr) ENT_Hooks().showStatus(nullptr, 0, 0);
+}
+
 bool streamFailed(FileStream file) { return std::ferror(file) != 0; }
 
 // The settings records, rows 1 to 8 of the document.
@@ -580,8 +587,10 @@ bool FILEIO_readdatabase(FileNameSpec& spec, char kind, FileFlags& flags, double
         MSGLOG_AddErrorMsg(detail, kSource, __LINE__);
         refuse(ISTR_Text(kReadFailedText) + " (" + failure + ")");
         prompt(0);
+        clearStatus();
         return false;
     }
     afterRead(mark);
+    clearStatus();
     return true;
 }

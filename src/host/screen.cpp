@@ -64,6 +64,17 @@ void Screen::Impl::readGeometry()
     options.height = static_cast<int>(h);
 }
 
+WindowPlace FitOnDisplay(WindowPlace place, const WindowPlace& display)
+{
+    if (display.width <= 0 || display.height <= 0)
+        return place;
+    place.width = std::min(place.width, display.width);
+    place.height = std::min(place.height, display.height);
+    place.left = std::clamp(place.left, display.left, display.left + display.width - place.width);
+    place.top = std::clamp(place.top, display.top, display.top + display.height - place.height);
+    return place;
+}
+
 void Screen::Impl::writeGeometry() const
 {
     if (options.geometryFile.empty() || !window)
@@ -139,6 +150,15 @@ bool Screen::open(const ScreenOptions& options)
             return false;
         }
         s.sdlStarted = true;
+        SDL_Rect usable;
+        if (s.left != SDL_WINDOWPOS_CENTERED && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            const WindowPlace fitted = FitOnDisplay({s.left, s.top, s.options.width, s.options.height},
+                                                    {usable.x, usable.y, usable.w, usable.h});
+            s.left = fitted.left;
+            s.top = fitted.top;
+            s.options.width = std::max(fitted.width, kMinSide);
+            s.options.height = std::max(fitted.height, kMinSide);
+        }
         s.window = SDL_CreateWindow(options.title.c_str(), s.left, s.top, s.options.width, s.options.height,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!s.window) {

@@ -26,6 +26,16 @@ struct ScreenOptions {
     bool sdlWindow = true;
 };
 
+// A window place kept from an earlier run, brought onto the display it
+// opens on: no larger than the display, and moved so that it lies wholly
+// on it (a place saved on another or a larger display, or by a run without
+// one, would otherwise open with the menu bar and palettes off screen).
+struct WindowPlace {
+    int left, top, width, height;
+    bool operator==(const WindowPlace&) const = default;
+};
+WindowPlace FitOnDisplay(WindowPlace place, const WindowPlace& display);
+
 class Screen {
 public:
     Screen();

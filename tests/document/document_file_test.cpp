@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document_fixture.h"
+#include "entities/core/entity_hooks.h"
 #include "kernel/kernel.h"
 
 using doc_testing::DocumentTest;
@@ -89,6 +90,33 @@ TEST_F(DocIOFileTest, EmptyAndPopulatedDocumentsRoundTripAtEveryFlavourInBothFor
             }
         }
     }
+}
+
+// The progress display the link reader shows is closed when the read ends,
+// read or refused, in both forms (it stayed up over the drawing).
+TEST_F(DocIOFileTest, TheReadsProgressDisplayIsClosedWhenTheReadEnds)
+{
+    static std::vector<bool> shown;
+    const EntHooks saved = ENT_Hooks();
+    ENT_Hooks().showStatus = [](const char* text, long, long) { shown.push_back(text != nullptr); };
+    for (char kind : {char(1), char(2)}) {
+        SCOPED_TRACE(int(kind));
+        for (int i = 0; i < 10; ++i) addLine(i);
+        ASSERT_TRUE(save(kind));
+        const std::string whole = bytes();
+        for (bool damaged : {false, true}) {
+            SCOPED_TRACE(damaged ? "cut short" : "whole");
+            shown.clear();
+            clearEntities();
+            if (damaged) putBytes(whole.substr(0, whole.size() * 3 / 4));
+            else putBytes(whole);
+            EXPECT_EQ(load(kind), !damaged);
+            ASSERT_FALSE(shown.empty());
+            EXPECT_FALSE(shown.back()) << "the display is left up";
+        }
+        clearEntities();
+    }
+    ENT_Hooks() = saved;
 }
 
 TEST_F(DocIOFileTest, AnUnknownEntityKindIsKeptAndWrittenBackUnderItsOwnKind)

@@ -80,5 +80,27 @@ TEST_F(SdlScreenTest, DamagedGeometryFileFallsBackToTheDefaultSize)
     EXPECT_EQ(screen.bounds(), (Rect{0, 0, 1440, 900}));
 }
 
+// A place kept from an earlier run comes back onto the display.
+TEST(WindowPlaceTest, AKeptPlaceIsBroughtWhollyOntoTheDisplay)
+{
+    const WindowPlace display{0, 0, 1440, 900};
+    const struct {
+        const char* name;
+        WindowPlace kept, expected;
+    } cases[] = {
+        {"on the display: kept", {100, 50, 800, 600}, {100, 50, 800, 600}},
+        {"above and left of it", {-208, -66, 1440, 900}, {0, 0, 1440, 900}},
+        {"past its right and bottom", {1000, 700, 800, 600}, {640, 300, 800, 600}},
+        {"larger than the display", {-50, 20, 2560, 1600}, {0, 0, 1440, 900}},
+        {"on a second display to the right", {1600, 10, 800, 600}, {640, 10, 800, 600}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FitOnDisplay(c.kept, display), c.expected);
+    }
+    EXPECT_EQ(FitOnDisplay({5, 5, 300, 300}, {0, 0, 0, 0}), (WindowPlace{5, 5, 300, 300})) << "no display known";
+    EXPECT_EQ(FitOnDisplay({-10, 900, 400, 300}, {1440, 0, 1920, 1080}), (WindowPlace{1440, 780, 400, 300}));
+}
+
 } // namespace
 } // namespace host
