@@ -415,8 +415,12 @@ bool qozOwnerDrawControl::UpdateScrollBars(short recompute)
             hBar->SetScrollPos(0);
         }
     }
-    if ((vBar && vShown != vWasVisible) || (hBar && hShown != hWasVisible))
+    if ((vBar && vShown != vWasVisible) || (hBar && hShown != hWasVisible)) {
         SYS_SetBounds(GetSysObj(), view, 1, 0);
+        // What was drawn over the full area before goes with the new bars.
+        if (dialog)
+            SYS_InvalidateRect(dialog->GetSysObj(), full, 1);
+    }
     return vBar || hBar;
 }
 
