@@ -452,6 +452,14 @@ bool qozTreeControl::_QryCanvasInfo(qozODCanvasInfo& info)
 {
     int width = 0, height = 0, rowHeight = 0;
     CalcCanvasSize(width, height, rowHeight);
+    // The owner-drawn control sizes its bars by its whole view; the frame the
+    // platform draws inside it is added, so that the last row and the end of
+    // the widest one can be scrolled wholly into the client area.
+    qozRect view, client;
+    if (SYS_GetBounds(GetSysObj(), view, 1) && GetClientBounds(client)) {
+        width += (client.left - view.left) + (view.right - client.right);
+        height += (client.top - view.top) + (view.bottom - client.bottom);
+    }
     info.width = width;
     info.height = height;
     info.vStep = rowHeight;
