@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/international_strings.h"
 #include "ui/controls_fixture.h"
 
 using namespace kestro_test;
@@ -86,6 +87,27 @@ protected:
         tree()->InvalidateRect(1);
     }
     bool dark(qozPoint p) { return (pixel(*dialog, p.x, p.y) & 0xFFFFFF) < 0x404040; }
+    void press(qozPoint local, unsigned modifiers)
+    {
+        qozEvent e(EVT_MOUSEBTN, EVTGRP_MOUSEKEY);
+        e.modifiers = modifiers;
+        e.position = onScreen(dialog->GetSysObj(), local);
+        e.source = tree()->GetSysObj();
+        dialog->SysDispatchEvent(dialog.get(), tree()->GetId(), e);
+    }
+    void wheel(unsigned modifiers)
+    {
+        qozEvent e(EVT_MOUSEWHEEL, EVTGRP_MOUSEKEY);
+        e.modifiers = modifiers;
+        e.source = tree()->GetSysObj();
+        dialog->SysDispatchEvent(dialog.get(), tree()->GetId(), e);
+    }
+    void TearDown() override
+    {
+        TREE_Hooks() = TreeControlHooks{};
+        SS = nullptr;
+        ControlsTest::TearDown();
+    }
 
     qozTreeControl* control = nullptr;
 };
@@ -266,6 +288,166 @@ TEST_F(TreeControlTest, TheLastOfAHundredThousandOpenRowsScrollsIntoViewAndTakes
     // The selected label is drawn inverted.
     EXPECT_TRUE(dark({short(r.left + 44 + 22 + 4), short(r.top + 4)}));
     EXPECT_EQ(tree()->GetItemNdx(last), 99999);
+}
+
+// What the box menu was shown with, and what it answers.
+struct TreeMenuScript {
+    static inline std::vector<std::string> labels;
+    static inline std::vector<bool> enabled;
+    static inline short answer = 0;
+    static short menu(qozDialog*, qozPoint, const char* const l[6], const bool e[6])
+    {
+        labels.assign(l, l + 6);
+        enabled.assign(e, e + 6);
+        return answer;
+    }
+};
+
+TEST_F(TreeControlTest, TheBoxMenuOffersOpeningAndClosingByItem_BranchAndTree)
+{
+    InternationalString shipped;
+    ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
+    SS = &shipped;
+    TREE_Hooks().boxMenu = TreeMenuScript::menu;
+    struct Case {
+        short choice;
+        bool a, b, d;
+    };
+    // a holds b, which holds c; d holds e. All closed to begin with.
+    for (const Case& c : {Case{1, true, false, false}, Case{3, true, true, false}, Case{5, true, true, true},
+                          Case{0, false, false, false}}) {
+        SCOPED_TRACE(c.choice);
+        dialog = std::make_unique<TestDialog>(0, "Controls", "Controls", qozRect{100, 100, 499, 399});
+        control = nullptr;
+        qozTreeItem* a = top("a");
+        qozTreeItem* b = child(a, "b");
+        child(b, "c");
+        qozTreeItem* d = top("d");
+        child(d, "e");
+        show();
+        settle();
+        TreeMenuScript::answer = c.choice;
+        TreeMenuScript::enabled.clear();
+        press(boxOf(a), EVTMOD_SECONDARY_DOWN);
+        ASSERT_EQ(TreeMenuScript::enabled.size(), 6u);
+        EXPECT_TRUE(TreeMenuScript::enabled[0]) << "open, for a closed item";
+        EXPECT_FALSE(TreeMenuScript::enabled[1]);
+        EXPECT_EQ(TreeMenuScript::labels[0], "Open");
+        EXPECT_EQ(TreeMenuScript::labels[5], "Close All");
+        EXPECT_EQ(a->IsOpen(), c.a);
+        EXPECT_EQ(b->IsOpen(), c.b);
+        EXPECT_EQ(d->IsOpen(), c.d);
+        EXPECT_EQ(tree()->RowCount(), 2 + (c.a ? 1 : 0) + (c.b ? 1 : 0) + (c.d ? 1 : 0));
+    }
+    // On an open item the other entry is the enabled one.
+    qozTreeItem* open = tree()->GetNthItem(0);
+    open->OpenSubTree(1);
+    settle();
+    press(boxOf(open), EVTMOD_SECONDARY_DOWN);
+    EXPECT_FALSE(TreeMenuScript::enabled[0]);
+    EXPECT_TRUE(TreeMenuScript::enabled[1]);
+}
+
+TEST_F(TreeControlTest, TooltipsNameWhatAClickOnTheBoxOrTheLabelDoes)
+{
+    InternationalString shipped;
+    ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
+    SS = &shipped;
+    qozTreeItem* walls = top("Walls");
+    child(walls, "North");
+    qozTreeItem* leaf = top("Roof");
+    show();
+    settle();
+    auto tip = [&](qozPoint local) {
+        qozPoint p = onScreen(dialog->GetSysObj(), local);
+        const char* t = tree()->_GetToolTipTxt(p.x, p.y);
+        return std::string(t ? t : "(none)");
+    };
+    const std::string how = ISTR_Text(3219);
+    EXPECT_EQ(tip(boxOf(walls)), ISTR_Text(3221) + " / " + how);
+    walls->OpenSubTree(1);
+    settle();
+    EXPECT_EQ(tip(boxOf(walls)), ISTR_Text(3220) + " / " + how);
+    EXPECT_EQ(tip(labelOf(leaf)), how);
+    tree()->SetCurSelect(leaf);
+    EXPECT_EQ(tip(labelOf(leaf)), ISTR_Text(3218) + " / " + how);
+    EXPECT_EQ(tip(boxOf(leaf)), "(none)") << "the box of a leaf";
+    EXPECT_EQ(tip({short(kBounds.left + 10), short(kBounds.bottom - 10)}), "(none)") << "below the rows";
+    EXPECT_FALSE(how.empty());
+}
+
+TEST_F(TreeControlTest, PagesWheelAndPlusMinusMoveByTheRowsShown)
+{
+    std::vector<qozTreeItem*> items;
+    for (int i = 0; i < 40; ++i) {
+        items.push_back(top(("Layer " + std::to_string(i)).c_str()));
+        child(items.back(), "part");
+    }
+    show();
+    settle();
+    // The client area holds ten whole rows.
+    ASSERT_EQ(tree()->GetBottomItem(), items[9]);
+    tree()->SetCurSelect(items[0]);
+    key(TREE_KEY_PAGEDOWN);
+    EXPECT_EQ(tree()->GetCurSelect(), items[9]);
+    key(TREE_KEY_PAGEDOWN);
+    EXPECT_EQ(tree()->GetTopItem(), items[9]);
+    EXPECT_EQ(tree()->GetCurSelect(), items[18]);
+    key(TREE_KEY_PAGEUP);
+    EXPECT_EQ(tree()->GetCurSelect(), items[9]);
+
+    wheel(0x8000);
+    EXPECT_EQ(tree()->GetTopItem(), items[10]);
+    wheel(0x4000);
+    wheel(0x4000);
+    EXPECT_EQ(tree()->GetBottomItem(), items[17]);
+
+    key('+');
+    EXPECT_TRUE(items[9]->IsOpen());
+    EXPECT_EQ(tree()->RowCount(), 41);
+    key('-');
+    EXPECT_FALSE(items[9]->IsOpen());
+    EXPECT_EQ(tree()->RowCount(), 40);
+}
+
+TEST_F(TreeControlTest, AnItemCanAskToBeRemovedByItsClick)
+{
+    struct TreeVanishingItem : qozTreeItem {
+        TreeVanishingItem(const char* l, bool* gone) : qozTreeItem(l), gone(gone) {}
+        ~TreeVanishingItem() override { *gone = true; }
+        short _OnLMouseBtn(qozTreeNotifyFlags& f, qozPoint&, short, short, qozRect&) override
+        {
+            f |= TREE_NOTIFY_DELETE_ITEM;
+            return 1;
+        }
+        bool* gone;
+    };
+    bool gone = false;
+    top("keep");
+    qozTreeItem* vanishing = top("", new TreeVanishingItem("vanish", &gone));
+    show();
+    settle();
+    click(labelOf(vanishing));
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(tree()->RowCount(), 1);
+    EXPECT_EQ(tree()->GetCurSelect(), nullptr);
+}
+
+TEST_F(TreeControlTest, ResetAppliesAnOpenRenameFirst)
+{
+    qozTreeItem* walls = top("Walls");
+    show();
+    settle();
+    tree()->SetCurSelect(walls);
+    ASSERT_TRUE(tree()->BeginInPlaceEdit(0));
+    tree()->GetInPlaceEditCtrl()->SetText("Wall");
+    ASSERT_TRUE(tree()->EndInPlaceEdit(1));
+    EXPECT_STREQ(walls->GetLabel(), "Wall");
+    ASSERT_TRUE(tree()->BeginInPlaceEdit(0));
+    tree()->Reset();
+    EXPECT_FALSE(tree()->InPlaceEditIsActive());
+    EXPECT_EQ(tree()->RowCount(), 0);
+    EXPECT_EQ(tree()->GetCurSelect(), nullptr);
 }
 
 } // namespace
