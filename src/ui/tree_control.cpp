@@ -15,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/platform_hooks.h"
 #include "ui/dialog.h"
+#include "ui/skin_cache.h"
 
 namespace {
 
@@ -134,10 +135,16 @@ qozEventTreeSelChange::qozEventTreeSelChange(qozTreeControl* control, qozTreeIte
 
 short qozTreeItem::_QryMinLabelWd() const
 {
+    // Measured once per label and font: a relayout of a large tree asks
+    // every row. The text is compared too: a derived item's _GetLabel may
+    // answer a name that changed behind the tree's back.
     std::string text = DisplayLabel();
-    if (text.empty())
-        return 0;
-    return clampShort(labelWidth(*this, text) + 11);
+    if (labelWdEpoch == TREE_LabelEpoch() && text == labelWdText)
+        return labelWd;
+    labelWd = text.empty() ? 0 : clampShort(labelWidth(*this, text) + 11);
+    labelWdEpoch = TREE_LabelEpoch();
+    labelWdText = std::move(text);
+    return labelWd;
 }
 
 short qozTreeItem::_OnDrawBranch(short phase, const qozRect& column, const qozOnDrawStyle& style)
@@ -193,7 +200,17 @@ short qozTreeItem::_OnDrawIcon(short phase, const qozRect& zone) const
     long id = closedId ? closedId : openedId;
     if (IsOpen() && HasChildren())
         id = openedId ? openedId : closedId;
-    G2D_drawpicture(18, zone.left, zone.top, zone.right, zone.bottom, -id, true);
+    // The skinned picture when skins of tree icons are on, else the plain one.
+    constexpr SKIN_TYPE kTreeIconSkin = 8;
+    bool drawn = false;
+    if (SKIN_IsSkinEnabled(kTreeIconSkin)) {
+        if (!G2D_IsPictureSkinCreated(id, kTreeIconSkin))
+            G2D_createSkinPict(id, kTreeIconSkin, SKIN_GetSkinTypeParameters(kTreeIconSkin), 1, false, -1, -1);
+        drawn = G2D_drawpictureSkin(id, kTreeIconSkin, short(zone.left - 3), zone.top, short(zone.right + 4),
+                                    short(zone.bottom + 1));
+    }
+    if (!drawn)
+        G2D_drawpicture(18, zone.left, zone.top, zone.right, zone.bottom, -id, true);
     short t = short(zone.top + 6);
     switch (drawOption) {
     case 2:

@@ -6,6 +6,7 @@
 namespace {
 
 unsigned long g_shapeStamp = 1;
+unsigned long g_labelEpoch = 1;
 // One double click is handled at a time.
 bool g_dblClickBusy = false;
 
@@ -35,6 +36,21 @@ public:
 
 unsigned long TREE_ShapeStamp() { return g_shapeStamp; }
 void TREE_TouchShape() { ++g_shapeStamp; }
+unsigned long TREE_LabelEpoch() { return g_labelEpoch; }
+
+namespace {
+
+// Bold and italic change label widths, and the bits that choose where an
+// item reads them.
+constexpr unsigned kLabelFontBits = TREE_STYLE_OWN | TREE_STYLE_BOLD | TREE_STYLE_ITALIC;
+
+void labelFontChanged()
+{
+    ++g_labelEpoch;
+    TREE_TouchShape();
+}
+
+} // namespace
 
 // ------------------------------------------------------------ levels
 
@@ -256,6 +272,22 @@ long qozTree::SetDefClosedImgId(long id)
     return previous;
 }
 
+void qozTree::SetStyle(unsigned bits)
+{
+    unsigned before = style;
+    style |= bits;
+    if ((before ^ style) & kLabelFontBits)
+        labelFontChanged();
+}
+
+void qozTree::ClrStyle(unsigned bits)
+{
+    unsigned before = style;
+    style &= ~bits;
+    if ((before ^ style) & kLabelFontBits)
+        labelFontChanged();
+}
+
 bool qozTree::QryStyle(unsigned bits, short own) const
 {
     if (own || (style & TREE_STYLE_OWN) || !owner || !owner->parentTree)
@@ -301,6 +333,7 @@ void qozTreeItem::_SetLabel(const char* text)
 {
     hasLabel = text != nullptr;
     label = text ? text : "";
+    labelWdEpoch = 0;
     TREE_TouchShape();
 }
 
@@ -481,11 +514,9 @@ void qozTreeItem::ClrStyle(unsigned bits)
 
 void qozTreeItem::touchIfLabelFontChanged(unsigned before)
 {
-    // Bold and italic, and the bits that choose where they are read, change
-    // the width of the label.
-    constexpr unsigned kFontBits = TREE_STYLE_OWN | TREE_STYLE_BOLD | TREE_STYLE_ITALIC;
-    if ((before ^ style) & kFontBits)
-        TREE_TouchShape();
+    // The item's subtree may read its bits too.
+    if ((before ^ style) & kLabelFontBits)
+        labelFontChanged();
 }
 
 bool qozTreeItem::QryStyle(unsigned bits, short own) const
@@ -523,12 +554,14 @@ std::string qozTreeItem::DisplayLabel() const
 void qozTreeItem::SetLabelPrefix(const char* text)
 {
     prefix = text ? text : "";
+    labelWdEpoch = 0;
     TREE_TouchShape();
 }
 
 void qozTreeItem::SetLabelSuffix(const char* text)
 {
     suffix = text ? text : "";
+    labelWdEpoch = 0;
     TREE_TouchShape();
 }
 

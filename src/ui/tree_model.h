@@ -70,6 +70,10 @@ enum qozTreeStyleBits : unsigned {
 // moves on.
 unsigned long TREE_ShapeStamp();
 void TREE_TouchShape();
+// A counter of the changes that may change how wide labels are drawn (the
+// bold and italic styles of levels and items); an item's measured label
+// width holds while it stays.
+unsigned long TREE_LabelEpoch();
 
 // One level of the tree; owns its items.
 class qozTree : public qozList {
@@ -107,16 +111,8 @@ public:
     long GetDefOpenedImgId() const { return defOpenedImg; }
     long GetDefClosedImgId() const { return defClosedImg; }
     // Bold and italic of a level change its labels' widths.
-    void SetStyle(unsigned bits)
-    {
-        style |= bits;
-        TREE_TouchShape();
-    }
-    void ClrStyle(unsigned bits)
-    {
-        style &= ~bits;
-        TREE_TouchShape();
-    }
+    void SetStyle(unsigned bits);
+    void ClrStyle(unsigned bits);
     bool QryStyle(unsigned bits, short own) const;
 
     // How many items of this level and its subtrees (open or not) are
@@ -302,6 +298,10 @@ protected:
     RGB8 dimLayerColour;
     // The position in the parent level last found (checked before use).
     mutable long indexHint = -1;
+    // The measured label width and the label epoch it was measured in (0: not measured).
+    mutable short labelWd = 0;
+    mutable unsigned long labelWdEpoch = 0;
+    mutable std::string labelWdText;
 };
 
 // An item with a check box.

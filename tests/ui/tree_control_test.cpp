@@ -157,6 +157,25 @@ TEST_F(TreeControlTest, DefaultMetricsLayEightRowsAtATwentyThreePixelPitch)
     EXPECT_TRUE(ink) << "the label is written";
 }
 
+TEST_F(TreeControlTest, BoldLabelsAndRenamesWidenTheCanvas)
+{
+    qozTreeItem* item = top("Foundation");
+    show();
+    settle();
+    int plain = 0, bold = 0, renamed = 0, height = 0, pitch = 0;
+    tree()->CalcCanvasSize(plain, height, pitch);
+    tree()->TreeCtrlData().SetStyle(TREE_STYLE_BOLD);
+    tree()->CalcCanvasSize(bold, height, pitch);
+    EXPECT_GT(bold, plain) << "the level's bold style reaches its items' labels";
+    item->SetLabel("Foundation and footings");
+    tree()->CalcCanvasSize(renamed, height, pitch);
+    EXPECT_GT(renamed, bold);
+    item->SetStyle(TREE_STYLE_OWN);
+    int own = 0;
+    tree()->CalcCanvasSize(own, height, pitch);
+    EXPECT_LT(own, renamed) << "an item answering from its own bits is not bold";
+}
+
 TEST_F(TreeControlTest, ClicksOnBoxAndLabelOpenSelectAndRename)
 {
     qozTreeItem* walls = top("Walls");
