@@ -272,6 +272,36 @@ TEST_F(TreeOwnerDrawTest, TwoDrawnAreasOfOneDialogEachHearTheirOwnBarsAndField)
     EXPECT_EQ(b->GetVScroll(), 70);
 }
 
+TEST_F(TreeOwnerDrawTest, HidingOrDisablingTheAreaTakesItsBarsAlongAndSavesTheEdit)
+{
+    auto* area = add(new TreeODCanvas(dialog.get(), 101, {20, 20, 319, 219}, 600, 500));
+    area->UpdateScrollBars(1);
+    show();
+    ASSERT_TRUE(area->VScrollBar() && area->HScrollBar());
+    EXPECT_TRUE(*area->GUIFlags() & OD_HSCROLL_NEEDED) << "600 wide in 284";
+    EXPECT_EQ(area->HScrollBar()->GetScrollMax(), 20 + 600 - (319 - 16) - 1);
+    EXPECT_EQ(area->SetHScroll(5000), 0);
+    EXPECT_EQ(area->GetHScroll(), area->HScrollBar()->GetScrollMax());
+
+    ASSERT_TRUE(area->BeginInPlaceEdit(0));
+    area->GetInPlaceEditCtrl()->SetText("Hidden");
+    area->Hide();
+    EXPECT_FALSE(area->VScrollBar()->IsVisible());
+    EXPECT_FALSE(area->HScrollBar()->IsVisible());
+    EXPECT_FALSE(area->InPlaceEditIsActive());
+    EXPECT_EQ(area->applied, std::vector<std::string>{"Hidden"});
+    area->Show();
+    EXPECT_TRUE(area->VScrollBar()->IsVisible());
+    EXPECT_TRUE(area->HScrollBar()->IsVisible());
+    EXPECT_FALSE(area->GetInPlaceEditCtrl()->IsVisible()) << "the field shows only while editing";
+
+    area->Disable();
+    EXPECT_FALSE(SYS_ControlRecord(area->VScrollBar()->GetSysObj())->control->enabled);
+    area->Enable();
+    EXPECT_TRUE(SYS_ControlRecord(area->VScrollBar()->GetSysObj())->control->enabled);
+    EXPECT_TRUE(SYS_ControlRecord(area->HScrollBar()->GetSysObj())->control->enabled);
+}
+
 TEST_F(TreeOwnerDrawTest, TheBaseAreaRefusesEveryEditedText)
 {
     auto* plain = add(new qozOwnerDrawControl(dialog.get(), 101, 0, "", {20, 20, 119, 119}));
