@@ -1,6 +1,7 @@
 #include "ui/owner_draw.h"
 
 #include <algorithm>
+#include <utility>
 #include <climits>
 #include <vector>
 
@@ -460,9 +461,7 @@ bool qozOwnerDrawControl::GetClientBounds(qozRect& r) const { return SYS_GetOwne
 
 RGB8 qozOwnerDrawControl::SetBGrnd(const RGB8& colour)
 {
-    RGB8 previous = background;
-    background = colour;
-    return previous;
+    return std::exchange(background, colour);
 }
 
 // ------------------------------------------------------------ in-place edit

@@ -1,6 +1,7 @@
 #include "ui/tree_model.h"
 
 #include <cstring>
+#include <utility>
 #include <functional>
 
 namespace {
@@ -260,16 +261,12 @@ void qozTree::SetLabelFGColor(char r, char g, char b, short recursive)
 
 long qozTree::SetDefOpenedImgId(long id)
 {
-    long previous = defOpenedImg;
-    defOpenedImg = id;
-    return previous;
+    return std::exchange(defOpenedImg, id);
 }
 
 long qozTree::SetDefClosedImgId(long id)
 {
-    long previous = defClosedImg;
-    defClosedImg = id;
-    return previous;
+    return std::exchange(defClosedImg, id);
 }
 
 void qozTree::SetStyle(unsigned bits)
@@ -580,23 +577,17 @@ void qozTreeItem::SetToolTipTxt(const char* text, unsigned id)
 
 const void* qozTreeItem::SetItemData(const void* d)
 {
-    const void* previous = data;
-    data = d;
-    return previous;
+    return std::exchange(data, d);
 }
 
 long qozTreeItem::SetOpenedImgId(long id)
 {
-    long previous = openedImg;
-    openedImg = id;
-    return previous;
+    return std::exchange(openedImg, id);
 }
 
 long qozTreeItem::SetClosedImgId(long id)
 {
-    long previous = closedImg;
-    closedImg = id;
-    return previous;
+    return std::exchange(closedImg, id);
 }
 
 long qozTreeItem::GetOpenedImgId(short inherit) const
