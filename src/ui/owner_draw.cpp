@@ -31,8 +31,14 @@ qozDialog* dialogOf(const qozControl& control) { return control.GetDialog(); }
 
 qozODSliderControl::qozODSliderControl(qozDialog* dialog, qozOwnerDrawControl& ownerControl, unsigned controlId,
                                        unsigned controlFlags)
-    : qozSliderControl(dialog, controlId, controlFlags | 0x1, {0, 0, 10, 10}), owner(ownerControl)
+    : qozSliderControl(dialog, controlId, controlFlags | 0x1, {0, 0, 10, 10}), owner(&ownerControl)
 {
+}
+
+qozODSliderControl::~qozODSliderControl()
+{
+    if (owner)
+        owner->childGone(this);
 }
 
 void qozODSliderControl::SetScrollRange(int max, int lineStep, int pageStep)
@@ -69,10 +75,10 @@ void qozODSliderControl::_HandleEvent(qozDialog*, qozEvent& event)
         else
             GetValue(raw);
         int pos = ScrollPosOfRaw(raw);
-        if (IsVertical())
-            owner.SetVScroll(pos);
-        else
-            owner.SetHScroll(pos);
+        if (owner && IsVertical())
+            owner->SetVScroll(pos);
+        else if (owner)
+            owner->SetHScroll(pos);
     }
     event.SetHandled();
 }
@@ -81,8 +87,14 @@ void qozODSliderControl::_HandleEvent(qozDialog*, qozEvent& event)
 
 qozIPEditControl::qozIPEditControl(qozDialog* dialog, qozOwnerDrawControl& ownerControl, unsigned controlId,
                                    unsigned controlFlags)
-    : qozEditControl(dialog, controlId, controlFlags, "", {0, 0, 20, 20}), owner(ownerControl)
+    : qozEditControl(dialog, controlId, controlFlags, "", {0, 0, 20, 20}), owner(&ownerControl)
 {
+}
+
+qozIPEditControl::~qozIPEditControl()
+{
+    if (owner)
+        owner->childGone(this);
 }
 
 void qozIPEditControl::_HandleEvent(qozDialog* dialog, qozEvent& event)
@@ -91,6 +103,8 @@ void qozIPEditControl::_HandleEvent(qozDialog* dialog, qozEvent& event)
         if (DLGC_Hooks().hideToolTip)
             DLGC_Hooks().hideToolTip(1);
     };
+    if (!owner)
+        return;
     if (event.group == EVTGRP_MOUSEKEY && event.reason == EVT_MOUSEBTN) {
         hideTip();
         event.SetHandled();
@@ -101,16 +115,16 @@ void qozIPEditControl::_HandleEvent(qozDialog* dialog, qozEvent& event)
     case EVT_KEYDOWN:
         hideTip();
         if (event.key == kEscapeCode) {
-            owner.EndInPlaceEdit(0);
+            owner->EndInPlaceEdit(0);
             event.SetHandled();
         } else if (event.key == kReturnCode) {
-            owner.EndInPlaceEdit(1);
+            owner->EndInPlaceEdit(1);
             event.SetHandled();
         }
         return;
     case EVT_EDIT_KILLFOCUS:
-        if (owner.InPlaceEditIsActive())
-            owner.EndInPlaceEdit(1);
+        if (owner->InPlaceEditIsActive())
+            owner->EndInPlaceEdit(1);
         event.SetHandled();
         return;
     case EVT_DLG_INIT:
@@ -119,7 +133,7 @@ void qozIPEditControl::_HandleEvent(qozDialog* dialog, qozEvent& event)
         return;
     case EVT_EDIT_TEXTCHANGE:
         hideTip();
-        owner.qozOwnerDrawControl::_HandleEvent(dialog, event);
+        owner->qozOwnerDrawControl::_HandleEvent(dialog, event);
         return;
     default: return;
     }
@@ -169,6 +183,27 @@ qozOwnerDrawControl::~qozOwnerDrawControl()
     if (editing)
         EndInPlaceEdit(0);
     delete timer;
+    // The dialog deletes the bars and the field later; they hear of us no more.
+    if (vBar)
+        vBar->ForgetOwner();
+    if (hBar)
+        hBar->ForgetOwner();
+    if (editField)
+        editField->ForgetOwner();
+}
+
+void qozOwnerDrawControl::childGone(const qozControl* child)
+{
+    if (child == editField) {
+        // The field goes first when the dialog closes: the edit ends unsaved.
+        if (editing)
+            EndInPlaceEdit(0);
+        editField = nullptr;
+    }
+    if (child == vBar)
+        vBar = nullptr;
+    if (child == hBar)
+        hBar = nullptr;
 }
 
 void qozOwnerDrawControl::_OnPaint(qozDialog*, qozEventOwnerDraw& event) { event.SetHandled(); }
@@ -540,14 +575,15 @@ bool qozOwnerDrawControl::EndInPlaceEdit(short save)
     }
     savedAllowCollapse = -1;
     bool result = false;
-    if (save) {
+    if (save && editField) {
         short size = textBufferSize();
         std::vector<char> buffer(size_t(size), '\0');
         editField->GetText(buffer.data(), size);
         result = _ipeSetText(buffer.data());
         UpdateScrollBars(1);
     }
-    editField->Hide();
+    if (editField)
+        editField->Hide();
     _NotifyEditEnd();
     InvalidateRect(1);
     return result;

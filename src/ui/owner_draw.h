@@ -60,7 +60,10 @@ public:
 class qozODSliderControl : public qozSliderControl {
 public:
     qozODSliderControl(qozDialog* dialog, qozOwnerDrawControl& owner, unsigned id, unsigned flags);
+    ~qozODSliderControl() override;
     void _HandleEvent(qozDialog* dialog, qozEvent& event) override;
+    // The owner goes first (the dialog deletes the bar later).
+    void ForgetOwner() { owner = nullptr; }
 
     bool IsVertical() const { return (GetFlags() & 0x2) != 0; }
     // The scroll range (0 to max) and position; the native bar shows them
@@ -71,7 +74,7 @@ public:
     int ScrollPosOfRaw(unsigned short raw) const;
 
 private:
-    qozOwnerDrawControl& owner;
+    qozOwnerDrawControl* owner;
     int scrollMax = 0;
 };
 
@@ -79,10 +82,12 @@ private:
 class qozIPEditControl : public qozEditControl {
 public:
     qozIPEditControl(qozDialog* dialog, qozOwnerDrawControl& owner, unsigned id, unsigned flags);
+    ~qozIPEditControl() override;
     void _HandleEvent(qozDialog* dialog, qozEvent& event) override;
+    void ForgetOwner() { owner = nullptr; }
 
 private:
-    qozOwnerDrawControl& owner;
+    qozOwnerDrawControl* owner;
 };
 
 // The one-shot timer that opens a delayed edit.
@@ -164,6 +169,10 @@ protected:
     qozPoint storeFullSize(short width, short height);
 
 private:
+    friend class qozODSliderControl;
+    friend class qozIPEditControl;
+    // A bar or the edit field is being deleted (by the dialog, last added first).
+    void childGone(const qozControl* child);
     unsigned freeChildId(unsigned from) const;
     short textBufferSize();
 

@@ -452,6 +452,30 @@ TEST_F(TreeControlTest, AnItemCanAskToBeRemovedByItsClick)
     EXPECT_EQ(tree()->GetCurSelect(), nullptr);
 }
 
+TEST_F(TreeControlTest, ADialogClosedDuringARenameDropsTheRename)
+{
+    struct TreeWatchedItem : qozTreeItem {
+        TreeWatchedItem(const char* l, std::string* applied) : qozTreeItem(l), applied(applied) {}
+        short _DoEditApply(const char* text) override
+        {
+            *applied = text;
+            return 1;
+        }
+        std::string* applied;
+    };
+    std::string applied = "(none)";
+    qozTreeItem* item = top("", new TreeWatchedItem("Walls", &applied));
+    show();
+    settle();
+    tree()->SetCurSelect(item);
+    ASSERT_TRUE(tree()->BeginInPlaceEdit(0));
+    tree()->GetInPlaceEditCtrl()->SetText("typed");
+    // The dialog deletes its controls last added first: the field before the tree.
+    dialog.reset();
+    control = nullptr;
+    EXPECT_EQ(applied, "(none)");
+}
+
 TEST_F(TreeControlTest, ResetAppliesAnOpenRenameFirst)
 {
     qozTreeItem* walls = top("Walls");
