@@ -77,11 +77,11 @@ protected:
         bar->GetMinMax(lo, hi);
         return hi;
     }
-    // Fires due timers the way the event pump does.
+    // Time passes, then the next event fetch fires the due timers.
     void ticks(unsigned n)
     {
         clock.advanceTicks(n);
-        qozTimer::Timers().TickTock();
+        pumpOnce();
     }
     void key(qozControl* target, char code)
     {

@@ -206,7 +206,7 @@ TEST_F(TreeControlTest, ClicksOnBoxAndLabelOpenSelectAndRename)
     click(labelOf(walls));
     EXPECT_EQ(seen(EVT_TREE_SELCHANGE), 1);
     clock.advanceTicks(12);
-    qozTimer::Timers().TickTock();
+    pumpOnce();
     ASSERT_TRUE(tree()->InPlaceEditIsActive());
     qozEditControl* field = tree()->GetInPlaceEditCtrl();
     char text[64] = {};
