@@ -190,15 +190,18 @@ TEST_F(TreeControlTest, ClicksOnBoxAndLabelOpenSelectAndRename)
     settle();
 
     // The box of a closed item: opens, the selection stays.
+    ASSERT_TRUE(tree()->SetCurSelect(doors));
     click(boxOf(walls));
     EXPECT_TRUE(walls->IsOpen());
-    EXPECT_EQ(tree()->GetCurSelect(), nullptr);
+    EXPECT_EQ(tree()->GetCurSelect(), doors);
+    EXPECT_FALSE(walls->IsSelected());
     EXPECT_EQ(seen(EVT_TREE_SELCHANGE), 0);
     EXPECT_EQ(tree()->RowCount(), 5);
 
-    // Its label: selected, one event.
+    // Its label: selected alone, one event.
     click(labelOf(walls));
     EXPECT_EQ(tree()->GetCurSelect(), walls);
+    EXPECT_FALSE(doors->IsSelected());
     EXPECT_EQ(seen(EVT_TREE_SELCHANGE), 1);
     EXPECT_FALSE(tree()->InPlaceEditIsActive());
 
