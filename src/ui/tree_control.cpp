@@ -30,26 +30,19 @@ constexpr size_t kToolTipMax = 128;
 constexpr unsigned kZoneBits =
     TREE_ZONE_LMARGIN | TREE_ZONE_BRANCHES | TREE_ZONE_BOX | TREE_ZONE_ICON | TREE_ZONE_LABEL | TREE_ZONE_RMARGIN;
 
-host::RGB16 to16(RGB8 c) { return {G2D_To16(c.red), G2D_To16(c.green), G2D_To16(c.blue)}; }
-
 host::Port* port() { return DRAW_CurrentPort(); }
 
-// Inclusive rectangles of the framework on the port's exclusive ones.
+// The framework's rectangles are inclusive, the drawing's exclusive.
 void fill(short l, short t, short r, short b, RGB8 colour)
 {
-    if (host::Port* p = port()) {
-        p->setForeColor(to16(colour));
-        p->paintRect({l, t, r + 1, b + 1});
-    }
+    G2D_setRGBcolor(colour);
+    G2D_rect(2, l, t, short(r + 1), short(b + 1), 0);
 }
 
 void line(int x1, int y1, int x2, int y2, RGB8 colour)
 {
-    if (host::Port* p = port()) {
-        p->setForeColor(to16(colour));
-        p->moveTo(x1, y1);
-        p->lineTo(x2, y2);
-    }
+    G2D_setRGBcolor(colour);
+    G2D_line2d(short(x1), short(y1), short(x2), short(y2));
 }
 
 // An engraved line: shade 7 and, one pixel down or right, shade 5.
@@ -74,17 +67,17 @@ void buttonFace(short l, short t, short r, short b, short style)
         return;
     }
     fill(l, t, r, b, style == kEmptyBoxStyle ? RGB8{255, 255, 255} : RGB8{236, 236, 236});
-    if (host::Port* p = port()) {
-        p->setForeColor(to16(G2D_GetShadeColor(5)));
-        p->frameRect({l, t, r + 1, b + 1});
-    }
+    G2D_setRGBcolor(G2D_GetShadeColor(5));
+    G2D_rect(5, l, t, short(r + 1), short(b + 1), 0);
 }
+
+int labelFace(bool bold, bool italic) { return kLabelFace | (bold ? 1 : 0) | (italic ? 2 : 0); }
 
 void setLabelFont(host::Port& p, bool bold, bool italic)
 {
     p.setTextFont(gPromptFont);
     p.setTextSize(kLabelSize);
-    p.setTextFace(kLabelFace | (bold ? 1 : 0) | (italic ? 2 : 0));
+    p.setTextFace(labelFace(bold, italic));
 }
 
 // A port of our own to measure labels on outside painting.
@@ -220,14 +213,10 @@ short qozTreeItem::_OnDrawIcon(short phase, const qozRect& zone) const
             G2D_oval(2, zone.left, t, short(zone.right - 6), zone.bottom, -2);
         else
             G2D_rect(2, zone.left, t, short(zone.right - 6), zone.bottom, -2);
-        if (host::Port* p = port()) {
-            p->setTextFont(gPromptFont);
-            p->setTextSize(12);
-            p->setTextFace(1);
+        SYS_SetFont(gPromptFont, 12, 1);
+        if (host::Port* p = port())
             p->setBackColor(drawOption == 2 ? host::RGB16{65535, 0, 0} : host::RGB16{0, 65535, 65535});
-            p->moveTo(zone.left + 1, zone.bottom - 1);
-            p->drawText(drawOption == 2 ? "R" : "S");
-        }
+        G2D_writes(short(zone.left + 1), short(zone.bottom - 1), drawOption == 2 ? "R" : "S");
         G2D_setcolor(0);
         break;
     }
@@ -251,11 +240,10 @@ short qozTreeItem::_OnDrawLabel(short phase, qozRect& zone)
 
 void qozTreeItem::DrawLabel(short left, short top, short right, short bottom, short, const char* given)
 {
-    host::Port* p = port();
-    if (!p)
+    if (!port())
         return;
     std::string text = given ? std::string(given) : DisplayLabel();
-    setLabelFont(*p, QryStyle(TREE_STYLE_BOLD), QryStyle(TREE_STYLE_ITALIC));
+    SYS_SetFont(gPromptFont, kLabelSize, short(labelFace(QryStyle(TREE_STYLE_BOLD), QryStyle(TREE_STYLE_ITALIC))));
     RGB8 colour = G2D_GetShadeColor(3);
     if (auto name = TREE_Hooks().dimensionLayerName) {
         const char* dim = name();
@@ -263,12 +251,11 @@ void qozTreeItem::DrawLabel(short left, short top, short right, short bottom, sh
             colour = {0, 0, 255};
     }
     dimLayerColour = colour;
-    p->setForeColor(to16(colour));
-    p->moveTo(left + 3, bottom - 6);
-    p->drawText(text);
+    G2D_setRGBcolor(colour);
+    G2D_writes(short(left + 3), short(bottom - 6), text.c_str());
     if (selected) {
-        int end = QryStyle(TREE_STYLE_FULL_ROW_SELECT) ? right : left + p->textWidth(text) + 7;
-        p->invertRect({left + 2, top + 3, end + 1, bottom - 2 + 1});
+        int end = QryStyle(TREE_STYLE_FULL_ROW_SELECT) ? right : left + G2D_getstrwidth(text.c_str()) + 7;
+        G2D_rect(3, short(left + 2), short(top + 3), short(end + 1), short(bottom - 2 + 1), 0);
     }
 }
 
@@ -734,7 +721,8 @@ void qozTreeControl::_OnPaint(qozDialog*, qozEventOwnerDraw& event)
     host::RGB16 savedBack = p->backColor();
     host::Rect area{client.left, client.top, client.right + 1, client.bottom + 1};
     p->setClip(savedClip.intersect(area));
-    p->setBackColor(to16(GetBGrnd()));
+    RGB8 bg = GetBGrnd();
+    p->setBackColor({G2D_To16(bg.red), G2D_To16(bg.green), G2D_To16(bg.blue)});
     if (event.erase)
         p->eraseRect(area);
     // The rows that reach the client area, and no others.

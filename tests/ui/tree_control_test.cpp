@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/international_strings.h"
+#include "platform/draw_hooks.h"
+#include "platform/g2d.h"
 #include "ui/controls_fixture.h"
 
 using namespace kestro_test;
@@ -102,8 +104,15 @@ protected:
         e.source = tree()->GetSysObj();
         dialog->SysDispatchEvent(dialog.get(), tree()->GetId(), e);
     }
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        // A colour screen: the tree's greys and its blue are drawn as they are.
+        PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
+    }
     void TearDown() override
     {
+        PLATFORM_DrawHooks().screenDepth = nullptr;
         TREE_Hooks() = TreeControlHooks{};
         SS = nullptr;
         ControlsTest::TearDown();
@@ -174,6 +183,27 @@ TEST_F(TreeControlTest, BoldLabelsAndRenamesWidenTheCanvas)
     int own = 0;
     tree()->CalcCanvasSize(own, height, pitch);
     EXPECT_LT(own, renamed) << "an item answering from its own bits is not bold";
+}
+
+TEST_F(TreeControlTest, TheDimensionLayersLabelIsWrittenInBlue)
+{
+    TREE_Hooks().dimensionLayerName = [] { return "Dimensions"; };
+    qozTreeItem* dims = top("Dimensions");
+    qozTreeItem* walls = top("Walls");
+    show();
+    settle();
+    auto hasBlue = [&](const qozTreeItem* item) {
+        qozRect r = row(item);
+        for (short x = short(r.left + 47); x < r.left + 120; ++x)
+            for (short y = r.top; y <= r.bottom; ++y)
+                if (pixel(*dialog, x, y) == 0x0000FFu)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(hasBlue(dims));
+    EXPECT_FALSE(hasBlue(walls));
+    EXPECT_EQ(dims->GetDimLayerColor(), (RGB8{0, 0, 255}));
+    EXPECT_EQ(walls->GetDimLayerColor(), G2D_GetShadeColor(3));
 }
 
 TEST_F(TreeControlTest, ClicksOnBoxAndLabelOpenSelectAndRename)
