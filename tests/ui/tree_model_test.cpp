@@ -187,4 +187,50 @@ TEST(TreeModel, ARefusedChildIsDeletedOrHandedBackUnattached)
     EXPECT_EQ(parent->AddToSubTree(nullptr), nullptr);
 }
 
+TEST(TreeModel, ADoubleClickInsideAnotherIsNotHandled)
+{
+    struct TreeNestingItem : qozTreeItem {
+        using qozTreeItem::qozTreeItem;
+        short _OnDblClick(qozTreeNotifyFlags& f, qozPoint& p, qozRect& z) override
+        {
+            ++calls;
+            if (other)
+                inner = other->OnDblClick(f, p, z);
+            return 1;
+        }
+        TreeNestingItem* other = nullptr;
+        int calls = 0;
+        short inner = -1;
+    };
+    qozTree root;
+    auto* a = static_cast<TreeNestingItem*>(root.Add(new TreeNestingItem("a")));
+    auto* b = static_cast<TreeNestingItem*>(root.Add(new TreeNestingItem("b")));
+    a->other = b;
+    qozTreeNotifyFlags flags = 0;
+    qozPoint p{0, 0};
+    qozRect zone;
+    EXPECT_EQ(a->OnDblClick(flags, p, zone), 1);
+    EXPECT_EQ(a->inner, 0);
+    EXPECT_EQ(b->calls, 0);
+    EXPECT_EQ(b->OnDblClick(flags, p, zone), 1) << "the guard is down again";
+}
+
+TEST(TreeModel, AnAttachedLevelBecomesTheSubtreeAndTheOldOneIsOnlyDetached)
+{
+    TreeTwoItems t;
+    qozTree* old = t.first->GetSubTree();
+    auto* level = new qozTree(0, 0);
+    level->Add(new qozTreeItem("x"));
+    t.first->SetSubTree(level, 1);
+    short open = 0;
+    EXPECT_EQ(t.first->GetSubTree(open), level);
+    EXPECT_EQ(open, 1);
+    EXPECT_EQ(level->GetOwner(), t.first);
+    EXPECT_EQ(level->Data(0)->GetParentItem(), t.first);
+    EXPECT_EQ(t.root.Qty(1), 3);
+    EXPECT_EQ(old->GetOwner(), nullptr);
+    EXPECT_EQ(old->Count(), 3) << "its items stay with it";
+    delete old;
+}
+
 } // namespace
