@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/msglog.h"
 #include "platform/controls.h"
@@ -20,6 +21,7 @@ constexpr unsigned kToolTipString = 4761;
 constexpr short kMaxEditBuffer = 512;
 constexpr char kEscapeCode = 5;
 constexpr char kReturnCode = 7;
+constexpr int kTypedEscape = 27;
 // The native range of a scroll bar.
 constexpr int kRawMax = 65535;
 
@@ -122,11 +124,15 @@ void qozIPEditControl::_HandleEvent(qozDialog* dialog, qozEvent& event)
             event.SetHandled();
         }
         return;
-    case EVT_EDIT_KILLFOCUS:
+    case EVT_EDIT_KILLFOCUS: {
+        // The platform ends a field on a typed Escape by taking its focus:
+        // that loss of focus keeps the old text.
+        bool escaped = globals && globals->keyState[GlobalClass::lastKeyChar] == kTypedEscape;
         if (owner->InPlaceEditIsActive())
-            owner->EndInPlaceEdit(1);
+            owner->EndInPlaceEdit(escaped ? 0 : 1);
         event.SetHandled();
         return;
+    }
     case EVT_DLG_INIT:
         hideTip();
         event.SetHandled();

@@ -220,6 +220,27 @@ TEST_F(TreeOwnerDrawTest, InPlaceEditOpensAfterTheDelayAndEndsByEachWay)
     }
 }
 
+TEST_F(TreeOwnerDrawTest, TypedEscapeKeepsTheOldTextAndTypedReturnTheNew)
+{
+    struct Case {
+        unsigned char key;
+        bool applied;
+    };
+    for (const Case& c : {Case{27, false}, Case{13, true}}) {
+        SCOPED_TRACE(int(c.key));
+        dialog = std::make_unique<TestDialog>(0, "Controls", "Controls", qozRect{100, 100, 499, 399});
+        TreeODCanvas* area = canvas(OD_HBAR_WHEN_NEEDED);
+        show();
+        ASSERT_TRUE(area->BeginInPlaceEdit(0));
+        qozPoint p = onScreen(area->GetInPlaceEditCtrl()->GetSysObj(), {5, 5});
+        for (unsigned char ch : {(unsigned char)'X', c.key})
+            events().post(event(host::kKeyDown, p.x, p.y, ch));
+        drain();
+        EXPECT_FALSE(area->InPlaceEditIsActive());
+        EXPECT_EQ(area->applied.empty(), !c.applied);
+    }
+}
+
 TEST_F(TreeOwnerDrawTest, ASecondBeginWhileEditingIsRefused)
 {
     TreeODCanvas* area = canvas(OD_HBAR_WHEN_NEEDED);
