@@ -117,6 +117,30 @@ void BM_TreeToggleBranch(benchmark::State& state)
 }
 BENCHMARK(BM_TreeToggleBranch)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// For comparison: one row question answered by walking the visible rows from
+// the top to the middle row, as the control would without its row layout.
+void BM_TreeRowWalkFromTop(benchmark::State& state)
+{
+    Session session;
+    TreeBench b(state.range(0));
+    struct UntilIter : qozIter {
+        bool Item(void* item, void*) override
+        {
+            ++passed;
+            return item != wanted;
+        }
+        const void* wanted = nullptr;
+        long passed = 0;
+    };
+    for (auto _ : state) {
+        UntilIter walk;
+        walk.wanted = b.middle;
+        b.tree->TreeCtrlData().Iterate(walk, nullptr, 1, 0);
+        benchmark::DoNotOptimize(walk.passed);
+    }
+}
+BENCHMARK(BM_TreeRowWalkFromTop)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
