@@ -707,6 +707,15 @@ unsigned qozTreeControl::ZoneOf(const Zones& z, qozPoint p, qozRect& zone) const
     return TREE_ZONE_LABEL;
 }
 
+// ------------------------------------------------------------ events
+
+void qozTreeControl::_HandleEvent(qozDialog* dialog, qozEvent& event)
+{
+    if (event.group == EVTGRP_DIALOG && event.reason == EVT_DLG_INIT)
+        UpdateScrollBars(1);
+    qozOwnerDrawControl::_HandleEvent(dialog, event);
+}
+
 // ------------------------------------------------------------ painting
 
 void qozTreeControl::_OnPaint(qozDialog*, qozEventOwnerDraw& event)

@@ -90,6 +90,8 @@ public:
     ~qozTreeControl() override;
 
     const char* _GetToolTipTxt(short x, short y) override;
+    // The dialog's opening sizes the scroll bars for the items added before.
+    void _HandleEvent(qozDialog* dialog, qozEvent& event) override;
     void _OnPaint(qozDialog* dialog, qozEventOwnerDraw& event) override;
     void _OnMouseMove(qozDialog* dialog, qozEvent& event) override;
     void _OnMouseBtn(qozDialog* dialog, qozEvent& event) override;

@@ -273,7 +273,8 @@ TEST_F(TreeControlTest, ArrowKeysWalkTheRowsAndScrollTheSelectionIntoView)
     for (int i = 0; i < 40; ++i)
         items.push_back(top(("Layer " + std::to_string(i)).c_str()));
     show();
-    settle();
+    ASSERT_NE(tree()->VScrollBar(), nullptr) << "the bars are made when the dialog opens";
+    EXPECT_TRUE(tree()->VScrollBar()->IsVisible());
     key(TREE_KEY_DOWN);
     EXPECT_EQ(tree()->GetCurSelect(), items[0]);
     key(TREE_KEY_END);
