@@ -60,6 +60,7 @@
 #include "ui/colour_dialog.h"
 #include "ui/file_dialog.h"
 #include "ui/input_dialogs.h"
+#include "ui/tree_control.h"
 #include "app/file_menu.h"
 #include "app/help_commands.h"
 #include "app/menu_switch.h"
@@ -430,6 +431,31 @@ void installApplicationSlots()
     };
 }
 
+// The tree control's context menu of an expander box (a popup menu of the
+// commands) and the dimension layer whose name its labels show in blue.
+void installTreeControlSlots()
+{
+    TREE_Hooks().boxMenu = [](qozDialog* dialog, qozPoint screen, const char* const labels[6],
+                              const bool enabled[6]) -> short {
+        qozPopupMenu menu(100);
+        for (unsigned i = 0; i < 4; ++i)
+            menu.AddItem(i + 1, labels[i]);
+        menu.AddSeparator(5);
+        menu.AddItem(6u, labels[4]);
+        menu.AddItem(7u, labels[5]);
+        const int positions[6] = {1, 2, 3, 4, 6, 7};
+        for (int i = 0; i < 6; ++i)
+            menu.EnableItem(positions[i], enabled[i] ? 1 : 0);
+        int chosen = menu.Manage(dialog, screen.x, screen.y, 1, nullptr);
+        if (chosen >= 1 && chosen <= 4) return static_cast<short>(chosen);
+        if (chosen == 6 || chosen == 7) return static_cast<short>(chosen - 1);
+        return 0;
+    };
+    TREE_Hooks().dimensionLayerName = []() -> const char* {
+        return layerlist != nullptr ? layerlist->GetName(layerlist->GetDimLayer()) : nullptr;
+    };
+}
+
 } // namespace
 
 void APP_InstallAll()
@@ -442,6 +468,7 @@ void APP_InstallAll()
     SYSDLG_RegisterLayouts();
     SYS_InstallEditBoxHook();
     PICTRES_InstallHooks();
+    installTreeControlSlots();
 
     // The entity kinds of the document reader and the kernel bridge's slots.
     CURVE_InstallHooks();

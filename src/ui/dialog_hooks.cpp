@@ -5,6 +5,7 @@
 #include "platform/platform_hooks.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
+#include "ui/owner_draw.h"
 #include "ui/standard_controls.h"
 
 namespace {
@@ -83,6 +84,15 @@ void dispatch(void* frameworkDialog, const DialogEvent& e)
         // The mapped value is the slider's own mapping of its raw position.
         auto* slider = dynamic_cast<qozSliderControl*>(control);
         event.value = slider ? slider->MapUInt16ToDFloat(event.rawPosition) : e.mapped;
+        deliver(*dialog, event, e, control);
+        return;
+    }
+    case EVTGRP_OWNERDRAW: {
+        // The paint request of an area the program draws: its client
+        // rectangle, cleared before drawing.
+        qozEventOwnerDraw event(reason, control);
+        event.rect = e.rect;
+        event.erase = 1;
         deliver(*dialog, event, e, control);
         return;
     }
