@@ -2040,3 +2040,109 @@ short GEI_FeatureArray(EntData* parent, EntData* array);
 short _MoveBodyToProfile(BODY* body, EntData* instance);
 // The edge ids of the body.
 void _GetEdgeIDs(std::set<int>& ids, BODY* body);
+
+// ---------------------------------------------------------------------------
+// Surface evaluation, face queries and surface conversions
+//
+// Queries on an entity's own body (GEI_GetEntity); none copies it, changes
+// it or reports through ReportError. Face kinds of GEI_GetFaceType: 0 no
+// entity, no face or a face without geometry; 1 plane; 2 cone (cylinders
+// included); 3 sphere; 4 torus; 5 any other surface.
+
+// The kind of a face (`faceId` -1: the body's first face) with its
+// characteristic point and direction: a plane's point at the low corner of
+// the face's parameter box and its normal as the face looks (both in the
+// body's own space); a cone's base centre and axis, a sphere's and a
+// torus's centre (with the body's transform). Both radii are set to 0.
+// With `faceCount` given, or `faceId` -1, the number of faces goes there.
+short GEI_GetFaceType(EntData* entity, long faceId, Pt3D* point, Pt3D* direction, double* radius1, double* radius2,
+                      long* faceCount);
+// Point and unit normal (as the face looks) at (u, v) on the body's first
+// face; with `normalised` u and v run from 0 to 1 across the face's
+// parameter box. 0, the outputs untouched, when the evaluation fails.
+short GEI_SurfaceEvalPtNormal(EntData* entity, double u, double v, Pt3D* point, Pt3D* normal, short normalised);
+// The two principal curvatures (the larger first; positive where the face
+// bends away from the side it faces) at each of `count` points (model
+// points, or display points when `points` is null), evaluated on the face
+// of the body nearest to the point, into curvatures[2j] and [2j + 1]; with
+// `normals`, the unit normal there (as the face looks). Curvatures and
+// normals are those of the body's own space; a curvature above 1e12 in
+// absolute value is 0. A point that no face could evaluate gets zeros. The
+// number of points evaluated; 0 when both point arrays are null or the
+// entity has no body.
+long GEI_SurfaceCurvature(EntData* entity, long count, double* curvatures, Pt3D* points, DPt3D* displayPoints,
+                          Pt3D* normals);
+// Appends the curve entities of one iso-parameter line of the face (`faceId`
+// -1: the first face), trimmed to the face: `direction` 1 or -1 a line along
+// u at the v value `fraction` of the way across the face's v range, 2 or -2
+// a line along v at the u value `fraction` across its u range. 0 for any
+// other direction, a missing face or a failed line.
+short GEI_CalcIsoline(EntData* entity, long faceId, short direction, double fraction, qozList* curves);
+// The id of the face's first edge and of the other face on that edge; 0
+// (the edge id set) when the edge has fewer than two faces.
+short GEI_GetFaceNeigbors(EntData* entity, long faceId, long* edgeId, long* otherFaceId);
+// The number of faces, or of edges, of the entity's body; 0 without a body.
+short GEI_GetFaceCounts(EntData* entity, long* count);
+short GEI_GetEdgeCounts(EntData* entity, long* count);
+// The point of the body nearest to `point` (model space) and the first
+// derivatives of its face's surface there (body space); zero vectors when
+// there is none. Outputs may be null.
+void GEI_SurfaceDerivatives(EntData* entity, Pt3D point, Pt3D* nearest, Pt3D* du, Pt3D* dv);
+// The principal curvatures, as GEI_SurfaceCurvature gives them, at
+// fractions (0 to 1) of the parameter box of the face of the id. 0 when the
+// face is missing or the evaluation fails.
+short GEI_CurvatureAtUV(EntData* entity, long faceId, double u, double v, double* k1, double* k2);
+// Whether a surface is trimmed: one of its faces has more than one loop,
+// or a corner of its first face's parameter box lies off the face's
+// boundary. `loopCount` (may be null) gets the most loops of one face.
+short GEI_IsTrimmed(EntData* surface, long* loopCount);
+// Whether the face's surface point at (u, v) lies within 0.001 of one of
+// the face's edges.
+short IsPointOn(FACE* face, double u, double v);
+// Kept for their callers: they do nothing and give 0.
+short GEI_GetNumPatches(EntData* entity, short* uCount, short* vCount);
+short GEI_ClassifyBodies(EntData* first, EntData* second);
+// One new control-net surface (sub-kind 225) per face of the source, in the
+// body's face order, inserted into the document, recorded for undo,
+// selected and drawn: `I2` the face's place from 0, its single-face sheet
+// the surface's body, the source's layer (the work layer with
+// `toWorkLayer`), pen and display settings, the face's colour when the
+// source is a solid that stores one. The source is not changed.
+short GEI_ExplodeSolid(EntData* source, short toWorkLayer);
+// One new double-sided sheet body per face of the source, appended to
+// `sheets` (the caller owns them), with fresh ids; a torus solid gives two
+// spline sheets, its two halves.
+short GEI_ExplodeFaces(EntData* source, std::vector<BODY*>& sheets);
+
+// ---------------------------------------------------------------------------
+// Fill, branched, lofted and stitched surfaces
+//
+// Surface operations of the surface regeneration: each makes a double-sided
+// sheet body for the surface entity from its parents, reads its parameter
+// block (KernelFeatureFields::surfaceBlock) and reports a failure once,
+// without an entity name; 1 or 0.
+
+// A fill surface closing the boundary edges of the parents (link kind 43,
+// in link order; edge ids of parents 1 to 10 in I2, I1, R3, R4, R5, R6, S1,
+// S2, S3, S4) through the centre at definition point 0.
+short GEI_SurfaceFill(EntData* surface, qozList& parents);
+// A branched skin through the curves (link kind 119): S1 main sections (1
+// to 200), then S2 branches of R1 to R6 sections each (later branches
+// none). Built as one skin of the main chain and one from the main chain's
+// last section through each branch, fused.
+short GEI_BranchedSurface(qozList* curves, EntData* surface);
+// The blend surface's two regenerations (link kind 67): a loft through one
+// edge of each parent (I2 0), or a blend between the edges of exactly two
+// parents tangent to their faces.
+short GEI_LoftedSkin(qozList* parents, EntData* surface);
+short GEI_EdgeBlend(EntData* first, EntData* second, EntData* surface);
+// Covers an edge of the source's body on the surface of its first face.
+short GEI_CoverEdgeList(EntData* source, EntData* target);
+// Stitches the surfaces' bodies into one body for `surface`: 2 closed, 1
+// open, 0 failed (also when the stitched body fails the check; the
+// surface then keeps its body). S1, R1, R3 and R4 of `surface` give the
+// simplify switch, the stitch and heal gaps and the tolerant-edges switch.
+short GEI_StitchFaceList(qozList* surfaces, EntData* surface);
+// The same for two surfaces (a reversed one is reversed first) with gaps
+// 0.4 and 0.1; S1 of `result` the simplify switch.
+unsigned char GEI_StitchFaces(EntData* first, EntData* second, EntData* result);
