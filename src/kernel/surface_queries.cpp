@@ -159,6 +159,21 @@ bool FaceCurvature::Curvatures(double u, double v, double* k1, double* k2, gp_Di
                                v < (m_v0 + m_v1) / 2 ? v + dv : v - dv, k1, k2, normal);
 }
 
+// A face's box as six numbers, tested for a point many times over.
+struct PlainBox {
+    double low[3] = {1, 1, 1}, high[3] = {0, 0, 0};  // empty until set
+    void Grow(double by)
+    {
+        for (int i = 0; i < 3; i++)
+            low[i] -= by, high[i] += by;
+    }
+    bool Holds(const gp_Pnt& p) const
+    {
+        return p.X() >= low[0] && p.X() <= high[0] && p.Y() >= low[1] && p.Y() <= high[1] && p.Z() >= low[2] &&
+               p.Z() <= high[2];
+    }
+};
+
 }  // namespace
 
 long GEI_SurfaceCurvature(EntData* entity, long count, double* curvatures, Pt3D* points, DPt3D* displayPoints,
@@ -179,7 +194,7 @@ long GEI_SurfaceCurvature(EntData* entity, long count, double* curvatures, Pt3D*
         // Every face with geometry, with its box in the body's own space,
         // grown so that points on the face lie inside it.
         std::deque<FaceCurvature> faces;  // built in place: they cannot move
-        std::vector<Bnd_Box> boxes;
+        std::vector<PlainBox> boxes;
         Bnd_Box whole;
         for (FACE* handle : handles) {
             TopoDS_Face face = bodySpaceFace(handle);
@@ -188,15 +203,18 @@ long GEI_SurfaceCurvature(EntData* entity, long count, double* curvatures, Pt3D*
             Bnd_Box box;
             BRepBndLib::Add(face, box);
             faces.emplace_back(face);
-            boxes.push_back(box);
             whole.Add(box);
+            PlainBox plain;
+            if (!box.IsVoid())
+                box.Get(plain.low[0], plain.low[1], plain.low[2], plain.high[0], plain.high[1], plain.high[2]);
+            boxes.push_back(plain);
         }
         if (faces.empty())
             return;
         const double size = whole.IsVoid() ? 1.0 : std::sqrt(whole.SquareExtent());
         const double onTolerance = 1e-6 * (1.0 + size);
-        for (Bnd_Box& box : boxes)
-            box.Enlarge(onTolerance);
+        for (PlainBox& box : boxes)
+            box.Grow(onTolerance);
         const gp_Trsf& trsf = body->data().trsf;
         const bool moved = trsf.Form() != gp_Identity;
         const gp_Trsf inverse = trsf.Inverted();
@@ -225,10 +243,10 @@ long GEI_SurfaceCurvature(EntData* entity, long count, double* curvatures, Pt3D*
                     best = i, bestDistance = distance, bestU = u, bestV = v;
                 return false;
             };
-            if (!boxes[last].IsOut(p) && tryFace(last))
+            if (boxes[last].Holds(p) && tryFace(last))
                 chosen = last;
             for (size_t i = 0; !chosen && i < faces.size(); i++)
-                if (i != last && !boxes[i].IsOut(p) && tryFace(i))
+                if (i != last && boxes[i].Holds(p) && tryFace(i))
                     chosen = i;
             for (size_t i = 0; !chosen && !best && i < faces.size(); i++)
                 tryFace(i);
