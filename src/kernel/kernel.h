@@ -2106,6 +2106,13 @@ short IsPointOn(FACE* face, double u, double v);
 // Kept for their callers: they do nothing and give 0.
 short GEI_GetNumPatches(EntData* entity, short* uCount, short* vCount);
 short GEI_ClassifyBodies(EntData* first, EntData* second);
+struct NurbSurfClass;
+// The NURBS record of the surface's first face (turned into a spline when
+// it is not one), in model space, into `net` and, when `path` is given, as a
+// text listing of the degrees, knots, counts and weights in that file (a
+// file that cannot be written is passed over). 0 when both are null, or
+// without a face.
+short GEI_SurfToArray(EntData* surface, NurbSurfClass* net, char* path);
 // One new control-net surface (sub-kind 225) per face of the source, in the
 // body's face order, inserted into the document, recorded for undo,
 // selected and drawn: `I2` the face's place from 0, its single-face sheet

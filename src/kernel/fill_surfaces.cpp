@@ -1,0 +1,461 @@
+// Surfaces made from the edges and wires of other entities: a fill closing a
+// ring of edges through a centre point, a branched skin, the loft and the
+// edge blend of a blend surface, the cover of a body's edge loop, and the
+// stitching of surfaces into one body.
+//
+// The kernel has no tangency-weighted loft and no branched skin: a loft of
+// two sections tangent to their faces is a filling bounded by the two edges
+// (tangent to their faces where asked) and the straight lines between their
+// ends; other lofts are smooth skins through the sections, which follow
+// neither the switches nor the factors; a branched skin is one skin of the
+// main chain and one from its last section through each branch, fused.
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepOffsetAPI_MakeFilling.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRep_Tool.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
+#include <ShapeFix_Face.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Wire.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "base/qoz_list.h"
+#include "entities/core/entity.h"
+#include "kernel/occt_body.h"
+
+namespace {
+
+KernelSurfaceBlock* blockOf(EntData* surface)
+{
+    auto slot = KERNEL_FeatureFields().surfaceBlock;
+    return surface && slot ? slot(surface) : nullptr;
+}
+
+EntData* entityAt(qozList* list, long i) { return static_cast<EntData*>(list->Data(i)); }
+
+// Bodies a surface operation made or copied, deleted with it.
+struct OwnedBodies {
+    std::vector<std::unique_ptr<BODY>> bodies;
+    BODY* Take(BODY* body)
+    {
+        if (body)
+            bodies.emplace_back(body);
+        return body;
+    }
+};
+
+// A new double-sided sheet body over a shape.
+BODY* sheetBody(const TopoDS_Shape& shape)
+{
+    BODY* body = KERNEL_MakeBody(shape);
+    GEI_SetDoubleSided(body, true);
+    return body;
+}
+
+// The wire of a wire body (its edges joined in order when the body holds
+// them loose); throws when they do not join.
+TopoDS_Wire wireOf(BODY* body)
+{
+    TopoDS_Shape shape = KERNEL_Shape(body);
+    TopExp_Explorer wires(shape, TopAbs_WIRE);
+    if (wires.More())
+        return TopoDS::Wire(wires.Current());
+    BRepBuilderAPI_MakeWire make;
+    for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next())
+        make.Add(TopoDS::Edge(e.Current()));
+    if (!make.IsDone())
+        throw Standard_Failure("the curve's edges do not join into a wire");
+    return make.Wire();
+}
+
+// A smooth skin through the wires in order.
+TopoDS_Shape skin(const std::vector<TopoDS_Wire>& wires)
+{
+    BRepOffsetAPI_ThruSections loft(Standard_False, Standard_False);
+    loft.CheckCompatibility(Standard_False);
+    for (const TopoDS_Wire& w : wires)
+        loft.AddWire(w);
+    loft.Build(KERNEL_Progress());
+    if (!loft.IsDone())
+        throw Standard_Failure("the skin through the sections failed");
+    return loft.Shape();
+}
+
+// One section of a loft: an edge in model space, the face it bounds (may
+// be null) and whether the loft leaves it tangent to that face.
+struct LoftSection {
+    TopoDS_Edge edge;
+    TopoDS_Face face;
+    bool tangent = false;
+};
+
+// The face of `edge`'s body that the edge bounds, when it bounds one.
+TopoDS_Face faceOfEdge(EDGE* edge)
+{
+    std::vector<FACE*> faces;
+    if (edge == nullptr || !api_get_faces(edge, faces).ok() || faces.empty())
+        return TopoDS_Face();
+    return TopoDS::Face(KERNEL_SubShape(faces.front()));
+}
+
+// The loft through the sections: a filling between two sections, bounded
+// by them and the lines joining their ends, tangent where asked; a smooth
+// skin through more.
+TopoDS_Shape loft(const std::vector<LoftSection>& sections)
+{
+    const bool anyTangent = std::any_of(sections.begin(), sections.end(),
+                                        [](const LoftSection& s) { return s.tangent && !s.face.IsNull(); });
+    if (sections.size() == 2 && anyTangent) {
+        const LoftSection &a = sections[0], &b = sections[1];
+        gp_Pnt a0 = BRep_Tool::Pnt(TopExp::FirstVertex(a.edge, Standard_True));
+        gp_Pnt a1 = BRep_Tool::Pnt(TopExp::LastVertex(a.edge, Standard_True));
+        gp_Pnt b0 = BRep_Tool::Pnt(TopExp::FirstVertex(b.edge, Standard_True));
+        gp_Pnt b1 = BRep_Tool::Pnt(TopExp::LastVertex(b.edge, Standard_True));
+        // Join the ends that lie nearer each other.
+        if (a0.Distance(b1) + a1.Distance(b0) < a0.Distance(b0) + a1.Distance(b1))
+            std::swap(b0, b1);
+        BRepOffsetAPI_MakeFilling fill;
+        for (const LoftSection* s : {&a, &b}) {
+            if (s->tangent && !s->face.IsNull())
+                fill.Add(s->edge, s->face, GeomAbs_G1);
+            else
+                fill.Add(s->edge, GeomAbs_C0);
+        }
+        constexpr double kJoined = 1e-6;
+        if (a0.Distance(b0) > kJoined)
+            fill.Add(BRepBuilderAPI_MakeEdge(a0, b0).Edge(), GeomAbs_C0);
+        if (a1.Distance(b1) > kJoined)
+            fill.Add(BRepBuilderAPI_MakeEdge(a1, b1).Edge(), GeomAbs_C0);
+        fill.Build();
+        if (!fill.IsDone())
+            throw Standard_Failure("the blend between the two edges failed");
+        return fill.Shape();
+    }
+    std::vector<TopoDS_Wire> wires;
+    for (const LoftSection& s : sections)
+        wires.push_back(BRepBuilderAPI_MakeWire(s.edge).Wire());
+    return skin(wires);
+}
+
+// Runs the loft for the surface and hands the sheet over.
+short finishLoft(EntData* surface, const std::vector<LoftSection>& sections)
+{
+    KERNEL_Operation op(surface, nullptr, false);
+    if (sections.size() < 2) {
+        op.Step(outcome{KERR_EXCEPTION, {}});
+        return op.Finish(nullptr);
+    }
+    BODY* body = nullptr;
+    op.Step([&] { body = op.Own(sheetBody(loft(sections))); });
+    if (op.Aborted())
+        return 0;
+    return op.Finish(body);
+}
+
+// The stitch of the bodies (which stay the caller's) into one body for the
+// surface: 2 closed, 1 open, 0 when nothing was made or the stitched body
+// failed the check (the surface keeps its body).
+short stitch(const std::vector<BODY*>& bodies, EntData* surface, const StitchOptions& options)
+{
+    std::vector<BODY*> healed;
+    short status = GEI_HealBody(bodies, healed, options);
+    OwnedBodies results;
+    for (BODY* b : healed)
+        results.Take(b);
+    if (status == 0 || status == -2 || healed.empty())
+        return 0;
+    BODY* body = results.bodies.front().release();
+    const short closed = GEI_ClosedBody(body, 0) ? 2 : 1;
+    if (closed == 1)
+        GEI_SetDoubleSided(body, true);
+    GEI_AssignBody(surface, body, 0);
+    return closed;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Fill surface
+
+short GEI_SurfaceFill(EntData* surface, qozList& parents)
+{
+    KernelSurfaceBlock* block = blockOf(surface);
+    if (block == nullptr || surface->GetNumDefPts() < 1)
+        return 0;
+    // Edge ids of parents 1 to 10; later parents have none.
+    const long ids[10] = {block->I2,         block->I1,         long(block->R3), long(block->R4), long(block->R5),
+                          long(block->R6),   block->S1,         block->S2,       block->S3,       block->S4};
+    OwnedBodies copies;
+    std::vector<TopoDS_Edge> boundary;
+    for (long i = 0; i < parents.Count() && i < 10; i++) {
+        BODY* copy = nullptr;
+        if (!GEI_CopyBody(entityAt(&parents, i), &copy) || copy == nullptr)
+            return 0;
+        copies.Take(copy);
+        if (EDGE* edge = ACISIdToEdge(copy, ids[i], 0))
+            boundary.push_back(TopoDS::Edge(KERNEL_SubShape(edge)));
+    }
+    const Pt3D centre = surface->GetPts(0);
+    KERNEL_Operation op(surface, nullptr, false);
+    BODY* body = nullptr;
+    op.Step([&] {
+        if (boundary.empty())
+            throw Standard_Failure("no boundary edges");
+        BRepOffsetAPI_MakeFilling fill;
+        for (const TopoDS_Edge& e : boundary)
+            fill.Add(e, GeomAbs_C0);
+        fill.Add(gp_Pnt(centre.x, centre.y, centre.z));
+        fill.Build();
+        if (!fill.IsDone())
+            throw Standard_Failure("the fill through the boundary failed");
+        body = op.Own(sheetBody(fill.Shape()));
+    });
+    if (op.Aborted())
+        return 0;
+    return op.Finish(body);
+}
+
+// ---------------------------------------------------------------------------
+// Branched surface
+
+short GEI_BranchedSurface(qozList* curves, EntData* surface)
+{
+    KernelSurfaceBlock* block = blockOf(surface);
+    if (block == nullptr || curves == nullptr)
+        return 0;
+    const long mainCount = block->S1;
+    if (mainCount < 1 || mainCount > 200)
+        return 0;
+    OwnedBodies wireBodies;
+    std::vector<BODY*> wires;
+    for (long i = 0; i < curves->Count(); i++) {
+        BODY* wire = nullptr;
+        if (!GEI_QOZToWire(entityAt(curves, i), &wire) || wire == nullptr)
+            return 0;
+        wires.push_back(wireBodies.Take(wire));
+    }
+    // The branches' section counts: R1 to R6, later branches none.
+    const double counts[6] = {block->R1, block->R2, block->R3, block->R4, block->R5, block->R6};
+    const long branches = std::max<long>(0, block->S2);
+    long needed = mainCount;
+    bool emptyBranch = false;
+    for (long k = 0; k < branches; k++) {
+        const long n = k < 6 ? static_cast<long>(counts[k]) : 0;
+        emptyBranch = emptyBranch || n < 1;
+        needed += std::max(0L, n);
+    }
+    KERNEL_Operation op(surface, KERNEL_NumberedString(5291, "The branched surface cannot be built from its sections and branches."),
+                        false);
+    // Too few branches or sections, an empty branch, or more sections than
+    // the list holds (or than 200): error number 1.
+    if (branches < 2 || emptyBranch || needed > static_cast<long>(wires.size()) || needed > 200) {
+        op.Step(outcome{KERR_EXCEPTION, {}});
+        return op.Finish(nullptr);
+    }
+    BODY* body = nullptr;
+    op.Step([&] {
+        std::vector<TopoDS_Wire> main;
+        for (long i = 0; i < mainCount; i++)
+            main.push_back(wireOf(wires[i]));
+        TopTools_ListOfShape skins;
+        if (main.size() >= 2)
+            skins.Append(skin(main));
+        long next = mainCount;
+        for (long k = 0; k < branches; k++) {
+            std::vector<TopoDS_Wire> branch{main.back()};
+            for (long n = static_cast<long>(counts[k]); n > 0; n--)
+                branch.push_back(wireOf(wires[next++]));
+            skins.Append(skin(branch));
+        }
+        TopTools_ListOfShape first;
+        first.Append(skins.First());
+        skins.RemoveFirst();
+        BRepAlgoAPI_Fuse fuse;
+        fuse.SetArguments(first);
+        fuse.SetTools(skins);
+        fuse.Build();
+        if (!fuse.IsDone() || fuse.HasErrors())
+            throw Standard_Failure("the branch skins do not fuse");
+        body = op.Own(sheetBody(fuse.Shape()));
+    });
+    if (op.Aborted())
+        return 0;
+    return op.Finish(body);
+}
+
+// ---------------------------------------------------------------------------
+// Lofted skin and edge blend
+
+short GEI_LoftedSkin(qozList* parents, EntData* surface)
+{
+    KernelSurfaceBlock* block = blockOf(surface);
+    if (block == nullptr || parents == nullptr)
+        return 0;
+    constexpr long kMostSections = 100;
+    std::vector<BODY*> made;
+    OwnedBodies owned;
+    std::vector<LoftSection> sections;
+    const long count = parents->Count();
+    for (long i = 0; i < count && static_cast<long>(sections.size()) < kMostSections; i++) {
+        const long edgeId = static_cast<long>(i == 0 ? block->R3 : block->R4);
+        const long faceId = static_cast<long>(i == 0 ? block->R5 : block->R6);
+        EDGE* edge = GetLoftEdge(parents, i, edgeId, faceId, &made);
+        for (BODY* b : made)
+            owned.Take(b);
+        made.clear();
+        if (edge == nullptr)
+            continue;
+        LoftSection s;
+        outcome result = KERNEL_Bracket([&] {
+            s.edge = TopoDS::Edge(KERNEL_SubShape(edge));
+            s.face = faceOfEdge(edge);
+        });
+        if (!result.ok())
+            continue;
+        s.tangent = (i == 0 && block->S1 == 0) || (i == count - 1 && block->S2 == 0);
+        sections.push_back(s);
+    }
+    return finishLoft(surface, sections);
+}
+
+short GEI_EdgeBlend(EntData* first, EntData* second, EntData* surface)
+{
+    KernelSurfaceBlock* block = blockOf(surface);
+    if (block == nullptr || first == nullptr || second == nullptr)
+        return 0;
+    qozList parents(sizeof(EntData*), 2);
+    parents.Add(first);
+    parents.Add(second);
+    std::vector<BODY*> made;
+    OwnedBodies owned;
+    std::vector<LoftSection> sections;
+    for (long i = 0; i < 2; i++) {
+        const long edgeId = static_cast<long>(i == 0 ? block->R3 : block->R4);
+        const long faceId = static_cast<long>(i == 0 ? block->R5 : block->R6);
+        EntData* parent = entityAt(&parents, i);
+        // A solid's section comes from a sheet of the named face: a face id
+        // that names no face gives no edge here.
+        if (parent->m_flags.type == ENT_SOLID) {
+            BODY* body = KERNEL_EntityBody(parent);
+            if (body == nullptr || ACISIdToFace(body, faceId, 0) == nullptr)
+                return 0;
+        }
+        EDGE* edge = GetLoftEdge(&parents, i, edgeId, faceId, &made);
+        for (BODY* b : made)
+            owned.Take(b);
+        made.clear();
+        if (edge == nullptr)
+            return 0;
+        LoftSection s;
+        if (!KERNEL_Bracket([&] {
+                 s.edge = TopoDS::Edge(KERNEL_SubShape(edge));
+                 s.face = faceOfEdge(edge);
+             }).ok())
+            return 0;
+        s.tangent = (i == 0 ? block->S1 : block->S2) == 0;
+        sections.push_back(s);
+    }
+    return finishLoft(surface, sections);
+}
+
+// ---------------------------------------------------------------------------
+// Cover of an edge loop
+
+short GEI_CoverEdgeList(EntData* source, EntData* target)
+{
+    BODY* copy = nullptr;
+    if (target == nullptr || !GEI_CopyBody(source, &copy) || copy == nullptr)
+        return 0;
+    OwnedBodies owned;
+    owned.Take(copy);
+    std::vector<FACE*> faces;
+    std::vector<EDGE*> edges;
+    if (!api_get_faces(copy, faces).ok() || faces.empty() || !api_get_edges(copy, edges).ok() || edges.empty())
+        return 0;
+    KERNEL_Operation op(target, nullptr, false);
+    BODY* body = nullptr;
+    op.Step([&] {
+        // The closed loop of free boundary edges that holds the last of them
+        // in the body's order, covered on the surface of the first face.
+        TopoDS_Shape shape = KERNEL_Shape(copy);
+        ShapeAnalysis_FreeBounds bounds(shape, Standard_False, Standard_True);
+        TopoDS_Wire chosen;
+        for (TopExp_Explorer w(bounds.GetClosedWires(), TopAbs_WIRE); w.More(); w.Next())
+            chosen = TopoDS::Wire(w.Current());
+        if (chosen.IsNull())
+            throw Standard_Failure("no closed loop of edges to cover");
+        TopoDS_Face first = TopoDS::Face(KERNEL_SubShape(faces.front()));
+        BRepBuilderAPI_MakeFace make(BRep_Tool::Surface(first), chosen, Standard_True);
+        if (!make.IsDone())
+            throw Standard_Failure("the loop cannot be covered on the face's surface");
+        ShapeFix_Face fix(make.Face());
+        fix.Perform();
+        body = op.Own(sheetBody(fix.Face()));
+    });
+    if (op.Aborted())
+        return 0;
+    return op.Finish(body);
+}
+
+// ---------------------------------------------------------------------------
+// Stitching
+
+short GEI_StitchFaceList(qozList* surfaces, EntData* surface)
+{
+    KernelSurfaceBlock* block = blockOf(surface);
+    if (block == nullptr || surfaces == nullptr)
+        return 0;
+    OwnedBodies copies;
+    std::vector<BODY*> bodies;
+    for (long i = 0; i < surfaces->Count(); i++) {
+        BODY* copy = nullptr;
+        if (!GEI_CopyBody(entityAt(surfaces, i), &copy) || copy == nullptr)
+            return 0;
+        bodies.push_back(copies.Take(copy));
+    }
+    StitchOptions options;
+    options.simplifyToAnalytics = block->S1;
+    options.singleSidedSheets = 0;
+    options.maxStitchGapSize = block->R1;
+    options.maxHealGapSize = block->R3;
+    options.useTolerantEdges = static_cast<short>(block->R4);
+    options.healFacesSeparately = 0;
+    options.volumeCheck = 1;
+    return stitch(bodies, surface, options);
+}
+
+unsigned char GEI_StitchFaces(EntData* first, EntData* second, EntData* result)
+{
+    KernelSurfaceBlock* resultBlock = blockOf(result);
+    if (resultBlock == nullptr)
+        return 0;
+    OwnedBodies copies;
+    std::vector<BODY*> bodies;
+    for (EntData* source : {first, second}) {
+        BODY* copy = nullptr;
+        if (!GEI_CopyBody(source, &copy) || copy == nullptr)
+            return 0;
+        bodies.push_back(copies.Take(copy));
+        KernelSurfaceBlock* block = blockOf(source);
+        if (block && block->reversed)
+            GEI_ReverseBody(copy);
+    }
+    StitchOptions options;
+    options.simplifyToAnalytics = resultBlock->S1;
+    options.singleSidedSheets = 0;
+    options.maxStitchGapSize = 0.4;
+    options.maxHealGapSize = 0.1;
+    options.useTolerantEdges = 1;
+    options.healFacesSeparately = 0;
+    options.volumeCheck = 1;
+    return static_cast<unsigned char>(stitch(bodies, result, options));
+}
