@@ -4,16 +4,22 @@
 // stitching of surfaces into one body.
 //
 // The kernel has no tangency-weighted loft and no branched skin: a loft of
-// two sections tangent to their faces is a filling bounded by the two edges
-// (tangent to their faces where asked) and the straight lines between their
-// ends; other lofts are smooth skins through the sections, which follow
-// neither the switches nor the factors; a branched skin is one skin of the
-// main chain and one from its last section through each branch, fused.
+// two sections tangent to their faces is our own cubic blend between them,
+// its tangents across the edges weighted by the end factors; lofts through
+// more sections are smooth skins, which follow neither the switches nor the
+// factors; a branched skin is one skin of the main chain and one from its
+// last section through each branch, fused.
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepOffsetAPI_MakeFilling.hxx>
+#include <GeomAPI_PointsToBSplineSurface.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom2d_Curve.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRep_Tool.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
@@ -107,39 +113,102 @@ TopoDS_Face faceOfEdge(EDGE* edge)
     return TopoDS::Face(KERNEL_SubShape(faces.front()));
 }
 
-// The loft through the sections: a filling between two sections, bounded
-// by them and the lines joining their ends, tangent where asked; a smooth
-// skin through more.
-TopoDS_Shape loft(const std::vector<LoftSection>& sections)
+// One section's curve run from fraction 0 to 1, and the direction across it
+// out of its face (zero without a face).
+struct SectionCurve {
+    BRepAdaptor_Curve curve;
+    double first = 0, last = 0;
+    bool reversed = false;
+    TopoDS_Face face;
+    TopoDS_Edge inFace;  // the edge as the face's wire holds it
+    double Param(double s) const { return reversed ? last - s * (last - first) : first + s * (last - first); }
+    gp_Pnt Point(double s) const { return curve.Value(Param(s)); }
+
+    explicit SectionCurve(const LoftSection& section) : curve(section.edge)
+    {
+        first = curve.FirstParameter(), last = curve.LastParameter();
+        if (section.tangent && !section.face.IsNull()) {
+            TopoDS_Face forward = TopoDS::Face(section.face.Oriented(TopAbs_FORWARD));
+            for (TopExp_Explorer e(forward, TopAbs_EDGE); e.More(); e.Next())
+                if (e.Current().IsSame(section.edge))
+                    inFace = TopoDS::Edge(e.Current()), face = forward;
+        }
+    }
+    // The unit direction in the face's tangent plane, across the edge and
+    // out of the face; zero when the section is not tangent to a face.
+    gp_Vec Outward(double s) const
+    {
+        if (face.IsNull())
+            return gp_Vec(0, 0, 0);
+        double f, l;
+        Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(inFace, face, f, l);
+        if (pcurve.IsNull())
+            return gp_Vec(0, 0, 0);
+        const double t = Param(s);
+        gp_Pnt2d uv;
+        gp_Vec2d along;
+        pcurve->D1(t, uv, along);
+        if (inFace.Orientation() == TopAbs_REVERSED)
+            along.Reverse();
+        // The face lies on the left of its edges in parameter space.
+        const gp_Vec2d inward(-along.Y(), along.X());
+        gp_Pnt p;
+        gp_Vec su, sv;
+        BRepAdaptor_Surface(face, Standard_False).D1(uv.X(), uv.Y(), p, su, sv);
+        gp_Vec out = -(su * inward.X() + sv * inward.Y());
+        return out.Magnitude() < 1e-12 ? gp_Vec(0, 0, 0) : out.Normalized();
+    }
+};
+
+// A blend between two sections that leaves each tangent to its face where
+// asked (else heading straight for the other section), the tangents
+// weighted by the factors: the cubic Hermite blend between the two curves,
+// interpolated through a grid of its points.
+TopoDS_Shape hermiteBlend(const LoftSection& a, const LoftSection& b, double factorA, double factorB)
+{
+    SectionCurve ca(a), cb(b);
+    // Run the second curve the way of the first: its nearer ends meet.
+    const gp_Pnt a0 = ca.Point(0), a1 = ca.Point(1);
+    if (a0.Distance(cb.Point(1)) + a1.Distance(cb.Point(0)) < a0.Distance(cb.Point(0)) + a1.Distance(cb.Point(1)))
+        cb.reversed = true;
+    const double span = ca.Point(0.5).Distance(cb.Point(0.5));
+    const double ma = (factorA > 0 ? factorA : 1.0) * span, mb = (factorB > 0 ? factorB : 1.0) * span;
+    constexpr int kAlong = 24, kAcross = 12;
+    TColgp_Array2OfPnt grid(1, kAlong + 1, 1, kAcross + 1);
+    for (int i = 0; i <= kAlong; i++) {
+        const double s = double(i) / kAlong;
+        const gp_Pnt p = ca.Point(s), q = cb.Point(s);
+        const gp_Vec straight(p, q);
+        gp_Vec ta = ca.Outward(s), tb = -cb.Outward(s);
+        if (ta.Magnitude() == 0)
+            ta = straight.Magnitude() > 0 ? straight.Normalized() : straight;
+        if (tb.Magnitude() == 0)
+            tb = straight.Magnitude() > 0 ? straight.Normalized() : straight;
+        for (int j = 0; j <= kAcross; j++) {
+            const double t = double(j) / kAcross, t2 = t * t, t3 = t2 * t;
+            const double h0 = 2 * t3 - 3 * t2 + 1, h1 = -2 * t3 + 3 * t2, h2 = t3 - 2 * t2 + t, h3 = t3 - t2;
+            gp_XYZ point = p.XYZ() * h0 + q.XYZ() * h1 + ta.XYZ() * (h2 * ma) + tb.XYZ() * (h3 * mb);
+            grid(i + 1, j + 1) = gp_Pnt(point);
+        }
+    }
+    GeomAPI_PointsToBSplineSurface fit;
+    fit.Interpolate(grid);
+    if (!fit.IsDone())
+        throw Standard_Failure("the blend between the two edges failed");
+    BRepBuilderAPI_MakeFace face(fit.Surface(), Precision::Confusion());
+    if (!face.IsDone())
+        throw Standard_Failure("the blend between the two edges failed");
+    return face.Face();
+}
+
+// The loft through the sections: the blend between two sections when
+// either is tangent to its face, a smooth skin otherwise.
+TopoDS_Shape loft(const std::vector<LoftSection>& sections, double firstFactor, double lastFactor)
 {
     const bool anyTangent = std::any_of(sections.begin(), sections.end(),
                                         [](const LoftSection& s) { return s.tangent && !s.face.IsNull(); });
-    if (sections.size() == 2 && anyTangent) {
-        const LoftSection &a = sections[0], &b = sections[1];
-        gp_Pnt a0 = BRep_Tool::Pnt(TopExp::FirstVertex(a.edge, Standard_True));
-        gp_Pnt a1 = BRep_Tool::Pnt(TopExp::LastVertex(a.edge, Standard_True));
-        gp_Pnt b0 = BRep_Tool::Pnt(TopExp::FirstVertex(b.edge, Standard_True));
-        gp_Pnt b1 = BRep_Tool::Pnt(TopExp::LastVertex(b.edge, Standard_True));
-        // Join the ends that lie nearer each other.
-        if (a0.Distance(b1) + a1.Distance(b0) < a0.Distance(b0) + a1.Distance(b1))
-            std::swap(b0, b1);
-        BRepOffsetAPI_MakeFilling fill;
-        for (const LoftSection* s : {&a, &b}) {
-            if (s->tangent && !s->face.IsNull())
-                fill.Add(s->edge, s->face, GeomAbs_G1);
-            else
-                fill.Add(s->edge, GeomAbs_C0);
-        }
-        constexpr double kJoined = 1e-6;
-        if (a0.Distance(b0) > kJoined)
-            fill.Add(BRepBuilderAPI_MakeEdge(a0, b0).Edge(), GeomAbs_C0);
-        if (a1.Distance(b1) > kJoined)
-            fill.Add(BRepBuilderAPI_MakeEdge(a1, b1).Edge(), GeomAbs_C0);
-        fill.Build();
-        if (!fill.IsDone())
-            throw Standard_Failure("the blend between the two edges failed");
-        return fill.Shape();
-    }
+    if (sections.size() == 2 && anyTangent)
+        return hermiteBlend(sections[0], sections[1], firstFactor, lastFactor);
     std::vector<TopoDS_Wire> wires;
     for (const LoftSection& s : sections)
         wires.push_back(BRepBuilderAPI_MakeWire(s.edge).Wire());
@@ -147,7 +216,7 @@ TopoDS_Shape loft(const std::vector<LoftSection>& sections)
 }
 
 // Runs the loft for the surface and hands the sheet over.
-short finishLoft(EntData* surface, const std::vector<LoftSection>& sections)
+short finishLoft(EntData* surface, const std::vector<LoftSection>& sections, double firstFactor, double lastFactor)
 {
     KERNEL_Operation op(surface, nullptr, false);
     if (sections.size() < 2) {
@@ -155,7 +224,7 @@ short finishLoft(EntData* surface, const std::vector<LoftSection>& sections)
         return op.Finish(nullptr);
     }
     BODY* body = nullptr;
-    op.Step([&] { body = op.Own(sheetBody(loft(sections))); });
+    op.Step([&] { body = op.Own(sheetBody(loft(sections, firstFactor, lastFactor))); });
     if (op.Aborted())
         return 0;
     return op.Finish(body);
@@ -324,7 +393,7 @@ short GEI_LoftedSkin(qozList* parents, EntData* surface)
         s.tangent = (i == 0 && block->S1 == 0) || (i == count - 1 && block->S2 == 0);
         sections.push_back(s);
     }
-    return finishLoft(surface, sections);
+    return finishLoft(surface, sections, block->R1, block->R2);
 }
 
 short GEI_EdgeBlend(EntData* first, EntData* second, EntData* surface)
@@ -332,7 +401,7 @@ short GEI_EdgeBlend(EntData* first, EntData* second, EntData* surface)
     KernelSurfaceBlock* block = blockOf(surface);
     if (block == nullptr || first == nullptr || second == nullptr)
         return 0;
-    qozList parents(sizeof(EntData*), 2);
+    qozList parents;
     parents.Add(first);
     parents.Add(second);
     std::vector<BODY*> made;
@@ -364,7 +433,7 @@ short GEI_EdgeBlend(EntData* first, EntData* second, EntData* surface)
         s.tangent = (i == 0 ? block->S1 : block->S2) == 0;
         sections.push_back(s);
     }
-    return finishLoft(surface, sections);
+    return finishLoft(surface, sections, block->R1, block->R2);
 }
 
 // ---------------------------------------------------------------------------

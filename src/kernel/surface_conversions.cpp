@@ -44,7 +44,8 @@ BODY* sheetOf(const TopoDS_Face& face)
     builder.MakeShell(shell);
     builder.Add(shell, face);
     BODY* sheet = KERNEL_MakeBody(shell);
-    GEI_SetDoubleSided(sheet, true);
+    for (const auto& face : sheet->data().faceHandles)
+        GEI_SetDoubleSided(face.get(), true);
     GEI_SetEdgeFaceID(sheet, 1);
     return sheet;
 }
