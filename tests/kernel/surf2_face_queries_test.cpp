@@ -8,6 +8,7 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <gp_Cone.hxx>
 #include <gp_Pln.hxx>
@@ -124,8 +125,13 @@ TEST_F(Surf2FaceQueries, FaceKindOfTheFirstFaceAndOfWhatIsMissing)
 
 TEST_F(Surf2FaceQueries, PrincipalCurvaturesOnTheFaceThePointLiesOn)
 {
-    TestEntity ball(ENT_SOLID), can(ENT_SOLID);
+    TestEntity ball(ENT_SOLID), can(ENT_SOLID), hollow(ENT_FREEFORM_SURFACE);
     giveBody(ball, KERNEL_MakeBody(BRepPrimAPI_MakeSphere(2).Shape()));
+    // A sphere sheet facing its centre bends towards the side it faces.
+    TopoDS_Shape inward;
+    for (TopExp_Explorer e(BRepPrimAPI_MakeSphere(2).Shape(), TopAbs_FACE); e.More(); e.Next())
+        inward = e.Current().Reversed();
+    giveBody(hollow, KERNEL_MakeBody(inward));
     giveBody(can, KERNEL_MakeBody(BRepPrimAPI_MakeCylinder(2, 5).Shape()));
     // The can moved: points are taken back into the body's own space.
     ASSERT_EQ(GEI_Translate(&can, Pt3D(0, 0, 10)), 1);
@@ -140,6 +146,9 @@ TEST_F(Surf2FaceQueries, PrincipalCurvaturesOnTheFaceThePointLiesOn)
     const Case cases[] = {
         {"sphere pole", &ball, {0, 0, 2}, 0.5, 0.5, {0, 0, 1}},
         {"sphere", &ball, {s, s, s}, 0.5, 0.5, {s / 2, s / 2, s / 2}},
+        {"inward sphere", &hollow, {s, s, s}, -0.5, -0.5, {-s / 2, -s / 2, -s / 2}},
+        // Off the body: the nearest face.
+        {"outside the cylinder", &can, {3, 0, 12}, 0.5, 0, {1, 0, 0}},
         {"cylinder side", &can, {2, 0, 12.5}, 0.5, 0, {1, 0, 0}},
         {"cylinder side near the cap", &can, {0, -2, 14.9}, 0.5, 0, {0, -1, 0}},
         // Points on the caps are evaluated on the caps, not on the first face.
