@@ -37,6 +37,7 @@
 #include "base/qoz_list.h"
 #include "entities/core/entity.h"
 #include "kernel/occt_body.h"
+#include "kernel/surface_records.h"
 
 namespace {
 
@@ -67,20 +68,13 @@ BODY* sheetBody(const TopoDS_Shape& shape)
     return body;
 }
 
-// The wire of a wire body (its edges joined in order when the body holds
-// them loose); throws when they do not join.
-TopoDS_Wire wireOf(BODY* body)
+// The wire of a section's wire body; throws when it has none.
+TopoDS_Wire sectionWire(BODY* body)
 {
-    TopoDS_Shape shape = KERNEL_Shape(body);
-    TopExp_Explorer wires(shape, TopAbs_WIRE);
-    if (wires.More())
-        return TopoDS::Wire(wires.Current());
-    BRepBuilderAPI_MakeWire make;
-    for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next())
-        make.Add(TopoDS::Edge(e.Current()));
-    if (!make.IsDone())
-        throw Standard_Failure("the curve's edges do not join into a wire");
-    return make.Wire();
+    TopoDS_Wire wire = KERNEL_BodyWire(body);
+    if (wire.IsNull())
+        throw Standard_Failure("a section has no edges");
+    return wire;
 }
 
 // A smooth skin through the wires in order.
@@ -334,7 +328,7 @@ short GEI_BranchedSurface(qozList* curves, EntData* surface)
     op.Step([&] {
         std::vector<TopoDS_Wire> main;
         for (long i = 0; i < mainCount; i++)
-            main.push_back(wireOf(wires[i]));
+            main.push_back(sectionWire(wires[i]));
         TopTools_ListOfShape skins;
         if (main.size() >= 2)
             skins.Append(skin(main));
@@ -342,7 +336,7 @@ short GEI_BranchedSurface(qozList* curves, EntData* surface)
         for (long k = 0; k < branches; k++) {
             std::vector<TopoDS_Wire> branch{main.back()};
             for (long n = static_cast<long>(counts[k]); n > 0; n--)
-                branch.push_back(wireOf(wires[next++]));
+                branch.push_back(sectionWire(wires[next++]));
             skins.Append(skin(branch));
         }
         TopTools_ListOfShape first;
@@ -364,31 +358,40 @@ short GEI_BranchedSurface(qozList* curves, EntData* surface)
 // ---------------------------------------------------------------------------
 // Lofted skin and edge blend
 
+namespace {
+
+// The section of parent `i` by its edge and face ids (GetLoftEdge), its
+// bodies kept in `owned`; false when it has none.
+bool loftSection(qozList* parents, long i, long edgeId, long faceId, OwnedBodies& owned, LoftSection* section)
+{
+    std::vector<BODY*> made;
+    EDGE* edge = GetLoftEdge(parents, i, edgeId, faceId, &made);
+    for (BODY* b : made)
+        owned.Take(b);
+    if (edge == nullptr)
+        return false;
+    return KERNEL_Bracket([&] {
+               section->edge = TopoDS::Edge(KERNEL_SubShape(edge));
+               section->face = faceOfEdge(edge);
+           })
+        .ok();
+}
+
+}  // namespace
+
 short GEI_LoftedSkin(qozList* parents, EntData* surface)
 {
     KernelSurfaceBlock* block = blockOf(surface);
     if (block == nullptr || parents == nullptr)
         return 0;
     constexpr long kMostSections = 100;
-    std::vector<BODY*> made;
     OwnedBodies owned;
     std::vector<LoftSection> sections;
     const long count = parents->Count();
     for (long i = 0; i < count && static_cast<long>(sections.size()) < kMostSections; i++) {
-        const long edgeId = static_cast<long>(i == 0 ? block->R3 : block->R4);
-        const long faceId = static_cast<long>(i == 0 ? block->R5 : block->R6);
-        EDGE* edge = GetLoftEdge(parents, i, edgeId, faceId, &made);
-        for (BODY* b : made)
-            owned.Take(b);
-        made.clear();
-        if (edge == nullptr)
-            continue;
         LoftSection s;
-        outcome result = KERNEL_Bracket([&] {
-            s.edge = TopoDS::Edge(KERNEL_SubShape(edge));
-            s.face = faceOfEdge(edge);
-        });
-        if (!result.ok())
+        if (!loftSection(parents, i, static_cast<long>(i == 0 ? block->R3 : block->R4),
+                         static_cast<long>(i == 0 ? block->R5 : block->R6), owned, &s))
             continue;
         s.tangent = (i == 0 && block->S1 == 0) || (i == count - 1 && block->S2 == 0);
         sections.push_back(s);
@@ -404,11 +407,9 @@ short GEI_EdgeBlend(EntData* first, EntData* second, EntData* surface)
     qozList parents;
     parents.Add(first);
     parents.Add(second);
-    std::vector<BODY*> made;
     OwnedBodies owned;
     std::vector<LoftSection> sections;
     for (long i = 0; i < 2; i++) {
-        const long edgeId = static_cast<long>(i == 0 ? block->R3 : block->R4);
         const long faceId = static_cast<long>(i == 0 ? block->R5 : block->R6);
         EntData* parent = entityAt(&parents, i);
         // A solid's section comes from a sheet of the named face: a face id
@@ -418,17 +419,8 @@ short GEI_EdgeBlend(EntData* first, EntData* second, EntData* surface)
             if (body == nullptr || ACISIdToFace(body, faceId, 0) == nullptr)
                 return 0;
         }
-        EDGE* edge = GetLoftEdge(&parents, i, edgeId, faceId, &made);
-        for (BODY* b : made)
-            owned.Take(b);
-        made.clear();
-        if (edge == nullptr)
-            return 0;
         LoftSection s;
-        if (!KERNEL_Bracket([&] {
-                 s.edge = TopoDS::Edge(KERNEL_SubShape(edge));
-                 s.face = faceOfEdge(edge);
-             }).ok())
+        if (!loftSection(&parents, i, static_cast<long>(i == 0 ? block->R3 : block->R4), faceId, owned, &s))
             return 0;
         s.tangent = (i == 0 ? block->S1 : block->S2) == 0;
         sections.push_back(s);

@@ -455,27 +455,25 @@ short GEI_GetFaceNeigbors(EntData* entity, long faceId, long* edgeId, long* othe
     return 1;
 }
 
-short GEI_GetFaceCounts(EntData* entity, long* count)
+namespace {
+
+// The number of faces or edges of the entity's body into `count`.
+template <class Handle>
+short countOf(EntData* entity, long* count, outcome (*list)(ENTITY*, std::vector<Handle*>&))
 {
     BODY* body = KERNEL_EntityBody(entity);
-    std::vector<FACE*> faces;
-    if (body == nullptr || !api_get_faces(body, faces).ok())
+    std::vector<Handle*> items;
+    if (body == nullptr || !list(body, items).ok())
         return 0;
     if (count)
-        *count = static_cast<long>(faces.size());
+        *count = static_cast<long>(items.size());
     return 1;
 }
 
-short GEI_GetEdgeCounts(EntData* entity, long* count)
-{
-    BODY* body = KERNEL_EntityBody(entity);
-    std::vector<EDGE*> edges;
-    if (body == nullptr || !api_get_edges(body, edges).ok())
-        return 0;
-    if (count)
-        *count = static_cast<long>(edges.size());
-    return 1;
-}
+}  // namespace
+
+short GEI_GetFaceCounts(EntData* entity, long* count) { return countOf<FACE>(entity, count, api_get_faces); }
+short GEI_GetEdgeCounts(EntData* entity, long* count) { return countOf<EDGE>(entity, count, api_get_edges); }
 
 short GEI_GetNumPatches(EntData*, short*, short*) { return 0; }
 short GEI_ClassifyBodies(EntData*, EntData*) { return 0; }
