@@ -300,6 +300,24 @@ TEST_F(Surf2Surfaces, ExplodingACubeGivesSixControlNetSurfacesInTheFaceColours)
     EXPECT_EQ(bodyOf(cube)->data().faces.Extent(), 6);
 }
 
+TEST_F(Surf2Surfaces, ExplodedSurfacesAreRecordedForUndoAndShownLikeTheirSolid)
+{
+    static int undoRecords = 0, methodOne = 0;
+    undoRecords = methodOne = 0;
+    ENT_Hooks().undoRemoveEnt = [](EntData*, UndoFlagType) { undoRecords++; };
+    KERNEL_EntityUpcalls().setDisplayMethod = [](EntData*, short method) { methodOne += method == 1; };
+    KOps2Entity* shown = solid(BRepPrimAPI_MakeBox(2, 2, 2).Shape());
+    shown->m_flags.SetSubType(31);
+    EXPECT_EQ(GEI_ExplodeSolid(shown, 0), 1);
+    ENT_Hooks().undoRemoveEnt = nullptr;
+    KERNEL_EntityUpcalls().setDisplayMethod = nullptr;
+    EXPECT_EQ(undoRecords, 6);
+    EXPECT_EQ(methodOne, 6);
+    // Nothing to explode.
+    KOps2Entity* nothing = empty(ENT_SOLID);
+    EXPECT_EQ(GEI_ExplodeSolid(nothing, 0), 0);
+}
+
 TEST_F(Surf2Surfaces, ExplodingIntoSheets)
 {
     KOps2Entity* torus = solid(BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(1, 1, 0), gp_Dir(0, 0, 1)), 5, 1).Shape());
