@@ -253,11 +253,18 @@ TEST_F(Surf2Surfaces, LoftThroughCurvesAndBlendTangentToTwoSheets)
     ASSERT_FALSE(faces.empty());
     TestEntity probe(ENT_FREEFORM_SURFACE);
     GEI_SetEntity(&probe, body);
+    // Tangent to each sheet along its edge, and not flat in between.
+    for (const Pt3D& at : {Pt3D(0, 2, 0), Pt3D(0, 0.5, 0), Pt3D(3, 2, 2), Pt3D(3, 3.5, 2)}) {
+        Pt3D nearest, du, dv;
+        GEI_SurfaceDerivatives(&probe, at, &nearest, &du, &dv);
+        const Pt3D n(du.y * dv.z - du.z * dv.y, du.z * dv.x - du.x * dv.z, du.x * dv.y - du.y * dv.x);
+        EXPECT_LT(std::hypot(n.x, n.y) / n.length(), 1e-3) << at.x << " " << at.y;
+    }
     Pt3D nearest, du, dv;
-    GEI_SurfaceDerivatives(&probe, Pt3D(0, 2, 0), &nearest, &du, &dv);
-    GEI_SetEntity(&probe, nullptr);
+    GEI_SurfaceDerivatives(&probe, Pt3D(1.5, 2, 1), &nearest, &du, &dv);
     const Pt3D n(du.y * dv.z - du.z * dv.y, du.z * dv.x - du.x * dv.z, du.x * dv.y - du.y * dv.x);
-    EXPECT_LT(std::hypot(n.x, n.y) / n.length(), 0.05) << "tangent to the low sheet";
+    EXPECT_GT(std::hypot(n.x, n.y) / n.length(), 0.3) << "the blend climbs between the sheets";
+    GEI_SetEntity(&probe, nullptr);
 
     // An edge blend with a solid parent whose face id names no face finds
     // no edge.
