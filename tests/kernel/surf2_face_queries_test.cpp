@@ -73,8 +73,9 @@ TEST_F(Surf2FaceQueries, FaceKindsWithTheirPointAndDirection)
     for (const Case& c : cases) {
         TestEntity solid(ENT_SOLID);
         giveBody(solid, KERNEL_MakeBody(c.shape));
-        if (c.move.x != 0 || c.move.y != 0 || c.move.z != 0)
+        if (c.move.x != 0 || c.move.y != 0 || c.move.z != 0) {
             ASSERT_EQ(GEI_Translate(&solid, c.move), 1) << c.name;
+        }
         long id = faceIdOfType(solid, c.type);
         ASSERT_GT(id, 0) << c.name;
         Pt3D point(9, 9, 9), direction(9, 9, 9);
