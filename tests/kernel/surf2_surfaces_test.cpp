@@ -227,6 +227,17 @@ TEST_F(Surf2Surfaces, LoftThroughCurvesAndBlendTangentToTwoSheets)
     blockOf(strip).S1 = blockOf(strip).S2 = 1;
     ASSERT_EQ(GEI_LoftedSkin(&lines, strip), 1);
     EXPECT_NEAR(sheetArea(KERNEL_Shape(bodyOf(strip))), 12, 1e-6);
+    // Three lines on z = y^2: a smooth skin through all three.
+    EntData* c = curve(makeLine(Pt3D(0, -2, 4), Pt3D(4, -2, 4)));
+    EntData* d = curve(makeLine(Pt3D(0, 0, 0), Pt3D(4, 0, 0)));
+    EntData* e = curve(makeLine(Pt3D(0, 2, 4), Pt3D(4, 2, 4)));
+    qozList three;
+    three.Add(c), three.Add(d), three.Add(e);
+    KOps2Entity* trough = empty(ENT_FREEFORM_SURFACE);
+    ASSERT_EQ(GEI_LoftedSkin(&three, trough), 1);
+    for (const gp_Pnt& p : {gp_Pnt(1, -2, 4), gp_Pnt(2, 0, 0), gp_Pnt(3, 2, 4)})
+        EXPECT_LT(gapTo(bodyOf(trough), p), 1e-6);
+    EXPECT_GT(gapTo(bodyOf(trough), gp_Pnt(2, 1, 2)), 0.2) << "curved, not ruled";
     // One section only: reported once.
     qozList single;
     single.Add(a);
