@@ -277,6 +277,16 @@ TEST_F(Surf2Surfaces, LoftThroughCurvesAndBlendTangentToTwoSheets)
     EXPECT_GT(std::hypot(n.x, n.y) / n.length(), 0.3) << "the blend climbs between the sheets";
     GEI_SetEntity(&probe, nullptr);
 
+    // Equal end factors keep the blend's middle halfway between the edges;
+    // a heavier first factor pushes it on.
+    EXPECT_LT(gapTo(body, gp_Pnt(1.5, 2, 1)), 1e-6);
+    KOps2Entity* weighted = empty(ENT_FREEFORM_SURFACE);
+    blockOf(weighted) = k;
+    blockOf(weighted).R1 = 3, blockOf(weighted).R2 = 1;
+    ASSERT_EQ(GEI_EdgeBlend(low, high, weighted), 1);
+    EXPECT_GT(gapTo(bodyOf(weighted), gp_Pnt(1.5, 2, 1)), 0.1);
+    EXPECT_LT(gapTo(bodyOf(weighted), gp_Pnt(0, 2, 0)), 1e-4);
+
     // An edge blend with a solid parent whose face id names no face finds
     // no edge.
     KOps2Entity* box = solid(BRepPrimAPI_MakeBox(1, 1, 1).Shape());
