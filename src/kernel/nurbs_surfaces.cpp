@@ -87,15 +87,6 @@ void growPlaneNet(NurbSurfClass* net)
     p[3] = add(add(p[3], a, k), b, k);
 }
 
-// The sheet of one face, double-sided, handed to the surface.
-short handOver(EntData* surf, const TopoDS_Shape& face)
-{
-    BODY* body = KERNEL_MakeBody(face);
-    GEI_SetDoubleSided(body, true);
-    GEI_AssignBody(surf, body, 0);
-    return 1;
-}
-
 // Two points coincide when every coordinate differs by less than 1e-6.
 bool coincide(const Pt3D& a, const Pt3D& b)
 {
@@ -103,6 +94,33 @@ bool coincide(const Pt3D& a, const Pt3D& b)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// What the surface operations share
+
+KernelSurfaceBlock* KERNEL_SurfaceBlockOf(EntData* surf)
+{
+    return KERNEL_FeatureFields().surfaceBlock && surf ? KERNEL_FeatureFields().surfaceBlock(surf) : nullptr;
+}
+
+short KERNEL_HandOverSheet(EntData* surf, const TopoDS_Shape& shape)
+{
+    BODY* body = KERNEL_MakeBody(shape);
+    TopExp_Explorer solids(shape, TopAbs_SOLID);
+    if (!solids.More())
+        GEI_SetDoubleSided(body, true);
+    GEI_AssignBody(surf, body, 0);
+    return 1;
+}
+
+TColgp_Array2OfPnt KERNEL_GridArray(const Pt3D* points, long rows, long columns)
+{
+    TColgp_Array2OfPnt grid(1, static_cast<int>(rows), 1, static_cast<int>(columns));
+    for (long i = 0; i < rows; i++)
+        for (long j = 0; j < columns; j++)
+            grid(static_cast<int>(i) + 1, static_cast<int>(j) + 1) = KERNEL_Pnt(points[i * columns + j]);
+    return grid;
+}
 
 // ---------------------------------------------------------------------------
 // Records to and from OCCT
@@ -374,7 +392,7 @@ short GEI_SetSurfControlPoints(EntData* surf, NurbSurfClass* net)
     outcome result = KERNEL_Bracket([&] { face = KERNEL_RecordFace(*net); });
     if (!result.ok())
         return 0;
-    return handOver(surf, face);
+    return KERNEL_HandOverSheet(surf, face);
 }
 
 short GEI_ControlPtsToSurf(NurbSurfClass* net, EntData* surf)
@@ -387,7 +405,7 @@ short GEI_ControlPtsToSurf(NurbSurfClass* net, EntData* surf)
         ReportError(result, nullptr, nullptr);
         return 0;
     }
-    return handOver(surf, face);
+    return KERNEL_HandOverSheet(surf, face);
 }
 
 void KERNEL_DropCollapsedBorders(NurbSurfClass* net)
@@ -487,7 +505,7 @@ short GEI_ControlPtsToSurf(long uDegree, short uRational, long* uCount, long* uK
         ReportError(result, nullptr, nullptr);
         return 0;
     }
-    return handOver(surf, face);
+    return KERNEL_HandOverSheet(surf, face);
 }
 
 short GEI_FitFaceFromGrid(long count1, long count2, double tolerance, Pt3D* points, EntData* surf)
@@ -495,8 +513,7 @@ short GEI_FitFaceFromGrid(long count1, long count2, double tolerance, Pt3D* poin
     if (surf == nullptr)
         return 0;
     if (points == nullptr) {
-        KernelSurfaceBlock* block =
-            KERNEL_FeatureFields().surfaceBlock ? KERNEL_FeatureFields().surfaceBlock(surf) : nullptr;
+        KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
         if (block == nullptr)
             return 0;
         tolerance = block->R1, count1 = block->S2, count2 = block->S1;
@@ -508,11 +525,7 @@ short GEI_FitFaceFromGrid(long count1, long count2, double tolerance, Pt3D* poin
         return 0;
     TopoDS_Face face;
     outcome result = KERNEL_Bracket([&] {
-        TColgp_Array2OfPnt grid(1, static_cast<int>(count1), 1, static_cast<int>(count2));
-        for (long i = 0; i < count1; i++)
-            for (long j = 0; j < count2; j++)
-                grid(static_cast<int>(i) + 1, static_cast<int>(j) + 1) = KERNEL_Pnt(points[i * count2 + j]);
-        GeomAPI_PointsToBSplineSurface fit(grid, 3, 8, GeomAbs_C2, tolerance > 0 ? tolerance : 1e-3);
+        GeomAPI_PointsToBSplineSurface fit(KERNEL_GridArray(points, count1, count2), 3, 8, GeomAbs_C2, tolerance > 0 ? tolerance : 1e-3);
         if (!fit.IsDone())
             throw Standard_Failure("The grid cannot be fitted.");
         BRepBuilderAPI_MakeFace maker(fit.Surface(), Precision::Confusion());
@@ -520,5 +533,5 @@ short GEI_FitFaceFromGrid(long count1, long count2, double tolerance, Pt3D* poin
     });
     if (!result.ok())
         return 0;
-    return handOver(surf, face);
+    return KERNEL_HandOverSheet(surf, face);
 }

@@ -5,7 +5,6 @@
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepOffsetAPI_MakeDraft.hxx>
-#include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
@@ -16,7 +15,6 @@
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
-#include <TColgp_Array2OfPnt.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -39,20 +37,11 @@ constexpr double kDegrees = 0.017453292519943295;
 // At most this many curves are skinned into a ruled surface.
 constexpr long kRuledCurves = 100;
 
-short handOverSheet(EntData* surf, const TopoDS_Shape& shape)
-{
-    BODY* body = KERNEL_MakeBody(shape);
-    GEI_SetDoubleSided(body, true);
-    GEI_AssignBody(surf, body, 0);
-    return 1;
-}
-
 }  // namespace
 
 short GEI_RuledSurface(qozList* curves, EntData* surf)
 {
-    KernelSurfaceBlock* block =
-        KERNEL_FeatureFields().surfaceBlock && surf ? KERNEL_FeatureFields().surfaceBlock(surf) : nullptr;
+    KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
     if (curves == nullptr || block == nullptr)
         return 0;
     // A surface that never reaches the kernel reports a failure too.
@@ -72,34 +61,24 @@ short GEI_RuledSurface(qozList* curves, EntData* surf)
         ReportError(result, nullptr, nullptr);
         return 0;
     }
-    // The option flags are truncated; only the closed switch changes a ruled
-    // skin over OCCT (the sections are joined in order, each rule straight).
-    const bool closed = block->S2 == 2;
-    const bool simplify = static_cast<int>(block->R4) != 0;
+    // The option flags are truncated to integers; every rule is straight.
+    KERNEL_SkinOptions options;
+    options.ruled = true;
+    options.closed = block->S2 == 2;
+    options.arcLength = static_cast<int>(block->R1) != 0;
+    options.compatible = static_cast<int>(block->R2) != 0 || static_cast<int>(block->R3) != 0;
+    options.simplify = static_cast<int>(block->R4) != 0;
     TopoDS_Shape sheet;
     {
         KERNEL_QuietScope quiet(false);
-        result = KERNEL_Bracket([&] {
-            BRepOffsetAPI_ThruSections skin(Standard_False, Standard_True, 1e-6);
-            skin.CheckCompatibility(static_cast<int>(block->R2) != 0 || static_cast<int>(block->R3) != 0);
-            for (const TopoDS_Wire& w : wires)
-                skin.AddWire(w);
-            if (closed)
-                skin.AddWire(wires[0]);
-            skin.Build(KERNEL_Progress());
-            if (!skin.IsDone())
-                throw Standard_Failure("The curves cannot be ruled.");
-            sheet = skin.Shape();
-            if (simplify)
-                KERNEL_SimplifyShape(sheet, 1e-6, nullptr);
-        });
+        result = KERNEL_Bracket([&] { sheet = KERNEL_SkinWires(wires, wires.size(), options); });
     }
     if (!result.ok()) {
         if (result.err != KERR_INTERRUPTED)
             ReportError(result, nullptr, nullptr);
         return 0;
     }
-    return handOverSheet(surf, sheet);
+    return KERNEL_HandOverSheet(surf, sheet);
 }
 
 // The draft stands on the edge and leans away from the base face along the
@@ -161,7 +140,7 @@ short GEI_DraftSurface(EntData* base, EntData* edgeCurve, long edgeId, double le
             ReportError(result, nullptr, nullptr);
         return 0;
     }
-    return handOverSheet(surf, sheet);
+    return KERNEL_HandOverSheet(surf, sheet);
 }
 
 // The trough of the conic z = a x^2 + b x + c over x from -d to d, drawn
@@ -190,10 +169,8 @@ EntData* GEI_ConicSurfaceTrough(double a, double b, double c, double d)
     EntData* surf = KERNEL_EntityMakers().newSurface();
     if (surf == nullptr)
         return nullptr;
-    BODY* body = KERNEL_MakeBody(face);
-    GEI_SetDoubleSided(body, true);
-    GEI_SetEdgeFaceID(body, 0);
-    GEI_AssignBody(surf, body, 0);
+    KERNEL_HandOverSheet(surf, face);
+    GEI_SetEdgeFaceID(GEI_GetEntity(surf), 0);
     return surf;
 }
 
@@ -203,19 +180,15 @@ short GEI_FaceFromGrid(long nu, long nv, Pt3D* points, Pt3D*, Pt3D*, EntData* su
         return 0;
     TopoDS_Shape face;
     outcome result = KERNEL_Bracket([&] {
-        TColgp_Array2OfPnt grid(1, static_cast<int>(nu), 1, static_cast<int>(nv));
-        for (long i = 0; i < nu; i++)
-            for (long j = 0; j < nv; j++)
-                grid(static_cast<int>(i) + 1, static_cast<int>(j) + 1) = KERNEL_Pnt(points[i * nv + j]);
         GeomAPI_PointsToBSplineSurface fit;
-        fit.Interpolate(grid);
+        fit.Interpolate(KERNEL_GridArray(points, nu, nv));
         if (!fit.IsDone())
             throw Standard_Failure("The grid cannot be interpolated.");
         face = BRepBuilderAPI_MakeFace(fit.Surface(), Precision::Confusion()).Face();
     });
     if (!result.ok())
         return 0;
-    return handOverSheet(surf, face);
+    return KERNEL_HandOverSheet(surf, face);
 }
 
 short GEI_RebuildSurface(EntData* source, double, EntData* target)

@@ -59,23 +59,7 @@ constexpr size_t kLoftSections = 50;
 
 using BodyPtr = std::unique_ptr<BODY>;
 
-KernelSurfaceBlock* blockOf(EntData* surf)
-{
-    return KERNEL_FeatureFields().surfaceBlock ? KERNEL_FeatureFields().surfaceBlock(surf) : nullptr;
-}
-
 EntData* entityAt(qozList* list, long i) { return list ? static_cast<EntData*>(list->Data(i)) : nullptr; }
-
-// The finished sheet handed to the surface: double-sided unless a solid.
-short handOverSheet(EntData* surf, const TopoDS_Shape& shape)
-{
-    BODY* body = KERNEL_MakeBody(shape);
-    TopExp_Explorer solids(shape, TopAbs_SOLID);
-    if (!solids.More())
-        GEI_SetDoubleSided(body, true);
-    GEI_AssignBody(surf, body, 0);
-    return 1;
-}
 
 // Makes the sections one family of B-splines of one degree, on [0, 1], with
 // the same knots (non-rational unless every section has the same weights).
@@ -236,6 +220,24 @@ Handle(Geom_BSplineCurve) KERNEL_WireBSpline(const TopoDS_Wire& wire)
     return join->BSplineCurve();
 }
 
+TopoDS_Shape KERNEL_SkinWires(const std::vector<TopoDS_Wire>& wires, size_t count, const KERNEL_SkinOptions& options)
+{
+    BRepOffsetAPI_ThruSections skin(options.solid, options.ruled, 1e-6);
+    skin.CheckCompatibility(options.compatible);
+    skin.SetParType(options.arcLength ? Approx_ChordLength : Approx_IsoParametric);
+    for (size_t k = 0; k < count && k < wires.size(); k++)
+        skin.AddWire(wires[k]);
+    if (options.closed && !wires.empty())
+        skin.AddWire(wires[0]);
+    skin.Build(KERNEL_Progress());
+    if (!skin.IsDone())
+        throw Standard_Failure("The sections cannot be skinned.");
+    TopoDS_Shape s = skin.Shape();
+    if (options.simplify)
+        KERNEL_SimplifyShape(s, 1e-6, nullptr);
+    return s;
+}
+
 // ---------------------------------------------------------------------------
 // Corner options
 
@@ -317,7 +319,7 @@ TopoDS_Shape KERNEL_DraftSkin(const std::vector<TopoDS_Wire>& wires, double star
 
 short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short report)
 {
-    KernelSurfaceBlock* block = blockOf(surf);
+    KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
     if (sections == nullptr || surf == nullptr || block == nullptr)
         return 0;
     std::vector<BodyPtr> wireBodies;
@@ -351,29 +353,15 @@ short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short r
         const bool align = static_cast<int>(block->R3) != 0, simplify = static_cast<int>(block->R4) != 0;
         const bool drafted = std::fabs(block->R5) > 180 && std::fabs(block->R6) > 180;
         const bool optionsForm = (block->I1 & 0xFFFF) != 0 && closedCode == 0;
-        auto thru = [&](size_t count, bool closed, bool asSolid) {
-            BRepOffsetAPI_ThruSections skin(asSolid, Standard_False, 1e-6);
-            skin.CheckCompatibility(noTwist || align);
-            skin.SetParType(arcLength ? Approx_ChordLength : Approx_IsoParametric);
-            for (size_t k = 0; k < count; k++)
-                skin.AddWire(wires[k]);
-            if (closed)
-                skin.AddWire(wires[0]);
-            skin.Build(KERNEL_Progress());
-            if (!skin.IsDone())
-                throw Standard_Failure("The sections cannot be skinned.");
-            TopoDS_Shape s = skin.Shape();
-            if (simplify)
-                KERNEL_SimplifyShape(s, 1e-6, nullptr);
-            return s;
-        };
+        KERNEL_SkinOptions options;
+        options.compatible = noTwist || align, options.arcLength = arcLength, options.simplify = simplify;
         // The Escape key does not stop a skin; the poll is put back as it was.
         KERNEL_QuietScope quiet(false);
         if (optionsForm) {
             const size_t n = std::min(wires.size(), kSkinWires);
-            result = KERNEL_Bracket([&] { made = thru(n, false, false); });
+            result = KERNEL_Bracket([&] { made = KERNEL_SkinWires(wires, n, options); });
             if (!result.ok() && result.err != KERR_INTERRUPTED)
-                result = KERNEL_Bracket([&] { made = thru(n, false, false); });
+                result = KERNEL_Bracket([&] { made = KERNEL_SkinWires(wires, n, options); });
         } else if (drafted) {
             const size_t n = std::min(wires.size(), kSkinWires);
             double m0 = block->axisX.x, m1 = block->axisX.y;
@@ -404,7 +392,8 @@ short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short r
             });
         } else {
             SetCornerOption(0);
-            result = KERNEL_Bracket([&] { made = thru(wires.size(), closedCode == 2, solid); });
+            options.closed = closedCode == 2, options.solid = solid;
+            result = KERNEL_Bracket([&] { made = KERNEL_SkinWires(wires, wires.size(), options); });
             SetCornerOption(1);
         }
     }
@@ -413,7 +402,7 @@ short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short r
             ReportError(result.ok() ? outcome{KERR_NOT_DONE, {}, nullptr} : result, nullptr, nullptr);
         return 0;
     }
-    return handOverSheet(surf, made);
+    return KERNEL_HandOverSheet(surf, made);
 }
 
 // ---------------------------------------------------------------------------
@@ -720,7 +709,7 @@ outcome DoLoftedNetSurface(qozList* first, qozList* second, EntData* surf, BODY*
 {
     if (body)
         *body = nullptr;
-    KernelSurfaceBlock* block = blockOf(surf);
+    KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
     if (first == nullptr || second == nullptr || body == nullptr || block == nullptr)
         return outcome{KERR_NULL_ENTITY, {}, nullptr};
     std::vector<BODY*> owned;

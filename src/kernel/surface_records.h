@@ -5,6 +5,7 @@
 
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
 
@@ -40,3 +41,21 @@ TopoDS_Shape KERNEL_DraftSkin(const std::vector<TopoDS_Wire>& wires, double star
 // The Gordon surface of two families of crossing curves (at least two in
 // each), one face through all of them. Throws Standard_Failure.
 TopoDS_Shape KERNEL_GordonSurface(const std::vector<TopoDS_Wire>& first, const std::vector<TopoDS_Wire>& second);
+
+// The parameter block of a free-form surface; null for another entity.
+KernelSurfaceBlock* KERNEL_SurfaceBlockOf(EntData* surf);
+// A finished surface shape handed to the surface entity as a new body,
+// double-sided unless it holds a solid; always 1.
+short KERNEL_HandOverSheet(EntData* surf, const TopoDS_Shape& shape);
+// The rows x columns points (columns running fastest) as an OCCT grid.
+TColgp_Array2OfPnt KERNEL_GridArray(const Pt3D* points, long rows, long columns);
+// The skin through the first `count` wires in order (the first again at
+// the end when `closed`): ruled or smooth, a solid when asked, sections
+// checked for compatibility (the no-twist and align switches), parameters
+// by chord length or by the sections' own, and simplified to analytic
+// faces when asked. Throws Standard_Failure.
+struct KERNEL_SkinOptions {
+    bool closed = false, solid = false, ruled = false;
+    bool compatible = false, arcLength = false, simplify = false;
+};
+TopoDS_Shape KERNEL_SkinWires(const std::vector<TopoDS_Wire>& wires, size_t count, const KERNEL_SkinOptions& options);

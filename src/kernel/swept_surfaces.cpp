@@ -38,18 +38,14 @@ constexpr short kLinkSweep = 45;
 
 using BodyPtr = std::unique_ptr<BODY>;
 
-KernelSurfaceBlock* blockOf(EntData* surf)
+// The sweep of a profile wire along a path wire with OCCT's pipe.
+TopoDS_Shape pipeAlong(BODY* path, BODY* profile)
 {
-    return KERNEL_FeatureFields().surfaceBlock && surf ? KERNEL_FeatureFields().surfaceBlock(surf) : nullptr;
-}
-
-// The finished sheet: a new body over `shape`, double-sided, handed over.
-short handOverSheet(EntData* surf, const TopoDS_Shape& shape)
-{
-    BODY* body = KERNEL_MakeBody(shape);
-    GEI_SetDoubleSided(body, true);
-    GEI_AssignBody(surf, body, 0);
-    return 1;
+    BRepOffsetAPI_MakePipe pipe(KERNEL_BodyWire(path), KERNEL_BodyWire(profile));
+    pipe.Build(KERNEL_Progress());
+    if (!pipe.IsDone())
+        throw Standard_Failure("The profile cannot be swept along the path.");
+    return pipe.Shape();
 }
 
 // Reports a failed kernel step unless the user stopped it.
@@ -95,7 +91,7 @@ std::vector<double> fractionsAlong(const TopoDS_Wire& wire, const std::vector<gp
 
 short GEI_TubeSurface(EntData* path, EntData* surf)
 {
-    KernelSurfaceBlock* block = blockOf(surf);
+    KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
     if (block == nullptr)
         return 0;
     BodyPtr edgeOwner, pathWire;
@@ -110,21 +106,15 @@ short GEI_TubeSurface(EntData* path, EntData* surf)
         return 0;
     BodyPtr circleOwner(circle);
     TopoDS_Shape tube;
-    outcome result = KERNEL_Bracket([&] {
-        BRepOffsetAPI_MakePipe pipe(KERNEL_BodyWire(pathWire.get()), KERNEL_BodyWire(circle));
-        pipe.Build(KERNEL_Progress());
-        if (!pipe.IsDone())
-            throw Standard_Failure("The circle cannot be swept along the path.");
-        tube = pipe.Shape();
-    });
+    outcome result = KERNEL_Bracket([&] { tube = pipeAlong(pathWire.get(), circle); });
     if (!result.ok())
         return failed(result);
-    return handOverSheet(surf, tube);
+    return KERNEL_HandOverSheet(surf, tube);
 }
 
 short GEI_MakeTube(EntData* surf)
 {
-    KernelSurfaceBlock* block = blockOf(surf);
+    KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
     EntData* path = nullptr;
     if (block == nullptr || !LINK_GetPLink(surf->Links(), kLinkTubePath, 1, &path) || path == nullptr)
         return 0;
@@ -153,7 +143,7 @@ short GEI_MakeTube(EntData* surf)
 
 short GEI_LatheSurface(EntData* profile, EntData* surf)
 {
-    KernelSurfaceBlock* block = blockOf(surf);
+    KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
     if (block == nullptr || profile == nullptr || surf->GetNumDefPts() < 2)
         return 0;
     const Pt3D p0 = surf->GetPts(0), p1 = surf->GetPts(1);
@@ -205,7 +195,7 @@ short GEI_LatheSurface(EntData* profile, EntData* surf)
     });
     if (!result.ok())
         return failed(result);
-    return handOverSheet(surf, revolved);
+    return KERNEL_HandOverSheet(surf, revolved);
 }
 
 short CheckSweepMultiPath(BODY* profileWire, BODY* pathWire, EntData* surf, short force)
@@ -228,12 +218,12 @@ short CheckSweepMultiPath(BODY* profileWire, BODY* pathWire, EntData* surf, shor
     });
     if (!result.ok())
         return 0;
-    return handOverSheet(surf, swept);
+    return KERNEL_HandOverSheet(surf, swept);
 }
 
 short GEI_SweepSurface(EntData* profile, EntData* path, EntData* surf, Pt3D* orientation)
 {
-    KernelSurfaceBlock* block = blockOf(surf);
+    KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
     if (block == nullptr || profile == nullptr)
         return 0;
     BodyPtr edgeOwner, pathWire;
@@ -265,15 +255,9 @@ short GEI_SweepSurface(EntData* profile, EntData* path, EntData* surf, Pt3D* ori
     if (CheckSweepMultiPath(profileWire.get(), pathWire.get(), surf, 0))
         return 1;
     TopoDS_Shape swept;
-    outcome result = KERNEL_Bracket([&] {
-        BRepOffsetAPI_MakePipe pipe(KERNEL_BodyWire(pathWire.get()), KERNEL_BodyWire(profileWire.get()));
-        pipe.Build(KERNEL_Progress());
-        if (!pipe.IsDone())
-            throw Standard_Failure("The profile cannot be swept along the path.");
-        swept = pipe.Shape();
-    });
+    outcome result = KERNEL_Bracket([&] { swept = pipeAlong(pathWire.get(), profileWire.get()); });
     if (result.ok())
-        return handOverSheet(surf, swept);
+        return KERNEL_HandOverSheet(surf, swept);
     if (result.err != KERR_INTERRUPTED && CheckSweepMultiPath(profileWire.get(), pathWire.get(), surf, 1))
         return 1;
     return failed(result);
@@ -281,7 +265,7 @@ short GEI_SweepSurface(EntData* profile, EntData* path, EntData* surf, Pt3D* ori
 
 short GEI_Sweep2Pts(qozList* curves, EntData* surf)
 {
-    KernelSurfaceBlock* block = blockOf(surf);
+    KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
     if (block == nullptr || curves == nullptr)
         return 0;
     const gp_Vec vector = KERNEL_Vec(block->axisX) * block->R1;
@@ -318,7 +302,7 @@ short GEI_Sweep2Pts(qozList* curves, EntData* surf)
         });
         if (!result.ok())
             return failed(result);
-        return handOverSheet(surf, swept);
+        return KERNEL_HandOverSheet(surf, swept);
     }
     // The edges do not join: each is swept alone and the strips united.
     TopoDS_Shape united;
@@ -338,5 +322,5 @@ short GEI_Sweep2Pts(qozList* curves, EntData* surf)
     }
     if (united.IsNull())
         return 0;
-    return handOverSheet(surf, united);
+    return KERNEL_HandOverSheet(surf, united);
 }

@@ -102,6 +102,30 @@ TEST_F(Surf1Skins, EndDraftsLeaveAndReachTheCirclesAtTheirAngles)
     }
 }
 
+// The draft form hands over the first 200 sections; the plain form all.
+TEST_F(Surf1Skins, TheDraftFormTakesTheFirstTwoHundredSections)
+{
+    qozList& sections = list({});
+    for (int k = 0; k < 250; k++)
+        sections.Add(ring(0.1 * k, 2 + 0.2 * std::sin(k * 0.05)));
+    struct Case {
+        const char* name;
+        double R5, R6;
+        double top;
+    } cases[] = {{"drafted", 370, 370, 19.9}, {"plain", 0, 0, 24.9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* s = empty(ENT_FREEFORM_SURFACE);
+        s->record().block.R5 = c.R5, s->record().block.R6 = c.R6;
+        ASSERT_EQ(GEI_SkinSurface(&sections, nullptr, s, 1), 1);
+        Bnd_Box box;
+        BRepBndLib::Add(KERNEL_Shape(bodyOf(s)), box);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_NEAR(z1, c.top, 1e-3);
+    }
+}
+
 TEST_F(Surf1Skins, OneSectionFailsWithErrorOneWhenReportsAreAsked)
 {
     EntData* a = ring(0);
