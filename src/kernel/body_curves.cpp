@@ -66,8 +66,7 @@ std::vector<std::pair<double, double>> insideFace(const TopoDS_Face& face, bool 
 std::vector<TopoDS_Edge> isoEdges(const TopoDS_Face& face, long nu, long nv)
 {
     std::vector<TopoDS_Edge> out;
-    Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
-    if (surface.IsNull())
+    if (BRep_Tool::Surface(face).IsNull())
         return out;
     double u0, u1, v0, v1;
     BRepTools::UVBounds(face, u0, u1, v0, v1);
@@ -75,17 +74,28 @@ std::vector<TopoDS_Edge> isoEdges(const TopoDS_Face& face, long nu, long nv)
         const long n = direction == 0 ? nu : nv;
         for (long i = 1; i <= n; i++) {
             double value = direction == 0 ? u0 + i * (u1 - u0) / (n + 1) : v0 + i * (v1 - v0) / (n + 1);
-            Handle(Geom_Curve) iso = direction == 0 ? surface->UIso(value) : surface->VIso(value);
-            if (iso.IsNull())
-                continue;
-            for (auto [a, b] : insideFace(face, direction == 0, value))
-                out.push_back(BRepBuilderAPI_MakeEdge(iso, a, b).Edge());
+            std::vector<TopoDS_Edge> line = KERNEL_FaceIsoEdges(face, direction == 0, value);
+            out.insert(out.end(), line.begin(), line.end());
         }
     }
     return out;
 }
 
 }  // namespace
+
+std::vector<TopoDS_Edge> KERNEL_FaceIsoEdges(const TopoDS_Face& face, bool constantU, double value)
+{
+    std::vector<TopoDS_Edge> out;
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    if (surface.IsNull())
+        return out;
+    Handle(Geom_Curve) iso = constantU ? surface->UIso(value) : surface->VIso(value);
+    if (iso.IsNull())
+        return out;
+    for (auto [a, b] : insideFace(face, constantU, value))
+        out.push_back(BRepBuilderAPI_MakeEdge(iso, a, b).Edge());
+    return out;
+}
 
 short GEI_CalcIsoCurves(EntData* entity, long nu, long nv, qozList* list)
 {

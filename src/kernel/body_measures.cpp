@@ -23,6 +23,7 @@
 
 #include "base/math/vector_geometry.h"
 #include "kernel/occt_body.h"
+#include "kernel/operation_shapes.h"
 
 namespace {
 
@@ -438,6 +439,34 @@ short GEI_GetMinMaxUV(EntData* entity, long id, double* umin, double* umax, doub
     return 1;
 }
 
+BODY* KERNEL_FaceSheet(FACE* face)
+{
+    BODY* sheet = nullptr;
+    outcome result = KERNEL_Bracket([&] {
+        TopoDS_Shape copy = BRepBuilderAPI_Copy(KERNEL_SubShape(face), Standard_True, Standard_False).Shape();
+        if (copy.IsNull() || copy.ShapeType() != TopAbs_FACE)
+            throw Standard_Failure("the face cannot be copied");
+        TopoDS_Shell shell;
+        BRep_Builder builder;
+        builder.MakeShell(shell);
+        builder.Add(shell, copy);
+        sheet = KERNEL_MakeBody(shell);
+    });
+    if (!result.ok() || sheet == nullptr) {
+        delete sheet;
+        return nullptr;
+    }
+    std::vector<FACE*> sheetFaces;
+    api_get_faces(sheet, sheetFaces);
+    // The copy keeps the face's id, and a sheet is seen from both sides
+    // (a face that already was keeps that).
+    if (!sheetFaces.empty()) {
+        GEI_SetId(sheetFaces.front(), GEI_GetId(face));
+        GEI_SetDoubleSided(sheetFaces.front(), true);
+    }
+    return sheet;
+}
+
 short GEI_CopyFace(EntData* source, long id, EntData* target)
 {
     BODY* body = KERNEL_EntityBody(source);
@@ -448,29 +477,9 @@ short GEI_CopyFace(EntData* source, long id, EntData* target)
     for (FACE* face : faces) {
         if (id != -1 && GEI_GetId(face) != id)
             continue;
-        BODY* sheet = nullptr;
-        outcome result = KERNEL_Bracket([&] {
-            TopoDS_Shape copy = BRepBuilderAPI_Copy(KERNEL_SubShape(face), Standard_True, Standard_False).Shape();
-            if (copy.IsNull() || copy.ShapeType() != TopAbs_FACE)
-                throw Standard_Failure("the face cannot be copied");
-            TopoDS_Shell shell;
-            BRep_Builder builder;
-            builder.MakeShell(shell);
-            builder.Add(shell, copy);
-            sheet = KERNEL_MakeBody(shell);
-        });
-        if (!result.ok() || sheet == nullptr) {
-            delete sheet;
+        BODY* sheet = KERNEL_FaceSheet(face);
+        if (sheet == nullptr)
             continue;
-        }
-        std::vector<FACE*> sheetFaces;
-        api_get_faces(sheet, sheetFaces);
-        // The copy keeps the face's id, and a sheet is seen from both sides
-        // (a face that already was keeps that).
-        if (!sheetFaces.empty()) {
-            GEI_SetId(sheetFaces.front(), GEI_GetId(face));
-            GEI_SetDoubleSided(sheetFaces.front(), true);
-        }
         GEI_AssignBody(target, sheet, 0);
         return 1;
     }

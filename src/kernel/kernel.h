@@ -926,6 +926,10 @@ struct KernelFeatureFields {
     long (*faceIndex)(EntData* surface) = nullptr;
     // ASurfClass::ChangeDirection: toggles the direction-reversed flag.
     void (*changeDirection)(EntData* surface) = nullptr;
+    // The sub-kind of a free-form surface (225: in control-net form) or of a
+    // plane entity (10: a clip plane); 0 for any other entity.
+    short (*surfaceSubKind)(EntData* surface) = nullptr;
+    void (*setSurfaceSubKind)(EntData* surface, short subKind) = nullptr;
     // A plane entity: a point of the plane (definition point 0) and its
     // stored normal; false for any other entity.
     bool (*planeData)(EntData* plane, Pt3D* point, Pt3D* normal) = nullptr;
@@ -2040,3 +2044,234 @@ short GEI_FeatureArray(EntData* parent, EntData* array);
 short _MoveBodyToProfile(BODY* body, EntData* instance);
 // The edge ids of the body.
 void _GetEdgeIDs(std::set<int>& ids, BODY* body);
+
+// ---------------------------------------------------------------------------
+// Surface evaluation, face queries and surface conversions
+//
+// Queries on an entity's own body (GEI_GetEntity); none copies it, changes
+// it or reports through ReportError. Face kinds of GEI_GetFaceType: 0 no
+// entity, no face or a face without geometry; 1 plane; 2 cone (cylinders
+// included); 3 sphere; 4 torus; 5 any other surface.
+
+// The kind of a face (`faceId` -1: the body's first face) with its
+// characteristic point and direction: a plane's point at the low corner of
+// the face's parameter box and its normal as the face looks (both in the
+// body's own space); a cone's base centre and axis, a sphere's and a
+// torus's centre (with the body's transform). Both radii are set to 0.
+// With `faceCount` given, or `faceId` -1, the number of faces goes there.
+short GEI_GetFaceType(EntData* entity, long faceId, Pt3D* point, Pt3D* direction, double* radius1, double* radius2,
+                      long* faceCount);
+// Point and unit normal (as the face looks) at (u, v) on the body's first
+// face; with `normalised` u and v run from 0 to 1 across the face's
+// parameter box. 0, the outputs untouched, when the evaluation fails.
+short GEI_SurfaceEvalPtNormal(EntData* entity, double u, double v, Pt3D* point, Pt3D* normal, short normalised);
+// The two principal curvatures (the larger first; positive where the face
+// bends away from the side it faces) at each of `count` points (model
+// points, or display points when `points` is null), evaluated on the face
+// of the body nearest to the point, into curvatures[2j] and [2j + 1]; with
+// `normals`, the unit normal there (as the face looks). Curvatures and
+// normals are those of the body's own space; a curvature above 1e12 in
+// absolute value is 0. A point that no face could evaluate gets zeros. The
+// number of points evaluated; 0 when both point arrays are null or the
+// entity has no body.
+long GEI_SurfaceCurvature(EntData* entity, long count, double* curvatures, Pt3D* points, DPt3D* displayPoints,
+                          Pt3D* normals);
+// Appends the curve entities of one iso-parameter line of the face (`faceId`
+// -1: the first face), trimmed to the face: `direction` 1 or -1 a line along
+// u at the v value `fraction` of the way across the face's v range, 2 or -2
+// a line along v at the u value `fraction` across its u range. 0 for any
+// other direction, a missing face or a failed line.
+short GEI_CalcIsoline(EntData* entity, long faceId, short direction, double fraction, qozList* curves);
+// The id of the face's first edge and of the other face on that edge; 0
+// (the edge id set) when the edge has fewer than two faces.
+short GEI_GetFaceNeigbors(EntData* entity, long faceId, long* edgeId, long* otherFaceId);
+// The number of faces, or of edges, of the entity's body; 0 without a body.
+short GEI_GetFaceCounts(EntData* entity, long* count);
+short GEI_GetEdgeCounts(EntData* entity, long* count);
+// The point of the body nearest to `point` (model space) and the first
+// derivatives of its face's surface there (body space); zero vectors when
+// there is none. Outputs may be null.
+void GEI_SurfaceDerivatives(EntData* entity, Pt3D point, Pt3D* nearest, Pt3D* du, Pt3D* dv);
+// The principal curvatures, as GEI_SurfaceCurvature gives them, at
+// fractions (0 to 1) of the parameter box of the face of the id. 0 when the
+// face is missing or the evaluation fails.
+short GEI_CurvatureAtUV(EntData* entity, long faceId, double u, double v, double* k1, double* k2);
+// Whether a surface is trimmed: one of its faces has more than one loop,
+// or a corner of its first face's parameter box lies off the face's
+// boundary. `loopCount` (may be null) gets the most loops of one face.
+short GEI_IsTrimmed(EntData* surface, long* loopCount);
+// Whether the face's surface point at (u, v) lies within 0.001 of one of
+// the face's edges.
+short IsPointOn(FACE* face, double u, double v);
+// Kept for their callers: they do nothing and give 0.
+short GEI_GetNumPatches(EntData* entity, short* uCount, short* vCount);
+short GEI_ClassifyBodies(EntData* first, EntData* second);
+struct NurbSurfClass;
+// The NURBS record of the surface's first face (turned into a spline when
+// it is not one), in model space, into `net` and, when `path` is given, as a
+// text listing of the degrees, knots, counts and weights in that file (a
+// file that cannot be written is passed over). 0 when both are null, or
+// without a face.
+short GEI_SurfToArray(EntData* surface, NurbSurfClass* net, char* path);
+// One new control-net surface (sub-kind 225) per face of the source, in the
+// body's face order, inserted into the document, recorded for undo,
+// selected and drawn: `I2` the face's place from 0, its single-face sheet
+// the surface's body, the source's layer (the work layer with
+// `toWorkLayer`), pen and display settings, the face's colour when the
+// source is a solid that stores one. The source is not changed.
+short GEI_ExplodeSolid(EntData* source, short toWorkLayer);
+// One new double-sided sheet body per face of the source, appended to
+// `sheets` (the caller owns them), with fresh ids; a torus solid gives two
+// spline sheets, its two halves.
+short GEI_ExplodeFaces(EntData* source, std::vector<BODY*>& sheets);
+
+// ---------------------------------------------------------------------------
+// Fill, branched, lofted and stitched surfaces
+//
+// Surface operations of the surface regeneration: each makes a double-sided
+// sheet body for the surface entity from its parents, reads its parameter
+// block (KernelFeatureFields::surfaceBlock) and reports a failure once,
+// without an entity name; 1 or 0.
+
+// A fill surface closing the boundary edges of the parents (link kind 43,
+// in link order; edge ids of parents 1 to 10 in I2, I1, R3, R4, R5, R6, S1,
+// S2, S3, S4) through the centre at definition point 0.
+short GEI_SurfaceFill(EntData* surface, qozList& parents);
+// A branched skin through the curves (link kind 119): S1 main sections (1
+// to 200), then S2 branches of R1 to R6 sections each (later branches
+// none). Built as one skin of the main chain and one from the main chain's
+// last section through each branch, fused.
+short GEI_BranchedSurface(qozList* curves, EntData* surface);
+// The blend surface's two regenerations (link kind 67): a loft through one
+// edge of each parent (I2 0), or a blend between the edges of exactly two
+// parents tangent to their faces.
+short GEI_LoftedSkin(qozList* parents, EntData* surface);
+short GEI_EdgeBlend(EntData* first, EntData* second, EntData* surface);
+// Covers an edge of the source's body on the surface of its first face.
+short GEI_CoverEdgeList(EntData* source, EntData* target);
+// Stitches the surfaces' bodies into one body for `surface`: 2 closed, 1
+// open, 0 failed (also when the stitched body fails the check; the
+// surface then keeps its body). S1, R1, R3 and R4 of `surface` give the
+// simplify switch, the stitch and heal gaps and the tolerant-edges switch.
+short GEI_StitchFaceList(qozList* surfaces, EntData* surface);
+// The same for two surfaces (a reversed one is reversed first) with gaps
+// 0.4 and 0.1; S1 of `result` the simplify switch.
+unsigned char GEI_StitchFaces(EntData* first, EntData* second, EntData* result);
+
+// Free-form surfaces from records, curves and sweeps: NURBS surface records
+// to and from spline faces, skins, nets and lofted nets, tubes, sweeps,
+// lathes, ruled and draft surfaces, grid and control-net faces.
+//
+// Each operation builds the sheet of a free-form surface entity (the
+// `surf` argument) and hands it over as a double-sided sheet with
+// GEI_AssignBody; it reads the rest of its parameters from the surface's
+// parameter block (KernelFeatureFields::surfaceBlock), its definition
+// points and its links. 1 done; 0 failed, the surface keeping its body.
+
+struct NurbSurfClass;
+struct NURBSurfaceDataStruct;
+
+// A parameter range of a spline: its low and high ends.
+struct SPAinterval {
+    double low = 0, high = 0;
+};
+
+// The spline surface of a face as a record: points moved by `transform`
+// (null: as they lie), weights 1.0 when not rational, knots in the full
+// form, each direction's range in `uRange` and `vRange`. With `normalise`
+// the knots run from 0 to 1 and a rational record holds its points times
+// their weights. `kind` 1 (the face came from a plane) grows the 2 x 2 net
+// by an eighth of each side. 0, nothing changed, when the face is not a
+// B-spline face.
+short FillNurbData(FACE* face, short kind, SPAtransf* transform, NurbSurfClass* net, SPAinterval* uRange,
+                   SPAinterval* vRange, short normalise);
+// The NURBS kit's record of a surface entity's first face (as a spline) and,
+// for an edge id other than -1, the parameter-space curve of that edge as a
+// curve record (`paramCurve` may be null); `forms` and `poles` receive the
+// first and second further codes of u and v. 1 done, 0 failed.
+short FillNurbData(EntData* surface, long edgeId, NURBSurfaceDataStruct* record, NURBCurveData* paramCurve,
+                   short forms[2], short poles[2]);
+// The record of the surface's first face turned into a spline and, for an
+// edge id other than -1, that edge's parameter curve as a new kernel-curve
+// entity (KernelEntityMakers::newKernelCurve; the caller owns it; null when
+// there is none). False when the surface has no face.
+bool GEI_Get3Dand2DCurves(EntData* surface, NurbSurfClass* net, long edgeId, EntData** paramCurve);
+// Rebuilds the surface's sheet from an edited record; 0 without a report
+// when the record cannot be built or the surface holds no body.
+short GEI_SetSurfControlPoints(EntData* surf, NurbSurfClass* net);
+// A spline sheet from separate arrays (an exchange file's): the counts are
+// checked before any array is read. With `dropCollapsed` the collapsed
+// first and last columns and rows are removed first (the arrays are
+// rewritten and the counts reduced in place). Failures are reported.
+short GEI_ControlPtsToSurf(long uDegree, short uRational, long* uCount, long* uKnotCount, double* uKnots,
+                           long vDegree, short vRational, long* vCount, long* vKnotCount, double* vKnots,
+                           Pt3D* points, double* weights, EntData* surf, short dropCollapsed);
+// A spline sheet from a whole record; a null record gives 0 without a report.
+short GEI_ControlPtsToSurf(NurbSurfClass* net, EntData* surf);
+// A spline face fitted within `tolerance` to `count1` x `count2` points
+// (count2 running fastest). With `points` null the surface supplies them:
+// its definition points, R1 the tolerance, S2 and S1 the counts.
+short GEI_FitFaceFromGrid(long count1, long count2, double tolerance, Pt3D* points, EntData* surf);
+// The parameter curve of `edge` on `face` as a new free edge in z = 0 whose
+// x and y are u and v along the edge; null when there is none.
+void PCurveFromCoEdge(FACE* face, EDGE* edge, EDGE** out);
+
+// Skins through the section curves in order; `guides` may be null. The
+// block: I1 (low 16 bits) the skin-options switch, S2 the end condition
+// (2 closed, 4 closed and solid), R1 to R4 the arc-length, no-twist, align
+// and simplify flags, R5 and R6 the end drafts in degrees plus 360 (in force
+// when both exceed 180 in magnitude), axisX's x and y the draft magnitudes.
+short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short report);
+// A net through two families of crossing curves, or a lofted net when an
+// entry is a surface or a solid (sections by edge ids R1 to R4).
+short GEI_NetSurface(qozList* first, qozList* second, EntData* surf, short report);
+outcome DoLoftedNetSurface(qozList* first, qozList* second, EntData* surf, BODY** body);
+// The kernel edge that stands for entry `index` of the list (an edge of a
+// surface's or solid's body by id, else the curve's first edge), owned by
+// the caller's `owned` bodies; null when there is none.
+EDGE* GetLoftEdge(qozList* entities, long index, long edgeId, long faceId, std::vector<BODY*>* owned);
+// The edge of `body` that runs along the same curve as `edge` (ten samples
+// within the absolute resolution), or null.
+EDGE* findEdge(EDGE* edge, BODY* body);
+// The kernel options "align_corners" and "match_corners", both on or off.
+void SetCornerOption(short on);
+// Covers the closed loop of curves (GEI_CoverList) and hands it over.
+short GEI_NSidedSurf(qozList* curves, EntData* surf);
+// A copy of `from`'s body handed to `to`; 0 when `from` has none.
+short GEI_AddSurfLoops(qozList* unused1, qozList* unused2, EntData* from, EntData* to);
+
+// A tube of radius R1 along the path; a radius of 0 or less builds nothing.
+short GEI_TubeSurface(EntData* path, EntData* surf);
+// A tube along the surface's first parent of link kind 44, through a circle
+// entity and GEI_SweepSurface.
+short GEI_MakeTube(EntData* surf);
+// The profile revolved by R1 degrees about the axis from definition point 0
+// to definition point 1; a curve profile crossing the axis inside its length
+// is refused with alert texts 39 and 40.
+short GEI_LatheSurface(EntData* profile, EntData* surf);
+// The profile swept along the path (S1 placement, S2 2 up to the surface's
+// third parent of link kind 45); `orientation` may be null.
+short GEI_SweepSurface(EntData* profile, EntData* path, EntData* surf, Pt3D* orientation);
+// The sweep of a profile along a path of several edges (or any path when
+// `force`); 1 when it swept, 0 without a report.
+short CheckSweepMultiPath(BODY* profileWire, BODY* pathWire, EntData* surf, short force);
+// The curves swept along axisX x R1 (joined into one wire when they meet,
+// else each swept and the strips united).
+short GEI_Sweep2Pts(qozList* curves, EntData* surf);
+
+// A ruled skin through the curves in order (R1 to R4 option flags, S2 2
+// closed).
+short GEI_RuledSurface(qozList* curves, EntData* surf);
+// A draft surface standing on an edge of the base (the edge curve, else the
+// edge with `edgeId`), `length` long at `angle` degrees.
+short GEI_DraftSurface(EntData* base, EntData* edgeCurve, long edgeId, double length, double angle, double rule,
+                       EntData* surf);
+// A new surface entity (in no list) holding the conic face of the four
+// numbers; null on failure.
+EntData* GEI_ConicSurfaceTrough(double a, double b, double c, double d);
+// A spline face through an nu x nv grid of points (nv running fastest); the
+// tangents are not used.
+short GEI_FaceFromGrid(long nu, long nv, Pt3D* points, Pt3D* uTangents, Pt3D* vTangents, EntData* surf);
+// A copy of the source's body with every face approximated by a spline
+// within `tolerance`, handed to the target.
+short GEI_RebuildSurface(EntData* source, double tolerance, EntData* target);

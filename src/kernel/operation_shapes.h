@@ -66,6 +66,10 @@ TopoDS_Shape KERNEL_PlaneSection(const TopoDS_Shape& shape, const Pt3D& point, c
 // false where the surface has no normal.
 bool KERNEL_FaceNormalAt(const TopoDS_Face& face, double u, double v, gp_Pnt& point, gp_Vec& normal);
 
+// A one-face sheet of a copy of the face, in model space, double-sided, the
+// face keeping its id; null when the face cannot be copied.
+BODY* KERNEL_FaceSheet(FACE* face);
+
 // Whether a body is a sheet (faces, but no solid).
 bool KERNEL_IsSheet(const BODY* body);
 
