@@ -926,6 +926,10 @@ struct KernelFeatureFields {
     long (*faceIndex)(EntData* surface) = nullptr;
     // ASurfClass::ChangeDirection: toggles the direction-reversed flag.
     void (*changeDirection)(EntData* surface) = nullptr;
+    // The sub-kind of a free-form surface (225: in control-net form) or of a
+    // plane entity (10: a clip plane); 0 for any other entity.
+    short (*surfaceSubKind)(EntData* surface) = nullptr;
+    void (*setSurfaceSubKind)(EntData* surface, short subKind) = nullptr;
     // A plane entity: a point of the plane (definition point 0) and its
     // stored normal; false for any other entity.
     bool (*planeData)(EntData* plane, Pt3D* point, Pt3D* normal) = nullptr;
@@ -2132,3 +2136,121 @@ short GEI_SmoothParameterization(EntData* entity);
 // How far an edge's parameterisation is from its arc length: the largest
 // relative difference of the speed along it from its mean; 0 for a line.
 outcome api_edge_arclength_metric(EDGE* edge, double& metric);
+
+// Free-form surfaces from records, curves and sweeps: NURBS surface records
+// to and from spline faces, skins, nets and lofted nets, tubes, sweeps,
+// lathes, ruled and draft surfaces, grid and control-net faces.
+//
+// Each operation builds the sheet of a free-form surface entity (the
+// `surf` argument) and hands it over as a double-sided sheet with
+// GEI_AssignBody; it reads the rest of its parameters from the surface's
+// parameter block (KernelFeatureFields::surfaceBlock), its definition
+// points and its links. 1 done; 0 failed, the surface keeping its body.
+
+struct NurbSurfClass;
+struct NURBSurfaceDataStruct;
+
+// A parameter range of a spline: its low and high ends.
+struct SPAinterval {
+    double low = 0, high = 0;
+};
+
+// The spline surface of a face as a record: points moved by `transform`
+// (null: as they lie), weights 1.0 when not rational, knots in the full
+// form, each direction's range in `uRange` and `vRange`. With `normalise`
+// the knots run from 0 to 1 and a rational record holds its points times
+// their weights. `kind` 1 (the face came from a plane) grows the 2 x 2 net
+// by an eighth of each side. 0, nothing changed, when the face is not a
+// B-spline face.
+short FillNurbData(FACE* face, short kind, SPAtransf* transform, NurbSurfClass* net, SPAinterval* uRange,
+                   SPAinterval* vRange, short normalise);
+// The NURBS kit's record of a surface entity's first face (as a spline) and,
+// for an edge id other than -1, the parameter-space curve of that edge as a
+// curve record (`paramCurve` may be null); `forms` and `poles` receive the
+// first and second further codes of u and v. 1 done, 0 failed.
+short FillNurbData(EntData* surface, long edgeId, NURBSurfaceDataStruct* record, NURBCurveData* paramCurve,
+                   short forms[2], short poles[2]);
+// The record of the surface's first face turned into a spline and, for an
+// edge id other than -1, that edge's parameter curve as a new kernel-curve
+// entity (KernelEntityMakers::newKernelCurve; the caller owns it; null when
+// there is none). False when the surface has no face.
+bool GEI_Get3Dand2DCurves(EntData* surface, NurbSurfClass* net, long edgeId, EntData** paramCurve);
+// Rebuilds the surface's sheet from an edited record; 0 without a report
+// when the record cannot be built or the surface holds no body.
+short GEI_SetSurfControlPoints(EntData* surf, NurbSurfClass* net);
+// A spline sheet from separate arrays (an exchange file's): the counts are
+// checked before any array is read. With `dropCollapsed` the collapsed
+// first and last columns and rows are removed first (the arrays are
+// rewritten and the counts reduced in place). Failures are reported.
+short GEI_ControlPtsToSurf(long uDegree, short uRational, long* uCount, long* uKnotCount, double* uKnots,
+                           long vDegree, short vRational, long* vCount, long* vKnotCount, double* vKnots,
+                           Pt3D* points, double* weights, EntData* surf, short dropCollapsed);
+// A spline sheet from a whole record; a null record gives 0 without a report.
+short GEI_ControlPtsToSurf(NurbSurfClass* net, EntData* surf);
+// A spline face fitted within `tolerance` to `count1` x `count2` points
+// (count2 running fastest). With `points` null the surface supplies them:
+// its definition points, R1 the tolerance, S2 and S1 the counts.
+short GEI_FitFaceFromGrid(long count1, long count2, double tolerance, Pt3D* points, EntData* surf);
+// The parameter curve of `edge` on `face` as a new free edge in z = 0 whose
+// x and y are u and v along the edge; null when there is none.
+void PCurveFromCoEdge(FACE* face, EDGE* edge, EDGE** out);
+
+// Skins through the section curves in order; `guides` may be null. The
+// block: I1 (low 16 bits) the skin-options switch, S2 the end condition
+// (2 closed, 4 closed and solid), R1 to R4 the arc-length, no-twist, align
+// and simplify flags, R5 and R6 the end drafts in degrees plus 360 (in force
+// when both exceed 180 in magnitude), axisX's x and y the draft magnitudes.
+short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short report);
+// A net through two families of crossing curves, or a lofted net when an
+// entry is a surface or a solid (sections by edge ids R1 to R4).
+short GEI_NetSurface(qozList* first, qozList* second, EntData* surf, short report);
+outcome DoLoftedNetSurface(qozList* first, qozList* second, EntData* surf, BODY** body);
+// The kernel edge that stands for entry `index` of the list (an edge of a
+// surface's or solid's body by id, else the curve's first edge), owned by
+// the caller's `owned` bodies; null when there is none.
+EDGE* GetLoftEdge(qozList* entities, long index, long edgeId, long faceId, std::vector<BODY*>* owned);
+// The edge of `body` that runs along the same curve as `edge` (ten samples
+// within the absolute resolution), or null.
+EDGE* findEdge(EDGE* edge, BODY* body);
+// The kernel options "align_corners" and "match_corners", both on or off.
+void SetCornerOption(short on);
+// Covers the closed loop of curves (GEI_CoverList) and hands it over.
+short GEI_NSidedSurf(qozList* curves, EntData* surf);
+// A copy of `from`'s body handed to `to`; 0 when `from` has none.
+short GEI_AddSurfLoops(qozList* unused1, qozList* unused2, EntData* from, EntData* to);
+
+// A tube of radius R1 along the path; a radius of 0 or less builds nothing.
+short GEI_TubeSurface(EntData* path, EntData* surf);
+// A tube along the surface's first parent of link kind 44, through a circle
+// entity and GEI_SweepSurface.
+short GEI_MakeTube(EntData* surf);
+// The profile revolved by R1 degrees about the axis from definition point 0
+// to definition point 1; a curve profile crossing the axis inside its length
+// is refused with alert texts 39 and 40.
+short GEI_LatheSurface(EntData* profile, EntData* surf);
+// The profile swept along the path (S1 placement, S2 2 up to the surface's
+// third parent of link kind 45); `orientation` may be null.
+short GEI_SweepSurface(EntData* profile, EntData* path, EntData* surf, Pt3D* orientation);
+// The sweep of a profile along a path of several edges (or any path when
+// `force`); 1 when it swept, 0 without a report.
+short CheckSweepMultiPath(BODY* profileWire, BODY* pathWire, EntData* surf, short force);
+// The curves swept along axisX x R1 (joined into one wire when they meet,
+// else each swept and the strips united).
+short GEI_Sweep2Pts(qozList* curves, EntData* surf);
+
+// A ruled skin through the curves in order (R1 to R4 option flags, S2 2
+// closed).
+short GEI_RuledSurface(qozList* curves, EntData* surf);
+// A draft surface standing on an edge of the base (the edge curve, else the
+// edge with `edgeId`), `length` long at `angle` degrees.
+short GEI_DraftSurface(EntData* base, EntData* edgeCurve, long edgeId, double length, double angle, double rule,
+                       EntData* surf);
+// A new surface entity (in no list) holding the conic face of the four
+// numbers; null on failure.
+EntData* GEI_ConicSurfaceTrough(double a, double b, double c, double d);
+// A spline face through an nu x nv grid of points (nv running fastest); the
+// tangents are not used.
+short GEI_FaceFromGrid(long nu, long nv, Pt3D* points, Pt3D* uTangents, Pt3D* vTangents, EntData* surf);
+// A copy of the source's body with every face approximated by a spline
+// within `tolerance`, handed to the target.
+short GEI_RebuildSurface(EntData* source, double tolerance, EntData* target);
