@@ -147,6 +147,12 @@ int* intOption(const char* name)
     static int remoteInteractions = 0;
     if (std::strcmp(name, "bl_remote_ints") == 0)
         return &remoteInteractions;
+    // The skins' corner switches, as meaningless over OCCT; on from start-up.
+    static int alignCorners = 1, matchCorners = 1;
+    if (std::strcmp(name, "align_corners") == 0)
+        return &alignCorners;
+    if (std::strcmp(name, "match_corners") == 0)
+        return &matchCorners;
     return nullptr;
 }
 

@@ -1,0 +1,42 @@
+// Inside the kernel bridge: NURBS surface records as OCCT surfaces and
+// faces, and the removal of a control net's collapsed borders. Included by
+// src/kernel and its tests only.
+#pragma once
+
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
+
+#include <vector>
+
+#include "base/math/nurbs_surface_record.h"
+#include "kernel/kernel.h"
+
+// The surface of a record (its knots converted by NURB_FlatToKnotRuns).
+// Throws Standard_Failure for a record that is not valid: call inside the
+// bracket.
+Handle(Geom_BSplineSurface) KERNEL_RecordSurface(const NurbSurfClass& net);
+// A face over the whole of that surface.
+TopoDS_Face KERNEL_RecordFace(const NurbSurfClass& net);
+// Removes, in this order and each at most once, a collapsed first column,
+// last column, first row and last row of the net (two points coincide when
+// each coordinate differs by less than 1e-6), with one knot of that
+// direction each; the arrays are rewritten in place and the counts reduced.
+void KERNEL_DropCollapsedBorders(NurbSurfClass* net);
+
+// The first wire of a body (a wire of its edges when it has none); null
+// when it has no edges.
+TopoDS_Wire KERNEL_BodyWire(BODY* body);
+// The wire's edges joined, in order, into one B-spline. Throws
+// Standard_Failure when they do not join.
+Handle(Geom_BSplineCurve) KERNEL_WireBSpline(const TopoDS_Wire& wire);
+// A skin through the sections that leaves the first at `startAngle` and
+// reaches the last at `endAngle` (radians from the direction of travel,
+// outward positive), the end tangents `startMagnitude` and `endMagnitude`
+// times the distance of the end sections. Throws Standard_Failure.
+TopoDS_Shape KERNEL_DraftSkin(const std::vector<TopoDS_Wire>& wires, double startAngle, double endAngle,
+                              double startMagnitude, double endMagnitude);
+// The Gordon surface of two families of crossing curves (at least two in
+// each), one face through all of them. Throws Standard_Failure.
+TopoDS_Shape KERNEL_GordonSurface(const std::vector<TopoDS_Wire>& first, const std::vector<TopoDS_Wire>& second);

@@ -1,0 +1,280 @@
+// Skins, nets and lofted nets of free-form surfaces.
+#include <BRepAdaptor_Surface.hxx>
+#include <Bnd_Box.hxx>
+#include <BRepBndLib.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+
+#include <cmath>
+
+#include "base/globals.h"
+#include "surf1_support.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The exact parabola of z = x^2 + y^2 over y from -1 to 1 at x = c (or, with
+// `alongX`, over x at y = c): a quadratic Bezier.
+Handle(Geom_Curve) paraboloidLine(double c, bool alongX)
+{
+    TColgp_Array1OfPnt poles(1, 3);
+    auto at = [&](double a, double z) { return alongX ? gp_Pnt(a, c, z) : gp_Pnt(c, a, z); };
+    poles(1) = at(-1, c * c + 1), poles(2) = at(0, c * c - 1), poles(3) = at(1, c * c + 1);
+    TColStd_Array1OfReal knots(1, 2);
+    TColStd_Array1OfInteger mults(1, 2);
+    knots(1) = 0, knots(2) = 1, mults(1) = mults(2) = 3;
+    return new Geom_BSplineCurve(poles, knots, mults, 2);
+}
+
+}  // namespace
+
+class Surf1Skins : public Surf1Test {
+protected:
+    // A circle of radius r about the z axis at height z.
+    EntData* ring(double z, double r = 2.0)
+    {
+        return curve(makeCircle(Pt3D(0, 0, z), Pt3D(0, 0, 1), Pt3D(1, 0, 0), r, 0, 360));
+    }
+    qozList& list(std::initializer_list<EntData*> items)
+    {
+        m_lists.emplace_back(std::make_unique<qozList>());
+        for (EntData* e : items)
+            m_lists.back()->Add(e);
+        return *m_lists.back();
+    }
+    std::vector<std::unique_ptr<qozList>> m_lists;
+};
+
+TEST_F(Surf1Skins, APlainSkinMeetsBothCircles)
+{
+    EntData *a = ring(0), *b = ring(3, 1.5);
+    auto* s = empty(ENT_FREEFORM_SURFACE);
+    ASSERT_EQ(GEI_SkinSurface(&list({a, b}), nullptr, s, 1), 1);
+    EXPECT_LT(curveGap(s, a), 1e-6);
+    EXPECT_LT(curveGap(s, b), 1e-6);
+    EXPECT_TRUE(GEI_IsDoubleSided(bodyOf(s)));
+    EXPECT_EQ(alerts(), 0);
+    // The skin-options form of an open skin builds too.
+    auto* options = empty(ENT_FREEFORM_SURFACE);
+    options->record().block.I1 = 1;
+    ASSERT_EQ(GEI_SkinSurface(&list({a, b}), nullptr, options, 1), 1);
+    EXPECT_LT(curveGap(options, b), 1e-6);
+}
+
+// End drafts: stored with 360 added, in force when both exceed 180 in
+// magnitude. Just above the first circle (at height h) the skin lies at
+// radius 2 + h tan(start), just below the second at 2 + h tan(-end).
+TEST_F(Surf1Skins, EndDraftsLeaveAndReachTheCirclesAtTheirAngles)
+{
+    struct Case {
+        const char* name;
+        double R5, R6;
+        double start, end;  // degrees
+    } cases[] = {
+        {"370 and 350", 370, 350, 10, -10},
+        {"negative stored values", -350, 350, 10, -10},
+        {"180 is no draft", 180, 350, 0, 0},
+        {"-180 is no draft", 370, -180, 0, 0},
+    };
+    const double h = 1e-3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntData *a = ring(0), *b = ring(3);
+        auto* s = empty(ENT_FREEFORM_SURFACE);
+        s->record().block.R5 = c.R5, s->record().block.R6 = c.R6;
+        s->record().block.axisX = Pt3D(0, 0, 0);  // zero magnitudes stand for 1.0
+        ASSERT_EQ(GEI_SkinSurface(&list({a, b}), nullptr, s, 1), 1);
+        EXPECT_LT(curveGap(s, a), 1e-6);
+        EXPECT_LT(curveGap(s, b), 1e-6);
+        for (double angle : {0.0, 1.0, 2.5, 4.0}) {
+            const double ca = std::cos(angle), sa = std::sin(angle);
+            const double r0 = 2 + h * std::tan(c.start * kPi / 180), r1 = 2 - h * std::tan(c.end * kPi / 180);
+            EXPECT_LT(distanceTo(s, gp_Pnt(r0 * ca, r0 * sa, h)), 2e-5);
+            EXPECT_LT(distanceTo(s, gp_Pnt(r1 * ca, r1 * sa, 3 - h)), 2e-5);
+            if (c.start != 0) {
+                // The other sign would be plainly off.
+                const double wrong = 2 - h * std::tan(c.start * kPi / 180);
+                EXPECT_GT(distanceTo(s, gp_Pnt(wrong * ca, wrong * sa, h)), 1e-4);
+            }
+        }
+    }
+}
+
+TEST_F(Surf1Skins, OneSectionFailsWithErrorOneWhenReportsAreAsked)
+{
+    EntData* a = ring(0);
+    auto* s = surface(BRepPrimAPI_MakeBox(1, 1, 1).Shape());
+    BODY* before = bodyOf(s);
+    EXPECT_EQ(GEI_SkinSurface(&list({a}), nullptr, s, 0), 0);
+    EXPECT_EQ(alerts(), 0);
+    EXPECT_EQ(GEI_SkinSurface(&list({a}), nullptr, s, 1), 0);
+    EXPECT_EQ(alerts(), 1);
+    EXPECT_EQ(bodyOf(s), before);
+    // A section that does not convert: nothing reported.
+    TestEntity nothing(ENT_POINT);
+    EXPECT_EQ(GEI_SkinSurface(&list({a, &nothing}), nullptr, s, 1), 0);
+    EXPECT_EQ(alerts(), 1);
+}
+
+// The Escape check is off during the skin and afterwards as it was before,
+// also when it was off.
+TEST_F(Surf1Skins, TheAbortPollIsPutBackAsItWas)
+{
+    EntData *a = ring(0), *b = ring(2);
+    for (uint8_t before : {uint8_t(0), uint8_t(1)}) {
+        globals->kernelInterruptEnabled = before;
+        auto* skin = empty(ENT_FREEFORM_SURFACE);
+        ASSERT_EQ(GEI_SkinSurface(&list({a, b}), nullptr, skin, 1), 1);
+        EXPECT_EQ(globals->kernelInterruptEnabled, before);
+        auto* ruled = empty(ENT_FREEFORM_SURFACE);
+        ASSERT_EQ(GEI_RuledSurface(&list({a, b}), ruled), 1);
+        EXPECT_EQ(globals->kernelInterruptEnabled, before);
+    }
+}
+
+TEST_F(Surf1Skins, AGuidedSkinFollowsItsGuide)
+{
+    EntData *a = ring(0, 1), *b = ring(4, 1);
+    // The guide: a gentle arc from the first circle's centre to the second's.
+    EntData* guide = edgeCurve(cubicThrough({{0, 0, 0}, {0.3, 0, 1.5}, {0.3, 0, 2.5}, {0, 0, 4}}));
+    auto* s = empty(ENT_FREEFORM_SURFACE);
+    ASSERT_EQ(GEI_SkinSurface(&list({a, b}), &list({guide}), s, 1), 1);
+    EXPECT_LT(curveGap(s, a), 1e-3);
+    EXPECT_LT(curveGap(s, b), 1e-3);
+    // The skin bends with the guide: its middle has moved off the z axis.
+    EXPECT_LT(distanceTo(s, gp_Pnt(1.3, 0, 2)), 0.05);
+}
+
+TEST_F(Surf1Skins, ANetOfCurvesOnAParaboloidFollowsIt)
+{
+    std::vector<EntData*> first, second;
+    for (double c : {-1.0, 0.0, 1.0}) {
+        first.push_back(edgeCurve(paraboloidLine(c, false)));
+        second.push_back(edgeCurve(paraboloidLine(c, true)));
+    }
+    // A curve that cannot be converted is left out of the net.
+    TestEntity nothing(ENT_POINT);
+    auto* s = empty(ENT_FREEFORM_SURFACE);
+    ASSERT_EQ(GEI_NetSurface(&list({first[0], first[1], &nothing, first[2]}), &list({second[0], second[1], second[2]}),
+                             s, 1),
+              1);
+    for (EntData* c : first)
+        EXPECT_LT(curveGap(s, c), 1e-6);
+    for (EntData* c : second)
+        EXPECT_LT(curveGap(s, c), 1e-6);
+    std::vector<FACE*> faces = facesOf(s);
+    ASSERT_EQ(faces.size(), 1u);
+    BRepAdaptor_Surface a(TopoDS::Face(KERNEL_SubShape(faces[0])));
+    for (int i = 0; i <= 10; i++)
+        for (int j = 0; j <= 10; j++) {
+            gp_Pnt p = a.Value(a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 10,
+                               a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 10);
+            EXPECT_NEAR(p.Z(), p.X() * p.X() + p.Y() * p.Y(), 1e-3);
+        }
+    // Either family empty: nothing.
+    EXPECT_EQ(GEI_NetSurface(&list({}), &list({second[0], second[1]}), s, 1), 0);
+}
+
+TEST_F(Surf1Skins, ANetWhoseCurvesDoNotCrossIsReported)
+{
+    EntData* a = edgeCurve(paraboloidLine(-1, false));
+    EntData* b = edgeCurve(paraboloidLine(1, false));
+    EntData* c = edgeCurve(cubicThrough({{5, 5, 5}, {6, 5, 5}, {7, 6, 5}, {8, 5, 6}}));
+    EntData* d = edgeCurve(cubicThrough({{5, 9, 5}, {6, 9, 5}, {7, 9, 5}, {8, 9, 6}}));
+    auto* s = empty(ENT_FREEFORM_SURFACE);
+    EXPECT_EQ(GEI_NetSurface(&list({a, b}), &list({c, d}), s, 1), 0);
+    EXPECT_EQ(alerts(), 1);
+    EXPECT_EQ(bodyOf(s), nullptr);
+}
+
+// A lofted net on the four edges of a box's top face: the patch is that face.
+TEST_F(Surf1Skins, ALoftedNetRunsOnEdgesOfASolid)
+{
+    auto* box = solid(BRepPrimAPI_MakeBox(4, 3, 2).Shape());
+    std::vector<EDGE*> edges;
+    api_get_edges(bodyOf(box), edges);
+    // The top edges along x (y = 0 and y = 3) and along y (x = 0 and x = 4).
+    std::vector<long> alongX, alongY;
+    for (EDGE* e : edges) {
+        Pt3D p, q;
+        EdgeEvalPoint(e, 0, &p, nullptr);
+        EdgeEvalPoint(e, 1, &q, nullptr);
+        if (std::fabs(p.z - 2) > 1e-9 || std::fabs(q.z - 2) > 1e-9)
+            continue;
+        (std::fabs(p.y - q.y) < 1e-9 ? alongX : alongY).push_back(GEI_GetId(e));
+    }
+    ASSERT_EQ(alongX.size(), 2u);
+    ASSERT_EQ(alongY.size(), 2u);
+    const std::vector<long> idsBefore = edgeIds(bodyOf(box));
+    auto* s = empty(ENT_FREEFORM_SURFACE);
+    KernelSurfaceBlock& b = s->record().block;
+    b.R1 = alongX[0], b.R2 = alongX[1], b.R3 = alongY[0], b.R4 = alongY[1];
+    ASSERT_EQ(GEI_NetSurface(&list({box, box}), &list({box, box}), s, 1), 1);
+    EXPECT_NEAR(areaOf(bodyOf(s)), 12.0, 1e-6);
+    EXPECT_LT(distanceTo(s, gp_Pnt(2, 1.5, 2)), 1e-6);
+    EXPECT_EQ(edgeIds(bodyOf(box)), idsBefore);
+    // A section edge that cannot be found fails the net.
+    b.R4 = 99999;
+    BODY* kept = bodyOf(s);
+    EXPECT_EQ(GEI_NetSurface(&list({box, box}), &list({box, box}), s, 1), 0);
+    EXPECT_EQ(bodyOf(s), kept);
+}
+
+TEST_F(Surf1Skins, LoftEdgesOfASolidComeFromASheetOfTheNamedFace)
+{
+    auto* box = solid(BRepPrimAPI_MakeBox(4, 3, 2).Shape());
+    std::vector<EDGE*> edges;
+    api_get_edges(bodyOf(box), edges);
+    std::vector<FACE*> faces;
+    api_get_faces(bodyOf(box), faces);
+    qozList entries;
+    entries.Add(box);
+    std::vector<BODY*> owned;
+    const long edgeId = GEI_GetId(edges[0]);
+    // No face of that id: the solid's own edge.
+    EXPECT_EQ(GetLoftEdge(&entries, 0, edgeId, 99999, &owned), edges[0]);
+    // A face that holds the edge: the matching edge of a one-face sheet.
+    long faceId = -1;
+    for (FACE* f : faces) {
+        std::vector<EDGE*> around;
+        api_get_edges(f, around);
+        TopoDS_Shape fs = KERNEL_SubShape(f);
+        for (TopExp_Explorer e(fs, TopAbs_EDGE); e.More(); e.Next())
+            if (e.Current().IsSame(KERNEL_SubShape(edges[0])))
+                faceId = GEI_GetId(f);
+    }
+    ASSERT_NE(faceId, -1);
+    EDGE* onSheet = GetLoftEdge(&entries, 0, edgeId, faceId, &owned);
+    ASSERT_NE(onSheet, nullptr);
+    EXPECT_NE(onSheet->Owner(), bodyOf(box));
+    // The same curve, run either way.
+    double along = 0, against = 0;
+    for (int i = 0; i <= 8; i++) {
+        along = std::max(along, edgePoint(onSheet, i / 8.0).Distance(edgePoint(edges[0], i / 8.0)));
+        against = std::max(against, edgePoint(onSheet, i / 8.0).Distance(edgePoint(edges[0], 1 - i / 8.0)));
+    }
+    EXPECT_LT(std::min(along, against), 1e-9);
+    EXPECT_EQ(GetLoftEdge(&entries, 0, 0, faceId, &owned), nullptr);
+    for (BODY* b : owned)
+        Delete(b);
+}
+
+TEST_F(Surf1Skins, FindEdgeMatchesOnlyTheSameCurve)
+{
+    BODY* box = makeBoxBody(4, 3, 2);
+    BODY* copy = nullptr;
+    ASSERT_TRUE(api_copy_body(box, copy).ok());
+    std::vector<EDGE*> a, b;
+    api_get_edges(box, a);
+    api_get_edges(copy, b);
+    for (size_t k = 0; k < a.size(); k++)
+        EXPECT_EQ(findEdge(a[k], copy), b[k]);
+    // Moved by twice the resolution: no edge runs along them.
+    GEI_EntityTranslate(copy, Pt3D(0, 0, 2e-6));
+    for (EDGE* e : a)
+        EXPECT_EQ(findEdge(e, copy), nullptr);
+    Delete(box);
+    Delete(copy);
+}
