@@ -2254,3 +2254,35 @@ short GEI_FaceFromGrid(long nu, long nv, Pt3D* points, Pt3D* uTangents, Pt3D* vT
 // A copy of the source's body with every face approximated by a spline
 // within `tolerance`, handed to the target.
 short GEI_RebuildSurface(EntData* source, double tolerance, EntData* target);
+
+// ---- Trimmed surface export
+//
+// Loop lists receive one new qozList of curve entities per trimming loop;
+// the lists and their curves belong to the caller. Parameter loops lie in
+// z = 0 with x = u and y = v in the record's normalised parameter square
+// (a planar face's own region at 0.1 to 0.9 of its enlarged patch); the
+// outer loop is the last entry and runs counter-clockwise, holes clockwise.
+
+// Appends one spline face per face of the entity's body; 1 when every face
+// was turned. The faces lie in bodies that belong to the caller: delete
+// each face's Owner() once (KERNEL_DeleteFaceOwners).
+short GEI_GetSplineFaces(EntData* entity, qozList* faces);
+// Deletes the bodies of faces that GEI_GetSplineFaces appended, each once.
+void KERNEL_DeleteFaceOwners(qozList* faces);
+// The face's NURBS record (normalised knots, homogeneous points) and, when
+// given, its parameter and model-space loops. 0 when the face cannot be
+// turned into a spline face.
+short GEI_GetNurbPCurves(FACE* face, NurbSurfClass* net, qozList* modelLoops, qozList* parameterLoops);
+// A spline face standing for the face by its surface type code (1 plane,
+// 2 cone, 3 sphere, 4 torus); `transform` receives the body transform
+// where the face is used as it is. Owned as GetCoverSurface says.
+FACE* GetApproximateFace(short kind, short keepPlane, FACE* face, SPAtransf* transform);
+// For a face with one loop of four edges, a new face covering them (the
+// caller deletes its Owner()); otherwise the face itself; null after a
+// failed listing or edge copy.
+FACE* GetCoverSurface(FACE* face);
+// Appends one list of model-space curves per loop of the face; always 1.
+short Make3DCurves(FACE* face, qozList* loops);
+// 1 when the point lies 0.005 or farther from both ends of every curve of
+// the list but entry `skip` (and empty entries).
+short DanglingPoint(qozList* curves, Pt3D* point, long skip);
