@@ -4,6 +4,7 @@
 #pragma once
 
 #include <BRepAlgoAPI_BooleanOperation.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Dir.hxx>
@@ -131,3 +132,6 @@ void KERNEL_ProjectImprint(BODY* work, const TopoDS_Shape& tool, const gp_Dir& d
 // the absolute resolution in force). Throws Standard_Failure: call inside
 // the bracket.
 void KERNEL_ImprintShape(BODY* body, const TopoDS_Shape& tool);
+// The interpolating cubic through the points (two or more, none repeated
+// in a row) as an edge. Throws Standard_Failure: call inside the bracket.
+TopoDS_Edge KERNEL_EdgeThroughPoints(const std::vector<gp_Pnt>& points);

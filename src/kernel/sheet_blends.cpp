@@ -8,10 +8,8 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
-#include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <ShapeFix_Shell.hxx>
-#include <TColgp_HArray1OfPnt.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -326,7 +324,7 @@ short GEI_OffsetEdgeOnSurface(EntData* surface, long edgeId, double distance, En
         if (surf.IsNull() || !KERNEL_GetEdgeCurve(edge, c))
             throw Standard_Failure("the edge has no face to lie across");
         constexpr int kSamples = 21;
-        Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, kSamples);
+        std::vector<gp_Pnt> pts;
         for (int i = 0; i < kSamples; i++) {
             Pt3D p, t;
             c.Eval(static_cast<double>(i) / (kSamples - 1), &p, &t);
@@ -346,13 +344,9 @@ short GEI_OffsetEdgeOnSurface(EntData* surface, long edgeId, double distance, En
                 throw Standard_Failure("the edge runs along the face's normal");
             gp_Pnt stepped = KERNEL_Pnt(p).Translated(across.Normalized() * distance);
             GeomAPI_ProjectPointOnSurf back(stepped, surf);
-            pts->SetValue(i + 1, back.NbPoints() > 0 ? back.NearestPoint() : stepped);
+            pts.push_back(back.NbPoints() > 0 ? back.NearestPoint() : stepped);
         }
-        GeomAPI_Interpolate fit(pts, Standard_False, 1e-9);
-        fit.Perform();
-        if (!fit.IsDone())
-            throw Standard_Failure("no curve runs through the offset points");
-        made = BRepBuilderAPI_MakeEdge(fit.Curve()).Edge();
+        made = KERNEL_EdgeThroughPoints(pts);
     });
     if (!done.ok())
         return 0;

@@ -105,14 +105,7 @@ short splineThrough(const std::vector<Pt3D>& points, unsigned char resolution, E
                 kept.push_back(KERNEL_Pnt(p));
         if (kept.size() < 2)
             throw Standard_Failure("the points coincide");
-        Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, static_cast<int>(kept.size()));
-        for (size_t i = 0; i < kept.size(); i++)
-            pts->SetValue(static_cast<int>(i) + 1, kept[i]);
-        GeomAPI_Interpolate fit(pts, Standard_False, 1e-9);
-        fit.Perform();
-        if (!fit.IsDone())
-            throw Standard_Failure("no spline runs through the points");
-        edge = BRepBuilderAPI_MakeEdge(fit.Curve()).Edge();
+        edge = KERNEL_EdgeThroughPoints(kept);
     });
     if (!made.ok())
         return 0;
@@ -197,7 +190,19 @@ short curveSurfaceProject(EntData* surf, EntData* curve, EntData* target, Pt3D d
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Sheets of faces and plane disks
+// Sheets of faces, plane disks and curves through points
+
+TopoDS_Edge KERNEL_EdgeThroughPoints(const std::vector<gp_Pnt>& points)
+{
+    Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, static_cast<int>(points.size()));
+    for (size_t i = 0; i < points.size(); i++)
+        pts->SetValue(static_cast<int>(i) + 1, points[i]);
+    GeomAPI_Interpolate fit(pts, Standard_False, 1e-9);
+    fit.Perform();
+    if (!fit.IsDone())
+        throw Standard_Failure("no curve runs through the points");
+    return BRepBuilderAPI_MakeEdge(fit.Curve()).Edge();
+}
 
 outcome api_sheet_from_ff(long count, FACE** faces, BODY*& sheet)
 {
