@@ -153,6 +153,19 @@ TEST_F(Surf3SplitTest, NoToolsOrNoBodyGiveNothing)
     EXPECT_EQ(alerts(), 0);
 }
 
+TEST_F(Surf3SplitTest, UserAbortStopsTheSplitWithoutAnAlert)
+{
+    Surf3Entity* sheet = surface(flatSheet(0, 0, 10, 10));
+    Surf3Curve* curve = line({3, -1, 0}, {3, 11, 0});
+    curve->abortOnPoints = true;
+    short result = 1;
+    std::vector<double> areas = splitAreas(sheet, {curve, plane({6, 5, 0}, {1, 0, 0})}, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(areas.empty());
+    EXPECT_EQ(alerts(), 0);
+    globals->errorCode = 0;
+}
+
 TEST_F(Surf3SplitTest, SkinBetweenTwoCurvesIsImprintedOnTheTargetInPlace)
 {
     Surf3Entity* sheet = surface(flatSheet(0, 0, 10, 10));

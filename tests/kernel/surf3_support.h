@@ -67,11 +67,14 @@ struct Surf3Curve : CurveDouble {
     {
         if (failPoints)
             return 0;
+        if (abortOnPoints && globals)
+            globals->errorCode = 333;  // as the abort poll sets it after the user confirmed
         Pt3D unused;
         return GEI_CurveEvalPoint(this, t, point, tangent ? tangent : &unused);
     }
     ~Surf3Curve() override { LINK_RemoveLinks(this, 0, 0); }
     bool failPoints = false;
+    bool abortOnPoints = false;
 };
 
 inline void installSurf3Fields()
