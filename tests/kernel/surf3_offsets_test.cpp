@@ -49,6 +49,20 @@ TEST_F(Surf3OffsetTest, ZeroDistanceGivesADoubleSidedCopyOfTheFaces)
     EXPECT_EQ(facesOf(bodyOf(source)).size(), 2u);
 }
 
+TEST_F(Surf3OffsetTest, NeighbourOffsetFacesOnOneSurfaceMerge)
+{
+    Surf3Entity* source = surface(shellOf({flatSheet(0, 0, 5, 5), flatSheet(5, 0, 10, 5)}));
+    Surf3Entity* offset = entity(ENT_FREEFORM_SURFACE);
+    offset->block().R1 = 1;
+    ASSERT_EQ(GEI_Offset(source, offset), 1);
+    std::vector<FACE*> faces = facesOf(bodyOf(offset));
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_NEAR(GetFaceMidPt(bodyOf(offset), faces.front()).z, 1, 1e-9);
+    double area = 0;
+    GEI_GetSurfaceArea(bodyOf(offset), &area);
+    EXPECT_NEAR(area, 50, 1e-6);
+}
+
 TEST_F(Surf3OffsetTest, SolidSourceOffsetsOnlyTheFaceOfTheStoredId)
 {
     Surf3Entity* source = solid(BRepPrimAPI_MakeBox(10, 10, 10).Shape());
