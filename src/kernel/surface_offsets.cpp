@@ -16,6 +16,7 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GeomAPI_Interpolate.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
@@ -43,6 +44,8 @@ constexpr double kNoDirection = 1e-7;
 // At most this many faces go into one sheet, and into one offset.
 constexpr long kSheetFaces = 200;
 constexpr long kOffsetFaces = 100;
+// A projection that must be sampled takes this many pieces of the curve.
+constexpr int kProjectSamples = 64;
 // The fit resolution of the offset's tolerant retry.
 constexpr double kOffsetRetryFit = 0.005;
 // The nominal size of a plane entity's disk in an intersection.
@@ -420,21 +423,46 @@ short GEI_ProjectCurve(EntData* curve, EntData* target, long faceId, EntData** r
     outcome done = KERNEL_Bracket([&] {
         // The projection along the face's normals, kept to the face; of
         // several pieces the longest.
-        BRepOffsetAPI_NormalProjection projection(KERNEL_SubShape(face));
-        projection.Add(KERNEL_EdgeCopy(edge, nullptr));
-        projection.SetParams(1e-6, 1e-6, GeomAbs_C2, 14, 16);
-        projection.Build();
-        if (!projection.IsDone())
-            throw Standard_Failure("the curve does not project onto the face");
-        double longest = 0;
-        for (TopExp_Explorer x(projection.Projection(), TopAbs_EDGE); x.More(); x.Next()) {
-            GProp_GProps props;
-            BRepGProp::LinearProperties(x.Current(), props);
-            if (props.Mass() > longest)
-                longest = props.Mass(), projected = TopoDS::Edge(x.Current());
+        TopoDS_Shape faceShape = KERNEL_SubShape(face);
+        TopoDS_Shape edgeShape = KERNEL_EdgeCopy(edge, nullptr);
+        try {
+            BRepOffsetAPI_NormalProjection projection(faceShape);
+            projection.Add(edgeShape);
+            projection.SetParams(1e-6, 1e-6, GeomAbs_C2, 14, 16);
+            projection.Build();
+            if (projection.IsDone()) {
+                double longest = 0;
+                for (TopExp_Explorer x(projection.Projection(), TopAbs_EDGE); x.More(); x.Next()) {
+                    GProp_GProps props;
+                    BRepGProp::LinearProperties(x.Current(), props);
+                    if (props.Mass() > longest)
+                        longest = props.Mass(), projected = TopoDS::Edge(x.Current());
+                }
+            }
+        } catch (const Standard_Failure&) {
+            projected.Nullify();
         }
-        if (projected.IsNull())
+        if (!projected.IsNull())
+            return;
+        // Where that fails (a curve across a pole), the curve through the
+        // nearest surface points of dense samples.
+        Handle(Geom_Surface) surface = BRep_Tool::Surface(TopoDS::Face(faceShape));
+        KERNEL_EdgeCurve c;
+        if (surface.IsNull() || !KERNEL_GetEdgeCurve(edge, c))
             throw Standard_Failure("the curve does not project onto the face");
+        std::vector<gp_Pnt> feet;
+        for (int i = 0; i <= kProjectSamples; i++) {
+            Pt3D p, t;
+            c.Eval(static_cast<double>(i) / kProjectSamples, &p, &t);
+            GeomAPI_ProjectPointOnSurf foot(KERNEL_Pnt(p), surface);
+            if (foot.NbPoints() == 0)
+                throw Standard_Failure("the curve does not project onto the face");
+            if (feet.empty() || feet.back().Distance(foot.NearestPoint()) > 1e-7)
+                feet.push_back(foot.NearestPoint());
+        }
+        if (feet.size() < 2)
+            throw Standard_Failure("the curve projects onto a point");
+        projected = KERNEL_EdgeThroughPoints(feet);
     });
     if (!done.ok())
         return 0;

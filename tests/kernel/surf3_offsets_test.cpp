@@ -186,19 +186,26 @@ TEST_F(Surf3OffsetTest, ProjectionOfKindThreeKeepsOnlyTheCurvesInsideTheTargetFa
 
 TEST_F(Surf3OffsetTest, CurveProjectsOntoTheChosenFace)
 {
-    Surf3Entity* target = surface(sphereSheet(5));
-    Surf3Curve* curve = line({-3, -1, 9}, {3, -2, 9});
-    EntData* out = nullptr;
-    ASSERT_EQ(GEI_ProjectCurve(curve, target, -1, &out), 1);
-    made().Add(out);
-    BRepAdaptor_Curve c = adaptorOf(GEI_GetEdge(out));
-    for (int i = 0; i <= 10; i++) {
-        gp_Pnt p = c.Value(c.FirstParameter() + (c.LastParameter() - c.FirstParameter()) * i / 10);
-        EXPECT_NEAR(p.Distance(gp::Origin()), 5, 1e-4);
+    struct Case {
+        const char* what;
+        Pt3D a, b;
+    } cases[] = {{"aside the pole", {-3, -1, 9}, {3, -2, 9}}, {"across the pole", {-3, -1, 9}, {3, 1, 9}}};
+    for (const Case& k : cases) {
+        Surf3Entity* target = surface(sphereSheet(5));
+        Surf3Curve* curve = line(k.a, k.b);
+        EntData* out = nullptr;
+        ASSERT_EQ(GEI_ProjectCurve(curve, target, -1, &out), 1) << k.what;
+        made().Add(out);
+        BRepAdaptor_Curve c = adaptorOf(GEI_GetEdge(out));
+        for (int i = 0; i <= 10; i++) {
+            gp_Pnt p = c.Value(c.FirstParameter() + (c.LastParameter() - c.FirstParameter()) * i / 10);
+            EXPECT_NEAR(p.Distance(gp::Origin()), 5, 1e-4) << k.what;
+            EXPECT_GT(p.Z(), 0) << k.what;
+        }
+        EntData* none = nullptr;
+        EXPECT_EQ(GEI_ProjectCurve(curve, target, 99999, &none), 0);
+        EXPECT_EQ(none, nullptr);
     }
-    EntData* none = nullptr;
-    EXPECT_EQ(GEI_ProjectCurve(curve, target, 99999, &none), 0);
-    EXPECT_EQ(none, nullptr);
 }
 
 // ---------------------------------------------------------------------------
