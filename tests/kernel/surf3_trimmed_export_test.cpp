@@ -15,16 +15,20 @@ class Surf3ExportTest : public Surf3Test {
 protected:
     void TearDown() override
     {
-        for (qozList* loops : {&m_model, &m_param}) {
-            for (long i = 0; i < loops->Count(); i++) {
-                auto* list = static_cast<qozList*>(loops->Data(i));
-                for (long j = 0; j < list->Count(); j++)
-                    delete static_cast<EntData*>(list->Data(j));
-                delete list;
-            }
-        }
+        deleteLoops(m_model);
+        deleteLoops(m_param);
         KERNEL_DeleteFaceOwners(&m_faces);
         Surf3Test::TearDown();
+    }
+    // Loop lists and their curves belong to the caller.
+    static void deleteLoops(qozList& loops)
+    {
+        for (long i = 0; i < loops.Count(); i++) {
+            auto* list = static_cast<qozList*>(loops.Data(i));
+            for (long j = 0; j < list->Count(); j++)
+                delete static_cast<EntData*>(list->Data(j));
+            delete list;
+        }
     }
     // The record and loops of the entity's one spline face.
     void exportOnly(EntData* entity)
@@ -113,6 +117,34 @@ TEST_F(Surf3ExportTest, PlanarFaceAwayFromTheOriginKeepsItsLoopOnIt)
     exportOnly(surface(face));
     ASSERT_EQ(m_param.Count(), 1);
     EXPECT_LT(offRectangle(loop(m_param, 0), 100, -53, 107, -50), 1e-6);
+}
+
+TEST_F(Surf3ExportTest, EveryFaceOfABoxExportsWithItsLoopOnTheBoxEdges)
+{
+    Surf3Entity* box = solid(BRepPrimAPI_MakeBox(gp_Pnt(-5, 2, 1), 10, 4, 6).Shape());
+    ASSERT_EQ(GEI_GetSplineFaces(box, &m_faces), 1);
+    ASSERT_EQ(m_faces.Count(), 6);
+    for (long f = 0; f < m_faces.Count(); f++) {
+        qozList model, param;
+        NurbSurfClass net;
+        ASSERT_EQ(GEI_GetNurbPCurves(static_cast<FACE*>(m_faces.Data(f)), &net, &model, &param), 1) << f;
+        ASSERT_EQ(param.Count(), 1) << f;
+        qozList* outer = loop(param, 0);
+        EXPECT_EQ(outer->Count(), 4) << f;
+        EXPECT_GT(signedArea(outer), 0) << f;
+        // Every point of the loop, through the record, lies on an edge of
+        // the box: two of its coordinates on the box's sides.
+        Handle(Geom_BSplineSurface) surface = KERNEL_RecordSurface(net);
+        for (const Pt3D& uv : pointsOf(outer)) {
+            gp_Pnt p = surface->Value(uv.x, uv.y);
+            int onSides = (std::abs(p.X() + 5) < 1e-6 || std::abs(p.X() - 5) < 1e-6) +
+                          (std::abs(p.Y() - 2) < 1e-6 || std::abs(p.Y() - 6) < 1e-6) +
+                          (std::abs(p.Z() - 1) < 1e-6 || std::abs(p.Z() - 7) < 1e-6);
+            EXPECT_GE(onSides, 2) << f;
+        }
+        deleteLoops(model);
+        deleteLoops(param);
+    }
 }
 
 TEST_F(Surf3ExportTest, FaceWithAHoleGivesTheOuterLoopLastAndTheHoleClockwise)
