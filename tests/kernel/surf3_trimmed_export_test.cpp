@@ -184,10 +184,18 @@ TEST_F(Surf3ExportTest, CurvedFaceOfFourEdgesIsCoveredAnew)
     api_get_vertices(cover->Owner(), corners);
     EXPECT_EQ(corners.size(), 4u);
     delete cover->Owner();
-    // A face of more loops or edges is its own cover.
-    Surf3Entity* box = solid(BRepPrimAPI_MakeBox(1, 1, 1).Shape());
-    FACE* boxFace = facesOf(bodyOf(box)).front();
-    EXPECT_NE(GetCoverSurface(boxFace), nullptr);
+    // A face of another number of loops or edges is its own cover.
+    TopoDS_Wire triangle =
+        BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(4, 0, 0), gp_Pnt(0, 3, 0), Standard_True).Wire();
+    FACE* three = facesOf(bodyOf(surface(BRepBuilderAPI_MakeFace(triangle, Standard_True).Face()))).front();
+    EXPECT_EQ(GetCoverSurface(three), three);
+    TopoDS_Wire hole = BRepBuilderAPI_MakePolygon(gp_Pnt(3, 3, 0), gp_Pnt(6, 3, 0), gp_Pnt(6, 5, 0), gp_Pnt(3, 5, 0),
+                                                  Standard_True)
+                           .Wire();
+    BRepBuilderAPI_MakeFace holed(TopoDS::Face(flatSheet(0, 0, 10, 8)));
+    holed.Add(TopoDS::Wire(hole.Reversed()));
+    FACE* two = facesOf(bodyOf(surface(holed.Face()))).front();
+    EXPECT_EQ(GetCoverSurface(two), two);
 }
 
 TEST_F(Surf3ExportTest, SphericalFaceBecomesASplineFace)
