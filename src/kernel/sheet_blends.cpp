@@ -5,6 +5,10 @@
 // parameterisation).
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -52,6 +56,65 @@ bool pickMidpoint(EntData* surf, Pt3D* mid)
     return true;
 }
 
+// Whether the point lies in front of the body's faces (on the side their
+// normals show) at its nearest point; true where that cannot be told.
+bool inFrontOf(const gp_Pnt& point, BODY* body)
+{
+    BRepExtrema_DistShapeShape distance(BRepBuilderAPI_MakeVertex(point).Vertex(), KERNEL_Shape(body));
+    if (!distance.IsDone() || distance.NbSolution() == 0 || distance.SupportTypeShape2(1) != BRepExtrema_IsInFace)
+        return true;
+    double u = 0, v = 0;
+    distance.ParOnFaceS2(1, u, v);
+    gp_Pnt foot;
+    gp_Vec normal;
+    if (!KERNEL_FaceNormalAt(TopoDS::Face(distance.SupportOnShape2(1)), u, v, foot, normal))
+        return true;
+    return gp_Vec(foot, point).Dot(normal) >= 0;
+}
+
+// The faces of the union of two sheets that take part in their blend:
+// all of them where the sheets only meet along edges; where they cross
+// (an edge of more than two faces), the pieces of each in front of the other.
+std::vector<TopoDS_Shape> crossingPieces(BRepAlgoAPI_Fuse& fuse, BODY* a, BODY* b)
+{
+    std::vector<TopoDS_Shape> all;
+    for (TopExp_Explorer x(fuse.Shape(), TopAbs_FACE); x.More(); x.Next())
+        all.push_back(x.Current());
+    TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+    TopExp::MapShapesAndAncestors(fuse.Shape(), TopAbs_EDGE, TopAbs_FACE, facesOf);
+    bool crossing = false;
+    for (int i = 1; i <= facesOf.Extent() && !crossing; i++) {
+        TopTools_IndexedMapOfShape distinct;
+        for (const TopoDS_Shape& f : facesOf(i))
+            distinct.Add(f);
+        crossing = distinct.Extent() > 2;
+    }
+    if (!crossing)
+        return all;
+    auto piecesOf = [&](BODY* body) {
+        TopTools_IndexedMapOfShape out;
+        for (TopExp_Explorer x(KERNEL_Shape(body), TopAbs_FACE); x.More(); x.Next()) {
+            const TopTools_ListOfShape& modified = fuse.Modified(x.Current());
+            if (modified.IsEmpty() && !fuse.IsDeleted(x.Current()))
+                out.Add(x.Current());
+            for (const TopoDS_Shape& m : modified)
+                out.Add(m);
+        }
+        return out;
+    };
+    TopTools_IndexedMapOfShape ofA = piecesOf(a), ofB = piecesOf(b);
+    std::vector<TopoDS_Shape> kept;
+    for (const TopoDS_Shape& f : all) {
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(f, props);
+        gp_Pnt middle = props.CentreOfMass();
+        if ((ofA.Contains(f) && !inFrontOf(middle, b)) || (ofB.Contains(f) && !inFrontOf(middle, a)))
+            continue;
+        kept.push_back(f);
+    }
+    return kept;
+}
+
 // The union of `a` and `b` as a new body carrying both bodies' ids (faces
 // and edges that have none get new ones), and for each group of their
 // faces the union's faces that are its images. Throws Standard_Failure:
@@ -60,14 +123,18 @@ BODY* unite(BODY* a, BODY* b, const std::vector<std::vector<FACE*>>& groups, std
 {
     BRepAlgoAPI_Fuse fuse;
     KERNEL_RunBoolean(fuse, KERNEL_Shape(a), KERNEL_Shape(b));
+    // Sheets that cross meet in edges of four faces: the blend lies where
+    // both sheets look (the pick turned them so), so only the pieces of each
+    // in front of the other take part.
+    std::vector<TopoDS_Shape> pieces = crossingPieces(fuse, a, b);
     // The faces in one shell turned to agree across the edges where they
     // meet: a blend has one solution there whichever way each sheet looks,
     // and the fillet finds it only over faces that agree.
     TopoDS_Shell shell;
     BRep_Builder builder;
     builder.MakeShell(shell);
-    for (TopExp_Explorer x(fuse.Shape(), TopAbs_FACE); x.More(); x.Next())
-        builder.Add(shell, x.Current());
+    for (const TopoDS_Shape& f : pieces)
+        builder.Add(shell, f);
     ShapeFix_Shell fix;
     fix.FixFaceOrientation(shell);
     TopoDS_Shape united = fix.Shell();

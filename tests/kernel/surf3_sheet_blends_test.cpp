@@ -73,6 +73,32 @@ TEST_F(Surf3BlendTest, FaceFaceMethodHandsOverTheWholeBlendedSheet)
     EXPECT_NEAR(area, 2 * 10 * 8.5 + 10 * 1.5 * M_PI / 2, 1e-4);
 }
 
+TEST_F(Surf3BlendTest, CrossingSheetsBlendInTheQuarterOfThePick)
+{
+    struct Case {
+        Pt3D pick;  // the midpoint of the two picks
+        double x, z;  // the side of the blend's axis
+    } cases[] = {{{2.5, 5, 2.5}, 1, 1}, {{-2.5, 5, 2.5}, -1, 1}, {{2.5, 5, -2.5}, 1, -1}};
+    for (const Case& c : cases) {
+        Surf3Entity* floor = surface(flatSheet(-10, 0, 10, 10));
+        gp_Pln upright(gp_Ax3(gp::Origin(), gp_Dir(1, 0, 0), gp_Dir(0, 1, 0)));
+        Surf3Entity* wall = surface(BRepBuilderAPI_MakeFace(upright, 0, 10, -10, 10).Face());
+        Surf3Entity* fillet = entity(ENT_FREEFORM_SURFACE);
+        fillet->block().R1 = 2;
+        Pt3D p0{c.pick.x - 0.5, c.pick.y, c.pick.z - 0.5}, p1{c.pick.x + 0.5, c.pick.y, c.pick.z + 0.5};
+        fillet->AssignPts(std::vector<Pt3D>{p0, p1}.data(), 2);
+        ASSERT_EQ(GEI_SheetBlend(floor, wall, fillet), 1) << c.x << " " << c.z;
+        std::vector<FACE*> faces = facesOf(bodyOf(fillet));
+        ASSERT_EQ(faces.size(), 1u);
+        BRepAdaptor_Surface s(TopoDS::Face(KERNEL_SubShape(faces.front())));
+        ASSERT_EQ(s.GetType(), GeomAbs_Cylinder);
+        EXPECT_NEAR(s.Cylinder().Radius(), 2, 1e-6);
+        gp_Pnt axis = s.Cylinder().Location();
+        EXPECT_NEAR(axis.X(), 2 * c.x, 1e-6) << c.x << " " << c.z;
+        EXPECT_NEAR(axis.Z(), 2 * c.z, 1e-6) << c.x << " " << c.z;
+    }
+}
+
 TEST_F(Surf3BlendTest, SolidFacesTakePartThroughTheirIds)
 {
     Surf3Entity* box = solid(BRepPrimAPI_MakeBox(10, 10, 10).Shape());
