@@ -69,6 +69,10 @@ void imprintEdges(BODY* body, const TopoDS_Shape& edges)
     splitter.SetArguments(objects);
     splitter.SetTools(tools);
     splitter.SetNonDestructive(Standard_True);
+    // A coarser absolute resolution in force lets edges that lie that
+    // close to a face imprint on it.
+    if (KERNEL_CurrentResolutions().absolute > KERNEL_Resolutions::kAbsolute)
+        splitter.SetFuzzyValue(KERNEL_CurrentResolutions().absolute);
     splitter.Build(KERNEL_Progress());
     if (!splitter.IsDone() || splitter.HasErrors())
         throw Standard_Failure("the edges could not be imprinted");
@@ -234,6 +238,56 @@ short EdgeOnFace(EDGE* edge, FACE* face)
 // ---------------------------------------------------------------------------
 // Imprints
 
+void KERNEL_ProjectImprint(BODY* work, const TopoDS_Shape& toolShape, const gp_Dir& dir, double reach)
+{
+    // The projection onto the nearest faces along the direction,
+    // within reach: the wires of the cylinder of projection that
+    // lie first on the way.
+    BRepProj_Projection projection(toolShape, KERNEL_Shape(work), dir);
+    if (!projection.IsDone())
+        throw Standard_Failure("the curve does not project onto the body");
+    gp_Pnt start;
+    {
+        TopExp_Explorer v(toolShape, TopAbs_VERTEX);
+        if (!v.More())
+            throw Standard_Failure("the curve has no vertex");
+        start = BRep_Tool::Pnt(TopoDS::Vertex(v.Current()));
+    }
+    BRep_Builder builder;
+    TopoDS_Compound nearest;
+    builder.MakeCompound(nearest);
+    double best = 1e300;
+    std::vector<std::pair<double, TopoDS_Shape>> wires;
+    for (; projection.More(); projection.Next()) {
+        TopoDS_Shape wire = projection.Current();
+        BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(start).Vertex(), wire);
+        if (!gap.IsDone())
+            continue;
+        double along = gp_Vec(start, gap.PointOnShape2(1)).Dot(dir);
+        if (along < -1e-7 || along > reach)
+            continue;
+        wires.emplace_back(along, wire);
+        best = std::min(best, along);
+    }
+    int count = 0;
+    for (const auto& [along, wire] : wires)
+        if (along <= best + 1e-6) {
+            builder.Add(nearest, wire);
+            count++;
+        }
+    if (count == 0)
+        throw Standard_Failure("the curve does not project onto the body");
+    imprintEdges(work, nearest);
+}
+
+void KERNEL_ImprintShape(BODY* body, const TopoDS_Shape& tool)
+{
+    // Faces and solids lay down where they cut the body; wires and edges
+    // lie on it as they are.
+    TopExp_Explorer faces(tool, TopAbs_FACE);
+    imprintEdges(body, faces.More() ? sectionOf(KERNEL_Shape(body), tool) : tool);
+}
+
 BODY* GEI_Imprint(EntData* target, EntData* tool, Pt3D const& direction, int faceId, int method, short* done)
 {
     if (done)
@@ -255,44 +309,7 @@ BODY* GEI_Imprint(EntData* target, EntData* tool, Pt3D const& direction, int fac
         result = KERNEL_Bracket([&] {
             TopoDS_Shape body = KERNEL_Shape(work);
             if (method == 1) {
-                // The projection onto the nearest faces along the direction,
-                // within reach: the wires of the cylinder of projection that
-                // lie first on the way.
-                BRepProj_Projection projection(toolShape, body, gp_Dir(dir));
-                if (!projection.IsDone())
-                    throw Standard_Failure("the curve does not project onto the body");
-                gp_Pnt start;
-                {
-                    TopExp_Explorer v(toolShape, TopAbs_VERTEX);
-                    if (!v.More())
-                        throw Standard_Failure("the curve has no vertex");
-                    start = BRep_Tool::Pnt(TopoDS::Vertex(v.Current()));
-                }
-                BRep_Builder builder;
-                TopoDS_Compound nearest;
-                builder.MakeCompound(nearest);
-                double best = 1e300;
-                std::vector<std::pair<double, TopoDS_Shape>> wires;
-                for (; projection.More(); projection.Next()) {
-                    TopoDS_Shape wire = projection.Current();
-                    BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(start).Vertex(), wire);
-                    if (!gap.IsDone())
-                        continue;
-                    double along = gp_Vec(start, gap.PointOnShape2(1)).Dot(dir);
-                    if (along < -1e-7 || along > kReach)
-                        continue;
-                    wires.emplace_back(along, wire);
-                    best = std::min(best, along);
-                }
-                int count = 0;
-                for (const auto& [along, wire] : wires)
-                    if (along <= best + 1e-6) {
-                        builder.Add(nearest, wire);
-                        count++;
-                    }
-                if (count == 0)
-                    throw Standard_Failure("the curve does not project onto the body");
-                imprintEdges(work, nearest);
+                KERNEL_ProjectImprint(work, toolShape, gp_Dir(dir), kReach);
                 return;
             }
             BRepPrimAPI_MakePrism prism(toolShape, dir * kReach);

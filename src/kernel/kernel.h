@@ -2158,6 +2158,98 @@ short GEI_StitchFaceList(qozList* surfaces, EntData* surface);
 // 0.4 and 0.1; S1 of `result` the simplify switch.
 unsigned char GEI_StitchFaces(EntData* first, EntData* second, EntData* result);
 
+// ---------------------------------------------------------------------------
+// Offsets, projections, intersections, splits into faces, trimmed export
+// and sheet blends of free-form surfaces
+//
+// Surface operations read their fields from the surface's parameter block
+// (KernelFeatureFields::surfaceBlock), hand every new sheet over
+// double-sided and report kernel failures without an entity name. New
+// curve entities and sheets in result lists belong to the caller.
+
+// A sheet of copies of the faces (all of one body), owned by the caller;
+// the faces keep their ids and colours.
+outcome api_sheet_from_ff(long count, FACE** faces, BODY*& sheet);
+// Makes every face of the sheet double-sided.
+outcome api_body_to_2d(BODY* body);
+// The disk of a plane entity's plane (GEI_GetPlaneBody) large enough to
+// reach across the whole of `other` (null: `size` alone): its radius is
+// `size` or, when that is too small, the farthest corner of other's box
+// from the plane's point plus a margin. Owned by the caller; null when the
+// entity is not a plane entity.
+BODY* GEI_GetPlaneBodyFor(EntData* plane, BODY* other, double size);
+
+// The offset surface `surf` (R1 the signed distance along the faces'
+// normals, 0 a double-sided copy of the faces; R2 the face of a solid
+// source) of the source's faces: every face of a free-form surface, else
+// the solid's face of id R2. A failed attempt is retried once with the
+// fit resolution at 0.005 (the body is then made tolerant).
+short GEI_Offset(EntData* source, EntData* surf);
+// One attempt over at most the first 100 faces; `tolerant` marks the retry.
+short OffsetSurfaces(ENTITY_LIST& faces, BODY* sourceBody, EntData* surf, short tolerant);
+// The curve projected onto one face of the target (-1: its first face),
+// as a new curve entity; nothing is reported.
+short GEI_ProjectCurve(EntData* curve, EntData* target, long faceId, EntData** result);
+// A spline through the points nearest the target of 50 samples of the
+// curve (parameters i / 49); 0 when fewer than two are found.
+short ProjectMinCurve(EntData* curve, EntData* target, EntData** result);
+// The curve projected onto the target along the direction (within 200), or,
+// for a direction shorter than 1e-7, its nearest-point projection: the new
+// curves appended. The second form regenerates a projection surface (its
+// I2 the target face, R1 the imprint method, 3 keeping only the curves in
+// face I2). The double is not used.
+short GEI_CurveSurfaceProject(EntData* curve, EntData* target, Pt3D direction, double, qozList* result);
+short GEI_CurveSurfaceProject(EntData* surf, EntData* curve, EntData* target, Pt3D direction, double,
+                              qozList* result);
+// The space curve where the two curves, each swept along its direction,
+// meet: the first curve of that intersection.
+short GEI_SpaceSpline(EntData* first, EntData* second, Pt3D firstDirection, Pt3D secondDirection, double,
+                      EntData** result);
+// The intersection curves of two surfaces, solids or plane entities (a
+// plane as a disk reaching across the other body), with the ids of the
+// first body's faces; the curve conversion's result.
+short GEI_SurfaceSurfaceIntersect(EntData* first, EntData* second, double, qozList* result);
+
+// The skin between two curves imprinted onto the target's own body (in
+// place); 1 when both the skin and the imprint were made.
+short GEI_ImprintSkin(EntData* target, EntData* curves[2]);
+// One imprint step of a split: a plane entity's disk (reaching across the
+// body), a solid's or surface's body, or a curve as the operation that
+// made it would lay it down; a success outcome when there is nothing to do.
+outcome ImprintPlane(EntData* plane, BODY* body, EntData* reference);
+outcome ImprintOnSurface(EntData* tool, BODY* body, EntData* target);
+// A copy of the surface's body imprinted by every tool in turn, then one
+// double-sided sheet with fresh ids per face appended to `sheets` (BODY*).
+// 0 without tools, after a user abort or a failed step (reported).
+short GEI_SplitFaces(EntData* surface, qozList* tools, qozList* sheets);
+
+// The fillet surface `surf` (R1 the radius; S1 0: the two sheets united and
+// the blend sheet of their common edges, else the face-face blend at once,
+// handing over the whole blended body; R3, R4 the faces of solid parents).
+short GEI_SheetBlend(EntData* first, EntData* second, EntData* surf);
+// One face-face blend attempt: 1 plain, 2 with the resolutions at 0.0005
+// and 0.005 (put back before it returns; the result made tolerant).
+short Blend2Faces(EntData* first, EntData* second, EntData* surf, short attempt);
+// Turns `body` (a copy of the source's sheet) so that its normal faces the
+// midpoint of surf's two definition points.
+void AdjustForSelections(EntData* surf, EntData* source, BODY* body);
+// 1 when the solid's edge of the id lies between faces that do not meet
+// tangentially.
+short GEI_ValidBlendEdge(EntData* solid, long edgeId);
+// A curve at the distance from the edge across the surface's face.
+short GEI_OffsetEdgeOnSurface(EntData* surface, long edgeId, double distance, EntData** result);
+// Blend information kept on an entity: the bridge keeps none, so there is
+// nothing to remove.
+void RemoveAtt(ENTITY* entity);
+void RemoveBlendAttributes(BODY* body);
+// Reparameterises by arc length the first edge of the entity's body whose
+// arc-length metric is 1 or more (beeping when it stays above 1); 0 when
+// none is.
+short GEI_SmoothParameterization(EntData* entity);
+// How far an edge's parameterisation is from its arc length: the largest
+// relative difference of the speed along it from its mean; 0 for a line.
+outcome api_edge_arclength_metric(EDGE* edge, double& metric);
+
 // Free-form surfaces from records, curves and sweeps: NURBS surface records
 // to and from spline faces, skins, nets and lofted nets, tubes, sweeps,
 // lathes, ruled and draft surfaces, grid and control-net faces.
@@ -2275,3 +2367,35 @@ short GEI_FaceFromGrid(long nu, long nv, Pt3D* points, Pt3D* uTangents, Pt3D* vT
 // A copy of the source's body with every face approximated by a spline
 // within `tolerance`, handed to the target.
 short GEI_RebuildSurface(EntData* source, double tolerance, EntData* target);
+
+// ---- Trimmed surface export
+//
+// Loop lists receive one new qozList of curve entities per trimming loop;
+// the lists and their curves belong to the caller. Parameter loops lie in
+// z = 0 with x = u and y = v in the record's normalised parameter square
+// (a planar face's own region at 0.1 to 0.9 of its enlarged patch); the
+// outer loop is the last entry and runs counter-clockwise, holes clockwise.
+
+// Appends one spline face per face of the entity's body; 1 when every face
+// was turned. The faces lie in bodies that belong to the caller: delete
+// each face's Owner() once (KERNEL_DeleteFaceOwners).
+short GEI_GetSplineFaces(EntData* entity, qozList* faces);
+// Deletes the bodies of faces that GEI_GetSplineFaces appended, each once.
+void KERNEL_DeleteFaceOwners(qozList* faces);
+// The face's NURBS record (normalised knots, homogeneous points) and, when
+// given, its parameter and model-space loops. 0 when the face cannot be
+// turned into a spline face.
+short GEI_GetNurbPCurves(FACE* face, NurbSurfClass* net, qozList* modelLoops, qozList* parameterLoops);
+// A spline face standing for the face by its surface type code (1 plane,
+// 2 cone, 3 sphere, 4 torus); `transform` receives the body transform
+// where the face is used as it is. Owned as GetCoverSurface says.
+FACE* GetApproximateFace(short kind, short keepPlane, FACE* face, SPAtransf* transform);
+// For a face with one loop of four edges, a new face covering them (the
+// caller deletes its Owner()); otherwise the face itself; null after a
+// failed listing or edge copy.
+FACE* GetCoverSurface(FACE* face);
+// Appends one list of model-space curves per loop of the face; always 1.
+short Make3DCurves(FACE* face, qozList* loops);
+// 1 when the point lies 0.005 or farther from both ends of every curve of
+// the list but entry `skip` (and empty entries).
+short DanglingPoint(qozList* curves, Pt3D* point, long skip);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <BRepAlgoAPI_BooleanOperation.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Dir.hxx>
@@ -125,3 +126,16 @@ struct KERNEL_PathOptions {
 // call inside the bracket.
 TopoDS_Shape KERNEL_SweepAlongPath(const TopoDS_Shape& profile, const TopoDS_Shape& path,
                                    const KERNEL_PathOptions& options);
+
+// api_project_wire: the tool's edges projected along the direction onto the
+// body's faces nearest them within `reach`, imprinted on those faces (the
+// ids go with the pieces). Throws Standard_Failure: call inside the bracket.
+void KERNEL_ProjectImprint(BODY* work, const TopoDS_Shape& tool, const gp_Dir& direction, double reach);
+// api_imprint: the tool laid onto the body in place: where a sheet or solid
+// tool cuts its faces, or the edges of a wire tool that lie on them (within
+// the absolute resolution in force). Throws Standard_Failure: call inside
+// the bracket.
+void KERNEL_ImprintShape(BODY* body, const TopoDS_Shape& tool);
+// The interpolating cubic through the points (two or more, none repeated
+// in a row) as an edge. Throws Standard_Failure: call inside the bracket.
+TopoDS_Edge KERNEL_EdgeThroughPoints(const std::vector<gp_Pnt>& points);
