@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <string_view>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -150,8 +151,12 @@ bool Screen::open(const ScreenOptions& options)
             return false;
         }
         s.sdlStarted = true;
+        // The offscreen driver shows nothing: its display has no bounds a
+        // window must keep to.
         SDL_Rect usable;
-        if (s.left != SDL_WINDOWPOS_CENTERED && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool shown = driver == nullptr || std::string_view(driver) != "offscreen";
+        if (shown && s.left != SDL_WINDOWPOS_CENTERED && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
             const WindowPlace fitted = FitOnDisplay({s.left, s.top, s.options.width, s.options.height},
                                                     {usable.x, usable.y, usable.w, usable.h});
             s.left = fitted.left;
