@@ -659,6 +659,10 @@ struct KernelEntityMakers {
     void (*setEdgeFaceIds)(EntData* solid) = nullptr;
     // PolyClass of sub-type 6 (a polyline of linked curves), empty; in no list.
     EntData* (*newLinkedPolyline)() = nullptr;
+    // ---- Control-point, law and smooth-join curves
+    // CURVE_ConvertACurve: a kernel-curve entity takes its control-point
+    // form (sub-kind 20) from its kernel edge; 0 for any other entity.
+    short (*controlPointForm)(EntData* curve) = nullptr;
 };
 KernelEntityMakers& KERNEL_EntityMakers();
 
@@ -1362,6 +1366,47 @@ short GEI_CurveNurbRecord(EntData* curve, NURBCurveData* record);
 // circular edge in model space; 0 for any other edge.
 short GEI_GetCenterRadius(EDGE* edge, SPAtransf* bodyTransform, Pt3D* centre, double* radius, double* sweep,
                           Pt3D* normal);
+
+// ---- Control-point, law, smooth-join and solid-extension curves
+//
+// Law expressions are the program's own math-only language
+// (base/math/law_expression.h); a text that is not a law is refused with
+// ReportError and its reason.
+
+// The B-spline of the control data (knots in either flat form, weights
+// only when rational) as the curve's kernel entity, a wire body that
+// replaces the one it had. 1 done; 0, reported, when the kernel refuses it.
+short GEI_ControlPtsToCurve(long degree, short rational, long count, long knotCount, double* knots, Pt3D* points,
+                            double* weights, EntData* curve);
+// A free-form surface of sub-kind 225 over [uStart, uEnd] x [vStart, vEnd]
+// of the law (parameters u and v). The law is checked, but there is no
+// surface entity to take it yet: always 0.
+short GEI_SurfaceFromLaw(const char* expression, double uStart, double uEnd, double vStart, double vEnd,
+                         EntData** surface);
+// A curve entity (GEI_ConvertEdge mode 6, resolution 2) following the law
+// (parameter t or x, a vector value) from `start` to `end`, within 1e-7 of
+// it relative to its size. 0, reported, for a law that is refused or fails.
+short GEI_EdgeFromLaw(const char* expression, double start, double end, EntData** curve);
+// One place where a spline edge is not smooth: kind 0 its tangent turns
+// there (not tangent-continuous), 1 its curvature jumps, 2 a tangent vanishes.
+struct CurveIrregularity {
+    double parameter = 0;
+    short kind = 0;
+};
+// The irregularities at the knots of the edge's spline form; 0 when the
+// edge has none.
+short GEI_CheckCurveSmoothness(EDGE* edge, std::vector<CurveIrregularity>& found);
+// Joins the edges of exactly two curves of the list into one spline, which
+// becomes the target's kernel entity; the target is regenerated and a
+// kernel-curve target takes its control-point form. With `checkSmooth` a
+// join whose tangent turns at a knot is refused. 1 done, else 0.
+short GEI_JoinSmoothCurves(qozList* curves, EntData* target, short checkSmooth);
+// The profile extended along its end tangents up to the solid. Waits for the
+// rib tools' curve join: always 0, `extended` null.
+short GEI_CurveSolidExtend(EntData* curve, EntData* solid, EntData** extended);
+// The index of the point nearest to `point` (the first of equal
+// distances); -1 when there are none.
+long GetClosestPoint(Pt3D point, Pt3D* points, long count);
 
 // Edge sampling and curve queries, in model space. The display-point
 // maximum: the most points a sampling writes (the display buffer's size).
