@@ -74,41 +74,6 @@ void clearOut(EDGE** edge, BODY** wire)
 // The kernel's failure as an outcome; ReportError shows it.
 outcome failed(const char* what) { return outcome{KERR_NOT_DONE, what}; }
 
-// The edge handed to the caller: alone in mode 0, else wrapped into a wire
-// whose edge the edge out-pointer then names. 1 done; on a failed wrap the
-// edge is deleted and 0 returned (`report`: with an alert).
-short deliver(EDGE* edge, short mode, EDGE** edgeOut, BODY** wireOut, bool report)
-{
-    if (edge == nullptr)
-        return 0;
-    if (mode == 0) {
-        if (edgeOut)
-            *edgeOut = edge;
-        else
-            Delete(edge);
-        return 1;
-    }
-    BODY* wire = nullptr;
-    outcome result = api_make_ewire(1, &edge, wire);
-    if (!result.ok()) {
-        Delete(edge);
-        if (report)
-            ReportError(result, nullptr, nullptr);
-        return 0;
-    }
-    // The edge belongs to the wire: without a wire out-pointer neither is kept.
-    if (wireOut == nullptr) {
-        delete wire;
-        if (edgeOut)
-            *edgeOut = nullptr;
-        return 1;
-    }
-    *wireOut = wire;
-    if (edgeOut)
-        *edgeOut = wire->data().edgeHandles.empty() ? nullptr : wire->data().edgeHandles.front().get();
-    return 1;
-}
-
 TopoDS_Edge edgeOf(BRepBuilderAPI_MakeEdge& maker)
 {
     if (!maker.IsDone())
@@ -227,6 +192,39 @@ BODY* uniteBodies(BODY* accumulated, BODY* further)
 
 // ---------------------------------------------------------------------------
 // Shared builders
+
+short KERNEL_DeliverEdge(EDGE* edge, short mode, EDGE** edgeOut, BODY** wireOut, bool report)
+{
+    if (edge == nullptr)
+        return 0;
+    if (mode == 0) {
+        if (edgeOut)
+            *edgeOut = edge;
+        else
+            Delete(edge);
+        return 1;
+    }
+    BODY* wire = nullptr;
+    outcome result = api_make_ewire(1, &edge, wire);
+    if (!result.ok()) {
+        Delete(edge);
+        if (report)
+            ReportError(result, nullptr, nullptr);
+        return 0;
+    }
+    // The edge belongs to the wire: without a wire out-pointer neither is kept.
+    if (wireOut == nullptr) {
+        delete wire;
+        if (edgeOut)
+            *edgeOut = nullptr;
+        return 1;
+    }
+    *wireOut = wire;
+    if (edgeOut)
+        *edgeOut = wire->data().edgeHandles.empty() ? nullptr : wire->data().edgeHandles.front().get();
+    return 1;
+}
+
 
 gp_Pnt KERNEL_Pnt(const Pt3D& p) { return gp_Pnt(p.x, p.y, p.z); }
 gp_Vec KERNEL_Vec(const Pt3D& p) { return gp_Vec(p.x, p.y, p.z); }
@@ -596,7 +594,7 @@ short QOZLineToWire(EntData* line, short mode, EDGE** edge, BODY** wire)
             ReportError(result, nullptr, nullptr);
             return 0;
         }
-        return deliver(made, mode, edge, wire, true);
+        return KERNEL_DeliverEdge(made, mode, edge, wire, true);
     }
     // A polyline has no single edge.
     if (mode == 0 || wire == nullptr)
@@ -679,7 +677,7 @@ short QOZCircleToWire(EntData* circle, short mode, EDGE** edge, BODY** wire)
     TopoDS_Shape made;
     if (!circleShape(circle, made))
         return 0;
-    return deliver(KERNEL_MakeFreeEdge(made), mode, edge, wire, true);
+    return KERNEL_DeliverEdge(KERNEL_MakeFreeEdge(made), mode, edge, wire, true);
 }
 
 short QOZConicToWire(EntData* conic, short mode, EDGE** edge, BODY** wire)
@@ -702,7 +700,7 @@ short QOZConicToWire(EntData* conic, short mode, EDGE** edge, BODY** wire)
         ReportError(result, nullptr, nullptr);
         return 0;
     }
-    return deliver(made, mode, edge, wire, true);
+    return KERNEL_DeliverEdge(made, mode, edge, wire, true);
 }
 
 EDGE* ConicFrom3Pts(Pt3D pts[3])
@@ -969,11 +967,11 @@ short QOZEllipseToWire(EntData* ellipse, short mode, EDGE** edge, BODY** wire)
     if (ellipse == nullptr || !ellipseReadersSet(KERNEL_CurveReaders()))
         return 0;
     if (EDGE* made = parallelogramEllipse(ellipse))
-        return deliver(made, mode, edge, wire, false);
+        return KERNEL_DeliverEdge(made, mode, edge, wire, false);
     TopoDS_Shape made;
     if (!ellipseShape(ellipse, made))
         return 0;
-    return deliver(KERNEL_MakeFreeEdge(made), mode, edge, wire, true);
+    return KERNEL_DeliverEdge(KERNEL_MakeFreeEdge(made), mode, edge, wire, true);
 }
 
 short QOZGroupToWire(EntData* group, short mode, EDGE** edge, BODY** wire)
@@ -1325,7 +1323,7 @@ short QOZACurveToWire(EntData* curve, short mode, EDGE** edge, BODY** wire)
         EDGE* source = ACISIdToEdge(static_cast<BODY*>(body), form.pid, 0);
         if (source == nullptr || !api_edge(source, made).ok())
             return 0;
-        return deliver(made, mode, edge, wire, false);
+        return KERNEL_DeliverEdge(made, mode, edge, wire, false);
     }
     if (kind == 2 && n >= 3) {
         std::vector<Pt3D> pts;
@@ -1338,7 +1336,7 @@ short QOZACurveToWire(EntData* curve, short mode, EDGE** edge, BODY** wire)
             ReportError(result, nullptr, nullptr);
             return 0;
         }
-        return deliver(made, mode, edge, wire, false);
+        return KERNEL_DeliverEdge(made, mode, edge, wire, false);
     }
     if (kind == 10 && hasForm)
         return helixCurve(curve, form, mode, edge, wire);
@@ -1356,7 +1354,7 @@ short QOZACurveToWire(EntData* curve, short mode, EDGE** edge, BODY** wire)
             ReportError(result, nullptr, nullptr);
             return 0;
         }
-        return deliver(made, mode, edge, wire, true);
+        return KERNEL_DeliverEdge(made, mode, edge, wire, true);
     }
     // A kernel curve held as it stands: a copy of its (first) edge. Only the
     // edge it already holds: regenerating here would come back to this
@@ -1364,7 +1362,7 @@ short QOZACurveToWire(EntData* curve, short mode, EDGE** edge, BODY** wire)
     EDGE* own = firstEdgeOf(GEI_GetEntity(curve));
     if (own == nullptr || !api_edge(own, made).ok())
         return 0;
-    return deliver(made, mode, edge, wire, false);
+    return KERNEL_DeliverEdge(made, mode, edge, wire, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -1385,12 +1383,20 @@ short GEI_QOZToEdge(EntData* entity, EDGE** edge)
     case ENT_ELLIPSE: QOZEllipseToWire(entity, 0, edge, &none); break;
     case ENT_KERNEL_CURVE: QOZACurveToWire(entity, 0, edge, &none); break;
     case ENT_GROUP: QOZGroupToWire(entity, 0, edge, &none); break;
+    case ENT_SPLINE: QOZSplineToWire(entity, 0, edge, &none); break;
     case ENT_BSPLINE:
-        // The spline converters are still to come; an automatic-slope
-        // Bezier that already has its kernel curve gives a copy of it.
-        if (entity->m_flags.IsSubType(FLAG_Stored) == 4)
+        switch (entity->m_flags.IsSubType(FLAG_Stored)) {
+        case 3: QOZPolyBSplineToWire(entity, 0, edge, &none); break;
+        case 2: QOZBezierToWire(entity, 0, edge, &none); break;
+        case 1: QOZBSplineToWire(entity, 0, edge, &none); break;
+        case 4:
+            // The Bezier spline's own regeneration builds its kernel curve:
+            // a copy of it.
             if (EDGE* own = GEI_GetEdge(entity))
                 api_edge(own, *edge);
+            break;
+        default: break;
+        }
         break;
     default: break;
     }
@@ -1486,10 +1492,17 @@ short GEI_QOZToWire(EntData* entity, BODY** wire)
         delete temporary;
         break;
     }
+    case ENT_SPLINE: QOZSplineToWire(entity, 1, &edge, &made); break;
     case ENT_BSPLINE:
-        if (entity->m_flags.IsSubType(FLAG_Stored) == 4 && GEI_QOZToEdge(entity, &edge) && edge)
-            if (!api_make_ewire(1, &edge, made).ok())
+        switch (entity->m_flags.IsSubType(FLAG_Stored)) {
+        case 2: QOZBezierToWire(entity, 1, &edge, &made); break;
+        case 3: QOZPolyBSplineToWire(entity, 1, &edge, &made); break;
+        case 4:
+            if (GEI_QOZToEdge(entity, &edge) && edge && !api_make_ewire(1, &edge, made).ok())
                 Delete(edge);
+            break;
+        default: QOZBSplineToWire(entity, 1, &edge, &made); break;
+        }
         break;
     default: {
         std::vector<Pt3D> pts;

@@ -84,6 +84,12 @@ outcome KERNEL_BuildEdge(const Make& make, EDGE*& out)
     return result;
 }
 
+// The edge handed to the caller of a converter: alone in mode 0, else
+// wrapped into a wire whose edge the edge out-pointer then names (without a
+// wire out-pointer neither is kept). 1 done; on a failed wrap the edge is
+// deleted and 0 returned (`report`: with an alert). 0 for a null edge.
+short KERNEL_DeliverEdge(EDGE* edge, short mode, EDGE** edgeOut, BODY** wireOut, bool report);
+
 // Knot vectors. The program keeps a B-spline's knots as one flat vector:
 // the full form has poles + degree + 1 knots, the first and last repeated
 // up to degree + 1 times (OCCT's flat sequence); the inner form two fewer,
@@ -95,6 +101,10 @@ outcome KERNEL_BuildEdge(const Make& make, EDGE*& out)
 bool KERNEL_KnotsFromFlat(const std::vector<double>& flatKnots, int degree, int poles, std::vector<double>& values,
                           std::vector<int>& mults, std::string& why);
 std::vector<double> KERNEL_FlatKnots(const Handle(Geom_BSplineCurve) & spline);
+// The clamped uniform knot vector (full form) of `count` poles: degree + 1
+// zeros, the inner knots i / (count - degree), degree + 1 ones; empty when
+// there are too few poles for the degree.
+std::vector<double> KERNEL_UniformKnots(int degree, int count);
 // api_mk_ed_int_ctrlpts: the B-spline edge of the control data (knots in
 // either flat form; weights only when rational, 1 where missing). Throws
 // Standard_Failure: build it through KERNEL_BuildEdge.

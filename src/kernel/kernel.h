@@ -1350,6 +1350,23 @@ short QOZEllipseToWire(EntData* ellipse, short mode, EDGE** edge, BODY** wire);
 short QOZConicToWire(EntData* conic, short mode, EDGE** edge, BODY** wire);
 short QOZGroupToWire(EntData* group, short mode, EDGE** edge, BODY** wire);
 short QOZACurveToWire(EntData* curve, short mode, EDGE** edge, BODY** wire);
+// ---- The spline entities' converters
+// The slope spline (type 12): its cubic Bezier segments joined into one
+// spline edge, segment i over the parameters [i, i + 1]; segments without
+// extent are left out, and a spline without any gives no edge.
+short QOZSplineToWire(EntData* spline, short mode, EDGE** edge, BODY** wire);
+// The Bezier polygon spline (type 17, sub-kind 2): the segments of points
+// 3i .. 3i + 3 joined the same way; 0 unless both out-pointers are given.
+short QOZBezierToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire);
+// The through-point B-spline (type 17, sub-kind 1): the cubic through the
+// through points within the fit tolerance, with the explicit end slopes'
+// directions; a kernel failure is reported.
+short QOZBSplineToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire);
+// The vector spline (type 17, sub-kind 3): the B-spline on its control
+// polygon, of its own degree, knots (either flat form) and weights (rational
+// when they differ), else the clamped uniform cubic (of a lower degree for
+// fewer than four points); a failed wire is reported.
+short QOZPolyBSplineToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire);
 // A polyline wire through the points (points within 1e-5 of the last one
 // kept are dropped); `closed` ends it at its first point.
 short GEI_PtsToWire(Pt3D* pts, long count, short closed, short ignored, BODY** wire);
