@@ -653,6 +653,13 @@ struct KernelEntityMakers {
     // and its raw parameter range as value 1 and value 2); regenerated, in
     // no list. 1 with *out set, else 0.
     short (*fitCurve)(CrvRules rules, CrvEvaluator eval, EntData** out) = nullptr;
+
+    // Spline entities.
+    // BSplClass(degree, points, weights, knots): a vector spline with its own
+    // NURBS data (no weights: all 1), regenerated, in no list; null when its
+    // first regeneration fails.
+    EntData* (*newBSpline)(short degree, const std::vector<Pt3D>& points, const std::vector<double>& weights,
+                           const std::vector<double>& knots) = nullptr;
 };
 KernelEntityMakers& KERNEL_EntityMakers();
 
@@ -1245,6 +1252,31 @@ struct KernelCurveForm {
     const NURBCurveClass* nurbs = nullptr;  // sub-kind 20; null when it has none
 };
 
+// ---------------------------------------------------------------------------
+// Spline entities as the bridge reads them
+
+// The form data of a B-spline entity (BSplClass fields). Sub-kinds: 1
+// through points, 2 Bezier polygon, 3 vector spline, 4 Bezier with handles.
+struct KernelBSplineForm {
+    unsigned char subKind = 1;
+    long throughCount = 0;   // SlopeStart: the number of through points (1, 4)
+    unsigned char startExplicit = 0, endExplicit = 0;  // sub-kind 1 slope statuses
+    double tolerance = 0.0005;  // fit tolerance of sub-kind 1
+    bool ownNurbs = false;   // sub-kind 3: degree, knots and weights below are the entity's
+    short degree = 3;
+    std::vector<double> knots;    // the kernel's full form
+    std::vector<double> weights;  // empty: all 1
+};
+
+// The form data of a slope spline (SplineClass): m through points, their
+// slope points (outgoing handle ends) and the lengths of their incoming
+// handles.
+struct KernelSlopeSplineForm {
+    std::vector<Pt3D> points;
+    std::vector<Pt3D> slopes;
+    std::vector<double> magnitudes;
+};
+
 struct SolidStruct;
 
 // What the bridge reads of the curve entities, which live above it. The
@@ -1270,6 +1302,11 @@ struct KernelCurveReaders {
     double (*conicRho)(EntData* conic) = nullptr;
     // The form data of a kernel-curve entity; false when there is none.
     bool (*kernelCurveForm)(EntData* curve, KernelCurveForm* form) = nullptr;
+    // Spline entities: the form data of a B-spline (type 17) and of a slope
+    // spline (type 12); false for any other entity. The defining points are
+    // read from the entity itself.
+    bool (*bsplineForm)(EntData* curve, KernelBSplineForm* form) = nullptr;
+    bool (*slopeSplineForm)(EntData* curve, KernelSlopeSplineForm* form) = nullptr;
     // The edge and face id record of a curve entity (CurveClass fields),
     // written by GEI_BodyToCurves; null: the curve keeps none.
     EdgeCurveIds* (*curveIds)(EntData* curve) = nullptr;

@@ -1,6 +1,7 @@
 // One call that installs the curve entities.
 #include "entities/curves/curve_install.h"
 
+#include "entities/curves/bspline.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/conic.h"
 #include "entities/curves/curve_hooks.h"
@@ -8,6 +9,7 @@
 #include "entities/curves/kernel_curve.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
+#include "entities/curves/spline.h"
 
 void CURVE_InstallHooks()
 {
@@ -18,4 +20,6 @@ void CURVE_InstallHooks()
     ELLIPSE_InstallKind();
     CONIC_InstallKind();
     ACURVE_InstallKind();
+    BSPLINE_InstallKind();
+    SPLINE_InstallKind();
 }
