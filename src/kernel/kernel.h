@@ -15,6 +15,7 @@
 
 #include "base/draw_records.h"
 #include "base/fileio.h"
+#include "base/math/curve_fitting.h"
 #include "base/math/dpt3d.h"
 #include "base/math/facet.h"
 #include "base/math/matrix4.h"
@@ -391,18 +392,6 @@ short AddEdge(EDGE* edge, SPAtransf* transform, EntData* listOwner, short unused
 // included), 11 spline (every other curve); 0 for an edge without geometry.
 long GEI_EdgeCurveType(EDGE* edge);
 
-// The record handed to the curve fitter with a point callback: the source
-// edge, four words, four reals (the first two the parameter interval to
-// sample), two points and one more word.
-struct CrvRules {
-    EDGE* edge;
-    int32_t word1, word2, word3, word4;
-    double start, end, real3, real4;
-    Pt3D point1, point2;
-    int32_t word5;
-    CrvRules() = default;
-};
-
 // Debugging entry points kept for their callers; they do nothing.
 void saveEntData(const char* path, EntData* entity, bool all);
 void saveENTITY(const char* path, ENTITY* entity, bool all);
@@ -659,6 +648,11 @@ struct KernelEntityMakers {
     void (*setEdgeFaceIds)(EntData* solid) = nullptr;
     // PolyClass of sub-type 6 (a polyline of linked curves), empty; in no list.
     EntData* (*newLinkedPolyline)() = nullptr;
+    // CRVFit_ConvertACIS: the interpolating spline fitted to the evaluator
+    // over the rule set (for an edge: GetACISPt with the edge as the source
+    // and its raw parameter range as value 1 and value 2); regenerated, in
+    // no list. 1 with *out set, else 0.
+    short (*fitCurve)(CrvRules rules, CrvEvaluator eval, EntData** out) = nullptr;
 
     // Spline entities.
     // BSplClass(degree, points, weights, knots): a vector spline with its own
@@ -1677,7 +1671,7 @@ short GEI_LineTangent(EntData* curve, const Pt3D& pickPoint, const Pt3D& pickDir
 // The foot of the point on a cubic through the points (end tangents optional).
 short GEI_ProjectPolyPts(const Pt3D* points, long n, const Pt3D& point, const Pt3D* tangents, Pt3D* foot);
 // The curve fitter's evaluator: position and derivative at u of the rules'
-// range (raw edge parameters).
+// range (the edge as the source, value 1 to value 2 in raw edge parameters).
 short GetACISPt(double u, CrvRules* rules, Pt3D* point, Pt3D* derivative);
 ENTITY* GEI_GetEdge_WithWire(EntData* entity);
 long ACIS_GetResolution(short type, EntData* entity);
