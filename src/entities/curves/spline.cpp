@@ -19,6 +19,7 @@
 #include "entities/core/read_checks.h"
 #include "entities/core/select_records.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/curve_fit.h"
 #include "entities/curves/curve_queries.h"
 #include "entities/curves/curve_support.h"
 
@@ -502,7 +503,21 @@ CurveClass* SplineClass::ProjectCurve(const Pt3D& planePoint, const Pt3D& direct
         made->Regen();
         return made;
     }
+    CurveClass* fitted = nullptr;
+    if (CRVFit_ProjectCurve(this, planePoint, direction, &fitted) && fitted != nullptr) return fitted;
+    delete fitted;
+    // Where the fitter cannot, the kernel's projection of the edge.
     return CurveClass::ProjectCurve(planePoint, direction, mode);
+}
+
+CurveClass* SPLINE_FromCurve(CurveClass* curve)
+{
+    CurveClass* result = nullptr;
+    if (curve == nullptr || !CRVFit_ConvertCurve(curve, &result, 0)) {
+        delete result;
+        return nullptr;
+    }
+    return result;
 }
 
 // ---------------------------------------------------------------------------

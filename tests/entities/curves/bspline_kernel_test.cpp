@@ -366,3 +366,74 @@ TEST_F(SplinesBSplineKernelTest, RaisingTheDegreeKeepsTheShape)
 }
 
 }  // namespace
+
+namespace {
+
+// Curve -> edge -> B-spline -> edge: every kind of spline entity comes
+// back as a B-spline over the same points.
+TEST_F(SplinesBSplineKernelTest, EverySplineKindRoundTripsThroughAnEdge)
+{
+    const std::vector<Pt3D> poly = {{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, 0, 0}, {5, -2, 0}, {7, -2, 0}, {8, 0, 0}};
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CurveClass>()> make;
+    } cases[] = {
+        {"through points", [] { return std::unique_ptr<CurveClass>(made(kThrough, BSPL_THROUGH)); }},
+        {"Bezier polygon", [&] { return std::unique_ptr<CurveClass>(made(poly, BSPL_BEZIER_POLYGON)); }},
+        {"vector spline", [&] { return std::unique_ptr<CurveClass>(made(poly, BSPL_VECTOR)); }},
+        {"own knots", [&] {
+             return std::unique_ptr<CurveClass>(std::make_unique<BSplClass>(
+                 3, poly, std::vector<double>{}, std::vector<double>{0, 0, 0, 0, 0.3, 0.3, 0.8, 1, 1, 1, 1}));
+         }},
+        {"slope spline", [&] { return std::unique_ptr<CurveClass>(std::make_unique<SplineClass>(poly.data(), 7, 0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CurveClass> curve = c.make();
+        ASSERT_EQ(curve->Regen(), 1);
+        EDGE* edge = nullptr;
+        ASSERT_EQ(GEI_QOZToEdge(curve.get(), &edge), 1);
+        EntData* back = nullptr;
+        ASSERT_EQ(GEI_ConvertEdge(edge, nullptr, 6, 2, &back), 1);
+        std::unique_ptr<EntData> owned(back);
+        ASSERT_NE(dynamic_cast<BSplClass*>(back), nullptr);
+        EDGE* again = nullptr;
+        ASSERT_EQ(GEI_QOZToEdge(back, &again), 1);
+        for (int i = 0; i <= 24; i++) {
+            Pt3D a, b;
+            EdgeEvalPoint(edge, i / 24.0, &a, nullptr);
+            EdgeEvalPoint(again, i / 24.0, &b, nullptr);
+            EXPECT_LT((a - b).length(), 1e-7) << i;
+        }
+        Delete(edge);
+        Delete(again);
+    }
+}
+
+TEST_F(SplinesBSplineKernelTest, AutomaticBezierHandles)
+{
+    const std::vector<Pt3D> pts = {{0, 0, 0}, {2, 1, 0}, {5, 1, 0}, {6, 3, 0}};
+    auto s = std::make_unique<BSplClass>();
+    s->m_flags.SetSubType(BSPL_BEZIER);
+    s->AssignPts(pts.data(), 4);
+    const double magnitudes[4] = {s->AutoBezMagnitude(0), s->AutoBezMagnitude(1), s->AutoBezMagnitude(2),
+                                  s->AutoBezMagnitude(3)};
+    ASSERT_EQ(s->BezAutoSlopes(0), 1);
+    EXPECT_EQ(s->GetNumDefPts(), 4) << "without assign the entity stays";
+    ASSERT_EQ(s->BezAutoSlopes(1), 1);
+    ASSERT_EQ(s->GetNumDefPts(), 8);
+    auto guide = made(pts, BSPL_THROUGH);
+    ASSERT_EQ(guide->Regen(), 1);
+    for (long i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(samePt(s->GetPts(i), pts[i]));
+        const Pt3D handle = s->GetPts(4 + i) - pts[i];
+        EXPECT_NEAR(handle.length(), 0.5 * magnitudes[i], 1e-9);
+        Pt3D foot, tangent;
+        double t = 0;
+        guide->ProjectPoint(0, pts[i], &foot, &tangent, &t);
+        EXPECT_NEAR(curves::dot(handle.normal(), tangent.normal()), 1, 1e-9);
+    }
+}
+
+}  // namespace
