@@ -437,3 +437,78 @@ TEST_F(SplinesBSplineKernelTest, AutomaticBezierHandles)
 }
 
 }  // namespace
+
+#include "display/view.h"
+#include "input/entity_pick_tests.h"
+
+namespace {
+
+// Picking through the selection's own pick tests, in a view that shows
+// model x and y as they are.
+class SplinesPickTest : public SplinesTest {
+protected:
+    void SetUp() override
+    {
+        SplinesTest::SetUp();
+        m_saved = curview;
+        m_view.SetWinLimits(0, 0, 1000, 1000);
+        curview = &m_view;
+        ENTSEL_InstallPickTests();
+    }
+    void TearDown() override
+    {
+        curview = m_saved;
+        SplinesTest::TearDown();
+    }
+    ViewClass m_view;
+    ViewClass* m_saved = nullptr;
+};
+
+TEST_F(SplinesPickTest, DefiningPointsPickedByKind)
+{
+    // Points 10 apart along x; the pick box goes round one of them.
+    std::vector<Pt3D> pts;
+    for (int i = 0; i < 6; i++) pts.emplace_back(10.0 * i, (i % 2) * 10.0, 0);
+    struct Case {
+        const char* name;
+        unsigned char kind, display;
+        long boxAround;
+        long part;  // -1: no hit
+    } cases[] = {
+        {"a through point", BSPL_THROUGH, 0, 2, 2},
+        {"a hidden slope point", BSPL_THROUGH, 0, 4, -1},
+        {"a shown slope point", BSPL_THROUGH, DISPLAY_ShowPoints, 4, 4},
+        {"a Bezier through point", BSPL_BEZIER, 0, 1, 1},
+        {"a hidden Bezier handle", BSPL_BEZIER, 0, 4, -1},
+        {"the vector spline's start", BSPL_VECTOR, 0, 0, 0},
+        {"the vector spline's end is its last point", BSPL_VECTOR, 0, 5, 5},
+        {"a hidden inner control point", BSPL_VECTOR, 0, 1, -1},
+        {"a shown inner control point", BSPL_VECTOR, DISPLAY_ShowPoints, 1, 1},
+        {"a polygon spline", BSPL_BEZIER_POLYGON, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BSplClass s;
+        s.m_flags.SetSubType(c.kind);
+        s.AssignPts(pts.data(), 6);
+        s.m_flags.displayFlags = c.display;
+        const Pt3D at = pts[c.boxAround];
+        double box[4] = {at.x - 1, at.y - 1, at.x + 1, at.y + 1};
+        long ids[8] = {};
+        SelectInfoStruct info;
+        info.partIds = ids;
+        info.partCapacity = 8;
+        SelectStruct settings;
+        settings.pickPoints = 1;
+        const short hit = s.EntSelect(settings, box, &info);
+        EXPECT_EQ(hit != 0, c.part >= 0);
+        if (c.part >= 0) {
+            ASSERT_GE(info.partCount, 1);
+            EXPECT_EQ(ids[0], c.part);
+        }
+        EXPECT_EQ(pointsOf(s), pts);
+        info.partIds = nullptr;
+    }
+}
+
+}  // namespace
