@@ -285,6 +285,18 @@ TEST_F(SplinesBSplineKernelTest, SplineEdgesBecomeBSplinesAndBackForATableOfKnot
         Delete(again);
         Delete(edge);
     }
+    // An edge of a moved body: the B-spline is where the body shows it.
+    EDGE* plain = splineEdge(3, poles, {0, 1, 2, 3}, {4, 1, 1, 4});
+    SPAtransf moved;
+    moved.matrix.translate(1, 2, 3);
+    moved.identity = false;
+    EntData* placed = nullptr;
+    ASSERT_EQ(GEI_ConvertEdge(plain, &moved, 6, 2, &placed), 1);
+    std::unique_ptr<EntData> ownedPlaced(placed);
+    ASSERT_EQ(placed->m_flags.type, ENT_BSPLINE);
+    EXPECT_TRUE(samePt(placed->GetPts(0), poles[0] + Pt3D(1, 2, 3), 1e-9));
+    EXPECT_TRUE(samePt(PointAt(placed, 1), poles.back() + Pt3D(1, 2, 3), 1e-7));
+    Delete(plain);
     // A rational edge is kept as a kernel curve; the other modes keep
     // every spline edge as one.
     EDGE* rational = splineEdge(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {0, 1}, {3, 3}, {1, 0.5, 1});
