@@ -61,6 +61,18 @@ TopoDS_Shape bezierChainEdge(const std::vector<BezierSegment>& segments)
     return maker.Edge();
 }
 
+// The chain's edge handed to the caller; 0 without any segment or when the
+// kernel refuses it (no message).
+short deliverChain(const std::vector<BezierSegment>& segments, short mode, EDGE** edge, BODY** wire)
+{
+    if (segments.empty())
+        return 0;
+    EDGE* made = nullptr;
+    if (!KERNEL_BuildEdge([&] { return bezierChainEdge(segments); }, made).ok())
+        return 0;
+    return KERNEL_DeliverEdge(made, mode, edge, wire, false);
+}
+
 void clearOut(EDGE** edge, BODY** wire)
 {
     if (edge)
@@ -126,12 +138,7 @@ short QOZSplineToWire(EntData* spline, short mode, EDGE** edge, BODY** wire)
         if (hasExtent(s))
             segments.push_back(s);
     }
-    if (segments.empty())
-        return 0;
-    EDGE* made = nullptr;
-    if (!KERNEL_BuildEdge([&] { return bezierChainEdge(segments); }, made).ok())
-        return 0;
-    return KERNEL_DeliverEdge(made, mode, edge, wire, false);
+    return deliverChain(segments, mode, edge, wire);
 }
 
 short QOZBezierToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire)
@@ -148,12 +155,7 @@ short QOZBezierToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire)
         if (hasExtent(s))
             segments.push_back(s);
     }
-    if (segments.empty())
-        return 0;
-    EDGE* made = nullptr;
-    if (!KERNEL_BuildEdge([&] { return bezierChainEdge(segments); }, made).ok())
-        return 0;
-    return KERNEL_DeliverEdge(made, mode, edge, wire, false);
+    return deliverChain(segments, mode, edge, wire);
 }
 
 short QOZBSplineToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire)
