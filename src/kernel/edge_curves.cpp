@@ -157,9 +157,25 @@ short GEI_ConvertEdge(EDGE* edge, SPAtransf* bodyTransform, short mode, unsigned
     }
     if (kind == 2)
         return CreateCircleEllipse(edge, t, e.startParam(), e.endParam(), resolution, curve);
-    // Every spline edge becomes a kernel curve until the spline entities can
-    // take them (mode 6 a B-spline, 0 a fitted spline).
-    (void)mode;
+    // Modes 3, 4 and 6 keep the spline edge as a kernel curve (6 a B-spline
+    // once the spline entities take them); any other mode fits a spline to
+    // the edge, sampled along its own range (reversed: the range negated).
+    if (mode != 3 && mode != 4 && mode != 6) {
+        if (auto fit = KERNEL_EntityMakers().fitCurve) {
+            CrvRules rules;
+            rules.source = edge;
+            rules.value1 = e.reversed ? -e.last : e.first;
+            rules.value2 = e.reversed ? -e.first : e.last;
+            EntData* fitted = nullptr;
+            if (fit(rules, GetACISPt, &fitted) && fitted != nullptr) {
+                fitted->SetResolution(resolution);
+                *curve = fitted;
+                return 1;
+            }
+            delete fitted;
+        }
+        // No fitter, or no fit: the edge is kept as it is rather than lost.
+    }
     return CreateASpline(edge, &t, resolution, 0, curve);
 }
 
