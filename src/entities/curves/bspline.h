@@ -71,7 +71,6 @@ public:
     double AutoBezMagnitude(long i) const;
     short BezAutoSlopes(short assign);
     short UpdateSlopes(short);
-    friend void ExplicitSlope(BSplClass* spline, long index, double angle);
     void FreeSlope(long index, short regen);
     double StartAngle() const;
     double EndAngle() const;
