@@ -660,6 +660,10 @@ struct KernelEntityMakers {
     // first regeneration fails.
     EntData* (*newBSpline)(short degree, const std::vector<Pt3D>& points, const std::vector<double>& weights,
                            const std::vector<double>& knots) = nullptr;
+    // ---- Control-point, law and smooth-join curves
+    // CURVE_ConvertACurve: a kernel-curve entity takes its control-point
+    // form (sub-kind 20) from its kernel edge; 0 for any other entity.
+    short (*controlPointForm)(EntData* curve) = nullptr;
 };
 KernelEntityMakers& KERNEL_EntityMakers();
 
@@ -1340,6 +1344,23 @@ short QOZEllipseToWire(EntData* ellipse, short mode, EDGE** edge, BODY** wire);
 short QOZConicToWire(EntData* conic, short mode, EDGE** edge, BODY** wire);
 short QOZGroupToWire(EntData* group, short mode, EDGE** edge, BODY** wire);
 short QOZACurveToWire(EntData* curve, short mode, EDGE** edge, BODY** wire);
+// ---- The spline entities' converters
+// The slope spline (type 12): its cubic Bezier segments joined into one
+// spline edge, segment i over the parameters [i, i + 1]; segments without
+// extent are left out, and a spline without any gives no edge.
+short QOZSplineToWire(EntData* spline, short mode, EDGE** edge, BODY** wire);
+// The Bezier polygon spline (type 17, sub-kind 2): the segments of points
+// 3i .. 3i + 3 joined the same way; 0 unless both out-pointers are given.
+short QOZBezierToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire);
+// The through-point B-spline (type 17, sub-kind 1): the cubic through the
+// through points within the fit tolerance, with the explicit end slopes'
+// directions; a kernel failure is reported.
+short QOZBSplineToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire);
+// The vector spline (type 17, sub-kind 3): the B-spline on its control
+// polygon, of its own degree, knots (either flat form) and weights (rational
+// when they differ), else the clamped uniform cubic (of a lower degree for
+// fewer than four points); a failed wire is reported.
+short QOZPolyBSplineToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire);
 // A polyline wire through the points (points within 1e-5 of the last one
 // kept are dropped); `closed` ends it at its first point.
 short GEI_PtsToWire(Pt3D* pts, long count, short closed, short ignored, BODY** wire);
@@ -1393,6 +1414,47 @@ short GEI_CurveNurbRecord(EntData* curve, NURBCurveData* record);
 // circular edge in model space; 0 for any other edge.
 short GEI_GetCenterRadius(EDGE* edge, SPAtransf* bodyTransform, Pt3D* centre, double* radius, double* sweep,
                           Pt3D* normal);
+
+// ---- Control-point, law, smooth-join and solid-extension curves
+//
+// Law expressions are the program's own math-only language
+// (base/math/law_expression.h); a text that is not a law is refused with
+// ReportError and its reason.
+
+// The B-spline of the control data (knots in either flat form, weights
+// only when rational) as the curve's kernel entity, a wire body that
+// replaces the one it had. 1 done; 0, reported, when the kernel refuses it.
+short GEI_ControlPtsToCurve(long degree, short rational, long count, long knotCount, double* knots, Pt3D* points,
+                            double* weights, EntData* curve);
+// A free-form surface of sub-kind 225 over [uStart, uEnd] x [vStart, vEnd]
+// of the law (parameters u and v). The law is checked, but there is no
+// surface entity to take it yet: always 0.
+short GEI_SurfaceFromLaw(const char* expression, double uStart, double uEnd, double vStart, double vEnd,
+                         EntData** surface);
+// A curve entity (GEI_ConvertEdge mode 6, resolution 2) following the law
+// (parameter t or x, a vector value) from `start` to `end`, within 1e-7 of
+// it relative to its size. 0, reported, for a law that is refused or fails.
+short GEI_EdgeFromLaw(const char* expression, double start, double end, EntData** curve);
+// One place where a spline edge is not smooth: kind 0 its tangent turns
+// there (not tangent-continuous), 1 its curvature jumps, 2 a tangent vanishes.
+struct CurveIrregularity {
+    double parameter = 0;
+    short kind = 0;
+};
+// The irregularities at the knots of the edge's spline form; 0 when the
+// edge has none.
+short GEI_CheckCurveSmoothness(EDGE* edge, std::vector<CurveIrregularity>& found);
+// Joins the edges of exactly two curves of the list into one spline, which
+// becomes the target's kernel entity; the target is regenerated and a
+// kernel-curve target takes its control-point form. With `checkSmooth` a
+// join whose tangent turns at a knot is refused. 1 done, else 0.
+short GEI_JoinSmoothCurves(qozList* curves, EntData* target, short checkSmooth);
+// The profile extended along its end tangents up to the solid. Waits for the
+// rib tools' curve join: always 0, `extended` null.
+short GEI_CurveSolidExtend(EntData* curve, EntData* solid, EntData** extended);
+// The index of the point nearest to `point` (the first of equal
+// distances); -1 when there are none.
+long GetClosestPoint(Pt3D point, Pt3D* points, long count);
 
 // Edge sampling and curve queries, in model space. The display-point
 // maximum: the most points a sampling writes (the display buffer's size).
