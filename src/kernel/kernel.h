@@ -1392,8 +1392,8 @@ EDGE* GEI_GetEdge(EntData* entity);
 
 // Kernel edges to program curves. `bodyTransform` is the owning body's
 // (GEI_GetXForm); null: the identity. Modes: 6 a B-spline for a non-rational
-// spline edge, 3 and 4 a kernel curve, others a fitted spline (until the
-// spline entities exist every spline edge becomes a kernel curve).
+// spline edge, 3 and 4 a kernel curve, others a spline fitted through the
+// fitting slot (a kernel curve when there is none or the fit fails).
 short GEI_ConvertEdge(EDGE* edge, SPAtransf* bodyTransform, short mode, unsigned char resolution, EntData** curve);
 short CreateCircleEllipse(EDGE* edge, SPAtransf& bodyTransform, double start, double end, unsigned char resolution,
                           EntData** curve);
