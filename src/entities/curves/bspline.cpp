@@ -20,6 +20,7 @@
 #include "entities/core/links.h"
 #include "entities/core/read_checks.h"
 #include "entities/core/select_records.h"
+#include "entities/curves/curve_fit.h"
 #include "entities/curves/curve_support.h"
 #include "entities/curves/kernel_curve.h"
 
@@ -194,9 +195,11 @@ short BSplClass::Regen()
     if (kind != BSPL_VECTOR && kind != BSPL_BEZIER && (m_slopeStatus.empty() || m_slopeStart == 0))
         defaultSlopeData();
     if (kind == BSPL_BEZIER && m_slopeStart == 0) m_slopeStart = static_cast<int16_t>(GetNumDefPts() / 2);
-    // A Bezier spline whose handles are its own defining points is made
-    // through the same bridge as the other kinds.
-    const short done = GEI_CurveRegen(this);
+    // A Bezier spline's kernel curve is assembled from its points and
+    // handles by the Bezier kit; the other kinds are made by the bridge.
+    const short done = kind == BSPL_BEZIER ? static_cast<short>(BEZU_NurbFromBezierPts(this) != 0 &&
+                                                               GEI_GetEntity(this) != nullptr)
+                                           : GEI_CurveRegen(this);
     if (done) {
         if (kind != BSPL_VECTOR) UpdateSlopes(1);
         if (m_s4 != BSPL_DISPLAY_REGEN) LINK_SetRegenDue(0, this);
