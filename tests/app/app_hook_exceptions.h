@@ -197,8 +197,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "KernelCurveReaders::polygonCurves",
         "KernelCurveReaders::polygonOutline",
         "KernelEntityMakers::newLinkedPolyline",
-        // The adaptive curve fitter (its install comes with the fitter's bodies)
-        "KernelEntityMakers::fitCurve",
         // Preferences
         "BaseUpcalls::readTextPref",
         "BaseUpcalls::writeTextPref",

@@ -114,7 +114,18 @@ short CURVE_MakeSplineCurve(Pt3D* points, long n, unsigned char kind, CurveClass
     }
     if (BSplClass* spline = asBSpline(*curve)) {
         spline->m_slopeStart = 0;
-        spline->AssignPts(points, kind == BSPL_THROUGH ? n + 2 : n);
+        if (kind == BSPL_THROUGH) {
+            // The slopes start free, so the regeneration sets the two slope
+            // points from the new curve's end tangents: they are not read
+            // from beyond the n points the caller gave.
+            std::vector<Pt3D> all(points, points + n);
+            all.push_back(points[0]);
+            all.push_back(points[n - 1]);
+            spline->m_slopeStatus.clear();
+            spline->AssignPts(all.data(), n + 2);
+        } else {
+            spline->AssignPts(points, n);
+        }
         spline->Regen();
         return 1;
     }

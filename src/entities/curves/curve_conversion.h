@@ -17,8 +17,9 @@ short CURVE_SimplifyCurve(CurveClass* crv, CurveClass** out, double tol);
 
 // A B-spline of the kind through the points. Kind 4: the points become the
 // through points of *curve (a new one when null) with automatic handles.
-// Other kinds with *curve given: it takes the points (kind 1: n + 2 of them,
-// the last two its end-slope points), its slopes start anew. Other kinds
+// Other kinds with *curve given: it takes the points (kind 1 with two more
+// end-slope points, which the regeneration sets: its slopes start free).
+// Other kinds
 // without: a new B-spline of the n points, deleted (and *curve null) when
 // it does not regenerate. 1 when *curve holds a regenerated curve.
 short CURVE_MakeSplineCurve(Pt3D* points, long n, unsigned char kind, CurveClass** curve);
