@@ -1391,11 +1391,10 @@ short GEI_QOZToEdge(EntData* entity, EDGE** edge)
         case 1: QOZBSplineToWire(entity, 0, edge, &none); break;
         case 4:
             // The Bezier spline's own regeneration builds its kernel curve:
-            // a copy of it. Without one there is nothing to copy (asking for
-            // the edge would come back here).
-            if (GEI_GetEntity(entity) != nullptr)
-                if (EDGE* own = GEI_GetEdge(entity))
-                    api_edge(own, *edge);
+            // a copy of the edge it holds. Only that one: making one here
+            // would come back to this function for a spline that has none.
+            if (EDGE* own = firstEdgeOf(GEI_GetEntity(entity)))
+                api_edge(own, *edge);
             break;
         default: break;
         }

@@ -157,8 +157,26 @@ short GEI_ConvertEdge(EDGE* edge, SPAtransf* bodyTransform, short mode, unsigned
     }
     if (kind == 2)
         return CreateCircleEllipse(edge, t, e.startParam(), e.endParam(), resolution, curve);
-    // Mode 6 makes a B-spline entity of a non-rational spline edge; other
-    // spline edges become kernel curves.
+    // Modes 3 and 4 keep the spline edge as a kernel curve, mode 6 makes a
+    // B-spline entity of a non-rational spline edge; any other mode fits a
+    // spline to the edge, sampled along its own range (reversed: the range
+    // negated).
+    if (mode != 3 && mode != 4 && mode != 6) {
+        if (auto fit = KERNEL_EntityMakers().fitCurve) {
+            CrvRules rules;
+            rules.source = edge;
+            rules.value1 = e.reversed ? -e.last : e.first;
+            rules.value2 = e.reversed ? -e.first : e.last;
+            EntData* fitted = nullptr;
+            if (fit(rules, GetACISPt, &fitted) && fitted != nullptr) {
+                fitted->SetResolution(resolution);
+                *curve = fitted;
+                return 1;
+            }
+            delete fitted;
+        }
+        // No fitter, or no fit: the edge is kept as it is rather than lost.
+    }
     return CreateASpline(edge, &t, resolution, mode == 6 ? 1 : 0, curve);
 }
 

@@ -1361,6 +1361,10 @@ short QOZBSplineToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire);
 // when they differ), else the clamped uniform cubic (of a lower degree for
 // fewer than four points); a failed wire is reported.
 short QOZPolyBSplineToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire);
+// The cubic Bezier segments of a curve's edge, 3k + 1 control points in a
+// chain: exact for a non-rational spline of degree 3 or less, within
+// `tolerance` otherwise. 0 with no points when the curve has none.
+short GEI_CurveBezierChain(EntData* curve, double tolerance, std::vector<Pt3D>& controls);
 // A polyline wire through the points (points within 1e-5 of the last one
 // kept are dropped); `closed` ends it at its first point.
 short GEI_PtsToWire(Pt3D* pts, long count, short closed, short ignored, BODY** wire);
@@ -1388,8 +1392,8 @@ EDGE* GEI_GetEdge(EntData* entity);
 
 // Kernel edges to program curves. `bodyTransform` is the owning body's
 // (GEI_GetXForm); null: the identity. Modes: 6 a B-spline for a non-rational
-// spline edge, 3 and 4 a kernel curve, others a fitted spline (until the
-// spline entities exist every spline edge becomes a kernel curve).
+// spline edge, 3 and 4 a kernel curve, others a spline fitted through the
+// fitting slot (a kernel curve when there is none or the fit fails).
 short GEI_ConvertEdge(EDGE* edge, SPAtransf* bodyTransform, short mode, unsigned char resolution, EntData** curve);
 short CreateCircleEllipse(EDGE* edge, SPAtransf& bodyTransform, double start, double end, unsigned char resolution,
                           EntData** curve);

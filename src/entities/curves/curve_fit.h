@@ -14,6 +14,9 @@ struct Pt3D;
 // ---------------------------------------------------------------------------
 // The adaptive fitter
 
+// B-splines through points (CURVE_MakeSplineCurve) are made by the curve
+// conversions.
+
 // The fit: samples the evaluator over crv->rules (from crv->curve as the
 // initial spline when the caller gives one, else from eleven samples) and
 // refines the spline wherever it misses the curve by more than the rules'

@@ -4,6 +4,7 @@
 #include "entities/curves/bspline.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/conic.h"
+#include "entities/curves/curve_fit.h"
 #include "entities/curves/curve_hooks.h"
 #include "entities/curves/ellipse.h"
 #include "entities/curves/kernel_curve.h"
@@ -22,4 +23,5 @@ void CURVE_InstallHooks()
     ACURVE_InstallKind();
     BSPLINE_InstallKind();
     SPLINE_InstallKind();
+    CRVFit_Install();
 }
