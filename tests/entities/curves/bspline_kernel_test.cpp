@@ -540,3 +540,34 @@ TEST_F(SplinesPickTest, DefiningPointsPickedByKind)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SplinesPickTest, SlopePointsPickedOnlyWhenShown)
+{
+    const std::vector<Pt3D> pts = {{0, 0, 0}, {10, 10, 0}, {20, 0, 0}};
+    for (unsigned char display : {static_cast<unsigned char>(0), static_cast<unsigned char>(DISPLAY_ShowPoints)}) {
+        SCOPED_TRACE(int(display));
+        SplineClass s(pts.data(), 3, 0);
+        s.m_flags.displayFlags = display;
+        for (long target : {1L, 4L}) {
+            SCOPED_TRACE(target);
+            const Pt3D at = s.GetPts(target);
+            double box[4] = {at.x - 0.5, at.y - 0.5, at.x + 0.5, at.y + 0.5};
+            long ids[8] = {};
+            SelectInfoStruct info;
+            info.partIds = ids;
+            info.partCapacity = 8;
+            SelectStruct settings;
+            settings.pickPoints = 1;
+            const bool slope = target >= 3;
+            const short hit = s.EntSelect(settings, box, &info);
+            EXPECT_EQ(hit != 0, !slope || display != 0);
+            if (hit) EXPECT_EQ(ids[0], target);
+            EXPECT_EQ(s.GetNumDefPts(), 6);
+            info.partIds = nullptr;
+        }
+    }
+}
+
+}  // namespace
