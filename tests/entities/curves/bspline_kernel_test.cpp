@@ -21,24 +21,10 @@ using curves::PointAt;
 
 const std::vector<Pt3D> kThrough = {{0, 0, 0}, {2, 1, 0}, {4, 0, 0}, {6, 2, 1}};
 
-// The distance from p to the curve's kernel edge: a walk, then a narrowing
-// search around the nearest sample.
+// The distance from p to the curve's kernel edge.
 double distanceTo(EntData* curve, const Pt3D& p)
 {
-    constexpr int kSteps = 200;
-    int best = 0;
-    double bestD = 1e300;
-    for (int j = 0; j <= kSteps; j++) {
-        const double d = (PointAt(curve, double(j) / kSteps) - p).length();
-        if (d < bestD) bestD = d, best = j;
-    }
-    double lo = std::max(0.0, (best - 1.0) / kSteps), hi = std::min(1.0, (best + 1.0) / kSteps);
-    for (int i = 0; i < 80; i++) {
-        const double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
-        if ((PointAt(curve, a) - p).length() < (PointAt(curve, b) - p).length()) hi = b;
-        else lo = a;
-    }
-    return std::min(bestD, (PointAt(curve, 0.5 * (lo + hi)) - p).length());
+    return distanceToCurve([curve](double f) { return PointAt(curve, f); }, p);
 }
 
 std::unique_ptr<BSplClass> made(const std::vector<Pt3D>& pts, unsigned char kind)
@@ -274,12 +260,7 @@ TEST_F(SplinesBSplineKernelTest, SplineEdgesBecomeBSplinesAndBackForATableOfKnot
         // Edge -> curve -> edge runs over the same points.
         EDGE* again = nullptr;
         ASSERT_EQ(GEI_QOZToEdge(s, &again), 1);
-        for (int i = 0; i <= 24; i++) {
-            Pt3D a, b;
-            EdgeEvalPoint(edge, i / 24.0, &a, nullptr);
-            EdgeEvalPoint(again, i / 24.0, &b, nullptr);
-            EXPECT_LT((a - b).length(), 1e-7) << i;
-        }
+        expectSameEdgePoints(edge, again);
         // And back to an edge through the record: the knots survive.
         EntListClass list, read;
         list.Insert(s->Copy(Matrix4()));
@@ -427,12 +408,7 @@ TEST_F(SplinesBSplineKernelTest, EverySplineKindRoundTripsThroughAnEdge)
         ASSERT_NE(dynamic_cast<BSplClass*>(back), nullptr);
         EDGE* again = nullptr;
         ASSERT_EQ(GEI_QOZToEdge(back, &again), 1);
-        for (int i = 0; i <= 24; i++) {
-            Pt3D a, b;
-            EdgeEvalPoint(edge, i / 24.0, &a, nullptr);
-            EdgeEvalPoint(again, i / 24.0, &b, nullptr);
-            EXPECT_LT((a - b).length(), 1e-7) << i;
-        }
+        expectSameEdgePoints(edge, again);
         Delete(edge);
         Delete(again);
     }
