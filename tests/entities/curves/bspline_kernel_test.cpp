@@ -10,7 +10,9 @@
 
 #include <memory>
 
+#include "display/view.h"
 #include "entities/curves/curve_support.h"
+#include "input/entity_pick_tests.h"
 #include "spline_fixture.h"
 
 namespace {
@@ -367,10 +369,6 @@ TEST_F(SplinesBSplineKernelTest, RaisingTheDegreeKeepsTheShape)
     EXPECT_EQ(SURFU_ElevateCurve(nullptr, nullptr), 0);
 }
 
-}  // namespace
-
-namespace {
-
 // Curve -> edge -> B-spline -> edge: every kind of spline entity comes
 // back as a B-spline over the same points.
 TEST_F(SplinesBSplineKernelTest, EverySplineKindRoundTripsThroughAnEdge)
@@ -440,12 +438,6 @@ TEST_F(SplinesBSplineKernelTest, AutomaticBezierHandles)
     }
 }
 
-}  // namespace
-
-#include "display/view.h"
-#include "input/entity_pick_tests.h"
-
-namespace {
 
 // Picking through the selection's own pick tests, in a view that shows
 // model x and y as they are.
@@ -463,6 +455,21 @@ protected:
     {
         curview = m_saved;
         SplinesTest::TearDown();
+    }
+    // The defining point picked by a box of half-width `half` round `at`:
+    // its index, or -1 for no hit.
+    static long pickPointAt(EntData& e, const Pt3D& at, double half)
+    {
+        double box[4] = {at.x - half, at.y - half, at.x + half, at.y + half};
+        long ids[8] = {-1};
+        SelectInfoStruct info;
+        info.partIds = ids;
+        info.partCapacity = 8;
+        SelectStruct settings;
+        settings.pickPoints = 1;
+        const short hit = e.EntSelect(settings, box, &info);
+        info.partIds = nullptr;
+        return hit != 0 && info.partCount >= 1 ? ids[0] : -1;
     }
     ViewClass m_view;
     ViewClass* m_saved = nullptr;
@@ -496,28 +503,10 @@ TEST_F(SplinesPickTest, DefiningPointsPickedByKind)
         s.m_flags.SetSubType(c.kind);
         s.AssignPts(pts.data(), 6);
         s.m_flags.displayFlags = c.display;
-        const Pt3D at = pts[c.boxAround];
-        double box[4] = {at.x - 1, at.y - 1, at.x + 1, at.y + 1};
-        long ids[8] = {};
-        SelectInfoStruct info;
-        info.partIds = ids;
-        info.partCapacity = 8;
-        SelectStruct settings;
-        settings.pickPoints = 1;
-        const short hit = s.EntSelect(settings, box, &info);
-        EXPECT_EQ(hit != 0, c.part >= 0);
-        if (c.part >= 0) {
-            ASSERT_GE(info.partCount, 1);
-            EXPECT_EQ(ids[0], c.part);
-        }
+        EXPECT_EQ(pickPointAt(s, pts[c.boxAround], 1.0), c.part);
         EXPECT_EQ(pointsOf(s), pts);
-        info.partIds = nullptr;
     }
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(SplinesPickTest, SlopePointsPickedOnlyWhenShown)
 {
@@ -528,20 +517,9 @@ TEST_F(SplinesPickTest, SlopePointsPickedOnlyWhenShown)
         s.m_flags.displayFlags = display;
         for (long target : {1L, 4L}) {
             SCOPED_TRACE(target);
-            const Pt3D at = s.GetPts(target);
-            double box[4] = {at.x - 0.5, at.y - 0.5, at.x + 0.5, at.y + 0.5};
-            long ids[8] = {};
-            SelectInfoStruct info;
-            info.partIds = ids;
-            info.partCapacity = 8;
-            SelectStruct settings;
-            settings.pickPoints = 1;
             const bool slope = target >= 3;
-            const short hit = s.EntSelect(settings, box, &info);
-            EXPECT_EQ(hit != 0, !slope || display != 0);
-            if (hit) EXPECT_EQ(ids[0], target);
+            EXPECT_EQ(pickPointAt(s, s.GetPts(target), 0.5), !slope || display != 0 ? target : -1);
             EXPECT_EQ(s.GetNumDefPts(), 6);
-            info.partIds = nullptr;
         }
     }
 }
