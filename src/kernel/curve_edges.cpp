@@ -74,67 +74,6 @@ void clearOut(EDGE** edge, BODY** wire)
 // The kernel's failure as an outcome; ReportError shows it.
 outcome failed(const char* what) { return outcome{KERR_NOT_DONE, what}; }
 
-// The edge handed to the caller: alone in mode 0, else wrapped into a wire
-// whose edge the edge out-pointer then names. 1 done; on a failed wrap the
-// edge is deleted and 0 returned (`report`: with an alert).
-short deliver(EDGE* edge, short mode, EDGE** edgeOut, BODY** wireOut, bool report)
-{
-    if (edge == nullptr)
-        return 0;
-    if (mode == 0) {
-        if (edgeOut)
-            *edgeOut = edge;
-        else
-            Delete(edge);
-        return 1;
-    }
-    BODY* wire = nullptr;
-    outcome result = api_make_ewire(1, &edge, wire);
-    if (!result.ok()) {
-        Delete(edge);
-        if (report)
-            ReportError(result, nullptr, nullptr);
-        return 0;
-    }
-    // The edge belongs to the wire: without a wire out-pointer neither is kept.
-    if (wireOut == nullptr) {
-        delete wire;
-        if (edgeOut)
-            *edgeOut = nullptr;
-        return 1;
-    }
-    *wireOut = wire;
-    if (edgeOut)
-        *edgeOut = wire->data().edgeHandles.empty() ? nullptr : wire->data().edgeHandles.front().get();
-    return 1;
-}
-
-// Kernel edge builders of the converters: an OCCT edge, or the kernel's
-// failure (`out` null then).
-template <class Make>
-outcome buildShape(const Make& make, TopoDS_Shape& out)
-{
-    out.Nullify();
-    outcome result = KERNEL_Bracket([&] { out = make(); });
-    if (result.ok() && (out.IsNull() || out.ShapeType() != TopAbs_EDGE))
-        result = failed("The kernel made no edge.");
-    if (!result.ok())
-        out.Nullify();
-    return result;
-}
-
-// The same as a free edge.
-template <class Make>
-outcome buildEdge(const Make& make, EDGE*& out)
-{
-    out = nullptr;
-    TopoDS_Shape shape;
-    outcome result = buildShape(make, shape);
-    if (result.ok())
-        out = KERNEL_MakeFreeEdge(shape);
-    return result;
-}
-
 TopoDS_Edge edgeOf(BRepBuilderAPI_MakeEdge& maker)
 {
     if (!maker.IsDone())
@@ -145,7 +84,7 @@ TopoDS_Edge edgeOf(BRepBuilderAPI_MakeEdge& maker)
 // api_mk_ed_line.
 outcome makeLineEdge(const Pt3D& a, const Pt3D& b, EDGE*& out)
 {
-    return buildEdge(
+    return KERNEL_BuildEdge(
         [&] {
             BRepBuilderAPI_MakeEdge maker(KERNEL_Pnt(a), KERNEL_Pnt(b));
             return TopoDS_Shape(edgeOf(maker));
@@ -253,6 +192,39 @@ BODY* uniteBodies(BODY* accumulated, BODY* further)
 
 // ---------------------------------------------------------------------------
 // Shared builders
+
+short KERNEL_DeliverEdge(EDGE* edge, short mode, EDGE** edgeOut, BODY** wireOut, bool report)
+{
+    if (edge == nullptr)
+        return 0;
+    if (mode == 0) {
+        if (edgeOut)
+            *edgeOut = edge;
+        else
+            Delete(edge);
+        return 1;
+    }
+    BODY* wire = nullptr;
+    outcome result = api_make_ewire(1, &edge, wire);
+    if (!result.ok()) {
+        Delete(edge);
+        if (report)
+            ReportError(result, nullptr, nullptr);
+        return 0;
+    }
+    // The edge belongs to the wire: without a wire out-pointer neither is kept.
+    if (wireOut == nullptr) {
+        delete wire;
+        if (edgeOut)
+            *edgeOut = nullptr;
+        return 1;
+    }
+    *wireOut = wire;
+    if (edgeOut)
+        *edgeOut = wire->data().edgeHandles.empty() ? nullptr : wire->data().edgeHandles.front().get();
+    return 1;
+}
+
 
 gp_Pnt KERNEL_Pnt(const Pt3D& p) { return gp_Pnt(p.x, p.y, p.z); }
 gp_Vec KERNEL_Vec(const Pt3D& p) { return gp_Vec(p.x, p.y, p.z); }
@@ -462,7 +434,7 @@ outcome KERNEL_MakeEllipseEdge(const Pt3D& centre, const Pt3D& normal, const Pt3
 // and the apex (1).
 outcome KERNEL_MakeConicEdge(const Pt3D& a, const Pt3D& b, const Pt3D& apex, double rho, EDGE*& out)
 {
-    return buildEdge(
+    return KERNEL_BuildEdge(
         [&] {
             if (!(rho > 0 && rho < 1))
                 throw Standard_Failure("The rho of the conic is out of range.");
@@ -622,7 +594,7 @@ short QOZLineToWire(EntData* line, short mode, EDGE** edge, BODY** wire)
             ReportError(result, nullptr, nullptr);
             return 0;
         }
-        return deliver(made, mode, edge, wire, true);
+        return KERNEL_DeliverEdge(made, mode, edge, wire, true);
     }
     // A polyline has no single edge.
     if (mode == 0 || wire == nullptr)
@@ -677,7 +649,7 @@ static short circleShape(EntData* circle, TopoDS_Shape& made, ReusedBody* reuse 
     } else {
         if (circle->m_flags.IsSubType(FLAG_Stored) == 8 && circle->GetNumDefPts() >= 3) {
             Pt3D p0 = circle->GetPts(0), p1 = circle->GetPts(1), p2 = circle->GetPts(2);
-            result = buildShape(
+            result = KERNEL_BuildShape(
                 [&] {
                     GC_MakeArcOfCircle arc(KERNEL_Pnt(p0), KERNEL_Pnt(p1), KERNEL_Pnt(p2));
                     if (!arc.IsDone())
@@ -705,7 +677,7 @@ short QOZCircleToWire(EntData* circle, short mode, EDGE** edge, BODY** wire)
     TopoDS_Shape made;
     if (!circleShape(circle, made))
         return 0;
-    return deliver(KERNEL_MakeFreeEdge(made), mode, edge, wire, true);
+    return KERNEL_DeliverEdge(KERNEL_MakeFreeEdge(made), mode, edge, wire, true);
 }
 
 short QOZConicToWire(EntData* conic, short mode, EDGE** edge, BODY** wire)
@@ -728,7 +700,7 @@ short QOZConicToWire(EntData* conic, short mode, EDGE** edge, BODY** wire)
         ReportError(result, nullptr, nullptr);
         return 0;
     }
-    return deliver(made, mode, edge, wire, true);
+    return KERNEL_DeliverEdge(made, mode, edge, wire, true);
 }
 
 EDGE* ConicFrom3Pts(Pt3D pts[3])
@@ -995,11 +967,11 @@ short QOZEllipseToWire(EntData* ellipse, short mode, EDGE** edge, BODY** wire)
     if (ellipse == nullptr || !ellipseReadersSet(KERNEL_CurveReaders()))
         return 0;
     if (EDGE* made = parallelogramEllipse(ellipse))
-        return deliver(made, mode, edge, wire, false);
+        return KERNEL_DeliverEdge(made, mode, edge, wire, false);
     TopoDS_Shape made;
     if (!ellipseShape(ellipse, made))
         return 0;
-    return deliver(KERNEL_MakeFreeEdge(made), mode, edge, wire, true);
+    return KERNEL_DeliverEdge(KERNEL_MakeFreeEdge(made), mode, edge, wire, true);
 }
 
 short QOZGroupToWire(EntData* group, short mode, EDGE** edge, BODY** wire)
@@ -1119,77 +1091,6 @@ TopoDS_Shape spiralEdge(const gp_Pnt& centre, const gp_Dir& normal, const gp_Dir
     return edgeOf(maker);
 }
 
-// A B-spline edge from control data; the knots may be in the full form
-// (count + degree + 1) or without the two outermost knots.
-TopoDS_Shape controlPointEdge(int degree, bool rational, const std::vector<Pt3D>& points,
-                              const std::vector<double>& weights, const std::vector<double>& flatKnots)
-{
-    int n = static_cast<int>(points.size());
-    if (degree < 1 || n < degree + 1)
-        throw Standard_Failure("Too few control points for the degree.");
-    std::vector<double> knots = flatKnots;
-    if (static_cast<int>(knots.size()) == n + degree - 1 && !knots.empty()) {
-        knots.insert(knots.begin(), knots.front());
-        knots.push_back(knots.back());
-    }
-    if (static_cast<int>(knots.size()) != n + degree + 1)
-        throw Standard_Failure("The knot count does not fit the control points.");
-    std::vector<double> values;
-    std::vector<int> mults;
-    for (double k : knots) {
-        if (!values.empty() && std::fabs(k - values.back()) <= 1e-10)
-            mults.back()++;
-        else if (!values.empty() && k < values.back())
-            throw Standard_Failure("The knots decrease.");
-        else
-            values.push_back(k), mults.push_back(1);
-    }
-    TColgp_Array1OfPnt poles(1, n);
-    TColStd_Array1OfReal w(1, n);
-    for (int i = 0; i < n; i++) {
-        poles(i + 1) = KERNEL_Pnt(points[i]);
-        w(i + 1) = rational && i < static_cast<int>(weights.size()) ? weights[i] : 1.0;
-        if (w(i + 1) <= 0)
-            throw Standard_Failure("A weight is not positive.");
-    }
-    int m = static_cast<int>(values.size());
-    TColStd_Array1OfReal kv(1, m);
-    TColStd_Array1OfInteger km(1, m);
-    for (int i = 0; i < m; i++)
-        kv(i + 1) = values[i], km(i + 1) = mults[i];
-    Handle(Geom_BSplineCurve) spline = rational ? new Geom_BSplineCurve(poles, w, kv, km, degree)
-                                                : new Geom_BSplineCurve(poles, kv, km, degree);
-    BRepBuilderAPI_MakeEdge maker(spline);
-    return edgeOf(maker);
-}
-
-// The interpolating cubic through the points with optional end tangents.
-TopoDS_Shape cubicEdge(const std::vector<Pt3D>& points, const Pt3D& startTangent, const Pt3D& endTangent,
-                       double tolerance)
-{
-    int n = static_cast<int>(points.size());
-    if (n < 2)
-        throw Standard_Failure("A cubic needs two points.");
-    Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, n);
-    for (int i = 0; i < n; i++)
-        pts->SetValue(i + 1, KERNEL_Pnt(points[i]));
-    GeomAPI_Interpolate fit(pts, Standard_False, tolerance);
-    gp_Vec s = KERNEL_Vec(startTangent), e = KERNEL_Vec(endTangent);
-    if (s.Magnitude() > 1e-12 || e.Magnitude() > 1e-12) {
-        // A free end keeps the natural direction of the chord there.
-        if (s.Magnitude() <= 1e-12)
-            s = gp_Vec(pts->Value(1), pts->Value(2));
-        if (e.Magnitude() <= 1e-12)
-            e = gp_Vec(pts->Value(n - 1), pts->Value(n));
-        fit.Load(s.Normalized(), e.Normalized());
-    }
-    fit.Perform();
-    if (!fit.IsDone())
-        throw Standard_Failure("The points cannot be interpolated.");
-    BRepBuilderAPI_MakeEdge maker(fit.Curve());
-    return edgeOf(maker);
-}
-
 Pt3D unitOr0(const gp_Vec& v) { return v.Magnitude() < 1e-12 ? Pt3D() : KERNEL_Pt(v.Normalized().XYZ()); }
 
 short helixCurve(EntData* curve, const KernelCurveForm& form, short mode, EDGE** edge, BODY** wire)
@@ -1236,7 +1137,7 @@ short helixCurve(EntData* curve, const KernelCurveForm& form, short mode, EDGE**
     outcome result;
     {
         KERNEL_QuietScope quiet(false);
-        result = buildEdge(make, made);
+        result = KERNEL_BuildEdge(make, made);
     }
     if ((globals && globals->errorCode == 333) || !result.ok() || made == nullptr) {
         Delete(made);
@@ -1286,6 +1187,121 @@ EDGE* firstEdgeOf(ENTITY* own)
 
 }  // namespace
 
+// The interpolating cubic through the points with optional end tangents.
+TopoDS_Shape KERNEL_CubicEdge(const std::vector<Pt3D>& points, const Pt3D& startTangent, const Pt3D& endTangent,
+                       double tolerance)
+{
+    int n = static_cast<int>(points.size());
+    if (n < 2)
+        throw Standard_Failure("A cubic needs two points.");
+    Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, n);
+    for (int i = 0; i < n; i++)
+        pts->SetValue(i + 1, KERNEL_Pnt(points[i]));
+    GeomAPI_Interpolate fit(pts, Standard_False, tolerance);
+    gp_Vec s = KERNEL_Vec(startTangent), e = KERNEL_Vec(endTangent);
+    if (s.Magnitude() > 1e-12 || e.Magnitude() > 1e-12) {
+        // A free end keeps the natural direction of the chord there.
+        if (s.Magnitude() <= 1e-12)
+            s = gp_Vec(pts->Value(1), pts->Value(2));
+        if (e.Magnitude() <= 1e-12)
+            e = gp_Vec(pts->Value(n - 1), pts->Value(n));
+        fit.Load(s.Normalized(), e.Normalized());
+    }
+    fit.Perform();
+    if (!fit.IsDone())
+        throw Standard_Failure("The points cannot be interpolated.");
+    BRepBuilderAPI_MakeEdge maker(fit.Curve());
+    return edgeOf(maker);
+}
+
+// A B-spline edge from control data; the knots may be in the full form
+// (count + degree + 1) or without the two outermost knots.
+bool KERNEL_KnotsFromFlat(const std::vector<double>& flatKnots, int degree, int poles, std::vector<double>& values,
+                          std::vector<int>& mults, std::string& why)
+{
+    values.clear();
+    mults.clear();
+    std::vector<double> knots = flatKnots;
+    if (static_cast<int>(knots.size()) == poles + degree - 1 && !knots.empty()) {
+        knots.insert(knots.begin(), knots.front());
+        knots.push_back(knots.back());
+    }
+    if (static_cast<int>(knots.size()) != poles + degree + 1) {
+        why = "The knot count does not fit the control points.";
+        return false;
+    }
+    for (double k : knots) {
+        if (!std::isfinite(k)) {
+            why = "A knot is not a number.";
+            return false;
+        }
+        if (!values.empty() && std::fabs(k - values.back()) <= 1e-10) {
+            mults.back()++;
+        } else if (!values.empty() && k < values.back()) {
+            why = "The knots decrease.";
+            return false;
+        } else {
+            values.push_back(k);
+            mults.push_back(1);
+        }
+    }
+    // No inner knot may repeat more often than the degree, nor an end knot
+    // more often than degree + 1, and the curve needs a range.
+    for (std::size_t i = 0; i < mults.size(); i++) {
+        const bool end = i == 0 || i + 1 == mults.size();
+        if (mults[i] > degree + (end ? 1 : 0)) {
+            why = "A knot repeats more often than the degree allows.";
+            return false;
+        }
+    }
+    if (values.size() < 2) {
+        why = "The knots give the curve no range.";
+        return false;
+    }
+    return true;
+}
+
+std::vector<double> KERNEL_FlatKnots(const Handle(Geom_BSplineCurve) & spline)
+{
+    std::vector<double> flat;
+    if (spline.IsNull())
+        return flat;
+    for (int i = 1; i <= spline->NbKnots(); i++)
+        for (int m = 0; m < spline->Multiplicity(i); m++)
+            flat.push_back(spline->Knot(i));
+    return flat;
+}
+
+TopoDS_Shape KERNEL_ControlPointEdge(int degree, bool rational, const std::vector<Pt3D>& points,
+                              const std::vector<double>& weights, const std::vector<double>& flatKnots)
+{
+    int n = static_cast<int>(points.size());
+    if (degree < 1 || n < degree + 1)
+        throw Standard_Failure("Too few control points for the degree.");
+    std::vector<double> values;
+    std::vector<int> mults;
+    std::string why;
+    if (!KERNEL_KnotsFromFlat(flatKnots, degree, n, values, mults, why))
+        throw Standard_Failure(why.c_str());
+    TColgp_Array1OfPnt poles(1, n);
+    TColStd_Array1OfReal w(1, n);
+    for (int i = 0; i < n; i++) {
+        poles(i + 1) = KERNEL_Pnt(points[i]);
+        w(i + 1) = rational && i < static_cast<int>(weights.size()) ? weights[i] : 1.0;
+        if (w(i + 1) <= 0)
+            throw Standard_Failure("A weight is not positive.");
+    }
+    int m = static_cast<int>(values.size());
+    TColStd_Array1OfReal kv(1, m);
+    TColStd_Array1OfInteger km(1, m);
+    for (int i = 0; i < m; i++)
+        kv(i + 1) = values[i], km(i + 1) = mults[i];
+    Handle(Geom_BSplineCurve) spline = rational ? new Geom_BSplineCurve(poles, w, kv, km, degree)
+                                                : new Geom_BSplineCurve(poles, kv, km, degree);
+    BRepBuilderAPI_MakeEdge maker(spline);
+    return edgeOf(maker);
+}
+
 short QOZACurveToWire(EntData* curve, short mode, EDGE** edge, BODY** wire)
 {
     clearOut(edge, wire);
@@ -1307,7 +1323,7 @@ short QOZACurveToWire(EntData* curve, short mode, EDGE** edge, BODY** wire)
         EDGE* source = ACISIdToEdge(static_cast<BODY*>(body), form.pid, 0);
         if (source == nullptr || !api_edge(source, made).ok())
             return 0;
-        return deliver(made, mode, edge, wire, false);
+        return KERNEL_DeliverEdge(made, mode, edge, wire, false);
     }
     if (kind == 2 && n >= 3) {
         std::vector<Pt3D> pts;
@@ -1315,12 +1331,12 @@ short QOZACurveToWire(EntData* curve, short mode, EDGE** edge, BODY** wire)
             pts.push_back(curve->GetPts(i));
         Pt3D st = form.s1 ? unitOr0(KERNEL_Vec(curve->GetPts(n - 2)) - KERNEL_Vec(curve->GetPts(0))) : Pt3D();
         Pt3D et = form.s2 ? unitOr0(KERNEL_Vec(curve->GetPts(n - 1)) - KERNEL_Vec(curve->GetPts(n - 3))) : Pt3D();
-        outcome result = buildEdge([&] { return cubicEdge(pts, st, et, 0.001); }, made);
+        outcome result = KERNEL_BuildEdge([&] { return KERNEL_CubicEdge(pts, st, et, 0.001); }, made);
         if (!result.ok()) {
             ReportError(result, nullptr, nullptr);
             return 0;
         }
-        return deliver(made, mode, edge, wire, false);
+        return KERNEL_DeliverEdge(made, mode, edge, wire, false);
     }
     if (kind == 10 && hasForm)
         return helixCurve(curve, form, mode, edge, wire);
@@ -1328,9 +1344,9 @@ short QOZACurveToWire(EntData* curve, short mode, EDGE** edge, BODY** wire)
         if (!hasForm || form.nurbs == nullptr)
             return 0;
         const NURBCurveClass& nurbs = *form.nurbs;
-        outcome result = buildEdge(
+        outcome result = KERNEL_BuildEdge(
             [&] {
-                return controlPointEdge(nurbs.degree, nurbs.rational != 0, nurbs.ctrlPts, nurbs.weights,
+                return KERNEL_ControlPointEdge(nurbs.degree, nurbs.rational != 0, nurbs.ctrlPts, nurbs.weights,
                                         nurbs.knots);
             },
             made);
@@ -1338,7 +1354,7 @@ short QOZACurveToWire(EntData* curve, short mode, EDGE** edge, BODY** wire)
             ReportError(result, nullptr, nullptr);
             return 0;
         }
-        return deliver(made, mode, edge, wire, true);
+        return KERNEL_DeliverEdge(made, mode, edge, wire, true);
     }
     // A kernel curve held as it stands: a copy of its (first) edge. Only the
     // edge it already holds: regenerating here would come back to this
@@ -1346,7 +1362,7 @@ short QOZACurveToWire(EntData* curve, short mode, EDGE** edge, BODY** wire)
     EDGE* own = firstEdgeOf(GEI_GetEntity(curve));
     if (own == nullptr || !api_edge(own, made).ok())
         return 0;
-    return deliver(made, mode, edge, wire, false);
+    return KERNEL_DeliverEdge(made, mode, edge, wire, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -1367,12 +1383,21 @@ short GEI_QOZToEdge(EntData* entity, EDGE** edge)
     case ENT_ELLIPSE: QOZEllipseToWire(entity, 0, edge, &none); break;
     case ENT_KERNEL_CURVE: QOZACurveToWire(entity, 0, edge, &none); break;
     case ENT_GROUP: QOZGroupToWire(entity, 0, edge, &none); break;
+    case ENT_SPLINE: QOZSplineToWire(entity, 0, edge, &none); break;
     case ENT_BSPLINE:
-        // The spline converters are still to come; an automatic-slope
-        // Bezier that already has its kernel curve gives a copy of it.
-        if (entity->m_flags.IsSubType(FLAG_Stored) == 4)
-            if (EDGE* own = GEI_GetEdge(entity))
+        switch (entity->m_flags.IsSubType(FLAG_Stored)) {
+        case 3: QOZPolyBSplineToWire(entity, 0, edge, &none); break;
+        case 2: QOZBezierToWire(entity, 0, edge, &none); break;
+        case 1: QOZBSplineToWire(entity, 0, edge, &none); break;
+        case 4:
+            // The Bezier spline's own regeneration builds its kernel curve:
+            // a copy of the edge it holds. Only that one: making one here
+            // would come back to this function for a spline that has none.
+            if (EDGE* own = firstEdgeOf(GEI_GetEntity(entity)))
                 api_edge(own, *edge);
+            break;
+        default: break;
+        }
         break;
     default: break;
     }
@@ -1468,10 +1493,17 @@ short GEI_QOZToWire(EntData* entity, BODY** wire)
         delete temporary;
         break;
     }
+    case ENT_SPLINE: QOZSplineToWire(entity, 1, &edge, &made); break;
     case ENT_BSPLINE:
-        if (entity->m_flags.IsSubType(FLAG_Stored) == 4 && GEI_QOZToEdge(entity, &edge) && edge)
-            if (!api_make_ewire(1, &edge, made).ok())
+        switch (entity->m_flags.IsSubType(FLAG_Stored)) {
+        case 2: QOZBezierToWire(entity, 1, &edge, &made); break;
+        case 3: QOZPolyBSplineToWire(entity, 1, &edge, &made); break;
+        case 4:
+            if (GEI_QOZToEdge(entity, &edge) && edge && !api_make_ewire(1, &edge, made).ok())
                 Delete(edge);
+            break;
+        default: QOZBSplineToWire(entity, 1, &edge, &made); break;
+        }
         break;
     default: {
         std::vector<Pt3D> pts;

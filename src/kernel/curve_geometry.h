@@ -10,6 +10,9 @@
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
+#include <string>
+#include <vector>
+
 #include "base/globals.h"
 #include "kernel/occt_body.h"
 
@@ -53,6 +56,65 @@ void KERNEL_RemoveExtraKnots(const Handle(Geom_BSplineCurve) & spline, double to
 // (null: the body's own, so the copy lies in model space). Throws
 // Standard_Failure: call inside the bracket.
 TopoDS_Shape KERNEL_EdgeCopy(EDGE* edge, const SPAtransf* transform);
+
+// Kernel edge builders of the converters: runs `make` (an OCCT edge, made
+// inside the bracket) and gives the edge, or the kernel's failure with
+// `out` null.
+template <class Make>
+outcome KERNEL_BuildShape(const Make& make, TopoDS_Shape& out)
+{
+    out.Nullify();
+    outcome result = KERNEL_Bracket([&] { out = make(); });
+    if (result.ok() && (out.IsNull() || out.ShapeType() != TopAbs_EDGE))
+        result = outcome{KERR_NOT_DONE, "The kernel made no edge."};
+    if (!result.ok())
+        out.Nullify();
+    return result;
+}
+
+// The same as a free edge.
+template <class Make>
+outcome KERNEL_BuildEdge(const Make& make, EDGE*& out)
+{
+    out = nullptr;
+    TopoDS_Shape shape;
+    outcome result = KERNEL_BuildShape(make, shape);
+    if (result.ok())
+        out = KERNEL_MakeFreeEdge(shape);
+    return result;
+}
+
+// The edge handed to the caller of a converter: alone in mode 0, else
+// wrapped into a wire whose edge the edge out-pointer then names (without a
+// wire out-pointer neither is kept). 1 done; on a failed wrap the edge is
+// deleted and 0 returned (`report`: with an alert). 0 for a null edge.
+short KERNEL_DeliverEdge(EDGE* edge, short mode, EDGE** edgeOut, BODY** wireOut, bool report);
+
+// Knot vectors. The program keeps a B-spline's knots as one flat vector:
+// the full form has poles + degree + 1 knots, the first and last repeated
+// up to degree + 1 times (OCCT's flat sequence); the inner form two fewer,
+// without the outermost two. KERNEL_KnotsFromFlat reads either form into
+// OCCT's distinct values with multiplicities: false with the reason for a
+// count that fits neither form, a decreasing or non-finite knot, or a knot
+// repeated more often than the degree allows. KERNEL_FlatKnots gives the
+// full form of a spline.
+bool KERNEL_KnotsFromFlat(const std::vector<double>& flatKnots, int degree, int poles, std::vector<double>& values,
+                          std::vector<int>& mults, std::string& why);
+std::vector<double> KERNEL_FlatKnots(const Handle(Geom_BSplineCurve) & spline);
+// The clamped uniform knot vector (full form) of `count` poles: degree + 1
+// zeros, the inner knots i / (count - degree), degree + 1 ones; empty when
+// there are too few poles for the degree.
+std::vector<double> KERNEL_UniformKnots(int degree, int count);
+// api_mk_ed_int_ctrlpts: the B-spline edge of the control data (knots in
+// either flat form; weights only when rational, 1 where missing). Throws
+// Standard_Failure: build it through KERNEL_BuildEdge.
+TopoDS_Shape KERNEL_ControlPointEdge(int degree, bool rational, const std::vector<Pt3D>& points,
+                                     const std::vector<double>& weights, const std::vector<double>& flatKnots);
+// api_mk_ed_cubic: the cubic through the points, with end directions where
+// they are not zero vectors (a free end keeps the chord's direction when
+// the other end is given). Throws Standard_Failure.
+TopoDS_Shape KERNEL_CubicEdge(const std::vector<Pt3D>& points, const Pt3D& startTangent, const Pt3D& endTangent,
+                              double tolerance);
 
 // Switches the kernel abort poll (and with `status` the progress display)
 // of globals off for its scope and puts both back as they were.

@@ -471,11 +471,11 @@ short GEI_ProjectPolyPts(const Pt3D* points, long n, const Pt3D& point, const Pt
 short GetACISPt(double u, CrvRules* rules, Pt3D* point, Pt3D* derivative)
 {
     KERNEL_EdgeCurve c;
-    if (rules == nullptr || !KERNEL_GetEdgeCurve(rules->edge, c))
+    if (rules == nullptr || !KERNEL_GetEdgeCurve(static_cast<EDGE*>(rules->source), c))
         return 0;
-    // The rules' range is in the edge's raw parameters (negated on an edge
-    // that runs against its curve).
-    double t = rules->start + u * (rules->end - rules->start);
+    // The rules' range (value 1 to value 2) is in the edge's raw parameters
+    // (negated on an edge that runs against its curve).
+    double t = rules->value1 + u * (rules->value2 - rules->value1);
     gp_Pnt p;
     gp_Vec d;
     if (!KERNEL_Bracket([&] { c.adaptor.D1(c.reversed ? -t : t, p, d); }).ok())

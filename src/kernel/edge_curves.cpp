@@ -157,10 +157,27 @@ short GEI_ConvertEdge(EDGE* edge, SPAtransf* bodyTransform, short mode, unsigned
     }
     if (kind == 2)
         return CreateCircleEllipse(edge, t, e.startParam(), e.endParam(), resolution, curve);
-    // Every spline edge becomes a kernel curve until the spline entities can
-    // take them (mode 6 a B-spline, 0 a fitted spline).
-    (void)mode;
-    return CreateASpline(edge, &t, resolution, 0, curve);
+    // Modes 3 and 4 keep the spline edge as a kernel curve, mode 6 makes a
+    // B-spline entity of a non-rational spline edge; any other mode fits a
+    // spline to the edge, sampled along its own range (reversed: the range
+    // negated).
+    if (mode != 3 && mode != 4 && mode != 6) {
+        if (auto fit = KERNEL_EntityMakers().fitCurve) {
+            CrvRules rules;
+            rules.source = edge;
+            rules.value1 = e.reversed ? -e.last : e.first;
+            rules.value2 = e.reversed ? -e.first : e.last;
+            EntData* fitted = nullptr;
+            if (fit(rules, GetACISPt, &fitted) && fitted != nullptr) {
+                fitted->SetResolution(resolution);
+                *curve = fitted;
+                return 1;
+            }
+            delete fitted;
+        }
+        // No fitter, or no fit: the edge is kept as it is rather than lost.
+    }
+    return CreateASpline(edge, &t, resolution, mode == 6 ? 1 : 0, curve);
 }
 
 short CreateCircleEllipse(EDGE* edge, SPAtransf& t, double start, double end, unsigned char resolution,
@@ -243,11 +260,55 @@ short CreateCircleEllipse(EDGE* edge, SPAtransf& t, double start, double end, un
     return *curve ? 1 : 0;
 }
 
-short CreateASpline(EDGE* edge, SPAtransf* t, unsigned char resolution, short, EntData** curve)
+namespace {
+bool edgeSpline(EDGE* edge, bool trim, Handle(Geom_BSplineCurve) & spline, double* start, double* end);
+}
+
+// A B-spline entity of the edge's spline where it is non-rational: its
+// control points where the body shows the edge (through the transform),
+// its degree and knots in the kernel's full form. Null otherwise.
+static EntData* bsplineOfEdge(EDGE* edge, SPAtransf* t, unsigned char resolution)
+{
+    auto make = KERNEL_EntityMakers().newBSpline;
+    if (make == nullptr)
+        return nullptr;
+    SPAtransf identity;
+    TopoDS_Shape copy;
+    if (!KERNEL_Bracket([&] { copy = KERNEL_EdgeCopy(edge, t ? t : &identity); }).ok())
+        return nullptr;
+    EDGE* placed = KERNEL_MakeFreeEdge(copy);
+    if (placed == nullptr)
+        return nullptr;
+    Handle(Geom_BSplineCurve) spline;
+    double start = 0, end = 0;
+    const bool read = edgeSpline(placed, true, spline, &start, &end);
+    Delete(placed);
+    if (!read || spline->IsRational())
+        return nullptr;
+    std::vector<Pt3D> poles;
+    for (int i = 1; i <= spline->NbPoles(); i++)
+        poles.push_back(KERNEL_Pt(spline->Pole(i).XYZ()));
+    std::vector<double> knots;
+    for (int i = 1; i <= spline->NbKnots(); i++)
+        for (int m = 0; m < spline->Multiplicity(i); m++)
+            knots.push_back(spline->Knot(i));
+    EntData* made = make(static_cast<short>(spline->Degree()), poles, {}, knots);
+    if (made != nullptr)
+        made->SetResolution(resolution);
+    return made;
+}
+
+short CreateASpline(EDGE* edge, SPAtransf* t, unsigned char resolution, short tryBSpline, EntData** curve)
 {
     if (curve == nullptr)
         return 0;
     *curve = nullptr;
+    if (tryBSpline) {
+        if (EntData* made = bsplineOfEdge(edge, t, resolution)) {
+            *curve = made;
+            return 1;
+        }
+    }
     auto make = KERNEL_EntityMakers().newKernelCurve;
     if (make == nullptr)
         return 0;

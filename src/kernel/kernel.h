@@ -15,6 +15,7 @@
 
 #include "base/draw_records.h"
 #include "base/fileio.h"
+#include "base/math/curve_fitting.h"
 #include "base/math/dpt3d.h"
 #include "base/math/facet.h"
 #include "base/math/matrix4.h"
@@ -391,18 +392,6 @@ short AddEdge(EDGE* edge, SPAtransf* transform, EntData* listOwner, short unused
 // included), 11 spline (every other curve); 0 for an edge without geometry.
 long GEI_EdgeCurveType(EDGE* edge);
 
-// The record handed to the curve fitter with a point callback: the source
-// edge, four words, four reals (the first two the parameter interval to
-// sample), two points and one more word.
-struct CrvRules {
-    EDGE* edge;
-    int32_t word1, word2, word3, word4;
-    double start, end, real3, real4;
-    Pt3D point1, point2;
-    int32_t word5;
-    CrvRules() = default;
-};
-
 // Debugging entry points kept for their callers; they do nothing.
 void saveEntData(const char* path, EntData* entity, bool all);
 void saveENTITY(const char* path, ENTITY* entity, bool all);
@@ -659,6 +648,22 @@ struct KernelEntityMakers {
     void (*setEdgeFaceIds)(EntData* solid) = nullptr;
     // PolyClass of sub-type 6 (a polyline of linked curves), empty; in no list.
     EntData* (*newLinkedPolyline)() = nullptr;
+    // CRVFit_ConvertACIS: the interpolating spline fitted to the evaluator
+    // over the rule set (for an edge: GetACISPt with the edge as the source
+    // and its raw parameter range as value 1 and value 2); regenerated, in
+    // no list. 1 with *out set, else 0.
+    short (*fitCurve)(CrvRules rules, CrvEvaluator eval, EntData** out) = nullptr;
+
+    // Spline entities.
+    // BSplClass(degree, points, weights, knots): a vector spline with its own
+    // NURBS data (no weights: all 1), regenerated, in no list; null when its
+    // first regeneration fails.
+    EntData* (*newBSpline)(short degree, const std::vector<Pt3D>& points, const std::vector<double>& weights,
+                           const std::vector<double>& knots) = nullptr;
+    // ---- Control-point, law and smooth-join curves
+    // CURVE_ConvertACurve: a kernel-curve entity takes its control-point
+    // form (sub-kind 20) from its kernel edge; 0 for any other entity.
+    short (*controlPointForm)(EntData* curve) = nullptr;
 };
 KernelEntityMakers& KERNEL_EntityMakers();
 
@@ -1255,6 +1260,31 @@ struct KernelCurveForm {
     const NURBCurveClass* nurbs = nullptr;  // sub-kind 20; null when it has none
 };
 
+// ---------------------------------------------------------------------------
+// Spline entities as the bridge reads them
+
+// The form data of a B-spline entity (BSplClass fields). Sub-kinds: 1
+// through points, 2 Bezier polygon, 3 vector spline, 4 Bezier with handles.
+struct KernelBSplineForm {
+    unsigned char subKind = 1;
+    long throughCount = 0;   // SlopeStart: the number of through points (1, 4)
+    unsigned char startExplicit = 0, endExplicit = 0;  // sub-kind 1 slope statuses
+    double tolerance = 0.0005;  // fit tolerance of sub-kind 1
+    bool ownNurbs = false;   // sub-kind 3: degree, knots and weights below are the entity's
+    short degree = 3;
+    std::vector<double> knots;    // the kernel's full form
+    std::vector<double> weights;  // empty: all 1
+};
+
+// The form data of a slope spline (SplineClass): m through points, their
+// slope points (outgoing handle ends) and the lengths of their incoming
+// handles.
+struct KernelSlopeSplineForm {
+    std::vector<Pt3D> points;
+    std::vector<Pt3D> slopes;
+    std::vector<double> magnitudes;
+};
+
 struct SolidStruct;
 
 // What the bridge reads of the curve entities, which live above it. The
@@ -1280,6 +1310,11 @@ struct KernelCurveReaders {
     double (*conicRho)(EntData* conic) = nullptr;
     // The form data of a kernel-curve entity; false when there is none.
     bool (*kernelCurveForm)(EntData* curve, KernelCurveForm* form) = nullptr;
+    // Spline entities: the form data of a B-spline (type 17) and of a slope
+    // spline (type 12); false for any other entity. The defining points are
+    // read from the entity itself.
+    bool (*bsplineForm)(EntData* curve, KernelBSplineForm* form) = nullptr;
+    bool (*slopeSplineForm)(EntData* curve, KernelSlopeSplineForm* form) = nullptr;
     // The edge and face id record of a curve entity (CurveClass fields),
     // written by GEI_BodyToCurves; null: the curve keeps none.
     EdgeCurveIds* (*curveIds)(EntData* curve) = nullptr;
@@ -1313,6 +1348,27 @@ short QOZEllipseToWire(EntData* ellipse, short mode, EDGE** edge, BODY** wire);
 short QOZConicToWire(EntData* conic, short mode, EDGE** edge, BODY** wire);
 short QOZGroupToWire(EntData* group, short mode, EDGE** edge, BODY** wire);
 short QOZACurveToWire(EntData* curve, short mode, EDGE** edge, BODY** wire);
+// ---- The spline entities' converters
+// The slope spline (type 12): its cubic Bezier segments joined into one
+// spline edge, segment i over the parameters [i, i + 1]; segments without
+// extent are left out, and a spline without any gives no edge.
+short QOZSplineToWire(EntData* spline, short mode, EDGE** edge, BODY** wire);
+// The Bezier polygon spline (type 17, sub-kind 2): the segments of points
+// 3i .. 3i + 3 joined the same way; 0 unless both out-pointers are given.
+short QOZBezierToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire);
+// The through-point B-spline (type 17, sub-kind 1): the cubic through the
+// through points within the fit tolerance, with the explicit end slopes'
+// directions; a kernel failure is reported.
+short QOZBSplineToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire);
+// The vector spline (type 17, sub-kind 3): the B-spline on its control
+// polygon, of its own degree, knots (either flat form) and weights (rational
+// when they differ), else the clamped uniform cubic (of a lower degree for
+// fewer than four points); a failed wire is reported.
+short QOZPolyBSplineToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire);
+// The cubic Bezier segments of a curve's edge, 3k + 1 control points in a
+// chain: exact for a non-rational spline of degree 3 or less, within
+// `tolerance` otherwise. 0 with no points when the curve has none.
+short GEI_CurveBezierChain(EntData* curve, double tolerance, std::vector<Pt3D>& controls);
 // A polyline wire through the points (points within 1e-5 of the last one
 // kept are dropped); `closed` ends it at its first point.
 short GEI_PtsToWire(Pt3D* pts, long count, short closed, short ignored, BODY** wire);
@@ -1340,8 +1396,8 @@ EDGE* GEI_GetEdge(EntData* entity);
 
 // Kernel edges to program curves. `bodyTransform` is the owning body's
 // (GEI_GetXForm); null: the identity. Modes: 6 a B-spline for a non-rational
-// spline edge, 3 and 4 a kernel curve, others a fitted spline (until the
-// spline entities exist every spline edge becomes a kernel curve).
+// spline edge, 3 and 4 a kernel curve, others a spline fitted through the
+// fitting slot (a kernel curve when there is none or the fit fails).
 short GEI_ConvertEdge(EDGE* edge, SPAtransf* bodyTransform, short mode, unsigned char resolution, EntData** curve);
 short CreateCircleEllipse(EDGE* edge, SPAtransf& bodyTransform, double start, double end, unsigned char resolution,
                           EntData** curve);
@@ -1366,6 +1422,47 @@ short GEI_CurveNurbRecord(EntData* curve, NURBCurveData* record);
 // circular edge in model space; 0 for any other edge.
 short GEI_GetCenterRadius(EDGE* edge, SPAtransf* bodyTransform, Pt3D* centre, double* radius, double* sweep,
                           Pt3D* normal);
+
+// ---- Control-point, law, smooth-join and solid-extension curves
+//
+// Law expressions are the program's own math-only language
+// (base/math/law_expression.h); a text that is not a law is refused with
+// ReportError and its reason.
+
+// The B-spline of the control data (knots in either flat form, weights
+// only when rational) as the curve's kernel entity, a wire body that
+// replaces the one it had. 1 done; 0, reported, when the kernel refuses it.
+short GEI_ControlPtsToCurve(long degree, short rational, long count, long knotCount, double* knots, Pt3D* points,
+                            double* weights, EntData* curve);
+// A free-form surface of sub-kind 225 over [uStart, uEnd] x [vStart, vEnd]
+// of the law (parameters u and v). The law is checked, but there is no
+// surface entity to take it yet: always 0.
+short GEI_SurfaceFromLaw(const char* expression, double uStart, double uEnd, double vStart, double vEnd,
+                         EntData** surface);
+// A curve entity (GEI_ConvertEdge mode 6, resolution 2) following the law
+// (parameter t or x, a vector value) from `start` to `end`, within 1e-7 of
+// it relative to its size. 0, reported, for a law that is refused or fails.
+short GEI_EdgeFromLaw(const char* expression, double start, double end, EntData** curve);
+// One place where a spline edge is not smooth: kind 0 its tangent turns
+// there (not tangent-continuous), 1 its curvature jumps, 2 a tangent vanishes.
+struct CurveIrregularity {
+    double parameter = 0;
+    short kind = 0;
+};
+// The irregularities at the knots of the edge's spline form; 0 when the
+// edge has none.
+short GEI_CheckCurveSmoothness(EDGE* edge, std::vector<CurveIrregularity>& found);
+// Joins the edges of exactly two curves of the list into one spline, which
+// becomes the target's kernel entity; the target is regenerated and a
+// kernel-curve target takes its control-point form. With `checkSmooth` a
+// join whose tangent turns at a knot is refused. 1 done, else 0.
+short GEI_JoinSmoothCurves(qozList* curves, EntData* target, short checkSmooth);
+// The profile extended along its end tangents up to the solid. Waits for the
+// rib tools' curve join: always 0, `extended` null.
+short GEI_CurveSolidExtend(EntData* curve, EntData* solid, EntData** extended);
+// The index of the point nearest to `point` (the first of equal
+// distances); -1 when there are none.
+long GetClosestPoint(Pt3D point, Pt3D* points, long count);
 
 // Edge sampling and curve queries, in model space. The display-point
 // maximum: the most points a sampling writes (the display buffer's size).
@@ -1582,7 +1679,7 @@ short GEI_LineTangent(EntData* curve, const Pt3D& pickPoint, const Pt3D& pickDir
 // The foot of the point on a cubic through the points (end tangents optional).
 short GEI_ProjectPolyPts(const Pt3D* points, long n, const Pt3D& point, const Pt3D* tangents, Pt3D* foot);
 // The curve fitter's evaluator: position and derivative at u of the rules'
-// range (raw edge parameters).
+// range (the edge as the source, value 1 to value 2 in raw edge parameters).
 short GetACISPt(double u, CrvRules* rules, Pt3D* point, Pt3D* derivative);
 ENTITY* GEI_GetEdge_WithWire(EntData* entity);
 long ACIS_GetResolution(short type, EntData* entity);

@@ -233,13 +233,13 @@ TEST_F(CurveQueries, LineTangentDegreeAndFitEvaluator)
     // The fitter's evaluator over a range of raw parameters.
     Curve backward(TopoDS::Edge(segment(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Reversed()));
     CrvRules rules;
-    rules.edge = GEI_GetEdge(&backward.entity);
-    rules.start = -10, rules.end = 0;
+    rules.source = GEI_GetEdge(&backward.entity);
+    rules.value1 = -10, rules.value2 = 0;
     Pt3D p, d;
     ASSERT_EQ(GetACISPt(0.25, &rules, &p, &d), 1);
     EXPECT_TRUE(near(p, Pt3D(7.5, 0, 0)));
     EXPECT_TRUE(near(d, Pt3D(-1, 0, 0)));
-    rules.edge = nullptr;
+    rules.source = nullptr;
     EXPECT_EQ(GetACISPt(0.25, &rules, &p, &d), 0);
 
     // A foot on a cubic fitted through points.

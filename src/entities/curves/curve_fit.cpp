@@ -1,32 +1,855 @@
-// The join of two curves through the kernel: their edges joined into one
-// spline edge, which comes back as a curve entity.
+// Curve fitting that takes curve entities: the adaptive fit into a
+// through-point B-spline, its entry points, the point-and-slope (Bezier)
+// conversions, the fitted curve operations and the adaptive display points.
 #include "entities/curves/curve_fit.h"
 
+#include <cmath>
+#include <memory>
+#include <vector>
+
 #include "base/prefs.h"
+#include "base/qoz_list.h"
+#include "base/safe_memory.h"
+#include "base/math/vector_geometry.h"
+#include "entities/curves/bspline.h"
 #include "entities/curves/curve.h"
+#include "entities/curves/curve_conversion.h"
 #include "entities/curves/curve_support.h"
+#include "entities/curves/kernel_curve.h"
+#include "entities/curves/line.h"
+#include "entities/curves/spline.h"
 #include "kernel/kernel.h"
 
-short CRVFit_Join(CurveClass* first, CurveClass* second, double tol, CurveClass** joined, short)
+using curves::dist;
+
+namespace {
+
+Pt3D lerp(const Pt3D& a, const Pt3D& b, double s) { return Pt3D(a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s, a.z + (b.z - a.z) * s); }
+Pt3D times(const Pt3D& v, double s) { return Pt3D(v.x * s, v.y * s, v.z * s); }
+Pt3D cross(const Pt3D& a, const Pt3D& b) { return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x); }
+double dotp(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+bool finite(const Pt3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+void tick()
 {
-    if (joined == nullptr) return 0;
+    if (auto busy = KERNEL_Upcalls().showBusy)
+        busy();
+}
+
+// One evaluation whose result counts only when the evaluator says so and
+// the point is a number: a failed sample never reaches the buffer.
+short evaluate(CrvEvaluator eval, double t, CrvRules* rules, Pt3D* point, Pt3D* tangent)
+{
+    Pt3D p, v;
+    if (!eval(t, rules, &p, &v) || !finite(p))
+        return 0;
+    *point = p;
+    *tangent = finite(v) ? v : Pt3D();
+    return 1;
+}
+
+// The sample buffer of one entry point, released on every path.
+struct Buffer {
+    CrvStruct crv;
+    explicit Buffer(long capacity, CrvRules* rules)
+    {
+        CRVFit_AllocBuffer(&crv, capacity);
+        crv.rules = rules;
+    }
+    ~Buffer() { CRVFit_FreeBuffer(&crv); }
+    bool ok() const { return crv.parameters != nullptr; }
+};
+
+// The through-point spline's slope flags and through count.
+void setSlopeFlags(CurveClass* c, unsigned char start, unsigned char end)
+{
+    if (c->m_flags.type == ENT_BSPLINE) {
+        auto* s = static_cast<BSplClass*>(c);
+        s->m_slopeStatus.assign({start, end});
+    }
+}
+
+void setThroughCount(CurveClass* c, long m)
+{
+    if (c->m_flags.type == ENT_BSPLINE)
+        static_cast<BSplClass*>(c)->m_slopeStart = static_cast<int16_t>(m);
+}
+
+long throughCount(CurveClass* c)
+{
+    if (c->m_flags.type == ENT_BSPLINE)
+        return static_cast<BSplClass*>(c)->ThroughCount();
+    return c->GetNumDefPts() - 2;
+}
+
+// The distance from p to its foot on the curve; a failed projection counts
+// as infinitely far.
+double offCurve(CurveClass* c, const Pt3D& p, Pt3D* foot = nullptr, Pt3D* tangent = nullptr, double* t = nullptr)
+{
+    Pt3D f, v;
+    double u = 0;
+    if (!c->ProjectPoint(0, p, &f, &v, &u))
+        return HUGE_VAL;
+    if (foot) *foot = f;
+    if (tangent) *tangent = v;
+    if (t) *t = u;
+    return dist(p, f);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// End slopes of the through-point spline
+
+void SetStartEndSlopes(CurveClass* curve, const Pt3D* tangents, long n)
+{
+    if (curve == nullptr || tangents == nullptr || n < 1)
+        return;
+    const long m = throughCount(curve);
+    if (m < 1)
+        return;
+    setSlopeFlags(curve, 1, 1);
+    curve->SetPts(m, curve->GetPts(0) + tangents[0]);
+    curve->SetPts(m + 1, curve->GetPts(m - 1) + tangents[n - 1]);
+    curve->Regen();
+}
+
+// ---------------------------------------------------------------------------
+// The fit
+
+short GetCurvePt(double t, CrvRules* rules, Pt3D* point, Pt3D* tangent)
+{
+    if (rules == nullptr || rules->source == nullptr)
+        return 0;
+    return static_cast<CurveClass*>(rules->source)->CalcOnePoint(2, t, point, tangent);
+}
+
+short Get3DFromUV(double, CrvRules*, Pt3D*, Pt3D*)
+{
+    // The surface evaluation of the kernel bridge is not there yet.
+    return 0;
+}
+
+namespace {
+
+// The spline rebuilt from the buffer: the samples as through-points, the
+// spline's present end handles kept.
+short rebuild(CrvStruct* crv)
+{
+    CurveClass* c = crv->curve;
+    const long m = throughCount(c);
+    crv->points[crv->count] = c->GetPts(m);
+    crv->points[crv->count + 1] = c->GetPts(m + 1);
+    c->AssignPts(crv->points, crv->count + 2);
+    setThroughCount(c, crv->count);
+    return c->Regen();
+}
+
+}  // namespace
+
+short TestPt(double t, double d, CrvStruct* crv, CrvEvaluator eval)
+{
+    tick();
+    if (t < 0 || t > 1 || crv == nullptr || crv->parameters == nullptr || eval == nullptr || crv->curve == nullptr ||
+        crv->count > crv->capacity - 3)
+        return 0;
+    Pt3D p, v;
+    if (!evaluate(eval, t, crv->rules, &p, &v))
+        return 0;
+    const double tol = crv->rules->tolerance;
+    if (offCurve(crv->curve, p) <= tol)
+        return 0;
+    for (long i = 0; i < crv->count; i++)
+        if (crv->parameters[i] == t || dist(crv->points[i], p) < tol)
+            return 0;
+    if (!InsertPt(t, p, v, crv))
+        return 0;
+    rebuild(crv);
+    TestPt(t - d, d / 2, crv, eval);
+    TestPt(t + d, d / 2, crv, eval);
+    return 1;
+}
+
+short CrvFit(CrvStruct* crv, CrvEvaluator eval)
+{
+    tick();
+    if (crv == nullptr || crv->parameters == nullptr || crv->rules == nullptr || eval == nullptr)
+        return 0;
+    CrvRules* rules = crv->rules;
+    if (crv->curve != nullptr) {
+        // An initial spline: its ends, and the feet of its inner
+        // through-points on the source curve.
+        CurveClass* c = crv->curve;
+        Pt3D p, v;
+        if (!c->CalcOnePoint(2, 0, &p, &v))
+            return 0;
+        InsertPt(0, p, v, crv);
+        if (!c->CalcOnePoint(2, 1, &p, &v))
+            return 0;
+        InsertPt(1, p, v, crv);
+        auto* source = static_cast<CurveClass*>(rules->source);
+        const long last = c->GetNumDefPts() - 4;
+        for (long i = 1; source != nullptr && i <= last; i++) {
+            Pt3D foot, tangent;
+            double u = 0;
+            if (source->ProjectPoint(0, c->GetPts(i), &foot, &tangent, &u) && finite(foot))
+                InsertPt(u, foot, tangent, crv);
+        }
+    } else {
+        Pt3D pts[11], tans[11];
+        long n = 0;
+        Pt3D p, v;
+        if (!GetStartEndPt(0, eval, rules, &p, &v) || !finite(p))
+            return 0;
+        pts[n] = p, tans[n] = v, n++;
+        InsertPt(0, p, v, crv);
+        Pt3D endP, endV;
+        if (!GetStartEndPt(1, eval, rules, &endP, &endV) || !finite(endP))
+            return 0;
+        InsertPt(1, endP, endV, crv);
+        for (int i = 1; i <= 9; i++) {
+            if (!evaluate(eval, i / 10.0, rules, &p, &v))
+                continue;  // a failed sample is left out
+            if (InsertPt(i / 10.0, p, v, crv))
+                pts[n] = p, tans[n] = v, n++;
+        }
+        pts[n] = endP, tans[n] = endV, n++;
+        CurveClass* made = nullptr;
+        if (!CURVE_MakeSplineCurve(pts, n, 1, &made) || made == nullptr)
+            return 0;
+        crv->curve = made;
+        if (rules->endSlopes)
+            SetStartEndSlopes(made, tans, n);
+    }
+    static const double kFirst[][2] = {{0.33, 0.16}, {0.66, 0.13}, {0.49, 0.01},  {0.51, 0.01},
+                                       {0.499, 0.005}, {0.501, 0.005}, {0.05, 0.01}, {0.95, 0.01}};
+    for (const auto& row : kFirst)
+        TestPt(row[0], row[1], crv, eval);
+    for (int i = 1; i <= 14; i++)
+        TestPt(i / 15.0, 0.05, crv, eval);
+    return crv->curve->Regen();
+}
+
+short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator eval, CurveClass** out)
+{
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    rules.tolerance = 0.001;
+    rules.endSlopes = 1;
+    Buffer buffer(250, &rules);
+    if (!buffer.ok())
+        return 0;
+    if (!CrvFit(&buffer.crv, eval)) {
+        delete buffer.crv.curve;
+        return 0;
+    }
+    *out = buffer.crv.curve;
+    return 1;
+}
+
+short CRVFit_ConvertCurve(CurveClass* curve, CurveClass** out, short lineCheck)
+{
+    if (out == nullptr || curve == nullptr || *out != nullptr)
+        return 0;
+    CrvRules rules;
+    rules.source = curve;
+    rules.tolerance = 0.001;
+    rules.endSlopes = 1;
+    Buffer buffer(450, &rules);
+    if (!buffer.ok())
+        return 0;
+    CurveClass* initial = nullptr;
+    const bool nurbs = curve->m_flags.type == ENT_KERNEL_CURVE ||
+                       (curve->m_flags.type == ENT_BSPLINE && curve->m_flags.subType == BSPL_VECTOR);
+    NURBCurveClass data;
+    if (nurbs && GEI_GetBSplineInfo(curve, &data, 1) && data.ctrlCount >= 2) {
+        std::vector<Pt3D> feet;
+        feet.reserve(data.ctrlPts.size());
+        for (const Pt3D& q : data.ctrlPts) {
+            Pt3D foot;
+            if (curve->ProjectPoint(0, q, &foot, nullptr, nullptr) && finite(foot))
+                feet.push_back(foot);
+        }
+        if (feet.size() >= 2)
+            CURVE_MakeSplineCurve(feet.data(), static_cast<long>(feet.size()), 1, &initial);
+    }
+    if (lineCheck) {
+        Pt3D p0, p1, p;
+        curve->CalcOnePoint(1, 0, &p0, nullptr);
+        curve->CalcOnePoint(1, 1, &p1, nullptr);
+        bool straight = dist(p0, p1) > 1e-4;
+        for (int i = 1; straight && i <= 9; i++) {
+            curve->CalcOnePoint(1, i / 10.0, &p, nullptr);
+            straight = V3Colinear(p0, p, p1) != 0;
+        }
+        if (straight) {
+            delete initial;
+            auto* line = new LineClass(p0, p1);
+            line->Regen();
+            *out = line;
+            return 1;
+        }
+    }
+    buffer.crv.curve = initial;
+    if (!CrvFit(&buffer.crv, GetCurvePt)) {
+        delete buffer.crv.curve;
+        return 0;
+    }
+    *out = buffer.crv.curve;
+    return 1;
+}
+
+short CRVFit_3DCurveFromParameterCurve(EntData*, CurveClass*, short, CurveClass** out)
+{
+    // Waits for the kernel bridge's surface evaluation.
+    if (out) *out = nullptr;
+    return 0;
+}
+
+CurveClass* CRVFit_PLineToCurve(Pt3D* pts, long n)
+{
+    if (pts == nullptr || n < 2)
+        return nullptr;
+    CurveClass* first = nullptr;
+    if (!CURVE_MakeSplineCurve(pts, n, 1, &first) || first == nullptr)
+        return nullptr;
+    CurveClass* fitted = nullptr;
+    const short ok = CRVFit_ConvertCurve(first, &fitted, 0);
+    delete first;
+    if (!ok || fitted == nullptr) {
+        delete fitted;
+        return nullptr;
+    }
+    for (long i = 1; i + 1 < n; i++) {
+        if (offCurve(fitted, pts[i]) > 0.005 || offCurve(fitted, lerp(pts[i - 1], pts[i], 0.5)) > 0.005) {
+            delete fitted;
+            return nullptr;
+        }
+    }
+    return fitted;
+}
+
+// ---------------------------------------------------------------------------
+// Point-and-slope (Bezier) forms
+
+short CRVFit_BezierCurve(CurveClass* curve, CurveClass** out)
+{
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (curve == nullptr)
+        return 0;
+    tick();
+    constexpr long kCapacity = 250;
+    CrvRules rules;
+    rules.source = curve;
+    rules.tolerance = 0.005;
+    rules.endSlopes = 1;
+    std::vector<double> params;
+    std::vector<Pt3D> points, tangents;
+    params.reserve(kCapacity), points.reserve(kCapacity), tangents.reserve(kCapacity);
+    auto insert = [&](double t, const Pt3D& p, const Pt3D& v) {
+        size_t at = 0;
+        while (at < params.size() && params[at] < t)
+            at++;
+        if (at < params.size() && params[at] == t)
+            return;
+        params.insert(params.begin() + at, t);
+        points.insert(points.begin() + at, p);
+        tangents.insert(tangents.begin() + at, v);
+    };
+    Pt3D p0, t0, p1, t1;
+    if (!curve->CalcOnePoint(2, 0, &p0, &t0) || !curve->CalcOnePoint(2, 1, &p1, &t1))
+        return 0;
+    insert(0, p0, t0);
+    if (dist(p0, p1) < 1e-5)
+        for (double t : {0.25, 0.5, 0.75}) {
+            Pt3D p, v;
+            if (curve->CalcOnePoint(2, t, &p, &v) && finite(p))
+                insert(t, p, v);
+        }
+    insert(1, p1, t1);
+    auto* spline = new SplineClass();
+    spline->m_flags.subType = SPLINE_AUTO_KIND;
+    spline->AssignSplineData(static_cast<long>(points.size()), points.data(), tangents.data());
+    spline->Regen();
+    Pt3D samples[99], sampleTangents[99];
+    bool sampled = true;
+    for (int i = 1; i <= 99 && sampled; i++)
+        sampled = curve->CalcOnePoint(2, i / 100.0, &samples[i - 1], &sampleTangents[i - 1]) && finite(samples[i - 1]);
+    while (sampled) {
+        int worst = 0;
+        double worstDist = 0;
+        for (int i = 0; i < 99; i++) {
+            const double d = offCurve(spline, samples[i]);
+            if (d > worstDist)
+                worst = i + 1, worstDist = d;
+        }
+        if (worst == 0 || worstDist <= rules.tolerance || static_cast<long>(params.size()) > kCapacity - 2)
+            break;
+        const double t = worst / 100.0;
+        bool known = false;
+        for (double q : params)
+            known = known || q == t;
+        if (known)
+            break;
+        insert(t, samples[worst - 1], sampleTangents[worst - 1]);
+        spline->AssignSplineData(static_cast<long>(points.size()), points.data(), tangents.data());
+        spline->Regen();
+    }
+    spline->Regen();
+    *out = spline;
+    return 1;
+}
+
+short BEZU_NurbFromBezierPts(CurveClass* curve)
+{
+    if (curve == nullptr)
+        return 0;
+    const long n = curve->GetNumDefPts() / 2;
+    if (n < 2)
+        return 0;
+    std::vector<Pt3D> pts(n), slopes(n);
+    for (long i = 0; i < n; i++) {
+        pts[i] = curve->GetPts(i);
+        slopes[i] = times(curve->GetPts(n + i) - pts[i], 2);
+    }
+    NURBCurveClass nurbs;
+    nurbs.degree = 5;
+    nurbs.rational = 0;
+    nurbs.ctrlCount = static_cast<short>(3 * n);
+    nurbs.ctrlPts.resize(3 * n);
+    nurbs.weights.assign(3 * n, 1.0);
+    // The record holds the full knot form: the two outermost knots added.
+    std::vector<double> inner(3 * n + 4);
+    if (3 * n + 6 > 32767 || !BEZU_Deg5FromPointsSlopes(pts.data(), slopes.data(), n, inner.data(), nurbs.ctrlPts.data()))
+        return 0;
+    nurbs.knots.reserve(3 * n + 6);
+    nurbs.knots.push_back(inner.front());
+    nurbs.knots.insert(nurbs.knots.end(), inner.begin(), inner.end());
+    nurbs.knots.push_back(inner.back());
+    nurbs.knotCount = static_cast<short>(nurbs.knots.size());
+    nurbs.start = 0;
+    nurbs.end = static_cast<double>(n - 1);
+    // The kernel curve of the control-point form, handed over to the entity.
+    ACurveClass made(&nurbs);
+    if (!made.Regen())
+        return 0;
+    ENTITY* body = GEI_GetEntity(&made);
+    if (body == nullptr)
+        return 0;
+    GEI_SetEntity(&made, nullptr);
+    GEI_AssignBody(curve, static_cast<BODY*>(body), 1);
+    return 1;
+}
+
+short BEZU_CurveToBezierPts(CurveClass* curve, Pt3D** pts, Pt3D** slopes, long* count)
+{
+    if (pts) *pts = nullptr;
+    if (slopes) *slopes = nullptr;
+    if (count) *count = 0;
+    if (curve == nullptr || pts == nullptr || slopes == nullptr || count == nullptr)
+        return 0;
+    short degree = 0, rational = 0;
+    qozList* points = nullptr;
+    qozList* weights = nullptr;
+    qozList* knotList = nullptr;
+    if (!GEI_GetBSplineInfo(curve, &degree, &rational, &points, &weights, &knotList)) {
+        delete points, delete weights, delete knotList;
+        return 0;
+    }
+    const long m = points ? points->Count() : 0;
+    const long k = knotList ? knotList->Count() : 0;
+    std::vector<double> knots(k);
+    for (long i = 0; i < k; i++)
+        knots[i] = *static_cast<double*>(knotList->Data(i));
+    delete points, delete weights, delete knotList;
+    const long lo = k == degree + m - 1 ? degree - 1 : degree;
+    const long hi = k == degree + m - 1 ? m - 1 : m;
+    if (m < 2 || lo < 0 || hi >= k || hi <= lo || knots[hi] - knots[0] == 0)
+        return 0;
+    std::vector<Pt3D> P, S;
+    for (long j = lo; j <= hi; j++) {
+        if (j != hi && !(knots[j + 1] - knots[j] > 0.001))
+            continue;
+        const double t = (knots[j] - knots[0]) / (knots[hi] - knots[0]);
+        Pt3D p, v;
+        curve->CalcOnePoint(2, t, &p, &v);
+        double s = j == hi ? std::fabs(knots[j] - knots[j - 1]) : std::fabs(knots[j + 1] - knots[j]);
+        if (j == hi)
+            s = std::fmax(s, 0.001);
+        P.push_back(p);
+        S.push_back(times(v, s));
+    }
+    const long n = static_cast<long>(P.size());
+    *pts = static_cast<Pt3D*>(SafeMalloc(static_cast<long>(sizeof(Pt3D)) * n, 0));
+    *slopes = static_cast<Pt3D*>(SafeMalloc(static_cast<long>(sizeof(Pt3D)) * n, 0));
+    if (*pts == nullptr || *slopes == nullptr) {
+        SafeFree(reinterpret_cast<long*>(*pts));
+        SafeFree(reinterpret_cast<long*>(*slopes));
+        *pts = *slopes = nullptr;
+        return 0;
+    }
+    for (long i = 0; i < n; i++) {
+        (*pts)[i] = P[i];
+        (*slopes)[i] = times(S[i], 0.5);
+    }
+    *count = n;
+    return 1;
+}
+
+short BEZU_CurveToBezier(CurveClass* curve, CurveClass** out)
+{
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    Pt3D* pts = nullptr;
+    Pt3D* slopes = nullptr;
+    long n = 0;
+    if (!BEZU_CurveToBezierPts(curve, &pts, &slopes, &n))
+        return 0;
+    short done = 0;
+    if (n >= 2 && n < 2000) {
+        std::vector<Pt3D> def(2 * n);
+        for (long i = 0; i < n; i++) {
+            def[i] = pts[i];
+            def[n + i] = pts[i] + slopes[i];
+        }
+        auto* made = new BSplClass(def.data(), 2 * n, BSPL_BEZIER);
+        made->AssignPts(def.data(), 2 * n);
+        made->m_slopeStart = static_cast<int16_t>(n);
+        if (made->Regen()) {
+            *out = made;
+            done = 1;
+        } else {
+            delete made;
+        }
+    }
+    SafeFree(reinterpret_cast<long*>(pts));
+    SafeFree(reinterpret_cast<long*>(slopes));
+    return done;
+}
+
+// ---------------------------------------------------------------------------
+// Fitted curve operations
+
+namespace {
+
+// A fit of the evaluator over the rule set into a through-point spline.
+short fitWith(CrvRules* rules, CrvEvaluator eval, CurveClass** out)
+{
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    Buffer buffer(250, rules);
+    if (!buffer.ok())
+        return 0;
+    if (!CrvFit(&buffer.crv, eval)) {
+        delete buffer.crv.curve;
+        return 0;
+    }
+    *out = buffer.crv.curve;
+    return 1;
+}
+
+}  // namespace
+
+short GetJoinPt(double t, CrvRules* rules, Pt3D* point, Pt3D* tangent)
+{
+    if (rules == nullptr || rules->source == nullptr || rules->source2 == nullptr)
+        return 0;
+    const int mode = static_cast<int>(rules->value3);
+    CurveClass* c;
+    double s;
+    bool backwards;
+    if (t < 0.5) {
+        c = static_cast<CurveClass*>(rules->source);
+        backwards = mode == 2;
+        s = backwards ? 1 - 2 * t : 2 * t;
+    } else {
+        c = static_cast<CurveClass*>(rules->source2);
+        backwards = mode == 1;
+        s = backwards ? 1 - 2 * (t - 0.5) : 2 * (t - 0.5);
+    }
+    Pt3D v;
+    if (!c->CalcOnePoint(2, s, point, &v))
+        return 0;
+    if (tangent)
+        *tangent = backwards ? times(v, -1) : v;
+    return 1;
+}
+
+short CRVFit_Join(CurveClass* first, CurveClass* second, double tol, CurveClass** joined, short smooth)
+{
+    if (joined == nullptr)
+        return 0;
     *joined = nullptr;
-    if (first == nullptr || second == nullptr) return 0;
+    if (first == nullptr || second == nullptr)
+        return 0;
+    // The kernel's join of the two edges, when they meet end to start.
     Pt3D end, start;
     first->CalcOnePoint(1, 1.0, &end, nullptr);
     second->CalcOnePoint(1, 0.0, &start, nullptr);
-    if (curves::dist(end, start) > tol) return 0;
-    EDGE* a = GEI_GetEdge(first);
-    EDGE* b = GEI_GetEdge(second);
-    EDGE* edge = nullptr;
-    if (a == nullptr || b == nullptr || !JoinTwoEdges(a, b, &edge) || edge == nullptr) return 0;
-    EntData* made = nullptr;
-    GEI_ConvertEdge(edge, nullptr, 3, PREFS_ETypeResolution(CURVE_RESOLUTION_CATEGORY), &made);
-    Delete(edge);  // the new curve keeps a copy of its own
-    *joined = curves::asCurve(made);
-    if (*joined == nullptr) {
-        delete made;
-        return 0;
+    if (dist(end, start) <= tol) {
+        EDGE* a = GEI_GetEdge(first);
+        EDGE* b = GEI_GetEdge(second);
+        EDGE* edge = nullptr;
+        if (a != nullptr && b != nullptr && JoinTwoEdges(a, b, &edge) && edge != nullptr) {
+            EntData* made = nullptr;
+            GEI_ConvertEdge(edge, nullptr, 3, PREFS_ETypeResolution(CURVE_RESOLUTION_CATEGORY), &made);
+            Delete(edge);  // the new curve keeps a copy of its own
+            if (CurveClass* c = curves::asCurve(made)) {
+                bool accept = true;
+                if (smooth) {
+                    // A joint that is not tangent-continuous is refused.
+                    Pt3D te, ts, p;
+                    first->CalcOnePoint(2, 1.0, &p, &te);
+                    second->CalcOnePoint(2, 0.0, &p, &ts);
+                    accept = dotp(te.normal(), ts.normal()) > 0.999;
+                }
+                if (accept) {
+                    ENTU_CopyLayerFonts(first, c);
+                    *joined = c;
+                    return 1;
+                }
+            }
+            delete made;
+        }
     }
+    // A fitted spline through both. The callers' curves are only read: the
+    // join mode says which ends meet, and the evaluator runs along either
+    // curve backwards where needed.
+    CrvRules rules;
+    rules.source = first;
+    rules.source2 = second;
+    rules.tolerance = tol > 0 ? tol : 0.001;
+    rules.endSlopes = 1;
+    Pt3D a0, a1, b0, b1;
+    first->CalcOnePoint(2, 0, &a0, nullptr);
+    first->CalcOnePoint(2, 1, &a1, nullptr);
+    second->CalcOnePoint(2, 0, &b0, nullptr);
+    second->CalcOnePoint(2, 1, &b1, nullptr);
+    short mode = CRVFit_JoinMode(a0, a1, b0, b1);
+    if (mode == 3) {
+        rules.source = second;
+        rules.source2 = first;
+        mode = 0;
+    }
+    rules.value3 = mode;
+    CurveClass* spline = nullptr;
+    if (!fitWith(&rules, GetJoinPt, &spline) || spline == nullptr)
+        return 0;
+    // Verification: every point of the join within the tolerance, else a
+    // denser resampling.
+    long n = 11;
+    bool accepted = false;
+    while (!accepted && n <= 999) {
+        accepted = true;
+        for (int j = 0; j <= 49 && accepted; j++) {
+            Pt3D p, v;
+            if (evaluate(GetJoinPt, j / 49.0, &rules, &p, &v))
+                accepted = offCurve(spline, p) <= rules.tolerance;
+        }
+        if (accepted)
+            break;
+        n *= 2;
+        std::vector<Pt3D> pts;
+        for (long j = 0; j < n; j++) {
+            Pt3D p, v;
+            if (evaluate(GetJoinPt, static_cast<double>(j) / (n - 1), &rules, &p, &v))
+                pts.push_back(p);
+        }
+        if (pts.size() >= 2)
+            CURVE_MakeSplineCurve(pts.data(), static_cast<long>(pts.size()), 1, &spline);
+    }
+    spline->Regen();
+    ENTU_CopyLayerFonts(first, spline);
+    *joined = spline;
     return 1;
+}
+
+short GetProjectPt(double t, CrvRules* rules, Pt3D* point, Pt3D* tangent)
+{
+    if (rules == nullptr || rules->source == nullptr)
+        return 0;
+    Pt3D p, v;
+    if (!static_cast<CurveClass*>(rules->source)->CalcOnePoint(2, t, &p, &v))
+        return 0;
+    const Pt3D q = V3ProjPtPlane(p, rules->point2, rules->point1);
+    *point = q;
+    if (tangent)
+        *tangent = V3ProjPtPlane(p + v, rules->point2, rules->point1) - q;
+    return 1;
+}
+
+short CRVFit_ProjectCurve(CurveClass* curve, const Pt3D& point, const Pt3D& normal, CurveClass** out)
+{
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (curve == nullptr)
+        return 0;
+    Pt3D prev;
+    bool spread = false;
+    for (int i = 0; i <= 19 && !spread; i++) {
+        Pt3D p;
+        curve->CalcOnePoint(1, i / 19.0, &p, nullptr);
+        const Pt3D q = V3ProjPtPlane(p, normal, point);
+        if (i > 0 && dist(q, prev) > 0.001)
+            spread = true;
+        prev = q;
+    }
+    if (!spread)
+        return 0;
+    CrvRules rules;
+    rules.source = curve;
+    rules.tolerance = 0.0025;
+    rules.point1 = point;
+    rules.point2 = normal;
+    rules.endSlopes = 1;
+    return fitWith(&rules, GetProjectPt, out);
+}
+
+short GetOffsetPt(double t, CrvRules* rules, Pt3D* point, Pt3D* tangent)
+{
+    if (rules == nullptr || rules->source == nullptr)
+        return 0;
+    Pt3D p, v;
+    if (!static_cast<CurveClass*>(rules->source)->CalcOnePoint(2, t, &p, &v))
+        return 0;
+    Pt3D side = cross(rules->point1, v);
+    // Where the tangent runs along the normal there is no offset direction:
+    // the sample is refused rather than moved by an arbitrary vector.
+    if (side.length() < 1e-9 * std::fmax(1.0, v.length()))
+        return 0;
+    side = side.normal();
+    *point = p + times(side, rules->value1);
+    if (tangent)
+        *tangent = v;
+    return 1;
+}
+
+short CRVFit_Offset(CurveClass* curve, double distance, Pt3D normal, CurveClass** out)
+{
+    if (out) *out = nullptr;
+    if (curve == nullptr || out == nullptr)
+        return 0;
+    CrvRules rules;
+    rules.source = curve;
+    rules.value1 = distance;
+    rules.tolerance = 0.005;
+    rules.point1 = normal;
+    rules.endSlopes = 1;
+    return fitWith(&rules, GetOffsetPt, out);
+}
+
+short GetMinDistCurveOnSurface(double t, CrvRules* rules, Pt3D* point, Pt3D*)
+{
+    if (rules == nullptr || rules->source == nullptr || rules->source2 == nullptr)
+        return 0;
+    Pt3D p;
+    if (!static_cast<CurveClass*>(rules->source2)->CalcOnePoint(1, t, &p, nullptr))
+        return 0;
+    double u = 0, v = 0;
+    long face = -1;
+    return GEI_FindClosestPoint(static_cast<EntData*>(rules->source), p, point, &u, &v, &face) ? 1 : 0;
+}
+
+short CRVFit_ProjectMinDist(EntData* target, EntData* curve, CurveClass** out)
+{
+    if (out) *out = nullptr;
+    CurveClass* c = curves::asCurve(curve);
+    if (target == nullptr || c == nullptr || out == nullptr)
+        return 0;
+    CrvRules rules;
+    rules.source = target;
+    rules.source2 = c;
+    rules.tolerance = 0.001;
+    rules.endSlopes = 0;
+    if (!fitWith(&rules, GetMinDistCurveOnSurface, out))
+        return 0;
+    (*out)->Regen();
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Adaptive display points
+
+double GetApproxSize(CurveClass* curve)
+{
+    if (curve == nullptr)
+        return 0;
+    return CRVFit_PointsSize(curve->AccessPts(0), curve->GetNumDefPts());
+}
+
+short TestDisplayPt(CurveClass* curve, double t, double d, double tol, Pt3D* pts, double* params, long& count)
+{
+    if (t <= 0 || t >= 1 || count > 3999 || curve == nullptr)
+        return 0;
+    Pt3D p;
+    if (!curve->CalcOnePoint(1, t, &p, nullptr) || !finite(p))
+        return 0;
+    long i = 0;
+    for (long j = 0; j + 1 < count; j++)
+        if (params[j] < t && t < params[j + 1]) {
+            i = j;
+            break;
+        }
+    if (count < 2)
+        return 0;
+    Pt3D foot;
+    V3ProjPtToLine(p, pts[i], pts[i + 1], &foot);
+    if (dist(p, foot) <= tol)
+        return 0;
+    if (!AddDisplayPt(t, p, pts, params, count))
+        return 0;
+    TestDisplayPt(curve, t - d, d / 2, tol, pts, params, count);
+    TestDisplayPt(curve, t + d, d / 2, tol, pts, params, count);
+    return 1;
+}
+
+void CRVFit_DisplayList(CurveClass* curve, double size)
+{
+    if (curve == nullptr)
+        return;
+    if (size == 0)
+        size = GetApproxSize(curve);
+    const double tol = CRVFit_DisplayTolerance(curve->m_flags.resolution, size);
+    constexpr long kCapacity = 4000;
+    // The samples of one call; kept for the run, so that regeneration
+    // allocates nothing after the first call.
+    static std::vector<Pt3D> pts(kCapacity);
+    static std::vector<double> params(kCapacity);
+    long count = 0;
+    Pt3D p0, p1;
+    if (!curve->CalcOnePoint(1, 0, &p0, nullptr) || !curve->CalcOnePoint(1, 1, &p1, nullptr) || !finite(p0) ||
+        !finite(p1))
+        return;
+    AddDisplayPt(0, p0, pts.data(), params.data(), count);
+    AddDisplayPt(1, p1, pts.data(), params.data(), count);
+    if (dist(p0, p1) < 0.001)
+        for (double t : {0.25, 0.75}) {
+            Pt3D p;
+            if (curve->CalcOnePoint(1, t, &p, nullptr) && finite(p))
+                AddDisplayPt(t, p, pts.data(), params.data(), count);
+        }
+    TestDisplayPt(curve, 0.5, 0.25, tol, pts.data(), params.data(), count);
+    for (int i = 1; i <= 19; i++)
+        TestDisplayPt(curve, i / 20.0, 0.025, tol, pts.data(), params.data(), count);
+    curve->AssignDPts(pts.data(), 1, count);
+}
+
+// ---------------------------------------------------------------------------
+
+void CRVFit_Install()
+{
+    KERNEL_EntityMakers().fitCurve = [](CrvRules rules, CrvEvaluator eval, EntData** out) -> short {
+        if (out == nullptr)
+            return 0;
+        CurveClass* made = nullptr;
+        const short ok = CRVFit_ConvertACIS(rules, eval, &made);
+        *out = made;
+        return ok;
+    };
 }

@@ -770,6 +770,7 @@ void ACURVE_InstallKind()
 {
     ENT_RegisterKind(ENT_KERNEL_CURVE, []() -> EntData* { return new ACurveClass(); });
     KERNEL_EntityMakers().newKernelCurve = []() -> EntData* { return new ACurveClass(); };
+    KERNEL_EntityMakers().controlPointForm = [](EntData* e) { return CURVE_ConvertACurve(dynamic_cast<CurveClass*>(e)); };
     KERNEL_CurveReaders().kernelCurveForm = [](EntData* e, KernelCurveForm* form) {
         if (!isACurve(e) || form == nullptr) return false;
         auto* c = static_cast<ACurveClass*>(e);

@@ -25,6 +25,7 @@
 #include "entities/core/select_records.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/curve.h"
+#include "entities/curves/curve_fit.h"
 #include "entities/curves/kernel_curve.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
@@ -47,7 +48,7 @@ using curvetools::prompt;
 using curvetools::text;
 
 constexpr unsigned kUndoExtrude = 234, kUndoExtrudeAgain = 235, kUndoProject = 232, kUndoRevolve = 243;
-constexpr unsigned kUndoExplode = 3245;
+constexpr unsigned kUndoExplode = 3245, kUndoFitBezier = 3246, kPromptFitBezier = 3247;
 constexpr unsigned kExtrudeLabels[4] = {150, 151, 152, 236};
 constexpr unsigned char kExtrudeKinds[4] = {QBAR_VectorX, QBAR_VectorY, QBAR_VectorZ, QBAR_Length};
 constexpr short kDefaultCursor = 38;
@@ -487,6 +488,45 @@ void explodeCurveUIO()
         if (gSelect == nullptr || !gSelect->GetSelect(mask, 1, false) || NewOption != 0 || gSelect->Count() == 0)
             continue;
         EXPLODE_Selection();
+    }
+    QBAR_Activate(nullptr, 1);
+    setOptionHook(nullptr);
+}
+
+// ---------------------------------------------------------------- Bezier fitting
+
+long FitBezierCurves(qozList* items)
+{
+    if (items == nullptr) return 0;
+    long made = 0;
+    for (long i = 0; i < items->Count(); ++i) {
+        auto* item = static_cast<EntData*>(items->Data(i));
+        if (item == nullptr || !isCurve(item) || item->m_flags.type == ENT_POINT) continue;
+        CurveClass* fitted = nullptr;
+        if (!CRVFit_BezierCurve(static_cast<CurveClass*>(item), &fitted) || fitted == nullptr) continue;
+        // The approximations are added as one command, so that undo takes
+        // them away again.
+        if (made == 0 && undo != nullptr) undo->InitList(text(kUndoFitBezier).c_str(), 1);
+        fitted->m_flags.pen = item->m_flags.pen;
+        if (layerlist != nullptr) fitted->SetLayerId(layerlist->GetWork());
+        insertCopy(fitted);
+        fitted->Draw(1);
+        ++made;
+    }
+    if (made > 0 && undo != nullptr) undo->CloseList();
+    return made;
+}
+
+void fitBezierUIO()
+{
+    SelectStruct mask = curvesMask(false);
+    while (NewOption == 0) {
+        prompt(text(kPromptFitBezier));
+        if (gSelect == nullptr || !gSelect->GetSelect(mask, 1, false) || NewOption != 0) continue;
+        qozList items;
+        ENTSel_MakeQList(nullptr, 1, &items);
+        FitBezierCurves(&items);
+        PromptMenuClass::CheckNewOption();
     }
     QBAR_Activate(nullptr, 1);
     setOptionHook(nullptr);

@@ -1,8 +1,9 @@
-// The curve utilities behind the offset palette's items 1 to 4: extrude and
+// The curve utilities behind the offset palette's items 1 to 4 and 8: extrude and
 // revolve make wireframes of curves (translated or rotated copies and the
 // lines or arcs their end points sweep), project puts curves and points
 // onto a plane (replacing them, or keeping them while Option is held), and
-// explode makes free curves from picked edges of solids.
+// explode makes free curves from picked edges of solids, and the Bezier
+// fitting adds a slope-spline approximation of each picked curve.
 #pragma once
 
 #include "base/math/pt3d.h"
@@ -18,6 +19,12 @@ void explodeCurveUIO();
 // work layer with the user's pen, one undo command for all, and selects
 // them instead; how many were made.
 long EXPLODE_Selection();
+// The Bezier fitting loop: picked curves get a slope-spline approximation
+// each; the curves themselves stay.
+void fitBezierUIO();
+// A slope-spline approximation of each curve of the list, inserted into the
+// drawing as one undo command. The number made.
+long FitBezierCurves(qozList* items);
 
 // Copies of the curves moved by points[1] - points[0], with one joining line
 // for every distinct pair of end points, as one undo command (undoName, or

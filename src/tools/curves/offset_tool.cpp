@@ -239,7 +239,7 @@ void OFFSET_uio()
     case OFFSET_ItemRevolve: revolveUIO(); break;
     case OFFSET_ItemProject: projectUIO(); break;
     case OFFSET_ItemExplode: explodeCurveUIO(); break;
-    // Fitting by Bezier splines waits for the spline entities.
+    case OFFSET_ItemFitBezier: fitBezierUIO(); break;
     default: EVT_NotImplementedYet(); break;
     }
 }

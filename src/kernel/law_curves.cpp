@@ -1,0 +1,279 @@
+// Curves made straight through the kernel: a spline from NURBS control
+// data, curves and surfaces given by a law expression, the smooth join of
+// two curves into one spline, the smoothness check of a spline edge, and the
+// extension of a profile along its end tangents up to a solid.
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColStd_HArray1OfReal.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "base/math/law_expression.h"
+#include "base/qoz_list.h"
+#include "entities/core/entity.h"
+#include "kernel/curve_geometry.h"
+
+namespace {
+
+// How closely a law curve follows its law, relative to the curve's size
+// (at least 1): the fit is refined until every point between two samples
+// lies this near; a law that cannot be followed within the looser bound
+// by the finest sampling is refused.
+constexpr double kLawTolerance = 1e-7;
+constexpr double kLawRefusal = 1e-4;
+constexpr int kLawFirstSamples = 17;
+constexpr int kLawMostSamples = 4097;
+
+outcome lawFailure(const std::string& text) { return outcome{KERR_NOT_DONE, text}; }
+
+gp_Pnt pointOf(const LawValue& v) { return gp_Pnt(v.v[0], v.v[1], v.v[2]); }
+
+// The interpolating cubic through the samples at their law parameters, so
+// that the edge's parameter is the law's; null when it cannot be made.
+Handle(Geom_BSplineCurve) interpolate(const std::vector<double>& params, const std::vector<LawValue>& points)
+{
+    const int n = static_cast<int>(points.size());
+    Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, n);
+    Handle(TColStd_HArray1OfReal) ts = new TColStd_HArray1OfReal(1, n);
+    for (int i = 0; i < n; i++) {
+        pts->SetValue(i + 1, pointOf(points[i]));
+        ts->SetValue(i + 1, params[i]);
+    }
+    GeomAPI_Interpolate fit(pts, ts, Standard_False, 1e-12);
+    fit.Perform();
+    return fit.IsDone() ? fit.Curve() : Handle(Geom_BSplineCurve)();
+}
+
+// The law curve as an OCCT spline over [start, end]: samples doubled until
+// the points halfway between them lie within the tolerance. An empty
+// handle with the reason when the law fails or cannot be followed.
+Handle(Geom_BSplineCurve) lawSpline(const LawExpression& law, double start, double end, std::string& why)
+{
+    double achieved = HUGE_VAL, size = 1;
+    Handle(Geom_BSplineCurve) best;
+    for (int count = kLawFirstSamples; count <= kLawMostSamples; count = 2 * count - 1) {
+        std::vector<double> params;
+        std::vector<LawValue> points;
+        if (!LAW_SampleCurve(law, start, end, count, params, points, &why))
+            return nullptr;
+        for (const LawValue& p : points)
+            size = std::max({size, std::fabs(p.v[0]), std::fabs(p.v[1]), std::fabs(p.v[2])});
+        Handle(Geom_BSplineCurve) spline = interpolate(params, points);
+        if (spline.IsNull())
+            continue;
+        double deviation = 0;
+        for (int i = 0; i + 1 < count; i++) {
+            const double t = 0.5 * (params[i] + params[i + 1]);
+            LawValue v;
+            if (!law.Evaluate(&t, 1, v, &why))
+                return nullptr;
+            if (v.size == 2)
+                v.v[2] = 0;
+            deviation = std::max(deviation, spline->Value(t).Distance(pointOf(v)));
+        }
+        if (deviation < achieved)
+            achieved = deviation, best = spline;
+        if (deviation <= kLawTolerance * size)
+            return spline;
+    }
+    if (best.IsNull() || achieved > kLawRefusal * size) {
+        why = "The law curve changes too abruptly to be followed as a spline.";
+        return nullptr;
+    }
+    return best;
+}
+
+// The law of the text, or null after the reason was reported.
+std::unique_ptr<LawExpression> parseOrReport(const char* expression, const std::vector<LawParameter>& parameters)
+{
+    std::string why;
+    auto law = LawExpression::Parse(expression, parameters, &why);
+    if (!law)
+        ReportError(lawFailure(why), nullptr, nullptr);
+    return law;
+}
+
+}  // namespace
+
+short GEI_ControlPtsToCurve(long degree, short rational, long count, long knotCount, double* knots, Pt3D* points,
+                            double* weights, EntData* curve)
+{
+    if (curve == nullptr || points == nullptr || count <= 0 || knotCount < 0 || (knotCount > 0 && knots == nullptr))
+        return 0;
+    const std::vector<Pt3D> pts(points, points + count);
+    const std::vector<double> flat(knots, knots + knotCount);
+    std::vector<double> w;
+    if (weights)
+        w.assign(weights, weights + count);
+    EDGE* edge = nullptr;
+    outcome result = KERNEL_BuildEdge(
+        [&] { return KERNEL_ControlPointEdge(static_cast<int>(degree), rational != 0, pts, w, flat); }, edge);
+    if (!result.ok()) {
+        ReportError(result, nullptr, nullptr);
+        return 0;
+    }
+    BODY* wire = nullptr;
+    result = api_make_ewire(1, &edge, wire);
+    if (!result.ok()) {
+        Delete(edge);
+        ReportError(result, nullptr, nullptr);
+        return 0;
+    }
+    // The curve's earlier kernel entity goes, not left behind.
+    GEI_AssignBody(curve, wire, 0);
+    return 1;
+}
+
+short GEI_SurfaceFromLaw(const char* expression, double uStart, double uEnd, double vStart, double vEnd,
+                         EntData** surface)
+{
+    if (surface)
+        *surface = nullptr;
+    if (surface == nullptr)
+        return 0;
+    if (!parseOrReport(expression, LAW_SurfaceParameters))
+        return 0;
+    // The surface entity of a law surface comes with the free-form
+    // surfaces; until then a sound law still gives no surface.
+    (void)uStart, (void)uEnd, (void)vStart, (void)vEnd;
+    return 0;
+}
+
+short GEI_EdgeFromLaw(const char* expression, double start, double end, EntData** curve)
+{
+    if (curve)
+        *curve = nullptr;
+    if (curve == nullptr)
+        return 0;
+    auto law = parseOrReport(expression, LAW_CurveParameters);
+    if (!law)
+        return 0;
+    if (!std::isfinite(start) || !std::isfinite(end) || !(start < end)) {
+        ReportError(lawFailure("The law curve has no parameter range."), nullptr, nullptr);
+        return 0;
+    }
+    std::string why;
+    EDGE* edge = nullptr;
+    outcome result = KERNEL_BuildEdge(
+        [&] {
+            Handle(Geom_BSplineCurve) spline = lawSpline(*law, start, end, why);
+            if (spline.IsNull())
+                throw Standard_Failure(why.c_str());
+            BRepBuilderAPI_MakeEdge maker(spline);
+            if (!maker.IsDone())
+                throw Standard_Failure("The law curve gives no edge.");
+            return TopoDS_Shape(maker.Edge());
+        },
+        edge);
+    if (!result.ok()) {
+        if (!why.empty())
+            result.message = why;
+        ReportError(result, nullptr, nullptr);
+        return 0;
+    }
+    const short made = GEI_ConvertEdge(edge, nullptr, 6, 2, curve);
+    Delete(edge);
+    if (!made) {
+        ReportError(lawFailure("The law curve could not become a curve."), nullptr, nullptr);
+        return 0;
+    }
+    return 1;
+}
+
+short GEI_CheckCurveSmoothness(EDGE* edge, std::vector<CurveIrregularity>& found)
+{
+    found.clear();
+    outcome result = KERNEL_Bracket([&] {
+        Handle(Geom_BSplineCurve) spline = KERNEL_EdgeBSpline(edge);
+        if (spline.IsNull())
+            throw Standard_Failure("The edge has no spline form.");
+        const int p = spline->Degree();
+        for (int i = 2; i < spline->NbKnots(); i++) {
+            const int m = spline->Multiplicity(i);
+            if (m < p - 1)
+                continue;  // at least twice continuously differentiable there
+            const double u = spline->Knot(i);
+            gp_Pnt P;
+            gp_Vec d1L, d2L, d1R, d2R;
+            spline->LocalD2(u, i - 1, i, P, d1L, d2L);
+            spline->LocalD2(u, i, i + 1, P, d1R, d2R);
+            if (d1L.Magnitude() < 1e-12 || d1R.Magnitude() < 1e-12) {
+                found.push_back({u, 2});
+                continue;
+            }
+            if (m >= p && d1L.Normalized().Dot(d1R.Normalized()) < 0.999) {
+                found.push_back({u, 0});
+                continue;
+            }
+            // Curvature vectors on both sides.
+            auto curvature = [](const gp_Vec& d1, const gp_Vec& d2) {
+                const double s2 = d1.SquareMagnitude();
+                return (d2 - d1 * (d1.Dot(d2) / s2)) / s2;
+            };
+            const gp_Vec kL = curvature(d1L, d2L), kR = curvature(d1R, d2R);
+            if ((kL - kR).Magnitude() > 1e-3 * std::max(1.0, std::max(kL.Magnitude(), kR.Magnitude())))
+                found.push_back({u, 1});
+        }
+    });
+    return result.ok() ? 1 : 0;
+}
+
+short GEI_JoinSmoothCurves(qozList* curves, EntData* target, short checkSmooth)
+{
+    if (curves == nullptr || target == nullptr)
+        return 0;
+    std::vector<EDGE*> edges;
+    for (long i = 0; i < curves->Count(); i++)
+        if (EDGE* edge = GEI_GetEdge(static_cast<EntData*>(curves->Data(i))))
+            edges.push_back(edge);
+    if (edges.size() != 2)
+        return 0;
+    EDGE* joined = nullptr;
+    if (!JoinTwoEdges(edges[0], edges[1], &joined) || joined == nullptr)
+        return 0;
+    if (checkSmooth) {
+        std::vector<CurveIrregularity> irregular;
+        const bool refused = !GEI_CheckCurveSmoothness(joined, irregular) ||
+                             std::any_of(irregular.begin(), irregular.end(),
+                                         [](const CurveIrregularity& c) { return c.kind == 0; });
+        if (refused) {
+            Delete(joined);
+            return 0;
+        }
+    }
+    GEI_AssignBody(target, joined->Owner(), 0);
+    target->Regen();
+    if (auto controlPoints = KERNEL_EntityMakers().controlPointForm)
+        controlPoints(target);
+    return 1;
+}
+
+short GEI_CurveSolidExtend(EntData* curve, EntData* solid, EntData** extended)
+{
+    // Joining the extension lines to the profile waits for the rib tools'
+    // curve join; until then nothing is extended.
+    if (extended)
+        *extended = nullptr;
+    (void)curve, (void)solid;
+    return 0;
+}
+
+long GetClosestPoint(Pt3D point, Pt3D* points, long count)
+{
+    if (points == nullptr || count <= 0)
+        return -1;
+    long best = 0;
+    double nearest = HUGE_VAL;
+    for (long i = 0; i < count; i++) {
+        const Pt3D d = points[i] - point;
+        const double squared = d.x * d.x + d.y * d.y + d.z * d.z;
+        if (squared < nearest)
+            nearest = squared, best = i;
+    }
+    return best;
+}
