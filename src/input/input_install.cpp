@@ -25,8 +25,11 @@ void INPUT_Install()
     EVT_InstallHooks();
     ENTSEL_InstallToolHooks();
     SNAPDLG_InstallHooks();
+    INPUT_InstallDialogHooks();
+}
 
-    // The pick loops of the dialogs' input sets.
+void INPUT_InstallDialogHooks()
+{
     DialogUiHooks& dialogs = DLGC_Hooks();
     dialogs.updateSnapMasks = [] {
         if (SmartCursor != nullptr) SmartCursor->UpdateInternalMasks();
