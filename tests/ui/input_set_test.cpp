@@ -238,18 +238,33 @@ TEST_F(InputSetTest, TheIndicatorGetsOneTrailingAsterisk)
 
 TEST_F(InputSetTest, PromptsAreJoinedToThePrefixAndBounded)
 {
+    InternationalString shipped;
+    ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS)) << KESTRO_SHIPPED_STRINGS;
+    auto* savedStrings = SS;
+    SS = &shipped;
     qozInputSet set(dialog.get(), 1, kInputSetPoint, "");
-    const std::string prefix = ISTR_Text(kInputSetPromptPrefix);
     set.SetPrompt("Pick it");
     ASSERT_FALSE(script.prompts.empty());
-    EXPECT_EQ(script.prompts.back(), "4:" + prefix + " Pick it");
+    EXPECT_EQ(script.prompts.back(), "4:Input: Pick it");
     const std::string longPrompt(400, 'p');
     set.SetPrompt(longPrompt.c_str());
     EXPECT_EQ(script.prompts.back().size(), 2u + 255u) << "a message of at most 255 characters";
-    EXPECT_EQ(script.prompts.back().substr(0, 2 + prefix.size() + 1), "4:" + prefix + " ");
+    EXPECT_EQ(script.prompts.back().substr(0, 9), "4:Input: ");
     EXPECT_EQ(set.GetPrompt(), longPrompt) << "the prompt itself is kept whole";
     set.SetPrompt(nullptr);
     EXPECT_EQ(script.prompts.back(), "4:");
+    // Each kind of set asks with its own shipped prompt.
+    rows(*dialog, 101, 3);
+    qozInputSetXYZ point(dialog.get(), 1, 0, 101, 102, 103, 104, 105, 106);
+    qozInputSetAngle3Pt three(dialog.get(), 1, 0, 101, 102, 103, 104);
+    qozInputSetAngle angle(dialog.get(), 1, 0, 101, 102, 103, 104, "Pick the slope");
+    EXPECT_EQ(point.GetPrompt(), "Pick a point in the drawing");
+    EXPECT_EQ(three.GetPrompt(), "Pick three points for the angle, the vertex second");
+    EXPECT_EQ(angle.GetPrompt(), "Pick the slope");
+    script.picks.push_back({{1, 2, 3}});
+    ASSERT_TRUE(point.GetInputData());
+    EXPECT_EQ(script.prompts[script.prompts.size() - 2], "4:Input: Pick a point in the drawing");
+    SS = savedStrings;
 }
 
 TEST_F(InputSetTest, OnlyNumericFieldsAreTakenAndMissingFieldsAreSkipped)
