@@ -236,81 +236,67 @@ short qozInputSet::SetIndicatorControl(unsigned id)
     return 1;
 }
 
+// ---------------------------------------------------------------- pairs of a set
+
+namespace {
+
+// Whether one of the pairs uses the control (asked with `activate`, so that
+// each label asked may focus its field).
+template <class Control>
+bool anyPair(const qozDlgCtlPair* pairs, size_t n, Control control, short activate)
+{
+    bool found = false;
+    for (size_t i = 0; i < n && !found; ++i)
+        found = pairs[i].UsesControl(control, activate) != 0;
+    return found;
+}
+
+} // namespace
+
+qozInputSetComponents::qozInputSetComponents(qozDialog* owner, short on, unsigned kind, unsigned promptId,
+                                             unsigned indicatorId, unsigned xLabel, unsigned xField, unsigned yLabel,
+                                             unsigned yField, unsigned zLabel, unsigned zField)
+    : qozInputSet(owner, on, kind, ISTR_Text(promptId).c_str())
+{
+    SetIndicatorControl(indicatorId);
+    components[0].SetPair(owner, xLabel, xField);
+    components[1].SetPair(owner, yLabel, yField);
+    components[2].SetPair(owner, zLabel, zField);
+}
+
+bool qozInputSetComponents::UsesControl(unsigned id) const { return anyPair(components, 3, id, 0); }
+bool qozInputSetComponents::UsesControl(const qozControl* control) const { return anyPair(components, 3, control, 0); }
+bool qozInputSetComponents::ActivateControl(unsigned id) { return anyPair(components, 3, id, 1); }
+bool qozInputSetComponents::ActivateControl(const qozControl* control) { return anyPair(components, 3, control, 1); }
+
+void qozInputSetComponents::Activate(short on)
+{
+    qozInputSet::Activate(on);
+    if (on)
+        components[0].FocusField();
+}
+
+void qozInputSetComponents::setComponents(double x, double y, double z, short load)
+{
+    show(components[0].Field(), x, load);
+    show(components[1].Field(), y, load);
+    show(components[2].Field(), z, load);
+}
+
+short qozInputSetComponents::getComponents(double* x, double* y, double* z) const
+{
+    const short a = read(components[0].Field(), x), b = read(components[1].Field(), y),
+                c = read(components[2].Field(), z);
+    return (a || b || c) ? 1 : 0;
+}
+
 // ---------------------------------------------------------------- points
 
 qozInputSetXYZ::qozInputSetXYZ(qozDialog* owner, short on, unsigned indicatorId, unsigned xLabel, unsigned xField,
                                unsigned yLabel, unsigned yField, unsigned zLabel, unsigned zField)
-    : qozInputSet(owner, on, kInputSetPoint, ISTR_Text(kInputSetPointPrompt).c_str())
+    : qozInputSetComponents(owner, on, kInputSetPoint, kInputSetPointPrompt, indicatorId, xLabel, xField, yLabel,
+                            yField, zLabel, zField)
 {
-    SetIndicatorControl(indicatorId);
-    xyz[0].SetPair(owner, xLabel, xField);
-    xyz[1].SetPair(owner, yLabel, yField);
-    xyz[2].SetPair(owner, zLabel, zField);
-}
-
-bool qozInputSetXYZ::UsesControl(unsigned id) const
-{
-    for (const qozDlgCtlPair& pair : xyz)
-        if (pair.UsesControl(id, 0))
-            return true;
-    return false;
-}
-
-bool qozInputSetXYZ::UsesControl(const qozControl* control) const
-{
-    for (const qozDlgCtlPair& pair : xyz)
-        if (pair.UsesControl(control, 0))
-            return true;
-    return false;
-}
-
-bool qozInputSetXYZ::ActivateControl(unsigned id)
-{
-    for (const qozDlgCtlPair& pair : xyz)
-        if (pair.UsesControl(id, 1))
-            return true;
-    return false;
-}
-
-bool qozInputSetXYZ::ActivateControl(const qozControl* control)
-{
-    for (const qozDlgCtlPair& pair : xyz)
-        if (pair.UsesControl(control, 1))
-            return true;
-    return false;
-}
-
-void qozInputSetXYZ::Activate(short on)
-{
-    qozInputSet::Activate(on);
-    if (on)
-        xyz[0].FocusField();
-}
-
-short qozInputSetXYZ::SetXText(unsigned id) { return xyz[0].SetText(dialog, id); }
-short qozInputSetXYZ::SetYText(unsigned id) { return xyz[1].SetText(dialog, id); }
-short qozInputSetXYZ::SetZText(unsigned id) { return xyz[2].SetText(dialog, id); }
-qozInputSetXYZ& qozInputSetXYZ::SetXText(qozTextControl* text) { xyz[0].SetText(text); return *this; }
-qozInputSetXYZ& qozInputSetXYZ::SetYText(qozTextControl* text) { xyz[1].SetText(text); return *this; }
-qozInputSetXYZ& qozInputSetXYZ::SetZText(qozTextControl* text) { xyz[2].SetText(text); return *this; }
-short qozInputSetXYZ::SetXEdit(unsigned id) { return xyz[0].SetEdit(dialog, id); }
-short qozInputSetXYZ::SetYEdit(unsigned id) { return xyz[1].SetEdit(dialog, id); }
-short qozInputSetXYZ::SetZEdit(unsigned id) { return xyz[2].SetEdit(dialog, id); }
-short qozInputSetXYZ::SetXEdit(qozFloatControl* field) { return xyz[0].SetEdit(field); }
-short qozInputSetXYZ::SetYEdit(qozFloatControl* field) { return xyz[1].SetEdit(field); }
-short qozInputSetXYZ::SetZEdit(qozFloatControl* field) { return xyz[2].SetEdit(field); }
-
-void qozInputSetXYZ::SetXYZ(double x, double y, double z, short load)
-{
-    show(xyz[0].Field(), x, load);
-    show(xyz[1].Field(), y, load);
-    show(xyz[2].Field(), z, load);
-}
-
-short qozInputSetXYZ::GetXYZ(double* x, double* y, double* z) const
-{
-    const short a = read(xyz[0].Field(), x), b = read(xyz[1].Field(), y), c = read(xyz[2].Field(), z);
-    return (a || b || c) ? 1 : 0;
 }
 
 bool qozInputSetXYZ::_GetInputData()
@@ -329,61 +315,38 @@ bool qozInputSetXYZ::_GetInputData()
 qozInputSetLength::qozInputSetLength(qozDialog* owner, short on, unsigned indicatorId, unsigned lengthLabel,
                                      unsigned lengthField, unsigned xLabel, unsigned xField, unsigned yLabel,
                                      unsigned yField, unsigned zLabel, unsigned zField)
-    : qozInputSet(owner, on, kInputSetLength, ISTR_Text(kInputSetLengthPrompt).c_str())
+    : qozInputSetComponents(owner, on, kInputSetLength, kInputSetLengthPrompt, indicatorId, xLabel, xField, yLabel,
+                            yField, zLabel, zField)
 {
-    SetIndicatorControl(indicatorId);
     lengthPair.SetPair(owner, lengthLabel, lengthField);
-    components[0].SetPair(owner, xLabel, xField);
-    components[1].SetPair(owner, yLabel, yField);
-    components[2].SetPair(owner, zLabel, zField);
 }
 
 bool qozInputSetLength::UsesControl(unsigned id) const
 {
-    if (lengthPair.UsesControl(id, 0))
-        return true;
-    for (const qozDlgCtlPair& pair : components)
-        if (pair.UsesControl(id, 0))
-            return true;
-    return false;
+    return lengthPair.UsesControl(id, 0) || qozInputSetComponents::UsesControl(id);
 }
 
 bool qozInputSetLength::UsesControl(const qozControl* control) const
 {
-    if (lengthPair.UsesControl(control, 0))
+    return lengthPair.UsesControl(control, 0) || qozInputSetComponents::UsesControl(control);
+}
+
+template <class Control>
+bool qozInputSetLength::activate(Control control)
+{
+    if (lengthPair.UsesControl(control, 1)) {
+        type = kInputSetLength;
         return true;
-    for (const qozDlgCtlPair& pair : components)
-        if (pair.UsesControl(control, 0))
-            return true;
+    }
+    if (anyPair(components, 3, control, 1)) {
+        type = kInputSetLengthComponents;
+        return true;
+    }
     return false;
 }
 
-bool qozInputSetLength::activatePairs(short lengthMatched, short componentMatched)
-{
-    if (lengthMatched)
-        type = kInputSetLength;
-    else if (componentMatched)
-        type = kInputSetLengthComponents;
-    return lengthMatched || componentMatched;
-}
-
-bool qozInputSetLength::ActivateControl(unsigned id)
-{
-    const short l = lengthPair.UsesControl(id, 1);
-    short c = 0;
-    for (const qozDlgCtlPair& pair : components)
-        c = short(c || pair.UsesControl(id, 1));
-    return activatePairs(l, c);
-}
-
-bool qozInputSetLength::ActivateControl(const qozControl* control)
-{
-    const short l = lengthPair.UsesControl(control, 1);
-    short c = 0;
-    for (const qozDlgCtlPair& pair : components)
-        c = short(c || pair.UsesControl(control, 1));
-    return activatePairs(l, c);
-}
+bool qozInputSetLength::ActivateControl(unsigned id) { return activate(id); }
+bool qozInputSetLength::ActivateControl(const qozControl* control) { return activate(control); }
 
 void qozInputSetLength::Activate(short on)
 {
@@ -391,23 +354,6 @@ void qozInputSetLength::Activate(short on)
     if (on && !lengthPair.FocusField())
         components[0].FocusField();
 }
-
-short qozInputSetLength::SetLText(unsigned id) { return lengthPair.SetText(dialog, id); }
-short qozInputSetLength::SetDXText(unsigned id) { return components[0].SetText(dialog, id); }
-short qozInputSetLength::SetDYText(unsigned id) { return components[1].SetText(dialog, id); }
-short qozInputSetLength::SetDZText(unsigned id) { return components[2].SetText(dialog, id); }
-qozInputSetLength& qozInputSetLength::SetLText(qozTextControl* text) { lengthPair.SetText(text); return *this; }
-qozInputSetLength& qozInputSetLength::SetDXText(qozTextControl* text) { components[0].SetText(text); return *this; }
-qozInputSetLength& qozInputSetLength::SetDYText(qozTextControl* text) { components[1].SetText(text); return *this; }
-qozInputSetLength& qozInputSetLength::SetDZText(qozTextControl* text) { components[2].SetText(text); return *this; }
-short qozInputSetLength::SetLEdit(unsigned id) { return lengthPair.SetEdit(dialog, id); }
-short qozInputSetLength::SetDXEdit(unsigned id) { return components[0].SetEdit(dialog, id); }
-short qozInputSetLength::SetDYEdit(unsigned id) { return components[1].SetEdit(dialog, id); }
-short qozInputSetLength::SetDZEdit(unsigned id) { return components[2].SetEdit(dialog, id); }
-short qozInputSetLength::SetLEdit(qozFloatControl* field) { return lengthPair.SetEdit(field); }
-short qozInputSetLength::SetDXEdit(qozFloatControl* field) { return components[0].SetEdit(field); }
-short qozInputSetLength::SetDYEdit(qozFloatControl* field) { return components[1].SetEdit(field); }
-short qozInputSetLength::SetDZEdit(qozFloatControl* field) { return components[2].SetEdit(field); }
 
 bool qozInputSetLength::_GetInputData()
 {
@@ -418,9 +364,7 @@ bool qozInputSetLength::_GetInputData()
     length = V3Dist2Pts(a, b);
     show(lengthPair.Field(), length, 0);
     const Pt3D d = b - a;
-    show(components[0].Field(), d.x, 0);
-    show(components[1].Field(), d.y, 0);
-    show(components[2].Field(), d.z, 0);
+    setComponents(d.x, d.y, d.z, 0);
     return true;
 }
 
@@ -429,78 +373,9 @@ bool qozInputSetLength::_GetInputData()
 qozInputSetVector::qozInputSetVector(qozDialog* owner, short on, unsigned indicatorId, unsigned xLabel,
                                      unsigned xField, unsigned yLabel, unsigned yField, unsigned zLabel,
                                      unsigned zField)
-    : qozInputSet(owner, on, kInputSetDirection, ISTR_Text(kInputSetVectorPrompt).c_str())
+    : qozInputSetComponents(owner, on, kInputSetDirection, kInputSetVectorPrompt, indicatorId, xLabel, xField,
+                            yLabel, yField, zLabel, zField)
 {
-    SetIndicatorControl(indicatorId);
-    components[0].SetPair(owner, xLabel, xField);
-    components[1].SetPair(owner, yLabel, yField);
-    components[2].SetPair(owner, zLabel, zField);
-}
-
-bool qozInputSetVector::UsesControl(unsigned id) const
-{
-    for (const qozDlgCtlPair& pair : components)
-        if (pair.UsesControl(id, 0))
-            return true;
-    return false;
-}
-
-bool qozInputSetVector::UsesControl(const qozControl* control) const
-{
-    for (const qozDlgCtlPair& pair : components)
-        if (pair.UsesControl(control, 0))
-            return true;
-    return false;
-}
-
-bool qozInputSetVector::ActivateControl(unsigned id)
-{
-    for (const qozDlgCtlPair& pair : components)
-        if (pair.UsesControl(id, 1))
-            return true;
-    return false;
-}
-
-bool qozInputSetVector::ActivateControl(const qozControl* control)
-{
-    for (const qozDlgCtlPair& pair : components)
-        if (pair.UsesControl(control, 1))
-            return true;
-    return false;
-}
-
-void qozInputSetVector::Activate(short on)
-{
-    qozInputSet::Activate(on);
-    if (on)
-        components[0].FocusField();
-}
-
-short qozInputSetVector::SetDXText(unsigned id) { return components[0].SetText(dialog, id); }
-short qozInputSetVector::SetDYText(unsigned id) { return components[1].SetText(dialog, id); }
-short qozInputSetVector::SetDZText(unsigned id) { return components[2].SetText(dialog, id); }
-qozInputSetVector& qozInputSetVector::SetDXText(qozTextControl* text) { components[0].SetText(text); return *this; }
-qozInputSetVector& qozInputSetVector::SetDYText(qozTextControl* text) { components[1].SetText(text); return *this; }
-qozInputSetVector& qozInputSetVector::SetDZText(qozTextControl* text) { components[2].SetText(text); return *this; }
-short qozInputSetVector::SetDXEdit(unsigned id) { return components[0].SetEdit(dialog, id); }
-short qozInputSetVector::SetDYEdit(unsigned id) { return components[1].SetEdit(dialog, id); }
-short qozInputSetVector::SetDZEdit(unsigned id) { return components[2].SetEdit(dialog, id); }
-short qozInputSetVector::SetDXEdit(qozFloatControl* field) { return components[0].SetEdit(field); }
-short qozInputSetVector::SetDYEdit(qozFloatControl* field) { return components[1].SetEdit(field); }
-short qozInputSetVector::SetDZEdit(qozFloatControl* field) { return components[2].SetEdit(field); }
-
-void qozInputSetVector::SetVector(double x, double y, double z, short load)
-{
-    show(components[0].Field(), x, load);
-    show(components[1].Field(), y, load);
-    show(components[2].Field(), z, load);
-}
-
-short qozInputSetVector::GetVector(double* x, double* y, double* z) const
-{
-    const short a = read(components[0].Field(), x), b = read(components[1].Field(), y),
-                c = read(components[2].Field(), z);
-    return (a || b || c) ? 1 : 0;
 }
 
 bool qozInputSetVector::_GetInputData()
@@ -545,10 +420,6 @@ void qozInputSetAngle::Activate(short on)
         anglePair.FocusField();
 }
 
-short qozInputSetAngle::SetAText(unsigned id) { return anglePair.SetText(dialog, id); }
-qozInputSetAngle& qozInputSetAngle::SetAText(qozTextControl* text) { anglePair.SetText(text); return *this; }
-short qozInputSetAngle::SetAEdit(unsigned id) { return anglePair.SetEdit(dialog, id); }
-short qozInputSetAngle::SetAEdit(qozFloatControl* field) { return anglePair.SetEdit(field); }
 
 void qozInputSetAngle::showAngle(double degrees, const double* second)
 {

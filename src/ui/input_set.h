@@ -118,39 +118,54 @@ protected:
     std::string prompt;
 };
 
+// The common ground of the sets with X, Y and Z pairs (points, lengths and
+// directions): their pairs and what a click on them does.
+class qozInputSetComponents : public qozInputSet {
+public:
+    bool UsesControl(unsigned id) const override;
+    bool UsesControl(const qozControl* control) const override;
+    bool ActivateControl(unsigned id) override;
+    bool ActivateControl(const qozControl* control) override;
+    // Focuses the X field.
+    void Activate(short on) override;
+
+protected:
+    qozInputSetComponents(qozDialog* dialog, short enabled, unsigned type, unsigned promptId, unsigned indicator,
+                          unsigned xLabel, unsigned xField, unsigned yLabel, unsigned yField, unsigned zLabel,
+                          unsigned zField);
+    // With `load`, the values become the fields' loaded values; otherwise
+    // they are only shown.
+    void setComponents(double x, double y, double z, short load);
+    // The fields' current values into the non-null outputs whose field is
+    // there; true when one was read.
+    short getComponents(double* x, double* y, double* z) const;
+
+    qozDlgCtlPair components[3];
+};
+
 // A point: its X, Y and Z fields.
-class qozInputSetXYZ : public qozInputSet {
+class qozInputSetXYZ : public qozInputSetComponents {
 public:
     qozInputSetXYZ(qozDialog* dialog, short enabled, unsigned indicator, unsigned xLabel, unsigned xField,
                    unsigned yLabel, unsigned yField, unsigned zLabel, unsigned zField);
 
-    bool UsesControl(unsigned id) const override;
-    bool UsesControl(const qozControl* control) const override;
-    void Activate(short on) override;
-    bool ActivateControl(unsigned id) override;
-    bool ActivateControl(const qozControl* control) override;
+    short SetXText(unsigned id) { return components[0].SetText(dialog, id); }
+    qozInputSetXYZ& SetXText(qozTextControl* text) { components[0].SetText(text); return *this; }
+    short SetXEdit(unsigned id) { return components[0].SetEdit(dialog, id); }
+    short SetXEdit(qozFloatControl* field) { return components[0].SetEdit(field); }
+    short SetYText(unsigned id) { return components[1].SetText(dialog, id); }
+    qozInputSetXYZ& SetYText(qozTextControl* text) { components[1].SetText(text); return *this; }
+    short SetYEdit(unsigned id) { return components[1].SetEdit(dialog, id); }
+    short SetYEdit(qozFloatControl* field) { return components[1].SetEdit(field); }
+    short SetZText(unsigned id) { return components[2].SetText(dialog, id); }
+    qozInputSetXYZ& SetZText(qozTextControl* text) { components[2].SetText(text); return *this; }
+    short SetZEdit(unsigned id) { return components[2].SetEdit(dialog, id); }
+    short SetZEdit(qozFloatControl* field) { return components[2].SetEdit(field); }
 
-    short SetXText(unsigned id);
-    qozInputSetXYZ& SetXText(qozTextControl* text);
-    short SetXEdit(unsigned id);
-    short SetXEdit(qozFloatControl* field);
-    short SetYText(unsigned id);
-    qozInputSetXYZ& SetYText(qozTextControl* text);
-    short SetYEdit(unsigned id);
-    short SetYEdit(qozFloatControl* field);
-    short SetZText(unsigned id);
-    qozInputSetXYZ& SetZText(qozTextControl* text);
-    short SetZEdit(unsigned id);
-    short SetZEdit(qozFloatControl* field);
-
-    // With `load`, the values become the fields' loaded values; otherwise
-    // they are only shown.
-    void SetXYZ(double x, double y, double z, short load);
-    void SetXYZ(const Pt3D& p, short load) { SetXYZ(p.x, p.y, p.z, load); }
-    // The fields' current values into the non-null outputs whose field is
-    // there; true when one was read.
-    short GetXYZ(double* x, double* y, double* z) const;
-    short GetXYZ(Pt3D& p) const { return GetXYZ(&p.x, &p.y, &p.z); }
+    void SetXYZ(double x, double y, double z, short load) { setComponents(x, y, z, load); }
+    void SetXYZ(const Pt3D& p, short load) { setComponents(p.x, p.y, p.z, load); }
+    short GetXYZ(double* x, double* y, double* z) const { return getComponents(x, y, z); }
+    short GetXYZ(Pt3D& p) const { return getComponents(&p.x, &p.y, &p.z); }
     // Picked points shown in the current construction plane's coordinates.
     void DisplayCPCoords(short on) { showPlaneCoords = on ? 1 : 0; }
 
@@ -158,11 +173,10 @@ protected:
     bool _GetInputData() override;
 
     short showPlaneCoords = 0;
-    qozDlgCtlPair xyz[3];
 };
 
 // A distance and its X, Y and Z components.
-class qozInputSetLength : public qozInputSet {
+class qozInputSetLength : public qozInputSetComponents {
 public:
     qozInputSetLength(qozDialog* dialog, short enabled, unsigned indicator, unsigned lengthLabel,
                       unsigned lengthField, unsigned xLabel, unsigned xField, unsigned yLabel, unsigned yField,
@@ -170,73 +184,68 @@ public:
 
     bool UsesControl(unsigned id) const override;
     bool UsesControl(const qozControl* control) const override;
-    void Activate(short on) override;
+    // The length pair measures by the length (type 2), a component pair by
+    // the components (type 3).
     bool ActivateControl(unsigned id) override;
     bool ActivateControl(const qozControl* control) override;
+    // Focuses the length field, else the X component field.
+    void Activate(short on) override;
 
-    short SetLText(unsigned id);
-    qozInputSetLength& SetLText(qozTextControl* text);
-    short SetLEdit(unsigned id);
-    short SetLEdit(qozFloatControl* field);
-    short SetDXText(unsigned id);
-    qozInputSetLength& SetDXText(qozTextControl* text);
-    short SetDXEdit(unsigned id);
-    short SetDXEdit(qozFloatControl* field);
-    short SetDYText(unsigned id);
-    qozInputSetLength& SetDYText(qozTextControl* text);
-    short SetDYEdit(unsigned id);
-    short SetDYEdit(qozFloatControl* field);
-    short SetDZText(unsigned id);
-    qozInputSetLength& SetDZText(qozTextControl* text);
-    short SetDZEdit(unsigned id);
-    short SetDZEdit(qozFloatControl* field);
+    short SetLText(unsigned id) { return lengthPair.SetText(dialog, id); }
+    qozInputSetLength& SetLText(qozTextControl* text) { lengthPair.SetText(text); return *this; }
+    short SetLEdit(unsigned id) { return lengthPair.SetEdit(dialog, id); }
+    short SetLEdit(qozFloatControl* field) { return lengthPair.SetEdit(field); }
+    short SetDXText(unsigned id) { return components[0].SetText(dialog, id); }
+    qozInputSetLength& SetDXText(qozTextControl* text) { components[0].SetText(text); return *this; }
+    short SetDXEdit(unsigned id) { return components[0].SetEdit(dialog, id); }
+    short SetDXEdit(qozFloatControl* field) { return components[0].SetEdit(field); }
+    short SetDYText(unsigned id) { return components[1].SetText(dialog, id); }
+    qozInputSetLength& SetDYText(qozTextControl* text) { components[1].SetText(text); return *this; }
+    short SetDYEdit(unsigned id) { return components[1].SetEdit(dialog, id); }
+    short SetDYEdit(qozFloatControl* field) { return components[1].SetEdit(field); }
+    short SetDZText(unsigned id) { return components[2].SetText(dialog, id); }
+    qozInputSetLength& SetDZText(qozTextControl* text) { components[2].SetText(text); return *this; }
+    short SetDZEdit(unsigned id) { return components[2].SetEdit(dialog, id); }
+    short SetDZEdit(qozFloatControl* field) { return components[2].SetEdit(field); }
 
     // The last picked distance, in display units.
     double GetLength() const { return length; }
 
 protected:
     bool _GetInputData() override;
-    bool activatePairs(short lengthMatched, short componentMatched);
+    template <class Control>
+    bool activate(Control control);
 
     double length = 0;
     qozDlgCtlPair lengthPair;
-    qozDlgCtlPair components[3];
 };
 
 // A direction: its X, Y and Z components.
-class qozInputSetVector : public qozInputSet {
+class qozInputSetVector : public qozInputSetComponents {
 public:
     qozInputSetVector(qozDialog* dialog, short enabled, unsigned indicator, unsigned xLabel, unsigned xField,
                       unsigned yLabel, unsigned yField, unsigned zLabel, unsigned zField);
 
-    bool UsesControl(unsigned id) const override;
-    bool UsesControl(const qozControl* control) const override;
-    void Activate(short on) override;
-    bool ActivateControl(unsigned id) override;
-    bool ActivateControl(const qozControl* control) override;
+    short SetDXText(unsigned id) { return components[0].SetText(dialog, id); }
+    qozInputSetVector& SetDXText(qozTextControl* text) { components[0].SetText(text); return *this; }
+    short SetDXEdit(unsigned id) { return components[0].SetEdit(dialog, id); }
+    short SetDXEdit(qozFloatControl* field) { return components[0].SetEdit(field); }
+    short SetDYText(unsigned id) { return components[1].SetText(dialog, id); }
+    qozInputSetVector& SetDYText(qozTextControl* text) { components[1].SetText(text); return *this; }
+    short SetDYEdit(unsigned id) { return components[1].SetEdit(dialog, id); }
+    short SetDYEdit(qozFloatControl* field) { return components[1].SetEdit(field); }
+    short SetDZText(unsigned id) { return components[2].SetText(dialog, id); }
+    qozInputSetVector& SetDZText(qozTextControl* text) { components[2].SetText(text); return *this; }
+    short SetDZEdit(unsigned id) { return components[2].SetEdit(dialog, id); }
+    short SetDZEdit(qozFloatControl* field) { return components[2].SetEdit(field); }
 
-    short SetDXText(unsigned id);
-    qozInputSetVector& SetDXText(qozTextControl* text);
-    short SetDXEdit(unsigned id);
-    short SetDXEdit(qozFloatControl* field);
-    short SetDYText(unsigned id);
-    qozInputSetVector& SetDYText(qozTextControl* text);
-    short SetDYEdit(unsigned id);
-    short SetDYEdit(qozFloatControl* field);
-    short SetDZText(unsigned id);
-    qozInputSetVector& SetDZText(qozTextControl* text);
-    short SetDZEdit(unsigned id);
-    short SetDZEdit(qozFloatControl* field);
-
-    void SetVector(double x, double y, double z, short load);
-    void SetVector(const Pt3D& v, short load) { SetVector(v.x, v.y, v.z, load); }
-    short GetVector(double* x, double* y, double* z) const;
-    short GetVector(Pt3D& v) const { return GetVector(&v.x, &v.y, &v.z); }
+    void SetVector(double x, double y, double z, short load) { setComponents(x, y, z, load); }
+    void SetVector(const Pt3D& v, short load) { setComponents(v.x, v.y, v.z, load); }
+    short GetVector(double* x, double* y, double* z) const { return getComponents(x, y, z); }
+    short GetVector(Pt3D& v) const { return getComponents(&v.x, &v.y, &v.z); }
 
 protected:
     bool _GetInputData() override;
-
-    qozDlgCtlPair components[3];
 };
 
 // An angle from two points, and a second field with its complement.
@@ -252,10 +261,10 @@ public:
     bool ActivateControl(unsigned id) override;
     bool ActivateControl(const qozControl* control) override;
 
-    short SetAText(unsigned id);
-    qozInputSetAngle& SetAText(qozTextControl* text);
-    short SetAEdit(unsigned id);
-    short SetAEdit(qozFloatControl* field);
+    short SetAText(unsigned id) { return anglePair.SetText(dialog, id); }
+    qozInputSetAngle& SetAText(qozTextControl* text) { anglePair.SetText(text); return *this; }
+    short SetAEdit(unsigned id) { return anglePair.SetEdit(dialog, id); }
+    short SetAEdit(qozFloatControl* field) { return anglePair.SetEdit(field); }
 
     // The last angle shown, in degrees.
     double GetAngle() const { return angle; }

@@ -261,56 +261,31 @@ bool takes(short& field, short value)
 
 } // namespace
 
-short qozPopupMgrDlg::SetRowHt(short h)
+short qozPopupMgrDlg::resizeWhen(bool changed)
 {
-    if (!takes(rowHt, h))
+    if (!changed)
         return 0;
     _ResizePopup();
     return 1;
 }
 
-short qozPopupMgrDlg::SetColWd(short w)
-{
-    if (!takes(colWd, w))
-        return 0;
-    _ResizePopup();
-    return 1;
-}
-
-short qozPopupMgrDlg::SetRowMargin(short m)
-{
-    if (!takes(rowMargin, m))
-        return 0;
-    _ResizePopup();
-    return 1;
-}
-
-short qozPopupMgrDlg::SetColMargin(short m)
-{
-    if (!takes(colMargin, m))
-        return 0;
-    _ResizePopup();
-    return 1;
-}
+short qozPopupMgrDlg::SetRowHt(short h) { return resizeWhen(takes(rowHt, h)); }
+short qozPopupMgrDlg::SetColWd(short w) { return resizeWhen(takes(colWd, w)); }
+short qozPopupMgrDlg::SetRowMargin(short m) { return resizeWhen(takes(rowMargin, m)); }
+short qozPopupMgrDlg::SetColMargin(short m) { return resizeWhen(takes(colMargin, m)); }
 
 short qozPopupMgrDlg::SetRowHtColWd(short h, short w)
 {
     const bool a = takes(rowHt, h);
     const bool b = takes(colWd, w);
-    if (!a && !b)
-        return 0;
-    _ResizePopup();
-    return 1;
+    return resizeWhen(a || b);
 }
 
 short qozPopupMgrDlg::SetRowColMargin(short rm, short cm)
 {
     const bool a = takes(rowMargin, rm);
     const bool b = takes(colMargin, cm);
-    if (!a && !b)
-        return 0;
-    _ResizePopup();
-    return 1;
+    return resizeWhen(a || b);
 }
 
 void qozPopupMgrDlg::_ResizePopup()

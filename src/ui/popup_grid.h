@@ -156,6 +156,8 @@ public:
 protected:
     void evtDLG_Popup(unsigned id, qozEvent& event);
     void _ResizePopup();
+    // Resizes when a setter changed a value; its result.
+    short resizeWhen(bool changed);
     void _HandleCursor(qozPopupItem* item);
     void _HandleMouseMove(qozPopupItem* item);
     void _Paint();
