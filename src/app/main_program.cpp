@@ -516,6 +516,9 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
         // own input would (a demonstration journal of the Animation menu
         // starts from an empty drawing instead).
         step("OpenPlayEventFile");
+        // The fixed window place, units and zoom that a recording starts
+        // from, so that its clicks land where they were made.
+        PrepForJournal();
         if (OpenPlayEventFile(g_journal.c_str()) != 0) {
             gPlayEvents = 1;
             gRecordEvents = 0;

@@ -24,6 +24,7 @@ void rewrite(BODY* body, const gp_Trsf& t)
     BRepBuilderAPI_Transform maker(d.base, t, Standard_True);
     if (!maker.IsDone())
         throw Standard_Failure("transform not done");
+    KERNEL_StorePlaneCurves(maker.Shape());
     AttributeMap attributes =
         KERNEL_MapAttributes(body, [&](const TopoDS_Shape& sub) { return maker.ModifiedShape(sub); });
     KERNEL_ReplaceShape(body, maker.Shape(), std::move(attributes));

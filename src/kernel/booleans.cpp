@@ -270,6 +270,7 @@ void ApplyScale(BODY* body, double factor)
         gp_Trsf scale;
         scale.SetScale(gp_Pnt(0, 0, 0), factor);
         BRepBuilderAPI_Transform transform(KERNEL_Shape(body), scale, Standard_True);
+        KERNEL_StorePlaneCurves(transform.Shape());
         KERNEL_ReplaceShape(body, transform.Shape(), KERNEL_CarryAttributes(body, transform.Shape(), transform));
     });
 }

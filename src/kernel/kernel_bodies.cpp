@@ -1,6 +1,7 @@
 // Bodies over OCCT shapes: their fixed topology order and handles, copies and
 // deletion, and the API bracket that turns OCCT failures into outcomes.
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepLib.hxx>
 #include <Message_ProgressIndicator.hxx>
 #include <Message_ProgressScope.hxx>
 #include <TopExp.hxx>
@@ -412,6 +413,18 @@ void KERNEL_ReplaceShape(BODY* body, const TopoDS_Shape& shape, AttributeMap att
     d.trsf = gp_Trsf();
     d.attributes = std::move(attributes);
     indexTopology(body);
+}
+
+void KERNEL_StorePlaneCurves(const TopoDS_Shape& shape)
+{
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        TopTools_ListOfShape edges;
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
+            edges.Append(e.Current());
+        // Only planes: other faces keep the curves the rewrite made.
+        BRepLib::BuildPCurveForEdgesOnPlane(edges, face);
+    }
 }
 
 AttributeMap KERNEL_MapAttributes(const BODY* from, const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image)

@@ -150,6 +150,11 @@ TopoAttributes* KERNEL_Attributes(ENTITY* entity, bool create);
 // Replaces the body's shape by the result of an operation on it; its
 // face, edge and vertex handles are made anew.
 void KERNEL_ReplaceShape(BODY* body, const TopoDS_Shape& shape, AttributeMap attributes);
+// A geometric rewrite (a scaling, a mirror) drops the stored curves of the
+// edges on planar faces, which OCCT then projects again on every query: a
+// fillet on such a body runs three to four times longer. This stores them
+// again, in place.
+void KERNEL_StorePlaneCurves(const TopoDS_Shape& shape);
 
 // Runs `call(context)` inside the API bracket: OCCT exceptions and aborts
 // become the outcome; nothing is thrown out of it.

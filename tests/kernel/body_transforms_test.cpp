@@ -1,6 +1,9 @@
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
 #include <Bnd_Box.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <GProp_GProps.hxx>
 
 #include "kernel_test_support.h"
@@ -25,6 +28,23 @@ double volumeOf(ENTITY* body)
     GProp_GProps props;
     BRepGProp::VolumeProperties(KERNEL_Shape(static_cast<BODY*>(body)), props);
     return props.Mass();
+}
+
+// Edges on planar faces whose curve on the face is stored, not projected
+// on each query, and how many there are in all.
+std::pair<int, int> storedPlaneCurves(ENTITY* body)
+{
+    int stored = 0, all = 0;
+    TopoDS_Shape shape = KERNEL_Shape(static_cast<BODY*>(body));
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+        for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {
+            double first, last;
+            Standard_Boolean isStored = Standard_False;
+            BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), TopoDS::Face(f.Current()), first, last, &isStored);
+            stored += isStored ? 1 : 0;
+            all++;
+        }
+    return {stored, all};
 }
 
 void expectExtent(const Extent& e, double xmin, double ymin, double zmin, double xmax, double ymax, double zmax)
@@ -158,5 +178,22 @@ TEST_F(BodyTransforms, PushingTheTransformIntoTheGeometryKeepsPlaceAndIds)
     EXPECT_EQ(GEI_PushTransforms(&solid), 1);
     EXPECT_EQ(static_cast<BODY*>(body())->data().trsf.Form(), gp_Identity);
     expectExtent(extentOf(body()), 0, 0, 4, 1, 2, 7);
+    expectIdsKept();
+}
+
+// A rewrite of the geometry used to drop the stored curves of every edge on
+// a plane; each later fillet or boolean projected them again, many times.
+TEST_F(BodyTransforms, ScalingAndMirroringKeepTheEdgesCurvesOnPlanesStored)
+{
+    Matrix4 s;
+    s.scale(0.1);
+    ASSERT_EQ(GEI_Scale(&solid, s), 1);
+    EXPECT_EQ(storedPlaneCurves(body()), std::make_pair(24, 24));
+    ASSERT_EQ(GEI_Mirror(&solid, Pt3D(0, 0, 0), Pt3D(1, 0, 0), Matrix4()), 1);
+    EXPECT_EQ(storedPlaneCurves(body()), std::make_pair(24, 24));
+
+    ApplyScale(static_cast<BODY*>(body()), 10);
+    EXPECT_EQ(storedPlaneCurves(body()), std::make_pair(24, 24));
+    EXPECT_NEAR(volumeOf(body()), 6, 1e-6);
     expectIdsKept();
 }

@@ -38,8 +38,11 @@ using curvetools::planeOrigin;
 using curvetools::planeXAxis;
 using curvetools::prompt;
 using curvetools::text;
+using curvetools::optionState;
+using curvetools::placeCopies;
+using curvetools::setOptionHook;
 
-constexpr unsigned kUndoCircle = 147;
+constexpr unsigned kUndoCircle = 147, kCopyCircle = 5719;
 constexpr unsigned kNoTangentCircle = 148, kNoTangentCircleTitle = 149;
 constexpr unsigned kCircleName = 197, kArcName = 206;
 constexpr unsigned kTangentFirst = 186, kTangentSecond = 187, kNoSolution = 188, kNoSolutionTitle = 189;
@@ -82,6 +85,9 @@ double curRadius = 1.0;
 double gLastRadius = 1.0;
 CurveClass* previousCurve = nullptr;
 long lastTangentID = -2;
+long lastCopyID = -2;
+// The method whose circle the Option key copies: 1 opposite points, 2 centre.
+long copyCallerID = 0;
 short gTangents = 0;
 short gDoCircles = 0;
 long gCirclePointCt = 0;
@@ -184,10 +190,39 @@ Pt3D rotated(const Pt3D& p, const Pt3D& centre, const Pt3D& axis, double degrees
     return CircleRotation(centre, axis, degrees).Apply(p);
 }
 
+// A copy of the method's last circle: the user's pen width, the bar's fields.
+void finishCircleCopy(CurveClass* copy)
+{
+    copy->m_flags.pen.SetWidth(ENT_State().linePen.GetWidth());
+    auto* circle = static_cast<CircleClass*>(copy);
+    if (copyCallerID == 1) QBLoadCircleOpposite(circle);
+    if (copyCallerID == 2) QBLoadCircleD(circle);
+}
+
+// Option held while the centre or opposite-point method waits for its first
+// point: each click places a copy of the last circle, its centre or first
+// point at the click.
+short CopyCircleOptions(short)
+{
+    const long state = optionState();
+    if (state == -1) {
+        PROMPT_Message(5, 0, "");
+        return 1;
+    }
+    if (state == 0 || state == lastCopyID) return 1;
+    lastCopyID = state;
+    setOptionHook(nullptr);
+    PROMPT_Message(4, 0, text(kCopyCircle).c_str());
+    placeCopies(previousCurve, kUndoCircle, finishCircleCopy);
+    setOptionHook(CopyCircleOptions);
+    return 1;
+}
+
 // The common frame of the point-driven methods.
 void runMethod(const MethodRow& m, bool threePoint)
 {
     while (NewOption == 0) {
+        if (!threePoint && (m.mode == kModeCircle || m.mode == kModeOpposite)) setOptionHook(CopyCircleOptions);
         EVT_SetSarnixCursor(m.cursor);
         prompt(text(m.instruction));
         if (threePoint) gCirclePointCt = 0;
@@ -305,7 +340,7 @@ void CIRUIO_circle2pt()
     QBLoadCircleD(nullptr);
     QBAR_Activate(QBCircleCenterOn, 1);
     previousCurve = nullptr;
-    if (globals != nullptr) globals->SetExecuteWhenOptionHit(nullptr);
+    copyCallerID = 2;
     runMethod({2, kModeCircle, UpdateCircle, 85, 168, 166, 169}, false);
 }
 
@@ -314,7 +349,7 @@ void CIRUIO_circleOpposite()
     QBLoadCircleOpposite(nullptr);
     QBAR_Activate(QBCircleOpposite, 1);
     previousCurve = nullptr;
-    if (globals != nullptr) globals->SetExecuteWhenOptionHit(nullptr);
+    copyCallerID = 1;
     runMethod({2, kModeOpposite, UpdateCircle, 83, 165, 166, 167}, false);
 }
 

@@ -36,6 +36,8 @@ namespace {
 using curvetools::differ;
 using curvetools::readFields;
 using curvetools::setOptionHook;
+using curvetools::optionState;
+using curvetools::placeCopies;
 using curvetools::planeOrigin;
 using curvetools::planeXAxis;
 using curvetools::planeYAxis;
@@ -84,10 +86,6 @@ double gMinorAngle = 90;
 double gRho = 0.707;
 CurveClass* previousCurve = nullptr;
 long lastCopyID = -2;
-long lastAbortID = -2;
-short gAbort = 0;
-
-long optionState() { return globals != nullptr ? globals->keyState[GlobalClass::optionKeyState] : 0; }
 
 EllipseClass* ellipseTarget()
 {
@@ -498,50 +496,11 @@ short CopyCurveOptions(short)
         return 1;
     }
     PROMPT_Message(4, 0, text(gOption < CONIC_OptionConic2 ? kCopyEllipse : kCopyConic).c_str());
-    setOptionHook(AbortCopy);
-    lastAbortID = -2;
-    gAbort = 0;
-    while (NewOption == 0 && gAbort == 0) {
-        // One clicked point (the acquisition waits for the click, so that a
-        // held button places one copy, not one a turn).
-        long count = 1;
-        Pt3D pt[2];
-        short button = 0;
-        EVT_GetModelPts(&count, pt, 2, 1, &button, 0, nullptr);
-        if (count < 1 || NewOption != 0 || gAbort != 0 || previousCurve->GetNumDefPts() == 0) continue;
-        const Pt3D at = SmartCursor != nullptr ? SmartCursor->GetCurSnap() : pt[0];
-        const Pt3D shift = at - previousCurve->GetPts(0);
-        Matrix4 m;
-        m.translate(shift.x, shift.y, shift.z);
-        auto* copy = static_cast<CurveClass*>(previousCurve->Copy(m));
-        if (copy == nullptr) continue;
-        if (layerlist != nullptr) copy->SetLayerId(layerlist->GetWork());
-        thelist->Insert(copy);
-        copy->DrawAllWindows(1);
-        QBAR_Hilite(static_cast<short>(0));
-        QBAR_Hilite(copy);
-        if (undo != nullptr) {
-            undo->InitList(text(kUndoEllipse).c_str(), 1);
-            copy->Undo(UNDO_REMOVE, 0);
-            undo->CloseList();
-        }
-    }
+    placeCopies(previousCurve, kUndoEllipse, nullptr);
     setOptionHook(CopyCurveOptions);
     return 1;
 }
 
-short AbortCopy(short)
-{
-    const long state = optionState();
-    if (state == 0 || state == -1) {
-        PROMPT_Message(5, 0, "");
-        gAbort = 1;
-    } else if (state != lastAbortID) {
-        lastAbortID = state;
-        gAbort = 0;
-    }
-    return 0;
-}
 
 CurveClass* CONIC_PreviousCurve() { return previousCurve; }
 double CONIC_MajorRadius() { return gMajorRadius; }

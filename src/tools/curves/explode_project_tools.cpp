@@ -440,6 +440,43 @@ void projectUIO()
 
 // ---------------------------------------------------------------- explode
 
+long EXPLODE_Selection()
+{
+    if (gSelect == nullptr) return 0;
+    std::vector<EntData*> made;
+    // The command opens with the first thing made: a pick that explodes
+    // nothing leaves no empty command.
+    bool opened = false;
+    auto record = [&](EntData* e) {
+        if (undo == nullptr) return;
+        if (!opened) undo->InitList(text(kUndoExplode).c_str(), 1);
+        opened = true;
+        e->Undo(UNDO_REMOVE, 0);
+    };
+    const long n = gSelect->Count();
+    for (long i = 0; i < n; ++i) {
+        const SelectInfoStruct& pick = gSelect->Record(i);
+        // Silhouette and iso-parameter picks wait for the surfaces; edges
+        // are exploded.
+        if (pick.ent == nullptr || pick.partCount < 1 || pick.partIds == nullptr) continue;
+        EntData* recipe = nullptr;
+        EntData* curve = CURVE_EdgeToExplodedCurve(pick.ent, &recipe, pick.partIds[pick.partCount - 1]);
+        if (recipe != nullptr) record(recipe);
+        if (curve == nullptr) continue;
+        curve->m_flags.pen = ENT_State().linePen;
+        if (layerlist != nullptr) curve->SetLayerId(layerlist->GetWork());
+        curve->m_flags.ownerKind = 0;
+        record(curve);
+        made.push_back(curve);
+    }
+    if (opened) undo->CloseList();
+    ENTSEL_NotifySelect(1);
+    gSelect->DeSelect(0);
+    for (EntData* curve : made) gSelect->SelectOne(curve, 0, 1, 0);
+    ENTSEL_NotifySelect(2);
+    return static_cast<long>(made.size());
+}
+
 void explodeCurveUIO()
 {
     SelectStruct mask = LastSelect;
@@ -449,29 +486,7 @@ void explodeCurveUIO()
         prompt(text(3244));
         if (gSelect == nullptr || !gSelect->GetSelect(mask, 1, false) || NewOption != 0 || gSelect->Count() == 0)
             continue;
-        std::vector<EntData*> made;
-        if (undo != nullptr) undo->InitList(text(kUndoExplode).c_str(), 1);
-        const long n = gSelect->Count();
-        for (long i = 0; i < n; ++i) {
-            const SelectInfoStruct& record = gSelect->Record(i);
-            // Silhouette and iso-parameter picks wait for the surfaces; edges
-            // are exploded.
-            if (record.ent == nullptr || record.partCount < 1 || record.partIds == nullptr) continue;
-            EntData* recipe = nullptr;
-            EntData* curve = CURVE_EdgeToExplodedCurve(record.ent, &recipe, record.partIds[record.partCount - 1]);
-            if (recipe != nullptr) recipe->Undo(UNDO_REMOVE, 0);
-            if (curve == nullptr) continue;
-            curve->m_flags.pen = ENT_State().linePen;
-            if (layerlist != nullptr) curve->SetLayerId(layerlist->GetWork());
-            curve->m_flags.ownerKind = 0;
-            curve->Undo(UNDO_REMOVE, 0);
-            made.push_back(curve);
-        }
-        if (undo != nullptr) undo->CloseList();
-        ENTSEL_NotifySelect(1);
-        gSelect->DeSelect(0);
-        for (EntData* curve : made) gSelect->SelectOne(curve, 0, 1, 0);
-        ENTSEL_NotifySelect(2);
+        EXPLODE_Selection();
     }
     QBAR_Activate(nullptr, 1);
     setOptionHook(nullptr);

@@ -14,6 +14,10 @@ void extrudeUIO();
 void revolveUIO();
 void projectUIO();
 void explodeCurveUIO();
+// Explodes the edges picked in the selection's records into curves on the
+// work layer with the user's pen, one undo command for all, and selects
+// them instead; how many were made.
+long EXPLODE_Selection();
 
 // Copies of the curves moved by points[1] - points[0], with one joining line
 // for every distinct pair of end points, as one undo command (undoName, or

@@ -44,6 +44,10 @@ using curvetools::planeNormal;
 using curvetools::planeXAxis;
 using curvetools::prompt;
 using curvetools::text;
+using curvetools::optionState;
+using curvetools::setOptionHook;
+using curvetools::startCopyAbort;
+using curvetools::copyAborted;
 
 // Strings of the tool.
 constexpr unsigned kPaletteName = 318;
@@ -86,8 +90,6 @@ LineClass* lastSelect = nullptr;
 // The Option-key presses already served by the copy and its abort hook,
 // and the flag that ends the copy loop.
 long lastCopyID = -2;
-long lastAbortID = -2;
-short gAbort = 0;
 constexpr unsigned kCopyPrompt = 304;
 constexpr const char* kConstructionCopyPrompt = "Construction Line: Pick beginning point";
 Pt3D lastOffsetPt;
@@ -119,25 +121,7 @@ void discard(CurveClass* preview)
     delete preview;
 }
 
-long optionState() { return globals != nullptr ? globals->keyState[GlobalClass::optionKeyState] : 0; }
-void setOptionHook(KeyHook hook)
-{
-    if (globals != nullptr) globals->SetExecuteWhenOptionHit(hook);
-}
 
-// While the copy runs: released, it ends the copy; a new press goes on.
-short AbortCopy(short)
-{
-    const long state = optionState();
-    if (state == 0 || state == -1) {
-        PROMPT_Message(5, 0, "");
-        gAbort = 1;
-    } else if (state != lastAbortID) {
-        lastAbortID = state;
-        gAbort = 0;
-    }
-    return 0;
-}
 
 // Option held while the tool waits for a first point: each click places a
 // copy of the last curve, its reference point (a midpoint line's middle,
@@ -154,10 +138,8 @@ short CopyOptions(short)
     setOptionHook(nullptr);
     const bool construction = previousCurve != nullptr && previousCurve->m_flags.subType == LINE_SUBKIND_CONSTRUCTION;
     PROMPT_Message(4, 0, construction ? kConstructionCopyPrompt : text(kCopyPrompt).c_str());
-    setOptionHook(AbortCopy);
-    lastAbortID = -2;
-    gAbort = 0;
-    while (NewOption == 0 && gAbort == 0) {
+    startCopyAbort();
+    while (NewOption == 0 && !copyAborted()) {
         EVT_DAClass da(1, 1);
         da.markPts = 0;
         da.GetModelPoints(1);
@@ -314,9 +296,9 @@ void QBCircleCenter(char (*texts)[255], const unsigned char*, unsigned char, sho
     }
 }
 
-namespace {
-
-// The parallel distance typed in the QuickBar.
+// The parallel distance typed in the QuickBar: the copy the bar holds
+// moves to that distance on its side; without one a new copy is made on
+// the side of the last cursor point.
 void QBLineParallel(char (*texts)[255], const unsigned char*, unsigned char, short liveUpdate)
 {
     double value = 0;
@@ -326,6 +308,24 @@ void QBLineParallel(char (*texts)[255], const unsigned char*, unsigned char, sho
     }
     ParallelOffset = value;
     if (liveUpdate != 0 || lastSelect == nullptr) return;
+    EntData* held = gQBar != nullptr ? gQBar->entity : nullptr;
+    if (isLine(held) && held != lastSelect && thelist != nullptr && thelist->Find(held) != nullptr) {
+        auto* copy = static_cast<LineClass*>(held);
+        copy->DrawAllWindows(4);
+        if (undo != nullptr) undo->InitList(text(kUndoEdit).c_str(), 1);
+        copy->Undo(UNDO_MISC_DATA, 0);
+        if (undo != nullptr) undo->CloseList();
+        for (long i = 0; i < 2; ++i) {
+            const Pt3D from = lastSelect->GetPts(i);
+            const Pt3D along = copy->GetPts(i) - from;
+            if (along.length() < 1e-12) continue;
+            // Multiplying rescales the direction to the distance.
+            copy->SetPts(i, from + along * ParallelOffset);
+        }
+        copy->Regen();
+        copy->DrawAllWindows(1);
+        return;
+    }
     CurveClass* copy = lastSelect->Offset(3, 0, ParallelOffset, planeNormal(), lastOffsetPt);
     if (copy == nullptr) return;
     copy->m_flags.SetSubType(lastSelect->m_flags.subType == LINE_SUBKIND_CONSTRUCTION ? LINE_SUBKIND_CONSTRUCTION
@@ -342,6 +342,64 @@ void QBLineParallel(char (*texts)[255], const unsigned char*, unsigned char, sho
         copy->Undo(UNDO_REMOVE, 0);
         undo->CloseList();
     }
+    QBAR_Hilite(copy);
+}
+
+namespace {
+
+// The drag of the parallel option: the line pressed on, the copy shown
+// through the cursor while the button is held, and the distance field.
+struct ParallelDrag {
+    LineClass* line = nullptr;
+    CurveClass* preview = nullptr;
+    Pt3D last;
+    bool moved = false;
+    double distance = 0;
+};
+ParallelDrag parallel;
+
+void dropParallelPreview()
+{
+    if (parallel.preview == nullptr) return;
+    parallel.preview->DrawAllWindows(-2);
+    delete parallel.preview;
+    parallel.preview = nullptr;
+}
+
+short parallelDrag(EVT_DAClass* da, Pt3D point, short reason)
+{
+    if (reason == kDragPress && parallel.line == nullptr) {
+        parallel.line = isLine(da->downSnapCurve) ? static_cast<LineClass*>(da->downSnapCurve) : nullptr;
+        return 1;
+    }
+    if (reason != kDragMove || parallel.line == nullptr) return 1;
+    if (parallel.moved && !differ(point, parallel.last)) return 1;
+    parallel.last = point;
+    parallel.moved = true;
+    Pt3D normal = planeNormal();
+    if (normal.length() < 1e-4) return 1;
+    normal = normal * 1.0;
+    if ((SmartCursor == nullptr || SmartCursor->curSnap.kind == SK_None) && curview != nullptr)
+        point = V3ProjPoint(point, curview->data.viewNorm, normal, parallel.line->GetPts(0));
+    lastOffsetPt = point;
+    dropParallelPreview();
+    CurveClass* copy = parallel.line->Offset(4, 0, 0, normal, point);
+    if (copy == nullptr) return 1;
+    ENTU_CopyLayerFonts(parallel.line, copy);
+    copy->Color(RGB8{0, 0, 0});
+    copy->m_flags.SetSubType(parallel.line->m_flags.subType);
+    copy->Regen();
+    copy->DrawAllWindows(2);
+    parallel.preview = copy;
+    Pt3D foot;
+    if (parallel.line->ProjectPoint(1, point, &foot, nullptr, nullptr) != 0) {
+        parallel.distance = (point - foot).length();
+        char labels[1][255];
+        std::snprintf(labels[0], 255, "%s", text(kDistanceLabel).c_str());
+        const unsigned char kinds[1] = {QBAR_Length};
+        QBAR_Load(1, labels, &parallel.distance, kinds);
+    }
+    return 1;
 }
 
 } // namespace
@@ -620,10 +678,15 @@ void LINEUIO_parallel()
     if (SmartCursor != nullptr) SmartCursor->EnableSnaps(0, 1);
     while (NewOption == 0) {
         prompt(text(kPickParallel));
+        parallel = ParallelDrag{};
         EVT_DAClass da(1, 1);
         da.markPts = 0;
+        da.dragCB = parallelDrag;
         da.GetModelPoints(1);
-        if (NewOption != 0 || da.numPts < 1) continue;
+        if (NewOption != 0 || da.numPts < 1) {
+            dropParallelPreview();
+            continue;
+        }
         EntData* picked = da.downSnapCurve;
         if (picked == nullptr) continue;
         if (!isLine(picked)) {
@@ -631,15 +694,14 @@ void LINEUIO_parallel()
             continue;
         }
         auto* line = static_cast<LineClass*>(picked);
-        lastOffsetPt = da.GetPts(0);
-        CurveClass* copy = line->Offset(4, 0, 0, planeNormal(), lastOffsetPt);
-        if (copy == nullptr) continue;
         QBAR_Hilite(static_cast<short>(0));
         lastSelect = line;
-        copy->m_flags.SetSubType(line->m_flags.subType);
+        // A click without a drag picks the line for a typed distance.
+        CurveClass* copy = parallel.preview;
+        parallel.preview = nullptr;
+        if (copy == nullptr) continue;
         copy->Color(line->Color());
         if (thelist != nullptr) thelist->Insert(copy);
-        copy->Regen();
         copy->DrawAllWindows(1);
         if (undo != nullptr) {
             undo->InitList(text(kUndoCopy).c_str(), 1);
@@ -648,6 +710,7 @@ void LINEUIO_parallel()
         }
         QBAR_Hilite(copy);
     }
+    parallel = ParallelDrag{};
     if (SmartCursor != nullptr) SmartCursor->EnableSnaps(0, snapsWereOn);
     EVT_SetSarnixCursor(kToolCursor);
     QBAR_Activate(nullptr, 1);

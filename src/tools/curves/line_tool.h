@@ -64,6 +64,9 @@ void QBarLineInit(char labels[8][255]);
 void lineuio_QBCreate(char (*texts)[255], const unsigned char* kinds, unsigned char editedField, short liveUpdate);
 void lineuio_QBLoad(LineClass* line);
 void LINEUIO_Quickbar(EntData* line);
+// The parallel option's distance field: moves the copy the bar holds to the
+// typed distance from the picked line, else makes a new copy at it.
+void QBLineParallel(char (*texts)[255], const unsigned char* kinds, unsigned char editedField, short liveUpdate);
 
 // The connected line's arc QuickBar: one field, the diameter (of the arc,
 // else of the radius typed last), and its callback.

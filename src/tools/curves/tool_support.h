@@ -21,6 +21,7 @@
 #include "entities/core/document_context.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
+#include "entities/curves/curve.h"
 #include "input/selection.h"
 #include "platform/input.h"
 
@@ -93,6 +94,24 @@ inline void setOptionHook(short (*hook)(short))
 {
     if (globals != nullptr) globals->SetExecuteWhenOptionHit(hook);
 }
+
+// The Option key: 0 while up, its press time while held, -1 for the one
+// event after its release.
+inline long optionState() { return globals != nullptr ? globals->keyState[GlobalClass::optionKeyState] : 0; }
+
+// Copies placed while Option is held. startCopyAbort installs abortCopy,
+// the hook under which a release of Option ends the placing (copyAborted
+// answers) and a new press goes on.
+void startCopyAbort();
+short abortCopy(short key);
+bool copyAborted();
+// Places copies of `source`, one per click while Option stays down: each
+// is `source` moved by its first defining point to the snapped click, on
+// the work layer, drawn, held by the QuickBar and one undo command named
+// by `undoName`; `finish` (may be null) gives it what the tool adds before
+// it is drawn. The copies do not become the source. Ends with NewOption
+// or the release; the caller installs its own hook again after it.
+void placeCopies(CurveClass* source, unsigned undoName, void (*finish)(CurveClass* copy));
 
 // A curve other than a point.
 inline bool isCurve(const EntData* e) { return e != nullptr && e->ClassType() == 1 && e->m_flags.type != ENT_POINT; }

@@ -7,10 +7,22 @@
 //                           copy be prepared, then dies of a segmentation fault
 //   app_helper layout       prints, in screen pixels, the centres of the 2D
 //                           tools palette's items 1 to 3 and the content
-//                           rectangle of the drawing window
+//                           rectangle of the drawing window, as a journal
+//                           sees them, and the model points of the content's
+//                           pixels (0, 0) and (100, 100)
+//   app_helper record JOURNAL PATH STEP...
+//                           opens the document and records a journal while
+//                           a second thread works the program through SDL as
+//                           a user would: each STEP is a click at screen
+//                           pixels "H,V" or "ctrl+C" for a command key
+//                           (ctrl+s saves, ctrl+q quits)
 //   app_helper dump PATH    opens the document and prints each entity: its
 //                           type, sub-kind and defining points
+#include <SDL.h>
+
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +34,8 @@
 #include "app/main_program.h"
 #include "base/globals.h"
 #include "display/drawing_windows.h"
+#include "display/view.h"
+#include "document/journal.h"
 #include "document/save.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_flags.h"
@@ -45,6 +59,64 @@ void addDrawing()
     }
 }
 
+// Events pushed into SDL's own queue from another thread, spaced so that
+// neither a double click nor a drag is made of two clicks.
+void pushClick(int h, int v)
+{
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = h;
+    motion.motion.y = v;
+    SDL_PushEvent(&motion);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+        SDL_Event button{};
+        button.type = type;
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        button.button.clicks = 1;
+        button.button.x = h;
+        button.button.y = v;
+        SDL_PushEvent(&button);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    motion.motion.x = h + 1;
+    motion.motion.y = v + 1;
+    SDL_PushEvent(&motion);
+}
+
+void pushCommandKey(char letter)
+{
+    auto key = [](Uint32 type, SDL_Scancode code, SDL_Keycode sym, Uint16 mod) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    };
+    const auto code = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (letter - 'a'));
+    key(SDL_KEYDOWN, SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL);
+    key(SDL_KEYDOWN, code, letter, KMOD_LCTRL);
+    key(SDL_KEYUP, code, letter, KMOD_LCTRL);
+    key(SDL_KEYUP, SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_NONE);
+}
+
+void workTheProgram(std::vector<std::string> steps)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (const std::string& step : steps) {
+        if (step.rfind("ctrl+", 0) == 0 && step.size() == 6) {
+            pushCommandKey(step[5]);
+        } else {
+            int h = 0, v = 0;
+            if (std::sscanf(step.c_str(), "%d,%d", &h, &v) == 2) pushClick(h, v);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    }
+}
+
 int finish(int code)
 {
     if (globals != nullptr) globals->docChanged = 0;
@@ -61,6 +133,7 @@ int main(int argc, char** argv)
     const std::string job = argv[1];
     std::vector<const char*> args = {argv[0]};
     if ((job == "count" || job == "dump") && argc > 2) args.push_back(argv[2]);
+    if (job == "record" && argc > 3) args.push_back(argv[3]);
     const AppCommandLine commandLine = APP_ParseCommandLine(static_cast<int>(args.size()), args.data());
     const AppStartResult start = APP_StartUp(commandLine, false);
     if (!start.running) return start.exitCode;
@@ -85,6 +158,7 @@ int main(int argc, char** argv)
         return finish(0);
     }
     if (job == "layout") {
+        PrepForJournal();
         if (tools_popup != nullptr && windowptr[tools_popup->WinId] != nullptr) {
             const host::Rect r = windowptr[tools_popup->WinId]->contentRect();
             for (short item = 1; item <= 3; ++item) {
@@ -97,6 +171,12 @@ int main(int argc, char** argv)
         if (WINDOW_CurDrawWinClass(&drawing) != 0 && drawing != nullptr) {
             const host::Rect r = windowptr[drawing->WindowId]->contentRect();
             std::printf("drawing %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
+        }
+        if (curview != nullptr) {
+            Pt3D a, b;
+            curview->WinToMod(short(0), short(0), &a.x, &a.y, &a.z);
+            curview->WinToMod(short(100), short(100), &b.x, &b.y, &b.z);
+            std::printf("map %.17g %.17g %.17g %.17g\n", a.x, a.y, b.x, b.y);
         }
         return finish(0);
     }
@@ -111,6 +191,17 @@ int main(int argc, char** argv)
             }
             std::printf("\n");
         }
+        return finish(0);
+    }
+    if (job == "record" && argc > 3) {
+        if (!JOURN_StartRecording(argv[2])) {
+            std::printf("cannot record\n");
+            return finish(1);
+        }
+        std::thread user(workTheProgram, std::vector<std::string>(argv + 4, argv + argc));
+        APP_MainLoop();
+        user.join();
+        JOURN_Stop();
         return finish(0);
     }
     if (job == "crash") {

@@ -1,5 +1,6 @@
 // The circle and arc tools driven through the input pump: each method makes
 // the circle it should, one undo removes it, typed values edit it.
+#include <cmath>
 #include "tools/curves/circle_tool.h"
 
 #include <functional>
@@ -186,6 +187,115 @@ TEST_F(CircleToolTest, TypedDiameterEditsTheLastCircleAsOneUndoableCommand)
     undoList.PerformUndo(0);
     EXPECT_NEAR(circle->Radius(), oldRadius, 1e-9);
     EXPECT_EQ(entities().size(), 1u);
+}
+
+// A selected circle loads the bar by its sub-kind; a typed diameter edits
+// it as one command. Sub-kinds without a form leave the bar as it was.
+TEST_F(CircleToolTest, TheBarLoadedForASelectedCircleEditsIt)
+{
+    cir_popup->SetCurOption(CIRCLE_OptionCenter, 0);
+    click(200, 200);
+    click(260, 200);
+    run(CIRCLE_uio);
+    CircleClass* circle = onlyCircle();
+    ASSERT_NE(circle, nullptr);
+    const Pt3D centre = circle->Center();
+    const int commands = undoList.UndoCount();
+
+    QBAR_Hilite(static_cast<short>(0));
+    CIRUIO_Quickbar(circle);
+    EXPECT_EQ(gQBar->currentField, 3u) << "the diameter is the field to type in";
+    EXPECT_EQ(gQBar->callback, QBCircleCenterOn);
+    char x[64], y[64];
+    std::snprintf(x, 64, "%.17g", centre.x);
+    std::snprintf(y, 64, "%.17g", centre.y);
+    typeReturn(QBCircleCenterOn, {x, y, "0", "8"}, 3);
+    EXPECT_EQ(entities().size(), 1u) << "the circle is edited, not copied";
+    EXPECT_NEAR(circle->Radius(), 4.0, 1e-9);
+    expectPoint(circle->Center(), centre, "centre kept");
+    EXPECT_EQ(undoList.UndoCount(), commands + 1);
+
+    // A line is not a circle: the bar is left alone.
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    CIRUIO_Quickbar(&line);
+    EXPECT_EQ(gQBar->callback, QBCircleCenterOn);
+}
+
+// The tangent circle: two lines picked by snapping onto them; the circle of
+// the current radius touching both, in the corner nearest the middle of the
+// picks, stays with one undo command when the tool ends.
+TEST_F(CircleToolTest, ATangentCircleTouchesBothPickedLinesInTheCornerOfThePicks)
+{
+    auto* across = new LineClass(at(100, 200), at(300, 200));
+    auto* down = new LineClass(at(150, 100), at(150, 300));
+    for (LineClass* l : {across, down}) {
+        doc.entities->Insert(l);
+        l->Regen();
+    }
+    SmartCursor->EnableSnaps(1, 1);
+    cir_popup->SetCurOption(CIRCLE_OptionTangent, 0);
+    click(250, 200);
+    move(200, 160);
+    click(150, 130);
+    run(CIRCLE_uio);
+
+    std::vector<CircleClass*> circles;
+    for (EntData* e : entities())
+        if (e->m_flags.type == ENT_CIRCLE) circles.push_back(static_cast<CircleClass*>(e));
+    ASSERT_EQ(circles.size(), 1u) << "one tangent circle";
+    CircleClass* c = circles[0];
+    const double r = c->Radius();
+    EXPECT_GT(r, 0);
+    const Pt3D centre = c->Center();
+    EXPECT_NEAR(std::fabs(centre.y - across->GetPts(0).y), r, 1e-9) << "touches the horizontal line";
+    EXPECT_NEAR(std::fabs(centre.x - down->GetPts(0).x), r, 1e-9) << "touches the vertical line";
+    // The corner of the picks: right of the vertical line, on the side of
+    // the horizontal line the second pick lies on.
+    const Pt3D p1 = at(250, 200), p2 = at(150, 130);
+    const Pt3D middle((p1.x + p2.x) / 2, (p1.y + p2.y) / 2, 0);
+    EXPECT_GT((centre.x - down->GetPts(0).x) * (middle.x - down->GetPts(0).x), 0);
+    EXPECT_GT((centre.y - across->GetPts(0).y) * (middle.y - across->GetPts(0).y), 0);
+    EXPECT_EQ(undoList.UndoCount(), 1);
+    undoList.PerformUndo(0);
+    EXPECT_EQ(entities().size(), 2u);
+}
+
+// Option held while the centre or opposite-point method waits for a first
+// point: each click places a copy of the method's last circle, moved by its
+// first defining point to the click, each one command, all of the same
+// circle.
+TEST_F(CircleToolTest, HoldingOptionPlacesCopiesOfTheLastCircleAtTheClicks)
+{
+    for (short option : {CIRCLE_OptionCenter, CIRCLE_OptionOpposite}) {
+        SCOPED_TRACE(option == CIRCLE_OptionCenter ? "centre" : "opposite points");
+        undoList.Clear();
+        doc.entities->FreeList(1);
+        cir_popup->SetCurOption(option, 0);
+        click(200, 200);
+        click(260, 200);
+        move(300, 300, 5);
+        hold(host::kModOption);
+        move(300, 300, 5);
+        click(300, 300, 5);
+        move(320, 120, 5);
+        click(320, 120, 5);
+        hold(0);
+        move(330, 130, 5);
+        move(340, 130, 5);
+        run(CIRCLE_uio);
+        const std::vector<EntData*> got = entities();
+        ASSERT_EQ(got.size(), 3u);
+        auto* first = static_cast<CircleClass*>(got[0]);
+        const Pt3D targets[2] = {at(300, 300), at(320, 120)};
+        for (int i = 0; i < 2; ++i) {
+            auto* copy = static_cast<CircleClass*>(got[i + 1]);
+            EXPECT_EQ(copy->SubKind(), first->SubKind());
+            expectPoint(copy->GetPts(0), targets[i], "the copy's first point at the click");
+            expectPoint(copy->Center() - copy->GetPts(0), first->Center() - first->GetPts(0), "a translation");
+            EXPECT_NEAR(copy->Radius(), first->Radius(), 1e-9);
+        }
+        EXPECT_EQ(undoList.UndoCount(), 3) << "each copy is one command";
+    }
 }
 
 TEST_F(CircleToolTest, ThreeTypedPointsMakeAThreePointCircleEvenInTheArcTool)

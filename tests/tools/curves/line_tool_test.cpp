@@ -2,6 +2,7 @@
 // should, one undo removes the last command, typed values edit the line.
 #include "tools/curves/line_tool.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -192,6 +193,111 @@ TEST_F(LineToolTest, TypedLengthChangesTheLastLineKeepingItsStart)
     // The edit is one undo command giving the old points back.
     undoList.PerformUndo(0);
     expectPoint(line->GetPts(1), end, "end restored");
+}
+
+// The bar loaded for a selected line edits that line, not the line the
+// tool made last.
+TEST_F(LineToolTest, TheBarLoadedForASelectedLineEditsItAndNotTheToolsLastLine)
+{
+    click(100, 100);
+    click(200, 100);
+    click(100, 200);
+    click(160, 280);
+    run(LINEUIO_rubber);
+    ASSERT_EQ(entities().size(), 2u);
+    auto* first = static_cast<LineClass*>(entities()[0]);
+    auto* last = static_cast<LineClass*>(entities()[1]);
+    const Pt3D start = first->GetPts(0), lastStart = last->GetPts(0), lastEnd = last->GetPts(1);
+
+    LINEUIO_Quickbar(first);
+    EXPECT_EQ(gQBar->currentField, 6u) << "the length is the field to type in";
+    const double* v = LINE_QuickBarValues();
+    EXPECT_NEAR(v[6], (first->GetPts(1) - start).length(), 1e-9);
+    char field[8][64];
+    for (int i = 0; i < 8; ++i) std::snprintf(field[i], 64, "%.17g", v[i]);
+    typeReturn(lineuio_QBCreate, {field[0], field[1], field[2], field[3], field[4], field[5], "5", field[7]}, 6);
+
+    EXPECT_EQ(entities().size(), 2u) << "the selected line is edited, not copied";
+    expectPoint(first->GetPts(0), start, "start kept");
+    EXPECT_NEAR((first->GetPts(1) - first->GetPts(0)).length(), 5.0, 1e-9);
+    expectPoint(last->GetPts(0), lastStart, "the tool's last line untouched");
+    expectPoint(last->GetPts(1), lastEnd, "the tool's last line untouched");
+}
+
+// The parallel option: a press on a line and a drag away shows the copy
+// through the cursor; the release keeps it as one command; a typed
+// distance then moves that copy to the distance on its side.
+TEST_F(LineToolTest, AParallelCopyFollowsTheDragAndATypedDistanceMovesIt)
+{
+    auto* line = new LineClass(at(100, 200), at(300, 200));
+    doc.entities->Insert(line);
+    line->Regen();
+    // The line is picked by snapping onto it.
+    SmartCursor->EnableSnaps(1, 1);
+    choose(LINE_OptionParallel);
+    const Pt3D a = line->GetPts(0), b = line->GetPts(1), through = at(200, 160);
+    const double side = through.y > a.y ? 1 : -1;
+    size_t duringDrag = 0;
+    double fieldDuringDrag = 0, fieldAfterRelease = 0;
+    LineClass* copy = nullptr;
+    size_t afterTyping = 0;
+    Pt3D moved0, moved1;
+    press(200, 200);
+    move(200, 190, 20);
+    move(200, 170, 5);
+    then([&] {
+        duringDrag = entities().size();
+        fieldDuringDrag = gQBar->values[0];
+    }, 200, 170);
+    move(200, 160, 5);
+    release(200, 160);
+    then([&] {
+        std::vector<EntData*> got = entities();
+        if (got.size() != 2) return;
+        copy = static_cast<LineClass*>(got[1]);
+        fieldAfterRelease = gQBar->values[0];
+        expectPoint(copy->GetPts(0), Pt3D(a.x, through.y, 0), "the copy's start");
+        expectPoint(copy->GetPts(1), Pt3D(b.x, through.y, 0), "the copy's end");
+        typeReturn(QBLineParallel, {"2"}, 0);
+        afterTyping = entities().size();
+        moved0 = copy->GetPts(0), moved1 = copy->GetPts(1);
+    });
+    run(LINE_uio);
+
+    EXPECT_EQ(duringDrag, 1u) << "the preview is not in the document while dragging";
+    EXPECT_NEAR(fieldDuringDrag, std::fabs(at(200, 170).y - a.y), 1e-9) << "the distance field follows the drag";
+    ASSERT_NE(copy, nullptr) << "one parallel copy";
+    EXPECT_NEAR(fieldAfterRelease, std::fabs(through.y - a.y), 1e-9);
+    EXPECT_EQ(copy->Color(), line->Color());
+    EXPECT_EQ(afterTyping, 2u) << "the copy moves, no new one";
+    expectPoint(moved0, a + Pt3D(0, 2 * side, 0), "moved start");
+    expectPoint(moved1, b + Pt3D(0, 2 * side, 0), "moved end");
+    EXPECT_NEAR(LINE_ParallelOffset(), 2.0, 1e-12);
+    ASSERT_EQ(undoList.UndoCount(), 2);
+    undoList.PerformUndo(0);
+    expectPoint(copy->GetPts(0), Pt3D(a.x, through.y, 0), "the move undone");
+    undoList.PerformUndo(0);
+    EXPECT_EQ(entities().size(), 1u) << "the copy undone";
+}
+
+// A press away from any line, or a drag that ends in another tool, makes
+// nothing.
+TEST_F(LineToolTest, AParallelDragOffEveryLineOrEndedByAnotherToolMakesNothing)
+{
+    auto* line = new LineClass(at(100, 200), at(300, 200));
+    doc.entities->Insert(line);
+    line->Regen();
+    SmartCursor->EnableSnaps(1, 1);
+    choose(LINE_OptionParallel);
+    press(200, 100);
+    move(200, 80, 20);
+    release(200, 60);
+    press(200, 200);
+    move(200, 180, 20);
+    then([] { NewOption = 1; }, 200, 170);
+    run(LINE_uio);
+    EXPECT_EQ(entities().size(), 1u);
+    EXPECT_EQ(undoList.UndoCount(), 0);
 }
 
 TEST_F(LineToolTest, TypedValuesWithNoLineMakeOneFromStartAndOffset)

@@ -16,9 +16,21 @@
 #include "entities/curves/point.h"
 #include "input/selection.h"
 #include "tools/curves/explode_project_tools.h"
+#include "tools/curves/tool_support.h"
+
+#include "entities/core/entity_hooks.h"
+#include "entities/core/layers.h"
+#include "explode_solid.h"
+#include "kernel/kernel.h"
 
 namespace linetool_testing {
 namespace {
+
+// A solid of the document: a program entity holding a kernel body.
+struct ExplodeSolid : EntData {
+    ExplodeSolid() { m_flags.type = ENT_SOLID; }
+    ~ExplodeSolid() override { GEI_ForgetEntity(this); }
+};
 
 class OffsetToolTest : public LineToolBase {
 protected:
@@ -312,6 +324,69 @@ TEST_F(OffsetToolTest, AProjectionReplacesTheCurveUntilUndone)
     undoList.PerformUndo(0);
     EXPECT_EQ(line->m_flags.ownerKind, 0);
     EXPECT_EQ(entities().size(), 2u);
+}
+
+} // namespace
+} // namespace linetool_testing
+
+namespace linetool_testing {
+namespace {
+
+// Edges of a solid picked in the selection become curves lying on them, on
+// the work layer with the user's pen, all one command, and are selected in
+// place of the picks; a pick that names no edge makes nothing, not even an
+// empty command.
+TEST_F(OffsetToolTest, ExplodedEdgesBecomeSelectedCurvesOnThemAsOneCommand)
+{
+    auto* solid = new ExplodeSolid;
+    doc.entities->Insert(solid);
+    GEI_AssignBody(solid, explodeBoxBody(10, 20, 30), 0);
+    std::vector<EDGE*> edges;
+    api_get_edges(GEI_GetEntity(solid), edges);
+    ASSERT_EQ(edges.size(), 12u);
+
+    // The pick of the solid alone, without an edge.
+    SelectInfoStruct whole;
+    SelectClass::InitDefaultInfo(&whole);
+    whole.ent = solid;
+    gSelect->entsel_AddSelect(0, &whole, 1, 0);
+    EXPECT_EQ(EXPLODE_Selection(), 0);
+    EXPECT_EQ(undoList.UndoCount(), 0) << "no empty command";
+
+    long ids[2][1] = {{GEI_GetId(edges[0])}, {GEI_GetId(edges[5])}};
+    gSelect->DeSelect(0);
+    for (auto& id : ids) {
+        SelectInfoStruct pick;
+        SelectClass::InitDefaultInfo(&pick);
+        pick.ent = solid;
+        pick.partIds = id;
+        pick.partCapacity = 1;
+        pick.partCount = 1;
+        pick.kind = PICK_KIND_EDGE;
+        gSelect->entsel_AddSelect(0, &pick, 1, 1);
+    }
+    ENT_State().linePen.SetWidth(3.0f);
+    const long before = static_cast<long>(entities().size());
+    ASSERT_EQ(EXPLODE_Selection(), 2);
+    EXPECT_EQ(undoList.UndoCount(), 1) << "one command for the pick";
+    ASSERT_EQ(gSelect->Count(), 2) << "the curves are selected instead";
+    for (long i = 0; i < 2; ++i) {
+        EntData* curve = gSelect->Record(i).ent;
+        ASSERT_NE(curve, nullptr);
+        EXPECT_TRUE(curvetools::isCurve(curve)) << i;
+        EXPECT_EQ(curve->LayerId(), layerlist->GetWork());
+        EXPECT_FLOAT_EQ(curve->m_flags.pen.GetWidth(), 3.0f);
+        Pt3D a, b;
+        explodeEdgeEnds(edges[i == 0 ? 0 : 5], &a, &b);
+        const Pt3D first = curve->GetPts(0), last = curve->GetPts(curve->GetNumDefPts() - 1);
+        const bool forward = (first - a).length() < 1e-9;
+        expectPoint(first, forward ? a : b, "the curve starts at an end of its edge");
+        expectPoint(last, forward ? b : a, "and ends at the other");
+    }
+    gSelect->DeSelect(0);
+    undoList.PerformUndo(0);
+    EXPECT_EQ(static_cast<long>(entities().size()), before) << "the undo takes every made entity away";
+    ENT_State().linePen.SetWidth(1.0f);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The curve tools through the running program: journals choose a tool on
 // the 2D tools palette and click in the drawing window, then save and
 // quit; the program started again on the saved document holds what was
-// drawn, entity by entity. The same journal played on two copies of one
-// document writes the same bytes.
+// drawn, entity by entity, at the clicked points. The same journal played
+// on two copies of one document writes the same bytes, and so does a
+// journal the program recorded while it was worked through SDL.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,6 +35,13 @@ std::string menuChoice(long menu, long item)
 struct LineToolLayout {
     std::map<int, std::pair<long, long>> items;
     long left = 0, top = 0;
+    // The model points of the drawing's pixels (0, 0) and (100, 100).
+    double x0 = 0, y0 = 0, x100 = 0, y100 = 0;
+    bool mapped = false;
+    std::pair<double, double> model(long h, long v) const
+    {
+        return {x0 + (x100 - x0) * double(h) / 100.0, y0 + (y100 - y0) * double(v) / 100.0};
+    }
 };
 
 LineToolLayout layoutOf(const AppUser& user)
@@ -50,6 +59,9 @@ LineToolLayout layoutOf(const AppUser& user)
         } else if (word == "drawing") {
             long r = 0, b = 0;
             in >> layout.left >> layout.top >> r >> b;
+        } else if (word == "map") {
+            in >> layout.x0 >> layout.y0 >> layout.x100 >> layout.y100;
+            layout.mapped = true;
         }
     }
     return layout;
@@ -61,13 +73,21 @@ std::string clickAt(long h, long v)
            AppJournalEvent(kMouseUpKind, 0, kButtonUp, h, v) + AppJournalEvent(0, 0, kButtonUp, h + 1, v + 1);
 }
 
+using Pixels = std::vector<std::pair<long, long>>;
+
+// An entity the reopened document ends with: type and sub-kind, and the
+// drawing pixels its defining points were clicked at.
+struct DrawnEntity {
+    std::string kind;
+    Pixels points;
+};
+
 // One end-to-end case: the tool item, the clicks in the drawing (local to
-// its content), and the entity lines the dump of the reopened document
-// ends with (type and sub-kind).
+// its content), and the entities made.
 struct JournalCase {
     const char* name;
-    std::vector<std::pair<int, std::vector<std::pair<long, long>>>> drawing;
-    std::vector<std::string> kinds;
+    std::vector<std::pair<int, Pixels>> drawing;
+    std::vector<DrawnEntity> made;
 };
 
 std::string journalOf(const LineToolLayout& layout, const JournalCase& c)
@@ -79,6 +99,32 @@ std::string journalOf(const LineToolLayout& layout, const JournalCase& c)
         for (const auto& [x, y] : clicks) journal += clickAt(layout.left + x, layout.top + y);
     }
     return journal + menuChoice(129, 5) + menuChoice(129, 22); // Save, Quit
+}
+
+// One entity of the dump: its kind and defining points.
+struct DumpedEntity {
+    std::string kind;
+    std::vector<std::array<double, 3>> points;
+};
+
+std::vector<DumpedEntity> entitiesOf(const std::string& dump)
+{
+    std::vector<DumpedEntity> out;
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line)) {
+        DumpedEntity e;
+        std::istringstream fields(line);
+        std::string type, sub;
+        fields >> type >> sub;
+        e.kind = type + " " + sub;
+        std::string rest{std::istreambuf_iterator<char>(fields), {}};
+        static const std::regex point("\\(([^ ]+) ([^ ]+) ([^ )]+)\\)");
+        for (std::sregex_iterator m(rest.begin(), rest.end(), point), end; m != end; ++m)
+            e.points.push_back({std::stod((*m)[1]), std::stod((*m)[2]), std::stod((*m)[3])});
+        out.push_back(e);
+    }
+    return out;
 }
 
 std::vector<std::string> kindsOf(const std::string& dump)
@@ -112,10 +158,16 @@ TEST(LineToolJournal, DrawnCurvesAreSavedAndReopenEntityByEntity)
     AppUser user;
     const LineToolLayout layout = layoutOf(user);
     ASSERT_EQ(layout.items.size(), 3u) << "the tools palette's items";
+    ASSERT_TRUE(layout.mapped) << "the drawing's model points";
     const std::vector<JournalCase> cases = {
-        {"two lines", {{1, {{200, 200}, {400, 250}, {200, 400}, {450, 420}}}}, {"9 1", "9 1"}},
-        {"a line and a circle", {{1, {{150, 150}, {300, 150}}}, {3, {{500, 300}, {560, 300}}}}, {"9 1", "10 2"}},
-        {"a circle by its centre", {{3, {{400, 400}, {480, 400}}}}, {"10 2"}},
+        {"two lines",
+         {{1, {{200, 200}, {400, 250}, {200, 400}, {450, 420}}}},
+         {{"9 1", {{200, 200}, {400, 250}}}, {"9 1", {{200, 400}, {450, 420}}}}},
+        {"a line and a circle",
+         {{1, {{150, 150}, {300, 150}}}, {3, {{500, 300}, {560, 300}}}},
+         {{"9 1", {{150, 150}, {300, 150}}}, {"10 2", {{500, 300}, {560, 300}}}}},
+        // Centre, then a point on the circle.
+        {"a circle by its centre", {{3, {{400, 400}, {480, 400}}}}, {{"10 2", {{400, 400}, {480, 400}}}}},
     };
     for (const JournalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,10 +184,20 @@ TEST(LineToolJournal, DrawnCurvesAreSavedAndReopenEntityByEntity)
         EXPECT_EQ(session.exitCode, 0) << session.err;
 
         const AppRun reopened = AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user);
-        std::vector<std::string> after = kindsOf(reopened.out);
-        ASSERT_EQ(after.size(), before.size() + c.kinds.size()) << reopened.out;
+        std::vector<DumpedEntity> after = entitiesOf(reopened.out);
+        ASSERT_EQ(after.size(), before.size() + c.made.size()) << reopened.out;
         after.erase(after.begin(), after.begin() + static_cast<long>(before.size()));
-        EXPECT_EQ(after, c.kinds) << reopened.out;
+        for (size_t i = 0; i < c.made.size(); ++i) {
+            SCOPED_TRACE("entity " + std::to_string(i));
+            EXPECT_EQ(after[i].kind, c.made[i].kind);
+            ASSERT_EQ(after[i].points.size(), c.made[i].points.size()) << reopened.out;
+            for (size_t k = 0; k < c.made[i].points.size(); ++k) {
+                const auto [x, y] = layout.model(c.made[i].points[k].first, c.made[i].points[k].second);
+                EXPECT_NEAR(after[i].points[k][0], x, 1e-9) << "point " << k;
+                EXPECT_NEAR(after[i].points[k][1], y, 1e-9) << "point " << k;
+                EXPECT_NEAR(after[i].points[k][2], 0.0, 1e-9) << "point " << k;
+            }
+        }
     }
 }
 
@@ -165,4 +227,45 @@ TEST(LineToolJournal, AJournalOfTwoLinesAndACircleReplaysToTheSameBytesTwice)
     // And the drawing was made: three lines and two circles more.
     const AppRun dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", user.file("Drawings/Run0.ke")}, user);
     EXPECT_EQ(kindsOf(dump.out).size(), 5u + 3u) << dump.out;
+}
+
+// The program records a journal while a user's clicks and command keys
+// reach it through SDL (two lines, a circle, Ctrl+S, Ctrl+Q); played back
+// on two fresh copies of the document it started from, it writes the bytes
+// the recording session saved, each time.
+TEST(LineToolJournal, AJournalRecordedWhileDrawingReplaysToTheRecordedBytesTwice)
+{
+    AppUser user;
+    const LineToolLayout layout = layoutOf(user);
+    ASSERT_EQ(layout.items.size(), 3u);
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string recorded = user.file("Drawings/Recorded.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write", recorded}, user).exitCode, 0);
+    std::vector<std::string> copies;
+    for (int i = 0; i < 2; ++i) {
+        copies.push_back(user.file("Drawings/Replay" + std::to_string(i) + ".ke"));
+        std::filesystem::copy_file(recorded, copies.back());
+    }
+    auto at = [&](long x, long y) { return std::to_string(layout.left + x) + "," + std::to_string(layout.top + y); };
+    auto item = [&](int i) {
+        return std::to_string(layout.items.at(i).first) + "," + std::to_string(layout.items.at(i).second);
+    };
+    const std::string journal = user.file("recorded.jnl");
+    const AppRun recording = AppRunProgram(KESTRO_APP_HELPER,
+                                           {"record", journal, recorded, item(1), at(200, 200), at(400, 250),
+                                            at(200, 400), at(450, 420), item(3), at(500, 300), at(560, 300),
+                                            "ctrl+s", "ctrl+q"},
+                                           user, 90);
+    ASSERT_FALSE(recording.timedOut) << "the recording session did not end";
+    ASSERT_EQ(recording.exitCode, 0) << recording.out << recording.err;
+    const std::string made = fileBytes(recorded);
+    ASSERT_EQ(entitiesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", recorded}, user).out).size(), 5u + 3u)
+        << "the session drew two lines and a circle and saved them";
+
+    for (const std::string& copy : copies) {
+        const AppRun replay = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, copy}, user, 90);
+        ASSERT_FALSE(replay.timedOut) << "the recorded journal did not quit the program";
+        EXPECT_EQ(replay.exitCode, 0) << replay.err;
+        EXPECT_TRUE(fileBytes(copy) == made) << "a replay wrote other bytes than the recording session: " << copy;
+    }
 }
