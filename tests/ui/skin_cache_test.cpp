@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <malloc.h>
 #include <fstream>
 #include <vector>
 
@@ -260,6 +261,32 @@ TEST_F(SkinCacheTest, BuiltPicturesAreDrawnUntilTheCacheIsEmptied)
         for (long kind = 0; kind < kSkinKinds; ++kind)
             EXPECT_FALSE(G2D_IsPictureSkinCreated(id, kind));
     EXPECT_FALSE(G2D_drawpictureSkin(0, 0, 20, 20, 101, 1));
+}
+
+// Bytes of the heap in use (small blocks and mapped ones).
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+TEST_F(SkinCacheTest, ReplacedAndRemovedEntriesReleaseTheirPictures)
+{
+    // A 64 x 64 skin picture holds some 16 KB of pixels; forty of them kept
+    // after their entries went would be 640 KB.
+    skinBitmap("101.bmp", std::vector<uint32_t>(64 * 64, px(10, 200, 30)), 64, 64);
+    ASSERT_TRUE(build(101, kSkinSourceSelf));
+    G2D_RemoveAllPictureSkins();
+    const size_t before = heapInUse();
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(build(101, kSkinSourceSelf)) << "built again under the same key";
+    G2D_RemoveAllPictureSkins();
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(build(101, kSkinSourceColour, px(1, 1, 1)));
+        G2D_RemoveAllPictureSkins();
+    }
+    const size_t after = heapInUse();
+    EXPECT_LT(after, before + 100 * 1024) << "grew by " << (after - before) << " bytes";
 }
 
 TEST_F(SkinCacheTest, APictureFoundOnlyAsAResourceIsCachedUnrecoloured)
