@@ -83,7 +83,9 @@ TEST_F(InputSetPickTest, ClicksInTheDrawingFillTheFirstSetThenTheSecond)
     click(x2, y2, 120); // apart in time: no double click
     move(x2, y2);
     const Pt3D p1 = planePointAt(x1, y1), p2 = planePointAt(x2, y2);
+    SmartCursor->selFilter = 7; // a tool's filter of one entity type
     dialog.Manage();
+    EXPECT_EQ(SmartCursor->selFilter, 0) << "the sets' snaps see every entity";
     EXPECT_TRUE(ranOut) << "every click was taken";
     Pt3D a, b;
     ASSERT_TRUE(dialog.first->GetXYZ(a));
