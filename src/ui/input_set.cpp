@@ -191,12 +191,12 @@ bool qozInputSet::_GetInputData()
     return false;
 }
 
-bool qozInputSet::pickPoints(short count, Pt3D* points) const
+bool qozInputSet::pickPoints(short count, Pt3D* points)
 {
     auto pick = DLGC_Hooks().pickModelPoints;
     if (!pick) {
         // Nothing to pick with: wait in the dialog like a plain set.
-        const_cast<qozInputSet*>(this)->qozInputSet::_GetInputData();
+        qozInputSet::_GetInputData();
         return false;
     }
     return pick(count, points) == count;

@@ -111,7 +111,7 @@ protected:
     // option is chosen, and picks nothing.
     virtual bool _GetInputData();
     // Points picked in the drawing: exactly `count`, else false.
-    bool pickPoints(short count, Pt3D* points) const;
+    bool pickPoints(short count, Pt3D* points);
 
     qozDialog* dialog = nullptr;
     qozUserObj* indicator = nullptr;
