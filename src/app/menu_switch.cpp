@@ -162,7 +162,7 @@ void note(unsigned text)
 {
     SYS_Beep(kBeepSound);
     const std::string s = ISTR_Text(text);
-    ENT_PromptMessage(4, 0, s.c_str());
+    DLGC_PromptMessage(4, 0, s.c_str());
 }
 
 // The active menu bar's item for the command, when it has one.
@@ -252,7 +252,7 @@ void singlePage()
     const double scale = 1.0;
     size.SetScale(scale);
     const std::string message = SWITCH_SinglePageMessage(size.GetScale());
-    ENT_PromptMessage(4, 0, message.c_str());
+    DLGC_PromptMessage(4, 0, message.c_str());
     SYS_Beep(kBeepSound);
     unsigned start = 0;
     SYS_Timer(&start);
@@ -263,7 +263,7 @@ void singlePage()
     const unsigned took = end - start;
     if (took < 60)
         SYS_Delay(static_cast<long>(60 - took));
-    ENT_PromptMessage(5, 0, nullptr);
+    DLGC_PromptMessage(5, 0, nullptr);
 }
 
 void speech()

@@ -101,7 +101,7 @@ const PaletteRow* rowOf(short paletteId)
 void notBuilt()
 {
     const std::string text = ISTR_Text(kUnknownPaletteText);
-    ENT_PromptMessage(1, 0, text.c_str());
+    DLGC_PromptMessage(1, 0, text.c_str());
     EVT_NotImplementedYet();
 }
 

@@ -201,7 +201,7 @@ void PopUpClass::DrawOneItem(unsigned char selected, short item)
             WINDOW_SetCurrentWindow(WinId, 0);
         }
         const short right = static_cast<short>(x + bw), bottom = static_cast<short>(y + bh);
-        if (!skinned || !G2D_drawpictureSkin(p, skin, x, y, right, bottom))
+        if (!skinned || !G2D_drawpictureSkin(x, y, right, bottom, p, skin))
             G2D_drawpicture(1, x, y, right, bottom, pressed ? p + kPressedPictureOffset : p, false);
         if (TearAwayId[item] >= 0)
             DrawTearAway(static_cast<short>(x - 1), static_cast<short>(x - 1 + bw), static_cast<short>(y - 1 + bh),
@@ -262,7 +262,7 @@ void PopUpClass::DrawOneItem(unsigned char selected, short item)
                 WINDOW_SetCurrentWindow(WinId, 0);
             }
             const short bottom = static_cast<short>(bh * (rows + 1));
-            if (!G2D_drawpictureSkin(background, kTextBackgroundSkin, x, 0, right, bottom))
+            if (!G2D_drawpictureSkin(x, 0, right, bottom, background, kTextBackgroundSkin))
                 paint(kTextBackground, x, 0, right, bottom);
             G2D_setRGBcolor(kBlack);
             for (short r = 0; r < numopt; ++r) {
@@ -468,7 +468,7 @@ void SKIN_InitialResetDB()
     if (init)
         return;
     init = true;
-    G2D_ResetSkinCache();
+    G2D_RemoveAllPictureSkins();
     SKIN_LoadNormalSkinToolbars();
 }
 

@@ -20,8 +20,8 @@ PromptHooks& PROMPT_Hooks()
 
 void PROMPT_InstallHooks()
 {
+    DLGC_Hooks().promptMessage = PROMPT_Message;
     EntHooks& ent = ENT_Hooks();
-    ent.promptMessage = PROMPT_Message;
     ent.promptInstruction = [] { return Prompt != nullptr ? std::string(Prompt->message) : std::string(); };
     // The entity model's long operations report through the progress dialog;
     // a null text ends the report.

@@ -341,7 +341,7 @@ void qozWindowClass::UpdateGlobalPtrs(short activate)
     if (hooks().promptDraw != nullptr) hooks().promptDraw();
     WINDOW_DrawPopups();
     promptUpdateLocation();
-    ENT_PromptMessage(5, 0, nullptr);
+    DLGC_PromptMessage(5, 0, nullptr);
     if (hooks().snapUpdateFile != nullptr) hooks().snapUpdateFile();
     VIEW_UpdateMenu();
     if (CP_Hooks().updatePlaneMenu != nullptr) CP_Hooks().updatePlaneMenu();
@@ -353,7 +353,7 @@ void qozWindowClass::UpdateGlobalPtrs(short activate)
 void qozWindowClass::UpdateWindowPtrs()
 {
     if (globals == nullptr || globals->curWindowId == -1) {
-        ENT_PromptMessage(1, 1, ISTR_Text(kNoWindowPrompt).c_str());
+        DLGC_PromptMessage(1, 1, ISTR_Text(kNoWindowPrompt).c_str());
         return;
     }
     if (Kind != kDrawingWindowKind) return;

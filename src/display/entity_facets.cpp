@@ -263,7 +263,7 @@ uint16_t nextShown(uint16_t from)
 void RND_SlideShow()
 {
     if (layerlist == nullptr) return;
-    ENT_PromptMessage(kPromptInfo, 0, "Press mouse button to stop the slide show...");
+    DLGC_PromptMessage(kPromptInfo, 0, "Press mouse button to stop the slide show...");
     while (SYS_MouseStillDown()) SYS_Delay(1);
     short x = 0, y = 0, button = 0, window = -1;
     char key = 0;
@@ -285,5 +285,5 @@ void RND_SlideShow()
         layer = nextShown(layer);
     }
     while (SYS_MouseStillDown()) SYS_Delay(1);
-    ENT_PromptMessage(kPromptRestore, 0, "");
+    DLGC_PromptMessage(kPromptRestore, 0, "");
 }

@@ -21,6 +21,7 @@
 #include "entities/core/line_patterns.h"
 #include "entities/core/pen.h"
 #include "platform/windows.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -391,7 +392,7 @@ short DSP_ClipVector(Pt3D* a, Pt3D* b, unsigned char* clipped)
         if (clipped != nullptr) *clipped = 1;
     }
     if (ca == 0 && cb == 0) return 1;
-    ENT_PromptMessage(1, 0, ISTR_Text(kClipFailedString).c_str());
+    DLGC_PromptMessage(1, 0, ISTR_Text(kClipFailedString).c_str());
     return 0;
 }
 

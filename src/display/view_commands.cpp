@@ -18,6 +18,7 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list_ops.h"
 #include "platform/windows.h"
+#include "ui/dialog.h"
 
 double ratio = 0;
 
@@ -59,8 +60,8 @@ void scrollBars()
 
 void prompt(short kind, unsigned entry)
 {
-    if (ENT_Hooks().promptMessage == nullptr) return;
-    ENT_PromptMessage(kind, 0, kind == kPromptClear ? nullptr : ISTR_Text(entry).c_str());
+    if (DLGC_Hooks().promptMessage == nullptr) return;
+    DLGC_PromptMessage(kind, 0, kind == kPromptClear ? nullptr : ISTR_Text(entry).c_str());
 }
 
 bool newTool() { return VIEW_Hooks().newOption != nullptr && VIEW_Hooks().newOption(); }

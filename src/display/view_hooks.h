@@ -54,7 +54,7 @@ struct ViewHooks {
     // Commands, input and the shell: taking n model points from the user
     // (EVT_GetModelPts; false when abandoned), whether a new tool was chosen
     // (NewOption), and running a menu command (instream_options). Prompt
-    // line messages go through ENT_PromptMessage.
+    // line messages go through DLGC_PromptMessage.
     bool (*getModelPts)(short count, Pt3D* points) = nullptr;
     bool (*newOption)() = nullptr;
     void (*instreamOptions)(unsigned menu, unsigned item) = nullptr;

@@ -12,6 +12,7 @@
 #include "display/view_hooks.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list_ops.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void ViewClass::Page()
 {
     const ViewHooks& h = VIEW_Hooks();
     const char* text = SS != nullptr ? SS->Str(kPagePrompt) : nullptr;
-    ENT_PromptMessage(kPromptInfo, 0, text != nullptr ? text : "");
+    DLGC_PromptMessage(kPromptInfo, 0, text != nullptr ? text : "");
     if (SS != nullptr) SS->Release(kPagePrompt);
     Pt3D pts[2];
     const bool picked = h.getModelPts != nullptr && h.getModelPts(2, pts);
@@ -75,7 +76,7 @@ void ViewClass::Page()
         if (h.resetWinClip != nullptr) h.resetWinClip(globals != nullptr ? globals->curWindowId : -1);
         if (h.repaint != nullptr) h.repaint(this, h.staticRenderMode != nullptr ? h.staticRenderMode() : 1);
     }
-    ENT_PromptMessage(kPromptClear, 0, nullptr);
+    DLGC_PromptMessage(kPromptClear, 0, nullptr);
 }
 
 // ---- Eye point and depth limits ----

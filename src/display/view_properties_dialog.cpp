@@ -185,9 +185,15 @@ void qozViewPropsDlgC::_BuildControls(bool directionEditable)
     for (unsigned item : kCreateByItems)
         _createBy->AddItem(ISTR_Text(item).c_str());
 
-    _eyeSet = std::make_unique<qozInputSetXYZ>(kFirstDirectionId);
-    _refSet = std::make_unique<qozInputSetXYZ>(kFirstDirectionId + 6);
-    _upSet = std::make_unique<qozInputSetVector>(kFirstDirectionId + 12);
+    // Each set takes three rows of labels and fields.
+    auto xyz = [this](int row) {
+        return std::make_unique<qozInputSetXYZ>(this, 1, 0, labelId(row), fieldId(row), labelId(row + 1),
+                                                fieldId(row + 1), labelId(row + 2), fieldId(row + 2));
+    };
+    _eyeSet = xyz(0);
+    _refSet = xyz(3);
+    _upSet = std::make_unique<qozInputSetVector>(this, 1, 0, labelId(6), fieldId(6), labelId(7), fieldId(7),
+                                                 labelId(8), fieldId(8));
     _pickSet = std::make_unique<qozInputSet>();
     AddInputSet(_eyeSet.get(), 0);
     AddInputSet(_refSet.get(), 0);

@@ -21,6 +21,7 @@
 #include "entities/core/layers.h"
 #include "kernel/kernel.h"
 #include "platform/windows.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -290,8 +291,8 @@ void OldRepaint(ViewClass* view, short mode, short full)
 void HIDDEN_Lines(short mode)
 {
     const std::string saved = ENT_Hooks().promptInstruction != nullptr ? ENT_Hooks().promptInstruction() : "";
-    ENT_PromptMessage(kPromptInfo, 0, ISTR_Text(kHiddenLinePrompt).c_str());
+    DLGC_PromptMessage(kPromptInfo, 0, ISTR_Text(kHiddenLinePrompt).c_str());
     if (ENT_Hooks().penDrawMode != nullptr) ENT_Hooks().penDrawMode(1, 1, 1);
     drawHiddenLines(curview, mode, 0);
-    ENT_PromptMessage(kPromptInstruction, 0, saved.c_str());
+    DLGC_PromptMessage(kPromptInstruction, 0, saved.c_str());
 }

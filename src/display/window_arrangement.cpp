@@ -477,7 +477,7 @@ void WINDOW_Tile()
         hooks().promptDraw();
     if (hooks().promptUpdateLocation != nullptr)
         hooks().promptUpdateLocation(2, 0, 0);
-    ENT_PromptMessage(5, 0, nullptr);
+    DLGC_PromptMessage(5, 0, nullptr);
 }
 
 void WINDOW_ForceOnScreen(short& x, short& y, short& width, short& height, short mode)

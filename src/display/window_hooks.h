@@ -31,7 +31,7 @@ struct WindowHooks {
 
     // The prompt line: whether it exists; PROMPT_UpdateLocation(a, b, c);
     // PROMPT_UpdateWindowSizes(); Draw(); its tool tip
-    // (PromptMenuClass::DoHelp). Its messages go through ENT_PromptMessage.
+    // (PromptMenuClass::DoHelp). Its messages go through DLGC_PromptMessage.
     bool (*promptExists)() = nullptr;
     void (*promptUpdateLocation)(short a, short b, short c) = nullptr;
     void (*promptUpdateWindowSizes)() = nullptr;

@@ -46,7 +46,7 @@ void repaintCurrentView()
         curDrawView->Repaint(drawMode(), 1, 1, nullptr);
 }
 
-void promptClear() { ENT_PromptMessage(5, 0, nullptr); }
+void promptClear() { DLGC_PromptMessage(5, 0, nullptr); }
 
 void promptUpdateLocation()
 {

@@ -33,6 +33,7 @@
 #include "entities/core/pen_styles.h"
 #include "entities/core/read_checks.h"
 #include "kernel/kernel.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ bool gFix805806 = false;
 // Information on the prompt line while a document is read (0 clears it).
 void prompt(unsigned text)
 {
-    ENT_PromptMessage(4, 0, text == 0 ? "" : ISTR_Text(text).c_str());
+    DLGC_PromptMessage(4, 0, text == 0 ? "" : ISTR_Text(text).c_str());
 }
 
 // The progress display of the read ends with the read: the link reader

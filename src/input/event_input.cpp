@@ -494,9 +494,9 @@ void CheckSmartPopup(short* x, short* y, short* button)
 
 void EVT_NotImplementedYet()
 {
-    if (ENT_Hooks().promptMessage != nullptr) {
+    if (DLGC_Hooks().promptMessage != nullptr) {
         const char* text = SS != nullptr ? SS->Str(kNotAvailablePrompt) : nullptr;
-        ENT_PromptMessage(1, 0, text != nullptr ? text : "");
+        DLGC_PromptMessage(1, 0, text != nullptr ? text : "");
         if (SS != nullptr)
             SS->Release(kNotAvailablePrompt);
     }

@@ -4,3 +4,7 @@
 #pragma once
 
 void INPUT_Install();
+// The pick loop of the dialogs' input sets: the snap engine's masks and
+// entity filter, point acquisition with the pick cursor, and the current
+// construction plane's coordinates (part of INPUT_Install).
+void INPUT_InstallDialogHooks();

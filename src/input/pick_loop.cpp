@@ -89,7 +89,7 @@ bool SelectClass::GetSelect(SelectStruct& request, short, bool pollRelease)
     if (req.maxCount > 1 && req.shiftExtends) {
         setShiftHook(CheckShiftKey);
         const std::string withHint = savedPrompt + ISTR_Text(kShiftHintString);
-        ENT_PromptMessage(1, 0, withHint.c_str());
+        DLGC_PromptMessage(1, 0, withHint.c_str());
     }
     lastShiftID = -2;
 

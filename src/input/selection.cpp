@@ -348,7 +348,7 @@ short SelectClass::entsel_AddSelect(short, SelectInfoStruct* rec, unsigned char 
 
 short SelectClass::SEL_ExpandList()
 {
-    ENT_PromptMessage(4, 0, ISTR_Text(kGrowingTableString).c_str());
+    DLGC_PromptMessage(4, 0, ISTR_Text(kGrowingTableString).c_str());
     const long grown = capacity > 0 ? 3 * capacity : kSelectStartCapacity;
     auto* table = static_cast<SelectInfoStruct*>(
         SafeRealloc(reinterpret_cast<long*>(records), grown * static_cast<long>(sizeof(SelectInfoStruct)), kTag));
@@ -361,7 +361,7 @@ short SelectClass::SEL_ExpandList()
         m_hole.resize(static_cast<size_t>(capacity), 0);
         ok = 1;
     }
-    ENT_PromptMessage(5, 0, nullptr);
+    DLGC_PromptMessage(5, 0, nullptr);
     SafeLowMemoryCheck(1);
     return ok;
 }
@@ -401,8 +401,8 @@ void SelectClass::SelectOne(EntData* ent, short clearFirst, unsigned char value,
 void SelectClass::SelectAll(short mode, short family)
 {
     if (thelist == nullptr || (!selectActive && mode != 1)) {
-        ENT_PromptMessage(4, 2, ISTR_Text(kSelectAllRefusedString).c_str());
-        ENT_PromptMessage(5, 0, nullptr);
+        DLGC_PromptMessage(4, 2, ISTR_Text(kSelectAllRefusedString).c_str());
+        DLGC_PromptMessage(5, 0, nullptr);
         return;
     }
     ENTSEL_NotifySelect(1);

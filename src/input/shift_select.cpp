@@ -46,7 +46,7 @@ long shiftState() { return globals != nullptr ? globals->keyState[GlobalClass::s
 
 void prompt(short kind, const char* text)
 {
-    ENT_PromptMessage(kind, 0, text);
+    DLGC_PromptMessage(kind, 0, text);
 }
 
 void setShiftHook(KeyHook hook)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/math/pt3d.h"
 #include "base/qoz_list.h"
 #include "ui/user_objects.h"
 
@@ -263,5 +264,32 @@ struct DialogUiHooks {
     bool (*saveDialogPositions)() = nullptr;
     // A modeless dialog's menu check mark follows its visibility.
     void (*checkMenuItem)(unsigned menu, unsigned item, bool on) = nullptr;
+
+    // The prompt line's message, the one slot every folder writes through
+    // (PROMPT_Message(kind, level, text)): kind 1 the tool's instruction,
+    // kept; 2 and 4 passing text; 5 the kept instruction again (the text is
+    // not used). `level` has no effect.
+    void (*promptMessage)(short kind, short level, const char* text) = nullptr;
+
+    // What the pick loop of an input set needs of the snap engine and the
+    // drawing. The snap engine brings its masks up to date with the snap
+    // preferences, and lets its snaps see entities of one type (0: all).
+    void (*updateSnapMasks)() = nullptr;
+    void (*setSnapEntityFilter)(short type) = nullptr;
+    // Point acquisition in the drawing: waits for exactly `count` points
+    // (1 to 3) with the pick cursor, pulling events itself, and returns how
+    // many arrived (fewer when a new option ended the wait); the points in
+    // model coordinates.
+    short (*pickModelPoints)(short count, Pt3D* points) = nullptr;
+    // A model point projected onto the current construction plane as the
+    // current view shows it, in the plane's own coordinates.
+    Pt3D (*modelToPlane)(const Pt3D& model) = nullptr;
 };
 DialogUiHooks& DLGC_Hooks();
+
+// A prompt line message through the slot; nothing while it is empty.
+inline void DLGC_PromptMessage(short kind, short level, const char* text)
+{
+    if (DLGC_Hooks().promptMessage != nullptr)
+        DLGC_Hooks().promptMessage(kind, level, text);
+}

@@ -199,8 +199,8 @@ short qozTreeItem::_OnDrawIcon(short phase, const qozRect& zone) const
     if (SKIN_IsSkinEnabled(kTreeIconSkin)) {
         if (!G2D_IsPictureSkinCreated(id, kTreeIconSkin))
             G2D_createSkinPict(id, kTreeIconSkin, SKIN_GetSkinTypeParameters(kTreeIconSkin), 1, false, -1, -1);
-        drawn = G2D_drawpictureSkin(id, kTreeIconSkin, short(zone.left - 3), zone.top, short(zone.right + 4),
-                                    short(zone.bottom + 1));
+        drawn = G2D_drawpictureSkin(short(zone.left - 3), zone.top, short(zone.right + 4), short(zone.bottom + 1), id,
+                                    kTreeIconSkin);
     }
     if (!drawn)
         G2D_drawpicture(18, zone.left, zone.top, zone.right, zone.bottom, -id, true);

@@ -100,7 +100,7 @@ protected:
         gSwitchFailedChecks.clear();
         QOZ_SetAssertionHandler(SwitchRecordFailedCheck);
         BASE_SetEdition(qozEdition::Kestro);
-        ENT_Hooks().promptMessage = SwitchRecordPrompt;
+        DLGC_Hooks().promptMessage = SwitchRecordPrompt;
     }
 
     void TearDown() override
@@ -144,6 +144,7 @@ protected:
         VIEW_Hooks() = ViewHooks{};
         VIEW_Upcalls() = ViewUpcalls{};
         ENT_Hooks() = EntHooks{};
+        DLGC_Hooks().promptMessage = nullptr;
         CP_Hooks() = CPlaneHooks{};
         INPUT_Hooks() = InputHooks{};
         BASE_Upcalls() = BaseUpcalls{};

@@ -14,13 +14,14 @@
 #include "commands/help_menu.h"
 #include "display/drawing_size.h"
 #include "display/view.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
 #include "entities/curves/line.h"
-#include "entities/core/entity_hooks.h"
 #include "support/temp_dir.h"
 #include "switch_fixture.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ protected:
 
 TEST_F(SwitchCommandTest, EveryCommandIsBracketedByTheToolsHook)
 {
-    ENT_Hooks().promptMessage = nullptr;
+    DLGC_Hooks().promptMessage = nullptr;
     // Unknown menus, items no row covers, items of the tables, a command
     // that only ends the tool.
     const std::pair<short, short> commands[] = {{999, 1}, {131, 50}, {132, 2}, {166, 0}, {202, 6},

@@ -5,6 +5,7 @@
 
 #include "host/menus.h"
 #include "prompt_fixture.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(PromptTest, PromptMessagesOfEachKind)
 
 TEST_F(PromptTest, PromptMessagesGoThroughTheOneEntitySlot)
 {
-    ENT_PromptMessage(kPromptInstruction, 0, "Through the slot");
+    DLGC_PromptMessage(kPromptInstruction, 0, "Through the slot");
     EXPECT_STREQ(Prompt->message, "Through the slot");
     ASSERT_NE(ENT_Hooks().promptInstruction, nullptr);
     EXPECT_EQ(ENT_Hooks().promptInstruction(), "Through the slot");
@@ -493,7 +494,7 @@ TEST_F(PromptTest, PromptTooltipsShowTheSlotsHelpOnceMoved)
 
 TEST_F(PromptTest, PromptInstallsItsSlots)
 {
-    EXPECT_EQ(ENT_Hooks().promptMessage, &PROMPT_Message);
+    EXPECT_EQ(DLGC_Hooks().promptMessage, &PROMPT_Message);
     EXPECT_NE(WINDOW_Hooks().promptExists, nullptr);
     EXPECT_TRUE(WINDOW_Hooks().promptExists());
     for (bool set : {WINDOW_Hooks().promptUpdateLocation != nullptr, WINDOW_Hooks().promptUpdateWindowSizes != nullptr,

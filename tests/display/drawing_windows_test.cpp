@@ -370,7 +370,7 @@ TEST_F(DrawingWindowsTest, WithoutACurrentWindowTheRecordsKeepTheirPointers)
     globals->curWindowId = -1;
     thelist = nullptr;
     static std::string gPrompt;
-    ENT_Hooks().promptMessage = [](short kind, short, const char* text) {
+    DLGC_Hooks().promptMessage = [](short kind, short, const char* text) {
         if (kind == 1) gPrompt = text;
     };
     a->UpdateWindowPtrs();
@@ -380,7 +380,7 @@ TEST_F(DrawingWindowsTest, WithoutACurrentWindowTheRecordsKeepTheirPointers)
     EXPECT_EQ(thelist, nullptr);
     globals->curWindowId = a->WindowId;
     thelist = list;
-    ENT_Hooks().promptMessage = nullptr;
+    DLGC_Hooks().promptMessage = nullptr;
 }
 
 TEST_F(DrawingWindowsTest, TheChangedFlagMarksTheTitleEnablesSaveAndCountsForAutoSave)

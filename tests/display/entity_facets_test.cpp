@@ -272,9 +272,9 @@ TEST(LayerSlideShow, EachLayerWithEntitiesIsShownAloneForFiveSecondsFromTheWorkL
         // A new option chosen ends the show after this layer.
         if (gShow->shown.size() == gShow->stopAfter) NewOption = 1;
     };
-    ENT_Hooks().promptMessage = [](short kind, short, const char*) { gShow->prompts.push_back(kind); };
+    DLGC_Hooks().promptMessage = [](short kind, short, const char*) { gShow->prompts.push_back(kind); };
     struct ResetPrompt {
-        ~ResetPrompt() { ENT_Hooks().promptMessage = nullptr; }
+        ~ResetPrompt() { DLGC_Hooks().promptMessage = nullptr; }
     } resetPrompt;
 
     RND_SlideShow();

@@ -138,7 +138,7 @@ protected:
         PLATFORM_Hooks() = PlatformHooks{};
         LAYER_Hooks() = LayerHooks{};
         CP_Hooks() = CPlaneHooks{};
-        ENT_Hooks().promptMessage = nullptr;
+        DLGC_Hooks().promptMessage = nullptr;
         delete RenderOptions;
         RenderOptions = nullptr;
         thelist = nullptr;

@@ -8,8 +8,9 @@
 
 #include "base/globals.h"
 #include "display/view.h"
-#include "view_test_support.h"
 #include "entities/core/entity_hooks.h"
+#include "ui/dialog.h"
+#include "view_test_support.h"
 
 using view_testing::defaultWindow;
 using view_testing::ViewTest;
@@ -28,7 +29,7 @@ protected:
         prompts.clear();
         repaints = 0;
         abandon = false;
-        ENT_Hooks().promptMessage = [](short kind, short, const char*) { prompts.push_back(kind); };
+        DLGC_Hooks().promptMessage = [](short kind, short, const char*) { prompts.push_back(kind); };
         VIEW_Hooks().repaint = [](ViewClass*, short) { ++repaints; };
         VIEW_Hooks().getModelPts = [](short count, Pt3D* pts) {
             if (count != 2) return false;
@@ -40,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        ENT_Hooks().promptMessage = nullptr;
+        DLGC_Hooks().promptMessage = nullptr;
         ViewTest::TearDown();
     }
 };

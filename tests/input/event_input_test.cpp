@@ -54,13 +54,14 @@ protected:
                 gPumpSpy->barKeys += k;
             return numeric;
         };
-        ENT_Hooks().promptMessage = [](short kind, short, const char* text) {
+        DLGC_Hooks().promptMessage = [](short kind, short, const char* text) {
             gPumpSpy->prompts.emplace_back(kind, text != nullptr ? text : "");
         };
     }
     void TearDown() override
     {
         gPumpSpy = nullptr;
+        DLGC_Hooks().promptMessage = nullptr;
         DLGC_Hooks().checkMenuItem = nullptr;
         PumpTest::TearDown();
     }

@@ -8,6 +8,7 @@
 #include "input/input_install.h"
 #include "input/selection.h"
 #include "input/snap_engine.h"
+#include "ui/dialog.h"
 #include "ui/edit_controls.h"
 #include "ui/validation_log_dialog.h"
 
@@ -60,6 +61,10 @@ TEST(InputInstallTest, StartUpFillsEverySlotOfTheFolderAndMakesTheSingletons)
         {"validation selectOne", VALOBJ_Hooks().selectOne != nullptr},
         {"snap palette refresh", SNAP_Hooks().filtersUpdate != nullptr},
         {"layer selectMaskUpdate", LAYER_Hooks().selectMaskUpdate != nullptr},
+        {"input set updateSnapMasks", DLGC_Hooks().updateSnapMasks != nullptr},
+        {"input set setSnapEntityFilter", DLGC_Hooks().setSnapEntityFilter != nullptr},
+        {"input set pickModelPoints", DLGC_Hooks().pickModelPoints != nullptr},
+        {"input set modelToPlane", DLGC_Hooks().modelToPlane != nullptr},
     };
     for (const auto& slot : slots) EXPECT_TRUE(slot.set) << slot.name;
 

@@ -2,11 +2,12 @@
 // the input pump and the area input.
 #include <gtest/gtest.h>
 
-#include "entities/curves/line.h"
 #include "base/prefs.h"
+#include "entities/curves/line.h"
 #include "input/selection.h"
 #include "input/shift_select.h"
 #include "pump_fixture.h"
+#include "ui/dialog.h"
 #include "ui/edit_controls.h"
 #include "ui/validation_log_dialog.h"
 
@@ -23,7 +24,7 @@ protected:
         savedValidation = VALOBJ_Hooks();
         SELECT_InstallHooks();
         prompts().clear();
-        ENT_Hooks().promptMessage = [](short kind, short, const char* text) {
+        DLGC_Hooks().promptMessage = [](short kind, short, const char* text) {
             prompts().emplace_back(kind, text != nullptr ? text : "");
         };
         ENT_Hooks().promptInstruction = [] { return std::string("Pick the objects"); };
@@ -35,6 +36,7 @@ protected:
     void TearDown() override
     {
         ENT_Hooks() = savedEnt;
+        DLGC_Hooks().promptMessage = nullptr;
         WINDOW_Hooks() = savedWindow;
         EDIT_Hooks() = savedEdit;
         VALOBJ_Hooks() = savedValidation;

@@ -77,6 +77,7 @@ public:
     void TearDown() override
     {
         selectSpy() = nullptr;
+        DLGC_Hooks().promptMessage = nullptr;
         delete gSelect;
         gSelect = nullptr;
         SmartCursor = nullptr;
@@ -111,7 +112,7 @@ public:
         ENT_Hooks().featuresFromSelection = [] { tell("features"); };
         LAYER_Hooks().entEditUpdate = [](short) { tell("editdlg"); };
         WINDOW_Hooks().equationUpdate = [](short) { tell("equations"); };
-        ENT_Hooks().promptMessage = [](short kind, short, const char* text) {
+        DLGC_Hooks().promptMessage = [](short kind, short, const char* text) {
             if (selectSpy() == nullptr) return;
             selectSpy()->prompts.emplace_back(kind, text != nullptr ? text : "");
             if (kind == 4 && gSelect != nullptr) selectSpy()->capacityWhileGrowing = gSelect->Capacity();

@@ -63,7 +63,7 @@ protected:
         gSelect = nullptr;
         ENTSEL_ToolHooks() = SelectToolHooks{};
         WINDOW_Hooks() = WindowHooks{};
-        ENT_Hooks().promptMessage = nullptr;
+        DLGC_Hooks().promptMessage = nullptr;
         NewOption = 0;
         curview = nullptr;
         thelist = nullptr;

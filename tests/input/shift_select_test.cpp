@@ -10,6 +10,7 @@
 #include "input/snap_engine.h"
 #include "input/snap_points.h"
 #include "seltool_fixture.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
         SelToolTest::SetUp();
         ENTSEL_ResetShiftState();
         gSelToolPrompts = &prompts;
-        ENT_Hooks().promptMessage = [](short kind, short, const char* text) {
+        DLGC_Hooks().promptMessage = [](short kind, short, const char* text) {
             gSelToolPrompts->push_back(std::to_string(kind) + ":" + (text != nullptr ? text : ""));
         };
         ENT_Hooks().promptInstruction = [] { return gSelToolInstruction; };
@@ -33,6 +34,7 @@ protected:
     {
         ENTSEL_ResetShiftState();
         gSelToolPrompts = nullptr;
+        DLGC_Hooks().promptMessage = nullptr;
         SelToolTest::TearDown();
     }
     void shift(long state) { globals->keyState[GlobalClass::shiftKeyState] = state; }

@@ -20,6 +20,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/read_checks.h"
+#include "ui/dialog.h"
 
 CPClass* cp = nullptr;
 unsigned char gNewCPOnOff = 0;
@@ -586,7 +587,7 @@ short CP_Read(FileStream file, char kind)
     if (file == nullptr) return 0;
     const short type = FILEIO_read_short(file, kind);
     if (type != ENT_CONSTRUCTION_PLANE || ENT_ReadFellShort(file, kind)) {
-        ENT_PromptMessage(4, 1, text(kBadRecordEntry).c_str());
+        DLGC_PromptMessage(4, 1, text(kBadRecordEntry).c_str());
         return 0;
     }
     delete pStartingCP;

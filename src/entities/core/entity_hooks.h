@@ -231,21 +231,9 @@ struct EntHooks {
     // appends to `chains` the entities of the one chain that starts the
     // set, in chain order, and nothing else.
     void (*sortCurves)(qozList& curves, qozList& chains, double tolerance, short how) = nullptr;
-
-    // The prompt line's message, the one slot every folder writes through
-    // (PROMPT_Message(kind, level, text)): kind 1 the tool's instruction,
-    // kept; 2 and 4 passing text; 5 the kept instruction again (the text is
-    // not used). `level` has no effect.
-    void (*promptMessage)(short kind, short level, const char* text) = nullptr;
 };
 
 EntHooks& ENT_Hooks();
-
-// A prompt line message through the slot; nothing while it is empty.
-inline void ENT_PromptMessage(short kind, short level, const char* text)
-{
-    if (ENT_Hooks().promptMessage != nullptr) ENT_Hooks().promptMessage(kind, level, text);
-}
 
 // Interface state that the entity model reads and that `globals` does not
 // carry. The members named as `globals` members (linePen, dimensionPen,

@@ -26,6 +26,7 @@
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
 #include "entities/core/read_checks.h"
+#include "ui/dialog.h"
 
 short GROUP_Transparent = 0;
 GroupClass* gGroup = nullptr;
@@ -128,7 +129,7 @@ void deselect(EntData* e)
 // The tool's instruction on the prompt line (level 2 for a refusal).
 void promptMessage(const std::string& message, short level = 0)
 {
-    ENT_PromptMessage(1, level, message.c_str());
+    DLGC_PromptMessage(1, level, message.c_str());
 }
 
 void undoInit(unsigned entry)

@@ -13,6 +13,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/links.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -314,7 +315,7 @@ void dissolveSelection()
 {
     const EntHooks& h = ENT_Hooks();
     if (h.selectedCount == nullptr || h.selectedCount() == 0) {
-        ENT_PromptMessage(1, 2, text(kNothingSelected).c_str());
+        DLGC_PromptMessage(1, 2, text(kNothingSelected).c_str());
         return;
     }
     const std::string message = text(kDissolveFirst) + "\n" + text(kDissolveSecond);
@@ -349,7 +350,7 @@ void dissolveSelection()
 void playPickedSounds()
 {
     const EntHooks& h = ENT_Hooks();
-    ENT_PromptMessage(1, 0, text(kPickSounds).c_str());
+    DLGC_PromptMessage(1, 0, text(kPickSounds).c_str());
     if (h.pickEntities == nullptr || !h.pickEntities() || thelist == nullptr) return;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();

@@ -20,6 +20,7 @@
 #include "entities/core/entity_utils.h"
 #include "entities/core/links.h"
 #include "entities/core/read_checks.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ std::string text(unsigned int entry)
 // Passing messages of the read (level 1 for a partner that is missing).
 void prompt(unsigned int entry, short level = 0)
 {
-    ENT_PromptMessage(4, level, text(entry).c_str());
+    DLGC_PromptMessage(4, level, text(entry).c_str());
 }
 
 void progress(unsigned int entry, long total, long counter)

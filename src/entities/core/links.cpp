@@ -13,6 +13,7 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/pen.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr unsigned int kUnknownDirectionMessage = 926;
 
 void promptEntry(unsigned int entry)
 {
-    ENT_PromptMessage(1, 1, ISTR_Text(entry).c_str());
+    DLGC_PromptMessage(1, 1, ISTR_Text(entry).c_str());
 }
 
 SmartStruct* newRecord()

@@ -36,6 +36,17 @@ Pt3D planeToModel(const Pt3D& local)
 
 Pt3D planeNormal() { return cp != nullptr ? cp->CurNormal() : Pt3D(0, 0, 1); }
 
+// The X and Y rows (labels and fields 105 to 110) as one set: their fields
+// are plain edit fields, which a point set does not take, so a click on
+// either row makes this set active and it picks nothing.
+class PointRowsSet : public qozInputSet {
+public:
+    bool UsesControl(const qozControl* control) const override
+    {
+        return control != nullptr && control->GetId() >= 105 && control->GetId() <= 110;
+    }
+};
+
 }  // namespace
 
 qozConstLineDlgC::qozConstLineDlgC(unsigned a, unsigned b)
@@ -65,7 +76,7 @@ qozConstLineDlgC::qozConstLineDlgC(unsigned a, unsigned b)
     // picked.
     m_angleSet = std::make_unique<qozInputSet>();
     m_lengthSet = std::make_unique<qozInputSet>();
-    m_pointSet = std::make_unique<qozInputSetXYZ>(105);
+    m_pointSet = std::make_unique<PointRowsSet>();
     m_pointSet->advanceAfterInput = 0;
     AddInputSet(m_angleSet.get(), 0);
     AddInputSet(m_lengthSet.get(), 0);

@@ -69,14 +69,14 @@ short ExtendSelectOptions(short)
     const long state = shiftState();
     if (state == -1) {
         if (SmartCursor != nullptr) SmartCursor->EnableSnaps(0, 1);
-        ENT_PromptMessage(kPromptRestore, 0, nullptr);
+        DLGC_PromptMessage(kPromptRestore, 0, nullptr);
         extendSelect = 0;
         return 0;
     }
     if (state == extendSelect) return 0;
     if (SmartCursor != nullptr) SmartCursor->EnableSnaps(0, 0);
     const std::string note = ISTR_Text(kExtendingNote);
-    ENT_PromptMessage(kPromptInformation, 0, note.c_str());
+    DLGC_PromptMessage(kPromptInformation, 0, note.c_str());
     extendSelect = state;
     return 2;
 }
@@ -105,7 +105,7 @@ void ENTLIST_Modify()
     setShiftHook(ExtendSelectOptions);
     if (SELECT_Hooks().setMenus != nullptr) SELECT_Hooks().setMenus(1);
     const std::string instruction = ISTR_Text(kModifyInstruction);
-    ENT_PromptMessage(kPromptInstruction, 0, instruction.c_str());
+    DLGC_PromptMessage(kPromptInstruction, 0, instruction.c_str());
 
     // 2. The events until a new tool is chosen. Keys (nudging), drags and
     // the origin marker are the full tool's; they do nothing yet.

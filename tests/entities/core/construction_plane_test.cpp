@@ -14,6 +14,7 @@
 #include "cplane_test_view.h"
 #include "entities/core/entity_stream.h"
 #include "entity_test_support.h"
+#include "ui/dialog.h"
 
 using namespace entity_testing;
 using namespace cplane_testing;
@@ -518,7 +519,7 @@ TEST_F(CPlaneRecordTest, ADamagedCurrentPlaneRecordChangesNothing)
 {
     static std::string prompted;
     prompted.clear();
-    ENT_Hooks().promptMessage = [](short, short, const char* text) { prompted = text; };
+    DLGC_Hooks().promptMessage = [](short, short, const char* text) { prompted = text; };
     cp = new CPClass(1);
     for (char kind : kAllKinds) {
         SCOPED_TRACE(testing::Message() << "kind " << int(kind));

@@ -20,6 +20,7 @@
 #include "entities/core/layers.h"
 #include "entities/core/pen_styles.h"
 #include "entities/core/test_stream.h"
+#include "ui/dialog.h"
 
 namespace entity_testing {
 
@@ -98,6 +99,7 @@ protected:
         CleanUpStyleManager();
         ENT_ResetState();
         ENT_Hooks() = EntHooks{};
+        DLGC_Hooks().promptMessage = nullptr;
         // No test reads or writes the user's own settings files.
         ENT_Hooks().configFilePath = [](short) { return std::string(); };
         ENTU_ResetCurId();

@@ -18,6 +18,7 @@
 #include "entities/core/link_storage.h"
 #include "entities/core/links.h"
 #include "entity_test_support.h"
+#include "ui/dialog.h"
 
 using entity_testing::EntityTest;
 using entity_testing::kAllKinds;
@@ -89,7 +90,7 @@ class GroupTest : public EntityTest {
         h.undoCloseList = [] { ++rec->closes; };
         h.undoSaveWhichFlag = [](EntData* e, short kind) { rec->whichFlags.push_back({e, kind}); };
         h.undoSaveUnGroup = [](EntData*, EntData* member) { rec->ungrouped.push_back(member); };
-        h.promptMessage = [](short, short, const char* text) { rec->prompts.push_back(text); };
+        DLGC_Hooks().promptMessage = [](short, short, const char* text) { rec->prompts.push_back(text); };
         h.selectedEntities = [](qozList* list) {
             for (EntData* e : rec->selection)
                 LINK_ListAdd(*list, e);

@@ -6,6 +6,7 @@
 
 #include "entities/core/links.h"
 #include "entity_test_support.h"
+#include "ui/dialog.h"
 
 using entity_testing::EntityTest;
 using entity_testing::TestEntity;
@@ -200,7 +201,7 @@ TEST_F(LinkRegenTest, DissolvingNeedsASelectionAndClearsUndo)
     prompts = &shown;
     undoCleared = 0;
     SS = entity_testing::makeStrings();
-    ENT_Hooks().promptMessage = [](short, short, const char* t) { prompts->push_back(t); };
+    DLGC_Hooks().promptMessage = [](short, short, const char* t) { prompts->push_back(t); };
     ENT_Hooks().selectedCount = [] { return 0L; };
     ENT_Hooks().clearUndo = [] { ++undoCleared; };
     ENT_Hooks().confirm = [](const char*, const char*) { return true; };

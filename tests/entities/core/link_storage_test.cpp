@@ -15,6 +15,7 @@
 #include "base/math/matrix4.h"
 #include "entities/core/links.h"
 #include "entity_test_support.h"
+#include "ui/dialog.h"
 
 using entity_testing::EntityTest;
 using entity_testing::kAllKinds;
@@ -188,7 +189,7 @@ TEST_F(LinkStorageTest, RecordsToMissingPartnersAreDroppedWithOneMessage)
 {
     static int messages;
     messages = 0;
-    ENT_Hooks().promptMessage = [](short, short, const char* t) { messages += std::string(t) == "#923"; };
+    DLGC_Hooks().promptMessage = [](short, short, const char* t) { messages += std::string(t) == "#923"; };
     SS = entity_testing::makeStrings();
     TestEntity* p = add();
     TestEntity* c = add();

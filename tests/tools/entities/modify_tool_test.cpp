@@ -19,6 +19,7 @@
 #include "kernel/kernel.h"
 #include "tools/entities/tools_entities_install.h"
 #include "tools/selection/selection_tool.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
         makers = KERNEL_EntityMakers();
         CURVE_InstallHooks();
         prompts().clear();
-        ENT_Hooks().promptMessage = [](short kind, short, const char* text) {
+        DLGC_Hooks().promptMessage = [](short kind, short, const char* text) {
             prompts().emplace_back(kind, text != nullptr ? text : "");
         };
         curview->MakeView(3, 0);
@@ -61,6 +62,7 @@ protected:
     void TearDown() override
     {
         ENT_Hooks() = savedEnt;
+        DLGC_Hooks().promptMessage = nullptr;
         WINDOW_Hooks() = savedWindow;
         SS = savedStrings;
         ENTSEL_SelectionToolHooks() = SelectionToolHooks{};

@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "display/window_hooks.h"
-#include "input/seltool_fixture.h"
 #include "entities/core/entity_hooks.h"
+#include "input/seltool_fixture.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
         h.eyeDrop = [] { ranAction("eye dropper"); };
         h.modifyDeepSelect = [] { ranAction("deep select"); };
         // The placeholder tool shows its instruction, then waits for a new tool.
-        ENT_Hooks().promptMessage = [](short kind, short, const char*) {
+        DLGC_Hooks().promptMessage = [](short kind, short, const char*) {
             if (kind == 1) ranAction("placeholder");
         };
     }
@@ -61,6 +62,7 @@ protected:
     {
         ENTSEL_SelectionToolHooks() = SelectionToolHooks{};
         gPalette = nullptr;
+        DLGC_Hooks().promptMessage = nullptr;
         SelToolTest::TearDown();
     }
     SelToolPalette palette;

@@ -1,0 +1,88 @@
+// Shows the popup grid picker with text items on a real screen: a grid of
+// 3 rows and 4 columns with framed, filled and plain labels, one selected,
+// one under the pointer and two inactive.
+//   popup_grid_demo [--png file]
+// --png writes the composed screen and ends; otherwise the picker runs until
+// a release in it, a click outside or the window is closed.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/globals.h"
+#include "host/screen.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
+#include "platform/draw_hooks.h"
+#include "platform/event_pump.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
+#include "ui/dialog.h"
+#include "ui/popup_grid.h"
+
+int main(int argc, char** argv)
+{
+    const char* png = nullptr;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc)
+            png = argv[++i];
+    host::Screen screen;
+    host::ScreenOptions options;
+    options.width = 400;
+    options.height = 300;
+    options.title = "Kestro grid picker";
+    if (!screen.open(options)) {
+        std::fprintf(stderr, "popup_grid_demo: cannot open the screen\n");
+        return 1;
+    }
+    platform::useScreen(&screen);
+    globals = new GlobalClass;
+    SYS_InitUniverse(0);
+    SYS_InitInterface();
+    DLGC_InstallPlatformHooks();
+    PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
+    DLGC_Hooks().saveDialogPositions = [] { return false; };
+
+    int result = 0;
+    {
+        qozPopupMgrDlg picker(60, 60, 3, 4, nullptr, 0, 0);
+        picker.SetRowHtColWd(24, 60);
+        std::vector<std::unique_ptr<qozTextPopupItem>> items;
+        const char* labels[] = {"Line", "Arc", "Circle", "Ellipse", "Spline", "Point",
+                                "Text", "Hatch", "Dim", "Note", "Mark", "Grid"};
+        const unsigned modes[] = {qozTextPopupItem::kBgFrame, qozTextPopupItem::kBgFill, qozTextPopupItem::kBgNone};
+        for (unsigned k = 0; k < 12; ++k) {
+            items.push_back(std::make_unique<qozTextPopupItem>(2001 + k, labels[k], 0, 12, RGB8{0, 0, 0},
+                                                               RGB8{0, 0, 160}, RGB8{200, 220, 255}, modes[k % 3],
+                                                               0, labels[k]));
+            items.back()->SetBgColor(1, {255, 230, 150});
+            picker.AddItem(items.back().get());
+        }
+        items[4]->SetActive(0);
+        items[10]->SetActive(0);
+        picker.SetSelCmdId(2006);
+        picker.Show(1);
+        // The pointer over the third item of the first row.
+        qozRect cell;
+        picker.GetItemRect(2003, cell);
+        qozPoint over{static_cast<short>(cell.left + 5), static_cast<short>(cell.top + 5)};
+        picker.ClientToScreen(over);
+        qozEvent move(EVT_MOUSEMOVE, EVTGRP_MOUSEKEY);
+        move.position = over;
+        picker.SysDispatchEvent(&picker, SYS_OID_DIALOG, move);
+        qozEventDlg draw(EVT_DLG_DRAW);
+        picker.SysDispatchEvent(&picker, SYS_OID_DIALOG, draw);
+        screen.present();
+        if (png)
+            result = screen.writePng(png) ? 0 : 1;
+        else
+            std::printf("chosen %u (run %d)\n", picker.GetSelCmdId(), picker.Manage());
+    }
+    DLG_FrameworkHooks() = DialogFrameworkHooks{};
+    SYS_InitWindows();
+    delete globals;
+    globals = nullptr;
+    platform::useScreen(nullptr);
+    return result;
+}
