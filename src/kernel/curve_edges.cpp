@@ -44,6 +44,7 @@
 
 #include "base/globals.h"
 #include "base/math/geometry_utils.h"
+#include "base/math/nurbs_surface_record.h"
 #include "base/qoz_list.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
@@ -1127,23 +1128,11 @@ TopoDS_Shape controlPointEdge(int degree, bool rational, const std::vector<Pt3D>
     int n = static_cast<int>(points.size());
     if (degree < 1 || n < degree + 1)
         throw Standard_Failure("Too few control points for the degree.");
-    std::vector<double> knots = flatKnots;
-    if (static_cast<int>(knots.size()) == n + degree - 1 && !knots.empty()) {
-        knots.insert(knots.begin(), knots.front());
-        knots.push_back(knots.back());
-    }
-    if (static_cast<int>(knots.size()) != n + degree + 1)
-        throw Standard_Failure("The knot count does not fit the control points.");
-    std::vector<double> values;
-    std::vector<int> mults;
-    for (double k : knots) {
-        if (!values.empty() && std::fabs(k - values.back()) <= 1e-10)
-            mults.back()++;
-        else if (!values.empty() && k < values.back())
-            throw Standard_Failure("The knots decrease.");
-        else
-            values.push_back(k), mults.push_back(1);
-    }
+    NurbKnotRuns runs;
+    if (!NURB_FlatToKnotRuns(degree, n, flatKnots.data(), static_cast<long>(flatKnots.size()), &runs))
+        throw Standard_Failure("The knots do not fit the control points.");
+    const std::vector<double>& values = runs.knots;
+    const std::vector<int>& mults = runs.mults;
     TColgp_Array1OfPnt poles(1, n);
     TColStd_Array1OfReal w(1, n);
     for (int i = 0; i < n; i++) {
