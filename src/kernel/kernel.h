@@ -2163,3 +2163,7 @@ short GEI_FaceFromGrid(long nu, long nv, Pt3D* points, Pt3D* uTangents, Pt3D* vT
 // A copy of the source's body with every face approximated by a spline
 // within `tolerance`, handed to the target.
 short GEI_RebuildSurface(EntData* source, double tolerance, EntData* target);
+// A new extruded solid placed in the document: linked to its parents (link
+// kind 31), put at the end of the entity list and regenerated; always 1
+// for a solid (the direction is not used).
+short AddExtrudeSolid(EntData* solid, EntData* parent1, EntData* parent2, Pt3D direction);

@@ -27,6 +27,8 @@
 #include "base/globals.h"
 #include "base/qoz_list.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/links.h"
 #include "kernel/curve_geometry.h"
 #include "kernel/occt_body.h"
 #include "kernel/surface_records.h"
@@ -213,5 +215,19 @@ short GEI_RebuildSurface(EntData* source, double, EntData* target)
         return 0;
     }
     GEI_AssignBody(target, owned.release(), 0);
+    return 1;
+}
+
+short AddExtrudeSolid(EntData* solid, EntData* parent1, EntData* parent2, Pt3D)
+{
+    if (solid == nullptr)
+        return 0;
+    if (parent1)
+        LINK_AddPCLink(parent1, solid, 31, 0, 1);
+    if (parent2)
+        LINK_AddPCLink(parent2, solid, 31, 0, 1);
+    if (thelist)
+        thelist->Insert(solid);
+    solid->Regen();
     return 1;
 }

@@ -152,6 +152,13 @@ TEST_F(Surf1Nurbs, NonSplineFacesLeaveTheRecordAlone)
     // A surface without a body is not rebuilt from a record.
     ASSERT_EQ(read(bodyOf(surface(faceOn(bicubicNet()))), net, 0), 1);
     EXPECT_EQ(GEI_SetSurfControlPoints(empty(ENT_FREEFORM_SURFACE), &net), 0);
+    // A record that cannot be built: 0, nothing reported, the body kept.
+    auto* edited = surface(faceOn(bicubicNet()));
+    BODY* kept = bodyOf(edited);
+    net.uKnots[1] = 100;  // the knots decrease
+    EXPECT_EQ(GEI_SetSurfControlPoints(edited, &net), 0);
+    EXPECT_EQ(bodyOf(edited), kept);
+    EXPECT_EQ(alerts(), 0);
 }
 
 // A plane face turned into a spline: its 2 x 2 net is squared to the longer

@@ -302,3 +302,23 @@ TEST_F(Surf1Skins, FindEdgeMatchesOnlyTheSameCurve)
     Delete(box);
     Delete(copy);
 }
+
+TEST_F(Surf1Skins, CoversAndCopiesOfSurfaces)
+{
+    EntData* sides[4] = {
+        curve(makeLine(Pt3D(0, 0, 0), Pt3D(3, 0, 0))), curve(makeLine(Pt3D(3, 0, 0), Pt3D(3, 2, 0))),
+        curve(makeLine(Pt3D(3, 2, 0), Pt3D(0, 2, 0))), curve(makeLine(Pt3D(0, 2, 0), Pt3D(0, 0, 0)))};
+    auto* cover = empty(ENT_FREEFORM_SURFACE);
+    ASSERT_EQ(GEI_NSidedSurf(&list({sides[0], sides[1], sides[2], sides[3]}), cover), 1);
+    EXPECT_NEAR(areaOf(bodyOf(cover)), 6.0, 1e-9);
+    EXPECT_TRUE(GEI_IsDoubleSided(bodyOf(cover)));
+    auto* copy = empty(ENT_FREEFORM_SURFACE);
+    ASSERT_EQ(GEI_AddSurfLoops(nullptr, nullptr, cover, copy), 1);
+    EXPECT_NE(bodyOf(copy), bodyOf(cover));
+    EXPECT_NEAR(areaOf(bodyOf(copy)), 6.0, 1e-9);
+    EXPECT_EQ(GEI_AddSurfLoops(nullptr, nullptr, empty(ENT_FREEFORM_SURFACE), copy), 0);
+    // An open loop is not covered.
+    auto* open = empty(ENT_FREEFORM_SURFACE);
+    EXPECT_EQ(GEI_NSidedSurf(&list({sides[0], sides[1], sides[2]}), open), 0);
+    EXPECT_EQ(bodyOf(open), nullptr);
+}

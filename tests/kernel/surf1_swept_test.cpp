@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "entities/core/entity_list.h"
 #include "entities/core/links.h"
 #include "surf1_support.h"
 
@@ -308,4 +309,31 @@ TEST_F(Surf1Swept, AConicTroughIsANewSurface)
     EXPECT_LT(distanceTo(trough.get(), gp_Pnt(1, 0.5, 1.5)), 1e-9);
     EXPECT_LT(distanceTo(trough.get(), gp_Pnt(-2, -1, 3)), 1e-9);
     EXPECT_EQ(GEI_ConicSurfaceTrough(0.5, 0, 1, 0), nullptr);
+}
+
+TEST_F(Surf1Swept, AnExtrudedSolidIsLinkedListedAndRegenerated)
+{
+    struct Counted : TestEntity {
+        Counted() : TestEntity(ENT_SOLID) {}
+        short Regen() override { return ++regens, 1; }
+        int regens = 0;
+    };
+    EntListClass* saved = thelist;
+    thelist = new EntListClass;
+    auto* solidEntity = new Counted;  // the list owns it
+    EntData* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    EntData* b = line(Pt3D(0, 1, 0), Pt3D(1, 1, 0));
+    EXPECT_EQ(AddExtrudeSolid(solidEntity, a, b, Pt3D(0, 0, 1)), 1);
+    EXPECT_TRUE(thelist->Contains(solidEntity));
+    EXPECT_EQ(solidEntity->regens, 1);
+    EntData *first = nullptr, *second = nullptr;
+    EXPECT_EQ(LINK_GetPLink(solidEntity->Links(), 31, 1, &first), 1);
+    EXPECT_EQ(LINK_GetPLink(solidEntity->Links(), 31, 2, &second), 1);
+    EXPECT_EQ(first, a);
+    EXPECT_EQ(second, b);
+    LINK_RemovePCLink(a, solidEntity);
+    LINK_RemovePCLink(b, solidEntity);
+    delete thelist;
+    thelist = saved;
+    EXPECT_EQ(AddExtrudeSolid(nullptr, a, b, Pt3D()), 0);
 }
