@@ -337,3 +337,30 @@ TEST_F(Surf1Swept, AnExtrudedSolidIsLinkedListedAndRegenerated)
     thelist = saved;
     EXPECT_EQ(AddExtrudeSolid(nullptr, a, b, Pt3D()), 0);
 }
+
+// S1 0 and S2 2: the 3D path sweep up to the target body, the surface's
+// third parent of link kind 45.
+TEST_F(Surf1Swept, APathSweepStopsAtItsTargetBody)
+{
+    auto* circle = new Surf1CopyableCircle;
+    circle->normal = Pt3D(0, 0, 1), circle->radius = 1, circle->end = circle->sweep = 360;
+    EntData* profile = curve(circle);
+    EntData* path = line(Pt3D(0, 0, 0), Pt3D(0, 0, 10));
+    auto* target = solid(BRepPrimAPI_MakeBox(gp_Pnt(-3, -3, 4), 6, 6, 1).Shape());
+    auto* s = empty(ENT_FREEFORM_SURFACE);
+    s->record().block.S2 = 2;
+    ASSERT_EQ(LINK_AddPCLink(profile, s, 45, 0, 0), 1);
+    ASSERT_EQ(LINK_AddPCLink(path, s, 45, 0, 0), 1);
+    ASSERT_EQ(LINK_AddPCLink(target, s, 45, 0, 0), 1);
+    Pt3D centre(0, 0, 0);
+    EXPECT_EQ(GEI_SweepSurface(profile, path, s, &centre), 1);
+    Bnd_Box box;
+    BRepBndLib::Add(KERNEL_Shape(bodyOf(s)), box);
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    EXPECT_LT(z1, 5.5);
+    EXPECT_GT(z1, 3.9);
+    LINK_RemovePCLink(profile, s);
+    LINK_RemovePCLink(path, s);
+    LINK_RemovePCLink(target, s);
+}
