@@ -1,7 +1,7 @@
 // Skins, nets and lofted nets of free-form surfaces.
 #include <BRepAdaptor_Surface.hxx>
-#include <Bnd_Box.hxx>
 #include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
@@ -28,23 +28,15 @@ Handle(Geom_Curve) paraboloidLine(double c, bool alongX)
     return new Geom_BSplineCurve(poles, knots, mults, 2);
 }
 
-}  // namespace
+} // namespace
 
 class Surf1Skins : public Surf1Test {
-protected:
+  protected:
     // A circle of radius r about the z axis at height z.
     EntData* ring(double z, double r = 2.0)
     {
         return curve(makeCircle(Pt3D(0, 0, z), Pt3D(0, 0, 1), Pt3D(1, 0, 0), r, 0, 360));
     }
-    qozList& list(std::initializer_list<EntData*> items)
-    {
-        m_lists.emplace_back(std::make_unique<qozList>());
-        for (EntData* e : items)
-            m_lists.back()->Add(e);
-        return *m_lists.back();
-    }
-    std::vector<std::unique_ptr<qozList>> m_lists;
 };
 
 TEST_F(Surf1Skins, APlainSkinMeetsBothCircles)
@@ -71,7 +63,7 @@ TEST_F(Surf1Skins, EndDraftsLeaveAndReachTheCirclesAtTheirAngles)
     struct Case {
         const char* name;
         double R5, R6;
-        double start, end;  // degrees
+        double start, end; // degrees
     } cases[] = {
         {"370 and 350", 370, 350, 10, -10},
         {"negative stored values", -350, 350, 10, -10},
@@ -84,7 +76,7 @@ TEST_F(Surf1Skins, EndDraftsLeaveAndReachTheCirclesAtTheirAngles)
         EntData *a = ring(0), *b = ring(3);
         auto* s = empty(ENT_FREEFORM_SURFACE);
         s->record().block.R5 = c.R5, s->record().block.R6 = c.R6;
-        s->record().block.axisX = Pt3D(0, 0, 0);  // zero magnitudes stand for 1.0
+        s->record().block.axisX = Pt3D(0, 0, 0); // zero magnitudes stand for 1.0
         ASSERT_EQ(GEI_SkinSurface(&list({a, b}), nullptr, s, 1), 1);
         EXPECT_LT(curveGap(s, a), 1e-6);
         EXPECT_LT(curveGap(s, b), 1e-6);
@@ -181,8 +173,8 @@ TEST_F(Surf1Skins, ANetOfCurvesOnAParaboloidFollowsIt)
     // A curve that cannot be converted is left out of the net.
     TestEntity nothing(ENT_POINT);
     auto* s = empty(ENT_FREEFORM_SURFACE);
-    ASSERT_EQ(GEI_NetSurface(&list({first[0], first[1], &nothing, first[2]}), &list({second[0], second[1], second[2]}),
-                             s, 1),
+    ASSERT_EQ(GEI_NetSurface(&list({first[0], first[1], &nothing, first[2]}),
+                             &list({second[0], second[1], second[2]}), s, 1),
               1);
     for (EntData* c : first)
         EXPECT_LT(curveGap(s, c), 1e-6);
@@ -225,8 +217,7 @@ TEST_F(Surf1Skins, ALoftedNetRunsOnEdgesOfASolid)
         Pt3D p, q;
         EdgeEvalPoint(e, 0, &p, nullptr);
         EdgeEvalPoint(e, 1, &q, nullptr);
-        if (std::fabs(p.z - 2) > 1e-9 || std::fabs(q.z - 2) > 1e-9)
-            continue;
+        if (std::fabs(p.z - 2) > 1e-9 || std::fabs(q.z - 2) > 1e-9) continue;
         (std::fabs(p.y - q.y) < 1e-9 ? alongX : alongY).push_back(GEI_GetId(e));
     }
     ASSERT_EQ(alongX.size(), 2u);
@@ -266,8 +257,7 @@ TEST_F(Surf1Skins, LoftEdgesOfASolidComeFromASheetOfTheNamedFace)
         api_get_edges(f, around);
         TopoDS_Shape fs = KERNEL_SubShape(f);
         for (TopExp_Explorer e(fs, TopAbs_EDGE); e.More(); e.Next())
-            if (e.Current().IsSame(KERNEL_SubShape(edges[0])))
-                faceId = GEI_GetId(f);
+            if (e.Current().IsSame(KERNEL_SubShape(edges[0]))) faceId = GEI_GetId(f);
     }
     ASSERT_NE(faceId, -1);
     EDGE* onSheet = GetLoftEdge(&entries, 0, edgeId, faceId, &owned);
