@@ -312,3 +312,72 @@ TEST_F(Surf1Skins, CoversAndCopiesOfSurfaces)
     EXPECT_EQ(GEI_NSidedSurf(&list({sides[0], sides[1], sides[2]}), open), 0);
     EXPECT_EQ(bodyOf(open), nullptr);
 }
+
+// Crossings at different parameters along each curve (the first family's
+// curves run unevenly) are put on common parameters: the net of straight
+// lines on z = 0 is the flat patch they bound.
+TEST_F(Surf1Skins, ANetOfUnevenlyRunCurvesIsPutOnCommonCrossings)
+{
+    std::vector<EntData*> first, second;
+    for (double y : {0.0, 1.0, 2.0}) {
+        // A straight line from x = 0 to 3 whose parameter runs unevenly.
+        TColgp_Array1OfPnt poles(1, 4);
+        const double speed = 0.4 + 0.3 * y;
+        poles(1) = gp_Pnt(0, y, 0), poles(2) = gp_Pnt(speed, y, 0), poles(3) = gp_Pnt(2.9 - speed * y * 0.5, y, 0),
+        poles(4) = gp_Pnt(3, y, 0);
+        TColStd_Array1OfReal knots(1, 2);
+        TColStd_Array1OfInteger mults(1, 2);
+        knots(1) = 0, knots(2) = 1, mults(1) = mults(2) = 4;
+        first.push_back(edgeCurve(Handle(Geom_Curve)(new Geom_BSplineCurve(poles, knots, mults, 3))));
+    }
+    for (double x : {0.0, 1.5, 3.0})
+        second.push_back(line(Pt3D(x, 0, 0), Pt3D(x, 2, 0)));
+    auto* s = empty(ENT_FREEFORM_SURFACE);
+    ASSERT_EQ(GEI_NetSurface(&list({first[0], first[1], first[2]}), &list({second[0], second[1], second[2]}), s, 1),
+              1);
+    for (EntData* c : first)
+        EXPECT_LT(curveGap(s, c), 1e-5);
+    for (EntData* c : second)
+        EXPECT_LT(curveGap(s, c), 1e-5);
+    EXPECT_NEAR(areaOf(bodyOf(s)), 6.0, 1e-3);
+    EXPECT_LT(distanceTo(s, gp_Pnt(2.2, 1.3, 0)), 1e-5);
+    // Flat: every point of the patch on z = 0.
+    BRepAdaptor_Surface a(TopoDS::Face(KERNEL_SubShape(facesOf(s)[0])));
+    for (int i = 0; i <= 6; i++)
+        for (int j = 0; j <= 6; j++)
+            EXPECT_NEAR(a.Value(a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 6,
+                                a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 6)
+                            .Z(),
+                        0.0, 1e-9);
+}
+
+// Three sections about a ring: S2 2 closes the skin back to the first
+// (also with the skin-options switch on, whose form is then skipped).
+TEST_F(Surf1Skins, AClosedSkinRunsBackToItsFirstSection)
+{
+    std::vector<EntData*> rings;
+    for (int k = 0; k < 3; k++) {
+        const double a = k * 2 * kPi / 3;
+        rings.push_back(curve(makeCircle(Pt3D(5 * std::cos(a), 5 * std::sin(a), 0),
+                                         Pt3D(-std::sin(a), std::cos(a), 0), Pt3D(std::cos(a), std::sin(a), 0), 1, 0,
+                                         360)));
+    }
+    const double a = 5 * kPi / 3;  // between the last section and the first
+    const gp_Pnt between(5 * std::cos(a), 5 * std::sin(a), 0);
+    struct Case {
+        const char* name;
+        short S2;
+        int I1;
+        bool closed;
+    } cases[] = {{"open", 0, 0, false}, {"closed", 2, 0, true}, {"closed with options", 2, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* s = empty(ENT_FREEFORM_SURFACE);
+        s->record().block.S2 = c.S2, s->record().block.I1 = c.I1;
+        ASSERT_EQ(GEI_SkinSurface(&list({rings[0], rings[1], rings[2]}), nullptr, s, 1), 1);
+        if (c.closed)
+            EXPECT_LT(distanceTo(s, between), 1.5);
+        else
+            EXPECT_GT(distanceTo(s, between), 2.0);
+    }
+}
