@@ -1,6 +1,7 @@
 // Skins, nets and lofted nets of free-form surfaces.
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <Bnd_Box.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -323,8 +324,8 @@ TEST_F(Surf1Skins, ANetOfUnevenlyRunCurvesIsPutOnCommonCrossings)
         // A straight line from x = 0 to 3 whose parameter runs unevenly.
         TColgp_Array1OfPnt poles(1, 4);
         const double speed = 0.4 + 0.3 * y;
-        poles(1) = gp_Pnt(0, y, 0), poles(2) = gp_Pnt(speed, y, 0), poles(3) = gp_Pnt(2.9 - speed * y * 0.5, y, 0),
-        poles(4) = gp_Pnt(3, y, 0);
+        poles(1) = gp_Pnt(0, y, 0), poles(2) = gp_Pnt(speed, y, 0),
+        poles(3) = gp_Pnt(2.9 - speed * y * 0.5, y, 0), poles(4) = gp_Pnt(3, y, 0);
         TColStd_Array1OfReal knots(1, 2);
         TColStd_Array1OfInteger mults(1, 2);
         knots(1) = 0, knots(2) = 1, mults(1) = mults(2) = 4;
@@ -333,8 +334,9 @@ TEST_F(Surf1Skins, ANetOfUnevenlyRunCurvesIsPutOnCommonCrossings)
     for (double x : {0.0, 1.5, 3.0})
         second.push_back(line(Pt3D(x, 0, 0), Pt3D(x, 2, 0)));
     auto* s = empty(ENT_FREEFORM_SURFACE);
-    ASSERT_EQ(GEI_NetSurface(&list({first[0], first[1], first[2]}), &list({second[0], second[1], second[2]}), s, 1),
-              1);
+    ASSERT_EQ(
+        GEI_NetSurface(&list({first[0], first[1], first[2]}), &list({second[0], second[1], second[2]}), s, 1),
+        1);
     for (EntData* c : first)
         EXPECT_LT(curveGap(s, c), 1e-5);
     for (EntData* c : second)
@@ -358,11 +360,11 @@ TEST_F(Surf1Skins, AClosedSkinRunsBackToItsFirstSection)
     std::vector<EntData*> rings;
     for (int k = 0; k < 3; k++) {
         const double a = k * 2 * kPi / 3;
-        rings.push_back(curve(makeCircle(Pt3D(5 * std::cos(a), 5 * std::sin(a), 0),
-                                         Pt3D(-std::sin(a), std::cos(a), 0), Pt3D(std::cos(a), std::sin(a), 0), 1, 0,
-                                         360)));
+        rings.push_back(
+            curve(makeCircle(Pt3D(5 * std::cos(a), 5 * std::sin(a), 0), Pt3D(-std::sin(a), std::cos(a), 0),
+                             Pt3D(std::cos(a), std::sin(a), 0), 1, 0, 360)));
     }
-    const double a = 5 * kPi / 3;  // between the last section and the first
+    const double a = 5 * kPi / 3; // between the last section and the first
     const gp_Pnt between(5 * std::cos(a), 5 * std::sin(a), 0);
     struct Case {
         const char* name;
@@ -380,4 +382,23 @@ TEST_F(Surf1Skins, AClosedSkinRunsBackToItsFirstSection)
         else
             EXPECT_GT(distanceTo(s, between), 2.0);
     }
+}
+
+// A candidate whose samples cannot be taken (a sphere's pole edges have no
+// curve) is no match, however early its sampling stopped.
+TEST_F(Surf1Skins, FindEdgeRefusesCandidatesItCannotSample)
+{
+    BODY* sphere = KERNEL_MakeBody(BRepPrimAPI_MakeSphere(2.0).Shape());
+    std::vector<EDGE*> edges;
+    api_get_edges(sphere, edges);
+    int curveless = 0;
+    for (EDGE* e : edges) {
+        KERNEL_EdgeCurve c;
+        curveless += KERNEL_GetEdgeCurve(e, c) ? 0 : 1;
+    }
+    ASSERT_GT(curveless, 0);
+    EdgeGuard far;
+    far.edge = KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 10, 10), gp_Pnt(11, 10, 10)).Edge());
+    EXPECT_EQ(findEdge(far.edge, sphere), nullptr);
+    Delete(sphere);
 }
