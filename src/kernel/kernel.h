@@ -2064,8 +2064,9 @@ struct SPAinterval {
     double low = 0, high = 0;
 };
 
-// The spline surface of a face as a record: points moved by `transform`
-// (null: as they lie), weights 1.0 when not rational, knots in the full
+// The spline surface of a face as a record: points of the body's own space
+// moved by `transform` (null: by the body's own transform, so that they lie
+// in model space), weights 1.0 when not rational, knots in the full
 // form, each direction's range in `uRange` and `vRange`. With `normalise`
 // the knots run from 0 to 1 and a rational record holds its points times
 // their weights. `kind` 1 (the face came from a plane) grows the 2 x 2 net

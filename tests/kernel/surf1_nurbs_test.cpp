@@ -405,3 +405,23 @@ TEST_F(Surf1Nurbs, TheKitRecordOfASurfaceEntityComesWithItsEdgeCurve)
     EXPECT_EQ(untouched.ctrlCount, 0);
     EXPECT_EQ(FillNurbData(empty(ENT_FREEFORM_SURFACE), -1, &record, nullptr, nullptr, nullptr), 0);
 }
+
+// Points are read in the body's own space and moved by the transform given,
+// by the body's own transform when none is.
+TEST_F(Surf1Nurbs, PointsAreMovedByTheTransformGiven)
+{
+    auto* s = surface(faceOn(bicubicNet()));
+    ASSERT_EQ(GEI_Translate(s, Pt3D(0, 0, 10)), 1);
+    std::vector<FACE*> faces = facesOf(s);
+    ASSERT_FALSE(faces.empty());
+    NurbSurfClass model, own;
+    ASSERT_EQ(FillNurbData(faces[0], 0, nullptr, &model, nullptr, nullptr, 0), 1);
+    SPAtransf identity;
+    ASSERT_EQ(FillNurbData(faces[0], 0, &identity, &own, nullptr, nullptr, 0), 1);
+    const Handle(Geom_BSplineSurface) net = bicubicNet();
+    for (int i = 0; i < 7; i++)
+        for (int j = 0; j < 6; j++) {
+            EXPECT_NEAR(model.Point(i, j).z, net->Pole(i + 1, j + 1).Z() + 10, 1e-12);
+            EXPECT_NEAR(own.Point(i, j).z, net->Pole(i + 1, j + 1).Z(), 1e-12);
+        }
+}
