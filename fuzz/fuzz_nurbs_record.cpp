@@ -14,14 +14,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     NurbSurfClass net;
-    if (!NURB_ReadRecordBytes(data, size, &net))
-        return 0;
+    if (!NURB_ReadRecordBytes(data, size, &net)) return 0;
     std::vector<uint8_t> again = NURB_WriteRecordBytes(net);
-    if (again.size() != size || std::memcmp(again.data(), data, size) != 0)
-        std::abort();
+    if (again.size() != size || std::memcmp(again.data(), data, size) != 0) std::abort();
     NurbKnotRuns runs;
-    if (!NURB_FlatToKnotRuns(net.uDegree, net.uCount, net.uKnots, net.uKnotCount, &runs))
-        std::abort();
+    if (!NURB_FlatToKnotRuns(net.uDegree, net.uCount, net.uKnots, net.uKnotCount, &runs)) std::abort();
     GEI_SetShowErrorDialog(0);
     fuzz_support::FuzzEntity surface(ENT_FREEFORM_SURFACE);
     long uCount = net.uCount, vCount = net.vCount, uKnots = net.uKnotCount, vKnots = net.vKnotCount;

@@ -44,6 +44,7 @@
 
 #include "base/globals.h"
 #include "base/math/geometry_utils.h"
+#include "base/math/nurbs_surface_record.h"
 #include "base/qoz_list.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
@@ -1221,43 +1222,13 @@ bool KERNEL_KnotsFromFlat(const std::vector<double>& flatKnots, int degree, int 
 {
     values.clear();
     mults.clear();
-    std::vector<double> knots = flatKnots;
-    if (static_cast<int>(knots.size()) == poles + degree - 1 && !knots.empty()) {
-        knots.insert(knots.begin(), knots.front());
-        knots.push_back(knots.back());
-    }
-    if (static_cast<int>(knots.size()) != poles + degree + 1) {
-        why = "The knot count does not fit the control points.";
+    NurbKnotRuns runs;
+    if (!NURB_FlatToKnotRuns(degree, poles, flatKnots.data(), static_cast<long>(flatKnots.size()), &runs)) {
+        why = "The knots do not fit the control points: their count, order or repeats.";
         return false;
     }
-    for (double k : knots) {
-        if (!std::isfinite(k)) {
-            why = "A knot is not a number.";
-            return false;
-        }
-        if (!values.empty() && std::fabs(k - values.back()) <= 1e-10) {
-            mults.back()++;
-        } else if (!values.empty() && k < values.back()) {
-            why = "The knots decrease.";
-            return false;
-        } else {
-            values.push_back(k);
-            mults.push_back(1);
-        }
-    }
-    // No inner knot may repeat more often than the degree, nor an end knot
-    // more often than degree + 1, and the curve needs a range.
-    for (std::size_t i = 0; i < mults.size(); i++) {
-        const bool end = i == 0 || i + 1 == mults.size();
-        if (mults[i] > degree + (end ? 1 : 0)) {
-            why = "A knot repeats more often than the degree allows.";
-            return false;
-        }
-    }
-    if (values.size() < 2) {
-        why = "The knots give the curve no range.";
-        return false;
-    }
+    values = std::move(runs.knots);
+    mults = std::move(runs.mults);
     return true;
 }
 

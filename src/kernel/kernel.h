@@ -2365,8 +2365,9 @@ struct SPAinterval {
     double low = 0, high = 0;
 };
 
-// The spline surface of a face as a record: points moved by `transform`
-// (null: as they lie), weights 1.0 when not rational, knots in the full
+// The spline surface of a face as a record: points of the body's own space
+// moved by `transform` (null: by the body's own transform, so that they lie
+// in model space), weights 1.0 when not rational, knots in the full
 // form, each direction's range in `uRange` and `vRange`. With `normalise`
 // the knots run from 0 to 1 and a rational record holds its points times
 // their weights. `kind` 1 (the face came from a plane) grows the 2 x 2 net
@@ -2464,6 +2465,10 @@ short GEI_FaceFromGrid(long nu, long nv, Pt3D* points, Pt3D* uTangents, Pt3D* vT
 // A copy of the source's body with every face approximated by a spline
 // within `tolerance`, handed to the target.
 short GEI_RebuildSurface(EntData* source, double tolerance, EntData* target);
+// A new extruded solid placed in the document: linked to its parents (link
+// kind 31), put at the end of the entity list and regenerated; always 1
+// for a solid (the direction is not used).
+short AddExtrudeSolid(EntData* solid, EntData* parent1, EntData* parent2, Pt3D direction);
 
 // ---- Trimmed surface export
 //

@@ -38,8 +38,7 @@ namespace {
 // face's surface is another kind.
 Handle(Geom_BSplineSurface) faceSpline(FACE* face)
 {
-    if (face == nullptr || face->Kind() != KernelKind::Face)
-        return nullptr;
+    if (face == nullptr || face->Kind() != KernelKind::Face) return nullptr;
     BODY* owner = face->Owner();
     if (owner == nullptr || face->Index() < 0 || face->Index() >= owner->data().faces.Extent())
         return nullptr;
@@ -48,13 +47,10 @@ Handle(Geom_BSplineSurface) faceSpline(FACE* face)
     if (auto trimmed = Handle(Geom_RectangularTrimmedSurface)::DownCast(s); !trimmed.IsNull())
         s = trimmed->BasisSurface();
     Handle(Geom_BSplineSurface) spline = Handle(Geom_BSplineSurface)::DownCast(s);
-    if (spline.IsNull())
-        return nullptr;
+    if (spline.IsNull()) return nullptr;
     spline = Handle(Geom_BSplineSurface)::DownCast(spline->Copy());
-    if (spline->IsUPeriodic())
-        spline->SetUNotPeriodic();
-    if (spline->IsVPeriodic())
-        spline->SetVNotPeriodic();
+    if (spline->IsUPeriodic()) spline->SetUNotPeriodic();
+    if (spline->IsVPeriodic()) spline->SetVNotPeriodic();
     return spline;
 }
 
@@ -70,8 +66,7 @@ void growPlaneNet(NurbSurfClass* net)
     };
     Pt3D a = sub(p[1], p[0]), b = sub(p[2], p[0]);
     double la = a.length(), lb = b.length();
-    if (la < 1e-12 || lb < 1e-12)
-        return;
+    if (la < 1e-12 || lb < 1e-12) return;
     if (la > lb) {
         p[2] = add(p[0], b, la / lb);
         p[3] = add(p[1], b, la / lb);
@@ -93,7 +88,7 @@ bool coincide(const Pt3D& a, const Pt3D& b)
     return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6 && std::fabs(a.z - b.z) < 1e-6;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 // What the surface operations share
@@ -107,8 +102,7 @@ short KERNEL_HandOverSheet(EntData* surf, const TopoDS_Shape& shape)
 {
     BODY* body = KERNEL_MakeBody(shape);
     TopExp_Explorer solids(shape, TopAbs_SOLID);
-    if (!solids.More())
-        GEI_SetDoubleSided(body, true);
+    if (!solids.More()) GEI_SetDoubleSided(body, true);
     GEI_AssignBody(surf, body, 0);
     return 1;
 }
@@ -164,20 +158,17 @@ Handle(Geom_BSplineSurface) KERNEL_RecordSurface(const NurbSurfClass& net)
 TopoDS_Face KERNEL_RecordFace(const NurbSurfClass& net)
 {
     BRepBuilderAPI_MakeFace maker(KERNEL_RecordSurface(net), Precision::Confusion());
-    if (!maker.IsDone())
-        throw Standard_Failure("The spline face cannot be made.");
+    if (!maker.IsDone()) throw Standard_Failure("The spline face cannot be made.");
     return maker.Face();
 }
 
 short FillNurbData(FACE* face, short kind, SPAtransf* transform, NurbSurfClass* net, SPAinterval* uRange,
                    SPAinterval* vRange, short normalise)
 {
-    if (net == nullptr)
-        return 0;
+    if (net == nullptr) return 0;
     Handle(Geom_BSplineSurface) spline;
     outcome read = KERNEL_Bracket([&] { spline = faceSpline(face); });
-    if (!read.ok() || spline.IsNull())
-        return 0;
+    if (!read.ok() || spline.IsNull()) return 0;
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     spline->Bounds(u0, u1, v0, v1);
     const int nu = spline->NbUPoles(), nv = spline->NbVPoles();
@@ -185,8 +176,7 @@ short FillNurbData(FACE* face, short kind, SPAtransf* transform, NurbSurfClass* 
     spline->UKnotSequence(uFlat);
     spline->VKnotSequence(vFlat);
     NurbSurfClass filled;
-    if (!filled.Allocate(nu, nv, uFlat.Length(), vFlat.Length()))
-        return 0;
+    if (!filled.Allocate(nu, nv, uFlat.Length(), vFlat.Length())) return 0;
     filled.uRational = spline->IsURational() ? 1 : 0;
     filled.vRational = spline->IsVRational() ? 1 : 0;
     filled.uDegree = static_cast<int16_t>(spline->UDegree());
@@ -207,14 +197,12 @@ short FillNurbData(FACE* face, short kind, SPAtransf* transform, NurbSurfClass* 
         for (int j = 0; j < nv; j++) {
             Pt3D p = transform->Point(KERNEL_Pt(spline->Pole(i + 1, j + 1).XYZ()));
             double w = rational ? spline->Weight(i + 1, j + 1) : 1.0;
-            if (rational && normalise)
-                p = Pt3D(p.x * w, p.y * w, p.z * w);
+            if (rational && normalise) p = Pt3D(p.x * w, p.y * w, p.z * w);
             filled.Point(i, j) = p;
             filled.Weight(i, j) = w;
         }
     }
-    if (kind == 1 && nu == 2 && nv == 2)
-        growPlaneNet(&filled);
+    if (kind == 1 && nu == 2 && nv == 2) growPlaneNet(&filled);
     // Hand the filled arrays over to the caller's record.
     net->Clear();
     std::swap(net->weights, filled.weights);
@@ -226,10 +214,8 @@ short FillNurbData(FACE* face, short kind, SPAtransf* transform, NurbSurfClass* 
     net->uCount = nu, net->vCount = nv;
     net->uDegree = filled.uDegree, net->vDegree = filled.vDegree;
     net->uKnotCount = filled.uKnotCount, net->vKnotCount = filled.vKnotCount;
-    if (uRange)
-        uRange->low = u0, uRange->high = u1;
-    if (vRange)
-        vRange->low = v0, vRange->high = v1;
+    if (uRange) uRange->low = u0, uRange->high = u1;
+    if (vRange) vRange->low = v0, vRange->high = v1;
     return 1;
 }
 
@@ -250,42 +236,35 @@ TopoDS_Shape pcurveEdge(const TopoDS_Face& face, const TopoDS_Edge& edge)
             break;
         }
     }
-    if (inFace.IsNull())
-        return {};
+    if (inFace.IsNull()) return {};
     double first = 0, last = 0;
     Handle(Geom2d_Curve) c2 = BRep_Tool::CurveOnSurface(inFace, face, first, last);
-    if (c2.IsNull() || !(last > first))
-        return {};
+    if (c2.IsNull() || !(last > first)) return {};
     Handle(Geom2d_BSplineCurve) spline =
         Geom2dConvert::CurveToBSplineCurve(new Geom2d_TrimmedCurve(c2, first, last), Convert_RationalC1);
-    if (spline.IsNull())
-        return {};
-    if (inFace.Orientation() == TopAbs_REVERSED)
-        spline->Reverse();
+    if (spline.IsNull()) return {};
+    if (inFace.Orientation() == TopAbs_REVERSED) spline->Reverse();
     Handle(Geom_Curve) c3 = GeomLib::To3d(gp_Ax2(gp::Origin(), gp::DZ(), gp::DX()), spline);
-    if (c3.IsNull())
-        return {};
+    if (c3.IsNull()) return {};
     BRepBuilderAPI_MakeEdge maker(c3);
     return maker.IsDone() ? TopoDS_Shape(maker.Edge()) : TopoDS_Shape();
 }
 
-}  // namespace
+} // namespace
 
 void PCurveFromCoEdge(FACE* face, EDGE* edge, EDGE** out)
 {
-    if (out == nullptr)
-        return;
+    if (out == nullptr) return;
     *out = nullptr;
-    if (face == nullptr || edge == nullptr || face->Kind() != KernelKind::Face || edge->Kind() != KernelKind::Edge)
+    if (face == nullptr || edge == nullptr || face->Kind() != KernelKind::Face ||
+        edge->Kind() != KernelKind::Edge)
         return;
     TopoDS_Shape made;
     outcome result = KERNEL_Bracket([&] {
         TopoDS_Shape f = KERNEL_SubShape(face), e = KERNEL_SubShape(edge);
-        if (!f.IsNull() && !e.IsNull())
-            made = pcurveEdge(TopoDS::Face(f), TopoDS::Edge(e));
+        if (!f.IsNull() && !e.IsNull()) made = pcurveEdge(TopoDS::Face(f), TopoDS::Edge(e));
     });
-    if (result.ok() && !made.IsNull())
-        *out = KERNEL_MakeFreeEdge(made);
+    if (result.ok() && !made.IsNull()) *out = KERNEL_MakeFreeEdge(made);
 }
 
 // ---------------------------------------------------------------------------
@@ -293,15 +272,12 @@ void PCurveFromCoEdge(FACE* face, EDGE* edge, EDGE** out)
 
 bool GEI_Get3Dand2DCurves(EntData* surface, NurbSurfClass* net, long edgeId, EntData** paramCurve)
 {
-    if (paramCurve)
-        *paramCurve = nullptr;
+    if (paramCurve) *paramCurve = nullptr;
     BODY* copy = nullptr;
-    if (net == nullptr || !GEI_CopyBody(surface, &copy))
-        return false;
+    if (net == nullptr || !GEI_CopyBody(surface, &copy)) return false;
     std::unique_ptr<BODY> owned(copy);
     std::vector<FACE*> faces;
-    if (!api_get_faces(copy, faces).ok() || faces.empty())
-        return false;
+    if (!api_get_faces(copy, faces).ok() || faces.empty()) return false;
     // The first face as a spline face, with the edge's image on it.
     EDGE* edge = edgeId != -1 ? ACISIdToEdge(copy, edgeId, 0) : nullptr;
     TopoDS_Shape splineFace, splineEdge;
@@ -315,8 +291,7 @@ bool GEI_Get3Dand2DCurves(EntData* surface, NurbSurfClass* net, long edgeId, Ent
             splineEdge = images.IsEmpty() ? convert.ModifiedShape(e) : images.First();
         }
     });
-    if (!converted.ok() || splineFace.IsNull())
-        return false;
+    if (!converted.ok() || splineFace.IsNull()) return false;
     std::unique_ptr<BODY> spline(KERNEL_MakeBody(splineFace));
     std::vector<FACE*> splineFaces;
     api_get_faces(spline.get(), splineFaces);
@@ -324,8 +299,8 @@ bool GEI_Get3Dand2DCurves(EntData* surface, NurbSurfClass* net, long edgeId, Ent
         return false;
     if (paramCurve && !splineEdge.IsNull() && KERNEL_EntityMakers().newKernelCurve) {
         TopoDS_Shape made;
-        outcome pc = KERNEL_Bracket(
-            [&] { made = pcurveEdge(TopoDS::Face(splineFace), TopoDS::Edge(splineEdge)); });
+        outcome pc =
+            KERNEL_Bracket([&] { made = pcurveEdge(TopoDS::Face(splineFace), TopoDS::Edge(splineEdge)); });
         if (pc.ok() && !made.IsNull()) {
             if (EntData* curve = KERNEL_EntityMakers().newKernelCurve()) {
                 GEI_SetEntity(curve, KERNEL_MakeFreeEdge(made)->Owner());
@@ -339,12 +314,10 @@ bool GEI_Get3Dand2DCurves(EntData* surface, NurbSurfClass* net, long edgeId, Ent
 short FillNurbData(EntData* surface, long edgeId, NURBSurfaceDataStruct* record, NURBCurveData* paramCurve,
                    short forms[2], short poles[2])
 {
-    if (record == nullptr)
-        return 0;
+    if (record == nullptr) return 0;
     NurbSurfClass net;
     EntData* curve = nullptr;
-    if (!GEI_Get3Dand2DCurves(surface, &net, edgeId, paramCurve ? &curve : nullptr))
-        return 0;
+    if (!GEI_Get3Dand2DCurves(surface, &net, edgeId, paramCurve ? &curve : nullptr)) return 0;
     std::unique_ptr<EntData> curveOwner(curve);
     NURBSurfaceDataStruct out;
     out.degreeU = net.uDegree, out.degreeV = net.vDegree;
@@ -364,15 +337,12 @@ short FillNurbData(EntData* surface, long edgeId, NURBSurfaceDataStruct* record,
     out.knotsV.assign(net.vKnots, net.vKnots + net.vKnotCount);
     getKnotMultip(out.knotCountU, out.knotsU, NURB_ENTITY_KNOT_TOL, out.knotMultU);
     getKnotMultip(out.knotCountV, out.knotsV, NURB_ENTITY_KNOT_TOL, out.knotMultV);
-    if (forms)
-        forms[0] = net.uCodeA, forms[1] = net.vCodeA;
-    if (poles)
-        poles[0] = net.uCodeB, poles[1] = net.vCodeB;
+    if (forms) forms[0] = net.uCodeA, forms[1] = net.vCodeA;
+    if (poles) poles[0] = net.uCodeB, poles[1] = net.vCodeB;
     *record = std::move(out);
     if (paramCurve && curve) {
         NURBCurveData pc;
-        if (!GEI_CurveNurbRecord(curve, &pc))
-            return 0;
+        if (!GEI_CurveNurbRecord(curve, &pc)) return 0;
         getKnotMultip(pc.knotCount, pc.knots, NURB_ENTITY_KNOT_TOL, pc.knotMult);
         *paramCurve = std::move(pc);
     }
@@ -385,20 +355,17 @@ short FillNurbData(EntData* surface, long edgeId, NURBSurfaceDataStruct* record,
 short GEI_SetSurfControlPoints(EntData* surf, NurbSurfClass* net)
 {
     BODY* old = nullptr;
-    if (net == nullptr || !GEI_CopyBody(surf, &old))
-        return 0;
+    if (net == nullptr || !GEI_CopyBody(surf, &old)) return 0;
     Delete(old);
     TopoDS_Face face;
     outcome result = KERNEL_Bracket([&] { face = KERNEL_RecordFace(*net); });
-    if (!result.ok())
-        return 0;
+    if (!result.ok()) return 0;
     return KERNEL_HandOverSheet(surf, face);
 }
 
 short GEI_ControlPtsToSurf(NurbSurfClass* net, EntData* surf)
 {
-    if (net == nullptr || surf == nullptr)
-        return 0;
+    if (net == nullptr || surf == nullptr) return 0;
     TopoDS_Face face;
     outcome result = KERNEL_Bracket([&] { face = KERNEL_RecordFace(*net); });
     if (!result.ok()) {
@@ -412,10 +379,11 @@ void KERNEL_DropCollapsedBorders(NurbSurfClass* net)
 {
     // The knot indexes below are those of the full form; an inner-form
     // vector lacks one end knot on each side.
-    auto offset = [](long degree, long count, long knotCount) { return knotCount == count + degree - 1 ? 1 : 0; };
+    auto offset = [](long degree, long count, long knotCount) {
+        return knotCount == count + degree - 1 ? 1 : 0;
+    };
     auto removeKnot = [](double* knots, int32_t& count, long index) {
-        if (index < 0 || index >= count)
-            return;
+        if (index < 0 || index >= count) return;
         for (long k = index; k + 1 < count; k++)
             knots[k] = knots[k + 1];
         --count;
@@ -425,12 +393,10 @@ void KERNEL_DropCollapsedBorders(NurbSurfClass* net)
         size_t to = 0;
         for (int32_t i = 0; i < net->uCount; i++) {
             for (int32_t j = 0; j < net->vCount; j++) {
-                if (!keep(i, j))
-                    continue;
+                if (!keep(i, j)) continue;
                 const size_t from = static_cast<size_t>(i) * net->vCount + j;
                 net->controlPoints[to] = net->controlPoints[from];
-                if (net->weights)
-                    net->weights[to] = net->weights[from];
+                if (net->weights) net->weights[to] = net->weights[from];
                 ++to;
             }
         }
@@ -438,14 +404,12 @@ void KERNEL_DropCollapsedBorders(NurbSurfClass* net)
     };
     auto columnCollapsed = [net](int32_t a, int32_t b) {
         for (int32_t i = 0; i < net->uCount; i++)
-            if (!coincide(net->Point(i, a), net->Point(i, b)))
-                return false;
+            if (!coincide(net->Point(i, a), net->Point(i, b))) return false;
         return true;
     };
     auto rowCollapsed = [net](int32_t a, int32_t b) {
         for (int32_t j = 0; j < net->vCount; j++)
-            if (!coincide(net->Point(a, j), net->Point(b, j)))
-                return false;
+            if (!coincide(net->Point(a, j), net->Point(b, j))) return false;
         return true;
     };
     if (net->vCount >= 2 && columnCollapsed(0, 1)) {
@@ -454,7 +418,8 @@ void KERNEL_DropCollapsedBorders(NurbSurfClass* net)
         removeKnot(net->vKnots, net->vKnotCount, at);
     }
     if (net->vCount >= 2 && columnCollapsed(net->vCount - 1, net->vCount - 2)) {
-        const long at = net->vKnotCount - net->vDegree - 2 + offset(net->vDegree, net->vCount, net->vKnotCount);
+        const long at =
+            net->vKnotCount - net->vDegree - 2 + offset(net->vDegree, net->vCount, net->vKnotCount);
         const int32_t last = net->vCount - 1;
         compact(net->uCount, net->vCount - 1, [last](int32_t, int32_t j) { return j != last; });
         removeKnot(net->vKnots, net->vKnotCount, at);
@@ -465,7 +430,8 @@ void KERNEL_DropCollapsedBorders(NurbSurfClass* net)
         removeKnot(net->uKnots, net->uKnotCount, at);
     }
     if (net->uCount >= 2 && rowCollapsed(net->uCount - 1, net->uCount - 2)) {
-        const long at = net->uKnotCount - net->uDegree - 2 + offset(net->uDegree, net->uCount, net->uKnotCount);
+        const long at =
+            net->uKnotCount - net->uDegree - 2 + offset(net->uDegree, net->uCount, net->uKnotCount);
         const int32_t last = net->uCount - 1;
         compact(net->uCount - 1, net->vCount, [last](int32_t i, int32_t) { return i != last; });
         removeKnot(net->uKnots, net->uKnotCount, at);
@@ -483,8 +449,10 @@ short GEI_ControlPtsToSurf(long uDegree, short uRational, long* uCount, long* uK
     // before a single element of the arrays is read.
     if (!NURB_RecordDirectionIsValid(uDegree, *uCount, *uKnotCount) ||
         !NURB_RecordDirectionIsValid(vDegree, *vCount, *vKnotCount) ||
-        static_cast<int64_t>(*uCount) * *vCount > NURB_MAX_RECORD_COUNT || ((uRational || vRational) && !weights)) {
-        ReportError(outcome{KERR_NOT_DONE, "The control net's counts do not agree.", nullptr}, nullptr, nullptr);
+        static_cast<int64_t>(*uCount) * *vCount > NURB_MAX_RECORD_COUNT ||
+        ((uRational || vRational) && !weights)) {
+        ReportError(outcome{KERR_NOT_DONE, "The control net's counts do not agree.", nullptr}, nullptr,
+                    nullptr);
         return 0;
     }
     // The record borrows the caller's arrays for the removal and the build.
@@ -494,8 +462,7 @@ short GEI_ControlPtsToSurf(long uDegree, short uRational, long* uCount, long* uK
     net.uCount = static_cast<int32_t>(*uCount), net.vCount = static_cast<int32_t>(*vCount);
     net.uKnotCount = static_cast<int32_t>(*uKnotCount), net.vKnotCount = static_cast<int32_t>(*vKnotCount);
     net.uKnots = uKnots, net.vKnots = vKnots, net.controlPoints = points, net.weights = weights;
-    if (dropCollapsed)
-        KERNEL_DropCollapsedBorders(&net);
+    if (dropCollapsed) KERNEL_DropCollapsedBorders(&net);
     *uCount = net.uCount, *vCount = net.vCount, *uKnotCount = net.uKnotCount, *vKnotCount = net.vKnotCount;
     TopoDS_Face face;
     outcome result = KERNEL_Bracket([&] { face = KERNEL_RecordFace(net); });
@@ -510,28 +477,23 @@ short GEI_ControlPtsToSurf(long uDegree, short uRational, long* uCount, long* uK
 
 short GEI_FitFaceFromGrid(long count1, long count2, double tolerance, Pt3D* points, EntData* surf)
 {
-    if (surf == nullptr)
-        return 0;
+    if (surf == nullptr) return 0;
     if (points == nullptr) {
         KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
-        if (block == nullptr)
-            return 0;
+        if (block == nullptr) return 0;
         tolerance = block->R1, count1 = block->S2, count2 = block->S1;
         points = surf->AccessPts(-99);
-        if (points == nullptr || count1 < 0 || count2 < 0 || count1 * count2 > surf->GetNumDefPts())
-            return 0;
+        if (points == nullptr || count1 < 0 || count2 < 0 || count1 * count2 > surf->GetNumDefPts()) return 0;
     }
-    if (count1 < 2 || count2 < 2 || count1 * count2 > NURB_MAX_RECORD_COUNT)
-        return 0;
+    if (count1 < 2 || count2 < 2 || count1 * count2 > NURB_MAX_RECORD_COUNT) return 0;
     TopoDS_Face face;
     outcome result = KERNEL_Bracket([&] {
-        GeomAPI_PointsToBSplineSurface fit(KERNEL_GridArray(points, count1, count2), 3, 8, GeomAbs_C2, tolerance > 0 ? tolerance : 1e-3);
-        if (!fit.IsDone())
-            throw Standard_Failure("The grid cannot be fitted.");
+        GeomAPI_PointsToBSplineSurface fit(KERNEL_GridArray(points, count1, count2), 3, 8, GeomAbs_C2,
+                                           tolerance > 0 ? tolerance : 1e-3);
+        if (!fit.IsDone()) throw Standard_Failure("The grid cannot be fitted.");
         BRepBuilderAPI_MakeFace maker(fit.Surface(), Precision::Confusion());
         face = maker.Face();
     });
-    if (!result.ok())
-        return 0;
+    if (!result.ok()) return 0;
     return KERNEL_HandOverSheet(surf, face);
 }

@@ -27,6 +27,8 @@
 #include "base/globals.h"
 #include "base/qoz_list.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/links.h"
 #include "kernel/curve_geometry.h"
 #include "kernel/occt_body.h"
 #include "kernel/surface_records.h"
@@ -37,25 +39,22 @@ constexpr double kDegrees = 0.017453292519943295;
 // At most this many curves are skinned into a ruled surface.
 constexpr long kRuledCurves = 100;
 
-}  // namespace
+} // namespace
 
 short GEI_RuledSurface(qozList* curves, EntData* surf)
 {
     KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
-    if (curves == nullptr || block == nullptr)
-        return 0;
+    if (curves == nullptr || block == nullptr) return 0;
     // A surface that never reaches the kernel reports a failure too.
     outcome result{KERR_EXCEPTION, "A ruled surface needs two curves.", nullptr};
     std::vector<std::unique_ptr<BODY>> owned;
     std::vector<TopoDS_Wire> wires;
     for (long i = 0; i < curves->Count() && i < kRuledCurves; i++) {
         BODY* wire = nullptr;
-        if (!GEI_QOZToWire(static_cast<EntData*>(curves->Data(i)), &wire) || wire == nullptr)
-            return 0;
+        if (!GEI_QOZToWire(static_cast<EntData*>(curves->Data(i)), &wire) || wire == nullptr) return 0;
         owned.emplace_back(wire);
         wires.push_back(KERNEL_BodyWire(wire));
-        if (wires.back().IsNull())
-            return 0;
+        if (wires.back().IsNull()) return 0;
     }
     if (wires.size() < 2) {
         ReportError(result, nullptr, nullptr);
@@ -74,8 +73,7 @@ short GEI_RuledSurface(qozList* curves, EntData* surf)
         result = KERNEL_Bracket([&] { sheet = KERNEL_SkinWires(wires, wires.size(), options); });
     }
     if (!result.ok()) {
-        if (result.err != KERR_INTERRUPTED)
-            ReportError(result, nullptr, nullptr);
+        if (result.err != KERR_INTERRUPTED) ReportError(result, nullptr, nullptr);
         return 0;
     }
     return KERNEL_HandOverSheet(surf, sheet);
@@ -84,24 +82,21 @@ short GEI_RuledSurface(qozList* curves, EntData* surf)
 // The draft stands on the edge and leans away from the base face along the
 // edge by `angle` degrees from that face's normal (the normal reversed when
 // `rule` truncates to a non-zero value), `length` long.
-short GEI_DraftSurface(EntData* base, EntData* edgeCurve, long edgeId, double length, double angle, double rule,
-                       EntData* surf)
+short GEI_DraftSurface(EntData* base, EntData* edgeCurve, long edgeId, double length, double angle,
+                       double rule, EntData* surf)
 {
     BODY* copy = nullptr;
-    if (surf == nullptr || !GEI_CopyBody(base, &copy))
-        return 0;
+    if (surf == nullptr || !GEI_CopyBody(base, &copy)) return 0;
     std::unique_ptr<BODY> owned(copy);
     TopoDS_Edge edge;
     if (edgeCurve != nullptr) {
         EDGE* e = nullptr;
-        if (!GEI_QOZToEdge(edgeCurve, &e) || e == nullptr)
-            return 0;
+        if (!GEI_QOZToEdge(edgeCurve, &e) || e == nullptr) return 0;
         edge = TopoDS::Edge(KERNEL_SubShape(e));
         Delete(e->Owner());
     } else {
         EDGE* e = ACISIdToEdge(copy, edgeId, 0);
-        if (e == nullptr)
-            return 0;
+        if (e == nullptr) return 0;
         edge = TopoDS::Edge(KERNEL_SubShape(e));
     }
     TopoDS_Shape sheet;
@@ -115,29 +110,23 @@ short GEI_DraftSurface(EntData* base, EntData* edgeCurve, long edgeId, double le
         for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
             const TopoDS_Face& face = TopoDS::Face(f.Current());
             GeomAPI_ProjectPointOnSurf foot(mid, BRep_Tool::Surface(face));
-            if (foot.NbPoints() == 0 || foot.LowerDistance() >= best)
-                continue;
+            if (foot.NbPoints() == 0 || foot.LowerDistance() >= best) continue;
             double u = 0, v = 0;
             foot.LowerDistanceParameters(u, v);
             BRepLProp_SLProps props(BRepAdaptor_Surface(face), u, v, 1, 1e-9);
-            if (!props.IsNormalDefined())
-                continue;
+            if (!props.IsNormalDefined()) continue;
             best = foot.LowerDistance();
             direction = props.Normal();
-            if (face.Orientation() == TopAbs_REVERSED)
-                direction.Reverse();
+            if (face.Orientation() == TopAbs_REVERSED) direction.Reverse();
         }
-        if (static_cast<short>(rule) != 0)
-            direction.Reverse();
+        if (static_cast<short>(rule) != 0) direction.Reverse();
         BRepOffsetAPI_MakeDraft draft(BRepBuilderAPI_MakeWire(edge).Wire(), direction, angle * kDegrees);
         draft.Perform(length);
-        if (!draft.IsDone())
-            throw Standard_Failure("The draft surface cannot be made.");
+        if (!draft.IsDone()) throw Standard_Failure("The draft surface cannot be made.");
         sheet = draft.Shape();
     });
     if (!result.ok()) {
-        if (result.err != KERR_INTERRUPTED)
-            ReportError(result, nullptr, nullptr);
+        if (result.err != KERR_INTERRUPTED) ReportError(result, nullptr, nullptr);
         return 0;
     }
     return KERNEL_HandOverSheet(surf, sheet);
@@ -147,8 +136,7 @@ short GEI_DraftSurface(EntData* base, EntData* edgeCurve, long edgeId, double le
 // along y over the same length.
 EntData* GEI_ConicSurfaceTrough(double a, double b, double c, double d)
 {
-    if (!(d > 0) || KERNEL_EntityMakers().newSurface == nullptr)
-        return nullptr;
+    if (!(d > 0) || KERNEL_EntityMakers().newSurface == nullptr) return nullptr;
     TopoDS_Shape face;
     outcome result = KERNEL_Bracket([&] {
         TColgp_Array1OfPnt poles(1, 3);
@@ -164,11 +152,9 @@ EntData* GEI_ConicSurfaceTrough(double a, double b, double c, double d)
         Handle(Geom_SurfaceOfLinearExtrusion) trough = new Geom_SurfaceOfLinearExtrusion(conic, gp::DY());
         face = BRepBuilderAPI_MakeFace(trough, 0, 1, -d, d, Precision::Confusion()).Face();
     });
-    if (!result.ok())
-        return nullptr;
+    if (!result.ok()) return nullptr;
     EntData* surf = KERNEL_EntityMakers().newSurface();
-    if (surf == nullptr)
-        return nullptr;
+    if (surf == nullptr) return nullptr;
     KERNEL_HandOverSheet(surf, face);
     GEI_SetEdgeFaceID(GEI_GetEntity(surf), 0);
     return surf;
@@ -176,42 +162,45 @@ EntData* GEI_ConicSurfaceTrough(double a, double b, double c, double d)
 
 short GEI_FaceFromGrid(long nu, long nv, Pt3D* points, Pt3D*, Pt3D*, EntData* surf)
 {
-    if (points == nullptr || surf == nullptr || nu < 2 || nv < 2 || nu * nv > NURB_MAX_RECORD_COUNT)
-        return 0;
+    if (points == nullptr || surf == nullptr || nu < 2 || nv < 2 || nu * nv > NURB_MAX_RECORD_COUNT) return 0;
     TopoDS_Shape face;
     outcome result = KERNEL_Bracket([&] {
         GeomAPI_PointsToBSplineSurface fit;
         fit.Interpolate(KERNEL_GridArray(points, nu, nv));
-        if (!fit.IsDone())
-            throw Standard_Failure("The grid cannot be interpolated.");
+        if (!fit.IsDone()) throw Standard_Failure("The grid cannot be interpolated.");
         face = BRepBuilderAPI_MakeFace(fit.Surface(), Precision::Confusion()).Face();
     });
-    if (!result.ok())
-        return 0;
+    if (!result.ok()) return 0;
     return KERNEL_HandOverSheet(surf, face);
 }
 
 short GEI_RebuildSurface(EntData* source, double, EntData* target)
 {
     BODY* copy = nullptr;
-    if (target == nullptr || !GEI_CopyBody(source, &copy))
-        return 0;
+    if (target == nullptr || !GEI_CopyBody(source, &copy)) return 0;
     std::unique_ptr<BODY> owned(copy);
     std::vector<FACE*> faces;
-    if (!api_get_faces(copy, faces).ok() || faces.empty())
-        return 0;
+    if (!api_get_faces(copy, faces).ok() || faces.empty()) return 0;
     // Every face on a spline surface, exact, the body's topology kept.
     outcome result = KERNEL_Bracket([&] {
         BRepBuilderAPI_NurbsConvert convert(KERNEL_Shape(copy), Standard_True);
-        if (!convert.IsDone())
-            throw Standard_Failure("The faces cannot be turned into splines.");
+        if (!convert.IsDone()) throw Standard_Failure("The faces cannot be turned into splines.");
         KERNEL_ReplaceShape(copy, convert.Shape(), KERNEL_CarryAttributes(copy, convert.Shape(), convert));
     });
     if (!result.ok()) {
-        if (result.err != KERR_INTERRUPTED)
-            ReportError(result, nullptr, nullptr);
+        if (result.err != KERR_INTERRUPTED) ReportError(result, nullptr, nullptr);
         return 0;
     }
     GEI_AssignBody(target, owned.release(), 0);
+    return 1;
+}
+
+short AddExtrudeSolid(EntData* solid, EntData* parent1, EntData* parent2, Pt3D)
+{
+    if (solid == nullptr) return 0;
+    if (parent1) LINK_AddPCLink(parent1, solid, 31, 0, 1);
+    if (parent2) LINK_AddPCLink(parent2, solid, 31, 0, 1);
+    if (thelist) thelist->Insert(solid);
+    solid->Regen();
     return 1;
 }

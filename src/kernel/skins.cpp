@@ -8,10 +8,9 @@
 #include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
-#include <BRep_Builder.hxx>
 #include <BRepTools_WireExplorer.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
-#include <Geom_Plane.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ExtremaCurveCurve.hxx>
 #include <GeomAPI_Interpolate.hxx>
@@ -22,6 +21,7 @@
 #include <GeomFill_SectionGenerator.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -59,7 +59,10 @@ constexpr size_t kLoftSections = 50;
 
 using BodyPtr = std::unique_ptr<BODY>;
 
-EntData* entityAt(qozList* list, long i) { return list ? static_cast<EntData*>(list->Data(i)) : nullptr; }
+EntData* entityAt(qozList* list, long i)
+{
+    return list ? static_cast<EntData*>(list->Data(i)) : nullptr;
+}
 
 // Makes the sections one family of B-splines of one degree, on [0, 1], with
 // the same knots (non-rational unless every section has the same weights).
@@ -77,8 +80,7 @@ std::vector<Handle(Geom_BSplineCurve)> compatibleFamily(std::vector<Handle(Geom_
     for (auto& c : curves) {
         if (c->IsRational() && !sameWeights) {
             GeomConvert_ApproxCurve approx(c, 1e-8, GeomAbs_C2, 200, 8);
-            if (!approx.HasResult())
-                throw Standard_Failure("A section cannot be made non-rational.");
+            if (!approx.HasResult()) throw Standard_Failure("A section cannot be made non-rational.");
             c = approx.Curve();
         }
         TColStd_Array1OfReal knots(1, c->NbKnots());
@@ -90,12 +92,10 @@ std::vector<Handle(Geom_BSplineCurve)> compatibleFamily(std::vector<Handle(Geom_
         degree = std::max(degree, c->Degree());
     }
     for (auto& c : curves)
-        if (c->Degree() < degree)
-            c->IncreaseDegree(degree);
+        if (c->Degree() < degree) c->IncreaseDegree(degree);
     for (auto& c : curves) {
         for (auto& other : curves) {
-            if (other == c)
-                continue;
+            if (other == c) continue;
             TColStd_Array1OfReal k(1, other->NbKnots());
             TColStd_Array1OfInteger m(1, other->NbKnots());
             other->Knots(k);
@@ -124,22 +124,21 @@ Handle(Geom_BSplineCurve) interpolate(const std::vector<gp_Pnt>& points, const s
     Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, n);
     Handle(TColStd_HArray1OfReal) ts = new TColStd_HArray1OfReal(1, n);
     for (int k = 0; k < n; k++)
-        pts->SetValue(k + 1, points[static_cast<size_t>(k)]), ts->SetValue(k + 1, params[static_cast<size_t>(k)]);
+        pts->SetValue(k + 1, points[static_cast<size_t>(k)]),
+            ts->SetValue(k + 1, params[static_cast<size_t>(k)]);
     GeomAPI_Interpolate fit(pts, ts, Standard_False, 1e-12);
-    if (start && end)
-        fit.Load(*start, *end, Standard_False);
+    if (start && end) fit.Load(*start, *end, Standard_False);
     fit.Perform();
-    if (!fit.IsDone())
-        throw Standard_Failure("The sections cannot be interpolated.");
+    if (!fit.IsDone()) throw Standard_Failure("The sections cannot be interpolated.");
     return fit.Curve();
 }
 
 // The surface through a compatible family at parameters `params` (v): pole
 // column k of every section interpolated in v; `starts` and `ends`, when
 // given, are the v tangents at each pole of the first and last section.
-Handle(Geom_BSplineSurface) skinFamily(const std::vector<Handle(Geom_BSplineCurve)>& family,
-                                       const std::vector<double>& params, const std::vector<gp_Vec>* starts = nullptr,
-                                       const std::vector<gp_Vec>* ends = nullptr)
+Handle(Geom_BSplineSurface)
+    skinFamily(const std::vector<Handle(Geom_BSplineCurve)>& family, const std::vector<double>& params,
+               const std::vector<gp_Vec>* starts = nullptr, const std::vector<gp_Vec>* ends = nullptr)
 {
     const Handle(Geom_BSplineCurve)& c0 = family[0];
     const int nu = c0->NbPoles();
@@ -178,19 +177,17 @@ std::vector<double> sectionParams(const std::vector<gp_Pnt>& centres)
     return t;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Wires and splines
 
 TopoDS_Wire KERNEL_BodyWire(BODY* body)
 {
-    if (body == nullptr)
-        return {};
+    if (body == nullptr) return {};
     TopoDS_Shape s = KERNEL_Shape(body);
     TopExp_Explorer wires(s, TopAbs_WIRE);
-    if (wires.More())
-        return TopoDS::Wire(wires.Current());
+    if (wires.More()) return TopoDS::Wire(wires.Current());
     BRepBuilderAPI_MakeWire maker;
     for (TopExp_Explorer e(s, TopAbs_EDGE); e.More(); e.Next())
         maker.Add(TopoDS::Edge(e.Current()));
@@ -205,36 +202,31 @@ Handle(Geom_BSplineCurve) KERNEL_WireBSpline(const TopoDS_Wire& wire)
         const TopoDS_Edge& edge = w.Current();
         double a = 0, b = 0;
         Handle(Geom_Curve) c = BRep_Tool::Curve(edge, a, b);
-        if (c.IsNull())
-            continue;
+        if (c.IsNull()) continue;
         Handle(Geom_BSplineCurve) piece = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, a, b));
-        if (edge.Orientation() == TopAbs_REVERSED)
-            piece->Reverse();
+        if (edge.Orientation() == TopAbs_REVERSED) piece->Reverse();
         if (!join)
             join = std::make_unique<GeomConvert_CompCurveToBSplineCurve>(piece);
         else if (!join->Add(piece, 1e-4, Standard_True))
             throw Standard_Failure("The curve's pieces do not join.");
     }
-    if (!join)
-        throw Standard_Failure("The curve has no geometry.");
+    if (!join) throw Standard_Failure("The curve has no geometry.");
     return join->BSplineCurve();
 }
 
-TopoDS_Shape KERNEL_SkinWires(const std::vector<TopoDS_Wire>& wires, size_t count, const KERNEL_SkinOptions& options)
+TopoDS_Shape KERNEL_SkinWires(const std::vector<TopoDS_Wire>& wires, size_t count,
+                              const KERNEL_SkinOptions& options)
 {
     BRepOffsetAPI_ThruSections skin(options.solid, options.ruled, 1e-6);
     skin.CheckCompatibility(options.compatible);
     skin.SetParType(options.arcLength ? Approx_ChordLength : Approx_IsoParametric);
     for (size_t k = 0; k < count && k < wires.size(); k++)
         skin.AddWire(wires[k]);
-    if (options.closed && !wires.empty())
-        skin.AddWire(wires[0]);
+    if (options.closed && !wires.empty()) skin.AddWire(wires[0]);
     skin.Build(KERNEL_Progress());
-    if (!skin.IsDone())
-        throw Standard_Failure("The sections cannot be skinned.");
+    if (!skin.IsDone()) throw Standard_Failure("The sections cannot be skinned.");
     TopoDS_Shape s = skin.Shape();
-    if (options.simplify)
-        KERNEL_SimplifyShape(s, 1e-6, nullptr);
+    if (options.simplify) KERNEL_SimplifyShape(s, 1e-6, nullptr);
     return s;
 }
 
@@ -274,7 +266,8 @@ TopoDS_Shape KERNEL_DraftSkin(const std::vector<TopoDS_Wire>& wires, double star
         double r = 0;
         const int n = 32;
         for (int k = 0; k < n; k++)
-            r += c.Value(c.FirstParameter() + (c.LastParameter() - c.FirstParameter()) * k / n).Distance(centres.back());
+            r += c.Value(c.FirstParameter() + (c.LastParameter() - c.FirstParameter()) * k / n)
+                     .Distance(centres.back());
         radii.push_back(std::max(r / n, 1e-9));
     }
     const gp_Vec travel0(centres.front(), centres[1]), travel1(centres[centres.size() - 2], centres.back());
@@ -289,8 +282,7 @@ TopoDS_Shape KERNEL_DraftSkin(const std::vector<TopoDS_Wire>& wires, double star
             Handle(Geom_Surface) s = BRep_Tool::Surface(planar.Face());
             if (auto pl = Handle(Geom_Plane)::DownCast(s); !pl.IsNull()) {
                 n = gp_Vec(pl->Axis().Direction());
-                if (n.Dot(travel) < 0)
-                    n.Reverse();
+                if (n.Dot(travel) < 0) n.Reverse();
             }
         }
         return n;
@@ -306,7 +298,8 @@ TopoDS_Shape KERNEL_DraftSkin(const std::vector<TopoDS_Wire>& wires, double star
         }
         return out;
     };
-    const std::vector<gp_Vec> starts = tangents(0, normalOf(wires.front(), travel0), startAngle, startMagnitude);
+    const std::vector<gp_Vec> starts =
+        tangents(0, normalOf(wires.front(), travel0), startAngle, startMagnitude);
     const std::vector<gp_Vec> ends =
         tangents(curves.size() - 1, normalOf(wires.back(), travel1), endAngle, endMagnitude);
     Handle(Geom_BSplineSurface) surface = skinFamily(curves, sectionParams(centres), &starts, &ends);
@@ -320,25 +313,21 @@ TopoDS_Shape KERNEL_DraftSkin(const std::vector<TopoDS_Wire>& wires, double star
 short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short report)
 {
     KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
-    if (sections == nullptr || surf == nullptr || block == nullptr)
-        return 0;
+    if (sections == nullptr || surf == nullptr || block == nullptr) return 0;
     std::vector<BodyPtr> wireBodies;
     std::vector<TopoDS_Wire> wires;
     for (long i = 0; i < sections->Count(); i++) {
         BODY* wire = nullptr;
-        if (!GEI_QOZToWire(entityAt(sections, i), &wire) || wire == nullptr)
-            return 0;
+        if (!GEI_QOZToWire(entityAt(sections, i), &wire) || wire == nullptr) return 0;
         wireBodies.emplace_back(wire);
         wires.push_back(KERNEL_BodyWire(wire));
-        if (wires.back().IsNull())
-            return 0;
+        if (wires.back().IsNull()) return 0;
     }
     std::vector<TopoDS_Edge> guideEdges;
     std::vector<BodyPtr> guideBodies;
     for (long i = 0; guides && i < guides->Count() && static_cast<size_t>(i) < kGuides; i++) {
         EDGE* edge = nullptr;
-        if (!GEI_QOZToEdge(entityAt(guides, i), &edge) || edge == nullptr)
-            return 0;
+        if (!GEI_QOZToEdge(entityAt(guides, i), &edge) || edge == nullptr) return 0;
         guideEdges.push_back(TopoDS::Edge(KERNEL_SubShape(edge)));
         guideBodies.emplace_back(edge->Owner());
     }
@@ -365,10 +354,8 @@ short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short r
         } else if (drafted) {
             const size_t n = std::min(wires.size(), kSkinWires);
             double m0 = block->axisX.x, m1 = block->axisX.y;
-            if (std::fabs(m0) < 1e-4)
-                m0 = 1.0;
-            if (std::fabs(m1) < 1e-4)
-                m1 = 1.0;
+            if (std::fabs(m0) < 1e-4) m0 = 1.0;
+            if (std::fabs(m1) < 1e-4) m1 = 1.0;
             const double a0 = (block->R5 - 360) * kDegrees, a1 = (block->R6 - 360) * kDegrees;
             std::vector<TopoDS_Wire> used(wires.begin(), wires.begin() + static_cast<long>(n));
             result = KERNEL_Bracket([&] { made = KERNEL_DraftSkin(used, a0, a1, m0, m1); });
@@ -386,8 +373,7 @@ short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short r
                 pipe.Build(KERNEL_Progress());
                 if (!pipe.IsDone())
                     throw Standard_Failure("The sections cannot be skinned along the guides.");
-                if (solid)
-                    pipe.MakeSolid();
+                if (solid) pipe.MakeSolid();
                 made = pipe.Shape();
             });
         } else {
@@ -415,13 +401,13 @@ short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short r
 namespace {
 
 struct NetCrossings {
-    std::vector<double> u;  // where the second family crosses the first family's curves
-    std::vector<double> v;  // where the first family crosses the second's
-    std::vector<std::vector<gp_Pnt>> points;  // [i][j]: first curve i with second curve j
+    std::vector<double> u;                   // where the second family crosses the first family's curves
+    std::vector<double> v;                   // where the first family crosses the second's
+    std::vector<std::vector<gp_Pnt>> points; // [i][j]: first curve i with second curve j
 };
 
 // The curve cut to [a, b] and put on [0, 1].
-Handle(Geom_BSplineCurve) segment(const Handle(Geom_BSplineCurve)& c, double a, double b)
+Handle(Geom_BSplineCurve) segment(const Handle(Geom_BSplineCurve) & c, double a, double b)
 {
     Handle(Geom_BSplineCurve) s = Handle(Geom_BSplineCurve)::DownCast(c->Copy());
     if (b < a) {
@@ -429,8 +415,7 @@ Handle(Geom_BSplineCurve) segment(const Handle(Geom_BSplineCurve)& c, double a, 
         const double f = s->FirstParameter(), l = s->LastParameter();
         a = f + l - a, b = f + l - b;
     }
-    if (a > s->FirstParameter() + 1e-12 || b < s->LastParameter() - 1e-12)
-        s->Segment(a, b);
+    if (a > s->FirstParameter() + 1e-12 || b < s->LastParameter() - 1e-12) s->Segment(a, b);
     TColStd_Array1OfReal knots(1, s->NbKnots());
     s->Knots(knots);
     const double f = s->FirstParameter(), l = s->LastParameter();
@@ -441,7 +426,7 @@ Handle(Geom_BSplineCurve) segment(const Handle(Geom_BSplineCurve)& c, double a, 
 }
 
 // The parameter on `c` of its crossing with `d`; throws when they do not meet.
-double crossingParam(const Handle(Geom_BSplineCurve)& c, const Handle(Geom_BSplineCurve)& d, gp_Pnt* point)
+double crossingParam(const Handle(Geom_BSplineCurve) & c, const Handle(Geom_BSplineCurve) & d, gp_Pnt* point)
 {
     GeomAPI_ExtremaCurveCurve ex(c, d);
     if (ex.NbExtrema() == 0 || ex.LowerDistance() > 1e-4)
@@ -469,8 +454,7 @@ void alignCrossings(std::vector<Handle(Geom_BSplineCurve)>& family, std::vector<
         bool aligned = true;
         for (size_t j = 0; j < n; j++)
             aligned = aligned && std::fabs(params[i][j] - mean[j]) < 1e-9;
-        if (aligned)
-            continue;
+        if (aligned) continue;
         const int samples = 40 * static_cast<int>(n);
         TColgp_Array1OfPnt pts(1, samples + 1);
         TColStd_Array1OfReal ts(1, samples + 1);
@@ -501,8 +485,7 @@ void makeCompatible(std::vector<Handle(Geom_BSplineSurface)>& surfaces)
         s->IncreaseDegree(du, dv);
     for (auto& s : surfaces) {
         for (auto& other : surfaces) {
-            if (other == s)
-                continue;
+            if (other == s) continue;
             TColStd_Array1OfReal uk(1, other->NbUKnots()), vk(1, other->NbVKnots());
             TColStd_Array1OfInteger um(1, other->NbUKnots()), vm(1, other->NbVKnots());
             other->UKnots(uk), other->UMultiplicities(um), other->VKnots(vk), other->VMultiplicities(vm);
@@ -513,16 +496,17 @@ void makeCompatible(std::vector<Handle(Geom_BSplineSurface)>& surfaces)
 }
 
 // Swaps u and v of a surface.
-Handle(Geom_BSplineSurface) transposed(const Handle(Geom_BSplineSurface)& s)
+Handle(Geom_BSplineSurface) transposed(const Handle(Geom_BSplineSurface) & s)
 {
     Handle(Geom_BSplineSurface) t = Handle(Geom_BSplineSurface)::DownCast(s->Copy());
     t->ExchangeUV();
     return t;
 }
 
-}  // namespace
+} // namespace
 
-TopoDS_Shape KERNEL_GordonSurface(const std::vector<TopoDS_Wire>& firstWires, const std::vector<TopoDS_Wire>& secondWires)
+TopoDS_Shape KERNEL_GordonSurface(const std::vector<TopoDS_Wire>& firstWires,
+                                  const std::vector<TopoDS_Wire>& secondWires)
 {
     if (firstWires.size() < 2 || secondWires.size() < 2)
         throw Standard_Failure("A net needs two curves in each family.");
@@ -537,8 +521,9 @@ TopoDS_Shape KERNEL_GordonSurface(const std::vector<TopoDS_Wire>& firstWires, co
     gp_Pnt p;
     for (size_t i = 0; i < m; i++)
         for (size_t j = 0; j < n; j++)
-            t[i][j] = crossingParam(first[i], second[j], &p), s[j][i] = crossingParam(second[j], first[i], &p);
-    auto cut = [](Handle(Geom_BSplineCurve)& c, std::vector<double>& params) {
+            t[i][j] = crossingParam(first[i], second[j], &p),
+            s[j][i] = crossingParam(second[j], first[i], &p);
+    auto cut = [](Handle(Geom_BSplineCurve) & c, std::vector<double> & params) {
         const double a = params.front(), b = params.back();
         if (std::fabs(b - a) < 1e-12)
             throw Standard_Failure("A curve of the net crosses the other family at one point only.");
@@ -586,7 +571,8 @@ TopoDS_Shape KERNEL_GordonSurface(const std::vector<TopoDS_Wire>& firstWires, co
 
 short GEI_NetSurface(qozList* first, qozList* second, EntData* surf, short report)
 {
-    if (first == nullptr || second == nullptr || first->Count() == 0 || second->Count() == 0 || surf == nullptr)
+    if (first == nullptr || second == nullptr || first->Count() == 0 || second->Count() == 0 ||
+        surf == nullptr)
         return 0;
     auto isBody = [](EntData* e) {
         return e && (e->m_flags.type == ENT_FREEFORM_SURFACE || e->m_flags.type == ENT_SOLID);
@@ -607,17 +593,15 @@ short GEI_NetSurface(qozList* first, qozList* second, EntData* surf, short repor
             for (long i = 0; i < lists[f]->Count() && families[f].size() < kNetCurves; i++) {
                 BODY* wire = nullptr;
                 if (!GEI_QOZToWire(entityAt(lists[f], i), &wire) || wire == nullptr)
-                    continue;  // a curve that does not convert is left out
+                    continue; // a curve that does not convert is left out
                 owned.emplace_back(wire);
                 TopoDS_Wire w = KERNEL_BodyWire(wire);
-                if (!w.IsNull())
-                    families[f].push_back(w);
+                if (!w.IsNull()) families[f].push_back(w);
             }
         }
         TopoDS_Shape made;
         result = KERNEL_Bracket([&] { made = KERNEL_GordonSurface(families[0], families[1]); });
-        if (result.ok())
-            body = KERNEL_MakeBody(made);
+        if (result.ok()) body = KERNEL_MakeBody(made);
     }
     if (!result.ok() || body == nullptr) {
         if (report && result.err != KERR_INTERRUPTED)
@@ -635,19 +619,16 @@ short GEI_NetSurface(qozList* first, qozList* second, EntData* surf, short repor
 EDGE* findEdge(EDGE* edge, BODY* body)
 {
     KERNEL_EdgeCurve given;
-    if (body == nullptr || !KERNEL_GetEdgeCurve(edge, given))
-        return nullptr;
+    if (body == nullptr || !KERNEL_GetEdgeCurve(edge, given)) return nullptr;
     std::vector<EDGE*> edges;
-    if (!api_get_edges(body, edges).ok())
-        return nullptr;
+    if (!api_get_edges(body, edges).ok()) return nullptr;
     const double tol = KERNEL_CurrentResolutions().absolute;
     for (EDGE* candidate : edges) {
         bool along = true, against = true;
         // A candidate whose samples cannot all be taken is no match.
         outcome sampled = KERNEL_Bracket([&] {
             KERNEL_EdgeCurve c;
-            if (!KERNEL_GetEdgeCurve(candidate, c))
-                throw Standard_Failure("The edge has no curve.");
+            if (!KERNEL_GetEdgeCurve(candidate, c)) throw Standard_Failure("The edge has no curve.");
             for (int i = 0; i < 10; i++) {
                 Pt3D a, b, r;
                 given.Eval(i / 10.0, &a, nullptr);
@@ -661,8 +642,7 @@ EDGE* findEdge(EDGE* edge, BODY* body)
                 against = against && same(a, r);
             }
         });
-        if (sampled.ok() && (along || against))
-            return candidate;
+        if (sampled.ok() && (along || against)) return candidate;
     }
     return nullptr;
 }
@@ -670,35 +650,29 @@ EDGE* findEdge(EDGE* edge, BODY* body)
 EDGE* GetLoftEdge(qozList* entities, long index, long edgeId, long faceId, std::vector<BODY*>* owned)
 {
     EntData* e = entityAt(entities, index);
-    if (e == nullptr || owned == nullptr)
-        return nullptr;
+    if (e == nullptr || owned == nullptr) return nullptr;
     if (e->m_flags.type == ENT_FREEFORM_SURFACE) {
         BODY* copy = nullptr;
-        if (edgeId <= 0 || !GEI_CopyBody(e, &copy))
-            return nullptr;
+        if (edgeId <= 0 || !GEI_CopyBody(e, &copy)) return nullptr;
         owned->push_back(copy);
         return ACISIdToEdge(copy, edgeId, 0);
     }
     if (e->m_flags.type == ENT_SOLID) {
         BODY* own = KERNEL_EntityBody(e);
         EDGE* edge = edgeId > 0 && own ? ACISIdToEdge(own, edgeId, 0) : nullptr;
-        if (edge == nullptr)
-            return nullptr;
+        if (edge == nullptr) return nullptr;
         FACE* face = faceId > 0 ? ACISIdToFace(own, faceId, 0) : nullptr;
-        if (face == nullptr)
-            return edge;
+        if (face == nullptr) return edge;
         // A sheet of that face alone, so that the solid's body stays as it is.
         TopoDS_Shape sheet;
         outcome made = KERNEL_Bracket([&] { sheet = KERNEL_SubShape(face); });
-        if (!made.ok())
-            return nullptr;
+        if (!made.ok()) return nullptr;
         BODY* sheetBody = KERNEL_MakeBody(sheet);
         owned->push_back(sheetBody);
         return findEdge(edge, sheetBody);
     }
     BODY* wire = nullptr;
-    if (!GEI_QOZToWire(e, &wire) || wire == nullptr)
-        return nullptr;
+    if (!GEI_QOZToWire(e, &wire) || wire == nullptr) return nullptr;
     owned->push_back(wire);
     std::vector<EDGE*> edges;
     api_get_edges(wire, edges);
@@ -707,8 +681,7 @@ EDGE* GetLoftEdge(qozList* entities, long index, long edgeId, long faceId, std::
 
 outcome DoLoftedNetSurface(qozList* first, qozList* second, EntData* surf, BODY** body)
 {
-    if (body)
-        *body = nullptr;
+    if (body) *body = nullptr;
     KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
     if (first == nullptr || second == nullptr || body == nullptr || block == nullptr)
         return outcome{KERR_NULL_ENTITY, {}, nullptr};
@@ -731,12 +704,10 @@ outcome DoLoftedNetSurface(qozList* first, qozList* second, EntData* surf, BODY*
         }
     }
     TopoDS_Shape made;
-    if (result.ok())
-        result = KERNEL_Bracket([&] { made = KERNEL_GordonSurface(families[0], families[1]); });
+    if (result.ok()) result = KERNEL_Bracket([&] { made = KERNEL_GordonSurface(families[0], families[1]); });
     for (BODY* b : owned)
         Delete(b);
-    if (result.ok())
-        *body = KERNEL_MakeBody(made);
+    if (result.ok()) *body = KERNEL_MakeBody(made);
     return result;
 }
 
@@ -746,8 +717,7 @@ outcome DoLoftedNetSurface(qozList* first, qozList* second, EntData* surf, BODY*
 short GEI_NSidedSurf(qozList* curves, EntData* surf)
 {
     BODY* body = nullptr;
-    if (surf == nullptr || !GEI_CoverList(curves, &body) || body == nullptr)
-        return 0;
+    if (surf == nullptr || !GEI_CoverList(curves, &body) || body == nullptr) return 0;
     GEI_SetDoubleSided(body, true);
     GEI_AssignBody(surf, body, 0);
     return 1;
@@ -756,8 +726,7 @@ short GEI_NSidedSurf(qozList* curves, EntData* surf)
 short GEI_AddSurfLoops(qozList*, qozList*, EntData* from, EntData* to)
 {
     BODY* copy = nullptr;
-    if (to == nullptr || !GEI_CopyBody(from, &copy))
-        return 0;
+    if (to == nullptr || !GEI_CopyBody(from, &copy)) return 0;
     GEI_AssignBody(to, copy, 0);
     return 1;
 }

@@ -3,8 +3,8 @@
 // src/kernel and its tests only.
 #pragma once
 
-#include <Geom_BSplineSurface.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
@@ -40,7 +40,8 @@ TopoDS_Shape KERNEL_DraftSkin(const std::vector<TopoDS_Wire>& wires, double star
                               double startMagnitude, double endMagnitude);
 // The Gordon surface of two families of crossing curves (at least two in
 // each), one face through all of them. Throws Standard_Failure.
-TopoDS_Shape KERNEL_GordonSurface(const std::vector<TopoDS_Wire>& first, const std::vector<TopoDS_Wire>& second);
+TopoDS_Shape KERNEL_GordonSurface(const std::vector<TopoDS_Wire>& first,
+                                  const std::vector<TopoDS_Wire>& second);
 
 // The parameter block of a free-form surface; null for another entity.
 KernelSurfaceBlock* KERNEL_SurfaceBlockOf(EntData* surf);
@@ -58,4 +59,5 @@ struct KERNEL_SkinOptions {
     bool closed = false, solid = false, ruled = false;
     bool compatible = false, arcLength = false, simplify = false;
 };
-TopoDS_Shape KERNEL_SkinWires(const std::vector<TopoDS_Wire>& wires, size_t count, const KERNEL_SkinOptions& options);
+TopoDS_Shape KERNEL_SkinWires(const std::vector<TopoDS_Wire>& wires, size_t count,
+                              const KERNEL_SkinOptions& options);

@@ -39,24 +39,29 @@ Handle(Geom_BSplineSurface) bicubicNet()
 Handle(Geom_BSplineSurface) quarterCylinder()
 {
     Handle(Geom_CylindricalSurface) cyl = new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), 2.0);
-    return GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(cyl, 0.0, M_PI / 2, 0.0, 3.0));
+    return GeomConvert::SurfaceToBSplineSurface(
+        new Geom_RectangularTrimmedSurface(cyl, 0.0, M_PI / 2, 0.0, 3.0));
 }
 
-TopoDS_Face faceOn(const Handle(Geom_Surface) & s) { return BRepBuilderAPI_MakeFace(s, 1e-7).Face(); }
+TopoDS_Face faceOn(const Handle(Geom_Surface) & s)
+{
+    return BRepBuilderAPI_MakeFace(s, 1e-7).Face();
+}
 
-}  // namespace
+} // namespace
 
 class Surf1Nurbs : public Surf1Test {
-protected:
+  protected:
     // The record of the first face of a body.
-    static short read(BODY* body, NurbSurfClass& net, short normalise, short kind = 0, SPAinterval* u = nullptr,
-                      SPAinterval* v = nullptr)
+    static short read(BODY* body, NurbSurfClass& net, short normalise, short kind = 0,
+                      SPAinterval* u = nullptr, SPAinterval* v = nullptr)
     {
         std::vector<FACE*> faces;
         api_get_faces(body, faces);
         return faces.empty() ? 0 : FillNurbData(faces[0], kind, nullptr, &net, u, v, normalise);
     }
-    static void expectMatches(const NurbSurfClass& net, const Handle(Geom_BSplineSurface) & s, bool normalised)
+    static void expectMatches(const NurbSurfClass& net, const Handle(Geom_BSplineSurface) & s,
+                              bool normalised)
     {
         ASSERT_EQ(net.uCount, s->NbUPoles());
         ASSERT_EQ(net.vCount, s->NbVPoles());
@@ -152,6 +157,13 @@ TEST_F(Surf1Nurbs, NonSplineFacesLeaveTheRecordAlone)
     // A surface without a body is not rebuilt from a record.
     ASSERT_EQ(read(bodyOf(surface(faceOn(bicubicNet()))), net, 0), 1);
     EXPECT_EQ(GEI_SetSurfControlPoints(empty(ENT_FREEFORM_SURFACE), &net), 0);
+    // A record that cannot be built: 0, nothing reported, the body kept.
+    auto* edited = surface(faceOn(bicubicNet()));
+    BODY* kept = bodyOf(edited);
+    net.uKnots[1] = 100; // the knots decrease
+    EXPECT_EQ(GEI_SetSurfControlPoints(edited, &net), 0);
+    EXPECT_EQ(bodyOf(edited), kept);
+    EXPECT_EQ(alerts(), 0);
 }
 
 // A plane face turned into a spline: its 2 x 2 net is squared to the longer
@@ -172,7 +184,8 @@ TEST_F(Surf1Nurbs, APlaneNetGrowsByAnEighthOfItsSide)
         const double side = std::max(size[0], size[1]);
         // Bilinear point of the grown net at (s, t).
         auto at = [&](double s, double t) {
-            const Pt3D &p0 = net.Point(0, 0), &p1 = net.Point(0, 1), &p2 = net.Point(1, 0), &p3 = net.Point(1, 1);
+            const Pt3D &p0 = net.Point(0, 0), &p1 = net.Point(0, 1), &p2 = net.Point(1, 0),
+                       &p3 = net.Point(1, 1);
             return Pt3D((1 - s) * ((1 - t) * p0.x + t * p1.x) + s * ((1 - t) * p2.x + t * p3.x),
                         (1 - s) * ((1 - t) * p0.y + t * p1.y) + s * ((1 - t) * p2.y + t * p3.y), 0);
         };
@@ -190,7 +203,7 @@ TEST_F(Surf1Nurbs, CollapsedBordersOfAnImportedNetAreRemoved)
 {
     struct Case {
         const char* name;
-        void (*shape)(std::vector<Pt3D>& pts);  // point (i, j) at i * 5 + j
+        void (*shape)(std::vector<Pt3D>& pts); // point (i, j) at i * 5 + j
         long uCount, vCount;
         std::vector<double> uKnots, vKnots;
     };
@@ -201,19 +214,28 @@ TEST_F(Surf1Nurbs, CollapsedBordersOfAnImportedNetAreRemoved)
              for (int i = 0; i < 5; i++)
                  p[i * 5 + 0] = p[i * 5 + 1];
          },
-         5, 4, all, {0, 0, 0, 2, 3, 3, 3}},
+         5,
+         4,
+         all,
+         {0, 0, 0, 2, 3, 3, 3}},
         {"first two rows equal",
          [](std::vector<Pt3D>& p) {
              for (int j = 0; j < 5; j++)
                  p[0 * 5 + j] = p[1 * 5 + j];
          },
-         4, 5, {0, 0, 0, 2, 3, 3, 3}, all},
+         4,
+         5,
+         {0, 0, 0, 2, 3, 3, 3},
+         all},
         {"collapsed last row",
          [](std::vector<Pt3D>& p) {
              for (int j = 0; j < 5; j++)
                  p[4 * 5 + j] = p[3 * 5 + j];
          },
-         4, 5, {0, 0, 0, 1, 3, 3, 3}, all},
+         4,
+         5,
+         {0, 0, 0, 1, 3, 3, 3},
+         all},
         {"points exactly 1e-6 apart",
          [](std::vector<Pt3D>& p) {
              for (int i = 0; i < 5; i++)
@@ -225,7 +247,10 @@ TEST_F(Surf1Nurbs, CollapsedBordersOfAnImportedNetAreRemoved)
              for (int i = 0; i < 5; i++)
                  p[i * 5 + 4] = p[i * 5 + 3], p[i * 5 + 4].x += 0.9e-6;
          },
-         5, 4, all, {0, 0, 0, 1, 3, 3, 3}},
+         5,
+         4,
+         all,
+         {0, 0, 0, 1, 3, 3, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,8 +262,8 @@ TEST_F(Surf1Nurbs, CollapsedBordersOfAnImportedNetAreRemoved)
         std::vector<double> uk = all, vk = all, w(25, 1.0);
         long nu = 5, nv = 5, nuk = 8, nvk = 8;
         auto* s = empty(ENT_FREEFORM_SURFACE);
-        ASSERT_EQ(GEI_ControlPtsToSurf(2, 0, &nu, &nuk, uk.data(), 2, 0, &nv, &nvk, vk.data(), pts.data(), w.data(),
-                                       s, 1),
+        ASSERT_EQ(GEI_ControlPtsToSurf(2, 0, &nu, &nuk, uk.data(), 2, 0, &nv, &nvk, vk.data(), pts.data(),
+                                       w.data(), s, 1),
                   1);
         EXPECT_EQ(nu, c.uCount);
         EXPECT_EQ(nv, c.vCount);
@@ -286,10 +311,12 @@ TEST_F(Surf1Nurbs, CountsThatDisagreeAreRefusedBeforeAnythingIsRead)
     std::vector<Pt3D> pts(9);
     std::vector<double> uk = {0, 0, 0, 1, 0.5, 1}, vk = {0, 0, 0, 1, 1, 1}, w(9, 1.0);
     long nu = 3, nv = 3, nuk = 6, nvk = 6;
-    EXPECT_EQ(GEI_ControlPtsToSurf(2, 0, &nu, &nuk, uk.data(), 2, 0, &nv, &nvk, vk.data(), pts.data(), w.data(), s, 0),
+    EXPECT_EQ(GEI_ControlPtsToSurf(2, 0, &nu, &nuk, uk.data(), 2, 0, &nv, &nvk, vk.data(), pts.data(),
+                                   w.data(), s, 0),
               0);
-    EXPECT_EQ(GEI_ControlPtsToSurf(2, 0, &nu, &nuk, uk.data(), 2, 0, &nv, &nvk, vk.data(), nullptr, w.data(), s, 0),
-              0);
+    EXPECT_EQ(
+        GEI_ControlPtsToSurf(2, 0, &nu, &nuk, uk.data(), 2, 0, &nv, &nvk, vk.data(), nullptr, w.data(), s, 0),
+        0);
     EXPECT_EQ(bodyOf(s), before);
 }
 
@@ -377,4 +404,24 @@ TEST_F(Surf1Nurbs, TheKitRecordOfASurfaceEntityComesWithItsEdgeCurve)
     ASSERT_EQ(FillNurbData(s, -1, &record, &untouched, nullptr, nullptr), 0 + 1);
     EXPECT_EQ(untouched.ctrlCount, 0);
     EXPECT_EQ(FillNurbData(empty(ENT_FREEFORM_SURFACE), -1, &record, nullptr, nullptr, nullptr), 0);
+}
+
+// Points are read in the body's own space and moved by the transform given,
+// by the body's own transform when none is.
+TEST_F(Surf1Nurbs, PointsAreMovedByTheTransformGiven)
+{
+    auto* s = surface(faceOn(bicubicNet()));
+    ASSERT_EQ(GEI_Translate(s, Pt3D(0, 0, 10)), 1);
+    std::vector<FACE*> faces = facesOf(s);
+    ASSERT_FALSE(faces.empty());
+    NurbSurfClass model, own;
+    ASSERT_EQ(FillNurbData(faces[0], 0, nullptr, &model, nullptr, nullptr, 0), 1);
+    SPAtransf identity;
+    ASSERT_EQ(FillNurbData(faces[0], 0, &identity, &own, nullptr, nullptr, 0), 1);
+    const Handle(Geom_BSplineSurface) net = bicubicNet();
+    for (int i = 0; i < 7; i++)
+        for (int j = 0; j < 6; j++) {
+            EXPECT_NEAR(model.Point(i, j).z, net->Pole(i + 1, j + 1).Z() + 10, 1e-12);
+            EXPECT_NEAR(own.Point(i, j).z, net->Pole(i + 1, j + 1).Z(), 1e-12);
+        }
 }

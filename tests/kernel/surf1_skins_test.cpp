@@ -1,7 +1,8 @@
 // Skins, nets and lofted nets of free-form surfaces.
 #include <BRepAdaptor_Surface.hxx>
-#include <Bnd_Box.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <Bnd_Box.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
@@ -28,23 +29,15 @@ Handle(Geom_Curve) paraboloidLine(double c, bool alongX)
     return new Geom_BSplineCurve(poles, knots, mults, 2);
 }
 
-}  // namespace
+} // namespace
 
 class Surf1Skins : public Surf1Test {
-protected:
+  protected:
     // A circle of radius r about the z axis at height z.
     EntData* ring(double z, double r = 2.0)
     {
         return curve(makeCircle(Pt3D(0, 0, z), Pt3D(0, 0, 1), Pt3D(1, 0, 0), r, 0, 360));
     }
-    qozList& list(std::initializer_list<EntData*> items)
-    {
-        m_lists.emplace_back(std::make_unique<qozList>());
-        for (EntData* e : items)
-            m_lists.back()->Add(e);
-        return *m_lists.back();
-    }
-    std::vector<std::unique_ptr<qozList>> m_lists;
 };
 
 TEST_F(Surf1Skins, APlainSkinMeetsBothCircles)
@@ -71,7 +64,7 @@ TEST_F(Surf1Skins, EndDraftsLeaveAndReachTheCirclesAtTheirAngles)
     struct Case {
         const char* name;
         double R5, R6;
-        double start, end;  // degrees
+        double start, end; // degrees
     } cases[] = {
         {"370 and 350", 370, 350, 10, -10},
         {"negative stored values", -350, 350, 10, -10},
@@ -84,7 +77,7 @@ TEST_F(Surf1Skins, EndDraftsLeaveAndReachTheCirclesAtTheirAngles)
         EntData *a = ring(0), *b = ring(3);
         auto* s = empty(ENT_FREEFORM_SURFACE);
         s->record().block.R5 = c.R5, s->record().block.R6 = c.R6;
-        s->record().block.axisX = Pt3D(0, 0, 0);  // zero magnitudes stand for 1.0
+        s->record().block.axisX = Pt3D(0, 0, 0); // zero magnitudes stand for 1.0
         ASSERT_EQ(GEI_SkinSurface(&list({a, b}), nullptr, s, 1), 1);
         EXPECT_LT(curveGap(s, a), 1e-6);
         EXPECT_LT(curveGap(s, b), 1e-6);
@@ -181,8 +174,8 @@ TEST_F(Surf1Skins, ANetOfCurvesOnAParaboloidFollowsIt)
     // A curve that cannot be converted is left out of the net.
     TestEntity nothing(ENT_POINT);
     auto* s = empty(ENT_FREEFORM_SURFACE);
-    ASSERT_EQ(GEI_NetSurface(&list({first[0], first[1], &nothing, first[2]}), &list({second[0], second[1], second[2]}),
-                             s, 1),
+    ASSERT_EQ(GEI_NetSurface(&list({first[0], first[1], &nothing, first[2]}),
+                             &list({second[0], second[1], second[2]}), s, 1),
               1);
     for (EntData* c : first)
         EXPECT_LT(curveGap(s, c), 1e-6);
@@ -225,8 +218,7 @@ TEST_F(Surf1Skins, ALoftedNetRunsOnEdgesOfASolid)
         Pt3D p, q;
         EdgeEvalPoint(e, 0, &p, nullptr);
         EdgeEvalPoint(e, 1, &q, nullptr);
-        if (std::fabs(p.z - 2) > 1e-9 || std::fabs(q.z - 2) > 1e-9)
-            continue;
+        if (std::fabs(p.z - 2) > 1e-9 || std::fabs(q.z - 2) > 1e-9) continue;
         (std::fabs(p.y - q.y) < 1e-9 ? alongX : alongY).push_back(GEI_GetId(e));
     }
     ASSERT_EQ(alongX.size(), 2u);
@@ -266,8 +258,7 @@ TEST_F(Surf1Skins, LoftEdgesOfASolidComeFromASheetOfTheNamedFace)
         api_get_edges(f, around);
         TopoDS_Shape fs = KERNEL_SubShape(f);
         for (TopExp_Explorer e(fs, TopAbs_EDGE); e.More(); e.Next())
-            if (e.Current().IsSame(KERNEL_SubShape(edges[0])))
-                faceId = GEI_GetId(f);
+            if (e.Current().IsSame(KERNEL_SubShape(edges[0]))) faceId = GEI_GetId(f);
     }
     ASSERT_NE(faceId, -1);
     EDGE* onSheet = GetLoftEdge(&entries, 0, edgeId, faceId, &owned);
@@ -301,4 +292,113 @@ TEST_F(Surf1Skins, FindEdgeMatchesOnlyTheSameCurve)
         EXPECT_EQ(findEdge(e, copy), nullptr);
     Delete(box);
     Delete(copy);
+}
+
+TEST_F(Surf1Skins, CoversAndCopiesOfSurfaces)
+{
+    EntData* sides[4] = {
+        curve(makeLine(Pt3D(0, 0, 0), Pt3D(3, 0, 0))), curve(makeLine(Pt3D(3, 0, 0), Pt3D(3, 2, 0))),
+        curve(makeLine(Pt3D(3, 2, 0), Pt3D(0, 2, 0))), curve(makeLine(Pt3D(0, 2, 0), Pt3D(0, 0, 0)))};
+    auto* cover = empty(ENT_FREEFORM_SURFACE);
+    ASSERT_EQ(GEI_NSidedSurf(&list({sides[0], sides[1], sides[2], sides[3]}), cover), 1);
+    EXPECT_NEAR(areaOf(bodyOf(cover)), 6.0, 1e-9);
+    EXPECT_TRUE(GEI_IsDoubleSided(bodyOf(cover)));
+    auto* copy = empty(ENT_FREEFORM_SURFACE);
+    ASSERT_EQ(GEI_AddSurfLoops(nullptr, nullptr, cover, copy), 1);
+    EXPECT_NE(bodyOf(copy), bodyOf(cover));
+    EXPECT_NEAR(areaOf(bodyOf(copy)), 6.0, 1e-9);
+    EXPECT_EQ(GEI_AddSurfLoops(nullptr, nullptr, empty(ENT_FREEFORM_SURFACE), copy), 0);
+    // An open loop is not covered.
+    auto* open = empty(ENT_FREEFORM_SURFACE);
+    EXPECT_EQ(GEI_NSidedSurf(&list({sides[0], sides[1], sides[2]}), open), 0);
+    EXPECT_EQ(bodyOf(open), nullptr);
+}
+
+// Crossings at different parameters along each curve (the first family's
+// curves run unevenly) are put on common parameters: the net of straight
+// lines on z = 0 is the flat patch they bound.
+TEST_F(Surf1Skins, ANetOfUnevenlyRunCurvesIsPutOnCommonCrossings)
+{
+    std::vector<EntData*> first, second;
+    for (double y : {0.0, 1.0, 2.0}) {
+        // A straight line from x = 0 to 3 whose parameter runs unevenly.
+        TColgp_Array1OfPnt poles(1, 4);
+        const double speed = 0.4 + 0.3 * y;
+        poles(1) = gp_Pnt(0, y, 0), poles(2) = gp_Pnt(speed, y, 0),
+        poles(3) = gp_Pnt(2.9 - speed * y * 0.5, y, 0), poles(4) = gp_Pnt(3, y, 0);
+        TColStd_Array1OfReal knots(1, 2);
+        TColStd_Array1OfInteger mults(1, 2);
+        knots(1) = 0, knots(2) = 1, mults(1) = mults(2) = 4;
+        first.push_back(edgeCurve(Handle(Geom_Curve)(new Geom_BSplineCurve(poles, knots, mults, 3))));
+    }
+    for (double x : {0.0, 1.5, 3.0})
+        second.push_back(line(Pt3D(x, 0, 0), Pt3D(x, 2, 0)));
+    auto* s = empty(ENT_FREEFORM_SURFACE);
+    ASSERT_EQ(
+        GEI_NetSurface(&list({first[0], first[1], first[2]}), &list({second[0], second[1], second[2]}), s, 1),
+        1);
+    for (EntData* c : first)
+        EXPECT_LT(curveGap(s, c), 1e-5);
+    for (EntData* c : second)
+        EXPECT_LT(curveGap(s, c), 1e-5);
+    EXPECT_NEAR(areaOf(bodyOf(s)), 6.0, 1e-3);
+    EXPECT_LT(distanceTo(s, gp_Pnt(2.2, 1.3, 0)), 1e-5);
+    // Flat: every point of the patch on z = 0.
+    BRepAdaptor_Surface a(TopoDS::Face(KERNEL_SubShape(facesOf(s)[0])));
+    for (int i = 0; i <= 6; i++)
+        for (int j = 0; j <= 6; j++)
+            EXPECT_NEAR(a.Value(a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 6,
+                                a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 6)
+                            .Z(),
+                        0.0, 1e-9);
+}
+
+// Three sections about a ring: S2 2 closes the skin back to the first
+// (also with the skin-options switch on, whose form is then skipped).
+TEST_F(Surf1Skins, AClosedSkinRunsBackToItsFirstSection)
+{
+    std::vector<EntData*> rings;
+    for (int k = 0; k < 3; k++) {
+        const double a = k * 2 * kPi / 3;
+        rings.push_back(
+            curve(makeCircle(Pt3D(5 * std::cos(a), 5 * std::sin(a), 0), Pt3D(-std::sin(a), std::cos(a), 0),
+                             Pt3D(std::cos(a), std::sin(a), 0), 1, 0, 360)));
+    }
+    const double a = 5 * kPi / 3; // between the last section and the first
+    const gp_Pnt between(5 * std::cos(a), 5 * std::sin(a), 0);
+    struct Case {
+        const char* name;
+        short S2;
+        int I1;
+        bool closed;
+    } cases[] = {{"open", 0, 0, false}, {"closed", 2, 0, true}, {"closed with options", 2, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* s = empty(ENT_FREEFORM_SURFACE);
+        s->record().block.S2 = c.S2, s->record().block.I1 = c.I1;
+        ASSERT_EQ(GEI_SkinSurface(&list({rings[0], rings[1], rings[2]}), nullptr, s, 1), 1);
+        if (c.closed)
+            EXPECT_LT(distanceTo(s, between), 1.5);
+        else
+            EXPECT_GT(distanceTo(s, between), 2.0);
+    }
+}
+
+// A candidate whose samples cannot be taken (a sphere's pole edges have no
+// curve) is no match, however early its sampling stopped.
+TEST_F(Surf1Skins, FindEdgeRefusesCandidatesItCannotSample)
+{
+    BODY* sphere = KERNEL_MakeBody(BRepPrimAPI_MakeSphere(2.0).Shape());
+    std::vector<EDGE*> edges;
+    api_get_edges(sphere, edges);
+    int curveless = 0;
+    for (EDGE* e : edges) {
+        KERNEL_EdgeCurve c;
+        curveless += KERNEL_GetEdgeCurve(e, c) ? 0 : 1;
+    }
+    ASSERT_GT(curveless, 0);
+    EdgeGuard far;
+    far.edge = KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 10, 10), gp_Pnt(11, 10, 10)).Edge());
+    EXPECT_EQ(findEdge(far.edge, sphere), nullptr);
+    Delete(sphere);
 }

@@ -1,4 +1,4 @@
-// Tubes, sweeps and lathes; ruled, draft, grid and conic surfaces.
+// Tubes, path and vector sweeps and lathes of free-form surfaces.
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "entities/core/entity_list.h"
 #include "entities/core/links.h"
 #include "surf1_support.h"
 
@@ -32,10 +33,10 @@ struct Surf1CopyableCircle : CurveDouble {
     }
     using CurveDouble::Copy;
 };
-}  // namespace
+} // namespace
 
 class Surf1Swept : public Surf1Test {
-protected:
+  protected:
     void SetUp() override
     {
         Surf1Test::SetUp();
@@ -53,14 +54,6 @@ protected:
         static std::string s;
         return s;
     }
-    EntData* line(const Pt3D& a, const Pt3D& b) { return curve(makeLine(a, b)); }
-    qozList& list(std::initializer_list<EntData*> items)
-    {
-        m_lists.emplace_back(std::make_unique<qozList>());
-        for (EntData* e : items)
-            m_lists.back()->Add(e);
-        return *m_lists.back();
-    }
     // A surface entity for a lathe about the z axis by `angle` degrees.
     KOps2Entity* lathe(double angle)
     {
@@ -70,7 +63,6 @@ protected:
         s->record().block.R1 = angle;
         return s;
     }
-    std::vector<std::unique_ptr<qozList>> m_lists;
 };
 
 TEST_F(Surf1Swept, LatheProfilesMeetingTheAxisOnlyAtAnEndRevolve)
@@ -80,7 +72,7 @@ TEST_F(Surf1Swept, LatheProfilesMeetingTheAxisOnlyAtAnEndRevolve)
         Pt3D a, b;
         double angle;
         short built;
-        double area;  // of the revolved sheet; 0: not built
+        double area; // of the revolved sheet; 0: not built
         int alerts;
     } cases[] = {
         {"off the axis, a quarter turn", {1, 0, 0}, {1, 0, 2}, 90, 1, kPi, 0},
@@ -192,8 +184,9 @@ TEST_F(Surf1Swept, AProfileSweptAlongAPath)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* s = empty(ENT_FREEFORM_SURFACE);
-        EntData* path = c.area > 0 ? line(c.path[0].first, c.path[0].second)
-                                   : edgeCurve(cubicThrough({{0, 0, 0}, {0, 0.5, 1}, {0, 0.3, 2}, {0.5, 0, 3}}));
+        EntData* path = c.area > 0
+                            ? line(c.path[0].first, c.path[0].second)
+                            : edgeCurve(cubicThrough({{0, 0, 0}, {0, 0.5, 1}, {0, 0.3, 2}, {0.5, 0, 3}}));
         const double area = c.area > 0 ? c.area : 2 * kPi * GetEdgeLength(GEI_GetEdge(path));
         Pt3D centre(5, 5, 5);
         ASSERT_EQ(GEI_SweepSurface(profile, path, s, &centre), 1);
@@ -204,108 +197,29 @@ TEST_F(Surf1Swept, AProfileSweptAlongAPath)
     }
 }
 
-TEST_F(Surf1Swept, RuledSurfacesTruncateTheirOptionsAndCloseOnlyForTwo)
+// S1 0 and S2 2: the 3D path sweep up to the target body, the surface's
+// third parent of link kind 45.
+TEST_F(Surf1Swept, APathSweepStopsAtItsTargetBody)
 {
-    EntData* a = line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
-    EntData* b = line(Pt3D(0, 1, 1), Pt3D(2, 1, 1));
-    EntData* c = line(Pt3D(0, 2, 0), Pt3D(2, 2, 0));
-    struct Case {
-        const char* name;
-        short S2;
-        double R1;
-        int faces;
-    } cases[] = {{"open", 0, 0.7, 2}, {"closed", 2, 0, 3}, {"S2 1 stays open", 1, 0, 2}};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        auto* s = empty(ENT_FREEFORM_SURFACE);
-        s->record().block.S2 = k.S2, s->record().block.R1 = k.R1;
-        ASSERT_EQ(GEI_RuledSurface(&list({a, b, c}), s), 1);
-        EXPECT_EQ(faceCount(s), k.faces);
-        // Ruled: the middle of each strip lies on the straight rule.
-        EXPECT_LT(distanceTo(s, gp_Pnt(1, 0.5, 0.5)), 1e-6);
-    }
-    // One curve: reported; one that cannot be converted: not reported.
+    auto* circle = new Surf1CopyableCircle;
+    circle->normal = Pt3D(0, 0, 1), circle->radius = 1, circle->end = circle->sweep = 360;
+    EntData* profile = curve(circle);
+    EntData* path = line(Pt3D(0, 0, 0), Pt3D(0, 0, 10));
+    auto* target = solid(BRepPrimAPI_MakeBox(gp_Pnt(-3, -3, 4), 6, 6, 1).Shape());
     auto* s = empty(ENT_FREEFORM_SURFACE);
-    EXPECT_EQ(GEI_RuledSurface(&list({a}), s), 0);
-    EXPECT_EQ(alerts(), 1);
-    TestEntity nothing(ENT_POINT);
-    EXPECT_EQ(GEI_RuledSurface(&list({a, &nothing, b}), s), 0);
-    EXPECT_EQ(alerts(), 1);
-}
-
-TEST_F(Surf1Swept, ARuledSurfaceTakesTheFirstHundredCurves)
-{
-    qozList& curves = list({});
-    for (int k = 0; k < 101; k++)
-        curves.Add(line(Pt3D(0, k, 0), Pt3D(1, k, (k % 2) * 0.1)));
-    auto* s = empty(ENT_FREEFORM_SURFACE);
-    ASSERT_EQ(GEI_RuledSurface(&curves, s), 1);
-    EXPECT_EQ(faceCount(s), 99);
-    EXPECT_GT(distanceTo(s, gp_Pnt(0.5, 100, 0.05)), 0.5);
-}
-
-TEST_F(Surf1Swept, GridFacesPassThroughTheirPoints)
-{
-    std::vector<Pt3D> grid;
-    for (int i = 0; i < 4; i++)
-        for (int j = 0; j < 5; j++)
-            grid.emplace_back(i, j, std::sin(i * 0.5) * std::cos(j * 0.3));
-    auto* s = empty(ENT_FREEFORM_SURFACE);
-    ASSERT_EQ(GEI_FaceFromGrid(4, 5, grid.data(), nullptr, nullptr, s), 1);
-    for (const Pt3D& p : grid)
-        EXPECT_LT(distanceTo(s, KERNEL_Pnt(p)), 1e-7);
-    EXPECT_EQ(GEI_FaceFromGrid(4, 5, nullptr, nullptr, nullptr, s), 0);
-    EXPECT_EQ(GEI_FaceFromGrid(1, 5, grid.data(), nullptr, nullptr, s), 0);
-}
-
-TEST_F(Surf1Swept, ARebuildTurnsEveryFaceIntoASplineOfTheSameShape)
-{
-    auto* sphere = solid(BRepPrimAPI_MakeSphere(2.0).Shape());
-    auto* target = empty(ENT_FREEFORM_SURFACE);
-    ASSERT_EQ(GEI_RebuildSurface(sphere, 1e-6, target), 1);
-    std::vector<FACE*> faces = facesOf(target);
-    ASSERT_FALSE(faces.empty());
-    for (FACE* f : faces)
-        EXPECT_EQ(BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(f))).GetType(), GeomAbs_BSplineSurface);
-    EXPECT_NEAR(volumeOf(target), 4.0 / 3.0 * kPi * 8, 1e-4);
-    EXPECT_EQ(GEI_RebuildSurface(empty(ENT_SOLID), 1e-6, target), 0);
-}
-
-TEST_F(Surf1Swept, ADraftSurfaceStandsOnAnEdgeOfTheBase)
-{
-    // A flat square sheet; the draft on its edge along y = 0 leans 30
-    // degrees off the sheet's normal, 2 long.
-    auto* base = surface(BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 4, 0, 4).Face());
-    std::vector<EDGE*> edges;
-    api_get_edges(bodyOf(base), edges);
-    long id = -1;
-    for (EDGE* e : edges) {
-        Pt3D p, q;
-        EdgeEvalPoint(e, 0, &p, nullptr);
-        EdgeEvalPoint(e, 1, &q, nullptr);
-        if (std::fabs(p.y) < 1e-9 && std::fabs(q.y) < 1e-9)
-            id = GEI_GetId(e);
-    }
-    ASSERT_NE(id, -1);
-    auto* s = empty(ENT_FREEFORM_SURFACE);
-    ASSERT_EQ(GEI_DraftSurface(base, nullptr, id, 2.0, 30.0, 0, s), 1);
-    EXPECT_LT(distanceTo(s, gp_Pnt(2, 0, 0)), 1e-6);
-    // Its far rim lies 2 away from the edge at 30 degrees from the normal.
-    BODY* b = bodyOf(s);
+    s->record().block.S2 = 2;
+    ASSERT_EQ(LINK_AddPCLink(profile, s, 45, 0, 0), 1);
+    ASSERT_EQ(LINK_AddPCLink(path, s, 45, 0, 0), 1);
+    ASSERT_EQ(LINK_AddPCLink(target, s, 45, 0, 0), 1);
+    Pt3D centre(0, 0, 0);
+    EXPECT_EQ(GEI_SweepSurface(profile, path, s, &centre), 1);
     Bnd_Box box;
-    BRepBndLib::Add(KERNEL_Shape(b), box);
+    BRepBndLib::Add(KERNEL_Shape(bodyOf(s)), box);
     double x0, y0, z0, x1, y1, z1;
     box.Get(x0, y0, z0, x1, y1, z1);
-    EXPECT_NEAR(std::max(std::fabs(z0), std::fabs(z1)), 2 * std::cos(30 * kPi / 180), 1e-3);
-    EXPECT_EQ(GEI_DraftSurface(base, nullptr, 987654, 2.0, 30.0, 0, s), 0);
-}
-
-TEST_F(Surf1Swept, AConicTroughIsANewSurface)
-{
-    KERNEL_EntityMakers().newSurface = []() -> EntData* { return new KOps2Entity(ENT_FREEFORM_SURFACE); };
-    std::unique_ptr<EntData> trough(GEI_ConicSurfaceTrough(0.5, 0, 1, 2));
-    ASSERT_NE(trough, nullptr);
-    EXPECT_LT(distanceTo(trough.get(), gp_Pnt(1, 0.5, 1.5)), 1e-9);
-    EXPECT_LT(distanceTo(trough.get(), gp_Pnt(-2, -1, 3)), 1e-9);
-    EXPECT_EQ(GEI_ConicSurfaceTrough(0.5, 0, 1, 0), nullptr);
+    EXPECT_LT(z1, 5.5);
+    EXPECT_GT(z1, 3.9);
+    LINK_RemovePCLink(profile, s);
+    LINK_RemovePCLink(path, s);
+    LINK_RemovePCLink(target, s);
 }

@@ -10,25 +10,22 @@ namespace {
 
 void freeBlock(void* block)
 {
-    if (block)
-        SafeFree(static_cast<long*>(block));
+    if (block) SafeFree(static_cast<long*>(block));
 }
 
-constexpr long kRecordTag = 0x4E555253;  // "NURS"
+constexpr long kRecordTag = 0x4E555253; // "NURS"
 
 // The header of the byte form: 4 + 2 + 2 + 4 + 4 + 6 x 2 + 4 + 4 bytes.
 constexpr size_t kHeaderBytes = 36;
 
-template <class T>
-void put(std::vector<uint8_t>& out, T value)
+template <class T> void put(std::vector<uint8_t>& out, T value)
 {
     uint8_t bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));
     out.insert(out.end(), bytes, bytes + sizeof(T));
 }
 
-template <class T>
-T take(const uint8_t*& p)
+template <class T> T take(const uint8_t*& p)
 {
     T value;
     std::memcpy(&value, p, sizeof(T));
@@ -39,8 +36,7 @@ T take(const uint8_t*& p)
 bool knotsValid(const double* knots, long count)
 {
     for (long k = 0; k < count; ++k) {
-        if (!std::isfinite(knots[k]) || (k > 0 && knots[k] < knots[k - 1]))
-            return false;
+        if (!std::isfinite(knots[k]) || (k > 0 && knots[k] < knots[k - 1])) return false;
     }
     return count > 0 && knots[count - 1] > knots[0];
 }
@@ -54,9 +50,12 @@ double knotTolerance(const double* flat, long count)
     return 1e-12 * scale;
 }
 
-}  // namespace
+} // namespace
 
-NurbSurfClass::~NurbSurfClass() { Clear(); }
+NurbSurfClass::~NurbSurfClass()
+{
+    Clear();
+}
 
 void NurbSurfClass::Clear()
 {
@@ -111,23 +110,18 @@ bool NURB_RecordIsValid(const NurbSurfClass& r)
         !NURB_RecordDirectionIsValid(r.vDegree, r.vCount, r.vKnotCount))
         return false;
     const int64_t points = static_cast<int64_t>(r.uCount) * r.vCount;
-    if (points > NURB_MAX_RECORD_COUNT || !r.uKnots || !r.vKnots || !r.controlPoints)
-        return false;
+    if (points > NURB_MAX_RECORD_COUNT || !r.uKnots || !r.vKnots || !r.controlPoints) return false;
     const bool rational = r.uRational || r.vRational;
-    if (rational && !r.weights)
-        return false;
-    if (!knotsValid(r.uKnots, r.uKnotCount) || !knotsValid(r.vKnots, r.vKnotCount))
-        return false;
+    if (rational && !r.weights) return false;
+    if (!knotsValid(r.uKnots, r.uKnotCount) || !knotsValid(r.vKnots, r.vKnotCount)) return false;
     NurbKnotRuns runs;
     if (!NURB_FlatToKnotRuns(r.uDegree, r.uCount, r.uKnots, r.uKnotCount, &runs) ||
         !NURB_FlatToKnotRuns(r.vDegree, r.vCount, r.vKnots, r.vKnotCount, &runs))
         return false;
     for (int64_t k = 0; k < points; ++k) {
         const Pt3D& p = r.controlPoints[k];
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-            return false;
-        if (r.weights && (!std::isfinite(r.weights[k]) || (rational && r.weights[k] <= 0.0)))
-            return false;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+        if (r.weights && (!std::isfinite(r.weights[k]) || (rational && r.weights[k] <= 0.0))) return false;
     }
     return true;
 }
@@ -146,8 +140,7 @@ bool NURB_FlatToKnotRuns(int degree, int count, const double* flat, long flatCou
         else
             runs->knots.push_back(flat[k]), runs->mults.push_back(1);
     }
-    if (inner)
-        ++runs->mults.front(), ++runs->mults.back();
+    if (inner) ++runs->mults.front(), ++runs->mults.back();
     const size_t last = runs->knots.size() - 1;
     long total = 0;
     for (size_t k = 0; k <= last; ++k) {
@@ -207,8 +200,7 @@ std::vector<uint8_t> NURB_WriteRecordBytes(const NurbSurfClass& r)
 bool NURB_ReadRecordBytes(const uint8_t* data, size_t size, NurbSurfClass* record)
 {
     record->Clear();
-    if (!data || size < kHeaderBytes)
-        return false;
+    if (!data || size < kHeaderBytes) return false;
     const uint8_t* p = data;
     NurbSurfClass head;
     head.code0 = take<int32_t>(p);
@@ -230,13 +222,10 @@ bool NURB_ReadRecordBytes(const uint8_t* data, size_t size, NurbSurfClass* recor
         !NURB_RecordDirectionIsValid(head.vDegree, nv, nvKnots))
         return false;
     const uint64_t points = static_cast<uint64_t>(nu) * static_cast<uint64_t>(nv);
-    if (points > static_cast<uint64_t>(NURB_MAX_RECORD_COUNT))
-        return false;
+    if (points > static_cast<uint64_t>(NURB_MAX_RECORD_COUNT)) return false;
     const uint64_t doubles = points * 4 + static_cast<uint64_t>(nuKnots) + static_cast<uint64_t>(nvKnots);
-    if (doubles * sizeof(double) != size - kHeaderBytes)
-        return false;
-    if (!record->Allocate(nu, nv, nuKnots, nvKnots))
-        return false;
+    if (doubles * sizeof(double) != size - kHeaderBytes) return false;
+    if (!record->Allocate(nu, nv, nuKnots, nvKnots)) return false;
     for (uint64_t k = 0; k < points; ++k)
         record->weights[k] = take<double>(p);
     for (int32_t k = 0; k < nuKnots; ++k)

@@ -19,12 +19,12 @@
 #include "base/math/pt3d.h"
 
 struct NurbSurfClass {
-    int32_t code0 = 0;  // carried, never read
+    int32_t code0 = 0; // carried, never read
     int16_t uRational = 0;
     int16_t vRational = 0;
     int32_t uCount = 0;
     int32_t vCount = 0;
-    int16_t uCodeA = 0;  // further codes: carried, never read
+    int16_t uCodeA = 0; // further codes: carried, never read
     int16_t vCodeA = 0;
     int16_t uCodeB = 0;
     int16_t vCodeB = 0;

@@ -31,7 +31,7 @@ void fillNet(NurbSurfClass& net, bool rational)
         }
 }
 
-}  // namespace
+} // namespace
 
 TEST(Surf1KnotRuns, FlatVectorsOfBothFormsBecomeTheSameRuns)
 {
@@ -45,7 +45,8 @@ TEST(Surf1KnotRuns, FlatVectorsOfBothFormsBecomeTheSameRuns)
     };
     for (const Surf1KnotCase& c : cases) {
         NurbKnotRuns runs;
-        bool ok = NURB_FlatToKnotRuns(c.degree, c.count, c.flat.data(), static_cast<long>(c.flat.size()), &runs);
+        bool ok =
+            NURB_FlatToKnotRuns(c.degree, c.count, c.flat.data(), static_cast<long>(c.flat.size()), &runs);
         if (c.knots.empty()) {
             // Three runs of 0, 0.5 and 1: the near-equal pair merged, which a
             // degree 1 vector of 3 points cannot hold inside (multiplicity 2 > 1).
@@ -73,7 +74,8 @@ TEST(Surf1KnotRuns, CountsThatDisagreeAreRefused)
     };
     for (const Surf1KnotCase& c : cases) {
         NurbKnotRuns runs;
-        EXPECT_FALSE(NURB_FlatToKnotRuns(c.degree, c.count, c.flat.data(), static_cast<long>(c.flat.size()), &runs))
+        EXPECT_FALSE(
+            NURB_FlatToKnotRuns(c.degree, c.count, c.flat.data(), static_cast<long>(c.flat.size()), &runs))
             << c.name;
         EXPECT_TRUE(runs.knots.empty()) << c.name;
     }
@@ -120,12 +122,9 @@ TEST(Surf1RecordBytes, CountsThatDisagreeWithTheBytesAreRefused)
         int width;
     };
     const Change changes[] = {
-        {"u count one more", uCountAt, 5, 4},
-        {"v count huge", vCountAt, 0x7fffffff, 4},
-        {"negative u count", uCountAt, -4, 4},
-        {"u knot count one more", uKnotCountAt, 9, 4},
-        {"u degree above the count", uDegreeAt, 4, 2},
-        {"u degree 0", uDegreeAt, 0, 2},
+        {"u count one more", uCountAt, 5, 4},          {"v count huge", vCountAt, 0x7fffffff, 4},
+        {"negative u count", uCountAt, -4, 4},         {"u knot count one more", uKnotCountAt, 9, 4},
+        {"u degree above the count", uDegreeAt, 4, 2}, {"u degree 0", uDegreeAt, 0, 2},
     };
     for (const Change& c : changes) {
         std::vector<uint8_t> bytes = good;
@@ -147,7 +146,7 @@ TEST(Surf1RecordBytes, CountsThatDisagreeWithTheBytesAreRefused)
     EXPECT_FALSE(NURB_ReadRecordBytes(bytes.data(), bytes.size(), &back));
     bytes = good;
     const double big = 5.0;
-    std::memcpy(bytes.data() + 36 + 12 * 8 + 1 * 8, &big, sizeof big);  // the second u knot
+    std::memcpy(bytes.data() + 36 + 12 * 8 + 1 * 8, &big, sizeof big); // the second u knot
     EXPECT_FALSE(NURB_ReadRecordBytes(bytes.data(), bytes.size(), &back));
 }
 
