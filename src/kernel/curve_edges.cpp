@@ -40,7 +40,9 @@
 #include <gp_Ax3.hxx>
 #include <gp_Lin2d.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "base/globals.h"
 #include "base/math/geometry_utils.h"
@@ -1224,7 +1226,17 @@ bool KERNEL_KnotsFromFlat(const std::vector<double>& flatKnots, int degree, int 
     mults.clear();
     NurbKnotRuns runs;
     if (!NURB_FlatToKnotRuns(degree, poles, flatKnots.data(), static_cast<long>(flatKnots.size()), &runs)) {
-        why = "The knots do not fit the control points: their count, order or repeats.";
+        // Why, for the message: the count, a knot that is no number, a
+        // decrease, else a knot repeated beyond the degree.
+        const auto n = static_cast<long>(flatKnots.size());
+        if (n != poles + degree + 1 && n != poles + degree - 1)
+            why = "The knot count does not fit the control points.";
+        else if (std::any_of(flatKnots.begin(), flatKnots.end(), [](double k) { return !std::isfinite(k); }))
+            why = "A knot is not a number.";
+        else if (std::adjacent_find(flatKnots.begin(), flatKnots.end(), std::greater<double>()) != flatKnots.end())
+            why = "The knots decrease.";
+        else
+            why = "A knot repeats more often than the degree allows.";
         return false;
     }
     values = std::move(runs.knots);
