@@ -336,14 +336,15 @@ short CrvFit(CrvStruct* crv, CrvEvaluator eval)
     return crv->curve->Regen();
 }
 
-short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator eval, CurveClass** out)
+namespace {
+
+// A fit of the evaluator over the rule set into a through-point spline.
+short fitWith(CrvRules* rules, CrvEvaluator eval, CurveClass** out)
 {
     if (out == nullptr)
         return 0;
     *out = nullptr;
-    rules.tolerance = 0.001;
-    rules.endSlopes = 1;
-    Buffer buffer(250, &rules);
+    Buffer buffer(250, rules);
     if (!buffer.ok())
         return 0;
     if (!CrvFit(&buffer.crv, eval)) {
@@ -352,6 +353,15 @@ short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator eval, CurveClass** out)
     }
     *out = buffer.crv.curve;
     return 1;
+}
+
+}  // namespace
+
+short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator eval, CurveClass** out)
+{
+    rules.tolerance = 0.001;
+    rules.endSlopes = 1;
+    return fitWith(&rules, eval, out);
 }
 
 short CRVFit_ConvertCurve(CurveClass* curve, CurveClass** out, short lineCheck)
@@ -639,27 +649,6 @@ short BEZU_CurveToBezier(CurveClass* curve, CurveClass** out)
 
 // ---------------------------------------------------------------------------
 // Fitted curve operations
-
-namespace {
-
-// A fit of the evaluator over the rule set into a through-point spline.
-short fitWith(CrvRules* rules, CrvEvaluator eval, CurveClass** out)
-{
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
-    Buffer buffer(250, rules);
-    if (!buffer.ok())
-        return 0;
-    if (!CrvFit(&buffer.crv, eval)) {
-        delete buffer.crv.curve;
-        return 0;
-    }
-    *out = buffer.crv.curve;
-    return 1;
-}
-
-}  // namespace
 
 short GetJoinPt(double t, CrvRules* rules, Pt3D* point, Pt3D* tangent)
 {
