@@ -650,6 +650,20 @@ short BEZU_CurveToBezier(CurveClass* curve, CurveClass** out)
 // ---------------------------------------------------------------------------
 // Fitted curve operations
 
+namespace {
+
+// The through-points of a through-point spline, last first when reversed.
+std::vector<Pt3D> throughPoints(CurveClass* c, bool reversed)
+{
+    std::vector<Pt3D> out;
+    const long m = throughCount(c);
+    for (long i = 0; i < m; i++)
+        out.push_back(c->GetPts(reversed ? m - 1 - i : i));
+    return out;
+}
+
+}  // namespace
+
 short GetJoinPt(double t, CrvRules* rules, Pt3D* point, Pt3D* tangent)
 {
     if (rules == nullptr || rules->source == nullptr || rules->source2 == nullptr)
@@ -733,7 +747,23 @@ short CRVFit_Join(CurveClass* first, CurveClass* second, double tol, CurveClass*
     }
     rules.value3 = mode;
     CurveClass* spline = nullptr;
-    if (!fitWith(&rules, GetJoinPt, &spline) || spline == nullptr)
+    auto* c1 = static_cast<CurveClass*>(rules.source);
+    auto* c2 = static_cast<CurveClass*>(rules.source2);
+    auto throughSpline = [](CurveClass* c) {
+        return c->m_flags.type == ENT_BSPLINE && c->m_flags.subType == BSPL_THROUGH;
+    };
+    if (throughSpline(c1) && throughSpline(c2) && c1->GetNumDefPts() + c2->GetNumDefPts() < 4000) {
+        // Two through-point splines merge into one through all their
+        // points, read in the chain's order (the curves themselves are not
+        // turned around), the shared point once.
+        std::vector<Pt3D> pts = throughPoints(c1, mode == 2);
+        const std::vector<Pt3D> rest = throughPoints(c2, mode == 1);
+        if (!pts.empty() && rest.size() >= 2)
+            pts.insert(pts.end(), rest.begin() + 1, rest.end());
+        if (pts.size() >= 2)
+            CURVE_MakeSplineCurve(pts.data(), static_cast<long>(pts.size()), 1, &spline);
+    }
+    if (spline == nullptr && (!fitWith(&rules, GetJoinPt, &spline) || spline == nullptr))
         return 0;
     // Verification: every point of the join within the tolerance, else a
     // denser resampling.
@@ -866,6 +896,24 @@ short CRVFit_ProjectMinDist(EntData* target, EntData* curve, CurveClass** out)
         return 0;
     (*out)->Regen();
     return 1;
+}
+
+short CRVFit_DraftCurve(EntData*, EntData*, double, double, short, CurveClass** out)
+{
+    if (out) *out = nullptr;
+    return 0;
+}
+
+short CRVFit_ProjectSkinCurves(EntData*, EntData*, CurveClass** out)
+{
+    if (out) out[0] = out[1] = nullptr;
+    return 0;
+}
+
+short CRVFit_OffsetCurveOnSurface(EntData*, EntData*, double, CurveClass** out)
+{
+    if (out) *out = nullptr;
+    return 0;
 }
 
 // ---------------------------------------------------------------------------
