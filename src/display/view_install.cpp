@@ -44,6 +44,13 @@ bool viewNormalAndWidth(Pt3D* normal, double* width)
     return true;
 }
 
+bool viewReferencePoint(Pt3D* point)
+{
+    if (curview == nullptr) return false;
+    if (point != nullptr) *point = curview->data.refPt;
+    return true;
+}
+
 bool viewWindowRect(short* left, short* top, short* right, short* bottom)
 {
     if (curview == nullptr) return false;
@@ -137,6 +144,7 @@ void VIEW_InstallHooks()
     e.modToWin = modToWin;
     e.viewToWin = viewToWin;
     e.viewNormalAndWidth = viewNormalAndWidth;
+    e.viewReferencePoint = viewReferencePoint;
     e.viewWindowRect = viewWindowRect;
     e.viewVisibleBox = viewVisibleBox;
     MathUpcalls& m = MATH_Upcalls();

@@ -1391,8 +1391,8 @@ short GEI_QOZToEdge(EntData* entity, EDGE** edge)
         case 1: QOZBSplineToWire(entity, 0, edge, &none); break;
         case 4:
             // The Bezier spline's own regeneration builds its kernel curve:
-            // a copy of it. Only the one it holds: asking for its edge would
-            // come back here while it has none.
+            // a copy of the edge it holds. Only that one: making one here
+            // would come back to this function for a spline that has none.
             if (EDGE* own = firstEdgeOf(GEI_GetEntity(entity)))
                 api_edge(own, *edge);
             break;

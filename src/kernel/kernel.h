@@ -1361,6 +1361,10 @@ short QOZBSplineToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire);
 // when they differ), else the clamped uniform cubic (of a lower degree for
 // fewer than four points); a failed wire is reported.
 short QOZPolyBSplineToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire);
+// The cubic Bezier segments of a curve's edge, 3k + 1 control points in a
+// chain: exact for a non-rational spline of degree 3 or less, within
+// `tolerance` otherwise. 0 with no points when the curve has none.
+short GEI_CurveBezierChain(EntData* curve, double tolerance, std::vector<Pt3D>& controls);
 // A polyline wire through the points (points within 1e-5 of the last one
 // kept are dropped); `closed` ends it at its first point.
 short GEI_PtsToWire(Pt3D* pts, long count, short closed, short ignored, BODY** wire);

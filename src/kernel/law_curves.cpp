@@ -88,6 +88,16 @@ Handle(Geom_BSplineCurve) lawSpline(const LawExpression& law, double start, doub
     return best;
 }
 
+// The law of the text, or null after the reason was reported.
+std::unique_ptr<LawExpression> parseOrReport(const char* expression, const std::vector<LawParameter>& parameters)
+{
+    std::string why;
+    auto law = LawExpression::Parse(expression, parameters, &why);
+    if (!law)
+        ReportError(lawFailure(why), nullptr, nullptr);
+    return law;
+}
+
 }  // namespace
 
 short GEI_ControlPtsToCurve(long degree, short rational, long count, long knotCount, double* knots, Pt3D* points,
@@ -126,12 +136,8 @@ short GEI_SurfaceFromLaw(const char* expression, double uStart, double uEnd, dou
         *surface = nullptr;
     if (surface == nullptr)
         return 0;
-    std::string why;
-    auto law = LawExpression::Parse(expression, LAW_SurfaceParameters, &why);
-    if (!law) {
-        ReportError(lawFailure(why), nullptr, nullptr);
+    if (!parseOrReport(expression, LAW_SurfaceParameters))
         return 0;
-    }
     // The surface entity of a law surface comes with the free-form
     // surfaces; until then a sound law still gives no surface.
     (void)uStart, (void)uEnd, (void)vStart, (void)vEnd;
@@ -144,16 +150,14 @@ short GEI_EdgeFromLaw(const char* expression, double start, double end, EntData*
         *curve = nullptr;
     if (curve == nullptr)
         return 0;
-    std::string why;
-    auto law = LawExpression::Parse(expression, LAW_CurveParameters, &why);
-    if (!law) {
-        ReportError(lawFailure(why), nullptr, nullptr);
+    auto law = parseOrReport(expression, LAW_CurveParameters);
+    if (!law)
         return 0;
-    }
     if (!std::isfinite(start) || !std::isfinite(end) || !(start < end)) {
         ReportError(lawFailure("The law curve has no parameter range."), nullptr, nullptr);
         return 0;
     }
+    std::string why;
     EDGE* edge = nullptr;
     outcome result = KERNEL_BuildEdge(
         [&] {

@@ -3,6 +3,10 @@
 // B-spline as an interpolating cubic, and the vector spline from its
 // control polygon with its own or default knots.
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <GeomConvert_ApproxCurve.hxx>
+#include <GeomConvert_BSplineCurveToBezierCurve.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <TColGeom_Array1OfBezierCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -55,6 +59,18 @@ TopoDS_Shape bezierChainEdge(const std::vector<BezierSegment>& segments)
     if (!maker.IsDone())
         throw Standard_Failure("The spline gives no edge.");
     return maker.Edge();
+}
+
+// The chain's edge handed to the caller; 0 without any segment or when the
+// kernel refuses it (no message).
+short deliverChain(const std::vector<BezierSegment>& segments, short mode, EDGE** edge, BODY** wire)
+{
+    if (segments.empty())
+        return 0;
+    EDGE* made = nullptr;
+    if (!KERNEL_BuildEdge([&] { return bezierChainEdge(segments); }, made).ok())
+        return 0;
+    return KERNEL_DeliverEdge(made, mode, edge, wire, false);
 }
 
 void clearOut(EDGE** edge, BODY** wire)
@@ -122,12 +138,7 @@ short QOZSplineToWire(EntData* spline, short mode, EDGE** edge, BODY** wire)
         if (hasExtent(s))
             segments.push_back(s);
     }
-    if (segments.empty())
-        return 0;
-    EDGE* made = nullptr;
-    if (!KERNEL_BuildEdge([&] { return bezierChainEdge(segments); }, made).ok())
-        return 0;
-    return KERNEL_DeliverEdge(made, mode, edge, wire, false);
+    return deliverChain(segments, mode, edge, wire);
 }
 
 short QOZBezierToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire)
@@ -144,12 +155,7 @@ short QOZBezierToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire)
         if (hasExtent(s))
             segments.push_back(s);
     }
-    if (segments.empty())
-        return 0;
-    EDGE* made = nullptr;
-    if (!KERNEL_BuildEdge([&] { return bezierChainEdge(segments); }, made).ok())
-        return 0;
-    return KERNEL_DeliverEdge(made, mode, edge, wire, false);
+    return deliverChain(segments, mode, edge, wire);
 }
 
 short QOZBSplineToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire)
@@ -207,4 +213,41 @@ short QOZPolyBSplineToWire(EntData* bspline, short mode, EDGE** edge, BODY** wir
     if (!KERNEL_BuildEdge([&] { return KERNEL_ControlPointEdge(degree, rational, pts, weights, knots); }, made).ok())
         return 0;
     return KERNEL_DeliverEdge(made, mode, edge, wire, true);
+}
+
+short GEI_CurveBezierChain(EntData* curve, double tolerance, std::vector<Pt3D>& controls)
+{
+    controls.clear();
+    EDGE* edge = GEI_GetEdge(curve);
+    if (edge == nullptr)
+        return 0;
+    std::vector<Pt3D> made;
+    outcome result = KERNEL_Bracket([&] {
+        Handle(Geom_BSplineCurve) spline = KERNEL_EdgeBSpline(edge);
+        if (spline.IsNull())
+            throw Standard_Failure("The edge has no spline form.");
+        if (spline->IsRational() || spline->Degree() > 3) {
+            // Cubic pieces within the tolerance.
+            GeomConvert_ApproxCurve approx(spline, tolerance, GeomAbs_C0, 1000, 3);
+            if (!approx.HasResult() || approx.MaxError() > tolerance)
+                throw Standard_Failure("The curve has no cubic form within the tolerance.");
+            spline = approx.Curve();
+        }
+        if (spline->Degree() < 3)
+            spline->IncreaseDegree(3);
+        GeomConvert_BSplineCurveToBezierCurve split(spline);
+        TColGeom_Array1OfBezierCurve arcs(1, split.NbArcs());
+        split.Arcs(arcs);
+        for (int i = arcs.Lower(); i <= arcs.Upper(); i++) {
+            const Handle(Geom_BezierCurve)& arc = arcs(i);
+            if (arc->Degree() != 3 || arc->IsRational())
+                throw Standard_Failure("A piece is not a plain cubic.");
+            for (int j = made.empty() ? 1 : 2; j <= 4; j++)
+                made.push_back(KERNEL_Pt(arc->Pole(j).XYZ()));
+        }
+    });
+    if (!result.ok() || made.size() < 4)
+        return 0;
+    controls = std::move(made);
+    return 1;
 }

@@ -41,6 +41,9 @@ struct EntHooks {
     void (*modToWin)(const Pt3D& p, short* h, short* v) = nullptr;
     // The current view's normal and the x extent of its box; false without a view.
     bool (*viewNormalAndWidth)(Pt3D* normal, double* width) = nullptr;
+    // The current view's reference point (the model point on its origin);
+    // false without a view.
+    bool (*viewReferencePoint)(Pt3D* point) = nullptr;
     // The current view's window rectangle; false without a view.
     bool (*viewWindowRect)(short* left, short* top, short* right, short* bottom) = nullptr;
     // Makes the view of the entity's drawing view current for extents and

@@ -20,6 +20,7 @@
 #include "entities/core/links.h"
 #include "entities/core/read_checks.h"
 #include "entities/core/select_records.h"
+#include "entities/curves/curve_fit.h"
 #include "entities/curves/curve_support.h"
 #include "entities/curves/kernel_curve.h"
 
@@ -194,9 +195,11 @@ short BSplClass::Regen()
     if (kind != BSPL_VECTOR && kind != BSPL_BEZIER && (m_slopeStatus.empty() || m_slopeStart == 0))
         defaultSlopeData();
     if (kind == BSPL_BEZIER && m_slopeStart == 0) m_slopeStart = static_cast<int16_t>(GetNumDefPts() / 2);
-    // A Bezier spline whose handles are its own defining points is made
-    // through the same bridge as the other kinds.
-    const short done = GEI_CurveRegen(this);
+    // A Bezier spline's kernel curve is assembled from its points and
+    // handles by the Bezier kit; the other kinds are made by the bridge.
+    const short done = kind == BSPL_BEZIER ? static_cast<short>(BEZU_NurbFromBezierPts(this) != 0 &&
+                                                               GEI_GetEntity(this) != nullptr)
+                                           : GEI_CurveRegen(this);
     if (done) {
         if (kind != BSPL_VECTOR) UpdateSlopes(1);
         if (m_s4 != BSPL_DISPLAY_REGEN) LINK_SetRegenDue(0, this);
@@ -554,7 +557,15 @@ void BSplClass::Direction(short mode)
         std::reverse(m_defPts, m_defPts + n);
     } else if (kind == BSPL_BEZIER) {
         const long m = n / 2;
-        for (long i = 0; i < m; i++) m_defPts[m + i] = along(m_defPts[i], 2.0) - m_defPts[m + i];
+        const EntHooks& h = ENT_Hooks();
+        for (long i = 0; i < m; i++) {
+            m_defPts[m + i] = along(m_defPts[i], 2.0) - m_defPts[m + i];
+            // The points and their turned handles are marked as they go.
+            if (h.drawMarker != nullptr) {
+                h.drawMarker(&m_defPts[i], 1);
+                h.drawMarker(&m_defPts[m + i], 1);
+            }
+        }
         std::reverse(m_defPts, m_defPts + m);
         std::reverse(m_defPts + m, m_defPts + 2 * m);
     } else {
@@ -855,7 +866,9 @@ short BSplClass::ReadOther(FileStream file, char kind)
         return ENT_IO_FAILED;
     }
     m_s1 = s[0], m_s2 = s[1], m_s3 = s[2], m_s4 = s[3];
-    m_slopeStart = s[4];
+    // A first slope index the points cannot have is unknown: the next
+    // regeneration works it out again.
+    m_slopeStart = s[4] >= 0 && s[4] <= n ? s[4] : 0;
     std::copy(std::begin(r), std::end(r), std::begin(m_r));
     if (version <= 2) m_r[6] = 0.001;
     m_reverseNormals = reverse;

@@ -13,6 +13,7 @@
 #include "base/math/vector_geometry.h"
 #include "entities/curves/bspline.h"
 #include "entities/curves/curve.h"
+#include "entities/curves/curve_conversion.h"
 #include "entities/curves/curve_support.h"
 #include "entities/curves/kernel_curve.h"
 #include "entities/curves/line.h"
@@ -98,32 +99,7 @@ double offCurve(CurveClass* c, const Pt3D& p, Pt3D* foot = nullptr, Pt3D* tangen
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Making the through-point spline
-
-short CURVE_MakeSplineCurve(Pt3D* pts, long n, unsigned char kind, CurveClass** curve)
-{
-    if (curve == nullptr || pts == nullptr || n < 2 || kind != 1)
-        return 0;
-    if (*curve != nullptr) {
-        std::vector<Pt3D> all(pts, pts + n);
-        all.push_back(pts[0]);
-        all.push_back(pts[n - 1]);
-        (*curve)->AssignPts(all.data(), n + 2);
-        setThroughCount(*curve, n);
-        setSlopeFlags(*curve, 0, 0);
-        return (*curve)->Regen();
-    }
-    auto* made = new BSplClass(pts, n, BSPL_THROUGH);
-    made->m_slopeStart = static_cast<int16_t>(n);
-    made->SetPts(n, pts[0]);
-    made->SetPts(n + 1, pts[n - 1]);
-    if (!made->Regen()) {
-        delete made;
-        return 0;
-    }
-    *curve = made;
-    return 1;
-}
+// End slopes of the through-point spline
 
 void SetStartEndSlopes(CurveClass* curve, const Pt3D* tangents, long n)
 {

@@ -14,12 +14,8 @@ struct Pt3D;
 // ---------------------------------------------------------------------------
 // The adaptive fitter
 
-// With kind 1 a new through-point B-spline through the n points (n + 2
-// defining points, the last two its slope handles), regenerated; or, when
-// *curve already holds one, that curve given the points with its slopes
-// made free again, regenerated. Non-zero on success; a new curve that does
-// not regenerate is deleted.
-short CURVE_MakeSplineCurve(Pt3D* pts, long n, unsigned char kind, CurveClass** curve);
+// B-splines through points (CURVE_MakeSplineCurve) are made by the curve
+// conversions.
 
 // The fit: samples the evaluator over crv->rules (from crv->curve as the
 // initial spline when the caller gives one, else from eleven samples) and

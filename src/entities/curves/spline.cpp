@@ -19,6 +19,7 @@
 #include "entities/core/read_checks.h"
 #include "entities/core/select_records.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/curve_fit.h"
 #include "entities/curves/curve_queries.h"
 #include "entities/curves/curve_support.h"
 
@@ -313,11 +314,18 @@ struct Cut {
     Pt3D x, sub[4];  // the cut point; Q0, R0, R1, Q2
 };
 
-Cut cutAt(SplineClass& s, double t)
+// The cut at t. A cut that falls on a through point is taken at the end
+// of the segment before it for a start part (`forStart`), at the start of
+// the one after it for an end part, so that neither part gets a doubled
+// point with a handle of no length.
+Cut cutAt(SplineClass& s, double t, bool forStart)
 {
     Cut c;
     short k = 0;
     s.globalToLocal(t, &c.u, &k);
+    const long spans = std::max(1L, s.ThroughCount() - 1);
+    if (forStart && c.u == 0 && k > 0) k--, c.u = 1;
+    if (!forStart && c.u == 1 && k + 1 < spans) k++, c.u = 0;
     c.segment = k;
     Pt3D b[4];
     s.SegmentControls(k, b);
@@ -341,8 +349,10 @@ void SplitStartCurve(SplineClass* spline, double t, std::vector<Pt3D>& points, s
     records.clear();
     if (spline == nullptr || spline->ThroughCount() < 2) return;
     const long m = spline->ThroughCount();
-    const Cut c = cutAt(*spline, t);
+    const Cut c = cutAt(*spline, t, true);
     const long k = c.segment;
+    // A part of no length is none.
+    if (k == 0 && c.u == 0) return;
     Pt3D tangent;
     spline->OldCalcOnePoint(2, t, nullptr, &tangent);
     std::vector<Pt3D> through, slopes;
@@ -367,8 +377,9 @@ void SplitEndCurve(SplineClass* spline, double t, std::vector<Pt3D>& points, std
     records.clear();
     if (spline == nullptr || spline->ThroughCount() < 2) return;
     const long m = spline->ThroughCount();
-    const Cut c = cutAt(*spline, t);
+    const Cut c = cutAt(*spline, t, false);
     const long k = c.segment;
+    if (k == m - 2 && c.u == 1) return;
     std::vector<Pt3D> through{c.x}, slopes{c.sub[2]};
     records.push_back(SlopeData{SLOPE_EXPLICIT, dist(c.x, c.sub[1])});
     for (long i = k + 1; i < m; i++) {
@@ -431,7 +442,7 @@ void SplineClass::AddOnePoint(const Pt3D* p)
     const long m = ThroughCount();
     if (p == nullptr || m < 2) return;
     const double t = nearestChainParameter(*this, *p, nullptr);
-    const Cut c = cutAt(*this, t);
+    const Cut c = cutAt(*this, t, true);
     if (!(c.u > 0 && c.u < 1)) return;
     const long k = c.segment;
     std::vector<Pt3D> through, slopes;
@@ -492,7 +503,21 @@ CurveClass* SplineClass::ProjectCurve(const Pt3D& planePoint, const Pt3D& direct
         made->Regen();
         return made;
     }
+    CurveClass* fitted = nullptr;
+    if (CRVFit_ProjectCurve(this, planePoint, direction, &fitted) && fitted != nullptr) return fitted;
+    delete fitted;
+    // Where the fitter cannot, the kernel's projection of the edge.
     return CurveClass::ProjectCurve(planePoint, direction, mode);
+}
+
+CurveClass* SPLINE_FromCurve(CurveClass* curve)
+{
+    CurveClass* result = nullptr;
+    if (curve == nullptr || !CRVFit_ConvertCurve(curve, &result, 0)) {
+        delete result;
+        return nullptr;
+    }
+    return result;
 }
 
 // ---------------------------------------------------------------------------

@@ -43,6 +43,9 @@ public:
     std::vector<SlopeData>& Slopes() { return m_slopes; }
     long FreeSlopes();
     short Normal(Pt3D* normal);
+    // The menu-command hook the B-spline creator installs: 1 for the Undo
+    // item (menu 130, item 1) before it runs (phase 0), else 0.
+    static short HandleUndo(short menu, short item, short phase) { return menu == 130 && item == 1 && phase == 0; }
 
     void CalcAutoSlopes();
     long CalcBezierPts(short mode, const SlopeData* data);
@@ -73,6 +76,8 @@ private:
     std::vector<SlopeData> m_slopes;
 };
 
+// A fitted spline of any curve; null when it cannot be made.
+CurveClass* SPLINE_FromCurve(CurveClass* curve);
 // P minus the vector S - P rescaled to length f.
 Pt3D SPLINE_GetLeftBPoint(const Pt3D& p, const Pt3D& s, double f);
 // De Casteljau at u: out = Q0, R0, R1, Q2.

@@ -49,7 +49,7 @@ void setAllFields(BSplClass& s)
     for (int i = 0; i < 7; i++) s.m_r[i] = 0.5 + i * 1.25;
     s.m_reverseNormals = 1;
     s.m_displayMethod = 0;
-    s.m_slopeStatus = {1, 0};
+    s.m_slopeStatus = {1, 1};
     s.m_degree = 2;
     s.m_knots = {0, 0, 0, 0.25, 0.5, 1, 1, 1};
     s.m_weights = {1, 2, 3, 4, 5, 6};
@@ -177,13 +177,14 @@ TEST_F(SplinesBSplineTest, DocumentReaderMakesTheKindBack)
 }
 
 // A record of an older version, written field by field as it was.
-void writeOldRecord(RecordStream& st, char kind, short version, long statusBytes, double tolerance)
+void writeOldRecord(RecordStream& st, char kind, short version, long statusBytes, double tolerance,
+                    short slopeStart = 0)
 {
     const long at = FILEIO_GetDataPos(st.get(), kind);
     FILEIO_write_short(st.get(), kind, version);
     FILEIO_write_start(st.get(), kind, "BSpline");
     FILEIO_write_record(st.get(), kind, "S1..S4,SlopeStart", [&] {
-        for (short v : {1, 2, 3, 0, 0}) FILEIO_write_short(st.get(), kind, v);
+        for (short v : {short(1), short(2), short(3), short(0), slopeStart}) FILEIO_write_short(st.get(), kind, v);
     });
     FILEIO_write_record(st.get(), kind, "R1..R7", [&] {
         for (int i = 0; i < 6; i++) FILEIO_write_double(st.get(), kind, 0);
@@ -234,6 +235,14 @@ TEST_F(SplinesBSplineTest, OlderVersionsAreBroughtUpToDate)
             EXPECT_EQ(s->GetNumDefPts(), 6);
             EXPECT_EQ(s->SlopeStatus(0), 1);
             EXPECT_EQ(s->Tolerance(), 0.001);
+        }
+        // A first slope index outside the points is taken as unknown.
+        for (short slopeStart : {short(-3), short(7), short(4)}) {
+            RecordStream st;
+            writeOldRecord(st, kind, 3, 2, 0.02, slopeStart);
+            auto s = through();
+            ASSERT_EQ(s->ReadOther(st.get(), kind), ENT_IO_DONE);
+            EXPECT_EQ(s->m_slopeStart, slopeStart == 4 ? 4 : 0) << slopeStart;
         }
         // An unknown version is passed over whole (the document forms
         // carry the record's size).
@@ -492,7 +501,7 @@ TEST_F(SplinesBSplineTest, ReversalByKind)
     // Through points: twice gives back the points and the statuses.
     auto t = through();
     t->m_slopeStart = 4;
-    t->m_slopeStatus = {1, 0};
+    t->m_slopeStatus = {1, 1};
     t->SetPts(4, Pt3D(0, 2, 0));
     t->SetPts(5, Pt3D(7, 3, 0));
     const std::vector<Pt3D> before = pointsOf(*t);
@@ -502,11 +511,18 @@ TEST_F(SplinesBSplineTest, ReversalByKind)
     // The old end slope, mirrored through the new start point.
     EXPECT_TRUE(samePt(t->GetPts(4), Pt3D(5, 1, 0)));
     EXPECT_TRUE(samePt(t->GetPts(5), Pt3D(0, -2, 0)));
-    EXPECT_EQ(t->SlopeStatus(0), 0);
-    EXPECT_EQ(t->SlopeStatus(1), 1);
     t->Direction(0);
     EXPECT_EQ(pointsOf(*t), before);
-    EXPECT_EQ(t->SlopeStatus(0), 1);
+    // The statuses change ends with their slopes.
+    auto u = through();
+    u->m_slopeStart = 4;
+    u->m_slopeStatus = {1, 0};
+    u->Direction(0);
+    EXPECT_EQ(u->SlopeStatus(0), 0);
+    EXPECT_EQ(u->SlopeStatus(1), 1);
+    u->Direction(0);
+    EXPECT_EQ(u->SlopeStatus(0), 1);
+    EXPECT_EQ(u->SlopeStatus(1), 0);
 
     // Bezier: each handle stays with its point, mirrored through it.
     auto b = bezier({{0, 0, 0}, {4, 0, 0}}, {{1, 1, 0}, {5, 1, 0}});
@@ -546,13 +562,14 @@ TEST_F(SplinesBSplineTest, MovingSelectedPoints)
         bool bezierKind;
         std::vector<long> selected;
         std::vector<long> moved;
-        unsigned char startStatus, endStatus;
+        unsigned char startStatus, endStatus;  // before and after: explicit
+        // slopes stay where the move put them, automatic ones follow the curve
     } cases[] = {
-        {"an inner through point alone", false, {1}, {1}, 0, 0},
-        {"the first point carries its slope", false, {0}, {0, 4}, 0, 0},
-        {"the last point carries its slope", false, {3}, {3, 5}, 0, 0},
-        {"a slope point becomes explicit", false, {5}, {5}, 0, 1},
-        {"both selected move once", false, {0, 4}, {0, 4}, 1, 0},
+        {"an inner through point alone", false, {1}, {1}, 1, 1},
+        {"the first point carries its slope", false, {0}, {0, 4}, 1, 1},
+        {"the last point carries its slope", false, {3}, {3, 5}, 1, 1},
+        {"a slope point becomes explicit", false, {5}, {5}, 1, 0},
+        {"both selected move once", false, {0, 4}, {0, 4}, 1, 1},
         {"a Bezier point carries its handle", true, {1}, {1, 5}, 0, 0},
         {"a Bezier handle alone", true, {5}, {5}, 0, 0},
         {"a Bezier point and its handle move once", true, {1, 5}, {1, 5}, 0, 0},
@@ -565,7 +582,7 @@ TEST_F(SplinesBSplineTest, MovingSelectedPoints)
         } else {
             s = through();
             s->m_slopeStart = 4;
-            s->m_slopeStatus = {0, 0};
+            s->m_slopeStatus = {c.startStatus, c.endStatus};
         }
         const std::vector<Pt3D> before = pointsOf(*s);
         std::vector<long> ids(c.selected.begin(), c.selected.end());
@@ -576,12 +593,14 @@ TEST_F(SplinesBSplineTest, MovingSelectedPoints)
             EXPECT_TRUE(samePt(s->GetPts(i), moved ? before[i] + step : before[i])) << "point " << i;
         }
         if (!c.bezierKind) {
-            EXPECT_EQ(s->SlopeStatus(0), c.startStatus);
-            EXPECT_EQ(s->SlopeStatus(1), c.endStatus);
+            EXPECT_EQ(s->SlopeStatus(0), 1);
+            EXPECT_EQ(s->SlopeStatus(1), 1);
         }
     }
     // Without selected parts every point goes through the matrix once.
     auto s = through();
+    s->m_slopeStart = 4;
+    s->m_slopeStatus = {1, 1};
     const std::vector<Pt3D> before = pointsOf(*s);
     s->Modify(1, move, nullptr);
     for (long i = 0; i < 6; i++) EXPECT_TRUE(samePt(s->GetPts(i), before[i] + step));
@@ -602,10 +621,10 @@ TEST_F(SplinesBSplineTest, CopiesOwnTheirArrays)
     for (long i = 0; i < 4; i++) EXPECT_TRUE(samePt(copy->GetPts(i), s->GetPts(i) + Pt3D(1, 0, 0)));
     copy->m_knots[3] = 0.3;
     copy->m_weights[0] = 9;
-    copy->m_slopeStatus[1] = 1;
+    copy->m_slopeStatus[1] = 0;
     EXPECT_EQ(s->m_knots[3], 0.25);
     EXPECT_EQ(s->m_weights[0], 1);
-    EXPECT_EQ(s->SlopeStatus(1), 0);
+    EXPECT_EQ(s->SlopeStatus(1), 1);
     // A Bezier spline's copy has no status bytes of its own to share.
     auto b = bezier(kThrough, kThrough);
     b->m_slopeStatus = {1, 1, 1, 1};
@@ -630,7 +649,7 @@ TEST_F(SplinesBSplineTest, UndoAndRedoGiveBackFieldsAndPoints)
              s.m_knots = {0, 1};
              s.m_weights.clear();
          }},
-        {"slope status", [](BSplClass& s) { s.m_slopeStatus = {0, 1}; }},
+        {"slope status", [](BSplClass& s) { s.m_slopeStatus = {1, 0}; }},
         {"a point", [](BSplClass& s) { s.SetPts(2, Pt3D(40, 40, 40)); }},
         {"an added point", [](BSplClass& s) { AddPt(&s, Pt3D(-3, 0, 0), -1); }},
     };
@@ -651,7 +670,9 @@ TEST_F(SplinesBSplineTest, UndoAndRedoGiveBackFieldsAndPoints)
         expectSameFields(*before, *s);
         EXPECT_EQ(pointsOf(*s), pointsBefore);
         UNDO_RedoCmd(0);
-        EXPECT_EQ(pointsOf(*s), pointsAfter);
+        // The through points (an automatic slope point follows the curve).
+        ASSERT_EQ(s->GetNumDefPts(), static_cast<long>(pointsAfter.size()));
+        for (long i = 0; i + 2 < s->GetNumDefPts(); i++) EXPECT_TRUE(samePt(s->GetPts(i), pointsAfter[i])) << i;
         EXPECT_EQ(s->m_knots, knotsAfter);
     }
 }
