@@ -16,6 +16,7 @@
 
 #include "entities/curves/bspline.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/curve_conversion.h"
 #include "entities/curves/curve_fit.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
