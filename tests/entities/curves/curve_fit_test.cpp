@@ -235,6 +235,40 @@ TEST_F(FitterTest, SplineEdgesAreFittedInTheDefaultModeAndKeptInTheOthers)
     }
 }
 
+TEST_F(FitterTest, TheLocalFootIsAPointOfTheCurveNeverNearerThanTheNearest)
+{
+    // A wavy spline edge, seen from points on either side, from guesses
+    // near and far: the local search finds a foot on the curve at least as
+    // far as the one the whole-curve search finds, and equal from a near
+    // guess.
+    Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, 6);
+    for (int i = 0; i < 6; i++) pts->SetValue(i + 1, gp_Pnt(2 * i, i % 2 ? 2 : -2, 0));
+    GeomAPI_Interpolate interpolate(pts, Standard_False, 1e-9);
+    interpolate.Perform();
+    EDGE* free = KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(interpolate.Curve()).Edge());
+    EntData* made = nullptr;
+    ASSERT_EQ(GEI_ConvertEdge(free, nullptr, 3, 2, &made), 1);
+    Delete(free);
+    std::unique_ptr<EntData> wave(made);
+    auto* c = static_cast<CurveClass*>(made);
+    for (const Pt3D& p : {Pt3D(3, 0.5, 0), Pt3D(7, -3, 1), Pt3D(5, 0.2, -1), Pt3D(9, 1, 0)}) {
+        Pt3D nearest;
+        double tNearest = 0;
+        ASSERT_TRUE(c->ProjectPoint(0, p, &nearest, nullptr, &tNearest));
+        for (double guess : {0.0, 0.3, 0.6, 1.0, tNearest}) {
+            Pt3D foot, onCurve;
+            double f = -1;
+            if (!GEI_CurveProjectPointNear(made, p, guess, &foot, &f)) continue;
+            ASSERT_GE(f, 0);
+            ASSERT_LE(f, 1);
+            c->CalcOnePoint(1, f, &onCurve, nullptr);
+            EXPECT_LT(FitterDist(foot, onCurve), 1e-9);
+            EXPECT_GE(FitterDist(p, foot), FitterDist(p, nearest) - 1e-9);
+            if (guess == tNearest) EXPECT_NEAR(FitterDist(p, foot), FitterDist(p, nearest), 1e-9);
+        }
+    }
+}
+
 std::vector<Pt3D> FitterPoints(EntData* e)
 {
     std::vector<Pt3D> out;
