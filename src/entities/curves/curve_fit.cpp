@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "base/prefs.h"
 #include "base/qoz_list.h"
 #include "base/safe_memory.h"
 #include "base/math/vector_geometry.h"
@@ -27,7 +26,6 @@ namespace {
 Pt3D lerp(const Pt3D& a, const Pt3D& b, double s) { return Pt3D(a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s, a.z + (b.z - a.z) * s); }
 Pt3D times(const Pt3D& v, double s) { return Pt3D(v.x * s, v.y * s, v.z * s); }
 Pt3D cross(const Pt3D& a, const Pt3D& b) { return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x); }
-double dotp(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 bool finite(const Pt3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 void tick()
@@ -507,33 +505,13 @@ short BEZU_NurbFromBezierPts(CurveClass* curve)
         pts[i] = curve->GetPts(i);
         slopes[i] = times(curve->GetPts(n + i) - pts[i], 2);
     }
-    NURBCurveClass nurbs;
-    nurbs.degree = 5;
-    nurbs.rational = 0;
-    nurbs.ctrlCount = static_cast<short>(3 * n);
-    nurbs.ctrlPts.resize(3 * n);
-    nurbs.weights.assign(3 * n, 1.0);
-    // The record holds the full knot form: the two outermost knots added.
-    std::vector<double> inner(3 * n + 4);
-    if (3 * n + 6 > 32767 || !BEZU_Deg5FromPointsSlopes(pts.data(), slopes.data(), n, inner.data(), nurbs.ctrlPts.data()))
+    std::vector<double> knots(3 * n + 4);
+    std::vector<Pt3D> controls(3 * n);
+    if (!BEZU_Deg5FromPointsSlopes(pts.data(), slopes.data(), n, knots.data(), controls.data()))
         return 0;
-    nurbs.knots.reserve(3 * n + 6);
-    nurbs.knots.push_back(inner.front());
-    nurbs.knots.insert(nurbs.knots.end(), inner.begin(), inner.end());
-    nurbs.knots.push_back(inner.back());
-    nurbs.knotCount = static_cast<short>(nurbs.knots.size());
-    nurbs.start = 0;
-    nurbs.end = static_cast<double>(n - 1);
-    // The kernel curve of the control-point form, handed over to the entity.
-    ACurveClass made(&nurbs);
-    if (!made.Regen())
-        return 0;
-    ENTITY* body = GEI_GetEntity(&made);
-    if (body == nullptr)
-        return 0;
-    GEI_SetEntity(&made, nullptr);
-    GEI_AssignBody(curve, static_cast<BODY*>(body), 1);
-    return 1;
+    // The degree-5 kernel curve becomes the entity's; when the kernel
+    // refuses it the entity keeps its previous one and the rebuild fails.
+    return GEI_ControlPtsToCurve(5, 0, 3 * n, 3 * n + 4, knots.data(), controls.data(), nullptr, curve) ? 1 : 0;
 }
 
 short BEZU_CurveToBezierPts(CurveClass* curve, Pt3D** pts, Pt3D** slopes, long* count)
@@ -672,32 +650,18 @@ short CRVFit_Join(CurveClass* first, CurveClass* second, double tol, CurveClass*
     *joined = nullptr;
     if (first == nullptr || second == nullptr)
         return 0;
-    // The kernel's join of the two edges, when they meet end to start.
-    Pt3D end, start;
-    first->CalcOnePoint(1, 1.0, &end, nullptr);
-    second->CalcOnePoint(1, 0.0, &start, nullptr);
-    if (dist(end, start) <= tol) {
-        EDGE* a = GEI_GetEdge(first);
-        EDGE* b = GEI_GetEdge(second);
-        EDGE* edge = nullptr;
-        if (a != nullptr && b != nullptr && JoinTwoEdges(a, b, &edge) && edge != nullptr) {
-            EntData* made = nullptr;
-            GEI_ConvertEdge(edge, nullptr, 3, PREFS_ETypeResolution(CURVE_RESOLUTION_CATEGORY), &made);
-            Delete(edge);  // the new curve keeps a copy of its own
-            if (CurveClass* c = curves::asCurve(made)) {
-                bool accept = true;
-                if (smooth) {
-                    // A joint that is not tangent-continuous is refused.
-                    Pt3D te, ts, p;
-                    first->CalcOnePoint(2, 1.0, &p, &te);
-                    second->CalcOnePoint(2, 0.0, &p, &ts);
-                    accept = dotp(te.normal(), ts.normal()) > 0.999;
-                }
-                if (accept) {
-                    ENTU_CopyLayerFonts(first, c);
-                    *joined = c;
-                    return 1;
-                }
+    // The kernel's join of the two curves into a new kernel curve; with
+    // `smooth` a join that is not tangent-continuous is refused.
+    if (auto make = KERNEL_EntityMakers().newKernelCurve) {
+        EntData* made = make();
+        if (made != nullptr) {
+            ENTU_CopyLayerFonts(first, made);
+            qozList pair;
+            pair.Add(first);
+            pair.Add(second);
+            if (GEI_JoinSmoothCurves(&pair, made, smooth)) {
+                *joined = static_cast<CurveClass*>(made);
+                return 1;
             }
             delete made;
         }

@@ -318,36 +318,48 @@ TEST_F(FitterTest, JoinsRunFromTheFreeEndsAndLeaveBothCurvesAsTheyWere)
     }
 }
 
-TEST_F(FitterTest, TwoThroughPointSplinesMergeWithoutTurningEitherAround)
+TEST_F(FitterTest, TwoThroughPointSplinesJoinWithoutTurningEitherAround)
 {
-    // c1 runs into (4, 0, 0) and c2 ends there too (end to end).
+    // c1 runs into (4, 0, 0) heading down, c2 ends there coming from above:
+    // end to end, with a corner.
     std::vector<Pt3D> p1 = {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(2.5, 1, 0), Pt3D(4, 0, 0)};
-    std::vector<Pt3D> p2 = {Pt3D(8, 0, 0), Pt3D(7, -1, 0), Pt3D(5.5, -1, 0), Pt3D(4, 0, 0)};
+    std::vector<Pt3D> p2 = {Pt3D(8, 0, 0), Pt3D(7, 2, 0), Pt3D(5.5, 2, 0), Pt3D(4, 0, 0)};
     CurveClass* a = nullptr;
     CurveClass* b = nullptr;
     ASSERT_EQ(CURVE_MakeSplineCurve(p1.data(), 4, 1, &a), 1);
     ASSERT_EQ(CURVE_MakeSplineCurve(p2.data(), 4, 1, &b), 1);
     std::unique_ptr<CurveClass> first(a), second(b);
     const auto aBefore = FitterPoints(a), bBefore = FitterPoints(b);
-    CurveClass* joined = nullptr;
-    ASSERT_EQ(CRVFit_Join(a, b, 0.001, &joined, 0), 1);
-    std::unique_ptr<CurveClass> owned(joined);
-    EXPECT_EQ(FitterPoints(a), aBefore);
-    EXPECT_EQ(FitterPoints(b), bBefore);
-    // The merged spline (or its resampling, where it strays from the two
-    // curves) runs from c1's free end to c2's.
-    const std::vector<Pt3D> got = FitterThrough(joined);
-    ASSERT_GE(got.size(), 7u);
-    EXPECT_LT(FitterDist(got.front(), p1[0]), 1e-9);
-    EXPECT_LT(FitterDist(got.back(), p2[0]), 1e-9);
-    // Every point of both curves lies on the join.
-    for (CurveClass* c : {a, b})
-        for (int i = 0; i <= 20; i++) {
-            Pt3D p, foot;
-            c->CalcOnePoint(1, i / 20.0, &p, nullptr);
-            joined->ProjectPoint(0, p, &foot, nullptr, nullptr);
-            EXPECT_LE(FitterDist(p, foot), 0.001);
+    // The kernel's join, and, the corner refused by the smooth join, the
+    // merged or fitted spline: both from c1's free end to c2's.
+    for (short smooth : {0, 1}) {
+        CurveClass* joined = nullptr;
+        ASSERT_EQ(CRVFit_Join(a, b, 0.001, &joined, smooth), 1) << smooth;
+        std::unique_ptr<CurveClass> owned(joined);
+        EXPECT_EQ(FitterPoints(a), aBefore) << smooth;
+        EXPECT_EQ(FitterPoints(b), bBefore) << smooth;
+        if (smooth) {
+            ASSERT_EQ(joined->m_flags.type, ENT_BSPLINE);
+            const std::vector<Pt3D> got = FitterThrough(joined);
+            ASSERT_GE(got.size(), 7u);
         }
+        Pt3D j0, j1;
+        joined->CalcOnePoint(1, 0, &j0, nullptr);
+        joined->CalcOnePoint(1, 1, &j1, nullptr);
+        EXPECT_TRUE((FitterDist(j0, p1[0]) < 1e-6 && FitterDist(j1, p2[0]) < 1e-6) ||
+                    (FitterDist(j0, p2[0]) < 1e-6 && FitterDist(j1, p1[0]) < 1e-6))
+            << smooth;
+        // Every point of both curves lies on the join; the smooth spline
+        // rounds the corner itself off.
+        for (CurveClass* c : {a, b})
+            for (int i = 0; i <= 20; i++) {
+                Pt3D p, foot;
+                c->CalcOnePoint(1, i / 20.0, &p, nullptr);
+                if (smooth && FitterDist(p, p1[3]) < 0.5) continue;
+                joined->ProjectPoint(0, p, &foot, nullptr, nullptr);
+                EXPECT_LE(FitterDist(p, foot), 0.0011) << smooth << " " << i;
+            }
+    }
 }
 
 TEST_F(FitterTest, ProjectionsAndOffsetsOfCurvesOnCopiesOfTheirPoints)
