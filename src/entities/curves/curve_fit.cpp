@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "base/prefs.h"
 #include "base/qoz_list.h"
 #include "base/safe_memory.h"
 #include "base/math/vector_geometry.h"
@@ -27,7 +26,6 @@ namespace {
 Pt3D lerp(const Pt3D& a, const Pt3D& b, double s) { return Pt3D(a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s, a.z + (b.z - a.z) * s); }
 Pt3D times(const Pt3D& v, double s) { return Pt3D(v.x * s, v.y * s, v.z * s); }
 Pt3D cross(const Pt3D& a, const Pt3D& b) { return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x); }
-double dotp(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 bool finite(const Pt3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 void tick()
@@ -111,7 +109,7 @@ void SetStartEndSlopes(CurveClass* curve, const Pt3D* tangents, long n)
     setSlopeFlags(curve, 1, 1);
     curve->SetPts(m, curve->GetPts(0) + tangents[0]);
     curve->SetPts(m + 1, curve->GetPts(m - 1) + tangents[n - 1]);
-    curve->Regen();
+    GEI_CurveRegen(curve);
 }
 
 // ---------------------------------------------------------------------------
@@ -142,7 +140,43 @@ short rebuild(CrvStruct* crv)
     crv->points[crv->count + 1] = c->GetPts(m + 1);
     c->AssignPts(crv->points, crv->count + 2);
     setThroughCount(c, crv->count);
-    return c->Regen();
+    // The kernel curve only: the display points wait for the last regeneration.
+    return GEI_CurveRegen(c);
+}
+
+// The chord fractions of the samples: where the spline, which interpolates
+// them over their chord lengths, passes each of them.
+void chordFractions(const CrvStruct* crv, std::vector<double>& out)
+{
+    out.assign(crv->count, 0.0);
+    double total = 0;
+    for (long i = 1; i < crv->count; i++)
+        out[i] = total += dist(crv->points[i - 1], crv->points[i]);
+    if (total > 0)
+        for (double& f : out)
+            f /= total;
+}
+
+// How far a sample at t lies from the spline. Its foot is sought from the
+// chord fraction its parameter has between its neighbours: a local search
+// gives a point of the spline, never nearer than the true foot, so a sample
+// it passes is within the tolerance; a search that finds nothing counts as
+// a miss (the sample is then taken, which is never wrong).
+double splineMiss(CrvStruct* crv, const std::vector<double>& fractions, double t, const Pt3D& p)
+{
+    const long n = crv->count;
+    if (n < 2 || static_cast<long>(fractions.size()) != n)
+        return HUGE_VAL;
+    long j = 0;
+    while (j + 2 < n && crv->parameters[j + 1] < t)
+        j++;
+    const double span = crv->parameters[j + 1] - crv->parameters[j];
+    const double f = span > 0 ? (t - crv->parameters[j]) / span : 0;
+    const double guess = fractions[j] + f * (fractions[j + 1] - fractions[j]);
+    Pt3D foot;
+    if (!GEI_CurveProjectPointNear(crv->curve, p, guess, &foot, nullptr))
+        return HUGE_VAL;
+    return dist(p, foot);
 }
 
 }  // namespace
@@ -157,7 +191,9 @@ short TestPt(double t, double d, CrvStruct* crv, CrvEvaluator eval)
     if (!evaluate(eval, t, crv->rules, &p, &v))
         return 0;
     const double tol = crv->rules->tolerance;
-    if (offCurve(crv->curve, p) <= tol)
+    std::vector<double> fractions;
+    chordFractions(crv, fractions);
+    if (splineMiss(crv, fractions, t, p) <= tol)
         return 0;
     for (long i = 0; i < crv->count; i++)
         if (crv->parameters[i] == t || dist(crv->points[i], p) < tol)
@@ -221,23 +257,68 @@ short CrvFit(CrvStruct* crv, CrvEvaluator eval)
         if (rules->endSlopes)
             SetStartEndSlopes(made, tans, n);
     }
-    static const double kFirst[][2] = {{0.33, 0.16}, {0.66, 0.13}, {0.49, 0.01},  {0.51, 0.01},
-                                       {0.499, 0.005}, {0.501, 0.005}, {0.05, 0.01}, {0.95, 0.01}};
-    for (const auto& row : kFirst)
-        TestPt(row[0], row[1], crv, eval);
-    for (int i = 1; i <= 14; i++)
-        TestPt(i / 15.0, 0.05, crv, eval);
+    // Refinement breadth first: each pass tests the middle of every
+    // interval between neighbouring samples against the spline as it
+    // stands, inserts every sample that misses it and rebuilds the spline
+    // once. When the middles all pass, the quarters and then the eighths
+    // are tried as well, so that the whole curve is within the tolerance
+    // and not only some chosen points; samples go only where the spline
+    // needs them, which keeps long curves within the buffer.
+    // Between the points tried the spline may stray a little further than
+    // at them: they are held to nine tenths of the tolerance.
+    const double tol = rules->tolerance;
+    const double held = 0.9 * tol;
+    std::vector<double> ts, fractions;
+    std::vector<Pt3D> ps, vs;
+    int level = 0;
+    for (int pass = 0; pass < 64; pass++) {
+        tick();
+        ts.clear(), ps.clear(), vs.clear();
+        chordFractions(crv, fractions);
+        const long room = crv->capacity - 2 - crv->count;
+        for (long j = 0; j + 1 < crv->count && static_cast<long>(ts.size()) < room; j++) {
+            const double a = crv->parameters[j], w = crv->parameters[j + 1] - a;
+            static const double kLevels[3][4] = {{0.5}, {0.25, 0.75}, {0.125, 0.375, 0.625, 0.875}};
+            static const int kCounts[3] = {1, 2, 4};
+            for (int q = 0; q < kCounts[level]; q++) {
+                const double t = a + kLevels[level][q] * w;
+                Pt3D p, v;
+                if (t <= a || t >= a + w || !evaluate(eval, t, rules, &p, &v))
+                    continue;
+                if (dist(p, crv->points[j]) < tol || dist(p, crv->points[j + 1]) < tol)
+                    continue;
+                if (splineMiss(crv, fractions, t, p) > held) {
+                    ts.push_back(t), ps.push_back(p), vs.push_back(v);
+                    if (static_cast<long>(ts.size()) >= room)
+                        break;
+                }
+            }
+        }
+        if (ts.empty()) {
+            if (level == 2)
+                break;
+            level++;
+            continue;
+        }
+        level = 0;
+        for (size_t k = 0; k < ts.size(); k++)
+            InsertPt(ts[k], ps[k], vs[k], crv);
+        rebuild(crv);
+        if (crv->count >= crv->capacity - 2)
+            break;  // a full buffer ends the refinement; the spline so far is the result
+    }
     return crv->curve->Regen();
 }
 
-short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator eval, CurveClass** out)
+namespace {
+
+// A fit of the evaluator over the rule set into a through-point spline.
+short fitWith(CrvRules* rules, CrvEvaluator eval, CurveClass** out)
 {
     if (out == nullptr)
         return 0;
     *out = nullptr;
-    rules.tolerance = 0.001;
-    rules.endSlopes = 1;
-    Buffer buffer(250, &rules);
+    Buffer buffer(250, rules);
     if (!buffer.ok())
         return 0;
     if (!CrvFit(&buffer.crv, eval)) {
@@ -246,6 +327,15 @@ short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator eval, CurveClass** out)
     }
     *out = buffer.crv.curve;
     return 1;
+}
+
+}  // namespace
+
+short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator eval, CurveClass** out)
+{
+    rules.tolerance = 0.001;
+    rules.endSlopes = 1;
+    return fitWith(&rules, eval, out);
 }
 
 short CRVFit_ConvertCurve(CurveClass* curve, CurveClass** out, short lineCheck)
@@ -415,33 +505,13 @@ short BEZU_NurbFromBezierPts(CurveClass* curve)
         pts[i] = curve->GetPts(i);
         slopes[i] = times(curve->GetPts(n + i) - pts[i], 2);
     }
-    NURBCurveClass nurbs;
-    nurbs.degree = 5;
-    nurbs.rational = 0;
-    nurbs.ctrlCount = static_cast<short>(3 * n);
-    nurbs.ctrlPts.resize(3 * n);
-    nurbs.weights.assign(3 * n, 1.0);
-    // The record holds the full knot form: the two outermost knots added.
-    std::vector<double> inner(3 * n + 4);
-    if (3 * n + 6 > 32767 || !BEZU_Deg5FromPointsSlopes(pts.data(), slopes.data(), n, inner.data(), nurbs.ctrlPts.data()))
+    std::vector<double> knots(3 * n + 4);
+    std::vector<Pt3D> controls(3 * n);
+    if (!BEZU_Deg5FromPointsSlopes(pts.data(), slopes.data(), n, knots.data(), controls.data()))
         return 0;
-    nurbs.knots.reserve(3 * n + 6);
-    nurbs.knots.push_back(inner.front());
-    nurbs.knots.insert(nurbs.knots.end(), inner.begin(), inner.end());
-    nurbs.knots.push_back(inner.back());
-    nurbs.knotCount = static_cast<short>(nurbs.knots.size());
-    nurbs.start = 0;
-    nurbs.end = static_cast<double>(n - 1);
-    // The kernel curve of the control-point form, handed over to the entity.
-    ACurveClass made(&nurbs);
-    if (!made.Regen())
-        return 0;
-    ENTITY* body = GEI_GetEntity(&made);
-    if (body == nullptr)
-        return 0;
-    GEI_SetEntity(&made, nullptr);
-    GEI_AssignBody(curve, static_cast<BODY*>(body), 1);
-    return 1;
+    // The degree-5 kernel curve becomes the entity's; when the kernel
+    // refuses it the entity keeps its previous one and the rebuild fails.
+    return GEI_ControlPtsToCurve(5, 0, 3 * n, 3 * n + 4, knots.data(), controls.data(), nullptr, curve) ? 1 : 0;
 }
 
 short BEZU_CurveToBezierPts(CurveClass* curve, Pt3D** pts, Pt3D** slopes, long* count)
@@ -519,7 +589,7 @@ short BEZU_CurveToBezier(CurveClass* curve, CurveClass** out)
         auto* made = new BSplClass(def.data(), 2 * n, BSPL_BEZIER);
         made->AssignPts(def.data(), 2 * n);
         made->m_slopeStart = static_cast<int16_t>(n);
-        if (made->Regen()) {
+        if (BEZU_NurbFromBezierPts(made) && made->Regen()) {
             *out = made;
             done = 1;
         } else {
@@ -536,21 +606,14 @@ short BEZU_CurveToBezier(CurveClass* curve, CurveClass** out)
 
 namespace {
 
-// A fit of the evaluator over the rule set into a through-point spline.
-short fitWith(CrvRules* rules, CrvEvaluator eval, CurveClass** out)
+// The through-points of a through-point spline, last first when reversed.
+std::vector<Pt3D> throughPoints(CurveClass* c, bool reversed)
 {
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
-    Buffer buffer(250, rules);
-    if (!buffer.ok())
-        return 0;
-    if (!CrvFit(&buffer.crv, eval)) {
-        delete buffer.crv.curve;
-        return 0;
-    }
-    *out = buffer.crv.curve;
-    return 1;
+    std::vector<Pt3D> out;
+    const long m = throughCount(c);
+    for (long i = 0; i < m; i++)
+        out.push_back(c->GetPts(reversed ? m - 1 - i : i));
+    return out;
 }
 
 }  // namespace
@@ -587,32 +650,18 @@ short CRVFit_Join(CurveClass* first, CurveClass* second, double tol, CurveClass*
     *joined = nullptr;
     if (first == nullptr || second == nullptr)
         return 0;
-    // The kernel's join of the two edges, when they meet end to start.
-    Pt3D end, start;
-    first->CalcOnePoint(1, 1.0, &end, nullptr);
-    second->CalcOnePoint(1, 0.0, &start, nullptr);
-    if (dist(end, start) <= tol) {
-        EDGE* a = GEI_GetEdge(first);
-        EDGE* b = GEI_GetEdge(second);
-        EDGE* edge = nullptr;
-        if (a != nullptr && b != nullptr && JoinTwoEdges(a, b, &edge) && edge != nullptr) {
-            EntData* made = nullptr;
-            GEI_ConvertEdge(edge, nullptr, 3, PREFS_ETypeResolution(CURVE_RESOLUTION_CATEGORY), &made);
-            Delete(edge);  // the new curve keeps a copy of its own
-            if (CurveClass* c = curves::asCurve(made)) {
-                bool accept = true;
-                if (smooth) {
-                    // A joint that is not tangent-continuous is refused.
-                    Pt3D te, ts, p;
-                    first->CalcOnePoint(2, 1.0, &p, &te);
-                    second->CalcOnePoint(2, 0.0, &p, &ts);
-                    accept = dotp(te.normal(), ts.normal()) > 0.999;
-                }
-                if (accept) {
-                    ENTU_CopyLayerFonts(first, c);
-                    *joined = c;
-                    return 1;
-                }
+    // The kernel's join of the two curves into a new kernel curve; with
+    // `smooth` a join that is not tangent-continuous is refused.
+    if (auto make = KERNEL_EntityMakers().newKernelCurve) {
+        EntData* made = make();
+        if (made != nullptr) {
+            ENTU_CopyLayerFonts(first, made);
+            qozList pair;
+            pair.Add(first);
+            pair.Add(second);
+            if (GEI_JoinSmoothCurves(&pair, made, smooth)) {
+                *joined = static_cast<CurveClass*>(made);
+                return 1;
             }
             delete made;
         }
@@ -638,7 +687,23 @@ short CRVFit_Join(CurveClass* first, CurveClass* second, double tol, CurveClass*
     }
     rules.value3 = mode;
     CurveClass* spline = nullptr;
-    if (!fitWith(&rules, GetJoinPt, &spline) || spline == nullptr)
+    auto* c1 = static_cast<CurveClass*>(rules.source);
+    auto* c2 = static_cast<CurveClass*>(rules.source2);
+    auto throughSpline = [](CurveClass* c) {
+        return c->m_flags.type == ENT_BSPLINE && c->m_flags.subType == BSPL_THROUGH;
+    };
+    if (throughSpline(c1) && throughSpline(c2) && c1->GetNumDefPts() + c2->GetNumDefPts() < 4000) {
+        // Two through-point splines merge into one through all their
+        // points, read in the chain's order (the curves themselves are not
+        // turned around), the shared point once.
+        std::vector<Pt3D> pts = throughPoints(c1, mode == 2);
+        const std::vector<Pt3D> rest = throughPoints(c2, mode == 1);
+        if (!pts.empty() && rest.size() >= 2)
+            pts.insert(pts.end(), rest.begin() + 1, rest.end());
+        if (pts.size() >= 2)
+            CURVE_MakeSplineCurve(pts.data(), static_cast<long>(pts.size()), 1, &spline);
+    }
+    if (spline == nullptr && (!fitWith(&rules, GetJoinPt, &spline) || spline == nullptr))
         return 0;
     // Verification: every point of the join within the tolerance, else a
     // denser resampling.
@@ -771,6 +836,24 @@ short CRVFit_ProjectMinDist(EntData* target, EntData* curve, CurveClass** out)
         return 0;
     (*out)->Regen();
     return 1;
+}
+
+short CRVFit_DraftCurve(EntData*, EntData*, double, double, short, CurveClass** out)
+{
+    if (out) *out = nullptr;
+    return 0;
+}
+
+short CRVFit_ProjectSkinCurves(EntData*, EntData*, CurveClass** out)
+{
+    if (out) out[0] = out[1] = nullptr;
+    return 0;
+}
+
+short CRVFit_OffsetCurveOnSurface(EntData*, EntData*, double, CurveClass** out)
+{
+    if (out) *out = nullptr;
+    return 0;
 }
 
 // ---------------------------------------------------------------------------
