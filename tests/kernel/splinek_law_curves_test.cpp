@@ -45,6 +45,8 @@ TEST_F(SplineKTest, LawCurvesFollowTheirClosedForms)
             worst = std::max(worst, edgePoint(edge, f).Distance(c.exact(c.start + f * (c.end - c.start))));
         }
         EXPECT_LT(worst, 1e-6);
+        // A non-rational spline: a B-spline entity of resolution 2.
+        EXPECT_EQ(curve->m_flags.type, ENT_BSPLINE);
         EXPECT_EQ(curve->m_flags.resolution, 2);
     }
     EXPECT_TRUE(s_alerts.empty());
