@@ -315,6 +315,30 @@ TEST_F(CurveConversionTest, BezierFitOfTheViewProjection)
     EXPECT_EQ(spline->GetPts(1).z, 6) << "the curve stays";
 }
 
+TEST_F(CurveConversionTest, SmoothJoinLeavesAKernelCurveInControlPointForm)
+{
+    // A line and the quarter arc tangent to it at (2, 0, 0).
+    LineClass line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    ASSERT_EQ(line.Regen(), 1);
+    std::vector<Pt3D> arcPts = {{2, 1, 0}, {2, 0, 0}};
+    std::unique_ptr<CircleClass> arc(CIRCLE_Create2PtAngle(arcPts.data(), Pt3D(0, 0, 1), Pt3D(0, -1, 0), 90, 2));
+    ASSERT_TRUE(arc);
+    qozList pair;
+    pair.Add(&line);
+    pair.Add(arc.get());
+    ACurveClass target;
+    ASSERT_EQ(GEI_JoinSmoothCurves(&pair, &target, 1), 1);
+    EXPECT_EQ(target.m_flags.subType, 20);
+    ASSERT_NE(target.Nurbs(), nullptr);
+    EXPECT_GE(target.Nurbs()->ctrlCount, 4);
+    EXPECT_LT(distance(PointAt(&target, 0), Pt3D(0, 0, 0)), 1e-6);
+    EXPECT_LT(distance(PointAt(&target, 1), Pt3D(3, 1, 0)), 1e-6);
+    std::vector<CurveIrregularity> found;
+    ASSERT_EQ(GEI_CheckCurveSmoothness(GEI_GetEdge(&target), found), 1);
+    for (const CurveIrregularity& c : found)
+        EXPECT_NE(c.kind, 0) << "tangent-continuous at " << c.parameter;
+}
+
 TEST_F(CurveConversionTest, FairingMovesNoPointFartherThanTheTolerance)
 {
     std::vector<Pt3D> zigzag;
