@@ -557,7 +557,15 @@ void BSplClass::Direction(short mode)
         std::reverse(m_defPts, m_defPts + n);
     } else if (kind == BSPL_BEZIER) {
         const long m = n / 2;
-        for (long i = 0; i < m; i++) m_defPts[m + i] = along(m_defPts[i], 2.0) - m_defPts[m + i];
+        const EntHooks& h = ENT_Hooks();
+        for (long i = 0; i < m; i++) {
+            m_defPts[m + i] = along(m_defPts[i], 2.0) - m_defPts[m + i];
+            // The points and their turned handles are marked as they go.
+            if (h.drawMarker != nullptr) {
+                h.drawMarker(&m_defPts[i], 1);
+                h.drawMarker(&m_defPts[m + i], 1);
+            }
+        }
         std::reverse(m_defPts, m_defPts + m);
         std::reverse(m_defPts + m, m_defPts + 2 * m);
     } else {
@@ -858,7 +866,9 @@ short BSplClass::ReadOther(FileStream file, char kind)
         return ENT_IO_FAILED;
     }
     m_s1 = s[0], m_s2 = s[1], m_s3 = s[2], m_s4 = s[3];
-    m_slopeStart = s[4];
+    // A first slope index the points cannot have is unknown: the next
+    // regeneration works it out again.
+    m_slopeStart = s[4] >= 0 && s[4] <= n ? s[4] : 0;
     std::copy(std::begin(r), std::end(r), std::begin(m_r));
     if (version <= 2) m_r[6] = 0.001;
     m_reverseNormals = reverse;

@@ -57,6 +57,15 @@ TEST_F(SplinesBSplineKernelTest, EachKindRegeneratesWithDisplayPointsOnItsCurve)
         {"through points", [] { return made(kThrough, BSPL_THROUGH); }, kThrough.front(), kThrough.back()},
         {"Bezier polygon", [&] { return made(poly, BSPL_BEZIER_POLYGON); }, poly.front(), poly.back()},
         {"vector spline", [&] { return made(poly, BSPL_VECTOR); }, poly.front(), poly.back()},
+        {"Bezier spline with handles",
+         [] {
+             const std::vector<Pt3D> pts = {{0, 0, 0}, {3, 2, 0}, {6, 0, 1}, {1, 1, 0}, {4, 2, 0}, {7, 0, 1}};
+             auto b = std::make_unique<BSplClass>();
+             b->m_flags.SetSubType(BSPL_BEZIER);
+             b->AssignPts(pts.data(), 6);
+             return b;
+         },
+         Pt3D(0, 0, 0), Pt3D(6, 0, 1)},
         {"vector spline of its own degree and knots",
          [&] {
              return std::make_unique<BSplClass>(2, poly, std::vector<double>{},
@@ -398,6 +407,13 @@ TEST_F(SplinesBSplineKernelTest, EverySplineKindRoundTripsThroughAnEdge)
                  3, poly, std::vector<double>{}, std::vector<double>{0, 0, 0, 0, 0.3, 0.3, 0.8, 1, 1, 1, 1}));
          }},
         {"slope spline", [&] { return std::unique_ptr<CurveClass>(std::make_unique<SplineClass>(poly.data(), 7, 0)); }},
+        {"Bezier spline", [] {
+             const std::vector<Pt3D> pts = {{0, 0, 0}, {3, 2, 0}, {6, 0, 1}, {1, 1, 0}, {4, 2, 0}, {7, 0, 1}};
+             auto b = std::make_unique<BSplClass>();
+             b->m_flags.SetSubType(BSPL_BEZIER);
+             b->AssignPts(pts.data(), 6);
+             return std::unique_ptr<CurveClass>(std::move(b));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -520,6 +536,37 @@ TEST_F(SplinesPickTest, DefiningPointsPickedByKind)
         }
         EXPECT_EQ(pointsOf(s), pts);
         info.partIds = nullptr;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SplinesPickTest, SlopePointsPickedOnlyWhenShown)
+{
+    const std::vector<Pt3D> pts = {{0, 0, 0}, {10, 10, 0}, {20, 0, 0}};
+    for (unsigned char display : {static_cast<unsigned char>(0), static_cast<unsigned char>(DISPLAY_ShowPoints)}) {
+        SCOPED_TRACE(int(display));
+        SplineClass s(pts.data(), 3, 0);
+        s.m_flags.displayFlags = display;
+        for (long target : {1L, 4L}) {
+            SCOPED_TRACE(target);
+            const Pt3D at = s.GetPts(target);
+            double box[4] = {at.x - 0.5, at.y - 0.5, at.x + 0.5, at.y + 0.5};
+            long ids[8] = {};
+            SelectInfoStruct info;
+            info.partIds = ids;
+            info.partCapacity = 8;
+            SelectStruct settings;
+            settings.pickPoints = 1;
+            const bool slope = target >= 3;
+            const short hit = s.EntSelect(settings, box, &info);
+            EXPECT_EQ(hit != 0, !slope || display != 0);
+            if (hit) EXPECT_EQ(ids[0], target);
+            EXPECT_EQ(s.GetNumDefPts(), 6);
+            info.partIds = nullptr;
+        }
     }
 }
 

@@ -177,13 +177,14 @@ TEST_F(SplinesBSplineTest, DocumentReaderMakesTheKindBack)
 }
 
 // A record of an older version, written field by field as it was.
-void writeOldRecord(RecordStream& st, char kind, short version, long statusBytes, double tolerance)
+void writeOldRecord(RecordStream& st, char kind, short version, long statusBytes, double tolerance,
+                    short slopeStart = 0)
 {
     const long at = FILEIO_GetDataPos(st.get(), kind);
     FILEIO_write_short(st.get(), kind, version);
     FILEIO_write_start(st.get(), kind, "BSpline");
     FILEIO_write_record(st.get(), kind, "S1..S4,SlopeStart", [&] {
-        for (short v : {1, 2, 3, 0, 0}) FILEIO_write_short(st.get(), kind, v);
+        for (short v : {short(1), short(2), short(3), short(0), slopeStart}) FILEIO_write_short(st.get(), kind, v);
     });
     FILEIO_write_record(st.get(), kind, "R1..R7", [&] {
         for (int i = 0; i < 6; i++) FILEIO_write_double(st.get(), kind, 0);
@@ -234,6 +235,14 @@ TEST_F(SplinesBSplineTest, OlderVersionsAreBroughtUpToDate)
             EXPECT_EQ(s->GetNumDefPts(), 6);
             EXPECT_EQ(s->SlopeStatus(0), 1);
             EXPECT_EQ(s->Tolerance(), 0.001);
+        }
+        // A first slope index outside the points is taken as unknown.
+        for (short slopeStart : {short(-3), short(7), short(4)}) {
+            RecordStream st;
+            writeOldRecord(st, kind, 3, 2, 0.02, slopeStart);
+            auto s = through();
+            ASSERT_EQ(s->ReadOther(st.get(), kind), ENT_IO_DONE);
+            EXPECT_EQ(s->m_slopeStart, slopeStart == 4 ? 4 : 0) << slopeStart;
         }
         // An unknown version is passed over whole (the document forms
         // carry the record's size).
