@@ -1436,8 +1436,12 @@ short GEI_ControlPtsToCurve(long degree, short rational, long count, long knotCo
 short GEI_SurfaceFromLaw(const char* expression, double uStart, double uEnd, double vStart, double vEnd,
                          EntData** surface);
 // A curve entity (GEI_ConvertEdge mode 6, resolution 2) following the law
-// (parameter t or x, a vector value) from `start` to `end`, within 1e-7 of
-// it relative to its size. 0, reported, for a law that is refused or fails.
+// (parameter t or x, a vector value) from `start` to `end`, whose edge
+// parameter is the law's: samples are doubled (up to 4097) until the points
+// between them lie within 1e-7 of the law relative to its size (at least
+// 1); a law with a corner is taken when the finest sampling keeps within
+// 1e-4, one that jumps is refused. 0, reported, for a law that is refused
+// or fails.
 short GEI_EdgeFromLaw(const char* expression, double start, double end, EntData** curve);
 // One place where a spline edge is not smooth: kind 0 its tangent turns
 // there (not tangent-continuous), 1 its curvature jumps, 2 a tangent vanishes.

@@ -50,6 +50,22 @@ TEST_F(SplineKTest, LawCurvesFollowTheirClosedForms)
         EXPECT_EQ(curve->m_flags.resolution, 2);
     }
     EXPECT_TRUE(s_alerts.empty());
+
+    // A corner is followed as closely as the finest sampling allows; a jump
+    // is refused.
+    EntData* made = nullptr;
+    ASSERT_EQ(GEI_EdgeFromLaw("vec(t, abs(t - 0.5), 0)", 0, 1, &made), 1);
+    std::unique_ptr<EntData> corner(made);
+    double worst = 0;
+    for (int i = 0; i <= 400; i++) {
+        const double t = i / 400.0;
+        worst = std::max(worst, edgePoint(GEI_GetEdge(corner.get()), t).Distance(gp_Pnt(t, std::fabs(t - 0.5), 0)));
+    }
+    EXPECT_LT(worst, 1e-4);
+    EXPECT_EQ(GEI_EdgeFromLaw("vec(t, sign(t - 0.3), 0)", 0, 1, &made), 0);
+    EXPECT_EQ(made, nullptr);
+    ASSERT_EQ(s_alerts.size(), 1u);
+    EXPECT_NE(s_alerts[0].find("too abruptly"), std::string::npos) << s_alerts[0];
 }
 
 TEST_F(SplineKTest, RefusedLawsAreReportedAndMakeNothing)
