@@ -126,6 +126,10 @@ short GEI_ControlPtsToCurve(long degree, short rational, long count, long knotCo
     }
     // The curve's earlier kernel entity goes, not left behind.
     GEI_AssignBody(curve, wire, 0);
+    if (GEI_GetEntity(curve) != wire) {
+        delete wire;  // an entity that keeps no kernel entity
+        return 0;
+    }
     return 1;
 }
 
