@@ -1431,8 +1431,10 @@ short GEI_GetCenterRadius(EDGE* edge, SPAtransf* bodyTransform, Pt3D* centre, do
 short GEI_ControlPtsToCurve(long degree, short rational, long count, long knotCount, double* knots, Pt3D* points,
                             double* weights, EntData* curve);
 // A free-form surface of sub-kind 225 over [uStart, uEnd] x [vStart, vEnd]
-// of the law (parameters u and v). The law is checked, but there is no
-// surface entity to take it yet: always 0.
+// of the law (parameters u and v, a vector value): a sheet of one bicubic
+// face whose parameters are the law's, within 1e-6 of it relative to its
+// size. 0, reported, for a law that is refused or fails; 0 without a
+// message while no surface entity can be made (KernelEntityMakers::newSurface).
 short GEI_SurfaceFromLaw(const char* expression, double uStart, double uEnd, double vStart, double vEnd,
                          EntData** surface);
 // A curve entity (GEI_ConvertEdge mode 6, resolution 2) following the law

@@ -2,6 +2,7 @@
 // forms, refused laws, control-point curves, the smoothness check, the
 // smooth join of two curves and the nearest of a set of points.
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_Surface.hxx>
 
 #include <functional>
 #include <memory>
@@ -94,7 +95,7 @@ TEST_F(SplineKTest, RefusedLawsAreReportedAndMakeNothing)
         ASSERT_EQ(s_alerts.size(), 1u);
         EXPECT_NE(s_alerts[0].find(c.reason), std::string::npos) << s_alerts[0];
     }
-    // A law surface: the law is checked, and no surface is made yet.
+    // A law surface: the law is checked; without surface entities none is made.
     s_alerts.clear();
     EntData* surface = nullptr;
     EXPECT_EQ(GEI_SurfaceFromLaw("vec(u, v, open(u))", 0, 1, 0, 1, &surface), 0);
@@ -102,6 +103,63 @@ TEST_F(SplineKTest, RefusedLawsAreReportedAndMakeNothing)
     EXPECT_EQ(GEI_SurfaceFromLaw("vec(u, v, u*v)", 0, 1, 0, 1, &surface), 0);
     EXPECT_EQ(surface, nullptr);
     EXPECT_EQ(s_alerts.size(), 1u);
+}
+
+struct LawSurfaceCase {
+    const char* law;
+    double u0, u1, v0, v1;
+    std::function<gp_Pnt(double, double)> exact;
+};
+
+TEST_F(SplineKTest, LawSurfacesFollowTheirClosedForms)
+{
+    KERNEL_EntityMakers().newSurface = []() -> EntData* { return new TestEntity(ENT_FREEFORM_SURFACE); };
+    const LawSurfaceCase cases[] = {
+        {"vec(u, v, u*v)", 0, 1, 0, 1, [](double u, double v) { return gp_Pnt(u, v, u * v); }},
+        {"vec(x, y, x^2 - y^2)", -1, 1, -2, 2, [](double u, double v) { return gp_Pnt(u, v, u * u - v * v); }},
+        {"vec(cos(u) * (2 + v), sin(u) * (2 + v), v)", 0, M_PI, 0, 1,
+         [](double u, double v) { return gp_Pnt(std::cos(u) * (2 + v), std::sin(u) * (2 + v), v); }},
+        {"vec(u, sin(v) * 3)", 0, 2, 0, 3, [](double u, double v) { return gp_Pnt(u, 3 * std::sin(v), 0); }},
+    };
+    for (const LawSurfaceCase& c : cases) {
+        SCOPED_TRACE(c.law);
+        EntData* made = nullptr;
+        ASSERT_EQ(GEI_SurfaceFromLaw(c.law, c.u0, c.u1, c.v0, c.v1, &made), 1)
+            << (s_alerts.empty() ? "" : s_alerts.back());
+        std::unique_ptr<EntData> surface(made);
+        EXPECT_EQ(surface->m_flags.type, ENT_FREEFORM_SURFACE);
+        EXPECT_EQ(surface->m_flags.subType, 225);
+        ENTITY* body = GEI_GetEntity(surface.get());
+        ASSERT_NE(body, nullptr);
+        std::vector<FACE*> faces;
+        ASSERT_TRUE(api_get_faces(body, faces).ok());
+        ASSERT_EQ(faces.size(), 1u);
+        Handle(Geom_Surface) geometry = BRep_Tool::Surface(TopoDS::Face(KERNEL_SubShape(faces[0])));
+        double worst = 0;
+        for (int i = 0; i <= 20; i++)
+            for (int j = 0; j <= 20; j++) {
+                const double u = c.u0 + (c.u1 - c.u0) * i / 20, v = c.v0 + (c.v1 - c.v0) * j / 20;
+                worst = std::max(worst, geometry->Value(u, v).Distance(c.exact(u, v)));
+            }
+        EXPECT_LT(worst, 1e-5);
+    }
+    EXPECT_TRUE(s_alerts.empty());
+    // Laws that give no surface are reported.
+    struct Refused {
+        const char* law;
+        double u1;
+        const char* reason;
+    };
+    for (const Refused& r : {Refused{"u*v", 1, "must give a vector"}, Refused{"vec(u, v, 1/(u - 0.5))", 1, "division"},
+                             Refused{"vec(u, v, t)", 1, "neither a parameter"}, Refused{"vec(u, v, 0)", 0, "no parameter range"}}) {
+        SCOPED_TRACE(r.law);
+        s_alerts.clear();
+        EntData* made = reinterpret_cast<EntData*>(1);
+        EXPECT_EQ(GEI_SurfaceFromLaw(r.law, 0, r.u1, 0, 1, &made), 0);
+        EXPECT_EQ(made, nullptr);
+        ASSERT_EQ(s_alerts.size(), 1u);
+        EXPECT_NE(s_alerts[0].find(r.reason), std::string::npos) << s_alerts[0];
+    }
 }
 
 TEST_F(SplineKTest, ControlPointCurveTakesItsWireOrReportsTheFault)
