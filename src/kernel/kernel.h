@@ -1459,8 +1459,11 @@ short GEI_CheckCurveSmoothness(EDGE* edge, std::vector<CurveIrregularity>& found
 // kernel-curve target takes its control-point form. With `checkSmooth` a
 // join whose tangent turns at a knot is refused. 1 done, else 0.
 short GEI_JoinSmoothCurves(qozList* curves, EntData* target, short checkSmooth);
-// The profile extended along its end tangents up to the solid. Waits for the
-// rib tools' curve join: always 0, `extended` null.
+// A new curve: the profile extended along its end tangents to where lines
+// 100 units long beyond its ends first meet the solid (the meeting nearest
+// to each end), joined to the profile as one spline (a kernel curve). 0,
+// `extended` null, when neither line meets the solid or a join fails. The
+// profile is not changed.
 short GEI_CurveSolidExtend(EntData* curve, EntData* solid, EntData** extended);
 // The index of the point nearest to `point` (the first of equal
 // distances); -1 when there are none.

@@ -410,14 +410,98 @@ short GEI_JoinSmoothCurves(qozList* curves, EntData* target, short checkSmooth)
     return 1;
 }
 
+namespace {
+
+// How far the extension probes reach beyond the curve's ends, and how many
+// of their meetings with the solid are taken.
+constexpr double kProbeLength = 100;
+constexpr short kProbeHits = 100;
+
+Pt3D unit(const Pt3D& v)
+{
+    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return length < 1e-14 ? Pt3D() : Pt3D(v.x / length, v.y / length, v.z / length);
+}
+
+double distanceOf(const Pt3D& a, const Pt3D& b)
+{
+    const Pt3D d = a - b;
+    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
+// Where the probe line from `from` to `to` meets the solid nearest to `to`;
+// false when it does not, or only at `to` itself (the curve's end lies on
+// the solid already).
+bool probeHit(EntData* solid, const Pt3D& from, const Pt3D& to, Pt3D& hit)
+{
+    std::unique_ptr<EntData> probe(KERNEL_EntityMakers().newLine(from, to));
+    if (!probe)
+        return false;
+    Pt3D points[kProbeHits];
+    long found = 0;
+    GEI_CurveSurfaceIntersect(solid, probe.get(), kProbeHits, points, &found);
+    const long nearest = GetClosestPoint(to, points, found);
+    if (nearest < 0 || distanceOf(points[nearest], to) < 1e-4)
+        return false;
+    hit = points[nearest];
+    return true;
+}
+
+// The curve made of `first` followed by `second` (their edges joined into
+// one spline edge), as a new kernel curve; null when they do not join.
+EntData* joinedCurve(EntData* first, EntData* second, unsigned char resolution)
+{
+    EDGE* a = GEI_GetEdge(first);
+    EDGE* b = GEI_GetEdge(second);
+    EDGE* joined = nullptr;
+    if (a == nullptr || b == nullptr || !JoinTwoEdges(a, b, &joined) || joined == nullptr)
+        return nullptr;
+    EntData* made = nullptr;
+    GEI_ConvertEdge(joined, nullptr, 3, resolution, &made);
+    Delete(joined);
+    return made;
+}
+
+}  // namespace
+
 short GEI_CurveSolidExtend(EntData* curve, EntData* solid, EntData** extended)
 {
-    // Joining the extension lines to the profile waits for the rib tools'
-    // curve join; until then nothing is extended.
     if (extended)
         *extended = nullptr;
-    (void)curve, (void)solid;
-    return 0;
+    if (curve == nullptr || solid == nullptr || extended == nullptr || GEI_GetEntity(solid) == nullptr ||
+        KERNEL_EntityMakers().newLine == nullptr)
+        return 0;
+    // The ends and their tangents, where the curve's edge has them.
+    EDGE* own = GEI_GetEdge(curve);
+    Pt3D S, TS, E, TE;
+    if (own == nullptr || !EdgeEvalPoint(own, 0.0, &S, &TS) || !EdgeEvalPoint(own, 1.0, &E, &TE))
+        return 0;
+    TS = unit(TS), TE = unit(TE);
+    if (distanceOf(TS, Pt3D()) == 0 || distanceOf(TE, Pt3D()) == 0)
+        return 0;
+    const Pt3D beforeStart(S.x - kProbeLength * TS.x, S.y - kProbeLength * TS.y, S.z - kProbeLength * TS.z);
+    const Pt3D afterEnd(E.x + kProbeLength * TE.x, E.y + kProbeLength * TE.y, E.z + kProbeLength * TE.z);
+    Pt3D startHit, endHit;
+    const bool atStart = probeHit(solid, beforeStart, S, startHit);
+    const bool atEnd = probeHit(solid, afterEnd, E, endHit);
+    if (!atStart && !atEnd)
+        return 0;
+    const unsigned char resolution = curve->m_flags.resolution;
+    auto makeLine = KERNEL_EntityMakers().newLine;
+    std::unique_ptr<EntData> startLine(atStart ? makeLine(startHit, S) : nullptr);
+    std::unique_ptr<EntData> endLine(atEnd ? makeLine(E, endHit) : nullptr);
+    if ((atStart && !startLine) || (atEnd && !endLine))
+        return 0;
+    std::unique_ptr<EntData> withStart(atStart ? joinedCurve(startLine.get(), curve, resolution) : nullptr);
+    if (atStart && !withStart)
+        return 0;
+    EntData* base = atStart ? withStart.get() : curve;
+    if (!atEnd) {
+        *extended = withStart.release();
+        return 1;
+    }
+    *extended = joinedCurve(base, endLine.get(), resolution);
+    return *extended ? 1 : 0;
 }
 
 long GetClosestPoint(Pt3D point, Pt3D* points, long count)

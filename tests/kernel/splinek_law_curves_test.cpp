@@ -265,8 +265,49 @@ TEST_F(SplineKTest, SmoothJoinOfTwoCurves)
     apart->Regen();
     EXPECT_EQ(GEI_JoinSmoothCurves(listOf({line.get(), apart.get()}).get(), target.get(), 0), 0);
 
+}
+
+TEST_F(SplineKTest, ProfileExtendedAlongItsEndTangentsToTheSolid)
+{
+    TestEntity solid(ENT_SOLID);
+    GEI_AssignBody(&solid, makeBoxBody(10, 10, 10), 0);
+    struct Case {
+        const char* name;
+        Pt3D a, b;
+        bool extends;
+        Pt3D start, end;
+    };
+    const Case cases[] = {
+        {"inside: both ends reach the walls", {3, 5, 5}, {7, 5, 5}, true, {0, 5, 5}, {10, 5, 5}},
+        {"start line misses, end line meets twice: the nearer", {-20, 5, 5}, {-10, 5, 5}, true, {-20, 5, 5}, {0, 5, 5}},
+        {"end line misses, start line meets twice: the nearer", {20, 5, 5}, {30, 5, 5}, true, {10, 5, 5}, {30, 5, 5}},
+        {"the solid lies farther than the lines reach", {-200, 5, 5}, {-150, 5, 5}, false, {}, {}},
+        {"both lines miss", {0, 20, 5}, {10, 20, 5}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CurveDouble> profile(makeLine(c.a, c.b));
+        ASSERT_EQ(profile->Regen(), 1);
+        EntData* made = reinterpret_cast<EntData*>(1);
+        EXPECT_EQ(GEI_CurveSolidExtend(profile.get(), &solid, &made), c.extends ? 1 : 0);
+        if (!c.extends) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        std::unique_ptr<EntData> extended(made);
+        ASSERT_NE(extended, nullptr);
+        EDGE* edge = GEI_GetEdge(extended.get());
+        ASSERT_NE(edge, nullptr);
+        EXPECT_LT(edgePoint(edge, 0).Distance(KERNEL_Pnt(c.start)), 1e-6);
+        EXPECT_LT(edgePoint(edge, 1).Distance(KERNEL_Pnt(c.end)), 1e-6);
+        // The profile itself stays as it was.
+        EXPECT_EQ(profile->GetPts(0), c.a);
+        EXPECT_EQ(profile->GetPts(1), c.b);
+    }
     EntData* extended = reinterpret_cast<EntData*>(1);
-    EXPECT_EQ(GEI_CurveSolidExtend(line.get(), nullptr, &extended), 0);
+    std::unique_ptr<CurveDouble> profile(makeLine({3, 5, 5}, {7, 5, 5}));
+    profile->Regen();
+    EXPECT_EQ(GEI_CurveSolidExtend(profile.get(), nullptr, &extended), 0);
     EXPECT_EQ(extended, nullptr);
 }
 
