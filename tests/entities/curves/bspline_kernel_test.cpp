@@ -10,7 +10,9 @@
 
 #include <memory>
 
+#include "display/view.h"
 #include "entities/curves/curve_support.h"
+#include "input/entity_pick_tests.h"
 #include "spline_fixture.h"
 
 namespace {
@@ -21,24 +23,10 @@ using curves::PointAt;
 
 const std::vector<Pt3D> kThrough = {{0, 0, 0}, {2, 1, 0}, {4, 0, 0}, {6, 2, 1}};
 
-// The distance from p to the curve's kernel edge: a walk, then a narrowing
-// search around the nearest sample.
+// The distance from p to the curve's kernel edge.
 double distanceTo(EntData* curve, const Pt3D& p)
 {
-    constexpr int kSteps = 200;
-    int best = 0;
-    double bestD = 1e300;
-    for (int j = 0; j <= kSteps; j++) {
-        const double d = (PointAt(curve, double(j) / kSteps) - p).length();
-        if (d < bestD) bestD = d, best = j;
-    }
-    double lo = std::max(0.0, (best - 1.0) / kSteps), hi = std::min(1.0, (best + 1.0) / kSteps);
-    for (int i = 0; i < 80; i++) {
-        const double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
-        if ((PointAt(curve, a) - p).length() < (PointAt(curve, b) - p).length()) hi = b;
-        else lo = a;
-    }
-    return std::min(bestD, (PointAt(curve, 0.5 * (lo + hi)) - p).length());
+    return distanceToCurve([curve](double f) { return PointAt(curve, f); }, p);
 }
 
 std::unique_ptr<BSplClass> made(const std::vector<Pt3D>& pts, unsigned char kind)
@@ -274,12 +262,7 @@ TEST_F(SplinesBSplineKernelTest, SplineEdgesBecomeBSplinesAndBackForATableOfKnot
         // Edge -> curve -> edge runs over the same points.
         EDGE* again = nullptr;
         ASSERT_EQ(GEI_QOZToEdge(s, &again), 1);
-        for (int i = 0; i <= 24; i++) {
-            Pt3D a, b;
-            EdgeEvalPoint(edge, i / 24.0, &a, nullptr);
-            EdgeEvalPoint(again, i / 24.0, &b, nullptr);
-            EXPECT_LT((a - b).length(), 1e-7) << i;
-        }
+        expectSameEdgePoints(edge, again);
         // And back to an edge through the record: the knots survive.
         EntListClass list, read;
         list.Insert(s->Copy(Matrix4()));
@@ -386,10 +369,6 @@ TEST_F(SplinesBSplineKernelTest, RaisingTheDegreeKeepsTheShape)
     EXPECT_EQ(SURFU_ElevateCurve(nullptr, nullptr), 0);
 }
 
-}  // namespace
-
-namespace {
-
 // Curve -> edge -> B-spline -> edge: every kind of spline entity comes
 // back as a B-spline over the same points.
 TEST_F(SplinesBSplineKernelTest, EverySplineKindRoundTripsThroughAnEdge)
@@ -427,12 +406,7 @@ TEST_F(SplinesBSplineKernelTest, EverySplineKindRoundTripsThroughAnEdge)
         ASSERT_NE(dynamic_cast<BSplClass*>(back), nullptr);
         EDGE* again = nullptr;
         ASSERT_EQ(GEI_QOZToEdge(back, &again), 1);
-        for (int i = 0; i <= 24; i++) {
-            Pt3D a, b;
-            EdgeEvalPoint(edge, i / 24.0, &a, nullptr);
-            EdgeEvalPoint(again, i / 24.0, &b, nullptr);
-            EXPECT_LT((a - b).length(), 1e-7) << i;
-        }
+        expectSameEdgePoints(edge, again);
         Delete(edge);
         Delete(again);
     }
@@ -464,12 +438,6 @@ TEST_F(SplinesBSplineKernelTest, AutomaticBezierHandles)
     }
 }
 
-}  // namespace
-
-#include "display/view.h"
-#include "input/entity_pick_tests.h"
-
-namespace {
 
 // Picking through the selection's own pick tests, in a view that shows
 // model x and y as they are.
@@ -487,6 +455,21 @@ protected:
     {
         curview = m_saved;
         SplinesTest::TearDown();
+    }
+    // The defining point picked by a box of half-width `half` round `at`:
+    // its index, or -1 for no hit.
+    static long pickPointAt(EntData& e, const Pt3D& at, double half)
+    {
+        double box[4] = {at.x - half, at.y - half, at.x + half, at.y + half};
+        long ids[8] = {-1};
+        SelectInfoStruct info;
+        info.partIds = ids;
+        info.partCapacity = 8;
+        SelectStruct settings;
+        settings.pickPoints = 1;
+        const short hit = e.EntSelect(settings, box, &info);
+        info.partIds = nullptr;
+        return hit != 0 && info.partCount >= 1 ? ids[0] : -1;
     }
     ViewClass m_view;
     ViewClass* m_saved = nullptr;
@@ -520,28 +503,10 @@ TEST_F(SplinesPickTest, DefiningPointsPickedByKind)
         s.m_flags.SetSubType(c.kind);
         s.AssignPts(pts.data(), 6);
         s.m_flags.displayFlags = c.display;
-        const Pt3D at = pts[c.boxAround];
-        double box[4] = {at.x - 1, at.y - 1, at.x + 1, at.y + 1};
-        long ids[8] = {};
-        SelectInfoStruct info;
-        info.partIds = ids;
-        info.partCapacity = 8;
-        SelectStruct settings;
-        settings.pickPoints = 1;
-        const short hit = s.EntSelect(settings, box, &info);
-        EXPECT_EQ(hit != 0, c.part >= 0);
-        if (c.part >= 0) {
-            ASSERT_GE(info.partCount, 1);
-            EXPECT_EQ(ids[0], c.part);
-        }
+        EXPECT_EQ(pickPointAt(s, pts[c.boxAround], 1.0), c.part);
         EXPECT_EQ(pointsOf(s), pts);
-        info.partIds = nullptr;
     }
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(SplinesPickTest, SlopePointsPickedOnlyWhenShown)
 {
@@ -552,20 +517,9 @@ TEST_F(SplinesPickTest, SlopePointsPickedOnlyWhenShown)
         s.m_flags.displayFlags = display;
         for (long target : {1L, 4L}) {
             SCOPED_TRACE(target);
-            const Pt3D at = s.GetPts(target);
-            double box[4] = {at.x - 0.5, at.y - 0.5, at.x + 0.5, at.y + 0.5};
-            long ids[8] = {};
-            SelectInfoStruct info;
-            info.partIds = ids;
-            info.partCapacity = 8;
-            SelectStruct settings;
-            settings.pickPoints = 1;
             const bool slope = target >= 3;
-            const short hit = s.EntSelect(settings, box, &info);
-            EXPECT_EQ(hit != 0, !slope || display != 0);
-            if (hit) EXPECT_EQ(ids[0], target);
+            EXPECT_EQ(pickPointAt(s, s.GetPts(target), 0.5), !slope || display != 0 ? target : -1);
             EXPECT_EQ(s.GetNumDefPts(), 6);
-            info.partIds = nullptr;
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -75,3 +76,34 @@ private:
 };
 
 inline bool samePt(const Pt3D& a, const Pt3D& b, double tol = 1e-9) { return (a - b).length() <= tol; }
+
+// The distance from p to a curve given by its point at a fraction: a walk
+// over `steps` samples, then a narrowing search around the nearest one.
+template <class PointAtFraction>
+double distanceToCurve(PointAtFraction at, const Pt3D& p, int steps = 200)
+{
+    int best = 0;
+    double bestD = 1e300;
+    for (int j = 0; j <= steps; j++) {
+        const double d = (at(double(j) / steps) - p).length();
+        if (d < bestD) bestD = d, best = j;
+    }
+    double lo = std::max(0.0, (best - 1.0) / steps), hi = std::min(1.0, (best + 1.0) / steps);
+    for (int i = 0; i < 100; i++) {
+        const double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
+        if ((at(a) - p).length() < (at(b) - p).length()) hi = b;
+        else lo = a;
+    }
+    return std::min(bestD, (at(0.5 * (lo + hi)) - p).length());
+}
+
+// Two edges run over the same points at the same fractions.
+inline void expectSameEdgePoints(EDGE* a, EDGE* b, double tol = 1e-7)
+{
+    for (int i = 0; i <= 24; i++) {
+        Pt3D p, q;
+        EdgeEvalPoint(a, i / 24.0, &p, nullptr);
+        EdgeEvalPoint(b, i / 24.0, &q, nullptr);
+        EXPECT_LT((p - q).length(), tol) << i;
+    }
+}

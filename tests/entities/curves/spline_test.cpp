@@ -28,24 +28,10 @@ Pt3D at(SplineClass& s, double t)
     return p;
 }
 
-// The distance from p to the spline's curve: a walk, then a narrowing
-// search around the nearest sample.
+// The distance from p to the spline's own curve.
 double distanceTo(SplineClass& s, const Pt3D& p)
 {
-    constexpr int kSteps = 400;
-    int best = 0;
-    double bestD = 1e300;
-    for (int j = 0; j <= kSteps; j++) {
-        const double d = (at(s, double(j) / kSteps) - p).length();
-        if (d < bestD) bestD = d, best = j;
-    }
-    double lo = std::max(0.0, (best - 1.0) / kSteps), hi = std::min(1.0, (best + 1.0) / kSteps);
-    for (int i = 0; i < 100; i++) {
-        const double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
-        if ((at(s, a) - p).length() < (at(s, b) - p).length()) hi = b;
-        else lo = a;
-    }
-    return std::min(bestD, (at(s, 0.5 * (lo + hi)) - p).length());
+    return distanceToCurve([&s](double f) { return at(s, f); }, p, 400);
 }
 
 // The largest distance from samples of `piece` to the curve of `whole`.
