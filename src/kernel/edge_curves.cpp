@@ -119,6 +119,27 @@ double turnAngle(const Pt3D& a, const Pt3D& v, const Pt3D& b, const Pt3D& n)
     return angle < 0 ? angle + 360 : angle;
 }
 
+// A spline fitted to the edge through the fitting slot, sampled along the
+// edge's own range (reversed: the range negated). 0 without a fitter or a fit.
+short fitEdge(EDGE* edge, const BodyEdge& e, unsigned char resolution, EntData** curve)
+{
+    auto fit = KERNEL_EntityMakers().fitCurve;
+    if (fit == nullptr)
+        return 0;
+    CrvRules rules;
+    rules.source = edge;
+    rules.value1 = e.reversed ? -e.last : e.first;
+    rules.value2 = e.reversed ? -e.first : e.last;
+    EntData* fitted = nullptr;
+    if (!fit(rules, GetACISPt, &fitted) || fitted == nullptr) {
+        delete fitted;
+        return 0;
+    }
+    fitted->SetResolution(resolution);
+    *curve = fitted;
+    return 1;
+}
+
 }  // namespace
 
 TopoDS_Shape KERNEL_EdgeCopy(EDGE* edge, const SPAtransf* transform)
@@ -161,22 +182,9 @@ short GEI_ConvertEdge(EDGE* edge, SPAtransf* bodyTransform, short mode, unsigned
     // B-spline entity of a non-rational spline edge; any other mode fits a
     // spline to the edge, sampled along its own range (reversed: the range
     // negated).
-    if (mode != 3 && mode != 4 && mode != 6) {
-        if (auto fit = KERNEL_EntityMakers().fitCurve) {
-            CrvRules rules;
-            rules.source = edge;
-            rules.value1 = e.reversed ? -e.last : e.first;
-            rules.value2 = e.reversed ? -e.first : e.last;
-            EntData* fitted = nullptr;
-            if (fit(rules, GetACISPt, &fitted) && fitted != nullptr) {
-                fitted->SetResolution(resolution);
-                *curve = fitted;
-                return 1;
-            }
-            delete fitted;
-        }
-        // No fitter, or no fit: the edge is kept as it is rather than lost.
-    }
+    if (mode != 3 && mode != 4 && mode != 6 && fitEdge(edge, e, resolution, curve))
+        return 1;
+    // No fitter, or no fit: the edge is kept as it is rather than lost.
     return CreateASpline(edge, &t, resolution, mode == 6 ? 1 : 0, curve);
 }
 
@@ -255,7 +263,7 @@ short CreateCircleEllipse(EDGE* edge, SPAtransf& t, double start, double end, un
         rebuiltLength = GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(rebuilt), a0 * kPi / 180, a1 * kPi / 180);
     });
     if (std::fabs(rebuiltLength - length) > 0.001)
-        return CreateASpline(edge, &t, resolution, 0, curve);
+        return fitEdge(edge, e, resolution, curve) ? 1 : CreateASpline(edge, &t, resolution, 0, curve);
     *curve = makers.newEllipse(C, M, N, ratio, a0, a1 >= 360 ? a1 - 360 : a1, resolution);
     return *curve ? 1 : 0;
 }

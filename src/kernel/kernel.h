@@ -1662,6 +1662,11 @@ short GEI_GetDerivatives(EntData* entity, long n, const double* fractions, Pt3D*
 // fraction (-10 on entry asks for the raw parameter, negated on an edge that
 // runs against its curve). 0 on a kernel failure, with foot and tangent cleared.
 short GEI_CurveProjectPoint(EntData* curve, const Pt3D& point, Pt3D* foot, Pt3D* tangent, double* param);
+
+// Curve fitting: the foot of a point on the curve's edge by a local search
+// from the fraction `guess` (a point of the curve, so never nearer than the
+// true foot); 0 when the search finds no minimum on the edge.
+short GEI_CurveProjectPointNear(EntData* curve, const Pt3D& point, double guess, Pt3D* foot, double* fraction);
 // The chord tolerance of display sampling at a resolution level.
 double KERNEL_DisplayTolerance(short level);
 // Samples the edge into the curve's display points; 0 when that fails (the

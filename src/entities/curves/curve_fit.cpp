@@ -111,7 +111,7 @@ void SetStartEndSlopes(CurveClass* curve, const Pt3D* tangents, long n)
     setSlopeFlags(curve, 1, 1);
     curve->SetPts(m, curve->GetPts(0) + tangents[0]);
     curve->SetPts(m + 1, curve->GetPts(m - 1) + tangents[n - 1]);
-    curve->Regen();
+    GEI_CurveRegen(curve);
 }
 
 // ---------------------------------------------------------------------------
@@ -142,7 +142,43 @@ short rebuild(CrvStruct* crv)
     crv->points[crv->count + 1] = c->GetPts(m + 1);
     c->AssignPts(crv->points, crv->count + 2);
     setThroughCount(c, crv->count);
-    return c->Regen();
+    // The kernel curve only: the display points wait for the last regeneration.
+    return GEI_CurveRegen(c);
+}
+
+// The chord fractions of the samples: where the spline, which interpolates
+// them over their chord lengths, passes each of them.
+void chordFractions(const CrvStruct* crv, std::vector<double>& out)
+{
+    out.assign(crv->count, 0.0);
+    double total = 0;
+    for (long i = 1; i < crv->count; i++)
+        out[i] = total += dist(crv->points[i - 1], crv->points[i]);
+    if (total > 0)
+        for (double& f : out)
+            f /= total;
+}
+
+// How far a sample at t lies from the spline. Its foot is sought from the
+// chord fraction its parameter has between its neighbours: a local search
+// gives a point of the spline, never nearer than the true foot, so a sample
+// it passes is within the tolerance; a search that finds nothing counts as
+// a miss (the sample is then taken, which is never wrong).
+double splineMiss(CrvStruct* crv, const std::vector<double>& fractions, double t, const Pt3D& p)
+{
+    const long n = crv->count;
+    if (n < 2 || static_cast<long>(fractions.size()) != n)
+        return HUGE_VAL;
+    long j = 0;
+    while (j + 2 < n && crv->parameters[j + 1] < t)
+        j++;
+    const double span = crv->parameters[j + 1] - crv->parameters[j];
+    const double f = span > 0 ? (t - crv->parameters[j]) / span : 0;
+    const double guess = fractions[j] + f * (fractions[j + 1] - fractions[j]);
+    Pt3D foot;
+    if (!GEI_CurveProjectPointNear(crv->curve, p, guess, &foot, nullptr))
+        return HUGE_VAL;
+    return dist(p, foot);
 }
 
 }  // namespace
@@ -157,7 +193,9 @@ short TestPt(double t, double d, CrvStruct* crv, CrvEvaluator eval)
     if (!evaluate(eval, t, crv->rules, &p, &v))
         return 0;
     const double tol = crv->rules->tolerance;
-    if (offCurve(crv->curve, p) <= tol)
+    std::vector<double> fractions;
+    chordFractions(crv, fractions);
+    if (splineMiss(crv, fractions, t, p) <= tol)
         return 0;
     for (long i = 0; i < crv->count; i++)
         if (crv->parameters[i] == t || dist(crv->points[i], p) < tol)
@@ -221,23 +259,68 @@ short CrvFit(CrvStruct* crv, CrvEvaluator eval)
         if (rules->endSlopes)
             SetStartEndSlopes(made, tans, n);
     }
-    static const double kFirst[][2] = {{0.33, 0.16}, {0.66, 0.13}, {0.49, 0.01},  {0.51, 0.01},
-                                       {0.499, 0.005}, {0.501, 0.005}, {0.05, 0.01}, {0.95, 0.01}};
-    for (const auto& row : kFirst)
-        TestPt(row[0], row[1], crv, eval);
-    for (int i = 1; i <= 14; i++)
-        TestPt(i / 15.0, 0.05, crv, eval);
+    // Refinement breadth first: each pass tests the middle of every
+    // interval between neighbouring samples against the spline as it
+    // stands, inserts every sample that misses it and rebuilds the spline
+    // once. When the middles all pass, the quarters and then the eighths
+    // are tried as well, so that the whole curve is within the tolerance
+    // and not only some chosen points; samples go only where the spline
+    // needs them, which keeps long curves within the buffer.
+    // Between the points tried the spline may stray a little further than
+    // at them: they are held to nine tenths of the tolerance.
+    const double tol = rules->tolerance;
+    const double held = 0.9 * tol;
+    std::vector<double> ts, fractions;
+    std::vector<Pt3D> ps, vs;
+    int level = 0;
+    for (int pass = 0; pass < 64; pass++) {
+        tick();
+        ts.clear(), ps.clear(), vs.clear();
+        chordFractions(crv, fractions);
+        const long room = crv->capacity - 2 - crv->count;
+        for (long j = 0; j + 1 < crv->count && static_cast<long>(ts.size()) < room; j++) {
+            const double a = crv->parameters[j], w = crv->parameters[j + 1] - a;
+            static const double kLevels[3][4] = {{0.5}, {0.25, 0.75}, {0.125, 0.375, 0.625, 0.875}};
+            static const int kCounts[3] = {1, 2, 4};
+            for (int q = 0; q < kCounts[level]; q++) {
+                const double t = a + kLevels[level][q] * w;
+                Pt3D p, v;
+                if (t <= a || t >= a + w || !evaluate(eval, t, rules, &p, &v))
+                    continue;
+                if (dist(p, crv->points[j]) < tol || dist(p, crv->points[j + 1]) < tol)
+                    continue;
+                if (splineMiss(crv, fractions, t, p) > held) {
+                    ts.push_back(t), ps.push_back(p), vs.push_back(v);
+                    if (static_cast<long>(ts.size()) >= room)
+                        break;
+                }
+            }
+        }
+        if (ts.empty()) {
+            if (level == 2)
+                break;
+            level++;
+            continue;
+        }
+        level = 0;
+        for (size_t k = 0; k < ts.size(); k++)
+            InsertPt(ts[k], ps[k], vs[k], crv);
+        rebuild(crv);
+        if (crv->count >= crv->capacity - 2)
+            break;  // a full buffer ends the refinement; the spline so far is the result
+    }
     return crv->curve->Regen();
 }
 
-short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator eval, CurveClass** out)
+namespace {
+
+// A fit of the evaluator over the rule set into a through-point spline.
+short fitWith(CrvRules* rules, CrvEvaluator eval, CurveClass** out)
 {
     if (out == nullptr)
         return 0;
     *out = nullptr;
-    rules.tolerance = 0.001;
-    rules.endSlopes = 1;
-    Buffer buffer(250, &rules);
+    Buffer buffer(250, rules);
     if (!buffer.ok())
         return 0;
     if (!CrvFit(&buffer.crv, eval)) {
@@ -246,6 +329,15 @@ short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator eval, CurveClass** out)
     }
     *out = buffer.crv.curve;
     return 1;
+}
+
+}  // namespace
+
+short CRVFit_ConvertACIS(CrvRules rules, CrvEvaluator eval, CurveClass** out)
+{
+    rules.tolerance = 0.001;
+    rules.endSlopes = 1;
+    return fitWith(&rules, eval, out);
 }
 
 short CRVFit_ConvertCurve(CurveClass* curve, CurveClass** out, short lineCheck)
@@ -519,7 +611,7 @@ short BEZU_CurveToBezier(CurveClass* curve, CurveClass** out)
         auto* made = new BSplClass(def.data(), 2 * n, BSPL_BEZIER);
         made->AssignPts(def.data(), 2 * n);
         made->m_slopeStart = static_cast<int16_t>(n);
-        if (made->Regen()) {
+        if (BEZU_NurbFromBezierPts(made) && made->Regen()) {
             *out = made;
             done = 1;
         } else {
@@ -536,21 +628,14 @@ short BEZU_CurveToBezier(CurveClass* curve, CurveClass** out)
 
 namespace {
 
-// A fit of the evaluator over the rule set into a through-point spline.
-short fitWith(CrvRules* rules, CrvEvaluator eval, CurveClass** out)
+// The through-points of a through-point spline, last first when reversed.
+std::vector<Pt3D> throughPoints(CurveClass* c, bool reversed)
 {
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
-    Buffer buffer(250, rules);
-    if (!buffer.ok())
-        return 0;
-    if (!CrvFit(&buffer.crv, eval)) {
-        delete buffer.crv.curve;
-        return 0;
-    }
-    *out = buffer.crv.curve;
-    return 1;
+    std::vector<Pt3D> out;
+    const long m = throughCount(c);
+    for (long i = 0; i < m; i++)
+        out.push_back(c->GetPts(reversed ? m - 1 - i : i));
+    return out;
 }
 
 }  // namespace
@@ -638,7 +723,23 @@ short CRVFit_Join(CurveClass* first, CurveClass* second, double tol, CurveClass*
     }
     rules.value3 = mode;
     CurveClass* spline = nullptr;
-    if (!fitWith(&rules, GetJoinPt, &spline) || spline == nullptr)
+    auto* c1 = static_cast<CurveClass*>(rules.source);
+    auto* c2 = static_cast<CurveClass*>(rules.source2);
+    auto throughSpline = [](CurveClass* c) {
+        return c->m_flags.type == ENT_BSPLINE && c->m_flags.subType == BSPL_THROUGH;
+    };
+    if (throughSpline(c1) && throughSpline(c2) && c1->GetNumDefPts() + c2->GetNumDefPts() < 4000) {
+        // Two through-point splines merge into one through all their
+        // points, read in the chain's order (the curves themselves are not
+        // turned around), the shared point once.
+        std::vector<Pt3D> pts = throughPoints(c1, mode == 2);
+        const std::vector<Pt3D> rest = throughPoints(c2, mode == 1);
+        if (!pts.empty() && rest.size() >= 2)
+            pts.insert(pts.end(), rest.begin() + 1, rest.end());
+        if (pts.size() >= 2)
+            CURVE_MakeSplineCurve(pts.data(), static_cast<long>(pts.size()), 1, &spline);
+    }
+    if (spline == nullptr && (!fitWith(&rules, GetJoinPt, &spline) || spline == nullptr))
         return 0;
     // Verification: every point of the join within the tolerance, else a
     // denser resampling.
@@ -771,6 +872,24 @@ short CRVFit_ProjectMinDist(EntData* target, EntData* curve, CurveClass** out)
         return 0;
     (*out)->Regen();
     return 1;
+}
+
+short CRVFit_DraftCurve(EntData*, EntData*, double, double, short, CurveClass** out)
+{
+    if (out) *out = nullptr;
+    return 0;
+}
+
+short CRVFit_ProjectSkinCurves(EntData*, EntData*, CurveClass** out)
+{
+    if (out) out[0] = out[1] = nullptr;
+    return 0;
+}
+
+short CRVFit_OffsetCurveOnSurface(EntData*, EntData*, double, CurveClass** out)
+{
+    if (out) *out = nullptr;
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -81,6 +81,15 @@ short GetOffsetPt(double t, CrvRules* rules, Pt3D* point, Pt3D* tangent);
 short CRVFit_ProjectMinDist(EntData* target, EntData* curve, CurveClass** out);
 short GetMinDistCurveOnSurface(double t, CrvRules* rules, Pt3D* point, Pt3D* tangent);
 
+// The curves beside a curve on a surface: the draft curve (angle in
+// degrees, distance, flag: across along the parameter direction most across
+// the curve), the two skin guide curves out[0] and out[1], and the offset
+// across the surface. They wait for the kernel bridge's surface
+// derivatives and parameter lines: until then they make nothing (0).
+short CRVFit_DraftCurve(EntData* surf, EntData* curve, double angle, double dist, short flag, CurveClass** out);
+short CRVFit_ProjectSkinCurves(EntData* surf, EntData* curve, CurveClass** out);
+short CRVFit_OffsetCurveOnSurface(EntData* surf, EntData* curve, double dist, CurveClass** out);
+
 // ---------------------------------------------------------------------------
 // Adaptive display points
 

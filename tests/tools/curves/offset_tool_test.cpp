@@ -314,5 +314,30 @@ TEST_F(OffsetToolTest, AProjectionReplacesTheCurveUntilUndone)
     EXPECT_EQ(entities().size(), 2u);
 }
 
+TEST_F(OffsetToolTest, BezierFittingAddsOneApproximationPerCurveAsOneUndoableCommand)
+{
+    LineClass* line = addLine(Pt3D(0, 0, 0), Pt3D(4, 3, 0));
+    auto* circle = new CircleClass(Pt3D(10, 0, 0), 3);
+    doc.entities->Insert(circle);
+    circle->Regen();
+    const Pt3D lineEnd = line->GetPts(1);
+    qozList items;
+    items.Add(line);
+    items.Add(circle);
+    EXPECT_EQ(FitBezierCurves(&items), 2);
+    const std::vector<EntData*> splines = ofType(ENT_SPLINE);
+    ASSERT_EQ(splines.size(), 2u);
+    // The picked curves stay as they were.
+    EXPECT_EQ(ofType(ENT_LINE).size(), 1u);
+    EXPECT_EQ(ofType(ENT_CIRCLE).size(), 1u);
+    expectPoint(line->GetPts(1), lineEnd, "line untouched");
+    // The approximations go with one undo.
+    EXPECT_EQ(undoList.UndoCount(), 1);
+    undoList.PerformUndo(0);
+    for (EntData* e : entities())
+        if (e->m_flags.type == ENT_SPLINE) EXPECT_NE(e->m_flags.ownerKind, 0);
+    EXPECT_EQ(ofType(ENT_LINE).size(), 1u);
+}
+
 } // namespace
 } // namespace linetool_testing
