@@ -417,18 +417,6 @@ namespace {
 constexpr double kProbeLength = 100;
 constexpr short kProbeHits = 100;
 
-Pt3D unit(const Pt3D& v)
-{
-    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return length < 1e-14 ? Pt3D() : Pt3D(v.x / length, v.y / length, v.z / length);
-}
-
-double distanceOf(const Pt3D& a, const Pt3D& b)
-{
-    const Pt3D d = a - b;
-    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-}
-
 // Where the probe line from `from` to `to` meets the solid nearest to `to`;
 // false when it does not, or only at `to` itself (the curve's end lies on
 // the solid already).
@@ -441,7 +429,7 @@ bool probeHit(EntData* solid, const Pt3D& from, const Pt3D& to, Pt3D& hit)
     long found = 0;
     GEI_CurveSurfaceIntersect(solid, probe.get(), kProbeHits, points, &found);
     const long nearest = GetClosestPoint(to, points, found);
-    if (nearest < 0 || distanceOf(points[nearest], to) < 1e-4)
+    if (nearest < 0 || (points[nearest] - to).length() < 1e-4)
         return false;
     hit = points[nearest];
     return true;
@@ -476,8 +464,8 @@ short GEI_CurveSolidExtend(EntData* curve, EntData* solid, EntData** extended)
     Pt3D S, TS, E, TE;
     if (own == nullptr || !EdgeEvalPoint(own, 0.0, &S, &TS) || !EdgeEvalPoint(own, 1.0, &E, &TE))
         return 0;
-    TS = unit(TS), TE = unit(TE);
-    if (distanceOf(TS, Pt3D()) == 0 || distanceOf(TE, Pt3D()) == 0)
+    TS = TS.normal(), TE = TE.normal();
+    if (TS.length() == 0 || TE.length() == 0)
         return 0;
     const Pt3D beforeStart(S.x - kProbeLength * TS.x, S.y - kProbeLength * TS.y, S.z - kProbeLength * TS.z);
     const Pt3D afterEnd(E.x + kProbeLength * TE.x, E.y + kProbeLength * TE.y, E.z + kProbeLength * TE.z);
