@@ -546,9 +546,7 @@ short GEI_GetBSplineInfo(EntData* curve, NURBCurveClass* nurbs, short trim)
         out.ctrlPts.push_back(KERNEL_Pt(spline->Pole(i).XYZ()));
         out.weights.push_back(spline->IsRational() ? spline->Weight(i) : 1.0);
     }
-    for (int i = 1; i <= spline->NbKnots(); i++)
-        for (int m = 0; m < spline->Multiplicity(i); m++)
-            out.knots.push_back(spline->Knot(i));
+    out.knots = KERNEL_FlatKnots(spline);
     out.knotCount = static_cast<short>(out.knots.size());
     out.start = start;
     out.end = end;
@@ -589,10 +587,7 @@ short GEI_GetBSplineInfo(EntData* curve, short* degree, short* rational, qozList
         }
     }
     // The kernel's convention: the first and last knot once less.
-    std::vector<double> flat;
-    for (int i = 1; i <= spline->NbKnots(); i++)
-        for (int m = 0; m < spline->Multiplicity(i); m++)
-            flat.push_back(spline->Knot(i));
+    const std::vector<double> flat = KERNEL_FlatKnots(spline);
     long count = static_cast<long>(flat.size()) - 2;
     *knots = new qozList(sizeof(double), std::max(1L, count));
     for (long i = 1; i + 1 < static_cast<long>(flat.size()); i++)

@@ -1435,13 +1435,19 @@ short GEI_GetCenterRadius(EDGE* edge, SPAtransf* bodyTransform, Pt3D* centre, do
 short GEI_ControlPtsToCurve(long degree, short rational, long count, long knotCount, double* knots, Pt3D* points,
                             double* weights, EntData* curve);
 // A free-form surface of sub-kind 225 over [uStart, uEnd] x [vStart, vEnd]
-// of the law (parameters u and v). The law is checked, but there is no
-// surface entity to take it yet: always 0.
+// of the law (parameters u and v, a vector value): a sheet of one bicubic
+// face whose parameters are the law's, within 1e-6 of it relative to its
+// size. 0, reported, for a law that is refused or fails; 0 without a
+// message while no surface entity can be made (KernelEntityMakers::newSurface).
 short GEI_SurfaceFromLaw(const char* expression, double uStart, double uEnd, double vStart, double vEnd,
                          EntData** surface);
 // A curve entity (GEI_ConvertEdge mode 6, resolution 2) following the law
-// (parameter t or x, a vector value) from `start` to `end`, within 1e-7 of
-// it relative to its size. 0, reported, for a law that is refused or fails.
+// (parameter t or x, a vector value) from `start` to `end`, whose edge
+// parameter is the law's: samples are doubled (up to 4097) until the points
+// between them lie within 1e-7 of the law relative to its size (at least
+// 1); a law with a corner is taken when the finest sampling keeps within
+// 1e-4, one that jumps is refused. 0, reported, for a law that is refused
+// or fails.
 short GEI_EdgeFromLaw(const char* expression, double start, double end, EntData** curve);
 // One place where a spline edge is not smooth: kind 0 its tangent turns
 // there (not tangent-continuous), 1 its curvature jumps, 2 a tangent vanishes.
@@ -1457,8 +1463,11 @@ short GEI_CheckCurveSmoothness(EDGE* edge, std::vector<CurveIrregularity>& found
 // kernel-curve target takes its control-point form. With `checkSmooth` a
 // join whose tangent turns at a knot is refused. 1 done, else 0.
 short GEI_JoinSmoothCurves(qozList* curves, EntData* target, short checkSmooth);
-// The profile extended along its end tangents up to the solid. Waits for the
-// rib tools' curve join: always 0, `extended` null.
+// A new curve: the profile extended along its end tangents to where lines
+// 100 units long beyond its ends first meet the solid (the meeting nearest
+// to each end), joined to the profile as one spline (a kernel curve). 0,
+// `extended` null, when neither line meets the solid or a join fails. The
+// profile is not changed.
 short GEI_CurveSolidExtend(EntData* curve, EntData* solid, EntData** extended);
 // The index of the point nearest to `point` (the first of equal
 // distances); -1 when there are none.

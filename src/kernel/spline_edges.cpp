@@ -95,12 +95,6 @@ bool readBSpline(EntData* entity, KernelBSplineForm& form)
     return entity && entity->m_flags.type == ENT_BSPLINE && read && read(entity, &form);
 }
 
-Pt3D unitOrZero(const Pt3D& v)
-{
-    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return length < 1e-12 ? Pt3D() : Pt3D(v.x / length, v.y / length, v.z / length);
-}
-
 }  // namespace
 
 std::vector<double> KERNEL_UniformKnots(int degree, int count)
@@ -169,8 +163,8 @@ short QOZBSplineToWire(EntData* bspline, short mode, EDGE** edge, BODY** wire)
     if (n - 2 < 1)
         return 0;
     const std::vector<Pt3D> through(pts.begin(), pts.end() - 2);
-    const Pt3D start = form.startExplicit ? unitOrZero(pts[n - 2] - pts[0]) : Pt3D();
-    const Pt3D end = form.endExplicit && n >= 3 ? unitOrZero(pts[n - 1] - pts[n - 3]) : Pt3D();
+    const Pt3D start = form.startExplicit ? (pts[n - 2] - pts[0]).normal() : Pt3D();
+    const Pt3D end = form.endExplicit && n >= 3 ? (pts[n - 1] - pts[n - 3]).normal() : Pt3D();
     const double tolerance = form.tolerance > 0 ? form.tolerance : 0.0005;
     EDGE* made = nullptr;
     outcome result = KERNEL_BuildEdge([&] { return KERNEL_CubicEdge(through, start, end, tolerance); }, made);

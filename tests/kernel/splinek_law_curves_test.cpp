@@ -2,6 +2,7 @@
 // forms, refused laws, control-point curves, the smoothness check, the
 // smooth join of two curves and the nearest of a set of points.
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_Surface.hxx>
 
 #include <functional>
 #include <memory>
@@ -45,9 +46,27 @@ TEST_F(SplineKTest, LawCurvesFollowTheirClosedForms)
             worst = std::max(worst, edgePoint(edge, f).Distance(c.exact(c.start + f * (c.end - c.start))));
         }
         EXPECT_LT(worst, 1e-6);
+        // A non-rational spline: a B-spline entity of resolution 2.
+        EXPECT_EQ(curve->m_flags.type, ENT_BSPLINE);
         EXPECT_EQ(curve->m_flags.resolution, 2);
     }
     EXPECT_TRUE(s_alerts.empty());
+
+    // A corner is followed as closely as the finest sampling allows; a jump
+    // is refused.
+    EntData* made = nullptr;
+    ASSERT_EQ(GEI_EdgeFromLaw("vec(t, abs(t - 0.5), 0)", 0, 1, &made), 1);
+    std::unique_ptr<EntData> corner(made);
+    double worst = 0;
+    for (int i = 0; i <= 400; i++) {
+        const double t = i / 400.0;
+        worst = std::max(worst, edgePoint(GEI_GetEdge(corner.get()), t).Distance(gp_Pnt(t, std::fabs(t - 0.5), 0)));
+    }
+    EXPECT_LT(worst, 1e-4);
+    EXPECT_EQ(GEI_EdgeFromLaw("vec(t, sign(t - 0.3), 0)", 0, 1, &made), 0);
+    EXPECT_EQ(made, nullptr);
+    ASSERT_EQ(s_alerts.size(), 1u);
+    EXPECT_NE(s_alerts[0].find("too abruptly"), std::string::npos) << s_alerts[0];
 }
 
 TEST_F(SplineKTest, RefusedLawsAreReportedAndMakeNothing)
@@ -76,7 +95,7 @@ TEST_F(SplineKTest, RefusedLawsAreReportedAndMakeNothing)
         ASSERT_EQ(s_alerts.size(), 1u);
         EXPECT_NE(s_alerts[0].find(c.reason), std::string::npos) << s_alerts[0];
     }
-    // A law surface: the law is checked, and no surface is made yet.
+    // A law surface: the law is checked; without surface entities none is made.
     s_alerts.clear();
     EntData* surface = nullptr;
     EXPECT_EQ(GEI_SurfaceFromLaw("vec(u, v, open(u))", 0, 1, 0, 1, &surface), 0);
@@ -84,6 +103,63 @@ TEST_F(SplineKTest, RefusedLawsAreReportedAndMakeNothing)
     EXPECT_EQ(GEI_SurfaceFromLaw("vec(u, v, u*v)", 0, 1, 0, 1, &surface), 0);
     EXPECT_EQ(surface, nullptr);
     EXPECT_EQ(s_alerts.size(), 1u);
+}
+
+struct LawSurfaceCase {
+    const char* law;
+    double u0, u1, v0, v1;
+    std::function<gp_Pnt(double, double)> exact;
+};
+
+TEST_F(SplineKTest, LawSurfacesFollowTheirClosedForms)
+{
+    KERNEL_EntityMakers().newSurface = []() -> EntData* { return new TestEntity(ENT_FREEFORM_SURFACE); };
+    const LawSurfaceCase cases[] = {
+        {"vec(u, v, u*v)", 0, 1, 0, 1, [](double u, double v) { return gp_Pnt(u, v, u * v); }},
+        {"vec(x, y, x^2 - y^2)", -1, 1, -2, 2, [](double u, double v) { return gp_Pnt(u, v, u * u - v * v); }},
+        {"vec(cos(u) * (2 + v), sin(u) * (2 + v), v)", 0, M_PI, 0, 1,
+         [](double u, double v) { return gp_Pnt(std::cos(u) * (2 + v), std::sin(u) * (2 + v), v); }},
+        {"vec(u, sin(v) * 3)", 0, 2, 0, 3, [](double u, double v) { return gp_Pnt(u, 3 * std::sin(v), 0); }},
+    };
+    for (const LawSurfaceCase& c : cases) {
+        SCOPED_TRACE(c.law);
+        EntData* made = nullptr;
+        ASSERT_EQ(GEI_SurfaceFromLaw(c.law, c.u0, c.u1, c.v0, c.v1, &made), 1)
+            << (s_alerts.empty() ? "" : s_alerts.back());
+        std::unique_ptr<EntData> surface(made);
+        EXPECT_EQ(surface->m_flags.type, ENT_FREEFORM_SURFACE);
+        EXPECT_EQ(surface->m_flags.subType, 225);
+        ENTITY* body = GEI_GetEntity(surface.get());
+        ASSERT_NE(body, nullptr);
+        std::vector<FACE*> faces;
+        ASSERT_TRUE(api_get_faces(body, faces).ok());
+        ASSERT_EQ(faces.size(), 1u);
+        Handle(Geom_Surface) geometry = BRep_Tool::Surface(TopoDS::Face(KERNEL_SubShape(faces[0])));
+        double worst = 0;
+        for (int i = 0; i <= 20; i++)
+            for (int j = 0; j <= 20; j++) {
+                const double u = c.u0 + (c.u1 - c.u0) * i / 20, v = c.v0 + (c.v1 - c.v0) * j / 20;
+                worst = std::max(worst, geometry->Value(u, v).Distance(c.exact(u, v)));
+            }
+        EXPECT_LT(worst, 1e-5);
+    }
+    EXPECT_TRUE(s_alerts.empty());
+    // Laws that give no surface are reported.
+    struct Refused {
+        const char* law;
+        double u1;
+        const char* reason;
+    };
+    for (const Refused& r : {Refused{"u*v", 1, "must give a vector"}, Refused{"vec(u, v, 1/(u - 0.5))", 1, "division"},
+                             Refused{"vec(u, v, t)", 1, "neither a parameter"}, Refused{"vec(u, v, 0)", 0, "no parameter range"}}) {
+        SCOPED_TRACE(r.law);
+        s_alerts.clear();
+        EntData* made = reinterpret_cast<EntData*>(1);
+        EXPECT_EQ(GEI_SurfaceFromLaw(r.law, 0, r.u1, 0, 1, &made), 0);
+        EXPECT_EQ(made, nullptr);
+        ASSERT_EQ(s_alerts.size(), 1u);
+        EXPECT_NE(s_alerts[0].find(r.reason), std::string::npos) << s_alerts[0];
+    }
 }
 
 TEST_F(SplineKTest, ControlPointCurveTakesItsWireOrReportsTheFault)
@@ -189,8 +265,49 @@ TEST_F(SplineKTest, SmoothJoinOfTwoCurves)
     apart->Regen();
     EXPECT_EQ(GEI_JoinSmoothCurves(listOf({line.get(), apart.get()}).get(), target.get(), 0), 0);
 
+}
+
+TEST_F(SplineKTest, ProfileExtendedAlongItsEndTangentsToTheSolid)
+{
+    TestEntity solid(ENT_SOLID);
+    GEI_AssignBody(&solid, makeBoxBody(10, 10, 10), 0);
+    struct Case {
+        const char* name;
+        Pt3D a, b;
+        bool extends;
+        Pt3D start, end;
+    };
+    const Case cases[] = {
+        {"inside: both ends reach the walls", {3, 5, 5}, {7, 5, 5}, true, {0, 5, 5}, {10, 5, 5}},
+        {"start line misses, end line meets twice: the nearer", {-20, 5, 5}, {-10, 5, 5}, true, {-20, 5, 5}, {0, 5, 5}},
+        {"end line misses, start line meets twice: the nearer", {20, 5, 5}, {30, 5, 5}, true, {10, 5, 5}, {30, 5, 5}},
+        {"the solid lies farther than the lines reach", {-200, 5, 5}, {-150, 5, 5}, false, {}, {}},
+        {"both lines miss", {0, 20, 5}, {10, 20, 5}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CurveDouble> profile(makeLine(c.a, c.b));
+        ASSERT_EQ(profile->Regen(), 1);
+        EntData* made = reinterpret_cast<EntData*>(1);
+        EXPECT_EQ(GEI_CurveSolidExtend(profile.get(), &solid, &made), c.extends ? 1 : 0);
+        if (!c.extends) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        std::unique_ptr<EntData> extended(made);
+        ASSERT_NE(extended, nullptr);
+        EDGE* edge = GEI_GetEdge(extended.get());
+        ASSERT_NE(edge, nullptr);
+        EXPECT_LT(edgePoint(edge, 0).Distance(KERNEL_Pnt(c.start)), 1e-6);
+        EXPECT_LT(edgePoint(edge, 1).Distance(KERNEL_Pnt(c.end)), 1e-6);
+        // The profile itself stays as it was.
+        EXPECT_EQ(profile->GetPts(0), c.a);
+        EXPECT_EQ(profile->GetPts(1), c.b);
+    }
     EntData* extended = reinterpret_cast<EntData*>(1);
-    EXPECT_EQ(GEI_CurveSolidExtend(line.get(), nullptr, &extended), 0);
+    std::unique_ptr<CurveDouble> profile(makeLine({3, 5, 5}, {7, 5, 5}));
+    profile->Regen();
+    EXPECT_EQ(GEI_CurveSolidExtend(profile.get(), nullptr, &extended), 0);
     EXPECT_EQ(extended, nullptr);
 }
 

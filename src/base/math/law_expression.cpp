@@ -42,8 +42,6 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool sameName(const std::string& a, const char* b) { return a == b; }
-
 }  // namespace
 
 struct LawExpression::Node {
@@ -230,13 +228,13 @@ private:
         skipBlanks();
         if (*m_p == '(') {
             for (const FunctionRow& row : kFunctions)
-                if (sameName(name, row.name))
+                if (name == row.name)
                     return call(row, depth);
             m_p = begin;
             fault("\"" + name + "\" is not a function of the law language");
         }
         for (const LawParameter& parameter : m_parameters) {
-            if (sameName(name, parameter.name)) {
+            if (name == parameter.name) {
                 auto n = std::make_unique<Node>();
                 n->op = Op::Input;
                 n->input = parameter.index;

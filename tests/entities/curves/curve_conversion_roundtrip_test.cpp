@@ -8,6 +8,7 @@
 #include "curve_kind_fixture.h"
 #include "curve_test_support.h"
 #include "entities/curves/bspline.h"
+#include "entities/curves/curve_conversion.h"
 #include "entities/curves/curve_hooks.h"
 #include "entities/curves/curve_support.h"
 #include "entities/curves/kernel_curve.h"
@@ -143,6 +144,14 @@ TEST_F(CurveConversionRoundTrip, EveryKindComesBackWithItsShape)
          [] {
              std::vector<Pt3D> pts = {{0, 0, 0}, {1, 2, 0}, {2, 2, 0}, {3, 0, 0}, {4, -2, 0}, {5, -2, 1}, {6, 0, 0}};
              return std::unique_ptr<CurveClass>(new BSplClass(pts.data(), 7, BSPL_BEZIER_POLYGON));
+         },
+         ENT_BSPLINE},
+        {"Bezier spline with automatic handles",
+         [] {
+             std::vector<Pt3D> pts = {{0, 0, 0}, {1, 1, 0}, {2, 0, 1}, {3, 1, 0}, {4, 0, 0}};
+             CurveClass* made = nullptr;
+             EXPECT_EQ(CURVE_MakeSplineCurve(pts.data(), 5, BSPL_BEZIER, &made), 1);
+             return std::unique_ptr<CurveClass>(made);
          },
          ENT_BSPLINE},
         {"vector spline with default knots",

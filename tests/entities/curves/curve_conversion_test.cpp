@@ -179,6 +179,21 @@ TEST_F(CurveConversionTest, ConversionsBetweenKindsKeepTheShape)
              return std::unique_ptr<CurveClass>(std::move(s));
          },
          BSPL_VECTOR, 1e-9},
+        // The kinds the fitter makes keep the curve near its tolerance of
+        // 0.001: the fitter holds it at its samples, and between them this
+        // curve strays up to 0.0015.
+        {"vector spline to through points", [] { return std::unique_ptr<CurveClass>(vectorSpline(kWavy)); },
+         BSPL_THROUGH, 0.002},
+        {"vector spline to Bezier spline", [] { return std::unique_ptr<CurveClass>(vectorSpline(kWavy)); },
+         BSPL_BEZIER, 0.005},
+        {"through points to through points",
+         [] {
+             std::vector<Pt3D> pts = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
+             auto s = std::make_unique<BSplClass>(pts.data(), 4, BSPL_THROUGH);
+             EXPECT_EQ(s->Regen(), 1);
+             return std::unique_ptr<CurveClass>(std::move(s));
+         },
+         BSPL_THROUGH, 1e-9},
         {"arc to vector spline",
          [] {
              std::unique_ptr<CurveClass> c(CIRCLE_Create2PtAngle(
@@ -241,6 +256,89 @@ TEST_F(CurveConversionTest, ProjectingAListKeepsKindsIdsAndPens)
     EXPECT_EQ(spline->GetPts(0).z, 5) << "the sources stay";
 }
 
+TEST_F(CurveConversionTest, ABezierSplineProjectedStaysABezierSpline)
+{
+    auto tilted = vectorSpline({{0, 0, 5}, {1, 2, 4}, {2, -1, 3}, {3, 2, 2}, {4, 0, 1}});
+    std::unique_ptr<CurveClass> bezier(ConvertToBspline(tilted.get(), BSPL_BEZIER));
+    ASSERT_TRUE(bezier);
+    ASSERT_EQ(bezier->m_flags.subType, BSPL_BEZIER);
+    bezier->SetEdgeId(9);
+    bezier->m_flags.layerId = 4;
+    qozList in, out;
+    in.Add(bezier.get());
+    CURVE_ProjectToPlane(&in, &out, Pt3D(0, 0, -1), Pt3D(0, 0, 1), 0);
+    ASSERT_EQ(out.Count(), 1);
+    std::unique_ptr<CurveClass> projected(static_cast<CurveClass*>(static_cast<EntData*>(out.Data(0))));
+    EXPECT_EQ(projected->m_flags.type, ENT_BSPLINE);
+    EXPECT_EQ(projected->m_flags.subType, BSPL_BEZIER);
+    EXPECT_EQ(projected->EdgeId(), 9);
+    EXPECT_EQ(projected->m_flags.layerId, 4);
+    for (int i = 0; i <= 10; i++) {
+        const Pt3D p = PointAt(projected.get(), i / 10.0);
+        EXPECT_NEAR(p.z, -1, 0.005);
+        const Pt3D above = PointAt(bezier.get(), i / 10.0);
+        Pt3D foot;
+        double t = 0;
+        projected->ProjectPoint(0, Pt3D(above.x, above.y, -1), &foot, nullptr, &t);
+        EXPECT_LT(distance(foot, Pt3D(above.x, above.y, -1)), 0.01) << i;
+    }
+}
+
+TEST_F(CurveConversionTest, BezierFitOfTheViewProjection)
+{
+    // A planar curve on a plane tilted against the view.
+    auto spline = vectorSpline({{0, 0, 5}, {1, 2, 6}, {2, -1, 7}, {3, 2, 8}, {4, 0, 9}});
+    // Without a view there is nothing to project onto.
+    EXPECT_EQ(CURVE_ProjectIntoBezier(spline.get(), 0), nullptr);
+    static bool s_view = false;
+    ENT_Hooks().viewReferencePoint = [](Pt3D* p) {
+        *p = Pt3D(0, 0, -2);
+        return s_view;
+    };
+    ENT_Hooks().viewNormalAndWidth = [](Pt3D* n, double* w) {
+        if (n) *n = Pt3D(0, 0, 1);
+        if (w) *w = 10;
+        return s_view;
+    };
+    EXPECT_EQ(CURVE_ProjectIntoBezier(spline.get(), 0), nullptr);
+    s_view = true;
+    std::unique_ptr<CurveClass> fitted(CURVE_ProjectIntoBezier(spline.get(), 0));
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(fitted->m_flags.type, ENT_SPLINE);
+    for (int i = 0; i <= 20; i++) {
+        const Pt3D p = PointAt(spline.get(), i / 20.0);
+        Pt3D foot;
+        double t = 0;
+        fitted->ProjectPoint(0, Pt3D(p.x, p.y, -2), &foot, nullptr, &t);
+        EXPECT_LT(distance(foot, Pt3D(p.x, p.y, -2)), 0.005 + 1e-9) << i;
+    }
+    EXPECT_EQ(spline->GetPts(1).z, 6) << "the curve stays";
+}
+
+TEST_F(CurveConversionTest, SmoothJoinLeavesAKernelCurveInControlPointForm)
+{
+    // A line and the quarter arc tangent to it at (2, 0, 0).
+    LineClass line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    ASSERT_EQ(line.Regen(), 1);
+    std::vector<Pt3D> arcPts = {{2, 1, 0}, {2, 0, 0}};
+    std::unique_ptr<CircleClass> arc(CIRCLE_Create2PtAngle(arcPts.data(), Pt3D(0, 0, 1), Pt3D(0, -1, 0), 90, 2));
+    ASSERT_TRUE(arc);
+    qozList pair;
+    pair.Add(&line);
+    pair.Add(arc.get());
+    ACurveClass target;
+    ASSERT_EQ(GEI_JoinSmoothCurves(&pair, &target, 1), 1);
+    EXPECT_EQ(target.m_flags.subType, 20);
+    ASSERT_NE(target.Nurbs(), nullptr);
+    EXPECT_GE(target.Nurbs()->ctrlCount, 4);
+    EXPECT_LT(distance(PointAt(&target, 0), Pt3D(0, 0, 0)), 1e-6);
+    EXPECT_LT(distance(PointAt(&target, 1), Pt3D(3, 1, 0)), 1e-6);
+    std::vector<CurveIrregularity> found;
+    ASSERT_EQ(GEI_CheckCurveSmoothness(GEI_GetEdge(&target), found), 1);
+    for (const CurveIrregularity& c : found)
+        EXPECT_NE(c.kind, 0) << "tangent-continuous at " << c.parameter;
+}
+
 TEST_F(CurveConversionTest, FairingMovesNoPointFartherThanTheTolerance)
 {
     std::vector<Pt3D> zigzag;
@@ -270,6 +368,36 @@ TEST_F(CurveConversionTest, FairingMovesNoPointFartherThanTheTolerance)
         // original curve's control points' convex combination.
         auto original = vectorSpline(zigzag);
         EXPECT_LE(deviation(spline.get(), original.get()), tol + 1e-9);
+    }
+}
+
+TEST_F(CurveConversionTest, FairingStopsOnceTheCurveNoLongerCrossesItsPolygon)
+{
+    // The spline's own regenerations, one after each pass.
+    static int s_regens = 0;
+    static EntData* s_watched = nullptr;
+    ENT_Hooks().snapUpdateEntity = [](EntData* e) { s_regens += e == s_watched; };
+    struct Case {
+        const char* name;
+        std::vector<Pt3D> polygon;
+        double tol;
+        int fewest, most;
+    };
+    const Case cases[] = {
+        // A convex polygon: the curve stays inside it from the start.
+        {"convex", {{0, 0, 0}, {1, 2, 0}, {3, 3, 0}, {5, 2, 0}, {6, 0, 0}}, 0.1, 1, 1},
+        // A zigzag that a tiny budget cannot smooth: every pass is made.
+        {"zigzag, tiny budget", {{0, 0, 0}, {1, 3, 0}, {2, -3, 0}, {3, 3, 0}, {4, -3, 0}, {5, 3, 0}, {6, 0, 0}},
+         1e-6, 11, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto spline = vectorSpline(c.polygon);
+        s_watched = spline.get();
+        s_regens = 0;
+        ASSERT_EQ(CURVE_Fair(spline.get(), c.tol), 1);
+        EXPECT_GE(s_regens, c.fewest);
+        EXPECT_LE(s_regens, c.most);
     }
 }
 
