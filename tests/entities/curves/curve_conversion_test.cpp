@@ -179,13 +179,12 @@ TEST_F(CurveConversionTest, ConversionsBetweenKindsKeepTheShape)
              return std::unique_ptr<CurveClass>(std::move(s));
          },
          BSPL_VECTOR, 1e-9},
-        // The kinds the fitter makes keep the curve near its tolerance of
-        // 0.001: the fitter holds it at its samples, and between them this
-        // curve strays up to 0.0015.
+        // The kinds the fitter makes keep the curve within its tolerance of
+        // 0.001, between the samples too.
         {"vector spline to through points", [] { return std::unique_ptr<CurveClass>(vectorSpline(kWavy)); },
-         BSPL_THROUGH, 0.002},
+         BSPL_THROUGH, 0.001},
         {"vector spline to Bezier spline", [] { return std::unique_ptr<CurveClass>(vectorSpline(kWavy)); },
-         BSPL_BEZIER, 0.005},
+         BSPL_BEZIER, 0.001},
         {"through points to through points",
          [] {
              std::vector<Pt3D> pts = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
