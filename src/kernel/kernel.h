@@ -2193,6 +2193,9 @@ long GEI_SurfaceCurvature(EntData* entity, long count, double* curvatures, Pt3D*
 // a line along v at the u value `fraction` across its u range. 0 for any
 // other direction, a missing face or a failed line.
 short GEI_CalcIsoline(EntData* entity, long faceId, short direction, double fraction, qozList* curves);
+// The parameter box of the face (`faceId` -1: the first face) in the
+// parameters GEI_FindClosestPoint answers; 0 without that face.
+short GEI_FaceParameterBox(EntData* entity, long faceId, double* u0, double* u1, double* v0, double* v1);
 // The id of the face's first edge and of the other face on that edge; 0
 // (the edge id set) when the edge has fewer than two faces.
 short GEI_GetFaceNeigbors(EntData* entity, long faceId, long* edgeId, long* otherFaceId);

@@ -431,6 +431,29 @@ short GEI_CalcIsoline(EntData* entity, long faceId, short direction, double frac
     return 1;
 }
 
+short GEI_FaceParameterBox(EntData* entity, long faceId, double* u0, double* u1, double* v0, double* v1)
+{
+    FACE* face = findFace(KERNEL_EntityBody(entity), faceId, nullptr);
+    if (face == nullptr)
+        return 0;
+    double box[4] = {0, 0, 0, 0};
+    bool ok = false;
+    outcome result = KERNEL_Bracket([&] {
+        TopoDS_Face f = modelFace(face);
+        if (!hasGeometry(f))
+            return;
+        BRepTools::UVBounds(f, box[0], box[1], box[2], box[3]);
+        ok = true;
+    });
+    if (!result.ok() || !ok)
+        return 0;
+    if (u0) *u0 = box[0];
+    if (u1) *u1 = box[1];
+    if (v0) *v0 = box[2];
+    if (v1) *v1 = box[3];
+    return 1;
+}
+
 short GEI_GetFaceNeigbors(EntData* entity, long faceId, long* edgeId, long* otherFaceId)
 {
     if (edgeId)

@@ -3,12 +3,15 @@
 // conversions, the fitted curve operations and the adaptive display points.
 #include "entities/curves/curve_fit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "base/qoz_list.h"
 #include "base/safe_memory.h"
+#include "base/math/transforms.h"
 #include "base/math/vector_geometry.h"
 #include "entities/curves/bspline.h"
 #include "entities/curves/curve.h"
@@ -122,10 +125,20 @@ short GetCurvePt(double t, CrvRules* rules, Pt3D* point, Pt3D* tangent)
     return static_cast<CurveClass*>(rules->source)->CalcOnePoint(2, t, point, tangent);
 }
 
-short Get3DFromUV(double, CrvRules*, Pt3D*, Pt3D*)
+short Get3DFromUV(double t, CrvRules* rules, Pt3D* point, Pt3D* tangent)
 {
-    // The surface evaluation of the kernel bridge is not there yet.
-    return 0;
+    if (rules == nullptr || rules->source == nullptr || rules->source2 == nullptr)
+        return 0;
+    Pt3D uv;
+    if (!static_cast<CurveClass*>(rules->source2)->CalcOnePoint(1, t, &uv, nullptr))
+        return 0;
+    Pt3D p, normal;
+    if (!GEI_SurfaceEvalPtNormal(static_cast<EntData*>(rules->source), uv.x, uv.y, &p, &normal, 1))
+        return 0;
+    *point = p;
+    // The tangent slot takes the surface normal: the fit uses no end slopes.
+    if (tangent) *tangent = normal;
+    return 1;
 }
 
 namespace {
@@ -390,11 +403,27 @@ short CRVFit_ConvertCurve(CurveClass* curve, CurveClass** out, short lineCheck)
     return 1;
 }
 
-short CRVFit_3DCurveFromParameterCurve(EntData*, CurveClass*, short, CurveClass** out)
+short CRVFit_3DCurveFromParameterCurve(EntData* surf, CurveClass* uv, short line, CurveClass** out)
 {
-    // Waits for the kernel bridge's surface evaluation.
     if (out) *out = nullptr;
-    return 0;
+    if (surf == nullptr || uv == nullptr || out == nullptr)
+        return 0;
+    CrvRules rules;
+    rules.source = surf;
+    rules.source2 = uv;
+    rules.tolerance = 0.0025;
+    rules.endSlopes = 0;
+    if (line != 0) {
+        Pt3D ends[2];
+        for (int i = 0; i < 2; ++i) {
+            Pt3D at, normal;
+            if (!uv->CalcOnePoint(1, i, &at, nullptr) || !GEI_SurfaceEvalPtNormal(surf, at.x, at.y, &ends[i], &normal, 1))
+                return 0;
+        }
+        *out = new (std::nothrow) LineClass(ends[0], ends[1]);
+        return *out != nullptr ? 1 : 0;
+    }
+    return fitWith(&rules, Get3DFromUV, out);
 }
 
 CurveClass* CRVFit_PLineToCurve(Pt3D* pts, long n)
@@ -838,22 +867,195 @@ short CRVFit_ProjectMinDist(EntData* target, EntData* curve, CurveClass** out)
     return 1;
 }
 
-short CRVFit_DraftCurve(EntData*, EntData*, double, double, short, CurveClass** out)
+namespace {
+
+Pt3D unit(const Pt3D& v)
 {
-    if (out) *out = nullptr;
-    return 0;
+    const double l = v.length();
+    return l > 0 ? Pt3D(v.x / l, v.y / l, v.z / l) : v;
 }
 
-short CRVFit_ProjectSkinCurves(EntData*, EntData*, CurveClass** out)
+double dotOf(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// Deletes the curve entities a kernel query appended to the list.
+void dropCurves(qozList& list)
+{
+    for (long i = 0; i < list.Count(); ++i)
+        delete static_cast<EntData*>(list.Data(i));
+    list.Reset();
+}
+
+}  // namespace
+
+// The point beside the curve across the surface: the ruling from the
+// surface point along the tangent plane across the curve, tilted about the
+// curve's tangent. A ruling crossing the last accepted one close by in
+// parameter is refused.
+short GetDraftPoint(double t, CrvRules* rules, Pt3D* point, Pt3D*)
+{
+    if (rules == nullptr || rules->source == nullptr || rules->source2 == nullptr)
+        return 0;
+    Pt3D p, tangent;
+    if (!static_cast<CurveClass*>(rules->source2)->CalcOnePoint(2, t, &p, &tangent))
+        return 0;
+    Pt3D s, du, dv;
+    GEI_SurfaceDerivatives(static_cast<EntData*>(rules->source), p, &s, &du, &dv);
+    Pt3D across = cross(cross(du, dv), tangent);
+    if (rules->flag != 0) {
+        du = unit(du), dv = unit(dv), tangent = unit(tangent);
+        across = std::fabs(dotOf(tangent, dv)) > std::fabs(dotOf(tangent, du)) ? du : dv;
+    }
+    // No surface point, or no direction across the curve: no sample (a null
+    // direction would be rescaled to the z axis).
+    if (across.length() < 1e-12 || tangent.length() < 1e-12)
+        return 0;
+    Pt3D q = s + across * rules->value2;
+    if (rules->value1 != 0) {
+        Matrix4 turn;
+        if (!MAT_RotateArbAxis(s, tangent, rules->value1, &turn))
+            return 0;
+        q = q * turn;
+    }
+    if (std::fabs(rules->value3 - t) < 0.01) {
+        Pt3D segments[4] = {s, q, rules->point1, rules->point2};
+        Pt3D at;
+        if (V3Intersect(segments, &at, nullptr, 0, 0) != 0)
+            return 0;
+    }
+    rules->value3 = t;
+    rules->point1 = s;
+    rules->point2 = q;
+    *point = q;
+    return 1;
+}
+
+short CRVFit_DraftCurve(EntData* surf, EntData* curve, double angle, double dist, short flag, CurveClass** out)
+{
+    if (out) *out = nullptr;
+    CurveClass* c = curves::asCurve(curve);
+    if (surf == nullptr || c == nullptr || out == nullptr)
+        return 0;
+    CrvRules rules;
+    rules.source = surf;
+    rules.source2 = c;
+    rules.value1 = angle;
+    rules.value2 = dist;
+    rules.tolerance = 0.005;
+    rules.flag = flag;
+    rules.endSlopes = 0;
+    return fitWith(&rules, GetDraftPoint, out);
+}
+
+short CRVFit_ProjectSkinCurves(EntData* surf, EntData* curve, CurveClass** out)
 {
     if (out) out[0] = out[1] = nullptr;
-    return 0;
+    CurveClass* c = curves::asCurve(curve);
+    if (surf == nullptr || c == nullptr || out == nullptr)
+        return 0;
+    CrvRules rules;
+    rules.source = surf;
+    rules.source2 = c;
+    rules.value1 = 1;
+    rules.value2 = 0.01;
+    rules.tolerance = 0.005;
+    rules.endSlopes = 0;
+    if (!fitWith(&rules, GetDraftPoint, &out[0]))
+        return 0;
+    // The second side starts with a fresh buffer; the draft evaluator's
+    // memory goes on from the first.
+    rules.value1 = -1;
+    return fitWith(&rules, GetDraftPoint, &out[1]);
 }
 
-short CRVFit_OffsetCurveOnSurface(EntData*, EntData*, double, CurveClass** out)
+// The point at the distance across the surface: along the parameter line
+// from the boundary the curve lies on, else along the surface's section by
+// the plane across the curve.
+short GetOffsetCurveOnSurface(double t, CrvRules* rules, Pt3D* point, Pt3D* tangent)
+{
+    if (rules == nullptr || rules->source == nullptr || rules->source2 == nullptr)
+        return 0;
+    auto* surf = static_cast<EntData*>(rules->source);
+    Pt3D p, along;
+    if (!static_cast<CurveClass*>(rules->source2)->CalcOnePoint(2, t, &p, &along))
+        return 0;
+    Pt3D nearest;
+    double u = 0, v = 0;
+    long face = -1;
+    if (!GEI_FindClosestPoint(surf, p, &nearest, &u, &v, &face))
+        return 0;
+    const auto code = static_cast<short>(rules->value2);
+    qozList lines;
+    if (GEI_CalcIsoline(surf, face, code, t, &lines) && lines.Count() > 0) {
+        auto* first = curves::asCurve(static_cast<EntData*>(lines.Data(0)));
+        short made = 0;
+        if (first != nullptr) {
+            const double length = first->GetCurveLength(0, 1);
+            Pt3D at, direction;
+            double s = 0;
+            made = first->CalcPointAtLength(code < 0 ? length - rules->value1 : rules->value1, &at, &direction, &s);
+            if (made) *point = at;
+        }
+        dropCurves(lines);
+        return made;
+    }
+    dropCurves(lines);
+    if (along.length() < 1e-12)
+        return 0;
+    qozList section;
+    if (!GEI_PlaneSurfaceIntersect(surf, p, unit(along), 0.001, &section)) {
+        dropCurves(section);
+        return 0;
+    }
+    short made = 0;
+    for (long i = 0; i < section.Count() && !made; ++i) {
+        auto* c = curves::asCurve(static_cast<EntData*>(section.Data(i)));
+        if (c == nullptr)
+            continue;
+        Pt3D foot, direction;
+        double s = 0;
+        if (!c->ProjectPoint(0, p, &foot, &direction, &s) || dist(foot, p) > 0.001)
+            continue;
+        const double length = c->GetCurveLength(0, 1);
+        Pt3D at, onTangent;
+        double where = 0;
+        made = c->CalcPointAtLength(s < 0.5 ? rules->value1 : length - rules->value1, &at, &onTangent, &where);
+        if (made) {
+            *point = at;
+            if (tangent) *tangent = onTangent;
+        }
+    }
+    dropCurves(section);
+    return made;
+}
+
+short CRVFit_OffsetCurveOnSurface(EntData* surf, EntData* curve, double dist, CurveClass** out)
 {
     if (out) *out = nullptr;
-    return 0;
+    CurveClass* c = curves::asCurve(curve);
+    if (surf == nullptr || c == nullptr || out == nullptr)
+        return 0;
+    CrvRules rules;
+    rules.source = surf;
+    rules.source2 = c;
+    rules.value1 = dist;
+    rules.tolerance = 0.001;
+    rules.endSlopes = 0;
+    // Which boundary the curve lies on, from its middle: u = 0 is 1, u = 1
+    // is -1, v = 0 is 2, v = 1 is -2 (a v boundary overriding a u one).
+    Pt3D middle, nearest;
+    double u = 0, v = 0, u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    long face = -1;
+    if (c->CalcOnePoint(1, 0.5, &middle, nullptr) && GEI_FindClosestPoint(surf, middle, &nearest, &u, &v, &face) &&
+        GEI_FaceParameterBox(surf, face, &u0, &u1, &v0, &v1)) {
+        const double eu = 1e-6 * std::max(1.0, std::fabs(u1 - u0)), ev = 1e-6 * std::max(1.0, std::fabs(v1 - v0));
+        double code = 0;
+        if (std::fabs(u - u0) <= eu) code = 1;
+        if (std::fabs(u - u1) <= eu) code = -1;
+        if (std::fabs(v - v0) <= ev) code = 2;
+        if (std::fabs(v - v1) <= ev) code = -2;
+        rules.value2 = code;
+    }
+    return fitWith(&rules, GetOffsetCurveOnSurface, out);
 }
 
 // ---------------------------------------------------------------------------

@@ -83,9 +83,12 @@ short GetMinDistCurveOnSurface(double t, CrvRules* rules, Pt3D* point, Pt3D* tan
 
 // The curves beside a curve on a surface: the draft curve (angle in
 // degrees, distance, flag: across along the parameter direction most across
-// the curve), the two skin guide curves out[0] and out[1], and the offset
-// across the surface. They wait for the kernel bridge's surface
-// derivatives and parameter lines: until then they make nothing (0).
+// the curve), the two skin guide curves out[0] and out[1] (0.01 across,
+// tilted by +1 and -1 degree; 0 when either fails, out[0] may then be set),
+// and the offset across the surface (along the parameter line from the
+// boundary the curve lies on, else in the plane across the curve).
+short GetDraftPoint(double t, CrvRules* rules, Pt3D* point, Pt3D* tangent);
+short GetOffsetCurveOnSurface(double t, CrvRules* rules, Pt3D* point, Pt3D* tangent);
 short CRVFit_DraftCurve(EntData* surf, EntData* curve, double angle, double dist, short flag, CurveClass** out);
 short CRVFit_ProjectSkinCurves(EntData* surf, EntData* curve, CurveClass** out);
 short CRVFit_OffsetCurveOnSurface(EntData* surf, EntData* curve, double dist, CurveClass** out);

@@ -4,6 +4,9 @@
 // the default conversion mode, the callers' curves left as they were, the
 // point-and-slope forms and the adaptive display points.
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <gp_Cylinder.hxx>
+#include <gp_Pln.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
@@ -23,6 +26,7 @@
 #include "entities/curves/spline.h"
 #include "curve_kind_fixture.h"
 #include "kernel/curve_geometry.h"
+#include "kernel/occt_body.h"
 
 namespace {
 
@@ -36,6 +40,19 @@ protected:
 };
 
 double FitterDist(const Pt3D& a, const Pt3D& b) { return (a - b).length(); }
+
+// A free-form surface of the document: a program entity holding a sheet.
+struct FitterSurface : EntData {
+    explicit FitterSurface(const TopoDS_Shape& sheet)
+    {
+        m_flags.type = ENT_FREEFORM_SURFACE;
+        GEI_AssignBody(this, KERNEL_MakeBody(sheet), 0);
+    }
+    ~FitterSurface() override { GEI_ForgetEntity(this); }
+};
+
+// The square sheet 0 <= x, y <= 10 in z = 0, its u along x and v along y.
+TopoDS_Shape FitterSquare() { return BRepBuilderAPI_MakeFace(gp_Pln(), 0, 10, 0, 10).Shape(); }
 
 // The largest distance from n + 1 points of the true curve to the fitted one.
 double FitterWorst(CurveClass* fitted, const std::function<Pt3D(double)>& truth, int n = 500)
@@ -469,3 +486,103 @@ TEST_F(FitterTest, DisplayPointsRefineOnlyWhereChordsMissTheCurve)
 }
 
 }  // namespace
+
+// The curves a fit makes on and beside surfaces: a curve of the surface's
+// (u, v) square traced on it, the draft curve and the two skin guides
+// beside a curve, and the offset across the surface from a boundary.
+TEST_F(FitterTest, CurvesOnAndBesideSurfacesLieWhereTheirRulesPutThem)
+{
+    // Half a cylinder of radius 2 along z, 5 high.
+    FitterSurface cylinder(BRepBuilderAPI_MakeFace(gp_Cylinder(gp_Ax3(), 2), 0, M_PI, 0, 5).Shape());
+    LineClass diagonal(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+    CurveClass* traced = nullptr;
+    ASSERT_EQ(CRVFit_3DCurveFromParameterCurve(&cylinder, &diagonal, 0, &traced), 1);
+    std::unique_ptr<CurveClass> tracedOwner(traced);
+    for (int i = 0; i <= 20; i++) {
+        Pt3D p;
+        ASSERT_TRUE(traced->CalcOnePoint(1, i / 20.0, &p, nullptr));
+        EXPECT_NEAR(std::hypot(p.x, p.y), 2.0, 0.0025) << "on the cylinder at " << i;
+    }
+    Pt3D start, end;
+    traced->CalcOnePoint(1, 0, &start, nullptr);
+    traced->CalcOnePoint(1, 1, &end, nullptr);
+    EXPECT_LT(FitterDist(start, Pt3D(2, 0, 0)), 0.0025);
+    EXPECT_LT(FitterDist(end, Pt3D(-2, 0, 5)), 0.0025);
+    CurveClass* straight = nullptr;
+    ASSERT_EQ(CRVFit_3DCurveFromParameterCurve(&cylinder, &diagonal, 1, &straight), 1);
+    std::unique_ptr<CurveClass> straightOwner(straight);
+    EXPECT_EQ(straight->m_flags.type, ENT_LINE);
+    EXPECT_LT(FitterDist(straight->GetPts(0), Pt3D(2, 0, 0)), 1e-9);
+    EXPECT_LT(FitterDist(straight->GetPts(1), Pt3D(-2, 0, 5)), 1e-9);
+
+    FitterSurface square(FitterSquare());
+    LineClass middle(Pt3D(5, 1, 0), Pt3D(5, 9, 0));
+    // The draft curve at angle 0 lies in the surface, 2 across the curve;
+    // at 90 degrees it stands 2 above or below it.
+    struct DraftCase {
+        double angle;
+        double x, z;  // |x - 5| and |z| of every point
+    } drafts[] = {{0, 2, 0}, {90, 0, 2}};
+    for (const DraftCase& d : drafts) {
+        SCOPED_TRACE(d.angle);
+        CurveClass* draft = nullptr;
+        ASSERT_EQ(CRVFit_DraftCurve(&square, &middle, d.angle, 2, 0, &draft), 1);
+        std::unique_ptr<CurveClass> owner(draft);
+        for (int i = 0; i <= 10; i++) {
+            Pt3D p;
+            ASSERT_TRUE(draft->CalcOnePoint(1, i / 10.0, &p, nullptr));
+            EXPECT_NEAR(std::fabs(p.x - 5), d.x, 0.005);
+            EXPECT_NEAR(std::fabs(p.z), d.z, 0.005);
+            EXPECT_NEAR(p.y, 1 + 8 * i / 10.0, 0.05);
+        }
+    }
+    // The skin guides: 0.01 across, tilted to either side of the surface.
+    CurveClass* guides[2] = {nullptr, nullptr};
+    ASSERT_EQ(CRVFit_ProjectSkinCurves(&square, &middle, guides), 1);
+    std::unique_ptr<CurveClass> g0(guides[0]), g1(guides[1]);
+    Pt3D a, b;
+    ASSERT_TRUE(guides[0]->CalcOnePoint(1, 0.5, &a, nullptr));
+    ASSERT_TRUE(guides[1]->CalcOnePoint(1, 0.5, &b, nullptr));
+    const double rise = 0.01 * std::sin(M_PI / 180);
+    EXPECT_NEAR(std::fabs(a.z), rise, 1e-5);
+    EXPECT_NEAR(a.z, -b.z, 1e-5) << "one guide each side";
+    EXPECT_NEAR(std::fabs(a.x - 5), 0.01 * std::cos(M_PI / 180), 1e-4);
+
+    // The offset across the surface from the boundary x = 0 (u = 0).
+    LineClass edge(Pt3D(0, 0, 0), Pt3D(0, 10, 0));
+    CurveClass* offset = nullptr;
+    ASSERT_EQ(CRVFit_OffsetCurveOnSurface(&square, &edge, 2, &offset), 1);
+    std::unique_ptr<CurveClass> offsetOwner(offset);
+    for (int i = 0; i <= 10; i++) {
+        Pt3D p;
+        ASSERT_TRUE(offset->CalcOnePoint(1, i / 10.0, &p, nullptr));
+        EXPECT_NEAR(p.x, 2, 0.001) << i;
+        EXPECT_NEAR(p.z, 0, 0.001) << i;
+    }
+    EXPECT_EQ(CRVFit_OffsetCurveOnSurface(nullptr, &edge, 2, &offset), 0);
+    EXPECT_EQ(offset, nullptr);
+}
+
+// A draft ruling that crosses the last accepted one close by in parameter
+// is refused; after an evaluation far away in parameter it is accepted.
+TEST_F(FitterTest, ADraftRulingCrossingTheLastOneNearbyIsRefused)
+{
+    FitterSurface square(FitterSquare());
+    LineClass middle(Pt3D(5, 1, 0), Pt3D(5, 9, 0));
+    CrvRules rules;
+    rules.source = &square;
+    rules.source2 = &middle;
+    rules.value2 = 2;
+    // At t = 0.5 the ruling runs from (5, 5, 0) two across to x = 3 or 7; the
+    // last one from (4, 4, 0) to (4, 6, 0) crosses it.
+    Pt3D point, unused;
+    for (double last : {0.495, 0.3}) {
+        SCOPED_TRACE(last);
+        rules.value3 = last;
+        rules.point1 = Pt3D(4, 4, 0);
+        rules.point2 = Pt3D(4, 6, 0);
+        const short accepted = GetDraftPoint(0.5, &rules, &point, &unused);
+        EXPECT_EQ(accepted, last == 0.3 ? 1 : 0);
+        if (accepted) EXPECT_NEAR(std::fabs(point.x - 5), 2, 1e-9);
+    }
+}
