@@ -97,6 +97,19 @@ double offCurve(CurveClass* c, const Pt3D& p, Pt3D* foot = nullptr, Pt3D* tangen
     return dist(p, f);
 }
 
+// The rule set of a fit on or beside a surface or body: the target first,
+// the curve second, no end slopes.
+CrvRules besideRules(EntData* target, CurveClass* curve, double tolerance)
+{
+    CrvRules rules;
+    rules.source = target;
+    rules.source2 = curve;
+    rules.tolerance = tolerance;
+    rules.endSlopes = 0;
+    return rules;
+}
+
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -408,11 +421,7 @@ short CRVFit_3DCurveFromParameterCurve(EntData* surf, CurveClass* uv, short line
     if (out) *out = nullptr;
     if (surf == nullptr || uv == nullptr || out == nullptr)
         return 0;
-    CrvRules rules;
-    rules.source = surf;
-    rules.source2 = uv;
-    rules.tolerance = 0.0025;
-    rules.endSlopes = 0;
+    CrvRules rules = besideRules(surf, uv, 0.0025);
     if (line != 0) {
         Pt3D ends[2];
         for (int i = 0; i < 2; ++i) {
@@ -856,11 +865,7 @@ short CRVFit_ProjectMinDist(EntData* target, EntData* curve, CurveClass** out)
     CurveClass* c = curves::asCurve(curve);
     if (target == nullptr || c == nullptr || out == nullptr)
         return 0;
-    CrvRules rules;
-    rules.source = target;
-    rules.source2 = c;
-    rules.tolerance = 0.001;
-    rules.endSlopes = 0;
+    CrvRules rules = besideRules(target, c, 0.001);
     if (!fitWith(&rules, GetMinDistCurveOnSurface, out))
         return 0;
     (*out)->Regen();
@@ -935,14 +940,10 @@ short CRVFit_DraftCurve(EntData* surf, EntData* curve, double angle, double dist
     CurveClass* c = curves::asCurve(curve);
     if (surf == nullptr || c == nullptr || out == nullptr)
         return 0;
-    CrvRules rules;
-    rules.source = surf;
-    rules.source2 = c;
+    CrvRules rules = besideRules(surf, c, 0.005);
     rules.value1 = angle;
     rules.value2 = dist;
-    rules.tolerance = 0.005;
     rules.flag = flag;
-    rules.endSlopes = 0;
     return fitWith(&rules, GetDraftPoint, out);
 }
 
@@ -952,13 +953,9 @@ short CRVFit_ProjectSkinCurves(EntData* surf, EntData* curve, CurveClass** out)
     CurveClass* c = curves::asCurve(curve);
     if (surf == nullptr || c == nullptr || out == nullptr)
         return 0;
-    CrvRules rules;
-    rules.source = surf;
-    rules.source2 = c;
+    CrvRules rules = besideRules(surf, c, 0.005);
     rules.value1 = 1;
     rules.value2 = 0.01;
-    rules.tolerance = 0.005;
-    rules.endSlopes = 0;
     if (!fitWith(&rules, GetDraftPoint, &out[0]))
         return 0;
     // The second side starts with a fresh buffer; the draft evaluator's
@@ -1034,12 +1031,8 @@ short CRVFit_OffsetCurveOnSurface(EntData* surf, EntData* curve, double dist, Cu
     CurveClass* c = curves::asCurve(curve);
     if (surf == nullptr || c == nullptr || out == nullptr)
         return 0;
-    CrvRules rules;
-    rules.source = surf;
-    rules.source2 = c;
+    CrvRules rules = besideRules(surf, c, 0.001);
     rules.value1 = dist;
-    rules.tolerance = 0.001;
-    rules.endSlopes = 0;
     // Which boundary the curve lies on, from its middle: u = 0 is 1, u = 1
     // is -1, v = 0 is 2, v = 1 is -2 (a v boundary overriding a u one).
     Pt3D middle, nearest;
