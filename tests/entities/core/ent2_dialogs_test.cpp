@@ -275,6 +275,57 @@ TEST_F(Ent2DialogTest, OkReadsTheFieldsWithUnitAxesAndCancelKeepsTheCallersValue
     }
 }
 
+// The picks the drawing gives the dialog's input sets, one call each.
+qozWorkPlnDlgC* g_ent2PickDialog = nullptr;
+int g_ent2Picks = 0;
+qozInputSet* g_ent2SecondSet = nullptr;
+
+short ent2Pick(short count, Pt3D* points)
+{
+    ++g_ent2Picks;
+    qozInputSet* asking = g_ent2PickDialog->GetActiveInputSet();
+    if (asking == g_ent2PickDialog->XAxisSet() && count == 2) {
+        points[0] = Pt3D(1, 1, 0);
+        points[1] = Pt3D(1, 4, 0);
+        return 2;
+    }
+    // The next pick after the X axis: note which set asks, then the user
+    // presses OK.
+    if (asking != g_ent2PickDialog->OriginSet()) {
+        g_ent2SecondSet = asking;
+        qozEventPushBtn hit(EVT_PUSHBTN_HIT, g_ent2PickDialog->FindControl(SYS_OID_OK));
+        g_ent2PickDialog->SysDispatchEvent(g_ent2PickDialog, SYS_OID_OK, hit);
+        return 0;
+    }
+    // The origin set asks first when nothing was clicked yet: the user
+    // clicks the X axis field instead of picking.
+    g_ent2PickDialog->ActivateInputSet(g_ent2PickDialog->XAxisSet());
+    NewOption = 1;
+    return 0;
+}
+
+TEST_F(Ent2DialogTest, PickingTheXAxisShowsTheUnitDirectionAndMovesOnToTheYAxis)
+{
+    qozWorkPlnDlgC d(0, QOZ_DLG_MODAL);
+    d.xAxis = Pt3D(1, 0, 0);
+    d.yAxis = Pt3D(0, 1, 0);
+    g_ent2PickDialog = &d;
+    g_ent2Picks = 0;
+    g_ent2SecondSet = nullptr;
+    DLGC_Hooks().pickModelPoints = ent2Pick;
+    script([](qozDialog& dialog) {
+        auto& plane = static_cast<qozWorkPlnDlgC&>(dialog);
+        plane.ActivateInputSet(plane.XAxisSet());
+    });
+    EXPECT_EQ(d.Manage(), 1);
+    EXPECT_GE(g_ent2Picks, 2);
+    EXPECT_EQ(g_ent2SecondSet, d.YAxisSet());
+    EXPECT_DOUBLE_EQ(d.xAxis.x, 0.0);
+    EXPECT_DOUBLE_EQ(d.xAxis.y, 1.0);
+    EXPECT_DOUBLE_EQ(d.xAxis.z, 0.0);
+    DLGC_Hooks().pickModelPoints = nullptr;
+}
+
 TEST_F(Ent2DialogTest, NamesAreBoundedOnTheWayInAndOut)
 {
     qozWorkPlnDlgC d(1, 0);
