@@ -21,6 +21,12 @@
 #include "entities/core/work_plane_dialog.h"
 #include "input/input_hooks.h"
 #include "input/pump_fixture.h"
+#include "input/selection.h"
+#include "entities/curves/line.h"
+#include "entities/core/entity_hooks.h"
+#include "display/window_hooks.h"
+#include "ui/edit_controls.h"
+#include "ui/validation_log_dialog.h"
 #include "platform/dialog_routing.h"
 #include "tools/entities/tools_entities_install.h"
 #include "tools/selection/selection_tool.h"
@@ -51,6 +57,10 @@ protected:
         savedCPlane = CP_Hooks();
         savedView = VIEW_Upcalls();
         savedLayer = LAYER_Hooks();
+        savedEnt = ENT_Hooks();
+        savedWindow = WINDOW_Hooks();
+        savedEdit = EDIT_Hooks();
+        savedValidation = VALOBJ_Hooks();
         savedSysDlg = SYSDLG_Hooks();
         TOOLSENT_InstallHooks();
         MENUBAR_BuildMenus();
@@ -69,6 +79,10 @@ protected:
         CP_Hooks() = savedCPlane;
         VIEW_Upcalls() = savedView;
         LAYER_Hooks() = savedLayer;
+        ENT_Hooks() = savedEnt;
+        WINDOW_Hooks() = savedWindow;
+        EDIT_Hooks() = savedEdit;
+        VALOBJ_Hooks() = savedValidation;
         SYSDLG_Hooks() = savedSysDlg;
         ENTSEL_SelectionToolHooks() = SelectionToolHooks{};
         undoList.Clear();
@@ -157,6 +171,10 @@ protected:
     CPlaneHooks savedCPlane;
     ViewUpcalls savedView;
     LayerHooks savedLayer;
+    EntHooks savedEnt;
+    WindowHooks savedWindow;
+    EditControlHooks savedEdit;
+    ValidationHooks savedValidation;
     SystemDialogHooks savedSysDlg;
     UndoList undoList;
     qozDialog* answered = nullptr;
@@ -313,6 +331,47 @@ TEST_F(Ent2PlaneCommandsTest, SavingUnderANameTakesTheDefaultNameAndAsksAgainFor
     long after = 0;
     for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) ++after;
     EXPECT_EQ(after, before);
+}
+
+TEST_F(Ent2PlaneCommandsTest, PlanesFromSelectedObjects)
+{
+    SELECT_InstallHooks();
+    UNDO_InstallHooks();
+    auto* across = new LineClass(Pt3D(-1, -1, 0), Pt3D(1, -1, 0));
+    auto* up = new LineClass(Pt3D(-1.5, -1.5, 0), Pt3D(-1.5, 0.5, 0));
+    auto* parallel = new LineClass(Pt3D(-1, 1.5, 0), Pt3D(1, 1.5, 0));
+    for (EntData* e : {static_cast<EntData*>(across), static_cast<EntData*>(up), static_cast<EntData*>(parallel)})
+        thelist->Insert(e);
+    const auto selectionAgrees = [&] {
+        EXPECT_EQ(gSelect->Count(), 0);
+        for (EntData* e : {static_cast<EntData*>(across), static_cast<EntData*>(up), static_cast<EntData*>(parallel)})
+            EXPECT_EQ(e->m_flags.selected, 0);
+    };
+
+    // One line: the plane normal to it through the pick point.
+    clickOn(Pt3D(0, -1, 0));
+    ASSERT_EQ(run(7), 1);
+    expectVector(cp->CurNormal(), Pt3D(1, 0, 0), "normal along the line");
+    EXPECT_NEAR(cp->CurLoc().y, -1.0, 0.02);
+    selectionAgrees();
+
+    // Two lines across each other: the plane holding both directions.
+    script.clear();
+    dragBox(Pt3D(-1.8, -1.8, 0), Pt3D(1.2, 0.8, 0));
+    ASSERT_EQ(run(7), 1);
+    EXPECT_NEAR(std::abs(cp->CurNormal().z), 1.0, 1e-9);
+    selectionAgrees();
+
+    // Two parallel lines give no plane: no alert, the plane as it was.
+    const CPClass::CPStruct before = cp->Record();
+    script.clear();
+    dragBox(Pt3D(-1.2, -1.2, 0), Pt3D(1.2, 1.8, 0));
+    answerAlert(1);
+    ASSERT_EQ(run(7), 0);
+    EXPECT_EQ(alerts, 0);
+    expectVector(cp->CurNormal(), before.curNormal, "normal unchanged");
+    expectVector(cp->CurLoc(), before.curOrigin, "origin unchanged");
+    selectionAgrees();
 }
 
 TEST_F(Ent2PlaneCommandsTest, TurningTwiceAboutXReversesYAndTheNormal)
