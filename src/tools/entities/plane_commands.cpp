@@ -118,6 +118,13 @@ void enablePlanesItem(unsigned item, bool on)
     if (menuBar != nullptr) menuBar->EnableItem(kPlanesMenu, item, on ? 1 : 0);
 }
 
+// The document keeps its planes and its current plane: a change of them is
+// a change the next save must write.
+void documentChanged()
+{
+    if (ENT_Hooks().setFileChanged != nullptr) ENT_Hooks().setFileChanged(1);
+}
+
 // The dynamic plane takes the definition and becomes current.
 void makeDynamicCurrent(const PlaneDef& d)
 {
@@ -125,6 +132,7 @@ void makeDynamicCurrent(const PlaneDef& d)
     if (dynamic == nullptr) return;
     dynamic->cp_defconpln(d.x, d.y, d.normal, d.origin);
     CP_SetWorkPlane(dynamic, 1);
+    documentChanged();
 }
 
 bool pickPoints(short count, unsigned prompt, Pt3D* points)
@@ -195,6 +203,7 @@ short saveNamed()
         CP_SetWorkPlane(named, 1);
     }
     undoClose();
+    documentChanged();
     CPUIO_UpdateMenu(nullptr);
     return 0;
 }
@@ -225,6 +234,7 @@ void deletePlane(CPClass* plane, const char* name)
     undoOpen(kDeleteUndoName);
     ENTU_SaveWhichFlag(plane, 1);
     undoClose();
+    documentChanged();
     if (CPClass* next = planeAfterDelete()) CP_SetWorkPlane(next, 1);
     else CPUIO_UpdateMenu(nullptr);
 }
@@ -331,6 +341,7 @@ short CPUIO_Modify(short command)
     if (NewOption != 0) return 1;
     if (command == kGlobal) {
         CP_SetWorkPlane(cp_FindGlobalWorkPln(1), 1);
+        documentChanged();
     } else {
         d.normal = unit(d.x ^ d.y);
         if (d.normal.length() < kUsableLength) {
@@ -405,6 +416,7 @@ short cp_MenuAction(unsigned menu, unsigned item)
             if (name[0] != '\0') plane->SetName(name);
             plane->cp_defconpln(d.x, d.y, d.normal, d.origin);
             CP_SetWorkPlane(plane, 1);
+            documentChanged();
         }
     } else if (menu == MENU_IdPlanesDelete) {
         deletePlane(plane, name);
@@ -499,6 +511,7 @@ void CPUIO_SetAxis(const Pt3D axes[3])
     const Pt3D origin = SmartCursor != nullptr ? SmartCursor->GetCurSnap() : dynamic->Record().origin;
     dynamic->cp_defconpln(axes[0], axes[1], axes[2], origin);
     CP_SetWorkPlane(dynamic, 1);
+    documentChanged();
 }
 
 short CPUIO_DragOrigin(short, short) { return 0; }
