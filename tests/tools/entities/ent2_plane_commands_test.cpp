@@ -27,6 +27,7 @@
 #include "display/window_hooks.h"
 #include "ui/edit_controls.h"
 #include "ui/validation_log_dialog.h"
+#include "platform/controls.h"
 #include "platform/dialog_routing.h"
 #include "tools/entities/tools_entities_install.h"
 #include "tools/selection/selection_tool.h"
@@ -143,6 +144,15 @@ protected:
     {
         qozEventPushBtn hit(EVT_PUSHBTN_HIT, d.FindControl(id));
         d.SysDispatchEvent(&d, id, hit);
+    }
+    // Typing into a field, as the platform tells the dialog of it.
+    static void type(qozDialog& d, unsigned id, const char* text)
+    {
+        qozControl* field = d.FindControl(id);
+        ASSERT_NE(field, nullptr) << id;
+        SYS_SetText(field->GetSysObj(), text);
+        qozEventEdit change(EVT_EDIT_TEXTCHANGE, field);
+        d.SysDispatchEvent(&d, id, change);
     }
     short run(short command)
     {
@@ -372,6 +382,59 @@ TEST_F(Ent2PlaneCommandsTest, PlanesFromSelectedObjects)
     expectVector(cp->CurNormal(), before.curNormal, "normal unchanged");
     expectVector(cp->CurLoc(), before.curOrigin, "origin unchanged");
     selectionAgrees();
+}
+
+TEST_F(Ent2PlaneCommandsTest, OffsetAndTheViewCommandsDialogMoveThePlane)
+{
+    // The offset along the normal, typed in display units (inches here).
+    VIEW_Upcalls().askNumber = [](const char*, double* value) {
+        *value = 2.5;
+        return true;
+    };
+    ASSERT_EQ(run(4), 1);
+    ASSERT_EQ(run(9), 1);
+    expectVector(cp->CurLoc(), Pt3D(5, 5, 2.5), "offset origin");
+    VIEW_Upcalls().askNumber = [](const char*, double*) { return false; };
+    ASSERT_EQ(run(9), 1);
+    expectVector(cp->CurLoc(), Pt3D(5, 5, 2.5), "nothing typed");
+
+    // The view commands' work-plane editing: the typed origin and axes,
+    // made square; cancelled, nothing changes; a zero axis is refused.
+    ASSERT_NE(VIEW_Upcalls().editWorkPlane, nullptr);
+    whenModal([](qozDialog& d) {
+        type(d, qozWorkPlnDlgC::kOriginXId, "1");
+        type(d, qozWorkPlnDlgC::kXAxisXId, "0");
+        type(d, qozWorkPlnDlgC::kXAxisYId, "1");
+        type(d, qozWorkPlnDlgC::kYAxisXId, "-1");
+        type(d, qozWorkPlnDlgC::kYAxisYId, "0.2");
+        push(d, SYS_OID_OK);
+    });
+    EXPECT_TRUE(VIEW_Upcalls().editWorkPlane());
+    expectVector(cp->CurLoc(), Pt3D(1, 5, 2.5), "typed origin");
+    expectVector(cp->CurXAxis(), Pt3D(0, 1, 0), "x axis");
+    expectVector(cp->CurYAxis(), Pt3D(-1, 0, 0), "y axis made square");
+    expectVector(cp->CurNormal(), Pt3D(0, 0, 1), "normal");
+
+    answered = nullptr;
+    script.clear();
+    whenModal([](qozDialog& d) {
+        type(d, qozWorkPlnDlgC::kOriginXId, "7");
+        push(d, SYS_OID_CANCEL);
+    });
+    EXPECT_FALSE(VIEW_Upcalls().editWorkPlane());
+    expectVector(cp->CurLoc(), Pt3D(1, 5, 2.5), "cancelled");
+
+    answered = nullptr;
+    script.clear();
+    whenModal([](qozDialog& d) {
+        for (unsigned id : {qozWorkPlnDlgC::kXAxisXId, qozWorkPlnDlgC::kXAxisYId, qozWorkPlnDlgC::kXAxisZId})
+            type(d, id, "0");
+        push(d, SYS_OID_OK);
+    });
+    answerAlert(1);
+    EXPECT_FALSE(VIEW_Upcalls().editWorkPlane());
+    EXPECT_EQ(alerts, 1);
+    expectVector(cp->CurXAxis(), Pt3D(0, 1, 0), "a zero axis refused");
 }
 
 TEST_F(Ent2PlaneCommandsTest, TurningTwiceAboutXReversesYAndTheNormal)
