@@ -89,7 +89,22 @@ Pt3D unit(Pt3D v)
     return v;
 }
 
-void instruction(unsigned entry) { PROMPT_Message(1, 0, text(entry).c_str()); }
+// Shows an instruction on the prompt line for as long as it lives, then
+// puts back the one that stood before.
+class Instruction {
+public:
+    explicit Instruction(const std::string& shown)
+        : saved(ENT_Hooks().promptInstruction != nullptr ? ENT_Hooks().promptInstruction() : std::string())
+    {
+        PROMPT_Message(1, 0, shown.c_str());
+    }
+    ~Instruction() { PROMPT_Message(1, 0, saved.c_str()); }
+    Instruction(const Instruction&) = delete;
+    Instruction& operator=(const Instruction&) = delete;
+
+private:
+    std::string saved;
+};
 
 void alertNoPlane() { SYS_AlertDialog(1, text(kNoPlaneMessage).c_str(), text(kNoPlaneTitle).c_str()); }
 
@@ -137,7 +152,7 @@ void makeDynamicCurrent(const PlaneDef& d)
 
 bool pickPoints(short count, unsigned prompt, Pt3D* points)
 {
-    instruction(prompt);
+    const Instruction shown(text(prompt));
     EVT_DAClass input(count, count);
     input.GetModelPoints(1);
     if (NewOption != 0 || input.numPts < count) return false;
@@ -154,6 +169,12 @@ bool namedPlaneExists(const char* name)
 {
     CPClass* found = cp_FindAnyWorkPln(name, CP_KIND_NAMED, 0, 0);
     return found != nullptr;
+}
+
+void alertNameTaken(const char* name)
+{
+    const std::string message = "The name \"" + std::string(name) + "\" already exists!\nTry Again!";
+    SYS_AlertDialog(1, message.c_str(), text(kNameTakenTitle).c_str());
 }
 
 // Undo records around one change of the list of planes.
@@ -187,8 +208,7 @@ short saveNamed()
             std::snprintf(name, sizeof name, "%s", proposed);
         }
         if (!namedPlaneExists(name)) break;
-        const std::string message = "The name \"" + std::string(name) + "\" already exists!\nTry Again!";
-        SYS_AlertDialog(1, message.c_str(), text(kNameTakenTitle).c_str());
+        alertNameTaken(name);
     }
     cp->cp_defconpln(d.x, d.y, d.normal, d.origin);
     cp->set_viewcp();
@@ -412,12 +432,18 @@ short cp_MenuAction(unsigned menu, unsigned item)
     if (menu == MENU_IdPlanesEdit) {
         PlaneDef d = definitionOf(*plane);
         const short readOnly = plane->m_flags.subType == CP_KIND_DYNAMIC ? 1 : 0;
-        if (cp_DefineFromDialog(name, kNameMax, &d.x, &d.y, &d.normal, &d.origin, readOnly, 1)) {
-            if (name[0] != '\0') plane->SetName(name);
-            plane->cp_defconpln(d.x, d.y, d.normal, d.origin);
-            CP_SetWorkPlane(plane, 1);
-            documentChanged();
+        for (;;) {
+            if (!cp_DefineFromDialog(name, kNameMax, &d.x, &d.y, &d.normal, &d.origin, readOnly, 1)) return 1;
+            // A new name that another named plane carries would make two
+            // planes of one name: asked again, as when saving.
+            const CPClass* other = name[0] != '\0' ? cp_FindAnyWorkPln(name, CP_KIND_NAMED, 0, 0) : nullptr;
+            if (other == nullptr || other == plane) break;
+            alertNameTaken(name);
         }
+        if (name[0] != '\0') plane->SetName(name);
+        plane->cp_defconpln(d.x, d.y, d.normal, d.origin);
+        CP_SetWorkPlane(plane, 1);
+        documentChanged();
     } else if (menu == MENU_IdPlanesDelete) {
         deletePlane(plane, name);
     } else {
@@ -479,7 +505,7 @@ bool CPFromObjects(Pt3D* x, Pt3D* y, Pt3D* normal, Pt3D* origin, const char* pro
     if (gSelect == nullptr || x == nullptr || y == nullptr || normal == nullptr || origin == nullptr) return false;
     SelectStruct settings = LastSelect;
     settings.pickParts = PICK_PART_FACES;
-    PROMPT_Message(1, 0, prompt != nullptr ? prompt : "");
+    const Instruction shown(prompt != nullptr ? prompt : "");
     const bool selected = gSelect->GetSelect(settings, 1, false) && gSelect->Count() > 0;
     bool found = false;
     if (selected && NewOption == 0) {

@@ -437,6 +437,41 @@ TEST_F(Ent2PlaneCommandsTest, OffsetAndTheViewCommandsDialogMoveThePlane)
     expectVector(cp->CurXAxis(), Pt3D(0, 1, 0), "a zero axis refused");
 }
 
+TEST_F(Ent2PlaneCommandsTest, EditingANamedPlaneRenamesItButNotToATakenName)
+{
+    CPClass* bench = named("Bench");
+    named("Other");
+    CPUIO_UpdateMenu(nullptr);
+    std::string title;
+    whenModal([&title](qozDialog& d) {
+        char text[64] = {};
+        d.GetText(text, short(sizeof text));
+        title = text;
+        type(d, qozWorkPlnDlgC::kNameId, "Desk");
+        type(d, qozWorkPlnDlgC::kOriginXId, "-4");
+        push(d, SYS_OID_OK);
+    });
+    EXPECT_EQ(cp_MenuAction(MENU_IdPlanesEdit, entryOf(MENU_IdPlanesEdit, "Bench")), 1);
+    EXPECT_EQ(title, ISTR_Text(5220));
+    EXPECT_STREQ(bench->StoredName(), "Desk");
+    EXPECT_EQ(cp->m_flags.id, bench->m_flags.id);
+    expectVector(cp->CurLoc(), Pt3D(-4, 0, 0), "typed origin");
+
+    // The name of another named plane: the alert, the dialog again.
+    answered = nullptr;
+    script.clear();
+    CPUIO_UpdateMenu(nullptr);
+    whenModal([](qozDialog& d) {
+        type(d, qozWorkPlnDlgC::kNameId, "other");
+        push(d, SYS_OID_OK);
+    });
+    answerAlert(1);
+    whenModal([](qozDialog& d) { push(d, SYS_OID_CANCEL); });
+    EXPECT_EQ(cp_MenuAction(MENU_IdPlanesEdit, entryOf(MENU_IdPlanesEdit, "Desk")), 1);
+    EXPECT_EQ(alerts, 1);
+    EXPECT_STREQ(bench->StoredName(), "Desk");
+}
+
 TEST_F(Ent2PlaneCommandsTest, TurningTwiceAboutXReversesYAndTheNormal)
 {
     ASSERT_EQ(run(4), 1);
