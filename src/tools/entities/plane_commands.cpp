@@ -500,33 +500,79 @@ short CPFromEntity(EntData* ent, long part, double u, double v, Pt3D* normal)
     return 0;
 }
 
+namespace {
+
+// What the selected items give: the normal of the first that gives one and
+// its pick point, else the plane of the first two items when they are lines.
+// `part`, `u` and `v` (may be null) receive those of the last item tried.
+bool normalFromSelection(Pt3D* normal, Pt3D* origin, long* part, double* u, double* v)
+{
+    const long count = gSelect->Count();
+    for (long i = 0; i < count; ++i) {
+        SelectInfoStruct& r = gSelect->Record(i);
+        const long id = r.partCount > 0 && r.partIds != nullptr ? r.partIds[0] : -1;
+        if (part != nullptr) *part = id;
+        if (u != nullptr) *u = r.params[0];
+        if (v != nullptr) *v = r.params[1];
+        if (CPFromEntity(r.ent, id, r.params[0], r.params[1], normal)) {
+            *origin = r.points[0];
+            return true;
+        }
+    }
+    if (count < 2 || !isLine(gSelect->Record(0).ent) || !isLine(gSelect->Record(1).ent)) return false;
+    *normal = unit(lineDirection(gSelect->Record(0).ent) ^ lineDirection(gSelect->Record(1).ent));
+    *origin = gSelect->Record(0).points[0];
+    return normal->length() > 1e-7;
+}
+
+// The selection settings with single faces of solids picked.
+SelectStruct faceSettings()
+{
+    SelectStruct settings = LastSelect;
+    settings.pickParts = PICK_PART_FACES;
+    return settings;
+}
+
+} // namespace
+
 bool CPFromObjects(Pt3D* x, Pt3D* y, Pt3D* normal, Pt3D* origin, const char* prompt)
 {
     if (gSelect == nullptr || x == nullptr || y == nullptr || normal == nullptr || origin == nullptr) return false;
-    SelectStruct settings = LastSelect;
-    settings.pickParts = PICK_PART_FACES;
+    SelectStruct settings = faceSettings();
     const Instruction shown(prompt != nullptr ? prompt : "");
     const bool selected = gSelect->GetSelect(settings, 1, false) && gSelect->Count() > 0;
-    bool found = false;
-    if (selected && NewOption == 0) {
-        const long count = gSelect->Count();
-        for (long i = 0; i < count && !found; ++i) {
-            SelectInfoStruct& r = gSelect->Record(i);
-            const long part = r.partCount > 0 && r.partIds != nullptr ? r.partIds[0] : -1;
-            if (CPFromEntity(r.ent, part, r.params[0], r.params[1], normal)) {
-                found = true;
-                *origin = r.points[0];
-            }
-        }
-        if (!found && count >= 2 && isLine(gSelect->Record(0).ent) && isLine(gSelect->Record(1).ent)) {
-            *normal = unit(lineDirection(gSelect->Record(0).ent) ^ lineDirection(gSelect->Record(1).ent));
-            *origin = gSelect->Record(0).points[0];
-            found = normal->length() > 1e-7;
-        }
-    }
+    const bool found = selected && NewOption == 0 && normalFromSelection(normal, origin, nullptr, nullptr, nullptr);
     if (selected) gSelect->DeSelect(1);
     if (found && NewOption == 0) GEOMU_AxisFromNormal(*normal, x, y);
     return found;
+}
+
+long CPFromSolidFace(EntData* solid, double& u, double& v)
+{
+    if (gSelect == nullptr || cp == nullptr) return -1;
+    PlaneDef d = definitionOf(*cp);
+    long part = -1;
+    {
+        SelectStruct settings = faceSettings();
+        const Instruction shown("Work Plane: Select faces of the selected solid to set the work plane");
+        // Until something of that solid is picked, or a new tool is chosen.
+        for (;;) {
+            const bool selected = gSelect->GetSelect(settings, 1, false) && gSelect->Count() > 0;
+            if (NewOption != 0) return -1;
+            if (selected && gSelect->Record(0).ent == solid) break;
+            if (selected) gSelect->DeSelect(1);
+        }
+        Pt3D normal;
+        if (normalFromSelection(&normal, &d.origin, &part, &u, &v)) GEOMU_AxisFromNormal(normal, &d.x, &d.y);
+    }
+    d.normal = unit(d.x ^ d.y);
+    if (d.normal.length() < kUsableLength) {
+        alertNoPlane();
+        return -1;
+    }
+    makeDynamicCurrent(d);
+    waitForRelease();
+    return part;
 }
 
 void CPUIO_SetAxis(const Pt3D axes[3])

@@ -38,6 +38,10 @@ short CPFromEntity(EntData* ent, long part, double u, double v, Pt3D* normal);
 // Lets the user select objects and derives a plane from the first that
 // gives one (or from two lines); false when none does.
 bool CPFromObjects(Pt3D* x, Pt3D* y, Pt3D* normal, Pt3D* origin, const char* prompt);
+// Lets the user pick a face of `solid` and makes the dynamic plane lie on
+// it: the face's part id (with the pick's surface parameters in u and v),
+// or -1 when a new tool ended it or the face gave no plane.
+long CPFromSolidFace(EntData* solid, double& u, double& v);
 // The dynamic plane through the snap point with the three axes, current.
 void CPUIO_SetAxis(const Pt3D axes[3]);
 short CPUIO_DragOrigin(short, short);

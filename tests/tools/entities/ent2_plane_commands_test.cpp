@@ -472,6 +472,35 @@ TEST_F(Ent2PlaneCommandsTest, EditingANamedPlaneRenamesItButNotToATakenName)
     EXPECT_STREQ(bench->StoredName(), "Desk");
 }
 
+TEST_F(Ent2PlaneCommandsTest, APlaneOnAPickOfTheGivenObjectOnly)
+{
+    SELECT_InstallHooks();
+    auto* target = new LineClass(Pt3D(-1, -1, 0), Pt3D(-1, 1, 0));
+    auto* other = new LineClass(Pt3D(0.5, -1, 0), Pt3D(1.5, -1, 0));
+    thelist->Insert(target);
+    thelist->Insert(other);
+    double u = -5, v = -5;
+    // A pick of something else asks again; the plane follows the target.
+    clickOn(Pt3D(1, -1, 0));
+    clickOn(Pt3D(-1, 0, 0));
+    NewOption = 0;
+    CPFromSolidFace(target, u, v);
+    expectVector(cp->CurNormal(), Pt3D(0, 1, 0), "normal along the target");
+    EXPECT_NEAR(cp->CurLoc().x, -1.0, 0.02);
+    EXPECT_EQ(cp->m_flags.subType, CP_KIND_DYNAMIC);
+
+    // A new tool before the target is picked: -1, nothing changed.
+    const CPClass::CPStruct before = cp->Record();
+    script.clear();
+    clickOn(Pt3D(1, -1, 0));
+    NewOption = 0;
+    EXPECT_EQ(CPFromSolidFace(target, u, v), -1);
+    NewOption = 0;
+    expectVector(cp->CurNormal(), before.curNormal, "unchanged");
+    EXPECT_EQ(gSelect->Count(), 0);
+    EXPECT_EQ(other->m_flags.selected, 0);
+}
+
 TEST_F(Ent2PlaneCommandsTest, TurningTwiceAboutXReversesYAndTheNormal)
 {
     ASSERT_EQ(run(4), 1);
