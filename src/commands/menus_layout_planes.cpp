@@ -7,9 +7,8 @@
 namespace {
 
 // The viewer edition keeps the first four items. The design explorer, the
-// stacking order of the entity list, the drawing wizard and the
-// construction-plane service's commands have not landed: their items stay,
-// disabled, until they do.
+// stacking order of the entity list and the drawing wizard have not landed:
+// their items stay, disabled, until they do.
 constexpr MenuRow kLayoutRows[] = {
     menuItem(1, 1739).keys('7', 2),
     menuItem(2, 1740).keys('0', 2),
@@ -36,30 +35,28 @@ constexpr MenuRow kStackingRows[] = {
     menuItem(4, 1853).with(MENU_Pending),
 };
 
-constexpr unsigned kPlaneService = MENU_Pending; // the construction-plane service's commands
-
 constexpr MenuRow kPlanesRows[] = {
-    menuItem(1, 4547).with(kPlaneService),
-    menuItem(2, 1772).with(kPlaneService),
-    menuItem(3, 1773).with(kPlaneService),
-    menuItem(4, 1774).with(kPlaneService),
-    menuItem(5, 1775).with(kPlaneService),
-    menuItem(6, 1776).with(kPlaneService),
-    menuItem(7, 1777).with(kPlaneService),
-    menuItem(8, 1778).with(kPlaneService),
-    menuItem(9, 1779).with(kPlaneService),
+    menuItem(1, 4547),
+    menuItem(2, 1772),
+    menuItem(3, 1773),
+    menuItem(4, 1774),
+    menuItem(5, 1775),
+    menuItem(6, 1776),
+    menuItem(7, 1777),
+    menuItem(8, 1778),
+    menuItem(9, 1779),
     menuSeparator(),
-    menuItem(11, 4548).with(kPlaneService),
-    // The stored work planes: to use, to edit, to delete; the
-    // construction-plane service fills them.
+    menuItem(11, 4548),
+    // The stored work planes: to use, to edit, to delete; the plane
+    // commands fill them.
     menuSubmenu(MENU_IdPlanesUse, 4549).with(MENU_Refilled),
     menuSubmenu(MENU_IdPlanesEdit, 4550).with(MENU_Refilled),
     menuSubmenu(MENU_IdPlanesDelete, 4665).with(MENU_Refilled),
     menuSeparator(),
-    menuItem(16, 1744).with(kPlaneService),
-    menuItem(17, 1736).keys('G', 1).with(kPlaneService),
-    menuItem(18, 1781).with(kPlaneService),
-    menuItem(19, 4705).with(kPlaneService),
+    menuItem(16, 1744),
+    menuItem(17, 1736).keys('G', 1),
+    menuItem(18, 1781),
+    menuItem(19, 4705),
 };
 
 const MenuTable kLayoutTable = menuTable(MENU_IdLayout, 1735, 1, kLayoutRows);

@@ -42,10 +42,10 @@ constexpr unsigned int kSideNameEntry = 851;
 constexpr unsigned int kViewNameEntry = 852;
 constexpr unsigned int kBadRecordEntry = 853;
 
-constexpr unsigned char kDynamicPlane = 0;
-constexpr unsigned char kGlobalPlane = 1;
-constexpr unsigned char kNamedPlane = 10;
-constexpr unsigned char kAnyPlane = 255;
+constexpr unsigned char kDynamicPlane = CP_KIND_DYNAMIC;
+constexpr unsigned char kGlobalPlane = CP_KIND_GLOBAL;
+constexpr unsigned char kNamedPlane = CP_KIND_NAMED;
+constexpr unsigned char kAnyPlane = CP_KIND_ANY;
 
 constexpr short kRecordVersion = 1;
 // How closely a unit axis must follow a standard direction to be it.
@@ -631,7 +631,7 @@ CPClass* cp_FindAnyWorkPln(const char* name, unsigned char subType, long id, sho
     if (thelist == nullptr) return nullptr;
     for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) {
         auto* plane = dynamic_cast<CPClass*>(e->Data());
-        if (plane == nullptr || plane->m_flags.type != ENT_CONSTRUCTION_PLANE) continue;
+        if (plane == nullptr || plane->m_flags.type != ENT_CONSTRUCTION_PLANE || plane->m_flags.deleted != 0) continue;
         if (id > 0) {
             if (plane->m_flags.id != id) continue;
             if (subType == kAnyPlane) return plane;

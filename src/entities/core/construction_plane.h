@@ -130,6 +130,10 @@ enum : short {
     CP_CODE_OTHER = 12,
 };
 
+// The kinds (sub-types) of the planes in the entity list; any kind for the
+// searches.
+enum : unsigned char { CP_KIND_DYNAMIC = 0, CP_KIND_GLOBAL = 1, CP_KIND_NAMED = 10, CP_KIND_ANY = 255 };
+
 // The side-plane test; `mayUseAircraft` lets the aircraft convention apply.
 short CPIsSidePlane(const CPClass::CPStruct& record, short mayUseAircraft);
 // The normal and X axis of standard plane code 2 (front), 3 (side) or 4
@@ -159,7 +163,8 @@ void CP_DoAfterReadFile();
 void CP_Init();
 void CP_Cleanup();
 
-// The plane store in `thelist`. Sub-type 255 means any kind.
+// The plane store in `thelist`. Sub-type 255 means any kind. Planes deleted
+// (and kept for undo) are not found.
 CPClass* cp_FindAnyWorkPln(const char* name, unsigned char subType, long id, short create);
 CPClass* cp_FindDynWorkPln(short create);
 CPClass* cp_FindGlobalWorkPln(short create);

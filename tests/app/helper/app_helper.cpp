@@ -37,6 +37,7 @@
 #include "display/view.h"
 #include "document/journal.h"
 #include "document/save.h"
+#include "entities/core/construction_plane.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_flags.h"
 #include "entities/core/group.h"
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
     if (argc < 2) return 2;
     const std::string job = argv[1];
     std::vector<const char*> args = {argv[0]};
-    if ((job == "count" || job == "dump") && argc > 2) args.push_back(argv[2]);
+    if ((job == "count" || job == "dump" || job == "planes") && argc > 2) args.push_back(argv[2]);
     if (job == "record" && argc > 3) args.push_back(argv[3]);
     const AppCommandLine commandLine = APP_ParseCommandLine(static_cast<int>(args.size()), args.data());
     const AppStartResult start = APP_StartUp(commandLine, false);
@@ -191,6 +192,21 @@ int main(int argc, char** argv)
             }
             std::printf("\n");
         }
+        return finish(0);
+    }
+    if (job == "planes") {
+        // The document's planes and its current plane: kind, name, normal, origin.
+        const auto show = [](const char* what, const CPClass* plane) {
+            const Pt3D n = plane->CurNormal(), o = plane->CurLoc();
+            const char* name = plane->StoredName();
+            std::printf("%s %d %s n %.9g %.9g %.9g o %.9g %.9g %.9g\n", what, plane->m_flags.subType,
+                        name != nullptr && name[0] != 0 ? name : "-", n.x, n.y, n.z, o.x, o.y, o.z);
+        };
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
+            const auto* plane = dynamic_cast<const CPClass*>(el->Data());
+            if (plane != nullptr && plane->m_flags.deleted == 0) show("plane", plane);
+        }
+        if (cp != nullptr) show("current", cp);
         return finish(0);
     }
     if (job == "record" && argc > 3) {
