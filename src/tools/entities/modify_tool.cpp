@@ -11,6 +11,7 @@
 #include "commands/prompt.h"
 #include "base/prefs.h"
 #include "display/drawing_windows.h"
+#include "display/view.h"
 #include "document/undo.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/document_context.h"
@@ -84,14 +85,35 @@ void selectAtPress()
     ENTSEL_NotifySelect(2);
 }
 
+// Whether the window point lies within `slack` pixels of the entity's
+// model box as the current view shows it.
+bool underPoint(EntData* e, short x, short y, short slack)
+{
+    if (curview == nullptr) return false;
+    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    e->GetExtents(0, &lo, &hi);
+    if (lo.x > hi.x) return false;
+    short left = 32767, top = 32767, right = -32768, bottom = -32768;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Pt3D p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+        short wx = 0, wy = 0;
+        curview->ModToWin(p, &wx, &wy);
+        left = std::min(left, wx);
+        right = std::max(right, wx);
+        top = std::min(top, wy);
+        bottom = std::max(bottom, wy);
+    }
+    return x >= left - slack && x <= right + slack && y >= top - slack && y <= bottom + slack;
+}
+
 // The selected, shown entity under the press: the object a press drags.
 EntData* targetAt(short x, short y)
 {
     if (thelist == nullptr || extendSelect != 0) return nullptr;
-    constexpr short size = 5;
+    constexpr short kSlack = 3;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();
-        if (e->CheckFlags() && e->m_flags.selected != 0 && e->CursorSelect(x, y, size) != 0) return e;
+        if (e->CheckFlags() && e->m_flags.selected != 0 && underPoint(e, x, y, kSlack)) return e;
     }
     return nullptr;
 }
@@ -135,6 +157,23 @@ std::vector<EntData*> copyList(const std::vector<EntData*>& list)
         if (EntData* copy = SimpleCopy(e)) copies.push_back(copy);
     }
     return copies;
+}
+
+} // namespace
+
+namespace {
+
+// A press on a selected object drags the selection; a press released
+// without a step is a click on that object, which selects it alone.
+void dragOrClick(const Pt3D& point)
+{
+    EntData* target = targetAt(pressX, pressY);
+    if (ModifyDrag(point) != 0 || target == nullptr || gSelect == nullptr || NewOption != 0) return;
+    if (gCopyFlag != 0) return;
+    ENTSEL_NotifySelect(1);
+    gSelect->DeSelect(1);
+    gSelect->SelectOne(target, 0, 1, 1);
+    ENTSEL_NotifySelect(2);
 }
 
 } // namespace
@@ -208,12 +247,13 @@ void ModifyCleanUp()
     moveOpen = false;
 }
 
-void ModifyDrag(const Pt3D& start)
+short ModifyDrag(const Pt3D& start)
 {
     std::vector<EntData*> list;
     BuildModifyList(list);
-    if (list.empty()) return;
+    if (list.empty()) return 0;
     ENTSEL_NotifySelect(1);
+    bool stepped = false;
     Pt3D last = start;
     std::vector<EntData*> copies;
     bool copied = false;
@@ -234,11 +274,13 @@ void ModifyDrag(const Pt3D& start)
         if (std::fabs(d.x) > kMinStep || std::fabs(d.y) > kMinStep || std::fabs(d.z) > kMinStep) {
             modifyselects(copied ? copies : list, d, &first, point, start);
             last = point;
+            stepped = true;
         }
         if (!down) break;
     }
     ModifyCleanUp();
     ENTSEL_NotifySelect(2);
+    return stepped ? 1 : 0;
 }
 
 void ModifyKeyHit(char key)
@@ -343,7 +385,7 @@ void ENTLIST_Modify()
         const short what = ModifyProcessEvent(&key, &point);
         if (NewOption != 0) break;
         if (what == MODIFY_Select) selectAtPress();
-        else if (what == MODIFY_Drag) ModifyDrag(point);
+        else if (what == MODIFY_Drag) dragOrClick(point);
         else if (what == MODIFY_Key) ModifyKeyHit(key);
     }
 

@@ -60,8 +60,8 @@ void modifyselects(std::vector<EntData*>& ents, const Pt3D& step, short* first, 
 // Ends a move: closes its undo command.
 void ModifyCleanUp();
 // Drags the selection (or copies of it) from `start` while the button is
-// down.
-void ModifyDrag(const Pt3D& start);
+// down; 1 when it moved, 0 when the button came up without a step.
+short ModifyDrag(const Pt3D& start);
 // Nudges the selection for an arrow key (128 left, 129 right, 130 up, 131
 // down along the work plane's axes).
 void ModifyKeyHit(char key);
