@@ -17,6 +17,12 @@
 
 short PenColorIsBusy = 0;
 
+PenPaletteHooks& PENPAL_Hooks()
+{
+    static PenPaletteHooks hooks;
+    return hooks;
+}
+
 namespace {
 
 constexpr unsigned kStandardRedefine = 943, kRedefineTitle = 944, kStandardRename = 945, kRenameTitle = 946,
@@ -25,7 +31,9 @@ constexpr unsigned kStandardRedefine = 943, kRedefineTitle = 944, kStandardRenam
 void alert(unsigned message, unsigned title, const std::string& tail = std::string())
 {
     const std::string text = ISTR_Text(message) + tail;
-    SYS_AlertDialog(1, text.c_str(), ISTR_Text(title).c_str());
+    const std::string heading = ISTR_Text(title);
+    if (PENPAL_Hooks().alert != nullptr) PENPAL_Hooks().alert(1, text.c_str(), heading.c_str());
+    else SYS_AlertDialog(1, text.c_str(), heading.c_str());
 }
 
 // ": name(r,g,b)" of an entry, for the refusals that name it.

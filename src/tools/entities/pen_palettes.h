@@ -55,5 +55,11 @@ void pen_ColorCustomSize(PopUpClass* palette);
 
 void pen_PatternCustomExit(PopUpClass* palette);
 
+// The alerts of the refusals; the message box when empty.
+struct PenPaletteHooks {
+    short (*alert)(short kind, const char* text, const char* title) = nullptr;
+};
+PenPaletteHooks& PENPAL_Hooks();
+
 // Re-entry guard of the colour palettes' click handling.
 extern short PenColorIsBusy;
