@@ -311,7 +311,7 @@ void ModifyKeyHit(char key)
     ENTSEL_NotifySelect(2);
 }
 
-short CopyOptions(short)
+short ModifyCopyOptions(short)
 {
     const long state = optionState();
     if (state == -1) {
@@ -354,7 +354,7 @@ short ModifyProcessEvent(char* key, Pt3D* point)
     if (NewOption != 0 || globals == nullptr || window != globals->curWindowId) return MODIFY_Nothing;
     pressX = x;
     pressY = y;
-    if (optionState() != 0) CopyOptions(1);
+    if (optionState() != 0) ModifyCopyOptions(1);
     if (*key != kNoInputKey) return MODIFY_Key;
     if (button != kPrimaryButton) return MODIFY_Moved;
     // A press on a selected object drags the selection; any other press
@@ -372,7 +372,7 @@ void ENTLIST_Modify()
     lastOptionID = -1;
     moveOpen = false;
     setShiftHook(ExtendSelectOptions);
-    if (globals != nullptr) globals->SetExecuteWhenOptionHit(CopyOptions);
+    if (globals != nullptr) globals->SetExecuteWhenOptionHit(ModifyCopyOptions);
     if (SELECT_Hooks().setMenus != nullptr) SELECT_Hooks().setMenus(1);
     const std::string instruction = ISTR_Text(kModifyInstruction);
     DLGC_PromptMessage(kPromptInstruction, 0, instruction.c_str());

@@ -44,8 +44,9 @@ extern short gCopyFlag;
 // The Option state last seen by the Option hook.
 extern long lastOptionID;
 
-// The Option hook: copy mode while Option is held. 2 when it started.
-short CopyOptions(short ignored);
+// The Option hook of the modify tool (the projection tool has its own
+// CopyOptions): copy mode while Option is held. 2 when it started.
+short ModifyCopyOptions(short ignored);
 
 // The entities a drag or nudge moves: the shown ones that are selected or
 // have selected parts; none when one of them is a curve or polygon that

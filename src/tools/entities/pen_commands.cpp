@@ -682,4 +682,5 @@ void PEN_InstallHooks()
     SELECT_Hooks().penSelectionChange = PEN_SelectionChange;
     PENSTYLE_Hooks().weightOfItem = PEN_PenMenuGetWt;
     PENSTYLE_Hooks().labelOfItem = PEN_PenMenuGetTxt;
+    PENPAL_Hooks().alert = SYS_AlertDialog;
 }
