@@ -264,7 +264,7 @@ short ModifyDrag(const Pt3D& start)
         EVT_GetMouse(&x, &y, &key, &button, 0, &window);
         if (NewOption != 0) break;
         const bool down = EVT_ButtonHit() != 0;
-        const Pt3D point = SmartCursor != nullptr ? SmartCursor->GetCurSnap() : last;
+            const Pt3D point = SmartCursor != nullptr ? SmartCursor->GetCurSnap() : last;
         if (gCopyFlag != 0 && !copied) {
             copies = copyList(list);
             copied = true;
