@@ -29,6 +29,17 @@
 
 namespace {
 
+// A body with two defining points: the solids of a feature history.
+class Ent3Body : public EntData {
+public:
+    Ent3Body(const Pt3D& a, const Pt3D& b)
+    {
+        m_flags.SetType(ENT_SOLID);
+        Pt3D pts[2] = {a, b};
+        AssignPts(pts, 2);
+    }
+};
+
 class Ent3ModifyDragTest : public pump_testing::PumpTest {
 protected:
     void SetUp() override
@@ -289,6 +300,23 @@ TEST_F(Ent3ModifyDragTest, AGroupAndItsMembersDraggedTogetherMoveOnce)
     UNDO_UndoCmd(0);
     expectNear(a->GetPts(0), Pt3D(20, 20, 0));
     expectNear(b->GetPts(0), Pt3D(60, 50, 0));
+}
+
+TEST_F(Ent3ModifyDragTest, ABodyWhoseHistoryParentIsSelectedTooMovesOnceWithIt)
+{
+    auto* parent = add(new Ent3Body(Pt3D(0, 0, 0), Pt3D(10, 10, 10)));
+    auto* child = add(new Ent3Body(Pt3D(2, 2, 2), Pt3D(4, 4, 4)));
+    ASSERT_NE(LINK_AddPCLink(parent, child, LINK_SOLID_HOLE, 0, 4), 0);
+    select({parent, child, a});
+    std::vector<EntData*> moved;
+    BuildModifyList(moved);
+    // The child moves with its parent's move, not a second time.
+    EXPECT_EQ(moved, (std::vector<EntData*>{a, parent}));
+    // Alone it moves itself.
+    gSelect->DeSelectOne(parent, 0, 1, 1);
+    BuildModifyList(moved);
+    EXPECT_EQ(moved, (std::vector<EntData*>{a, child}));
+    expectAgreement();
 }
 
 } // namespace
