@@ -668,12 +668,53 @@ void PEN_PopUp(short menuId, short item)
     ENTSEL_NotifySelect(2);
 }
 
+void PEN_LoadDefaultPen(const std::string& path)
+{
+    if (path.empty()) return;
+    IniFile ini(path, false);
+    kxLineFont& pen = currentPen();
+    const short pattern = ini.GetINT16(kPenSection, "PenPattern", pen.GetLineStyle());
+    const float scale = ini.GetSFLOAT(kPenSection, "PenPatScale", pen.GetScale());
+    const float width = ini.GetSFLOAT(kPenSection, "PenWeight", pen.GetWidth());
+    RGB8 colour = pen.GetRGB();
+    ini.GetRGB(kPenSection, "PenColor", &colour.red, &colour.green, &colour.blue);
+    const unsigned char patternId = pattern >= 0 && pattern <= 255 ? static_cast<unsigned char>(pattern) : 0;
+    const unsigned char style =
+        StyleManager != nullptr ? StyleManager->GetStyleId(colour, width, patternId, scale) : 0;
+    if (style != 0) {
+        pen.SetPenStyle(nullptr, style);
+    } else {
+        pen.SetLineStyle(patternId);
+        pen.SetScale(scale);
+        pen.SetWidth(width);
+        pen.SetRGB(colour);
+    }
+    auto kind = [&](const char* key, unsigned char now) {
+        const short v = ini.GetINT16(kPenSection, key, now);
+        return v >= 1 && v <= 11 ? static_cast<unsigned char>(v) : now;
+    };
+    pen.SetArrowStart(kind("PenArrowStartStyle", pen.GetArrowStart()));
+    pen.SetArrowEnd(kind("PenArrowEndStyle", pen.GetArrowEnd()));
+    pen.ShowArrowStart(ini.GetBool(kPenSection, "PenArrowStartShow", pen.QryShowArrowStart() != 0) ? 1 : 0);
+    pen.ShowArrowEnd(ini.GetBool(kPenSection, "PenArrowEndShow", pen.QryShowArrowEnd() != 0) ? 1 : 0);
+    pen.SetArrowLength(ini.GetSFLOAT(kPenSection, "PenArrowLength", pen.GetArrowLength()));
+    pen.SetArrowWidth(ini.GetSFLOAT(kPenSection, "PenArrowWidth", pen.GetArrowWidth()));
+    // A missing fill colour is the default pen's colour.
+    RGB8 fill = colour;
+    ini.GetRGB(kFillSection, "FillColor", &fill.red, &fill.green, &fill.blue);
+    if (globals != nullptr) globals->FillColor(fill);
+    const short fillPattern = ini.GetINT16(kFillSection, "FillPattern", 0);
+    POLY_SetFillPattern(fillPattern >= 0 && fillPattern <= 255 ? static_cast<unsigned char>(fillPattern) : 0);
+}
+
 void PEN_Init()
 {
+    PEN_LoadDefaultPen(prefsPath());
     PEN_LoadWeightTable();
     PENPAL_Create();
     PEN_SetWeightMenuItems(MENU_IdWeight, 1);
     SyncPenMenu(nullptr, nullptr, nullptr, PEN_SyncAll, 0);
+    if (layerlist != nullptr) layerlist->SetCurFont(currentPen());
 }
 
 void PEN_InstallHooks()

@@ -105,6 +105,10 @@ bool PEN_MenuColour(short item, RGB8* colour);
 void PEN_WriteDefaultPen(const char* key);
 void PEN_WriteDefaultFill(const char* key);
 
+// The default pen, fill colour and fill pattern from the preferences file:
+// a pen matching a style takes the style; missing keys keep the current
+// values, and a missing fill colour is the default pen's colour.
+void PEN_LoadDefaultPen(const std::string& prefsPath);
 // The start-up of the pen service (weight table, default pen, menus).
 void PEN_Init();
 // Installs the pen hooks of the lower folders.

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/globals.h"
+#include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/units.h"
 #include "commands/menu.h"
@@ -285,6 +287,31 @@ TEST_F(Ent3PenTest, ThePenStylesDialogStoresTheWeightOfTheChosenTableEntry)
     EXPECT_EQ(PENSTYLE_WidthOfItem(9), 2.0f);
     EXPECT_EQ(PENSTYLE_ItemOfWidth(3.0f), 10);
     EXPECT_EQ(PENSTYLE_ItemOfWidth(0.7f), 8);
+}
+
+TEST_F(Ent3PenTest, TheDefaultPenComesBackFromThePreferencesFile)
+{
+    const std::string path = ::testing::TempDir() + "ent3_default_pen.ini";
+    {
+        IniFile ini(path, true);
+        ini.PutRGB("DefaultPen", "PenColor", 10, 20, 30);
+        ini.PutSFLOAT("DefaultPen", "PenWeight", 3.0f);
+        ini.PutINT16("DefaultPen", "PenPattern", 4);
+        ini.PutINT16("DefaultPen", "PenArrowStartStyle", 6);
+        ini.PutBool("DefaultPen", "PenArrowEndShow", true);
+        ini.PutINT16("DefaultFill", "FillPattern", 8);
+    }
+    PEN_LoadDefaultPen(path);
+    const kxLineFont& pen = ENT_State().linePen;
+    EXPECT_EQ(pen.GetRGB(), (RGB8{10, 20, 30}));
+    EXPECT_EQ(pen.GetWidth(), 3.0f);
+    EXPECT_EQ(pen.GetLineStyle(), 4);
+    EXPECT_EQ(pen.GetArrowStart(), 6);
+    EXPECT_EQ(pen.QryShowArrowEnd(), 1);
+    EXPECT_EQ(PEN_CurPattern(), 8);
+    // No fill colour stored: the default pen's colour.
+    EXPECT_EQ(globals->FillColor(), (RGB8{10, 20, 30}));
+    std::remove(path.c_str());
 }
 
 } // namespace
