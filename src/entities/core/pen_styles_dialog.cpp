@@ -1,15 +1,20 @@
 // The pen styles dialog's values and their storing.
 #include "entities/core/pen_styles_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "base/international_strings.h"
 #include "base/units.h"
 #include "entities/core/colour_table.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/pen_styles.h"
+#include "ui/edit_controls.h"
+#include "ui/list_controls.h"
+#include "ui/standard_controls.h"
 
 PenStylesDialogHooks& PENSTYLE_Hooks()
 {
@@ -95,10 +100,102 @@ bool PENSTYLE_Commit(unsigned userStyle, const PenStyleValues& v)
     return true;
 }
 
+namespace {
+
+constexpr unsigned kNameField = 101, kColourList = 102, kWeightList = 103, kPatternList = 104, kScaleLabel = 105,
+                   kScaleField = 106, kApplyButton = 107;
+constexpr unsigned kTitle = 5075, kNameGroup = 5076, kColourGroup = 5077, kWeightGroup = 5078,
+                   kPatternGroup = 5079, kFirstPatternName = 5080, kScaleText = 873, kApplyText = 2159, kOkText = 128,
+                   kCancelText = 129;
+constexpr unsigned kFieldStyle = 0x20000000, kListStyle = 0x10000000;
+constexpr long kColourRows = 256;
+
+} // namespace
+
+qozPenStylesDlgC::qozPenStylesDlgC(unsigned style, unsigned flags)
+    : qozDialog(SYS_OID_DIALOG, ISTR_Text(kTitle).c_str(), {200, 71, 375, 353}, flags, 0, "Pen Style"),
+      userStyle(static_cast<unsigned char>(style))
+{
+    AddControl(new qozGroupControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kNameGroup).c_str(), {4, 4, 151, 48}));
+    AddControl(new qozGroupControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kColourGroup).c_str(), {4, 50, 151, 94}));
+    AddControl(new qozGroupControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kWeightGroup).c_str(), {4, 96, 151, 140}));
+    AddControl(new qozGroupControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kPatternGroup).c_str(), {4, 142, 151, 217}));
+    const PenStyleValues start = PENSTYLE_InitialValues(style);
+    nameField = new qozEditControl(this, kNameField, kFieldStyle, start.name.c_str(), {11, 21, 144, 42});
+    AddControl(nameField);
+    colourList = new qozDropDownControl(this, kColourList, kListStyle, {11, 66, 144, 216});
+    AddControl(colourList);
+    for (long i = 0; rgbTable != nullptr && i < kColourRows && rgbTable->Entry(i).name[0] != '\0'; ++i)
+        colourList->AddItem(rgbTable->Entry(i).name);
+    weightList = new qozDropDownControl(this, kWeightList, kListStyle, {11, 112, 144, 305});
+    AddControl(weightList);
+    for (short item = 1; item <= 8; ++item) {
+        char label[64];
+        const char* text =
+            PENSTYLE_Hooks().labelOfItem != nullptr ? PENSTYLE_Hooks().labelOfItem(item, label, sizeof label) : nullptr;
+        if (text == nullptr) break;
+        weightList->AddItem(text);
+    }
+    patternList = new qozDropDownControl(this, kPatternList, kListStyle, {11, 158, 144, 338});
+    AddControl(patternList);
+    for (unsigned i = 0; i <= 10; ++i) patternList->AddItem(ISTR_Text(kFirstPatternName + i).c_str());
+    AddControl(new qozTextControl(this, kScaleLabel, 4, ISTR_Text(kScaleText).c_str(), {11, 190, 66, 207}));
+    scaleField = new qozFloatControl(this, kScaleField, kFieldStyle, start.scale, {71, 187, 144, 207});
+    AddControl(scaleField);
+    if (style != 0)
+        AddControl(new qozPushBtnControl(this, kApplyButton, 1, ISTR_Text(kApplyText).c_str(), {30, 227, 120, 250}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 0, ISTR_Text(kOkText).c_str(), {5, 255, 82, 278}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {93, 255, 170, 278}));
+    SwapBounds(SYS_OID_OK, SYS_OID_CANCEL);
+    colourList->SetCurItem(static_cast<unsigned>(std::max(0L, start.colourItem)));
+    weightList->SetCurItem(static_cast<unsigned>(std::max<short>(0, start.weightItem)));
+    patternList->SetCurItem(static_cast<unsigned>(std::max<short>(0, start.patternItem)));
+    RestorePosition(0x10000000, 0);
+}
+
+qozPenStylesDlgC::~qozPenStylesDlgC() { SavePosition(); }
+
+PenStyleValues qozPenStylesDlgC::Values() const
+{
+    PenStyleValues v;
+    char name[64] = {};
+    nameField->GetText(name, sizeof name);
+    v.name = name;
+    unsigned index = 0;
+    v.colourItem = colourList->GetCurItem(&index) != 0 ? static_cast<long>(index) : -1;
+    v.weightItem = weightList->GetCurItem(&index) != 0 ? static_cast<short>(index) : -1;
+    v.patternItem = patternList->GetCurItem(&index) != 0 ? static_cast<short>(index) : -1;
+    double scale = 1.0;
+    v.scaleValid = scaleField->GetText(&scale) != 0 && std::isfinite(scale) && scale > 0.0;
+    v.scale = scale;
+    return v;
+}
+
+bool qozPenStylesDlgC::_Commit() { return PENSTYLE_Commit(userStyle, Values()); }
+
+void qozPenStylesDlgC::DispatchEvent(unsigned id, qozEvent& event)
+{
+    const bool pushed = event.group == EVTGRP_PUSHBTN && event.reason == EVT_PUSHBTN_HIT;
+    if (id == SYS_OID_OK && pushed) {
+        // An empty name keeps the dialog open.
+        if (_Commit()) Terminate(1);
+        event.handled = 1;
+        return;
+    }
+    if (id == kApplyButton && pushed) {
+        _Commit();
+        event.handled = 1;
+        return;
+    }
+    if (id == SYS_OID_CANCEL && pushed) {
+        Terminate(0);
+        event.handled = 1;
+    }
+}
+
 bool DLG_PenStyles(short userStyle)
 {
-    // The dialog's controls come with the dialog; until then the values it
-    // would start with are stored only when they name a style to edit.
-    (void)userStyle;
-    return false;
+    if (userStyle < 0) return false;
+    qozPenStylesDlgC dialog(static_cast<unsigned>(userStyle), QOZ_DLG_MODAL | QOZ_DLG_MODAL_MARK);
+    return dialog.Manage() == 1;
 }

@@ -6,6 +6,11 @@
 #include <string>
 
 #include "base/draw_records.h"
+#include "ui/dialog.h"
+
+class qozEditControl;
+class qozDropDownControl;
+class qozFloatControl;
 
 // What the dialog reads of the pen menus' weight table, which lives with
 // the pen commands above this folder.
@@ -44,6 +49,27 @@ bool PENSTYLE_Commit(unsigned userStyle, const PenStyleValues& values);
 // The values the dialog starts with: those of the edited style, or of the
 // style the current pen follows, else the defaults.
 PenStyleValues PENSTYLE_InitialValues(unsigned userStyle);
+
+// The dialog: the name field, the colour, weight and pattern lists, the
+// scale field; an edited style also gets the apply button. OK and apply
+// store the values (an empty name stores nothing and keeps it open).
+class qozPenStylesDlgC : public qozDialog {
+public:
+    qozPenStylesDlgC(unsigned userStyle, unsigned flags);
+    ~qozPenStylesDlgC() override;
+    void DispatchEvent(unsigned id, qozEvent& event) override;
+    // The values the controls hold now.
+    PenStyleValues Values() const;
+    bool _Commit();
+
+private:
+    unsigned char userStyle = 0;
+    qozEditControl* nameField = nullptr;
+    qozDropDownControl* colourList = nullptr;
+    qozDropDownControl* weightList = nullptr;
+    qozDropDownControl* patternList = nullptr;
+    qozFloatControl* scaleField = nullptr;
+};
 
 // Runs the dialog modally; true when it ended with OK.
 bool DLG_PenStyles(short userStyle);

@@ -289,6 +289,29 @@ TEST_F(Ent3PenTest, ThePenStylesDialogStoresTheWeightOfTheChosenTableEntry)
     EXPECT_EQ(PENSTYLE_ItemOfWidth(0.7f), 8);
 }
 
+TEST_F(Ent3PenTest, ThePenStylesDialogStartsFromTheEditedStyleAndRestylesItsPens)
+{
+    const RGB8 blue{0, 0, 255};
+    ASSERT_NE(StyleManager->AddStyle("Edited", blue, -PEN_PenMenuGetWt(3), 5, 1.5f), 0);
+    const unsigned char id = static_cast<unsigned char>(StyleManager->Qty());
+    lines[2]->m_flags.pen.SetPenStyle(lines[2], id);
+    {
+        qozPenStylesDlgC dialog(static_cast<unsigned>(StyleManager->Qty_User()), 0);
+        const PenStyleValues shown = dialog.Values();
+        EXPECT_EQ(shown.name, "Edited");
+        EXPECT_EQ(shown.weightItem, 2);
+        EXPECT_EQ(shown.patternItem, 5);
+        EXPECT_NEAR(shown.scale, 1.5, 1e-6);
+        EXPECT_TRUE(shown.scaleValid);
+        // Stored again as it stands: the style and its pens keep the values.
+        StyleManager->ModifyStyle(static_cast<unsigned char>(StyleManager->Qty_User()), "Edited", blue, 2.0f, 5, 1.5f);
+        EXPECT_TRUE(dialog._Commit());
+    }
+    EXPECT_NEAR(StyleManager->GetStyle(id)->weight, -PEN_PenMenuGetWt(3), 1e-7);
+    EXPECT_NEAR(lines[2]->m_flags.pen.GetWidth(), -PEN_PenMenuGetWt(3), 1e-7);
+    EXPECT_EQ(lines[2]->m_flags.pen.GetPenStyle(), id);
+}
+
 TEST_F(Ent3PenTest, TheDefaultPenComesBackFromThePreferencesFile)
 {
     const std::string path = ::testing::TempDir() + "ent3_default_pen.ini";
