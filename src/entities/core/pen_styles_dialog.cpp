@@ -58,6 +58,13 @@ short PENSTYLE_ItemOfWidth(float width)
     return 8;
 }
 
+long PENSTYLE_ColourRows()
+{
+    long n = 0;
+    while (rgbTable != nullptr && n < 256 && rgbTable->Entry(n).name[0] != '\0') ++n;
+    return n;
+}
+
 PenStyleValues PENSTYLE_InitialValues(unsigned userStyle)
 {
     PenStyleValues v;
@@ -72,7 +79,16 @@ PenStyleValues PENSTYLE_InitialValues(unsigned userStyle)
     if (source == nullptr) return v;
     v.patternItem = source->pattern;
     v.scale = source->scale;
-    v.colourItem = rgbTable != nullptr ? rgbTable->RGBToIndex(source->colour, 0, 0) : 0;
+    const long index = rgbTable != nullptr ? rgbTable->RGBToIndex(source->colour, -1, 0) : -1;
+    if (index >= 0) {
+        v.colourItem = index;
+    } else {
+        // Shown as entry 0 it would be stored as black.
+        v.hasOwnColour = true;
+        v.ownColour = source->colour;
+        v.ownColourItem = PENSTYLE_ColourRows();
+        v.colourItem = v.ownColourItem;
+    }
     v.weightItem = PENSTYLE_ItemOfWidth(source->weight);
     return v;
 }
@@ -84,7 +100,9 @@ bool PENSTYLE_Commit(unsigned userStyle, const PenStyleValues& v)
     char name[64];
     std::snprintf(name, sizeof name, "%s", v.name.c_str());
     short ok = 0;
-    const RGB8 colour = rgbTable != nullptr ? rgbTable->IndexToRGB(v.colourItem, &ok) : RGB8{};
+    const RGB8 colour = v.hasOwnColour && v.colourItem == v.ownColourItem
+                            ? v.ownColour
+                            : (rgbTable != nullptr ? rgbTable->IndexToRGB(v.colourItem, &ok) : RGB8{});
     const float width = PENSTYLE_WidthOfItem(v.weightItem);
     const unsigned char pattern = v.patternItem <= 10 ? static_cast<unsigned char>(v.patternItem) : 8;
     const float scale = v.scaleValid ? static_cast<float>(v.scale) : 1.0f;
@@ -108,7 +126,6 @@ constexpr unsigned kTitle = 5075, kNameGroup = 5076, kColourGroup = 5077, kWeigh
                    kPatternGroup = 5079, kFirstPatternName = 5080, kScaleText = 873, kApplyText = 2159, kOkText = 128,
                    kCancelText = 129;
 constexpr unsigned kFieldStyle = 0x20000000, kListStyle = 0x10000000;
-constexpr long kColourRows = 256;
 
 } // namespace
 
@@ -125,8 +142,15 @@ qozPenStylesDlgC::qozPenStylesDlgC(unsigned style, unsigned flags)
     AddControl(nameField);
     colourList = new qozDropDownControl(this, kColourList, kListStyle, {11, 66, 144, 216});
     AddControl(colourList);
-    for (long i = 0; rgbTable != nullptr && i < kColourRows && rgbTable->Entry(i).name[0] != '\0'; ++i)
-        colourList->AddItem(rgbTable->Entry(i).name);
+    for (long i = 0; i < PENSTYLE_ColourRows(); ++i) colourList->AddItem(rgbTable->Entry(i).name);
+    if (start.hasOwnColour) {
+        char own[16];
+        std::snprintf(own, sizeof own, "#%2.2X%2.2X%2.2X", start.ownColour.red, start.ownColour.green,
+                      start.ownColour.blue);
+        colourList->AddItem(own);
+        ownColour = start.ownColour;
+        ownColourItem = start.ownColourItem;
+    }
     weightList = new qozDropDownControl(this, kWeightList, kListStyle, {11, 112, 144, 305});
     AddControl(weightList);
     for (short item = 1; item <= 8; ++item) {
@@ -163,6 +187,9 @@ PenStyleValues qozPenStylesDlgC::Values() const
     v.name = name;
     unsigned index = 0;
     v.colourItem = colourList->GetCurItem(&index) != 0 ? static_cast<long>(index) : -1;
+    v.hasOwnColour = ownColourItem >= 0;
+    v.ownColourItem = ownColourItem;
+    v.ownColour = ownColour;
     v.weightItem = weightList->GetCurItem(&index) != 0 ? static_cast<short>(index) : -1;
     v.patternItem = patternList->GetCurItem(&index) != 0 ? static_cast<short>(index) : -1;
     double scale = 1.0;

@@ -31,6 +31,11 @@ struct PenStyleValues {
     short patternItem = 0;
     double scale = 1.0;
     bool scaleValid = true;
+    // A style colour that the colour table lacks: the colour list offers
+    // it as one more item (ownColourItem) so that storing keeps it.
+    bool hasOwnColour = false;
+    long ownColourItem = -1;
+    RGB8 ownColour;
 };
 
 // The width that weight list item `item` stands for: items 0 to 7 the
@@ -42,6 +47,8 @@ float PENSTYLE_WidthOfItem(short item);
 // is, else 8 to 11 for the widths 1 to 4, else 8.
 short PENSTYLE_ItemOfWidth(float width);
 
+// The colour list's rows: the named entries of the colour table.
+long PENSTYLE_ColourRows();
 // Stores the values as a new style (userStyle 0) or as user style
 // `userStyle`, whose pens then take it again. False when nothing was
 // stored: an empty name, a list without a current item, no style manager.
@@ -69,6 +76,8 @@ private:
     qozDropDownControl* weightList = nullptr;
     qozDropDownControl* patternList = nullptr;
     qozFloatControl* scaleField = nullptr;
+    long ownColourItem = -1;
+    RGB8 ownColour;
 };
 
 // Runs the dialog modally; true when it ended with OK.

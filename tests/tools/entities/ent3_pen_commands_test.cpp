@@ -312,6 +312,22 @@ TEST_F(Ent3PenTest, ThePenStylesDialogStartsFromTheEditedStyleAndRestylesItsPens
     EXPECT_EQ(lines[2]->m_flags.pen.GetPenStyle(), id);
 }
 
+TEST_F(Ent3PenTest, AStyleColourMissingFromTheColourTableIsKeptWhenStoredAgain)
+{
+    const RGB8 odd{26, 43, 60};
+    ASSERT_EQ(rgbTable->RGBToIndex(odd, -1, 0), -1);
+    ASSERT_NE(StyleManager->AddStyle("Odd", odd, -PEN_PenMenuGetWt(1), 0, 1.0f), 0);
+    const unsigned user = static_cast<unsigned>(StyleManager->Qty_User());
+    {
+        qozPenStylesDlgC dialog(user, 0);
+        const PenStyleValues shown = dialog.Values();
+        EXPECT_TRUE(shown.hasOwnColour);
+        EXPECT_EQ(shown.colourItem, shown.ownColourItem);
+        EXPECT_TRUE(dialog._Commit());
+    }
+    EXPECT_EQ(StyleManager->GetStyle(static_cast<unsigned char>(StyleManager->Qty()))->colour, odd);
+}
+
 TEST_F(Ent3PenTest, TheDefaultPenComesBackFromThePreferencesFile)
 {
     const std::string path = ::testing::TempDir() + "ent3_default_pen.ini";
