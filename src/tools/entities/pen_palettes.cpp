@@ -90,6 +90,80 @@ void addCells(PopUpClass* p)
 
 } // namespace
 
+void pen_UpdateCurColorStatus(PopUpClass* p, short cell, RGB8& colour)
+{
+    const long entry = PENPAL_EntryOfCell(p, cell);
+    short ok = 0;
+    if (entry >= 0) colour = rgbTable->IndexToRGB(entry, &ok);
+    const std::string name = PENPAL_ColourName(entry, colour);
+    const short w = p->GetWidth(), h = p->GetHeight();
+    G2D_setRGBcolor(RGB8{0, 0, 0});
+    G2D_line2d(0, static_cast<short>(h - 24), w, static_cast<short>(h - 24));
+    G2D_setRGBcolor(colour);
+    G2D_rect(2, 2, static_cast<short>(h - 22), 20, static_cast<short>(h - 2), 0);
+    G2D_setRGBcolor(RGB8{0, 0, 0});
+    G2D_box(2, static_cast<short>(h - 22), 20, static_cast<short>(h - 2));
+    G2D_setRGBcolor(RGB8{255, 255, 255});
+    G2D_rect(2, 22, static_cast<short>(h - 22), static_cast<short>(w - 2), static_cast<short>(h - 2), 0);
+    G2D_setRGBcolor(RGB8{0, 0, 0});
+    G2D_box(22, static_cast<short>(h - 22), static_cast<short>(w - 2), static_cast<short>(h - 2));
+    G2D_WinClip(22, static_cast<short>(h - 22), static_cast<short>(w - 2), static_cast<short>(h - 2));
+    G2D_writes(24, static_cast<short>(h - 6), name.c_str());
+    G2D_WinClip(-1, -1, -1, -1);
+}
+
+void pen_ColorCustomDisplay(PopUpClass* p)
+{
+    if (p == nullptr || rgbTable == nullptr) return;
+    G2D_setRGBcolor(RGB8{255, 255, 255});
+    G2D_rect(2, 0, 0, p->GetWidth(), p->GetHeight(), 0);
+    for (short cell = 0; cell < p->nc * p->nr; ++cell) {
+        const long entry = PENPAL_EntryOfCell(p, cell);
+        if (entry < 0) continue;
+        short x = 0, y = 0, ok = 0;
+        p->GetItemPos(cell, x, y);
+        G2D_setRGBcolor(rgbTable->IndexToRGB(entry, &ok));
+        G2D_rect(2, static_cast<short>(x + 1), static_cast<short>(y + 1), static_cast<short>(x + p->bw),
+                 static_cast<short>(y + p->bh), 0);
+    }
+    RGB8 colour{0, 0, 0};
+    if (isColourPalette(p)) colour = controllingColour(p);
+    const long index = isColourPalette(p) ? rgbTable->RGBToIndex(colour, -1, 0) : -1;
+    p->CurSel = index >= 0 && index < p->nc * p->nr ? static_cast<short>(index) : -1;
+    if (p->CurSel >= 0) {
+        short x = 0, y = 0;
+        p->GetItemPos(p->CurSel, x, y);
+        G2D_pendrawmode(1, 1, 1);
+        G2D_setRGBcolor(RGB8{0, 0, 0});
+        G2D_box(x, y, static_cast<short>(x + p->bw), static_cast<short>(y + p->bh));
+    }
+    pen_UpdateCurColorStatus(p, p->CurSel, colour);
+}
+
+void pen_PatternCustomDisplay(PopUpClass* p)
+{
+    if (p == nullptr) return;
+    G2D_pendrawmode(1, 1, 1);
+    G2D_rect(1, 0, 0, p->GetWidth(), p->GetHeight(), 0);
+    G2D_setRGBcolor(RGB8{0, 0, 0});
+    const short cells = static_cast<short>(p->nc * p->nr);
+    for (short k = 1; k <= cells - 2; ++k) {
+        short x = 0, y = 0;
+        p->GetItemPos(k, x, y);
+        G2D_rect(4, static_cast<short>(x + 1), static_cast<short>(y + 1), static_cast<short>(x + p->bw - 1),
+                 static_cast<short>(y + p->bh - 1), k);
+    }
+    unsigned char pattern = 0;
+    GetControllingFillData(nullptr, &pattern, nullptr, nullptr);
+    p->CurSel = pattern < cells ? pattern : -1;
+    if (p->CurSel >= 0) {
+        short x = 0, y = 0;
+        p->GetItemPos(p->CurSel, x, y);
+        G2D_setRGBcolor(RGB8{255, 0, 0});
+        G2D_box(x, y, static_cast<short>(x + p->bw - 1), static_cast<short>(y + p->bh - 1));
+    }
+}
+
 PopUpClass* pen_CreateColorPopup(short menuId, const char* name)
 {
     auto* p = new PopUpClass(kColourPaletteKind, POPUP_CUSTOM, PopUpClass::OtherTools, 0, 200, 100);
@@ -99,6 +173,7 @@ PopUpClass* pen_CreateColorPopup(short menuId, const char* name)
     p->SetMenuID(menuId);
     p->ExitCB = [](PopUpClass* palette, short, short, short) { pen_ColorCustomExit(palette); };
     p->SizeCB = pen_ColorCustomSize;
+    p->DisplayCB = pen_ColorCustomDisplay;
     addCells(p);
     p->SetName(name);
     if (p->Create(3) == 0) {
@@ -119,6 +194,7 @@ void PENPAL_Create()
         p->SetGeometry2D(5, 8, 20, 17);
         p->SetMenuID(PENPAL_FillPatternId);
         p->ExitCB = [](PopUpClass* palette, short, short, short) { pen_PatternCustomExit(palette); };
+        p->DisplayCB = pen_PatternCustomDisplay;
         addCells(p);
         p->SetName("Patterns");
         if (p->Create(0) == 0) delete p;

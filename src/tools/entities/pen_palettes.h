@@ -33,6 +33,16 @@ long PENPAL_EntryOfCell(const PopUpClass* palette, short cell);
 // The status band's name of a colour: its table name, or "#RRGGBB".
 std::string PENPAL_ColourName(long entry, const RGB8& colour);
 
+// Draws a colour palette: the swatches, the controlling colour's cell
+// framed, the status band naming it.
+void pen_ColorCustomDisplay(PopUpClass* palette);
+// The status band for a cell (-1: the colour given, named in hex); a cell
+// with a table entry puts the entry's colour into `colour`.
+void pen_UpdateCurColorStatus(PopUpClass* palette, short cell, RGB8& colour);
+// Draws the fill pattern palette: patterns 1 to cells - 2, the current
+// pattern framed in red.
+void pen_PatternCustomDisplay(PopUpClass* palette);
+
 // Applies the current cell's colour (pen colour palette: the selection's
 // colour through the property command, else the current pen's; fill
 // colour palette: the fill colour).

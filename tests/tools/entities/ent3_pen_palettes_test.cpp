@@ -135,4 +135,23 @@ TEST_F(Ent3PaletteTest, FourSizeStepsComeBackToSixteenBySixteen)
     }
 }
 
+TEST_F(Ent3PaletteTest, TheColourPaletteFramesTheCellOfTheControllingColour)
+{
+    struct Case {
+        RGB8 colour;
+        short cell;
+    };
+    const Case cases[] = {
+        {rgbTable->Entry(20).colour, 20},
+        {rgbTable->Entry(2).colour, 2},
+        {RGB8{26, 43, 60}, -1}, // not in the table: no current cell
+    };
+    POPUP_Display(PENPAL_PenColourId, -1, -1, 3);
+    for (const Case& c : cases) {
+        ENT_State().linePen.SetRGB(c.colour);
+        palette->display(2, -1, -1);
+        EXPECT_EQ(palette->CurSel, c.cell);
+    }
+}
+
 } // namespace
