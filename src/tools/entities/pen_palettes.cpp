@@ -14,6 +14,7 @@
 #include "platform/g2d.h"
 #include "tools/entities/pen_commands.h"
 #include "ui/message_box.h"
+#include "ui/system_dialogs.h"
 
 short PenColorIsBusy = 0;
 
@@ -25,6 +26,7 @@ PenPaletteHooks& PENPAL_Hooks()
 
 namespace {
 
+constexpr unsigned kRenamePrompt = 947;
 constexpr unsigned kStandardRedefine = 943, kRedefineTitle = 944, kStandardRename = 945, kRenameTitle = 946,
                    kNoCurrentColour = 5341, kNameTaken = 4997, kColourTaken = 4998;
 
@@ -171,7 +173,10 @@ PopUpClass* pen_CreateColorPopup(short menuId, const char* name)
     p->SetRightMargin(1);
     p->SetBottomMargin(25);
     p->SetMenuID(menuId);
-    p->ExitCB = [](PopUpClass* palette, short, short, short) { pen_ColorCustomExit(palette); };
+    // The palette class calls its exit callback when the palette is hidden:
+    // closing the palette must not recolour the selection, so a choice is
+    // applied by the click (the select callback) alone.
+    p->SelectCB = [](PopUpClass* palette, short on) { pen_ColorCustomSelect(palette, on); };
     p->SizeCB = pen_ColorCustomSize;
     p->DisplayCB = pen_ColorCustomDisplay;
     addCells(p);
@@ -193,7 +198,7 @@ void PENPAL_Create()
         auto* p = new PopUpClass(3, POPUP_CUSTOM, PopUpClass::OtherTools, 0, 200, 200);
         p->SetGeometry2D(5, 8, 20, 17);
         p->SetMenuID(PENPAL_FillPatternId);
-        p->ExitCB = [](PopUpClass* palette, short, short, short) { pen_PatternCustomExit(palette); };
+        p->SelectCB = [](PopUpClass* palette, short on) { pen_PatternCustomSelect(palette, on); };
         p->DisplayCB = pen_PatternCustomDisplay;
         addCells(p);
         p->SetName("Patterns");
@@ -318,6 +323,43 @@ void pen_ColorCustomSize(PopUpClass* p)
     p->SetGeometry2D(n, n, size, size);
     addCells(p);
     p->Resize();
+    if (p->Visible) p->display(2, -1, -1);
+}
+
+short pen_ColorCustomSelect(PopUpClass* p, short on)
+{
+    if (!isColourPalette(p) || PenColorIsBusy != 0) return 0;
+    PenColorIsBusy = 1;
+    const bool modifyRequest = p->SubOption != 0;
+    p->SubOption = 0;
+    if (on != 0) {
+        const short h = p->GetHeight(), w = p->GetWidth();
+        const short x = p->LastClickX, y = p->LastClickY;
+        const bool inBand = y > h - 22 && y < h - 2;
+        if (modifyRequest || (inBand && x >= 3 && x <= 19)) {
+            ModifyColor(p);
+        } else if (inBand && x > 22 && x < w - 2) {
+            const long entry = PENPAL_EntryOfCell(p, p->CurSel);
+            if (entry < 0 || entry <= PENPAL_LastStandardColour) {
+                PENPAL_RenameColour(p, "");
+            } else {
+                char name[256];
+                std::snprintf(name, sizeof name, "%s", rgbTable->Entry(entry).name);
+                if (SYS_LabelDialog(ISTR_Text(kRenamePrompt).c_str(), name, 255) != 0) PENPAL_RenameColour(p, name);
+            }
+        } else if (!p->InTearAway) {
+            pen_ColorCustomExit(p);
+        }
+        if (p->Visible) p->display(2, -1, -1);
+    }
+    PenColorIsBusy = 0;
+    return 1;
+}
+
+void pen_PatternCustomSelect(PopUpClass* p, short on)
+{
+    if (p == nullptr || on == 0 || p->InTearAway) return;
+    pen_PatternCustomExit(p);
     if (p->Visible) p->display(2, -1, -1);
 }
 

@@ -63,6 +63,12 @@ void ModifyColor(PopUpClass* palette);
 // 16 x 16, round again.
 void pen_ColorCustomSize(PopUpClass* palette);
 
+// A click on a colour palette (on 0: the highlight goes): on a cell its
+// colour is applied; on the status band's swatch, or a double click, the
+// colour is redefined; on the name, renamed. 0 while a click is handled.
+short pen_ColorCustomSelect(PopUpClass* palette, short on);
+// A click on the fill pattern palette applies its pattern.
+void pen_PatternCustomSelect(PopUpClass* palette, short on);
 void pen_PatternCustomExit(PopUpClass* palette);
 
 // The alerts of the refusals; the message box when empty.

@@ -154,4 +154,22 @@ TEST_F(Ent3PaletteTest, TheColourPaletteFramesTheCellOfTheControllingColour)
     }
 }
 
+TEST_F(Ent3PaletteTest, AClickOnACellGivesTheCurrentPenItsColourAndHidingChangesNothing)
+{
+    ENT_State().linePen.SetRGB(RGB8{0, 0, 0});
+    palette->CurSel = 20;
+    palette->LastClickX = 5;
+    palette->LastClickY = 5;
+    EXPECT_EQ(pen_ColorCustomSelect(palette, 1), 1);
+    EXPECT_EQ(ENT_State().linePen.GetRGB(), rgbTable->Entry(20).colour);
+    // Hiding the palette with another cell current applies nothing.
+    palette->CurSel = 2;
+    POPUP_Display(PENPAL_PenColourId, -1, -1, 0);
+    EXPECT_EQ(ENT_State().linePen.GetRGB(), rgbTable->Entry(20).colour);
+    // A click while one is being handled is ignored.
+    PenColorIsBusy = 1;
+    EXPECT_EQ(pen_ColorCustomSelect(palette, 1), 0);
+    PenColorIsBusy = 0;
+}
+
 } // namespace
