@@ -23,7 +23,7 @@
 #include "entities/core/links.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
-#include "input/pump_fixture.h"
+#include "ent3_fixture.h"
 #include "kernel/kernel.h"
 #include "ui/dialog.h"
 
@@ -40,26 +40,12 @@ public:
     }
 };
 
-class Ent3ModifyDragTest : public pump_testing::PumpTest {
+class Ent3ModifyDragTest : public ent3_testing::Ent3CurvesTest {
 protected:
     void SetUp() override
     {
-        PumpTest::SetUp();
-        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS)) << KESTRO_SHIPPED_STRINGS;
-        savedStrings = SS;
-        SS = &shipped;
-        savedEnt = ENT_Hooks();
+        Ent3CurvesTest::SetUp();
         savedWindow = WINDOW_Hooks();
-        SELECT_InstallHooks();
-        GEI_CleanUp();
-        GEI_Init();
-        readers = KERNEL_CurveReaders();
-        makers = KERNEL_EntityMakers();
-        CURVE_InstallHooks();
-        drawing->Undo = &undoList;
-        makeCurrent(drawing);
-        ASSERT_EQ(undo, &undoList);
-        UNDO_InstallHooks();
         savedPrefs = prefs;
         ownPrefs = std::make_unique<UserPrefs>();
         prefs = ownPrefs.get();
@@ -72,25 +58,10 @@ protected:
     }
     void TearDown() override
     {
-        undoList.Clear();
-        undo = nullptr;
         prefs = savedPrefs;
-        ENT_Hooks() = savedEnt;
         DLGC_Hooks().promptMessage = nullptr;
         WINDOW_Hooks() = savedWindow;
-        SS = savedStrings;
-        PumpTest::TearDown();
-        KERNEL_CurveReaders() = readers;
-        KERNEL_EntityMakers() = makers;
-        for (EntType t : {ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_KERNEL_CURVE})
-            ENT_RegisterKind(t, nullptr);
-        GEI_CleanUp();
-    }
-    template <typename T>
-    T* add(T* e)
-    {
-        thelist->Insert(e);
-        return e;
+        Ent3CurvesTest::TearDown();
     }
     void select(std::initializer_list<EntData*> ents)
     {
@@ -147,13 +118,7 @@ protected:
         EXPECT_TRUE(ranOut);
     }
 
-    InternationalString shipped;
-    InternationalString* savedStrings = nullptr;
-    EntHooks savedEnt;
     WindowHooks savedWindow;
-    KernelCurveReaders readers;
-    KernelEntityMakers makers;
-    UndoList undoList;
     UserPrefs* savedPrefs = nullptr;
     std::unique_ptr<UserPrefs> ownPrefs;
     LineClass* a = nullptr;

@@ -28,30 +28,17 @@
 #include "entities/core/pen_styles_dialog.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
-#include "input/pump_fixture.h"
+#include "ent3_fixture.h"
 #include "kernel/kernel.h"
 #include "platform/menus.h"
 
 namespace {
 
-class Ent3PenTest : public pump_testing::PumpTest {
+class Ent3PenTest : public ent3_testing::Ent3CurvesTest {
 protected:
     void SetUp() override
     {
-        PumpTest::SetUp();
-        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS)) << KESTRO_SHIPPED_STRINGS;
-        savedStrings = SS;
-        SS = &shipped;
-        savedEnt = ENT_Hooks();
-        SELECT_InstallHooks();
-        GEI_CleanUp();
-        GEI_Init();
-        readers = KERNEL_CurveReaders();
-        makers = KERNEL_EntityMakers();
-        CURVE_InstallHooks();
-        drawing->Undo = &undoList;
-        makeCurrent(drawing);
-        UNDO_InstallHooks();
+        Ent3CurvesTest::SetUp();
         rgbTable = new RGBTableClass();
         InitStyleManager();
         PEN_InstallHooks();
@@ -60,14 +47,12 @@ protected:
         bar->Menu()->AddItem(mbar_Pen());
         bar->Finalize();
         menuBar = bar.get();
-        savedPen = ENT_State().linePen;
         PEN_LoadWeightTable("", true);
         for (int i = 0; i < 4; ++i)
             lines.push_back(add(new LineClass(Pt3D(10.0 * i, 0, 0), Pt3D(10.0 * i + 5, 0, 0))));
     }
     void TearDown() override
     {
-        ENT_State().linePen = savedPen;
         menuBar = nullptr;
         bar.reset();
         SYS_InitMenus();
@@ -76,22 +61,7 @@ protected:
         CleanUpStyleManager();
         delete rgbTable;
         rgbTable = nullptr;
-        undoList.Clear();
-        undo = nullptr;
-        ENT_Hooks() = savedEnt;
-        SS = savedStrings;
-        PumpTest::TearDown();
-        KERNEL_CurveReaders() = readers;
-        KERNEL_EntityMakers() = makers;
-        for (EntType t : {ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_KERNEL_CURVE})
-            ENT_RegisterKind(t, nullptr);
-        GEI_CleanUp();
-    }
-    template <typename T>
-    T* add(T* e)
-    {
-        thelist->Insert(e);
-        return e;
+        Ent3CurvesTest::TearDown();
     }
     std::vector<unsigned> checked(unsigned menuId) const
     {
@@ -102,14 +72,7 @@ protected:
         return on;
     }
 
-    InternationalString shipped;
-    InternationalString* savedStrings = nullptr;
-    EntHooks savedEnt;
-    KernelCurveReaders readers;
-    KernelEntityMakers makers;
-    UndoList undoList;
     std::unique_ptr<qozMenuBar> bar;
-    kxLineFont savedPen;
     std::vector<LineClass*> lines;
 };
 
