@@ -264,14 +264,16 @@ short ModifyDrag(const Pt3D& start)
         EVT_GetMouse(&x, &y, &key, &button, 0, &window);
         if (NewOption != 0) break;
         const bool down = EVT_ButtonHit() != 0;
-            const Pt3D point = SmartCursor != nullptr ? SmartCursor->GetCurSnap() : last;
-        if (gCopyFlag != 0 && !copied) {
-            copies = copyList(list);
-            copied = true;
-            first = 2;
-        }
+        const Pt3D point = SmartCursor != nullptr ? SmartCursor->GetCurSnap() : last;
         const Pt3D d = point - last;
         if (std::fabs(d.x) > kMinStep || std::fabs(d.y) > kMinStep || std::fabs(d.z) > kMinStep) {
+            // The copies come with the first step, inside its undo command:
+            // an Option-click that never moves leaves no unrecorded copies.
+            if (gCopyFlag != 0 && !copied) {
+                copies = copyList(list);
+                copied = true;
+                first = 2;
+            }
             modifyselects(copied ? copies : list, d, &first, point, start);
             last = point;
             stepped = true;

@@ -169,6 +169,20 @@ TEST_F(Ent3ModifyDragTest, OptionBeforeTheFirstStepDragsCopiesAndLeavesTheSource
     expectNear(a->GetPts(0), Pt3D(20, 20, 0));
 }
 
+TEST_F(Ent3ModifyDragTest, AnOptionClickThatNeverMovesMakesNoCopies)
+{
+    select({a});
+    const auto [x, y] = at(Pt3D(30, 20, 0));
+    hold(host::kModOption);
+    click(x, y);
+    move(x, y);
+    hold(0);
+    run();
+    EXPECT_EQ(live().size(), 3u);
+    EXPECT_EQ(undoList.UndoCount(), 0);
+    expectAgreement();
+}
+
 TEST_F(Ent3ModifyDragTest, ADragEndedByANewToolIsClosedAsOneUndoCommand)
 {
     select({a});
