@@ -30,12 +30,13 @@ constexpr unsigned kRenamePrompt = 947;
 constexpr unsigned kStandardRedefine = 943, kRedefineTitle = 944, kStandardRename = 945, kRenameTitle = 946,
                    kNoCurrentColour = 5341, kNameTaken = 4997, kColourTaken = 4998;
 
-void alert(unsigned message, unsigned title, const std::string& tail = std::string())
+void refuse(unsigned message, unsigned title, const std::string& tail = std::string())
 {
     const std::string text = ISTR_Text(message) + tail;
     const std::string heading = ISTR_Text(title);
-    if (PENPAL_Hooks().alert != nullptr) PENPAL_Hooks().alert(1, text.c_str(), heading.c_str());
-    else SYS_AlertDialog(1, text.c_str(), heading.c_str());
+    constexpr short kNote = 1;
+    if (PENPAL_Hooks().alert != nullptr) PENPAL_Hooks().alert(kNote, text.c_str(), heading.c_str());
+    else SYS_AlertDialog(kNote, text.c_str(), heading.c_str());
 }
 
 // ": name(r,g,b)" of an entry, for the refusals that name it.
@@ -249,17 +250,17 @@ short PENPAL_RenameColour(PopUpClass* p, const char* name)
     if (!isColourPalette(p) || name == nullptr || rgbTable == nullptr) return 0;
     const long entry = PENPAL_EntryOfCell(p, p->CurSel);
     if (entry < 0) {
-        alert(kNoCurrentColour, kRenameTitle);
+        refuse(kNoCurrentColour, kRenameTitle);
         return 0;
     }
     if (entry <= PENPAL_LastStandardColour) {
-        alert(kStandardRename, kRenameTitle);
+        refuse(kStandardRename, kRenameTitle);
         return 0;
     }
     const long holder = rgbTable->NameToIndex(name, -1);
     if (holder == entry) return 0;
     if (holder >= 0) {
-        alert(kNameTaken, kRenameTitle, entryText(holder));
+        refuse(kNameTaken, kRenameTitle, entryText(holder));
         return 0;
     }
     short ok = 0;
@@ -274,7 +275,7 @@ short PENPAL_RedefineColour(PopUpClass* p, const RGB8& picked)
     if (!isColourPalette(p) || rgbTable == nullptr) return 0;
     const long entry = PENPAL_EntryOfCell(p, p->CurSel);
     if (entry >= 0 && entry <= PENPAL_LastStandardColour) {
-        alert(kStandardRedefine, kRedefineTitle);
+        refuse(kStandardRedefine, kRedefineTitle);
         return 0;
     }
     if (entry < 0) {
@@ -285,7 +286,7 @@ short PENPAL_RedefineColour(PopUpClass* p, const RGB8& picked)
     const long holder = rgbTable->RGBToIndex(picked, -1, 0);
     if (holder == entry) return 0;
     if (holder >= 0) {
-        alert(kColourTaken, kRedefineTitle, entryText(holder));
+        refuse(kColourTaken, kRedefineTitle, entryText(holder));
         return 0;
     }
     char name[RGB_NameSize];
@@ -301,7 +302,7 @@ void ModifyColor(PopUpClass* p)
     if (!isColourPalette(p) || rgbTable == nullptr) return;
     const long entry = PENPAL_EntryOfCell(p, p->CurSel);
     if (entry >= 0 && entry <= PENPAL_LastStandardColour) {
-        alert(kStandardRedefine, kRedefineTitle);
+        refuse(kStandardRedefine, kRedefineTitle);
         return;
     }
     short ok = 0;
