@@ -74,6 +74,9 @@ inline AppDrawingLayout AppLayoutOf(const char* helper, const AppUser& user)
 struct AppDumpedEntity {
     std::string kind;
     std::vector<std::array<double, 3>> points;
+    // The pen: width, colour, line pattern and start arrowhead, as the
+    // helper prints them after the points ("pen w r g b pattern arrow").
+    std::string pen;
 };
 
 inline std::vector<AppDumpedEntity> AppEntitiesOf(const std::string& dump)
@@ -91,6 +94,7 @@ inline std::vector<AppDumpedEntity> AppEntitiesOf(const std::string& dump)
         static const std::regex point("\\(([^ ]+) ([^ ]+) ([^ )]+)\\)");
         for (std::sregex_iterator m(rest.begin(), rest.end(), point), end; m != end; ++m)
             e.points.push_back({std::stod((*m)[1]), std::stod((*m)[2]), std::stod((*m)[3])});
+        if (const size_t at = rest.find(" pen "); at != std::string::npos) e.pen = rest.substr(at + 5);
         out.push_back(e);
     }
     return out;

@@ -38,7 +38,55 @@ std::string dragFrom(long h1, long v1, long h2, long v2)
            AppJournalEvent(0, 0, kJournalButtonUp, h2, v2);
 }
 
+// Draws a line, selects it alone with the selection tool, runs the given
+// journal part, saves and quits; the document's entities before and after.
+std::pair<std::vector<AppDumpedEntity>, std::vector<AppDumpedEntity>> drawSelectAnd(const AppUser& user,
+                                                                                     const std::string& then)
+{
+    const AppDrawingLayout layout = app_testing::AppLayoutOf(KESTRO_APP_HELPER, user);
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Pen.ke");
+    std::filesystem::remove(drawing);
+    AppRunProgram(KESTRO_APP_HELPER, {"write", drawing}, user);
+    auto before = AppEntitiesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+    const auto tool = layout.items.at(1);
+    const auto next = layout.items.at(2);
+    std::string journal = AppClickAt(tool.first, tool.second);
+    journal += AppClickAt(layout.left + 200, layout.top + 200) + AppClickAt(layout.left + 400, layout.top + 200);
+    journal += AppClickAt(2 * tool.first - next.first, 2 * tool.second - next.second);
+    journal += AppClickAt(layout.left + 300, layout.top + 200);
+    journal += then + AppMenuChoice(129, 5) + AppMenuChoice(129, 22); // Save, Quit
+    const std::string path = user.file("pen.jnl");
+    std::ofstream(path) << journal;
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 90);
+    EXPECT_FALSE(session.timedOut);
+    return {before, AppEntitiesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out)};
+}
+
 } // namespace
+
+TEST(Ent3PenJournal, PenMenuChoicesChangeTheSelectedLineAndNothingElse)
+{
+    AppUser user;
+    struct Case {
+        const char* name;
+        long menu, item;
+        std::string pen; // width, red, green, blue, pattern, arrowhead
+    };
+    const Case cases[] = {
+        {"weight 2", 189, 11, "2 0 0 0 0 1"},
+        {"red", 188, 3, "1 255 0 0 0 1"},
+        {"pattern 3", 190, 4, "1 0 0 0 3 1"},
+        {"arrowhead 5", 191, 5, "1 0 0 0 0 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [before, after] = drawSelectAnd(user, AppMenuChoice(c.menu, c.item));
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_EQ(after.back().pen, c.pen);
+        for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].pen, before[i].pen) << "entity " << i;
+    }
+}
 
 TEST(Ent3DragJournal, ADraggedLineIsSavedWhereTheDragLeftIt)
 {
@@ -80,6 +128,7 @@ TEST(Ent3DragJournal, ADraggedLineIsSavedWhereTheDragLeftIt)
         EXPECT_NEAR(line.points[k][1], y, 1e-9) << "point " << k;
     }
     // The entities that were there stay where they were.
+    EXPECT_EQ(line.pen.substr(0, 2), "1 ") << "the line keeps its pen";
     for (size_t i = 0; i < before.size(); ++i) {
         ASSERT_EQ(after[i].points.size(), before[i].points.size());
         for (size_t k = 0; k < before[i].points.size(); ++k)
