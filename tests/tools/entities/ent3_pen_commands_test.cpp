@@ -215,6 +215,15 @@ TEST_F(Ent3PenTest, AStaticStyleItemGivesTheSelectionThatStyle)
     EXPECT_EQ(lines[0]->m_flags.pen.GetPenStyle(), 0);
     EXPECT_EQ(undoList.UndoCount(), 1);
     EXPECT_EQ(checked(MENU_IdStyles), std::vector<unsigned>{7});
+    // The first user style's item is its id plus 5.
+    ASSERT_NE(StyleManager->AddStyle("Mine", RGB8{0, 255, 0}, 3.0f, 2, 1.0f), 0);
+    const unsigned char mine = static_cast<unsigned char>(StyleManager->Qty());
+    PEN_PopUp(MENU_IdStyles, static_cast<short>(mine + 5));
+    EXPECT_EQ(lines[1]->m_flags.pen.GetPenStyle(), mine);
+    EXPECT_EQ(lines[1]->m_flags.pen.GetWidth(), 3.0f);
+    EXPECT_EQ(checked(MENU_IdStyles), std::vector<unsigned>{static_cast<unsigned>(mine + 5)});
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(lines[1]->m_flags.pen.GetPenStyle(), 3);
 }
 
 TEST_F(Ent3PenTest, ThePenStylesDialogStoresTheWeightOfTheChosenTableEntry)
