@@ -76,6 +76,7 @@
 #include "platform/tooltips.h"
 #include "ui/timers.h"
 #include "ui/language_dialog.h"
+#include "tools/entities/pen_commands.h"
 
 int qozBuildId = 0;
 short bVeruRaruInstalled = 0;
@@ -216,6 +217,8 @@ void initialMenuStates()
         menuBar->EnableItem(129, 5, 0);
         menuBar->EnableItem(129, 6, 1);
     }
+    // The pen menus' check marks, weight labels and palettes.
+    PEN_Init();
 }
 
 } // namespace

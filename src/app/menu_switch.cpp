@@ -29,6 +29,7 @@
 #include "display/window_hooks.h"
 #include "document/journal.h"
 #include "document/open.h"
+#include "tools/entities/pen_commands.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list_ops.h"
@@ -519,10 +520,12 @@ void dispatch(short menuId, short item)
     case Route::WebLink:
         openWebAddress(ISTR_Text(kTutorialsWebPage));
         return;
-    // The view tools, the pen, text and dimension menus, Verify, Align and
+    case Route::Pen:
+        PEN_PopUp(menuId, item);
+        return;
+    // The view tools, the text and dimension menus, Verify, Align and
     // surface analysis come with their subsystems.
     case Route::ViewTools:
-    case Route::Pen:
     case Route::Text:
     case Route::Dimension:
     case Route::Verify:

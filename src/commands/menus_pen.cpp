@@ -1,8 +1,8 @@
 // The Pen menu (134) and its submenus: styles, colour, weight, pattern,
 // arrowheads, fill pattern and fill colour. Every command but the two
 // cross-hatch items goes through menu_action to the command switch, which
-// hands it to the pen service; until that service is built the items stay
-// in the menus, disabled, with their command numbers.
+// hands it to the pen commands; the arrow size item waits for its dialog,
+// in the menu, disabled, with its command number.
 #include <cstdio>
 
 #include "base/international_strings.h"
@@ -21,6 +21,15 @@ short hatchCallback(unsigned a, unsigned b)
 }
 bool hatchInstalled() { return MENU_CallbackHooks().hatch != nullptr; }
 
+// The shared shapes come pending (the dimension menus' commands are not
+// built); the pen commands are.
+template <size_t N>
+constexpr std::array<MenuRow, N> live(std::array<MenuRow, N> rows)
+{
+    for (MenuRow& r : rows) r.flags &= ~unsigned(MENU_Pending);
+    return rows;
+}
+
 const MenuRow kPenRows[] = {
     menuSubmenu(MENU_IdStyles, 5202).builtBy(mbar_Styles),
     menuSubmenu(MENU_IdColour, 1911).builtBy(mbar_Color),
@@ -29,8 +38,8 @@ const MenuRow kPenRows[] = {
     menuSeparator(),
     menuSubmenu(MENU_IdArrowheads, 1880).builtBy(mbar_Arrowheads),
     // From here on the item numbers are one less than the positions.
-    menuPendingItem(6, 1785), // "Arrow at Start"
-    menuPendingItem(7, 1786), // "Arrow at End"
+    menuItem(6, 1785), // "Arrow at Start"
+    menuItem(7, 1786), // "Arrow at End"
     menuPendingItem(8, 1787), // "Arrow Size"
     menuSeparator(),
     menuSubmenu(MENU_IdFillPattern, 1876).builtBy(mbar_FillPattern),
@@ -40,58 +49,58 @@ const MenuRow kPenRows[] = {
     menuItem(13, 3159).runs(hatchCallback, 1, 0).enabledIf(hatchInstalled),
 };
 
-constexpr auto kColourRows = MENU_ColourRows(1912, MENU_StandsOther);
-constexpr auto kFillColourRows = MENU_ColourRows(1866, MENU_StandsOther);
-constexpr auto kWeightRows = MENU_WeightRows(1897);
+constexpr auto kColourRows = live(MENU_ColourRows(1912, MENU_StandsOther));
+constexpr auto kFillColourRows = live(MENU_ColourRows(1866, MENU_StandsOther));
+constexpr auto kWeightRows = live(MENU_WeightRows(1897));
 
 const MenuRow kPatternRows[] = {
-    menuPendingItem(1, 1883).group(MENU_GroupPattern, 0),
-    menuPendingItem(2, 1884).group(MENU_GroupPattern, 1),
-    menuPendingItem(3, 1885).group(MENU_GroupPattern, 2),
-    menuPendingItem(4, 1886).group(MENU_GroupPattern, 3),
-    menuPendingItem(5, 1887).group(MENU_GroupPattern, 4),
-    menuPendingItem(6, 1888).group(MENU_GroupPattern, 5),
-    menuPendingItem(7, 1889).group(MENU_GroupPattern, 6),
-    menuPendingItem(8, 1890).group(MENU_GroupPattern, 7),
-    menuPendingItem(9, 1891).group(MENU_GroupPattern, 8),
-    menuPendingItem(10, 1892).group(MENU_GroupPattern, 9),
-    menuPendingItem(11, 1893).group(MENU_GroupPattern, 10),
+    menuItem(1, 1883).group(MENU_GroupPattern, 0),
+    menuItem(2, 1884).group(MENU_GroupPattern, 1),
+    menuItem(3, 1885).group(MENU_GroupPattern, 2),
+    menuItem(4, 1886).group(MENU_GroupPattern, 3),
+    menuItem(5, 1887).group(MENU_GroupPattern, 4),
+    menuItem(6, 1888).group(MENU_GroupPattern, 5),
+    menuItem(7, 1889).group(MENU_GroupPattern, 6),
+    menuItem(8, 1890).group(MENU_GroupPattern, 7),
+    menuItem(9, 1891).group(MENU_GroupPattern, 8),
+    menuItem(10, 1892).group(MENU_GroupPattern, 9),
+    menuItem(11, 1893).group(MENU_GroupPattern, 10),
     menuSeparator(),
-    menuPendingItem(13, 1894).group(MENU_GroupPattern, MENU_StandsOther), // "Pattern (More)"
+    menuItem(13, 1894).group(MENU_GroupPattern, MENU_StandsOther), // "Pattern (More)"
 };
 
-constexpr auto kArrowheadRows = MENU_ArrowheadRows();
+constexpr auto kArrowheadRows = live(MENU_ArrowheadRows());
 
 const MenuRow kFillPatternRows[] = {
-    menuPendingItem(1, 1877).group(MENU_GroupFillPattern, 0),
-    menuPendingPicture(2, 401).group(MENU_GroupFillPattern, 1),
-    menuPendingPicture(3, 402).group(MENU_GroupFillPattern, 4),
-    menuPendingPicture(4, 403).group(MENU_GroupFillPattern, 8),
-    menuPendingPicture(5, 404).group(MENU_GroupFillPattern, 27),
-    menuPendingPicture(6, 405).group(MENU_GroupFillPattern, 28),
-    menuPendingPicture(7, 406).group(MENU_GroupFillPattern, 26),
-    menuPendingPicture(8, 407).group(MENU_GroupFillPattern, 11),
-    menuPendingPicture(9, 408).group(MENU_GroupFillPattern, 14),
+    menuItem(1, 1877).group(MENU_GroupFillPattern, 0),
+    menuPicture(2, 401).group(MENU_GroupFillPattern, 1),
+    menuPicture(3, 402).group(MENU_GroupFillPattern, 4),
+    menuPicture(4, 403).group(MENU_GroupFillPattern, 8),
+    menuPicture(5, 404).group(MENU_GroupFillPattern, 27),
+    menuPicture(6, 405).group(MENU_GroupFillPattern, 28),
+    menuPicture(7, 406).group(MENU_GroupFillPattern, 26),
+    menuPicture(8, 407).group(MENU_GroupFillPattern, 11),
+    menuPicture(9, 408).group(MENU_GroupFillPattern, 14),
     menuSeparator(),
-    menuPendingItem(11, 1878).group(MENU_GroupFillPattern, MENU_StandsOther), // "Fill Pattern (More)"
+    menuItem(11, 1878).group(MENU_GroupFillPattern, MENU_StandsOther), // "Fill Pattern (More)"
 };
 
 // The static part of the Styles submenu; the pen-style list follows the
 // trailing separator at run time (MBAR_SetPenStyleList).
 const MenuRow kStylesRows[] = {
-    menuPendingItem(1, 3594),
+    menuItem(1, 3594),
     menuSubmenu(MENU_IdStyleDelete, 5200).with(MENU_StartsDisabled | MENU_Refilled),
     menuSubmenu(MENU_IdStyleModify, 5201).with(MENU_StartsDisabled | MENU_Refilled),
     menuSeparator(),
-    menuPendingItem(5, 4781),
-    menuPendingItem(6, 4782),
-    menuPendingItem(7, 4783),
-    menuPendingItem(8, 4784),
-    menuPendingItem(9, 4785),
-    menuPendingItem(10, 4786),
-    menuPendingItem(11, 4787),
-    menuPendingItem(12, 4788),
-    menuPendingItem(13, 4789),
+    menuItem(5, 4781),
+    menuItem(6, 4782),
+    menuItem(7, 4783),
+    menuItem(8, 4784),
+    menuItem(9, 4785),
+    menuItem(10, 4786),
+    menuItem(11, 4787),
+    menuItem(12, 4788),
+    menuItem(13, 4789),
     menuSeparator().with(MENU_ListFollows),
 };
 

@@ -70,10 +70,10 @@ TEST_F(Menus2Test, PositionsSendTheItemNumbersOfTheirRows)
 TEST_F(Menus2Test, CommandsOfServicesStillToComeAreRefusedByTheBar)
 {
     makeMenusBar({mbar_Pen, mbar_Text, mbar_Dimension, mbar_Verify});
-    for (unsigned command : {134u * 256 + 6, 188u * 256 + 1, 135u * 256 + 5, 156u * 256 + 17, 136u * 256 + 17,
+    for (unsigned command : {134u * 256 + 8, 135u * 256 + 5, 156u * 256 + 17, 136u * 256 + 17,
                              184u * 256 + 9, 137u * 256 + 1, 204u * 256 + 8})
         EXPECT_EQ(menuBar->Action(command), -1) << command;
-    EXPECT_EQ(menuBar->Action(134, 7), -1);
+    EXPECT_EQ(menuBar->Action(134, 9), -1); // position 9: the arrow size item
     EXPECT_TRUE(switched().empty());
 }
 

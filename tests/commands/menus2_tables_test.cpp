@@ -25,7 +25,7 @@ struct Menus2Row {
 using Menus2Rows = std::vector<Menus2Row>;
 
 Menus2Row item(unsigned number, unsigned label, unsigned state = kOff) { return {kItem, number, label, state}; }
-Menus2Row picture(unsigned number, unsigned icon) { return {kPicture, number, icon, kOff}; }
+Menus2Row picture(unsigned number, unsigned icon, unsigned state = kOff) { return {kPicture, number, icon, state}; }
 Menus2Row separator() { return {kSeparator}; }
 Menus2Row submenu(unsigned id, unsigned label, unsigned state = kOn) { return {kSubmenu, id, label, state}; }
 // count items numbered from `number` with labels from `label`.
@@ -34,30 +34,31 @@ void items(Menus2Rows& rows, unsigned number, unsigned label, unsigned count, un
     for (unsigned i = 0; i < count; ++i)
         rows.push_back(item(number + i, label + i, state));
 }
-void pictures(Menus2Rows& rows, unsigned number, unsigned icon, unsigned count)
+void pictures(Menus2Rows& rows, unsigned number, unsigned icon, unsigned count, unsigned state = kOff)
 {
     for (unsigned i = 0; i < count; ++i)
-        rows.push_back(picture(number + i, icon + i));
+        rows.push_back(picture(number + i, icon + i, state));
 }
 
 // Colour and weight menus share their shapes: eight items, the more item
 // (and for weights four widths between).
-Menus2Rows colourRows(unsigned firstLabel, unsigned moreLabel)
+// The pen menus' commands are built (kOn); the dimension menus' are not.
+Menus2Rows colourRows(unsigned firstLabel, unsigned moreLabel, unsigned state = kOff)
 {
     Menus2Rows r;
-    items(r, 1, firstLabel, 8);
+    items(r, 1, firstLabel, 8, state);
     r.push_back(separator());
-    r.push_back(item(10, moreLabel));
+    r.push_back(item(10, moreLabel, state));
     return r;
 }
-Menus2Rows weightRows(unsigned firstLabel)
+Menus2Rows weightRows(unsigned firstLabel, unsigned state = kOff)
 {
     Menus2Rows r;
-    items(r, 1, firstLabel, 8);
+    items(r, 1, firstLabel, 8, state);
     r.push_back(separator());
-    items(r, 10, firstLabel + 8, 4);
+    items(r, 10, firstLabel + 8, 4, state);
     r.push_back(separator());
-    r.push_back(item(15, firstLabel + 12));
+    r.push_back(item(15, firstLabel + 12, state));
     return r;
 }
 Menus2Rows sizeRows(unsigned firstLabel)
@@ -76,30 +77,30 @@ std::map<unsigned, Menus2Rows> expectedMenus()
 {
     std::map<unsigned, Menus2Rows> m;
     m[134] = {submenu(187, 5202), submenu(188, 1911), submenu(189, 1896), submenu(190, 1882), separator(),
-              submenu(191, 1880), item(6, 1785),      item(7, 1786),      item(8, 1787),      separator(),
+              submenu(191, 1880), item(6, 1785, kOn), item(7, 1786, kOn), item(8, 1787),      separator(),
               submenu(147, 1876), submenu(192, 1865), item(12, 3158),     item(13, 3159)};
     {
-        Menus2Rows r = {item(1, 3594), submenu(207, 5200, kOff), submenu(208, 5201, kOff), separator()};
-        items(r, 5, 4781, 9);
+        Menus2Rows r = {item(1, 3594, kOn), submenu(207, 5200, kOff), submenu(208, 5201, kOff), separator()};
+        items(r, 5, 4781, 9, kOn);
         r.push_back(separator());
         m[187] = r;
     }
-    m[188] = colourRows(1912, 1920);
-    m[192] = colourRows(1866, 1874);
-    m[189] = weightRows(1897);
+    m[188] = colourRows(1912, 1920, kOn);
+    m[192] = colourRows(1866, 1874, kOn);
+    m[189] = weightRows(1897, kOn);
     {
         Menus2Rows r;
-        items(r, 1, 1883, 11);
+        items(r, 1, 1883, 11, kOn);
         r.push_back(separator());
-        r.push_back(item(13, 1894));
+        r.push_back(item(13, 1894, kOn));
         m[190] = r;
     }
-    pictures(m[191], 1, 300, 11);
+    pictures(m[191], 1, 300, 11, kOn);
     {
-        Menus2Rows r = {item(1, 1877)};
-        pictures(r, 2, 401, 8);
+        Menus2Rows r = {item(1, 1877, kOn)};
+        pictures(r, 2, 401, 8, kOn);
         r.push_back(separator());
-        r.push_back(item(11, 1878));
+        r.push_back(item(11, 1878, kOn));
         m[147] = r;
     }
     m[207] = {};

@@ -1,12 +1,24 @@
 // The modify tool's loop and its event classification.
 #include "tools/entities/modify_tool.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "commands/prompt.h"
+#include "base/prefs.h"
 #include "display/drawing_windows.h"
+#include "display/view.h"
+#include "document/undo.h"
+#include "entities/core/construction_plane.h"
+#include "entities/core/document_context.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_list_ops.h"
+#include "entities/core/group.h"
 #include "entities/core/entity_hooks.h"
 #include "input/area_input.h"
 #include "input/event_input.h"
@@ -15,19 +27,30 @@
 #include "ui/dialog.h"
 
 long extendSelect = 0;
+short gCopyFlag = 0;
+long lastOptionID = -1;
 
 namespace {
 
 // The tool's instruction and the note shown while Shift extends.
 constexpr unsigned kModifyInstruction = 892;
 constexpr unsigned kExtendingNote = 891;
+constexpr unsigned kCopyingNote = 890;
+constexpr unsigned kMoveUndoName = 888;
+// Arrow keys of the nudge.
+constexpr char kKeyLeft = char(128), kKeyRight = char(129), kKeyUp = char(130), kKeyDown = char(131);
+// Mouse steps at most this small in every coordinate are ignored.
+constexpr double kMinStep = 1e-4;
 // The plain arrow, shown when the tool ends.
 constexpr unsigned char kStandardCursor = 1;
 
 // Where the last event of the tool happened, in window pixels: a press
 // starts its marquee there.
 short pressX = 0, pressY = 0;
+// A move's undo command is open (from its first step to its end).
+bool moveOpen = false;
 
+long optionState() { return globals != nullptr ? globals->keyState[GlobalClass::optionKeyState] : 0; }
 long shiftState() { return globals != nullptr ? globals->keyState[GlobalClass::shiftKeyState] : 0; }
 
 void setShiftHook(KeyHook hook)
@@ -62,7 +85,250 @@ void selectAtPress()
     ENTSEL_NotifySelect(2);
 }
 
+// Whether the window point lies within `slack` pixels of the entity's
+// model box as the current view shows it.
+bool underPoint(EntData* e, short x, short y, short slack)
+{
+    if (curview == nullptr) return false;
+    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    e->GetExtents(0, &lo, &hi);
+    if (lo.x > hi.x) return false;
+    short left = 32767, top = 32767, right = -32768, bottom = -32768;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Pt3D p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+        short wx = 0, wy = 0;
+        curview->ModToWin(p, &wx, &wy);
+        left = std::min(left, wx);
+        right = std::max(right, wx);
+        top = std::min(top, wy);
+        bottom = std::max(bottom, wy);
+    }
+    return x >= left - slack && x <= right + slack && y >= top - slack && y <= bottom + slack;
+}
+
+// The selected, shown entity under the press: the object a press drags.
+EntData* targetAt(short x, short y)
+{
+    if (thelist == nullptr || extendSelect != 0) return nullptr;
+    constexpr short kSlack = 3;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e->CheckFlags() && e->m_flags.selected != 0 && underPoint(e, x, y, kSlack)) return e;
+    }
+    return nullptr;
+}
+
+bool ownerInList(const EntData* e, const std::vector<EntData*>& list)
+{
+    for (GroupClass* g = GROUP_OwnerOf(e); g != nullptr; g = GROUP_OwnerOf(g))
+        if (std::find(list.begin(), list.end(), g) != list.end()) return true;
+    return false;
+}
+
+Matrix4 translation(const Pt3D& d)
+{
+    Matrix4 m;
+    m.m[3][0] = d.x;
+    m.m[3][1] = d.y;
+    m.m[3][2] = d.z;
+    return m;
+}
+
+// Records an entity of a move before its first step.
+void recordMove(EntData* e)
+{
+    if (undo == nullptr) return;
+    if (e->m_flags.type == ENT_GROUP || e->GetNumDefPts() == 0) undo->SavePtr(e);
+    else if (e->m_flags.type == ENT_DIMENSION) e->Undo(UNDO_MISC_DATA, 0);
+    else e->Undo(UNDO_PTS, 0);
+}
+
+// The copies of a copy drag: each selected entity of the list is copied in
+// place, the copy selected and the source deselected; an entity moved only
+// for its selected parts goes along uncopied.
+std::vector<EntData*> copyList(const std::vector<EntData*>& list)
+{
+    std::vector<EntData*> copies;
+    for (EntData* e : list) {
+        if (e->m_flags.selected == 0) {
+            copies.push_back(e);
+            continue;
+        }
+        if (EntData* copy = SimpleCopy(e)) copies.push_back(copy);
+    }
+    return copies;
+}
+
 } // namespace
+
+namespace {
+
+// A press on a selected object drags the selection; a press released
+// without a step is a click on that object, which selects it alone.
+void dragOrClick(const Pt3D& point)
+{
+    EntData* target = targetAt(pressX, pressY);
+    if (ModifyDrag(point) != 0 || target == nullptr || gSelect == nullptr || NewOption != 0) return;
+    if (gCopyFlag != 0) return;
+    ENTSEL_NotifySelect(1);
+    gSelect->DeSelect(1);
+    gSelect->SelectOne(target, 0, 1, 1);
+    ENTSEL_NotifySelect(2);
+}
+
+} // namespace
+
+EntData* SimpleCopy(EntData* e)
+{
+    if (e == nullptr || thelist == nullptr || gSelect == nullptr) return nullptr;
+    EntData* copy = e->Copy(Matrix4());
+    gSelect->DeSelectOne(e, 0, 1, 1);
+    if (copy == nullptr) return nullptr;
+    thelist->Insert(copy);
+    gSelect->SelectOne(copy, 0, 1, 1);
+    return copy;
+}
+
+void BuildModifyList(std::vector<EntData*>& list)
+{
+    list.clear();
+    if (thelist == nullptr) return;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) el->Data()->m_flags.scratchMark = 0;
+    std::vector<EntData*> candidates;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e->CheckFlags() || (e->m_flags.selected == 0 && e->SelectPIdCount() == 0)) continue;
+        if (gCopyFlag == 0) {
+            const EntType kind = e->ClassType();
+            if ((kind == EntType(1) || e->m_flags.type == ENT_POLYGON) && ENTLIST_ObjectIsChild(e, 1)) {
+                list.clear();
+                return;
+            }
+            if ((e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_FREEFORM_SURFACE) && ParentIsSelected(e))
+                continue;
+        }
+        candidates.push_back(e);
+    }
+    // A member moves with its group: moved on its own too, it would move
+    // twice.
+    for (EntData* e : candidates)
+        if (!ownerInList(e, candidates)) list.push_back(e);
+}
+
+void modifyselects(std::vector<EntData*>& ents, const Pt3D& step, short* first, const Pt3D& now, const Pt3D& start)
+{
+    if (*first != 0 && undo != nullptr) {
+        undo->InitList(ISTR_Text(kMoveUndoName).c_str(), 1);
+        if (*first == 2)
+            for (EntData* e : ents)
+                if (e->m_flags.selected != 0) e->Undo(UNDO_REMOVE, UNDO_RemoveCopy);
+        moveOpen = true;
+    }
+    if (undo != nullptr) undo->SaveXForm(translation(now - start));
+    const Matrix4 m = translation(step);
+    for (EntData* e : ents) {
+        const unsigned char selected = e->m_flags.selected;
+        e->m_flags.selected = 0;
+        e->DrawAllWindows(0);
+        if (*first != 0) recordMove(e);
+        Pt3D at = now;
+        e->Modify(1, m, &at);
+        e->m_flags.selected = selected;
+        e->DrawAllWindows(1);
+    }
+    *first = 0;
+}
+
+void ModifyCleanUp()
+{
+    // A move always ends as one closed command, also when a new tool ended
+    // the drag: the next changes must not merge into it.
+    if (moveOpen && undo != nullptr) undo->CloseList();
+    moveOpen = false;
+}
+
+short ModifyDrag(const Pt3D& start)
+{
+    std::vector<EntData*> list;
+    BuildModifyList(list);
+    if (list.empty()) return 0;
+    ENTSEL_NotifySelect(1);
+    bool stepped = false;
+    Pt3D last = start;
+    std::vector<EntData*> copies;
+    bool copied = false;
+    short first = 1;
+    while (true) {
+        short x = 0, y = 0, button = kNoButton, window = -1;
+        char key = kNoInputKey;
+        EVT_GetMouse(&x, &y, &key, &button, 0, &window);
+        if (NewOption != 0) break;
+        const bool down = EVT_ButtonHit() != 0;
+        const Pt3D point = SmartCursor != nullptr ? SmartCursor->GetCurSnap() : last;
+        const Pt3D d = point - last;
+        if (std::fabs(d.x) > kMinStep || std::fabs(d.y) > kMinStep || std::fabs(d.z) > kMinStep) {
+            // The copies come with the first step, inside its undo command:
+            // an Option-click that never moves leaves no unrecorded copies.
+            if (gCopyFlag != 0 && !copied) {
+                copies = copyList(list);
+                copied = true;
+                first = 2;
+            }
+            modifyselects(copied ? copies : list, d, &first, point, start);
+            last = point;
+            stepped = true;
+        }
+        if (!down) break;
+    }
+    ModifyCleanUp();
+    ENTSEL_NotifySelect(2);
+    return stepped ? 1 : 0;
+}
+
+void ModifyKeyHit(char key)
+{
+    std::vector<EntData*> list;
+    BuildModifyList(list);
+    if (list.empty() || key == kNoInputKey) return;
+    const double distance = PREFS_NudgeDistance();
+    if (distance == 0.0) return;
+    const double stepLength = shiftState() != 0 ? 10.0 * distance : distance;
+    Pt3D xAxis(1, 0, 0), yAxis(0, 1, 0);
+    if (cp != nullptr) {
+        xAxis = cp->CurXAxis();
+        yAxis = cp->CurYAxis();
+    }
+    Pt3D offset;
+    switch (key) {
+    case kKeyLeft: offset = xAxis * -stepLength; break;
+    case kKeyRight: offset = xAxis * stepLength; break;
+    case kKeyUp: offset = yAxis * stepLength; break;
+    case kKeyDown: offset = yAxis * -stepLength; break;
+    default: return;
+    }
+    ENTSEL_NotifySelect(1);
+    short first = 1;
+    modifyselects(list, offset, &first, offset, Pt3D());
+    ModifyCleanUp();
+    ENTSEL_NotifySelect(2);
+}
+
+short ModifyCopyOptions(short)
+{
+    const long state = optionState();
+    if (state == -1) {
+        gCopyFlag = 0;
+        lastOptionID = -1;
+        DLGC_PromptMessage(kPromptRestore, 0, nullptr);
+        return 0;
+    }
+    if (state == 0 || state == lastOptionID) return 0;
+    lastOptionID = state;
+    gCopyFlag = 1;
+    const std::string note = ISTR_Text(kCopyingNote);
+    DLGC_PromptMessage(kPromptInformation, 0, note.c_str());
+    return 2;
+}
 
 short ExtendSelectOptions(short)
 {
@@ -90,10 +356,12 @@ short ModifyProcessEvent(char* key, Pt3D* point)
     if (NewOption != 0 || globals == nullptr || window != globals->curWindowId) return MODIFY_Nothing;
     pressX = x;
     pressY = y;
-    // Without targets to drag (the full tool finds the object under the
-    // pointer and drags it), every press selects.
+    if (optionState() != 0) ModifyCopyOptions(1);
     if (*key != kNoInputKey) return MODIFY_Key;
     if (button != kPrimaryButton) return MODIFY_Moved;
+    // A press on a selected object drags the selection; any other press
+    // selects.
+    if (extendSelect == 0 && targetAt(x, y) != nullptr) return MODIFY_Drag;
     return MODIFY_Select;
 }
 
@@ -102,7 +370,11 @@ void ENTLIST_Modify()
     // 1. Starting: the modify flag, the Shift hook, the instruction.
     if (gSelect != nullptr) gSelect->modifyActive = 1;
     extendSelect = 0;
+    gCopyFlag = 0;
+    lastOptionID = -1;
+    moveOpen = false;
     setShiftHook(ExtendSelectOptions);
+    if (globals != nullptr) globals->SetExecuteWhenOptionHit(ModifyCopyOptions);
     if (SELECT_Hooks().setMenus != nullptr) SELECT_Hooks().setMenus(1);
     const std::string instruction = ISTR_Text(kModifyInstruction);
     DLGC_PromptMessage(kPromptInstruction, 0, instruction.c_str());
@@ -112,12 +384,18 @@ void ENTLIST_Modify()
     while (NewOption == 0) {
         char key = kNoInputKey;
         Pt3D point;
-        if (ModifyProcessEvent(&key, &point) == MODIFY_Select && NewOption == 0) selectAtPress();
+        const short what = ModifyProcessEvent(&key, &point);
+        if (NewOption != 0) break;
+        if (what == MODIFY_Select) selectAtPress();
+        else if (what == MODIFY_Drag) dragOrClick(point);
+        else if (what == MODIFY_Key) ModifyKeyHit(key);
     }
 
     // 3. Leaving.
     EVT_SetCursor(1, kStandardCursor, -1);
     setShiftHook(nullptr);
+    if (globals != nullptr) globals->SetExecuteWhenOptionHit(nullptr);
     extendSelect = 0;
+    gCopyFlag = 0;
     if (gSelect != nullptr) gSelect->modifyActive = 0;
 }

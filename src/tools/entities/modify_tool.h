@@ -2,13 +2,18 @@
 // object under the pointer, a marquee the objects inside it; with Shift held
 // both add to the selection; a click on nothing deselects everything.
 //
-// Dragging the selection (and Option-dragged copies), nudging it with the
-// arrow keys, double-click editing and dragging the drawing origin marker
-// come with the full tool: their events are classified here and then left
-// alone.
+// A press on a selected object drags the selection; with Option held
+// before the first step the drag moves copies, leaving the sources in place
+// and deselected. The arrow keys nudge the selection by the NudgeDistance
+// preference (ten steps with Shift) along the work plane's axes. Every
+// drag or nudge is one undo command, closed however it ends.
 #pragma once
 
+#include <vector>
+
 #include "base/math/pt3d.h"
+
+class EntData;
 
 // What ModifyProcessEvent made of one event.
 enum : short {
@@ -16,7 +21,7 @@ enum : short {
     MODIFY_Moved = 1,     // the mouse moved without a press
     MODIFY_Key = 2,       // a key (stored in `key`)
     MODIFY_Select = 3,    // a press that selects (a click or a marquee)
-    MODIFY_Drag = 4,      // a press on a target that drags it (not yet produced)
+    MODIFY_Drag = 4,      // a press on a selected object, which drags the selection
     MODIFY_SelectAll = 5, // everything was selected
     MODIFY_Origin = 6,    // the drawing origin marker was dragged (not yet produced)
 };
@@ -34,3 +39,33 @@ short ExtendSelectOptions(short ignored);
 
 // Non-zero while Shift extends the selection (the Shift state last seen).
 extern long extendSelect;
+// 1 while Option is held: drags make copies.
+extern short gCopyFlag;
+// The Option state last seen by the Option hook.
+extern long lastOptionID;
+
+// The Option hook of the modify tool (the projection tool has its own
+// CopyOptions): copy mode while Option is held. 2 when it started.
+short ModifyCopyOptions(short ignored);
+
+// The entities a drag or nudge moves: the shown ones that are selected or
+// have selected parts; none when one of them is a curve or polygon that
+// depends on a parent; a solid or surface whose ancestor moves, and a group
+// member whose group moves, are carried along and left out.
+void BuildModifyList(std::vector<EntData*>& list);
+// One move step of the list by `step`: the first step (first non-zero)
+// opens the undo command and records the entities (with first 2, the
+// copies just made as new), `now` - `start` being the whole move.
+void modifyselects(std::vector<EntData*>& ents, const Pt3D& step, short* first, const Pt3D& now,
+                   const Pt3D& start);
+// Ends a move: closes its undo command.
+void ModifyCleanUp();
+// Drags the selection (or copies of it) from `start` while the button is
+// down; 1 when it moved, 0 when the button came up without a step.
+short ModifyDrag(const Pt3D& start);
+// Nudges the selection for an arrow key (128 left, 129 right, 130 up, 131
+// down along the work plane's axes).
+void ModifyKeyHit(char key);
+// A copy of the entity in place, appended and selected; the source
+// deselected. Null when the entity cannot be copied.
+EntData* SimpleCopy(EntData* entity);

@@ -190,6 +190,9 @@ int main(int argc, char** argv)
                 const Pt3D p = e->GetPts(i);
                 std::printf(" (%.12g %.12g %.12g)", p.x, p.y, p.z);
             }
+            const kxLineFont& pen = e->m_flags.pen;
+            std::printf(" pen %g %d %d %d %d %d", pen.GetWidth(), pen.GetRGB().red, pen.GetRGB().green,
+                        pen.GetRGB().blue, pen.GetLineStyle(), pen.GetArrowStart());
             std::printf("\n");
         }
         return finish(0);

@@ -15,7 +15,7 @@
 #include "entities/curves/circle.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
-#include "input/pump_fixture.h"
+#include "ent3_fixture.h"
 #include "kernel/kernel.h"
 #include "tools/entities/tools_entities_install.h"
 #include "tools/selection/selection_tool.h"
@@ -29,23 +29,12 @@ std::vector<std::pair<short, std::string>>& prompts()
     return shown;
 }
 
-class ModifyToolTest : public pump_testing::PumpTest {
+class ModifyToolTest : public ent3_testing::Ent3CurvesTest {
 protected:
     void SetUp() override
     {
-        PumpTest::SetUp();
-        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS)) << KESTRO_SHIPPED_STRINGS;
-        savedStrings = SS;
-        SS = &shipped;
-        savedEnt = ENT_Hooks();
+        Ent3CurvesTest::SetUp();
         savedWindow = WINDOW_Hooks();
-        SELECT_InstallHooks();
-        // Circles build their edges in the kernel.
-        GEI_CleanUp();
-        GEI_Init();
-        readers = KERNEL_CurveReaders();
-        makers = KERNEL_EntityMakers();
-        CURVE_InstallHooks();
         prompts().clear();
         DLGC_Hooks().promptMessage = [](short kind, short, const char* text) {
             prompts().emplace_back(kind, text != nullptr ? text : "");
@@ -61,23 +50,10 @@ protected:
     }
     void TearDown() override
     {
-        ENT_Hooks() = savedEnt;
         DLGC_Hooks().promptMessage = nullptr;
         WINDOW_Hooks() = savedWindow;
-        SS = savedStrings;
         ENTSEL_SelectionToolHooks() = SelectionToolHooks{};
-        PumpTest::TearDown();
-        KERNEL_CurveReaders() = readers;
-        KERNEL_EntityMakers() = makers;
-        for (EntType t : {ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_KERNEL_CURVE})
-            ENT_RegisterKind(t, nullptr);
-        GEI_CleanUp();
-    }
-    template <typename T>
-    T* add(T* e)
-    {
-        thelist->Insert(e);
-        return e;
+        Ent3CurvesTest::TearDown();
     }
     // Runs the tool until the script runs out (which chooses a new tool).
     void run()
@@ -103,12 +79,7 @@ protected:
         EXPECT_EQ(ENTSEL_NotifyNestLevel(), 0);
     }
 
-    InternationalString shipped;
-    InternationalString* savedStrings = nullptr;
-    EntHooks savedEnt;
     WindowHooks savedWindow;
-    KernelCurveReaders readers;
-    KernelEntityMakers makers;
     LineClass* a = nullptr;
     LineClass* b = nullptr;
     CircleClass* c = nullptr;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_program.h"
+#include "app/app_journal.h"
 
 using app_testing::AppJournalEvent;
 using app_testing::AppRun;
@@ -24,54 +24,15 @@ using app_testing::AppUser;
 
 namespace {
 
-constexpr long kMouseDownKind = 22224, kMouseUpKind = 22225, kButtonUp = 0x0080;
+constexpr long kMouseDownKind = app_testing::kJournalMouseDown;
+using LineToolLayout = app_testing::AppDrawingLayout;
+using DumpedEntity = app_testing::AppDumpedEntity;
+using app_testing::AppEntitiesOf;
 
-std::string menuChoice(long menu, long item)
-{
-    return AppJournalEvent(kMouseDownKind, 0, 0, 30, 10) + AppJournalEvent(22226, (menu << 16) | item, 0, 30, 10);
-}
-
-// Where the program lays out the tools palette's items and the drawing.
-struct LineToolLayout {
-    std::map<int, std::pair<long, long>> items;
-    long left = 0, top = 0;
-    // The model points of the drawing's pixels (0, 0) and (100, 100).
-    double x0 = 0, y0 = 0, x100 = 0, y100 = 0;
-    bool mapped = false;
-    std::pair<double, double> model(long h, long v) const
-    {
-        return {x0 + (x100 - x0) * double(h) / 100.0, y0 + (y100 - y0) * double(v) / 100.0};
-    }
-};
-
-LineToolLayout layoutOf(const AppUser& user)
-{
-    LineToolLayout layout;
-    const AppRun run = AppRunProgram(KESTRO_APP_HELPER, {"layout"}, user);
-    std::istringstream in(run.out);
-    std::string word;
-    while (in >> word) {
-        if (word == "item") {
-            int item = 0;
-            long x = 0, y = 0;
-            in >> item >> x >> y;
-            layout.items[item] = {x, y};
-        } else if (word == "drawing") {
-            long r = 0, b = 0;
-            in >> layout.left >> layout.top >> r >> b;
-        } else if (word == "map") {
-            in >> layout.x0 >> layout.y0 >> layout.x100 >> layout.y100;
-            layout.mapped = true;
-        }
-    }
-    return layout;
-}
-
-std::string clickAt(long h, long v)
-{
-    return AppJournalEvent(0, 0, kButtonUp, h, v) + AppJournalEvent(kMouseDownKind, 0, 0, h, v) +
-           AppJournalEvent(kMouseUpKind, 0, kButtonUp, h, v) + AppJournalEvent(0, 0, kButtonUp, h + 1, v + 1);
-}
+std::string menuChoice(long menu, long item) { return app_testing::AppMenuChoice(menu, item); }
+std::string clickAt(long h, long v) { return app_testing::AppClickAt(h, v); }
+LineToolLayout layoutOf(const AppUser& user) { return app_testing::AppLayoutOf(KESTRO_APP_HELPER, user); }
+std::vector<DumpedEntity> entitiesOf(const std::string& dump) { return AppEntitiesOf(dump); }
 
 using Pixels = std::vector<std::pair<long, long>>;
 
@@ -99,32 +60,6 @@ std::string journalOf(const LineToolLayout& layout, const JournalCase& c)
         for (const auto& [x, y] : clicks) journal += clickAt(layout.left + x, layout.top + y);
     }
     return journal + menuChoice(129, 5) + menuChoice(129, 22); // Save, Quit
-}
-
-// One entity of the dump: its kind and defining points.
-struct DumpedEntity {
-    std::string kind;
-    std::vector<std::array<double, 3>> points;
-};
-
-std::vector<DumpedEntity> entitiesOf(const std::string& dump)
-{
-    std::vector<DumpedEntity> out;
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line)) {
-        DumpedEntity e;
-        std::istringstream fields(line);
-        std::string type, sub;
-        fields >> type >> sub;
-        e.kind = type + " " + sub;
-        std::string rest{std::istreambuf_iterator<char>(fields), {}};
-        static const std::regex point("\\(([^ ]+) ([^ ]+) ([^ )]+)\\)");
-        for (std::sregex_iterator m(rest.begin(), rest.end(), point), end; m != end; ++m)
-            e.points.push_back({std::stod((*m)[1]), std::stod((*m)[2]), std::stod((*m)[3])});
-        out.push_back(e);
-    }
-    return out;
 }
 
 std::vector<std::string> kindsOf(const std::string& dump)

@@ -1,0 +1,103 @@
+// Journals for the running program and what the tests' helper program
+// tells of it: menu choices and clicks as a journal records them, the
+// layout of the tools palette and the drawing, and the entities of a
+// document as the helper dumps them.
+#pragma once
+
+#include <array>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/app_program.h"
+
+namespace app_testing {
+
+inline constexpr long kJournalMouseDown = 22224, kJournalMouseUp = 22225, kJournalButtonUp = 0x0080;
+
+// A menu choice: the press in the menu bar, then the chosen item.
+inline std::string AppMenuChoice(long menu, long item)
+{
+    return AppJournalEvent(kJournalMouseDown, 0, 0, 30, 10) +
+           AppJournalEvent(22226, (menu << 16) | item, 0, 30, 10);
+}
+
+// A click at a screen position, with the pointer resting before and after.
+inline std::string AppClickAt(long h, long v)
+{
+    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
+           AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h, v) +
+           AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
+}
+
+// Where the program lays out the tools palette's items and the drawing.
+struct AppDrawingLayout {
+    std::map<int, std::pair<long, long>> items;
+    long left = 0, top = 0;
+    // The model points of the drawing's pixels (0, 0) and (100, 100).
+    double x0 = 0, y0 = 0, x100 = 0, y100 = 0;
+    bool mapped = false;
+    std::pair<double, double> model(long h, long v) const
+    {
+        return {x0 + (x100 - x0) * double(h) / 100.0, y0 + (y100 - y0) * double(v) / 100.0};
+    }
+};
+
+inline AppDrawingLayout AppLayoutOf(const char* helper, const AppUser& user)
+{
+    AppDrawingLayout layout;
+    const AppRun run = AppRunProgram(helper, {"layout"}, user);
+    std::istringstream in(run.out);
+    std::string word;
+    while (in >> word) {
+        if (word == "item") {
+            int item = 0;
+            long x = 0, y = 0;
+            in >> item >> x >> y;
+            layout.items[item] = {x, y};
+        } else if (word == "drawing") {
+            long r = 0, b = 0;
+            in >> layout.left >> layout.top >> r >> b;
+        } else if (word == "map") {
+            in >> layout.x0 >> layout.y0 >> layout.x100 >> layout.y100;
+            layout.mapped = true;
+        }
+    }
+    return layout;
+}
+
+// One entity of the helper's dump: its kind ("type sub-type") and its
+// defining points.
+struct AppDumpedEntity {
+    std::string kind;
+    std::vector<std::array<double, 3>> points;
+    // The pen: width, colour, line pattern and start arrowhead, as the
+    // helper prints them after the points ("pen w r g b pattern arrow").
+    std::string pen;
+};
+
+inline std::vector<AppDumpedEntity> AppEntitiesOf(const std::string& dump)
+{
+    std::vector<AppDumpedEntity> out;
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line)) {
+        AppDumpedEntity e;
+        std::istringstream fields(line);
+        std::string type, sub;
+        fields >> type >> sub;
+        e.kind = type + " " + sub;
+        std::string rest{std::istreambuf_iterator<char>(fields), {}};
+        static const std::regex point("\\(([^ ]+) ([^ ]+) ([^ )]+)\\)");
+        for (std::sregex_iterator m(rest.begin(), rest.end(), point), end; m != end; ++m)
+            e.points.push_back({std::stod((*m)[1]), std::stod((*m)[2]), std::stod((*m)[3])});
+        if (const size_t at = rest.find(" pen "); at != std::string::npos) e.pen = rest.substr(at + 5);
+        out.push_back(e);
+    }
+    return out;
+}
+
+} // namespace app_testing
