@@ -231,6 +231,8 @@ RGB8 qozFalseColorDlgC::MapK2RGB(double k, double min, double max)
     const int m = RampRows() - 1;
     if (std::isnan(k)) return kGrey;
     int index;
+    // An inverted range colours nothing between its ends.
+    if (max < min && k > max && k < min && std::fabs(max - min) >= 1e-6) return kGrey;
     if (std::fabs(max - min) < 1e-6) {
         index = m / 2;
     } else if (k >= max) {

@@ -50,6 +50,8 @@ constexpr unsigned kComponentFields[3] = {qozEnvMapDlg::kRedId, qozEnvMapDlg::kG
 constexpr unsigned kComponentSliders[3] = {qozEnvMapDlg::kRedSlider, qozEnvMapDlg::kGreenSlider,
                                            qozEnvMapDlg::kBlueSlider};
 
+qozEnvMapDlg* gOpenDialog = nullptr;
+
 template <typename T> T* control(const qozDialog& d, unsigned id) { return static_cast<T*>(d.FindControl(id)); }
 
 } // namespace
@@ -95,6 +97,7 @@ qozEnvMapDlg::qozEnvMapDlg(const EnvMap& edited, qozDialog* parent, unsigned fla
       map(edited), nameIndex(256, -1), timer(std::make_unique<UpdateTimerEM>(this))
 {
     colour = {map.red, map.green, map.blue};
+    gOpenDialog = this;
     RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_CENTER, 0);
     _CreateCommonControls();
     _CreatePageControls();
@@ -107,7 +110,10 @@ qozEnvMapDlg::~qozEnvMapDlg()
 {
     timer->Disable();
     SavePosition();
+    if (gOpenDialog == this) gOpenDialog = nullptr;
 }
+
+qozEnvMapDlg* DLG_EnvMapDialog() { return gOpenDialog; }
 
 void qozEnvMapDlg::_CreateCommonControls()
 {

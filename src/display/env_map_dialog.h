@@ -84,3 +84,5 @@ private:
 // map goes to the window's settings and the render options, and the
 // document is marked changed. Cancel changes nothing.
 void EnvMapSettings();
+// The environment map dialog that is open, or null.
+qozEnvMapDlg* DLG_EnvMapDialog();
