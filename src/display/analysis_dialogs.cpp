@@ -419,37 +419,23 @@ void qozFalseColorDlgC::drawColorMap()
     }
 }
 
-void qozFalseColorDlgC::evtES_RangeMax(unsigned, qozEvent& event)
-{
-    if (event.group != EVTGRP_EDIT || event.reason != EVT_EDIT_TEXTCHANGE) return;
-    Timer().Disable();
-    double value = 0;
-    if (GetControlText(kMaxId, &value) && std::isfinite(value)) {
-        auto* edit = static_cast<qozEditControl*>(FindControl(kMaxId));
-        if (edit != nullptr && edit->QryAPISetText()) {
-            rangeMax = value;
-        } else if (valChanged(value, rangeMax) && ValidKVals(rangeMin, value)) {
-            rangeMax = value;
-            SetFalseColorMap(rangeMin, rangeMax);
-            SetControlText(kMidId, (rangeMax + rangeMin) / 2, 4);
-            needsRepaint = 1;
-        }
-    }
-    Timer().Enable(1);
-    event.handled = 1;
-}
+void qozFalseColorDlgC::evtES_RangeMax(unsigned id, qozEvent& event) { evtES_Range(id, event, true); }
+void qozFalseColorDlgC::evtES_RangeMin(unsigned id, qozEvent& event) { evtES_Range(id, event, false); }
 
-void qozFalseColorDlgC::evtES_RangeMin(unsigned, qozEvent& event)
+// A number the program wrote is only taken; one the user typed is taken
+// when it keeps min <= max, and recolours.
+void qozFalseColorDlgC::evtES_Range(unsigned id, qozEvent& event, bool isMax)
 {
     if (event.group != EVTGRP_EDIT || event.reason != EVT_EDIT_TEXTCHANGE) return;
     Timer().Disable();
     double value = 0;
-    if (GetControlText(kMinId, &value) && std::isfinite(value)) {
-        auto* edit = static_cast<qozEditControl*>(FindControl(kMinId));
+    double& end = isMax ? rangeMax : rangeMin;
+    if (GetControlText(id, &value) && std::isfinite(value)) {
+        auto* edit = static_cast<qozEditControl*>(FindControl(id));
         if (edit != nullptr && edit->QryAPISetText()) {
-            rangeMin = value;
-        } else if (valChanged(value, rangeMin) && ValidKVals(value, rangeMax)) {
-            rangeMin = value;
+            end = value;
+        } else if (valChanged(value, end) && (isMax ? ValidKVals(rangeMin, value) : ValidKVals(value, rangeMax))) {
+            end = value;
             SetFalseColorMap(rangeMin, rangeMax);
             SetControlText(kMidId, (rangeMax + rangeMin) / 2, 4);
             needsRepaint = 1;

@@ -104,6 +104,7 @@ protected:
     void evtDLG_FalseColor(unsigned id, qozEvent& event);
     void evtES_RangeMax(unsigned id, qozEvent& event);
     void evtES_RangeMin(unsigned id, qozEvent& event);
+    void evtES_Range(unsigned id, qozEvent& event, bool isMax);
     void evtCHK_SelectedOnly(unsigned id, qozEvent& event);
     void evtBTN_Recalc(unsigned id, qozEvent& event, bool all);
     void evtSYS_OID_CANCEL(unsigned id, qozEvent& event);

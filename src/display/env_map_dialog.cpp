@@ -10,6 +10,7 @@
 #include "base/international_strings.h"
 #include "display/drawing_windows.h"
 #include "display/surface_analysis.h"
+#include "display/zebra_dialog.h"
 #include "entities/core/colour_table.h"
 #include "platform/controls.h"
 #include "ui/dialog_buttons.h"
@@ -153,24 +154,10 @@ void qozEnvMapDlg::_CreatePageControls()
     // The colour page.
     auto* names = new qozDropDownControl(this, kColourNames, 0, {312, 48, 434, 68});
     AddControl(names);
-    std::iota(nameIndex.begin(), nameIndex.end(), 0);
-    if (rgbTable != nullptr) {
-        std::sort(nameIndex.begin(), nameIndex.end(), [](int a, int b) {
-            return std::strcmp(rgbTable->Entry(a).name, rgbTable->Entry(b).name) < 0;
-        });
+    nameIndex = RND_ColourOrderByName();
+    if (rgbTable != nullptr)
         for (int index : nameIndex) names->AddItem(rgbTable->Entry(index).name);
-    }
-    for (int i = 0; i < 3; ++i) {
-        const short y = short(74 + 24 * i);
-        AddControl(new qozTextControl(this, kComponentFields[i] - 1, 0, ISTR_Text(kComponentTexts[i]).c_str(),
-                                      {312, short(y + 2), 340, short(y + 16)}));
-        AddControl(new qozEditControl(this, kComponentFields[i], 0, "", {342, y, 378, short(y + 18)}));
-        auto* slider = new qozSliderControl(this, kComponentSliders[i], 0, {380, y, 434, short(y + 18)});
-        AddControl(slider);
-        slider->SetMinMax(static_cast<unsigned short>(0), static_cast<unsigned short>(255));
-        slider->SetStepIncr(static_cast<unsigned short>(4));
-        slider->SetPageIncr(static_cast<unsigned short>(32));
-    }
+    RND_AddColourRows(*this, kComponentTexts, kComponentFields, kComponentSliders, 312, 74, 24, 434);
     // The thickness page: five levels, and the two orientations in the
     // places of the first two.
     for (int i = 0; i < 5; ++i)
@@ -376,15 +363,7 @@ void qozEnvMapDlg::_ShowColour()
 void qozEnvMapDlg::_SyncColourName()
 {
     auto* names = control<qozDropDownControl>(*this, kColourNames);
-    if (names == nullptr || rgbTable == nullptr) return;
-    for (size_t i = 0; i < nameIndex.size(); ++i) {
-        const RGB_ENTRYtag& e = rgbTable->Entry(nameIndex[i]);
-        if (e.colour == colour && e.name[0] != 0) {
-            names->SetCurItem(unsigned(i));
-            return;
-        }
-    }
-    names->SetCurItem(QOZ_LIST_NONE);
+    if (names != nullptr) names->SetCurItem(RND_ColourNamePosition(nameIndex, colour));
 }
 
 void qozEnvMapDlg::_SetNeedsUpdate(short flag)

@@ -58,6 +58,43 @@ bool programSet(const qozDialog& d, unsigned id)
 
 } // namespace
 
+std::vector<int> RND_ColourOrderByName()
+{
+    std::vector<int> order(256);
+    std::iota(order.begin(), order.end(), 0);
+    if (rgbTable != nullptr)
+        std::stable_sort(order.begin(), order.end(), [](int a, int b) {
+            return std::strcmp(rgbTable->Entry(a).name, rgbTable->Entry(b).name) < 0;
+        });
+    return order;
+}
+
+unsigned RND_ColourNamePosition(const std::vector<int>& order, const RGB8& colour)
+{
+    if (rgbTable == nullptr) return QOZ_LIST_NONE;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const RGB_ENTRYtag& e = rgbTable->Entry(order[i]);
+        if (e.colour == colour && e.name[0] != 0) return unsigned(i);
+    }
+    return QOZ_LIST_NONE;
+}
+
+void RND_AddColourRows(qozDialog& d, const unsigned texts[3], const unsigned fields[3], const unsigned sliders[3],
+                       short left, short top, short step, short right)
+{
+    for (int i = 0; i < 3; ++i) {
+        const short y = short(top + step * i);
+        d.AddControl(new qozTextControl(&d, fields[i] - 1, 0, ISTR_Text(texts[i]).c_str(),
+                                        {left, short(y + 2), short(left + 38), short(y + 16)}));
+        d.AddControl(new qozEditControl(&d, fields[i], 0, "", {short(left + 40), y, short(left + 78), short(y + 18)}));
+        auto* slider = new qozSliderControl(&d, sliders[i], 0, {short(left + 82), y, right, short(y + 18)});
+        d.AddControl(slider);
+        slider->SetMinMax(static_cast<unsigned short>(0), static_cast<unsigned short>(255));
+        slider->SetStepIncr(static_cast<unsigned short>(4));
+        slider->SetPageIncr(static_cast<unsigned short>(32));
+    }
+}
+
 qozZebraSettingsDlgC::qozZebraSettingsDlgC(const char* title, CZebraPlotData& plot,
                                            const std::vector<EntData*>& list, unsigned flags)
     : qozUpdateTimerDlgC(SYS_OID_DIALOG, title, {50, 50, 280, 265}, 1, "ZebraNormPlotSettings", flags),
@@ -79,17 +116,7 @@ qozZebraSettingsDlgC::qozZebraSettingsDlgC(const char* title, CZebraPlotData& pl
     color1Rect = {150, 80, 170, 96};
     color2Rect = {150, 102, 170, 118};
     AddControl(new qozDropDownControl(this, kNamesId, 0, {14, 124, 216, 144}));
-    for (int i = 0; i < 3; ++i) {
-        const short y = short(150 + 20 * i);
-        AddControl(new qozTextControl(this, kComponentFields[i] - 1, 0, ISTR_Text(kComponentTexts[i]).c_str(),
-                                      {14, short(y + 2), 54, short(y + 16)}));
-        AddControl(new qozEditControl(this, kComponentFields[i], 0, "", {56, y, 96, short(y + 18)}));
-        auto* slider = new qozSliderControl(this, kComponentSliders[i], 0, {100, y, 216, short(y + 18)});
-        AddControl(slider);
-        slider->SetMinMax(static_cast<unsigned short>(0), static_cast<unsigned short>(255));
-        slider->SetStepIncr(static_cast<unsigned short>(4));
-        slider->SetPageIncr(static_cast<unsigned short>(32));
-    }
+    RND_AddColourRows(*this, kComponentTexts, kComponentFields, kComponentSliders, 14, 150, 20, 216);
 
     if (!entities.empty()) {
         qozList list(sizeof(EntData*), 8);
@@ -162,15 +189,10 @@ void qozZebraSettingsDlgC::evtDLG_ZebraSettings(unsigned, qozEvent& event)
     if (event.group != EVTGRP_DIALOG) return;
     switch (event.reason) {
     case EVT_DLG_INIT: {
-        std::iota(nameIndex.begin(), nameIndex.end(), 0);
+        nameIndex = RND_ColourOrderByName();
         auto* names = static_cast<qozDropDownControl*>(FindControl(kNamesId));
-        if (rgbTable != nullptr) {
-            std::sort(nameIndex.begin(), nameIndex.end(), [](int a, int b) {
-                return std::strcmp(rgbTable->Entry(a).name, rgbTable->Entry(b).name) < 0;
-            });
-            if (names != nullptr)
-                for (int index : nameIndex) names->AddItem(rgbTable->Entry(index).name);
-        }
+        if (rgbTable != nullptr && names != nullptr)
+            for (int index : nameIndex) names->AddItem(rgbTable->Entry(index).name);
         SetControlText(kStripesId, numStripes);
         for (unsigned id = kAxisX; id <= kAxisZ; ++id)
             if (auto* r = static_cast<qozRadioBtnControl*>(FindControl(id))) r->SetChecked(id == axisId);
@@ -258,15 +280,7 @@ void qozZebraSettingsDlgC::_SetColorMode(unsigned id)
 void qozZebraSettingsDlgC::_SyncDropDown()
 {
     auto* names = static_cast<qozDropDownControl*>(FindControl(kNamesId));
-    if (names == nullptr || rgbTable == nullptr) return;
-    for (size_t i = 0; i < nameIndex.size(); ++i) {
-        const RGB_ENTRYtag& e = rgbTable->Entry(nameIndex[i]);
-        if (e.colour == *curColor && e.name[0] != 0) {
-            names->SetCurItem(unsigned(i));
-            return;
-        }
-    }
-    names->SetCurItem(QOZ_LIST_NONE);
+    if (names != nullptr) names->SetCurItem(RND_ColourNamePosition(nameIndex, *curColor));
 }
 
 void qozZebraSettingsDlgC::_ColorNameSelChange()

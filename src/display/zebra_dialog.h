@@ -13,6 +13,16 @@
 class CZebraPlotData;
 class EntData;
 
+// What the zebra dialog and the environment map's colour page share: the
+// colour table's entries in the order of their names (their indexes), the
+// position in that order of a colour's named entry (QOZ_LIST_NONE when the
+// colour has no name), and the three rows of red, green and blue: a label,
+// a field and a slider (0 to 255, step 4, page 32) each, `step` apart.
+std::vector<int> RND_ColourOrderByName();
+unsigned RND_ColourNamePosition(const std::vector<int>& order, const RGB8& colour);
+void RND_AddColourRows(qozDialog& dialog, const unsigned texts[3], const unsigned fields[3], const unsigned sliders[3],
+                       short left, short top, short step, short right);
+
 class qozZebraSettingsDlgC : public qozUpdateTimerDlgC {
 public:
     static constexpr unsigned kStripesId = 102, kAxisX = 104, kAxisY = 105, kAxisZ = 106, kColour1 = 108,
