@@ -43,7 +43,7 @@ constexpr unsigned kFileHelp = 2878;
 constexpr unsigned kThicknessHelp = 5536;
 constexpr unsigned kOrientationHelp = 5538;
 constexpr unsigned kLoadFailed = 5555;
-constexpr unsigned kFailedName = 1878;
+constexpr unsigned kFailedName = 1877;  // "None": the map then names no image
 constexpr unsigned kOkText = 128;
 constexpr unsigned kCancelText = 129;
 
