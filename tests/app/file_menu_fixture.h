@@ -23,6 +23,7 @@
 #include "base/upcalls.h"
 #include "commands/menu.h"
 #include "commands/menu_bar.h"
+#include "display/surface_analysis.h"
 #include "display/view.h"
 #include "document/file_commands_fixture.h"
 #include "entities/curves/point.h"
@@ -42,6 +43,8 @@ protected:
         BASE_SetEdition(qozEdition::Kestro);
         BASE_Upcalls() = BaseUpcalls{};
         VIEW_InstallHooks();
+        // The window's surface-analysis record, as the program writes it.
+        SA_Install();
         POINT_InstallKind();
         FILEIO_SetDocumentOpener(nullptr);
         FILECMD_InstallDocumentIO();
