@@ -63,3 +63,7 @@ short ENTLIST_ChangeField(short field, const short* which)
     if (hooks.undoCloseList != nullptr) hooks.undoCloseList();
     return count;
 }
+
+short ENTLIST_ChangeLayerOfSelected(unsigned short) { return 0; }
+
+short ENTLIST_Move(short) { return 0; }
