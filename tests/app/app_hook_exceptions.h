@@ -18,6 +18,18 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // the explorer, preferences, rendering, batch conversion, plotting
         "BaseUpcalls::documentVariable",
         "CPlaneHooks::updatePlaneMenu",
+        // Polygons: their fill pattern and fill colour.
+        "PropertyHooks::setFillColour",
+        "PropertyHooks::setFillPattern",
+        // Text, dimension, constraint and solid tools: their menus and bars.
+        "SelectionMenuHooks::constraintQuickbar",
+        "SelectionMenuHooks::dimensionMenus",
+        "SelectionMenuHooks::dimensionQuickbar",
+        "SelectionMenuHooks::hatchMenus",
+        "SelectionMenuHooks::solidQuickbar",
+        "SelectionMenuHooks::textMenus",
+        "SelectionMenuHooks::textQuickbar",
+        "SelectionMenuHooks::verifyMenus",
         "DialogUiHooks::saveDialogPositions",
         "DrawSizeHooks::dimTextHeight",
         "DrawSizeHooks::setDimTextHeight",
@@ -90,10 +102,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "MathUpcalls::triIntersect",
         "PlatformHooks::backgroundColour",
         "PlatformHooks::batchConversion",
-        "PlatformHooks::freeClipboardList",
-        "PlatformHooks::paintRepaint",
         "PlatformHooks::placePictureEntity",
-        "PlatformHooks::recordClipboardPicture",
         "PlatformHooks::reverseZoom",
         "PlatformHooks::symbolCheckEditingState",
         "PlatformHooks::symbolCount",
@@ -172,7 +181,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ViewUpcalls::activeDrawingView",
         "ViewUpcalls::drawSizeBorder",
         // Entity commands and clipboard
-        "InputHooks::cutSelection",
         "InputHooks::workPlaneModify",
         "InputHooks::workPlaneSetAxis",
         "PlatformHooks::linePatternDrawList",
@@ -181,7 +189,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PlatformHooks::textFromScrap",
         "PlatformHooks::textToScrap",
         "SelectHooks::penSelectionChange",
-        "SelectHooks::setMenus",
         "SelectionToolHooks::eyeDrop",
         "SelectionToolHooks::modifyDeepSelect",
         // Keyboard shortcuts and strokes

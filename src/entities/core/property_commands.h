@@ -14,7 +14,21 @@ enum EntPenField : short {
 // width, which[2] the pattern scale.
 inline constexpr short ENT_LINE_SWITCHES = 3;
 
+#include "entities/core/pen.h"
+
 class EntData;
+
+// What the property commands ask of the polygon entities above this folder:
+// turning the selected closed curves into fill polygons (selected in their
+// place), the current fill pattern, and a polygon's fill pattern and fill
+// colour (true when it changed). Empty slots: no polygons, pattern 0.
+struct PropertyHooks {
+    void (*buildFillPolygons)() = nullptr;
+    unsigned char (*currentFillPattern)() = nullptr;
+    bool (*setFillPattern)(EntData* polygon, unsigned char pattern) = nullptr;
+    bool (*setFillColour)(EntData* polygon, const RGB8& colour) = nullptr;
+};
+PropertyHooks& PROPERTY_Hooks();
 
 // Whether the selection commands act on the entity: shown (it passes
 // CheckFlags) and selected.

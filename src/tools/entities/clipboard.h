@@ -2,6 +2,7 @@
 // a picture of the copied entities on the desktop clipboard beside it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace host {
@@ -21,7 +22,7 @@ void ENTLIST_Cut(short copyFirst);
 // picked point. With an empty list, a picture from the desktop clipboard.
 void ENTLIST_Paste(short mode);
 
-// Empties the clipboard list (the desktop's newer picture wins).
+// Empties the clipboard list.
 void CLIPBOARD_FreeList();
 // A picture of the clipboard list's entities framed 10 pixels around their
 // box in the current view; null when there is nothing to draw.
@@ -29,11 +30,19 @@ std::unique_ptr<host::Picture> CLIPBOARD_RecordPicture();
 // A picture of all (selected false) or the selected entities of the document.
 std::unique_ptr<host::Picture> CLIPBOARD_PaintRepaint(bool selected);
 
-// Where the next paste goes: set by every entity copy, the last press in the
-// current drawing window is recorded by the event reader (-1, -1 none).
+// Where the next paste goes: atLastClick is set by every entity copy, which
+// also forgets the last press in the drawing window (globals' lastClickX and
+// lastClickY, -1 none; the event reader records each press). ownContent
+// identifies what the desktop clipboard held right after our last entity
+// copy: a desktop picture that differs from it is newer content.
 struct ClipboardPlacement {
     bool atLastClick = false;
-    short h = -1;
-    short v = -1;
+    bool ownContentKnown = false;
+    uint64_t ownContent = 0;
 };
 ClipboardPlacement& CLIPBOARD_Placement();
+// A fingerprint of the desktop clipboard's picture forms (0: none).
+uint64_t CLIPBOARD_DesktopFingerprint();
+// On return to the program: empties the clipboard list when the desktop
+// clipboard holds a picture that is not the one our last copy put there.
+void CLIPBOARD_Resumed();

@@ -10,13 +10,13 @@ class PopUpClass;
 // The palette's menu id and its items.
 inline constexpr short kBlankMenuId = 114;
 enum BlankItem : short {
-    BLANK_Hide = 0,
-    BLANK_Show = 1,
-    BLANK_ShowAll = 2,
-    BLANK_Invert = 3,
-    BLANK_ShowOnly = 4,
-    BLANK_HideParents = 5,
-    BLANK_ShowParents = 6,
+    BLANK_ItemHide = 0,
+    BLANK_ItemShow = 1,
+    BLANK_ItemShowAll = 2,
+    BLANK_ItemInvert = 3,
+    BLANK_ItemShowOnly = 4,
+    BLANK_ItemHideParents = 5,
+    BLANK_ItemShowParents = 6,
 };
 
 // Builds the palette (the parent items only with associativity).
@@ -35,6 +35,19 @@ long ShowHidden(qozList& ents, short show);
 // The faded colour the Show preview draws an entity with, or false when the
 // entity is not in the preview.
 bool BLANK_PreviewColour(const EntData* entity, unsigned char rgb[3]);
+// The tools' work on what is selected now (the tools pick first): hide the
+// selected shown entities; show the selected entities of the preview;
+// swap hidden and shown; hide everything of the current space that is not
+// selected. Each is one undo command; nothing selected, nothing recorded.
+void BLANK_HideSelected();
+void BLANK_ShowSelected();
+void BLANK_Invert();
+void BLANK_ShowOnlySelected();
+void BLANK_HideParentsOfSelected();
+void BLANK_ShowParentsOfSelected();
+// Whether an entity counts for the tools: live, free and on a visible layer.
+bool BLANK_Counts(const EntData* entity);
+
 // Shows or hides every ancestor of an entity once (the entity unchanged).
 void BLANK_TurnOnParents(EntData* entity);
 void BLANK_TurnOffParents(EntData* entity);

@@ -6,6 +6,21 @@
 
 class EntData;
 
+// The menus and numeric entry bars of the entity kinds whose tools live in
+// other folders: each fills its slot as it lands; an empty slot leaves its
+// menus as they are and the bar empty.
+struct SelectionMenuHooks {
+    void (*textMenus)(short mode) = nullptr;       // TEXT_SetMenuFromSelects
+    void (*dimensionMenus)() = nullptr;            // DIMEN_SetMenus
+    void (*verifyMenus)() = nullptr;               // VERIFY_SetMenu
+    void (*hatchMenus)(short mode) = nullptr;      // XHATCHDLG_SetMenuFromSelects
+    void (*textQuickbar)(EntData* text) = nullptr; // TEXT_Quickbar
+    void (*dimensionQuickbar)(EntData* dimension) = nullptr;
+    void (*constraintQuickbar)(EntData* constraint) = nullptr;
+    void (*solidQuickbar)(EntData* solid) = nullptr;
+};
+SelectionMenuHooks& SELMENU_Hooks();
+
 // Refreshes every selection-dependent menu item of the document window:
 // with afterSelection non-zero after a selection change, with 0 once at
 // start-up (Paste then follows the clipboards). Nothing without a document.
