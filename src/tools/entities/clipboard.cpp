@@ -312,8 +312,9 @@ void ENTLIST_Cut(short copyFirst)
     };
     const bool assoc = hooks.hasAssoc == nullptr || hooks.hasAssoc();
     const short found = assoc ? findDependants(selected) : 0;
-    if (found == 2 &&
-        SYS_AlertDialog(2, ISTR_Text(kDependantsText).c_str(), ISTR_Text(kDependantsTitle).c_str()) != 1) {
+    const std::string question = ISTR_Text(kDependantsText), title = ISTR_Text(kDependantsTitle);
+    if (found == 2 && !(hooks.confirm != nullptr ? hooks.confirm(question.c_str(), title.c_str())
+                                                 : SYS_AlertDialog(2, question.c_str(), title.c_str()) == 1)) {
         close();
         return;
     }
@@ -386,8 +387,9 @@ void ENTLIST_Paste(short mode)
                 transform.translate(target.x - (lo.x + hi.x) / 2, target.y - (lo.y + hi.y) / 2,
                                     target.z - (lo.z + hi.z) / 2);
         }
-        if (gSelect != nullptr) gSelect->DeSelect(1);
+        // One bracket for the deselection and the paste: the menus follow once.
         if (hooks.notifySelect != nullptr) hooks.notifySelect(1);
+        if (gSelect != nullptr) gSelect->DeSelect(1);
         if (hooks.undoInitList != nullptr) hooks.undoInitList(ISTR_Text(kPasteUndoName).c_str());
         const uint16_t defConstr = layerlist != nullptr ? layerlist->GetDefConstr() : 0;
         const bool constrVisible = layerlist != nullptr && layerlist->IsVisible(defConstr);

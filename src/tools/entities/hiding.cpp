@@ -206,7 +206,9 @@ long ShowHidden(qozList& ents, short show)
         ents.Reset();
         std::vector<EntData*> hidden = collect([](EntData* e) { return BLANK_Counts(e) && e->m_flags.shown == 0; });
         if (hidden.empty()) {
-            SYS_AlertDialog(1, ISTR_Text(kNothingHidden).c_str(), ISTR_Text(kNothingHiddenTitle).c_str());
+            const std::string text = ISTR_Text(kNothingHidden), title = ISTR_Text(kNothingHiddenTitle);
+            if (hooks().alertNote != nullptr) hooks().alertNote(text.c_str(), title.c_str());
+            else SYS_AlertDialog(1, text.c_str(), title.c_str());
             return 0;
         }
         const RGB8 background = ENT_State().background;
