@@ -583,9 +583,9 @@ short UndoList::SaveOrder(EntListClass* list)
     if (a->miscData == nullptr) return bytes == 0 ? 1 : 0;
     EntData** out = reinterpret_cast<EntData**>(a->miscData.get());
     long n = 0;
-    list->ForEachData([&](EntData* e) {
-        if (n < list->Count()) out[n++] = e;
-    });
+    // The elements alone: the entities themselves are not read.
+    for (EntListElement* el = list->GetFirst(); el != nullptr && n < list->Count(); el = el->Next())
+        if (el->Data() != nullptr) out[n++] = el->Data();
     a->miscSize = n * long(sizeof(EntData*));
     return 1;
 }

@@ -19,6 +19,8 @@ constexpr unsigned kLayerUndoName = 2121;
 // The arrange commands are named by their menu labels, from 1850 by `how`.
 constexpr unsigned kArrangeNameBase = 1849;
 constexpr unsigned kNothingSelected = 696;
+// Up to this many selected entities are erased and drawn one by one.
+constexpr long kDrawEachLimit = 256;
 
 bool anySelected()
 {
@@ -123,17 +125,22 @@ short ENTLIST_ChangeField(short field, const short* which)
     EntHooks& hooks = ENT_Hooks();
     if (hooks.undoInitList != nullptr) hooks.undoInitList(ISTR_Text(kUndoNameBase + unsigned(field)).c_str());
     short count = 0;
+    // A large selection is drawn again with one repaint of the drawing
+    // rather than erased and drawn entity by entity.
+    const bool oneRepaint = hooks.redrawDrawingView != nullptr && hooks.selectedCount != nullptr &&
+                            hooks.selectedCount() > kDrawEachLimit;
     // One walk: the selection table keeps its records (the entities stay
     // selected throughout), so table and flags agree without a round trip
     // through the table for each entity.
     thelist->ForEachData([&](EntData* e) {
         if (!ENTLIST_SelectedShown(e)) return;
-        e->Draw(0);
+        if (!oneRepaint) e->Draw(0);
         if (hooks.undoSaveFlags != nullptr) hooks.undoSaveFlags(e);
         if (changeOne(e, field, which, pattern, fill) && count < 32767) ++count;
-        e->Draw(1);
+        if (!oneRepaint) e->Draw(1);
     });
     if (hooks.undoCloseList != nullptr) hooks.undoCloseList();
+    if (oneRepaint) hooks.redrawDrawingView();
     if (count > 0) notifyFileChanged();
     return count;
 }
