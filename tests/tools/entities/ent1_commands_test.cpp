@@ -121,6 +121,15 @@ protected:
         thelist->Insert(e);
         return e;
     }
+    // A new group of the entities, in the document.
+    GroupClass* groupOf(const std::vector<EntData*>& ents)
+    {
+        qozList members;
+        for (EntData* e : ents) members.Add(e);
+        GroupClass* group = GROUP_CreateFromList(members);
+        if (group != nullptr) thelist->Insert(group);
+        return group;
+    }
     void select(const std::vector<EntData*>& ents)
     {
         ENTSEL_NotifySelect(1);
@@ -183,12 +192,8 @@ TEST_F(Ent1CommandsTest, CopyThenPasteInAnotherWindowKeepsTheGroupWithFreshIdsAs
 {
     LineClass* a = line(10, 10, 20, 10);
     LineClass* b = line(10, 20, 20, 20);
-    qozList members;
-    members.Add(a);
-    members.Add(b);
-    GroupClass* group = GROUP_CreateFromList(members);
+    GroupClass* group = groupOf({a, b});
     ASSERT_NE(group, nullptr);
-    thelist->Insert(group);
     // The group and its members are picked together.
     select({group, a, b});
     ENTLIST_Copy(0);
@@ -568,12 +573,8 @@ TEST_F(Ent1CommandsTest, ChangingTheLayerOfAGroupTakesItsMembersAlong)
 {
     LineClass* a = line(0, 0, 1, 0);
     LineClass* b = line(0, 1, 1, 1);
-    qozList members;
-    members.Add(a);
-    members.Add(b);
-    GroupClass* group = GROUP_CreateFromList(members);
+    GroupClass* group = groupOf({a, b});
     ASSERT_NE(group, nullptr);
-    thelist->Insert(group);
     const uint16_t target = layerlist->AddLayerUser("Parts", 0, 0);
     ASSERT_TRUE(layerlist->LayerExists(target));
     select({group});
