@@ -17,6 +17,7 @@
 #include "base/qoz_list.h"
 #include "commands/menu.h"
 #include "commands/menu_bar.h"
+#include "commands/quickbar.h"
 #include "display/drawing_windows.h"
 #include "display/view.h"
 #include "document/undo.h"
@@ -644,6 +645,34 @@ TEST_F(Ent1CommandsTest, ShowPointsSwitchesAllSelectedToTheOppositeOfTheFirst)
     EXPECT_EQ(undoList.UndoCount(), 1);
     EXPECT_EQ(checked(130, 21), ENT_State().showPoints != 0);
     ENT_State().showPoints = before;
+}
+
+} // namespace
+
+namespace {
+
+// The numeric entry bar takes the one selected entity of a kind that has a
+// bar; two selected, or a kind without one, leave it empty.
+TEST_F(Ent1CommandsTest, TheEntryBarLoadsOnlyForTheOneSelectedEntity)
+{
+    gQBar = new QuickBarClass;
+    LineClass* a = line(0, 0, 10, 0);
+    LineClass* b = line(0, 5, 10, 5);
+    struct Case {
+        const char* name;
+        std::vector<EntData*> selected;
+        bool loaded;
+    };
+    const Case cases[] = {{"one line", {a}, true}, {"two lines", {a, b}, false}, {"nothing", {}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gSelect->DeSelect(0);
+        select(c.selected);
+        ActivateQB();
+        EXPECT_EQ(gQBar->callback != nullptr, c.loaded);
+    }
+    delete gQBar;
+    gQBar = nullptr;
 }
 
 } // namespace
