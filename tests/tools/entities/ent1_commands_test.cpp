@@ -4,7 +4,11 @@
 // menus that follow the selection. After every command the selection table
 // and the selected flags must agree, and the menus be refreshed once per
 // outermost selection bracket.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/app_folders.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/qoz_list.h"
@@ -673,6 +678,36 @@ TEST_F(Ent1CommandsTest, TheEntryBarLoadsOnlyForTheOneSelectedEntity)
     }
     delete gQBar;
     gQBar = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The copy to the 2D product is offered with a selection when the user's own
+// exchange folder exists, never by the machine-wide folder of the product.
+TEST_F(Ent1CommandsTest, CopyToTheTwoDProductFollowsTheUsersOwnExchangeFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path home = fs::temp_directory_path() / ("ent1-xdg-" + std::to_string(::getpid()));
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old != nullptr ? old : "";
+    ::setenv("XDG_DATA_HOME", (home / "user").c_str(), 1);
+    fs::create_directories(home / "user");
+    std::string folder = FILE_ExchangeBufferFolder();
+    ASSERT_EQ(folder.rfind((home / "user").string(), 0), 0u) << folder;
+    LineClass* a = line(0, 0, 1, 0);
+    select({a});
+    EXPECT_FALSE(enabled(130, 8)) << "no exchange folder yet";
+    fs::create_directories(folder);
+    gSelect->DeSelect(1);
+    select({a});
+    EXPECT_TRUE(enabled(130, 8));
+    gSelect->DeSelect(1);
+    EXPECT_FALSE(enabled(130, 8)) << "nothing selected";
+    if (old != nullptr) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+    fs::remove_all(home);
 }
 
 } // namespace
