@@ -230,9 +230,7 @@ short ENTLIST_Move(short how)
     case ENT_ARRANGE_FRONT:
         // To the tail in their order: the last drawn, in front.
         for (EntListElement* el : selected) {
-            EntData* e = el->Data();
-            thelist->Remove(el);
-            thelist->Insert(e);
+            thelist->MoveToTail(el);
             if (moved < 32767) ++moved;
         }
         break;

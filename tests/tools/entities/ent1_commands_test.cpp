@@ -560,6 +560,17 @@ TEST_F(Ent1CommandsTest, ArrangeMarksTheDocumentChangedAndUndoRestoresTheOrder)
         std::vector<EntData*> want;
         for (int i : c.after) want.push_back(ents[size_t(i)]);
         EXPECT_EQ(order(), want);
+        // The list's lookups follow the new order.
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(thelist->FindById(want[i]->m_flags.id), want[i]);
+            EntListElement* next = thelist->SetCurrent(want[i]);
+            EXPECT_EQ(next != nullptr ? next->Data() : nullptr, i + 1 < want.size() ? want[i + 1] : nullptr);
+        }
+        EXPECT_EQ(thelist->GetFirstData(), want.front());
+        EXPECT_EQ(thelist->GetLastData(), want.back());
+        std::vector<EntData*> backwards;
+        for (EntListElement* el = thelist->GetLast(); el != nullptr; el = el->Prev()) backwards.push_back(el->Data());
+        EXPECT_EQ(backwards, std::vector<EntData*>(want.rbegin(), want.rend()));
         EXPECT_NE(drawing->Changed, 0) << "closing the window asks to save";
         EXPECT_EQ(undoList.UndoCount(), commands + 1);
         for (EntData* e : picked) EXPECT_EQ(e->m_flags.selected, 1) << "the selected byte stays 1";
