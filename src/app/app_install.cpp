@@ -83,6 +83,7 @@
 #include "document/journal.h"
 #include "document/undo.h"
 #include "entities/curves/curve_install.h"
+#include "entities/curves/fill_polygons.h"
 #include "input/input_install.h"
 #include "input/pick_object_dialog.h"
 #include "input/select_mask_dialog.h"
@@ -473,6 +474,7 @@ void APP_InstallAll()
 
     // The entity kinds of the document reader and the kernel bridge's slots.
     CURVE_InstallHooks();
+    POLY_InstallPropertyHooks();
     GEI_InstallValidationHooks();
     KERNELOPS_InstallHooks();
 

@@ -21,6 +21,8 @@
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/link_regen.h"
 #include "input/selection.h"
+#include "tools/entities/clipboard.h"
+#include "tools/entities/selection_menus.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
 
@@ -98,14 +100,13 @@ void resolveLinks()
 bool EDITMENU_ItemAvailable(short item)
 {
     switch (item) {
-    case 1: case 2: case 11: case 12: case 13: case 23: case 25:
+    case 1: case 2: case 4: case 5: case 6: case 7: case 11: case 12: case 13: case 21: case 23: case 25:
         return true;
     case 8:
         return kLegacyFilterBuilt;
     case 9:
         return kLegacyFilterBuilt && FILE_ExchangeBufferExists();
-    // The clipboard of entities, the entity changes and the points display
-    // come with their own folders.
+    // The entity changes come with their own folders.
     default:
         return false;
     }
@@ -122,6 +123,15 @@ void menu_Edit(short item)
         UNDO_RedoCmd(0);
         newOption();
         break;
+    case 4: ENTLIST_Cut(1); break;
+    case 5:
+        ENTLIST_Copy(0);
+        if (kLegacyFilterBuilt) Copy_To_Tessoran();
+        break;
+    case 6: ENTLIST_Copy(2); break;
+    case 7:
+        ENTLIST_Paste(globals != nullptr && globals->keyState[GlobalClass::shiftKeyState] != 0 ? 2 : 1);
+        break;
     case 8:
         if (kLegacyFilterBuilt) Copy_To_Tessoran();
         break;
@@ -132,14 +142,14 @@ void menu_Edit(short item)
         if (gSelect != nullptr) gSelect->ChainSelect();
         break;
     case kSelectablePtsItem: toggleSelectablePoints(); break;
+    case 21: ENTLIST_ShowPoints(); break;
     case 23: resolveLinks(); break;
     case 25:
         LINK_uio(5);
         newOption();
         break;
-    // Cut, Copy, Copy Pict, Paste, Paste from the 2D product, the entity
-    // changes and Show Points wait for their services; the numbers without
-    // a row do nothing.
+    // Paste from the 2D product and the entity changes wait for their
+    // services; the numbers without a row do nothing.
     default: break;
     }
 }

@@ -50,6 +50,7 @@
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/entity_utils.h"
 #include "entities/core/layers.h"
@@ -615,6 +616,9 @@ int APP_ShutDown()
     step("SYS_3DLibExit");
     SYS_3DLibExit();
     step("GEI_CleanUp");
+    // The clipboard's copies hold kernel bodies: they go while the kernel
+    // is still there, not with the process-wide state at exit.
+    if (ENT_State().clipboard != nullptr) ENT_State().clipboard->FreeList(1);
     GEI_CleanUp();
     step("WINDOW_CleanUp");
     WINDOW_CleanUp();

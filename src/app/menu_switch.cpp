@@ -35,6 +35,7 @@
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/group.h"
 #include "entities/core/layers.h"
+#include "entities/core/property_commands.h"
 #include "entities/curves/construction_line_dialog.h"
 #include "entities/curves/line.h"
 #include "input/input_hooks.h"
@@ -499,10 +500,9 @@ void dispatch(short menuId, short item)
         VIEW_DeleteUserView(item);
         return;
     case Route::Arrange:
-        // Moving in the drawing order comes with the entity list's
-        // commands; every Arrange item ends the running tool.
+        // Every Arrange item ends the running tool.
         if (item >= 1 && item <= 4)
-            SWITCH_NotAvailable();
+            ENTLIST_Move(item);
         NewOption = 1;
         return;
     case Route::Animation:

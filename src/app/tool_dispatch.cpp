@@ -19,6 +19,7 @@
 #include "tools/curves/conic_tool.h"
 #include "tools/curves/line_tool.h"
 #include "tools/curves/offset_tool.h"
+#include "tools/entities/hiding.h"
 #include "tools/selection/selection_tool.h"
 #include "ui/dialog.h"
 
@@ -67,7 +68,14 @@ struct PaletteRow {
     bool remembered;
 };
 
-// Meshes (110), lights (112), hiding (114), symbols (140), drawing views
+// The hiding palette's tool by item, then back to the selection tool.
+void hidingTool(short item)
+{
+    BLANK_RunItem(item);
+    MENU_SetArrowTool();
+}
+
+// Meshes (110), lights (112), symbols (140), drawing views
 // (150), assemblies (201) and constraints (206) are not built yet; nor are
 // the view tools (115), whose palette still returns to the previous tool.
 constexpr PaletteRow kPalettes[] = {
@@ -76,7 +84,7 @@ constexpr PaletteRow kPalettes[] = {
     {251, Kind::ToolsLoop, nullptr, nullptr, 0, true},
     {110, Kind::Tool, nullptr, nullptr, 0, true},
     {112, Kind::Tool, nullptr, nullptr, 0, false},
-    {114, Kind::Tool, nullptr, nullptr, 0, false},
+    {114, Kind::Tool, hidingTool, nullptr, 0, false},
     {115, Kind::ViewTool, nullptr, nullptr, 0, false},
     {120, Kind::PaletteLoop, nullptr, kSurfaceTools, static_cast<short>(std::size(kSurfaceTools)), true},
     {130, Kind::PaletteLoop, nullptr, kSolidTools, static_cast<short>(std::size(kSolidTools)), true},

@@ -20,17 +20,16 @@ bool clipboardHoldsPicture() { return SYS_GetScrap(1, nullptr, true) != 0; }
 // machines where the buffer, which lives elsewhere, was never written.)
 bool tessoranBufferExists() { return FILE_ExchangeBufferExists(); }
 
-// The entity clipboard, the exchange filter of the 2D product, the entity
-// changes, the points display and the preferences dialog have not landed:
-// their items wait, disabled.
+// The exchange filter of the 2D product, the entity changes and the
+// preferences dialog have not landed: their items wait, disabled.
 constexpr MenuRow kEditRows[] = {
     menuItem(1, 1618).keys('Z', 1),
     menuItem(2, 3984).keys('Y', 1),
     menuSeparator().when(MENU_NotViewer),
-    menuItem(4, 1719).keys('X', 1).when(MENU_NotViewer).with(MENU_Pending),
-    menuItem(5, 1720).keys('C', 1).when(MENU_NotViewer).with(MENU_Pending),
-    menuItem(6, 1721).when(MENU_NotViewer).with(MENU_Pending),
-    menuItem(7, 1722).keys('V', 1).when(MENU_NotViewer).enabledIf(clipboardHoldsPicture).with(MENU_Pending),
+    menuItem(4, 1719).keys('X', 1).when(MENU_NotViewer),
+    menuItem(5, 1720).keys('C', 1).when(MENU_NotViewer),
+    menuItem(6, 1721).when(MENU_NotViewer),
+    menuItem(7, 1722).keys('V', 1).when(MENU_NotViewer).enabledIf(clipboardHoldsPicture),
     menuItem(8, 6056).keys(0, 1).when(MENU_NotViewer).with(MENU_Pending),
     menuItem(9, 6057).keys(0, 1).when(MENU_NotViewer).enabledIf(tessoranBufferExists).with(MENU_Pending),
     menuSeparator(),
@@ -44,7 +43,7 @@ constexpr MenuRow kEditRows[] = {
     menuItem(18, 1730).when(MENU_NotViewer).with(MENU_Pending),
     menuItem(19, 5199).when(MENU_NotViewer).with(MENU_Pending),
     menuSeparator().when(MENU_NotViewer),
-    menuItem(21, 1745).keys('D', 1).with(MENU_Pending),
+    menuItem(21, 1745).keys('D', 1),
     menuSeparator().when(MENU_NotViewer | MENU_Assoc),
     menuItem(23, 1732).when(MENU_NotViewer | MENU_Assoc).with(MENU_StartsDisabled | MENU_OwnerDraw),
     menuSeparator().when(MENU_NotViewer | MENU_Assoc),

@@ -29,10 +29,10 @@ constexpr MenuRow kGroupsRows[] = {
 };
 
 constexpr MenuRow kStackingRows[] = {
-    menuItem(1, 1850).with(MENU_Pending),
-    menuItem(2, 1851).with(MENU_Pending),
-    menuItem(3, 1852).with(MENU_Pending),
-    menuItem(4, 1853).with(MENU_Pending),
+    menuItem(1, 1850),
+    menuItem(2, 1851),
+    menuItem(3, 1852),
+    menuItem(4, 1853),
 };
 
 constexpr MenuRow kPlanesRows[] = {

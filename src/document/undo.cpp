@@ -572,6 +572,24 @@ short UndoList::SaveLayers()
     return 1;
 }
 
+short UndoList::SaveOrder(EntListClass* list)
+{
+    if (list == nullptr) return 0;
+    if (m_applying) return 1;
+    UndoAct* a = newAction(UNDO_ORDER);
+    if (a == nullptr) return 0;
+    const long bytes = list->Count() * long(sizeof(EntData*));
+    a->miscData = allocBlock<unsigned char>(bytes);
+    if (a->miscData == nullptr) return bytes == 0 ? 1 : 0;
+    EntData** out = reinterpret_cast<EntData**>(a->miscData.get());
+    long n = 0;
+    // The elements alone: the entities themselves are not read.
+    for (EntListElement* el = list->GetFirst(); el != nullptr && n < list->Count(); el = el->Next())
+        if (el->Data() != nullptr) out[n++] = el->Data();
+    a->miscSize = n * long(sizeof(EntData*));
+    return 1;
+}
+
 short UndoList::SaveACurveCopy(EntData* curve)
 {
     if (!QOZ_CHECK(curve)) return 0;
@@ -640,6 +658,9 @@ void UNDO_InstallHooks()
     };
     eh.undoSaveFlags = [](EntData* e) {
         if (UndoList* u = recording()) u->SaveFlags(e);
+    };
+    eh.undoSaveOrder = [](EntListClass* list) {
+        if (UndoList* u = recording()) u->SaveOrder(list);
     };
     eh.undoSavePts = [](EntData* e) {
         if (UndoList* u = recording()) u->SavePts(e);

@@ -21,8 +21,9 @@ class UndoCmd;
 class UndoList;
 struct SmartStruct;
 
-// What one action restores. Kind 16 is ours: a layer branch that the
-// command deleted, kept whole so that undo puts it back with its ids.
+// What one action restores. Kinds 16 and 17 are ours: a layer branch that
+// the command deleted, kept whole so that undo puts it back with its ids,
+// and the drawing order of the document's list.
 enum : UndoActionType {
     UNDO_MIN_ACTION_TYPE = 0,
     UNDO_PTS = 1,
@@ -41,7 +42,8 @@ enum : UndoActionType {
     UNDO_LAYER_REMOVE = 14,
     UNDO_ACURVE_COPY = 15,
     UNDO_LAYER_RESTORE = 16,
-    UNDO_MAX_ACTION_TYPE = 17,
+    UNDO_ORDER = 17,
+    UNDO_MAX_ACTION_TYPE = 18,
 };
 
 // Option bits of UNDO_REMOVE: a copy or conversion of an existing entity
@@ -135,6 +137,7 @@ private:
     short RestoreLayerRemove();
     short RedoLayerRemove();
     short RestoreCopy();
+    short RestoreOrder();
     short RedoLayerVisible();
     short RedoLayerWork();
     short Ignored() { return 1; }
@@ -244,6 +247,9 @@ public:
     // A branch the command took out of the layer tree (null: nothing).
     short KeepLayerBranch(std::unique_ptr<LayerBranch> branch);
     short SaveACurveCopy(EntData* curve);
+    // The order of the entities of `list` (the document's) as it stands;
+    // undo and redo put the list back in the recorded order.
+    short SaveOrder(EntListClass* list);
 
     UndoCmd* TopUndoCmd() const { return m_topUndo; }
     UndoCmd* TopRedoCmd() const { return m_topRedo; }

@@ -4,6 +4,8 @@
 // command; then the due entities are regenerated once.
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 #include "base/assertion.h"
 #include "base/globals.h"
@@ -462,6 +464,35 @@ short UndoAct::RedoLayerWork()
     return 1;
 }
 
+short UndoAct::RestoreOrder()
+{
+    if (thelist == nullptr || miscData == nullptr) return 0;
+    const long count = miscSize / long(sizeof(EntData*));
+    std::vector<EntData*> saved(static_cast<size_t>(count));
+    std::memcpy(saved.data(), miscData.get(), size_t(count) * sizeof(EntData*));
+    // The order as it stands goes into the action first, so that the next
+    // application puts it back.
+    std::vector<EntData*> current;
+    current.reserve(size_t(thelist->Count()));
+    thelist->ForEachData([&](EntData* e) { current.push_back(e); });
+    const long bytes = long(current.size() * sizeof(EntData*));
+    UndoBlock<unsigned char> block(bytes > 0 ? static_cast<unsigned char*>(SafeMalloc(bytes, 0)) : nullptr);
+    if (block == nullptr && bytes > 0) return 0;
+    if (!current.empty()) std::memcpy(block.get(), current.data(), current.size() * sizeof(EntData*));
+    // Each recorded entity still listed goes to the tail in turn; entities
+    // the list gained since (none, while commands are taken back in order)
+    // end up before them.
+    std::unordered_set<const EntData*> listed(current.begin(), current.end());
+    for (EntData* e : saved) {
+        if (listed.count(e) == 0) continue;
+        thelist->Remove(e);
+        thelist->Insert(e);
+    }
+    miscData = std::move(block);
+    miscSize = long(current.size() * sizeof(EntData*));
+    return 1;
+}
+
 // One row per action kind: its trace, what undo and redo do, and whether
 // applying it asks for a repaint of the view.
 struct UndoAct::Row {
@@ -491,6 +522,7 @@ const UndoAct::Row& UndoAct::rowOf(UndoActionType type)
         {"UNDO_LAYER_REMOVE", &UndoAct::RestoreLayerRemove, &UndoAct::RedoLayerRemove, false},
         {"UNDO_ACURVE_COPY", &UndoAct::RestoreCopy, &UndoAct::RestoreCopy, false},
         {"UNDO_LAYER_RESTORE", &UndoAct::RedoLayerRemove, &UndoAct::RestoreLayerRemove, false},
+        {"UNDO_ORDER", &UndoAct::RestoreOrder, &UndoAct::RestoreOrder, true},
     };
     return type > UNDO_MIN_ACTION_TYPE && type < UNDO_MAX_ACTION_TYPE ? rows[type] : rows[0];
 }

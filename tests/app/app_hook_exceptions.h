@@ -17,6 +17,18 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // surfaces, meshes, dimensions, annotation, drawing views, sketches,
         // the explorer, preferences, rendering, batch conversion, plotting
         "BaseUpcalls::documentVariable",
+        // Polygons: their fill pattern and fill colour.
+        "PropertyHooks::setFillColour",
+        "PropertyHooks::setFillPattern",
+        // Text, dimension, constraint and solid tools: their menus and bars.
+        "SelectionMenuHooks::constraintQuickbar",
+        "SelectionMenuHooks::dimensionMenus",
+        "SelectionMenuHooks::dimensionQuickbar",
+        "SelectionMenuHooks::hatchMenus",
+        "SelectionMenuHooks::solidQuickbar",
+        "SelectionMenuHooks::textMenus",
+        "SelectionMenuHooks::textQuickbar",
+        "SelectionMenuHooks::verifyMenus",
         "DialogUiHooks::saveDialogPositions",
         "DrawSizeHooks::dimTextHeight",
         "DrawSizeHooks::setDimTextHeight",
@@ -85,10 +97,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "MathUpcalls::triIntersect",
         "PlatformHooks::backgroundColour",
         "PlatformHooks::batchConversion",
-        "PlatformHooks::freeClipboardList",
-        "PlatformHooks::paintRepaint",
         "PlatformHooks::placePictureEntity",
-        "PlatformHooks::recordClipboardPicture",
         "PlatformHooks::reverseZoom",
         "PlatformHooks::symbolCheckEditingState",
         "PlatformHooks::symbolCount",
@@ -163,13 +172,11 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ViewUpcalls::activeDrawingView",
         "ViewUpcalls::drawSizeBorder",
         // Entity commands and clipboard
-        "InputHooks::cutSelection",
         "PlatformHooks::linePatternDrawList",
         "PlatformHooks::linePatternSelect",
         "PlatformHooks::scrapHasPicture",
         "PlatformHooks::textFromScrap",
         "PlatformHooks::textToScrap",
-        "SelectHooks::setMenus",
         "SelectionToolHooks::eyeDrop",
         "SelectionToolHooks::modifyDeepSelect",
         // Keyboard shortcuts and strokes

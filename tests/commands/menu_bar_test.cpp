@@ -416,9 +416,8 @@ const MenuRow* rowOf(unsigned short menu, unsigned short item)
     return nullptr;
 }
 
-// Paste waits for the entity clipboard: its item starts disabled whatever
-// the clipboard holds, and its probe is ready for when it lands.
-TEST_F(MenuBarTest, PasteWaitsForTheClipboardAndItsProbeFollowsAPicture)
+// Paste starts enabled exactly when the desktop clipboard holds a picture.
+TEST_F(MenuBarTest, PasteStartsEnabledByAPictureOnTheClipboard)
 {
     const MenuRow* paste = rowOf(130, 7);
     ASSERT_NE(paste, nullptr);
@@ -426,6 +425,11 @@ TEST_F(MenuBarTest, PasteWaitsForTheClipboardAndItsProbeFollowsAPicture)
     const uint8_t pixels[] = {255, 0, 0, 255};
     ASSERT_TRUE(CopyCGImageToClipboard(pixels, 1, 1));
     EXPECT_TRUE(paste->enabledWhen());
+    build(qozEdition::Kestro);
+    EXPECT_TRUE(menuBar->Menu()->FindItem(cmd(130, 7))->IsEnabled());
+    MENUBAR_DestroyMenus();
+    SYS_PasteboardCreate();
+    EXPECT_FALSE(paste->enabledWhen());
     build(qozEdition::Kestro);
     EXPECT_FALSE(menuBar->Menu()->FindItem(cmd(130, 7))->IsEnabled());
 }

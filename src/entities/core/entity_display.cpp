@@ -389,6 +389,9 @@ void ENTU_SetColor(EntData* entity, short mode, const RGB8* rgb)
     }
     RGB8 planeColour;
     if (hooks.workPlaneColour != nullptr && hooks.workPlaneColour(entity, &planeColour)) colour = planeColour;
+    RGB8 preview;
+    if (mode != 0 && mode != 4 && hooks.previewColour != nullptr && hooks.previewColour(entity, &preview))
+        colour = preview;
     if (cp != nullptr) cp->EntInWorkPlaneColor(entity, colour);
     if (printing() && colour == RGB8{255, 255, 255}) {
         if (hooks.setColor != nullptr) hooks.setColor(0);

@@ -85,6 +85,9 @@ struct EntHooks {
     // an entity lies in the work plane and takes its highlight colour.
     double (*drawingViewScale)(AuxViewClass* view) = nullptr;
     bool (*workPlaneColour)(EntData* entity, RGB8* colour) = nullptr;
+    // A colour the entity is drawn with for the moment instead of its own
+    // (the faded preview of hidden entities); false: its own.
+    bool (*previewColour)(const EntData* entity, RGB8* colour) = nullptr;
 
     // Solids, surfaces, meshes, annotation and constraints.
     void (*clearFacetData)(EntData* entity) = nullptr;
@@ -195,6 +198,8 @@ struct EntHooks {
     void (*undoInitList)(const char* name) = nullptr;
     void (*undoCloseList)() = nullptr;
     void (*undoSaveFlags)(EntData* entity) = nullptr;
+    // The drawing order of a list as it stands (arrange).
+    void (*undoSaveOrder)(EntListClass* list) = nullptr;
     void (*undoSavePts)(EntData* entity) = nullptr;
     void (*undoRemoveEnt)(EntData* entity, short flag) = nullptr;
     void (*undoSaveWhichFlag)(EntData* entity, short kind) = nullptr;

@@ -534,6 +534,33 @@ EntListElement* EntListClass::Remove(EntListElement* e)
     return before;
 }
 
+void EntListClass::MoveToTail(EntListElement* e)
+{
+    if (e == nullptr || !e->IsOwner(this) || e == m_last) return;
+    EntData* entity = e->m_entity;
+    // An entity or id held more than once is found at its first element
+    // from the head, which the move may change: the indexes are redone.
+    const bool heldOnce = entity != nullptr && m_entityCounts.count(entity) == 0 &&
+                          (m_idsStale || m_idCounts.count(entity->m_flags.id) == 0);
+    if (!heldOnce) {
+        Remove(e);
+        Insert(entity);
+        return;
+    }
+    changed();
+    EntListElement* before = e->m_prev;
+    if (before != nullptr) before->m_next = e->m_next;
+    else m_first = e->m_next;
+    e->m_next->m_prev = before;
+    nextChanged(before);
+    e->m_prev = m_last;
+    e->m_next = nullptr;
+    m_last->m_next = e;
+    m_last = e;
+    nextChanged(e->m_prev);
+    nextChanged(e);
+}
+
 EntListElement* EntListClass::Remove(EntData* entity)
 {
     EntListElement* e = Find(entity);

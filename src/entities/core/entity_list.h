@@ -102,6 +102,9 @@ public:
     // head). An element of another list is refused and returned.
     EntListElement* Remove(EntListElement* e);
     EntListElement* Remove(EntData* entity);
+    // Moves the element to the tail, keeping it and its entity (the order of
+    // drawing: arrange to front); its entity's lookups stay as they were.
+    void MoveToTail(EntListElement* e);
     // The element after the one holding `entity`; the head for null.
     EntListElement* SetCurrent(EntData* entity) const;
     void FreeList(short deleteEntities);

@@ -646,6 +646,19 @@ short GroupClass::RemoveLinks(short saveUndo, short makePlain)
     return 1;
 }
 
+uint16_t GroupClass::ChangeLayer(uint16_t layer, EntData* entity)
+{
+    const uint16_t previous = EntData::ChangeLayer(layer, entity);
+    GroupWalkGuard guard(this);
+    if (!guard.ok) return previous;
+    for (EntData* member : liveMembersOf(this)) {
+        if (member->LayerId() == layer) continue;
+        if (ENT_Hooks().undoSaveFlags != nullptr) ENT_Hooks().undoSaveFlags(member);
+        member->ChangeLayer(layer, nullptr);
+    }
+    return previous;
+}
+
 void GroupClass::Color(const RGB8& colour)
 {
     EntData::Color(colour);

@@ -35,6 +35,9 @@ class GroupClass : public EntData {
     short Regen() override;
     void Draw(short mode) override;
     short RemoveLinks(short saveUndo, short makePlain) override;
+    // The group and each live member move to the layer; each member's flags
+    // are recorded for undo first (the caller records the group's).
+    uint16_t ChangeLayer(uint16_t layer, EntData* entity) override;
     void Color(const RGB8& colour) override;
     void Color(short r, short g, short b) override;
     RGB8 Color() const override { return EntData::Color(); }

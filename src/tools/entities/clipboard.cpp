@@ -1,0 +1,436 @@
+#include "tools/entities/clipboard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "base/math/matrix4.h"
+#include "commands/menu.h"
+#include "display/view.h"
+#include "document/undo.h"
+#include "entities/core/construction_plane.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_list_ops.h"
+#include "entities/core/group.h"
+#include "entities/core/layers.h"
+#include "entities/core/link_storage.h"
+#include "entities/core/links.h"
+#include "entities/core/property_commands.h"
+#include "host/picture.h"
+#include "host/picture_clipboard.h"
+#include "host/port.h"
+#include "input/area_input.h"
+#include "input/selection.h"
+#include "platform/clipboard.h"
+#include "platform/draw_hooks.h"
+#include "ui/dialog.h"
+#include "ui/message_box.h"
+
+namespace {
+
+constexpr short kEditMenu = 130;
+constexpr short kPasteItem = 7;
+constexpr unsigned kCutUndoName = 901;
+constexpr unsigned kPasteUndoName = 902;
+constexpr unsigned kDependantsText = 904;
+constexpr unsigned kDependantsTitle = 905;
+constexpr unsigned kDragRectangle = 906;
+constexpr unsigned kPickPastePoint = 907;
+// The frame of the clipboard picture beyond the entities' window box.
+constexpr int kPictureMargin = 10;
+// Types and sub-types the cut treats apart.
+constexpr unsigned char kDataOnlySolid = 204;
+constexpr unsigned char kHistoryContainerSubType = 53;
+constexpr unsigned char kOwnedSurfaceSubType = 36;
+
+EntListClass* clipboardList() { return ENT_State().clipboard.get(); }
+
+void enablePaste(bool on)
+{
+    if (menuBar != nullptr) menuBar->EnableItem(kEditMenu, kPasteItem, on ? 1 : 0);
+}
+
+void refreshPaste()
+{
+    const EntListClass* clip = clipboardList();
+    enablePaste(SYS_GetScrap(1, nullptr, true) != 0 || (clip != nullptr && clip->Count() > 0));
+}
+
+void prompt(unsigned entry)
+{
+    if (ENT_Hooks().showStatus != nullptr) ENT_Hooks().showStatus(ISTR_Text(entry).c_str(), 0, 0);
+}
+
+// Points `thelist` at another list for the life of the object.
+struct ListSwitch {
+    explicit ListSwitch(EntListClass* list) : saved(thelist) { thelist = list; }
+    ~ListSwitch() { thelist = saved; }
+    ListSwitch(const ListSwitch&) = delete;
+    ListSwitch& operator=(const ListSwitch&) = delete;
+    EntListClass* saved;
+};
+
+std::vector<EntData*> selectedShown()
+{
+    std::vector<EntData*> out;
+    if (thelist != nullptr)
+        thelist->ForEachData([&](EntData* e) {
+            if (ENTLIST_SelectedShown(e)) out.push_back(e);
+        });
+    return out;
+}
+
+std::vector<EntData*> selectedAll()
+{
+    std::vector<EntData*> out;
+    if (thelist != nullptr)
+        thelist->ForEachData([&](EntData* e) {
+            if (e->m_flags.selected != 0) out.push_back(e);
+        });
+    return out;
+}
+
+bool isRenderAttachment(const EntData* e)
+{
+    return e->m_flags.IsType(ENT_RENDER_DECAL) != ENT_NONE || e->m_flags.IsType(ENT_RENDER_PROPS) != ENT_NONE;
+}
+
+bool isDataOnlySolid(const EntData* e)
+{
+    return e->m_flags.IsType(ENT_SOLID) != ENT_NONE && e->m_flags.subType == kDataOnlySolid;
+}
+
+std::vector<EntData*> liveChildren(const EntData* e)
+{
+    std::vector<EntData*> out;
+    qozList children;
+    LINK_GetLinks(children, e, LINK_DIR_CHILD, 255);
+    for (long i = 0; i < children.Count(); ++i) {
+        auto* child = static_cast<EntData*>(children.Data(i));
+        if (child != nullptr && child->m_flags.deleted == 0 && !isRenderAttachment(child)) out.push_back(child);
+    }
+    return out;
+}
+
+// What the selected entities leave behind when they go: 2 an entity that
+// depends on one of them, 1 only links to dissolve, 0 nothing.
+short findDependants(const std::vector<EntData*>& selected)
+{
+    const EntHooks& hooks = ENT_Hooks();
+    for (EntData* e : selected) {
+        if (e->m_flags.deleted != 0 || isRenderAttachment(e) || isDataOnlySolid(e)) continue;
+        if (e->m_flags.IsType(ENT_SOLID) != ENT_NONE && hooks.historyContainer != nullptr)
+            if (EntData* container = hooks.historyContainer(e); container != nullptr && !liveChildren(container).empty())
+                return 2;
+        short found = 0;
+        for (EntData* child : liveChildren(e)) {
+            if (child->m_flags.subType == kHistoryContainerSubType) {
+                found = std::max<short>(found, 1);
+            } else if (child->m_flags.IsType(ENT_FREEFORM_SURFACE) != ENT_NONE &&
+                       child->m_flags.subType == kOwnedSurfaceSubType && child->m_flags.ownerKind != 0) {
+                found = std::max<short>(found, liveChildren(child).empty() ? 1 : 2);
+            } else {
+                found = 2;
+            }
+        }
+        if (found != 0) return found;
+    }
+    return 0;
+}
+
+// FNV-1a over the bytes.
+uint64_t fingerprint(const std::vector<uint8_t>& bytes, uint64_t h)
+{
+    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+// The window box of a model box in the current view; false without one.
+bool windowBox(const Pt3D& lo, const Pt3D& hi, host::Rect* out)
+{
+    const EntHooks& hooks = ENT_Hooks();
+    if (hooks.modToWin == nullptr || lo.x > hi.x) return false;
+    int left = 32767, top = 32767, right = -32768, bottom = -32768;
+    for (int i = 0; i < 8; ++i) {
+        const Pt3D p((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        short h = 0, v = 0;
+        hooks.modToWin(p, &h, &v);
+        left = std::min<int>(left, h);
+        right = std::max<int>(right, h);
+        top = std::min<int>(top, v);
+        bottom = std::max<int>(bottom, v);
+    }
+    left -= kPictureMargin;
+    top -= kPictureMargin;
+    right += kPictureMargin;
+    bottom += kPictureMargin;
+    // A picture beyond the window's coordinates is refused rather than wrapped.
+    if (left < -32768 || top < -32768 || right > 32767 || bottom > 32767 || right <= left || bottom <= top)
+        return false;
+    *out = host::Rect{short(left), short(top), short(right), short(bottom)};
+    return true;
+}
+
+// The entities of a list drawn into a picture framed around the box.
+std::unique_ptr<host::Picture> recordEntities(const std::vector<EntData*>& ents, const Pt3D& lo, const Pt3D& hi)
+{
+    host::Rect frame;
+    if (ents.empty() || !windowBox(lo, hi, &frame)) return nullptr;
+    std::unique_ptr<host::Port> port = host::Port::createPictureRecorder(frame);
+    if (!port) return nullptr;
+    host::Port* saved = DRAW_CurrentPort();
+    DRAW_SetCurrentPort(port.get());
+    for (EntData* e : ents) e->Draw(1);
+    DRAW_SetCurrentPort(saved);
+    return port->finishPicture();
+}
+
+} // namespace
+
+ClipboardPlacement& CLIPBOARD_Placement()
+{
+    static ClipboardPlacement placement;
+    return placement;
+}
+
+uint64_t CLIPBOARD_DesktopFingerprint()
+{
+    host::PictureClipboard& clip = host::PictureClipboard::instance();
+    uint64_t h = 1469598103934665603ull;
+    bool any = false;
+    for (const char* type : {"application/pdf", "image/png"}) {
+        if (!clip.has(type)) continue;
+        any = true;
+        h = fingerprint(clip.get(type, kMaxClipboardPictureBytes), h ^ uint64_t(type[0]));
+    }
+    return any ? (h == 0 ? 1 : h) : 0;
+}
+
+void CLIPBOARD_FreeList()
+{
+    if (EntListClass* clip = clipboardList()) clip->FreeList(1);
+    CLIPBOARD_Placement().ownContentKnown = false;
+}
+
+void CLIPBOARD_Resumed()
+{
+    // Our own picture of the copied entities is still there: the entities
+    // stay, and Paste pastes them rather than their picture.
+    ClipboardPlacement& place = CLIPBOARD_Placement();
+    if (place.ownContentKnown && CLIPBOARD_DesktopFingerprint() == place.ownContent) return;
+    CLIPBOARD_FreeList();
+}
+
+std::unique_ptr<host::Picture> CLIPBOARD_RecordPicture()
+{
+    EntListClass* clip = clipboardList();
+    if (clip == nullptr || clip->Count() == 0) return nullptr;
+    std::vector<EntData*> ents;
+    clip->ForEachData([&](EntData* e) {
+        if (e->m_flags.ownerKind == 0) ents.push_back(e);
+    });
+    Pt3D lo(ENTLIST_EmptyMin, ENTLIST_EmptyMin, ENTLIST_EmptyMin), hi(ENTLIST_EmptyMax, ENTLIST_EmptyMax, ENTLIST_EmptyMax);
+    {
+        ListSwitch to(clip);
+        ENTLIST_Extents(-1, &lo.x, &lo.y, &lo.z, &hi.x, &hi.y, &hi.z, 0);
+    }
+    return recordEntities(ents, lo, hi);
+}
+
+std::unique_ptr<host::Picture> CLIPBOARD_PaintRepaint(bool selected)
+{
+    if (thelist == nullptr) return nullptr;
+    std::vector<EntData*> ents;
+    thelist->ForEachData([&](EntData* e) {
+        if (e->CheckFlags() && (!selected || e->m_flags.selected != 0)) ents.push_back(e);
+    });
+    Pt3D lo, hi;
+    ENTLIST_Extents(selected ? 3 : 1, &lo.x, &lo.y, &lo.z, &hi.x, &hi.y, &hi.z, 0);
+    return recordEntities(ents, lo, hi);
+}
+
+void ENTLIST_Copy(short mode)
+{
+    if (mode == 2) {
+        prompt(kDragRectangle);
+        short left = 0, top = 0, right = 0, bottom = 0, isPoint = 0;
+        if (EVT_GetArea(&left, &top, &right, &bottom, 0, &isPoint) && NewOption == 0) {
+            SYS_PutPictScrap(left, top, right, bottom);
+            CLIPBOARD_FreeList();
+            enablePaste(true);
+        }
+        return;
+    }
+    EntListClass* clip = clipboardList();
+    if (clip == nullptr || thelist == nullptr) return;
+    clip->FreeList(1);
+    const std::vector<EntData*> sources = selectedShown();
+    const Matrix4 identity;
+    {
+        // What a copy appends itself (a group's members) lands in the
+        // clipboard too.
+        ListSwitch to(clip);
+        for (EntData* source : sources) {
+            EntData* copy = source->Copy(identity);
+            if (copy == nullptr) continue;
+            copy->m_workWord = uint32_t(source->m_flags.id);
+            copy->m_flags.selected = 0;
+            clip->Insert(copy);
+        }
+    }
+    ClipboardPlacement& place = CLIPBOARD_Placement();
+    if (clip->Count() > 0) {
+        SYS_PutScrap();
+        place.atLastClick = true;
+        if (globals != nullptr) {
+            globals->lastClickX = -1;
+            globals->lastClickY = -1;
+        }
+        place.ownContent = CLIPBOARD_DesktopFingerprint();
+        place.ownContentKnown = true;
+    } else {
+        place.ownContentKnown = false;
+    }
+    refreshPaste();
+}
+
+void ENTLIST_Cut(short copyFirst)
+{
+    if (thelist == nullptr) return;
+    std::vector<EntData*> selected = selectedAll();
+    if (selected.empty()) return;
+    EntHooks& hooks = ENT_Hooks();
+    if (hooks.notifySelect != nullptr) hooks.notifySelect(1);
+    if (hooks.undoInitList != nullptr) hooks.undoInitList(ISTR_Text(kCutUndoName).c_str());
+    const auto close = [&] {
+        if (hooks.undoCloseList != nullptr) hooks.undoCloseList();
+        if (hooks.notifySelect != nullptr) hooks.notifySelect(2);
+    };
+    const bool assoc = hooks.hasAssoc == nullptr || hooks.hasAssoc();
+    const short found = assoc ? findDependants(selected) : 0;
+    const std::string question = ISTR_Text(kDependantsText), title = ISTR_Text(kDependantsTitle);
+    if (found == 2 && !(hooks.confirm != nullptr ? hooks.confirm(question.c_str(), title.c_str())
+                                                 : SYS_AlertDialog(2, question.c_str(), title.c_str()) == 1)) {
+        close();
+        return;
+    }
+    if (found != 0) {
+        for (EntData* e : selected) {
+            e->Draw(0);
+            if (isDataOnlySolid(e)) continue;
+            if (e->m_flags.IsType(ENT_SOLID) != ENT_NONE && hooks.historyContainer != nullptr)
+                if (EntData* container = hooks.historyContainer(e)) container->RemoveLinks(1, 0);
+            e->RemoveLinks(1, 0);
+        }
+        LINK_UpdateNoParents(thelist->GetFirstData(), 1);
+    }
+    if (copyFirst != 0) ENTLIST_Copy(1);
+    ENTLIST_Delete(nullptr);
+    for (EntData* e : selectedAll()) {
+        e->Draw(0);
+        // Out of the table first: the flag change clears only the byte.
+        if (hooks.deselectOne != nullptr) hooks.deselectOne(e, 0, 1, 0);
+        EntData* parent = hooks.firstHistoryParent != nullptr ? hooks.firstHistoryParent(e) : nullptr;
+        if (isDataOnlySolid(e) || (e->m_flags.IsType(ENT_SOLID) != ENT_NONE && parent != nullptr &&
+                                   parent->m_flags.subType == kDataOnlySolid)) {
+            ENTU_SaveWhichFlag(e, 2);
+        } else {
+            // Deleted so that undo can restore it; deselected through the
+            // table on the way.
+            ENTU_SaveWhichFlag(e, 1);
+            LINK_SetChildDeletePending(e, 1, 1);
+        }
+        e->m_flags.selected = 0;
+    }
+    if (copyFirst != 0) enablePaste(true);
+    close();
+    if (hooks.setFileChanged != nullptr) hooks.setFileChanged(1);
+}
+
+void ENTLIST_Paste(short mode)
+{
+    if (thelist == nullptr) return;
+    EntHooks& hooks = ENT_Hooks();
+    EntListClass* clip = clipboardList();
+    if (clip != nullptr && clip->Count() > 0) {
+        Matrix4 transform;
+        bool haveTarget = false;
+        Pt3D target;
+        if (mode == 2) {
+            prompt(kPickPastePoint);
+            Pt3D pts[2];
+            long count = 1;
+            short button = 0;
+            EVT_GetModelPts(&count, pts, 2, 1, &button, 0, nullptr);
+            if (NewOption != 0 || count < 1) return;
+            target = pts[0];
+            haveTarget = true;
+        } else if (CLIPBOARD_Placement().atLastClick && globals != nullptr && globals->lastClickX != -1 &&
+                   globals->lastClickY != -1 && curview != nullptr) {
+            Pt3D model;
+            curview->WinToMod(globals->lastClickX, globals->lastClickY, &model.x, &model.y, &model.z);
+            if (cp != nullptr) cp->ModToCon(model, &target);
+            else target = model;
+            haveTarget = true;
+        }
+        if (haveTarget) {
+            Pt3D lo, hi;
+            {
+                ListSwitch to(clip);
+                ENTLIST_Extents(-1, &lo.x, &lo.y, &lo.z, &hi.x, &hi.y, &hi.z, 0);
+            }
+            if (lo.x <= hi.x)
+                transform.translate(target.x - (lo.x + hi.x) / 2, target.y - (lo.y + hi.y) / 2,
+                                    target.z - (lo.z + hi.z) / 2);
+        }
+        // One bracket for the deselection and the paste: the menus follow once.
+        if (hooks.notifySelect != nullptr) hooks.notifySelect(1);
+        if (gSelect != nullptr) gSelect->DeSelect(1);
+        if (hooks.undoInitList != nullptr) hooks.undoInitList(ISTR_Text(kPasteUndoName).c_str());
+        const uint16_t defConstr = layerlist != nullptr ? layerlist->GetDefConstr() : 0;
+        const bool constrVisible = layerlist != nullptr && layerlist->IsVisible(defConstr);
+        const uint16_t work = layerlist != nullptr ? layerlist->GetWork() : 0;
+        std::vector<EntData*> sources;
+        clip->ForEachData([&](EntData* e) {
+            // Members come with their owner's copy.
+            if (e->m_flags.ownerKind == 0) sources.push_back(e);
+        });
+        for (EntData* source : sources) {
+            EntListElement* before = thelist->GetLast();
+            EntData* copy = source->Copy(transform);
+            if (copy == nullptr) continue;
+            thelist->Insert(copy);
+            if (!(source->LayerId() == defConstr && constrVisible)) copy->ChangeLayer(work, nullptr);
+            // The copy and what its copy appended (a group's members).
+            for (EntListElement* el = before != nullptr ? before->Next() : thelist->GetFirst(); el != nullptr;
+                 el = el->Next()) {
+                EntData* e = el->Data();
+                if (e == nullptr) continue;
+                e->m_flags.displayed = 1;
+                e->m_flags.owningViewId = 0;
+                if (hooks.undoRemoveEnt != nullptr) hooks.undoRemoveEnt(e, UNDO_RemoveCopy);
+            }
+            if (gSelect != nullptr) gSelect->SelectOne(copy, 0, 1, 0);
+            else copy->m_flags.selected = 1;
+            copy->Draw(1);
+            NewOption = 1;
+        }
+        if (hooks.undoCloseList != nullptr) hooks.undoCloseList();
+        if (hooks.notifySelect != nullptr) hooks.notifySelect(2);
+        if (hooks.setFileChanged != nullptr) hooks.setFileChanged(1);
+        return;
+    }
+    EntData* picture = nullptr;
+    if (SYS_GetPictureFromClipboard(2, &picture, true) != 0 && picture != nullptr) {
+        if (hooks.undoInitList != nullptr) hooks.undoInitList(ISTR_Text(kPasteUndoName).c_str());
+        if (hooks.undoRemoveEnt != nullptr) hooks.undoRemoveEnt(picture, UNDO_RemoveCopy);
+        if (hooks.undoCloseList != nullptr) hooks.undoCloseList();
+        if (gSelect != nullptr) gSelect->SelectOne(picture, 1, 1, 1);
+        NewOption = 1;
+        if (hooks.setFileChanged != nullptr) hooks.setFileChanged(1);
+    }
+}
