@@ -1,6 +1,8 @@
 // The pen commands and the check marks of the pen menus.
 #include "tools/entities/pen_commands.h"
 
+#include "entities/curves/fill_polygons.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -56,7 +58,6 @@ constexpr short kColourPaletteItem = 10, kFillPatternPaletteItem = 11;
 // Fill patterns of items 1 to 9 of menu 147.
 constexpr unsigned char kFillPatterns[9] = {0, 1, 4, 8, 27, 28, 26, 11, 14};
 
-unsigned char curPattern = 0;
 
 struct Defaults {
     const char* label;
@@ -225,8 +226,7 @@ short PEN_WeightItemOf(float width)
     return 15;
 }
 
-unsigned char PEN_CurPattern() { return curPattern; }
-void POLY_SetFillPattern(unsigned char pattern) { curPattern = pattern; }
+unsigned char PEN_CurPattern() { return CurPattern; }
 
 // --- Check marks ------------------------------------------------------------
 
@@ -236,7 +236,7 @@ void SyncPenMenu(const kxLineFont* pen, const RGB8* fillColor, const unsigned ch
     if (StyleManager == nullptr) return;
     const kxLineFont& p = pen != nullptr ? *pen : currentPen();
     const RGB8 fill = fillColor != nullptr ? *fillColor : (globals != nullptr ? globals->FillColor() : RGB8{});
-    const unsigned char pattern = fillPattern != nullptr ? *fillPattern : curPattern;
+    const unsigned char pattern = fillPattern != nullptr ? *fillPattern : CurPattern;
     if (rgbTable != nullptr) {
         if (which & PEN_SyncColour)
             MBAR_CheckGroup(MENU_IdColour, MENU_GroupColour, colourEntry(p.GetRGB()), mixed & PEN_MixedColour);
@@ -375,7 +375,7 @@ void GetControllingFillData(RGB8* color, unsigned char* pattern, short* fromCurr
     // Polygons keep their fill with their polygon data; until they carry
     // it here the fill of the selection is the current fill.
     if (color != nullptr) *color = globals != nullptr ? globals->FillColor() : RGB8{};
-    if (pattern != nullptr) *pattern = curPattern;
+    if (pattern != nullptr) *pattern = CurPattern;
     if (fromCurrent != nullptr) *fromCurrent = 1;
 }
 
@@ -409,7 +409,7 @@ void PEN_WriteDefaultFill(const char* key)
         const RGB8 c = globals != nullptr ? globals->FillColor() : RGB8{};
         ini.PutRGB(kFillSection, key, c.red, c.green, c.blue);
     } else if (std::strcmp(key, "FillPattern") == 0) {
-        ini.PutINT16(kFillSection, key, curPattern);
+        ini.PutINT16(kFillSection, key, CurPattern);
     }
 }
 
@@ -587,10 +587,10 @@ void PopupPenFillPat(short item)
         beep4();
         return;
     }
-    const unsigned char kept = curPattern;
-    curPattern = kFillPatterns[item - 1];
+    const unsigned char kept = CurPattern;
+    CurPattern = kFillPatterns[item - 1];
     if (ENTLIST_ChangeField(ENT_FIELD_FILL_PATTERN, nullptr) > 0) {
-        curPattern = kept;
+        CurPattern = kept;
         PEN_SelectionChange(1);
         return;
     }

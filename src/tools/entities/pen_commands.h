@@ -61,7 +61,6 @@ short PEN_WeightItemOf(float width);
 
 // The current fill pattern (polygons keep theirs; new fills take this one).
 unsigned char PEN_CurPattern();
-void POLY_SetFillPattern(unsigned char pattern);
 
 // Check marks of the pen menus; null arguments mean the current pen, fill
 // colour and pattern. The pen-style list is rebuilt on every call.

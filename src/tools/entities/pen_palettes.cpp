@@ -13,6 +13,7 @@
 #include "entities/core/property_commands.h"
 #include "platform/g2d.h"
 #include "tools/entities/pen_commands.h"
+#include "entities/curves/fill_polygons.h"
 #include "ui/message_box.h"
 #include "ui/system_dialogs.h"
 
