@@ -195,6 +195,13 @@ void drapeStroke(EntData* object, long count)
 
 Pt3D* SKETCH_Points() { return buffer().data(); }
 
+long SKETCH_SampleCount(double length, double width)
+{
+    const double wanted = width > 0 ? std::floor(length / width * kSamplesPerWidth) : 2.0;
+    if (!(wanted >= 2)) return 2;
+    return static_cast<long>(std::min(wanted, static_cast<double>(kSketchCapacity - 1)));
+}
+
 double& SKETCH_FairTolerance()
 {
     static double tolerance = 0.1;
@@ -234,8 +241,7 @@ CurveClass* HandleFreeSketch(long count, short closed)
     const double width = viewWidth();
     // Held between 2 and the buffer's room: a stroke short against the view
     // still has a step, a long one never writes past the buffer.
-    const double wanted = std::floor(length / width * kSamplesPerWidth);
-    const long n = static_cast<long>(std::clamp(wanted, 2.0, static_cast<double>(kSketchCapacity - 1)));
+    const long n = SKETCH_SampleCount(length, width);
     const double step = length / static_cast<double>(n - 1);
     for (long i = 0; i < n; ++i) {
         Pt3D p, tangent;
@@ -275,8 +281,8 @@ void SketchSplineUIO(short onSurface)
         object = gSelect->Record(0).ent;
     }
     prompt(text(kPromptStroke));
-    Mouse m = pollMouse();
-    while (m.button != 0 && NewOption == 0) m = pollMouse();
+    input_internal::waitButtonUp();
+    Mouse m;
     while (m.button == 0 && NewOption == 0) m = pollMouse();
     long count = 0;
     Pt3D* pts = SKETCH_Points();
@@ -295,6 +301,9 @@ void SketchSplineUIO(short onSurface)
             ++count;
         }
         for (long i = 0; i < count; ++i) DSP_DrawHilitePnt(pts[i], 2);
+        // A stroke that filled the buffer ends with the button still down:
+        // the rest of it is no new stroke.
+        while (m.button != 0 && NewOption == 0) m = pollMouse();
     }
     if (NewOption == 0) {
         if (onSurface == 0)

@@ -11,6 +11,10 @@ struct Pt3D;
 inline constexpr long kSketchCapacity = 4000;
 Pt3D* SKETCH_Points();
 
+// The samples of a stroke of the length in a view of the width: 40 per
+// view width, held between 2 and the buffer's room less one.
+long SKETCH_SampleCount(double length, double width);
+
 void SketchUIO();
 // One stroke: free (0) or on a picked surface or solid (1).
 void SketchSplineUIO(short onSurface);

@@ -84,16 +84,9 @@ bool rebuild(EVT_DAClass* da, unsigned char kind)
         }
         gSpline->Regen();
     } else {
-        if (gSpline == nullptr) {
-            gSpline = new BSplClass(pts, count, BSPL_BEZIER);
-        } else {
-            std::vector<Pt3D> withHandles(pts, pts + count);
-            withHandles.resize(static_cast<size_t>(2 * count), Pt3D{});
-            gSpline->AssignPts(withHandles.data(), 2 * count);
-            gSpline->m_slopeStart = static_cast<int16_t>(count);
-        }
-        gSpline->BezAutoSlopes(1);
-        gSpline->Regen();
+        CurveClass* made = gSpline;
+        CURVE_MakeSplineCurve(pts, count, BSPL_BEZIER, &made);
+        gSpline = static_cast<BSplClass*>(made);
     }
     if (gSpline != nullptr) builtCount = count;
     return gSpline != nullptr;
