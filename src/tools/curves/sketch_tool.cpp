@@ -59,16 +59,6 @@ double viewWidth()
     return w > 1e-12 ? w : 1;
 }
 
-// A through-point B-spline whose ends coincide becomes closed.
-void closeIfEndsMeet(BSplClass* spline)
-{
-    const long n = spline->ThroughCount();
-    if (n < 3 || spline->GetNumDefPts() < n + 2 || differ(spline->GetPts(0), spline->GetPts(n - 1))) return;
-    spline->m_slopeStatus.assign(2, 1);
-    spline->SetPts(n + 1, spline->GetPts(n));
-    spline->Regen();
-}
-
 // The kernel description of a curve as a new control-point kernel curve,
 // regenerated; null when either fails.
 ACurveClass* controlPointCopy(CurveClass* curve)
@@ -182,7 +172,7 @@ void drapeStroke(EntData* object, long count)
     if (CURVE_MakeSplineCurve(kept.data(), static_cast<long>(kept.size()), BSPL_THROUGH, &curve) == 0 ||
         curve == nullptr)
         return;
-    closeIfEndsMeet(static_cast<BSplClass*>(curve));
+    SPLINE_CloseIfEndsMeet(static_cast<BSplClass*>(curve));
     EntData* projected = nullptr;
     if (GEI_ProjectCurve(curve, object, solid ? face : -1, &projected) != 0 && projected != nullptr) {
         delete curve;
@@ -235,7 +225,7 @@ CurveClass* HandleFreeSketch(long count, short closed)
     if (CURVE_MakeSplineCurve(pts, count, BSPL_THROUGH, &made) == 0 || made == nullptr) return nullptr;
     std::unique_ptr<CurveClass> temp(made);
     auto* spline = static_cast<BSplClass*>(made);
-    closeIfEndsMeet(spline);
+    SPLINE_CloseIfEndsMeet(spline);
     const Pt3D lastThrough = spline->GetPts(spline->ThroughCount() - 1);
     const double length = spline->GetCurveLength(0, 1);
     const double width = viewWidth();

@@ -118,9 +118,9 @@ bool repeatedClick(EVT_DAClass* da, const Pt3D& cursor)
     return true;
 }
 
-// A through-point B-spline whose first and last points coincide is closed:
-// both ends share one fixed tangent.
-void closeIfEndsMeet(BSplClass* spline)
+} // namespace
+
+void SPLINE_CloseIfEndsMeet(BSplClass* spline)
 {
     const long n = spline->ThroughCount();
     if (n < 3 || spline->GetNumDefPts() < n + 2 || differ(spline->GetPts(0), spline->GetPts(n - 1))) return;
@@ -128,6 +128,8 @@ void closeIfEndsMeet(BSplClass* spline)
     spline->SetPts(n + 1, spline->GetPts(n));
     spline->Regen();
 }
+
+namespace {
 
 // One creator: a point input of minPts to 200 points per spline, the drag
 // callback, and what becomes of the spline when the input ends.
@@ -146,7 +148,7 @@ void creatorLoop(short minPts, unsigned instruction, DragCallback callback, unsi
             if (kind == BSPL_THROUGH) {
                 spline->DrawAllWindows(4);
                 Pt3D* pts = da.AccessPts(-99);
-                if (pts != nullptr && da.numPts > 2 && !differ(pts[0], pts[da.numPts - 1])) closeIfEndsMeet(spline);
+                if (pts != nullptr && da.numPts > 2 && !differ(pts[0], pts[da.numPts - 1])) SPLINE_CloseIfEndsMeet(spline);
             } else {
                 spline->DrawAllWindows(0);
                 showPointsByDocument(spline);
@@ -159,6 +161,22 @@ void creatorLoop(short minPts, unsigned instruction, DragCallback callback, unsi
         builtCount = 0;
     }
     QBAR_Activate(nullptr, 1);
+}
+
+// The rebuild of one point: the points recorded before it, the spline
+// rebuilt, appended when new, made the only selected object and drawn as
+// the preview; false when no spline results.
+bool rebuildAndShow(EVT_DAClass* da, unsigned char kind, short phase, bool showPoints)
+{
+    const long count = da->numPts;
+    SplineUndoBefore(gSpline, count, phase);
+    const bool made = rebuild(da, kind);
+    SetSplineUndo(made ? gSpline : nullptr, count, phase);
+    if (!made) return false;
+    da->previewEnt = gSpline;
+    selectOnly(gSpline, showPoints);
+    gSpline->DrawAllWindows(2);
+    return true;
 }
 
 } // namespace
@@ -221,13 +239,7 @@ short UpdateBSpline(EVT_DAClass* da, Pt3D cursor, short phase)
         da->SetPts(count - 1, cursor);
     }
     if (SmartCursor != nullptr) SmartCursor->InitCursor(1);
-    SplineUndoBefore(gSpline, count, phase);
-    const bool made = rebuild(da, BSPL_THROUGH);
-    SetSplineUndo(made ? gSpline : nullptr, count, phase);
-    if (!made) return 1;
-    da->previewEnt = gSpline;
-    selectOnly(gSpline, false);
-    gSpline->DrawAllWindows(2);
+    if (!rebuildAndShow(da, BSPL_THROUGH, phase, false)) return 1;
     QB_LoadXYZ(da->GetPts(da->numPts - 1));
     return 1;
 }
@@ -238,13 +250,7 @@ short UpdatePolySpline(EVT_DAClass* da, Pt3D cursor, short phase)
     if (phase == kDragPress && count == 1) QB_LoadXYZ(da->GetPts(0));
     if (count < 3 || phase != kDragPress || count <= builtCount) return 1;
     if (repeatedClick(da, cursor)) return 1;
-    SplineUndoBefore(gSpline, count, 0);
-    const bool made = rebuild(da, BSPL_VECTOR);
-    SetSplineUndo(made ? gSpline : nullptr, count, 0);
-    if (!made) return 1;
-    da->previewEnt = gSpline;
-    selectOnly(gSpline, true);
-    gSpline->DrawAllWindows(2);
+    if (!rebuildAndShow(da, BSPL_VECTOR, 0, true)) return 1;
     QB_LoadXYZ(da->GetPts(da->numPts - 1));
     return 1;
 }
@@ -257,13 +263,7 @@ short UpdateBezierSpline(EVT_DAClass* da, Pt3D cursor, short phase)
     if (count < 2 || phase != kDragPress || count <= builtCount) return 1;
     if (repeatedClick(da, cursor)) return 1;
     if (gSpline != nullptr) gSpline->DrawAllWindows(-2);
-    SplineUndoBefore(gSpline, count, 1);
-    const bool made = rebuild(da, BSPL_BEZIER);
-    SetSplineUndo(made ? gSpline : nullptr, count, 1);
-    if (!made) return 1;
-    da->previewEnt = gSpline;
-    selectOnly(gSpline, true);
-    gSpline->DrawAllWindows(2);
+    rebuildAndShow(da, BSPL_BEZIER, 1, true);
     return 1;
 }
 

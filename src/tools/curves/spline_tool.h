@@ -72,5 +72,9 @@ void QBSplineModify(char (*texts)[255], const unsigned char* types, unsigned cha
 void SplineUndoBefore(CurveClass* spline, long count, short phase);
 void SetSplineUndo(CurveClass* spline, long count, short phase);
 
+// A through-point B-spline whose first and last points coincide is closed:
+// both ends share one tangent, fixed by the user.
+void SPLINE_CloseIfEndsMeet(BSplClass* spline);
+
 // Registers the palette's builder with the palette start-up.
 void SPLINE_InstallHooks();
