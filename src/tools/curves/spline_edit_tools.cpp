@@ -2,7 +2,10 @@
 #include "tools/curves/spline_edit_tools.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
+#include "commands/prompt.h"
 #include "document/undo.h"
 #include "entities/core/links.h"
 #include "entities/core/pen.h"
@@ -55,7 +58,139 @@ short kernelDegree(const ACurveClass* c)
     return 3;
 }
 
+constexpr unsigned kUndoSlope = 370, kMethodLabel = 364, kMethodHelp = 365;
+constexpr unsigned kMethodPrompts[5] = {366, 367, 368, 369, 4132};
+constexpr unsigned char kSlopeMenu = 11;
+
+// The slope point (through-point B-spline) or handle (Bezier spline) that
+// a picked part addresses; -1 for none.
+long addressedSlope(BSplClass* s, long part, const Pt3D& picked)
+{
+    const long n = s->ThroughCount();
+    if (n < 2 || s->GetNumDefPts() < (s->SubKind() == BSPL_BEZIER ? 2 * n : n + 2)) return -1;
+    if (s->SubKind() == BSPL_THROUGH) {
+        if (part < 0) {
+            double t = 0;
+            Pt3D foot;
+            if (s->ProjectPoint(1, picked, &foot, nullptr, &t) == 0) t = 0;
+            return t < 0.5 ? n : n + 1;
+        }
+        if (part == 0 || part == n) return n;
+        if (part == n - 1 || part == n + 1) return n + 1;
+        return -1;
+    }
+    if (s->SubKind() == BSPL_BEZIER) {
+        if (part < 0) {
+            long nearest = -1;
+            if (!FindNearestBezierCrvPt(s, picked, nearest, nullptr) || nearest < 0) return -1;
+            return nearest + n;
+        }
+        if (part < n) return part + n;
+        if (part < 2 * n) return part;
+    }
+    return -1;
+}
+
+// The point a slope point or handle belongs to.
+long baseOf(BSplClass* s, long slope)
+{
+    const long n = s->ThroughCount();
+    if (s->SubKind() == BSPL_THROUGH) return slope == n ? 0 : n - 1;
+    return slope - n;
+}
+
 } // namespace
+
+double& SPLEDIT_SlopeMethod()
+{
+    static double method = SLOPE_MethodFree;
+    return method;
+}
+
+short SPLEDIT_ApplySlope(CurveClass* curve, short method, const long* parts, long partCount, const Pt3D& picked)
+{
+    if (curve == nullptr || curve->m_flags.type != ENT_BSPLINE) return 0;
+    auto* s = static_cast<BSplClass*>(curve);
+    const bool through = s->SubKind() == BSPL_THROUGH, bezier = s->SubKind() == BSPL_BEZIER;
+    if (!through && !bezier) return 0;
+    const long n = s->ThroughCount();
+    // Each addressed slope once.
+    std::vector<long> slopes;
+    const long none = -1;
+    const long* ids = partCount > 0 ? parts : &none;
+    for (long i = 0; i < std::max<long>(partCount, 1); ++i) {
+        const long slope = addressedSlope(s, ids[i], picked);
+        if (slope >= 0 && std::find(slopes.begin(), slopes.end(), slope) == slopes.end()) slopes.push_back(slope);
+    }
+    if (slopes.empty()) return 0;
+    if (s->m_slopeStatus.size() < 2) s->m_slopeStatus.resize(2, 0);
+    bool changed = false;
+    for (long slope : slopes) {
+        const long base = baseOf(s, slope);
+        const Pt3D p = s->GetPts(base), h = s->GetPts(slope);
+        if (method == SLOPE_MethodFree && through) {
+            s->FreeSlope(slope, 0);
+            changed = true;
+        } else if (method == SLOPE_MethodReverse) {
+            s->SetPts(slope, p * 2.0 - h);
+            if (through) s->m_slopeStatus[static_cast<size_t>(slope - n)] = 1;
+            changed = true;
+        } else if (method == SLOPE_MethodAutoLength && bezier) {
+            // The handle keeps its direction and takes half the point's
+            // automatic magnitude as its length.
+            Pt3D along = h - p;
+            if (along.length() < 1e-14) continue;
+            along.scale(1.0);
+            s->SetPts(slope, p + along * (0.5 * s->AutoBezMagnitude(base)));
+            changed = true;
+        }
+    }
+    if (!changed) return 0;
+    s->DrawAllWindows(0);
+    s->Regen();
+    s->DrawAllWindows(1);
+    return 1;
+}
+
+void SPLEDIT_SetSlopeUIO()
+{
+    if (Prompt != nullptr) {
+        Prompt->Open();
+        Prompt->Add(kPromptDropDown, 0, 1, SPLEDIT_SlopeMethod(), kSlopeMenu, text(kMethodLabel).c_str(),
+                    text(kMethodHelp).c_str());
+        Prompt->Close();
+        Prompt->Draw();
+    }
+    while (NewOption == 0) {
+        const long method = std::clamp<long>(std::lround(SPLEDIT_SlopeMethod()), 1, 5);
+        prompt(text(kMethodPrompts[method - 1]));
+        SelectStruct mask = LastSelect;
+        for (auto& on : mask.typeMask) on = 0;
+        ENTSEL_SetMask(mask.typeMask, ENT_BSPLINE, 1);
+        ENTSEL_SetMask(mask.typeMask, ENT_KERNEL_CURVE, 1);
+        mask.pickPoints = 1;
+        mask.pickSegments = method == SLOPE_MethodFree ? 0 : 1;
+        mask.shiftExtends = 0;
+        if (pickOne(mask)) {
+            const SelectInfoStruct& record = gSelect->Record(0);
+            auto* curve = static_cast<CurveClass*>(record.ent);
+            if (undo != nullptr) undo->InitList(text(kUndoSlope).c_str(), 1);
+            curve->Undo(UNDO_MISC_DATA, 0);
+            SPLEDIT_ApplySlope(curve, static_cast<short>(method), record.partIds, record.partCount,
+                               record.points[0]);
+            if (undo != nullptr) undo->CloseList();
+            LINK_SetRegenDue(0, curve);
+            gSelect->DeSelect(1);
+        }
+        if (Prompt != nullptr) {
+            double chosen = SPLEDIT_SlopeMethod();
+            Prompt->Get(0, &chosen, nullptr);
+            SPLEDIT_SlopeMethod() = chosen;
+        }
+        PromptMenuClass::CheckNewOption();
+    }
+    if (Prompt != nullptr) Prompt->Remove();
+}
 
 long SPLEDIT_RemoveMinimum(const CurveClass* curve)
 {

@@ -340,6 +340,8 @@ void SPLINE_uio()
         case SPLINE_OptionHelix: SPLUIO_HelixUIO(); break;
         case SPLINE_OptionAddPoint: spline_addpoint(); break;
         case SPLINE_OptionRemovePoint: SplineRemovePointUIO(); break;
+        case SPLINE_OptionSetSlope: SPLEDIT_SetSlopeUIO(); break;
+        case SPLINE_OptionElevate: ElevateCurveUIO(); break;
         case SPLINE_OptionFair: FairCurveUIO(); break;
         default: EVT_NotImplementedYet(); break;
         }

@@ -413,3 +413,48 @@ TEST_F(SpltoolsTest, RemovingAPointKeepsEachCurveACurve)
 
 } // namespace
 } // namespace linetool_testing
+
+namespace linetool_testing {
+namespace {
+
+// The set-slope methods on the slopes a pick addresses: reversing an end
+// twice gives back its slope, freeing it makes it automatic again, and the
+// automatic handle length keeps a handle's direction.
+TEST_F(SpltoolsTest, SlopeMethodsActOnTheAddressedEnd)
+{
+    const Pt3D through[4] = {{0, 0, 0}, {1, 2, 0}, {3, -1, 0}, {4, 0, 0}};
+    auto* s = new BSplClass(through, 4, BSPL_THROUGH);
+    ASSERT_NE(s->Regen(), 0);
+    doc.entities->Insert(s);
+    const long n = s->ThroughCount();
+    const Pt3D start = s->GetPts(n);
+    const long onStart[1] = {0};
+    ASSERT_EQ(SPLEDIT_ApplySlope(s, SLOPE_MethodReverse, onStart, 1, Pt3D{}), 1);
+    expectPoint(s->GetPts(n), through[0] * 2.0 - start, "mirrored through point 0");
+    EXPECT_EQ(s->SlopeStatus(0), 1);
+    EXPECT_EQ(s->SlopeStatus(1), 0) << "the other end stays automatic";
+    ASSERT_EQ(SPLEDIT_ApplySlope(s, SLOPE_MethodReverse, onStart, 1, Pt3D{}), 1);
+    expectPoint(s->GetPts(n), start, "twice: as before");
+    ASSERT_EQ(SPLEDIT_ApplySlope(s, SLOPE_MethodFree, onStart, 1, Pt3D{}), 1);
+    EXPECT_EQ(s->SlopeStatus(0), 0);
+    // A middle point addresses no slope of a through-point B-spline.
+    const long middle[1] = {1};
+    EXPECT_EQ(SPLEDIT_ApplySlope(s, SLOPE_MethodReverse, middle, 1, Pt3D{}), 0);
+    // The automatic length applies to Bezier handles only.
+    EXPECT_EQ(SPLEDIT_ApplySlope(s, SLOPE_MethodAutoLength, onStart, 1, Pt3D{}), 0);
+
+    CurveClass* made = nullptr;
+    Pt3D pts[4] = {through[0], through[1], through[2], through[3]};
+    ASSERT_EQ(CURVE_MakeSplineCurve(pts, 4, BSPL_BEZIER, &made), 1);
+    auto* bez = static_cast<BSplClass*>(made);
+    doc.entities->Insert(bez);
+    const Pt3D p1 = bez->GetPts(1), h1 = bez->GetPts(5);
+    const long onPoint1[1] = {1};
+    ASSERT_EQ(SPLEDIT_ApplySlope(bez, SLOPE_MethodAutoLength, onPoint1, 1, Pt3D{}), 1);
+    const Pt3D before = h1 - p1, after = bez->GetPts(5) - p1;
+    EXPECT_NEAR(after.length(), 0.5 * bez->AutoBezMagnitude(1), 1e-9);
+    EXPECT_NEAR((before ^ after).length(), 0, 1e-9 * before.length() * after.length() + 1e-12);
+}
+
+} // namespace
+} // namespace linetool_testing
