@@ -102,6 +102,14 @@ std::vector<std::vector<std::pair<double, double>>> spltoolsOfKind(const std::st
     return out;
 }
 
+// The spline item of the tools palette: the palette's items are evenly
+// spaced, so item 6 lies five steps from item 1.
+std::pair<long, long> spltoolsSplineItem(const SpltoolsLayout& l)
+{
+    return {l.items[0].first + 5 * (l.items[1].first - l.items[0].first),
+            l.items[0].second + 5 * (l.items[1].second - l.items[0].second)};
+}
+
 } // namespace
 
 TEST(SpltoolsJournal, AHelixChosenInTheSubPaletteIsSavedOnTheClickedAxis)
@@ -109,8 +117,7 @@ TEST(SpltoolsJournal, AHelixChosenInTheSubPaletteIsSavedOnTheClickedAxis)
     AppUser user;
     const SpltoolsLayout l = spltoolsLayout(user);
     ASSERT_EQ(l.items.size(), 3u);
-    const long h6 = l.items[0].first + 5 * (l.items[1].first - l.items[0].first);
-    const long v6 = l.items[0].second + 5 * (l.items[1].second - l.items[0].second);
+    const auto [h6, v6] = spltoolsSplineItem(l);
     // Held on the spline item, out past its right edge: the sub-palette
     // opens beside the column at the item's top; the release over its
     // fifth item chooses the helix.
@@ -135,9 +142,7 @@ TEST(SpltoolsJournal, ClickedSplineIsSavedWithItsThroughPoints)
     AppUser user;
     const SpltoolsLayout l = spltoolsLayout(user);
     ASSERT_EQ(l.items.size(), 3u);
-    // The palette's items are evenly spaced: item 6 lies five steps from item 1.
-    const long h6 = l.items[0].first + 5 * (l.items[1].first - l.items[0].first);
-    const long v6 = l.items[0].second + 5 * (l.items[1].second - l.items[0].second);
+    const auto [h6, v6] = spltoolsSplineItem(l);
     const std::vector<std::pair<long, long>> clicks = {{200, 200}, {400, 250}, {200, 400}, {450, 420}};
     std::string journal = spltoolsClick(h6, v6);
     for (const auto& [x, y] : clicks) journal += spltoolsClick(l.left + x, l.top + y);
