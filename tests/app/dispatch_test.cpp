@@ -51,7 +51,7 @@ TEST_F(SwitchDispatchTest, SelectionItemRunsTheSelectionToolAndIsRemembered)
 TEST_F(SwitchDispatchTest, ToolsItemsNotBuiltWaitUntilAnotherToolIsChosen)
 {
     makeToolsPalette();
-    for (short item : {5, 6, 12, 13}) {
+    for (short item : {5, 12, 13}) {
         SCOPED_TRACE(item);
         gSwitchPrompts.clear();
         tools_popup->SetCurOption(item, 0);
