@@ -220,6 +220,10 @@ WindowPdfOptions* scratchPdfOptions()
 
 // One pass of the reader over everything behind the header. `failure`
 // receives what was found damaged.
+// Earlier builds wrote documents of master version 5 without the window's
+// surface-analysis record; such a document reads in step only without it.
+bool gWithoutSurfAnals = false;
+
 bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntData* mark, short mode,
               short layerFlag, const std::string& importName, bool checking, std::string& failure)
 {
@@ -260,7 +264,7 @@ bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntD
         failure = "PDF options";
         return false;
     }
-    if (master >= 5 && WINDOW_ReadSurfAnalsOpts(file, kind) == 0) {
+    if (master >= 5 && !gWithoutSurfAnals && WINDOW_ReadSurfAnalsOpts(file, kind) == 0) {
         failure = "surface-analysis options";
         return false;
     }
@@ -569,7 +573,30 @@ bool FILEIO_readdatabase(FileNameSpec& spec, char kind, FileFlags& flags, double
         check.pdfOptions = &scratchPdfOptions;
         check.makeCurrent();
         FileFlags checked;
+        gWithoutSurfAnals = false;
         ok = readPass(file, kind, checked, version, nullptr, mode, layerFlag, importName, true, failure);
+        if (!ok && checked.masterVersion >= 5) {
+            // Read again as a document of an earlier build, without that
+            // record; its first failure is the one reported if this fails too.
+            std::clearerr(file);
+            if (kind == 1) ASC_ResetDepth();
+        }
+        if (!ok && checked.masterVersion >= 5 && std::fseek(file, start, SEEK_SET) == 0) {
+            ScratchDocument again;
+            check.entities = &again.entities;
+            check.views = &again.views;
+            check.layers = &again.layers;
+            check.plane = &again.plane;
+            check.drawSize = &again.drawSize;
+            check.makeCurrent();
+            gWithoutSurfAnals = true;
+            std::string second;
+            FileFlags older;
+            ok = readPass(file, kind, older, version, nullptr, mode, layerFlag, importName, true, second);
+            if (!ok) gWithoutSurfAnals = false;
+            if (kind == 1) ASC_ResetDepth();
+            real.makeCurrent();
+        }
         real.makeCurrent();
         if (kind == 1) ASC_ResetDepth();
     }

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "app/file_menu_fixture.h"
+#include "display/window_options.h"
 #include "base/app_folders.h"
 #include "commands/menu.h"
 #include "platform/menus.h"
@@ -292,6 +293,28 @@ TEST_F(FileCmdFileMenuTest, SymbolEditThatMustGoOnCancelsNewOpenSaveAndQuit)
 }
 
 // The same file under another spelling of its path is the open window's
+// Earlier builds wrote documents without the window's surface-analysis
+// record; such a document opens with its objects, while a document cut
+// short is still refused.
+TEST_F(FileCmdFileMenuTest, ADocumentWrittenWithoutTheSurfaceAnalysisRecordOpens)
+{
+    useInstallation(false);
+    const auto writeHook = WINDOW_OptionHooks().writeSurfAnals;
+    WINDOW_OptionHooks().writeSurfAnals = nullptr;
+    const std::string older = documentOf({1, 2, 3});
+    WINDOW_OptionHooks().writeSurfAnals = writeHook;
+    const std::string current = documentOf({1, 2, 3});
+    ASSERT_LT(older.size(), current.size()) << "the earlier form lacks the record";
+    std::ofstream(pathOf("Older.ke"), std::ios::binary) << older;
+    FileNameSpec spec = specFor("Older.ke");
+    ASSERT_EQ(FILE_ReadExplicit(spec, kNativeBinaryType, kOpenMode), 1);
+    EXPECT_EQ(thelist->Count(), 3);
+    EXPECT_TRUE(script.notes.empty());
+
+    std::ofstream(pathOf("Cut.ke"), std::ios::binary) << current.substr(0, current.size() - 40);
+    FileNameSpec cut = specFor("Cut.ke");
+    EXPECT_NE(FILE_ReadExplicit(cut, kNativeBinaryType, kOpenMode), 1);
+}
 // file; a name in other letters is another file on this system.
 TEST_F(FileCmdFileMenuTest, RecentFileAlreadyOpenIsActivatedInsteadOfOpenedTwice)
 {
