@@ -88,16 +88,15 @@ public:
     short GetDFloatPts(std::vector<Pt3D>& out);
     short SetLength(double length);
     short SetWidth(double width);
+    // Drops the triangulation cache.
+    void releaseFacets();
 
 private:
-    void releaseFacets();
 
     PolyInfo m_info;
     PolyFacets* m_facets = nullptr;
 };
 
-// Triangles of the outline as mesh entities inserted into the document.
-void POLY_ToFacets(PolyClass* polygon);
 void POLY_SetFillPattern(unsigned char pattern);
 short POLY_SetFillMode(short value);
 short POLY_SetFrameMode(short value);
