@@ -452,7 +452,14 @@ public:
         m_axisA = order[0];
         m_axisB = order[1];
         const double span = std::max(ext[m_axisA], ext[m_axisB]);
-        m_cell = span > 0 ? span / std::max(1.0, std::sqrt(static_cast<double>(ends))) : 1.0;
+        // Cells about as wide as a curve's chord hold few ends each, whether
+        // the curves fill an area or line a loop.
+        double chords = 0;
+        for (const auto& p : polys)
+            if (!p.empty()) chords += dist(p.front(), p.back());
+        const double chord = chords / (ends / 2);
+        m_cell = span > 0 ? std::max(chord > 0 ? chord : span / std::sqrt(static_cast<double>(ends)), span / 4096)
+                          : 1.0;
         m_loA = coord(lo, m_axisA);
         m_loB = coord(lo, m_axisB);
         m_maxRing = static_cast<long>(span / m_cell) + 2;
@@ -481,26 +488,34 @@ public:
                 best = i;
             }
         };
-        for (const Pt3D* q : {&s, &e}) {
-            const long ca = cellOf(coord(*q, m_axisA), m_loA), cb = cellOf(coord(*q, m_axisB), m_loB);
-            for (long r = 0; r <= m_maxRing + std::labs(ca) + std::labs(cb); r++) {
-                for (long a = ca - r; a <= ca + r; a++) {
-                    const bool edge = a == ca - r || a == ca + r;
-                    for (long b = cb - r; b <= cb + r; b += edge ? 1 : 2 * r) {
-                        auto it = m_cells.find(pack(a, b));
-                        if (it == m_cells.end()) continue;
-                        for (long i : it->second)
-                            if (!used[i]) consider(i);
-                    }
-                }
-                // Ends outside ring r lie at least r cells away.
-                if (best >= 0 && bestD < r * m_cell) break;
-            }
+        // Rings around both chain ends grow together, so that a near end at
+        // one of them bounds the search around the other.
+        const long sa = cellOf(coord(s, m_axisA), m_loA), sb = cellOf(coord(s, m_axisB), m_loB);
+        const long ea = cellOf(coord(e, m_axisA), m_loA), eb = cellOf(coord(e, m_axisB), m_loB);
+        const long last = m_maxRing + std::max(std::labs(sa) + std::labs(sb), std::labs(ea) + std::labs(eb));
+        for (long r = 0; r <= last; r++) {
+            visitRing(sa, sb, r, used, consider);
+            visitRing(ea, eb, r, used, consider);
+            // Ends outside ring r lie at least r cells away.
+            if (best >= 0 && bestD < r * m_cell) break;
         }
         return best;
     }
 
 private:
+    template <class F>
+    void visitRing(long ca, long cb, long r, const std::vector<char>& used, F& consider) const
+    {
+        for (long a = ca - r; a <= ca + r; a++) {
+            const bool edge = a == ca - r || a == ca + r;
+            for (long b = cb - r; b <= cb + r; b += edge ? 1 : 2 * r) {
+                auto it = m_cells.find(pack(a, b));
+                if (it == m_cells.end()) continue;
+                for (long i : it->second)
+                    if (!used[i]) consider(i);
+            }
+        }
+    }
     static double coord(const Pt3D& p, int axis) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); }
     long cellOf(double v, double lo) const { return static_cast<long>(std::floor((v - lo) / m_cell)); }
     static long long pack(long a, long b) { return (static_cast<long long>(a) << 32) ^ (b & 0xffffffffLL); }
@@ -532,7 +547,8 @@ short POLY_GetPolyPoints(qozList* curves, std::vector<Pt3D>& out, long capacity,
     Chain chain;
     for (const Pt3D& p : polys[0]) chain.append(p);
     used[0] = 1;
-    for (;;) {
+    long left = static_cast<long>(std::count(used.begin(), used.end(), 0));
+    for (; left > 0; left--) {
         const Pt3D s = chain.first(), e = chain.last();
         const long next = grid.Nearest(s, e, used);
         if (next < 0) break;
