@@ -5,6 +5,7 @@
 #include "tools/curves/line_tool.h"
 #include "tools/curves/offset_tool.h"
 #include "tools/curves/point_tool.h"
+#include "tools/curves/polygon_tool.h"
 #include "tools/curves/spline_file.h"
 
 void CURVETOOLS_InstallHooks()
@@ -15,4 +16,5 @@ void CURVETOOLS_InstallHooks()
     POINT_InstallHooks();
     OFFSET_InstallHooks();
     SPLINE_InstallFileType();
+    POLY_InstallHooks();
 }

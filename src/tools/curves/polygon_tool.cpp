@@ -2,11 +2,19 @@
 
 #include <vector>
 
+#include "base/globals.h"
+#include "base/units.h"
+#include "commands/palette.h"
+#include "commands/tools_palette.h"
 #include "document/undo.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/curves/line.h"
 #include "entities/core/links.h"
+#include "input/event_input.h"
+#include "input/point_input.h"
 #include "platform/input.h"
 #include "tools/curves/tool_support.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -299,3 +307,214 @@ void QBPoly2Pt(char fields[][255], const unsigned char*, unsigned char, short li
     }
     QBLoadPoly2Pt(p);
 }
+
+// ---- The interactive tools
+
+unsigned char LastPolygonSelect = 1;
+
+namespace {
+
+PopUpClass* poly_popup = nullptr;
+constexpr short kToolCursor = 38;
+constexpr unsigned kPaletteName = 676, kNotDone = 654, kNotDoneTitle = 655;
+
+bool same(const Pt3D& a, const Pt3D& b) { return !curvetools::differ(a, b, 0.000001); }
+
+PolyClass* previewOf(EVT_DAClass* input, unsigned char kind)
+{
+    if (input->previewEnt == nullptr) {
+        PolyClass* p = newPolygon(kind);
+        p->Color(0, 0, 0);
+        if (kind == 7 || kind == 8 || kind == 13) p->Info().sides = POLY_ToolDefaults().sides;
+        input->previewEnt = p;
+    }
+    return static_cast<PolyClass*>(input->previewEnt);
+}
+
+void showPreview(PolyClass* p, const Pt3D* pts, long n)
+{
+    if (p->GetNumDefPts() > 0) p->DrawAllWindows(-2);
+    p->AssignPts(pts, n);
+    p->Regen();
+    p->DrawAllWindows(2);
+}
+
+short Update2Pt(EVT_DAClass* input, Pt3D point, short event)
+{
+    if (input->numPts == 0) return 0;
+    if (event == 1) DeSelectLines();
+    PolyClass* p = previewOf(input, input->userData == 2 ? 10 : 9);
+    if (same(point, input->GetPts(0))) return 0;
+    const Pt3D pts[2] = {input->GetPts(0), point};
+    showPreview(p, pts, 2);
+    QBLoadPoly2Pt(p);
+    return 0;
+}
+
+short Update3Pt(EVT_DAClass* input, Pt3D point, short event)
+{
+    if (input->numPts == 0) return 0;
+    if (event == 1) DeSelectLines();
+    if (input->numPts < 2) return 0;
+    PolyClass* p = previewOf(input, input->userData == 3 ? 11 : 12);
+    if (same(point, input->GetPts(0)) || same(input->GetPts(1), input->GetPts(0))) return 0;
+    const Pt3D pts[3] = {input->GetPts(0), input->GetPts(1), point};
+    showPreview(p, pts, 3);
+    QBLoadPoly2Pt(p);
+    return 0;
+}
+
+short UpdateInOut(EVT_DAClass* input, Pt3D point, short event)
+{
+    if (input->numPts == 0) return 0;
+    if (event == 1) DeSelectLines();
+    const unsigned char kind = input->userData == 1 ? 7 : (input->userData == 2 ? 8 : 13);
+    PolyClass* p = previewOf(input, kind);
+    if (same(point, input->GetPts(0))) return 0;
+    if (kind == 13) {
+        const Pt3D outer = input->numPts >= 2 ? input->GetPts(1) : point;
+        p->Info().innerFree = input->numPts < 2 ? 1 : (globals != nullptr && globals->shiftKeyState ? 1 : 0);
+        const Pt3D pts[3] = {input->GetPts(0), outer, point};
+        showPreview(p, pts, 3);
+        QBLoadPolyStar(p);
+    } else {
+        const Pt3D pts[2] = {input->GetPts(0), point};
+        showPreview(p, pts, 2);
+        QBLoadPolySides(p);
+    }
+    return 0;
+}
+
+// Inputs of `points` points through the callback until another tool is
+// chosen; each finished preview is inserted.
+void runInputs(short points, DragCallback callback, long method, short cursor, unsigned instruction)
+{
+    while (NewOption == 0) {
+        EVT_SetSarnixCursor(cursor);
+        curvetools::prompt(text(instruction));
+        EVT_DAClass input(points, points);
+        input.dragCB = callback;
+        input.userData = method;
+        input.GetPlanarPoints(1);
+        auto* preview = static_cast<PolyClass*>(input.previewEnt);
+        input.previewEnt = nullptr;
+        if (NewOption != 0) {
+            if (preview != nullptr && preview->GetNumDefPts() > 0) preview->DrawAllWindows(4);
+            delete preview;
+            continue;
+        }
+        if (preview != nullptr) preview->Color(ENT_LineColor());
+        if (preview == nullptr || AddPoly(preview) == 0) {
+            delete preview;
+            SYS_AlertDialog(1, text(kNotDone).c_str(), text(kNotDoneTitle).c_str());
+        }
+    }
+    QBAR_Activate(nullptr, 1);
+    EVT_SetSarnixCursor(kToolCursor);
+}
+
+void start()
+{
+    DeSelectLines();
+    gLines.clear();
+    POLY_SetPreviousPoly(nullptr);
+}
+
+void rectangleTool()
+{
+    static constexpr unsigned firstPrompt[4] = {666, 665, 671, 665};
+    start();
+    QBLoadPoly2Pt(nullptr);
+    QBAR_Activate(QBPoly2Pt, 1);
+    const unsigned char method = LastPolygonSelect <= 3 ? LastPolygonSelect : 1;
+    const bool three = method >= 2;
+    runInputs(three ? 3 : 2, three ? Update3Pt : Update2Pt, method + 1, 24, firstPrompt[method]);
+}
+
+void sidedTool(unsigned char kind)
+{
+    start();
+    POLY_ToolDefaults().type = kind;
+    QBLoadPolySides(nullptr);
+    QBAR_Activate(QBPolySides, 1);
+    runInputs(2, UpdateInOut, kind == 7 ? 1 : 2, 26, kind == 7 ? 674 : 675);
+}
+
+void starTool()
+{
+    start();
+    POLY_ToolDefaults().type = 13;
+    QBLoadPolyStar(nullptr);
+    QBAR_Activate(QBPolyStar, 1);
+    runInputs(3, UpdateInOut, 3, 126, 5757);
+}
+
+void fromCurvesTool()
+{
+    if (gSelect == nullptr) return;
+    while (NewOption == 0) {
+        curvetools::prompt(text(656));
+        SelectStruct settings = gSelect->defaults;
+        ENTSEL_SetMask(settings.typeMask, 1, 3);
+        if (!gSelect->GetSelect(settings, 1, false)) continue;
+        if (NewOption != 0) {
+            gSelect->DeSelect(1);
+            break;
+        }
+        qozList picked;
+        if (ENT_Hooks().selectedEntities) ENT_Hooks().selectedEntities(&picked);
+        if (picked.Count() == 0) continue;
+        auto* polygon = new PolyClass();
+        for (long i = 0; i < picked.Count(); i++)
+            LINK_AddPCLink(LINK_ListEntity(&picked, i), polygon, LINK_POLYGON, 0, 1);
+        polygon->Kind(6);
+        polygon->Regen();
+        if (undo != nullptr) undo->InitList(text(657).c_str(), 1);
+        thelist->Insert(polygon);
+        polygon->Undo(3, 0);
+        polygon->DrawAllWindows(1);
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(polygon, 0, 1, 1);
+        if (undo != nullptr) undo->CloseList();
+    }
+}
+
+}  // namespace
+
+void POLY_menu()
+{
+    static constexpr curvetools::PaletteItem items[6] = {
+        {9000, 677, 678, "Rectangle"}, {9001, 679, 680, "Inscribed"},        {9002, 681, 682, "Circumscibed"},
+        {910, 5764, 5763, "Star"},     {9003, 683, 684, "Arbitrary Points"}, {9004, 685, 686, "From Curves"}};
+    poly_popup = curvetools::buildPalette(TOOLS_Polygon, kPaletteName, items, 6);
+    PolyToolDefaults& d = POLY_ToolDefaults();
+    const short unit = UNIT_GetDefUnits();
+    if (unit == UNIT_Millimeter || unit == UNIT_Centimeter) {
+        const double v = unit == UNIT_Millimeter ? UNIT_ConvertFrom(10, UNIT_Millimeter) : UNIT_ConvertFrom(1, UNIT_Centimeter);
+        d.radius = d.radiusBig = d.radiusSmall = d.length = d.width = v;
+    }
+}
+
+void POLY_uio()
+{
+    if (gSelect != nullptr) gSelect->DeSelect(1);
+    while (NewOption == 0) {
+        short option = 0, sub = 0;
+        if (poly_popup != nullptr) poly_popup->GetCurOption(&option, &sub);
+        switch (option) {
+        case 0: rectangleTool(); break;
+        case 1: sidedTool(7); break;
+        case 2: sidedTool(8); break;
+        case 3: starTool(); break;
+        case 5: fromCurvesTool(); break;
+        default:
+            // Arbitrary points wait for their input.
+            curvetools::prompt(text(687));
+            EVT_NotImplementedYet();
+            break;
+        }
+        if (poly_popup != nullptr) poly_popup->CheckNewOption();
+    }
+}
+
+void POLY_InstallHooks() { POPUP_SetBuilder("POLY", POLY_menu, [] { poly_popup = nullptr; }); }

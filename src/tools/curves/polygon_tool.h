@@ -42,3 +42,13 @@ void QBLoadPolyArb(const Pt3D* point);
 void QBPolySides(char fields[][255], const unsigned char* types, unsigned char count, short live);
 void QBPolyStar(char fields[][255], const unsigned char* types, unsigned char count, short live);
 void QBPoly2Pt(char fields[][255], const unsigned char* types, unsigned char count, short live);
+
+// The polygon palette (rectangle, inscribed and circumscribed polygon,
+// star, arbitrary points, from curves) and the tool that runs its item.
+void POLY_menu();
+void POLY_uio();
+// Rectangle method 0 to 3: centre and corner, two corners, rotated by
+// centre, rotated by corner.
+extern unsigned char LastPolygonSelect;
+// Registers the palette's builder and the tool.
+void POLY_InstallHooks();
