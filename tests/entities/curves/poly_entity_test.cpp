@@ -378,3 +378,27 @@ TEST_F(PolyEntityTest, LinkedPolylineMakerAndUndoOfTheBlock)
     EXPECT_EQ(p->Normal(), Pt3D(0, 0, -1));
     EXPECT_EQ(p->SetAxis(nullptr), 0);
 }
+
+// Many curves in scattered order, some reversed, chain into the loop they
+// make: each step finds the curve that touches the chain, wherever it lies.
+TEST_F(PolyEntityTest, ScatteredCurvesChainIntoTheirLoop)
+{
+    for (long k : {7L, 300L}) {
+        SCOPED_TRACE(k);
+        std::vector<std::unique_ptr<LineClass>> lines;
+        qozList list;
+        for (long i = 0; i < k; i++) {
+            const long j = (i * 113) % k;  // a permutation: 113 is prime to both counts
+            Pt3D a = polar(50, 360.0 * j / k), b = polar(50, 360.0 * (j + 1) / k);
+            if (i % 3 == 0) std::swap(a, b);
+            lines.emplace_back(new LineClass(a, b));
+            LINK_ListAdd(list, lines.back().get());
+        }
+        std::vector<Pt3D> chain;
+        ASSERT_EQ(POLY_GetPolyPoints(&list, chain, 1000, 2), 1);
+        ASSERT_EQ(chain.size(), static_cast<size_t>(k + 1));
+        EXPECT_LT((chain.front() - chain.back()).length(), 1e-9);
+        const double side = (polar(50, 0) - polar(50, 360.0 / k)).length();
+        for (size_t i = 0; i + 1 < chain.size(); i++) EXPECT_NEAR((chain[i + 1] - chain[i]).length(), side, 1e-9) << i;
+    }
+}
