@@ -74,6 +74,9 @@ struct FileCommandHooks {
                          bool* zoomExtents, std::string* why) = nullptr;
     // Puts a file on top of the recent-files list (FileListPushEntry).
     void (*pushRecentFile)(const FileNameSpec& spec) = nullptr;
+    // The opener of the spline text file (file type 15, SPLINE_Read): reads
+    // it into the current document; 1 when the file could be opened.
+    short (*readSplineFile)(FileNameSpec& spec) = nullptr;
 };
 FileCommandHooks& FILECMD_Hooks();
 

@@ -44,6 +44,8 @@ qozWindowClass* currentWindow()
     return w;
 }
 
+constexpr short kSplineFileType = 15;
+
 bool isNative(short type) { return type == kNativeBinaryType || type == kNativeTextType || type == kNativeBinaryType2; }
 
 bool tooLong(const FileNameSpec& spec)
@@ -134,6 +136,11 @@ short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode)
     AutoSaveDisable guard;
     if (tooLong(spec)) return 0;
     const std::string path = spec.FullName();
+    if (type == kSplineFileType && FILECMD_Hooks().readSplineFile != nullptr) {
+        // Point files add their curves to the current document.
+        if (thelist == nullptr) WINDOW_AddDrawing(0);
+        return FILECMD_Hooks().readSplineFile(spec);
+    }
     if (!isNative(type)) {
         // The exchange readers are not built yet: nothing is claimed read.
         filecmd::note(filecmd::text(kUnreadableText), filecmd::text(kNotReadText));

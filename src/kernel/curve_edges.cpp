@@ -1436,6 +1436,12 @@ short GEI_QOZToWire(EntData* entity, BODY** wire)
             if (member != entity && GEI_QOZToWire(member, &part) && part)
                 made = uniteBodies(made, part);
         }
+        // The curves that reproduce a curved outline are made for this wire
+        // alone and belong to it.
+        if ((kind == 2 || kind == 3 || kind == 4) && KERNEL_CurveReaders().polygonCurves)
+            for (EntData* member : members)
+                if (member != entity)
+                    delete member;
         std::vector<Pt3D> outline;
         if (made == nullptr && KERNEL_CurveReaders().polygonOutline &&
             KERNEL_CurveReaders().polygonOutline(entity, outline) && !outline.empty())

@@ -1323,6 +1323,7 @@ struct KernelCurveReaders {
     // DCM_GetSketchCurves: the curves of a sketch.
     void (*sketchCurves)(EntData* sketch, std::vector<EntData*>& curves) = nullptr;
     // POLY_GetCurveDef and POLY_GetOutline of a polygon; false when none.
+    // The curves are in no list and belong to the caller.
     bool (*polygonCurves)(EntData* polygon, std::vector<EntData*>& curves) = nullptr;
     bool (*polygonOutline)(EntData* polygon, std::vector<Pt3D>& outline) = nullptr;
     // PROF_MakePlanarSurface: a temporary planar surface of sub-kind 36 over

@@ -189,9 +189,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "SelectToolHooks::pictureDisplayMode",
         "ShadedDisplayHooks::drawRepaintPicture",
         // Polygons and splines tools
-        "KernelCurveReaders::polygonCurves",
-        "KernelCurveReaders::polygonOutline",
-        "KernelEntityMakers::newLinkedPolyline",
         // Preferences
         "BaseUpcalls::readTextPref",
         "BaseUpcalls::writeTextPref",

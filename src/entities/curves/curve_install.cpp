@@ -10,6 +10,7 @@
 #include "entities/curves/kernel_curve.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
+#include "entities/curves/polygon.h"
 #include "entities/curves/spline.h"
 
 void CURVE_InstallHooks()
@@ -23,5 +24,6 @@ void CURVE_InstallHooks()
     ACURVE_InstallKind();
     BSPLINE_InstallKind();
     SPLINE_InstallKind();
+    POLY_InstallKind();
     CRVFit_Install();
 }

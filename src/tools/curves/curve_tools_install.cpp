@@ -5,6 +5,8 @@
 #include "tools/curves/line_tool.h"
 #include "tools/curves/offset_tool.h"
 #include "tools/curves/point_tool.h"
+#include "tools/curves/polygon_tool.h"
+#include "tools/curves/spline_file.h"
 #include "tools/curves/spline_tool.h"
 
 void CURVETOOLS_InstallHooks()
@@ -15,4 +17,6 @@ void CURVETOOLS_InstallHooks()
     POINT_InstallHooks();
     OFFSET_InstallHooks();
     SPLINE_InstallHooks();
+    SPLINE_InstallFileType();
+    POLY_InstallHooks();
 }
