@@ -19,6 +19,7 @@
 #include "tools/curves/conic_tool.h"
 #include "tools/curves/line_tool.h"
 #include "tools/curves/offset_tool.h"
+#include "tools/curves/polygon_tool.h"
 #include "tools/curves/spline_tool.h"
 #include "tools/entities/hiding.h"
 #include "tools/selection/selection_tool.h"
@@ -40,7 +41,7 @@ using ItemToolFunction = void (*)(short item);
 // yet, and the item waits in the not-implemented prompt. Lines, arcs,
 // circles, ellipses and conics, polygons, splines, text, dimensions,
 // fillets and chamfers, trimming, curve utilities and transforms follow.
-constexpr ToolFunction kTools2D[TOOLS_ItemCount] = {ENTSEL_uio, LINE_uio,  ARC_uio, CIRCLE_uio, CONIC_uio, nullptr,
+constexpr ToolFunction kTools2D[TOOLS_ItemCount] = {ENTSEL_uio, LINE_uio,  ARC_uio, CIRCLE_uio, CONIC_uio, POLY_uio,
                                                     SPLINE_uio, nullptr,   nullptr, nullptr,    nullptr,   OFFSET_uio};
 // The surfaces (120) and solids (130) palettes: primitives, creation or
 // profiles, features, utilities, local operations; none built yet.

@@ -51,7 +51,7 @@ TEST_F(SwitchDispatchTest, SelectionItemRunsTheSelectionToolAndIsRemembered)
 TEST_F(SwitchDispatchTest, ToolsItemsNotBuiltWaitUntilAnotherToolIsChosen)
 {
     makeToolsPalette();
-    for (short item : {5, 12, 13}) {
+    for (short item : {8, 12, 13}) {
         SCOPED_TRACE(item);
         gSwitchPrompts.clear();
         tools_popup->SetCurOption(item, 0);
@@ -110,21 +110,21 @@ TEST_F(SwitchDispatchTest, Palette205ReturnsAtOnceAnd146GoesBack)
 TEST_F(SwitchDispatchTest, ViewToolGivesTheTurnBackToThePreviousTool)
 {
     makeToolsPalette();
-    // The polygon tool (not built yet) ran last; its waiting prompt ends on
+    // The dimension tool (not built yet) ran last; its waiting prompt ends on
     // a view tool choice.
-    tools_popup->SetCurOption(5, 0);
+    tools_popup->SetCurOption(8, 0);
     gSwitchChooseId = 115;
     gSwitchChooseItem = 2;
-    Perform_Option(100, 5);
+    Perform_Option(100, 8);
     ASSERT_EQ(globals->curMenuId, 115);
 
     // The view tool ends through a command (no other tool was chosen): the
-    // next turn resumes the polygon tool.
+    // next turn resumes the dimension tool.
     gSwitchChooseId = 0;
     NewOption = 1;
     Perform_Option(115, 2);
     EXPECT_EQ(globals->curMenuId, 100);
-    EXPECT_EQ(globals->curMenuItem, 5);
+    EXPECT_EQ(globals->curMenuItem, 8);
 
     // A tool chosen while the view tool waits is kept.
     globals->curMenuId = 115;
@@ -135,7 +135,7 @@ TEST_F(SwitchDispatchTest, ViewToolGivesTheTurnBackToThePreviousTool)
     EXPECT_EQ(globals->curMenuId, 130) << "the user's choice is not overwritten";
     EXPECT_EQ(globals->curMenuItem, 3);
     EXPECT_EQ(oldmenuId, 100) << "a view tool is never the tool to go back to";
-    EXPECT_EQ(oldmenuItem, 5);
+    EXPECT_EQ(oldmenuItem, 8);
 }
 
 TEST_F(SwitchDispatchTest, AbortWithNothingSelectedGoesToTheSelectionTool)
@@ -216,10 +216,10 @@ TEST_F(SwitchDispatchTest, ViewerEditionRefusesEditingTools)
 TEST_F(SwitchDispatchTest, FlagshipEditionRunsTheSameToolsUnrefused)
 {
     makeToolsPalette();
-    tools_popup->SetCurOption(5, 0);
+    tools_popup->SetCurOption(8, 0);
     gSwitchChooseId = 130;
     gSwitchChooseItem = 0;
-    Perform_Option(100, 5);
+    Perform_Option(100, 8);
     ASSERT_EQ(gSwitchPrompts.size(), 1u);
     EXPECT_EQ(gSwitchPrompts[0], prompt(1, 1583));
 }

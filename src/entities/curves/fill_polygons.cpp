@@ -2,10 +2,6 @@
 
 #include "entities/core/property_commands.h"
 
-unsigned char CurPattern = 0;
-
-void POLY_SetFillPattern(unsigned char pattern) { CurPattern = pattern; }
-
 long POLY_BuildFillPolygons() { return 0; }
 
 void POLY_InstallPropertyHooks()

@@ -1,11 +1,10 @@
-// Fill polygons made from closed curves, and the current fill pattern of new
-// polygons (CurPattern). The polygon entity kind has not landed: until it
-// does, no closed curve gets a polygon and the fill commands find none.
+// Fill polygons made from closed curves for the fill commands.
 #pragma once
 
-// The current fill pattern (0 at start).
-extern unsigned char CurPattern;
-void POLY_SetFillPattern(unsigned char pattern);
+// The current fill pattern (CurPattern, POLY_SetFillPattern) is the
+// polygon's.
+#include "entities/curves/polygon.h"
+
 // Turns the selected closed curves into fill polygons, selected in their
 // place; the number made (none yet).
 long POLY_BuildFillPolygons();
