@@ -36,6 +36,7 @@
 #include "entities/core/property_commands.h"
 #include "entities/core/select_records.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/fill_polygons.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
 #include "host/picture.h"
@@ -518,18 +519,32 @@ TEST_F(Ent1CommandsTest, EachPenFieldOfAHundredSelectedIsOneUndoCommandAndLeaves
     EXPECT_EQ(ents[0]->m_flags.pen.GetArrowStart(), 1);
 }
 
-TEST_F(Ent1CommandsTest, FillColourWithOneCircleSelectedIsOneUndoCommand)
+// A fill colour with one circle selected fills a polygon made from it:
+// the polygon is one command, the fill another; the circle stays, deselected.
+TEST_F(Ent1CommandsTest, FillColourWithOneCircleSelectedFillsAPolygonMadeFromIt)
 {
+    POLY_InstallPropertyHooks();
     auto* circle = new CircleClass(Pt3D(30, 30, 0), 5.0);
     thelist->Insert(circle);
+    circle->Regen();
     select({circle});
     const RGB8 pen = circle->Color();
     globals->FillColor(RGB8{1, 2, 3});
-    EXPECT_EQ(ENTLIST_ChangeField(ENT_FIELD_FILL_COLOUR, nullptr), 0) << "no polygon to fill yet";
-    EXPECT_EQ(undoList.UndoCount(), 1);
+    EXPECT_EQ(ENTLIST_ChangeField(ENT_FIELD_FILL_COLOUR, nullptr), 1);
+    EXPECT_EQ(undoList.UndoCount(), 2) << "the polygon, then its fill";
     EXPECT_EQ(circle->Color(), pen) << "the line colour is not the fill";
-    EXPECT_NE(circle->m_flags.selected, 0);
+    EXPECT_EQ(circle->m_flags.selected, 0);
+    PolyClass* polygon = nullptr;
+    thelist->ForEachData([&](EntData* e) {
+        if (e->m_flags.type == ENT_POLYGON) polygon = static_cast<PolyClass*>(e);
+    });
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_NE(polygon->m_flags.selected, 0);
+    EXPECT_EQ(polygon->Info().fillColor, (RGB8{1, 2, 3}));
+    for (long i = 0; i < polygon->GetNumDefPts(); i += 7)
+        EXPECT_NEAR((polygon->GetPts(i) - Pt3D(30, 30, 0)).length(), 5.0, 0.01) << "on the circle, point " << i;
     expectTableAgrees();
+    PROPERTY_Hooks() = PropertyHooks{};
 }
 
 TEST_F(Ent1CommandsTest, ArrangeMarksTheDocumentChangedAndUndoRestoresTheOrder)
