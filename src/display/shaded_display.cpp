@@ -236,9 +236,12 @@ void RND_Dispatch(short mode)
     if (!RND_AllocateMesh()) return;
     SYS_3DSetRenderMethod(mode);
     RND_3DLib(mode);
+    // The analysis pass runs inside the repaint's own 3-D pass, which stays
+    // open after it.
+    const uint8_t open = globals->in3DDraw;
     globals->in3DDraw = 1;
     SYS_3DRepaint(3, curview, mode);
-    globals->in3DDraw = 0;
+    globals->in3DDraw = open;
 }
 
 bool RND_AllocateMesh()
