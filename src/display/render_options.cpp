@@ -171,6 +171,7 @@ RenderClass::RenderClass(bool persist) : m_persist(persist)
     const short depth = SYS_GetPixelDepth();
     if (depth > 0 && depth <= 255) pixelDepth = static_cast<unsigned char>(depth);
     envMap.RestoreSettings();
+    envMap.FileSettingsToProgramSettings();
     _RestoreRenderModes();
 }
 

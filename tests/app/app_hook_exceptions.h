@@ -262,6 +262,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "SelectHooks::displayPart",
         "SelectToolHooks::displayCurves",
         "SnapPointsHooks::displayCurves",
+        "SurfaceAnalysisHooks::analysisData",
         "ValidationHooks::chooseSaveFile",
         "ValidationHooks::findById",
         "ValidationHooks::objectId",
