@@ -218,7 +218,24 @@ void addEntity(EntData* e, short mode, qozList& list)
 
 } // namespace
 
+namespace {
+
+void dispatch(short mode);
+
+} // namespace
+
+// What the passes redraw on the way (the prompt line's messages among them)
+// keeps the mode of the repaint under way.
 void RND_Dispatch(short mode)
+{
+    const short repaintMode = RND_RepaintMode();
+    dispatch(mode);
+    RND_SetRepaintMode(repaintMode);
+}
+
+namespace {
+
+void dispatch(short mode)
 {
     if (newOption() && (mode == 33 || mode == 34)) return;
     if (vectorOutput()) {
@@ -243,6 +260,8 @@ void RND_Dispatch(short mode)
     SYS_3DRepaint(3, curview, mode);
     globals->in3DDraw = open;
 }
+
+} // namespace
 
 bool RND_AllocateMesh()
 {

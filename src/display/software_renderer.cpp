@@ -12,6 +12,7 @@
 #include "base/international_strings.h"
 #include "base/math/facet.h"
 #include "display/entity_facets.h"
+#include "display/shaded_display.h"
 #include "display/surface_analysis.h"
 #include "display/view.h"
 #include "display/view_hooks.h"
@@ -210,6 +211,9 @@ void RND_ScanModel(short mode)
     resizeDepthRow(d);
     DSP_SetDisplayLights(0);
 
+    // The render belongs to the repaint under way: whatever the prompt
+    // line's messages redraw keeps the mode of that repaint.
+    const short repaintMode = RND_RepaintMode();
     const std::string saved = ENT_Hooks().promptInstruction != nullptr ? ENT_Hooks().promptInstruction() : "";
     DLGC_PromptMessage(kPromptInfo, 0, ISTR_Text(kRenderingPrompt).c_str());
     if (mode == 33 || mode == 34) ZebraPlotData.StartZebraRGB(curview);
@@ -244,6 +248,7 @@ void RND_ScanModel(short mode)
         active.resize(std::min(kept, active.size()));
     }
     DLGC_PromptMessage(kPromptInstruction, 0, saved.c_str());
+    RND_SetRepaintMode(repaintMode);
 }
 
 void RND_ScanTriangle(Pt3D* corners, Pt3D* normals, RGBFloat& colour, short row, short mode)
