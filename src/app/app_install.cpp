@@ -75,6 +75,7 @@
 #include "display/gl_drawing.h"
 #include "display/line_drawing.h"
 #include "display/render_options.h"
+#include "display/shaded_display.h"
 #include "display/standard_views.h"
 #include "display/surface_analysis.h"
 #include "display/view.h"
@@ -486,6 +487,7 @@ void APP_InstallAll()
     WINDOW_InstallDrawSizeHooks();
     WINDOW_InstallHooks();
     RND_InstallRenderOptions();
+    RND_InstallShadedDisplay();
     SA_Install();
 
     // Input, selection and snapping.

@@ -1,0 +1,314 @@
+// The shaded display's speed (llvmpipe where there is no GPU).
+//
+// BM_ShadedDrag: a body of 1,000,000 triangles in a drawing window of
+// 1200 x 800, repainted in Gouraud mode while the view turns a little each
+// frame, as during a trackball drag; the body is drawn as the program draws
+// its shaded entities (RND_EntFacets from the entity's triangle cache).
+// Against it, in the same run and in alternating order, a bare OpenGL
+// program that draws the same triangles from vertex buffer objects with one
+// call, turning its model-view matrix as much, and reads the picture back
+// as the window does. Counters: the medians of both (ms) and of their ratio.
+//
+// BM_SoftwareRenderer/<triangles>/<rows>: the software z-buffer renderer
+// on a 1920-column window of that many rows over a wavy body of that many
+// triangles covering the view.
+#include <benchmark/benchmark.h>
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "base/globals.h"
+#include "base/math/facet.h"
+#include "display/entity_facets.h"
+#include "display/gl/egl_offscreen.h"
+#include "display/gl_backend.h"
+#include "display/gl_drawing.h"
+#include "display/line_drawing.h"
+#include "display/shaded_display.h"
+#include "display/software_renderer.h"
+#include "display/view.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/face_list.h"
+#include "host/clock.h"
+#include "host/screen.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A wavy sheet over 0..1000 x 0..1000 of about `triangles` triangles: a
+// grid of quadrilaterals with normals at the vertices.
+void wavySheet(long triangles, FaceListClass& faces)
+{
+    const long n = std::max(2L, long(std::sqrt(double(triangles) / 2)));
+    faces.DeleteAll();
+    faces.Init(1, 0, 0, 0);
+    const double step = 1000.0 / n;
+    for (long j = 0; j <= n; ++j)
+        for (long i = 0; i <= n; ++i) {
+            const double x = i * step, y = j * step;
+            const double z = 40 * std::sin(x / 90) * std::cos(y / 110);
+            faces.AddVertex(1, x, y, z);
+            DPt3D normal(float(-40 / 90.0 * std::cos(x / 90) * std::cos(y / 110)),
+                         float(40 / 110.0 * std::sin(x / 90) * std::sin(y / 110)), 1.0f);
+            normal.normalize();
+            faces.AddNormal(1, &normal);
+        }
+    for (long j = 0; j < n; ++j)
+        for (long i = 0; i < n; ++i) {
+            const long a = j * (n + 1) + i, b = a + 1, c = a + n + 2, d = a + n + 1;
+            faces.AddFacet(1, a, b, c, -1, a, b, c, -1);
+            faces.AddFacet(1, a, c, d, -1, a, c, d, -1);
+        }
+}
+
+class BenchBody : public EntData {
+public:
+    explicit BenchBody(long triangles)
+    {
+        m_flags.SetType(ENT_SOLID);
+        wavySheet(triangles, faces);
+        RND_BuildFacetCache(&faces, &cache);
+    }
+    void Draw(short) override { RND_EntFacets(this, RND_RepaintMode()); }
+    RGB8 Color() const override { return RGB8{170, 170, 190}; }
+    FaceListClass faces;
+    FacetCache cache;
+};
+
+void installHooks()
+{
+    FacetDrawHooks& h = RND_FacetHooks();
+    h.kind = [](EntData* e) -> short { return dynamic_cast<BenchBody*>(e) != nullptr ? kFacetSolid : 0; };
+    h.faceList = [](EntData* e) -> FaceListClass* { return &static_cast<BenchBody*>(e)->faces; };
+    h.cache = [](EntData* e) -> FacetCache* { return &static_cast<BenchBody*>(e)->cache; };
+}
+
+struct Window : SysWindowRecord {};
+
+class DrawingWindow {
+public:
+    DrawingWindow(int width, int height, long triangles)
+    {
+        host::setClock(&m_clock);
+        host::ScreenOptions options;
+        options.sdlWindow = false;
+        options.width = width + 100;
+        options.height = height + 100;
+        m_screen.open(options);
+        platform::useScreen(&m_screen);
+        globals = new GlobalClass;
+        SYS_InitWindows();
+        DSP_InstallDrawingHooks();
+        installHooks();
+        RND_InstallShadedDisplay();
+        m_window.kind = kDrawingWindowKind;
+        m_window.left = 10, m_window.top = 30;
+        m_window.right = short(10 + width + 16), m_window.bottom = short(30 + height + 16);
+        SYS_CreateWindow(&m_window);
+        SYS_SetCurrentWindow(m_window.id, 0);
+        globals->curWindowId = m_window.id;
+        thelist = &m_doc;
+        body = new BenchBody(triangles);
+        m_doc.Insert(body);
+        body->CalcExtents(17);
+        view = std::make_unique<ViewClass>();
+        view->MakeView(3, 0);
+        view->SetWinLimits(0, 0, short(width), short(height));
+        view->UpdateExtents(Pt3D(0, 0, -100), Pt3D(1000, 1000, 100));
+        curview = view.get();
+        ok = SYS_3DLibInit(view.get()) != 0;
+    }
+    ~DrawingWindow()
+    {
+        SYS_3DLibExit();
+        m_doc.FreeList(1);
+        thelist = nullptr;
+        curview = nullptr;
+        SYS_destroywindow(m_window.id);
+        RND_FacetHooks() = FacetDrawHooks{};
+        delete globals;
+        globals = nullptr;
+        platform::useScreen(nullptr);
+        host::setClock(nullptr);
+    }
+    // One frame of a drag: the view turns a degree about the body's centre.
+    void dragFrame()
+    {
+        view->Rotate(0, Pt3D(500, 500, 0), 1.0);
+        view->Repaint(3, 1, 0, nullptr);
+    }
+
+    bool ok = false;
+    BenchBody* body = nullptr;
+    std::unique_ptr<ViewClass> view;
+
+private:
+    host::ManualClock m_clock;
+    host::Screen m_screen;
+    Window m_window;
+    EntListClass m_doc;
+};
+
+using gl_testing::proc;
+
+class BareProgram {
+public:
+    BareProgram(int width, int height, const FacetCache& cache) : m_width(width), m_height(height)
+    {
+        m_otherDisplay = eglGetCurrentDisplay();
+        m_other = eglGetCurrentContext();
+        if (!gl_testing::makeSurfacelessContext(m_display, m_context) || !gl_testing::makeFrameBuffer(width, height))
+            return;
+        auto genBuffers = proc<PFNGLGENBUFFERSPROC>("glGenBuffers");
+        m_bindBuffer = proc<PFNGLBINDBUFFERPROC>("glBindBuffer");
+        auto bufferData = proc<PFNGLBUFFERDATAPROC>("glBufferData");
+        m_vertices = GLsizei(cache.vertices.size() / 3);
+        genBuffers(2, m_buffers);
+        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+        bufferData(GL_ARRAY_BUFFER, GLsizeiptr(cache.vertices.size() * sizeof(float)), cache.vertices.data(),
+                   GL_STATIC_DRAW);
+        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[1]);
+        bufferData(GL_ARRAY_BUFFER, GLsizeiptr(cache.normals.size() * sizeof(float)), cache.normals.data(),
+                   GL_STATIC_DRAW);
+        m_bindBuffer(GL_ARRAY_BUFFER, 0);
+        glViewport(0, 0, width, height);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-700, 700, -470, 470, -1000, 1000);
+        glMatrixMode(GL_MODELVIEW);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_COLOR_MATERIAL);
+        m_pixels.resize(size_t(width) * height * 4);
+        ok = true;
+        giveBack();
+    }
+    ~BareProgram()
+    {
+        if (m_context == EGL_NO_CONTEXT) return;
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(m_display, m_context);
+        giveBack();
+    }
+    void frame()
+    {
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context);
+        m_angle += 1.0;
+        glLoadIdentity();
+        glRotated(m_angle, 1, 0, 0);
+        glTranslated(-500, -500, 0);
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_LIGHTING);
+        glColor3ub(170, 170, 190);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[1]);
+        glNormalPointer(GL_FLOAT, 0, nullptr);
+        glDrawArrays(GL_TRIANGLES, 0, m_vertices);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        m_bindBuffer(GL_ARRAY_BUFFER, 0);
+        glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+        giveBack();
+    }
+
+    bool ok = false;
+
+private:
+    void giveBack()
+    {
+        if (m_other != EGL_NO_CONTEXT) eglMakeCurrent(m_otherDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, m_other);
+        else if (m_display != EGL_NO_DISPLAY) eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+
+    int m_width, m_height;
+    double m_angle = 0;
+    EGLDisplay m_display = EGL_NO_DISPLAY, m_otherDisplay = EGL_NO_DISPLAY;
+    EGLContext m_context = EGL_NO_CONTEXT, m_other = EGL_NO_CONTEXT;
+    PFNGLBINDBUFFERPROC m_bindBuffer = nullptr;
+    GLuint m_buffers[2] = {0, 0};
+    GLsizei m_vertices = 0;
+    std::vector<uint8_t> m_pixels;
+};
+
+void BM_ShadedDrag(benchmark::State& state)
+{
+    DrawingWindow window(1200, 800, 1000000);
+    if (!window.ok) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    window.dragFrame(); // the context is made, the cache filled
+    BareProgram bare(1200, 800, window.body->cache);
+    if (!bare.ok) {
+        state.SkipWithError("no OpenGL for the bare program");
+        return;
+    }
+    bare.frame();
+    std::vector<double> ours, theirs, ratio;
+    int turn = 0;
+    for (auto _ : state) {
+        double t[2];
+        for (int k = 0; k < 2; ++k) {
+            const int which = (turn + k) % 2;
+            const Clock::time_point start = Clock::now();
+            if (which == 0) window.dragFrame();
+            else bare.frame();
+            t[which] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
+        ++turn;
+        ours.push_back(t[0]);
+        theirs.push_back(t[1]);
+        ratio.push_back(t[0] / t[1]);
+    }
+    state.counters["shaded"] = median(ours);
+    state.counters["bare"] = median(theirs);
+    state.counters["shadedOverBare"] = median(ratio);
+    state.counters["triangles"] = double(window.body->cache.vertices.size() / 9);
+}
+BENCHMARK(BM_ShadedDrag)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_SoftwareRenderer(benchmark::State& state)
+{
+    const long triangles = state.range(0);
+    const int rows = int(state.range(1));
+    DrawingWindow window(1920, rows, triangles);
+    window.view->UpdateExtents(Pt3D(0, 0, -100), Pt3D(1000, 1000, 100));
+    long count = 0;
+    for (long i = 0; i < window.body->faces.NumFaces(); ++i) count += window.body->faces.FaceAt(i)->NumFacets();
+    for (auto _ : state) RND_ScanModel(5);
+    state.counters["triangles"] = double(count);
+}
+BENCHMARK(BM_SoftwareRenderer)
+    ->Args({100000, 1080})
+    ->Args({1000000, 1080})
+    ->Args({1000000, 540})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
