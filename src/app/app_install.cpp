@@ -76,6 +76,7 @@
 #include "display/line_drawing.h"
 #include "display/render_options.h"
 #include "display/standard_views.h"
+#include "display/surface_analysis.h"
 #include "display/view.h"
 #include "document/document_stream.h"
 #include "document/file_commands.h"
@@ -483,6 +484,7 @@ void APP_InstallAll()
     WINDOW_InstallDrawSizeHooks();
     WINDOW_InstallHooks();
     RND_InstallRenderOptions();
+    SA_Install();
 
     // Input, selection and snapping.
     INPUT_Install();

@@ -7,7 +7,7 @@
 #include "base/math/facet.h"
 #include "base/memory_handles.h"
 #include "base/qoz_list.h"
-#include "display/facet_sort.h"
+#include "display/sorted_facets.h"
 #include "display/gl_drawing.h"
 #include "display/shaded_display.h"
 #include "display/view.h"

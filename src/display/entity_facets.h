@@ -43,6 +43,8 @@ struct FacetDrawHooks {
     void (*setColour)(short mode, EntData* ent) = nullptr;
     // A solid face by face with its face colours.
     void (*drawSolidFacets)(EntData* ent, short mode, short cull) = nullptr;
+    // A solid's own colour for one face id; false when the face has none.
+    bool (*faceColour)(EntData* ent, long faceId, RGB8* colour) = nullptr;
     // The back-face culling option.
     bool (*cullBackFaces)() = nullptr;
     // A mesh's colours at its vertices, one for each vertex of its facet

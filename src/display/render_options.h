@@ -5,9 +5,22 @@
 // (section "Environment Map Settings").
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "base/fileio.h"
 
 class IniFile;
+
+// The picture of an environment map: packed pixels (red in the low byte,
+// then green and blue), rows from the top.
+struct EnvMapPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    bool empty() const { return pixels.empty(); }
+};
 
 // The environment map of the shaded display: where its picture comes from
 // (0 an image file, 1 a plain colour, 2 zebra stripes) and the choices the
@@ -23,6 +36,21 @@ struct EnvMap {
     int stripeOrientation = 1;  // 0 vertical, 1 horizontal
     unsigned char red = 0, green = 0, blue = 0;
     std::string fileName;
+    // Built from the fields above (FileSettingsToProgramSettings); empty
+    // when nothing could be built.
+    EnvMapPicture picture;
+
+    // Rebuilds the picture: type 1 a plain colour, type 2 the stripe bitmap
+    // of the thickness and orientation, type 0 the named image of the
+    // environment-map folder. A name that is not a plain name listed in that
+    // folder is refused with a logged error and the map falls back to the
+    // default stripes (type 2, its thickness and orientation).
+    void FileSettingsToProgramSettings();
+    // The map's record in the native document; nothing without a file or
+    // with mode 0 (the reader then answers 0 and reads nothing). The reader
+    // rebuilds the picture and answers 1.
+    void WriteEM(FileStream file, char mode) const;
+    short ReadEM(FileStream file, char mode);
 
     // Section "Environment Map Settings" of the dialogs ini file. The file
     // name read is kept only when it is a plain name of at most 63
@@ -37,6 +65,13 @@ struct EnvMap {
 // True when `name` may name a file of the environment-map folder: not empty,
 // at most 63 characters, no '/', '\\' or "..".
 bool RND_IsPlainEnvMapName(const std::string& name);
+// The environment-map folder's image files (plain names, sorted), and the
+// full path of one of them: empty unless the name is plain and listed.
+std::vector<std::string> RND_EnvMapFiles();
+std::string RND_EnvMapPath(const std::string& name);
+// The stripe bitmap's name for a thickness 0 to 4 and an orientation (0
+// vertical, 1 horizontal); empty for any other value.
+std::string RND_ZebraFileName(int thickness, int orientation);
 
 // Render mode ids of the table, and the passes that are never stored.
 enum RenderModeId : unsigned char {

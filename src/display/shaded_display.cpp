@@ -83,3 +83,27 @@ void RND_DrawOneWireframeObject(EntData* e)
         LINK_ForEachChild(e, LINK_GROUP, DrawGroupWireframe, nullptr);
     }
 }
+
+long entcnt = 10;
+
+bool RND_ModeIsShaded(unsigned char mode) { return (mode >= 2 && mode <= 6) || (mode >= 21 && mode <= 26); }
+
+void RND_Dispatch(short) {}
+bool RND_AllocateMesh() { return true; }
+void RND_3DLib(short) {}
+void RND_Facets(qozList*, long* facetTotal, short)
+{
+    if (facetTotal != nullptr) *facetTotal = 0;
+}
+short RND_SetWireDepth(short, short, ExtentStruct*, bool) { return 0; }
+Pt3D RND_GetDepth(short, ExtentStruct*) { return Pt3D(); }
+void RND_SetColor(short, long, EntData*) {}
+bool RND_ShadingColour(short, EntData*, RGB8*) { return false; }
+void RND_DrawSolidFacets(EntData*, short, short) {}
+short SetNormalMode(EntData*) { return 2; }
+void UpdateFacets(EntData*) {}
+long oldRND_EntFacets(EntData*, short) { return 0; }
+void AdjustFacets() {}
+void HideAllWindows(short, short) {}
+short RND_3DMFWrite(short, FileNameSpec*) { return 0; }
+void RND_InstallShadedDisplay() {}

@@ -5,7 +5,12 @@
 // draws nothing and answers with the options' defaults.
 #pragma once
 
+#include "base/math/pt3d.h"
+#include "entities/core/face_list.h"
+
 class PictClass;
+class qozList;
+struct FileNameSpec;
 class ViewClass;
 
 class EntData;
@@ -57,3 +62,64 @@ void RND_rt(short mode);
 // alone when they are shown), texts, old symbols and dimensions drawn by
 // themselves as in wireframe, a group's members.
 void RND_DrawOneWireframeObject(EntData* entity);
+
+// ---- The render-mode layer ----
+
+// Shaded modes: 2 to 6 and the photorender presets 21 to 26 (not the user
+// preset 27).
+bool RND_ModeIsShaded(unsigned char mode);
+
+// The growth step of the list of shaded entities the mesh pass collects:
+// 10 at first, then the count of the last pass.
+extern long entcnt;
+
+// The dispatch of the repaint's render modes (the renderModes slot):
+// vector output paints the sorted triangle list (the hidden modes 7 and 8
+// their hidden lines); without the 3-D library or outside modes 2, 3, 4
+// and 9 the shaded modes 2 to 6 run the software renderer in mode 5 and
+// the zebra modes 33 and 34 in their own; otherwise the mesh pass.
+void RND_Dispatch(short mode);
+// The mesh-based pass: makes sure every shown entity has facets (false
+// after a user abort), collects the faceted entities and draws them.
+bool RND_AllocateMesh();
+void RND_3DLib(short mode);
+void RND_Facets(qozList* entities, long* facetTotal, short mode);
+
+// The depth offset that lifts wires and edges drawn over shaded faces
+// towards the eye (kinds 0 and 2, 2 by a fifth more) or takes it back
+// (1 and 3); 4 and 5 are sketches' 2 and 3. 0 outside a 3-D pass, 1 inside
+// (modes 1, 7, 8 and 12 change nothing). Kinds 0 and 3 also switch the
+// lighting off. The extents are not used.
+short RND_SetWireDepth(short kind, short mode, ExtentStruct* extents, bool apply);
+Pt3D RND_GetDepth(short kind, ExtentStruct* extents);
+
+// The shading colour of an entity into the 2-D and 3-D layers: the
+// background in mode 7, none in mode 9, else its layer's own colour or its
+// colour, halved when selected, black and white drawn as greys 120 and 150.
+void RND_SetColor(short mode, long unused, EntData* entity);
+// The colour RND_SetColor sets (false in mode 9, where none is set).
+bool RND_ShadingColour(short mode, EntData* entity, RGB8* colour);
+// A solid face by face in its face colours (a layer's own colour whole,
+// else halved when selected).
+void RND_DrawSolidFacets(EntData* solid, short mode, short cull);
+// 3 (normals turned to the viewer) for surfaces and meshes while the
+// flip-normals option is on, else 2.
+short SetNormalMode(EntData* entity);
+// Facets a solid or surface whose facet list is missing or empty.
+void UpdateFacets(EntData* entity);
+// The analysis layers of a solid or surface over its shaded faces (the
+// environment map, the curvature and the draft-angle colours, each showing
+// with its opacity); the facet count, 0 without facets.
+long oldRND_EntFacets(EntData* entity, short mode);
+// Refacets the selected solids and surfaces finer for an analysis, by
+// their resolution; a user stop frees the interrupted entity's facets.
+void AdjustFacets();
+// Hides the palettes, the trackball (with alsoTrackball) and the modeless
+// dialogs, or shows them again after a hide.
+void HideAllWindows(short hide, short alsoTrackball);
+// Does nothing.
+short RND_3DMFWrite(short, FileNameSpec*);
+
+// Fills the repaint's render-mode and wire-depth slots, the facet drawing's
+// colour, normal-mode and solid-drawing slots and the frame's lights.
+void RND_InstallShadedDisplay();

@@ -155,7 +155,8 @@ TEST(EntityFacets, ASolidBuildsItsCacheButIsDrawnFaceByFaceWithCullingOnlyWhenAs
 // ---- The group walks and the print triangles ----
 
 #include "base/qoz_list.h"
-#include "display/facet_sort.h"
+#include "display/sorted_facets.h"
+#include "display/view.h"
 #include "display/view_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
@@ -189,28 +190,34 @@ TEST(EntityFacetGroups, MembersGoIntoTheListAndThePrintTrianglesUnlessDeletedAnd
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(*static_cast<EntData**>(list.GetBasePtr()), &live);
 
-    // Two triangles and a quadrilateral: four print triangles in the colour.
+    // Two triangles and a quadrilateral: four print triangles in the colour,
+    // in view coordinates (an untransformed view whose box holds them).
+    ViewClass view;
+    ViewClass* savedView = curview;
+    curview = &view;
     gMemberFaces.DeleteAll();
     addFace(gMemberFaces, 0, 2, 1);
     RND_FacetHooks() = FacetDrawHooks{};
     RND_FacetHooks().kind = [](EntData*) -> short { return kFacetMesh; };
     RND_FacetHooks().faceList = [](EntData*) { return &gMemberFaces; };
-    RND_PrintFacets().clear();
+    ASSERT_TRUE(RND_StartSortedFacets(1));
     GroupPrintFacets data{RGB8{9, 8, 7}, 4};
     EXPECT_EQ(group_AddPrintFacets(&live, &data), 1);
     EXPECT_EQ(group_AddPrintFacets(&gone, &data), 1);
     EXPECT_EQ(group_AddPrintFacets(nullptr, &data), 1);
     EXPECT_EQ(group_AddPrintFacets(&live, nullptr), 1);
-    ASSERT_EQ(RND_PrintFacets().size(), 4u);
-    for (const TriFacet& t : RND_PrintFacets()) {
-        EXPECT_EQ(t.colour, (RGB8{9, 8, 7}));
-        EXPECT_EQ(t.edges, 1) << "a mesh in Gouraud w/Edges";
+    const SortedFacetList& got = RND_SortedFacets();
+    ASSERT_EQ(got.count, 4);
+    for (long i = 0; i < got.count; ++i) {
+        EXPECT_EQ(got.facets[i].colour, (RGB8{9, 8, 7}));
+        EXPECT_EQ(got.facets[i].edges, 1) << "a mesh in Gouraud w/Edges";
     }
     // The quadrilateral (vertices 8..11) is (8, 9, 10) and (10, 11, 8).
-    EXPECT_EQ(RND_PrintFacets()[2].corners[0].x, 8);
-    EXPECT_EQ(RND_PrintFacets()[3].corners[0].x, 10);
-    EXPECT_EQ(RND_PrintFacets()[3].corners[2].x, 8);
-    RND_PrintFacets().clear();
+    EXPECT_EQ(got.facets[2].vertices[0][0], 8);
+    EXPECT_EQ(got.facets[3].vertices[0][0], 10);
+    EXPECT_EQ(got.facets[3].vertices[2][0], 8);
+    RND_FreeSortedFacets();
+    curview = savedView;
     RND_FacetHooks() = FacetDrawHooks{};
 }
 
