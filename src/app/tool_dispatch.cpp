@@ -20,6 +20,7 @@
 #include "tools/curves/line_tool.h"
 #include "tools/curves/offset_tool.h"
 #include "tools/selection/selection_tool.h"
+#include "tools/views/view_tools.h"
 #include "ui/dialog.h"
 
 short oldmenuId = kToolsPaletteId;
@@ -68,8 +69,8 @@ struct PaletteRow {
 };
 
 // Meshes (110), lights (112), hiding (114), symbols (140), drawing views
-// (150), assemblies (201) and constraints (206) are not built yet; nor are
-// the view tools (115), whose palette still returns to the previous tool.
+// (150), assemblies (201) and constraints (206) are not built yet. The view
+// tools (115) run their item and return to the previous tool.
 constexpr PaletteRow kPalettes[] = {
     {100, Kind::ToolsLoop, nullptr, nullptr, 0, true},
     {250, Kind::ToolsLoop, nullptr, nullptr, 0, true},
@@ -77,7 +78,7 @@ constexpr PaletteRow kPalettes[] = {
     {110, Kind::Tool, nullptr, nullptr, 0, true},
     {112, Kind::Tool, nullptr, nullptr, 0, false},
     {114, Kind::Tool, nullptr, nullptr, 0, false},
-    {115, Kind::ViewTool, nullptr, nullptr, 0, false},
+    {115, Kind::ViewTool, VIEWUIO_UIO, nullptr, 0, false},
     {120, Kind::PaletteLoop, nullptr, kSurfaceTools, static_cast<short>(std::size(kSurfaceTools)), true},
     {130, Kind::PaletteLoop, nullptr, kSolidTools, static_cast<short>(std::size(kSolidTools)), true},
     {140, Kind::Tool, nullptr, nullptr, 0, true},

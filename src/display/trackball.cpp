@@ -259,7 +259,7 @@ void qozTrackBall::TrackMouseDown(short x, short y)
         short ex = lastX, ey = lastY, button = 0, window = 0;
         char key = 0;
         SYS_GetEvent(&ex, &ey, &key, &button, &window, 0);
-        if (SYS_MouseStillDown() == 0) break;
+        if (button != 1) break; // the primary button came up
         if (!TBALL_StepCounts(lastX, lastY, ex, ey)) continue;
         if (DoKeyDown(lastX, ex, lastY, ey) != 0) continue;
         const Matrix4 roll = TBALL_RollMatrix({lastX, lastY}, {ex, ey}, kBallCentre, kBallRadius, pivot);
