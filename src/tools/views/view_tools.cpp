@@ -89,8 +89,9 @@ void repaint(short mode)
 }
 
 short currentWindow() { return globals != nullptr ? globals->curWindowId : -1; }
-bool shiftHeld() { return globals != nullptr && globals->keyState[GlobalClass::shiftKeyState] != 0; }
-bool optionHeld() { return globals != nullptr && globals->keyState[GlobalClass::optionKeyState] != 0; }
+// A key state is its press time while down, -1 just after its release.
+bool shiftHeld() { return globals != nullptr && globals->keyState[GlobalClass::shiftKeyState] > 0; }
+bool optionHeld() { return globals != nullptr && globals->keyState[GlobalClass::optionKeyState] > 0; }
 
 // Snapping is off while a view tool runs; each tool gives it back as it was.
 short snapsOff()
@@ -218,7 +219,7 @@ void VIEWUIO_UIO(short item)
     if (viewerEdition() && PrevOpt == -1) PrevOpt = 0;
     VIEW_SetActiveView(3);
     // The loops repeat until another tool only when no modifier was held.
-    const bool repeat = !shiftHeld() && !(globals != nullptr && globals->keyState[GlobalClass::controlKeyState] != 0);
+    const bool repeat = !shiftHeld() && !(globals != nullptr && globals->keyState[GlobalClass::controlKeyState] > 0);
     if (!shown && view_popup != nullptr) {
         short sub = 0;
         view_popup->GetCurOption(&item, &sub);
@@ -410,23 +411,25 @@ void VIEWUIO_PageZoomRect(ViewClass& view, bool zoomIn, short left, short top, s
 
 short VIEWUIO_PageZoomDirection() { return gZoomOpt; }
 
-short ZoomExit(short state)
+short ZoomExit(short)
 {
-    if (state == -1) NewOption = 123;
+    // Shift has just been released: the page zoom's own end signal.
+    if (globals != nullptr && globals->keyState[GlobalClass::shiftKeyState] == -1) NewOption = 123;
     return 1;
 }
 
-short ZoomOptions(short state)
+short ZoomOptions(short)
 {
+    // The Option key's state: its press time while down, -1 just released.
     const long pressed = globals != nullptr ? globals->keyState[GlobalClass::optionKeyState] : 0;
-    if (state == -1) {
+    if (pressed == -1) {
         gLastZoomID = -1;
         gZoomOpt = gZoomOpt == 0 ? 1 : 0;
         info(gZoomOpt == 0 ? kZoomInPrompt : kZoomOutPrompt);
         EVT_SetCursor(1, gZoomOpt == 0 ? 64 : 65, 0);
         return 0;
     }
-    if (pressed != 0 && pressed != gLastZoomID) {
+    if (pressed > 0 && pressed != gLastZoomID) {
         gLastZoomID = pressed;
         gZoomOpt = gZoomOpt == 0 ? 1 : 0;
         info(gZoomOpt == 1 ? kNowZoomOutPrompt : kNowZoomInPrompt);
@@ -445,6 +448,11 @@ void VIEWUIO_PageZoom(short kind)
     VIEW_SetActiveView(3);
     gZoomOpt = kind == 1 ? 0 : 1;
     if (globals != nullptr) globals->SetExecuteWhenOptionHit(ZoomOptions);
+    // An Option press held from before has chosen this zoom's direction
+    // already; only a new press switches it.
+    gLastZoomID = optionHeld()
+                      ? globals->keyState[GlobalClass::optionKeyState]
+                      : -1;
     info(gZoomOpt == 0 ? kZoomInPrompt : kZoomOutPrompt);
     EVT_SetCursor(1, gZoomOpt == 0 ? 64 : 65, 0);
     for (;;) {
@@ -502,6 +510,7 @@ ViewClass* VIEW_GetDynamicView()
     if (from == nullptr) return nullptr;
     const Pt3D eye = from->data.eyePt, ref = from->data.refPt, up = from->data.upPt;
     const Pt3D lo = from->data.viewMin, hi = from->data.viewMax;
+    const short left = from->data.sMinX, top = from->data.sMinY, right = from->data.sMaxX, bottom = from->data.sMaxY;
     const std::string name = text(kDynamicViewName);
     if (VIEW_SetCurview(2, -1, name.c_str()) != 0 && curview != nullptr) {
         if (curview != from) curview->MakeView(eye, ref, up);
@@ -510,6 +519,8 @@ ViewClass* VIEW_GetDynamicView()
         VIEW_UpdateMenu();
     }
     if (curview == nullptr) return nullptr;
+    // The dynamic view shows in the same window as the view it follows.
+    curview->SetWinLimits(left, top, right, bottom);
     curview->SetViewLimits(lo.x, lo.y, 0, hi.x, hi.y, 0, 0);
     if (VIEW_Upcalls().updateWindowPtrs != nullptr) VIEW_Upcalls().updateWindowPtrs();
     return curview;

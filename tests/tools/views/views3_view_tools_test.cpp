@@ -86,12 +86,12 @@ TEST_F(Views3ToolTest, APageZoomClickDoublesTheScaleAndWithOptionHalvesIt)
         const double before = curview->GetScale();
         ASSERT_GT(before, 0);
         hold(c.option ? host::kModOption : 0);
-        click(200, 150);
+        move(200, 150); // the button is up
+        dragMarquee(200, 150, 201, 151); // a click
         hold(0);
-        move(200, 150);
         NewOption = 0;
-        // The view palette's zoom item: page zoom out while Option is held.
-        curview->Change(c.option ? 54 : 53);
+        // Zoom in; Option pressed during the zoom turns it into zoom out.
+        curview->Change(53);
         NewOption = 0;
         EXPECT_NEAR(curview->GetScale(), before * c.factor, before * 1e-6) << c.option;
         double vx, vy, vz;
@@ -164,6 +164,9 @@ TEST_F(Views3ToolTest, AnArcballDragInsideTheLineToolKeepsOptionCopyAndSnapping)
     click(100, 100);
     click(200, 150);
     move(300, 300, 5);
+    // The interrupted tool has its snapping switched off just then.
+    const short snapsBefore = 0;
+    script.back().before = [&] { SmartCursor->EnableSnaps(0, snapsBefore); };
     hold(host::kModControl | host::kModCommand);
     press(250, 250, 5);
     move(262, 250);
@@ -181,7 +184,7 @@ TEST_F(Views3ToolTest, AnArcballDragInsideTheLineToolKeepsOptionCopyAndSnapping)
     run(LINEUIO_rubber);
     EXPECT_NE(angle(curview->data.eyePt - curview->data.refPt, eyeBefore - curview->data.refPt), 0)
         << "the arcball turned the view";
-    EXPECT_EQ(snapsAfter, 0) << "the line tool's snapping is given back, not switched on";
+    EXPECT_EQ(snapsAfter, snapsBefore) << "the line tool's snapping is given back, not switched on";
     const std::vector<EntData*> got = entities();
     ASSERT_EQ(got.size(), 2u) << "the Option-click dropped a copy of the last line";
     const Pt3D d0 = got[0]->GetPts(1) - got[0]->GetPts(0), d1 = got[1]->GetPts(1) - got[1]->GetPts(0);
