@@ -10,7 +10,9 @@
 #include "display/view.h"
 #include "display/view_commands.h"
 #include "platform/windows.h"
+#include "entities/core/entity_list_ops.h"
 #include "ui/edit_controls.h"
+#include "ui/input_set.h"
 #include "ui/standard_controls.h"
 
 namespace {
@@ -229,4 +231,131 @@ bool VIEW_PerspectiveDistanceDialog()
         repaintCurrent(staticMode());
     }
     return true;
+}
+
+// --- The view rotation options ------------------------------------------------
+
+namespace {
+
+constexpr unsigned kRotationTypeGroup = 2417;
+constexpr unsigned kModelAxesText = 2540, kScreenAxesText = 2541, kStepGroupText = 2542;
+constexpr unsigned kOriginGroupText = 2543, kOriginPointText = 2544, kOriginCentreText = 2545;
+constexpr unsigned kPointLabels[3] = {2546, 2163, 2547};
+constexpr unsigned kCentreLabels[3] = {134, 135, 136};
+constexpr unsigned kSphereTitle = 2548, kStepTitle = 2549;
+
+} // namespace
+
+qozViewRotationDlgC::qozViewRotationDlgC(short type, short kind, const Pt3D& from, double step, unsigned mode,
+                                         unsigned flags)
+    : qozDialog(SYS_OID_DIALOG, "", {212, 116, 465, 270}, flags, 0, "View Rotation Options"), rotType(type),
+      originKind(kind), origin(from), angle(step), _mode(mode)
+{
+    RestorePosition(QOZ_REF_SCREEN, 0);
+    AddControl(new qozGroupControl(this, 101, 0, ISTR_Text(kRotationTypeGroup).c_str(), {4, 4, 163, 45}));
+    _radios[0] = new qozRadioBtnControl(this, kModelAxesId, 0, ISTR_Text(kModelAxesText).c_str(), {19, 22, 71, 38});
+    _radios[1] = new qozRadioBtnControl(this, kScreenAxesId, 0, ISTR_Text(kScreenAxesText).c_str(), {94, 22, 149, 38});
+    AddControl(_radios[0]);
+    AddControl(_radios[1]);
+    AddControl(new qozGroupControl(this, kStepGroupId, 0, ISTR_Text(kStepGroupText).c_str(), {170, 4, 248, 45}));
+    AddControl(new qozFloatControl(this, kStepId, 0, step, {175, 21, 243, 40}));
+    AddControl(new qozGroupControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kOriginGroupText).c_str(), {4, 46, 248, 119}));
+    _radios[2] = new qozRadioBtnControl(this, kOriginPointId, 0, ISTR_Text(kOriginPointText).c_str(), {23, 64, 103, 81});
+    _radios[3] = new qozRadioBtnControl(this, kOriginCentreId, 0, ISTR_Text(kOriginCentreText).c_str(),
+                                        {137, 64, 225, 81});
+    AddControl(_radios[2]);
+    AddControl(_radios[3]);
+    const unsigned labels[3] = {kXLabelId, kYLabelId, kZLabelId}, fields[3] = {kXId, kYId, kZId};
+    const short lx[3] = {10, 89, 169}, fx[3] = {23, 103, 182};
+    for (int i = 0; i < 3; ++i) {
+        AddControl(new qozTextControl(this, labels[i], 0, ISTR_Text(kPointLabels[i]).c_str(),
+                                      {lx[i], 92, short(lx[i] + 12), 105}));
+        AddControl(new qozFloatControl(this, fields[i], 0, 0.0, {fx[i], 87, short(fx[i] + 60), 110}));
+    }
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {25, 126, 113, 149}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {137, 126, 225, 149}));
+    _typeSet = std::make_unique<qozRadioBtnSet>(_radios[0], _radios[1]);
+    _originSet = std::make_unique<qozRadioBtnSet>(_radios[2], _radios[3]);
+    _pointSet = std::make_unique<qozInputSetXYZ>(this, 0, 0, kXLabelId, kXId, kYLabelId, kYId, kZLabelId, kZId);
+    _plainSet = std::make_unique<qozInputSet>();
+    AddInputSet(_pointSet.get(), 0);
+    AddInputSet(_plainSet.get(), 0);
+}
+
+qozViewRotationDlgC::~qozViewRotationDlgC() { SavePosition(); }
+
+void qozViewRotationDlgC::DispatchEvent(unsigned id, qozEvent& event)
+{
+    switch (id) {
+    case SYS_OID_DIALOG: {
+        if (event.reason != EVT_DLG_INIT) return;
+        for (qozRadioBtnControl* r : _radios)
+            if (r == nullptr) {
+                Terminate(0);
+                return;
+            }
+        if (_mode == 1) {
+            SetTitle(ISTR_Text(kSphereTitle).c_str());
+            _radios[0]->SetChecked(1);
+            _radios[1]->SetChecked(0);
+            DisableControl(kScreenAxesId);
+            HideControl(kStepGroupId);
+            HideControl(kStepId);
+        } else {
+            SetTitle(ISTR_Text(kStepTitle).c_str());
+            _radios[0]->SetChecked(rotType == 1 ? 1 : 0);
+            _radios[1]->SetChecked(rotType == 1 ? 0 : 1);
+            SetControlAngle(kStepId, angle, 6);
+        }
+        _radios[2]->SetChecked(originKind == 1 ? 1 : 0);
+        _radios[3]->SetChecked(originKind == 1 ? 0 : 1);
+        _OriginChanged();
+        return;
+    }
+    case kOriginPointId:
+    case kOriginCentreId:
+        if (event.reason == EVT_RADIOBTN_HIT) _OriginChanged();
+        return;
+    case SYS_OID_OK: {
+        if (event.reason != EVT_PUSHBTN_HIT) return;
+        if (_mode != 1) {
+            rotType = _radios[0]->IsChecked() != 0 ? 1 : 2;
+            double step = angle;
+            if (GetControlAngle(kStepId, &step) != 0 && std::isfinite(step)) angle = step;
+        }
+        originKind = _radios[3]->IsChecked() != 0 ? 2 : 1;
+        double v[3] = {origin.x, origin.y, origin.z};
+        const unsigned fields[3] = {kXId, kYId, kZId};
+        for (int i = 0; i < 3; ++i) GetControlText(fields[i], &v[i]);
+        origin = Pt3D(v[0], v[1], v[2]);
+        event.handled = 1;
+        Terminate(1);
+        return;
+    }
+    case SYS_OID_CANCEL:
+        if (event.reason != EVT_PUSHBTN_HIT) return;
+        event.handled = 1;
+        Terminate(0);
+        return;
+    default:
+        return;
+    }
+}
+
+void qozViewRotationDlgC::_OriginChanged()
+{
+    originKind = _radios[3]->IsChecked() != 0 ? 2 : 1;
+    const unsigned labels[3] = {kXLabelId, kYLabelId, kZLabelId};
+    for (int i = 0; i < 3; ++i)
+        SetControlText(labels[i], ISTR_Text(originKind == 1 ? kPointLabels[i] : kCentreLabels[i]).c_str());
+    if (originKind == 2) {
+        Pt3D lo, hi;
+        ENTLIST_GetCenterExtents(2, &origin, &lo, &hi);
+    }
+    _pointSet->enabled = originKind == 1 ? 1 : 0;
+    _plainSet->enabled = originKind == 1 ? 0 : 1;
+    ActivateInputSet(originKind == 1 ? static_cast<qozInputSet*>(_pointSet.get()) : _plainSet.get());
+    SetControlText(kXId, origin.x, 0, 16);
+    SetControlText(kYId, origin.y, 0, 16);
+    SetControlText(kZId, origin.z, 0, 16);
 }

@@ -1,9 +1,12 @@
-// The perspective distance dialog: sets the distance used when a view is
+// The view tools' two small dialogs. The perspective distance dialog: sets the distance used when a view is
 // shown in perspective, live while the user drags its slider or types. The
 // distance is kept process-wide and persists between runs. Cancel puts the
 // distance and the current view back as they were when the dialog opened.
 #pragma once
 
+#include <memory>
+
+#include "base/math/pt3d.h"
 #include "ui/dialog.h"
 
 class ViewClass;
@@ -64,3 +67,41 @@ void VIEW_SavePerspectiveDistance();
 bool VIEW_PerspectiveDistanceDialog();
 // The dialog while it runs (null otherwise); for the tests' scripts.
 qozPerspectiveDistDlgC* DLG_PerspectiveDialog();
+
+class qozInputSet;
+class qozInputSetXYZ;
+class qozRadioBtnControl;
+class qozRadioBtnSet;
+
+// The trackball's rotation options: the rotation origin (a point the user
+// gives, or the centre of the model's extents) and, in step mode, the
+// rotation type and the step angle.
+class qozViewRotationDlgC : public qozDialog {
+public:
+    static constexpr unsigned kModelAxesId = 102;
+    static constexpr unsigned kScreenAxesId = 103;
+    static constexpr unsigned kStepGroupId = 104;
+    static constexpr unsigned kStepId = 105;
+    static constexpr unsigned kOriginPointId = 106;
+    static constexpr unsigned kOriginCentreId = 107;
+    static constexpr unsigned kXLabelId = 108, kXId = 109, kYLabelId = 110, kYId = 111, kZLabelId = 112, kZId = 113;
+
+    qozViewRotationDlgC(short rotType, short originKind, const Pt3D& origin, double angle, unsigned mode,
+                        unsigned flags);
+    ~qozViewRotationDlgC() override;
+
+    void DispatchEvent(unsigned id, qozEvent& event) override;
+
+    short rotType;
+    short originKind;
+    Pt3D origin;
+    double angle;
+
+private:
+    void _OriginChanged();
+    unsigned _mode;
+    qozRadioBtnControl* _radios[4] = {};
+    std::unique_ptr<qozRadioBtnSet> _typeSet, _originSet;
+    std::unique_ptr<qozInputSetXYZ> _pointSet;
+    std::unique_ptr<qozInputSet> _plainSet;
+};

@@ -7,6 +7,8 @@
 #include "base/globals.h"
 #include "base/ini_file.h"
 #include "base/math/transforms.h"
+#include "base/units.h"
+#include "display/perspective_dialog.h"
 #include "display/render_options.h"
 #include "display/standard_views.h"
 #include "display/view.h"
@@ -305,8 +307,27 @@ void qozTrackBall::MouseDown(short x, short y)
 
 void qozTrackBall::DoubleClick(short x, short y)
 {
-    if (inCircle(x, y)) MouseDown(x, y);
-    else if (y < 16 && x >= 85 && x <= 100) Zoom();
+    // One dialog at a time: a double click while it is up does nothing.
+    static bool busy = false;
+    if (busy) return;
+    if (inCircle(x, y)) {
+        MouseDown(x, y);
+        return;
+    }
+    if (y < 16 && x >= 85 && x <= 100) {
+        Zoom();
+        return;
+    }
+    busy = true;
+    qozViewRotationDlgC dialog(rotType, originKind, modelOrigin, stepAngle, static_cast<unsigned>(mode), QOZ_DLG_MODAL);
+    if (dialog.Manage() == 1) {
+        rotType = dialog.rotType;
+        originKind = dialog.originKind;
+        stepAngle = dialog.angle;
+        modelOrigin = Pt3D(UNIT_ConvertFrom(dialog.origin.x, -1), UNIT_ConvertFrom(dialog.origin.y, -1),
+                           UNIT_ConvertFrom(dialog.origin.z, -1));
+    }
+    busy = false;
 }
 
 // --- Settings and the routines of the other view tools ---------------------

@@ -23,6 +23,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_test_support.h"
 #include "platform/controls.h"
+#include "display/trackball.h"
 #include "ui/edit_controls.h"
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
@@ -325,6 +326,45 @@ TEST_F(Views3RenderOptionsTest, SwitchesAreReturnedOnOkAndLeftOnCancel)
     EXPECT_FLOAT_EQ(clipIntensity, 30);
     EXPECT_EQ(staticMode, 3);
     EXPECT_EQ(dynamicMode, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Views3DialogTest, TheRotationOptionsShowTheStepOnlyInStepMode)
+{
+    using D = qozViewRotationDlgC;
+    const struct {
+        unsigned mode;
+        short typeAfter;
+        double angleAfter;
+    } cases[] = {
+        {1, 2, 5.0},  // sphere mode: type and step neither shown nor changed
+        {2, 1, 12.5}, // step mode: both taken from the controls
+    };
+    for (const auto& c : cases) {
+        D dialog(2, 1, Pt3D(1, 2, 3), 5.0, c.mode, QOZ_DLG_MODAL);
+        bool stepShown = true;
+        script<D>([&](qozDialog& d) {
+            const ControlClass* rec = SYS_ControlRecord(d.FindControl(D::kStepId)->GetSysObj());
+            stepShown = rec != nullptr && rec->control != nullptr && rec->control->visible;
+            auto* model = dynamic_cast<qozRadioBtnControl*>(d.FindControl(D::kModelAxesId));
+            auto* screen = dynamic_cast<qozRadioBtnControl*>(d.FindControl(D::kScreenAxesId));
+            model->SetChecked(1);
+            screen->SetChecked(0);
+            type(d, D::kStepId, "12.5");
+            type(d, D::kXId, "4");
+            push(d, SYS_OID_OK);
+        });
+        ASSERT_EQ(dialog.Manage(), 1);
+        EXPECT_EQ(stepShown, c.mode != 1) << c.mode;
+        EXPECT_EQ(dialog.rotType, c.mode == 1 ? 2 : c.typeAfter) << c.mode;
+        EXPECT_DOUBLE_EQ(dialog.angle, c.angleAfter) << c.mode;
+        EXPECT_EQ(dialog.originKind, 1);
+        EXPECT_DOUBLE_EQ(dialog.origin.x, 4);
+        EXPECT_DOUBLE_EQ(dialog.origin.y, 2);
+    }
 }
 
 } // namespace
