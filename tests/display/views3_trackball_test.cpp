@@ -13,6 +13,7 @@
 #include "display/trackball.h"
 #include "display/view.h"
 #include "display/view_upcalls.h"
+#include "ui/dialog.h"
 #include "entities/core/entity_list.h"
 #include "view_test_support.h"
 
@@ -214,6 +215,43 @@ TEST_F(Views3RotationTest, RecallWithNoSavedRecordDoesNothing)
     EXPECT_EQ(TrackBall->mode, TRACKBALL_MODE_SPHERE);
     TrackBall->Zoom();
     EXPECT_EQ(TrackBall->mode, TRACKBALL_MODE_VCR);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Views3RotationTest, OppositeCornerZonesTurnTheViewTheSameWay)
+{
+    TrackBall = new qozTrackBall;
+    TrackBall->SetMode(TRACKBALL_MODE_VCR);
+    TrackBall->originKind = TRACKBALL_ORIGIN_MODEL_PT;
+    TrackBall->stepAngle = 10;
+    VIEW_SetCurviewPtr(view);
+    const struct {
+        short x1, y1, x2, y2;
+    } pairs[] = {{70, 30, 30, 75}, {70, 75, 30, 30}}; // zones 2 and 6; 4 and 8
+    for (const auto& p : pairs) {
+        const ViewData start = view->data;
+        TrackBall->MouseDown(p.x1, p.y1);
+        // Both zones turn about the viewing direction: the up vector turns.
+        const Pt3D first = view->data.upPt;
+        view->data = start;
+        TrackBall->MouseDown(p.x2, p.y2);
+        expectNear(view->data.upPt, first, "the opposite zone");
+        EXPECT_GT((first - start.upPt).length(), 0.1) << "the zone turned the view";
+        EXPECT_EQ(TrackBall->pictureId, 6300) << "the zone picture comes back";
+        view->data = start;
+    }
+    // The centre button toggles its switch; switching it off ends the tool.
+    NewOption = 0;
+    TrackBall->MouseDown(50, 52);
+    EXPECT_EQ(TrackBall->centreSwitch, 1);
+    EXPECT_EQ(NewOption, 0);
+    TrackBall->MouseDown(50, 52);
+    EXPECT_EQ(TrackBall->centreSwitch, 0);
+    EXPECT_EQ(NewOption, 1);
+    NewOption = 0;
 }
 
 } // namespace
