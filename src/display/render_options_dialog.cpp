@@ -101,6 +101,9 @@ qozRenderOptionsDlgC::qozRenderOptionsDlgC(short staticIdx, short dynamicIdx, sh
 {
     RestorePosition(QOZ_REF_SCREEN, 0);
     presetNames = RND_PresetNames();
+    // Three list rows h + 3 apart, then rows of check boxes and sliders,
+    // then back-face culling beside OK and Cancel.
+    constexpr short kLine = 18;
     short y = 6;
     const unsigned listIds[3] = {kStaticListId, kDynamicListId, kNowListId};
     for (int i = 0; i < 3; ++i, y = short(y + kRow)) {
@@ -110,35 +113,35 @@ qozRenderOptionsDlgC::qozRenderOptionsDlgC(short staticIdx, short dynamicIdx, sh
     }
     // The switches in two columns: 104, 106, 108 left, 105, 107, 109 right.
     for (unsigned i = 0; i < 6; ++i) {
-        const short x = i % 2 == 0 ? 8 : 196, row = short(y + kRow * short(i / 2));
+        const short x = i % 2 == 0 ? 8 : 196, row = short(y + kLine * short(i / 2));
         AddControl(new qozCheckBtnControl(this, kFirstCheckId + i, 0, ISTR_Text(kCheckTexts[i]).c_str(),
-                                          {x, row, short(x + 180), short(row + 18)}));
+                                          {x, row, short(x + 180), short(row + 16)}));
     }
-    y = short(y + 3 * kRow);
-    AddControl(new qozTextControl(this, kIntensityTextId, 0, "0", {8, short(y + 3), 50, short(y + 18)}));
-    AddControl(new qozSliderControl(this, kIntensityId, 0, {54, y, 377, short(y + 18)}));
-    y = short(y + kRow);
+    y = short(y + 3 * kLine + 2);
+    AddControl(new qozTextControl(this, kIntensityTextId, 0, "0", {8, short(y + 1), 50, short(y + 16)}));
+    AddControl(new qozSliderControl(this, kIntensityId, 0, {54, y, 377, short(y + 16)}));
+    y = short(y + kLine + 2);
     AddControl(new qozCheckBtnControl(this, kClipPlanesId, 0, ISTR_Text(kCheckTexts[6]).c_str(),
-                                      {8, y, 188, short(y + 18)}));
+                                      {8, y, 188, short(y + 16)}));
     AddControl(new qozTextControl(this, kClipLabelId, 0, ISTR_Text(kClipLabelText).c_str(),
-                                  {196, short(y + 3), 377, short(y + 18)}));
-    y = short(y + kRow);
-    AddControl(new qozTextControl(this, kClipTextId, 0, "0.0", {8, short(y + 3), 50, short(y + 18)}));
-    AddControl(new qozSliderControl(this, kClipIntensityId, 0, {54, y, 377, short(y + 18)}));
-    y = short(y + kRow);
+                                  {196, short(y + 1), 377, short(y + 16)}));
+    y = short(y + kLine);
+    AddControl(new qozTextControl(this, kClipTextId, 0, "0.0", {8, short(y + 1), 50, short(y + 16)}));
+    AddControl(new qozSliderControl(this, kClipIntensityId, 0, {54, y, 377, short(y + 16)}));
+    y = short(y + kLine + 4);
     AddControl(new qozCheckBtnControl(this, kFirstCheckId + 7, 0, ISTR_Text(kCheckTexts[7]).c_str(),
-                                      {8, y, 188, short(y + 18)}));
+                                      {8, short(y + 3), 150, short(y + 19)}));
     // The environment map is edited through the surface analysis command:
     // its switch and button are built hidden.
     AddControl(new qozCheckBtnControl(this, kEnvMapId, 0, ISTR_Text(kEnvMapText).c_str(),
-                                      {196, y, 300, short(y + 18)}));
+                                      {8, short(y + 3), 150, short(y + 19)}));
     HideControl(kEnvMapId);
-    AddControl(new qozPushBtnControl(this, kEditId, 0, "Edit...", {304, y, 377, short(y + 21)}));
+    AddControl(new qozPushBtnControl(this, kEditId, 0, "Edit...", {154, y, 213, short(y + 22)}));
     HideControl(kEditId);
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(),
-                                     {217, short(kHeight - 30), 295, short(kHeight - 8)}));
+                                     {217, y, 295, short(y + 22)}));
     AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(),
-                                     {299, short(kHeight - 30), 377, short(kHeight - 8)}));
+                                     {299, y, 377, short(y + 22)}));
     for (unsigned id : {kIntensityId, kClipIntensityId}) {
         auto* slider = static_cast<qozSliderControl*>(FindControl(id));
         slider->SetMinMax(0.0, 100.0, 100);
