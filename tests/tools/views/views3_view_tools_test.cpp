@@ -192,3 +192,27 @@ TEST_F(Views3ToolTest, AnArcballDragInsideTheLineToolKeepsOptionCopyAndSnapping)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Views3ToolTest, OptionHeldWhenTheZoomOutStartsKeepsItZoomingOut)
+{
+    // The palette's zoom item saw Option held and chose zoom out; the same
+    // press must not switch it back to zoom in.
+    const double before = curview->GetScale();
+    hold(host::kModOption);
+    move(200, 150);
+    short x = 0, y = 0, button = 0, window = -1;
+    char key = 0;
+    SYS_GetEvent(&x, &y, &key, &button, &window, 0);
+    ASSERT_GT(globals->keyState[GlobalClass::optionKeyState], 0);
+    move(200, 150);
+    dragMarquee(200, 150, 201, 151);
+    hold(0);
+    NewOption = 0;
+    curview->Change(54);
+    NewOption = 0;
+    EXPECT_NEAR(curview->GetScale(), before * 0.5, before * 1e-6);
+}
+
+} // namespace
