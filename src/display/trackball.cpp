@@ -126,6 +126,25 @@ void RotateAboutAxis(ViewClass* view, short space, double angle, short axis, Pt3
     repaintDynamic(*view);
 }
 
+void SpinAboutAxis(short space, double angle, short axis, Pt3D pivot)
+{
+    // The pressed button comes up first; then one step per pass until the
+    // user clicks or another tool is chosen.
+    while (NewOption == 0) {
+        short button = 0;
+        SYS_GetEvent(nullptr, nullptr, nullptr, &button, nullptr, 0);
+        if (button == 0) break;
+    }
+    while (NewOption == 0) {
+        short x = 0, y = 0, button = 0, window = 0;
+        char key = 0;
+        SYS_GetEvent(&x, &y, &key, &button, &window, 0);
+        if (button != 0) break;
+        if (globals != nullptr) globals->idleEventSeen = 0;
+        RotateAboutAxis(dynamicView(), space, angle, axis, pivot);
+    }
+}
+
 // --- The trackball object ------------------------------------------------
 
 qozTrackBall::qozTrackBall()
@@ -199,21 +218,8 @@ void qozTrackBall::RotateModel(short kind)
     switch (kind) {
     case 3: RotateAboutAxis(dynamicView(), rotType, -stepAngle, axisCode, pivot); break;
     case 4: RotateAboutAxis(dynamicView(), rotType, stepAngle, axisCode, pivot); break;
-    case 0:
-    case 2: {
-        // Spins one step per pass until the user clicks or another tool is
-        // chosen.
-        const double angle = kind == 0 ? -stepAngle : stepAngle;
-        while (SYS_MouseStillDown() != 0 && NewOption == 0) SYS_GetEvent(nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-        while (NewOption == 0) {
-            short x = 0, y = 0, button = 0, window = 0;
-            char key = 0;
-            SYS_GetEvent(&x, &y, &key, &button, &window, 0);
-            if (button != 0) break;
-            RotateAboutAxis(dynamicView(), rotType, angle, axisCode, pivot);
-        }
-        break;
-    }
+    case 0: SpinAboutAxis(rotType, -stepAngle, axisCode, pivot); break;
+    case 2: SpinAboutAxis(rotType, stepAngle, axisCode, pivot); break;
     default: return;
     }
     ENTLIST_AssignObjectUpdate(1);

@@ -53,6 +53,10 @@ void TBALL_TurnInView(ViewClass& view, const Matrix4& inView);
 // repainted in the dynamic mode.
 void RotateAboutAxis(ViewClass* view, short space, double angle, short axis, Pt3D pivot);
 
+// Spins the dynamic view by `angle` per pass (as RotateAboutAxis) from the
+// release of the pressed button until the next click or another tool.
+void SpinAboutAxis(short space, double angle, short axis, Pt3D pivot);
+
 class qozTrackBall {
 public:
     qozTrackBall();
