@@ -23,6 +23,7 @@
 #include "tools/curves/spline_tool.h"
 #include "tools/entities/hiding.h"
 #include "tools/selection/selection_tool.h"
+#include "tools/views/view_tools.h"
 #include "ui/dialog.h"
 
 short oldmenuId = kToolsPaletteId;
@@ -77,9 +78,9 @@ void hidingTool(short item)
     MENU_SetArrowTool();
 }
 
-// Meshes (110), lights (112), symbols (140), drawing views
-// (150), assemblies (201) and constraints (206) are not built yet; nor are
-// the view tools (115), whose palette still returns to the previous tool.
+// Meshes (110), lights (112), symbols (140), drawing views (150),
+// assemblies (201) and constraints (206) are not built yet. The view tools
+// (115) run their item and return to the previous tool.
 constexpr PaletteRow kPalettes[] = {
     {100, Kind::ToolsLoop, nullptr, nullptr, 0, true},
     {250, Kind::ToolsLoop, nullptr, nullptr, 0, true},
@@ -87,7 +88,7 @@ constexpr PaletteRow kPalettes[] = {
     {110, Kind::Tool, nullptr, nullptr, 0, true},
     {112, Kind::Tool, nullptr, nullptr, 0, false},
     {114, Kind::Tool, hidingTool, nullptr, 0, false},
-    {115, Kind::ViewTool, nullptr, nullptr, 0, false},
+    {115, Kind::ViewTool, VIEWUIO_UIO, nullptr, 0, false},
     {120, Kind::PaletteLoop, nullptr, kSurfaceTools, static_cast<short>(std::size(kSurfaceTools)), true},
     {130, Kind::PaletteLoop, nullptr, kSolidTools, static_cast<short>(std::size(kSolidTools)), true},
     {140, Kind::Tool, nullptr, nullptr, 0, true},
