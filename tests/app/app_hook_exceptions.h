@@ -17,9 +17,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // surfaces, meshes, dimensions, annotation, drawing views, sketches,
         // the explorer, preferences, rendering, batch conversion, plotting
         "BaseUpcalls::documentVariable",
-        // Polygons: their fill pattern and fill colour.
-        "PropertyHooks::setFillColour",
-        "PropertyHooks::setFillPattern",
         // Text, dimension, constraint and solid tools: their menus and bars.
         "SelectionMenuHooks::constraintQuickbar",
         "SelectionMenuHooks::dimensionMenus",
