@@ -724,6 +724,9 @@ FaceListClass* GroupClass::GetFaceList()
     for (EntData* member : liveMembersOf(this)) {
         const EntType type = member->m_flags.type;
         if (type != ENT_SOLID && type != ENT_FREEFORM_SURFACE && type != ENT_MESH) continue;
+        // A group answers a new list of its own, not one it keeps: a member
+        // whose type says otherwise is no body to take faces from.
+        if (dynamic_cast<const GroupClass*>(member) != nullptr) continue;
         if (type != ENT_MESH && ENT_Hooks().calcFacets != nullptr) ENT_Hooks().calcFacets(member);
         // The member keeps its own list; its faces are copied.
         const FaceListClass* own = member->GetFaceList();
