@@ -29,6 +29,7 @@
 #include "base/globals.h"
 #include "base/math/facet.h"
 #include "display/entity_facets.h"
+#include "bench_bare_gl.h"
 #include "display/gl/egl_offscreen.h"
 #include "display/gl_backend.h"
 #include "display/gl_drawing.h"
@@ -169,50 +170,25 @@ private:
     EntListClass m_doc;
 };
 
-using gl_testing::proc;
 
-class BareProgram {
+class BareProgram : public BenchBareGL {
 public:
-    BareProgram(int width, int height, const FacetCache& cache) : m_width(width), m_height(height)
+    BareProgram(int width, int height, const FacetCache& cache) : BenchBareGL(width, height)
     {
-        m_otherDisplay = eglGetCurrentDisplay();
-        m_other = eglGetCurrentContext();
-        if (!gl_testing::makeSurfacelessContext(m_display, m_context) || !gl_testing::makeFrameBuffer(width, height))
-            return;
-        auto genBuffers = proc<PFNGLGENBUFFERSPROC>("glGenBuffers");
-        m_bindBuffer = proc<PFNGLBINDBUFFERPROC>("glBindBuffer");
-        auto bufferData = proc<PFNGLBUFFERDATAPROC>("glBufferData");
+        if (!m_ready) return;
         m_vertices = GLsizei(cache.vertices.size() / 3);
-        genBuffers(2, m_buffers);
-        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-        bufferData(GL_ARRAY_BUFFER, GLsizeiptr(cache.vertices.size() * sizeof(float)), cache.vertices.data(),
-                   GL_STATIC_DRAW);
-        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[1]);
-        bufferData(GL_ARRAY_BUFFER, GLsizeiptr(cache.normals.size() * sizeof(float)), cache.normals.data(),
-                   GL_STATIC_DRAW);
-        m_bindBuffer(GL_ARRAY_BUFFER, 0);
-        glViewport(0, 0, width, height);
+        m_buffers[0] = upload(cache.vertices);
+        m_buffers[1] = upload(cache.normals);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(-700, 700, -470, 470, -1000, 1000);
         glMatrixMode(GL_MODELVIEW);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_LIGHT0);
-        glEnable(GL_COLOR_MATERIAL);
-        m_pixels.resize(size_t(width) * height * 4);
         ok = true;
-        giveBack();
-    }
-    ~BareProgram()
-    {
-        if (m_context == EGL_NO_CONTEXT) return;
-        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglDestroyContext(m_display, m_context);
         giveBack();
     }
     void frame()
     {
-        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context);
+        makeCurrent();
         m_angle += 1.0;
         glLoadIdentity();
         glRotated(m_angle, 1, 0, 0);
@@ -223,35 +199,24 @@ public:
         glColor3ub(170, 170, 190);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
-        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+        bind(m_buffers[0]);
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
-        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[1]);
+        bind(m_buffers[1]);
         glNormalPointer(GL_FLOAT, 0, nullptr);
         glDrawArrays(GL_TRIANGLES, 0, m_vertices);
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
-        m_bindBuffer(GL_ARRAY_BUFFER, 0);
-        glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+        bind(0);
+        readBack(m_width, m_height);
         giveBack();
     }
 
     bool ok = false;
 
 private:
-    void giveBack()
-    {
-        if (m_other != EGL_NO_CONTEXT) eglMakeCurrent(m_otherDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, m_other);
-        else if (m_display != EGL_NO_DISPLAY) eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    }
-
-    int m_width, m_height;
     double m_angle = 0;
-    EGLDisplay m_display = EGL_NO_DISPLAY, m_otherDisplay = EGL_NO_DISPLAY;
-    EGLContext m_context = EGL_NO_CONTEXT, m_other = EGL_NO_CONTEXT;
-    PFNGLBINDBUFFERPROC m_bindBuffer = nullptr;
     GLuint m_buffers[2] = {0, 0};
     GLsizei m_vertices = 0;
-    std::vector<uint8_t> m_pixels;
 };
 
 void BM_ShadedDrag(benchmark::State& state)

@@ -38,6 +38,7 @@
 #include "display/gl_drawing.h"
 #include "display/line_drawing.h"
 #include "display/view.h"
+#include "bench_bare_gl.h"
 #include "display/gl/egl_offscreen.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
@@ -174,54 +175,28 @@ private:
     std::unique_ptr<ViewClass> m_view;
 };
 
-using gl_testing::proc;
 
 // The bare OpenGL program, in a context of its own; each frame makes it
 // current and gives the window's context back after.
-class BareProgram {
+class BareProgram : public BenchBareGL {
 public:
-    BareProgram()
+    BareProgram() : BenchBareGL(kWidth, kHeight)
     {
-        m_otherDisplay = eglGetCurrentDisplay();
-        m_other = eglGetCurrentContext();
-        if (!gl_testing::makeSurfacelessContext(m_display, m_context) || !gl_testing::makeFrameBuffer(kWidth, kHeight))
-            return;
-        auto genBuffers = proc<PFNGLGENBUFFERSPROC>("glGenBuffers");
-        m_bindBuffer = proc<PFNGLBINDBUFFERPROC>("glBindBuffer");
-        auto bufferData = proc<PFNGLBUFFERDATAPROC>("glBufferData");
-
+        if (!m_ready) return;
         const std::vector<float> lines = lineVertices();
         std::vector<float> facets, normals;
         facetArrays(facets, normals);
         m_lineVertices = GLsizei(lines.size() / 3);
         m_facetVertices = GLsizei(facets.size() / 3);
-        genBuffers(3, m_buffers);
-        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-        bufferData(GL_ARRAY_BUFFER, GLsizeiptr(lines.size() * sizeof(float)), lines.data(), GL_STATIC_DRAW);
-        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[1]);
-        bufferData(GL_ARRAY_BUFFER, GLsizeiptr(facets.size() * sizeof(float)), facets.data(), GL_STATIC_DRAW);
-        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[2]);
-        bufferData(GL_ARRAY_BUFFER, GLsizeiptr(normals.size() * sizeof(float)), normals.data(), GL_STATIC_DRAW);
-        m_bindBuffer(GL_ARRAY_BUFFER, 0);
-
-        glViewport(0, 0, kWidth, kHeight);
+        m_buffers[0] = upload(lines);
+        m_buffers[1] = upload(facets);
+        m_buffers[2] = upload(normals);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(0, 1000, -300, 400, -10, 10);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_LIGHT0);
-        glEnable(GL_COLOR_MATERIAL);
-        m_pixels.resize(size_t(kWidth) * kHeight * 4);
         ok = true;
-        giveBack();
-    }
-    ~BareProgram()
-    {
-        if (m_context == EGL_NO_CONTEXT) return;
-        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglDestroyContext(m_display, m_context);
         giveBack();
     }
     // One frame: read back as the window does, or only finished; the lines
@@ -229,22 +204,22 @@ public:
     // ends with a flush after each.
     void frame(bool readBack, bool pieces = false)
     {
-        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context);
+        makeCurrent();
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_LIGHTING);
         glColor3ub(170, 170, 190);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
-        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[1]);
+        bind(m_buffers[1]);
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
-        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[2]);
+        bind(m_buffers[2]);
         glNormalPointer(GL_FLOAT, 0, nullptr);
         glDrawArrays(GL_TRIANGLES, 0, m_facetVertices);
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisable(GL_LIGHTING);
         glColor3ub(0, 0, 0);
-        m_bindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+        bind(m_buffers[0]);
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
         if (pieces) {
             glShadeModel(GL_FLAT);
@@ -257,8 +232,8 @@ public:
             glDrawArrays(GL_LINES, 0, m_lineVertices);
         }
         glDisableClientState(GL_VERTEX_ARRAY);
-        m_bindBuffer(GL_ARRAY_BUFFER, 0);
-        if (readBack) glReadPixels(0, 0, kWidth - 16, kHeight - 16, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+        bind(0);
+        if (readBack) this->readBack(kWidth - 16, kHeight - 16);
         else glFinish();
         giveBack();
     }
@@ -266,18 +241,8 @@ public:
     bool ok = false;
 
 private:
-    void giveBack()
-    {
-        if (m_other != EGL_NO_CONTEXT) eglMakeCurrent(m_otherDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, m_other);
-        else if (m_display != EGL_NO_DISPLAY) eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    }
-
-    EGLDisplay m_display = EGL_NO_DISPLAY, m_otherDisplay = EGL_NO_DISPLAY;
-    EGLContext m_context = EGL_NO_CONTEXT, m_other = EGL_NO_CONTEXT;
-    PFNGLBINDBUFFERPROC m_bindBuffer = nullptr;
     GLuint m_buffers[3] = {0, 0, 0};
     GLsizei m_lineVertices = 0, m_facetVertices = 0;
-    std::vector<uint8_t> m_pixels;
 };
 
 double median(std::vector<double> v)
