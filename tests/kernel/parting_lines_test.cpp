@@ -1,0 +1,245 @@
+// The parting line: imprinted from curves or a tool body, both sides
+// tapered away from the line about the parting edges; the edge match and
+// the middle point of a face.
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <gp_Pln.hxx>
+
+#include <cmath>
+
+#include "parting_support.h"
+
+namespace {
+
+constexpr double kDegrees = 0.017453292519943295;
+
+// One half of the box 10 parted at half height: a frustum of height 5 from
+// the 10 x 10 square at the line to one narrowed by 5 tan(angle) on every side.
+double halfFrustum(double degrees)
+{
+    double a = 10, b = 10 - 2 * 5 * std::tan(degrees * kDegrees);
+    return 5.0 / 3.0 * (a * a + a * b + b * b);
+}
+
+}  // namespace
+
+class PartingLines : public PartingTest {
+protected:
+    void SetUp() override
+    {
+        PartingTest::SetUp();
+        parent = solid(box(0, 0, 0, 10, 10, 10), 16);
+    }
+    // The four lines around the box at the height.
+    void ringAt(double z, qozList& curves)
+    {
+        fill(curves, {line({0, 0, z}, {10, 0, z}), line({10, 0, z}, {10, 10, z}), line({10, 10, z}, {0, 10, z}),
+                      line({0, 10, z}, {0, 0, z})});
+    }
+    static TopoDS_Shape above(double z) { return box(-50, -50, z, 100, 100, 100); }
+    KOps4Entity* parent = nullptr;
+};
+
+TEST_F(PartingLines, BothSidesTaperAwayFromTheLineAndASecondAngleOfZeroLeavesItsSide)
+{
+    // From the curves around the box, and from a plane sheet cutting it at
+    // the same height: the same parted body.
+    KOps4Entity* sheet = surface(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 5), gp_Dir(0, 0, 1)), -5, 15, -5, 15));
+    struct Case {
+        const char* name;
+        bool fromTool;
+        double first, second;
+        double upper, lower;
+    };
+    const Case cases[] = {
+        {"curves, 5 and 5", false, 5, 5, halfFrustum(5), halfFrustum(5)},
+        {"curves, second 0", false, 5, 0, halfFrustum(5), 500},
+        {"curves, 3 and 7", false, 3, 7, halfFrustum(3), halfFrustum(7)},
+        {"tool, 5 and 5", true, 5, 5, halfFrustum(5), halfFrustum(5)},
+        {"tool, second 0", true, 5, 0, halfFrustum(5), 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qozList curves;
+        ringAt(5, curves);
+        KOps4Entity* part = partingFeature(parent, {0, 0, 1}, c.first, c.second);
+        ASSERT_EQ(GEI_SolidPartingLine(parent, &curves, c.fromTool ? sheet : nullptr, part), 1);
+        BODY* body = bodyOf(part);
+        expectSoundSolid(body);
+        EXPECT_NEAR(volumeOf(body), c.upper + c.lower, 1e-6);
+        EXPECT_NEAR(volumeWithin(body, above(5)), c.upper, 1e-6);
+        // The line itself stays: the section at the line is the full square.
+        Bnd_Box b = boxOf(body);
+        double x0, y0, z0, x1, y1, z1;
+        b.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_NEAR(x0, 0, 1e-6);
+        EXPECT_NEAR(x1, 10, 1e-6);
+        EXPECT_NEAR(z1, 10, 1e-6);
+        expectUniqueIds(body);
+        EXPECT_EQ(alerts(), 0u);
+    }
+    EXPECT_NEAR(2 * halfFrustum(5), 2 * 457.531, 1e-3);
+    // The parent is not changed.
+    EXPECT_NEAR(volumeOf(parent), 1000, 1e-9);
+}
+
+TEST_F(PartingLines, ACurveOnAnExistingEdgeUsesThatEdge)
+{
+    // The bottom front edge: the front face (further along the direction)
+    // turns inwards about it; the bottom face is the second side (angle 0).
+    qozList curves;
+    fill(curves, {line({0, 0, 0}, {10, 0, 0})});
+    KOps4Entity* part = partingFeature(parent, {0, 0, 1}, 5, 0);
+    ASSERT_EQ(GEI_SolidPartingLine(parent, &curves, nullptr, part), 1);
+    expectSoundSolid(bodyOf(part));
+    EXPECT_NEAR(volumeOf(part), 1000 - 500 * std::tan(5 * kDegrees), 1e-6);
+    Bnd_Box b = boxOf(bodyOf(part));
+    double x0, y0, z0, x1, y1, z1;
+    b.Get(x0, y0, z0, x1, y1, z1);
+    EXPECT_NEAR(y0, 0, 1e-6) << "the edge stays where it was";
+}
+
+TEST_F(PartingLines, CurvesThatMatchNoEdgeShowTheShippedNoteAndKeepTheBody)
+{
+    // A curve that ends inside a face splits nothing: its edge has one face.
+    KOps4Entity* part = partingFeature(parent, {0, 0, 1}, 5, 5);
+    GEI_AssignBody(part, KERNEL_MakeBody(box(0, 0, 0, 1, 1, 1)), 0);
+    BODY* before = bodyOf(part);
+    qozList curves;
+    fill(curves, {line({2, 0, 5}, {6, 0, 5})});
+    EXPECT_EQ(GEI_SolidPartingLine(parent, &curves, nullptr, part), 0);
+    ASSERT_EQ(alerts(), 1u);
+    EXPECT_EQ(alertTexts()[0], shipped().Str(32));
+    EXPECT_EQ(alertTitles()[0], shipped().Str(33));
+    EXPECT_FALSE(alertTexts()[0].empty());
+    EXPECT_EQ(bodyOf(part), before);
+    // No curves at all: the same note.
+    qozList none;
+    EXPECT_EQ(GEI_SolidPartingLine(parent, &none, nullptr, part), 0);
+    EXPECT_EQ(alerts(), 2u);
+    // A tool that does not meet the solid gives no edge: 0 without a word.
+    KOps4Entity* far = surface(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 50), gp_Dir(0, 0, 1)), -5, 15, -5, 15));
+    EXPECT_EQ(GEI_SolidPartingLine(parent, nullptr, far, part), 0);
+    EXPECT_EQ(alerts(), 2u);
+    EXPECT_EQ(bodyOf(part), before);
+    // A feature without its values, or without a parent body: 0 quietly.
+    KOps4Entity* bare = feature(232, LINK_SOLID_PARTINGLINE, {parent});
+    EXPECT_EQ(GEI_SolidPartingLine(parent, &curves, nullptr, bare), 0);
+    KOps4Entity* empty = entity();
+    EXPECT_EQ(GEI_SolidPartingLine(empty, &curves, nullptr, part), 0);
+    EXPECT_EQ(alerts(), 2u);
+}
+
+TEST_F(PartingLines, ATaperThatCannotFollowTheLineFailsWithItsMessageOnBothPaths)
+{
+    // A cylinder cuts the front and back faces along arcs: no plane through
+    // an arc turns those faces about it.
+    gp_Ax2 axis(gp_Pnt(5, -5, -15), gp_Dir(0, 1, 0));
+    TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(axis, 20, 20).Shape();
+    TopoDS_Face side;
+    for (TopExp_Explorer ex(cylinder, TopAbs_FACE); ex.More(); ex.Next())
+        if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() == GeomAbs_Cylinder)
+            side = TopoDS::Face(ex.Current());
+    KOps4Entity* tool = surface(side);
+    KOps4Entity* part = partingFeature(parent, {0, 0, 1}, 5, 5);
+    GEI_AssignBody(part, KERNEL_MakeBody(box(0, 0, 0, 1, 1, 1)), 0);
+    BODY* before = bodyOf(part);
+    std::vector<long> ids = faceIds(before);
+    EXPECT_EQ(GEI_SolidPartingLine(parent, nullptr, tool, part), 0);
+    ASSERT_EQ(alerts(), 1u) << "a failed taper on the tool path is reported";
+    EXPECT_NE(alertTexts()[0].find("cannot be tapered"), std::string::npos) << alertTexts()[0];
+    EXPECT_EQ(bodyOf(part), before);
+    EXPECT_EQ(faceIds(before), ids);
+    // A draft direction without length fails the taper on the curve path,
+    // reported too.
+    KOps4Entity* flat = partingFeature(parent, {0, 0, 0}, 5, 5);
+    qozList curves;
+    ringAt(5, curves);
+    EXPECT_EQ(GEI_SolidPartingLine(parent, &curves, nullptr, flat), 0);
+    EXPECT_EQ(alerts(), 2u);
+    EXPECT_EQ(bodyOf(flat), nullptr);
+}
+
+TEST_F(PartingLines, ATiltedPartingPlaneIsFollowedWithinTheTolerance)
+{
+    // A plane through the box at a slant: on the front and back faces the
+    // line is straight and slanted, on the sides it lies across the
+    // direction. Every face turns about its own line.
+    gp_Pln slant(gp_Pnt(5, 5, 5), gp_Dir(0.2, 0, 1));
+    KOps4Entity* tool = surface(BRepBuilderAPI_MakeFace(slant, -20, 20, -20, 20));
+    KOps4Entity* part = partingFeature(parent, {0, 0, 1}, 5, 5);
+    ASSERT_EQ(GEI_SolidPartingLine(parent, nullptr, tool, part), 1);
+    expectSoundSolid(bodyOf(part));
+    EXPECT_LT(volumeOf(part), 1000 - 50);
+    // The faces still pass through the line, at the corners and between them.
+    for (Pt3D p : {Pt3D(0, 0, 6), Pt3D(10, 0, 4), Pt3D(0, 10, 6), Pt3D(10, 10, 4), Pt3D(5, 0, 5), Pt3D(0, 5, 6)}) {
+        short containment = KERNEL_POINT_OUTSIDE;
+        api_ptent_rel(p, bodyOf(part), &containment);
+        EXPECT_EQ(containment, KERNEL_POINT_BOUNDARY) << p.x << " " << p.y << " " << p.z;
+    }
+    EXPECT_EQ(alerts(), 0u);
+}
+
+TEST_F(PartingLines, SameEdgeComparesEndsLengthsAndMiddles)
+{
+    std::unique_ptr<CurveDouble> arc(
+        makeCircle({5, 0, 0}, {0, 0, 1}, {-1, 0, 0}, 5, 0, 180));  // from (0,0,0) over the top to (10,0,0)
+    arc->Regen();
+    struct Case {
+        const char* name;
+        EntData* other;
+        short same;
+    };
+    EntData* base = line({0, 0, 0}, {10, 0, 0});
+    const Case cases[] = {
+        {"the same line", line({0, 0, 0}, {10, 0, 0}), 1},
+        {"the line run the other way", line({10, 0, 0}, {0, 0, 0}), 1},
+        {"an end off by 2e-5", line({0, 0, 0}, {10.00002, 0, 0}), 0},
+        {"a shorter piece", line({0, 0, 0}, {5, 0, 0}), 0},
+        {"an arc between the same ends", arc.get(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsSameEdge(GEI_GetEdge(base), GEI_GetEdge(c.other)), c.same);
+    }
+    EXPECT_EQ(IsSameEdge(nullptr, GEI_GetEdge(base)), 0);
+    EXPECT_EQ(IsSameEdge(GEI_GetEdge(base), nullptr), 0);
+    // An edge of a body and a free edge along it.
+    std::vector<EDGE*> edges;
+    api_get_edges(bodyOf(parent), edges);
+    int matches = 0;
+    for (EDGE* e : edges)
+        matches += IsSameEdge(e, GEI_GetEdge(base));
+    EXPECT_EQ(matches, 1);
+}
+
+TEST_F(PartingLines, AFaceMiddleLiesInsideTheFace)
+{
+    // An L-shaped face: the middle of its parameter box lies outside it.
+    BRepBuilderAPI_MakePolygon outline;
+    for (gp_Pnt p : {gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0), gp_Pnt(10, 2, 0), gp_Pnt(2, 2, 0), gp_Pnt(2, 10, 0),
+                     gp_Pnt(0, 10, 0)})
+        outline.Add(p);
+    outline.Close();
+    TopoDS_Face ell = BRepBuilderAPI_MakeFace(outline.Wire(), Standard_True).Face();
+    std::unique_ptr<BODY> sheet(KERNEL_MakeBody(ell));
+    std::vector<FACE*> faces;
+    api_get_faces(sheet.get(), faces);
+    ASSERT_EQ(faces.size(), 1u);
+    Pt3D middle = CalcFacePt(faces[0]);
+    BRepClass_FaceClassifier inside(ell, KERNEL_Pnt(middle), 1e-7);
+    EXPECT_EQ(inside.State(), TopAbs_IN) << middle.x << " " << middle.y;
+    // The top face of the box: its centre.
+    std::vector<FACE*> boxFaces;
+    api_get_faces(bodyOf(parent), boxFaces);
+    bool top = false;
+    for (FACE* f : boxFaces) {
+        Pt3D p = CalcFacePt(f);
+        top = top || near(p, {5, 5, 10}, 1e-9);
+    }
+    EXPECT_TRUE(top);
+    EXPECT_TRUE(near(CalcFacePt(nullptr), {0, 0, 0}));
+}
