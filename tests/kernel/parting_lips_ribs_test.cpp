@@ -2,6 +2,9 @@
 // added or cut; rib walls swept from profile curves, thickened by kind,
 // trimmed by the solid and united with it.
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <TopExp_Explorer.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +97,62 @@ TEST_F(PartingLips, TheOriginMarkerPlacesTheSectionAndFailuresKeepTheBody)
     EXPECT_EQ(bodyOf(lip), before);
 }
 
+TEST_F(PartingLips, TheChainFlagFollowsTheSmoothRunAndTheFaceFlagTheFaceBoundary)
+{
+    // A block whose vertical edge at (10, 0) is rounded by 2: its bottom
+    // front edge runs smoothly on around the round and along the side.
+    TopoDS_Shape cube = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    BRepFilletAPI_MakeFillet round(cube);
+    for (TopExp_Explorer ex(cube, TopAbs_EDGE); ex.More(); ex.Next()) {
+        BRepAdaptor_Curve c(TopoDS::Edge(ex.Current()));
+        gp_Pnt m = c.Value((c.FirstParameter() + c.LastParameter()) / 2);
+        if (m.Distance(gp_Pnt(10, 0, 5)) < 1e-9)
+            round.Add(2, TopoDS::Edge(ex.Current()));
+    }
+    KOps4Entity* rounded = solid(round.Shape(), 16);
+    const double block = volumeOf(rounded);
+    CurveDouble* circle = keep(makeCircle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0.5, 0, 360));
+    qozList curves;
+    fill(curves, {circle});
+    struct Case {
+        const char* name;
+        short chain;
+        double length;  // of the path the tube runs along
+    };
+    const Case cases[] = {{"one edge", 0, 8}, {"its chain", 1, 16 + M_PI}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double change[2] = {};
+        for (short add : {1, 0}) {
+            KernelLipData data;
+            data.add = add, data.chain = c.chain;
+            data.ids = {edgeIdNear(bodyOf(rounded), {4, 0, 0})};
+            KOps4Entity* lip = lipFeature(rounded, data);
+            Pt3D origin(0, 0, 0);
+            ASSERT_EQ(GEI_Lip(rounded, lip, curves, origin), 1);
+            expectSoundSolid(bodyOf(lip));
+            change[add] = std::abs(volumeOf(lip) - block);
+        }
+        EXPECT_NEAR(change[0] + change[1], M_PI * 0.25 * c.length, 1e-6);
+    }
+
+    // The face flag: around the top rim of a cylinder of radius 5, a torus.
+    KOps4Entity* drum = solid(BRepPrimAPI_MakeCylinder(5, 10).Shape(), 16);
+    KernelLipData data;
+    data.face = 1;
+    data.ids = {faceIdNear(bodyOf(drum), {0, 0, 10})};
+    double change[2] = {};
+    for (short add : {1, 0}) {
+        data.add = add;
+        KOps4Entity* lip = lipFeature(drum, data);
+        Pt3D origin(0, 0, 0);
+        ASSERT_EQ(GEI_Lip(drum, lip, curves, origin), 1);
+        expectSoundSolid(bodyOf(lip));
+        change[add] = std::abs(volumeOf(lip) - 250 * M_PI);
+    }
+    EXPECT_NEAR(change[0] + change[1], 2 * M_PI * M_PI * 5 * 0.25, 1e-6);
+}
+
 class PartingRibs : public PartingTest {
 protected:
     void SetUp() override
@@ -163,6 +222,24 @@ TEST_F(PartingRibs, KindsFlipAndThicknessesPutTheWallOnTheirSides)
     EXPECT_NEAR(sides[4][0], 3, 1e-6);
     EXPECT_NEAR(sides[4][1], 7, 1e-6);
     EXPECT_EQ(alerts(), 0u);
+}
+
+TEST_F(PartingRibs, TheDraftLeansTheWall)
+{
+    // Kind 1 with a draft of 5 degrees in its second field: the sheet leans
+    // by 5 degrees from the direction, and so does the wall of thickness 2,
+    // square to the sheet at its top and cut level by the floor (which
+    // adds or takes the triangle 2 x 2 tan 5 across).
+    qozList curves;
+    Pt3D direction(0, 0, -1);
+    KOps4Entity* r = rib(1, 0, 2, 5, curves);
+    ASSERT_EQ(GEI_Rib(parent, r, curves, direction), 1);
+    expectSoundSolid(bodyOf(r));
+    const double lean = 5 * M_PI / 180;
+    EXPECT_NEAR(std::abs(volumeOf(r) - kChannelVolume - 16 * 6 * 2 / std::cos(lean)), 16 * 2 * std::tan(lean), 1e-6);
+    double low = 0, high = 0;
+    ribSides(bodyOf(r), &low, &high);
+    EXPECT_NEAR(high - low, 2 / std::cos(5 * M_PI / 180) + 4 * std::tan(5 * M_PI / 180), 1e-6);
 }
 
 TEST_F(PartingRibs, TheExtendFlagCarriesTheProfileToTheWalls)
