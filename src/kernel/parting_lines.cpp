@@ -134,12 +134,10 @@ void taperAboutEdges(BODY* body, const std::vector<FACE*>& faces, const std::vec
     std::vector<FACE*> order;
     std::vector<double> turn;
     std::vector<std::vector<gp_Pnt>> points;
-    std::vector<gp_Pnt> all;
     for (size_t i = 0; i < faces.size(); i++) {
-        std::vector<gp_Pnt> p = edgePoints(edges[i]);
-        all.insert(all.end(), p.begin(), p.end());
         if (angles[i] == 0)
             continue;
+        std::vector<gp_Pnt> p = edgePoints(edges[i]);
         auto at = std::find(order.begin(), order.end(), faces[i]);
         if (at == order.end()) {
             order.push_back(faces[i]);
@@ -170,11 +168,14 @@ void taperAboutEdges(BODY* body, const std::vector<FACE*>& faces, const std::vec
     if (!draft.IsDone())
         throw Standard_Failure(kNotPlanarText);
     TopoDS_Shape result = draft.Shape();
-    // The tapered faces still pass through the parting line.
-    for (const gp_Pnt& p : all) {
-        BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(p).Vertex(), result);
-        if (!gap.IsDone() || gap.Value() > kOnParting)
-            throw Standard_Failure(kNotPlanarText);
+    // Each tapered face still passes through its parting edges.
+    for (size_t i = 0; i < order.size(); i++) {
+        TopoDS_Shape image = draft.ModifiedShape(KERNEL_SubShape(order[i]));
+        for (const gp_Pnt& p : points[i]) {
+            BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(p).Vertex(), image);
+            if (!gap.IsDone() || gap.Value() > kOnParting)
+                throw Standard_Failure(kNotPlanarText);
+        }
     }
     // The taper keeps the topology: every face, edge and vertex has one image.
     AttributeMap attributes =

@@ -183,6 +183,27 @@ TEST_F(PartingLines, ATiltedPartingPlaneIsFollowedWithinTheTolerance)
     EXPECT_EQ(alerts(), 0u);
 }
 
+TEST_F(PartingLines, MoreThanThreeHundredPartingEdgesAreAllTapered)
+{
+    // A prism on a 301-gon of radius 10 parted at half height: 301 parting
+    // edges, every upper side turned.
+    const int n = 301;
+    BRepBuilderAPI_MakePolygon outline;
+    for (int i = 0; i < n; i++)
+        outline.Add(gp_Pnt(10 * std::cos(2 * M_PI * i / n), 10 * std::sin(2 * M_PI * i / n), 0));
+    outline.Close();
+    TopoDS_Face base = BRepBuilderAPI_MakeFace(outline.Wire(), Standard_True).Face();
+    KOps4Entity* prism = solid(BRepPrimAPI_MakePrism(base, gp_Vec(0, 0, 10)).Shape(), 16);
+    KOps4Entity* sheet = surface(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 5), gp_Dir(0, 0, 1)), -20, 20, -20, 20));
+    KOps4Entity* part = partingFeature(prism, {0, 0, 1}, 5, 0);
+    ASSERT_EQ(GEI_SolidPartingLine(prism, nullptr, sheet, part), 1);
+    expectSoundSolid(bodyOf(part));
+    auto area = [&](double apothem) { return n * apothem * apothem * std::tan(M_PI / n); };
+    const double a0 = 10 * std::cos(M_PI / n), a1 = a0 - 5 * std::tan(5 * kDegrees);
+    const double upper = 5.0 / 3.0 * (area(a0) + area(a1) + std::sqrt(area(a0) * area(a1)));
+    EXPECT_NEAR(volumeOf(part), upper + 5 * area(a0), 1e-6);
+}
+
 TEST_F(PartingLines, SameEdgeComparesEndsLengthsAndMiddles)
 {
     std::unique_ptr<CurveDouble> arc(
