@@ -48,25 +48,29 @@ TEST_F(PartingLines, BothSidesTaperAwayFromTheLineAndASecondAngleOfZeroLeavesIts
     // From the curves around the box, and from a plane sheet cutting it at
     // the same height: the same parted body.
     KOps4Entity* sheet = surface(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 5), gp_Dir(0, 0, 1)), -5, 15, -5, 15));
+    KOps4Entity* block = solid(box(-5, -5, 5, 20, 20, 20));
     struct Case {
         const char* name;
-        bool fromTool;
+        EntData* tool;
+        Pt3D direction;
         double first, second;
         double upper, lower;
     };
     const Case cases[] = {
-        {"curves, 5 and 5", false, 5, 5, halfFrustum(5), halfFrustum(5)},
-        {"curves, second 0", false, 5, 0, halfFrustum(5), 500},
-        {"curves, 3 and 7", false, 3, 7, halfFrustum(3), halfFrustum(7)},
-        {"tool, 5 and 5", true, 5, 5, halfFrustum(5), halfFrustum(5)},
-        {"tool, second 0", true, 5, 0, halfFrustum(5), 500},
+        {"curves, 5 and 5", nullptr, {0, 0, 1}, 5, 5, halfFrustum(5), halfFrustum(5)},
+        {"curves, second 0", nullptr, {0, 0, 1}, 5, 0, halfFrustum(5), 500},
+        {"curves, 3 and 7", nullptr, {0, 0, 1}, 3, 7, halfFrustum(3), halfFrustum(7)},
+        {"curves, 3 and 7 downwards", nullptr, {0, 0, -2}, 3, 7, halfFrustum(7), halfFrustum(3)},
+        {"sheet, 5 and 5", sheet, {0, 0, 1}, 5, 5, halfFrustum(5), halfFrustum(5)},
+        {"sheet, second 0", sheet, {0, 0, 1}, 5, 0, halfFrustum(5), 500},
+        {"solid, 3 and 7", block, {0, 0, 1}, 3, 7, halfFrustum(3), halfFrustum(7)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         qozList curves;
         ringAt(5, curves);
-        KOps4Entity* part = partingFeature(parent, {0, 0, 1}, c.first, c.second);
-        ASSERT_EQ(GEI_SolidPartingLine(parent, &curves, c.fromTool ? sheet : nullptr, part), 1);
+        KOps4Entity* part = partingFeature(parent, c.direction, c.first, c.second);
+        ASSERT_EQ(GEI_SolidPartingLine(parent, &curves, c.tool, part), 1);
         BODY* body = bodyOf(part);
         expectSoundSolid(body);
         EXPECT_NEAR(volumeOf(body), c.upper + c.lower, 1e-6);
