@@ -6,6 +6,10 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRep_Builder.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_OffsetCurve.hxx>
 #include <gp_Pln.hxx>
 
 #include <cmath>
@@ -231,6 +235,23 @@ TEST_F(PartingLines, SameEdgeComparesEndsLengthsAndMiddles)
         EXPECT_EQ(IsSameEdge(GEI_GetEdge(base), GEI_GetEdge(c.other)), c.same);
     }
     EXPECT_EQ(IsSameEdge(nullptr, GEI_GetEdge(base)), 0);
+    // An edge between the same ends whose curve cannot be evaluated (an
+    // offset along its own tangent has no offset direction): the kernel's
+    // error is no evidence of sameness.
+    Handle(Geom_Curve) along = new Geom_Line(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0));
+    Handle(Geom_Curve) broken = new Geom_OffsetCurve(along, 1.0, gp_Dir(1, 0, 0));
+    EXPECT_ANY_THROW(broken->Value(5));
+    BRep_Builder builder;
+    TopoDS_Edge bad;
+    builder.MakeEdge(bad, broken, 1e-7);
+    builder.Add(bad, BRepBuilderAPI_MakeVertex(gp_Pnt(0, 0, 0)).Vertex().Oriented(TopAbs_FORWARD));
+    builder.Add(bad, BRepBuilderAPI_MakeVertex(gp_Pnt(10, 0, 0)).Vertex().Oriented(TopAbs_REVERSED));
+    builder.Range(bad, 0, 10);
+    EDGE* unreadable = KERNEL_MakeFreeEdge(bad);
+    ASSERT_NE(unreadable, nullptr);
+    EXPECT_EQ(IsSameEdge(GEI_GetEdge(base), unreadable), 0);
+    EXPECT_EQ(IsSameEdge(unreadable, unreadable), 0);
+    Delete(unreadable);
     EXPECT_EQ(IsSameEdge(GEI_GetEdge(base), nullptr), 0);
     // An edge of a body and a free edge along it.
     std::vector<EDGE*> edges;
