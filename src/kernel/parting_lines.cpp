@@ -126,7 +126,9 @@ bool neutralPlane(const std::vector<gp_Pnt>& points, const TopoDS_Face& face, co
 
 // The faces turned about their parting edges, in place: each face of
 // `faces` by the angle of the same place (radians, 0: not turned), its
-// parting edges those of the same place of `edges`. Call inside the bracket.
+// parting edges those of the same place of `edges`. A face met more than
+// once turns by the angle it was first met with (a line that runs back
+// across a face leaves it on its first side). Call inside the bracket.
 void taperAboutEdges(BODY* body, const std::vector<FACE*>& faces, const std::vector<EDGE*>& edges,
                      const std::vector<double>& angles, const gp_Dir& direction, KERNEL_Operation& op)
 {
@@ -200,12 +202,6 @@ outcome taperSides(BODY* body, const PartingSides& sides, const Pt3D& direction,
         if (second != 0)
             faces.push_back(sides.second[i]), edges.push_back(sides.edges[i]), angles.push_back(-second * kDegrees);
     }
-    // A face met on both sides (the line runs back across it) keeps the
-    // side it was first met on.
-    for (size_t i = 0; i < faces.size(); i++)
-        for (size_t j = 0; j < i; j++)
-            if (faces[j] == faces[i] && angles[j] != angles[i] && angles[j] != 0)
-                angles[i] = angles[j];
     return KERNEL_Bracket([&] { taperAboutEdges(body, faces, edges, angles, gp_Dir(d), op); });
 }
 
