@@ -184,6 +184,19 @@ TopoDS_Shape sweepWire(const TopoDS_Wire& wire, const gp_Vec& v, double draft)
     return sweep.Shape();
 }
 
+// The tool united with the body (`unite`) or cut from it, in place; the
+// body's faces keep their ids. Call inside the bracket.
+void combineInto(BODY* body, const TopoDS_Shape& tool, bool unite)
+{
+    std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+    if (unite)
+        op = std::make_unique<BRepAlgoAPI_Fuse>();
+    else
+        op = std::make_unique<BRepAlgoAPI_Cut>();
+    KERNEL_RunBoolean(*op, KERNEL_Shape(body), tool);
+    KERNEL_ReplaceShape(body, op->Shape(), KERNEL_CarryAttributes(body, op->Shape(), op->History(), false));
+}
+
 // The profile curves extended to the solid, in list order; curves that
 // cannot be extended stay.
 void extendProfiles(qozList& curves, EntData* parent)
@@ -252,15 +265,7 @@ short GEI_Lip(EntData* parent, EntData* lip, qozList& curves, Pt3D& origin)
         TopoDS_Shape profile = BRepBuilderAPI_Transform(outer, place, Standard_True).Shape();
         KERNEL_PathOptions options;
         TopoDS_Shape swept = KERNEL_SweepAlongPath(profile, path, options);
-        if (data.add) {
-            BRepAlgoAPI_Fuse fuse;
-            KERNEL_RunBoolean(fuse, KERNEL_Shape(blank), swept);
-            KERNEL_ReplaceShape(blank, fuse.Shape(), KERNEL_CarryAttributes(blank, fuse.Shape(), fuse.History(), false));
-        } else {
-            BRepAlgoAPI_Cut cut;
-            KERNEL_RunBoolean(cut, KERNEL_Shape(blank), swept);
-            KERNEL_ReplaceShape(blank, cut.Shape(), KERNEL_CarryAttributes(blank, cut.Shape(), cut.History(), false));
-        }
+        combineInto(blank, swept, data.add != 0);
     });
     return op.Finish(blank);
 }
@@ -356,10 +361,7 @@ short GEI_Rib(EntData* parent, EntData* rib, qozList& curves, Pt3D& direction)
             std::unique_ptr<BODY> kept(piece);
             if (!joined || piece == nullptr)
                 throw Standard_Failure("the pieces of the rib's wall could not be kept");
-            BRepAlgoAPI_Fuse fuse;
-            KERNEL_RunBoolean(fuse, KERNEL_Shape(result), KERNEL_Shape(piece));
-            KERNEL_ReplaceShape(result, fuse.Shape(),
-                                KERNEL_CarryAttributes(result, fuse.Shape(), fuse.History(), false));
+            combineInto(result, KERNEL_Shape(piece), true);
         });
     }
     return op.Finish(op.Failed() ? nullptr : result);

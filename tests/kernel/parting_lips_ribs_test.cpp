@@ -30,7 +30,24 @@ constexpr double kChannelVolume = 400 + 2 * 2 * 10 * 8;
 
 }  // namespace
 
-class PartingLips : public PartingTest {};
+class PartingLips : public PartingTest {
+protected:
+    // How much the lip (`add` 1) or groove changes the parent's volume; the
+    // result is checked to be a sound solid with unique ids.
+    double lipChange(EntData* parent, KernelLipData data, qozList& curves, short add)
+    {
+        data.add = add;
+        KOps4Entity* lip = lipFeature(parent, data);
+        Pt3D origin(0, 0, 0);
+        if (GEI_Lip(parent, lip, curves, origin) != 1) {
+            ADD_FAILURE() << "the lip was not made";
+            return 0;
+        }
+        expectSoundSolid(bodyOf(lip));
+        expectUniqueIds(bodyOf(lip));
+        return std::abs(volumeOf(lip) - volumeOf(parent));
+    }
+};
 
 TEST_F(PartingLips, ALipGainsAndAGrooveLosesTogetherTheSweptSection)
 {
@@ -42,17 +59,7 @@ TEST_F(PartingLips, ALipGainsAndAGrooveLosesTogetherTheSweptSection)
     KernelLipData data;
     data.reference = {1, 0, 0};
     data.ids = {edgeIdNear(bodyOf(parent), {5, 0, 0})};
-    double gained = 0, lost = 0;
-    for (short add : {1, 0}) {
-        SCOPED_TRACE(add ? "lip" : "groove");
-        data.add = add;
-        KOps4Entity* lip = lipFeature(parent, data);
-        Pt3D origin(0, 0, 0);
-        ASSERT_EQ(GEI_Lip(parent, lip, curves, origin), 1);
-        expectSoundSolid(bodyOf(lip));
-        (add ? gained : lost) = std::abs(volumeOf(lip) - 1000);
-        expectUniqueIds(bodyOf(lip));
-    }
+    const double gained = lipChange(parent, data, curves, 1), lost = lipChange(parent, data, curves, 0);
     // Three quarters of the tube lie outside the block, one inside.
     EXPECT_NEAR(gained + lost, 10 * M_PI, 1e-6);
     EXPECT_NEAR(gained, 7.5 * M_PI, 1e-6);
@@ -110,7 +117,6 @@ TEST_F(PartingLips, TheChainFlagFollowsTheSmoothRunAndTheFaceFlagTheFaceBoundary
             round.Add(2, TopoDS::Edge(ex.Current()));
     }
     KOps4Entity* rounded = solid(round.Shape(), 16);
-    const double block = volumeOf(rounded);
     CurveDouble* circle = keep(makeCircle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0.5, 0, 360));
     qozList curves;
     fill(curves, {circle});
@@ -122,18 +128,11 @@ TEST_F(PartingLips, TheChainFlagFollowsTheSmoothRunAndTheFaceFlagTheFaceBoundary
     const Case cases[] = {{"one edge", 0, 8}, {"its chain", 1, 16 + M_PI}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        double change[2] = {};
-        for (short add : {1, 0}) {
-            KernelLipData data;
-            data.add = add, data.chain = c.chain;
-            data.ids = {edgeIdNear(bodyOf(rounded), {4, 0, 0})};
-            KOps4Entity* lip = lipFeature(rounded, data);
-            Pt3D origin(0, 0, 0);
-            ASSERT_EQ(GEI_Lip(rounded, lip, curves, origin), 1);
-            expectSoundSolid(bodyOf(lip));
-            change[add] = std::abs(volumeOf(lip) - block);
-        }
-        EXPECT_NEAR(change[0] + change[1], M_PI * 0.25 * c.length, 1e-6);
+        KernelLipData data;
+        data.chain = c.chain;
+        data.ids = {edgeIdNear(bodyOf(rounded), {4, 0, 0})};
+        EXPECT_NEAR(lipChange(rounded, data, curves, 1) + lipChange(rounded, data, curves, 0), M_PI * 0.25 * c.length,
+                    1e-6);
     }
 
     // The face flag: around the top rim of a cylinder of radius 5, a torus.
@@ -141,16 +140,8 @@ TEST_F(PartingLips, TheChainFlagFollowsTheSmoothRunAndTheFaceFlagTheFaceBoundary
     KernelLipData data;
     data.face = 1;
     data.ids = {faceIdNear(bodyOf(drum), {0, 0, 10})};
-    double change[2] = {};
-    for (short add : {1, 0}) {
-        data.add = add;
-        KOps4Entity* lip = lipFeature(drum, data);
-        Pt3D origin(0, 0, 0);
-        ASSERT_EQ(GEI_Lip(drum, lip, curves, origin), 1);
-        expectSoundSolid(bodyOf(lip));
-        change[add] = std::abs(volumeOf(lip) - 250 * M_PI);
-    }
-    EXPECT_NEAR(change[0] + change[1], 2 * M_PI * M_PI * 5 * 0.25, 1e-6);
+    EXPECT_NEAR(lipChange(drum, data, curves, 1) + lipChange(drum, data, curves, 0), 2 * M_PI * M_PI * 5 * 0.25,
+                1e-6);
 }
 
 class PartingRibs : public PartingTest {
