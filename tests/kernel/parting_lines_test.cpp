@@ -161,13 +161,27 @@ TEST_F(PartingLines, ATaperThatCannotFollowTheLineFailsWithItsMessageOnBothPaths
     EXPECT_NE(alertTexts()[0].find("cannot be tapered"), std::string::npos) << alertTexts()[0];
     EXPECT_EQ(bodyOf(part), before);
     EXPECT_EQ(faceIds(before), ids);
+    // The same from curves: around the box at half height, but across the
+    // front face along an arc rising to 7.
+    qozList arcRing;
+    // The circle through (0, 0, 5), (5, 0, 7) and (10, 0, 5): centre (5, 0, -0.25), radius 7.25.
+    const double sweep = 2 * std::atan2(5.0, 5.25) * 180 / M_PI;
+    CurveDouble* arc =
+        keep(makeCircle({5, 0, -0.25}, {0, 1, 0}, {-5 / 7.25, 0, 5.25 / 7.25}, 7.25, 0, sweep));
+    ASSERT_NEAR(edgePoint(GEI_GetEdge(arc), 0).Distance(gp_Pnt(0, 0, 5)), 0, 1e-9);
+    ASSERT_NEAR(edgePoint(GEI_GetEdge(arc), 1).Distance(gp_Pnt(10, 0, 5)), 0, 1e-9);
+    fill(arcRing, {arc, line({10, 0, 5}, {10, 10, 5}), line({10, 10, 5}, {0, 10, 5}), line({0, 10, 5}, {0, 0, 5})});
+    EXPECT_EQ(GEI_SolidPartingLine(parent, &arcRing, nullptr, part), 0);
+    ASSERT_EQ(alerts(), 2u);
+    EXPECT_NE(alertTexts()[1].find("cannot be tapered"), std::string::npos) << alertTexts()[1];
+    EXPECT_EQ(bodyOf(part), before);
     // A draft direction without length fails the taper on the curve path,
     // reported too.
     KOps4Entity* flat = partingFeature(parent, {0, 0, 0}, 5, 5);
     qozList curves;
     ringAt(5, curves);
     EXPECT_EQ(GEI_SolidPartingLine(parent, &curves, nullptr, flat), 0);
-    EXPECT_EQ(alerts(), 2u);
+    EXPECT_EQ(alerts(), 3u);
     EXPECT_EQ(bodyOf(flat), nullptr);
 }
 
