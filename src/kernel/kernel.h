@@ -2592,7 +2592,9 @@ short GEI_Lip(EntData* parent, EntData* lip, qozList& curves, Pt3D& origin);
 // extend flag; a curve that cannot be extended is kept as it is, and the
 // message box of string 5342 says so once) swept along 30 times the
 // direction into a sheet, thickened by the rib's kind, trimmed by the
-// parent, and the pieces that hold a profile curve united with it. With
+// parent, and the pieces that hold a profile curve united with it (a
+// thickness kind other than 1 to 3 is refused: it would fuse a bare sheet
+// into the solid). With
 // the extend flag the list then holds the extended curves, which belong
 // to the caller. Failures are reported without an entity. 1 or 0.
 short GEI_Rib(EntData* parent, EntData* rib, qozList& curves, Pt3D& direction);

@@ -331,7 +331,7 @@ short GEI_Rib(EntData* parent, EntData* rib, qozList& curves, Pt3D& direction)
     for (BODY* sheet : sheets) {
         op.Step([&] {
             TopoDS_Shape s = KERNEL_Shape(sheet);
-            TopoDS_Shape wall = s;
+            TopoDS_Shape wall;
             switch (data.thicknessKind) {
             case 1:
                 wall = KERNEL_ThickenSheet(s, data.flip ? -data.thickness : data.thickness, false, nullptr);
@@ -350,7 +350,9 @@ short GEI_Rib(EntData* parent, EntData* rib, qozList& curves, Pt3D& direction)
                 break;
             }
             default:
-                break;
+                // A bare sheet united with the solid would leave a fin
+                // that bounds no material: the rib needs a wall.
+                throw Standard_Failure("the rib's thickness kind is not 1, 2 or 3");
             }
             // What lies inside the solid goes; the pieces that hold a profile stay.
             BRepAlgoAPI_Cut trimmed;

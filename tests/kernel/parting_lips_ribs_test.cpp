@@ -319,4 +319,14 @@ TEST_F(PartingRibs, ARibWithoutFieldsOrParentOrProfileFails)
     EXPECT_EQ(GEI_Rib(parent, r, none, direction), 0);
     EXPECT_EQ(alerts(), 1u) << "no profile makes no wire: reported";
     EXPECT_EQ(bodyOf(r), before);
+    // A thickness kind other than 1 to 3 would fuse a bare sheet into the
+    // solid: refused, reported, the body kept.
+    KernelRibData odd = data;
+    odd.thicknessKind = 4;
+    KOps4Entity* sheetOnly = ribFeature(parent, odd);
+    GEI_AssignBody(sheetOnly, KERNEL_MakeBody(box(0, 0, 0, 1, 1, 1)), 0);
+    BODY* kept = bodyOf(sheetOnly);
+    EXPECT_EQ(GEI_Rib(parent, sheetOnly, curves, direction), 0);
+    EXPECT_EQ(alerts(), 2u);
+    EXPECT_EQ(bodyOf(sheetOnly), kept);
 }
