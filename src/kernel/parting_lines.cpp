@@ -303,11 +303,14 @@ short partFromCurves(EntData* parent, qozList* curves, EntData* feature, const P
         op.Own(wire);
         outcome imprinted = KERNEL_Bracket([&] { KERNEL_ImprintShape(copy, KERNEL_Shape(wire)); });
         if (!imprinted.ok()) {
-            // The curve that would not lie down is shown while the alert is up.
-            if (ENT_Hooks().penDrawMode)
-                ENT_Hooks().penDrawMode(1, 2, 1);
-            GEOM_SetColor(3);
-            DisplayEntity(wire, nullptr);
+            // The curve that would not lie down is shown while the alert is
+            // up; a user's stop is no fault of the curve.
+            if (imprinted.err != KERR_INTERRUPTED) {
+                if (ENT_Hooks().penDrawMode)
+                    ENT_Hooks().penDrawMode(1, 2, 1);
+                GEOM_SetColor(3);
+                DisplayEntity(wire, nullptr);
+            }
             op.Step(imprinted);
             return op.Finish(nullptr);
         }

@@ -226,6 +226,31 @@ TEST_F(PartingLines, MoreThanThreeHundredPartingEdgesAreAllTapered)
     EXPECT_NEAR(volumeOf(part), upper + 5 * area(a0), 1e-6);
 }
 
+TEST_F(PartingLines, AStopAskedForDuringTheImprintEndsQuietly)
+{
+    // Escape at the first poll, and the user confirms: the operation ends
+    // with the abort code, no failure alert and no curve shown at fault.
+    static int polls = 0;
+    polls = 0;
+    KERNEL_Upcalls().keyHit = []() -> short { return ++polls, 0; };
+    for (int i = 0; i < 200 && polls == 0; i++)
+        ACISCheckInterrupt(nullptr);
+    for (int i = 0; i < 74; i++)
+        ACISCheckInterrupt(nullptr);
+    KERNEL_Upcalls().keyHit = []() -> short { return 27; };
+    qozList curves;
+    ringAt(5, curves);
+    KOps4Entity* part = partingFeature(parent, {0, 0, 1}, 5, 5);
+    DrawRecord::current() = DrawRecord{};
+    EXPECT_EQ(GEI_SolidPartingLine(parent, &curves, nullptr, part), 0);
+    KERNEL_Upcalls().keyHit = nullptr;
+    EXPECT_EQ(globals->errorCode, 333);
+    EXPECT_EQ(alerts(), 1u) << "only the question";
+    EXPECT_EQ(std::count(DrawRecord::current().colours.begin(), DrawRecord::current().colours.end(), 3), 0);
+    EXPECT_EQ(bodyOf(part), nullptr);
+    globals->errorCode = 0;
+}
+
 TEST_F(PartingLines, SameEdgeComparesEndsLengthsAndMiddles)
 {
     std::unique_ptr<CurveDouble> arc(
