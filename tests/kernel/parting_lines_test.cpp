@@ -230,14 +230,7 @@ TEST_F(PartingLines, AStopAskedForDuringTheImprintEndsQuietly)
 {
     // Escape at the first poll, and the user confirms: the operation ends
     // with the abort code, no failure alert and no curve shown at fault.
-    static int polls = 0;
-    polls = 0;
-    KERNEL_Upcalls().keyHit = []() -> short { return ++polls, 0; };
-    for (int i = 0; i < 200 && polls == 0; i++)
-        ACISCheckInterrupt(nullptr);
-    for (int i = 0; i < 74; i++)
-        ACISCheckInterrupt(nullptr);
-    KERNEL_Upcalls().keyHit = []() -> short { return 27; };
+    escapeAtNextPoll();
     qozList curves;
     ringAt(5, curves);
     KOps4Entity* part = partingFeature(parent, {0, 0, 1}, 5, 5);
