@@ -1,10 +1,590 @@
-// The movie player's presence: none on this platform.
+// Movie recording and playback over libavformat, libavcodec and libswscale.
+// Frames are kept as rows of red, green, blue in a frame buffer of the
+// movie's size, converted to the codec's pixel format, encoded and muxed into
+// a ".mov" file written under a temporary name and renamed at the end.
 #include "platform/movies.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+#include "base/file_name_spec.h"
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "base/prefs.h"
+#include "base/upcalls.h"
+#include "host/clock.h"
+#include "host/screen.h"
+#include "host/windows.h"
+#include "platform/input.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
+
 namespace {
-bool installed = false;
+
+constexpr unsigned kErrorTitleString = 5016;
+constexpr const char* kAppTitle = "Kestro";
+// Room past the last row of a buffer that swscale reads or writes.
+constexpr size_t kScalePadding = 64;
+
+// -1 until asked: whether the encoder and the writer are there.
+int installed = -1;
+
+QTMovieParams params;
+bool paramsSet = false;
+MovieHooks hooks;
+std::string workingName;
+
+// The one recording.
+struct Recording {
+    long width = 0;
+    long height = 0;
+    std::string finalPath;
+    std::string tempPath;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVStream* stream = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    SwsContext* convert = nullptr;
+    std::vector<uint8_t> buffer; // rows of red, green, blue
+    long framesPerSec = 10;
+    int64_t nextPts = 0;
+    int64_t lastPts = -1;
+    bool captureStarted = false;
+    double firstCaptureMicroseconds = 0;
+    int lastError = 0;
+};
+Recording* recording = nullptr;
+
+bool fileExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool endsWithMov(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    const std::string end = name.substr(name.size() - 4);
+    return end == ".mov" || end == ".MOV";
+}
+
+void release(Recording& r)
+{
+    if (r.format) {
+        if (r.format->pb)
+            avio_closep(&r.format->pb);
+        avformat_free_context(r.format);
+        r.format = nullptr;
+    }
+    avcodec_free_context(&r.codec);
+    av_frame_free(&r.frame);
+    av_packet_free(&r.packet);
+    sws_freeContext(r.convert);
+    r.convert = nullptr;
+}
+
+bool report(Recording& r, int code, const char* operation)
+{
+    if (code >= 0)
+        return true;
+    r.lastError = code;
+    CheckError(code, operation);
+    return false;
+}
+
+// Motion-JPEG quality from the settings' spatial quality (0 least, 1024
+// lossless): a JPEG quantiser from 31 down to 2.
+int quantiser(long quality)
+{
+    const long q = std::clamp(quality, 0L, 1024L);
+    return static_cast<int>(std::clamp(31 - q * 29 / 1024, 2L, 31L));
+}
+
+int64_t frameDuration(const Recording& r) { return kMovieTimeScale / std::max(1L, r.framesPerSec); }
+
+// Sends the frame (null: the end) to the encoder and writes what it gives.
+bool encode(Recording& r, AVFrame* frame)
+{
+    if (!report(r, avcodec_send_frame(r.codec, frame), "avcodec_send_frame"))
+        return false;
+    for (;;) {
+        const int got = avcodec_receive_packet(r.codec, r.packet);
+        if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
+            return true;
+        if (!report(r, got, "avcodec_receive_packet"))
+            return false;
+        // Each frame lasts until the next; the last one a frame at the rate.
+        r.packet->duration = frameDuration(r);
+        av_packet_rescale_ts(r.packet, r.codec->time_base, r.stream->time_base);
+        r.packet->stream_index = r.stream->index;
+        const int written = av_interleaved_write_frame(r.format, r.packet);
+        if (!report(r, written, "av_interleaved_write_frame"))
+            return false;
+    }
+}
+
+// Converts the frame buffer and adds it at pts, lasting duration.
+bool addBuffer(Recording& r, int64_t pts, int64_t duration)
+{
+    if (!report(r, av_frame_make_writable(r.frame), "av_frame_make_writable"))
+        return false;
+    const uint8_t* source[1] = {r.buffer.data()};
+    const int stride[1] = {static_cast<int>(r.width * 3)};
+    sws_scale(r.convert, source, stride, 0, static_cast<int>(r.height), r.frame->data, r.frame->linesize);
+    r.frame->pts = pts;
+    r.nextPts = pts + duration;
+    r.lastPts = pts;
+    return encode(r, r.frame);
+}
+
+// The user-data texts: information, full name and copyright (this year's).
+void addUserData(Recording& r)
+{
+    char text[600];
+    std::snprintf(text, sizeof text, "Created by %s", kAppTitle);
+    av_dict_set(&r.format->metadata, "comment", text, 0);
+    if (!prefs)
+        return;
+    // The full-name text (the file's artist).
+    av_dict_set(&r.format->metadata, "artist", prefs->userName.c_str(), 0);
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    std::snprintf(text, sizeof text, "Copyright \xC2\xA9 %d %s/%s", local.tm_year + 1900, prefs->userName.c_str(),
+                  prefs->userCompany.c_str());
+    av_dict_set(&r.format->metadata, "copyright", text, 0);
+}
+
+bool openRecording(Recording& r, bool raw)
+{
+    av_log_set_level(AV_LOG_ERROR);
+    const AVOutputFormat* mov = av_guess_format("mov", nullptr, nullptr);
+    if (!report(r, avformat_alloc_output_context2(&r.format, mov, nullptr, r.tempPath.c_str()),
+                "avformat_alloc_output_context2"))
+        return false;
+    const AVCodec* encoder = avcodec_find_encoder(raw ? AV_CODEC_ID_RAWVIDEO : AV_CODEC_ID_MJPEG);
+    if (!encoder)
+        return report(r, AVERROR_ENCODER_NOT_FOUND, "avcodec_find_encoder");
+    r.stream = avformat_new_stream(r.format, nullptr);
+    r.codec = avcodec_alloc_context3(encoder);
+    r.frame = av_frame_alloc();
+    r.packet = av_packet_alloc();
+    if (!r.stream || !r.codec || !r.frame || !r.packet)
+        return report(r, AVERROR(ENOMEM), "av_frame_alloc");
+    r.codec->width = static_cast<int>(r.width);
+    r.codec->height = static_cast<int>(r.height);
+    r.codec->time_base = {1, static_cast<int>(kMovieTimeScale)};
+    r.codec->framerate = {static_cast<int>(r.framesPerSec), 1};
+    r.codec->pix_fmt = raw ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUVJ420P;
+    if (!raw) {
+        r.codec->flags |= AV_CODEC_FLAG_QSCALE;
+        r.codec->global_quality = FF_QP2LAMBDA * quantiser(params.spatialQuality);
+    }
+    if (r.format->oformat->flags & AVFMT_GLOBALHEADER)
+        r.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (!report(r, avcodec_open2(r.codec, encoder, nullptr), "avcodec_open2"))
+        return false;
+    if (!report(r, avcodec_parameters_from_context(r.stream->codecpar, r.codec), "avcodec_parameters_from_context"))
+        return false;
+    r.stream->time_base = r.codec->time_base;
+    r.stream->avg_frame_rate = r.codec->framerate;
+    r.frame->format = r.codec->pix_fmt;
+    r.frame->width = r.codec->width;
+    r.frame->height = r.codec->height;
+    if (!report(r, av_frame_get_buffer(r.frame, 0), "av_frame_get_buffer"))
+        return false;
+    r.convert = sws_getContext(r.codec->width, r.codec->height, AV_PIX_FMT_RGB24, r.codec->width, r.codec->height,
+                               r.codec->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr);
+    if (!r.convert)
+        return report(r, AVERROR(EINVAL), "sws_getContext");
+    // swscale may read a little past the last row.
+    r.buffer.assign(static_cast<size_t>(r.width * r.height * 3) + kScalePadding, 0);
+    if (!report(r, avio_open(&r.format->pb, r.tempPath.c_str(), AVIO_FLAG_WRITE), "avio_open"))
+        return false;
+    addUserData(r);
+    // The movie's header goes before its frames once they are all there.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "movflags", "+faststart", 0);
+    const int header = avformat_write_header(r.format, &options);
+    av_dict_free(&options);
+    return report(r, header, "avformat_write_header");
+}
+
+void endRecording()
+{
+    delete recording;
+    recording = nullptr;
+}
+
 } // namespace
 
-short QTMOV_QuickTimeInstalled() { return installed ? 1 : 0; }
+QTMovieParams& QTMOV_Params() { return params; }
+MovieHooks& QTMOV_Hooks() { return hooks; }
 
-void QTMOV_SetInstalled(bool on) { installed = on; }
+short QTMOV_QuickTimeInstalled()
+{
+    if (installed < 0)
+        installed = avcodec_find_encoder(AV_CODEC_ID_MJPEG) && avcodec_find_decoder(AV_CODEC_ID_MJPEG) &&
+                    av_guess_format("mov", nullptr, nullptr);
+    return installed ? 1 : 0;
+}
+
+void QTMOV_SetInstalled(bool on) { installed = on ? 1 : 0; }
+
+long QTMOV_FramesPerSec() { return params.frameRate >> 16; }
+
+void QTMOV_SetFileName(const char* name) { workingName = std::string(name ? name : "").substr(0, 255); }
+const std::string& QTMOV_FileName() { return workingName; }
+
+bool QTMOV_Recording() { return recording != nullptr; }
+
+std::string QTMOV_TemporaryName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string name = path.substr(folder.size());
+    if (endsWithMov(name))
+        name.resize(name.size() - 4);
+    const std::string stem = folder + name + ".xyz";
+    std::string candidate = stem;
+    for (int n = 1; fileExists(candidate) || candidate == path; ++n)
+        candidate = stem + std::to_string(n);
+    return candidate;
+}
+
+bool QTMOV_BeginMovie(long width, long height, std::string& path, long framesPerSec, unsigned mode)
+{
+    if (recording || width <= 0 || height <= 0 || width > 16384 || height > 16384)
+        return false;
+    if (!paramsSet) {
+        params = QTMovieParams();
+        paramsSet = true;
+    }
+    if (mode == 2) {
+        params.codecType = kMovieCodecRaw;
+        params.codec = -1;
+    }
+    std::string chosen;
+    if (!hooks.chooseMovieFile || !hooks.chooseMovieFile(chosen) || chosen.empty())
+        return false;
+    path = chosen;
+    QTMOV_SetFileName(chosen.c_str());
+    if (framesPerSec > 0)
+        params.frameRate = static_cast<int>(std::min(framesPerSec, 1000L) << 16);
+
+    auto* r = new Recording;
+    // Motion-JPEG works on even sizes.
+    const bool raw = params.codecType == kMovieCodecRaw;
+    r->width = raw ? width : (width + 1) & ~1L;
+    r->height = raw ? height : (height + 1) & ~1L;
+    r->finalPath = chosen;
+    r->tempPath = QTMOV_TemporaryName(chosen);
+    r->framesPerSec = std::max(1L, QTMOV_FramesPerSec());
+    if (!openRecording(*r, raw)) {
+        const bool created = r->format && r->format->pb;
+        release(*r);
+        if (created)
+            std::remove(r->tempPath.c_str());
+        delete r;
+        return false;
+    }
+    recording = r;
+    return true;
+}
+
+MoviePreviewRect QTMOV_PreviewRect(long width, long height)
+{
+    if (width <= 0 || height <= 0)
+        return {65, 60, 0, 0};
+    const double s = std::min(125.0 / width, 90.0 / height);
+    const int w = static_cast<int>(width * s);
+    const int h = static_cast<int>(height * s);
+    return {65 + (125 - w) / 2, 60 + (90 - h) / 2, w, h};
+}
+
+bool QTMOV_AddMovieFrame(const MovieImage& image, long, host::Port* preview)
+{
+    if (!recording || !image.pixels || image.width <= 0 || image.height <= 0)
+        return false;
+    const int bytes = image.bitsPerPixel == 8 ? 1 : image.bitsPerPixel == 24 ? 3 : image.bitsPerPixel == 32 ? 4 : 0;
+    if (bytes == 0 || image.rowBytes < image.width * bytes)
+        return false;
+    Recording& r = *recording;
+    std::fill(r.buffer.begin(), r.buffer.end(), 0);
+    const long w = std::min(image.width, r.width);
+    const long h = std::min(image.height, r.height);
+    for (long y = 0; y < h; ++y) {
+        const uint8_t* row = image.pixels + y * image.rowBytes;
+        uint8_t* out = r.buffer.data() + y * r.width * 3;
+        for (long x = 0; x < w; ++x) {
+            const uint8_t* p = row + x * bytes;
+            out[x * 3] = p[0];
+            out[x * 3 + 1] = bytes == 1 ? 0 : p[1];
+            out[x * 3 + 2] = bytes == 1 ? 0 : p[2];
+        }
+    }
+    if (preview) {
+        std::vector<uint8_t> rgbx(static_cast<size_t>(r.width * r.height * 4), 255);
+        for (long i = 0; i < r.width * r.height; ++i)
+            std::copy_n(&r.buffer[i * 3], 3, &rgbx[i * 4]);
+        const MoviePreviewRect box = QTMOV_PreviewRect(r.width, r.height);
+        preview->drawImage(rgbx.data(), static_cast<int>(r.width), static_cast<int>(r.height),
+                           static_cast<int>(r.width * 4),
+                           {short(box.left), short(box.top), short(box.left + box.width), short(box.top + box.height)});
+    }
+    return addBuffer(r, r.nextPts, frameDuration(r));
+}
+
+bool QTMOV_AddMovieFrame(unsigned captureMode, long)
+{
+    if (!recording)
+        return false;
+    Recording& r = *recording;
+    host::Screen& screen = platform::screen();
+    screen.present();
+    host::Rect area;
+    if (captureMode == 3) {
+        const host::Rect all = screen.bounds();
+        area = {all.left, all.top, short(all.left + r.width), short(all.top + r.height)};
+    } else {
+        // The current drawing window.
+        long ref = 0;
+        SYS_GetOSWinId(globals ? globals->curWindowId : SYS_GetCurrentWindow(), ref);
+        auto* window = reinterpret_cast<WindowRef>(ref);
+        if (!window)
+            return false;
+        const host::Rect content = window->contentRect();
+        area = {content.left, content.top, short(content.left + r.width), short(content.top + r.height)};
+    }
+    int w = 0;
+    int h = 0;
+    const std::vector<uint8_t> rgba = screen.grab(area, w, h);
+    std::fill(r.buffer.begin(), r.buffer.end(), 0);
+    for (int y = 0; y < std::min<long>(h, r.height); ++y)
+        for (int x = 0; x < std::min<long>(w, r.width); ++x)
+            std::copy_n(&rgba[(static_cast<size_t>(y) * w + x) * 4], 3, &r.buffer[(y * r.width + x) * 3]);
+    // A frame starts when it was taken: the movie keeps the capture's pace.
+    const double now = host::clock().microseconds();
+    if (!r.captureStarted) {
+        r.captureStarted = true;
+        r.firstCaptureMicroseconds = now;
+    }
+    const auto pts = static_cast<int64_t>(std::llround((now - r.firstCaptureMicroseconds) * kMovieTimeScale / 1e6));
+    return addBuffer(r, std::max(pts, r.lastPts + 1), frameDuration(r));
+}
+
+bool QTMOV_EndMovie()
+{
+    if (!recording)
+        return false;
+    Recording& r = *recording;
+    bool ok = r.lastError == 0 && encode(r, nullptr);
+    ok = report(r, av_write_trailer(r.format), "av_write_trailer") && ok;
+    release(r);
+    // The finished movie replaces any file of its name only now.
+    if (ok && std::rename(r.tempPath.c_str(), r.finalPath.c_str()) != 0) {
+        CheckError(AVERROR(errno), "rename");
+        ok = false;
+    }
+    std::remove(r.tempPath.c_str());
+    endRecording();
+    return ok;
+}
+
+std::string QTMOV_ErrorText(int code, const char* operation)
+{
+    char message[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, message, sizeof message);
+    char text[512];
+    std::snprintf(text, sizeof text, "%s  (%6d) %s", operation ? operation : "", code, message);
+    return text;
+}
+
+void CheckError(int code, const char* operation)
+{
+    if (code == 0)
+        return;
+    const std::string text = QTMOV_ErrorText(code, operation);
+    if (BASE_Upcalls().messageBox)
+        BASE_Upcalls().messageBox(text.c_str(), ISTR_Text(kErrorTitleString).c_str(), 1);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void QTMOV_WriteParams(FileStream stream, char kind)
+{
+    FILEIO_write_long(stream, kind, params.flags);
+    FILEIO_write_long(stream, kind, static_cast<long>(params.codecType));
+    FILEIO_write_long(stream, kind, params.codec);
+    if (params.codec != 0)
+        FILEIO_write_long(stream, kind, params.codecData);
+    FILEIO_write_long(stream, kind, params.spatialQuality);
+    FILEIO_write_long(stream, kind, params.temporalQuality);
+    FILEIO_write_short(stream, kind, params.depth);
+    FILEIO_write_int(stream, kind, params.frameRate);
+    FILEIO_write_long(stream, kind, params.reserved[0]);
+    FILEIO_write_long(stream, kind, params.reserved[1]);
+}
+
+void QTMOV_ReadParams(FileStream stream, char kind)
+{
+    params.flags = FILEIO_read_long(stream, kind);
+    params.codecType = static_cast<uint32_t>(FILEIO_read_long(stream, kind));
+    // The codec long says whether its companion follows; the codec choice
+    // itself stays this run's.
+    if (FILEIO_read_long(stream, kind) != 0)
+        params.codecData = FILEIO_read_long(stream, kind);
+    params.spatialQuality = FILEIO_read_long(stream, kind);
+    params.temporalQuality = FILEIO_read_long(stream, kind);
+    params.depth = FILEIO_read_short(stream, kind);
+    params.frameRate = FILEIO_read_int(stream, kind);
+    params.reserved[0] = FILEIO_read_long(stream, kind);
+    params.reserved[1] = FILEIO_read_long(stream, kind);
+    paramsSet = true;
+}
+
+namespace {
+
+// A movie file opened for decoding into rows of red, green, blue, ignored.
+struct Player {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    SwsContext* convert = nullptr;
+    int stream = -1;
+    std::vector<uint8_t> rgbx;
+    ~Player()
+    {
+        sws_freeContext(convert);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+    bool open(const std::string& path)
+    {
+        if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0 ||
+            avformat_find_stream_info(format, nullptr) < 0)
+            return false;
+        const AVCodec* decoder = nullptr;
+        stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+        if (stream < 0 || !decoder)
+            return false;
+        codec = avcodec_alloc_context3(decoder);
+        frame = av_frame_alloc();
+        packet = av_packet_alloc();
+        if (!codec || !frame || !packet ||
+            avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0 ||
+            avcodec_open2(codec, decoder, nullptr) < 0)
+            return false;
+        return codec->width > 0 && codec->height > 0 && codec->width <= 16384 && codec->height <= 16384;
+    }
+    // The next frame and its time in seconds; false at the end.
+    bool next(double& seconds)
+    {
+        for (;;) {
+            const int got = avcodec_receive_frame(codec, frame);
+            if (got == 0)
+                break;
+            if (got != AVERROR(EAGAIN))
+                return false;
+            const int read = av_read_frame(format, packet);
+            if (read < 0) {
+                avcodec_send_packet(codec, nullptr);
+                continue;
+            }
+            if (packet->stream_index == stream)
+                avcodec_send_packet(codec, packet);
+            av_packet_unref(packet);
+        }
+        convert = sws_getCachedContext(convert, frame->width, frame->height, AVPixelFormat(frame->format),
+                                       codec->width, codec->height, AV_PIX_FMT_RGB0, SWS_BILINEAR, nullptr,
+                                       nullptr, nullptr);
+        if (!convert)
+            return false;
+        rgbx.resize(static_cast<size_t>(codec->width) * codec->height * 4 + kScalePadding);
+        uint8_t* out[1] = {rgbx.data()};
+        const int stride[1] = {codec->width * 4};
+        sws_scale(convert, frame->data, frame->linesize, 0, frame->height, out, stride);
+        const int64_t pts = frame->best_effort_timestamp == AV_NOPTS_VALUE ? 0 : frame->best_effort_timestamp;
+        seconds = pts * av_q2d(format->streams[stream]->time_base);
+        return true;
+    }
+};
+
+} // namespace
+
+bool QTMOV_PlayMovie(const FileNameSpec& spec) { return QTMOV_PlayMovie(spec.FullName()); }
+
+bool QTMOV_PlayMovie(const std::string& path, MovieFrameShown shown, void* data)
+{
+    Player player;
+    if (!player.open(path)) {
+        CheckError(AVERROR_INVALIDDATA, path.c_str());
+        return false;
+    }
+    host::Screen& screen = platform::screen();
+    host::WindowStack& windows = screen.windows();
+    host::WindowSpec spec;
+    spec.style = host::WindowStyle::Framed;
+    spec.layer = host::WindowLayer::Modal;
+    spec.title = "Movie";
+    spec.content = {50, 50, short(50 + player.codec->width), short(50 + player.codec->height)};
+    host::Window* window = windows.create(spec);
+    if (!window)
+        return false;
+    host::EventQueue& events = screen.events();
+    const double start = host::clock().microseconds();
+    double frameSeconds = 0;
+    bool more = player.next(frameSeconds);
+    long shownFrames = 0;
+    bool closed = false;
+    while (!closed && !events.quitRequested()) {
+        events.pump();
+        host::EventRecord event;
+        while (events.takeWaiting(event)) {
+            if (event.what != host::kMouseDown)
+                continue;
+            const host::HitResult hit = windows.findWindow(event.where);
+            if (hit.window == window && hit.part == host::kInGoAway)
+                closed = true;
+        }
+        if (closed)
+            break;
+        const double elapsed = (host::clock().microseconds() - start) / 1e6;
+        if (more && elapsed >= frameSeconds) {
+            const int w = player.codec->width;
+            const int h = player.codec->height;
+            window->port().drawImage(player.rgbx.data(), w, h, w * 4, {0, 0, short(w), short(h)});
+            screen.present();
+            more = player.next(frameSeconds);
+            if (shown)
+                shown(*window, shownFrames, !more, data);
+            ++shownFrames;
+            continue;
+        }
+        // Between frames, and after the last one until the window closes.
+        host::clock().delay(1);
+    }
+    windows.dispose(window);
+    screen.present();
+    return true;
+}
