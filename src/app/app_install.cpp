@@ -97,6 +97,7 @@
 #include "tools/selection/selection_palette.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
+#include "ui/movie_options_dialog.h"
 #include "ui/picture_resources.h"
 #include "ui/print_dialogs.h"
 #include "ui/system_dialogs.h"
@@ -472,6 +473,7 @@ void APP_InstallAll()
     SYSDLG_RegisterLayouts();
     SYS_InstallEditBoxHook();
     PICTRES_InstallHooks();
+    MOVIEDLG_InstallHooks();
     installTreeControlSlots();
 
     // The entity kinds of the document reader and the kernel bridge's slots.

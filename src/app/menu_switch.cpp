@@ -27,6 +27,7 @@
 #include "display/view_hooks.h"
 #include "display/view_upcalls.h"
 #include "display/window_hooks.h"
+#include "document/demo_journal.h"
 #include "document/journal.h"
 #include "document/open.h"
 #include "tools/entities/pen_commands.h"
@@ -361,18 +362,24 @@ void perform(SwitchAction action, short argument)
         JOURN_Play();
         return;
     // The drawing wizard, the render settings dialog, the construction
-    // lines of the line tool, area renders, animations, renders to file and
-    // movies come with their subsystems.
+    // lines of the line tool, area renders, animations and renders to file
+    // come with their subsystems.
     case A::DrawingWizard:
     case A::RenderSettings:
     case A::LineConstruct:
     case A::AreaRender:
     case A::Animation:
     case A::RenderToFile:
-    case A::MovieRecord:
-    case A::MovieStop:
-    case A::MoviePlay:
         SWITCH_NotAvailable();
+        return;
+    case A::MovieRecord:
+        JOURN_QTStart();
+        return;
+    case A::MovieStop:
+        JOURN_QTStop();
+        return;
+    case A::MoviePlay:
+        JOURN_QTPlay();
         return;
     }
 }

@@ -113,9 +113,9 @@ const MenuRow kAnimationRows[] = {
     menuPendingItem(4, 2103).when(MENU_QuickTime | MENU_NotViewer),  // "Object VR"
     menuPendingItem(5, 2104).when(MENU_QuickTime | MENU_NotViewer),  // "Panoramic VR"
     menuSeparator().when(MENU_QuickTime | MENU_NotViewer),
-    menuPendingItem(7, 4423).when(MENU_QuickTime), // "Record QuickTime"
-    menuPendingItem(8, 4424).when(MENU_QuickTime).with(MENU_StartsDisabled), // "Stop QuickTime"
-    menuPendingItem(9, 4425).when(MENU_QuickTime), // "Play QuickTime"
+    menuItem(7, 4423).when(MENU_QuickTime),                           // "Record Movie"
+    menuItem(8, 4424).when(MENU_QuickTime).with(MENU_StartsDisabled), // "Stop Movie"
+    menuItem(9, 4425).when(MENU_QuickTime),                           // "Play Movie..."
 };
 
 const MenuTable kVerify = menuTable(MENU_IdVerify, 1800, 1, kVerifyRows);

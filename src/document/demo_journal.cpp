@@ -1,12 +1,21 @@
-// The demo dialog and the demo runner; the movie commands that wait for the
-// movie layer.
+// The demo dialog and the demo runner; movie capture and playback.
 #include "document/demo_journal.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/app_folders.h"
+#include "base/file_name_spec.h"
 #include "base/file_system.h"
+#include "base/globals.h"
 #include "base/folder_search.h"
 #include "base/international_strings.h"
 #include "document/journal.h"
+#include "platform/movies.h"
+#include "platform/platform_hooks.h"
+#include "platform/windows.h"
+#include "ui/file_dialog.h"
+#include "ui/movie_options_dialog.h"
 #include "ui/list_controls.h"
 #include "ui/message_box.h"
 #include "ui/standard_controls.h"
@@ -174,17 +183,139 @@ void JOURN_DemoDialog()
     DEMO_Run(dialog.chosenName, dialog.product, dialog.fastReplay != 0);
 }
 
+QTFrameTimer* pQTFrameTimer = nullptr;
+bool gRecordQuickTime = false;
+long gFps = 1;
+unsigned gQuickTimeRecordOption = 1;
+
 namespace {
 
-void sayMoviesComeLater()
+constexpr short kAnimationMenu = 202;
+constexpr short kRecordItem = 7;
+constexpr short kStopItem = 8;
+constexpr short kPlayItem = 9;
+constexpr short kProgramWindow = 100;
+
+void enableMovieItem(short item, short on)
 {
-    const std::string text = ISTR_Text(kMoviesLaterString);
-    if (JOURN_Hooks().alert)
-        JOURN_Hooks().alert(1, text.c_str(), "Movie");
-    else
-        SYS_AlertDialog(1, text.c_str(), "Movie");
+    if (PLATFORM_Hooks().enableMenuItem)
+        PLATFORM_Hooks().enableMenuItem(kAnimationMenu, item, on);
+}
+
+void playWithWindowsSuspended(const std::string& path)
+{
+    if (PLATFORM_Hooks().windowSuspend)
+        PLATFORM_Hooks().windowSuspend();
+    QTMOV_PlayMovie(path);
+    if (PLATFORM_Hooks().windowResume)
+        PLATFORM_Hooks().windowResume();
 }
 
 } // namespace
 
-void PlayOneMovie(const char*, const char*) { sayMoviesComeLater(); }
+void QTFrameTimer::Trigger(unsigned code)
+{
+    if (code != TIMER_FIRED) {
+        qozTimer::Trigger(code);
+        return;
+    }
+    const unsigned due = dueTick;
+    Disable();
+    QTMOV_AddMovieFrame(gQuickTimeRecordOption, gRecordQty);
+    ++gRecordQty;
+    qozTimer::Trigger(code);
+    if (!enabled)
+        return;
+    // Frames keep to the rate's beat although the pump fires the timer a
+    // little late; one more than a period behind starts a new beat.
+    const unsigned now = qozTimerMgr::GetTicks();
+    const unsigned next = due + period;
+    dueTick = next + period < now ? now + period : next;
+}
+
+void JOURN_InitMovieTimer()
+{
+    if (!pQTFrameTimer)
+        pQTFrameTimer = new QTFrameTimer;
+}
+
+void JOURN_CleanupMovieTimer()
+{
+    if (gRecordQuickTime)
+        JOURN_QTStop();
+    delete pQTFrameTimer;
+    pQTFrameTimer = nullptr;
+}
+
+unsigned JOURN_MovieTimerTicks(long framesPerSec)
+{
+    if (framesPerSec <= 0)
+        return 60;
+    return static_cast<unsigned>(std::max(1L, std::lround(60.0 / static_cast<double>(framesPerSec))));
+}
+
+void JOURN_QTStart()
+{
+    if (!pQTFrameTimer || gRecordQuickTime)
+        return;
+    qozQTMovOptsDlgC options(qozQTMovOptsDlgC::kReadSavedMode, 0, 0);
+    if (options.Manage() != 1)
+        return;
+    gQuickTimeRecordOption = options.mode;
+    short left = 0, top = 0, right = 0, bottom = 0;
+    if (gQuickTimeRecordOption == 3) {
+        short count = 0;
+        SYS_GetScreenSize(left, top, right, bottom, count, 0, 0);
+    } else if (gQuickTimeRecordOption == 2) {
+        SYS_getwininfo(kProgramWindow, &left, &top, &right, &bottom, 0);
+    } else {
+        qozRect r;
+        SYS_GetWindowRect(globals ? globals->curWindowId : SYS_GetCurrentWindow(), r);
+        left = r.left;
+        top = r.top;
+        right = r.right;
+        bottom = r.bottom;
+    }
+    gRecordQty = 0;
+    std::string path;
+    gRecordQuickTime = QTMOV_BeginMovie(right - left, bottom - top, path, QTMOV_FramesPerSec(), 2);
+    if (!gRecordQuickTime)
+        return;
+    gFps = std::max(1L, QTMOV_FramesPerSec());
+    // One frame each 1/fps second; each frame keeps the time it was taken,
+    // so the movie plays as long as its capture took.
+    pQTFrameTimer->Disable();
+    pQTFrameTimer->SetPeriodTicks(JOURN_MovieTimerTicks(gFps));
+    pQTFrameTimer->Enable(1);
+    enableMovieItem(kRecordItem, 0);
+    enableMovieItem(kPlayItem, 0);
+    enableMovieItem(kStopItem, 1);
+}
+
+void JOURN_QTStop()
+{
+    if (pQTFrameTimer)
+        pQTFrameTimer->Disable();
+    const bool wasRecording = gRecordQuickTime;
+    gRecordQuickTime = false;
+    if (wasRecording)
+        QTMOV_EndMovie();
+    enableMovieItem(kRecordItem, 1);
+    enableMovieItem(kPlayItem, 1);
+    enableMovieItem(kStopItem, 0);
+}
+
+void JOURN_QTPlay()
+{
+    FileNameSpec spec;
+    if (!SYS_OpenFile(&spec, 0))
+        return;
+    playWithWindowsSuspended(spec.FullName());
+}
+
+void PlayOneMovie(const char* name, const char* folder)
+{
+    if (!name || !folder)
+        return;
+    playWithWindowsSuspended(FileNameSpec(folder, name).FullName());
+}

@@ -1,6 +1,7 @@
-// The demo dialog, which lists the demonstration journals (and movies)
-// installed in the demos folder and plays the chosen one. Movie capture and
-// playback wait for the movie layer; the menu's movie item says so.
+// The demo dialog, which lists the demonstration journals and movies
+// installed in the demos folder and plays the chosen one; and movie capture:
+// the Animation menu records the drawing window or the screen into a movie,
+// one frame at each firing of the frame timer, and plays movie files.
 #pragma once
 
 #include <string>
@@ -8,12 +9,8 @@
 
 #include "base/qoz_list.h"
 #include "ui/dialog.h"
+#include "ui/timers.h"
 
-// The animation menu's movie item text (menu 202, items 7 to 9): movies come
-// with the movie layer, and the item says so.
-constexpr unsigned kMovieMenuItemString = 5740;
-// Shown when a movie is asked for.
-constexpr unsigned kMoviesLaterString = 5741;
 
 class qozDemoDlgC : public qozDialog {
 public:
@@ -57,5 +54,32 @@ short DEMO_Run(const std::string& name, short product, bool fastReplay);
 // Runs the demo dialog and plays the choice.
 void JOURN_DemoDialog();
 
-// Movies wait for the movie layer: a movie chosen in the demo dialog says so.
+// Plays a movie file with the windows suspended.
 void PlayOneMovie(const char* name, const char* folder);
+
+// The frame timer of movie recording: each firing adds one frame.
+class QTFrameTimer : public qozTimer {
+public:
+    QTFrameTimer() : qozTimer(nullptr, 6) {}
+    void Trigger(unsigned code) override;
+    void SetPeriodTicks(unsigned ticks) { period = ticks; }
+};
+
+// Movie capture state.
+extern QTFrameTimer* pQTFrameTimer;
+extern bool gRecordQuickTime;
+extern long gFps;
+// 1 the drawing window, 2 the program window 100, 3 the whole screen.
+extern unsigned gQuickTimeRecordOption;
+
+// Makes and drops the frame timer (the journal's start-up and shutdown).
+void JOURN_InitMovieTimer();
+void JOURN_CleanupMovieTimer();
+// The timer's period in ticks for a rate: one frame each 1/fps second,
+// rounded to whole ticks, at least one.
+unsigned JOURN_MovieTimerTicks(long framesPerSec);
+// The Animation menu's movie items: Record (asks what to capture and where
+// to save), Stop, and Play (asks for a movie file).
+void JOURN_QTStart();
+void JOURN_QTStop();
+void JOURN_QTPlay();

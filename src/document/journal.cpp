@@ -1,6 +1,7 @@
 // Journal recording and playback: the line format, the recorder, the player
 // with its keyword lines and nested files, and the animation menu commands.
 #include "document/journal.h"
+#include "document/demo_journal.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -656,10 +657,15 @@ void writeLine(const char* text)
 
 } // namespace
 
-short JOURN_Init() { return 1; }
+short JOURN_Init()
+{
+    JOURN_InitMovieTimer();
+    return 1;
+}
 
 void JOURN_Cleanup()
 {
+    JOURN_CleanupMovieTimer();
     JOURN_Stop();
     journal::reset();
 }

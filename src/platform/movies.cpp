@@ -71,6 +71,9 @@ struct Recording {
 };
 Recording* recording = nullptr;
 
+// The libraries' own messages only for errors: ours report them.
+void quietLibraries() { av_log_set_level(AV_LOG_QUIET); }
+
 bool fileExists(const std::string& path)
 {
     struct stat st {};
@@ -174,7 +177,7 @@ void addUserData(Recording& r)
 
 bool openRecording(Recording& r, bool raw)
 {
-    av_log_set_level(AV_LOG_ERROR);
+    quietLibraries();
     const AVOutputFormat* mov = av_guess_format("mov", nullptr, nullptr);
     if (!report(r, avformat_alloc_output_context2(&r.format, mov, nullptr, r.tempPath.c_str()),
                 "avformat_alloc_output_context2"))
@@ -481,6 +484,7 @@ struct Player {
     }
     bool open(const std::string& path)
     {
+        quietLibraries();
         if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0 ||
             avformat_find_stream_info(format, nullptr) < 0)
             return false;

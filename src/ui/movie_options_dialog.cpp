@@ -1,8 +1,11 @@
 // The movie options dialog.
 #include "ui/movie_options_dialog.h"
 
+#include "base/file_name_spec.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
+#include "platform/movies.h"
+#include "ui/file_dialog.h"
 #include "ui/standard_controls.h"
 
 namespace {
@@ -16,6 +19,8 @@ constexpr unsigned kCancelString = 129;
 // The saved mode's default, which stands for the screen.
 constexpr unsigned kNoSavedMode = 100;
 const char* const kSection = "QTMovieOpts";
+// The file kind of movies (".mov").
+constexpr short kMovieFileKind = 39;
 
 } // namespace
 
@@ -82,3 +87,14 @@ void qozQTMovOptsDlgC::evtSYS_OID_CANCEL(unsigned, qozEvent& event)
     event.handled = 1;
     Terminate(0);
 }
+
+bool MOVIEDLG_ChooseMovieFile(std::string& path)
+{
+    FileNameSpec spec;
+    if (!SYS_SafeSaveFile(kMovieFileKind, &spec))
+        return false;
+    path = spec.FullName();
+    return !spec.name.empty();
+}
+
+void MOVIEDLG_InstallHooks() { QTMOV_Hooks().chooseMovieFile = MOVIEDLG_ChooseMovieFile; }

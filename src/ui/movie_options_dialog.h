@@ -2,6 +2,8 @@
 // drawing window or the whole screen. The journal's movie start runs it.
 #pragma once
 
+#include <string>
+
 #include "ui/dialog.h"
 #include "ui/standard_controls.h"
 
@@ -32,3 +34,9 @@ public:
     // One of the two at a time.
     qozRadioBtnSet captureSet;
 };
+
+// Asks for the name of a new movie file with the save dialog (".mov"); false
+// when cancelled.
+bool MOVIEDLG_ChooseMovieFile(std::string& path);
+// Installs the movie layer's call up to the save dialog.
+void MOVIEDLG_InstallHooks();

@@ -156,7 +156,7 @@ std::map<unsigned, Menus2Rows> expectedMenus()
 Menus2Rows animationWithMovies()
 {
     return {item(1, 2100), item(2, 2101), item(3, 2102), item(14, 5430), item(4, 2103), item(5, 2104),
-            separator(),   item(7, 4423), item(8, 4424), item(9, 4425)};
+            separator(),   item(7, 4423, kOn), item(8, 4424), item(9, 4425, kOn)};
 }
 
 // Compares a built menu with its expected rows: the entries and the
@@ -284,7 +284,8 @@ TEST_F(Menus2Test, TheAnimationMenuFollowsTheMoviePlayerAndTheEdition)
 
     BASE_SetEdition(qozEdition::KestroShare);
     makeMenusBar({mbar_Animation});
-    const Menus2Rows movies = {item(7, 4423), item(8, 4424), item(9, 4425)};
+    // The journal movies: Record and Play live, Stop until a recording runs.
+    const Menus2Rows movies = {item(7, 4423, kOn), item(8, 4424), item(9, 4425, kOn)};
     expectMenu(menuOf(202), 202, movies);
     expectTable(202, movies);
 

@@ -139,16 +139,10 @@ TEST_F(DemoJournalTest, RunPlaysTheChosenJournalFromCommonFirstThenTheProductFol
     for (const char* name : {"readme.txt", "notes.mj.txt", "../Vastel/stray.mj", ""})
         EXPECT_EQ(DEMO_Run(name, 3, false), 0) << name;
     EXPECT_EQ(gPlayEvents, 0);
-    // A movie says, in the shipped words, that movies come later.
-    InternationalString shipped;
-    ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
-    InternationalString* answerTexts = SS;
-    SS = &shipped;
+    // A movie is not a journal: it plays in a window of its own (one that
+    // cannot be read plays nothing).
     EXPECT_EQ(DEMO_Run("flight.mov", 3, false), 0);
-    SS = answerTexts;
-    ASSERT_EQ(gAlerts.size(), 1u);
-    EXPECT_EQ(gAlerts[0], shipped.Str(kMoviesLaterString));
-    EXPECT_NE(std::string(shipped.Str(kMovieMenuItemString)).find("movie layer"), std::string::npos);
+    EXPECT_EQ(gPlayEvents, 0);
 }
 
 TEST_F(DemoJournalTest, CancelPlaysNothing)
