@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/g2d.h"
 #include "platform/event_pump.h"
+#include "platform/space_mouse.h"
 
 #include <cstdlib>
 
@@ -221,6 +222,8 @@ void SYS_CheckTimer()
         g_pump.lastLogFlush = now;
         Log::FlushFiles();
     }
+    // The 3D mouse's messages are read at every fetch.
+    SPACEMOUSE_Poll();
     if (now == g_pump.lastTick || !g_pump.tickHook)
         return;
     g_pump.lastTick = now;
