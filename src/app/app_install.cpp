@@ -16,6 +16,7 @@
 
 #include "app/crash_recovery.h"
 #include "app/main_program.h"
+#include "app/space_mouse_view.h"
 #include "base/app_folders.h"
 #include "base/file_system.h"
 #include "base/globals.h"
@@ -516,6 +517,7 @@ void APP_InstallAll()
     DOC_InstallDocumentStreams();
     FILECMD_InstallHooks();
     JOURN_InstallHooks();
+    APP_InstallSpaceMouse();
 
     // The application: the command switch and tool dispatch, the File, Edit,
     // Window and Help commands.
