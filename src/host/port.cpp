@@ -881,6 +881,21 @@ void Port::drawPicture(const Picture& picture, Rect dest)
     paintScaled(*m_impl, pic.recording, {0, 0, pic.frame.width(), pic.frame.height()}, dest.offset(-m_impl->origin.x, -m_impl->origin.y));
 }
 
+bool Port::readRows(Rect r,
+                    const std::function<void(const uint8_t* topLeft, int rowBytes, int width, int height)>& read) const
+{
+    const Impl& p = *m_impl;
+    if (p.recorder)
+        return false;
+    const Rect cut = r.intersect({0, 0, p.width, p.height});
+    if (cut.empty())
+        return false;
+    cairo_surface_flush(p.surface);
+    const int rowBytes = cairo_image_surface_get_stride(p.surface);
+    read(reinterpret_cast<const uint8_t*>(p.row(cut.top) + cut.left), rowBytes, cut.width(), cut.height());
+    return true;
+}
+
 std::vector<uint8_t> Port::rgbaPixels() const
 {
     const Impl& p = *m_impl;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -175,6 +176,11 @@ public:
     void drawPicture(const Picture& picture, Rect dest);
     // The pixels as rows of red, green, blue, alpha bytes (empty for a recorder).
     std::vector<uint8_t> rgbaPixels() const;
+    // Lets `read` see the rows of the rectangle r (surface pixels, cut to
+    // the surface) in place: the address of its top-left pixel, the bytes
+    // between rows, its width and height. Pixels are native 32-bit words
+    // 0xAARRGGBB. False, and read not called, for an empty cut or a recorder.
+    bool readRows(Rect r, const std::function<void(const uint8_t* topLeft, int rowBytes, int width, int height)>& read) const;
     // Writes the pixels as a PNG file.
     bool writePng(const char* path) const;
 

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <cstdio>
 #include <fstream>
@@ -248,20 +249,28 @@ std::vector<uint8_t> Screen::grab(Rect area, int& width, int& height) const
 {
     width = height = 0;
     std::vector<uint8_t> out;
-    if (!m_impl->image)
-        return out;
-    Rect r = area.intersect({0, 0, m_impl->image->width(), m_impl->image->height()});
-    if (r.empty())
-        return out;
-    width = r.width();
-    height = r.height();
-    out.reserve(size_t(width) * height * 4);
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
-            uint32_t v = m_impl->image->pixel(x, y);
-            out.insert(out.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), 255});
+    readPixels(area, [&](const uint8_t* topLeft, int rowBytes, int w, int h) {
+        width = w;
+        height = h;
+        out.resize(size_t(w) * h * 4);
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(topLeft + size_t(y) * rowBytes);
+            uint8_t* o = &out[size_t(y) * w * 4];
+            for (int x = 0; x < w; ++x, o += 4) {
+                o[0] = uint8_t(row[x] >> 16);
+                o[1] = uint8_t(row[x] >> 8);
+                o[2] = uint8_t(row[x]);
+                o[3] = 255;
+            }
         }
+    });
     return out;
+}
+
+bool Screen::readPixels(Rect area,
+                        const std::function<void(const uint8_t* topLeft, int rowBytes, int width, int height)>& read) const
+{
+    return m_impl->image && m_impl->image->readRows(area, read);
 }
 
 uint64_t Screen::compositions() const { return m_impl->compositions; }

@@ -4,6 +4,7 @@
 // and position are remembered in a small file between runs.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,10 @@ public:
     // The composed pixels of a screen rectangle (cut to the screen) as rows
     // of red, green, blue, alpha; width and height receive its size.
     std::vector<uint8_t> grab(Rect area, int& width, int& height) const;
+    // The composed pixels of a screen rectangle in place, without a copy
+    // (see Port::readRows); false when nothing of it is on the screen.
+    bool readPixels(Rect area,
+                    const std::function<void(const uint8_t* topLeft, int rowBytes, int width, int height)>& read) const;
     uint64_t compositions() const;
 
     // The mouse pointer. Cursor pictures are registered by number (again to

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,7 +62,10 @@ struct Recording {
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     SwsContext* convert = nullptr;
-    std::vector<uint8_t> buffer; // rows of red, green, blue
+    // Captures are converted straight from the screen's pixels (native
+    // 0xAARRGGBB words).
+    SwsContext* convertScreen = nullptr;
+    std::vector<uint8_t> buffer; // rows of red, green, blue, ignored
     long framesPerSec = 10;
     int64_t nextPts = 0;
     int64_t lastPts = -1;
@@ -101,6 +105,8 @@ void release(Recording& r)
     av_packet_free(&r.packet);
     sws_freeContext(r.convert);
     r.convert = nullptr;
+    sws_freeContext(r.convertScreen);
+    r.convertScreen = nullptr;
 }
 
 bool report(Recording& r, int code, const char* operation)
@@ -143,14 +149,15 @@ bool encode(Recording& r, AVFrame* frame)
     }
 }
 
-// Converts the frame buffer and adds it at pts, lasting duration.
-bool addBuffer(Recording& r, int64_t pts, int64_t duration)
+// Converts frame-sized pixels (the frame buffer, or the screen's) and adds
+// them at pts, lasting duration.
+bool addPixels(Recording& r, SwsContext* convert, const uint8_t* pixels, int rowBytes, int64_t pts, int64_t duration)
 {
     if (!report(r, av_frame_make_writable(r.frame), "av_frame_make_writable"))
         return false;
-    const uint8_t* source[1] = {r.buffer.data()};
-    const int stride[1] = {static_cast<int>(r.width * 3)};
-    sws_scale(r.convert, source, stride, 0, static_cast<int>(r.height), r.frame->data, r.frame->linesize);
+    const uint8_t* source[1] = {pixels};
+    const int stride[1] = {rowBytes};
+    sws_scale(convert, source, stride, 0, static_cast<int>(r.height), r.frame->data, r.frame->linesize);
     r.frame->pts = pts;
     r.nextPts = pts + duration;
     r.lastPts = pts;
@@ -213,12 +220,14 @@ bool openRecording(Recording& r, bool raw)
     r.frame->height = r.codec->height;
     if (!report(r, av_frame_get_buffer(r.frame, 0), "av_frame_get_buffer"))
         return false;
-    r.convert = sws_getContext(r.codec->width, r.codec->height, AV_PIX_FMT_RGB24, r.codec->width, r.codec->height,
+    r.convert = sws_getContext(r.codec->width, r.codec->height, AV_PIX_FMT_RGBA, r.codec->width, r.codec->height,
                                r.codec->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr);
-    if (!r.convert)
+    r.convertScreen = sws_getContext(r.codec->width, r.codec->height, AV_PIX_FMT_RGB32, r.codec->width,
+                                     r.codec->height, r.codec->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr);
+    if (!r.convert || !r.convertScreen)
         return report(r, AVERROR(EINVAL), "sws_getContext");
     // swscale may read a little past the last row.
-    r.buffer.assign(static_cast<size_t>(r.width * r.height * 3) + kScalePadding, 0);
+    r.buffer.assign(static_cast<size_t>(r.width * r.height * 4) + kScalePadding, 0);
     if (!report(r, avio_open(&r.format->pb, r.tempPath.c_str(), AVIO_FLAG_WRITE), "avio_open"))
         return false;
     addUserData(r);
@@ -335,24 +344,21 @@ bool QTMOV_AddMovieFrame(const MovieImage& image, long, host::Port* preview)
     const long h = std::min(image.height, r.height);
     for (long y = 0; y < h; ++y) {
         const uint8_t* row = image.pixels + y * image.rowBytes;
-        uint8_t* out = r.buffer.data() + y * r.width * 3;
+        uint8_t* out = r.buffer.data() + y * r.width * 4;
         for (long x = 0; x < w; ++x) {
             const uint8_t* p = row + x * bytes;
-            out[x * 3] = p[0];
-            out[x * 3 + 1] = bytes == 1 ? 0 : p[1];
-            out[x * 3 + 2] = bytes == 1 ? 0 : p[2];
+            out[x * 4] = p[0];
+            out[x * 4 + 1] = bytes == 1 ? 0 : p[1];
+            out[x * 4 + 2] = bytes == 1 ? 0 : p[2];
         }
     }
     if (preview) {
-        std::vector<uint8_t> rgbx(static_cast<size_t>(r.width * r.height * 4), 255);
-        for (long i = 0; i < r.width * r.height; ++i)
-            std::copy_n(&r.buffer[i * 3], 3, &rgbx[i * 4]);
         const MoviePreviewRect box = QTMOV_PreviewRect(r.width, r.height);
-        preview->drawImage(rgbx.data(), static_cast<int>(r.width), static_cast<int>(r.height),
+        preview->drawImage(r.buffer.data(), static_cast<int>(r.width), static_cast<int>(r.height),
                            static_cast<int>(r.width * 4),
-                           {short(box.left), short(box.top), short(box.left + box.width), short(box.top + box.height)});
+                           {box.left, box.top, box.left + box.width, box.top + box.height});
     }
-    return addBuffer(r, r.nextPts, frameDuration(r));
+    return addPixels(r, r.convert, r.buffer.data(), static_cast<int>(r.width * 4), r.nextPts, frameDuration(r));
 }
 
 bool QTMOV_AddMovieFrame(unsigned captureMode, long)
@@ -365,7 +371,7 @@ bool QTMOV_AddMovieFrame(unsigned captureMode, long)
     host::Rect area;
     if (captureMode == 3) {
         const host::Rect all = screen.bounds();
-        area = {all.left, all.top, short(all.left + r.width), short(all.top + r.height)};
+        area = {all.left, all.top, all.left + int(r.width), all.top + int(r.height)};
     } else {
         // The current drawing window.
         long ref = 0;
@@ -374,23 +380,36 @@ bool QTMOV_AddMovieFrame(unsigned captureMode, long)
         if (!window)
             return false;
         const host::Rect content = window->contentRect();
-        area = {content.left, content.top, short(content.left + r.width), short(content.top + r.height)};
+        area = {content.left, content.top, content.left + int(r.width), content.top + int(r.height)};
     }
-    int w = 0;
-    int h = 0;
-    const std::vector<uint8_t> rgba = screen.grab(area, w, h);
-    std::fill(r.buffer.begin(), r.buffer.end(), 0);
-    for (int y = 0; y < std::min<long>(h, r.height); ++y)
-        for (int x = 0; x < std::min<long>(w, r.width); ++x)
-            std::copy_n(&rgba[(static_cast<size_t>(y) * w + x) * 4], 3, &r.buffer[(y * r.width + x) * 3]);
     // A frame starts when it was taken: the movie keeps the capture's pace.
     const double now = host::clock().microseconds();
     if (!r.captureStarted) {
         r.captureStarted = true;
         r.firstCaptureMicroseconds = now;
     }
-    const auto pts = static_cast<int64_t>(std::llround((now - r.firstCaptureMicroseconds) * kMovieTimeScale / 1e6));
-    return addBuffer(r, std::max(pts, r.lastPts + 1), frameDuration(r));
+    const auto pts = std::max(
+        static_cast<int64_t>(std::llround((now - r.firstCaptureMicroseconds) * kMovieTimeScale / 1e6)), r.lastPts + 1);
+    bool added = false;
+    const bool read = screen.readPixels(area, [&](const uint8_t* topLeft, int rowBytes, int w, int h) {
+        if (w == r.width && h == r.height) {
+            added = addPixels(r, r.convertScreen, topLeft, rowBytes, pts, frameDuration(r));
+            return;
+        }
+        // Part of the frame lies off the screen: black there.
+        std::fill(r.buffer.begin(), r.buffer.end(), 0);
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(topLeft + static_cast<size_t>(y) * rowBytes);
+            uint8_t* out = &r.buffer[static_cast<size_t>(y) * r.width * 4];
+            for (int x = 0; x < w; ++x, out += 4) {
+                out[0] = static_cast<uint8_t>(row[x] >> 16);
+                out[1] = static_cast<uint8_t>(row[x] >> 8);
+                out[2] = static_cast<uint8_t>(row[x]);
+            }
+        }
+        added = addPixels(r, r.convert, r.buffer.data(), static_cast<int>(r.width * 4), pts, frameDuration(r));
+    });
+    return read && added;
 }
 
 bool QTMOV_EndMovie()
