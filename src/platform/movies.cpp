@@ -574,6 +574,7 @@ bool QTMOV_PlayMovie(const std::string& path, MovieFrameShown shown, void* data)
     host::Window* window = windows.create(spec);
     if (!window)
         return false;
+    windows.select(window);
     host::EventQueue& events = screen.events();
     const double start = host::clock().microseconds();
     double frameSeconds = 0;
