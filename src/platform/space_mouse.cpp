@@ -98,26 +98,21 @@ void SpaceMouseManager::SetSource(std::unique_ptr<SpaceMouseSource> replacement)
     source = std::move(replacement);
 }
 
-void SpaceMouseManager::EnableInvertRotation(bool on)
+namespace {
+
+// A preference switch and its sign: +1 inverted, -1 not.
+void setInvert(bool& flag, float& sign, bool on)
 {
-    invertRotation = on;
-    rotationSign = on ? 1.0f : -1.0f;
+    flag = on;
+    sign = on ? 1.0f : -1.0f;
 }
-void SpaceMouseManager::EnableInvertZoom(bool on)
-{
-    invertZoom = on;
-    zoomSign = on ? 1.0f : -1.0f;
-}
-void SpaceMouseManager::EnableInvertXPan(bool on)
-{
-    invertXPan = on;
-    xPanSign = on ? 1.0f : -1.0f;
-}
-void SpaceMouseManager::EnableInvertYPan(bool on)
-{
-    invertYPan = on;
-    yPanSign = on ? 1.0f : -1.0f;
-}
+
+} // namespace
+
+void SpaceMouseManager::EnableInvertRotation(bool on) { setInvert(invertRotation, rotationSign, on); }
+void SpaceMouseManager::EnableInvertZoom(bool on) { setInvert(invertZoom, zoomSign, on); }
+void SpaceMouseManager::EnableInvertXPan(bool on) { setInvert(invertXPan, xPanSign, on); }
+void SpaceMouseManager::EnableInvertYPan(bool on) { setInvert(invertYPan, yPanSign, on); }
 
 void SpaceMouseManager::StartSpaceMouse()
 {
