@@ -170,6 +170,27 @@ TEST_F(ScreenTest, WindowsCanBePhotographed)
     EXPECT_EQ(pixels, (std::vector<uint8_t>{255, 0, 0, 255, 255, 0, 0, 255}));
     EXPECT_TRUE(screen.grab({500, 500, 600, 600}, width, height).empty());
     EXPECT_EQ(width, 0);
+    // The same pixels in place: native 0xAARRGGBB words, rows apart by the
+    // surface's stride, cut to the screen.
+    uint32_t first = 0, nextRow = 0;
+    int seenWidth = 0, seenHeight = 0;
+    EXPECT_TRUE(screen.readPixels({60, 70, 70, 75}, [&](const uint8_t* topLeft, int rowBytes, int w, int h) {
+        first = *reinterpret_cast<const uint32_t*>(topLeft);
+        nextRow = *reinterpret_cast<const uint32_t*>(topLeft + rowBytes);
+        seenWidth = w;
+        seenHeight = h;
+    }));
+    EXPECT_EQ(first & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(nextRow & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(seenWidth, 10);
+    EXPECT_EQ(seenHeight, 5);
+    EXPECT_TRUE(screen.readPixels({395, 290, 460, 320}, [&](const uint8_t*, int, int w, int h) {
+        seenWidth = w;
+        seenHeight = h;
+    }));
+    EXPECT_EQ(seenWidth, 5);
+    EXPECT_EQ(seenHeight, 10);
+    EXPECT_FALSE(screen.readPixels({500, 500, 600, 600}, [](const uint8_t*, int, int, int) { ADD_FAILURE(); }));
     std::string path = testing::TempDir() + "screen_shot_test.png";
     EXPECT_TRUE(screen.writePng(path.c_str()));
     std::remove(path.c_str());
