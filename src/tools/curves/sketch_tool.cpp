@@ -81,9 +81,11 @@ void smoothSeam(ACurveClass* curve)
     if (n < 4 || curve->m_flags.subType != 20) return;
     const Pt3D p0 = curve->GetPts(0);
     Pt3D q1 = curve->GetPts(1), qm = curve->GetPts(n - 2);
-    q1 = q1 + (qm - q1) * 0.2;
-    qm = qm + (q1 - qm) * 0.2;
-    const Pt3D mid = (q1 + qm) * 0.5;
+    // Component-wise: a Pt3D times a number would rescale it to that length.
+    V3LinComb(0.8, q1, 0.2, qm, &q1);
+    V3LinComb(0.8, qm, 0.2, q1, &qm);
+    Pt3D mid;
+    V3LinComb(0.5, q1, 0.5, qm, &mid);
     const Pt3D shift = p0 - mid;
     curve->SetPts(1, q1 + shift);
     curve->SetPts(n - 2, qm + shift);

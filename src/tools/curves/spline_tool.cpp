@@ -323,6 +323,7 @@ void SPLUIO_BezierSplineUIO() { creatorLoop(4, kPromptBezier, UpdateBezierSpline
 void SPLINE_menu()
 {
     spl_popup = curvetools::buildPalette(TOOLS_Spline, kPaletteName, kItems, std::size(kItems));
+    if (spl_popup != nullptr) spl_popup->InternalNameStr = "Spline:";
     HELIX_SetUnitDefaults();
 }
 
@@ -343,6 +344,7 @@ void SPLINE_uio()
         case SPLINE_OptionSetSlope: SPLEDIT_SetSlopeUIO(); break;
         case SPLINE_OptionElevate: ElevateCurveUIO(); break;
         case SPLINE_OptionFair: FairCurveUIO(); break;
+        case SPLINE_OptionFill: SplineFillUIO(); break;
         default: EVT_NotImplementedYet(); break;
         }
         if (spl_popup != nullptr) spl_popup->CheckNewOption();
