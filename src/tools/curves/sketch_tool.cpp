@@ -50,7 +50,6 @@ std::vector<Pt3D>& buffer()
 
 short gCloseHit = 0;
 long lastCloseID = -1;
-unsigned char LastSketchSelect = 0;
 
 double viewWidth()
 {
@@ -187,6 +186,12 @@ void drapeStroke(EntData* object, long count)
 
 Pt3D* SKETCH_Points() { return buffer().data(); }
 
+unsigned char& SKETCH_LastSelect()
+{
+    static unsigned char last = 0;
+    return last;
+}
+
 long SKETCH_SampleCount(double length, double width)
 {
     const double wanted = width > 0 ? std::floor(length / width * kSamplesPerWidth) : 2.0;
@@ -312,14 +317,14 @@ void SketchUIO()
         Prompt->Open();
         Prompt->Add(kPromptPictureButton, 0, 1, kPictureFree, 1, "", text(kHelpFree).c_str());
         Prompt->Add(kPromptPictureButton, 1, 1, kPictureSurface, 1, "", text(kHelpSurface).c_str());
-        Prompt->pickedSlot = LastSketchSelect;
+        Prompt->pickedSlot = SKETCH_LastSelect() == 1 ? 1 : 0;
         Prompt->Close();
         Prompt->Draw();
     }
     while (NewOption == 0) {
         const unsigned char chosen = Prompt != nullptr ? Prompt->pickedSlot : 0;
         SketchSplineUIO(chosen == 1 ? 1 : 0);
-        if (Prompt != nullptr) LastSketchSelect = Prompt->pickedSlot == 1 ? 1 : 0;
+        if (Prompt != nullptr) SKETCH_LastSelect() = Prompt->pickedSlot == 1 ? 1 : 0;
         PromptMenuClass::CheckNewOption();
     }
     if (Prompt != nullptr) Prompt->Remove();

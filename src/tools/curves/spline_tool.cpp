@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/last_tool_options.h"
 #include "document/undo.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/curves/bspline.h"
@@ -354,4 +355,6 @@ void SPLINE_uio()
 void SPLINE_InstallHooks()
 {
     POPUP_SetBuilder("SPLINE", SPLINE_menu, [] { spl_popup = nullptr; });
+    STORE_Bind("SlopeMethod", &SPLEDIT_SlopeMethod());
+    STORE_Bind("LastSketchSelect", &SKETCH_LastSelect());
 }
