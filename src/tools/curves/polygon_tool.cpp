@@ -5,7 +5,6 @@
 
 #include "base/globals.h"
 #include "base/last_tool_options.h"
-#include "base/math/matrix4.h"
 #include "base/units.h"
 #include "commands/palette.h"
 #include "commands/tools_palette.h"
@@ -732,11 +731,7 @@ short CopyPolyOptions(short)
             if (source == nullptr || source->GetNumDefPts() == 0) break;
             // Each copy is placed by its first definition point at the
             // click, and the next copy is made from it.
-            const Pt3D at = SmartCursor != nullptr ? SmartCursor->GetCurSnap() : pt[0];
-            const Pt3D shift = at - source->GetPts(0);
-            Matrix4 m;
-            m.translate(shift.x, shift.y, shift.z);
-            auto* copy = static_cast<PolyClass*>(source->Copy(m));
+            auto* copy = static_cast<PolyClass*>(curvetools::copyAtClick(source, pt[0]));
             if (copy == nullptr) continue;
             if (AddPoly(copy) == 0) {
                 delete copy;

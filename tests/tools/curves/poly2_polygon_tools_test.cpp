@@ -52,17 +52,6 @@ protected:
             if (e->m_flags.type == ENT_POLYGON) out.push_back(static_cast<PolyClass*>(e));
         return out;
     }
-    std::vector<Pt3D> pointsOf(const EntData* e) const
-    {
-        std::vector<Pt3D> out;
-        for (long i = 0; i < e->GetNumDefPts(); ++i) out.push_back(e->GetPts(i));
-        return out;
-    }
-    void expectPoints(const std::vector<Pt3D>& got, const std::vector<Pt3D>& want, const char* what)
-    {
-        ASSERT_EQ(got.size(), want.size()) << what;
-        for (size_t i = 0; i < want.size(); ++i) expectPoint(got[i], want[i], what);
-    }
 
     PopUpClass* palette = nullptr;
     PolyToolDefaults saved;
