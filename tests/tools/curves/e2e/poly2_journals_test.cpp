@@ -64,13 +64,13 @@ std::string poly2Settings(const AppUser& user)
 TEST(Poly2Journal, ARectangleByTwoCornersIsSavedAsItsLines)
 {
     AppUser user;
-    const ToolJournalLayout l = toolJournalLayout(user);
+    const AppDrawingLayout l = toolJournalLayout(user);
     ASSERT_EQ(l.items.size(), 3u);
     const auto [h5, v5] = toolJournalItem(l, 5);
-    std::string journal = toolJournalClick(h5, v5);
-    journal += toolJournalClick(l.left + 200, l.top + 200) + toolJournalClick(l.left + 400, l.top + 300);
+    std::string journal = AppClickAt(h5, v5);
+    journal += AppClickAt(l.left + 200, l.top + 200) + AppClickAt(l.left + 400, l.top + 300);
     const std::string dump = toolJournalPlay(user, journal, "Rectangle");
-    const auto a = toolJournalModel(l, 200, 200), b = toolJournalModel(l, 400, 300);
+    const auto a = l.model(200, 200), b = l.model(400, 300);
     EXPECT_TRUE(poly2Around(dump, {a, {b.first, a.second}, b, {a.first, b.second}})) << dump;
     const std::string settings = poly2Settings(user);
     EXPECT_NE(settings.find("LastPolygonSelect=1.00000000"), std::string::npos) << settings;
@@ -82,14 +82,14 @@ TEST(Poly2Journal, ARectangleByTwoCornersIsSavedAsItsLines)
 TEST(Poly2Journal, AnArbitraryPointsOutlineIsSavedAsItsLines)
 {
     AppUser user;
-    const ToolJournalLayout l = toolJournalLayout(user);
+    const AppDrawingLayout l = toolJournalLayout(user);
     ASSERT_EQ(l.items.size(), 3u);
     const auto [h5, v5] = toolJournalItem(l, 5);
     // Arbitrary points are the sub-palette's fifth item.
     std::string journal = toolJournalSubPaletteChoice(h5, v5, 4);
     const std::vector<std::pair<long, long>> clicks = {{200, 200}, {420, 220}, {300, 380}, {200, 200}};
-    for (const auto& [x, y] : clicks) journal += toolJournalClick(l.left + x, l.top + y);
+    for (const auto& [x, y] : clicks) journal += AppClickAt(l.left + x, l.top + y);
     const std::string dump = toolJournalPlay(user, journal, "Arbitrary");
-    EXPECT_TRUE(poly2Around(dump, {toolJournalModel(l, 200, 200), toolJournalModel(l, 420, 220), toolJournalModel(l, 300, 380)}))
+    EXPECT_TRUE(poly2Around(dump, {l.model(200, 200), l.model(420, 220), l.model(300, 380)}))
         << dump;
 }

@@ -18,17 +18,17 @@ using namespace tool_journal;
 TEST(SpltoolsJournal, AHelixChosenInTheSubPaletteIsSavedOnTheClickedAxis)
 {
     AppUser user;
-    const ToolJournalLayout l = toolJournalLayout(user);
+    const AppDrawingLayout l = toolJournalLayout(user);
     ASSERT_EQ(l.items.size(), 3u);
     const auto [h6, v6] = toolJournalItem(l, 6);
     // The helix is the sub-palette's fifth item.
     std::string journal = toolJournalSubPaletteChoice(h6, v6, 4);
-    journal += toolJournalClick(l.left + 200, l.top + 200) + toolJournalClick(l.left + 400, l.top + 250);
+    journal += AppClickAt(l.left + 200, l.top + 200) + AppClickAt(l.left + 400, l.top + 250);
     const std::string dump = toolJournalPlay(user, journal, "Helix");
     const auto helices = toolJournalOfKind(dump, "16 10");
     ASSERT_EQ(helices.size(), 1u) << dump;
     ASSERT_EQ(helices[0].size(), 3u);
-    const auto a = toolJournalModel(l, 200, 200), b = toolJournalModel(l, 400, 250);
+    const auto a = l.model(200, 200), b = l.model(400, 250);
     EXPECT_NEAR(helices[0][0].first, a.first, 1e-9);
     EXPECT_NEAR(helices[0][0].second, a.second, 1e-9);
     EXPECT_NEAR(helices[0][1].first, b.first, 1e-9);
@@ -38,19 +38,19 @@ TEST(SpltoolsJournal, AHelixChosenInTheSubPaletteIsSavedOnTheClickedAxis)
 TEST(SpltoolsJournal, ClickedSplineIsSavedWithItsThroughPoints)
 {
     AppUser user;
-    const ToolJournalLayout l = toolJournalLayout(user);
+    const AppDrawingLayout l = toolJournalLayout(user);
     ASSERT_EQ(l.items.size(), 3u);
     const auto [h6, v6] = toolJournalItem(l, 6);
     const std::vector<std::pair<long, long>> clicks = {{200, 200}, {400, 250}, {200, 400}, {450, 420}};
-    std::string journal = toolJournalClick(h6, v6);
-    for (const auto& [x, y] : clicks) journal += toolJournalClick(l.left + x, l.top + y);
+    std::string journal = AppClickAt(h6, v6);
+    for (const auto& [x, y] : clicks) journal += AppClickAt(l.left + x, l.top + y);
     const std::string dump = toolJournalPlay(user, journal, "Spline");
     const auto splines = toolJournalOfKind(dump, "17 1");
     ASSERT_EQ(splines.size(), 1u) << dump;
     // Four through points, then the two slope points.
     ASSERT_EQ(splines[0].size(), clicks.size() + 2);
     for (size_t i = 0; i < clicks.size(); ++i) {
-        const auto [mx, my] = toolJournalModel(l, clicks[i].first, clicks[i].second);
+        const auto [mx, my] = l.model(clicks[i].first, clicks[i].second);
         EXPECT_NEAR(splines[0][i].first, mx, 1e-9) << "point " << i;
         EXPECT_NEAR(splines[0][i].second, my, 1e-9) << "point " << i;
     }
