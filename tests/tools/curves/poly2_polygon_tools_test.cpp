@@ -194,3 +194,19 @@ TEST_F(Poly2ToolTest, HoldingOptionPlacesCopiesOfTheLastPolygon)
 }
 
 } // namespace linetool_testing
+
+namespace linetool_testing {
+
+// The polygon and spline palettes carry their internal names (the keys of
+// their saved window positions) beside their display names.
+TEST_F(Poly2ToolTest, ThePalettesCarryTheirInternalNames)
+{
+    EXPECT_EQ(palette->InternalName(), "Polygon:");
+    EXPECT_EQ(palette->Name(), ISTR_Text(676));
+    PopUpClass* splines = nullptr;
+    ASSERT_EQ(POPUP_GetPopup(TOOLS_Spline, &splines), 1);
+    EXPECT_EQ(splines->InternalName(), "Spline:");
+    EXPECT_EQ(splines->Name(), ISTR_Text(386));
+}
+
+} // namespace linetool_testing
