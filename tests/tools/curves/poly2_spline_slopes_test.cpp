@@ -10,10 +10,18 @@
 #include "entities/curves/bspline.h"
 #include "entities/curves/curve_conversion.h"
 #include "entities/curves/point.h"
+#include "kernel/kernel.h"
+#include "poly2_sheet.h"
 #include "tools/curves/spline_edit_tools.h"
 
 namespace linetool_testing {
 namespace {
+
+// A kernel surface of the document.
+struct Poly2Sheet : EntData {
+    Poly2Sheet() { m_flags.type = ENT_FREEFORM_SURFACE; }
+    ~Poly2Sheet() override { GEI_ForgetEntity(this); }
+};
 
 class Poly2SlopeTest : public LineToolBase {
 protected:
@@ -109,6 +117,29 @@ TEST_F(Poly2SlopeTest, SlopeAlongAReferenceFollowsTheOldSlope)
     expectPoint(base, Pt3D(4, 0, 0), "the end of the vector spline");
     ASSERT_EQ(SPLEDIT_SetSlope(v, Pt3D(3.9, 0.1, 0), Pt3D(2, 0, 0)), 1);
     expectPoint(v->GetPts(2), Pt3D(2, 0, 0), "the control point before the end");
+}
+
+// Along a kernel surface: of its two derivatives the one nearer the old
+// slope's line, turned to follow the old slope (against it the spline's end
+// would fold back on itself), with the old length.
+TEST_F(Poly2SlopeTest, SlopeAlongASurfaceFollowsTheOldSlope)
+{
+    auto* sheet = new Poly2Sheet;
+    thelist->Insert(sheet);
+    GEI_AssignBody(sheet, poly2SheetBody(), 0);
+    struct Case {
+        Pt3D old, along;
+    } cases[] = {
+        {{2, 0.4, 0}, {1, 0, 0}},
+        {{-2, 0.4, 0}, {-1, 0, 0}},
+        {{-0.1, -1, 0}, {0, -1, 0}},
+        {{0.3, 1.5, 0}, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        Pt3D made;
+        ASSERT_EQ(SPLEDIT_SlopeAlong(sheet, Pt3D(1, 1, 0), c.old, &made), 1);
+        expectPoint(made, c.along * c.old.length(), "along the nearer derivative, the old slope's way");
+    }
 }
 
 // Free handles on a Bezier spline: a handle pulled askew comes back along
