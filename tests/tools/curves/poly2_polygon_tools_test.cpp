@@ -210,3 +210,31 @@ TEST_F(Poly2ToolTest, ThePalettesCarryTheirInternalNames)
 }
 
 } // namespace linetool_testing
+
+namespace linetool_testing {
+
+// The star's inner point counts by its distance alone unless Shift is held
+// while it is placed; then it is used where it lies.
+TEST_F(Poly2ToolTest, TheStarsInnerPointIsFreeOnlyWithShift)
+{
+    for (const bool shift : {false, true}) {
+        SCOPED_TRACE(shift ? "Shift held" : "no Shift");
+        QBAR_Hilite(static_cast<short>(0));
+        POLY_SetPreviousPoly(nullptr);
+        thelist->FreeList(1);
+        choose(3);
+        clickAll({{250, 200}, {350, 200}});
+        if (shift) hold(host::kModShift);
+        move(300, 240, 20);
+        click(300, 240, 20);
+        move(300, 240, 20);
+        hold(0);
+        run(POLY_uio);
+        const std::vector<PolyClass*> made = polygons();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->Kind(), 13);
+        EXPECT_EQ(made[0]->Info().innerFree, shift ? 1 : 0);
+    }
+}
+
+} // namespace linetool_testing
