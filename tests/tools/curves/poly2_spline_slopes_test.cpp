@@ -1,5 +1,6 @@
 // The set-slope methods that need a reference or an angle, free Bezier
-// handles, the fill between two curves, and the reverse method's mirror.
+// handles, the fill between two curves, the reverse method's mirror and
+// the smooth seam of a closed sketch.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "entities/curves/point.h"
 #include "kernel/kernel.h"
 #include "poly2_sheet.h"
+#include "tools/curves/sketch_tool.h"
 #include "tools/curves/spline_edit_tools.h"
 
 namespace linetool_testing {
@@ -201,6 +203,36 @@ TEST_F(Poly2SlopeTest, FillLeavesEachEndOutward)
     undoList.PerformUndo(0);
     EXPECT_EQ(entities().size(), 2u) << "only the two picked curves are left";
     EXPECT_EQ(SPLEDIT_FillBetween(a, Pt3D{}, nullptr, Pt3D{}), nullptr);
+}
+
+} // namespace linetool_testing
+
+
+namespace linetool_testing {
+
+// A closed free sketch has no corner at its seam: the control points beside
+// it lie in line with its first point, which lies halfway between them,
+// wherever the stroke lies in the model.
+TEST_F(Poly2SlopeTest, AClosedSketchIsSmoothAtItsSeam)
+{
+    const double width = curview->data.viewMax.x - curview->data.viewMin.x;
+    for (const Pt3D centre : {Pt3D(0, 0, 0), Pt3D(0.3 * width, 0.2 * width, 0)}) {
+        Pt3D* pts = SKETCH_Points();
+        const long count = 200;
+        for (long i = 0; i < count; ++i) {
+            const double a = 2 * M_PI * 0.97 * double(i) / double(count - 1);
+            pts[i] = centre + Pt3D(0.2 * width * std::cos(a), 0.15 * width * std::sin(a), 0);
+        }
+        NewOption = 0;
+        CurveClass* made = HandleFreeSketch(count, 1);
+        ASSERT_NE(made, nullptr);
+        const long n = made->GetNumDefPts();
+        ASSERT_GE(n, 4);
+        const Pt3D p0 = made->GetPts(0), q1 = made->GetPts(1), qm = made->GetPts(n - 2);
+        const Pt3D mid((q1.x + qm.x) / 2, (q1.y + qm.y) / 2, (q1.z + qm.z) / 2);
+        EXPECT_LT((mid - p0).length(), 1e-9 * width) << "the seam halfway between its neighbours";
+        EXPECT_LT(((q1 - p0).normal() ^ (p0 - qm).normal()).length(), 1e-9) << "in line";
+    }
 }
 
 } // namespace linetool_testing
