@@ -20,6 +20,7 @@
 #include "app/crash_recovery.h"
 #include "app/file_menu.h"
 #include "app/splash.h"
+#include "base/last_tool_options.h"
 #include "app/tool_dispatch.h"
 #include "base/app_folders.h"
 #include "base/edition.h"
@@ -377,6 +378,8 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     CP_Init();
     step("PREFS_Init");
     if (prefs == nullptr) prefs = new UserPrefs;
+    if (prefs->generalGroup != nullptr && prefs->generalGroup->SaveLastToolOption != 0) STORE_InitLast();
+    else STORE_InitDefault();
     // The colour preferences' defaults until their page reads them: white
     // drawings, black foreground.
     ENT_State().havePrefs = true;
@@ -611,6 +614,8 @@ int APP_ShutDown()
     delete RenderOptions;
     RenderOptions = nullptr;
     step("PREFS_CleanUp");
+    if (prefs != nullptr && prefs->generalGroup != nullptr && prefs->generalGroup->SaveLastToolOption != 0)
+        STORE_SaveLast();
     delete prefs;
     prefs = nullptr;
     step("SYS_3DLibExit");

@@ -43,6 +43,9 @@ public:
     int16_t ToolCursors = 1;
     double NudgeDistance = 0.0;
     int16_t ShortCutKeys = 1;
+    // "Save Last Tool's Option": the tools' last choices are restored at
+    // start-up and kept at shutdown.
+    int16_t SaveLastToolOption = 1;
 };
 
 // Select: the side in pixels of the square a single click picks with,

@@ -35,6 +35,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "DrawSizeHooks::textHeight",
         "DrawingFormatHooks::plotLine",
         "DrawingFormatHooks::psDraw",
+        "PolyOutputHooks::psDrawPoly",
         "EntHooks::beginEntityView",
         "EntHooks::beginWindowDrawView",
         "EntHooks::calcFacets",
