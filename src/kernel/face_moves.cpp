@@ -1,0 +1,440 @@
+// Moving part of a solid by a translation: chosen faces (their neighbours
+// extended or trimmed to them), one edge or one vertex. An edge or vertex
+// move rebuilds the faces around the moved element from their straight
+// edges as planar pieces, copies the other faces and stitches them all back
+// into a closed solid.
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepOffset_MakeOffset.hxx>
+#include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Tool.hxx>
+#include <Precision.hxx>
+#include <ShapeFix_Shape.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Vertex.hxx>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "entities/core/entity.h"
+#include "kernel/curve_geometry.h"
+#include "kernel/local_operations.h"
+#include "kernel/operation_shapes.h"
+
+namespace {
+
+using BodyPtr = std::unique_ptr<BODY>;
+
+const outcome kFailed{KERR_NOT_DONE, {}};
+
+// The move: definition point 1 minus point 0.
+gp_Vec translationOf(EntData* feature)
+{
+    if (feature == nullptr || feature->GetNumDefPts() < 2)
+        return gp_Vec(0, 0, 0);
+    const Pt3D a = feature->GetPts(0), b = feature->GetPts(1);
+    return gp_Vec(b.x - a.x, b.y - a.y, b.z - a.z);
+}
+
+// Two positions are one when, along each axis and in all, they lie within
+// the absolute resolution.
+bool samePoint(const gp_Pnt& a, const gp_Pnt& b)
+{
+    const double r = KERNEL_CurrentResolutions().absolute, r2 = r * r;
+    const double dx = (a.X() - b.X()) * (a.X() - b.X()), dy = (a.Y() - b.Y()) * (a.Y() - b.Y()),
+                 dz = (a.Z() - b.Z()) * (a.Z() - b.Z());
+    return dx <= r2 && dy <= r2 && dz <= r2 && dx + dy + dz < r2;
+}
+
+// Draws the face or edge the failure names while its copy still exists,
+// then forgets it.
+outcome shownFailure(outcome failed)
+{
+    if (failed.err != KERR_INTERRUPTED)
+        GEI_ShowErrorEnts(failed);
+    failed.errorEntity = nullptr;
+    return failed;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Moving faces
+
+namespace {
+
+// Whether the translation leaves the face's surface on itself (a plane
+// moved along it, a cylinder along its axis, an extrusion along its
+// direction), so that the face need not move.
+bool movesAlongItself(const BRepAdaptor_Surface& surface, const gp_Vec& move)
+{
+    if (move.Magnitude() < Precision::Confusion())
+        return true;
+    switch (surface.GetType()) {
+    case GeomAbs_Cylinder:
+        return move.IsParallel(gp_Vec(surface.Cylinder().Axis().Direction()), 1e-9);
+    case GeomAbs_SurfaceOfExtrusion:
+        return move.IsParallel(gp_Vec(surface.Direction()), 1e-9);
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+outcome MoveFace(EntData* parent, EntData* feature, short repair)
+{
+    BODY* raw = nullptr;
+    if (parent == nullptr || feature == nullptr || !GEI_CopyBody(parent, &raw) || raw == nullptr)
+        return kFailed;
+    BodyPtr copy(raw);
+    std::vector<KernelFaceRecord> records;
+    KERNEL_FaceRecords(feature, &records);
+    std::vector<KernelRecordedFace> faces = KERNEL_RecordedFaces(copy.get(), records);
+    if (faces.empty())
+        return outcome{KERR_NOT_DONE, "No face to move lies on the body."};
+    const gp_Vec move = translationOf(feature);
+    std::unique_ptr<KERNEL_LocalOpRetryGuard> retry;
+    if (repair)
+        retry = std::make_unique<KERNEL_LocalOpRetryGuard>();
+    FACE* atFault = nullptr;
+    outcome result = KERNEL_Bracket([&] {
+        // A planar face moves by the part of the move along its normal: the
+        // part along its plane leaves the plane where it is, and the
+        // neighbours, extended or trimmed, give the face its new outline.
+        std::vector<std::pair<TopoDS_Face, double>> offsets;
+        for (const KernelRecordedFace& f : faces) {
+            BRepAdaptor_Surface surface(f.face);
+            if (surface.GetType() == GeomAbs_Plane) {
+                gp_Vec normal(surface.Plane().Axis().Direction());
+                if (f.face.Orientation() == TopAbs_REVERSED)
+                    normal.Reverse();
+                const double along = move.Dot(normal);
+                if (std::fabs(along) > Precision::Confusion())
+                    offsets.emplace_back(f.face, along);
+            } else if (!movesAlongItself(surface, move)) {
+                atFault = f.handle;
+                throw Standard_Failure("Only planar faces can be moved across themselves: moving this curved "
+                                       "face is not available.");
+            }
+        }
+        if (offsets.empty())
+            return;  // every face stays on its own surface
+        const TopoDS_Shape shape = KERNEL_Shape(copy.get());
+        BRepOffset_MakeOffset offset;
+        offset.Initialize(shape, 0.0, Precision::Confusion(), BRepOffset_Skin, Standard_True,
+                          KERNEL_IntOption("lop_repair_self_int") != 0, GeomAbs_Intersection);
+        for (const auto& [face, distance] : offsets)
+            offset.SetOffsetOnFace(face, distance);
+        offset.MakeOffsetShape(KERNEL_Progress());
+        if (!offset.IsDone())
+            throw Standard_Failure("The faces could not be moved.");
+        TopoDS_Shape moved = KERNEL_SolidOf(offset.Shape());
+        Handle(BRepTools_History) history = KERNEL_OffsetHistory(shape, offset);
+        // With the repair on, a result that fails its check is fixed first.
+        if (KERNEL_IntOption("lop_repair_self_int") != 0 && !BRepCheck_Analyzer(moved).IsValid()) {
+            ShapeFix_Shape fix(moved);
+            fix.Perform(KERNEL_Progress());
+            moved = fix.Shape();
+        }
+        // With the inversion check on, a body turned inside out or left
+        // invalid is refused.
+        if (KERNEL_IntOption("lop_check_invert") != 0 && KERNEL_SignedVolume(moved) <= 0)
+            throw Standard_Failure("The move turns the body inside out.");
+        if (!BRepCheck_Analyzer(moved).IsValid())
+            throw Standard_Failure("The moved faces leave the body invalid.");
+        KERNEL_TakeResult(copy.get(), moved, history);
+    });
+    retry.reset();
+    if (!result.ok()) {
+        if (result.errorEntity == nullptr)
+            result.errorEntity = atFault;
+        return shownFailure(result);
+    }
+    GEI_AssignBody(feature, copy.release(), 0);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Moving an edge or a vertex
+
+namespace {
+
+// One face of the rebuild: its handle, its edges in wire order and whether
+// it is rebuilt from them (it touches the moved element) or copied.
+struct faceEdges {
+    FACE* face = nullptr;
+    std::vector<TopoDS_Edge> edges;
+    bool rebuild = false;
+};
+
+// The start and end positions of an edge as it runs (model space).
+void endsOf(const TopoDS_Edge& edge, gp_Pnt& start, gp_Pnt& end)
+{
+    TopoDS_Vertex a, b;
+    TopExp::Vertices(edge, a, b, Standard_True);
+    start = BRep_Tool::Pnt(a);
+    end = BRep_Tool::Pnt(b);
+}
+
+class ElementMove {
+public:
+    ElementMove(const gp_Vec& move, std::vector<gp_Pnt> moved, const TopoDS_Edge& movedEdge)
+        : m_move(move), m_moved(std::move(moved)), m_movedEdge(movedEdge)
+    {
+    }
+    // Whether an end of the edge lies at the moved element.
+    bool Touches(const TopoDS_Edge& edge) const
+    {
+        gp_Pnt a, b;
+        endsOf(edge, a, b);
+        return isMoved(a) || isMoved(b);
+    }
+    bool IsMovedEdge(const TopoDS_Edge& edge) const { return !m_movedEdge.IsNull() && edge.IsSame(m_movedEdge); }
+    // The position after the move.
+    gp_Pnt Moved(const gp_Pnt& p) const { return isMoved(p) ? p.Translated(m_move) : p; }
+    bool IsMoved(const gp_Pnt& p) const { return isMoved(p); }
+    const gp_Vec& Vector() const { return m_move; }
+
+private:
+    bool isMoved(const gp_Pnt& p) const
+    {
+        for (const gp_Pnt& m : m_moved)
+            if (samePoint(p, m))
+                return true;
+        return false;
+    }
+    gp_Vec m_move;
+    std::vector<gp_Pnt> m_moved;
+    TopoDS_Edge m_movedEdge;
+};
+
+// The records of every face of the body, in the body's order: the faces
+// with an edge at the moved element are rebuilt.
+std::vector<faceEdges> fillFaces(BODY* body, const ElementMove& move)
+{
+    std::vector<faceEdges> records;
+    std::vector<FACE*> faces;
+    api_get_faces(body, faces);
+    for (FACE* face : faces) {
+        faceEdges record;
+        record.face = face;
+        const TopoDS_Face f = TopoDS::Face(KERNEL_SubShape(face));
+        for (TopExp_Explorer w(f, TopAbs_WIRE); w.More(); w.Next())
+            for (BRepTools_WireExplorer e(TopoDS::Wire(w.Current()), f); e.More(); e.Next()) {
+                record.edges.push_back(e.Current());
+                if (!move.IsMovedEdge(e.Current()) && move.Touches(e.Current()))
+                    record.rebuild = true;
+            }
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+// A corner of a rebuilt polygon: its new position, and whether it moved.
+struct Corner {
+    gp_Pnt point;
+    bool moved = false;
+};
+
+// The planar pieces of a closed polygon that is not planar any more: each
+// moved corner cut off as a triangle with its two neighbours, then what is
+// left (corners that stayed, so in the face's old plane) as one face, or,
+// when that too is not planar, a fan of triangles.
+std::vector<TopoDS_Face> planarPieces(std::vector<Corner> corners)
+{
+    std::vector<TopoDS_Face> pieces;
+    auto triangle = [&](const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c) {
+        BRepBuilderAPI_MakeFace face(BRepBuilderAPI_MakePolygon(a, b, c, Standard_True).Wire(), Standard_True);
+        if (!face.IsDone())
+            throw Standard_Failure("A rebuilt face has no area.");
+        pieces.push_back(face.Face());
+    };
+    for (size_t i = 0; corners.size() > 3 && i < corners.size();) {
+        if (!corners[i].moved) {
+            i++;
+            continue;
+        }
+        const size_t n = corners.size();
+        triangle(corners[(i + n - 1) % n].point, corners[i].point, corners[(i + 1) % n].point);
+        corners.erase(corners.begin() + static_cast<long>(i));
+    }
+    BRepBuilderAPI_MakePolygon polygon;
+    for (const Corner& c : corners)
+        polygon.Add(c.point);
+    polygon.Close();
+    BRepBuilderAPI_MakeFace rest(polygon.Wire(), Standard_True);
+    if (rest.IsDone()) {
+        pieces.push_back(rest.Face());
+        return pieces;
+    }
+    for (size_t i = 1; i + 1 < corners.size(); i++)
+        triangle(corners[0].point, corners[i].point, corners[i + 1].point);
+    return pieces;
+}
+
+// The new faces of one rebuilt record. Call inside the bracket.
+std::vector<TopoDS_Face> rebuildFace(const faceEdges& record, const ElementMove& move, EDGE** atFault)
+{
+    const TopoDS_Face face = TopoDS::Face(KERNEL_SubShape(record.face));
+    if (face.IsNull() || BRepTools::OuterWire(face).IsNull())
+        throw Standard_Failure("A face at the moved element has no boundary.");
+    // The outer wire first, then the holes.
+    const TopoDS_Wire outer = BRepTools::OuterWire(face);
+    std::vector<TopoDS_Wire> given{outer}, wires;
+    for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next())
+        if (!w.Current().IsSame(outer))
+            given.push_back(TopoDS::Wire(w.Current()));
+    std::vector<Corner> corners;
+    bool allStraight = true;
+    const bool single = given.size() == 1;
+    for (const TopoDS_Wire& w : given) {
+        const bool isOuter = w.IsSame(outer);
+        BRepBuilderAPI_MakeWire wire;
+        for (BRepTools_WireExplorer e(w, face); e.More(); e.Next()) {
+            const TopoDS_Edge& edge = e.Current();
+            const bool straight = BRepAdaptor_Curve(edge).GetType() == GeomAbs_Line;
+            allStraight = allStraight && straight;
+            gp_Pnt a, b;
+            endsOf(edge, a, b);
+            if (isOuter)
+                corners.push_back({move.Moved(a), move.IsMoved(a)});
+            if (move.IsMovedEdge(edge)) {
+                // The moved edge keeps its own geometry, moved.
+                gp_Trsf t;
+                t.SetTranslation(move.Vector());
+                wire.Add(TopoDS::Edge(BRepBuilderAPI_Transform(edge, t, Standard_True).Shape()));
+            } else if (move.Touches(edge)) {
+                if (!straight) {
+                    std::vector<EDGE*> handles;
+                    api_get_edges(record.face, handles);
+                    for (EDGE* h : handles)
+                        if (KERNEL_SubShape(h).IsSame(edge))
+                            *atFault = h;
+                    throw Standard_Failure("A curved edge meets the moved element: only faces bounded by "
+                                           "straight edges there can be rebuilt.");
+                }
+                wire.Add(BRepBuilderAPI_MakeEdge(move.Moved(a), move.Moved(b)).Edge());
+            } else {
+                wire.Add(TopoDS::Edge(BRepBuilderAPI_Copy(edge).Shape()));
+            }
+            if (!wire.IsDone())
+                throw Standard_Failure("The edges of a rebuilt face do not join.");
+        }
+        wires.push_back(wire.Wire());
+    }
+    BRepBuilderAPI_MakeFace planar(wires.front(), Standard_True);
+    for (size_t i = 1; planar.IsDone() && i < wires.size(); i++)
+        planar.Add(wires[i]);
+    if (planar.IsDone())
+        return {planar.Face()};
+    // No longer planar: planar pieces, for a face of straight edges alone.
+    if (!allStraight || !single || corners.size() < 3)
+        throw Standard_Failure("A face at the moved element is no longer planar and cannot be rebuilt.");
+    return planarPieces(corners);
+}
+
+}  // namespace
+
+outcome MoveEdge(EntData* parent, EntData* feature, short vertex)
+{
+    BODY* raw = nullptr;
+    if (parent == nullptr || feature == nullptr || !GEI_CopyBody(parent, &raw) || raw == nullptr)
+        return kFailed;
+    BodyPtr copy(raw);
+    auto ids = KERNEL_FeatureFields().topologyId;
+    const long id = ids ? ids(feature, 0) : -1;
+    std::vector<gp_Pnt> moved;
+    TopoDS_Edge movedEdge;
+    if (vertex) {
+        VERTEX* v = ACISIdToVertex(copy.get(), id);
+        if (v == nullptr)
+            return outcome{KERR_NOT_DONE, "The vertex to move is not on the body."};
+        moved.push_back(KERNEL_Pnt(KERNEL_VertexPoint(v)));
+    } else {
+        EDGE* e = ACISIdToEdge(copy.get(), id, 0);
+        if (e == nullptr)
+            return outcome{KERR_NOT_DONE, "The edge to move is not on the body."};
+        movedEdge = TopoDS::Edge(KERNEL_SubShape(e));
+        gp_Pnt a, b;
+        endsOf(movedEdge, a, b);
+        moved = {a, b};
+    }
+    const ElementMove move(translationOf(feature), moved, movedEdge);
+    std::vector<faceEdges> records = fillFaces(copy.get(), move);
+    // One sheet per new face; a rebuilt face's pieces keep its id and colour.
+    std::vector<BodyPtr> sheets;
+    EDGE* atFault = nullptr;
+    outcome rebuilt = KERNEL_Bracket([&] {
+        for (const faceEdges& record : records) {
+            std::vector<TopoDS_Face> made;
+            if (record.rebuild)
+                made = rebuildFace(record, move, &atFault);
+            else
+                made.push_back(TopoDS::Face(BRepBuilderAPI_Copy(KERNEL_SubShape(record.face)).Shape()));
+            const TopoAttributes* attributes = KERNEL_Attributes(record.face, false);
+            for (const TopoDS_Face& f : made) {
+                AttributeMap map;
+                if (attributes != nullptr)
+                    map[KERNEL_Key(f)] = *attributes;
+                BODY* sheet = KERNEL_MakeBody(f);
+                KERNEL_ReplaceShape(sheet, f, std::move(map));
+                sheets.emplace_back(sheet);
+            }
+        }
+    });
+    if (!rebuilt.ok()) {
+        rebuilt.errorEntity = atFault;
+        return shownFailure(rebuilt);
+    }
+    std::vector<BODY*> list;
+    for (const BodyPtr& s : sheets)
+        list.push_back(s.get());
+    const short stitched = GEI_ACIS_Stitch(list, feature);
+    if (stitched == -1)
+        return outcome{KERR_INTERRUPTED, {}};
+    if (stitched == 0)
+        return outcome{KERR_NOT_DONE, "The rebuilt faces do not close into a solid."};
+    return outcome{};
+}
+
+short GEI_SolidMoveFace(EntData* parent, EntData* feature)
+{
+    if (parent == nullptr || feature == nullptr)
+        return 0;
+    const short kind = KERNEL_FeatureFields().moveKind ? KERNEL_FeatureFields().moveKind(feature) : 0;
+    outcome result = kFailed;
+    switch (kind) {
+    case 3:
+        result = MoveFace(parent, feature, 0);
+        if (!result.ok() && result.err != KERR_INTERRUPTED && !KERNEL_UserAborted())
+            result = MoveFace(parent, feature, 1);
+        break;
+    case 2:
+        result = MoveEdge(parent, feature, 0);
+        break;
+    case 1:
+        result = MoveEdge(parent, feature, 1);
+        break;
+    default:
+        return 0;
+    }
+    if (result.ok())
+        return 1;
+    if (result.err == KERR_INTERRUPTED || KERNEL_UserAborted())
+        return 0;
+    GEI_ShowErrorEnts(result);
+    ReportError(result, feature, nullptr);
+    return 0;
+}
