@@ -4,6 +4,12 @@
 // edges as planar pieces, copies the other faces and stitches them all back
 // into a closed solid.
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <gp_Pln.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -17,7 +23,6 @@
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <Precision.hxx>
-#include <ShapeFix_Shape.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -91,6 +96,87 @@ bool movesAlongItself(const BRepAdaptor_Surface& surface, const gp_Vec& move)
     }
 }
 
+// A planar face to move by a distance along its normal, with its ids.
+struct FaceOffset {
+    TopoDS_Face face;
+    double distance = 0;
+    TopoAttributes attributes;
+};
+
+// The repair of a move that runs a face through its neighbours: each
+// moved face swept along its normal by its distance and the sweep added
+// (outward) or taken away (inward), which is the move itself where every
+// neighbour of the face runs along its normal (a prismatic step raised
+// past the wall above it). False, the body unchanged, where a neighbour
+// does not. A moved face's ids go to the new faces on its new plane. Call
+// inside the bracket.
+bool sweptMove(BODY* body, const std::vector<FaceOffset>& offsets)
+{
+    const TopoDS_Shape start = KERNEL_Shape(body);
+    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+    TopExp::MapShapesAndUniqueAncestors(start, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+    std::vector<gp_Pln> planes;
+    for (const FaceOffset& f : offsets) {
+        gp_Dir normal;
+        if (!KERNEL_PlanarNormal(f.face, normal))
+            return false;
+        for (TopExp_Explorer e(f.face, TopAbs_EDGE); e.More(); e.Next()) {
+            const int i = edgeFaces.FindIndex(e.Current());
+            if (i == 0)
+                continue;
+            for (TopTools_ListIteratorOfListOfShape it(edgeFaces(i)); it.More(); it.Next()) {
+                gp_Dir side;
+                if (it.Value().IsSame(f.face))
+                    continue;
+                if (!KERNEL_PlanarNormal(TopoDS::Face(it.Value()), side) || std::fabs(side.Dot(normal)) > 1e-9)
+                    return false;
+            }
+        }
+        planes.push_back(BRepAdaptor_Surface(f.face).Plane().Translated(gp_Vec(normal) * f.distance));
+    }
+    std::unique_ptr<BODY> work(KERNEL_ShareBody(body));
+    for (const FaceOffset& f : offsets) {
+        gp_Dir normal;
+        KERNEL_PlanarNormal(f.face, normal);
+        const TopoDS_Shape sweep = BRepPrimAPI_MakePrism(f.face, gp_Vec(normal) * f.distance).Shape();
+        std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+        if (f.distance > 0)
+            op = std::make_unique<BRepAlgoAPI_Fuse>();
+        else
+            op = std::make_unique<BRepAlgoAPI_Cut>();
+        KERNEL_RunBoolean(*op, KERNEL_Shape(work.get()), sweep);
+        const TopoDS_Shape combined = KERNEL_SolidOf(op->Shape());
+        KERNEL_ReplaceShape(work.get(), combined, KERNEL_CarryAttributes(work.get(), combined, op->History(), false));
+        // Faces the sweep left in one plane become one face again.
+        ShapeUpgrade_UnifySameDomain unify(combined, Standard_True, Standard_True, Standard_False);
+        unify.Build();
+        KERNEL_ReplaceShape(work.get(), unify.Shape(),
+                            KERNEL_CarryAttributes(work.get(), unify.Shape(), unify.History(), false));
+    }
+    // The new faces on the moved planes take the moved faces' ids.
+    std::vector<FACE*> faces;
+    api_get_faces(work.get(), faces);
+    for (FACE* face : faces) {
+        TopoAttributes* a = KERNEL_Attributes(face, true);
+        if (a == nullptr || a->id != -1)
+            continue;
+        const TopoDS_Face shape = TopoDS::Face(KERNEL_SubShape(face));
+        BRepAdaptor_Surface surface(shape);
+        if (surface.GetType() != GeomAbs_Plane)
+            continue;
+        const gp_Pnt on = surface.Value((surface.FirstUParameter() + surface.LastUParameter()) / 2,
+                                        (surface.FirstVParameter() + surface.LastVParameter()) / 2);
+        for (size_t k = 0; k < planes.size(); k++)
+            if (planes[k].Distance(on) < Precision::Confusion() &&
+                planes[k].Axis().Direction().IsParallel(surface.Plane().Axis().Direction(), 1e-9)) {
+                *a = offsets[k].attributes;
+                break;
+            }
+    }
+    KERNEL_ReplaceShape(body, KERNEL_Shape(work.get()), work->data().attributes);
+    return true;
+}
+
 }  // namespace
 
 outcome MoveFace(EntData* parent, EntData* feature, short repair)
@@ -113,7 +199,7 @@ outcome MoveFace(EntData* parent, EntData* feature, short repair)
         // A planar face moves by the part of the move along its normal: the
         // part along its plane leaves the plane where it is, and the
         // neighbours, extended or trimmed, give the face its new outline.
-        std::vector<std::pair<TopoDS_Face, double>> offsets;
+        std::vector<FaceOffset> offsets;
         for (const KernelRecordedFace& f : faces) {
             BRepAdaptor_Surface surface(f.face);
             if (surface.GetType() == GeomAbs_Plane) {
@@ -121,8 +207,10 @@ outcome MoveFace(EntData* parent, EntData* feature, short repair)
                 if (f.face.Orientation() == TopAbs_REVERSED)
                     normal.Reverse();
                 const double along = move.Dot(normal);
-                if (std::fabs(along) > Precision::Confusion())
-                    offsets.emplace_back(f.face, along);
+                if (std::fabs(along) > Precision::Confusion()) {
+                    const TopoAttributes* a = KERNEL_Attributes(f.handle, false);
+                    offsets.push_back({f.face, along, a ? *a : TopoAttributes{}});
+                }
             } else if (!movesAlongItself(surface, move)) {
                 atFault = f.handle;
                 throw Standard_Failure("Only planar faces can be moved across themselves: moving this curved "
@@ -132,29 +220,39 @@ outcome MoveFace(EntData* parent, EntData* feature, short repair)
         if (offsets.empty())
             return;  // every face stays on its own surface
         const TopoDS_Shape shape = KERNEL_Shape(copy.get());
-        BRepOffset_MakeOffset offset;
-        offset.Initialize(shape, 0.0, Precision::Confusion(), BRepOffset_Skin, Standard_True,
-                          KERNEL_IntOption("lop_repair_self_int") != 0, GeomAbs_Intersection);
-        for (const auto& [face, distance] : offsets)
-            offset.SetOffsetOnFace(face, distance);
-        offset.MakeOffsetShape(KERNEL_Progress());
-        if (!offset.IsDone())
-            throw Standard_Failure("The faces could not be moved.");
-        TopoDS_Shape moved = KERNEL_SolidOf(offset.Shape());
-        Handle(BRepTools_History) history = KERNEL_OffsetHistory(shape, offset);
-        // With the repair on, a result that fails its check is fixed first.
-        if (KERNEL_IntOption("lop_repair_self_int") != 0 && !BRepCheck_Analyzer(moved).IsValid()) {
-            ShapeFix_Shape fix(moved);
-            fix.Perform(KERNEL_Progress());
-            moved = fix.Shape();
+        TopoDS_Shape moved;
+        Handle(BRepTools_History) history;
+        try {
+            BRepOffset_MakeOffset offset;
+            offset.Initialize(shape, 0.0, Precision::Confusion(), BRepOffset_Skin, Standard_True,
+                              KERNEL_IntOption("lop_repair_self_int") != 0, GeomAbs_Intersection);
+            for (const FaceOffset& f : offsets)
+                offset.SetOffsetOnFace(f.face, f.distance);
+            offset.MakeOffsetShape(KERNEL_Progress());
+            if (offset.IsDone()) {
+                moved = KERNEL_SolidOf(offset.Shape());
+                history = KERNEL_OffsetHistory(shape, offset);
+            }
+        } catch (const Standard_Failure&) {
+            if (KERNEL_IntOption("lop_repair_self_int") == 0)
+                throw;
         }
-        // With the inversion check on, a body turned inside out or left
-        // invalid is refused.
+        const bool valid = !moved.IsNull() && BRepCheck_Analyzer(moved).IsValid();
+        // With the repair on, a move that runs a face through its neighbours
+        // is built as the sweep of the face added or taken away.
+        if (!valid && KERNEL_IntOption("lop_repair_self_int") != 0 && sweptMove(copy.get(), offsets)) {
+            moved = KERNEL_Shape(copy.get());
+            history.Nullify();
+        } else if (moved.IsNull()) {
+            throw Standard_Failure("The faces could not be moved.");
+        } else if (!valid) {
+            throw Standard_Failure("The moved faces leave the body invalid.");
+        }
+        // With the inversion check on, a body turned inside out is refused.
         if (KERNEL_IntOption("lop_check_invert") != 0 && KERNEL_SignedVolume(moved) <= 0)
             throw Standard_Failure("The move turns the body inside out.");
-        if (!BRepCheck_Analyzer(moved).IsValid())
-            throw Standard_Failure("The moved faces leave the body invalid.");
-        KERNEL_TakeResult(copy.get(), moved, history);
+        if (!history.IsNull())
+            KERNEL_TakeResult(copy.get(), moved, history);
     });
     retry.reset();
     if (!result.ok()) {

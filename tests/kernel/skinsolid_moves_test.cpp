@@ -1,5 +1,6 @@
 // Moving faces, edges and vertices of a solid.
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 
 #include <algorithm>
@@ -190,4 +191,32 @@ TEST_F(SkinsolidMoves, ACurvedFaceMovesOnlyAlongItself)
     recordOf(none).faces = {KernelFaceRecord{987654, 0, 0, 0}};
     EXPECT_EQ(GEI_SolidMoveFace(cylinder, none), 0);
     expectOptionsBack();
+}
+
+// An L-shaped step (10 x 10 x 5 below, 5 x 10 x 5 above on its left half)
+// whose step face is raised by 7, past the top of the wall above it: the
+// plain move cannot run the face through the wall; the second call, with
+// the self-intersection repair, can. The options are back at 0 and 1.
+TEST_F(SkinsolidMoves, AFaceRaisedPastItsNeighbourNeedsTheRepairedRetry)
+{
+    TopoDS_Shape L = BRepAlgoAPI_Fuse(box(0, 0, 0, 10, 10, 5), box(0, 0, 5, 5, 10, 5)).Shape();
+    auto* step = solid(KERNEL_SolidOf(L));
+    const long stepFace = faceIdNear(bodyOf(step), Pt3D(7.5, 5, 5));
+    ASSERT_NE(stepFace, -1);
+    auto* plain = move(3, Pt3D(0, 0, 7));
+    recordOf(plain).faces = {KernelFaceRecord{stepFace, 0, 0, 0}};
+    EXPECT_FALSE(MoveFace(step, plain, 0).ok());
+    expectOptionsBack();
+    EXPECT_EQ(bodyOf(plain), nullptr);
+
+    auto* f = move(3, Pt3D(0, 0, 7));
+    recordOf(f).faces = {KernelFaceRecord{stepFace, 0, 0, 0}};
+    ASSERT_EQ(GEI_SolidMoveFace(step, f), 1);
+    expectOptionsBack();
+    expectClosedSolid(f, 5 * 10 * 10 + 5 * 10 * 12, 1e-6);
+    // The raised face keeps its id, on its new plane.
+    FACE* raised = ACISIdToFace(bodyOf(f), stepFace, 0);
+    ASSERT_NE(raised, nullptr);
+    EXPECT_NEAR(GetFaceMidPt(bodyOf(f), raised).z, 12, 1e-9);
+    EXPECT_EQ(alerts(), 0);
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "kernel/local_operations.h"
 #include "surf1_support.h"
 
 // The values of one feature.
