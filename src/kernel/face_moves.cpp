@@ -9,7 +9,7 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
-#include <gp_Pln.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -96,30 +96,57 @@ bool movesAlongItself(const BRepAdaptor_Surface& surface, const gp_Vec& move)
     }
 }
 
-// A planar face to move by a distance along its normal, with its ids.
+// A face to move, with its ids: a planar face by a distance along its
+// normal, a curved one swept by the whole move.
 struct FaceOffset {
     TopoDS_Face face;
     double distance = 0;
+    gp_Vec sweep;
     TopoAttributes attributes;
+    FACE* handle = nullptr;
 };
 
-// The repair of a move that runs a face through its neighbours: each
-// moved face swept along its normal by its distance and the sweep added
-// (outward) or taken away (inward), which is the move itself where every
-// neighbour of the face runs along its normal (a prismatic step raised
-// past the wall above it). False, the body unchanged, where a neighbour
-// does not. A moved face's ids go to the new faces on its new plane. Call
-// inside the bracket.
+// Which side of the face the sweep goes: 1 out of the body (along the
+// face's normal everywhere), -1 into it, 0 either way in places.
+int sweepSide(const TopoDS_Face& face, const gp_Vec& sweep)
+{
+    BRepAdaptor_Surface surface(face);
+    int side = 0;
+    const int n = 5;
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++) {
+            const double u = surface.FirstUParameter() + (surface.LastUParameter() - surface.FirstUParameter()) * (i + 0.5) / n;
+            const double v = surface.FirstVParameter() + (surface.LastVParameter() - surface.FirstVParameter()) * (j + 0.5) / n;
+            gp_Pnt p;
+            gp_Vec normal;
+            if (!KERNEL_FaceNormalAt(face, u, v, p, normal))
+                return 0;
+            const double along = normal.Dot(sweep);
+            const int here = along > 1e-12 ? 1 : (along < -1e-12 ? -1 : 0);
+            if (here == 0 || (side != 0 && here != side))
+                return 0;
+            side = here;
+        }
+    return side;
+}
+
+// A move built as the sweep of each face added (out of the body) or taken
+// away (into it), which is the move itself where every neighbour of the
+// face is a plane that runs along the sweep: a prismatic step raised past
+// the wall above it, a curved top between upright walls. False, the body
+// unchanged, where a neighbour does not or the face is swept out in places
+// and in in others. A moved face's ids go to the new faces on its moved
+// surface. Call inside the bracket.
 bool sweptMove(BODY* body, const std::vector<FaceOffset>& offsets)
 {
     const TopoDS_Shape start = KERNEL_Shape(body);
     TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
     TopExp::MapShapesAndUniqueAncestors(start, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
-    std::vector<gp_Pln> planes;
+    std::vector<int> sides;
     for (const FaceOffset& f : offsets) {
-        gp_Dir normal;
-        if (!KERNEL_PlanarNormal(f.face, normal))
+        if (f.sweep.Magnitude() < Precision::Confusion())
             return false;
+        const gp_Dir along(f.sweep);
         for (TopExp_Explorer e(f.face, TopAbs_EDGE); e.More(); e.Next()) {
             const int i = edgeFaces.FindIndex(e.Current());
             if (i == 0)
@@ -128,32 +155,33 @@ bool sweptMove(BODY* body, const std::vector<FaceOffset>& offsets)
                 gp_Dir side;
                 if (it.Value().IsSame(f.face))
                     continue;
-                if (!KERNEL_PlanarNormal(TopoDS::Face(it.Value()), side) || std::fabs(side.Dot(normal)) > 1e-9)
+                if (!KERNEL_PlanarNormal(TopoDS::Face(it.Value()), side) || std::fabs(side.Dot(along)) > 1e-9)
                     return false;
             }
         }
-        planes.push_back(BRepAdaptor_Surface(f.face).Plane().Translated(gp_Vec(normal) * f.distance));
+        sides.push_back(sweepSide(f.face, f.sweep));
+        if (sides.back() == 0)
+            return false;
     }
     std::unique_ptr<BODY> work(KERNEL_ShareBody(body));
-    for (const FaceOffset& f : offsets) {
-        gp_Dir normal;
-        KERNEL_PlanarNormal(f.face, normal);
-        const TopoDS_Shape sweep = BRepPrimAPI_MakePrism(f.face, gp_Vec(normal) * f.distance).Shape();
+    for (size_t k = 0; k < offsets.size(); k++) {
+        const TopoDS_Shape sweep = BRepPrimAPI_MakePrism(offsets[k].face, offsets[k].sweep).Shape();
         std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
-        if (f.distance > 0)
+        if (sides[k] > 0)
             op = std::make_unique<BRepAlgoAPI_Fuse>();
         else
             op = std::make_unique<BRepAlgoAPI_Cut>();
         KERNEL_RunBoolean(*op, KERNEL_Shape(work.get()), sweep);
         const TopoDS_Shape combined = KERNEL_SolidOf(op->Shape());
         KERNEL_ReplaceShape(work.get(), combined, KERNEL_CarryAttributes(work.get(), combined, op->History(), false));
-        // Faces the sweep left in one plane become one face again.
+        // Faces the sweep left on one surface become one face again.
         ShapeUpgrade_UnifySameDomain unify(combined, Standard_True, Standard_True, Standard_False);
         unify.Build();
         KERNEL_ReplaceShape(work.get(), unify.Shape(),
                             KERNEL_CarryAttributes(work.get(), unify.Shape(), unify.History(), false));
     }
-    // The new faces on the moved planes take the moved faces' ids.
+    // The new faces on the moved surfaces take the moved faces' ids: a new
+    // face whose middle, moved back, lies on a moved face's surface.
     std::vector<FACE*> faces;
     api_get_faces(work.get(), faces);
     for (FACE* face : faces) {
@@ -162,16 +190,16 @@ bool sweptMove(BODY* body, const std::vector<FaceOffset>& offsets)
             continue;
         const TopoDS_Face shape = TopoDS::Face(KERNEL_SubShape(face));
         BRepAdaptor_Surface surface(shape);
-        if (surface.GetType() != GeomAbs_Plane)
-            continue;
-        const gp_Pnt on = surface.Value((surface.FirstUParameter() + surface.LastUParameter()) / 2,
-                                        (surface.FirstVParameter() + surface.LastVParameter()) / 2);
-        for (size_t k = 0; k < planes.size(); k++)
-            if (planes[k].Distance(on) < Precision::Confusion() &&
-                planes[k].Axis().Direction().IsParallel(surface.Plane().Axis().Direction(), 1e-9)) {
-                *a = offsets[k].attributes;
+        const gp_Pnt middle = surface.Value((surface.FirstUParameter() + surface.LastUParameter()) / 2,
+                                            (surface.FirstVParameter() + surface.LastVParameter()) / 2);
+        for (const FaceOffset& f : offsets) {
+            GeomAPI_ProjectPointOnSurf on(middle.Translated(-f.sweep), BRep_Tool::Surface(f.face));
+            if (on.NbPoints() > 0 && on.LowerDistance() < Precision::Confusion() &&
+                BRepAdaptor_Surface(f.face).GetType() == surface.GetType()) {
+                *a = f.attributes;
                 break;
             }
+        }
     }
     KERNEL_ReplaceShape(body, KERNEL_Shape(work.get()), work->data().attributes);
     return true;
@@ -200,25 +228,37 @@ outcome MoveFace(EntData* parent, EntData* feature, short repair)
         // part along its plane leaves the plane where it is, and the
         // neighbours, extended or trimmed, give the face its new outline.
         std::vector<FaceOffset> offsets;
+        bool curved = false;
         for (const KernelRecordedFace& f : faces) {
             BRepAdaptor_Surface surface(f.face);
+            const TopoAttributes* a = KERNEL_Attributes(f.handle, false);
+            FaceOffset offset{f.face, 0, move, a ? *a : TopoAttributes{}, f.handle};
             if (surface.GetType() == GeomAbs_Plane) {
                 gp_Vec normal(surface.Plane().Axis().Direction());
                 if (f.face.Orientation() == TopAbs_REVERSED)
                     normal.Reverse();
-                const double along = move.Dot(normal);
-                if (std::fabs(along) > Precision::Confusion()) {
-                    const TopoAttributes* a = KERNEL_Attributes(f.handle, false);
-                    offsets.push_back({f.face, along, a ? *a : TopoAttributes{}});
-                }
+                offset.distance = move.Dot(normal);
+                offset.sweep = normal * offset.distance;
+                if (std::fabs(offset.distance) > Precision::Confusion())
+                    offsets.push_back(offset);
             } else if (!movesAlongItself(surface, move)) {
-                atFault = f.handle;
-                throw Standard_Failure("Only planar faces can be moved across themselves: moving this curved "
-                                       "face is not available.");
+                curved = true;
+                offsets.push_back(offset);
             }
         }
         if (offsets.empty())
             return;  // every face stays on its own surface
+        // A curved face moves as its sweep, where its neighbours allow it.
+        if (curved) {
+            if (sweptMove(copy.get(), offsets))
+                return;
+            for (const FaceOffset& f : offsets)
+                if (BRepAdaptor_Surface(f.face).GetType() != GeomAbs_Plane)
+                    atFault = f.handle;
+            throw Standard_Failure("A curved face can be moved only where its neighbours are planes along the "
+                                   "move and it moves wholly out of the body or into it: moving this face is "
+                                   "not available.");
+        }
         const TopoDS_Shape shape = KERNEL_Shape(copy.get());
         TopoDS_Shape moved;
         Handle(BRepTools_History) history;

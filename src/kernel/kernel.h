@@ -2619,8 +2619,11 @@ short GEI_ACIS_Stitch(const std::vector<BODY*>& sheets, EntData* result);
 // and "lop_check_invert" 0, put back after it.
 short GEI_SolidMoveFace(EntData* parent, EntData* feature);
 // The recorded faces moved: a planar face by the normal part of the move,
-// its neighbours extended or trimmed to it. A curved face that the move
-// does not leave on its own surface cannot be moved (the failure says so).
+// its neighbours extended or trimmed to it; a curved face as its sweep
+// along the move added or taken away, where its neighbours are planes that
+// run along the move and it moves wholly out of the body or into it (any
+// other curved move fails, and the failure says so). With `repair` a
+// planar move that runs a face through its neighbours is built the same way.
 outcome MoveFace(EntData* parent, EntData* feature, short repair);
 // The edge (or, with `vertex`, the vertex) moved: every face at its
 // vertices rebuilt from straight edges as planar pieces (two triangles or

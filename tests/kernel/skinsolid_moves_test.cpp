@@ -1,6 +1,10 @@
 // Moving faces, edges and vertices of a solid.
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <GC_MakeArcOfCircle.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 
 #include <algorithm>
@@ -219,4 +223,51 @@ TEST_F(SkinsolidMoves, AFaceRaisedPastItsNeighbourNeedsTheRepairedRetry)
     ASSERT_NE(raised, nullptr);
     EXPECT_NEAR(GetFaceMidPt(bodyOf(f), raised).z, 12, 1e-9);
     EXPECT_EQ(alerts(), 0);
+}
+
+// A block 10 x 10 with a curved top (an arc from (0, 5) over (5, 7) to
+// (10, 5) across x, run along y): the top raised by 2 between its upright
+// walls gains 2 x 10 x 10; lowered by 1 it loses 100. A tilted move would
+// lift the top off a wall that does not run along it: not available.
+TEST_F(SkinsolidMoves, ACurvedFaceBetweenUprightWallsMovesAsItsSweep)
+{
+    BRepBuilderAPI_MakeWire outline;
+    outline.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
+    outline.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 0, 5)).Edge());
+    outline.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(gp_Pnt(10, 0, 5), gp_Pnt(5, 0, 7), gp_Pnt(0, 0, 5)).Value())
+                    .Edge());
+    outline.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 5), gp_Pnt(0, 0, 0)).Edge());
+    TopoDS_Shape vault =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(outline.Wire(), Standard_True).Face(), gp_Vec(0, 10, 0)).Shape();
+    auto* block = solid(vault);
+    const double before = volumeOf(block);
+    long top = -1;
+    std::vector<FACE*> faces;
+    api_get_faces(bodyOf(block), faces);
+    for (FACE* face : faces)
+        if (BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(face))).GetType() == GeomAbs_Cylinder)
+            top = GEI_GetId(face);
+    ASSERT_NE(top, -1);
+    struct Case {
+        const char* name;
+        Pt3D by;
+        bool moves;
+        double gain;
+    } cases[] = {{"raised", Pt3D(0, 0, 2), true, 200}, {"lowered", Pt3D(0, 0, -1), true, -100},
+                 {"tilted", Pt3D(1, 0, 1), false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* f = move(3, c.by);
+        recordOf(f).faces = {KernelFaceRecord{top, 0, 0, 0}};
+        ASSERT_EQ(GEI_SolidMoveFace(block, f), c.moves ? 1 : 0);
+        expectOptionsBack();
+        if (!c.moves) {
+            EXPECT_EQ(bodyOf(f), nullptr);
+            continue;
+        }
+        expectClosedSolid(f, before + c.gain, 1e-6);
+        FACE* moved = ACISIdToFace(bodyOf(f), top, 0);
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(moved))).GetType(), GeomAbs_Cylinder);
+    }
 }
