@@ -3,8 +3,6 @@
 // the heal with its stitch, geometry and tolerance steps, the check, ids
 // carried, the hand-over), beside bare OCCT sewing the same faces and
 // making the solid in the same run.
-#include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepGProp.hxx>
@@ -25,6 +23,7 @@
 #include "bench_bare_compare.h"
 #include "entities/core/entity.h"
 #include "kernel/occt_body.h"
+#include "kernel/skinsolid_tiled_cube.h"
 
 namespace {
 
@@ -32,27 +31,6 @@ struct Surface : EntData {
     explicit Surface(EntType type) { m_flags.type = type; }
     ~Surface() override { GEI_ForgetEntity(this); }
 };
-
-std::vector<TopoDS_Face> tiledCube(int n, double size)
-{
-    std::vector<TopoDS_Face> faces;
-    const double s = size / n;
-    for (int axis = 0; axis < 3; axis++)
-        for (int side = 0; side < 2; side++)
-            for (int i = 0; i < n; i++)
-                for (int j = 0; j < n; j++) {
-                    auto at = [&](double u, double v) {
-                        double c[3];
-                        c[axis] = side * size, c[(axis + 1) % 3] = u, c[(axis + 2) % 3] = v;
-                        return gp_Pnt(c[0], c[1], c[2]);
-                    };
-                    BRepBuilderAPI_MakePolygon polygon(at(i * s, j * s), at((i + 1) * s, j * s),
-                                                       at((i + 1) * s, (j + 1) * s), at(i * s, (j + 1) * s),
-                                                       Standard_True);
-                    faces.push_back(BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face());
-                }
-    return faces;
-}
 
 constexpr double kGap = 0.01;
 

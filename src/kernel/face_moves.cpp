@@ -52,6 +52,16 @@ gp_Vec translationOf(EntData* feature)
     return gp_Vec(b.x - a.x, b.y - a.y, b.z - a.z);
 }
 
+// A copy of the parent's body to work on; null without one (or without a
+// feature).
+BodyPtr parentCopy(EntData* parent, EntData* feature)
+{
+    BODY* raw = nullptr;
+    if (parent == nullptr || feature == nullptr || !GEI_CopyBody(parent, &raw))
+        return nullptr;
+    return BodyPtr(raw);
+}
+
 // Two positions are one when, along each axis and in all, they lie within
 // the absolute resolution.
 bool samePoint(const gp_Pnt& a, const gp_Pnt& b)
@@ -209,10 +219,9 @@ bool sweptMove(BODY* body, const std::vector<FaceOffset>& offsets)
 
 outcome MoveFace(EntData* parent, EntData* feature, short repair)
 {
-    BODY* raw = nullptr;
-    if (parent == nullptr || feature == nullptr || !GEI_CopyBody(parent, &raw) || raw == nullptr)
+    BodyPtr copy = parentCopy(parent, feature);
+    if (copy == nullptr)
         return kFailed;
-    BodyPtr copy(raw);
     std::vector<KernelFaceRecord> records;
     KERNEL_FaceRecords(feature, &records);
     std::vector<KernelRecordedFace> faces = KERNEL_RecordedFaces(copy.get(), records);
@@ -487,10 +496,9 @@ std::vector<TopoDS_Face> rebuildFace(const faceEdges& record, const ElementMove&
 
 outcome MoveEdge(EntData* parent, EntData* feature, short vertex)
 {
-    BODY* raw = nullptr;
-    if (parent == nullptr || feature == nullptr || !GEI_CopyBody(parent, &raw) || raw == nullptr)
+    BodyPtr copy = parentCopy(parent, feature);
+    if (copy == nullptr)
         return kFailed;
-    BodyPtr copy(raw);
     auto ids = KERNEL_FeatureFields().topologyId;
     const long id = ids ? ids(feature, 0) : -1;
     std::vector<gp_Pnt> moved;

@@ -173,12 +173,7 @@ TEST_F(SkinsolidMoves, APlanarFaceMovesByTheNormalPartOfTheMove)
 TEST_F(SkinsolidMoves, ACurvedFaceMovesOnlyAlongItself)
 {
     auto* cylinder = solid(BRepPrimAPI_MakeCylinder(1, 2).Shape());
-    long side = -1;
-    std::vector<FACE*> faces;
-    api_get_faces(bodyOf(cylinder), faces);
-    for (FACE* face : faces)
-        if (BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(face))).GetType() == GeomAbs_Cylinder)
-            side = GEI_GetId(face);
+    const long side = faceIdOfType(bodyOf(cylinder), GeomAbs_Cylinder);
     ASSERT_NE(side, -1);
     auto* along = move(3, Pt3D(0, 0, 1));
     recordOf(along).faces = {KernelFaceRecord{side, 0, 0, 0}};
@@ -241,12 +236,7 @@ TEST_F(SkinsolidMoves, ACurvedFaceBetweenUprightWallsMovesAsItsSweep)
         BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(outline.Wire(), Standard_True).Face(), gp_Vec(0, 10, 0)).Shape();
     auto* block = solid(vault);
     const double before = volumeOf(block);
-    long top = -1;
-    std::vector<FACE*> faces;
-    api_get_faces(bodyOf(block), faces);
-    for (FACE* face : faces)
-        if (BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(face))).GetType() == GeomAbs_Cylinder)
-            top = GEI_GetId(face);
+    const long top = faceIdOfType(bodyOf(block), GeomAbs_Cylinder);
     ASSERT_NE(top, -1);
     struct Case {
         const char* name;

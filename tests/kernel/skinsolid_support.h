@@ -4,8 +4,7 @@
 // tiled cube and checks of closed, valid bodies.
 #pragma once
 
-#include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "kernel/local_operations.h"
+#include "skinsolid_tiled_cube.h"
 #include "surf1_support.h"
 
 // The values of one feature.
@@ -124,36 +124,6 @@ protected:
         return c;
     }
 
-    // The planar face through the corners in order.
-    static TopoDS_Face polygonFace(const std::vector<gp_Pnt>& corners)
-    {
-        BRepBuilderAPI_MakePolygon polygon;
-        for (const gp_Pnt& p : corners)
-            polygon.Add(p);
-        polygon.Close();
-        return BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face();
-    }
-    // The faces of a cube of side `size` at the origin, each side tiled
-    // n x n: 6 n^2 faces meeting exactly along their edges.
-    static std::vector<TopoDS_Face> tiledCube(int n, double size = 10)
-    {
-        std::vector<TopoDS_Face> faces;
-        const double s = size / n;
-        for (int axis = 0; axis < 3; axis++)
-            for (int side = 0; side < 2; side++)
-                for (int i = 0; i < n; i++)
-                    for (int j = 0; j < n; j++) {
-                        auto at = [&](double u, double v) {
-                            double c[3];
-                            c[axis] = side * size, c[(axis + 1) % 3] = u, c[(axis + 2) % 3] = v;
-                            return gp_Pnt(c[0], c[1], c[2]);
-                        };
-                        const double u0 = i * s, v0 = j * s;
-                        faces.push_back(
-                            polygonFace({at(u0, v0), at(u0 + s, v0), at(u0 + s, v0 + s), at(u0, v0 + s)}));
-                    }
-        return faces;
-    }
     // One surface entity per face.
     std::vector<KOps2Entity*> surfaces(const std::vector<TopoDS_Face>& faces)
     {
@@ -183,19 +153,16 @@ protected:
         EXPECT_TRUE(BRepCheck_Analyzer(KERNEL_Shape(b)).IsValid());
         EXPECT_NEAR(volumeOf(b), volume, tolerance);
     }
-    // The id of the face whose middle lies nearest the point.
-    static long faceIdNear(BODY* body, const Pt3D& point)
+    static long faceIdNear(BODY* body, const Pt3D& point) { return faceIdNearPoint(body, point); }
+    // The id of the first face of the surface type, -1 when none.
+    static long faceIdOfType(BODY* body, GeomAbs_SurfaceType type)
     {
         std::vector<FACE*> faces;
         api_get_faces(body, faces);
-        long best = -1;
-        double bestDistance = 1e300;
-        for (FACE* face : faces) {
-            const double d = KERNEL_Pnt(GetFaceMidPt(body, face)).Distance(KERNEL_Pnt(point));
-            if (d < bestDistance)
-                bestDistance = d, best = GEI_GetId(face);
-        }
-        return best;
+        for (FACE* face : faces)
+            if (BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(face))).GetType() == type)
+                return GEI_GetId(face);
+        return -1;
     }
     static void expectOptionsBack()
     {
