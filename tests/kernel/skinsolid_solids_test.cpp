@@ -222,3 +222,27 @@ TEST_F(SkinsolidSolids, TheFeatureTakesItsLinkedSurfacesAndGroups)
     LINK_RemoveLinks(result, 0, 0);
     LINK_RemoveLinks(open, 0, 0);
 }
+
+// A closed skin through four circles set round the z axis closes on
+// itself: a ring, with no caps, healed into a closed solid.
+TEST_F(SkinsolidSolids, AClosedSkinIsARingWithoutCaps)
+{
+    std::vector<EntData*> sections;
+    for (int k = 0; k < 4; k++) {
+        const double a = k * kPi / 2;
+        auto* c = new SkinsolidCurve(ENT_CIRCLE);
+        c->centre = Pt3D(5 * std::cos(a), 5 * std::sin(a), 0), c->normal = Pt3D(-std::sin(a), std::cos(a), 0);
+        c->xAxis = Pt3D(std::cos(a), std::sin(a), 0), c->radius = 1;
+        c->start = 0, c->end = 360, c->sweep = 360;
+        curve(c);
+        c->Regen();
+        sections.push_back(c);
+    }
+    auto* ring = feature();
+    recordOf(ring).skin.closure = 2;
+    ASSERT_EQ(GEI_SkinSolid(&list({sections[0], sections[1], sections[2], sections[3]}), nullptr, ring), 1);
+    EXPECT_EQ(GEI_ClosedBody(bodyOf(ring), 0), 1);
+    EXPECT_TRUE(BRepCheck_Analyzer(KERNEL_Shape(bodyOf(ring))).IsValid());
+    // Near the torus of radii 5 and 1.
+    EXPECT_NEAR(volumeOf(ring), 2 * kPi * kPi * 5, 0.1 * 2 * kPi * kPi * 5);
+}
