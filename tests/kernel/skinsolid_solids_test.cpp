@@ -246,3 +246,31 @@ TEST_F(SkinsolidSolids, AClosedSkinIsARingWithoutCaps)
     // Near the torus of radii 5 and 1.
     EXPECT_NEAR(volumeOf(ring), 2 * kPi * kPi * 5, 0.1 * 2 * kPi * kPi * 5);
 }
+
+// A mesh gives one body of its triangles, a quadrilateral two: the six
+// quadrilaterals of a cube's mesh close into the cube. A facet naming a
+// corner the mesh does not have is passed over.
+TEST_F(SkinsolidSolids, AMeshOfQuadrilateralsClosesIntoASolid)
+{
+    static std::vector<DPt3D> corners;
+    static std::vector<FacetStruct> facets;
+    corners.clear();
+    for (int i = 0; i < 8; i++)
+        corners.push_back(DPt3D(10 * (i & 1), 10 * ((i >> 1) & 1), 10 * (i >> 2)));
+    auto quad = [](int a, int b, int c, int d) { return FacetStruct{{a, b, c, d}, {-1, -1, -1, -1}, 0, nullptr}; };
+    facets = {quad(0, 2, 3, 1), quad(4, 5, 7, 6), quad(0, 1, 5, 4), quad(2, 6, 7, 3),
+              quad(0, 4, 6, 2), quad(1, 3, 7, 5), quad(0, 1, 99, -1)};
+    KERNEL_EntityUpcalls().facetArrays = [](EntData*, KernelFacetArrays* a) {
+        a->facets = facets.data(), a->facetCount = static_cast<long>(facets.size());
+        a->vertices = corners.data(), a->vertexCount = static_cast<long>(corners.size());
+        return true;
+    };
+    auto* mesh = empty(ENT_MESH);
+    auto* result = feature();
+    qozList list;
+    list.Add(mesh);
+    ASSERT_EQ(GEI_SolidFromFaces(&list, result, 0, 0, 0, 1, 0, 0.01, 0.03, 1), 1);
+    expectClosedSolid(result, 1000);
+    EXPECT_EQ(faceCount(result), 12);
+    KERNEL_EntityUpcalls() = KernelEntityUpcalls{};
+}
