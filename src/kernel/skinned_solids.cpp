@@ -272,7 +272,27 @@ short GEI_LoftFaces(EntData* first, EntData* second, EntData* result)
 // ---------------------------------------------------------------------------
 // Sheets from entities
 
-short FillSheetList(qozList* inputs, std::vector<BODY*>& sheets, short reverseOrder, short singleSided)
+namespace {
+
+// A one-face sheet over the face's own geometry (shared with its body, not
+// copied), carrying its attributes: for the healer, which copies whatever it
+// is given before it changes anything.
+BODY* sharedSheet(FACE* face)
+{
+    const TopoDS_Shape shape = KERNEL_SubShape(face);
+    if (shape.IsNull())
+        return nullptr;
+    BODY* sheet = KERNEL_MakeBody(shape);
+    if (const TopoAttributes* a = KERNEL_Attributes(face, false)) {
+        AttributeMap attributes;
+        attributes[KERNEL_Key(shape)] = *a;
+        KERNEL_ReplaceShape(sheet, shape, std::move(attributes));
+    }
+    return sheet;
+}
+
+// FillSheetList, with `share` the sheets over the inputs' own geometry.
+short fillSheets(qozList* inputs, std::vector<BODY*>& sheets, short reverseOrder, short singleSided, bool share)
 {
     if (inputs == nullptr)
         return 0;
@@ -322,7 +342,11 @@ short FillSheetList(qozList* inputs, std::vector<BODY*>& sheets, short reverseOr
             continue;
         for (FACE* face : faces) {
             BODY* sheet = nullptr;
-            lastMade = api_sheet_from_ff(1, &face, sheet).ok() && sheet != nullptr;
+            if (share)
+                sheet = sharedSheet(face);
+            else
+                api_sheet_from_ff(1, &face, sheet);
+            lastMade = sheet != nullptr;
             if (!lastMade)
                 continue;
             // The sheet's own face is made single-sided; the input stays as it is.
@@ -342,6 +366,13 @@ short FillSheetList(qozList* inputs, std::vector<BODY*>& sheets, short reverseOr
             return 0;
     }
     return lastMade ? 1 : 0;
+}
+
+}  // namespace
+
+short FillSheetList(qozList* inputs, std::vector<BODY*>& sheets, short reverseOrder, short singleSided)
+{
+    return fillSheets(inputs, sheets, reverseOrder, singleSided, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -496,7 +527,8 @@ short GEI_SolidFromFaces(qozList* inputs, EntData* result, short tolerantEdges, 
         list.push_back(copy);
         owned.Take(list);
     } else {
-        short filled = FillSheetList(inputs, list, reverseOrder, options.singleSidedSheets);
+        // The healer works on copies: the sheets need none of their own.
+        short filled = fillSheets(inputs, list, reverseOrder, options.singleSidedSheets, true);
         owned.Take(list);
         if (!filled)
             return 0;
