@@ -1,9 +1,11 @@
 // Skinned solids, lofted faces and solids from faces.
 #include <BRepAdaptor_Surface.hxx>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/globals.h"
+#include "entities/core/group.h"
 #include "entities/core/links.h"
 #include "skinsolid_support.h"
 
@@ -202,25 +204,49 @@ TEST_F(SkinsolidSolids, StitchingTakesAtMost490Sheets)
 }
 
 // The feature entry: its surfaces linked with kind 63, a group giving its
-// free-form surfaces; a second try, unless refused, when the first fails.
+// free-form surfaces; a second try, unless refused, when the first fails,
+// which draws the free edges of what it made (thick, in colour 3).
 TEST_F(SkinsolidSolids, TheFeatureTakesItsLinkedSurfacesAndGroups)
 {
     std::vector<KOps2Entity*> inputs = surfaces(tiledCube(1));
+    qozList members;
+    for (size_t i = 3; i < inputs.size(); i++)
+        LINK_ListAdd(members, inputs[i]);
+    std::unique_ptr<GroupClass> group(GROUP_CreateFromList(members));
+    ASSERT_NE(group, nullptr);
     auto* result = feature();
     recordOf(result).fromFaces.gap = 0.01;
-    for (size_t i = 0; i < inputs.size(); i++)
+    for (size_t i = 0; i < 3; i++)
         LINK_AddPCLink(inputs[i], result, LINK_SOLID_SURFACE, 0, LINK_CLASS_HISTORY);
+    LINK_AddPCLink(group.get(), result, LINK_SOLID_SURFACE, 0, LINK_CLASS_HISTORY);
     ASSERT_EQ(GEI_SolidFromFaces(result), 1);
     expectClosedSolid(result, 1000);
+    EXPECT_TRUE(DrawRecord::current().lines.empty());
 
-    // Five faces: both tries fail, the second drawing the free edges.
-    auto* open = feature();
-    for (size_t i = 0; i + 1 < inputs.size(); i++)
-        LINK_AddPCLink(inputs[i], open, LINK_SOLID_SURFACE, 0, LINK_CLASS_HISTORY);
-    EXPECT_EQ(GEI_SolidFromFaces(open), 0);
-    EXPECT_EQ(bodyOf(open), nullptr);
+    // Five faces: both tries fail, the second drawing the four free edges.
+    struct Case {
+        const char* name;
+        short noSecondTry;
+        size_t drawn;
+    } cases[] = {{"second try", 0, 4}, {"no second try", 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawRecord::current() = DrawRecord{};
+        auto* open = feature();
+        recordOf(open).fromFaces.gap = 0.01;
+        recordOf(open).fromFaces.noSecondTry = c.noSecondTry;
+        for (size_t i = 0; i + 1 < inputs.size(); i++)
+            LINK_AddPCLink(inputs[i], open, LINK_SOLID_SURFACE, 0, LINK_CLASS_HISTORY);
+        EXPECT_EQ(GEI_SolidFromFaces(open), 0);
+        EXPECT_EQ(bodyOf(open), nullptr);
+        EXPECT_EQ(DrawRecord::current().lines.size(), c.drawn);
+        if (c.drawn)
+            EXPECT_NE(std::find(DrawRecord::current().colours.begin(), DrawRecord::current().colours.end(), 3),
+                      DrawRecord::current().colours.end());
+        LINK_RemoveLinks(open, 0, 0);
+    }
     LINK_RemoveLinks(result, 0, 0);
-    LINK_RemoveLinks(open, 0, 0);
+    EXPECT_EQ(alerts(), 0);
 }
 
 // A closed skin through four circles set round the z axis closes on
