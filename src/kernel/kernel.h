@@ -857,6 +857,40 @@ struct KernelArrayData {
 struct KernelLipData;
 struct KernelRibData;
 
+// ---- skinned solids, lofted faces, solids from faces
+// The skinned solid's values as stored: the section-normals switch, the
+// option flags (non-zero: on; a no-twist value above 0.1 also has its
+// failures reported), the closure (2 closed, 4 closed and solid), the end
+// drafts in degrees plus 360 (in force when both exceed 180 in magnitude)
+// and their magnitudes (below 1e-4 in size: 1), the guide mode.
+struct KernelSkinSolidData {
+    double sectionNormals = 0, arcLength = 0, noTwist = 0, align = 0, simplify = 0;
+    short closure = 0;
+    double startDraft = 0, endDraft = 0;
+    double startMagnitude = 0, endMagnitude = 0;
+    short mode = 0;
+};
+// The lofted solid: a face of the first solid, a face of the second, and
+// the weight of each (how far the loft leaves each face along its normal,
+// in units of the faces' distance; 0 for both: a straight loft).
+struct KernelLoftData {
+    long firstFaceId = -1, secondFaceId = -1;
+    double firstWeight = 0, secondWeight = 0;
+};
+// A solid from faces: tolerant edges, the stitch gap, the heal gap (three
+// times the stitch gap unless `useHealValue`), simplify, no second try, and
+// the sheet switch (0: the sheets are single-sided so that they close into
+// a solid; non-zero: an open result is kept as a sheet).
+struct KernelSolidFromFacesData {
+    short tolerantEdges = 0;
+    double gap = 0;
+    double healValue = 0;
+    short useHealValue = 0;
+    short simplify = 0;
+    short noSecondTry = 0;
+    short sheetSwitch = 0;
+};
+
 struct KernelFeatureFields {
     // ---- every solid
     // The frame: the unit X and Y axes (its Z axis is X x Y).
@@ -960,6 +994,17 @@ struct KernelFeatureFields {
     // direction and its two angles in values 0 and 1)
     bool (*lipData)(EntData* lip, KernelLipData* data) = nullptr;
     bool (*ribData)(EntData* rib, KernelRibData* data) = nullptr;
+
+    // ---- skinned solids, lofted faces, solids from faces and moved faces, edges and vertices
+    // The skin values of a skinned solid; false for another solid.
+    bool (*skinSolidData)(EntData* solid, KernelSkinSolidData* data) = nullptr;
+    // The two faces and their weights of a lofted solid.
+    bool (*loftData)(EntData* solid, KernelLoftData* data) = nullptr;
+    // The values of a solid from faces, and the result kind it writes.
+    bool (*solidFromFacesData)(EntData* solid, KernelSolidFromFacesData* data) = nullptr;
+    void (*setSolidFromFacesKind)(EntData* solid, short kind) = nullptr;
+    // The move kind of a move feature: 1 a vertex, 2 an edge, 3 faces.
+    short (*moveKind)(EntData* feature) = nullptr;
 };
 KernelFeatureFields& KERNEL_FeatureFields();
 
@@ -2607,3 +2652,70 @@ short GEI_Rib(EntData* parent, EntData* rib, qozList& curves, Pt3D& direction);
 // (reported). The parent copy is not read.
 short GetSweepBodies(qozList* curves, const Pt3D& direction, double draft, BODY* parentCopy,
                      std::vector<BODY*>& sheets);
+
+// ---------------------------------------------------------------------------
+// Skinned solids, lofted faces and solids from faces; moving faces, edges
+// and vertices
+//
+// Each works on copies and hands a finished closed body to the result
+// entity with GEI_AssignBody; a failure leaves the entity's body and ids as
+// they were. An open result is never handed over as a solid.
+
+// The skinned solid through the sections (at most 100; `guides` may be
+// null, at most 100): the skin capped at both ends by covers of the first
+// and last sections and healed into a closed body. Values through
+// KernelFeatureFields::skinSolidData. A failed skin is reported when the
+// no-twist value is above 0.1; open end sections give 0 without a report.
+short GEI_SkinSolid(qozList* sections, qozList* guides, EntData* result);
+// 1 for a section that closes: a polyline, a group, a sketch solid
+// (sub-type 237), a curve whose ends lie less than 0.001 apart.
+short ClosedSection(EntData* section);
+// The solid lofted between a face of the first solid and a face of the
+// second (KernelFeatureFields::loftData): 0 without a report when either
+// face is missing or has no edges.
+short GEI_LoftFaces(EntData* first, EntData* second, EntData* result);
+// The solid from faces feature: its parents of link kind 63 in link order
+// (a group gives its free-form surfaces); the first try stitches and heals,
+// the second, unless refused, heals the inputs from the last to the first
+// and shows the free edges of what it made.
+short GEI_SolidFromFaces(EntData* result);
+// One try over the inputs (surfaces, solids, meshes). The result kind is
+// written (1 closed, 2 an open body kept as a sheet, 0 otherwise): a body
+// that stays open is handed over only as a sheet, when the result's sheet
+// switch is set. A healed body that fails its check shows a note (5001).
+// `spare` is not read.
+short GEI_SolidFromFaces(qozList* inputs, EntData* result, short tolerantEdges, short reverseOrder,
+                         short showFreeEdges, short allowStitch, short simplify, double gap, double healGap,
+                         short spare);
+// One sheet per face of the inputs, appended to `sheets` (owned by the
+// caller): first one body of the triangles of every mesh, then the faces
+// of the other inputs in order (from the last with `reverseOrder`), each
+// single-sided with `singleSided`, else double-sided. 1 when the last sheet
+// was made; 0 at an input whose last face made none, or after a user abort.
+short FillSheetList(qozList* inputs, std::vector<BODY*>& sheets, short reverseOrder, short singleSided);
+// Stitches the sheets (1 to 490, which stay the caller's) into one closed
+// body along the edges they share exactly, handed to `result` outward: 1;
+// 0 when it does not close or has no volume; -1 after a user abort.
+short GEI_ACIS_Stitch(const std::vector<BODY*>& sheets, EntData* result);
+
+// The move feature (move kind through KernelFeatureFields::moveKind, the
+// translation from its definition point 0 to point 1): 1 a vertex (the
+// first topology id its place in the body's vertex order), 2 an edge (the
+// first topology id), 3 the faces of its records (at most 200): 1 done; 0
+// failed and reported with the feature (an unknown kind without a report).
+// A face move that fails is tried once more with "lop_repair_self_int" 1
+// and "lop_check_invert" 0, put back after it.
+short GEI_SolidMoveFace(EntData* parent, EntData* feature);
+// The recorded faces moved: a planar face by the normal part of the move,
+// its neighbours extended or trimmed to it; a curved face as its sweep
+// along the move added or taken away, where its neighbours are planes that
+// run along the move and it moves wholly out of the body or into it (any
+// other curved move fails, and the failure says so). With `repair` a
+// planar move that runs a face through its neighbours is built the same way.
+outcome MoveFace(EntData* parent, EntData* feature, short repair);
+// The edge (or, with `vertex`, the vertex) moved: every face at its
+// vertices rebuilt from straight edges as planar pieces (two triangles or
+// more where a polygon is no longer planar), the other faces copied, all
+// stitched back into a closed body for the feature. A curved edge at the
+// moved element fails the move.
+outcome MoveEdge(EntData* parent, EntData* feature, short vertex);
