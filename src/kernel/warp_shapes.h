@@ -22,6 +22,10 @@ Handle(Geom_BSplineSurface) KERNEL_WarpSurface(const Handle(Geom_BSplineSurface)
                                               double* missed);
 Handle(Geom_BSplineCurve) KERNEL_WarpCurve(const Handle(Geom_BSplineCurve)& curve, const KERNEL_WarpMap& map,
                                           double* missed);
+// A new body: the body in model space with every face and edge turned
+// into a spline (BRepBuilderAPI_NurbsConvert), carrying its attributes.
+// Throws Standard_Failure: call inside the bracket.
+BODY* KERNEL_SplineBody(const BODY* body);
 // A new body: the body in model space, as splines, warped by the map, its
 // tolerances repaired, carrying the body's attributes. Throws
 // Standard_Failure when the result is not valid, or not a closed solid of

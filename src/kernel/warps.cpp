@@ -333,29 +333,38 @@ bool hasSolid(const TopoDS_Shape& shape) { return TopExp_Explorer(shape, TopAbs_
 
 }  // namespace
 
-BODY* KERNEL_WarpBody(const BODY* body, const KERNEL_WarpMap& map)
+BODY* KERNEL_SplineBody(const BODY* body)
 {
     const BODY::Data& d = body->data();
-    TopoDS_Shape model = d.Shape();
-    BRepBuilderAPI_NurbsConvert convert(model, Standard_True);
+    BRepBuilderAPI_NurbsConvert convert(d.Shape(), Standard_True);
     if (!convert.IsDone())
         throw Standard_Failure("the body could not be converted to splines");
+    BODY* out = KERNEL_MakeBody(convert.Shape());
+    out->data().attributes = KERNEL_MapAttributes(body, [&](const TopoDS_Shape& sub) {
+        return convert.ModifiedShape(d.trsf.Form() == gp_Identity ? sub : sub.Moved(TopLoc_Location(d.trsf)));
+    });
+    out->data().bodyAttributes = d.bodyAttributes;
+    return out;
+}
+
+BODY* KERNEL_WarpBody(const BODY* body, const KERNEL_WarpMap& map)
+{
+    const bool solid = hasSolid(body->data().base);
+    std::unique_ptr<BODY> spline(KERNEL_SplineBody(body));
+    const TopoDS_Shape& splineShape = spline->data().base;
     Handle(WarpModification) warp = new WarpModification(map);
-    BRepTools_Modifier modifier(convert.Shape(), warp);
+    BRepTools_Modifier modifier(splineShape, warp);
     if (!modifier.IsDone())
         throw Standard_Failure("the body could not be warped");
-    TopoDS_Shape warped = modifier.ModifiedShape(convert.Shape());
+    TopoDS_Shape warped = modifier.ModifiedShape(splineShape);
     // The edges' curves and their parameter curves on the warped surfaces
     // agree within what the warp missed: tolerances to match.
     BRepLib::SameParameter(warped, std::max(1e-7, warp->Missed()), Standard_True);
     BRepLib::UpdateTolerances(warped);
     std::unique_ptr<BODY> moved(KERNEL_MakeBody(warped));
-    moved->data().attributes = KERNEL_MapAttributes(body, [&](const TopoDS_Shape& sub) {
-        const TopoDS_Shape inModel = d.trsf.Form() == gp_Identity ? sub : sub.Moved(TopLoc_Location(d.trsf));
-        TopoDS_Shape converted = convert.ModifiedShape(inModel);
-        return converted.IsNull() ? converted : modifier.ModifiedShape(converted);
-    });
-    moved->data().bodyAttributes = d.bodyAttributes;
+    moved->data().attributes =
+        KERNEL_MapAttributes(spline.get(), [&](const TopoDS_Shape& sub) { return modifier.ModifiedShape(sub); });
+    moved->data().bodyAttributes = spline->data().bodyAttributes;
     Handle(ShapeBuild_ReShape) context = new ShapeBuild_ReShape;
     ShapeFix_Shape fix(warped);
     fix.SetContext(context);
@@ -365,7 +374,7 @@ BODY* KERNEL_WarpBody(const BODY* body, const KERNEL_WarpMap& map)
     TopoDS_Shape fixed = fix.Shape();
     if (!BRepCheck_Analyzer(fixed).IsValid())
         throw Standard_Failure("the warped body is not valid");
-    if (hasSolid(model)) {
+    if (solid) {
         if (!hasSolid(fixed) || !(volumeOf(fixed) > 0))
             throw Standard_Failure("the warped body is not a closed solid");
     }
