@@ -7,6 +7,7 @@
 #include <BRep_Builder.hxx>
 #include <TopoDS_Shell.hxx>
 
+#include "base/qoz_list.h"
 #include "warps_support.h"
 
 namespace {
@@ -200,6 +201,39 @@ TEST_F(WarpsDeform, ThroughAPointPassesItAndHoldsTheEdges)
     EXPECT_EQ(GEI_DeformableSurface(sheet, lonely, nullptr, 0), 0);
     EXPECT_EQ(bodyOf(lonely), nullptr);
     EXPECT_EQ(alerts(), 0u);
+}
+
+TEST_F(WarpsDeform, TowardCurvesDrawsTheFaceByTheGainWithItsEdgesHeld)
+{
+    KOps4Entity* sheet = surface(square(10));
+    std::unique_ptr<CurveDouble> line(makeLine(Pt3D(3, 5, 1), Pt3D(7, 5, 1)));
+    GEI_CurveRegen(line.get());
+    qozList curves;
+    curves.Add(line.get());
+    for (double gain : {1.0, 0.5}) {
+        KOps4Entity* deform = deformSurface(sheet, 2, gain);
+        ASSERT_EQ(GEI_DeformableSurface(sheet, deform, &curves, 0), 1);
+        EXPECT_NEAR(centreOf(deform).Z(), gain, 1e-3) << gain;
+        EXPECT_LT(edgeShift(bodyOf(sheet), bodyOf(deform)), 1e-6);
+        EXPECT_EQ(GEI_CheckEntity(bodyOf(deform)), 1);
+    }
+    EXPECT_EQ(alerts(), 0u);
+}
+
+TEST_F(WarpsDeform, ThroughAPointOnASolidsFaceKeepsAClosedSolid)
+{
+    KOps4Entity* block = solid(box(0, 0, 0, 10, 10, 10));
+    KOps4Entity* target = pointAt(Pt3D(5, 5, 11));
+    KOps4Entity* deform = feature(244, LINK_SOLID_DEFORM, {block, target});
+    WarpsRecord& r = fields(deform);
+    r.hasDeform = true;
+    r.deform.kind = 1, r.deform.tangent = 1;
+    ASSERT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 1);
+    EXPECT_TRUE(validClosed(bodyOf(deform)));
+    EXPECT_GT(volumeOf(deform), 1010);
+    EXPECT_LT(edgeShift(bodyOf(block), bodyOf(deform)), 1e-6);
+    expectUniqueIds(bodyOf(deform));
+    EXPECT_EQ(faceIds(bodyOf(deform)), faceIds(bodyOf(block)));
 }
 
 TEST_F(WarpsDeform, AMultiFaceDeformationFailsAndTheFeatureKeepsItsBody)
