@@ -48,7 +48,7 @@ namespace {
 constexpr double kDegrees = 0.017453292519943295;
 // Spans of a surface or curve are halved until the warped poles follow the
 // warped shape this closely, for at most this many rounds and spans.
-constexpr double kWarpTolerance = 1e-5;
+constexpr double kWarpTolerance = 1e-4;
 constexpr int kMaxRounds = 9;
 constexpr int kMaxSpans = 256;
 
@@ -167,13 +167,16 @@ Handle(Geom_BSplineSurface) KERNEL_WarpSurface(const Handle(Geom_BSplineSurface)
         for (size_t i = 0; i + 1 < u.size(); i++)
             for (size_t j = 0; j + 1 < v.size(); j++) {
                 const double mu = 0.5 * (u[i] + u[i + 1]), mv = 0.5 * (v[j] + v[j + 1]);
-                const double centre = error(mu, mv);
-                markSpan(badU, i, std::max(centre, error(mu, v[j])), worst);
-                markSpan(badV, j, std::max(centre, error(u[i], mv)), worst);
+                // Along u at a v knot, along v at a u knot; a miss in the
+                // middle halves the direction that misses more.
+                double eu = error(mu, v[j]), ev = error(u[i], mv);
                 if (j + 2 == v.size())
-                    markSpan(badU, i, error(mu, v[j + 1]), worst);
+                    eu = std::max(eu, error(mu, v[j + 1]));
                 if (i + 2 == u.size())
-                    markSpan(badV, j, error(u[i + 1], mv), worst);
+                    ev = std::max(ev, error(u[i + 1], mv));
+                const double centre = error(mu, mv);
+                markSpan(badU, i, eu >= ev ? std::max(centre, eu) : eu, worst);
+                markSpan(badV, j, ev > eu ? std::max(centre, ev) : ev, worst);
             }
         const bool refineU = std::count(badU.begin(), badU.end(), 1) > 0 && u.size() - 1 < kMaxSpans;
         const bool refineV = std::count(badV.begin(), badV.end(), 1) > 0 && v.size() - 1 < kMaxSpans;

@@ -1,6 +1,7 @@
 // Bend, bend along a curve, stretch and twist of bodies: the shape each
 // gives, the ids it keeps and the feature body kept when it fails.
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 
 #include "warps_support.h"
 
@@ -90,21 +91,26 @@ TEST_F(WarpsFeatures, ATwistFromZeroToZeroLeavesTheBodyAsItWas)
     EXPECT_EQ(faceIds(result), faceIds(bodyOf(bar)));
 }
 
-TEST_F(WarpsFeatures, TheContinuityShapesTheTwistBetweenTheEnds)
+TEST_F(WarpsFeatures, TheStoredContinuityShapesTheTwistAlongTheAxis)
 {
-    // Half way along, C0 has turned by half; C1 and C2 too (their blends
-    // pass 1/2 there), but a quarter of the way C1 has turned by 5/32 only.
+    // The bar's end lies a quarter of the way along the axis: C0 has turned
+    // it by a quarter of the twist there, C1 by 5/32, C2 by 53/512; a stored
+    // value out of range counts as the nearest.
     struct Case {
         double stored;
-        double quarterTurn;
+        double fraction;
     };
-    for (Case c : {Case{1, 0.25}, Case{2, 5.0 / 32}, Case{3, 0.103515625}}) {
-        KERNEL_WarpMap map = KERNEL_TwistMap(Pt3D(0, 0, 0), Pt3D(0, 0, 10), 0, M_PI / 2,
-                                             std::clamp(static_cast<int>(c.stored) - 1, 0, 2));
-        gp_XYZ p = map(gp_XYZ(1, 0, 2.5));
-        EXPECT_NEAR(std::atan2(p.Y(), p.X()), c.quarterTurn * M_PI / 2, 1e-12) << c.stored;
-        p = map(gp_XYZ(1, 0, 12));  // beyond the end: the end angle
-        EXPECT_NEAR(std::atan2(p.Y(), p.X()), M_PI / 2, 1e-12);
+    KOps4Entity* bar = solid(box(-1, -1, 0, 2, 2, 10));
+    const long topEdge = edgeIdNear(bodyOf(bar), gp_Pnt(1, 0, 10));
+    for (Case c : {Case{1, 0.25}, Case{2, 5.0 / 32}, Case{3, 53.0 / 512}, Case{0, 0.25}, Case{7, 53.0 / 512}}) {
+        KernelWarpData data;
+        data.startDegrees = 0, data.endDegrees = 90, data.continuity = c.stored;
+        KOps4Entity* feature = warpFeature(51, {Pt3D(0, 0, 0), Pt3D(0, 0, 40)}, data);
+        ASSERT_EQ(GEI_TwistSolid(bar, feature), 1) << c.stored;
+        EDGE* edge = ACISIdToEdge(bodyOf(feature), topEdge, 0);
+        ASSERT_NE(edge, nullptr);
+        const gp_Pnt middle = middleOf(edge);
+        EXPECT_NEAR(std::atan2(middle.Y(), middle.X()), c.fraction * M_PI / 2, 1e-6) << c.stored;
     }
 }
 
@@ -184,6 +190,24 @@ TEST_F(WarpsFeatures, AModeZeroBendBendsTheSideWhereTheBodyLies)
     // The bend runs from x = 25 back to 25 - 10 pi / 2; the end at x = 0
     // lies 25 - 10 pi / 2 past it, rising from (15, 0, 10).
     EXPECT_TRUE(hasVertexNear(bent, gp_Pnt(15, 0, 10 + 25 - 10 * M_PI / 2), 1e-4));
+}
+
+TEST_F(WarpsFeatures, ABendRefusedOnTheBodysSideIsTriedOnceMoreWithoutIt)
+{
+    // The body's nearest point names the side toward x = 0, where a block
+    // 5 high would reach past the centre of a bend of radius 3: that try
+    // fails quietly, and the bend without the side goes the axis's way,
+    // where nothing of the body lies.
+    BRepAlgoAPI_Fuse fuse(box(0, 0, 0, 20, 1, 1), box(15, 0, 0, 5, 1, 5));
+    ASSERT_TRUE(fuse.IsDone());
+    KOps4Entity* body = solid(fuse.Shape());
+    KernelWarpData data;
+    data.xAxis = Pt3D(1, 0, 0), data.yAxis = Pt3D(0, 0, 1), data.radius = 3, data.angleDegrees = 90, data.mode = 0;
+    KOps4Entity* feature = warpFeature(50, {Pt3D(22, 0.5, 0)}, data);
+    ASSERT_EQ(GEI_BendSolid(body, feature), 1);
+    EXPECT_TRUE(validClosed(bodyOf(feature)));
+    EXPECT_NEAR(volumeOf(feature), 40, 1e-6);
+    EXPECT_EQ(alerts(), 0u);
 }
 
 TEST_F(WarpsFeatures, AStretchMovesItsFarPlaneAndRefusesToFold)
