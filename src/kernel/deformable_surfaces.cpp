@@ -183,7 +183,14 @@ bool readDeform(EntData* deform, DeformInput* in)
         return true;
     }
     auto read = KERNEL_FeatureFields().deformData;
-    return deform->m_flags.IsType(ENT_SOLID) && read != nullptr && read(deform, &in->data);
+    if (!deform->m_flags.IsType(ENT_SOLID) || read == nullptr || !read(deform, &in->data))
+        return false;
+    // A face without any resistance would not hold: the defaults then.
+    if (!(in->data.stretchResistance > 0) && !(in->data.bendResistance > 0))
+        in->data.stretchResistance = in->data.bendResistance = kDefaultResistance;
+    in->data.stretchResistance = std::max(0.0, in->data.stretchResistance);
+    in->data.bendResistance = std::max(0.0, in->data.bendResistance);
+    return true;
 }
 
 // The deflection of the pole grid under the pressure: membrane (stretch)

@@ -2566,7 +2566,7 @@ short DanglingPoint(qozList* curves, Pt3D* point, long skip);
 //
 // The warps reshape a copy of the parent's body by a map of space: the body
 // is converted to splines, its surfaces and edge curves take knots until
-// their poles, moved by the map, follow the warped shape within 1e-5 (at
+// their poles, moved by the map, follow the warped shape within 1e-4 (at
 // most 256 knot spans each way; beyond that the edges take the distance as
 // their tolerance), and the result is repaired and checked before the
 // feature receives it. The faces, edges and vertices keep their ids; a

@@ -15,7 +15,7 @@
 using KERNEL_WarpMap = std::function<gp_XYZ(const gp_XYZ&)>;
 
 // The surface (or curve) moved by the map: raised to degree 3, knots
-// inserted where its moved poles miss the warped shape by more than 1e-5;
+// inserted where its moved poles miss the warped shape by more than 1e-4;
 // `missed` (may be null) gets the largest distance left. The
 // parameterisation is that of the input.
 Handle(Geom_BSplineSurface) KERNEL_WarpSurface(const Handle(Geom_BSplineSurface)& surface, const KERNEL_WarpMap& map,

@@ -229,6 +229,17 @@ Handle(Geom_BSplineCurve) KERNEL_WarpCurve(const Handle(Geom_BSplineCurve)& curv
 
 namespace {
 
+// A spline where its shape puts it (a copy when that moves it).
+template <class Spline>
+opencascade::handle<Spline> placed(const opencascade::handle<Spline>& spline, const TopLoc_Location& at)
+{
+    if (at.IsIdentity())
+        return spline;
+    opencascade::handle<Spline> moved = opencascade::handle<Spline>::DownCast(spline->Copy());
+    moved->Transform(at.Transformation());
+    return moved;
+}
+
 // The warp of a spline shape's geometry: every face, edge and vertex
 // rebuilt, in model space (without locations), parameter curves kept.
 class WarpModification : public BRepTools_Modification {
@@ -247,12 +258,8 @@ public:
         Handle(Geom_BSplineSurface) spline = Handle(Geom_BSplineSurface)::DownCast(surface);
         if (spline.IsNull())
             throw Standard_Failure("a face of the body is not a spline");
-        if (!at.IsIdentity()) {
-            spline = Handle(Geom_BSplineSurface)::DownCast(spline->Copy());
-            spline->Transform(at.Transformation());
-        }
         double missed = 0;
-        S = KERNEL_WarpSurface(spline, m_map, &missed);
+        S = KERNEL_WarpSurface(placed(spline, at), m_map, &missed);
         m_missed = std::max(m_missed, missed);
         L = TopLoc_Location();
         Tol = std::max(BRep_Tool::Tolerance(F), missed);
@@ -278,12 +285,8 @@ public:
         Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(curve);
         if (spline.IsNull())
             throw Standard_Failure("an edge of the body is not a spline");
-        if (!at.IsIdentity()) {
-            spline = Handle(Geom_BSplineCurve)::DownCast(spline->Copy());
-            spline->Transform(at.Transformation());
-        }
         double missed = 0;
-        C = KERNEL_WarpCurve(spline, m_map, &missed);
+        C = KERNEL_WarpCurve(placed(spline, at), m_map, &missed);
         m_missed = std::max(m_missed, missed);
         Tol = std::max(Tol, missed);
         return Standard_True;

@@ -35,6 +35,13 @@ protected:
                 return true;
         return false;
     }
+    KOps4Entity* bend(const Pt3D& root, double radius, double angleDegrees, short mode)
+    {
+        KernelWarpData data;
+        data.xAxis = Pt3D(1, 0, 0), data.yAxis = Pt3D(0, 0, 1), data.radius = radius;
+        data.angleDegrees = angleDegrees, data.mode = mode;
+        return warpFeature(50, {root}, data);
+    }
     KOps4Entity* twist(double startDegrees, double endDegrees, double continuity = 1)
     {
         KernelWarpData data;
@@ -119,9 +126,7 @@ TEST_F(WarpsFeatures, ABendToRadiusTenKeepsTheNeutralLineLength)
     // A 1 x 1 x 20 bar; the neutral surface is its foot, bent upward.
     KOps4Entity* bar = solid(box(0, 0, 0, 20, 1, 1));
     const long footEdge = edgeIdNear(bodyOf(bar), gp_Pnt(10, 0, 0));
-    KernelWarpData data;
-    data.xAxis = Pt3D(1, 0, 0), data.yAxis = Pt3D(0, 0, 1), data.radius = 10, data.angleDegrees = 90, data.mode = 2;
-    KOps4Entity* feature = warpFeature(50, {Pt3D(0, 0, 0)}, data);
+    KOps4Entity* feature = bend(Pt3D(0, 0, 0), 10, 90, 2);
     ASSERT_EQ(GEI_BendSolid(bar, feature), 1);
     BODY* bent = bodyOf(feature);
     EXPECT_TRUE(validClosed(bent));
@@ -141,9 +146,7 @@ TEST_F(WarpsFeatures, ABendToRadiusTenKeepsTheNeutralLineLength)
 TEST_F(WarpsFeatures, ACentredBendBendsBothSidesOfItsPoint)
 {
     KOps4Entity* bar = solid(box(-10, 0, -0.5, 20, 1, 1));
-    KernelWarpData data;
-    data.xAxis = Pt3D(1, 0, 0), data.yAxis = Pt3D(0, 0, 1), data.radius = 10, data.angleDegrees = 60, data.mode = 1;
-    KOps4Entity* feature = warpFeature(50, {Pt3D(0, 0, 0)}, data);
+    KOps4Entity* feature = bend(Pt3D(0, 0, 0), 10, 60, 1);
     ASSERT_EQ(GEI_BendSolid(bar, feature), 1);
     BODY* bent = bodyOf(feature);
     EXPECT_TRUE(validClosed(bent));
@@ -158,9 +161,7 @@ TEST_F(WarpsFeatures, ACentredBendBendsBothSidesOfItsPoint)
 TEST_F(WarpsFeatures, ABendThatWouldFoldTheBodyFailsAndKeepsTheFeaturesBody)
 {
     KOps4Entity* bar = solid(box(0, 0, 0, 20, 1, 2));
-    KernelWarpData data;
-    data.xAxis = Pt3D(1, 0, 0), data.yAxis = Pt3D(0, 0, 1), data.radius = 1.5, data.angleDegrees = 90, data.mode = 0;
-    KOps4Entity* feature = warpFeature(50, {Pt3D(0, 0, 0)}, data);
+    KOps4Entity* feature = bend(Pt3D(0, 0, 0), 1.5, 90, 0);
     GEI_AssignBody(feature, KERNEL_MakeBody(box(0, 0, 0, 1, 1, 1)), 0);
     const std::vector<long> ids = faceIds(bodyOf(feature));
     BODY* before = bodyOf(feature);
@@ -181,9 +182,7 @@ TEST_F(WarpsFeatures, AModeZeroBendBendsTheSideWhereTheBodyLies)
     // The point lies beyond the bar's end: the body's nearest point is on
     // the negative side of the axis, so the part toward it bends.
     KOps4Entity* bar = solid(box(0, 0, 0, 20, 1, 1));
-    KernelWarpData data;
-    data.xAxis = Pt3D(1, 0, 0), data.yAxis = Pt3D(0, 0, 1), data.radius = 10, data.angleDegrees = 90, data.mode = 0;
-    KOps4Entity* feature = warpFeature(50, {Pt3D(25, 0, 0)}, data);
+    KOps4Entity* feature = bend(Pt3D(25, 0, 0), 10, 90, 0);
     ASSERT_EQ(GEI_BendSolid(bar, feature), 1);
     BODY* bent = bodyOf(feature);
     EXPECT_TRUE(validClosed(bent));
@@ -201,9 +200,7 @@ TEST_F(WarpsFeatures, ABendRefusedOnTheBodysSideIsTriedOnceMoreWithoutIt)
     BRepAlgoAPI_Fuse fuse(box(0, 0, 0, 20, 1, 1), box(15, 0, 0, 5, 1, 5));
     ASSERT_TRUE(fuse.IsDone());
     KOps4Entity* body = solid(fuse.Shape());
-    KernelWarpData data;
-    data.xAxis = Pt3D(1, 0, 0), data.yAxis = Pt3D(0, 0, 1), data.radius = 3, data.angleDegrees = 90, data.mode = 0;
-    KOps4Entity* feature = warpFeature(50, {Pt3D(22, 0.5, 0)}, data);
+    KOps4Entity* feature = bend(Pt3D(22, 0.5, 0), 3, 90, 0);
     ASSERT_EQ(GEI_BendSolid(body, feature), 1);
     EXPECT_TRUE(validClosed(bodyOf(feature)));
     EXPECT_NEAR(volumeOf(feature), 40, 1e-6);
