@@ -260,7 +260,8 @@ void pressFace(const TopoDS_Face& face, const KernelDeformData& d)
     Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(original->Copy());
     if (s->IsUPeriodic() || s->IsVPeriodic())
         throw Standard_Failure("A pressure cannot deform a face that closes on itself.");
-    if (s->UDegree() < 3 || s->VDegree() < 3)
+    // Cubic for a smooth bulge (OCCT cannot raise a rational surface).
+    if ((s->UDegree() < 3 || s->VDegree() < 3) && !s->IsURational() && !s->IsVRational())
         s->IncreaseDegree(std::max(3, s->UDegree()), std::max(3, s->VDegree()));
     refine(s, d.resolution);
     const int nu = s->NbUPoles(), nv = s->NbVPoles();

@@ -151,7 +151,9 @@ Handle(Geom_BSplineSurface) KERNEL_WarpSurface(const Handle(Geom_BSplineSurface)
         s->SetUNotPeriodic();
     if (s->IsVPeriodic())
         s->SetVNotPeriodic();
-    if (s->UDegree() < 3 || s->VDegree() < 3)
+    // Cubic each way for a smooth warp; OCCT cannot raise a rational
+    // surface (a cylinder's or a sphere's), which keeps its degrees.
+    if ((s->UDegree() < 3 || s->VDegree() < 3) && !s->IsURational() && !s->IsVRational())
         s->IncreaseDegree(std::max(3, s->UDegree()), std::max(3, s->VDegree()));
     Handle(Geom_BSplineSurface) out;
     double worst = 0;
@@ -200,7 +202,9 @@ Handle(Geom_BSplineCurve) KERNEL_WarpCurve(const Handle(Geom_BSplineCurve)& curv
     Handle(Geom_BSplineCurve) c = Handle(Geom_BSplineCurve)::DownCast(curve->Copy());
     if (c->IsPeriodic())
         c->SetNotPeriodic();
-    if (c->Degree() < 3)
+    // Raised to cubic for a smooth warp; OCCT cannot raise a rational one
+    // (a circle's), whose quadratic is smooth already.
+    if (c->Degree() < 3 && !c->IsRational())
         c->IncreaseDegree(3);
     Handle(Geom_BSplineCurve) out;
     double worst = 0;

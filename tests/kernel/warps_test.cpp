@@ -256,6 +256,27 @@ TEST_F(WarpsFeatures, ABendAlongAnArcLaysTheBarOntoIt)
     EXPECT_NEAR(volumeOf(bent), 2.5, 1e-3);
 }
 
+TEST_F(WarpsFeatures, CurvedBodiesStayValidClosedSolids)
+{
+    // A rod of radius 1 and length 10 along x, bent a quarter turn about its
+    // axis's foot, and twisted off its axis.
+    gp_Ax2 alongX(gp_Pnt(0, 0, 0), gp::DX());
+    KOps4Entity* rod = solid(BRepPrimAPI_MakeCylinder(alongX, 1, 10).Shape());
+    KOps4Entity* bent = bend(Pt3D(0, 0, 0), 5, 90, 2);
+    ASSERT_EQ(GEI_BendSolid(rod, bent), 1);
+    EXPECT_TRUE(validClosed(bodyOf(bent)));
+    // The neutral surface runs through the axis: the volume stays.
+    EXPECT_NEAR(volumeOf(bent), 10 * M_PI, 10 * M_PI * 1e-3);
+    KernelWarpData data;
+    data.startDegrees = 0, data.endDegrees = 60, data.continuity = 2;
+    KOps4Entity* twisted = warpFeature(51, {Pt3D(0, 0.5, 0), Pt3D(10, 0.5, 0)}, data);
+    ASSERT_EQ(GEI_TwistSolid(rod, twisted), 1);
+    EXPECT_TRUE(validClosed(bodyOf(twisted)));
+    EXPECT_NEAR(volumeOf(twisted), 10 * M_PI, 10 * M_PI * 1e-3);
+    expectUniqueIds(bodyOf(twisted));
+    EXPECT_EQ(alerts(), 0u);
+}
+
 TEST_F(WarpsFeatures, MissingInputsGiveZeroWithoutAnAlert)
 {
     KOps4Entity* bar = solid(box(0, 0, 0, 2, 2, 2));
