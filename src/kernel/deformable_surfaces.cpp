@@ -511,8 +511,10 @@ short GEI_AddUVKnot(EntData* entity, short count, double u, double v)
 short GEI_ShrinkBody(EntData* entity)
 {
     ENTITY* own = GEI_GetEntity(entity);
-    if (own == nullptr || own->Kind() != KernelKind::Body)
+    if (own == nullptr)
         return 0;
+    if (own->Kind() != KernelKind::Body)
+        return 1;  // an edge or a point: no faces to shrink
     BODY* copy = nullptr;
     if (!GEI_CopyBody(entity, &copy) || copy == nullptr)
         return 1;

@@ -2624,5 +2624,6 @@ short GEI_DeformableSurface(EntData* source, EntData* deform, qozList* targets, 
 // copied or changed is left as it is).
 short GEI_AddUVKnot(EntData* entity, short count, double u, double v);
 // The spline surfaces of the entity's own body shrunk to their faces'
-// parameter boxes. 1 when the entity holds a kernel body, else 0.
+// parameter boxes (the shape and ids stay). 1 when the entity holds a
+// kernel entity, else 0.
 short GEI_ShrinkBody(EntData* entity);

@@ -264,6 +264,11 @@ TEST_F(WarpsDeform, ShrinkingNeedsAKernelBodyAndKeepsTheShape)
     KOps4Entity* empty = entity(ENT_FREEFORM_SURFACE);
     EXPECT_EQ(GEI_ShrinkBody(empty), 0);
     EXPECT_EQ(GEI_ShrinkBody(nullptr), 0);
+    // A curve's edge is a kernel entity with nothing to shrink.
+    std::unique_ptr<CurveDouble> line(makeLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    GEI_CurveRegen(line.get());
+    ASSERT_NE(GEI_GetEntity(line.get()), nullptr);
+    EXPECT_EQ(GEI_ShrinkBody(line.get()), 1);
     // A spline face trimmed to a quarter of its surface.
     KOps4Entity* sheet = surface(square(10));
     GEI_AddUVKnot(sheet, 0, 5, 5);
