@@ -32,7 +32,9 @@
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <TColStd_Array1OfReal.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
 
 #include <algorithm>
@@ -341,11 +343,45 @@ void plateFace(const TopoDS_Face& face, bool tangent, const std::vector<gp_Pnt>&
     replaceSurface(face, s, kPlateTolerance);
 }
 
-// The edges of the face take tolerances that fit its new surface; the body
-// must still be valid.
-void settle(BODY* body, const TopoDS_Face& face)
+// The multi-face deformation, built one face at a time: the pressure on
+// the face and, in modes 0 to 2, on each neighbour across its one loop,
+// every face held at its own edges (the shared edges stay where they are);
+// modes 2 and 4 hold the tangent planes there too. In modes 3 and 4 the
+// neighbours are held whole. The faces changed; a face with more than one
+// loop fails.
+std::vector<TopoDS_Face> pressWithNeighbours(BODY* body, const TopoDS_Face& face, const KernelDeformData& d)
 {
-    BRepLib::SameParameter(face, kPlateTolerance, Standard_True);
+    int loops = 0;
+    for (TopExp_Explorer x(face, TopAbs_WIRE); x.More(); x.Next())
+        loops++;
+    if (loops != 1)
+        throw Standard_Failure("Only a face with one loop can be deformed with its neighbours.");
+    const short mode = d.multiFaceMode;
+    std::vector<TopoDS_Face> faces{face};
+    if (mode != 3 && mode != 4) {
+        TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+        TopExp::MapShapesAndAncestors(body->data().base, TopAbs_EDGE, TopAbs_FACE, facesOf);
+        for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next())
+            if (const int i = facesOf.FindIndex(x.Current()))
+                for (const TopoDS_Shape& other : facesOf(i))
+                    if (!other.IsSame(face) &&
+                        std::none_of(faces.begin(), faces.end(), [&](const TopoDS_Face& f) { return f.IsSame(other); }))
+                        faces.push_back(TopoDS::Face(other));
+    }
+    KernelDeformData each = d;
+    each.tangent = mode == 2 || mode == 4 ? 1 : 0;
+    for (const TopoDS_Face& f : faces)
+        if (d.magnitude != 0)
+            pressFace(f, each);
+    return faces;
+}
+
+// The edges of the faces take tolerances that fit their new surfaces; the
+// body must still be valid.
+void settle(BODY* body, const std::vector<TopoDS_Face>& faces)
+{
+    for (const TopoDS_Face& face : faces)
+        BRepLib::SameParameter(face, kPlateTolerance, Standard_True);
     BRepLib::UpdateTolerances(body->data().base);
     if (!BRepCheck_Analyzer(body->data().base).IsValid())
         throw Standard_Failure("the deformed body is not valid");
@@ -401,17 +437,13 @@ short GEI_DeformableSurface(EntData* source, EntData* deform, qozList* targets, 
     if (source == nullptr || !readDeform(deform, &in) || GEI_GetEntity(source) == nullptr)
         return 0;
     KernelDeformData& d = in.data;
-    if (d.multiFaceMode != 0 || d.kind == 10) {
-        KERNEL_Operation op(deform, "A deformation of a face together with its neighbours is not available.");
-        op.Step(outcome{KERR_NOT_DONE, {}});
-        return op.Finish(nullptr);
-    }
-    if (d.kind != 0 && d.kind != 1 && d.kind != 2)
+    const bool multiFace = d.multiFaceMode != 0 || d.kind == 10;
+    if (!multiFace && d.kind != 0 && d.kind != 1 && d.kind != 2)
         return 0;
     // The target point: the face nearest it is the one to deform.
     gp_Pnt target;
     long faceId = d.faceId;
-    if (d.kind == 1) {
+    if (d.kind == 1 && !multiFace) {
         Pt3D closest;
         double u = 0, v = 0;
         long id = -1;
@@ -438,7 +470,7 @@ short GEI_DeformableSurface(EntData* source, EntData* deform, qozList* targets, 
     // The target curves: points along each, and the nearest points of the
     // face's surface, for the pull toward them.
     std::vector<gp_Pnt> points;
-    if (d.kind == 1)
+    if (d.kind == 1 && !multiFace)
         points.push_back(target);
     for (long i = 0; d.kind == 2 && targets != nullptr && i < targets->Count(); i++) {
         EntData* curve = LINK_ListEntity(targets, i);
@@ -462,11 +494,14 @@ short GEI_DeformableSurface(EntData* source, EntData* deform, qozList* targets, 
         });
     }
     op.Step([&] {
-        if (d.kind == 0)
+        std::vector<TopoDS_Face> changed{face};
+        if (multiFace)
+            changed = pressWithNeighbours(body, face, d);
+        else if (d.kind == 0)
             pressFace(face, d);
         else if (!points.empty())
             plateFace(face, d.tangent != 0, points);
-        settle(body, face);
+        settle(body, changed);
     });
     if (op.Aborted())
         return 0;

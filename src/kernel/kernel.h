@@ -2613,10 +2613,13 @@ std::vector<std::pair<double, double>> KERNEL_KnotSplits(int count, double u, do
 // not bounded by its surface's four sides fails with a message), 1 through
 // the target point (a plate surface through it holding the face's edges),
 // 2 toward the target curves (a plate surface holding the edges and drawn
-// toward each curve by the magnitude, 1 all the way), 10 and multi-face
-// modes: the failure with a message saying it is not available. The face's
-// edges and every other face stay as they were; the face keeps its id. 1
-// or 0; the last argument is not read.
+// toward each curve by the magnitude, 1 all the way); kind 10 and the
+// multi-face modes 1 to 4 (solids): the pressure on the face and, in modes
+// 0 to 2, on each neighbour across its one loop, one face at a time with
+// the shared edges held (modes 2 and 4 with their tangent planes; modes 3
+// and 4 hold the neighbours whole; a face of more loops fails). The edges
+// and the faces not named stay as they were; every face keeps its id. 1 or
+// 0; the last argument is not read.
 short GEI_DeformableSurface(EntData* source, EntData* deform, qozList* targets, short unused);
 // Knots inserted into every face of the entity's body, each face turned
 // into a spline first: at the normalised parameters of KERNEL_KnotSplits in

@@ -1,5 +1,6 @@
 // Deformations of one face (pressure, through a point, toward curves),
 // knot insertion into a body's faces and the shrinking of its surfaces.
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
@@ -236,22 +237,56 @@ TEST_F(WarpsDeform, ThroughAPointOnASolidsFaceKeepsAClosedSolid)
     EXPECT_EQ(faceIds(bodyOf(deform)), faceIds(bodyOf(block)));
 }
 
-TEST_F(WarpsDeform, AMultiFaceDeformationFailsAndTheFeatureKeepsItsBody)
+TEST_F(WarpsDeform, AFaceWithItsNeighboursBulgesThemTogetherOrAloneByTheMode)
 {
     KOps4Entity* block = solid(box(0, 0, 0, 10, 10, 10));
+    const long top = faceIdNear(bodyOf(block), Pt3D(5, 5, 10));
+    auto deformed = [&](short kind, short mode) {
+        KOps4Entity* deform = feature(244, LINK_SOLID_DEFORM, {block});
+        WarpsRecord& r = fields(deform);
+        r.hasDeform = true;
+        r.deform.faceId = top, r.deform.kind = kind, r.deform.magnitude = 5, r.deform.multiFaceMode = mode;
+        EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 1) << kind << " " << mode;
+        EXPECT_TRUE(validClosed(bodyOf(deform)));
+        EXPECT_LT(edgeShift(bodyOf(block), bodyOf(deform)), 1e-9);
+        EXPECT_EQ(faceIds(bodyOf(deform)), faceIds(bodyOf(block)));
+        return volumeOf(deform) - 1000;
+    };
+    const double alone = deformed(0, 0);
+    // Modes 3 and 4 hold the neighbours whole: the face alone, mode 4 with
+    // its tangent planes held (less bulge).
+    EXPECT_NEAR(deformed(0, 3), alone, 1e-9);
+    EXPECT_LT(deformed(0, 4), alone);
+    // Modes 1 and 2, and kind 10: the four sides bulge as well.
+    EXPECT_GT(deformed(0, 1), 4 * alone);
+    EXPECT_GT(deformed(10, 0), 4 * alone);
+    EXPECT_GT(deformed(0, 2), 0);
+    EXPECT_EQ(alerts(), 0u);
+}
+
+TEST_F(WarpsDeform, AFailedDeformationLeavesTheFeaturesBodyAndIds)
+{
+    // A top face with a hole has two loops: no multi-face deformation.
+    BRepAlgoAPI_Cut cut(box(0, 0, 0, 10, 10, 10), BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(2, 2, -1), gp::DZ()), 1, 12).Shape());
+    ASSERT_TRUE(cut.IsDone());
+    KOps4Entity* block = solid(cut.Shape());
     KOps4Entity* deform = feature(244, LINK_SOLID_DEFORM, {block});
     GEI_AssignBody(deform, KERNEL_MakeBody(box(0, 0, 0, 1, 1, 1)), 0);
     BODY* kept = bodyOf(deform);
+    const std::vector<long> ids = faceIds(kept);
     WarpsRecord& r = fields(deform);
     r.hasDeform = true;
-    r.deform.faceId = faceIdNear(bodyOf(block), Pt3D(5, 5, 10)), r.deform.kind = 10;
+    r.deform.faceId = faceIdNear(bodyOf(block), Pt3D(5, 5, 10)), r.deform.kind = 0, r.deform.multiFaceMode = 1;
+    r.deform.magnitude = 5;
     EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 0);
-    r.deform.kind = 0, r.deform.multiFaceMode = 2;
+    // Nor a pressure on it: it is not bounded by its surface's four sides.
+    r.deform.multiFaceMode = 0;
     EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 0);
     EXPECT_EQ(bodyOf(deform), kept);
+    EXPECT_EQ(faceIds(bodyOf(deform)), ids);
     EXPECT_EQ(alerts(), 2u);
     // An unknown kind or face: 0 without a word.
-    r.deform.multiFaceMode = 0, r.deform.kind = 7;
+    r.deform.kind = 7;
     EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 0);
     r.deform.kind = 0, r.deform.faceId = 9999;
     EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 0);
