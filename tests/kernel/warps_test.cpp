@@ -2,6 +2,9 @@
 // gives, the ids it keeps and the feature body kept when it fails.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Shell.hxx>
 
 #include "warps_support.h"
 
@@ -275,6 +278,25 @@ TEST_F(WarpsFeatures, CurvedBodiesStayValidClosedSolids)
     EXPECT_NEAR(volumeOf(twisted), 10 * M_PI, 10 * M_PI * 1e-3);
     expectUniqueIds(bodyOf(twisted));
     EXPECT_EQ(alerts(), 0u);
+}
+
+TEST_F(WarpsFeatures, ABentSurfaceStaysAValidSheetWithItsIds)
+{
+    TopoDS_Shell shell;
+    BRep_Builder builder;
+    builder.MakeShell(shell);
+    builder.Add(shell, BRepBuilderAPI_MakeFace(gp_Pln(gp::Origin(), gp::DZ()), 0, 20, 0, 1).Face());
+    KOps4Entity* sheet = surface(shell);
+    KernelWarpData data;
+    data.xAxis = Pt3D(1, 0, 0), data.yAxis = Pt3D(0, 0, 1), data.radius = 10, data.angleDegrees = 90, data.mode = 2;
+    KOps4Entity* bent = entity(ENT_FREEFORM_SURFACE, 70);
+    bent->AssignPts(std::vector<Pt3D>{Pt3D(0, 0, 0)}.data(), 1);
+    fields(bent).hasWarp = true;
+    fields(bent).warp = data;
+    ASSERT_EQ(GEI_BendSolid(sheet, bent), 1);
+    EXPECT_EQ(GEI_CheckEntity(bodyOf(bent)), 1);
+    EXPECT_TRUE(hasVertexNear(bodyOf(bent), gp_Pnt(10, 1, 10 + 20 - 10 * M_PI / 2), 1e-4));
+    EXPECT_EQ(faceIds(bodyOf(bent)), faceIds(bodyOf(sheet)));
 }
 
 TEST_F(WarpsFeatures, MissingInputsGiveZeroWithoutAnAlert)
