@@ -887,6 +887,9 @@ struct KernelDeformData {
     short multiFaceMode = 0;
 };
 
+struct KernelLipData;
+struct KernelRibData;
+
 struct KernelFeatureFields {
     // ---- every solid
     // The frame: the unit X and Y axes (its Z axis is X x Y).
@@ -993,6 +996,11 @@ struct KernelFeatureFields {
     // The fields of a deform feature (solid sub-type 244); false for any
     // other entity (a deformable surface keeps its values in its block).
     bool (*deformData)(EntData* deform, KernelDeformData* data) = nullptr;
+
+    // ---- lips and ribs (the parting line reads localOpData: the draft
+    // direction and its two angles in values 0 and 1)
+    bool (*lipData)(EntData* lip, KernelLipData* data) = nullptr;
+    bool (*ribData)(EntData* rib, KernelRibData* data) = nullptr;
 };
 KernelFeatureFields& KERNEL_FeatureFields();
 
@@ -2630,3 +2638,82 @@ short GEI_AddUVKnot(EntData* entity, short count, double u, double v);
 // parameter boxes (the shape and ids stay). 1 when the entity holds a
 // kernel entity, else 0.
 short GEI_ShrinkBody(EntData* entity);
+
+// Parting lines, lips and ribs
+//
+// Each works on copies of its parent's body and hands the finished body to
+// the feature; a failure leaves the feature's body and ids as they were.
+
+// The parting line (link kind 81): the parent's body imprinted by the tool
+// (a surface or solid: where it cuts the body; `curves` is not read) or,
+// without a tool, by every curve of the list; the faces on the two sides of
+// the parting edges are tapered about them relative to the feature's draft
+// direction, those further along it by the first angle (degrees), the
+// others by the second (0: not tapered), each away from the line for a
+// positive angle. Faces that cannot be turned so that they still pass
+// through the parting line (within 1e-6) fail the feature with a message
+// that says so. No parting edge found from the curves shows the note alert
+// of strings 32 and 33. 1 done, 0 failed.
+short GEI_SolidPartingLine(EntData* parent, qozList* curves, EntData* tool, EntData* feature);
+// A point in the middle of a face, in model space: the middle of the first
+// run inside the face of its surface's line at the middle u; (0, 0, 0) when
+// there is none.
+Pt3D CalcFacePt(FACE* face);
+// 1 when two edges (of any bodies) run along the same curve piece: their
+// ends agree within 1e-5 (in either sense), their lengths within 1e-6 and
+// their middles by arc length within 1e-5; 0 for a missing edge or curve
+// and whenever the kernel cannot tell.
+short IsSameEdge(EDGE* a, EDGE* b);
+
+// What a lip or groove (sub-type 206) keeps: `add` 0 a groove; `chain` each
+// edge brings its smooth chain; `face` the path is the boundary of the face
+// of the first id instead; the reference vector tells which way the
+// cross-section's plane faces the path; the ids of the selected edges (or
+// the face), in record order.
+struct KernelLipData {
+    short add = 1;
+    short chain = 0;
+    short face = 0;
+    Pt3D reference{0, 0, 1};
+    std::vector<long> ids;
+};
+// What a rib (sub-type 227) keeps: thickness kind 1 one side, 2 two sides
+// with two thicknesses, 3 both sides with one; the flip flag (kind 1 the
+// other side, kind 2 the thicknesses swapped); the extend flag; the first
+// thickness; the second field (kind 2 the second thickness, else the draft
+// in degrees) and the third (kind 2 the draft in degrees).
+struct KernelRibData {
+    short thicknessKind = 1;
+    short flip = 0;
+    short extend = 0;
+    double thickness = 0;
+    double second = 0;
+    double third = 0;
+};
+// The lip: the cross-section (a planar face covering the closed curves)
+// placed with `origin` on the start of the path (the lip's edges, or their
+// smooth chains, or the face's boundary), its normal along the path's start
+// direction, swept along the path and united with the parent's body (a
+// lip) or cut from it (a groove). The entity linked to the lip with kind 72,
+// when it has defining points, gives `origin` its first one. Failures are
+// reported without an entity. 1 or 0.
+short GEI_Lip(EntData* parent, EntData* lip, qozList& curves, Pt3D& origin);
+// The rib: every profile curve (extended to the parent first with the
+// extend flag; a curve that cannot be extended is kept as it is, and the
+// message box of string 5342 says so once) swept along 30 times the
+// direction into a sheet, thickened by the rib's kind, trimmed by the
+// parent, and the pieces that hold a profile curve united with it (a
+// thickness kind other than 1 to 3 is refused: it would fuse a bare sheet
+// into the solid). With
+// the extend flag the list then holds the extended curves, which belong
+// to the caller. Failures are reported without an entity. 1 or 0.
+short GEI_Rib(EntData* parent, EntData* rib, qozList& curves, Pt3D& direction);
+// The sheets of the rib: the profile curves' edges (every edge of a curve,
+// no further curve once 200 are taken) grouped into wires, each swept
+// along 30 times the direction with the draft (radians), into new sheets
+// the caller owns. A planar wire whose plane holds the sweep vector V is
+// swept along V tilted by |V| / 10000 along the wire's normal and 100
+// times that across V in the plane. 0, `sheets` empty, on failure
+// (reported). The parent copy is not read.
+short GetSweepBodies(qozList* curves, const Pt3D& direction, double draft, BODY* parentCopy,
+                     std::vector<BODY*>& sheets);

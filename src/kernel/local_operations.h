@@ -38,3 +38,8 @@ Handle(BRepTools_History) KERNEL_OffsetHistory(const TopoDS_Shape& input, BRepOf
 // The first solid of a shape (the shape itself when it holds several or
 // none); an offset or a defeaturing hands back a solid inside a compound.
 TopoDS_Shape KERNEL_SolidOf(const TopoDS_Shape& shape);
+// A sheet thickened into a solid on the side its faces look to (a
+// negative thickness: the other side), or on both sides by the thickness;
+// `history` (may be null) gets the faces' images. Call inside the bracket.
+TopoDS_Shape KERNEL_ThickenSheet(const TopoDS_Shape& sheet, double thickness, bool bothSides,
+                                 Handle(BRepTools_History)* history);

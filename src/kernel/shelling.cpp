@@ -54,11 +54,10 @@ bool validated(BODY* body)
 
 const outcome kInvalidShell{KERR_NOT_DONE, "The shelled body is not valid and could not be repaired."};
 
-// A sheet thickened into a solid on the side its faces look to (a
-// negative thickness: the other side), or on both sides by the thickness.
-// Call inside the bracket.
-TopoDS_Shape thickened(const TopoDS_Shape& sheet, double thickness, bool bothSides,
-                       Handle(BRepTools_History)* history)
+}  // namespace
+
+TopoDS_Shape KERNEL_ThickenSheet(const TopoDS_Shape& sheet, double thickness, bool bothSides,
+                                 Handle(BRepTools_History)* history)
 {
     auto one = [&](double t, Handle(BRepTools_History)* h) {
         BRepOffset_MakeOffset offset;
@@ -84,8 +83,6 @@ TopoDS_Shape thickened(const TopoDS_Shape& sheet, double thickness, bool bothSid
     }
     return KERNEL_SolidOf(fuse.Shape());
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Shells
@@ -220,7 +217,7 @@ short GEI_SheetThicken(EntData* input, EntData* feature)
                 repair = std::make_unique<KERNEL_LocalOpRetryGuard>();
             if (op.Step([&] {
                     Handle(BRepTools_History) history;
-                    TopoDS_Shape slab = thickened(KERNEL_Shape(copy), thickness, bothSides, &history);
+                    TopoDS_Shape slab = KERNEL_ThickenSheet(KERNEL_Shape(copy), thickness, bothSides, &history);
                     KERNEL_TakeResult(copy, slab, history);
                 }))
                 return op.Finish(copy);
@@ -246,7 +243,7 @@ short GEI_SheetThicken(EntData* input, EntData* feature)
         if (face == nullptr)
             op.Step(outcome{KERR_NOT_DONE, "The face to thicken is not on the solid."});
         op.Step([&] {
-            TopoDS_Shape slab = thickened(KERNEL_SubShape(face), thickness, bothSides, nullptr);
+            TopoDS_Shape slab = KERNEL_ThickenSheet(KERNEL_SubShape(face), thickness, bothSides, nullptr);
             TopoDS_Shape shape = KERNEL_Shape(copy);
             std::unique_ptr<BRepAlgoAPI_BooleanOperation> boolean;
             if (thickness > 0)
@@ -316,7 +313,7 @@ short GEI_SolidThinFeature(qozList* curves, EntData* feature)
         prism.Build();
         if (!prism.IsDone())
             throw Standard_Failure("the profile could not be swept");
-        TopoDS_Shape solid = thickened(prism.Shape(), thickness, bothSides, nullptr);
+        TopoDS_Shape solid = KERNEL_ThickenSheet(prism.Shape(), thickness, bothSides, nullptr);
         KERNEL_ReplaceShape(slab, solid, AttributeMap());
     });
     return op.Finish(slab);

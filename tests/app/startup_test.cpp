@@ -44,6 +44,10 @@ protected:
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         gAppHome = new testing_support::TempHome;
         std::filesystem::create_directories(gAppHome->file("run"));
+        // The tests that ran before in this process filled slots of their
+        // own: the program starts from the empty tables of a fresh process.
+        for (const AppHookSlot& s : APP_HookSlots())
+            if (s.clear != nullptr) s.clear();
         const char* argv[] = {"app_tests"};
         gAppStart = APP_StartUp(APP_ParseCommandLine(1, argv), false);
     }

@@ -107,6 +107,20 @@ inline bool near(const Pt3D& a, const Pt3D& b, double tol = 1e-9)
     return std::abs(a.x - b.x) <= tol && std::abs(a.y - b.y) <= tol && std::abs(a.z - b.z) <= tol;
 }
 
+// Brings the abort poll to the point where its next call asks, and makes
+// that question find Escape pressed (the alert then answers it).
+inline void escapeAtNextPoll()
+{
+    static int asked = 0;
+    asked = 0;
+    KERNEL_Upcalls().keyHit = []() -> short { return ++asked, 0; };
+    for (int i = 0; i < 200 && asked == 0; i++)
+        ACISCheckInterrupt(nullptr);
+    for (int i = 0; i < 74; i++)
+        ACISCheckInterrupt(nullptr);
+    KERNEL_Upcalls().keyHit = []() -> short { return 27; };
+}
+
 // Fresh globals, id counter and upcalls for each test.
 class KernelTest : public ::testing::Test {
 protected:

@@ -161,17 +161,7 @@ protected:
     }
     // Brings the abort poll to the point where its next call asks, and makes
     // that question answer "stop".
-    static void abortAtNextPoll()
-    {
-        static int asked = 0;
-        asked = 0;
-        KERNEL_Upcalls().keyHit = []() -> short { return ++asked, 0; };
-        for (int i = 0; i < 200 && asked == 0; i++)
-            ACISCheckInterrupt(nullptr);
-        for (int i = 0; i < 74; i++)
-            ACISCheckInterrupt(nullptr);
-        KERNEL_Upcalls().keyHit = []() -> short { return 27; };
-    }
+    static void abortAtNextPoll() { escapeAtNextPoll(); }
 
 private:
     KernelFeatureFields m_savedFields;

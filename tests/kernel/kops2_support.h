@@ -171,20 +171,6 @@ protected:
     }
     EntData* curve(EntData* c) { return m_curves.add(c); }
 
-    // The user presses Escape at the abort poll's next question and
-    // confirms (the alert answers OK).
-    static void escapeAtNextPoll()
-    {
-        static int polls = 0;
-        polls = 0;
-        KERNEL_Upcalls().keyHit = []() -> short { return ++polls, 0; };
-        for (int i = 0; i < 200 && polls == 0; i++)
-            ACISCheckInterrupt(nullptr);
-        for (int i = 0; i < 74; i++)
-            ACISCheckInterrupt(nullptr);
-        KERNEL_Upcalls().keyHit = []() -> short { return 27; };
-    }
-
     static BODY* bodyOf(const EntData* e) { return KERNEL_EntityBody(e); }
     static double volumeOf(BODY* body)
     {

@@ -155,12 +155,13 @@ int main(int argc, char** argv)
     out << "\nconst std::vector<AppHookSlot>& APP_HookSlots()\n{\n    static const std::vector<AppHookSlot> slots = {\n";
     for (const Table& t : tables) {
         if (t.accessor.empty()) {
-            out << "        {\"" << t.name << "\", \"\", \"" << t.header << "\", nullptr},\n";
+            out << "        {\"" << t.name << "\", \"\", \"" << t.header << "\", nullptr, nullptr},\n";
             continue;
         }
         for (const std::string& s : t.slots)
             out << "        {\"" << t.name << "\", \"" << s << "\", \"" << t.header << "\", [] { return "
-                << t.accessor << "()." << s << " != nullptr; }},\n";
+                << t.accessor << "()." << s << " != nullptr; }, [] { "
+                << t.accessor << "()." << s << " = nullptr; }},\n";
     }
     out << "    };\n    return slots;\n}\n";
 

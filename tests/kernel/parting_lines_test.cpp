@@ -1,0 +1,323 @@
+// The parting line: imprinted from curves or a tool body, both sides
+// tapered away from the line about the parting edges; the edge match and
+// the middle point of a face.
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRep_Builder.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_OffsetCurve.hxx>
+#include <gp_Pln.hxx>
+
+#include <cmath>
+
+#include "parting_support.h"
+
+namespace {
+
+constexpr double kDegrees = 0.017453292519943295;
+
+// One half of the box 10 parted at half height: a frustum of height 5 from
+// the 10 x 10 square at the line to one narrowed by 5 tan(angle) on every side.
+double halfFrustum(double degrees)
+{
+    double a = 10, b = 10 - 2 * 5 * std::tan(degrees * kDegrees);
+    return 5.0 / 3.0 * (a * a + a * b + b * b);
+}
+
+}  // namespace
+
+class PartingLines : public PartingTest {
+protected:
+    void SetUp() override
+    {
+        PartingTest::SetUp();
+        parent = solid(box(0, 0, 0, 10, 10, 10), 16);
+    }
+    // The four lines around the box at the height.
+    void ringAt(double z, qozList& curves)
+    {
+        fill(curves, {line({0, 0, z}, {10, 0, z}), line({10, 0, z}, {10, 10, z}), line({10, 10, z}, {0, 10, z}),
+                      line({0, 10, z}, {0, 0, z})});
+    }
+    static TopoDS_Shape above(double z) { return box(-50, -50, z, 100, 100, 100); }
+    KOps4Entity* parent = nullptr;
+};
+
+TEST_F(PartingLines, BothSidesTaperAwayFromTheLineAndASecondAngleOfZeroLeavesItsSide)
+{
+    // From the curves around the box, and from a plane sheet cutting it at
+    // the same height: the same parted body.
+    KOps4Entity* sheet = surface(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 5), gp_Dir(0, 0, 1)), -5, 15, -5, 15));
+    KOps4Entity* block = solid(box(-5, -5, 5, 20, 20, 20));
+    struct Case {
+        const char* name;
+        EntData* tool;
+        Pt3D direction;
+        double first, second;
+        double upper, lower;
+    };
+    const Case cases[] = {
+        {"curves, 5 and 5", nullptr, {0, 0, 1}, 5, 5, halfFrustum(5), halfFrustum(5)},
+        {"curves, second 0", nullptr, {0, 0, 1}, 5, 0, halfFrustum(5), 500},
+        {"curves, 3 and 7", nullptr, {0, 0, 1}, 3, 7, halfFrustum(3), halfFrustum(7)},
+        {"curves, 3 and 7 downwards", nullptr, {0, 0, -2}, 3, 7, halfFrustum(7), halfFrustum(3)},
+        {"sheet, 5 and 5", sheet, {0, 0, 1}, 5, 5, halfFrustum(5), halfFrustum(5)},
+        {"sheet, second 0", sheet, {0, 0, 1}, 5, 0, halfFrustum(5), 500},
+        {"solid, 3 and 7", block, {0, 0, 1}, 3, 7, halfFrustum(3), halfFrustum(7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qozList curves;
+        ringAt(5, curves);
+        KOps4Entity* part = partingFeature(parent, c.direction, c.first, c.second);
+        ASSERT_EQ(GEI_SolidPartingLine(parent, &curves, c.tool, part), 1);
+        BODY* body = bodyOf(part);
+        expectSoundSolid(body);
+        EXPECT_NEAR(volumeOf(body), c.upper + c.lower, 1e-6);
+        EXPECT_NEAR(volumeWithin(body, above(5)), c.upper, 1e-6);
+        // The line itself stays: the section at the line is the full square.
+        Bnd_Box b = boxOf(body);
+        double x0, y0, z0, x1, y1, z1;
+        b.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_NEAR(x0, 0, 1e-6);
+        EXPECT_NEAR(x1, 10, 1e-6);
+        EXPECT_NEAR(z1, 10, 1e-6);
+        expectUniqueIds(body);
+        EXPECT_EQ(alerts(), 0u);
+    }
+    EXPECT_NEAR(2 * halfFrustum(5), 2 * 457.531, 1e-3);
+    // The parent is not changed.
+    EXPECT_NEAR(volumeOf(parent), 1000, 1e-9);
+}
+
+TEST_F(PartingLines, ACurveOnAnExistingEdgeUsesThatEdge)
+{
+    // The bottom front edge: the front face (further along the direction)
+    // turns inwards about it; the bottom face is the second side (angle 0).
+    qozList curves;
+    fill(curves, {line({0, 0, 0}, {10, 0, 0})});
+    KOps4Entity* part = partingFeature(parent, {0, 0, 1}, 5, 0);
+    ASSERT_EQ(GEI_SolidPartingLine(parent, &curves, nullptr, part), 1);
+    expectSoundSolid(bodyOf(part));
+    EXPECT_NEAR(volumeOf(part), 1000 - 500 * std::tan(5 * kDegrees), 1e-6);
+    Bnd_Box b = boxOf(bodyOf(part));
+    double x0, y0, z0, x1, y1, z1;
+    b.Get(x0, y0, z0, x1, y1, z1);
+    EXPECT_NEAR(y0, 0, 1e-6) << "the edge stays where it was";
+}
+
+TEST_F(PartingLines, CurvesThatMatchNoEdgeShowTheShippedNoteAndKeepTheBody)
+{
+    // A curve that ends inside a face splits nothing: its edge has one face.
+    KOps4Entity* part = partingFeature(parent, {0, 0, 1}, 5, 5);
+    GEI_AssignBody(part, KERNEL_MakeBody(box(0, 0, 0, 1, 1, 1)), 0);
+    BODY* before = bodyOf(part);
+    qozList curves;
+    fill(curves, {line({2, 0, 5}, {6, 0, 5})});
+    EXPECT_EQ(GEI_SolidPartingLine(parent, &curves, nullptr, part), 0);
+    ASSERT_EQ(alerts(), 1u);
+    EXPECT_EQ(alertTexts()[0], shipped().Str(32));
+    EXPECT_EQ(alertTitles()[0], shipped().Str(33));
+    EXPECT_FALSE(alertTexts()[0].empty());
+    EXPECT_EQ(bodyOf(part), before);
+    // No curves at all: the same note.
+    qozList none;
+    EXPECT_EQ(GEI_SolidPartingLine(parent, &none, nullptr, part), 0);
+    EXPECT_EQ(alerts(), 2u);
+    // A tool that does not meet the solid gives no edge: 0 without a word.
+    KOps4Entity* far = surface(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 50), gp_Dir(0, 0, 1)), -5, 15, -5, 15));
+    EXPECT_EQ(GEI_SolidPartingLine(parent, nullptr, far, part), 0);
+    EXPECT_EQ(alerts(), 2u);
+    EXPECT_EQ(bodyOf(part), before);
+    // A feature without its values, or without a parent body: 0 quietly.
+    KOps4Entity* bare = feature(232, LINK_SOLID_PARTINGLINE, {parent});
+    EXPECT_EQ(GEI_SolidPartingLine(parent, &curves, nullptr, bare), 0);
+    KOps4Entity* empty = entity();
+    EXPECT_EQ(GEI_SolidPartingLine(empty, &curves, nullptr, part), 0);
+    EXPECT_EQ(alerts(), 2u);
+}
+
+TEST_F(PartingLines, ATaperThatCannotFollowTheLineFailsWithItsMessageOnBothPaths)
+{
+    // A cylinder cuts the front and back faces along arcs: no plane through
+    // an arc turns those faces about it.
+    gp_Ax2 axis(gp_Pnt(5, -5, -15), gp_Dir(0, 1, 0));
+    TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(axis, 20, 20).Shape();
+    TopoDS_Face side;
+    for (TopExp_Explorer ex(cylinder, TopAbs_FACE); ex.More(); ex.Next())
+        if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() == GeomAbs_Cylinder)
+            side = TopoDS::Face(ex.Current());
+    KOps4Entity* tool = surface(side);
+    KOps4Entity* part = partingFeature(parent, {0, 0, 1}, 5, 5);
+    GEI_AssignBody(part, KERNEL_MakeBody(box(0, 0, 0, 1, 1, 1)), 0);
+    BODY* before = bodyOf(part);
+    std::vector<long> ids = faceIds(before);
+    EXPECT_EQ(GEI_SolidPartingLine(parent, nullptr, tool, part), 0);
+    ASSERT_EQ(alerts(), 1u) << "a failed taper on the tool path is reported";
+    EXPECT_NE(alertTexts()[0].find("cannot be tapered"), std::string::npos) << alertTexts()[0];
+    EXPECT_EQ(bodyOf(part), before);
+    EXPECT_EQ(faceIds(before), ids);
+    // The same from curves: around the box at half height, but across the
+    // front face along an arc rising to 7.
+    qozList arcRing;
+    // The circle through (0, 0, 5), (5, 0, 7) and (10, 0, 5): centre (5, 0, -0.25), radius 7.25.
+    const double sweep = 2 * std::atan2(5.0, 5.25) * 180 / M_PI;
+    CurveDouble* arc =
+        keep(makeCircle({5, 0, -0.25}, {0, 1, 0}, {-5 / 7.25, 0, 5.25 / 7.25}, 7.25, 0, sweep));
+    ASSERT_NEAR(edgePoint(GEI_GetEdge(arc), 0).Distance(gp_Pnt(0, 0, 5)), 0, 1e-9);
+    ASSERT_NEAR(edgePoint(GEI_GetEdge(arc), 1).Distance(gp_Pnt(10, 0, 5)), 0, 1e-9);
+    fill(arcRing, {arc, line({10, 0, 5}, {10, 10, 5}), line({10, 10, 5}, {0, 10, 5}), line({0, 10, 5}, {0, 0, 5})});
+    EXPECT_EQ(GEI_SolidPartingLine(parent, &arcRing, nullptr, part), 0);
+    ASSERT_EQ(alerts(), 2u);
+    EXPECT_NE(alertTexts()[1].find("cannot be tapered"), std::string::npos) << alertTexts()[1];
+    EXPECT_EQ(bodyOf(part), before);
+    // A draft direction without length fails the taper on the curve path,
+    // reported too.
+    KOps4Entity* flat = partingFeature(parent, {0, 0, 0}, 5, 5);
+    qozList curves;
+    ringAt(5, curves);
+    EXPECT_EQ(GEI_SolidPartingLine(parent, &curves, nullptr, flat), 0);
+    EXPECT_EQ(alerts(), 3u);
+    EXPECT_EQ(bodyOf(flat), nullptr);
+}
+
+TEST_F(PartingLines, ATiltedPartingPlaneIsFollowedWithinTheTolerance)
+{
+    // A plane through the box at a slant: on the front and back faces the
+    // line is straight and slanted, on the sides it lies across the
+    // direction. Every face turns about its own line.
+    gp_Pln slant(gp_Pnt(5, 5, 5), gp_Dir(0.2, 0, 1));
+    KOps4Entity* tool = surface(BRepBuilderAPI_MakeFace(slant, -20, 20, -20, 20));
+    KOps4Entity* part = partingFeature(parent, {0, 0, 1}, 5, 5);
+    ASSERT_EQ(GEI_SolidPartingLine(parent, nullptr, tool, part), 1);
+    expectSoundSolid(bodyOf(part));
+    EXPECT_LT(volumeOf(part), 1000 - 50);
+    // The faces still pass through the line, at the corners and between them.
+    for (Pt3D p : {Pt3D(0, 0, 6), Pt3D(10, 0, 4), Pt3D(0, 10, 6), Pt3D(10, 10, 4), Pt3D(5, 0, 5), Pt3D(0, 5, 6)}) {
+        short containment = KERNEL_POINT_OUTSIDE;
+        api_ptent_rel(p, bodyOf(part), &containment);
+        EXPECT_EQ(containment, KERNEL_POINT_BOUNDARY) << p.x << " " << p.y << " " << p.z;
+    }
+    EXPECT_EQ(alerts(), 0u);
+}
+
+TEST_F(PartingLines, MoreThanThreeHundredPartingEdgesAreAllTapered)
+{
+    // A prism on a 301-gon of radius 10 parted at half height: 301 parting
+    // edges, every upper side turned.
+    const int n = 301;
+    BRepBuilderAPI_MakePolygon outline;
+    for (int i = 0; i < n; i++)
+        outline.Add(gp_Pnt(10 * std::cos(2 * M_PI * i / n), 10 * std::sin(2 * M_PI * i / n), 0));
+    outline.Close();
+    TopoDS_Face base = BRepBuilderAPI_MakeFace(outline.Wire(), Standard_True).Face();
+    KOps4Entity* prism = solid(BRepPrimAPI_MakePrism(base, gp_Vec(0, 0, 10)).Shape(), 16);
+    KOps4Entity* sheet = surface(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 5), gp_Dir(0, 0, 1)), -20, 20, -20, 20));
+    KOps4Entity* part = partingFeature(prism, {0, 0, 1}, 5, 0);
+    ASSERT_EQ(GEI_SolidPartingLine(prism, nullptr, sheet, part), 1);
+    expectSoundSolid(bodyOf(part));
+    auto area = [&](double apothem) { return n * apothem * apothem * std::tan(M_PI / n); };
+    const double a0 = 10 * std::cos(M_PI / n), a1 = a0 - 5 * std::tan(5 * kDegrees);
+    const double upper = 5.0 / 3.0 * (area(a0) + area(a1) + std::sqrt(area(a0) * area(a1)));
+    EXPECT_NEAR(volumeOf(part), upper + 5 * area(a0), 1e-6);
+}
+
+TEST_F(PartingLines, AStopAskedForDuringTheImprintEndsQuietly)
+{
+    // Escape at the first poll, and the user confirms: the operation ends
+    // with the abort code, no failure alert and no curve shown at fault.
+    escapeAtNextPoll();
+    qozList curves;
+    ringAt(5, curves);
+    KOps4Entity* part = partingFeature(parent, {0, 0, 1}, 5, 5);
+    DrawRecord::current() = DrawRecord{};
+    EXPECT_EQ(GEI_SolidPartingLine(parent, &curves, nullptr, part), 0);
+    KERNEL_Upcalls().keyHit = nullptr;
+    EXPECT_EQ(globals->errorCode, 333);
+    EXPECT_EQ(alerts(), 1u) << "only the question";
+    EXPECT_EQ(std::count(DrawRecord::current().colours.begin(), DrawRecord::current().colours.end(), 3), 0);
+    EXPECT_EQ(bodyOf(part), nullptr);
+    globals->errorCode = 0;
+}
+
+TEST_F(PartingLines, SameEdgeComparesEndsLengthsAndMiddles)
+{
+    std::unique_ptr<CurveDouble> arc(
+        makeCircle({5, 0, 0}, {0, 0, 1}, {-1, 0, 0}, 5, 0, 180));  // from (0,0,0) over the top to (10,0,0)
+    arc->Regen();
+    struct Case {
+        const char* name;
+        EntData* other;
+        short same;
+    };
+    EntData* base = line({0, 0, 0}, {10, 0, 0});
+    const Case cases[] = {
+        {"the same line", line({0, 0, 0}, {10, 0, 0}), 1},
+        {"the line run the other way", line({10, 0, 0}, {0, 0, 0}), 1},
+        {"an end off by 2e-5", line({0, 0, 0}, {10.00002, 0, 0}), 0},
+        {"a shorter piece", line({0, 0, 0}, {5, 0, 0}), 0},
+        {"an arc between the same ends", arc.get(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsSameEdge(GEI_GetEdge(base), GEI_GetEdge(c.other)), c.same);
+    }
+    EXPECT_EQ(IsSameEdge(nullptr, GEI_GetEdge(base)), 0);
+    // An edge between the same ends whose curve cannot be evaluated (an
+    // offset along its own tangent has no offset direction): the kernel's
+    // error is no evidence of sameness.
+    Handle(Geom_Curve) along = new Geom_Line(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0));
+    Handle(Geom_Curve) broken = new Geom_OffsetCurve(along, 1.0, gp_Dir(1, 0, 0));
+    EXPECT_ANY_THROW(broken->Value(5));
+    BRep_Builder builder;
+    TopoDS_Edge bad;
+    builder.MakeEdge(bad, broken, 1e-7);
+    builder.Add(bad, BRepBuilderAPI_MakeVertex(gp_Pnt(0, 0, 0)).Vertex().Oriented(TopAbs_FORWARD));
+    builder.Add(bad, BRepBuilderAPI_MakeVertex(gp_Pnt(10, 0, 0)).Vertex().Oriented(TopAbs_REVERSED));
+    builder.Range(bad, 0, 10);
+    EDGE* unreadable = KERNEL_MakeFreeEdge(bad);
+    ASSERT_NE(unreadable, nullptr);
+    EXPECT_EQ(IsSameEdge(GEI_GetEdge(base), unreadable), 0);
+    EXPECT_EQ(IsSameEdge(unreadable, unreadable), 0);
+    Delete(unreadable);
+    EXPECT_EQ(IsSameEdge(GEI_GetEdge(base), nullptr), 0);
+    // An edge of a body and a free edge along it.
+    std::vector<EDGE*> edges;
+    api_get_edges(bodyOf(parent), edges);
+    int matches = 0;
+    for (EDGE* e : edges)
+        matches += IsSameEdge(e, GEI_GetEdge(base));
+    EXPECT_EQ(matches, 1);
+}
+
+TEST_F(PartingLines, AFaceMiddleLiesInsideTheFace)
+{
+    // An L-shaped face: the middle of its parameter box lies outside it.
+    BRepBuilderAPI_MakePolygon outline;
+    for (gp_Pnt p : {gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0), gp_Pnt(10, 2, 0), gp_Pnt(2, 2, 0), gp_Pnt(2, 10, 0),
+                     gp_Pnt(0, 10, 0)})
+        outline.Add(p);
+    outline.Close();
+    TopoDS_Face ell = BRepBuilderAPI_MakeFace(outline.Wire(), Standard_True).Face();
+    std::unique_ptr<BODY> sheet(KERNEL_MakeBody(ell));
+    std::vector<FACE*> faces;
+    api_get_faces(sheet.get(), faces);
+    ASSERT_EQ(faces.size(), 1u);
+    Pt3D middle = CalcFacePt(faces[0]);
+    BRepClass_FaceClassifier inside(ell, KERNEL_Pnt(middle), 1e-7);
+    EXPECT_EQ(inside.State(), TopAbs_IN) << middle.x << " " << middle.y;
+    // The top face of the box: its centre.
+    std::vector<FACE*> boxFaces;
+    api_get_faces(bodyOf(parent), boxFaces);
+    bool top = false;
+    for (FACE* f : boxFaces) {
+        Pt3D p = CalcFacePt(f);
+        top = top || near(p, {5, 5, 10}, 1e-9);
+    }
+    EXPECT_TRUE(top);
+    EXPECT_TRUE(near(CalcFacePt(nullptr), {0, 0, 0}));
+}
