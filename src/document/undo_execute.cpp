@@ -108,6 +108,9 @@ short UndoAct::RestoreFlags()
     EntData* e = saveEnt;
     if (e == nullptr || savedFlags == nullptr) return 0;
     erase(e);
+    // The restored flags come back unselected; a selected entity leaves the
+    // selection table first, so that the table and the flags agree.
+    if (e->m_flags.selected != 0 && ENT_Hooks().deselectOne != nullptr) ENT_Hooks().deselectOne(e, 0, 1, 1);
     auto now = std::make_unique<FlagData>(e->m_flags);
     const unsigned char resolution = e->m_flags.resolution;
     const RGB8 colour = e->m_flags.pen.GetRGB();

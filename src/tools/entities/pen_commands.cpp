@@ -724,4 +724,5 @@ void PEN_InstallHooks()
     PENSTYLE_Hooks().weightOfItem = PEN_PenMenuGetWt;
     PENSTYLE_Hooks().labelOfItem = PEN_PenMenuGetTxt;
     PENPAL_Hooks().alert = SYS_AlertDialog;
+    MBAR_Upcalls().penUnitsChange = PEN_UnitsChange;
 }
