@@ -272,7 +272,7 @@ TEST_F(Ent3ModifyDragTest, AGroupAndItsMembersDraggedTogetherMoveOnce)
     short first = 1;
     BuildModifyList(moved);
     modifyselects(moved, d, &first, d, Pt3D());
-    ModifyCleanUp();
+    ModifyCleanUp(moved);
     expectNear(a->GetPts(0), Pt3D(22, 23, 0));
     expectNear(b->GetPts(0), Pt3D(62, 53, 0));
     expectNear(c->GetPts(0), Pt3D(20, 70, 0));

@@ -147,4 +147,71 @@ TEST_F(Ent4UndoRecordsTest, AUnitChangeRelabelsTheWeightItems)
     prefs = savedPrefs;
 }
 
+// The Pen menu's Arrow Size: the dialog sees the first selected curve's
+// sizes with the bits of the sizes that differ among the selection; OK gives
+// every selected curve the sizes as one command, or the current pen when
+// nothing is selected; Cancel changes nothing.
+struct Ent4ArrowDialog {
+    bool answer = true;
+    int shown = 0;
+    float length = 0.0f, width = 0.0f;
+    unsigned char mixed = 0;
+    std::string title;
+};
+Ent4ArrowDialog* gEnt4Arrow = nullptr;
+
+TEST_F(Ent4UndoRecordsTest, ArrowSizeEditsTheSelectedCurvesOrTheCurrentPen)
+{
+    Ent4ArrowDialog dialog;
+    gEnt4Arrow = &dialog;
+    const PenCommandHooks saved = PEN_Hooks();
+    PEN_Hooks().arrowSizeDialog = [](kxLineFont& pen, const char* title) {
+        ++gEnt4Arrow->shown;
+        gEnt4Arrow->length = pen.GetArrowLength();
+        gEnt4Arrow->width = pen.GetArrowWidth();
+        gEnt4Arrow->mixed = pen.GetFlagArrowSize(3);
+        gEnt4Arrow->title = title != nullptr ? title : "";
+        pen.SetArrowLength(0.75f);
+        pen.SetArrowWidth(0.3f);
+        return gEnt4Arrow->answer;
+    };
+    lines[0]->m_flags.pen.SetArrowLength(0.5f);
+    lines[0]->m_flags.pen.SetArrowWidth(0.2f);
+    lines[1]->m_flags.pen.SetArrowLength(0.5f);
+    lines[1]->m_flags.pen.SetArrowWidth(0.1f);
+    gSelect->SelectOne(lines[0], 0, 1, 1);
+    gSelect->SelectOne(lines[1], 0, 1, 1);
+    PEN_PopUp(MENU_IdPen, 8);
+    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_FLOAT_EQ(dialog.length, 0.5f);
+    EXPECT_FLOAT_EQ(dialog.width, 0.2f);
+    EXPECT_EQ(dialog.mixed, 2) << "the widths differ, the lengths do not";
+    EXPECT_FALSE(dialog.title.empty());
+    for (int i : {0, 1}) {
+        EXPECT_FLOAT_EQ(lines[i]->m_flags.pen.GetArrowLength(), 0.75f);
+        EXPECT_FLOAT_EQ(lines[i]->m_flags.pen.GetArrowWidth(), 0.3f);
+    }
+    EXPECT_FLOAT_EQ(lines[2]->m_flags.pen.GetArrowLength(), ENT_State().linePen.GetArrowLength());
+    EXPECT_EQ(undoList.UndoCount(), 1);
+    UNDO_UndoCmd(0);
+    EXPECT_FLOAT_EQ(lines[1]->m_flags.pen.GetArrowWidth(), 0.1f);
+    expectTableAgrees();
+
+    // Cancel: nothing changes. Nothing selected: the current pen.
+    gSelect->DeSelect(1);
+    const kxLineFont before = ENT_State().linePen;
+    dialog.answer = false;
+    PEN_PopUp(MENU_IdPen, 8);
+    EXPECT_EQ(dialog.shown, 2);
+    EXPECT_FLOAT_EQ(ENT_State().linePen.GetArrowLength(), before.GetArrowLength());
+    dialog.answer = true;
+    PEN_PopUp(MENU_IdPen, 8);
+    EXPECT_FLOAT_EQ(dialog.length, before.GetArrowLength());
+    EXPECT_FLOAT_EQ(ENT_State().linePen.GetArrowLength(), 0.75f);
+    EXPECT_FLOAT_EQ(ENT_State().linePen.GetArrowWidth(), 0.3f);
+    EXPECT_EQ(undoList.UndoCount(), 0) << "the current pen is no undo command";
+    PEN_Hooks() = saved;
+    gEnt4Arrow = nullptr;
+}
+
 } // namespace
