@@ -681,12 +681,11 @@ void UndoList::PerformRedo(short)
 
 namespace {
 
-// The dialogs and extents that follow the document after undo or redo.
+// The dialogs that follow the document after undo or redo; the document's
+// extents, left invalid by the application, are taken again when next read.
 void afterEditCommand()
 {
     if (LAYER_Hooks().selectMaskUpdate != nullptr) LAYER_Hooks().selectMaskUpdate(7);
-    double e[6];
-    ENTLIST_Extents(1, &e[0], &e[1], &e[2], &e[3], &e[4], &e[5], 0);
     if (WINDOW_Hooks().layerMgrUpdate != nullptr) WINDOW_Hooks().layerMgrUpdate(0);
 }
 

@@ -446,7 +446,9 @@ void PopupPenColor(short item)
                 warned = true;
                 SYS_AlertDialog(1, ISTR_Text(kLayerColourMessage).c_str(), ISTR_Text(kLayerColourTitle).c_str());
             }
-            e->m_flags.pen.SetRGB(colour);
+            // The entity's own colour setter: a group passes the colour on
+            // to its members (recorded with it).
+            e->Color(colour);
         });
         return;
     }

@@ -107,6 +107,26 @@ TEST_F(Ent4UndoRecordsTest, UndoingAGroupsColourGivesItsMembersTheirColoursBack)
     expectTableAgrees();
 }
 
+// The Pen menu's colours reach a selected group's members the same way.
+TEST_F(Ent4UndoRecordsTest, APenMenuColourOfAGroupRecolourMembersAndUndoGivesThemBack)
+{
+    GroupClass* group = groupOf({lines[0], lines[1]});
+    ASSERT_NE(group, nullptr);
+    gSelect->SelectOne(group, 0, 1, 1);
+    RGB8 colour;
+    ASSERT_TRUE(PEN_MenuColour(2, &colour));
+    ASSERT_FALSE(sameColour(colour, RGB8{10, 20, 30}));
+    PEN_PopUp(MENU_IdColour, 2);
+    EXPECT_TRUE(sameColour(lines[0]->Color(), colour));
+    EXPECT_TRUE(sameColour(lines[1]->Color(), colour));
+    EXPECT_TRUE(sameColour(lines[2]->Color(), RGB8{10, 20, 30}));
+    ASSERT_EQ(undoList.UndoCount(), 1);
+    UNDO_UndoCmd(0);
+    EXPECT_TRUE(sameColour(lines[0]->Color(), RGB8{10, 20, 30}));
+    EXPECT_TRUE(sameColour(lines[1]->Color(), RGB8{10, 20, 30}));
+    expectTableAgrees();
+}
+
 // A change of the document's unit reaches the pen service through the menu
 // bar's refresh: the weight items take the metric table's labels.
 TEST_F(Ent4UndoRecordsTest, AUnitChangeRelabelsTheWeightItems)
