@@ -86,17 +86,6 @@ protected:
         DLGC_Hooks().promptMessage = nullptr;
         Ent3CurvesTest::TearDown();
     }
-    void dragFrom(const Pt3D& from, const Pt3D& to)
-    {
-        const auto [x1, y1] = at(from);
-        const auto [x2, y2] = at(to);
-        press(x1, y1);
-        move(static_cast<short>((x1 + x2) / 2), static_cast<short>((y1 + y2) / 2));
-        move(x2, y2);
-        release(x2, y2);
-        // The tool reads on after the release: the script ends only then.
-        move(x2, y2);
-    }
     // Runs the tool until the script ends, ready for the next script.
     void run()
     {
@@ -157,7 +146,7 @@ TEST_F(Ent4ModifyTest, ADragRegeneratesTheDependantsOfTheMovedLine)
         if (c.fails) failingHistory();
         prefs->generalGroup->AutoRegen = c.autoRegen ? 1 : 0;
         gSelect->SelectOne(a, 0, 1, 1);
-        dragFrom(Pt3D(30, 20, 0), Pt3D(45, 35, 0));
+        dragFrom(Pt3D(30, 20, 0), Pt3D(45, 35, 0), true);
         run();
         EXPECT_EQ(d->regenerated, c.regenerated);
         EXPECT_EQ(moved(a, Pt3D(20, 20, 0)), c.keptMove);
@@ -202,7 +191,7 @@ TEST_F(Ent4ModifyTest, ALargeMoveIsQuestionedAndANoUndoesIt)
         gEnt4Questions = 0;
         gEnt4Answer = c.answer;
         gSelect->SelectOne(a, 0, 1, 1);
-        dragFrom(Pt3D(30, 20, 0), c.to);
+        dragFrom(Pt3D(30, 20, 0), c.to, true);
         run();
         EXPECT_EQ(gEnt4Questions, c.questions);
         EXPECT_EQ(moved(a, Pt3D(20, 20, 0)), c.keptMove);
@@ -240,7 +229,7 @@ TEST_P(Ent4CopyModeTest, DraggedCopiesOfABodyFollowTheSolidCopyMode)
     };
     const std::vector<EntData*> before = shown();
     hold(host::kModOption);
-    dragFrom(Pt3D(30, 20, 0), Pt3D(45, 35, 0));
+    dragFrom(Pt3D(30, 20, 0), Pt3D(45, 35, 0), true);
     hold(0);
     run();
     const std::vector<EntData*> now = shown();
