@@ -19,6 +19,10 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "BaseUpcalls::documentVariable",
         // Text, dimension, constraint and solid tools: their menus and bars.
         "SelectionMenuHooks::constraintQuickbar",
+        // The constraint solver's drag (never offered by these editions) and
+        // the dimensions' arrow size dialog.
+        "ModifyToolHooks::constraintDrag",
+        "PenCommandHooks::arrowSizeDialog",
         "SelectionMenuHooks::dimensionMenus",
         "SelectionMenuHooks::dimensionQuickbar",
         "SelectionMenuHooks::hatchMenus",
