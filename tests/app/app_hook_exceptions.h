@@ -75,7 +75,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "FrameHooks::gradientEnabled",
         "InputHooks::kbSearchChr",
         "InputHooks::kbUniqueKey",
-        "InputHooks::smartPopRightButton",
         "InputHooks::strokeTrackStroke",
         "KernelEntityMakers::newSolid",
         "KernelEntityMakers::newSurface",
@@ -164,7 +163,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PlatformHooks::scrapHasPicture",
         "PlatformHooks::textFromScrap",
         "PlatformHooks::textToScrap",
-        "SelectionToolHooks::eyeDrop",
         "SelectionToolHooks::modifyDeepSelect",
         // Keyboard shortcuts and strokes
         "InputHooks::strokeProcessCode",
@@ -258,6 +256,16 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ValidationHooks::setFileChanged",
         // Surfaces and meshes
         "KernelCurveReaders::planarSurface",
+        // Text and dimension kinds: their data for the eye dropper and the context menus
+        "TextDimensionHooks::copyDimensionSettings",
+        "TextDimensionHooks::copyRenderProps",
+        "TextDimensionHooks::copyTextSettings",
+        "TextDimensionHooks::setTextFont",
+        "TextDimensionHooks::setTextHeight",
+        "TextDimensionHooks::setTextStyle",
+        "TextDimensionHooks::textFont",
+        "TextDimensionHooks::textHeight",
+        "TextDimensionHooks::textStyle",
         // Text and fonts
         "BaseUpcalls::fontFamilyName",
         "PromptHooks::getString",
