@@ -61,9 +61,7 @@ bool HandlePenSubMenu(unsigned menu, unsigned item);
 
 // The colour of an item of the colour sub-menu (black past the eighth).
 RGB8 IndexToColor(unsigned item);
-// Appends the layers below parent, depth first, while fewer than 250 are
-// listed; the current layer is checked when check is set.
-void BuildSubLayers(qozMenu* menu, short depth, unsigned* count, unsigned short parent, short filter,
-                    unsigned short current, short check);
-// A font's menu label: "<O" ahead of an outline font's name.
-void MakeFontMenuStr(short font, char* buffer, unsigned size);
+
+// Checks (or unchecks) the entry at a 1-based position of a menu, the item
+// and its platform item alike; a position past the last entry is ignored.
+void CTXMENU_CheckEntry(qozMenu* menu, int position, short on);

@@ -32,3 +32,7 @@ struct FontPaletteState {
 };
 FontPaletteState DLG_SelectFontState();
 FontPaletteState DLG_SelectDimFontState();
+
+class qozDialog;
+// The text font palette's dialog (null until first opened).
+qozDialog* DLG_SelectFontDialog();

@@ -10,9 +10,25 @@
 #include "entities/core/entity_flags.h"
 
 class EntData;
+class qozMenu;
 class qozPopupMenu;
 
 constexpr unsigned SMARTPOP_ObjectMenu = 34;
+
+// The item numbers of the one-object menu's actions (0: not offered), the
+// sketch and render properties they act on, and the layer sub-menu.
+struct ObjectMenuItems {
+    unsigned name = 0;
+    unsigned copyPlain = 0, selectParent = 0, instanceHistory = 0, makeInstance = 0, copyHistory = 0;
+    unsigned editSketch = 0, transparency = 0, clipPlane = 0, driving = 0;
+    unsigned renameProps = 0, addMaterial = 0, editMaterial = 0;
+    EntData* sketch = nullptr;
+    EntData* props = nullptr;
+    qozMenu* layerMenu = nullptr;
+};
+// The two menus built, as the right-click shows them.
+ObjectMenuItems SMARTPOP_BuildObjectMenu(EntData* object, EntData* edge, qozPopupMenu& menu);
+qozMenu* SMARTPOP_BuildSeveralObjectsMenu(std::vector<EntData*>& objects, qozPopupMenu& menu);
 
 // The menu for several objects, or for one (its edge found from the first
 // selection record): 0 after Show Only and Edit, 1 otherwise.

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "ui/dialog.h"
+
 class EntData;
 
 struct qozEyeDropFlags {
@@ -29,10 +31,27 @@ void ENTLIST_ResetDropper();
 // One drop of the source onto every object of the selection table, as one
 // undo command (the tool's step after a target pick).
 void ENTLIST_EyeDropApply(EntData* source);
-// The filters dialog: exists, shown; and the dialog's boxes clicked (tests
-// and the dialog's events): box 101 pen, 102 colour, 103 render, 104 layer.
-bool EYEDROP_DialogExists();
-bool EYEDROP_DialogShown();
+
+// The filters dialog: a check box per switch (101 pen, 102 colour, 103
+// render, 104 layer), written on every click and read when it opens.
+class qozEyeDropperFiltersDlgC : public qozDialog {
+public:
+    qozEyeDropperFiltersDlgC(qozEyeDropFlags& flags, unsigned userData, unsigned dialogFlags);
+    ~qozEyeDropperFiltersDlgC() override;
+    void DispatchEvent(unsigned id, qozEvent& event) override;
+
+private:
+    void evtDLG_EyeDropperFilters(qozEvent& event);
+    void evtCHK_EyeDropperFilter(unsigned id, qozEvent& event);
+    int16_t* switchOf(unsigned id) const;
+
+    qozEyeDropFlags& m_flags;
+};
+
+// The dialog, owned by the tool (null until Option is first pressed while
+// the tool runs, and again once the tool ends).
+extern qozEyeDropperFiltersDlgC* entlist_pEyeDropDlg;
+// Hides and deletes the dialog (the tool's end).
 void EYEDROP_CloseDialog();
 
 // What the eye dropper and the context menus ask of the text and dimension
@@ -49,6 +68,8 @@ struct TextDimensionHooks {
     unsigned char (*textStyle)(const EntData* text) = nullptr;
     void (*setTextStyle)(EntData* text, unsigned char style) = nullptr;
     void (*copyTextSettings)(const EntData* from, EntData* to) = nullptr;
+    // The text's angle in degrees.
+    double (*textAngle)(const EntData* text) = nullptr;
     // Dimensions: every dimension setting and the flag word copied across.
     void (*copyDimensionSettings)(const EntData* from, EntData* to) = nullptr;
     // Render properties copied (RENU_CopyRenderProps(from, to, 1)).
