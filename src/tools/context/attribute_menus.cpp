@@ -57,7 +57,7 @@ constexpr unsigned char kResolutionOfItem[] = {4, 5, 3, 2, 1};
 // millimetres and in inches.
 constexpr double kPointSizes[] = {6, 9, 10, 12, 14, 18, 24, 36, 48};
 constexpr double kMetricHeightsMm[] = {3.5, 5.0, 7.0, 10.0, 15.0};
-constexpr double kInchHeights[] = {0.125, 0.1875, 0.25, 0.375, 0.5};
+constexpr double kInchHeights[] = {0.125, 0.140, 0.156, 0.180, 0.250};
 constexpr unsigned kFirstStandardHeightItem = 11;
 constexpr unsigned kOtherSizeItem = 17;
 constexpr double kPointsPerInch = 72.0;
