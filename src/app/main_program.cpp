@@ -77,6 +77,7 @@
 #include "platform/tooltips.h"
 #include "ui/timers.h"
 #include "ui/language_dialog.h"
+#include "tools/context/font_palettes.h"
 #include "tools/entities/pen_commands.h"
 
 int qozBuildId = 0;
@@ -593,6 +594,8 @@ int APP_ShutDown()
     DLG_SelectMask(nullptr);
     DLG_SnapFilters(0);
     DLG_SnapSettingsFilters(0);
+    DLG_SelectFont(nullptr);
+    DLG_SelectDimFont(nullptr);
     step("SYS_ToolTip");
     SYS_ToolTip(3, 0, 0, nullptr);
     step("CleanUpStyleManager");
