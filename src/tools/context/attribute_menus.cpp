@@ -22,6 +22,7 @@
 #include "input/selection.h"
 #include "platform/fonts.h"
 #include "platform/g2d.h"
+#include "tools/context/context_support.h"
 #include "tools/context/font_palettes.h"
 #include "ui/input_dialogs.h"
 #include "tools/entities/change_layer_command.h"
@@ -29,6 +30,8 @@
 #include "tools/entities/pen_commands.h"
 
 namespace {
+
+using namespace ctx_internal;
 
 constexpr unsigned kResolutionUndoName = 899;
 constexpr unsigned kColourUndoName = 937;
@@ -63,18 +66,6 @@ constexpr unsigned kOtherSizeItem = 17;
 constexpr double kPointsPerInch = 72.0;
 constexpr double kMmPerInch = 25.4;
 constexpr double kSizeTolerance = 1e-6;
-
-std::string str(unsigned id) { return ISTR_Text(id); }
-
-void openUndo(unsigned name)
-{
-    if (ENT_Hooks().undoInitList != nullptr) ENT_Hooks().undoInitList(str(name).c_str());
-}
-
-void closeUndo()
-{
-    if (ENT_Hooks().undoCloseList != nullptr) ENT_Hooks().undoCloseList();
-}
 
 // The object's flags recorded for undo as they stand unselected, so that
 // undoing the command never brings back a selection.

@@ -30,6 +30,7 @@
 #include "platform/input.h"
 #include "ui/dialog.h"
 #include "platform/windows.h"
+#include "tools/context/context_support.h"
 #include "tools/context/attribute_menus.h"
 #include "tools/context/object_menu.h"
 #include "tools/entities/plane_commands.h"
@@ -37,6 +38,8 @@
 #include "tools/views/view_tools.h"
 
 namespace {
+
+using namespace ctx_internal;
 
 // Strings of the window menu.
 constexpr unsigned kGroupEntryLabel = 5709;
@@ -73,10 +76,6 @@ constexpr EntType kKindOfItem[] = {ENT_NONE, kCurveFamily, ENT_FREEFORM_SURFACE,
                                    ENT_CONSTRAINT};
 constexpr unsigned kKindItems = 6;
 
-std::string str(unsigned id) { return ISTR_Text(id); }
-
-short currentWindow() { return globals != nullptr ? globals->curWindowId : -1; }
-
 unsigned command(unsigned menu, unsigned item) { return MENU_CommandNumber(menu, item); }
 
 void addSubItem(qozMenu* menu, unsigned item, const std::string& label)
@@ -91,28 +90,9 @@ qozMenu* addSubmenu(qozPopupMenu* popup, unsigned id, unsigned label)
     return menu;
 }
 
-void openUndo(unsigned name)
-{
-    if (ENT_Hooks().undoInitList != nullptr) ENT_Hooks().undoInitList(str(name).c_str());
-}
-
-void closeUndo()
-{
-    if (ENT_Hooks().undoCloseList != nullptr) ENT_Hooks().undoCloseList();
-}
-
 void redrawView()
 {
     if (curDrawView != nullptr) curDrawView->Change(1);
-}
-
-// An object active in the current drawing space: while a drawing view is
-// edited only its own objects.
-bool activeHere(EntData* e)
-{
-    if (ENT_State().editedDrawingView == nullptr) return true;
-    if (e->m_flags.IsType(ENT_DRAWING_VIEW) != ENT_NONE) return false;
-    return ENT_Hooks().inActiveDrawingView != nullptr && ENT_Hooks().inActiveDrawingView(e);
 }
 
 // Whether the object is of the kind of item 1 to 6; texts go with

@@ -29,12 +29,15 @@
 #include "entities/curves/line.h"
 #include "input/input_hooks.h"
 #include "input/selection.h"
+#include "tools/context/context_support.h"
 #include "tools/context/attribute_menus.h"
 #include "tools/context/context_menus.h"
 #include "ui/message_box.h"
 #include "ui/system_dialogs.h"
 
 namespace {
+
+using namespace ctx_internal;
 
 constexpr unsigned kHideUndoName = 515;
 constexpr unsigned kShowOnlyUndoName = 517;
@@ -57,8 +60,6 @@ constexpr short kHideFlag = 3;
 constexpr short kTransparencyFlag = 14;
 constexpr short kClipPlaneFlag = 15;
 
-std::string str(unsigned id) { return ISTR_Text(id); }
-
 struct TransSearch {
     short found = 0;
 };
@@ -72,18 +73,6 @@ void forEachMember(EntData* group, short (*fn)(EntData*, void*), void* user)
         if (fn(static_cast<EntData*>(members.Data(i)), user) == 0) return;
 }
 
-
-short currentWindow() { return globals != nullptr ? globals->curWindowId : -1; }
-
-void openUndo(unsigned name)
-{
-    if (ENT_Hooks().undoInitList != nullptr) ENT_Hooks().undoInitList(str(name).c_str());
-}
-
-void closeUndo()
-{
-    if (ENT_Hooks().undoCloseList != nullptr) ENT_Hooks().undoCloseList();
-}
 
 void recordRemoval(EntData* e)
 {
@@ -104,13 +93,6 @@ void editEntity()
 {
     if (INPUT_Hooks().editEntity != nullptr) INPUT_Hooks().editEntity(1);
     entEditUpdate();
-}
-
-bool activeHere(EntData* e)
-{
-    if (ENT_State().editedDrawingView == nullptr) return true;
-    if (e->m_flags.IsType(ENT_DRAWING_VIEW) != ENT_NONE) return false;
-    return ENT_Hooks().inActiveDrawingView != nullptr && ENT_Hooks().inActiveDrawingView(e);
 }
 
 bool shadedKind(const EntData* e)
