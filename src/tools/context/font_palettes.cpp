@@ -1,6 +1,7 @@
 #include "tools/context/font_palettes.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "base/ini_file.h"
@@ -55,15 +56,20 @@ public:
         AddControl(new qozTextControl(this, kSizeLabelId, 4, ISTR_Text(3547).c_str(), {158, 4, 193, 18}));
         m_sizes = new qozDropDownControl(this, kSizeListId, kStripFlags, {196, 1, 260, 151});
         AddControl(m_sizes);
-        m_bold = new qozCheckBtnControl(this, kBoldId, kStripFlags, ISTR_Text(3548).c_str(), {272, 3, 315, 20});
+        m_bold = new qozCheckBtnControl(this, kBoldId, kStripFlags, ISTR_Text(3548).c_str(), {266, 3, 324, 20});
         AddControl(m_bold);
-        m_italic = new qozCheckBtnControl(this, kItalicId, kStripFlags, ISTR_Text(3549).c_str(), {328, 3, 380, 20});
+        m_italic = new qozCheckBtnControl(this, kItalicId, kStripFlags, ISTR_Text(3549).c_str(), {328, 3, 388, 20});
         AddControl(m_italic);
         if (!m_fonts->GetSysObj() || !m_sizes->GetSysObj() || !m_bold->GetSysObj() || !m_italic->GetSysObj()) {
             Terminate(0);
             return;
         }
-        for (long i = 1; i < gFontTable.Count(); ++i) m_fonts->AddItem(gFontTable[i].name);
+        // The table marks outline fonts with "<O" ahead of the family, which
+        // the list shows as the family alone.
+        for (long i = 1; i < gFontTable.Count(); ++i) {
+            const char* name = gFontTable[i].name;
+            m_fonts->AddItem(std::strncmp(name, "<O", 2) == 0 ? name + 2 : name);
+        }
         for (const char* label : kSizeLabels) m_sizes->AddItem(label);
         m_fonts->SetCurItem(m_fontItem);
         m_sizes->SetCurItem(m_sizeItem);

@@ -35,12 +35,13 @@ struct BoxRow {
     unsigned id, text;
     qozRect bounds;
 };
-// The layer box stands above the render box.
+// The layer box stands above the render box. The dialog is wide enough for
+// its whole title.
 constexpr BoxRow kBoxes[] = {
-    {kPenBox, 3569, {8, 1, 128, 16}},
-    {kColourBox, 3570, {8, 16, 128, 31}},
-    {kLayerBox, 3571, {8, 31, 128, 46}},
-    {kRenderBox, 3572, {8, 46, 128, 61}},
+    {kPenBox, 3569, {8, 1, 158, 16}},
+    {kColourBox, 3570, {8, 16, 158, 31}},
+    {kLayerBox, 3571, {8, 31, 158, 46}},
+    {kRenderBox, 3572, {8, 46, 158, 61}},
 };
 
 void prompt(unsigned entry)
@@ -158,7 +159,7 @@ void dropOnTargets(EntData* source)
 } // namespace
 
 qozEyeDropperFiltersDlgC::qozEyeDropperFiltersDlgC(qozEyeDropFlags& flags, unsigned userData, unsigned dialogFlags)
-    : qozDialog(kDialogId, ISTR_Text(kDialogTitle).c_str(), {251, 129, 380, 192}, dialogFlags, userData,
+    : qozDialog(kDialogId, ISTR_Text(kDialogTitle).c_str(), {251, 129, 411, 192}, dialogFlags, userData,
                 "Eye Dropper Filter"),
       m_flags(flags)
 {
