@@ -343,7 +343,7 @@ void SMARTPOP_BuildWindowMenu(qozPopupMenu& popup)
     popup.AddItem(kItemArcball, str(2124).c_str());
     popup.AddSeparator(0);
     AddViews(&popup);
-    addPlanes(&popup);
+    if (!editingWithheld()) addPlanes(&popup);
     popup.AddSeparator(0);
     AddSelect(&popup);
     popup.AddItem(kItemDeselectAll, str(4929).c_str());
@@ -364,7 +364,9 @@ short HandleWindowPopup(short x, short y)
         switch (menuId) {
         case SMARTPOP_WindowMenu: chooseWindowItem(chosen, &result); break;
         case SMARTPOP_ViewsMenu: chooseView(chosen); break;
-        case SMARTPOP_PlaneMenu: choosePlane(chosen); break;
+        case SMARTPOP_PlaneMenu:
+            if (!editingWithheld()) choosePlane(chosen);
+            break;
         case SMARTPOP_SelectKindMenu:
             SelectAllTypes(chosen);
             result = 0;

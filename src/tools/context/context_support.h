@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/edition.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "entities/core/entity.h"
@@ -33,5 +34,9 @@ inline bool activeHere(EntData* e)
     if (e->m_flags.IsType(ENT_DRAWING_VIEW) != ENT_NONE) return false;
     return ENT_Hooks().inActiveDrawingView != nullptr && ENT_Hooks().inActiveDrawingView(e);
 }
+
+// The viewer edition withholds every command that changes the document:
+// its menus offer only what looks at it (hiding and showing, the views).
+inline bool editingWithheld() { return rtiMgr == rtiShare; }
 
 } // namespace ctx_internal

@@ -315,6 +315,7 @@ void attributeChoice(std::vector<EntData*>& objects, unsigned menuId, unsigned i
 
 qozMenu* addAttributeMenus(std::vector<EntData*>& objects, qozPopupMenu* menu)
 {
+    if (editingWithheld()) return nullptr;
     AddResolution(objects, menu);
     AddStyle(objects, menu);
     AddColor(objects, menu);
@@ -364,6 +365,7 @@ short severalObjectsMenu(std::vector<EntData*>& objects, short x, short y)
     const int item = menu.Manage(currentWindow(), x, y, 1, &menuId);
     short result = 1;
     if (item <= 0 || menuId == 0) return result;
+    if (editingWithheld() && (menuId != SMARTPOP_ObjectMenu || item > 2)) return result;
     if (menuId == SMARTPOP_ObjectMenu) {
         switch (item) {
         case 1: HandleBlankOff(objects); break;
@@ -399,6 +401,10 @@ qozMenu* SMARTPOP_BuildSeveralObjectsMenu(std::vector<EntData*>& objects, qozPop
     menu.AddItem(5, str(5770).c_str());
     menu.AddSeparator(6);
     menu.AddItem(7, summary(objects).c_str());
+    if (editingWithheld()) {
+        menu.EnableItem(4, 0);
+        menu.EnableItem(5, 0);
+    }
     return layerMenu;
 }
 
@@ -432,8 +438,13 @@ ObjectMenuItems SMARTPOP_BuildObjectMenu(EntData* object, EntData* edge, qozPopu
     menu.AddItem(6, str(5770).c_str());
     menu.AddSeparator(7);
     unsigned counter = 8;
-    offered.name = counter;
     _AddEntMenuParameters(edge != nullptr ? edge : object, counter, &menu);
+    if (editingWithheld()) {
+        // The name and measures are read only; nothing that edits is offered.
+        for (unsigned item = 4; item <= 6; ++item) menu.EnableItem(static_cast<int>(item), 0);
+        return offered;
+    }
+    offered.name = 8;
     if (object->m_flags.type == ENT_TEXT) {
         menu.AddSeparator(counter++);
         AddTextFont(object, &menu);
@@ -460,6 +471,7 @@ short HandleEntSelectedPopup(EntData* object, EntData* edge, EntData*, short x, 
     short result = 1;
     if (chosen <= 0 || menuId == 0) return result;
     const auto item = static_cast<unsigned>(chosen);
+    if (editingWithheld() && (menuId != SMARTPOP_ObjectMenu || item > 2)) return result;
     if (menuId != SMARTPOP_ObjectMenu) {
         attributeChoice(one, menuId, item, layerMenu);
     } else if (item == 1) {

@@ -14,6 +14,8 @@
 #include "entities/core/entity_utils.h"
 #include "entities/curves/circle.h"
 #include "input/input_hooks.h"
+#include "base/edition.h"
+#include "tools/context/attribute_menus.h"
 #include "tools/context/context_install.h"
 #include "tools/context/object_menu.h"
 #include "tools/selection/selection_tool.h"
@@ -268,6 +270,26 @@ TEST_F(CtxContextMenuTest, ThreeTextsAndALineSumUpAsFourObjects)
     char type[512] = {};
     ENTU_TypeToStr(ENT_TEXT, 0, type, sizeof type, 0);
     EXPECT_EQ(labels(texts.Menu()).back(), "3 " + std::string(type) + " " + S(2334));
+}
+
+TEST_F(CtxContextMenuTest, TheViewerEditionOffersOnlyHidingShowingAndTheMeasures)
+{
+    ASSERT_EQ(rtiMgr.PushRuntimeFlavor(rtiShare), 1);
+    qozPopupMenu shown(SMARTPOP_ObjectMenu);
+    SMARTPOP_BuildObjectMenu(a, nullptr, shown);
+    EXPECT_EQ(shown.Menu()->FindMenu(ATTRMENU_Colour), nullptr);
+    EXPECT_EQ(shown.Menu()->FindMenu(ATTRMENU_Layer), nullptr);
+    EXPECT_FALSE(shown.Menu()->ItemAt(4)->IsEnabled()) << "the editing dialog";
+    // A replayed colour or edit choice changes nothing; Hide still works.
+    const RGB8 before = a->Color();
+    replay({choice(ATTRMENU_Colour, 3), choice(SMARTPOP_ObjectMenu, 4), choice(SMARTPOP_ObjectMenu, 1)});
+    for (int i = 0; i < 3; ++i) HandleEntSelectedPopup(a, nullptr, nullptr, 200, 200);
+    EXPECT_EQ(a->Color(), before);
+    EXPECT_EQ(a->m_flags.shown, 0);
+    qozPopupMenu window(SMARTPOP_WindowMenu);
+    SMARTPOP_BuildWindowMenu(window);
+    EXPECT_EQ(window.Menu()->FindMenu(SMARTPOP_PlaneMenu), nullptr);
+    rtiMgr.PopRuntimeFlavor();
 }
 
 TEST_F(CtxContextMenuTest, TheInstallReachesTheMenuFromThePumpAndTheEyeDropperFromTheSelectionTool)
