@@ -303,6 +303,20 @@ TEST_F(CtxContextMenuTest, TheInstallReachesTheMenuFromThePumpAndTheEyeDropperFr
     const auto [x, y] = at(Pt3D(90, 10, 0));
     INPUT_Hooks().smartPopRightButton(x, y);
     EXPECT_EQ(gSelect->Count(), 0);
+
+    // A Control-click that the pump reads opens the menu and never reaches
+    // the tool; here the replayed choice hides the line clicked on.
+    const auto [lx, ly] = mid(b);
+    hold(host::kModControl);
+    click(lx, ly);
+    hold(0);
+    for (int i = 0; i < 8; ++i) move(lx, ly);
+    NewOption = 0;
+    replay({choice(SMARTPOP_ObjectMenu, 1)});
+    const Pumped out = pump();
+    EXPECT_NE(out.button, 1) << "the click was the menu's";
+    EXPECT_EQ(b->m_flags.shown, 0);
+    EXPECT_EQ(a->m_flags.shown, 1);
 }
 
 } // namespace
