@@ -8,6 +8,7 @@
 #include "commands/prompt.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
+#include "input/event_input.h"
 #include "input/selection.h"
 #include "tools/selection/selection_tool.h"
 #include "ui/message_box.h"
@@ -220,6 +221,11 @@ TextDimensionHooks& TEXTDIM_Hooks()
 
 void ENTLIST_EyeDrop()
 {
+    // Without a selection set there is nothing to pick: wait for a new tool.
+    if (gSelect == nullptr) {
+        EVT_NotImplementedYet();
+        return;
+    }
     while (NewOption == 0) {
         EntData* source = nullptr;
         if (!pickSource(&source)) continue;

@@ -10,6 +10,7 @@
 
 #include "ctx_fixture.h"
 #include "entities/core/layers.h"
+#include "entities/core/line_patterns.h"
 #include "tools/context/font_palettes.h"
 #include "tools/context/object_menu.h"
 #include "ui/dialog.h"
@@ -135,6 +136,55 @@ TEST_F(CtxAttributesTest, ColourAndResolutionCheckTheSharedValueAndChangeAsOneCo
     }
 }
 
+TEST_F(CtxAttributesTest, PenSubMenusCheckTheSharedWidthPatternAndStyle)
+{
+    std::vector<EntData*> both{a, b};
+    struct Case {
+        float width;
+        std::vector<int> positions;
+    } const widths[] = {{2.0f, {11}}, {2.5f, {15}}, {1.0f, {10}}};
+    for (const Case& c : widths) {
+        a->m_flags.pen.SetWidth(c.width);
+        b->m_flags.pen.SetWidth(c.width);
+        qozPopupMenu popup(SMARTPOP_ObjectMenu);
+        AddWeight(both, &popup);
+        EXPECT_EQ(checkedPositions(popup.Menu()->FindMenu(ATTRMENU_Weight)), c.positions) << c.width;
+    }
+    b->m_flags.pen.SetWidth(3.0f);
+    {
+        qozPopupMenu popup(SMARTPOP_ObjectMenu);
+        AddWeight(both, &popup);
+        EXPECT_TRUE(checkedPositions(popup.Menu()->FindMenu(ATTRMENU_Weight)).empty()) << "widths differ";
+    }
+    // Patterns: the shared pattern's entry, past the listed ones the other
+    // pattern entry.
+    LFM_InitTable();
+    const double dash[2] = {0.1, 0.05};
+    while (LFM_GetTableSize() < 13)
+        LFM_AddFont(("P" + std::to_string(LFM_GetTableSize())).c_str(), "dashes", 2, dash);
+    for (unsigned char pattern : {0, 2, 12}) {
+        a->m_flags.pen.SetLineStyle(pattern);
+        b->m_flags.pen.SetLineStyle(pattern);
+        qozPopupMenu popup(SMARTPOP_ObjectMenu);
+        AddPattern(both, &popup);
+        const qozMenu* menu = popup.Menu()->FindMenu(ATTRMENU_Pattern);
+        const std::vector<int> on = checkedPositions(menu);
+        ASSERT_EQ(on.size(), 1u) << int(pattern);
+        EXPECT_EQ(menu->ItemAt(on[0])->Cmd() % 256, pattern > 10 ? 13u : unsigned(pattern + 1)) << int(pattern);
+    }
+    // Without user styles the delete and modify lists are there but off.
+    LFM_CleanUp();
+    ASSERT_EQ(StyleManager->Qty_User(), 0);
+    a->m_flags.pen.SetPenStyleId(3);
+    b->m_flags.pen.SetPenStyleId(3);
+    qozPopupMenu popup(SMARTPOP_ObjectMenu);
+    AddStyle(both, &popup);
+    const qozMenu* styles = popup.Menu()->FindMenu(ATTRMENU_PenStyle);
+    EXPECT_EQ(checkedPositions(styles), std::vector<int>{7});
+    EXPECT_FALSE(platformItemEnabled(styles, 2));
+    EXPECT_FALSE(platformItemEnabled(styles, 3));
+}
+
 TEST_F(CtxAttributesTest, TextSizeAndStyleMenusFollowTheTextAndChangeIt)
 {
     CtxText* text = add(new CtxText(Pt3D(10, 10, 0), 7, 12.0, 1));
@@ -154,6 +204,34 @@ TEST_F(CtxAttributesTest, TextSizeAndStyleMenusFollowTheTextAndChangeIt)
     EXPECT_EQ(text->style, 0);
     UNDO_UndoCmd(0);
     EXPECT_GT(text->regens, 0);
+}
+
+TEST_F(CtxAttributesTest, TheTextFontMenuChecksTheTextsFontAndAChoiceChangesItAsOneCommand)
+{
+    gFontTable.Add("System", 0, 0, 0);
+    gFontTable.Add("Sans", 11, 1, 1);
+    gFontTable.Add("Serif", 12, 1, 0);
+    gFontTable.Add("Stick", 32000, 0, 1);
+    CtxText* text = add(new CtxText(Pt3D(10, 10, 0), 12, 12.0, 0));
+    qozPopupMenu popup(SMARTPOP_ObjectMenu);
+    AddTextFont(text, &popup);
+    const qozMenu* fonts = popup.Menu()->FindMenu(ATTRMENU_TextFont);
+    ASSERT_NE(fonts, nullptr);
+    const std::vector<int> on = checkedPositions(fonts);
+    ASSERT_EQ(on.size(), 1u);
+    EXPECT_EQ(fonts->ItemAt(on[0])->Cmd() % 256, 2u) << "Serif, table entry 2";
+    // The font dialog item at both ends.
+    EXPECT_EQ(fonts->ItemAt(1)->Cmd() % 256, 255u);
+    EXPECT_EQ(fonts->ItemAt(static_cast<int>(fonts->EntryCount()))->Cmd() % 256, 255u);
+
+    HandleTextFont(text, 1);
+    EXPECT_EQ(text->font, 11);
+    EXPECT_EQ(text->m_flags.subType, 1) << "a level text";
+    HandleTextFont(text, 3);
+    EXPECT_EQ(text->font, 32000);
+    EXPECT_EQ(text->m_flags.subType, 2) << "the stick font";
+    UNDO_UndoCmd(0);
+    EXPECT_GT(text->regens, 1);
 }
 
 TEST_F(CtxAttributesTest, TheFontPaletteShowsTheFontSizeAndBoldOfATwelvePointBoldText)

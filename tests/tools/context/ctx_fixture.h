@@ -222,6 +222,12 @@ protected:
             if (const qozMenuItem* it = menu->ItemAt(p); it != nullptr && it->IsChecked()) on.push_back(p);
         return on;
     }
+    // Whether the platform item at a position is enabled (sub-menus too).
+    static bool platformItemEnabled(const qozMenu* menu, int position)
+    {
+        const host::MenuItem* it = platform::menuOfHandle(menu->Handle())->item(position);
+        return it != nullptr && it->enabled;
+    }
     static std::string S(unsigned id) { return ISTR_Text(id); }
 
     // The selection table and the selected flags tell the same selection.
