@@ -177,7 +177,7 @@ void addPlanes(qozPopupMenu* popup)
         char name[256] = {};
         planes[n]->GetName(name, sizeof name);
         addSubItem(menu, kFirstStoredPlaneItem + static_cast<unsigned>(n), name);
-        if (cp != nullptr && planes[n]->m_fileId == cp->m_fileId) CTXMENU_CheckEntry(menu, menu->EntryCount(), 1);
+        if (cp != nullptr && planes[n]->m_flags.id == cp->m_flags.id) CTXMENU_CheckEntry(menu, menu->EntryCount(), 1);
     }
 }
 
@@ -192,7 +192,7 @@ void choosePlane(unsigned item)
     CPClass* stored = planes[item - kFirstStoredPlaneItem];
     const unsigned char shown = cp->DisplayCP();
     cp->CopyData(stored);
-    cp->m_fileId = stored->m_fileId;
+    cp->m_flags.id = stored->m_flags.id;
     cp->m_flags.subType = stored->m_flags.subType;
     cp->DisplayCP(shown);
     if (shown != 0) redrawView();

@@ -98,6 +98,42 @@ TEST_F(CtxContextMenuTest, TheWindowMenuHoldsItsItemsAndKindSubMenusInOrder)
     EXPECT_EQ(popup.Menu()->FindMenu(SMARTPOP_ViewsMenu)->EntryCount(), 9);
 }
 
+TEST_F(CtxContextMenuTest, ThePlaneSubMenuFollowsTheViewAndListsTheStoredPlanes)
+{
+    std::vector<CPClass*> stored;
+    for (const char* name : {"Base", "Lid", "Side"}) {
+        auto* p = add(new CPClass(0));
+        p->m_flags.SetType(ENT_CONSTRUCTION_PLANE);
+        p->m_flags.SetSubType(10);
+        p->SetName(name);
+        p->m_flags.id = static_cast<int32_t>(100 + stored.size());
+        stored.push_back(p);
+    }
+    const int32_t ownId = cp->m_flags.id;
+    cp->m_flags.id = stored[1]->m_flags.id;
+    curview->m_flags.SetSubType(2);
+    qozPopupMenu popup(SMARTPOP_WindowMenu);
+    SMARTPOP_BuildWindowMenu(popup);
+    const qozMenu* planes = popup.Menu()->FindMenu(SMARTPOP_PlaneMenu);
+    ASSERT_NE(planes, nullptr);
+    EXPECT_TRUE(platformItemEnabled(planes, 2));
+    EXPECT_FALSE(platformItemEnabled(planes, 3));
+    EXPECT_FALSE(platformItemEnabled(planes, 4));
+    ASSERT_EQ(planes->EntryCount(), 13);
+    EXPECT_EQ(labels(planes)[9], "-");
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(planes->ItemAt(11 + n)->Cmd() % 256, unsigned(18 + n));
+    EXPECT_TRUE(planes->ItemAt(12)->IsChecked()) << "the current plane's stored entry";
+    EXPECT_FALSE(planes->ItemAt(11)->IsChecked());
+
+    // Choosing a stored plane copies it into the current one.
+    stored[2]->cp_defconpln(Pt3D(0, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), Pt3D(5, 0, 0));
+    replay({choice(SMARTPOP_PlaneMenu, 13)});
+    HandleWindowPopup(200, 200);
+    EXPECT_EQ(cp->m_flags.id, stored[2]->m_flags.id);
+    EXPECT_DOUBLE_EQ(cp->Record().normal.x, 1.0);
+    cp->m_flags.id = ownId;
+}
+
 TEST_F(CtxContextMenuTest, OneOfTwoSelectedOffersThePreviousSelectionFirstAndKeepsItWhenChosen)
 {
     gSelect->SelectOne(a, 0, 1, 1);
