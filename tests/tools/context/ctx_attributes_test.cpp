@@ -36,6 +36,14 @@ protected:
         DLG_SelectFont(nullptr);
         CtxMenuTest::TearDown();
     }
+    // The system font, two fonts of the menus and the stick font.
+    static void addFonts()
+    {
+        gFontTable.Add("System", 0, 0, 0);
+        gFontTable.Add("Sans", 11, 1, 1);
+        gFontTable.Add("Serif", 12, 1, 1);
+        gFontTable.Add("Stick", 32000, 0, 1);
+    }
     LineClass* a = nullptr;
     LineClass* b = nullptr;
 };
@@ -208,10 +216,7 @@ TEST_F(CtxAttributesTest, TextSizeAndStyleMenusFollowTheTextAndChangeIt)
 
 TEST_F(CtxAttributesTest, TheTextFontMenuChecksTheTextsFontAndAChoiceChangesItAsOneCommand)
 {
-    gFontTable.Add("System", 0, 0, 0);
-    gFontTable.Add("Sans", 11, 1, 1);
-    gFontTable.Add("Serif", 12, 1, 0);
-    gFontTable.Add("Stick", 32000, 0, 1);
+    addFonts();
     CtxText* text = add(new CtxText(Pt3D(10, 10, 0), 12, 12.0, 0));
     qozPopupMenu popup(SMARTPOP_ObjectMenu);
     AddTextFont(text, &popup);
@@ -236,10 +241,7 @@ TEST_F(CtxAttributesTest, TheTextFontMenuChecksTheTextsFontAndAChoiceChangesItAs
 
 TEST_F(CtxAttributesTest, TheFontPaletteShowsTheFontSizeAndBoldOfATwelvePointBoldText)
 {
-    gFontTable.Add("System", 0, 0, 0);
-    gFontTable.Add("Sans", 11, 1, 1);
-    gFontTable.Add("Serif", 12, 1, 1);
-    gFontTable.Add("Mono", 13, 1, 0);
+    addFonts();
     CtxText* text = add(new CtxText(Pt3D(10, 10, 0), 12, 12.0, 1));
     gSelect->SelectOne(text, 0, 1, 1);
     DLG_SelectFont(gSelect);
@@ -272,9 +274,7 @@ int& fontCommands()
 
 TEST_F(CtxAttributesTest, ChoosingTheSameFontTwiceRunsTheFontCommandOnce)
 {
-    gFontTable.Add("System", 0, 0, 0);
-    gFontTable.Add("Sans", 11, 1, 1);
-    gFontTable.Add("Serif", 12, 1, 1);
+    addFonts();
     qozMenuBar bar(1);
     auto* fonts = new qozMenu("Font", 144 * 256, 1);
     bar.Menu()->AddItem(fonts);
