@@ -93,6 +93,7 @@
 #include "platform/edit_boxes.h"
 #include "tools/curves/curve_tools_install.h"
 #include "tools/entities/tools_entities_install.h"
+#include "tools/context/context_install.h"
 #include "tools/views/view_tools_install.h"
 #include "tools/selection/selection_palette.h"
 #include "ui/dialog.h"
@@ -507,6 +508,7 @@ void APP_InstallAll()
     CURVETOOLS_InstallHooks();
     TOOLSENT_InstallHooks();
     VIEWTOOLS_InstallHooks();
+    CTX_InstallHooks();
     MENUBAR_InstallHooks();
 
     // Documents, undo and journals.

@@ -78,6 +78,7 @@
 #include "platform/tooltips.h"
 #include "ui/timers.h"
 #include "ui/language_dialog.h"
+#include "tools/context/font_palettes.h"
 #include "tools/entities/pen_commands.h"
 
 int qozBuildId = 0;
@@ -596,6 +597,8 @@ int APP_ShutDown()
     DLG_SelectMask(nullptr);
     DLG_SnapFilters(0);
     DLG_SnapSettingsFilters(0);
+    DLG_SelectFont(nullptr);
+    DLG_SelectDimFont(nullptr);
     step("SYS_ToolTip");
     SYS_ToolTip(3, 0, 0, nullptr);
     step("CleanUpStyleManager");

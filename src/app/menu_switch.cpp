@@ -29,6 +29,9 @@
 #include "display/window_hooks.h"
 #include "document/journal.h"
 #include "document/open.h"
+#include "commands/menus_more.h"
+#include "input/selection.h"
+#include "tools/context/font_palettes.h"
 #include "tools/entities/pen_commands.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
@@ -523,11 +526,20 @@ void dispatch(short menuId, short item)
     case Route::Pen:
         PEN_PopUp(menuId, item);
         return;
-    // The view tools, the text and dimension menus, Verify, Align and
-    // surface analysis come with their subsystems.
-    case Route::ViewTools:
+    // The font menus' last item opens the font palette; the rest of the
+    // text and dimension menus come with their subsystems.
     case Route::Text:
     case Route::Dimension:
+        if (item == MENU_FontDialogItem && (menuId == MENU_IdFont || menuId == MENU_IdDimFont)) {
+            if (menuId == MENU_IdFont) DLG_SelectFont(gSelect);
+            else DLG_SelectDimFont(gSelect);
+            return;
+        }
+        SWITCH_NotAvailable();
+        return;
+    // The view tools, Verify, Align and surface analysis come with their
+    // subsystems.
+    case Route::ViewTools:
     case Route::Verify:
     case Route::Align:
     case Route::SurfaceAnalysis:
