@@ -7,18 +7,42 @@
 #include <vector>
 
 #include "base/draw_records.h"
+#include "display/gl_drawing.h"
 
 class EntData;
 class FaceListClass;
 struct Pt3D;
 
+// Where one face's triangles lie in a cache: its index in the facet list,
+// its id, and its cached vertices [first, first + count).
+struct FacetCacheFace {
+    long index = 0;
+    long faceId = 0;
+    long first = 0;
+    long count = 0;
+};
+
 // The cached arrays an entity owns; empty means not built. A mesh with
-// colours at its vertices keeps one colour a cached vertex.
+// colours at its vertices keeps one colour a cached vertex. The arrays are
+// drawn from a buffer object of the context (gl), filled on first drawing;
+// whatever changes the arrays drops it (RND_BuildFacetCache, Clear and the
+// normals turned to the viewer do).
 struct FacetCache {
     std::vector<float> vertices;
     std::vector<float> normals;
     std::vector<RGB8> colours;
+    std::vector<FacetCacheFace> faces;
+    GLTriangleBuffer gl;
     long Length() const { return static_cast<long>(vertices.size()); }
+    // The entity's facets changed: nothing is cached any more.
+    void Clear()
+    {
+        vertices.clear();
+        normals.clear();
+        colours.clear();
+        faces.clear();
+        gl.Invalidate();
+    }
 };
 
 // Entity kinds that have facets (their entity type numbers).

@@ -365,23 +365,60 @@ void RND_SetColor(short mode, long, EntData* entity)
     SYS_Set3DColor(&c);
 }
 
+namespace {
+
+// A solid face's colour in the mode (not the analysis mode).
+RGB8 solidFaceColour(EntData* solid, long faceId, short mode)
+{
+    const FacetDrawHooks& h = RND_FacetHooks();
+    RGB8 c = solid->Color();
+    if (h.faceColour != nullptr) h.faceColour(solid, faceId, &c);
+    RGB8 layer;
+    if (mode == kHiddenMode) c = background();
+    else if (layerColour(solid, &layer)) c = layer;
+    else if (solid->m_flags.selected != 0) c = halved(c);
+    if (mode != kHiddenMode) c = greys(c);
+    return c;
+}
+
+// Draws the solid from its triangle cache, face by face in the face
+// colours, in modes the cache draws as the facets are (smooth, with the
+// corner normals); false when it cannot.
+bool solidFromCache(EntData* solid, FaceListClass* faces, short mode, short cull)
+{
+    if (mode == 2 || mode == kHiddenMode || mode == kAnalysisMode) return false;
+    const FacetDrawHooks& h = RND_FacetHooks();
+    FacetCache* cache = h.cache != nullptr ? h.cache(solid) : nullptr;
+    if (cache == nullptr || cache->Length() == 0 || cache->faces.empty()) return false;
+    std::vector<FacetColourRun> runs;
+    runs.reserve(cache->faces.size());
+    for (const FacetCacheFace& face : cache->faces) {
+        if (face.index < 0 || face.index >= faces->NumFaces()) return false;
+        const RGB8 c = solidFaceColour(solid, face.faceId, mode);
+        // Neighbouring faces of one colour are one run.
+        if (!runs.empty() && runs.back().colour == c && runs.back().first + runs.back().count == face.first)
+            runs.back().count += face.count;
+        else
+            runs.push_back(FacetColourRun{face.first, face.count, c});
+    }
+    SYS_DrawFacetBuffer(&cache->gl, cache->Length() / 3, cache->vertices.data(), cache->normals.data(), nullptr, cull,
+                        runs.data(), static_cast<long>(runs.size()));
+    return true;
+}
+
+} // namespace
+
 void RND_DrawSolidFacets(EntData* solid, short mode, short cull)
 {
     FaceListClass* faces = facetsOf(solid);
     if (faces == nullptr) return;
-    const FacetDrawHooks& h = RND_FacetHooks();
+    if (solidFromCache(solid, faces, mode, cull)) return;
     const short normalMode = SetNormalMode(solid);
     for (long i = 0; i < faces->NumFaces(); ++i) {
         PerFaceInfo* f = faces->FaceAt(i);
         if (f == nullptr) continue;
         if (mode != kAnalysisMode) {
-            RGB8 c = solid->Color();
-            if (h.faceColour != nullptr) h.faceColour(solid, f->faceId, &c);
-            RGB8 layer;
-            if (mode == kHiddenMode) c = background();
-            else if (layerColour(solid, &layer)) c = layer;
-            else if (solid->m_flags.selected != 0) c = halved(c);
-            if (mode != kHiddenMode) c = greys(c);
+            const RGB8 c = solidFaceColour(solid, f->faceId, mode);
             SYS_Set3DColor(&c);
         }
         SYS_DrawFacetPtr(f->Facets(), f->NumFacets(), f->Vertices(), f->NumVertex(), f->Normals(), normalMode,
