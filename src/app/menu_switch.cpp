@@ -22,6 +22,7 @@
 #include "display/drawing_windows.h"
 #include "display/render_options.h"
 #include "display/standard_views.h"
+#include "display/surface_analysis.h"
 #include "display/view.h"
 #include "display/view_commands.h"
 #include "display/view_hooks.h"
@@ -523,14 +524,18 @@ void dispatch(short menuId, short item)
     case Route::Pen:
         PEN_PopUp(menuId, item);
         return;
-    // The view tools, the text and dimension menus, Verify, Align and
-    // surface analysis come with their subsystems.
+    // The item is the analysis kind (zebra 1 and 5, curvature 6, draft
+    // angle 7, environment map 8).
+    case Route::SurfaceAnalysis:
+        RND_SurfaceAnalysis(item);
+        return;
+    // The view tools, the text and dimension menus, Verify and Align come
+    // with their subsystems.
     case Route::ViewTools:
     case Route::Text:
     case Route::Dimension:
     case Route::Verify:
     case Route::Align:
-    case Route::SurfaceAnalysis:
         SWITCH_NotAvailable();
         return;
     }

@@ -61,6 +61,8 @@ struct ViewUpcalls {
     // drawn (the light exists, is on and shows its compass) and its north
     // and up directions.
     void (*photorender)(short preset) = nullptr;
+    // Loads the named render preset into the photorenderer.
+    void (*loadRenderPreset)(const char* name) = nullptr;
     bool (*sunCompass)() = nullptr;
     bool (*sunDirections)(Pt3D* north, Pt3D* up) = nullptr;
 

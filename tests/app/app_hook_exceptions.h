@@ -109,6 +109,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ViewUpcalls::deactivateDrawingView",
         "ViewUpcalls::drawAuxViews",
         "ViewUpcalls::drawExitSketchIcon",
+        "ViewUpcalls::loadRenderPreset",
         "ViewUpcalls::pageMargins",
         "ViewUpcalls::pageRowCols",
         "ViewUpcalls::photorender",

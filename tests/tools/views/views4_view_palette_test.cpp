@@ -1,0 +1,120 @@
+// Double-clicks on the view palette: on a render-mode item the mode set by
+// the first click stays and the render options dialog opens; on the
+// perspective item the view definition dialog opens and perspective ends as
+// it was; on the environment-map item nothing more happens.
+#include <string>
+
+#include "commands/palette.h"
+#include "display/render_options.h"
+#include "display/render_options_dialog.h"
+#include "display/view.h"
+#include "display/view_upcalls.h"
+#include "platform/event_pump.h"
+#include "tools/curves/curve_tool_fixture.h"
+#include "tools/views/view_tools.h"
+#include "tools/views/view_tools_install.h"
+#include "ui/dialog.h"
+
+namespace {
+
+int gViews4RenderDialogs = 0;
+int gViews4Definitions = 0;
+
+// Cancels the render options dialog while it is up, counting it.
+void views4CancelRenderOptions()
+{
+    if (qozRenderOptionsDlgC* d = DLG_RenderOptionsDialog(); d != nullptr && !d->IsTerminated()) {
+        ++gViews4RenderDialogs;
+        d->Terminate(0);
+    }
+}
+
+class Views4PaletteTest : public linetool_testing::LineToolBase {
+protected:
+    void SetUp() override
+    {
+        LineToolBase::SetUp();
+        // The window's own view, which the palette's tools make current.
+        curDrawView = curview;
+        RenderOptions = new RenderClass(false);
+        RenderOptions->staticMode = 3;
+        RenderOptions->userShadedStaticMode = 3;
+        VIEWTOOLS_InstallHooks();
+        // Built here, or by the palettes' start-up once the tools' builder
+        // is known.
+        if (POPUP_GetPopup(115, &palette) == 0) VIEWUIO_InitMenu();
+        ASSERT_NE(POPUP_GetPopup(115, &palette), 0);
+        gViews4RenderDialogs = gViews4Definitions = 0;
+        VIEW_Upcalls().viewDefinition = [](short, ViewClass*) {
+            ++gViews4Definitions;
+            return false;
+        };
+        SYS_SetTickHook(views4CancelRenderOptions);
+    }
+    void TearDown() override
+    {
+        SYS_SetTickHook(nullptr);
+        delete RenderOptions;
+        RenderOptions = nullptr;
+        VIEW_Upcalls() = ViewUpcalls{};
+        LineToolBase::TearDown();
+    }
+    short itemOf(const char* name) const
+    {
+        for (short i = 0; i < palette->GetNumItems(); ++i)
+            if (std::string(palette->GetItemStrInternal(i)) == name) return i;
+        ADD_FAILURE() << "no item " << name;
+        return 0;
+    }
+    // The first click of a double-click, then the second (the palette's
+    // double-click flag set), while the pointer moves on for the dialogs.
+    void doubleClick(const char* name)
+    {
+        const short item = itemOf(name);
+        palette->SetCurOption(item, 0);
+        VIEWUIO_UIO(0);
+        for (int i = 0; i < 4; ++i) move(100, 100, 5);
+        POPUP_ExecuteDblClick(reinterpret_cast<long*>(static_cast<WindowPalette*>(palette)));
+    }
+    PopUpClass* palette = nullptr;
+};
+
+} // namespace
+
+TEST_F(Views4PaletteTest, ADoubleClickedModeItemKeepsItsModeAndOpensTheRenderOptions)
+{
+    const struct {
+        const char* item;
+        unsigned char mode;
+    } cases[] = {{"Wireframe", 1}, {"Hidden", 7}, {"Hidden with Dimmed", 8}, {"Shaded", 3}};
+    for (const auto& c : cases) {
+        RenderOptions->staticMode = c.mode == 3 ? 1 : 3;
+        gViews4RenderDialogs = 0;
+        doubleClick(c.item);
+        EXPECT_EQ(RenderOptions->staticMode, c.mode) << c.item;
+        EXPECT_EQ(gViews4RenderDialogs, 1) << c.item;
+    }
+    EXPECT_EQ(gViews4Definitions, 0);
+}
+
+TEST_F(Views4PaletteTest, ADoubleClickedPerspectiveShowsTheViewDefinitionAndLeavesPerspectiveAsItWas)
+{
+    ASSERT_NE(curview, nullptr);
+    for (short before : {0, 1}) {
+        curview->Perspective(before);
+        gViews4Definitions = 0;
+        doubleClick("Perspective");
+        EXPECT_EQ(curview->Perspective(), before);
+        EXPECT_EQ(gViews4Definitions, 1);
+    }
+    EXPECT_EQ(gViews4RenderDialogs, 0);
+}
+
+TEST_F(Views4PaletteTest, ADoubleClickedEnvironmentMapIsToggledOnlyOnce)
+{
+    RenderOptions->staticMode = 3;
+    RenderOptions->useEnvMap = false;
+    doubleClick("Use EnvMap");
+    EXPECT_TRUE(RenderOptions->useEnvMap);
+    EXPECT_EQ(gViews4RenderDialogs + gViews4Definitions, 0);
+}
