@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "entities/core/pen.h"
 #include "kernel/kernel.h"
 #include "platform/g2d.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -120,6 +122,12 @@ constexpr short kAnalysisMode = 9;
 constexpr short kUserAbort = 333;
 
 bool lastHided = false;
+// The input windows of the design explorer and the trackball.
+constexpr short kTrackballSlot = 12;
+constexpr short kDesignExplorerSlot = 16;
+// What the last hide put away.
+std::vector<short> hiddenInputWindows;
+std::vector<const qozDialog*> hiddenDialogs;
 
 bool newOption() { return VIEW_Hooks().newOption != nullptr && VIEW_Hooks().newOption(); }
 
@@ -521,14 +529,40 @@ void AdjustFacets()
     }
 }
 
-void HideAllWindows(short hide, short)
+void HideAllWindows(short hide, short alsoTrackball)
 {
     const WindowHooks& w = WINDOW_Hooks();
     if (hide != 0) {
         lastHided = true;
         if (w.popupDisplay != nullptr) w.popupDisplay(-1, -1, -1, 7);
+        // The input windows hidden now are shown again afterwards.
+        hiddenInputWindows.clear();
+        for (short slot : {kDesignExplorerSlot, alsoTrackball != 0 ? kTrackballSlot : short(0)}) {
+            const short id = slot != 0 && globals != nullptr ? globals->FindSysWinId(slot) : -1;
+            if (id < 0) continue;
+            WINDOW_SetCurrentWindow(id, 4);
+            hiddenInputWindows.push_back(id);
+        }
+        hiddenDialogs.clear();
+        qozList& live = DLGC_ActiveDialogList();
+        for (long i = 0; i < live.Count(); ++i) {
+            auto* d = static_cast<qozDialog*>(live.Data(i));
+            if (d == nullptr || d->IsModal() || !d->IsManaged() || !d->IsVisible()) continue;
+            d->Show(0);
+            hiddenDialogs.push_back(d);
+        }
     } else if (lastHided) {
         WINDOW_DrawAllWindows(1);
+        for (short id : hiddenInputWindows) WINDOW_SetCurrentWindow(id, 2);
+        hiddenInputWindows.clear();
+        // Only the dialogs still alive.
+        qozList& live = DLGC_ActiveDialogList();
+        for (long i = 0; i < live.Count(); ++i) {
+            auto* d = static_cast<qozDialog*>(live.Data(i));
+            if (d != nullptr && std::find(hiddenDialogs.begin(), hiddenDialogs.end(), d) != hiddenDialogs.end())
+                d->Show(1);
+        }
+        hiddenDialogs.clear();
         lastHided = false;
     }
 }
