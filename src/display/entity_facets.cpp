@@ -13,6 +13,7 @@
 #include "display/view.h"
 #include "display/view_hooks.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
 #include "entities/core/face_list.h"
 #include "entities/core/layers.h"
 #include "host/clock.h"
@@ -226,6 +227,18 @@ long RND_EntFacets(EntData* ent, short mode)
 }
 
 short RND_RenderFacetList(short) { return 0; }
+
+void RND_UpdateSilhouettes()
+{
+    const FacetDrawHooks& h = RND_FacetHooks();
+    if (h.silhouettesStale == nullptr || h.kind == nullptr || thelist == nullptr) return;
+    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) {
+        EntData* ent = e->Data();
+        if (ent == nullptr || ent->m_flags.deleted != 0) continue;
+        const short kind = h.kind(ent);
+        if (kind == kFacetSolid || kind == kFacetSurface) h.silhouettesStale(ent);
+    }
+}
 
 short group_AddPrintFacets(EntData* child, void* data)
 {

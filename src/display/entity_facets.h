@@ -74,6 +74,9 @@ struct FacetDrawHooks {
     // A mesh's colours at its vertices, one for each vertex of its facet
     // list's faces in order, and how many there are; null for none.
     const RGB8* (*vertexColours)(EntData* ent, long* count) = nullptr;
+    // Marks a solid's or surface's silhouette curves out of date, so that
+    // they are made again for the view it is next drawn in.
+    void (*silhouettesStale)(EntData* ent) = nullptr;
 };
 FacetDrawHooks& RND_FacetHooks();
 
@@ -94,6 +97,9 @@ void RND_FaceNormalsToViewer(FacetCache* cache, const Pt3D& viewDirection);
 // Draws one entity's facets in the render mode; the triangles drawn from
 // the cache, or on the face-by-face path the facets; 0 when nothing is drawn.
 long RND_EntFacets(EntData* ent, short mode);
+// Marks the silhouettes of every solid and surface of the document out of
+// date (after the view turned); nothing without the slot.
+void RND_UpdateSilhouettes();
 // Does nothing (the print path draws no facet lists).
 short RND_RenderFacetList(short);
 

@@ -206,6 +206,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "FacetDrawHooks::faceColour",
         "FacetDrawHooks::faceList",
         "FacetDrawHooks::kind",
+        "FacetDrawHooks::silhouettesStale",
         "FacetDrawHooks::updateFacets",
         "FacetDrawHooks::vertexColours",
         "KernelCurveReaders::solidRecordBody",

@@ -1,16 +1,21 @@
 // Double-clicks on the view palette: on a render-mode item the mode set by
 // the first click stays and the render options dialog opens; on the
 // perspective item the view definition dialog opens and perspective ends as
-// it was; on the environment-map item nothing more happens.
+// it was; on the environment-map item nothing more happens. The arcball's
+// end marks the silhouettes of the solids out of date.
 #include <string>
+#include <vector>
 
 #include "commands/palette.h"
+#include "display/entity_facets.h"
 #include "display/render_options.h"
 #include "display/render_options_dialog.h"
 #include "display/view.h"
 #include "display/view_upcalls.h"
 #include "platform/event_pump.h"
+#include "entities/core/entity_list.h"
 #include "tools/curves/curve_tool_fixture.h"
+#include "tools/views/arcball.h"
 #include "tools/views/view_tools.h"
 #include "tools/views/view_tools_install.h"
 #include "ui/dialog.h"
@@ -117,4 +122,58 @@ TEST_F(Views4PaletteTest, ADoubleClickedEnvironmentMapIsToggledOnlyOnce)
     doubleClick("Use EnvMap");
     EXPECT_TRUE(RenderOptions->useEnvMap);
     EXPECT_EQ(gViews4RenderDialogs + gViews4Definitions, 0);
+}
+
+// ---- The arcball's end ----
+
+namespace {
+
+std::vector<EntData*> gViews4Stale;
+
+class Views4ArcballTest : public linetool_testing::LineToolBase {
+protected:
+    void SetUp() override
+    {
+        LineToolBase::SetUp();
+        RenderOptions = new RenderClass(false);
+        VIEWTOOLS_InstallHooks();
+        ASSERT_NE(curview, nullptr);
+        curview->MakeView(Pt3D(500, 500, 1000), Pt3D(500, 500, 0), Pt3D(0, 1, 0));
+        curview->UpdateExtents(Pt3D(-500, -500, 0), Pt3D(500, 500, 0));
+        gViews4Stale.clear();
+        solid = new EntData;
+        solid->m_flags.SetType(ENT_SOLID);
+        Pt3D corner[2] = {Pt3D(0, 0, 0), Pt3D(100, 100, 100)};
+        solid->AssignPts(corner, 2);
+        thelist->Insert(solid);
+        FacetDrawHooks& h = RND_FacetHooks();
+        h.kind = [](EntData* e) -> short { return e->m_flags.IsType(ENT_SOLID) ? kFacetSolid : 0; };
+        h.silhouettesStale = [](EntData* e) { gViews4Stale.push_back(e); };
+    }
+    void TearDown() override
+    {
+        RND_FacetHooks() = FacetDrawHooks{};
+        delete RenderOptions;
+        RenderOptions = nullptr;
+        LineToolBase::TearDown();
+    }
+    EntData* solid = nullptr;
+};
+
+} // namespace
+
+TEST_F(Views4ArcballTest, AnArcballTurnMarksTheSilhouettesOfTheSolidsOutOfDate)
+{
+    // A line of the document is no solid: only the solid's are marked.
+    Pt3D ends[2] = {Pt3D(0, 0, 0), Pt3D(50, 0, 0)};
+    auto* line = new EntData;
+    line->m_flags.SetType(ENT_LINE);
+    line->AssignPts(ends, 2);
+    thelist->Insert(line);
+    press(200, 200);
+    move(230, 200);
+    release(230, 200);
+    ARCBALL_uio(2);
+    NewOption = 0;
+    EXPECT_EQ(gViews4Stale, (std::vector<EntData*>{solid}));
 }
