@@ -53,6 +53,11 @@ struct ViewUpcalls {
     void (*deactivateDrawingView)() = nullptr;
     // Regenerates the drawing view being edited after its view changed.
     void (*regenActiveDrawingView)() = nullptr;
+    // Pans a drawing view being edited by (dx, dy) in the window view's
+    // coordinates: its frame limits by dx and dy and, when it holds an inner
+    // view, that view's relative offsets by dx / viewWidth and
+    // dy / viewHeight.
+    void (*panDrawingView)(void* drawingView, double dx, double dy, double viewWidth, double viewHeight) = nullptr;
 
     // Sketches: the exit-sketch button of the current window.
     void (*drawExitSketchIcon)() = nullptr;

@@ -112,6 +112,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ViewUpcalls::loadRenderPreset",
         "ViewUpcalls::pageMargins",
         "ViewUpcalls::pageRowCols",
+        "ViewUpcalls::panDrawingView",
         "ViewUpcalls::photorender",
         "ViewUpcalls::regenActiveDrawingView",
         "ViewUpcalls::setActiveDrawingView",

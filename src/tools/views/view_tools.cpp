@@ -405,13 +405,22 @@ void VIEWUIO_Translate(short kind, short x, short y, short window, char key)
     (void)key;
     (void)x;
     (void)y;
-    dragLoop(kind, kPanPrompt, 9, kind != 5, [](short lastX, short lastY, short ex, short ey, char ek) {
-        if (ek != 0) return false;
+    // A drawing view being edited is panned on its sheet instead of the
+    // window's view (taken before the loop suspends it).
+    const ViewUpcalls& up = VIEW_Upcalls();
+    void* drawingView = up.activeDrawingView != nullptr && up.panDrawingView != nullptr ? up.activeDrawingView() : nullptr;
+    dragLoop(kind, kPanPrompt, 9, kind != 5, [drawingView](short lastX, short lastY, short ex, short ey, char ek) {
+        // Events with a key do not pan (the pump reports none as kNoKey).
+        if (ek != kNoKey && ek != 0) return false;
         double x0, y0, z0, x1, y1, z1;
         curview->WinToView(lastX, lastY, &x0, &y0, &z0);
         curview->WinToView(ex, ey, &x1, &y1, &z1);
         const double dx = x0 - x1, dy = y0 - y1;
         const ViewData& d = curview->data;
+        if (drawingView != nullptr) {
+            VIEW_Upcalls().panDrawingView(drawingView, dx, dy, d.viewMax.x - d.viewMin.x, d.viewMax.y - d.viewMin.y);
+            return true;
+        }
         curview->SetViewLimits(d.viewMin.x + dx, d.viewMin.y + dy, d.viewMin.z, d.viewMax.x + dx, d.viewMax.y + dy,
                                d.viewMax.z, 0);
         return true;

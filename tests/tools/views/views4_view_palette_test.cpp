@@ -2,7 +2,8 @@
 // the first click stays and the render options dialog opens; on the
 // perspective item the view definition dialog opens and perspective ends as
 // it was; on the environment-map item nothing more happens. The arcball's
-// end marks the silhouettes of the solids out of date.
+// end marks the silhouettes of the solids out of date. A pan moves the
+// window's view, or the drawing view being edited.
 #include <string>
 #include <vector>
 
@@ -176,4 +177,55 @@ TEST_F(Views4ArcballTest, AnArcballTurnMarksTheSilhouettesOfTheSolidsOutOfDate)
     ARCBALL_uio(2);
     NewOption = 0;
     EXPECT_EQ(gViews4Stale, (std::vector<EntData*>{solid}));
+}
+
+// ---- Panning a drawing view being edited ----
+
+namespace {
+
+struct Views4Pan {
+    void* drawingView;
+    double dx, dy, width, height;
+};
+std::vector<Views4Pan> gViews4Pans;
+int gViews4DrawingView = 0;
+
+} // namespace
+
+TEST_F(Views4PaletteTest, APanMovesTheDrawingViewBeingEditedAndNotTheWindowsView)
+{
+    ASSERT_NE(curview, nullptr);
+    curview->MakeView(Pt3D(500, 500, 1000), Pt3D(500, 500, 0), Pt3D(0, 1, 0));
+    curview->UpdateExtents(Pt3D(-500, -500, 0), Pt3D(500, 500, 0));
+    gViews4Pans.clear();
+    VIEW_Upcalls().panDrawingView = [](void* v, double dx, double dy, double w, double h) {
+        gViews4Pans.push_back({v, dx, dy, w, h});
+    };
+    // Without a drawing view being edited the window's view moves.
+    const ViewData before = curview->data;
+    press(200, 200);
+    move(220, 200);
+    release(220, 200);
+    VIEWUIO_Translate(2, 0, 0, -1, 0);
+    NewOption = 0;
+    EXPECT_TRUE(gViews4Pans.empty());
+    EXPECT_NE(curview->data.viewMin.x, before.viewMin.x);
+
+    VIEW_Upcalls().activeDrawingView = [] { return static_cast<void*>(&gViews4DrawingView); };
+    const ViewData moved = curview->data;
+    script.clear();
+    press(200, 200);
+    move(220, 200);
+    release(220, 200);
+    VIEWUIO_Translate(2, 0, 0, -1, 0);
+    NewOption = 0;
+    ASSERT_EQ(gViews4Pans.size(), 1u);
+    EXPECT_EQ(gViews4Pans[0].drawingView, &gViews4DrawingView);
+    // Twenty pixels to the right: the drawing view goes left in view units,
+    // as the window's view did.
+    EXPECT_NEAR(gViews4Pans[0].dx, moved.viewMin.x - before.viewMin.x, 1e-9);
+    EXPECT_EQ(gViews4Pans[0].dy, 0);
+    EXPECT_DOUBLE_EQ(gViews4Pans[0].width, moved.viewMax.x - moved.viewMin.x);
+    EXPECT_DOUBLE_EQ(gViews4Pans[0].height, moved.viewMax.y - moved.viewMin.y);
+    EXPECT_EQ(curview->data.viewMin.x, moved.viewMin.x) << "the window's view stays";
 }
