@@ -754,7 +754,9 @@ short SYS_DrawFacetPtr(FacetStruct* facets, long facetCount, DPt3D* vertices, lo
     qzGL_Enable(GL_COLOR_MATERIAL);
     if (normalMode < 0) normalMode = 0;
     const bool perVertex = colours != nullptr && mode == kColourPerVertexMode;
-    if (perVertex) qzGL_Disable(GL_LIGHTING);
+    // Colours per vertex and the hidden mode's background colour show as
+    // they are, unlit.
+    if (perVertex || mode == 7) qzGL_Disable(GL_LIGHTING);
     if (gColourChanged) {
         sendColour(lastColor, AlphaValue);
         gColourChanged = false;

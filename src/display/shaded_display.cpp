@@ -334,7 +334,12 @@ Pt3D RND_GetDepth(short kind, ExtentStruct*)
     double g = 0.0035 * (v.viewMax.x - v.viewMin.x);
     const double span = std::fabs(farDist - nearDist);
     if (g > span) g = 0.3 * span;
-    const Pt3D toEye = eye - ref;
+    // The offset is g model units towards the eye, whatever the eye's
+    // distance: scaled by that distance it would throw the wires far out of
+    // the view's depth range, and they would not show at all.
+    Pt3D toEye = eye - ref;
+    const double length = toEye.length();
+    if (length > 0) toEye = Pt3D(toEye.x / length, toEye.y / length, toEye.z / length);
     const double scale = kind == 0 ? g : kind == 1 ? -g : kind == 2 ? 1.2 * g : -1.2 * g;
     return Pt3D(toEye.x * scale, toEye.y * scale, toEye.z * scale);
 }

@@ -7,6 +7,7 @@
 
 #include "display/gl/views1_bodies.h"
 #include "display/gl/window_frame_fixture.h"
+#include "platform/g2d.h"
 
 using namespace frame_testing;
 using namespace views1_testing;
@@ -189,4 +190,106 @@ TEST_F(Views4FacetBufferTest, AKeptPassDrawsTheBufferedSolidAgainWithoutDrawingI
     view->Repaint(3, 1, 0, nullptr);
     EXPECT_EQ(gViews4Draws, draws);
     EXPECT_EQ(picture(), drawn);
+}
+
+// ---- Wireframe and hidden-line modes: edges on top ----
+
+namespace {
+
+// A segment in a colour: through the 3-D layer in a 3-D pass, else in 2-D.
+void views4Segment(const Pt3D& a, const Pt3D& b, RGB8 colour)
+{
+    Pt3D pts[2] = {a, b};
+    if (globals->in3DDraw != 0) {
+        SYS_Set3DColor(&colour);
+        SYS_Draw3D(pts, 2);
+    } else {
+        G2D_setRGBcolor(colour);
+        DSP_DrawLine(2, pts, nullptr, 1);
+    }
+}
+
+// A box whose faces are drawn as the shaded display draws a solid (in the
+// hidden-line mode in the background colour) and whose twelve edges follow,
+// lifted towards the eye over shaded faces.
+class Views4EdgedBox : public Views4Solid {
+public:
+    Views4EdgedBox(Pt3D lo, Pt3D hi, RGB8 colour) : Views4Solid(colour), m_lo(lo), m_hi(hi) { views4Box(lo, hi, faces); }
+    void Draw(short) override
+    {
+        const short mode = RND_RepaintMode();
+        const bool faced = globals->in3DDraw != 0 && mode != 1;
+        if (faced) {
+            if (mode == 7) RND_DrawSolidFacets(this, mode, 0);
+            else RND_EntFacets(this, mode);
+            RND_SetWireDepth(0, mode, nullptr, true);
+        }
+        if (globals->in3DDraw != 0) SYS_3DSetRenderMethod(1);
+        for (int i = 0; i < 8; ++i)
+            for (int axis = 0; axis < 3; ++axis)
+                if (((i >> axis) & 1) == 0) views4Segment(corner(i), corner(i | (1 << axis)), RGB8{20, 20, 20});
+        if (faced) RND_SetWireDepth(1, mode, nullptr, true);
+    }
+
+private:
+    Pt3D corner(int i) const
+    {
+        return Pt3D(i & 1 ? m_hi.x : m_lo.x, i & 2 ? m_hi.y : m_lo.y, i & 4 ? m_hi.z : m_lo.z);
+    }
+    Pt3D m_lo, m_hi;
+};
+
+bool views4Dark(RGB8 c) { return c.red < 90 && c.green < 90 && c.blue < 90; }
+
+} // namespace
+
+TEST_F(Views4FacetBufferTest, WireframeShowsEveryEdgeAndTheHiddenAndShadedModesKeepTheEdgesOnTopOfTheFaces)
+{
+    ENT_State().havePrefs = true;
+    ENT_State().background = RGB8{255, 255, 255};
+    doc.Insert(new Views4EdgedBox(Pt3D(200, 150, -50), Pt3D(600, 450, 50), RGB8{60, 140, 200}));
+    // A red bar through the box, under its top face, sticking out both sides.
+    doc.Insert(new Views4EdgedBox(Pt3D(100, 299, -1), Pt3D(700, 301, 1), RGB8{230, 20, 20}));
+    const struct {
+        short mode;
+        bool lineUnderTheBoxShows;
+        bool litFaces;
+    } cases[] = {{1, true, false}, {4, false, true}, {7, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        VIEW_DropKeptPasses();
+        view->Repaint(c.mode, 1, 0, nullptr);
+        // What the screen shows: the 3-D image under the curves' overlay.
+        const std::vector<uint32_t> screenPixels = shown(first);
+        const int width = windowOf(first)->port().width();
+        auto seen = [&](const Pt3D& p, int dx = 0, int dy = 0) {
+            short x = 0, y = 0;
+            pixelOf(p, &x, &y);
+            const uint32_t v = screenPixels[size_t(y + dy) * size_t(width) + size_t(x + dx)];
+            return RGB8{uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+        };
+        auto near = [&](const Pt3D& p, bool (*test)(RGB8)) {
+            for (int d = -1; d <= 1; ++d)
+                if (test(seen(p, d, 0)) || test(seen(p, 0, d))) return true;
+            return false;
+        };
+        // The top face's edges, along their middles, on top of its face.
+        for (const Pt3D& p : {Pt3D(400, 150, 50), Pt3D(600, 300, 50), Pt3D(400, 450, 50), Pt3D(200, 300, 50)})
+            EXPECT_TRUE(near(p, views4Dark)) << p.x << "," << p.y;
+        const RGB8 face = seen(Pt3D(300, 220, 50));
+        if (c.litFaces) {
+            EXPECT_FALSE(white(face));
+            EXPECT_GT(face.blue, face.red);
+        } else {
+            EXPECT_TRUE(white(face)) << int(face.red) << " " << int(face.green) << " " << int(face.blue);
+        }
+        // Under the top face the bar shows only in the wireframe; beside
+        // the box always.
+        auto notWhite = [](RGB8 p) { return !white(p); };
+        const RGB8 under = seen(Pt3D(400, 300, 50));
+        if (c.lineUnderTheBoxShows) EXPECT_TRUE(near(Pt3D(400, 300, 50), notWhite));
+        else if (c.litFaces) EXPECT_NEAR(under.blue, face.blue, 8);
+        else EXPECT_FALSE(near(Pt3D(400, 300, 50), notWhite));
+        EXPECT_TRUE(near(Pt3D(150, 300, 0), notWhite)) << "beside the box the bar shows";
+    }
 }
