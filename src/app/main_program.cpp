@@ -44,6 +44,7 @@
 #include "display/drawing_windows.h"
 #include "display/gl_backend.h"
 #include "display/render_options.h"
+#include "display/trackball.h"
 #include "display/view.h"
 #include "document/journal.h"
 #include "document/open.h"
@@ -468,6 +469,9 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     });
     SYS_ToolTip(2, 0, 0, nullptr);
     EVT_SetCursor(2, 0, 0);
+    // The trackball and its window (hidden until the Window menu shows it).
+    step("TrackBall");
+    TrackBall = new qozTrackBall;
 
     // 20. The splash goes; the menu bar is drawn.
     step("DLG_SplashTearDown");
@@ -611,6 +615,9 @@ int APP_ShutDown()
     PROMPT_CleanUp();
     POPUP_CleanUp();
     MENU_ForgetToolsPalette();
+    step("TrackBall");
+    delete TrackBall;
+    TrackBall = nullptr;
     step("SYS_CleanupInterface");
     SYS_CleanupInterface();
     step("RenderOptions");

@@ -22,6 +22,7 @@
 #include "display/drawing_windows.h"
 #include "display/render_options.h"
 #include "display/standard_views.h"
+#include "display/surface_analysis.h"
 #include "display/view.h"
 #include "display/view_commands.h"
 #include "display/view_hooks.h"
@@ -526,6 +527,11 @@ void dispatch(short menuId, short item)
     case Route::Pen:
         PEN_PopUp(menuId, item);
         return;
+    // The item is the analysis kind (zebra 1 and 5, curvature 6, draft
+    // angle 7, environment map 8).
+    case Route::SurfaceAnalysis:
+        RND_SurfaceAnalysis(item);
+        return;
     // The font menus' last item opens the font palette; the rest of the
     // text and dimension menus come with their subsystems.
     case Route::Text:
@@ -537,12 +543,10 @@ void dispatch(short menuId, short item)
         }
         SWITCH_NotAvailable();
         return;
-    // The view tools, Verify, Align and surface analysis come with their
-    // subsystems.
+    // The view tools, Verify and Align come with their subsystems.
     case Route::ViewTools:
     case Route::Verify:
     case Route::Align:
-    case Route::SurfaceAnalysis:
         SWITCH_NotAvailable();
         return;
     }
