@@ -83,6 +83,11 @@ bool runOnBar(qozMenuBar* bar, short menuId, short item)
     return true;
 }
 
+short alert(short type, const char* text, const char* title)
+{
+    return KB_AlertHook() != nullptr ? KB_AlertHook()(type, text, title) : SYS_AlertDialog(type, text, title);
+}
+
 void tellHolder(const char* keyName, const KBCommand& holder, bool ask, bool* ok)
 {
     const std::string title = ISTR_Text(kConflictTitle);
@@ -90,12 +95,12 @@ void tellHolder(const char* keyName, const KBCommand& holder, bool ask, bool* ok
     char text[512];
     if (!ask) {
         std::snprintf(text, sizeof text, "%s '%s'", holderText.c_str(), holder.name);
-        SYS_AlertDialog(1, text, title.c_str());
+        alert(1, text, title.c_str());
         return;
     }
     std::snprintf(text, sizeof text, "'%s' %s '%s'%c %s", keyName, holderText.c_str(), holder.name, 13,
                   ISTR_Text(kConflictQuestion).c_str());
-    *ok = SYS_AlertDialog(2, text, title.c_str()) == 1;
+    *ok = alert(2, text, title.c_str()) == 1;
 }
 
 // The rule shared by keys and strokes: `holds` tells whether a slot holds
@@ -148,21 +153,56 @@ short commandPart(const char* name, char* command, short len)
 
 } // namespace
 
+KBAlertFunction& KB_AlertHook()
+{
+    static KBAlertFunction hook = nullptr;
+    return hook;
+}
+
 KBClass::KBClass() : table(kShortcutSlots) { copyBounded(keySetName, kDefaultKeySet, sizeof keySetName); }
 
 short KBClass::_FindCommand(const char* name, short* index) const
 {
     if (name == nullptr)
         return 0;
-    for (short i = 0; i < count; ++i) {
-        const KBCommand& c = table[static_cast<size_t>(i)];
-        if (std::strcmp(c.internalName, name) == 0 || std::strcmp(c.name, name) == 0) {
-            if (index != nullptr)
-                *index = i;
-            return 1;
+    if (indexStale) {
+        nameIndex.clear();
+        for (short i = 0; i < count; ++i) {
+            nameIndex.emplace(table[static_cast<size_t>(i)].internalName, i);
+            nameIndex.emplace(table[static_cast<size_t>(i)].name, i);
         }
+        indexStale = false;
     }
-    return 0;
+    const auto it = nameIndex.find(name);
+    if (it == nameIndex.end())
+        return 0;
+    if (index != nullptr)
+        *index = it->second;
+    return 1;
+}
+
+void KBClass::NamesChanged(short index, bool appended)
+{
+    if (!appended || indexStale) {
+        indexStale = true;
+        return;
+    }
+    nameIndex.emplace(table[static_cast<size_t>(index)].internalName, index);
+    nameIndex.emplace(table[static_cast<size_t>(index)].name, index);
+}
+
+void KBClass::Clear()
+{
+    // Freed slots keep no names: nothing can find or run a command the table
+    // no longer holds.
+    for (short i = 0; i < count; ++i) {
+        KBCommand& c = table[static_cast<size_t>(i)];
+        c.name[0] = c.internalName[0] = c.help[0] = 0;
+        c.key = 0;
+        c.strokes.clear();
+    }
+    count = 0;
+    indexStale = true;
 }
 
 short KBClass::_FindCommand(const char* category, const char* command, short* index) const
@@ -267,6 +307,7 @@ void KBClass::Sort()
     for (size_t i = static_cast<size_t>(count); i < table.size(); ++i)
         sorted.push_back(std::move(table[i]));
     table = std::move(sorted);
+    indexStale = true;
 }
 
 short KB_SearchChr(char key)
@@ -355,11 +396,14 @@ void KB_SetCommand(short menuId, short item, short subItem, short paletteFlag, c
     c.item = item;
     c.subItem = subItem;
     c.paletteFlag = paletteFlag;
+    const std::string oldInternal = c.internalName;
     copyBounded(c.name, name, sizeof c.name);
     copyBounded(c.internalName, internalName, sizeof c.internalName);
     copyBounded(c.help, help, sizeof c.help);
     if (!found)
         ++kb->count;
+    if (!found || oldInternal != c.internalName)
+        kb->NamesChanged(index, !found);
 }
 
 short KB_SetKey(const char* category, const char* command, char key)

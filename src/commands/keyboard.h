@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 // Key codes: printable characters as typed ("H" and "h" differ) and the
@@ -60,12 +62,23 @@ public:
 
     // Sorts the used slots by display name, upper-cased.
     void Sort();
+    // Empties the table (the count to 0).
+    void Clear();
+    // A slot's names were written: the name index learns them (a new slot)
+    // or is rebuilt at the next lookup (a slot whose names changed).
+    void NamesChanged(short index, bool appended);
 
     char keySetName[kKeySetNameLen] = {};
     short count = 0;
     std::vector<KBCommand> table; // kShortcutSlots slots; 0 .. count-1 used
     unsigned char reservedKeys[kReservedKeys] = {};
     short updating = 0;
+
+private:
+    // Display and internal names of the used slots to the first slot that
+    // has them, so that building the table is not quadratic.
+    mutable std::unordered_map<std::string, short> nameIndex;
+    mutable bool indexStale = true;
 };
 
 extern KBClass* kb;
@@ -94,6 +107,9 @@ short KB_RemoveStroke(const char* category, const char* command, unsigned stroke
 // its holder; warn asks or tells the user, reassign takes it away.
 short KB_UniqueKey(char key, short warn, short reassign);
 short KB_UniqueStroke(unsigned stroke, short warn, short reassign);
+// The conflict alert of the rule: SYS_AlertDialog while empty.
+using KBAlertFunction = short (*)(short type, const char* text, const char* title);
+KBAlertFunction& KB_AlertHook();
 
 // Names of keys and strokes.
 void KB_CharToName(char key, char* name);
@@ -124,6 +140,9 @@ void KB_CleanUp();
 
 // The factory table (shortcut_table.cpp).
 void KB_FactorySettings(short rebuild);
+// The table of fixed commands to read (null: the shipped one); for tests
+// and benchmarks.
+void KB_SetFactoryTableFile(const char* path);
 
 // The shortcut file "Shortcuts.ini" and its key sets (shortcut_file.cpp).
 void KB_Init();
