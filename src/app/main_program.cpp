@@ -33,6 +33,7 @@
 #include "base/parameters.h"
 #include "base/prefs.h"
 #include "base/safe_memory.h"
+#include "commands/keyboard.h"
 #include "commands/menu.h"
 #include "commands/menu_bar.h"
 #include "commands/palette.h"
@@ -446,7 +447,9 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     step("JOURN_Init");
     JOURN_Init();
     tick();
-    // The keyboard shortcut store has no start-up of its own yet.
+    step("KB_Init");
+    KB_Init();
+    tick();
 
     // 18. The current window again, and the 3D drawing context on its view.
     step("SYS_3DLibInit");

@@ -2,6 +2,7 @@
 // the running tool's hook, the dispatch by menu id, and the commands the
 // switch carries out itself (View, Layout, Arrange, Animation, the
 // shortcut-only commands, Samples, the tutorials and the web link).
+#include "platform/speech.h"
 #include "app/menu_switch.h"
 
 #include <iterator>
@@ -276,8 +277,8 @@ void speech()
     SYS_Beep(kBeepSound);
     if (globals->speechEnabled == 0)
         SYS_Beep(kBeepSound);
-    // There is no speech recogniser to switch; the flag is what the spoken
-    // commands look at.
+    // No recogniser is started, so this says that listening could not start.
+    SYS_EnableSpeech(globals->speechEnabled);
 }
 
 void perform(SwitchAction action, short argument)

@@ -12,6 +12,11 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
     static const std::vector<std::string> slots = {
         // Test seams: empty in the program.
         "FileDialogHooks::onShown",
+        "SpeechHooks::samples",
+        // The spoken length and radius questions: the context menu's
+        // selection routine.
+        "SpeechHooks::selectedLength",
+        "SpeechHooks::selectedRadius",
         // Clipboard, layers and planes, pens, shaded display, analysis, trackball,
         // view tools, lights, shortcut manager, healing, strokes, solids,
         // surfaces, meshes, dimensions, annotation, drawing views, sketches,
@@ -73,10 +78,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "FrameHooks::background",
         "FrameHooks::drawBackgroundImage",
         "FrameHooks::gradientEnabled",
-        "InputHooks::kbSearchChr",
-        "InputHooks::kbUniqueKey",
         "InputHooks::smartPopRightButton",
-        "InputHooks::strokeTrackStroke",
         "KernelEntityMakers::newSolid",
         "KernelEntityMakers::newSurface",
         "KernelEntityMakers::setEdgeFaceIds",
@@ -102,7 +104,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ShadedDisplayHooks::clipPlane",
         "ShadedDisplayHooks::drawWithHistory",
         "ShadedDisplayHooks::overlayRoad",
-        "SystemDialogHooks::shortCutManager",
         "ViewHooks::editedDrawingView",
         "ViewHooks::setAuxViewWorkPlane",
         "ViewHooks::workPlaneOrigin",
@@ -167,7 +168,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "SelectionToolHooks::eyeDrop",
         "SelectionToolHooks::modifyDeepSelect",
         // Keyboard shortcuts and strokes
-        "InputHooks::strokeProcessCode",
         // Object editing dialog
         "InputHooks::editEntity",
         // Pictures
