@@ -49,7 +49,10 @@ constexpr unsigned kBadNameText = 2963;
 constexpr const char* kArrow = " --> ";
 constexpr unsigned kOkId = 98, kCancelId = 99;
 
-const qozRect kPreviewRect{208, 232, 314, 306};
+// The categories' and the commands' columns are wider than the classic
+// layout's, so that the longest names and their keys show whole.
+constexpr short kWide = 130;
+const qozRect kPreviewRect{238, 232, 344, 306};
 
 std::string text(unsigned id) { return ISTR_Text(id); }
 
@@ -88,34 +91,34 @@ bool ask(unsigned textId, unsigned titleId)
 } // namespace
 
 qozShortCutMgrDlgC::qozShortCutMgrDlgC(uintptr_t userData, unsigned flags)
-    : qozDialog(kDialog, text(kTitle).c_str(), {160, 106, 580, 488}, flags, userData, "Short Cut Manager")
+    : qozDialog(kDialog, text(kTitle).c_str(), {160, 106, 580 + kWide, 488}, flags, userData, "Short Cut Manager")
 {
-    AddControl(new qozGroupControl(this, kKeySetGroup, 0x20000000, text(kKeySetsText).c_str(), {4, 1, 314, 43}));
-    keySetList = new qozDropDownControl(this, kKeySets, 0x10000000, {9, 16, 171, 274});
+    AddControl(new qozGroupControl(this, kKeySetGroup, 0x20000000, text(kKeySetsText).c_str(), {4, 1, 314 + kWide, 43}));
+    keySetList = new qozDropDownControl(this, kKeySets, 0x10000000, {9, 16, 240, 274});
     AddControl(keySetList);
-    AddControl(new qozPushBtnControl(this, kNewKeySet, 0x20000000, text(kNewKeySetText).c_str(), {177, 16, 232, 37}));
-    AddControl(new qozPushBtnControl(this, kDeleteKeySet, 0x20000000, text(kDeleteText).c_str(), {238, 16, 308, 37}));
-    AddControl(new qozGroupControl(this, kCategoryGroup, 0x20000000, text(kCategoriesText).c_str(), {4, 46, 121, 315}));
-    categoryList = new qozListControl(this, kCategories, 0, {10, 62, 113, 309});
+    AddControl(new qozPushBtnControl(this, kNewKeySet, 0x20000000, text(kNewKeySetText).c_str(), {246, 16, 336, 37}));
+    AddControl(new qozPushBtnControl(this, kDeleteKeySet, 0x20000000, text(kDeleteText).c_str(), {342, 16, 308 + kWide, 37}));
+    AddControl(new qozGroupControl(this, kCategoryGroup, 0x20000000, text(kCategoriesText).c_str(), {4, 46, 151, 315}));
+    categoryList = new qozListControl(this, kCategories, 0, {10, 62, 143, 309});
     AddControl(categoryList);
-    AddControl(new qozGroupControl(this, kCommandGroup, 0x20000000, text(kCommandsText).c_str(), {125, 46, 314, 215}));
-    commandList = new qozListControl(this, kCommands, 0, {131, 62, 308, 183});
+    AddControl(new qozGroupControl(this, kCommandGroup, 0x20000000, text(kCommandsText).c_str(), {155, 46, 314 + kWide, 215}));
+    commandList = new qozListControl(this, kCommands, 0, {161, 62, 308 + kWide, 183});
     AddControl(commandList);
-    AddControl(new qozGroupControl(this, kStrokeGroup, 0x20000000, text(kStrokesText).c_str(), {125, 216, 314, 316}));
-    strokeList = new qozListControl(this, kStrokes, 0, {131, 232, 208, 306});
+    AddControl(new qozGroupControl(this, kStrokeGroup, 0x20000000, text(kStrokesText).c_str(), {155, 216, 314 + kWide, 316}));
+    strokeList = new qozListControl(this, kStrokes, 0, {161, 232, 238, 306});
     AddControl(strokeList);
-    AddControl(new qozTextControl(this, kKeyCaption, 0x20000000, text(kKeyText).c_str(), {155, 192, 218, 205}));
-    AddControl(new qozEditControl(this, kKeyEdit, 0, "", {222, 189, 260, 210}));
-    AddControl(new qozGroupControl(this, kDescriptionGroup, 0x20000000, text(kDescriptionText).c_str(), {4, 316, 314, 376}));
-    AddControl(new qozTextControl(this, kDescription, 0x20000000, "", {13, 331, 305, 373}));
-    AddControl(new qozPushBtnControl(this, kOkId, 0x20000000, text(kOkText).c_str(), {320, 8, 415, 29}));
-    AddControl(new qozPushBtnControl(this, kCancelId, 0, text(kCancelText).c_str(), {320, 34, 415, 55}));
-    AddControl(new qozPushBtnControl(this, kAssign, 1, text(kAssignText).c_str(), {320, 76, 415, 97}));
-    AddControl(new qozPushBtnControl(this, kRemove, 0, text(kRemoveText).c_str(), {320, 99, 415, 120}));
-    AddControl(new qozPushBtnControl(this, kRevert, 0, text(kRevertText).c_str(), {320, 134, 415, 155}));
-    AddControl(new qozPushBtnControl(this, kFactory, 0, text(kFactoryText).c_str(), {320, 162, 415, 183}));
-    AddControl(new qozPushBtnControl(this, kPrint, 0, text(kPrintText).c_str(), {320, 228, 415, 249}));
-    AddControl(new qozCheckBtnControl(this, kKeysOnly, 0, text(kKeysOnlyText).c_str(), {323, 254, 415, 270}));
+    AddControl(new qozTextControl(this, kKeyCaption, 0x20000000, text(kKeyText).c_str(), {185, 192, 248, 205}));
+    AddControl(new qozEditControl(this, kKeyEdit, 0, "", {252, 189, 290, 210}));
+    AddControl(new qozGroupControl(this, kDescriptionGroup, 0x20000000, text(kDescriptionText).c_str(), {4, 316, 314 + kWide, 376}));
+    AddControl(new qozTextControl(this, kDescription, 0x20000000, "", {13, 331, 305 + kWide, 373}));
+    AddControl(new qozPushBtnControl(this, kOkId, 0x20000000, text(kOkText).c_str(), {320 + kWide, 8, 415 + kWide, 29}));
+    AddControl(new qozPushBtnControl(this, kCancelId, 0, text(kCancelText).c_str(), {320 + kWide, 34, 415 + kWide, 55}));
+    AddControl(new qozPushBtnControl(this, kAssign, 1, text(kAssignText).c_str(), {320 + kWide, 76, 415 + kWide, 97}));
+    AddControl(new qozPushBtnControl(this, kRemove, 0, text(kRemoveText).c_str(), {320 + kWide, 99, 415 + kWide, 120}));
+    AddControl(new qozPushBtnControl(this, kRevert, 0, text(kRevertText).c_str(), {320 + kWide, 134, 415 + kWide, 155}));
+    AddControl(new qozPushBtnControl(this, kFactory, 0, text(kFactoryText).c_str(), {320 + kWide, 162, 415 + kWide, 183}));
+    AddControl(new qozPushBtnControl(this, kPrint, 0, text(kPrintText).c_str(), {320 + kWide, 228, 415 + kWide, 249}));
+    AddControl(new qozCheckBtnControl(this, kKeysOnly, 0, text(kKeysOnlyText).c_str(), {323 + kWide, 254, 415 + kWide, 270}));
     RestorePosition(0x10000000, 0);
 }
 
@@ -444,7 +447,7 @@ void qozShortCutMgrDlgC::drawStrokePreview()
     const int n = STROKE_ReadSample(STROKE_SampleFile(KB_StrokeNameToKey(name)), points, kStrokeMaxPoints);
     if (n <= 0)
         return;
-    const short left = 210 + 3, right = 310 - 3, top = 232 + 2, bottom = 306 - 2;
+    const short left = 240 + 3, right = 340 - 3, top = 232 + 2, bottom = 306 - 2;
     short minX = points[0][0], maxX = minX, minY = points[0][1], maxY = minY;
     for (int i = 1; i < n; ++i) {
         minX = std::min(minX, points[i][0]), maxX = std::max(maxX, points[i][0]);

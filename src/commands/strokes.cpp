@@ -75,7 +75,9 @@ void showSnappedCursor(short x, short y, short button)
     PROMPT_UpdateLocation(10, sx, sy);
 }
 
-void writeSample(unsigned code, const short (*points)[2], short count)
+} // namespace
+
+void STROKE_WriteSample(unsigned code, const short (*points)[2], short count)
 {
     const std::string path = STROKE_SampleFile(code);
     CheckPathExist(path.substr(0, path.rfind('/') + 1));
@@ -93,6 +95,8 @@ void writeSample(unsigned code, const short (*points)[2], short count)
     else
         std::remove(temp.c_str());
 }
+
+namespace {
 
 bool viewerEdition() { return rtiMgr == rtiShare; }
 
@@ -227,7 +231,7 @@ short STROKE_TrackStroke(short* start, short* end, long* code)
         for (short i = 0; i < count; ++i)
             markPoint(gPoints[i][0], gPoints[i][1]);
         const unsigned c = STROKE_Encode(gPoints, count);
-        writeSample(c, gPoints, count);
+        STROKE_WriteSample(c, gPoints, count);
         start[0] = gPoints[0][0], start[1] = gPoints[0][1];
         end[0] = gPoints[count - 1][0], end[1] = gPoints[count - 1][1];
         *code = static_cast<long>(c);

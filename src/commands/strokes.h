@@ -36,6 +36,8 @@ short HandleStroke(unsigned code);
 
 // The sample file of a code: "Environ/Strokes/<code>" of the user folder.
 std::string STROKE_SampleFile(unsigned code);
+// Writes the sample file of a code (replacing an earlier one whole).
+void STROKE_WriteSample(unsigned code, const short (*points)[2], short count);
 // Reads a sample file's points (at most `capacity`, and never more than the
 // file holds); -1 when it cannot be read.
 int STROKE_ReadSample(const std::string& path, short (*points)[2], int capacity);
