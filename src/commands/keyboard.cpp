@@ -103,17 +103,13 @@ void tellHolder(const char* keyName, const KBCommand& holder, bool ask, bool* ok
     *ok = alert(2, text, title.c_str()) == 1;
 }
 
-// The rule shared by keys and strokes: `holds` tells whether a slot holds
-// the value, `take` takes it away from a slot.
-template <typename Holds, typename Take>
-short uniqueRule(const char* name, short warn, short reassign, Holds holds, Take take)
+// The rule shared by keys and strokes: `holder` is the first slot holding
+// the value (-1 none), `take` takes it away from a slot.
+template <typename Take>
+short uniqueRule(const char* name, short warn, short reassign, short holder, Take take)
 {
     if (kb == nullptr)
         return 0;
-    short holder = -1;
-    for (short i = 0; i < kb->count && holder < 0; ++i)
-        if (holds(kb->table[static_cast<size_t>(i)]))
-            holder = i;
     if (holder < 0)
         return 1;
     KBCommand& slot = kb->table[static_cast<size_t>(holder)];
@@ -191,6 +187,17 @@ void KBClass::NamesChanged(short index, bool appended)
     nameIndex.emplace(table[static_cast<size_t>(index)].name, index);
 }
 
+short KBClass::FirstWithKey(unsigned char key) const
+{
+    if (keyIndexStale) {
+        std::fill(std::begin(keyIndex), std::end(keyIndex), static_cast<short>(-1));
+        for (short i = count - 1; i >= 0; --i)
+            keyIndex[table[static_cast<size_t>(i)].key] = i;
+        keyIndexStale = false;
+    }
+    return keyIndex[key];
+}
+
 void KBClass::Clear()
 {
     // Freed slots keep no names: nothing can find or run a command the table
@@ -203,6 +210,7 @@ void KBClass::Clear()
     }
     count = 0;
     indexStale = true;
+    keyIndexStale = true;
 }
 
 short KBClass::_FindCommand(const char* category, const char* command, short* index) const
@@ -224,6 +232,7 @@ short KBClass::_SetKey(short index, unsigned char key)
     if (index < 0 || index >= kShortcutSlots)
         return 0;
     table[static_cast<size_t>(index)].key = key;
+    keyIndexStale = true;
     return 1;
 }
 
@@ -258,6 +267,7 @@ void KBClass::_EndUpdate(short commit)
     if (updating == 0)
         return;
     updating = 0;
+    keyIndexStale = true;
     for (KBCommand& c : table) {
         if (commit == 0) {
             c.key = c.savedKey;
@@ -308,6 +318,7 @@ void KBClass::Sort()
         sorted.push_back(std::move(table[i]));
     table = std::move(sorted);
     indexStale = true;
+    keyIndexStale = true;
 }
 
 short KB_SearchChr(char key)
@@ -315,15 +326,15 @@ short KB_SearchChr(char key)
     if (kb == nullptr || !shortcutsOn())
         return 0;
     const unsigned char k = static_cast<unsigned char>(key);
-    for (short i = 0; i < kb->count; ++i) {
-        if (kb->table[static_cast<size_t>(i)].key != k)
-            continue;
-        if (std::find(std::begin(kb->reservedKeys), std::end(kb->reservedKeys), k) != std::end(kb->reservedKeys))
-            continue;
-        KB_SetOption(i);
-        return 1;
-    }
-    return 0;
+    // A reserved key never runs a command; nor does 0, the key of every
+    // entry without one.
+    if (k == 0 || std::find(std::begin(kb->reservedKeys), std::end(kb->reservedKeys), k) != std::end(kb->reservedKeys))
+        return 0;
+    const short slot = kb->FirstWithKey(k);
+    if (slot < 0)
+        return 0;
+    KB_SetOption(slot);
+    return 1;
 }
 
 short KB_SearchStroke(unsigned stroke)
@@ -390,6 +401,7 @@ void KB_SetCommand(short menuId, short item, short subItem, short paletteFlag, c
         return;
     KBCommand& c = kb->table[static_cast<size_t>(index)];
     c.key = static_cast<unsigned char>(key);
+    kb->KeysChanged();
     if (clearStrokes)
         c.strokes.clear();
     c.menuId = menuId;
@@ -453,21 +465,34 @@ short KB_RemoveStroke(const char* category, const char* command, unsigned stroke
 
 short KB_UniqueKey(char key, short warn, short reassign)
 {
+    if (kb == nullptr)
+        return 0;
     const unsigned char k = static_cast<unsigned char>(key);
     char name[8];
     KB_CharToName(key, name);
+    // Key 0 is "no key": it is always free.
+    const short holder = k != 0 ? kb->FirstWithKey(k) : -1;
     return uniqueRule(
-        name, warn, reassign, [k](const KBCommand& c) { return c.key == k; }, [](KBCommand& c) { c.key = 0; });
+        name, warn, reassign, holder,
+        [](KBCommand& c) {
+            c.key = 0;
+            kb->KeysChanged();
+        });
 }
 
 short KB_UniqueStroke(unsigned stroke, short warn, short reassign)
 {
+    if (kb == nullptr)
+        return 0;
     char name[16];
     KB_StrokeToName(stroke, name);
-    return uniqueRule(
-        name, warn, reassign,
-        [stroke](const KBCommand& c) { return std::find(c.strokes.begin(), c.strokes.end(), stroke) != c.strokes.end(); },
-        [stroke](KBCommand& c) { removeStroke(c.strokes, stroke); });
+    short holder = -1;
+    for (short i = 0; i < kb->count && holder < 0; ++i) {
+        const std::vector<unsigned>& s = kb->table[static_cast<size_t>(i)].strokes;
+        if (std::find(s.begin(), s.end(), stroke) != s.end())
+            holder = i;
+    }
+    return uniqueRule(name, warn, reassign, holder, [stroke](KBCommand& c) { removeStroke(c.strokes, stroke); });
 }
 
 void KB_CharToName(char key, char* name)

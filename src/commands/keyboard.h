@@ -64,6 +64,11 @@ public:
     void Sort();
     // Empties the table (the count to 0).
     void Clear();
+    // The first used slot whose key is `key` (-1 none): one look-up per
+    // keystroke, however full the table.
+    short FirstWithKey(unsigned char key) const;
+    // A key was written in a slot: the key index is rebuilt when next asked.
+    void KeysChanged() { keyIndexStale = true; }
     // A slot's names were written: the name index learns them (a new slot)
     // or is rebuilt at the next lookup (a slot whose names changed).
     void NamesChanged(short index, bool appended);
@@ -79,6 +84,8 @@ private:
     // has them, so that building the table is not quadratic.
     mutable std::unordered_map<std::string, short> nameIndex;
     mutable bool indexStale = true;
+    mutable short keyIndex[256] = {};
+    mutable bool keyIndexStale = true;
 };
 
 extern KBClass* kb;
