@@ -59,8 +59,9 @@ std::string keysPlay(const AppUser& user, const std::string& journal, const std:
     return AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
 }
 
-// The dump's lines of one type, each as its points.
-std::vector<std::vector<std::pair<double, double>>> keysOfType(const std::string& dump, const std::string& type)
+// The dump's lines of one type and sub-kind, each as its points.
+std::vector<std::vector<std::pair<double, double>>> keysOfKind(const std::string& dump, const std::string& type,
+                                                               const std::string& kind)
 {
     std::vector<std::vector<std::pair<double, double>>> out;
     std::istringstream in(dump);
@@ -69,7 +70,7 @@ std::vector<std::vector<std::pair<double, double>>> keysOfType(const std::string
         std::istringstream fields(line);
         std::string t, sub;
         fields >> t >> sub;
-        if (t != type)
+        if (t != type || sub != kind)
             continue;
         std::vector<std::pair<double, double>> points;
         char open = 0;
@@ -99,7 +100,9 @@ TEST(KeysJournal, AHorizontalStrokeDrawsAConstructionLineThroughItsStart)
     journal += AppJournalEvent(kUp, 0, kButtonUp | kCommand, l.left + 350, y);
     journal += AppJournalEvent(0, 0, kButtonUp, l.left + 350, y);
     const std::string dump = keysPlay(user, journal, "Stroke");
-    const auto lines = keysOfType(dump, "9");
+    // The helper's document holds three plain lines; the stroke adds the
+    // construction line (line kind 3).
+    const auto lines = keysOfKind(dump, "9", "3");
     ASSERT_EQ(lines.size(), 1u) << dump;
     ASSERT_EQ(lines[0].size(), 2u);
     // Along the plane's X axis, through the stroke's first point.
