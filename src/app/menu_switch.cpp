@@ -3,6 +3,7 @@
 // switch carries out itself (View, Layout, Arrange, Animation, the
 // shortcut-only commands, Samples, the tutorials and the web link).
 #include "platform/speech.h"
+#include "tools/curves/line_tool.h"
 #include "app/menu_switch.h"
 
 #include <iterator>
@@ -361,12 +362,14 @@ void perform(SwitchAction action, short argument)
     case A::JournalPlay:
         JOURN_Play();
         return;
-    // The drawing wizard, the render settings dialog, the construction
-    // lines of the line tool, area renders, animations, renders to file and
-    // movies come with their subsystems.
+    case A::LineConstruct:
+        // 166/2 and 166/3: the construction line along the plane's X or Y axis.
+        LINE_Construct(argument);
+        return;
+    // The drawing wizard, the render settings dialog, area renders,
+    // animations, renders to file and movies come with their subsystems.
     case A::DrawingWizard:
     case A::RenderSettings:
-    case A::LineConstruct:
     case A::AreaRender:
     case A::Animation:
     case A::RenderToFile:

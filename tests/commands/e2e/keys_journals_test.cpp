@@ -111,3 +111,21 @@ TEST(KeysJournal, AHorizontalStrokeDrawsAConstructionLineThroughItsStart)
     EXPECT_NEAR(lines[0][1].second, modelY, 1e-6);
     EXPECT_GT(std::abs(lines[0][1].first - lines[0][0].first), 1.0);
 }
+
+TEST(KeysJournal, AFactoryKeyRunsItsCommandThroughTheCommandSwitch)
+{
+    AppUser user;
+    const KeysLayout l = keysLayout(user);
+    const long h = l.left + 250, v = l.top + 150;
+    // "H" is the horizontal construction line's key: the command takes one
+    // point, here a click.
+    std::string journal = AppJournalEvent(0, 0, kButtonUp, h, v) + AppJournalEvent(22222, 'H', 0, h, v);
+    journal += AppJournalEvent(0, 0, kButtonUp, h, v) + AppJournalEvent(kDown, 0, 0, h, v) +
+               AppJournalEvent(kUp, 0, kButtonUp, h, v) + AppJournalEvent(0, 0, kButtonUp, h + 1, v + 1);
+    const std::string dump = keysPlay(user, journal, "Key");
+    const auto lines = keysOfKind(dump, "9", "3");
+    ASSERT_EQ(lines.size(), 1u) << dump;
+    const double modelY = l.y0 + (l.y100 - l.y0) * 150.0 / 100.0;
+    EXPECT_NEAR(lines[0][0].second, modelY, 1e-6);
+    EXPECT_NEAR(lines[0][1].second, modelY, 1e-6);
+}
