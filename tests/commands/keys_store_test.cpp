@@ -381,3 +381,19 @@ TEST_F(KeysStoreTest, KeySetNamesThatCannotBeSectionsAreRefusedAndTheFileKept)
     KB_GetKeySetName(name, sizeof name);
     EXPECT_STREQ(name, "Shortcuts");
 }
+
+TEST_F(KeysStoreTest, OverlongNamesAndHelpFromTheStringsFileAreCutToTheirFields)
+{
+    kb = new KBClass();
+    const std::string name = "Long:" + std::string(200, 'n');
+    const std::string help(400, 'h');
+    KB_SetCommand(132, 1, 0, 0, 'x', name.c_str(), name.c_str(), help.c_str(), true);
+    ASSERT_EQ(kb->count, 1);
+    EXPECT_EQ(std::strlen(kb->table[0].name), size_t(kShortcutNameLen - 1));
+    EXPECT_EQ(std::strlen(kb->table[0].internalName), size_t(kShortcutNameLen - 1));
+    EXPECT_EQ(std::strlen(kb->table[0].help), size_t(kShortcutHelpLen - 1));
+    // The 513th command is not added.
+    for (int i = 0; i < 600; ++i)
+        KB_SetCommand(132, 1, 0, 0, 0, ("C:" + std::to_string(i)).c_str(), "", "", true);
+    EXPECT_EQ(kb->count, kShortcutSlots);
+}
