@@ -34,6 +34,7 @@
 #include "base/prefs.h"
 #include "base/safe_memory.h"
 #include "commands/keyboard.h"
+#include "commands/shortcut_manager.h"
 #include "commands/menu.h"
 #include "commands/menu_bar.h"
 #include "commands/palette.h"
@@ -596,6 +597,7 @@ int APP_ShutDown()
     DLG_SelectMask(nullptr);
     DLG_SnapFilters(0);
     DLG_SnapSettingsFilters(0);
+    DLG_ShortCutMgr(0);
     step("SYS_ToolTip");
     SYS_ToolTip(3, 0, 0, nullptr);
     step("CleanUpStyleManager");
@@ -607,6 +609,7 @@ int APP_ShutDown()
     gQBar = nullptr;
     PROMPT_CleanUp();
     POPUP_CleanUp();
+    KB_CleanUp();
     MENU_ForgetToolsPalette();
     step("SYS_CleanupInterface");
     SYS_CleanupInterface();
