@@ -19,6 +19,8 @@ packages=(
   libocct-data-exchange-dev
   # images, compression, 3D mouse
   libfreeimage-dev zlib1g-dev libspnav-dev
+  # speech output
+  libespeak-ng-dev
   # palette pictures: SVG sources rendered to PNG at build time
   librsvg2-bin
   # PDF pictures pasted from other programs, rendered into cairo

@@ -25,6 +25,7 @@
 #include "base/msglog.h"
 #include "base/prefs.h"
 #include "base/upcalls.h"
+#include "commands/keyboard.h"
 #include "commands/progress.h"
 #include "commands/tooltip.h"
 #include "display/display_primitives.h"
@@ -502,6 +503,7 @@ void APP_InstallAll()
     MENU_InstallHooks();
     PALETTE_InstallHooks();
     MENU_InstallToolsHooks();
+    KB_InstallHooks();
     PROMPT_InstallHooks();
     QBAR_InstallHooks();
     ENTSEL_InstallHooks();

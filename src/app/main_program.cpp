@@ -34,6 +34,8 @@
 #include "base/parameters.h"
 #include "base/prefs.h"
 #include "base/safe_memory.h"
+#include "commands/keyboard.h"
+#include "commands/shortcut_manager.h"
 #include "commands/menu.h"
 #include "commands/menu_bar.h"
 #include "commands/palette.h"
@@ -451,7 +453,9 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     step("JOURN_Init");
     JOURN_Init();
     tick();
-    // The keyboard shortcut store has no start-up of its own yet.
+    step("KB_Init");
+    KB_Init();
+    tick();
 
     // 18. The current window again, and the 3D drawing context on its view.
     step("SYS_3DLibInit");
@@ -603,6 +607,7 @@ int APP_ShutDown()
     DLG_SnapSettingsFilters(0);
     DLG_SelectFont(nullptr);
     DLG_SelectDimFont(nullptr);
+    DLG_ShortCutMgr(0);
     step("SYS_ToolTip");
     SYS_ToolTip(3, 0, 0, nullptr);
     step("CleanUpStyleManager");
@@ -614,6 +619,7 @@ int APP_ShutDown()
     gQBar = nullptr;
     PROMPT_CleanUp();
     POPUP_CleanUp();
+    KB_CleanUp();
     MENU_ForgetToolsPalette();
     step("TrackBall");
     delete TrackBall;

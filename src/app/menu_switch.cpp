@@ -2,6 +2,8 @@
 // the running tool's hook, the dispatch by menu id, and the commands the
 // switch carries out itself (View, Layout, Arrange, Animation, the
 // shortcut-only commands, Samples, the tutorials and the web link).
+#include "platform/speech.h"
+#include "tools/curves/line_tool.h"
 #include "app/menu_switch.h"
 
 #include <iterator>
@@ -280,8 +282,8 @@ void speech()
     SYS_Beep(kBeepSound);
     if (globals->speechEnabled == 0)
         SYS_Beep(kBeepSound);
-    // There is no speech recogniser to switch; the flag is what the spoken
-    // commands look at.
+    // No recogniser is started, so this says that listening could not start.
+    SYS_EnableSpeech(globals->speechEnabled);
 }
 
 void perform(SwitchAction action, short argument)
@@ -364,12 +366,14 @@ void perform(SwitchAction action, short argument)
     case A::JournalPlay:
         JOURN_Play();
         return;
-    // The drawing wizard, the render settings dialog, the construction
-    // lines of the line tool, area renders, animations, renders to file and
-    // movies come with their subsystems.
+    case A::LineConstruct:
+        // 166/2 and 166/3: the construction line along the plane's X or Y axis.
+        LINE_Construct(argument);
+        return;
+    // The drawing wizard, the render settings dialog, area renders,
+    // animations, renders to file and movies come with their subsystems.
     case A::DrawingWizard:
     case A::RenderSettings:
-    case A::LineConstruct:
     case A::AreaRender:
     case A::Animation:
     case A::RenderToFile:

@@ -12,6 +12,11 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
     static const std::vector<std::string> slots = {
         // Test seams: empty in the program.
         "FileDialogHooks::onShown",
+        "SpeechHooks::samples",
+        // The spoken length and radius questions: the context menu's
+        // selection routine.
+        "SpeechHooks::selectedLength",
+        "SpeechHooks::selectedRadius",
         // Clipboard, layers and planes, pens, shaded display, analysis, trackball,
         // view tools, lights, shortcut manager, healing, strokes, solids,
         // surfaces, meshes, dimensions, annotation, drawing views, sketches,
@@ -78,9 +83,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "FrameHooks::background",
         "FrameHooks::drawBackgroundImage",
         "FrameHooks::gradientEnabled",
-        "InputHooks::kbSearchChr",
-        "InputHooks::kbUniqueKey",
-        "InputHooks::strokeTrackStroke",
         "KernelEntityMakers::newSolid",
         "KernelEntityMakers::newSurface",
         "KernelEntityMakers::setEdgeFaceIds",
@@ -106,7 +108,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ShadedDisplayHooks::clipPlane",
         "ShadedDisplayHooks::drawWithHistory",
         "ShadedDisplayHooks::overlayRoad",
-        "SystemDialogHooks::shortCutManager",
         "ViewHooks::editedDrawingView",
         "ViewHooks::setAuxViewWorkPlane",
         "ViewHooks::workPlaneOrigin",
@@ -172,7 +173,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PlatformHooks::textToScrap",
         "SelectionToolHooks::modifyDeepSelect",
         // Keyboard shortcuts and strokes
-        "InputHooks::strokeProcessCode",
         // Object editing dialog
         "InputHooks::editEntity",
         // Pictures
