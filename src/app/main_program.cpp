@@ -506,6 +506,12 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     // pages exist, the tools palette at its own place.
     step("RestorePalletPositions");
     POPUP_Display(kToolsPaletteId, -1, -1, 3);
+    // The modeless dialogs and palettes that were open at the last exit.
+    DLG_SelectMaskUpdate(0x10);
+    DLG_SelectFontUpdate(4, 0);
+    DLG_SelectDimFontUpdate(4, 0);
+    DLG_SnapFilters(99);
+    DLG_SnapSettingsFilters(99);
 
     // 23. The viewer edition closes its first window at once.
     if (rtiMgr == rtiShare) {
@@ -600,8 +606,14 @@ int APP_ShutDown()
     g_quitWatch.reset();
     step("EXPEVAL_Expression");
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
-    // The modeless dialogs.
+    // The modeless dialogs: which of them are open is kept for the next
+    // start, then they go.
     step("DLG_SelectMask");
+    DLG_SelectMaskUpdate(0x20);
+    DLG_SelectFontUpdate(5, 0);
+    DLG_SelectDimFontUpdate(5, 0);
+    DLG_SnapFilters(100);
+    DLG_SnapSettingsFilters(100);
     DLG_SelectMask(nullptr);
     DLG_SnapFilters(0);
     DLG_SnapSettingsFilters(0);
