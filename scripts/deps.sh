@@ -21,6 +21,8 @@ packages=(
   libfreeimage-dev zlib1g-dev libspnav-dev
   # movies: Motion-JPEG and raw video in ".mov" files
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  # speech output
+  libespeak-ng-dev
   # palette pictures: SVG sources rendered to PNG at build time
   librsvg2-bin
   # PDF pictures pasted from other programs, rendered into cairo

@@ -26,6 +26,7 @@
 #include "base/msglog.h"
 #include "base/prefs.h"
 #include "base/upcalls.h"
+#include "commands/keyboard.h"
 #include "commands/progress.h"
 #include "commands/tooltip.h"
 #include "display/display_primitives.h"
@@ -94,6 +95,7 @@
 #include "platform/edit_boxes.h"
 #include "tools/curves/curve_tools_install.h"
 #include "tools/entities/tools_entities_install.h"
+#include "tools/context/context_install.h"
 #include "tools/views/view_tools_install.h"
 #include "tools/selection/selection_palette.h"
 #include "ui/dialog.h"
@@ -504,12 +506,14 @@ void APP_InstallAll()
     MENU_InstallHooks();
     PALETTE_InstallHooks();
     MENU_InstallToolsHooks();
+    KB_InstallHooks();
     PROMPT_InstallHooks();
     QBAR_InstallHooks();
     ENTSEL_InstallHooks();
     CURVETOOLS_InstallHooks();
     TOOLSENT_InstallHooks();
     VIEWTOOLS_InstallHooks();
+    CTX_InstallHooks();
     MENUBAR_InstallHooks();
 
     // Documents, undo and journals.

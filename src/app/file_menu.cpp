@@ -1,4 +1,5 @@
 // The File menu's commands, the start-up template and the recent files.
+#include "ui/system_dialogs.h"
 #include "app/file_menu.h"
 
 #include <sys/stat.h>
@@ -247,9 +248,10 @@ void menu_File(short item)
         break;
     case 10: FILE_Export(); break;
     case 12: FILE_InsertVeruraruPart(); break;
-    // The preferences dialog, the shortcut manager and the drawing-size
-    // dialog come with their own folders; their items stay disabled.
-    case 14: case 15: case 17: break;
+    // The preferences dialog and the drawing-size dialog come with their own
+    // folders; their items stay disabled.
+    case 14: case 17: break;
+    case 15: SYS_KBManagerDlg(); break;
     case 18: SYS_SetUpPage(0); break;
     case 19: print(); break;
     case 20: SYS_PrnWindow(-1); break;

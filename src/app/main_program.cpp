@@ -20,6 +20,7 @@
 #include "app/crash_recovery.h"
 #include "app/file_menu.h"
 #include "app/splash.h"
+#include "base/last_tool_options.h"
 #include "app/tool_dispatch.h"
 #include "base/app_folders.h"
 #include "base/edition.h"
@@ -33,6 +34,8 @@
 #include "base/parameters.h"
 #include "base/prefs.h"
 #include "base/safe_memory.h"
+#include "commands/keyboard.h"
+#include "commands/shortcut_manager.h"
 #include "commands/menu.h"
 #include "commands/menu_bar.h"
 #include "commands/palette.h"
@@ -43,6 +46,7 @@
 #include "display/drawing_windows.h"
 #include "display/gl_backend.h"
 #include "display/render_options.h"
+#include "display/trackball.h"
 #include "display/view.h"
 #include "document/journal.h"
 #include "document/open.h"
@@ -77,6 +81,7 @@
 #include "platform/tooltips.h"
 #include "ui/timers.h"
 #include "ui/language_dialog.h"
+#include "tools/context/font_palettes.h"
 #include "tools/entities/pen_commands.h"
 
 int qozBuildId = 0;
@@ -377,6 +382,8 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     CP_Init();
     step("PREFS_Init");
     if (prefs == nullptr) prefs = new UserPrefs;
+    if (prefs->generalGroup != nullptr && prefs->generalGroup->SaveLastToolOption != 0) STORE_InitLast();
+    else STORE_InitDefault();
     // The colour preferences' defaults until their page reads them: white
     // drawings, black foreground.
     ENT_State().havePrefs = true;
@@ -446,7 +453,9 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     step("JOURN_Init");
     JOURN_Init();
     tick();
-    // The keyboard shortcut store has no start-up of its own yet.
+    step("KB_Init");
+    KB_Init();
+    tick();
 
     // 18. The current window again, and the 3D drawing context on its view.
     step("SYS_3DLibInit");
@@ -464,6 +473,9 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     });
     SYS_ToolTip(2, 0, 0, nullptr);
     EVT_SetCursor(2, 0, 0);
+    // The trackball and its window (hidden until the Window menu shows it).
+    step("TrackBall");
+    TrackBall = new qozTrackBall;
 
     // 20. The splash goes; the menu bar is drawn.
     step("DLG_SplashTearDown");
@@ -494,6 +506,12 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     // pages exist, the tools palette at its own place.
     step("RestorePalletPositions");
     POPUP_Display(kToolsPaletteId, -1, -1, 3);
+    // The modeless dialogs and palettes that were open at the last exit.
+    DLG_SelectMaskUpdate(0x10);
+    DLG_SelectFontUpdate(4, 0);
+    DLG_SelectDimFontUpdate(4, 0);
+    DLG_SnapFilters(99);
+    DLG_SnapSettingsFilters(99);
 
     // 23. The viewer edition closes its first window at once.
     if (rtiMgr == rtiShare) {
@@ -588,11 +606,20 @@ int APP_ShutDown()
     g_quitWatch.reset();
     step("EXPEVAL_Expression");
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
-    // The modeless dialogs.
+    // The modeless dialogs: which of them are open is kept for the next
+    // start, then they go.
     step("DLG_SelectMask");
+    DLG_SelectMaskUpdate(0x20);
+    DLG_SelectFontUpdate(5, 0);
+    DLG_SelectDimFontUpdate(5, 0);
+    DLG_SnapFilters(100);
+    DLG_SnapSettingsFilters(100);
     DLG_SelectMask(nullptr);
     DLG_SnapFilters(0);
     DLG_SnapSettingsFilters(0);
+    DLG_SelectFont(nullptr);
+    DLG_SelectDimFont(nullptr);
+    DLG_ShortCutMgr(0);
     step("SYS_ToolTip");
     SYS_ToolTip(3, 0, 0, nullptr);
     step("CleanUpStyleManager");
@@ -604,13 +631,19 @@ int APP_ShutDown()
     gQBar = nullptr;
     PROMPT_CleanUp();
     POPUP_CleanUp();
+    KB_CleanUp();
     MENU_ForgetToolsPalette();
+    step("TrackBall");
+    delete TrackBall;
+    TrackBall = nullptr;
     step("SYS_CleanupInterface");
     SYS_CleanupInterface();
     step("RenderOptions");
     delete RenderOptions;
     RenderOptions = nullptr;
     step("PREFS_CleanUp");
+    if (prefs != nullptr && prefs->generalGroup != nullptr && prefs->generalGroup->SaveLastToolOption != 0)
+        STORE_SaveLast();
     delete prefs;
     prefs = nullptr;
     step("SYS_3DLibExit");

@@ -2,6 +2,8 @@
 // the running tool's hook, the dispatch by menu id, and the commands the
 // switch carries out itself (View, Layout, Arrange, Animation, the
 // shortcut-only commands, Samples, the tutorials and the web link).
+#include "platform/speech.h"
+#include "tools/curves/line_tool.h"
 #include "app/menu_switch.h"
 
 #include <iterator>
@@ -22,6 +24,7 @@
 #include "display/drawing_windows.h"
 #include "display/render_options.h"
 #include "display/standard_views.h"
+#include "display/surface_analysis.h"
 #include "display/view.h"
 #include "display/view_commands.h"
 #include "display/view_hooks.h"
@@ -30,6 +33,9 @@
 #include "document/demo_journal.h"
 #include "document/journal.h"
 #include "document/open.h"
+#include "commands/menus_more.h"
+#include "input/selection.h"
+#include "tools/context/font_palettes.h"
 #include "tools/entities/pen_commands.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
@@ -277,8 +283,8 @@ void speech()
     SYS_Beep(kBeepSound);
     if (globals->speechEnabled == 0)
         SYS_Beep(kBeepSound);
-    // There is no speech recogniser to switch; the flag is what the spoken
-    // commands look at.
+    // No recogniser is started, so this says that listening could not start.
+    SYS_EnableSpeech(globals->speechEnabled);
 }
 
 void perform(SwitchAction action, short argument)
@@ -361,12 +367,14 @@ void perform(SwitchAction action, short argument)
     case A::JournalPlay:
         JOURN_Play();
         return;
-    // The drawing wizard, the render settings dialog, the construction
-    // lines of the line tool, area renders, animations and renders to file
-    // come with their subsystems.
+    case A::LineConstruct:
+        // 166/2 and 166/3: the construction line along the plane's X or Y axis.
+        LINE_Construct(argument);
+        return;
+    // The drawing wizard, the render settings dialog, area renders,
+    // animations and renders to file come with their subsystems.
     case A::DrawingWizard:
     case A::RenderSettings:
-    case A::LineConstruct:
     case A::AreaRender:
     case A::Animation:
     case A::RenderToFile:
@@ -530,14 +538,26 @@ void dispatch(short menuId, short item)
     case Route::Pen:
         PEN_PopUp(menuId, item);
         return;
-    // The view tools, the text and dimension menus, Verify, Align and
-    // surface analysis come with their subsystems.
-    case Route::ViewTools:
+    // The item is the analysis kind (zebra 1 and 5, curvature 6, draft
+    // angle 7, environment map 8).
+    case Route::SurfaceAnalysis:
+        RND_SurfaceAnalysis(item);
+        return;
+    // The font menus' last item opens the font palette; the rest of the
+    // text and dimension menus come with their subsystems.
     case Route::Text:
     case Route::Dimension:
+        if (item == MENU_FontDialogItem && (menuId == MENU_IdFont || menuId == MENU_IdDimFont)) {
+            if (menuId == MENU_IdFont) DLG_SelectFont(gSelect);
+            else DLG_SelectDimFont(gSelect);
+            return;
+        }
+        SWITCH_NotAvailable();
+        return;
+    // The view tools, Verify and Align come with their subsystems.
+    case Route::ViewTools:
     case Route::Verify:
     case Route::Align:
-    case Route::SurfaceAnalysis:
         SWITCH_NotAvailable();
         return;
     }

@@ -13,7 +13,8 @@ UserPrefs::UserPrefs()
       gridGroup(std::make_unique<qozGridPrefsGroup>()),
       skinGroup(std::make_unique<qozSkinPrefsGroup>()),
       displayGroup(std::make_unique<qozDisplayPrefsGroup>()),
-      fileGroup(std::make_unique<qozFilePrefsGroup>())
+      fileGroup(std::make_unique<qozFilePrefsGroup>()),
+      copyingGroup(std::make_unique<qozCopyingPrefsGroup>())
 {
 }
 
@@ -75,6 +76,14 @@ bool PREFS_CommaAsDecimal()
 
 bool PREFS_ToolCursors() { return !prefs || !prefs->generalGroup || prefs->generalGroup->ToolCursors != 0; }
 double PREFS_NudgeDistance() { return prefs && prefs->generalGroup ? prefs->generalGroup->NudgeDistance : 0.0; }
+
+bool PREFS_AutoRegen() { return prefs && prefs->generalGroup ? prefs->generalGroup->AutoRegen != 0 : true; }
+
+const qozCopyingPrefsGroup& PREFS_Copying()
+{
+    static const qozCopyingPrefsGroup defaults;
+    return prefs && prefs->copyingGroup ? *prefs->copyingGroup : defaults;
+}
 bool PREFS_ShortCutKeys() { return !prefs || !prefs->generalGroup || prefs->generalGroup->ShortCutKeys != 0; }
 
 int16_t PREFS_PickBoxSize() { return prefs && prefs->selectGroup ? prefs->selectGroup->PickBoxSize : 8; }

@@ -43,6 +43,25 @@ public:
     int16_t ToolCursors = 1;
     double NudgeDistance = 0.0;
     int16_t ShortCutKeys = 1;
+    // "Save Last Tool's Option": the tools' last choices are restored at
+    // start-up and kept at shutdown.
+    int16_t SaveLastToolOption = 1;
+    // Regenerate the dependants of changed entities at the end of a command.
+    int16_t AutoRegen = 1;
+};
+
+// Copying ("Copying"): how a dragged copy of a solid or free-form surface is
+// made (0 or 1 a full copy, 2 an instance), and the question before a large
+// move is kept: asked when ConfirmMove is on and the move exceeds both
+// MovePercent percent of the moved objects' size and MinLength (a length
+// in the document's unit).
+class qozCopyingPrefsGroup {
+public:
+    int16_t SolidDragCopyMode = 0;
+    int16_t SurfaceDragCopyMode = 0;
+    int16_t ConfirmMove = 0;
+    int16_t MovePercent = 100;
+    double MinLength = 0.0;
 };
 
 // Select: the side in pixels of the square a single click picks with,
@@ -164,6 +183,7 @@ public:
     std::unique_ptr<qozSkinPrefsGroup> skinGroup;
     std::unique_ptr<qozDisplayPrefsGroup> displayGroup;
     std::unique_ptr<qozFilePrefsGroup> fileGroup;
+    std::unique_ptr<qozCopyingPrefsGroup> copyingGroup;
     // The current document's name and folder: the save dialog proposes its
     // name and puts an over-long choice back into it.
     FileNameSpec docFileSpec;
@@ -188,6 +208,9 @@ double PREFS_ModelStartScale();        // 1.0
 bool PREFS_ToolCursors();              // true
 double PREFS_NudgeDistance();          // 0
 bool PREFS_ShortCutKeys();             // true
+bool PREFS_AutoRegen();                // true
+// The copying group, or its defaults while the preferences do not exist.
+const qozCopyingPrefsGroup& PREFS_Copying();
 int16_t PREFS_PickBoxSize();           // 8
 bool PREFS_AmbPopup();                 // true
 bool PREFS_EntireExtents();            // true

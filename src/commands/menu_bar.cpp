@@ -33,9 +33,9 @@ constexpr MenuRow kFileRows[] = {
     menuItem(101, 5348).when(MENU_NotViewer),
     menuItem(12, 4676).when(MENU_KestroOnly),
     menuSeparator(),
-    // The preferences, shortcut manager and drawing size dialogs have not landed.
+    // The preferences and drawing size dialogs have not landed.
     menuItem(14, 1710).with(MENU_Pending),
-    menuItem(15, 1711).when(MENU_NotViewer).with(MENU_Pending),
+    menuItem(15, 1711).when(MENU_NotViewer),
     menuSeparator(),
     menuItem(17, 4995).with(MENU_Pending),
     menuItem(18, 3020),

@@ -103,6 +103,12 @@ qozMenu* mbar_Animation();
 // menu, called in this order when the unit changes (BaseUpcalls::unitsChanged).
 void MBAR_PenUnitsChanged();
 void MBAR_TextUnitsChanged();
+// The pen service above the menus: its weight table and labels follow the
+// unit (PEN_UnitsChange), reached from MBAR_PenUnitsChanged.
+struct MenuBarUpcalls {
+    void (*penUnitsChange)() = nullptr;
+};
+MenuBarUpcalls& MBAR_Upcalls();
 void MBAR_DimensionUnitsChanged();
 // Fills a font submenu (144 or 178) from the font table
 // (WindowHooks::updateFontMenu).

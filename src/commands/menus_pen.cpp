@@ -184,6 +184,14 @@ int MBAR_SetPenStyleList()
     return n;
 }
 
-// The weight table and its unit-dependent labels belong to the pen
-// service; until it exists the weight items keep their strings.
-void MBAR_PenUnitsChanged() {}
+MenuBarUpcalls& MBAR_Upcalls()
+{
+    static MenuBarUpcalls upcalls;
+    return upcalls;
+}
+
+// The weight table and its unit-dependent labels belong to the pen service.
+void MBAR_PenUnitsChanged()
+{
+    if (MBAR_Upcalls().penUnitsChange != nullptr) MBAR_Upcalls().penUnitsChange();
+}

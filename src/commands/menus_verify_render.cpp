@@ -1,8 +1,8 @@
-// The Verify (137), Render (139) and Animation (202) menus. Verify and
-// Animation commands go through menu_action to the command switch (the
-// verification service, surface analysis, the render animation tool and
-// the journal movies); until those are built their items stay in the
-// menus, disabled. Every Render item runs a callback of the render world
+// The Verify (137), Render (139) and Animation (202) menus. Verify,
+// surface analysis and Animation commands go through menu_action to the
+// command switch (the verification service, the analysis command, the
+// render animation tool and the journal movies); until those are built
+// their items stay in the menus, disabled. Every Render item runs a callback of the render world
 // or its dialogs itself, through the slots of MENU_CallbackHooks; an item
 // whose slot is empty when the menu is built starts disabled.
 #include "commands/menu_bar.h"
@@ -64,11 +64,11 @@ const MenuRow kVerifyRows[] = {
 
 // Out of numeric order: position 1 sends (204, 8), position 5 (204, 1).
 const MenuRow kSurfaceAnalysisRows[] = {
-    menuPendingItem(8, 5519),
-    menuPendingItem(6, 4646),
-    menuPendingItem(7, 5720),
-    menuPendingItem(5, 3153), // "Verify Surface Analysis, Normals"
-    menuPendingItem(1, 3154), // "Verify Surface Analysis, Zebra"
+    menuItem(8, 5519),
+    menuItem(6, 4646),
+    menuItem(7, 5720),
+    menuItem(5, 3153), // "Verify Surface Analysis, Normals"
+    menuItem(1, 3154), // "Verify Surface Analysis, Zebra"
 };
 
 // Kinds of render to the window: the first user value of its callback.

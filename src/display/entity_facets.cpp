@@ -13,6 +13,7 @@
 #include "display/view.h"
 #include "display/view_hooks.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
 #include "entities/core/face_list.h"
 #include "entities/core/layers.h"
 #include "host/clock.h"
@@ -89,6 +90,15 @@ long faceByFace(EntData* ent, short mode, short kind, const FacetDrawHooks& h)
     FaceListClass* faces = h.faceList != nullptr ? h.faceList(ent) : nullptr;
     if (faces == nullptr) return 0;
     const short cull = kind == kFacetSolid && h.cullBackFaces != nullptr && h.cullBackFaces() ? 1 : 0;
+    if (kind == kFacetSolid && h.drawSolidFacets != nullptr) {
+        // A solid shows its face colours, as from its cache.
+        if (h.setColour != nullptr) h.setColour(mode, ent);
+        h.drawSolidFacets(ent, mode, cull);
+        long drawn = 0;
+        for (long i = 0; i < faces->NumFaces(); ++i)
+            if (const PerFaceInfo* face = faces->FaceAt(i)) drawn += face->NumFacets();
+        return drawn;
+    }
     long colourCount = 0;
     const RGB8* colours = kind == kFacetMesh ? meshColours(ent, h, &colourCount) : nullptr;
     long drawn = 0, offset = 0;
@@ -129,8 +139,9 @@ long fromCache(EntData* ent, short mode, short kind, FacetCache* cache, const Fa
         if (h.drawSolidFacets != nullptr) h.drawSolidFacets(ent, mode, cull);
     } else {
         // A mesh's colours go with the cached triangles.
-        RGB8* colours = cache->colours.size() * 3 == cache->vertices.size() ? cache->colours.data() : nullptr;
-        SYS_DrawFacetPtr(cache->Length() / 3, cache->vertices.data(), cache->normals.data(), colours, cull, ent);
+        const RGB8* colours = cache->colours.size() * 3 == cache->vertices.size() ? cache->colours.data() : nullptr;
+        SYS_DrawFacetBuffer(&cache->gl, cache->Length() / 3, cache->vertices.data(), cache->normals.data(), colours,
+                            cull);
     }
     return cache->Length() / 9;
 }
@@ -146,9 +157,7 @@ FacetDrawHooks& RND_FacetHooks()
 long RND_BuildFacetCache(FaceListClass* faces, FacetCache* cache, const RGB8* colours, long count)
 {
     if (cache == nullptr) return 0;
-    cache->vertices.clear();
-    cache->normals.clear();
-    cache->colours.clear();
+    cache->Clear();
     if (faces == nullptr) return 0;
     size_t floats = 0;
     for (long i = 0; i < faces->NumFaces(); ++i) {
@@ -173,8 +182,11 @@ long RND_BuildFacetCache(FaceListClass* faces, FacetCache* cache, const RGB8* co
         offset += face->NumVertex();
         if (face->Vertices() == nullptr) continue;
         const FacetStruct* f = face->Facets();
+        const long before = cache->Length() / 3;
         for (long k = 0; k < face->NumFacets(); ++k)
             appendFacet(*face, f[k], cache, colours != nullptr ? colours + first : nullptr);
+        if (cache->Length() / 3 > before)
+            cache->faces.push_back(FacetCacheFace{i, face->faceId, before, cache->Length() / 3 - before});
     }
     return cache->Length();
 }
@@ -184,13 +196,16 @@ void RND_FaceNormalsToViewer(FacetCache* cache, const Pt3D& viewDirection)
     if (cache == nullptr) return;
     const Pt3D t = viewDirection.normal();
     std::vector<float>& n = cache->normals;
+    bool turned = false;
     for (size_t i = 0; i + 2 < n.size(); i += 3) {
         if (n[i] * t.x + n[i + 1] * t.y + n[i + 2] * t.z > 0) {
             n[i] = -n[i];
             n[i + 1] = -n[i + 1];
             n[i + 2] = -n[i + 2];
+            turned = true;
         }
     }
+    if (turned) cache->gl.Invalidate();
 }
 
 long RND_EntFacets(EntData* ent, short mode)
@@ -212,6 +227,18 @@ long RND_EntFacets(EntData* ent, short mode)
 }
 
 short RND_RenderFacetList(short) { return 0; }
+
+void RND_UpdateSilhouettes()
+{
+    const FacetDrawHooks& h = RND_FacetHooks();
+    if (h.silhouettesStale == nullptr || h.kind == nullptr || thelist == nullptr) return;
+    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) {
+        EntData* ent = e->Data();
+        if (ent == nullptr || ent->m_flags.deleted != 0) continue;
+        const short kind = h.kind(ent);
+        if (kind == kFacetSolid || kind == kFacetSurface) h.silhouettesStale(ent);
+    }
+}
 
 short group_AddPrintFacets(EntData* child, void* data)
 {

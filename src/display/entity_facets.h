@@ -7,18 +7,42 @@
 #include <vector>
 
 #include "base/draw_records.h"
+#include "display/gl_drawing.h"
 
 class EntData;
 class FaceListClass;
 struct Pt3D;
 
+// Where one face's triangles lie in a cache: its index in the facet list,
+// its id, and its cached vertices [first, first + count).
+struct FacetCacheFace {
+    long index = 0;
+    long faceId = 0;
+    long first = 0;
+    long count = 0;
+};
+
 // The cached arrays an entity owns; empty means not built. A mesh with
-// colours at its vertices keeps one colour a cached vertex.
+// colours at its vertices keeps one colour a cached vertex. The arrays are
+// drawn from a buffer object of the context (gl), filled on first drawing;
+// whatever changes the arrays drops it (RND_BuildFacetCache, Clear and the
+// normals turned to the viewer do).
 struct FacetCache {
     std::vector<float> vertices;
     std::vector<float> normals;
     std::vector<RGB8> colours;
+    std::vector<FacetCacheFace> faces;
+    GLTriangleBuffer gl;
     long Length() const { return static_cast<long>(vertices.size()); }
+    // The entity's facets changed: nothing is cached any more.
+    void Clear()
+    {
+        vertices.clear();
+        normals.clear();
+        colours.clear();
+        faces.clear();
+        gl.Invalidate();
+    }
 };
 
 // Entity kinds that have facets (their entity type numbers).
@@ -50,6 +74,9 @@ struct FacetDrawHooks {
     // A mesh's colours at its vertices, one for each vertex of its facet
     // list's faces in order, and how many there are; null for none.
     const RGB8* (*vertexColours)(EntData* ent, long* count) = nullptr;
+    // Marks a solid's or surface's silhouette curves out of date, so that
+    // they are made again for the view it is next drawn in.
+    void (*silhouettesStale)(EntData* ent) = nullptr;
 };
 FacetDrawHooks& RND_FacetHooks();
 
@@ -70,6 +97,9 @@ void RND_FaceNormalsToViewer(FacetCache* cache, const Pt3D& viewDirection);
 // Draws one entity's facets in the render mode; the triangles drawn from
 // the cache, or on the face-by-face path the facets; 0 when nothing is drawn.
 long RND_EntFacets(EntData* ent, short mode);
+// Marks the silhouettes of every solid and surface of the document out of
+// date (after the view turned); nothing without the slot.
+void RND_UpdateSilhouettes();
 // Does nothing (the print path draws no facet lists).
 short RND_RenderFacetList(short);
 

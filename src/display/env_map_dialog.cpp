@@ -2,6 +2,7 @@
 #include "display/env_map_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -526,4 +527,74 @@ void EnvMapSettings()
     settings->envMap = dialog.Map();
     if (RenderOptions != nullptr) RenderOptions->envMap = dialog.Map();
     WINDOW_SetFileChanged(1);
+}
+
+// ---- The page of two numbers ----
+
+qozFloatCtrlEMPage::qozFloatCtrlEMPage(qozDialog* owner, const char* name) : dialog(owner)
+{
+    argument = name != nullptr ? std::string(name).substr(0, 64) : std::string();
+    if (dialog == nullptr) return;
+    dialog->AddControl(new qozTextControl(dialog, kFirstText, 0, "", {320, 60, 420, 76}));
+    dialog->AddControl(new qozEditControl(dialog, kFirstEdit, 0, "", {424, 58, 484, 78}));
+    dialog->AddControl(new qozSliderControl(dialog, kFirstSlider, 0, {488, 58, 600, 78}));
+    dialog->AddControl(new qozTextControl(dialog, kSecondText, 0, "", {320, 90, 420, 106}));
+    dialog->AddControl(new qozEditControl(dialog, kSecondEdit, 0, "", {424, 88, 484, 108}));
+    dialog->AddControl(new qozSliderControl(dialog, kSecondSlider, 0, {488, 88, 600, 108}));
+    Show(false);
+}
+
+void qozFloatCtrlEMPage::SetMinMaxRange(double minimum, short noMinimum, double maximum, short noMaximum)
+{
+    if (noMinimum != 0) minimum = -1000;
+    if (noMaximum != 0) maximum = 1000;
+    step = (maximum - minimum) / 20;
+    page = (maximum - minimum) / 5;
+    auto* slider = dialog != nullptr ? dynamic_cast<qozSliderControl*>(dialog->FindControl(kFirstSlider)) : nullptr;
+    if (slider == nullptr) return;
+    // Fine positions, so that a typed value stays as typed on the slider.
+    slider->SetMinMax(minimum, maximum, 20000);
+    slider->SetStepIncr(step);
+    slider->SetPageIncr(page);
+}
+
+void qozFloatCtrlEMPage::Show(bool show)
+{
+    if (dialog == nullptr) return;
+    for (unsigned id : {kFirstText, kFirstEdit, kFirstSlider, kSecondText, kSecondEdit, kSecondSlider})
+        dialog->ShowControl(id, show ? 1 : 0);
+}
+
+bool qozFloatCtrlEMPage::DispatchEvent(unsigned id, qozEvent& event)
+{
+    if (dialog == nullptr) return false;
+    const bool first = id == kFirstEdit || id == kFirstSlider;
+    const unsigned edit = first ? kFirstEdit : kSecondEdit, sliderId = first ? kFirstSlider : kSecondSlider;
+    if ((id == kFirstEdit || id == kSecondEdit) && event.group == EVTGRP_EDIT && event.reason == EVT_EDIT_TEXTCHANGE) {
+        auto* field = dynamic_cast<qozEditControl*>(dialog->FindControl(id));
+        char text[64] = "";
+        if (field != nullptr && !field->QryAPISetText() && dialog->GetControlText(id, text, short(sizeof text)) > 0) {
+            char* end = nullptr;
+            const double value = std::strtod(text, &end);
+            if (end != text && std::isfinite(value)) {
+                if (auto* s = dynamic_cast<qozSliderControl*>(dialog->FindControl(sliderId))) s->SetValue(value);
+                CommitChange();
+            }
+        }
+        event.handled = 1;
+        return true;
+    }
+    if ((id == kFirstSlider || id == kSecondSlider) && event.group == EVTGRP_SLIDER &&
+        event.reason >= EVT_SLIDER_VALDRAG && event.reason <= EVT_SLIDER_VAL_MIN) {
+        if (event.reason == EVT_SLIDER_PAGE_VALDROP) {
+            CommitChange();
+        } else if (auto* s = dynamic_cast<qozSliderControl*>(dialog->FindControl(id))) {
+            double value = 0;
+            s->GetValue(value);
+            dialog->SetControlText(edit, value, 2);
+        }
+        event.handled = 1;
+        return true;
+    }
+    return false;
 }

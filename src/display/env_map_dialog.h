@@ -86,3 +86,38 @@ private:
 void EnvMapSettings();
 // The environment map dialog that is open, or null.
 qozEnvMapDlg* DLG_EnvMapDialog();
+
+// A page of two numbers (texts 1060 and 1061, edits 1023 and 1025, sliders
+// 1024 and 1026) that the environment map's attributes could open; none
+// opens it yet. Its controls are made in the dialog given, hidden until
+// Show. An edit the user changed moves its slider there and commits; a
+// slider writes its value into its edit as it moves and commits when
+// dropped. Committing changes nothing of the map.
+class qozFloatCtrlEMPage {
+public:
+    static constexpr unsigned kFirstText = 1060, kSecondText = 1061, kFirstEdit = 1023, kFirstSlider = 1024,
+                              kSecondEdit = 1025, kSecondSlider = 1026;
+
+    qozFloatCtrlEMPage(qozDialog* dialog, const char* argument);
+    // The first slider's range: -1000 for the minimum with noMinimum set,
+    // 1000 for the maximum with noMaximum set; a step of a twentieth of the
+    // range and a page of a fifth.
+    void SetMinMaxRange(double minimum, short noMinimum, double maximum, short noMaximum);
+    void SetMinMaxRange(float minimum, short noMinimum, float maximum, short noMaximum)
+    {
+        SetMinMaxRange(double(minimum), noMinimum, double(maximum), noMaximum);
+    }
+    void Show(bool show);
+    // The page's events; true when handled.
+    bool DispatchEvent(unsigned id, qozEvent& event);
+    void CommitChange() { ++commits; }
+
+    const std::string& Argument() const { return argument; }
+    // Commits since construction.
+    int commits = 0;
+    double step = 0, page = 0;
+
+private:
+    qozDialog* dialog;
+    std::string argument;
+};

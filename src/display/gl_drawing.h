@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/draw_records.h"
 #include "base/math/pt3d.h"
@@ -96,6 +97,51 @@ short SYS_DrawFacetPtr(FacetStruct* facets, long facetCount, DPt3D* vertices, lo
 // vertexCount vertices as independent triangles from client arrays.
 short SYS_DrawFacetPtr(long vertexCount, float* vertices, float* normals, RGB8* colours, short cull,
                        EntData* entity);
+
+// Triangles kept in a buffer object of the current context, filled once
+// from their arrays and drawn from it until the arrays change. The object's
+// content never changes: new arrays go into a new object, so a recording
+// that still draws the old one keeps it alive. A copy starts empty, a move
+// takes the object along; the object is deleted with its last owner while
+// its context is current (one of an earlier context went with it).
+struct GLBufferObject;
+class GLTriangleBuffer {
+public:
+    GLTriangleBuffer() = default;
+    GLTriangleBuffer(const GLTriangleBuffer&) {}
+    GLTriangleBuffer& operator=(const GLTriangleBuffer& other)
+    {
+        if (this != &other) Invalidate();
+        return *this;
+    }
+    GLTriangleBuffer(GLTriangleBuffer&&) noexcept = default;
+    GLTriangleBuffer& operator=(GLTriangleBuffer&&) noexcept = default;
+    ~GLTriangleBuffer() = default;
+    // The arrays changed: the next draw fills a new object.
+    void Invalidate() { m_object.reset(); }
+    // An object is held (of whatever context).
+    bool Filled() const { return m_object != nullptr; }
+    // The object itself, for the drawing layer.
+    std::shared_ptr<GLBufferObject>& Object() { return m_object; }
+
+private:
+    std::shared_ptr<GLBufferObject> m_object;
+};
+// The triangles' vertices [first, first + count) drawn in one colour.
+struct FacetColourRun {
+    long first = 0;
+    long count = 0;
+    RGB8 colour;
+};
+// vertexCount vertices as independent triangles, as the indexed facets are
+// drawn (depth test less or equal, lit, corner normals): from the buffer,
+// filled from the arrays first when it is empty, belongs to an earlier
+// context or holds another count of vertices or of colours. With runs each
+// run is drawn in its colour (runs outside the vertices are skipped), else
+// every vertex in the current colour or its own. Without buffer objects the
+// arrays are drawn from client memory. Always 1.
+short SYS_DrawFacetBuffer(GLTriangleBuffer* buffer, long vertexCount, const float* vertices, const float* normals,
+                          const RGB8* colours, short cull, const FacetColourRun* runs = nullptr, long runCount = 0);
 
 // ---- Matrices and clip planes ----
 

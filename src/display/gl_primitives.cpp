@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/globals.h"
@@ -298,12 +299,15 @@ void drawLineVertices(const LineVertex* vertices, size_t count, const std::vecto
 }
 
 // Triangles from arrays: client memory, or a buffer object holding the
-// vertices, then the normals, then the colours (offsets in bytes).
+// vertices, then the normals, then the colours (offsets in bytes). With
+// runs, the vertices of each run in its colour (runs outside the vertices
+// skipped), else all of them.
 void drawTriangleArrays(long vertexCount, const float* vertices, const float* normals, const RGB8* colours, short cull,
-                        GLuint buffer = 0)
+                        GLuint buffer = 0, GLenum depth = GL_LESS, const FacetColourRun* runs = nullptr,
+                        long runCount = 0)
 {
     qzGL_Enable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
+    glDepthFunc(depth);
     qzGL_Enable(GL_COLOR_MATERIAL);
     qzGL_Enable(GL_LIGHTING);
     cullFaces(cull);
@@ -316,13 +320,90 @@ void drawTriangleArrays(long vertexCount, const float* vertices, const float* no
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(3, GL_UNSIGNED_BYTE, 0, colours);
     }
-    lock(vertexCount);
-    drawPieces(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexCount));
+    // The lock only helps arrays in client memory. Triangles in a buffer
+    // object are drawn in one call a run: the driver has them at hand, and
+    // flushing them in pieces only splits the rasteriser's scene (a third
+    // slower for a large body).
+    if (buffer == 0) lock(vertexCount);
+    auto draw = [buffer](GLint first, GLsizei count) {
+        if (buffer != 0) glDrawArrays(GL_TRIANGLES, first, count);
+        else drawPieces(GL_TRIANGLES, first, count);
+    };
+    if (runs == nullptr) {
+        draw(0, static_cast<GLsizei>(vertexCount));
+    } else {
+        for (long r = 0; r < runCount; ++r) {
+            const FacetColourRun& run = runs[r];
+            if (run.first < 0 || run.count <= 0 || run.first > vertexCount - run.count) continue;
+            if (colours == nullptr) {
+                sendColour(run.colour, AlphaValue);
+                lastColor = run.colour;
+            }
+            draw(static_cast<GLint>(run.first), static_cast<GLsizei>(run.count - run.count % 3));
+        }
+    }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
-    unlock();
+    if (buffer == 0) unlock();
     if (buffer != 0) gLineBuffer.bind(GL_ARRAY_BUFFER, 0);
+}
+
+// Where a buffer object's normals and colours start (bytes).
+size_t normalsOffset(long vertexCount) { return static_cast<size_t>(vertexCount) * 3 * sizeof(float); }
+size_t coloursOffset(long vertexCount) { return 2 * normalsOffset(vertexCount); }
+
+} // namespace
+
+// One buffer object of triangles: vertices, then normals, then colours.
+struct GLBufferObject {
+    GLuint id = 0;
+    unsigned epoch = 0;
+    long vertices = 0;
+    bool colours = false;
+    GLBufferObject() = default;
+    GLBufferObject(const GLBufferObject&) = delete;
+    GLBufferObject& operator=(const GLBufferObject&) = delete;
+    ~GLBufferObject()
+    {
+        if (id == 0 || epoch != contextEpoch || !contextReady() || procAddress == nullptr) return;
+        auto remove = reinterpret_cast<PFNGLDELETEBUFFERSPROC>(procAddress("glDeleteBuffers"));
+        if (remove != nullptr) remove(1, &id);
+    }
+    // Draws its vertices in the runs (null: all in the current colour).
+    void draw(short cull, const FacetColourRun* runs, long runCount) const
+    {
+        const char* base = nullptr;
+        drawTriangleArrays(vertices, reinterpret_cast<const float*>(base),
+                           reinterpret_cast<const float*>(base + normalsOffset(vertices)),
+                           colours ? reinterpret_cast<const RGB8*>(base + coloursOffset(vertices)) : nullptr, cull, id,
+                           GL_LEQUAL, runs, runCount);
+    }
+};
+
+namespace {
+
+// A new buffer object holding the arrays; null when the context has none.
+std::shared_ptr<GLBufferObject> fillBuffer(long vertexCount, const float* vertices, const float* normals,
+                                           const RGB8* colours)
+{
+    if (!lineBufferFor(0)) return nullptr;
+    LineBuffer& b = gLineBuffer;
+    auto object = std::make_shared<GLBufferObject>();
+    object->epoch = contextEpoch;
+    object->vertices = vertexCount;
+    object->colours = colours != nullptr;
+    const size_t v = normalsOffset(vertexCount);
+    const size_t c = colours != nullptr ? static_cast<size_t>(vertexCount) * sizeof(RGB8) : 0;
+    b.gen(1, &object->id);
+    if (object->id == 0) return nullptr;
+    b.bind(GL_ARRAY_BUFFER, object->id);
+    b.data(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(2 * v + c), nullptr, GL_STATIC_DRAW);
+    b.subData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(v), vertices);
+    b.subData(GL_ARRAY_BUFFER, static_cast<GLintptr>(v), static_cast<GLsizeiptr>(v), normals);
+    if (c != 0) b.subData(GL_ARRAY_BUFFER, static_cast<GLintptr>(2 * v), static_cast<GLsizeiptr>(c), colours);
+    b.bind(GL_ARRAY_BUFFER, 0);
+    return object;
 }
 
 } // namespace
@@ -403,6 +484,9 @@ struct GLRecording {
         uint8_t alpha = 255;
         short cull = 0;
         GLuint buffer = 0;
+        // Or the vertices [first, first + count) of a triangle buffer,
+        // which the step keeps alive.
+        std::shared_ptr<GLBufferObject> object;
     };
     unsigned epoch = 0;
     bool open = true;
@@ -462,6 +546,23 @@ void recordTriangles(long vertexCount, const float* vertices, const float* norma
     gRecording->steps.push_back(std::move(step));
 }
 
+// The run of a triangle buffer's vertices, in its colour (none: the
+// current one).
+void recordBufferRun(const std::shared_ptr<GLBufferObject>& object, long first, long count, const RGB8* colour,
+                     short cull)
+{
+    if (!recording()) return;
+    GLRecording::Step step;
+    step.lines = false;
+    step.object = object;
+    step.first = static_cast<size_t>(first);
+    step.count = static_cast<size_t>(count);
+    step.colour = colour != nullptr ? *colour : lastColor;
+    step.alpha = AlphaValue;
+    step.cull = cull;
+    gRecording->steps.push_back(std::move(step));
+}
+
 // Moves a recording's arrays into buffer objects, when the context has them.
 void upload(GLRecording& r)
 {
@@ -479,7 +580,7 @@ void upload(GLRecording& r)
         r.lineVertices.shrink_to_fit();
     }
     for (GLRecording::Step& s : r.steps) {
-        if (s.lines) continue;
+        if (s.lines || s.object != nullptr) continue;
         const size_t v = s.vertices.size() * sizeof(float), c = s.colours.size() * sizeof(RGB8);
         b.gen(1, &s.buffer);
         b.bind(GL_ARRAY_BUFFER, s.buffer);
@@ -563,7 +664,10 @@ bool SYS_3DReplay(const GLRecording* r)
             }
         } else {
             sendColour(s.colour, s.alpha);
-            if (s.buffer != 0) {
+            if (s.object != nullptr) {
+                const FacetColourRun run{static_cast<long>(s.first), static_cast<long>(s.count), s.colour};
+                s.object->draw(s.cull, &run, 1);
+            } else if (s.buffer != 0) {
                 const size_t v = s.vertices.size() * sizeof(float);
                 const char* base = nullptr;
                 drawTriangleArrays(static_cast<long>(s.vertices.size() / 3), reinterpret_cast<const float*>(base),
@@ -650,7 +754,9 @@ short SYS_DrawFacetPtr(FacetStruct* facets, long facetCount, DPt3D* vertices, lo
     qzGL_Enable(GL_COLOR_MATERIAL);
     if (normalMode < 0) normalMode = 0;
     const bool perVertex = colours != nullptr && mode == kColourPerVertexMode;
-    if (perVertex) qzGL_Disable(GL_LIGHTING);
+    // Colours per vertex and the hidden mode's background colour show as
+    // they are, unlit.
+    if (perVertex || mode == 7) qzGL_Disable(GL_LIGHTING);
     if (gColourChanged) {
         sendColour(lastColor, AlphaValue);
         gColourChanged = false;
@@ -707,6 +813,40 @@ short SYS_DrawFacetPtr(long vertexCount, float* vertices, float* normals, RGB8* 
     if (!SYS_3DReady() || vertexCount <= 0 || vertices == nullptr || normals == nullptr) return 1;
     drawTriangleArrays(vertexCount, vertices, normals, colours, cull);
     recordTriangles(vertexCount, vertices, normals, colours, cull);
+    return 1;
+}
+
+short SYS_DrawFacetBuffer(GLTriangleBuffer* buffer, long vertexCount, const float* vertices, const float* normals,
+                          const RGB8* colours, short cull, const FacetColourRun* runs, long runCount)
+{
+    RecordableCall recordable;
+    if (!SYS_3DReady() || vertexCount <= 0 || vertices == nullptr || normals == nullptr) return 1;
+    std::shared_ptr<GLBufferObject>* held = buffer != nullptr ? &buffer->Object() : nullptr;
+    if (held != nullptr) {
+        const GLBufferObject* o = held->get();
+        if (o == nullptr || o->epoch != contextEpoch || o->vertices != vertexCount || o->colours != (colours != nullptr))
+            *held = fillBuffer(vertexCount, vertices, normals, colours);
+    }
+    const FacetColourRun all{0, vertexCount, lastColor};
+    const bool wholeInCurrent = runs == nullptr;
+    if (wholeInCurrent) runs = &all, runCount = 1;
+    if (held != nullptr && *held != nullptr) {
+        (*held)->draw(cull, wholeInCurrent ? nullptr : runs, runCount);
+        for (long r = 0; r < runCount; ++r)
+            if (runs[r].first >= 0 && runs[r].count > 0 && runs[r].first <= vertexCount - runs[r].count)
+                recordBufferRun(*held, runs[r].first, runs[r].count, wholeInCurrent ? nullptr : &runs[r].colour, cull);
+        return 1;
+    }
+    drawTriangleArrays(vertexCount, vertices, normals, colours, cull, 0, GL_LEQUAL, wholeInCurrent ? nullptr : runs,
+                       runCount);
+    // Each run is kept in the colour it was drawn in.
+    for (long r = 0; r < runCount; ++r) {
+        const FacetColourRun& run = runs[r];
+        if (run.first < 0 || run.count <= 0 || run.first > vertexCount - run.count) continue;
+        if (!wholeInCurrent) lastColor = run.colour;
+        recordTriangles(run.count, vertices + 3 * run.first, normals + 3 * run.first,
+                        colours != nullptr ? colours + run.first : nullptr, cull);
+    }
     return 1;
 }
 

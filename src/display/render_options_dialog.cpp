@@ -11,6 +11,9 @@
 #include "base/international_strings.h"
 #include "base/string_utils.h"
 #include "display/gl_drawing.h"
+#include "display/render_options.h"
+#include "display/shaded_display.h"
+#include "display/view_upcalls.h"
 #include "display/view.h"
 #include "platform/windows.h"
 #include "ui/edit_controls.h"
@@ -312,4 +315,55 @@ short DLG_RenderOptions(short& staticMode, short& dynamicMode, short& nowMode, s
     map = dialog.envMap;
     preset = dialog.presetName;
     return result;
+}
+
+void RND_SetOptions()
+{
+    if (RenderOptions == nullptr || globals == nullptr) return;
+    RenderClass& r = *RenderOptions;
+    short staticMode = r.staticMode, dynamicMode = r.dynamicMode, nowMode = r.nowMode;
+    short flip = r.flipNormals, antiAlias = r.antiAlias, zCurves = r.zBufCurves, eyeClip = r.eyeClip;
+    short facetEdges = r.facetEdges, transparency = r.useTransparency, clipPlanes = r.useClipPlanes;
+    short cull = globals->cullBackFaces, envMap = r.useEnvMap;
+    float intensity = r.transparencyIntensity, clipIntensity = r.cpTransparencyIntensity;
+    EnvMap map = r.envMap;
+    std::string preset = r.renderPreset;
+    if (DLG_RenderOptions(staticMode, dynamicMode, nowMode, flip, antiAlias, zCurves, eyeClip, facetEdges,
+                          transparency, clipPlanes, intensity, cull, envMap, map, clipIntensity, preset) == 0) {
+        SYS_SetTransparencyFactor(r.transparencyIntensity);
+        SYS_SetSPTransparencyFactor(r.cpTransparencyIntensity);
+        repaintStatic();
+        return;
+    }
+    auto differs = [](short edited, bool stored) { return (edited != 0) != stored; };
+    bool changed = staticMode != r.staticMode || differs(flip, r.flipNormals) || differs(zCurves, r.zBufCurves) ||
+                   differs(eyeClip, r.eyeClip) || differs(antiAlias, r.antiAlias) ||
+                   differs(facetEdges, r.facetEdges) || differs(transparency, r.useTransparency) ||
+                   differs(clipPlanes, r.useClipPlanes) || differs(cull, globals->cullBackFaces != 0) ||
+                   differs(envMap, r.useEnvMap);
+    if (intensity != r.transparencyIntensity) {
+        SYS_SetTransparencyFactor(intensity);
+        changed = true;
+    }
+    if (clipIntensity != r.cpTransparencyIntensity) {
+        SYS_SetSPTransparencyFactor(clipIntensity);
+        changed = true;
+    }
+    r.staticMode = static_cast<unsigned char>(staticMode);
+    r.dynamicMode = static_cast<unsigned char>(dynamicMode);
+    r.nowMode = static_cast<unsigned char>(nowMode);
+    r.flipNormals = flip != 0, r.antiAlias = antiAlias != 0, r.zBufCurves = zCurves != 0, r.eyeClip = eyeClip != 0;
+    r.facetEdges = facetEdges != 0, r.useTransparency = transparency != 0, r.useClipPlanes = clipPlanes != 0;
+    r.transparencyIntensity = intensity, r.cpTransparencyIntensity = clipIntensity;
+    globals->cullBackFaces = static_cast<uint8_t>(cull != 0 ? 1 : 0);
+    r.useEnvMap = envMap != 0;
+    r.envMap = map;
+    r.renderPreset = nowMode == kRenderUserPreset ? preset : std::string();
+    const ViewUpcalls& up = VIEW_Upcalls();
+    if (!r.renderPreset.empty() && up.loadRenderPreset != nullptr) up.loadRenderPreset(r.renderPreset.c_str());
+    if (changed) {
+        repaintStatic();
+        if (up.updatePerspectiveTool != nullptr) up.updatePerspectiveTool();
+    }
+    if (RND_ModeIsShaded(r.staticMode)) r.userShadedStaticMode = r.staticMode;
 }

@@ -69,3 +69,13 @@ std::vector<std::string> RND_PresetNames();
 
 // The dialog while it runs (null otherwise); for the tests' scripts.
 qozRenderOptionsDlgC* DLG_RenderOptionsDialog();
+
+// The render options command: runs the dialog on the stored options. On
+// Cancel the 3-D layer gets the stored transparency intensities back (the
+// sliders preview live) and the current view is repainted in the static
+// mode. On OK every value is stored (the preset name only with the User
+// Preset now mode, then loaded into the photorenderer); when a value that
+// changes the picture changed, the view is repainted in the static mode
+// and the perspective tool refreshed; a shaded static mode becomes the
+// user shaded static mode. Nothing without the render options.
+void RND_SetOptions();

@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "entities/core/pen.h"
 #include "kernel/kernel.h"
 #include "platform/g2d.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -120,6 +122,12 @@ constexpr short kAnalysisMode = 9;
 constexpr short kUserAbort = 333;
 
 bool lastHided = false;
+// The input windows of the design explorer and the trackball.
+constexpr short kTrackballSlot = 12;
+constexpr short kDesignExplorerSlot = 16;
+// What the last hide put away.
+std::vector<short> hiddenInputWindows;
+std::vector<const qozDialog*> hiddenDialogs;
 
 bool newOption() { return VIEW_Hooks().newOption != nullptr && VIEW_Hooks().newOption(); }
 
@@ -326,7 +334,12 @@ Pt3D RND_GetDepth(short kind, ExtentStruct*)
     double g = 0.0035 * (v.viewMax.x - v.viewMin.x);
     const double span = std::fabs(farDist - nearDist);
     if (g > span) g = 0.3 * span;
-    const Pt3D toEye = eye - ref;
+    // The offset is g model units towards the eye, whatever the eye's
+    // distance: scaled by that distance it would throw the wires far out of
+    // the view's depth range, and they would not show at all.
+    Pt3D toEye = eye - ref;
+    const double length = toEye.length();
+    if (length > 0) toEye = Pt3D(toEye.x / length, toEye.y / length, toEye.z / length);
     const double scale = kind == 0 ? g : kind == 1 ? -g : kind == 2 ? 1.2 * g : -1.2 * g;
     return Pt3D(toEye.x * scale, toEye.y * scale, toEye.z * scale);
 }
@@ -365,23 +378,60 @@ void RND_SetColor(short mode, long, EntData* entity)
     SYS_Set3DColor(&c);
 }
 
+namespace {
+
+// A solid face's colour in the mode (not the analysis mode).
+RGB8 solidFaceColour(EntData* solid, long faceId, short mode)
+{
+    const FacetDrawHooks& h = RND_FacetHooks();
+    RGB8 c = solid->Color();
+    if (h.faceColour != nullptr) h.faceColour(solid, faceId, &c);
+    RGB8 layer;
+    if (mode == kHiddenMode) c = background();
+    else if (layerColour(solid, &layer)) c = layer;
+    else if (solid->m_flags.selected != 0) c = halved(c);
+    if (mode != kHiddenMode) c = greys(c);
+    return c;
+}
+
+// Draws the solid from its triangle cache, face by face in the face
+// colours, in modes the cache draws as the facets are (smooth, with the
+// corner normals); false when it cannot.
+bool solidFromCache(EntData* solid, FaceListClass* faces, short mode, short cull)
+{
+    if (mode == 2 || mode == kHiddenMode || mode == kAnalysisMode) return false;
+    const FacetDrawHooks& h = RND_FacetHooks();
+    FacetCache* cache = h.cache != nullptr ? h.cache(solid) : nullptr;
+    if (cache == nullptr || cache->Length() == 0 || cache->faces.empty()) return false;
+    std::vector<FacetColourRun> runs;
+    runs.reserve(cache->faces.size());
+    for (const FacetCacheFace& face : cache->faces) {
+        if (face.index < 0 || face.index >= faces->NumFaces()) return false;
+        const RGB8 c = solidFaceColour(solid, face.faceId, mode);
+        // Neighbouring faces of one colour are one run.
+        if (!runs.empty() && runs.back().colour == c && runs.back().first + runs.back().count == face.first)
+            runs.back().count += face.count;
+        else
+            runs.push_back(FacetColourRun{face.first, face.count, c});
+    }
+    SYS_DrawFacetBuffer(&cache->gl, cache->Length() / 3, cache->vertices.data(), cache->normals.data(), nullptr, cull,
+                        runs.data(), static_cast<long>(runs.size()));
+    return true;
+}
+
+} // namespace
+
 void RND_DrawSolidFacets(EntData* solid, short mode, short cull)
 {
     FaceListClass* faces = facetsOf(solid);
     if (faces == nullptr) return;
-    const FacetDrawHooks& h = RND_FacetHooks();
+    if (solidFromCache(solid, faces, mode, cull)) return;
     const short normalMode = SetNormalMode(solid);
     for (long i = 0; i < faces->NumFaces(); ++i) {
         PerFaceInfo* f = faces->FaceAt(i);
         if (f == nullptr) continue;
         if (mode != kAnalysisMode) {
-            RGB8 c = solid->Color();
-            if (h.faceColour != nullptr) h.faceColour(solid, f->faceId, &c);
-            RGB8 layer;
-            if (mode == kHiddenMode) c = background();
-            else if (layerColour(solid, &layer)) c = layer;
-            else if (solid->m_flags.selected != 0) c = halved(c);
-            if (mode != kHiddenMode) c = greys(c);
+            const RGB8 c = solidFaceColour(solid, f->faceId, mode);
             SYS_Set3DColor(&c);
         }
         SYS_DrawFacetPtr(f->Facets(), f->NumFacets(), f->Vertices(), f->NumVertex(), f->Normals(), normalMode,
@@ -484,14 +534,40 @@ void AdjustFacets()
     }
 }
 
-void HideAllWindows(short hide, short)
+void HideAllWindows(short hide, short alsoTrackball)
 {
     const WindowHooks& w = WINDOW_Hooks();
     if (hide != 0) {
         lastHided = true;
         if (w.popupDisplay != nullptr) w.popupDisplay(-1, -1, -1, 7);
+        // The input windows hidden now are shown again afterwards.
+        hiddenInputWindows.clear();
+        for (short slot : {kDesignExplorerSlot, alsoTrackball != 0 ? kTrackballSlot : short(0)}) {
+            const short id = slot != 0 && globals != nullptr ? globals->FindSysWinId(slot) : -1;
+            if (id < 0) continue;
+            WINDOW_SetCurrentWindow(id, 4);
+            hiddenInputWindows.push_back(id);
+        }
+        hiddenDialogs.clear();
+        qozList& live = DLGC_ActiveDialogList();
+        for (long i = 0; i < live.Count(); ++i) {
+            auto* d = static_cast<qozDialog*>(live.Data(i));
+            if (d == nullptr || d->IsModal() || !d->IsManaged() || !d->IsVisible()) continue;
+            d->Show(0);
+            hiddenDialogs.push_back(d);
+        }
     } else if (lastHided) {
         WINDOW_DrawAllWindows(1);
+        for (short id : hiddenInputWindows) WINDOW_SetCurrentWindow(id, 2);
+        hiddenInputWindows.clear();
+        // Only the dialogs still alive.
+        qozList& live = DLGC_ActiveDialogList();
+        for (long i = 0; i < live.Count(); ++i) {
+            auto* d = static_cast<qozDialog*>(live.Data(i));
+            if (d != nullptr && std::find(hiddenDialogs.begin(), hiddenDialogs.end(), d) != hiddenDialogs.end())
+                d->Show(1);
+        }
+        hiddenDialogs.clear();
         lastHided = false;
     }
 }

@@ -114,8 +114,10 @@ long oldRND_EntFacets(EntData* entity, short mode);
 // Refacets the selected solids and surfaces finer for an analysis, by
 // their resolution; a user stop frees the interrupted entity's facets.
 void AdjustFacets();
-// Hides the palettes, the trackball (with alsoTrackball) and the modeless
-// dialogs, or shows them again after a hide.
+// Hides the palettes, the design explorer's window, the trackball's (with
+// alsoTrackball) and the modeless dialogs; after such a hide, redraws every
+// window and shows again the windows and dialogs it hid (those still
+// there). A show without a hide before it does nothing.
 void HideAllWindows(short hide, short alsoTrackball);
 // Does nothing.
 short RND_3DMFWrite(short, FileNameSpec*);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/app_folders.h"
 #include "base/globals.h"
@@ -9,17 +11,24 @@
 #include "base/math/transforms.h"
 #include "base/units.h"
 #include "display/perspective_dialog.h"
+#include "display/drawing_windows.h"
 #include "display/render_options.h"
+#include "display/shaded_display.h"
 #include "display/standard_views.h"
 #include "display/view.h"
 #include "display/view_upcalls.h"
+#include "display/window_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
 #include "platform/event_pump.h"
 #include "platform/g2d.h"
+#include "platform/fonts.h"
 #include "platform/input.h"
+#include "platform/menus.h"
 #include "platform/windows.h"
+#include "base/international_strings.h"
 #include "ui/dialog.h"
+#include "ui/system_dialogs.h"
 
 qozTrackBall* TrackBall = nullptr;
 
@@ -69,6 +78,19 @@ Pt3D extentsCentre(short code)
 }
 
 double clampedAngle(double angle) { return angle > 360 || angle < -360 ? 5.0 : angle; }
+
+// The trackball's input window slot, title, pictures and view menu.
+constexpr short kTrackballSlot = 12;
+constexpr unsigned kTitleText = 607;
+constexpr long kBallPicture = 287;
+constexpr long kCentreSetPicture = 6309;
+constexpr long kCentreClearPicture = 6310;
+constexpr long kOptionsPicture = 307;
+constexpr long kModePicture = 308;
+constexpr unsigned kViewMenuId = 223;
+// Normal to the work plane, the standard views, then the user views.
+constexpr unsigned kViewMenuTexts[] = {5312, 4013, 566, 565, 4012, 4014, 2139, 567, 568};
+constexpr unsigned kNameViewText = 2113;
 
 } // namespace
 
@@ -151,6 +173,14 @@ qozTrackBall::qozTrackBall()
 {
     previousViews = new ViewData[8];
     RestoreTrackBallData(stepAngle);
+    short id = -1;
+    if (WINDOW_Create(100, 400, 200, 520, kTrackballKind, nullptr, &id) == 0 || id < 0) return;
+    windowId = id;
+    SYS_SetWinName(id, ISTR_Text(kTitleText).c_str());
+    if (globals != nullptr) {
+        globals->inputWinSysId[kTrackballSlot - 1] = id;
+        globals->inputWinShown[kTrackballSlot - 1] = 0;
+    }
 }
 
 qozTrackBall::~qozTrackBall()
@@ -158,6 +188,14 @@ qozTrackBall::~qozTrackBall()
     delete[] previousViews;
     previousViews = nullptr;
     previousCount = 0;
+    if (windowId >= 0) {
+        if (globals != nullptr && globals->inputWinSysId[kTrackballSlot - 1] == windowId) {
+            globals->inputWinSysId[kTrackballSlot - 1] = -1;
+            globals->inputWinShown[kTrackballSlot - 1] = 0;
+        }
+        WINDOW_Destroy(windowId);
+        windowId = -1;
+    }
     SaveTrackBallData(stepAngle);
 }
 
@@ -182,7 +220,90 @@ void qozTrackBall::Update(short invalidateOnly)
         SYS_InvalidRect(windowId, 0, 0, 100, 120);
         return;
     }
+    if (globals == nullptr || globals->inputWinShown[kTrackballSlot - 1] == 0) return;
+    const short previous = SYS_GetCurrentWindow();
+    SYS_SetCurrentWindow(windowId, 0);
+    SYS_SetWinName(windowId, ISTR_Text(kTitleText).c_str());
+    G2D_WinClip(0, 0, 100, 120);
     G2D_pendrawmode(1, 1, 1);
+    if (mode == TRACKBALL_MODE_SPHERE) {
+        UpdateTBallPict();
+    } else {
+        G2D_drawpicture(16, 0, 2, 100, 102, pictureId, false);
+        drawZoneButtons();
+    }
+    // The name strip: a popup button with the current drawing view's name.
+    const WindowHooks& w = WINDOW_Hooks();
+    if (w.drawPopupButton != nullptr) w.drawPopupButton(0, 105, 100, 120, 2);
+    const ViewClass* named = curDrawView != nullptr ? curDrawView : curview;
+    if (named != nullptr) {
+        G2D_setRGBcolor(G2D_GetShadeColor(3));
+        SYS_SetFont(gPromptFont, 10, 0);
+        G2D_writes(3, 117, named->data.name);
+    }
+    if (mode == TRACKBALL_MODE_SPHERE) UpdateAxis(1);
+    G2D_pendrawmode(1, 1, 1);
+    if (previous >= 0 && previous != windowId) SYS_SetCurrentWindow(previous, 0);
+}
+
+void qozTrackBall::UpdateTBallPict() { G2D_drawpicture(16, 0, 0, 100, 105, kBallPicture, false); }
+
+void qozTrackBall::drawZoneButtons() const
+{
+    G2D_drawpicture(16, 35, 37, 65, 67, centreSwitch != 0 ? kCentreSetPicture : kCentreClearPicture, false);
+    G2D_drawpicture(16, 2, 2, 16, 16, kOptionsPicture, false);
+    G2D_drawpicture(16, 82, 2, 96, 16, kModePicture, false);
+}
+
+void qozTrackBall::UpdateAxis(short show)
+{
+    static const Pt3D axes[3] = {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)};
+    for (short i = 0; i < 3; ++i) {
+        G2D_setcolor(show == 1 ? short(2 + i) : short(1));
+        Pt3D pts[2] = {Pt3D(0, 0, 0), axes[i]};
+        DrawTrackBallPts(pts, 2);
+    }
+}
+
+void qozTrackBall::DrawTrackBallPts(Pt3D* pts, short n) const
+{
+    if (pts == nullptr || n < 2 || curview == nullptr) return;
+    for (short i = 0; i < n; ++i) {
+        Pt3D p = pts[i];
+        MAT_MultNormals(1, &p, curview->data.viewMatrix);
+        const short x = static_cast<short>(static_cast<int>(p.x * 40) + 50);
+        const short y = static_cast<short>(52 - static_cast<int>(p.y * 42));
+        if (i == 0) G2D_MoveTo(x, y);
+        else G2D_LineTo(x, y);
+    }
+}
+
+void qozTrackBall::ViewMenu(short x, short y)
+{
+    const unsigned menu = SYS_CreatePopupMenu("", kViewMenuId * 256, 0);
+    if (menu == 0) return;
+    std::vector<std::string> texts;
+    for (unsigned entry : kViewMenuTexts) texts.push_back(ISTR_Text(entry));
+    if (viewlist != nullptr)
+        for (EntListElement* e = viewlist->GetFirst(); e != nullptr; e = e->Next()) {
+            const ViewClass* v = IsValidView(e);
+            if (v != nullptr && v->m_flags.subType == VIEW_KindUser) texts.emplace_back(v->data.name);
+        }
+    const ViewClass* named = curDrawView != nullptr ? curDrawView : curview;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SYS_AddMenuItem(menu, static_cast<unsigned>(i + 1), texts[i].c_str(), 0, 0);
+        if (named != nullptr && texts[i] == named->data.name) SYS_CheckMenuItem(menu, static_cast<unsigned>(i + 1), 1);
+    }
+    SYS_AddMenuSeparator(menu);
+    const unsigned last = static_cast<unsigned>(texts.size() + 2);
+    SYS_AddMenuItem(menu, last, ISTR_Text(kNameViewText).c_str(), 0, 0);
+    short gx = x, gy = y;
+    SYS_LocalToGlobal(windowId, &gx, &gy);
+    unsigned menuId = 0;
+    const short chosen = SYS_TrackPopupMenu(0, menu, gx, gy, last - 2, &menuId);
+    SYS_DestroyPopupMenu(menu, kViewMenuId * 256);
+    TBALL_ViewMenuChoice(chosen, chosen >= 1 && size_t(chosen) <= texts.size() ? texts[size_t(chosen) - 1] : "",
+                         chosen == short(last));
 }
 
 void qozTrackBall::SetMode(short m)
@@ -283,11 +404,23 @@ void qozTrackBall::TrackMouseDown(short x, short y)
 
 void qozTrackBall::MouseDown(short x, short y)
 {
+    if (y >= 106 && y <= 119) {
+        ViewMenu(x, y);
+        return;
+    }
     if (!inCircle(x, y)) {
         if (x <= 15 && y <= 15) DoubleClick(x, y);
         else if (y <= 15 && x >= 85 && x <= 100) Zoom();
         return;
     }
+    // The other windows are out of the way while the view spins.
+    if (centreSwitch != 0) HideAllWindows(1, 0);
+    onBall(x, y);
+    HideAllWindows(0, 0);
+}
+
+void qozTrackBall::onBall(short x, short y)
+{
     if (mode == TRACKBALL_MODE_SPHERE) {
         TrackMouseDown(x, y);
         return;
@@ -388,4 +521,16 @@ bool TBALL_NameCurrentView(const char* name)
     named->SetViewLimits(lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, 0);
     VIEW_UpdateUserMenu();
     return true;
+}
+
+void TBALL_ViewMenuChoice(short item, const std::string& text, bool nameItem)
+{
+    if (item <= 0) return;
+    if (nameItem) {
+        char name[256] = {};
+        if (SYS_DLGGetViewName(name) != 0) TBALL_NameCurrentView(name);
+        return;
+    }
+    if (item == 1) VIEW_NormalToView();
+    else if (!text.empty()) VIEW_SetViewByName(text.c_str(), 1);
 }

@@ -8,6 +8,8 @@
 // centred on (50, 52.5)), the name strip of the current view below.
 #pragma once
 
+#include <string>
+
 #include "base/math/matrix4.h"
 #include "base/math/pt3d.h"
 #include "platform/g2d.h"
@@ -70,8 +72,21 @@ public:
     // The zone of a window point, 0 the centre, 1 to 8 clockwise from the top.
     static short whichZone(short x, short y);
 
-    // Asks for a redraw (1) or draws now (0).
+    // Asks for a redraw (1) or draws now (0, only while the trackball is
+    // shown): the ball with the model's axes, or the zone picture with the
+    // centre button and the two icons; then the name strip with the
+    // current drawing view's name.
     void Update(short invalidateOnly);
+    // The ball picture alone; the model's axes from the ball's centre in
+    // their colours (show 1) or all in colour 1; points taken as directions
+    // of the current view onto the ball (x 40, y 42 pixels a unit).
+    void UpdateTBallPict();
+    void UpdateAxis(short show);
+    void DrawTrackBallPts(Pt3D* pts, short n) const;
+    // The name strip's menu of views at a window point: work-plane normal,
+    // the standard views, the user views (the current one checked) and
+    // naming the current view.
+    void ViewMenu(short x, short y);
     // A click or double-click in the trackball's window.
     void MouseDown(short x, short y);
     void DoubleClick(short x, short y);
@@ -106,7 +121,16 @@ public:
     short previousCount = 0;
     // The direction of an axis-constrained drag, 0 while unset.
     short keySign = 0;
+
+private:
+    void onBall(short x, short y);
+    void drawZoneButtons() const;
 };
+
+// A choice of the trackball's view menu (item 0: none): item 1 the view
+// normal to the work plane; the naming item asks for a name and names the
+// current view; any other the view of that text.
+void TBALL_ViewMenuChoice(short item, const std::string& text, bool nameItem);
 
 // The trackball of the process (null before start-up makes it).
 extern qozTrackBall* TrackBall;

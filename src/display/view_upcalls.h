@@ -53,6 +53,11 @@ struct ViewUpcalls {
     void (*deactivateDrawingView)() = nullptr;
     // Regenerates the drawing view being edited after its view changed.
     void (*regenActiveDrawingView)() = nullptr;
+    // Pans a drawing view being edited by (dx, dy) in the window view's
+    // coordinates: its frame limits by dx and dy and, when it holds an inner
+    // view, that view's relative offsets by dx / viewWidth and
+    // dy / viewHeight.
+    void (*panDrawingView)(void* drawingView, double dx, double dy, double viewWidth, double viewHeight) = nullptr;
 
     // Sketches: the exit-sketch button of the current window.
     void (*drawExitSketchIcon)() = nullptr;
@@ -61,6 +66,8 @@ struct ViewUpcalls {
     // drawn (the light exists, is on and shows its compass) and its north
     // and up directions.
     void (*photorender)(short preset) = nullptr;
+    // Loads the named render preset into the photorenderer.
+    void (*loadRenderPreset)(const char* name) = nullptr;
     bool (*sunCompass)() = nullptr;
     bool (*sunDirections)(Pt3D* north, Pt3D* up) = nullptr;
 

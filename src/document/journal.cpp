@@ -15,6 +15,7 @@
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/prefs.h"
+#include "commands/keyboard.h"
 #include "display/render_options.h"
 #include "display/view.h"
 #include "display/view_commands.h"
@@ -817,6 +818,13 @@ void FlushEvents()
 short PrepForJournal()
 {
     SYS_ShowNonModals(0);
+    // Journals are recorded and played with the factory keys and three of
+    // their own, whatever the user's key set holds. The user's set stays in
+    // its file: only the shortcut manager writes it.
+    KB_FactorySettings(1);
+    KB_SetKey(ISTR_Text(4340).c_str(), ISTR_Text(4378).c_str(), 'q');
+    KB_SetKey(ISTR_Text(4209).c_str(), ISTR_Text(4214).c_str(), '9');
+    KB_SetKey(ISTR_Text(4209).c_str(), ISTR_Text(4215).c_str(), '0');
     // Wireframe repaints in inches at the home zoom, whatever the user set.
     if (RenderOptions) {
         RenderOptions->staticMode = 1;

@@ -352,6 +352,9 @@ short UndoList::CloseList()
     if (LAYER_Hooks().selectMaskUpdate != nullptr) LAYER_Hooks().selectMaskUpdate(7);
     if (WINDOW_Hooks().layerMgrUpdate != nullptr) WINDOW_Hooks().layerMgrUpdate(0);
     if (globals != nullptr && globals->curWindowId != -1) WINDOW_SetCurrentWindow(globals->curWindowId, 0);
+    // The document's extents are taken again when next asked for (the view's
+    // depth range reads them only while they are valid): a walk of the whole
+    // list on every command would cost more than most commands.
     ENT_State().docExtentsValid = 0;
     // The constraint module's resolve (CheckDCMUpdate) does no solving
     // yet, so nothing is asked of it here.
@@ -360,8 +363,6 @@ short UndoList::CloseList()
         WINDOW_Hooks().updateFontMenu(kFontMenu);
         WINDOW_Hooks().updateFontMenu(kFontSizeMenu);
     }
-    double e[6];
-    ENTLIST_Extents(1, &e[0], &e[1], &e[2], &e[3], &e[4], &e[5], 0);
     QOZ_ASSERT(Invariant());
     return result;
 }

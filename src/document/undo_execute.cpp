@@ -108,6 +108,9 @@ short UndoAct::RestoreFlags()
     EntData* e = saveEnt;
     if (e == nullptr || savedFlags == nullptr) return 0;
     erase(e);
+    // The restored flags come back unselected; a selected entity leaves the
+    // selection table first, so that the table and the flags agree.
+    if (e->m_flags.selected != 0 && ENT_Hooks().deselectOne != nullptr) ENT_Hooks().deselectOne(e, 0, 1, 1);
     auto now = std::make_unique<FlagData>(e->m_flags);
     const unsigned char resolution = e->m_flags.resolution;
     const RGB8 colour = e->m_flags.pen.GetRGB();
@@ -678,12 +681,11 @@ void UndoList::PerformRedo(short)
 
 namespace {
 
-// The dialogs and extents that follow the document after undo or redo.
+// The dialogs that follow the document after undo or redo; the document's
+// extents, left invalid by the application, are taken again when next read.
 void afterEditCommand()
 {
     if (LAYER_Hooks().selectMaskUpdate != nullptr) LAYER_Hooks().selectMaskUpdate(7);
-    double e[6];
-    ENTLIST_Extents(1, &e[0], &e[1], &e[2], &e[3], &e[4], &e[5], 0);
     if (WINDOW_Hooks().layerMgrUpdate != nullptr) WINDOW_Hooks().layerMgrUpdate(0);
 }
 

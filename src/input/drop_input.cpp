@@ -194,10 +194,11 @@ short EVT_ExecuteStrokeCmd(short)
         return 0;
     if (INPUT_Hooks().strokeTrackStroke == nullptr)
         return 0;
-    short x = 0, y = 0, code = 0;
-    if (!INPUT_Hooks().strokeTrackStroke(&x, &y, &code))
+    short start[2] = {}, end[2] = {};
+    long code = 0;
+    if (!INPUT_Hooks().strokeTrackStroke(start, end, &code))
         return 0;
     if (INPUT_Hooks().strokeProcessCode != nullptr)
-        INPUT_Hooks().strokeProcessCode(&x, &y, code);
+        INPUT_Hooks().strokeProcessCode(start, end, code);
     return 1;
 }

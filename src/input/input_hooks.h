@@ -20,11 +20,11 @@ struct InputHooks {
     bool (*kbUniqueKey)(char key, short a, short b) = nullptr;
     bool (*kbSearchChr)(char key) = nullptr;
 
-    // The stroke tracker: STROKE_TrackStroke(&x, &y, &code), true when a
-    // stroke was recognised (its code out), and STROKE_ProcessCode, which
-    // runs the command of a code.
-    bool (*strokeTrackStroke)(short* x, short* y, short* code) = nullptr;
-    void (*strokeProcessCode)(short* x, short* y, short code) = nullptr;
+    // The stroke tracker: STROKE_TrackStroke(start, end, &code), true when a
+    // stroke was taken (its first and last window points, x then y, and its
+    // 32-bit code out), and STROKE_ProcessCode, which runs a code.
+    bool (*strokeTrackStroke)(short* start, short* end, long* code) = nullptr;
+    void (*strokeProcessCode)(short* start, short* end, long code) = nullptr;
 
     // The context menu of a secondary click: SMARTPOP_HandleRightButton(x, y).
     void (*smartPopRightButton)(short x, short y) = nullptr;

@@ -223,14 +223,24 @@ bool fullPipeline(TopoDS_Shape& shape, AttributeMap& attributes, const StitchOpt
             TopoDS_Shape sewn = sewing.SewedShape();
             if (sewn.IsNull())
                 throw Standard_Failure("The faces could not be stitched.");
-            // Faces and edges keep their attributes by their geometry; the
-            // stitched edges take those of the edges they join.
-            attributes = carriedByGeometry(shape, attributes, sewn);
+            // Faces and edges keep their attributes through the sewing; a
+            // stitched edge takes those of the first edge it joins.
+            AttributeMap carried;
+            for (const auto& [key, value] : attributes) {
+                TopoDS_Shape image = sewing.ModifiedSubShape(key);
+                if (!image.IsNull())
+                    carried.emplace(KERNEL_Key(image), value);
+            }
+            attributes = std::move(carried);
             shape = sewn;
         })))
         return false;
-    // The geometry rebuilt within the heal gap.
-    if (state.healTolerance > 0 &&
+    // The geometry rebuilt within the heal gap, unless it passes the check
+    // as it stands: the fix would have nothing to mend.
+    state.checkedValid = false;
+    if (state.healTolerance > 0)
+        KERNEL_Bracket([&] { state.checkedValid = BRepCheck_Analyzer(shape, Standard_True, Standard_True).IsValid(); });
+    if (state.healTolerance > 0 && !state.checkedValid &&
         !processHealResult(healStep(log, "geometry", [&] {
             ShapeFix_Shape fix(shape);
             fix.SetPrecision(Precision::Confusion());
@@ -285,6 +295,7 @@ short do_hh_heal(const std::vector<BODY*>& bodies, const StitchOptions& options,
         return 0;
     *result = nullptr;
     KERNEL_HealerState& state = KERNEL_Healer();
+    state.checkedValid = false;
     state.healTolerance = options.maxHealGapSize;
     state.stitchTolerance = options.maxStitchGapSize;
     if (bodies.empty())

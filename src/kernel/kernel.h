@@ -854,8 +854,75 @@ struct KernelArrayData {
     double u = 0, v = 0;
 };
 
+// ---- warps and deformations
+// What a bend, stretch or twist keeps (angles in degrees). The bend: its
+// X axis is the neutral axis (the direction along the body that bends), its
+// Y axis the bend direction (toward the centre of the bend), the radius of
+// the neutral surface, the angle and the mode (0 from definition point 0 to
+// one side, the body's nearest point naming the side; 1 centred on it). The
+// stretch and twist: the value or the two angles, and the continuity at the
+// ends of the axis stored plus one (1: C0, 2: C1, 3: C2).
+struct KernelWarpData {
+    Pt3D xAxis{1, 0, 0}, yAxis{0, 1, 0};
+    double radius = 0;
+    double angleDegrees = 0;
+    short mode = 0;
+    double stretch = 0;
+    double startDegrees = 0, endDegrees = 0;
+    double continuity = 1;
+};
+
+// What a deform feature keeps: the face of the source to reshape, the kind
+// (0 pressure, 1 through a point, 2 toward curves, 10 the face with its
+// neighbours), the magnitude (pressure or curve gain), the stretch and bend
+// resistances, the resolution, the tangent flag (the boundary keeps its
+// tangent planes too) and the multi-face mode (0 to 4).
+struct KernelDeformData {
+    long faceId = -1;
+    short kind = 0;
+    double magnitude = 0;
+    double stretchResistance = 100, bendResistance = 100;
+    short resolution = 20;
+    short tangent = 0;
+    short multiFaceMode = 0;
+};
+
 struct KernelLipData;
 struct KernelRibData;
+
+// ---- skinned solids, lofted faces, solids from faces
+// The skinned solid's values as stored: the section-normals switch, the
+// option flags (non-zero: on; a no-twist value above 0.1 also has its
+// failures reported), the closure (2 closed, 4 closed and solid), the end
+// drafts in degrees plus 360 (in force when both exceed 180 in magnitude)
+// and their magnitudes (below 1e-4 in size: 1), the guide mode.
+struct KernelSkinSolidData {
+    double sectionNormals = 0, arcLength = 0, noTwist = 0, align = 0, simplify = 0;
+    short closure = 0;
+    double startDraft = 0, endDraft = 0;
+    double startMagnitude = 0, endMagnitude = 0;
+    short mode = 0;
+};
+// The lofted solid: a face of the first solid, a face of the second, and
+// the weight of each (how far the loft leaves each face along its normal,
+// in units of the faces' distance; 0 for both: a straight loft).
+struct KernelLoftData {
+    long firstFaceId = -1, secondFaceId = -1;
+    double firstWeight = 0, secondWeight = 0;
+};
+// A solid from faces: tolerant edges, the stitch gap, the heal gap (three
+// times the stitch gap unless `useHealValue`), simplify, no second try, and
+// the sheet switch (0: the sheets are single-sided so that they close into
+// a solid; non-zero: an open result is kept as a sheet).
+struct KernelSolidFromFacesData {
+    short tolerantEdges = 0;
+    double gap = 0;
+    double healValue = 0;
+    short useHealValue = 0;
+    short simplify = 0;
+    short noSecondTry = 0;
+    short sheetSwitch = 0;
+};
 
 struct KernelFeatureFields {
     // ---- every solid
@@ -956,10 +1023,29 @@ struct KernelFeatureFields {
     // The edge ids that an instance's copy created in a general feature array.
     void (*setInstanceEdgeIds)(EntData* instance, const std::vector<long>& ids) = nullptr;
 
+    // ---- warps (bend, bend to curve, stretch, twist) and deformations
+    // The values of a bend, stretch or twist of a solid or a bent surface;
+    // false for any other entity.
+    bool (*warpData)(EntData* feature, KernelWarpData* data) = nullptr;
+    // The fields of a deform feature (solid sub-type 244); false for any
+    // other entity (a deformable surface keeps its values in its block).
+    bool (*deformData)(EntData* deform, KernelDeformData* data) = nullptr;
+
     // ---- lips and ribs (the parting line reads localOpData: the draft
     // direction and its two angles in values 0 and 1)
     bool (*lipData)(EntData* lip, KernelLipData* data) = nullptr;
     bool (*ribData)(EntData* rib, KernelRibData* data) = nullptr;
+
+    // ---- skinned solids, lofted faces, solids from faces and moved faces, edges and vertices
+    // The skin values of a skinned solid; false for another solid.
+    bool (*skinSolidData)(EntData* solid, KernelSkinSolidData* data) = nullptr;
+    // The two faces and their weights of a lofted solid.
+    bool (*loftData)(EntData* solid, KernelLoftData* data) = nullptr;
+    // The values of a solid from faces, and the result kind it writes.
+    bool (*solidFromFacesData)(EntData* solid, KernelSolidFromFacesData* data) = nullptr;
+    void (*setSolidFromFacesKind)(EntData* solid, short kind) = nullptr;
+    // The move kind of a move feature: 1 a vertex, 2 an edge, 3 faces.
+    short (*moveKind)(EntData* feature) = nullptr;
 };
 KernelFeatureFields& KERNEL_FeatureFields();
 
@@ -2529,6 +2615,75 @@ short Make3DCurves(FACE* face, qozList* loops);
 short DanglingPoint(qozList* curves, Pt3D* point, long skip);
 
 // ---------------------------------------------------------------------------
+// Warps and deformable surfaces
+//
+// The warps reshape a copy of the parent's body by a map of space: the body
+// is converted to splines, its surfaces and edge curves take knots until
+// their poles, moved by the map, follow the warped shape within 1e-4 (at
+// most 256 knot spans each way; beyond that the edges take the distance as
+// their tolerance), and the result is repaired and checked before the
+// feature receives it. The faces, edges and vertices keep their ids; a
+// failure is reported with the feature and leaves its body as it was. The
+// values come from KERNEL_FeatureFields().warpData, the definition points
+// from the feature.
+
+// Bend about an axis (a solid or a bent free-form surface): definition point
+// 0 on the neutral surface, the neutral axis, the bend direction, radius
+// and angle. In mode 0 the body's point nearest definition point 0 names the
+// side that bends; when that bend fails it is tried once more without it.
+// A radius at or below 0, an angle of a whole turn or more, or a body
+// reaching the centre of the bend inside it fails.
+short GEI_BendSolid(EntData* parent, EntData* feature);
+// Bend along a curve: the line from definition point 0 to point 1 laid
+// onto the path from its start to its end (lengths along it scaled to the
+// path's), the part of (point 3 - point 2) square to that line following
+// the path's rotation-minimising frame. A curve parent is warped as a wire.
+short GEI_BendToCurve(EntData* parent, EntData* path, EntData* feature);
+// Stretch along the axis from definition point 0 to point 1: the plane at
+// point 1 moves by the stretch value along the axis, the body between is
+// stretched with the stored continuity at both planes, the body beyond
+// moves with its plane. A stretch that would fold the body back fails.
+short GEI_StretchSolid(EntData* parent, EntData* feature);
+// Twist about the axis from definition point 0 to point 1: the start angle
+// at point 0 rising to the end angle at point 1 with the stored
+// continuity; the body before and beyond turns with its end.
+short GEI_TwistSolid(EntData* parent, EntData* feature);
+// The resolution of a deformation as the number of intervals its face is
+// split into each way: resolution x 13 / 100 + 2 rounded half up (at least
+// 1), at most 60. A resolution of 20 gives 5.
+int KERNEL_DeformIntervals(double resolution);
+// The split pairs of a knot insertion into a face's normalised parameters:
+// (k / count, k / count) for k = 1 to count - 1, or (u, v) alone for a
+// count below 1.
+std::vector<std::pair<double, double>> KERNEL_KnotSplits(int count, double u, double v);
+// The deformation of one face of the source (link kind 94: the source
+// first, then the target point or curves in `targets`) handed to the deform
+// entity (a deform feature, or a deformable free-form surface that reads
+// its block: S1 kind, S2 tangent flag, R1 magnitude, R2 and R3 the
+// resistances, 100 where they are not above 0, R6 resolution). Kinds: 0
+// pressure (the face's interior poles pushed along its normal, the boundary
+// rows held, and their neighbours too with the tangent flag; a face that is
+// not bounded by its surface's four sides fails with a message), 1 through
+// the target point (a plate surface through it holding the face's edges),
+// 2 toward the target curves (a plate surface holding the edges and drawn
+// toward each curve by the magnitude, 1 all the way); kind 10 and the
+// multi-face modes 1 to 4 (solids): the pressure on the face and, in modes
+// 0 to 2, on each neighbour across its one loop, one face at a time with
+// the shared edges held (modes 2 and 4 with their tangent planes; modes 3
+// and 4 hold the neighbours whole; a face of more loops fails). The edges
+// and the faces not named stay as they were; every face keeps its id. 1 or
+// 0; the last argument is not read.
+short GEI_DeformableSurface(EntData* source, EntData* deform, qozList* targets, short unused);
+// Knots inserted into every face of the entity's body, each face turned
+// into a spline first: at the normalised parameters of KERNEL_KnotSplits in
+// both directions. The shape is unchanged. Always 1 (a body that cannot be
+// copied or changed is left as it is).
+short GEI_AddUVKnot(EntData* entity, short count, double u, double v);
+// The spline surfaces of the entity's own body shrunk to their faces'
+// parameter boxes (the shape and ids stay). 1 when the entity holds a
+// kernel entity, else 0.
+short GEI_ShrinkBody(EntData* entity);
+
 // Parting lines, lips and ribs
 //
 // Each works on copies of its parent's body and hands the finished body to
@@ -2607,3 +2762,70 @@ short GEI_Rib(EntData* parent, EntData* rib, qozList& curves, Pt3D& direction);
 // (reported). The parent copy is not read.
 short GetSweepBodies(qozList* curves, const Pt3D& direction, double draft, BODY* parentCopy,
                      std::vector<BODY*>& sheets);
+
+// ---------------------------------------------------------------------------
+// Skinned solids, lofted faces and solids from faces; moving faces, edges
+// and vertices
+//
+// Each works on copies and hands a finished closed body to the result
+// entity with GEI_AssignBody; a failure leaves the entity's body and ids as
+// they were. An open result is never handed over as a solid.
+
+// The skinned solid through the sections (at most 100; `guides` may be
+// null, at most 100): the skin capped at both ends by covers of the first
+// and last sections and healed into a closed body. Values through
+// KernelFeatureFields::skinSolidData. A failed skin is reported when the
+// no-twist value is above 0.1; open end sections give 0 without a report.
+short GEI_SkinSolid(qozList* sections, qozList* guides, EntData* result);
+// 1 for a section that closes: a polyline, a group, a sketch solid
+// (sub-type 237), a curve whose ends lie less than 0.001 apart.
+short ClosedSection(EntData* section);
+// The solid lofted between a face of the first solid and a face of the
+// second (KernelFeatureFields::loftData): 0 without a report when either
+// face is missing or has no edges.
+short GEI_LoftFaces(EntData* first, EntData* second, EntData* result);
+// The solid from faces feature: its parents of link kind 63 in link order
+// (a group gives its free-form surfaces); the first try stitches and heals,
+// the second, unless refused, heals the inputs from the last to the first
+// and shows the free edges of what it made.
+short GEI_SolidFromFaces(EntData* result);
+// One try over the inputs (surfaces, solids, meshes). The result kind is
+// written (1 closed, 2 an open body kept as a sheet, 0 otherwise): a body
+// that stays open is handed over only as a sheet, when the result's sheet
+// switch is set. A healed body that fails its check shows a note (5001).
+// `spare` is not read.
+short GEI_SolidFromFaces(qozList* inputs, EntData* result, short tolerantEdges, short reverseOrder,
+                         short showFreeEdges, short allowStitch, short simplify, double gap, double healGap,
+                         short spare);
+// One sheet per face of the inputs, appended to `sheets` (owned by the
+// caller): first one body of the triangles of every mesh, then the faces
+// of the other inputs in order (from the last with `reverseOrder`), each
+// single-sided with `singleSided`, else double-sided. 1 when the last sheet
+// was made; 0 at an input whose last face made none, or after a user abort.
+short FillSheetList(qozList* inputs, std::vector<BODY*>& sheets, short reverseOrder, short singleSided);
+// Stitches the sheets (1 to 490, which stay the caller's) into one closed
+// body along the edges they share exactly, handed to `result` outward: 1;
+// 0 when it does not close or has no volume; -1 after a user abort.
+short GEI_ACIS_Stitch(const std::vector<BODY*>& sheets, EntData* result);
+
+// The move feature (move kind through KernelFeatureFields::moveKind, the
+// translation from its definition point 0 to point 1): 1 a vertex (the
+// first topology id its place in the body's vertex order), 2 an edge (the
+// first topology id), 3 the faces of its records (at most 200): 1 done; 0
+// failed and reported with the feature (an unknown kind without a report).
+// A face move that fails is tried once more with "lop_repair_self_int" 1
+// and "lop_check_invert" 0, put back after it.
+short GEI_SolidMoveFace(EntData* parent, EntData* feature);
+// The recorded faces moved: a planar face by the normal part of the move,
+// its neighbours extended or trimmed to it; a curved face as its sweep
+// along the move added or taken away, where its neighbours are planes that
+// run along the move and it moves wholly out of the body or into it (any
+// other curved move fails, and the failure says so). With `repair` a
+// planar move that runs a face through its neighbours is built the same way.
+outcome MoveFace(EntData* parent, EntData* feature, short repair);
+// The edge (or, with `vertex`, the vertex) moved: every face at its
+// vertices rebuilt from straight edges as planar pieces (two triangles or
+// more where a polygon is no longer planar), the other faces copied, all
+// stitched back into a closed body for the feature. A curved edge at the
+// moved element fails the move.
+outcome MoveEdge(EntData* parent, EntData* feature, short vertex);

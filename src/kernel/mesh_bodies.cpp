@@ -249,7 +249,7 @@ short GEI_HealBody(const std::vector<BODY*>& bodies, std::vector<BODY*>& result,
     if (coloured)
         GEI_SetAcisColor(colour, body);
     result.push_back(body);
-    if (options.volumeCheck && !GEI_CheckEntity(body))
+    if (options.volumeCheck && !KERNEL_Healer().checkedValid && !GEI_CheckEntity(body))
         return -2;
     return closed ? 1 : -1;
 }

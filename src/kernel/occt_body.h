@@ -309,14 +309,18 @@ public:
 
 // ---------------------------------------------------------------------------
 // The healer's state between calls: the tolerances of the last heal, which
-// its steps read, the simplify switch of the last full heal and the tick
-// count (1/60 s) at its start.
+// its steps read, the simplify switch of the last full heal, the tick count
+// (1/60 s) at its start and whether its check already passed.
 struct KERNEL_HealerState {
     double stitchTolerance = 0.1;
     double healTolerance = 0.1;
     double simplifyTolerance = 0.001;
     short simplify = 0;
     uint32_t startTicks = 0;
+    // The last heal's stitched shape passed the check before its closing
+    // steps (which only make closed shells solids and settle tolerances),
+    // so the healed body need not be checked again.
+    bool checkedValid = false;
 };
 KERNEL_HealerState& KERNEL_Healer();
 // The user confirmed an abort (error code 333).

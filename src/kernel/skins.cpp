@@ -310,40 +310,40 @@ TopoDS_Shape KERNEL_DraftSkin(const std::vector<TopoDS_Wire>& wires, double star
 // ---------------------------------------------------------------------------
 // Skins
 
-short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short report)
+bool KERNEL_SkinInputs(qozList* sections, size_t maxSections, qozList* guides, std::vector<TopoDS_Wire>& wires,
+                       std::vector<TopoDS_Edge>& guideEdges, std::vector<std::unique_ptr<BODY>>& owned)
 {
-    KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
-    if (sections == nullptr || surf == nullptr || block == nullptr) return 0;
-    std::vector<BodyPtr> wireBodies;
-    std::vector<TopoDS_Wire> wires;
-    for (long i = 0; i < sections->Count(); i++) {
+    for (long i = 0; sections && i < sections->Count() && static_cast<size_t>(i) < maxSections; i++) {
         BODY* wire = nullptr;
-        if (!GEI_QOZToWire(entityAt(sections, i), &wire) || wire == nullptr) return 0;
-        wireBodies.emplace_back(wire);
+        if (!GEI_QOZToWire(entityAt(sections, i), &wire) || wire == nullptr) return false;
+        owned.emplace_back(wire);
         wires.push_back(KERNEL_BodyWire(wire));
-        if (wires.back().IsNull()) return 0;
+        if (wires.back().IsNull()) return false;
     }
-    std::vector<TopoDS_Edge> guideEdges;
-    std::vector<BodyPtr> guideBodies;
     for (long i = 0; guides && i < guides->Count() && static_cast<size_t>(i) < kGuides; i++) {
         EDGE* edge = nullptr;
-        if (!GEI_QOZToEdge(entityAt(guides, i), &edge) || edge == nullptr) return 0;
+        if (!GEI_QOZToEdge(entityAt(guides, i), &edge) || edge == nullptr) return false;
         guideEdges.push_back(TopoDS::Edge(KERNEL_SubShape(edge)));
-        guideBodies.emplace_back(edge->Owner());
+        owned.emplace_back(edge->Owner());
     }
+    return true;
+}
+
+outcome KERNEL_MakeSkin(const std::vector<TopoDS_Wire>& wires, const std::vector<TopoDS_Edge>& guideEdges,
+                        const KERNEL_SkinRequest& request, TopoDS_Shape& made)
+{
+    made.Nullify();
     outcome result;
-    TopoDS_Shape made;
     if (wires.size() < 2) {
         result = outcome{KERR_EXCEPTION, "A skin needs two sections.", nullptr};
     } else {
-        const short closedCode = (block->S2 == 2 || block->S2 == 4) ? 2 : 0;
-        const bool solid = block->S2 == 4;
-        const bool arcLength = static_cast<int>(block->R1) != 0, noTwist = static_cast<int>(block->R2) != 0;
-        const bool align = static_cast<int>(block->R3) != 0, simplify = static_cast<int>(block->R4) != 0;
-        const bool drafted = std::fabs(block->R5) > 180 && std::fabs(block->R6) > 180;
-        const bool optionsForm = (block->I1 & 0xFFFF) != 0 && closedCode == 0;
+        const short closedCode = (request.closure == 2 || request.closure == 4) ? 2 : 0;
+        const bool solid = request.closure == 4;
+        const bool drafted = std::fabs(request.startDraft) > 180 && std::fabs(request.endDraft) > 180;
+        const bool optionsForm = request.optionsForm && closedCode == 0;
         KERNEL_SkinOptions options;
-        options.compatible = noTwist || align, options.arcLength = arcLength, options.simplify = simplify;
+        options.compatible = request.noTwist || request.align, options.arcLength = request.arcLength;
+        options.simplify = request.simplify;
         // The Escape key does not stop a skin; the poll is put back as it was.
         KERNEL_QuietScope quiet(false);
         if (optionsForm) {
@@ -353,10 +353,10 @@ short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short r
                 result = KERNEL_Bracket([&] { made = KERNEL_SkinWires(wires, n, options); });
         } else if (drafted) {
             const size_t n = std::min(wires.size(), kSkinWires);
-            double m0 = block->axisX.x, m1 = block->axisX.y;
+            double m0 = request.startMagnitude, m1 = request.endMagnitude;
             if (std::fabs(m0) < 1e-4) m0 = 1.0;
             if (std::fabs(m1) < 1e-4) m1 = 1.0;
-            const double a0 = (block->R5 - 360) * kDegrees, a1 = (block->R6 - 360) * kDegrees;
+            const double a0 = (request.startDraft - 360) * kDegrees, a1 = (request.endDraft - 360) * kDegrees;
             std::vector<TopoDS_Wire> used(wires.begin(), wires.begin() + static_cast<long>(n));
             result = KERNEL_Bracket([&] { made = KERNEL_DraftSkin(used, a0, a1, m0, m1); });
         } else if (!guideEdges.empty()) {
@@ -383,6 +383,27 @@ short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short r
             SetCornerOption(1);
         }
     }
+    return result;
+}
+
+short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short report)
+{
+    KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
+    if (sections == nullptr || surf == nullptr || block == nullptr) return 0;
+    std::vector<BodyPtr> owned;
+    std::vector<TopoDS_Wire> wires;
+    std::vector<TopoDS_Edge> guideEdges;
+    if (!KERNEL_SkinInputs(sections, static_cast<size_t>(sections->Count()), guides, wires, guideEdges, owned))
+        return 0;
+    KERNEL_SkinRequest request;
+    request.closure = block->S2;
+    request.optionsForm = (block->I1 & 0xFFFF) != 0;
+    request.arcLength = static_cast<int>(block->R1) != 0, request.noTwist = static_cast<int>(block->R2) != 0;
+    request.align = static_cast<int>(block->R3) != 0, request.simplify = static_cast<int>(block->R4) != 0;
+    request.startDraft = block->R5, request.endDraft = block->R6;
+    request.startMagnitude = block->axisX.x, request.endMagnitude = block->axisX.y;
+    TopoDS_Shape made;
+    outcome result = KERNEL_MakeSkin(wires, guideEdges, request, made);
     if (!result.ok() || made.IsNull()) {
         if (report && result.err != KERR_INTERRUPTED)
             ReportError(result.ok() ? outcome{KERR_NOT_DONE, {}, nullptr} : result, nullptr, nullptr);

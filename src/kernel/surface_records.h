@@ -7,8 +7,10 @@
 #include <Geom_BSplineSurface.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include <memory>
 #include <vector>
 
 #include "base/math/nurbs_surface_record.h"
@@ -61,3 +63,26 @@ struct KERNEL_SkinOptions {
 };
 TopoDS_Shape KERNEL_SkinWires(const std::vector<TopoDS_Wire>& wires, size_t count,
                               const KERNEL_SkinOptions& options);
+
+// What a skin is asked for, as the skin surface and the skinned solid store
+// it: the skin-options form (an open skin only), the closure (2 closed, 4
+// closed and solid), the option flags, the end drafts in degrees plus 360
+// (in force when both exceed 180 in magnitude) and their magnitudes (below
+// 1e-4 in size: 1).
+struct KERNEL_SkinRequest {
+    bool optionsForm = false;
+    short closure = 0;
+    bool arcLength = false, noTwist = false, align = false, simplify = false;
+    double startDraft = 0, endDraft = 0;
+    double startMagnitude = 0, endMagnitude = 0;
+};
+// The wires of the first `maxSections` sections and the edges of the first
+// 100 guides (`guides` may be null); their bodies go to `owned`. False when
+// one of them does not convert.
+bool KERNEL_SkinInputs(qozList* sections, size_t maxSections, qozList* guides, std::vector<TopoDS_Wire>& wires,
+                       std::vector<TopoDS_Edge>& guideEdges, std::vector<std::unique_ptr<BODY>>& owned);
+// The skin through the wires by the first form that applies: the options
+// form, the drafted skin, the guided skin (a pipe shell along the first
+// guide), the plain skin. The Escape key does not stop it.
+outcome KERNEL_MakeSkin(const std::vector<TopoDS_Wire>& wires, const std::vector<TopoDS_Edge>& guideEdges,
+                        const KERNEL_SkinRequest& request, TopoDS_Shape& made);

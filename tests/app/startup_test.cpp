@@ -27,6 +27,7 @@
 #include "commands/tools_palette.h"
 #include "display/drawing_windows.h"
 #include "display/gl_backend.h"
+#include "display/trackball.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/line.h"
 #include "support/temp_home.h"
@@ -75,7 +76,7 @@ TEST_F(AppStartupTest, RunsEveryStepInTheProgramsOrder)
         "CP_Init", "PREFS_Init", "GlobalClass", "LanguageChoice", "DLG_SplashSetUp", "gSelect", "rgbTable",
         "InitStyleManager", "LINK_InitLinkEngine", "gQBar", "WINDOW_AddDrawing", "LoadStartupFile",
         "LFM_InitTable", "MENU_Init", "PROMPT_Init", "LAYER_Init", "JOURN_Init", "SYS_3DLibInit", "SYS_ToolTip",
-        "DLG_SplashTearDown", "SYS_GetEvent", "RestorePalletPositions", "SYS_HandleCommandLine", "MainLoop"};
+        "TrackBall", "DLG_SplashTearDown", "SYS_GetEvent", "RestorePalletPositions", "SYS_HandleCommandLine", "MainLoop"};
     long at = -1;
     for (const std::string& name : order) {
         const long next = stepAt(name, at + 1);
@@ -99,6 +100,12 @@ TEST_F(AppStartupTest, RunsEveryStepInTheProgramsOrder)
     tools_popup->GetCurOption(&item, &sub);
     EXPECT_EQ(item, 0);
     EXPECT_NE(Prompt, nullptr);
+    // The trackball is there from the start, its window input window 12,
+    // hidden.
+    ASSERT_NE(TrackBall, nullptr);
+    EXPECT_GE(TrackBall->windowId, 0);
+    EXPECT_EQ(globals->FindSysWinId(12), TrackBall->windowId);
+    EXPECT_EQ(globals->inputWinShown[11], 0);
     EXPECT_EQ(qozBuildId, 877);
     // 3-D drawing counts as available, but the first window's wireframe
     // made no OpenGL context: the first shaded view makes it.
@@ -221,7 +228,7 @@ TEST_F(AppStartupTest, ZShutsDownInItsOrder)
     EXPECT_EQ(APP_ShutDown(), 0);
     const std::vector<std::string> order = {
         "EXPEVAL_Expression", "DLG_SelectMask", "SYS_ToolTip", "CleanUpStyleManager", "JOURN_Cleanup", "gQBar",
-        "SYS_CleanupInterface", "RenderOptions", "PREFS_CleanUp", "SYS_3DLibExit", "GEI_CleanUp", "WINDOW_CleanUp",
+        "TrackBall", "SYS_CleanupInterface", "RenderOptions", "PREFS_CleanUp", "SYS_3DLibExit", "GEI_CleanUp", "WINDOW_CleanUp",
         "SYS_CleanUpFonts", "Cleanup_InternationalStrings", "DisableBugReporter"};
     long at = static_cast<long>(startSteps) - 1;
     for (const std::string& name : order) {

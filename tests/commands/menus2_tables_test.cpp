@@ -139,7 +139,7 @@ std::map<unsigned, Menus2Rows> expectedMenus()
               item(7, 1806),   item(8, 1807),  item(9, 1808), item(10, 3155), separator(),   item(12, 3475),
               item(13, 3474),  item(14, 4406), separator(),   item(16, 1811), item(17, 1812), separator(),
               submenu(204, 3150)};
-    m[204] = {item(8, 5519), item(6, 4646), item(7, 5720), item(5, 3153), item(1, 3154)};
+    m[204] = {item(8, 5519, kOn), item(6, 4646, kOn), item(7, 5720, kOn), item(5, 3153, kOn), item(1, 3154, kOn)};
     // The render world has not landed: its slots are empty, so every item
     // starts disabled.
     m[139] = {item(4, 3166),   item(5, 3167),   item(6, 3168),      item(7, 4419),  item(8, 4420),

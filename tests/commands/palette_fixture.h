@@ -27,6 +27,7 @@
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
+#include "commands/keyboard.h"
 #include "support/temp_home.h"
 #include "ui/dialog.h"
 #include "ui/picture_resources.h"
@@ -34,15 +35,13 @@
 
 namespace palette_testing {
 
-// The stand-in shortcut store's one key (see keyboard_stand_in.cpp): the
-// entry (menu id, sub-item, item) answers key.
-struct StandInKey {
-    short menuId = -100;
-    short subItem = -100;
-    short item = -100;
-    char key = 0;
-};
-extern StandInKey gStandInKey;
+// A shortcut store of one entry: (menu id, sub-item, item) holds key.
+inline void giveKey(short menuId, short subItem, short item, char key)
+{
+    KB_CleanUp();
+    kb = new KBClass();
+    KB_SetCommand(menuId, item, subItem, 1, key, "Test:Item", "Test:Item", "", true);
+}
 
 inline std::vector<std::string> gFailedChecks;
 inline void recordFailedCheck(const char*, unsigned, const char* expression) { gFailedChecks.emplace_back(expression); }
@@ -80,7 +79,7 @@ protected:
         G2D_initpatterns();
         WINDOW_Init();
         NewOption = 0;
-        gStandInKey = {};
+        KB_CleanUp();
         gFailedChecks.clear();
         gAlerts.clear();
         gSelectedOn = gSelectedOff = 0;
@@ -97,6 +96,7 @@ protected:
 
     void TearDown() override
     {
+        KB_CleanUp();
         POPUP_CleanUp();
         WINDOW_CleanUp();
         SYS_InitWindows();

@@ -30,7 +30,7 @@ protected:
 TEST_F(PaletteTooltipTest, PaletteTooltipComesAfterTheDelayWithTheItemsKey)
 {
     Tools t = toolsWithChildren();
-    palette_testing::gStandInKey = {kToolsPaletteId, -1, 2, 'a'};
+    palette_testing::giveKey(kToolsPaletteId, -1, 2, 'a');
     rest(t.tools, overItem(t.tools, 2));
     rest(t.tools, overItem(t.tools, 2, 1));
     wait(47);
@@ -77,7 +77,7 @@ TEST_F(PaletteTooltipTest, PaletteTooltipOfAParentItemNamesItsCurrentSubTool)
 {
     Tools t = toolsWithChildren();
     t.lines->SetCurSel(2);
-    palette_testing::gStandInKey = {kToolsPaletteId, 2, 1, 'T'};
+    palette_testing::giveKey(kToolsPaletteId, 2, 1, 'T');
     rest(t.tools, overItem(t.tools, 1));
     rest(t.tools, overItem(t.tools, 1, 1));
     wait(48);
@@ -85,7 +85,7 @@ TEST_F(PaletteTooltipTest, PaletteTooltipOfAParentItemNamesItsCurrentSubTool)
 
     // An item of a sub-palette is asked for as (parent id, item, own id).
     POPUP_Display(1, -1, -1, 3);
-    palette_testing::gStandInKey = {kToolsPaletteId, 1, 1, 'p'};
+    palette_testing::giveKey(kToolsPaletteId, 1, 1, 'p');
     const host::Rect c = contentOf(t.lines->WinId);
     t.lines->DoHelp(static_cast<short>(c.left + 46), static_cast<short>(c.top + 12));
     t.lines->DoHelp(static_cast<short>(c.left + 47), static_cast<short>(c.top + 12));

@@ -7,9 +7,11 @@
 
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/international_strings.h"
+#include "commands/keyboard.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/point.h"
@@ -160,7 +162,20 @@ TEST_F(JournalTest, StartingAJournalPutsTheInterfaceIntoItsFixedState)
     prefs = &mine;
     mine.unitGroup->UnitType = 4;
     mine.generalGroup->ModelStartScale = 2.5;
+    // The user's own key for a layer command, and one taken off a factory
+    // key: journals run with the factory keys and three of their own.
+    KB_SetFactoryTableFile(nullptr);
+    KB_Init();
+    const std::string layout = ISTR_Text(4209), render = ISTR_Text(4340);
+    ASSERT_EQ(KB_SetKey(layout.c_str(), ISTR_Text(4214).c_str(), 'z'), 1);
     ASSERT_TRUE(JOURN_StartRecording(dir.file("fixed.mj")));
+    char key = 0;
+    for (const auto& [category, command, expected] :
+         {std::tuple{render, ISTR_Text(4378), 'q'}, {layout, ISTR_Text(4214), '9'}, {layout, ISTR_Text(4215), '0'}}) {
+        ASSERT_EQ(KB_GetInfo(category.c_str(), command.c_str(), &key, nullptr), 1) << command;
+        EXPECT_EQ(key, expected) << command;
+    }
+    KB_CleanUp();
     EXPECT_EQ(RenderOptions->staticMode, 1);
     EXPECT_EQ(mine.unitGroup->UnitType, 1);
     EXPECT_EQ(mine.generalGroup->ModelStartScale, 1.0);

@@ -11,7 +11,7 @@ namespace {
 
 struct PumpDropSpy {
     int tracks = 0;
-    std::vector<short> processed;
+    std::vector<long> processed;
     bool recognise = false;
     std::vector<short> edits;
     std::vector<EntData*> pictures;
@@ -28,12 +28,12 @@ protected:
         PumpTest::SetUp();
         gPumpDrop = &spy;
         InputHooks& h = INPUT_Hooks();
-        h.strokeTrackStroke = [](short*, short*, short* code) {
+        h.strokeTrackStroke = [](short*, short*, long* code) {
             ++gPumpDrop->tracks;
-            *code = 42;
+            *code = 0x50000; // a code beyond 16 bits arrives whole
             return gPumpDrop->recognise;
         };
-        h.strokeProcessCode = [](short*, short*, short code) { gPumpDrop->processed.push_back(code); };
+        h.strokeProcessCode = [](short*, short*, long code) { gPumpDrop->processed.push_back(code); };
         h.editEntity = [](short mode) { gPumpDrop->edits.push_back(mode); };
         h.showPictureOnce = [](EntData* e) {
             gPumpDrop->pictures.push_back(e);
@@ -78,7 +78,7 @@ TEST_F(PumpDropTest, StrokesAreTrackedOnlyWhileCommandIsHeldAndStrokesAreOn)
         EXPECT_EQ(spy.tracks, c.tracks);
         EXPECT_EQ(spy.processed.size(), c.runs);
         if (c.runs == 1) {
-            EXPECT_EQ(spy.processed[0], 42);
+            EXPECT_EQ(spy.processed[0], 0x50000);
         }
     }
 }

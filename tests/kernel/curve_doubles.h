@@ -192,3 +192,18 @@ inline Handle(Geom_Curve) cubicThrough(const std::vector<gp_Pnt>& points)
 }
 
 inline Handle(Geom_Curve) sampleCubic() { return cubicThrough({{0, 0, 0}, {1, 2, 0}, {3, 1, 1}, {4, 3, 0}}); }
+
+// The id of the body's face whose middle lies nearest the point.
+inline long faceIdNearPoint(BODY* body, const Pt3D& point)
+{
+    std::vector<FACE*> faces;
+    api_get_faces(body, faces);
+    long best = -1;
+    double bestDistance = 1e300;
+    for (FACE* face : faces) {
+        const double d = KERNEL_Pnt(GetFaceMidPt(body, face)).Distance(KERNEL_Pnt(point));
+        if (d < bestDistance)
+            bestDistance = d, best = GEI_GetId(face);
+    }
+    return best;
+}

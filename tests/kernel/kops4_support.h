@@ -168,19 +168,7 @@ protected:
         return b;
     }
     // The id of the face whose middle lies nearest the point.
-    static long faceIdNear(BODY* body, const Pt3D& point)
-    {
-        std::vector<FACE*> faces;
-        api_get_faces(body, faces);
-        long best = -1;
-        double bestDistance = 1e300;
-        for (FACE* face : faces) {
-            double d = KERNEL_Pnt(GetFaceMidPt(body, face)).Distance(KERNEL_Pnt(point));
-            if (d < bestDistance)
-                bestDistance = d, best = GEI_GetId(face);
-        }
-        return best;
-    }
+    static long faceIdNear(BODY* body, const Pt3D& point) { return faceIdNearPoint(body, point); }
     // The points on the axes of the body's cylindrical faces.
     static std::vector<Pt3D> cylinderCentres(BODY* body)
     {

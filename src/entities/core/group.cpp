@@ -694,6 +694,8 @@ void GroupClass::SetFlagsUndo()
     for (EntData* member : liveMembersOf(this)) {
         member->Undo(2, 0);
         member->StandingChanged();
+        // A nested group's members take its colour and pen as well.
+        if (GroupClass* nested = asGroup(member)) nested->SetFlagsUndo();
     }
 }
 

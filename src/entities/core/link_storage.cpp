@@ -692,3 +692,13 @@ void LINK_DUMPMap(const char* suffix)
     if (std::fclose(out) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0)
         std::remove(temporary.c_str());
 }
+
+void LINK_MatrixToImage(const Matrix4& m, unsigned char* image)
+{
+    if (image != nullptr) matrixToImage(m, image);
+}
+
+Matrix4 LINK_ImageToMatrix(const unsigned char* image)
+{
+    return image != nullptr ? imageToMatrix(image) : Matrix4();
+}

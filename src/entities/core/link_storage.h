@@ -15,6 +15,11 @@ class EntData;
 inline constexpr short LINK_MatrixImageSize = 220;
 inline constexpr short LINK_PaddedMatrixImageSize = 224;
 
+class Matrix4;
+// A transform's memory image (LINK_MatrixImageSize bytes) and back.
+void LINK_MatrixToImage(const Matrix4& m, unsigned char* image);
+Matrix4 LINK_ImageToMatrix(const unsigned char* image);
+
 // Every record of every entity of the document list (only selected ones
 // when `all` is 0). The writer has stored each entity's link count in its
 // flags' work field. Flavours 0 and 1 write data blocks as bytes.

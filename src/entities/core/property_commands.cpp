@@ -8,6 +8,7 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
+#include "entities/core/group.h"
 #include "entities/core/layers.h"
 
 namespace {
@@ -136,6 +137,9 @@ short ENTLIST_ChangeField(short field, const short* which)
         if (!ENTLIST_SelectedShown(e)) return;
         if (!oneRepaint) e->Draw(0);
         if (hooks.undoSaveFlags != nullptr) hooks.undoSaveFlags(e);
+        // A group passes its colour and pen on to its members: their flags
+        // are recorded too, so that undo gives them back.
+        if (e->m_flags.type == ENT_GROUP) static_cast<GroupClass*>(e)->SetFlagsUndo();
         if (changeOne(e, field, which, pattern, fill) && count < 32767) ++count;
         if (!oneRepaint) e->Draw(1);
     });

@@ -250,6 +250,12 @@ short PolyClass::Regen()
 
 // ---- Drawing and picking
 
+PolyOutputHooks& POLY_OutputHooks()
+{
+    static PolyOutputHooks hooks;
+    return hooks;
+}
+
 void PolyClass::Draw(short mode)
 {
     const EntHooks& h = ENT_Hooks();
@@ -269,6 +275,11 @@ void PolyClass::Draw(short mode)
             if (h.setRGBColor) h.setRGBColor(state.background);
             G2D_pendrawmode(0, 1, 1);
             pattern = 21;
+        }
+        // PostScript output gets the whole outline as well as the screen.
+        if (globals != nullptr && globals->epsOutput != 0 && POLY_OutputHooks().psDrawPoly != nullptr) {
+            std::vector<DPt3D> ps(pts.begin(), pts.end());
+            POLY_OutputHooks().psDrawPoly(FillColor(), pattern, count, ps.data());
         }
         // The whole outline is filled, however long it is.
         std::vector<short> xs(static_cast<size_t>(count)), ys(static_cast<size_t>(count));

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/math/dpt3d.h"
 #include "base/math/facet.h"
 #include "base/math/matrix4.h"
 #include "base/math/pt3d.h"
@@ -96,6 +97,14 @@ private:
     PolyInfo m_info;
     PolyFacets* m_facets = nullptr;
 };
+
+// The drawing-format writer's filled polygon: while PostScript output is on,
+// a filled polygon's outline also goes to the open EPS file through this
+// slot (its writer fills it; empty, nothing is written).
+struct PolyOutputHooks {
+    void (*psDrawPoly)(const RGB8& colour, short fill, long count, DPt3D* pts) = nullptr;
+};
+PolyOutputHooks& POLY_OutputHooks();
 
 void POLY_SetFillPattern(unsigned char pattern);
 short POLY_SetFillMode(short value);

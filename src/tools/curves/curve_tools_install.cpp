@@ -2,6 +2,7 @@
 
 #include "tools/curves/circle_tool.h"
 #include "tools/curves/conic_tool.h"
+#include "tools/curves/explode_project_tools.h"
 #include "tools/curves/line_tool.h"
 #include "tools/curves/offset_tool.h"
 #include "tools/curves/point_tool.h"
@@ -16,6 +17,7 @@ void CURVETOOLS_InstallHooks()
     CONIC_InstallHooks();
     POINT_InstallHooks();
     OFFSET_InstallHooks();
+    PROJECT_InstallHooks();
     SPLINE_InstallHooks();
     SPLINE_InstallFileType();
     POLY_InstallHooks();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/last_tool_options.h"
 #include "base/globals.h"
 #include "base/math/matrix4.h"
 #include "base/math/transforms.h"
@@ -535,3 +536,5 @@ void fitBezierUIO()
 Pt3D EXTRUDE_Vector() { return Pt3D(gExtrudeDX, gExtrudeDY, gExtrudeDZ); }
 short REVOLVE_Steps() { return gSteps; }
 double REVOLVE_Angle() { return gAngle; }
+
+void PROJECT_InstallHooks() { STORE_Bind("projectOption", &projectOption); }

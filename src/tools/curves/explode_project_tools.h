@@ -14,6 +14,8 @@ class qozList;
 void extrudeUIO();
 void revolveUIO();
 void projectUIO();
+// The projection's kept option joins the last tool options.
+void PROJECT_InstallHooks();
 void explodeCurveUIO();
 // Explodes the edges picked in the selection's records into curves on the
 // work layer with the user's pen, one undo command for all, and selects

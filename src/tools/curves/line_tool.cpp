@@ -16,6 +16,7 @@
 #include "commands/palette.h"
 #include "commands/prompt.h"
 #include "commands/quickbar.h"
+#include "commands/strokes.h"
 #include "commands/tools_palette.h"
 #include "display/view.h"
 #include "document/undo.h"
@@ -841,6 +842,29 @@ void lineuio_QBCreate(char (*texts)[255], const unsigned char* kinds, unsigned c
 
 // ---------------------------------------------------------------- construction lines
 
+namespace {
+
+// A construction line through p along the plane's X axis (type 2) or Y axis
+// (3), in front of the document's entities, drawn, with one undo command.
+void insertConstructionLine(const Pt3D& p, short type)
+{
+    LineClass* line = GetConstructionLine();
+    if (line == nullptr) return;
+    Pt3D ends[2] = {p, p + (type == 2 ? planeXAxis() : curvetools::planeYAxis())};
+    AdjustInfinite(ends, type);
+    line->AssignPts(ends, 2);
+    if (thelist != nullptr) thelist->Insert(line);
+    line->Regen();
+    line->DrawAllWindows(1);
+    if (undo != nullptr) {
+        undo->InitList(text(kUndoCopy).c_str(), 1);
+        line->Undo(UNDO_REMOVE, 0);
+        undo->CloseList();
+    }
+}
+
+} // namespace
+
 void LINE_Construct(short type)
 {
     static bool busy = false;
@@ -851,24 +875,21 @@ void LINE_Construct(short type)
     EVT_DAClass da(1, 1);
     da.markPts = 0;
     da.GetModelPoints(1);
-    if (NewOption == 0 && da.numPts >= 1) {
-        if (LineClass* line = GetConstructionLine()) {
-            const Pt3D p = da.GetPts(0);
-            Pt3D ends[2] = {p, p + (type == 2 ? planeXAxis() : curvetools::planeYAxis())};
-            AdjustInfinite(ends, type);
-            line->AssignPts(ends, 2);
-            if (thelist != nullptr) thelist->Insert(line);
-            line->Regen();
-            line->DrawAllWindows(1);
-            if (undo != nullptr) {
-                undo->InitList(text(kUndoCopy).c_str(), 1);
-                line->Undo(UNDO_REMOVE, 0);
-                undo->CloseList();
-            }
-        }
-    }
+    if (NewOption == 0 && da.numPts >= 1) insertConstructionLine(da.GetPts(0), type);
     if (SmartCursor != nullptr) SmartCursor->EnableSnaps(0, snapsWereOn);
     busy = false;
+}
+
+void LINE_StrokeLine(short axis, short* start, short*)
+{
+    if (SmartCursor == nullptr || start == nullptr) return;
+    const short snapsWereOn = SmartCursor->SnapsEnabled(0);
+    SmartCursor->EnableSnaps(0, 1);
+    short x = start[0], y = start[1];
+    SmartCursor->CheckCursorSnaps(&x, &y, 1, '~');
+    const Pt3D p = SmartCursor->GetCurSnap();
+    SmartCursor->EnableSnaps(0, snapsWereOn);
+    insertConstructionLine(p, axis == 1 ? 2 : 3);
 }
 
 CurveClass* LINE_PreviousCurve() { return previousCurve; }
@@ -877,5 +898,6 @@ double LINE_ParallelOffset() { return ParallelOffset; }
 
 void LINE_InstallHooks()
 {
+    STROKE_Hooks().strokeLine = LINE_StrokeLine;
     POPUP_SetBuilder("LINE", LINE_menu, [] { line_popup = nullptr; });
 }

@@ -77,6 +77,9 @@ void QBCircleCenter(char (*texts)[255], const unsigned char* kinds, unsigned cha
 // The menu command's construction line through a picked point: type 2
 // along the construction plane's X axis, 3 along its Y axis.
 void LINE_Construct(short type);
+// The construction line of a mouse stroke: through the snapped window point
+// start along the plane's X axis (axis 1) or Y axis (2).
+void LINE_StrokeLine(short axis, short* start, short* end);
 
 // What the tools remember: the last curve the running option inserted, the
 // QuickBar values of a line (ten), the parallel distance.

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <new>
 
+#include "base/last_tool_options.h"
 #include "base/globals.h"
 #include "base/math/matrix4.h"
 #include "base/math/vector_geometry.h"
@@ -390,4 +391,8 @@ short OffsetPtOptions(short key) { return optionHook(key, 2041); }
 double OFFSET_Distance() { return Cur0ffset; }
 short OFFSET_ExtendOption() { return OffsetExtendOption; }
 
-void OFFSET_InstallHooks() { POPUP_SetBuilder("OFFSET", OFFSET_menu, [] { off_popup = nullptr; }); }
+void OFFSET_InstallHooks()
+{
+    POPUP_SetBuilder("OFFSET", OFFSET_menu, [] { off_popup = nullptr; });
+    STORE_Bind("LastOffsetSelect", &LastOffsetSelect);
+}

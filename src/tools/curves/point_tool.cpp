@@ -6,6 +6,7 @@
 #include <iterator>
 #include <new>
 
+#include "base/last_tool_options.h"
 #include "base/globals.h"
 #include "base/qoz_list.h"
 #include "commands/palette.h"
@@ -332,4 +333,8 @@ void QBPointsAlongCurve(char (*texts)[255], const unsigned char*, unsigned char,
 
 short POINT_CountAlongCurve() { return gNumPts; }
 
-void POINT_InstallHooks() { POPUP_SetBuilder("POINT", POINT_menu, [] { point_popup = nullptr; }); }
+void POINT_InstallHooks()
+{
+    POPUP_SetBuilder("POINT", POINT_menu, [] { point_popup = nullptr; });
+    STORE_Bind("LastPointSelect", &LastPointSelect);
+}

@@ -1,8 +1,10 @@
 #include "tools/curves/polygon_tool.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/globals.h"
+#include "base/last_tool_options.h"
 #include "base/units.h"
 #include "commands/palette.h"
 #include "commands/tools_palette.h"
@@ -10,8 +12,10 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/curves/line.h"
 #include "entities/core/links.h"
+#include "input/area_input.h"
 #include "input/event_input.h"
 #include "input/point_input.h"
+#include "input/snap_engine.h"
 #include "platform/input.h"
 #include "tools/curves/tool_support.h"
 #include "ui/message_box.h"
@@ -308,6 +312,7 @@ void QBPoly2Pt(char fields[][255], const unsigned char*, unsigned char, short li
     QBLoadPoly2Pt(p);
 }
 
+
 // ---- The interactive tools
 
 unsigned char LastPolygonSelect = 1;
@@ -315,8 +320,24 @@ unsigned char LastPolygonSelect = 1;
 namespace {
 
 PopUpClass* poly_popup = nullptr;
-constexpr short kToolCursor = 38;
-constexpr unsigned kPaletteName = 676, kNotDone = 654, kNotDoneTitle = 655;
+// The new-option value a prompt-line choice raises.
+constexpr short kPromptRaisedOption = 2;
+constexpr unsigned kPaletteName = 676, kNotDone = 654, kNotDoneTitle = 655, kCopyInfo = 650;
+constexpr unsigned kLinesLabel = 662, kLinesLabelArb = 652, kArbFirst = 653, kArbNext = 651;
+// The prompt line: the rectangle methods' pictures and labels in slots 0
+// to 3, and the lines option (slot 4 in the rectangle tool, else slot 1).
+constexpr short kMethodPictures[4] = {177, 179, 178, 180};
+constexpr unsigned kMethodLabels[4] = {658, 659, 660, 661};
+constexpr unsigned char kRectLinesSlot = 4, kLinesSlot = 1, kLinesGroup = 22;
+// Points of an arbitrary-points polygon.
+constexpr short kArbMaxPoints = 100;
+
+// The running arbitrary-points input and its preview (both null between
+// inputs): the typed point reaches them.
+EVT_DAClass* gPolyDA = nullptr;
+PolyClass* gArbPreview = nullptr;
+// The Option-key press the copy hook handled last.
+long lastCopyID = -2;
 
 bool same(const Pt3D& a, const Pt3D& b) { return !curvetools::differ(a, b, 0.000001); }
 
@@ -342,7 +363,10 @@ void showPreview(PolyClass* p, const Pt3D* pts, long n)
 short Update2Pt(EVT_DAClass* input, Pt3D point, short event)
 {
     if (input->numPts == 0) return 0;
-    if (event == 1) DeSelectLines();
+    if (event == 1) {
+        DeSelectLines();
+        curvetools::prompt(text(input->userData == 2 ? 663 : 664));
+    }
     PolyClass* p = previewOf(input, input->userData == 2 ? 10 : 9);
     if (same(point, input->GetPts(0))) return 0;
     const Pt3D pts[2] = {input->GetPts(0), point};
@@ -354,7 +378,12 @@ short Update2Pt(EVT_DAClass* input, Pt3D point, short event)
 short Update3Pt(EVT_DAClass* input, Pt3D point, short event)
 {
     if (input->numPts == 0) return 0;
-    if (event == 1) DeSelectLines();
+    if (event == 1) {
+        DeSelectLines();
+        const bool byCentre = input->userData == 3;
+        if (input->numPts == 1) curvetools::prompt(text(byCentre ? 667 : 668));
+        if (input->numPts == 2) curvetools::prompt(text(byCentre ? 669 : 670));
+    }
     if (input->numPts < 2) return 0;
     PolyClass* p = previewOf(input, input->userData == 3 ? 11 : 12);
     if (same(point, input->GetPts(0)) || same(input->GetPts(1), input->GetPts(0))) return 0;
@@ -367,13 +396,23 @@ short Update3Pt(EVT_DAClass* input, Pt3D point, short event)
 short UpdateInOut(EVT_DAClass* input, Pt3D point, short event)
 {
     if (input->numPts == 0) return 0;
-    if (event == 1) DeSelectLines();
+    if (event == 1) {
+        DeSelectLines();
+        if (input->numPts == 1) {
+            static constexpr unsigned instructions[3] = {672, 673, 5759};
+            EVT_SetSarnixCursor(input->userData == 3 ? 127 : 27);
+            curvetools::prompt(text(instructions[std::clamp<long>(input->userData, 1, 3) - 1]));
+        } else if (input->numPts == 2) {
+            curvetools::prompt(text(5758));
+        }
+    }
     const unsigned char kind = input->userData == 1 ? 7 : (input->userData == 2 ? 8 : 13);
     PolyClass* p = previewOf(input, kind);
     if (same(point, input->GetPts(0))) return 0;
     if (kind == 13) {
         const Pt3D outer = input->numPts >= 2 ? input->GetPts(1) : point;
-        p->Info().innerFree = input->numPts < 2 ? 1 : (globals != nullptr && globals->shiftKeyState ? 1 : 0);
+        p->Info().innerFree = input->numPts < 2 ? 1 : (globals != nullptr && globals->keyState[GlobalClass::shiftKeyState] != 0 ? 1 : 0);
+        if (input->numPts >= 2) EVT_SetSarnixCursor(p->Info().innerFree ? 129 : 128);
         const Pt3D pts[3] = {input->GetPts(0), outer, point};
         showPreview(p, pts, 3);
         QBLoadPolyStar(p);
@@ -385,9 +424,86 @@ short UpdateInOut(EVT_DAClass* input, Pt3D point, short event)
     return 0;
 }
 
+// The arbitrary-points preview follows the cursor; a click back on the
+// first point (third point or later) closes the outline and ends the input.
+short UpdateArb(EVT_DAClass* input, Pt3D point, short event)
+{
+    if (event == 1) {
+        curvetools::prompt(text(kArbNext));
+        DeSelectLines();
+    }
+    const long count = input->numPts;
+    if (count == 0) return 0;
+    if (count == 1) {
+        const Pt3D first = input->GetPts(0);
+        QBLoadPolyArb(&first);
+        return 0;
+    }
+    if (input->previewEnt == nullptr) {
+        // The preview keeps the new polygon's own fill.
+        auto* p = new PolyClass();
+        p->Kind(5);
+        p->Color(0, 0, 0);
+        const Pt3D axes[2] = {curvetools::planeXAxis(), curvetools::planeYAxis()};
+        p->SetAxis(axes);
+        input->previewEnt = p;
+    }
+    auto* p = static_cast<PolyClass*>(input->previewEnt);
+    if (!same(point, input->GetPts(count - 1)) && input->CheckRange(count)) {
+        input->SetPts(count, point);
+        showPreview(p, input->AccessPts(-99), count + 1);
+        const Pt3D last = input->GetPts(count - 1);
+        QBLoadPolyArb(&last);
+    }
+    if (event == 1 && count > 2 && same(input->GetPts(count - 1), input->GetPts(0))) {
+        EVT_EndInput(0);
+        SYS_Beep(7);
+    }
+    gArbPreview = p;
+    return 0;
+}
+
+// ---- The prompt line's options
+
+bool sketchActive() { return false; }  // no sketch can be active yet
+
+// The lines option as a check box at `slot`, unless a sketch is active,
+// where every polygon becomes lines.
+void addLinesOption(unsigned char slot, unsigned label, unsigned char raises)
+{
+    if (sketchActive()) {
+        POLY_ToolDefaults().linesMode = 1;
+        return;
+    }
+    if (Prompt != nullptr)
+        Prompt->Add(kPromptCheckBox, slot, raises, POLY_ToolDefaults().linesMode ? 1 : 0, kLinesGroup,
+                    text(label).c_str(), "");
+}
+
+void showLinesOption(unsigned label)
+{
+    if (sketchActive()) {
+        POLY_ToolDefaults().linesMode = 1;
+        return;
+    }
+    if (Prompt == nullptr) return;
+    Prompt->Open();
+    addLinesOption(kLinesSlot, label, 0);
+    Prompt->Close();
+    Prompt->Draw();
+}
+
+void readLinesOption()
+{
+    if (sketchActive() || Prompt == nullptr) return;
+    double on = POLY_ToolDefaults().linesMode;
+    Prompt->Get(kLinesSlot, &on, nullptr);
+    POLY_ToolDefaults().linesMode = on != 0 ? 1 : 0;
+}
+
 // Inputs of `points` points through the callback until another tool is
 // chosen; each finished preview is inserted.
-void runInputs(short points, DragCallback callback, long method, short cursor, unsigned instruction)
+void runInputs(short points, DragCallback callback, long method, short cursor, unsigned instruction, bool readBack)
 {
     while (NewOption == 0) {
         EVT_SetSarnixCursor(cursor);
@@ -408,9 +524,8 @@ void runInputs(short points, DragCallback callback, long method, short cursor, u
             delete preview;
             SYS_AlertDialog(1, text(kNotDone).c_str(), text(kNotDoneTitle).c_str());
         }
+        if (readBack) readLinesOption();
     }
-    QBAR_Activate(nullptr, 1);
-    EVT_SetSarnixCursor(kToolCursor);
 }
 
 void start()
@@ -418,35 +533,110 @@ void start()
     DeSelectLines();
     gLines.clear();
     POLY_SetPreviousPoly(nullptr);
+    lastCopyID = -2;
+    curvetools::setOptionHook(CopyPolyOptions);
+}
+
+// The end of a tool: no copy hook, no QuickBar, no prompt-line options.
+void finish(bool resetCursor)
+{
+    curvetools::setOptionHook(nullptr);
+    QBAR_Activate(nullptr, 1);
+    if (resetCursor) EVT_SetSarnixCursor(kToolCursor);
+    if (Prompt != nullptr) Prompt->Remove();
 }
 
 void rectangleTool()
 {
     static constexpr unsigned firstPrompt[4] = {666, 665, 671, 665};
-    start();
-    QBLoadPoly2Pt(nullptr);
-    QBAR_Activate(QBPoly2Pt, 1);
-    const unsigned char method = LastPolygonSelect <= 3 ? LastPolygonSelect : 1;
-    const bool three = method >= 2;
-    runInputs(three ? 3 : 2, three ? Update3Pt : Update2Pt, method + 1, 24, firstPrompt[method]);
+    gLines.clear();
+    while (NewOption == 0) {
+        // A stored method outside the four starts no input: the tool goes
+        // back to the two-corner rectangle.
+        if (LastPolygonSelect > 3) LastPolygonSelect = 1;
+        PolygonPrompts(LastPolygonSelect);
+        const unsigned char method = LastPolygonSelect;
+        start();
+        QBLoadPoly2Pt(nullptr);
+        QBAR_Activate(QBPoly2Pt, 1);
+        const bool three = method >= 2;
+        runInputs(three ? 3 : 2, three ? Update3Pt : Update2Pt, method + 1, 24, firstPrompt[method], false);
+        curvetools::setOptionHook(nullptr);
+        QBAR_Activate(nullptr, 1);
+        if (Prompt != nullptr && NewOption == kPromptRaisedOption) {
+            const unsigned char slot = Prompt->pickedSlot;
+            if (slot == kRectLinesSlot) {
+                double on = POLY_ToolDefaults().linesMode;
+                Prompt->Get(kRectLinesSlot, &on, nullptr);
+                POLY_ToolDefaults().linesMode = on != 0 ? 1 : 0;
+            } else if (slot <= 3) {
+                LastPolygonSelect = slot;
+            }
+        }
+        PromptMenuClass::CheckNewOption();
+    }
+    finish(true);
 }
 
 void sidedTool(unsigned char kind)
 {
+    showLinesOption(kLinesLabel);
     start();
     POLY_ToolDefaults().type = kind;
     QBLoadPolySides(nullptr);
     QBAR_Activate(QBPolySides, 1);
-    runInputs(2, UpdateInOut, kind == 7 ? 1 : 2, 26, kind == 7 ? 674 : 675);
+    runInputs(2, UpdateInOut, kind == 7 ? 1 : 2, 26, kind == 7 ? 674 : 675, true);
+    finish(true);
 }
 
 void starTool()
 {
+    showLinesOption(kLinesLabel);
     start();
     POLY_ToolDefaults().type = 13;
     QBLoadPolyStar(nullptr);
     QBAR_Activate(QBPolyStar, 1);
-    runInputs(3, UpdateInOut, 3, 126, 5757);
+    runInputs(3, UpdateInOut, 3, 126, 5757, true);
+    finish(true);
+}
+
+void arbitraryTool()
+{
+    showLinesOption(kLinesLabelArb);
+    start();
+    QBLoadPolyArb(nullptr);
+    QBAR_Activate(QBPolyArb, 1);
+    while (NewOption == 0) {
+        curvetools::prompt(text(kArbFirst));
+        EVT_DAClass input(1, kArbMaxPoints);
+        input.dragCB = UpdateArb;
+        input.markPts = 0;
+        gPolyDA = &input;
+        input.GetPlanarPoints(2);
+        gPolyDA = nullptr;
+        gArbPreview = nullptr;
+        auto* preview = static_cast<PolyClass*>(input.previewEnt);
+        input.previewEnt = nullptr;
+        const long count = input.numPts;
+        if (NewOption != 0 || count < 3 || preview == nullptr) {
+            if (preview != nullptr && preview->GetNumDefPts() > 0) preview->DrawAllWindows(-2);
+            delete preview;
+            continue;
+        }
+        preview->DrawAllWindows(-2);
+        preview->Color(ENT_LineColor());
+        std::vector<Pt3D> pts(input.AccessPts(-99), input.AccessPts(-99) + count);
+        if (!same(pts.back(), pts.front())) pts.push_back(pts.front());
+        preview->AssignPts(pts.data(), static_cast<long>(pts.size()));
+        preview->Regen();
+        if (AddPoly(preview) == 0) {
+            delete preview;
+            SYS_AlertDialog(1, text(kNotDone).c_str(), text(kNotDoneTitle).c_str());
+        }
+        readLinesOption();
+    }
+    finish(false);
+    POLY_SetPreviousPoly(nullptr);
 }
 
 void fromCurvesTool()
@@ -481,12 +671,92 @@ void fromCurvesTool()
 
 }  // namespace
 
+void PolygonPrompts(short)
+{
+    if (Prompt == nullptr) return;
+    Prompt->Open();
+    for (unsigned char slot = 0; slot < 4; ++slot)
+        Prompt->Add(kPromptPictureButton, slot, 1, kMethodPictures[slot], 0, text(kMethodLabels[slot]).c_str(),
+                    text(kMethodLabels[slot]).c_str());
+    addLinesOption(kRectLinesSlot, kLinesLabel, 1);
+    Prompt->pickedSlot = LastPolygonSelect <= 3 ? LastPolygonSelect : 1;
+    Prompt->Close();
+    Prompt->Draw();
+}
+
+void QBPolyArb(char fields[][255], const unsigned char*, unsigned char, short live)
+{
+    if (live) return;
+    double v[3];
+    if (!curvetools::readFields(fields, 3, v)) return;
+    const Pt3D t(v[0], v[1], v[2]);
+    EVT_DAClass* input = gPolyDA;
+    if (input != nullptr && input->numPts > 0) {
+        const long count = input->numPts;
+        input->SetPts(count - 1, t);
+        if (SmartCursor != nullptr) {
+            SmartCursor->InitCursor(1);
+            SmartCursor->AssignInputPts(input->AccessPts(-99), count);
+        }
+        if (gArbPreview != nullptr && gArbPreview->GetNumDefPts() >= 2) {
+            gArbPreview->DrawAllWindows(-2);
+            gArbPreview->AssignPts(input->AccessPts(-99), count);
+            gArbPreview->Regen();
+            gArbPreview->DrawAllWindows(-2);
+        }
+    }
+    QBLoadPolyArb(&t);
+}
+
+short CopyPolyOptions(short)
+{
+    const long state = curvetools::optionState();
+    if (state == -1) {
+        PROMPT_Message(5, 0, "");
+        return 1;
+    }
+    if (state == 0 || state == lastCopyID) return 1;
+    lastCopyID = state;
+    curvetools::setOptionHook(nullptr);
+    if (POLY_PreviousPoly() != nullptr) {
+        PROMPT_Message(4, 0, text(kCopyInfo).c_str());
+        curvetools::startCopyAbort();
+        while (NewOption == 0 && !curvetools::copyAborted()) {
+            long count = 1;
+            Pt3D pt[2];
+            short button = 0;
+            EVT_GetModelPts(&count, pt, 2, 1, &button, 0, nullptr);
+            if (count < 1 || NewOption != 0 || curvetools::copyAborted()) continue;
+            PolyClass* source = POLY_PreviousPoly();
+            if (source == nullptr || source->GetNumDefPts() == 0) break;
+            // Each copy is placed by its first definition point at the
+            // click, and the next copy is made from it.
+            auto* copy = static_cast<PolyClass*>(curvetools::copyAtClick(source, pt[0]));
+            if (copy == nullptr) continue;
+            if (AddPoly(copy) == 0) {
+                delete copy;
+                continue;
+            }
+            if (POLY_ToolDefaults().linesMode) {
+                QBAR_Hilite(static_cast<short>(0));
+            } else {
+                const Pt3D first = copy->GetPts(0);
+                QBLoadPolyArb(&first);
+            }
+            input_internal::waitButtonUp();
+        }
+    }
+    curvetools::setOptionHook(CopyPolyOptions);
+    return 1;
+}
+
 void POLY_menu()
 {
     static constexpr curvetools::PaletteItem items[6] = {
         {9000, 677, 678, "Rectangle"}, {9001, 679, 680, "Inscribed"},        {9002, 681, 682, "Circumscibed"},
         {910, 5764, 5763, "Star"},     {9003, 683, 684, "Arbitrary Points"}, {9004, 685, 686, "From Curves"}};
     poly_popup = curvetools::buildPalette(TOOLS_Polygon, kPaletteName, items, 6);
+    if (poly_popup != nullptr) poly_popup->InternalNameStr = "Polygon:";
     PolyToolDefaults& d = POLY_ToolDefaults();
     const short unit = UNIT_GetDefUnits();
     if (unit == UNIT_Millimeter || unit == UNIT_Centimeter) {
@@ -506,9 +776,9 @@ void POLY_uio()
         case 1: sidedTool(7); break;
         case 2: sidedTool(8); break;
         case 3: starTool(); break;
+        case 4: arbitraryTool(); break;
         case 5: fromCurvesTool(); break;
         default:
-            // Arbitrary points wait for their input.
             curvetools::prompt(text(687));
             EVT_NotImplementedYet();
             break;
@@ -517,4 +787,9 @@ void POLY_uio()
     }
 }
 
-void POLY_InstallHooks() { POPUP_SetBuilder("POLY", POLY_menu, [] { poly_popup = nullptr; }); }
+void POLY_InstallHooks()
+{
+    POPUP_SetBuilder("POLY", POLY_menu, [] { poly_popup = nullptr; });
+    STORE_Bind("gPolySmartType", &POLY_ToolDefaults().linesMode);
+    STORE_Bind("LastPolygonSelect", &LastPolygonSelect);
+}

@@ -42,13 +42,26 @@ void QBLoadPolyArb(const Pt3D* point);
 void QBPolySides(char fields[][255], const unsigned char* types, unsigned char count, short live);
 void QBPolyStar(char fields[][255], const unsigned char* types, unsigned char count, short live);
 void QBPoly2Pt(char fields[][255], const unsigned char* types, unsigned char count, short live);
+// The typed point of the arbitrary-points tool: while an input runs it
+// replaces the last placed point (the preview follows); else only the
+// QuickBar shows it.
+void QBPolyArb(char fields[][255], const unsigned char* types, unsigned char count, short live);
+
+// The Option-key hook of the polygon tools: while Option is held each click
+// places a copy of the last polygon by its first definition point, each one
+// undo command that becomes the last polygon; the release ends it. 1.
+short CopyPolyOptions(short key);
+// The rectangle tool's prompt line: the four method pictures (the current
+// one LastPolygonSelect) and the lines option.
+void PolygonPrompts(short method);
 
 // The polygon palette (rectangle, inscribed and circumscribed polygon,
 // star, arbitrary points, from curves) and the tool that runs its item.
 void POLY_menu();
 void POLY_uio();
 // Rectangle method 0 to 3: centre and corner, two corners, rotated by
-// centre, rotated by corner.
+// centre, rotated by corner; kept with the last-used tool options, as the
+// lines option is.
 extern unsigned char LastPolygonSelect;
-// Registers the palette's builder and the tool.
+// Registers the palette's builder and binds the remembered choices.
 void POLY_InstallHooks();

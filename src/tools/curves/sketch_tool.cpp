@@ -50,7 +50,6 @@ std::vector<Pt3D>& buffer()
 
 short gCloseHit = 0;
 long lastCloseID = -1;
-unsigned char LastSketchSelect = 0;
 
 double viewWidth()
 {
@@ -81,9 +80,11 @@ void smoothSeam(ACurveClass* curve)
     if (n < 4 || curve->m_flags.subType != 20) return;
     const Pt3D p0 = curve->GetPts(0);
     Pt3D q1 = curve->GetPts(1), qm = curve->GetPts(n - 2);
-    q1 = q1 + (qm - q1) * 0.2;
-    qm = qm + (q1 - qm) * 0.2;
-    const Pt3D mid = (q1 + qm) * 0.5;
+    // Component-wise: a Pt3D times a number would rescale it to that length.
+    V3LinComb(0.8, q1, 0.2, qm, &q1);
+    V3LinComb(0.8, qm, 0.2, q1, &qm);
+    Pt3D mid;
+    V3LinComb(0.5, q1, 0.5, qm, &mid);
     const Pt3D shift = p0 - mid;
     curve->SetPts(1, q1 + shift);
     curve->SetPts(n - 2, qm + shift);
@@ -184,6 +185,12 @@ void drapeStroke(EntData* object, long count)
 } // namespace
 
 Pt3D* SKETCH_Points() { return buffer().data(); }
+
+unsigned char& SKETCH_LastSelect()
+{
+    static unsigned char last = 0;
+    return last;
+}
 
 long SKETCH_SampleCount(double length, double width)
 {
@@ -310,14 +317,14 @@ void SketchUIO()
         Prompt->Open();
         Prompt->Add(kPromptPictureButton, 0, 1, kPictureFree, 1, "", text(kHelpFree).c_str());
         Prompt->Add(kPromptPictureButton, 1, 1, kPictureSurface, 1, "", text(kHelpSurface).c_str());
-        Prompt->pickedSlot = LastSketchSelect;
+        Prompt->pickedSlot = SKETCH_LastSelect() == 1 ? 1 : 0;
         Prompt->Close();
         Prompt->Draw();
     }
     while (NewOption == 0) {
         const unsigned char chosen = Prompt != nullptr ? Prompt->pickedSlot : 0;
         SketchSplineUIO(chosen == 1 ? 1 : 0);
-        if (Prompt != nullptr) LastSketchSelect = Prompt->pickedSlot == 1 ? 1 : 0;
+        if (Prompt != nullptr) SKETCH_LastSelect() = Prompt->pickedSlot == 1 ? 1 : 0;
         PromptMenuClass::CheckNewOption();
     }
     if (Prompt != nullptr) Prompt->Remove();

@@ -15,6 +15,10 @@ Pt3D* SKETCH_Points();
 // view width, held between 2 and the buffer's room less one.
 long SKETCH_SampleCount(double length, double width);
 
+// The sketch mode last chosen on the prompt line: 0 free, 1 on a surface
+// (kept with the last-used tool options).
+unsigned char& SKETCH_LastSelect();
+
 void SketchUIO();
 // One stroke: free (0) or on a picked surface or solid (1).
 void SketchSplineUIO(short onSurface);

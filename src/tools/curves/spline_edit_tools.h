@@ -4,6 +4,7 @@
 #pragma once
 
 class CurveClass;
+class EntData;
 struct Pt3D;
 
 void spline_addpoint();
@@ -40,3 +41,46 @@ short SPLEDIT_RemovePoint(CurveClass* curve, const Pt3D& p);
 // One point added at p (projected onto the curve by its class), one undo
 // command; 0 for a curve that takes no points.
 short SPLEDIT_AddPoint(CurveClass* curve, const Pt3D& p);
+
+// Method 1 on a Bezier spline: each addressed handle (every handle when no
+// part was picked) takes the direction of a through-point spline through
+// its point and the neighbours and half the point's automatic magnitude
+// as its length. 1 when the spline changed.
+short SPLEDIT_FreeBezierHandles(CurveClass* curve, const long* parts, long partCount);
+
+// Method 2, along a reference object. The slope a pick addresses: its base
+// point and its current slope vector (the default the reference's direction
+// is given the length of); false for a curve that has none.
+bool SPLEDIT_DefaultSlope(CurveClass* curve, const Pt3D& picked, Pt3D* base, Pt3D* slope);
+// Puts the addressed slope at base + slope (a through-point end becomes
+// fixed; on a vector spline or control-point kernel curve the control point
+// beside the end moves); 1 when the curve changed.
+short SPLEDIT_SetSlope(CurveClass* curve, const Pt3D& picked, const Pt3D& slope);
+// The reference's direction at the point: a curve's tangent, or the one of a
+// kernel surface's two derivatives that lies closer to the default's line,
+// turned to follow the default and given its length. 0 for a default of no
+// length or a reference that is neither.
+short SPLEDIT_SlopeAlong(EntData* reference, const Pt3D& at, const Pt3D& defaultSlope, Pt3D* slope);
+// The user picks the reference and a point on it.
+short GetRefSlopeFromUser(const Pt3D& defaultSlope, Pt3D& newSlope);
+short RefSlope(CurveClass* curve, const Pt3D& picked);
+
+// Method 4, by angle: the addressed slope's angle at its base point from the
+// work plane's X axis about its normal (0 to 360), and the slope turned to
+// an angle keeping its length (a through-point end becomes fixed). The
+// angle's slope is refused (0) where the pick addresses no slope or, on a
+// through-point spline, a point that is not an end.
+bool SPLEDIT_SlopeAngle(CurveClass* curve, long part, const Pt3D& picked, double* degrees);
+short SPLEDIT_SlopeAtAngle(CurveClass* curve, long part, const Pt3D& picked, double degrees);
+// The angle asked for with the number dialog.
+short ExplicitSlope(CurveClass* curve, long part, const Pt3D& picked);
+
+// The fill tool (no palette item): a vector spline from an end of one
+// picked curve to an end of another, leaving each along its tangent, and
+// the kernel's fitted curve between them. The end of each curve is the one
+// nearer the picked point; at a start the tangent is turned outward so the
+// spline leaves the curve instead of running back into it. The spline (and
+// the fitted curve when the kernel makes one) go into the document as one
+// undo command; the spline, or null.
+CurveClass* SPLEDIT_FillBetween(CurveClass* a, const Pt3D& pickedA, CurveClass* b, const Pt3D& pickedB);
+void SplineFillUIO();

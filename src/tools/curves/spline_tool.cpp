@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/last_tool_options.h"
 #include "document/undo.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/curves/bspline.h"
@@ -323,6 +324,7 @@ void SPLUIO_BezierSplineUIO() { creatorLoop(4, kPromptBezier, UpdateBezierSpline
 void SPLINE_menu()
 {
     spl_popup = curvetools::buildPalette(TOOLS_Spline, kPaletteName, kItems, std::size(kItems));
+    if (spl_popup != nullptr) spl_popup->InternalNameStr = "Spline:";
     HELIX_SetUnitDefaults();
 }
 
@@ -343,6 +345,7 @@ void SPLINE_uio()
         case SPLINE_OptionSetSlope: SPLEDIT_SetSlopeUIO(); break;
         case SPLINE_OptionElevate: ElevateCurveUIO(); break;
         case SPLINE_OptionFair: FairCurveUIO(); break;
+        case SPLINE_OptionFill: SplineFillUIO(); break;
         default: EVT_NotImplementedYet(); break;
         }
         if (spl_popup != nullptr) spl_popup->CheckNewOption();
@@ -352,4 +355,6 @@ void SPLINE_uio()
 void SPLINE_InstallHooks()
 {
     POPUP_SetBuilder("SPLINE", SPLINE_menu, [] { spl_popup = nullptr; });
+    STORE_Bind("SlopeMethod", &SPLEDIT_SlopeMethod());
+    STORE_Bind("LastSketchSelect", &SKETCH_LastSelect());
 }

@@ -38,6 +38,15 @@ short abortCopy(short)
 
 bool copyAborted() { return gAbort != 0; }
 
+EntData* copyAtClick(EntData* source, const Pt3D& clicked)
+{
+    const Pt3D at = SmartCursor != nullptr ? SmartCursor->GetCurSnap() : clicked;
+    const Pt3D shift = at - source->GetPts(0);
+    Matrix4 m;
+    m.translate(shift.x, shift.y, shift.z);
+    return source->Copy(m);
+}
+
 void placeCopies(CurveClass* source, unsigned undoName, void (*finish)(CurveClass* copy))
 {
     startCopyAbort();
@@ -51,11 +60,7 @@ void placeCopies(CurveClass* source, unsigned undoName, void (*finish)(CurveClas
         if (count < 1 || NewOption != 0 || gAbort != 0) continue;
         if (source == nullptr || thelist == nullptr || !thelist->Contains(source) || source->GetNumDefPts() == 0)
             continue;
-        const Pt3D at = SmartCursor != nullptr ? SmartCursor->GetCurSnap() : pt[0];
-        const Pt3D shift = at - source->GetPts(0);
-        Matrix4 m;
-        m.translate(shift.x, shift.y, shift.z);
-        auto* copy = static_cast<CurveClass*>(source->Copy(m));
+        auto* copy = static_cast<CurveClass*>(copyAtClick(source, pt[0]));
         if (copy == nullptr) continue;
         if (layerlist != nullptr) copy->ChangeLayer(layerlist->GetWork(), nullptr);
         thelist->Insert(copy);

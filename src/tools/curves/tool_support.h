@@ -105,6 +105,10 @@ inline long optionState() { return globals != nullptr ? globals->keyState[Global
 void startCopyAbort();
 short abortCopy(short key);
 bool copyAborted();
+// A copy of `source` moved by its first defining point to the snapped point
+// of a click (the clicked point when there is no snapping); null when it
+// could not be made.
+EntData* copyAtClick(EntData* source, const Pt3D& clicked);
 // Places copies of `source`, one per click while Option stays down: each
 // is `source` moved by its first defining point to the snapped click, on
 // the work layer, drawn, held by the QuickBar and one undo command named

@@ -7,6 +7,7 @@
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/math/matrix4.h"
+#include "base/prefs.h"
 #include "commands/menu.h"
 #include "display/view.h"
 #include "document/undo.h"
@@ -17,6 +18,7 @@
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/group.h"
 #include "entities/core/layers.h"
+#include "entities/core/link_regen.h"
 #include "entities/core/link_storage.h"
 #include "entities/core/links.h"
 #include "entities/core/property_commands.h"
@@ -349,6 +351,8 @@ void ENTLIST_Cut(short copyFirst)
     if (copyFirst != 0) enablePaste(true);
     close();
     if (hooks.setFileChanged != nullptr) hooks.setFileChanged(1);
+    // The dependants follow the cut; when they cannot, the cut is undone.
+    if (PREFS_AutoRegen() && LINKUIO_RegenAll(0) == 0) UNDO_UndoCmd(1);
 }
 
 void ENTLIST_Paste(short mode)

@@ -9,7 +9,10 @@
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "commands/prompt.h"
+#include "base/msglog.h"
 #include "base/prefs.h"
+#include "base/edition.h"
+#include "base/units.h"
 #include "display/drawing_windows.h"
 #include "display/view.h"
 #include "document/undo.h"
@@ -20,15 +23,20 @@
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/group.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/instances.h"
+#include "entities/core/link_regen.h"
+#include "entities/core/links.h"
 #include "input/area_input.h"
 #include "input/event_input.h"
 #include "input/selection.h"
 #include "input/snap_engine.h"
 #include "ui/dialog.h"
+#include "ui/message_box.h"
 
 long extendSelect = 0;
 short gCopyFlag = 0;
 long lastOptionID = -1;
+short dragFlag = 0;
 
 namespace {
 
@@ -37,6 +45,10 @@ constexpr unsigned kModifyInstruction = 892;
 constexpr unsigned kExtendingNote = 891;
 constexpr unsigned kCopyingNote = 890;
 constexpr unsigned kMoveUndoName = 888;
+// The question whether to keep a large move, and its title.
+constexpr unsigned kLargeMoveQuestion = 5389, kLargeMoveTitle = 25;
+// How a dragged copy is made (the copying preferences' modes).
+constexpr short kCopyFull = 0, kCopyFullToo = 1, kCopyInstance = 2;
 // Arrow keys of the nudge.
 constexpr char kKeyLeft = char(128), kKeyRight = char(129), kKeyUp = char(130), kKeyDown = char(131);
 // Mouse steps at most this small in every coordinate are ignored.
@@ -143,9 +155,19 @@ void recordMove(EntData* e)
     else e->Undo(UNDO_PTS, 0);
 }
 
+// The copy mode of a selected entity: solids and free-form surfaces follow
+// the copying preferences, everything else is copied in full.
+short copyModeOf(const EntData* e)
+{
+    if (e->m_flags.IsType(ENT_SOLID) != ENT_NONE) return PREFS_Copying().SolidDragCopyMode;
+    if (e->m_flags.IsType(ENT_FREEFORM_SURFACE) != ENT_NONE) return PREFS_Copying().SurfaceDragCopyMode;
+    return kCopyFull;
+}
+
 // The copies of a copy drag: each selected entity of the list is copied in
-// place, the copy selected and the source deselected; an entity moved only
-// for its selected parts goes along uncopied.
+// place (in full or as an instance), the copy selected and the source
+// deselected; an entity moved only for its selected parts goes along
+// uncopied.
 std::vector<EntData*> copyList(const std::vector<EntData*>& list)
 {
     std::vector<EntData*> copies;
@@ -154,9 +176,75 @@ std::vector<EntData*> copyList(const std::vector<EntData*>& list)
             copies.push_back(e);
             continue;
         }
-        if (EntData* copy = SimpleCopy(e)) copies.push_back(copy);
+        const short mode = copyModeOf(e);
+        if (mode == kCopyFull || mode == kCopyFullToo) {
+            if (EntData* copy = SimpleCopy(e)) copies.push_back(copy);
+            continue;
+        }
+        if (mode == kCopyInstance) {
+            if (EntData* copy = CopyAsInstance(e)) copies.push_back(copy);
+        } else {
+            MSGLOG_AddErrorMsg("CopyDragList: undefined CopyMode", __FILE__, __LINE__);
+        }
+        if (gSelect != nullptr) gSelect->DeSelectOne(e, 0, 1, 1);
     }
     return copies;
+}
+
+// The diagonal of the moved entities' combined model box.
+double maxLen(const std::vector<EntData*>& list)
+{
+    bool any = false;
+    Pt3D lo, hi;
+    for (EntData* e : list) {
+        const EntExtents* x = e->Extents();
+        if (x == nullptr) continue;
+        if (!any) {
+            lo = x->modelMin;
+            hi = x->modelMax;
+            any = true;
+            continue;
+        }
+        lo = Pt3D(std::min(lo.x, x->modelMin.x), std::min(lo.y, x->modelMin.y), std::min(lo.z, x->modelMin.z));
+        hi = Pt3D(std::max(hi.x, x->modelMax.x), std::max(hi.y, x->modelMax.y), std::max(hi.z, x->modelMax.z));
+    }
+    return any ? (hi - lo).length() : 0.0;
+}
+
+// Whether a move of `distance` is large enough to be questioned: the
+// copying preferences ask for it, and it exceeds both their share of the
+// moved entities' size and their least length.
+bool isLargeMove(const std::vector<EntData*>& list, double distance)
+{
+    const qozCopyingPrefsGroup& c = PREFS_Copying();
+    if (c.ConfirmMove == 0) return false;
+    const short unit = UNIT_GetDefUnits();
+    const double minLength = unit == UNIT_Inch ? c.MinLength : UNIT_ConvertFrom(c.MinLength, unit);
+    return distance > c.MovePercent / 100.0 * maxLen(list) && distance > minLength;
+}
+
+bool anyLinked(const std::vector<EntData*>& list)
+{
+    return std::any_of(list.begin(), list.end(), [](const EntData* e) { return e->Links() != nullptr; });
+}
+
+// A curve of the list tied to the constraint solver: the drag is the
+// solver's.
+bool constrained(const std::vector<EntData*>& list)
+{
+    for (const EntData* e : list) {
+        if (e->ClassType() != EntType(1)) continue;
+        for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next)
+            if (r->direction == LINK_DIR_CHILD && r->kind == LINK_CONSTRAINTS) return true;
+    }
+    return false;
+}
+
+bool keepLargeMove()
+{
+    const std::string text = ISTR_Text(kLargeMoveQuestion), title = ISTR_Text(kLargeMoveTitle);
+    if (ENT_Hooks().confirm != nullptr) return ENT_Hooks().confirm(text.c_str(), title.c_str());
+    return DLG_MessageBox(text.c_str(), title.c_str(), MSGBOX_YES_NO) != 0;
 }
 
 } // namespace
@@ -177,6 +265,22 @@ void dragOrClick(const Pt3D& point)
 }
 
 } // namespace
+
+ModifyToolHooks& MODIFY_Hooks()
+{
+    static ModifyToolHooks hooks;
+    return hooks;
+}
+
+EntData* CopyAsInstance(EntData* e)
+{
+    if (e == nullptr || thelist == nullptr || gSelect == nullptr) return nullptr;
+    EntData* instance = nullptr;
+    if (INST_MakePCInstance(e, &instance, Matrix4()) == 0 || instance == nullptr || instance == e) return nullptr;
+    thelist->Insert(instance);
+    gSelect->SelectOne(instance, 0, 1, 1);
+    return instance;
+}
 
 EntData* SimpleCopy(EntData* e)
 {
@@ -224,6 +328,7 @@ void modifyselects(std::vector<EntData*>& ents, const Pt3D& step, short* first, 
                 if (e->m_flags.selected != 0) e->Undo(UNDO_REMOVE, UNDO_RemoveCopy);
         moveOpen = true;
     }
+    dragFlag = isLargeMove(ents, (now - start).length()) ? 1 : 0;
     if (undo != nullptr) undo->SaveXForm(translation(now - start));
     const Matrix4 m = translation(step);
     for (EntData* e : ents) {
@@ -239,12 +344,22 @@ void modifyselects(std::vector<EntData*>& ents, const Pt3D& step, short* first, 
     *first = 0;
 }
 
-void ModifyCleanUp()
+void ModifyCleanUp(const std::vector<EntData*>& list)
 {
     // A move always ends as one closed command, also when a new tool ended
     // the drag: the next changes must not merge into it.
+    const bool moved = moveOpen;
     if (moveOpen && undo != nullptr) undo->CloseList();
     moveOpen = false;
+    const bool large = dragFlag != 0;
+    dragFlag = 0;
+    if (!moved || NewOption != 0) return;
+    // The dependants follow the move; when they cannot, the move is undone.
+    if (PREFS_AutoRegen() && anyLinked(list) && LINKUIO_RegenAll(0) == 0) {
+        UNDO_UndoCmd(1);
+        return;
+    }
+    if (large && !keepLargeMove()) UNDO_UndoCmd(1);
 }
 
 short ModifyDrag(const Pt3D& start)
@@ -252,6 +367,10 @@ short ModifyDrag(const Pt3D& start)
     std::vector<EntData*> list;
     BuildModifyList(list);
     if (list.empty()) return 0;
+    if (rtiMgr.HasDCM() != 0 && MODIFY_Hooks().constraintDrag != nullptr && constrained(list)) {
+        MODIFY_Hooks().constraintDrag(start);
+        return 1;
+    }
     ENTSEL_NotifySelect(1);
     bool stepped = false;
     Pt3D last = start;
@@ -280,7 +399,7 @@ short ModifyDrag(const Pt3D& start)
         }
         if (!down) break;
     }
-    ModifyCleanUp();
+    ModifyCleanUp(copied ? copies : list);
     ENTSEL_NotifySelect(2);
     return stepped ? 1 : 0;
 }
@@ -309,7 +428,7 @@ void ModifyKeyHit(char key)
     ENTSEL_NotifySelect(1);
     short first = 1;
     modifyselects(list, offset, &first, offset, Pt3D());
-    ModifyCleanUp();
+    ModifyCleanUp(list);
     ENTSEL_NotifySelect(2);
 }
 

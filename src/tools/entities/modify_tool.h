@@ -43,6 +43,15 @@ extern long extendSelect;
 extern short gCopyFlag;
 // The Option state last seen by the Option hook.
 extern long lastOptionID;
+// Set by a move step when the move is large enough to be questioned.
+extern short dragFlag;
+
+// The constraint solver's dynamic drag, to which a drag of constrained
+// curves is handed (only in an edition that offers the solver).
+struct ModifyToolHooks {
+    void (*constraintDrag)(const Pt3D& start) = nullptr;
+};
+ModifyToolHooks& MODIFY_Hooks();
 
 // The Option hook of the modify tool (the projection tool has its own
 // CopyOptions): copy mode while Option is held. 2 when it started.
@@ -58,8 +67,11 @@ void BuildModifyList(std::vector<EntData*>& list);
 // copies just made as new), `now` - `start` being the whole move.
 void modifyselects(std::vector<EntData*>& ents, const Pt3D& step, short* first, const Pt3D& now,
                    const Pt3D& start);
-// Ends a move: closes its undo command.
-void ModifyCleanUp();
+// Ends a move of `list`: closes its undo command; unless a new tool ended
+// it, regenerates the dependants when AutoRegen is on and a moved entity has
+// links (a failure undoes the move), and asks whether to keep a large move
+// (a no undoes it).
+void ModifyCleanUp(const std::vector<EntData*>& list);
 // Drags the selection (or copies of it) from `start` while the button is
 // down; 1 when it moved, 0 when the button came up without a step.
 short ModifyDrag(const Pt3D& start);
@@ -69,3 +81,6 @@ void ModifyKeyHit(char key);
 // A copy of the entity in place, appended and selected; the source
 // deselected. Null when the entity cannot be copied.
 EntData* SimpleCopy(EntData* entity);
+// An instance of a solid or free-form surface in place, appended and
+// selected; the source's selection is the caller's. Null when none is made.
+EntData* CopyAsInstance(EntData* entity);

@@ -47,7 +47,9 @@ constexpr const char* kFillSection = "DefaultFill";
 // Undo command names (strings file).
 constexpr unsigned kUndoStartShown = 932, kUndoEndShown = 933, kUndoColour = 937, kUndoWeight = 938,
                    kUndoPattern = 939, kUndoArrowheads = 940, kUndoFillColour = 941, kUndoFillPattern = 942,
-                   kUndoPenStyle = 5168;
+                   kUndoPenStyle = 5168, kUndoArrowSize = 934;
+// The arrow size dialog's title.
+constexpr unsigned kArrowSizeTitle = 3543;
 constexpr unsigned kLayerColourMessage = 935, kLayerColourTitle = 936;
 constexpr unsigned kWeightPromptSelected = 3537, kWeightPromptCurrent = 3538;
 
@@ -444,7 +446,9 @@ void PopupPenColor(short item)
                 warned = true;
                 SYS_AlertDialog(1, ISTR_Text(kLayerColourMessage).c_str(), ISTR_Text(kLayerColourTitle).c_str());
             }
-            e->m_flags.pen.SetRGB(colour);
+            // The entity's own colour setter: a group passes the colour on
+            // to its members (recorded with it).
+            e->Color(colour);
         });
         return;
     }
@@ -551,7 +555,54 @@ void toggleArrowDisplay(bool start)
     PEN_WriteDefaultPen(start ? "PenArrowStartShow" : "PenArrowEndShow");
 }
 
+// The arrowhead size: the dialog edits a working pen, the first selected
+// curve's arrow sizes at its base scale with the bits of sizes that differ
+// among the selected curves, or the current pen. On OK every selected curve
+// takes the sizes at its own base scale, as one undo command, or else the
+// current pen takes them.
+void arrowSize()
+{
+    if (PEN_Hooks().arrowSizeDialog == nullptr) {
+        beep4();
+        return;
+    }
+    EntData* first = FindFirstSelectedArrowEnt(1);
+    kxLineFont pen = currentPen();
+    if (first != nullptr) {
+        const kxLineFont& own = first->m_flags.pen;
+        const double scale = ENTU_GetBaseScale(first, nullptr);
+        pen = own;
+        pen.SetArrowLength(static_cast<float>(own.GetArrowLength() * scale));
+        pen.SetArrowWidth(static_cast<float>(own.GetArrowWidth() * scale));
+        pen.ResetFlagArrowSize();
+        thelist->ForEachData([&](EntData* e) {
+            if (!shownSelected(e) || !isCurve(e)) return;
+            if (e->m_flags.pen.GetArrowWidth() != own.GetArrowWidth()) pen.SetFlagArrowSize(2);
+            if (e->m_flags.pen.GetArrowLength() != own.GetArrowLength()) pen.SetFlagArrowSize(1);
+        });
+    }
+    if (!PEN_Hooks().arrowSizeDialog(pen, ISTR_Text(kArrowSizeTitle).c_str())) return;
+    if (first != nullptr) {
+        applyToSelection(kUndoArrowSize, isCurve, [&pen](EntData* e) {
+            const double scale = ENTU_GetBaseScale(e, nullptr);
+            const double by = scale != 0.0 ? scale : 1.0;
+            e->m_flags.pen.SetArrowLength(static_cast<float>(pen.GetArrowLength() / by));
+            e->m_flags.pen.SetArrowWidth(static_cast<float>(pen.GetArrowWidth() / by));
+        });
+        return;
+    }
+    currentPen().SetArrowLength(pen.GetArrowLength());
+    currentPen().SetArrowWidth(pen.GetArrowWidth());
+    writePenKeys({"PenArrowLength", "PenArrowWidth"});
+}
+
 } // namespace
+
+PenCommandHooks& PEN_Hooks()
+{
+    static PenCommandHooks hooks;
+    return hooks;
+}
 
 void PopupPenFillColor(short item)
 {
@@ -649,6 +700,7 @@ void PEN_PopUp(short menuId, short item)
     switch (menuId) {
     case MENU_IdPen:
         if (item == kItemStartShown || item == kItemEndShown) toggleArrowDisplay(item == kItemStartShown);
+        else if (item == kItemArrowSize) arrowSize();
         break;
     case MENU_IdFillPattern: PopupPenFillPat(item); break;
     case MENU_IdStyles: PopupPenStyles(item); break;
@@ -724,4 +776,5 @@ void PEN_InstallHooks()
     PENSTYLE_Hooks().weightOfItem = PEN_PenMenuGetWt;
     PENSTYLE_Hooks().labelOfItem = PEN_PenMenuGetTxt;
     PENPAL_Hooks().alert = SYS_AlertDialog;
+    MBAR_Upcalls().penUnitsChange = PEN_UnitsChange;
 }

@@ -77,6 +77,14 @@ void PEN_UnitsChange();
 // Labels items firstItem.. of a menu from the weight table.
 void PEN_SetWeightMenuItems(short menuId, short firstItem);
 
+// The arrow size dialog, which lives with the dimensions: it edits the
+// arrowhead length and width of the pen it is given, titled by `title`;
+// true on OK. Until it is installed the Pen menu's Arrow Size beeps.
+struct PenCommandHooks {
+    bool (*arrowSizeDialog)(kxLineFont& pen, const char* title) = nullptr;
+};
+PenCommandHooks& PEN_Hooks();
+
 // The menu-command switch of menus 134, 147, 187 to 192, 207 and 208.
 void PEN_PopUp(short menuId, short item);
 void PopupPenColor(short item);

@@ -11,6 +11,7 @@
 #include "commands/prompt.h"
 #include "commands/quickbar.h"
 #include "display/gl_backend.h"
+#include "display/entity_facets.h"
 #include "display/render_options.h"
 #include "display/trackball.h"
 #include "display/view.h"
@@ -189,6 +190,8 @@ void ARCBALL_uio(short mode)
     if (SmartCursor != nullptr) SmartCursor->EnableSnaps(0, snaps);
     G2D_pendrawmode(1, 1, 1);
     if (RenderOptions != nullptr) RenderOptions->interactive = interactive;
+    // The silhouettes were those of the view before the turn.
+    RND_UpdateSilhouettes();
     if (view != nullptr && RND_NeedsRepaint()) repaint(*view, staticMode());
     ENTLIST_UpdateWindowExtents(1);
     EVT_SetCursor(2, 0, 0);

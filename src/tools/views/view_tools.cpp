@@ -15,6 +15,7 @@
 #include "display/drawing_windows.h"
 #include "display/gl_backend.h"
 #include "display/perspective_dialog.h"
+#include "display/render_options_dialog.h"
 #include "display/render_options.h"
 #include "display/shaded_display.h"
 #include "display/standard_views.h"
@@ -29,6 +30,7 @@
 #include "host/events.h"
 #include "platform/input.h"
 #include "platform/windows.h"
+#include "tools/selection/selection_tool.h"
 #include "tools/views/arcball.h"
 #include "ui/dialog.h"
 
@@ -212,6 +214,24 @@ void VIEWUIO_SetPerspective(short how)
     VIEWUIO_UpdatePerspectiveTool();
 }
 
+namespace {
+
+// The re-entry guards of the dialogs a double-click opens.
+bool gInRenderOptions = false;
+bool gInViewDefinition = false;
+
+// Runs the dialog once the button is up, unless it is open already.
+template <class Dialog> void onceAfterButtonUp(bool& open, Dialog dialog)
+{
+    if (open) return;
+    open = true;
+    input_internal::waitButtonUp();
+    dialog();
+    open = false;
+}
+
+} // namespace
+
 void VIEWUIO_UIO(short item)
 {
     const bool shown = item < 0;
@@ -220,9 +240,16 @@ void VIEWUIO_UIO(short item)
     VIEW_SetActiveView(3);
     // The loops repeat until another tool only when no modifier was held.
     const bool repeat = !shiftHeld() && !(globals != nullptr && globals->keyState[GlobalClass::controlKeyState] > 0);
+    // A double-click repeats the item chosen by its first click.
+    bool twice = false;
     if (!shown && view_popup != nullptr) {
         short sub = 0;
         view_popup->GetCurOption(&item, &sub);
+        if (sub != 0 && PrevOpt >= 0) {
+            twice = true;
+            item = PrevOpt;
+            view_popup->SetCurOption(item, 0);
+        }
     } else if (shown && view_popup != nullptr) {
         view_popup->SetCurOption(item, 0);
     }
@@ -236,12 +263,17 @@ void VIEWUIO_UIO(short item)
         while (repeat && NewOption == 0);
         gInViewUIO = -1;
     };
-    if (name == "Zoom Up") {
+    if (name == "select") {
+        if (twice) onceAfterButtonUp(gInRenderOptions, RND_SetOptions);
+        else ENTSEL_uio();
+    } else if (name == "Zoom Up") {
         input_internal::waitButtonUp();
-        NewOption = 0;
-        loop([] {
-            if (curview != nullptr) curview->Change(optionHeld() ? 54 : 53);
-        });
+        if (!twice) {
+            NewOption = 0;
+            loop([] {
+                if (curview != nullptr) curview->Change(optionHeld() ? 54 : 53);
+            });
+        }
     } else if (name == "Dyn Pan") {
         loop([] {
             VIEW_SetActiveView(4);
@@ -261,16 +293,21 @@ void VIEWUIO_UIO(short item)
         if (globals != nullptr) globals->SetExecuteWhenShiftHit(shift);
     } else if (name == "Wireframe" || name == "Hidden with Dimmed" || name == "Hidden" || name == "Shaded") {
         modeItem = true;
-        if (name == "Wireframe") setStaticMode(1);
+        // The first click has set the mode already.
+        if (twice) onceAfterButtonUp(gInRenderOptions, RND_SetOptions);
+        else if (name == "Wireframe") setStaticMode(1);
         else if (name == "Hidden with Dimmed") setStaticMode(8);
         else if (name == "Hidden") setStaticMode(7);
         else if (RenderOptions != nullptr) setStaticMode(RenderOptions->userShadedStaticMode);
     } else if (name == "Use EnvMap") {
         modeItem = true;
-        if (RenderOptions != nullptr)
+        if (RenderOptions != nullptr && !twice)
             RenderOptions->useEnvMap = RND_ModeIsShaded(RenderOptions->staticMode) ? !RenderOptions->useEnvMap : false;
     } else if (name == "Perspective") {
         modeItem = true;
+        // The first click has toggled: the second toggles back, after the
+        // view definition dialog.
+        if (twice) onceAfterButtonUp(gInViewDefinition, [] { VIEW_ModifyUserView(0); });
         VIEWUIO_SetPerspective(3);
     } else {
         EVT_NotImplementedYet();
@@ -368,13 +405,22 @@ void VIEWUIO_Translate(short kind, short x, short y, short window, char key)
     (void)key;
     (void)x;
     (void)y;
-    dragLoop(kind, kPanPrompt, 9, kind != 5, [](short lastX, short lastY, short ex, short ey, char ek) {
-        if (ek != 0) return false;
+    // A drawing view being edited is panned on its sheet instead of the
+    // window's view (taken before the loop suspends it).
+    const ViewUpcalls& up = VIEW_Upcalls();
+    void* drawingView = up.activeDrawingView != nullptr && up.panDrawingView != nullptr ? up.activeDrawingView() : nullptr;
+    dragLoop(kind, kPanPrompt, 9, kind != 5, [drawingView](short lastX, short lastY, short ex, short ey, char ek) {
+        // Events with a key do not pan (the pump reports none as kNoKey).
+        if (ek != kNoKey && ek != 0) return false;
         double x0, y0, z0, x1, y1, z1;
         curview->WinToView(lastX, lastY, &x0, &y0, &z0);
         curview->WinToView(ex, ey, &x1, &y1, &z1);
         const double dx = x0 - x1, dy = y0 - y1;
         const ViewData& d = curview->data;
+        if (drawingView != nullptr) {
+            VIEW_Upcalls().panDrawingView(drawingView, dx, dy, d.viewMax.x - d.viewMin.x, d.viewMax.y - d.viewMin.y);
+            return true;
+        }
         curview->SetViewLimits(d.viewMin.x + dx, d.viewMin.y + dy, d.viewMin.z, d.viewMax.x + dx, d.viewMax.y + dy,
                                d.viewMax.z, 0);
         return true;

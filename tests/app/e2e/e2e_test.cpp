@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/app_program.h"
@@ -57,4 +58,62 @@ TEST(AppEndToEnd, GroupsADrawingCancelsTheQuitSavesAndReopens)
 
     const AppRun after = AppRunProgram(KESTRO_APP_HELPER, {"count", drawing}, user);
     EXPECT_EQ(after.out, "lines=3 circles=2 groups=1 members=5\n") << after.err;
+}
+
+namespace {
+
+// The dialogs ini of the user (the program's own settings folder).
+std::string dialogsIni(const AppUser& user)
+{
+    for (const auto& e : std::filesystem::recursive_directory_iterator(user.file(".local/share")))
+        if (e.path().filename() == "drDialogs.ini") return e.path().string();
+    return "";
+}
+
+// The "DisplayAtStartup" entry of one section, "" when there is none.
+std::string displayAtStartup(const std::string& ini, const std::string& section)
+{
+    std::istringstream in(app_testing::AppReadFile(ini));
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') inside = line == "[" + section + "]";
+        else if (inside && line.rfind("DisplayAtStartup=", 0) == 0) return line.substr(17);
+    }
+    return "";
+}
+
+} // namespace
+
+// A modeless dialog closed at exit is kept closed; one marked open opens
+// again at the next start and, still open at its exit, is kept open.
+TEST(AppEndToEnd, ModelessDialogsOpenAtExitOpenAgainAtTheNextStart)
+{
+    AppUser user;
+    const std::string journal = user.file("quit.jnl");
+    std::ofstream(journal) << menuChoice(129, 22);  // Quit
+    const AppRun first = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user, 90);
+    ASSERT_FALSE(first.timedOut) << "the program did not end";
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string ini = dialogsIni(user);
+    ASSERT_FALSE(ini.empty());
+    EXPECT_EQ(displayAtStartup(ini, "SnapFiltersDlg"), "FALSE");
+    EXPECT_EQ(displayAtStartup(ini, "SelectMaskDlg"), "FALSE");
+
+    // The snap filters marked open, as an earlier session leaves them.
+    std::string text = app_testing::AppReadFile(ini);
+    const std::string closed = "[SnapFiltersDlg]";
+    const size_t at = text.find(closed);
+    ASSERT_NE(at, std::string::npos) << text;
+    const size_t entry = text.find("DisplayAtStartup=FALSE", at);
+    ASSERT_NE(entry, std::string::npos) << text;
+    text.replace(entry, 22, "DisplayAtStartup=TRUE");
+    std::ofstream(ini, std::ios::trunc) << text;
+
+    const AppRun second = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user, 90);
+    ASSERT_FALSE(second.timedOut) << "the program did not end";
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(displayAtStartup(ini, "SnapFiltersDlg"), "TRUE") << "the filters opened and stayed open";
+    EXPECT_EQ(displayAtStartup(ini, "SelectMaskDlg"), "FALSE");
 }

@@ -99,6 +99,18 @@ protected:
         EXPECT_NEAR(got.z, want.z, 1e-9) << what;
     }
 
+    static std::vector<Pt3D> pointsOf(const EntData* e)
+    {
+        std::vector<Pt3D> out;
+        for (long i = 0; i < e->GetNumDefPts(); ++i) out.push_back(e->GetPts(i));
+        return out;
+    }
+    static void expectPoints(const std::vector<Pt3D>& got, const std::vector<Pt3D>& want, const char* what)
+    {
+        ASSERT_EQ(got.size(), want.size()) << what;
+        for (size_t i = 0; i < want.size(); ++i) expectPoint(got[i], want[i], what);
+    }
+
     // Types texts into the QuickBar's callback as Return would hand them.
     static void typeReturn(QBarCallback callback, std::vector<std::string> fields, unsigned char edited)
     {

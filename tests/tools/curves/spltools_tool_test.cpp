@@ -53,17 +53,6 @@ protected:
         if (got.size() != 1 || got[0]->m_flags.type != ENT_BSPLINE) return nullptr;
         return static_cast<BSplClass*>(got[0]);
     }
-    static std::vector<Pt3D> pointsOf(const EntData* e)
-    {
-        std::vector<Pt3D> out;
-        for (long i = 0; i < e->GetNumDefPts(); ++i) out.push_back(e->GetPts(i));
-        return out;
-    }
-    void expectPoints(const std::vector<Pt3D>& got, const std::vector<Pt3D>& want, const char* what)
-    {
-        ASSERT_EQ(got.size(), want.size()) << what;
-        for (size_t i = 0; i < want.size(); ++i) expectPoint(got[i], want[i], what);
-    }
     // A window position's point for each click.
     std::vector<Pt3D> points(const std::vector<std::pair<short, short>>& clicks) const
     {

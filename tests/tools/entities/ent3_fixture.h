@@ -51,6 +51,19 @@ protected:
             ENT_RegisterKind(t, nullptr);
         GEI_CleanUp();
     }
+    // A drag from a model point through a middle point to the end point,
+    // released there; with `readOn`, one more event after the release, so
+    // that the script ends only when the tool asks again.
+    void dragFrom(const Pt3D& from, const Pt3D& to, bool readOn = false)
+    {
+        const auto [x1, y1] = at(from);
+        const auto [x2, y2] = at(to);
+        press(x1, y1);
+        move(static_cast<short>((x1 + x2) / 2), static_cast<short>((y1 + y2) / 2));
+        move(x2, y2);
+        release(x2, y2);
+        if (readOn) move(x2, y2);
+    }
     template <typename T>
     T* add(T* e)
     {

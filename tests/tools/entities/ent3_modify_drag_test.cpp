@@ -89,17 +89,6 @@ protected:
         EXPECT_EQ(byTable, byFlags);
         EXPECT_EQ(ENTSEL_NotifyNestLevel(), 0);
     }
-    // A drag from a model point through a middle point to the end point,
-    // released there.
-    void dragFrom(const Pt3D& from, const Pt3D& to)
-    {
-        const auto [x1, y1] = at(from);
-        const auto [x2, y2] = at(to);
-        press(x1, y1);
-        move(static_cast<short>((x1 + x2) / 2), static_cast<short>((y1 + y2) / 2));
-        move(x2, y2);
-        release(x2, y2);
-    }
     Pt3D offsetOf(const Pt3D& from, const Pt3D& to) const
     {
         const auto [x1, y1] = at(from);
@@ -272,7 +261,7 @@ TEST_F(Ent3ModifyDragTest, AGroupAndItsMembersDraggedTogetherMoveOnce)
     short first = 1;
     BuildModifyList(moved);
     modifyselects(moved, d, &first, d, Pt3D());
-    ModifyCleanUp();
+    ModifyCleanUp(moved);
     expectNear(a->GetPts(0), Pt3D(22, 23, 0));
     expectNear(b->GetPts(0), Pt3D(62, 53, 0));
     expectNear(c->GetPts(0), Pt3D(20, 70, 0));

@@ -1,0 +1,579 @@
+// Deformable surfaces: one face of a body pushed by a pressure, pulled
+// through a point or toward curves, with its edges held; knots inserted
+// into the faces of a body, and a body's spline surfaces shrunk to their
+// faces.
+//
+// OCCT has no deformable modelling. The pressure is our own: the face's
+// spline poles are pushed along the face's normal by the deflection of a
+// membrane and plate (the stretch and bend resistances) under the pressure,
+// solved on the grid of poles with the boundary rows held. The point and
+// curve deformations are plate surfaces (GeomPlate) over the face's own
+// surface, held at its edges; the new surface keeps the face's parameters,
+// so the edges keep their parameter curves and every edge, vertex and
+// other face of the body stays as it was.
+#include <Adaptor3d_CurveOnSurface.hxx>
+#include <Geom2dAdaptor_Curve.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepLib.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom2d_Curve.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomLProp_SLProps.hxx>
+#include <GeomPlate_BuildPlateSurface.hxx>
+#include <GeomPlate_CurveConstraint.hxx>
+#include <GeomPlate_MakeApprox.hxx>
+#include <GeomPlate_PointConstraint.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "base/qoz_list.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_flags.h"
+#include "entities/core/links.h"
+#include "kernel/curve_geometry.h"
+#include "kernel/occt_body.h"
+#include "kernel/warp_shapes.h"
+
+namespace {
+
+// A face's model needs at least this many elements before it is refined;
+// the resistances where none are set.
+constexpr int kElementBound = 12;
+constexpr double kDefaultResistance = 100;
+// The plate surfaces meet the face's edges this closely.
+constexpr double kPlateTolerance = 1e-5;
+
+// The spline surface of a face of a spline body, and its parameter box.
+Handle(Geom_BSplineSurface) faceSpline(const TopoDS_Face& face)
+{
+    Handle(Geom_Surface) s = BRep_Tool::Surface(face);
+    if (auto trimmed = Handle(Geom_RectangularTrimmedSurface)::DownCast(s); !trimmed.IsNull())
+        s = trimmed->BasisSurface();
+    return Handle(Geom_BSplineSurface)::DownCast(s);
+}
+
+// The face's surface takes the new one (in the frame the face is seen
+// in), of the same parameters; its edges' parameter curves, which OCCT
+// keeps by surface, go with it.
+void replaceSurface(const TopoDS_Face& face, const Handle(Geom_Surface)& surface, double tolerance)
+{
+    struct OnFace {
+        TopoDS_Edge edge;
+        Handle(Geom2d_Curve) forward, reversed;
+        double first = 0, last = 0;
+    };
+    std::vector<OnFace> curves;
+    const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+    for (TopExp_Explorer x(forward, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(x.Current());
+        if (std::any_of(curves.begin(), curves.end(), [&](const OnFace& c) { return c.edge.IsSame(edge); }))
+            continue;
+        OnFace c;
+        c.edge = edge;
+        c.forward = BRep_Tool::CurveOnSurface(TopoDS::Edge(edge.Oriented(TopAbs_FORWARD)), forward, c.first, c.last);
+        if (BRep_Tool::IsClosed(edge, forward))
+            c.reversed = BRep_Tool::CurveOnSurface(TopoDS::Edge(edge.Oriented(TopAbs_REVERSED)), forward, c.first, c.last);
+        if (c.forward.IsNull())
+            throw Standard_Failure("an edge of the face has no parameter curve");
+        curves.push_back(c);
+    }
+    BRep_Builder builder;
+    TopLoc_Location at;
+    BRep_Tool::Surface(face, at);
+    Handle(Geom_Surface) placed = surface;
+    if (!at.IsIdentity()) {
+        placed = Handle(Geom_Surface)::DownCast(surface->Copy());
+        placed->Transform(at.Transformation().Inverted());
+    }
+    builder.UpdateFace(forward, placed, at, std::max(tolerance, BRep_Tool::Tolerance(face)));
+    for (const OnFace& c : curves) {
+        const double tol = std::max(tolerance, BRep_Tool::Tolerance(c.edge));
+        const TopoDS_Edge edge = TopoDS::Edge(c.edge.Oriented(TopAbs_FORWARD));
+        if (c.reversed.IsNull())
+            builder.UpdateEdge(edge, c.forward, forward, tol);
+        else
+            builder.UpdateEdge(edge, c.forward, c.reversed, forward, tol);
+        builder.Range(edge, forward, c.first, c.last);
+    }
+}
+
+// Splits the surface's knot spans at the parameters, skipping those at a
+// knot or outside the range.
+void insertKnots(const Handle(Geom_BSplineSurface)& s, const std::vector<double>& us, const std::vector<double>& vs)
+{
+    double u0, u1, v0, v1;
+    s->Bounds(u0, u1, v0, v1);
+    const double tu = 1e-9 * std::max(1.0, u1 - u0), tv = 1e-9 * std::max(1.0, v1 - v0);
+    for (double u : us)
+        if (u > u0 + tu && u < u1 - tu)
+            s->InsertUKnot(u, 1, tu, Standard_False);
+    for (double v : vs)
+        if (v > v0 + tv && v < v1 - tv)
+            s->InsertVKnot(v, 1, tv, Standard_False);
+}
+
+// The number of elements (knot spans each way, multiplied).
+int elementCount(const Handle(Geom_BSplineSurface)& s) { return (s->NbUKnots() - 1) * (s->NbVKnots() - 1); }
+
+// DSRefineFace: a model of fewer than 12 elements is split into n
+// intervals each way.
+void refine(const Handle(Geom_BSplineSurface)& s, double resolution)
+{
+    if (elementCount(s) >= kElementBound)
+        return;
+    const int n = KERNEL_DeformIntervals(resolution);
+    double u0, u1, v0, v1;
+    s->Bounds(u0, u1, v0, v1);
+    std::vector<double> us, vs;
+    for (const auto& [u, v] : KERNEL_KnotSplits(n, 0, 0)) {
+        us.push_back(u0 + u * (u1 - u0));
+        vs.push_back(v0 + v * (v1 - v0));
+    }
+    insertKnots(s, us, vs);
+}
+
+// Whether the face is bounded by its surface's four sides: its area is
+// that of the whole surface.
+bool fillsItsSurface(const TopoDS_Face& face, const Handle(Geom_BSplineSurface)& s)
+{
+    GProp_GProps a, b;
+    BRepGProp::SurfaceProperties(face, a);
+    BRepGProp::SurfaceProperties(BRepBuilderAPI_MakeFace(s, Precision::Confusion()).Face(), b);
+    return std::abs(a.Mass() - b.Mass()) <= 1e-7 * std::max(1.0, b.Mass());
+}
+
+// What a deformation reads from its deform entity.
+struct DeformInput {
+    KernelDeformData data;
+    bool surface = false;  // a deformable surface: its first face
+};
+
+bool readDeform(EntData* deform, DeformInput* in)
+{
+    if (deform == nullptr)
+        return false;
+    if (deform->m_flags.IsType(ENT_FREEFORM_SURFACE)) {
+        auto blockOf = KERNEL_FeatureFields().surfaceBlock;
+        KernelSurfaceBlock* block = blockOf ? blockOf(deform) : nullptr;
+        if (block == nullptr)
+            return false;
+        in->surface = true;
+        in->data.kind = block->S1;
+        in->data.tangent = block->S2;
+        in->data.magnitude = block->R1;
+        // The surface editor's resistances; the defaults where it set none.
+        in->data.stretchResistance = block->R2 > 0 ? block->R2 : kDefaultResistance;
+        in->data.bendResistance = block->R3 > 0 ? block->R3 : kDefaultResistance;
+        in->data.resolution = static_cast<short>(std::clamp(block->R6, -32000.0, 32000.0));
+        in->data.multiFaceMode = 0;
+        return true;
+    }
+    auto read = KERNEL_FeatureFields().deformData;
+    if (!deform->m_flags.IsType(ENT_SOLID) || read == nullptr || !read(deform, &in->data))
+        return false;
+    // A face without any resistance would not hold: the defaults then.
+    if (!(in->data.stretchResistance > 0) && !(in->data.bendResistance > 0))
+        in->data.stretchResistance = in->data.bendResistance = kDefaultResistance;
+    in->data.stretchResistance = std::max(0.0, in->data.stretchResistance);
+    in->data.bendResistance = std::max(0.0, in->data.bendResistance);
+    return true;
+}
+
+// The deflection of the pole grid under the pressure: membrane (stretch)
+// and plate (bend) resistance, the rows `held` deep at each side fixed at
+// 0. Conjugate gradients on the grid, in model units of the pole spacing.
+std::vector<double> deflection(int nu, int nv, double hu, double hv, double stretch, double bend, double pressure,
+                               int held)
+{
+    const size_t n = static_cast<size_t>(nu * nv);
+    std::vector<double> w(n, 0.0);
+    auto free = [&](int i, int j) { return i >= held && j >= held && i < nu - held && j < nv - held; };
+    auto laplacian = [&](const std::vector<double>& x) {
+        std::vector<double> y(n, 0.0);
+        auto at = [&](int i, int j) { return i < 0 || j < 0 || i >= nu || j >= nv || !free(i, j) ? 0.0 : x[size_t(i * nv + j)]; };
+        for (int i = 0; i < nu; i++)
+            for (int j = 0; j < nv; j++)
+                if (free(i, j))
+                    y[size_t(i * nv + j)] = (2 * at(i, j) - at(i - 1, j) - at(i + 1, j)) / (hu * hu) +
+                                            (2 * at(i, j) - at(i, j - 1) - at(i, j + 1)) / (hv * hv);
+        return y;
+    };
+    auto apply = [&](const std::vector<double>& x) {
+        std::vector<double> l = laplacian(x), ll = laplacian(l), y(n);
+        for (size_t k = 0; k < n; k++)
+            y[k] = stretch * l[k] + bend * ll[k];
+        return y;
+    };
+    std::vector<double> r(n, 0.0);
+    for (int i = 0; i < nu; i++)
+        for (int j = 0; j < nv; j++)
+            if (free(i, j))
+                r[size_t(i * nv + j)] = pressure;
+    std::vector<double> p = r;
+    double rr = 0;
+    for (double x : r)
+        rr += x * x;
+    const double stop = 1e-24 * std::max(1.0, rr);
+    for (size_t iteration = 0; iteration < 4 * n + 10 && rr > stop; iteration++) {
+        std::vector<double> ap = apply(p);
+        double pap = 0;
+        for (size_t k = 0; k < n; k++)
+            pap += p[k] * ap[k];
+        if (!(pap > 0))
+            break;
+        const double alpha = rr / pap;
+        double next = 0;
+        for (size_t k = 0; k < n; k++) {
+            w[k] += alpha * p[k];
+            r[k] -= alpha * ap[k];
+            next += r[k] * r[k];
+        }
+        for (size_t k = 0; k < n; k++)
+            p[k] = r[k] + next / rr * p[k];
+        rr = next;
+    }
+    return w;
+}
+
+// Kind 0: the face's interior poles pushed along its normal.
+void pressFace(const TopoDS_Face& face, const KernelDeformData& d)
+{
+    Handle(Geom_BSplineSurface) original = faceSpline(face);
+    if (original.IsNull())
+        throw Standard_Failure("the face is not a spline");
+    if (!fillsItsSurface(face, original))
+        throw Standard_Failure("A pressure can only deform a face bounded by the four sides of its surface.");
+    Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(original->Copy());
+    if (s->IsUPeriodic() || s->IsVPeriodic())
+        throw Standard_Failure("A pressure cannot deform a face that closes on itself.");
+    // Cubic for a smooth bulge (OCCT cannot raise a rational surface).
+    if ((s->UDegree() < 3 || s->VDegree() < 3) && !s->IsURational() && !s->IsVRational())
+        s->IncreaseDegree(std::max(3, s->UDegree()), std::max(3, s->VDegree()));
+    refine(s, d.resolution);
+    const int nu = s->NbUPoles(), nv = s->NbVPoles();
+    const int held = d.tangent ? 2 : 1;
+    if (nu <= 2 * held || nv <= 2 * held)
+        throw Standard_Failure("the face has no free poles to push");
+    if (d.magnitude != 0) {
+        double hu = 0, hv = 0;
+        for (int i = 1; i <= nu; i++)
+            for (int j = 1; j <= nv; j++) {
+                if (i > 1)
+                    hu += s->Pole(i, j).Distance(s->Pole(i - 1, j));
+                if (j > 1)
+                    hv += s->Pole(i, j).Distance(s->Pole(i, j - 1));
+            }
+        hu = std::max(hu / ((nu - 1) * nv), 1e-9);
+        hv = std::max(hv / (nu * (nv - 1)), 1e-9);
+        const std::vector<double> w =
+            deflection(nu, nv, hu, hv, d.stretchResistance, d.bendResistance, d.magnitude, held);
+        TColStd_Array1OfReal us(1, nu + s->UDegree() + 1), vs(1, nv + s->VDegree() + 1);
+        s->UKnotSequence(us);
+        s->VKnotSequence(vs);
+        const double sign = face.Orientation() == TopAbs_REVERSED ? -1 : 1;
+        Handle(Geom_BSplineSurface) pushed = Handle(Geom_BSplineSurface)::DownCast(s->Copy());
+        for (int i = 1; i <= nu; i++)
+            for (int j = 1; j <= nv; j++) {
+                const double dw = w[size_t((i - 1) * nv + j - 1)];
+                if (dw == 0)
+                    continue;
+                double gu = 0, gv = 0;
+                for (int k = i + 1; k <= i + s->UDegree(); k++)
+                    gu += us(k);
+                for (int k = j + 1; k <= j + s->VDegree(); k++)
+                    gv += vs(k);
+                GeomLProp_SLProps props(s, gu / s->UDegree(), gv / s->VDegree(), 1, 1e-9);
+                if (!props.IsNormalDefined())
+                    continue;
+                pushed->SetPole(i, j, s->Pole(i, j).Translated(gp_Vec(props.Normal()) * (sign * dw)));
+            }
+        s = pushed;
+    }
+    replaceSurface(face, s, 0);
+}
+
+// The plate surface over the face's surface, held at its edges (with their
+// tangent planes when `tangent`), through the points. The face takes it.
+void plateFace(const TopoDS_Face& face, bool tangent, const std::vector<gp_Pnt>& points)
+{
+    for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next())
+        if (BRep_Tool::IsClosed(TopoDS::Edge(x.Current()), face))
+            throw Standard_Failure("A face that closes on itself cannot be deformed through points or toward curves.");
+    GeomPlate_BuildPlateSurface plate(3, 15, 2);
+    Handle(Geom_Surface) initial = BRep_Tool::Surface(face);
+    plate.LoadInitSurface(initial);
+    Handle(GeomAdaptor_Surface) support = new GeomAdaptor_Surface(initial);
+    for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(x.Current());
+        if (BRep_Tool::Degenerated(edge))
+            continue;
+        double first, last;
+        Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+        if (pcurve.IsNull())
+            throw Standard_Failure("an edge of the face has no parameter curve");
+        Handle(Geom2dAdaptor_Curve) onFace = new Geom2dAdaptor_Curve(pcurve, first, last);
+        Handle(Adaptor3d_CurveOnSurface) curve = new Adaptor3d_CurveOnSurface(onFace, support);
+        plate.Add(new GeomPlate_CurveConstraint(curve, tangent ? 1 : 0, 20, kPlateTolerance, 0.001, 0.1));
+    }
+    for (const gp_Pnt& p : points)
+        plate.Add(new GeomPlate_PointConstraint(p, 0, kPlateTolerance));
+    plate.Perform();
+    if (!plate.IsDone())
+        throw Standard_Failure("the plate surface could not be made");
+    GeomPlate_MakeApprox approx(plate.Surface(), kPlateTolerance, 16, 8, 10 * kPlateTolerance, 0, GeomAbs_C1);
+    Handle(Geom_BSplineSurface) s = approx.Surface();
+    if (s.IsNull())
+        throw Standard_Failure("the plate surface could not be approximated");
+    replaceSurface(face, s, kPlateTolerance);
+}
+
+// The multi-face deformation, built one face at a time: the pressure on
+// the face and, in modes 0 to 2, on each neighbour across its one loop,
+// every face held at its own edges (the shared edges stay where they are);
+// modes 2 and 4 hold the tangent planes there too. In modes 3 and 4 the
+// neighbours are held whole. The faces changed; a face with more than one
+// loop fails.
+std::vector<TopoDS_Face> pressWithNeighbours(BODY* body, const TopoDS_Face& face, const KernelDeformData& d)
+{
+    int loops = 0;
+    for (TopExp_Explorer x(face, TopAbs_WIRE); x.More(); x.Next())
+        loops++;
+    if (loops != 1)
+        throw Standard_Failure("Only a face with one loop can be deformed with its neighbours.");
+    const short mode = d.multiFaceMode;
+    std::vector<TopoDS_Face> faces{face};
+    if (mode != 3 && mode != 4) {
+        TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+        TopExp::MapShapesAndAncestors(body->data().base, TopAbs_EDGE, TopAbs_FACE, facesOf);
+        for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next())
+            if (const int i = facesOf.FindIndex(x.Current()))
+                for (const TopoDS_Shape& other : facesOf(i))
+                    if (!other.IsSame(face) &&
+                        std::none_of(faces.begin(), faces.end(), [&](const TopoDS_Face& f) { return f.IsSame(other); }))
+                        faces.push_back(TopoDS::Face(other));
+    }
+    KernelDeformData each = d;
+    each.tangent = mode == 2 || mode == 4 ? 1 : 0;
+    for (const TopoDS_Face& f : faces)
+        if (d.magnitude != 0)
+            pressFace(f, each);
+    return faces;
+}
+
+// The edges of the faces take tolerances that fit their new surfaces; the
+// body must still be valid.
+void settle(BODY* body, const std::vector<TopoDS_Face>& faces)
+{
+    for (const TopoDS_Face& face : faces)
+        BRepLib::SameParameter(face, kPlateTolerance, Standard_True);
+    BRepLib::UpdateTolerances(body->data().base);
+    if (!BRepCheck_Analyzer(body->data().base).IsValid())
+        throw Standard_Failure("the deformed body is not valid");
+    KERNEL_ForgetBodyBoxes(body->data().base.TShape().get());
+}
+
+// The face of the body (in the body's own shape) of the id.
+TopoDS_Face faceById(BODY* body, long id)
+{
+    FACE* face = ACISIdToFace(body, id, 0);
+    if (face == nullptr)
+        return TopoDS_Face();
+    return TopoDS::Face(body->data().faces(face->Index() + 1));
+}
+
+// The deform entity's second parent of link kind 94: the target point.
+bool targetPoint(EntData* deform, gp_Pnt* p)
+{
+    EntData* target = nullptr;
+    if (!LINK_GetPLink(deform->Links(), LINK_SOLID_DEFORM, 2, &target) || target == nullptr ||
+        target->GetNumDefPts() < 1)
+        return false;
+    *p = KERNEL_Pnt(target->GetPts(0));
+    return true;
+}
+
+}  // namespace
+
+int KERNEL_DeformIntervals(double resolution)
+{
+    const double x = resolution * 13 / 100;
+    long n = static_cast<long>(std::floor(x + 2 + 0.5));
+    if (n <= 0)
+        n = -static_cast<long>(std::trunc(x - 1.5));
+    return static_cast<int>(std::clamp<long>(n, 1, 60));
+}
+
+std::vector<std::pair<double, double>> KERNEL_KnotSplits(int count, double u, double v)
+{
+    std::vector<std::pair<double, double>> out;
+    if (count < 1) {
+        out.emplace_back(u, v);
+        return out;
+    }
+    for (int k = 1; k < count; k++)
+        out.emplace_back(static_cast<double>(k) / count, static_cast<double>(k) / count);
+    return out;
+}
+
+short GEI_DeformableSurface(EntData* source, EntData* deform, qozList* targets, short)
+{
+    DeformInput in;
+    if (source == nullptr || !readDeform(deform, &in) || GEI_GetEntity(source) == nullptr)
+        return 0;
+    KernelDeformData& d = in.data;
+    const bool multiFace = d.multiFaceMode != 0 || d.kind == 10;
+    if (!multiFace && d.kind != 0 && d.kind != 1 && d.kind != 2)
+        return 0;
+    // The target point: the face nearest it is the one to deform.
+    gp_Pnt target;
+    long faceId = d.faceId;
+    if (d.kind == 1 && !multiFace) {
+        Pt3D closest;
+        double u = 0, v = 0;
+        long id = -1;
+        if (!targetPoint(deform, &target) ||
+            !GEI_FindClosestPoint(source, KERNEL_Pt(target.XYZ()), &closest, &u, &v, &id))
+            return 0;
+        faceId = id;
+    }
+    KERNEL_Operation op(deform);
+    BODY* copy = op.CopyInput(source);
+    if (copy == nullptr)
+        return 0;
+    BODY* body = nullptr;
+    if (!op.Step([&] { body = op.Own(KERNEL_SplineBody(copy)); }))
+        return op.Finish(nullptr);
+    if (in.surface && d.kind != 1) {
+        std::vector<FACE*> faces;
+        api_get_faces(body, faces);
+        faceId = faces.empty() ? -1 : GEI_GetId(faces.front());
+    }
+    TopoDS_Face face = faceById(body, faceId);
+    if (face.IsNull())
+        return 0;
+    // The target curves: points along each, and the nearest points of the
+    // face's surface, for the pull toward them.
+    std::vector<gp_Pnt> points;
+    if (d.kind == 1 && !multiFace)
+        points.push_back(target);
+    for (long i = 0; d.kind == 2 && targets != nullptr && i < targets->Count(); i++) {
+        EntData* curve = LINK_ListEntity(targets, i);
+        EDGE* edge = curve ? GEI_GetEdge(curve) : nullptr;
+        KERNEL_EdgeCurve c;
+        if (edge == nullptr || !KERNEL_GetEdgeCurve(edge, c))
+            continue;
+        const double gain = std::clamp(d.magnitude, 0.0, 1.0);
+        op.Step([&] {
+            Handle(Geom_Surface) s = BRep_Tool::Surface(face);
+            constexpr int kSamples = 20;
+            for (int k = 0; k <= kSamples; k++) {
+                Pt3D p, t;
+                c.Eval(static_cast<double>(k) / kSamples, &p, &t);
+                GeomAPI_ProjectPointOnSurf near(KERNEL_Pnt(p), s);
+                if (near.NbPoints() == 0)
+                    continue;
+                const gp_XYZ foot = near.NearestPoint().XYZ();
+                points.emplace_back(foot + (KERNEL_Pnt(p).XYZ() - foot) * gain);
+            }
+        });
+    }
+    op.Step([&] {
+        std::vector<TopoDS_Face> changed{face};
+        if (multiFace)
+            changed = pressWithNeighbours(body, face, d);
+        else if (d.kind == 0)
+            pressFace(face, d);
+        else if (!points.empty())
+            plateFace(face, d.tangent != 0, points);
+        settle(body, changed);
+    });
+    if (op.Aborted())
+        return 0;
+    return op.Finish(body);
+}
+
+short GEI_AddUVKnot(EntData* entity, short count, double u, double v)
+{
+    BODY* copy = nullptr;
+    if (entity == nullptr || !GEI_CopyBody(entity, &copy) || copy == nullptr)
+        return 1;
+    std::unique_ptr<BODY> owned(copy);
+    BODY* body = nullptr;
+    outcome result = KERNEL_Bracket([&] {
+        std::unique_ptr<BODY> spline(KERNEL_SplineBody(copy));
+        for (int f = 1; f <= spline->data().faces.Extent(); f++) {
+            const TopoDS_Face& face = TopoDS::Face(spline->data().faces(f));
+            Handle(Geom_BSplineSurface) original = faceSpline(face);
+            if (original.IsNull())
+                continue;
+            Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(original->Copy());
+            double u0, u1, v0, v1;
+            BRepTools::UVBounds(face, u0, u1, v0, v1);
+            std::vector<double> us, vs;
+            for (const auto& [a, b] : KERNEL_KnotSplits(count, u, v)) {
+                us.push_back(count < 1 ? a : u0 + a * (u1 - u0));
+                vs.push_back(count < 1 ? b : v0 + b * (v1 - v0));
+            }
+            insertKnots(s, us, vs);
+            replaceSurface(face, s, 0);
+        }
+        KERNEL_ForgetBodyBoxes(spline->data().base.TShape().get());
+        body = spline.release();
+    });
+    if (result.ok() && body != nullptr)
+        GEI_AssignBody(entity, body, 0);
+    else
+        delete body;
+    return 1;
+}
+
+short GEI_ShrinkBody(EntData* entity)
+{
+    ENTITY* own = GEI_GetEntity(entity);
+    if (own == nullptr)
+        return 0;
+    if (own->Kind() != KernelKind::Body)
+        return 1;  // an edge or a point: no faces to shrink
+    BODY* copy = nullptr;
+    if (!GEI_CopyBody(entity, &copy) || copy == nullptr)
+        return 1;
+    std::unique_ptr<BODY> owned(copy);
+    outcome result = KERNEL_Bracket([&] {
+        for (int f = 1; f <= copy->data().faces.Extent(); f++) {
+            const TopoDS_Face& face = TopoDS::Face(copy->data().faces(f));
+            Handle(Geom_BSplineSurface) original = faceSpline(face);
+            if (original.IsNull() || original->IsUPeriodic() || original->IsVPeriodic())
+                continue;
+            double u0, u1, v0, v1, a0, a1, b0, b1;
+            BRepTools::UVBounds(face, u0, u1, v0, v1);
+            original->Bounds(a0, a1, b0, b1);
+            u0 = std::max(u0, a0), u1 = std::min(u1, a1), v0 = std::max(v0, b0), v1 = std::min(v1, b1);
+            const double tu = 1e-9 * std::max(1.0, a1 - a0), tv = 1e-9 * std::max(1.0, b1 - b0);
+            if (u1 - u0 <= tu || v1 - v0 <= tv || (u0 <= a0 + tu && u1 >= a1 - tu && v0 <= b0 + tv && v1 >= b1 - tv))
+                continue;
+            Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(original->Copy());
+            s->Segment(u0, u1, v0, v1);
+            replaceSurface(face, s, 0);
+        }
+        KERNEL_ForgetBodyBoxes(copy->data().base.TShape().get());
+    });
+    if (result.ok())
+        GEI_AssignBody(entity, owned.release(), 0);
+    return 1;
+}

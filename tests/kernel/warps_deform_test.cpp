@@ -1,0 +1,329 @@
+// Deformations of one face (pressure, through a point, toward curves),
+// knot insertion into a body's faces and the shrinking of its surfaces.
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Shell.hxx>
+
+#include "base/qoz_list.h"
+#include "warps_support.h"
+
+namespace {
+
+class WarpsDeform : public WarpsTest {
+protected:
+    // A sheet of one square face in z = 0 from (0, 0) to (side, side), its
+    // normal +z.
+    static TopoDS_Shape square(double side)
+    {
+        TopoDS_Shell shell;
+        BRep_Builder builder;
+        builder.MakeShell(shell);
+        builder.Add(shell, BRepBuilderAPI_MakeFace(gp_Pln(gp::Origin(), gp::DZ()), 0, side, 0, side).Face());
+        return shell;
+    }
+    // A deformable surface of the kind over the source, with its block.
+    KOps4Entity* deformSurface(EntData* source, short kind, double magnitude, double resolution = 20)
+    {
+        KOps4Entity* e = entity(ENT_FREEFORM_SURFACE, 58);
+        LINK_AddPCLink(source, e, LINK_SOLID_DEFORM, 0, LINK_CLASS_HISTORY);
+        WarpsRecord& r = fields(e);
+        r.hasBlock = true;
+        r.block.S1 = kind;
+        r.block.R1 = magnitude;
+        r.block.R6 = resolution;
+        return e;
+    }
+    KOps4Entity* pointAt(const Pt3D& p)
+    {
+        KOps4Entity* e = entity(ENT_POINT);
+        e->AssignPts(&p, 1);
+        return e;
+    }
+    static Handle(Geom_BSplineSurface) firstSpline(const EntData* e)
+    {
+        std::vector<FACE*> faces;
+        api_get_faces(bodyOf(e), faces);
+        Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(KERNEL_SubShape(faces.front())));
+        return Handle(Geom_BSplineSurface)::DownCast(s);
+    }
+    static std::vector<double> uKnots(const Handle(Geom_BSplineSurface)& s)
+    {
+        std::vector<double> out;
+        for (int i = 1; i <= s->NbUKnots(); i++)
+            out.push_back(s->UKnot(i));
+        return out;
+    }
+    static std::vector<double> vKnots(const Handle(Geom_BSplineSurface)& s)
+    {
+        std::vector<double> out;
+        for (int i = 1; i <= s->NbVKnots(); i++)
+            out.push_back(s->VKnot(i));
+        return out;
+    }
+    static gp_Pnt centreOf(EntData* e)
+    {
+        Pt3D p, n;
+        EXPECT_EQ(GEI_SurfaceEvalPtNormal(e, 0.5, 0.5, &p, &n, 1), 1);
+        return KERNEL_Pnt(p);
+    }
+    // The largest distance between the edges of two bodies, edge by edge.
+    static double edgeShift(BODY* a, BODY* b)
+    {
+        std::vector<EDGE*> ea, eb;
+        api_get_edges(a, ea);
+        api_get_edges(b, eb);
+        EXPECT_EQ(ea.size(), eb.size());
+        double gap = 0;
+        for (size_t i = 0; i < ea.size() && i < eb.size(); i++)
+            gap = std::max(gap, edgeGap(ea[i], eb[i]));
+        return gap;
+    }
+};
+
+TEST_F(WarpsDeform, TheResolutionGivesTheIntervalsAndTheCountGivesTheSplits)
+{
+    for (auto [resolution, intervals] :
+         {std::pair{20.0, 5}, std::pair{0.0, 2}, std::pair{100.0, 15}, std::pair{1000.0, 60}, std::pair{-30.0, 5}})
+        EXPECT_EQ(KERNEL_DeformIntervals(resolution), intervals) << resolution;
+    using Splits = std::vector<std::pair<double, double>>;
+    EXPECT_EQ(KERNEL_KnotSplits(3, 0.7, 0.2), (Splits{{1.0 / 3, 1.0 / 3}, {2.0 / 3, 2.0 / 3}}));
+    EXPECT_EQ(KERNEL_KnotSplits(0, 0.7, 0.2), (Splits{{0.7, 0.2}}));
+    EXPECT_EQ(KERNEL_KnotSplits(1, 0.7, 0.2), Splits{});
+}
+
+TEST_F(WarpsDeform, KnotsGoInAtThirdsOrAtTheGivenParametersAndTheShapeStays)
+{
+    KOps4Entity* sheet = surface(square(3));
+    const std::vector<long> ids = faceIds(bodyOf(sheet));
+    EXPECT_EQ(GEI_AddUVKnot(sheet, 3, 0, 0), 1);
+    Handle(Geom_BSplineSurface) s = firstSpline(sheet);
+    ASSERT_FALSE(s.IsNull());
+    EXPECT_EQ(uKnots(s), (std::vector<double>{0, 1, 2, 3}));
+    EXPECT_EQ(vKnots(s), (std::vector<double>{0, 1, 2, 3}));
+    EXPECT_EQ(faceIds(bodyOf(sheet)), ids);
+    KOps4Entity* other = surface(square(3));
+    EXPECT_EQ(GEI_AddUVKnot(other, 0, 1.2, 2.5), 1);
+    s = firstSpline(other);
+    ASSERT_FALSE(s.IsNull());
+    EXPECT_EQ(uKnots(s), (std::vector<double>{0, 1.2, 3}));
+    EXPECT_EQ(vKnots(s), (std::vector<double>{0, 2.5, 3}));
+    EXPECT_NEAR(centreOf(other).Z(), 0, 1e-12);
+    // Nothing to copy: still 1, nothing made.
+    KOps4Entity* empty = entity(ENT_FREEFORM_SURFACE);
+    EXPECT_EQ(GEI_AddUVKnot(empty, 3, 0, 0), 1);
+    EXPECT_EQ(bodyOf(empty), nullptr);
+}
+
+TEST_F(WarpsDeform, APressureBulgesTheFaceAlongOrAgainstItsNormalWithItsEdgesHeld)
+{
+    KOps4Entity* sheet = surface(square(10));
+    struct Case {
+        double magnitude;
+        int side;
+    };
+    for (Case c : {Case{0, 0}, Case{5, 1}, Case{-5, -1}}) {
+        KOps4Entity* deform = deformSurface(sheet, 0, c.magnitude);
+        ASSERT_EQ(GEI_DeformableSurface(sheet, deform, nullptr, 1), 1) << c.magnitude;
+        const double z = centreOf(deform).Z();
+        if (c.side == 0)
+            EXPECT_NEAR(z, 0, 1e-12);
+        else
+            EXPECT_GT(z * c.side, 0.01) << c.magnitude;
+        EXPECT_LT(edgeShift(bodyOf(sheet), bodyOf(deform)), 1e-9);
+        EXPECT_EQ(faceIds(bodyOf(deform)), faceIds(bodyOf(sheet)));
+        // Refined to 5 intervals each way.
+        Handle(Geom_BSplineSurface) s = firstSpline(deform);
+        ASSERT_FALSE(s.IsNull());
+        EXPECT_EQ(s->NbUKnots(), 6);
+        EXPECT_EQ(s->NbVKnots(), 6);
+    }
+    EXPECT_EQ(alerts(), 0u);
+}
+
+TEST_F(WarpsDeform, ASurfaceUsesItsOwnResistancesAndAFinerModelIsNotRefined)
+{
+    // Four times the resistances: a quarter of the bulge.
+    KOps4Entity* sheet = surface(square(10));
+    KOps4Entity* soft = deformSurface(sheet, 0, 5);
+    KOps4Entity* stiff = deformSurface(sheet, 0, 5);
+    fields(stiff).block.R2 = fields(stiff).block.R3 = 400;
+    ASSERT_EQ(GEI_DeformableSurface(sheet, soft, nullptr, 0), 1);
+    ASSERT_EQ(GEI_DeformableSurface(sheet, stiff, nullptr, 0), 1);
+    EXPECT_NEAR(centreOf(stiff).Z() * 4, centreOf(soft).Z(), 1e-9);
+    // A face already split into 16 elements keeps its knots.
+    KOps4Entity* fine = surface(square(10));
+    GEI_AddUVKnot(fine, 5, 0, 0);
+    KOps4Entity* deform = deformSurface(fine, 0, 5);
+    ASSERT_EQ(GEI_DeformableSurface(fine, deform, nullptr, 0), 1);
+    EXPECT_EQ(firstSpline(deform)->NbUKnots(), 6);
+    EXPECT_EQ(uKnots(firstSpline(deform)), (std::vector<double>{0, 2, 4, 6, 8, 10}));
+}
+
+TEST_F(WarpsDeform, APressureOnASolidsFaceChangesItsVolumeAndKeepsItClosed)
+{
+    KOps4Entity* block = solid(box(0, 0, 0, 10, 10, 10));
+    const long top = faceIdNear(bodyOf(block), Pt3D(5, 5, 10));
+    for (double magnitude : {5.0, -5.0}) {
+        KOps4Entity* deform = feature(244, LINK_SOLID_DEFORM, {block});
+        WarpsRecord& r = fields(deform);
+        r.hasDeform = true;
+        r.deform.faceId = top, r.deform.kind = 0, r.deform.magnitude = magnitude, r.deform.tangent = 1;
+        ASSERT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 1);
+        EXPECT_TRUE(validClosed(bodyOf(deform)));
+        if (magnitude > 0)
+            EXPECT_GT(volumeOf(deform), 1000.01);
+        else
+            EXPECT_LT(volumeOf(deform), 999.99);
+        EXPECT_LT(edgeShift(bodyOf(block), bodyOf(deform)), 1e-9);
+        expectUniqueIds(bodyOf(deform));
+    }
+}
+
+TEST_F(WarpsDeform, ThroughAPointPassesItAndHoldsTheEdges)
+{
+    KOps4Entity* sheet = surface(square(10));
+    KOps4Entity* target = pointAt(Pt3D(5, 5, 1));
+    KOps4Entity* deform = deformSurface(sheet, 1, 0);
+    LINK_AddPCLink(target, deform, LINK_SOLID_DEFORM, 0, LINK_CLASS_HISTORY);
+    ASSERT_EQ(GEI_DeformableSurface(sheet, deform, nullptr, 0), 1);
+    BRepExtrema_DistShapeShape distance(KERNEL_Shape(bodyOf(deform)),
+                                        BRepBuilderAPI_MakeVertex(gp_Pnt(5, 5, 1)).Vertex());
+    ASSERT_TRUE(distance.IsDone());
+    EXPECT_LT(distance.Value(), 1e-4);
+    EXPECT_LT(edgeShift(bodyOf(sheet), bodyOf(deform)), 1e-6);
+    EXPECT_EQ(faceIds(bodyOf(deform)), faceIds(bodyOf(sheet)));
+    EXPECT_EQ(GEI_CheckEntity(bodyOf(deform)), 1);
+    // Without its target point: 0, nothing reported.
+    KOps4Entity* lonely = deformSurface(sheet, 1, 0);
+    EXPECT_EQ(GEI_DeformableSurface(sheet, lonely, nullptr, 0), 0);
+    EXPECT_EQ(bodyOf(lonely), nullptr);
+    EXPECT_EQ(alerts(), 0u);
+}
+
+TEST_F(WarpsDeform, TowardCurvesDrawsTheFaceByTheGainWithItsEdgesHeld)
+{
+    KOps4Entity* sheet = surface(square(10));
+    std::unique_ptr<CurveDouble> line(makeLine(Pt3D(3, 5, 1), Pt3D(7, 5, 1)));
+    GEI_CurveRegen(line.get());
+    qozList curves;
+    curves.Add(line.get());
+    for (double gain : {1.0, 0.5}) {
+        KOps4Entity* deform = deformSurface(sheet, 2, gain);
+        ASSERT_EQ(GEI_DeformableSurface(sheet, deform, &curves, 0), 1);
+        EXPECT_NEAR(centreOf(deform).Z(), gain, 1e-3) << gain;
+        EXPECT_LT(edgeShift(bodyOf(sheet), bodyOf(deform)), 1e-6);
+        EXPECT_EQ(GEI_CheckEntity(bodyOf(deform)), 1);
+    }
+    EXPECT_EQ(alerts(), 0u);
+}
+
+TEST_F(WarpsDeform, ThroughAPointOnASolidsFaceKeepsAClosedSolid)
+{
+    KOps4Entity* block = solid(box(0, 0, 0, 10, 10, 10));
+    KOps4Entity* target = pointAt(Pt3D(5, 5, 11));
+    KOps4Entity* deform = feature(244, LINK_SOLID_DEFORM, {block, target});
+    WarpsRecord& r = fields(deform);
+    r.hasDeform = true;
+    r.deform.kind = 1, r.deform.tangent = 1;
+    ASSERT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 1);
+    EXPECT_TRUE(validClosed(bodyOf(deform)));
+    EXPECT_GT(volumeOf(deform), 1010);
+    EXPECT_LT(edgeShift(bodyOf(block), bodyOf(deform)), 1e-6);
+    expectUniqueIds(bodyOf(deform));
+    EXPECT_EQ(faceIds(bodyOf(deform)), faceIds(bodyOf(block)));
+}
+
+TEST_F(WarpsDeform, AFaceWithItsNeighboursBulgesThemTogetherOrAloneByTheMode)
+{
+    KOps4Entity* block = solid(box(0, 0, 0, 10, 10, 10));
+    const long top = faceIdNear(bodyOf(block), Pt3D(5, 5, 10));
+    auto deformed = [&](short kind, short mode) {
+        KOps4Entity* deform = feature(244, LINK_SOLID_DEFORM, {block});
+        WarpsRecord& r = fields(deform);
+        r.hasDeform = true;
+        r.deform.faceId = top, r.deform.kind = kind, r.deform.magnitude = 5, r.deform.multiFaceMode = mode;
+        EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 1) << kind << " " << mode;
+        EXPECT_TRUE(validClosed(bodyOf(deform)));
+        EXPECT_LT(edgeShift(bodyOf(block), bodyOf(deform)), 1e-9);
+        EXPECT_EQ(faceIds(bodyOf(deform)), faceIds(bodyOf(block)));
+        return volumeOf(deform) - 1000;
+    };
+    const double alone = deformed(0, 0);
+    // Modes 3 and 4 hold the neighbours whole: the face alone, mode 4 with
+    // its tangent planes held (less bulge).
+    EXPECT_NEAR(deformed(0, 3), alone, 1e-9);
+    EXPECT_LT(deformed(0, 4), alone);
+    // Modes 1 and 2, and kind 10: the four sides bulge as well.
+    EXPECT_GT(deformed(0, 1), 4 * alone);
+    EXPECT_GT(deformed(10, 0), 4 * alone);
+    EXPECT_GT(deformed(0, 2), 0);
+    EXPECT_EQ(alerts(), 0u);
+}
+
+TEST_F(WarpsDeform, AFailedDeformationLeavesTheFeaturesBodyAndIds)
+{
+    // A top face with a hole has two loops: no multi-face deformation.
+    BRepAlgoAPI_Cut cut(box(0, 0, 0, 10, 10, 10), BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(2, 2, -1), gp::DZ()), 1, 12).Shape());
+    ASSERT_TRUE(cut.IsDone());
+    KOps4Entity* block = solid(cut.Shape());
+    KOps4Entity* deform = feature(244, LINK_SOLID_DEFORM, {block});
+    GEI_AssignBody(deform, KERNEL_MakeBody(box(0, 0, 0, 1, 1, 1)), 0);
+    BODY* kept = bodyOf(deform);
+    const std::vector<long> ids = faceIds(kept);
+    WarpsRecord& r = fields(deform);
+    r.hasDeform = true;
+    r.deform.faceId = faceIdNear(bodyOf(block), Pt3D(5, 5, 10)), r.deform.kind = 0, r.deform.multiFaceMode = 1;
+    r.deform.magnitude = 5;
+    EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 0);
+    // Nor a pressure on it: it is not bounded by its surface's four sides.
+    r.deform.multiFaceMode = 0;
+    EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 0);
+    EXPECT_EQ(bodyOf(deform), kept);
+    EXPECT_EQ(faceIds(bodyOf(deform)), ids);
+    EXPECT_EQ(alerts(), 2u);
+    // An unknown kind or face: 0 without a word.
+    r.deform.kind = 7;
+    EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 0);
+    r.deform.kind = 0, r.deform.faceId = 9999;
+    EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 0);
+    EXPECT_EQ(alerts(), 2u);
+    EXPECT_EQ(bodyOf(deform), kept);
+}
+
+TEST_F(WarpsDeform, ShrinkingNeedsAKernelBodyAndKeepsTheShape)
+{
+    KOps4Entity* empty = entity(ENT_FREEFORM_SURFACE);
+    EXPECT_EQ(GEI_ShrinkBody(empty), 0);
+    EXPECT_EQ(GEI_ShrinkBody(nullptr), 0);
+    // A curve's edge is a kernel entity with nothing to shrink.
+    std::unique_ptr<CurveDouble> line(makeLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    GEI_CurveRegen(line.get());
+    ASSERT_NE(GEI_GetEntity(line.get()), nullptr);
+    EXPECT_EQ(GEI_ShrinkBody(line.get()), 1);
+    // A spline face trimmed to a quarter of its surface.
+    KOps4Entity* sheet = surface(square(10));
+    GEI_AddUVKnot(sheet, 0, 5, 5);
+    Handle(Geom_BSplineSurface) s = firstSpline(sheet);
+    TopoDS_Shell shell;
+    BRep_Builder builder;
+    builder.MakeShell(shell);
+    builder.Add(shell, BRepBuilderAPI_MakeFace(s, 0, 5, 0, 5, 1e-7).Face());
+    KOps4Entity* quarter = surface(shell);
+    const long id = faceIds(bodyOf(quarter)).front();
+    EXPECT_EQ(GEI_ShrinkBody(quarter), 1);
+    Handle(Geom_BSplineSurface) shrunk = firstSpline(quarter);
+    double u0, u1, v0, v1;
+    shrunk->Bounds(u0, u1, v0, v1);
+    EXPECT_NEAR(u1, 5, 1e-12);
+    EXPECT_NEAR(v1, 5, 1e-12);
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(KERNEL_Shape(bodyOf(quarter)), props);
+    EXPECT_NEAR(props.Mass(), 25, 1e-9);
+    EXPECT_EQ(faceIds(bodyOf(quarter)).front(), id);
+}
+
+}  // namespace
