@@ -75,6 +75,27 @@ TEST_F(SelectLoopTest, AClickEndsTheLoopWithTheObject)
     EXPECT_EQ(globals->GetExecuteWhenShiftHit(), nullptr);
 }
 
+// A slanted line's ends are the corners of its box: a click on either end,
+// or off it by less than half the pick box, picks it like one on its middle.
+TEST_F(SelectLoopTest, AClickOnOrNearEitherEndOfASlantedLinePicksIt)
+{
+    LineClass* slanted = add(Pt3D(45, 60, 0), Pt3D(60, 75, 0));
+    for (const Pt3D& p : {Pt3D(45, 60, 0), Pt3D(60, 75, 0), Pt3D(52.5, 67.5, 0)})
+        for (const auto& [dx, dy] : {std::pair{0, 0}, {-3, 3}, {3, -3}, {-3, -3}, {3, 3}}) {
+            const auto [x, y] = at(p);
+            SCOPED_TRACE(testing::Message() << "model " << p.x << "," << p.y << " off " << dx << "," << dy);
+            gSelect->DeSelect(1);
+            ranOut = false;
+            NewOption = 0;
+            click(static_cast<short>(x + dx), static_cast<short>(y + dy));
+            move(static_cast<short>(x + dx), static_cast<short>(y + dy));
+            SelectStruct req = gSelect->defaults;
+            EXPECT_TRUE(gSelect->GetSelect(req, 1, false));
+            EXPECT_EQ(table(), std::vector<EntData*>{slanted});
+            script.clear();
+        }
+}
+
 TEST_F(SelectLoopTest, TheShiftHintIsShownAndItsHookInstalledWhileTheLoopRuns)
 {
     KeyHook during = nullptr;

@@ -60,6 +60,15 @@ protected:
         content = contentOf(drawing->WindowId);
         doc.view->SetWinLimits(0, 0, static_cast<short>(content.width()), static_cast<short>(content.height()));
         SNAP_InstallHooks();
+        // The objects keep their window boxes through the view's window
+        // mapping, as the program installs it at start-up: without it the
+        // boxes were made in view units, and a click on a curve beyond the
+        // box it happened to have there was turned away by the pick's quick
+        // test (the end points of a spline, say, while its middle was hit).
+        savedViewToWin = ENT_Hooks().viewToWin;
+        ENT_Hooks().viewToWin = [](double x, double y, double z, short* h, short* v) {
+            if (curview != nullptr) curview->ViewToWin(x, y, z, h, v);
+        };
         // The user's snapping is off: the snapped point is the pointer's
         // point of the work plane (tests of snapping switch it on).
         SmartCursor->EnableSnaps(1, 0);
@@ -72,6 +81,7 @@ protected:
 
     void TearDown() override
     {
+        ENT_Hooks().viewToWin = savedViewToWin;
         screen.events().setUpdateSource(nullptr);
         delete gSelect;
         gSelect = nullptr;
@@ -240,6 +250,7 @@ protected:
     bool buttonHeld = false;
     uint16_t modifiersNow = 0;
     uint16_t modifiers = 0;
+    void (*savedViewToWin)(double, double, double, short*, short*) = nullptr;
 };
 
 } // namespace pump_testing

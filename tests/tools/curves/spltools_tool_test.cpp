@@ -14,6 +14,7 @@
 #include "entities/curves/curve_conversion.h"
 #include "entities/curves/kernel_curve.h"
 #include "entities/curves/spline.h"
+#include "input/selection.h"
 #include "tools/curves/helix_tool.h"
 #include "tools/curves/sketch_tool.h"
 #include "tools/curves/spline_edit_tools.h"
@@ -112,6 +113,40 @@ TEST_F(SpltoolsTest, EachCreatorBuildsItsSplineFromTheClicks)
         for (long i = 0; i < c.undoSteps; ++i) undoList.PerformUndo(0);
         EXPECT_TRUE(entities().empty());
     }
+}
+
+// A click with the selection loop on any through point of a spline the
+// tool made picks the spline, its two ends as well as its inner points.
+TEST_F(SpltoolsTest, EveryThroughPointOfAMadeSplinePicksIt)
+{
+    const EntHooks saved = ENT_Hooks();
+    SELECT_InstallHooks();
+    const std::vector<std::pair<short, short>> clicks{{100, 300}, {200, 150}, {300, 300}, {400, 200}};
+    for (const short option : {SPLINE_OptionBSpline, SPLINE_OptionBezier}) {
+        SCOPED_TRACE(option);
+        reset();
+        choose(option);
+        clickAll(clicks);
+        run(SPLINE_uio);
+        BSplClass* s = onlySpline();
+        ASSERT_NE(s, nullptr);
+        for (const auto& [x, y] : clicks) {
+            SCOPED_TRACE(testing::Message() << "click " << x << "," << y);
+            script.clear();
+            ranOut = false;
+            NewOption = 0;
+            gSelect->DeSelect(1);
+            click(x, y);
+            move(x, y);
+            SelectStruct req = gSelect->defaults;
+            EXPECT_TRUE(gSelect->GetSelect(req, 1, false));
+            ASSERT_EQ(gSelect->Count(), 1);
+            EXPECT_EQ(gSelect->Record(0).ent, s);
+        }
+        script.clear();
+        gSelect->DeSelect(1);
+    }
+    ENT_Hooks() = saved;
 }
 
 // The case: a point added to a spline, then undone, gives back the
