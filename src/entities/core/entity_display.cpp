@@ -251,7 +251,9 @@ void EntData::CalcExtents(short how)
             box.viewMax = box.modelMax;
         }
     }
-    short x1, y1, x2, y2;
+    // Without a current view the mapping writes nothing: an empty box then,
+    // which the pick's quick test passes on to the full test.
+    short x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (hooks.viewToWin != nullptr) {
         hooks.viewToWin(box.viewMin.x, box.viewMin.y, box.viewMin.z, &x1, &y1);
         hooks.viewToWin(box.viewMax.x, box.viewMax.y, box.viewMax.z, &x2, &y2);
