@@ -47,6 +47,7 @@ MenuState& state()
     return s;
 }
 
+constexpr unsigned char kEllipsis = 201;
 constexpr const char* kOutOfSync = "strings out of sync! ";
 constexpr const char* kHelpDocuments[] = {"Getting Started.pdf", "Users Guide.pdf", "Release Notes.pdf"};
 constexpr unsigned kHelpAddressTexts = 4474;
@@ -86,14 +87,16 @@ std::string stripped(const char* text)
     return out.data();
 }
 
-// The text treatment of an appended item: only what follows a "<O<O" is
-// kept, '&' marks and line feeds go. The Mac Roman ellipsis (0xC9) stays a
-// byte of the text: the host's text drawing turns it into the character.
+// The text treatment of an appended item: the first ellipsis becomes a
+// space, only what follows a "<O<O" is kept, '&' marks and line feeds go.
 // Without a command key, a text that holds '(' or '/' shows every '~' and
 // '|' as '(' and '/' (what the round trip through the markup gives).
 std::string itemText(const char* text, char command)
 {
     std::string t(text);
+    size_t ellipsis = t.find(static_cast<char>(kEllipsis));
+    if (ellipsis != std::string::npos)
+        t[ellipsis] = ' ';
     size_t cut = t.find("<O<O");
     if (cut != std::string::npos)
         t = t.substr(cut + 4);

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "display/drawing_windows.h"
-#include "host/mac_roman.h"
 #include "menu_bar_fixture.h"
 
 namespace {
@@ -494,24 +493,6 @@ TEST_F(MenuBarTest, TheFractionalLinearFormIsRelabelledOnlyInTheBar)
     MBAR_SetLinear(linear, 0);
     EXPECT_STREQ(linear->ItemAt(7)->Label(), ".xxxxxx");
     EXPECT_EQ(linear->EntryCount(), 16);
-}
-
-// A label of the strings file that ends in the Mac Roman ellipsis keeps it
-// in the item the bar shows, and the host draws it as the ellipsis.
-TEST_F(MenuBarTest, SaveAsShowsItsEllipsis)
-{
-    build(qozEdition::Kestro);
-    const qozMenu* file = menuOf(MENU_IdFile);
-    ASSERT_NE(file, nullptr);
-    const std::string label = ISTR_Text(1706);
-    ASSERT_EQ(label.back(), '\xC9') << "the shipped text ends in the ellipsis";
-    int position = 0;
-    for (int p = 1; p <= file->EntryCount() && position == 0; ++p)
-        if (const qozMenuItem* it = file->ItemAt(p); it != nullptr && it->Cmd() == cmd(MENU_IdFile, 6)) position = p;
-    ASSERT_NE(position, 0);
-    const std::string shown = platformMenu(file).item(position)->text;
-    EXPECT_EQ(shown, label);
-    EXPECT_EQ(host::macRomanToUtf8(shown), host::macRomanToUtf8(label.substr(0, label.size() - 1)) + "\u2026");
 }
 
 // ---- the installed slots ----

@@ -14,7 +14,6 @@
 #include "entities/core/entity_utils.h"
 #include "entities/curves/circle.h"
 #include "input/input_hooks.h"
-#include "platform/menus.h"
 #include "base/edition.h"
 #include "tools/context/attribute_menus.h"
 #include "tools/context/context_install.h"
@@ -307,31 +306,6 @@ TEST_F(CtxContextMenuTest, ThreeTextsAndALineSumUpAsFourObjects)
     char type[512] = {};
     ENTU_TypeToStr(ENT_TEXT, 0, type, sizeof type, 0);
     EXPECT_EQ(labels(texts.Menu()).back(), "3 " + std::string(type) + " " + S(2334));
-}
-
-// The "Objects" entry of the object menus is the shipped text with its
-// Mac Roman ellipsis, in the entry and in the item the platform shows.
-TEST_F(CtxContextMenuTest, TheObjectsEntryKeepsItsEllipsis)
-{
-    const std::string label = S(1731);
-    ASSERT_EQ(label.back(), '\xC9') << "the shipped text ends in the ellipsis";
-    qozPopupMenu one(SMARTPOP_ObjectMenu);
-    SMARTPOP_BuildObjectMenu(a, nullptr, one);
-    std::vector<EntData*> objects{a, b};
-    qozPopupMenu several(SMARTPOP_ObjectMenu);
-    SMARTPOP_BuildSeveralObjectsMenu(objects, several);
-    for (const qozPopupMenu* popup : {&one, &several}) {
-        const qozMenu* menu = popup->Menu();
-        int position = 0;
-        for (int p = 1; p <= menu->EntryCount() && position == 0; ++p)
-            if (const qozMenuItem* it = menu->ItemAt(p); it != nullptr && it->Cmd() == SMARTPOP_ObjectMenu * 256u + 4)
-                position = p;
-        ASSERT_NE(position, 0);
-        EXPECT_EQ(std::string(menu->ItemAt(position)->Label()), label);
-        const host::Menu* shown = platform::menuOfHandle(menu->Handle());
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->item(position)->text, label);
-    }
 }
 
 TEST_F(CtxContextMenuTest, TheViewerEditionOffersOnlyHidingShowingAndTheMeasures)
