@@ -51,6 +51,14 @@ struct Port::Impl {
         if (surface)
             cairo_surface_destroy(surface);
     }
+    // A pixel drawn over (not inverted) is what it was drawn with: an
+    // inversion kept for it in the mask goes, as it would with the XOR
+    // drawing in the pixels themselves.
+    void overwritten(int px, int py)
+    {
+        if (maskEnabled)
+            invertMask[size_t(py) * width + px] = 0;
+    }
     uint32_t* row(int y) const
     {
         return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));

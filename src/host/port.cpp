@@ -191,8 +191,10 @@ struct PixelEffect {
                 pixel ^= 0x00FFFFFF;
         } else if (mode == 0) {
             pixel = bit ? fore : back;
+            p.overwritten(px, py);
         } else if (bit) {
             pixel = mode == 1 ? fore : back;
+            p.overwritten(px, py);
         }
     }
     Port::Impl& p;
@@ -615,6 +617,7 @@ void Port::setPixel(int x, int y, RGB16 colour)
         return;
     cairo_surface_flush(p.surface);
     p.row(py)[px] = packed(colour);
+    p.overwritten(px, py);
     cairo_surface_mark_dirty(p.surface);
     ++p.generation;
 }
@@ -813,10 +816,12 @@ void Port::copyBits(const Port& source, Rect sourceRect, Rect destRect, int mode
                 continue;
             else if (m == 1)
                 row[x] = v | 0xFF000000u;
-            else if (m == 2)
+            else if (m == 2) {
                 row[x] ^= (~v) & 0x00FFFFFF;
-            else
+                continue;
+            } else
                 row[x] = back;
+            p.overwritten(x, y);
         }
     }
     cairo_surface_mark_dirty(p.surface);

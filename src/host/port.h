@@ -185,7 +185,9 @@ public:
     bool writePng(const char* path) const;
 
     // Drawing windows keep XOR drawing in a separate mask: with it enabled,
-    // XOR and invert toggle mask pixels and leave the surface alone.
+    // XOR and invert toggle mask pixels and leave the surface alone, and any
+    // other drawing that sets a pixel takes it out of the mask (drawn over,
+    // an inverted pixel shows what was drawn, not its inverse).
     void enableInvertMask();
     bool hasInvertMask() const;
     const std::vector<uint8_t>& invertMask() const;

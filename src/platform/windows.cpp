@@ -105,10 +105,33 @@ host::Rect thumbRect(const SysControl& bar)
     return {left, r.top, left + kBarThickness, r.bottom};
 }
 
+// The window's own parts (bars, grow box) are black on white whatever
+// colours the drawing left in the port; those come back afterwards.
+class BlackOnWhite {
+public:
+    explicit BlackOnWhite(host::Port& port) : m_port(port), m_fore(port.foreColor()), m_back(port.backColor())
+    {
+        port.setForeColor(host::kBlack);
+        port.setBackColor(host::kWhite);
+    }
+    ~BlackOnWhite()
+    {
+        m_port.setForeColor(m_fore);
+        m_port.setBackColor(m_back);
+    }
+    BlackOnWhite(const BlackOnWhite&) = delete;
+    BlackOnWhite& operator=(const BlackOnWhite&) = delete;
+
+private:
+    host::Port& m_port;
+    host::RGB16 m_fore, m_back;
+};
+
 void drawBar(host::Port& port, const SysControl& bar)
 {
     if (!bar.visible || bar.bounds.empty())
         return;
+    const BlackOnWhite colours(port);
     host::PenState pen = port.penState();
     port.penNormal();
     port.eraseRect(bar.bounds);
@@ -778,6 +801,7 @@ void DrawClippedGrowIcon(WindowRef w)
     host::Rect box{b.right - kBarThickness + 1, b.bottom - kBarThickness + 1, b.right, b.bottom};
     host::Rect saved = port.clip();
     port.setClip(box);
+    const BlackOnWhite colours(port);
     host::PenState pen = port.penState();
     port.penNormal();
     port.eraseRect(box);

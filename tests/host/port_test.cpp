@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "host/compositor.h"
 #include "host/fonts.h"
 
 namespace host {
@@ -323,6 +324,49 @@ TEST(Port, InvertMaskTakesXorDrawingAndLeavesPixels)
     overlay->lineTo(9, 0);
     for (uint8_t m : overlay->invertMask())
         EXPECT_EQ(m, 0);
+}
+
+// Drawing over XOR drawing shows what was drawn: a line left in XOR (a
+// rubber band) and then drawn in red in copy mode is red on the screen, not
+// red's inverse; an inverted marker erased is the background, not black.
+TEST(Port, DrawingOverTheInvertMaskShowsWhatWasDrawn)
+{
+    auto overlay = Port::create(20, 20, Port::Kind::Transparent);
+    overlay->enableInvertMask();
+    const std::vector<uint8_t> white(20 * 20 * 4, 255);
+    auto shown = [&](int x, int y) { return composeDrawingLayers(white, *overlay)[size_t(y) * 20 + x]; };
+
+    overlay->setPenMode(kPatXor);
+    overlay->moveTo(0, 10);
+    overlay->lineTo(19, 10);
+    ASSERT_EQ(shown(5, 10), 0x000000u) << "XOR over white";
+    overlay->setPenMode(kPatCopy);
+    overlay->setForeColor({65535, 0, 0});
+    overlay->moveTo(0, 10);
+    overlay->lineTo(19, 10);
+    EXPECT_EQ(shown(5, 10), 0xFF0000u);
+    overlay->setForeColor(kBlack);
+    overlay->moveTo(0, 10);
+    overlay->lineTo(19, 10);
+    EXPECT_EQ(shown(5, 10), 0x000000u);
+
+    overlay->invertRect({2, 2, 6, 6});
+    ASSERT_EQ(shown(3, 3), 0x000000u);
+    overlay->eraseRect({2, 2, 6, 6});
+    EXPECT_EQ(shown(3, 3), 0xFFFFFFu);
+
+    // The single pixel and the copied rectangle take their pixels out of
+    // the mask too; a copy in XOR leaves it.
+    overlay->invertRect({10, 0, 20, 4});
+    overlay->setPixel(10, 0, {0, 0, 65535});
+    EXPECT_EQ(shown(10, 0), 0x0000FFu);
+    auto source = Port::create(2, 2);
+    source->setForeColor({0, 65535, 0});
+    source->paintRect({0, 0, 2, 2});
+    overlay->copyBits(*source, {0, 0, 2, 2}, {12, 0, 14, 2}, kSrcCopy);
+    EXPECT_EQ(shown(12, 0), 0x00FF00u);
+    overlay->copyBits(*source, {0, 0, 2, 2}, {16, 0, 18, 2}, kSrcXor);
+    EXPECT_NE(overlay->invertMask()[16], 0) << "XOR copies do not draw over";
 }
 
 TEST(Port, PenStateIsSavedAndRestored)

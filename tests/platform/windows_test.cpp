@@ -124,6 +124,42 @@ TEST_F(WindowsTest, DrawingWindowsHaveTwoScrollBarsOnTheirEdges)
     EXPECT_EQ(v->value, 50);
 }
 
+// The drawing leaves its last colour in the port (a red line, say): the
+// bars drawn after it are black on white still, and the colour stays.
+TEST_F(WindowsTest, ScrollBarsAndGrowBoxAreBlackOnWhiteWhateverTheDrawingsColour)
+{
+    constexpr int kBarThicknessForTest = 16;
+    TestWindowRecord& rec = makeWindow(kDrawingWindowKind, host::Rect::fromSize(50, 60, 300, 200));
+    WindowRef w = windowOf(rec.id);
+    host::Port& port = w->port();
+    const host::RGB16 red{65535, 0, 0}, blue{0, 0, 65535};
+    port.setForeColor(red);
+    port.setBackColor(blue);
+    SYS_DrawControls(rec.id, -1);
+    const SysControl* h = GetControlIndex(w, 1);
+    ASSERT_NE(h, nullptr);
+    int black = 0, white = 0, other = 0;
+    for (int y = h->bounds.top; y < h->bounds.bottom; ++y)
+        for (int x = h->bounds.left; x < h->bounds.right; ++x) {
+            const uint32_t p = port.pixel(x, y) & 0xFFFFFFu;
+            (p == 0x000000u ? black : p == 0xFFFFFFu ? white : other)++;
+        }
+    EXPECT_GT(black, 0);
+    EXPECT_GT(white, 0);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(port.foreColor(), red);
+    EXPECT_EQ(port.backColor(), blue);
+
+    DrawClippedGrowIcon(w);
+    const host::Rect b = port.bounds();
+    for (int y = b.bottom - kBarThicknessForTest + 1; y < b.bottom; ++y)
+        for (int x = b.right - kBarThicknessForTest + 1; x < b.right; ++x) {
+            const uint32_t p = port.pixel(x, y) & 0xFFFFFFu;
+            EXPECT_TRUE(p == 0x000000u || p == 0xFFFFFFu) << "grow box at " << x << "," << y;
+        }
+    EXPECT_EQ(port.foreColor(), red);
+}
+
 TEST_F(WindowsTest, ClipOfTheCurrentDrawingWindowSparesTheScrollBars)
 {
     TestWindowRecord& current = makeWindow(kDrawingWindowKind, host::Rect::fromSize(50, 60, 300, 200));

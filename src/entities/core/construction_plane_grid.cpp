@@ -339,6 +339,6 @@ void DrawUpdate()
     short x = 0, y = 0;
     if (!winPos(cp->CurLoc(), &x, &y)) return;
     auto edge = [](long v) { return static_cast<short>(std::clamp<long>(v, -32768, 32767)); };
-    ENT_Hooks().invalidRect(ENT_State().currentWindow, edge(x - 100L), edge(y - 100L), edge(x + 100L),
+    ENT_Hooks().invalidRect(ENT_CurrentWindow(), edge(x - 100L), edge(y - 100L), edge(x + 100L),
                             edge(y + 100L));
 }

@@ -51,7 +51,7 @@ short pixelWidth(double width)
 void invalidate(short left, short top, short right, short bottom)
 {
     if (ENT_Hooks().invalidRect != nullptr)
-        ENT_Hooks().invalidRect(ENT_State().currentWindow, left, top, right, bottom);
+        ENT_Hooks().invalidRect(ENT_CurrentWindow(), left, top, right, bottom);
 }
 
 void emptyBox(Pt3D* min, Pt3D* max)

@@ -2,6 +2,7 @@
 #include "entities/core/entity_hooks.h"
 
 #include "base/app_folders.h"
+#include "base/globals.h"
 #include "base/upcalls.h"
 #include "entities/core/entity_list.h"
 
@@ -29,6 +30,8 @@ Pt3D* ENT_ScratchPoints(long n)
     if (n > 0 && static_cast<unsigned long>(n) > points.size()) points.resize(static_cast<size_t>(n));
     return points.data();
 }
+
+short ENT_CurrentWindow() { return globals != nullptr ? globals->curWindowId : -1; }
 
 RGB8 ENT_LineColor() { return ENT_State().linePen.GetRGB(); }
 

@@ -283,8 +283,6 @@ struct EntInterfaceState {
     double fileBuild = 0.0;
     // The default text font of new texts.
     short defaultTextFont = 0;
-    // The window drawn into (-1 none).
-    short currentWindow = -1;
     // The link batch state: 2 while links are marked in bulk (no menu refresh).
     short linkBatchState = 0;
     // The document's model extents (valid while docExtentsValid is set),
@@ -304,6 +302,9 @@ struct EntInterfaceState {
 EntInterfaceState& ENT_State();
 // The scratch points, grown to hold at least n points first.
 Pt3D* ENT_ScratchPoints(long n);
+// The drawing window drawn into, as globals hold it (-1 none): the one that
+// erasing by invalidation invalidates.
+short ENT_CurrentWindow();
 
 // globals' colour operations on the pens kept here. Setting the line colour
 // refreshes the line colour palette; both setters give 1 when the colour

@@ -366,12 +366,15 @@ TEST_F(CPlaneGridTest, TheGridIsDrawnWithTheSymbolWhenShown)
 
 TEST_F(CPlaneGridTest, UpdatingInvalidatesTheSquareAboutTheOrigin)
 {
+    globals = new GlobalClass();
+    globals->curWindowId = 4;
     installView(topView(10.0));
     cp->cp_defconpln(Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 1, 0));
     cp->set_viewcp();
     DrawUpdate();
     ASSERT_EQ(drawn().invalidated.size(), 4u);
     EXPECT_EQ(drawn().invalidated, (std::vector<short>{210 - 100, 140 - 100, 210 + 100, 140 + 100}));
+    EXPECT_EQ(drawn().invalidatedWindow, 4) << "in the current drawing window";
 }
 
 }  // namespace

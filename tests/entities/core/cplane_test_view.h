@@ -78,6 +78,7 @@ struct Drawn {
     int normals = 0;
     double normalLength = 0.0;
     std::vector<short> invalidated;  // left, top, right, bottom
+    short invalidatedWindow = -1;
 
     void clear() { *this = Drawn{}; }
 };
@@ -141,7 +142,10 @@ inline void installView(const TestView& v)
     };
     e.setRGBColor = [](const RGB8& c) { drawn().colour = c; };
     e.penDrawMode = [](short mode, short, short) { drawn().penModes.push_back(mode); };
-    e.invalidRect = [](short, short l, short t, short r, short b) { drawn().invalidated = {l, t, r, b}; };
+    e.invalidRect = [](short window, short l, short t, short r, short b) {
+        drawn().invalidatedWindow = window;
+        drawn().invalidated = {l, t, r, b};
+    };
 }
 
 // A top view: looking down -Z, X to the right, Y up.

@@ -14,6 +14,7 @@ struct Recorded {
     std::vector<long> lines;  // point count of each line drawn
     std::vector<short> markers;
     std::vector<std::vector<short>> invalidated;
+    std::vector<short> invalidatedWindows;
     std::vector<short> penModes;
     std::vector<short> penWidths;
     std::vector<RGB8> colours;
@@ -35,7 +36,10 @@ protected:
         h.drawLine = [](long n, Pt3D*, kxLineFont*, short) { g_rec->lines.push_back(n); };
         h.drawConstructionLine = [](Pt3D*, short, short, short) { ++g_rec->constructionLines; };
         h.drawMarker = [](Pt3D*, short mode) { g_rec->markers.push_back(mode); };
-        h.invalidRect = [](short, short l, short t, short r, short b) { g_rec->invalidated.push_back({l, t, r, b}); };
+        h.invalidRect = [](short window, short l, short t, short r, short b) {
+            g_rec->invalidatedWindows.push_back(window);
+            g_rec->invalidated.push_back({l, t, r, b});
+        };
         h.penDrawMode = [](short mode, short width, short) {
             g_rec->penModes.push_back(mode);
             g_rec->penWidths.push_back(width);
@@ -201,6 +205,20 @@ TEST_F(EntityDisplayTest, ShadedModesInvalidateInsteadOfDrawingShadedEntities)
     solid.DrawAllWindows(20);
     EXPECT_TRUE(m_rec.invalidated.empty());
     EXPECT_FALSE(m_rec.lines.empty()) << "mode 20 draws even in shaded modes";
+}
+
+// An erase is a repaint of the current drawing window to come: without
+// it, what the entity showed (its end markers among it) stays on screen.
+TEST_F(EntityDisplayTest, ErasingInvalidatesInTheCurrentDrawingWindow)
+{
+    globals->curWindowId = 3;
+    TestCurve e;
+    boxed(e);
+    e.DrawAllWindows(0);
+    m_rec.renderMode = 5;
+    e.EraseExtents();
+    EXPECT_EQ(m_rec.invalidatedWindows, (std::vector<short>{3, 3}));
+    EXPECT_TRUE(m_rec.lines.empty());
 }
 
 TEST_F(EntityDisplayTest, ErasingInvalidatesTheGrownWindowBox)
