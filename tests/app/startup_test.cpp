@@ -28,6 +28,7 @@
 #include "display/drawing_windows.h"
 #include "display/gl_backend.h"
 #include "display/trackball.h"
+#include "display/view.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/line.h"
 #include "support/temp_home.h"
@@ -225,6 +226,8 @@ TEST_F(AppStartupTest, ZShutsDownInItsOrder)
     if (globals != nullptr) globals->docChanged = 0;
     WINDOW_SetFileChanged(0);
     const size_t startSteps = APP_StartUpTrace().size();
+    // The main loop ends once quitting has closed every window.
+    WINDOW_Quit();
     EXPECT_EQ(APP_ShutDown(), 0);
     const std::vector<std::string> order = {
         "EXPEVAL_Expression", "DLG_SelectMask", "SYS_ToolTip", "CleanUpStyleManager", "JOURN_Cleanup", "gQBar",
@@ -236,8 +239,10 @@ TEST_F(AppStartupTest, ZShutsDownInItsOrder)
         EXPECT_GT(next, at) << name << " is missing or out of order at shutdown";
         if (next > at) at = next;
     }
-    // globals stays to the end of the process.
+    // globals stays to the end of the process; no view outlives its window.
     EXPECT_NE(globals, nullptr);
+    EXPECT_EQ(curview, nullptr);
+    EXPECT_EQ(curDrawView, nullptr);
     delete gAppHome;
     gAppHome = nullptr;
 }
