@@ -8,8 +8,7 @@
 
 #include "display/display_lights.h"
 #include "display/gl/gl_test_frame.h"
-#include "display/gl/views1_bodies.h"
-#include "display/gl/window_frame_fixture.h"
+#include "display/gl/shaded_window_fixture.h"
 #include "display/render_options.h"
 #include "display/software_renderer.h"
 #include "platform/g2d.h"
@@ -23,23 +22,8 @@ int brightness(RGB8 c) { return c.red + c.green + c.blue; }
 RGB8 unpack(uint32_t p) { return RGB8{uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)}; }
 bool white(RGB8 c) { return c.red == 255 && c.green == 255 && c.blue == 255; }
 
-class Views1ShadedTest : public WindowFrameTest {
+class Views1ShadedTest : public ShadedWindowTest {
 protected:
-    void SetUp() override
-    {
-        WindowFrameTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        RND_FacetHooks() = FacetDrawHooks{};
-        installFacetHooks();
-        RND_InstallShadedDisplay();
-        curview = view.get();
-    }
-    void TearDown() override
-    {
-        RND_FacetHooks() = FacetDrawHooks{};
-        RND_Hooks() = ShadedDisplayHooks{};
-        WindowFrameTest::TearDown();
-    }
     Views1Solid* addSolid(const TopoDS_Shape& shape, RGB8 colour, double maxEdge = 0, double tolerance = 4)
     {
         auto* s = new Views1Solid(colour);

@@ -5,8 +5,7 @@
 
 #include <set>
 
-#include "display/gl/views1_bodies.h"
-#include "display/gl/window_frame_fixture.h"
+#include "display/gl/shaded_window_fixture.h"
 #include "platform/g2d.h"
 
 using namespace frame_testing;
@@ -62,15 +61,16 @@ void views4Box(const Pt3D& lo, const Pt3D& hi, FaceListClass& faces)
 
 bool white(RGB8 c) { return c.red == 255 && c.green == 255 && c.blue == 255; }
 
-class Views4FacetBufferTest : public WindowFrameTest {
+class Views4FacetBufferTest : public ShadedWindowTest {
 protected:
     void SetUp() override
     {
-        WindowFrameTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
         gViews4Draws = 0;
         gViews4RedFaces.clear();
-        RND_FacetHooks() = FacetDrawHooks{};
+        ShadedWindowTest::SetUp();
+    }
+    void installHooks() override
+    {
         FacetDrawHooks& h = RND_FacetHooks();
         h.kind = [](EntData* e) -> short { return dynamic_cast<Views4Solid*>(e) != nullptr ? kFacetSolid : 0; };
         h.faceList = [](EntData* e) -> FaceListClass* { return &static_cast<Views4Solid*>(e)->faces; };
@@ -83,14 +83,6 @@ protected:
             *c = RGB8{230, 20, 20};
             return true;
         };
-        RND_InstallShadedDisplay();
-        curview = view.get();
-    }
-    void TearDown() override
-    {
-        RND_FacetHooks() = FacetDrawHooks{};
-        RND_Hooks() = ShadedDisplayHooks{};
-        WindowFrameTest::TearDown();
     }
     Views4Solid* addSolid(const TopoDS_Shape& shape, RGB8 colour)
     {
