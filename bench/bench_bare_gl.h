@@ -59,6 +59,23 @@ protected:
         if (m_other != EGL_NO_CONTEXT) eglMakeCurrent(m_otherDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, m_other);
         else if (m_display != EGL_NO_DISPLAY) eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
+    // A white frame with `count` lit grey triangles from a vertex and a
+    // normal buffer drawn in one call; the vertex array is left enabled.
+    void drawLitTriangles(GLuint vertices, GLuint normals, GLsizei count)
+    {
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_LIGHTING);
+        glColor3ub(170, 170, 190);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        bind(vertices);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        bind(normals);
+        glNormalPointer(GL_FLOAT, 0, nullptr);
+        glDrawArrays(GL_TRIANGLES, 0, count);
+        glDisableClientState(GL_NORMAL_ARRAY);
+    }
     // Reads the lower left w x h pixels back, as a window's frame is.
     void readBack(int w, int h) { glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data()); }
 

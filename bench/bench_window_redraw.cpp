@@ -205,18 +205,7 @@ public:
     void frame(bool readBack, bool pieces = false)
     {
         makeCurrent();
-        glClearColor(1, 1, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_LIGHTING);
-        glColor3ub(170, 170, 190);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        bind(m_buffers[1]);
-        glVertexPointer(3, GL_FLOAT, 0, nullptr);
-        bind(m_buffers[2]);
-        glNormalPointer(GL_FLOAT, 0, nullptr);
-        glDrawArrays(GL_TRIANGLES, 0, m_facetVertices);
-        glDisableClientState(GL_NORMAL_ARRAY);
+        drawLitTriangles(m_buffers[1], m_buffers[2], m_facetVertices);
         glDisable(GL_LIGHTING);
         glColor3ub(0, 0, 0);
         bind(m_buffers[0]);
