@@ -63,8 +63,9 @@ void prompt(unsigned text)
     DLGC_PromptMessage(4, 0, text == 0 ? "" : ISTR_Text(text).c_str());
 }
 
-// The progress display of the read ends with the read: the link reader
-// leaves it up for a native document, for its reader to close.
+// The progress display of a read or a write ends with it: the link reader
+// leaves it up for a native document, and the link writer always, for their
+// callers to close.
 void clearStatus()
 {
     if (ENT_Hooks().showStatus != nullptr) ENT_Hooks().showStatus(nullptr, 0, 0);
@@ -410,6 +411,12 @@ bool FILEIO_writedatabase(const FileNameSpec*, bool selectedOnly, FileStream fil
         if (globals != nullptr) globals->errorCode = kWriteFailed;
         return false;
     }
+    // The link writer reports its progress and leaves the display to its
+    // caller: it ends with the write, whatever the outcome (a copy to the
+    // clipboard and the recovery copy write here too).
+    struct StatusBack {
+        ~StatusBack() { clearStatus(); }
+    } statusBack;
     const short flavour = FILE_GetExportFlavor();
     const short master = FILE_MasterVersionForFlavour(flavour);
     // The kernel blocks of a selection are those of the selected entities.

@@ -94,10 +94,12 @@ qozProgressDlgC::qozProgressDlgC(qozDialog* parentDialog, unsigned progressStyle
 void qozProgressDlgC::build(unsigned progressStyle)
 {
     style = progressStyle;
-    AddControl(new qozTextControl(this, kLabel1, 0, "Label1", {16, 8, 263, 21}));
+    // The labels start empty, as the texts they keep: a report whose first
+    // text is empty shows nothing rather than a placeholder.
+    AddControl(new qozTextControl(this, kLabel1, 0, "", {16, 8, 263, 21}));
     AddControl(new BarFrame(this, kFrame1, {13, 25, 266, 53}, 1));
     if (hasSecondLabel(style))
-        AddControl(new qozTextControl(this, kLabel2, 0, "Label2", {16, 63, 263, 76}));
+        AddControl(new qozTextControl(this, kLabel2, 0, "", {16, 63, 263, 76}));
     if (style & QOZ_PROGRESS_SECOND_BAR)
         AddControl(new BarFrame(this, kFrame2, {13, 81, 266, 108}, 2));
     if (style & QOZ_PROGRESS_CANCEL) {
@@ -206,9 +208,14 @@ void qozProgressDlgC::evtDLG_Progress(unsigned, qozEvent& event)
         return;
     switch (event.reason) {
     case EVT_DLG_INIT:
-        // The next label call always redraws.
+        // Opened again for another operation: the labels start empty, so
+        // that no text of the last one stays and the next label call shows
+        // its own.
         label1.clear();
         label2.clear();
+        SetControlText(kLabel1, "");
+        if (hasSecondLabel(style))
+            SetControlText(kLabel2, "");
         Show(1);
         SYS_InvalidateRect(handle, 1);
         SYS_FlushDlgEvents(0);

@@ -1,6 +1,7 @@
 // The native document writer and reader: round trips at every flavour in
 // both forms, unknown kinds kept, newer documents refused, damaged and
 // truncated documents refused with nothing changed.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -115,6 +116,26 @@ TEST_F(DocIOFileTest, TheReadsProgressDisplayIsClosedWhenTheReadEnds)
             EXPECT_FALSE(shown.back()) << "the display is left up";
         }
         clearEntities();
+    }
+    ENT_Hooks() = saved;
+}
+
+// The links' save shows its progress ("Saving the links...") from three
+// objects on; the write closes it, also when only the selection is written
+// (a copy to the clipboard).
+TEST_F(DocIOFileTest, TheWritesProgressDisplayIsClosedWhenTheWriteEnds)
+{
+    static std::vector<bool> shown;
+    const EntHooks saved = ENT_Hooks();
+    ENT_Hooks().showStatus = [](const char* text, long, long) { shown.push_back(text != nullptr); };
+    for (int i = 0; i < 10; ++i) addLine(i);
+    for (char kind : {char(1), char(2)}) {
+        SCOPED_TRACE(int(kind));
+        shown.clear();
+        ASSERT_TRUE(save(kind));
+        ASSERT_FALSE(shown.empty());
+        EXPECT_TRUE(std::find(shown.begin(), shown.end(), true) != shown.end()) << "no progress was shown";
+        EXPECT_FALSE(shown.back()) << "the display is left up";
     }
     ENT_Hooks() = saved;
 }

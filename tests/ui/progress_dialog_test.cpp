@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/controls.h"
 #include "ui/controls_fixture.h"
@@ -99,6 +100,32 @@ TEST_F(ProgressDialogTest, LabelIsRedrawnOnceForTheSameTextUnlessForcedOrTheDial
     setPixel(progress, 2, 2, kRed);
     progress.SetLabel2("Step 2");
     EXPECT_NE(pixel(progress, 2, 2), kRedPixel) << "opening again forgets the shown texts";
+}
+
+TEST_F(ProgressDialogTest, NoLabelShowsAPlaceholderOrTheTextOfAnEarlierOperation)
+{
+    // A report whose first text is empty, before and after the dialog is
+    // opened again for another operation.
+    qozProgressDlgC progress(QOZ_PROGRESS_SECOND_LABEL);
+    const auto labels = [&] {
+        char first[32] = "?", second[32] = "?";
+        progress.GetControlText(101, first, sizeof first);
+        progress.GetControlText(103, second, sizeof second);
+        return std::string(first) + "|" + second;
+    };
+    EXPECT_EQ(labels(), "|") << "before it opens";
+    ASSERT_EQ(progress.Manage(), 1);
+    progress.SetLabel1("");
+    progress.SetLabel2(nullptr);
+    EXPECT_EQ(labels(), "|");
+    progress.SetLabel1("Saving the links...");
+    progress.SetLabel2("Step 2");
+    EXPECT_EQ(labels(), "Saving the links...|Step 2");
+    progress.Unmanage();
+    ASSERT_EQ(progress.Manage(), 1);
+    EXPECT_EQ(labels(), "|") << "opened again";
+    progress.SetLabel1("");
+    EXPECT_EQ(labels(), "|");
 }
 
 TEST_F(ProgressDialogTest, StyleDecidesTheControlsAndTheHeight)
