@@ -143,6 +143,8 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "WindowHooks::updatePageInfo",
         // Annotation
         "EntHooks::hotButtonAction",
+        // The cross-hatch dialog: the Pen menu's hatch items.
+        "MenuCallbackHooks::hatch",
         "InputHooks::symbolExitButton",
         "SelectHooks::xhatchUpdate",
         "SnapPointsHooks::textCorners",
@@ -189,6 +191,21 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ViewHooks::gridBox",
         // Rendering
         "EntHooks::destroyRenderPrimitive",
+        // The render world and its settings dialogs: the Render menu's items.
+        "MenuCallbackHooks::advancedSettings",
+        "MenuCallbackHooks::displayLastImage",
+        "MenuCallbackHooks::editBackground",
+        "MenuCallbackHooks::editForeground",
+        "MenuCallbackHooks::envMapSettings",
+        "MenuCallbackHooks::renderToFile",
+        "MenuCallbackHooks::renderToWindow",
+        "MenuCallbackHooks::renderWireframe",
+        "MenuCallbackHooks::saveLastImage",
+        "MenuCallbackHooks::showProgress",
+        "MenuCallbackHooks::sunlightSettings",
+        "MenuCallbackHooks::useEnvMap",
+        "MenuCallbackHooks::useSunlight",
+        "MenuCallbackHooks::wireframeSettings",
         "FilesDropDownHooks::copyFileToFolder",
         // Shaded display and analysis
         "EntHooks::thinLines",

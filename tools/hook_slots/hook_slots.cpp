@@ -1,7 +1,8 @@
 // Lists every slot of the program's hook tables for the application's test:
 // each struct of src/ whose name ends in Hooks, Upcalls, Makers, Readers or
-// Fields, its function-pointer members and the accessor that returns the
-// one table. Writes a C++ source with one entry per slot that answers
+// Fields, its function-pointer members (written out, as std::function, or
+// through a type alias of either) and the accessor that returns the one
+// table. Writes a C++ source with one entry per slot that answers
 // whether the slot is filled, so that a slot added to a header later is
 // checked without anyone adding it to a list.
 //   hook_slots <src folder> <output .cpp>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,11 +66,69 @@ std::string stripComments(const std::string& text)
 
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// The function members at the body's own level: pointers "(*name)" and
-// "std::function<...> name".
-std::vector<std::string> slotsOf(const std::string& body)
+// Names that stand for a callable type, gathered from every header:
+// `using X = R (*)(...)`, `typedef R (*X)(...)` and `using X =
+// std::function<...>` make a member `X name` a slot; `using X = R(...)`, a
+// function type, makes `X* name` one.
+struct CallableAliases {
+    std::set<std::string> pointers;   // members of the type itself are slots
+    std::set<std::string> functions;  // pointers to the type are slots
+};
+
+void gatherAliases(const std::string& text, CallableAliases& aliases)
+{
+    static const std::regex usingAlias(R"(\busing\s+(\w+)\s*=\s*([^;]*);)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), usingAlias); it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[1];
+        const std::string type = (*it)[2];
+        static const std::regex pointer(R"(\(\s*\*\s*\))");
+        if (type.find("std::function<") != std::string::npos || std::regex_search(type, pointer))
+            aliases.pointers.insert(name);
+        else if (type.find('(') != std::string::npos)
+            aliases.functions.insert(name);
+    }
+    static const std::regex typedefPointer(R"(\btypedef\s[^;()]*\(\s*\*\s*(\w+)\s*\)\s*\([^;]*;)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), typedefPointer); it != std::sregex_iterator(); ++it)
+        aliases.pointers.insert((*it)[1]);
+}
+
+// A member declaration "Alias name = ...;" or "Alias* name;" whose type is a
+// callable alias: the member's name, or "" for anything else.
+std::string aliasSlot(std::string declaration, const CallableAliases& aliases)
+{
+    declaration = declaration.substr(0, std::min(declaration.find('='), declaration.find('{')));
+    static const std::regex member(R"(^\s*(?:const\s+)?((?:\w+\s*::\s*)*)(\w+)\s*(\*?)\s*(?:const\s+)?(\w+)\s*$)");
+    std::smatch m;
+    if (!std::regex_match(declaration, m, member)) return "";
+    const std::string type = m[2];
+    const bool pointer = m[3].length() > 0;
+    if ((!pointer && aliases.pointers.count(type)) || (pointer && aliases.functions.count(type))) return m[4];
+    return "";
+}
+
+// The function members at the body's own level: pointers "(*name)",
+// "std::function<...> name" and members of a callable alias.
+std::vector<std::string> slotsOf(const std::string& body, const CallableAliases& aliases)
 {
     std::vector<std::string> slots;
+    // Declarations at the body's own level, for the aliases.
+    {
+        int level = 0;
+        std::string declaration;
+        for (const char c : body) {
+            if (c == '{' || c == '(') ++level;
+            if (c == '}' || c == ')') --level;
+            if (c == ';' && level == 0) {
+                const std::string name = aliasSlot(declaration, aliases);
+                if (!name.empty()) slots.push_back(name);
+                declaration.clear();
+            } else if (c == '}' && level == 0 && declaration.find('(') != std::string::npos) {
+                declaration.clear();  // the end of a member function's body
+            } else {
+                declaration += c;
+            }
+        }
+    }
     int depth = 0;
     static const std::string function = "std::function<";
     for (size_t i = 0; i < body.size(); ++i) {
@@ -103,12 +163,17 @@ std::vector<std::string> slotsOf(const std::string& body)
     return slots;
 }
 
-void scan(const fs::path& root, const fs::path& file, std::vector<Table>& tables)
+std::string readStripped(const fs::path& file)
 {
     std::ifstream in(file);
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = stripComments(buffer.str());
+    return stripComments(buffer.str());
+}
+
+void scan(const fs::path& root, const fs::path& file, const CallableAliases& aliases, std::vector<Table>& tables)
+{
+    const std::string text = readStripped(file);
     static const std::regex head(R"((^|\n)\s*struct\s+(\w+)\s*\{)");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), head); it != std::sregex_iterator(); ++it) {
         const std::string name = (*it)[2];
@@ -123,7 +188,7 @@ void scan(const fs::path& root, const fs::path& file, std::vector<Table>& tables
         Table t;
         t.header = fs::relative(file, root).generic_string();
         t.name = name;
-        t.slots = slotsOf(text.substr(bodyStart, i - 1 - bodyStart));
+        t.slots = slotsOf(text.substr(bodyStart, i - 1 - bodyStart), aliases);
         const std::regex accessor(name + R"(\s*&\s*(\w+)\s*\(\s*\)\s*;)");
         std::smatch m;
         if (std::regex_search(text, m, accessor)) t.accessor = m[1];
@@ -144,8 +209,10 @@ int main(int argc, char** argv)
     for (const auto& entry : fs::recursive_directory_iterator(root))
         if (entry.is_regular_file() && entry.path().extension() == ".h") headers.push_back(entry.path());
     std::sort(headers.begin(), headers.end());
+    CallableAliases aliases;
+    for (const fs::path& h : headers) gatherAliases(readStripped(h), aliases);
     std::vector<Table> tables;
-    for (const fs::path& h : headers) scan(root, h, tables);
+    for (const fs::path& h : headers) scan(root, h, aliases, tables);
 
     std::ostringstream out;
     out << "// Made at build time by tools/hook_slots from the headers of src/: do not edit.\n";
