@@ -79,8 +79,8 @@ const char* const kDeleteDrawingText = "Ok to delete current drawing data?";
 
 // The message of a stopped journal and the texts of the problems, in the
 // order of Problem from LineTooLong on.
-constexpr unsigned kBadLineString = 5742;
-constexpr unsigned kFirstProblemString = 5743;
+constexpr unsigned kBadLineString = 6100;
+constexpr unsigned kFirstProblemString = 6101;
 
 struct KeywordName {
     const char* name;

@@ -48,6 +48,43 @@ TEST(ShippedStrings, EveryNumberTheSourcesReadHasAText)
     }
 }
 
+TEST(ShippedStrings, TheLinkMessagesAndProgressTextsAreSeenAndFilled)
+{
+    // Read through a message helper over a text helper.
+    InternationalString table;
+    ASSERT_TRUE(table.LoadFile(KESTRO_BUILT_STRINGS));
+    const auto ids = readList(KESTRO_STRING_IDS);
+    for (unsigned id : {923u, 924u, 925u, 927u}) {
+        EXPECT_TRUE(ids.count(id)) << "string " << id << " not seen by the scan";
+        const strEntry* entry = table.Entry(id);
+        EXPECT_TRUE(entry != nullptr && !entry->text.empty()) << "string " << id << " is empty";
+    }
+}
+
+TEST(ShippedStrings, TheNineBuiltInDimensionStandardsAreLabelledByTheirNamesAndDiffer)
+{
+    // A document names a dimension's standard by its label, so two equal
+    // labels would read back as one standard.
+    struct Standard {
+        unsigned id;
+        const char* name;
+    };
+    constexpr Standard kStandards[] = {
+        {4117, "ANSI"},        {4118, "DIN"},          {4119, "ISO"},
+        {4120, "JIS"},         {4121, "Architecture"}, {4122, "Dual Side"},
+        {4123, "Dual Stacked"}, {4124, "Stacked Fraction"}, {5101, "Fraction"},
+    };
+    InternationalString table;
+    ASSERT_TRUE(table.LoadFile(KESTRO_BUILT_STRINGS));
+    std::map<std::string, unsigned> seen;
+    for (const Standard& s : kStandards) {
+        const std::string label = table.Str(s.id);
+        EXPECT_EQ(label, s.name) << "string " << s.id;
+        const auto [at, fresh] = seen.emplace(label, s.id);
+        EXPECT_TRUE(fresh) << "strings " << at->second << " and " << s.id << " both read \"" << label << "\"";
+    }
+}
+
 TEST(ShippedStrings, UnitNamesAndSignsAreThere)
 {
     // The yard sign and the evaluator's error title among them.
@@ -90,6 +127,71 @@ void f(bool yes, const Row& row, const Pair& pair, unsigned Pair::*which, int k)
     for (const auto& [id, places] : readList(dir.file("ids.txt"))) found.insert(id);
     const std::set<unsigned> expected{5, 11, 12, 13, 21, 22, 31, 33, 42, 50, 51};
     EXPECT_EQ(found, expected);
+}
+
+TEST(StringIdsScan, FollowsNumbersThroughHelpersOfHelpersAndHeaderHelpers)
+{
+    // A message helper over a text helper over ISTR_Text, and a header's
+    // helper called from a file that includes it (and not from one that
+    // does not).
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.file("src/a"));
+    std::ofstream(dir.file("src/a/helpers.h")) << "inline std::string label(unsigned id) { return ISTR_Text(id); }\n";
+    std::ofstream(dir.file("src/a/one.cpp")) << R"src(
+#include "a/helpers.h"
+namespace {
+constexpr unsigned int kMissing = 71;
+std::string text(unsigned int entry) { return ISTR_Text(entry); }
+void prompt(unsigned int entry, short level = 0) { show(level, text(entry).c_str()); }
+void progress(unsigned int which, long total) { report(text(which).c_str(), total); }
+}
+void f() { prompt(kMissing, 1); prompt(72); progress(73, 10); label(74); }
+)src";
+    std::ofstream(dir.file("src/a/two.cpp")) << "void g() { label(81); text(82); }\n";
+    std::ofstream(dir.file("data.txt")) << "# none\n";
+    ASSERT_EQ(runProgram({KESTRO_STRING_IDS_TOOL, dir.file("src"), dir.file("data.txt"), dir.file("ids.txt")}), 0);
+    std::set<unsigned> found;
+    for (const auto& [id, places] : readList(dir.file("ids.txt"))) found.insert(id);
+    const std::set<unsigned> expected{71, 72, 73, 74};
+    EXPECT_EQ(found, expected);
+}
+
+TEST(StringIdsScan, RefusesANumberReadInTwoFoldersUnlessDeclaredShared)
+{
+    // One number holds one text: a second folder reading it would show the
+    // first one's text.
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.file("src/journal"));
+    std::filesystem::create_directories(dir.file("src/presets"));
+    std::ofstream(dir.file("src/journal/journal.cpp")) << "void stop() { ISTR_Text(42); ISTR_Text(43); }\n";
+    std::ofstream(dir.file("src/journal/notes.cpp")) << "void note() { ISTR_Text(42); }\n";
+    std::ofstream(dir.file("src/presets/dialog.cpp")) << "void rename() { ISTR_Text(42); ISTR_Text(128); }\n";
+    std::ofstream(dir.file("src/presets/more.cpp")) << "void more() { ISTR_Text(128); }\n";
+    std::ofstream(dir.file("src/journal/ok.cpp")) << "void ok() { ISTR_Text(128); }\n";
+    struct Case {
+        const char* data;
+        int exit;
+        bool reports128;
+    };
+    const Case cases[] = {
+        {"# nothing declared\n", 1, true},
+        {"shared 128 the OK button\n", 1, false},
+        {"shared 42 a text both show\nshared 128 the OK button\n", 0, false},
+        {"shared 40-130 texts both show\n", 0, false},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir.file("data.txt"), std::ios::trunc) << c.data;
+        const std::string errorFile = dir.file("errors.txt");
+        EXPECT_EQ(runProgram({KESTRO_STRING_IDS_TOOL, dir.file("src"), dir.file("data.txt"), dir.file("ids.txt")},
+                             errorFile),
+                  c.exit)
+            << c.data;
+        const std::string errors = readFile(errorFile);
+        if (c.exit != 0) {
+            EXPECT_NE(errors.find("string 42 is read at journal/"), std::string::npos) << errors;
+        }
+        EXPECT_EQ(errors.find("string 128 ") != std::string::npos, c.reports128) << errors;
+    }
 }
 
 TEST(StringIdsScan, RefusesDataWithoutAReason)

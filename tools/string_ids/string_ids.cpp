@@ -3,7 +3,9 @@
 // a text for each of them.
 //
 // A number is gathered where it reaches a strings function (ISTR_Text, Str,
-// or a function that passes one of its parameters straight to them):
+// or a helper that passes one of its parameters straight to one of them or
+// to another such helper, as a message helper over a text helper does; a
+// helper of a header is followed into the files that include it):
 // - as a literal: ISTR_Text(605);
 // - through a constant of the file or of a header: `constexpr unsigned
 //   kTitle = 813;`, an enumerator `STR_Title = 813,`, or a table of numbers
@@ -15,11 +17,19 @@
 // A constant plus an offset (kFirst + k) gives the constant only. Numbers
 // that are computed otherwise are not seen.
 //
+// A string number holds one text, so two parts of the program that read it
+// must want the same text. The scan refuses a number read in two source
+// folders unless the data declares it shared: a new feature that takes a
+// number another one already shows stops the build, instead of showing the
+// other's text.
+//
 // Usage: string_ids SOURCE_DIR DATA OUTPUT
 // DATA ("#" starts a comment) holds lines "empty N reason" for numbers left
-// empty on purpose, which are left out of OUTPUT, and "read N-M reason" for
+// empty on purpose, which are left out of OUTPUT, "read N-M reason" for
 // numbers that the code computes (a first number plus an offset), which are
-// added. OUTPUT gets one "number<TAB>where" per use, sorted by number.
+// added, and "shared N-M reason" for texts that several folders show.
+// OUTPUT gets one "number<TAB>where" per use, sorted by number. Exits with 1
+// when the data is malformed or a number is claimed twice.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -40,7 +50,26 @@ namespace {
 struct Source {
     std::string path;  // relative to the source folder
     std::string text;  // comments, string and character literals blanked
+    std::set<std::string> includes;  // the "..." includes, as written
 };
+
+// The quoted includes of a file, read before its literals are blanked.
+std::set<std::string> quotedIncludes(const std::string& text)
+{
+    std::set<std::string> found;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t hash = line.find_first_not_of(" \t");
+        if (hash == std::string::npos || line[hash] != '#') continue;
+        const size_t word = line.find_first_not_of(" \t", hash + 1);
+        if (word == std::string::npos || line.compare(word, 7, "include") != 0) continue;
+        const size_t open = line.find('"', word + 7);
+        const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+        if (close != std::string::npos) found.insert(line.substr(open + 1, close - open - 1));
+    }
+    return found;
+}
 
 struct Use {
     unsigned id;
@@ -191,7 +220,35 @@ private:
         return false;
     }
 
-    // Functions whose integer parameter goes straight into a strings call.
+    // A file's own helpers are called in the file, a header's also in the
+    // files that include it.
+    static bool reaches(const Wrapper& w, const Source& s)
+    {
+        return w.file == nullptr || w.file == &s || s.includes.count(w.file->path) != 0;
+    }
+
+    // The wrapper whose call starts at `at` in `s`, if any.
+    const Wrapper* wrapperCall(const Source& s, size_t at) const
+    {
+        const std::string& t = s.text;
+        if (at > 0 && isIdentChar(t[at - 1])) return nullptr;
+        if (!isIdentChar(t[at]) || std::isdigit(static_cast<unsigned char>(t[at]))) return nullptr;
+        size_t end = at;
+        while (end < t.size() && isIdentChar(t[end])) ++end;
+        const auto named = m_wrapperNames.find(t.substr(at, end - at));
+        if (named == m_wrapperNames.end()) return nullptr;
+        size_t k = end;
+        while (k < t.size() && t[k] == ' ') ++k;
+        if (k >= t.size() || t[k] != '(') return nullptr;
+        for (size_t index : named->second)
+            if (reaches(m_wrappers[index], s)) return &m_wrappers[index];
+        return nullptr;
+    }
+
+    // Functions whose integer parameter goes straight into a strings call,
+    // or into a call of such a function: a message helper over a text
+    // helper over ISTR_Text is followed to its callers. Repeated until no
+    // new function turns up.
     void findWrappers()
     {
         for (const Source& s : m_sources) {
@@ -203,6 +260,21 @@ private:
                 const std::string arg = trim(t.substr(open + 1, closing(t, open) - open - 2));
                 if (!isIdentifier(arg)) continue;
                 addWrapperAround(s, i, arg);
+            }
+        }
+        for (size_t known = 0; known != m_wrappers.size();) {
+            known = m_wrappers.size();
+            for (const Source& s : m_sources) {
+                const std::string& t = s.text;
+                for (size_t i = 0; i < t.size(); ++i) {
+                    const Wrapper* w = wrapperCall(s, i);
+                    if (w == nullptr) continue;
+                    const size_t param = w->param;
+                    const size_t open = t.find('(', i);
+                    const std::vector<std::string> args = splitTopLevel(t.substr(open + 1, closing(t, open) - open - 2));
+                    if (param < args.size() && isIdentifier(args[param])) addWrapperAround(s, i, args[param]);
+                    i = open;
+                }
             }
         }
     }
@@ -233,14 +305,22 @@ private:
             if (name.empty() || name == "if" || name == "for" || name == "while" || name == "switch") return;
             const std::vector<std::string> params = splitTopLevel(t.substr(open + 1, close - open - 1));
             for (size_t k = 0; k < params.size(); ++k) {
-                const std::string& p = params[k];
+                // A default value is not part of the name.
+                const std::string p = trim(params[k].substr(0, params[k].find('=')));
                 const bool integer = p.find("int") != std::string::npos || p.find("unsigned") != std::string::npos ||
                                      p.find("short") != std::string::npos || p.find("long") != std::string::npos;
                 if (integer && p.size() > param.size() && p.compare(p.size() - param.size(), param.size(), param) == 0 &&
                     !isIdentChar(p[p.size() - param.size() - 1])) {
                     // Names of the folder's public prefix style reach every file.
                     const bool shared = name.find('_') != std::string::npos && std::isupper(static_cast<unsigned char>(name[0]));
-                    m_wrappers.push_back({name, k, shared ? nullptr : &s});
+                    const Source* file = shared ? nullptr : &s;
+                    const bool known = std::any_of(m_wrappers.begin(), m_wrappers.end(), [&](const Wrapper& w) {
+                        return w.name == name && w.param == k && w.file == file;
+                    });
+                    if (!known) {
+                        m_wrapperNames[name].push_back(m_wrappers.size());
+                        m_wrappers.push_back({name, k, file});
+                    }
                 }
             }
             return;
@@ -255,19 +335,10 @@ private:
             std::string name;
             size_t param = 0;
             if (!directCall(t, i, name)) {
-                bool found = false;
-                for (const Wrapper& w : m_wrappers) {
-                    if ((w.file != nullptr && w.file != &s) || t.compare(i, w.name.size(), w.name) != 0) continue;
-                    size_t k = i + w.name.size();
-                    while (k < t.size() && t[k] == ' ') ++k;
-                    if (k < t.size() && t[k] == '(' && !isIdentChar(t[i + w.name.size()])) {
-                        name = w.name;
-                        param = w.param;
-                        found = true;
-                        break;
-                    }
-                }
-                if (!found) continue;
+                const Wrapper* w = wrapperCall(s, i);
+                if (w == nullptr) continue;
+                name = w->name;
+                param = w->param;
             }
             const size_t open = t.find('(', i);
             const size_t end = closing(t, open);
@@ -449,6 +520,7 @@ private:
     std::vector<Source> m_sources;
     std::vector<const Source*> m_headers;
     std::vector<Wrapper> m_wrappers;
+    std::map<std::string, std::vector<size_t>> m_wrapperNames;  // name -> its entries of m_wrappers
     std::vector<Use> m_uses;
 };
 
@@ -460,15 +532,21 @@ std::vector<Source> readSources(const fs::path& root)
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        sources.push_back({fs::relative(entry.path(), root).generic_string(), blankCommentsAndLiterals(text)});
+        sources.push_back(
+            {fs::relative(entry.path(), root).generic_string(), blankCommentsAndLiterals(text), quotedIncludes(text)});
     }
     std::sort(sources.begin(), sources.end(), [](const Source& a, const Source& b) { return a.path < b.path; });
     return sources;
 }
 
-// The tool's data: numbers left empty on purpose, and numbers the code
-// computes. Every line carries its reason.
-bool readData(const std::string& path, std::set<unsigned>& empty, std::vector<Use>& computed)
+struct Data {
+    std::set<unsigned> empty;   // read, left empty on purpose
+    std::set<unsigned> shared;  // read in several folders, one text for all
+    std::vector<Use> computed;  // read through an offset the scan cannot follow
+};
+
+// The tool's data. Every line carries its reason.
+bool readData(const std::string& path, Data& data)
 {
     std::error_code error;
     std::ifstream in;
@@ -490,16 +568,47 @@ bool readData(const std::string& path, std::set<unsigned>& empty, std::vector<Us
         const auto a = literal(range.substr(0, dash));
         const auto b = dash == std::string::npos ? a : literal(range.substr(dash + 1));
         if (a && b) first = *a, last = *b;
-        if ((kind != "empty" && kind != "read") || first == 0 || last < first || trim(reason).empty()) {
-            std::cerr << path << ":" << number << ": expected \"empty N reason\" or \"read N-M reason\"\n";
+        if ((kind != "empty" && kind != "read" && kind != "shared") || first == 0 || last < first ||
+            trim(reason).empty()) {
+            std::cerr << path << ":" << number
+                      << ": expected \"empty N reason\", \"read N-M reason\" or \"shared N-M reason\"\n";
             return false;
         }
         for (unsigned id = first; id <= last; ++id) {
-            if (kind == "empty") empty.insert(id);
-            else computed.push_back({id, path + ":" + std::to_string(number)});
+            if (kind == "empty") data.empty.insert(id);
+            else if (kind == "shared") data.shared.insert(id);
+            else data.computed.push_back({id, path + ":" + std::to_string(number)});
         }
     }
     return true;
+}
+
+// The folder of a use ("document" for "document/journal.cpp:12").
+std::string folderOf(const Use& u)
+{
+    const std::string file = u.where.substr(0, u.where.rfind(':'));
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash);
+}
+
+// False, with a message per number, when a number that is not declared
+// shared is read in two folders.
+bool claimedOnce(const std::vector<Use>& uses, const std::set<unsigned>& shared, const std::string& dataPath)
+{
+    std::map<unsigned, std::map<std::string, std::string>> byFolder;  // number -> folder -> first use
+    for (const Use& u : uses)
+        if (!shared.count(u.id)) byFolder[u.id].emplace(folderOf(u), u.where);
+    bool once = true;
+    for (const auto& [id, folders] : byFolder) {
+        if (folders.size() < 2) continue;
+        const auto first = folders.begin();
+        const auto second = std::next(first);
+        std::cerr << "string_ids: string " << id << " is read at " << first->second << " and at " << second->second
+                  << ": give one of them a number of its own, or declare the text common to both with \"shared "
+                  << id << " reason\" in " << dataPath << "\n";
+        once = false;
+    }
+    return once;
 }
 
 }  // namespace
@@ -515,14 +624,16 @@ int main(int argc, char** argv)
         std::cerr << "string_ids: " << argv[1] << " is not a folder\n";
         return 1;
     }
-    std::set<unsigned> empty;
-    std::vector<Use> uses;
-    if (!readData(argv[2], empty, uses)) return 1;
-    for (const Use& u : Scanner(readSources(argv[1])).scan()) uses.push_back(u);
+    Data data;
+    if (!readData(argv[2], data)) return 1;
+    const std::vector<Use> scanned = Scanner(readSources(argv[1])).scan();
+    if (!claimedOnce(scanned, data.shared, argv[2])) return 1;
+    std::vector<Use> uses = data.computed;
+    uses.insert(uses.end(), scanned.begin(), scanned.end());
     std::stable_sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) { return a.id < b.id; });
     std::ostringstream out;
     for (const Use& u : uses)
-        if (!empty.count(u.id)) out << u.id << '\t' << u.where << '\n';
+        if (!data.empty.count(u.id)) out << u.id << '\t' << u.where << '\n';
     const std::string temp = std::string(argv[3]) + ".part";
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
