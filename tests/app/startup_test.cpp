@@ -23,14 +23,17 @@
 #include "base/globals.h"
 #include "commands/menu.h"
 #include "commands/palette.h"
+#include "commands/progress.h"
 #include "commands/prompt.h"
 #include "commands/tools_palette.h"
 #include "display/drawing_windows.h"
 #include "display/gl_backend.h"
 #include "display/trackball.h"
 #include "display/view.h"
+#include "document/save.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/line.h"
+#include "ui/progress_dialog.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -141,6 +144,18 @@ TEST_F(AppStartupTest, FillsEverySlotOfEveryHookTableButThoseOfLaterOwners)
     }
     // Every entry of the list names a slot that exists.
     for (const std::string& name : later) EXPECT_EQ(seen.count(name), 1u) << name << " is no slot";
+}
+
+TEST_F(AppStartupTest, ASaveOfTheDrawingLeavesNoProgressDisplayOnScreen)
+{
+    // The links' save reports its progress from a few objects on; the
+    // program's save (also that of the recovery copy) closes the display.
+    ASSERT_TRUE(gAppStart.running);
+    for (int i = 0; i < 6; ++i) thelist->Insert(new LineClass(Pt3D(i, 0, 0), Pt3D(i, 3, 0)));
+    ASSERT_TRUE(FILE_WriteDocumentSafely(gAppHome->file("run/Progress.ke"), 1, false));
+    const qozProgressDlgC* progress = PROMPT_ProgressDialog();
+    ASSERT_NE(progress, nullptr) << "no progress was reported";
+    EXPECT_EQ(progress->IsVisible(), 0) << "the progress display is left on screen";
 }
 
 TEST_F(AppStartupTest, ACrashWritesANewRecoveryCopyEachTimeAndHandsOverItsPath)
