@@ -156,6 +156,29 @@ void f() { prompt(kMissing, 1); prompt(72); progress(73, 10); label(74); }
     EXPECT_EQ(found, expected);
 }
 
+TEST(StringIdsScan, FollowsNestedChoicesCastsFirstNumbersOfOffsetsAndRowsByIndex)
+{
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.file("src/a"));
+    std::ofstream(dir.file("src/a/one.cpp")) << R"src(
+struct Tool { unsigned text, help; };
+constexpr Tool kTools[] = {{91, 92}, {93, 94}};
+void f(int n, unsigned k, bool on)
+{
+    ISTR_Text(n == 1 ? 61 : n == 2 ? 62 : 63);
+    ISTR_Text(static_cast<unsigned>((on ? 64 : 65) + k));
+    ISTR_Text(66 + k);
+    ISTR_Text(kTools[k].help);
+}
+)src";
+    std::ofstream(dir.file("data.txt")) << "# none\n";
+    ASSERT_EQ(runProgram({KESTRO_STRING_IDS_TOOL, dir.file("src"), dir.file("data.txt"), dir.file("ids.txt")}), 0);
+    std::set<unsigned> found;
+    for (const auto& [id, places] : readList(dir.file("ids.txt"))) found.insert(id);
+    const std::set<unsigned> expected{61, 62, 63, 64, 65, 66, 92, 94};
+    EXPECT_EQ(found, expected);
+}
+
 TEST(StringIdsScan, RefusesANumberReadInTwoFoldersUnlessDeclaredShared)
 {
     // One number holds one text: a second folder reading it would show the

@@ -358,11 +358,39 @@ private:
     {
         arg = trim(arg);
         if (arg.empty() || depth > 8) return;
-        // Both branches of a choice.
-        const std::vector<std::string> choice = splitTopLevel(arg, '?');
-        if (choice.size() == 2) {
-            const std::vector<std::string> branches = splitTopLevel(choice[1], ':');
-            for (const std::string& b : branches) resolveArgument(s, b, ids, depth + 1);
+        while (arg.front() == '(' && closing(arg, 0) == arg.size()) arg = trim(arg.substr(1, arg.size() - 2));
+        if (arg.empty()) return;
+        // Both branches of a choice, nested choices included: what follows
+        // the first "?" holds the branches, split at the ":" that has no "?"
+        // of its own open.
+        if (const size_t ask = topLevelAt(arg, '?'); ask != std::string::npos) {
+            const std::string branches = arg.substr(ask + 1);
+            int open = 0, depthHere = 0;
+            for (size_t i = 0; i < branches.size(); ++i) {
+                const char c = branches[i];
+                if (c == '(' || c == '[' || c == '{') ++depthHere;
+                if (c == ')' || c == ']' || c == '}') --depthHere;
+                if (depthHere != 0) continue;
+                if (c == '?') ++open;
+                if (c == ':' && !(i + 1 < branches.size() && branches[i + 1] == ':') && !(i > 0 && branches[i - 1] == ':')) {
+                    if (open > 0) {
+                        --open;
+                        continue;
+                    }
+                    resolveArgument(s, branches.substr(0, i), ids, depth + 1);
+                    resolveArgument(s, branches.substr(i + 1), ids, depth + 1);
+                    return;
+                }
+            }
+            return;
+        }
+        // A cast gives what it casts.
+        for (const char* cast : {"static_cast<", "unsigned(", "short(", "int(", "long("}) {
+            const size_t n = std::char_traits<char>::length(cast);
+            if (arg.compare(0, n, cast) != 0) continue;
+            size_t open = cast[n - 1] == '(' ? n - 1 : arg.find('(', n);
+            if (open == std::string::npos || closing(arg, open) != arg.size()) break;
+            resolveArgument(s, arg.substr(open + 1, arg.size() - open - 2), ids, depth + 1);
             return;
         }
         if (const auto n = literal(arg)) {
@@ -370,6 +398,14 @@ private:
             return;
         }
         while (arg.front() == '(' && closing(arg, 0) == arg.size()) arg = trim(arg.substr(1, arg.size() - 2));
+        // A first number plus an offset gives the first number.
+        {
+            const std::vector<std::string> terms = splitTopLevel(arg, '+');
+            if (terms.size() >= 2) {
+                resolveArgument(s, terms[0], ids, depth + 1);
+                return;
+            }
+        }
         // The leading name: a constant, a table, or a row's member.
         size_t k = 0;
         while (k < arg.size() && (isIdentChar(arg[k]) || arg[k] == ':')) ++k;
@@ -388,8 +424,33 @@ private:
             resolveColumn(s, member.substr(0, m), ids, depth);
             return;
         }
+        // A row of a table by index: the column of its member.
+        if (!rest.empty() && rest[0] == '[') {
+            const std::string after = trim(rest.substr(closing(rest, 0)));
+            if (after.rfind(".", 0) == 0 || after.rfind("->", 0) == 0) {
+                const std::string member = trim(after.substr(after[0] == '.' ? 1 : 2));
+                size_t m = 0;
+                while (m < member.size() && isIdentChar(member[m])) ++m;
+                const size_t before = ids.size();
+                resolveColumn(s, member.substr(0, m), ids, depth);
+                if (ids.size() > before) return;
+                // A table of an unnamed struct: every number of its rows.
+            }
+        }
         if (!rest.empty() && rest[0] != '[' && rest[0] != '+' && rest[0] != '-') return;
         resolveConstant(s, head, ids, depth);
+    }
+
+    // The first place of `c` outside brackets, or npos.
+    static size_t topLevelAt(const std::string& text, char c)
+    {
+        int depth = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '(' || text[i] == '[' || text[i] == '{') ++depth;
+            if (text[i] == ')' || text[i] == ']' || text[i] == '}') --depth;
+            if (text[i] == c && depth == 0) return i;
+        }
+        return std::string::npos;
     }
 
     // The files a name is looked up in: the file itself, then every header.
