@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,6 +166,10 @@ public:
     void draw(Port& port) const;
     // Draws one control only.
     void drawControl(Port& port, const Control& control) const;
+    // The texts that the last drawing of the shown controls had to cut to
+    // fit (titles, labels, tabs, a drop-down's chosen item; list rows and
+    // edit fields scroll and are not counted), each as "control ID: "TEXT"".
+    std::vector<std::string> clippedTexts() const;
     // Whether the caret shows now (blinks every 32 ticks after a change).
     bool caretVisible() const;
 
@@ -191,6 +196,7 @@ private:
     void scrollPart(Control& control, Notice part, Point where, uint16_t modifiers);
     std::string clipboard() const;
     void setClipboardText(const std::string& text);
+    void drawControlText(Port& port, const Control& control, std::string& cut) const;
 
     std::vector<std::unique_ptr<Control>> m_controls;
     Control* m_focus = nullptr;
@@ -207,6 +213,8 @@ private:
     std::function<std::string()> m_getClipboard;
     std::function<void(const std::string&)> m_setClipboard;
     std::string m_ownClipboard;
+    // What the last drawing of a control cut to fit.
+    mutable std::map<const Control*, std::string> m_clipped;
 };
 
 } // namespace host

@@ -542,6 +542,15 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
     return result;
 }
 
+std::vector<std::string> SYS_DialogClippedTexts(unsigned handle)
+{
+    ControlClass* dialog = SYS_ControlRecord(handle);
+    if (!dialog || dialog->kind != kDialogObject || !dialog->controls || !dialog->window)
+        return {};
+    SYS_DrawDialog(*dialog);
+    return dialog->controls->clippedTexts();
+}
+
 bool SYS_FocusInDlg()
 {
     if (!g_focusDialog || !g_focusDialog->controls)

@@ -319,6 +319,47 @@ TEST_F(ControlsTest, DrawingAListCostsOnlyItsVisibleRowsAndLeavesAFocusRing)
     EXPECT_EQ(port->pixel(10, 50), 0x2563EBu); // the focus ring in the accent colour
 }
 
+// The drawing tells which texts it had to cut: a dialog whose labels do not
+// fit their controls is found by drawing it once.
+TEST_F(ControlsTest, DrawingTellsWhichTextsWereCutToFitTheirControls)
+{
+    auto port = Port::create(400, 300);
+    struct Case {
+        ControlKind kind;
+        Rect bounds;
+        const char* title;
+        bool cut;
+    } cases[] = {
+        {ControlKind::PushButton, Rect::fromSize(10, 10, 90, 24), "Cancel", false},
+        {ControlKind::PushButton, Rect::fromSize(10, 40, 60, 24), "Save a Copy As", true},
+        {ControlKind::CheckBox, Rect::fromSize(10, 70, 200, 20), "Do not show again", false},
+        {ControlKind::RadioButton, Rect::fromSize(10, 100, 60, 20), "Frames per second", true},
+        {ControlKind::StaticText, Rect::fromSize(10, 130, 40, 18), "Steps", false},
+        {ControlKind::StaticText, Rect::fromSize(10, 160, 20, 18), "Steps", true},
+        {ControlKind::StaticText, Rect::fromSize(10, 190, 120, 40),
+         "A note that wraps over more lines than its box has room for, so its end is lost", true},
+        {ControlKind::GroupBox, Rect::fromSize(220, 10, 60, 80), "Compression settings", true},
+    };
+    std::vector<std::string> expected;
+    int id = 1;
+    for (const Case& c : cases) {
+        set.add(c.kind, id, c.bounds, c.title);
+        if (c.cut)
+            expected.push_back("control " + std::to_string(id) + ": \"" + c.title + "\"");
+        ++id;
+    }
+    set.draw(*port);
+    EXPECT_EQ(set.clippedTexts(), expected);
+    // Widened and drawn again, the button's label is whole.
+    set.find(2)->bounds = Rect::fromSize(10, 40, 200, 24);
+    set.draw(*port);
+    EXPECT_EQ(set.clippedTexts().size(), expected.size() - 1);
+    set.find(2)->visible = false;
+    set.find(4)->visible = false;
+    set.draw(*port);
+    EXPECT_EQ(set.clippedTexts().size(), expected.size() - 2) << "hidden controls are not counted";
+}
+
 TEST(StaticTextWrap, LongLinesBreakAtTheLastBlankThatFitsAndReturnsAlwaysBreak)
 {
     // One pixel a character.
