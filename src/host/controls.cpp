@@ -347,6 +347,14 @@ Control* ControlSet::defaultButton() const
     return nullptr;
 }
 
+Control* ControlSet::cancelButton() const
+{
+    for (const auto& c : m_controls)
+        if (c->kind == ControlKind::PushButton && c->isCancel && c->enabled && shown(*c))
+            return c.get();
+    return nullptr;
+}
+
 void ControlSet::setText(Control& field, std::string text)
 {
     field.title = std::move(text);
@@ -707,16 +715,18 @@ bool ControlSet::keyDown(const EventRecord& event)
         return false;
     }
     if (ch == kEscapeKey) {
-        // Escape ends an edit field; elsewhere it is the cancel button.
-        if (f && f->kind == ControlKind::EditText) {
+        // Escape is the cancel button, from an edit field too; it ends only
+        // a field that takes Escape itself (an in-place edit) or a field of
+        // a set without a cancel button.
+        Control* cancel = cancelButton();
+        if (f && f->kind == ControlKind::EditText && (f->keepsEscape || !cancel)) {
             setFocus(nullptr);
             return true;
         }
-        for (auto& c : m_controls)
-            if (c->kind == ControlKind::PushButton && c->isCancel && c->enabled && shown(*c)) {
-                notify(Notice::Pushed, c.get(), {}, mods);
-                return true;
-            }
+        if (cancel) {
+            notify(Notice::Pushed, cancel, {}, mods);
+            return true;
+        }
         return false;
     }
     if (!f)

@@ -91,6 +91,7 @@ struct Control {
     int tabPage = -1;          // with a tab control parent: the tab it shows on
     bool isDefault = false;    // push button chosen by Return
     bool isCancel = false;     // push button chosen by Escape
+    bool keepsEscape = false;  // edit field that Escape ends itself (an in-place edit)
     bool multiLine = false;    // edit fields
     bool rightAligned = false; // static text
     bool multipleSelection = false; // lists
@@ -142,6 +143,7 @@ public:
     // The next (or previous) shown, enabled control that takes the focus, wrapping.
     Control* nextInChain(Control* from, bool backwards) const;
     Control* defaultButton() const;
+    Control* cancelButton() const;
 
     // Edit fields.
     void setText(Control& field, std::string text); // selects nothing, caret at the end

@@ -492,7 +492,9 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
     case host::kKeyDown:
     case host::kAutoKey: {
         unsigned char c = event.character();
-        if (!set.focus() && c != 13 && c != 3 && c != 9)
+        // Without a focus only Return, Enter, Tab and Escape (the default
+        // and cancel buttons, the focus chain) reach the controls.
+        if (!set.focus() && c != 13 && c != 3 && c != 9 && c != 27)
             result = 0;
         else if (dialog->frameworkDialog)
             result = HandleKeyDownControl(event, set.focus(), window, local);

@@ -148,7 +148,7 @@ TEST_F(ControlsTest, MultiLineFieldsTakeReturnAndMoveBetweenLines)
         EXPECT_NE(n.notice, Notice::Pushed);
 }
 
-TEST_F(ControlsTest, ReturnPushesTheDefaultButtonAndEscapeEndsTheFieldOrCancels)
+TEST_F(ControlsTest, ReturnPushesTheDefaultButtonAndEscapeCancelsFromAFieldToo)
 {
     Control& field = set.add(ControlKind::EditText, 1, Rect::fromSize(10, 10, 200, 24));
     Control& ok = set.add(ControlKind::PushButton, 2, Rect::fromSize(10, 100, 80, 28), "OK");
@@ -162,12 +162,29 @@ TEST_F(ControlsTest, ReturnPushesTheDefaultButtonAndEscapeEndsTheFieldOrCancels)
     set.handleEvent(key(3), {}); // Enter too
     EXPECT_EQ(notices.back().control, &ok);
     notices.clear();
-    set.handleEvent(key(27), {}); // the field ends and loses the focus
-    EXPECT_EQ(kinds(), std::vector<Notice>{Notice::EditEnded});
-    EXPECT_EQ(set.focus(), nullptr);
+    set.handleEvent(key(27), {}); // typing in the field, Escape cancels the dialog
+    ASSERT_EQ(kinds(), std::vector<Notice>{Notice::Pushed});
+    EXPECT_EQ(notices.back().control, &cancel);
+    set.setFocus(nullptr);
     set.handleEvent(key(27), {});
     EXPECT_EQ(notices.back().notice, Notice::Pushed);
     EXPECT_EQ(notices.back().control, &cancel);
+    // An in-place edit ends on Escape and keeps the dialog.
+    field.keepsEscape = true;
+    set.setFocus(&field);
+    notices.clear();
+    set.handleEvent(key(27), {});
+    EXPECT_EQ(kinds(), std::vector<Notice>{Notice::EditEnded});
+    EXPECT_EQ(set.focus(), nullptr);
+    // Without a cancel button Escape ends the field, and then does nothing.
+    field.keepsEscape = false;
+    cancel.isCancel = false;
+    set.setFocus(&field);
+    notices.clear();
+    set.handleEvent(key(27), {});
+    EXPECT_EQ(kinds(), std::vector<Notice>{Notice::EditEnded});
+    EXPECT_FALSE(set.handleEvent(key(27), {}));
+    cancel.isCancel = true;
     // Without a default button Return ends the field.
     ok.isDefault = false;
     set.setFocus(&field);
