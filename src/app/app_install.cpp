@@ -168,8 +168,10 @@ short journalMessageBox(const char* message, const char* title, const char* canc
             const unsigned char ch = record.key != 0 ? record.key : static_cast<unsigned char>(record.message & 0xFF);
             short button = 0;
             if (ch >= '1' && ch <= '3') button = static_cast<short>(ch - '0');
-            else if (ch == 13 || ch == 3) button = 1;
-            else if (ch == 27) button = cancel != nullptr && *cancel != '\0' ? 2 : 1;
+            else if (ch == 13 || ch == 3 || ch == ' ') button = 1;
+            // Escape answers Cancel, never a declining button; a question
+            // without Cancel ignores it, as the alert on screen does.
+            else if (ch == 27) button = SYS_AlertCancelButton(cancel, ok, other);
             if (button == 0) continue;
             MSGLOG_AddInfoMsg(("The journal answered \"" + std::string(title ? title : "") + "\" with button " +
                                std::to_string(button)).c_str(),

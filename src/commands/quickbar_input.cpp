@@ -180,7 +180,9 @@ void QuickBarClass::SetLabel(short i, const char* text)
     font.font = gPromptFont;
     font.size = 10;
     font.style = 0;
-    const short w = std::max<short>(kMinLabelWidth, static_cast<short>(G2D_getstrwidth(font, label) + 2));
+    // The label is drawn right-aligned 2 pixels short of its value box; 4
+    // more keep it clear of what lies to its left (an icon, the last value).
+    const short w = std::max<short>(kMinLabelWidth, static_cast<short>(G2D_getstrwidth(font, label) + 6));
     static_widths[i] = w;
     SYS_ResizeLabel(labelBoxes[i], w);
     SYS_SetEditBox(labelBoxes[i], label, kLabelBox);

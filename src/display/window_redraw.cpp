@@ -208,7 +208,9 @@ void qozWindowClass::DoubleClick(short isDouble, short x, short y)
 
 void qozWindowClass::Help(short x, short y)
 {
-    if (hooks().toolTipsOn == nullptr || !hooks().toolTipsOn())
+    // Tooltips are on unless the preferences say otherwise (the tooltip
+    // itself reads the switch the same way).
+    if (hooks().toolTipsOn != nullptr && !hooks().toolTipsOn())
         return;
     const bool prompt = hooks().promptExists != nullptr && hooks().promptExists();
     if (Kind == 12 && prompt) {

@@ -605,26 +605,36 @@ short UndoList::SaveACurveCopy(EntData* curve)
 
 // ---- Edit menu labels ----
 
+namespace {
+
+// An Edit menu label: the verb ("Undo", "Redo") and the command's name
+// ("Pen Color" gives "Undo Pen Color"). A name that already starts with
+// the Undo word has it replaced by the verb. The command's number stays
+// out of the label: it counts commands, it does not name them.
+std::string commandLabel(const char* commandName, const std::string& verb)
+{
+    std::string name = commandName != nullptr ? commandName : "";
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    const std::string undoWord = ISTR_Text(kUndoWordEntry);
+    if (!undoWord.empty() && name.compare(0, undoWord.size(), undoWord) == 0 &&
+        (name.size() == undoWord.size() || name[undoWord.size()] == ' '))
+        name.erase(0, undoWord.size());
+    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+    if (verb.empty()) return name;
+    return name.empty() ? verb : verb + " " + name;
+}
+
+} // namespace
+
 std::string UndoList::UndoMenuLabel(short none) const
 {
-    if (none == 0 && m_topUndo != nullptr) {
-        char label[UNDO_NameLength + 16];
-        std::snprintf(label, sizeof label, "%s%d", m_topUndo->m_name, m_topUndo->m_cmdID);
-        return label;
-    }
+    if (none == 0 && m_topUndo != nullptr) return commandLabel(m_topUndo->m_name, ISTR_Text(kUndoWordEntry));
     return ISTR_Text(kCantUndoEntry);
 }
 
 std::string UndoList::RedoMenuLabel(short none) const
 {
-    if (none == 0 && m_topRedo != nullptr) {
-        const std::string undoWord = ISTR_Text(kUndoWordEntry);
-        const std::string redoWord = ISTR_Text(kRedoWordEntry);
-        std::string name = m_topRedo->m_name;
-        const size_t at = undoWord.empty() ? std::string::npos : name.find(undoWord);
-        if (at != std::string::npos) name.replace(at, undoWord.size(), redoWord);
-        return name + std::to_string(m_topRedo->m_cmdID);
-    }
+    if (none == 0 && m_topRedo != nullptr) return commandLabel(m_topRedo->m_name, ISTR_Text(kRedoWordEntry));
     return ISTR_Text(kCantRedoEntry);
 }
 

@@ -193,6 +193,12 @@ void Alert::draw(int pressed)
     }
 }
 
+int Alert::cancelling() const
+{
+    const int b = m_spec.cancelButton;
+    return b >= 1 && b <= 3 && !m_buttons[b - 1].empty() ? b : 0;
+}
+
 int Alert::run()
 {
     if (!m_window)
@@ -205,7 +211,7 @@ int Alert::run()
         // A request to quit ends the box as Escape would; the request stays
         // for the program to handle.
         if (events.quitRequested())
-            return m_spec.cancelLabel.empty() ? 1 : 2;
+            return cancelling() ? cancelling() : m_spec.cancelLabel.empty() ? 1 : 2;
         EventRecord e;
         if (events.takeWaiting(e)) {
             if (e.what == kMouseDown) {
@@ -219,11 +225,11 @@ int Alert::run()
                 draw(0);
             } else if (e.what == kKeyDown || e.what == kAutoKey) {
                 unsigned char ch = e.character();
-                if (ch == kReturn || ch == kEnter)
+                if (ch == kReturn || ch == kEnter || ch == ' ')
                     return 1;
                 bool cancelKey = ch == kEscape || (ch == '.' && (e.modifiers & kModCommand));
-                if (cancelKey && !m_spec.cancelLabel.empty())
-                    return 2;
+                if (cancelKey && cancelling())
+                    return cancelling();
             }
             continue;
         }

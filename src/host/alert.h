@@ -2,9 +2,9 @@
 // of the screen with a stop sign, a headline, a message wrapped to the box
 // and up to three buttons (the default one on the right, marked; cancel
 // beside it; the other one on the left). It runs modally on the screen's
-// event queue: a click on a button, Return or Enter (the default), Escape
-// or Ctrl+. (cancel, when there is one) ends it, and so does a request to
-// quit (left pending for the program). Without a way for more
+// event queue: a click on a button, Return, Enter or Space (the default),
+// Escape or Ctrl+. (the button that cancels, when there is one) ends it, and
+// so does a request to quit (left pending for the program). Without a way for more
 // input to arrive (tests, once their scripted events are used up) it ends
 // with the default button.
 #pragma once
@@ -23,6 +23,10 @@ struct AlertSpec {
     std::string okLabel = "OK"; // button 1, the default
     std::string cancelLabel;    // button 2; empty: none
     std::string otherLabel;     // button 3; empty: none
+    // The button that cancels (Escape, Ctrl+. and a request to quit answer
+    // it): 2, the cancel button, unless the caller says otherwise; 0 or a
+    // button the box lacks: none, and Escape does nothing.
+    int cancelButton = 2;
 };
 
 // Buttons: 1 default, 2 cancel, 3 other.
@@ -44,6 +48,8 @@ private:
     void layout();
     void draw(int pressed);
     int buttonAt(Point p) const;
+    // The button that cancels, 0 for none.
+    int cancelling() const;
 
     Screen& m_screen;
     AlertSpec m_spec;

@@ -90,12 +90,16 @@ std::string fitted(const Port& port, const std::string& text, int width)
 }
 
 // Draws text in r: align -1 left, 0 centred, 1 right; vertically centred.
-void drawLabel(Port& port, Rect r, const std::string& text, RGB16 colour, int align = -1, bool bold = false)
+// A text cut to fit is told through `cut` when one is given.
+void drawLabel(Port& port, Rect r, const std::string& text, RGB16 colour, int align = -1, bool bold = false,
+               std::string* cut = nullptr)
 {
     setupText(port, bold);
     port.setForeColor(colour);
     FontInfo info = port.fontInfo();
     std::string shown = fitted(port, text, r.width());
+    if (cut && shown != text)
+        *cut = text;
     int width = port.textWidth(shown);
     int x = align < 0 ? r.left : align == 0 ? r.left + (r.width() - width) / 2 : r.right - width;
     int y = r.top + (r.height() + info.ascent - info.descent) / 2;
@@ -240,6 +244,7 @@ Control& ControlSet::add(ControlKind kind, int id, Rect bounds, std::string titl
 
 void ControlSet::remove(Control* control)
 {
+    m_clipped.erase(control);
     if (m_focus == control)
         m_focus = nullptr;
     if (m_tracking == control)
@@ -338,6 +343,14 @@ Control* ControlSet::defaultButton() const
 {
     for (const auto& c : m_controls)
         if (c->kind == ControlKind::PushButton && c->isDefault && c->enabled && shown(*c))
+            return c.get();
+    return nullptr;
+}
+
+Control* ControlSet::cancelButton() const
+{
+    for (const auto& c : m_controls)
+        if (c->kind == ControlKind::PushButton && c->isCancel && c->enabled && shown(*c))
             return c.get();
     return nullptr;
 }
@@ -702,16 +715,18 @@ bool ControlSet::keyDown(const EventRecord& event)
         return false;
     }
     if (ch == kEscapeKey) {
-        // Escape ends an edit field; elsewhere it is the cancel button.
-        if (f && f->kind == ControlKind::EditText) {
+        // Escape is the cancel button, from an edit field too; it ends only
+        // a field that takes Escape itself (an in-place edit) or a field of
+        // a set without a cancel button.
+        Control* cancel = cancelButton();
+        if (f && f->kind == ControlKind::EditText && (f->keepsEscape || !cancel)) {
             setFocus(nullptr);
             return true;
         }
-        for (auto& c : m_controls)
-            if (c->kind == ControlKind::PushButton && c->isCancel && c->enabled && shown(*c)) {
-                notify(Notice::Pushed, c.get(), {}, mods);
-                return true;
-            }
+        if (cancel) {
+            notify(Notice::Pushed, cancel, {}, mods);
+            return true;
+        }
         return false;
     }
     if (!f)
@@ -915,6 +930,25 @@ void ControlSet::draw(Port& port) const
 
 void ControlSet::drawControl(Port& port, const Control& c) const
 {
+    std::string cut;
+    drawControlText(port, c, cut);
+    if (cut.empty())
+        m_clipped.erase(&c);
+    else
+        m_clipped[&c] = cut;
+}
+
+std::vector<std::string> ControlSet::clippedTexts() const
+{
+    std::vector<std::string> out;
+    for (const auto& c : m_controls)
+        if (auto at = m_clipped.find(c.get()); at != m_clipped.end() && shown(*c))
+            out.push_back("control " + std::to_string(c->id) + ": \"" + at->second + "\"");
+    return out;
+}
+
+void ControlSet::drawControlText(Port& port, const Control& c, std::string& cut) const
+{
     TextOf font(c);
     Rect b = c.bounds;
     bool focused = m_focus == &c;
@@ -928,9 +962,13 @@ void ControlSet::drawControl(Port& port, const Control& c) const
                 wrapStaticText(c.title, b.width(), [&](std::string_view s) { return port.textWidth(s); });
             for (size_t i = 0; i < lines.size(); ++i)
                 drawLabel(port, Rect::fromSize(b.left, b.top + int(i) * kEditLineHeight, b.width(), kEditLineHeight),
-                          lines[i], text, c.rightAligned ? 1 : -1);
+                          lines[i], text, c.rightAligned ? 1 : -1, false, &cut);
+            // Lines below the control are cut off (the font's descent may
+            // reach a little past its bottom).
+            if (int(lines.size()) * kEditLineHeight > b.height() + kEditLineHeight / 3)
+                cut = c.title;
         } else {
-            drawLabel(port, b, c.title, text, c.rightAligned ? 1 : -1);
+            drawLabel(port, b, c.title, text, c.rightAligned ? 1 : -1, false, &cut);
         }
         break;
     case ControlKind::EditText: {
@@ -975,7 +1013,7 @@ void ControlSet::drawControl(Port& port, const Control& c) const
             frame(port, b, kBorder, 8);
         if (focused)
             frame(port, b.inset(-3, -3), kAccent, 12, 2);
-        drawLabel(port, b, c.title, primary ? kField : text, 0, primary);
+        drawLabel(port, b.inset(4, 0), c.title, primary ? kField : text, 0, primary, &cut);
         break;
     }
     case ControlKind::CheckBox:
@@ -1010,7 +1048,7 @@ void ControlSet::drawControl(Port& port, const Control& c) const
                 port.frameRoundRect(box.inset(-3, -3), 8, 8);
             port.penNormal();
         }
-        drawLabel(port, {box.right + 8, b.top, b.right, b.bottom}, c.title, text);
+        drawLabel(port, {box.right + 8, b.top, b.right, b.bottom}, c.title, text, -1, false, &cut);
         break;
     }
     case ControlKind::GroupBox: {
@@ -1022,7 +1060,7 @@ void ControlSet::drawControl(Port& port, const Control& c) const
             int w = port.textWidth(c.title);
             Rect label = Rect::fromSize(b.left + 10, b.top, std::min(w + 10, b.width() - 20), 18);
             fill(port, label, kSurface);
-            drawLabel(port, label.inset(5, 0), c.title, text, -1, true);
+            drawLabel(port, label.inset(5, 0), c.title, text, -1, true, &cut);
         }
         break;
     }
@@ -1065,7 +1103,7 @@ void ControlSet::drawControl(Port& port, const Control& c) const
         fill(port, b, kButton, 8);
         frame(port, b, focused ? kAccent : kBorder, 8, focused ? 2 : 1);
         std::string shown = c.value >= 0 && c.value < int(c.items.size()) ? c.items[c.value] : c.title;
-        drawLabel(port, {b.left + 10, b.top, b.right - 26, b.bottom}, shown, text);
+        drawLabel(port, {b.left + 10, b.top, b.right - 26, b.bottom}, shown, text, -1, false, &cut);
         drawChevron(port, {b.right - 14, b.top + b.height() / 2}, text);
         break;
     }
@@ -1080,7 +1118,7 @@ void ControlSet::drawControl(Port& port, const Control& c) const
             int w = port.textWidth(c.items[i]) + 24;
             Rect tab = Rect::fromSize(x, b.top, w, kTabHeight);
             bool current = int(i) == c.value;
-            drawLabel(port, tab, c.items[i], current ? kAccent : text, 0, current);
+            drawLabel(port, tab, c.items[i], current ? kAccent : text, 0, current, &cut);
             if (current)
                 fill(port, {tab.left + 6, tab.bottom - 3, tab.right - 6, tab.bottom}, kAccent, 2);
             if (current && focused)

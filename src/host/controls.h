@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,7 @@ struct Control {
     int tabPage = -1;          // with a tab control parent: the tab it shows on
     bool isDefault = false;    // push button chosen by Return
     bool isCancel = false;     // push button chosen by Escape
+    bool keepsEscape = false;  // edit field that Escape ends itself (an in-place edit)
     bool multiLine = false;    // edit fields
     bool rightAligned = false; // static text
     bool multipleSelection = false; // lists
@@ -141,6 +143,7 @@ public:
     // The next (or previous) shown, enabled control that takes the focus, wrapping.
     Control* nextInChain(Control* from, bool backwards) const;
     Control* defaultButton() const;
+    Control* cancelButton() const;
 
     // Edit fields.
     void setText(Control& field, std::string text); // selects nothing, caret at the end
@@ -165,6 +168,10 @@ public:
     void draw(Port& port) const;
     // Draws one control only.
     void drawControl(Port& port, const Control& control) const;
+    // The texts that the last drawing of the shown controls had to cut to
+    // fit (titles, labels, tabs, a drop-down's chosen item; list rows and
+    // edit fields scroll and are not counted), each as "control ID: "TEXT"".
+    std::vector<std::string> clippedTexts() const;
     // Whether the caret shows now (blinks every 32 ticks after a change).
     bool caretVisible() const;
 
@@ -191,6 +198,7 @@ private:
     void scrollPart(Control& control, Notice part, Point where, uint16_t modifiers);
     std::string clipboard() const;
     void setClipboardText(const std::string& text);
+    void drawControlText(Port& port, const Control& control, std::string& cut) const;
 
     std::vector<std::unique_ptr<Control>> m_controls;
     Control* m_focus = nullptr;
@@ -207,6 +215,8 @@ private:
     std::function<std::string()> m_getClipboard;
     std::function<void(const std::string&)> m_setClipboard;
     std::string m_ownClipboard;
+    // What the last drawing of a control cut to fit.
+    mutable std::map<const Control*, std::string> m_clipped;
 };
 
 } // namespace host

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "host/fonts.h"
 #include "host/theme.h"
@@ -271,30 +272,58 @@ long MenuBar::menuKey(char ch) const
 
 namespace {
 
+// How far the pointer may drift from where a pop-up opened while the press
+// that opened it still counts as a click on the spot.
+constexpr int kClickSlop = 4;
+
 // Feeds a tracker from the queue until it is done. Waiting records come
 // first, in order (a null record carries the pointer's position, so tests
 // can script a path); with nothing waiting and no display to wait on, the
-// input has run out and tracking ends.
-long runTracking(MenuTracker& tracker, EventQueue& events, const std::function<void()>& observer)
+// input has run out and tracking ends. A request to quit (the window's
+// close, SIGTERM) closes the menus choosing nothing, so that the program
+// can answer it at once.
+//
+// A pop-up opened by a press and released on the spot, before the pointer
+// has moved off it, stays open: the user chooses by a second click, and
+// Escape or a click outside closes it choosing nothing.
+long runTracking(MenuTracker& tracker, EventQueue& events, const std::function<void()>& observer, bool popUp)
 {
     bool down = events.buttonDown();
+    const Point origin = events.mousePosition();
+    bool onTheSpot = popUp;
+    auto moved = [&](Point p) {
+        if (std::abs(p.x - origin.x) > kClickSlop || std::abs(p.y - origin.y) > kClickSlop)
+            onTheSpot = false;
+    };
     while (!tracker.done()) {
         if (observer)
             observer();
         events.pump();
+        if (events.quitRequested()) {
+            tracker.cancel();
+            break;
+        }
         EventRecord e;
         if (events.takeWaiting(e)) {
             switch (e.what) {
             case kNullEvent:
+                moved(e.where);
                 tracker.move(e.where);
                 break;
             case kMouseDown:
                 down = true;
+                onTheSpot = false;
                 if (!tracker.press(e.where))
                     tracker.cancel();
                 break;
             case kMouseUp:
                 down = false;
+                moved(e.where);
+                if (onTheSpot) {
+                    onTheSpot = false;
+                    tracker.move(e.where);
+                    break;
+                }
                 tracker.release(e.where);
                 break;
             case kKeyDown:
@@ -312,6 +341,7 @@ long runTracking(MenuTracker& tracker, EventQueue& events, const std::function<v
                 tracker.cancel();
             break;
         }
+        moved(events.mousePosition());
         tracker.move(events.mousePosition());
         events.wait(1);
     }
@@ -326,13 +356,13 @@ long MenuBar::trackBar(Point start, EventQueue& events, WindowStack& windows)
     tracker.move(start);
     if (tracker.panels().empty() && m_hilite == 0)
         return 0;
-    return runTracking(tracker, events, m_observer);
+    return runTracking(tracker, events, m_observer, false);
 }
 
 long MenuBar::trackPopUp(Menu& menu, Point topLeft, int item, EventQueue& events, WindowStack& windows)
 {
     MenuTracker tracker(*this, windows, &menu, topLeft, item);
-    return runTracking(tracker, events, m_observer);
+    return runTracking(tracker, events, m_observer, true);
 }
 
 // ---- tracking ----

@@ -4,8 +4,10 @@
 // command-key equivalent (shown with "Ctrl+"), an optional 16 x 16 icon, or
 // are separators ("-"). A choice is answered as menu id * 65536 + item, 0 for
 // none. Tracking follows the mouse and the arrow keys; it takes its input
-// from the event queue and ends when the button goes up, on Return or
-// Escape, or when no more input can arrive (tests), so it never spins.
+// from the event queue and ends when the button goes up (a pop-up released
+// where it opened stays open for a second click), on Return or Escape, on a
+// request to quit, or when no more input can arrive (tests), so it never
+// spins.
 #pragma once
 
 #include <array>

@@ -60,7 +60,8 @@ constexpr PaletteRow kPaletteRows[] = {
     {106, 2576, {4, 122, 102, 135}, 0},             {123, 2577, {4, 137, 102, 150}, 0},
     {110, 4444, {4, 152, 102, 165}, 0},             {124, 5216, {4, 167, 102, 180}, 0},
 };
-constexpr qozRect kSettingsButtonBounds = {12, 184, 72, 206};
+// Wide enough for "Settings" with the button's margins.
+constexpr qozRect kSettingsButtonBounds = {12, 184, 94, 206};
 
 // The filter options that have a box: control id - 101 is the option.
 constexpr short kPaletteOptions[] = {SK_MidPoint, SK_EndPoint, SK_OnCurve, SK_Intersect, SK_OnFace,

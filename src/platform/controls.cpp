@@ -340,6 +340,24 @@ unsigned SYS_CreatePushBtn(unsigned dialog, unsigned id, const qozRect& bounds, 
     return h;
 }
 
+short SYS_SetCancelBtn(unsigned control, bool on)
+{
+    ControlClass* rec = SYS_ControlRecord(control);
+    if (!rec || rec->kind != kPushButtonObject || !rec->control)
+        return 0;
+    rec->control->isCancel = on;
+    return 1;
+}
+
+short SYS_SetEditKeepsEscape(unsigned control)
+{
+    ControlClass* rec = SYS_ControlRecord(control);
+    if (!rec || rec->kind != kEditObject || !rec->control)
+        return 0;
+    rec->control->keepsEscape = true;
+    return 1;
+}
+
 unsigned SYS_CreateGroup(unsigned dialog, unsigned id, const qozRect& bounds, const char* text)
 {
     unsigned h = makeControl(dialog, kGroupObject, host::ControlKind::GroupBox, id, bounds, text);

@@ -100,6 +100,11 @@ unsigned SYS_CreateEdit(unsigned dialog, unsigned id, const qozRect& bounds, con
 unsigned SYS_CreateRadioBtn(unsigned dialog, unsigned id, const qozRect& bounds, const char* text);
 unsigned SYS_CreateCheckBtn(unsigned dialog, unsigned id, const qozRect& bounds, const char* text);
 unsigned SYS_CreatePushBtn(unsigned dialog, unsigned id, const qozRect& bounds, const char* text, unsigned flags);
+// Makes a push button the one Escape presses (or no longer); makes an edit
+// field one that Escape ends by itself (an in-place edit) rather than the
+// dialog's cancel button. Both answer 0 for a handle of another kind.
+short SYS_SetCancelBtn(unsigned control, bool on);
+short SYS_SetEditKeepsEscape(unsigned control);
 unsigned SYS_CreateGroup(unsigned dialog, unsigned id, const qozRect& bounds, const char* text);
 unsigned SYS_CreateBox(unsigned dialog, unsigned id, const qozRect& bounds);
 unsigned SYS_CreateList(unsigned dialog, unsigned id, const qozRect& bounds, unsigned flags);

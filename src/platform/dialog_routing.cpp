@@ -492,7 +492,9 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
     case host::kKeyDown:
     case host::kAutoKey: {
         unsigned char c = event.character();
-        if (!set.focus() && c != 13 && c != 3 && c != 9)
+        // Without a focus only Return, Enter, Tab and Escape (the default
+        // and cancel buttons, the focus chain) reach the controls.
+        if (!set.focus() && c != 13 && c != 3 && c != 9 && c != 27)
             result = 0;
         else if (dialog->frameworkDialog)
             result = HandleKeyDownControl(event, set.focus(), window, local);
@@ -540,6 +542,15 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
         event.what == host::kAutoKey)
         invalidate(*dialog);
     return result;
+}
+
+std::vector<std::string> SYS_DialogClippedTexts(unsigned handle)
+{
+    ControlClass* dialog = SYS_ControlRecord(handle);
+    if (!dialog || dialog->kind != kDialogObject || !dialog->controls || !dialog->window)
+        return {};
+    SYS_DrawDialog(*dialog);
+    return dialog->controls->clippedTexts();
 }
 
 bool SYS_FocusInDlg()

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/platform_types.h"
 
@@ -176,6 +178,10 @@ void* DLG_FrameworkControlOf(const ControlClass& record);
 // windows through the pump, dialogs by drawing their controls.
 void SYS_FlushDlgEvents(short mode);
 void SYS_HiliteNonModals();
+// Draws a dialog (a dialog handle) and answers the texts of its shown
+// controls that did not fit and were cut, each as "control ID: "TEXT"";
+// empty when every label is whole (or for a handle of no dialog).
+std::vector<std::string> SYS_DialogClippedTexts(unsigned dialog);
 // Whether a dialog's controls look different from when it was last drawn for
 // an update or last asked (the caret's blink phase, a focus, a value); the
 // look now becomes the one remembered. Null events draw only when it did.

@@ -28,6 +28,9 @@ struct EditBox {
     host::ControlSet set;
     host::Control* field = nullptr;
     bool active = false;
+    // The text as last drawn when it did not fit the box (empty: it did,
+    // or the box has been moved since).
+    std::string cut;
 };
 
 // Boxes by handle (slot + 1); a released slot stays empty.
@@ -69,7 +72,7 @@ void drawBevel(host::Port& port, host::Rect r)
     port.setForeColor(host::kBlack);
 }
 
-void drawText(host::Port& port, const EditBox& box, host::RGB16 background, bool right)
+void drawText(host::Port& port, EditBox& box, host::RGB16 background, bool right)
 {
     host::Rect r = box.field->bounds;
     port.penNormal();
@@ -83,6 +86,10 @@ void drawText(host::Port& port, const EditBox& box, host::RGB16 background, bool
     const std::string& text = box.field->title;
     int width = port.textWidth(text);
     int x = right ? std::max(r.left, r.right - width - 2) : r.left + 2;
+    // A label keeps 2 pixels on its right; a value 2 on its left and the
+    // bevel on its right. An active field scrolls, so only one at rest counts.
+    const bool fits = right ? width + 2 <= r.width() : width + 3 <= r.width();
+    box.cut = fits || (box.active && !right) ? std::string() : text;
     host::Rect oldClip = port.clip();
     port.setClip(r.intersect(oldClip));
     if (box.active && box.field->selStart != box.field->selEnd) {
@@ -124,6 +131,21 @@ WindowRef SYS_StatusWindow()
     return w && platform::screen().windows().owns(w) ? w : nullptr;
 }
 
+std::vector<std::string> SYS_ClippedEditBoxTexts()
+{
+    std::vector<std::string> out;
+    const WindowRef status = SYS_StatusWindow();
+    for (size_t i = 0; i < boxes().size(); ++i) {
+        const EditBox* box = boxes()[i].get();
+        if (!box || box->cut.empty())
+            continue;
+        // Boxes parked outside the window are not on the screen.
+        if (status && !status->port().bounds().intersect(box->field->bounds).empty())
+            out.push_back("box " + std::to_string(i + 1) + ": \"" + box->cut + "\"");
+    }
+    return out;
+}
+
 long SYS_CreateStaticText(short, short, short x, short y, short width, short height)
 {
     return makeBox({x, y, x + width, y + height}, false);
@@ -152,6 +174,7 @@ short SYS_MoveBox(long handle, short x, short y, short kind)
         return 0;
     host::Rect& r = box->field->bounds;
     r = host::Rect::fromSize(x, kind == kLabelBox ? y - 3 : y + 2, r.width(), r.height());
+    box->cut.clear();
     return 1;
 }
 

@@ -4,6 +4,9 @@
 // reached through EditBoxHooks. A box is passed around as a long handle.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/platform_types.h"
 
 class SysWindowRecord;
@@ -56,6 +59,9 @@ short SYS_PtInTextEdit(long box, short x, short y);
 // The box's rectangle in the status window (an empty one for a null box).
 qozRect SYS_EditBoxRect(long box);
 bool SYS_EditBoxActive(long box);
+// The texts of the boxes in the status window that did not fit their box
+// when last drawn, each as "box HANDLE: "TEXT"" (labels and values at rest).
+std::vector<std::string> SYS_ClippedEditBoxTexts();
 
 // Routes an event to the entry bar's boxes; 1 when it was consumed.
 short SYS_HandleTextEdit(EventRecord& event, SysWindowRecord* window);

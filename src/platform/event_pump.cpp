@@ -306,7 +306,16 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* window, s
 
     short consumed = modal && hit.part == host::kInMenuBar ? 1 : 0;
     short dialogTook = 0;
-    if (!modal && rec && rec->id == kStatusWindowId) {
+    // While a modal dialog is up its keys go to it wherever the pointer
+    // rests (over a drawing, another dialog, the menu bar or no window):
+    // Return, Space and Escape answer an alert that came up away from the
+    // pointer.
+    const bool isKey = event.what == host::kKeyDown || event.what == host::kAutoKey;
+    if (modal && isKey) {
+        if (hooks().checkDialogKeyDown)
+            hooks().checkDialogKeyDown(event);
+        consumed = 1;
+    } else if (!modal && rec && rec->id == kStatusWindowId) {
         windowId = rec->id;
     } else if (w) {
         if (!modal && rec)

@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include "base/international_strings.h"
 #include "base/msglog.h"
 #include "host/alert.h"
 #include "host/mac_roman.h"
@@ -171,11 +172,14 @@ short showSystemMessageBox(const char* message, const char* title, const char* c
     SDL_MessageBoxButtonData buttons[3];
     int count = 0;
     // SDL lays the buttons out in the order given: the other one, cancel, then the default.
+    const short cancelling = SYS_AlertCancelButton(cancel, ok, other);
     for (int b : {3, 2, 1}) {
         if (b != 1 && labels[b - 1].empty())
             continue;
         SDL_MessageBoxButtonData& data = buttons[count++];
-        data.flags = b == 1 ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : b == 2 ? SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT : 0;
+        data.flags = b == 1 ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
+        if (b == cancelling)
+            data.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         data.buttonid = b;
         data.text = labels[b - 1].c_str();
     }
@@ -194,6 +198,21 @@ short showSystemMessageBox(const char* message, const char* title, const char* c
 
 } // namespace
 
+short SYS_AlertCancelButton(const char* cancel, const char* ok, const char* other)
+{
+    // The strings table's Cancel (string 129), or the English word before
+    // the table is loaded.
+    constexpr unsigned kCancelString = 129;
+    std::string word = ISTR_Text(kCancelString);
+    if (word.empty())
+        word = "Cancel";
+    const char* labels[3] = {ok, cancel, other};
+    for (short b = 1; b <= 3; ++b)
+        if (labels[b - 1] && word == labels[b - 1])
+            return b;
+    return 0;
+}
+
 short SYS_ModalMessageBox(const char* message, const char* title, const char* cancel, const char* ok, const char* other)
 {
     std::string text = std::string(title ? title : "") + (title && message ? ": " : "") + (message ? message : "");
@@ -206,6 +225,7 @@ short SYS_ModalMessageBox(const char* message, const char* title, const char* ca
         spec.okLabel = ok ? ok : "";
         spec.cancelLabel = cancel ? cancel : "";
         spec.otherLabel = other ? other : "";
+        spec.cancelButton = SYS_AlertCancelButton(cancel, ok, other);
         host::Alert alert(screen, spec);
         return static_cast<short>(alert.run());
     }

@@ -28,6 +28,11 @@ int SYS_GetCountOfCPUs();
 int SYS_CountMonitors(int& count);
 int SYS_GetSystemInformation(TicketSystemFacts& ticket);
 short SYS_ModalMessageBox(const char* message, const char* title, const char* cancel, const char* ok, const char* other);
+// The button of such an alert that Escape answers: the one labelled with the
+// program's Cancel text (1 default, 2 cancel, 3 other), 0 when none is. The
+// cancel slot may hold a declining answer ("No", "Don't Save"): Escape never
+// chooses that, so that it never discards anything.
+short SYS_AlertCancelButton(const char* cancel, const char* ok, const char* other);
 void MyMenuHook();
 void SYS_DeleteBitmap(long*);
 

@@ -34,11 +34,13 @@ TipState& tip()
     return s;
 }
 
-// The tip window, when it is still one of the screen's (tests replace screens).
+// The tip window, when it is still one of the screen's (tests replace
+// screens, and a window of the new screen may take the old one's address:
+// only a tooltip window counts).
 host::Window* liveWindow()
 {
     TipState& s = tip();
-    if (s.window && !platform::screen().windows().owns(s.window))
+    if (s.window && (!platform::screen().windows().owns(s.window) || s.window->style() != host::WindowStyle::Tooltip))
         s.window = nullptr;
     return s.window;
 }

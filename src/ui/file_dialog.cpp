@@ -12,6 +12,7 @@
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/prefs.h"
+#include "platform/control_utilities.h"
 #include "platform/dialog_routing.h"
 #include "platform/system_info.h"
 #include "ui/edit_controls.h"
@@ -479,6 +480,21 @@ void qozFileDialogC::Cancel()
 void qozFileDialogC::DispatchEvent(unsigned id, qozEvent& event)
 {
     if (id == SYS_OID_DIALOG && event.reason == EVT_DLG_INIT) {
+        // The keys go where the user types first: the name (its part before
+        // the extension selected, so that a typed name replaces it) when
+        // saving, the list of files when opening or choosing a folder.
+        if (qozControl* name = mode == qozFileDialogMode::Save ? FindControl(kNameId) : nullptr) {
+            name->SetFocus(true);
+            char text[1024] = {};
+            GetControlText(kNameId, text, sizeof text);
+            const std::string shown = text;
+            const size_t dot = shown.find_last_of('.');
+            SYS_SetEditSelect(name->GetSysObj(), 0,
+                              static_cast<short>(dot == std::string::npos || dot == 0 ? shown.size() : dot));
+        } else if (fileList) {
+            fileList->SetFocus(true);
+        }
+        if (auto* init = dynamic_cast<qozEventDlg*>(&event)) init->focusSet = 1;
         if (FILEDLG_Hooks().onShown) FILEDLG_Hooks().onShown(*this);
         return;
     }

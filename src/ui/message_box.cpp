@@ -153,8 +153,13 @@ qozMessageBoxDlgC::qozMessageBoxDlgC(qozDialog* parentDialog, const char* messag
     first.OffsetBy(short(-shift), 0);
     second.OffsetBy(shift, 0);
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, secondDefault ? 0 : 1, firstLabel.c_str(), first));
-    if (two)
-        AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, secondDefault ? 1 : 0, secondLabel.c_str(), second));
+    if (two) {
+        auto* declining = new qozPushBtnControl(this, SYS_OID_CANCEL, secondDefault ? 1 : 0, secondLabel.c_str(), second);
+        AddControl(declining);
+        // "No" answers the question: Escape, which only cancels, leaves it.
+        if (yesNo)
+            SYS_SetCancelBtn(declining->GetSysObj(), false);
+    }
 }
 
 qozMessageBoxDlgC::~qozMessageBoxDlgC() { SavePosition(); }
@@ -197,6 +202,14 @@ void qozMessageBoxDlgC::evtDLG_MessageBox(unsigned, qozEvent& event)
     MoveCenter(0);
     SetTitle(shownTitle);
     SetControlText(kTextId, text);
+    // The default button holds the focus, so that Space answers as Return
+    // does (the check box is reached with Tab).
+    const bool secondDefault = (boxFlags & MSGBOX_SECOND_DEFAULT) != 0 && hasSecondButton(boxFlags);
+    if (qozControl* button = FindControl(secondDefault ? SYS_OID_CANCEL : SYS_OID_OK)) {
+        button->SetFocus(true);
+        if (auto* init = dynamic_cast<qozEventDlg*>(&event))
+            init->focusSet = 1;
+    }
 }
 
 // ---------------------------------------------------------------- running a box

@@ -25,19 +25,21 @@ constexpr short kMovieFileKind = 39;
 } // namespace
 
 qozQTMovOptsDlgC::qozQTMovOptsDlgC(unsigned mode, unsigned, unsigned flags)
-    : qozDialog(kDialogId, ISTR_Text(kTitleString).c_str(), {209, 90, 436, 167},
+    : qozDialog(kDialogId, ISTR_Text(kTitleString).c_str(), {209, 90, 486, 167},
                 flags ? flags : QOZ_DLG_MODAL | QOZ_DLG_MODAL_MARK, 0, kSection),
       mode(mode)
 {
-    AddControl(new qozGroupControl(this, kGroup, 0, ISTR_Text(kGroupString).c_str(), {8, 4, 130, 67}));
-    windowButton = new qozRadioBtnControl(this, kWindowButton, 0, ISTR_Text(kWindowString).c_str(), {18, 22, 110, 38});
+    // The radio buttons leave room for "Drawing Window" and "Whole Screen"
+    // beside their circles, and a little for longer translations.
+    AddControl(new qozGroupControl(this, kGroup, 0, ISTR_Text(kGroupString).c_str(), {8, 4, 180, 67}));
+    windowButton = new qozRadioBtnControl(this, kWindowButton, 0, ISTR_Text(kWindowString).c_str(), {18, 22, 172, 38});
     AddControl(windowButton);
-    screenButton = new qozRadioBtnControl(this, kScreenButton, 0, ISTR_Text(kScreenString).c_str(), {18, 45, 110, 61});
+    screenButton = new qozRadioBtnControl(this, kScreenButton, 0, ISTR_Text(kScreenString).c_str(), {18, 45, 172, 61});
     AddControl(screenButton);
     captureSet.AddRadioBtn(windowButton);
     captureSet.AddRadioBtn(screenButton);
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkString).c_str(), {143, 11, 217, 34}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelString).c_str(), {143, 40, 217, 63}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkString).c_str(), {193, 11, 267, 34}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelString).c_str(), {193, 40, 267, 63}));
     RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_CENTER, 0);
 }
 

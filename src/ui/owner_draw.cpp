@@ -91,6 +91,8 @@ qozIPEditControl::qozIPEditControl(qozDialog* dialog, qozOwnerDrawControl& owner
                                    unsigned controlFlags)
     : qozEditControl(dialog, controlId, controlFlags, "", {0, 0, 20, 20}), owner(&ownerControl)
 {
+    // Escape ends the edit, keeping the old text, not the dialog.
+    SYS_SetEditKeepsEscape(GetSysObj());
 }
 
 qozIPEditControl::~qozIPEditControl()

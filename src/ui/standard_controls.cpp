@@ -88,6 +88,10 @@ qozPushBtnControl::qozPushBtnControl(qozDialog* dialog, unsigned controlId, unsi
 {
     if (dialog)
         SetSysObj(SYS_CreatePushBtn(nativeDialog(dialog), controlId, rect, caption ? caption : "", controlFlags));
+    // The cancel button answers Escape (a dialog whose cancel id declines
+    // rather than cancels turns that off).
+    if (dialog && controlId == SYS_OID_CANCEL)
+        SYS_SetCancelBtn(GetSysObj(), true);
 }
 
 qozDrawnBtnControl::qozDrawnBtnControl(qozDialog* dialog, unsigned controlId, unsigned controlFlags,

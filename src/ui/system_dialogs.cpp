@@ -133,7 +133,12 @@ void buildItems(unsigned dialog, const std::vector<Item>& items)
     for (const Item& item : items) {
         const unsigned id = unsigned(item.id);
         switch (item.kind) {
-        case 'P': SYS_CreatePushBtn(dialog, id, item.rect, item.text, 0); break;
+        case 'P': {
+            const unsigned button = SYS_CreatePushBtn(dialog, id, item.rect, item.text, 0);
+            // Escape presses the button that cancels.
+            if (item.text != nullptr && std::strcmp(item.text, "Cancel") == 0) SYS_SetCancelBtn(button, true);
+            break;
+        }
         case 'T': SYS_CreateText(dialog, id, item.rect, item.text, 0); break;
         case 'E': SYS_CreateEdit(dialog, id, item.rect, item.text, 0); break;
         case 'R': SYS_CreateRadioBtn(dialog, id, item.rect, item.text); break;

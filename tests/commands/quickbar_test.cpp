@@ -14,6 +14,8 @@
 #include "input/input_hooks.h"
 #include "platform/edit_boxes.h"
 #include "platform/windows.h"
+#include <cstdio>
+
 #include "quickbar_fixture.h"
 
 namespace {
@@ -51,6 +53,31 @@ TEST_F(QBarTest, QBarLayoutFieldsThatFitNeedNoPadAndNoScrollButtons)
     // The next field follows after both boxes and a gap of 10.
     EXPECT_EQ(SYS_EditBoxRect(gQBar->labelBoxes[1]).left, 44 + static_widths[0] + 65 + 10);
     EXPECT_EQ(label(0), "A");
+}
+
+// The bar drawn as the tools load it, with the shipped labels (X, Y, Z,
+// Distance, Steps, Points) and values of every kind: no label or value at
+// rest is wider than its box.
+TEST_F(QBarTest, QBarLayoutEveryLabelAndValueFitsItsBox)
+{
+    const struct {
+        std::vector<unsigned> labels;
+        std::vector<unsigned char> types;
+        std::vector<double> values;
+    } bars[] = {
+        {{134, 135, 136}, {5, 6, 7}, {-1234.5678, 0.25, 98765.4321}},
+        {{222, 239}, {11, 2}, {12.5, 360}},
+        {{337, 134}, {2, 5}, {255, 3}},
+    };
+    for (const auto& bar : bars) {
+        char labels[2 * kQBarFields][255] = {};
+        for (size_t i = 0; i < bar.labels.size(); ++i)
+            std::snprintf(labels[i], sizeof labels[i], "%s", ISTR_Text(bar.labels[i]).c_str());
+        QBAR_Load(static_cast<unsigned char>(bar.types.size()), labels, bar.values.data(), bar.types.data());
+        QBAR_Activate(qbar_testing::keepCall, 0);
+        gQBar->Draw(1);
+        EXPECT_EQ(SYS_ClippedEditBoxTexts(), std::vector<std::string>{}) << labels[0];
+    }
 }
 
 TEST_F(QBarTest, QBarLayoutTenWideFieldsScrollWithTheLeftPadUntilTheLastIsShown)

@@ -52,6 +52,41 @@ TEST_F(PaletteTooltipTest, PaletteTooltipComesAfterTheDelayWithTheItemsKey)
     EXPECT_STREQ(_ttHelpTxt, "Tool 3") << "no key without a shortcut";
 }
 
+// The program's main loop fetches its events through the pump, which asks
+// the window under the pointer for help on each move: with the preferences'
+// switch left at its default, a pointer moved onto a tool and left there
+// shows the tooltip 0.8 s later, and moving off the palette takes it away.
+TEST_F(PaletteTooltipTest, APointerRestingOnAToolShowsItsTooltipThroughTheEventPump)
+{
+    Tools t = toolsWithChildren();
+    PLATFORM_Hooks().removeToolTip = [] { POPUP_HideToolTip(0); }; // as the program wires it
+    platform::resetPump(); // no pointer position left by an earlier test
+    auto fetch = [] {
+        short x = 0, y = 0, button = 0, window = -1;
+        char key = 0;
+        SYS_GetEvent(&x, &y, &key, &button, &window, 2);
+    };
+    const host::Point at = overItem(t.tools, 2);
+    post(host::kNullEvent, at.x - 3, at.y);
+    fetch();
+    post(host::kNullEvent, at.x, at.y);
+    fetch();
+    for (int tick = 0; tick < 47; ++tick) {
+        clock.advanceTicks(1);
+        post(host::kNullEvent, at.x, at.y); // resting: the same point again
+        fetch();
+    }
+    EXPECT_FALSE(platform::toolTipUp()) << "not before 0.8 s";
+    clock.advanceTicks(2);
+    post(host::kNullEvent, at.x, at.y);
+    fetch();
+    EXPECT_TRUE(platform::toolTipUp()) << "0.8 s after the pointer stopped";
+    EXPECT_STREQ(_ttHelpTxt, "Tool 2");
+    post(host::kNullEvent, 900, 900);
+    fetch();
+    EXPECT_FALSE(platform::toolTipUp()) << "off the palette";
+}
+
 TEST_F(PaletteTooltipTest, PaletteTooltipCountdownRestartsOnlyWhenTheMouseMoves)
 {
     Tools t = toolsWithChildren();

@@ -174,12 +174,14 @@ TEST_F(WindowRedrawTest, DoubleClicksAndToolTipsGoToWhatTheWindowShows)
     EXPECT_EQ(counts.windowDoubleClicks, std::vector<long>({drawing->WindowId}));
     EXPECT_EQ(counts.paletteDoubleClicks, std::vector<long>({reinterpret_cast<long>(&palette)}));
 
-    // Tool tips only while the preference is on.
+    // Tool tips unless the preference is off; without the preferences they are on.
+    WINDOW_Hooks().toolTipsOn = [] { return false; };
     tools->Help(3, 4);
     EXPECT_TRUE(palette.helps.empty());
-    WINDOW_Hooks().toolTipsOn = [] { return true; };
+    WINDOW_Hooks().toolTipsOn = nullptr;
     tools->Help(3, 4);
     EXPECT_EQ(palette.helps, (std::vector<std::pair<short, short>>{{3, 4}}));
+    WINDOW_Hooks().toolTipsOn = [] { return true; };
     drawing->Help(3, 4);
     EXPECT_EQ(counts.toolTipsHidden, 1);
     EXPECT_EQ(lastHelpWindow, drawing->WindowId);

@@ -62,15 +62,45 @@ TEST_F(UndoTest, LabelsComeFromTheShippedStrings)
     lines[0]->Undo(UNDO_FLAG, 3);
     undo->CloseList();
     EXPECT_EQ(undo->TopUndoCmd()->CmdID(), 12);
-    EXPECT_EQ(s_undoLabel, "Undo Move 12") << "the name followed directly by the number";
+    EXPECT_EQ(s_undoLabel, "Undo Move") << "the command's number is no part of its label";
     EXPECT_EQ(undo->UndoMenuLabel(1), "Can't Undo");
     UNDO_UndoCmd(0);
-    EXPECT_EQ(s_redoLabel, "Redo Move 12");
+    EXPECT_EQ(s_redoLabel, "Redo Move");
     EXPECT_EQ(s_undoLabel, "Can't Undo");
 
     const std::string sixty(60, 'x');
     open(sixty.c_str());
     EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), sixty.substr(0, 49));
+}
+
+// The commands name themselves from the strings table without the verb
+// ("Pen Color", string 937): the Edit menu puts the verb before the name
+// and never runs the command's number into it.
+TEST_F(UndoTest, TheEditMenuNamesACommandAfterTheVerbWithoutItsNumber)
+{
+    struct Case {
+        const char* name;
+        const char* undoLabel;
+        const char* redoLabel;
+    } cases[] = {
+        {"Pen Color", "Undo Pen Color", "Redo Pen Color"},
+        {"Undo Move ", "Undo Move", "Redo Move"},
+        {"Undone Lines", "Undo Undone Lines", "Redo Undone Lines"},
+        {"", "Undo", "Redo"},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 17; ++i) {
+            open();
+            undo->CloseList();
+        }
+        open(c.name);
+        lines[0]->Undo(UNDO_FLAG, 3);
+        undo->CloseList();
+        EXPECT_EQ(s_undoLabel, c.undoLabel) << c.name;
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(s_redoLabel, c.redoLabel) << c.name;
+        UNDO_RedoCmd(0);
+    }
 }
 
 TEST_F(UndoTest, TheCommandNumberStartsAgainAfterItsLimit)

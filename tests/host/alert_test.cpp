@@ -71,6 +71,11 @@ TEST_F(AlertTest, ScriptedClicksAndKeysAnswerIt)
         {"click on cancel", [](AlertTest& t, Alert& a) { t.click(a.buttonRect(2)); }, 2},
         {"click on the other", [](AlertTest& t, Alert& a) { t.click(a.buttonRect(3)); }, 3},
         {"Return", [](AlertTest& t, Alert&) { t.post(kKeyDown, {}, 13); }, 1},
+        {"Space, before a click on cancel", [](AlertTest& t, Alert& a) {
+             t.post(kKeyDown, {}, ' ');
+             t.click(a.buttonRect(2));
+         },
+         1},
         {"Escape", [](AlertTest& t, Alert&) { t.post(kKeyDown, {}, 27); }, 2},
         {"Ctrl+.", [](AlertTest& t, Alert&) { t.post(kKeyDown, {}, '.', kModCommand); }, 2},
         {"press on cancel, release outside, then the other",
@@ -100,6 +105,32 @@ TEST_F(AlertTest, EscapeDoesNothingWithoutACancelButton)
     click(alert.buttonRect(1));
     EXPECT_EQ(alert.run(), 1);
     EXPECT_EQ(screen.events().size(), 0u) << "the click after Escape still reached the box";
+}
+
+// The save question puts its declining answer in the cancel slot and
+// Cancel in the other one: Escape answers the button that cancels, never
+// the one that discards.
+TEST_F(AlertTest, EscapeAnswersTheButtonThatCancelsWhereverItSits)
+{
+    struct Case {
+        const char* name;
+        int cancelButton;
+        int expected;
+    } cases[] = {
+        {"Cancel at the left", 3, 3},
+        {"Cancel beside the default", 2, 2},
+        {"no Cancel: Escape does nothing, Return answers", 0, 1},
+    };
+    for (const Case& c : cases) {
+        AlertSpec spec{"Save the changes to this drawing?", " Untitled 1", "Yes", "No", "Cancel"};
+        spec.cancelButton = c.cancelButton;
+        Alert alert(screen, spec);
+        post(kKeyDown, {}, 27);
+        post(kKeyDown, {}, '.', kModCommand);
+        post(kKeyDown, {}, 13);
+        EXPECT_EQ(alert.run(), c.expected) << c.name;
+        screen.events().flush();
+    }
 }
 
 TEST_F(AlertTest, AQuitRequestEndsItAsEscapeWouldAndStaysForTheProgram)

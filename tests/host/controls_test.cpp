@@ -148,7 +148,7 @@ TEST_F(ControlsTest, MultiLineFieldsTakeReturnAndMoveBetweenLines)
         EXPECT_NE(n.notice, Notice::Pushed);
 }
 
-TEST_F(ControlsTest, ReturnPushesTheDefaultButtonAndEscapeEndsTheFieldOrCancels)
+TEST_F(ControlsTest, ReturnPushesTheDefaultButtonAndEscapeCancelsFromAFieldToo)
 {
     Control& field = set.add(ControlKind::EditText, 1, Rect::fromSize(10, 10, 200, 24));
     Control& ok = set.add(ControlKind::PushButton, 2, Rect::fromSize(10, 100, 80, 28), "OK");
@@ -162,12 +162,29 @@ TEST_F(ControlsTest, ReturnPushesTheDefaultButtonAndEscapeEndsTheFieldOrCancels)
     set.handleEvent(key(3), {}); // Enter too
     EXPECT_EQ(notices.back().control, &ok);
     notices.clear();
-    set.handleEvent(key(27), {}); // the field ends and loses the focus
-    EXPECT_EQ(kinds(), std::vector<Notice>{Notice::EditEnded});
-    EXPECT_EQ(set.focus(), nullptr);
+    set.handleEvent(key(27), {}); // typing in the field, Escape cancels the dialog
+    ASSERT_EQ(kinds(), std::vector<Notice>{Notice::Pushed});
+    EXPECT_EQ(notices.back().control, &cancel);
+    set.setFocus(nullptr);
     set.handleEvent(key(27), {});
     EXPECT_EQ(notices.back().notice, Notice::Pushed);
     EXPECT_EQ(notices.back().control, &cancel);
+    // An in-place edit ends on Escape and keeps the dialog.
+    field.keepsEscape = true;
+    set.setFocus(&field);
+    notices.clear();
+    set.handleEvent(key(27), {});
+    EXPECT_EQ(kinds(), std::vector<Notice>{Notice::EditEnded});
+    EXPECT_EQ(set.focus(), nullptr);
+    // Without a cancel button Escape ends the field, and then does nothing.
+    field.keepsEscape = false;
+    cancel.isCancel = false;
+    set.setFocus(&field);
+    notices.clear();
+    set.handleEvent(key(27), {});
+    EXPECT_EQ(kinds(), std::vector<Notice>{Notice::EditEnded});
+    EXPECT_FALSE(set.handleEvent(key(27), {}));
+    cancel.isCancel = true;
     // Without a default button Return ends the field.
     ok.isDefault = false;
     set.setFocus(&field);
@@ -317,6 +334,47 @@ TEST_F(ControlsTest, DrawingAListCostsOnlyItsVisibleRowsAndLeavesAFocusRing)
     set.setFocus(&list);
     set.draw(*port);
     EXPECT_EQ(port->pixel(10, 50), 0x2563EBu); // the focus ring in the accent colour
+}
+
+// The drawing tells which texts it had to cut: a dialog whose labels do not
+// fit their controls is found by drawing it once.
+TEST_F(ControlsTest, DrawingTellsWhichTextsWereCutToFitTheirControls)
+{
+    auto port = Port::create(400, 300);
+    struct Case {
+        ControlKind kind;
+        Rect bounds;
+        const char* title;
+        bool cut;
+    } cases[] = {
+        {ControlKind::PushButton, Rect::fromSize(10, 10, 90, 24), "Cancel", false},
+        {ControlKind::PushButton, Rect::fromSize(10, 40, 60, 24), "Save a Copy As", true},
+        {ControlKind::CheckBox, Rect::fromSize(10, 70, 200, 20), "Do not show again", false},
+        {ControlKind::RadioButton, Rect::fromSize(10, 100, 60, 20), "Frames per second", true},
+        {ControlKind::StaticText, Rect::fromSize(10, 130, 40, 18), "Steps", false},
+        {ControlKind::StaticText, Rect::fromSize(10, 160, 20, 18), "Steps", true},
+        {ControlKind::StaticText, Rect::fromSize(10, 190, 120, 40),
+         "A note that wraps over more lines than its box has room for, so its end is lost", true},
+        {ControlKind::GroupBox, Rect::fromSize(220, 10, 60, 80), "Compression settings", true},
+    };
+    std::vector<std::string> expected;
+    int id = 1;
+    for (const Case& c : cases) {
+        set.add(c.kind, id, c.bounds, c.title);
+        if (c.cut)
+            expected.push_back("control " + std::to_string(id) + ": \"" + c.title + "\"");
+        ++id;
+    }
+    set.draw(*port);
+    EXPECT_EQ(set.clippedTexts(), expected);
+    // Widened and drawn again, the button's label is whole.
+    set.find(2)->bounds = Rect::fromSize(10, 40, 200, 24);
+    set.draw(*port);
+    EXPECT_EQ(set.clippedTexts().size(), expected.size() - 1);
+    set.find(2)->visible = false;
+    set.find(4)->visible = false;
+    set.draw(*port);
+    EXPECT_EQ(set.clippedTexts().size(), expected.size() - 2) << "hidden controls are not counted";
 }
 
 TEST(StaticTextWrap, LongLinesBreakAtTheLastBlankThatFitsAndReturnsAlwaysBreak)

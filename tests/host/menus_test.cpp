@@ -178,6 +178,87 @@ TEST_F(MenusTest, APopUpShowsTheGivenItemAtThePointAndChoosesIt)
     EXPECT_GE(low.panels()[0].bounds.top, kMenuBarHeight);
 }
 
+// A pop-up opened by a press at the pointer: the press is the program's,
+// taken before the menu opens, so the queue knows where the pointer is.
+struct StickyCase {
+    const char* what;
+    // After the release on the spot: the second click's point (none: a key
+    // or nothing follows), and a key.
+    bool clickItem;
+    bool clickOutside;
+    unsigned char key;
+    long expected;
+};
+
+TEST_F(MenusTest, APopUpReleasedWhereItOpenedStaysOpenUntilASecondClickOrEscape)
+{
+    const Point at{300, 300};
+    const StickyCase cases[] = {
+        {"a second click on an item chooses it", true, false, 0, choice(1, 6)},
+        {"Escape closes it choosing nothing", false, false, kEscape, 0},
+        {"a click outside closes it choosing nothing", false, true, 0, 0},
+        {"Return chooses the marked item", false, false, kReturn, choice(1, 1)},
+    };
+    for (const StickyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        post(kMouseDown, at);
+        EventRecord press;
+        ASSERT_TRUE(events.next(press, 0));
+        MenuTracker probe(bar, windows, &file, at, 1);
+        const Point quit = centreOf(probe.itemRect(0, 6));
+        post(kMouseUp, {at.x + 1, at.y + 2});
+        if (c.clickItem) {
+            post(kNullEvent, quit);
+            post(kMouseDown, quit);
+            post(kMouseUp, quit);
+        }
+        if (c.clickOutside) {
+            post(kMouseDown, {700, 100});
+            post(kMouseUp, {700, 100});
+        }
+        if (c.key)
+            key(c.key);
+        EXPECT_EQ(bar.trackPopUp(file, at, 1, events, windows), c.expected);
+        events.flush();
+    }
+}
+
+TEST_F(MenusTest, APopUpDraggedToAnItemAndReleasedChoosesItAtOnce)
+{
+    const Point at{300, 300};
+    post(kMouseDown, at);
+    EventRecord press;
+    ASSERT_TRUE(events.next(press, 0));
+    MenuTracker probe(bar, windows, &file, at, 1);
+    const Point quit = centreOf(probe.itemRect(0, 6));
+    post(kNullEvent, quit);
+    post(kMouseUp, quit);
+    key(kEscape); // would close a menu that stayed open
+    EXPECT_EQ(bar.trackPopUp(file, at, 1, events, windows), choice(1, 6));
+    EXPECT_EQ(events.size(), 1u) << "the key after the choice stays queued";
+}
+
+TEST_F(MenusTest, ARequestToQuitClosesOpenMenusChoosingNothing)
+{
+    post(kMouseUp, titleCentre(0)); // the menu stays open for the keys
+    key(kDown);
+    key(kReturn);
+    events.requestQuit();
+    EXPECT_EQ(bar.trackBar(titleCentre(0), events, windows), 0);
+    EXPECT_EQ(windows.count(), 0u) << "the panels close";
+    EXPECT_TRUE(events.quitRequested()) << "the request stays for the program";
+    events.clearQuitRequest();
+    events.flush();
+    post(kMouseDown, {300, 300});
+    EventRecord press;
+    ASSERT_TRUE(events.next(press, 0));
+    post(kMouseUp, {300, 300});
+    key(kReturn);
+    EventQueue::requestQuitFromSignal(); // SIGTERM
+    EXPECT_EQ(bar.trackPopUp(file, {300, 300}, 1, events, windows), 0);
+    events.clearQuitRequest();
+}
+
 TEST_F(MenusTest, TheBarAndOpenPanelsAreDrawnWithTheMarkAndCheck)
 {
     auto strip = Port::create(800, kMenuBarHeight);

@@ -11,6 +11,7 @@
 #include "base/file_name_spec.h"
 #include "base/international_strings.h"
 #include "base/prefs.h"
+#include "platform/controls.h"
 #include "ui/list_controls.h"
 #include "ui/ui_fixture.h"
 
@@ -199,6 +200,49 @@ TEST_F(FileDialogTest, TheKindFilterShowsOnlyFilesOfThatKindIgnoringCase)
     EXPECT_EQ(shown(save), (std::vector<std::string>{"Parts/", "plan.dxf"}));
     qozFileDialogC folders(qozFileDialogMode::Folder, demo);
     EXPECT_EQ(shown(folders), (std::vector<std::string>{"Parts/"}));
+}
+
+// The keys go where the user types first: a name typed at once in Save
+// replaces the proposal before its extension, and Open's arrows move in
+// the list; the folder drop-down is reached with Tab.
+TEST_F(FileDialogTest, EachDialogOpensWithTheFocusWhereTheUserTypesFirst)
+{
+    const struct {
+        qozFileDialogMode mode;
+        const char* proposal;
+        unsigned focused;
+        int selectedTo; // the name's selection end, -1 for none
+    } cases[] = {
+        {qozFileDialogMode::Save, "Bracket.ke", qozFileDialogC::kNameId, 7},
+        {qozFileDialogMode::Save, "notes", qozFileDialogC::kNameId, 5},
+        {qozFileDialogMode::Open, "", qozFileDialogC::kListId, -1},
+        {qozFileDialogMode::Folder, "", qozFileDialogC::kListId, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.proposal);
+        unsigned focused = 0;
+        int selStart = -1, selEnd = -1;
+        script({[&](qozFileDialogC& d) {
+            for (unsigned id : {unsigned(qozFileDialogC::kPathId), unsigned(qozFileDialogC::kListId),
+                                unsigned(qozFileDialogC::kNameId)}) {
+                qozControl* control = d.FindControl(id);
+                ControlClass* rec = control ? SYS_ControlRecord(control->GetSysObj()) : nullptr;
+                if (rec && rec->dialog && rec->dialog->controls->focus() == rec->control) {
+                    focused = id;
+                    selStart = rec->control->selStart;
+                    selEnd = rec->control->selEnd;
+                }
+            }
+            d.Cancel();
+        }});
+        qozFileDialogC dialog(c.mode, demo, c.proposal);
+        dialog.Manage();
+        EXPECT_EQ(focused, c.focused);
+        if (c.selectedTo >= 0) {
+            EXPECT_EQ(selStart, 0);
+            EXPECT_EQ(selEnd, c.selectedTo);
+        }
+    }
 }
 
 TEST_F(FileDialogTest, OpenReturnsTheChosenFileAndRemembersItsFolder)

@@ -177,6 +177,44 @@ TEST_F(MessageBoxTest, AQuitRequestEndsTheBoxAsCancelAndGoesOnToTheMainLoop)
         globals->closeRequest = 0;
 }
 
+// Keys typed while the pointer rests away from the box (the box came up in
+// the middle of the screen, the pointer is over the desktop's corner): the
+// default button answers Return and Space, Escape is Cancel where there is
+// one and does nothing where there is none.
+TEST_F(MessageBoxTest, KeysAnswerTheBoxWhereverThePointerIs)
+{
+    auto typed = [this](unsigned char ch) -> Step {
+        return [this, ch](qozDialog&) {
+            host::EventRecord e;
+            e.what = host::kKeyDown;
+            e.message = ch;
+            e.where = {2, 598};
+            events().post(e);
+        };
+    };
+    const struct {
+        const char* what;
+        short flags;
+        std::vector<unsigned char> keys;
+        short expected;
+    } cases[] = {
+        {"Return on OK and Cancel", MSGBOX_OK_CANCEL, {13}, 1},
+        {"Space on OK and Cancel", MSGBOX_OK_CANCEL, {' '}, 1},
+        {"Escape on OK and Cancel", MSGBOX_OK_CANCEL, {27}, 0},
+        {"Space with Cancel the default", short(MSGBOX_OK_CANCEL | MSGBOX_SECOND_DEFAULT), {' '}, 0},
+        {"Escape on Yes and No, then Return", MSGBOX_YES_NO, {27, 13}, 1},
+        {"Escape on a note, then Space", MSGBOX_OK, {27, ' '}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Step> steps;
+        for (unsigned char k : c.keys)
+            steps.push_back(typed(k));
+        answer(steps);
+        EXPECT_EQ(DLG_MessageBox("Go on?", "Question", c.flags), c.expected);
+    }
+}
+
 TEST_F(MessageBoxTest, AMissingTitleShowsTheDefaultTitle)
 {
     answer({pressButton(SYS_OID_OK)});

@@ -27,33 +27,34 @@ std::string text(unsigned entry) { return ISTR_Text(entry); }
 
 qozWorkPlnDlgC::qozWorkPlnDlgC(unsigned mode, unsigned dialogFlags)
     : qozDialog(SYS_OID_DIALOG, text((mode & kEditTitle) != 0 ? kEditTitleText : kTitleText).c_str(),
-                {50, 50, 384, short((mode & kShowName) != 0 ? 178 : 151)}, dialogFlags, mode, "Define Work Plane"),
+                {50, 50, 400, short((mode & kShowName) != 0 ? 178 : 151)}, dialogFlags, mode, "Define Work Plane"),
       showName((mode & kShowName) != 0 ? 1 : 0), nameReadOnly((mode & kNameReadOnly) != 0 ? 1 : 0)
 {
     const short t = showName ? kNameRowHeight : 0;
     if (showName) {
-        AddControl(new qozTextControl(this, kNameLabelId, kLabelStyle, text(kNameText).c_str(), {3, 6, 66, 19}));
-        AddControl(new qozEditControl(this, kNameId, 0, "", {70, 3, 234, 24}));
+        AddControl(new qozTextControl(this, kNameLabelId, kLabelStyle, text(kNameText).c_str(), {3, 6, 82, 19}));
+        AddControl(new qozEditControl(this, kNameId, 0, "", {86, 3, 250, 24}));
         if (nameReadOnly) DisableControl(kNameId);
     }
-    // Each row: its label, then X, Y and Z as label and numeric field.
+    // Each row: its label, then X, Y and Z as label and numeric field; the
+    // row labels ("X Axis dX:") take 79 pixels.
     const unsigned yLabels[3] = {135, 151, 151};
     const unsigned zLabels[3] = {136, 152, 152};
     for (int row = 0; row < 3; ++row) {
         const unsigned first = 103 + 6 * row;
         const short r = short(t + kRowStep * row);
         AddControl(new qozTextControl(this, first, kLabelStyle, text(kRowTexts[row]).c_str(),
-                                      {3, short(6 + r), 66, short(19 + r)}));
+                                      {3, short(6 + r), 82, short(19 + r)}));
         AddControl(new qozFloatControl(this, first + 1, qozFloatControl::kNumericFlag, 0.0,
-                                       {70, short(3 + r), 138, short(24 + r)}));
+                                       {86, short(3 + r), 154, short(24 + r)}));
         AddControl(new qozTextControl(this, first + 2, kLabelStyle, text(yLabels[row]).c_str(),
-                                      {142, short(6 + r), 163, short(19 + r)}));
+                                      {158, short(6 + r), 179, short(19 + r)}));
         AddControl(new qozFloatControl(this, first + 3, qozFloatControl::kNumericFlag, 0.0,
-                                       {167, short(3 + r), 234, short(24 + r)}));
+                                       {183, short(3 + r), 250, short(24 + r)}));
         AddControl(new qozTextControl(this, first + 4, kLabelStyle, text(zLabels[row]).c_str(),
-                                      {238, short(6 + r), 259, short(19 + r)}));
+                                      {254, short(6 + r), 275, short(19 + r)}));
         AddControl(new qozFloatControl(this, first + 5, qozFloatControl::kNumericFlag, 0.0,
-                                       {263, short(3 + r), 330, short(24 + r)}));
+                                       {279, short(3 + r), 346, short(24 + r)}));
     }
     // OK is made at the left place and Cancel to its right, then they swap.
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(kOkText).c_str(), {74, short(76 + t), 149, short(98 + t)}));

@@ -18,6 +18,11 @@
 //                           (ctrl+s saves, ctrl+q quits)
 //   app_helper dump PATH    opens the document and prints each entity: its
 //                           type, sub-kind and defining points
+//   app_helper labels       shows each of the program's dialogs once, draws
+//                           it, and prints "NAME: control ID: "TEXT"" for
+//                           every text that was cut to fit its control, the
+//                           same for the QuickBar with the tools' labels, and
+//                           "checked N" at the end
 #include <SDL.h>
 
 #include <chrono>
@@ -25,7 +30,9 @@
 #include <thread>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/crash_recovery.h"
 #include "commands/palette.h"
@@ -43,6 +50,34 @@
 #include "entities/core/group.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
+#include "base/international_strings.h"
+#include "commands/quickbar.h"
+#include "commands/shortcut_manager.h"
+#include "display/curvature_dialog.h"
+#include "display/perspective_dialog.h"
+#include "entities/core/change_layer_dialog.h"
+#include "entities/core/line_pattern_dialog.h"
+#include "entities/core/pen_styles_dialog.h"
+#include "entities/core/work_plane_dialog.h"
+#include "entities/curves/construction_line_dialog.h"
+#include "input/select_mask_dialog.h"
+#include "input/snap_dialogs.h"
+#include "platform/dialog_routing.h"
+#include "platform/edit_boxes.h"
+#include "platform/printing.h"
+#include "tools/entities/eye_dropper.h"
+#include "ui/colour_dialog.h"
+#include "ui/dialog.h"
+#include "ui/file_dialog.h"
+#include "ui/input_dialogs.h"
+#include "ui/language_dialog.h"
+#include "ui/message_box.h"
+#include "ui/message_log_dialog.h"
+#include "ui/movie_options_dialog.h"
+#include "ui/print_dialogs.h"
+#include "ui/text_size_dialog.h"
+#include "ui/timers.h"
+#include "ui/validation_log_dialog.h"
 
 namespace {
 
@@ -124,6 +159,185 @@ int finish(int code)
     WINDOW_SetFileChanged(0);
     APP_ShutDown();
     return code;
+}
+
+// ---- labels ----
+
+// The dialog being checked, and what its drawing cut.
+const char* gCheckedName = "";
+bool gChecked = false;
+int gCheckedCount = 0;
+
+void reportClipped(const char* name, const std::vector<std::string>& cut)
+{
+    for (const std::string& c : cut) std::printf("%s: %s\n", name, c.c_str());
+}
+
+void checkTopModal(unsigned code)
+{
+    if (code != TIMER_FIRED || gChecked) return;
+    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
+    if (dialog == nullptr) return;
+    gChecked = true;
+    reportClipped(gCheckedName, SYS_DialogClippedTexts(dialog->GetSysObj()));
+    dialog->Terminate(0);
+}
+
+// Shows a dialog as its command does: a modal one is checked from its own
+// loop at the first fetch, a modeless one once it is up.
+void checkDialog(const char* name, qozDialog& dialog)
+{
+    gCheckedName = name;
+    gChecked = false;
+    qozTimer timer(checkTopModal, 1);
+    timer.Enable(1);
+    dialog.Manage();
+    if (!gChecked && !dialog.IsModal()) {
+        gChecked = true;
+        reportClipped(name, SYS_DialogClippedTexts(dialog.GetSysObj()));
+        dialog.Unmanage();
+    }
+    if (!gChecked) std::printf("%s: not shown\n", name);
+    ++gCheckedCount;
+}
+
+// The QuickBar as the tools load it, with the shipped labels.
+void checkQuickBar()
+{
+    if (gQBar == nullptr) {
+        std::printf("QuickBar: none\n");
+        return;
+    }
+    const struct {
+        std::vector<unsigned> labels;
+        std::vector<unsigned char> types;
+        std::vector<double> values;
+    } bars[] = {
+        {{134, 135, 136}, {5, 6, 7}, {-1234.5678, 0.25, 98765.4321}},
+        {{222, 239}, {11, 2}, {12.5, 360}},
+        {{337, 134}, {2, 5}, {255, 3}},
+    };
+    auto callback = [](char (*)[255], unsigned char const*, unsigned char, short) {};
+    for (const auto& bar : bars) {
+        char labels[2 * kQBarFields][255] = {};
+        for (size_t i = 0; i < bar.labels.size(); ++i)
+            std::snprintf(labels[i], sizeof labels[i], "%s", ISTR_Text(bar.labels[i]).c_str());
+        QBAR_Load(static_cast<unsigned char>(bar.types.size()), labels, bar.values.data(), bar.types.data());
+        QBAR_Activate(callback, 0);
+        gQBar->Draw(1);
+        reportClipped("QuickBar", SYS_ClippedEditBoxTexts());
+        ++gCheckedCount;
+    }
+}
+
+int checkLabels()
+{
+    RGB8 colour{};
+    char text[256] = "Part 7";
+    double x = 1, y = 2, z = 3, height = 0.25;
+    uint16_t layer = 1;
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "/tmp";
+    {
+        qozColourDlgC d(ISTR_Text(937).c_str(), colour, QOZ_DLG_MODAL);
+        checkDialog("Colour", d);
+    }
+    for (auto mode : {qozFileDialogMode::Open, qozFileDialogMode::Save, qozFileDialogMode::Folder}) {
+        qozFileDialogC d(mode, home, mode == qozFileDialogMode::Save ? "Untitled 1.ke" : "");
+        checkDialog(mode == qozFileDialogMode::Open ? "Open" : mode == qozFileDialogMode::Save ? "Save" : "Folder", d);
+    }
+    {
+        qozInputStrDlgC d(nullptr, ISTR_Text(1617).c_str(), text, 64, 0, QOZ_DLG_MODAL);
+        checkDialog("Input text", d);
+    }
+    {
+        qozInputXYZDlgC d(ISTR_Text(2271).c_str(), x, y, z, 0, QOZ_DLG_MODAL);
+        checkDialog("Input point", d);
+    }
+    {
+        qozLanguageSelectDlgC d(0, QOZ_DLG_MODAL);
+        checkDialog("Language", d);
+    }
+    {
+        qozMessageBoxDlgC d(nullptr, "A note that a file could not be read.", nullptr, MSGBOX_OK_CANCEL, true, 0,
+                            QOZ_DLG_MODAL);
+        checkDialog("Message box", d);
+    }
+    {
+        qozMsgLogDlgC d(0);
+        checkDialog("Message log", d);
+    }
+    {
+        qozQTMovOptsDlgC d(qozQTMovOptsDlgC::kReadSavedMode, 0, QOZ_DLG_MODAL);
+        checkDialog("Record Movie", d);
+    }
+    {
+        qozPageSetupDlgC d(PrintPageFormat{});
+        checkDialog("Page setup", d);
+    }
+    {
+        qozPrintDlgC d(PrintSettings{});
+        checkDialog("Print", d);
+    }
+    {
+        qozFontSizeDlgC d(&height, "Kestro", 0, QOZ_DLG_MODAL);
+        checkDialog("Text size", d);
+    }
+    {
+        qozValidateObjLogDlgC d(0);
+        checkDialog("Validation log", d);
+    }
+    {
+        qozCurvatureOptsDlgC d(QOZ_DLG_MODAL);
+        checkDialog("Curvature options", d);
+    }
+    {
+        qozPerspectiveDistDlgC d(0, QOZ_DLG_MODAL);
+        checkDialog("Perspective", d);
+    }
+    {
+        qozSelectMaskDlgC d(0, 0);
+        checkDialog("Select mask", d);
+    }
+    {
+        qozDraftAsstFiltersDlgC d(0, 0);
+        checkDialog("Snap filters", d);
+    }
+    {
+        qozDraftAsstSettingsDlgC d(0, QOZ_DLG_MODAL);
+        checkDialog("Snap settings", d);
+    }
+    {
+        qozChangeLayerDlgC d(ISTR_Text(937).c_str(), &layer, QOZ_DLG_MODAL);
+        checkDialog("Change layer", d);
+    }
+    {
+        qozLinePatternDlgC d(0, 1.0, 0, QOZ_DLG_MODAL);
+        checkDialog("Line pattern", d);
+    }
+    {
+        qozPenStylesDlgC d(0, QOZ_DLG_MODAL);
+        checkDialog("Pen styles", d);
+    }
+    {
+        qozWorkPlnDlgC d(0, QOZ_DLG_MODAL);
+        checkDialog("Work plane", d);
+    }
+    {
+        qozConstLineDlgC d(0, QOZ_DLG_MODAL);
+        checkDialog("Construction line", d);
+    }
+    {
+        qozEyeDropFlags flags{};
+        qozEyeDropperFiltersDlgC d(flags, 0, QOZ_DLG_MODAL);
+        checkDialog("Eye dropper filters", d);
+    }
+    {
+        qozShortCutMgrDlgC d(0, QOZ_DLG_MODAL);
+        checkDialog("Shortcuts", d);
+    }
+    checkQuickBar();
+    std::printf("checked %d\n", gCheckedCount);
+    return 0;
 }
 
 } // namespace
@@ -223,6 +437,7 @@ int main(int argc, char** argv)
         JOURN_Stop();
         return finish(0);
     }
+    if (job == "labels") return finish(checkLabels());
     if (job == "crash") {
         addDrawing();
         WINDOW_SetFileChanged(1);

@@ -135,6 +135,9 @@ protected:
         savedWindowHooks = WINDOW_Hooks();
         menuTracking() = false;
         WINDOW_Hooks().hideToolTip = [](short mode) { menuTracking() = menuTracking() || mode == 1; };
+        // Tooltips off: a move over a window would hide the tooltip too and
+        // be taken for the menu's tracking.
+        WINDOW_Hooks().toolTipsOn = [] { return false; };
         PLATFORM_Hooks().journalPlaying = [] { return menuTracking(); };
         PLATFORM_Hooks().journalNext = [](JournEventClass& r) {
             menuTracking() = false;
