@@ -31,6 +31,7 @@
 #include <GProp_GProps.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Law_Linear.hxx>
 #include <Geom_Plane.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
@@ -218,6 +219,32 @@ TopoDS_Wire pathPortion(const TopoDS_Wire& path, const gp_Pnt& from, const gp_Pn
     return maker.Wire();
 }
 
+// The distance from `centre` to every side of the planar profile when it is
+// the same for all (straight sides, and circles about the centre itself, the
+// centre in the profile's plane), else -1.
+double commonSideDistance(const TopoDS_Wire& profile, const gp_Pnt& centre)
+{
+    BRepLib_FindSurface plane(profile, 1e-7, Standard_True);
+    if (!plane.Found() || !plane.Surface()->IsKind(STANDARD_TYPE(Geom_Plane)) ||
+        Handle(Geom_Plane)::DownCast(plane.Surface())->Pln().Distance(centre) > 1e-9)
+        return -1;
+    double common = -1;
+    for (TopExp_Explorer ex(profile, TopAbs_EDGE); ex.More(); ex.Next()) {
+        BRepAdaptor_Curve curve(TopoDS::Edge(ex.Current()));
+        double d;
+        if (curve.GetType() == GeomAbs_Line)
+            d = curve.Line().Distance(centre);
+        else if (curve.GetType() == GeomAbs_Circle && curve.Circle().Location().Distance(centre) < 1e-9)
+            d = curve.Circle().Radius();
+        else
+            return -1;
+        if (d < 1e-9 || (common > 0 && std::abs(d - common) > 1e-9 * std::max(1.0, common)))
+            return -1;
+        common = d;
+    }
+    return common;
+}
+
 // The planar profile offset in its own plane by `distance`, outward when
 // positive, with sharp corners so that each side stays one straight offset
 // of its own.
@@ -277,30 +304,42 @@ TopoDS_Shape KERNEL_SweepAlongPath(const TopoDS_Shape& profileShape, const TopoD
     if (std::abs(o.draft) > 1e-12) {
         // Every side of the profile leans away from the path by the draft
         // angle: the end section is the profile offset in its own plane by
-        // length · tan(draft), corners kept sharp, carried to the path's end
-        // by the same frame as the profile, and the sections between are
-        // blended linearly. A scale about the centre would tilt each side by
-        // its own distance from the centre instead.
+        // length · tan(draft). A scale about the path's start tilts each side
+        // by its own distance from there, so it serves only when every side is
+        // equally far away (circles about the path, regular polygons about
+        // their centre); any other profile is blended linearly into its
+        // offset, carried to the path's end by the same frame as the profile.
         GProp_GProps props;
         BRepGProp::LinearProperties(path, props);
         double length = props.Mass();
         if (std::abs(o.draft) >= M_PI / 2 - 1e-9)
             throw Standard_Failure("the draft is a right angle");
-        TopoDS_Wire end = offsetInPlane(profile, length * std::tan(o.draft));
-        BRepOffsetAPI_MakePipeShell carry(path);
-        setFrame(carry);
-        carry.Add(end, Standard_False, Standard_False);
-        TopTools_ListOfShape sections;
-        carry.Simulate(2, sections);
-        if (sections.Extent() != 2 || sections.Last().ShapeType() != TopAbs_WIRE)
-            throw Standard_Failure("the drafted end section could not be placed");
+        double grow = length * std::tan(o.draft);
         TopoDS_Vertex first, last;
         TopExp::Vertices(path, first, last);
-        pipe.Add(profile, Standard_False, Standard_False);
-        pipe.Add(TopoDS::Wire(sections.Last()), last, Standard_False, Standard_False);
-        // The blended sides are approximated: closer than the default 1e-4,
-        // so that a curved path keeps the section's true size.
-        pipe.SetTolerance(1e-7, 1e-7, 1e-9);
+        double reach = commonSideDistance(profile, BRep_Tool::Pnt(first));
+        if (reach > 0) {
+            double endScale = 1.0 + grow / reach;
+            if (endScale <= 1e-9)
+                throw Standard_Failure("the draft closes the profile before the end of the path");
+            Handle(Law_Linear) law = new Law_Linear();
+            law->Set(0, 1, 1, endScale);
+            pipe.SetLaw(profile, law, Standard_False, Standard_True);
+        } else {
+            TopoDS_Wire end = offsetInPlane(profile, grow);
+            BRepOffsetAPI_MakePipeShell carry(path);
+            setFrame(carry);
+            carry.Add(end, Standard_False, Standard_False);
+            TopTools_ListOfShape sections;
+            carry.Simulate(2, sections);
+            if (sections.Extent() != 2 || sections.Last().ShapeType() != TopAbs_WIRE)
+                throw Standard_Failure("the drafted end section could not be placed");
+            pipe.Add(profile, Standard_False, Standard_False);
+            pipe.Add(TopoDS::Wire(sections.Last()), last, Standard_False, Standard_False);
+            // The blended sides are approximated: closer than the default
+            // 1e-4, so that a curved path keeps the section's true size.
+            pipe.SetTolerance(1e-7, 1e-7, 1e-9);
+        }
     } else {
         pipe.Add(profile, Standard_False, Standard_True);
     }

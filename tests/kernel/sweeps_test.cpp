@@ -227,28 +227,31 @@ TEST_F(KOps2SweepTest, ADraftedPathSweepLeansEverySideByTheDraft)
          M_PI, 2 * M_PI, M_PI, -1, 1},
         {"L-shape", BRepBuilderAPI_MakeFace(ell.Wire()).Shape(), 3, 8, 4, 0, 2},
     };
-    for (const Case& c : cases) {
-        std::unique_ptr<BODY> profile(KERNEL_MakeBody(c.profile));
-        std::unique_ptr<BODY> path(lineWire(gp_Pnt(0.5, 0.5, 0), gp_Pnt(0.5, 0.5, 10)));
-        KOps2Entity* sweep = empty();
-        sweep->record().hasPathSweep = true;
-        sweep->record().pathSweep.draftDegrees = 5;
-        outcome result = GEI_Sweep3DPath(profile.get(), path.get(), sweep, nullptr, 1);
-        ASSERT_TRUE(result.ok()) << c.name << ": " << result.message;
-        EXPECT_EQ(GEI_ClosedBody(bodyOf(sweep), 0), 1) << c.name;
-        double expected = c.area * 10 + c.perimeter * k * 50 + c.corners * k * k * 1000 / 3;
-        EXPECT_NEAR(volumeOf(sweep), expected, 1e-6 * expected) << c.name;
-        Bnd_Box box;
-        BRepBndLib::Add(KERNEL_Shape(bodyOf(sweep)), box, Standard_False);
-        box.SetGap(0);
-        double x0, y0, z0, x1, y1, z1;
-        box.Get(x0, y0, z0, x1, y1, z1);
-        EXPECT_NEAR(z1 - z0, 10, 1e-6) << c.name;
-        EXPECT_NEAR(x0, c.x0 - d, 1e-6) << c.name;
-        EXPECT_NEAR(x1, c.x1 + d, 1e-6) << c.name;
-        for (double angle : sideAngles(bodyOf(sweep), gp::DZ()))
-            EXPECT_NEAR(angle, 5 * M_PI / 180, 1e-9) << c.name;
-    }
+    // A path through the centre of the square and the circle scales them
+    // about it; any other path blends the profile into its offset.
+    for (const Case& c : cases)
+        for (gp_Pnt start : {gp_Pnt(0, 0, 0), gp_Pnt(0.5, 0.5, 0)}) {
+            std::unique_ptr<BODY> profile(KERNEL_MakeBody(c.profile));
+            std::unique_ptr<BODY> path(lineWire(start, start.Translated(gp_Vec(0, 0, 10))));
+            KOps2Entity* sweep = empty();
+            sweep->record().hasPathSweep = true;
+            sweep->record().pathSweep.draftDegrees = 5;
+            outcome result = GEI_Sweep3DPath(profile.get(), path.get(), sweep, nullptr, 1);
+            ASSERT_TRUE(result.ok()) << c.name << " from " << start.X() << ": " << result.message;
+            EXPECT_EQ(GEI_ClosedBody(bodyOf(sweep), 0), 1) << c.name << " from " << start.X();
+            double expected = c.area * 10 + c.perimeter * k * 50 + c.corners * k * k * 1000 / 3;
+            EXPECT_NEAR(volumeOf(sweep), expected, 1e-6 * expected) << c.name << " from " << start.X();
+            Bnd_Box box;
+                BRepBndLib::AddOptimal(KERNEL_Shape(bodyOf(sweep)), box, Standard_False, Standard_False);
+            box.SetGap(0);
+            double x0, y0, z0, x1, y1, z1;
+            box.Get(x0, y0, z0, x1, y1, z1);
+            EXPECT_NEAR(z1 - z0, 10, 1e-6) << c.name << " from " << start.X();
+            EXPECT_NEAR(x0, c.x0 - d, 1e-6) << c.name << " from " << start.X();
+            EXPECT_NEAR(x1, c.x1 + d, 1e-6) << c.name << " from " << start.X();
+            for (double angle : sideAngles(bodyOf(sweep), gp::DZ()))
+                EXPECT_NEAR(angle, 5 * M_PI / 180, 1e-9) << c.name << " from " << start.X();
+        }
 }
 
 TEST_F(KOps2SweepTest, ASurfacePathSweepGivesASheetAndABadProfileChangesNothing)
