@@ -26,7 +26,9 @@
 #include <GProp_GProps.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_Surface.hxx>
+#include <BRepOffsetAPI_DraftAngle.hxx>
 #include <LocOpe_DPrism.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <Precision.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -72,6 +74,19 @@ FACE* pickFace(BODY* body, long id)
     std::vector<FACE*> faces;
     api_get_faces(body, faces);
     return faces.empty() ? nullptr : faces.front();
+}
+
+// A profile whose own body holds faces (a solid's or a surface's) sweeps
+// that face; any other profile (a curve, whether or not it carries the edge
+// body of its last regeneration) is covered with a face of its wire.
+bool sweepsItsOwnFace(EntData* profile)
+{
+    BODY* body = KERNEL_EntityBody(profile);
+    if (body == nullptr)
+        return false;
+    std::vector<FACE*> faces;
+    api_get_faces(body, faces);
+    return !faces.empty();
 }
 
 // The wire of a curve profile covered with a face whose normal looks along
@@ -202,18 +217,48 @@ TopoDS_Shape KERNEL_SweepFace(const TopoDS_Face& face, const gp_Vec& vector, dou
     BRepAdaptor_Surface surface(face);
     if (surface.GetType() != GeomAbs_Plane)
         throw Standard_Failure("only a planar face sweeps with a draft");
-    // LocOpe sweeps along the plane's own normal (not the face's side), a
-    // negative height against it; it measures the height along the drafted
-    // side, and its angle narrows the far end when it has the height's sign.
-    double along = gp_Vec(surface.Plane().Axis().Direction()).Dot(vector);
+    gp_Pln plane = surface.Plane();
+    double along = gp_Vec(plane.Axis().Direction()).Dot(vector);
     if (std::abs(std::abs(along) - vector.Magnitude()) > 1e-9 * std::max(1.0, vector.Magnitude()))
         throw Standard_Failure("a drafted sweep runs along the face's normal");
     if (std::abs(draft) >= M_PI / 2 - 1e-9)
         throw Standard_Failure("the draft is a right angle");
-    LocOpe_DPrism prism(face, along / std::cos(draft), along < 0 ? -draft : draft);
+    // The straight prism with every side face turned about its foot on the
+    // profile's plane: the far end is narrower for a positive draft, wider
+    // for a negative one, the prism stays the full distance tall, and the
+    // sides meet in sharp corners whichever way they lean.
+    BRepPrimAPI_MakePrism prism(face, vector);
     if (!prism.IsDone())
+        throw Standard_Failure("the extrusion failed");
+    TopoDS_Shape straight = prism.Shape();
+    TopTools_MapOfShape caps;
+    caps.Add(prism.FirstShape());
+    caps.Add(prism.LastShape());
+    gp_Dir pull(vector);
+    BRepOffsetAPI_DraftAngle tapered(straight);
+    const gp_Pln& neutral = plane;
+    bool added = true;
+    for (TopExp_Explorer ex(straight, TopAbs_FACE); ex.More() && added; ex.Next()) {
+        if (caps.Contains(ex.Current()))
+            continue;
+        tapered.Add(TopoDS::Face(ex.Current()), pull, draft, neutral);
+        added = tapered.AddDone();
+    }
+    if (added) {
+        tapered.Build();
+        if (tapered.IsDone())
+            return outsideOut(tapered.Shape());
+    }
+    if (draft < 0)
+        throw Standard_Failure("the sides of this profile cannot be drafted outward");
+    // Side faces the taper cannot turn (curves of free form): LocOpe sweeps
+    // along the plane's own normal, a negative height against it; it measures
+    // the height along the drafted side, and its angle narrows the far end
+    // when it has the height's sign.
+    LocOpe_DPrism narrowed(face, along / std::cos(draft), along < 0 ? -draft : draft);
+    if (!narrowed.IsDone())
         throw Standard_Failure("the drafted extrusion failed");
-    return outsideOut(prism.Shape());
+    return outsideOut(narrowed.Shape());
 }
 
 TopoDS_Shape KERNEL_SweepFaceToSurface(const TopoDS_Face& profile, const gp_Vec& vector, double draft,
@@ -265,7 +310,7 @@ short GEI_ExtrudeVecSolid(EntData* profile, EntData* faceOwner, EntData* result)
     gp_Vec vector;
     TopoDS_Face upTo;
     bool hasUpTo = false;
-    if (!KERNEL_EntityBody(profile)) {
+    if (!sweepsItsOwnFace(profile)) {
         // A curve profile: along its normal (reversed by the second mode).
         Pt3D normal(0, 0, 1);
         KERNEL_ProfileNormal(profile, &normal);
@@ -352,7 +397,7 @@ short GEI_LatheAxisSolid(EntData* profile, Pt3D axisDirection, Pt3D axisPoint, E
     KERNEL_Operation op(result);
     BODY* work = nullptr;
     FACE* face = nullptr;
-    if (KERNEL_EntityBody(profile)) {
+    if (sweepsItsOwnFace(profile)) {
         work = op.CopyInput(profile);
         if (work == nullptr)
             return 0;
@@ -518,7 +563,7 @@ short GEI_SweepSolid(EntData* profile, qozList* path, EntData* result, Pt3D* pro
     // The profile's face (or its own body's first face).
     BODY* work = nullptr;
     FACE* face = nullptr;
-    if (KERNEL_EntityBody(profile)) {
+    if (sweepsItsOwnFace(profile)) {
         work = op.CopyInput(profile);
         if (work == nullptr)
             return 0;

@@ -5,6 +5,8 @@
 // the lumps of a body that hold given curves and one planar face classified
 // against another.
 #include <BOPAlgo_Tools.hxx>
+#include <BOPTools_AlgoTools3D.hxx>
+#include <IntTools_Context.hxx>
 #include <BRepAdaptor_CompCurve.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
@@ -17,6 +19,8 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib_FindSurface.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepOffsetAPI_MakeOffset.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepTools_WireExplorer.hxx>
@@ -27,14 +31,15 @@
 #include <GProp_GProps.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
-#include <Geom_Plane.hxx>
-#include <LocOpe_DPrism.hxx>
 #include <Law_Linear.hxx>
+#include <Geom_Plane.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_HSequenceOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Wire.hxx>
@@ -214,6 +219,69 @@ TopoDS_Wire pathPortion(const TopoDS_Wire& path, const gp_Pnt& from, const gp_Pn
     return maker.Wire();
 }
 
+// The distance from `centre` to every side of the planar profile when it is
+// the same for all (straight sides, and circles about the centre itself, the
+// centre in the profile's plane), else -1.
+double commonSideDistance(const TopoDS_Wire& profile, const gp_Pnt& centre)
+{
+    BRepLib_FindSurface plane(profile, 1e-7, Standard_True);
+    if (!plane.Found() || !plane.Surface()->IsKind(STANDARD_TYPE(Geom_Plane)) ||
+        Handle(Geom_Plane)::DownCast(plane.Surface())->Pln().Distance(centre) > 1e-9)
+        return -1;
+    double common = -1;
+    for (TopExp_Explorer ex(profile, TopAbs_EDGE); ex.More(); ex.Next()) {
+        BRepAdaptor_Curve curve(TopoDS::Edge(ex.Current()));
+        double d;
+        if (curve.GetType() == GeomAbs_Line)
+            d = curve.Line().Distance(centre);
+        else if (curve.GetType() == GeomAbs_Circle && curve.Circle().Location().Distance(centre) < 1e-9)
+            d = curve.Circle().Radius();
+        else
+            return -1;
+        if (d < 1e-9 || (common > 0 && std::abs(d - common) > 1e-9 * std::max(1.0, common)))
+            return -1;
+        common = d;
+    }
+    return common;
+}
+
+// The planar profile offset in its own plane by `distance`, outward when
+// positive, with sharp corners so that each side stays one straight offset
+// of its own.
+TopoDS_Wire offsetInPlane(const TopoDS_Wire& profile, double distance)
+{
+    BRepBuilderAPI_MakeFace face(profile, Standard_True);
+    if (!face.IsDone() || !profile.Closed())
+        throw Standard_Failure("a drafted sweep needs a closed planar profile");
+    auto areaOf = [](const TopoDS_Shape& s) {
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(s, props);
+        return std::abs(props.Mass());
+    };
+    double before = areaOf(face.Face());
+    for (double sign : {1.0, -1.0}) {
+        BRepOffsetAPI_MakeOffset offset(face.Face(), GeomAbs_Intersection);
+        offset.Perform(sign * distance);
+        if (!offset.IsDone())
+            continue;
+        TopExp_Explorer wires(offset.Shape(), TopAbs_WIRE);
+        if (!wires.More())
+            continue;
+        TopoDS_Wire out = TopoDS::Wire(wires.Current());
+        wires.Next();
+        if (wires.More())
+            throw Standard_Failure("the draft splits the profile before the end of the path");
+        BRepBuilderAPI_MakeFace grown(out, Standard_True);
+        if (!grown.IsDone())
+            continue;
+        // The offset's own sign convention follows the wire's turn: keep the
+        // one that grows for a positive distance.
+        if ((areaOf(grown.Face()) > before) == (distance > 0))
+            return out;
+    }
+    throw Standard_Failure("the draft closes the profile before the end of the path");
+}
+
 }  // namespace
 
 TopoDS_Shape KERNEL_SweepAlongPath(const TopoDS_Shape& profileShape, const TopoDS_Shape& pathShape,
@@ -223,28 +291,55 @@ TopoDS_Shape KERNEL_SweepAlongPath(const TopoDS_Shape& profileShape, const TopoD
     if (o.portion)
         path = pathPortion(path, o.from, o.to);
     TopoDS_Wire profile = wireOf(profileShape);
+    auto setFrame = [&](BRepOffsetAPI_MakePipeShell& shell) {
+        if (std::abs(o.twist) > 1e-12)
+            shell.SetMode(twistSpine(path, o.twist), Standard_True);
+        else if (o.rigid)
+            shell.SetMode(Standard_True);  // a fixed frame: the profile keeps its attitude
+        else
+            shell.SetMode(Standard_False);  // the corrected Frenet frame
+    };
     BRepOffsetAPI_MakePipeShell pipe(path);
-    if (std::abs(o.twist) > 1e-12)
-        pipe.SetMode(twistSpine(path, o.twist), Standard_True);
-    else if (o.rigid)
-        pipe.SetMode(Standard_True);  // a fixed frame: the profile keeps its attitude
-    else
-        pipe.SetMode(Standard_False);  // the corrected Frenet frame
+    setFrame(pipe);
     if (std::abs(o.draft) > 1e-12) {
-        // The profile grows (or shrinks) so that its side keeps the draft
-        // angle against the path: a linear scale law over the path's length.
+        // Every side of the profile leans away from the path by the draft
+        // angle: the end section is the profile offset in its own plane by
+        // length · tan(draft). A scale about the path's start tilts each side
+        // by its own distance from there, so it serves only when every side is
+        // equally far away (circles about the path, regular polygons about
+        // their centre); any other profile is blended linearly into its
+        // offset, carried to the path's end by the same frame as the profile.
         GProp_GProps props;
         BRepGProp::LinearProperties(path, props);
         double length = props.Mass();
-        Bnd_Box box;
-        BRepBndLib::Add(profile, box);
-        double radius = std::sqrt(box.SquareExtent()) / 2;
-        double endScale = 1.0 + length * std::tan(o.draft) / std::max(radius, 1e-9);
-        if (endScale <= 0)
-            throw Standard_Failure("the draft closes the profile before the end of the path");
-        Handle(Law_Linear) law = new Law_Linear();
-        law->Set(0, 1, 1, endScale);
-        pipe.SetLaw(profile, law, Standard_False, Standard_True);
+        if (std::abs(o.draft) >= M_PI / 2 - 1e-9)
+            throw Standard_Failure("the draft is a right angle");
+        double grow = length * std::tan(o.draft);
+        TopoDS_Vertex first, last;
+        TopExp::Vertices(path, first, last);
+        double reach = commonSideDistance(profile, BRep_Tool::Pnt(first));
+        if (reach > 0) {
+            double endScale = 1.0 + grow / reach;
+            if (endScale <= 1e-9)
+                throw Standard_Failure("the draft closes the profile before the end of the path");
+            Handle(Law_Linear) law = new Law_Linear();
+            law->Set(0, 1, 1, endScale);
+            pipe.SetLaw(profile, law, Standard_False, Standard_True);
+        } else {
+            TopoDS_Wire end = offsetInPlane(profile, grow);
+            BRepOffsetAPI_MakePipeShell carry(path);
+            setFrame(carry);
+            carry.Add(end, Standard_False, Standard_False);
+            TopTools_ListOfShape sections;
+            carry.Simulate(2, sections);
+            if (sections.Extent() != 2 || sections.Last().ShapeType() != TopAbs_WIRE)
+                throw Standard_Failure("the drafted end section could not be placed");
+            pipe.Add(profile, Standard_False, Standard_False);
+            pipe.Add(TopoDS::Wire(sections.Last()), last, Standard_False, Standard_False);
+            // The blended sides are approximated: closer than the default
+            // 1e-4, so that a curved path keeps the section's true size.
+            pipe.SetTolerance(1e-7, 1e-7, 1e-9);
+        }
     } else {
         pipe.Add(profile, Standard_False, Standard_True);
     }
@@ -290,6 +385,48 @@ double KERNEL_SignedVolume(const TopoDS_Shape& shape)
 // ---------------------------------------------------------------------------
 // Edges into wires and faces
 
+namespace {
+
+// The regions that closed loops bound, kept by the even-odd rule: a region
+// inside an odd number of loops is material, one inside an even number (a
+// hole in a plate) is not. A loop inside a hole is an island of its own.
+TopoDS_Shape evenOddFaces(const TopoDS_Shape& wires, const TopoDS_Shape& regions)
+{
+    std::vector<TopoDS_Face> loops;
+    for (TopExp_Explorer w(wires, TopAbs_WIRE); w.More(); w.Next()) {
+        const TopoDS_Wire& wire = TopoDS::Wire(w.Current());
+        if (!BRep_Tool::IsClosed(wire))
+            continue;
+        BRepBuilderAPI_MakeFace loop(wire, Standard_True);
+        if (loop.IsDone())
+            loops.push_back(loop.Face());
+    }
+    BRep_Builder builder;
+    TopoDS_Compound kept;
+    builder.MakeCompound(kept);
+    Handle(IntTools_Context) context = new IntTools_Context();
+    for (TopExp_Explorer f(regions, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& region = TopoDS::Face(f.Current());
+        gp_Pnt inside;
+        gp_Pnt2d uv;
+        if (BOPTools_AlgoTools3D::PointInFace(region, inside, uv, context) != 0) {
+            builder.Add(kept, region);  // no inner point found: keep it, as before
+            continue;
+        }
+        int depth = 0;
+        for (const TopoDS_Face& loop : loops) {
+            BRepClass_FaceClassifier classify(loop, inside, 1e-7);
+            if (classify.State() == TopAbs_IN)
+                depth++;
+        }
+        if (depth % 2 == 1)
+            builder.Add(kept, region);
+    }
+    return kept;
+}
+
+}  // namespace
+
 short BodyFromEdges(ENTITY_LIST& edges, BODY** sheet)
 {
     if (sheet == nullptr)
@@ -311,10 +448,11 @@ short BodyFromEdges(ENTITY_LIST& edges, BODY** sheet)
         TopoDS_Shape wires, faces;
         if (BOPAlgo_Tools::EdgesToWires(all, wires) != 0 || !BOPAlgo_Tools::WiresToFaces(wires, faces))
             throw Standard_Failure("the edges do not bound planar faces");
-        TopExp_Explorer any(faces, TopAbs_FACE);
+        TopoDS_Shape kept = evenOddFaces(wires, faces);
+        TopExp_Explorer any(kept, TopAbs_FACE);
         if (!any.More())
             throw Standard_Failure("the edges do not bound planar faces");
-        made = KERNEL_MakeBody(faces);
+        made = KERNEL_MakeBody(kept);
     });
     if (!result.ok()) {
         delete made;
@@ -584,15 +722,9 @@ short GEI_Sweep(EntData* solid, EntData* profile)
             return KERNEL_UpToBody(prism.Shape(), profileShape, target);
         }
         TopExp_Explorer faces(profileShape, TopAbs_FACE);
-        if (std::abs(draft) > 1e-12 && faces.More() && !alongVector) {
-            // A drafted prism of a planar face: LocOpe measures along the
-            // face normal, a negative height sweeping against it.
-            TopoDS_Face face = TopoDS::Face(faces.Current());
-            LocOpe_DPrism dprism(face, distance, draft);
-            if (!dprism.IsDone())
-                throw Standard_Failure("the drafted extrusion failed");
-            return dprism.Shape();
-        }
+        if (std::abs(draft) > 1e-12 && faces.More() && !alongVector)
+            // A drafted prism of a planar face, the full distance tall.
+            return KERNEL_SweepFace(TopoDS::Face(faces.Current()), along, draft);
         BRepPrimAPI_MakePrism prism(profileShape, along);
         if (!prism.IsDone())
             throw Standard_Failure("the extrusion failed");

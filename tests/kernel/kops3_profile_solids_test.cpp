@@ -4,6 +4,9 @@
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <gp_Circ.hxx>
 
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_stream.h"
+#include "entities/curves/circle.h"
 #include "kops3_support.h"
 
 namespace {
@@ -216,8 +219,16 @@ TEST_F(KOps3ProfileTest, ADraftedLatheGrowsOrShrinksTheProfileAlongTheArc)
         EXPECT_EQ(GEI_ClosedBody(bodyOf(solid), 0), 1);
         volumes[i] = volumeOf(solid);
     }
-    EXPECT_GT(volumes[0], 5 * M_PI / 4 + 0.1);
-    EXPECT_LT(volumes[1], 5 * M_PI / 4 - 0.1);
+    // The unit square's centre runs round the quarter circle of radius 2.5
+    // while each side leans out by the draft: with the centre on the path the
+    // volume is the integral of the section's area (1 + 2 s tan a)^2 over the
+    // path's length.
+    const double length = 2.5 * M_PI / 2;
+    for (int i = 0; i < 2; i++) {
+        double k = std::tan((i == 0 ? 5 : -5) * M_PI / 180);
+        double expected = length + 2 * k * length * length + 4 * k * k * length * length * length / 3;
+        EXPECT_NEAR(volumes[i], expected, 1e-6 * expected) << i;
+    }
     EXPECT_EQ(alerts(), 0);
 }
 
@@ -281,4 +292,54 @@ TEST_F(KOps3ProfileTest, ALinkedPolylineProfileIsRefusedWhilePolylinesCannotBeMa
     EXPECT_EQ(GEI_SweepSolid(poly, &path, solid, nullptr, nullptr), 0);
     EXPECT_EQ(bodyOf(solid), nullptr);
     EXPECT_EQ(alerts(), 1);
+}
+
+// Curve entities carry the edge body of their last regeneration: as
+// profiles they are covered with a face all the same, like curves that were
+// never regenerated.
+TEST_F(KOps3ProfileTest, RegeneratedCurveEntitiesAreProfilesOfExtrusionsLathesAndSweeps)
+{
+    // The circle kind installed as the program installs it, its tables put
+    // back afterwards.
+    struct CircleKind {
+        KernelCurveReaders readers = KERNEL_CurveReaders();
+        KernelEntityMakers makers = KERNEL_EntityMakers();
+        EntHooks hooks = ENT_Hooks();
+        CircleKind() { CIRCLE_InstallKind(); }
+        ~CircleKind()
+        {
+            CIRCLE_Hooks() = CircleHooks{};
+            KERNEL_CurveReaders() = readers;
+            KERNEL_EntityMakers() = makers;
+            ENT_Hooks() = hooks;
+            ENT_RegisterKind(ENT_CIRCLE, nullptr);
+        }
+    } installed;
+    auto regenerated = [&](CircleClass* c) {
+        EXPECT_EQ(c->Regen(), 1);
+        EXPECT_NE(KERNEL_EntityBody(c), nullptr) << "a regenerated circle holds its edge body";
+        return curve(c);
+    };
+    EntData* disc = regenerated(new CircleClass(Pt3D(0, 0, 0), 1, Pt3D(0, 0, 1)));
+    KOps2Entity* extruded = result(3);
+    extruded->record().direction = Pt3D(0, 0, 1);
+    ASSERT_EQ(GEI_ExtrudeVecSolid(disc, nullptr, extruded), 1);
+    EXPECT_NEAR(volumeOf(extruded), 3 * M_PI, 1e-6);
+
+    // The unit circle about (3, 0, 0) in the xz plane, turned a full turn
+    // about z: a torus of volume 2 pi^2 R r^2.
+    EntData* ring = regenerated(new CircleClass(Pt3D(3, 0, 0), 1, Pt3D(0, 1, 0)));
+    KOps2Entity* lathed = result(360);
+    ASSERT_EQ(GEI_LatheAxisSolid(ring, Pt3D(0, 0, 1), Pt3D(0, 0, 0), lathed), 1);
+    EXPECT_NEAR(volumeOf(lathed), 2 * M_PI * M_PI * 3, 1e-6 * 60);
+
+    EntData* line = curve(makeLine(Pt3D(0, 0, 0), Pt3D(0, 0, 5)));
+    qozList path;
+    path.Add(line);
+    EntData* section = regenerated(new CircleClass(Pt3D(0, 0, 0), 1, Pt3D(0, 0, 1)));
+    KOps2Entity* swept = result(0, 0, 1);
+    swept->record().hasPathSweep = true;
+    ASSERT_EQ(GEI_SweepSolid(section, &path, swept, nullptr, nullptr), 1);
+    EXPECT_NEAR(volumeOf(swept), 5 * M_PI, 1e-6);
+    EXPECT_EQ(alerts(), 0);
 }

@@ -1,4 +1,6 @@
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRep_Tool.hxx>
@@ -6,6 +8,7 @@
 #include <BRepBndLib.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <gp_Circ.hxx>
 
 #include <algorithm>
 
@@ -40,6 +43,29 @@ protected:
         box.SetGap(0);
         double x0, y0, x1, y1;
         box.Get(x0, y0, *z0, x1, y1, *z1);
+    }
+    // The angle between each side face (neither cap) and the direction,
+    // measured from the face's normal at the middle of its parameter range.
+    static std::vector<double> sideAngles(BODY* body, const gp_Dir& along)
+    {
+        std::vector<double> angles;
+        for (TopExp_Explorer ex(KERNEL_Shape(body), TopAbs_FACE); ex.More(); ex.Next()) {
+            BRepAdaptor_Surface surface(TopoDS::Face(ex.Current()));
+            double u = (surface.FirstUParameter() + surface.LastUParameter()) / 2;
+            double v = (surface.FirstVParameter() + surface.LastVParameter()) / 2;
+            gp_Pnt p;
+            gp_Vec du, dv;
+            surface.D1(u, v, p, du, dv);
+            gp_Vec n = du.Crossed(dv);
+            if (n.Magnitude() < 1e-12)
+                continue;
+            double sine = std::abs(n.Normalized().Dot(gp_Vec(along)));
+            if (sine > 1 - 1e-9)
+                continue;  // a cap
+            angles.push_back(std::asin(sine));
+        }
+        EXPECT_FALSE(angles.empty());
+        return angles;
     }
     static BODY* lineWire(const gp_Pnt& a, const gp_Pnt& b)
     {
@@ -80,24 +106,25 @@ TEST_F(KOps2SweepTest, AVectorAlongTheNormalReversedIsADistanceSweepNegated)
     EXPECT_NEAR(z1, 0, 1e-7);
 }
 
-TEST_F(KOps2SweepTest, ADraftedExtrusionTapersAndStaysClosed)
+TEST_F(KOps2SweepTest, ADraftedExtrusionIsTheFullDistanceTallWithItsSidesAtTheDraft)
 {
+    // A 2 x 2 square swept up by 2: a positive draft narrows the top, a
+    // negative one widens it; each side moves by 2 tan(draft) over the height.
     KOps2Entity* profile = surface(square(-1, -1, 2));
-    double volumes[2] = {};
-    for (int i = 0; i < 2; i++) {
+    for (double degrees : {3.0, 10.0, 25.0, -10.0}) {
         KOps2Entity* solid = extrusion(profile, 1, 2, Pt3D(0, 0, 1));
-        solid->record().extrusion.draftDegrees = i == 0 ? 10 : -10;
-        ASSERT_EQ(GEI_Sweep(solid, nullptr), 1);
-        EXPECT_EQ(GEI_ClosedBody(bodyOf(solid), 0), 1);
-        volumes[i] = volumeOf(solid);
+        solid->record().extrusion.draftDegrees = degrees;
+        ASSERT_EQ(GEI_Sweep(solid, nullptr), 1) << degrees;
+        EXPECT_EQ(GEI_ClosedBody(bodyOf(solid), 0), 1) << degrees;
         double z0, z1;
         zRange(bodyOf(solid), &z0, &z1);
-        EXPECT_NEAR(z0, 0, 1e-7);
-        EXPECT_GT(z1, 1.9);
+        EXPECT_NEAR(z0, 0, 1e-7) << degrees;
+        EXPECT_NEAR(z1, 2, 1e-7) << degrees;
+        double top = 2 - 2 * 2 * std::tan(degrees * M_PI / 180);
+        EXPECT_NEAR(volumeOf(solid), 2.0 / 3 * (4 + top * top + 2 * top), 1e-6 * 8) << degrees;
+        for (double angle : sideAngles(bodyOf(solid), gp::DZ()))
+            EXPECT_NEAR(angle, std::abs(degrees) * M_PI / 180, 1e-9) << degrees;
     }
-    // One angle narrows the top, the other widens it.
-    EXPECT_LT(std::min(volumes[0], volumes[1]), 8 - 0.1);
-    EXPECT_GT(std::max(volumes[0], volumes[1]), 8 + 0.1);
 }
 
 TEST_F(KOps2SweepTest, AnObliqueVectorSweepsAlongTheVector)
@@ -178,18 +205,53 @@ TEST_F(KOps2SweepTest, APathSweepUpToATargetEndsAtItAndAnUnreadableTargetFails)
     EXPECT_EQ(bodyOf(sheet), nullptr);
 }
 
-TEST_F(KOps2SweepTest, ADraftedPathSweepWidensTowardsItsEnd)
+TEST_F(KOps2SweepTest, ADraftedPathSweepLeansEverySideByTheDraft)
 {
-    std::unique_ptr<BODY> profile(KERNEL_MakeBody(square(-1, -1, 2)));
-    std::unique_ptr<BODY> path(lineWire(gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 10)));
-    KOps2Entity* sweep = empty();
-    sweep->record().hasPathSweep = true;
-    sweep->record().pathSweep.draftDegrees = 5;
-    ASSERT_TRUE(GEI_Sweep3DPath(profile.get(), path.get(), sweep, nullptr, 1).ok());
-    EXPECT_GT(volumeOf(sweep), 40);
-    double z0, z1;
-    zRange(bodyOf(sweep), &z0, &z1);
-    EXPECT_NEAR(z1 - z0, 10, 1e-6);
+    // Swept 10 along z with 5 degrees: every side moves out by d = 10 tan 5
+    // at the end, whatever its distance from the profile's centre. The
+    // volume is the integral of the offset section's area A0 + P t + C t^2
+    // (C is 4 for shapes with right-angled corners, pi for the circle).
+    const double k = std::tan(5 * M_PI / 180), d = 10 * k;
+    BRepBuilderAPI_MakePolygon ell;
+    for (gp_Pnt p : {gp_Pnt(0, 0, 0), gp_Pnt(2, 0, 0), gp_Pnt(2, 1, 0), gp_Pnt(1, 1, 0), gp_Pnt(1, 2, 0), gp_Pnt(0, 2, 0)})
+        ell.Add(p);
+    ell.Close();
+    gp_Circ round(gp_Ax2(gp::Origin(), gp::DZ()), 1);
+    struct Case {
+        const char* name;
+        TopoDS_Shape profile;
+        double area, perimeter, corners, x0, x1;
+    } cases[] = {
+        {"square", square(-1, -1, 2), 4, 8, 4, -1, 1},
+        {"circle", BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(round).Edge()).Wire()).Shape(),
+         M_PI, 2 * M_PI, M_PI, -1, 1},
+        {"L-shape", BRepBuilderAPI_MakeFace(ell.Wire()).Shape(), 3, 8, 4, 0, 2},
+    };
+    // A path through the centre of the square and the circle scales them
+    // about it; any other path blends the profile into its offset.
+    for (const Case& c : cases)
+        for (gp_Pnt start : {gp_Pnt(0, 0, 0), gp_Pnt(0.5, 0.5, 0)}) {
+            std::unique_ptr<BODY> profile(KERNEL_MakeBody(c.profile));
+            std::unique_ptr<BODY> path(lineWire(start, start.Translated(gp_Vec(0, 0, 10))));
+            KOps2Entity* sweep = empty();
+            sweep->record().hasPathSweep = true;
+            sweep->record().pathSweep.draftDegrees = 5;
+            outcome result = GEI_Sweep3DPath(profile.get(), path.get(), sweep, nullptr, 1);
+            ASSERT_TRUE(result.ok()) << c.name << " from " << start.X() << ": " << result.message;
+            EXPECT_EQ(GEI_ClosedBody(bodyOf(sweep), 0), 1) << c.name << " from " << start.X();
+            double expected = c.area * 10 + c.perimeter * k * 50 + c.corners * k * k * 1000 / 3;
+            EXPECT_NEAR(volumeOf(sweep), expected, 1e-6 * expected) << c.name << " from " << start.X();
+            Bnd_Box box;
+                BRepBndLib::AddOptimal(KERNEL_Shape(bodyOf(sweep)), box, Standard_False, Standard_False);
+            box.SetGap(0);
+            double x0, y0, z0, x1, y1, z1;
+            box.Get(x0, y0, z0, x1, y1, z1);
+            EXPECT_NEAR(z1 - z0, 10, 1e-6) << c.name << " from " << start.X();
+            EXPECT_NEAR(x0, c.x0 - d, 1e-6) << c.name << " from " << start.X();
+            EXPECT_NEAR(x1, c.x1 + d, 1e-6) << c.name << " from " << start.X();
+            for (double angle : sideAngles(bodyOf(sweep), gp::DZ()))
+                EXPECT_NEAR(angle, 5 * M_PI / 180, 1e-9) << c.name << " from " << start.X();
+        }
 }
 
 TEST_F(KOps2SweepTest, ASurfacePathSweepGivesASheetAndABadProfileChangesNothing)
@@ -266,6 +328,36 @@ TEST_F(KOps2SweepTest, SeperateBodyKeepsTheLumpsThatHoldTheCurves)
     std::unique_ptr<BODY> ownedCopy(copy);
     EXPECT_NE(copy, single.get());
     EXPECT_NEAR(volumeOf(copy), 1, 1e-9);
+}
+
+TEST_F(KOps2SweepTest, NestedLoopsBecomeFacesByTheEvenOddRule)
+{
+    // A 10 x 10 plate with a hole of radius 3; in the hole, optionally, an
+    // island of radius 1: the plate is one face with an inner loop, the island
+    // a face of its own, and the hole stays empty.
+    for (bool island : {false, true}) {
+        qozList curves;
+        Pt3D corners[] = {Pt3D(-5, -5, 0), Pt3D(5, -5, 0), Pt3D(5, 5, 0), Pt3D(-5, 5, 0)};
+        for (int i = 0; i < 4; i++)
+            curves.Add(curve(makeLine(corners[i], corners[(i + 1) % 4])));
+        curves.Add(curve(makeCircle(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 3, 0, 360)));
+        if (island)
+            curves.Add(curve(makeCircle(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1, 0, 360)));
+        KOps2Entity* sheet = empty(ENT_FREEFORM_SURFACE);
+        ASSERT_GE(GEI_CurveToFaces(curves, sheet), 1) << island;
+        EXPECT_NEAR(areaOf(bodyOf(sheet)), 100 - 9 * M_PI + (island ? M_PI : 0), 1e-7) << island;
+        int faces = 0, plateLoops = 0;
+        for (TopExp_Explorer f(KERNEL_Shape(bodyOf(sheet)), TopAbs_FACE); f.More(); f.Next()) {
+            faces++;
+            int loops = 0;
+            for (TopExp_Explorer w(f.Current(), TopAbs_WIRE); w.More(); w.Next())
+                loops++;
+            plateLoops = std::max(plateLoops, loops);
+        }
+        EXPECT_EQ(faces, island ? 2 : 1) << island;
+        EXPECT_EQ(plateLoops, 2) << island;
+    }
+    EXPECT_EQ(alerts(), 0);
 }
 
 TEST_F(KOps2SweepTest, ClosedCurvesBecomePlanarFaces)
