@@ -272,17 +272,18 @@ void IniFile::changed()
     if (m_writable) m_desc->changed = true;
 }
 
-void IniFile::store(const char* section, const char* entry, const std::string& value)
+bool IniFile::store(const char* section, const char* entry, const std::string& value)
 {
-    if (!QOZ_CHECK(section != nullptr && entry != nullptr && *section != '\0')) return;
+    if (!QOZ_CHECK(section != nullptr && entry != nullptr && *section != '\0')) return false;
     if (!writableName(section) || !writableName(entry) || !writableValue(value)) {
         logUnder("Put", m_desc->path, section, entry, Log::Level::Error,
                  "Not stored: a line end in the value, or a bracket, ';' or '=' in the name, "
                  "cannot be written to a settings file.");
-        return;
+        return false;
     }
     m_desc->profile[section].SetValue(entry, value);
     changed();
+    return true;
 }
 
 // ---- Strings and booleans
@@ -300,9 +301,9 @@ int IniFile::GetStr(const char* section, const char* entry, const char* defaultV
     return static_cast<int>(copied);
 }
 
-void IniFile::PutStr(const char* section, const char* entry, const char* value)
+bool IniFile::PutStr(const char* section, const char* entry, const char* value)
 {
-    store(section, entry, value ? value : "");
+    return store(section, entry, value ? value : "");
 }
 
 bool IniFile::GetBool(const char* section, const char* entry, bool defaultValue, bool* usedDefault) const
@@ -315,9 +316,9 @@ bool IniFile::GetBool(const char* section, const char* entry, bool defaultValue,
     return defaultValue;
 }
 
-void IniFile::PutBool(const char* section, const char* entry, bool value)
+bool IniFile::PutBool(const char* section, const char* entry, bool value)
 {
-    store(section, entry, value ? "TRUE" : "FALSE");
+    return store(section, entry, value ? "TRUE" : "FALSE");
 }
 
 // ---- Integers
@@ -389,21 +390,21 @@ unsigned short IniFile::GetUINT16(const char* section, const char* entry, unsign
     return static_cast<unsigned short>(GetUINT32(section, entry, defaultValue, gotValue, usedDefault));
 }
 
-void IniFile::PutINT32(const char* section, const char* entry, int value)
+bool IniFile::PutINT32(const char* section, const char* entry, int value)
 {
-    store(section, entry, std::to_string(value));
+    return store(section, entry, std::to_string(value));
 }
 
-void IniFile::PutUINT32(const char* section, const char* entry, unsigned int value)
+bool IniFile::PutUINT32(const char* section, const char* entry, unsigned int value)
 {
-    store(section, entry, std::to_string(value));
+    return store(section, entry, std::to_string(value));
 }
 
-void IniFile::PutINT16(const char* section, const char* entry, short value) { PutINT32(section, entry, value); }
+bool IniFile::PutINT16(const char* section, const char* entry, short value) { return PutINT32(section, entry, value); }
 
-void IniFile::PutUINT16(const char* section, const char* entry, unsigned short value)
+bool IniFile::PutUINT16(const char* section, const char* entry, unsigned short value)
 {
-    PutUINT32(section, entry, value);
+    return PutUINT32(section, entry, value);
 }
 
 // ---- Floating point
@@ -427,14 +428,14 @@ float IniFile::GetSFLOAT(const char* section, const char* entry, float defaultVa
     return static_cast<float>(GetDFLOAT(section, entry, defaultValue, usedDefault));
 }
 
-void IniFile::PutDFLOAT(const char* section, const char* entry, double value)
+bool IniFile::PutDFLOAT(const char* section, const char* entry, double value)
 {
-    store(section, entry, formatFixed(value, 16));
+    return store(section, entry, formatFixed(value, 16));
 }
 
-void IniFile::PutSFLOAT(const char* section, const char* entry, float value)
+bool IniFile::PutSFLOAT(const char* section, const char* entry, float value)
 {
-    store(section, entry, formatFixed(value, 8));
+    return store(section, entry, formatFixed(value, 8));
 }
 
 // ---- Compound values
@@ -472,9 +473,9 @@ bool IniFile::GetDFLOAT3(const char* section, const char* entry, double* x, doub
     return true;
 }
 
-void IniFile::PutDFLOAT3(const char* section, const char* entry, double x, double y, double z)
+bool IniFile::PutDFLOAT3(const char* section, const char* entry, double x, double y, double z)
 {
-    store(section, entry, formatFixed(x, 16) + "," + formatFixed(y, 16) + "," + formatFixed(z, 16));
+    return store(section, entry, formatFixed(x, 16) + "," + formatFixed(y, 16) + "," + formatFixed(z, 16));
 }
 
 bool IniFile::GetPoint(const char* section, const char* entry, short* x, short* y) const
@@ -487,9 +488,9 @@ bool IniFile::GetPoint(const char* section, const char* entry, short* x, short* 
     return true;
 }
 
-void IniFile::PutPoint(const char* section, const char* entry, short x, short y)
+bool IniFile::PutPoint(const char* section, const char* entry, short x, short y)
 {
-    store(section, entry, std::to_string(x) + "," + std::to_string(y));
+    return store(section, entry, std::to_string(x) + "," + std::to_string(y));
 }
 
 bool IniFile::GetRect(const char* section, const char* entry, short* left, short* top, short* right,
@@ -505,9 +506,9 @@ bool IniFile::GetRect(const char* section, const char* entry, short* left, short
     return true;
 }
 
-void IniFile::PutRect(const char* section, const char* entry, short left, short top, short right, short bottom)
+bool IniFile::PutRect(const char* section, const char* entry, short left, short top, short right, short bottom)
 {
-    store(section, entry,
+    return store(section, entry,
           std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) + "," +
               std::to_string(bottom));
 }
@@ -558,10 +559,10 @@ std::string colourComponent(unsigned char byte) { return byte == 1 ? "0.0039216"
 
 }  // namespace
 
-void IniFile::PutRGB(const char* section, const char* entry, unsigned char red, unsigned char green,
+bool IniFile::PutRGB(const char* section, const char* entry, unsigned char red, unsigned char green,
                      unsigned char blue)
 {
-    store(section, entry, colourComponent(red) + "," + colourComponent(green) + "," + colourComponent(blue));
+    return store(section, entry, colourComponent(red) + "," + colourComponent(green) + "," + colourComponent(blue));
 }
 
 bool IniFile::GetVersion(const char* section, const char* entry, unsigned int* major, unsigned int* minor,
@@ -587,10 +588,10 @@ bool IniFile::GetVersion(const char* section, const char* entry, unsigned int* m
     return true;
 }
 
-void IniFile::PutVersion(const char* section, const char* entry, unsigned major, unsigned minor,
+bool IniFile::PutVersion(const char* section, const char* entry, unsigned major, unsigned minor,
                          unsigned increment)
 {
-    store(section, entry, std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(increment));
+    return store(section, entry, std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(increment));
 }
 
 // ---- Sections and bulk operations

@@ -32,9 +32,13 @@ public:
     // number of characters copied.
     int GetStr(const char* section, const char* entry, const char* defaultValue, char* buffer, int length,
                bool* usedDefault = nullptr) const;
-    void PutStr(const char* section, const char* entry, const char* value);
+    // Every Put answers false, storing nothing, when the section or entry name
+    // holds a bracket, ';', '=' or a line end, or the value a line end: such
+    // an entry cannot be written to a settings file and read back. The
+    // refusal is logged; a caller storing names the user gave reports it.
+    bool PutStr(const char* section, const char* entry, const char* value);
     bool GetBool(const char* section, const char* entry, bool defaultValue, bool* usedDefault = nullptr) const;
-    void PutBool(const char* section, const char* entry, bool value);
+    bool PutBool(const char* section, const char* entry, bool value);
 
     int GetINT32(const char* section, const char* entry, int defaultValue, bool* gotValue = nullptr,
                  bool* usedDefault = nullptr) const;
@@ -44,34 +48,34 @@ public:
                    bool* usedDefault = nullptr) const;
     unsigned short GetUINT16(const char* section, const char* entry, unsigned short defaultValue,
                              bool* gotValue = nullptr, bool* usedDefault = nullptr) const;
-    void PutINT32(const char* section, const char* entry, int value);
-    void PutUINT32(const char* section, const char* entry, unsigned int value);
-    void PutINT16(const char* section, const char* entry, short value);
-    void PutUINT16(const char* section, const char* entry, unsigned short value);
+    bool PutINT32(const char* section, const char* entry, int value);
+    bool PutUINT32(const char* section, const char* entry, unsigned int value);
+    bool PutINT16(const char* section, const char* entry, short value);
+    bool PutUINT16(const char* section, const char* entry, unsigned short value);
 
     double GetDFLOAT(const char* section, const char* entry, double defaultValue, bool* usedDefault = nullptr) const;
     float GetSFLOAT(const char* section, const char* entry, float defaultValue, bool* usedDefault = nullptr) const;
-    void PutDFLOAT(const char* section, const char* entry, double value);
-    void PutSFLOAT(const char* section, const char* entry, float value);
+    bool PutDFLOAT(const char* section, const char* entry, double value);
+    bool PutSFLOAT(const char* section, const char* entry, float value);
 
     // Compound values: true, with every output set, only when every part is
     // present and reads; otherwise false and the outputs stay unchanged.
     bool GetDFLOAT3(const char* section, const char* entry, double* x, double* y, double* z) const;
-    void PutDFLOAT3(const char* section, const char* entry, double x, double y, double z);
+    bool PutDFLOAT3(const char* section, const char* entry, double x, double y, double z);
     bool GetPoint(const char* section, const char* entry, short* x, short* y) const;
-    void PutPoint(const char* section, const char* entry, short x, short y);
+    bool PutPoint(const char* section, const char* entry, short x, short y);
     bool GetRect(const char* section, const char* entry, short* left, short* top, short* right,
                  short* bottom) const;
-    void PutRect(const char* section, const char* entry, short left, short top, short right, short bottom);
+    bool PutRect(const char* section, const char* entry, short left, short top, short right, short bottom);
     // Components from 0 to 1; the file may hold fractions or bytes.
     bool GetRGB(const char* section, const char* entry, float* red, float* green, float* blue) const;
     bool GetRGB(const char* section, const char* entry, unsigned char* red, unsigned char* green,
                 unsigned char* blue) const;
-    void PutRGB(const char* section, const char* entry, unsigned char red, unsigned char green,
+    bool PutRGB(const char* section, const char* entry, unsigned char red, unsigned char green,
                 unsigned char blue);
     bool GetVersion(const char* section, const char* entry, unsigned int* major, unsigned int* minor,
                     unsigned int* increment) const;
-    void PutVersion(const char* section, const char* entry, unsigned major, unsigned minor, unsigned increment);
+    bool PutVersion(const char* section, const char* entry, unsigned major, unsigned minor, unsigned increment);
 
     void GetSections(std::list<std::string>& names) const;
     bool LookupSection(const char* section) const;
@@ -102,7 +106,7 @@ public:
 private:
     void open(const std::string& path);
     const std::string* find(const char* section, const char* entry) const;
-    void store(const char* section, const char* entry, const std::string& value);
+    bool store(const char* section, const char* entry, const std::string& value);
     void changed();
 
     static Cache& cache();

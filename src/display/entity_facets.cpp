@@ -89,7 +89,8 @@ long faceByFace(EntData* ent, short mode, short kind, const FacetDrawHooks& h)
     if (kind != kFacetMesh && h.updateFacets != nullptr) h.updateFacets(ent);
     FaceListClass* faces = h.faceList != nullptr ? h.faceList(ent) : nullptr;
     if (faces == nullptr) return 0;
-    const short cull = kind == kFacetSolid && h.cullBackFaces != nullptr && h.cullBackFaces() ? 1 : 0;
+    // The render options' back-face switch.
+    const short cull = kind == kFacetSolid && globals != nullptr && globals->cullBackFaces ? 1 : 0;
     if (kind == kFacetSolid && h.drawSolidFacets != nullptr) {
         // A solid shows its face colours, as from its cache.
         if (h.setColour != nullptr) h.setColour(mode, ent);
@@ -134,7 +135,8 @@ long fromCache(EntData* ent, short mode, short kind, FacetCache* cache, const Fa
     }
     if (cache->Length() == 0) return 0;
     if (kind != kFacetSolid && normalMode == 3 && curview != nullptr) RND_FaceNormalsToViewer(cache, curview->data.viewNorm);
-    const short cull = kind == kFacetSolid && h.cullBackFaces != nullptr && h.cullBackFaces() ? 1 : 0;
+    // The render options' back-face switch.
+    const short cull = kind == kFacetSolid && globals != nullptr && globals->cullBackFaces ? 1 : 0;
     if (kind == kFacetSolid) {
         if (h.drawSolidFacets != nullptr) h.drawSolidFacets(ent, mode, cull);
     } else {

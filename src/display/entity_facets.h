@@ -69,8 +69,6 @@ struct FacetDrawHooks {
     void (*drawSolidFacets)(EntData* ent, short mode, short cull) = nullptr;
     // A solid's own colour for one face id; false when the face has none.
     bool (*faceColour)(EntData* ent, long faceId, RGB8* colour) = nullptr;
-    // The back-face culling option.
-    bool (*cullBackFaces)() = nullptr;
     // A mesh's colours at its vertices, one for each vertex of its facet
     // list's faces in order, and how many there are; null for none.
     const RGB8* (*vertexColours)(EntData* ent, long* count) = nullptr;

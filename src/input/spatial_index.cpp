@@ -789,10 +789,12 @@ void SpatialIndex::Query(ViewClass* view, const WinRect& r, std::vector<EntData*
 
 namespace {
 
+// Never destroyed: documents held by other statics are freed at exit in no
+// order we control, and each entity they free reports its removal here.
 std::vector<std::unique_ptr<SpatialIndex>>& registry()
 {
-    static std::vector<std::unique_ptr<SpatialIndex>> all;
-    return all;
+    static auto* all = new std::vector<std::unique_ptr<SpatialIndex>>;
+    return *all;
 }
 
 } // namespace

@@ -223,7 +223,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "EntHooks::drawTrimCurve",
         "EntHooks::hasKernelBody",
         "FacetDrawHooks::cache",
-        "FacetDrawHooks::cullBackFaces",
         "FacetDrawHooks::faceColour",
         "FacetDrawHooks::faceList",
         "FacetDrawHooks::kind",

@@ -180,13 +180,15 @@ TEST_F(IniFileTest, StoresThatTheFileCouldNotCarryAreRefused)
     const std::string path = file("refused.ini");
     {
         IniFile handle(path, true);
-        handle.PutStr("s", "text", "two\rlines");
-        handle.PutStr("s", "a=b", "1");
-        handle.PutStr("s[", "a", "1");
-        handle.PutStr("s", "ok", "a=b;[c]");
+        EXPECT_FALSE(handle.PutStr("s", "text", "two\rlines"));
+        EXPECT_FALSE(handle.PutStr("s", "a=b", "1"));
+        EXPECT_FALSE(handle.PutStr("s[", "a", "1"));
+        EXPECT_FALSE(handle.PutINT32("s]", "n", 1));
+        EXPECT_FALSE(handle.PutDFLOAT("s", "line\nbreak", 1.5));
+        EXPECT_TRUE(handle.PutStr("s", "ok", "a=b;[c]"));
     }
     EXPECT_EQ(readFile(path), "\r\n[s]\r\nok=a=b;[c]\r\n");
-    EXPECT_EQ(log.lines().size(), 3u) << log.all();
+    EXPECT_EQ(log.lines().size(), 5u) << log.all();
 }
 
 TEST_F(IniFileTest, StringsCopyIntoTheBufferWithinItsLength)

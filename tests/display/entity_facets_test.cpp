@@ -121,9 +121,8 @@ TEST(EntityFacets, ASolidBuildsItsCacheButIsDrawnFaceByFaceWithCullingOnlyWhenAs
     static FacetCache cache;
     static FaceListClass faces;
     static int solidDraws, lastCull, updates;
-    static bool cullOption;
     solidDraws = 0, lastCull = -1, updates = 0;
-    cullOption = false;
+    g.cullBackFaces = 0;
     cache = FacetCache{};
     faces.DeleteAll();
     addFace(faces, 0, 3, 1);
@@ -132,7 +131,6 @@ TEST(EntityFacets, ASolidBuildsItsCacheButIsDrawnFaceByFaceWithCullingOnlyWhenAs
     RND_FacetHooks().cache = [](EntData*) { return &cache; };
     RND_FacetHooks().faceList = [](EntData*) { return &faces; };
     RND_FacetHooks().updateFacets = [](EntData*) { ++updates; };
-    RND_FacetHooks().cullBackFaces = [] { return cullOption; };
     RND_FacetHooks().drawSolidFacets = [](EntData*, short, short cull) { ++solidDraws, lastCull = cull; };
     EntData* ent = reinterpret_cast<EntData*>(&cache);
     // A built cache takes the cached path whatever the memory.
@@ -141,7 +139,8 @@ TEST(EntityFacets, ASolidBuildsItsCacheButIsDrawnFaceByFaceWithCullingOnlyWhenAs
     EXPECT_EQ(solidDraws, 1);
     EXPECT_EQ(lastCull, 0);
     EXPECT_EQ(updates, 1);
-    cullOption = true;
+    // The render options' back-face switch.
+    g.cullBackFaces = 1;
     RND_EntFacets(ent, 3);
     EXPECT_EQ(lastCull, 1);
     // Any other entity draws nothing.

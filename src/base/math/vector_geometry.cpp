@@ -370,13 +370,14 @@ double V3_3PtAngle(const Pt3D& a, const Pt3D& v, const Pt3D& b, const Pt3D& n)
     Pt3D u = a - v, w = b - v;
     u.normalize();
     w.normalize();
-    const double theta = MATHU_acos(dot(u, w)) * kRadToDeg;
-    // Turning u counter-clockwise by theta lands on w only when w lies
-    // counter-clockwise of u; otherwise the angle is the rest of the circle.
-    Matrix4 turn;
-    MAT_RotateArbAxis(Pt3D(), n, theta, &turn);
-    const Pt3D turned = u * turn;
-    return V3Dist2Pts(turned, w) >= 0.001 ? 360.0 - theta : theta;
+    // The size of the angle from the sine and cosine together, exact near 0
+    // and 180 where the arc cosine alone loses its digits; the side from the
+    // turn of u onto w about n, which tells the sides apart however close
+    // to a full turn the angle is.
+    const Pt3D turn = u ^ w;
+    const double theta = std::atan2(turn.length(), dot(u, w)) * kRadToDeg;
+    const double side = dot(turn, n);
+    return side < 0.0 ? 360.0 - theta : theta;
 }
 
 double V3_2PtAngle(const Pt3D& p, const Pt3D& q)

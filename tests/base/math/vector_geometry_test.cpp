@@ -237,6 +237,14 @@ TEST_F(VectorGeometry, AnglesBetweenDirections)
     EXPECT_NEAR(V3_3PtAngle(Pt3D(1, 0, 0), Pt3D(), Pt3D(0, 1, 0), Pt3D(0, 0, 1)), 90.0, 1e-9);
     EXPECT_NEAR(V3_3PtAngle(Pt3D(2, 1, 0), Pt3D(1, 1, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1)), 225.0, 1e-9);
 
+    // Directions a hair short of a full turn, or just past none, keep their
+    // side: the angle from x to x turned by `degrees` about z.
+    for (double degrees : {0.01, 0.02, 0.03, 1.0, 179.99, 180.01, 359.0, 359.97, 359.98, 359.99}) {
+        const double r = degrees * M_PI / 180;
+        EXPECT_NEAR(V3_3PtAngle(Pt3D(1, 0, 0), Pt3D(), Pt3D(std::cos(r), std::sin(r), 0), Pt3D(0, 0, 1)), degrees, 1e-9)
+            << degrees;
+    }
+
     EXPECT_NEAR(V3VecAngle(Pt3D(1, 1, 0)), 45.0, 1e-12);
     EXPECT_NEAR(V3VecAngle(Pt3D(0, -1, 1)), 135.0, 1e-12) << "in (y, z)";
     EXPECT_NEAR(V3VecAngle(Pt3D(1, 0.1, -1)), -45.0, 1e-12) << "in (x, z)";
