@@ -685,6 +685,10 @@ void connectDrawing()
         draw.tickCount = []() -> unsigned long { return SYS_Timer(nullptr); };
     if (!draw.trackMouse)
         draw.trackMouse = [](short* x, short* y, bool* overCurrentWindow) {
+            // Each turn waits for the pointer a tick, and so shows the frame
+            // drawn in the turn before: the band is seen while it is dragged.
+            if (!platform::journalPlaying())
+                queue().wait(1);
             host::Point local;
             short button = 0;
             SYS_GetMacMousePos(&local, &button);
