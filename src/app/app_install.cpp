@@ -269,6 +269,9 @@ void installApplicationSlots()
     UNDO_Hooks().setMenuString = [](short menu, short item, const char* label) {
         if (menuBar != nullptr) menuBar->SetString(static_cast<unsigned>(menu), static_cast<unsigned>(item), label);
     };
+    UNDO_Hooks().enableMenuItem = [](short menu, short item, bool on) {
+        if (menuBar != nullptr) menuBar->EnableItem(static_cast<unsigned>(menu), static_cast<unsigned>(item), on ? 1 : 0);
+    };
 
     // The entity model.
     CP_Hooks().setCurrentWindow = [](short id, short mode) {

@@ -206,7 +206,11 @@ void loadRecentMenuOf(qozMenuBar* bar)
         }
     }
     file->AddSeparatorItem();
-    file->AddItem(mbar_Samples());
+    qozMenu* samples = mbar_Samples();
+    const bool none = samples->EntryCount() == 0;
+    file->AddItem(samples);
+    // No sample installed: nothing to choose, so the submenu is greyed.
+    if (none) file->SetEnabled(static_cast<int>(file->EntryCount()), 0);
 }
 
 void pushRecentFile(const FileNameSpec& spec)

@@ -38,6 +38,8 @@ constexpr unsigned kAddressRefusedString = 5818;
 constexpr unsigned kDocumentRefusedString = 5756;
 constexpr unsigned kProgramRefusedString = 5829;
 constexpr unsigned kMailTooLongString = 5828;
+constexpr unsigned kDocumentMissingString = 6098;
+constexpr unsigned kNoOpenerString = 6099;
 
 // Value sizes of "help.ini" (a value is cut to one character less).
 constexpr int kValueSize = 512;
@@ -56,10 +58,23 @@ const char* const kSeparator = "-------------------------------------------\n";
 const char* const kDocumentExtensions[] = {".pdf", ".txt", ".html", ".htm", ".png", ".jpg", ".jpeg", ".svg",
                                            ".ke",  ".dr",  ".mi",   ".mp4", ".webm", ".ogv", ".md"};
 
-bool platformWeb(const std::string& url) { return SYS_OpenURL(url.c_str()) == 0; }
-bool platformMail(const std::string& url) { return SYS_OpenMailAddress(url.c_str()) == 0; }
-bool platformDocument(const std::string& path) { return SYS_FinderLaunch(path.c_str()); }
-bool platformProgram(const std::vector<std::string>& argv) { return SYS_LaunchProgram(argv); }
+void tell(unsigned stringId, const std::string& detail = std::string());
+
+// The desktop's openers; one that fails says so (a desktop without a
+// browser or a document viewer would otherwise leave the command silent).
+bool told(bool opened, const std::string& what)
+{
+    if (!opened)
+        tell(kNoOpenerString, what);
+    return opened;
+}
+bool platformWeb(const std::string& url) { return told(SYS_OpenURL(url.c_str()) == 0, url); }
+bool platformMail(const std::string& url) { return told(SYS_OpenMailAddress(url.c_str()) == 0, url); }
+bool platformDocument(const std::string& path) { return told(SYS_FinderLaunch(path.c_str()), path); }
+bool platformProgram(const std::vector<std::string>& argv)
+{
+    return told(SYS_LaunchProgram(argv), argv.empty() ? std::string() : argv[0]);
+}
 void platformMessage(const std::string& text)
 {
     DLG_MessageBox(text.c_str(), ISTR_Text(kHelpTitleString).c_str(), 1);
@@ -77,7 +92,7 @@ HelpOpeners platformOpeners()
     return o;
 }
 
-void tell(unsigned stringId, const std::string& detail = std::string())
+void tell(unsigned stringId, const std::string& detail)
 {
     std::string text = ISTR_Text(stringId);
     if (!detail.empty())
@@ -150,6 +165,15 @@ bool openWeb(const std::string& url)
     return open && open(url);
 }
 
+// Whether a "file" entry's document is there at all, wherever it points.
+bool documentFound(const std::string& value, const std::string& iniPath)
+{
+    const std::string relative = StringReplace(value, "\\", "/");
+    const std::string folder = iniPath.substr(0, iniPath.rfind('/') + 1);
+    struct stat info{};
+    return stat((folder + (relative[0] == '/' ? relative.substr(1) : relative)).c_str(), &info) == 0;
+}
+
 short runEntry(const IniFile& ini, const std::string& iniPath, const char* section)
 {
     const HelpOpeners& openers = HELP_Openers();
@@ -176,7 +200,7 @@ short runEntry(const IniFile& ini, const std::string& iniPath, const char* secti
             return 0;
         const std::string path = HELP_ResolveDocument(value, iniPath);
         if (path.empty()) {
-            tell(kDocumentRefusedString, value);
+            tell(documentFound(value, iniPath) ? kDocumentRefusedString : kDocumentMissingString, value);
             return 0;
         }
         return openers.openDocument && openers.openDocument(path) ? 1 : 0;

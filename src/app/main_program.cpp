@@ -6,6 +6,7 @@
 // layers and journal, the 3D context; then the tool mode loop runs until the
 // user quits, and shutdown releases everything in its own order.
 #include "app/main_program.h"
+#include "app/window_menu.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -506,6 +507,7 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     // pages exist, the tools palette at its own place.
     step("RestorePalletPositions");
     POPUP_Display(kToolsPaletteId, -1, -1, 3);
+    WINDOWMENU_MarkBuiltPalettes();
     // The modeless dialogs and palettes that were open at the last exit.
     DLG_SelectMaskUpdate(0x10);
     DLG_SelectFontUpdate(4, 0);

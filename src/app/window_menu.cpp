@@ -10,6 +10,7 @@
 #include "base/globals.h"
 #include "base/upcalls.h"
 #include "base/international_strings.h"
+#include "commands/menu.h"
 #include "commands/palette.h"
 #include "display/drawing_windows.h"
 #include "display/window_hooks.h"
@@ -29,6 +30,7 @@
 namespace {
 
 constexpr unsigned kWindowMenu = 138;
+constexpr short kToolsSlot = 1;
 constexpr short kTrackballSlot = 12;
 constexpr short kDesignExplorerSlot = 16;
 constexpr short kHideAllSlot = 24;
@@ -193,6 +195,24 @@ void menu_Window(short item)
     case 123: OrganizePalettes(); break;
     default: WINDOW_UpdateMenuItems(item); break;
     }
+}
+
+void WINDOWMENU_MarkBuiltPalettes()
+{
+    if (globals == nullptr || menuBar == nullptr || menuBar->Menu() == nullptr) return;
+    const auto pending = [](short item) {
+        if (qozMenuItem* it = menuBar->Menu()->FindItem(MENU_CommandNumber(kWindowMenu, static_cast<unsigned>(item))))
+            it->SetPending();
+    };
+    // The items that flip an input window's palette: nothing shows for a
+    // slot whose palette was not built.
+    for (short slot : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 20})
+        if (inputWindowId(slot) < 0) pending(slot);
+    // The object info, equation and attribute dialogs come with their own
+    // folders.
+    for (short item : {18, 21, 22}) pending(item);
+    if (inputWindowId(kToolsSlot) >= 0 && globals->inputWinShown[kToolsSlot - 1] == 0)
+        globals->ShowInputWin(kToolsSlot, 1);
 }
 
 void OrganizePalettes()

@@ -10,6 +10,11 @@ void menu_Window(short item);
 // Flips input window n: its shown flag, its Window menu mark and its palette.
 void ToggleWindowOnOff(short n);
 
+// After the palettes are built: the items of input windows that were not
+// built, and of the dialogs still to come, stay greyed; the tools palette's
+// item is marked, since the palette shows.
+void WINDOWMENU_MarkBuiltPalettes();
+
 // Moves every palette and the trackball back to their places and brings the
 // modeless dialogs back on screen.
 void OrganizePalettes();

@@ -83,8 +83,16 @@ qozMenuItem::qozMenuItem(qozMenu* submenu_, unsigned cmd_)
 
 qozMenuItem::~qozMenuItem() { delete[] label; }
 
+void qozMenuItem::SetPending()
+{
+    pending = true;
+    SetEnabled(0);
+}
+
 void qozMenuItem::SetEnabled(short on)
 {
+    if (pending)
+        on = 0;
     if (owner != nullptr) {
         const int position = owner->IndexOf(this);
         if (position > 0)

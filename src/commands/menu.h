@@ -45,6 +45,9 @@ public:
     // Enabling, the check mark and the text reach the platform item at the
     // item's position once the item is in a menu.
     virtual void SetEnabled(short on);
+    // Marks the item's command as one still to come: the item stays greyed,
+    // whatever later enables the items around it.
+    void SetPending();
     virtual void SetLabel(const char* text);
     virtual void SetChecked(short on);
     // Shortcuts are fixed at construction.
@@ -77,6 +80,7 @@ protected:
     char key;
     short checked = 0;
     short enabled = 1;
+    bool pending = false;
 };
 
 // An item shown as a picture (icon resource = bitmap id - 256).

@@ -28,10 +28,12 @@ constexpr MenuRow kFileRows[] = {
     menuItem(6, 1706).when(MENU_NotViewer),
     menuItem(7, 1707).when(MENU_NotViewer).with(MENU_StartsDisabled),
     menuSeparator(),
-    menuItem(9, 1708).when(MENU_NotViewer),
-    menuItem(10, 1709),
-    menuItem(101, 5348).when(MENU_NotViewer),
-    menuItem(12, 4676).when(MENU_KestroOnly),
+    // Import, export, batch conversion and parts come with the exchange
+    // formats.
+    menuItem(9, 1708).when(MENU_NotViewer).with(MENU_Pending),
+    menuItem(10, 1709).with(MENU_Pending),
+    menuItem(101, 5348).when(MENU_NotViewer).with(MENU_Pending),
+    menuItem(12, 4676).when(MENU_KestroOnly).with(MENU_Pending),
     menuSeparator(),
     // The preferences and drawing size dialogs have not landed.
     menuItem(14, 1710).with(MENU_Pending),
@@ -244,7 +246,16 @@ void setInitialState(qozMenu* menu, const MenuRow& row, int position)
         else
             menu->SetEnabled(position, on ? 1 : 0);
     };
-    if ((row.flags & (MENU_StartsDisabled | MENU_Pending)) != 0)
+    // A submenu built with nothing in it has nothing to choose: greyed.
+    // (Submenus refilled at run time keep their state: their lists come.)
+    const qozMenu* submenu = row.kind == MenuRowKind::Submenu && (row.flags & MENU_Refilled) == 0
+                                 ? menu->SubmenuAt(position)
+                                 : nullptr;
+    if (submenu != nullptr && submenu->EntryCount() == 0)
+        enable(false);
+    else if ((row.flags & MENU_Pending) != 0 && item != nullptr)
+        item->SetPending();
+    else if ((row.flags & (MENU_StartsDisabled | MENU_Pending)) != 0)
         enable(false);
     else if (row.enabledWhen != nullptr)
         enable(row.enabledWhen());

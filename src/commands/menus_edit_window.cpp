@@ -23,8 +23,9 @@ bool tessoranBufferExists() { return FILE_ExchangeBufferExists(); }
 // The exchange filter of the 2D product, the entity changes and the
 // preferences dialog have not landed: their items wait, disabled.
 constexpr MenuRow kEditRows[] = {
-    menuItem(1, 1618).keys('Z', 1),
-    menuItem(2, 3984).keys('Y', 1),
+    // Nothing to undo or redo yet; the undo list enables them.
+    menuItem(1, 1618).keys('Z', 1).with(MENU_StartsDisabled),
+    menuItem(2, 3984).keys('Y', 1).with(MENU_StartsDisabled),
     menuSeparator().when(MENU_NotViewer),
     menuItem(4, 1719).keys('X', 1).when(MENU_NotViewer),
     menuItem(5, 1720).keys('C', 1).when(MENU_NotViewer),

@@ -638,16 +638,21 @@ std::string UndoList::RedoMenuLabel(short none) const
     return ISTR_Text(kCantRedoEntry);
 }
 
+// The item is greyed while there is nothing to undo or redo.
 void UndoList::SetUndoMenu(short none)
 {
     if (UNDO_Hooks().setMenuString != nullptr)
         UNDO_Hooks().setMenuString(kEditMenu, 1, UndoMenuLabel(none).c_str());
+    if (UNDO_Hooks().enableMenuItem != nullptr)
+        UNDO_Hooks().enableMenuItem(kEditMenu, 1, none == 0 && m_topUndo != nullptr);
 }
 
 void UndoList::SetRedoMenu(short none)
 {
     if (UNDO_Hooks().setMenuString != nullptr)
         UNDO_Hooks().setMenuString(kEditMenu, 2, RedoMenuLabel(none).c_str());
+    if (UNDO_Hooks().enableMenuItem != nullptr)
+        UNDO_Hooks().enableMenuItem(kEditMenu, 2, none == 0 && m_topRedo != nullptr);
 }
 
 // ---- the slots ----

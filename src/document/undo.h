@@ -319,6 +319,7 @@ void FreeLinks(SmartStruct* chain);
 // menus: the Edit menu item labels (menu 130, items 1 and 2).
 struct UndoHooks {
     void (*setMenuString)(short menu, short item, const char* label) = nullptr;
+    void (*enableMenuItem)(short menu, short item, bool on) = nullptr;
 };
 UndoHooks& UNDO_Hooks();
 

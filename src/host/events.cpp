@@ -237,6 +237,7 @@ void EventQueue::translate(const void* sdlEvent)
                 setKeyDown(-1, false);
                 m_buttonDown = false;
             }
+            m_focus = resume ? 1 : 0;
             m_events.push_back(makeRecord(kOsEvent, kSuspendResumeMessage | (resume ? kResumeFlag : 0), m_mouse));
             break;
         }
@@ -384,6 +385,14 @@ bool EventQueue::takeWaiting(EventRecord& event)
     event = m_events.front();
     m_events.pop_front();
     return true;
+}
+
+bool EventQueue::osEventWaiting() const
+{
+    for (const EventRecord& waiting : m_events)
+        if (waiting.what == kOsEvent)
+            return true;
+    return false;
 }
 
 void EventQueue::flush()

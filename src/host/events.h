@@ -107,6 +107,12 @@ public:
     // Drops every waiting event.
     void flush();
     size_t size() const { return m_events.size(); }
+    // Whether an operating-system record (suspend or resume) still waits.
+    bool osEventWaiting() const;
+    // The keyboard focus as the screen's last focus change left it: 1 held,
+    // 0 lost, -1 before any change. A loop that drops the change's record
+    // (menu and drag tracking read only the mouse and keys) does not lose it.
+    int focusState() const { return m_focus; }
 
     Point mousePosition() const { return m_mouse; }
     bool buttonDown() const { return m_buttonDown; }
@@ -153,6 +159,7 @@ private:
     Point m_mouse;
     bool m_buttonDown = false;
     bool m_quit = false;
+    int m_focus = -1;
     std::bitset<128> m_keysDown;
     bool m_command = false, m_shift = false, m_option = false, m_control = false, m_capsLock = false;
     // A key-down waiting for the text input that SDL sends after it.

@@ -188,6 +188,25 @@ void suspendOrResume(const EventRecord& event)
     g_pump.buttonState = 0;
 }
 
+// A suspend or resume whose record a nested loop took (menu and drag
+// tracking read only the mouse and keys) comes out of the pump as if it had
+// waited there: the program goes to the background and comes back with the
+// screen, whoever read the record.
+bool focusChangeMissed(EventRecord& event)
+{
+    const int focus = queue().focusState();
+    if (!globals || focus < 0 || (focus == 0) == (g_pump.suspended != 0) || queue().osEventWaiting())
+        return false;
+    event = EventRecord{};
+    event.what = host::kOsEvent;
+    event.message = host::kSuspendResumeMessage | (focus == 1 ? host::kResumeFlag : 0);
+    event.when = host::ticks();
+    event.where = queue().mousePosition();
+    event.modifiers = queue().modifiers();
+    g_pump.lastEvent = event.where;
+    return true;
+}
+
 } // namespace
 
 namespace platform {
@@ -247,6 +266,9 @@ void SYS_GetEvent(EventRecord* event)
             event->when = host::ticks();
             event->where = g_pump.lastEvent;
         }
+    } else if (focusChangeMissed(*event)) {
+        if (platform::journalRecording())
+            platform::journalSave(EventToJourn(event));
     } else {
         queue().next(*event, static_cast<uint32_t>(std::max<short>(g_pump.sleepTicks, 0)));
         g_pump.lastEvent = event->where;
@@ -672,6 +694,10 @@ void connectDrawing()
         draw.tickCount = []() -> unsigned long { return SYS_Timer(nullptr); };
     if (!draw.trackMouse)
         draw.trackMouse = [](short* x, short* y, bool* overCurrentWindow) {
+            // Each turn waits for the pointer a tick, and so shows the frame
+            // drawn in the turn before: the band is seen while it is dragged.
+            if (!platform::journalPlaying())
+                queue().wait(1);
             host::Point local;
             short button = 0;
             SYS_GetMacMousePos(&local, &button);

@@ -373,6 +373,9 @@ TEST_F(MenuBarTest, EveryItemStartsInTheStateOfItsRow)
                 bool enabled = (row.flags & (MENU_StartsDisabled | MENU_Pending)) == 0;
                 if (enabled && row.enabledWhen != nullptr)
                     enabled = row.enabledWhen();
+                // A submenu built empty has nothing to choose.
+                if (enabled && row.kind == MenuRowKind::Submenu && (row.flags & MENU_Refilled) == 0)
+                    enabled = menu->SubmenuAt(position)->EntryCount() > 0;
                 const bool checked = (row.flags & MENU_StartsChecked) != 0;
                 EXPECT_EQ(shown.item(position)->enabled, enabled) << where;
                 EXPECT_EQ(shown.item(position)->checked, checked) << where;

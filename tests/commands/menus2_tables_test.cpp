@@ -146,7 +146,7 @@ std::map<unsigned, Menus2Rows> expectedMenus()
               item(9, 3169),   item(26, 5349),  item(28, 6039),     item(10, 3170), item(11, 3171),
               item(12, 5950),  separator(),     item(14, 5428),     item(15, 5455), item(16, 5456),
               separator(),     item(17, 3172),  item(18, 3173),     item(19, 5429), item(20, 5433),
-              item(21, 5957),  item(22, 3165),  submenu(29, 6040),  separator(),    item(27, 5970)};
+              item(21, 5957),  item(22, 3165),  submenu(29, 6040, kOff),  separator(),    item(27, 5970)};
     m[29] = {};
     m[202] = {item(1, 4426)};
     return m;

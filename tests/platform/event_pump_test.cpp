@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include "platform/event_pump.h"
 
 #include "platform_fixture.h"
@@ -371,6 +372,48 @@ TEST_F(EventPumpTest, SuspendAndResume)
     EXPECT_EQ(Calls::clipboardFrees, 1);
     EXPECT_EQ(Calls::enabledItems, (std::vector<std::tuple<short, short, short>>{{130, 7, 1}}));
     EXPECT_EQ(pump(event(host::kNullEvent, 200, 200)).window, document->id);
+}
+
+// A focus change whose record a nested loop took (menu tracking reads only
+// the mouse and keys) still sends the program to the background and back,
+// once each.
+TEST_F(EventPumpTest, AFocusChangeTakenByATrackingLoopStillSuspendsAndResumes)
+{
+    PLATFORM_Hooks().windowSuspend = [] { ++Calls::suspends; };
+    PLATFORM_Hooks().windowResume = [] { ++Calls::resumes; };
+    const auto focus = [this](bool gained) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        screen.events().translate(&e);
+    };
+    // The tracker reads whatever waits and drops what is not the mouse's or
+    // the keys'.
+    const auto trackerTakesIt = [this] {
+        bool tookFocus = false;
+        for (host::EventRecord taken; screen.events().takeWaiting(taken);)
+            tookFocus = tookFocus || taken.what == host::kOsEvent;
+        ASSERT_TRUE(tookFocus);
+    };
+
+    focus(false);
+    trackerTakesIt();
+    EXPECT_EQ(pump(event(host::kNullEvent, 200, 200)).window, -1);
+    EXPECT_TRUE(platform::suspended());
+    EXPECT_EQ(Calls::suspends, 1);
+
+    focus(true);
+    trackerTakesIt();
+    pump(event(host::kNullEvent, 200, 200));
+    EXPECT_FALSE(platform::suspended());
+    EXPECT_EQ(Calls::resumes, 1);
+
+    // A change still waiting is handled where it waits, not twice.
+    focus(false);
+    pump(event(host::kNullEvent, 200, 200));
+    pump(event(host::kNullEvent, 200, 200));
+    EXPECT_EQ(Calls::suspends, 2);
+    EXPECT_EQ(Calls::resumes, 1);
 }
 
 TEST_F(EventPumpTest, UpdatesRedrawTheirWindowAndReportNoWindow)

@@ -333,9 +333,14 @@ void ENTLIST_Cut(short copyFirst)
     if (copyFirst != 0) ENTLIST_Copy(1);
     ENTLIST_Delete(nullptr);
     for (EntData* e : selectedAll()) {
-        e->Draw(0);
-        // Out of the table first: the flag change clears only the byte.
+        // Out of the table first, while its handles still show: they are
+        // drawn in exclusive-or, and taking them away inverts them off.
+        // The flag change alone clears only the byte.
         if (hooks.deselectOne != nullptr) hooks.deselectOne(e, 0, 1, 0);
+        // Then erased by redrawing its box, so that what it covered (the
+        // axes, other objects) shows again, not a gap in the background
+        // colour.
+        e->DrawAllWindows(0);
         EntData* parent = hooks.firstHistoryParent != nullptr ? hooks.firstHistoryParent(e) : nullptr;
         if (isDataOnlySolid(e) || (e->m_flags.IsType(ENT_SOLID) != ENT_NONE && parent != nullptr &&
                                    parent->m_flags.subType == kDataOnlySolid)) {

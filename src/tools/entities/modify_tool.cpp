@@ -372,6 +372,15 @@ short ModifyDrag(const Pt3D& start)
         return 1;
     }
     ENTSEL_NotifySelect(1);
+    // While the selection is dragged the pointer snaps only to other
+    // objects: the dragged ones lie under it at every step, and a snap to
+    // them, or an alignment with the points where the press found them,
+    // would pull the point off the pointer. The hints start afresh.
+    const unsigned char savedFilter = SmartCursor != nullptr ? SmartCursor->selFilter : 0;
+    if (SmartCursor != nullptr) {
+        SmartCursor->selFilter = 1;
+        SmartCursor->InitCursor(1);
+    }
     bool stepped = false;
     Pt3D last = start;
     std::vector<EntData*> copies;
@@ -399,6 +408,7 @@ short ModifyDrag(const Pt3D& start)
         }
         if (!down) break;
     }
+    if (SmartCursor != nullptr) SmartCursor->selFilter = savedFilter;
     ModifyCleanUp(copied ? copies : list);
     ENTSEL_NotifySelect(2);
     return stepped ? 1 : 0;

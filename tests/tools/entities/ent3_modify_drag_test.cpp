@@ -24,6 +24,7 @@
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
 #include "ent3_fixture.h"
+#include "input/snap_engine.h"
 #include "kernel/kernel.h"
 #include "ui/dialog.h"
 
@@ -129,6 +130,34 @@ TEST_F(Ent3ModifyDragTest, DraggingASelectedLineMovesTheSelectionAsOneUndoComman
     UNDO_UndoCmd(0);
     expectNear(a->GetPts(0), Pt3D(20, 20, 0));
     expectNear(b->GetPts(1), Pt3D(80, 50, 0));
+}
+
+// With snapping on, the dragged line lies under the pointer at every step:
+// a snap to it would pull each step onto the line's own direction. The line
+// ends where the pointer was let go, as a drag straight down does.
+TEST_F(Ent3ModifyDragTest, ADragWithSnappingOnEndsWhereThePointerWasReleasedInEveryDirection)
+{
+    SmartCursor->EnableSnaps(1, 1);
+    select({a});
+    struct Case {
+        short dx, dy;
+    };
+    for (const Case c : {Case{0, 24}, Case{24, -16}, Case{-18, -18}, Case{30, 6}}) {
+        NewOption = 0;
+        ranOut = false;
+        const Pt3D a0 = a->GetPts(0), a1 = a->GetPts(1);
+        const auto [x1, y1] = at(Pt3D((a0.x + a1.x) / 2, (a0.y + a1.y) / 2, 0));
+        press(x1, y1);
+        for (short i = 1; i <= 8; ++i) move(static_cast<short>(x1 + c.dx * i / 8), static_cast<short>(y1 + c.dy * i / 8));
+        const short x2 = static_cast<short>(x1 + c.dx), y2 = static_cast<short>(y1 + c.dy);
+        release(x2, y2);
+        const Pt3D d = planePointAt(x2, y2) - planePointAt(x1, y1);
+        run();
+        const auto [ex, ey] = at(a->GetPts(0));
+        const auto [sx, sy] = at(a0 + d);
+        EXPECT_LE(std::abs(ex - sx) + std::abs(ey - sy), 1) << "a drag by (" << c.dx << ", " << c.dy << ") pixels";
+        expectNear(a->GetPts(1) - a->GetPts(0), a1 - a0);
+    }
 }
 
 TEST_F(Ent3ModifyDragTest, OptionBeforeTheFirstStepDragsCopiesAndLeavesTheSourcesDeselected)

@@ -1,0 +1,390 @@
+// The menu items test's helper: the program's own start-up, headless, then
+//   menu_item_helper list         prints every item of the menu bar, one a
+//                                 line: "PATH ENABLED KIND MENU ITEM LABEL",
+//                                 PATH the positions from the bar down
+//                                 ("3.12" is the twelfth entry of the third
+//                                 menu), KIND "item" or "submenu" (with the
+//                                 count of its entries, greyed or not)
+//   menu_item_helper choose PATH  chooses the item as the menu bar does and
+//                                 prints what it did: "effect: WHAT" for a
+//                                 changed state, a window shown or a message,
+//                                 "effect: none" for nothing at all
+// Each choice runs in a fresh program, so that no item sees another's state.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/help_commands.h"
+#include "app/main_program.h"
+#include "commands/palette.h"
+#include "commands/tools_palette.h"
+#include "platform/windows.h"
+#include "base/globals.h"
+#include "base/upcalls.h"
+#include "commands/menu.h"
+#include "display/drawing_windows.h"
+#include "display/render_options.h"
+#include "display/view.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/line.h"
+#include "input/selection.h"
+#include "input/snap_engine.h"
+#include "host/events.h"
+#include "host/screen.h"
+#include "host/windows.h"
+#include "host/menus.h"
+#include "platform/event_pump.h"
+#include "platform/menus.h"
+#include "platform/screen_access.h"
+#include "ui/dialog.h"
+
+namespace {
+
+// Escape and Return as the keyboard sends them: the key's character and its
+// physical code.
+constexpr uint32_t kEscapeKey = 0x1B | (53u << 8);
+constexpr uint32_t kReturnKey = 0x0D | (36u << 8);
+// A choice that is still waiting for the user after this long has a window up.
+constexpr unsigned kWaitSeconds = 3;
+// The status bar's rows at the screen's bottom: its free-memory box changes
+// by itself, so its pixels are not compared.
+constexpr int kStatusBarRows = 42;
+
+// A small drawing to work on: two lines end to end, a construction line, a
+// circle and a group of two lines; the second line and the group selected, so
+// that the selection, grouping and arrangement items have objects.
+LineClass* addLine(Pt3D a, Pt3D b)
+{
+    auto* line = new LineClass(a, b);
+    thelist->Insert(line);
+    line->Regen();
+    return line;
+}
+
+void addDrawing()
+{
+    addLine(Pt3D(3, 2, 0), Pt3D(4, -2, 0));
+    // Between others, so that it can move both ways.
+    LineClass* first = addLine(Pt3D(-2, -1, 0), Pt3D(3, 2, 0));
+    addLine(Pt3D(-3, 1, 0), Pt3D(2, 1, 0))->SetConstruct();
+    auto* circle = new CircleClass(Pt3D(1, -1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.5, 0.0, 360.0);
+    thelist->Insert(circle);
+    circle->Regen();
+    LineClass* g1 = addLine(Pt3D(-4, -3, 0), Pt3D(-3, -2, 0));
+    LineClass* g2 = addLine(Pt3D(-3, -2, 0), Pt3D(-2, -3, 0));
+    if (gSelect != nullptr && menuBar != nullptr) {
+        gSelect->SelectOne(g1, 1, 1, 1);
+        gSelect->SelectOne(g2, 0, 1, 1);
+        menuBar->Action(MENU_CommandNumber(141, 1));
+        gSelect->SelectOne(first, 0, 1, 1);
+    }
+    // The tools palette dragged away from its place, for the item that puts
+    // the palettes back.
+    long window = 0;
+    if (tools_popup != nullptr && SYS_GetOSWinId(tools_popup->WinId, window) != 0 && window != 0) {
+        auto* palette = reinterpret_cast<host::Window*>(window);
+        const host::Rect r = palette->contentRect();
+        platform::screen().windows().move(palette, {r.left + 300, r.top + 100});
+    }
+    WINDOW_DrawAllWindows(1);
+}
+
+struct Entry {
+    std::string path;
+    qozMenuItem* item = nullptr;
+    qozMenu* submenu = nullptr;
+    // Greyed or not as the screen's menu shows it.
+    bool enabled = false;
+};
+
+bool shownEnabled(const qozMenu* menu, int position)
+{
+    const host::Menu* shown = platform::menuOfHandle(menu->Handle());
+    const host::MenuItem* item = shown != nullptr ? shown->item(position) : nullptr;
+    return item != nullptr && item->enabled && shown->enabled();
+}
+
+void walk(qozMenu* menu, const std::string& prefix, std::vector<Entry>& out)
+{
+    if (menu == nullptr) return;
+    for (int pos = 1; pos <= menu->EntryCount(); ++pos) {
+        const std::string path = prefix.empty() ? std::to_string(pos) : prefix + "." + std::to_string(pos);
+        if (qozMenu* sub = menu->SubmenuAt(pos)) {
+            Entry e;
+            e.path = path;
+            e.submenu = sub;
+            e.item = menu->ItemAt(pos);
+            // A menu of the bar has no item above it: its own state shows.
+            const host::Menu* own = platform::menuOfHandle(sub->Handle());
+            e.enabled = own != nullptr && own->enabled() && (prefix.empty() || shownEnabled(menu, pos));
+            out.push_back(e);
+            walk(sub, path, out);
+        } else if (qozMenuItem* item = menu->ItemAt(pos)) {
+            if (item->Cmd() == 0 && std::strcmp(item->Label() != nullptr ? item->Label() : "", "-") == 0) continue;
+            Entry e;
+            e.path = path;
+            e.item = item;
+            e.enabled = shownEnabled(menu, pos) && item->IsEnabled();
+            out.push_back(e);
+        }
+    }
+}
+
+std::vector<Entry> barEntries()
+{
+    std::vector<Entry> entries;
+    if (menuBar != nullptr) walk(menuBar->Menu(), "", entries);
+    return entries;
+}
+
+// The entries a submenu shows, greyed or not (separators aside).
+int shownEntries(const qozMenu* menu)
+{
+    int n = 0;
+    for (int pos = 1; pos <= menu->EntryCount(); ++pos) {
+        const qozMenuItem* item = menu->ItemAt(pos);
+        if (menu->SubmenuAt(pos) != nullptr || (item != nullptr && item->Cmd() != 0)) ++n;
+    }
+    return n;
+}
+
+// Runs the pump until a turn finds nothing left to draw.
+void settle()
+{
+    for (int turn = 0; turn < 400; ++turn) {
+        short x = 0, y = 0, button = 0, window = 0;
+        char key = 0;
+        SYS_GetEvent(&x, &y, &key, &button, &window, 2);
+        if (globals != nullptr && globals->idleEventSeen != 0) break;
+    }
+    if (globals != nullptr) globals->idleEventSeen = 0;
+}
+
+// What a user could see or what the program would act on next. A menu's
+// own check mark is not among them: an item that only marks itself (a
+// palette that is not there) changes nothing the user has.
+struct State {
+    std::vector<std::string> windows;
+    std::vector<uint8_t> pixels;
+    uint64_t drawingGeneration = 0;
+    std::vector<std::string> program;
+};
+
+State state()
+{
+    State st;
+    for (host::Window* w : platform::screen().windows().frontToBack()) {
+        std::ostringstream s;
+        const host::Rect r = w->contentRect();
+        s << "'" << w->title() << "' shown=" << w->visible() << " at " << r.left << "," << r.top << " " << r.width()
+          << "x" << r.height();
+        st.windows.push_back(s.str());
+    }
+    for (host::Window* w : platform::screen().windows().frontToBack())
+        if (w->title().rfind("Untitled", 0) == 0) st.drawingGeneration += w->port().generation();
+    host::Screen& screen = platform::screen();
+    screen.present();
+    const host::Rect all = screen.bounds();
+    int width = 0, height = 0;
+    st.pixels = screen.grab({all.left, all.top, all.right, all.bottom - kStatusBarRows}, width, height);
+    if (globals != nullptr) {
+        std::ostringstream s;
+        s << "tool " << globals->curMenuId << "/" << globals->curMenuItem << " changed=" << int(globals->docChanged)
+          << " close=" << globals->closeRequest << " speech=" << int(globals->speechEnabled);
+        st.program.push_back(s.str());
+    }
+    if (thelist != nullptr) {
+        std::ostringstream s;
+        s << "entities";
+        for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = thelist->GetNext(e))
+            if (EntData* d = e->Data())
+                s << " " << int(d->m_flags.type) << (d->m_flags.selected ? "s" : "") << (d->m_flags.shown ? "" : "h")
+                  << "/" << int(d->m_flags.displayFlags);
+        st.program.push_back(s.str());
+    }
+    if (const EntListClass* clip = ENT_State().clipboard.get())
+        st.program.push_back("clipboard " + std::to_string(clip->Count()));
+    if (gSelect != nullptr) st.program.push_back("selectable points " + std::to_string(gSelect->SelectablePts()));
+    if (SmartCursor != nullptr) {
+        std::ostringstream s;
+        s << "snaps " << int(SmartCursor->userSnapsOn) << " ";
+        for (int i = 0; i < SNAP_OPTION_COUNT; ++i)
+            s << int(SmartCursor->filterOptions[i]) << int(SmartCursor->maskOptions[i]);
+        st.program.push_back(s.str());
+    }
+    if (RenderOptions != nullptr)
+        st.program.push_back("render " + std::to_string(RenderOptions->staticMode) + "/" +
+                             std::to_string(RenderOptions->drawMode));
+    if (curview != nullptr) {
+        std::ostringstream s;
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        curview->ModToWin(Pt3D(0, 0, 0), &x0, &y0);
+        curview->ModToWin(Pt3D(10, 7, 3), &x1, &y1);
+        s << "view " << x0 << "," << y0 << " " << x1 << "," << y1;
+        st.program.push_back(s.str());
+    }
+    return st;
+}
+
+std::string firstDifference(const std::vector<std::string>& before, const std::vector<std::string>& after)
+{
+    for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+        const std::string b = i < before.size() ? before[i] : "(none)";
+        const std::string a = i < after.size() ? after[i] : "(none)";
+        if (a != b) return b + " -> " + a;
+    }
+    return "";
+}
+
+std::vector<std::string> gMessages;
+void (*gPromptMessage)(short, short, const char*) = nullptr;
+short (*gMessageBox)(const char*, const char*, short) = nullptr;
+
+void recordPrompt(short kind, short level, const char* text)
+{
+    if (kind != 5 && text != nullptr && *text != '\0') gMessages.push_back(std::string("prompt ") + text);
+    if (gPromptMessage != nullptr) gPromptMessage(kind, level, text);
+}
+
+short recordMessageBox(const char* text, const char* title, short flags)
+{
+    gMessages.push_back(std::string("message box ") + (text != nullptr ? text : ""));
+    return gMessageBox != nullptr ? gMessageBox(text, title, flags) : 0;
+}
+
+// The desktop's openers as a test double: what would open is a message of
+// the choice; nothing is started.
+bool recordOpened(const std::string& what)
+{
+    gMessages.push_back("opened " + what);
+    return true;
+}
+bool recordProgram(const std::vector<std::string>& argv)
+{
+    return recordOpened(argv.empty() ? std::string("a program") : argv[0]);
+}
+void recordHelpMessage(const std::string& text) { gMessages.push_back("message " + text); }
+void recordAbout() { gMessages.push_back("the About window"); }
+
+void waitedTooLong(int)
+{
+    const char text[] = "effect: a window waits for the user\n";
+    (void)!::write(1, text, sizeof text - 1);
+    std::_Exit(0);
+}
+
+void postKey(uint32_t message)
+{
+    host::EventRecord key;
+    key.what = host::kKeyDown;
+    key.message = message;
+    platform::screen().events().post(key);
+}
+
+int choose(const std::string& path)
+{
+    Entry chosen;
+    for (const Entry& e : barEntries())
+        if (e.path == path) chosen = e;
+    if (chosen.item == nullptr || chosen.submenu != nullptr) {
+        std::printf("effect: no such item\n");
+        return 2;
+    }
+    if (!chosen.enabled) {
+        std::printf("effect: disabled\n");
+        return 0;
+    }
+    settle();
+    const State before = state();
+    gPromptMessage = DLGC_Hooks().promptMessage;
+    DLGC_Hooks().promptMessage = recordPrompt;
+    gMessageBox = BASE_Upcalls().messageBox;
+    BASE_Upcalls().messageBox = recordMessageBox;
+    HelpOpeners& openers = HELP_Openers();
+    openers.openWebAddress = recordOpened;
+    openers.openMailAddress = recordOpened;
+    openers.openDocument = recordOpened;
+    openers.startProgram = recordProgram;
+    openers.showMessage = recordHelpMessage;
+    openers.showAbout = recordAbout;
+    // A dialog the item opens is answered as a user leaving it would:
+    // Escape cancels one with a Cancel button, Return closes an alert.
+    host::EventQueue& events = platform::screen().events();
+    events.flush();
+    postKey(kEscapeKey);
+    postKey(kEscapeKey);
+    postKey(kReturnKey);
+    const size_t posted = events.size();
+    std::signal(SIGALRM, waitedTooLong);
+    ::alarm(kWaitSeconds);
+    chosen.item->Callback();
+    ::alarm(0);
+    const bool readInput = events.size() < posted;
+    events.flush();
+    settle();
+    DLGC_Hooks().promptMessage = gPromptMessage;
+    BASE_Upcalls().messageBox = gMessageBox;
+    const State after = state();
+
+    std::vector<std::string> effects;
+    if (readInput) effects.push_back("waited for the user");
+    for (const std::string& m : gMessages) effects.push_back(m);
+    if (std::string d = firstDifference(before.windows, after.windows); !d.empty()) effects.push_back("window " + d);
+    if (std::string d = firstDifference(before.program, after.program); !d.empty()) effects.push_back("state " + d);
+    if (after.pixels != before.pixels) effects.push_back("the screen changed");
+    if (after.drawingGeneration != before.drawingGeneration) effects.push_back("the drawing was redrawn");
+    if (effects.empty()) {
+        std::printf("effect: none\n");
+    } else {
+        std::printf("effect:");
+        for (const std::string& e : effects) std::printf(" [%s]", e.c_str());
+        std::printf("\n");
+    }
+    return 0;
+}
+
+void list()
+{
+    for (const Entry& e : barEntries()) {
+        const char* label = e.item != nullptr && e.item->Label() != nullptr ? e.item->Label() : "";
+        if (e.submenu != nullptr) {
+            std::printf("%s %d submenu %d 0 %s\n", e.path.c_str(), e.enabled ? 1 : 0,
+                        shownEntries(e.submenu), e.submenu->Label() != nullptr ? e.submenu->Label() : label);
+        } else {
+            std::printf("%s %d item %u %u %s\n", e.path.c_str(), e.enabled ? 1 : 0, e.item->Cmd() / 256,
+                        e.item->Cmd() % 256, label);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) return 2;
+    const std::string job = argv[1];
+    const char* args[] = {argv[0]};
+    const AppStartResult start = APP_StartUp(APP_ParseCommandLine(1, args), false);
+    if (!start.running) return start.exitCode != 0 ? start.exitCode : 3;
+    addDrawing();
+    int code = 0;
+    if (job == "list") {
+        list();
+    } else if (job == "choose" && argc > 2) {
+        code = choose(argv[2]);
+    } else {
+        code = 2;
+    }
+    std::fflush(stdout);
+    // The program is left as it stands: the test reads only what was printed.
+    std::_Exit(code);
+}
