@@ -55,6 +55,19 @@ TEST(AppExitCodes, ANormalQuitEndsWithZeroAndLogsTheProduct)
     EXPECT_NE(log.find("Session Closed."), std::string::npos);
 }
 
+TEST(AppExitCodes, TheProgramIsNotLinkedWithTheLibrariesItOpensWhenFirstUsed)
+{
+    AppUser user;
+    // The dynamic loader lists what it would load, and runs nothing.
+    user.extraEnvironment.push_back("LD_TRACE_LOADED_OBJECTS=1");
+    const AppRun trace = AppRunProgram(KESTRO_PROGRAM, {}, user);
+    ASSERT_EQ(trace.exitCode, 0) << trace.err;
+    ASSERT_NE(trace.out.find("libSDL2"), std::string::npos) << trace.out;
+    for (const char* optional : {"libavformat", "libavcodec", "libswscale", "libavutil", "libpoppler", "libglib",
+                                 "libespeak-ng", "libspnav"})
+        EXPECT_EQ(trace.out.find(optional), std::string::npos) << optional << " is loaded at every start";
+}
+
 TEST(AppExitCodes, AMissingStringsFileIsAnInstallationProblem)
 {
     // An installation of the program without its strings: the program's own
