@@ -84,12 +84,11 @@
 #include "tools/context/font_palettes.h"
 #include "tools/entities/pen_commands.h"
 
-int qozBuildId = 0;
+static_assert(qozBuildId == static_cast<int>(ModelingVersion * 10), "the build id is ten times the modelling version");
 short bVeruRaruInstalled = 0;
 
 namespace {
 
-constexpr const char* kVersionText = "8.2.877";
 // The File menu's Print item.
 constexpr short kFilePrintItem = 19;
 
@@ -275,7 +274,7 @@ std::string APP_HelpText()
 std::string APP_VersionText()
 {
     char text[128];
-    std::snprintf(text, sizeof text, "Kestro %s (build %d)\n", kVersionText, static_cast<int>(ModelingVersion * 10));
+    std::snprintf(text, sizeof text, "Kestro %s (build %d)\n", kProductVersion, qozBuildId);
     return text;
 }
 
@@ -321,9 +320,9 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     Log::LogManager::GetInstance().AddTarget(target);
     CRASH_SetApplicationLog(target, appender);
 
-    // 5. The build id. 6. The strings, before the screen opens, so that the
-    // failure shows the platform's own alert (or the console's text).
-    qozBuildId = static_cast<int>(ModelingVersion * 10);
+    // 5. The build id is the product's constant. 6. The strings, before the
+    // screen opens, so that the failure shows the platform's own alert (or
+    // the console's text).
     step("Init_InternationalStrings");
     if (Init_InternationalStrings() == 0) {
         startupAlert("Installation problem!", "Unable to load 'strings' file.");
@@ -348,8 +347,8 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     RTI_PushApplicationEdition();
     {
         char line[128];
-        std::snprintf(line, sizeof line, "Product: %s (%s)", rtiMgr.Top().AppTitle() ? rtiMgr.Top().AppTitle() : "",
-                      kVersionText);
+        std::snprintf(line, sizeof line, "Product: %s %s (build %d)",
+                      rtiMgr.Top().AppTitle() ? rtiMgr.Top().AppTitle() : "", kProductVersion, qozBuildId);
         MSGLOG_AddInfoMsg(line, "app/main", __LINE__);
     }
 

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/app_program.h"
+#include "app/splash.h"
 
 using app_testing::AppRun;
 using app_testing::AppRunProgram;
@@ -35,7 +37,7 @@ TEST(AppExitCodes, HelpAndVersionAnswerWithoutOpeningTheScreen)
     EXPECT_NE(help.out.find("Usage: kestro"), std::string::npos) << help.out;
     const AppRun version = AppRunProgram(KESTRO_PROGRAM, {"--version"}, user);
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out.rfind("Kestro 8.2.877", 0), 0u) << version.out;
+    EXPECT_EQ(version.out, "Kestro 0.1.0 (build 877)\n");
     // Nothing was started: no log, no temporary folder.
     EXPECT_FALSE(std::filesystem::exists(user.file(".local/share/kestro/temp/AppLog.log")));
     // An option that needs a value and has none is a usage error.
@@ -51,8 +53,27 @@ TEST(AppExitCodes, ANormalQuitEndsWithZeroAndLogsTheProduct)
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
     const std::string log = app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
-    EXPECT_NE(log.find("Product: Kestro (8.2.877)"), std::string::npos) << log;
+    EXPECT_NE(log.find("Product: Kestro 0.1.0 (build 877)"), std::string::npos) << log;
     EXPECT_NE(log.find("Session Closed."), std::string::npos);
+}
+
+TEST(AppExitCodes, VersionTheLogAndTheAboutWindowGiveOneVersionAndOneBuild)
+{
+    AppUser user;
+    const AppRun version = AppRunProgram(KESTRO_PROGRAM, {"--version"}, user);
+    char versionText[32] = {};
+    int build = -1;
+    ASSERT_EQ(std::sscanf(version.out.c_str(), "Kestro %31s (build %d)", versionText, &build), 2) << version.out;
+    const std::string both = std::string(versionText) + " (build " + std::to_string(build) + ")";
+    const AppRun run = AppRunProgram(KESTRO_PROGRAM, {"--journal", writeQuitJournal(user)}, user);
+    ASSERT_FALSE(run.timedOut);
+    const std::string log = app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
+    EXPECT_NE(log.find("Product: Kestro " + both), std::string::npos) << log;
+    // The About window and the splash show the build line.
+    const std::string about = SPLASH_BuildLine();
+    EXPECT_NE(about.find(std::string(" ") + versionText + " Build (" + std::to_string(build) + ") "),
+              std::string::npos)
+        << about << " against " << version.out;
 }
 
 TEST(AppExitCodes, TheProgramIsNotLinkedWithTheLibrariesItOpensWhenFirstUsed)
