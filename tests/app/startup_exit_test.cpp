@@ -2,6 +2,7 @@
 // --help, --version and a normal quit; 1 when start-up fails (no strings
 // file, no application log).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -87,6 +88,31 @@ TEST(AppExitCodes, TheProgramIsNotLinkedWithTheLibrariesItOpensWhenFirstUsed)
     for (const char* optional : {"libavformat", "libavcodec", "libswscale", "libavutil", "libpoppler", "libglib",
                                  "libespeak-ng", "libspnav"})
         EXPECT_EQ(trace.out.find(optional), std::string::npos) << optional << " is loaded at every start";
+}
+
+TEST(AppExitCodes, AStartThatFindsNothingWrongLogsNoErrorAndAReadOnlyFileIsToldOnce)
+{
+    AppUser user;
+    const std::string journal = writeQuitJournal(user);
+    const std::string logPath = user.file(".local/share/kestro/temp/AppLog.log");
+    const AppRun first = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user);
+    ASSERT_FALSE(first.timedOut);
+    const std::string log = app_testing::AppReadFile(logPath);
+    EXPECT_EQ(log.find(":Error:"), std::string::npos) << log;
+    // The settings file of the strings, written several times in a
+    // session, made read-only by its user.
+    const std::string settings = user.file(".local/share/kestro/Strings/Strings.ini");
+    ASSERT_TRUE(std::filesystem::exists(settings));
+    ::chmod(settings.c_str(), 0444);
+    std::filesystem::remove(logPath);
+    const AppRun second = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user);
+    ASSERT_FALSE(second.timedOut);
+    const std::string again = app_testing::AppReadFile(logPath);
+    size_t told = 0;
+    for (size_t at = again.find("is read-only"); at != std::string::npos; at = again.find("is read-only", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u) << again;
+    EXPECT_NE(again.find(settings), std::string::npos) << again;
 }
 
 TEST(AppExitCodes, AMissingStringsFileIsAnInstallationProblem)
