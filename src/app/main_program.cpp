@@ -113,6 +113,9 @@ void watchQuitRequests()
         // palette's own check clears.
         if (code == TIMER_FIRED && globals != nullptr && !globals->Quitting) SYS_CheckQuitRequest();
     }, 6);
+    // A quit request wakes the waiting program by itself: the watch then
+    // finds it at once, and never has to wake a resting program.
+    g_quitWatch->SetWakesIdle(false);
     g_quitWatch->Enable(1);
 }
 
