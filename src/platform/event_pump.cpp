@@ -221,8 +221,9 @@ uint32_t idleWaitTicks()
 {
     if (g_pump.sleepTicks <= 0)
         return 0;
-    // A held button is tracked, and the 3D mouse read, at every tick.
-    if (g_pump.resting == 0 || g_pump.buttonState != 0 || queue().buttonDown() ||
+    // A held button is tracked, and the 3D mouse read, at every tick; a
+    // quit request waiting for the quit watch is not slept on.
+    if (g_pump.resting == 0 || g_pump.buttonState != 0 || queue().buttonDown() || queue().quitRequested() ||
         (mySpaceMouseManager && mySpaceMouseManager->IsSpaceMouseInitialized()))
         return 1;
     uint32_t wait = kIdleWaitTicks;

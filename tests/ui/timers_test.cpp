@@ -8,6 +8,7 @@
 #include "platform/event_pump.h"
 #include "platform/idle_wait.h"
 #include "platform/input.h"
+#include "platform/screen_access.h"
 
 namespace {
 
@@ -164,6 +165,10 @@ TEST_F(TimersTest, AnIdlePumpWaitsForTheFirstTimerThatWakesItAndAtMostASecond)
     }
     // Nothing enabled: the longest wait; a pump told not to sleep waits not.
     EXPECT_EQ(platform::idleWaitTicks(), kIdleWaitTicks);
+    // A quit request is not slept on: the quit watch sees it at the next tick.
+    platform::screen().events().requestQuit();
+    EXPECT_EQ(platform::idleWaitTicks(), 1u);
+    platform::screen().events().clearQuitRequest();
     {
         qozTimer soon(nullptr, 10);
         soon.Enable(1);
