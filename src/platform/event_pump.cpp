@@ -45,6 +45,7 @@ struct PumpState {
     uint32_t (*nextDueHook)() = nullptr;
     uint64_t idleWaits = 0;
     int resting = 0;
+    bool shortWaitOnce = false;
     uint32_t lastTick = 1;
     uint32_t lastLogFlush = 0;
     uint32_t clickTime = 0;
@@ -223,7 +224,8 @@ uint32_t idleWaitTicks()
         return 0;
     // A held button is tracked, and the 3D mouse read, at every tick; a
     // quit request waiting for the quit watch is not slept on.
-    if (g_pump.resting == 0 || g_pump.buttonState != 0 || queue().buttonDown() || queue().quitRequested() ||
+    if (g_pump.resting == 0 || g_pump.shortWaitOnce || g_pump.buttonState != 0 || queue().buttonDown() ||
+        queue().quitRequested() ||
         (mySpaceMouseManager && mySpaceMouseManager->IsSpaceMouseInitialized()))
         return 1;
     uint32_t wait = kIdleWaitTicks;
@@ -240,6 +242,8 @@ uint32_t idleWaitTicks()
 }
 
 uint64_t idleWaits() { return g_pump.idleWaits; }
+
+void shortenNextWait() { g_pump.shortWaitOnce = true; }
 
 RestingWait::RestingWait() { ++g_pump.resting; }
 RestingWait::~RestingWait() { --g_pump.resting; }
@@ -287,7 +291,9 @@ void SYS_GetEvent(EventRecord* event)
             event->where = g_pump.lastEvent;
         }
     } else {
-        if (!queue().next(*event, platform::idleWaitTicks()))
+        const uint32_t wait = platform::idleWaitTicks();
+        g_pump.shortWaitOnce = false;
+        if (!queue().next(*event, wait))
             ++g_pump.idleWaits;
         g_pump.lastEvent = event->where;
         if (platform::journalRecording())

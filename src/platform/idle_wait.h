@@ -27,6 +27,11 @@ public:
     RestingWait& operator=(const RestingWait&) = delete;
 };
 
+// Something was asked of the program that the loops above the pump must act
+// on (a quit request turned into a close request): the next fetch waits a
+// tick at most.
+void shortenNextWait();
+
 // The wait the pump would take now, in ticks: 0 when it must not wait
 // (sleep ticks of 0), one tick outside a resting wait, while a button is
 // held or while the 3D mouse is read (both are polled), else up to the

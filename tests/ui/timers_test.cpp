@@ -175,6 +175,9 @@ TEST_F(TimersTest, AnIdlePumpWaitsForTheFirstTimerThatWakesItAndAtMostASecond)
         const platform::RestingWait nested;
         EXPECT_EQ(platform::idleWaitTicks(), 10u) << "nested resting waits";
     }
+    // A request already turned into work for the loops above: one short wait.
+    platform::shortenNextWait();
+    EXPECT_EQ(platform::idleWaitTicks(), 1u);
     platform::setSleepTicks(0);
     EXPECT_EQ(platform::idleWaitTicks(), 0u);
     platform::resetPump();
