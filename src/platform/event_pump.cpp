@@ -43,7 +43,6 @@ struct PumpState {
     host::Window* lastWindowUnderMouse = nullptr;
     void (*tickHook)() = nullptr;
     uint32_t (*nextDueHook)() = nullptr;
-    uint64_t idleWaits = 0;
     int resting = 0;
     bool shortWaitOnce = false;
     uint32_t lastTick = 1;
@@ -241,8 +240,6 @@ uint32_t idleWaitTicks()
     return std::max<uint32_t>(wait, 1);
 }
 
-uint64_t idleWaits() { return g_pump.idleWaits; }
-
 void shortenNextWait() { g_pump.shortWaitOnce = true; }
 
 RestingWait::RestingWait() { ++g_pump.resting; }
@@ -293,8 +290,7 @@ void SYS_GetEvent(EventRecord* event)
     } else {
         const uint32_t wait = platform::idleWaitTicks();
         g_pump.shortWaitOnce = false;
-        if (!queue().next(*event, wait))
-            ++g_pump.idleWaits;
+        queue().next(*event, wait);
         g_pump.lastEvent = event->where;
         if (platform::journalRecording())
             platform::journalSave(EventToJourn(event));

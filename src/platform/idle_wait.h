@@ -37,8 +37,5 @@ void shortenNextWait();
 // held or while the 3D mouse is read (both are polled), else up to the
 // first due time.
 uint32_t idleWaitTicks();
-// How many times the pump has waited for an event since the program started
-// (the idle benchmark and the tests count the wake-ups).
-uint64_t idleWaits();
 
 } // namespace platform
