@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Start-up to the first drawn window, then quit at once (a journal that
 # chooses File, Quit): ten starts under GNU time, headless, each with a
-# fresh user folder; prints every run and the medians of the wall time and
-# the peak resident size.
+# fresh user folder, each beside a start of the bare SDL2 and EGL program
+# (bench/bare_sdl_frame.cpp: a window and one frame); prints every run, the
+# medians of the wall time and the peak resident size of both, and the
+# modeller's time as a multiple of the bare program's.
 #   bench/bench_startup.sh [build folder]
 set -euo pipefail
 build=${1:-build}
 program="$build/src/app/kestro"
+bare=${BARE_PROGRAM:-"$build/bench/bare_sdl_frame"}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '0 22224 0 0 0  30 10\n0 22226 %d 0 0  30 10\n' $(((129 << 16) | 22)) > "$work/quit.jnl"
+wall() { grep "Elapsed (wall clock)" "$1" | awk '{print $NF}' | awk -F: '{ if (NF == 3) print $1*3600 + $2*60 + $3; else print $1*60 + $2 }'; }
+peak() { grep "Maximum resident set size" "$1" | awk '{print $NF}'; }
 times=()
 peaks=()
+bareTimes=()
+barePeaks=()
 for run in $(seq 1 10); do
   home="$work/home$run"
   mkdir -p "$home/run"
@@ -19,12 +26,17 @@ for run in $(seq 1 10); do
   env HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run" \
     SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} \
     /usr/bin/time -v -o "$work/time$run" "$program" --journal "$work/quit.jnl"
-  wall=$(grep "Elapsed (wall clock)" "$work/time$run" | awk '{print $NF}' | awk -F: '{ if (NF == 3) print $1*3600 + $2*60 + $3; else print $1*60 + $2 }')
-  peak=$(grep "Maximum resident set size" "$work/time$run" | awk '{print $NF}')
-  echo "run $run: ${wall} s, $((peak / 1024)) MB"
-  times+=("$wall")
-  peaks+=("$peak")
+  env SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} /usr/bin/time -v -o "$work/bare$run" "$bare"
+  times+=("$(wall "$work/time$run")")
+  peaks+=("$(peak "$work/time$run")")
+  bareTimes+=("$(wall "$work/bare$run")")
+  barePeaks+=("$(peak "$work/bare$run")")
+  echo "run $run: ${times[-1]} s, $((peaks[-1] / 1024)) MB; bare program ${bareTimes[-1]} s, $((barePeaks[-1] / 1024)) MB"
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {print (a[int((NR + 1) / 2)] + a[int(NR / 2) + 1]) / 2}'; }
-echo "median wall time: $(median "${times[@]}") s (target <= 0.33 s)"
-echo "median peak RSS: $(( $(median "${peaks[@]}" | cut -d. -f1) / 1024 )) MB (target <= 105 MB)"
+kestro=$(median "${times[@]}")
+plain=$(median "${bareTimes[@]}")
+echo "median wall time: $kestro s (target <= 0.25 s); bare SDL2+EGL program: $plain s"
+echo "median peak RSS: $(( $(median "${peaks[@]}" | cut -d. -f1) / 1024 )) MB (target <= 80 MB); bare program: $(( $(median "${barePeaks[@]}" | cut -d. -f1) / 1024 )) MB"
+echo "start-up against the bare program: $(awk -v k="$kestro" -v b="$plain" 'BEGIN {printf "%.2f", (b > 0 ? k / b : 0)}')x (target <= 2.5x)"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -85,12 +85,11 @@
 #include "tools/context/font_palettes.h"
 #include "tools/entities/pen_commands.h"
 
-int qozBuildId = 0;
+static_assert(qozBuildId == static_cast<int>(ModelingVersion * 10), "the build id is ten times the modelling version");
 short bVeruRaruInstalled = 0;
 
 namespace {
 
-constexpr const char* kVersionText = "8.2.877";
 // The File menu's Print item.
 constexpr short kFilePrintItem = 19;
 
@@ -115,6 +114,9 @@ void watchQuitRequests()
         // palette's own check clears.
         if (code == TIMER_FIRED && globals != nullptr && !globals->Quitting) SYS_CheckQuitRequest();
     }, 6);
+    // A quit request wakes the waiting program by itself: the watch then
+    // finds it at once, and never has to wake a resting program.
+    g_quitWatch->SetWakesIdle(false);
     g_quitWatch->Enable(1);
 }
 
@@ -276,7 +278,7 @@ std::string APP_HelpText()
 std::string APP_VersionText()
 {
     char text[128];
-    std::snprintf(text, sizeof text, "Kestro %s (build %d)\n", kVersionText, static_cast<int>(ModelingVersion * 10));
+    std::snprintf(text, sizeof text, "Kestro %s (build %d)\n", kProductVersion, qozBuildId);
     return text;
 }
 
@@ -322,9 +324,9 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     Log::LogManager::GetInstance().AddTarget(target);
     CRASH_SetApplicationLog(target, appender);
 
-    // 5. The build id. 6. The strings, before the screen opens, so that the
-    // failure shows the platform's own alert (or the console's text).
-    qozBuildId = static_cast<int>(ModelingVersion * 10);
+    // 5. The build id is the product's constant. 6. The strings, before the
+    // screen opens, so that the failure shows the platform's own alert (or
+    // the console's text).
     step("Init_InternationalStrings");
     if (Init_InternationalStrings() == 0) {
         startupAlert("Installation problem!", "Unable to load 'strings' file.");
@@ -349,8 +351,8 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     RTI_PushApplicationEdition();
     {
         char line[128];
-        std::snprintf(line, sizeof line, "Product: %s (%s)", rtiMgr.Top().AppTitle() ? rtiMgr.Top().AppTitle() : "",
-                      kVersionText);
+        std::snprintf(line, sizeof line, "Product: %s %s (build %d)",
+                      rtiMgr.Top().AppTitle() ? rtiMgr.Top().AppTitle() : "", kProductVersion, qozBuildId);
         MSGLOG_AddInfoMsg(line, "app/main", __LINE__);
     }
 

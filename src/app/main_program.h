@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// The build id: ten times the modelling version (877).
-extern int qozBuildId;
+#include "app/product.h"
+
 // The Window menu's builders ask whether the mechanical parts add-in is
 // installed; it never is here.
 extern short bVeruRaruInstalled;
@@ -24,7 +24,7 @@ struct AppCommandLine {
     std::string error;
 };
 AppCommandLine APP_ParseCommandLine(int argc, const char* const* argv);
-// The texts of --help and --version.
+// The texts of --help and --version ("Kestro 0.1.0 (build 877)").
 std::string APP_HelpText();
 std::string APP_VersionText();
 

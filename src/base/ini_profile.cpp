@@ -14,12 +14,33 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Ini {
 
 namespace {
+
+// The settings files found read-only in this session: each is written to
+// again and again (at every change of a preference, and at quit), and the
+// log tells about it once.
+std::mutex gReadOnlyToldMutex;
+std::set<std::string> gReadOnlyTold;
+
+// True the first time this session that `path` is refused as read-only.
+bool firstTimeReadOnly(const std::string& path)
+{
+    const std::lock_guard<std::mutex> lock(gReadOnlyToldMutex);
+    return gReadOnlyTold.insert(path).second;
+}
+
+void writableAgain(const std::string& path)
+{
+    const std::lock_guard<std::mutex> lock(gReadOnlyToldMutex);
+    gReadOnlyTold.erase(path);
+}
 
 char foldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -304,8 +325,13 @@ void Writer::BeginProfile(const Profile* profile)
     // that is not a regular file.
     if (exists && !S_ISREG(old.st_mode))
         Error(context, "Changes not written: '" + m_path + "' is not a regular file.");
-    if (exists && !FILE_CanWriteFile(m_target.c_str()))
-        Error(context, "Changes not written: '" + m_path + "' is read-only.");
+    if (exists && !FILE_CanWriteFile(m_target.c_str())) {
+        const std::string text = "Changes not written: '" + m_path + "' is read-only.";
+        if (!firstTimeReadOnly(m_target))
+            throw ini_error(text);
+        Error(context, text);
+    }
+    writableAgain(m_target);
     int error = 0;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         m_temp = m_target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);

@@ -11,11 +11,14 @@ namespace {
 constexpr const char* kSource = "display/window";
 constexpr short kPdfVersion = 2;
 
-// Logs when there is no current drawing window.
+// A document read only to be checked has no window on purpose.
+bool gCheckingRead = false;
+
+// Logs when there is no current drawing window and one was expected.
 bool haveCurrentWindow()
 {
     if (globals != nullptr && globals->curWindowId >= 0) return true;
-    MSGLOG_AddErrorMsg("globals->curWindowId < 0", kSource, __LINE__);
+    if (!gCheckingRead) MSGLOG_AddErrorMsg("globals->curWindowId < 0", kSource, __LINE__);
     return false;
 }
 
@@ -26,6 +29,8 @@ WindowPdfOptions* currentPdfOptions()
 }
 
 } // namespace
+
+void WINDOW_SetCheckingRead(bool on) { gCheckingRead = on; }
 
 WindowOptionHooks& WINDOW_OptionHooks()
 {
@@ -102,7 +107,8 @@ short WINDOW_ReadSurfAnalsOpts(FileStream file, char mode)
 {
     const bool window = haveCurrentWindow();
     auto read = WINDOW_OptionHooks().readSurfAnals;
-    if (!window || read == nullptr) MSGLOG_AddErrorMsg("Cannot get current window", kSource, __LINE__);
+    if ((!window && !gCheckingRead) || read == nullptr)
+        MSGLOG_AddErrorMsg("Cannot get current window", kSource, __LINE__);
     // Without a window the settings' owner reads into scratch settings, so
     // the rest of the document is read in step.
     return read != nullptr ? read(file, mode) : -1;

@@ -47,6 +47,10 @@ WindowOptionHooks& WINDOW_OptionHooks();
 // window's options unchanged) or no stream.
 short WINDOW_WritePdfOpts(FileStream file, char mode);
 short WINDOW_ReadPdfOpts(FileStream file, char mode);
+// While a document is read only to be checked (into scratch objects, no
+// window current on purpose), the two readers read into scratch settings
+// without logging that there is no window.
+void WINDOW_SetCheckingRead(bool on);
 // The surface-analysis record of the current window. The reader gives the
 // settings' result (0 stops the document), -1 when nothing can read the
 // record.

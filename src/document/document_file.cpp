@@ -579,6 +579,7 @@ bool FILEIO_readdatabase(FileNameSpec& spec, char kind, FileFlags& flags, double
         check.window = -1;
         check.pdfOptions = &scratchPdfOptions;
         check.makeCurrent();
+        WINDOW_SetCheckingRead(true);
         FileFlags checked;
         gWithoutSurfAnals = false;
         ok = readPass(file, kind, checked, version, nullptr, mode, layerFlag, importName, true, failure);
@@ -605,6 +606,7 @@ bool FILEIO_readdatabase(FileNameSpec& spec, char kind, FileFlags& flags, double
             real.makeCurrent();
         }
         real.makeCurrent();
+        WINDOW_SetCheckingRead(false);
         if (kind == 1) ASC_ResetDepth();
     }
     EntData* mark = thelist->GetLastData();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "host/clock.h"
 #include "host/fonts.h"
@@ -219,8 +220,38 @@ bool Control::takesFocus() const
     }
 }
 
-ControlSet::ControlSet() = default;
-ControlSet::~ControlSet() = default;
+namespace {
+
+// Every live set, for the idle wait's question about blinking carets.
+std::vector<const ControlSet*>& liveSets()
+{
+    static std::vector<const ControlSet*> sets;
+    return sets;
+}
+
+} // namespace
+
+ControlSet::ControlSet() { liveSets().push_back(this); }
+
+ControlSet::~ControlSet()
+{
+    auto& sets = liveSets();
+    sets.erase(std::remove(sets.begin(), sets.end(), this), sets.end());
+}
+
+uint32_t ControlSet::ticksToNextBlink()
+{
+    uint32_t next = UINT32_MAX;
+    const uint32_t now = ticks();
+    for (const ControlSet* set : liveSets()) {
+        const Control* f = set->m_focus;
+        if (!f || f->kind != ControlKind::EditText || f->selStart != f->selEnd || !set->shown(*f))
+            continue;
+        const uint32_t phase = (now - set->m_caretTicks) % kCaretBlinkTicks;
+        next = std::min(next, static_cast<uint32_t>(kCaretBlinkTicks) - phase);
+    }
+    return next;
+}
 
 RGB16 ControlSet::backgroundColour()
 {

@@ -174,6 +174,10 @@ public:
     std::vector<std::string> clippedTexts() const;
     // Whether the caret shows now (blinks every 32 ticks after a change).
     bool caretVisible() const;
+    // The ticks until the next caret of any set changes phase (a focused
+    // edit field without a selection blinks): an idle program waits no
+    // longer than that. UINT32_MAX when no caret blinks.
+    static uint32_t ticksToNextBlink();
 
     void setListener(std::function<void(const ControlNotice&)> listener) { m_listener = std::move(listener); }
     // The clipboard; without these the set keeps its own text.

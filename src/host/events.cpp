@@ -5,8 +5,15 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "host/clock.h"
 #include "host/mac_roman.h"
@@ -85,6 +92,45 @@ namespace {
 // Set by a signal handler; read and cleared on the main thread.
 volatile sig_atomic_t g_quitSignalled = 0;
 
+// An idle queue waits in SDL for the next event. A signal handler cannot
+// post one (SDL's queue takes a lock), so it writes a byte into this pipe,
+// and a thread that reads the pipe posts the event that ends the wait.
+int g_wakePipe[2] = {-1, -1};
+std::once_flag g_wakerStarted;
+
+void startSignalWaker()
+{
+    std::call_once(g_wakerStarted, [] {
+        if (::pipe2(g_wakePipe, O_CLOEXEC) != 0) {
+            g_wakePipe[0] = g_wakePipe[1] = -1;
+            return;
+        }
+        // A full pipe never blocks the handler: a wake-up already waits.
+        ::fcntl(g_wakePipe[1], F_SETFL, O_NONBLOCK);
+        // The thread takes no signal: the handlers run on the main thread,
+        // whose wait they interrupt.
+        sigset_t all, before;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &before);
+        std::thread([] {
+            char byte = 0;
+            for (;;) {
+                const ssize_t got = ::read(g_wakePipe[0], &byte, 1);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0)
+                    return;
+                if (SDL_WasInit(SDL_INIT_EVENTS)) {
+                    SDL_Event wake{};
+                    wake.type = SDL_USEREVENT;
+                    SDL_PushEvent(&wake);
+                }
+            }
+        }).detach();
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    });
+}
+
 } // namespace
 
 bool EventQueue::quitRequested() const { return m_quit || g_quitSignalled != 0; }
@@ -95,7 +141,15 @@ void EventQueue::clearQuitRequest()
     g_quitSignalled = 0;
 }
 
-void EventQueue::requestQuitFromSignal() { g_quitSignalled = 1; }
+void EventQueue::requestQuitFromSignal()
+{
+    g_quitSignalled = 1;
+    if (g_wakePipe[1] >= 0) {
+        const char byte = 1;
+        const ssize_t written = ::write(g_wakePipe[1], &byte, 1);
+        (void)written;
+    }
+}
 
 void EventQueue::post(const EventRecord& event) { m_events.push_back(event); }
 
@@ -320,6 +374,10 @@ bool EventQueue::next(EventRecord& event, uint32_t sleepTicks)
             break;
         if (m_beforeWait)
             m_beforeWait();
+        startSignalWaker();
+        // A quit signalled while the window was being drawn is not waited on.
+        if (g_quitSignalled != 0)
+            break;
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, static_cast<int>(sleepTicks * 1000 / 60))) {
             translate(&e);

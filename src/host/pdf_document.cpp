@@ -1,4 +1,6 @@
-// PDF documents through poppler's GLib library, drawn with cairo.
+// PDF documents through poppler's GLib library, drawn with cairo. poppler
+// and GLib are opened when the first picture is read: they and what they
+// need are a third of the libraries the program would load at start.
 #include "host/pdf_document.h"
 
 #include <cairo.h>
@@ -7,20 +9,51 @@
 #include <climits>
 #include <cstring>
 
+#include "base/optional_library.h"
+
 namespace host {
+
+namespace {
+
+struct Poppler {
+    decltype(&::poppler_document_new_from_bytes) documentNewFromBytes = nullptr;
+    decltype(&::poppler_document_get_n_pages) documentGetNPages = nullptr;
+    decltype(&::poppler_document_get_page) documentGetPage = nullptr;
+    decltype(&::poppler_page_get_crop_box) pageGetCropBox = nullptr;
+    decltype(&::poppler_page_render) pageRender = nullptr;
+    decltype(&::g_object_unref) objectUnref = nullptr;
+    decltype(&::g_bytes_new) bytesNew = nullptr;
+    decltype(&::g_bytes_unref) bytesUnref = nullptr;
+    decltype(&::g_error_free) errorFree = nullptr;
+};
+Poppler poppler;
+// GLib's functions come through poppler-glib's own dependencies.
+base::OptionalLibrary popplerLibrary(
+    "PDF pictures are not available", {"libpoppler-glib.so.8"},
+    {{"poppler_document_new_from_bytes", reinterpret_cast<void**>(&poppler.documentNewFromBytes)},
+     {"poppler_document_get_n_pages", reinterpret_cast<void**>(&poppler.documentGetNPages)},
+     {"poppler_document_get_page", reinterpret_cast<void**>(&poppler.documentGetPage)},
+     {"poppler_page_get_crop_box", reinterpret_cast<void**>(&poppler.pageGetCropBox)},
+     {"poppler_page_render", reinterpret_cast<void**>(&poppler.pageRender)},
+     {"g_object_unref", reinterpret_cast<void**>(&poppler.objectUnref)},
+     {"g_bytes_new", reinterpret_cast<void**>(&poppler.bytesNew)},
+     {"g_bytes_unref", reinterpret_cast<void**>(&poppler.bytesUnref)},
+     {"g_error_free", reinterpret_cast<void**>(&poppler.errorFree)}});
+
+} // namespace
 
 struct PdfDocument::Impl {
     PopplerDocument* document = nullptr;
     ~Impl()
     {
         if (document)
-            g_object_unref(document);
+            poppler.objectUnref(document);
     }
     PopplerPage* page(int index) const
     {
-        if (!document || index < 0 || index >= poppler_document_get_n_pages(document))
+        if (!document || index < 0 || index >= poppler.documentGetNPages(document))
             return nullptr;
-        return poppler_document_get_page(document, index);
+        return poppler.documentGetPage(document, index);
     }
 };
 
@@ -32,13 +65,15 @@ std::unique_ptr<PdfDocument> PdfDocument::read(const uint8_t* data, size_t size,
     // Not even a header, or more than the caller takes: nothing is parsed.
     if (!data || size < 5 || size > maxBytes || size > size_t(INT_MAX) || std::memcmp(data, "%PDF-", 5) != 0)
         return nullptr;
+    if (!popplerLibrary.load())
+        return nullptr;
     // The document keeps its own reference to the copied bytes.
-    GBytes* bytes = g_bytes_new(data, size);
+    GBytes* bytes = poppler.bytesNew(data, size);
     GError* error = nullptr;
-    PopplerDocument* document = poppler_document_new_from_bytes(bytes, nullptr, &error);
-    g_bytes_unref(bytes);
+    PopplerDocument* document = poppler.documentNewFromBytes(bytes, nullptr, &error);
+    poppler.bytesUnref(bytes);
     if (error)
-        g_error_free(error);
+        poppler.errorFree(error);
     if (!document)
         return nullptr;
     auto impl = std::make_unique<Impl>();
@@ -46,7 +81,9 @@ std::unique_ptr<PdfDocument> PdfDocument::read(const uint8_t* data, size_t size,
     return std::unique_ptr<PdfDocument>(new PdfDocument(std::move(impl)));
 }
 
-int PdfDocument::pageCount() const { return poppler_document_get_n_pages(m_impl->document); }
+const std::string& PdfDocument::missingLibraryText() { return popplerLibrary.missingText(); }
+
+int PdfDocument::pageCount() const { return poppler.documentGetNPages(m_impl->document); }
 
 bool PdfDocument::pageBox(int index, double& x, double& y, double& width, double& height) const
 {
@@ -54,8 +91,8 @@ bool PdfDocument::pageBox(int index, double& x, double& y, double& width, double
     if (!page)
         return false;
     PopplerRectangle box{};
-    poppler_page_get_crop_box(page, &box);
-    g_object_unref(page);
+    poppler.pageGetCropBox(page, &box);
+    poppler.objectUnref(page);
     x = box.x1 < box.x2 ? box.x1 : box.x2;
     y = box.y1 < box.y2 ? box.y1 : box.y2;
     width = box.x2 > box.x1 ? box.x2 - box.x1 : box.x1 - box.x2;
@@ -88,7 +125,7 @@ bool PdfDocument::drawPage(int index, uint8_t* rgba, int width, int height, int 
         cairo_surface_mark_dirty(surface);
         cairo_t* cr = cairo_create(surface);
         cairo_translate(cr, left, top);
-        poppler_page_render(page, cr);
+        poppler.pageRender(page, cr);
         drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
         cairo_destroy(cr);
         cairo_surface_flush(surface);
@@ -105,7 +142,7 @@ bool PdfDocument::drawPage(int index, uint8_t* rgba, int width, int height, int 
         }
     }
     cairo_surface_destroy(surface);
-    g_object_unref(page);
+    poppler.objectUnref(page);
     return drawn;
 }
 

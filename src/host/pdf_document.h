@@ -6,14 +6,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace host {
 
 class PdfDocument {
 public:
     // Null for data that is not a PDF document that can be read; documents
-    // larger than maxBytes are refused unread.
+    // larger than maxBytes are refused unread. Null too without poppler
+    // (opened at the first read): the log then says why, once.
     static std::unique_ptr<PdfDocument> read(const uint8_t* data, size_t size, size_t maxBytes);
+    // Why poppler could not be opened ("" while it could, or before the
+    // first read).
+    static const std::string& missingLibraryText();
     ~PdfDocument();
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;

@@ -197,6 +197,47 @@ struct PixelEffect {
             p.overwritten(px, py);
         }
     }
+    // The pixels [x0, x1) of row py, a row span at a time: erasing and
+    // filling windows covers most of the screen. The same effect as
+    // operator() on each pixel.
+    void span(int x0, int x1, int py) const
+    {
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(py) * stride);
+        if (solid && !inverts && (mode == 0 || mode == 1)) {
+            std::fill(row + x0, row + x1, fore);
+            if (p.maskEnabled)
+                std::fill(p.invertMask.begin() + ptrdiff_t(size_t(py) * p.width + x0),
+                          p.invertMask.begin() + ptrdiff_t(size_t(py) * p.width + x1), 0);
+            return;
+        }
+        if (solid && inverts && p.maskEnabled) {
+            uint8_t* mask = p.invertMask.data() + size_t(py) * p.width;
+            for (int x = x0; x < x1; ++x)
+                mask[x] ^= 0xFF;
+            return;
+        }
+        if (solid && inverts && !p.transparent) {
+            for (int x = x0; x < x1; ++x)
+                row[x] ^= 0x00FFFFFFu;
+            return;
+        }
+        if (!inverts) {
+            // A pattern: its row's eight bits, read once.
+            const unsigned bits = effect.pattern[(py + p.origin.y) & 7] ^ (invertBits ? 0xFFu : 0u);
+            uint8_t* mask = p.maskEnabled ? p.invertMask.data() + size_t(py) * p.width : nullptr;
+            for (int x = x0; x < x1; ++x) {
+                const bool bit = solid || ((bits >> (7 - ((x + p.origin.x) & 7))) & 1);
+                if (mode != 0 && !bit)
+                    continue;
+                row[x] = mode == 0 ? (bit ? fore : back) : mode == 1 ? fore : back;
+                if (mask)
+                    mask[x] = 0;
+            }
+            return;
+        }
+        for (int x = x0; x < x1; ++x)
+            (*this)(x, py);
+    }
     Port::Impl& p;
     const Effect& effect;
     uint32_t fore, back;
@@ -261,9 +302,16 @@ static void applyShape(Port::Impl& p, Rect pixelBounds, const ShapeFn& shape, co
     PixelEffect apply(p, effect);
     for (int j = 0; j < box.height(); ++j) {
         const uint8_t* m = p.scratch.data() + size_t(j) * stride;
-        for (int i = 0; i < box.width(); ++i)
-            if (m[i] >= 128)
-                apply(box.left + i, box.top + j);
+        for (int i = 0; i < box.width();) {
+            if (m[i] < 128) {
+                ++i;
+                continue;
+            }
+            const int start = i;
+            while (i < box.width() && m[i] >= 128)
+                ++i;
+            apply.span(box.left + start, box.left + i, box.top + j);
+        }
     }
     cairo_surface_mark_dirty(p.surface);
     ++p.generation;

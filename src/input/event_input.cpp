@@ -23,6 +23,7 @@
 #include "input/selection.h"
 #include "input/snap_engine.h"
 #include "platform/event_pump.h"
+#include "platform/idle_wait.h"
 #include "platform/input.h"
 #include "platform/windows.h"
 #include "ui/dialog.h"
@@ -323,9 +324,12 @@ void EVT_GetMouse(short* x, short* y, char* key, short* button, short mode, shor
     *key = kNoInputKey;
     bool returnNow = mode != 1;
     for (;;) {
-        // 1. One event.
+        // 1. One event: here the program rests until the user acts.
         *button = kNoButton;
-        SYS_GetEvent(x, y, key, button, window, mode);
+        {
+            const platform::RestingWait resting;
+            SYS_GetEvent(x, y, key, button, window, mode);
+        }
         // 2. A pending drag-and-drop placement.
         if (HandleDragDrop()) {
             NewOption = 1;

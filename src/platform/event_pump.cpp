@@ -4,14 +4,17 @@
 #include "platform/fonts.h"
 #include "platform/g2d.h"
 #include "platform/event_pump.h"
+#include "platform/idle_wait.h"
 #include "platform/space_mouse.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/globals.h"
 #include "base/log.h"
 #include "base/memory_handles.h"
 #include "host/clock.h"
+#include "host/controls.h"
 #include "platform/input.h"
 #include "platform/journal_events.h"
 #include "platform/launching.h"
@@ -39,6 +42,9 @@ struct PumpState {
     short suspended = 0;
     host::Window* lastWindowUnderMouse = nullptr;
     void (*tickHook)() = nullptr;
+    uint32_t (*nextDueHook)() = nullptr;
+    int resting = 0;
+    bool shortWaitOnce = false;
     uint32_t lastTick = 1;
     uint32_t lastLogFlush = 0;
     uint32_t clickTime = 0;
@@ -221,13 +227,47 @@ short sleepTicks() { return g_pump.sleepTicks; }
 void resetPump()
 {
     void (*hook)() = g_pump.tickHook;
+    uint32_t (*nextDue)() = g_pump.nextDueHook;
+    const int resting = g_pump.resting;
     g_pump = PumpState{};
     g_pump.tickHook = hook;
+    g_pump.nextDueHook = nextDue;
+    // Scopes still open outlive the reset.
+    g_pump.resting = resting;
 }
+
+uint32_t idleWaitTicks()
+{
+    if (g_pump.sleepTicks <= 0)
+        return 0;
+    // A held button is tracked, and the 3D mouse read, at every tick; a
+    // quit request waiting for the quit watch is not slept on.
+    if (g_pump.resting == 0 || g_pump.shortWaitOnce || g_pump.buttonState != 0 || queue().buttonDown() ||
+        queue().quitRequested() ||
+        (mySpaceMouseManager && mySpaceMouseManager->IsSpaceMouseInitialized()))
+        return 1;
+    uint32_t wait = kIdleWaitTicks;
+    if (g_pump.nextDueHook) {
+        const uint32_t due = g_pump.nextDueHook();
+        const uint32_t now = SYS_Timer(nullptr);
+        if (due != UINT32_MAX)
+            wait = std::min(wait, due > now ? due - now : 0);
+    }
+    wait = std::min(wait, host::ControlSet::ticksToNextBlink());
+    // A timer already due fires at the next fetch: a wait of one tick lets
+    // the screen show what was drawn first.
+    return std::max<uint32_t>(wait, 1);
+}
+
+void shortenNextWait() { g_pump.shortWaitOnce = true; }
+
+RestingWait::RestingWait() { ++g_pump.resting; }
+RestingWait::~RestingWait() { --g_pump.resting; }
 
 } // namespace platform
 
 void SYS_SetTickHook(void (*hook)()) { g_pump.tickHook = hook; }
+void SYS_SetNextDueHook(uint32_t (*hook)()) { g_pump.nextDueHook = hook; }
 
 // Log lines of the information levels wait in their file's buffer; once a
 // second of the pump's ticks they are written out, so that the log shows
@@ -249,8 +289,8 @@ void SYS_CheckTimer()
     g_pump.tickHook();
 }
 
-// The pump never sleeps longer than a tick, so each fetch already polls the
-// timers; the idle routine is there for waits outside the pump.
+// The pump wakes for the first timer due, so each fetch polls the timers;
+// the idle routine is there for waits outside the pump.
 void DoIdle() { SYS_CheckTimer(); }
 
 void SYS_GetEvent(EventRecord* event)
@@ -270,7 +310,9 @@ void SYS_GetEvent(EventRecord* event)
         if (platform::journalRecording())
             platform::journalSave(EventToJourn(event));
     } else {
-        queue().next(*event, static_cast<uint32_t>(std::max<short>(g_pump.sleepTicks, 0)));
+        const uint32_t wait = platform::idleWaitTicks();
+        g_pump.shortWaitOnce = false;
+        queue().next(*event, wait);
         g_pump.lastEvent = event->where;
         if (platform::journalRecording())
             platform::journalSave(EventToJourn(event));

@@ -21,6 +21,7 @@
 #include "base/globals.h"
 #include "base/msglog.h"
 #include "host/screen.h"
+#include "platform/idle_wait.h"
 #include "platform/input.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
@@ -242,6 +243,8 @@ bool SYS_CheckQuitRequest()
     gTermSignals = 0;
     events.clearQuitRequest();
     HandleQuit();
+    // The tool waiting for input ends at its next fetch, not after a rest.
+    platform::shortenNextWait();
     return true;
 }
 

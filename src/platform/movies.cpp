@@ -26,6 +26,7 @@ extern "C" {
 #include "base/file_name_spec.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
+#include "base/optional_library.h"
 #include "base/prefs.h"
 #include "base/upcalls.h"
 #include "host/clock.h"
@@ -36,6 +37,67 @@ extern "C" {
 #include "platform/windows.h"
 
 namespace {
+
+// FFmpeg's libraries, opened when a movie is first made or played (with
+// their dependencies they are half of what the program would otherwise load
+// at every start). libavformat brings libavcodec and libavutil with it.
+#define KESTRO_FFMPEG_FUNCTIONS(X) \
+    X(av_dict_free) \
+    X(av_dict_set) \
+    X(av_find_best_stream) \
+    X(av_frame_alloc) \
+    X(av_frame_free) \
+    X(av_frame_get_buffer) \
+    X(av_frame_make_writable) \
+    X(av_guess_format) \
+    X(av_interleaved_write_frame) \
+    X(av_log_set_level) \
+    X(av_packet_alloc) \
+    X(av_packet_free) \
+    X(av_packet_rescale_ts) \
+    X(av_packet_unref) \
+    X(av_read_frame) \
+    X(av_strerror) \
+    X(av_write_trailer) \
+    X(avcodec_alloc_context3) \
+    X(avcodec_find_decoder) \
+    X(avcodec_find_encoder) \
+    X(avcodec_free_context) \
+    X(avcodec_open2) \
+    X(avcodec_parameters_from_context) \
+    X(avcodec_parameters_to_context) \
+    X(avcodec_receive_frame) \
+    X(avcodec_receive_packet) \
+    X(avcodec_send_frame) \
+    X(avcodec_send_packet) \
+    X(avformat_alloc_output_context2) \
+    X(avformat_close_input) \
+    X(avformat_find_stream_info) \
+    X(avformat_free_context) \
+    X(avformat_new_stream) \
+    X(avformat_open_input) \
+    X(avformat_write_header) \
+    X(avio_closep) \
+    X(avio_open) \
+    X(sws_freeContext) \
+    X(sws_getCachedContext) \
+    X(sws_getContext) \
+    X(sws_scale)
+
+struct FFmpeg {
+#define KESTRO_FFMPEG_SLOT(name) decltype(&::name) name = nullptr;
+    KESTRO_FFMPEG_FUNCTIONS(KESTRO_FFMPEG_SLOT)
+#undef KESTRO_FFMPEG_SLOT
+};
+FFmpeg ff;
+base::OptionalLibrary ffmpegLibrary(
+    "Movies are not available",
+    {"libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR), "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)},
+    {
+#define KESTRO_FFMPEG_ENTRY(name) {#name, reinterpret_cast<void**>(&ff.name)},
+        KESTRO_FFMPEG_FUNCTIONS(KESTRO_FFMPEG_ENTRY)
+#undef KESTRO_FFMPEG_ENTRY
+    });
 
 constexpr unsigned kErrorTitleString = 5016;
 constexpr const char* kAppTitle = "Kestro";
@@ -75,8 +137,31 @@ struct Recording {
 };
 Recording* recording = nullptr;
 
+// Opens the libraries for a movie about to be made or played; false (and
+// the movie commands greyed from then on) when they are not there.
+bool librariesReady()
+{
+    if (!ffmpegLibrary.load()) {
+        installed = 0;
+        return false;
+    }
+    installed = ff.avcodec_find_encoder(AV_CODEC_ID_MJPEG) && ff.avcodec_find_decoder(AV_CODEC_ID_MJPEG) &&
+                    ff.av_guess_format("mov", nullptr, nullptr);
+    return true;
+}
+
+// Shows why the libraries are not there, as the other movie errors show.
+void reportMissingLibrary()
+{
+    const std::string& text = ffmpegLibrary.missingText();
+    if (BASE_Upcalls().messageBox)
+        BASE_Upcalls().messageBox(text.c_str(), ISTR_Text(kErrorTitleString).c_str(), 1);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+
 // The libraries' own messages only for errors: ours report them.
-void quietLibraries() { av_log_set_level(AV_LOG_QUIET); }
+void quietLibraries() { ff.av_log_set_level(AV_LOG_QUIET); }
 
 bool fileExists(const std::string& path)
 {
@@ -96,16 +181,16 @@ void release(Recording& r)
 {
     if (r.format) {
         if (r.format->pb)
-            avio_closep(&r.format->pb);
-        avformat_free_context(r.format);
+            ff.avio_closep(&r.format->pb);
+        ff.avformat_free_context(r.format);
         r.format = nullptr;
     }
-    avcodec_free_context(&r.codec);
-    av_frame_free(&r.frame);
-    av_packet_free(&r.packet);
-    sws_freeContext(r.convert);
+    ff.avcodec_free_context(&r.codec);
+    ff.av_frame_free(&r.frame);
+    ff.av_packet_free(&r.packet);
+    ff.sws_freeContext(r.convert);
     r.convert = nullptr;
-    sws_freeContext(r.convertScreen);
+    ff.sws_freeContext(r.convertScreen);
     r.convertScreen = nullptr;
 }
 
@@ -131,19 +216,19 @@ int64_t frameDuration(const Recording& r) { return kMovieTimeScale / std::max(1L
 // Sends the frame (null: the end) to the encoder and writes what it gives.
 bool encode(Recording& r, AVFrame* frame)
 {
-    if (!report(r, avcodec_send_frame(r.codec, frame), "avcodec_send_frame"))
+    if (!report(r, ff.avcodec_send_frame(r.codec, frame), "avcodec_send_frame"))
         return false;
     for (;;) {
-        const int got = avcodec_receive_packet(r.codec, r.packet);
+        const int got = ff.avcodec_receive_packet(r.codec, r.packet);
         if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
             return true;
         if (!report(r, got, "avcodec_receive_packet"))
             return false;
         // Each frame lasts until the next; the last one a frame at the rate.
         r.packet->duration = frameDuration(r);
-        av_packet_rescale_ts(r.packet, r.codec->time_base, r.stream->time_base);
+        ff.av_packet_rescale_ts(r.packet, r.codec->time_base, r.stream->time_base);
         r.packet->stream_index = r.stream->index;
-        const int written = av_interleaved_write_frame(r.format, r.packet);
+        const int written = ff.av_interleaved_write_frame(r.format, r.packet);
         if (!report(r, written, "av_interleaved_write_frame"))
             return false;
     }
@@ -153,11 +238,11 @@ bool encode(Recording& r, AVFrame* frame)
 // them at pts, lasting duration.
 bool addPixels(Recording& r, SwsContext* convert, const uint8_t* pixels, int rowBytes, int64_t pts, int64_t duration)
 {
-    if (!report(r, av_frame_make_writable(r.frame), "av_frame_make_writable"))
+    if (!report(r, ff.av_frame_make_writable(r.frame), "av_frame_make_writable"))
         return false;
     const uint8_t* source[1] = {pixels};
     const int stride[1] = {rowBytes};
-    sws_scale(convert, source, stride, 0, static_cast<int>(r.height), r.frame->data, r.frame->linesize);
+    ff.sws_scale(convert, source, stride, 0, static_cast<int>(r.height), r.frame->data, r.frame->linesize);
     r.frame->pts = pts;
     r.nextPts = pts + duration;
     r.lastPts = pts;
@@ -169,33 +254,33 @@ void addUserData(Recording& r)
 {
     char text[600];
     std::snprintf(text, sizeof text, "Created by %s", kAppTitle);
-    av_dict_set(&r.format->metadata, "comment", text, 0);
+    ff.av_dict_set(&r.format->metadata, "comment", text, 0);
     if (!prefs)
         return;
     // The full-name text (the file's artist).
-    av_dict_set(&r.format->metadata, "artist", prefs->userName.c_str(), 0);
+    ff.av_dict_set(&r.format->metadata, "artist", prefs->userName.c_str(), 0);
     const std::time_t now = std::time(nullptr);
     std::tm local {};
     localtime_r(&now, &local);
     std::snprintf(text, sizeof text, "Copyright \xC2\xA9 %d %s/%s", local.tm_year + 1900, prefs->userName.c_str(),
                   prefs->userCompany.c_str());
-    av_dict_set(&r.format->metadata, "copyright", text, 0);
+    ff.av_dict_set(&r.format->metadata, "copyright", text, 0);
 }
 
 bool openRecording(Recording& r, bool raw)
 {
     quietLibraries();
-    const AVOutputFormat* mov = av_guess_format("mov", nullptr, nullptr);
-    if (!report(r, avformat_alloc_output_context2(&r.format, mov, nullptr, r.tempPath.c_str()),
+    const AVOutputFormat* mov = ff.av_guess_format("mov", nullptr, nullptr);
+    if (!report(r, ff.avformat_alloc_output_context2(&r.format, mov, nullptr, r.tempPath.c_str()),
                 "avformat_alloc_output_context2"))
         return false;
-    const AVCodec* encoder = avcodec_find_encoder(raw ? AV_CODEC_ID_RAWVIDEO : AV_CODEC_ID_MJPEG);
+    const AVCodec* encoder = ff.avcodec_find_encoder(raw ? AV_CODEC_ID_RAWVIDEO : AV_CODEC_ID_MJPEG);
     if (!encoder)
         return report(r, AVERROR_ENCODER_NOT_FOUND, "avcodec_find_encoder");
-    r.stream = avformat_new_stream(r.format, nullptr);
-    r.codec = avcodec_alloc_context3(encoder);
-    r.frame = av_frame_alloc();
-    r.packet = av_packet_alloc();
+    r.stream = ff.avformat_new_stream(r.format, nullptr);
+    r.codec = ff.avcodec_alloc_context3(encoder);
+    r.frame = ff.av_frame_alloc();
+    r.packet = ff.av_packet_alloc();
     if (!r.stream || !r.codec || !r.frame || !r.packet)
         return report(r, AVERROR(ENOMEM), "av_frame_alloc");
     r.codec->width = static_cast<int>(r.width);
@@ -209,33 +294,33 @@ bool openRecording(Recording& r, bool raw)
     }
     if (r.format->oformat->flags & AVFMT_GLOBALHEADER)
         r.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (!report(r, avcodec_open2(r.codec, encoder, nullptr), "avcodec_open2"))
+    if (!report(r, ff.avcodec_open2(r.codec, encoder, nullptr), "avcodec_open2"))
         return false;
-    if (!report(r, avcodec_parameters_from_context(r.stream->codecpar, r.codec), "avcodec_parameters_from_context"))
+    if (!report(r, ff.avcodec_parameters_from_context(r.stream->codecpar, r.codec), "avcodec_parameters_from_context"))
         return false;
     r.stream->time_base = r.codec->time_base;
     r.stream->avg_frame_rate = r.codec->framerate;
     r.frame->format = r.codec->pix_fmt;
     r.frame->width = r.codec->width;
     r.frame->height = r.codec->height;
-    if (!report(r, av_frame_get_buffer(r.frame, 0), "av_frame_get_buffer"))
+    if (!report(r, ff.av_frame_get_buffer(r.frame, 0), "av_frame_get_buffer"))
         return false;
-    r.convert = sws_getContext(r.codec->width, r.codec->height, AV_PIX_FMT_RGBA, r.codec->width, r.codec->height,
+    r.convert = ff.sws_getContext(r.codec->width, r.codec->height, AV_PIX_FMT_RGBA, r.codec->width, r.codec->height,
                                r.codec->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr);
-    r.convertScreen = sws_getContext(r.codec->width, r.codec->height, AV_PIX_FMT_RGB32, r.codec->width,
+    r.convertScreen = ff.sws_getContext(r.codec->width, r.codec->height, AV_PIX_FMT_RGB32, r.codec->width,
                                      r.codec->height, r.codec->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr);
     if (!r.convert || !r.convertScreen)
         return report(r, AVERROR(EINVAL), "sws_getContext");
     // swscale may read a little past the last row.
     r.buffer.assign(static_cast<size_t>(r.width * r.height * 4) + kScalePadding, 0);
-    if (!report(r, avio_open(&r.format->pb, r.tempPath.c_str(), AVIO_FLAG_WRITE), "avio_open"))
+    if (!report(r, ff.avio_open(&r.format->pb, r.tempPath.c_str(), AVIO_FLAG_WRITE), "avio_open"))
         return false;
     addUserData(r);
     // The movie's header goes before its frames once they are all there.
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "movflags", "+faststart", 0);
-    const int header = avformat_write_header(r.format, &options);
-    av_dict_free(&options);
+    ff.av_dict_set(&options, "movflags", "+faststart", 0);
+    const int header = ff.avformat_write_header(r.format, &options);
+    ff.av_dict_free(&options);
     return report(r, header, "avformat_write_header");
 }
 
@@ -247,15 +332,17 @@ void endRecording()
 
 } // namespace
 
+const std::string& QTMOV_MissingLibraryText() { return ffmpegLibrary.missingText(); }
+
 QTMovieParams& QTMOV_Params() { return params; }
 MovieHooks& QTMOV_Hooks() { return hooks; }
 
 short QTMOV_QuickTimeInstalled()
 {
-    if (installed < 0)
-        installed = avcodec_find_encoder(AV_CODEC_ID_MJPEG) && avcodec_find_decoder(AV_CODEC_ID_MJPEG) &&
-                    av_guess_format("mov", nullptr, nullptr);
-    return installed ? 1 : 0;
+    // The menus ask at every refresh: opening the libraries to answer would
+    // load them at every start, so until a movie is first made or played
+    // they are taken to be there.
+    return installed != 0 ? 1 : 0;
 }
 
 void QTMOV_SetInstalled(bool on) { installed = on ? 1 : 0; }
@@ -292,6 +379,10 @@ bool QTMOV_BeginMovie(long width, long height, std::string& path, long framesPer
     if (mode == 2) {
         params.codecType = kMovieCodecRaw;
         params.codec = -1;
+    }
+    if (!librariesReady()) {
+        reportMissingLibrary();
+        return false;
     }
     std::string chosen;
     if (!hooks.chooseMovieFile || !hooks.chooseMovieFile(chosen) || chosen.empty())
@@ -418,7 +509,7 @@ bool QTMOV_EndMovie()
         return false;
     Recording& r = *recording;
     bool ok = r.lastError == 0 && encode(r, nullptr);
-    ok = report(r, av_write_trailer(r.format), "av_write_trailer") && ok;
+    ok = report(r, ff.av_write_trailer(r.format), "av_write_trailer") && ok;
     release(r);
     // The finished movie replaces any file of its name only now.
     if (ok && std::rename(r.tempPath.c_str(), r.finalPath.c_str()) != 0) {
@@ -433,7 +524,10 @@ bool QTMOV_EndMovie()
 std::string QTMOV_ErrorText(int code, const char* operation)
 {
     char message[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, message, sizeof message);
+    if (ff.av_strerror)
+        ff.av_strerror(code, message, sizeof message);
+    else
+        std::snprintf(message, sizeof message, "%s", std::strerror(AVUNERROR(code)));
     char text[512];
     std::snprintf(text, sizeof text, "%s  (%6d) %s", operation ? operation : "", code, message);
     return text;
@@ -495,28 +589,31 @@ struct Player {
     std::vector<uint8_t> rgbx;
     ~Player()
     {
-        sws_freeContext(convert);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        // Nothing was made without the libraries.
+        if (!ff.sws_freeContext)
+            return;
+        ff.sws_freeContext(convert);
+        ff.av_frame_free(&frame);
+        ff.av_packet_free(&packet);
+        ff.avcodec_free_context(&codec);
+        ff.avformat_close_input(&format);
     }
     bool open(const std::string& path)
     {
         quietLibraries();
-        if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0 ||
-            avformat_find_stream_info(format, nullptr) < 0)
+        if (ff.avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0 ||
+            ff.avformat_find_stream_info(format, nullptr) < 0)
             return false;
         const AVCodec* decoder = nullptr;
-        stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+        stream = ff.av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
         if (stream < 0 || !decoder)
             return false;
-        codec = avcodec_alloc_context3(decoder);
-        frame = av_frame_alloc();
-        packet = av_packet_alloc();
+        codec = ff.avcodec_alloc_context3(decoder);
+        frame = ff.av_frame_alloc();
+        packet = ff.av_packet_alloc();
         if (!codec || !frame || !packet ||
-            avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0 ||
-            avcodec_open2(codec, decoder, nullptr) < 0)
+            ff.avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0 ||
+            ff.avcodec_open2(codec, decoder, nullptr) < 0)
             return false;
         return codec->width > 0 && codec->height > 0 && codec->width <= 16384 && codec->height <= 16384;
     }
@@ -524,21 +621,21 @@ struct Player {
     bool next(double& seconds)
     {
         for (;;) {
-            const int got = avcodec_receive_frame(codec, frame);
+            const int got = ff.avcodec_receive_frame(codec, frame);
             if (got == 0)
                 break;
             if (got != AVERROR(EAGAIN))
                 return false;
-            const int read = av_read_frame(format, packet);
+            const int read = ff.av_read_frame(format, packet);
             if (read < 0) {
-                avcodec_send_packet(codec, nullptr);
+                ff.avcodec_send_packet(codec, nullptr);
                 continue;
             }
             if (packet->stream_index == stream)
-                avcodec_send_packet(codec, packet);
-            av_packet_unref(packet);
+                ff.avcodec_send_packet(codec, packet);
+            ff.av_packet_unref(packet);
         }
-        convert = sws_getCachedContext(convert, frame->width, frame->height, AVPixelFormat(frame->format),
+        convert = ff.sws_getCachedContext(convert, frame->width, frame->height, AVPixelFormat(frame->format),
                                        codec->width, codec->height, AV_PIX_FMT_RGB0, SWS_BILINEAR, nullptr,
                                        nullptr, nullptr);
         if (!convert)
@@ -546,7 +643,7 @@ struct Player {
         rgbx.resize(static_cast<size_t>(codec->width) * codec->height * 4 + kScalePadding);
         uint8_t* out[1] = {rgbx.data()};
         const int stride[1] = {codec->width * 4};
-        sws_scale(convert, frame->data, frame->linesize, 0, frame->height, out, stride);
+        ff.sws_scale(convert, frame->data, frame->linesize, 0, frame->height, out, stride);
         const int64_t pts = frame->best_effort_timestamp == AV_NOPTS_VALUE ? 0 : frame->best_effort_timestamp;
         seconds = pts * av_q2d(format->streams[stream]->time_base);
         return true;
@@ -559,6 +656,10 @@ bool QTMOV_PlayMovie(const FileNameSpec& spec) { return QTMOV_PlayMovie(spec.Ful
 
 bool QTMOV_PlayMovie(const std::string& path, MovieFrameShown shown, void* data)
 {
+    if (!librariesReady()) {
+        reportMissingLibrary();
+        return false;
+    }
     Player player;
     if (!player.open(path)) {
         CheckError(AVERROR_INVALIDDATA, path.c_str());

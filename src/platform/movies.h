@@ -48,8 +48,12 @@ struct MovieHooks {
 MovieHooks& QTMOV_Hooks();
 
 // 1 when movies can be recorded and played (the Motion-JPEG encoder and the
-// ".mov" writer are there), else 0.
+// ".mov" writer are there), else 0. FFmpeg's libraries are opened when a
+// movie is first made or played; until then the answer is 1.
 short QTMOV_QuickTimeInstalled();
+// Why FFmpeg's libraries could not be opened ("" while they could, or
+// before the first movie); making or playing a movie shows it.
+const std::string& QTMOV_MissingLibraryText();
 // Tests and tools that need the menus of a machine with or without movies.
 void QTMOV_SetInstalled(bool installed);
 

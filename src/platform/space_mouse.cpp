@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "base/msglog.h"
+#include "base/optional_library.h"
 #include "base/upcalls.h"
 #include "host/clock.h"
 #include "platform/input.h"
@@ -24,6 +25,18 @@ constexpr double kMicrosecondsPerTick = 1e6 / 60;
 
 SpaceMouseHooks hooks;
 
+// libspnav, opened when the device is first wanted.
+struct Spnav {
+    decltype(&::spnav_open) open = nullptr;
+    decltype(&::spnav_close) close = nullptr;
+    decltype(&::spnav_poll_event) pollEvent = nullptr;
+};
+Spnav spnav;
+base::OptionalLibrary spnavLibrary("The 3D mouse is not available", {"libspnav.so.0"},
+                                   {{"spnav_open", reinterpret_cast<void**>(&spnav.open)},
+                                    {"spnav_close", reinterpret_cast<void**>(&spnav.close)},
+                                    {"spnav_poll_event", reinterpret_cast<void**>(&spnav.pollEvent)}});
+
 void note(const char* text)
 {
     if (BASE_Upcalls().messageBox)
@@ -37,14 +50,14 @@ public:
     ~SpnavSource() override { close(); }
     bool open() override
     {
-        if (!connected)
-            connected = spnav_open() != -1;
+        if (!connected && spnavLibrary.load())
+            connected = spnav.open() != -1;
         return connected;
     }
     void close() override
     {
         if (connected)
-            spnav_close();
+            spnav.close();
         connected = false;
     }
     bool poll(SpaceMouseMessage& message) override
@@ -53,7 +66,7 @@ public:
             return false;
         spnav_event event;
         for (;;) {
-            const int type = spnav_poll_event(&event);
+            const int type = spnav.pollEvent(&event);
             if (type == 0)
                 return false;
             message = SpaceMouseMessage{};
@@ -83,6 +96,8 @@ private:
 };
 
 } // namespace
+
+const std::string& SPACEMOUSE_MissingLibraryText() { return spnavLibrary.missingText(); }
 
 std::unique_ptr<SpaceMouseSource> SPACEMOUSE_DeviceSource() { return std::make_unique<SpnavSource>(); }
 
@@ -123,7 +138,8 @@ void SpaceMouseManager::StartSpaceMouse()
         registered = source->open();
         clientId = registered ? kClientId : 0;
         if (!registered)
-            note("Cannot initialized spacemouse");
+            note(SPACEMOUSE_MissingLibraryText().empty() ? "Cannot initialized spacemouse"
+                                                         : SPACEMOUSE_MissingLibraryText().c_str());
     }
     registeredCopy = registered;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "base/math/matrix4.h"
 
@@ -33,6 +34,9 @@ public:
 };
 // The device through libspnav (the spacenavd daemon).
 std::unique_ptr<SpaceMouseSource> SPACEMOUSE_DeviceSource();
+// Why the device source has no libspnav ("" while it has, or before the
+// source first opened); StartSpaceMouse's note says it.
+const std::string& SPACEMOUSE_MissingLibraryText();
 
 // One processed motion, as the view applies it.
 struct SpaceMouseMove {

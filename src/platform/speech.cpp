@@ -6,7 +6,25 @@
 
 #include <cstring>
 
+#include "base/optional_library.h"
+
 namespace {
+
+// espeak-ng, opened when the program first speaks.
+struct Espeak {
+    decltype(&::espeak_Initialize) initialize = nullptr;
+    decltype(&::espeak_Terminate) terminate = nullptr;
+    decltype(&::espeak_SetSynthCallback) setSynthCallback = nullptr;
+    decltype(&::espeak_Synth) synth = nullptr;
+    decltype(&::espeak_Synchronize) synchronize = nullptr;
+};
+Espeak espeak;
+base::OptionalLibrary espeakLibrary("Speech is not available", {"libespeak-ng.so.1"},
+                                    {{"espeak_Initialize", reinterpret_cast<void**>(&espeak.initialize)},
+                                     {"espeak_Terminate", reinterpret_cast<void**>(&espeak.terminate)},
+                                     {"espeak_SetSynthCallback", reinterpret_cast<void**>(&espeak.setSynthCallback)},
+                                     {"espeak_Synth", reinterpret_cast<void**>(&espeak.synth)},
+                                     {"espeak_Synchronize", reinterpret_cast<void**>(&espeak.synchronize)}});
 
 constexpr const char* kNotStarted = "Could not initialize Speech recognition! ";
 constexpr const char* kSpeechOn = "Speech Is On";
@@ -30,22 +48,26 @@ int onSamples(short* wav, int count, espeak_EVENT*)
 // cannot start (no voice data, or no sound device to play on).
 bool ready()
 {
+    if (!espeakLibrary.load())
+        return false;
     const int mode = SPEECH_Hooks().samples != nullptr ? AUDIO_OUTPUT_SYNCHRONOUS : AUDIO_OUTPUT_SYNCH_PLAYBACK;
     if (gMode == mode)
         return true;
     if (gMode != -1)
-        espeak_Terminate();
+        espeak.terminate();
     gMode = -1;
-    const int rate = espeak_Initialize(static_cast<espeak_AUDIO_OUTPUT>(mode), 0, nullptr, 0);
+    const int rate = espeak.initialize(static_cast<espeak_AUDIO_OUTPUT>(mode), 0, nullptr, 0);
     if (rate <= 0)
         return false;
     gRate = rate;
-    espeak_SetSynthCallback(onSamples);
+    espeak.setSynthCallback(onSamples);
     gMode = mode;
     return true;
 }
 
 } // namespace
+
+const std::string& SPEECH_MissingLibraryText() { return espeakLibrary.missingText(); }
 
 SpeechHooks& SPEECH_Hooks()
 {
@@ -59,8 +81,8 @@ void SYS_SpeakString(const char* text)
         return;
     const size_t length = std::min(std::strlen(text), kMaxText);
     const std::string spoken(text, length);
-    espeak_Synth(spoken.c_str(), spoken.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_8BIT, nullptr, nullptr);
-    espeak_Synchronize();
+    espeak.synth(spoken.c_str(), spoken.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_8BIT, nullptr, nullptr);
+    espeak.synchronize();
 }
 
 void SYS_EnableSpeech(short on)

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
-// Speaks the text (at most 255 characters).
+// Speaks the text (at most 255 characters). espeak-ng is opened the first
+// time; without it nothing is said and the log tells why, once.
 void SYS_SpeakString(const char* text);
+// Why speech has no espeak-ng ("" while it has, or before the first try).
+const std::string& SPEECH_MissingLibraryText();
 // Switches listening on or off and says so; without a started recogniser
 // it speaks "Could not initialize Speech recognition! " and changes nothing.
 void SYS_EnableSpeech(short on);

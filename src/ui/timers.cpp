@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/event_pump.h"
+#include "platform/idle_wait.h"
 #include "platform/input.h"
 
 namespace {
@@ -21,7 +22,11 @@ qozTimerMgr& qozTimer::Timers()
     return manager;
 }
 
-qozTimerMgr::~qozTimerMgr() { SYS_SetTickHook(nullptr); }
+qozTimerMgr::~qozTimerMgr()
+{
+    SYS_SetTickHook(nullptr);
+    SYS_SetNextDueHook(nullptr);
+}
 
 bool qozTimerMgr::AddTimer(qozTimer* timer)
 {
@@ -37,6 +42,7 @@ bool qozTimerMgr::AddTimer(qozTimer* timer)
         return false;
     timer->Trigger(TIMER_REGISTERED);
     SYS_SetTickHook(_SysTickHook);
+    SYS_SetNextDueHook(_SysNextDueHook);
     return true;
 }
 
@@ -69,6 +75,19 @@ void qozTimerMgr::TickTock()
 }
 
 void qozTimerMgr::_SysTickHook() { qozTimer::Timers().TickTock(); }
+
+unsigned qozTimerMgr::NextDueTick() const
+{
+    unsigned next = UINT32_MAX;
+    for (long i = 0; i < Count(); ++i) {
+        const auto* timer = static_cast<const qozTimer*>(Data(i));
+        if (timer && timer->IsEnabled() && timer->WakesIdle() && timer->GetDueTick() < next)
+            next = timer->GetDueTick();
+    }
+    return next;
+}
+
+uint32_t qozTimerMgr::_SysNextDueHook() { return qozTimer::Timers().NextDueTick(); }
 
 // ---------------------------------------------------------------- timers
 

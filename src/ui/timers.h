@@ -4,6 +4,8 @@
 // while the program is busy outside the event pump.
 #pragma once
 
+#include <cstdint>
+
 #include "base/qoz_list.h"
 
 class qozTimer;
@@ -30,6 +32,10 @@ public:
     // Fires every enabled timer whose due tick has come (read once).
     void TickTock();
     static void _SysTickHook();
+    // The earliest due tick of the enabled timers that wake an idle program
+    // (UINT32_MAX when there is none): the event pump waits until then.
+    unsigned NextDueTick() const;
+    static uint32_t _SysNextDueHook();
 };
 
 class qozTimer {
@@ -52,6 +58,10 @@ public:
     void SetTriggerCB(Callback callback) { this->callback = callback; }
 
     short IsEnabled() const { return enabled; }
+    // A timer that only acts on what wakes the program by itself (a quit
+    // request) does not wake an idle program; every other one does.
+    void SetWakesIdle(bool on) { wakesIdle = on; }
+    bool WakesIdle() const { return wakesIdle; }
     unsigned GetPeriod() const { return period; }
     unsigned GetDueTick() const { return dueTick; }
 
@@ -64,4 +74,5 @@ protected:
     unsigned dueTick = 0;
     Callback callback = nullptr;
     short oneShot = 0;
+    bool wakesIdle = true;
 };

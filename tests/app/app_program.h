@@ -62,8 +62,11 @@ public:
             "SDL_AUDIODRIVER=dummy",
         };
         if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
+        env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
         return env;
     }
+    // More variables for the program ("NAME=value").
+    std::vector<std::string> extraEnvironment;
     // The program's private temporary folder (where its logs go).
     std::string tempFolder() const { return home.file("run/kestro/"); }
     std::string file(const std::string& name) const { return home.file(name); }

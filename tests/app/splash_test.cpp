@@ -128,7 +128,7 @@ TEST_F(SplashTest, NameLineDefaultDependsOnTheEdition)
 TEST_F(SplashTest, BuildLineNamesTheKernelAndItsVersion)
 {
     const std::string line = SPLASH_BuildLine();
-    EXPECT_NE(line.find("Kestro 0.1.0 Build (1) - Open CASCADE Technology 7."), std::string::npos) << line;
+    EXPECT_NE(line.find("Kestro 0.1.0 Build (877) - Open CASCADE Technology 7."), std::string::npos) << line;
 }
 
 TEST_F(SplashTest, AboutHotSpotsLieOverTheStripAndOpenTheirAddresses)

@@ -2,13 +2,16 @@
 // --help, --version and a normal quit; 1 when start-up fails (no strings
 // file, no application log).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/app_program.h"
+#include "app/splash.h"
 
 using app_testing::AppRun;
 using app_testing::AppRunProgram;
@@ -35,7 +38,7 @@ TEST(AppExitCodes, HelpAndVersionAnswerWithoutOpeningTheScreen)
     EXPECT_NE(help.out.find("Usage: kestro"), std::string::npos) << help.out;
     const AppRun version = AppRunProgram(KESTRO_PROGRAM, {"--version"}, user);
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out.rfind("Kestro 8.2.877", 0), 0u) << version.out;
+    EXPECT_EQ(version.out, "Kestro 0.1.0 (build 877)\n");
     // Nothing was started: no log, no temporary folder.
     EXPECT_FALSE(std::filesystem::exists(user.file(".local/share/kestro/temp/AppLog.log")));
     // An option that needs a value and has none is a usage error.
@@ -51,8 +54,65 @@ TEST(AppExitCodes, ANormalQuitEndsWithZeroAndLogsTheProduct)
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
     const std::string log = app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
-    EXPECT_NE(log.find("Product: Kestro (8.2.877)"), std::string::npos) << log;
+    EXPECT_NE(log.find("Product: Kestro 0.1.0 (build 877)"), std::string::npos) << log;
     EXPECT_NE(log.find("Session Closed."), std::string::npos);
+}
+
+TEST(AppExitCodes, VersionTheLogAndTheAboutWindowGiveOneVersionAndOneBuild)
+{
+    AppUser user;
+    const AppRun version = AppRunProgram(KESTRO_PROGRAM, {"--version"}, user);
+    char versionText[32] = {};
+    int build = -1;
+    ASSERT_EQ(std::sscanf(version.out.c_str(), "Kestro %31s (build %d)", versionText, &build), 2) << version.out;
+    const std::string both = std::string(versionText) + " (build " + std::to_string(build) + ")";
+    const AppRun run = AppRunProgram(KESTRO_PROGRAM, {"--journal", writeQuitJournal(user)}, user);
+    ASSERT_FALSE(run.timedOut);
+    const std::string log = app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
+    EXPECT_NE(log.find("Product: Kestro " + both), std::string::npos) << log;
+    // The About window and the splash show the build line.
+    const std::string about = SPLASH_BuildLine();
+    EXPECT_NE(about.find(std::string(" ") + versionText + " Build (" + std::to_string(build) + ") "),
+              std::string::npos)
+        << about << " against " << version.out;
+}
+
+TEST(AppExitCodes, TheProgramIsNotLinkedWithTheLibrariesItOpensWhenFirstUsed)
+{
+    AppUser user;
+    // The dynamic loader lists what it would load, and runs nothing.
+    user.extraEnvironment.push_back("LD_TRACE_LOADED_OBJECTS=1");
+    const AppRun trace = AppRunProgram(KESTRO_PROGRAM, {}, user);
+    ASSERT_EQ(trace.exitCode, 0) << trace.err;
+    ASSERT_NE(trace.out.find("libSDL2"), std::string::npos) << trace.out;
+    for (const char* optional : {"libavformat", "libavcodec", "libswscale", "libavutil", "libpoppler", "libglib",
+                                 "libespeak-ng", "libspnav"})
+        EXPECT_EQ(trace.out.find(optional), std::string::npos) << optional << " is loaded at every start";
+}
+
+TEST(AppExitCodes, AStartThatFindsNothingWrongLogsNoErrorAndAReadOnlyFileIsToldOnce)
+{
+    AppUser user;
+    const std::string journal = writeQuitJournal(user);
+    const std::string logPath = user.file(".local/share/kestro/temp/AppLog.log");
+    const AppRun first = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user);
+    ASSERT_FALSE(first.timedOut);
+    const std::string log = app_testing::AppReadFile(logPath);
+    EXPECT_EQ(log.find(":Error:"), std::string::npos) << log;
+    // The settings file of the strings, written several times in a
+    // session, made read-only by its user.
+    const std::string settings = user.file(".local/share/kestro/Strings/Strings.ini");
+    ASSERT_TRUE(std::filesystem::exists(settings));
+    ::chmod(settings.c_str(), 0444);
+    std::filesystem::remove(logPath);
+    const AppRun second = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user);
+    ASSERT_FALSE(second.timedOut);
+    const std::string again = app_testing::AppReadFile(logPath);
+    size_t told = 0;
+    for (size_t at = again.find("is read-only"); at != std::string::npos; at = again.find("is read-only", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u) << again;
+    EXPECT_NE(again.find(settings), std::string::npos) << again;
 }
 
 TEST(AppExitCodes, AMissingStringsFileIsAnInstallationProblem)

@@ -312,6 +312,24 @@ TEST_F(ControlsTest, NullEventsOverAControlGiveHoverNoticesAndBlinkTheCaret)
     EXPECT_TRUE(set.caretVisible());
 }
 
+TEST_F(ControlsTest, AnIdleProgramWakesForTheNextBlinkOfAShownCaretOnly)
+{
+    EXPECT_EQ(ControlSet::ticksToNextBlink(), UINT32_MAX) << "no caret anywhere";
+    Control& field = set.add(ControlKind::EditText, 1, Rect::fromSize(0, 0, 100, 24));
+    set.setFocus(&field);
+    EXPECT_EQ(ControlSet::ticksToNextBlink(), 32u);
+    clock.advanceTicks(20);
+    EXPECT_EQ(ControlSet::ticksToNextBlink(), 12u);
+    clock.advanceTicks(12);
+    EXPECT_FALSE(set.caretVisible());
+    EXPECT_EQ(ControlSet::ticksToNextBlink(), 32u) << "the hidden phase ends too";
+    set.setText(field, "abc");
+    set.selectAll(field);
+    EXPECT_EQ(ControlSet::ticksToNextBlink(), UINT32_MAX) << "a selection does not blink";
+    set.setFocus(nullptr);
+    EXPECT_EQ(ControlSet::ticksToNextBlink(), UINT32_MAX);
+}
+
 TEST_F(ControlsTest, DropDownOpensAndChoosesAnItem)
 {
     Control& d = set.add(ControlKind::DropDown, 1, Rect::fromSize(0, 0, 150, 26));

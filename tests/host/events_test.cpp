@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "host/clock.h"
@@ -286,6 +288,26 @@ TEST_F(EventQueueTest, PushedSdlEventsArriveThroughThePump)
     EXPECT_EQ(key.keyCode(), 12);
     EXPECT_EQ(mouse.what, kMouseDown);
     EXPECT_EQ(mouse.where, (Point{50, 60}));
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+TEST_F(EventQueueTest, AQuitSignalledDuringALongWaitEndsItAtOnce)
+{
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    queue.clearQuitRequest();
+    // Asked from another thread, as a signal may arrive on any thread.
+    std::thread signaller([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EventQueue::requestQuitFromSignal();
+    });
+    EventRecord event;
+    const auto start = std::chrono::steady_clock::now();
+    queue.next(event, 600); // ten seconds
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    signaller.join();
+    EXPECT_TRUE(queue.quitRequested());
+    EXPECT_LT(waited, 2.0) << "the wait ran its ten seconds";
+    queue.clearQuitRequest();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 

@@ -116,6 +116,46 @@ TEST(Port, PenHangsBelowAndRightOfItsPosition)
     EXPECT_EQ(countPixels(*port, 0x000000), 6) << "a pen of size 0 draws nothing";
 }
 
+TEST(Port, AFilledShapeChangesEachPixelAsAOnePixelLineOverItWould)
+{
+    // Shapes are filled a row span at a time, one-pixel lines pixel by
+    // pixel: every mode and pattern gives the same pixels, and the same
+    // invert mask, either way.
+    const Pattern checker{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+    const Pattern stripes{0xF0, 0x0F, 0xC3, 0x3C, 0x81, 0x42, 0x24, 0x18};
+    for (bool masked : {false, true})
+        for (int mode : {int(kPatCopy), int(kPatOr), int(kPatXor), int(kPatBic), kPatCopy | 4, kPatOr | 4})
+            for (const Pattern& pattern : {kBlackPattern, checker, stripes}) {
+                auto filled = busyPort(), drawn = busyPort();
+                for (Port* port : {filled.get(), drawn.get()}) {
+                    if (masked) {
+                        port->enableInvertMask();
+                        // Some of the mask set beforehand, to be cleared or kept.
+                        port->setPenMode(kPatXor);
+                        port->paintRect({0, 0, 30, 30});
+                    }
+                    port->setOrigin(-3, 5);
+                    port->setForeColor({0x1234, 0x5678, 0x9ABC});
+                    port->setBackColor({0xFEDC, 0xBA98, 0x7654});
+                    port->setPenMode(mode);
+                    port->setPenPattern(pattern);
+                }
+                filled->paintRect({2, 3, 50, 40});
+                for (int y = 3; y < 40; ++y) {
+                    drawn->moveTo(2, y);
+                    drawn->lineTo(49, y);
+                }
+                int differing = 0;
+                for (int y = 0; y < filled->height(); ++y)
+                    for (int x = 0; x < filled->width(); ++x)
+                        differing += filled->pixel(x, y) != drawn->pixel(x, y);
+                EXPECT_EQ(differing, 0) << "mode " << mode << ", pattern row 0 " << int(pattern[0]) << ", mask "
+                                        << masked;
+                EXPECT_TRUE(filled->invertMask() == drawn->invertMask())
+                    << "mode " << mode << ", pattern row 0 " << int(pattern[0]) << ", mask " << masked;
+            }
+}
+
 TEST(Port, PatternFillsFollowTheBitsAlignedToLocalCoordinates)
 {
     auto port = Port::create(16, 16);

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "base/file_system.h"
+#include "platform/event_pump.h"
+#include "platform/idle_wait.h"
 #include "platform_fixture.h"
 #include "support/temp_dir.h"
 
@@ -125,6 +127,20 @@ TEST_F(LaunchingTest, ClosingTheScreenOrSigtermRequestsQuit)
     EXPECT_EQ(gRequests.quits, 2);
     EXPECT_FALSE(SYS_CheckQuitRequest());
     sigaction(SIGTERM, &before, nullptr);
+}
+
+TEST_F(LaunchingTest, ARestingToolIsNotSleptOnOnceAQuitRequestBecameACloseRequest)
+{
+    const platform::RestingWait resting;
+    platform::resetPump();
+    EXPECT_EQ(platform::idleWaitTicks(), kIdleWaitTicks);
+    events().requestQuit();
+    EXPECT_EQ(platform::idleWaitTicks(), 1u) << "a request waiting for the quit watch";
+    EXPECT_TRUE(SYS_CheckQuitRequest());
+    EXPECT_EQ(platform::idleWaitTicks(), 1u) << "the close request for the tool that waits";
+    EventRecord event;
+    SYS_GetEvent(&event);
+    EXPECT_EQ(platform::idleWaitTicks(), kIdleWaitTicks) << "once";
 }
 
 TEST_F(LaunchingTest, StartUpMakesSigintAndSigtermQuitRequestsThatWaitForTheMainLoop)

@@ -6,7 +6,9 @@
 
 #include "host/clock.h"
 #include "platform/event_pump.h"
+#include "platform/idle_wait.h"
 #include "platform/input.h"
+#include "platform/screen_access.h"
 
 namespace {
 
@@ -128,6 +130,57 @@ TEST_F(TimersTest, DueTickNearTheCounterEndDoesNotWrapIntoAnImmediateFiring)
     g_codes.clear();
     tick(1);
     EXPECT_TRUE(g_codes.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TimersTest, AnIdlePumpWaitsForTheFirstTimerThatWakesItAndAtMostASecond)
+{
+
+    struct Case {
+        const char* what;
+        unsigned period;
+        bool wakesIdle;
+        uint32_t wait;
+    };
+    const Case cases[] = {
+        {"a timer due in ten ticks", 10, true, 10},
+        {"a timer due after the longest wait", 600, true, kIdleWaitTicks},
+        {"a quit watch, which its request wakes", 6, false, kIdleWaitTicks},
+    };
+    platform::resetPump();
+    // Loops that do not rest (animations, pumping until idle) wait a tick.
+    EXPECT_EQ(platform::idleWaitTicks(), 1u);
+    const platform::RestingWait resting;
+    for (const Case& c : cases) {
+        qozTimer timer(nullptr, c.period);
+        timer.SetWakesIdle(c.wakesIdle);
+        timer.Enable(1);
+        EXPECT_EQ(platform::idleWaitTicks(), c.wait) << c.what;
+        clock.advanceTicks(c.period + 1);
+        if (c.wakesIdle)
+            EXPECT_EQ(platform::idleWaitTicks(), 1u) << c.what << ", past due: fired at the next fetch";
+    }
+    // Nothing enabled: the longest wait; a pump told not to sleep waits not.
+    EXPECT_EQ(platform::idleWaitTicks(), kIdleWaitTicks);
+    // A quit request is not slept on: the quit watch sees it at the next tick.
+    platform::screen().events().requestQuit();
+    EXPECT_EQ(platform::idleWaitTicks(), 1u);
+    platform::screen().events().clearQuitRequest();
+    {
+        qozTimer soon(nullptr, 10);
+        soon.Enable(1);
+        const platform::RestingWait nested;
+        EXPECT_EQ(platform::idleWaitTicks(), 10u) << "nested resting waits";
+    }
+    // A request already turned into work for the loops above: one short wait.
+    platform::shortenNextWait();
+    EXPECT_EQ(platform::idleWaitTicks(), 1u);
+    platform::setSleepTicks(0);
+    EXPECT_EQ(platform::idleWaitTicks(), 0u);
+    platform::resetPump();
 }
 
 } // namespace
