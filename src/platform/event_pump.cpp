@@ -246,6 +246,8 @@ void SYS_GetEvent(EventRecord* event)
             *event = EventRecord{};
             event->when = host::ticks();
             event->where = g_pump.lastEvent;
+            // The program waits for input the journal no longer has.
+            platform::journalFetchEnded();
         }
     } else {
         queue().next(*event, static_cast<uint32_t>(std::max<short>(g_pump.sleepTicks, 0)));
