@@ -192,3 +192,20 @@ TEST(AppUserFiles, TheRecoveryCopyGoesToTheDesktopAndTheNextStartOpensIt)
         EXPECT_EQ(after.out, "lines=3 circles=2 groups=1 members=5\n") << c.what << ": the copy was not opened";
     }
 }
+
+// A journal ending with a shortcut key: the key swallows its own repeats with
+// the key poll, which reads past the journal's end, before it runs its
+// command. "Journal Playback Complete!" comes once the command ran: the
+// drawing already shows the view the key chose.
+TEST(AppUserFiles, PlaybackCompleteComesAfterTheJournalsLastKeyWasHandled)
+{
+    const std::pair<char, const char*> keys[] = {{'a', "Right"}, {'s', "Front"}};
+    for (const auto& [key, view] : keys) {
+        AppUser user;
+        const std::string journal = user.file("view.jnl");
+        std::ofstream(journal) << AppJournalEvent(0, 0, 0x0080, 700, 400) << AppJournalEvent(22222, key, 0, 700, 400);
+        const AppRun run = AppRunProgram(KESTRO_APP_HELPER, {"play", journal}, user, 60);
+        ASSERT_FALSE(run.timedOut) << key;
+        EXPECT_EQ(run.out, std::string("complete view=") + view + "\n") << "key " << key << ": " << run.err;
+    }
+}
