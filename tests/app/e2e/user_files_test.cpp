@@ -3,8 +3,11 @@
 // with what they are and leave the untitled drawing untouched; a session is
 // recorded into a journal from the command line; the recovery copy of an
 // untitled drawing goes to the desktop, and the next start offers to open it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -208,4 +211,30 @@ TEST(AppUserFiles, PlaybackCompleteComesAfterTheJournalsLastKeyWasHandled)
         ASSERT_FALSE(run.timedOut) << key;
         EXPECT_EQ(run.out, std::string("complete view=") + view + "\n") << "key " << key << ": " << run.err;
     }
+}
+
+// The prepared recovery copies that killed sessions were writing are removed
+// by the next start; a file of another name, and one whose writer still
+// holds its lock, stay.
+TEST(AppUserFiles, TheNextStartRemovesTheTemporaryFilesOfKilledSavesFromTheRecoveryFolder)
+{
+    AppUser user;
+    const std::string temp = user.file(".local/share/kestro/temp/");
+    std::filesystem::create_directories(temp);
+    const std::string killed = temp + ".CrashRecovery.prepared.saving-k1LLed";
+    const std::string live = temp + ".CrashRecovery.prepared.saving-L1ve00";
+    const std::string other = temp + "CrashRecovery.prepared.saving-k1LLed";
+    for (const std::string& path : {killed, live, other}) std::ofstream(path) << "part of a document";
+    const int writer = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    const std::string journal = user.file("quit.jnl");
+    std::ofstream(journal) << AppMenuChoice(129, 22);
+    const AppRun run = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user, 60);
+    ::close(writer);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(live)) << "the file of a live writer was removed";
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
