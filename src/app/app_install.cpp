@@ -178,7 +178,9 @@ short journalMessageBox(const char* message, const char* title, const char* canc
                               "app/install", __LINE__);
             return button;
         }
-        // The journal ended before it answered: the user answers.
+        // The journal ended before it answered: it ends here, and the user
+        // answers.
+        platform::journalFetchEnded();
     }
     const short hit = SYS_ModalMessageBox(message, title, cancel, ok, other);
     if (platform::journalRecording()) {

@@ -24,7 +24,10 @@
 #include "base/upcalls.h"
 #include "display/drawing_windows.h"
 #include "document/backups.h"
+#include "document/open.h"
 #include "document/save.h"
+#include "platform/system_info.h"
+#include "ui/message_box.h"
 #include "ui/timers.h"
 
 namespace {
@@ -36,6 +39,10 @@ constexpr const char* kPreparedName = "CrashRecovery.prepared";
 constexpr unsigned kPrepareTicks = 600;
 // "Kestro closed unexpectedly last time. A recovery copy ... \"%s\"."
 constexpr unsigned kRecoveryCopyString = 6077;
+// "It is on your desktop.", "It is in your home folder.", "Open it now?",
+// the title and the buttons of the note.
+constexpr unsigned kOnDesktopString = 831, kInHomeString = 832, kOpenItString = 878;
+constexpr unsigned kNotNowButtonString = 879, kRecoveryTitleString = 880, kOpenButtonString = 4057;
 
 // Everything the signal handler reads: plain bytes, set up before it can
 // run, so that the handler neither allocates nor formats with locales.
@@ -282,20 +289,70 @@ std::string CRASH_RecoveryName(const std::string& documentName, bool neverSaved,
     return name;
 }
 
+namespace {
+
+bool isFolderPath(const std::string& p)
+{
+    struct stat info {};
+    return !p.empty() && ::stat(p.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string withSlash(std::string p) { return p.empty() || p.back() == '/' ? p : p + "/"; }
+
+// The value of XDG_DESKTOP_DIR in the user's "user-dirs.dirs", as
+// xdg-user-dir reads it: a line XDG_DESKTOP_DIR="$HOME/Desktop" or
+// XDG_DESKTOP_DIR="/absolute/path"; empty when there is none.
+std::string desktopOfUserDirs(const std::string& home)
+{
+    std::string config;
+    if (const char* c = std::getenv("XDG_CONFIG_HOME"); c != nullptr && c[0] == '/') config = c;
+    else if (!home.empty()) config = home + ".config";
+    if (config.empty()) return std::string();
+    std::string bytes;
+    if (!SYS_ReadFile(withSlash(config) + "user-dirs.dirs", bytes, nullptr, 1 << 16)) return std::string();
+    std::istringstream lines(bytes);
+    std::string line, found;
+    while (std::getline(lines, line)) {
+        const std::string key = "XDG_DESKTOP_DIR=";
+        size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line.compare(at, key.size(), key) != 0) continue;
+        std::string value = line.substr(at + key.size());
+        while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t')) value.pop_back();
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
+        value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0) {
+            if (home.empty()) continue;
+            value = home + value.substr(value.size() > 5 && value[5] == '/' ? 6 : 5);
+        } else if (value.empty() || value[0] != '/') {
+            continue;
+        }
+        // The last line wins, as when the file is sourced.
+        found = value;
+    }
+    return found;
+}
+
+std::string homeFolder()
+{
+    const char* home = std::getenv("HOME");
+    return home != nullptr && home[0] == '/' ? withSlash(home) : std::string();
+}
+
+} // namespace
+
 std::string CRASH_DesktopFolder()
 {
-    auto isFolder = [](const std::string& p) {
-        struct stat info;
-        return ::stat(p.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-    };
-    auto slash = [](std::string p) { return p.empty() || p.back() == '/' ? p : p + "/"; };
-    if (const char* desktop = std::getenv("XDG_DESKTOP_DIR"); desktop && desktop[0] == '/' && isFolder(desktop))
-        return slash(desktop);
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-        const std::string folder = slash(home) + "Desktop/";
-        if (isFolder(folder)) return folder;
-    }
-    return slash(SYS_GetUserHiddenDirectory());
+    // The desktop folder that `xdg-user-dir DESKTOP` names: the user's
+    // "user-dirs.dirs", else $XDG_DESKTOP_DIR, else ~/Desktop; the home
+    // folder when that folder does not exist.
+    const std::string home = homeFolder();
+    std::string desktop = desktopOfUserDirs(home);
+    if (desktop.empty())
+        if (const char* d = std::getenv("XDG_DESKTOP_DIR"); d != nullptr && d[0] == '/') desktop = d;
+    if (desktop.empty() && !home.empty()) desktop = home + "Desktop";
+    if (isFolderPath(desktop)) return withSlash(desktop);
+    if (isFolderPath(home)) return home;
+    return withSlash(SYS_GetUserHiddenDirectory());
 }
 
 bool CRASH_PrepareRecoveryCopy(bool force)
@@ -359,6 +416,12 @@ bool CRASH_PrepareRecoveryCopy(bool force)
 void CRASH_StartPreparing()
 {
     if (g_timer != nullptr) return;
+    // The prepared copies that killed sessions were writing when they died
+    // are of no use: the private temporary folder is cleared of them (a
+    // session still running holds the lock of its own).
+    const std::string prepared = FILE_BuildTempFile(kPreparedName);
+    const std::string::size_type slash = prepared.rfind('/');
+    if (slash != std::string::npos) FILE_RemoveAbandonedSaves(prepared.substr(0, slash + 1), std::string());
     g_timer = new qozTimer([](unsigned code) {
         if (code == TIMER_FIRED) CRASH_PrepareRecoveryCopy(false);
     }, kPrepareTicks);
@@ -389,12 +452,34 @@ void CRASH_ReportLastRecoveryCopy()
 {
     const std::string copy = CRASH_TakeLastRecoveryCopy();
     if (copy.empty()) return;
-    MSGLOG_AddWarningMsg(("Recovery copy of the last session: " + copy).c_str(), "app/crash_recovery", __LINE__);
     std::string text = ISTR_Text(kRecoveryCopyString);
     const std::string::size_type at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, copy);
     else text += (text.empty() ? "" : " ") + copy;
-    if (BASE_Upcalls().messageBox != nullptr) BASE_Upcalls().messageBox(text.c_str(), "", 1);
+    // Where it is, in the user's words: the copy of an untitled drawing is
+    // on the desktop (or in the home folder when there is no desktop).
+    const std::string::size_type slash = copy.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : copy.substr(0, slash + 1);
+    const std::string home = homeFolder();
+    if (!folder.empty() && folder == home) text += " " + ISTR_Text(kInHomeString);
+    else if (!folder.empty() && folder == CRASH_DesktopFolder()) text += " " + ISTR_Text(kOnDesktopString);
+    MSGLOG_AddWarningMsg(("Recovery copy of the last session: " + copy + " (" + text + ")").c_str(),
+                         "app/crash_recovery", __LINE__);
+    struct stat info {};
+    if (::stat(copy.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        // Gone since: the note says where it was, with OK only.
+        if (BASE_Upcalls().messageBox != nullptr) BASE_Upcalls().messageBox(text.c_str(), "", 1);
+        return;
+    }
+    text += "\n\n" + ISTR_Text(kOpenItString);
+    const std::string title = ISTR_Text(kRecoveryTitleString);
+    const std::string open = ISTR_Text(kOpenButtonString);
+    const std::string notNow = ISTR_Text(kNotNowButtonString);
+    auto alert = MSGBOX_Hooks().modalMessageBox != nullptr ? MSGBOX_Hooks().modalMessageBox : SYS_ModalMessageBox;
+    // Open is the default button; Not Now (Escape) leaves the copy where it is.
+    if (alert(text.c_str(), title.c_str(), notNow.c_str(), open.c_str(), nullptr) != 1) return;
+    MSGLOG_AddInfoMsg(("Opening the recovery copy " + copy).c_str(), "app/crash_recovery", __LINE__);
+    FILE_LoadCmdLineFile(folder, copy.substr(slash + 1), 0);
 }
 
 void CRASH_SetApplicationLog(Log::Target* target, Log::FileAppender* appender)

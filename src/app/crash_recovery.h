@@ -34,7 +34,8 @@ void CRASH_DocumentChanged();
 // the last one is recent. True when a prepared copy is ready afterwards.
 bool CRASH_PrepareRecoveryCopy(bool force);
 // Registers the timer that prepares the copy at most every ten seconds
-// while the program waits for input (start-up).
+// while the program waits for input (start-up), after removing from the
+// temporary folder the temporary files of saves whose writer was killed.
 void CRASH_StartPreparing();
 
 // The recovery file's name for a document (its name, never-saved flag),
@@ -45,15 +46,17 @@ void CRASH_StartPreparing();
 std::string CRASH_RecoveryName(const std::string& documentName, bool neverSaved, const std::tm& when,
                                const std::string& extension);
 // The folder of the recovery copy of a never-saved document: the user's
-// desktop ($XDG_DESKTOP_DIR, else ~/Desktop when it exists), else the
-// user's own folder of the program. Ends with "/".
+// desktop as `xdg-user-dir DESKTOP` names it (XDG_DESKTOP_DIR of the user's
+// "user-dirs.dirs", else of the environment, else ~/Desktop) when it
+// exists, else the home folder. Ends with "/".
 std::string CRASH_DesktopFolder();
 
 // The recovery copy that the last crash wrote, read from "BugReporter.tmp"
 // of the temporary folder, which is then removed; empty when there is none.
 std::string CRASH_TakeLastRecoveryCopy();
-// Start-up: tells the user where the last crash's recovery copy is, when
-// there is one.
+// Start-up: tells the user where the last crash's recovery copy is (on the
+// desktop, in the home folder, beside the drawing), when there is one, and
+// offers to open it (Open, Not Now).
 void CRASH_ReportLastRecoveryCopy();
 
 // Copies "AppLog.log" of the temporary folder to `destination` (replacing

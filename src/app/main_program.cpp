@@ -98,6 +98,7 @@ std::vector<long> g_traceRss;
 std::vector<double> g_traceMs;
 std::unique_ptr<host::Screen> g_screen;
 std::string g_journal;
+std::string g_record;
 // The redirected outputs, kept to be closed at shutdown.
 int g_savedOut = -1;
 int g_savedErr = -1;
@@ -255,6 +256,9 @@ AppCommandLine APP_ParseCommandLine(int argc, const char* const* argv)
         } else if (arg == "--journal") {
             if (i + 1 >= argc || argv[i + 1] == nullptr) c.error = "--journal needs a journal file";
             else c.journal = argv[++i];
+        } else if (arg == "--record") {
+            if (i + 1 >= argc || argv[i + 1] == nullptr) c.error = "--record needs a journal file";
+            else c.record = argv[++i];
         } else {
             c.rest.push_back(arg);
         }
@@ -264,12 +268,13 @@ AppCommandLine APP_ParseCommandLine(int argc, const char* const* argv)
 
 std::string APP_HelpText()
 {
-    return "Usage: kestro [--journal FILE] [--print] [--] [DOCUMENT...]\n"
+    return "Usage: kestro [--journal FILE] [--record FILE] [--print] [--] [DOCUMENT...]\n"
            "Kestro, a CAD modeller: 2D drafting, 3D wireframe, surfaces and solids.\n"
            "\n"
            "  DOCUMENT...      opens each document in a drawing window of its own\n"
            "  --print          prints the documents named after it, then quits\n"
            "  --journal FILE   replays a recorded journal once the program is up\n"
+           "  --record FILE    records the session into a journal until you quit\n"
            "  --               every argument after it is a document\n"
            "  --help           shows this text and quits\n"
            "  --version        shows the version and quits\n";
@@ -288,6 +293,7 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     g_traceRss.clear();
     g_traceMs.clear();
     g_journal = commandLine.journal;
+    g_record = commandLine.record;
 
     // 1. The user's folder must be writable.
     step("SYS_HasAccessToCurUser");
@@ -534,7 +540,6 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     for (const std::string& a : commandLine.rest) argv.push_back(a.c_str());
     argv.push_back(nullptr);
     SYS_HandleCommandLine(static_cast<int>(argv.size() - 1), argv.data());
-    CRASH_ReportLastRecoveryCopy();
     CRASH_StartPreparing();
     watchQuitRequests();
     if (!g_journal.empty()) {
@@ -551,7 +556,22 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
         } else {
             MSGLOG_AddErrorMsg(("journal cannot be played: " + g_journal).c_str(), "app/main", __LINE__);
         }
+    } else if (!g_record.empty()) {
+        // Everything the user does from here on goes into the journal, as
+        // the Animation menu's recording does; quitting closes it.
+        step("JOURN_StartRecording");
+        if (!JOURN_StartRecording(g_record)) {
+            const std::string why = SYS_UserFileKind(g_record) == UserFileKind::Regular ||
+                                            SYS_UserFileKind(g_record) == UserFileKind::Missing
+                                        ? std::string(std::strerror(errno))
+                                        : SYS_UserFileKindText(SYS_UserFileKind(g_record), g_record);
+            MSGLOG_AddErrorMsg(("journal cannot be recorded: " + g_record + ": " + why).c_str(), "app/main", __LINE__);
+            std::fprintf(stderr, "kestro: the journal cannot be recorded: %s: %s\n", g_record.c_str(), why.c_str());
+        }
     }
+    // The last crash's recovery copy: after the journal is open, so that a
+    // journal answers its question as the user would.
+    CRASH_ReportLastRecoveryCopy();
     step("MainLoop");
     return {true, 0};
 }

@@ -18,6 +18,8 @@ struct AppCommandLine {
     bool version = false;
     // A journal to play once the program is up (--journal FILE).
     std::string journal;
+    // A journal to record the session into (--record FILE).
+    std::string record;
     // The rest, for SYS_HandleCommandLine (the documents, "--print", "--").
     std::vector<std::string> rest;
     // A fault in the arguments (an option without its value): the text.

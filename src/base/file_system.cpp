@@ -1,6 +1,7 @@
 // Files, folders and paths over POSIX and the XDG folders.
 #include "base/file_system.h"
 
+#include "base/international_strings.h"
 #include "base/msglog.h"
 
 #include <algorithm>
@@ -499,6 +500,103 @@ bool SYS_ReadFile(const std::string& path, std::string& bytes, std::string* why,
     }
     ::close(fd);
     return true;
+}
+
+namespace {
+
+UserFileKind kindOfMode(mode_t mode)
+{
+    if (S_ISREG(mode)) return UserFileKind::Regular;
+    if (S_ISDIR(mode)) return UserFileKind::Folder;
+    if (S_ISFIFO(mode)) return UserFileKind::Pipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return UserFileKind::Device;
+    return UserFileKind::Other;
+}
+
+} // namespace
+
+UserFileKind SYS_UserFileKind(const std::string& path)
+{
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return UserFileKind::Missing;
+    return kindOfMode(info.st_mode);
+}
+
+int SYS_OpenRegularFile(const std::string& path, int flags, UserFileKind* kind, mode_t mode)
+{
+    UserFileKind dummy = UserFileKind::Missing;
+    if (kind == nullptr) kind = &dummy;
+    *kind = UserFileKind::Missing;
+    if (path.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    // A folder cannot be opened for writing; for reading, O_DIRECTORY is not
+    // asked, so fstat below tells what it is.
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) {
+        const int error = errno;
+        // A pipe opened for writing without a reader, or a folder opened for
+        // writing: the kind tells the user what the path is.
+        if (error == ENXIO || error == EISDIR) {
+            *kind = SYS_UserFileKind(path);
+            if (*kind == UserFileKind::Regular) *kind = UserFileKind::Other;
+        }
+        errno = error;
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    *kind = kindOfMode(info.st_mode);
+    if (*kind != UserFileKind::Regular) {
+        ::close(fd);
+        errno = *kind == UserFileKind::Folder ? EISDIR : ENODEV;
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
+
+std::FILE* SYS_OpenRegularStream(const std::string& path, const char* mode, UserFileKind* kind)
+{
+    if (mode == nullptr || *mode == '\0') return nullptr;
+    const bool plus = std::strchr(mode, '+') != nullptr;
+    int flags = 0;
+    switch (mode[0]) {
+    case 'r': flags = plus ? O_RDWR : O_RDONLY; break;
+    case 'w': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: errno = EINVAL; return nullptr;
+    }
+    const int fd = SYS_OpenRegularFile(path, flags, kind);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, mode);
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+
+std::string SYS_UserFileKindText(UserFileKind kind, const std::string& name)
+{
+    // The texts of the strings file; each holds "%s" for the name.
+    unsigned id = 812;
+    switch (kind) {
+    case UserFileKind::Missing: id = 812; break;
+    case UserFileKind::Folder: id = 816; break;
+    case UserFileKind::Pipe: id = 818; break;
+    case UserFileKind::Device: id = 829; break;
+    case UserFileKind::Regular:
+    case UserFileKind::Other: id = 830; break;
+    }
+    std::string text = ISTR_Text(id);
+    const std::string::size_type at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, name);
+    return text;
 }
 
 short SYS_IsReadOnly(const std::string& folder, const std::string& name)

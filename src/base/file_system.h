@@ -8,6 +8,10 @@
 // stays valid until the next call of the same function.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdio>
+
 #include <cstddef>
 
 #include <string>
@@ -112,6 +116,27 @@ bool SYS_FileCopy(const std::string& src, const std::string& dst, bool makeWrita
 // throws.
 bool SYS_ReadFile(const std::string& path, std::string& bytes, std::string* why = nullptr,
                   size_t limit = size_t(256) << 20);
+// What a user's path names. A document, a journal or a settings file the
+// user chose is opened only when it is a regular file: a named pipe would
+// wait for a writer for good, a device such as /dev/zero would feed the
+// reader without end, and a folder holds no data.
+enum class UserFileKind { Missing, Regular, Folder, Pipe, Device, Other };
+// The kind of what `path` names now (links followed).
+UserFileKind SYS_UserFileKind(const std::string& path);
+// Opens a user's file without ever waiting on it: with O_NONBLOCK (so that
+// opening a pipe or a device returns at once), then fstat of what was
+// opened; only a regular file is kept, and then O_NONBLOCK is cleared
+// again. `flags` are open(2) flags (O_RDONLY, O_WRONLY | O_CREAT ...);
+// O_CLOEXEC is always added. The descriptor, or -1 with the kind of what
+// was found in `kind` (Missing with errno set when the open itself failed).
+int SYS_OpenRegularFile(const std::string& path, int flags, UserFileKind* kind = nullptr, mode_t mode = 0666);
+// The same as a stdio stream ("r", "rb", "w", "wb", "a"); null when the
+// path names no regular file or cannot be opened.
+std::FILE* SYS_OpenRegularStream(const std::string& path, const char* mode, UserFileKind* kind = nullptr);
+// What to tell the user when `name` is not a file that can be opened: that
+// it is a folder, a named pipe, a device or something else; "The file was
+// not found." when it is missing.
+std::string SYS_UserFileKindText(UserFileKind kind, const std::string& name);
 // Renames or moves a file; 1 on success, 0 for an empty `from`.
 short SYS_FileRename(const char* from, const char* to);
 // 1 when folder + name cannot be changed (the file or its folder is not

@@ -3,6 +3,8 @@
 // closes the plain kinds of file.
 #include "base/fileio.h"
 
+#include "base/file_system.h"
+
 #include "base/fileio_forms.h"
 
 #include <algorithm>
@@ -516,13 +518,10 @@ void FILEIO_flush(FileStream file)
 long FILEIO_GetFileSize(const char* path)
 {
     if (path == nullptr || path[0] == 0) return 0;
-    FILE* file = fopen(path, "rb");
-    if (file == nullptr) return -1;
+    // Looked at, never opened: opening a named pipe would wait for a writer.
     struct stat info;
-    long size = -1;
-    if (fstat(fileno(file), &info) == 0 && !S_ISDIR(info.st_mode)) size = static_cast<long>(info.st_size);
-    fclose(file);
-    return size;
+    if (stat(path, &info) != 0 || S_ISDIR(info.st_mode)) return -1;
+    return static_cast<long>(info.st_size);
 }
 
 // Opening and closing.
@@ -794,12 +793,13 @@ FileStream FILEIO_OpenInMemory(const char* path, bool writing)
     if (path == nullptr) return nullptr;
     auto m = std::make_unique<MemoryFile>();
     m->writing = writing;
-    m->fd = writing ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : ::open(path, O_RDONLY | O_CLOEXEC);
+    // Only a regular file, and never a blocking open: a named pipe would
+    // wait for its other end for good.
+    m->fd = SYS_OpenRegularFile(path, writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY);
     if (m->fd < 0) return nullptr;
     struct stat info;
-    if (fstat(m->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fstat(m->fd, &info) != 0) {
         ::close(m->fd);
-        errno = S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
         return nullptr;
     }
     if (writing && spare().data != nullptr) {

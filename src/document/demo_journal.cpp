@@ -204,6 +204,12 @@ void enableMovieItem(short item, short on)
 
 void playWithWindowsSuspended(const std::string& path)
 {
+    // The movie reader would wait on a named pipe for good.
+    const UserFileKind kind = SYS_UserFileKind(path);
+    if (kind != UserFileKind::Regular) {
+        SYS_AlertDialog(1, SYS_UserFileKindText(kind, path).c_str(), "");
+        return;
+    }
     if (PLATFORM_Hooks().windowSuspend)
         PLATFORM_Hooks().windowSuspend();
     QTMOV_PlayMovie(path);

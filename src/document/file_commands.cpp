@@ -7,6 +7,7 @@
 
 #include "base/file_system.h"
 #include "base/globals.h"
+#include "base/msglog.h"
 #include "base/international_strings.h"
 #include "display/drawing_windows.h"
 #include "display/window_hooks.h"
@@ -94,6 +95,8 @@ namespace filecmd {
 
 void note(const std::string& text, const std::string& title)
 {
+    // What the user was told goes into the log too, for a later look.
+    MSGLOG_AddInfoMsg((title + ": " + text).c_str(), "document/file", __LINE__);
     if (FILECMD_Hooks().note != nullptr) FILECMD_Hooks().note(text.c_str(), title.c_str());
     else SYS_AlertDialog(1, text.c_str(), title.c_str());
 }

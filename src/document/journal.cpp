@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "base/file_name_spec.h"
+#include "base/file_system.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/prefs.h"
@@ -116,6 +117,9 @@ struct State {
     uint32_t winTimer = 0;
     short fontType = 0; // 0: the prompt font
     short fontSize = kDefaultFontSize;
+    // Every record of the outermost journal has been read: playback ends
+    // at the next event fetch, once the last event has been handled.
+    bool drained = false;
 };
 
 State& state()
@@ -483,6 +487,7 @@ void closeAllFiles()
         f = OpenJournal{};
     }
     s.active = 0;
+    s.drained = false;
 }
 
 void stopAtBadLine(Problem problem)
@@ -704,6 +709,9 @@ short JOURN_GetNextEvent(JournEventClass& event)
         alert(1, kCompleteText, kJournalTitle);
         return 0;
     }
+    // Nothing more to read; the end itself waits for the next fetch.
+    if (s.drained)
+        return 0;
     for (;;) {
         if (s.noteShown && host::ticks() - s.startWinTimer > s.winTimer)
             removeNote();
@@ -714,6 +722,14 @@ short JOURN_GetNextEvent(JournEventClass& event)
         }
         std::string text;
         const int got = readLine(f.file, text);
+        if (got == 0 && s.active == 0) {
+            // The last record was read, maybe by a poll while its event is
+            // still being handled (a command waiting for the button to be
+            // up, the pointer's position): the journal ends at the fetch
+            // that asks for the next event (JOURN_FetchEnded).
+            s.drained = true;
+            return 0;
+        }
         if (got == 0) {
             CloseEventFile();
             SYS_Beep(kEndBeep);
@@ -744,6 +760,16 @@ short JOURN_GetNextEvent(JournEventClass& event)
         case LineKind::Skip: break;
         }
     }
+}
+
+void JOURN_FetchEnded()
+{
+    State& s = state();
+    if (!gPlayEvents || !s.drained)
+        return;
+    s.drained = false;
+    CloseEventFile();
+    SYS_Beep(kEndBeep);
 }
 
 short JOURN_SetNoDelay()
@@ -860,7 +886,8 @@ bool JOURN_StartRecording(const std::string& path)
     enableMenuItem(kStopItem, 1);
     if (s.recordFile)
         std::fclose(s.recordFile);
-    s.recordFile = std::fopen(path.c_str(), "we");
+    // A regular file only: a named pipe would wait for its reader for good.
+    s.recordFile = SYS_OpenRegularStream(path, "w");
     gRecordEvents = s.recordFile ? 1 : 0;
     return s.recordFile != nullptr;
 }
@@ -942,6 +969,7 @@ void JOURN_InstallHooks()
     hooks.journalPlaying = [] { return gPlayEvents != 0; };
     hooks.journalRecording = [] { return gRecordEvents != 0; };
     hooks.journalNext = [](JournEventClass& record) { return JOURN_GetNextEvent(record) != 0; };
+    hooks.journalFetchEnded = JOURN_FetchEnded;
     hooks.journalSave = [](const JournEventClass& record) {
         JournEventClass copy = record;
         JOURN_SaveOneEvent(copy);

@@ -32,6 +32,11 @@ short JOURN_SaveOneEvent(JournEventClass& event);
 // Fills the next event of the journal being played: 1 when one was read, 0
 // when there is none (not playing, ended, aborted, or stopped at a bad line).
 short JOURN_GetNextEvent(JournEventClass& event);
+// An event fetch found no record: a journal whose records have all been
+// read ends now (playback off, its file closed, "Journal Playback
+// Complete!"). Reading its last record ends nothing by itself, so that the
+// message comes after the last event was handled.
+void JOURN_FetchEnded();
 // While recording, write "NODELAY" or "RESTOREDELAY"; always 1.
 short JOURN_SetNoDelay();
 short JOURN_RestoreDelay();

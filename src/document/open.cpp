@@ -147,8 +147,12 @@ short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode)
         return 0;
     }
     short readOnly = 0;
-    if (SYS_FileExists(path.c_str(), &readOnly) != 1) {
-        filecmd::note(filecmd::text(kMissingText), filecmd::text(kOpenTitle));
+    // Only a regular file is read: a folder, a named pipe or a device gets
+    // a message that says what it is (and a pipe is never waited on).
+    const UserFileKind kind = SYS_UserFileKind(path);
+    if (kind != UserFileKind::Regular || SYS_FileExists(path.c_str(), &readOnly) != 1) {
+        filecmd::note(kind == UserFileKind::Missing ? filecmd::text(kMissingText) : SYS_UserFileKindText(kind, path),
+                      filecmd::text(kOpenTitle));
         return 0;
     }
     spec.openedReadOnly = 0;
@@ -167,6 +171,9 @@ short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode)
     }
     qozWindowClass* w = currentWindow();
     if (thelist == nullptr || w == nullptr) return 0;
+    // A read that fails changes nothing of the window it went into, its
+    // changed mark included (the reader's layers and views mark it).
+    const short wasChanged = w->Changed;
     EntData* mark = thelist->GetLastData();
     const bool wasEmpty = thelist->Count() == 0;
     // The document's layers replace the window's; the old ones are kept
@@ -194,6 +201,7 @@ short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode)
         if (opened) undo->CloseList();
         // A failed open leaves no empty window of its own behind.
         if (newWindow) WINDOW_Close(w->WindowId);
+        else if (currentWindow() == w && w->Changed != wasChanged) WINDOW_SetFileChanged(wasChanged);
         return 0;
     }
     if (mode == kInsertMode) {

@@ -2,14 +2,17 @@
 // old file, and the file locks of "NetFileSharing".
 #include "document/save.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "base/file_system.h"
@@ -101,6 +104,25 @@ qozWindowClass* currentWindow()
     return w;
 }
 
+constexpr const char* kSavingMark = ".saving-";
+constexpr size_t kSavingLetters = 6;  // the XXXXXX that mkstemp fills
+
+// Whether a folder entry is the temporary file of a save of `name` (of any
+// target when `name` is empty): "." + name + ".saving-" + six letters or
+// digits.
+bool isSavingFileName(const std::string& entry, const std::string& name)
+{
+    const size_t mark = std::char_traits<char>::length(kSavingMark);
+    if (entry.size() < 1 + mark + kSavingLetters || entry[0] != '.') return false;
+    const size_t tail = entry.size() - kSavingLetters;
+    if (entry.compare(tail - mark, mark, kSavingMark) != 0) return false;
+    for (size_t i = tail; i < entry.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+    const std::string target = entry.substr(1, tail - mark - 1);
+    if (name.empty()) return !target.empty();
+    return target == name.substr(0, 200);
+}
+
 // The remembered selection of one write.
 std::vector<std::pair<EntData*, unsigned char>> gSavedSelection;
 
@@ -109,7 +131,7 @@ std::vector<std::pair<EntData*, unsigned char>> gSavedSelection;
 bool FILE_LockFile(const std::string& path)
 {
     if (locks().count(path) != 0) return true;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = SYS_OpenRegularFile(path, O_RDONLY);
     if (fd < 0) return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
@@ -132,11 +154,40 @@ bool FILE_IsLockedHere(const std::string& path) { return locks().count(path) != 
 bool FILE_IsLockedElsewhere(const std::string& path)
 {
     if (FILE_IsLockedHere(path)) return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never a blocking open: a named pipe would wait for a writer for good.
+    const int fd = SYS_OpenRegularFile(path, O_RDONLY);
     if (fd < 0) return false;
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return held;
+}
+
+int FILE_RemoveAbandonedSaves(const std::string& folder, const std::string& name)
+{
+    DIR* dir = ::opendir(folder.empty() ? "./" : folder.c_str());
+    if (dir == nullptr) return 0;
+    const std::string base = folder.empty() ? std::string("./") : folder;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string entryName = entry->d_name;
+        if (!isSavingFileName(entryName, name)) continue;
+        const std::string path = base + entryName;
+        // Never a link, a pipe or a device, and never waited on.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {};
+        struct stat named {};
+        const bool ours = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid();
+        // The writer holds the lock for as long as it writes (it takes it
+        // right after making the file): a free lock means the writer is
+        // gone. The name must still be the file looked at when it goes.
+        if (ours && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev && ::unlink(path.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 short CheckAndAddFileExt(std::string* name, const char* ext)
@@ -194,12 +245,17 @@ bool FILE_WriteDocumentSafely(const std::string& path, char kind, bool selectedO
     // The new document goes into a private temporary file beside the old
     // one, so that the rename that replaces it stays on one file system.
     // The temporary name stays within the 255 bytes a name may have.
-    std::string temp = folder + "." + name.substr(0, 200) + ".saving-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    // What killed saves of this target left behind goes first.
+    FILE_RemoveAbandonedSaves(folder, name);
+    std::string temp = folder + "." + name.substr(0, 200) + kSavingMark + "XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         setError(errorCodeOf(errno));
         return false;
     }
+    // The lock tells a later save that this writer is alive; it is held
+    // through the open descriptor until the file has taken its name.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     // The new file keeps the old one's permission bits; a new one gets what
     // the user's umask allows.
     struct stat old {};
@@ -212,9 +268,9 @@ bool FILE_WriteDocumentSafely(const std::string& path, char kind, bool selectedO
         modeBits = 0666 & ~mask;
     }
     ::fchmod(fd, modeBits);
-    ::close(fd);
     auto discard = [&](short code) {
         ::unlink(temp.c_str());
+        ::close(fd);
         setError(code);
         return false;
     };
@@ -233,6 +289,7 @@ bool FILE_WriteDocumentSafely(const std::string& path, char kind, bool selectedO
     if (::stat(temp.c_str(), &written) != 0 || written.st_size == 0) return discard(-34);
     if (!syncPath(temp, O_RDONLY)) return discard(errorCodeOf(errno));
     if (::rename(temp.c_str(), target.c_str()) != 0) return discard(errorCodeOf(errno));
+    ::close(fd);
     syncPath(folder, O_RDONLY | O_DIRECTORY);
     return true;
 }
@@ -321,6 +378,13 @@ short FILE_Write(short type, short mode)
     const bool exists = SYS_FileExists(path.c_str(), &readOnly) == 1;
 
     if (exists && mode != kWriteBackup) {
+        const UserFileKind kind = SYS_UserFileKind(path);
+        if (kind != UserFileKind::Regular) {
+            // A folder, a pipe or a device is never replaced by a document.
+            filecmd::beep(1);
+            filecmd::note(SYS_UserFileKindText(kind, path), filecmd::text(kSaveTitle));
+            return 0;
+        }
         if (FILE_IsLockedElsewhere(path)) {
             // Another session has the file open with its lock.
             filecmd::beep(2);

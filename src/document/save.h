@@ -37,7 +37,16 @@ short CheckAndAddFileExt(std::string* name, const char* ext);
 // `path` and the folder flushed. On failure nothing at `path` changes, the
 // temporary file is gone and the process error code says why. `kind` 1 text,
 // 2 binary.
+// The temporary file is named ".<name>.saving-XXXXXX" and holds an
+// advisory lock while it is written; the temporary files that killed saves
+// of the same target left behind are removed first.
 bool FILE_WriteDocumentSafely(const std::string& path, char kind, bool selectedOnly);
+// Removes the temporary files of killed saves in `folder` (ending in "/"):
+// those named ".<name>.saving-" and six letters or digits (any name when
+// `name` is empty), regular files of this user whose writer is gone (no
+// one holds their lock). A file still locked by its writer, a link, or any
+// other name is left alone. The number removed.
+int FILE_RemoveAbandonedSaves(const std::string& folder, const std::string& name);
 
 // The export commands: the exchange filters are not built yet, so these do
 // nothing and their menu items stay disabled (0).

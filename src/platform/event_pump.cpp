@@ -305,6 +305,8 @@ void SYS_GetEvent(EventRecord* event)
             *event = EventRecord{};
             event->when = host::ticks();
             event->where = g_pump.lastEvent;
+            // The program waits for input the journal no longer has.
+            platform::journalFetchEnded();
         }
     } else if (focusChangeMissed(*event)) {
         if (platform::journalRecording())

@@ -174,6 +174,8 @@ short SYS_MouseStillDown()
 
 short SYS_ButtonHit()
 {
+    // A poll through the fetch: a journal at its end is not ended by it.
+    platform::JournalPoll poll;
     short x = 0, y = 0, button = 0, window = -1;
     char key = '~';
     SYS_GetEvent(&x, &y, &key, &button, &window, 0);

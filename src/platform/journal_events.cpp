@@ -124,6 +124,19 @@ bool journalNext(JournEventClass& record)
     return PLATFORM_Hooks().journalNext && PLATFORM_Hooks().journalNext(record);
 }
 
+namespace {
+int g_polls = 0;
+} // namespace
+
+void journalFetchEnded()
+{
+    if (g_polls == 0 && PLATFORM_Hooks().journalFetchEnded)
+        PLATFORM_Hooks().journalFetchEnded();
+}
+
+JournalPoll::JournalPoll() { ++g_polls; }
+JournalPoll::~JournalPoll() { --g_polls; }
+
 void journalSave(const JournEventClass& record)
 {
     if (journalRecording() && PLATFORM_Hooks().journalSave)

@@ -46,6 +46,17 @@ bool journalPlaying();
 bool journalRecording();
 // The next record of the journal being played back; false at its end.
 bool journalNext(JournEventClass& record);
+// An event fetch found no record left (see PlatformHooks::journalFetchEnded).
+void journalFetchEnded();
+// While one lives, fetches are polls (a button poll made through the fetch):
+// they do not end the journal.
+class JournalPoll {
+public:
+    JournalPoll();
+    ~JournalPoll();
+    JournalPoll(const JournalPoll&) = delete;
+    JournalPoll& operator=(const JournalPoll&) = delete;
+};
 // Writes a record into the journal being recorded (nothing when none is).
 void journalSave(const JournEventClass& record);
 // Writes a record of a kind with a message at a screen position.

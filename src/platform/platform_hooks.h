@@ -111,6 +111,11 @@ struct PlatformHooks {
     bool (*journalRecording)() = nullptr;
     // The next record of the journal played back; false at its end.
     bool (*journalNext)(JournEventClass& record) = nullptr;
+    // An event fetch (the program waits for its next event) found no record
+    // left: the journal whose records have all been read ends here, after
+    // its last event was handled. A poll (key, button, mouse, menu) that
+    // finds no record does not end it.
+    void (*journalFetchEnded)() = nullptr;
     void (*journalSave)(const JournEventClass& record) = nullptr;
     // Whether the batch file conversion runs (the mouse poll reports 0, 0).
     bool (*batchConversion)() = nullptr;

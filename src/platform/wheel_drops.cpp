@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <set>
 
+#include "base/file_system.h"
 #include "base/fileio.h"
 #include "base/globals.h"
 #include "base/msglog.h"
@@ -75,6 +76,10 @@ void wheel(const host::WindowInput& input, host::Window* w)
 // Whether a dropped file opens, and as which format (0: it does not).
 short probe(const std::string& path)
 {
+    // A folder, a pipe or a device is no file to open (a pipe would be
+    // waited on for good).
+    if (SYS_UserFileKind(path) != UserFileKind::Regular)
+        return 0;
     if (FileStream f = FILEIO_open_file(kNativeFormat, 20, path.c_str(), nullptr, true)) {
         FILEIO_close_file(f, kNativeFormat);
         return kNativeFormat;

@@ -2,8 +2,11 @@
 #include "base/file_system.h"
 
 #include "support/home_fixture.h"
+#include "support/temp_dir.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -286,3 +289,59 @@ TEST_F(FileOperations, ModificationDateIsLocalTime)
     ::tzset();
     EXPECT_EQ(SYS_FileModificationDate((root + "none").c_str(), date), 0);
 }
+
+
+namespace {
+
+// Each kind of path a user can hand the program: only a regular file is
+// opened, and nothing is ever waited on (opening a pipe without a writer,
+// or for writing without a reader, would block for good).
+TEST(UserFiles, OnlyARegularFileIsOpenedAndNoneIsWaitedOn)
+{
+    testing_support::TempDir dir;
+    const std::string regular = dir.file("drawing.ke"), folder = dir.file("folder"), pipe = dir.file("pipe"),
+                      link = dir.file("link.ke");
+    std::ofstream(regular) << "data";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink(regular, link);
+    struct Case {
+        std::string path;
+        int flags;
+        UserFileKind kind;
+    };
+    const Case cases[] = {
+        {regular, O_RDONLY, UserFileKind::Regular},
+        {link, O_RDONLY, UserFileKind::Regular},
+        {regular, O_WRONLY | O_APPEND, UserFileKind::Regular},
+        {folder, O_RDONLY, UserFileKind::Folder},
+        {folder, O_WRONLY, UserFileKind::Folder},
+        {pipe, O_RDONLY, UserFileKind::Pipe},
+        {pipe, O_WRONLY, UserFileKind::Pipe},
+        {"/dev/zero", O_RDONLY, UserFileKind::Device},
+        {"/dev/null", O_WRONLY, UserFileKind::Device},
+        {dir.file("missing.ke"), O_RDONLY, UserFileKind::Missing},
+    };
+    for (const Case& c : cases) {
+        UserFileKind kind = UserFileKind::Other;
+        const int fd = SYS_OpenRegularFile(c.path, c.flags, &kind);
+        EXPECT_EQ(kind, c.kind) << c.path << " flags " << c.flags;
+        EXPECT_EQ(fd >= 0, c.kind == UserFileKind::Regular) << c.path;
+        if (fd >= 0) {
+            // The descriptor blocks again, as callers expect of a file.
+            EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << c.path;
+            ::close(fd);
+        }
+        if (c.flags == O_RDONLY) EXPECT_EQ(SYS_UserFileKind(c.path), c.kind) << c.path;
+    }
+    std::FILE* in = SYS_OpenRegularStream(regular, "r");
+    ASSERT_NE(in, nullptr);
+    char text[8] = {};
+    EXPECT_EQ(std::fread(text, 1, sizeof text, in), 4u);
+    std::fclose(in);
+    UserFileKind kind = UserFileKind::Other;
+    EXPECT_EQ(SYS_OpenRegularStream(pipe, "w", &kind), nullptr);
+    EXPECT_EQ(kind, UserFileKind::Pipe);
+}
+
+} // namespace

@@ -48,6 +48,9 @@ struct Script {
     int writerFailAfter = -1; // entities written before the writer fails
     int writes = 0;
     int reads = 0;
+    // The reader marks the window changed before it finds the damage, as
+    // the program's reader does when it adds layers and views.
+    bool markChangedWhileReading = false;
 };
 inline Script* gScript = nullptr;
 
@@ -77,6 +80,7 @@ inline bool readDoc(FileNameSpec& spec, char, double, short, short, bool* zoom, 
 {
     ++gScript->reads;
     *zoom = false;
+    if (gScript->markChangedWhileReading) WINDOW_SetFileChanged(1);
     std::vector<int> tags;
     char line[64];
     bool magic = false, ended = false;

@@ -82,6 +82,15 @@ protected:
         NewOption = 0;
         content = contentOf(drawing->WindowId);
     }
+    // A fetch as the event pump makes it: the next record, or the end of a
+    // journal whose records have all been read.
+    static short fetch(JournEventClass& e)
+    {
+        if (JOURN_GetNextEvent(e))
+            return 1;
+        JOURN_FetchEnded();
+        return 0;
+    }
     size_t completions() const
     {
         size_t n = 0;
@@ -392,7 +401,7 @@ TEST_F(JournalTest, NestedJournalsComeBackAndAChainBeyondTenFilesIsRefused)
     std::vector<int32_t> seen;
     JournEventClass e;
     for (int i = 0; i < 10 && gPlayEvents; ++i)
-        if (JOURN_GetNextEvent(e))
+        if (fetch(e))
             seen.push_back(e.when);
     EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 3})) << "a missing journal is passed over; the inner one comes back";
     EXPECT_EQ(completions(), 1u);
@@ -403,7 +412,7 @@ TEST_F(JournalTest, NestedJournalsComeBackAndAChainBeyondTenFilesIsRefused)
     ASSERT_EQ(PlayOneFile("self.mj", folder().c_str()), 1);
     int events = 0;
     for (int i = 0; i < 50 && gPlayEvents; ++i)
-        events += JOURN_GetNextEvent(e);
+        events += fetch(e);
     EXPECT_EQ(events, journal::kMaxFiles);
     EXPECT_EQ(gPlayEvents, 0);
     EXPECT_EQ(journal::openFiles(), 0);
@@ -453,6 +462,37 @@ TEST_F(JournalTest, PlayingOverADrawingAsksFirstAndKeepsItOnCancel)
     EXPECT_EQ(thelist->Count(), 0);
     // Devices are never read as journals.
     EXPECT_EQ(PlayOneFile("zero", "/dev/"), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A shortcut key swallows its own repeats with the key poll before it runs
+// its command: when the key is the journal's last record, that poll reads
+// past the end. The playback ends, with its message, only at the fetch that
+// asks for the next event, once the key has been handled.
+TEST_F(JournalTest, PlaybackEndsAfterItsLastKeyWasHandledNotAtAPollThatReadsPastIt)
+{
+    write("key.mj", "0 22222 25956 12 0  0 0  \n");
+    ASSERT_EQ(PlayOneFile("key.mj", folder().c_str()), 1);
+    host::EventRecord event;
+    SYS_GetEvent(&event);
+    ASSERT_EQ(event.what, host::kKeyDown);
+    // Handling the key: the polls find nothing more and end nothing.
+    EXPECT_EQ(SYS_KeyHit(), '~');
+    EXPECT_EQ(SYS_MouseStillDown(), 0);
+    EXPECT_EQ(SYS_ButtonHit(), 0);
+    EXPECT_EQ(completions(), 0u) << "the end was announced while the last key was being handled";
+    EXPECT_EQ(gPlayEvents, 1);
+    // Handled: the program asks for its next event.
+    SYS_GetEvent(&event);
+    EXPECT_EQ(event.what, host::kNullEvent);
+    EXPECT_EQ(completions(), 1u);
+    EXPECT_EQ(gPlayEvents, 0);
+    EXPECT_EQ(journal::openFiles(), 0);
+    SYS_GetEvent(&event);
+    EXPECT_EQ(completions(), 1u) << "announced once";
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // Open, insert, revert, templates and close.
 #include "document/open.h"
 
+#include <sys/stat.h>
+
 #include "base/app_folders.h"
+#include "document/save.h"
 #include "file_commands_fixture.h"
 
 namespace filecmd_testing {
@@ -203,6 +206,57 @@ TEST_F(FileCmdOpen, ADamagedDocumentReadIntoTheEmptyWindowKeepsItsLayers)
     EXPECT_EQ(FILE_ReadExplicit(spec, kNativeBinaryType, kOpenMode), 0);
     EXPECT_EQ(layerlist, layers);
     EXPECT_STREQ(layerlist->GetName(walls), "Walls");
+    EXPECT_TRUE(tags().empty());
+}
+
+}  // namespace
+}  // namespace filecmd_testing
+
+namespace filecmd_testing {
+namespace {
+
+// What the path names, and the words the message uses for it.
+struct NotADocument {
+    const char* what;
+    std::string (*make)(const std::string& folder);
+    const char* says;
+};
+
+const NotADocument kNotDocuments[] = {
+    {"a folder", [](const std::string& f) { std::filesystem::create_directory(f + "/Folder.ke"); return f + "/Folder.ke"; },
+     "is a folder"},
+    {"a named pipe", [](const std::string& f) { ::mkfifo((f + "/Pipe.ke").c_str(), 0600); return f + "/Pipe.ke"; },
+     "is a named pipe"},
+    {"a device", [](const std::string&) { return std::string("/dev/zero"); }, "is a device"},
+};
+
+TEST_F(FileCmdOpen, AFolderAPipeOrADeviceIsRefusedAtOnceWithWhatItIs)
+{
+    for (const NotADocument& c : kNotDocuments) {
+        script.notes.clear();
+        const std::string path = c.make(folder.string());
+        FileNameSpec spec(path);
+        // A blocking open of the pipe would never return from here.
+        EXPECT_EQ(FILE_ReadExplicit(spec, kNativeBinaryType, kOpenMode), 0) << c.what;
+        EXPECT_EQ(script.reads, 0) << c.what << " was handed to the reader";
+        EXPECT_TRUE(noteContains(c.says)) << c.what << ": " << (script.notes.empty() ? "no note" : script.notes[0].first);
+        EXPECT_FALSE(noteContains(filecmd::text(812))) << c.what << " was called missing";
+        EXPECT_FALSE(FILE_IsLockedElsewhere(path)) << c.what;
+        EXPECT_FALSE(FILE_LockFile(path)) << c.what;
+    }
+}
+
+TEST_F(FileCmdOpen, ARefusedDocumentLeavesTheUntitledDrawingUnchanged)
+{
+    // The reader marks the window changed as it goes (layers, views); the
+    // refused read takes the mark back with everything else.
+    writeDocFile("Cut.ke", {1, 2}, false);
+    ASSERT_EQ(current()->Changed, 0);
+    gScript->markChangedWhileReading = true;
+    FileNameSpec spec = specFor("Cut.ke");
+    EXPECT_EQ(FILE_ReadExplicit(spec, kNativeBinaryType, kOpenMode), 0);
+    EXPECT_EQ(current()->Changed, 0) << "a failed open marked the drawing changed";
+    EXPECT_EQ(globals->docChanged, 0);
     EXPECT_TRUE(tags().empty());
 }
 

@@ -1,6 +1,7 @@
 // Kills a program that saves a 100,000-entity document in a loop at random
 // moments; the file at the path must always read back whole with the
-// native reader, and hold at least the last save reported done. CI runs 10
+// native reader, and hold at least the last save reported done, and the
+// temporary files of killed saves never pile up. CI runs 10
 // kills (KESTRO_SAVE_KILLS sets the number; 100 by hand).
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -115,10 +116,15 @@ TEST_F(FileCmdSaveCrash, KillingASaveAtAnyMomentLeavesTheLastWholeDocument)
         EXPECT_GE(generation, reported) << "a finished save was lost at kill " << k;
         if (generation > 1) ++whole;
         lastGeneration = std::max(lastGeneration, generation);
-        // Temporary files of killed saves are left behind; they never take
-        // the document's name.
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (entry.path() != path) std::filesystem::remove(entry.path());
+        // A killed save leaves its temporary file behind; the next save of
+        // the same target removes it, so at most the last one is there.
+        int left = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path() == path) continue;
+            EXPECT_EQ(entry.path().filename().string().rfind(".Big.ke.saving-", 0), 0u) << entry.path();
+            ++left;
+        }
+        EXPECT_LE(left, 1) << "temporary files of killed saves pile up after kill " << k;
     }
     EXPECT_GT(whole, 0) << "no kill came after a second save";
     RecordProperty("kills_after_a_second_save", whole);

@@ -2,6 +2,11 @@
 // without touching their permissions, and history survives a failed save.
 #include "document/save.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "file_commands_fixture.h"
 
 namespace filecmd_testing {
@@ -221,6 +226,109 @@ TEST_F(FileCmdSave, ANameOfTheLongestLengthCanBeSaved)
     script.answer = true;
     ASSERT_EQ(FILE_Write(kNativeBinaryType, kWriteSave), 1) << (script.notes.empty() ? "" : script.notes[0].first);
     EXPECT_EQ(readBytes(pathOf(name)), std::string(kMagic) + "\nE 1\nEND\n");
+}
+
+}  // namespace
+}  // namespace filecmd_testing
+
+namespace filecmd_testing {
+namespace {
+
+// The temporary files killed saves leave beside their target: the next save
+// of the same target removes those whose writer is gone, and nothing else.
+TEST_F(FileCmdSave, TheNextSaveRemovesTheTemporaryFilesOfKilledSavesAndNothingElse)
+{
+    writeBytes(pathOf("Bracket.ke"), "old\n");
+    ownFile("Bracket.ke");
+    addEntities({1});
+    struct Entry {
+        const char* name;
+        bool removed;
+    };
+    const Entry entries[] = {
+        {".Bracket.ke.saving-a1B2c3", true},   // a killed save of this target
+        {".Bracket.ke.saving-ZZZZZZ", true},
+        {".Bracket.ke.saving-a1B2c", false},   // not six letters
+        {".Bracket.ke.saving-a1B2c3d", false},
+        {".Bracket.ke.saving-a1_2c3", false},
+        {"Bracket.ke.saving-a1B2c3", false},   // not hidden
+        {".Other.ke.saving-a1B2c3", false},    // another target's
+        {".Bracket.ke.saved-a1B2c3", false},
+        {".Bracket.ke", false},
+    };
+    for (const Entry& e : entries) writeBytes(pathOf(e.name), "part of a document\n");
+    // A save still being written by a live writer holds its lock.
+    const std::string live = pathOf(".Bracket.ke.saving-L1vE00");
+    writeBytes(live, "being written\n");
+    const int writer = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    // A link named like one points at a file that is not ours to remove.
+    writeBytes(pathOf("elsewhere"), "keep\n");
+    std::filesystem::create_symlink(pathOf("elsewhere"), pathOf(".Bracket.ke.saving-L1nk00"));
+    // A folder of that name is not a file.
+    std::filesystem::create_directory(pathOf(".Bracket.ke.saving-F0lder"));
+
+    ASSERT_EQ(FILE_Write(kNativeBinaryType, kWriteSave), 1);
+    for (const Entry& e : entries)
+        EXPECT_EQ(std::filesystem::exists(pathOf(e.name)), !e.removed) << e.name;
+    EXPECT_TRUE(std::filesystem::exists(live)) << "the file of a live writer was removed";
+    EXPECT_TRUE(std::filesystem::is_symlink(pathOf(".Bracket.ke.saving-L1nk00")));
+    EXPECT_EQ(readBytes(pathOf("elsewhere")), "keep\n");
+    EXPECT_TRUE(std::filesystem::is_directory(pathOf(".Bracket.ke.saving-F0lder")));
+    EXPECT_EQ(readBytes(pathOf("Bracket.ke")), std::string(kMagic) + "\nE 1\nEND\n");
+    ::close(writer);
+    // Once its writer is gone, the next save takes it too.
+    ASSERT_EQ(FILE_Write(kNativeBinaryType, kWriteSave), 1);
+    EXPECT_FALSE(std::filesystem::exists(live));
+}
+
+TEST_F(FileCmdSave, AWriteHoldsTheLockOfItsTemporaryFileWhileItWrites)
+{
+    writeBytes(pathOf("Bracket.ke"), "old\n");
+    ownFile("Bracket.ke");
+    addEntities({1, 2});
+    // The writer looks at the folder half-way through: its own temporary
+    // file is there and locked, so no other save may take it.
+    static std::string seen;
+    static std::filesystem::path where;
+    seen.clear();
+    where = folder;
+    FILECMD_Hooks().writeDocument = [](FileStream file, char kind, bool selectedOnly) {
+        for (const auto& entry : std::filesystem::directory_iterator(where)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(".Bracket.ke.saving-", 0) != 0) continue;
+            const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+            seen = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? "unlocked" : "locked";
+            ::close(fd);
+            // Another save of the same target meanwhile leaves it alone.
+            FILE_RemoveAbandonedSaves(where.string() + "/", "Bracket.ke");
+            if (!std::filesystem::exists(entry.path())) seen += ", removed";
+        }
+        return writeDoc(file, kind, selectedOnly);
+    };
+    ASSERT_EQ(FILE_Write(kNativeBinaryType, kWriteSave), 1);
+    EXPECT_EQ(seen, "locked");
+}
+
+TEST_F(FileCmdSave, AFolderAPipeOrADeviceIsNeverReplacedByADocument)
+{
+    std::filesystem::create_directory(pathOf("Folder.ke"));
+    ASSERT_EQ(::mkfifo(pathOf("Pipe.ke").c_str(), 0600), 0);
+    addEntities({1});
+    const std::pair<const char*, const char*> targets[] = {{"Folder.ke", "is a folder"}, {"Pipe.ke", "is a named pipe"}};
+    for (const auto& [name, says] : targets) {
+        script.notes.clear();
+        script.saveAs = specFor(name);
+        // A blocking open of the pipe (to see whether it is locked) would
+        // never return from here.
+        EXPECT_EQ(FILE_Write(kNativeBinaryType, kWriteSaveAs), 0) << name;
+        EXPECT_TRUE(noteContains(says)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(pathOf("Folder.ke")));
+    struct stat st {};
+    ASSERT_EQ(::stat(pathOf("Pipe.ke").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/file_system.h"
 #include "base/international_strings.h"
 #include "base/math/matrix4.h"
 #include "base/prefs.h"
@@ -228,15 +229,18 @@ short SPLINE_Read(FileNameSpec* spec)
 {
     if (spec == nullptr) return 0;
     PROMPT_Message(4, 0, ISTR_Text(kReadingText).c_str());
-    std::ifstream file(spec->FullName(), std::ios::binary);
-    if (!file) {
+    // Only a regular file is read, never waited on (a named pipe) or read
+    // without end (a device).
+    const std::string path = spec->FullName();
+    const UserFileKind kind = SYS_UserFileKind(path);
+    std::string all;
+    if (kind != UserFileKind::Regular || !SYS_ReadFile(path, all)) {
         PROMPT_Message(4, 2, ISTR_Text(kNotOpenedText).c_str());
+        if (kind != UserFileKind::Regular && kind != UserFileKind::Missing)
+            filecmd::note(SYS_UserFileKindText(kind, path), ISTR_Text(kNotOpenedText));
         return 0;
     }
-    std::ostringstream all;
-    all << file.rdbuf();
-    file.close();
-    SPLINE_ReadText(all.str());
+    SPLINE_ReadText(all);
     PROMPT_Message(4, 0, ISTR_Text(kReadText).c_str());
     return 1;
 }

@@ -23,6 +23,10 @@
 //                           every text that was cut to fit its control, the
 //                           same for the QuickBar with the tools' labels, and
 //                           "checked N" at the end
+//   app_helper play JOURNAL plays the journal as --journal does and prints the
+//                           drawing view's name at the moment the playback
+//                           announces its end ("complete view=NAME"), then
+//                           quits
 #include <SDL.h>
 
 #include <chrono>
@@ -38,6 +42,7 @@
 #include "commands/palette.h"
 #include "commands/tools_palette.h"
 #include "platform/windows.h"
+#include "ui/dialog.h"
 #include "app/main_program.h"
 #include "base/globals.h"
 #include "display/drawing_windows.h"
@@ -348,6 +353,10 @@ int main(int argc, char** argv)
     const std::string job = argv[1];
     std::vector<const char*> args = {argv[0]};
     if ((job == "count" || job == "dump" || job == "planes") && argc > 2) args.push_back(argv[2]);
+    if (job == "play" && argc > 2) {
+        args.push_back("--journal");
+        args.push_back(argv[2]);
+    }
     if (job == "record" && argc > 3) args.push_back(argv[3]);
     const AppCommandLine commandLine = APP_ParseCommandLine(static_cast<int>(args.size()), args.data());
     const AppStartResult start = APP_StartUp(commandLine, false);
@@ -438,6 +447,21 @@ int main(int argc, char** argv)
         return finish(0);
     }
     if (job == "labels") return finish(checkLabels());
+    if (job == "play" && argc > 2) {
+        // The end of the playback: what the drawing shows then.
+        JOURN_Hooks().alert = [](short, const char* text, const char*) {
+            if (std::strcmp(text, "Journal Playback Complete!") == 0) {
+                std::printf("complete view=%s\n", curDrawView != nullptr ? curDrawView->data.name : "-");
+                std::fflush(stdout);
+                // Out of the tool that waits, then out of the main loop.
+                NewOption = 1;
+                globals->Quitting = 1;
+            }
+            return short(1);
+        };
+        APP_MainLoop();
+        return finish(0);
+    }
     if (job == "crash") {
         addDrawing();
         WINDOW_SetFileChanged(1);
