@@ -269,7 +269,8 @@ PictureClipboard& PictureClipboard::instance()
             fresh->put(std::move(old.forms));
             fresh->m_impl->deferredTypes = std::move(old.deferredTypes);
             fresh->m_impl->maker = std::move(old.maker);
-            fresh->m_impl->serial = old.serial + 1;
+            // The same content, handed over: still what its serial names.
+            fresh->m_impl->serial = old.serial;
         }
         clipboard = std::move(fresh);
     }
