@@ -53,6 +53,34 @@ int ignoreOurErrors(Display* display, XErrorEvent* error)
 
 struct PictureClipboard::Impl {
     std::vector<Form> forms;
+    // Offered types whose forms are made when first asked for.
+    std::vector<std::string> deferredTypes;
+    FormMaker maker;
+    uint64_t serial = 1;
+
+    void drop()
+    {
+        forms.clear();
+        deferredTypes.clear();
+        maker = nullptr;
+        ++serial;
+    }
+    void make()
+    {
+        if (!maker)
+            return;
+        FormMaker run = std::move(maker);
+        maker = nullptr;
+        deferredTypes.clear();
+        forms = run();
+    }
+    std::vector<std::string> types() const
+    {
+        std::vector<std::string> out = deferredTypes;
+        for (const Form& f : forms)
+            out.push_back(f.first);
+        return out;
+    }
 #ifdef KESTRO_HAVE_X11
     Display* display = nullptr;
     ::Window window = 0;
@@ -66,15 +94,17 @@ struct PictureClipboard::Impl {
     {
         if (owner && XGetSelectionOwner(display, clipboard) != window) {
             owner = false;
-            forms.clear();
+            drop();
         }
         return owner;
     }
     void handle(XEvent& event);
     bool fetch(Atom target, int format, size_t maxBytes, std::vector<uint8_t>& out, PictureClipboard* self);
 #endif
-    const Form* find(const std::string& type) const
+    const Form* find(const std::string& type)
     {
+        if (std::find(deferredTypes.begin(), deferredTypes.end(), type) != deferredTypes.end())
+            make();
         for (const Form& f : forms)
             if (f.first == type)
                 return &f;
@@ -98,8 +128,8 @@ void PictureClipboard::Impl::answer(const XSelectionRequestEvent& request)
     if (owner && request.selection == clipboard) {
         if (request.target == targets) {
             std::vector<Atom> list{targets};
-            for (const Form& f : forms)
-                list.push_back(XInternAtom(display, f.first.c_str(), False));
+            for (const std::string& type : types())
+                list.push_back(XInternAtom(display, type.c_str(), False));
             XChangeProperty(display, request.requestor, into, XA_ATOM, 32, PropModeReplace,
                             reinterpret_cast<unsigned char*>(list.data()), int(list.size()));
             reply.property = into;
@@ -108,12 +138,15 @@ void PictureClipboard::Impl::answer(const XSelectionRequestEvent& request)
             if (limit == 0)
                 limit = XMaxRequestSize(display);
             size_t maxBytes = size_t(limit) * 4 - 1024; // room for the request's own fields
-            for (const Form& f : forms)
-                if (XInternAtom(display, f.first.c_str(), False) == request.target && f.second.size() <= maxBytes) {
-                    XChangeProperty(display, request.requestor, into, request.target, 8, PropModeReplace,
-                                    f.second.data(), int(f.second.size()));
-                    reply.property = into;
-                }
+            char* name = XGetAtomName(display, request.target);
+            const Form* f = name ? find(name) : nullptr;
+            if (name)
+                XFree(name);
+            if (f && f->second.size() <= maxBytes) {
+                XChangeProperty(display, request.requestor, into, request.target, 8, PropModeReplace,
+                                f->second.data(), int(f->second.size()));
+                reply.property = into;
+            }
         }
     }
     XSendEvent(display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
@@ -127,7 +160,7 @@ void PictureClipboard::Impl::handle(XEvent& event)
     else if (event.type == SelectionClear && event.xselectionclear.selection == clipboard) {
         // Another program copied: what we offered is gone.
         owner = false;
-        forms.clear();
+        drop();
     }
 }
 
@@ -231,8 +264,14 @@ PictureClipboard& PictureClipboard::instance()
     if (!clipboard || x11) {
         triedX11 = triedX11 || x11;
         auto fresh = std::make_unique<PictureClipboard>(x11);
-        if (clipboard)
-            fresh->put(std::move(clipboard->m_impl->forms));
+        if (clipboard) {
+            Impl& old = *clipboard->m_impl;
+            fresh->put(std::move(old.forms));
+            fresh->m_impl->deferredTypes = std::move(old.deferredTypes);
+            fresh->m_impl->maker = std::move(old.maker);
+            // The same content, handed over: still what its serial names.
+            fresh->m_impl->serial = old.serial;
+        }
         clipboard = std::move(fresh);
     }
     return *clipboard;
@@ -250,6 +289,7 @@ bool PictureClipboard::onX11() const
 bool PictureClipboard::put(std::vector<Form> forms)
 {
     Impl& s = *m_impl;
+    s.drop();
     s.forms = std::move(forms);
 #ifdef KESTRO_HAVE_X11
     if (s.display) {
@@ -262,10 +302,27 @@ bool PictureClipboard::put(std::vector<Form> forms)
     return true;
 }
 
+bool PictureClipboard::putDeferred(std::vector<std::string> types, FormMaker make)
+{
+    const bool offered = put({});
+    m_impl->deferredTypes = std::move(types);
+    m_impl->maker = std::move(make);
+    return offered;
+}
+
+uint64_t PictureClipboard::contentSerial()
+{
+#ifdef KESTRO_HAVE_X11
+    if (m_impl->display)
+        m_impl->stillOwner();
+#endif
+    return m_impl->serial;
+}
+
 void PictureClipboard::clear()
 {
     Impl& s = *m_impl;
-    s.forms.clear();
+    s.drop();
 #ifdef KESTRO_HAVE_X11
     if (s.display && s.owner) {
         XSetSelectionOwner(s.display, s.clipboard, None, CurrentTime);
@@ -293,7 +350,9 @@ bool PictureClipboard::has(const std::string& type)
         return false;
     }
 #endif
-    return s.find(type) != nullptr;
+    // Asking whether a form is there does not make it.
+    const std::vector<std::string> offered = s.types();
+    return std::find(offered.begin(), offered.end(), type) != offered.end();
 }
 
 std::vector<uint8_t> PictureClipboard::get(const std::string& type, size_t maxBytes)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +31,15 @@ public:
     // Empties the clipboard and offers the forms; false when the X server
     // would not give us the selection (the forms are then kept here only).
     bool put(std::vector<Form> forms);
+    // Offers forms of the types without making them: `make` runs once, when
+    // another program or get() first asks for the bytes of one. A form it
+    // does not make is then absent.
+    using FormMaker = std::function<std::vector<Form>()>;
+    bool putDeferred(std::vector<std::string> types, FormMaker make);
+    // A number that changes whenever the content changes hands: every put,
+    // clear, and the loss of the selection to another program. Equal
+    // numbers mean the content of that put is still here.
+    uint64_t contentSerial();
     void clear();
     bool has(const std::string& type);
     // The bytes of a form; empty when it is absent, when another program

@@ -547,6 +547,24 @@ void drawShape(Port::Impl& p, Rect local, Fill fill, const Pattern* pattern,
 
 void rectShape(Port::Impl& p, Rect r, Fill fill, const Pattern* pattern)
 {
+    if (fill != Fill::Frame && !p.recorder && !r.empty()) {
+        // A filled rectangle covers exactly its pixels: straight onto them,
+        // without a mask (the handle dots of every selected entity come here).
+        Rect box = r.offset(-p.origin.x, -p.origin.y)
+                       .intersect(p.clip.offset(-p.origin.x, -p.origin.y))
+                       .intersect({0, 0, p.width, p.height});
+        if (box.empty())
+            return;
+        cairo_surface_flush(p.surface);
+        const Effect effect = effectOf(p, fill, pattern);
+        PixelEffect apply(p, effect);
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                apply(x, y);
+        cairo_surface_mark_dirty(p.surface);
+        ++p.generation;
+        return;
+    }
     drawShape(p, r, fill, pattern, [](cairo_t* cr, double x, double y, double w, double h, bool) {
         cairo_rectangle(cr, x, y, w, h);
     });

@@ -111,14 +111,34 @@ std::string SYS_GetTextScrap()
     return text.empty() ? ownText() : text;
 }
 
-bool CopyQDPictToClipboard(const host::Picture& picture)
+namespace {
+
+// The PDF and PNG forms of a picture; none when it draws no pixels.
+std::vector<host::PictureClipboard::Form> formsOf(const host::Picture& picture)
 {
     host::Rect frame = picture.frame();
     int width = frame.width(), height = frame.height();
     std::vector<uint8_t> rgba = picture.renderRGBA(width, height);
+    std::vector<host::PictureClipboard::Form> forms;
     if (rgba.empty())
+        return forms;
+    std::vector<uint8_t> pdf = picture.pdfBytes(), png = host::encodePng(rgba.data(), width, height);
+    if (pdf.empty() || png.empty())
+        return forms;
+    forms.emplace_back(kPdf, std::move(pdf));
+    forms.emplace_back(kPng, std::move(png));
+    return forms;
+}
+
+} // namespace
+
+bool CopyQDPictToClipboard(const host::Picture& picture)
+{
+    std::vector<host::PictureClipboard::Form> forms = formsOf(picture);
+    if (forms.empty())
         return false;
-    return putForms(picture.pdfBytes(), host::encodePng(rgba.data(), width, height));
+    host::PictureClipboard::instance().put(std::move(forms));
+    return true;
 }
 
 bool CopyCGImageToClipboard(const uint8_t* rgba, int width, int height)
@@ -135,9 +155,16 @@ bool CopyCGImageToClipboard(const uint8_t* rgba, int width, int height)
 void SYS_PutScrap()
 {
     auto record = PLATFORM_Hooks().recordClipboardPicture;
-    std::unique_ptr<host::Picture> picture = record ? record() : nullptr;
-    if (picture)
-        CopyQDPictToClipboard(*picture);
+    if (!record)
+        return;
+    // Drawing the copied entities and encoding them as PDF and PNG costs many
+    // times the copy itself, and most copies are only pasted within the
+    // program: the picture is made when first asked for, from the clipboard
+    // list as it then stands (every later copy replaces this offer).
+    host::PictureClipboard::instance().putDeferred({kPdf, kPng}, [record] {
+        std::unique_ptr<host::Picture> picture = record();
+        return picture ? formsOf(*picture) : std::vector<host::PictureClipboard::Form>{};
+    });
 }
 
 void SYS_PutPictScrap(short left, short top, short right, short bottom)

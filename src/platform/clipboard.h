@@ -31,7 +31,8 @@ constexpr long long kMaxClipboardPicturePixels = 32ll << 20;
 // bitmap ("image/png") of the same size; false when it could not be done.
 bool CopyQDPictToClipboard(const host::Picture& picture);
 bool CopyCGImageToClipboard(const uint8_t* rgba, int width, int height);
-// The picture of the clipboard list's entities.
+// Offers the picture of the clipboard list's entities; it is drawn when a
+// program (this one included) first asks for its bytes.
 void SYS_PutScrap();
 // A rectangle of the current port's pixels (beeps on failure); the current
 // window's background colour is set back to the preferences' afterwards.

@@ -716,10 +716,17 @@ void HandleUpdateEvent(const EventRecord& event, short)
     if (rec->kind == kDrawingWindowKind && mode != 1 && mode != 12) {
         stack().beginUpdate(w);
         rec->Update();
-    } else {
-        if (!platform::journalPlaying())
-            stack().beginUpdate(w);
+    } else if (!platform::journalPlaying()) {
+        stack().beginUpdate(w);
         rec->Update();
+    } else {
+        // A journal opens no update bracket: the window is drawn before its
+        // pending area is taken as drawn. Left pending, the area would bring
+        // the window back at every fetch and at every progress step, each a
+        // full redraw of the drawing.
+        rec->Update();
+        if (stack().owns(w))
+            stack().beginUpdate(w);
     }
     // Drawing may have closed the window whose port was current.
     DRAW_SetCurrentPort(savedWindow && !stack().owns(savedWindow) ? nullptr : saved);

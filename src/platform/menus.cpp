@@ -435,15 +435,17 @@ short SYS_EnableMenuItem(unsigned menu, unsigned item, short on)
     host::Menu* m = platform::menuOfHandle(menu);
     if (!m || item > kMaxMenuItems)
         return 0;
-    // Item 0 stands for the whole menu.
-    if (item == 0)
+    // Item 0 stands for the whole menu. Only it shows on the bar (its title
+    // greyed); an item shows when its menu is pulled down, so it redraws
+    // nothing (a selection change sets some thirty items).
+    if (item == 0) {
         m->setEnabled(on != 0);
-    else if (host::MenuItem* it = m->item(static_cast<int>(item)))
+        if (state().live.find(m->id()) == m)
+            redrawBar();
+    } else if (host::MenuItem* it = m->item(static_cast<int>(item)))
         it->enabled = on != 0;
     else
         return 0;
-    if (state().live.find(m->id()) == m)
-        redrawBar();
     return 1;
 }
 

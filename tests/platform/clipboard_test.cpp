@@ -126,6 +126,52 @@ TEST_F(ClipboardTest, GetScrapQueriesOrPlacesAPictureEntity)
     EXPECT_EQ(out, nullptr);
 }
 
+int gRecorded = 0;
+std::unique_ptr<host::Picture> countedDrawing()
+{
+    ++gRecorded;
+    return drawing(false);
+}
+
+// A copy of many entities must not wait for their picture: it is drawn
+// when first asked for, once, and asking whether it is there draws nothing.
+TEST_F(ClipboardTest, TheCopiedEntitiesPictureIsDrawnOnceWhenFirstAskedFor)
+{
+    gRecorded = 0;
+    PLATFORM_Hooks().recordClipboardPicture = countedDrawing;
+    host::PictureClipboard& clipboard = host::PictureClipboard::instance();
+    const uint64_t before = clipboard.contentSerial();
+    SYS_PutScrap();
+    EXPECT_EQ(gRecorded, 0) << "the copy drew its picture";
+    EXPECT_NE(clipboard.contentSerial(), before) << "new content";
+    const uint64_t ours = clipboard.contentSerial();
+    EXPECT_TRUE(SYS_ClipboardHasPicture());
+    EXPECT_TRUE(clipboard.has("application/pdf"));
+    EXPECT_EQ(gRecorded, 0) << "asking drew it";
+
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(SYS_ClipboardImage(rgba, width, height));
+    EXPECT_EQ(width, 40);
+    EXPECT_EQ(height, 30);
+    EXPECT_EQ(rgba[(10 * 40 + 10) * 4], 0) << "the painted square is black";
+    std::vector<uint8_t> pdf = clipboard.get("application/pdf", kMaxClipboardPictureBytes);
+    double w = 0, h = 0;
+    ASSERT_TRUE(SYS_PdfPageSize(pdf.data(), pdf.size(), w, h));
+    EXPECT_DOUBLE_EQ(w, 40);
+    EXPECT_EQ(gRecorded, 1) << "both forms from one drawing";
+    EXPECT_EQ(clipboard.contentSerial(), ours) << "making the forms is no new content";
+
+    // Another picture replaces the offer before it was ever made.
+    SYS_PutScrap();
+    const uint8_t pixel[] = {1, 2, 3, 255};
+    ASSERT_TRUE(CopyCGImageToClipboard(pixel, 1, 1));
+    ASSERT_TRUE(SYS_ClipboardImage(rgba, width, height));
+    EXPECT_EQ(width, 1);
+    EXPECT_EQ(gRecorded, 1) << "a replaced offer is never drawn";
+    EXPECT_NE(clipboard.contentSerial(), ours);
+}
+
 TEST_F(ClipboardTest, PdfPutOnTheClipboardByAnotherProgramPastesAsPixels)
 {
     // Only a PDF, as other programs offer pictures: a 50 x 40 point page,

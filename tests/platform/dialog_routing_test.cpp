@@ -294,6 +294,40 @@ TEST_F(DialogRoutingTest, FlushingDrainsPendingUpdatesOfDialogsAndProgramWindows
     EXPECT_EQ(doc.updates, 1);
 }
 
+// A journal opens no update bracket, yet the window it drew is not offered
+// again: a pending area kept would redraw the drawing at every fetch and
+// ten times in every flush (each progress step of a save).
+TEST_F(DialogRoutingTest, FlushingDrawsAPendingDrawingWindowOnceInEveryRenderModeAndWhileAJournalPlays)
+{
+    static short renderMode = 0;
+    static bool playing = false;
+    PLATFORM_Hooks().renderMode = [] { return renderMode; };
+    PLATFORM_Hooks().journalPlaying = [] { return playing; };
+    auto& doc = makeWindow(kDrawingWindowKind, {600, 100, 900, 400});
+    WindowRef docWindow = windowOf(doc.id);
+    screen.windows().show(docWindow);
+    struct Case {
+        short renderMode;
+        bool playing;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{12, false}, Case{0, true}, Case{1, true},
+                         Case{12, true}}) {
+        SCOPED_TRACE(testing::Message() << "render mode " << c.renderMode << (c.playing ? ", journal" : ""));
+        renderMode = c.renderMode;
+        playing = c.playing;
+        doc.updates = 0;
+        screen.windows().invalidate(docWindow, {0, 0, 50, 50});
+        SYS_FlushDlgEvents(0);
+        EXPECT_EQ(doc.updates, 1);
+        EventRecord update;
+        EXPECT_FALSE(screen.windows().nextUpdate(update)) << "the drawn window is offered again";
+        SYS_FlushDlgEvents(0);
+        EXPECT_EQ(doc.updates, 1) << "a second flush drew it again";
+    }
+    PLATFORM_Hooks().renderMode = nullptr;
+    PLATFORM_Hooks().journalPlaying = nullptr;
+}
+
 TEST_F(DialogRoutingTest, KeysReachTheDialogThroughTheEventPump)
 {
     DLG_InstallPumpHooks();

@@ -176,6 +176,27 @@ TEST_F(MenusTest, AHeldMenuBarIsDrawnOnceAtTheLastRelease)
     EXPECT_EQ(platform::liveMenuBar().barMenus().size(), 2u);
 }
 
+// An item's state shows only in its pulled-down menu: setting it leaves the
+// bar alone (a selection change sets some thirty), a whole menu's redraws it.
+TEST_F(MenusTest, EnablingAnItemLeavesTheBarAloneAndEnablingAMenuRedrawsIt)
+{
+    SYS_CreateMenuBar();
+    unsigned file = SYS_CreatePopupMenu("File", 2 * 256, 1);
+    SYS_AddMenuItem(file, 0, "New", 'n', 0);
+    ASSERT_EQ(SYS_DrawMenuBar(), 1);
+    host::Port& strip = screen.menuBar();
+    const uint32_t drawn = strip.pixel(700, 10);
+    strip.setForeColor({0xFFFF, 0, 0});
+    strip.paintRect({690, 0, 710, 19});
+    const uint32_t marked = strip.pixel(700, 10);
+    ASSERT_NE(marked, drawn);
+    EXPECT_EQ(SYS_EnableMenuItem(file, 1, 0), 1);
+    EXPECT_EQ(SYS_EnableMenuItem(file, 1, 1), 1);
+    EXPECT_EQ(strip.pixel(700, 10), marked) << "an item redrew the bar";
+    EXPECT_EQ(SYS_EnableMenuItem(file, 0, 0), 1);
+    EXPECT_EQ(strip.pixel(700, 10), drawn) << "the menu's title is greyed on the bar";
+}
+
 TEST_F(MenusTest, TheHooksTrackTheBarAndAnswerCommandKeys)
 {
     SYS_CreateMenuBar();

@@ -144,13 +144,6 @@ short findDependants(const std::vector<EntData*>& selected)
     return 0;
 }
 
-// FNV-1a over the bytes.
-uint64_t fingerprint(const std::vector<uint8_t>& bytes, uint64_t h)
-{
-    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
-    return h;
-}
-
 // The window box of a model box in the current view; false without one.
 bool windowBox(const Pt3D& lo, const Pt3D& hi, host::Rect* out)
 {
@@ -199,19 +192,6 @@ ClipboardPlacement& CLIPBOARD_Placement()
     return placement;
 }
 
-uint64_t CLIPBOARD_DesktopFingerprint()
-{
-    host::PictureClipboard& clip = host::PictureClipboard::instance();
-    uint64_t h = 1469598103934665603ull;
-    bool any = false;
-    for (const char* type : {"application/pdf", "image/png"}) {
-        if (!clip.has(type)) continue;
-        any = true;
-        h = fingerprint(clip.get(type, kMaxClipboardPictureBytes), h ^ uint64_t(type[0]));
-    }
-    return any ? (h == 0 ? 1 : h) : 0;
-}
-
 void CLIPBOARD_FreeList()
 {
     if (EntListClass* clip = clipboardList()) clip->FreeList(1);
@@ -223,7 +203,7 @@ void CLIPBOARD_Resumed()
     // Our own picture of the copied entities is still there: the entities
     // stay, and Paste pastes them rather than their picture.
     ClipboardPlacement& place = CLIPBOARD_Placement();
-    if (place.ownContentKnown && CLIPBOARD_DesktopFingerprint() == place.ownContent) return;
+    if (place.ownContentKnown && host::PictureClipboard::instance().contentSerial() == place.ownContent) return;
     CLIPBOARD_FreeList();
 }
 
@@ -292,7 +272,9 @@ void ENTLIST_Copy(short mode)
             globals->lastClickX = -1;
             globals->lastClickY = -1;
         }
-        place.ownContent = CLIPBOARD_DesktopFingerprint();
+        // Known by the clipboard's serial: reading our own picture back
+        // would make it now.
+        place.ownContent = host::PictureClipboard::instance().contentSerial();
         place.ownContentKnown = true;
     } else {
         place.ownContentKnown = false;

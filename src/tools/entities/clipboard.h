@@ -33,16 +33,14 @@ std::unique_ptr<host::Picture> CLIPBOARD_PaintRepaint(bool selected);
 // Where the next paste goes: atLastClick is set by every entity copy, which
 // also forgets the last press in the drawing window (globals' lastClickX and
 // lastClickY, -1 none; the event reader records each press). ownContent
-// identifies what the desktop clipboard held right after our last entity
-// copy: a desktop picture that differs from it is newer content.
+// is the desktop clipboard's content serial right after our last entity
+// copy: any other serial means newer content.
 struct ClipboardPlacement {
     bool atLastClick = false;
     bool ownContentKnown = false;
     uint64_t ownContent = 0;
 };
 ClipboardPlacement& CLIPBOARD_Placement();
-// A fingerprint of the desktop clipboard's picture forms (0: none).
-uint64_t CLIPBOARD_DesktopFingerprint();
 // On return to the program: empties the clipboard list when the desktop
-// clipboard holds a picture that is not the one our last copy put there.
+// clipboard holds content that is not the one our last copy put there.
 void CLIPBOARD_Resumed();

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -116,4 +117,45 @@ TEST(AppEndToEnd, ModelessDialogsOpenAtExitOpenAgainAtTheNextStart)
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(displayAtStartup(ini, "SnapFiltersDlg"), "TRUE") << "the filters opened and stayed open";
     EXPECT_EQ(displayAtStartup(ini, "SelectMaskDlg"), "FALSE");
+}
+
+// A journal grows the drawing of five curves by select all, copy and paste,
+// four times over, and saves it: the saved drawing holds sixteen of each
+// curve, each copy lying over its source.
+TEST(AppEndToEnd, SelectAllCopyAndPasteFourTimesSavesSixteenOfEachCurve)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Curves.ke");
+    const AppRun written = AppRunProgram(KESTRO_APP_HELPER, {"write", drawing}, user);
+    ASSERT_EQ(written.exitCode, 0) << written.out << written.err;
+    const AppRun before = AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user);
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+
+    const std::string journal = user.file("grow.jnl");
+    {
+        std::ofstream out(journal);
+        for (int round = 0; round < 4; ++round)
+            out << menuChoice(130, 11)   // Edit, Select All
+                << menuChoice(130, 5)    // Copy
+                << menuChoice(130, 7);   // Paste
+        out << menuChoice(129, 5)        // Save
+            << menuChoice(129, 22);      // Quit
+    }
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 120);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+
+    const AppRun after = AppRunProgram(KESTRO_APP_HELPER, {"count", drawing}, user);
+    EXPECT_EQ(after.out, "lines=48 circles=32 groups=0 members=0\n") << after.err;
+    // Every curve of the first drawing is there sixteen times, unmoved.
+    const AppRun dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user);
+    std::map<std::string, int> copies;
+    std::istringstream lines(dump.out);
+    for (std::string line; std::getline(lines, line);) ++copies[line];
+    std::istringstream first(before.out);
+    int curves = 0;
+    for (std::string line; std::getline(first, line); ++curves) EXPECT_EQ(copies[line], 16) << line;
+    EXPECT_EQ(curves, 5);
+    EXPECT_EQ(copies.size(), 5u) << dump.out;
 }

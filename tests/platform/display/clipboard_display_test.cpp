@@ -64,4 +64,25 @@ TEST_F(ClipboardDisplayTest, PicturesPassBetweenProgramsThroughTheSelection)
     EXPECT_FALSE(ours.has("image/png"));
 }
 
+// Forms offered before they are made are made at the other program's first
+// request, once, and then answer every request.
+TEST_F(ClipboardDisplayTest, DeferredPicturesAreMadeAtTheFirstRequestOfAnotherProgram)
+{
+    host::PictureClipboard ours(true), theirs(true);
+    if (!ours.onX11() || !theirs.onX11())
+        KESTRO_SKIP_UNLESS_REQUIRED("built without X11");
+    int made = 0;
+    ASSERT_TRUE(ours.putDeferred({"image/png", "application/pdf"}, [&made] {
+        ++made;
+        return std::vector<host::PictureClipboard::Form>{{"image/png", {4, 5, 6}}, {"application/pdf", {'%', 'P'}}};
+    }));
+    EXPECT_TRUE(theirs.has("image/png"));
+    EXPECT_TRUE(theirs.has("application/pdf"));
+    EXPECT_EQ(made, 0) << "the list of forms made them";
+    EXPECT_EQ(theirs.get("image/png", 10), (std::vector<uint8_t>{4, 5, 6}));
+    EXPECT_EQ(theirs.get("application/pdf", 10), (std::vector<uint8_t>{'%', 'P'}));
+    EXPECT_EQ(made, 1);
+    theirs.clear();
+}
+
 } // namespace

@@ -247,6 +247,62 @@ TEST_F(Ent1CommandsTest, CopyThenPasteInAnotherWindowKeepsTheGroupWithFreshIdsAs
     undoB.Clear();
 }
 
+int gEnt1PicturesRecorded = 0;
+std::unique_ptr<host::Picture> (*gEnt1RecordPicture)() = nullptr;
+
+// Select all, copy and paste of a drawing of many lines and a group, as a
+// journal grows a drawing: the copy draws no picture (it is made when asked
+// for), the paste gives every copy an id of its own, keeps the group whole
+// and selects exactly the copies, and one undo takes it all back.
+TEST_F(Ent1CommandsTest, SelectAllCopyPasteOfManyGivesFreshIdsKeepsTheGroupAndUndoesAsOne)
+{
+    constexpr int kLines = 300;
+    for (int i = 0; i < kLines; ++i) line(i % 20 * 4, i / 20 * 4, i % 20 * 4 + 3, i / 20 * 4 + 1);
+    LineClass* a = line(90, 10, 95, 10);
+    LineClass* b = line(90, 20, 95, 20);
+    ASSERT_NE(groupOf({a, b}), nullptr);
+    gSelect->SelectAll(1, 0);
+    const long sources = gSelect->Count();
+    ASSERT_GE(sources, kLines + 1);
+    const long before = thelist->Count();
+    gEnt1PicturesRecorded = 0;
+    gEnt1RecordPicture = PLATFORM_Hooks().recordClipboardPicture;
+    ASSERT_NE(gEnt1RecordPicture, nullptr);
+    PLATFORM_Hooks().recordClipboardPicture = [] {
+        ++gEnt1PicturesRecorded;
+        return gEnt1RecordPicture();
+    };
+    ENTLIST_Copy(0);
+    EXPECT_EQ(gEnt1PicturesRecorded, 0) << "the copy drew its picture";
+    EXPECT_TRUE(SYS_ClipboardHasPicture()) << "yet it is offered";
+
+    const long commands = undoList.UndoCount();
+    ENTLIST_Paste(1);
+    EXPECT_EQ(undoList.UndoCount(), commands + 1) << "one undo command";
+    EXPECT_EQ(thelist->Count(), 2 * before) << "each object pasted once";
+    std::set<int32_t> ids;
+    long groups = 0, members = 0;
+    thelist->ForEachData([&](EntData* e) {
+        EXPECT_TRUE(ids.insert(e->m_flags.id).second) << "id " << e->m_flags.id << " twice";
+        if (e->m_flags.IsType(ENT_GROUP) != ENT_NONE) ++groups;
+        if (e->m_flags.ownerKind == 2) ++members;
+    });
+    EXPECT_EQ(groups, 2);
+    EXPECT_EQ(members, 4) << "the pasted group has its own two members";
+    EXPECT_EQ(gSelect->Count(), sources) << "the copies, and only they, are selected";
+    expectTableAgrees();
+    EXPECT_EQ(gEnt1PicturesRecorded, 0);
+
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    EXPECT_TRUE(SYS_ClipboardImage(rgba, width, height));
+    EXPECT_EQ(gEnt1PicturesRecorded, 1) << "drawn when asked for";
+    EXPECT_GT(width, 0);
+
+    undoList.PerformUndo(0);
+    EXPECT_EQ(long(live().size()), before) << "undo takes the paste back";
+}
+
 TEST_F(Ent1CommandsTest, PastePlacesOverTheSourcesOrCentredOnTheLastClick)
 {
     LineClass* a = line(10, 10, 30, 10);

@@ -1,0 +1,180 @@
+// Copy and paste of 10,000 and 100,000 lines in the running program (its
+// own start-up, headless, its drawing window and undo list), beside making
+// the same lines directly as a drawing tool does (made, put in the drawing,
+// recorded for undo and drawn), and the recovery copy and the save of the
+// pasted drawing, as the program does them and while a journal plays (the
+// window then has its update pending, as the paste leaves it).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/crash_recovery.h"
+#include "app/main_program.h"
+#include "app/menu_switch.h"
+#include "base/globals.h"
+#include "display/drawing_windows.h"
+#include "display/view.h"
+#include "document/journal.h"
+#include "document/save.h"
+#include "document/undo.h"
+#include "entities/core/document_context.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/curves/line.h"
+#include "input/selection.h"
+#include "platform/windows.h"
+#include "tools/entities/clipboard.h"
+
+namespace {
+
+constexpr short kEditMenu = 130, kCopy = 5, kPaste = 7, kSelectAll = 11;
+
+// The program, started once for the process in a home of its own.
+bool programUp()
+{
+    static const bool up = [] {
+        const std::string home = std::filesystem::temp_directory_path() / ("kestro-bench-copy-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(home + "/run");
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        const char* argv[] = {"bench_copy_paste"};
+        return APP_StartUp(APP_ParseCommandLine(1, argv), false).running && thelist != nullptr && undo != nullptr;
+    }();
+    return up;
+}
+
+// Empties the drawing, its selection, its undo list and the clipboard.
+void emptyDrawing()
+{
+    if (gSelect != nullptr) gSelect->DeSelect(0);
+    CLIPBOARD_FreeList();
+    if (undo != nullptr) undo->Clear();
+    if (thelist != nullptr) thelist->FreeList(1);
+}
+
+// n short lines on a square grid, made as a drawing tool makes them.
+void makeLines(long n)
+{
+    long side = 1;
+    while (side * side < n) ++side;
+    EntHooks& hooks = ENT_Hooks();
+    if (hooks.undoInitList != nullptr) hooks.undoInitList("Lines");
+    for (long i = 0; i < n; ++i) {
+        const double x = double(i % side), y = double(i / side);
+        auto* line = new LineClass(Pt3D(x, y, 0), Pt3D(x + 0.6, y + 0.3, 0));
+        thelist->Insert(line);
+        if (hooks.undoRemoveEnt != nullptr) hooks.undoRemoveEnt(line, 0);
+        line->Draw(1);
+    }
+    if (hooks.undoCloseList != nullptr) hooks.undoCloseList();
+}
+
+// A drawing of n lines, all selected, shown whole.
+void selectedLines(long n)
+{
+    emptyDrawing();
+    makeLines(n);
+    long side = 1;
+    while (side * side < n) ++side;
+    if (curview != nullptr) curview->UpdateExtents(Pt3D(0, 0, -1), Pt3D(double(side), double(side), 1));
+    instream_options(kEditMenu, kSelectAll);
+}
+
+void BM_MakeLinesDirectly(benchmark::State& state)
+{
+    if (!programUp()) return state.SkipWithError("the program did not start");
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyDrawing();
+        state.ResumeTiming();
+        makeLines(state.range(0));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_CopyLines(benchmark::State& state)
+{
+    if (!programUp()) return state.SkipWithError("the program did not start");
+    selectedLines(state.range(0));
+    for (auto _ : state) instream_options(kEditMenu, kCopy);
+    if (ENT_State().clipboard->Count() != state.range(0)) state.SkipWithError("the clipboard misses lines");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_PasteLines(benchmark::State& state)
+{
+    if (!programUp()) return state.SkipWithError("the program did not start");
+    for (auto _ : state) {
+        state.PauseTiming();
+        selectedLines(state.range(0));
+        instream_options(kEditMenu, kCopy);
+        state.ResumeTiming();
+        instream_options(kEditMenu, kPaste);
+    }
+    if (thelist->Count() != 2 * state.range(0)) state.SkipWithError("the paste misses lines");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The pasted drawing of 2n lines; range(1) 1: as while a journal plays.
+struct PastedDrawing {
+    explicit PastedDrawing(benchmark::State& state) : journal(state.range(1) != 0)
+    {
+        selectedLines(state.range(0));
+        instream_options(kEditMenu, kCopy);
+        instream_options(kEditMenu, kPaste);
+        if (journal) gPlayEvents = 1;
+    }
+    ~PastedDrawing() { gPlayEvents = 0; }
+    // What a paste leaves before the next fetch: the window to redraw.
+    void pendingUpdate() const
+    {
+        if (journal && globals != nullptr) SYS_InvalidRect(globals->curWindowId, 0, 0, 32767, 32767);
+    }
+    bool journal;
+};
+
+void BM_RecoveryCopyOfPasted(benchmark::State& state)
+{
+    if (!programUp()) return state.SkipWithError("the program did not start");
+    PastedDrawing drawing(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        drawing.pendingUpdate();
+        CRASH_DocumentChanged();
+        state.ResumeTiming();
+        if (!CRASH_PrepareRecoveryCopy(true)) state.SkipWithError("no recovery copy");
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * state.range(0));
+}
+
+void BM_SaveOfPasted(benchmark::State& state)
+{
+    if (!programUp()) return state.SkipWithError("the program did not start");
+    PastedDrawing drawing(state);
+    const std::string path = std::string(std::getenv("HOME")) + "/Pasted.ke";
+    for (auto _ : state) {
+        state.PauseTiming();
+        drawing.pendingUpdate();
+        state.ResumeTiming();
+        if (!FILE_WriteDocumentSafely(path, 1, false)) state.SkipWithError("the save failed");
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_MakeLinesDirectly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecoveryCopyOfPasted)->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveOfPasted)->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
