@@ -10,6 +10,7 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepLib.hxx>
@@ -168,10 +169,24 @@ outcome api_chamfer_edges(const std::vector<EDGE*>& edges, double first, double 
 
 outcome KERNEL_VariableChamfer(EDGE* edge, double L1, double L2, double L3, double L4)
 {
+    return KERNEL_SectionedChamfer(edge, {{0, L1, L3}, {1, L2, L4}});
+}
+
+outcome KERNEL_SectionedChamfer(EDGE* edge, const std::vector<KERNEL_ChamferStation>& stations)
+{
     if (edge == nullptr)
         return outcome{KERR_NULL_ENTITY, "no edge to chamfer"};
-    if (!(L1 > 0 && L2 > 0 && L3 > 0 && L4 > 0))
-        return outcome{KERR_NOT_DONE, "a chamfer distance must be above 0"};
+    if (stations.size() < 2)
+        return outcome{KERR_NOT_DONE, "a chamfer whose distances change needs two sections"};
+    for (size_t i = 0; i < stations.size(); i++) {
+        const KERNEL_ChamferStation& s = stations[i];
+        if (!(s.first > 0 && s.second > 0))
+            return outcome{KERR_NOT_DONE, "a chamfer distance must be above 0"};
+        if (!(s.at >= 0 && s.at <= 1) || (i > 0 && !(s.at > stations[i - 1].at)))
+            return outcome{KERR_NOT_DONE, "the chamfer's sections do not run along the edge"};
+    }
+    if (stations.front().at != 0 || stations.back().at != 1)
+        return outcome{KERR_NOT_DONE, "the chamfer's sections do not reach the edge's ends"};
     BODY* body = edge->Owner();
     return KERNEL_Bracket([&] {
         std::vector<FACE*> faces;
@@ -210,20 +225,27 @@ outcome KERNEL_VariableChamfer(EDGE* edge, double L1, double L2, double L3, doub
         }
         if (!found)
             throw Standard_Failure("the chamfer's faces are not found beside the edge");
+        // The wedge between the edge and the two contact lines: ruled from
+        // the triangle of one section to that of the next. Where a section's
+        // distances are equal on both sides, its neighbours' chamfer lines
+        // are parallel and the piece between them is planar.
         gp_Pnt s0(p0.x, p0.y, p0.z), s1(p1.x, p1.y, p1.z);
-        gp_Pnt a0 = s0.Translated(into[0] * L1), a1 = s1.Translated(into[0] * L2);
-        gp_Pnt b0 = s0.Translated(into[1] * L3), b1 = s1.Translated(into[1] * L4);
-        // The wedge between the edge and the two contact lines: ruled
-        // from its triangle at the start to its triangle at the end.
         BRepOffsetAPI_ThruSections loft(Standard_True, Standard_True);
-        loft.AddWire(BRepBuilderAPI_MakePolygon(s0, a0, b0, Standard_True).Wire());
-        loft.AddWire(BRepBuilderAPI_MakePolygon(s1, a1, b1, Standard_True).Wire());
+        for (const KERNEL_ChamferStation& st : stations) {
+            gp_Pnt at = s0.Translated(gp_Vec(s0, s1) * st.at);
+            loft.AddWire(
+                BRepBuilderAPI_MakePolygon(at, at.Translated(into[0] * st.first), at.Translated(into[1] * st.second),
+                                           Standard_True)
+                    .Wire());
+        }
         loft.Build();
         if (!loft.IsDone())
             throw Standard_Failure("the chamfer's wedge could not be made");
         TopoDS_Shape tool = loft.Shape();
         BRepAlgoAPI_Cut cut;
         KERNEL_RunBoolean(cut, KERNEL_Shape(body), tool);
+        if (!BRepCheck_Analyzer(cut.Shape()).IsValid())
+            throw Standard_Failure("the chamfer's wedge could not be cut away");
         KERNEL_ReplaceShape(body, cut.Shape(), KERNEL_CarryAttributes(body, cut.Shape(), cut.History(), false));
     });
 }

@@ -1956,20 +1956,25 @@ short IsMultiRadiusBlend(EntData* feature, long& count);
 // The radius-point blend: copies parent 1's body into `*body` (the caller's
 // from then on) and blends it with the radii at the points, interpolated
 // linearly along the edges between them; `scale` scales the model and the
-// radii during the computation.
+// radii during the computation. For a chamfer (sub-type 211) the distance
+// runs linearly between the points along each straight convex edge between
+// planes (KERNEL_SectionedChamfer); other edges are refused with a message.
 outcome GEI_BlendVariableRadius(EntData* feature, BODY** body, double scale);
 // A radius running linearly from the start value to the end value (blend
 // kind 4; else the start value throughout) along the records' smooth chains.
 outcome AdvancedRadiusBlend(EntData* feature, BODY* body);
 
 // Elliptical sections (semi-axes per record, swapped by the flip flags):
-// built for straight convex edges between perpendicular planar faces.
+// built for straight edges between planar faces meeting at any angle, cut
+// off a convex edge and filled into a concave one; other edges, and
+// sections wider than a face beside the edge, are refused with a message.
 outcome EllipticalRadiusBlend(EntData* feature, BODY** body);
 outcome HandleEllipticalSharedVertex(EntData* feature, BODY* body, ENTITY_LIST& shared);
 // Fixed widths: contact lines `width` apart, a radius of
 // width / (2 sin(angle between the face normals / 2)) along the edges.
-// `chamferSection`: the chamfer's cross-section, which has no counterpart
-// here (a failure).
+// `chamferSection`: the chamfer's cross-section instead, on straight edges
+// between planes that meet at the angle t the equal-distance chamfer of
+// width / (2 sin(t / 2)); other edges are refused with a message.
 outcome FixedWidthBlend(EntData* feature, BODY** body, short chamferSection);
 outcome HandleFixedWidthSharedVertex(EntData* feature, BODY* body, ENTITY_LIST& shared, short chamferSection);
 outcome FixedWidthEdgeList(ENTITY_LIST& edges, double width, short chamferSection);
@@ -2002,6 +2007,19 @@ outcome KERNEL_ChamferEdges(const std::vector<KERNEL_ChamferEdge>& edges);
 // its start to its end, the chamfer face ruled between the contact lines;
 // in place. Other edges fail: they have no counterpart here.
 outcome KERNEL_VariableChamfer(EDGE* edge, double L1, double L2, double L3, double L4);
+// One section of a chamfer whose distances change: at the fraction `at` of
+// the edge (0 its start, 1 its end), `first` on its first face and `second`
+// on the other.
+struct KERNEL_ChamferStation {
+    double at;
+    double first, second;
+};
+// The chamfer through its sections (fractions rising from 0 to 1) on a
+// straight convex edge between planar faces, the distances running linearly
+// between neighbouring sections: each piece of the chamfer face is ruled
+// between its sections' lines (planar where their distances are equal on
+// both sides); in place. Other edges fail.
+outcome KERNEL_SectionedChamfer(EDGE* edge, const std::vector<KERNEL_ChamferStation>& stations);
 // The chamfer feature (sub-types 175, 176 and 211) by its method, with its
 // retries: 1 when the feature received a new body; a failure is reported
 // once without an entity, and the feature keeps its body and ids.
