@@ -52,32 +52,42 @@ bool samePoint(const Pt3D& a, const Pt3D& b)
 
 gp_Pnt pnt(const Pt3D& p) { return gp_Pnt(p.x, p.y, p.z); }
 
+// The closed solid bounded by the planar polygons. Throws when a polygon
+// does not lie in one plane or they do not close.
+TopoDS_Shape polygonSolid(const std::vector<std::vector<gp_Pnt>>& polygons)
+{
+    BRepBuilderAPI_Sewing sewing(1e-7);
+    for (const std::vector<gp_Pnt>& polygon : polygons) {
+        BRepBuilderAPI_MakePolygon outline;
+        for (const gp_Pnt& p : polygon)
+            outline.Add(p);
+        outline.Close();
+        BRepBuilderAPI_MakeFace face(outline.Wire(), Standard_True);
+        if (!face.IsDone())
+            throw Standard_Failure("the points of a chamfer face do not lie in one plane");
+        sewing.Add(face.Face());
+    }
+    sewing.Perform();
+    TopExp_Explorer shell(sewing.SewedShape(), TopAbs_SHELL);
+    if (!shell.More())
+        throw Standard_Failure("the chamfer's faces do not close");
+    BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shell.Current()));
+    TopoDS_Solid out = solid.Solid();
+    BRepLib::OrientClosedSolid(out);
+    return out;
+}
+
 // The solid between the corner and the polygon through the points: the
 // polygon's face and a triangle from the corner to each side. Throws when
 // the points do not lie in one plane.
 TopoDS_Shape cornerPyramid(const Pt3D& corner, const std::vector<Pt3D>& points)
 {
-    BRepBuilderAPI_Sewing sewing(1e-7);
-    BRepBuilderAPI_MakePolygon base;
-    for (const Pt3D& p : points)
-        base.Add(pnt(p));
-    base.Close();
-    BRepBuilderAPI_MakeFace baseFace(base.Wire(), Standard_True);
-    if (!baseFace.IsDone())
-        throw Standard_Failure("the points of the corner chamfer do not lie in one plane");
-    sewing.Add(baseFace.Face());
+    std::vector<std::vector<gp_Pnt>> faces(1);
     for (size_t i = 0; i < points.size(); i++) {
-        BRepBuilderAPI_MakePolygon side(pnt(corner), pnt(points[i]), pnt(points[(i + 1) % points.size()]), Standard_True);
-        sewing.Add(BRepBuilderAPI_MakeFace(side.Wire(), Standard_True).Face());
+        faces[0].push_back(pnt(points[i]));
+        faces.push_back({pnt(corner), pnt(points[i]), pnt(points[(i + 1) % points.size()])});
     }
-    sewing.Perform();
-    TopExp_Explorer shell(sewing.SewedShape(), TopAbs_SHELL);
-    if (!shell.More())
-        throw Standard_Failure("the corner chamfer's faces do not close");
-    BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shell.Current()));
-    TopoDS_Solid out = solid.Solid();
-    BRepLib::OrientClosedSolid(out);
-    return out;
+    return polygonSolid(faces);
 }
 
 }  // namespace
@@ -230,18 +240,41 @@ outcome KERNEL_SectionedChamfer(EDGE* edge, const std::vector<KERNEL_ChamferStat
         // distances are equal on both sides, its neighbours' chamfer lines
         // are parallel and the piece between them is planar.
         gp_Pnt s0(p0.x, p0.y, p0.z), s1(p1.x, p1.y, p1.z);
-        BRepOffsetAPI_ThruSections loft(Standard_True, Standard_True);
+        bool planar = true;
+        std::vector<gp_Pnt> edgeAt, onFirst, onSecond;
         for (const KERNEL_ChamferStation& st : stations) {
             gp_Pnt at = s0.Translated(gp_Vec(s0, s1) * st.at);
-            loft.AddWire(
-                BRepBuilderAPI_MakePolygon(at, at.Translated(into[0] * st.first), at.Translated(into[1] * st.second),
-                                           Standard_True)
-                    .Wire());
+            edgeAt.push_back(at);
+            onFirst.push_back(at.Translated(into[0] * st.first));
+            onSecond.push_back(at.Translated(into[1] * st.second));
+            planar = planar && std::fabs(st.first - st.second) <= 1e-12 * std::max(st.first, st.second);
         }
-        loft.Build();
-        if (!loft.IsDone())
-            throw Standard_Failure("the chamfer's wedge could not be made");
-        TopoDS_Shape tool = loft.Shape();
+        TopoDS_Shape tool;
+        if (planar) {
+            // Each piece of the chamfer face is a plane quad; the wedge's
+            // faces on the body's two faces, polygons through the contact points.
+            std::vector<std::vector<gp_Pnt>> faces;
+            std::vector<gp_Pnt> first{edgeAt.front()}, second{edgeAt.front()};
+            first.insert(first.end(), onFirst.begin(), onFirst.end());
+            second.insert(second.end(), onSecond.begin(), onSecond.end());
+            first.push_back(edgeAt.back());
+            second.push_back(edgeAt.back());
+            faces.push_back(first);
+            faces.push_back(second);
+            faces.push_back({edgeAt.front(), onFirst.front(), onSecond.front()});
+            faces.push_back({edgeAt.back(), onFirst.back(), onSecond.back()});
+            for (size_t i = 0; i + 1 < stations.size(); i++)
+                faces.push_back({onFirst[i], onFirst[i + 1], onSecond[i + 1], onSecond[i]});
+            tool = polygonSolid(faces);
+        } else {
+            BRepOffsetAPI_ThruSections loft(Standard_True, Standard_True);
+            for (size_t i = 0; i < stations.size(); i++)
+                loft.AddWire(BRepBuilderAPI_MakePolygon(edgeAt[i], onFirst[i], onSecond[i], Standard_True).Wire());
+            loft.Build();
+            if (!loft.IsDone())
+                throw Standard_Failure("the chamfer's wedge could not be made");
+            tool = loft.Shape();
+        }
         BRepAlgoAPI_Cut cut;
         KERNEL_RunBoolean(cut, KERNEL_Shape(body), tool);
         if (!BRepCheck_Analyzer(cut.Shape()).IsValid())
