@@ -2,6 +2,8 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepLProp_SLProps.hxx>
+#include <GeomAPI_IntCS.hxx>
+#include <Geom_Line.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <ShapeAnalysis_Surface.hxx>
 
@@ -95,12 +97,58 @@ TEST_F(Blends2AdvancedTest, FilletsThatCannotBeMadeFailWithAReportAndNoBody)
     }
 }
 
-TEST_F(Blends2AdvancedTest, TheBulgeComesFromTheSetbackFieldWithinOne)
+TEST_F(Blends2AdvancedTest, TheBulgeFromTheSetbackFieldHoldsThePatchAtItsShareOfTheFullRise)
 {
-    EXPECT_EQ(KERNEL_VertexBlendBulge(0), 1);
-    EXPECT_EQ(KERNEL_VertexBlendBulge(0.4), 0.4);
-    EXPECT_EQ(KERNEL_VertexBlendBulge(3), 1);
-    EXPECT_EQ(KERNEL_VertexBlendBulge(-2), 1);
+    // The corner (10, 10, 10) cut back by 1: the patch's rise over the
+    // setback triangle's centroid along the diagonal, measured on the
+    // result, is the bulge's share of the fullest rise (bulge 1).
+    struct Case {
+        double field, bulge;
+    } cases[] = {{0, 1}, {3, 1}, {0.6, 0.6}, {0.3, 0.3}};
+    const gp_Pnt centroid(29.0 / 3, 29.0 / 3, 29.0 / 3);
+    double fullRise = -1, fullVolume = -1, lastVolume = 2000;
+    for (const Case& c : cases) {
+        EXPECT_EQ(KERNEL_VertexBlendBulge(c.field), c.bulge) << c.field;
+        KOps2Entity* block = box();
+        KOps2Entity* f = feature(block, 222);
+        for (gp_Pnt from : {gp_Pnt(0, 10, 10), gp_Pnt(10, 0, 10), gp_Pnt(10, 10, 0)})
+            data(f).records.push_back(edgeRecord(edgeBetween(block, from, gp_Pnt(10, 10, 10)), 1));
+        data(f).radius = 1;
+        data(f).setback = c.field;
+        ASSERT_EQ(GEI_VertexBlend(f), 1) << c.field;
+        TopoDS_Shape result = KERNEL_Shape(bodyOf(f));
+        EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid()) << c.field;
+        TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+        TopExp::MapShapesAndUniqueAncestors(result, TopAbs_EDGE, TopAbs_FACE, facesOf);
+        for (int i = 1; i <= facesOf.Extent(); i++)
+            EXPECT_EQ(facesOf(i).Extent(), 2) << c.field;
+        double rise = -1;
+        for (TopExp_Explorer x(result, TopAbs_FACE); x.More(); x.Next()) {
+            TopoDS_Face face = TopoDS::Face(x.Current());
+            if (BRepAdaptor_Surface(face).GetType() == GeomAbs_Plane)
+                continue;
+            GeomAPI_IntCS hit(new Geom_Line(centroid, gp_Dir(1, 1, 1)), BRep_Tool::Surface(face));
+            ASSERT_TRUE(hit.IsDone());
+            for (int i = 1; i <= hit.NbPoints(); i++)
+                if (hit.Point(i).Distance(centroid) < 1)
+                    rise = hit.Point(i).Distance(centroid);
+        }
+        ASSERT_GT(rise, 0) << c.field;
+        EXPECT_LT(rise, std::sqrt(3.0) / 3) << "the patch stays inside the corner";
+        double v = volumeOf(f);
+        EXPECT_GT(v, 1000 - 1.0 / 6) << c.field;
+        EXPECT_LT(v, 1000) << c.field;
+        if (c.bulge == 1) {
+            if (fullRise < 0)
+                fullRise = rise, fullVolume = v;
+            EXPECT_NEAR(rise, fullRise, 1e-9);
+            EXPECT_NEAR(v, fullVolume, 1e-9);
+        } else {
+            EXPECT_NEAR(rise / fullRise, c.bulge, 2e-3) << c.field;
+            EXPECT_LT(v, lastVolume - 1e-3) << "a flatter patch leaves less of the corner";
+        }
+        lastVolume = v;
+    }
 }
 
 TEST_F(Blends2AdvancedTest, AVertexBlendAtABoxCornerIsOnePatchTangentToTheThreeFaces)
