@@ -182,27 +182,35 @@ void MakeSheetBlendable(EntData* entity, BODY* body)
 
 outcome GEI_EntEntFillet(EntData*, EntData*, EntData* feature, BODY* body, short mode)
 {
-    (void)mode;  // the convexity: the fillet of faces that meet has but one
     KernelBlendData data;
     if (!KERNEL_BlendData(feature, &data) || body == nullptr)
         return failed("the blend has no fields");
+    // The supports by the blend kind: two edges, an edge and a face, or two faces.
+    KERNEL_BallSupport first, second;
+    if (data.blendKind == 10 || data.blendKind == 1)
+        first.edge = ACISIdToEdge(body, data.firstId, 0);
+    else
+        first.face = ACISIdToFace(body, data.firstId, 0);
     if (data.blendKind == 10)
-        return failed("fillets between two edges cannot be made");
-    if (data.blendKind == 1)
-        return failed("fillets between an edge and a face cannot be made");
-    FACE* first = ACISIdToFace(body, data.firstId, 0);
-    FACE* second = ACISIdToFace(body, data.secondId, 0);
-    if (first == nullptr || second == nullptr)
-        return failed("a face of the fillet is missing");
-    // The ball rolling between the two faces touches both along the edges
-    // where they meet: the fillet of those edges.
-    std::vector<EDGE*> edges = sharedEdges(first, second);
-    if (edges.empty())
-        return failed("fillets between faces that do not meet cannot be made");
-    std::vector<std::pair<EDGE*, double>> list;
-    for (EDGE* e : edges)
-        list.emplace_back(e, data.radius);
-    return KERNEL_FilletEdges(list, {});
+        second.edge = ACISIdToEdge(body, data.secondId, 0);
+    else
+        second.face = ACISIdToFace(body, data.secondId, 0);
+    if ((first.face == nullptr && first.edge == nullptr) || (second.face == nullptr && second.edge == nullptr))
+        return failed("an entity of the fillet is missing");
+    // Two faces that meet: the ball rolling between them touches both along
+    // the edges where they meet, the fillet of those edges.
+    if (first.face != nullptr && second.face != nullptr) {
+        std::vector<EDGE*> edges = sharedEdges(first.face, second.face);
+        if (!edges.empty()) {
+            std::vector<std::pair<EDGE*, double>> list;
+            for (EDGE* e : edges)
+                list.emplace_back(e, data.radius);
+            return KERNEL_FilletEdges(list, {});
+        }
+    }
+    // Otherwise the ball rolls outside the body first (the fillet fills),
+    // then inside it (the fillet cuts).
+    return KERNEL_RollingBallFillet(body, first, second, data.radius, mode == 1);
 }
 
 short GEI_AdvancedBlends(EntData* feature)

@@ -1,4 +1,10 @@
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepFilletAPI_MakeChamfer.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepLProp_SLProps.hxx>
@@ -80,20 +86,135 @@ TEST_F(Blends2AdvancedTest, AFaceToFaceFilletBetweenABoxTopAndAWallOnItRollsABal
     EXPECT_EQ(blends, 1);
 }
 
-TEST_F(Blends2AdvancedTest, FilletsThatCannotBeMadeFailWithAReportAndNoBody)
+TEST_F(Blends2AdvancedTest, ARollingBallBetweenEntitiesThatDoNotMeetFillsOrCutsItsSectionAlongTheSpine)
 {
-    for (short kind : {short(2), short(10), short(1)}) {
-        KOps2Entity* block = box();
-        KOps2Entity* f = feature(block, 236);
-        data(f).blendKind = kind;
-        data(f).radius = 1;
-        // Faces that do not meet: the top and the bottom.
-        data(f).firstId = planeFaceId(block, gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1));
-        data(f).secondId = planeFaceId(block, gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1));
+    const double theta = 2 * std::asin(2.0 / 3);
+    TopoDS_Shape base = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    // The first: a tower on a low pedestal, its wall and the base's top
+    // kept apart by the pedestal (clear of the ball of radius 2).
+    TopoDS_Shape pedestal = BRepAlgoAPI_Fuse(BRepAlgoAPI_Fuse(base, BRepPrimAPI_MakeBox(gp_Pnt(3.7, 2, 10), 2.6, 6, 0.3).Shape()).Shape(),
+                                             BRepPrimAPI_MakeBox(gp_Pnt(4, 2, 10.3), 2, 6, 4.7).Shape())
+                                .Shape();
+    // A box whose top front edge is chamfered: the ball inside it, between
+    // the top and the front, cuts the fillet of radius 2 of that edge (the
+    // chamfer's wedge lies inside what it cuts).
+    TopoDS_Shape chamfered;
+    {
+        BRepFilletAPI_MakeChamfer c(base);
+        TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+        TopExp::MapShapesAndAncestors(base, TopAbs_EDGE, TopAbs_FACE, facesOf);
+        for (int i = 1; i <= facesOf.Extent(); i++) {
+            BRepAdaptor_Curve e(TopoDS::Edge(facesOf.FindKey(i)));
+            gp_Pnt m = e.Value((e.FirstParameter() + e.LastParameter()) / 2);
+            if (m.Distance(gp_Pnt(5, 0, 10)) < 1e-9)
+                c.Add(0.5, TopoDS::Edge(facesOf.FindKey(i)));
+        }
+        chamfered = c.Shape();
+    }
+    // A short tower whose top edge and the base's top hold the ball.
+    TopoDS_Shape step = BRepAlgoAPI_Fuse(base, BRepPrimAPI_MakeBox(gp_Pnt(4, 2, 10), 2, 6, 1).Shape()).Shape();
+    // A V-shaped valley between two edges, bridged by the ball of radius 3.
+    BRepBuilderAPI_MakePolygon outline;
+    for (gp_Pnt p : {gp_Pnt(-3, 0, 0), gp_Pnt(7, 0, 0), gp_Pnt(7, 0, 10), gp_Pnt(4, 0, 10), gp_Pnt(2, 0, 8),
+                     gp_Pnt(0, 0, 10), gp_Pnt(-3, 0, 10)})
+        outline.Add(p);
+    outline.Close();
+    TopoDS_Shape valley = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(outline.Wire()).Face(), gp_Vec(0, 10, 0)).Shape();
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        short kind;
+        gp_Pnt first[2], second[2];  // a face: a point and the normal; an edge: its ends
+        double radius, change;
+        gp_Pnt section;              // a point of the spine's middle section, square to y or x
+        gp_Dir across;
+        gp_Pnt contacts[2];
+    } cases[] = {
+        {"two faces kept apart", pedestal, 2, {gp_Pnt(0, 0, 10), gp_Pnt(0, 0, 1)}, {gp_Pnt(4, 5, 12), gp_Pnt(1, 0, 0)}, 2,
+         6 * (4 - M_PI - 0.09), gp_Pnt(0, 5, 0), gp_Dir(0, 1, 0), {gp_Pnt(2, 5, 10), gp_Pnt(4, 5, 12)}},
+        {"two faces across a chamfer", chamfered, 2, {gp_Pnt(0, 5, 10), gp_Pnt(0, 0, 1)}, {gp_Pnt(0, 0, 5), gp_Pnt(0, 1, 0)},
+         2, 10 * 0.5 * 0.5 / 2 - 10 * 4 * (1 - M_PI / 4), gp_Pnt(5, 0, 0), gp_Dir(1, 0, 0), {gp_Pnt(5, 2, 10), gp_Pnt(5, 0, 8)}},
+        {"an edge and a face", step, 1, {gp_Pnt(4, 2, 11), gp_Pnt(4, 8, 11)}, {gp_Pnt(0, 0, 10), gp_Pnt(0, 0, 1)}, 2,
+         6 * (1.5 * std::sqrt(3.0) - 2 * M_PI / 3), gp_Pnt(0, 5, 0), gp_Dir(0, 1, 0),
+         {gp_Pnt(4, 5, 11), gp_Pnt(4 - std::sqrt(3.0), 5, 10)}},
+        {"two edges", valley, 10, {gp_Pnt(0, 0, 10), gp_Pnt(0, 10, 10)}, {gp_Pnt(4, 0, 10), gp_Pnt(4, 10, 10)}, 3,
+         10 * (4 - 4.5 * (theta - std::sin(theta))), gp_Pnt(0, 5, 0), gp_Dir(0, 1, 0),
+         {gp_Pnt(0, 5, 10), gp_Pnt(4, 5, 10)}},
+    };
+    for (const Case& c : cases) {
+        KOps2Entity* solid = this->solid(c.shape);
+        double before = volumeOf(solid);
+        KOps2Entity* f = feature(solid, 236);
+        data(f).blendKind = c.kind;
+        data(f).radius = c.radius;
+        auto idOf = [&](const gp_Pnt (&e)[2], bool edge) {
+            return edge ? GEI_GetId(edgeBetween(solid, e[0], e[1])) : planeFaceId(solid, e[0], e[1].XYZ());
+        };
+        data(f).firstId = idOf(c.first, c.kind != 2);
+        data(f).secondId = idOf(c.second, c.kind == 10);
+        ASSERT_GE(data(f).firstId, 0) << c.name;
+        ASSERT_GE(data(f).secondId, 0) << c.name;
         alerts() = 0;
-        EXPECT_EQ(GEI_AdvancedBlends(f), 0) << kind;
-        EXPECT_EQ(alerts(), 1) << kind;
-        EXPECT_EQ(bodyOf(f), nullptr) << kind;
+        ASSERT_EQ(GEI_AdvancedBlends(f), 1) << c.name;
+        EXPECT_EQ(alerts(), 0) << c.name;
+        TopoDS_Shape result = KERNEL_Shape(bodyOf(f));
+        EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid()) << c.name;
+        TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+        TopExp::MapShapesAndUniqueAncestors(result, TopAbs_EDGE, TopAbs_FACE, facesOf);
+        for (int i = 1; i <= facesOf.Extent(); i++)
+            EXPECT_EQ(facesOf(i).Extent(), 2) << c.name;
+        EXPECT_NEAR(volumeOf(f), before + c.change, 1e-6 * before) << c.name;
+        // The middle section's corners include the two contacts.
+        for (const gp_Pnt& contact : c.contacts) {
+            double nearest = 1e9;
+            gp_Pnt at = contact;
+            for (const gp_Pnt& q : sectionPoints(f, c.section, c.across))
+                nearest = std::min(nearest, q.Distance(at));
+            EXPECT_LT(nearest, 1e-7) << c.name;
+        }
+    }
+}
+
+TEST_F(Blends2AdvancedTest, ARollingBallWithNoPlaceOrACurvedSpineIsRefusedWithItsMessage)
+{
+    useShippedStrings();
+    // A drum on a wider disc on a plate: the ball's centres between the
+    // drum's side and the plate run round a circle.
+    TopoDS_Shape drum = BRepAlgoAPI_Fuse(BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(10, 10, 10).Shape(),
+                                                          BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, 10), gp_Dir(0, 0, 1)), 2.5, 0.3).Shape())
+                                             .Shape(),
+                                         BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, 10.3), gp_Dir(0, 0, 1)), 2, 4).Shape())
+                             .Shape();
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        short kind;
+        bool drumSide;
+        short message;
+    } cases[] = {
+        {"the top and the bottom of a box", BRepPrimAPI_MakeBox(10, 10, 10).Shape(), 2, false, 5284},
+        {"a drum's side and the plate it stands on", drum, 2, true, 5286},
+    };
+    for (const Case& c : cases) {
+        KOps2Entity* solid = this->solid(c.shape);
+        KOps2Entity* f = feature(solid, 236);
+        data(f).blendKind = c.kind;
+        data(f).radius = 1;
+        data(f).firstId = planeFaceId(solid, gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1));
+        data(f).secondId = planeFaceId(solid, gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1));
+        if (c.drumSide) {
+            std::vector<FACE*> faces;
+            api_get_faces(bodyOf(solid), faces);
+            for (FACE* face : faces) {
+                BRepAdaptor_Surface s(TopoDS::Face(KERNEL_SubShape(face)));
+                if (s.GetType() == GeomAbs_Cylinder && std::fabs(s.Cylinder().Radius() - 2) < 1e-9)
+                    data(f).secondId = GEI_GetId(face);
+            }
+        }
+        alertTexts().clear();
+        EXPECT_EQ(GEI_AdvancedBlends(f), 0) << c.name;
+        EXPECT_EQ(bodyOf(f), nullptr) << c.name;
+        EXPECT_TRUE(alerted(c.message)) << c.name;
     }
 }
 
