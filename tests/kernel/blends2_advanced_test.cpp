@@ -1,4 +1,9 @@
+#include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <gp_Vec2d.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
@@ -173,6 +178,84 @@ TEST_F(Blends2AdvancedTest, ARollingBallBetweenEntitiesThatDoNotMeetFillsOrCutsI
             EXPECT_LT(nearest, 1e-7) << c.name;
         }
     }
+}
+
+TEST_F(Blends2AdvancedTest, ARollingBallBetweenACurvedFaceAndAPlaneCutsTheSectionItTouches)
+{
+    // A block under a cylindrical top (axis along x through y = 5, z = 2,
+    // radius sqrt 41, so that it meets the front y = 0 at z = 6), its front
+    // top edge chamfered by 0.1: the ball of radius 1.5 inside it between
+    // the front and the top.
+    const double R = std::sqrt(41.0), r = 1.5;
+    TopoDS_Shape loaf = BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(10, 10, 6).Shape(),
+                                         BRepAlgoAPI_Common(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 5, 2), gp_Dir(1, 0, 0)), R, 10).Shape(),
+                                                            BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 6), 10, 10, 10).Shape())
+                                             .Shape())
+                            .Shape();
+    ShapeUpgrade_UnifySameDomain unify(loaf);
+    unify.Build();
+    loaf = unify.Shape();
+    double full = 0;
+    {
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(loaf, props);
+        full = props.Mass();
+    }
+    BRepFilletAPI_MakeChamfer chamfer(loaf);
+    for (TopExp_Explorer x(loaf, TopAbs_EDGE); x.More(); x.Next()) {
+        BRepAdaptor_Curve e(TopoDS::Edge(x.Current()));
+        if (e.Value((e.FirstParameter() + e.LastParameter()) / 2).Distance(gp_Pnt(5, 0, 6)) < 1e-7)
+            chamfer.Add(0.1, TopoDS::Edge(x.Current()));
+    }
+    KOps2Entity* solid = this->solid(chamfer.Shape());
+    KOps2Entity* f = feature(solid, 236);
+    data(f).blendKind = 2;
+    data(f).radius = r;
+    data(f).firstId = planeFaceId(solid, gp_Pnt(0, 0, 3), gp_Dir(0, 1, 0));
+    std::vector<FACE*> faces;
+    api_get_faces(bodyOf(solid), faces);
+    for (FACE* face : faces)
+        if (BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(face))).GetType() == GeomAbs_Cylinder)
+            data(f).secondId = GEI_GetId(face);
+    ASSERT_GE(data(f).firstId, 0);
+    ASSERT_GE(data(f).secondId, 0);
+    ASSERT_EQ(GEI_AdvancedBlends(f), 1);
+    EXPECT_EQ(alerts(), 0);
+    TopoDS_Shape result = KERNEL_Shape(bodyOf(f));
+    EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid());
+    TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+    TopExp::MapShapesAndUniqueAncestors(result, TopAbs_EDGE, TopAbs_FACE, facesOf);
+    for (int i = 1; i <= facesOf.Extent(); i++)
+        EXPECT_EQ(facesOf(i).Extent(), 2);
+    // The ball's centre in the section x: r from the front, R - r from the
+    // axis; its contacts, on the front and towards the axis.
+    double cz = 2 + std::sqrt((R - r) * (R - r) - (5 - r) * (5 - r));
+    gp_Pnt2d centre(r, cz), onFront(0, cz);
+    gp_Vec2d out(gp_Pnt2d(5, 2), centre);
+    gp_Pnt2d onTop = gp_Pnt2d(5, 2).Translated(out.Normalized() * R);
+    for (const gp_Pnt2d& contact : {onFront, onTop}) {
+        double nearest = 1e9;
+        for (const gp_Pnt& q : sectionPoints(f, gp_Pnt(5, 0, 0), gp_Dir(1, 0, 0)))
+            nearest = std::min(nearest, gp_Pnt(5, contact.X(), contact.Y()).Distance(q));
+        EXPECT_LT(nearest, 1e-5);
+    }
+    // What the fillet takes off the unchamfered block: the section bounded by
+    // the front from its contact to the edge (0, 6), the top's arc to its
+    // contact and the ball's arc back, by the boundary integral.
+    auto arc = [](gp_Pnt2d o, double rho, gp_Pnt2d a, gp_Pnt2d b) {
+        double t0 = std::atan2(a.Y() - o.Y(), a.X() - o.X()), t1 = std::atan2(b.Y() - o.Y(), b.X() - o.X());
+        double d = t1 - t0;
+        while (d > M_PI)
+            d -= 2 * M_PI;
+        while (d < -M_PI)
+            d += 2 * M_PI;
+        // 1/2 the integral of x dy - y dx along the shorter arc.
+        return 0.5 * (rho * rho * d + rho * (o.X() * (std::sin(t0 + d) - std::sin(t0)) + o.Y() * (std::cos(t0) - std::cos(t0 + d))));
+    };
+    auto line = [](gp_Pnt2d a, gp_Pnt2d b) { return 0.5 * (a.X() * b.Y() - a.Y() * b.X()); };
+    double area = std::fabs(line(onFront, gp_Pnt2d(0, 6)) + arc(gp_Pnt2d(5, 2), R, gp_Pnt2d(0, 6), onTop) +
+                            arc(centre, r, onTop, onFront));
+    EXPECT_NEAR(volumeOf(f), full - 10 * area, 1e-7 * full);
 }
 
 TEST_F(Blends2AdvancedTest, ARollingBallWithNoPlaceOrACurvedSpineIsRefusedWithItsMessage)
