@@ -80,6 +80,13 @@ struct KERNEL_BallSupport {
 // user's numbered message. In place; on failure the body stays as it was.
 outcome KERNEL_RollingBallFillet(BODY* body, const KERNEL_BallSupport& first, const KERNEL_BallSupport& second,
                                  double radius, bool outside);
+// The rolling-ball fillets of several pairs of supports at once, each
+// pair's section found on the body as it is and all of them added or cut
+// in one boolean; any pair refused refuses them all.
+struct KERNEL_BallPair {
+    KERNEL_BallSupport first, second;
+};
+outcome KERNEL_RollingBallFillets(BODY* body, const std::vector<KERNEL_BallPair>& pairs, double radius, bool outside);
 
 // Forgets the vertex blends asked for on the body.
 void KERNEL_ForgetVertexBlends(BODY* body);

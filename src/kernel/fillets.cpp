@@ -11,7 +11,7 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
-#include <BRepClass_FaceClassifier.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <Bnd_Box.hxx>
@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "entities/core/entity.h"
 #include "kernel/blend_shapes.h"
@@ -333,6 +334,7 @@ struct BallSupport {
     Handle(Geom_Surface) surface;
     Handle(Geom_Curve) curve;
     double first = 0, last = 0;
+    std::shared_ptr<BRepTopAdaptor_FClass2d> inside;  // a face's classifier, built once
     bool IsFace() const { return !face.IsNull(); }
 };
 
@@ -347,6 +349,7 @@ BallSupport supportOf(const KERNEL_BallSupport& s)
     if (s.face != nullptr) {
         out.face = TopoDS::Face(KERNEL_SubShape(s.face));
         out.surface = BRep_Tool::Surface(out.face);
+        out.inside = std::make_shared<BRepTopAdaptor_FClass2d>(out.face, 1e-7);
     } else if (s.edge != nullptr) {
         out.edge = TopoDS::Edge(KERNEL_SubShape(s.edge));
         out.curve = BRep_Tool::Curve(out.edge, out.first, out.last);
@@ -397,8 +400,8 @@ bool footOn(const BallSupport& s, const gp_Pnt& centre, double r, gp_Pnt* foot)
             return false;
         double u, v;
         p.LowerDistanceParameters(u, v);
-        BRepClass_FaceClassifier where(s.face, gp_Pnt2d(u, v), 1e-7);
-        if (where.State() != TopAbs_IN && where.State() != TopAbs_ON)
+        TopAbs_State where = s.inside->Perform(gp_Pnt2d(u, v));
+        if (where != TopAbs_IN && where != TopAbs_ON)
             return false;
         *foot = p.NearestPoint();
         return true;
@@ -410,9 +413,9 @@ bool footOn(const BallSupport& s, const gp_Pnt& centre, double r, gp_Pnt* foot)
     return true;
 }
 
-bool sideOk(const TopoDS_Shape& body, const gp_Pnt& centre, double r, bool outside)
+bool sideOk(BRepClass3d_SolidClassifier& where, const TopoDS_Shape& body, const gp_Pnt& centre, double r, bool outside)
 {
-    BRepClass3d_SolidClassifier where(body, centre, 1e-7);
+    where.Perform(centre, 1e-7);
     if (where.State() != (outside ? TopAbs_OUT : TopAbs_IN))
         return false;
     BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(centre).Vertex(), body);
@@ -424,7 +427,7 @@ bool sideOk(const TopoDS_Shape& body, const gp_Pnt& centre, double r, bool outsi
 // the arc of the ball, along the straight spine from t0 to t1. A corner
 // between two faces is where their tangent lines meet; with an edge among
 // the supports, the corner across the centre from the contacts.
-TopoDS_Shape ballTool(const TopoDS_Shape& body, const BallSupport& a, const BallSupport& b, const gp_Lin& spine,
+TopoDS_Shape ballTool(BRepClass3d_SolidClassifier& where, const BallSupport& a, const BallSupport& b, const gp_Lin& spine,
                       double t0, double t1, double r, bool outside)
 {
     gp_Pnt centre = ElCLib::Value(t0, spine), c1, c2;
@@ -459,7 +462,8 @@ TopoDS_Shape ballTool(const TopoDS_Shape& body, const BallSupport& a, const Ball
     for (const auto& [from, to] : {std::pair{c1, corner}, std::pair{corner, c2}})
         for (double f : {0.25, 0.5, 0.75}) {
             gp_Pnt p = from.Translated(gp_Vec(from, to) * f).Translated(toMiddle);
-            TopAbs_State state = BRepClass3d_SolidClassifier(body, p, 1e-7).State();
+            where.Perform(p, 1e-7);
+            TopAbs_State state = where.State();
             if (state != TopAbs_ON && state != (outside ? TopAbs_IN : TopAbs_OUT))
                 throw BallRefusal{kBallRegionText,
                                   "The region between the rolling ball and the two entities is not closed by them."};
@@ -501,7 +505,7 @@ bool spineRun(const BallSupport& a, const BallSupport& b, const gp_Lin& spine, d
     if (bestStart < 0)
         return false;
     auto edgeOf = [&](double in, double out) {
-        for (int i = 0; i < 60; i++) {
+        for (int i = 0; i < 44; i++) {
             double m = (in + out) / 2;
             (touches(m) ? in : out) = m;
         }
@@ -515,67 +519,97 @@ bool spineRun(const BallSupport& a, const BallSupport& b, const gp_Lin& spine, d
 
 }  // namespace
 
+namespace {
+
+// The filler or cutter of one pair on the shape; throws a refusal.
+TopoDS_Shape pairTool(const TopoDS_Shape& shape, BRepClass3d_SolidClassifier& where, const Bnd_Box& box,
+                      const KERNEL_BallPair& pair, double radius, bool outside)
+{
+    BallSupport a = supportOf(pair.first), b = supportOf(pair.second);
+    Handle(Geom_Surface) sa = centresOf(a, radius, outside), sb = centresOf(b, radius, outside);
+    if (sa.IsNull() || sb.IsNull())
+        throw BallRefusal{kBallCurvedSpineText,
+                          "A rolling-ball fillet is made only where the ball's centres run along a straight line."};
+    GeomAPI_IntSS spines(sa, sb, 1e-7);
+    if (!spines.IsDone() || spines.NbLines() == 0)
+        throw BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
+    double diagonal = std::sqrt(box.SquareExtent());
+    gp_Pnt middle = box.IsVoid() ? gp_Pnt() : gp_Pnt((box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2);
+    bool curved = false;
+    for (int i = 1; i <= spines.NbLines(); i++) {
+        GeomAdaptor_Curve c(spines.Line(i));
+        if (c.GetType() != GeomAbs_Line) {
+            curved = true;
+            continue;
+        }
+        gp_Lin spine = c.Line();
+        // The spine's run lies within the body's box, widened by the radius.
+        double centreAt = ElCLib::Parameter(spine, middle);
+        double lo = centreAt - diagonal / 2 - radius, hi = centreAt + diagonal / 2 + radius;
+        double t0, t1;
+        if (!spineRun(a, b, spine, lo, hi, radius, &t0, &t1))
+            continue;
+        if (!sideOk(where, shape, ElCLib::Value((t0 + t1) / 2, spine), radius, outside))
+            continue;
+        return ballTool(where, a, b, spine, t0, t1, radius, outside);
+    }
+    if (curved)
+        throw BallRefusal{kBallCurvedSpineText,
+                          "A rolling-ball fillet is made only where the ball's centres run along a straight line."};
+    throw BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
+}
+
+}  // namespace
+
 outcome KERNEL_RollingBallFillet(BODY* body, const KERNEL_BallSupport& first, const KERNEL_BallSupport& second,
                                  double radius, bool outside)
+{
+    return KERNEL_RollingBallFillets(body, {KERNEL_BallPair{first, second}}, radius, outside);
+}
+
+outcome KERNEL_RollingBallFillets(BODY* body, const std::vector<KERNEL_BallPair>& pairs, double radius, bool outside)
 {
     if (body == nullptr)
         return outcome{KERR_NULL_ENTITY, "the fillet has no body"};
     if (!(radius > 0))
         return outcome{KERR_NOT_DONE, "the radius must be above 0"};
+    if (pairs.empty())
+        return outcome{KERR_NOT_DONE, "there is nothing to fillet"};
     BallRefusal refusal{0, nullptr};
     TopoDS_Shape result;
     AttributeMap attributes;
     outcome r = KERNEL_Bracket([&] {
         try {
             TopoDS_Shape shape = KERNEL_Shape(body);
-            BallSupport a = supportOf(first), b = supportOf(second);
-            Handle(Geom_Surface) sa = centresOf(a, radius, outside), sb = centresOf(b, radius, outside);
-            if (sa.IsNull() || sb.IsNull())
-                throw BallRefusal{kBallCurvedSpineText,
-                                  "A rolling-ball fillet is made only where the ball's centres run along a straight line."};
-            GeomAPI_IntSS spines(sa, sb, 1e-7);
-            if (!spines.IsDone() || spines.NbLines() == 0)
-                throw BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
             Bnd_Box box;
             BRepBndLib::Add(shape, box);
-            double diagonal = std::sqrt(box.SquareExtent());
-            bool curved = false, found = false;
-            for (int i = 1; i <= spines.NbLines() && !found; i++) {
-                GeomAdaptor_Curve c(spines.Line(i));
-                if (c.GetType() != GeomAbs_Line) {
-                    curved = true;
-                    continue;
-                }
-                gp_Lin spine = c.Line();
-                // The spine's run lies within the body's box, widened by the radius.
-                double centreAt = ElCLib::Parameter(spine, box.IsVoid() ? gp_Pnt() : gp_Pnt((box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2));
-                double lo = centreAt - diagonal / 2 - radius, hi = centreAt + diagonal / 2 + radius;
-                double t0, t1;
-                if (!spineRun(a, b, spine, lo, hi, radius, &t0, &t1))
-                    continue;
-                if (!sideOk(shape, ElCLib::Value((t0 + t1) / 2, spine), radius, outside))
-                    continue;
-                TopoDS_Shape tool = ballTool(shape, a, b, spine, t0, t1, radius, outside);
-                if (outside) {
-                    BRepAlgoAPI_Fuse fuse;
-                    KERNEL_RunBoolean(fuse, shape, tool);
-                    result = fuse.Shape();
-                    attributes = KERNEL_CarryAttributes(body, result, fuse.History(), false);
-                } else {
-                    BRepAlgoAPI_Cut cut;
-                    KERNEL_RunBoolean(cut, shape, tool);
-                    result = cut.Shape();
-                    attributes = KERNEL_CarryAttributes(body, result, cut.History(), false);
-                }
-                if (!BRepCheck_Analyzer(result).IsValid())
-                    throw Standard_Failure("the rolling-ball fillet gives no valid solid");
-                found = true;
+            BRepClass3d_SolidClassifier where(shape);
+            // Every pair's tool found on the body as it is, then each added
+            // or cut in turn: tools that overlap one another (at the
+            // corners where fillets meet) make one boolean of them all
+            // far slower than the booleans one after another.
+            std::vector<TopoDS_Shape> tools;
+            for (const KERNEL_BallPair& pair : pairs)
+                tools.push_back(pairTool(shape, where, box, pair, radius, outside));
+            result = shape;
+            Handle(BRepTools_History) history;
+            for (const TopoDS_Shape& tool : tools) {
+                ACISCheckInterrupt("blend");
+                std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+                if (outside)
+                    op = std::make_unique<BRepAlgoAPI_Fuse>();
+                else
+                    op = std::make_unique<BRepAlgoAPI_Cut>();
+                KERNEL_RunBoolean(*op, result, tool);
+                result = op->Shape();
+                if (history.IsNull())
+                    history = op->History();
+                else
+                    history->Merge(op->History());
             }
-            if (!found)
-                throw curved ? BallRefusal{kBallCurvedSpineText,
-                                           "A rolling-ball fillet is made only where the ball's centres run along a "
-                                           "straight line."}
-                             : BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
+            attributes = KERNEL_CarryAttributes(body, result, history, false);
+            if (!BRepCheck_Analyzer(result).IsValid())
+                throw Standard_Failure("the rolling-ball fillet gives no valid solid");
         } catch (const BallRefusal& why) {
             refusal = why;
         }

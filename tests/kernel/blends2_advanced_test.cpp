@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "blends1_support.h"
+#include "kernel/blend_shapes.h"
 
 namespace {
 
@@ -256,6 +257,42 @@ TEST_F(Blends2AdvancedTest, ARollingBallBetweenACurvedFaceAndAPlaneCutsTheSectio
     double area = std::fabs(line(onFront, gp_Pnt2d(0, 6)) + arc(gp_Pnt2d(5, 2), R, gp_Pnt2d(0, 6), onTop) +
                             arc(centre, r, onTop, onFront));
     EXPECT_NEAR(volumeOf(f), full - 10 * area, 1e-7 * full);
+}
+
+TEST_F(Blends2AdvancedTest, SeveralRollingBallsAreMadeTogetherOrNotAtAll)
+{
+    // A box with its top front and bottom back edges chamfered by 0.5: the
+    // balls of radius 2 inside it cut both fillets of radius 2.
+    TopoDS_Shape base = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    BRepFilletAPI_MakeChamfer c(base);
+    for (TopExp_Explorer x(base, TopAbs_EDGE); x.More(); x.Next()) {
+        BRepAdaptor_Curve e(TopoDS::Edge(x.Current()));
+        gp_Pnt m = e.Value((e.FirstParameter() + e.LastParameter()) / 2);
+        if (m.Distance(gp_Pnt(5, 0, 10)) < 1e-9 || m.Distance(gp_Pnt(5, 10, 0)) < 1e-9)
+            c.Add(0.5, TopoDS::Edge(x.Current()));
+    }
+    KOps2Entity* solid = this->solid(c.Shape());
+    auto face = [&](const gp_Pnt& p, const gp_Dir& n) { return ACISIdToFace(bodyOf(solid), planeFaceId(solid, p, n), 0); };
+    std::vector<KERNEL_BallPair> pairs(2);
+    pairs[0].first.face = face(gp_Pnt(0, 5, 10), gp_Dir(0, 0, 1));
+    pairs[0].second.face = face(gp_Pnt(0, 0, 5), gp_Dir(0, 1, 0));
+    pairs[1].first.face = face(gp_Pnt(0, 5, 0), gp_Dir(0, 0, 1));
+    pairs[1].second.face = face(gp_Pnt(0, 10, 5), gp_Dir(0, 1, 0));
+    for (const KERNEL_BallPair& p : pairs) {
+        ASSERT_NE(p.first.face, nullptr);
+        ASSERT_NE(p.second.face, nullptr);
+    }
+    // With a pair that has no ball (the top and the bottom) nothing is made.
+    std::vector<KERNEL_BallPair> withBad = pairs;
+    KERNEL_BallPair bad;
+    bad.first.face = pairs[0].first.face;
+    bad.second.face = pairs[1].first.face;
+    withBad.push_back(bad);
+    EXPECT_FALSE(KERNEL_RollingBallFillets(bodyOf(solid), withBad, 2, false).ok());
+    EXPECT_NEAR(volumeOf(solid), 1000 - 2 * 1.25, 1e-9);
+    ASSERT_TRUE(KERNEL_RollingBallFillets(bodyOf(solid), pairs, 2, false).ok());
+    EXPECT_TRUE(BRepCheck_Analyzer(KERNEL_Shape(bodyOf(solid))).IsValid());
+    EXPECT_NEAR(volumeOf(solid), 1000 - 2 * 10 * 4 * (1 - M_PI / 4), 1e-6 * 1000);
 }
 
 TEST_F(Blends2AdvancedTest, ARollingBallWithNoPlaceOrACurvedSpineIsRefusedWithItsMessage)
