@@ -2120,13 +2120,15 @@ short FindBestRadius(EntData* parent, long faceId, Pt3D& planeNormal, Pt3D& poin
 // parent 2 when there is one), 3 the variable radius blend with a loose
 // retry, 6 the radius along the first id's edge and its smooth chain
 // read from parent 2, a curve drawn as a graph of the radius (RadiusGraph);
-// 1 when the feature received a new body. Fillets between two edges,
-// between an edge and a face, and between faces that do not meet fail
-// with a message that says so: they have no counterpart here.
+// 1 when the feature received a new body.
 short GEI_AdvancedBlends(EntData* feature);
-// The fillet between the feature's two faces of `body`, in place: the
-// rolling ball of the radius along the edges where they meet. Mode (the
-// convexity) has no other meaning here.
+// The fillet of the rolling ball of the radius between the feature's two
+// entities of `body` (kind 10 two edges, 1 an edge and a face, else two
+// faces), in place: along the edges where two faces meet, the fillet of
+// those edges; otherwise the rolling-ball fillet of KERNEL_RollingBallFillet,
+// with the ball outside the body (mode 1, the fillet fills) or inside it
+// (any other mode, the fillet cuts). Cases without a ball or with a curved
+// spine fail with a numbered message.
 outcome GEI_EntEntFillet(EntData* parent1, EntData* parent2, EntData* feature, BODY* body, short mode);
 // A curve read as the graph of a radius: its start to its end along X is
 // the blended chain from its start to its end, its Y the radius there; the
@@ -2141,7 +2143,8 @@ void MakeSheetBlendable(EntData* entity, BODY* body);
 double KERNEL_VertexBlendBulge(double setbackField);
 // The vertex blend feature (sub-type 222): the corner where the feature's
 // edges meet cut back to the radius along each and closed by an n-sided
-// patch tangent to the faces around it; 1 when the feature received a new
+// patch tangent to the faces around it, held by the bulge at that share of
+// its full rise over the setback points' centroid towards the corner; 1 when the feature received a new
 // body, else a report and 0 (no shared vertex, a patch that cannot be made).
 short GEI_VertexBlend(EntData* feature);
 
