@@ -1,13 +1,20 @@
 // Edge blend features beside bare BRepFilletAPI_MakeFillet on the same body:
 // a constant fillet of 48 edges (four blocks of one body, every edge at
 // radius 1, ids carried), and the failing fillet of radius 11 on one edge
-// of a block 10 with the feature's retries, beside the one bare failing call.
+// of a block 10 with the feature's retries, beside the one bare failing call;
+// and the rolling-ball fillets of radius 2 between the twelve pairs of
+// faces of a block 10 whose edges are chamfered by 0.5 (so that no two of
+// them meet), in one call, beside the bare constant fillet of the plain
+// block's twelve edges at the same radius.
 //
 // The two take turns inside one run, each timed on its own, so that both
 // meet the same load of a shared machine; the counters are the medians
 // (seconds), `ratio` the median of the feature's time over the bare one's
 // in neighbouring pairs.
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
@@ -26,6 +33,8 @@
 
 #include "entities/core/entity.h"
 #include "entities/core/links.h"
+#include "bench_bare_compare.h"
+#include "kernel/blend_shapes.h"
 #include "kernel/occt_body.h"
 
 namespace {
@@ -148,8 +157,88 @@ void BM_RadiusElevenFails(benchmark::State& state)
     run(state, BRepPrimAPI_MakeBox(10, 10, 10).Shape(), 11, false, false);
 }
 
+TopoDS_Shape chamferedBlock()
+{
+    TopoDS_Shape block = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    BRepFilletAPI_MakeChamfer chamfer(block);
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(block, TopAbs_EDGE, edges);
+    for (int i = 1; i <= edges.Extent(); i++)
+        chamfer.Add(0.5, TopoDS::Edge(edges(i)));
+    return chamfer.Shape();
+}
+
+// The face of the body on the block's side with the outward normal.
+FACE* sideFace(BODY* body, const gp_Dir& normal)
+{
+    std::vector<FACE*> faces;
+    api_get_faces(body, faces);
+    for (FACE* f : faces) {
+        TopoDS_Face face = TopoDS::Face(KERNEL_SubShape(f));
+        BRepAdaptor_Surface s(face);
+        if (s.GetType() != GeomAbs_Plane)
+            continue;
+        gp_Dir n = s.Plane().Position().Direct() ? s.Plane().Axis().Direction() : s.Plane().Axis().Direction().Reversed();
+        if (face.Orientation() == TopAbs_REVERSED)
+            n.Reverse();
+        if (n.IsEqual(normal, 1e-9))
+            return f;
+    }
+    return nullptr;
+}
+
+// The twelve rolling-ball fillets on a fresh body of the chamfered block.
+double rollingBallTime(const TopoDS_Shape& shape)
+{
+    BODY* body = KERNEL_MakeBody(shape);
+    std::vector<FACE*> faces;
+    api_get_faces(body, faces);
+    long id = 1;
+    for (FACE* f : faces)
+        GEI_SetId(f, id++);
+    const gp_Dir sides[6] = {gp_Dir(1, 0, 0), gp_Dir(-1, 0, 0), gp_Dir(0, 1, 0),
+                             gp_Dir(0, -1, 0), gp_Dir(0, 0, 1), gp_Dir(0, 0, -1)};
+    std::vector<std::pair<long, long>> pairs;
+    for (int i = 0; i < 6; i++)
+        for (int j = i + 1; j < 6; j++)
+            if (!sides[i].IsOpposite(sides[j], 1e-9))
+                pairs.emplace_back(GEI_GetId(sideFace(body, sides[i])), GEI_GetId(sideFace(body, sides[j])));
+    std::vector<KERNEL_BallPair> supports;
+    for (auto [a, b] : pairs) {
+        KERNEL_BallPair pair;
+        pair.first.face = ACISIdToFace(body, a, 0);
+        pair.second.face = ACISIdToFace(body, b, 0);
+        supports.push_back(pair);
+    }
+    Clock::time_point start = Clock::now();
+    bool ok = pairs.size() == 12 && KERNEL_RollingBallFillets(body, supports, 2, false).ok();
+    double seconds = secondsSince(start);
+    ok = ok && BRepCheck_Analyzer(KERNEL_Shape(body)).IsValid();
+    api_del_entity(body);
+    return ok ? seconds : -1;
+}
+
+double plainFilletTime(const TopoDS_Shape& block)
+{
+    bool done = false;
+    double seconds = bareTime(block, 2, true, &done);
+    return done ? seconds : -1;
+}
+
+void BM_RollingBallTwelveEdgesOfABlock(benchmark::State& state)
+{
+    GEI_Init();
+    GEI_SetShowErrorDialog(0);
+    TopoDS_Shape chamfered = chamferedBlock(), plain = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    const long faces = 6;
+    bench::compareWithBare(
+        state, [&] { return rollingBallTime(chamfered); }, [&] { return plainFilletTime(plain); }, faces,
+        "a rolling-ball fillet or the bare fillet failed");
+}
+
 }  // namespace
 
+BENCHMARK(BM_RollingBallTwelveEdgesOfABlock)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_FortyEightEdgesAtRadiusOne)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_RadiusElevenFails)->Unit(benchmark::kMillisecond)->Iterations(9);
 

@@ -8,6 +8,10 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepLib.hxx>
 #include <BRepOffsetAPI_MakeFilling.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_IntCS.hxx>
+#include <Geom_Line.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -39,11 +43,10 @@ std::vector<EDGE*> sharedEdges(FACE* a, FACE* b)
     return out;
 }
 
-// Replaces the face of the body by a patch through its edges, tangent
-// along each to the face on its other side; the body stays a closed solid.
-void patchFace(BODY* body, const TopoDS_Face& face)
+// The patch through the face's edges, tangent along each to the face on
+// its other side, through the point when one is given.
+TopoDS_Face fillPatch(const TopoDS_Shape& shape, const TopoDS_Face& face, const gp_Pnt* through)
 {
-    TopoDS_Shape shape = KERNEL_Shape(body);
     TopTools_IndexedDataMapOfShapeListOfShape facesOf;
     TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, facesOf);
     BRepOffsetAPI_MakeFilling filling;
@@ -58,14 +61,61 @@ void patchFace(BODY* body, const TopoDS_Face& face)
             throw Standard_Failure("the corner's face has an edge with no face beside it");
         filling.Add(edge, beside, GeomAbs_G1);
     }
+    if (through != nullptr)
+        filling.Add(*through);
     filling.Build();
     if (!filling.IsDone())
         throw Standard_Failure("the vertex blend's patch could not be made");
+    TopExp_Explorer patch(filling.Shape(), TopAbs_FACE);
+    if (!patch.More())
+        throw Standard_Failure("the vertex blend's patch could not be made");
+    return TopoDS::Face(patch.Current());
+}
+
+// Where the ray from `from` along `dir` first meets the face's surface: its
+// distance along the ray, or a negative value when it does not.
+double rayHeight(const TopoDS_Face& face, const gp_Pnt& from, const gp_Dir& dir)
+{
+    Handle(Geom_Line) line = new Geom_Line(from, dir);
+    GeomAPI_IntCS hits(line, BRep_Tool::Surface(face));
+    double best = -1;
+    if (hits.IsDone())
+        for (int i = 1; i <= hits.NbPoints(); i++) {
+            double u, v, w;
+            hits.Parameters(i, u, v, w);
+            if (w >= 0 && (best < 0 || w < best))
+                best = w;
+        }
+    return best;
+}
+
+// Replaces the face of the body by a patch through its edges, tangent
+// along each to the face on its other side; the body stays a closed solid.
+// The patch's own rise over the face's centroid along the diagonal to the
+// corner is its fullest; a bulge below 1 holds the patch, by a point
+// constraint, at that fraction of the rise.
+void patchFace(BODY* body, const TopoDS_Face& face, const gp_Pnt& corner, double bulge)
+{
+    TopoDS_Shape shape = KERNEL_Shape(body);
+    TopoDS_Face patch = fillPatch(shape, face, nullptr);
+    if (bulge < 1) {
+        TopTools_IndexedMapOfShape vertices;
+        TopExp::MapShapes(face, TopAbs_VERTEX, vertices);
+        gp_XYZ sum(0, 0, 0);
+        for (int i = 1; i <= vertices.Extent(); i++)
+            sum += BRep_Tool::Pnt(TopoDS::Vertex(vertices(i))).XYZ();
+        gp_Pnt centroid(sum / std::max(vertices.Extent(), 1));
+        double rise = centroid.Distance(corner) > 1e-12 ? rayHeight(patch, centroid, gp_Dir(gp_Vec(centroid, corner))) : -1;
+        if (!(rise > 0))
+            throw Standard_Failure("the vertex blend's patch does not rise over its corner");
+        gp_Pnt held = centroid.Translated(gp_Vec(centroid, corner).Normalized() * (bulge * rise));
+        patch = fillPatch(shape, face, &held);
+    }
     BRepBuilderAPI_Sewing sewing(1e-4);
     for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next())
         if (!x.Current().IsSame(face))
             sewing.Add(x.Current());
-    sewing.Add(filling.Shape());
+    sewing.Add(patch);
     sewing.Perform();
     TopExp_Explorer shell(sewing.SewedShape(), TopAbs_SHELL);
     if (!shell.More())
@@ -132,27 +182,35 @@ void MakeSheetBlendable(EntData* entity, BODY* body)
 
 outcome GEI_EntEntFillet(EntData*, EntData*, EntData* feature, BODY* body, short mode)
 {
-    (void)mode;  // the convexity: the fillet of faces that meet has but one
     KernelBlendData data;
     if (!KERNEL_BlendData(feature, &data) || body == nullptr)
         return failed("the blend has no fields");
+    // The supports by the blend kind: two edges, an edge and a face, or two faces.
+    KERNEL_BallSupport first, second;
+    if (data.blendKind == 10 || data.blendKind == 1)
+        first.edge = ACISIdToEdge(body, data.firstId, 0);
+    else
+        first.face = ACISIdToFace(body, data.firstId, 0);
     if (data.blendKind == 10)
-        return failed("fillets between two edges cannot be made");
-    if (data.blendKind == 1)
-        return failed("fillets between an edge and a face cannot be made");
-    FACE* first = ACISIdToFace(body, data.firstId, 0);
-    FACE* second = ACISIdToFace(body, data.secondId, 0);
-    if (first == nullptr || second == nullptr)
-        return failed("a face of the fillet is missing");
-    // The ball rolling between the two faces touches both along the edges
-    // where they meet: the fillet of those edges.
-    std::vector<EDGE*> edges = sharedEdges(first, second);
-    if (edges.empty())
-        return failed("fillets between faces that do not meet cannot be made");
-    std::vector<std::pair<EDGE*, double>> list;
-    for (EDGE* e : edges)
-        list.emplace_back(e, data.radius);
-    return KERNEL_FilletEdges(list, {});
+        second.edge = ACISIdToEdge(body, data.secondId, 0);
+    else
+        second.face = ACISIdToFace(body, data.secondId, 0);
+    if ((first.face == nullptr && first.edge == nullptr) || (second.face == nullptr && second.edge == nullptr))
+        return failed("an entity of the fillet is missing");
+    // Two faces that meet: the ball rolling between them touches both along
+    // the edges where they meet, the fillet of those edges.
+    if (first.face != nullptr && second.face != nullptr) {
+        std::vector<EDGE*> edges = sharedEdges(first.face, second.face);
+        if (!edges.empty()) {
+            std::vector<std::pair<EDGE*, double>> list;
+            for (EDGE* e : edges)
+                list.emplace_back(e, data.radius);
+            return KERNEL_FilletEdges(list, {});
+        }
+    }
+    // Otherwise the ball rolls outside the body first (the fillet fills),
+    // then inside it (the fillet cuts).
+    return KERNEL_RollingBallFillet(body, first, second, data.radius, mode == 1);
 }
 
 short GEI_AdvancedBlends(EntData* feature)
@@ -271,13 +329,14 @@ short GEI_VertexBlend(EntData* feature)
         return op.Finish(nullptr);
     }
     double bulge = KERNEL_VertexBlendBulge(data.setback);
-    if (SetSharedVertexAttributes(data.radius, edges, bulge, shared) == nullptr) {
+    VERTEX* vertex = SetSharedVertexAttributes(data.radius, edges, bulge, shared);
+    if (vertex == nullptr) {
         op.Step(failed("the edges of the vertex blend share no vertex"));
         return op.Finish(nullptr);
     }
     // The corner cut back to the setback points, then its flat face made
-    // a patch tangent to the three faces around it. The patch's own
-    // tangency has no weight to set, so the bulge does not shape it.
+    // a patch tangent to the three faces around it, as full as the bulge.
+    gp_Pnt corner = BRep_Tool::Pnt(TopoDS::Vertex(KERNEL_SubShape(vertex)));
     KERNEL_ForgetVertexBlends(body);
     std::vector<EDGE*> list;
     for (ENTITY* e : edges)
@@ -293,7 +352,7 @@ short GEI_VertexBlend(EntData* feature)
                 cut = f;
         if (cut == nullptr)
             throw Standard_Failure("the corner's face is not found");
-        patchFace(body, TopoDS::Face(KERNEL_SubShape(cut)));
+        patchFace(body, TopoDS::Face(KERNEL_SubShape(cut)), corner, bulge);
     });
     return op.Finish(body);
 }

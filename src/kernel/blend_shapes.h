@@ -66,5 +66,27 @@ void KERNEL_ForRecordEdges(const KernelBlendData& data, BODY* body, Fn&& fn)
                 fn(r, edge);
 }
 
+// A support of a rolling-ball fillet: a face or an edge of the body.
+struct KERNEL_BallSupport {
+    FACE* face = nullptr;
+    EDGE* edge = nullptr;
+};
+// The fillet of the ball of the radius rolling in touch with both supports,
+// which need not meet: its centres where the supports' offsets (a face's to
+// the ball's side, an edge's tube) intersect, its contacts their feet on
+// the supports, the section between the contacts and the ball swept along
+// the spine and added to the body for a ball outside it (`outside`) or cut
+// from it for a ball inside. The spine must be straight; refusals carry the
+// user's numbered message. In place; on failure the body stays as it was.
+outcome KERNEL_RollingBallFillet(BODY* body, const KERNEL_BallSupport& first, const KERNEL_BallSupport& second,
+                                 double radius, bool outside);
+// The rolling-ball fillets of several pairs of supports at once, each
+// pair's section found on the body as it is and all of them added or cut
+// in one boolean; any pair refused refuses them all.
+struct KERNEL_BallPair {
+    KERNEL_BallSupport first, second;
+};
+outcome KERNEL_RollingBallFillets(BODY* body, const std::vector<KERNEL_BallPair>& pairs, double radius, bool outside);
+
 // Forgets the vertex blends asked for on the body.
 void KERNEL_ForgetVertexBlends(BODY* body);

@@ -10,6 +10,7 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepLib.hxx>
@@ -51,32 +52,42 @@ bool samePoint(const Pt3D& a, const Pt3D& b)
 
 gp_Pnt pnt(const Pt3D& p) { return gp_Pnt(p.x, p.y, p.z); }
 
+// The closed solid bounded by the planar polygons. Throws when a polygon
+// does not lie in one plane or they do not close.
+TopoDS_Shape polygonSolid(const std::vector<std::vector<gp_Pnt>>& polygons)
+{
+    BRepBuilderAPI_Sewing sewing(1e-7);
+    for (const std::vector<gp_Pnt>& polygon : polygons) {
+        BRepBuilderAPI_MakePolygon outline;
+        for (const gp_Pnt& p : polygon)
+            outline.Add(p);
+        outline.Close();
+        BRepBuilderAPI_MakeFace face(outline.Wire(), Standard_True);
+        if (!face.IsDone())
+            throw Standard_Failure("the points of a chamfer face do not lie in one plane");
+        sewing.Add(face.Face());
+    }
+    sewing.Perform();
+    TopExp_Explorer shell(sewing.SewedShape(), TopAbs_SHELL);
+    if (!shell.More())
+        throw Standard_Failure("the chamfer's faces do not close");
+    BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shell.Current()));
+    TopoDS_Solid out = solid.Solid();
+    BRepLib::OrientClosedSolid(out);
+    return out;
+}
+
 // The solid between the corner and the polygon through the points: the
 // polygon's face and a triangle from the corner to each side. Throws when
 // the points do not lie in one plane.
 TopoDS_Shape cornerPyramid(const Pt3D& corner, const std::vector<Pt3D>& points)
 {
-    BRepBuilderAPI_Sewing sewing(1e-7);
-    BRepBuilderAPI_MakePolygon base;
-    for (const Pt3D& p : points)
-        base.Add(pnt(p));
-    base.Close();
-    BRepBuilderAPI_MakeFace baseFace(base.Wire(), Standard_True);
-    if (!baseFace.IsDone())
-        throw Standard_Failure("the points of the corner chamfer do not lie in one plane");
-    sewing.Add(baseFace.Face());
+    std::vector<std::vector<gp_Pnt>> faces(1);
     for (size_t i = 0; i < points.size(); i++) {
-        BRepBuilderAPI_MakePolygon side(pnt(corner), pnt(points[i]), pnt(points[(i + 1) % points.size()]), Standard_True);
-        sewing.Add(BRepBuilderAPI_MakeFace(side.Wire(), Standard_True).Face());
+        faces[0].push_back(pnt(points[i]));
+        faces.push_back({pnt(corner), pnt(points[i]), pnt(points[(i + 1) % points.size()])});
     }
-    sewing.Perform();
-    TopExp_Explorer shell(sewing.SewedShape(), TopAbs_SHELL);
-    if (!shell.More())
-        throw Standard_Failure("the corner chamfer's faces do not close");
-    BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shell.Current()));
-    TopoDS_Solid out = solid.Solid();
-    BRepLib::OrientClosedSolid(out);
-    return out;
+    return polygonSolid(faces);
 }
 
 }  // namespace
@@ -168,10 +179,24 @@ outcome api_chamfer_edges(const std::vector<EDGE*>& edges, double first, double 
 
 outcome KERNEL_VariableChamfer(EDGE* edge, double L1, double L2, double L3, double L4)
 {
+    return KERNEL_SectionedChamfer(edge, {{0, L1, L3}, {1, L2, L4}});
+}
+
+outcome KERNEL_SectionedChamfer(EDGE* edge, const std::vector<KERNEL_ChamferStation>& stations)
+{
     if (edge == nullptr)
         return outcome{KERR_NULL_ENTITY, "no edge to chamfer"};
-    if (!(L1 > 0 && L2 > 0 && L3 > 0 && L4 > 0))
-        return outcome{KERR_NOT_DONE, "a chamfer distance must be above 0"};
+    if (stations.size() < 2)
+        return outcome{KERR_NOT_DONE, "a chamfer whose distances change needs two sections"};
+    for (size_t i = 0; i < stations.size(); i++) {
+        const KERNEL_ChamferStation& s = stations[i];
+        if (!(s.first > 0 && s.second > 0))
+            return outcome{KERR_NOT_DONE, "a chamfer distance must be above 0"};
+        if (!(s.at >= 0 && s.at <= 1) || (i > 0 && !(s.at > stations[i - 1].at)))
+            return outcome{KERR_NOT_DONE, "the chamfer's sections do not run along the edge"};
+    }
+    if (stations.front().at != 0 || stations.back().at != 1)
+        return outcome{KERR_NOT_DONE, "the chamfer's sections do not reach the edge's ends"};
     BODY* body = edge->Owner();
     return KERNEL_Bracket([&] {
         std::vector<FACE*> faces;
@@ -210,20 +235,50 @@ outcome KERNEL_VariableChamfer(EDGE* edge, double L1, double L2, double L3, doub
         }
         if (!found)
             throw Standard_Failure("the chamfer's faces are not found beside the edge");
+        // The wedge between the edge and the two contact lines: ruled from
+        // the triangle of one section to that of the next. Where a section's
+        // distances are equal on both sides, its neighbours' chamfer lines
+        // are parallel and the piece between them is planar.
         gp_Pnt s0(p0.x, p0.y, p0.z), s1(p1.x, p1.y, p1.z);
-        gp_Pnt a0 = s0.Translated(into[0] * L1), a1 = s1.Translated(into[0] * L2);
-        gp_Pnt b0 = s0.Translated(into[1] * L3), b1 = s1.Translated(into[1] * L4);
-        // The wedge between the edge and the two contact lines: ruled
-        // from its triangle at the start to its triangle at the end.
-        BRepOffsetAPI_ThruSections loft(Standard_True, Standard_True);
-        loft.AddWire(BRepBuilderAPI_MakePolygon(s0, a0, b0, Standard_True).Wire());
-        loft.AddWire(BRepBuilderAPI_MakePolygon(s1, a1, b1, Standard_True).Wire());
-        loft.Build();
-        if (!loft.IsDone())
-            throw Standard_Failure("the chamfer's wedge could not be made");
-        TopoDS_Shape tool = loft.Shape();
+        bool planar = true;
+        std::vector<gp_Pnt> edgeAt, onFirst, onSecond;
+        for (const KERNEL_ChamferStation& st : stations) {
+            gp_Pnt at = s0.Translated(gp_Vec(s0, s1) * st.at);
+            edgeAt.push_back(at);
+            onFirst.push_back(at.Translated(into[0] * st.first));
+            onSecond.push_back(at.Translated(into[1] * st.second));
+            planar = planar && std::fabs(st.first - st.second) <= 1e-12 * std::max(st.first, st.second);
+        }
+        TopoDS_Shape tool;
+        if (planar) {
+            // Each piece of the chamfer face is a plane quad; the wedge's
+            // faces on the body's two faces, polygons through the contact points.
+            std::vector<std::vector<gp_Pnt>> faces;
+            std::vector<gp_Pnt> first{edgeAt.front()}, second{edgeAt.front()};
+            first.insert(first.end(), onFirst.begin(), onFirst.end());
+            second.insert(second.end(), onSecond.begin(), onSecond.end());
+            first.push_back(edgeAt.back());
+            second.push_back(edgeAt.back());
+            faces.push_back(first);
+            faces.push_back(second);
+            faces.push_back({edgeAt.front(), onFirst.front(), onSecond.front()});
+            faces.push_back({edgeAt.back(), onFirst.back(), onSecond.back()});
+            for (size_t i = 0; i + 1 < stations.size(); i++)
+                faces.push_back({onFirst[i], onFirst[i + 1], onSecond[i + 1], onSecond[i]});
+            tool = polygonSolid(faces);
+        } else {
+            BRepOffsetAPI_ThruSections loft(Standard_True, Standard_True);
+            for (size_t i = 0; i < stations.size(); i++)
+                loft.AddWire(BRepBuilderAPI_MakePolygon(edgeAt[i], onFirst[i], onSecond[i], Standard_True).Wire());
+            loft.Build();
+            if (!loft.IsDone())
+                throw Standard_Failure("the chamfer's wedge could not be made");
+            tool = loft.Shape();
+        }
         BRepAlgoAPI_Cut cut;
         KERNEL_RunBoolean(cut, KERNEL_Shape(body), tool);
+        if (!BRepCheck_Analyzer(cut.Shape()).IsValid())
+            throw Standard_Failure("the chamfer's wedge could not be cut away");
         KERNEL_ReplaceShape(body, cut.Shape(), KERNEL_CarryAttributes(body, cut.Shape(), cut.History(), false));
     });
 }

@@ -2,6 +2,29 @@
 // and radius laws over BRepFilletAPI_MakeFillet), the calibration of an edge
 // chain, and the simple edge fillet and face fillet features.
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <Bnd_Box.hxx>
+#include <ElCLib.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <GeomAPI_IntSS.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_OffsetSurface.hxx>
+#include <Geom_Plane.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepTools_History.hxx>
 #include <BRep_Tool.hxx>
@@ -13,10 +36,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "entities/core/entity.h"
 #include "kernel/blend_shapes.h"
 #include "kernel/occt_body.h"
+#include "kernel/operation_shapes.h"
 
 // ---------------------------------------------------------------------------
 // Calibration of a chain
@@ -293,4 +318,306 @@ short GEI_FaceFillet(EntData* feature)
         return 0;
     op.Step(api_blend_edges(list, data.radius));
     return op.Finish(body);
+}
+
+// ---------------------------------------------------------------------------
+// Rolling-ball fillets between supports that need not meet
+
+namespace {
+
+constexpr short kBallNoSpineText = 5284, kBallRegionText = 5285, kBallCurvedSpineText = 5286;
+
+// One support of the ball: a face or an edge of the body.
+struct BallSupport {
+    TopoDS_Face face;
+    TopoDS_Edge edge;
+    Handle(Geom_Surface) surface;
+    Handle(Geom_Curve) curve;
+    double first = 0, last = 0;
+    std::shared_ptr<BRepTopAdaptor_FClass2d> inside;  // a face's classifier, built once
+    bool IsFace() const { return !face.IsNull(); }
+};
+
+struct BallRefusal {
+    short number;
+    const char* text;
+};
+
+BallSupport supportOf(const KERNEL_BallSupport& s)
+{
+    BallSupport out;
+    if (s.face != nullptr) {
+        out.face = TopoDS::Face(KERNEL_SubShape(s.face));
+        out.surface = BRep_Tool::Surface(out.face);
+        out.inside = std::make_shared<BRepTopAdaptor_FClass2d>(out.face, 1e-7);
+    } else if (s.edge != nullptr) {
+        out.edge = TopoDS::Edge(KERNEL_SubShape(s.edge));
+        out.curve = BRep_Tool::Curve(out.edge, out.first, out.last);
+    }
+    if (out.surface.IsNull() && out.curve.IsNull())
+        throw Standard_Failure("a support of the fillet has no geometry");
+    return out;
+}
+
+// The surface of the points at the radius from the support: a face's
+// offset to the side of the ball (its outward side for a ball outside the
+// body), a straight edge's tube.
+Handle(Geom_Surface) centresOf(const BallSupport& s, double r, bool outside)
+{
+    if (!s.IsFace()) {
+        GeomAdaptor_Curve c(s.curve, s.first, s.last);
+        if (c.GetType() != GeomAbs_Line)
+            return nullptr;
+        return new Geom_CylindricalSurface(gp_Ax3(c.Line().Location(), c.Line().Direction()), r);
+    }
+    double d = outside ? r : -r;
+    if (s.face.Orientation() == TopAbs_REVERSED)
+        d = -d;
+    GeomAdaptor_Surface a(s.surface);
+    if (a.GetType() == GeomAbs_Plane) {
+        gp_Pln p = a.Plane();
+        gp_Dir n = p.Position().Direct() ? p.Axis().Direction() : p.Axis().Direction().Reversed();
+        return new Geom_Plane(p.Translated(gp_Vec(n) * d));
+    }
+    if (a.GetType() == GeomAbs_Cylinder) {
+        gp_Cylinder c = a.Cylinder();
+        double radius = c.Radius() + (c.Position().Direct() ? d : -d);
+        if (!(radius > 1e-9))
+            return nullptr;
+        c.SetRadius(radius);
+        return new Geom_CylindricalSurface(c);
+    }
+    return new Geom_OffsetSurface(s.surface, d);
+}
+
+// The point of the support nearest to the centre, when it lies on the
+// support (inside the face, within the edge) at the radius from it.
+bool footOn(const BallSupport& s, const gp_Pnt& centre, double r, gp_Pnt* foot)
+{
+    if (s.IsFace()) {
+        GeomAPI_ProjectPointOnSurf p(centre, s.surface);
+        if (!p.IsDone() || p.NbPoints() == 0 || std::fabs(p.LowerDistance() - r) > 1e-7 * std::max(1.0, r))
+            return false;
+        double u, v;
+        p.LowerDistanceParameters(u, v);
+        TopAbs_State where = s.inside->Perform(gp_Pnt2d(u, v));
+        if (where != TopAbs_IN && where != TopAbs_ON)
+            return false;
+        *foot = p.NearestPoint();
+        return true;
+    }
+    GeomAPI_ProjectPointOnCurve p(centre, s.curve, s.first, s.last);
+    if (p.NbPoints() == 0 || std::fabs(p.LowerDistance() - r) > 1e-7 * std::max(1.0, r))
+        return false;
+    *foot = p.NearestPoint();
+    return true;
+}
+
+bool sideOk(BRepClass3d_SolidClassifier& where, const TopoDS_Shape& body, const gp_Pnt& centre, double r, bool outside)
+{
+    where.Perform(centre, 1e-7);
+    if (where.State() != (outside ? TopAbs_OUT : TopAbs_IN))
+        return false;
+    BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(centre).Vertex(), body);
+    return gap.IsDone() && gap.Value() >= r * (1 - 1e-7) - 1e-9;
+}
+
+// The filler (ball outside) or cutter (ball inside) of the fillet: the
+// section between the contact points, the corner the section closes on and
+// the arc of the ball, along the straight spine from t0 to t1. A corner
+// between two faces is where their tangent lines meet; with an edge among
+// the supports, the corner across the centre from the contacts.
+TopoDS_Shape ballTool(BRepClass3d_SolidClassifier& where, const BallSupport& a, const BallSupport& b, const gp_Lin& spine,
+                      double t0, double t1, double r, bool outside)
+{
+    gp_Pnt centre = ElCLib::Value(t0, spine), c1, c2;
+    if (!footOn(a, centre, r, &c1) || !footOn(b, centre, r, &c2))
+        throw BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
+    gp_Dir along = spine.Direction();
+    gp_Vec r1(centre, c1), r2(centre, c2);
+    gp_Pnt corner;
+    if (a.IsFace() && b.IsFace()) {
+        gp_Vec v1 = gp_Vec(along).Crossed(r1), v2 = gp_Vec(along).Crossed(r2);
+        gp_Vec w = v1.Crossed(v2);
+        if (w.Magnitude() < 1e-9 * r * r)
+            throw BallRefusal{kBallRegionText,
+                              "The region between the rolling ball and the two entities is not closed by them."};
+        // c1 + s v1 = c2 + q v2: s from the cross products.
+        double s = gp_Vec(c1, c2).Crossed(v2).Dot(w) / w.SquareMagnitude();
+        corner = c1.Translated(v1 * s);
+    } else {
+        if (r1.Dot(r2) < -1e-9 * r * r)
+            throw BallRefusal{kBallRegionText,
+                              "The region between the rolling ball and the two entities is not closed by them."};
+        corner = c1.Translated(r2);
+    }
+    gp_Vec half = gp_Vec(centre, gp_Pnt((c1.XYZ() + c2.XYZ()) / 2));
+    if (half.Magnitude() < 1e-9 * r)
+        throw BallRefusal{kBallRegionText, "The region between the rolling ball and the two entities is not closed by them."};
+    gp_Pnt mid = centre.Translated(half.Normalized() * r);
+    // The section's straight sides must lie in the body (a filler) or
+    // outside it (a cutter) halfway along, or the section is not the
+    // fillet's.
+    gp_Vec toMiddle = gp_Vec(along) * ((t1 - t0) / 2);
+    for (const auto& [from, to] : {std::pair{c1, corner}, std::pair{corner, c2}})
+        for (double f : {0.25, 0.5, 0.75}) {
+            gp_Pnt p = from.Translated(gp_Vec(from, to) * f).Translated(toMiddle);
+            where.Perform(p, 1e-7);
+            TopAbs_State state = where.State();
+            if (state != TopAbs_ON && state != (outside ? TopAbs_IN : TopAbs_OUT))
+                throw BallRefusal{kBallRegionText,
+                                  "The region between the rolling ball and the two entities is not closed by them."};
+        }
+    BRepBuilderAPI_MakeWire wire;
+    wire.Add(BRepBuilderAPI_MakeEdge(c1, corner).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(corner, c2).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(c2, mid, c1).Value()).Edge());
+    BRepBuilderAPI_MakeFace section(wire.Wire(), Standard_True);
+    if (!section.IsDone())
+        throw Standard_Failure("the fillet's section could not be made");
+    return BRepPrimAPI_MakePrism(section.Face(), gp_Vec(along) * (t1 - t0)).Shape();
+}
+
+// The run of the spine where the ball touches both supports: the longest
+// run of the sampled parameters whose feet lie on both, its ends found by
+// bisection. False when there is none.
+bool spineRun(const BallSupport& a, const BallSupport& b, const gp_Lin& spine, double lo, double hi, double r,
+              double* t0, double* t1)
+{
+    auto touches = [&](double t) {
+        gp_Pnt centre = ElCLib::Value(t, spine), f;
+        return footOn(a, centre, r, &f) && footOn(b, centre, r, &f);
+    };
+    constexpr int kSamples = 64;
+    int bestStart = -1, bestEnd = -1, start = -1;
+    std::vector<bool> on(kSamples + 1);
+    for (int k = 0; k <= kSamples; k++) {
+        on[size_t(k)] = touches(lo + (hi - lo) * k / kSamples);
+        if (on[size_t(k)] && start < 0)
+            start = k;
+        if (start >= 0 && (!on[size_t(k)] || k == kSamples)) {
+            int end = on[size_t(k)] ? k : k - 1;
+            if (end - start > bestEnd - bestStart)
+                bestStart = start, bestEnd = end;
+            start = -1;
+        }
+    }
+    if (bestStart < 0)
+        return false;
+    auto edgeOf = [&](double in, double out) {
+        for (int i = 0; i < 44; i++) {
+            double m = (in + out) / 2;
+            (touches(m) ? in : out) = m;
+        }
+        return in;
+    };
+    double step = (hi - lo) / kSamples;
+    *t0 = bestStart > 0 ? edgeOf(lo + step * bestStart, lo + step * (bestStart - 1)) : lo;
+    *t1 = bestEnd < kSamples ? edgeOf(lo + step * bestEnd, lo + step * (bestEnd + 1)) : hi;
+    return *t1 - *t0 > 1e-9;
+}
+
+}  // namespace
+
+namespace {
+
+// The filler or cutter of one pair on the shape; throws a refusal.
+TopoDS_Shape pairTool(const TopoDS_Shape& shape, BRepClass3d_SolidClassifier& where, const Bnd_Box& box,
+                      const KERNEL_BallPair& pair, double radius, bool outside)
+{
+    BallSupport a = supportOf(pair.first), b = supportOf(pair.second);
+    Handle(Geom_Surface) sa = centresOf(a, radius, outside), sb = centresOf(b, radius, outside);
+    if (sa.IsNull() || sb.IsNull())
+        throw BallRefusal{kBallCurvedSpineText,
+                          "A rolling-ball fillet is made only where the ball's centres run along a straight line."};
+    GeomAPI_IntSS spines(sa, sb, 1e-7);
+    if (!spines.IsDone() || spines.NbLines() == 0)
+        throw BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
+    double diagonal = std::sqrt(box.SquareExtent());
+    gp_Pnt middle = box.IsVoid() ? gp_Pnt() : gp_Pnt((box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2);
+    bool curved = false;
+    for (int i = 1; i <= spines.NbLines(); i++) {
+        GeomAdaptor_Curve c(spines.Line(i));
+        if (c.GetType() != GeomAbs_Line) {
+            curved = true;
+            continue;
+        }
+        gp_Lin spine = c.Line();
+        // The spine's run lies within the body's box, widened by the radius.
+        double centreAt = ElCLib::Parameter(spine, middle);
+        double lo = centreAt - diagonal / 2 - radius, hi = centreAt + diagonal / 2 + radius;
+        double t0, t1;
+        if (!spineRun(a, b, spine, lo, hi, radius, &t0, &t1))
+            continue;
+        if (!sideOk(where, shape, ElCLib::Value((t0 + t1) / 2, spine), radius, outside))
+            continue;
+        return ballTool(where, a, b, spine, t0, t1, radius, outside);
+    }
+    if (curved)
+        throw BallRefusal{kBallCurvedSpineText,
+                          "A rolling-ball fillet is made only where the ball's centres run along a straight line."};
+    throw BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
+}
+
+}  // namespace
+
+outcome KERNEL_RollingBallFillet(BODY* body, const KERNEL_BallSupport& first, const KERNEL_BallSupport& second,
+                                 double radius, bool outside)
+{
+    return KERNEL_RollingBallFillets(body, {KERNEL_BallPair{first, second}}, radius, outside);
+}
+
+outcome KERNEL_RollingBallFillets(BODY* body, const std::vector<KERNEL_BallPair>& pairs, double radius, bool outside)
+{
+    if (body == nullptr)
+        return outcome{KERR_NULL_ENTITY, "the fillet has no body"};
+    if (!(radius > 0))
+        return outcome{KERR_NOT_DONE, "the radius must be above 0"};
+    if (pairs.empty())
+        return outcome{KERR_NOT_DONE, "there is nothing to fillet"};
+    BallRefusal refusal{0, nullptr};
+    TopoDS_Shape result;
+    AttributeMap attributes;
+    outcome r = KERNEL_Bracket([&] {
+        try {
+            TopoDS_Shape shape = KERNEL_Shape(body);
+            Bnd_Box box;
+            BRepBndLib::Add(shape, box);
+            BRepClass3d_SolidClassifier where(shape);
+            // Every pair's tool found on the body as it is, then each added
+            // or cut in turn: tools that overlap one another (at the
+            // corners where fillets meet) make one boolean of them all
+            // far slower than the booleans one after another.
+            std::vector<TopoDS_Shape> tools;
+            for (const KERNEL_BallPair& pair : pairs)
+                tools.push_back(pairTool(shape, where, box, pair, radius, outside));
+            result = shape;
+            Handle(BRepTools_History) history;
+            for (const TopoDS_Shape& tool : tools) {
+                ACISCheckInterrupt("blend");
+                std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+                if (outside)
+                    op = std::make_unique<BRepAlgoAPI_Fuse>();
+                else
+                    op = std::make_unique<BRepAlgoAPI_Cut>();
+                KERNEL_RunBoolean(*op, result, tool);
+                result = op->Shape();
+                if (history.IsNull())
+                    history = op->History();
+                else
+                    history->Merge(op->History());
+            }
+            attributes = KERNEL_CarryAttributes(body, result, history, false);
+            if (!BRepCheck_Analyzer(result).IsValid())
+                throw Standard_Failure("the rolling-ball fillet gives no valid solid");
+        } catch (const BallRefusal& why) {
+            refusal = why;
+        }
+    });
+    if (refusal.text != nullptr)
+        return outcome{KERR_NOT_DONE, KERNEL_NumberedString(refusal.number, refusal.text)};
+    if (!r.ok())
+        return r;
+    KERNEL_ReplaceShape(body, result, std::move(attributes));
+    return r;
 }

@@ -1956,20 +1956,25 @@ short IsMultiRadiusBlend(EntData* feature, long& count);
 // The radius-point blend: copies parent 1's body into `*body` (the caller's
 // from then on) and blends it with the radii at the points, interpolated
 // linearly along the edges between them; `scale` scales the model and the
-// radii during the computation.
+// radii during the computation. For a chamfer (sub-type 211) the distance
+// runs linearly between the points along each straight convex edge between
+// planes (KERNEL_SectionedChamfer); other edges are refused with a message.
 outcome GEI_BlendVariableRadius(EntData* feature, BODY** body, double scale);
 // A radius running linearly from the start value to the end value (blend
 // kind 4; else the start value throughout) along the records' smooth chains.
 outcome AdvancedRadiusBlend(EntData* feature, BODY* body);
 
 // Elliptical sections (semi-axes per record, swapped by the flip flags):
-// built for straight convex edges between perpendicular planar faces.
+// built for straight edges between planar faces meeting at any angle, cut
+// off a convex edge and filled into a concave one; other edges, and
+// sections wider than a face beside the edge, are refused with a message.
 outcome EllipticalRadiusBlend(EntData* feature, BODY** body);
 outcome HandleEllipticalSharedVertex(EntData* feature, BODY* body, ENTITY_LIST& shared);
 // Fixed widths: contact lines `width` apart, a radius of
 // width / (2 sin(angle between the face normals / 2)) along the edges.
-// `chamferSection`: the chamfer's cross-section, which has no counterpart
-// here (a failure).
+// `chamferSection`: the chamfer's cross-section instead, on straight edges
+// between planes that meet at the angle t the equal-distance chamfer of
+// width / (2 sin(t / 2)); other edges are refused with a message.
 outcome FixedWidthBlend(EntData* feature, BODY** body, short chamferSection);
 outcome HandleFixedWidthSharedVertex(EntData* feature, BODY* body, ENTITY_LIST& shared, short chamferSection);
 outcome FixedWidthEdgeList(ENTITY_LIST& edges, double width, short chamferSection);
@@ -2002,6 +2007,19 @@ outcome KERNEL_ChamferEdges(const std::vector<KERNEL_ChamferEdge>& edges);
 // its start to its end, the chamfer face ruled between the contact lines;
 // in place. Other edges fail: they have no counterpart here.
 outcome KERNEL_VariableChamfer(EDGE* edge, double L1, double L2, double L3, double L4);
+// One section of a chamfer whose distances change: at the fraction `at` of
+// the edge (0 its start, 1 its end), `first` on its first face and `second`
+// on the other.
+struct KERNEL_ChamferStation {
+    double at;
+    double first, second;
+};
+// The chamfer through its sections (fractions rising from 0 to 1) on a
+// straight convex edge between planar faces, the distances running linearly
+// between neighbouring sections: each piece of the chamfer face is ruled
+// between its sections' lines (planar where their distances are equal on
+// both sides); in place. Other edges fail.
+outcome KERNEL_SectionedChamfer(EDGE* edge, const std::vector<KERNEL_ChamferStation>& stations);
 // The chamfer feature (sub-types 175, 176 and 211) by its method, with its
 // retries: 1 when the feature received a new body; a failure is reported
 // once without an entity, and the feature keeps its body and ids.
@@ -2102,13 +2120,15 @@ short FindBestRadius(EntData* parent, long faceId, Pt3D& planeNormal, Pt3D& poin
 // parent 2 when there is one), 3 the variable radius blend with a loose
 // retry, 6 the radius along the first id's edge and its smooth chain
 // read from parent 2, a curve drawn as a graph of the radius (RadiusGraph);
-// 1 when the feature received a new body. Fillets between two edges,
-// between an edge and a face, and between faces that do not meet fail
-// with a message that says so: they have no counterpart here.
+// 1 when the feature received a new body.
 short GEI_AdvancedBlends(EntData* feature);
-// The fillet between the feature's two faces of `body`, in place: the
-// rolling ball of the radius along the edges where they meet. Mode (the
-// convexity) has no other meaning here.
+// The fillet of the rolling ball of the radius between the feature's two
+// entities of `body` (kind 10 two edges, 1 an edge and a face, else two
+// faces), in place: along the edges where two faces meet, the fillet of
+// those edges; otherwise the rolling-ball fillet of KERNEL_RollingBallFillet,
+// with the ball outside the body (mode 1, the fillet fills) or inside it
+// (any other mode, the fillet cuts). Cases without a ball or with a curved
+// spine fail with a numbered message.
 outcome GEI_EntEntFillet(EntData* parent1, EntData* parent2, EntData* feature, BODY* body, short mode);
 // A curve read as the graph of a radius: its start to its end along X is
 // the blended chain from its start to its end, its Y the radius there; the
@@ -2123,7 +2143,8 @@ void MakeSheetBlendable(EntData* entity, BODY* body);
 double KERNEL_VertexBlendBulge(double setbackField);
 // The vertex blend feature (sub-type 222): the corner where the feature's
 // edges meet cut back to the radius along each and closed by an n-sided
-// patch tangent to the faces around it; 1 when the feature received a new
+// patch tangent to the faces around it, held by the bulge at that share of
+// its full rise over the setback points' centroid towards the corner; 1 when the feature received a new
 // body, else a report and 0 (no shared vertex, a patch that cannot be made).
 short GEI_VertexBlend(EntData* feature);
 

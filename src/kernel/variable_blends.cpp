@@ -5,7 +5,10 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_Line.hxx>
@@ -82,10 +85,141 @@ std::vector<std::pair<EDGE*, double>> edgePairs(const ENTITY_LIST& list, double 
     return pairs;
 }
 
+// The refusals the user reads, by their string numbers.
+constexpr short kFixedWidthChamferText = 5280, kVaryingChamferText = 5281, kEllipticalSectionText = 5282,
+                kEllipticalWidthText = 5283;
+
+outcome refused(short number, const char* fallback)
+{
+    return outcome{KERR_NOT_DONE, KERNEL_NumberedString(number, fallback)};
+}
+
+// A straight edge between two planar faces: its direction and the unit
+// vectors square to it that lead from it into each face (first, second),
+// found by classifying a point just beside the edge on each face. False
+// for any other edge.
+bool straightBetweenPlanes(EDGE* edge, gp_Dir* along, gp_Dir* into1, gp_Dir* into2)
+{
+    std::vector<FACE*> faces;
+    api_get_faces(edge, faces);
+    gp_Dir n1, n2;
+    if (faces.size() != 2 || !KERNEL_FaceNormalsAt(edge, 0.5, &n1, &n2))
+        return false;
+    bool ok = false;
+    KERNEL_Bracket([&] {
+        BRepAdaptor_Curve c(TopoDS::Edge(KERNEL_SubShape(edge)));
+        if (c.GetType() != GeomAbs_Line)
+            return;
+        gp_Dir n[2] = {n1, n2};
+        gp_Dir* into[2] = {into1, into2};
+        gp_Dir t = c.Line().Direction();
+        gp_Pnt mid = c.Value((c.FirstParameter() + c.LastParameter()) / 2);
+        double length = c.LastParameter() - c.FirstParameter();
+        for (int i = 0; i < 2; i++) {
+            TopoDS_Face f = TopoDS::Face(KERNEL_SubShape(faces[size_t(i)]));
+            if (BRepAdaptor_Surface(f).GetType() != GeomAbs_Plane)
+                return;
+            gp_Vec side = gp_Vec(t).Crossed(gp_Vec(n[i]));
+            if (side.Magnitude() < 1e-9)
+                return;
+            gp_Dir d(side);
+            double step = std::min(1e-3, length * 1e-3);
+            BRepClass_FaceClassifier onFace(f, mid.Translated(gp_Vec(d) * step), 1e-7);
+            if (onFace.State() != TopAbs_IN) {
+                d.Reverse();
+                BRepClass_FaceClassifier other(f, mid.Translated(gp_Vec(d) * step), 1e-7);
+                if (other.State() != TopAbs_IN)
+                    return;
+            }
+            *into[i] = d;
+        }
+        *along = t;
+        ok = true;
+    });
+    return ok;
+}
+
+// The angle at which the two faces of a straight edge between planes meet,
+// from one face's direction away from the edge to the other's (pi for
+// faces that continue each other).
+double meetingAngle(const gp_Dir& into1, const gp_Dir& into2) { return into1.Angle(into2); }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Radius points
+
+namespace {
+
+// The value at arc length s of values known at arc lengths: linear between
+// neighbours, constant beyond the first and the last.
+double linearThrough(const std::vector<std::pair<double, double>>& known, double s)
+{
+    if (known.empty())
+        return 0;
+    if (s <= known.front().first)
+        return known.front().second;
+    for (size_t i = 1; i < known.size(); i++)
+        if (s <= known[i].first) {
+            double h = known[i].first - known[i - 1].first;
+            double f = h > 0 ? (s - known[i - 1].first) / h : 1;
+            return known[i - 1].second + f * (known[i].second - known[i - 1].second);
+        }
+    return known.back().second;
+}
+
+// The chamfer of varying distance, equal on both sides, over the chain:
+// on each straight convex edge between planes a chamfer cut through a
+// section at each end of the edge and at each radius point on it, the
+// distance running linearly along the chain between the points (so each
+// piece of the chamfer face is planar).
+outcome varyingChamfer(BODY* body, const ENTITY_LIST& edges, const KERNEL_Calibration& curve,
+                       const std::vector<std::pair<double, double>>& known)
+{
+    struct Plan {
+        long id;
+        std::vector<KERNEL_ChamferStation> stations;
+    };
+    std::vector<Plan> plans;
+    for (ENTITY* e : edges) {
+        if (e == nullptr || e->Kind() != KernelKind::Edge)
+            continue;
+        EDGE* edge = static_cast<EDGE*>(e);
+        gp_Dir along, into1, into2;
+        if (!straightBetweenPlanes(edge, &along, &into1, &into2) || bl_edge_mid_convex(edge) != 1)
+            return refused(kVaryingChamferText,
+                           "A chamfer of varying distance is made only on straight convex edges between planar faces.");
+        double s0 = curve.LengthAt(toPnt(pointAt(edge, 0))), s1 = curve.LengthAt(toPnt(pointAt(edge, 1)));
+        Plan plan{GEI_GetId(edge), {}};
+        auto add = [&](double s) {
+            double f = s1 != s0 ? (s - s0) / (s1 - s0) : 0;
+            double d = linearThrough(known, s);
+            plan.stations.push_back({f, d, d});
+        };
+        add(s0);
+        std::vector<double> inside;
+        for (const auto& [s, unused] : known)
+            if ((s - s0) * (s - s1) < 0 && std::fabs(s - s0) > 1e-9 && std::fabs(s - s1) > 1e-9)
+                inside.push_back(s);
+        if (s1 < s0)
+            std::reverse(inside.begin(), inside.end());
+        for (double s : inside)
+            if (plan.stations.empty() || std::fabs(s - s0) > 1e-9)
+                add(s);
+        add(s1);
+        plans.push_back(std::move(plan));
+    }
+    if (plans.empty())
+        return failed("the chamfer finds none of its edges");
+    outcome result;
+    for (size_t k = 0; k < plans.size() && result.ok(); k++) {
+        EDGE* edge = ACISIdToEdge(body, plans[k].id, 0);
+        result = edge ? KERNEL_SectionedChamfer(edge, plans[k].stations) : failed("an edge of the chamfer is gone");
+    }
+    return result;
+}
+
+}  // namespace
 
 outcome GEI_BlendVariableRadius(EntData* feature, BODY** body, double scale)
 {
@@ -95,8 +229,6 @@ outcome GEI_BlendVariableRadius(EntData* feature, BODY** body, double scale)
         return outcome{KERR_EXCEPTION, "the blend has no solid"};
     if (!GEI_CopyBody(parent, body))
         return outcome{KERR_EXCEPTION, "the solid's body could not be copied"};
-    if (feature->m_flags.subType == 211)
-        return failed("a chamfer of varying distance has no cross-section here");
     if (scale != 1)
         ApplyScale(*body, scale);
     ENTITY_LIST edges;
@@ -128,6 +260,12 @@ outcome GEI_BlendVariableRadius(EntData* feature, BODY** body, double scale)
     for (const auto& [edge, point] : points)
         known.emplace_back(curve.LengthAt(toPnt(pointAt(edge, point.pointPosition))), point.pointRadius);
     std::stable_sort(known.begin(), known.end());
+    if (feature->m_flags.subType == 211) {
+        result = varyingChamfer(*body, edges, curve, known);
+        if (scale != 1)
+            ApplyScale(*body, 1 / scale);
+        return result;
+    }
     result = KERNEL_FilletEdges(edgePairs(edges, 0),
                                 [&](const gp_Pnt& p) { return interpolate(known, curve.LengthAt(p)); });
     if (scale != 1)
@@ -220,10 +358,37 @@ struct WidthLaw {
 
 }  // namespace
 
+namespace {
+
+// The equal-distance chamfer whose face is `width` wide on a straight edge
+// between planes that meet at the angle t: the distance width / (2 sin(t/2)).
+outcome widthChamferEdge(EDGE* edge, double width, KERNEL_ChamferEdge* out)
+{
+    if (!(width > 0))
+        return failed("the width must be above 0");
+    gp_Dir along, into1, into2;
+    double t = 0;
+    if (!straightBetweenPlanes(edge, &along, &into1, &into2) || !((t = meetingAngle(into1, into2)) > 1e-6) ||
+        !(t < M_PI - 1e-6))
+        return refused(kFixedWidthChamferText, "A fixed-width chamfer is made only on straight edges between planar faces.");
+    *out = KERNEL_ChamferEdge{edge, width / (2 * std::sin(t / 2)), -1.0};
+    return outcome{};
+}
+
+}  // namespace
+
 outcome FixedWidthEdgeList(ENTITY_LIST& edges, double width, short chamferSection)
 {
-    if (chamferSection)
-        return failed("a fixed-width chamfer has no cross-section here");
+    if (chamferSection) {
+        std::vector<KERNEL_ChamferEdge> list;
+        for (auto& [edge, unused] : edgePairs(edges, 0)) {
+            KERNEL_ChamferEdge c{};
+            if (outcome r = widthChamferEdge(edge, width, &c); !r.ok())
+                return r;
+            list.push_back(c);
+        }
+        return list.empty() ? failed("the chamfer has no edges") : KERNEL_ChamferEdges(list);
+    }
     KERNEL_Calibration curve;
     outcome result = api_smooth_edges_to_curve(edges, curve, nullptr, nullptr);
     if (!result.ok())
@@ -243,8 +408,18 @@ outcome HandleFixedWidthSharedVertex(EntData* feature, BODY* body, ENTITY_LIST&,
     KernelBlendData data;
     if (!KERNEL_BlendData(feature, &data))
         return failed("the blend has no records");
-    if (chamferSection)
-        return failed("a fixed-width chamfer has no cross-section here");
+    if (chamferSection) {
+        std::vector<KERNEL_ChamferEdge> list;
+        outcome r;
+        KERNEL_ForRecordEdges(data, body, [&](const KernelBlendRecord& rec, EDGE* edge) {
+            KERNEL_ChamferEdge c{};
+            if (r.ok() && (r = widthChamferEdge(edge, rec.value1, &c)).ok())
+                list.push_back(c);
+        });
+        if (!r.ok())
+            return r;
+        return list.empty() ? failed("the blend finds none of its edges") : KERNEL_ChamferEdges(list);
+    }
     WidthLaw law;
     ENTITY_LIST all;
     KERNEL_ForRecordEdges(data, body, [&](const KernelBlendRecord& r, EDGE* edge) {
@@ -324,60 +499,93 @@ outcome FixedWidthBlend(EntData* feature, BODY** body, short chamferSection)
 
 namespace {
 
-const char* kEllipticalText = "An elliptical blend needs a straight edge between two perpendicular planar faces";
-
-// Cuts the corner of a straight convex edge between two perpendicular
-// planes by an elliptic cylinder tangent to both: semi-axis a on the first
-// face, b on the second.
+// The elliptical blend of a straight edge between two planes that meet at
+// the angle t (0 < t < pi), semi-axis a on the first face and b on the
+// second. The section's centre lies where the first face offset by
+// b sin t meets the second offset by a sin t; the ellipse there has the
+// conjugate semi-diameters that reach the contact lines a along the first
+// face and b along the second, so it is tangent to both faces. The piece
+// between the edge, the contact lines and the ellipse, swept along the
+// edge, is cut off a convex edge and added to a concave one: its section
+// has the area a b sin t (1 - pi/4).
 outcome ellipticalCorner(BODY* body, EDGE* edge, double a, double b)
 {
     if (!(a > 0) || !(b > 0))
         return failed("the semi-axes of an elliptical blend must be above 0");
+    gp_Dir along, u1, u2;
+    if (!straightBetweenPlanes(edge, &along, &u1, &u2))
+        return refused(kEllipticalSectionText,
+                       "An elliptical blend is made only on straight edges between planar faces that meet at an angle.");
+    double t = meetingAngle(u1, u2);
+    if (!(t > 1e-6 && t < M_PI - 1e-6))
+        return refused(kEllipticalSectionText,
+                       "An elliptical blend is made only on straight edges between planar faces that meet at an angle.");
     std::vector<FACE*> faces;
     api_get_faces(edge, faces);
-    if (faces.size() != 2)
-        return failed(kEllipticalText);
-    gp_Dir n1, n2;
-    if (!KERNEL_FaceNormalsAt(edge, 0.5, &n1, &n2) || std::fabs(n1.Dot(n2)) > 1e-9)
-        return failed(kEllipticalText);
     TopoDS_Shape result;
     AttributeMap attributes;
+    bool tooWide = false;
     outcome r = KERNEL_Bracket([&] {
         TopoDS_Edge e = TopoDS::Edge(KERNEL_SubShape(edge));
         BRepAdaptor_Curve c(e);
-        for (FACE* f : faces)
-            if (BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(f))).GetType() != GeomAbs_Plane)
-                throw Standard_Failure(kEllipticalText);
-        if (c.GetType() != GeomAbs_Line)
-            throw Standard_Failure(kEllipticalText);
         gp_Pnt p0 = c.Value(c.FirstParameter()), p1 = c.Value(c.LastParameter());
-        gp_Vec along(p0, p1);
-        double length = along.Magnitude();
-        gp_Dir dir(along);
-        // Contact lines: a into the first face, b into the second; the
-        // ellipse's centre lies a and b in from the edge.
-        gp_Vec into1 = -gp_Vec(n2), into2 = -gp_Vec(n1);
-        gp_Pnt start = p0.Translated(-gp_Vec(dir) * 1.0);
-        gp_Pnt c1 = start.Translated(into1 * a), c2 = start.Translated(into2 * b);
-        gp_Pnt centre = start.Translated(into1 * a + into2 * b);
-        gp_Vec extent = gp_Vec(dir) * (length + 2.0);
-        BRepBuilderAPI_MakePolygon square(start, c1, centre, c2, Standard_True);
-        TopoDS_Shape block = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(square.Wire()).Face(), extent).Shape();
-        gp_Dir major = a >= b ? gp_Dir(into1) : gp_Dir(into2);
-        gp_Elips ellipse(gp_Ax2(centre, dir, major), std::max(a, b), std::min(a, b));
+        gp_Vec extent(p0, p1);
+        // The contact lines must lie on their faces along the whole edge.
+        TopoDS_Face f1 = TopoDS::Face(KERNEL_SubShape(faces[0])), f2 = TopoDS::Face(KERNEL_SubShape(faces[1]));
+        for (double f : {0.0, 0.5, 1.0}) {
+            gp_Pnt at = p0.Translated(extent * f);
+            BRepClass_FaceClassifier on1(f1, at.Translated(gp_Vec(u1) * a), 1e-6);
+            BRepClass_FaceClassifier on2(f2, at.Translated(gp_Vec(u2) * b), 1e-6);
+            if (on1.State() == TopAbs_OUT || on2.State() == TopAbs_OUT)
+                tooWide = true;
+        }
+        if (tooWide)
+            return;
+        // Convex where the material lies between the two faces.
+        gp_Pnt mid = p0.Translated(extent * 0.5);
+        gp_Vec between = gp_Vec(u1) + gp_Vec(u2);
+        BRepClass3d_SolidClassifier where(KERNEL_Shape(body), mid.Translated(between.Normalized() * 1e-3), 1e-7);
+        if (where.State() != TopAbs_IN && where.State() != TopAbs_OUT)
+            throw Standard_Failure("the side of the elliptical blend is not found");
+        bool convex = where.State() == TopAbs_IN;
+        gp_Pnt c1 = p0.Translated(gp_Vec(u1) * a), c2 = p0.Translated(gp_Vec(u2) * b);
+        gp_Pnt centre = p0.Translated(gp_Vec(u1) * a + gp_Vec(u2) * b);
+        // The principal axes of the ellipse X(s) = centre + p cos s + q sin s
+        // from its conjugate semi-diameters p and q.
+        gp_Vec p = -gp_Vec(u2) * b, q = -gp_Vec(u1) * a;
+        gp_Dir e1 = u1, e2 = along.Crossed(u1);
+        double p1c = p.Dot(gp_Vec(e1)), p2c = p.Dot(gp_Vec(e2)), q1c = q.Dot(gp_Vec(e1)), q2c = q.Dot(gp_Vec(e2));
+        double s11 = p1c * p1c + q1c * q1c, s22 = p2c * p2c + q2c * q2c, s12 = p1c * p2c + q1c * q2c;
+        double mean = (s11 + s22) / 2, spread = std::sqrt((s11 - s22) * (s11 - s22) / 4 + s12 * s12);
+        double phi = 0.5 * std::atan2(2 * s12, s11 - s22);
+        gp_Dir major(gp_Vec(e1) * std::cos(phi) + gp_Vec(e2) * std::sin(phi));
+        double rMajor = std::sqrt(mean + spread), rMinor = std::sqrt(std::max(mean - spread, 0.0));
+        if (!(rMinor > 1e-9))
+            throw Standard_Failure("the elliptical section is flat");
+        BRepBuilderAPI_MakePolygon quad(p0, c1, centre, c2, Standard_True);
+        TopoDS_Shape block = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(quad.Wire()).Face(), extent).Shape();
+        gp_Elips ellipse(gp_Ax2(centre, along, major), rMajor, rMinor);
         TopoDS_Wire ring = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(ellipse).Edge()).Wire();
         TopoDS_Shape cylinder = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(ring).Face(), extent).Shape();
         BRepAlgoAPI_Cut corner(block, cylinder);
         if (!corner.IsDone())
             throw Standard_Failure("the elliptical section could not be made");
-        // The corner must lie inside the body: a concave edge has none.
-        BRepAlgoAPI_Cut cut;
-        KERNEL_RunBoolean(cut, KERNEL_Shape(body), corner.Shape());
-        if (!BRepCheck_Analyzer(cut.Shape()).IsValid())
-            throw Standard_Failure("the elliptical blend could not be cut");
-        result = cut.Shape();
-        attributes = KERNEL_CarryAttributes(body, result, cut.History(), false);
+        if (convex) {
+            BRepAlgoAPI_Cut cut;
+            KERNEL_RunBoolean(cut, KERNEL_Shape(body), corner.Shape());
+            result = cut.Shape();
+            attributes = KERNEL_CarryAttributes(body, result, cut.History(), false);
+        } else {
+            BRepAlgoAPI_Fuse fuse;
+            KERNEL_RunBoolean(fuse, KERNEL_Shape(body), corner.Shape());
+            result = fuse.Shape();
+            attributes = KERNEL_CarryAttributes(body, result, fuse.History(), false);
+        }
+        if (!BRepCheck_Analyzer(result).IsValid())
+            throw Standard_Failure("the elliptical blend could not be made");
     });
+    if (tooWide)
+        return refused(kEllipticalWidthText, "The elliptical blend is wider than a face beside its edge.");
     if (!r.ok())
         return r;
     KERNEL_ReplaceShape(body, result, std::move(attributes));

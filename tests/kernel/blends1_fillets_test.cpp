@@ -2,7 +2,12 @@
 // by volume and by the contact lines of the result.
 #include <gtest/gtest.h>
 
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
@@ -318,6 +323,90 @@ TEST_F(Blends1FilletTest, AnEllipticalRecordCutsAnEllipticCorner)
         } else if (unswapped != 0) {
             EXPECT_NEAR(onTop, 3 - unswapped, 1e-6);
         }
+    }
+}
+
+TEST_F(Blends1FilletTest, EllipticalSectionsAreCutOffConvexEdgesAndFilledIntoConcaveOnesAtAnyAngle)
+{
+    // The section between the edge, the contact lines (a on one face, b on
+    // the other) and the ellipse tangent to both has the area
+    // a b sin(t) (1 - pi/4) where the faces meet at the angle t.
+    const double h = 10 * std::sin(M_PI / 3), q = 1 - M_PI / 4;
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        gp_Pnt from, to;
+        double before, change;
+    } cases[] = {
+        {"a box's convex edge at 90 degrees", BRepPrimAPI_MakeBox(10, 10, 10).Shape(), gp_Pnt(0, 0, 10),
+         gp_Pnt(10, 0, 10), 1000, -20 * q},
+        {"the inside edge of an L-block",
+         BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(10, 10, 10).Shape(), BRepPrimAPI_MakeBox(gp_Pnt(-1, 5, 5), 12, 6, 6).Shape())
+             .Shape(),
+         gp_Pnt(0, 5, 5), gp_Pnt(10, 5, 5), 750, 20 * q},
+        {"a convex edge at 120 degrees", prism({gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0), gp_Pnt(15, h, 0), gp_Pnt(0, h, 0)}),
+         gp_Pnt(10, 0, 0), gp_Pnt(10, 0, 10), 10 * 12.5 * h, -20 * std::sin(2 * M_PI / 3) * q},
+        {"a concave edge at 135 degrees",
+         prism({gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0), gp_Pnt(10, 3, 0), gp_Pnt(3, 3, 0), gp_Pnt(0, 6, 0)}), gp_Pnt(3, 3, 0),
+         gp_Pnt(3, 3, 10), 10 * (30 + 4.5), 20 * std::sin(3 * M_PI / 4) * q},
+    };
+    for (const Case& c : cases) {
+        KOps2Entity* b = solid(c.shape);
+        ASSERT_NEAR(volumeOf(b), c.before, 1e-9) << c.name;
+        EDGE* edge = edgeBetween(b, c.from, c.to);
+        ASSERT_NE(edge, nullptr) << c.name;
+        KOps2Entity* f = feature(b, 235);
+        data(f).ellipseRatio = 0.5;
+        data(f).records = {edgeRecord(edge, 2, 1)};
+        alerts() = 0;
+        ASSERT_EQ(GEI_EdgeFillet2(f), 1) << c.name;
+        EXPECT_EQ(alerts(), 0) << c.name;
+        TopoDS_Shape result = KERNEL_Shape(bodyOf(f));
+        EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid()) << c.name;
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(result, props, 1e-12);
+        EXPECT_NEAR(props.Mass(), c.before + c.change, 1e-6 * c.before) << c.name;
+        // One elliptic blend face, tangent to the faces along its contact lines.
+        int elliptic = 0;
+        for (TopExp_Explorer x(result, TopAbs_FACE); x.More(); x.Next())
+            if (BRepAdaptor_Surface(TopoDS::Face(x.Current())).GetType() != GeomAbs_Plane)
+                elliptic++;
+        EXPECT_EQ(elliptic, 1) << c.name;
+        TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+        TopExp::MapShapesAndUniqueAncestors(result, TopAbs_EDGE, TopAbs_FACE, facesOf);
+        for (int i = 1; i <= facesOf.Extent(); i++)
+            EXPECT_EQ(facesOf(i).Extent(), 2) << c.name;
+    }
+}
+
+TEST_F(Blends1FilletTest, EllipticalSectionsThatDoNotExistAreRefusedWithTheirMessage)
+{
+    useShippedStrings();
+    struct Case {
+        const char* name;
+        bool drum;
+        double a, b;
+        short message;
+    } cases[] = {
+        {"a circular edge", true, 2, 1, 5282},
+        {"a section wider than the face", false, 12, 1, 5283},
+    };
+    for (const Case& c : cases) {
+        KOps2Entity* b = c.drum ? solid(BRepPrimAPI_MakeCylinder(5, 10).Shape()) : box();
+        EDGE* edge = nullptr;
+        std::vector<EDGE*> edges;
+        api_get_edges(bodyOf(b), edges);
+        for (EDGE* e : edges)
+            if (c.drum ? GEI_EdgeCurveType(e) == 2 && edgePoint(e, 0).Z() > 5 : e == edgeBetween(b, gp_Pnt(0, 0, 10), gp_Pnt(10, 0, 10)))
+                edge = e;
+        ASSERT_NE(edge, nullptr) << c.name;
+        KOps2Entity* f = feature(b, 235);
+        data(f).ellipseRatio = 0.5;
+        data(f).records = {edgeRecord(edge, c.a, c.b)};
+        alertTexts().clear();
+        EXPECT_EQ(GEI_EdgeFillet2(f), 0) << c.name;
+        EXPECT_EQ(bodyOf(f), nullptr) << c.name;
+        EXPECT_TRUE(alerted(c.message)) << c.name;
     }
 }
 

@@ -4,12 +4,18 @@
 #pragma once
 
 #include <BRepAlgoAPI_Section.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <BRep_Tool.hxx>
 
 #include <map>
+#include <string>
+
+#include "base/international_strings.h"
 
 #include "entities/core/links.h"
 #include "kernel/occt_body.h"
@@ -56,6 +62,52 @@ protected:
         return f;
     }
     static KernelBlendData& data(EntData* f) { return blends1Records()[f]; }
+
+    // The kernel's numbered texts from the shipped strings file, and the
+    // alerts' texts kept.
+    static InternationalString& shipped()
+    {
+        static InternationalString strings;
+        return strings;
+    }
+    static std::vector<std::string>& alertTexts()
+    {
+        static std::vector<std::string> texts;
+        return texts;
+    }
+    void useShippedStrings()
+    {
+        ASSERT_TRUE(shipped().LoadFile(KESTRO_SHIPPED_STRINGS));
+        KERNEL_Upcalls().string = [](short n) -> const char* {
+            const char* text = shipped().Str(static_cast<unsigned>(n));
+            return text && *text ? text : nullptr;
+        };
+        alertTexts().clear();
+        KERNEL_Upcalls().alert = [](short, const char* text, const char*) -> short {
+            alertTexts().emplace_back(text ? text : "");
+            return ++alerts(), 1;
+        };
+    }
+    // True when an alert showed the shipped string of the number.
+    static bool alerted(short number)
+    {
+        const char* text = shipped().Str(static_cast<unsigned>(number));
+        if (text == nullptr || *text == 0)
+            return false;
+        for (const std::string& a : alertTexts())
+            if (a.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    // A solid prism of the outline in z = 0, `height` tall.
+    static TopoDS_Shape prism(std::initializer_list<gp_Pnt> outline, double height = 10)
+    {
+        BRepBuilderAPI_MakePolygon polygon;
+        for (const gp_Pnt& p : outline)
+            polygon.Add(p);
+        polygon.Close();
+        return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(polygon.Wire()).Face(), gp_Vec(0, 0, height)).Shape();
+    }
 
     // The edge of the box's body between the points (its two ends).
     static EDGE* edgeBetween(EntData* solid, const gp_Pnt& a, const gp_Pnt& b)

@@ -1,13 +1,27 @@
+#include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <gp_Vec2d.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepFilletAPI_MakeChamfer.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepLProp_SLProps.hxx>
+#include <GeomAPI_IntCS.hxx>
+#include <Geom_Line.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <ShapeAnalysis_Surface.hxx>
 
 #include <cmath>
 
 #include "blends1_support.h"
+#include "kernel/blend_shapes.h"
 
 namespace {
 
@@ -78,29 +92,304 @@ TEST_F(Blends2AdvancedTest, AFaceToFaceFilletBetweenABoxTopAndAWallOnItRollsABal
     EXPECT_EQ(blends, 1);
 }
 
-TEST_F(Blends2AdvancedTest, FilletsThatCannotBeMadeFailWithAReportAndNoBody)
+TEST_F(Blends2AdvancedTest, ARollingBallBetweenEntitiesThatDoNotMeetFillsOrCutsItsSectionAlongTheSpine)
 {
-    for (short kind : {short(2), short(10), short(1)}) {
-        KOps2Entity* block = box();
-        KOps2Entity* f = feature(block, 236);
-        data(f).blendKind = kind;
-        data(f).radius = 1;
-        // Faces that do not meet: the top and the bottom.
-        data(f).firstId = planeFaceId(block, gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1));
-        data(f).secondId = planeFaceId(block, gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1));
+    const double theta = 2 * std::asin(2.0 / 3);
+    TopoDS_Shape base = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    // The first: a tower on a low pedestal, its wall and the base's top
+    // kept apart by the pedestal (clear of the ball of radius 2).
+    TopoDS_Shape pedestal = BRepAlgoAPI_Fuse(BRepAlgoAPI_Fuse(base, BRepPrimAPI_MakeBox(gp_Pnt(3.7, 2, 10), 2.6, 6, 0.3).Shape()).Shape(),
+                                             BRepPrimAPI_MakeBox(gp_Pnt(4, 2, 10.3), 2, 6, 4.7).Shape())
+                                .Shape();
+    // A box whose top front edge is chamfered: the ball inside it, between
+    // the top and the front, cuts the fillet of radius 2 of that edge (the
+    // chamfer's wedge lies inside what it cuts).
+    TopoDS_Shape chamfered;
+    {
+        BRepFilletAPI_MakeChamfer c(base);
+        TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+        TopExp::MapShapesAndAncestors(base, TopAbs_EDGE, TopAbs_FACE, facesOf);
+        for (int i = 1; i <= facesOf.Extent(); i++) {
+            BRepAdaptor_Curve e(TopoDS::Edge(facesOf.FindKey(i)));
+            gp_Pnt m = e.Value((e.FirstParameter() + e.LastParameter()) / 2);
+            if (m.Distance(gp_Pnt(5, 0, 10)) < 1e-9)
+                c.Add(0.5, TopoDS::Edge(facesOf.FindKey(i)));
+        }
+        chamfered = c.Shape();
+    }
+    // A short tower whose top edge and the base's top hold the ball.
+    TopoDS_Shape step = BRepAlgoAPI_Fuse(base, BRepPrimAPI_MakeBox(gp_Pnt(4, 2, 10), 2, 6, 1).Shape()).Shape();
+    // A V-shaped valley between two edges, bridged by the ball of radius 3.
+    BRepBuilderAPI_MakePolygon outline;
+    for (gp_Pnt p : {gp_Pnt(-3, 0, 0), gp_Pnt(7, 0, 0), gp_Pnt(7, 0, 10), gp_Pnt(4, 0, 10), gp_Pnt(2, 0, 8),
+                     gp_Pnt(0, 0, 10), gp_Pnt(-3, 0, 10)})
+        outline.Add(p);
+    outline.Close();
+    TopoDS_Shape valley = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(outline.Wire()).Face(), gp_Vec(0, 10, 0)).Shape();
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        short kind;
+        gp_Pnt first[2], second[2];  // a face: a point and the normal; an edge: its ends
+        double radius, change;
+        gp_Pnt section;              // a point of the spine's middle section, square to y or x
+        gp_Dir across;
+        gp_Pnt contacts[2];
+    } cases[] = {
+        {"two faces kept apart", pedestal, 2, {gp_Pnt(0, 0, 10), gp_Pnt(0, 0, 1)}, {gp_Pnt(4, 5, 12), gp_Pnt(1, 0, 0)}, 2,
+         6 * (4 - M_PI - 0.09), gp_Pnt(0, 5, 0), gp_Dir(0, 1, 0), {gp_Pnt(2, 5, 10), gp_Pnt(4, 5, 12)}},
+        {"two faces across a chamfer", chamfered, 2, {gp_Pnt(0, 5, 10), gp_Pnt(0, 0, 1)}, {gp_Pnt(0, 0, 5), gp_Pnt(0, 1, 0)},
+         2, 10 * 0.5 * 0.5 / 2 - 10 * 4 * (1 - M_PI / 4), gp_Pnt(5, 0, 0), gp_Dir(1, 0, 0), {gp_Pnt(5, 2, 10), gp_Pnt(5, 0, 8)}},
+        {"an edge and a face", step, 1, {gp_Pnt(4, 2, 11), gp_Pnt(4, 8, 11)}, {gp_Pnt(0, 0, 10), gp_Pnt(0, 0, 1)}, 2,
+         6 * (1.5 * std::sqrt(3.0) - 2 * M_PI / 3), gp_Pnt(0, 5, 0), gp_Dir(0, 1, 0),
+         {gp_Pnt(4, 5, 11), gp_Pnt(4 - std::sqrt(3.0), 5, 10)}},
+        {"two edges", valley, 10, {gp_Pnt(0, 0, 10), gp_Pnt(0, 10, 10)}, {gp_Pnt(4, 0, 10), gp_Pnt(4, 10, 10)}, 3,
+         10 * (4 - 4.5 * (theta - std::sin(theta))), gp_Pnt(0, 5, 0), gp_Dir(0, 1, 0),
+         {gp_Pnt(0, 5, 10), gp_Pnt(4, 5, 10)}},
+    };
+    for (const Case& c : cases) {
+        KOps2Entity* solid = this->solid(c.shape);
+        double before = volumeOf(solid);
+        KOps2Entity* f = feature(solid, 236);
+        data(f).blendKind = c.kind;
+        data(f).radius = c.radius;
+        auto idOf = [&](const gp_Pnt (&e)[2], bool edge) {
+            return edge ? GEI_GetId(edgeBetween(solid, e[0], e[1])) : planeFaceId(solid, e[0], e[1].XYZ());
+        };
+        data(f).firstId = idOf(c.first, c.kind != 2);
+        data(f).secondId = idOf(c.second, c.kind == 10);
+        ASSERT_GE(data(f).firstId, 0) << c.name;
+        ASSERT_GE(data(f).secondId, 0) << c.name;
         alerts() = 0;
-        EXPECT_EQ(GEI_AdvancedBlends(f), 0) << kind;
-        EXPECT_EQ(alerts(), 1) << kind;
-        EXPECT_EQ(bodyOf(f), nullptr) << kind;
+        ASSERT_EQ(GEI_AdvancedBlends(f), 1) << c.name;
+        EXPECT_EQ(alerts(), 0) << c.name;
+        TopoDS_Shape result = KERNEL_Shape(bodyOf(f));
+        EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid()) << c.name;
+        TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+        TopExp::MapShapesAndUniqueAncestors(result, TopAbs_EDGE, TopAbs_FACE, facesOf);
+        for (int i = 1; i <= facesOf.Extent(); i++)
+            EXPECT_EQ(facesOf(i).Extent(), 2) << c.name;
+        EXPECT_NEAR(volumeOf(f), before + c.change, 1e-6 * before) << c.name;
+        // The middle section's corners include the two contacts.
+        for (const gp_Pnt& contact : c.contacts) {
+            double nearest = 1e9;
+            gp_Pnt at = contact;
+            for (const gp_Pnt& q : sectionPoints(f, c.section, c.across))
+                nearest = std::min(nearest, q.Distance(at));
+            EXPECT_LT(nearest, 1e-7) << c.name;
+        }
     }
 }
 
-TEST_F(Blends2AdvancedTest, TheBulgeComesFromTheSetbackFieldWithinOne)
+TEST_F(Blends2AdvancedTest, ARollingBallBetweenACurvedFaceAndAPlaneCutsTheSectionItTouches)
 {
-    EXPECT_EQ(KERNEL_VertexBlendBulge(0), 1);
-    EXPECT_EQ(KERNEL_VertexBlendBulge(0.4), 0.4);
-    EXPECT_EQ(KERNEL_VertexBlendBulge(3), 1);
-    EXPECT_EQ(KERNEL_VertexBlendBulge(-2), 1);
+    // A block under a cylindrical top (axis along x through y = 5, z = 2,
+    // radius sqrt 41, so that it meets the front y = 0 at z = 6), its front
+    // top edge chamfered by 0.1: the ball of radius 1.5 inside it between
+    // the front and the top.
+    const double R = std::sqrt(41.0), r = 1.5;
+    TopoDS_Shape loaf = BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(10, 10, 6).Shape(),
+                                         BRepAlgoAPI_Common(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 5, 2), gp_Dir(1, 0, 0)), R, 10).Shape(),
+                                                            BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 6), 10, 10, 10).Shape())
+                                             .Shape())
+                            .Shape();
+    ShapeUpgrade_UnifySameDomain unify(loaf);
+    unify.Build();
+    loaf = unify.Shape();
+    double full = 0;
+    {
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(loaf, props);
+        full = props.Mass();
+    }
+    BRepFilletAPI_MakeChamfer chamfer(loaf);
+    for (TopExp_Explorer x(loaf, TopAbs_EDGE); x.More(); x.Next()) {
+        BRepAdaptor_Curve e(TopoDS::Edge(x.Current()));
+        if (e.Value((e.FirstParameter() + e.LastParameter()) / 2).Distance(gp_Pnt(5, 0, 6)) < 1e-7)
+            chamfer.Add(0.1, TopoDS::Edge(x.Current()));
+    }
+    KOps2Entity* solid = this->solid(chamfer.Shape());
+    KOps2Entity* f = feature(solid, 236);
+    data(f).blendKind = 2;
+    data(f).radius = r;
+    data(f).firstId = planeFaceId(solid, gp_Pnt(0, 0, 3), gp_Dir(0, 1, 0));
+    std::vector<FACE*> faces;
+    api_get_faces(bodyOf(solid), faces);
+    for (FACE* face : faces)
+        if (BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(face))).GetType() == GeomAbs_Cylinder)
+            data(f).secondId = GEI_GetId(face);
+    ASSERT_GE(data(f).firstId, 0);
+    ASSERT_GE(data(f).secondId, 0);
+    ASSERT_EQ(GEI_AdvancedBlends(f), 1);
+    EXPECT_EQ(alerts(), 0);
+    TopoDS_Shape result = KERNEL_Shape(bodyOf(f));
+    EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid());
+    TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+    TopExp::MapShapesAndUniqueAncestors(result, TopAbs_EDGE, TopAbs_FACE, facesOf);
+    for (int i = 1; i <= facesOf.Extent(); i++)
+        EXPECT_EQ(facesOf(i).Extent(), 2);
+    // The ball's centre in the section x: r from the front, R - r from the
+    // axis; its contacts, on the front and towards the axis.
+    double cz = 2 + std::sqrt((R - r) * (R - r) - (5 - r) * (5 - r));
+    gp_Pnt2d centre(r, cz), onFront(0, cz);
+    gp_Vec2d out(gp_Pnt2d(5, 2), centre);
+    gp_Pnt2d onTop = gp_Pnt2d(5, 2).Translated(out.Normalized() * R);
+    for (const gp_Pnt2d& contact : {onFront, onTop}) {
+        double nearest = 1e9;
+        for (const gp_Pnt& q : sectionPoints(f, gp_Pnt(5, 0, 0), gp_Dir(1, 0, 0)))
+            nearest = std::min(nearest, gp_Pnt(5, contact.X(), contact.Y()).Distance(q));
+        EXPECT_LT(nearest, 1e-5);
+    }
+    // What the fillet takes off the unchamfered block: the section bounded by
+    // the front from its contact to the edge (0, 6), the top's arc to its
+    // contact and the ball's arc back, by the boundary integral.
+    auto arc = [](gp_Pnt2d o, double rho, gp_Pnt2d a, gp_Pnt2d b) {
+        double t0 = std::atan2(a.Y() - o.Y(), a.X() - o.X()), t1 = std::atan2(b.Y() - o.Y(), b.X() - o.X());
+        double d = t1 - t0;
+        while (d > M_PI)
+            d -= 2 * M_PI;
+        while (d < -M_PI)
+            d += 2 * M_PI;
+        // 1/2 the integral of x dy - y dx along the shorter arc.
+        return 0.5 * (rho * rho * d + rho * (o.X() * (std::sin(t0 + d) - std::sin(t0)) + o.Y() * (std::cos(t0) - std::cos(t0 + d))));
+    };
+    auto line = [](gp_Pnt2d a, gp_Pnt2d b) { return 0.5 * (a.X() * b.Y() - a.Y() * b.X()); };
+    double area = std::fabs(line(onFront, gp_Pnt2d(0, 6)) + arc(gp_Pnt2d(5, 2), R, gp_Pnt2d(0, 6), onTop) +
+                            arc(centre, r, onTop, onFront));
+    EXPECT_NEAR(volumeOf(f), full - 10 * area, 1e-7 * full);
+}
+
+TEST_F(Blends2AdvancedTest, SeveralRollingBallsAreMadeTogetherOrNotAtAll)
+{
+    // A box with its top front and bottom back edges chamfered by 0.5: the
+    // balls of radius 2 inside it cut both fillets of radius 2.
+    TopoDS_Shape base = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    BRepFilletAPI_MakeChamfer c(base);
+    for (TopExp_Explorer x(base, TopAbs_EDGE); x.More(); x.Next()) {
+        BRepAdaptor_Curve e(TopoDS::Edge(x.Current()));
+        gp_Pnt m = e.Value((e.FirstParameter() + e.LastParameter()) / 2);
+        if (m.Distance(gp_Pnt(5, 0, 10)) < 1e-9 || m.Distance(gp_Pnt(5, 10, 0)) < 1e-9)
+            c.Add(0.5, TopoDS::Edge(x.Current()));
+    }
+    KOps2Entity* solid = this->solid(c.Shape());
+    auto face = [&](const gp_Pnt& p, const gp_Dir& n) { return ACISIdToFace(bodyOf(solid), planeFaceId(solid, p, n), 0); };
+    std::vector<KERNEL_BallPair> pairs(2);
+    pairs[0].first.face = face(gp_Pnt(0, 5, 10), gp_Dir(0, 0, 1));
+    pairs[0].second.face = face(gp_Pnt(0, 0, 5), gp_Dir(0, 1, 0));
+    pairs[1].first.face = face(gp_Pnt(0, 5, 0), gp_Dir(0, 0, 1));
+    pairs[1].second.face = face(gp_Pnt(0, 10, 5), gp_Dir(0, 1, 0));
+    for (const KERNEL_BallPair& p : pairs) {
+        ASSERT_NE(p.first.face, nullptr);
+        ASSERT_NE(p.second.face, nullptr);
+    }
+    // With a pair that has no ball (the top and the bottom) nothing is made.
+    std::vector<KERNEL_BallPair> withBad = pairs;
+    KERNEL_BallPair bad;
+    bad.first.face = pairs[0].first.face;
+    bad.second.face = pairs[1].first.face;
+    withBad.push_back(bad);
+    EXPECT_FALSE(KERNEL_RollingBallFillets(bodyOf(solid), withBad, 2, false).ok());
+    EXPECT_NEAR(volumeOf(solid), 1000 - 2 * 1.25, 1e-9);
+    ASSERT_TRUE(KERNEL_RollingBallFillets(bodyOf(solid), pairs, 2, false).ok());
+    EXPECT_TRUE(BRepCheck_Analyzer(KERNEL_Shape(bodyOf(solid))).IsValid());
+    EXPECT_NEAR(volumeOf(solid), 1000 - 2 * 10 * 4 * (1 - M_PI / 4), 1e-6 * 1000);
+}
+
+TEST_F(Blends2AdvancedTest, ARollingBallWithNoPlaceOrACurvedSpineIsRefusedWithItsMessage)
+{
+    useShippedStrings();
+    // A drum on a wider disc on a plate: the ball's centres between the
+    // drum's side and the plate run round a circle.
+    TopoDS_Shape drum = BRepAlgoAPI_Fuse(BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(10, 10, 10).Shape(),
+                                                          BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, 10), gp_Dir(0, 0, 1)), 2.5, 0.3).Shape())
+                                             .Shape(),
+                                         BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, 10.3), gp_Dir(0, 0, 1)), 2, 4).Shape())
+                             .Shape();
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        short kind;
+        bool drumSide;
+        short message;
+    } cases[] = {
+        {"the top and the bottom of a box", BRepPrimAPI_MakeBox(10, 10, 10).Shape(), 2, false, 5284},
+        {"a drum's side and the plate it stands on", drum, 2, true, 5286},
+    };
+    for (const Case& c : cases) {
+        KOps2Entity* solid = this->solid(c.shape);
+        KOps2Entity* f = feature(solid, 236);
+        data(f).blendKind = c.kind;
+        data(f).radius = 1;
+        data(f).firstId = planeFaceId(solid, gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1));
+        data(f).secondId = planeFaceId(solid, gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1));
+        if (c.drumSide) {
+            std::vector<FACE*> faces;
+            api_get_faces(bodyOf(solid), faces);
+            for (FACE* face : faces) {
+                BRepAdaptor_Surface s(TopoDS::Face(KERNEL_SubShape(face)));
+                if (s.GetType() == GeomAbs_Cylinder && std::fabs(s.Cylinder().Radius() - 2) < 1e-9)
+                    data(f).secondId = GEI_GetId(face);
+            }
+        }
+        alertTexts().clear();
+        EXPECT_EQ(GEI_AdvancedBlends(f), 0) << c.name;
+        EXPECT_EQ(bodyOf(f), nullptr) << c.name;
+        EXPECT_TRUE(alerted(c.message)) << c.name;
+    }
+}
+
+TEST_F(Blends2AdvancedTest, TheBulgeFromTheSetbackFieldHoldsThePatchAtItsShareOfTheFullRise)
+{
+    // The corner (10, 10, 10) cut back by 1: the patch's rise over the
+    // setback triangle's centroid along the diagonal, measured on the
+    // result, is the bulge's share of the fullest rise (bulge 1).
+    struct Case {
+        double field, bulge;
+    } cases[] = {{0, 1}, {3, 1}, {0.6, 0.6}, {0.3, 0.3}};
+    const gp_Pnt centroid(29.0 / 3, 29.0 / 3, 29.0 / 3);
+    double fullRise = -1, fullVolume = -1, lastVolume = 2000;
+    for (const Case& c : cases) {
+        EXPECT_EQ(KERNEL_VertexBlendBulge(c.field), c.bulge) << c.field;
+        KOps2Entity* block = box();
+        KOps2Entity* f = feature(block, 222);
+        for (gp_Pnt from : {gp_Pnt(0, 10, 10), gp_Pnt(10, 0, 10), gp_Pnt(10, 10, 0)})
+            data(f).records.push_back(edgeRecord(edgeBetween(block, from, gp_Pnt(10, 10, 10)), 1));
+        data(f).radius = 1;
+        data(f).setback = c.field;
+        ASSERT_EQ(GEI_VertexBlend(f), 1) << c.field;
+        TopoDS_Shape result = KERNEL_Shape(bodyOf(f));
+        EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid()) << c.field;
+        TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+        TopExp::MapShapesAndUniqueAncestors(result, TopAbs_EDGE, TopAbs_FACE, facesOf);
+        for (int i = 1; i <= facesOf.Extent(); i++)
+            EXPECT_EQ(facesOf(i).Extent(), 2) << c.field;
+        double rise = -1;
+        for (TopExp_Explorer x(result, TopAbs_FACE); x.More(); x.Next()) {
+            TopoDS_Face face = TopoDS::Face(x.Current());
+            if (BRepAdaptor_Surface(face).GetType() == GeomAbs_Plane)
+                continue;
+            GeomAPI_IntCS hit(new Geom_Line(centroid, gp_Dir(1, 1, 1)), BRep_Tool::Surface(face));
+            ASSERT_TRUE(hit.IsDone());
+            for (int i = 1; i <= hit.NbPoints(); i++)
+                if (hit.Point(i).Distance(centroid) < 1)
+                    rise = hit.Point(i).Distance(centroid);
+        }
+        ASSERT_GT(rise, 0) << c.field;
+        EXPECT_LT(rise, std::sqrt(3.0) / 3) << "the patch stays inside the corner";
+        double v = volumeOf(f);
+        EXPECT_GT(v, 1000 - 1.0 / 6) << c.field;
+        EXPECT_LT(v, 1000) << c.field;
+        if (c.bulge == 1) {
+            if (fullRise < 0)
+                fullRise = rise, fullVolume = v;
+            EXPECT_NEAR(rise, fullRise, 1e-9);
+            EXPECT_NEAR(v, fullVolume, 1e-9);
+        } else {
+            EXPECT_NEAR(rise / fullRise, c.bulge, 2e-3) << c.field;
+            EXPECT_LT(v, lastVolume - 1e-3) << "a flatter patch leaves less of the corner";
+        }
+        lastVolume = v;
+    }
 }
 
 TEST_F(Blends2AdvancedTest, AVertexBlendAtABoxCornerIsOnePatchTangentToTheThreeFaces)
