@@ -6,6 +6,11 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+#include <ElSLib.hxx>
+#include <gp_Pln.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -28,6 +33,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -140,19 +146,102 @@ int sweepSide(const TopoDS_Face& face, const gp_Vec& sweep)
     return side;
 }
 
+// The plane along which a curved face turns from facing the sweep to facing
+// away from it, where that is one plane: through the axis of a surface of
+// revolution (cylinder, cone, torus, revolved curve) normal to the sweep
+// when the sweep is across the axis (for a cylinder, the sweep's part
+// across the axis), through a sphere's centre normal to the sweep. False
+// for other surfaces and sweeps.
+bool silhouettePlane(const BRepAdaptor_Surface& surface, const gp_Vec& sweep, gp_Pln& plane)
+{
+    auto acrossAxis = [&](const gp_Ax1& axis, bool anyTilt) {
+        const gp_Vec a(axis.Direction());
+        const gp_Vec across = sweep - a * sweep.Dot(a);
+        if (across.Magnitude() < 1e-9 * sweep.Magnitude())
+            return false;
+        if (!anyTilt && std::fabs(sweep.Dot(a)) > 1e-9 * sweep.Magnitude())
+            return false;
+        plane = gp_Pln(axis.Location(), gp_Dir(across));
+        return true;
+    };
+    switch (surface.GetType()) {
+    case GeomAbs_Cylinder:
+        return acrossAxis(surface.Cylinder().Axis(), true);
+    case GeomAbs_Cone:
+        return acrossAxis(surface.Cone().Axis(), false);
+    case GeomAbs_Torus:
+        return acrossAxis(surface.Torus().Axis(), false);
+    case GeomAbs_SurfaceOfRevolution:
+        return acrossAxis(surface.AxeOfRevolution(), false);
+    case GeomAbs_Sphere:
+        plane = gp_Pln(surface.Sphere().Location(), gp_Dir(sweep));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The pieces of a face that are swept wholly out of the body or wholly into
+// it, with their sides (1 out, -1 in): the face itself, or its pieces cut at
+// its silhouette along the sweep. Empty where there are none.
+std::vector<std::pair<TopoDS_Face, int>> sweptPieces(const TopoDS_Face& face, const gp_Vec& sweep)
+{
+    const int whole = sweepSide(face, sweep);
+    if (whole != 0)
+        return {{face, whole}};
+    gp_Pln plane;
+    if (!silhouettePlane(BRepAdaptor_Surface(face), sweep, plane))
+        return {};
+    Bnd_Box box;
+    BRepBndLib::Add(face, box);
+    const double size = 2 * std::sqrt(box.SquareExtent()) + 1;
+    const gp_Pnt middle((box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2);
+    double u, v;
+    ElSLib::Parameters(plane, middle, u, v);
+    const TopoDS_Face cutter = BRepBuilderAPI_MakeFace(plane, u - size, u + size, v - size, v + size).Face();
+    BRepAlgoAPI_Splitter split;
+    TopTools_ListOfShape arguments, tools;
+    arguments.Append(face);
+    tools.Append(cutter);
+    split.SetArguments(arguments);
+    split.SetTools(tools);
+    split.Build();
+    if (!split.IsDone() || split.HasErrors())
+        return {};
+    std::vector<std::pair<TopoDS_Face, int>> pieces;
+    for (TopExp_Explorer e(split.Shape(), TopAbs_FACE); e.More(); e.Next()) {
+        const TopoDS_Face piece = TopoDS::Face(e.Current());
+        const int side = sweepSide(piece, sweep);
+        if (side == 0)
+            return {};
+        pieces.push_back({piece, side});
+    }
+    if (pieces.size() < 2)
+        return {};
+    return pieces;
+}
+
 // A move built as the sweep of each face added (out of the body) or taken
 // away (into it), which is the move itself where every neighbour of the
 // face is a plane that runs along the sweep: a prismatic step raised past
-// the wall above it, a curved top between upright walls. False, the body
-// unchanged, where a neighbour does not or the face is swept out in places
-// and in in others. A moved face's ids go to the new faces on its moved
-// surface. Call inside the bracket.
+// the wall above it, a curved top between upright walls, a cylinder's side
+// moved across its axis. A face swept out in places and in in others is cut
+// at its silhouette along the sweep and each piece swept on its own side;
+// the added sweeps go first, so that the taken ones also take from them.
+// False, the body unchanged, where a neighbour is not such a plane or the
+// face has no such pieces. A moved face's ids go to the new faces on its
+// moved surface. Call inside the bracket.
 bool sweptMove(BODY* body, const std::vector<FaceOffset>& offsets)
 {
     const TopoDS_Shape start = KERNEL_Shape(body);
     TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
     TopExp::MapShapesAndUniqueAncestors(start, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
-    std::vector<int> sides;
+    struct Sweep {
+        TopoDS_Face piece;
+        gp_Vec by;
+        int side;
+    };
+    std::vector<Sweep> sweeps;
     for (const FaceOffset& f : offsets) {
         if (f.sweep.Magnitude() < Precision::Confusion())
             return false;
@@ -169,15 +258,19 @@ bool sweptMove(BODY* body, const std::vector<FaceOffset>& offsets)
                     return false;
             }
         }
-        sides.push_back(sweepSide(f.face, f.sweep));
-        if (sides.back() == 0)
+        const std::vector<std::pair<TopoDS_Face, int>> pieces = sweptPieces(f.face, f.sweep);
+        if (pieces.empty())
             return false;
+        for (const auto& [piece, side] : pieces)
+            sweeps.push_back({piece, f.sweep, side});
     }
+    std::stable_sort(sweeps.begin(), sweeps.end(),
+                     [](const Sweep& a, const Sweep& b) { return a.side > b.side; });
     std::unique_ptr<BODY> work(KERNEL_ShareBody(body));
-    for (size_t k = 0; k < offsets.size(); k++) {
-        const TopoDS_Shape sweep = BRepPrimAPI_MakePrism(offsets[k].face, offsets[k].sweep).Shape();
+    for (const Sweep& s : sweeps) {
+        const TopoDS_Shape sweep = BRepPrimAPI_MakePrism(s.piece, s.by).Shape();
         std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
-        if (sides[k] > 0)
+        if (s.side > 0)
             op = std::make_unique<BRepAlgoAPI_Fuse>();
         else
             op = std::make_unique<BRepAlgoAPI_Cut>();
