@@ -258,10 +258,10 @@ void pressFace(const TopoDS_Face& face, const KernelDeformData& d)
     if (original.IsNull())
         throw Standard_Failure("the face is not a spline");
     if (!fillsItsSurface(face, original))
-        throw Standard_Failure("A pressure can only deform a face bounded by the four sides of its surface.");
+        throw Standard_Failure(KERNEL_NumberedString(5375, "A pressure can only deform a face bounded by the four sides of its surface."));
     Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(original->Copy());
     if (s->IsUPeriodic() || s->IsVPeriodic())
-        throw Standard_Failure("A pressure cannot deform a face that closes on itself.");
+        throw Standard_Failure(KERNEL_NumberedString(5376, "A pressure cannot deform a face that closes on itself."));
     // Cubic for a smooth bulge (OCCT cannot raise a rational surface).
     if ((s->UDegree() < 3 || s->VDegree() < 3) && !s->IsURational() && !s->IsVRational())
         s->IncreaseDegree(std::max(3, s->UDegree()), std::max(3, s->VDegree()));
@@ -314,7 +314,7 @@ void plateFace(const TopoDS_Face& face, bool tangent, const std::vector<gp_Pnt>&
 {
     for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next())
         if (BRep_Tool::IsClosed(TopoDS::Edge(x.Current()), face))
-            throw Standard_Failure("A face that closes on itself cannot be deformed through points or toward curves.");
+            throw Standard_Failure(KERNEL_NumberedString(5377, "A face that closes on itself cannot be deformed through points or toward curves."));
     GeomPlate_BuildPlateSurface plate(3, 15, 2);
     Handle(Geom_Surface) initial = BRep_Tool::Surface(face);
     plate.LoadInitSurface(initial);
@@ -355,7 +355,7 @@ std::vector<TopoDS_Face> pressWithNeighbours(BODY* body, const TopoDS_Face& face
     for (TopExp_Explorer x(face, TopAbs_WIRE); x.More(); x.Next())
         loops++;
     if (loops != 1)
-        throw Standard_Failure("Only a face with one loop can be deformed with its neighbours.");
+        throw Standard_Failure(KERNEL_NumberedString(5378, "Only a face with one loop can be deformed with its neighbours."));
     const short mode = d.multiFaceMode;
     std::vector<TopoDS_Face> faces{face};
     if (mode != 3 && mode != 4) {

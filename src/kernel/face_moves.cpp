@@ -319,7 +319,7 @@ outcome MoveFace(EntData* parent, EntData* feature, short repair)
     KERNEL_FaceRecords(feature, &records);
     std::vector<KernelRecordedFace> faces = KERNEL_RecordedFaces(copy.get(), records);
     if (faces.empty())
-        return outcome{KERR_NOT_DONE, "No face to move lies on the body."};
+        return outcome{KERR_NOT_DONE, KERNEL_NumberedString(5360, "No face to move lies on the body.")};
     const gp_Vec move = translationOf(feature);
     std::unique_ptr<KERNEL_LocalOpRetryGuard> retry;
     if (repair)
@@ -357,9 +357,10 @@ outcome MoveFace(EntData* parent, EntData* feature, short repair)
             for (const FaceOffset& f : offsets)
                 if (BRepAdaptor_Surface(f.face).GetType() != GeomAbs_Plane)
                     atFault = f.handle;
-            throw Standard_Failure("A curved face can be moved only where its neighbours are planes along the "
-                                   "move and it moves wholly out of the body or into it: moving this face is "
-                                   "not available.");
+            throw Standard_Failure(KERNEL_NumberedString(
+                5361, "A curved face can be moved only where its neighbours are planes along the move "
+                "and each piece of it between its silhouettes along the move goes wholly out of "
+                "the body or into it: moving this face is not available."));
         }
         const TopoDS_Shape shape = KERNEL_Shape(copy.get());
         TopoDS_Shape moved;
@@ -386,13 +387,13 @@ outcome MoveFace(EntData* parent, EntData* feature, short repair)
             moved = KERNEL_Shape(copy.get());
             history.Nullify();
         } else if (moved.IsNull()) {
-            throw Standard_Failure("The faces could not be moved.");
+            throw Standard_Failure(KERNEL_NumberedString(5362, "The faces could not be moved."));
         } else if (!valid) {
-            throw Standard_Failure("The moved faces leave the body invalid.");
+            throw Standard_Failure(KERNEL_NumberedString(5363, "The moved faces leave the body invalid."));
         }
         // With the inversion check on, a body turned inside out is refused.
         if (KERNEL_IntOption("lop_check_invert") != 0 && KERNEL_SignedVolume(moved) <= 0)
-            throw Standard_Failure("The move turns the body inside out.");
+            throw Standard_Failure(KERNEL_NumberedString(5364, "The move turns the body inside out."));
         if (!history.IsNull())
             KERNEL_TakeResult(copy.get(), moved, history);
     });
@@ -498,7 +499,7 @@ std::vector<TopoDS_Face> planarPieces(std::vector<Corner> corners)
     auto triangle = [&](const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c) {
         BRepBuilderAPI_MakeFace face(BRepBuilderAPI_MakePolygon(a, b, c, Standard_True).Wire(), Standard_True);
         if (!face.IsDone())
-            throw Standard_Failure("A rebuilt face has no area.");
+            throw Standard_Failure(KERNEL_NumberedString(5365, "A rebuilt face has no area."));
         pieces.push_back(face.Face());
     };
     for (size_t i = 0; corners.size() > 3 && i < corners.size();) {
@@ -529,7 +530,7 @@ std::vector<TopoDS_Face> rebuildFace(const faceEdges& record, const ElementMove&
 {
     const TopoDS_Face face = TopoDS::Face(KERNEL_SubShape(record.face));
     if (face.IsNull() || BRepTools::OuterWire(face).IsNull())
-        throw Standard_Failure("A face at the moved element has no boundary.");
+        throw Standard_Failure(KERNEL_NumberedString(5366, "A face at the moved element has no boundary."));
     // The outer wire first, then the holes.
     const TopoDS_Wire outer = BRepTools::OuterWire(face);
     std::vector<TopoDS_Wire> given{outer}, wires;
@@ -562,15 +563,16 @@ std::vector<TopoDS_Face> rebuildFace(const faceEdges& record, const ElementMove&
                     for (EDGE* h : handles)
                         if (KERNEL_SubShape(h).IsSame(edge))
                             *atFault = h;
-                    throw Standard_Failure("A curved edge meets the moved element: only faces bounded by "
-                                           "straight edges there can be rebuilt.");
+                    throw Standard_Failure(KERNEL_NumberedString(
+                        5367, "A curved edge meets the moved element: only faces bounded by straight edges "
+                        "there can be rebuilt."));
                 }
                 wire.Add(BRepBuilderAPI_MakeEdge(move.Moved(a), move.Moved(b)).Edge());
             } else {
                 wire.Add(TopoDS::Edge(BRepBuilderAPI_Copy(edge).Shape()));
             }
             if (!wire.IsDone())
-                throw Standard_Failure("The edges of a rebuilt face do not join.");
+                throw Standard_Failure(KERNEL_NumberedString(5368, "The edges of a rebuilt face do not join."));
         }
         wires.push_back(wire.Wire());
     }
@@ -581,7 +583,7 @@ std::vector<TopoDS_Face> rebuildFace(const faceEdges& record, const ElementMove&
         return {planar.Face()};
     // No longer planar: planar pieces, for a face of straight edges alone.
     if (!allStraight || !single || corners.size() < 3)
-        throw Standard_Failure("A face at the moved element is no longer planar and cannot be rebuilt.");
+        throw Standard_Failure(KERNEL_NumberedString(5369, "A face at the moved element is no longer planar and cannot be rebuilt."));
     return planarPieces(corners);
 }
 
@@ -599,12 +601,12 @@ outcome MoveEdge(EntData* parent, EntData* feature, short vertex)
     if (vertex) {
         VERTEX* v = ACISIdToVertex(copy.get(), id);
         if (v == nullptr)
-            return outcome{KERR_NOT_DONE, "The vertex to move is not on the body."};
+            return outcome{KERR_NOT_DONE, KERNEL_NumberedString(5370, "The vertex to move is not on the body.")};
         moved.push_back(KERNEL_Pnt(KERNEL_VertexPoint(v)));
     } else {
         EDGE* e = ACISIdToEdge(copy.get(), id, 0);
         if (e == nullptr)
-            return outcome{KERR_NOT_DONE, "The edge to move is not on the body."};
+            return outcome{KERR_NOT_DONE, KERNEL_NumberedString(5371, "The edge to move is not on the body.")};
         movedEdge = TopoDS::Edge(KERNEL_SubShape(e));
         gp_Pnt a, b;
         endsOf(movedEdge, a, b);
@@ -644,7 +646,7 @@ outcome MoveEdge(EntData* parent, EntData* feature, short vertex)
     if (stitched == -1)
         return outcome{KERR_INTERRUPTED, {}};
     if (stitched == 0)
-        return outcome{KERR_NOT_DONE, "The rebuilt faces do not close into a solid."};
+        return outcome{KERR_NOT_DONE, KERNEL_NumberedString(5372, "The rebuilt faces do not close into a solid.")};
     return outcome{};
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shipped_strings.h"
 #include "skinsolid_support.h"
 
 class SkinsolidMoves : public SkinsolidTest {
@@ -218,9 +219,16 @@ TEST_F(SkinsolidMoves, ACurvedFaceMovesAlongOrAcrossItsAxis)
 
 // Where a neighbour of the curved face is not a plane along the move (the
 // cylinder's ends under a move with a part along the axis), or no face of
-// the record lies on the body, the move is refused.
+// the record lies on the body, the move is refused, in the shipped text.
 TEST_F(SkinsolidMoves, ACurvedFaceWhoseNeighboursDoNotRunAlongTheMoveIsRefused)
 {
+    useShippedStrings();
+    static std::vector<std::string> texts;
+    texts.clear();
+    KERNEL_Upcalls().alert = [](short, const char* text, const char*) -> short {
+        texts.emplace_back(text ? text : "");
+        return ++alerts(), 1;
+    };
     auto* cylinder = solid(BRepPrimAPI_MakeCylinder(1, 2).Shape());
     const long side = faceIdOfType(bodyOf(cylinder), GeomAbs_Cylinder);
     ASSERT_NE(side, -1);
@@ -228,7 +236,8 @@ TEST_F(SkinsolidMoves, ACurvedFaceWhoseNeighboursDoNotRunAlongTheMoveIsRefused)
     recordOf(tilted).faces = {KernelFaceRecord{side, 0, 0, 0}};
     EXPECT_EQ(GEI_SolidMoveFace(cylinder, tilted), 0);
     EXPECT_EQ(bodyOf(tilted), nullptr);
-    EXPECT_EQ(alerts(), 1);
+    ASSERT_EQ(alerts(), 1);
+    EXPECT_NE(texts.back().find(shippedText(5361)), std::string::npos) << texts.back();
     expectOptionsBack();
     auto* none = move(3, Pt3D(0, 0, 1));
     recordOf(none).faces = {KernelFaceRecord{987654, 0, 0, 0}};

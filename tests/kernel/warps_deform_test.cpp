@@ -9,6 +9,7 @@
 #include <TopoDS_Shell.hxx>
 
 #include "base/qoz_list.h"
+#include "shipped_strings.h"
 #include "warps_support.h"
 
 namespace {
@@ -278,13 +279,17 @@ TEST_F(WarpsDeform, AFailedDeformationLeavesTheFeaturesBodyAndIds)
     r.hasDeform = true;
     r.deform.faceId = faceIdNear(bodyOf(block), Pt3D(5, 5, 10)), r.deform.kind = 0, r.deform.multiFaceMode = 1;
     r.deform.magnitude = 5;
+    useShippedStrings();
     EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 0);
     // Nor a pressure on it: it is not bounded by its surface's four sides.
     r.deform.multiFaceMode = 0;
     EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 0);
     EXPECT_EQ(bodyOf(deform), kept);
     EXPECT_EQ(faceIds(bodyOf(deform)), ids);
-    EXPECT_EQ(alerts(), 2u);
+    ASSERT_EQ(alerts(), 2u);
+    // Each in the shipped text of its number.
+    EXPECT_NE(alertTexts()[0].find(shippedText(5378)), std::string::npos) << alertTexts()[0];
+    EXPECT_NE(alertTexts()[1].find(shippedText(5375)), std::string::npos) << alertTexts()[1];
     // An unknown kind or face: 0 without a word.
     r.deform.kind = 7;
     EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 0);
