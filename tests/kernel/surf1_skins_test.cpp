@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "base/globals.h"
+#include "shipped_strings.h"
 #include "surf1_support.h"
 
 namespace {
@@ -162,6 +163,60 @@ TEST_F(Surf1Skins, AGuidedSkinFollowsItsGuide)
     EXPECT_LT(curveGap(s, b), 1e-3);
     // The skin bends with the guide: its middle has moved off the z axis.
     EXPECT_LT(distanceTo(s, gp_Pnt(1.3, 0, 2)), 0.05);
+}
+
+// Three guides or more: the skin runs through every section and every guide
+// (three lines each way on z = x^2 + y^2); guides that miss the sections,
+// or a closed skin, are refused in the shipped text, no guide dropped.
+TEST_F(Surf1Skins, ASkinThroughThreeGuidesRunsThroughEverySectionAndGuide)
+{
+    useShippedStrings();
+    static std::vector<std::string> texts;
+    texts.clear();
+    KERNEL_Upcalls().alert = [](short, const char* text, const char*) -> short {
+        texts.emplace_back(text ? text : "");
+        return ++alerts(), 1;
+    };
+    std::vector<EntData*> sections, guides, missing;
+    for (double c : {-1.0, 0.0, 1.0}) {
+        sections.push_back(edgeCurve(paraboloidLine(c, false)));
+        guides.push_back(edgeCurve(paraboloidLine(c, true)));
+        missing.push_back(line(Pt3D(5 + c, 5, 0), Pt3D(5 + c, 6, 0)));
+    }
+    guides.insert(guides.begin() + 2, edgeCurve(paraboloidLine(0.5, true)));
+    struct Case {
+        const char* name;
+        std::vector<EntData*> guides;
+        short closure;
+        short result;
+    };
+    const Case cases[] = {
+        {"three guides", {guides[0], guides[1], guides[3]}, 0, 1},
+        {"four guides", guides, 0, 1},
+        {"guides that miss the sections", missing, 0, 0},
+        {"guides out of order", {guides[0], guides[3], guides[1]}, 0, 0},
+        {"a closed skin", {guides[0], guides[1], guides[3]}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        alerts() = 0, texts.clear();
+        auto* s = empty(ENT_FREEFORM_SURFACE);
+        s->record().block.S2 = c.closure;
+        qozList& sectionList = list({sections[0], sections[1], sections[2]});
+        qozList guideList;
+        for (EntData* g : c.guides)
+            guideList.Add(g);
+        ASSERT_EQ(GEI_SkinSurface(&sectionList, &guideList, s, 1), c.result) << c.name;
+        if (c.result == 0) {
+            ASSERT_EQ(alerts(), 1) << c.name;
+            EXPECT_NE(texts.back().find(shippedText(5384)), std::string::npos) << texts.back();
+            continue;
+        }
+        for (EntData* e : sections)
+            EXPECT_LT(curveGap(s, e), 1e-6) << c.name;
+        for (EntData* g : c.guides)
+            EXPECT_LT(curveGap(s, g), 1e-6) << c.name;
+        EXPECT_EQ(alerts(), 0) << c.name;
+    }
 }
 
 TEST_F(Surf1Skins, ANetOfCurvesOnAParaboloidFollowsIt)

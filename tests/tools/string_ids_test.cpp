@@ -65,13 +65,13 @@ TEST(ShippedStrings, TheLinkMessagesAndProgressTextsAreSeenAndFilled)
 TEST(ShippedStrings, TheKernelsRefusalsAndAlertTitlesAreSeenAndFilled)
 {
     // Read through the kernel's numbered-string call: the refusals of face
-    // moves, match faces, parting lines, deformations and warps, and the titles of its
+    // moves, match faces, skins, parting lines, deformations and warps, and the titles of its
     // alerts.
     InternationalString table;
     ASSERT_TRUE(table.LoadFile(KESTRO_BUILT_STRINGS));
     const auto ids = readList(KESTRO_STRING_IDS);
     std::vector<unsigned> kernel{1, 14, 15, 25, 5291};
-    for (unsigned id = 5360; id <= 5383; id++) kernel.push_back(id);
+    for (unsigned id = 5360; id <= 5384; id++) kernel.push_back(id);
     for (unsigned id : kernel) {
         ASSERT_TRUE(ids.count(id)) << "string " << id << " not seen by the scan";
         const auto& places = ids.at(id);
