@@ -357,8 +357,20 @@ outcome KERNEL_MakeSkin(const std::vector<TopoDS_Wire>& wires, const std::vector
         // The Escape key does not stop a skin; the poll is put back as it was.
         KERNEL_QuietScope quiet(false);
         if (optionsForm) {
+            // The skin leaves the first section and reaches the last along
+            // their normals: the drafted skin at no draft. Sections without a
+            // plane (or sharing a centre) have no such normals: the skin of
+            // the options then.
             const size_t n = std::min(wires.size(), kSkinWires);
-            result = KERNEL_Bracket([&] { made = KERNEL_SkinWires(wires, n, options); });
+            std::vector<TopoDS_Wire> used(wires.begin(), wires.begin() + static_cast<long>(n));
+            result = KERNEL_Bracket([&] {
+                for (const TopoDS_Wire& w : {used.front(), used.back()})
+                    if (!BRepBuilderAPI_MakeFace(w, Standard_True).IsDone())
+                        throw Standard_Failure("a section has no plane");
+                made = KERNEL_DraftSkin(used, 0, 0, 1, 1);
+            });
+            if (!result.ok() && result.err != KERR_INTERRUPTED)
+                result = KERNEL_Bracket([&] { made = KERNEL_SkinWires(wires, n, options); });
             if (!result.ok() && result.err != KERR_INTERRUPTED)
                 result = KERNEL_Bracket([&] { made = KERNEL_SkinWires(wires, n, options); });
         } else if (drafted) {

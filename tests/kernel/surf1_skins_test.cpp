@@ -2,6 +2,8 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Bnd_Box.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -55,6 +57,45 @@ TEST_F(Surf1Skins, APlainSkinMeetsBothCircles)
     options->record().block.I1 = 1;
     ASSERT_EQ(GEI_SkinSurface(&list({a, b}), nullptr, options, 1), 1);
     EXPECT_LT(curveGap(options, b), 1e-6);
+}
+
+// With section normals (the skin-options form) the skin leaves the first
+// circle and reaches the second along their normals: upright at both ends,
+// where the plain skin from radius 2 to radius 1 over 3 leans by atan(1/3).
+TEST_F(Surf1Skins, SectionNormalsStandTheSkinUprightOnItsEndSections)
+{
+    EntData *a = ring(0, 2), *b = ring(3, 1);
+    struct Case {
+        const char* name;
+        int optionsForm;
+        double lean;  // sine of the skin's lean off z at the end circles
+    };
+    const Case cases[] = {
+        {"plain", 0, std::sin(std::atan(1.0 / 3))},
+        {"with section normals", 1, 0},
+    };
+    for (const Case& c : cases) {
+        auto* s = empty(ENT_FREEFORM_SURFACE);
+        s->record().block.I1 = c.optionsForm;
+        ASSERT_EQ(GEI_SkinSurface(&list({a, b}), nullptr, s, 1), 1) << c.name;
+        EXPECT_LT(curveGap(s, a), 1e-6) << c.name;
+        EXPECT_LT(curveGap(s, b), 1e-6) << c.name;
+        std::vector<FACE*> faces = facesOf(s);
+        ASSERT_EQ(faces.size(), 1u) << c.name;
+        const TopoDS_Face face = TopoDS::Face(KERNEL_SubShape(faces[0]));
+        for (const gp_Pnt& p : {gp_Pnt(2, 0, 0), gp_Pnt(0, -2, 0), gp_Pnt(0, 1, 3), gp_Pnt(-1, 0, 3)}) {
+            GeomAPI_ProjectPointOnSurf on(p, BRep_Tool::Surface(face));
+            ASSERT_GT(on.NbPoints(), 0) << c.name;
+            double u, v;
+            on.LowerDistanceParameters(u, v);
+            BRepAdaptor_Surface surface(face);
+            gp_Pnt at;
+            gp_Vec du, dv;
+            surface.D1(u, v, at, du, dv);
+            const gp_Vec n = du.Crossed(dv).Normalized();
+            EXPECT_NEAR(std::abs(n.Z()), c.lean, 1e-6) << c.name;
+        }
+    }
 }
 
 // End drafts: stored with 360 added, in force when both exceed 180 in
