@@ -201,8 +201,8 @@ bool readDeform(EntData* deform, DeformInput* in)
 // The deflection of the pole grid under the pressure: membrane (stretch)
 // and plate (bend) resistance, the rows `held` deep at each side fixed at
 // 0. Conjugate gradients on the grid, in model units of the pole spacing.
-std::vector<double> deflectionOn(int nu, int nv, double hu, double hv, double stretch, double bend, double pressure,
-                                 const std::function<bool(int, int)>& free)
+std::vector<double> deflectionOn(int nu, int nv, double hu, double hv, double stretch, double bend,
+                                 double pressure, const std::function<bool(int, int)>& free)
 {
     const size_t n = static_cast<size_t>(nu * nv);
     std::vector<double> w(n, 0.0);
@@ -307,7 +307,8 @@ void pressOnPlate(const TopoDS_Face& face, const KernelDeformData& d)
             GeomLProp_SLProps props(surface, uAt(i), vAt(j), 1, 1e-9);
             if (!props.IsNormalDefined())
                 continue;
-            points.push_back(props.Value().Translated(gp_Vec(props.Normal()) * (sign * w[size_t(i * kNodes + j)])));
+            const double push = sign * w[size_t(i * kNodes + j)];
+            points.push_back(props.Value().Translated(gp_Vec(props.Normal()) * push));
         }
     try {
         if (points.empty())
@@ -337,7 +338,8 @@ void pressFace(const TopoDS_Face& face, const KernelDeformData& d)
         return pressOnPlate(face, d);
     Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(original->Copy());
     if (s->IsUPeriodic() || s->IsVPeriodic())
-        throw Standard_Failure(KERNEL_NumberedString(5376, "A pressure cannot deform a face that closes on itself."));
+        throw Standard_Failure(KERNEL_NumberedString(
+            5376, "A pressure cannot deform a face that closes on itself."));
     // Cubic for a smooth bulge (OCCT cannot raise a rational surface).
     if ((s->UDegree() < 3 || s->VDegree() < 3) && !s->IsURational() && !s->IsVRational())
         s->IncreaseDegree(std::max(3, s->UDegree()), std::max(3, s->VDegree()));
@@ -390,7 +392,8 @@ void plateFace(const TopoDS_Face& face, bool tangent, const std::vector<gp_Pnt>&
 {
     for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next())
         if (BRep_Tool::IsClosed(TopoDS::Edge(x.Current()), face))
-            throw Standard_Failure(KERNEL_NumberedString(5377, "A face that closes on itself cannot be deformed through points or toward curves."));
+            throw Standard_Failure(KERNEL_NumberedString(
+                5377, "A face that closes on itself cannot be deformed through points or toward curves."));
     GeomPlate_BuildPlateSurface plate(3, 15, 2);
     Handle(Geom_Surface) initial = BRep_Tool::Surface(face);
     plate.LoadInitSurface(initial);
@@ -431,7 +434,8 @@ std::vector<TopoDS_Face> pressWithNeighbours(BODY* body, const TopoDS_Face& face
     for (TopExp_Explorer x(face, TopAbs_WIRE); x.More(); x.Next())
         loops++;
     if (loops != 1)
-        throw Standard_Failure(KERNEL_NumberedString(5378, "Only a face with one loop can be deformed with its neighbours."));
+        throw Standard_Failure(KERNEL_NumberedString(
+            5378, "Only a face with one loop can be deformed with its neighbours."));
     const short mode = d.multiFaceMode;
     std::vector<TopoDS_Face> faces{face};
     if (mode != 3 && mode != 4) {

@@ -572,7 +572,8 @@ std::vector<TopoDS_Face> rebuildFace(const faceEdges& record, const ElementMove&
                 wire.Add(TopoDS::Edge(BRepBuilderAPI_Copy(edge).Shape()));
             }
             if (!wire.IsDone())
-                throw Standard_Failure(KERNEL_NumberedString(5368, "The edges of a rebuilt face do not join."));
+                throw Standard_Failure(KERNEL_NumberedString(
+                    5368, "The edges of a rebuilt face do not join."));
         }
         wires.push_back(wire.Wire());
     }
@@ -583,7 +584,8 @@ std::vector<TopoDS_Face> rebuildFace(const faceEdges& record, const ElementMove&
         return {planar.Face()};
     // No longer planar: planar pieces, for a face of straight edges alone.
     if (!allStraight || !single || corners.size() < 3)
-        throw Standard_Failure(KERNEL_NumberedString(5369, "A face at the moved element is no longer planar and cannot be rebuilt."));
+        throw Standard_Failure(KERNEL_NumberedString(
+            5369, "A face at the moved element is no longer planar and cannot be rebuilt."));
     return planarPieces(corners);
 }
 
@@ -601,12 +603,14 @@ outcome MoveEdge(EntData* parent, EntData* feature, short vertex)
     if (vertex) {
         VERTEX* v = ACISIdToVertex(copy.get(), id);
         if (v == nullptr)
-            return outcome{KERR_NOT_DONE, KERNEL_NumberedString(5370, "The vertex to move is not on the body.")};
+            return outcome{KERR_NOT_DONE, KERNEL_NumberedString(
+                5370, "The vertex to move is not on the body.")};
         moved.push_back(KERNEL_Pnt(KERNEL_VertexPoint(v)));
     } else {
         EDGE* e = ACISIdToEdge(copy.get(), id, 0);
         if (e == nullptr)
-            return outcome{KERR_NOT_DONE, KERNEL_NumberedString(5371, "The edge to move is not on the body.")};
+            return outcome{KERR_NOT_DONE, KERNEL_NumberedString(
+                5371, "The edge to move is not on the body.")};
         movedEdge = TopoDS::Edge(KERNEL_SubShape(e));
         gp_Pnt a, b;
         endsOf(movedEdge, a, b);
@@ -646,7 +650,8 @@ outcome MoveEdge(EntData* parent, EntData* feature, short vertex)
     if (stitched == -1)
         return outcome{KERR_INTERRUPTED, {}};
     if (stitched == 0)
-        return outcome{KERR_NOT_DONE, KERNEL_NumberedString(5372, "The rebuilt faces do not close into a solid.")};
+        return outcome{KERR_NOT_DONE, KERNEL_NumberedString(
+            5372, "The rebuilt faces do not close into a solid.")};
     return outcome{};
 }
 
