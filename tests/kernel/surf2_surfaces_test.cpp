@@ -250,6 +250,48 @@ TEST_F(Surf2Surfaces, BranchedSkinThroughTheMainChainAndEachBranch)
     }
 }
 
+// Three branches, and a main chain of one section only: the last main
+// section is cut into three pieces, each skinned to its branch; the sheet
+// is open at the bottom (or the cut section) and at the branch ends only.
+TEST_F(Surf2Surfaces, BranchedSkinOfThreeBranchesAroundTheMainSection)
+{
+    auto circle = [&](double x, double y, double z, double r) {
+        return curve(makeCircle(Pt3D(x, y, z), Pt3D(0, 0, 1), Pt3D(1, 0, 0), r, 0, 360));
+    };
+    std::vector<EntData*> branches;
+    for (double degrees : {90.0, 210.0, 330.0}) {
+        const double a = degrees * M_PI / 180;
+        branches.push_back(circle(2.2 * std::cos(a), 2.2 * std::sin(a), 6, 1));
+    }
+    struct Case {
+        const char* name;
+        short mainCount;
+        double free;  // the length of the sheet's open edges
+    };
+    const Case cases[] = {
+        {"a main chain of two", 2, 8 * M_PI + 3 * 2 * M_PI},
+        // Open at the cut section itself.
+        {"a main section alone", 1, 8 * M_PI + 3 * 2 * M_PI},
+    };
+    for (const Case& c : cases) {
+        qozList curves;
+        if (c.mainCount == 2)
+            curves.Add(circle(0, 0, 0, 4));
+        curves.Add(circle(0, 0, 3, 4));
+        for (EntData* b : branches)
+            curves.Add(b);
+        KOps2Entity* skin = empty(ENT_FREEFORM_SURFACE);
+        KernelSurfaceBlock& b = blockOf(skin);
+        b.S1 = c.mainCount, b.S2 = 3, b.R1 = b.R2 = b.R3 = 1;
+        ASSERT_EQ(GEI_BranchedSurface(&curves, skin), 1) << c.name;
+        const TopoDS_Shape sheet = KERNEL_Shape(bodyOf(skin));
+        EXPECT_EQ(edgesOfMoreThanTwoFaces(sheet), 0) << c.name;
+        EXPECT_TRUE(BRepCheck_Analyzer(sheet).IsValid()) << c.name;
+        EXPECT_NEAR(freeLength(sheet), c.free, 1e-6) << c.name;
+        EXPECT_EQ(alerts(), 0) << c.name;
+    }
+}
+
 // Branches that rise from the halves of a square section by translation:
 // every face is a parallelogram, so the sheet's area is exact.
 TEST_F(Surf2Surfaces, BranchedSkinOfTranslatedHalvesHasTheAreaOfItsParallelograms)
