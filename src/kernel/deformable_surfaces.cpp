@@ -21,6 +21,8 @@
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <gp_Pnt2d.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom2d_Curve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
@@ -38,6 +40,7 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -198,12 +201,11 @@ bool readDeform(EntData* deform, DeformInput* in)
 // The deflection of the pole grid under the pressure: membrane (stretch)
 // and plate (bend) resistance, the rows `held` deep at each side fixed at
 // 0. Conjugate gradients on the grid, in model units of the pole spacing.
-std::vector<double> deflection(int nu, int nv, double hu, double hv, double stretch, double bend, double pressure,
-                               int held)
+std::vector<double> deflectionOn(int nu, int nv, double hu, double hv, double stretch, double bend,
+                                 double pressure, const std::function<bool(int, int)>& free)
 {
     const size_t n = static_cast<size_t>(nu * nv);
     std::vector<double> w(n, 0.0);
-    auto free = [&](int i, int j) { return i >= held && j >= held && i < nu - held && j < nv - held; };
     auto laplacian = [&](const std::vector<double>& x) {
         std::vector<double> y(n, 0.0);
         auto at = [&](int i, int j) { return i < 0 || j < 0 || i >= nu || j >= nv || !free(i, j) ? 0.0 : x[size_t(i * nv + j)]; };
@@ -251,6 +253,81 @@ std::vector<double> deflection(int nu, int nv, double hu, double hv, double stre
     return w;
 }
 
+std::vector<double> deflection(int nu, int nv, double hu, double hv, double stretch, double bend, double pressure,
+                               int held)
+{
+    return deflectionOn(nu, nv, hu, hv, stretch, bend, pressure,
+                        [&](int i, int j) { return i >= held && j >= held && i < nu - held && j < nv - held; });
+}
+
+void plateFace(const TopoDS_Face& face, bool tangent, const std::vector<gp_Pnt>& points);
+
+// Kind 0 on a face that does not fill its surface (a disc on a plane): the
+// deflection solved on a grid over the face's parameter box, the nodes off
+// the face (and, held tangent, those next to them) fixed at 0; the face
+// takes the plate surface held at its edges through the deflected nodes.
+void pressOnPlate(const TopoDS_Face& face, const KernelDeformData& d)
+{
+    if (d.magnitude == 0)
+        return;
+    double u0, u1, v0, v1;
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    constexpr int kNodes = 13;
+    auto uAt = [&](int i) { return u0 + (u1 - u0) * i / (kNodes - 1); };
+    auto vAt = [&](int j) { return v0 + (v1 - v0) * j / (kNodes - 1); };
+    gp_Pnt middle;
+    gp_Vec du, dv;
+    surface->D1((u0 + u1) / 2, (v0 + v1) / 2, middle, du, dv);
+    const double hu = std::max(du.Magnitude() * (u1 - u0) / (kNodes - 1), 1e-9);
+    const double hv = std::max(dv.Magnitude() * (v1 - v0) / (kNodes - 1), 1e-9);
+    std::vector<char> inside(kNodes * kNodes, 0);
+    BRepClass_FaceClassifier classify;
+    for (int i = 0; i < kNodes; i++)
+        for (int j = 0; j < kNodes; j++) {
+            classify.Perform(face, gp_Pnt2d(uAt(i), vAt(j)), 1e-7);
+            inside[i * kNodes + j] = classify.State() == TopAbs_IN;
+        }
+    const int reach = d.tangent ? 1 : 0;
+    auto free = [&](int i, int j) {
+        for (int a = i - reach; a <= i + reach; a++)
+            for (int b = j - reach; b <= j + reach; b++)
+                if (a < 0 || b < 0 || a >= kNodes || b >= kNodes || !inside[a * kNodes + b])
+                    return false;
+        return true;
+    };
+    const std::vector<double> w =
+        deflectionOn(kNodes, kNodes, hu, hv, d.stretchResistance, d.bendResistance, d.magnitude, free);
+    const double sign = face.Orientation() == TopAbs_REVERSED ? -1 : 1;
+    std::vector<gp_Pnt> points;
+    for (int i = 0; i < kNodes; i++)
+        for (int j = 0; j < kNodes; j++) {
+            if (!free(i, j) || (i + j) % 2 != 0)
+                continue;
+            GeomLProp_SLProps props(surface, uAt(i), vAt(j), 1, 1e-9);
+            if (!props.IsNormalDefined())
+                continue;
+            const double push = sign * w[size_t(i * kNodes + j)];
+            points.push_back(props.Value().Translated(gp_Vec(props.Normal()) * push));
+        }
+    try {
+        if (points.empty())
+            throw Standard_Failure("the face has no free points to push");
+        plateFace(face, d.tangent != 0, points);
+        // The face must pass through the pushed points.
+        Handle(Geom_Surface) pressed = BRep_Tool::Surface(face);
+        for (const gp_Pnt& p : points) {
+            GeomAPI_ProjectPointOnSurf on(p, pressed);
+            if (on.NbPoints() == 0 || on.LowerDistance() > 100 * kPlateTolerance)
+                throw Standard_Failure("the plate leaves the pushed points");
+        }
+    } catch (const Standard_Failure&) {
+        throw Standard_Failure(KERNEL_NumberedString(
+            5375, "A pressure cannot deform this face: no smooth surface holds its edges and passes through "
+                  "its pushed points."));
+    }
+}
+
 // Kind 0: the face's interior poles pushed along its normal.
 void pressFace(const TopoDS_Face& face, const KernelDeformData& d)
 {
@@ -258,10 +335,11 @@ void pressFace(const TopoDS_Face& face, const KernelDeformData& d)
     if (original.IsNull())
         throw Standard_Failure("the face is not a spline");
     if (!fillsItsSurface(face, original))
-        throw Standard_Failure("A pressure can only deform a face bounded by the four sides of its surface.");
+        return pressOnPlate(face, d);
     Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(original->Copy());
     if (s->IsUPeriodic() || s->IsVPeriodic())
-        throw Standard_Failure("A pressure cannot deform a face that closes on itself.");
+        throw Standard_Failure(KERNEL_NumberedString(
+            5376, "A pressure cannot deform a face that closes on itself."));
     // Cubic for a smooth bulge (OCCT cannot raise a rational surface).
     if ((s->UDegree() < 3 || s->VDegree() < 3) && !s->IsURational() && !s->IsVRational())
         s->IncreaseDegree(std::max(3, s->UDegree()), std::max(3, s->VDegree()));
@@ -314,7 +392,8 @@ void plateFace(const TopoDS_Face& face, bool tangent, const std::vector<gp_Pnt>&
 {
     for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next())
         if (BRep_Tool::IsClosed(TopoDS::Edge(x.Current()), face))
-            throw Standard_Failure("A face that closes on itself cannot be deformed through points or toward curves.");
+            throw Standard_Failure(KERNEL_NumberedString(
+                5377, "A face that closes on itself cannot be deformed through points or toward curves."));
     GeomPlate_BuildPlateSurface plate(3, 15, 2);
     Handle(Geom_Surface) initial = BRep_Tool::Surface(face);
     plate.LoadInitSurface(initial);
@@ -355,7 +434,8 @@ std::vector<TopoDS_Face> pressWithNeighbours(BODY* body, const TopoDS_Face& face
     for (TopExp_Explorer x(face, TopAbs_WIRE); x.More(); x.Next())
         loops++;
     if (loops != 1)
-        throw Standard_Failure("Only a face with one loop can be deformed with its neighbours.");
+        throw Standard_Failure(KERNEL_NumberedString(
+            5378, "Only a face with one loop can be deformed with its neighbours."));
     const short mode = d.multiFaceMode;
     std::vector<TopoDS_Face> faces{face};
     if (mode != 3 && mode != 4) {

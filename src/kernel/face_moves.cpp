@@ -6,6 +6,11 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+#include <ElSLib.hxx>
+#include <gp_Pln.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -28,6 +33,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -140,19 +146,102 @@ int sweepSide(const TopoDS_Face& face, const gp_Vec& sweep)
     return side;
 }
 
+// The plane along which a curved face turns from facing the sweep to facing
+// away from it, where that is one plane: through the axis of a surface of
+// revolution (cylinder, cone, torus, revolved curve) normal to the sweep
+// when the sweep is across the axis (for a cylinder, the sweep's part
+// across the axis), through a sphere's centre normal to the sweep. False
+// for other surfaces and sweeps.
+bool silhouettePlane(const BRepAdaptor_Surface& surface, const gp_Vec& sweep, gp_Pln& plane)
+{
+    auto acrossAxis = [&](const gp_Ax1& axis, bool anyTilt) {
+        const gp_Vec a(axis.Direction());
+        const gp_Vec across = sweep - a * sweep.Dot(a);
+        if (across.Magnitude() < 1e-9 * sweep.Magnitude())
+            return false;
+        if (!anyTilt && std::fabs(sweep.Dot(a)) > 1e-9 * sweep.Magnitude())
+            return false;
+        plane = gp_Pln(axis.Location(), gp_Dir(across));
+        return true;
+    };
+    switch (surface.GetType()) {
+    case GeomAbs_Cylinder:
+        return acrossAxis(surface.Cylinder().Axis(), true);
+    case GeomAbs_Cone:
+        return acrossAxis(surface.Cone().Axis(), false);
+    case GeomAbs_Torus:
+        return acrossAxis(surface.Torus().Axis(), false);
+    case GeomAbs_SurfaceOfRevolution:
+        return acrossAxis(surface.AxeOfRevolution(), false);
+    case GeomAbs_Sphere:
+        plane = gp_Pln(surface.Sphere().Location(), gp_Dir(sweep));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The pieces of a face that are swept wholly out of the body or wholly into
+// it, with their sides (1 out, -1 in): the face itself, or its pieces cut at
+// its silhouette along the sweep. Empty where there are none.
+std::vector<std::pair<TopoDS_Face, int>> sweptPieces(const TopoDS_Face& face, const gp_Vec& sweep)
+{
+    const int whole = sweepSide(face, sweep);
+    if (whole != 0)
+        return {{face, whole}};
+    gp_Pln plane;
+    if (!silhouettePlane(BRepAdaptor_Surface(face), sweep, plane))
+        return {};
+    Bnd_Box box;
+    BRepBndLib::Add(face, box);
+    const double size = 2 * std::sqrt(box.SquareExtent()) + 1;
+    const gp_Pnt middle((box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2);
+    double u, v;
+    ElSLib::Parameters(plane, middle, u, v);
+    const TopoDS_Face cutter = BRepBuilderAPI_MakeFace(plane, u - size, u + size, v - size, v + size).Face();
+    BRepAlgoAPI_Splitter split;
+    TopTools_ListOfShape arguments, tools;
+    arguments.Append(face);
+    tools.Append(cutter);
+    split.SetArguments(arguments);
+    split.SetTools(tools);
+    split.Build();
+    if (!split.IsDone() || split.HasErrors())
+        return {};
+    std::vector<std::pair<TopoDS_Face, int>> pieces;
+    for (TopExp_Explorer e(split.Shape(), TopAbs_FACE); e.More(); e.Next()) {
+        const TopoDS_Face piece = TopoDS::Face(e.Current());
+        const int side = sweepSide(piece, sweep);
+        if (side == 0)
+            return {};
+        pieces.push_back({piece, side});
+    }
+    if (pieces.size() < 2)
+        return {};
+    return pieces;
+}
+
 // A move built as the sweep of each face added (out of the body) or taken
 // away (into it), which is the move itself where every neighbour of the
 // face is a plane that runs along the sweep: a prismatic step raised past
-// the wall above it, a curved top between upright walls. False, the body
-// unchanged, where a neighbour does not or the face is swept out in places
-// and in in others. A moved face's ids go to the new faces on its moved
-// surface. Call inside the bracket.
+// the wall above it, a curved top between upright walls, a cylinder's side
+// moved across its axis. A face swept out in places and in in others is cut
+// at its silhouette along the sweep and each piece swept on its own side;
+// the added sweeps go first, so that the taken ones also take from them.
+// False, the body unchanged, where a neighbour is not such a plane or the
+// face has no such pieces. A moved face's ids go to the new faces on its
+// moved surface. Call inside the bracket.
 bool sweptMove(BODY* body, const std::vector<FaceOffset>& offsets)
 {
     const TopoDS_Shape start = KERNEL_Shape(body);
     TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
     TopExp::MapShapesAndUniqueAncestors(start, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
-    std::vector<int> sides;
+    struct Sweep {
+        TopoDS_Face piece;
+        gp_Vec by;
+        int side;
+    };
+    std::vector<Sweep> sweeps;
     for (const FaceOffset& f : offsets) {
         if (f.sweep.Magnitude() < Precision::Confusion())
             return false;
@@ -169,15 +258,19 @@ bool sweptMove(BODY* body, const std::vector<FaceOffset>& offsets)
                     return false;
             }
         }
-        sides.push_back(sweepSide(f.face, f.sweep));
-        if (sides.back() == 0)
+        const std::vector<std::pair<TopoDS_Face, int>> pieces = sweptPieces(f.face, f.sweep);
+        if (pieces.empty())
             return false;
+        for (const auto& [piece, side] : pieces)
+            sweeps.push_back({piece, f.sweep, side});
     }
+    std::stable_sort(sweeps.begin(), sweeps.end(),
+                     [](const Sweep& a, const Sweep& b) { return a.side > b.side; });
     std::unique_ptr<BODY> work(KERNEL_ShareBody(body));
-    for (size_t k = 0; k < offsets.size(); k++) {
-        const TopoDS_Shape sweep = BRepPrimAPI_MakePrism(offsets[k].face, offsets[k].sweep).Shape();
+    for (const Sweep& s : sweeps) {
+        const TopoDS_Shape sweep = BRepPrimAPI_MakePrism(s.piece, s.by).Shape();
         std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
-        if (sides[k] > 0)
+        if (s.side > 0)
             op = std::make_unique<BRepAlgoAPI_Fuse>();
         else
             op = std::make_unique<BRepAlgoAPI_Cut>();
@@ -226,7 +319,7 @@ outcome MoveFace(EntData* parent, EntData* feature, short repair)
     KERNEL_FaceRecords(feature, &records);
     std::vector<KernelRecordedFace> faces = KERNEL_RecordedFaces(copy.get(), records);
     if (faces.empty())
-        return outcome{KERR_NOT_DONE, "No face to move lies on the body."};
+        return outcome{KERR_NOT_DONE, KERNEL_NumberedString(5360, "No face to move lies on the body.")};
     const gp_Vec move = translationOf(feature);
     std::unique_ptr<KERNEL_LocalOpRetryGuard> retry;
     if (repair)
@@ -264,9 +357,10 @@ outcome MoveFace(EntData* parent, EntData* feature, short repair)
             for (const FaceOffset& f : offsets)
                 if (BRepAdaptor_Surface(f.face).GetType() != GeomAbs_Plane)
                     atFault = f.handle;
-            throw Standard_Failure("A curved face can be moved only where its neighbours are planes along the "
-                                   "move and it moves wholly out of the body or into it: moving this face is "
-                                   "not available.");
+            throw Standard_Failure(KERNEL_NumberedString(
+                5361, "A curved face can be moved only where its neighbours are planes along the move "
+                "and each piece of it between its silhouettes along the move goes wholly out of "
+                "the body or into it: moving this face is not available."));
         }
         const TopoDS_Shape shape = KERNEL_Shape(copy.get());
         TopoDS_Shape moved;
@@ -293,13 +387,13 @@ outcome MoveFace(EntData* parent, EntData* feature, short repair)
             moved = KERNEL_Shape(copy.get());
             history.Nullify();
         } else if (moved.IsNull()) {
-            throw Standard_Failure("The faces could not be moved.");
+            throw Standard_Failure(KERNEL_NumberedString(5362, "The faces could not be moved."));
         } else if (!valid) {
-            throw Standard_Failure("The moved faces leave the body invalid.");
+            throw Standard_Failure(KERNEL_NumberedString(5363, "The moved faces leave the body invalid."));
         }
         // With the inversion check on, a body turned inside out is refused.
         if (KERNEL_IntOption("lop_check_invert") != 0 && KERNEL_SignedVolume(moved) <= 0)
-            throw Standard_Failure("The move turns the body inside out.");
+            throw Standard_Failure(KERNEL_NumberedString(5364, "The move turns the body inside out."));
         if (!history.IsNull())
             KERNEL_TakeResult(copy.get(), moved, history);
     });
@@ -405,7 +499,7 @@ std::vector<TopoDS_Face> planarPieces(std::vector<Corner> corners)
     auto triangle = [&](const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c) {
         BRepBuilderAPI_MakeFace face(BRepBuilderAPI_MakePolygon(a, b, c, Standard_True).Wire(), Standard_True);
         if (!face.IsDone())
-            throw Standard_Failure("A rebuilt face has no area.");
+            throw Standard_Failure(KERNEL_NumberedString(5365, "A rebuilt face has no area."));
         pieces.push_back(face.Face());
     };
     for (size_t i = 0; corners.size() > 3 && i < corners.size();) {
@@ -436,7 +530,7 @@ std::vector<TopoDS_Face> rebuildFace(const faceEdges& record, const ElementMove&
 {
     const TopoDS_Face face = TopoDS::Face(KERNEL_SubShape(record.face));
     if (face.IsNull() || BRepTools::OuterWire(face).IsNull())
-        throw Standard_Failure("A face at the moved element has no boundary.");
+        throw Standard_Failure(KERNEL_NumberedString(5366, "A face at the moved element has no boundary."));
     // The outer wire first, then the holes.
     const TopoDS_Wire outer = BRepTools::OuterWire(face);
     std::vector<TopoDS_Wire> given{outer}, wires;
@@ -469,15 +563,17 @@ std::vector<TopoDS_Face> rebuildFace(const faceEdges& record, const ElementMove&
                     for (EDGE* h : handles)
                         if (KERNEL_SubShape(h).IsSame(edge))
                             *atFault = h;
-                    throw Standard_Failure("A curved edge meets the moved element: only faces bounded by "
-                                           "straight edges there can be rebuilt.");
+                    throw Standard_Failure(KERNEL_NumberedString(
+                        5367, "A curved edge meets the moved element: only faces bounded by straight edges "
+                        "there can be rebuilt."));
                 }
                 wire.Add(BRepBuilderAPI_MakeEdge(move.Moved(a), move.Moved(b)).Edge());
             } else {
                 wire.Add(TopoDS::Edge(BRepBuilderAPI_Copy(edge).Shape()));
             }
             if (!wire.IsDone())
-                throw Standard_Failure("The edges of a rebuilt face do not join.");
+                throw Standard_Failure(KERNEL_NumberedString(
+                    5368, "The edges of a rebuilt face do not join."));
         }
         wires.push_back(wire.Wire());
     }
@@ -488,7 +584,8 @@ std::vector<TopoDS_Face> rebuildFace(const faceEdges& record, const ElementMove&
         return {planar.Face()};
     // No longer planar: planar pieces, for a face of straight edges alone.
     if (!allStraight || !single || corners.size() < 3)
-        throw Standard_Failure("A face at the moved element is no longer planar and cannot be rebuilt.");
+        throw Standard_Failure(KERNEL_NumberedString(
+            5369, "A face at the moved element is no longer planar and cannot be rebuilt."));
     return planarPieces(corners);
 }
 
@@ -506,12 +603,14 @@ outcome MoveEdge(EntData* parent, EntData* feature, short vertex)
     if (vertex) {
         VERTEX* v = ACISIdToVertex(copy.get(), id);
         if (v == nullptr)
-            return outcome{KERR_NOT_DONE, "The vertex to move is not on the body."};
+            return outcome{KERR_NOT_DONE, KERNEL_NumberedString(
+                5370, "The vertex to move is not on the body.")};
         moved.push_back(KERNEL_Pnt(KERNEL_VertexPoint(v)));
     } else {
         EDGE* e = ACISIdToEdge(copy.get(), id, 0);
         if (e == nullptr)
-            return outcome{KERR_NOT_DONE, "The edge to move is not on the body."};
+            return outcome{KERR_NOT_DONE, KERNEL_NumberedString(
+                5371, "The edge to move is not on the body.")};
         movedEdge = TopoDS::Edge(KERNEL_SubShape(e));
         gp_Pnt a, b;
         endsOf(movedEdge, a, b);
@@ -551,7 +650,8 @@ outcome MoveEdge(EntData* parent, EntData* feature, short vertex)
     if (stitched == -1)
         return outcome{KERR_INTERRUPTED, {}};
     if (stitched == 0)
-        return outcome{KERR_NOT_DONE, "The rebuilt faces do not close into a solid."};
+        return outcome{KERR_NOT_DONE, KERNEL_NumberedString(
+            5372, "The rebuilt faces do not close into a solid.")};
     return outcome{};
 }
 

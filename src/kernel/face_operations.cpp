@@ -8,6 +8,18 @@
 #include <BRepAlgoAPI_Defeaturing.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <GeomAPI_IntCS.hxx>
+#include <Geom_Line.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS_Compound.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
@@ -23,6 +35,8 @@
 #include <gp_Pln.hxx>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "entities/core/entity.h"
 #include "entities/core/links.h"
@@ -365,15 +379,22 @@ short GEI_SolidReplaceFace(EntData*, EntData* feature)
 // ---------------------------------------------------------------------------
 // Match face
 //
-// A planar face is matched onto the plane of a planar target face: onto a
-// parallel plane it is offset; onto a tilted one the body gains what lies
-// between the face and the plane over the face, and loses what lies beyond
-// the plane under it. The neighbours of the face thus run on along its
-// normal, as they do on prismatic bodies. Curved faces are refused.
+// A face is matched onto the surface of a target face: the body gains what
+// lies between the face and the target's surface over the face, and loses
+// what lies beyond that surface under it, each region the sweep of the face
+// along the direction its neighbours run in, cut by the target's surface.
+// A planar face's neighbours are taken to run along its normal, as they do
+// on prismatic bodies; a curved face's neighbours must be planes that share
+// one direction. Onto a parallel plane a planar face is offset.
 
 namespace {
 
-constexpr const char* kMatchPlanesOnly = "Only a planar face can be matched onto the plane of a planar face.";
+const char* matchRefusedText()
+{
+    return KERNEL_NumberedString(5383, "The face cannot be matched onto the surface: its neighbours do not run "
+                                       "along one direction, or the surface does not lie across them over the "
+                                       "whole face.");
+}
 
 bool planeOf(const TopoDS_Face& face, gp_Pln& plane, gp_Dir& outward)
 {
@@ -393,51 +414,220 @@ TopoDS_Shape halfSpace(const gp_Pln& plane, const gp_Pnt& side)
     return BRepPrimAPI_MakeHalfSpace(BRepBuilderAPI_MakeFace(plane).Face(), side).Solid();
 }
 
-// The body of `copy` with its face matched onto the target plane. Call
+// The middle of a face's parameter box, and the face's outward normal there.
+bool middleOf(const TopoDS_Face& face, gp_Pnt& point, gp_Vec& normal)
+{
+    double u0, u1, v0, v1;
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    return KERNEL_FaceNormalAt(face, (u0 + u1) / 2, (v0 + v1) / 2, point, normal);
+}
+
+// The direction a curved face's neighbours run in, out of the body over the
+// face: all of them planes, each along the one direction. False when they
+// are not.
+bool neighboursRun(const TopoDS_Shape& body, const TopoDS_Face& face, gp_Dir& along)
+{
+    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+    TopExp::MapShapesAndUniqueAncestors(body, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+    std::vector<gp_Dir> normals;
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        const int i = edgeFaces.FindIndex(e.Current());
+        if (i == 0)
+            continue;
+        for (TopTools_ListIteratorOfListOfShape it(edgeFaces(i)); it.More(); it.Next()) {
+            if (it.Value().IsSame(face))
+                continue;
+            gp_Dir n;
+            if (!KERNEL_PlanarNormal(TopoDS::Face(it.Value()), n))
+                return false;
+            normals.push_back(n);
+        }
+    }
+    bool found = false;
+    for (size_t i = 0; i < normals.size() && !found; i++)
+        for (size_t j = i + 1; j < normals.size() && !found; j++) {
+            const gp_Vec c = gp_Vec(normals[i]).Crossed(gp_Vec(normals[j]));
+            if (c.Magnitude() > 1e-6)
+                along = gp_Dir(c), found = true;
+        }
+    if (!found)
+        return false;
+    for (const gp_Dir& n : normals)
+        if (std::abs(n.Dot(along)) > 1e-9)
+            return false;
+    gp_Pnt p;
+    gp_Vec outward;
+    if (!middleOf(face, p, outward) || std::abs(outward.Dot(gp_Vec(along))) < 1e-9)
+        return false;
+    if (outward.Dot(gp_Vec(along)) < 0)
+        along.Reverse();
+    return true;
+}
+
+// A face on the target's surface wide enough to cut every sweep: its whole
+// surface where that is bounded, else the target's own bounds widened by
+// `reach` in the unbounded directions.
+TopoDS_Face wholeSurface(const TopoDS_Face& target, double reach)
+{
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(target);
+    double u0, u1, v0, v1, f0, f1, g0, g1;
+    surface->Bounds(u0, u1, v0, v1);
+    BRepTools::UVBounds(target, f0, f1, g0, g1);
+    if (Precision::IsInfinite(u0)) u0 = f0 - reach;
+    if (Precision::IsInfinite(u1)) u1 = f1 + reach;
+    if (Precision::IsInfinite(v0)) v0 = g0 - reach;
+    if (Precision::IsInfinite(v1)) v1 = g1 + reach;
+    BRepBuilderAPI_MakeFace face(surface, u0, u1, v0, v1, Precision::Confusion());
+    if (!face.IsDone())
+        throw Standard_Failure(matchRefusedText());
+    return face.Face();
+}
+
+// Whether a point of the face lies short of the surface along the run (the
+// surface crosses the line ahead of it), and whether the surface crosses
+// the line behind it.
+void sideOf(const gp_Pnt& p, const gp_Dir& along, const Handle(Geom_Surface) & surface, bool& ahead, bool& behind)
+{
+    GeomAPI_IntCS cross(new Geom_Line(p, along), surface);
+    ahead = behind = false;
+    if (!cross.IsDone())
+        throw Standard_Failure(matchRefusedText());
+    for (int k = 1; k <= cross.NbPoints(); k++) {
+        const double t = gp_Vec(p, cross.Point(k)).Dot(gp_Vec(along));
+        ahead = ahead || t > Precision::Confusion();
+        behind = behind || t < -Precision::Confusion();
+    }
+}
+
+// The pieces of the sweep of `face` by `by` (along or against the run),
+// cut by the target's surface, that rest on the face and run from it to
+// the surface: over the face where it lies short of the surface (`over`),
+// under it where it lies beyond. Null when there are none.
+TopoDS_Shape sweptPart(const TopoDS_Face& face, const gp_Vec& by, const TopoDS_Face& cutter, const gp_Dir& along,
+                       bool over)
+{
+    BRepPrimAPI_MakePrism prism(face, by);
+    const TopoDS_Shape sweep = prism.Shape();
+    const TopoDS_Shape base = prism.FirstShape();
+    BRepAlgoAPI_Splitter split;
+    TopTools_ListOfShape arguments, tools;
+    arguments.Append(sweep);
+    tools.Append(cutter);
+    split.SetArguments(arguments);
+    split.SetTools(tools);
+    split.Build();
+    if (!split.IsDone() || split.HasErrors())
+        throw Standard_Failure(matchRefusedText());
+    TopTools_ListOfShape bases = split.Modified(base);
+    if (bases.IsEmpty())
+        bases.Append(base);
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(cutter);
+    BRep_Builder builder;
+    TopoDS_Compound kept;
+    builder.MakeCompound(kept);
+    int count = 0;
+    for (TopExp_Explorer e(split.Shape(), TopAbs_SOLID); e.More(); e.Next()) {
+        TopTools_IndexedMapOfShape faces;
+        TopExp::MapShapes(e.Current(), TopAbs_FACE, faces);
+        for (TopTools_ListIteratorOfListOfShape it(bases); it.More(); it.Next()) {
+            if (!faces.Contains(it.Value()))
+                continue;
+            gp_Pnt p;
+            gp_Vec normal;
+            if (!middleOf(TopoDS::Face(it.Value()), p, normal))
+                throw Standard_Failure(matchRefusedText());
+            bool ahead = false, behind = false;
+            sideOf(p, along, surface, ahead, behind);
+            if (!ahead && !behind)
+                throw Standard_Failure(matchRefusedText());
+            if (over ? ahead : !ahead) {
+                builder.Add(kept, e.Current()), count++;
+                break;
+            }
+        }
+    }
+    return count ? TopoDS_Shape(kept) : TopoDS_Shape();
+}
+
+// The body of `copy` with its face matched onto the target's surface. Call
 // inside the bracket.
 void matchFace(BODY* copy, const TopoDS_Face& face, const TopoDS_Face& target)
 {
     gp_Pln own, onto;
     gp_Dir n, m;
-    if (!planeOf(face, own, n) || !planeOf(target, onto, m))
-        throw Standard_Failure(kMatchPlanesOnly);
-    gp_Pnt p = onto.Location();
-    gp_Pnt f = own.Location();
     TopoDS_Shape shape = KERNEL_Shape(copy);
-    if (n.IsParallel(m, 1e-9)) {
-        double distance = gp_Vec(f, p).Dot(gp_Vec(n));
-        if (std::abs(distance) < Precision::Confusion())
+    const bool planar = planeOf(face, own, n), ontoPlane = planeOf(target, onto, m);
+    if (planar && ontoPlane) {
+        gp_Pnt p = onto.Location();
+        gp_Pnt f = own.Location();
+        if (n.IsParallel(m, 1e-9)) {
+            double distance = gp_Vec(f, p).Dot(gp_Vec(n));
+            if (std::abs(distance) < Precision::Confusion())
+                return;
+            BRepOffset_MakeOffset offset;
+            offset.Initialize(shape, 0.0, Precision::Confusion(), BRepOffset_Skin, Standard_True, Standard_False,
+                              GeomAbs_Intersection);
+            offset.SetOffsetOnFace(face, distance);
+            offset.MakeOffsetShape(KERNEL_Progress());
+            if (!offset.IsDone())
+                throw Standard_Failure("the face could not be moved onto the plane");
+            KERNEL_TakeResult(copy, KERNEL_SolidOf(offset.Shape()), KERNEL_OffsetHistory(shape, offset));
             return;
-        BRepOffset_MakeOffset offset;
-        offset.Initialize(shape, 0.0, Precision::Confusion(), BRepOffset_Skin, Standard_True, Standard_False,
-                          GeomAbs_Intersection);
-        offset.SetOffsetOnFace(face, distance);
-        offset.MakeOffsetShape(KERNEL_Progress());
-        if (!offset.IsDone())
-            throw Standard_Failure("the face could not be moved onto the plane");
-        KERNEL_TakeResult(copy, KERNEL_SolidOf(offset.Shape()), KERNEL_OffsetHistory(shape, offset));
-        return;
+        }
     }
-    if (std::abs(gp_Vec(n).Dot(gp_Vec(m))) < 1e-9)
+    gp_Dir along = n;
+    if (!planar && !neighboursRun(shape, face, along))
+        throw Standard_Failure(matchRefusedText());
+    if (ontoPlane && std::abs(gp_Vec(along).Dot(gp_Vec(m))) < 1e-9)
         throw Standard_Failure("the plane runs along the face's normal");
     Bnd_Box box;
     BRepBndLib::Add(shape, box);
-    double reach = 4 * (std::sqrt(box.SquareExtent()) + f.Distance(p));
-    gp_Vec along = gp_Vec(n) * reach;
-    // Over the face, up to the plane; under it, beyond the plane.
-    gp_Pnt beyond = p.Translated(gp_Vec(m) * (gp_Vec(m).Dot(gp_Vec(n)) > 0 ? 1.0 : -1.0));
-    gp_Pnt behind = p.Translated(gp_Vec(p, beyond).Reversed());
-    BRepAlgoAPI_Common over(BRepPrimAPI_MakePrism(face, along).Shape(), halfSpace(onto, behind));
-    BRepAlgoAPI_Common under(BRepPrimAPI_MakePrism(face, along.Reversed()).Shape(), halfSpace(onto, beyond));
-    if (!over.IsDone() || !under.IsDone())
-        throw Standard_Failure("the face could not be moved onto the plane");
-    BRepAlgoAPI_Fuse grown;
-    KERNEL_RunBoolean(grown, shape, over.Shape());
-    KERNEL_ReplaceShape(copy, grown.Shape(), KERNEL_CarryAttributes(copy, grown.Shape(), grown.History(), false));
-    BRepAlgoAPI_Cut cut;
-    KERNEL_RunBoolean(cut, KERNEL_Shape(copy), under.Shape());
-    KERNEL_ReplaceShape(copy, KERNEL_SolidOf(cut.Shape()),
-                        KERNEL_CarryAttributes(copy, cut.Shape(), cut.History(), false));
+    BRepBndLib::Add(target, box);
+    const double reach = 4 * std::sqrt(box.SquareExtent());
+    const gp_Vec by = gp_Vec(along) * reach;
+    // Over the face, up to the surface; under it, beyond the surface.
+    TopoDS_Shape over, under;
+    if (ontoPlane) {
+        gp_Pnt p = onto.Location();
+        gp_Pnt beyond = p.Translated(gp_Vec(m) * (gp_Vec(m).Dot(gp_Vec(along)) > 0 ? 1.0 : -1.0));
+        gp_Pnt behind = p.Translated(gp_Vec(p, beyond).Reversed());
+        BRepAlgoAPI_Common o(BRepPrimAPI_MakePrism(face, by).Shape(), halfSpace(onto, behind));
+        BRepAlgoAPI_Common u(BRepPrimAPI_MakePrism(face, by.Reversed()).Shape(), halfSpace(onto, beyond));
+        if (!o.IsDone() || !u.IsDone())
+            throw Standard_Failure("the face could not be moved onto the plane");
+        auto solidsOf = [](const TopoDS_Shape& part) {
+            return TopExp_Explorer(part, TopAbs_SOLID).More() ? part : TopoDS_Shape();
+        };
+        over = solidsOf(o.Shape()), under = solidsOf(u.Shape());
+    } else {
+        const TopoDS_Face cutter = wholeSurface(target, reach);
+        over = sweptPart(face, by, cutter, along, true);
+        under = sweptPart(face, by.Reversed(), cutter, along, false);
+    }
+    // The booleans run on a working body: the copy, whose faces the caller
+    // may still name, changes only once the match is whole and valid.
+    std::unique_ptr<BODY> work(KERNEL_ShareBody(copy));
+    if (!over.IsNull()) {
+        BRepAlgoAPI_Fuse grown;
+        KERNEL_RunBoolean(grown, shape, over);
+        KERNEL_ReplaceShape(work.get(), grown.Shape(),
+                            KERNEL_CarryAttributes(work.get(), grown.Shape(), grown.History(), false));
+    }
+    if (!under.IsNull()) {
+        BRepAlgoAPI_Cut cut;
+        KERNEL_RunBoolean(cut, KERNEL_Shape(work.get()), under);
+        KERNEL_ReplaceShape(work.get(), KERNEL_SolidOf(cut.Shape()),
+                            KERNEL_CarryAttributes(work.get(), cut.Shape(), cut.History(), false));
+    }
+    // Faces the match left on one surface become one face again.
+    ShapeUpgrade_UnifySameDomain unify(KERNEL_Shape(work.get()), Standard_True, Standard_True, Standard_False);
+    unify.Build();
+    KERNEL_ReplaceShape(work.get(), unify.Shape(),
+                        KERNEL_CarryAttributes(work.get(), unify.Shape(), unify.History(), false));
+    const TopoDS_Shape matched = KERNEL_Shape(work.get());
+    if (!BRepCheck_Analyzer(matched).IsValid() || KERNEL_SignedVolume(matched) <= 0)
+        throw Standard_Failure(matchRefusedText());
+    KERNEL_ReplaceShape(copy, matched, work->data().attributes);
 }
 
 }  // namespace

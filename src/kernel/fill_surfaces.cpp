@@ -7,9 +7,18 @@
 // two sections tangent to their faces is our own cubic blend between them,
 // its tangents across the edges weighted by the end factors; lofts through
 // more sections are smooth skins, which follow neither the switches nor the
-// factors; a branched skin is one skin of the main chain and one from its
-// last section through each branch, fused.
-#include <BRepAlgoAPI_Fuse.hxx>
+// factors. A branched skin cuts the main chain's last section into one
+// piece per branch and skins each branch from its piece.
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <GProp_GProps.hxx>
+#include <GeomAPI_IntCS.hxx>
+#include <Geom_Plane.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <gp_Ax2.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -289,6 +298,323 @@ short GEI_SurfaceFill(EntData* surface, qozList& parents)
 
 // ---------------------------------------------------------------------------
 // Branched surface
+//
+// The main chain's last section is cut into one piece per branch by spokes
+// from its centre, each spoke halfway in angle between two neighbouring
+// branches; each branch is skinned from its piece (closed by its two
+// spokes) through its own sections, and the main chain is skinned up to the
+// cut section. Every edge of the sewn sheet then bounds at most two faces:
+// each piece of the cut section bounds the main skin and one branch, each
+// spoke two neighbouring branches.
+
+namespace {
+
+// The centre and the normal of a closed section: the mean of points along
+// it, and Newell's normal of the polygon through them.
+struct SectionFrame {
+    gp_Pnt centre;
+    gp_Dir normal, x, y;
+};
+
+std::vector<gp_Pnt> pointsAlong(const TopoDS_Wire& wire, int perEdge = 64)
+{
+    std::vector<gp_Pnt> pts;
+    for (BRepTools_WireExplorer w(wire); w.More(); w.Next()) {
+        BRepAdaptor_Curve c(w.Current());
+        const bool reversed = w.Current().Orientation() == TopAbs_REVERSED;
+        for (int i = 0; i < perEdge; i++) {
+            const double s = static_cast<double>(i) / perEdge;
+            const double t = reversed ? c.LastParameter() - s * (c.LastParameter() - c.FirstParameter())
+                                      : c.FirstParameter() + s * (c.LastParameter() - c.FirstParameter());
+            pts.push_back(c.Value(t));
+        }
+    }
+    return pts;
+}
+
+SectionFrame frameOf(const TopoDS_Wire& wire)
+{
+    const std::vector<gp_Pnt> pts = pointsAlong(wire);
+    if (pts.size() < 3)
+        throw Standard_Failure("a section is too small to branch from");
+    gp_XYZ sum(0, 0, 0), n(0, 0, 0);
+    for (size_t i = 0; i < pts.size(); i++) {
+        const gp_XYZ a = pts[i].XYZ(), b = pts[(i + 1) % pts.size()].XYZ();
+        sum += a;
+        n += gp_XYZ((a.Y() - b.Y()) * (a.Z() + b.Z()), (a.Z() - b.Z()) * (a.X() + b.X()),
+                    (a.X() - b.X()) * (a.Y() + b.Y()));
+    }
+    if (n.Modulus() < 1e-12)
+        throw Standard_Failure("the section that branches encloses no area");
+    SectionFrame f;
+    f.centre = gp_Pnt(sum / static_cast<double>(pts.size()));
+    f.normal = gp_Dir(n);
+    f.x = gp_Ax2(f.centre, f.normal).XDirection();
+    f.y = f.normal.Crossed(f.x);
+    return f;
+}
+
+double angleIn(const SectionFrame& f, const gp_Pnt& p)
+{
+    const gp_Vec v(f.centre, p);
+    return std::atan2(v.Dot(gp_Vec(f.y)), v.Dot(gp_Vec(f.x)));
+}
+
+// A place on a wire: the index of its edge in wire order and the curve
+// parameter there.
+struct WirePlace {
+    int edge = 0;
+    double param = 0;
+    double along = 0;  // edge index plus the fraction run along it in wire order
+    gp_Pnt point;
+};
+
+struct OrderedEdge {
+    TopoDS_Edge edge;
+    Handle(Geom_Curve) curve;
+    double first = 0, last = 0;
+    bool reversed = false;
+    TopoDS_Vertex start, end;  // in wire order
+};
+
+// The piece of each branch: the cut section's edges from spoke `from` to
+// spoke `to` in wire order, and the spokes' vertices.
+struct CutSection {
+    TopoDS_Wire whole;                       // the pieces joined, for the main skin
+    std::vector<TopoDS_Wire> branchWires;    // per branch, its piece closed by its spokes
+};
+
+CutSection cutSection(const TopoDS_Wire& wire, const std::vector<gp_Pnt>& branchCentres)
+{
+    const SectionFrame f = frameOf(wire);
+    const int k = static_cast<int>(branchCentres.size());
+    // The branches in angle order about the centre.
+    std::vector<std::pair<double, int>> byAngle;
+    for (int i = 0; i < k; i++) {
+        const gp_Vec v(f.centre, branchCentres[i]);
+        const gp_Vec inPlane = v - gp_Vec(f.normal) * v.Dot(gp_Vec(f.normal));
+        if (inPlane.Magnitude() < 1e-7)
+            throw Standard_Failure("a branch stands over the centre of the section it branches from");
+        byAngle.push_back({angleIn(f, f.centre.Translated(inPlane)), i});
+    }
+    std::sort(byAngle.begin(), byAngle.end());
+    for (int j = 0; j < k; j++)
+        if (byAngle[(j + 1) % k].first - byAngle[j].first + (j + 1 == k ? 2 * M_PI : 0) < 1e-7)
+            throw Standard_Failure("two branches stand in the same direction from the section's centre");
+    // Spoke j runs between the branches j and j + 1 in angle order.
+    std::vector<double> spokeAngle(k);
+    for (int j = 0; j < k; j++) {
+        const double a = byAngle[j].first, b = byAngle[(j + 1) % k].first + (j + 1 == k ? 2 * M_PI : 0);
+        spokeAngle[j] = 0.5 * (a + b);
+    }
+
+    std::vector<OrderedEdge> edges;
+    for (BRepTools_WireExplorer w(wire); w.More(); w.Next()) {
+        OrderedEdge e;
+        e.edge = w.Current();
+        TopLoc_Location loc;
+        double a, b;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(e.edge, loc, a, b);
+        if (c.IsNull())
+            throw Standard_Failure("a section edge has no curve");
+        e.curve = Handle(Geom_Curve)::DownCast(c->Transformed(loc.Transformation()));
+        e.first = a, e.last = b;
+        e.reversed = e.edge.Orientation() == TopAbs_REVERSED;
+        e.start = w.CurrentVertex();
+        e.end = TopExp::LastVertex(e.edge, Standard_True);
+        edges.push_back(e);
+    }
+    if (edges.empty())
+        throw Standard_Failure("a section has no edges");
+    if (!edges.front().start.IsSame(edges.back().end))
+        throw Standard_Failure("the section that branches is not closed");
+
+    // Where each spoke leaves the section: the nearest crossing of the
+    // half-plane through the centre, the normal and the spoke's direction.
+    std::vector<WirePlace> spokes(k);
+    for (int j = 0; j < k; j++) {
+        const gp_Dir d =
+            gp_Dir(gp_Vec(f.x) * std::cos(spokeAngle[j]) + gp_Vec(f.y) * std::sin(spokeAngle[j]));
+        Handle(Geom_Plane) cutter = new Geom_Plane(f.centre, f.normal.Crossed(d));
+        bool found = false;
+        double best = 0;
+        for (int i = 0; i < static_cast<int>(edges.size()); i++) {
+            GeomAPI_IntCS cross(edges[i].curve, cutter);
+            if (!cross.IsDone())
+                continue;
+            for (int n = 1; n <= cross.NbPoints(); n++) {
+                double u, v, t;
+                cross.Parameters(n, u, v, t);
+                const OrderedEdge& e = edges[i];
+                const double tol = 1e-9 * std::max(1.0, e.last - e.first);
+                if (t < e.first - tol || t > e.last + tol)
+                    continue;
+                const gp_Pnt p = cross.Point(n);
+                const double ahead = gp_Vec(f.centre, p).Dot(gp_Vec(d));
+                if (ahead < 1e-7 || (found && ahead >= best))
+                    continue;
+                const double frac = (std::clamp(t, e.first, e.last) - e.first) / (e.last - e.first);
+                found = true, best = ahead;
+                const double along = i + (e.reversed ? 1 - frac : frac);
+                spokes[j] = WirePlace{i, std::clamp(t, e.first, e.last), along, p};
+            }
+        }
+        if (!found)
+            throw Standard_Failure("a spoke between two branches does not meet the section");
+    }
+    // The spokes in wire order; a piece runs from one to the next.
+    std::vector<int> order(k);
+    for (int j = 0; j < k; j++)
+        order[j] = j;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return spokes[a].along < spokes[b].along; });
+    for (int j = 0; j + 1 < k; j++)
+        if (spokes[order[j + 1]].along - spokes[order[j]].along < 1e-9)
+            throw Standard_Failure("two spokes meet the section at one point");
+
+    // The vertex of each spoke on the section (an existing vertex where the
+    // spoke meets one), and the centre's.
+    std::vector<TopoDS_Vertex> rim(k);
+    for (int j = 0; j < k; j++) {
+        const OrderedEdge& e = edges[spokes[j].edge];
+        const double span = e.last - e.first;
+        if (std::abs(spokes[j].param - e.first) < 1e-9 * span)
+            rim[j] = e.reversed ? e.end : e.start, spokes[j].param = e.first;
+        else if (std::abs(spokes[j].param - e.last) < 1e-9 * span)
+            rim[j] = e.reversed ? e.start : e.end, spokes[j].param = e.last;
+        else
+            rim[j] = BRepBuilderAPI_MakeVertex(spokes[j].point).Vertex();
+    }
+    const TopoDS_Vertex hub = BRepBuilderAPI_MakeVertex(f.centre).Vertex();
+    std::vector<TopoDS_Edge> spokeEdges(k);
+    for (int j = 0; j < k; j++) {
+        BRepBuilderAPI_MakeEdge e(hub, rim[j]);
+        if (!e.IsDone())
+            throw Standard_Failure("a spoke between two branches cannot be made");
+        spokeEdges[j] = e.Edge();
+    }
+
+    // Sub-edge of edge i between curve parameters a < b in curve order,
+    // with the given vertices at a and b, oriented along the wire.
+    auto subEdge = [&](int i, double a, double b, const TopoDS_Vertex& va, const TopoDS_Vertex& vb) {
+        const OrderedEdge& e = edges[i];
+        if (b - a < 1e-12 * std::max(1.0, e.last - e.first))
+            return TopoDS_Edge();
+        const TopoDS_Vertex fa = TopoDS::Vertex(va.Oriented(TopAbs_FORWARD));
+        const TopoDS_Vertex fb = TopoDS::Vertex(vb.Oriented(TopAbs_FORWARD));
+        BRepBuilderAPI_MakeEdge m(e.curve, fa, fb, a, b);
+        if (!m.IsDone())
+            throw Standard_Failure("a section edge cannot be cut between two branches");
+        TopoDS_Edge made = m.Edge();
+        return e.reversed ? TopoDS::Edge(made.Reversed()) : made;
+    };
+    // The cut points on each edge, in wire order along it.
+    struct Cut {
+        double param;
+        int spoke;
+    };
+    std::vector<std::vector<Cut>> cuts(edges.size());
+    for (int j = 0; j < k; j++)
+        cuts[spokes[j].edge].push_back({spokes[j].param, j});
+    // The section's edges cut into runs in wire order, each run tagged with
+    // the spoke it starts from (-1 before the first spoke).
+    std::vector<std::pair<int, TopoDS_Edge>> runs;
+    int current = -1;
+    for (int i = 0; i < static_cast<int>(edges.size()); i++) {
+        const OrderedEdge& e = edges[i];
+        std::vector<Cut> c = cuts[i];
+        std::sort(c.begin(), c.end(), [&](const Cut& a, const Cut& b) {
+            return e.reversed ? a.param > b.param : a.param < b.param;
+        });
+        double at = e.reversed ? e.last : e.first;
+        TopoDS_Vertex atVertex = e.start;
+        for (const Cut& cut : c) {
+            const TopoDS_Edge part = e.reversed ? subEdge(i, cut.param, at, rim[cut.spoke], atVertex)
+                                                : subEdge(i, at, cut.param, atVertex, rim[cut.spoke]);
+            if (!part.IsNull())
+                runs.push_back({current, part});
+            current = cut.spoke, at = cut.param, atVertex = rim[cut.spoke];
+        }
+        const TopoDS_Edge rest = e.reversed ? subEdge(i, e.first, at, e.end, atVertex)
+                                            : subEdge(i, at, e.last, atVertex, e.end);
+        if (!rest.IsNull())
+            runs.push_back({current, rest});
+    }
+    // The runs before the first spoke belong to the piece of the last one.
+    const int lastSpoke = order.back();
+    std::vector<std::vector<TopoDS_Edge>> pieceEdges(k);  // by starting spoke
+    std::vector<TopoDS_Edge> leading;
+    for (const auto& [from, edge] : runs)
+        (from < 0 ? leading : pieceEdges[from]).push_back(edge);
+    pieceEdges[lastSpoke].insert(pieceEdges[lastSpoke].end(), leading.begin(), leading.end());
+
+    CutSection result;
+    BRepBuilderAPI_MakeWire whole;
+    for (int j = 0; j < k; j++)
+        for (const TopoDS_Edge& e : pieceEdges[order[j]])
+            whole.Add(e);
+    if (!whole.IsDone())
+        throw Standard_Failure("the cut section does not join up");
+    result.whole = whole.Wire();
+    // Piece from spoke s to the next spoke t in wire order belongs to the
+    // branch whose angle lies between them: the branch at the middle of
+    // the piece.
+    result.branchWires.resize(k);
+    std::vector<bool> taken(k, false);
+    for (int j = 0; j < k; j++) {
+        const int s = order[j], t = order[(j + 1) % k];
+        const std::vector<gp_Pnt> along = [&] {
+            BRepBuilderAPI_MakeWire w;
+            for (const TopoDS_Edge& e : pieceEdges[s])
+                w.Add(e);
+            return pointsAlong(w.Wire(), 16);
+        }();
+        const double mid = angleIn(f, along[along.size() / 2]);
+        int owner = -1;
+        for (int b = 0; b < k; b++) {
+            // Branch b in angle order owns the angles from spoke b - 1 to spoke b.
+            const double lo = spokeAngle[(b + k - 1) % k], hi = spokeAngle[b];
+            const double width = std::remainder(hi - lo - M_PI, 2 * M_PI) + M_PI;
+            const double into = std::remainder(mid - lo - M_PI, 2 * M_PI) + M_PI;
+            if (into > 0 && into < width)
+                owner = b;
+        }
+        if (owner < 0 || taken[owner])
+            throw Standard_Failure("the pieces of the section do not match the branches");
+        taken[owner] = true;
+        BRepBuilderAPI_MakeWire w;
+        for (const TopoDS_Edge& e : pieceEdges[s])
+            w.Add(e);
+        w.Add(TopoDS::Edge(spokeEdges[t].Reversed()));
+        w.Add(spokeEdges[s]);
+        if (!w.IsDone())
+            throw Standard_Failure("a branch's piece of the section does not close");
+        result.branchWires[byAngle[owner].second] = w.Wire();
+    }
+    return result;
+}
+
+// The centre of a branch's first section.
+gp_Pnt wireCentre(const TopoDS_Wire& wire)
+{
+    GProp_GProps props;
+    BRepGProp::LinearProperties(wire, props);
+    return props.CentreOfMass();
+}
+
+// A skin through the wires that matches their edges by closeness: the
+// pieces and the branch sections differ in their edge counts.
+TopoDS_Shape matchedSkin(const std::vector<TopoDS_Wire>& wires)
+{
+    BRepOffsetAPI_ThruSections loft(Standard_False, Standard_False);
+    for (const TopoDS_Wire& w : wires)
+        loft.AddWire(w);
+    loft.Build(KERNEL_Progress());
+    if (!loft.IsDone())
+        throw Standard_Failure("the skin through the sections failed");
+    return loft.Shape();
+}
+
+}  // namespace
 
 short GEI_BranchedSurface(qozList* curves, EntData* surface)
 {
@@ -329,26 +655,35 @@ short GEI_BranchedSurface(qozList* curves, EntData* surface)
         std::vector<TopoDS_Wire> main;
         for (long i = 0; i < mainCount; i++)
             main.push_back(sectionWire(wires[i]));
-        TopTools_ListOfShape skins;
-        if (main.size() >= 2)
-            skins.Append(skin(main));
+        std::vector<std::vector<TopoDS_Wire>> branchSections(branches);
+        std::vector<gp_Pnt> branchCentres;
         long next = mainCount;
         for (long k = 0; k < branches; k++) {
-            std::vector<TopoDS_Wire> branch{main.back()};
             for (long n = static_cast<long>(counts[k]); n > 0; n--)
-                branch.push_back(sectionWire(wires[next++]));
-            skins.Append(skin(branch));
+                branchSections[k].push_back(sectionWire(wires[next++]));
+            branchCentres.push_back(wireCentre(branchSections[k].front()));
         }
-        TopTools_ListOfShape first;
-        first.Append(skins.First());
-        skins.RemoveFirst();
-        BRepAlgoAPI_Fuse fuse;
-        fuse.SetArguments(first);
-        fuse.SetTools(skins);
-        fuse.Build();
-        if (!fuse.IsDone() || fuse.HasErrors())
-            throw Standard_Failure("the branch skins do not fuse");
-        body = op.Own(sheetBody(fuse.Shape()));
+        const CutSection cut = cutSection(main.back(), branchCentres);
+        BRepBuilderAPI_Sewing sew(1e-6);
+        if (main.size() >= 2) {
+            main.back() = cut.whole;
+            sew.Add(matchedSkin(main));
+        }
+        for (long k = 0; k < branches; k++) {
+            std::vector<TopoDS_Wire> branch{cut.branchWires[k]};
+            branch.insert(branch.end(), branchSections[k].begin(), branchSections[k].end());
+            sew.Add(matchedSkin(branch));
+        }
+        sew.Perform();
+        const TopoDS_Shape sewn = sew.SewedShape();
+        TopTools_IndexedDataMapOfShapeListOfShape faces;
+        TopExp::MapShapesAndUniqueAncestors(sewn, TopAbs_EDGE, TopAbs_FACE, faces);
+        for (int i = 1; i <= faces.Extent(); i++)
+            if (faces(i).Extent() > 2)
+                throw Standard_Failure("the branch skins cross each other");
+        if (!BRepCheck_Analyzer(sewn).IsValid())
+            throw Standard_Failure("the branched skin is not a valid sheet");
+        body = op.Own(sheetBody(sewn));
     });
     if (op.Aborted())
         return 0;

@@ -42,9 +42,12 @@ constexpr double kOnParting = 1e-6;
 // Samples of a parting edge for its plane and for the check after the taper.
 constexpr int kEdgeSamples = 8;
 
-const char* const kNotPlanarText =
-    "The faces cannot be tapered about this parting line: across one face it does not lie in a plane, or the "
-    "tapered faces would leave it.";
+// The refusal of a taper that cannot pass through its parting line.
+const char* notPlanarText()
+{
+    return KERNEL_NumberedString(5373, "The faces cannot be tapered about this parting line: across one face it "
+                                       "does not lie in a plane, or the tapered faces would leave it.");
+}
 
 struct PartingSides {
     std::vector<EDGE*> edges;
@@ -158,17 +161,17 @@ void taperAboutEdges(BODY* body, const std::vector<FACE*>& faces, const std::vec
         gp_Pln plane;
         if (!neutralPlane(points[i], face, direction, plane)) {
             op.SetErrorEntity(order[i]);
-            throw Standard_Failure(kNotPlanarText);
+            throw Standard_Failure(notPlanarText());
         }
         draft.Add(face, direction, turn[i], plane);
         if (!draft.AddDone()) {
             op.SetErrorEntity(order[i]);
-            throw Standard_Failure(kNotPlanarText);
+            throw Standard_Failure(notPlanarText());
         }
     }
     draft.Build();
     if (!draft.IsDone())
-        throw Standard_Failure(kNotPlanarText);
+        throw Standard_Failure(notPlanarText());
     TopoDS_Shape result = draft.Shape();
     // Each tapered face still passes through its parting edges.
     for (size_t i = 0; i < order.size(); i++) {
@@ -176,7 +179,7 @@ void taperAboutEdges(BODY* body, const std::vector<FACE*>& faces, const std::vec
         for (const gp_Pnt& p : points[i]) {
             BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(p).Vertex(), image);
             if (!gap.IsDone() || gap.Value() > kOnParting)
-                throw Standard_Failure(kNotPlanarText);
+                throw Standard_Failure(notPlanarText());
         }
     }
     // The taper keeps the topology: every face, edge and vertex has one image.
@@ -193,7 +196,7 @@ outcome taperSides(BODY* body, const PartingSides& sides, const Pt3D& direction,
 {
     gp_Vec d = KERNEL_Vec(direction);
     if (d.Magnitude() < 1e-12)
-        return outcome{KERR_NOT_DONE, "The draft direction has no length."};
+        return outcome{KERR_NOT_DONE, KERNEL_NumberedString(5374, "The draft direction has no length.")};
     std::vector<FACE*> faces;
     std::vector<EDGE*> edges;
     std::vector<double> angles;

@@ -6,6 +6,11 @@
 #include <BRepLProp_SLProps.hxx>
 #include <BRepOffsetAPI_MakeDraft.hxx>
 #include <BRepTools.hxx>
+#include <BRepTools_Modifier.hxx>
+#include <ShapeCustom_BSplineRestriction.hxx>
+#include <ShapeFix_Shape.hxx>
+#include <ShapeBuild_ReShape.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
@@ -20,6 +25,7 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -174,18 +180,37 @@ short GEI_FaceFromGrid(long nu, long nv, Pt3D* points, Pt3D*, Pt3D*, EntData* su
     return KERNEL_HandOverSheet(surf, face);
 }
 
-short GEI_RebuildSurface(EntData* source, double, EntData* target)
+short GEI_RebuildSurface(EntData* source, double tolerance, EntData* target)
 {
     BODY* copy = nullptr;
     if (target == nullptr || !GEI_CopyBody(source, &copy)) return 0;
     std::unique_ptr<BODY> owned(copy);
     std::vector<FACE*> faces;
     if (!api_get_faces(copy, faces).ok() || faces.empty()) return 0;
-    // Every face on a spline surface, exact, the body's topology kept.
+    // Every face on a spline surface, the body's topology kept: first the
+    // exact (often rational) spline, then a polynomial spline approximating
+    // it within the tolerance, with as few spans as that allows.
+    const double within = tolerance > 0 ? tolerance : Precision::Confusion();
     outcome result = KERNEL_Bracket([&] {
         BRepBuilderAPI_NurbsConvert convert(KERNEL_Shape(copy), Standard_True);
         if (!convert.IsDone()) throw Standard_Failure("The faces cannot be turned into splines.");
         KERNEL_ReplaceShape(copy, convert.Shape(), KERNEL_CarryAttributes(copy, convert.Shape(), convert));
+        Handle(ShapeCustom_BSplineRestriction) approximate = new ShapeCustom_BSplineRestriction(
+            Standard_True, Standard_True, Standard_True, within, std::min(within, 1e-3 * within + 1e-9),
+            GeomAbs_C1, GeomAbs_C1, 9, 10000, Standard_True, Standard_True);
+        BRepTools_Modifier modifier(KERNEL_Shape(copy), approximate);
+        if (!modifier.IsDone()) throw Standard_Failure("The faces cannot be approximated within the tolerance.");
+        // The approximated pcurves of the poles' degenerate edges want
+        // their wires put back in order.
+        ShapeFix_Shape fix(modifier.ModifiedShape(KERNEL_Shape(copy)));
+        fix.SetPrecision(within);
+        fix.Perform();
+        const TopoDS_Shape rebuilt = fix.Shape();
+        if (!BRepCheck_Analyzer(rebuilt).IsValid())
+            throw Standard_Failure("The faces approximated within the tolerance do not make a valid body.");
+        AttributeMap attributes = KERNEL_MapAttributes(
+            copy, [&](const TopoDS_Shape& sub) { return fix.Context()->Apply(modifier.ModifiedShape(sub)); });
+        KERNEL_ReplaceShape(copy, rebuilt, std::move(attributes));
     });
     if (!result.ok()) {
         if (result.err != KERR_INTERRUPTED) ReportError(result, nullptr, nullptr);

@@ -329,6 +329,16 @@ bool KERNEL_SkinInputs(qozList* sections, size_t maxSections, qozList* guides, s
     return true;
 }
 
+namespace {
+
+const char* manyGuidesText()
+{
+    return KERNEL_NumberedString(5384, "A skin with more than two guides must be open, and each of its guides must "
+                                       "cross every section, in the same order.");
+}
+
+} // namespace
+
 outcome KERNEL_MakeSkin(const std::vector<TopoDS_Wire>& wires, const std::vector<TopoDS_Edge>& guideEdges,
                         const KERNEL_SkinRequest& request, TopoDS_Shape& made)
 {
@@ -347,8 +357,20 @@ outcome KERNEL_MakeSkin(const std::vector<TopoDS_Wire>& wires, const std::vector
         // The Escape key does not stop a skin; the poll is put back as it was.
         KERNEL_QuietScope quiet(false);
         if (optionsForm) {
+            // The skin leaves the first section and reaches the last along
+            // their normals: the drafted skin at no draft. Sections without a
+            // plane (or sharing a centre) have no such normals: the skin of
+            // the options then.
             const size_t n = std::min(wires.size(), kSkinWires);
-            result = KERNEL_Bracket([&] { made = KERNEL_SkinWires(wires, n, options); });
+            std::vector<TopoDS_Wire> used(wires.begin(), wires.begin() + static_cast<long>(n));
+            result = KERNEL_Bracket([&] {
+                for (const TopoDS_Wire& w : {used.front(), used.back()})
+                    if (!BRepBuilderAPI_MakeFace(w, Standard_True).IsDone())
+                        throw Standard_Failure("a section has no plane");
+                made = KERNEL_DraftSkin(used, 0, 0, 1, 1);
+            });
+            if (!result.ok() && result.err != KERR_INTERRUPTED)
+                result = KERNEL_Bracket([&] { made = KERNEL_SkinWires(wires, n, options); });
             if (!result.ok() && result.err != KERR_INTERRUPTED)
                 result = KERNEL_Bracket([&] { made = KERNEL_SkinWires(wires, n, options); });
         } else if (drafted) {
@@ -359,6 +381,23 @@ outcome KERNEL_MakeSkin(const std::vector<TopoDS_Wire>& wires, const std::vector
             const double a0 = (request.startDraft - 360) * kDegrees, a1 = (request.endDraft - 360) * kDegrees;
             std::vector<TopoDS_Wire> used(wires.begin(), wires.begin() + static_cast<long>(n));
             result = KERNEL_Bracket([&] { made = KERNEL_DraftSkin(used, a0, a1, m0, m1); });
+        } else if (guideEdges.size() > 2) {
+            // More guides than a pipe shell can follow: the sections and the
+            // guides are the two families of a net, and the skin runs
+            // through every one of them.
+            KERNEL_ResolutionGuard coarse(0.001);
+            std::vector<TopoDS_Wire> guideWires;
+            for (const TopoDS_Edge& g : guideEdges)
+                guideWires.push_back(BRepBuilderAPI_MakeWire(g).Wire());
+            result = KERNEL_Bracket([&] {
+                if (closedCode != 0)
+                    throw Standard_Failure(manyGuidesText());
+                try {
+                    made = KERNEL_GordonSurface(wires, guideWires);
+                } catch (const Standard_Failure&) {
+                    throw Standard_Failure(manyGuidesText());
+                }
+            });
         } else if (!guideEdges.empty()) {
             // The first guide leads the sections as the spine of a pipe
             // shell; a second keeps the sections in contact with it.

@@ -82,7 +82,9 @@ struct KERNEL_SkinRequest {
 bool KERNEL_SkinInputs(qozList* sections, size_t maxSections, qozList* guides, std::vector<TopoDS_Wire>& wires,
                        std::vector<TopoDS_Edge>& guideEdges, std::vector<std::unique_ptr<BODY>>& owned);
 // The skin through the wires by the first form that applies: the options
-// form, the drafted skin, the guided skin (a pipe shell along the first
-// guide), the plain skin. The Escape key does not stop it.
+// form, the drafted skin, the guided skin (a pipe shell along the first of
+// one or two guides; through three or more, the net of the sections and the
+// guides, refused when it is closed or they do not cross), the plain skin.
+// The Escape key does not stop it.
 outcome KERNEL_MakeSkin(const std::vector<TopoDS_Wire>& wires, const std::vector<TopoDS_Edge>& guideEdges,
                         const KERNEL_SkinRequest& request, TopoDS_Shape& made);

@@ -705,9 +705,9 @@ short GEI_BendSolid(EntData* parent, EntData* feature)
         if (folds) {
             if (attempt == 0 && hasRegion)
                 continue;
-            KERNEL_Operation op(feature, "The bend cannot be made: its radius is not above 0, "
-                                                                   "its angle is a whole turn or more, or the body "
-                                                                   "reaches the centre of the bend.");
+            KERNEL_Operation op(feature, KERNEL_NumberedString(
+                5379, "The bend cannot be made: its radius is not above 0, its angle is a whole turn or "
+                "more, or the body reaches the centre of the bend."));
             op.Step(outcome{KERR_NOT_DONE, {}});
             return op.Finish(nullptr);
         }
@@ -753,8 +753,9 @@ short GEI_BendToCurve(EntData* parent, EntData* path, EntData* feature)
     outcome made = KERNEL_Bracket(
         [&] { map = KERNEL_CurveBendMap(curve, p0, p1, Pt3D(p3.x - p2.x, p3.y - p2.y, p3.z - p2.z)); });
     if (!made.ok() || !map) {
-        KERNEL_Operation op(feature, "The bend along the curve cannot be made: its points "
-                                                               "or the curve give no direction.");
+        KERNEL_Operation op(feature, KERNEL_NumberedString(
+            5380, "The bend along the curve cannot be made: its points or the curve give no "
+            "direction."));
         op.Step(outcome{KERR_NOT_DONE, {}});
         return op.Finish(nullptr);
     }
@@ -770,8 +771,9 @@ short GEI_StretchSolid(EntData* parent, EntData* feature)
     KERNEL_WarpMap map =
         KERNEL_StretchMap(feature->GetPts(0), feature->GetPts(1), data.stretch, continuityOf(data.continuity));
     if (!map) {
-        KERNEL_Operation op(feature, "The stretch cannot be made: its axis has no length "
-                                                               "or it would fold the body back.");
+        KERNEL_Operation op(feature, KERNEL_NumberedString(
+            5381, "The stretch cannot be made: its axis has no length or it would fold the body "
+            "back."));
         op.Step(outcome{KERR_NOT_DONE, {}});
         return op.Finish(nullptr);
     }
@@ -787,7 +789,7 @@ short GEI_TwistSolid(EntData* parent, EntData* feature)
     KERNEL_WarpMap map = KERNEL_TwistMap(feature->GetPts(0), feature->GetPts(1), data.startDegrees * kDegrees,
                                          data.endDegrees * kDegrees, continuityOf(data.continuity));
     if (!map) {
-        KERNEL_Operation op(feature, "The twist cannot be made: its axis has no length.");
+        KERNEL_Operation op(feature, KERNEL_NumberedString(5382, "The twist cannot be made: its axis has no length."));
         op.Step(outcome{KERR_NOT_DONE, {}});
         return op.Finish(nullptr);
     }

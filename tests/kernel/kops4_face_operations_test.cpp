@@ -1,10 +1,16 @@
 // Tapering, offsetting and removing faces of a parent's body.
+#include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <gp_Pln.hxx>
 
+#include <cmath>
+
 #include "kops4_support.h"
+#include "shipped_strings.h"
 
 namespace {
 
@@ -203,8 +209,66 @@ TEST_F(KOps4MatchFace, ATopFaceMatchedOntoAParallelOrATiltedPlane)
     expectOptionsBack();
 }
 
-TEST_F(KOps4MatchFace, ACurvedFaceIsRefusedAndTheFeatureKeepsItsBody)
+// Matches onto curved surfaces and of curved faces: the body gains what
+// lies between the face and the surface and loses what lies beyond it, its
+// neighbours running on. A block's top onto a cylinder of radius 20 whose
+// axis runs along y 20 below the top's middle (the top touches it there and
+// rises to it at the sides); the block's top cut by that cylinder onto a
+// plane at 9.
+TEST_F(KOps4MatchFace, AFaceMatchedOntoACurvedSurfaceOrACurvedFaceOntoAPlane)
 {
+    // Its seam below the axis, so that the block's top stays one face.
+    const TopoDS_Shape drum =
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, -20, -10), gp_Dir(0, 1, 0), gp_Dir(0, 0, -1)), 20, 60).Shape();
+    // 10 times the area under the arc z = -10 + sqrt(400 - (x - 5)^2) over [0, 10].
+    const double underArc = 10 * (-100 + 5 * std::sqrt(375.0) + 400 * std::asin(0.25));
+    auto cylinderFace = [](BODY* body) {
+        std::vector<FACE*> faces;
+        api_get_faces(body, faces);
+        for (FACE* f : faces)
+            if (BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(f))).GetType() == GeomAbs_Cylinder)
+                return GEI_GetId(f);
+        return -1L;
+    };
+    KOps4Entity* block = solid(box(0, 0, 0, 10, 10, 10));
+    KOps4Entity* domed = solid(KERNEL_SolidOf(BRepAlgoAPI_Common(box(0, 0, 0, 10, 10, 20), drum).Shape()));
+    KOps4Entity* roller = solid(drum);
+    KOps4Entity* step = solid(box(20, 0, 0, 5, 5, 9));
+    struct Case {
+        const char* name;
+        KOps4Entity* parent;
+        long face;
+        KOps4Entity* onto;
+        long target;
+        double volume;
+    };
+    const Case cases[] = {
+        {"a planar top onto a cylinder", block, faceIdNear(bodyOf(block), Pt3D(5, 5, 10)), roller,
+         cylinderFace(bodyOf(roller)), underArc},
+        {"a cylindrical top onto a plane", domed, cylinderFace(bodyOf(domed)), step,
+         faceIdNear(bodyOf(step), Pt3D(22.5, 2.5, 9)), 900},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.face, -1) << c.name;
+        ASSERT_NE(c.target, -1) << c.name;
+        KOps4Entity* match = feature(225, LINK_SOLID_REPLACE_FACE, {c.parent, c.onto});
+        match->record().ids[0] = c.face;
+        match->record().ids[1] = c.target;
+        ASSERT_EQ(GEI_SolidTweakFace(nullptr, match), 1) << c.name;
+        const TopoDS_Shape shape = KERNEL_Shape(bodyOf(match));
+        EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid()) << c.name;
+        EXPECT_EQ(GEI_ClosedBody(bodyOf(match), 0), 1) << c.name;
+        EXPECT_NEAR(volumeOf(match), c.volume, 1e-6 * c.volume) << c.name;
+        EXPECT_EQ(alerts(), 0u) << c.name;
+    }
+    expectOptionsBack();
+}
+
+// A surface that does not lie across the face's run (an upright drum off to
+// the side) is refused with its shipped text, and the feature keeps its body.
+TEST_F(KOps4MatchFace, ASurfaceNotOverTheFaceIsRefusedAndTheFeatureKeepsItsBody)
+{
+    useShippedStrings();
     KOps4Entity* block = solid(box(0, 0, 0, 10, 10, 10));
     KOps4Entity* drum = solid(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(20, 0, 0), gp_Dir(0, 0, 1)), 2, 5).Shape());
     KOps4Entity* match = feature(225, LINK_SOLID_REPLACE_FACE, {block, drum});
@@ -217,7 +281,8 @@ TEST_F(KOps4MatchFace, ACurvedFaceIsRefusedAndTheFeatureKeepsItsBody)
     GEI_AssignBody(match, KERNEL_MakeBody(box(0, 0, 0, 1, 1, 1)), 0);
     BODY* before = bodyOf(match);
     EXPECT_EQ(GEI_SolidTweakFace(nullptr, match), 0);
-    EXPECT_EQ(alerts(), 1u);
+    ASSERT_EQ(alerts(), 1u);
+    EXPECT_NE(alertTexts()[0].find(shippedText(5383)), std::string::npos) << alertTexts()[0];
     EXPECT_EQ(bodyOf(match), before);
     // A face that is not on the body: nothing tried, nothing said.
     match->record().ids[0] = 999999;

@@ -141,7 +141,7 @@ TEST_F(PartingLines, CurvesThatMatchNoEdgeShowTheShippedNoteAndKeepTheBody)
     EXPECT_EQ(alerts(), 2u);
 }
 
-TEST_F(PartingLines, ATaperThatCannotFollowTheLineFailsWithItsMessageOnBothPaths)
+TEST_F(PartingLines, ATaperThatCannotFollowTheLineFailsWithItsShippedMessageOnBothPaths)
 {
     // A cylinder cuts the front and back faces along arcs: no plane through
     // an arc turns those faces about it.
@@ -158,7 +158,7 @@ TEST_F(PartingLines, ATaperThatCannotFollowTheLineFailsWithItsMessageOnBothPaths
     std::vector<long> ids = faceIds(before);
     EXPECT_EQ(GEI_SolidPartingLine(parent, nullptr, tool, part), 0);
     ASSERT_EQ(alerts(), 1u) << "a failed taper on the tool path is reported";
-    EXPECT_NE(alertTexts()[0].find("cannot be tapered"), std::string::npos) << alertTexts()[0];
+    EXPECT_NE(alertTexts()[0].find(shipped().Str(5373)), std::string::npos) << alertTexts()[0];
     EXPECT_EQ(bodyOf(part), before);
     EXPECT_EQ(faceIds(before), ids);
     // The same from curves: around the box at half height, but across the
@@ -173,7 +173,7 @@ TEST_F(PartingLines, ATaperThatCannotFollowTheLineFailsWithItsMessageOnBothPaths
     fill(arcRing, {arc, line({10, 0, 5}, {10, 10, 5}), line({10, 10, 5}, {0, 10, 5}), line({0, 10, 5}, {0, 0, 5})});
     EXPECT_EQ(GEI_SolidPartingLine(parent, &arcRing, nullptr, part), 0);
     ASSERT_EQ(alerts(), 2u);
-    EXPECT_NE(alertTexts()[1].find("cannot be tapered"), std::string::npos) << alertTexts()[1];
+    EXPECT_NE(alertTexts()[1].find(shipped().Str(5373)), std::string::npos) << alertTexts()[1];
     EXPECT_EQ(bodyOf(part), before);
     // A draft direction without length fails the taper on the curve path,
     // reported too.
@@ -181,7 +181,8 @@ TEST_F(PartingLines, ATaperThatCannotFollowTheLineFailsWithItsMessageOnBothPaths
     qozList curves;
     ringAt(5, curves);
     EXPECT_EQ(GEI_SolidPartingLine(parent, &curves, nullptr, flat), 0);
-    EXPECT_EQ(alerts(), 3u);
+    ASSERT_EQ(alerts(), 3u);
+    EXPECT_NE(alertTexts()[2].find(shipped().Str(5374)), std::string::npos) << alertTexts()[2];
     EXPECT_EQ(bodyOf(flat), nullptr);
 }
 

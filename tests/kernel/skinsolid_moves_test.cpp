@@ -6,10 +6,12 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <gp_Lin.hxx>
 
 #include <algorithm>
 #include <cmath>
 
+#include "shipped_strings.h"
 #include "skinsolid_support.h"
 
 class SkinsolidMoves : public SkinsolidTest {
@@ -170,22 +172,73 @@ TEST_F(SkinsolidMoves, APlanarFaceMovesByTheNormalPartOfTheMove)
 // A cylinder's side moved along its axis stays on its surface; moved
 // across, it cannot be moved: the second call with the repair options
 // fails too, and the options are back at 0 and 1 afterwards.
-TEST_F(SkinsolidMoves, ACurvedFaceMovesOnlyAlongItself)
+// A cylinder's side (radius 1, height 2) moved along its axis stays where
+// it is; moved across it, the side is cut at its silhouette and the half
+// facing the move swept out, the other half swept in: the cylinder moved,
+// alone or as a boss on a plate, of unchanged volume and its axis moved.
+TEST_F(SkinsolidMoves, ACurvedFaceMovesAlongOrAcrossItsAxis)
 {
+    const double pi = 3.14159265358979323846;
+    struct Case {
+        const char* name;
+        bool onPlate;
+        Pt3D by;
+        double volume;
+    };
+    const Case cases[] = {
+        {"along the axis", false, Pt3D(0, 0, 1), 2 * pi},
+        {"across the axis", false, Pt3D(1, 0, 0), 2 * pi},
+        {"across, obliquely", false, Pt3D(0.5, -1.5, 0), 2 * pi},
+        {"further than the radius", false, Pt3D(0, 3, 0), 2 * pi},
+        {"a boss on a plate, across", true, Pt3D(1, 0, 0), 10 * 10 * 1 + 2 * pi},
+    };
+    for (const Case& c : cases) {
+        alerts() = 0;
+        const TopoDS_Shape cylinder =
+            BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, c.onPlate ? 1 : 0), gp_Dir(0, 0, 1)), 1, 2).Shape();
+        auto* body = solid(c.onPlate ? KERNEL_SolidOf(BRepAlgoAPI_Fuse(box(0, 0, 0, 10, 10, 1), cylinder).Shape())
+                                     : cylinder);
+        const long side = faceIdOfType(bodyOf(body), GeomAbs_Cylinder);
+        ASSERT_NE(side, -1) << c.name;
+        auto* moved = move(3, c.by);
+        recordOf(moved).faces = {KernelFaceRecord{side, 0, 0, 0}};
+        ASSERT_EQ(GEI_SolidMoveFace(body, moved), 1) << c.name;
+        expectClosedSolid(moved, c.volume, 1e-6 * c.volume);
+        expectOptionsBack();
+        EXPECT_EQ(alerts(), 0) << c.name;
+        // The side is one cylinder again, about the moved axis, and keeps its id.
+        FACE* face = ACISIdToFace(bodyOf(moved), side, 0);
+        ASSERT_NE(face, nullptr) << c.name;
+        BRepAdaptor_Surface surface(TopoDS::Face(KERNEL_SubShape(face)));
+        ASSERT_EQ(surface.GetType(), GeomAbs_Cylinder) << c.name;
+        const gp_Lin axis(surface.Cylinder().Axis());
+        EXPECT_LT(axis.Distance(gp_Pnt(5 + c.by.x, 5 + c.by.y, 0)), 1e-9) << c.name;
+        EXPECT_EQ(faceCountOf(bodyOf(moved)), c.onPlate ? 8 : 3) << c.name;
+    }
+}
+
+// Where a neighbour of the curved face is not a plane along the move (the
+// cylinder's ends under a move with a part along the axis), or no face of
+// the record lies on the body, the move is refused, in the shipped text.
+TEST_F(SkinsolidMoves, ACurvedFaceWhoseNeighboursDoNotRunAlongTheMoveIsRefused)
+{
+    useShippedStrings();
+    static std::vector<std::string> texts;
+    texts.clear();
+    KERNEL_Upcalls().alert = [](short, const char* text, const char*) -> short {
+        texts.emplace_back(text ? text : "");
+        return ++alerts(), 1;
+    };
     auto* cylinder = solid(BRepPrimAPI_MakeCylinder(1, 2).Shape());
     const long side = faceIdOfType(bodyOf(cylinder), GeomAbs_Cylinder);
     ASSERT_NE(side, -1);
-    auto* along = move(3, Pt3D(0, 0, 1));
-    recordOf(along).faces = {KernelFaceRecord{side, 0, 0, 0}};
-    ASSERT_EQ(GEI_SolidMoveFace(cylinder, along), 1);
-    expectClosedSolid(along, 2 * 3.14159265358979323846, 1e-6);
-    auto* across = move(3, Pt3D(1, 0, 0));
-    recordOf(across).faces = {KernelFaceRecord{side, 0, 0, 0}};
-    EXPECT_EQ(GEI_SolidMoveFace(cylinder, across), 0);
-    EXPECT_EQ(bodyOf(across), nullptr);
-    EXPECT_EQ(alerts(), 1);
+    auto* tilted = move(3, Pt3D(1, 0, 1));
+    recordOf(tilted).faces = {KernelFaceRecord{side, 0, 0, 0}};
+    EXPECT_EQ(GEI_SolidMoveFace(cylinder, tilted), 0);
+    EXPECT_EQ(bodyOf(tilted), nullptr);
+    ASSERT_EQ(alerts(), 1);
+    EXPECT_NE(texts.back().find(shippedText(5361)), std::string::npos) << texts.back();
     expectOptionsBack();
-    // No recorded face on the body: a failure too.
     auto* none = move(3, Pt3D(0, 0, 1));
     recordOf(none).faces = {KernelFaceRecord{987654, 0, 0, 0}};
     EXPECT_EQ(GEI_SolidMoveFace(cylinder, none), 0);

@@ -2,9 +2,12 @@
 // extruded solid's placement.
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <Bnd_Box.hxx>
+#include <Geom_BSplineSurface.hxx>
 
+#include <algorithm>
 #include <cmath>
 
 #include "entities/core/entity_list.h"
@@ -71,17 +74,46 @@ TEST_F(Surf1Ruled, GridFacesPassThroughTheirPoints)
     EXPECT_EQ(GEI_FaceFromGrid(1, 5, grid.data(), nullptr, nullptr, s), 0);
 }
 
-TEST_F(Surf1Ruled, ARebuildTurnsEveryFaceIntoASplineOfTheSameShape)
+// The rebuild approximates a sphere of radius 2 by polynomial splines: each
+// within its tolerance of the sphere (and no nearer than it needs: a coarser
+// tolerance gives fewer poles), the body closed around the sphere's volume.
+TEST_F(Surf1Ruled, ARebuildApproximatesEveryFaceBySplinesWithinItsTolerance)
 {
     auto* sphere = solid(BRepPrimAPI_MakeSphere(2.0).Shape());
-    auto* target = empty(ENT_FREEFORM_SURFACE);
-    ASSERT_EQ(GEI_RebuildSurface(sphere, 1e-6, target), 1);
-    std::vector<FACE*> faces = facesOf(target);
-    ASSERT_FALSE(faces.empty());
-    for (FACE* f : faces)
-        EXPECT_EQ(BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(f))).GetType(), GeomAbs_BSplineSurface);
-    EXPECT_NEAR(volumeOf(target), 4.0 / 3.0 * kPi * 8, 1e-4);
-    EXPECT_EQ(GEI_RebuildSurface(empty(ENT_SOLID), 1e-6, target), 0);
+    struct Case {
+        double tolerance;
+    };
+    const Case cases[] = {{1e-2}, {1e-4}, {1e-6}};
+    std::vector<int> poles;
+    for (const Case& c : cases) {
+        auto* target = empty(ENT_FREEFORM_SURFACE);
+        ASSERT_EQ(GEI_RebuildSurface(sphere, c.tolerance, target), 1) << c.tolerance;
+        std::vector<FACE*> faces = facesOf(target);
+        ASSERT_FALSE(faces.empty());
+        int count = 0;
+        double worst = 0;
+        for (FACE* f : faces) {
+            const TopoDS_Face face = TopoDS::Face(KERNEL_SubShape(f));
+            BRepAdaptor_Surface surface(face);
+            ASSERT_EQ(surface.GetType(), GeomAbs_BSplineSurface) << c.tolerance;
+            Handle(Geom_BSplineSurface) spline = surface.BSpline();
+            EXPECT_FALSE(spline->IsURational() || spline->IsVRational()) << c.tolerance;
+            count += spline->NbUPoles() * spline->NbVPoles();
+            for (int i = 0; i <= 20; i++)
+                for (int j = 0; j <= 20; j++) {
+                    const double u0 = surface.FirstUParameter(), u1 = surface.LastUParameter();
+                    const double v0 = surface.FirstVParameter(), v1 = surface.LastVParameter();
+                    const double u = u0 + (u1 - u0) * i / 20, v = v0 + (v1 - v0) * j / 20;
+                    worst = std::max(worst, std::abs(surface.Value(u, v).Distance(gp_Pnt(0, 0, 0)) - 2));
+                }
+        }
+        EXPECT_LE(worst, c.tolerance) << c.tolerance;
+        poles.push_back(count);
+        EXPECT_NEAR(volumeOf(target), 4.0 / 3.0 * kPi * 8, 4 * kPi * 4 * c.tolerance) << c.tolerance;
+        EXPECT_TRUE(BRepCheck_Analyzer(KERNEL_Shape(bodyOf(target))).IsValid()) << c.tolerance;
+    }
+    EXPECT_LT(poles.front(), poles.back()) << "a coarser tolerance needs fewer poles";
+    EXPECT_EQ(GEI_RebuildSurface(empty(ENT_SOLID), 1e-6, empty(ENT_FREEFORM_SURFACE)), 0);
 }
 
 TEST_F(Surf1Ruled, ADraftSurfaceStandsOnAnEdgeOfTheBase)

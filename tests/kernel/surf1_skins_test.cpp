@@ -2,6 +2,8 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Bnd_Box.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -10,6 +12,7 @@
 #include <cmath>
 
 #include "base/globals.h"
+#include "shipped_strings.h"
 #include "surf1_support.h"
 
 namespace {
@@ -54,6 +57,45 @@ TEST_F(Surf1Skins, APlainSkinMeetsBothCircles)
     options->record().block.I1 = 1;
     ASSERT_EQ(GEI_SkinSurface(&list({a, b}), nullptr, options, 1), 1);
     EXPECT_LT(curveGap(options, b), 1e-6);
+}
+
+// With section normals (the skin-options form) the skin leaves the first
+// circle and reaches the second along their normals: upright at both ends,
+// where the plain skin from radius 2 to radius 1 over 3 leans by atan(1/3).
+TEST_F(Surf1Skins, SectionNormalsStandTheSkinUprightOnItsEndSections)
+{
+    EntData *a = ring(0, 2), *b = ring(3, 1);
+    struct Case {
+        const char* name;
+        int optionsForm;
+        double lean;  // sine of the skin's lean off z at the end circles
+    };
+    const Case cases[] = {
+        {"plain", 0, std::sin(std::atan(1.0 / 3))},
+        {"with section normals", 1, 0},
+    };
+    for (const Case& c : cases) {
+        auto* s = empty(ENT_FREEFORM_SURFACE);
+        s->record().block.I1 = c.optionsForm;
+        ASSERT_EQ(GEI_SkinSurface(&list({a, b}), nullptr, s, 1), 1) << c.name;
+        EXPECT_LT(curveGap(s, a), 1e-6) << c.name;
+        EXPECT_LT(curveGap(s, b), 1e-6) << c.name;
+        std::vector<FACE*> faces = facesOf(s);
+        ASSERT_EQ(faces.size(), 1u) << c.name;
+        const TopoDS_Face face = TopoDS::Face(KERNEL_SubShape(faces[0]));
+        for (const gp_Pnt& p : {gp_Pnt(2, 0, 0), gp_Pnt(0, -2, 0), gp_Pnt(0, 1, 3), gp_Pnt(-1, 0, 3)}) {
+            GeomAPI_ProjectPointOnSurf on(p, BRep_Tool::Surface(face));
+            ASSERT_GT(on.NbPoints(), 0) << c.name;
+            double u, v;
+            on.LowerDistanceParameters(u, v);
+            BRepAdaptor_Surface surface(face);
+            gp_Pnt at;
+            gp_Vec du, dv;
+            surface.D1(u, v, at, du, dv);
+            const gp_Vec n = du.Crossed(dv).Normalized();
+            EXPECT_NEAR(std::abs(n.Z()), c.lean, 1e-6) << c.name;
+        }
+    }
 }
 
 // End drafts: stored with 360 added, in force when both exceed 180 in
@@ -162,6 +204,60 @@ TEST_F(Surf1Skins, AGuidedSkinFollowsItsGuide)
     EXPECT_LT(curveGap(s, b), 1e-3);
     // The skin bends with the guide: its middle has moved off the z axis.
     EXPECT_LT(distanceTo(s, gp_Pnt(1.3, 0, 2)), 0.05);
+}
+
+// Three guides or more: the skin runs through every section and every guide
+// (three lines each way on z = x^2 + y^2); guides that miss the sections,
+// or a closed skin, are refused in the shipped text, no guide dropped.
+TEST_F(Surf1Skins, ASkinThroughThreeGuidesRunsThroughEverySectionAndGuide)
+{
+    useShippedStrings();
+    static std::vector<std::string> texts;
+    texts.clear();
+    KERNEL_Upcalls().alert = [](short, const char* text, const char*) -> short {
+        texts.emplace_back(text ? text : "");
+        return ++alerts(), 1;
+    };
+    std::vector<EntData*> sections, guides, missing;
+    for (double c : {-1.0, 0.0, 1.0}) {
+        sections.push_back(edgeCurve(paraboloidLine(c, false)));
+        guides.push_back(edgeCurve(paraboloidLine(c, true)));
+        missing.push_back(line(Pt3D(5 + c, 5, 0), Pt3D(5 + c, 6, 0)));
+    }
+    guides.insert(guides.begin() + 2, edgeCurve(paraboloidLine(0.5, true)));
+    struct Case {
+        const char* name;
+        std::vector<EntData*> guides;
+        short closure;
+        short result;
+    };
+    const Case cases[] = {
+        {"three guides", {guides[0], guides[1], guides[3]}, 0, 1},
+        {"four guides", guides, 0, 1},
+        {"guides that miss the sections", missing, 0, 0},
+        {"guides out of order", {guides[0], guides[3], guides[1]}, 0, 0},
+        {"a closed skin", {guides[0], guides[1], guides[3]}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        alerts() = 0, texts.clear();
+        auto* s = empty(ENT_FREEFORM_SURFACE);
+        s->record().block.S2 = c.closure;
+        qozList& sectionList = list({sections[0], sections[1], sections[2]});
+        qozList guideList;
+        for (EntData* g : c.guides)
+            guideList.Add(g);
+        ASSERT_EQ(GEI_SkinSurface(&sectionList, &guideList, s, 1), c.result) << c.name;
+        if (c.result == 0) {
+            ASSERT_EQ(alerts(), 1) << c.name;
+            EXPECT_NE(texts.back().find(shippedText(5384)), std::string::npos) << texts.back();
+            continue;
+        }
+        for (EntData* e : sections)
+            EXPECT_LT(curveGap(s, e), 1e-6) << c.name;
+        for (EntData* g : c.guides)
+            EXPECT_LT(curveGap(s, g), 1e-6) << c.name;
+        EXPECT_EQ(alerts(), 0) << c.name;
+    }
 }
 
 TEST_F(Surf1Skins, ANetOfCurvesOnAParaboloidFollowsIt)

@@ -4,6 +4,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -16,6 +17,8 @@
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <gp_Pln.hxx>
 
 #include <cmath>
@@ -57,10 +60,36 @@ TopoDS_Face halfSphere(bool upper)
                  : BRepBuilderAPI_MakeFace(sphere, 0, 2 * M_PI, -M_PI / 2, 0, 1e-7).Face();
 }
 
-}  // namespace
+// The edges of a shape bounding more than two faces.
+int edgesOfMoreThanTwoFaces(const TopoDS_Shape& shape)
+{
+    TopTools_IndexedDataMapOfShapeListOfShape faces;
+    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces);
+    int n = 0;
+    for (int i = 1; i <= faces.Extent(); i++)
+        n += faces(i).Extent() > 2;
+    return n;
+}
+
+// The length of the edges of a shape that bound one face only.
+double freeLength(const TopoDS_Shape& shape)
+{
+    TopTools_IndexedDataMapOfShapeListOfShape faces;
+    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces);
+    double length = 0;
+    for (int i = 1; i <= faces.Extent(); i++)
+        if (faces(i).Extent() == 1) {
+            GProp_GProps props;
+            BRepGProp::LinearProperties(faces.FindKey(i), props);
+            length += props.Mass();
+        }
+    return length;
+}
+
+} // namespace
 
 class Surf2Surfaces : public KOps2Test {
-protected:
+  protected:
     void SetUp() override
     {
         KOps2Test::SetUp();
@@ -209,10 +238,108 @@ TEST_F(Surf2Surfaces, BranchedSkinThroughTheMainChainAndEachBranch)
         b.S1 = c.mainCount, b.S2 = c.branches, b.R1 = c.counts[0], b.R2 = c.counts[1];
         EXPECT_EQ(GEI_BranchedSurface(&curves, skin), c.result) << c.name;
         EXPECT_EQ(alerts(), c.alerts) << c.name;
-        if (c.result != 1)
-            continue;
+        if (c.result != 1) continue;
+        const TopoDS_Shape sheet = KERNEL_Shape(bodyOf(skin));
+        EXPECT_EQ(edgesOfMoreThanTwoFaces(sheet), 0) << c.name;
+        EXPECT_TRUE(BRepCheck_Analyzer(sheet).IsValid()) << c.name;
         for (const gp_Pnt& p : {gp_Pnt(4, 0, 0), gp_Pnt(0, -4, 3), gp_Pnt(-3, 0, 6), gp_Pnt(2, 1, 6)})
             EXPECT_LT(gapTo(bodyOf(skin), p), 1e-6) << c.name;
+        // The sheet is open only at the bottom circle and the two branch
+        // ends: no piece of the cut section is left free or skinned twice.
+        EXPECT_NEAR(freeLength(sheet), 8 * M_PI + 2 * 2 * M_PI, 1e-6) << c.name;
+    }
+}
+
+// Three branches, and a main chain of one section only: the last main
+// section is cut into three pieces, each skinned to its branch; the sheet
+// is open at the bottom (or the cut section) and at the branch ends only.
+TEST_F(Surf2Surfaces, BranchedSkinOfThreeBranchesAroundTheMainSection)
+{
+    auto circle = [&](double x, double y, double z, double r) {
+        return curve(makeCircle(Pt3D(x, y, z), Pt3D(0, 0, 1), Pt3D(1, 0, 0), r, 0, 360));
+    };
+    std::vector<EntData*> branches;
+    for (double degrees : {90.0, 210.0, 330.0}) {
+        const double a = degrees * M_PI / 180;
+        branches.push_back(circle(2.2 * std::cos(a), 2.2 * std::sin(a), 6, 1));
+    }
+    struct Case {
+        const char* name;
+        short mainCount;
+        double free;  // the length of the sheet's open edges
+    };
+    const Case cases[] = {
+        {"a main chain of two", 2, 8 * M_PI + 3 * 2 * M_PI},
+        // Open at the cut section itself.
+        {"a main section alone", 1, 8 * M_PI + 3 * 2 * M_PI},
+    };
+    for (const Case& c : cases) {
+        qozList curves;
+        if (c.mainCount == 2)
+            curves.Add(circle(0, 0, 0, 4));
+        curves.Add(circle(0, 0, 3, 4));
+        for (EntData* b : branches)
+            curves.Add(b);
+        KOps2Entity* skin = empty(ENT_FREEFORM_SURFACE);
+        KernelSurfaceBlock& b = blockOf(skin);
+        b.S1 = c.mainCount, b.S2 = 3, b.R1 = b.R2 = b.R3 = 1;
+        ASSERT_EQ(GEI_BranchedSurface(&curves, skin), 1) << c.name;
+        const TopoDS_Shape sheet = KERNEL_Shape(bodyOf(skin));
+        EXPECT_EQ(edgesOfMoreThanTwoFaces(sheet), 0) << c.name;
+        EXPECT_TRUE(BRepCheck_Analyzer(sheet).IsValid()) << c.name;
+        EXPECT_NEAR(freeLength(sheet), c.free, 1e-6) << c.name;
+        EXPECT_EQ(alerts(), 0) << c.name;
+    }
+}
+
+// Branches that rise from the halves of a square section by translation:
+// every face is a parallelogram, so the sheet's area is exact.
+TEST_F(Surf2Surfaces, BranchedSkinOfTranslatedHalvesHasTheAreaOfItsParallelograms)
+{
+    KERNEL_CurveReaders().polygonOutline = [](EntData* e, std::vector<Pt3D>& outline) {
+        outline.clear();
+        for (long i = 0; i < e->GetNumDefPts(); i++)
+            outline.push_back(e->GetPts(i));
+        return !outline.empty();
+    };
+    auto polygon = [&](const std::vector<Pt3D>& corners) {
+        auto* p = new CurveDouble(ENT_POLYGON);
+        p->regenerates = false;
+        p->points(corners);
+        return curve(p);
+    };
+    auto square = [&](double z) { return polygon({{-2, -2, z}, {2, -2, z}, {2, 2, z}, {-2, 2, z}}); };
+    // The half of the square on the side `side` (-1 or 1) closed through its
+    // centre, moved out by `shift` and up to z = 6.
+    auto half = [&](double side, double shift) {
+        const double x = side * 2, s = side * shift;
+        return polygon({{s, -2, 6}, {x + s, -2, 6}, {x + s, 2, 6}, {s, 2, 6}, {s, 0, 6}});
+    };
+    struct Case {
+        const char* name;
+        double shift; // how far each branch leans out over the 3 it rises
+        double area;
+    };
+    const Case cases[] = {
+        // The main chain's four walls are 4 x 3. A branch leaning by
+        // (s, 0, 3): its faces over the edges along x keep 2 x 3, those over
+        // the side and the two spokes (4 and 2 + 2 long) are 4 x sqrt(9 + s^2).
+        {"leaning by one", 1, 48 + 2 * (12 + 8 * std::sqrt(10.0))},
+        {"leaning by two", 2, 48 + 2 * (12 + 8 * std::sqrt(13.0))},
+    };
+    for (const Case& c : cases) {
+        qozList curves;
+        curves.Add(square(0)), curves.Add(square(3)), curves.Add(half(-1, c.shift)),
+            curves.Add(half(1, c.shift));
+        KOps2Entity* skin = empty(ENT_FREEFORM_SURFACE);
+        KernelSurfaceBlock& b = blockOf(skin);
+        b.S1 = 2, b.S2 = 2, b.R1 = 1, b.R2 = 1;
+        ASSERT_EQ(GEI_BranchedSurface(&curves, skin), 1) << c.name;
+        const TopoDS_Shape sheet = KERNEL_Shape(bodyOf(skin));
+        EXPECT_EQ(edgesOfMoreThanTwoFaces(sheet), 0) << c.name;
+        EXPECT_TRUE(BRepCheck_Analyzer(sheet).IsValid()) << c.name;
+        EXPECT_NEAR(sheetArea(sheet), c.area, 1e-6 * c.area) << c.name;
+        EXPECT_EQ(alerts(), 0) << c.name;
     }
 }
 

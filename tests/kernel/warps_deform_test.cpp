@@ -4,11 +4,14 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <TopoDS_Shell.hxx>
 
 #include "base/qoz_list.h"
+#include "shipped_strings.h"
 #include "warps_support.h"
 
 namespace {
@@ -183,6 +186,67 @@ TEST_F(WarpsDeform, APressureOnASolidsFaceChangesItsVolumeAndKeepsItClosed)
     }
 }
 
+// A pressure on a face that does not fill its surface, a cylinder's end
+// disc: the plate through the disc's rim (held with its tangent plane) and
+// the pushed points. The rim
+// stays, the disc bulges out or in about its centre, alike in the four
+// directions of its grid, and the solid stays closed and valid.
+TEST_F(WarpsDeform, APressureOnACylindersEndDiscBulgesItWithItsRimHeld)
+{
+    KOps4Entity* drum = solid(BRepPrimAPI_MakeCylinder(5, 3).Shape());
+    const long top = faceIdNear(bodyOf(drum), Pt3D(0, 0, 3));
+    const double volume = volumeOf(drum);
+    useShippedStrings();
+    struct Case {
+        double magnitude;
+        short tangent;
+        int side;  // 0: refused
+    };
+    // Held at the rim without its tangent plane the plate does not pass
+    // through the pushed points: refused rather than left flat.
+    for (Case c : {Case{5, 1, 1}, Case{-5, 1, -1}, Case{5, 0, 0}}) {
+        KOps4Entity* deform = feature(244, LINK_SOLID_DEFORM, {drum});
+        WarpsRecord& r = fields(deform);
+        r.hasDeform = true;
+        r.deform.faceId = top, r.deform.kind = 0, r.deform.magnitude = c.magnitude, r.deform.tangent = c.tangent;
+        alertTexts().clear();
+        if (c.side == 0) {
+            EXPECT_EQ(GEI_DeformableSurface(drum, deform, nullptr, 0), 0);
+            ASSERT_EQ(alerts(), 1u);
+            EXPECT_NE(alertTexts()[0].find(shippedText(5375)), std::string::npos) << alertTexts()[0];
+            EXPECT_EQ(bodyOf(deform), nullptr);
+            continue;
+        }
+        ASSERT_EQ(GEI_DeformableSurface(drum, deform, nullptr, 0), 1) << c.magnitude << " " << c.tangent;
+        EXPECT_EQ(alerts(), 0u);
+        EXPECT_TRUE(validClosed(bodyOf(deform)));
+        EXPECT_GT((volumeOf(deform) - volume) * c.side, 0.1) << c.magnitude << " " << c.tangent;
+        expectUniqueIds(bodyOf(deform));
+        FACE* disc = ACISIdToFace(bodyOf(deform), top, 0);
+        ASSERT_NE(disc, nullptr);
+        const TopoDS_Face face = TopoDS::Face(KERNEL_SubShape(disc));
+        // The rim stays on the disc.
+        for (double a = 0; a < 6.28; a += 0.5) {
+            BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(gp_Pnt(5 * std::cos(a), 5 * std::sin(a), 3)).Vertex(),
+                                           face);
+            EXPECT_LT(gap.Value(), 1e-5) << a;
+        }
+        // The disc's height along lines from its centre, alike each way.
+        auto heightAt = [&](double x, double y) {
+            BRepExtrema_DistShapeShape foot(BRepBuilderAPI_MakeVertex(gp_Pnt(x, y, 3)).Vertex(), face);
+            return foot.IsDone() && foot.NbSolution() > 0 ? foot.PointOnShape2(1).Z() : 1e9;
+        };
+        const double centre = heightAt(0, 0);
+        EXPECT_GT((centre - 3) * c.side, 0.01) << c.magnitude << " " << c.tangent;
+        for (double radius : {1.5, 3.0}) {
+            const double east = heightAt(radius, 0);
+            for (auto [x, y] : {std::pair{0.0, radius}, std::pair{-radius, 0.0}, std::pair{0.0, -radius}})
+                EXPECT_NEAR(heightAt(x, y), east, 1e-4) << radius;
+            EXPECT_GT((centre - east) * c.side, 0) << "highest at the centre";
+        }
+    }
+}
+
 TEST_F(WarpsDeform, ThroughAPointPassesItAndHoldsTheEdges)
 {
     KOps4Entity* sheet = surface(square(10));
@@ -278,20 +342,28 @@ TEST_F(WarpsDeform, AFailedDeformationLeavesTheFeaturesBodyAndIds)
     r.hasDeform = true;
     r.deform.faceId = faceIdNear(bodyOf(block), Pt3D(5, 5, 10)), r.deform.kind = 0, r.deform.multiFaceMode = 1;
     r.deform.magnitude = 5;
-    EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 0);
-    // Nor a pressure on it: it is not bounded by its surface's four sides.
-    r.deform.multiFaceMode = 0;
+    useShippedStrings();
     EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 0);
     EXPECT_EQ(bodyOf(deform), kept);
     EXPECT_EQ(faceIds(bodyOf(deform)), ids);
-    EXPECT_EQ(alerts(), 2u);
+    ASSERT_EQ(alerts(), 1u);
+    // In the shipped text of its number.
+    EXPECT_NE(alertTexts()[0].find(shippedText(5378)), std::string::npos) << alertTexts()[0];
     // An unknown kind or face: 0 without a word.
+    r.deform.multiFaceMode = 0;
     r.deform.kind = 7;
     EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 0);
     r.deform.kind = 0, r.deform.faceId = 9999;
     EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 0);
-    EXPECT_EQ(alerts(), 2u);
+    EXPECT_EQ(alerts(), 1u);
     EXPECT_EQ(bodyOf(deform), kept);
+    // A pressure on the face alone is built through the plate held at both
+    // its loops.
+    r.deform.faceId = faceIdNear(bodyOf(block), Pt3D(5, 5, 10));
+    ASSERT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 1);
+    EXPECT_TRUE(validClosed(bodyOf(deform)));
+    EXPECT_GT(volumeOf(deform), volumeOf(block) + 0.01);
+    EXPECT_EQ(alerts(), 1u);
 }
 
 TEST_F(WarpsDeform, ShrinkingNeedsAKernelBodyAndKeepsTheShape)

@@ -6,6 +6,7 @@
 #include <BRep_Builder.hxx>
 #include <TopoDS_Shell.hxx>
 
+#include "shipped_strings.h"
 #include "warps_support.h"
 
 namespace {
@@ -316,3 +317,32 @@ TEST_F(WarpsFeatures, MissingInputsGiveZeroWithoutAnAlert)
 }
 
 }  // namespace
+
+// A refused warp tells the user why in the shipped text of its number.
+TEST_F(WarpsFeatures, ARefusedWarpShowsItsShippedText)
+{
+    useShippedStrings();
+    KOps4Entity* bar = solid(box(0, 0, 0, 20, 1, 2));
+    KernelWarpData stretch;
+    stretch.stretch = -30, stretch.continuity = 1;
+    KernelWarpData flat;
+    flat.startDegrees = 0, flat.endDegrees = 90, flat.continuity = 1;
+    struct Case {
+        const char* name;
+        KOps4Entity* feature;
+        short (*run)(EntData*, EntData*);
+        short text;
+    };
+    const Case cases[] = {
+        {"a bend of radius 0", bend(Pt3D(0, 0, 0), 0, 90, 0), GEI_BendSolid, 5379},
+        {"a stretch that folds", warpFeature(52, {Pt3D(0, 0, 0), Pt3D(10, 0, 0)}, stretch), GEI_StretchSolid, 5381},
+        {"a twist about no axis", warpFeature(51, {Pt3D(0, 0, 0), Pt3D(0, 0, 0)}, flat), GEI_TwistSolid, 5382},
+    };
+    for (const Case& c : cases) {
+        alertTexts().clear();
+        EXPECT_EQ(c.run(bar, c.feature), 0) << c.name;
+        ASSERT_EQ(alerts(), 1u) << c.name;
+        EXPECT_FALSE(shippedText(c.text).empty()) << c.name;
+        EXPECT_NE(alertTexts()[0].find(shippedText(c.text)), std::string::npos) << alertTexts()[0];
+    }
+}

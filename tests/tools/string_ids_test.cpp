@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -56,6 +57,27 @@ TEST(ShippedStrings, TheLinkMessagesAndProgressTextsAreSeenAndFilled)
     const auto ids = readList(KESTRO_STRING_IDS);
     for (unsigned id : {923u, 924u, 925u, 927u}) {
         EXPECT_TRUE(ids.count(id)) << "string " << id << " not seen by the scan";
+        const strEntry* entry = table.Entry(id);
+        EXPECT_TRUE(entry != nullptr && !entry->text.empty()) << "string " << id << " is empty";
+    }
+}
+
+TEST(ShippedStrings, TheKernelsRefusalsAndAlertTitlesAreSeenAndFilled)
+{
+    // Read through the kernel's numbered-string call: the refusals of face
+    // moves, match faces, skins, parting lines, deformations and warps, and the titles of its
+    // alerts.
+    InternationalString table;
+    ASSERT_TRUE(table.LoadFile(KESTRO_BUILT_STRINGS));
+    const auto ids = readList(KESTRO_STRING_IDS);
+    std::vector<unsigned> kernel{1, 14, 15, 25, 5291};
+    for (unsigned id = 5360; id <= 5384; id++) kernel.push_back(id);
+    for (unsigned id : kernel) {
+        ASSERT_TRUE(ids.count(id)) << "string " << id << " not seen by the scan";
+        const auto& places = ids.at(id);
+        const auto inKernel = [](const std::string& p) { return p.rfind("kernel/", 0) == 0; };
+        EXPECT_TRUE(std::any_of(places.begin(), places.end(), inKernel)) << "string " << id << " read at "
+                                                                          << places.front();
         const strEntry* entry = table.Entry(id);
         EXPECT_TRUE(entry != nullptr && !entry->text.empty()) << "string " << id << " is empty";
     }
@@ -117,6 +139,8 @@ void f(bool yes, const Row& row, const Pair& pair, unsigned Pair::*which, int k)
     ISTR_Text(5); SS->Str(6); ISTR_Text(yes ? kTitle : kShared);
     text(STR_Group); ISTR_Text(kLabels[k]); ISTR_Text(row.name);
     ISTR_Text(pair.*which); ISTR_Text(kTitle + k);
+    throw Standard_Failure(KERNEL_NumberedString(
+        61, "the kernel's own call, its number on the next line"));
     const char* s = "ISTR_Text(998)";
     auto p = &Pair::b;
 }
@@ -125,7 +149,7 @@ void f(bool yes, const Row& row, const Pair& pair, unsigned Pair::*which, int k)
     ASSERT_EQ(runProgram({KESTRO_STRING_IDS_TOOL, dir.file("src"), dir.file("data.txt"), dir.file("ids.txt")}), 0);
     std::set<unsigned> found;
     for (const auto& [id, places] : readList(dir.file("ids.txt"))) found.insert(id);
-    const std::set<unsigned> expected{5, 11, 12, 13, 21, 22, 31, 33, 42, 50, 51};
+    const std::set<unsigned> expected{5, 11, 12, 13, 21, 22, 31, 33, 42, 50, 51, 61};
     EXPECT_EQ(found, expected);
 }
 

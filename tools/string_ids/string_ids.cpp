@@ -3,7 +3,8 @@
 // a text for each of them.
 //
 // A number is gathered where it reaches a strings function (ISTR_Text, Str,
-// or a helper that passes one of its parameters straight to one of them or
+// KERNEL_NumberedString, the kernel's call that reads the table through its
+// upcall, or a helper that passes one of its parameters straight to one of them or
 // to another such helper, as a message helper over a text helper does; a
 // helper of a header is followed into the files that include it):
 // - as a literal: ISTR_Text(605);
@@ -205,7 +206,7 @@ private:
 
     static bool directCall(const std::string& text, size_t at, std::string& name)
     {
-        for (const char* f : {"ISTR_Text", "Str"}) {
+        for (const char* f : {"ISTR_Text", "Str", "KERNEL_NumberedString"}) {
             const size_t n = std::char_traits<char>::length(f);
             if (text.compare(at, n, f) != 0 || (at > 0 && isIdentChar(text[at - 1]))) continue;
             size_t k = at + n;
