@@ -4,9 +4,9 @@
 #
 #   scripts/test_shuffled.sh BUILD [JOBS]
 #
-# The headless programs run side by side (under the off-screen video
-# driver), the display programs one at a time in a virtual X server beside
-# them, JOBS programs at a time in all. The order comes from KESTRO_TEST_SEED (1 to 99999),
+# The headless programs run side by side, JOBS at a time (under the
+# off-screen video driver); the display programs then run one at a time in a
+# virtual X server. The order comes from KESTRO_TEST_SEED (1 to 99999),
 # picked at random when it is not set and printed: the same seed gives the
 # same orders again. Each program's whole output is kept in BUILD/shuffled/;
 # for a failed program the output of its failed tests (or of the test it
@@ -93,15 +93,12 @@ rm -f "$logs"/*.log "$logs"/*.result
 echo "Every test program once more, its tests shuffled with seed $KESTRO_TEST_SEED" \
   "(KESTRO_TEST_SEED=$KESTRO_TEST_SEED repeats this order)"
 
-# The display programs take their virtual X server, where nothing else
-# runs, while the headless ones run beside them.
-display=
+SDL_VIDEODRIVER=offscreen run_kind "$build" headless "$jobs"
+# The display programs afterwards, alone: beside the headless ones their
+# windows sometimes never reached the X server.
 if grep -q '^display' "$build/test_programs.txt"; then
-  env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1440x900x24" bash "$0" --display-part "$build" &
-  display=$!
+  env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1440x900x24" bash "$0" --display-part "$build"
 fi
-SDL_VIDEODRIVER=offscreen run_kind "$build" headless "$((jobs > 1 ? jobs - 1 : 1))"
-if [ -n "$display" ]; then wait "$display" || true; fi
 
 total_passed=0 total_failed=0 programs=0 failed_programs=0
 : >"$logs/times.new"

@@ -22,16 +22,6 @@ inline std::string xInputMissing()
     return {};
 }
 
-// The title of a test's window: the base and a number of its own. xdotool
-// finds windows by a pattern of their titles, and a window an earlier test
-// of the same program closed may still be there for it to find ("#3#" is
-// part of no other title).
-inline std::string xInputTitle(const std::string& base)
-{
-    static int windows = 0;
-    return base + " #" + std::to_string(++windows) + "#";
-}
-
 // A 640 x 480 window on the real display, titled so that xdotool finds it.
 inline host::ScreenOptions xInputScreenOptions(const std::string& title)
 {

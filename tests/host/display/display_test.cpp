@@ -44,7 +44,7 @@ protected:
         }
         return false;
     }
-    std::string title = kestro_test::xInputTitle("Kestro display test");
+    std::string title = "Kestro display test";
     Screen screen;
 };
 

@@ -82,7 +82,7 @@ protected:
         return false;
     }
 
-    std::string title = kestro_test::xInputTitle("Kestro pump display test");
+    std::string title = "Kestro pump display test";
     host::Screen screen;
     SysWindowRecord record;
 };

@@ -59,7 +59,7 @@ protected:
                     "--window", "%1", std::to_string(at.x), std::to_string(at.y), "click", "1"});
     }
 
-    std::string title = kestro_test::xInputTitle("Kestro dialog display test");
+    std::string title = "Kestro dialog display test";
     testing_support::TempUserFolder userFolder; // the settings the start writes
     host::Screen screen;
 };

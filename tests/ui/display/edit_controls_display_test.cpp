@@ -31,7 +31,7 @@ public:
 
 class EditControlsDisplayTest : public DialogDisplayTest {
 protected:
-    EditControlsDisplayTest() { title = kestro_test::xInputTitle("Kestro numeric field display test"); }
+    EditControlsDisplayTest() { title = "Kestro numeric field display test"; }
 };
 
 TEST_F(EditControlsDisplayTest, TypedExpressionWithUnitsIsTheFieldsNewValue)
