@@ -42,4 +42,21 @@ function(kestro_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60)
+  # The program list that scripts/test.sh runs whole and shuffled.
+  if("display" IN_LIST KT_LABELS)
+    set(kind display)
+  else()
+    set(kind headless)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY KESTRO_TEST_PROGRAMS "${kind}\t$<TARGET_FILE:${name}>\t${CMAKE_CURRENT_BINARY_DIR}")
+endfunction()
+
+# kestro_write_test_programs()
+# Writes test_programs.txt in the build folder: one line per test program,
+# its kind (headless or display), its path and the folder it runs in, as
+# CTest runs its tests. Called once, after every test folder.
+function(kestro_write_test_programs)
+  get_property(programs GLOBAL PROPERTY KESTRO_TEST_PROGRAMS)
+  list(JOIN programs "\n" content)
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/test_programs.txt CONTENT "${content}\n")
 endfunction()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds Kestro and runs every test.
+# Installs what is needed, builds Kestro and runs every test, then every
+# test program once more with its tests shuffled (see test_shuffled.sh).
 # The tests that need a real display run under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +22,14 @@ export KESTRO_REQUIRE_ALL=1
 export SDL_VIDEODRIVER=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE display
 if ctest --test-dir "$build" -N -L display | grep -q 'Total Tests: [1-9]'; then
-  unset SDL_VIDEODRIVER
-  xvfb-run -a -s "-screen 0 1440x900x24" \
-    ctest --test-dir "$build" --output-on-failure -L display
+  (unset SDL_VIDEODRIVER
+   xvfb-run -a -s "-screen 0 1440x900x24" \
+     ctest --test-dir "$build" --output-on-failure -L display)
 fi
+
+# CTest runs each test in a process of its own. Every test program then
+# runs once more whole, its tests in a shuffled order (headless programs side
+# by side, display ones one at a time under Xvfb), so that a test that needs
+# what another one left behind fails. The seed is printed;
+# KESTRO_TEST_SEED=N scripts/test.sh runs the same orders again.
+bash scripts/test_shuffled.sh "$build" "$jobs"

@@ -551,6 +551,12 @@ bool POPUP_SetBuilder(const char* family, PaletteBuilder build, PaletteBuilder c
     return false;
 }
 
+void POPUP_ForgetBuilders()
+{
+    for (BuilderRow& row : gBuilders)
+        row.build = row.cleanUp = nullptr;
+}
+
 void POPUP_init()
 {
     POPUP_CreateToolTipTimer();

@@ -240,6 +240,9 @@ using PaletteBuilder = void (*)();
 // built in every edition until the edition descriptor answers its feature
 // questions.
 bool POPUP_SetBuilder(const char* family, PaletteBuilder build, PaletteBuilder cleanUp = nullptr);
+// Every family without its builder, as before the start-up set them (a
+// program run in the tests' process leaves none behind).
+void POPUP_ForgetBuilders();
 void POPUP_init();
 void POPUP_CleanUp();
 

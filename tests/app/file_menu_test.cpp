@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -163,13 +166,39 @@ TEST_F(FileCmdFileMenuTest, ReadOnlyTemplateIsReadWithoutAQuestion)
         EXPECT_NE(entry.path().filename().string(), ours) << entry.path();
 }
 
+// Neither the template nor the private copy it is read through stays
+// locked, also where no private copy can be made and the template itself is
+// read; another open of the template can take the lock at once.
 TEST_F(FileCmdFileMenuTest, TheTemplateIsNeverLockedByNetFileSharing)
 {
     const std::string bytes = documentOf({1});
-    useInstallation(true, bytes);
-    FILE_Filing().netFileSharing = true;
-    menu_File(1);
-    EXPECT_FALSE(FILE_IsLockedHere(FILEMENU_StartupFilePath()));
+    // The runtime folder is put back however the test ends.
+    struct RuntimeFolder {
+        const char* was = std::getenv("XDG_RUNTIME_DIR");
+        const std::string saved = was != nullptr ? was : "";
+        ~RuntimeFolder() { was != nullptr ? ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1) : ::unsetenv("XDG_RUNTIME_DIR"); }
+    } runtime;
+    for (const bool privateCopy : {true, false}) {
+        SCOPED_TRACE(privateCopy ? "read through its private copy" : "read in place");
+        const std::filesystem::path own = folder / (privateCopy ? "runtime" : "no-runtime");
+        std::filesystem::create_directories(own);
+        // A file where the temporary folder should be: no private copy.
+        if (!privateCopy) std::ofstream(own / "kestro") << "";
+        ::setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
+        ASSERT_EQ(SYS_GetTempDirectory()[0] != '\0', privateCopy);
+        const std::string copy = FILE_BuildUserTempFile("StartUP-" + std::to_string(::getpid()) + ".dat");
+        useInstallation(true, bytes);
+        FILE_Filing().netFileSharing = true;
+        menu_File(1);
+        EXPECT_EQ(liveEntities(), 1) << "the template was read";
+        EXPECT_FALSE(FILE_IsLockedHere(FILEMENU_StartupFilePath()));
+        if (privateCopy) EXPECT_FALSE(FILE_IsLockedHere(copy));
+        const int fd = ::open(FILEMENU_StartupFilePath().c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the template is held locked";
+        ::close(fd);
+        WINDOW_Close(current()->WindowId);
+    }
 }
 
 TEST_F(FileCmdFileMenuTest, ViewerEditionWithholdsTheEditingCommands)

@@ -22,6 +22,7 @@
 #include "base/upcalls.h"
 #include "base/globals.h"
 #include "commands/menu.h"
+#include "commands/menu_bar.h"
 #include "commands/palette.h"
 #include "commands/progress.h"
 #include "commands/prompt.h"
@@ -41,20 +42,54 @@ namespace {
 testing_support::TempHome* gAppHome = nullptr;
 AppStartResult gAppStart;
 
+// Starts the program in this process as main() starts it, in a home of its own.
+void startProgram()
+{
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    gAppHome = new testing_support::TempHome;
+    std::filesystem::create_directories(gAppHome->file("run"));
+    // The tests that ran before in this process filled slots of their
+    // own: the program starts from the empty tables of a fresh process.
+    for (const AppHookSlot& s : APP_HookSlots())
+        if (s.clear != nullptr) s.clear();
+    const char* argv[] = {"app_tests"};
+    gAppStart = APP_StartUp(APP_ParseCommandLine(1, argv), false);
+}
+
+// Ends the program as its main loop ends it: quitting closes every window
+// (nothing is left to save), then the shutdown runs; its exit code. What
+// the program leaves to the end of the process goes too: the menu bars,
+// the hook tables and palette builders the start-up filled, so that the
+// tests after it find them as in a fresh process.
+int stopProgram()
+{
+    if (globals != nullptr) globals->docChanged = 0;
+    WINDOW_SetFileChanged(0);
+    WINDOW_Quit();
+    const int code = APP_ShutDown();
+    MENUBAR_DestroyMenus();
+    for (const AppHookSlot& s : APP_HookSlots())
+        if (s.clear != nullptr) s.clear();
+    POPUP_ForgetBuilders();
+    return code;
+}
+
+void removeHome()
+{
+    delete gAppHome;
+    gAppHome = nullptr;
+}
+
+// The tests of the started program share one start-up; it is shut down
+// after the last of them, whichever that is.
 class AppStartupTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { startProgram(); }
+    static void TearDownTestSuite()
     {
-        if (gAppHome != nullptr) return;
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        gAppHome = new testing_support::TempHome;
-        std::filesystem::create_directories(gAppHome->file("run"));
-        // The tests that ran before in this process filled slots of their
-        // own: the program starts from the empty tables of a fresh process.
-        for (const AppHookSlot& s : APP_HookSlots())
-            if (s.clear != nullptr) s.clear();
-        const char* argv[] = {"app_tests"};
-        gAppStart = APP_StartUp(APP_ParseCommandLine(1, argv), false);
+        if (gAppStart.running) stopProgram();
+        gAppStart = AppStartResult{};
+        removeHome();
     }
 };
 
@@ -221,7 +256,7 @@ TEST_F(AppStartupTest, TheNextStartSaysWhereTheLastRecoveryCopyIs)
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(AppStartupTest, YTheApplicationLogIsCopiedOnceAndThenNoMoreWritten)
+TEST_F(AppStartupTest, TheApplicationLogIsCopiedOnceAndThenNoMoreWritten)
 {
     ASSERT_TRUE(gAppStart.running);
     const std::string copy = gAppHome->file("AppLog copy.log");
@@ -234,16 +269,16 @@ TEST_F(AppStartupTest, YTheApplicationLogIsCopiedOnceAndThenNoMoreWritten)
     EXPECT_FALSE(SaveCurrentAppLogFile(nullptr));
 }
 
-// Last, as the program ends.
-TEST_F(AppStartupTest, ZShutsDownInItsOrder)
+// A program started for the purpose and ended as its main loop ends it.
+TEST(AppShutdownTest, ShutsDownInItsOrder)
 {
-    ASSERT_TRUE(gAppStart.running);
-    if (globals != nullptr) globals->docChanged = 0;
-    WINDOW_SetFileChanged(0);
+    startProgram();
+    const bool running = gAppStart.running;
+    gAppStart = AppStartResult{};
+    if (!running) removeHome();
+    ASSERT_TRUE(running);
     const size_t startSteps = APP_StartUpTrace().size();
-    // The main loop ends once quitting has closed every window.
-    WINDOW_Quit();
-    EXPECT_EQ(APP_ShutDown(), 0);
+    EXPECT_EQ(stopProgram(), 0);
     const std::vector<std::string> order = {
         "EXPEVAL_Expression", "DLG_SelectMask", "SYS_ToolTip", "CleanUpStyleManager", "JOURN_Cleanup", "gQBar",
         "TrackBall", "SYS_CleanupInterface", "RenderOptions", "PREFS_CleanUp", "SYS_3DLibExit", "GEI_CleanUp", "WINDOW_CleanUp",
@@ -258,8 +293,7 @@ TEST_F(AppStartupTest, ZShutsDownInItsOrder)
     EXPECT_NE(globals, nullptr);
     EXPECT_EQ(curview, nullptr);
     EXPECT_EQ(curDrawView, nullptr);
-    delete gAppHome;
-    gAppHome = nullptr;
+    removeHome();
 }
 
 TEST(AppRecoveryName, PaddedIsoStampAfterTheDocumentsName)

@@ -164,6 +164,8 @@ protected:
         FILEIO_SetDocumentOpener(openDoc);
         FILE_Filing() = FilingSettings{};
         FILE_ResetBackupCounters();
+        // The commands counted towards the next backup start again at none.
+        FILE_DecrCommandCount(1);
         NewOption = 0;
         ASSERT_EQ(WINDOW_Create(0, 0, 1000, 30, kPromptKind, nullptr, &PromptWindowId), 1);
         ASSERT_EQ(WINDOW_Create(0, 700, 1000, 742, kStatusKind, nullptr, &StatusWindowId), 1);

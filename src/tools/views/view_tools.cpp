@@ -153,6 +153,8 @@ void VIEWUIO_InitMenu()
     view_popup = palette;
 }
 
+void VIEWUIO_ForgetMenu() { view_popup = nullptr; }
+
 void ViewSelect(PopUpClass* palette, short flag)
 {
     if (flag != 0) {

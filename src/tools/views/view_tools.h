@@ -9,6 +9,8 @@ class ViewClass;
 
 // Builds the view palette.
 void VIEWUIO_InitMenu();
+// Forgets the view palette once the palettes are deleted.
+void VIEWUIO_ForgetMenu();
 // Runs a palette item (a negative item runs -item and shows it selected).
 void VIEWUIO_UIO(short item);
 void ViewSelect(PopUpClass* palette, short flag);

@@ -28,7 +28,7 @@ void trackballMouseDown(short x, short y)
 
 void VIEWTOOLS_InstallHooks()
 {
-    POPUP_SetBuilder("VIEWUIO", VIEWUIO_InitMenu);
+    POPUP_SetBuilder("VIEWUIO", VIEWUIO_InitMenu, VIEWUIO_ForgetMenu);
 
     ViewUpcalls& up = VIEW_Upcalls();
     up.dynamicView = VIEW_GetDynamicView;

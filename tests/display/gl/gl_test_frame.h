@@ -1,8 +1,9 @@
 // A test fixture that makes the off-screen context current for each test,
 // with the 3-D layer ready (the library present, a 3-D pass open, the
 // context probe installed) and one pixel a unit over the frame; it checks
-// that no GL error was left and releases everything afterwards. Tests skip
-// where there is no surfaceless EGL.
+// that no GL error was left, puts the context's state back as it found it
+// and releases everything afterwards. Tests skip where there is no
+// surfaceless EGL.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +26,13 @@ protected:
         OffscreenContext& c = OffscreenContext::get();
         if (!c.ok) KESTRO_SKIP_UNLESS_REQUIRED("no surfaceless EGL context here");
         ASSERT_TRUE(eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.context));
+        // The one context serves every test: what a test changes (lights,
+        // materials, textures, enables, arrays) is put back in TearDown, so
+        // that each test starts from the state the context was made with.
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
         globals = new GlobalClass;
         globals->gl3DAvailable = 1;
         globals->in3DDraw = 1;
@@ -50,6 +58,9 @@ protected:
         OffscreenContext& c = OffscreenContext::get();
         if (!c.ok) return;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        glPopClientAttrib();
+        glPopAttrib();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "attribute groups pushed or popped unevenly";
         eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         SYS_3DSetContextProbe(nullptr);
         resetDrawingLayerState();

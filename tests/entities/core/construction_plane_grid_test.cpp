@@ -28,6 +28,8 @@ protected:
         grid->ShowGrid = 1;
         ENT_State().background = RGB8{200, 200, 0};
         ENT_State().foreground = RGB8{1, 2, 3};
+        // A new plane takes the symbol setting the last one was given.
+        gNewCPOnOff = 0;
         cp = new CPClass(1);
     }
     void TearDown() override

@@ -16,7 +16,10 @@
 #include "entities/curves/line.h"
 #include "entities/curves/polygon.h"
 #include "entities/curves/polygon_geometry.h"
+#include "host/port.h"
 #include "kernel/kernel.h"
+#include "platform/draw_hooks.h"
+#include "platform/g2d.h"
 #include "curve_kind_fixture.h"
 
 namespace {
@@ -352,17 +355,42 @@ TEST_F(PolyEntityTest, ProjectPointNeverAnswersTheOrigin)
     EXPECT_LT((foot - Pt3D(10, 10, 0)).length(), 1e-12);
 }
 
+// A filled outline of 5,000 points is framed through all of them and filled
+// over its whole inside: an outline cut short would leave a slice of the
+// disc unfilled beside the chord that closes it.
 TEST_F(PolyEntityTest, LongOutlinesAreFramedAndFilledWhole)
 {
     static long framed = 0;
     framed = 0;
     ENT_Hooks().drawLine = [](long n, Pt3D*, kxLineFont*, short) { framed = n; };
+    // Four pixels a unit about the port's centre, y up.
+    ENT_Hooks().modToWin = [](const Pt3D& p, short* h, short* v) {
+        *h = static_cast<short>(std::lround(50 + 4 * p.x));
+        *v = static_cast<short>(std::lround(50 - 4 * p.y));
+    };
+    const std::unique_ptr<host::Port> port = host::Port::create(100, 100);
+    DRAW_SetCurrentPort(port.get());
+    G2D_initpatterns();
     std::vector<Pt3D> pts;
     for (int i = 0; i < 5000; i++) pts.push_back(polar(10, 360.0 * i / 5000));
     std::unique_ptr<PolyClass> p(POLY_CreateArb(pts.data(), static_cast<long>(pts.size()), 0));
     p->Info().frame = 1;
+    p->Info().fillPattern = 1; // solid
     p->Draw(1);
+    DRAW_SetCurrentPort(nullptr);
     EXPECT_EQ(framed, 5001);
+    // The disc has a radius of 40 pixels: each pixel clearly inside is
+    // filled, each one clearly outside is not.
+    int holes = 0, spilled = 0;
+    for (int y = 0; y < 100; y++)
+        for (int x = 0; x < 100; x++) {
+            const double r = std::hypot(x + 0.5 - 50, y + 0.5 - 50);
+            const bool inked = port->pixel(x, y) != 0xFFFFFF;
+            holes += r < 38 && !inked;
+            spilled += r > 42 && inked;
+        }
+    EXPECT_EQ(holes, 0) << "pixels of the inside left unfilled";
+    EXPECT_EQ(spilled, 0);
 }
 
 TEST_F(PolyEntityTest, LinkedPolylineMakerAndUndoOfTheBlock)

@@ -20,9 +20,11 @@ protected:
     }
     void TearDown() override
     {
+        // The palettes go while the family is registered, so that its
+        // clean-up forgets the deleted selection palette.
+        POPUP_CleanUp();
         POPUP_SetBuilder("ENTSEL", nullptr);
         ENTSEL_SelectionToolHooks() = SelectionToolHooks{};
-        POPUP_CleanUp();
         MENU_ForgetToolsPalette();
         GEI_CleanUp();
         PaletteTest::TearDown();
