@@ -1,4 +1,4 @@
-// Picking and the selection table over documents of 10,000 and 100,000
+// Picking and the selection table over documents of 10,000 to 1,000,000
 // lines: a click pick at scattered points of the window (the spatial
 // index's query, the quick test and the lines' own pick tests, the toggle
 // that follows a hit), and select-all followed by deselect-all (the table,
@@ -77,6 +77,11 @@ void BM_SelectAllThenDeselectAll(benchmark::State& state)
 {
     BenchDrawing drawing(state.range(0));
     globals->curWindowId = 1;  // a drawing window is current; none is open to draw in
+    // The table has its room already, as after the first select-all (that
+    // one is timed by the next benchmark).
+    gSelect->SelectAll(1, 0);
+    NewOption = 0;
+    gSelect->DeSelect(1);
     for (auto _ : state) {
         gSelect->SelectAll(1, 0);
         NewOption = 0;
@@ -84,7 +89,30 @@ void BM_SelectAllThenDeselectAll(benchmark::State& state)
     }
     state.counters["records"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_SelectAllThenDeselectAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAllThenDeselectAll)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same pair in a fresh selection every time: the first select-all
+// grows the table from its starting room (made outside the timing).
+void BM_FirstSelectAllThenDeselectAll(benchmark::State& state)
+{
+    BenchDrawing drawing(state.range(0));
+    globals->curWindowId = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        delete gSelect;
+        gSelect = new SelectClass();
+        state.ResumeTiming();
+        gSelect->SelectAll(1, 0);
+        NewOption = 0;
+        gSelect->DeSelect(1);
+    }
+    state.counters["records"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_FirstSelectAllThenDeselectAll)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 // The first pick of a selection loop deselects everything: a walk of the
 // document that finds one object selected.

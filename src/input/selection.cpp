@@ -113,11 +113,7 @@ SelectClass::SelectClass()
     capacity = kSelectStartCapacity;
     records = static_cast<SelectInfoStruct*>(
         SafeMalloc(capacity * static_cast<long>(sizeof(SelectInfoStruct)), kTag));
-    if (records == nullptr) {
-        capacity = 0;
-    } else {
-        for (long i = 0; i < capacity; ++i) new (records + i) SelectInfoStruct();
-    }
+    if (records == nullptr) capacity = 0;
     m_hole.assign(static_cast<size_t>(capacity), 0);
     candidateBlock = static_cast<SelectInfoStruct*>(
         SafeMalloc(kSelectCandidateCount * static_cast<long>(sizeof(SelectInfoStruct)), kTag));
@@ -129,7 +125,7 @@ SelectClass::SelectClass()
 
 SelectClass::~SelectClass()
 {
-    FreeSelectListPtr(records, capacity);
+    FreeSelectListPtr(records, m_built);
     records = nullptr;
     FreeSelectListPtr(candidateBlock, candidateBlock != nullptr ? kSelectCandidateCount : 0);
     if (oneSelect == candidateBlock) oneSelect = nullptr;
@@ -322,6 +318,12 @@ short SelectClass::entsel_AddSelect(short, SelectInfoStruct* rec, unsigned char 
             if (m_holes > 0 && m_used >= capacity - 1) compact();
         }
         SelectInfoStruct* to = records + m_used;
+        // Slots are used in order, so the first slot past the made ones is
+        // the next to use.
+        if (m_used == m_built) {
+            new (to) SelectInfoStruct();
+            ++m_built;
+        }
         if (!ensurePartArray(to, 1)) return 0;
         InitDefaultInfo(to);
         CopySelectRecord(rec, to);
@@ -354,8 +356,9 @@ short SelectClass::SEL_ExpandList()
         SafeRealloc(reinterpret_cast<long*>(records), grown * static_cast<long>(sizeof(SelectInfoStruct)), kTag));
     short ok = 0;
     if (table != nullptr) {
-        // The new slots get their part-id arrays when they are first used.
-        for (long i = capacity; i < grown; ++i) new (table + i) SelectInfoStruct();
+        // The new slots are made, and get their part-id arrays, when they
+        // are first used: a table grown for a million records touches only
+        // the memory of the records it holds.
         records = table;
         capacity = grown;
         m_hole.resize(static_cast<size_t>(capacity), 0);

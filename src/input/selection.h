@@ -151,6 +151,9 @@ public:
     // Records moved or visited by the table's upkeep since construction: a
     // measure of its cost for tests.
     uint64_t RecordWork() const { return m_work; }
+    // The table's slots made ready for use so far (the rest of its room is
+    // untouched memory).
+    long PreparedSlots() const { return m_built; }
 
 private:
     // Slot i of the raw table, holes included.
@@ -179,6 +182,9 @@ private:
     bool ensurePartArray(SelectInfoStruct* rec, long capacity);
 
     long capacity = 0;
+    // Slots constructed so far (m_used never passes it); the slots past it
+    // are raw memory until first used.
+    long m_built = 0;
     // Raw slots in use (records and holes) and the records among them.
     mutable long m_used = 0;
     mutable long m_live = 0;

@@ -153,6 +153,43 @@ TEST_F(SelectSetTest, TheTableTriplesWhenOneFreeRecordIsLeft)
     EXPECT_EQ(tableObjects()[998], lines[998]);
 }
 
+TEST_F(SelectSetTest, AGrownTableMakesReadyOnlyTheRecordsItHolds)
+{
+    std::vector<LineClass*> lines;
+    for (int i = 0; i < 4000; ++i) lines.push_back(addLine(Pt3D(i, 0, 0), Pt3D(i, 10, 0)));
+    // Select all, a smaller selection, and select all again past it: the
+    // table grows to 9,000 records of room and makes ready only 4,000.
+    const std::function<void()> steps[] = {
+        [] { gSelect->SelectAll(1, 0); },
+        [&] {
+            gSelect->DeSelect(1);
+            for (int i = 0; i < 10; ++i) gSelect->SelectOne(lines[i * 7], 0, 1, 0);
+        },
+        [] { gSelect->SelectAll(1, 0); },
+    };
+    const long counts[] = {4000, 10, 4000};
+    for (int s = 0; s < 3; ++s) {
+        steps[s]();
+        NewOption = 0;
+        SCOPED_TRACE(s);
+        EXPECT_EQ(gSelect->Count(), counts[s]);
+        EXPECT_EQ(gSelect->Capacity(), 9000);
+        EXPECT_EQ(gSelect->PreparedSlots(), 4000);
+        EXPECT_TRUE(tableAgreesWithFlags());
+    }
+    for (long i = 0; i < gSelect->Count(); ++i) {
+        const SelectInfoStruct& r = gSelect->Record(i);
+        ASSERT_EQ(r.ent, lines[i]);
+        ASSERT_NE(r.partIds, nullptr);
+        EXPECT_EQ(r.partIds[0], -1);
+        EXPECT_EQ(r.partCount, 0);
+    }
+    for (LineClass* line : lines) ASSERT_NE(line->m_flags.selected, 0);
+    gSelect->DeSelect(1);
+    EXPECT_EQ(gSelect->Count(), 0);
+    for (LineClass* line : lines) ASSERT_EQ(line->m_flags.selected, 0);
+}
+
 TEST_F(SelectSetTest, DuplicatesAreRefusedByTheirFirstPartId)
 {
     LineClass* line = addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0));
