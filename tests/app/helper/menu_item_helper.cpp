@@ -323,12 +323,18 @@ int choose(const std::string& path)
     postKey(kEscapeKey);
     postKey(kEscapeKey);
     postKey(kReturnKey);
-    const size_t posted = events.size();
+    const size_t posted = 3;  // the keys above
     std::signal(SIGALRM, waitedTooLong);
     ::alarm(kWaitSeconds);
     chosen.item->Callback();
     ::alarm(0);
-    const bool readInput = events.size() < posted;
+    // Only the keys posted here count: the screen may have queued records
+    // of its own meanwhile (a window shown or taken away).
+    size_t keysLeft = 0;
+    for (host::EventRecord waiting; events.takeWaiting(waiting);)
+        if (waiting.what == host::kKeyDown && (waiting.message == kEscapeKey || waiting.message == kReturnKey))
+            ++keysLeft;
+    const bool readInput = keysLeft < posted;
     events.flush();
     settle();
     DLGC_Hooks().promptMessage = gPromptMessage;
