@@ -59,7 +59,7 @@ bool countFits(FileStream file, long count, long bytesPerValue)
 
 // A stream that has ended or failed gives only zeros: composites stop there,
 // which also bounds them on streams that cannot tell their size.
-bool streamEnded(FileStream file) { return feof(file) || ferror(file); }
+bool streamEnded(FileStream file) { return feof_unlocked(file) || ferror_unlocked(file); }
 
 bool readSetID(FileStream file, char kind, SetID& set)
 {
@@ -619,7 +619,14 @@ struct MemoryFile {
     size_t size = 0;
     size_t capacity = 0;
     size_t position = 0;
-    ~MemoryFile() { std::free(data); }
+    // A reading stream's buffer holds the whole file, so that the readers'
+    // tells and seeks within it move a pointer instead of refilling it.
+    char* readBuffer = nullptr;
+    ~MemoryFile()
+    {
+        std::free(data);
+        std::free(readBuffer);
+    }
     bool reserve(size_t wanted)
     {
         if (wanted <= capacity) return true;
@@ -833,6 +840,14 @@ FileStream FILEIO_OpenInMemory(const char* path, bool writing)
     }
     // A larger buffer than stdio's default: fewer hand-overs to the block.
     if (writing) setvbuf(file, nullptr, _IOFBF, size_t(1) << 16);
+    // A reading stream takes the whole file into its buffer at the first
+    // read; the seek to its start tells the stream where it is, so that its
+    // later tells are reckoned rather than asked of the block.
+    if (!writing && m->size > 0) {
+        m->readBuffer = static_cast<char*>(std::malloc(m->size));
+        if (m->readBuffer != nullptr) setvbuf(file, m->readBuffer, _IOFBF, m->size);
+        fseek(file, 0, SEEK_SET);
+    }
     memoryFiles().emplace_back(file, m.release());
     return file;
 }

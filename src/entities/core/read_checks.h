@@ -11,12 +11,12 @@
 
 #include "base/fileio.h"
 
-inline bool ENT_StreamEnded(FileStream file) { return std::feof(file) || std::ferror(file); }
+inline bool ENT_StreamEnded(FileStream file) { return feof_unlocked(file) || ferror_unlocked(file); }
 
 inline bool ENT_ReadFellShort(FileStream file, char kind)
 {
-    if (std::ferror(file)) return true;
-    if (!std::feof(file)) return false;
+    if (ferror_unlocked(file)) return true;
+    if (!feof_unlocked(file)) return false;
     if (kind == 2 || kind == 11) return true;
     if (std::fseek(file, -1, SEEK_END) != 0) return true;
     const int last = std::fgetc(file);
