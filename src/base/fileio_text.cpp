@@ -2,6 +2,7 @@
 // "#" lines that nest with two blanks per level, raw bytes as hex rows.
 #include "base/fileio_forms.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
@@ -42,13 +43,27 @@ int hexValue(char c)
     return -1;
 }
 
+// Puts back the character just read. It is still in the stream's buffer
+// as a rule: stepping back over it is what ungetc does then, without the
+// stream's lock.
+void unread(int c, FileStream file)
+{
+#ifdef __GLIBC__
+    if (file->_IO_read_ptr > file->_IO_read_base && static_cast<unsigned char>(file->_IO_read_ptr[-1]) == c) {
+        --file->_IO_read_ptr;
+        return;
+    }
+#endif
+    ungetc(c, file);
+}
+
 // A line end is CR or LF, and CR LF or LF CR count as one.
 void finishLineEnd(FileStream file, int first)
 {
     int next = getc_unlocked(file);
     if (next == EOF) return;
     if ((first == '\n' && next == '\r') || (first == '\r' && next == '\n')) return;
-    ungetc(next, file);
+    unread(next, file);
 }
 
 // Inside a record a string, a length field or raw data follows a value on
@@ -60,7 +75,7 @@ void skipBlanks(FileStream file)
     do {
         c = getc_unlocked(file);
     } while (c == ' ');
-    if (c != EOF) ungetc(c, file);
+    if (c != EOF) unread(c, file);
 }
 
 void writeIndent(FileStream file, int depth)
@@ -108,7 +123,7 @@ bool readNumber(FileStream file, char* token)
             else tooLong = true;
             c = getc_unlocked(file);
         }
-        if (c != EOF) ungetc(c, file);
+        if (c != EOF) unread(c, file);
         token[n] = 0;
         return n > 0 && !tooLong;
     }
@@ -121,8 +136,15 @@ long long readInteger(FileStream file)
 {
     char token[kNumberChars + 2];
     if (!readNumber(file, token)) return 0;
+    // The writer's plain decimals go through from_chars; the rest (a sign
+    // or blanks in front, trailing letters, a value out of range) through
+    // strtoll as before.
+    const char* last = token + std::strlen(token);
+    long long value = 0;
+    auto result = std::from_chars(token, last, value);
+    if (result.ec == std::errc() && result.ptr == last) return value;
     char* end = nullptr;
-    long long value = strtoll_l(token, &end, 10, cLocale());
+    value = strtoll_l(token, &end, 10, cLocale());
     return end == token ? 0 : value;
 }
 
@@ -172,6 +194,29 @@ int asc_ReadString(FileStream file, char* buffer, long limit)
     long stored = 0;
     bool readAny = false;
     int c;
+#ifdef __GLIBC__
+    // The line as it lies in the stream's buffer, up to its end or the
+    // buffer's; what the buffer does not hold the loop below reads.
+    {
+        const char* p = file->_IO_read_ptr;
+        const char* e = file->_IO_read_end;
+        const char* q = p;
+        while (q < e && *q != '\n' && *q != '\r') ++q;
+        if (q > p) {
+            readAny = true;
+            const long take = std::max<long>(0, std::min<long>(q - p, limit - stored));
+            std::memcpy(buffer + stored, p, static_cast<size_t>(take));
+            stored += take;
+            file->_IO_read_ptr = const_cast<char*>(q);
+        }
+        if (q < e) {
+            file->_IO_read_ptr = const_cast<char*>(q + 1);
+            finishLineEnd(file, static_cast<unsigned char>(*q));
+            buffer[stored] = 0;
+            return 1;
+        }
+    }
+#endif
     while ((c = getc_unlocked(file)) != EOF) {
         readAny = true;
         if (c == '\n' || c == '\r') {
@@ -287,7 +332,7 @@ long ASC_read_rawdata(FileStream file, unsigned char* buffer, long length)
     if (stored == length && length % kHexRowBytes == 0) {
         int c = getc_unlocked(file);
         if (c == '\n' || c == '\r') finishLineEnd(file, c);
-        else if (c != EOF) ungetc(c, file);
+        else if (c != EOF) unread(c, file);
     }
     return stored;
 }
