@@ -72,10 +72,16 @@ bool readSetID(FileStream file, char kind, SetID& set)
 
 }  // namespace
 
-void fileio_SkipToEnd(FileStream file) { fseek(file, 0, SEEK_END); }
-
 namespace {
 long memoryBytesLeft(FileStream file, long position);
+long memoryReadSize(FileStream file);
+bool seekInMemory(FileStream file, long offset);
+}  // namespace
+
+void fileio_SkipToEnd(FileStream file)
+{
+    if (const long size = memoryReadSize(file); size >= 0 && seekInMemory(file, size)) return;
+    fseek(file, 0, SEEK_END);
 }
 
 long FILEIO_BytesLeft(FileStream file)
@@ -507,6 +513,7 @@ long FILEIO_GetDataSize(FileStream file, char kind)
 long FILEIO_Seek(FileStream file, char, long offset)
 {
     if (file == nullptr) return -1;
+    if (seekInMemory(file, offset)) return 0;
     return fseek(file, offset, SEEK_SET);
 }
 
@@ -753,6 +760,39 @@ long memoryBytesLeft(FileStream file, long position)
     if (m == nullptr) return -2;
     const long size = static_cast<long>(m->size);
     return size < position ? 0 : size - position;
+}
+
+// The size of an in-memory stream that is reading; -1 for another stream.
+long memoryReadSize(FileStream file)
+{
+    const MemoryFile* m = memoryFileOf(file);
+    return m != nullptr && !m->writing ? static_cast<long>(m->size) : -1;
+}
+
+// Moves an in-memory reading stream whose buffer holds the whole file to
+// `offset` (up to its end) by moving the buffer's pointer, as fseek does
+// within its buffer, and clears the end flag as fseek does. stdio's own
+// fseek would refill the buffer for a seek to the very end and for any
+// seek after that one. False when the stream is not in that state.
+bool seekInMemory(FileStream file, long offset)
+{
+#ifdef __GLIBC__
+    constexpr int kInBackup = 0x0100;  // stdio's flag for a put-back area in use
+    const MemoryFile* m = memoryFileOf(file);
+    if (m == nullptr || m->writing || m->readBuffer == nullptr || offset < 0 ||
+        static_cast<size_t>(offset) > m->size)
+        return false;
+    if (file->_IO_read_base != m->readBuffer || file->_IO_read_end != m->readBuffer + m->size ||
+        (file->_flags & kInBackup) != 0 || file->_IO_write_ptr > file->_IO_write_base)
+        return false;
+    file->_IO_read_ptr = file->_IO_read_base + offset;
+    file->_flags &= ~_IO_EOF_SEEN;
+    return true;
+#else
+    (void)file;
+    (void)offset;
+    return false;
+#endif
 }
 
 }  // namespace

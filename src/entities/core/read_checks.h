@@ -33,7 +33,7 @@ struct ENT_SizedBlock {
     bool sized = false;
     long End() const { return start + size; }
     // Moves to the block's end (in the sized kinds only); false when that fails.
-    bool SkipToEnd(FileStream file) const { return !sized || std::fseek(file, End(), SEEK_SET) == 0; }
+    bool SkipToEnd(FileStream file) const { return !sized || FILEIO_Seek(file, 0, End()) == 0; }
 };
 
 // Reads the size field at the start of a block; false when it is damaged.
