@@ -626,8 +626,12 @@ struct MemoryFile {
     size_t size = 0;
     size_t capacity = 0;
     size_t position = 0;
-    // A reading stream's buffer holds the whole file, so that the readers'
-    // tells and seeks within it move a pointer instead of refilling it.
+    // A reading stream's buffer is the whole file, so that the readers'
+    // tells and seeks within it move a pointer instead of refilling it: at
+    // first the block itself (stdioBuffer == data); should stdio ever ask
+    // to refill it from elsewhere, the block is copied first and the old
+    // one stays the buffer (readBuffer, freed here).
+    char* stdioBuffer = nullptr;
     char* readBuffer = nullptr;
     ~MemoryFile()
     {
@@ -680,6 +684,25 @@ ssize_t memoryRead(void* cookie, char* buffer, size_t size)
     auto* m = static_cast<MemoryFile*>(cookie);
     if (m->position >= m->size) return 0;
     const size_t n = std::min(size, m->size - m->position);
+    if (buffer == m->data) {
+        if (m->position != 0) {
+            // The buffer is to hold a later part of the block it is: the
+            // block moves to a copy first.
+            char* copy = static_cast<char*>(std::malloc(m->size));
+            if (copy == nullptr) {
+                errno = ENOMEM;
+                return -1;
+            }
+            std::memcpy(copy, m->data, m->size);
+            m->readBuffer = m->data;
+            m->data = copy;
+            m->capacity = m->size;
+        } else {
+            // The bytes are in place already.
+            m->position += n;
+            return static_cast<ssize_t>(n);
+        }
+    }
     std::memcpy(buffer, m->data + m->position, n);
     m->position += n;
     return static_cast<ssize_t>(n);
@@ -779,10 +802,10 @@ bool seekInMemory(FileStream file, long offset)
 #ifdef __GLIBC__
     constexpr int kInBackup = 0x0100;  // stdio's flag for a put-back area in use
     const MemoryFile* m = memoryFileOf(file);
-    if (m == nullptr || m->writing || m->readBuffer == nullptr || offset < 0 ||
+    if (m == nullptr || m->writing || m->stdioBuffer == nullptr || offset < 0 ||
         static_cast<size_t>(offset) > m->size)
         return false;
-    if (file->_IO_read_base != m->readBuffer || file->_IO_read_end != m->readBuffer + m->size ||
+    if (file->_IO_read_base != m->stdioBuffer || file->_IO_read_end != m->stdioBuffer + m->size ||
         (file->_flags & kInBackup) != 0 || file->_IO_write_ptr > file->_IO_write_base)
         return false;
     file->_IO_read_ptr = file->_IO_read_base + offset;
@@ -884,8 +907,8 @@ FileStream FILEIO_OpenInMemory(const char* path, bool writing)
     // read; the seek to its start tells the stream where it is, so that its
     // later tells are reckoned rather than asked of the block.
     if (!writing && m->size > 0) {
-        m->readBuffer = static_cast<char*>(std::malloc(m->size));
-        if (m->readBuffer != nullptr) setvbuf(file, m->readBuffer, _IOFBF, m->size);
+        m->stdioBuffer = m->data;
+        setvbuf(file, m->stdioBuffer, _IOFBF, m->size);
         fseek(file, 0, SEEK_SET);
     }
     memoryFiles().emplace_back(file, m.release());

@@ -107,9 +107,9 @@ char* padLeft(char* start, char* fieldStart, long width, long length, char pad)
 }
 
 // The next number's characters: inside a record straight from the stream
-// after any white space, outside the whole next line. False when there is
-// none or when it is longer than any number this program writes.
-bool readNumber(FileStream file, char* token)
+// after any white space, outside the whole next line; their count. 0 when
+// there is none or when it is longer than any number this program writes.
+long readNumber(FileStream file, char* token)
 {
     if (asc_Start > 0) {
         int c;
@@ -125,21 +125,23 @@ bool readNumber(FileStream file, char* token)
         }
         if (c != EOF) unread(c, file);
         token[n] = 0;
-        return n > 0 && !tooLong;
+        return n > 0 && !tooLong ? n : 0;
     }
     // One character more than a number may have tells a line that was cut.
     asc_ReadString(file, token, kNumberChars + 1);
-    return std::strlen(token) <= static_cast<size_t>(kNumberChars);
+    const size_t n = std::strlen(token);
+    return n <= static_cast<size_t>(kNumberChars) ? static_cast<long>(n) : 0;
 }
 
 long long readInteger(FileStream file)
 {
     char token[kNumberChars + 2];
-    if (!readNumber(file, token)) return 0;
+    const long n = readNumber(file, token);
+    if (n == 0) return 0;
     // The writer's plain decimals go through from_chars; the rest (a sign
     // or blanks in front, trailing letters, a value out of range) through
     // strtoll as before.
-    const char* last = token + std::strlen(token);
+    const char* last = token + n;
     long long value = 0;
     auto result = std::from_chars(token, last, value);
     if (result.ec == std::errc() && result.ptr == last) return value;
@@ -152,10 +154,10 @@ long long readInteger(FileStream file)
 // faster than strtod; what it leaves (a "+" sign, hex notation) goes to the
 // C-locale strtod, which reads everything "%lf" does.
 template <typename Real>
-Real parseReal(const char* token, Real (*parse)(const char*, char**, locale_t))
+Real parseReal(const char* token, long length, Real (*parse)(const char*, char**, locale_t))
 {
+    const char* end = token + length;
     while (isSpace(*token)) ++token;
-    const char* end = token + std::strlen(token);
     Real value = 0;
     auto result = std::from_chars(token, end, value);
     if (result.ec == std::errc() && result.ptr == end) return value;
@@ -257,21 +259,23 @@ int32_t ASC_read_int(FileStream file) { return static_cast<int32_t>(readInteger(
 float ASC_read_float(FileStream file)
 {
     char token[kNumberChars + 2];
-    if (!readNumber(file, token)) return 0;
-    return parseReal<float>(token, strtof_l);
+    const long n = readNumber(file, token);
+    if (n == 0) return 0;
+    return parseReal<float>(token, n, strtof_l);
 }
 
 double ASC_read_double(FileStream file)
 {
     char token[kNumberChars + 2];
-    if (!readNumber(file, token)) return 0;
-    return parseReal<double>(token, strtod_l);
+    const long n = readNumber(file, token);
+    if (n == 0) return 0;
+    return parseReal<double>(token, n, strtod_l);
 }
 
 uint32_t ASC_read_pointer(FileStream file)
 {
     char token[kNumberChars + 2];
-    if (!readNumber(file, token)) return 0;
+    if (readNumber(file, token) == 0) return 0;
     return static_cast<uint32_t>(strtoull_l(token, nullptr, 16, cLocale()));
 }
 
