@@ -1,8 +1,12 @@
 // Saving and reading native documents of 10,000 and 100,000 line entities
 // in both forms, beside one fwrite of the same bytes to the same file, and
-// the entity block alone.
+// the entity block alone; reading beside one fread of the same file's bytes,
+// the two timed in turn in the same run. The program's start-up functions
+// run first, so that the first read finds what a real start made.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -10,6 +14,7 @@
 
 #include "base/fileio.h"
 #include "base/globals.h"
+#include "base/last_tool_options.h"
 #include "display/drawing_size.h"
 #include "display/view.h"
 #include "document/document_file.h"
@@ -19,18 +24,36 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/layers.h"
+#include "entities/core/line_patterns.h"
+#include "entities/core/links.h"
+#include "entities/core/pen_styles.h"
+#include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
 
 namespace {
+
+// What the program's start-up sets up before it reads a document, in its
+// order: the hook tables the readers call, the construction plane, the
+// last-tool options, the process state, styles, links, line patterns and
+// layers.
+void StartUp()
+{
+    VIEW_InstallHooks();
+    DOC_InstallDocumentStreams();
+    CURVE_InstallHooks();
+    CP_Init();
+    STORE_InitDefault();
+    if (globals == nullptr) globals = new GlobalClass;
+    InitStyleManager();
+    LINK_InitLinkEngine();
+    LFM_InitTable();
+    LAYER_Init();
+}
 
 // One generated document of n lines as the current document.
 struct Document {
     explicit Document(long n)
     {
-        if (globals == nullptr) globals = new GlobalClass;
-        DOC_InstallDocumentStreams();
-        VIEW_InstallHooks();
-        LINE_InstallKind();
         thelist = &entities;
         viewlist = &views;
         layerlist = &layers;
@@ -114,17 +137,51 @@ void BM_EntityBlock(benchmark::State& state, char kind)
     std::fclose(f);
 }
 
+double Seconds(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The document read, and in turn with it one fread of the same file's bytes
+// into a buffer (opened and closed alike): the time is the read's, the
+// counters give the medians of both and their ratio.
 void BM_Read(benchmark::State& state, char kind)
 {
     Document doc(state.range(0));
-    doc.save(kind);
+    if (!doc.save(kind)) {
+        state.SkipWithError("the document was not saved");
+        return;
+    }
+    std::vector<char> buffer(doc.bytes().size() + 1);
+    std::vector<double> reads, freads;
     for (auto _ : state) {
-        state.PauseTiming();
         thelist->FreeList(1);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(doc.load(kind));
+        auto start = std::chrono::steady_clock::now();
+        FILE* f = std::fopen(doc.path.c_str(), "rb");
+        const size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
+        std::fclose(f);
+        freads.push_back(Seconds(start));
+        benchmark::DoNotOptimize(got);
+        start = std::chrono::steady_clock::now();
+        const bool read = doc.load(kind);
+        const double seconds = Seconds(start);
+        state.SetIterationTime(seconds);
+        reads.push_back(seconds);
+        if (!read || thelist->Count() < state.range(0)) {
+            state.SkipWithError(("the document was not read: " + FILEIO_LastDocumentError()).c_str());
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["read_ms"] = Median(reads) * 1e3;
+    state.counters["fread_ms"] = Median(freads) * 1e3;
+    state.counters["x_fread"] = Median(freads) > 0 ? Median(reads) / Median(freads) : 0;
 }
 
 }  // namespace
@@ -135,7 +192,15 @@ BENCHMARK_CAPTURE(BM_Save, text, 1)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_FwriteSameBytes, text, 1)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EntityBlock, binary, 2)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EntityBlock, text, 1)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Read, binary, 2)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Read, text, 1)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Read, binary, 2)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Read, text, 1)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    StartUp();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -59,7 +59,7 @@ bool countFits(FileStream file, long count, long bytesPerValue)
 
 // A stream that has ended or failed gives only zeros: composites stop there,
 // which also bounds them on streams that cannot tell their size.
-bool streamEnded(FileStream file) { return feof(file) || ferror(file); }
+bool streamEnded(FileStream file) { return feof_unlocked(file) || ferror_unlocked(file); }
 
 bool readSetID(FileStream file, char kind, SetID& set)
 {
@@ -72,10 +72,16 @@ bool readSetID(FileStream file, char kind, SetID& set)
 
 }  // namespace
 
-void fileio_SkipToEnd(FileStream file) { fseek(file, 0, SEEK_END); }
-
 namespace {
 long memoryBytesLeft(FileStream file, long position);
+long memoryReadSize(FileStream file);
+bool seekInMemory(FileStream file, long offset);
+}  // namespace
+
+void fileio_SkipToEnd(FileStream file)
+{
+    if (const long size = memoryReadSize(file); size >= 0 && seekInMemory(file, size)) return;
+    fseek(file, 0, SEEK_END);
 }
 
 long FILEIO_BytesLeft(FileStream file)
@@ -507,6 +513,7 @@ long FILEIO_GetDataSize(FileStream file, char kind)
 long FILEIO_Seek(FileStream file, char, long offset)
 {
     if (file == nullptr) return -1;
+    if (seekInMemory(file, offset)) return 0;
     return fseek(file, offset, SEEK_SET);
 }
 
@@ -619,7 +626,18 @@ struct MemoryFile {
     size_t size = 0;
     size_t capacity = 0;
     size_t position = 0;
-    ~MemoryFile() { std::free(data); }
+    // A reading stream's buffer is the whole file, so that the readers'
+    // tells and seeks within it move a pointer instead of refilling it: at
+    // first the block itself (stdioBuffer == data); should stdio ever ask
+    // to refill it from elsewhere, the block is copied first and the old
+    // one stays the buffer (readBuffer, freed here).
+    char* stdioBuffer = nullptr;
+    char* readBuffer = nullptr;
+    ~MemoryFile()
+    {
+        std::free(data);
+        std::free(readBuffer);
+    }
     bool reserve(size_t wanted)
     {
         if (wanted <= capacity) return true;
@@ -666,6 +684,25 @@ ssize_t memoryRead(void* cookie, char* buffer, size_t size)
     auto* m = static_cast<MemoryFile*>(cookie);
     if (m->position >= m->size) return 0;
     const size_t n = std::min(size, m->size - m->position);
+    if (buffer == m->data) {
+        if (m->position != 0) {
+            // The buffer is to hold a later part of the block it is: the
+            // block moves to a copy first.
+            char* copy = static_cast<char*>(std::malloc(m->size));
+            if (copy == nullptr) {
+                errno = ENOMEM;
+                return -1;
+            }
+            std::memcpy(copy, m->data, m->size);
+            m->readBuffer = m->data;
+            m->data = copy;
+            m->capacity = m->size;
+        } else {
+            // The bytes are in place already.
+            m->position += n;
+            return static_cast<ssize_t>(n);
+        }
+    }
     std::memcpy(buffer, m->data + m->position, n);
     m->position += n;
     return static_cast<ssize_t>(n);
@@ -746,6 +783,39 @@ long memoryBytesLeft(FileStream file, long position)
     if (m == nullptr) return -2;
     const long size = static_cast<long>(m->size);
     return size < position ? 0 : size - position;
+}
+
+// The size of an in-memory stream that is reading; -1 for another stream.
+long memoryReadSize(FileStream file)
+{
+    const MemoryFile* m = memoryFileOf(file);
+    return m != nullptr && !m->writing ? static_cast<long>(m->size) : -1;
+}
+
+// Moves an in-memory reading stream whose buffer holds the whole file to
+// `offset` (up to its end) by moving the buffer's pointer, as fseek does
+// within its buffer, and clears the end flag as fseek does. stdio's own
+// fseek would refill the buffer for a seek to the very end and for any
+// seek after that one. False when the stream is not in that state.
+bool seekInMemory(FileStream file, long offset)
+{
+#ifdef __GLIBC__
+    constexpr int kInBackup = 0x0100;  // stdio's flag for a put-back area in use
+    const MemoryFile* m = memoryFileOf(file);
+    if (m == nullptr || m->writing || m->stdioBuffer == nullptr || offset < 0 ||
+        static_cast<size_t>(offset) > m->size)
+        return false;
+    if (file->_IO_read_base != m->stdioBuffer || file->_IO_read_end != m->stdioBuffer + m->size ||
+        (file->_flags & kInBackup) != 0 || file->_IO_write_ptr > file->_IO_write_base)
+        return false;
+    file->_IO_read_ptr = file->_IO_read_base + offset;
+    file->_flags &= ~_IO_EOF_SEEN;
+    return true;
+#else
+    (void)file;
+    (void)offset;
+    return false;
+#endif
 }
 
 }  // namespace
@@ -833,6 +903,14 @@ FileStream FILEIO_OpenInMemory(const char* path, bool writing)
     }
     // A larger buffer than stdio's default: fewer hand-overs to the block.
     if (writing) setvbuf(file, nullptr, _IOFBF, size_t(1) << 16);
+    // A reading stream takes the whole file into its buffer at the first
+    // read; the seek to its start tells the stream where it is, so that its
+    // later tells are reckoned rather than asked of the block.
+    if (!writing && m->size > 0) {
+        m->stdioBuffer = m->data;
+        setvbuf(file, m->stdioBuffer, _IOFBF, m->size);
+        fseek(file, 0, SEEK_SET);
+    }
     memoryFiles().emplace_back(file, m.release());
     return file;
 }

@@ -13,6 +13,15 @@ template <int Bytes>
 uint64_t readBigEndian(FileStream file)
 {
     uint64_t x = 0;
+#ifdef __GLIBC__
+    // The value lies whole in the stream's buffer: taken from there at once.
+    if (file->_IO_read_end - file->_IO_read_ptr >= Bytes) {
+        const auto* p = reinterpret_cast<const unsigned char*>(file->_IO_read_ptr);
+        for (int i = 0; i < Bytes; ++i) x = (x << 8) | p[i];
+        file->_IO_read_ptr += Bytes;
+        return x;
+    }
+#endif
     for (int i = 0; i < Bytes; ++i) {
         int c = getc_unlocked(file);
         x = (x << 8) | static_cast<unsigned char>(c == EOF ? 0 : c);

@@ -2,6 +2,7 @@
 // "#" lines that nest with two blanks per level, raw bytes as hex rows.
 #include "base/fileio_forms.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
@@ -42,13 +43,27 @@ int hexValue(char c)
     return -1;
 }
 
+// Puts back the character just read. It is still in the stream's buffer
+// as a rule: stepping back over it is what ungetc does then, without the
+// stream's lock.
+void unread(int c, FileStream file)
+{
+#ifdef __GLIBC__
+    if (file->_IO_read_ptr > file->_IO_read_base && static_cast<unsigned char>(file->_IO_read_ptr[-1]) == c) {
+        --file->_IO_read_ptr;
+        return;
+    }
+#endif
+    ungetc(c, file);
+}
+
 // A line end is CR or LF, and CR LF or LF CR count as one.
 void finishLineEnd(FileStream file, int first)
 {
     int next = getc_unlocked(file);
     if (next == EOF) return;
     if ((first == '\n' && next == '\r') || (first == '\r' && next == '\n')) return;
-    ungetc(next, file);
+    unread(next, file);
 }
 
 // Inside a record a string, a length field or raw data follows a value on
@@ -60,7 +75,7 @@ void skipBlanks(FileStream file)
     do {
         c = getc_unlocked(file);
     } while (c == ' ');
-    if (c != EOF) ungetc(c, file);
+    if (c != EOF) unread(c, file);
 }
 
 void writeIndent(FileStream file, int depth)
@@ -92,9 +107,9 @@ char* padLeft(char* start, char* fieldStart, long width, long length, char pad)
 }
 
 // The next number's characters: inside a record straight from the stream
-// after any white space, outside the whole next line. False when there is
-// none or when it is longer than any number this program writes.
-bool readNumber(FileStream file, char* token)
+// after any white space, outside the whole next line; their count. 0 when
+// there is none or when it is longer than any number this program writes.
+long readNumber(FileStream file, char* token)
 {
     if (asc_Start > 0) {
         int c;
@@ -108,21 +123,30 @@ bool readNumber(FileStream file, char* token)
             else tooLong = true;
             c = getc_unlocked(file);
         }
-        if (c != EOF) ungetc(c, file);
+        if (c != EOF) unread(c, file);
         token[n] = 0;
-        return n > 0 && !tooLong;
+        return n > 0 && !tooLong ? n : 0;
     }
     // One character more than a number may have tells a line that was cut.
     asc_ReadString(file, token, kNumberChars + 1);
-    return std::strlen(token) <= static_cast<size_t>(kNumberChars);
+    const size_t n = std::strlen(token);
+    return n <= static_cast<size_t>(kNumberChars) ? static_cast<long>(n) : 0;
 }
 
 long long readInteger(FileStream file)
 {
     char token[kNumberChars + 2];
-    if (!readNumber(file, token)) return 0;
+    const long n = readNumber(file, token);
+    if (n == 0) return 0;
+    // The writer's plain decimals go through from_chars; the rest (a sign
+    // or blanks in front, trailing letters, a value out of range) through
+    // strtoll as before.
+    const char* last = token + n;
+    long long value = 0;
+    auto result = std::from_chars(token, last, value);
+    if (result.ec == std::errc() && result.ptr == last) return value;
     char* end = nullptr;
-    long long value = strtoll_l(token, &end, 10, cLocale());
+    value = strtoll_l(token, &end, 10, cLocale());
     return end == token ? 0 : value;
 }
 
@@ -130,10 +154,10 @@ long long readInteger(FileStream file)
 // faster than strtod; what it leaves (a "+" sign, hex notation) goes to the
 // C-locale strtod, which reads everything "%lf" does.
 template <typename Real>
-Real parseReal(const char* token, Real (*parse)(const char*, char**, locale_t))
+Real parseReal(const char* token, long length, Real (*parse)(const char*, char**, locale_t))
 {
+    const char* end = token + length;
     while (isSpace(*token)) ++token;
-    const char* end = token + std::strlen(token);
     Real value = 0;
     auto result = std::from_chars(token, end, value);
     if (result.ec == std::errc() && result.ptr == end) return value;
@@ -172,6 +196,29 @@ int asc_ReadString(FileStream file, char* buffer, long limit)
     long stored = 0;
     bool readAny = false;
     int c;
+#ifdef __GLIBC__
+    // The line as it lies in the stream's buffer, up to its end or the
+    // buffer's; what the buffer does not hold the loop below reads.
+    {
+        const char* p = file->_IO_read_ptr;
+        const char* e = file->_IO_read_end;
+        const char* q = p;
+        while (q < e && *q != '\n' && *q != '\r') ++q;
+        if (q > p) {
+            readAny = true;
+            const long take = std::max<long>(0, std::min<long>(q - p, limit - stored));
+            std::memcpy(buffer + stored, p, static_cast<size_t>(take));
+            stored += take;
+            file->_IO_read_ptr = const_cast<char*>(q);
+        }
+        if (q < e) {
+            file->_IO_read_ptr = const_cast<char*>(q + 1);
+            finishLineEnd(file, static_cast<unsigned char>(*q));
+            buffer[stored] = 0;
+            return 1;
+        }
+    }
+#endif
     while ((c = getc_unlocked(file)) != EOF) {
         readAny = true;
         if (c == '\n' || c == '\r') {
@@ -212,21 +259,23 @@ int32_t ASC_read_int(FileStream file) { return static_cast<int32_t>(readInteger(
 float ASC_read_float(FileStream file)
 {
     char token[kNumberChars + 2];
-    if (!readNumber(file, token)) return 0;
-    return parseReal<float>(token, strtof_l);
+    const long n = readNumber(file, token);
+    if (n == 0) return 0;
+    return parseReal<float>(token, n, strtof_l);
 }
 
 double ASC_read_double(FileStream file)
 {
     char token[kNumberChars + 2];
-    if (!readNumber(file, token)) return 0;
-    return parseReal<double>(token, strtod_l);
+    const long n = readNumber(file, token);
+    if (n == 0) return 0;
+    return parseReal<double>(token, n, strtod_l);
 }
 
 uint32_t ASC_read_pointer(FileStream file)
 {
     char token[kNumberChars + 2];
-    if (!readNumber(file, token)) return 0;
+    if (readNumber(file, token) == 0) return 0;
     return static_cast<uint32_t>(strtoull_l(token, nullptr, 16, cLocale()));
 }
 
@@ -287,7 +336,7 @@ long ASC_read_rawdata(FileStream file, unsigned char* buffer, long length)
     if (stored == length && length % kHexRowBytes == 0) {
         int c = getc_unlocked(file);
         if (c == '\n' || c == '\r') finishLineEnd(file, c);
-        else if (c != EOF) ungetc(c, file);
+        else if (c != EOF) unread(c, file);
     }
     return stored;
 }

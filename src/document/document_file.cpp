@@ -137,7 +137,7 @@ bool readFramed(FileStream file, char kind, Body&& body)
     if (start < 0 || size < 0) return false;
     body();
     std::clearerr(file);
-    return std::fseek(file, start + size, SEEK_SET) == 0;
+    return FILEIO_Seek(file, kind, start + size) == 0;
 }
 
 // Whether an entity goes into the document's entity block.
@@ -297,10 +297,10 @@ bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntD
             // The frame is sound: the styles read it from its start, and the
             // section ends where the frame says whatever they took.
             const long end = std::ftell(file);
-            std::fseek(file, styles, SEEK_SET);
+            FILEIO_Seek(file, kind, styles);
             StyleManager->Read(file, kind, mark);
             std::clearerr(file);
-            std::fseek(file, end, SEEK_SET);
+            FILEIO_Seek(file, kind, end);
         }
         if (!readFramed(file, kind, [&] {
                 if (DOC_Hooks().readEquations != nullptr && !checking) DOC_Hooks().readEquations(file, kind, mark);
@@ -589,7 +589,7 @@ bool FILEIO_readdatabase(FileNameSpec& spec, char kind, FileFlags& flags, double
             std::clearerr(file);
             if (kind == 1) ASC_ResetDepth();
         }
-        if (!ok && checked.masterVersion >= 5 && std::fseek(file, start, SEEK_SET) == 0) {
+        if (!ok && checked.masterVersion >= 5 && FILEIO_Seek(file, kind, start) == 0) {
             ScratchDocument again;
             check.entities = &again.entities;
             check.views = &again.views;
@@ -612,7 +612,7 @@ bool FILEIO_readdatabase(FileNameSpec& spec, char kind, FileFlags& flags, double
     EntData* mark = thelist->GetLastData();
     if (ok) {
         std::clearerr(file);
-        ok = std::fseek(file, start, SEEK_SET) == 0 &&
+        ok = FILEIO_Seek(file, kind, start) == 0 &&
              readPass(file, kind, flags, version, mark, mode, layerFlag, importName, false, failure);
         if (!ok) dropAfter(mark);
     }

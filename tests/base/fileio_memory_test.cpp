@@ -124,6 +124,58 @@ TEST(DocIOMemoryStreams, SeeksBackBetweenPatchedBlocksGiveThePlainFilesBytes)
     }
 }
 
+// A document read into memory is its stream's buffer: every way of moving
+// about it (the program's seek, stdio's own seek to the end and back, which
+// makes stdio refill its buffer, reading past the end) still gives the
+// file's bytes, the position and what is left.
+TEST(DocIOMemoryStreams, ReadingMovesAboutTheWholeFileAndGivesItsBytesAfterEverySeek)
+{
+    const std::string path = tempPath();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 3000; ++i) FILEIO_write_int(f, 2, i);
+    std::fclose(f);
+    const long size = 3000 * 4;
+    struct Step {
+        const char* how;
+        long to;  // where the value read is
+    };
+    const Step steps[] = {
+        {"program", 400 * 4}, {"program", size}, {"program", 0},     {"stdio-end", 0},
+        {"stdio", 2999 * 4},  {"program", 7 * 4}, {"stdio", 1234 * 4}, {"program", size},
+        {"program", 10 * 4},
+    };
+    FileStream in = FILEIO_OpenInMemory(path.c_str(), false);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(FILEIO_read_int(in, 2), 0);
+    for (const Step& step : steps) {
+        const std::string how = step.how;
+        if (how == "program") ASSERT_EQ(FILEIO_Seek(in, 2, step.to), 0) << step.to;
+        else if (how == "stdio") ASSERT_EQ(std::fseek(in, step.to, SEEK_SET), 0) << step.to;
+        else ASSERT_EQ(std::fseek(in, 0, SEEK_END), 0);
+        if (how == "stdio-end") {
+            EXPECT_EQ(std::ftell(in), size);
+            EXPECT_EQ(FILEIO_BytesLeft(in), 0);
+            ASSERT_EQ(std::fseek(in, 0, SEEK_SET), 0);
+        }
+        EXPECT_EQ(std::ftell(in), step.to) << how;
+        EXPECT_EQ(FILEIO_BytesLeft(in), size - step.to) << how;
+        EXPECT_EQ(std::feof(in), 0) << how << " " << step.to;
+        if (step.to == size) {
+            // Past the end: zero, and the end flag set.
+            EXPECT_EQ(FILEIO_read_int(in, 2), 0);
+            EXPECT_NE(std::feof(in), 0);
+        } else {
+            EXPECT_EQ(FILEIO_read_int(in, 2), step.to / 4) << how << " " << step.to;
+        }
+    }
+    // A block size larger than what is left is refused, wherever the stream is.
+    ASSERT_EQ(FILEIO_Seek(in, 2, size - 8), 0);
+    EXPECT_EQ(FILEIO_GetDataSize(in, 2), -1);
+    std::fclose(in);
+    std::remove(path.c_str());
+}
+
 TEST(DocIOMemoryStreams, FoldersDevicesAndMissingFilesAreRefused)
 {
     EXPECT_EQ(FILEIO_OpenInMemory("/tmp", false), nullptr);

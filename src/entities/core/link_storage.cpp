@@ -356,7 +356,8 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
         for (size_t k = 0; k < read.size() && ok; ++k) {
             readAhead(read, k);
             const long count = read[k]->m_flags.scratchMark;
-            const long left = FILEIO_BytesLeft(file);
+            // Most entities have no links: nothing to fit, nothing to ask.
+            const long left = count == 0 ? 0 : FILEIO_BytesLeft(file);
             if (count < 0 || (left >= 0 && count > left / minRecordBytes(mode))) {
                 why = "entity " + std::to_string(read[k]->m_flags.id) + " claims " + std::to_string(count) +
                       " links, more than the rest of the file can hold";

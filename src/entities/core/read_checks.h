@@ -11,12 +11,12 @@
 
 #include "base/fileio.h"
 
-inline bool ENT_StreamEnded(FileStream file) { return std::feof(file) || std::ferror(file); }
+inline bool ENT_StreamEnded(FileStream file) { return feof_unlocked(file) || ferror_unlocked(file); }
 
 inline bool ENT_ReadFellShort(FileStream file, char kind)
 {
-    if (std::ferror(file)) return true;
-    if (!std::feof(file)) return false;
+    if (ferror_unlocked(file)) return true;
+    if (!feof_unlocked(file)) return false;
     if (kind == 2 || kind == 11) return true;
     if (std::fseek(file, -1, SEEK_END) != 0) return true;
     const int last = std::fgetc(file);
@@ -33,7 +33,7 @@ struct ENT_SizedBlock {
     bool sized = false;
     long End() const { return start + size; }
     // Moves to the block's end (in the sized kinds only); false when that fails.
-    bool SkipToEnd(FileStream file) const { return !sized || std::fseek(file, End(), SEEK_SET) == 0; }
+    bool SkipToEnd(FileStream file) const { return !sized || FILEIO_Seek(file, 0, End()) == 0; }
 };
 
 // Reads the size field at the start of a block; false when it is damaged.
