@@ -71,8 +71,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     journal::reset();
     if (!file.path().empty() && PlayOneFile("warm.mj", fuzz_files::folder().c_str()) == 1) {
         JournEventClass event;
+        // A fetch that finds no record left ends the journal, as the event
+        // pump's does.
         while (gPlayEvents)
-            JOURN_GetNextEvent(event);
+            if (!JOURN_GetNextEvent(event))
+                JOURN_FetchEnded();
     }
     __lsan_enable();
     journal::reset();
@@ -93,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // that loads itself ten deep, ends within this many calls.
     const size_t bound = 11 * (size + 2);
     for (size_t i = 0; i < bound && gPlayEvents; ++i)
-        JOURN_GetNextEvent(event);
+        if (!JOURN_GetNextEvent(event))
+            JOURN_FetchEnded();
     if (gPlayEvents || journal::openFiles() != 0)
         std::abort();
     journal::reset();
