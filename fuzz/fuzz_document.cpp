@@ -1,5 +1,7 @@
 // Reads arbitrary bytes as a native document in the text or the binary form
-// (by the first byte), inserted into a document that already holds a line:
+// (by the first byte), with every entity kind the program registers (the
+// curves, the view, the construction plane) and the kernel started, inserted
+// into a document that already holds a line:
 // a refused document must leave that line alone, a read one is written back.
 // Input: a form byte, then the file's content.
 #include <cstddef>
@@ -18,8 +20,9 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
+#include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
-#include "entities/curves/point.h"
+#include "kernel/kernel.h"
 
 namespace {
 
@@ -38,8 +41,14 @@ void setUp()
     globals = new GlobalClass;
     DOC_InstallDocumentStreams();
     VIEW_InstallHooks();
-    LINE_InstallKind();
-    POINT_InstallKind();
+    // Every entity kind the program registers: the curves, the
+    // construction plane and (above) the view.
+    CURVE_InstallHooks();
+    CP_Init();
+    // The kernel as the program starts it: an entity that goes takes its
+    // kernel edge with it, and no error dialog is shown.
+    GEI_SetShowErrorDialog(0);
+    GEI_Init();
 }
 
 }  // namespace
