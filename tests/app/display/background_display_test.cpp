@@ -50,7 +50,11 @@ TEST_P(BackgroundDisplayTest, EveryShownWindowComesBackWithTheFocus)
     pointer(width * 3 / 4, height * 3 / 4);
     Shot back;
     ASSERT_TRUE(settled(back));
-    const app_display::Difference d = compareWithBase(back);
+    // The readouts at the left of the status bar (free memory, the layer,
+    // the pointer's coordinates) show what the moment holds: the pointer's
+    // coordinates appear only once it moved after the start, which the
+    // start-up's own drain of input may have swallowed.
+    const app_display::Difference d = app_display::compare(base, back, 0, height - 24, 620, height);
     EXPECT_EQ(d.count, 0) << "the screen is as it was: " << d.describe();
 }
 
