@@ -62,6 +62,10 @@ public:
             "SDL_AUDIODRIVER=dummy",
         };
         if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
+        // The sanitizers' settings of the test run (where their reports go)
+        // reach the program too.
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
         return env;
     }
     // The program's private temporary folder (where its logs go).
