@@ -123,6 +123,9 @@ int finish(int code)
 {
     if (globals != nullptr) globals->docChanged = 0;
     WINDOW_SetFileChanged(0);
+    // The program quits before it shuts down: its documents close while the
+    // kernel still runs, and nothing of them is left at exit.
+    WINDOW_Quit();
     APP_ShutDown();
     return code;
 }
