@@ -32,6 +32,12 @@ function(kestro_test name)
   if(NOT sources)
     return()
   endif()
+  # What system libraries keep to the end of the process is not a leak of
+  # ours (the sanitizer build checks every test program for leaks).
+  set(suppressions ${PROJECT_SOURCE_DIR}/tests/host/leak_suppressions.cpp)
+  if(NOT suppressions IN_LIST sources)
+    list(APPEND sources ${suppressions})
+  endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${KT_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)

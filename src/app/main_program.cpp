@@ -106,19 +106,29 @@ int g_savedErr = -1;
 // A quit asked from outside (the screen's close box, SIGTERM, SIGINT) must
 // end the running tool even while it waits for input: this timer turns it
 // into the quit request that CheckFileClose carries out.
-std::unique_ptr<qozTimer> g_quitWatch;
-
-void watchQuitRequests()
+//
+// The timer is made on first use, and its constructor registers it with the
+// timer manager (itself made on first use), so the manager is complete
+// first and ends last: however the program leaves, the timer never outlives
+// the manager it drops itself from.
+qozTimer& quitWatch()
 {
-    g_quitWatch = std::make_unique<qozTimer>([](unsigned code) {
+    static qozTimer watch([](unsigned code) {
         // The request becomes close request 2 with NewOption set, which no
         // palette's own check clears.
         if (code == TIMER_FIRED && globals != nullptr && !globals->Quitting) SYS_CheckQuitRequest();
     }, 6);
+    return watch;
+}
+bool g_watchingQuit = false;
+
+void watchQuitRequests()
+{
     // A quit request wakes the waiting program by itself: the watch then
     // finds it at once, and never has to wake a resting program.
-    g_quitWatch->SetWakesIdle(false);
-    g_quitWatch->Enable(1);
+    quitWatch().SetWakesIdle(false);
+    quitWatch().Enable(1);
+    g_watchingQuit = true;
 }
 
 // The resident size of the process in KB (one read of /proc).
@@ -627,7 +637,8 @@ void APP_MainLoop()
 
 int APP_ShutDown()
 {
-    g_quitWatch.reset();
+    if (g_watchingQuit) quitWatch().Disable();
+    g_watchingQuit = false;
     step("EXPEVAL_Expression");
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
     // The modeless dialogs: which of them are open is kept for the next

@@ -362,15 +362,12 @@ void PopUpClass::DestroyWindow()
     WINDOW_IdToClass(WinId, &record);
     if (record != nullptr && record->Palette == this)
         WINDOW_Destroy(WinId);
-    else
-        record = nullptr;
     WinId = 0;
     for (PopUpClass*& slot : _poparray)
         if (slot == this) {
             slot = nullptr;
             break;
         }
-    delete record;
 }
 
 void PopUpClass::Resize()

@@ -420,7 +420,6 @@ void POPUP_ForgetTearAwayWindow()
         if (qozWindowClass* record = recordOf(TearWinId)) {
             record->Palette = nullptr;
             WINDOW_Destroy(TearWinId);
-            delete record;
         }
     }
     TearWinId = kNoTearWindow;

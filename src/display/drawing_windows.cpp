@@ -188,15 +188,19 @@ short WINDOW_Create(short left, short top, short right, short bottom, short kind
     return made;
 }
 
+// The table owns its records: destroying a window ends its record too, so
+// that no caller has to remember it (and none may use the record after).
 void WINDOW_Destroy(short id)
 {
     for (short i = 0; i < kMaxWindowRecords; ++i) {
         if (gWindows[i] == nullptr || gWindows[i]->WindowId != id) continue;
+        qozWindowClass* record = gWindows[i];
         for (short j = i; j + 1 < kMaxWindowRecords; ++j) gWindows[j] = gWindows[j + 1];
         gWindows[kMaxWindowRecords - 1] = nullptr;
         if (gWinCount > 0) --gWinCount;
         enableNewAndOpen();
         SYS_destroywindow(id);
+        delete record;
         return;
     }
 }

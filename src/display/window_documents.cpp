@@ -143,7 +143,6 @@ void abandonNewDrawing(qozWindowClass* record, qozWindowClass* previous)
     freeCurrentDocument();
     const short id = record->WindowId;
     WINDOW_Destroy(id);
-    delete record;
     globals->errorCode = -100;
     MSGLOG_AddErrorMsg("A new drawing window could not be made: out of memory", __FILE__, __LINE__);
     if (previous != nullptr) {
@@ -301,8 +300,8 @@ short WINDOW_Close(short id)
         freeCurrentDocument();
     }
     if (LAYER_Hooks().selectMaskUpdate != nullptr) LAYER_Hooks().selectMaskUpdate(15);
+    // Closing a drawing window ends its record (WINDOW_Destroy).
     w->CloseWindow();
-    delete w;
     return 1;
 }
 
@@ -326,6 +325,7 @@ void qozWindowClass::CloseWindow()
     if (ENT_Hooks().notifySelect != nullptr) ENT_Hooks().notifySelect(1);
     if (hooks().disableSketch != nullptr) hooks().disableSketch();
     if (hooks().clearSelectionTable != nullptr) hooks().clearSelectionTable();
+    // This ends the record itself: nothing below touches its members.
     WINDOW_Destroy(WindowId);
 
     if (qozWindowClass* next = firstDrawWindow()) {

@@ -1133,8 +1133,10 @@ short helixCurve(EntData* curve, const KernelCurveForm& form, short mode, EDGE**
     } else {
         if (R1 <= 0)
             return 0;
+        // The start radius is held by the function itself: it runs after
+        // this block has closed.
         double r0 = across.Magnitude();
-        make = [&] { return helixEdge(p0, axis, xDir, r0, R3 * kPi / 180, R1, R4 / R1 * 2 * kPi, right); };
+        make = [&, r0] { return helixEdge(p0, axis, xDir, r0, R3 * kPi / 180, R1, R4 / R1 * 2 * kPi, right); };
     }
     EDGE* made = nullptr;
     outcome result;

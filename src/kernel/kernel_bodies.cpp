@@ -84,15 +84,32 @@ void indexTopology(BODY* body)
 // Bodies of deleted free edges, emptied and kept for the next free edges:
 // curves regenerate their edges all the time, and a body's maps and handles
 // cost more to make than the edge itself.
+//
+// The pool is open from the start and while the kernel runs; the kernel's
+// clean-up empties and closes it, and so does the end of the process. A body
+// deleted while it is closed (a document freed after the kernel's clean-up,
+// or at exit) goes at once, with its edge and curve. The flag is a plain
+// bool, so it can still be read after the pool itself is gone.
 constexpr size_t kFreeEdgePoolSize = 64;
+bool g_freeEdgePoolClosed = false;
+
+struct FreeEdgePool {
+    std::vector<std::unique_ptr<BODY>> bodies;
+    ~FreeEdgePool() { g_freeEdgePoolClosed = true; }
+};
+
 std::vector<std::unique_ptr<BODY>>& freeEdgePool()
 {
-    static std::vector<std::unique_ptr<BODY>> pool;
-    return pool;
+    static FreeEdgePool pool;
+    return pool.bodies;
 }
 
 void recycleFreeEdgeBody(BODY* body)
 {
+    if (g_freeEdgePoolClosed) {
+        delete body;
+        return;
+    }
     std::vector<std::unique_ptr<BODY>>& pool = freeEdgePool();
     if (pool.size() >= kFreeEdgePoolSize) {
         delete body;
@@ -664,15 +681,22 @@ bool KERNEL_IsFreeEdge(ENTITY* entity)
     return !base.IsNull() && base.ShapeType() == TopAbs_EDGE;
 }
 
+void KERNEL_OpenFreeEdgePool(bool open)
+{
+    if (!g_freeEdgePoolClosed)
+        freeEdgePool().clear();
+    g_freeEdgePoolClosed = !open;
+}
+
 EDGE* KERNEL_MakeFreeEdge(const TopoDS_Shape& edge)
 {
     if (edge.IsNull() || edge.ShapeType() != TopAbs_EDGE)
         return nullptr;
     BODY* body = nullptr;
-    std::vector<std::unique_ptr<BODY>>& pool = freeEdgePool();
-    if (pool.empty()) {
+    if (g_freeEdgePoolClosed || freeEdgePool().empty()) {
         body = KERNEL_MakeBody(edge);
     } else {
+        std::vector<std::unique_ptr<BODY>>& pool = freeEdgePool();
         body = pool.back().release();
         pool.pop_back();
         reuseFreeEdgeBody(body, edge);

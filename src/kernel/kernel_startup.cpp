@@ -8,6 +8,7 @@
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
 #include "kernel/kernel.h"
+#include "kernel/occt_body.h"
 #include "ui/dialog.h"
 
 short gACISOn = 0;
@@ -38,6 +39,7 @@ short GEI_Init()
     showIt = 75;
     // An entity that goes takes its body or edge with it.
     ENT_Hooks().freeKernelEntity = GEI_ForgetEntity;
+    KERNEL_OpenFreeEdgePool(true);
     GEI_InitFacetter(1);
     return gACISOn;
 }
@@ -45,6 +47,9 @@ short GEI_Init()
 short GEI_CleanUp()
 {
     GEI_InitFacetter(0);
+    // Curves freed from here on (a document that goes after the kernel)
+    // free their edges' bodies at once.
+    KERNEL_OpenFreeEdgePool(false);
     gACISOn = 0;
     return 1;
 }

@@ -221,6 +221,10 @@ bool KERNEL_GetEdgeCurve(ENTITY* edge, KERNEL_EdgeCurve& out);
 bool KERNEL_IsFreeEdge(ENTITY* entity);
 // A new free edge over an OCCT edge (taken as it stands).
 EDGE* KERNEL_MakeFreeEdge(const TopoDS_Shape& edge);
+// Opens or closes the pool that keeps the bodies of deleted free edges for
+// the next ones (open from the start); either way it is emptied. While it is
+// closed a deleted free edge's body is freed at once.
+void KERNEL_OpenFreeEdgePool(bool open);
 // A body that holds one free edge and nothing else (what a curve keeps).
 bool KERNEL_IsFreeEdgeBody(ENTITY* entity);
 // An OCCT edge (in model space) takes the place of the edge of a free-edge

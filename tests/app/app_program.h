@@ -63,6 +63,10 @@ public:
         };
         if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
         env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
+        // The sanitizers' settings of the test run (where their reports go)
+        // reach the program too.
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
         return env;
     }
     // More variables for the program ("NAME=value").

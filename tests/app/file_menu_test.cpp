@@ -319,6 +319,8 @@ TEST_F(FileCmdFileMenuTest, SymbolEditThatMustGoOnCancelsNewOpenSaveAndQuit)
     EXPECT_EQ(drawingWindows(), windows);
     EXPECT_EQ(script.saveDialogs, 0);
     EXPECT_EQ(globals->closeRequest, -1);
+    // The edit is over: the window and its document can go at the end.
+    WINDOW_Hooks().symbolEditingDone = nullptr;
 }
 
 // The same file under another spelling of its path is the open window's

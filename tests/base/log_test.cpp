@@ -11,6 +11,7 @@
 
 #include "support/temp_dir.h"
 #include "support/require.h"
+#include "support/sanitizer.h"
 
 using testing_support::readFile;
 using testing_support::TempDir;
@@ -207,6 +208,10 @@ TEST_F(LogTest, WaitingLinesReachTheFileAtExitAndOnAFatalSignal)
     };
     const Case cases[] = {{"exit.log", 0}, {"segv.log", SIGSEGV}, {"abort.log", SIGABRT}};
     for (const Case& c : cases) {
+        // AddressSanitizer takes a segmentation fault, even a raised one, as
+        // the fault it reports and ends the program itself: the sanitizer
+        // build has the other two ends.
+        if (testing_support::kAddressSanitizer && c.signal == SIGSEGV) continue;
         const std::string path = m_dir.file(c.file);
         const auto logAndEnd = [&] {
             auto* appender = new Log::FileAppender(path, Log::Level::Info);

@@ -27,8 +27,7 @@ protected:
     void SetUp() override
     {
         const std::string table = std::string(SYS_QueryInstallFolder(nullptr, 0)) + "resources/shortcuts/factory_shortcuts.txt";
-        UiTest::SetUp();
-        globals = new GlobalClass;
+        UiTest::SetUp();  // the platform fixture's GlobalClass serves
         savedStrings = SS;
         strings.LoadFile(KESTRO_SHIPPED_STRINGS);
         SS = &strings;
@@ -52,8 +51,6 @@ protected:
         KB_AlertHook() = nullptr;
         KB_SetFactoryTableFile(nullptr);
         SS = savedStrings;
-        delete globals;
-        globals = nullptr;
         UiTest::TearDown();
     }
 

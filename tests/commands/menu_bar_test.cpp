@@ -585,10 +585,7 @@ protected:
     }
     void TearDown() override
     {
-        for (qozWindowClass* w : drawings) {
-            WINDOW_Destroy(w->WindowId);
-            delete w;
-        }
+        for (qozWindowClass* w : drawings) WINDOW_Destroy(w->WindowId);
         drawings.clear();
         WINDOW_CleanUp();
         globals->curWindowId = -1;
@@ -644,10 +641,7 @@ TEST_F(MenuBarWindowListTest, TheListFollowsTheDrawingsAndKeepsTheFixedPart)
     EXPECT_EQ(switched(), (std::vector<std::pair<unsigned, unsigned>>{{138, 28}}));
 
     // With the drawings gone the fixed part is all that is left.
-    for (qozWindowClass* w : drawings) {
-        WINDOW_Destroy(w->WindowId);
-        delete w;
-    }
+    for (qozWindowClass* w : drawings) WINDOW_Destroy(w->WindowId);
     drawings.clear();
     window_UpdateMenuItems();
     EXPECT_EQ(shapeOf(menuOf(138)), fixed);

@@ -171,7 +171,7 @@ protected:
     Spy spy;
 };
 
-TEST_F(DrawingWindowsTest, RecordsAreAppendedInOrderAndTheTableClosesUpOnRemoval)
+TEST_F(DrawingWindowsTest, RecordsAreAppendedInOrderAndTheTableClosesUpAndEndsTheRecordOnRemoval)
 {
     short ids[3] = {};
     for (short& id : ids) ASSERT_EQ(WINDOW_Create(300, 100, 400, 200, kFloatingKind, nullptr, &id), 1);
@@ -180,15 +180,18 @@ TEST_F(DrawingWindowsTest, RecordsAreAppendedInOrderAndTheTableClosesUpOnRemoval
     EXPECT_EQ(middle->WindowId, ids[1]);
     EXPECT_EQ(middle->Tag, kWindowRecordTag);
     EXPECT_EQ(middle->Kind, kFloatingKind);
+    // The record's own picture shows when the record itself ends.
+    FakePicture rendered;
+    ASSERT_EQ(middle->SetLastRenderedImage(asPict(&rendered), nullptr), 1);
 
     WINDOW_Destroy(ids[1]);
+    EXPECT_EQ(spy.picturesDeleted, 1) << "destroying a window ends its record";
     EXPECT_EQ(gWinCount, 4);
     EXPECT_EQ(gWindows[2]->WindowId, ids[0]);
     EXPECT_EQ(gWindows[3]->WindowId, ids[2]);
     EXPECT_EQ(gWindows[4], nullptr);
     EXPECT_EQ(WINDOW_IdToClass(ids[1], nullptr), 0);
     EXPECT_EQ(windowptr[ids[1]], nullptr);
-    delete middle; // removing a record from the table never deletes it
 
     qozWindowClass* found = nullptr;
     EXPECT_EQ(WINDOW_IdToClass(ids[2], &found), 1);
@@ -231,7 +234,6 @@ TEST_F(DrawingWindowsTest, TheHundredAndFirstRecordIsRefusedWithTheAlert)
 
     qozWindowClass* last = gWindows[kMaxWindowRecords - 1];
     WINDOW_Destroy(last->WindowId);
-    delete last;
     EXPECT_TRUE(spy.lastFileItem(1));
     EXPECT_TRUE(spy.lastFileItem(2));
 }

@@ -90,10 +90,7 @@ TEST_F(WindowArrangementTest, TilingPlacesUpToSixDrawingWindowsInColumnsAndRows)
             EXPECT_EQ((Rect4{short(shown.left), short(shown.top), short(shown.width()), short(shown.height())}),
                       c.expected[i]);
         }
-        for (qozWindowClass* w : windows) {
-            WINDOW_Destroy(w->WindowId);
-            delete w;
-        }
+        for (qozWindowClass* w : windows) WINDOW_Destroy(w->WindowId);
     }
 }
 
@@ -203,7 +200,6 @@ TEST_F(WindowArrangementTest, TheWindowUnderTheMouseOpensAndEveryOtherCollapsing
     EXPECT_EQ(saved.Count(), 4) << "a and fixed, and the two bars";
     EXPECT_EQ(a->Collapsed, 1);
     WINDOW_Destroy(fixed->WindowId);
-    delete fixed;
     WINDOW_RestoreAllVisibleWindows(saved);
     EXPECT_EQ(a->Collapsed, 0);
     EXPECT_EQ(b->Collapsed, 1);

@@ -231,8 +231,11 @@ TEST_F(DocIOFileTest, DamagedDocumentsAreReadWholeOrRefusedWithNothingChanged)
                         thelist->Remove(last);
                         delete last;
                     }
-                    // Each insert brings its import layer: start afresh.
+                    // Each insert brings its import layer: start afresh. The
+                    // new table's set-up notifies the current one, so none
+                    // may be current while it is made.
                     delete layerlist;
+                    layerlist = nullptr;
                     layerlist = new LayerClass(1, nullptr);
                 } else {
                     EXPECT_FALSE(FILEIO_LastDocumentError().empty());

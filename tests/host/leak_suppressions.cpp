@@ -5,7 +5,10 @@
 // - fontconfig keeps a little of the configuration files it parsed when it
 //   loaded its configuration (FcInit, or cairo's first font look-up);
 // - the D-Bus library that SDL opens under X keeps the read buffer of its
-//   session bus connection.
+//   session bus connection;
+// - cairo's toy font faces (cairo_select_font_face, which the help PDF
+//   maker uses) lose the copy of the fontconfig pattern they resolve; we
+//   never copy a pattern ourselves.
 // The patterns match any function whose name contains them.
 #if defined(__SANITIZE_ADDRESS__)
 #define KESTRO_ASAN 1
@@ -24,7 +27,8 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:FcInitLoad\n"           // FcInitLoadConfig, FcInitLoadConfigAndFonts and their Own forms
            "leak:FcConfigParseAndLoad\n" // and FcConfigParseAndLoadFromMemory
-           "leak:_dbus_read\n";
+           "leak:_dbus_read\n"
+           "leak:FcPatternDuplicate\n"; // cairo's toy font faces
 }
 
 #if !defined(KESTRO_FAST_UNWIND)

@@ -27,6 +27,7 @@
 #include "input/point_input.h"
 #include "input/selection.h"
 #include "input/snap_engine.h"
+#include "input/snap_points.h"
 #include "platform/draw_hooks.h"
 #include "platform/input.h"
 
@@ -60,6 +61,9 @@ protected:
         content = contentOf(drawing->WindowId);
         doc.view->SetWinLimits(0, 0, static_cast<short>(content.width()), static_cast<short>(content.height()));
         SNAP_InstallHooks();
+        // The snap caches the engine makes go with their objects, as the
+        // program's hooks have it.
+        SNAPPTS_InstallHooks();
         // The objects keep their window boxes through the view's window
         // mapping, as the program installs it at start-up: without it the
         // boxes were made in view units, and a click on a curve beyond the
@@ -81,6 +85,9 @@ protected:
 
     void TearDown() override
     {
+        // The document's objects go while the hooks that made their snap
+        // caches (and free them) are still installed.
+        doc.entities->FreeList(1);
         ENT_Hooks().viewToWin = savedViewToWin;
         screen.events().setUpdateSource(nullptr);
         delete gSelect;

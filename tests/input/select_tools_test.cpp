@@ -115,6 +115,8 @@ TEST_F(SelToolMarkers, ObjectsWithoutCurvesOfTheirOwnAreMarkedByTheirTabledPoint
 
 TEST_F(SelToolMarkers, SolidsAreMarkedAtTheDefiningPointsOfTheirSnapCache)
 {
+    // The cache is freed with the solid, as the program's hooks do it.
+    SNAPPTS_InstallHooks();
     auto* solid = add(new entity_testing::TestEntity(ENT_SOLID));
     SCObjectData* cache = SNAP_GetSCData(solid, 1);
     ASSERT_NE(cache, nullptr);

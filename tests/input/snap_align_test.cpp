@@ -173,7 +173,6 @@ TEST_F(SnapViewAlignTest, AnObjectsEndAndDefiningPointsBecomeWakeUpPoints)
 
 TEST_F(SnapViewAlignTest, ARegeneratedLineGivesItsEndsAsWakeUpPoints)
 {
-    SNAPPTS_InstallHooks();
     auto line = std::make_unique<LineClass>(Pt3D(15, 25, 0), Pt3D(45, 35, 0));
     line->Regen();
     sc->AddEntAlignments(line.get());
@@ -183,8 +182,6 @@ TEST_F(SnapViewAlignTest, ARegeneratedLineGivesItsEndsAsWakeUpPoints)
         second = second || sc->wakeUpPts[i] == Pt3D(45, 35, 0);
     }
     EXPECT_TRUE(first && second) << sc->wakeUpCount << " wake-up points";
-    line.reset();
-    ENT_Hooks() = EntHooks{};
 }
 
 TEST_F(SnapViewAlignTest, WakeUpPointsAreKeptOnceAndTheOldestDropsFirst)

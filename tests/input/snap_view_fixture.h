@@ -30,6 +30,7 @@
 #include "host/screen.h"
 #include "input/snap_align.h"
 #include "input/snap_hints.h"
+#include "input/snap_points.h"
 #include "platform/g2d.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
@@ -58,6 +59,8 @@ public:
         G2D_initpatterns();
         WINDOW_Init();
         resetHooks();
+        // The snap caches the engine makes go with their objects.
+        SNAPPTS_InstallHooks();
         WINDOW_Hooks().promptExists = [] { return true; };
         CP_Init();
         VIEW_InstallHooks();

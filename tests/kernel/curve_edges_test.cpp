@@ -286,10 +286,15 @@ protected:
     void SetUp() override
     {
         CurveTest::SetUp();
-        // As the chain sorter answers a group: one list per chain (here,
-        // one chain per curve).
-        ENT_Hooks().sortCurves = [](qozList& curves, qozList& chains, double, short) {
+        // As the chain sorter answers a group (how 0): one list per chain
+        // (here, one chain per curve); asked for the one chain that starts
+        // the set (any other how), the curves themselves, as they stand.
+        ENT_Hooks().sortCurves = [](qozList& curves, qozList& chains, double, short how) {
             for (long i = 0; i < curves.Count(); i++) {
+                if (how != 0) {
+                    LINK_ListAdd(chains, LINK_ListEntity(&curves, i));
+                    continue;
+                }
                 auto* chain = new qozList();
                 LINK_ListAdd(*chain, LINK_ListEntity(&curves, i));
                 chains.Add(chain);

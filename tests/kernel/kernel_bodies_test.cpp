@@ -123,6 +123,37 @@ TEST_F(KernelBodies, AFreeEdgeInARecycledBodyKeepsNothingOfTheOldOne)
     }
 }
 
+// The bodies of deleted free edges wait for the next free edges while the
+// kernel runs; its clean-up lets them go, and a free edge deleted after it
+// (a document freed after the kernel) goes at once, curve and all: nothing
+// is left holding the curve when the process ends.
+TEST_F(KernelBodies, AFreeEdgeDeletedAfterTheKernelsCleanUpLetsGoOfItsCurve)
+{
+    const auto circleEdge = [](const Handle(Geom_Circle)& c) {
+        return KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(c).Edge());
+    };
+    Handle(Geom_Circle) kept = new Geom_Circle(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 1);
+    EDGE* edge = circleEdge(kept);
+    ASSERT_NE(edge, nullptr);
+    ASSERT_GT(kept->GetRefCount(), 1);
+    Delete(edge);
+    EXPECT_GT(kept->GetRefCount(), 1) << "the recycled body waits for the next free edge";
+    GEI_CleanUp();
+    EXPECT_EQ(kept->GetRefCount(), 1) << "the clean-up empties the pool";
+
+    Handle(Geom_Circle) late = new Geom_Circle(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 2);
+    edge = circleEdge(late);
+    ASSERT_NE(edge, nullptr);
+    Delete(edge);
+    EXPECT_EQ(late->GetRefCount(), 1) << "after the clean-up a deleted free edge goes at once";
+
+    // Started again, the kernel keeps the bodies for reuse as before.
+    GEI_Init();
+    edge = circleEdge(late);
+    Delete(edge);
+    EXPECT_GT(late->GetRefCount(), 1);
+}
+
 // A curve's body takes one new edge after another: the edge's record (id,
 // colour) moves to each, and stays in the map's own bucket, with no bucket
 // array made and dropped at every replacement.

@@ -31,6 +31,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <thread>
 #include <cstdio>
 #include <cstring>
@@ -162,6 +163,9 @@ int finish(int code)
 {
     if (globals != nullptr) globals->docChanged = 0;
     WINDOW_SetFileChanged(0);
+    // The program quits before it shuts down: its documents close while the
+    // kernel still runs, and nothing of them is left at exit.
+    WINDOW_Quit();
     APP_ShutDown();
     return code;
 }
@@ -471,8 +475,10 @@ int main(int argc, char** argv)
             return finish(1);
         }
         std::fflush(stdout);
-        // A fault as the program's own code would make it.
-        volatile int* nowhere = nullptr;
+        // A fault as the program's own code would make it: a field of a
+        // record that is not there (not the null pointer itself, which the
+        // undefined-behaviour checker of the sanitizer build stops first).
+        volatile int* nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{64});
         *nowhere = 1;
         return 3;
     }

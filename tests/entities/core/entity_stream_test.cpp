@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "entity_test_support.h"
+#include "support/sanitizer.h"
 
 using namespace entity_testing;
 
@@ -112,12 +113,17 @@ TEST_F(EntityStreamTest, ACountFromAPipeTakesNoRoomTheDataDoesNotBring)
     // A pipe tells no length, so its count of 0x7fffffff could not be checked
     // against the bytes left; it once reserved 16 GiB before the read failed.
     // The child runs under an address-space limit that such a reservation
-    // breaks (the allocation throws and the child aborts).
+    // breaks (the allocation throws and the child aborts). AddressSanitizer's
+    // shadow memory alone is far beyond any such limit, so the sanitizer
+    // build runs the child without it (the other builds catch the
+    // reservation).
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const rlimit limit{1ul << 31, 1ul << 31};
-        ::setrlimit(RLIMIT_AS, &limit);
+        if (!testing_support::kAddressSanitizer) {
+            const rlimit limit{1ul << 31, 1ul << 31};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         int fds[2];
         if (::pipe(fds) != 0) ::_exit(3);
         const unsigned char bytes[] = {0x7f, 0xff, 0xff, 0xff, 0, 1};

@@ -14,6 +14,12 @@ namespace {
 
 class LineToolEndsTest : public LineToolBase {
 protected:
+    // The curves go while the hooks that freed their snap caches are there.
+    void TearDown() override
+    {
+        owned.clear();
+        LineToolBase::TearDown();
+    }
     CircleClass* circle(const Pt3D& centre, double r)
     {
         owned.emplace_back(new CircleClass(centre, r));

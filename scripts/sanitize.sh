@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds Kestro with AddressSanitizer and UndefinedBehaviorSanitizer (a Debug
+# build in a tree of its own) and runs every test as scripts/test.sh does.
+# Every report of the sanitizers, also from the programs the tests start and
+# from children whose end no test looks at, is written to one folder; the
+# run fails when a test fails or when that folder holds a report.
+# Usage: scripts/sanitize.sh        KESTRO_SANITIZE_DIR names the build tree
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${KESTRO_SANITIZE_DIR:-build-asan}
+reports="$build/sanitizer-reports"
+mkdir -p "$build"
+rm -rf "$reports"
+mkdir -p "$reports"
+reports=$(cd "$reports" && pwd)
+
+# The programs the end-to-end tests start get these too (their environment
+# is otherwise made from scratch).
+export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+
+status=0
+KESTRO_BUILD_DIR="$build" \
+  KESTRO_CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Debug -DKESTRO_SANITIZE=ON ${KESTRO_CMAKE_ARGS:-}" \
+  bash scripts/test.sh || status=$?
+
+found=()
+while IFS= read -r report; do found+=("$report"); done \
+  < <(grep -l -E 'ERROR: [A-Za-z]+Sanitizer|runtime error:' -r "$reports" || true)
+if [ ${#found[@]} -gt 0 ]; then
+  echo "sanitize: ${#found[@]} report(s) in $reports"
+  for report in "${found[@]}"; do
+    echo "==== $report"
+    head -60 "$report"
+  done
+  status=1
+fi
+[ "$status" -eq 0 ] && echo "sanitize: every test passed with no report"
+exit "$status"
