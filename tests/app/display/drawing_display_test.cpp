@@ -26,7 +26,9 @@ protected:
         key("ctrl+r");
         Shot fresh;
         EXPECT_TRUE(settled(fresh));
-        return app_display::compare(now, fresh, 0, height - 24, 90, height);
+        // The status bar's strip is left out: its readouts (free memory, the
+        // pointer's coordinates) show what the moment holds.
+        return app_display::compare(now, fresh, 0, height - 24, width, height);
     }
 };
 
