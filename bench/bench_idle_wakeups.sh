@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Idle wake-ups: how often the resting program's main thread wakes over ten
+# Idle: how often the resting program's main thread wakes over ten
 # seconds (its voluntary context switches: each wait for an event that ends
 # is one), with the pointer resting on the drawing window. Needs a display
 # whose SDL driver waits for events (X11): run under xvfb-run.
@@ -26,7 +26,7 @@ sleep 10
 after=$(switches)
 cpuAfter=$(ticks)
 echo "wake-ups over 10 s at rest: $((after - before)), $(awk -v a="$before" -v b="$after" 'BEGIN {printf "%.1f", (b - a) / 10}') a second (target <= 5)"
-echo "processor: $(awk -v a="$cpuBefore" -v b="$cpuAfter" -v hz="$hz" 'BEGIN {printf "%.2f", (b - a) / hz / 10 * 100}')% of a core"
+echo "processor: $(awk -v a="$cpuBefore" -v b="$cpuAfter" -v hz="$hz" 'BEGIN {printf "%.2f", (b - a) / hz / 10 * 100}')% of a core (target < 2%)"
 # SIGTERM still ends the resting program promptly.
 start=$(date +%s.%N)
 kill -TERM "$pid"

@@ -78,13 +78,11 @@ public:
     testing_support::TempDir home;
 };
 
-// Runs `program` with the arguments; kills it after `seconds`. With
-// `termAfterMs` it is sent SIGTERM that long after it started.
-inline AppRun AppRunProgram(const std::string& program, const std::vector<std::string>& args, const AppUser& user,
-                            int seconds = 60, int termAfterMs = -1)
+// Starts `program` with the arguments in the user's environment, its output
+// and errors going to the two files; its process id, or -1.
+inline pid_t AppSpawnProgram(const std::string& program, const std::vector<std::string>& args, const AppUser& user,
+                             const std::string& outPath, const std::string& errPath)
 {
-    AppRun run;
-    const std::string outPath = user.file("program.out"), errPath = user.file("program.err");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -101,7 +99,18 @@ inline AppRun AppRunProgram(const std::string& program, const std::vector<std::s
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
+    return spawned == 0 ? pid : -1;
+}
+
+// Runs `program` with the arguments; kills it after `seconds`. With
+// `termAfterMs` it is sent SIGTERM that long after it started.
+inline AppRun AppRunProgram(const std::string& program, const std::vector<std::string>& args, const AppUser& user,
+                            int seconds = 60, int termAfterMs = -1)
+{
+    AppRun run;
+    const std::string outPath = user.file("program.out"), errPath = user.file("program.err");
+    const pid_t pid = AppSpawnProgram(program, args, user, outPath, errPath);
+    if (pid <= 0) return run;
     int status = 0;
     const auto started = std::chrono::steady_clock::now();
     const auto deadline = started + std::chrono::seconds(seconds);
