@@ -4,7 +4,8 @@
 # Every report of the sanitizers, also from the programs the tests start and
 # from children whose end no test looks at, is written to one folder; the
 # run fails when a test fails or when that folder holds a report.
-# Usage: scripts/sanitize.sh        KESTRO_SANITIZE_DIR names the build tree
+# Usage: scripts/sanitize.sh        KESTRO_SANITIZE_DIR names the build tree;
+#        KESTRO_TEST_LABELS limits the run to the headless tests of those labels
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -17,6 +17,14 @@ cmake --build "$build" -j "$jobs"
 # instead of skipping.
 export KESTRO_REQUIRE_ALL=1
 
+# KESTRO_TEST_LABELS (a CTest label expression such as
+# '^(kernel|document)$') runs only the headless tests of those labels, once.
+if [ -n "${KESTRO_TEST_LABELS:-}" ]; then
+  SDL_VIDEODRIVER=offscreen \
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" -L "$KESTRO_TEST_LABELS" -LE display
+  exit 0
+fi
+
 # Headless tests first, then the display ones in a virtual X server, one at
 # a time: they send real input to whichever window has the focus.
 export SDL_VIDEODRIVER=offscreen

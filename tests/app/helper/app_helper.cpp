@@ -246,8 +246,10 @@ int checkLabels()
     double x = 1, y = 2, z = 3, height = 0.25;
     uint16_t layer = 1;
     const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "/tmp";
+    // The dialogs keep the titles and prompts they are given: these outlive them.
+    const std::string colourTitle = ISTR_Text(937), textPrompt = ISTR_Text(1617), pointPrompt = ISTR_Text(2271);
     {
-        qozColourDlgC d(ISTR_Text(937).c_str(), colour, QOZ_DLG_MODAL);
+        qozColourDlgC d(colourTitle.c_str(), colour, QOZ_DLG_MODAL);
         checkDialog("Colour", d);
     }
     for (auto mode : {qozFileDialogMode::Open, qozFileDialogMode::Save, qozFileDialogMode::Folder}) {
@@ -255,11 +257,11 @@ int checkLabels()
         checkDialog(mode == qozFileDialogMode::Open ? "Open" : mode == qozFileDialogMode::Save ? "Save" : "Folder", d);
     }
     {
-        qozInputStrDlgC d(nullptr, ISTR_Text(1617).c_str(), text, 64, 0, QOZ_DLG_MODAL);
+        qozInputStrDlgC d(nullptr, textPrompt.c_str(), text, 64, 0, QOZ_DLG_MODAL);
         checkDialog("Input text", d);
     }
     {
-        qozInputXYZDlgC d(ISTR_Text(2271).c_str(), x, y, z, 0, QOZ_DLG_MODAL);
+        qozInputXYZDlgC d(pointPrompt.c_str(), x, y, z, 0, QOZ_DLG_MODAL);
         checkDialog("Input point", d);
     }
     {
@@ -316,7 +318,7 @@ int checkLabels()
         checkDialog("Snap settings", d);
     }
     {
-        qozChangeLayerDlgC d(ISTR_Text(937).c_str(), &layer, QOZ_DLG_MODAL);
+        qozChangeLayerDlgC d(colourTitle.c_str(), &layer, QOZ_DLG_MODAL);
         checkDialog("Change layer", d);
     }
     {
