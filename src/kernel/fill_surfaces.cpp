@@ -86,11 +86,13 @@ TopoDS_Wire sectionWire(BODY* body)
     return wire;
 }
 
-// A smooth skin through the wires in order.
-TopoDS_Shape skin(const std::vector<TopoDS_Wire>& wires)
+// A smooth skin through the wires in order. With `matchEdges` the loft
+// matches the wires' edges by closeness, for wires whose edge counts differ
+// (the pieces of a cut section and the branch sections).
+TopoDS_Shape skin(const std::vector<TopoDS_Wire>& wires, bool matchEdges = false)
 {
     BRepOffsetAPI_ThruSections loft(Standard_False, Standard_False);
-    loft.CheckCompatibility(Standard_False);
+    loft.CheckCompatibility(matchEdges ? Standard_True : Standard_False);
     for (const TopoDS_Wire& w : wires)
         loft.AddWire(w);
     loft.Build(KERNEL_Progress());
@@ -601,19 +603,6 @@ gp_Pnt wireCentre(const TopoDS_Wire& wire)
     return props.CentreOfMass();
 }
 
-// A skin through the wires that matches their edges by closeness: the
-// pieces and the branch sections differ in their edge counts.
-TopoDS_Shape matchedSkin(const std::vector<TopoDS_Wire>& wires)
-{
-    BRepOffsetAPI_ThruSections loft(Standard_False, Standard_False);
-    for (const TopoDS_Wire& w : wires)
-        loft.AddWire(w);
-    loft.Build(KERNEL_Progress());
-    if (!loft.IsDone())
-        throw Standard_Failure("the skin through the sections failed");
-    return loft.Shape();
-}
-
 }  // namespace
 
 short GEI_BranchedSurface(qozList* curves, EntData* surface)
@@ -667,12 +656,12 @@ short GEI_BranchedSurface(qozList* curves, EntData* surface)
         BRepBuilderAPI_Sewing sew(1e-6);
         if (main.size() >= 2) {
             main.back() = cut.whole;
-            sew.Add(matchedSkin(main));
+            sew.Add(skin(main, true));
         }
         for (long k = 0; k < branches; k++) {
             std::vector<TopoDS_Wire> branch{cut.branchWires[k]};
             branch.insert(branch.end(), branchSections[k].begin(), branchSections[k].end());
-            sew.Add(matchedSkin(branch));
+            sew.Add(skin(branch, true));
         }
         sew.Perform();
         const TopoDS_Shape sewn = sew.SewedShape();
