@@ -5,6 +5,11 @@
 // the lumps of a body that hold given curves and one planar face classified
 // against another.
 #include <BOPAlgo_Tools.hxx>
+#include <gp_Pnt2d.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopTools_ListIteratorOfListOfShape.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BOPTools_AlgoTools3D.hxx>
 #include <IntTools_Context.hxx>
 #include <BRepAdaptor_CompCurve.hxx>
@@ -45,6 +50,7 @@
 #include <TopoDS_Wire.hxx>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 #include "base/globals.h"
@@ -282,6 +288,263 @@ TopoDS_Wire offsetInPlane(const TopoDS_Wire& profile, double distance)
     throw Standard_Failure("the draft closes the profile before the end of the path");
 }
 
+// A drafted sweep of a straight-sided profile along a path of straight
+// segments, built face by face. The plain sweep keeps each placed section
+// fixed along a segment (it only moves along it), so every side of the
+// drafted one is a planar trapezoid between two sections: the profile offset
+// in its own plane by (arc length) · tan(draft), each vertex moved along its
+// corner's mitre, then placed as the plain sweep places the profile there.
+// The placement is read off the plain sweep of three of the profile's own
+// vertices, which costs a small share of the whole sweep. Null where the
+// case is not of this kind (curved edges, a section that turns along a
+// segment, an offset that folds a side), for the general construction.
+TopoDS_Shape draftedPolylineSweep(const TopoDS_Wire& profile, const TopoDS_Wire& path, double draft, bool solid,
+                                  const std::function<void(BRepOffsetAPI_MakePipeShell&)>& setFrame)
+{
+    auto straight = [](const TopoDS_Wire& w) {
+        for (TopExp_Explorer ex(w, TopAbs_EDGE); ex.More(); ex.Next())
+            if (BRepAdaptor_Curve(TopoDS::Edge(ex.Current())).GetType() != GeomAbs_Line)
+                return false;
+        return true;
+    };
+    if (!profile.Closed() || !straight(profile) || !straight(path))
+        return {};
+    std::vector<gp_Pnt> corners;
+    std::vector<TopoDS_Vertex> cornerVertices;
+    for (BRepTools_WireExplorer ex(profile); ex.More(); ex.Next()) {
+        cornerVertices.push_back(ex.CurrentVertex());
+        corners.push_back(BRep_Tool::Pnt(ex.CurrentVertex()));
+    }
+    const size_t n = corners.size();
+    if (n < 3)
+        return {};
+    // The profile's plane (Newell's normal): the corners run counter-clockwise about it.
+    gp_XYZ area(0, 0, 0);
+    for (size_t i = 0; i < n; i++)
+        area += corners[i].XYZ().Crossed(corners[(i + 1) % n].XYZ());
+    if (area.Modulus() < 1e-12)
+        return {};
+    gp_Dir up(area);
+    double size = 0;
+    for (size_t i = 0; i < n; i++) {
+        gp_Vec side(corners[i], corners[(i + 1) % n]);
+        if (std::abs(gp_Vec(corners[0], corners[i]).Dot(gp_Vec(up))) > 1e-9 || side.Magnitude() < 1e-9)
+            return {};
+        size = std::max(size, side.Magnitude());
+    }
+    // Each corner's mitre: the move of the corner per unit offset of both its sides.
+    std::vector<gp_Vec> outward(n), mitre(n);
+    for (size_t i = 0; i < n; i++)
+        outward[i] = gp_Vec(corners[i], corners[(i + 1) % n]).Crossed(gp_Vec(up)).Normalized();
+    for (size_t i = 0; i < n; i++) {
+        const gp_Vec &a = outward[(i + n - 1) % n], &b = outward[i];
+        double c = 1 + a.Dot(b);
+        if (c < 1e-6)
+            return {};
+        mitre[i] = (a + b) / c;
+    }
+    // The placements, from the plain sweep of three corners far apart.
+    size_t picks[3] = {0, n / 3, (2 * n) / 3};
+    if (gp_Vec(corners[picks[0]], corners[picks[1]]).Crossed(gp_Vec(corners[picks[0]], corners[picks[2]])).Magnitude() <
+        1e-6 * size * size)
+        return {};
+    BRepBuilderAPI_MakePolygon triangle;
+    for (size_t k : picks)
+        triangle.Add(cornerVertices[k]);
+    triangle.Close();
+    BRepOffsetAPI_MakePipeShell probe(path);
+    setFrame(probe);
+    probe.Add(triangle.Wire(), Standard_False, Standard_True);
+    probe.Build();
+    if (!probe.IsDone())
+        return {};
+    // The chain of each picked corner through the segments, in path order.
+    std::vector<std::vector<gp_Pnt>> chains;
+    for (BRepTools_WireExplorer ex(triangle.Wire()); ex.More(); ex.Next()) {
+        std::vector<std::pair<gp_Pnt, gp_Pnt>> pieces;
+        for (TopTools_ListIteratorOfListOfShape it(probe.Generated(ex.CurrentVertex())); it.More(); it.Next()) {
+            if (it.Value().ShapeType() != TopAbs_EDGE)
+                return {};
+            TopoDS_Vertex a, b;
+            TopExp::Vertices(TopoDS::Edge(it.Value()), a, b);
+            pieces.emplace_back(BRep_Tool::Pnt(a), BRep_Tool::Pnt(b));
+        }
+        if (pieces.empty())
+            return {};
+        std::vector<gp_Pnt> chain;
+        const double tie = 1e-7 * std::max(1.0, size);
+        // The first piece runs away from the second.
+        gp_Pnt start = pieces[0].first;
+        if (pieces.size() > 1 &&
+            (pieces[0].first.Distance(pieces[1].first) < tie || pieces[0].first.Distance(pieces[1].second) < tie))
+            start = pieces[0].second;
+        chain.push_back(start);
+        for (const auto& [a, b] : pieces) {
+            if (a.Distance(chain.back()) < tie)
+                chain.push_back(b);
+            else if (b.Distance(chain.back()) < tie)
+                chain.push_back(a);
+            else
+                return {};
+        }
+        chains.push_back(std::move(chain));
+    }
+    if (chains.size() != 3)
+        return {};
+    // The path's corners in order, from its start.
+    std::vector<gp_Pnt> segmentEnds;
+    TopoDS_Edge lastSegment;
+    for (BRepTools_WireExplorer ex(path); ex.More(); ex.Next()) {
+        segmentEnds.push_back(BRep_Tool::Pnt(ex.CurrentVertex()));
+        lastSegment = ex.Current();
+    }
+    const size_t stations = chains[0].size();
+    if (chains[1].size() != stations || chains[2].size() != stations || stations != segmentEnds.size() + 1)
+        return {};
+    segmentEnds.push_back(BRep_Tool::Pnt(TopExp::LastVertex(lastSegment, Standard_True)));
+    std::vector<int> order = {0, 1, 2};
+    auto placementAt = [&](size_t k, gp_Trsf* out) {
+        const gp_Pnt &q0 = chains[size_t(order[0])][k], &q1 = chains[size_t(order[1])][k], &q2 = chains[size_t(order[2])][k];
+        const gp_Pnt &p0 = corners[picks[0]], &p1 = corners[picks[1]], &p2 = corners[picks[2]];
+        gp_Vec np = gp_Vec(p0, p1).Crossed(gp_Vec(p0, p2)), nq = gp_Vec(q0, q1).Crossed(gp_Vec(q0, q2));
+        if (np.Magnitude() < 1e-12 || nq.Magnitude() < 1e-12)
+            return false;
+        out->SetDisplacement(gp_Ax3(p0, gp_Dir(np), gp_Dir(gp_Vec(p0, p1))), gp_Ax3(q0, gp_Dir(nq), gp_Dir(gp_Vec(q0, q1))));
+        const double tie = 1e-7 * std::max(1.0, size);
+        return p1.Transformed(*out).Distance(q1) < tie && p2.Transformed(*out).Distance(q2) < tie;
+    };
+    // The triangle's wire explorer may start at another corner: the order
+    // whose placement turns the picked corners onto the first section.
+    std::vector<gp_Trsf> placements(stations);
+    bool matched = false;
+    do
+        matched = placementAt(0, &placements[0]);
+    while (!matched && std::next_permutation(order.begin(), order.end()));
+    if (!matched)
+        return {};
+    // Along each segment the section only moves, by the segment itself.
+    for (size_t k = 0; k + 1 < stations; k++) {
+        gp_Vec segment(segmentEnds[k], segmentEnds[k + 1]);
+        for (const std::vector<gp_Pnt>& chain : chains)
+            if (gp_Vec(chain[k], chain[k + 1]).Subtracted(segment).Magnitude() > 1e-7 * std::max(1.0, size))
+                return {};
+        placements[k + 1] = placements[k];
+        placements[k + 1].SetTranslationPart(placements[k].TranslationPart() + segment.XYZ());
+    }
+    // The offset at each station by its arc length; no side may fold.
+    std::vector<double> grow(stations, 0.0);
+    for (size_t k = 1; k < stations; k++)
+        grow[k] = grow[k - 1] + segmentEnds[k - 1].Distance(segmentEnds[k]) * std::tan(draft);
+    auto offsetCorner = [&](size_t i, double g) { return corners[i].Translated(mitre[i] * g); };
+    for (double g : grow)
+        for (size_t i = 0; i < n; i++) {
+            gp_Vec before(corners[i], corners[(i + 1) % n]);
+            gp_Vec after(offsetCorner(i, g), offsetCorner((i + 1) % n, g));
+            if (after.Dot(before) < 1e-9 * before.SquareMagnitude())
+                return {};
+        }
+    // No two sides of any section may cross (a narrowing draft can pinch,
+    // a widening one close a notch).
+    for (double g : grow) {
+        std::vector<gp_Pnt> last(n);
+        for (size_t i = 0; i < n; i++)
+            last[i] = offsetCorner(i, g);
+        gp_Vec x = gp_Vec(corners[0], corners[1]).Normalized(), y = gp_Vec(up).Crossed(x);
+        auto flat = [&](const gp_Pnt& p) {
+            gp_Vec v(corners[0], p);
+            return gp_Pnt2d(v.Dot(x), v.Dot(y));
+        };
+        auto cross = [](const gp_Pnt2d& o, const gp_Pnt2d& a, const gp_Pnt2d& b) {
+            return (a.X() - o.X()) * (b.Y() - o.Y()) - (a.Y() - o.Y()) * (b.X() - o.X());
+        };
+        for (size_t i = 0; i < n; i++)
+            for (size_t j = i + 2; j < n; j++) {
+                if (i == 0 && j == n - 1)
+                    continue;
+                gp_Pnt2d a = flat(last[i]), b = flat(last[(i + 1) % n]), c = flat(last[j]), d = flat(last[(j + 1) % n]);
+                if (cross(a, b, c) * cross(a, b, d) < 0 && cross(c, d, a) * cross(c, d, b) < 0)
+                    return {};
+            }
+    }
+    // The faces, sharing their vertices and edges.
+    const double tolerance = 1e-7;
+    BRep_Builder builder;
+    std::vector<std::vector<TopoDS_Vertex>> vertices(stations, std::vector<TopoDS_Vertex>(n));
+    for (size_t k = 0; k < stations; k++)
+        for (size_t i = 0; i < n; i++)
+            builder.MakeVertex(vertices[k][i], offsetCorner(i, grow[k]).Transformed(placements[k]), tolerance);
+    auto edgeBetween = [&](const TopoDS_Vertex& a, const TopoDS_Vertex& b) {
+        BRepBuilderAPI_MakeEdge edge(a, b);
+        if (!edge.IsDone())
+            throw Standard_Failure("a side of the drafted sweep has no length");
+        return edge.Edge();
+    };
+    std::vector<std::vector<TopoDS_Edge>> across(stations, std::vector<TopoDS_Edge>(n)),
+        along(stations - 1, std::vector<TopoDS_Edge>(n));
+    for (size_t k = 0; k < stations; k++)
+        for (size_t i = 0; i < n; i++) {
+            across[k][i] = edgeBetween(vertices[k][i], vertices[k][(i + 1) % n]);
+            if (k + 1 < stations)
+                along[k][i] = edgeBetween(vertices[k][i], vertices[k + 1][i]);
+        }
+    auto planarFace = [&](const std::vector<TopoDS_Edge>& loop, const std::vector<gp_Pnt>& points) {
+        gp_XYZ normal(0, 0, 0);
+        for (size_t i = 0; i < points.size(); i++)
+            normal += points[i].XYZ().Crossed(points[(i + 1) % points.size()].XYZ());
+        if (normal.Modulus() < 1e-14)
+            throw Standard_Failure("a side of the drafted sweep has no area");
+        gp_Pln plane(points[0], gp_Dir(normal));
+        for (const gp_Pnt& p : points)
+            if (plane.Distance(p) > tolerance)
+                throw Standard_Failure("a side of the drafted sweep is not flat");
+        TopoDS_Wire wire;
+        builder.MakeWire(wire);
+        for (const TopoDS_Edge& e : loop)
+            builder.Add(wire, e);
+        wire.Closed(Standard_True);
+        TopoDS_Face face;
+        builder.MakeFace(face, new Geom_Plane(plane), tolerance);
+        builder.Add(face, wire);
+        return face;
+    };
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    auto pointOf = [](const TopoDS_Vertex& v) { return BRep_Tool::Pnt(v); };
+    for (size_t k = 0; k + 1 < stations; k++)
+        for (size_t i = 0; i < n; i++) {
+            size_t j = (i + 1) % n;
+            std::vector<TopoDS_Edge> loop = {across[k][i], along[k][j], TopoDS::Edge(across[k + 1][i].Reversed()),
+                                             TopoDS::Edge(along[k][i].Reversed())};
+            builder.Add(shell, planarFace(loop, {pointOf(vertices[k][i]), pointOf(vertices[k][j]),
+                                                 pointOf(vertices[k + 1][j]), pointOf(vertices[k + 1][i])}));
+        }
+    // The faces' loops turn about the side's direction crossed with the run
+    // along the path: outward when the path leaves the placed profile on
+    // the side its corners turn counter-clockwise about.
+    bool outwards = gp_Vec(up).Transformed(placements[0]).Dot(gp_Vec(segmentEnds[0], segmentEnds[1])) > 0;
+    if (!solid) {
+        shell.Closed(Standard_False);
+        return outwards ? shell : TopoDS::Shell(shell.Reversed());
+    }
+    for (size_t end : {size_t(0), stations - 1}) {
+        std::vector<TopoDS_Edge> loop;
+        std::vector<gp_Pnt> points;
+        for (size_t i = 0; i < n; i++) {
+            size_t at = end == 0 ? n - 1 - i : i;
+            loop.push_back(end == 0 ? TopoDS::Edge(across[end][at].Reversed()) : across[end][at]);
+            points.push_back(pointOf(vertices[end][end == 0 ? (at + 1) % n : at]));
+        }
+        builder.Add(shell, planarFace(loop, points));
+    }
+    shell.Closed(Standard_True);
+    TopoDS_Solid body;
+    builder.MakeSolid(body);
+    // Valid by construction: every edge bounds two faces, once each way,
+    // every face is flat within the tolerance, and no section folds.
+    builder.Add(body, outwards ? shell : TopoDS::Shell(shell.Reversed()));
+    return body;
+}
+
 }  // namespace
 
 TopoDS_Shape KERNEL_SweepAlongPath(const TopoDS_Shape& profileShape, const TopoDS_Shape& pathShape,
@@ -301,6 +564,11 @@ TopoDS_Shape KERNEL_SweepAlongPath(const TopoDS_Shape& profileShape, const TopoD
     };
     BRepOffsetAPI_MakePipeShell pipe(path);
     setFrame(pipe);
+    if (std::abs(o.draft) > 1e-12 && std::abs(o.twist) <= 1e-12 && std::abs(o.draft) < M_PI / 2 - 1e-9) {
+        TopoDS_Shape direct = draftedPolylineSweep(profile, path, o.draft, o.solid && profile.Closed(), setFrame);
+        if (!direct.IsNull())
+            return direct;
+    }
     if (std::abs(o.draft) > 1e-12) {
         // Every side of the profile leans away from the path by the draft
         // angle: the end section is the profile offset in its own plane by

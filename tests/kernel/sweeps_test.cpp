@@ -1,4 +1,5 @@
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -252,6 +253,73 @@ TEST_F(KOps2SweepTest, ADraftedPathSweepLeansEverySideByTheDraft)
             for (double angle : sideAngles(bodyOf(sweep), gp::DZ()))
                 EXPECT_NEAR(angle, 5 * M_PI / 180, 1e-9) << c.name << " from " << start.X();
         }
+}
+
+TEST_F(KOps2SweepTest, ADraftedSweepAlongStraightSegmentsGrowsEachSectionByItsArcLength)
+{
+    // Along a path of straight segments the section keeps the attitude it
+    // has on the first one and only moves along each segment, offset by
+    // (arc length) tan(draft) on the way. Over a segment v with the offset
+    // growing from a to b, the volume is (v . N) times the mean offset area
+    // A0 + P (a + b) / 2 + C (a^2 + ab + b^2) / 3, N the first segment's
+    // direction; every face is planar.
+    const double k = std::tan(5 * M_PI / 180);
+    BRepBuilderAPI_MakePolygon ell;
+    for (gp_Pnt p : {gp_Pnt(0, 0, 0), gp_Pnt(2, 0, 0), gp_Pnt(2, 1, 0), gp_Pnt(1, 1, 0), gp_Pnt(1, 2, 0), gp_Pnt(0, 2, 0)})
+        ell.Add(p);
+    ell.Close();
+    BRepBuilderAPI_MakePolygon sixtyFour;
+    const int sides = 64;
+    for (int i = 0; i < sides; i++)
+        sixtyFour.Add(gp_Pnt(2 * std::cos(2 * M_PI * i / sides), 2 * std::sin(2 * M_PI * i / sides), 0));
+    sixtyFour.Close();
+    const double apothem = 2 * std::cos(M_PI / sides), t = std::tan(M_PI / sides);
+    std::vector<gp_Pnt> zigzag;
+    for (int i = 0; i <= 10; i++)
+        zigzag.emplace_back(i % 2 == 0 ? 0 : 0.5, 0, 5.0 * i);
+    struct Case {
+        const char* name;
+        TopoDS_Shape profile;
+        double area, perimeter, corners;
+        int edges;
+        std::vector<gp_Pnt> path;
+    } cases[] = {
+        {"square bent once", square(-1, -1, 2), 4, 8, 4, 4, {gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 10), gp_Pnt(3, 0, 14)}},
+        {"L-shape off its corner", BRepBuilderAPI_MakeFace(ell.Wire()).Shape(), 3, 8, 4, 6,
+         {gp_Pnt(0.5, 0.5, 0), gp_Pnt(0.5, 0.5, 6), gp_Pnt(0.5, 3.5, 10), gp_Pnt(2.5, 3.5, 12)}},
+        {"64 sides along a zigzag", BRepBuilderAPI_MakeFace(sixtyFour.Wire()).Shape(), sides * apothem * apothem * t,
+         2 * sides * apothem * t, sides * t, sides, zigzag},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<BODY> profile(KERNEL_MakeBody(c.profile));
+        BRepBuilderAPI_MakePolygon polyline;
+        for (const gp_Pnt& p : c.path)
+            polyline.Add(p);
+        std::unique_ptr<BODY> path(KERNEL_MakeBody(polyline.Wire()));
+        KOps2Entity* sweep = empty();
+        sweep->record().hasPathSweep = true;
+        sweep->record().pathSweep.draftDegrees = 5;
+        outcome result = GEI_Sweep3DPath(profile.get(), path.get(), sweep, nullptr, 1);
+        ASSERT_TRUE(result.ok()) << c.name << ": " << result.message;
+        TopoDS_Shape swept = KERNEL_Shape(bodyOf(sweep));
+        EXPECT_TRUE(BRepCheck_Analyzer(swept).IsValid()) << c.name;
+        EXPECT_EQ(GEI_ClosedBody(bodyOf(sweep), 0), 1) << c.name;
+        gp_Vec first(c.path[0], c.path[1]);
+        first.Normalize();
+        double expected = 0, grown = 0;
+        for (size_t i = 0; i + 1 < c.path.size(); i++) {
+            gp_Vec v(c.path[i], c.path[i + 1]);
+            double a = grown, b = grown + v.Magnitude() * k;
+            expected += v.Dot(first) * (c.area + c.perimeter * (a + b) / 2 + c.corners * (a * a + a * b + b * b) / 3);
+            grown = b;
+        }
+        EXPECT_NEAR(volumeOf(sweep), expected, 1e-6 * expected) << c.name;
+        int faces = 0, planar = 0;
+        for (TopExp_Explorer ex(swept, TopAbs_FACE); ex.More(); ex.Next(), faces++)
+            planar += BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() == GeomAbs_Plane;
+        EXPECT_EQ(faces, c.edges * int(c.path.size() - 1) + 2) << c.name;
+        EXPECT_EQ(planar, faces) << c.name;
+    }
 }
 
 TEST_F(KOps2SweepTest, ASurfacePathSweepGivesASheetAndABadProfileChangesNothing)
