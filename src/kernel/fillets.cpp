@@ -15,6 +15,7 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <Bnd_Box.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <ElCLib.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GeomAPI_IntSS.hxx>
@@ -584,23 +585,42 @@ outcome KERNEL_RollingBallFillets(BODY* body, const std::vector<KERNEL_BallPair>
             Bnd_Box box;
             BRepBndLib::Add(shape, box);
             BRepClass3d_SolidClassifier where(shape);
-            // Every pair's tool found on the body as it is, then each added
-            // or cut in turn: tools that overlap one another (at the
-            // corners where fillets meet) make one boolean of them all
-            // far slower than the booleans one after another.
+            // Every pair's tool found on the body as it is, then added or
+            // cut in groups of tools whose boxes keep apart: tools that
+            // overlap one another (at the corners where fillets meet) make
+            // one boolean of them all far slower than booleans one after
+            // another, while apart they cost little more than one.
             std::vector<TopoDS_Shape> tools;
             for (const KERNEL_BallPair& pair : pairs)
                 tools.push_back(pairTool(shape, where, box, pair, radius, outside));
+            std::vector<std::vector<size_t>> groups;
+            std::vector<Bnd_Box> boxes(tools.size());
+            for (size_t i = 0; i < tools.size(); i++) {
+                BRepBndLib::Add(tools[i], boxes[i]);
+                boxes[i].Enlarge(1e-6 * std::max(1.0, radius));
+                auto apart = [&](const std::vector<size_t>& group) {
+                    return std::none_of(group.begin(), group.end(), [&](size_t j) { return !boxes[i].IsOut(boxes[j]); });
+                };
+                auto home = std::find_if(groups.begin(), groups.end(), apart);
+                if (home == groups.end())
+                    groups.push_back({i});
+                else
+                    home->push_back(i);
+            }
             result = shape;
             Handle(BRepTools_History) history;
-            for (const TopoDS_Shape& tool : tools) {
+            for (const std::vector<size_t>& group : groups) {
                 ACISCheckInterrupt("blend");
                 std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
                 if (outside)
                     op = std::make_unique<BRepAlgoAPI_Fuse>();
                 else
                     op = std::make_unique<BRepAlgoAPI_Cut>();
-                KERNEL_RunBoolean(*op, result, tool);
+                TopTools_ListOfShape objects, apart;
+                objects.Append(result);
+                for (size_t j : group)
+                    apart.Append(tools[j]);
+                KERNEL_RunBoolean(*op, objects, apart);
                 result = op->Shape();
                 if (history.IsNull())
                     history = op->History();
