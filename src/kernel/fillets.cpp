@@ -24,6 +24,8 @@
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <Geom_CylindricalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
 #include <Geom_OffsetSurface.hxx>
 #include <Geom_Plane.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
@@ -326,7 +328,7 @@ short GEI_FaceFillet(EntData* feature)
 
 namespace {
 
-constexpr short kBallNoSpineText = 5284, kBallRegionText = 5285, kBallCurvedSpineText = 5286;
+constexpr short kBallNoSpineText = 5284, kBallRegionText = 5285, kBallCurvedSpineText = 6120;
 
 // One support of the ball: a face or an edge of the body.
 struct BallSupport {
@@ -367,9 +369,12 @@ Handle(Geom_Surface) centresOf(const BallSupport& s, double r, bool outside)
 {
     if (!s.IsFace()) {
         GeomAdaptor_Curve c(s.curve, s.first, s.last);
-        if (c.GetType() != GeomAbs_Line)
-            return nullptr;
-        return new Geom_CylindricalSurface(gp_Ax3(c.Line().Location(), c.Line().Direction()), r);
+        if (c.GetType() == GeomAbs_Line)
+            return new Geom_CylindricalSurface(gp_Ax3(c.Line().Location(), c.Line().Direction()), r);
+        // A circle's tube: the torus about its axis, while it has a hole.
+        if (c.GetType() == GeomAbs_Circle && c.Circle().Radius() > r * (1 + 1e-9))
+            return new Geom_ToroidalSurface(gp_Ax3(c.Circle().Position()), c.Circle().Radius(), r);
+        return nullptr;
     }
     double d = outside ? r : -r;
     if (s.face.Orientation() == TopAbs_REVERSED)
@@ -423,18 +428,44 @@ bool sideOk(BRepClass3d_SolidClassifier& where, const TopoDS_Shape& body, const 
     return gap.IsDone() && gap.Value() >= r * (1 - 1e-7) - 1e-9;
 }
 
+// The line or circle the ball's centre runs along.
+struct BallSpine {
+    bool circular = false;
+    gp_Lin line;
+    gp_Circ circle;
+    gp_Pnt Point(double t) const { return circular ? ElCLib::Value(t, circle) : ElCLib::Value(t, line); }
+    gp_Dir Tangent(double t) const
+    {
+        if (!circular)
+            return line.Direction();
+        gp_Pnt p;
+        gp_Vec d;
+        ElCLib::D1(t, circle, p, d);
+        return gp_Dir(d);
+    }
+    // A point carried along the spine from t0 to t1: moved along the line, or
+    // turned about the circle's axis.
+    gp_Pnt Carry(const gp_Pnt& p, double t0, double t1) const
+    {
+        if (!circular)
+            return p.Translated(gp_Vec(line.Direction()) * (t1 - t0));
+        return p.Rotated(circle.Axis(), t1 - t0);
+    }
+};
+
 // The filler (ball outside) or cutter (ball inside) of the fillet: the
 // section between the contact points, the corner the section closes on and
-// the arc of the ball, along the straight spine from t0 to t1. A corner
-// between two faces is where their tangent lines meet; with an edge among
-// the supports, the corner across the centre from the contacts.
-TopoDS_Shape ballTool(BRepClass3d_SolidClassifier& where, const BallSupport& a, const BallSupport& b, const gp_Lin& spine,
-                      double t0, double t1, double r, bool outside)
+// the arc of the ball, carried along the spine from t0 to t1 (a prism along
+// a line, a revolution about a circle's axis). A corner between two faces is
+// where their tangent lines meet; with an edge among the supports, the
+// corner across the centre from the contacts.
+TopoDS_Shape ballTool(BRepClass3d_SolidClassifier& where, const BallSupport& a, const BallSupport& b,
+                      const BallSpine& spine, double t0, double t1, double r, bool outside)
 {
-    gp_Pnt centre = ElCLib::Value(t0, spine), c1, c2;
+    gp_Pnt centre = spine.Point(t0), c1, c2;
     if (!footOn(a, centre, r, &c1) || !footOn(b, centre, r, &c2))
         throw BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
-    gp_Dir along = spine.Direction();
+    gp_Dir along = spine.Tangent(t0);
     gp_Vec r1(centre, c1), r2(centre, c2);
     gp_Pnt corner;
     if (a.IsFace() && b.IsFace()) {
@@ -459,10 +490,10 @@ TopoDS_Shape ballTool(BRepClass3d_SolidClassifier& where, const BallSupport& a, 
     // The section's straight sides must lie in the body (a filler) or
     // outside it (a cutter) halfway along, or the section is not the
     // fillet's.
-    gp_Vec toMiddle = gp_Vec(along) * ((t1 - t0) / 2);
+    double middle = (t0 + t1) / 2;
     for (const auto& [from, to] : {std::pair{c1, corner}, std::pair{corner, c2}})
         for (double f : {0.25, 0.5, 0.75}) {
-            gp_Pnt p = from.Translated(gp_Vec(from, to) * f).Translated(toMiddle);
+            gp_Pnt p = spine.Carry(from.Translated(gp_Vec(from, to) * f), t0, middle);
             where.Perform(p, 1e-7);
             TopAbs_State state = where.State();
             if (state != TopAbs_ON && state != (outside ? TopAbs_IN : TopAbs_OUT))
@@ -476,22 +507,42 @@ TopoDS_Shape ballTool(BRepClass3d_SolidClassifier& where, const BallSupport& a, 
     BRepBuilderAPI_MakeFace section(wire.Wire(), Standard_True);
     if (!section.IsDone())
         throw Standard_Failure("the fillet's section could not be made");
-    return BRepPrimAPI_MakePrism(section.Face(), gp_Vec(along) * (t1 - t0)).Shape();
+    if (!spine.circular)
+        return BRepPrimAPI_MakePrism(section.Face(), gp_Vec(along) * (t1 - t0)).Shape();
+    BRepPrimAPI_MakeRevol ring(section.Face(), spine.circle.Axis(), t1 - t0, Standard_True);
+    if (!ring.IsDone())
+        throw Standard_Failure("the fillet's section could not be carried round the circle");
+    return ring.Shape();
 }
 
 // The run of the spine where the ball touches both supports: the longest
 // run of the sampled parameters whose feet lie on both, its ends found by
-// bisection. False when there is none.
-bool spineRun(const BallSupport& a, const BallSupport& b, const gp_Lin& spine, double lo, double hi, double r,
+// bisection. A whole circle when it touches all round. False when there is
+// none.
+bool spineRun(const BallSupport& a, const BallSupport& b, const BallSpine& spine, double lo, double hi, double r,
               double* t0, double* t1)
 {
     auto touches = [&](double t) {
-        gp_Pnt centre = ElCLib::Value(t, spine), f;
+        gp_Pnt centre = spine.Point(t), f;
         return footOn(a, centre, r, &f) && footOn(b, centre, r, &f);
     };
     constexpr int kSamples = 64;
-    int bestStart = -1, bestEnd = -1, start = -1;
     std::vector<bool> on(kSamples + 1);
+    if (spine.circular) {
+        // Start the circle where the ball does not touch, so that no run
+        // wraps round the start.
+        int off = -1;
+        for (int k = 0; k < kSamples && off < 0; k++)
+            if (!touches(lo + (hi - lo) * k / kSamples))
+                off = k;
+        if (off < 0) {
+            *t0 = lo, *t1 = hi;
+            return true;
+        }
+        double shift = (hi - lo) * off / kSamples;
+        lo += shift, hi += shift;
+    }
+    int bestStart = -1, bestEnd = -1, start = -1;
     for (int k = 0; k <= kSamples; k++) {
         on[size_t(k)] = touches(lo + (hi - lo) * k / kSamples);
         if (on[size_t(k)] && start < 0)
@@ -530,7 +581,8 @@ TopoDS_Shape pairTool(const TopoDS_Shape& shape, BRepClass3d_SolidClassifier& wh
     Handle(Geom_Surface) sa = centresOf(a, radius, outside), sb = centresOf(b, radius, outside);
     if (sa.IsNull() || sb.IsNull())
         throw BallRefusal{kBallCurvedSpineText,
-                          "A rolling-ball fillet is made only where the ball's centres run along a straight line."};
+                          "A rolling-ball fillet is made only where the ball's centres run along a straight line or "
+                          "a circle."};
     GeomAPI_IntSS spines(sa, sb, 1e-7);
     if (!spines.IsDone() || spines.NbLines() == 0)
         throw BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
@@ -539,24 +591,32 @@ TopoDS_Shape pairTool(const TopoDS_Shape& shape, BRepClass3d_SolidClassifier& wh
     bool curved = false;
     for (int i = 1; i <= spines.NbLines(); i++) {
         GeomAdaptor_Curve c(spines.Line(i));
-        if (c.GetType() != GeomAbs_Line) {
+        BallSpine spine;
+        double lo, hi;
+        if (c.GetType() == GeomAbs_Line) {
+            spine.line = c.Line();
+            // The spine's run lies within the body's box, widened by the radius.
+            double centreAt = ElCLib::Parameter(spine.line, middle);
+            lo = centreAt - diagonal / 2 - radius, hi = centreAt + diagonal / 2 + radius;
+        } else if (c.GetType() == GeomAbs_Circle) {
+            spine.circular = true;
+            spine.circle = c.Circle();
+            lo = 0, hi = 2 * M_PI;
+        } else {
             curved = true;
             continue;
         }
-        gp_Lin spine = c.Line();
-        // The spine's run lies within the body's box, widened by the radius.
-        double centreAt = ElCLib::Parameter(spine, middle);
-        double lo = centreAt - diagonal / 2 - radius, hi = centreAt + diagonal / 2 + radius;
         double t0, t1;
         if (!spineRun(a, b, spine, lo, hi, radius, &t0, &t1))
             continue;
-        if (!sideOk(where, shape, ElCLib::Value((t0 + t1) / 2, spine), radius, outside))
+        if (!sideOk(where, shape, spine.Point((t0 + t1) / 2), radius, outside))
             continue;
         return ballTool(where, a, b, spine, t0, t1, radius, outside);
     }
     if (curved)
         throw BallRefusal{kBallCurvedSpineText,
-                          "A rolling-ball fillet is made only where the ball's centres run along a straight line."};
+                          "A rolling-ball fillet is made only where the ball's centres run along a straight line or "
+                          "a circle."};
     throw BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
 }
 

@@ -1,4 +1,5 @@
 #include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
@@ -295,16 +296,93 @@ TEST_F(Blends2AdvancedTest, SeveralRollingBallsAreMadeTogetherOrNotAtAll)
     EXPECT_NEAR(volumeOf(solid), 1000 - 2 * 10 * 4 * (1 - M_PI / 4), 1e-6 * 1000);
 }
 
+TEST_F(Blends2AdvancedTest, ARollingBallRoundACircleFillsOrCutsTheRevolvedSection)
+{
+    // Between a plate and a drum standing on it (radius 2, ball 1 outside),
+    // and between a plate and the wall of a hole through it (radius 2.5,
+    // ball 1 inside), the ball's centres run round a circle about the axis
+    // x = y = 5. The section is the unit square at the corner less the
+    // ball's quarter, its radial moment (Pappus) that of the square less the
+    // quarter's, whose centroid lies 4 / (3 pi) in from the ball's centre.
+    auto moment = [](double inner) {
+        double outer = inner + 1;
+        return (inner + 0.5) - M_PI / 4 * (outer - 4 / (3 * M_PI));
+    };
+    TopoDS_Shape drum = BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(10, 10, 10).Shape(),
+                                         BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, 10), gp_Dir(0, 0, 1)), 2, 4).Shape())
+                             .Shape();
+    TopoDS_Shape holed = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(10, 10, 10).Shape(),
+                                         BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, -1), gp_Dir(0, 0, 1)), 2.5, 12).Shape())
+                             .Shape();
+    // The rim of a boss of height 1 and the plate: the ball's centres lie
+    // on the rim's tube (a torus) and 1 above the plate, the same section.
+    TopoDS_Shape boss = BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(10, 10, 10).Shape(),
+                                         BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, 10), gp_Dir(0, 0, 1)), 2, 1).Shape())
+                             .Shape();
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        double wall;
+        bool outside, rim;  // rim: the support is the wall's top edge, not the wall
+        double change;
+    } cases[] = {
+        {"a drum on a plate", drum, 2, true, false, 2 * M_PI * moment(2)},
+        {"the rim of a hole", holed, 2.5, false, false, -2 * M_PI * moment(2.5)},
+        {"a boss's rim and the plate", boss, 2, true, true, 2 * M_PI * moment(2)},
+    };
+    for (const Case& c : cases) {
+        KOps2Entity* solid = this->solid(c.shape);
+        double before = volumeOf(solid);
+        KERNEL_BallSupport top, wall;
+        top.face = ACISIdToFace(bodyOf(solid), planeFaceId(solid, gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1)), 0);
+        std::vector<FACE*> faces;
+        api_get_faces(bodyOf(solid), faces);
+        for (FACE* face : faces) {
+            BRepAdaptor_Surface s(TopoDS::Face(KERNEL_SubShape(face)));
+            if (s.GetType() == GeomAbs_Cylinder && std::fabs(s.Cylinder().Radius() - c.wall) < 1e-9)
+                wall.face = face;
+        }
+        if (c.rim) {
+            std::vector<EDGE*> edges;
+            api_get_edges(bodyOf(solid), edges);
+            for (EDGE* edge : edges) {
+                BRepAdaptor_Curve e(TopoDS::Edge(KERNEL_SubShape(edge)));
+                if (e.GetType() == GeomAbs_Circle && std::fabs(e.Circle().Location().Z() - 11) < 1e-9)
+                    wall.edge = edge;
+            }
+            wall.face = nullptr;
+            ASSERT_NE(wall.edge, nullptr) << c.name;
+        } else {
+            ASSERT_NE(wall.face, nullptr) << c.name;
+        }
+        ASSERT_NE(top.face, nullptr) << c.name;
+        outcome made = KERNEL_RollingBallFillet(bodyOf(solid), top, wall, 1, c.outside);
+        ASSERT_TRUE(made.ok()) << c.name << ": " << made.message;
+        TopoDS_Shape result = KERNEL_Shape(bodyOf(solid));
+        EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid()) << c.name;
+        // Every edge bounds two faces, or one face twice along its seam.
+        TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+        TopExp::MapShapesAndUniqueAncestors(result, TopAbs_EDGE, TopAbs_FACE, facesOf);
+        for (int i = 1; i <= facesOf.Extent(); i++) {
+            const TopoDS_Edge& edge = TopoDS::Edge(facesOf.FindKey(i));
+            bool seam = facesOf(i).Extent() == 1 && BRep_Tool::IsClosed(edge, TopoDS::Face(facesOf(i).First()));
+            EXPECT_TRUE(facesOf(i).Extent() == 2 || seam) << c.name;
+        }
+        EXPECT_NEAR(volumeOf(solid), before + c.change, 1e-6 * before) << c.name;
+    }
+}
+
 TEST_F(Blends2AdvancedTest, ARollingBallWithNoPlaceOrACurvedSpineIsRefusedWithItsMessage)
 {
     useShippedStrings();
-    // A drum on a wider disc on a plate: the ball's centres between the
-    // drum's side and the plate run round a circle.
-    TopoDS_Shape drum = BRepAlgoAPI_Fuse(BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(10, 10, 10).Shape(),
-                                                          BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, 10), gp_Dir(0, 0, 1)), 2.5, 0.3).Shape())
-                                             .Shape(),
-                                         BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, 10.3), gp_Dir(0, 0, 1)), 2, 4).Shape())
-                             .Shape();
+    // A leaning drum on a low pedestal on a plate: the ball's centres
+    // between the drum's side and the plate run round an ellipse.
+    TopoDS_Shape drum =
+        BRepAlgoAPI_Fuse(BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(10, 10, 10).Shape(),
+                                          BRepPrimAPI_MakeBox(gp_Pnt(2, 2, 10), 6, 6, 0.3).Shape())
+                             .Shape(),
+                         BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, 10.1), gp_Dir(0, 0.5, 1)), 2, 5).Shape())
+            .Shape();
     struct Case {
         const char* name;
         TopoDS_Shape shape;
@@ -313,7 +391,7 @@ TEST_F(Blends2AdvancedTest, ARollingBallWithNoPlaceOrACurvedSpineIsRefusedWithIt
         short message;
     } cases[] = {
         {"the top and the bottom of a box", BRepPrimAPI_MakeBox(10, 10, 10).Shape(), 2, false, 5284},
-        {"a drum's side and the plate it stands on", drum, 2, true, 5286},
+        {"a leaning drum's side and the plate it stands on", drum, 2, true, 6120},
     };
     for (const Case& c : cases) {
         KOps2Entity* solid = this->solid(c.shape);
@@ -331,6 +409,7 @@ TEST_F(Blends2AdvancedTest, ARollingBallWithNoPlaceOrACurvedSpineIsRefusedWithIt
                     data(f).secondId = GEI_GetId(face);
             }
         }
+        ASSERT_GE(data(f).secondId, 0) << c.name;
         alertTexts().clear();
         EXPECT_EQ(GEI_AdvancedBlends(f), 0) << c.name;
         EXPECT_EQ(bodyOf(f), nullptr) << c.name;
