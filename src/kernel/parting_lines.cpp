@@ -5,9 +5,26 @@
 //
 // The taper turns every face about its own parting edges: a face whose
 // parting edges lie in one plane turns about the line where that plane
-// meets it. Where the faces cannot be turned so that they still pass
-// through the parting line, the feature fails and says so.
+// meets it; a planar face whose parting edges lie in its own plane (an arc
+// across it) is cut back to a ruled sheet through them. Where the faces
+// cannot be tapered so that they still pass through the parting line, the
+// feature fails and says so.
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepTools_History.hxx>
+#include <Bnd_Box.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomConvert.hxx>
+#include <GeomLProp_SLProps.hxx>
+#include <GeomLib.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
@@ -21,6 +38,7 @@
 #include <gp_Pln.hxx>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <memory>
 
@@ -127,18 +145,206 @@ bool neutralPlane(const std::vector<gp_Pnt>& points, const TopoDS_Face& face, co
     return true;
 }
 
+// A face whose parting edges do not give it a plane to turn about (a
+// curve in the face's own plane) is tapered by a ruled sheet through its
+// parting edges: at each point of an edge the ruling leans from the draft
+// direction (along it for the first side, against it for the second)
+// towards the inside of the body by the angle, across the face's normal.
+// The sheet runs from the edge's own curve, so it holds the parting line
+// exactly; across a planar face the rulings all lean alike and the sheet is
+// the exact extrusion of that curve. The body is split by the sheets and
+// the wedge between them and the face, the piece that holds the face, is
+// taken away. Only narrowing tapers are built so.
+struct RuledTaper {
+    TopoDS_Face face;
+    std::vector<TopoDS_Edge> edges;
+    double angle;  // radians, above 0
+    bool along;    // the first side: the rulings run along the direction
+};
+
+// The inward normal of the face at its point nearest p, across the direction.
+bool inwardAcross(const TopoDS_Face& face, const Handle(Geom_Surface)& surface, const gp_Pnt& p, const gp_Dir& direction,
+                  gp_Vec* inward)
+{
+    GeomAPI_ProjectPointOnSurf foot(p, surface);
+    if (!foot.IsDone() || foot.NbPoints() == 0)
+        return false;
+    double u, v;
+    foot.LowerDistanceParameters(u, v);
+    GeomLProp_SLProps props(surface, u, v, 1, 1e-9);
+    if (!props.IsNormalDefined())
+        return false;
+    gp_Vec n = props.Normal();
+    if (face.Orientation() == TopAbs_REVERSED)
+        n.Reverse();
+    gp_Vec across = -n - gp_Vec(direction) * (-n).Dot(gp_Vec(direction));
+    if (across.Magnitude() < 1e-9)
+        return false;
+    *inward = across.Normalized();
+    return true;
+}
+
+// The sheet of one parting edge, its rulings `reach` long; the edge's curve
+// extended at both ends by the share `extend` of its run, so that the sheet
+// can pass the body's faces that the edge ends on.
+TopoDS_Face rulingSheet(const TopoDS_Edge& edge, const TopoDS_Face& face, const gp_Dir& direction, double angle,
+                        bool along, double reach, double extend)
+{
+    double first, last;
+    Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+    if (curve.IsNull())
+        throw Standard_Failure(notPlanarText());
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    double grow = extend * (last - first);
+    double t0 = first - grow, t1 = last + grow;
+    Handle(Geom_Curve) basis = curve;
+    if (Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve))
+        basis = trimmed->BasisCurve();
+    if (grow > 0 && !basis->IsPeriodic() && (t0 < basis->FirstParameter() || t1 > basis->LastParameter())) {
+        // A bounded curve is extended by its own tangent-continuous extrapolation.
+        Handle(Geom_BSplineCurve) spline = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(curve, first, last));
+        GeomLib::ExtendCurveToPoint(spline, spline->Value(first).Translated(-spline->DN(first, 1).Normalized() *
+                                                                             grow * spline->DN(first, 1).Magnitude()),
+                                    2, Standard_False);
+        GeomLib::ExtendCurveToPoint(spline, spline->Value(spline->LastParameter()).Translated(
+                                                spline->DN(spline->LastParameter(), 1).Normalized() * grow *
+                                                spline->DN(spline->LastParameter(), 1).Magnitude()),
+                                    2, Standard_True);
+        basis = spline;
+        t0 = spline->FirstParameter(), t1 = spline->LastParameter();
+    }
+    const double lean = along ? 1 : -1;
+    auto ruling = [&](double t, gp_Vec* d) {
+        gp_Vec inward;
+        // Off the edge's own run the face's normal is that at the nearer end.
+        double at = std::clamp(t, first, last);
+        if (!inwardAcross(face, surface, curve->Value(at), direction, &inward))
+            return false;
+        *d = gp_Vec(direction) * (lean * std::cos(angle)) + inward * std::sin(angle);
+        return true;
+    };
+    constexpr int kRulings = 32;
+    std::vector<gp_Vec> rulings(kRulings + 1);
+    bool alike = true;
+    for (int k = 0; k <= kRulings; k++) {
+        if (!ruling(t0 + (t1 - t0) * k / kRulings, &rulings[size_t(k)]))
+            throw Standard_Failure(notPlanarText());
+        alike = alike && rulings[size_t(k)].IsEqual(rulings[0], 1e-12, 1e-12);
+    }
+    // Rulings that turn along the edge (a face curved across the line) would
+    // need a ruled sheet through the line whose far edge is approximated;
+    // splitting a drum by one took a minute: refused.
+    if (!alike)
+        throw Standard_Failure(notPlanarText());
+    Handle(Geom_Surface) sheet =
+        new Geom_SurfaceOfLinearExtrusion(new Geom_TrimmedCurve(basis, t0, t1), gp_Dir(rulings[0]));
+    BRepBuilderAPI_MakeFace made(sheet, t0, t1, 0, reach, 1e-7);
+    if (!made.IsDone())
+        throw Standard_Failure(notPlanarText());
+    return made.Face();
+}
+
+// The ruled tapers of the faces on the shape; the result and its history.
+TopoDS_Shape taperByRulings(const TopoDS_Shape& shape, const std::vector<RuledTaper>& tapers, const gp_Dir& direction,
+                            Handle(BRepTools_History)& history)
+{
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    TopoDS_Shape result = shape;
+    // The images of a face or edge after the splits before.
+    auto imagesOf = [&](const TopoDS_Shape& s) {
+        std::vector<TopoDS_Shape> out;
+        if (history.IsNull() || (!history->IsRemoved(s) && history->Modified(s).IsEmpty()))
+            out.push_back(s);
+        else
+            for (const TopoDS_Shape& image : history->Modified(s))
+                out.push_back(image);
+        return out;
+    };
+    for (const RuledTaper& original : tapers) {
+        RuledTaper taper = original;
+        std::vector<TopoDS_Shape> faces = imagesOf(original.face);
+        if (faces.empty())
+            throw Standard_Failure(notPlanarText());
+        // The face as the solid holds it, whose orientation gives its outside.
+        taper.face = TopoDS::Face(faces.front());
+        for (TopExp_Explorer f(result, TopAbs_FACE); f.More(); f.Next())
+            if (f.Current().IsSame(taper.face)) {
+                taper.face = TopoDS::Face(f.Current());
+                break;
+            }
+        taper.edges.clear();
+        for (const TopoDS_Edge& edge : original.edges)
+            for (const TopoDS_Shape& image : imagesOf(edge))
+                taper.edges.push_back(TopoDS::Edge(image));
+        const double reach = 2 * std::sqrt(box.SquareExtent()) / std::max(0.1, std::cos(taper.angle));
+        // The sheets end first on the edge's own ends (exact where the faces
+        // there hold the rulings), then run a little past them.
+        std::vector<TopoDS_Shape> kept;
+        std::unique_ptr<BRepAlgoAPI_Splitter> split;
+        for (double extend : {0.0, 0.02}) {
+            TopTools_ListOfShape objects, sheets;
+            objects.Append(result);
+            for (const TopoDS_Edge& edge : taper.edges)
+                sheets.Append(rulingSheet(edge, taper.face, direction, taper.angle, taper.along, reach, extend));
+            split = std::make_unique<BRepAlgoAPI_Splitter>();
+            split->SetArguments(objects);
+            split->SetTools(sheets);
+            split->SetNonDestructive(Standard_True);
+            split->Build();
+            if (!split->IsDone() || split->HasErrors())
+                continue;
+            // The wedge holds the face (or its pieces); every other piece
+            // stays, and there must be one.
+            TopTools_MapOfShape wedgeFaces;
+            for (const TopoDS_Shape& face : faces) {
+                wedgeFaces.Add(face);
+                for (const TopoDS_Shape& piece : split->Modified(face))
+                    wedgeFaces.Add(piece);
+            }
+            kept.clear();
+            int wedges = 0;
+            for (TopExp_Explorer solid(split->Shape(), TopAbs_SOLID); solid.More(); solid.Next()) {
+                bool wedge = false;
+                for (TopExp_Explorer f(solid.Current(), TopAbs_FACE); f.More() && !wedge; f.Next())
+                    wedge = wedgeFaces.Contains(f.Current());
+                if (wedge)
+                    wedges++;
+                else
+                    kept.push_back(solid.Current());
+            }
+            if (wedges > 0 && kept.size() == 1)
+                break;
+            kept.clear();
+        }
+        if (kept.empty())
+            throw Standard_Failure(notPlanarText());
+        result = kept.front();
+        if (history.IsNull())
+            history = split->History();
+        else
+            history->Merge(split->History());
+    }
+    if (!BRepCheck_Analyzer(result).IsValid())
+        throw Standard_Failure(notPlanarText());
+    return result;
+}
+
 // The faces turned about their parting edges, in place: each face of
 // `faces` by the angle of the same place (radians, 0: not turned), its
 // parting edges those of the same place of `edges`. A face met more than
 // once turns by the angle it was first met with (a line that runs back
 // across a face leaves it on its first side). Call inside the bracket.
 void taperAboutEdges(BODY* body, const std::vector<FACE*>& faces, const std::vector<EDGE*>& edges,
-                     const std::vector<double>& angles, const gp_Dir& direction, KERNEL_Operation& op)
+                     const std::vector<double>& angles, const std::vector<bool>& firstSide, const gp_Dir& direction,
+                     KERNEL_Operation& op)
 {
-    // Every face once, with all its parting edges' points.
+    // Every face once, with all its parting edges and their points.
     std::vector<FACE*> order;
     std::vector<double> turn;
+    std::vector<bool> along;
     std::vector<std::vector<gp_Pnt>> points;
+    std::vector<std::vector<EDGE*>> own;
     for (size_t i = 0; i < faces.size(); i++) {
         if (angles[i] == 0)
             continue;
@@ -147,44 +353,92 @@ void taperAboutEdges(BODY* body, const std::vector<FACE*>& faces, const std::vec
         if (at == order.end()) {
             order.push_back(faces[i]);
             turn.push_back(angles[i]);
+            along.push_back(firstSide[i]);
             points.push_back(p);
+            own.push_back({edges[i]});
         } else {
-            auto& own = points[static_cast<size_t>(at - order.begin())];
-            own.insert(own.end(), p.begin(), p.end());
+            size_t k = static_cast<size_t>(at - order.begin());
+            points[k].insert(points[k].end(), p.begin(), p.end());
+            own[k].push_back(edges[i]);
         }
     }
     if (order.empty())
         return;
-    BRepOffsetAPI_DraftAngle draft(KERNEL_Shape(body));
+    // The faces that turn about a plane, and those tapered by rulings.
+    std::vector<size_t> turned, ruled;
     for (size_t i = 0; i < order.size(); i++) {
-        TopoDS_Face face = TopoDS::Face(KERNEL_SubShape(order[i]));
         gp_Pln plane;
-        if (!neutralPlane(points[i], face, direction, plane)) {
-            op.SetErrorEntity(order[i]);
-            throw Standard_Failure(notPlanarText());
-        }
-        draft.Add(face, direction, turn[i], plane);
-        if (!draft.AddDone()) {
+        (neutralPlane(points[i], TopoDS::Face(KERNEL_SubShape(order[i])), direction, plane) ? turned : ruled).push_back(i);
+    }
+    for (size_t i : ruled) {
+        // The taper narrows away from the line for a positive value on either side.
+        double value = along[i] ? turn[i] : -turn[i];
+        if (!(value > 0) || value >= M_PI / 2) {
             op.SetErrorEntity(order[i]);
             throw Standard_Failure(notPlanarText());
         }
     }
-    draft.Build();
-    if (!draft.IsDone())
-        throw Standard_Failure(notPlanarText());
-    TopoDS_Shape result = draft.Shape();
-    // Each tapered face still passes through its parting edges.
+    TopoDS_Shape result = KERNEL_Shape(body);
+    std::function<TopoDS_Shape(const TopoDS_Shape&)> imageOf = [](const TopoDS_Shape& s) { return s; };
+    std::unique_ptr<BRepOffsetAPI_DraftAngle> draft;
+    if (!turned.empty()) {
+        draft = std::make_unique<BRepOffsetAPI_DraftAngle>(KERNEL_Shape(body));
+        for (size_t i : turned) {
+            TopoDS_Face face = TopoDS::Face(KERNEL_SubShape(order[i]));
+            gp_Pln plane;
+            neutralPlane(points[i], face, direction, plane);
+            draft->Add(face, direction, turn[i], plane);
+            if (!draft->AddDone()) {
+                op.SetErrorEntity(order[i]);
+                throw Standard_Failure(notPlanarText());
+            }
+        }
+        draft->Build();
+        if (!draft->IsDone())
+            throw Standard_Failure(notPlanarText());
+        result = draft->Shape();
+        imageOf = [&](const TopoDS_Shape& s) { return draft->ModifiedShape(s); };
+    }
+    Handle(BRepTools_History) history;
+    if (!ruled.empty()) {
+        std::vector<RuledTaper> tapers;
+        for (size_t i : ruled) {
+            RuledTaper taper;
+            taper.face = TopoDS::Face(imageOf(KERNEL_SubShape(order[i])));
+            for (EDGE* e : own[i])
+                taper.edges.push_back(TopoDS::Edge(imageOf(KERNEL_SubShape(e))));
+            taper.along = along[i];
+            taper.angle = along[i] ? turn[i] : -turn[i];
+            tapers.push_back(taper);
+        }
+        result = taperByRulings(result, tapers, direction, history);
+    }
+    // Each tapered face still passes through its parting edges: a turned
+    // face's image, and the body where rulings cut it.
     for (size_t i = 0; i < order.size(); i++) {
-        TopoDS_Shape image = draft.ModifiedShape(KERNEL_SubShape(order[i]));
+        bool byRulings = std::find(ruled.begin(), ruled.end(), i) != ruled.end();
+        TopoDS_Shape image = byRulings ? result : imageOf(KERNEL_SubShape(order[i]));
         for (const gp_Pnt& p : points[i]) {
             BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(p).Vertex(), image);
             if (!gap.IsDone() || gap.Value() > kOnParting)
                 throw Standard_Failure(notPlanarText());
         }
     }
-    // The taper keeps the topology: every face, edge and vertex has one image.
-    AttributeMap attributes =
-        KERNEL_MapAttributes(body, [&](const TopoDS_Shape& sub) { return draft.ModifiedShape(sub); });
+    // The taper keeps the topology: every face, edge and vertex has one
+    // image; the rulings' split carries them on by its history.
+    AttributeMap attributes = KERNEL_MapAttributes(body, imageOf);
+    if (!history.IsNull()) {
+        BODY* turnedBody = nullptr;
+        std::unique_ptr<BODY> owned;
+        if (draft) {
+            owned.reset(KERNEL_MakeBody(draft->Shape()));
+            turnedBody = owned.get();
+            KERNEL_ReplaceShape(turnedBody, draft->Shape(), std::move(attributes));
+        } else {
+            turnedBody = body;
+        }
+        attributes = KERNEL_CarryAttributes(turnedBody, result, history, false);
+    }
     KERNEL_ReplaceShape(body, result, std::move(attributes));
 }
 
@@ -200,12 +454,16 @@ outcome taperSides(BODY* body, const PartingSides& sides, const Pt3D& direction,
     std::vector<FACE*> faces;
     std::vector<EDGE*> edges;
     std::vector<double> angles;
+    std::vector<bool> firstSide;
     for (size_t i = 0; i < sides.edges.size(); i++) {
         faces.push_back(sides.first[i]), edges.push_back(sides.edges[i]), angles.push_back(first * kDegrees);
-        if (second != 0)
+        firstSide.push_back(true);
+        if (second != 0) {
             faces.push_back(sides.second[i]), edges.push_back(sides.edges[i]), angles.push_back(-second * kDegrees);
+            firstSide.push_back(false);
+        }
     }
-    return KERNEL_Bracket([&] { taperAboutEdges(body, faces, edges, angles, gp_Dir(d), op); });
+    return KERNEL_Bracket([&] { taperAboutEdges(body, faces, edges, angles, firstSide, gp_Dir(d), op); });
 }
 
 // Records an edge with its two faces, the one further along the direction first.

@@ -2,6 +2,7 @@
 // tapered away from the line about the parting edges; the edge match and
 // the middle point of a face.
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
@@ -141,10 +142,13 @@ TEST_F(PartingLines, CurvesThatMatchNoEdgeShowTheShippedNoteAndKeepTheBody)
     EXPECT_EQ(alerts(), 2u);
 }
 
-TEST_F(PartingLines, ATaperThatCannotFollowTheLineFailsWithItsShippedMessageOnBothPaths)
+TEST_F(PartingLines, LinesAlongArcsInTheFacesOwnPlanesAreTaperedOnBothPathsAndWideningThereFails)
 {
-    // A cylinder cuts the front and back faces along arcs: no plane through
-    // an arc turns those faces about it.
+    // A cylinder cuts the front and back faces along arcs; the curves run
+    // around the box at half height, but across the front face along an
+    // arc rising to 7. No plane through an arc turns its face about it: the
+    // faces there are tapered by rulings through the arcs, narrowing away
+    // from the line; a widening taper there fails with the shipped message.
     gp_Ax2 axis(gp_Pnt(5, -5, -15), gp_Dir(0, 1, 0));
     TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(axis, 20, 20).Shape();
     TopoDS_Face side;
@@ -152,38 +156,172 @@ TEST_F(PartingLines, ATaperThatCannotFollowTheLineFailsWithItsShippedMessageOnBo
         if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() == GeomAbs_Cylinder)
             side = TopoDS::Face(ex.Current());
     KOps4Entity* tool = surface(side);
-    KOps4Entity* part = partingFeature(parent, {0, 0, 1}, 5, 5);
-    GEI_AssignBody(part, KERNEL_MakeBody(box(0, 0, 0, 1, 1, 1)), 0);
-    BODY* before = bodyOf(part);
-    std::vector<long> ids = faceIds(before);
-    EXPECT_EQ(GEI_SolidPartingLine(parent, nullptr, tool, part), 0);
-    ASSERT_EQ(alerts(), 1u) << "a failed taper on the tool path is reported";
-    EXPECT_NE(alertTexts()[0].find(shipped().Str(5373)), std::string::npos) << alertTexts()[0];
-    EXPECT_EQ(bodyOf(part), before);
-    EXPECT_EQ(faceIds(before), ids);
-    // The same from curves: around the box at half height, but across the
-    // front face along an arc rising to 7.
-    qozList arcRing;
     // The circle through (0, 0, 5), (5, 0, 7) and (10, 0, 5): centre (5, 0, -0.25), radius 7.25.
     const double sweep = 2 * std::atan2(5.0, 5.25) * 180 / M_PI;
     CurveDouble* arc =
         keep(makeCircle({5, 0, -0.25}, {0, 1, 0}, {-5 / 7.25, 0, 5.25 / 7.25}, 7.25, 0, sweep));
     ASSERT_NEAR(edgePoint(GEI_GetEdge(arc), 0).Distance(gp_Pnt(0, 0, 5)), 0, 1e-9);
     ASSERT_NEAR(edgePoint(GEI_GetEdge(arc), 1).Distance(gp_Pnt(10, 0, 5)), 0, 1e-9);
-    fill(arcRing, {arc, line({10, 0, 5}, {10, 10, 5}), line({10, 10, 5}, {0, 10, 5}), line({0, 10, 5}, {0, 0, 5})});
-    EXPECT_EQ(GEI_SolidPartingLine(parent, &arcRing, nullptr, part), 0);
-    ASSERT_EQ(alerts(), 2u);
-    EXPECT_NE(alertTexts()[1].find(shipped().Str(5373)), std::string::npos) << alertTexts()[1];
-    EXPECT_EQ(bodyOf(part), before);
+    auto arcRing = [&](qozList& curves) {
+        fill(curves, {arc, line({10, 0, 5}, {10, 10, 5}), line({10, 10, 5}, {0, 10, 5}), line({0, 10, 5}, {0, 0, 5})});
+    };
+    // The points of the tool's arcs (radius 20 about (5, y, -15)) and of the curves.
+    std::vector<gp_Pnt> onTool, onCurves;
+    for (double x : {0.0, 2.5, 5.0, 7.5, 10.0})
+        for (double y : {0.0, 10.0})
+            onTool.emplace_back(x, y, -15 + std::sqrt(400 - (x - 5) * (x - 5)));
+    for (double t : {0.0, 0.3, 0.5, 0.7, 1.0})
+        onCurves.push_back(edgePoint(GEI_GetEdge(arc), t));
+    for (gp_Pnt p : {gp_Pnt(10, 5, 5), gp_Pnt(5, 10, 5), gp_Pnt(0, 5, 5)})
+        onCurves.push_back(p);
+    // Above the ring with the upper side tapered by 5 and the lower kept:
+    // at the height z the sides and the back stand in by (z - 5) k, and the
+    // front by (z - arc(x)) k where the arc lies below z. The section's area
+    // is exact (the arc's integral in closed form); its integral over the
+    // height is taken by Simpson's rule, split where the arc's top is.
+    const double k = std::tan(5 * kDegrees), R = 7.25;
+    auto underArc = [&](double a, double b) {
+        auto F = [&](double u) { return (u * std::sqrt(R * R - u * u) + R * R * std::asin(u / R)) / 2; };
+        return F(b - 5) - F(a - 5) - 0.25 * (b - a);
+    };
+    auto section = [&](double z) {
+        double in = (z - 5) * k, x0 = in, x1 = 10 - in, back = 10 - in;
+        double w = z + 0.25 >= R ? 0 : std::sqrt(R * R - (z + 0.25) * (z + 0.25));
+        double front = 0;
+        for (auto [a, b] : {std::pair{x0, std::min(x1, 5 - w)}, std::pair{std::max(x0, 5 + w), x1}})
+            if (b > a)
+                front += z * (b - a) - underArc(a, b);
+        if (w == 0)
+            front = z * (x1 - x0) - underArc(x0, x1);
+        return back * (x1 - x0) - k * front;
+    };
+    auto simpson = [&](double a, double b) {
+        const int n = 20000;
+        double h = (b - a) / n, sum = section(a) + section(b);
+        for (int i = 1; i < n; i++)
+            sum += section(a + i * h) * (i % 2 ? 4 : 2);
+        return sum * h / 3;
+    };
+    const double upperOnly = 500 + simpson(5, 7) + simpson(7, 10);
+    struct Case {
+        const char* name;
+        bool fromTool;
+        double first, second;
+        bool built;
+        double volume;  // 0: only below 950, both sides narrowing
+    } cases[] = {
+        {"tool, 5 and 5", true, 5, 5, true, 0},
+        {"curves, 5 and 5", false, 5, 5, true, 0},
+        {"curves, 5 and 0", false, 5, 0, true, upperOnly},
+        {"tool, widening by 5", true, -5, -5, false, 0},
+        {"curves, widening by 5", false, -5, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alertTexts().clear();
+        size_t before = alerts();
+        KOps4Entity* part = partingFeature(parent, {0, 0, 1}, c.first, c.second);
+        GEI_AssignBody(part, KERNEL_MakeBody(box(0, 0, 0, 1, 1, 1)), 0);
+        BODY* old = bodyOf(part);
+        std::vector<long> ids = faceIds(old);
+        qozList curves;
+        arcRing(curves);
+        short made = c.fromTool ? GEI_SolidPartingLine(parent, nullptr, tool, part)
+                                : GEI_SolidPartingLine(parent, &curves, nullptr, part);
+        if (!c.built) {
+            EXPECT_EQ(made, 0);
+            ASSERT_EQ(alerts(), before + 1) << "a failed taper is reported";
+            EXPECT_NE(alertTexts().back().find(shipped().Str(5373)), std::string::npos) << alertTexts().back();
+            EXPECT_EQ(bodyOf(part), old);
+            EXPECT_EQ(faceIds(old), ids);
+            continue;
+        }
+        ASSERT_EQ(made, 1) << (alertTexts().empty() ? "" : alertTexts().back());
+        EXPECT_EQ(alerts(), before);
+        BODY* body = bodyOf(part);
+        expectSoundSolid(body);
+        expectUniqueIds(body);
+        if (c.volume > 0)
+            EXPECT_NEAR(volumeOf(body), c.volume, 1e-6 * 1000);
+        else
+            EXPECT_LT(volumeOf(body), 1000 - 50) << "both sides narrow away from the line";
+        for (const gp_Pnt& p : c.fromTool ? onTool : onCurves) {
+            short containment = KERNEL_POINT_OUTSIDE;
+            api_ptent_rel(KERNEL_Pt(p.XYZ()), body, &containment);
+            EXPECT_EQ(containment, KERNEL_POINT_BOUNDARY) << p.X() << " " << p.Y() << " " << p.Z();
+        }
+    }
     // A draft direction without length fails the taper on the curve path,
     // reported too.
     KOps4Entity* flat = partingFeature(parent, {0, 0, 0}, 5, 5);
     qozList curves;
     ringAt(5, curves);
+    size_t before = alerts();
     EXPECT_EQ(GEI_SolidPartingLine(parent, &curves, nullptr, flat), 0);
-    ASSERT_EQ(alerts(), 3u);
-    EXPECT_NE(alertTexts()[2].find(shipped().Str(5374)), std::string::npos) << alertTexts()[2];
+    ASSERT_EQ(alerts(), before + 1);
+    EXPECT_NE(alertTexts().back().find(shipped().Str(5374)), std::string::npos) << alertTexts().back();
     EXPECT_EQ(bodyOf(flat), nullptr);
+}
+
+TEST_F(PartingLines, AnArcAcrossAFaceInItsOwnPlaneTapersTheFaceByRulingsThroughTheArc)
+{
+    // The front face parted along the arc through (0, 0, 5), (5, 0, 7) and
+    // (10, 0, 5) (centre (5, 0, -0.25), radius 7.25, z(u) = sqrt(R^2 - u^2)
+    // - 0.25 for u = x - 5). Every ruling leans inwards by the angle, so the
+    // wedge taken off above the arc is tan(a) times the integral of
+    // (10 - z)^2 / 2, and below it tan(b) times that of z^2 / 2.
+    const double R = 7.25, h = 10.25;
+    const double q = 5 * 5.25 + R * R * std::asin(5 / R);  // the integral of sqrt(R^2 - u^2) over [-5, 5]
+    const double above = (10 * h * h + 10 * R * R - 250.0 / 3 - 2 * h * q) / 2;
+    const double below = (10 * R * R - 250.0 / 3 - 0.5 * q + 0.625) / 2;
+    struct Case {
+        const char* name;
+        double first, second, volume;
+    } cases[] = {
+        {"the upper side by 5", 5, 0, 1000 - std::tan(5 * kDegrees) * above},
+        {"both sides, 5 and 3", 5, 3, 1000 - std::tan(5 * kDegrees) * above - std::tan(3 * kDegrees) * below},
+    };
+    const double sweep = 2 * std::atan2(5.0, 5.25) * 180 / M_PI;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurveDouble* arc = keep(makeCircle({5, 0, -0.25}, {0, 1, 0}, {-5 / 7.25, 0, 5.25 / 7.25}, 7.25, 0, sweep));
+        qozList curves;
+        fill(curves, {arc});
+        KOps4Entity* part = partingFeature(parent, {0, 0, 1}, c.first, c.second);
+        ASSERT_EQ(GEI_SolidPartingLine(parent, &curves, nullptr, part), 1) << (alertTexts().empty() ? "" : alertTexts()[0]);
+        BODY* body = bodyOf(part);
+        expectSoundSolid(body);
+        EXPECT_NEAR(volumeOf(body), c.volume, 1e-6 * 1000);
+        // The arc stays on the body: its points lie on the boundary.
+        for (double t : {0.0, 0.2, 0.5, 0.8, 1.0}) {
+            gp_Pnt p = edgePoint(GEI_GetEdge(arc), t);
+            BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(p).Vertex(), KERNEL_Shape(body));
+            EXPECT_LT(gap.Value(), 1e-6) << t;
+            short containment = KERNEL_POINT_OUTSIDE;
+            api_ptent_rel(KERNEL_Pt(p.XYZ()), body, &containment);
+            EXPECT_EQ(containment, KERNEL_POINT_BOUNDARY) << t;
+        }
+        EXPECT_EQ(alerts(), 0u);
+    }
+}
+
+TEST_F(PartingLines, ALineThatLeavesEveryPlaneAcrossACurvedFaceFailsWithItsShippedMessage)
+{
+    // A drum of radius 5 about z, parted where a cylinder of radius 20 about
+    // the line z = -15 along y cuts it: the line rises and falls round the
+    // drum, in no plane, and the rulings would turn along it.
+    KOps4Entity* drum = solid(BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), gp::DZ()), 5, 10).Shape(), 16);
+    TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, -10, -15), gp_Dir(0, 1, 0)), 20, 20).Shape();
+    TopoDS_Face side;
+    for (TopExp_Explorer ex(cylinder, TopAbs_FACE); ex.More(); ex.Next())
+        if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() == GeomAbs_Cylinder)
+            side = TopoDS::Face(ex.Current());
+    KOps4Entity* tool = surface(side);
+    KOps4Entity* part = partingFeature(drum, {0, 0, 1}, 5, 0);
+    EXPECT_EQ(GEI_SolidPartingLine(drum, nullptr, tool, part), 0);
+    ASSERT_EQ(alerts(), 1u);
+    EXPECT_NE(alertTexts()[0].find(shipped().Str(5373)), std::string::npos) << alertTexts()[0];
+    EXPECT_EQ(bodyOf(part), nullptr);
 }
 
 TEST_F(PartingLines, ATiltedPartingPlaneIsFollowedWithinTheTolerance)
