@@ -3,9 +3,10 @@
 // radius 1, ids carried), and the failing fillet of radius 11 on one edge
 // of a block 10 with the feature's retries, beside the one bare failing call;
 // and the rolling-ball fillets of radius 2 between the twelve pairs of
-// faces of a block 10 whose edges are chamfered by 0.5 (so that no two of
-// them meet), in one call, beside the bare constant fillet of the plain
-// block's twelve edges at the same radius.
+// neighbouring faces of a block 10, plain (they meet along its edges) or
+// with its edges chamfered by 0.5 (so that no two of them meet), in one
+// call, beside the bare constant fillet of the plain block's twelve edges
+// at the same radius.
 //
 // The two take turns inside one run, each timed on its own, so that both
 // meet the same load of a shared machine; the counters are the medians
@@ -187,7 +188,8 @@ FACE* sideFace(BODY* body, const gp_Dir& normal)
     return nullptr;
 }
 
-// The twelve rolling-ball fillets on a fresh body of the chamfered block.
+// The twelve rolling-ball fillets on a fresh body of the block (its faces
+// meeting, or kept apart by chamfers).
 double rollingBallTime(const TopoDS_Shape& shape)
 {
     BODY* body = KERNEL_MakeBody(shape);
@@ -238,6 +240,20 @@ void BM_RollingBallTwelveEdgesOfABlock(benchmark::State& state)
 
 }  // namespace
 
+// The same twelve pairs of faces of the plain block, which meet along its
+// edges: the ball rolls the constant fillet of the same edges.
+void BM_RollingBallTwelveMeetingEdgesOfABlock(benchmark::State& state)
+{
+    GEI_Init();
+    GEI_SetShowErrorDialog(0);
+    TopoDS_Shape plain = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    const long faces = 6;
+    bench::compareWithBare(
+        state, [&] { return rollingBallTime(plain); }, [&] { return plainFilletTime(plain); }, faces,
+        "a rolling-ball fillet or the bare fillet failed");
+}
+
+BENCHMARK(BM_RollingBallTwelveMeetingEdgesOfABlock)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_RollingBallTwelveEdgesOfABlock)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_FortyEightEdgesAtRadiusOne)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_RadiusElevenFails)->Unit(benchmark::kMillisecond)->Iterations(9);

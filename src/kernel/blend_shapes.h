@@ -47,8 +47,10 @@ using KERNEL_RadiusLaw = std::function<double(const gp_Pnt& point)>;
 // constant fillet), or, with a law, every edge by the law sampled densely
 // along it. OCCT carries every contour along its tangent chain. The body
 // keeps the ids of the faces and edges that survive; on failure it is left
-// as it was.
-outcome KERNEL_FilletEdges(const std::vector<std::pair<EDGE*, double>>& edges, const KERNEL_RadiusLaw& law);
+// as it was. With `checked`, a result that is not a valid solid is a
+// failure too.
+outcome KERNEL_FilletEdges(const std::vector<std::pair<EDGE*, double>>& edges, const KERNEL_RadiusLaw& law,
+                           bool checked = false);
 
 // The unit normals of the edge's first two faces (outward, as the faces lie)
 // at the curve parameter fraction u (0 its first parameter); false when it

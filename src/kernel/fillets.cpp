@@ -187,7 +187,8 @@ void setLawRadius(BRepFilletAPI_MakeFillet& fillet, int contour, int index, cons
 
 }  // namespace
 
-outcome KERNEL_FilletEdges(const std::vector<std::pair<EDGE*, double>>& edges, const KERNEL_RadiusLaw& law)
+outcome KERNEL_FilletEdges(const std::vector<std::pair<EDGE*, double>>& edges, const KERNEL_RadiusLaw& law,
+                           bool checked)
 {
     if (edges.empty())
         return outcome{KERR_NOT_DONE, "there are no edges to blend"};
@@ -220,6 +221,8 @@ outcome KERNEL_FilletEdges(const std::vector<std::pair<EDGE*, double>>& edges, c
         if (!fillet.IsDone() || fillet.Shape().IsNull())
             throw Standard_Failure("the edges could not be blended");
         result = fillet.Shape();
+        if (checked && !BRepCheck_Analyzer(result).IsValid())
+            throw Standard_Failure("the fillet gives no valid solid");
         // The fillet's history is complete: what it does not reach is new
         // (the fillet faces), so no geometric matching is needed.
         TopTools_ListOfShape arguments;
@@ -636,6 +639,31 @@ outcome KERNEL_RollingBallFillets(BODY* body, const std::vector<KERNEL_BallPair>
         return outcome{KERR_NOT_DONE, "the radius must be above 0"};
     if (pairs.empty())
         return outcome{KERR_NOT_DONE, "there is nothing to fillet"};
+    // Faces that meet: the ball rolling between them touches both along the
+    // edges where they meet, and the fillet is the constant one of those
+    // edges, made in one go when every pair meets.
+    std::vector<std::pair<EDGE*, double>> meeting;
+    for (const KERNEL_BallPair& pair : pairs) {
+        std::vector<EDGE*> a, b;
+        if (pair.first.face == nullptr || pair.second.face == nullptr || !api_get_edges(pair.first.face, a).ok() ||
+            !api_get_edges(pair.second.face, b).ok()) {
+            meeting.clear();
+            break;
+        }
+        bool meets = false;
+        for (EDGE* e : a)
+            if (std::find(b.begin(), b.end(), e) != b.end()) {
+                meets = true;
+                if (std::none_of(meeting.begin(), meeting.end(), [&](const auto& m) { return m.first == e; }))
+                    meeting.emplace_back(e, radius);
+            }
+        if (!meets) {
+            meeting.clear();
+            break;
+        }
+    }
+    if (!meeting.empty())
+        return KERNEL_FilletEdges(meeting, {}, true);
     BallRefusal refusal{0, nullptr};
     TopoDS_Shape result;
     AttributeMap attributes;

@@ -372,6 +372,45 @@ TEST_F(Blends2AdvancedTest, ARollingBallRoundACircleFillsOrCutsTheRevolvedSectio
     }
 }
 
+TEST_F(Blends2AdvancedTest, RollingBallsBetweenFacesThatMeetAreTheConstantFilletOfTheirEdges)
+{
+    // The pairs of neighbouring faces of a block 10, ball 2 inside: one
+    // pair takes off 10 (4 - pi) along its edge; all twelve give the block
+    // rounded by 2 (the inner block of 6, its six slabs, twelve quarter
+    // cylinders and eight eighths of the ball), corners and all.
+    const gp_Dir sides[6] = {gp_Dir(1, 0, 0), gp_Dir(-1, 0, 0), gp_Dir(0, 1, 0),
+                             gp_Dir(0, -1, 0), gp_Dir(0, 0, 1), gp_Dir(0, 0, -1)};
+    auto pointOn = [](const gp_Dir& n) { return gp_Pnt(5 + 5 * n.X(), 5 + 5 * n.Y(), 5 + 5 * n.Z()); };
+    const double a = 6, r = 2;
+    struct Case {
+        const char* name;
+        size_t pairs;
+        double volume;
+    } cases[] = {
+        {"one edge", 1, 1000 - 10 * (4 - M_PI)},
+        {"all twelve edges", 12, a * a * a + 6 * a * a * r + 3 * M_PI * a * r * r + 4 * M_PI * r * r * r / 3},
+    };
+    for (const Case& c : cases) {
+        KOps2Entity* solid = this->solid(BRepPrimAPI_MakeBox(10, 10, 10).Shape());
+        std::vector<KERNEL_BallPair> pairs;
+        for (int i = 0; i < 6; i++)
+            for (int j = i + 1; j < 6; j++)
+                if (!sides[i].IsOpposite(sides[j], 1e-9) && pairs.size() < c.pairs) {
+                    KERNEL_BallPair pair;
+                    pair.first.face = ACISIdToFace(bodyOf(solid), planeFaceId(solid, pointOn(sides[i]), sides[i]), 0);
+                    pair.second.face = ACISIdToFace(bodyOf(solid), planeFaceId(solid, pointOn(sides[j]), sides[j]), 0);
+                    ASSERT_NE(pair.first.face, nullptr) << c.name;
+                    ASSERT_NE(pair.second.face, nullptr) << c.name;
+                    pairs.push_back(pair);
+                }
+        ASSERT_TRUE(KERNEL_RollingBallFillets(bodyOf(solid), pairs, r, false).ok()) << c.name;
+        TopoDS_Shape result = KERNEL_Shape(bodyOf(solid));
+        EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid()) << c.name;
+        EXPECT_EQ(GEI_ClosedBody(bodyOf(solid), 0), 1) << c.name;
+        EXPECT_NEAR(volumeOf(solid), c.volume, 1e-6 * 1000) << c.name;
+    }
+}
+
 TEST_F(Blends2AdvancedTest, ARollingBallWithNoPlaceOrACurvedSpineIsRefusedWithItsMessage)
 {
     useShippedStrings();
