@@ -45,6 +45,7 @@
 #include "entities/core/layers.h"
 #include "entities/core/line_patterns.h"
 #include "entities/core/select_records.h"
+#include "entities/solids/solid_install.h"
 #include "host/clock.h"
 #include "platform/draw_hooks.h"
 #include "platform/system_info.h"
@@ -521,6 +522,7 @@ void APP_InstallAll()
     TOOLSENT_InstallHooks();
     VIEWTOOLS_InstallHooks();
     CTX_InstallHooks();
+    SOLIDS_InstallHooks();
     MENUBAR_InstallHooks();
 
     // Documents, undo and journals.

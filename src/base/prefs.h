@@ -141,6 +141,15 @@ public:
     uint8_t GetETypeSilhouette(short entityType, unsigned char subKind = 0) const;
     // The Solid category's flag for solids (4), the Surface category's for every other type.
     bool GetTransparentByDefault(short entityType) const;
+    // The colour an entity's edges are drawn in, in `colour` (the caller
+    // passes the entity's own colour): in the render modes that show edges
+    // as lines (1, 7, 8, 12) the entity's own colour for every type; else by
+    // the edge mode of the Solid record (type 4) or the Surface record (15
+    // and 3): 0 the foreground, 1 the background, 2 the entity's own colour,
+    // 3 the record's edge colour, other modes the colour as passed. 0 for
+    // any other type, `colour` untouched.
+    short GetEdgeColor(short entityType, short renderMode, const RGB8& foreground, const RGB8& background,
+                       RGB8& colour) const;
 
     Block edited;
     Block saved;
