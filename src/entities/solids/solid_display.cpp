@@ -431,7 +431,7 @@ void SolidClass::Draw(short mode)
                 }
                 if (n < 3) continue;
                 outline[n++] = outline[0];
-                DSP_DrawLine(n, outline, &m_flags.pen, effective);
+                if (ENT_Hooks().drawLine != nullptr) ENT_Hooks().drawLine(n, outline, &m_flags.pen, effective);
             }
         }
     }

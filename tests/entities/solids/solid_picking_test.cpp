@@ -37,6 +37,9 @@ protected:
             *ref = curview->data.refPt;
             return true;
         };
+        ENT_Hooks().viewToMod = [](double x, double y, double z, double* mx, double* my, double* mz) {
+            curview->ViewToMod(x, y, z, mx, my, mz);
+        };
         view.MakeView(3, 0);  // from the top, down the z axis
         view.SetWinLimits(0, 0, 800, 600);
         view.UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 3, 10));
@@ -207,12 +210,14 @@ TEST_F(SolidPickingTest, GetExtentsWalksTheFacetsOncePerChangeOfFacets)
         s->GetExtents(0, &lo, &hi);
         EXPECT_NEAR(hi.z, 1, 1e-9);
     }
-    EXPECT_EQ(SolidClass::s_facetExtentWalks, before + 1);
+    EXPECT_EQ(SolidClass::s_facetExtentWalks, before) << "the facets were measured when they were made";
     s->FreeFacets();
     ASSERT_EQ(s->CalcFacets(), 1);
-    Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
-    s->GetExtents(0, &lo, &hi);
-    EXPECT_EQ(SolidClass::s_facetExtentWalks, before + 2);
+    for (int i = 0; i < 5; ++i) {
+        Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+        s->GetExtents(0, &lo, &hi);
+    }
+    EXPECT_EQ(SolidClass::s_facetExtentWalks, before + 1);
 }
 
 TEST(SolidRayTriangle, TheTriangleTestHitsInsideAndMissesParallelBehindAndOutside)
