@@ -7,6 +7,7 @@
 #include "base/safe_memory.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
+#include "display/shaded_display.h"
 #include "entities/solids/feature_history.h"
 #include "solid_fixture.h"
 
@@ -166,4 +167,29 @@ TEST_F(FeatureHistoryTest, TheThroughHistoryDisplayKeepsTheBodyOnceAndRestoresIt
     s->SetEdgeFaceIds(0);
     EXPECT_EQ(s->data.faceIds, faces);
     EXPECT_EQ(SOLIDU_UnModifyTroughHist2(s), 0);
+}
+
+TEST_F(FeatureHistoryTest, AHistoryStepIsDrawnInItsPlaceAndTheDisplayIsAlwaysUndone)
+{
+    auto owned = block(Pt3D(0, 0, 0), 2, 2, 2, 16);
+    SolidClass* s = owned.release();
+    doc.Insert(s);
+    SolidClass* next = add(16);
+    history(s, next);
+    ENTITY* own = GEI_GetEntity(s);
+    static std::vector<short> modes;
+    modes.clear();
+    ENT_Hooks().drawLine = [](long, Pt3D*, kxLineFont*, short) { modes.push_back(RND_RepaintMode()); };
+    RND_SetRepaintMode(1);
+    SolidClass::DrawSolidWithDExOpts(s);
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.front(), 16) << "a step of the history draws in mode 16";
+    EXPECT_EQ(RND_RepaintMode(), 1);
+    EXPECT_EQ(s->data.throughHistory, 0) << "the display ended with the drawing";
+    EXPECT_EQ(GEI_GetEntity(s), own);
+    EXPECT_EQ(s->data.keptBody, nullptr);
+    // The latest feature is drawn as it is.
+    modes.clear();
+    SolidClass::DrawSolidWithDExOpts(next);
+    EXPECT_EQ(next->data.throughHistory, 0);
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/international_strings.h"
 #include "base/math/geometry_utils.h"
 #include "base/math/transforms.h"
 #include "entities/core/links.h"
@@ -355,4 +356,38 @@ TEST_F(SolidEntityTest, KindsAreClassifiedAndNamedFromTheOneTable)
         EXPECT_EQ(s.IsFeature(), c.feature) << int(c.sub);
         EXPECT_EQ(s.FeatureClass(), c.featureClass) << int(c.sub);
     }
+}
+
+TEST_F(SolidEntityTest, KindNamesComeFromTheShippedStringsByTheKindsRules)
+{
+    InternationalString shipped;
+    ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
+    InternationalString* saved = SS;
+    SS = &shipped;
+    const struct {
+        unsigned char sub;
+        short option1;
+        const char* name;
+    } cases[] = {
+        {120, 0, "Block"},
+        {16, 0, "Solid"},
+        {45, 5, "Align Faces"},
+        {45, 9, ""},
+        {210, 4, "Round Fillet"},
+        {235, 0, "Edge Fillet"},
+        {236, 2, "Hold Line Blend"},
+        {228, 0, "Trim Solid"},
+        {237, 0, "Sketch"},
+        {247, 1, "Feature Array_Circular"},
+        {253, 0, "Feature Array_Linear"},
+        {240, 0, "Object 240"},
+    };
+    for (const auto& c : cases) {
+        SolidClass s;
+        s.m_flags.SetSubType(c.sub);
+        s.data.options[0] = c.option1;
+        char buffer[64];
+        EXPECT_STREQ(s.GetSubName(buffer, sizeof buffer, 0), c.name) << int(c.sub);
+    }
+    SS = saved;
 }
