@@ -45,6 +45,7 @@
 #include "entities/core/layers.h"
 #include "entities/core/line_patterns.h"
 #include "entities/core/select_records.h"
+#include "entities/surfaces/surface_install.h"
 #include "host/clock.h"
 #include "platform/draw_hooks.h"
 #include "platform/system_info.h"
@@ -522,6 +523,9 @@ void APP_InstallAll()
     VIEWTOOLS_InstallHooks();
     CTX_InstallHooks();
     MENUBAR_InstallHooks();
+
+    // Surfaces (the solids, above them, wrap the slots they share).
+    SURF_InstallHooks();
 
     // Documents, undo and journals.
     UNDO_InstallHooks();
