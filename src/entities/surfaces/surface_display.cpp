@@ -480,7 +480,11 @@ short ASurfClass::pickPoint(const SelectStruct& settings, double*, SelectInfoStr
     auto testList = [&](qozList* list, unsigned char kind, bool byIndex) -> short {
         for (long i = 0; i < list->Count(); ++i) {
             EntData* c = curveAt(list, i);
+            // A record of its own for each curve's test, with room for its hit.
             SelectInfoStruct scratch;
+            long scratchIds[4] = {-1, -1, -1, -1};
+            scratch.partIds = scratchIds;
+            scratch.partCapacity = 4;
             const short hit = c->m_flags.type == ENT_LINE ? ENTSEL_CheckPtSegInBox(c, settings, box, &scratch)
                                                           : ENTSEL_CheckDPtSegInBox(c, firstHit, box, &scratch);
             if (!hit) continue;
