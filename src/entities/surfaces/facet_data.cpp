@@ -142,8 +142,11 @@ void SURFU_GetFacetCounts(EntData* entity, long* vertexCount, long* facetCount)
     long nv = 0, nf = 0;
     FaceListClass* list = nullptr;
     if (entity != nullptr) {
-        if (ASurfClass* surface = SURF_Cast(entity)) list = surface->Facets();
-        else if (isSolid(entity)) list = solidFaceList(entity);
+        if (ASurfClass* surface = SURF_Cast(entity)) {
+            surface->FacetTotals(vertexCount, facetCount);
+            return;
+        }
+        if (isSolid(entity)) list = solidFaceList(entity);
         else if (entity->ClassType() == ENT_GROUP) {
             long sums[2] = {0, 0};
             LINK_ForEachChild(entity, LINK_GROUP, group_CountFacets, sums);

@@ -221,8 +221,24 @@ short ASurfClass::ProjectPt(Pt3D p, double* u, double* v, Pt3D* onSurface, Pt3D*
     return 1;
 }
 
+void ASurfClass::FacetTotals(long* vertices, long* facets)
+{
+    if (!m_countsValid) {
+        m_countedVertices = m_countedFacets = 0;
+        if (const FaceListClass* list = m_surf.faceList.get())
+            for (long i = 0; i < list->NumFaces(); ++i) {
+                m_countedVertices += list->NumVertsIndex(i);
+                m_countedFacets += list->NumFacetsIndex(i);
+            }
+        m_countsValid = true;
+    }
+    if (vertices) *vertices = m_countedVertices;
+    if (facets) *facets = m_countedFacets;
+}
+
 void ASurfClass::FreeFacets()
 {
+    m_countsValid = false;
     m_surf.analysis.cleanUp();
     if (m_surf.renderVerts) SafeFree(static_cast<long*>(m_surf.renderVerts));
     if (m_surf.renderNorms) SafeFree(static_cast<long*>(m_surf.renderNorms));
@@ -262,6 +278,7 @@ short ASurfClass::CalcFacets()
 
 short ASurfClass::ReallocSurf(long faceId, long nVerts, long nFacets, long nNormals)
 {
+    m_countsValid = false;
     m_surf.analysis.cleanUp();
     if (m_surf.renderVerts) SafeFree(static_cast<long*>(m_surf.renderVerts));
     if (m_surf.renderNorms) SafeFree(static_cast<long*>(m_surf.renderNorms));
@@ -274,6 +291,7 @@ short ASurfClass::ReallocSurf(long faceId, long nVerts, long nFacets, long nNorm
 
 long ASurfClass::AddVertex(long faceId, double x, double y, double z, long* index)
 {
+    m_countsValid = false;
     const long i = m_surf.faceList ? m_surf.faceList->AddVertex(faceId, x, y, z) : 0;
     if (index) *index = i;
     return i;
@@ -281,6 +299,7 @@ long ASurfClass::AddVertex(long faceId, double x, double y, double z, long* inde
 
 long ASurfClass::AddVertex(long faceId, const DPt3D* p, long* index)
 {
+    m_countsValid = false;
     const long i = m_surf.faceList && p ? m_surf.faceList->AddVertex(faceId, p) : 0;
     if (index) *index = i;
     return i;
@@ -301,13 +320,16 @@ long ASurfClass::AddNormal(long faceId, const DPt3D* n, long* index)
 
 void ASurfClass::AddFacet(long faceId, long v0, long v1, long v2, long v3, long n0, long n1, long n2, long n3)
 {
+    m_countsValid = false;
     if (m_surf.faceList) m_surf.faceList->AddFacet(faceId, v0, v1, v2, v3, n0, n1, n2, n3);
 }
 
 short ASurfClass::MoveFacetLists(ASurfClass* from)
 {
+    m_countsValid = false;
     if (from == nullptr || !from->m_surf.faceList) return 0;
     m_surf.faceList = std::move(from->m_surf.faceList);
+    from->m_countsValid = false;
     m_surf.facetCache.Clear();
     from->m_surf.facetCache.Clear();
     return 1;
@@ -358,6 +380,7 @@ short ASurfClass::Regen()
     ClearIsoList(m_surf.isoCurves.get());
     ClearSilList(m_surf.silhouetteCurves.get());
     ClearEdgeList(m_surf.edgeCurves.get());
+    EdgeCurvesChanged();
     FreeFacets();
     if (GEI_GetEntity(this) == nullptr) {
         m_surf.kernelState = 3;

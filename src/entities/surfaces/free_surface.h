@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "base/math/dpt3d.h"
 #include "base/math/nurbs_surface_record.h"
@@ -18,6 +20,15 @@
 
 class qozList;
 class CurveClass;
+
+// The edge curves of a surface by the faces they bound, for box picks.
+struct SurfaceEdgeIndex {
+    // Per face id: the edge curves (their places in the list) that bound it.
+    std::unordered_map<long, std::vector<long>> edgesByFace;
+    // Per face id: its place in the body's face order.
+    std::unordered_map<long, long> faceOrder;
+    long edgeCount = 0;
+};
 
 // Sub-kinds: the operation that made the surface (stored in documents).
 enum : unsigned char {
@@ -123,6 +134,8 @@ class ASurfClass : public EntData {
 public:
     ASurfClass();
     ~ASurfClass() override;
+    // The edge curves changed: the index of them by face goes.
+    void EdgeCurvesChanged();
 
     short WriteOther(FileStream file, char kind, short level) override;
     short ReadOther(FileStream file, char kind) override;
@@ -196,9 +209,24 @@ public:
     qozList* IsoCurves() const { return m_surf.isoCurves.get(); }
     qozList* EdgeCurves() const { return m_surf.edgeCurves.get(); }
     qozList* SilhouetteCurves() const { return m_surf.silhouetteCurves.get(); }
-    FaceListClass* Facets() const { return m_surf.faceList.get(); }
+    // The facet list, to read or change: its counts are counted again at
+    // their next request.
+    FaceListClass* Facets()
+    {
+        m_countsValid = false;
+        return m_surf.faceList.get();
+    }
+    // The vertex and facet totals of the facet list, kept between changes
+    // so that counting a whole document reads each surface once.
+    void FacetTotals(long* vertices, long* facets);
 
 private:
+    // The facet totals while the facet list is unchanged; first, so that
+    // a count of a whole document reads little of each surface.
+    bool m_countsValid = false;
+    long m_countedVertices = 0;
+    long m_countedFacets = 0;
+
     // The record's body fields, the facet form and the display curves.
     void writeFacets(FileStream file, char kind, short version);
     void drawFacetOutlines(short mode);
@@ -211,7 +239,12 @@ private:
     ASurfStruct m_surf;
     // The pick box of the pick test running.
     double* m_pickBox = nullptr;
+    // The edge curves by the faces they bound, and the faces' order: made
+    // when a box pick first needs them, dropped with the edge curves.
+    std::unique_ptr<SurfaceEdgeIndex> m_edgeIndex;
+    SurfaceEdgeIndex* edgeIndex();
 };
+
 
 // Empties a list of display curves, deleting every curve.
 void ClearIsoList(qozList* list);

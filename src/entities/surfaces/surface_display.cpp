@@ -72,6 +72,29 @@ void growBox(Pt3D* min, Pt3D* max, const Pt3D& p)
 
 }  // namespace
 
+void ASurfClass::EdgeCurvesChanged() { m_edgeIndex.reset(); }
+
+SurfaceEdgeIndex* ASurfClass::edgeIndex()
+{
+    qozList* edges = m_surf.edgeCurves.get();
+    if (m_edgeIndex && m_edgeIndex->edgeCount == edges->Count()) return m_edgeIndex.get();
+    auto index = std::make_unique<SurfaceEdgeIndex>();
+    index->edgeCount = edges->Count();
+    for (long i = 0; i < edges->Count(); ++i) {
+        CurveClass* c = asCurve(curveAt(edges, i));
+        if (c == nullptr) continue;
+        const EdgeCurveIds& ids = c->Ids();
+        if (ids.firstFaceId > 0) index->edgesByFace[ids.firstFaceId].push_back(i);
+        if (ids.secondFaceId > 0 && ids.secondFaceId != ids.firstFaceId)
+            index->edgesByFace[ids.secondFaceId].push_back(i);
+    }
+    qozList faces(static_cast<long>(sizeof(long)), 10);
+    GEI_GetEntityIds(this, 1, &faces);
+    for (long f = 0; f < faces.Count(); ++f) index->faceOrder.emplace(*static_cast<long*>(faces.Data(f)), f);
+    m_edgeIndex = std::move(index);
+    return m_edgeIndex.get();
+}
+
 // ---------------------------------------------------------------------------
 // Display curves
 
@@ -122,6 +145,7 @@ void ASurfClass::CalcDisplayPts(short mode, double)
     const double size = CurveResolutionSize();
     if (!(mode == 1000 && m_surf.edgeCurves->Count() > 0)) {
         ClearEdgeList(m_surf.edgeCurves.get());
+        EdgeCurvesChanged();
         GEI_QOZToCurves(this, 0, 0, nullptr, nullptr, m_surf.edgeCurves.get(), nullptr);
         prepareCurves(m_surf.edgeCurves.get(), mode, size);
         ClearIsoList(m_surf.isoCurves.get());
@@ -428,39 +452,41 @@ short ASurfClass::pickBox(const SelectStruct& settings, SelectInfoStruct* info)
     qozList* edges = m_surf.edgeCurves.get();
     const long n = edges->Count();
     std::vector<char> inside(static_cast<size_t>(n), 0);
-    bool any = false;
+    std::vector<long> insideEdges;
     double* box = m_pickBox;
+    SelectInfoStruct scratch;
     for (long i = 0; i < n; ++i) {
-        SelectInfoStruct scratch;
         EntData* curve = curveAt(edges, i);
         if (curve->Extents() == nullptr) curve->CalcExtents(17);
-        inside[static_cast<size_t>(i)] = ENTSEL_CheckObjExtents(settings, curve, box, &scratch) ? 1 : 0;
-        any = any || inside[static_cast<size_t>(i)];
-    }
-    if (!any) return 0;
-    // The edges by the faces they bound, so that each face looks only at
-    // its own edges.
-    std::unordered_map<long, std::pair<long, long>> byFace;  // face id: (edges, edges inside)
-    for (long i = 0; i < n; ++i) {
-        CurveClass* c = asCurve(curveAt(edges, i));
-        if (c == nullptr) continue;
-        const EdgeCurveIds& ids = c->Ids();
-        for (long face : {ids.firstFaceId, ids.secondFaceId}) {
-            if (face <= 0) continue;
-            auto& rec = byFace[face];
-            ++rec.first;
-            if (inside[static_cast<size_t>(i)]) ++rec.second;
-            if (ids.firstFaceId == ids.secondFaceId) break;
+        if (ENTSEL_CheckObjExtents(settings, curve, box, &scratch)) {
+            inside[static_cast<size_t>(i)] = 1;
+            insideEdges.push_back(i);
         }
     }
-    qozList faces(static_cast<long>(sizeof(long)), 10);
-    GEI_GetEntityIds(this, 1, &faces);
+    if (insideEdges.empty()) return 0;
+    // Only faces with an edge inside can be picked; each looks at its own
+    // edges through the index instead of at every edge of the surface.
+    SurfaceEdgeIndex* index = edgeIndex();
+    std::vector<std::pair<long, long>> candidates;  // (face order, face id)
+    for (long i : insideEdges) {
+        CurveClass* c = asCurve(curveAt(edges, i));
+        if (c == nullptr) continue;
+        for (long face : {c->Ids().firstFaceId, c->Ids().secondFaceId}) {
+            auto order = index->faceOrder.find(face);
+            if (face > 0 && order != index->faceOrder.end()) candidates.emplace_back(order->second, face);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     long picked = 0;
     info->partCount = 0;
-    for (long f = 0; f < faces.Count() && picked < kBoxPickFaceLimit; ++f) {
-        const long id = *static_cast<long*>(faces.Data(f));
-        auto it = byFace.find(id);
-        if (it == byFace.end() || it->second.first == 0 || it->second.second != it->second.first) continue;
+    for (const auto& [order, id] : candidates) {
+        if (picked >= kBoxPickFaceLimit) break;
+        auto it = index->edgesByFace.find(id);
+        if (it == index->edgesByFace.end() || it->second.empty()) continue;
+        bool all = true;
+        for (long e : it->second) all = all && inside[static_cast<size_t>(e)];
+        if (!all) continue;
         ENTSEL_AddPId(info, this, id, Pt3D(), nullptr, PICK_KIND_FACE);
         AddSelectPId(id, PICK_KIND_FACE);
         ++picked;
