@@ -64,6 +64,8 @@ int16_t PREFS_DocumentUnit()
     return prefs && prefs->unitGroup ? prefs->unitGroup->UnitType : int16_t(1);
 }
 
+bool PREFS_CompactFile() { return prefs && prefs->fileGroup ? prefs->fileGroup->compactFile : true; }
+
 int16_t PREFS_DisplayDecimalDigits()
 {
     return prefs && prefs->unitGroup ? prefs->unitGroup->DisplayDecimalDigits : int16_t(3);

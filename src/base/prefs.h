@@ -173,6 +173,10 @@ public:
     unsigned char FileListGetCnt() const { return static_cast<unsigned char>(files.size()); }
     short FileListLoadMenu() const;
 
+    // "CompactFile": documents leave out what can be rebuilt (the bodies of
+    // surfaces rebuilt from their parents, the facets).
+    bool compactFile = true;
+
 private:
     std::vector<FileNameSpec> files;
 };
@@ -208,6 +212,7 @@ extern UserPrefs* prefs;
 // The values as the base services read them, with their defaults while the
 // preferences or the group do not exist yet.
 int16_t PREFS_DocumentUnit();          // 1 (inches)
+bool PREFS_CompactFile();              // true
 int16_t PREFS_DisplayDecimalDigits();  // 3
 bool PREFS_CommaAsDecimal();           // false
 bool PREFS_AircraftViews();            // false

@@ -14,7 +14,7 @@
 #include "entities/core/links.h"
 #include "entities/solids/solid_kinds.h"
 #include "entities/solids/solid_regen.h"
-#include "entities/solids/surface_calls.h"
+#include "entities/surfaces/facet_data.h"
 
 long SolidClass::s_facetExtentWalks = 0;
 
@@ -598,7 +598,7 @@ void SolidClass::ReverseNormals(short flag)
     if (flag != -1) return;
     data.normalsReversed = data.normalsReversed ? 0 : 1;
     GEI_ReverseQOZ(this);
-    SOLID_ReverseFacets(data.facets.get());
+    SURFU_ReverseFacetPtr(this);
     ReleaseShading();
 }
 

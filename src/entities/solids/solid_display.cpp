@@ -18,7 +18,7 @@
 #include "entities/solids/feature_history.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_utilities.h"
-#include "entities/solids/surface_calls.h"
+#include "entities/surfaces/plane_surface.h"
 #include "input/select_tools.h"
 #include "platform/g2d.h"
 #include "platform/input.h"
@@ -526,7 +526,7 @@ void SolidClass::DrawSlice(short mode, SurfClass* slice)
     const bool partsSelected = firstPartIsFaceOrEdge(this);
     if (effective != 4 && partsSelected) effective = 1;
     ENTU_SetColor(this, effective, nullptr);
-    SOLID_DrawSliceSurface(slice);
+    if (slice != nullptr) slice->_Draw(1000.0);
     if (partsSelected) SetDrawSelectIDs(this, effective);
 }
 

@@ -14,6 +14,8 @@
 #include "entities/solids/feature_history.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_intersect.h"
+#include "entities/solids/solid_utilities.h"
+#include "entities/surfaces/surface_hooks.h"
 #include "input/select_tools.h"
 #include "input/snap_points.h"
 #include "kernel/kernel.h"
@@ -248,6 +250,13 @@ unsigned char featureState(EntData* e)
     const SolidClass* s = SOLID_Cast(e);
     return s != nullptr ? s->data.featureState : 0;
 }
+short calcSolidFacets(EntData* e)
+{
+    SolidClass* s = SOLID_Cast(e);
+    if (s == nullptr) return 0;
+    s->data.facetDue = 1;
+    return s->CalcFacets();
+}
 void setFeatureState(EntData* e, unsigned char state)
 {
     if (SolidClass* s = SOLID_Cast(e)) s->data.featureState = state;
@@ -287,6 +296,9 @@ void SOLIDS_InstallHooks()
     wrap(SNAPPTS_Hooks().displayCurves, &snapCurves, gEarlier.snapCurves);
     wrap(RND_AnalysisHooks().analysisData, &analysisData, gEarlier.analysisData);
     wrap(CTX_Hooks().edgeCurves, &contextEdgeCurves, gEarlier.contextEdgeCurves);
+
+    SURF_Hooks().getValues = &SOLIDU_GetValues;
+    SURF_Hooks().calcSolidFacets = &calcSolidFacets;
 
     KernelFeatureFields& fields = KERNEL_FeatureFields();
     fields.frame = &frame;
