@@ -46,9 +46,11 @@ short currentViewKind() { return curview != nullptr ? short(curview->m_flags.sub
 
 EntData* curveAt(const qozList* list, long i) { return static_cast<EntData*>(list->Data(i)); }
 
-void drawPolyline(long n, Pt3D* points, kxLineFont* pen, short mode)
+// A polyline of model points (the line slot's mode 2; the display may turn
+// the points into view points in place).
+void drawPolyline(long n, Pt3D* points, kxLineFont* pen, short)
 {
-    if (ENT_Hooks().drawLine != nullptr && n > 1) ENT_Hooks().drawLine(n, points, pen, mode);
+    if (ENT_Hooks().drawLine != nullptr && n > 1) ENT_Hooks().drawLine(n, points, pen, 2);
 }
 
 // Gives every curve of the list that has no display points yet, and is not
