@@ -37,8 +37,8 @@ constexpr uint32_t kSilhouetteTickLimit = 120;
 constexpr long kCombSampleLimit = 4000;
 constexpr long kBoxPickFaceLimit = 100;
 
-// The render mode of the drawing (the static mode of the render options).
-short renderMode() { return RenderOptions != nullptr ? short(RenderOptions->staticMode) : short(1); }
+// The render mode of the drawing: the one the repaint runs in.
+short renderMode() { return RND_RepaintMode(); }
 
 bool regenerationOn() { return globals == nullptr || globals->kernelStatusCheck != 0; }
 
