@@ -21,6 +21,7 @@
 #include "display/view.h"
 #include "entities/core/entity_display.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/layers.h"
 #include "entities/core/select_records.h"
 #include "entities/curves/curve.h"
 #include "entities/surfaces/free_surface.h"
@@ -37,8 +38,8 @@ constexpr uint32_t kSilhouetteTickLimit = 120;
 constexpr long kCombSampleLimit = 4000;
 constexpr long kBoxPickFaceLimit = 100;
 
-// The render mode of the drawing (the static mode of the render options).
-short renderMode() { return RenderOptions != nullptr ? short(RenderOptions->staticMode) : short(1); }
+// The render mode of the drawing: the one the repaint runs in.
+short renderMode() { return RND_RepaintMode(); }
 
 bool regenerationOn() { return globals == nullptr || globals->kernelStatusCheck != 0; }
 
@@ -46,9 +47,11 @@ short currentViewKind() { return curview != nullptr ? short(curview->m_flags.sub
 
 EntData* curveAt(const qozList* list, long i) { return static_cast<EntData*>(list->Data(i)); }
 
-void drawPolyline(long n, Pt3D* points, kxLineFont* pen, short mode)
+// A polyline of model points (the line slot's mode 2; the display may turn
+// the points into view points in place).
+void drawPolyline(long n, Pt3D* points, kxLineFont* pen, short)
 {
-    if (ENT_Hooks().drawLine != nullptr && n > 1) ENT_Hooks().drawLine(n, points, pen, mode);
+    if (ENT_Hooks().drawLine != nullptr && n > 1) ENT_Hooks().drawLine(n, points, pen, 2);
 }
 
 // Gives every curve of the list that has no display points yet, and is not
@@ -244,7 +247,17 @@ void ASurfClass::Draw(short mode)
             const bool noWires = m_surf.edgeCurves->Count() == 0 && m_surf.silhouetteCurves->Count() == 0;
             if (noWires || (DisplayMethod() == 2 && m_surf.viewKind != currentViewKind())) CalcDisplayPts(1000, 0.0);
         }
-        const RGB8 wire = m_flags.pen.GetRGB();
+        // In edge selection the unselected wires are dimmed: halfway between
+        // the background and the selection colour.
+        RGB8 wire = m_flags.pen.GetRGB();
+        if (edgeSelection) {
+            const RGB8 b = ENT_State().background, c = ENT_State().selectColor;
+            wire = RGB8{static_cast<uint8_t>((b.red + c.red) / 2), static_cast<uint8_t>((b.green + c.green) / 2),
+                        static_cast<uint8_t>((b.blue + c.blue) / 2)};
+        }
+        // The wires take the wire colour, not their layer's, for the while.
+        const bool layered = layerlist != nullptr && layerlist->GetLayerBit(m_flags.layerId, LAYER_UseColor) != 0;
+        if (layered) layerlist->SetUseColor(m_flags.layerId, 0);
         auto prepare = [&](EntData* curve) {
             if (!edgeSelection) curve->m_flags.selected = m_flags.selected;
             curve->m_flags.displayFlags = 0;
@@ -273,6 +286,7 @@ void ASurfClass::Draw(short mode)
             if (selectedOnly && !c->m_flags.selected) continue;
             c->Draw(mode);
         }
+        if (layered) layerlist->SetUseColor(m_flags.layerId, 1);
         if (transparencyDrawn) SYS_ZMask(0);
     }
     RND_SetWireDepth(1, render, m_extents, true);

@@ -259,3 +259,29 @@ TEST_F(FacetDataTest, WrittenFacetDataReadsBackTheSameFacets)
         SafeFree(reinterpret_cast<long*>(f));
     }
 }
+
+TEST_F(FacetDataTest, AnyNonZeroForceFlagFacetsTheSurfaceAgain)
+{
+    auto surface = bicubicSurface();
+    FacetStruct* f = nullptr;
+    DPt3D *v = nullptr, *n = nullptr;
+    long nv = 0, nf = 0, nn = 0;
+    ASSERT_EQ(SURFU_GetFacetPtr(surface.get(), &f, &nv, &nf, &nn, &v, &n, 0), 1);
+    for (short force : {1, 2}) {
+        surface->Surf().facetState = 0;
+        surface->Facets()->FaceAt(0)->faceId = 99;  // a mark that a new faceting removes
+        ASSERT_EQ(SURFU_GetFacetPtr(surface.get(), &f, &nv, &nf, &nn, &v, &n, force), 1) << force;
+        EXPECT_NE(surface->Facets()->FaceAt(0)->faceId, 99) << "force " << force << " did not facet again";
+    }
+}
+
+TEST_F(FacetDataTest, TheFacetDumpNeverWritesIntoTheCurrentFolder)
+{
+    auto surface = bicubicSurface();
+    surface->CalcFacets();
+    std::remove("facet.debug");
+    SURFU_DebugFacetData(surface.get());
+    FILE* here = std::fopen("facet.debug", "r");
+    EXPECT_EQ(here, nullptr) << "a file of that name in the current folder could be anyone's";
+    if (here != nullptr) std::fclose(here);
+}

@@ -7,6 +7,8 @@
 
 #include "display/render_options.h"
 #include "display/view.h"
+#include "entities/core/select_records.h"
+#include "entities/curves/curve.h"
 #include "host/clock.h"
 #include "surface_test_support.h"
 
@@ -196,4 +198,24 @@ TEST_F(SurfaceDisplayTest, ASurfacesColourReachesItsDisplayCurves)
         EXPECT_EQ(c.red, 255);
         EXPECT_EQ(c.green, 0);
     }
+}
+
+TEST_F(SurfaceDisplayTest, InEdgeSelectionOnlyTheSelectedEdgeIsSelectedAndTheOtherWiresAreDimmed)
+{
+    auto s = twoFaceSurface();
+    s->DisplayMethod(0);
+    s->CheckDisplayStatus();
+    auto* chosen = dynamic_cast<CurveClass*>(static_cast<EntData*>(s->EdgeCurves()->Data(2)));
+    ASSERT_NE(chosen, nullptr);
+    const long edge = chosen->EdgeId();
+    s->AddSelectPId(edge, PICK_KIND_EDGE);
+    ENT_State().background = RGB8{255, 255, 255};
+    ENT_State().selectColor = RGB8{0, 255, 0};
+    s->Draw(1);
+    for (long i = 0; i < s->EdgeCurves()->Count(); ++i) {
+        auto* c = dynamic_cast<CurveClass*>(static_cast<EntData*>(s->EdgeCurves()->Data(i)));
+        EXPECT_EQ(c->m_flags.selected != 0, c->EdgeId() == edge) << "edge curve " << i;
+        EXPECT_EQ(c->m_flags.pen.GetRGB(), (RGB8{127, 255, 127})) << "edge curve " << i;
+    }
+    ENT_ResetState();
 }
