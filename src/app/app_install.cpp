@@ -45,6 +45,8 @@
 #include "entities/core/layers.h"
 #include "entities/core/line_patterns.h"
 #include "entities/core/select_records.h"
+#include "entities/solids/solid_install.h"
+#include "entities/surfaces/surface_install.h"
 #include "host/clock.h"
 #include "platform/draw_hooks.h"
 #include "platform/system_info.h"
@@ -522,6 +524,10 @@ void APP_InstallAll()
     VIEWTOOLS_InstallHooks();
     CTX_InstallHooks();
     MENUBAR_InstallHooks();
+
+    // Surfaces, then the solids above them, which wrap the slots they share.
+    SURF_InstallHooks();
+    SOLIDS_InstallHooks();
 
     // Documents, undo and journals.
     UNDO_InstallHooks();

@@ -64,6 +64,8 @@ int16_t PREFS_DocumentUnit()
     return prefs && prefs->unitGroup ? prefs->unitGroup->UnitType : int16_t(1);
 }
 
+bool PREFS_CompactFile() { return prefs && prefs->fileGroup ? prefs->fileGroup->compactFile : true; }
+
 int16_t PREFS_DisplayDecimalDigits()
 {
     return prefs && prefs->unitGroup ? prefs->unitGroup->DisplayDecimalDigits : int16_t(3);
@@ -156,6 +158,32 @@ uint8_t qozDisplayPrefsGroup::GetETypeSilhouette(short entityType, unsigned char
 bool qozDisplayPrefsGroup::GetTransparentByDefault(short entityType) const
 {
     return saved.records[entityType == 4 ? Solid : Surface].transparentByDefault;
+}
+
+short qozDisplayPrefsGroup::GetEdgeColor(short entityType, short renderMode, const RGB8& foreground,
+                                          const RGB8& background, RGB8& colour) const
+{
+    // Where edges are the lines of the drawing, they keep the entity's colour.
+    if (renderMode == 1 || renderMode == 7 || renderMode == 8 || renderMode == 12) return 1;
+    Category category;
+    if (entityType == 4) category = Solid;
+    else if (entityType == 15 || entityType == 3) category = Surface;
+    else return 0;
+    const PREFDISPLAY_DATAtag& record = saved.records[category];
+    switch (record.edgeMode) {
+    case 0:
+        colour = foreground;
+        break;
+    case 1:
+        colour = background;
+        break;
+    case 3:
+        colour = record.edgeColor;
+        break;
+    default:
+        break;  // 2: the entity's own colour, as passed
+    }
+    return 1;
 }
 
 uint8_t PREFS_ETypeResolution(short entityType)

@@ -141,6 +141,15 @@ public:
     uint8_t GetETypeSilhouette(short entityType, unsigned char subKind = 0) const;
     // The Solid category's flag for solids (4), the Surface category's for every other type.
     bool GetTransparentByDefault(short entityType) const;
+    // The colour an entity's edges are drawn in, in `colour` (the caller
+    // passes the entity's own colour): in the render modes that show edges
+    // as lines (1, 7, 8, 12) the entity's own colour for every type; else by
+    // the edge mode of the Solid record (type 4) or the Surface record (15
+    // and 3): 0 the foreground, 1 the background, 2 the entity's own colour,
+    // 3 the record's edge colour, other modes the colour as passed. 0 for
+    // any other type, `colour` untouched.
+    short GetEdgeColor(short entityType, short renderMode, const RGB8& foreground, const RGB8& background,
+                       RGB8& colour) const;
 
     Block edited;
     Block saved;
@@ -163,6 +172,10 @@ public:
     short FileListGetEntry(unsigned char n, FileNameSpec& spec) const;
     unsigned char FileListGetCnt() const { return static_cast<unsigned char>(files.size()); }
     short FileListLoadMenu() const;
+
+    // "CompactFile": documents leave out what can be rebuilt (the bodies of
+    // surfaces rebuilt from their parents, the facets).
+    bool compactFile = true;
 
 private:
     std::vector<FileNameSpec> files;
@@ -199,6 +212,7 @@ extern UserPrefs* prefs;
 // The values as the base services read them, with their defaults while the
 // preferences or the group do not exist yet.
 int16_t PREFS_DocumentUnit();          // 1 (inches)
+bool PREFS_CompactFile();              // true
 int16_t PREFS_DisplayDecimalDigits();  // 3
 bool PREFS_CommaAsDecimal();           // false
 bool PREFS_AircraftViews();            // false

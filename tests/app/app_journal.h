@@ -77,6 +77,9 @@ struct AppDumpedEntity {
     // The pen: width, colour, line pattern and start arrowhead, as the
     // helper prints them after the points ("pen w r g b pattern arrow").
     std::string pen;
+    // A free-form surface's part after " surf ": its sub-kind, parameter
+    // block, parents, face count and area; empty for other entities.
+    std::string surface;
 };
 
 inline std::vector<AppDumpedEntity> AppEntitiesOf(const std::string& dump)
@@ -94,6 +97,10 @@ inline std::vector<AppDumpedEntity> AppEntitiesOf(const std::string& dump)
         static const std::regex point("\\(([^ ]+) ([^ ]+) ([^ )]+)\\)");
         for (std::sregex_iterator m(rest.begin(), rest.end(), point), end; m != end; ++m)
             e.points.push_back({std::stod((*m)[1]), std::stod((*m)[2]), std::stod((*m)[3])});
+        if (const size_t at = rest.find(" surf "); at != std::string::npos) {
+            e.surface = rest.substr(at + 6);
+            rest = rest.substr(0, at);
+        }
         if (const size_t at = rest.find(" pen "); at != std::string::npos) e.pen = rest.substr(at + 5);
         out.push_back(e);
     }

@@ -97,6 +97,28 @@ bool NurbSurfClass::Allocate(int32_t nu, int32_t nv, int32_t nuKnots, int32_t nv
     return true;
 }
 
+NurbSurfClass* NurbSurfClass::Copy() const
+{
+    auto* copy = new (std::nothrow) NurbSurfClass();
+    if (copy == nullptr) return nullptr;
+    if (uCount > 0 && vCount > 0 && controlPoints != nullptr) {
+        if (!copy->Allocate(uCount, vCount, uKnotCount, vKnotCount)) {
+            delete copy;
+            return nullptr;
+        }
+        const size_t points = static_cast<size_t>(uCount) * static_cast<size_t>(vCount);
+        if (weights) std::memcpy(copy->weights, weights, points * sizeof(double));
+        if (uKnots) std::memcpy(copy->uKnots, uKnots, static_cast<size_t>(uKnotCount) * sizeof(double));
+        if (vKnots) std::memcpy(copy->vKnots, vKnots, static_cast<size_t>(vKnotCount) * sizeof(double));
+        for (size_t k = 0; k < points; ++k) copy->controlPoints[k] = controlPoints[k];
+    }
+    copy->code0 = code0;
+    copy->uRational = uRational, copy->vRational = vRational;
+    copy->uCodeA = uCodeA, copy->vCodeA = vCodeA, copy->uCodeB = uCodeB, copy->vCodeB = vCodeB;
+    copy->uDegree = uDegree, copy->vDegree = vDegree;
+    return copy;
+}
+
 bool NURB_RecordDirectionIsValid(long degree, long count, long knotCount)
 {
     if (degree < 1 || degree > NURB_MAX_DEGREE || count < degree + 1 || count > NURB_MAX_RECORD_COUNT)

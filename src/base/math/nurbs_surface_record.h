@@ -48,6 +48,9 @@ struct NurbSurfClass {
     // knots and points 0) and sets the four counts; false, the record
     // cleared, when the sizes are out of range or memory ran out.
     bool Allocate(int32_t uCount, int32_t vCount, int32_t uKnotCount, int32_t vKnotCount);
+    // A new record with every field and all four arrays duplicated (the
+    // caller owns it); null when memory ran out.
+    NurbSurfClass* Copy() const;
     // The point (i, j) and its weight; no range check.
     Pt3D& Point(int i, int j) { return controlPoints[static_cast<size_t>(i) * vCount + j]; }
     double& Weight(int i, int j) { return weights[static_cast<size_t>(i) * vCount + j]; }

@@ -17,7 +17,10 @@
 //                           pixels "H,V" or "ctrl+C" for a command key
 //                           (ctrl+s saves, ctrl+q quits)
 //   app_helper dump PATH    opens the document and prints each entity: its
-//                           type, sub-kind and defining points
+//                           type, sub-kind and defining points; a free-form
+//                           surface adds " surf", its parameter block (I1
+//                           to R7), its parents in link order as id:kind,
+//                           its face count and its area
 //   app_helper labels       shows each of the program's dialogs once, draws
 //                           it, and prints "NAME: control ID: "TEXT"" for
 //                           every text that was cut to fit its control, the
@@ -56,6 +59,8 @@
 #include "entities/core/group.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
+#include "entities/core/links.h"
+#include "entities/surfaces/free_surface.h"
 #include "base/international_strings.h"
 #include "commands/quickbar.h"
 #include "commands/shortcut_manager.h"
@@ -422,6 +427,23 @@ int main(int argc, char** argv)
             const kxLineFont& pen = e->m_flags.pen;
             std::printf(" pen %g %d %d %d %d %d", pen.GetWidth(), pen.GetRGB().red, pen.GetRGB().green,
                         pen.GetRGB().blue, pen.GetLineStyle(), pen.GetArrowStart());
+            if (ASurfClass* s = SURF_Cast(e)) {
+                const KernelSurfaceBlock& b = s->Block();
+                std::printf(" surf %d I %d %d S %d %d %d %d X %.12g %.12g %.12g Y %.12g %.12g %.12g R", s->m_flags.subType,
+                            b.I1, b.I2, b.S1, b.S2, b.S3, b.S4, b.axisX.x, b.axisX.y, b.axisX.z, b.axisY.x, b.axisY.y,
+                            b.axisY.z);
+                for (double r : {b.R1, b.R2, b.R3, b.R4, b.R5, b.R6, b.R7}) std::printf(" %.12g", r);
+                std::printf(" parents");
+                EntData* parent = nullptr;
+                for (SmartStruct* l = e->Links(); l != nullptr; l = l->next)
+                    if (l->direction == LINK_DIR_PARENT && (parent = l->partner) != nullptr)
+                        std::printf(" %d:%d", parent->m_flags.id, l->kind);
+                long faces = 0;
+                GEI_GetFaceCounts(s, &faces);
+                double area = 0;
+                GEI_SurfaceArea(s, &area);
+                std::printf(" faces %ld area %.9g", faces, area);
+            }
             std::printf("\n");
         }
         return finish(0);

@@ -1,0 +1,245 @@
+// SolidClass: the one entity class (type 4) of every solid of a document:
+// primitives, solids from profiles, features, imported bodies, sketches,
+// assembly constraints and the history containers of parts. A sub-type byte
+// says which kind a solid is; a block of general fields (reference ids,
+// option words, values, axes, points) is read by each kind in its own way.
+// The body is the entity's kernel slot (GEI_GetEntity); beside it the solid
+// keeps what is derived from the body: facets, display curves (edges,
+// silhouettes, iso lines) and the shading cache. Also the per-face and
+// per-edge records SolidMiscClass.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "base/math/pt3d.h"
+#include "base/qoz_list.h"
+#include "display/entity_facets.h"
+#include "entities/core/entity.h"
+#include "entities/core/face_list.h"
+#include "entities/core/pen.h"
+#include "entities/solids/feature_clues.h"
+#include "kernel/kernel.h"
+
+class SurfClass;
+
+// One per-face or per-edge record. The selectors (kinds) of SetMiscData and
+// GetMiscData address its fields; two selectors of one field are synonyms.
+class SolidMiscClass {
+public:
+    // Copies the field of the selector into *value (longs and flags, flags
+    // sign-extended) or *number (doubles); a selector outside the table does
+    // nothing.
+    void GetMiscData(short kind, long* value, double* number) const;
+    // Stores into the field of the selector (flags take the low 16 bits);
+    // selector 9 is the id.
+    void SetMiscData(short kind, long value, double number);
+
+    double values[5] = {0, 0, 0, 0, 0};
+    int32_t id = -1;
+    int32_t longs[4] = {-1, -1, -1, -1};
+    int16_t flags[2] = {0, 0};
+};
+
+// The display curves a solid owns (curve entities in a pointer-mode list):
+// deleting the list deletes them. A copy of the list starts empty: display
+// curves are made again from the body, never shared.
+class SolidCurveList {
+public:
+    SolidCurveList() = default;
+    SolidCurveList(const SolidCurveList&) {}
+    SolidCurveList& operator=(const SolidCurveList&) { return *this; }
+    ~SolidCurveList() { Clear(); }
+
+    qozList& List() { return m_list; }
+    long Count() const { return m_list.Count(); }
+    bool Empty() const { return m_list.Count() == 0; }
+    EntData* At(long i) const { return static_cast<EntData*>(m_list.Data(i)); }
+    void Append(EntData* curve) { m_list.Add(curve); }
+    // Deletes every curve; the list stays.
+    void Clear();
+    // Exchanges the curves with another list.
+    void Swap(SolidCurveList& other);
+
+private:
+    qozList m_list;
+};
+
+// The fields of a solid, in the order the solid's record and undo state
+// hold them. Every block it owns has an owning type: a copy of the
+// structure is a deep copy of the definition (facets, per-face records,
+// clues, texts, id lists, new ids, face colours). The caches derived from
+// the body (display curves, the shading cache, render primitives, the
+// analysis arrays) and the through-history display state belong to one
+// solid only: a copy starts without them.
+struct SolidStruct {
+    SolidStruct();
+    SolidStruct(const SolidStruct& other);
+    SolidStruct& operator=(const SolidStruct& other);
+    ~SolidStruct();
+
+    SurfAnalData analysis;
+    // The shading cache (the display's triangle arrays) and its element count.
+    FacetCache shading;
+    // The render primitive and its list, released through
+    // EntHooks::destroyRenderPrimitive.
+    void* renderPrimitive = nullptr;
+    std::vector<void*> renderPrimitives;
+    std::unique_ptr<FaceListClass> facets;
+    int32_t firstRefId = -1;
+    int32_t secondRefId = 0;
+    int16_t options[6] = {0, 0, 0, 0, 0, 0};  // option words 1 to 6
+    Pt3D xAxis{1, 0, 0};
+    Pt3D yAxis{0, 1, 0};
+    double values[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    int32_t longs[4] = {-1, -1, 0, 0};  // longs 3 to 6
+    Pt3D points[4];
+    unsigned char normalsReversed = 0;
+    unsigned char displayMethod = 2;
+    unsigned char facetDue = 1;
+    int16_t isoU = 0;
+    int16_t isoV = 0;
+    SolidCurveList edgeCurves;
+    std::vector<long> edgeIds;
+    std::vector<long> faceIds;
+    SolidCurveList silhouettes;
+    SolidCurveList isoCurves;
+    unsigned char silhouetteView = 0;
+    int32_t silhouetteTime = 0;
+    // Created on the first SetMiscClass.
+    std::unique_ptr<std::vector<SolidMiscClass>> misc;
+    unsigned char regenBusy = 0;
+    unsigned char featureState = 0;
+    std::unique_ptr<std::vector<FeatureStruct>> clues;
+    std::unique_ptr<char[]> text1;
+    std::unique_ptr<char[]> text2;
+    uint16_t materialId = 0xFFFF;
+    double density = 0;
+    unsigned char historyWide = 0;
+    unsigned char throughHistory = 0;
+    // The body saved while the through-history display is on; the solid owns it.
+    ENTITY* keptBody = nullptr;
+    std::vector<long> newEdgeIds;
+    std::vector<long> newFaceIds;
+    std::map<int32_t, RGB8> faceColours;
+
+private:
+    void copyDefinition(const SolidStruct& other);
+};
+
+class SolidClass : public EntData, public KernelFacetTarget {
+public:
+    SolidClass();
+    ~SolidClass() override;
+
+    // Entity slots.
+    void SetResolution(unsigned char level) override;
+    void CalcDisplayPts(short resolution, double scale) override;
+    void CalcExtents(short flags) override;
+    void GetExtents(short mode, Pt3D* min, Pt3D* max) override;
+    void Modify(short mode, Matrix4 m, Pt3D* points) override;
+    EntData* Copy(const Matrix4& m) override;
+    short Copy(EntData* source) override;
+    short EntSelect(const SelectStruct& request, double* pickData, SelectInfoStruct* result) override;
+    short Regen() override;
+    void Draw(short mode) override;
+    char* SetPartName(const char* name) override;
+    char* GetPartName(char* buffer, short length) override;
+    char* GetSubName(char* buffer, short length, short withId) override;
+    // The solid's own facet list, borrowed (null when it has none).
+    FaceListClass* GetFaceList() override { return data.facets.get(); }
+
+    // Kinds and classifications (the sub-type byte).
+    unsigned char SubType() const { return m_flags.subType; }
+    bool IsPrimitive() const;
+    bool IsFeature() const;
+    short FeatureClass() const;
+    bool IsClosed();
+
+    // Per-face records.
+    SolidMiscClass* SetMiscClass(short kind, long id, long value, double number);
+    SolidMiscClass* GetMiscClass(long id);
+    long MiscCount() const { return data.misc ? static_cast<long>(data.misc->size()) : 0; }
+
+    void SetAxis(const Pt3D* axes);
+    Pt3D GetCG() const;
+    void SetDensity(double d);
+    double GetDensity() const { return data.density; }
+    void SetMaterialId(uint16_t id) { data.materialId = id; }
+    uint16_t GetMaterialId() const { return data.materialId; }
+    short SetEdgeFaceIds(short apply);
+    void ReverseNormals(short flag);
+
+    // Copies and transforms.
+    short QuickModify(const Matrix4& m, short curves);
+    static short MirrorPrimitive(SolidClass* solid, const Matrix4& m);
+    static short XFormACISData(SolidClass* solid, const Matrix4& m);
+
+    // Facets and display data.
+    short DisplayMethod() const;
+    void DisplayMethod(short method);
+    short UsePreciseFacets() const;
+    void UsePreciseFacets(short on);
+    short CalcFacets();
+    void FreeDisplayLists();
+    short CheckDisplayStatus();
+    void CopyDisplayList(SolidClass* target, const Matrix4& m);
+    // Releases the shading cache and the render primitives (facets changed).
+    void ReleaseShading();
+    short ReallocSolid(long face, long vertices, long facets, long normals);
+    long AddVertex(long face, double x, double y, double z, long* index);
+    long AddVertex(long face, const DPt3D* p, long* index);
+    long AddNormal(long face, const Pt3D& n, long* index);
+    long AddNormal(long face, DPt3D* n, long* index);
+    void AddFacet(long face, long v0, long v1, long v2, long v3, long n0, long n1, long n2, long n3);
+    short MoveFacetLists(SolidClass* from);
+
+    // Drawing.
+    void DrawSlice(short mode, SurfClass* slice);
+    void DrawDirection(short mode);
+    static void DrawSketch(const SolidClass* solid, short mode);
+    static void SetDrawSelectIDs(const SolidClass* solid, short mode);
+    void DrawSelectIDs(short mode);
+    static void DrawSolidWithDExOpts(SolidClass* solid);
+
+    // Picking.
+    void SetSelectFaces();
+
+    // What faceting fills (the kernel's facet target).
+    bool UsePreciseFacets() override { return data.displayMethod >= 100; }
+    bool ReversedNormals() override { return data.normalsReversed != 0; }
+    void FreeFacets() override { FreeFacets(static_cast<short>(0)); }
+    bool StoreFace(KernelFaceFacets&& face) override;
+    void FacetingFailed() override { data.featureState = 3; }
+
+    // The body the solid's record stores: the kept body while the
+    // through-history display is on, else its own.
+    ENTITY* BodyToStore() const;
+
+    SolidStruct data;
+
+    // The facet walks of GetExtents since start-up (a measure of the cost of
+    // extents: one walk per change of facets).
+    static long s_facetExtentWalks;
+
+private:
+    short FreeFacets(short);
+    void curveStyle(EntData* curve, const RGB8& colour, unsigned char selected);
+    bool facetBox(Pt3D* min, Pt3D* max);
+    // The facets' box, kept until the facets change.
+    struct FacetBox {
+        bool valid = false;
+        Pt3D min, max;
+    } m_facetBox;
+};
+
+// The solid of an entity, or null for any other entity.
+SolidClass* SOLID_Cast(EntData* entity);
+const SolidClass* SOLID_Cast(const EntData* entity);
+
+// SOLIDU_CreateCopySolid: an independent duplicate (a new id, no links);
+// 1 with *to set, 0 for a null source or one whose points are counted but
+// missing.
+short SOLIDU_CreateCopySolid(SolidClass* from, SolidClass** to);

@@ -1,0 +1,7 @@
+// Installs what the folders below ask of solids: the entity, display,
+// selection, snapping, kernel and context slots. Slots that free-form
+// surfaces answer too keep the surface answer for every entity that is not
+// a solid.
+#pragma once
+
+void SOLIDS_InstallHooks();

@@ -1,0 +1,205 @@
+// The free-form surface's slots, installed at start-up.
+#include "entities/surfaces/surface_install.h"
+
+#include <vector>
+
+#include "base/qoz_list.h"
+#include "display/entity_facets.h"
+#include "display/surface_analysis.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_stream.h"
+#include "entities/curves/curve.h"
+#include "entities/surfaces/facet_data.h"
+#include "entities/surfaces/free_surface.h"
+#include "input/select_tools.h"
+#include "input/snap_points.h"
+#include "kernel/kernel.h"
+
+namespace {
+
+// The previous answers of the shared slots, for every entity that is not
+// a surface.
+struct Previous {
+    KernelFacetTarget* (*facetTarget)(EntData*) = nullptr;
+    long (*edgeCurveCount)(EntData*) = nullptr;
+    EdgeCurveIds* (*edgeCurveIds)(EntData*, long) = nullptr;
+    short (*kind)(EntData*) = nullptr;
+    FaceListClass* (*faceList)(EntData*) = nullptr;
+    FacetCache* (*cache)(EntData*) = nullptr;
+    void (*updateFacets)(EntData*) = nullptr;
+    void (*silhouettesStale)(EntData*) = nullptr;
+    qozList* (*selectCurves)(EntData*, short) = nullptr;
+    void (*snapCurves)(EntData*, std::vector<EntData*>*) = nullptr;
+    SurfAnalData* (*analysisData)(EntData*) = nullptr;
+    bool (*calcFacets)(EntData*) = nullptr;
+    void (*clearFacetData)(EntData*) = nullptr;
+    void (*copyClassDisplay)(const EntData*, EntData*, bool) = nullptr;
+    bool (*hasKernelBody)(EntData*) = nullptr;
+};
+Previous previous;
+
+// Faceting fills the surface it runs for; one run at a time.
+class FacetTarget final : public KernelFacetTarget {
+public:
+    ASurfClass* surface = nullptr;
+    bool UsePreciseFacets() override { return surface->UsePreciseFacets(); }
+    void FreeFacets() override { surface->FreeFacets(); }
+    bool StoreFace(KernelFaceFacets&& face) override
+    {
+        surface->ReallocSurf(face.faceId, static_cast<long>(face.vertices.size()),
+                             static_cast<long>(face.facets.size()), static_cast<long>(face.normals.size()));
+        FaceListClass* list = surface->Facets();
+        PerFaceInfo* info = list != nullptr ? list->FindFace(face.faceId) : nullptr;
+        if (info == nullptr) return false;
+        for (const DPt3D& v : face.vertices) info->AddVertex(v);
+        for (const DPt3D& n : face.normals) info->AddNormal(n);
+        for (const FacetStruct& f : face.facets) info->AddFacet(&f);
+        return true;
+    }
+};
+FacetTarget facetTarget;
+
+bool facetArrays(EntData* entity, KernelFacetArrays* arrays)
+{
+    if (arrays == nullptr) return false;
+    return SURFU_GetFacetPtr(entity, &arrays->facets, &arrays->vertexCount, &arrays->facetCount,
+                             &arrays->normalCount, &arrays->vertices, &arrays->normals, 0) != 0;
+}
+
+}  // namespace
+
+void SURF_InstallHooks()
+{
+    ENT_RegisterKind(ENT_FREEFORM_SURFACE, []() -> EntData* { return new ASurfClass(); });
+
+    KernelEntityMakers& makers = KERNEL_EntityMakers();
+    makers.newSurface = []() -> EntData* { return new ASurfClass(); };
+
+    KernelEntityUpcalls& up = KERNEL_EntityUpcalls();
+    up.setDisplayMethod = [](EntData* e, short method) {
+        if (ASurfClass* s = SURF_Cast(e)) s->DisplayMethod(method);
+    };
+    up.facetArrays = facetArrays;
+    previous.facetTarget = up.facetTarget;
+    up.facetTarget = [](EntData* e) -> KernelFacetTarget* {
+        if (ASurfClass* s = SURF_Cast(e)) {
+            facetTarget.surface = s;
+            return &facetTarget;
+        }
+        return previous.facetTarget != nullptr ? previous.facetTarget(e) : nullptr;
+    };
+    previous.edgeCurveCount = up.edgeCurveCount;
+    up.edgeCurveCount = [](EntData* e) -> long {
+        if (ASurfClass* s = SURF_Cast(e)) return s->EdgeCurves()->Count();
+        return previous.edgeCurveCount != nullptr ? previous.edgeCurveCount(e) : 0;
+    };
+    previous.edgeCurveIds = up.edgeCurveIds;
+    up.edgeCurveIds = [](EntData* e, long i) -> EdgeCurveIds* {
+        if (ASurfClass* s = SURF_Cast(e)) {
+            if (i < 0 || i >= s->EdgeCurves()->Count()) return nullptr;
+            auto* curve = dynamic_cast<CurveClass*>(static_cast<EntData*>(s->EdgeCurves()->Data(i)));
+            return curve != nullptr ? &curve->Ids() : nullptr;
+        }
+        return previous.edgeCurveIds != nullptr ? previous.edgeCurveIds(e, i) : nullptr;
+    };
+
+    KernelFeatureFields& fields = KERNEL_FeatureFields();
+    fields.surfaceBlock = [](EntData* e) -> KernelSurfaceBlock* {
+        ASurfClass* s = SURF_Cast(e);
+        return s != nullptr ? &s->Block() : nullptr;
+    };
+    fields.faceIndex = [](EntData* e) -> long {
+        ASurfClass* s = SURF_Cast(e);
+        return s != nullptr ? s->Block().I2 : -1;
+    };
+    fields.surfaceSubKind = [](EntData* e) -> short {
+        if (SURF_Cast(e) != nullptr) return e->m_flags.subType;
+        if (e != nullptr && e->m_flags.type == ENT_SURFACE) return e->m_flags.subType;
+        return 0;
+    };
+    fields.setSurfaceSubKind = [](EntData* e, short kind) {
+        if (e != nullptr && (SURF_Cast(e) != nullptr || e->m_flags.type == ENT_SURFACE))
+            e->m_flags.subType = static_cast<unsigned char>(kind);
+    };
+
+    FacetDrawHooks& draw = RND_FacetHooks();
+    previous.kind = draw.kind;
+    draw.kind = [](EntData* e) -> short {
+        if (SURF_Cast(e) != nullptr) return kFacetSurface;
+        return previous.kind != nullptr ? previous.kind(e) : short(0);
+    };
+    previous.faceList = draw.faceList;
+    draw.faceList = [](EntData* e) -> FaceListClass* {
+        if (ASurfClass* s = SURF_Cast(e)) return s->Facets();
+        return previous.faceList != nullptr ? previous.faceList(e) : nullptr;
+    };
+    previous.cache = draw.cache;
+    draw.cache = [](EntData* e) -> FacetCache* {
+        if (ASurfClass* s = SURF_Cast(e)) return &s->Surf().facetCache;
+        return previous.cache != nullptr ? previous.cache(e) : nullptr;
+    };
+    previous.updateFacets = draw.updateFacets;
+    draw.updateFacets = [](EntData* e) {
+        if (ASurfClass* s = SURF_Cast(e)) {
+            if (s->Facets() == nullptr || s->Facets()->NumFaces() == 0) s->CalcFacets();
+        } else if (previous.updateFacets != nullptr) {
+            previous.updateFacets(e);
+        }
+    };
+    previous.silhouettesStale = draw.silhouettesStale;
+    draw.silhouettesStale = [](EntData* e) {
+        if (ASurfClass* s = SURF_Cast(e)) s->Surf().viewKind = -1;
+        else if (previous.silhouettesStale != nullptr) previous.silhouettesStale(e);
+    };
+
+    SurfaceAnalysisHooks& analysis = RND_AnalysisHooks();
+    previous.analysisData = analysis.analysisData;
+    analysis.analysisData = [](EntData* e) -> SurfAnalData* {
+        if (ASurfClass* s = SURF_Cast(e)) return &s->Surf().analysis;
+        return previous.analysisData != nullptr ? previous.analysisData(e) : nullptr;
+    };
+
+    SelectToolHooks& select = ENTSEL_ToolHooks();
+    previous.selectCurves = select.displayCurves;
+    select.displayCurves = [](EntData* e, short which) -> qozList* {
+        if (ASurfClass* s = SURF_Cast(e)) return which == 0 || which == 1 ? s->EdgeCurves() : nullptr;
+        return previous.selectCurves != nullptr ? previous.selectCurves(e, which) : nullptr;
+    };
+    SnapPointsHooks& snap = SNAPPTS_Hooks();
+    previous.snapCurves = snap.displayCurves;
+    snap.displayCurves = [](EntData* e, std::vector<EntData*>* curves) {
+        if (ASurfClass* s = SURF_Cast(e)) {
+            if (curves == nullptr) return;
+            for (qozList* list : {s->EdgeCurves(), s->IsoCurves(), s->SilhouetteCurves()})
+                for (long i = 0; i < list->Count(); ++i) curves->push_back(static_cast<EntData*>(list->Data(i)));
+        } else if (previous.snapCurves != nullptr) {
+            previous.snapCurves(e, curves);
+        }
+    };
+
+    EntHooks& ent = ENT_Hooks();
+    previous.calcFacets = ent.calcFacets;
+    ent.calcFacets = [](EntData* e) -> bool {
+        if (ASurfClass* s = SURF_Cast(e)) return s->CalcFacets() != 0;
+        return previous.calcFacets != nullptr && previous.calcFacets(e);
+    };
+    previous.clearFacetData = ent.clearFacetData;
+    ent.clearFacetData = [](EntData* e) {
+        if (ASurfClass* s = SURF_Cast(e)) s->FreeFacets();
+        else if (previous.clearFacetData != nullptr) previous.clearFacetData(e);
+    };
+    previous.copyClassDisplay = ent.copyClassDisplay;
+    ent.copyClassDisplay = [](const EntData* from, EntData* to, bool same) {
+        auto* source = const_cast<EntData*>(from);
+        if (SURF_Cast(source) != nullptr && SURF_Cast(to) != nullptr) {
+            if (!same) SURFU_CopyFont(source, to);
+        } else if (previous.copyClassDisplay != nullptr) {
+            previous.copyClassDisplay(from, to, same);
+        }
+    };
+    previous.hasKernelBody = ent.hasKernelBody;
+    ent.hasKernelBody = [](EntData* e) -> bool {
+        if (SURF_Cast(e) != nullptr) return GEI_GetEntity(e) != nullptr;
+        return previous.hasKernelBody == nullptr || previous.hasKernelBody(e);
+    };
+}

@@ -1,0 +1,195 @@
+// Walks of the feature history: first and last solid, the latest feature,
+// the creator of a face or edge, new edges, and the temporary display of a
+// feature through its history.
+#include <gtest/gtest.h>
+
+#include "base/qoz_list.h"
+#include "base/safe_memory.h"
+#include "entities/core/group.h"
+#include "entities/core/links.h"
+#include "display/shaded_display.h"
+#include "entities/solids/feature_history.h"
+#include "solid_fixture.h"
+
+using namespace solid_testing;
+
+namespace {
+
+class FeatureHistoryTest : public SolidTest {
+protected:
+    SolidClass* add(unsigned char sub)
+    {
+        auto* s = new SolidClass();
+        s->m_flags.SetSubType(sub);
+        doc.Insert(s);
+        return s;
+    }
+    static void history(EntData* parent, EntData* child)
+    {
+        LINK_AddPCLink(parent, child, LINK_SOLID_UNION, 0, LINK_CLASS_HISTORY);
+    }
+    void TearDown() override
+    {
+        doc.FreeList(1);
+        SolidTest::TearDown();
+    }
+    EntListClass doc;
+};
+
+}  // namespace
+
+TEST_F(FeatureHistoryTest, ChainWalksGiveTheFirstAndLastSolidThroughASplitForEveryFlag)
+{
+    SolidClass* base = add(16);
+    SolidClass* a = add(16);
+    SolidClass* split = add(205);
+    SolidClass* piece1 = add(204);
+    SolidClass* piece2 = add(204);
+    SolidClass* last = add(16);
+    history(base, a);
+    LINK_AddPCLink(a, split, LINK_SOLID_SPLIT, 0, LINK_CLASS_ORDINARY);
+    LINK_AddPCLink(split, piece1, LINK_SOLID_SPLIT, 0, LINK_CLASS_ORDINARY);
+    LINK_AddPCLink(split, piece2, LINK_SOLID_SPLIT, 0, LINK_CLASS_ORDINARY);
+    history(piece1, last);
+    // The last feature is being rebuilt: its hide byte is set meanwhile.
+    last->m_flags.shown = 0;
+    EXPECT_EQ(SOLIDU_GetFirstHistoryParent(a), base);
+    EXPECT_EQ(SOLIDU_GetFirstHistoryParent(base), base);
+    for (short withDeleted : {0, 1})
+        for (short withHidden : {0, 1}) {
+            EXPECT_EQ(SOLIDU_GetLastHistory(base, withDeleted, withHidden, 0), last) << withDeleted << withHidden;
+            EXPECT_EQ(SOLIDU_GetLastHistory(a, withDeleted, withHidden, 0), last) << withDeleted << withHidden;
+        }
+    EXPECT_EQ(SOLIDU_GetLastHistory(nullptr, 0, 0, 0), nullptr);
+    EXPECT_EQ(SOLIDU_GetLastHistory(last, 0, 0, 0), last);
+}
+
+TEST_F(FeatureHistoryTest, TheLatestFeatureChildGoesOnThroughOrdinaryChildren)
+{
+    SolidClass* a = add(16);
+    SolidClass* b = add(16);
+    SolidClass* c = add(16);
+    SolidClass* gone = add(16);
+    history(a, b);
+    LINK_AddPCLink(b, gone, LINK_COPY, 0, LINK_CLASS_ORDINARY);
+    LINK_AddPCLink(b, c, LINK_COPY, 0, LINK_CLASS_ORDINARY);
+    gone->SetDeleted(1);
+    EXPECT_EQ(SOLIDU_GetLatestFeatureChild(a), c);
+    EXPECT_EQ(SOLIDU_GetLatestFeatureChild(c), c);
+}
+
+TEST_F(FeatureHistoryTest, TheCreatorOfAFaceIsTheFirstSolidOfTheChainHoldingIt)
+{
+    SolidClass* block = add(120);
+    SolidClass* tool = add(140);
+    SolidClass* unite = add(200);
+    history(block, unite);
+    LINK_AddPCLink(tool, unite, LINK_SOLID_UNION, 0, LINK_CLASS_ORDINARY);
+    block->data.faceIds = {1, 2, 3, 4, 5, 6};
+    tool->data.faceIds = {7, 8, 9};
+    unite->data.faceIds = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    block->data.edgeIds = {10, 11};
+    unite->data.edgeIds = {10, 11, 40000};
+    SolidClass* found = nullptr;
+    EXPECT_EQ(SOLIDU_GetFeatureParent(unite, 8, &found, 1, 0), 1);
+    EXPECT_EQ(found, unite) << "a face the tool brought in is the union's";
+    EXPECT_EQ(SOLIDU_GetFeatureParent(unite, 3, &found, 1, 0), 1);
+    EXPECT_EQ(found, block);
+    EXPECT_EQ(SOLIDU_GetFeatureParent(block, 40000, &found, 2, 0), 1);
+    EXPECT_EQ(found, unite) << "edge ids above 32767 are whole ids";
+    EXPECT_EQ(SOLIDU_GetFeatureParent(block, 12345, &found, 1, 0), 0);
+    EXPECT_EQ(found, nullptr);
+    // A feature's base by its kind: a union is built on the chain's first solid.
+    EXPECT_EQ(SOLIDU_GetFeatureParent(unite, &found), 1);
+    EXPECT_EQ(found, block);
+    unite->m_flags.SetSubType(236);
+    unite->data.options[0] = 4;
+    EXPECT_EQ(SOLIDU_GetFeatureParent(unite, &found), 0) << "an advanced blend of option 4 has no base";
+}
+
+TEST_F(FeatureHistoryTest, NewEdgesAreTheIdsTheFirstParentLacks)
+{
+    SolidClass* parent = add(16);
+    SolidClass* feature = add(212);
+    history(parent, feature);
+    parent->data.edgeIds = {1, 2, 3, 40000};
+    feature->data.edgeIds = {1, 2, 3, 40000, 40001, 7};
+    SOLIDU_ReCalcNewEdges(feature);
+    EXPECT_EQ(feature->data.newEdgeIds, (std::vector<long>{40001, 7}));
+    long capacity = 0, count = 0;
+    long* ids = nullptr;
+    SOLIDU_GetNewEdges(feature, &capacity, &ids, &count);
+    ASSERT_NE(ids, nullptr);
+    EXPECT_EQ(count, 2);
+    EXPECT_GE(capacity, 4);
+    SafeFree(ids);
+    SOLIDU_GetNewEdges(nullptr, &capacity, &ids, &count);
+    EXPECT_EQ(ids, nullptr);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(FeatureHistoryTest, TheThroughHistoryDisplayKeepsTheBodyOnceAndRestoresItExactly)
+{
+    auto owned = block(Pt3D(0, 0, 0), 2, 2, 2, 16);
+    SolidClass* s = owned.release();
+    doc.Insert(s);
+    auto* group = new GroupClass();
+    doc.Insert(group);
+    SolidClass* between = add(16);
+    auto* later = new GroupClass();
+    doc.Insert(later);
+    // solid -> group (holds the solid itself) -> feature -> a moved group.
+    LINK_AddPCLink(s, group, LINK_COPY, 0, LINK_CLASS_ORDINARY);
+    LINK_AddPCLink(group, between, LINK_COPY, 0, LINK_CLASS_ORDINARY);
+    LINK_AddPCLink(between, later, LINK_COPY, 0, LINK_CLASS_ORDINARY);
+    group->transform.translate(100, 0, 0);
+    later->transform.translate(0, 50, 0);
+    between->m_flags.regenDue = 1;
+    ENTITY* own = GEI_GetEntity(s);
+    const std::vector<long> faces = s->data.faceIds;
+
+    EXPECT_EQ(SOLIDU_ModifyTroughHist2(s), 1);
+    EXPECT_EQ(s->data.keptBody, own);
+    EXPECT_EQ(SOLIDU_ModifyTroughHist2(s), 0) << "started twice, the body is kept once";
+    EXPECT_EQ(s->data.keptBody, own);
+    EXPECT_EQ(s->BodyToStore(), own) << "the record stores the kept body";
+    Pt3D lo, hi;
+    vertexBox(s, &lo, &hi);
+    EXPECT_NEAR(lo.y, 49, 1e-9) << "only the group later in the chain moves the solid";
+    EXPECT_NEAR(lo.x, -1, 1e-9);
+    EXPECT_EQ(between->m_flags.regenDue, 1);
+
+    EXPECT_EQ(SOLIDU_UnModifyTroughHist2(s), 1);
+    EXPECT_EQ(GEI_GetEntity(s), own);
+    EXPECT_EQ(s->data.keptBody, nullptr);
+    vertexBox(s, &lo, &hi);
+    EXPECT_NEAR(lo.y, -1, 1e-12);
+    s->SetEdgeFaceIds(0);
+    EXPECT_EQ(s->data.faceIds, faces);
+    EXPECT_EQ(SOLIDU_UnModifyTroughHist2(s), 0);
+}
+
+TEST_F(FeatureHistoryTest, AHistoryStepIsDrawnInItsPlaceAndTheDisplayIsAlwaysUndone)
+{
+    auto owned = block(Pt3D(0, 0, 0), 2, 2, 2, 16);
+    SolidClass* s = owned.release();
+    doc.Insert(s);
+    SolidClass* next = add(16);
+    history(s, next);
+    ENTITY* own = GEI_GetEntity(s);
+    static std::vector<short> modes;
+    modes.clear();
+    ENT_Hooks().drawLine = [](long, Pt3D*, kxLineFont*, short) { modes.push_back(RND_RepaintMode()); };
+    RND_SetRepaintMode(1);
+    SolidClass::DrawSolidWithDExOpts(s);
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.front(), 16) << "a step of the history draws in mode 16";
+    EXPECT_EQ(RND_RepaintMode(), 1);
+    EXPECT_EQ(s->data.throughHistory, 0) << "the display ended with the drawing";
+    EXPECT_EQ(GEI_GetEntity(s), own);
+    EXPECT_EQ(s->data.keptBody, nullptr);
+    // The latest feature is drawn as it is.
+    modes.clear();
+    SolidClass::DrawSolidWithDExOpts(next);
+    EXPECT_EQ(next->data.throughHistory, 0);
+}

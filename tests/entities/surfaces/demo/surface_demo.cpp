@@ -1,0 +1,102 @@
+// Free-form surfaces in a drawing window: four bicubic patches in the
+// isometric view, each with its edges and iso lines, the second with its
+// control polygon, the third with its curvature combs, the fourth with its
+// facet normals; in wireframe (--render 1) or shaded (--render 6).
+//   surface_demo [--render n] [--png file] [--seconds n]
+#include <algorithm>
+#include <cstring>
+#include <cstdlib>
+
+#include "base/globals.h"
+#include "display/drawing_windows.h"
+#include "display/shaded_display.h"
+#include "display/view.h"
+#include "entities/core/entity_list.h"
+#include "entities/curves/curve_install.h"
+#include "entities/surfaces/free_surface.h"
+#include "entities/surfaces/surface_install.h"
+#include "input/entity_pick_tests.h"
+#include "platform/event_pump.h"
+#include "support/demo_start.h"
+#include "support/drawing_demo.h"
+
+namespace {
+
+// A bicubic patch over [x, x + 3] x [0, 3] with a saddle-like rise.
+ASurfClass* patch(double x, unsigned char showFlags, RGB8 colour)
+{
+    NurbSurfClass net;
+    net.Allocate(4, 4, 8, 8);
+    net.uDegree = net.vDegree = 3;
+    for (int k = 0; k < 8; ++k) net.uKnots[k] = net.vKnots[k] = k < 4 ? 0.0 : 1.0;
+    const double rise[4][4] = {{0, 0.4, 0.4, 0}, {0.6, 2.0, 1.2, 0.3}, {0.2, 1.4, 2.2, 0.8}, {0, 0.3, 0.9, 0.2}};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) net.Point(i, j) = Pt3D(x + i, j, rise[i][j]);
+    auto* s = new ASurfClass();
+    s->m_flags.subType = ASURF_PLAIN;
+    GEI_ControlPtsToSurf(&net, s);
+    s->Block().S3 = 6;
+    s->Block().S4 = 6;
+    s->DisplayMethod(0);
+    s->m_flags.displayFlags = showFlags;
+    s->m_flags.pen.SetRGB(colour);
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const demo::Options opts = demo::options(argc, argv);
+    int render = 1;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--render") == 0) render = std::atoi(argv[i + 1]);
+    host::Screen screen;
+    InternationalString strings;
+    if (!demo::start("surface_demo", screen, strings, 1100, 600, "Kestro free-form surfaces")) return 1;
+    GEI_Init();
+    CURVE_InstallHooks();
+    ENTSEL_InstallPickTests();
+    demo::installDrawingWindows();
+    RND_InstallShadedDisplay();
+    SURF_InstallHooks();
+    globals->curvatureScale = 0.4;
+    globals->curvatureDensity = 30;
+    globals->gl3DAvailable = 1;
+    WINDOW_Init();
+    WINDOW_AddDrawing(0);
+    thelist->Insert(patch(0, 0, RGB8{20, 60, 160}));
+    thelist->Insert(patch(4, DISPLAY_ShowPoints, RGB8{20, 120, 40}));
+    thelist->Insert(patch(8, DISPLAY_ShowCurvature, RGB8{160, 40, 40}));
+    thelist->Insert(patch(12, DISPLAY_ShowDirection, RGB8{120, 40, 140}));
+    curDrawView->MakeView(7, 0);
+    // The model box of the patches, in view coordinates.
+    Pt3D lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
+    for (int c = 0; c < 8; ++c) {
+        Pt3D p((c & 1) ? 15.5 : -0.5, (c & 2) ? 3.5 : -0.5, (c & 4) ? 2.5 : -0.5);
+        curDrawView->ModToView(1, &p);
+        lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    }
+    curDrawView->UpdateExtents(lo, hi);
+    RenderOptions->staticMode = static_cast<unsigned char>(render);
+    for (short i = 0; i < gWinCount; ++i) {
+        qozWindowClass* w = gWindows[i];
+        if (w->Kind != kDrawingWindowKind) continue;
+        WINDOW_SetCurrentWindow(w->WindowId, 0);
+        w->UpdateGlobalPtrs(1);
+        w->Update();
+        // The view's repaint in the chosen render mode (a shaded one makes
+        // the window's OpenGL context).
+        curDrawView->Repaint(static_cast<short>(render), 1, 1, nullptr);
+    }
+    screen.present();
+    if (opts.png != nullptr) return screen.writePng(opts.png) ? 0 : 1;
+    const uint32_t start = host::ticks();
+    while (!screen.events().quitRequested() && (host::ticks() - start) / 60.0 < opts.seconds) {
+        short x = 0, y = 0, button = 0, window = 0;
+        char key = 0;
+        SYS_GetEvent(&x, &y, &key, &button, &window, 0);
+    }
+    return 0;
+}
