@@ -332,12 +332,15 @@ short ENTSEL_CheckObjExtents(const SelectStruct& req, EntData* ent, double* box,
     rec->ent = ent;
     if (gSelect != nullptr) gSelect->candidateCount = 0;
     const int32_t type = ent->m_flags.type;
-    const bool ownTest = (type == ENT_SOLID && (req.pickParts & (PICK_PART_FACES | PICK_PART_EDGES))) ||
+    // Solids and free-form surfaces pick their faces by the box themselves.
+    const bool faceParts = (req.pickParts & (PICK_PART_FACES | PICK_PART_EDGES)) != 0;
+    const bool ownTest = ((type == ENT_SOLID || type == ENT_FREEFORM_SURFACE) && faceParts) ||
                          type == ENT_POINT || type == ENT_CONSTRAINT ||
                          (type == ENT_SURFACE && !(ent->GetNumDefPts() == 3 &&
                                                    (ent->m_flags.displayFlags & DISPLAY_ShowPoints)));
     if (ownTest) {
-        if (type == ENT_SOLID && (req.pickParts & PICK_PART_FACES)) rec->clickPick = 0;
+        if ((type == ENT_SOLID || type == ENT_FREEFORM_SURFACE) && (req.pickParts & PICK_PART_FACES))
+            rec->clickPick = 0;
         return ent->EntSelect(req, box, rec);
     }
     if (ent->Extents() == nullptr) ent->CalcExtents(17);

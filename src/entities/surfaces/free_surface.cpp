@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <new>
+#include <typeinfo>
 
 #include "base/prefs.h"
 #include "base/qoz_list.h"
@@ -94,6 +95,9 @@ const SurfaceKindRow* SURF_KindRow(short kind)
 ASurfClass* SURF_Cast(EntData* entity)
 {
     if (entity == nullptr || entity->m_flags.type != ENT_FREEFORM_SURFACE) return nullptr;
+    // The exact type is one comparison; a cast through the hierarchy only
+    // for anything else that calls itself a surface.
+    if (typeid(*entity) == typeid(ASurfClass)) return static_cast<ASurfClass*>(entity);
     return dynamic_cast<ASurfClass*>(entity);
 }
 

@@ -126,3 +126,15 @@ TEST_F(SurfacePickTest, AShownControlPointOfAPlainSurfaceIsPicked)
     EXPECT_EQ(info.kind, PICK_KIND_DEF_POINTS);
     EXPECT_EQ(info.partIds[0], 1 * 4 + 2);
 }
+
+TEST_F(SurfacePickTest, TheSelectionsBoxTestHandsAFacePickToTheSurface)
+{
+    auto s = twoFaceSurface();
+    s->CheckDisplayStatus();
+    s->CalcExtents(17);
+    request.pickParts = PICK_PART_FACES;
+    double box[4] = {0.95, -0.1, 2.1, 1.1};
+    ASSERT_EQ(ENTSEL_CheckObjExtents(request, s.get(), box, &info), 1);
+    EXPECT_EQ(info.kind, PICK_KIND_FACE);
+    EXPECT_EQ(info.partCount, 1);
+}
