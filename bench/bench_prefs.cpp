@@ -3,15 +3,14 @@
 // groups' sections and a hundred sections of other settings, as recent
 // files, pens and fonts fill a real file); its yardstick BM_ParseAndReadOnce
 // parses the same two files and reads each of the store's keys once through
-// IniFile (the store should stay within 2 times it). BM_SliderEvent is one
+// IniFile (the store should stay within 2 times it). BM_SelectTransparency/slider:1 is one
 // event of the transparency slider over 100,000 lines with 10,000 selected;
-// its yardstick BM_BareRepaint one repaint of the same view (within 1.2
-// times).
+// its yardstick, slider:0, one repaint of the same view with the same dialog
+// up (within 1.2 times).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,8 +28,13 @@
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
 #include "host/screen.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
 #include "platform/draw_hooks.h"
+#include "platform/event_pump.h"
+#include "ui/dialog.h"
 #include "platform/screen_access.h"
+#include "platform/windows.h"
 #include "preferences/prefs_dialog.h"
 #include "preferences/prefs_pages.h"
 #include "ui/list_controls.h"
@@ -93,11 +97,15 @@ void BM_PrefsInit(benchmark::State& state)
 {
     home();
     for (auto _ : state) {
+        state.PauseTiming();
+        // Shutdown keeps the last tools' options in their file: not start-up.
+        PREFS_CleanUp();
         forget();
+        state.ResumeTiming();
         PREFS_Init();
         benchmark::DoNotOptimize(prefs->unitGroup->UnitType);
-        PREFS_CleanUp();
     }
+    PREFS_CleanUp();
 }
 BENCHMARK(BM_PrefsInit)->Unit(benchmark::kMillisecond);
 
@@ -172,46 +180,50 @@ struct Drawing {
     ViewClass* view = nullptr;
 };
 
-void BM_BareRepaint(benchmark::State& state)
-{
-    globals = new GlobalClass;
-    {
-        Drawing drawing;
-        for (auto _ : state) drawing.view->Repaint(1, 1, 1, nullptr);
-    }
-    delete globals;
-    globals = nullptr;
-}
-BENCHMARK(BM_BareRepaint)->Unit(benchmark::kMillisecond);
-
-void BM_SliderEvent(benchmark::State& state)
+// range(0) 1: slider events; 0: bare repaints of the same view, with the
+// same dialog up (so that both draw into the same port).
+void BM_SelectTransparency(benchmark::State& state)
 {
     home();
     host::Screen screen;
+    host::ScreenOptions options;
+    options.width = 1024;
+    options.height = 768;
+    if (!screen.open(options)) state.SkipWithError("no screen");
     platform::useScreen(&screen);
     globals = new GlobalClass;
+    SYS_InitUniverse(0);
+    SYS_InitInterface();
+    DLGC_InstallPlatformHooks();
     PREFSDLG_InstallHooks();
     PREFS_Init();
     {
         Drawing drawing;
-        qozPrefsDlgC dialog(*prefs, 0, 0);
+        qozPrefsDlgC dialog(*prefs, 0, QOZ_DLG_MODAL);
         qozEvent init(EVT_DLG_INIT, EVTGRP_DIALOG);
         dialog.SysDispatchEvent(&dialog, qozPrefsDlgC::kDialogId, init);
-        dialog.Categories()->SetCurItem("Select");
+        if (!dialog.Categories()->SetCurItem(prefs->selectGroup->QryPrefsName())) state.SkipWithError("no Select page");
         auto* slider = static_cast<qozSliderControl*>(dialog.FindControl(qozSelectPrefsPage::kTransparencyId));
+        if (slider == nullptr || curview != drawing.view) state.SkipWithError("no slider or no current view");
         int value = 0;
-        for (auto _ : state) {
-            slider->SetValue(double(value = (value + 7) % 100));
-            qozEventSlider drag(EVT_SLIDER_VALDRAG, slider);
-            dialog.SysDispatchEvent(&dialog, qozSelectPrefsPage::kTransparencyId, drag);
+        if (state.range(0) == 1) {
+            for (auto _ : state) {
+                slider->SetValue(double(value = (value + 7) % 100));
+                qozEventSlider drag(EVT_SLIDER_VALDRAG, slider);
+                dialog.SysDispatchEvent(&dialog, qozSelectPrefsPage::kTransparencyId, drag);
+            }
+            if (prefs->selectGroup->SelectTransparency == 0) state.SkipWithError("the slider events went nowhere");
+        } else {
+            for (auto _ : state) curview->Repaint(1, 1, 1, nullptr);
         }
     }
     PREFS_CleanUp();
+    SYS_InitWindows();
     delete globals;
     globals = nullptr;
     platform::useScreen(nullptr);
 }
-BENCHMARK(BM_SliderEvent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectTransparency)->ArgName("slider")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -235,6 +235,17 @@ IniFile::IniFile(const char* path, bool writable) : m_writable(writable) { open(
 void IniFile::open(const std::string& path)
 {
     QOZ_ASSERT(!path.empty());
+    // A path spelt exactly as a cached file's own names that file: the
+    // canonical form (a realpath walk per open) is needed only for new
+    // spellings. Readers such as the preference groups open the same few
+    // files many times at start-up.
+    for (const auto& entry : cache().entries) {
+        if (entry->path == path) {
+            m_desc = entry.get();
+            ++m_desc->count;
+            return;
+        }
+    }
     const std::string identity = canonicalPath(path);
     for (const auto& entry : cache().entries) {
         if (Path::Compare(entry->identity, identity)) {
