@@ -40,7 +40,7 @@ constexpr unsigned kEntireText = 2671;
 constexpr unsigned kCrossingText = 2672;
 constexpr unsigned kColorButtonText = 2597;
 
-// Text labels: style 4 is the framework's plain label.
+// Labels before their control: style 4 aligns them on the right.
 constexpr unsigned kLabelStyle = 4;
 constexpr short kUnitItems = 6;
 // A closed drop-down's height: its item list opens below it.
@@ -173,10 +173,10 @@ qozLocalPrefsPage::qozLocalPrefsPage(qozLocalPrefsGroup& group, qozDialog& dialo
     comma = new qozCheckBtnControl(&dialog, kCommaId, 0, ISTR_Text(kCommaText).c_str(), {0, 32, x1, 46});
     place(dialog, pages, comma);
     place(dialog, pages,
-          new qozTextControl(&dialog, kNoteId, kLabelStyle, ISTR_Text(kLanguageNote).c_str(),
+          new qozTextControl(&dialog, kNoteId, 0, ISTR_Text(kLanguageNote).c_str(),
                              {0, 58, x1, short(bottom - 42)}));
     place(dialog, pages,
-          new qozTextControl(&dialog, kNote2Id, kLabelStyle, ISTR_Text(kLanguageNote2).c_str(),
+          new qozTextControl(&dialog, kNote2Id, 0, ISTR_Text(kLanguageNote2).c_str(),
                              {0, short(bottom - 38), x1, bottom}));
     // The group's list starts with "Auto".
     for (const std::string& name : group.Languages()) language->AddItem(name.c_str());
