@@ -15,6 +15,7 @@
 #include "base/upcalls.h"
 #include "commands/tools_palette.h"
 #include "display/drawing_windows.h"
+#include "entities/core/pen_styles.h"
 #include "platform/controls.h"
 #include "platform/windows.h"
 #include "preferences/prefs_pages.h"
@@ -251,6 +252,12 @@ TEST_F(PrefsDialogTest, TheDigitsAreClampedAndAFieldThatIsNoNumberChangesNothing
         int16_t digits;
     };
     const Case cases[] = {{"9", "8", 8}, {"-1", "0", 0}, {"4", "4", 4}, {"many", "many", 4}};
+    // The pen style manager hears of every save of the page (it then
+    // deselects everything, which is what can be seen of it here).
+    InitStyleManager();
+    static int told = 0;
+    told = 0;
+    EDIT_Hooks().deselectAll = [] { ++told; };
     open();
     page("Units");
     for (const Case& c : cases) {
@@ -261,6 +268,9 @@ TEST_F(PrefsDialogTest, TheDigitsAreClampedAndAFieldThatIsNoNumberChangesNothing
         EXPECT_EQ(prefs->unitGroup->DisplayDecimalDigits, c.digits) << c.typed;
     }
     EXPECT_EQ(prefs->unitGroup->UnitType, 1) << "nothing changes when the digits are no number";
+    EXPECT_EQ(told, 4) << "the style manager is told every time";
+    EDIT_Hooks() = EditControlHooks{};
+    CleanUpStyleManager();
 }
 
 TEST_F(PrefsDialogTest, AUnitOutsideTheSixItemsShowsTheFirstAndMillimetresConvertALine)
