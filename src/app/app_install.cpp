@@ -93,6 +93,7 @@
 #include "input/pick_object_dialog.h"
 #include "input/select_mask_dialog.h"
 #include "kernel/kernel.h"
+#include "preferences/prefs_dialog.h"
 #include "platform/dialog_routing.h"
 #include "platform/edit_boxes.h"
 #include "tools/curves/curve_tools_install.h"
@@ -212,6 +213,26 @@ void installApplicationSlots()
     base.showFreeMemory = WINDOW_ShowFreeMemory;
     base.beep = SYS_Beep;
     base.displayDataFile = [](const char* path) { return SYS_DisplayDataFile(path); };
+    // The text defaults live in the user's preferences file.
+    base.readTextPref = [](const char* key, std::string* value) {
+        const IniFile user(PREFS_UserFilePath(), false);
+        char text[256] = "";
+        bool missing = true;
+        user.GetStr("DefaultText", key, "", text, int(sizeof text), &missing);
+        if (missing) return false;
+        *value = text;
+        return true;
+    };
+    base.writeTextPref = [](const char* key, const std::string& value) {
+        IniFile user(PREFS_UserFilePath(), true);
+        user.PutStr("DefaultText", key, value.c_str());
+    };
+
+    // The preferences: the display's selection transparency (its alpha
+    // byte as a percentage: 128 is 49.8 %).
+    PrefsUpcalls& prefsUp = PREFS_Upcalls();
+    prefsUp.setSelectTransparency = SYS_SetSelectTransparencyFactor;
+    prefsUp.selectTransparency = [] { return (1.0f - SYS_GetSelectTransparencyFactor() / 255.0f) * 100.0f; };
 
     // Views and windows.
     ViewHooks& view = VIEW_Hooks();
@@ -541,6 +562,7 @@ void APP_InstallAll()
     SWITCH_InstallHooks();
     FILEMENU_InstallHooks();
     HELP_InstallHooks();
+    PREFSDLG_InstallHooks();
 
     // The application's own answers.
     installApplicationSlots();

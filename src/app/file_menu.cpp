@@ -252,9 +252,12 @@ void menu_File(short item)
         break;
     case 10: FILE_Export(); break;
     case 12: FILE_InsertVeruraruPart(); break;
-    // The preferences dialog and the drawing-size dialog come with their own
-    // folders; their items stay disabled.
-    case 14: case 17: break;
+    case 14:
+        if (prefs != nullptr) prefs->EditDlg();
+        break;
+    // The drawing-size dialog comes with its own folder; its item stays
+    // disabled.
+    case 17: break;
     case 15: SYS_KBManagerDlg(); break;
     case 18: SYS_SetUpPage(0); break;
     case 19: print(); break;

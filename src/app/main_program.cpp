@@ -21,7 +21,6 @@
 #include "app/crash_recovery.h"
 #include "app/file_menu.h"
 #include "app/splash.h"
-#include "base/last_tool_options.h"
 #include "app/tool_dispatch.h"
 #include "base/app_folders.h"
 #include "base/edition.h"
@@ -400,9 +399,7 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     step("CP_Init");
     CP_Init();
     step("PREFS_Init");
-    if (prefs == nullptr) prefs = new UserPrefs;
-    if (prefs->generalGroup != nullptr && prefs->generalGroup->SaveLastToolOption != 0) STORE_InitLast();
-    else STORE_InitDefault();
+    PREFS_Init();
     // The colour preferences' defaults until their page reads them: white
     // drawings, black foreground.
     ENT_State().havePrefs = true;
@@ -609,6 +606,7 @@ void CheckFileClose()
         ENT_State().activeAuxView = nullptr;
         if (globals->curWindowId != -1) WINDOW_Close(globals->curWindowId);
     } else if (request == 2) {
+        PREFS_Quitting();
         WINDOW_Quit();
     }
     if (request == 1 || request == 2) globals->closeRequest = -1;
@@ -677,10 +675,7 @@ int APP_ShutDown()
     delete RenderOptions;
     RenderOptions = nullptr;
     step("PREFS_CleanUp");
-    if (prefs != nullptr && prefs->generalGroup != nullptr && prefs->generalGroup->SaveLastToolOption != 0)
-        STORE_SaveLast();
-    delete prefs;
-    prefs = nullptr;
+    PREFS_CleanUp();
     step("SYS_3DLibExit");
     SYS_3DLibExit();
     step("GEI_CleanUp");

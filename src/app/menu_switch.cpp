@@ -229,7 +229,7 @@ void renderNow()
 
 void cursorZoom(short direction)
 {
-    const bool invert = PLATFORM_Hooks().reverseZoom != nullptr && PLATFORM_Hooks().reverseZoom();
+    const bool invert = PREFS_InvertMouse();
     const bool in = (direction > 0) != invert;
     if (curDrawView != nullptr)
         curDrawView->ZoomCursor(-1, -1, in ? 0.75 : 1.25);

@@ -28,7 +28,7 @@ struct IniFile::IniFileDesc {
     // Writes the file when it is marked changed; false when it could not be
     // written, and the entry then stays changed so that a later close, or
     // the end of the run, tries again.
-    bool writeBack();
+    bool writeBack(std::string* error = nullptr);
 
     Ini::Profile profile;
     std::string path;      // as the first handle named it
@@ -38,6 +38,9 @@ struct IniFile::IniFileDesc {
     // False when reading stopped at a grammar error: the profile then holds
     // only the lines before it, and writing it would cut the file there.
     bool readCleanly = true;
+    int badLine = 0;
+    std::string badReason;
+    bool refused = false;
 };
 
 namespace {
@@ -160,26 +163,34 @@ bool writableValue(const std::string& value) { return value.find_first_of("\r\n"
 IniFile::IniFileDesc::IniFileDesc(const std::string& fullPath, const std::string& fileIdentity)
     : path(fullPath), identity(fileIdentity)
 {
+    Ini::Reader reader(path);
     try {
-        Ini::Reader(path).Read(profile);
-    } catch (const Ini::ini_error&) {
-        // Logged by the parser with its position; the lines before it stay.
+        reader.Read(profile);
+    } catch (const Ini::ini_error& error) {
+        // Logged by the reader with its position; the well-formed lines are
+        // in the profile.
         readCleanly = false;
+        badLine = reader.FirstBadLine();
+        badReason = reader.Reason().empty() ? error.what() : reader.Reason();
+        refused = reader.Refused();
     } catch (const std::exception& error) {
         Log::Error(std::string("IniReader:") + Path::Name(path) + ": " + error.what());
         readCleanly = false;
+        badReason = error.what();
     }
 }
 
 IniFile::IniFileDesc::~IniFileDesc() { writeBack(); }
 
-bool IniFile::IniFileDesc::writeBack()
+bool IniFile::IniFileDesc::writeBack(std::string* error)
 {
     if (!changed) return true;
     if (!readCleanly) {
         Log::Context context("IniWriter:" + Path::Name(path));
-        context.Error("Changes not written: '" + path +
-                      "' did not read cleanly, and writing it would drop the lines after its error.");
+        const std::string text =
+            "Changes not written: '" + path + "' did not read cleanly, and writing it would drop its bad lines.";
+        context.Error(text);
+        if (error) *error = text;
         return false;
     }
     try {
@@ -187,10 +198,12 @@ bool IniFile::IniFileDesc::writeBack()
         profile.Write(writer);
         changed = false;
         return true;
-    } catch (const Ini::ini_error&) {
+    } catch (const Ini::ini_error& failure) {
         // Logged by the writer; the old file is unchanged.
-    } catch (const std::exception& error) {
-        Log::Error(std::string("IniWriter:") + Path::Name(path) + ": " + error.what());
+        if (error) *error = failure.what();
+    } catch (const std::exception& failure) {
+        Log::Error(std::string("IniWriter:") + Path::Name(path) + ": " + failure.what());
+        if (error) *error = failure.what();
     }
     return false;
 }
@@ -222,6 +235,17 @@ IniFile::IniFile(const char* path, bool writable) : m_writable(writable) { open(
 void IniFile::open(const std::string& path)
 {
     QOZ_ASSERT(!path.empty());
+    // A path spelt exactly as a cached file's own names that file: the
+    // canonical form (a realpath walk per open) is needed only for new
+    // spellings. Readers such as the preference groups open the same few
+    // files many times at start-up.
+    for (const auto& entry : cache().entries) {
+        if (entry->path == path) {
+            m_desc = entry.get();
+            ++m_desc->count;
+            return;
+        }
+    }
     const std::string identity = canonicalPath(path);
     for (const auto& entry : cache().entries) {
         if (Path::Compare(entry->identity, identity)) {
@@ -245,6 +269,28 @@ IniFile::~IniFile()
 }
 
 const std::string& IniFile::GetFileName() const { return m_desc->path; }
+
+bool IniFile::ReadCleanly(int* line, std::string* reason, bool* refused) const
+{
+    if (line) *line = m_desc->badLine;
+    if (reason) *reason = m_desc->badReason;
+    if (refused) *refused = m_desc->refused;
+    return m_desc->readCleanly;
+}
+
+void IniFile::AcceptCopy()
+{
+    m_desc->readCleanly = true;
+    m_desc->badLine = 0;
+    m_desc->badReason.clear();
+    m_desc->refused = false;
+}
+
+bool IniFile::Write(std::string* error)
+{
+    if (error) error->clear();
+    return m_desc->writeBack(error);
+}
 
 bool IniFile::ForgetCopy(const std::string& path)
 {

@@ -27,6 +27,22 @@ public:
     // there is no such copy.
     static bool ForgetCopy(const std::string& path);
 
+    // Whether the file read cleanly. A file with lines that break the
+    // grammar holds every other line in memory but is not written back
+    // (that would drop the bad lines); `line` gets the first bad line (from
+    // 1) and `reason` the parser's message. A file refused whole (not a
+    // regular file, over the size limit) is not read at all: `line` 0 and
+    // `refused` set.
+    bool ReadCleanly(int* line = nullptr, std::string* reason = nullptr, bool* refused = nullptr) const;
+    // Takes the copy in memory as the file's content from now on, so that
+    // writes reach the file again: for a caller that has set the damaged
+    // file aside.
+    void AcceptCopy();
+    // Writes the copy now when it holds changes (true when there are none).
+    // False with the system's error text when the write failed: the old
+    // file is then left whole and the copy stays changed.
+    bool Write(std::string* error = nullptr);
+
     // Copies at most length - 1 characters of the value (or of the default
     // when the section or entry is missing) and a zero byte; returns the
     // number of characters copied.

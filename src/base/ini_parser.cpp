@@ -138,14 +138,17 @@ void Parser::fail(const std::string& message) const
 {
     // The context is opened only here, where something is logged: a
     // context per line would cost more than the parsing itself.
-    Log::Context context("ReadLine");
-    context.Error(_ComposeMessage(*this, message));
+    if (!m_quiet) {
+        Log::Context context("ReadLine");
+        context.Error(_ComposeMessage(*this, message));
+    }
     throw ini_error(message);
 }
 
 bool Parser::GetLine(Line& line)
 {
     while (GetToken() == EndOfLine || GetToken() == BlankRun) Token();
+    m_statementLine = LineNumber();
     switch (GetToken()) {
     case EndOfInput:
         return false;
@@ -173,6 +176,13 @@ bool Parser::GetLine(Line& line)
     }
     if (GetToken() != EndOfLine && GetToken() != EndOfInput) fail("Invalid token!");
     return true;
+}
+
+void Parser::SkipBadLine()
+{
+    // A statement that ran to its line's end has already loaded the next
+    // line, which is still unread.
+    if (LineNumber() == m_statementLine) DropLine();
 }
 
 }  // namespace Ini

@@ -63,6 +63,9 @@ public:
     int GetToken() const { return m_kind; }
     // "(Line n Col m):", lines counted from 0.
     std::string GetContextString() const;
+    int LineNumber() const { return m_lineNumber; }
+    // Consumes the rest of the current line.
+    void DropLine() { m_pos = m_line.size(); m_text.clear(); m_kind = EndOfLine; }
 
 private:
     std::istream& m_input;
@@ -87,11 +90,24 @@ public:
     // The next non-empty line; false at the end of the input. A grammar
     // error is logged with its position and thrown as ini_error.
     bool GetLine(Line& line);
+    // After GetLine threw: drops what is left of the bad line, so that the
+    // next GetLine starts at the line after it (a line the parser already
+    // looked ahead to is kept).
+    void SkipBadLine();
+    // The line, counted from 1, on which the statement of the last GetLine
+    // began.
+    int StatementLine() const { return m_statementLine + 1; }
+    // While quiet, grammar errors are thrown without being logged (a file
+    // full of them would otherwise flood the log).
+    void SetQuiet(bool quiet) { m_quiet = quiet; }
 
     static std::string Trim(const std::string& text);
 
 private:
     [[noreturn]] void fail(const std::string& message) const;
+
+    int m_statementLine = 0;
+    bool m_quiet = false;
 };
 
 std::string Trim(const std::string& text);

@@ -269,9 +269,13 @@ void Reader::Read(Profile& profile)
     // opened.
     struct stat info {};
     if (::stat(m_path.c_str(), &info) != 0) return;
-    if (!S_ISREG(info.st_mode)) Error(context, "Not read: '" + m_path + "' is not a regular file.");
-    if (info.st_size > kMaxFileSize)
-        Error(context, "Not read: '" + m_path + "' is larger than " + std::to_string(kMaxFileSize) + " bytes.");
+    auto refuse = [&](const std::string& why) {
+        m_refused = true;
+        m_reason = why;
+        Error(context, "Not read: '" + m_path + "' " + why);
+    };
+    if (!S_ISREG(info.st_mode)) refuse("is not a regular file.");
+    if (info.st_size > kMaxFileSize) refuse("is larger than " + std::to_string(kMaxFileSize) + " bytes.");
     std::ifstream input(m_path, std::ios::binary);
     if (!input.is_open()) return;
     profile.Clear();
@@ -279,7 +283,21 @@ void Reader::Read(Profile& profile)
     Parser parser(input);
     Section* current = &profile;
     Line line;
-    while (parser.GetLine(line)) {
+    for (;;) {
+        try {
+            if (!parser.GetLine(line)) break;
+        } catch (const ini_error& error) {
+            // The bad line is dropped and the well-formed lines after it
+            // are still read: one stray line must not cost the rest of the
+            // user's settings.
+            if (m_badLines++ == 0) {
+                m_badLine = parser.StatementLine();
+                m_reason = error.what();
+                parser.SetQuiet(true);
+            }
+            parser.SkipBadLine();
+            continue;
+        }
         switch (line.kind) {
         case Line::Comment: current->AddComment(line.value); break;
         case Line::Parameter: current->SetValue(line.name, line.value); break;
@@ -287,6 +305,8 @@ void Reader::Read(Profile& profile)
         default: Warning(context, "Invalid parameter, redesign required!"); break;
         }
     }
+    if (m_badLines > 1) context.Error(std::to_string(m_badLines) + " lines do not read; they were skipped.");
+    if (m_badLines > 0) throw ini_error(m_reason);
 }
 
 // ---- Writer

@@ -92,14 +92,28 @@ class Reader {
 public:
     explicit Reader(const std::string& path) : m_path(path) {}
     virtual ~Reader() = default;
-    // Fills the profile; a missing file leaves it unchanged. Throws
-    // ini_error at the first grammar error, keeping the lines before it, and
-    // for a path that is not a regular file or is larger than kMaxFileSize.
+    // Fills the profile; a missing file leaves it unchanged. A line that
+    // breaks the grammar is skipped and the rest of the file is still read;
+    // at the end ini_error is thrown with the first error (only that one is
+    // logged). A path that is not a regular file or is larger than
+    // kMaxFileSize is refused before it is opened, with ini_error.
     void Read(Profile& profile);
     static constexpr long long kMaxFileSize = 16 << 20;
 
+    // After Read: the first bad line (from 1; 0 when there was none or the
+    // file was refused whole), the reason, the number of bad lines, and
+    // whether the file was refused without being read.
+    int FirstBadLine() const { return m_badLine; }
+    const std::string& Reason() const { return m_reason; }
+    long BadLineCount() const { return m_badLines; }
+    bool Refused() const { return m_refused; }
+
 private:
     std::string m_path;
+    int m_badLine = 0;
+    long m_badLines = 0;
+    std::string m_reason;
+    bool m_refused = false;
 };
 
 // Writes into a temporary file beside the target and renames it over the

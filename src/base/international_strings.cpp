@@ -65,6 +65,17 @@ std::string iniString(short fileId, const char* section, const char* entry, cons
     return value;
 }
 
+// A language name read from the user's settings becomes part of a file
+// name: a separator, "..", or a control character would reach outside the
+// strings folder or make a name no strings file has.
+bool plainLanguageName(const std::string& language)
+{
+    if (language.empty() || language.find("..") != std::string::npos) return false;
+    for (const char c : language)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
 std::string stringsFilePath(const std::string& language)
 {
     return FILE_BuildAppFile(kStringsFolder,
@@ -89,6 +100,12 @@ InternationalString::InternationalString(const char* defaultLanguage)
     const std::string fallback = defaultLanguage ? defaultLanguage : kDefaultLanguage;
     std::string language = iniString(kStringsIni, "IString", kSectionLanguage, fallback);
     if (language == ISTR_AutoLanguage) language = ISTR_GetLocalSystemLanguage();
+    if (!plainLanguageName(language)) {
+        MSGLOG_AddErrorMsg(("The chosen language \"" + language +
+                            "\" is no plain name; the default language is loaded.").c_str(),
+                           __FILE__, __LINE__);
+        language = fallback;
+    }
 
     // A chosen language whose file is missing, or cannot be read (a folder
     // in its place, a damaged file), falls back to the default language.

@@ -1,7 +1,10 @@
-// The preference values that the base services read: the units and the
-// localisation groups of the process-wide preferences object `prefs`. Only
-// the fields read here so far; the preferences folder adds the rest (files,
-// pages, the other groups).
+// The preferences store: the groups of user settings, read at start-up
+// from the factory file and the user file (the user file's value wins, the
+// factory file's fills what it lacks, the compiled default what both lack)
+// and written back to the user file key by key, only what changed. The
+// process-wide object `prefs` holds the groups in a fixed order and a few
+// values of its own ("Misc"). Groups whose pages have not been built yet
+// stay plain value blocks with their compiled defaults.
 #pragma once
 
 #include <cstdint>
@@ -13,18 +16,255 @@
 #include "base/file_name_spec.h"
 #include "base/math/pt3d.h"
 
-// Units: the document's length unit, the decimals shown, decimal angles.
-class qozUnitPrefsGroup {
+class IniFile;
+class UserPrefs;
+class qozDialog;
+class qozListPgMgrControl;
+class qozPrefsGroup;
+
+// What the groups ask of higher folders: the dialog, the pages (a group
+// knows its page only by this slot), the selection transparency of the
+// display and the factory layout of windows and palettes.
+struct PrefsUpcalls {
+    // Runs the preferences dialog over the store; its result.
+    short (*editDialog)(UserPrefs& prefs) = nullptr;
+    // Creates the page of a group in the dialog's category list.
+    void (*addPrefsPage)(qozPrefsGroup& group, qozDialog& dialog, qozListPgMgrControl& pages) = nullptr;
+    // The transparency of the selection highlight in percent: set, and the
+    // one in force.
+    void (*setSelectTransparency)(float percent) = nullptr;
+    float (*selectTransparency)() = nullptr;
+    // Puts windows and palettes where a fresh installation has them.
+    void (*factoryWindowLayout)() = nullptr;
+};
+PrefsUpcalls& PREFS_Upcalls();
+
+// The visitor of the groups (IterPrefsGroup): Pre with the count, then Item
+// for each group until one answers false, then Post, whose answer is the
+// result.
+class qozPrefsIter {
 public:
-    int16_t UnitType = 1;              // unit code, 1 inches
-    int16_t DisplayDecimalDigits = 3;
-    int16_t DisplayDecimalAngles = 0;
+    virtual ~qozPrefsIter() = default;
+    virtual bool Pre(long count, void* user);
+    virtual bool Item(qozPrefsGroup* group, void* user) = 0;
+    virtual bool Post(void* user);
 };
 
-// Localisation: non-zero shows a comma in place of the decimal point.
-class qozLocalPrefsGroup {
+// ---- The group base
+
+class qozPrefsGroup {
 public:
+    static constexpr short kUserFile = 0;
+    static constexpr short kFactoryFile = 2;
+    static constexpr short kPrefsFolder = 2;
+    static constexpr unsigned short kVendorId = 1;
+    static constexpr const char* kVendorName = "Brenvik Solutions, Inc.";
+
+    qozPrefsGroup(unsigned short vendorId, unsigned short groupId, const char* name, const char* vendorName);
+    virtual ~qozPrefsGroup() = default;
+    qozPrefsGroup(const qozPrefsGroup&) = delete;
+    qozPrefsGroup& operator=(const qozPrefsGroup&) = delete;
+
+    // A group with a page creates it here (through the page slot).
+    virtual void AddPrefsPage(qozDialog& dialog, qozListPgMgrControl& pages);
+    // The full path of the group's file; copied into the buffer when given.
+    virtual std::string QryPrefsFile(char* buffer = nullptr, short length = 0) const;
+    // Reads the version key; the groups read their keys.
+    virtual void RestoreSettings();
+    virtual void RestoreSettings2() {}
+    // Writes the version key when it is not 1.0.0; the groups write their
+    // changed keys after it.
+    virtual void SaveSettings();
+    virtual void Quitting() {}
+
+    const char* QryVendorName(char* buffer = nullptr, short length = 0) const;
+    const char* QryPrefsName(char* buffer = nullptr, short length = 0) const;
+    // The pointer is kept, not copied; null removes the swap.
+    void SwapPrefsName(const char* name) { swappedName = name; }
+    static unsigned QryVersion(unsigned* major, unsigned* minor, unsigned* patch);
+
+    unsigned short VendorId() const { return vendorId; }
+    unsigned short GroupId() const { return groupId; }
+    unsigned StoredVersion() const { return storedVersion; }
+    // The path of a file of the store by folder and ini file id.
+    static std::string PrefsFilePath(short folder, short iniFile);
+
+    short folderId = kPrefsFolder;
+    short iniFileId = kUserFile;
+    uint8_t forceSave = 0;
+
+protected:
+    // The section of a group: its fixed name swapped in for the call.
+    std::string SectionName(const char* fixed);
+    void AddPageThroughUpcall(qozDialog& dialog, qozListPgMgrControl& pages);
+
+private:
+    unsigned storedVersion = 0;
+    unsigned short vendorId;
+    unsigned short groupId;
+    std::string groupName;
+    std::string vendorName;
+    const char* swappedName = nullptr;
+};
+
+// The two files of a group's read: its own file (A) and the factory file
+// (B). A flag or number is B's value over the default, then A's over that;
+// a colour is A's, else B's, else unchanged. A file that did not read
+// cleanly is not used (its values are in doubt).
+class PrefsReadFiles {
+public:
+    PrefsReadFiles(const qozPrefsGroup& group, const char* section);
+    ~PrefsReadFiles();
+    bool Bool(const char* key, bool value) const;
+    int16_t Int16(const char* key, int16_t value) const;
+    uint16_t UInt16(const char* key, uint16_t value) const;
+    double Double(const char* key, double value) const;
+    // True when either file held the colour.
+    bool Colour(const char* key, RGB8& colour) const;
+    // The own file alone (null when it cannot be used).
+    const IniFile* Own() const;
+    const char* Section() const { return section.c_str(); }
+
+private:
+    std::unique_ptr<IniFile> own;
+    std::unique_ptr<IniFile> factory;
+    std::string section;
+};
+
+// The group's own file opened for writing, and the rule of every key: it is
+// written when its current value differs from the saved one, or when every
+// key is to be written; the saved copy then takes the current value.
+class PrefsWriteFile {
+public:
+    PrefsWriteFile(const qozPrefsGroup& group, const char* section);
+    ~PrefsWriteFile();
+    IniFile& File() { return *file; }
+    const char* Section() const { return section.c_str(); }
+    template <class T, class Put>
+    bool Save(T& current, T& saved, bool force, Put put)
+    {
+        if (!force && current == saved) return false;
+        put(*file, section.c_str());
+        saved = current;
+        return true;
+    }
+
+private:
+    std::unique_ptr<IniFile> file;
+    std::string section;
+};
+
+// ---- Localisation ("Localization"): the decimal comma, and the language
+// the interface takes from the next start ("Language_new" of the strings
+// settings file, written only from the languages offered).
+class qozLocalPrefsGroup : public qozPrefsGroup {
+public:
+    qozLocalPrefsGroup();
+    void AddPrefsPage(qozDialog& dialog, qozListPgMgrControl& pages) override;
+    void RestoreSettings() override;
+    void SaveSettings() override;
+
+    // False (nothing changed) for a name the strings module does not offer.
+    bool SetChosenLanguage(const std::string& language);
+    const std::string& ChosenLanguage() const { return chosenLanguage; }
+    const std::string& LanguageInUse() const { return languageInUse; }
+    const std::string& LanguageLastWritten() const { return languageWritten; }
+    // "Auto" and every language of the strings module, in its order.
+    const std::vector<std::string>& Languages() const { return languages; }
+    static std::string StringsSettingsPath();
+
     int16_t CommaAsDecimal = 0;
+    int16_t savedCommaAsDecimal = 0;
+
+private:
+    std::string languageInUse;
+    std::string languageWritten;
+    std::string chosenLanguage;
+    std::vector<std::string> languages;
+};
+
+// ---- Mouse ("Mouse"): reverses the zoom direction of the wheel and of the
+// two zoom-step commands.
+class qozMousePrefsGroup : public qozPrefsGroup {
+public:
+    qozMousePrefsGroup();
+    void AddPrefsPage(qozDialog& dialog, qozListPgMgrControl& pages) override;
+    void RestoreSettings() override;
+    void SaveSettings() override;
+
+    bool InvertMouse = false;
+    bool savedInvertMouse = false;
+};
+
+// ---- Select ("Select"): how selected objects look and how picking works.
+// The side in pixels of the square a single click picks with, whether an
+// ambiguous click asks with the pick-object dialog, and whether box
+// selection takes only objects whose extents lie inside the box.
+class qozSelectPrefsGroup : public qozPrefsGroup {
+public:
+    struct Values {
+        RGB8 selectColor{255, 0, 0};
+        int16_t nameTracking = 1;
+        int16_t ambPopup = 1;
+        int16_t entireExtents = 1;
+        int16_t pickBoxSize = 8;
+        int16_t selectSize = 1;
+        double selectTransparency = 0;
+    };
+
+    qozSelectPrefsGroup();
+    void AddPrefsPage(qozDialog& dialog, qozListPgMgrControl& pages) override;
+    void RestoreSettings() override;
+    void SaveSettings() override;
+
+    // The highlight colour for a moment (an object drawn in its own colour);
+    // the caller puts the old one back.
+    void SetSelectColor(const RGB8& colour) { SelectColor = colour; }
+    // Sets the transparency in percent and applies it at once.
+    void SetSelectTransparency(double percent);
+    // The page's limits: the largest pick box ("MaxPickSize", 2 to 100) and
+    // the largest highlight weight ("MaxSelectSize", 0 to 10), from the
+    // group's own file only.
+    int MaxPickSize() const;
+    int MaxSelectSize() const;
+    // The transparency in force as a percentage (49.8 at the display's start).
+    static double TransparencyInForce();
+
+    RGB8 SelectColor{255, 0, 0};
+    int16_t NameTracking = 1;
+    int16_t AmbPopup = 1;
+    int16_t EntireExtents = 1;
+    int16_t PickBoxSize = 8;
+    int16_t SelectSize = 1;
+    double SelectTransparency = 0;
+    Values saved;
+};
+
+// ---- Units ("Units"): the document's length unit, the decimals shown, and
+// whether angles are shown as decimal degrees. English interfaces keep the
+// unit under "UnitType", all others under "UnitTypeG", so that a factory
+// file can give each its own default unit.
+class qozUnitPrefsGroup : public qozPrefsGroup {
+public:
+    qozUnitPrefsGroup();
+    void AddPrefsPage(qozDialog& dialog, qozListPgMgrControl& pages) override;
+    void RestoreSettings() override;
+    void SaveSettings() override;
+
+    short IsMetric() const;
+    short QryDisplayDecimalAngles() const { return DisplayDecimalAngles == -1 ? 0 : DisplayDecimalAngles; }
+    // The unit for a run (a journal's inches): current and saved alike, so
+    // that it is never written back.
+    void SetUnitForRun(int16_t unit) { UnitType = savedUnitType = unit; }
+    // The unit key of the language in use.
+    static const char* UnitTypeKey();
+
+    int16_t UnitType = 1;  // unit code, 1 inches
+    int16_t DisplayDecimalDigits = 3;
+    int16_t DisplayDecimalAngles = 0;
+    int16_t savedUnitType = 1;
+    int16_t savedDisplayDecimalDigits = 3;
+    int16_t savedDisplayDecimalAngles = 0;
 };
 
 // General: the aircraft view convention swaps the front and side planes.
@@ -35,8 +275,6 @@ public:
     // state, set from the start-up settings and by the menus).
     int16_t showAxis = 1;
     int16_t showTriad = 1;
-    // The view's home zoom: pixels per model unit are 72 times this factor.
-    double ModelStartScale = 1.0;
     // Input: tools show their own cursors (else the arrow); the distance the
     // arrow keys nudge selected objects by in the selection tool (0: the
     // arrows scroll the view there too); single keys run their shortcuts.
@@ -62,16 +300,6 @@ public:
     int16_t ConfirmMove = 0;
     int16_t MovePercent = 100;
     double MinLength = 0.0;
-};
-
-// Select: the side in pixels of the square a single click picks with,
-// whether an ambiguous click asks with the pick-object dialog, and whether
-// box selection takes only objects whose extents lie inside the box.
-class qozSelectPrefsGroup {
-public:
-    int16_t PickBoxSize = 8;
-    uint8_t AmbPopup = 1;
-    uint8_t EntireExtents = 1;
 };
 
 // The grid of the construction plane: major and snap spacings, the size in
@@ -181,6 +409,16 @@ private:
     std::vector<FileNameSpec> files;
 };
 
+// The values of "Misc": kept by the store itself.
+struct PrefsStruct {
+    int16_t snapToLockedObjects = 0;
+    int16_t autoConstraints = 0;
+    int16_t selectMode = 1;
+    // The view's home zoom: pixels per model unit are 72 times this factor.
+    double modelStartScale = 1.0;
+    bool operator==(const PrefsStruct&) const = default;
+};
+
 class UserPrefs {
 public:
     UserPrefs();
@@ -188,15 +426,47 @@ public:
     UserPrefs(const UserPrefs&) = delete;
     UserPrefs& operator=(const UserPrefs&) = delete;
 
-    std::unique_ptr<qozUnitPrefsGroup> unitGroup;
-    std::unique_ptr<qozLocalPrefsGroup> localGroup;
+    // Reads "Misc" from the file; at start-up (file 0) then lets every group
+    // finish its read; otherwise (the factory settings) every group reads
+    // the given file and writes every key to its own file. Always 1.
+    short ReadPrefs(short folder, short file);
+    // Writes the "Misc" values that changed since they were read or last
+    // written. Always 1.
+    short WritePrefs();
+    // Runs the preferences dialog (which then restarts the running tool);
+    // its result.
+    short EditDlg();
+    short AddPrefsGroup(qozPrefsGroup* group);
+    qozPrefsGroup* FindPrefsGroup(const char* name) const;
+    short IterPrefsGroup(qozPrefsIter& iter, void* user);
+    void Quitting();
+    long GroupCount() const { return long(groups.size()); }
+    qozPrefsGroup* GroupAt(long index) const;
+
+    // The "Misc" values through their setters: set and written at once.
+    void SetSelectMode(bool on);
+    void SetSnapToLockedObjects(bool on);
+    void SetAutoConstraints(bool on);
+    void SetModelStartScale(double scale);
+    // The start scale for a run (a journal's 1): current and saved alike.
+    void SetModelStartScaleForRun(double scale) { prefsData.modelStartScale = savedPrefs.modelStartScale = scale; }
+
+    // The groups in the store's order (the pointers are null until their
+    // group exists; the list owns them).
+    qozLocalPrefsGroup* localGroup = nullptr;
+    qozMousePrefsGroup* mouseGroup = nullptr;
+    qozSelectPrefsGroup* selectGroup = nullptr;
+    qozUnitPrefsGroup* unitGroup = nullptr;
+    // Value blocks of the groups whose pages come later: compiled defaults.
     std::unique_ptr<qozGeneralPrefsGroup> generalGroup;
-    std::unique_ptr<qozSelectPrefsGroup> selectGroup;
     std::unique_ptr<qozGridPrefsGroup> gridGroup;
     std::unique_ptr<qozSkinPrefsGroup> skinGroup;
     std::unique_ptr<qozDisplayPrefsGroup> displayGroup;
     std::unique_ptr<qozFilePrefsGroup> fileGroup;
     std::unique_ptr<qozCopyingPrefsGroup> copyingGroup;
+    // "Misc", as in use and as last read or written.
+    PrefsStruct prefsData;
+    PrefsStruct savedPrefs;
     // The current document's name and folder: the save dialog proposes its
     // name and puts an over-long choice back into it.
     FileNameSpec docFileSpec;
@@ -204,10 +474,33 @@ public:
     // the splash and About windows and reported by the support mail.
     std::string userName;
     std::string userCompany;
+
+private:
+    std::vector<std::unique_ptr<qozPrefsGroup>> groups;
 };
 
 // Null until start-up has read the preferences; readers then use the defaults.
 extern UserPrefs* prefs;
+
+// Start-up: a user or factory file that does not read cleanly is reported
+// (the user file set aside as "drPrefs.ini.damaged"), then the store is made
+// and read, and the last tools' options restored. Always 1.
+short PREFS_Init();
+// A quit request is carried out: every group hears of it (nothing without
+// the store).
+void PREFS_Quitting();
+// Shutdown: keeps the last tools' options and deletes the store; nothing
+// without it.
+void PREFS_CleanUp();
+// The factory layout of windows and palettes (the page slot's work).
+void PREFS_FactoryWindowLayout();
+// The user file's path, and the name its damaged copy is set aside under.
+std::string PREFS_UserFilePath();
+std::string PREFS_FactoryFilePath();
+constexpr const char* PREFS_DamagedSuffix = ".damaged";
+// Writes what the groups stored into the user file now: false with the
+// system's error (the old file stays whole, the values stay in effect).
+bool PREFS_WriteUserFile(std::string* error);
 
 // The values as the base services read them, with their defaults while the
 // preferences or the group do not exist yet.
@@ -218,7 +511,15 @@ bool PREFS_CommaAsDecimal();           // false
 bool PREFS_AircraftViews();            // false
 bool PREFS_ShowAxis();                 // true
 bool PREFS_ShowTriad();                // true
-double PREFS_ModelStartScale();        // 1.0
+double PREFS_ModelStartScale();        // 1.0 ("Misc")
+bool PREFS_SelectMode();               // true ("Misc"): selected objects in the highlight colour
+// The Select group's highlight colour and extra width (red, 1).
+RGB8 PREFS_SelectColor();
+int16_t PREFS_SelectSize();
+// Sets the highlight colour for a moment; answers the one it replaces.
+RGB8 PREFS_SwapSelectColor(const RGB8& colour);
+// The Mouse group's switch: the wheel and the zoom steps reversed.
+bool PREFS_InvertMouse();              // false
 bool PREFS_ToolCursors();              // true
 double PREFS_NudgeDistance();          // 0
 bool PREFS_ShortCutKeys();             // true

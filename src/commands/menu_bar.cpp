@@ -36,7 +36,7 @@ constexpr MenuRow kFileRows[] = {
     menuItem(12, 4676).when(MENU_KestroOnly).with(MENU_Pending),
     menuSeparator(),
     // The preferences and drawing size dialogs have not landed.
-    menuItem(14, 1710).with(MENU_Pending),
+    menuItem(14, 1710),
     menuItem(15, 1711).when(MENU_NotViewer),
     menuSeparator(),
     menuItem(17, 4995).with(MENU_Pending),

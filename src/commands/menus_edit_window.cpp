@@ -52,7 +52,7 @@ constexpr MenuRow kEditRows[] = {
     // The desktop has no application menu: Preferences ends the Edit menu,
     // with the command and the key it had there.
     menuSeparator(),
-    menuItem(MENU_PrefsItem, 1710).command(MENU_PrefsMenu).keys(',', 1).with(MENU_Pending),
+    menuItem(MENU_PrefsItem, 1710).command(MENU_PrefsMenu).keys(',', 1),
 };
 
 // The render library dialog of the render dialogs has not landed.

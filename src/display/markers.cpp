@@ -1,6 +1,7 @@
 // Point dots, highlighted points, diamond markers, extents boxes, normal
 // arrows and construction lines in the current view.
 #include "display/markers.h"
+#include "base/prefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,7 @@ constexpr double kSamePoint = 1e-6;
 short selectSize()
 {
     const EntInterfaceState& s = ENT_State();
-    return s.havePrefs ? s.selectSize : 1;
+    return s.havePrefs ? PREFS_SelectSize() : 1;
 }
 
 bool threeDPass() { return DSP_Drawing3D() && !DSP_Printing(); }

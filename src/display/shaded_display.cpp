@@ -90,7 +90,7 @@ long defPointCount(EntData* e)
 void RND_DrawOneWireframeObject(EntData* e)
 {
     if (e == nullptr) return;
-    const RGB8 colour = e->m_flags.selected ? ENT_State().selectColor : e->Color();
+    const RGB8 colour = e->m_flags.selected ? PREFS_SelectColor() : e->Color();
     SYS_Set3DColor(&colour);
     const bool showPoints = (e->m_flags.displayFlags & DISPLAY_ShowPoints) != 0;
     const int type = static_cast<int>(e->m_flags.type);

@@ -856,10 +856,12 @@ short PrepForJournal()
         RenderOptions->staticMode = 1;
         RenderOptions->drawMode = 1;
     }
+    // Set in use and as saved alike, so that these resets of the run never
+    // reach the user's preferences file.
     if (prefs && prefs->unitGroup)
-        prefs->unitGroup->UnitType = 1;
-    if (prefs && prefs->generalGroup)
-        prefs->generalGroup->ModelStartScale = 1.0;
+        prefs->unitGroup->SetUnitForRun(1);
+    if (prefs)
+        prefs->SetModelStartScaleForRun(1.0);
     if (globals && globals->curWindowId >= 0) {
         SYS_movewindow(globals->curWindowId, kJournalLeft, kJournalTop, 0);
         SYS_setwinsize(globals->curWindowId, kJournalRight - kJournalLeft, kJournalBottom - kJournalTop);

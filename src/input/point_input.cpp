@@ -1,5 +1,6 @@
 // The digitise action: its point buffer and the gesture loop.
 #include "input/point_input.h"
+#include "base/prefs.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -394,11 +395,9 @@ namespace {
 // is the object's pen colour for that one call.
 void drawFaceInOwnColour(long face, EntData* owner)
 {
-    RGB8& selection = ENT_State().selectColor;
-    const RGB8 saved = selection;
-    selection = owner->Color();
+    const RGB8 saved = PREFS_SwapSelectColor(owner->Color());
     GEI_DrawEntityId(face, owner, 1);
-    selection = saved;
+    PREFS_SwapSelectColor(saved);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 // pass: building, thinning or deleting a large selection costs the same per
 // object whatever its size.
 #include "input/selection.h"
+#include "base/prefs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -80,7 +81,7 @@ bool holdsPartIds(const EntData* ent) { return ent->SelectPIdCount() > 0; }
 
 // The "SelectMode" preference as the entities draw by it: on, selected
 // objects are drawn in the selection colour; off, they carry end markers.
-bool selectModeRedraws() { return ENT_State().selectMode != 0; }
+bool selectModeRedraws() { return PREFS_SelectMode(); }
 
 // Whether every entry of a mask is set (a mask without a zero filters nothing).
 bool allOn(const unsigned char* mask, size_t n) { return std::memchr(mask, 0, n) == nullptr; }
@@ -539,11 +540,9 @@ short SelectClass::TurnSelectOff(EntData* ent, long partId)
     if (SELECT_Hooks().displayPart != nullptr) {
         // The part is drawn in the object's own colour rather than the
         // selection colour.
-        EntInterfaceState& state = ENT_State();
-        const RGB8 saved = state.selectColor;
-        state.selectColor = ent->Color();
+        const RGB8 saved = PREFS_SwapSelectColor(ent->Color());
         SELECT_Hooks().displayPart(ent, partId);
-        state.selectColor = saved;
+        PREFS_SwapSelectColor(saved);
     } else {
         ent->DrawAllWindows(5);
     }

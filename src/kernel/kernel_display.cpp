@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "base/globals.h"
+#include "base/prefs.h"
 #include "base/math/math_upcalls.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
@@ -124,7 +125,7 @@ void GEI_DisplayEntity(EntData* entity)
 void KERNEL_SetSelectionColour()
 {
     if (ENT_State().havePrefs && ENT_Hooks().setRGBColor)
-        ENT_Hooks().setRGBColor(ENT_State().selectColor);
+        ENT_Hooks().setRGBColor(PREFS_SelectColor());
 }
 
 short GEI_DrawEntityId(long id, EntData* entity, short highlight)

@@ -145,12 +145,10 @@ struct PlatformHooks {
     void (*drawPaletteButton)(short x, short y, short width, short height, short style) = nullptr;
 
     // The wheel: whether a drawing view is current; the trackball rolls
-    // (0-3); the current view zooms about the cursor; whether the
-    // preferences reverse the zoom.
+    // (0-3); the current view zooms about the cursor.
     bool (*hasDrawView)() = nullptr;
     void (*trackballRoll)(short how) = nullptr;
     void (*zoomCursor)(double factor) = nullptr;
-    bool (*reverseZoom)() = nullptr;
     // Before a dropped document opens: 0 when a symbol being edited stays
     // open (the user refused to end it) and the drop is skipped.
     short (*symbolCheckEditingState)() = nullptr;

@@ -1,5 +1,6 @@
 // The window input handler: wheel, middle button and dropped files.
 #include "platform/wheel_drops.h"
+#include "base/prefs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -64,7 +65,7 @@ void wheel(const host::WindowInput& input, host::Window* w)
         if (hooks.trackballRoll)
             hooks.trackballRoll(direction > 0 ? 2 : 3);
     } else {
-        bool reversed = hooks.reverseZoom && hooks.reverseZoom();
+        const bool reversed = PREFS_InvertMouse();
         double in = 0.75, out = 1.25;
         if (reversed)
             std::swap(in, out);

@@ -85,7 +85,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PlatformHooks::backgroundColour",
         "PlatformHooks::batchConversion",
         "PlatformHooks::placePictureEntity",
-        "PlatformHooks::reverseZoom",
         "PlatformHooks::symbolCheckEditingState",
         "PlatformHooks::symbolCount",
         "PlatformHooks::symbolSetStart",
@@ -167,8 +166,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ShadedDisplayHooks::drawRepaintPicture",
         // Polygons and splines tools
         // Preferences
-        "BaseUpcalls::readTextPref",
-        "BaseUpcalls::writeTextPref",
         "DocumentHooks::applyBackground",
         "EntHooks::configFilePath",
         "ViewHooks::gridBox",

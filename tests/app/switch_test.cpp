@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "support/scoped_prefs.h"
 #include "app/help_commands.h"
 #include "base/app_folders.h"
 #include "base/file_system.h"
@@ -484,7 +485,8 @@ double SwitchScaleAfter(short item, bool invert)
     view.MakeView(3, 0);
     view.UpdateExtents(Pt3D(0, 0, -10), Pt3D(10, 10, 10));
     curview = curDrawView = &view;
-    PLATFORM_Hooks().reverseZoom = invert ? +[] { return true; } : +[] { return false; };
+    testing_support::ScopedPrefs own;
+    own->mouseGroup->InvertMouse = invert;
     const double before = view.GetScale();
     instream_options(132, item);
     const double after = view.GetScale();

@@ -128,7 +128,7 @@ TEST_F(IniFileTest, FileFromALinuxEditorKeepsAllItsLinesWhenWrittenBack)
     EXPECT_EQ(readFile(path), "; settings\r\n\r\n[Window]\r\nleft=11\r\ntop=20\r\n");
 }
 
-TEST_F(IniFileTest, FileThatStoppedAtAGrammarErrorIsNeverWrittenBack)
+TEST_F(IniFileTest, FileWithABadLineKeepsItsOtherLinesButIsNeverWrittenBack)
 {
     testing_support::LogCapture log;
     const std::string path = file("broken.ini");
@@ -137,12 +137,67 @@ TEST_F(IniFileTest, FileThatStoppedAtAGrammarErrorIsNeverWrittenBack)
     {
         IniFile handle(path, true);
         EXPECT_EQ(handle.GetINT32("s", "a", 0), 1);
-        EXPECT_EQ(handle.GetINT32("s", "b", 7), 7);
+        EXPECT_EQ(handle.GetINT32("s", "b", 7), 2);
+        int line = -1;
+        std::string reason;
+        bool refused = true;
+        EXPECT_FALSE(handle.ReadCleanly(&line, &reason, &refused));
+        EXPECT_EQ(line, 3);
+        EXPECT_EQ(reason, "Invalid token!");
+        EXPECT_FALSE(refused);
         handle.PutINT32("s", "a", 2);
+        std::string error;
+        EXPECT_FALSE(handle.Write(&error));
+        EXPECT_NE(error.find("did not read cleanly"), std::string::npos) << error;
     }
     EXPECT_EQ(readFile(path), text);
     EXPECT_TRUE(log.contains("Invalid token!")) << log.all();
     EXPECT_TRUE(log.contains("did not read cleanly")) << log.all();
+}
+
+TEST_F(IniFileTest, AnAcceptedCopyOfABadFileIsWrittenWithoutItsBadLines)
+{
+    testing_support::LogCapture log;
+    const std::string path = file("accepted.ini");
+    writeFile(path, "[s]\r\na=1\r\nno equals here\r\n[t]\r\nb=2\r\n");
+    {
+        IniFile handle(path, true);
+        handle.AcceptCopy();
+        EXPECT_TRUE(handle.ReadCleanly());
+        handle.PutINT32("s", "a", 5);
+        std::string error = "x";
+        EXPECT_TRUE(handle.Write(&error));
+        EXPECT_EQ(error, "");
+    }
+    EXPECT_EQ(readFile(path), "\r\n[s]\r\na=5\r\n\r\n[t]\r\nb=2\r\n");
+    IniFile::ForgetCopy(path);
+    IniFile again(path, false);
+    EXPECT_TRUE(again.ReadCleanly());
+}
+
+TEST_F(IniFileTest, AnExplicitWriteThatFailsAnswersThePathAndTheSystemError)
+{
+    testing_support::LogCapture log;
+    const std::string folder = file("gone");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string path = folder + "/p.ini";
+    writeFile(path, "[s]\r\nv=1\r\n");
+    IniFile handle(path, true);
+    EXPECT_EQ(handle.GetINT32("s", "v", 0), 1);
+    // The folder is replaced by a plain file: no temporary file can be made
+    // beside the settings file, whoever runs the test.
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_EQ(::rmdir(folder.c_str()), 0);
+    writeFile(folder, "not a folder");
+    handle.PutINT32("s", "v", 2);
+    std::string error;
+    EXPECT_FALSE(handle.Write(&error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+    EXPECT_EQ(handle.GetINT32("s", "v", 0), 2) << "the value stays in effect";
+    ::unlink(folder.c_str());
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    EXPECT_TRUE(handle.Write(&error)) << "a later write tries again: " << error;
 }
 
 TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedByAStore)
@@ -541,6 +596,11 @@ TEST_F(IniFileTest, SettingsThatAreNotARegularFileOrTooLargeAreRefusedUnread)
         {
             IniFile handle(c.path, true);
             EXPECT_FALSE(handle.LookupSection("s")) << c.path;
+            int line = -1;
+            bool refused = false;
+            EXPECT_FALSE(handle.ReadCleanly(&line, nullptr, &refused)) << c.path;
+            EXPECT_TRUE(refused) << c.path;
+            EXPECT_EQ(line, 0) << c.path;
             handle.PutINT32("s", "v", 2);
         }
         EXPECT_TRUE(log.contains(c.why)) << c.path << ": " << log.all();

@@ -155,17 +155,54 @@ TEST(IniReader, MissingFileLeavesTheProfileAndLogsNothing)
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST(IniReader, GrammarErrorKeepsTheLinesBeforeItAndNamesTheFile)
+TEST(IniReader, BadLinesAreSkippedTheRestIsReadAndTheFirstIsNamed)
+{
+    struct Case {
+        const char* text;
+        int firstBadLine;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"[s]\r\na=1\r\n=2\r\nb=3\r\n", 3, "Invalid token!"},
+        // A key without "=" is noticed only on the next line, which is still read.
+        {"[s]\r\na=1\r\nlonely\r\nb=3\r\n", 3, "'=' expected!"},
+        {"[s]\r\na=1\r\n[open\r\nb=3\r\n", 3, "']' expected!"},
+        {"[s]\r\na=1\r\n[x] tail\r\n[s]\r\nb=3\r\n", 3, "Invalid token!"},
+    };
+    for (const Case& c : cases) {
+        testing_support::LogCapture log;
+        TempDir dir;
+        writeFile(dir.file("bad.ini"), c.text);
+        Ini::Profile profile;
+        Ini::Reader reader(dir.file("bad.ini"));
+        EXPECT_THROW(reader.Read(profile), Ini::ini_error) << c.text;
+        std::string value;
+        EXPECT_TRUE(profile["s"].GetValue("a", value)) << c.text;
+        EXPECT_TRUE(profile["s"].GetValue("b", value)) << c.text;
+        EXPECT_EQ(value, "3") << c.text;
+        EXPECT_EQ(reader.FirstBadLine(), c.firstBadLine) << c.text;
+        EXPECT_EQ(reader.Reason(), c.reason) << c.text;
+        EXPECT_FALSE(reader.Refused()) << c.text;
+        EXPECT_TRUE(log.contains("IniReader:bad.ini")) << log.all();
+    }
+}
+
+TEST(IniReader, OnlyTheFirstOfManyBadLinesIsLoggedWithItsPlace)
 {
     testing_support::LogCapture log;
     TempDir dir;
-    writeFile(dir.file("bad.ini"), "[s]\r\na=1\r\n=2\r\nb=3\r\n");
+    std::string text = "[s]\r\n";
+    for (int i = 0; i < 500; ++i) text += "=x\r\n";
+    text += "b=3\r\n";
+    writeFile(dir.file("bad.ini"), text);
     Ini::Profile profile;
-    EXPECT_THROW(Ini::Reader(dir.file("bad.ini")).Read(profile), Ini::ini_error);
+    Ini::Reader reader(dir.file("bad.ini"));
+    EXPECT_THROW(reader.Read(profile), Ini::ini_error);
+    EXPECT_EQ(reader.BadLineCount(), 500);
+    EXPECT_EQ(log.lines().size(), 2u) << log.all();
+    EXPECT_TRUE(log.contains("(Line 1 Col 1): Invalid token!")) << log.all();
     std::string value;
-    EXPECT_TRUE(profile["s"].GetValue("a", value));
-    EXPECT_FALSE(profile["s"].GetValue("b", value));
-    EXPECT_EQ(log.all(), "Error:IniReader:bad.ini/ReadLine/:(Line 2 Col 1): Invalid token!\n");
+    EXPECT_TRUE(profile["s"].GetValue("b", value));
 }
 
 TEST(IniWriter, ReplacesTheFileWholeAndKeepsItsPermissions)

@@ -79,16 +79,15 @@ TEST_F(MenuBarTest, AboutEndsTheHelpMenuAndPreferencesEndsTheEditMenu)
         EXPECT_STREQ(prefs->Label(), ISTR_Text(1710).c_str());
         EXPECT_TRUE(edit->ItemAt(static_cast<int>(edit->EntryCount()) - 1)->Cmd() == 0) << "a separator before it";
     }
-    // Both carry the commands the application menu gave them; About runs,
-    // Preferences waits, disabled, for its dialog.
+    // Both carry the commands the application menu gave them, and both run.
     build(qozEdition::Kestro);
     menuBar->SetMenuBar(1);
     const qozMenu* edit = menuOf(130);
     const qozMenu* help = menuOf(142);
-    EXPECT_FALSE(edit->ItemAt(static_cast<int>(edit->EntryCount()))->IsEnabled());
+    EXPECT_TRUE(edit->ItemAt(static_cast<int>(edit->EntryCount()))->IsEnabled());
     MENU_DoMenuAction(130, static_cast<short>(edit->EntryCount()));
     MENU_DoMenuAction(142, static_cast<short>(help->EntryCount()));
-    EXPECT_EQ(switched(), (std::vector<std::pair<unsigned, unsigned>>{{142, 128}}));
+    EXPECT_EQ(switched(), (std::vector<std::pair<unsigned, unsigned>>{{129, 14}, {142, 128}}));
 }
 
 TEST_F(MenuBarTest, BuildingTheBarsAgainChangesNothing)

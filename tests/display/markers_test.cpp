@@ -7,12 +7,15 @@
 #include "display/markers.h"
 #include "drawing_test_support.h"
 #include "entities/core/entity_hooks.h"
+#include "support/scoped_prefs.h"
 
 using drawing_testing::DrawingTest;
 
 namespace {
 
 class MarkersTest : public DrawingTest {
+protected:
+    testing_support::ScopedPrefs ownPrefs;
 protected:
     // The half size of the last diamond in x.
     short diamondHalf() const
@@ -39,7 +42,7 @@ TEST_F(MarkersTest, MarksOnTheWindowBorderAreNotDrawn)
 TEST_F(MarkersTest, ASelectedMarkerIsLargerByTwiceTheSelectionSize)
 {
     ENT_State().havePrefs = true;
-    ENT_State().selectSize = 3;
+    ownPrefs->selectGroup->SelectSize = 3;
     Pt3D p(500, 500, 0);
     DSP_DrawMarker(&p, 1);
     const short plain = diamondHalf();
@@ -57,7 +60,7 @@ TEST_F(MarkersTest, In3DMarksArePointsOfTheirSize)
 {
     ENT_State().drawing3D = true;
     ENT_State().havePrefs = true;
-    ENT_State().selectSize = 2;
+    ownPrefs->selectGroup->SelectSize = 2;
     Pt3D p(5000, 5000, 0); // outside the window: the 3-D layer clips
     DSP_DrawPnt(p);
     DSP_DrawHilitePnt(p, 10);

@@ -170,7 +170,7 @@ TEST_F(JournalTest, StartingAJournalPutsTheInterfaceIntoItsFixedState)
     UserPrefs mine;
     prefs = &mine;
     mine.unitGroup->UnitType = 4;
-    mine.generalGroup->ModelStartScale = 2.5;
+    mine.prefsData.modelStartScale = 2.5;
     // The user's own key for a layer command, and one taken off a factory
     // key: journals run with the factory keys and three of their own.
     KB_SetFactoryTableFile(nullptr);
@@ -187,7 +187,9 @@ TEST_F(JournalTest, StartingAJournalPutsTheInterfaceIntoItsFixedState)
     KB_CleanUp();
     EXPECT_EQ(RenderOptions->staticMode, 1);
     EXPECT_EQ(mine.unitGroup->UnitType, 1);
-    EXPECT_EQ(mine.generalGroup->ModelStartScale, 1.0);
+    EXPECT_EQ(mine.prefsData.modelStartScale, 1.0);
+    EXPECT_EQ(mine.savedPrefs.modelStartScale, 1.0) << "the run's scale is never written back";
+    EXPECT_EQ(mine.unitGroup->savedUnitType, 1);
     const host::Rect at = contentOf(drawing->WindowId);
     EXPECT_EQ(at.width(), 930);
     EXPECT_EQ(at.height(), 563);

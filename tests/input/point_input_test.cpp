@@ -9,6 +9,7 @@
 #include "platform/windows.h"
 
 #include "pump_fixture.h"
+#include "support/scoped_prefs.h"
 
 namespace pump_testing {
 namespace {
@@ -315,7 +316,8 @@ namespace {
 TEST_F(PumpPointTest, TheFaceHighlightFollowsTheFaceSnapAndLeavesTheSelectionColour)
 {
     entity_testing::TestEntity solid, other;
-    const RGB8 selection = ENT_State().selectColor;
+    testing_support::ScopedPrefs own;
+    const RGB8 selection = PREFS_SelectColor();
     EVT_DAClass action;
     const struct {
         short kind;
@@ -337,7 +339,7 @@ TEST_F(PumpPointTest, TheFaceHighlightFollowsTheFaceSnapAndLeavesTheSelectionCol
         action.ProcessFaceOn(&p);
         EXPECT_EQ(action.hiliteFaceId, s.hilited);
         EXPECT_EQ(action.targetEnt, s.target);
-        EXPECT_TRUE(ENT_State().selectColor == selection);
+        EXPECT_TRUE(PREFS_SelectColor() == selection);
     }
     SmartCursor->snapEntity = nullptr;
 }

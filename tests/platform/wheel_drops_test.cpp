@@ -1,3 +1,4 @@
+#include "support/scoped_prefs.h"
 #include "platform/wheel_drops.h"
 
 #include <cstdio>
@@ -30,13 +31,12 @@ protected:
         };
         h.trackballRoll = [](short how) { actions.push_back("roll " + std::to_string(how)); };
         h.zoomCursor = [](double f) { actions.push_back("zoom " + std::to_string(int(f * 100))); };
-        h.reverseZoom = [] { return reversed; };
         h.openDocument = [](const char* path, short format) {
             actions.push_back("open " + std::filesystem::path(path).filename().string() + " " + std::to_string(format));
             return true;
         };
         hasView = true;
-        reversed = false;
+        own->mouseGroup->InvertMouse = false;
     }
 
     int turn(host::Point where, int delta, uint16_t modifiers = 0, int axis = 1)
@@ -49,7 +49,7 @@ protected:
         return ProcessWindowEvent(input);
     }
     static inline bool hasView = true;
-    static inline bool reversed = false;
+    testing_support::ScopedPrefs own;
 };
 
 TEST_F(WheelDropsTest, TheWheelScrollsRollsOrZoomsByTheModifiersHeldExactly)
@@ -83,7 +83,7 @@ TEST_F(WheelDropsTest, TheWheelScrollsRollsOrZoomsByTheModifiersHeldExactly)
         EXPECT_EQ(turn(inside, c.delta, c.modifiers), kEventHandled);
         EXPECT_EQ(actions, std::vector<std::string>{c.action}) << c.delta << " " << c.modifiers;
     }
-    reversed = true;
+    own->mouseGroup->InvertMouse = true;
     actions.clear();
     turn(inside, 1);
     EXPECT_EQ(actions, std::vector<std::string>{"zoom 125"}) << "the preference reverses the zoom";

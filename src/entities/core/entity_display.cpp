@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/globals.h"
+#include "base/prefs.h"
 #include "base/math/vector_geometry.h"
 #include "base/safe_memory.h"
 #include "entities/core/entity.h"
@@ -127,7 +128,7 @@ void EntData::Draw(short mode)
     }
 
     if (m_flags.displayFlags & DISPLAY_ShowPoints) Hilite(2, effective);
-    if (ENT_State().selectMode == 0 && (effective == 10 || effective == -10 || m_flags.selected) &&
+    if (!PREFS_SelectMode() && (effective == 10 || effective == -10 || m_flags.selected) &&
         ENT_Hooks().drawEnds != nullptr)
         ENT_Hooks().drawEnds(this, effective);
     if (m_numPartIds > 0) ENTU_DrawSelectMarkers(this, effective);
@@ -346,8 +347,8 @@ void ENTU_SetLineWidth(EntData* entity, short mode)
     } else {
         pixels = std::max<long>(1, pixelWidth(width));
     }
-    if (mode == 10) pixels += state.selectSize;
-    else if ((mode == 0 || mode == 4) && !wireframeOrList(renderMode())) pixels += state.selectSize + 4;
+    if (mode == 10) pixels += PREFS_SelectSize();
+    else if ((mode == 0 || mode == 4) && !wireframeOrList(renderMode())) pixels += PREFS_SelectSize() + 4;
     const short d = clampShort(pixels);
     if (state.drawing3D) {
         if (hooks.set3DLineWidth != nullptr) hooks.set3DLineWidth(d);
@@ -383,7 +384,7 @@ void ENTU_SetColor(EntData* entity, short mode, const RGB8* rgb)
         colour = state.background;
         break;
     case 10:
-        if (state.selectMode != 0) colour = state.selectColor;
+        if (PREFS_SelectMode()) colour = PREFS_SelectColor();
         else layerRule();
         break;
     default:
@@ -420,7 +421,7 @@ void ENTU_DrawSelectMarkers(EntData* entity, short mode)
         return true;
     };
     if (mode == 1 || mode == 2 || mode == -2 || mode == 10) {
-        if (hooks.setRGBColor != nullptr) hooks.setRGBColor(ENT_State().selectColor);
+        if (hooks.setRGBColor != nullptr) hooks.setRGBColor(PREFS_SelectColor());
         Pt3D normal(0, 0, 1);
         double width = 0.0;
         if (hooks.viewNormalAndWidth != nullptr) hooks.viewNormalAndWidth(&normal, &width);

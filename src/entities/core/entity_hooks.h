@@ -269,10 +269,9 @@ struct EntInterfaceState {
     bool drawing3D = false;
     // globals' editingSymbol: a symbol is being edited with the symbol tool.
     bool editingSymbol = false;
+    // The colour preferences are in place (the background below is theirs);
+    // the selection mode, colour and width come from the preferences store.
     bool havePrefs = false;
-    short selectMode = 0;
-    RGB8 selectColor;
-    short selectSize = 0;
     RGB8 background;
     // The foreground colour of the colour preferences (the plane symbol).
     RGB8 foreground;

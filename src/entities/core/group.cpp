@@ -2,6 +2,7 @@
 // picking, extents, transforms, copies, colour and weight passed on to the
 // members, its record, and the group command.
 #include "entities/core/group.h"
+#include "base/prefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -624,7 +625,7 @@ void GroupClass::Draw(short mode)
     }
     ENT_State().lineDrawnFlag = 1;
     if (m_flags.displayFlags & DISPLAY_ShowPoints) Hilite(2, mode);
-    if (ENT_State().selectMode == 0 && (mode == 10 || m_flags.selected) && hooks.drawEnds != nullptr)
+    if (!PREFS_SelectMode() && (mode == 10 || m_flags.selected) && hooks.drawEnds != nullptr)
         hooks.drawEnds(this, mode);
     if (m_numPartIds > 0) ENTU_DrawSelectMarkers(this, mode);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/assertion.h"
+#include "base/prefs.h"
 #include "base/globals.h"
 #include "base/math/geometry_utils.h"
 #include "base/math/transforms.h"
@@ -131,7 +132,7 @@ void CircleClass::Draw(short mode)
         ENTU_SetColor(this, colourMode, nullptr);
         CIRCLE_Hooks().psCircle(m_data.Center, m_data.Radius, m_data.StartAngle, m_data.EndAngle);
         if (m_flags.displayFlags & DISPLAY_ShowPoints) Hilite(2, mode);
-        if (ENT_State().selectMode == 0 && (colourMode == 10 || m_flags.selected) &&
+        if (!PREFS_SelectMode() && (colourMode == 10 || m_flags.selected) &&
             ENT_Hooks().drawEnds != nullptr)
             ENT_Hooks().drawEnds(this, colourMode);
         if (m_numPartIds > 0) ENTU_DrawSelectMarkers(this, colourMode);

@@ -1,4 +1,5 @@
 #include "entities/curves/polygon.h"
+#include "base/prefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -305,7 +306,7 @@ void PolyClass::Draw(short mode)
     }
     if (wasOne && mode == 1 && h.setColor) h.setColor(0);
     if (m_flags.displayFlags & DISPLAY_ShowPoints) Hilite(2, mode);
-    if (!state.selectMode && (std::abs(mode) == 10 || m_flags.selected) && h.drawEnds != nullptr) h.drawEnds(this, mode);
+    if (!PREFS_SelectMode() && (std::abs(mode) == 10 || m_flags.selected) && h.drawEnds != nullptr) h.drawEnds(this, mode);
 }
 
 short PolyClass::EntSelect(const SelectStruct& settings, double* box, SelectInfoStruct* info)

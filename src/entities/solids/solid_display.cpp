@@ -347,7 +347,7 @@ void SolidClass::SetDrawSelectIDs(const SolidClass* solid, short)
 void SolidClass::DrawSelectIDs(short mode)
 {
     ENTU_SetColor(this, mode, nullptr);
-    const RGB8 selectColour = ENT_State().selectColor;
+    const RGB8 selectColour = PREFS_SelectColor();
     for (long k = 0; k < m_numPartIds; ++k) {
         const long id = m_partIds[k].id;
         for (long i = 0; i < data.edgeCurves.Count(); ++i) {
@@ -486,7 +486,7 @@ void SolidClass::Draw(short mode)
         oldRND_EntFacets(this, 38);
     if (m_flags.displayFlags & DISPLAY_ShowDirection) DrawDirection(effective);
     if (m_flags.displayFlags & DISPLAY_ShowPoints) Hilite(2, effective);
-    if (ENT_State().selectMode == 0 && (effective == 10 || effective == -10 || m_flags.selected))
+    if (!PREFS_SelectMode() && (effective == 10 || effective == -10 || m_flags.selected))
         ENTSEL_DrawEnds(this, effective);
     if (m_numPartIds > 0) ENTU_DrawSelectMarkers(this, effective);
 }

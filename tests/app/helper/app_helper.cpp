@@ -26,6 +26,11 @@
 //                           every text that was cut to fit its control, the
 //                           same for the QuickBar with the tools' labels, and
 //                           "checked N" at the end
+//   app_helper unit         prints the document unit ("unit=N") and quits
+//   app_helper prefs-layout opens the preferences dialog and prints, in
+//                           screen pixels, the centres of the category row
+//                           "Units", of the unit drop-down, of its item for
+//                           millimetres when it is open, and of OK
 //   app_helper play JOURNAL plays the journal as --journal does and prints the
 //                           drawing view's name at the moment the playback
 //                           announces its end ("complete view=NAME"), then
@@ -43,6 +48,13 @@
 #include <vector>
 
 #include "app/crash_recovery.h"
+#include "base/prefs.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
+#include "ui/list_controls.h"
+#include "platform/event_pump.h"
+#include "preferences/prefs_dialog.h"
+#include "preferences/prefs_pages.h"
 #include "commands/palette.h"
 #include "commands/tools_palette.h"
 #include "platform/windows.h"
@@ -358,6 +370,42 @@ int checkLabels()
 
 } // namespace
 
+// Prints where the preferences dialog's controls lie on the screen, then
+// ends the dialog.
+void printPrefsLayout()
+{
+    auto* dialog = dynamic_cast<qozPrefsDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
+    if (dialog == nullptr || dialog->Categories() == nullptr) return;
+    SYS_SetTickHook(nullptr);
+    auto centre = [dialog](qozRect r) {
+        qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+        SYS_MapPoint(p, dialog->GetSysObj(), 0);
+        return p;
+    };
+    unsigned row = 0;
+    qozRect r;
+    dialog->Categories()->GetItem("Units", &row);
+    if (dialog->Categories()->GetItemBounds(r, row)) {
+        const qozPoint p = centre(r);
+        std::printf("category %d %d\n", p.x, p.y);
+    }
+    if (dialog->GetControlBounds(qozUnitPrefsPage::kUnitId, r)) {
+        qozPoint p = centre(r);
+        std::printf("units %d %d\n", p.x, p.y);
+        // The open list's rows stand below the drop-down; millimetres are
+        // its fourth item.
+        qozPoint item{short((r.left + r.right) / 2), short(r.bottom + 2 + 4 + 3 * 20 + 10)};
+        SYS_MapPoint(item, dialog->GetSysObj(), 0);
+        std::printf("millimetres %d %d\n", item.x, item.y);
+    }
+    if (dialog->GetControlBounds(qozPrefsDlgC::kOkId, r)) {
+        const qozPoint p = centre(r);
+        std::printf("ok %d %d\n", p.x, p.y);
+    }
+    std::fflush(stdout);
+    dialog->Terminate(0);
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) return 2;
@@ -413,6 +461,15 @@ int main(int argc, char** argv)
             curview->WinToMod(short(100), short(100), &b.x, &b.y, &b.z);
             std::printf("map %.17g %.17g %.17g %.17g\n", a.x, a.y, b.x, b.y);
         }
+        return finish(0);
+    }
+    if (job == "unit") {
+        std::printf("unit=%d\n", int(PREFS_DocumentUnit()));
+        return finish(0);
+    }
+    if (job == "prefs-layout") {
+        SYS_SetTickHook(printPrefsLayout);
+        if (prefs != nullptr) prefs->EditDlg();
         return finish(0);
     }
     if (job == "dump") {

@@ -11,6 +11,7 @@
 #include "entities/core/colour_table.h"
 #include "entities/core/display_changes.h"
 #include "entities/core/layers.h"
+#include "support/scoped_prefs.h"
 #include "window_frame_fixture.h"
 
 namespace frame_testing {
@@ -37,6 +38,8 @@ public:
 
 
 class KeptPassTest : public WindowFrameTest {
+protected:
+    testing_support::ScopedPrefs ownPrefs;
 protected:
     void SetUp() override
     {
@@ -151,7 +154,7 @@ TEST_F(KeptPassTest, SelectionLayerColourOptionsAndReportedChangesDrawAfresh)
         [&] { ENT_NoteDisplayChange(); }, // state the record does not show
         [&] { DSP_OptionHooks().antiAlias = [] { return true; }; },
         [&] { DSP_OptionHooks().antiAlias = nullptr; },
-        [&] { ENT_State().selectColor = RGB8{1, 2, 3}; },
+        [&] { ownPrefs->selectGroup->SetSelectColor(RGB8{1, 2, 3}); },
         [&] { line->m_transparent = 1; },
     };
     int i = 0;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scoped_prefs.h"
+
 #include "entity_test_support.h"
 
 using namespace entity_testing;
@@ -52,8 +54,11 @@ protected:
         h.snapUpdateEntity = [](EntData*) { ++g_rec->snapUpdates; };
         h.deleteList = [](EntData*) { ++g_rec->listsDeleted; };
         ENT_State().havePrefs = true;
-        ENT_State().selectSize = 2;
-        ENT_State().selectColor = RGB8(0, 200, 0);
+        // Selected objects drawn with end markers, not the highlight colour,
+        // until the select mode is turned on below.
+        m_prefs->prefsData.selectMode = 0;
+        m_prefs->selectGroup->SelectSize = 2;
+        m_prefs->selectGroup->SelectColor = RGB8(0, 200, 0);
         ENT_State().background = RGB8(255, 255, 255);
         globals = new GlobalClass();
         layerlist = &m_layers;
@@ -67,6 +72,7 @@ protected:
         e.CalcExtents(17);
     }
 
+    testing_support::ScopedPrefs m_prefs;
     Recorded m_rec;
     LayerClass m_layers;
 };
@@ -82,6 +88,26 @@ TEST_F(EntityDisplayTest, RegenRebuildsTheCaches)
     EXPECT_EQ(m_rec.listsDeleted, 1);
     ASSERT_NE(e.Extents(), nullptr);
     EXPECT_EQ(e.Extents()->winMaxY, 70);
+}
+
+TEST_F(EntityDisplayTest, AFreshStoreDrawsASelectedLineInRedOnePixelWider)
+{
+    // A store as a first start has it: select mode on, red, weight 1.
+    testing_support::ScopedPrefs fresh;
+    ASSERT_TRUE(PREFS_SelectMode());
+    TestCurve e;
+    e.m_flags.pen.SetRGB(RGB8(9, 9, 9));
+    boxed(e);
+    e.Draw(1);
+    ASSERT_FALSE(m_rec.penWidths.empty());
+    const short plain = m_rec.penWidths[0];
+    m_rec = Recorded{};
+    e.m_flags.selected = 1;
+    e.Draw(10);
+    ASSERT_FALSE(m_rec.colours.empty());
+    EXPECT_EQ(m_rec.colours[0], RGB8(255, 0, 0));
+    EXPECT_EQ(m_rec.penWidths[0], plain + 1);
+    EXPECT_EQ(m_rec.ends, 0) << "no end markers while the select mode is on";
 }
 
 TEST_F(EntityDisplayTest, DrawingModesChooseColourAndPen)
@@ -114,7 +140,7 @@ TEST_F(EntityDisplayTest, DrawingModesChooseColourAndPen)
         EXPECT_EQ(m_rec.colours[0], c.colour);
     }
     // With the select mode on, selected entities take the select colour.
-    ENT_State().selectMode = 1;
+    m_prefs->prefsData.selectMode = 1;
     m_rec = Recorded{};
     TestCurve e;
     boxed(e);

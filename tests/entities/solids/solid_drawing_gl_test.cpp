@@ -15,6 +15,7 @@
 #include "entities/solids/solid_install.h"
 #include "kernel/kernel.h"
 #include "solid_fixture.h"
+#include "support/scoped_prefs.h"
 
 using namespace frame_testing;
 
@@ -46,8 +47,8 @@ protected:
         layerlist = new LayerClass(1);
         ENT_State().havePrefs = true;
         ENT_State().background = RGB8{255, 255, 255};
-        ENT_State().selectMode = 1;
-        ENT_State().selectColor = kGreen;
+        ownPrefs->prefsData.selectMode = 1;
+        ownPrefs->selectGroup->SetSelectColor(kGreen);
         ENT_State().linkRegenEnabled = 1;
         RenderOptions = new RenderClass(false);
         view->m_flags.SetSubType(VIEW_KindTop);
@@ -116,6 +117,7 @@ protected:
     KernelEntityUpcalls kernelUp;
     KernelFeatureFields fields;
     KernelCurveReaders readers;
+    testing_support::ScopedPrefs ownPrefs;
 };
 
 // What the entity drawing drew, in order: "line" or "facets".

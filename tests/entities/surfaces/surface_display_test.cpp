@@ -10,6 +10,7 @@
 #include "entities/core/select_records.h"
 #include "entities/curves/curve.h"
 #include "host/clock.h"
+#include "support/scoped_prefs.h"
 #include "surface_test_support.h"
 
 namespace {
@@ -210,7 +211,8 @@ TEST_F(SurfaceDisplayTest, InEdgeSelectionOnlyTheSelectedEdgeIsSelectedAndTheOth
     const long edge = chosen->EdgeId();
     s->AddSelectPId(edge, PICK_KIND_EDGE);
     ENT_State().background = RGB8{255, 255, 255};
-    ENT_State().selectColor = RGB8{0, 255, 0};
+    testing_support::ScopedPrefs ownPrefs;
+    ownPrefs->selectGroup->SetSelectColor(RGB8{0, 255, 0});
     s->Draw(1);
     for (long i = 0; i < s->EdgeCurves()->Count(); ++i) {
         auto* c = dynamic_cast<CurveClass*>(static_cast<EntData*>(s->EdgeCurves()->Data(i)));

@@ -2,6 +2,7 @@
 // off) in a drawing window seen from the top, with the name of the line
 // under the pointer drawn beside it by the name tracker.
 //   selection_marks_demo [--png file] [--seconds n]
+#include "base/prefs.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "entities/core/entity_hooks.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
     SmartCursor = new SCData;
     gSelect = new SelectClass;
     // End markers instead of the selection colour.
-    ENT_State().selectMode = 0;
+    if (prefs != nullptr) prefs->prefsData.selectMode = 0;
     qozWindowClass* w = demo::openDrawingWindow(1024);
     if (w == nullptr) return 1;
     fillDocument();

@@ -1,0 +1,230 @@
+// The preferences store at start-up and the selection-transparency slider.
+// BM_PrefsInit starts the store over full factory and user files (the
+// groups' sections and a hundred sections of other settings, as recent
+// files, pens and fonts fill a real file); its yardstick BM_ParseAndReadOnce
+// parses the same two files and reads each of the store's keys once through
+// IniFile (the store should stay within 2 times it). BM_SelectTransparency/slider:1 is one
+// event of the transparency slider over 100,000 lines with 10,000 selected;
+// its yardstick, slider:0, one repaint of the same view with the same dialog
+// up (within 1.2 times).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "base/app_folders.h"
+#include "base/file_system.h"
+#include "base/globals.h"
+#include "base/ini_file.h"
+#include "base/prefs.h"
+#include "display/line_drawing.h"
+#include "display/standard_views.h"
+#include "display/view.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_list.h"
+#include "host/screen.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
+#include "platform/draw_hooks.h"
+#include "platform/event_pump.h"
+#include "ui/dialog.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
+#include "preferences/prefs_dialog.h"
+#include "preferences/prefs_pages.h"
+#include "ui/list_controls.h"
+#include "ui/standard_controls.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Home {
+    Home()
+    {
+        char name[] = "/tmp/kestro-bench-prefs-XXXXXX";
+        folder = ::mkdtemp(name) ? name : "/tmp/kestro-bench-prefs";
+        ::setenv("HOME", folder.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+        fs::create_directories(folder + "/app/Environ");
+        SYS_SetAppPath(folder + "/app");
+        FILE_ResetFolderState();
+        user = PREFS_UserFilePath();
+        factory = PREFS_FactoryFilePath();
+        fs::create_directories(fs::path(user).parent_path());
+        write(factory, KESTRO_SHIPPED_FACTORY_PREFS, 1);
+        write(user, KESTRO_SHIPPED_FACTORY_PREFS, 2);
+    }
+    ~Home()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    // The shipped groups' sections with the values changed a little, and a
+    // hundred other sections of twenty keys.
+    static void write(const std::string& path, const char* from, int variant)
+    {
+        std::ifstream in(from, std::ios::binary);
+        std::ofstream out(path, std::ios::binary);
+        out << in.rdbuf();
+        for (int s = 0; s < 100; ++s) {
+            out << "\r\n[Other" << s << "]\r\n";
+            for (int k = 0; k < 20; ++k) out << "Key" << k << "=" << (s * 100 + k + variant) << ",text\r\n";
+        }
+    }
+    std::string folder, user, factory;
+};
+
+Home& home()
+{
+    static Home h;
+    return h;
+}
+
+void forget()
+{
+    IniFile::ForgetCopy(home().user);
+    IniFile::ForgetCopy(home().factory);
+}
+
+void BM_PrefsInit(benchmark::State& state)
+{
+    home();
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Shutdown keeps the last tools' options in their file: not start-up.
+        PREFS_CleanUp();
+        forget();
+        state.ResumeTiming();
+        PREFS_Init();
+        benchmark::DoNotOptimize(prefs->unitGroup->UnitType);
+    }
+    PREFS_CleanUp();
+}
+BENCHMARK(BM_PrefsInit)->Unit(benchmark::kMillisecond);
+
+struct Key {
+    const char* section;
+    const char* key;
+};
+const Key kKeys[] = {
+    {"Misc", "AutoConstraints"}, {"Misc", "SelectMode"}, {"Misc", "SnapToLockedObjects"},
+    {"Misc", "ModelStartScale"}, {"Localization", "CommaAsDecimal"}, {"Mouse", "InvertMouse"},
+    {"Select", "SelectColor"}, {"Select", "NameTracking"}, {"Select", "AmbPopup"}, {"Select", "EntireExtents"},
+    {"Select", "PickBoxSize"}, {"Select", "SelectSize"}, {"Select", "SelectTransparency"},
+    {"Units", "DisplayDecimalDigits"}, {"Units", "UnitType"}, {"Units", "DisplayDecimalAngles"},
+};
+
+void BM_ParseAndReadOnce(benchmark::State& state)
+{
+    home();
+    for (auto _ : state) {
+        forget();
+        const IniFile user(home().user, false), factory(home().factory, false);
+        long sum = 0;
+        for (const Key& k : kKeys) {
+            sum += factory.GetINT16(k.section, k.key, 0);
+            sum += user.GetINT16(k.section, k.key, 0);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ParseAndReadOnce)->Unit(benchmark::kMillisecond);
+
+class BenchLine : public EntData {
+public:
+    BenchLine(const Pt3D& a, const Pt3D& b)
+    {
+        m_flags.SetType(ENT_LINE);
+        Pt3D pts[2] = {a, b};
+        AssignPts(pts, 2);
+    }
+};
+
+// 100,000 lines, every tenth selected, in a view of 1920 by 1080.
+struct Drawing {
+    Drawing()
+    {
+        VIEW_InstallHooks();
+        DSP_InstallDrawingHooks();
+        VIEW_InstallCommandHooks();
+        DRAW_SetCurrentPort(nullptr);
+        thelist = &doc;
+        viewlist = &views;
+        for (long i = 0; i < 100000; ++i) {
+            const double x = double(i % 1000), y = double(i / 1000);
+            auto* line = new BenchLine(Pt3D(x, y, 0), Pt3D(x + 0.8, y + 0.5, 0));
+            line->m_flags.selected = i % 10 == 0 ? 1 : 0;
+            doc.Insert(line);
+        }
+        view = new ViewClass;
+        view->SetWinLimits(0, 0, 1920, 1080);
+        view->UpdateExtents(Pt3D(0, 0, 0), Pt3D(1000, 100, 0));
+        views.Insert(view);
+        VIEW_SetCurviewPtr(view);
+    }
+    ~Drawing()
+    {
+        curview = curDrawView = nullptr;
+        doc.FreeList(1);
+        views.FreeList(1);
+        thelist = viewlist = nullptr;
+    }
+    EntListClass doc, views;
+    ViewClass* view = nullptr;
+};
+
+// range(0) 1: slider events; 0: bare repaints of the same view, with the
+// same dialog up (so that both draw into the same port).
+void BM_SelectTransparency(benchmark::State& state)
+{
+    home();
+    host::Screen screen;
+    host::ScreenOptions options;
+    options.width = 1024;
+    options.height = 768;
+    if (!screen.open(options)) state.SkipWithError("no screen");
+    platform::useScreen(&screen);
+    globals = new GlobalClass;
+    SYS_InitUniverse(0);
+    SYS_InitInterface();
+    DLGC_InstallPlatformHooks();
+    PREFSDLG_InstallHooks();
+    PREFS_Init();
+    {
+        Drawing drawing;
+        qozPrefsDlgC dialog(*prefs, 0, QOZ_DLG_MODAL);
+        qozEvent init(EVT_DLG_INIT, EVTGRP_DIALOG);
+        dialog.SysDispatchEvent(&dialog, qozPrefsDlgC::kDialogId, init);
+        if (!dialog.Categories()->SetCurItem(prefs->selectGroup->QryPrefsName())) state.SkipWithError("no Select page");
+        auto* slider = static_cast<qozSliderControl*>(dialog.FindControl(qozSelectPrefsPage::kTransparencyId));
+        if (slider == nullptr || curview != drawing.view) state.SkipWithError("no slider or no current view");
+        int value = 0;
+        if (state.range(0) == 1) {
+            for (auto _ : state) {
+                slider->SetValue(double(value = (value + 7) % 100));
+                qozEventSlider drag(EVT_SLIDER_VALDRAG, slider);
+                dialog.SysDispatchEvent(&dialog, qozSelectPrefsPage::kTransparencyId, drag);
+            }
+            if (prefs->selectGroup->SelectTransparency == 0) state.SkipWithError("the slider events went nowhere");
+        } else {
+            for (auto _ : state) curview->Repaint(1, 1, 1, nullptr);
+        }
+    }
+    PREFS_CleanUp();
+    SYS_InitWindows();
+    delete globals;
+    globals = nullptr;
+    platform::useScreen(nullptr);
+}
+BENCHMARK(BM_SelectTransparency)->ArgName("slider")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,82 @@
+// Fuzz target of the preferences store: the bytes, split at their first
+// NUL-NUL pair (or halfway), become the user's and the factory preferences
+// file; the store is started over them (a damaged user file is set aside),
+// every group is saved with every key, and the store is cleaned up. Each run
+// ends in values or a clean refusal, never a crash, a leak or a sanitizer
+// report, and the user file then written reads cleanly.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
+
+#include "base/file_system.h"
+#include "base/ini_file.h"
+#include "base/prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& home()
+{
+    static const fs::path path = [] {
+        static char name[] = "/tmp/kestro-fuzz-prefs-XXXXXX";
+        if (mkdtemp(name) == nullptr) std::abort();
+        setenv("HOME", name, 1);
+        setenv("XDG_DATA_HOME", name, 1);
+        setenv("XDG_CONFIG_HOME", name, 1);
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(name, ignored);
+        });
+        fs::create_directories(fs::path(name) / "app/Environ");
+        SYS_SetAppPath((fs::path(name) / "app").string());
+        return fs::path(name);
+    }();
+    return path;
+}
+
+void writeFile(const std::string& path, std::string_view bytes)
+{
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    fs::create_directories(fs::path(path).parent_path(), ignored);
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    IniFile::ForgetCopy(path);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    (void)home();
+    const std::string_view all(reinterpret_cast<const char*>(data), size);
+    size_t cut = all.find(std::string_view("\0\0", 2));
+    const size_t skip = cut == std::string_view::npos ? 0 : 2;
+    if (cut == std::string_view::npos) cut = size / 2;
+    const std::string user = PREFS_UserFilePath();
+    writeFile(user, all.substr(0, cut));
+    writeFile(user + PREFS_DamagedSuffix, "");
+    writeFile(PREFS_FactoryFilePath(), all.substr(cut + skip));
+    PREFS_Init();
+    for (long i = 0; i < prefs->GroupCount(); ++i) {
+        qozPrefsGroup* group = prefs->GroupAt(i);
+        group->forceSave = 1;
+        group->SaveSettings();
+        group->forceSave = 0;
+    }
+    prefs->WritePrefs();
+    std::string error;
+    if (PREFS_WriteUserFile(&error)) {
+        IniFile::ForgetCopy(user);
+        const IniFile again(user, false);
+        if (!again.ReadCleanly()) std::abort();
+    }
+    PREFS_CleanUp();
+    return 0;
+}

@@ -1,0 +1,81 @@
+// The preferences through the running program: a journal opens Edit >
+// Preferences, chooses millimetres on the Units page and confirms; the
+// user's preferences file keeps the unit and the next start (without a
+// journal, which would reset the unit for its run) uses it. A damaged
+// preferences file is set aside with a message and the program runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/app_journal.h"
+
+using app_testing::AppClickAt;
+using app_testing::AppMenuChoice;
+using app_testing::AppRun;
+using app_testing::AppRunProgram;
+using app_testing::AppUser;
+
+namespace {
+
+const char kPrefsFile[] = ".local/share/kestro/Environ/drPrefs.ini";
+
+std::map<std::string, std::pair<long, long>> prefsLayout(const AppUser& user)
+{
+    const AppRun run = AppRunProgram(KESTRO_APP_HELPER, {"prefs-layout"}, user);
+    std::map<std::string, std::pair<long, long>> places;
+    std::istringstream in(run.out);
+    std::string name;
+    long x = 0, y = 0;
+    while (in >> name >> x >> y) places[name] = {x, y};
+    return places;
+}
+
+std::string appLog(const AppUser& user)
+{
+    return app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
+}
+
+} // namespace
+
+TEST(AppPreferences, AJournalChoosesMillimetresAndTheNextStartUsesThem)
+{
+    AppUser user;
+    const auto places = prefsLayout(user);
+    for (const char* name : {"category", "units", "millimetres", "ok"})
+        ASSERT_EQ(places.count(name), 1u) << "the helper found no " << name;
+    const std::string journal = user.file("prefs.jnl");
+    auto click = [&](const char* name) { return AppClickAt(places.at(name).first, places.at(name).second); };
+    std::ofstream(journal) << AppMenuChoice(129, 14) // Edit > Preferences
+                           << click("category") << click("units") << click("millimetres") << click("ok")
+                           << AppMenuChoice(129, 22);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user, 90);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    const std::string prefsText = app_testing::AppReadFile(user.file(kPrefsFile));
+    EXPECT_NE(prefsText.find("[Units]\r\n"), std::string::npos) << prefsText;
+    EXPECT_NE(prefsText.find("UnitType=4\r\n"), std::string::npos) << prefsText;
+    const AppRun next = AppRunProgram(KESTRO_APP_HELPER, {"unit"}, user);
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_NE(next.out.find("unit=4"), std::string::npos) << next.out;
+}
+
+TEST(AppPreferences, ADamagedPreferencesFileIsSetAsideAndTheProgramRuns)
+{
+    AppUser user;
+    const std::string path = user.file(kPrefsFile);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << "[Units]\r\nUnitType=4\r\nnot an entry\r\n";
+    const std::string journal = user.file("quit.jnl");
+    std::ofstream(journal) << AppMenuChoice(129, 22);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user, 90);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    const std::string log = appLog(user);
+    EXPECT_NE(log.find("does not read cleanly from line 3"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+    EXPECT_EQ(app_testing::AppReadFile(path + ".damaged"), "[Units]\r\nUnitType=4\r\nnot an entry\r\n");
+}

@@ -1,0 +1,91 @@
+// Shows the preferences dialog on one page, over the shipped factory file
+// and a home of its own.
+//   prefs_dialog_demo [--page Units|Select|Localization|Mouse] [--png file]
+// --png writes the composed screen once the dialog is up and ends.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "base/file_system.h"
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "base/prefs.h"
+#include "entities/core/colour_table.h"
+#include "host/screen.h"
+#include "platform/dialog_routing.h"
+#include "platform/draw_hooks.h"
+#include "platform/event_pump.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
+#include "preferences/prefs_dialog.h"
+#include "support/demo_start.h"
+#include "support/temp_home.h"
+#include "ui/dialog.h"
+#include "ui/list_controls.h"
+
+namespace {
+
+host::Screen* g_screen = nullptr;
+qozPrefsDlgC* g_dialog = nullptr;
+const char* g_png = nullptr;
+std::string g_page = "Units";
+int g_result = 0;
+
+// The page is chosen at the first event fetch; the picture is taken a few
+// fetches later, once the dialog has drawn the page (and its swatch).
+void onTick()
+{
+    static int fetches = 0;
+    if (g_dialog == nullptr || g_dialog->Categories() == nullptr) return;
+    if (fetches++ == 0) g_dialog->Categories()->SetCurItem(g_page.c_str());
+    if (fetches < 4) return;
+    SYS_SetTickHook(nullptr);
+    if (g_png == nullptr) return;
+    g_screen->present();
+    g_result = g_screen->writePng(g_png) ? 0 : 1;
+    g_dialog->Terminate(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--png") == 0) g_png = argv[++i];
+        else if (std::strcmp(argv[i], "--page") == 0) g_page = argv[++i];
+    }
+    testing_support::TempHome home;
+    std::filesystem::create_directories(home.file("install/Environ"));
+    std::filesystem::copy_file(KESTRO_DEMO_FACTORY, home.file("install/Environ/drFactoryPrefs.ini"));
+    SYS_SetAppPath(home.file("install/"));
+    host::Screen screen;
+    InternationalString strings;
+    if (!demo::start("prefs_dialog_demo", screen, strings, 600, 420, "Kestro preferences")) return 1;
+    g_screen = &screen;
+    PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
+    DLGC_Hooks().saveDialogPositions = [] { return false; };
+    globals->drawingEnabled = 0;
+    PREFSDLG_InstallHooks();
+    // The named colours, so that the Select page names its highlight colour.
+    rgbTable = new RGBTableClass;
+    PREFS_Init();
+    {
+        qozPrefsDlgC dialog(*prefs, 0, QOZ_DLG_MODAL);
+        g_dialog = &dialog;
+        SYS_SetTickHook(onTick);
+        dialog.Manage();
+        g_dialog = nullptr;
+    }
+    PREFS_CleanUp();
+    delete rgbTable;
+    rgbTable = nullptr;
+    SS = nullptr;
+    DLG_FrameworkHooks() = DialogFrameworkHooks{};
+    SYS_InitWindows();
+    delete globals;
+    globals = nullptr;
+    platform::useScreen(nullptr);
+    return g_result;
+}

@@ -1,0 +1,409 @@
+// The preferences dialog and the Unit, Local, Select and Mouse pages,
+// driven headless with framework events over a store whose user and factory
+// files lie in the test's home; each step checks what the user file holds.
+#include "preferences/prefs_dialog.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/ini_file.h"
+#include "base/international_strings.h"
+#include "base/units.h"
+#include "base/upcalls.h"
+#include "commands/tools_palette.h"
+#include "display/drawing_windows.h"
+#include "entities/core/pen_styles.h"
+#include "platform/controls.h"
+#include "platform/windows.h"
+#include "preferences/prefs_pages.h"
+#include "support/prefs_fixture.h"
+#include "ui/edit_controls.h"
+#include "ui/list_controls.h"
+#include "ui/standard_controls.h"
+#include "ui/ui_fixture.h"
+
+namespace {
+
+using testing_support::PrefsHome;
+using Dlg = qozPrefsDlgC;
+using UnitPage = qozUnitPrefsPage;
+using SelectPage = qozSelectPrefsPage;
+using LocalPage = qozLocalPrefsPage;
+
+class PrefsDialogTest : public kestro_test::UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        strings = testing_support::prefsStrings();
+        SS = strings.get();
+        messages.clear();
+        notified = 0;
+        BASE_Upcalls().messageBox = [](const char* text, const char*, short) {
+            messages.push_back(text);
+            return short(1);
+        };
+        BASE_Upcalls().unitsChanged = [] { ++notified; };
+        PREFSDLG_InstallHooks();
+        std::filesystem::create_directories(home.file("install/Environ"));
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        PREFS_CleanUp();
+        PREFS_Upcalls() = PrefsUpcalls();
+        BASE_Upcalls().unitsChanged = nullptr;
+        SS = nullptr;
+        UiTest::TearDown();
+    }
+
+    std::string userPath() const { return PREFS_UserFilePath(); }
+    std::string factoryPath() const { return home.file("install/Environ/drFactoryPrefs.ini"); }
+    std::string user(const char* section, const char* key) const
+    {
+        std::string v;
+        PrefsHome::value(userPath(), section, key, &v);
+        return v;
+    }
+    bool userHas(const char* section, const char* key) const { return PrefsHome::value(userPath(), section, key); }
+
+    // Starts the store over the given files and opens the dialog.
+    void open(const std::string& userText = "", const std::string& factoryText = "")
+    {
+        if (!factoryText.empty()) PrefsHome::write(factoryPath(), factoryText);
+        if (!userText.empty()) PrefsHome::write(userPath(), userText);
+        if (prefs == nullptr) PREFS_Init();
+        reopen();
+    }
+    void reopen()
+    {
+        dialog.reset();
+        dialog = std::make_unique<Dlg>(*prefs, 0, QOZ_DLG_MODAL);
+        qozEvent init(EVT_DLG_INIT, EVTGRP_DIALOG);
+        dialog->SysDispatchEvent(dialog.get(), Dlg::kDialogId, init);
+    }
+    void push(unsigned id)
+    {
+        qozEventPushBtn hit(EVT_PUSHBTN_HIT, dialog->FindControl(id));
+        dialog->SysDispatchEvent(dialog.get(), id, hit);
+    }
+    void page(const char* name)
+    {
+        ASSERT_TRUE(dialog->Categories()->SetCurItem(name)) << name;
+    }
+    std::string currentPage() const
+    {
+        qozCtlPage* p = dialog->Categories()->PageMgr().GetCurrentPage();
+        return p != nullptr ? p->GetTagLine() : "";
+    }
+    void choose(unsigned id, const char* item)
+    {
+        auto* list = static_cast<qozDropDownControl*>(dialog->FindControl(id));
+        ASSERT_NE(list, nullptr) << id;
+        ASSERT_TRUE(list->SetCurItem(item)) << item;
+    }
+    std::string chosen(unsigned id) const
+    {
+        char text[64] = "";
+        auto* list = static_cast<qozDropDownControl*>(dialog->FindControl(id));
+        if (list == nullptr || !list->GetCurItem(text, short(sizeof text))) return "";
+        return text;
+    }
+    std::vector<std::string> items(unsigned id) const
+    {
+        auto* list = static_cast<qozDropDownControl*>(dialog->FindControl(id));
+        std::vector<std::string> all;
+        unsigned count = 0, current = 0;
+        list->GetItemCount(&count);
+        const bool had = list->GetCurItem(&current) != 0;
+        for (unsigned i = 0; i < count; ++i) {
+            char text[64] = "";
+            list->SetCurItem(i);
+            list->GetCurItem(text, short(sizeof text));
+            all.push_back(text);
+        }
+        if (had) list->SetCurItem(current);
+        return all;
+    }
+    void check(unsigned id, bool on) { static_cast<qozCheckBtnControl*>(dialog->FindControl(id))->SetChecked(on ? 1 : 0); }
+    bool checked(unsigned id) const { return static_cast<qozCheckBtnControl*>(dialog->FindControl(id))->IsChecked() == 1; }
+    void type(unsigned id, const char* text) { SYS_SetText(dialog->FindControl(id)->GetSysObj(), text); }
+    std::string text(unsigned id) const
+    {
+        char t[64] = "";
+        dialog->GetControlText(id, t, short(sizeof t));
+        return t;
+    }
+    void slide(int value)
+    {
+        auto* s = static_cast<qozSliderControl*>(dialog->FindControl(SelectPage::kTransparencyId));
+        s->SetValue(double(value));
+        qozEventSlider drag(EVT_SLIDER_VALDRAG, s);
+        dialog->SysDispatchEvent(dialog.get(), SelectPage::kTransparencyId, drag);
+    }
+    // Replaces the user file on disk behind the store's back, so that what a
+    // later save writes can be told from what stood there.
+    void replaceUserFile(const std::string& text)
+    {
+        // Only a copy with nothing left to write can be dropped.
+        IniFile::ForgetCopy(userPath());
+        PrefsHome::write(userPath(), text);
+    }
+
+    std::unique_ptr<InternationalString> strings;
+    std::unique_ptr<Dlg> dialog;
+    static inline std::vector<std::string> messages;
+    static inline int notified = 0;
+};
+
+TEST_F(PrefsDialogTest, EveryGroupBuildsItsPageInTheStoresOrder)
+{
+    open();
+    auto& pages = dialog->Categories()->PageMgr();
+    ASSERT_EQ(pages.PageCount(), 4);
+    const char* names[] = {"Localization", "Mouse", "Select", "Units"};
+    const std::vector<std::vector<unsigned>> controls = {
+        {LocalPage::kCommaId, LocalPage::kLanguageId, LocalPage::kNoteId, LocalPage::kNote2Id},
+        {qozMousePrefsPage::kInvertId},
+        {SelectPage::kPickSizeId, SelectPage::kAmbPopupId, SelectPage::kColorButtonId, SelectPage::kWeightId,
+         SelectPage::kTransparencyId, SelectPage::kEntireId, SelectPage::kCrossingId},
+        {UnitPage::kUnitId, UnitPage::kDigitsId, UnitPage::kAnglesId},
+    };
+    for (long i = 0; i < 4; ++i) {
+        qozCtlPage* p = pages.PageAt(i);
+        EXPECT_STREQ(p->GetTagLine(), names[i]);
+        EXPECT_EQ(p->GetId(), (1u << 16) | prefs->GroupAt(i)->GroupId());
+        for (unsigned id : controls[size_t(i)]) EXPECT_NE(p->FindControl(id), nullptr) << names[i] << " " << id;
+    }
+    EXPECT_EQ(currentPage(), "Localization") << "the first page without a remembered one";
+}
+
+TEST_F(PrefsDialogTest, ApplyingTwiceWritesOnlyTheVersionTheSecondTime)
+{
+    open();
+    page("Units");
+    choose(UnitPage::kUnitId, "Millimeters");
+    push(Dlg::kApplyId);
+    EXPECT_EQ(user("Units", "UnitType"), "4");
+    EXPECT_EQ(user("Units", "PrefsGroupVersion"), "1.0.0");
+    replaceUserFile("[Units]\r\nUnitType=9\r\n");
+    push(Dlg::kApplyId);
+    EXPECT_EQ(user("Units", "UnitType"), "9") << "no value key the second time";
+    EXPECT_EQ(user("Units", "PrefsGroupVersion"), "1.0.0");
+    EXPECT_FALSE(userHas("Select", "PickBoxSize"));
+}
+
+TEST_F(PrefsDialogTest, CancelAfterApplyKeepsAndShowsTheAppliedValues)
+{
+    open();
+    page("Units");
+    choose(UnitPage::kUnitId, "Millimeters");
+    push(Dlg::kApplyId);
+    choose(UnitPage::kUnitId, "Meters");
+    push(Dlg::kCancelId);
+    EXPECT_EQ(prefs->unitGroup->UnitType, 4);
+    EXPECT_EQ(user("Units", "UnitType"), "4");
+    EXPECT_EQ(chosen(UnitPage::kUnitId), "Millimeters");
+    EXPECT_TRUE(dialog->IsTerminated());
+}
+
+TEST_F(PrefsDialogTest, RevertPageKeepsTheOtherPagesEditsAndRevertAllDropsThem)
+{
+    open();
+    page("Units");
+    type(UnitPage::kDigitsId, "5");
+    page("Mouse");
+    check(qozMousePrefsPage::kInvertId, true);
+    page("Units");
+    choose(UnitPage::kUnitId, "Meters");
+    push(Dlg::kRevertPageId);
+    EXPECT_EQ(chosen(UnitPage::kUnitId), "Inches");
+    EXPECT_TRUE(checked(qozMousePrefsPage::kInvertId)) << "the mouse page's edit stays";
+    push(Dlg::kRevertAllId);
+    EXPECT_FALSE(checked(qozMousePrefsPage::kInvertId));
+    push(Dlg::kOkId);
+    EXPECT_FALSE(prefs->mouseGroup->InvertMouse);
+    EXPECT_FALSE(userHas("Mouse", "InvertMouse"));
+}
+
+TEST_F(PrefsDialogTest, TheLastPageOpensAgainAndAnUnknownOneOpensTheFirst)
+{
+    open();
+    page("Select");
+    push(Dlg::kOkId);
+    reopen();
+    EXPECT_EQ(currentPage(), "Select");
+    {
+        IniFile dialogs(dialog->QueryIniFolderFile(nullptr, 0), true);
+        dialogs.PutStr(Dlg::kSection, Dlg::kLastGroupKey, "DCM");
+    }
+    reopen();
+    EXPECT_EQ(currentPage(), "Localization");
+}
+
+TEST_F(PrefsDialogTest, TheDigitsAreClampedAndAFieldThatIsNoNumberChangesNothing)
+{
+    struct Case {
+        const char* typed;
+        const char* shown;
+        int16_t digits;
+    };
+    const Case cases[] = {{"9", "8", 8}, {"-1", "0", 0}, {"4", "4", 4}, {"many", "many", 4}};
+    // The pen style manager hears of every save of the page (it then
+    // deselects everything, which is what can be seen of it here).
+    InitStyleManager();
+    static int told = 0;
+    told = 0;
+    EDIT_Hooks().deselectAll = [] { ++told; };
+    open();
+    page("Units");
+    for (const Case& c : cases) {
+        type(UnitPage::kDigitsId, c.typed);
+        if (std::string(c.typed) == "many") choose(UnitPage::kUnitId, "Meters");
+        push(Dlg::kApplyId);
+        EXPECT_EQ(text(UnitPage::kDigitsId), c.shown) << c.typed;
+        EXPECT_EQ(prefs->unitGroup->DisplayDecimalDigits, c.digits) << c.typed;
+    }
+    EXPECT_EQ(prefs->unitGroup->UnitType, 1) << "nothing changes when the digits are no number";
+    EXPECT_EQ(told, 4) << "the style manager is told every time";
+    EDIT_Hooks() = EditControlHooks{};
+    CleanUpStyleManager();
+}
+
+TEST_F(PrefsDialogTest, AUnitOutsideTheSixItemsShowsTheFirstAndMillimetresConvertALine)
+{
+    open("[Units]\r\nUnitType=8\r\n");
+    page("Units");
+    EXPECT_EQ(chosen(UnitPage::kUnitId), items(UnitPage::kUnitId).front());
+    EXPECT_EQ(items(UnitPage::kUnitId).size(), 6u);
+    push(Dlg::kApplyId);
+    EXPECT_EQ(user("Units", "UnitType"), "1");
+    choose(UnitPage::kUnitId, "Millimeters");
+    push(Dlg::kOkId);
+    EXPECT_NEAR(UNIT_ConvertTo(1.0, -1), 25.4, 1e-9) << "a line one inch long";
+    EXPECT_EQ(notified, 2);
+}
+
+TEST_F(PrefsDialogTest, AnotherLanguageIsWrittenOnceAndTheOneInUseStays)
+{
+    PrefsHome::write(qozLocalPrefsGroup::StringsSettingsPath(), "[IString]\r\nLanguage_new=English USA\r\n");
+    open();
+    const std::string inUse = prefs->localGroup->LanguageInUse();
+    page("Localization");
+    EXPECT_EQ(chosen(LocalPage::kLanguageId), "English USA");
+    choose(LocalPage::kLanguageId, "French");
+    push(Dlg::kApplyId);
+    std::string written;
+    PrefsHome::value(qozLocalPrefsGroup::StringsSettingsPath(), "IString", "Language_new", &written);
+    EXPECT_EQ(written, "French");
+    PrefsHome::write(qozLocalPrefsGroup::StringsSettingsPath(), "[IString]\r\nLanguage_new=Swedish\r\n");
+    push(Dlg::kApplyId);
+    PrefsHome::value(qozLocalPrefsGroup::StringsSettingsPath(), "IString", "Language_new", &written);
+    EXPECT_EQ(written, "Swedish") << "written once";
+    EXPECT_EQ(prefs->localGroup->LanguageInUse(), inUse);
+}
+
+TEST_F(PrefsDialogTest, TheSelectPageOffersItsLimitsShowsThePickBoxAndTheSliderOff)
+{
+    open("[Select]\r\nPickBoxSize=5\r\nMaxPickSize=7\r\nMaxSelectSize=25\r\n");
+    page("Select");
+    EXPECT_EQ(items(SelectPage::kPickSizeId), (std::vector<std::string>{"2", "4", "6"}));
+    EXPECT_EQ(items(SelectPage::kWeightId).size(), 11u);
+    EXPECT_EQ(chosen(SelectPage::kPickSizeId), "2");
+    slide(0);
+    EXPECT_EQ(text(SelectPage::kTransparencyTextId), "Off");
+    slide(35);
+    EXPECT_EQ(text(SelectPage::kTransparencyTextId), "35");
+    EXPECT_DOUBLE_EQ(prefs->selectGroup->SelectTransparency, 35.0) << "applied while dragging";
+    push(Dlg::kOkId);
+    EXPECT_EQ(user("Select", "PickBoxSize"), "2");
+    EXPECT_EQ(prefs->selectGroup->PickBoxSize, 2);
+    EXPECT_DOUBLE_EQ(std::stod(user("Select", "SelectTransparency")), 35.0);
+}
+
+TEST_F(PrefsDialogTest, TheFactoryButtonWritesEveryKeyAndTheColourKeepsItsValue)
+{
+    open("[Select]\r\nSelectColor=0,0,255\r\nPickBoxSize=12\r\n",
+         "[Units]\r\nDisplayDecimalDigits=4\r\n[Mouse]\r\nInvertMouse=TRUE\r\n");
+    push(Dlg::kFactoryId);
+    EXPECT_EQ(user("Select", "SelectColor"), "0,0,255");
+    EXPECT_EQ(user("Select", "PickBoxSize"), "8");
+    EXPECT_EQ(user("Units", "DisplayDecimalDigits"), "4");
+    EXPECT_EQ(user("Mouse", "InvertMouse"), "TRUE");
+    page("Mouse");
+    EXPECT_TRUE(checked(qozMousePrefsPage::kInvertId)) << "the pages show the factory values";
+    EXPECT_FALSE(dialog->IsTerminated());
+}
+
+TEST_F(PrefsDialogTest, AFailedWriteShowsOneMessageKeepsTheOldFileAndTheValues)
+{
+    open("[Units]\r\nUnitType=1\r\n");
+    const std::string before = PrefsHome::text(userPath());
+    ASSERT_EQ(::chmod(userPath().c_str(), 0444), 0);
+    page("Units");
+    choose(UnitPage::kUnitId, "Millimeters");
+    push(Dlg::kOkId);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(userPath()), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("read-only"), std::string::npos) << messages[0];
+    EXPECT_EQ(PrefsHome::text(userPath()), before);
+    EXPECT_EQ(prefs->unitGroup->UnitType, 4) << "the values stay in effect";
+    ::chmod(userPath().c_str(), 0644);
+}
+
+TEST_F(PrefsDialogTest, TheMousePageSwitchReachesTheFileAndTheWheel)
+{
+    open();
+    page("Mouse");
+    check(qozMousePrefsPage::kInvertId, true);
+    EXPECT_FALSE(PREFS_InvertMouse()) << "only after the page is saved";
+    push(Dlg::kOkId);
+    EXPECT_TRUE(PREFS_InvertMouse());
+    EXPECT_EQ(user("Mouse", "InvertMouse"), "TRUE");
+}
+
+TEST_F(PrefsDialogTest, TheFactoryLayoutWithoutAToolsPaletteMovesOnlyTheWindows)
+{
+    SYS_InitWindows();
+    WINDOW_Init();
+    ASSERT_EQ(tools_popup, nullptr);
+    struct Case {
+        short kind;
+        bool moves;
+        short left, top;  // where the factory layout puts a window that moves
+    };
+    const Case cases[] = {
+        {kPromptKind, false, 0, 0}, {kStatusKind, false, 0, 0}, {kTrackballKind, true, 200, 100},
+        {kFloatingKind, true, 100, 100}, {kFramedKind, false, 0, 0},
+    };
+    std::vector<short> ids;
+    std::vector<qozRect> before;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        short id = -1;
+        const short at = short(300 + 30 * i);
+        ASSERT_EQ(WINDOW_Create(at, at, short(at + 120), short(at + 40), cases[i].kind, nullptr, &id), 1);
+        ids.push_back(id);
+        qozRect r;
+        SYS_GetWindowRect(id, r);
+        before.push_back(r);
+    }
+    PREFS_FactorySettings();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        qozRect r;
+        SYS_GetWindowRect(ids[i], r);
+        const short at = short(300 + 30 * i);
+        // The window's frame lies around the place it was made at.
+        const short dx = cases[i].moves ? short(cases[i].left - at) : 0;
+        const short dy = cases[i].moves ? short(cases[i].top - at) : 0;
+        EXPECT_EQ(r.left - before[i].left, dx) << "kind " << cases[i].kind;
+        EXPECT_EQ(r.top - before[i].top, dy) << "kind " << cases[i].kind;
+    }
+    WINDOW_Quit();
+    WINDOW_CleanUp();
+    SYS_InitWindows();
+}
+
+}  // namespace
