@@ -173,7 +173,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PlatformHooks::scrapHasPicture",
         "PlatformHooks::textFromScrap",
         "PlatformHooks::textToScrap",
-        "SelectionToolHooks::modifyDeepSelect",
         // Keyboard shortcuts and strokes
         // Object editing dialog
         "InputHooks::editEntity",
@@ -318,6 +317,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "TextDimensionHooks::textStyle",
         // Text and fonts
         "BaseUpcalls::fontFamilyName",
+        "ModifyToolHooks::editTextOnScreen",
         "PromptHooks::getString",
         // The platform default (its own plain box)
         "PlatformDrawHooks::dragBoxWindow",
