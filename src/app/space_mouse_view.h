@@ -1,6 +1,7 @@
 // The 3D mouse's hold on the current drawing view: zoom, pan and orbit about
-// the trackball's model origin (or the middle of the view's box), or fixed
-// 5-degree turns about a model axis.
+// the trackball's model origin (else the middle of the selected objects, of
+// the objects in view or of the view's box), or fixed 5-degree turns about
+// a model axis; and its start when the device's daemon runs.
 #pragma once
 
 struct SpaceMouseMove;
