@@ -2,8 +2,11 @@
 // are handed in turn to the reader of the pen styles file, the user's macros
 // file, the last-tool options, the render options and the environment map,
 // the trackball settings, "help.ini", the shortcuts file, the colour table,
-// the line pattern file and a stroke sample. Each gives values or a clean
-// refusal, never a crash, a leak or a sanitizer report.
+// the line pattern file, a stroke sample, the dialog positions of
+// "drDialogs.ini" and the crash hand-over file. Each gives values or a clean
+// refusal, never a crash, a leak or a sanitizer report; a restored dialog
+// keeps a size it can have, and the hand-over gives one absolute path or
+// nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +16,9 @@
 
 #include <unistd.h>
 
+#include "app/crash_recovery.h"
 #include "base/app_folders.h"
+#include "base/globals.h"
 #include "base/ini_file.h"
 #include "base/last_tool_options.h"
 #include "base/parameters.h"
@@ -26,6 +31,10 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/line_patterns.h"
 #include "entities/core/pen_styles.h"
+#include "host/screen.h"
+#include "platform/controls.h"
+#include "platform/screen_access.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -63,6 +72,13 @@ void writeInput(const std::string& path, const uint8_t* data, size_t size)
     IniFile::ForgetCopy(path);
 }
 
+// A sizable dialog whose place is restored from the input.
+class PlacedDialog : public qozDialog {
+public:
+    PlacedDialog() : qozDialog(100, "Fuzz", qozRect{100, 100, 399, 299}, QOZ_DLG_SIZABLE, 0, "Fuzz Dialog") {}
+    void DispatchEvent(unsigned, qozEvent&) override {}
+};
+
 void setUp()
 {
     static bool done = false;
@@ -71,6 +87,34 @@ void setUp()
     (void)home();
     // The colour table, the pen styles and the line patterns read the input.
     ENT_Hooks().configFilePath = [](short) { return inputPath(); };
+    // The dialogs live on a screen in memory.
+    static host::Screen screen;
+    host::ScreenOptions options;
+    options.sdlWindow = false;
+    options.width = 1024;
+    options.height = 768;
+    if (!screen.open(options)) std::abort();
+    platform::useScreen(&screen);
+    if (globals == nullptr) globals = new GlobalClass;
+    SYS_InitInterface();
+}
+
+void restoreDialog()
+{
+    const std::string& file = DLGC_DialogsIniPath();
+    if (file.empty()) return;
+    (void)DLGC_DialogDumpIsOn();
+    PlacedDialog dialog;
+    (void)dialog.RestorePosition(QOZ_REF_SCREEN, 0);
+    qozRect r;
+    if (dialog.GetBounds(r, 1) && (r.Width() < 0 || r.Height() < 0)) __builtin_trap();
+}
+
+void takeHandOver()
+{
+    const std::string copy = CRASH_TakeLastRecoveryCopy();
+    if (!copy.empty() && (copy.front() != '/' || copy.find_first_of(std::string("\n\r\0", 3)) != std::string::npos))
+        __builtin_trap();
 }
 
 void readHelp(const IniFile& ini)
@@ -132,6 +176,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         KB_Init();
         IniFile::ForgetCopy(shortcuts);
         ::unlink(shortcuts.c_str());
+    }
+    // The dialog positions are read from "drDialogs.ini" of the user folder.
+    const std::string& dialogs = DLGC_DialogsIniPath();
+    if (!dialogs.empty()) {
+        writeInput(dialogs, data, size);
+        restoreDialog();
+        IniFile::ForgetCopy(dialogs);
+        ::unlink(dialogs.c_str());
+    }
+    // The crash hand-over file of the temporary folder, taken once.
+    const std::string handOver = FILE_BuildTempFile("BugReporter.tmp");
+    if (!handOver.empty()) {
+        writeInput(handOver, data, size);
+        takeHandOver();
+        ::unlink(handOver.c_str());
     }
     IniFile::ForgetCopy(path);
     ::unlink(path.c_str());

@@ -436,15 +436,31 @@ std::string CRASH_TakeLastRecoveryCopy()
     if (fd < 0) return std::string();
     std::string text;
     char block[512];
+    bool tooLong = false;
     for (;;) {
         const ssize_t n = ::read(fd, block, sizeof block);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || text.size() > PATH_MAX) break;
+        if (n <= 0) break;
         text.append(block, static_cast<size_t>(n));
+        if (text.size() > PATH_MAX + 2) {
+            tooLong = true;
+            break;
+        }
     }
     ::close(fd);
     ::unlink(handOver.c_str());
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    // The crash handler writes one absolute path and a line end. Anything
+    // else (cut short, several lines, a NUL, a relative name that would be
+    // opened from wherever the program runs) names no copy it wrote.
+    const bool onePath = !tooLong && text.size() <= PATH_MAX && !text.empty() && text.front() == '/' &&
+                         text.find_first_of(std::string("\n\r\0", 3)) == std::string::npos;
+    if (!onePath) {
+        if (!text.empty())
+            MSGLOG_AddWarningMsg("The crash hand-over file holds no path of a recovery copy; it is ignored.",
+                                 "app/crash_recovery", __LINE__);
+        return std::string();
+    }
     return text;
 }
 

@@ -20,6 +20,7 @@
 #include "document/undo.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/link_regen.h"
+#include "entities/core/property_commands.h"
 #include "input/selection.h"
 #include "tools/entities/clipboard.h"
 #include "tools/entities/selection_menus.h"
@@ -100,7 +101,7 @@ void resolveLinks()
 bool EDITMENU_ItemAvailable(short item)
 {
     switch (item) {
-    case 1: case 2: case 4: case 5: case 6: case 7: case 11: case 12: case 13: case 21: case 23: case 25:
+    case 1: case 2: case 4: case 5: case 6: case 7: case 11: case 12: case 13: case 17: case 21: case 23: case 25:
         return true;
     case 8:
         return kLegacyFilterBuilt;
@@ -142,6 +143,7 @@ void menu_Edit(short item)
         if (gSelect != nullptr) gSelect->ChainSelect();
         break;
     case kSelectablePtsItem: toggleSelectablePoints(); break;
+    case 17: ENTLIST_ChangeLayer(); break;
     case 21: ENTLIST_ShowPoints(); break;
     case 23: resolveLinks(); break;
     case 25:

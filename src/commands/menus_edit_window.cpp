@@ -20,8 +20,9 @@ bool clipboardHoldsPicture() { return SYS_GetScrap(1, nullptr, true) != 0; }
 // machines where the buffer, which lives elsewhere, was never written.)
 bool tessoranBufferExists() { return FILE_ExchangeBufferExists(); }
 
-// The exchange filter of the 2D product, the entity changes and the
-// preferences dialog have not landed: their items wait, disabled.
+// The exchange filter of the 2D product, the entity changes other than
+// Change Layer and the preferences dialog have not landed: their items
+// wait, disabled.
 constexpr MenuRow kEditRows[] = {
     // Nothing to undo or redo yet; the undo list enables them.
     menuItem(1, 1618).keys('Z', 1).with(MENU_StartsDisabled),
@@ -40,7 +41,7 @@ constexpr MenuRow kEditRows[] = {
     menuSeparator(),
     menuItem(15, 1727).when(MENU_NotViewer).with(MENU_Pending),
     menuItem(16, 1728).when(MENU_NotViewer).with(MENU_Pending),
-    menuItem(17, 1729).when(MENU_NotViewer).with(MENU_Pending),
+    menuItem(17, 1729).when(MENU_NotViewer),
     menuItem(18, 1730).when(MENU_NotViewer).with(MENU_Pending),
     menuItem(19, 5199).when(MENU_NotViewer).with(MENU_Pending),
     menuSeparator().when(MENU_NotViewer),

@@ -5,6 +5,8 @@
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRep_Tool.hxx>
+#include <BndLib_Add3dCurve.hxx>
+#include <Bnd_Box.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
 #include <GCPnts_UniformAbscissa.hxx>
@@ -18,6 +20,7 @@
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/globals.h"
@@ -29,6 +32,12 @@ namespace {
 // The angular deflection of display faceting, with the chordal tolerance
 // the caller gives.
 constexpr double kAngularDeflection = 0.1;
+// The finest chord deflection of display points, as a share of the curve's
+// size: a finer one needs more chords than the display takes (4000 chords
+// of a half turn of that size deflect by about 8e-8 of it). A curve far
+// larger than the tolerance asked for (a point of a file at 1e14) would
+// otherwise be cut into chords without end.
+constexpr double kRelativeDeflection = 1e-8;
 
 // The edge's curve in its body's space, its range, its sense and the body's
 // transform (the identity flag set when there is none).
@@ -163,7 +172,11 @@ short GEI_GetEdgePts(EDGE* edge, Pt3D* points, long* count, double tolerance, sh
         n = 0;
         outcome result = KERNEL_Bracket([&] {
             GeomAdaptor_Curve adaptor(e.curve, e.first, e.last);
-            GCPnts_TangentialDeflection facets(adaptor, kAngularDeflection, deflection);
+            Bnd_Box box;
+            BndLib_Add3dCurve::Add(adaptor, 0.0, box);
+            const double size = box.IsVoid() ? 0.0 : std::sqrt(box.SquareExtent());
+            GCPnts_TangentialDeflection facets(adaptor, kAngularDeflection,
+                                               std::max(deflection, size * kRelativeDeflection));
             n = facets.NbPoints();
             if (n <= 0 || n > maximum)
                 return;

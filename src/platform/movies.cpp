@@ -31,7 +31,10 @@ extern "C" {
 #include "base/upcalls.h"
 #include "host/clock.h"
 #include "host/screen.h"
+#include "host/port.h"
 #include "host/windows.h"
+#include "platform/draw_hooks.h"
+#include "platform/event_pump.h"
 #include "platform/input.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
@@ -234,15 +237,94 @@ bool encode(Recording& r, AVFrame* frame)
     }
 }
 
+// The rows of a frame that the pointer covers, with the pointer drawn in:
+// frame rows [top, top + count) as 32-bit pixels 0xAARRGGBB, the frame's
+// width each.
+struct CursorRows {
+    int top = 0;
+    int count = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// The pointer as the platform draws it (SYS_DrawCusor) over the frame's
+// pixels around the last event position: the rows it covers, taken from
+// `pixelAt` (frame coordinates) and drawn into a small port of their own.
+// False when the pointer is not over the frame. The rows start at an even
+// row, so that the conversion's chroma rows stay whole.
+template <typename PixelAt>
+bool cursorRows(const Recording& r, const host::Rect& area, short x, short y, PixelAt pixelAt, CursorRows& out)
+{
+    long found = 0;
+    SYS_GetOSWinId(kCurrentWindowId, found);
+    auto* window = reinterpret_cast<host::Window*>(found);
+    if (!window)
+        return false;
+    const host::Point where = platform::lastEventPosition();
+    // The picture lies from 8 left of and 10 above the point, 16 square, one
+    // pixel in: a margin round it.
+    const int width = static_cast<int>(r.width), height = static_cast<int>(r.height);
+    int top = where.y - 12 - area.top;
+    top -= top & 1;
+    const int bottom = std::min(height, where.y + 8 - area.top);
+    const int left = std::max(0, where.x - 10 - area.left), right = std::min(width, where.x + 10 - area.left);
+    top = std::max(0, top);
+    if (top >= bottom || left >= right)
+        return false;
+    auto port = host::Port::create(right - left, bottom - top);
+    if (!port)
+        return false;
+    for (int fy = top; fy < bottom; ++fy)
+        for (int fx = left; fx < right; ++fx) {
+            const uint32_t p = pixelAt(fx, fy);
+            port->setPixel(fx - left, fy - top,
+                           {static_cast<uint16_t>(((p >> 16) & 0xFF) * 257), static_cast<uint16_t>(((p >> 8) & 0xFF) * 257),
+                            static_cast<uint16_t>((p & 0xFF) * 257)});
+        }
+    // The port's pixel (0, 0) is the window's local point of the frame's
+    // (left, top).
+    const host::Point origin = window->globalToLocal({area.left + left, area.top + top});
+    port->setOrigin(origin.x, origin.y);
+    host::Port* was = DRAW_CurrentPort();
+    DRAW_SetCurrentPort(port.get());
+    SYS_DrawCusor(x, y);
+    DRAW_SetCurrentPort(was);
+    out.top = top;
+    out.count = bottom - top;
+    out.pixels.resize(static_cast<size_t>(out.count) * static_cast<size_t>(width));
+    for (int fy = top; fy < bottom; ++fy) {
+        uint32_t* row = &out.pixels[static_cast<size_t>(fy - top) * static_cast<size_t>(width)];
+        for (int fx = 0; fx < width; ++fx)
+            row[fx] = fx >= left && fx < right ? (0xFF000000u | port->pixel(fx - left, fy - top)) : pixelAt(fx, fy);
+    }
+    return true;
+}
+
 // Converts frame-sized pixels (the frame buffer, or the screen's) and adds
-// them at pts, lasting duration.
-bool addPixels(Recording& r, SwsContext* convert, const uint8_t* pixels, int rowBytes, int64_t pts, int64_t duration)
+// them at pts, lasting duration; the rows the pointer covers come from
+// `cursor` when it has any (the same layout as the screen's pixels).
+bool addPixels(Recording& r, SwsContext* convert, const uint8_t* pixels, int rowBytes, int64_t pts, int64_t duration,
+               const CursorRows* cursor = nullptr)
 {
     if (!report(r, ff.av_frame_make_writable(r.frame), "av_frame_make_writable"))
         return false;
-    const uint8_t* source[1] = {pixels};
+    const int height = static_cast<int>(r.height);
     const int stride[1] = {rowBytes};
-    ff.sws_scale(convert, source, stride, 0, static_cast<int>(r.height), r.frame->data, r.frame->linesize);
+    if (cursor == nullptr || cursor->count == 0) {
+        const uint8_t* source[1] = {pixels};
+        ff.sws_scale(convert, source, stride, 0, height, r.frame->data, r.frame->linesize);
+    } else {
+        // Three slices in order: above the pointer, its rows, below it.
+        const int top = cursor->top, end = cursor->top + cursor->count;
+        const uint8_t* above[1] = {pixels};
+        if (top > 0)
+            ff.sws_scale(convert, above, stride, 0, top, r.frame->data, r.frame->linesize);
+        const uint8_t* rows[1] = {reinterpret_cast<const uint8_t*>(cursor->pixels.data())};
+        const int rowsStride[1] = {static_cast<int>(r.width * 4)};
+        ff.sws_scale(convert, rows, rowsStride, top, cursor->count, r.frame->data, r.frame->linesize);
+        const uint8_t* below[1] = {pixels + static_cast<size_t>(end) * static_cast<size_t>(rowBytes)};
+        if (end < height)
+            ff.sws_scale(convert, below, stride, end, height - end, r.frame->data, r.frame->linesize);
+    }
     r.frame->pts = pts;
     r.nextPts = pts + duration;
     r.lastPts = pts;
@@ -482,9 +564,17 @@ bool QTMOV_AddMovieFrame(unsigned captureMode, long)
     const auto pts = std::max(
         static_cast<int64_t>(std::llround((now - r.firstCaptureMicroseconds) * kMovieTimeScale / 1e6)), r.lastPts + 1);
     bool added = false;
+    // The pointer is drawn into the frame at the last event position: the
+    // screen's own cursor is not part of its pixels.
+    const short cursorX = captureMode == 3 ? -2 : -1, cursorY = -1;
     const bool read = screen.readPixels(area, [&](const uint8_t* topLeft, int rowBytes, int w, int h) {
         if (w == r.width && h == r.height) {
-            added = addPixels(r, r.convertScreen, topLeft, rowBytes, pts, frameDuration(r));
+            CursorRows cursor;
+            const auto pixelAt = [&](int x, int y) {
+                return reinterpret_cast<const uint32_t*>(topLeft + static_cast<size_t>(y) * rowBytes)[x];
+            };
+            const bool pointer = cursorRows(r, area, cursorX, cursorY, pixelAt, cursor);
+            added = addPixels(r, r.convertScreen, topLeft, rowBytes, pts, frameDuration(r), pointer ? &cursor : nullptr);
             return;
         }
         // Part of the frame lies off the screen: black there.
@@ -498,6 +588,21 @@ bool QTMOV_AddMovieFrame(unsigned captureMode, long)
                 out[2] = static_cast<uint8_t>(row[x]);
             }
         }
+        CursorRows cursor;
+        const auto frameWidth = static_cast<size_t>(r.width);
+        const auto pixelAt = [&](int x, int y) {
+            const uint8_t* p = &r.buffer[(static_cast<size_t>(y) * frameWidth + static_cast<size_t>(x)) * 4];
+            return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[2]);
+        };
+        if (cursorRows(r, area, cursorX, cursorY, pixelAt, cursor))
+            for (int y = 0; y < cursor.count; ++y)
+                for (size_t x = 0; x < frameWidth; ++x) {
+                    const uint32_t p = cursor.pixels[static_cast<size_t>(y) * frameWidth + x];
+                    uint8_t* out = &r.buffer[(static_cast<size_t>(cursor.top + y) * frameWidth + x) * 4];
+                    out[0] = static_cast<uint8_t>(p >> 16);
+                    out[1] = static_cast<uint8_t>(p >> 8);
+                    out[2] = static_cast<uint8_t>(p);
+                }
         added = addPixels(r, r.convert, r.buffer.data(), static_cast<int>(r.width * 4), pts, frameDuration(r));
     });
     return read && added;

@@ -144,6 +144,16 @@ void SpaceMouseManager::StartSpaceMouse()
     registeredCopy = registered;
 }
 
+bool SpaceMouseManager::NoteUnavailable(const char* why)
+{
+    if (notedUnavailable)
+        return false;
+    notedUnavailable = true;
+    const std::string text = std::string("The 3D mouse is not available: ") + (why != nullptr ? why : "") + ".";
+    MSGLOG_AddInfoMsg(text.c_str(), __FILE__, __LINE__);
+    return true;
+}
+
 void SpaceMouseManager::StopSpaceMouse()
 {
     if (registered && source)

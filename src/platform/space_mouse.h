@@ -78,6 +78,10 @@ public:
     void StopSpaceMouse();
     // Reads every waiting message (the event pump calls it).
     void Poll();
+    // Logs once for this manager that the device is not available and why
+    // (its daemon is not running), without a message box: a user without
+    // the device is not asked to act. True when it logged now.
+    bool NoteUnavailable(const char* why);
 
     void EnableSpaceMouse(bool on) { enabled = on; }
     bool IsEnabled() const { return enabled; }
@@ -127,6 +131,7 @@ private:
     bool wasZero = false;
     double averageTicks = 0;
     long motions = 0;
+    bool notedUnavailable = false;
 };
 
 // The program's one manager (null until the application makes it).

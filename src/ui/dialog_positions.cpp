@@ -2,7 +2,9 @@
 // "drDialogs.ini", placement relative to the screen, the drawing window, the
 // parent or any window, resizing within the size limits, pulling dialogs back
 // onto the screen, and collapsing to a strip.
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -47,6 +49,18 @@ qozRect screenArea()
     short l = 0, t = 0, r = 0, b = 0, count = 0;
     SYS_GetScreenSize(l, t, r, b, count, 1, 1);
     return {l, t, r, b};
+}
+
+// Whether a saved top-left corner leaves the dialog's title bar on the
+// screen: a place on a monitor that is gone, or written by hand far away,
+// would put the dialog where no one reaches it (and its far edges past the
+// range of window coordinates).
+bool onScreen(short x, short y)
+{
+    constexpr int kReachable = 16;
+    const qozRect s = screenArea();
+    return s.IsValid() && x >= s.left - 4 * kReachable && x <= s.right - kReachable && y >= s.top &&
+           y <= s.bottom - kReachable;
 }
 
 // The reference rectangle of a placement, in screen coordinates.
@@ -192,7 +206,7 @@ short qozDialog::RestorePosition(unsigned placement, unsigned reference)
             _RestoreCollapseMode(ini, "LRN", section.c_str(), "LRCollapseMode");
             _RestoreCollapseMode(ini, "TBN", section.c_str(), "TBCollapseMode");
             short x = 0, y = 0;
-            if (ini.GetPoint(section.c_str(), "UpperLeftPos", &x, &y)) {
+            if (ini.GetPoint(section.c_str(), "UpperLeftPos", &x, &y) && onScreen(x, y)) {
                 applied = qozUserObj::Move(qozPoint{x, y}, 1) != 0;
                 if (applied && IsSizable()) {
                     qozRect r;
@@ -202,6 +216,10 @@ short qozDialog::RestorePosition(unsigned placement, unsigned reference)
                         h = static_cast<short>(r.Height());
                     }
                     ini.GetPoint(section.c_str(), "WidthHeight", &w, &h);
+                    // No larger than the screen: its far edges stay in reach.
+                    const qozRect s = screenArea();
+                    w = static_cast<short>(std::min<int>(w, s.Width()));
+                    h = static_cast<short>(std::min<int>(h, s.Height()));
                     _SetSizableDlgSize(qozPoint{w, h});
                 }
             }
@@ -256,8 +274,9 @@ short qozDialog::_SetSizableDlgSize(const qozPoint& size)
     qozRect frame;
     if (!GetBounds(frame, 0))
         return 0;
-    frame.right = static_cast<short>(frame.left + size.x - 1);
-    frame.bottom = static_cast<short>(frame.top + size.y - 1);
+    // The far edges within the range of window coordinates.
+    frame.right = static_cast<short>(std::min<int>(frame.left + size.x - 1, SHRT_MAX));
+    frame.bottom = static_cast<short>(std::min<int>(frame.top + size.y - 1, SHRT_MAX));
     qozEventDlg resizing(EVT_DLG_RESIZING);
     resizing.edges = 0x2 | 0x8;
     SYS_FrameToClient(handle, frame, resizing.rect1);

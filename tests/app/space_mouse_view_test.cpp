@@ -8,9 +8,20 @@
 #include <cmath>
 
 #include "base/globals.h"
+#include "base/international_strings.h"
+#include "display/entity_facets.h"
+#include "display/render_options.h"
 #include "display/trackball.h"
 #include "display/view.h"
+#include "display/view_upcalls.h"
+#include "input/snap_engine.h"
+#include "kernel/kernel.h"
 #include "platform/space_mouse.h"
+#include "support/log_capture.h"
+#include "tools/curves/curve_tool_fixture.h"
+#include "entities/curves/line.h"
+#include "tools/views/arcball.h"
+#include "tools/views/view_tools_install.h"
 
 namespace {
 
@@ -107,6 +118,131 @@ TEST_F(SpaceMouseViewTest, AHeldAxisKeyTurnsFiveDegreesAboutTheModelAxisAndZoomS
 
     curview = nullptr;
     EXPECT_FALSE(APP_SpaceMouseView(zoom));
+}
+
+// The same inside a drawing window of a document, as the device moves the
+// view while a tool runs.
+struct SeenDuring {
+    InstreamHook instream = nullptr;
+    short snaps = -1;
+    unsigned char interactive = 0;
+    uint8_t auxViews = 255;
+    int updates = 0;
+};
+SeenDuring gSeen;
+int gStaleSilhouettes = 0;
+
+short toolsInstream(short, short, short) { return 0; }
+
+class SpaceMouseDocumentTest : public linetool_testing::LineToolBase {
+protected:
+    void SetUp() override
+    {
+        LineToolBase::SetUp();
+        RenderOptions = new RenderClass(false);
+        VIEWTOOLS_InstallHooks();
+        savedFacets = RND_FacetHooks();
+        savedUpcalls = VIEW_Upcalls();
+        gSeen = SeenDuring{};
+        gStaleSilhouettes = 0;
+        VIEW_Upcalls().updateWindow = [](short) {
+            ++gSeen.updates;
+            gSeen.instream = globals->GetExecuteInstreamCmd();
+            gSeen.snaps = SmartCursor->SnapsEnabled(0);
+            gSeen.interactive = RenderOptions->interactive;
+            gSeen.auxViews = globals->auxViewsDrawn;
+        };
+        curview->MakeView(Pt3D(50, 50, 1000), Pt3D(50, 50, 0), Pt3D(0, 1, 0));
+        curview->UpdateExtents(Pt3D(-50, -50, 0), Pt3D(50, 50, 0));
+    }
+    void TearDown() override
+    {
+        RND_FacetHooks() = savedFacets;
+        VIEW_Upcalls() = savedUpcalls;
+        delete RenderOptions;
+        RenderOptions = nullptr;
+        LineToolBase::TearDown();
+        // The kernel as a fresh process has it: the next start-up starts it.
+        GEI_CleanUp();
+    }
+    static SpaceMouseMove orbit(double radians)
+    {
+        SpaceMouseMove move;
+        const double axis[3] = {radians, 0, 0};
+        move.rotation = SpaceMouseManager::ArbitraryAxisToMatrix(axis, 1);
+        move.turns = true;
+        return move;
+    }
+    FacetDrawHooks savedFacets;
+    ViewUpcalls savedUpcalls;
+};
+
+TEST_F(SpaceMouseDocumentTest, AMotionMovesTheDynamicViewAndGivesTheRunningToolItsStateBack)
+{
+    // The running tool's in-stream hook and snapping, a drawing view shown.
+    globals->SetExecuteInstreamCmd(toolsInstream);
+    SmartCursor->EnableSnaps(0, 1);
+    globals->auxViewsDrawn = 1;
+    const std::string standard = curview->data.name;
+    const Pt3D eye = curview->data.eyePt;
+    ASSERT_TRUE(APP_SpaceMouseView(orbit(0.3)));
+    EXPECT_EQ(std::string(curview->data.name), ISTR_Text(586)) << "free turns act on the dynamic view";
+    EXPECT_NE(std::string(curview->data.name), standard);
+    EXPECT_GT((curview->data.eyePt - eye).length(), 1.0) << "the view turned";
+    // While it moved: the extents hook, no snapping, dynamic drawing and no
+    // active drawing view.
+    EXPECT_GE(gSeen.updates, 1);
+    EXPECT_EQ(gSeen.instream, &UpdateExtentsView);
+    EXPECT_EQ(gSeen.snaps, 0);
+    EXPECT_EQ(gSeen.interactive, 1);
+    EXPECT_EQ(gSeen.auxViews, 0);
+    // Afterwards the tool has what it had.
+    EXPECT_EQ(globals->GetExecuteInstreamCmd(), &toolsInstream);
+    EXPECT_EQ(SmartCursor->SnapsEnabled(0), 1);
+    EXPECT_EQ(RenderOptions->interactive, 0);
+    EXPECT_EQ(globals->auxViewsDrawn, 1);
+    // A tool with snapping off keeps it off.
+    SmartCursor->EnableSnaps(0, 0);
+    ASSERT_TRUE(APP_SpaceMouseView(orbit(0.1)));
+    EXPECT_EQ(SmartCursor->SnapsEnabled(0), 0);
+    globals->SetExecuteInstreamCmd(nullptr);
+}
+
+TEST_F(SpaceMouseDocumentTest, AMotionMarksTheSilhouettesOfSolidsAndSurfacesForTheNewView)
+{
+    auto* solid = new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    auto* surface = new LineClass(Pt3D(0, 5, 0), Pt3D(10, 5, 0));
+    auto* curve = new LineClass(Pt3D(0, 9, 0), Pt3D(10, 9, 0));
+    for (EntData* e : {static_cast<EntData*>(solid), static_cast<EntData*>(surface), static_cast<EntData*>(curve)})
+        thelist->Insert(e);
+    static EntData* solidSeen = nullptr;
+    static EntData* surfaceSeen = nullptr;
+    solidSeen = solid;
+    surfaceSeen = surface;
+    RND_FacetHooks().kind = [](EntData* e) -> short {
+        return e == solidSeen ? kFacetSolid : e == surfaceSeen ? kFacetSurface : short(0);
+    };
+    RND_FacetHooks().silhouettesStale = [](EntData*) { ++gStaleSilhouettes; };
+    ASSERT_TRUE(APP_SpaceMouseView(orbit(0.2)));
+    EXPECT_EQ(gStaleSilhouettes, 2) << "the solid and the surface, not the curve";
+}
+
+TEST(SpaceMouseStartTest, WithoutTheDaemonTheLogSaysOnceThatThe3DMouseIsNotAvailable)
+{
+    testing_support::LogCapture log;
+    SpaceMouseManager manager;
+    const std::string socket = ::testing::TempDir() + "no-such-spnav.sock";
+    EXPECT_FALSE(APP_StartSpaceMouse(manager, socket.c_str()));
+    EXPECT_FALSE(APP_StartSpaceMouse(manager, socket.c_str()));
+    EXPECT_FALSE(manager.IsSpaceMouseInitialized());
+    EXPECT_FALSE(manager.IsEnabled());
+    size_t notes = 0;
+    for (const std::string& line : log.lines())
+        if (line.find("The 3D mouse is not available") != std::string::npos) {
+            ++notes;
+            EXPECT_NE(line.find(socket), std::string::npos) << line;
+        }
+    EXPECT_EQ(notes, 1u);
 }
 
 } // namespace

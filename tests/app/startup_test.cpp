@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -232,6 +233,33 @@ TEST_F(AppStartupTest, ACrashWritesANewRecoveryCopyEachTimeAndHandsOverItsPath)
     EXPECT_EQ(CRASH_TakeLastRecoveryCopy(), "");
     rtiMgr.PopRuntimeFlavor();
     WINDOW_SetFileChanged(0);
+}
+
+TEST_F(AppStartupTest, TheCrashHandOverFileIsTakenOnlyAsOneAbsolutePath)
+{
+    ASSERT_TRUE(gAppStart.running);
+    const std::string handOver = FILE_BuildTempFile("BugReporter.tmp");
+    ASSERT_FALSE(handOver.empty());
+    struct Case {
+        std::string bytes;
+        std::string taken;
+    };
+    const std::string longName = "/" + std::string(PATH_MAX + 10, 'a');
+    const Case cases[] = {
+        {"/home/u/Desktop/CrashRecovery_1.ke\n", "/home/u/Desktop/CrashRecovery_1.ke"},
+        {"/home/u/Desktop/CrashRecovery_1.ke\r\n", "/home/u/Desktop/CrashRecovery_1.ke"},
+        {"CrashRecovery_1.ke\n", ""},                      // relative: opened from wherever the program runs
+        {"/home/u/a.ke\n/home/u/b.ke\n", ""},             // two lines
+        {std::string("/home/u/a.ke\0/etc/passwd", 24), ""}, // a NUL inside
+        {longName, ""},                                    // longer than a path: cut short otherwise
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 40));
+        std::ofstream(handOver, std::ios::binary | std::ios::trunc) << c.bytes;
+        EXPECT_EQ(CRASH_TakeLastRecoveryCopy(), c.taken);
+        EXPECT_FALSE(std::filesystem::exists(handOver)) << "taken once, whatever it held";
+    }
 }
 
 TEST_F(AppStartupTest, TheNextStartSaysWhereTheLastRecoveryCopyIs)

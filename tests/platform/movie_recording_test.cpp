@@ -10,7 +10,11 @@
 
 #include "base/prefs.h"
 #include "base/upcalls.h"
+#include "host/picture.h"
+#include "host/port.h"
+#include "platform/event_pump.h"
 #include "platform/movies.h"
+#include "platform/quartz.h"
 #include "platform_fixture.h"
 #include "movie_reader.h"
 #include "support/temp_dir.h"
@@ -95,6 +99,47 @@ TEST_F(MovieRecordingTest, CapturedWindowIsMotionJpegOfItsSizeAndPlaysAsLongAsTh
     EXPECT_GT(movie.first[(40 * 120 + 60) * 3], 230);
     EXPECT_LT(movie.first[(40 * 120 + 60) * 3 + 1], 30);
     EXPECT_EQ(movie.texts.at("comment"), "Created by Kestro");
+}
+
+// The pointer's picture of the test: a black square.
+PictureData* moviePointerPicture(short id)
+{
+    static PicHandle square = [] {
+        auto recorder = host::Port::createPictureRecorder({0, 0, 16, 16});
+        recorder->setForeColor({0, 0, 0});
+        recorder->paintRect({0, 0, 16, 16});
+        return Q2D_NewPicHandle(recorder->finishPicture());
+    }();
+    return id == 329 ? square : nullptr;
+}
+
+TEST_F(MovieRecordingTest, CapturedFramesShowThePointerAtTheLastEventPosition)
+{
+    WindowRef window = drawingWindow(0xFFFF);
+    PLATFORM_DrawHooks().pictureResource = moviePointerPicture;
+    // The pointer rests over the window, 60 and 40 pixels into its content.
+    const host::Rect content = window->contentRect();
+    events().post(event(host::kMouseUp, content.left + 60, content.top + 40));
+    EventRecord fetched;
+    SYS_GetEvent(&fetched);
+    ASSERT_EQ(platform::lastEventPosition(), (host::Point{content.left + 60, content.top + 40}));
+    std::string path;
+    ASSERT_TRUE(QTMOV_BeginMovie(120, 80, path, 10, 1));
+    EXPECT_EQ(captureFor(1, 6, 0.5), 5);
+    ASSERT_TRUE(QTMOV_EndMovie());
+    PLATFORM_DrawHooks().pictureResource = nullptr;
+
+    const auto movie = readMovie(gMoviePath);
+    ASSERT_TRUE(movie.opened);
+    ASSERT_FALSE(movie.first.empty());
+    auto red = [&](int x, int y) { return int(movie.first[(size_t(y) * 120 + size_t(x)) * 3]); };
+    // The square lies from 7 left of and 9 above the pointer's place.
+    EXPECT_LT(red(60, 40), 60) << "the pointer is drawn there";
+    EXPECT_LT(red(55, 33), 60);
+    EXPECT_GT(red(20, 20), 200) << "the window's red elsewhere";
+    EXPECT_GT(red(100, 70), 200);
+    // The window itself was not drawn over.
+    EXPECT_EQ(window->port().pixel(60, 40) & 0xFF0000u, 0xFF0000u);
 }
 
 TEST_F(MovieRecordingTest, JournalModeIsRawVideoAndFramesAtAnyPaceLastTheCaptureTime)

@@ -229,4 +229,41 @@ TEST_F(DialogPositionsTest, CentringPlacementsCentreADialogWithoutASavedPosition
     EXPECT_EQ(bounds(saved).top, 60);
 }
 
+// A saved place or size that no screen holds (a monitor gone, a file edited
+// by hand) is not taken as it stands: the dialog comes up where its
+// placement puts it, no larger than the screen, with a size it can have.
+TEST_F(DialogPositionsTest, ASavedPlaceOffTheScreenOrASizeBeyondItIsNotTakenAsItStands)
+{
+    short l, t, r, b, n;
+    SYS_GetScreenSize(l, t, r, b, n, 1, 1);
+    const qozRect screen{l, t, r, b};
+    struct Case {
+        const char* position;
+        const char* size;
+    };
+    const Case cases[] = {
+        {"1432767, 327670", "320, 210"}, // past the range of window coordinates
+        {"5000, 4000", "320, 210"},      // on a monitor that is gone
+        {"-900, 100", "320, 210"},
+        {"100, -300", "320, 210"},       // the title bar above the screen
+        {"100, 100", "32767, 32767"},    // larger than any screen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.position) + " / " + c.size);
+        writeIni("Far Away", "UpperLeftPos", c.position);
+        writeIni("Far Away", "WidthHeight", c.size);
+        TestDialog dialog(QOZ_DLG_SIZABLE, "Far Away", "Far", {10, 30, 209, 129});
+        EXPECT_EQ(dialog.RestorePosition(QOZ_REF_SCREEN, 0), 1);
+        const qozRect d = bounds(dialog);
+        EXPECT_GT(d.Width(), 0);
+        EXPECT_GT(d.Height(), 0);
+        EXPECT_LE(d.Width(), screen.Width());
+        EXPECT_LE(d.Height(), screen.Height());
+        EXPECT_GE(d.left, screen.left - 64);
+        EXPECT_LE(d.left, screen.right);
+        EXPECT_GE(d.top, screen.top);
+        EXPECT_LE(d.top, screen.bottom);
+    }
+}
+
 } // namespace

@@ -20,6 +20,8 @@ constexpr unsigned kLayerUndoName = 2121;
 // The arrange commands are named by their menu labels, from 1850 by `how`.
 constexpr unsigned kArrangeNameBase = 1849;
 constexpr unsigned kNothingSelected = 696;
+// The title of the change-layer question.
+constexpr unsigned kChangeLayerTitle = 3464;
 // Up to this many selected entities are erased and drawn one by one.
 constexpr long kDrawEachLimit = 256;
 
@@ -96,6 +98,27 @@ bool changeOne(EntData* e, short field, const short* which, unsigned char patter
 void notifyFileChanged()
 {
     if (ENT_Hooks().setFileChanged != nullptr) ENT_Hooks().setFileChanged(1);
+}
+
+// The change-layer question, proposing the layer new objects would go to;
+// true on OK with the chosen layer.
+bool askLayer(uint16_t* layer)
+{
+    const auto choose = LAYER_Hooks().chooseLayer;
+    if (choose == nullptr) return false;
+    *layer = FindDefaultLayer();
+    return choose(ISTR_Text(kChangeLayerTitle).c_str(), layer);
+}
+
+// What follows objects moving between layers: the layer displays, the
+// drawing view, the window extents and the explorer's layer page.
+void afterLayerChange()
+{
+    LAYER_NotifyChange(8, 0);
+    if (ENT_Hooks().redrawDrawingView != nullptr) ENT_Hooks().redrawDrawingView();
+    ENTLIST_UpdateWindowExtents(1);
+    if (LAYER_Hooks().layerPageUpdate != nullptr) LAYER_Hooks().layerPageUpdate(0);
+    notifyFileChanged();
 }
 
 } // namespace
@@ -176,12 +199,39 @@ short ENTLIST_ChangeLayerOfSelected(unsigned short layer)
     }
     if (count > 0) {
         if (hooks.undoCloseList != nullptr) hooks.undoCloseList();
-        LAYER_NotifyChange(8, 0);
-        if (hooks.redrawDrawingView != nullptr) hooks.redrawDrawingView();
-        ENTLIST_UpdateWindowExtents(1);
-        notifyFileChanged();
+        if (LAYER_Hooks().auxViewDeActivate != nullptr) LAYER_Hooks().auxViewDeActivate();
+        afterLayerChange();
     }
     if (hooks.notifySelect != nullptr) hooks.notifySelect(2);
+    return count;
+}
+
+short ENTLIST_ChangeLayer()
+{
+    if (!anySelected() || ENT_State().editingSymbol) return 0;
+    uint16_t layer = 0;
+    if (!askLayer(&layer)) return 0;
+    return ENTLIST_ChangeLayerOfSelected(layer);
+}
+
+short ENTLIST_ChangeLayer(const std::vector<EntData*>& ents)
+{
+    if (ents.empty() || ENT_State().editingSymbol) return 0;
+    uint16_t layer = 0;
+    if (!askLayer(&layer) || layerlist == nullptr || !layerlist->LayerExists(layer)) return 0;
+    EntHooks& hooks = ENT_Hooks();
+    if (hooks.undoInitList != nullptr) hooks.undoInitList(ISTR_Text(kLayerUndoName).c_str());
+    if (hooks.resetCurrentWindow != nullptr) hooks.resetCurrentWindow();
+    // The layer id itself: the chosen objects move, not their members.
+    short count = 0;
+    for (EntData* e : ents) {
+        if (e == nullptr) continue;
+        if (hooks.undoSaveFlags != nullptr) hooks.undoSaveFlags(e);
+        e->SetLayerId(layer);
+        if (count < 32767) ++count;
+    }
+    if (hooks.undoCloseList != nullptr) hooks.undoCloseList();
+    afterLayerChange();
     return count;
 }
 

@@ -14,6 +14,8 @@ enum EntPenField : short {
 // width, which[2] the pattern scale.
 inline constexpr short ENT_LINE_SWITCHES = 3;
 
+#include <vector>
+
 #include "entities/core/pen.h"
 
 class EntData;
@@ -44,6 +46,14 @@ short ENTLIST_ChangeField(short field, const short* which);
 // invisible layer deselects them. Returns the number moved; 0 without a
 // document or for a layer that does not exist.
 short ENTLIST_ChangeLayerOfSelected(unsigned short layer);
+// The Edit menu's Change Layer: asks for a layer (proposing the default
+// layer of new objects) and moves the selection there. Nothing happens
+// without a selection or while a symbol is edited. The number moved.
+short ENTLIST_ChangeLayer();
+// The same question for the given objects (the explorer's and the context
+// menus' layer choice): on OK each takes the layer id itself, members of a
+// group staying where they are, as one undo command. The number moved.
+short ENTLIST_ChangeLayer(const std::vector<EntData*>& ents);
 
 // The drawing order of the selection.
 enum EntArrange : short {

@@ -25,7 +25,7 @@
 #include "tools/context/context_support.h"
 #include "tools/context/font_palettes.h"
 #include "ui/input_dialogs.h"
-#include "tools/entities/change_layer_command.h"
+#include "entities/core/property_commands.h"
 #include "tools/entities/eye_dropper.h"
 #include "tools/entities/pen_commands.h"
 
@@ -39,7 +39,6 @@ constexpr unsigned kLayerUndoName = 2121;
 constexpr unsigned kFontUndoName = 711;
 constexpr unsigned kStyleUndoName = 712;
 constexpr unsigned kSizeUndoName = 713;
-constexpr unsigned kLayerQuestionTitle = 3464;
 // The "other layer" item of the layer sub-menu and the colour picker's item.
 constexpr unsigned kOtherLayerItem = 254;
 constexpr unsigned kPickColourItem = 9;
@@ -437,8 +436,7 @@ qozMenu* AddLayerSubMenu(EntData* object, qozPopupMenu* menu)
 void HandleLayerSubMenu(std::vector<EntData*>& objects, unsigned item, qozMenu* layerMenu)
 {
     if (item == kOtherLayerItem) {
-        uint16_t layer = objects.empty() ? 0 : objects[0]->LayerId();
-        if (CHANGELAYER_Ask(str(kLayerQuestionTitle).c_str(), &layer)) moveToLayer(objects, layer);
+        ENTLIST_ChangeLayer(objects);
         return;
     }
     if (layerMenu == nullptr) return;

@@ -1,5 +1,6 @@
 #include "tools/curves/spline_file.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -57,7 +58,14 @@ std::vector<std::string> linesOf(const std::string& text)
 
 bool has(const std::string& line, const char* word) { return line.find(word) != std::string::npos; }
 
-bool number(const std::string& line, double* value) { return std::sscanf(line.c_str(), "%lf", value) == 1; }
+// A number of the file: only finite ones ("nan" and "inf" parse as numbers
+// but make no geometry).
+bool number(const std::string& line, double* value)
+{
+    return std::sscanf(line.c_str(), "%lf", value) == 1 && std::isfinite(*value);
+}
+
+bool finitePoint(const Pt3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 class Reader {
 public:
@@ -79,7 +87,8 @@ public:
                 startGroup(1);
             } else if (has(line, "THROUGHTOLERANCE")) {
                 double tolerance = 0;
-                if (m_next < m_lines.size() && number(m_lines[m_next++], &tolerance)) m_tolerance = tolerance;
+                if (m_next < m_lines.size() && number(m_lines[m_next++], &tolerance) && tolerance > 0)
+                    m_tolerance = tolerance;
             } else if (has(line, "VECTORSPLINE")) {
                 startGroup(2);
             } else if (has(line, "POLYLINE")) {
@@ -87,7 +96,8 @@ public:
             } else {
                 Pt3D p;
                 const int n = std::sscanf(line.c_str(), "%lf %lf %lf", &p.x, &p.y, &p.z);
-                if (n < 2) {
+                if (n == 2) p.z = 0;
+                if (n < 2 || !finitePoint(p)) {
                     // Neither keyword nor point: the rest of the file is not
                     // read, and the user learns where it stopped.
                     const std::string text = ISTR_Text(kStrayLineText) + " " + std::to_string(m_next) + ": " +
@@ -96,7 +106,6 @@ public:
                     m_stopped = static_cast<long>(m_next);
                     break;
                 }
-                if (n == 2) p.z = 0;
                 m_points.push_back(p);  // the group grows as long as the file goes on
             }
         }
@@ -141,7 +150,7 @@ private:
     {
         double start = 0, end = 0;
         std::string law;
-        if (!takeNumber(&start) || !takeNumber(&end) || !take(&law)) return;
+        if (!takeNumber(&start) || !takeNumber(&end) || !take(&law) || !(start < end)) return;
         EntData* curve = nullptr;
         if (GEI_EdgeFromLaw(law.c_str(), start, end, &curve)) add(curve);
         else delete curve;
@@ -152,7 +161,7 @@ private:
         std::string law;
         for (double& v : b)
             if (!takeNumber(&v)) return;
-        if (!take(&law)) return;
+        if (!take(&law) || !(b[0] < b[1]) || !(b[2] < b[3])) return;
         EntData* surface = nullptr;
         if (GEI_SurfaceFromLaw(law.c_str(), b[0], b[1], b[2], b[3], &surface)) add(surface);
         else delete surface;
@@ -204,6 +213,11 @@ short CreateImportSpline(const Pt3D* pts, long count, short kind, double toleran
         delete made;
         return 0;
     }
+    for (const Pt3D& p : points)
+        if (!finitePoint(Pt3D(p.x * scale, p.y * scale, p.z * scale))) {
+            delete made;
+            return 0;
+        }
     if (scale != 1.0) {
         Matrix4 m;
         m.scale(scale);

@@ -6,30 +6,34 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
-#include "commands/prompt.h"
 #include "base/msglog.h"
 #include "base/prefs.h"
-#include "base/edition.h"
+#include "base/qoz_list.h"
 #include "base/units.h"
+#include "commands/prompt.h"
 #include "display/drawing_windows.h"
 #include "display/view.h"
 #include "document/undo.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/group.h"
-#include "entities/core/entity_hooks.h"
 #include "entities/core/instances.h"
 #include "entities/core/link_regen.h"
 #include "entities/core/links.h"
+#include "entities/core/select_records.h"
 #include "input/area_input.h"
+#include "input/drop_input.h"
 #include "input/event_input.h"
 #include "input/selection.h"
 #include "input/snap_engine.h"
+#include "platform/windows.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
 
@@ -42,6 +46,7 @@ namespace {
 
 // The tool's instruction and the note shown while Shift extends.
 constexpr unsigned kModifyInstruction = 892;
+constexpr unsigned kDeepSelectInstruction = 5831;
 constexpr unsigned kExtendingNote = 891;
 constexpr unsigned kCopyingNote = 890;
 constexpr unsigned kMoveUndoName = 888;
@@ -61,6 +66,13 @@ constexpr unsigned char kStandardCursor = 1;
 short pressX = 0, pressY = 0;
 // A move's undo command is open (from its first step to its end).
 bool moveOpen = false;
+// The loop runs as the deep selection: its picks take only solids, by
+// their faces.
+bool deepSelect = false;
+// The cursor of a text being edited on screen.
+constexpr unsigned char kTextEditCursor = 10;
+// The texts edited in place on screen.
+constexpr unsigned char kOnScreenTextSubType = 4;
 
 long optionState() { return globals != nullptr ? globals->keyState[GlobalClass::optionKeyState] : 0; }
 long shiftState() { return globals != nullptr ? globals->keyState[GlobalClass::shiftKeyState] : 0; }
@@ -83,6 +95,10 @@ void selectAtPress()
     SelectStruct req = gSelect->defaults;
     req.pickPoints = 1;
     req.pickSegments = 1;
+    if (deepSelect) {
+        req.pickParts = PICK_PART_FACES;
+        ENTSEL_SetMask(req.typeMask, ENT_SOLID, 3);
+    }
     if (extendSelect == 0) {
         // Deselecting resets the snap engine's candidates; the pick that
         // follows sets them again.
@@ -319,7 +335,8 @@ void BuildModifyList(std::vector<EntData*>& list)
         if (!ownerInList(e, candidates)) list.push_back(e);
 }
 
-void modifyselects(std::vector<EntData*>& ents, const Pt3D& step, short* first, const Pt3D& now, const Pt3D& start)
+void modifyselects(std::vector<EntData*>& ents, const Pt3D& step, short* first, short noDraw, const Pt3D& now,
+                   const Pt3D& start)
 {
     if (*first != 0 && undo != nullptr) {
         undo->InitList(ISTR_Text(kMoveUndoName).c_str(), 1);
@@ -334,12 +351,12 @@ void modifyselects(std::vector<EntData*>& ents, const Pt3D& step, short* first, 
     for (EntData* e : ents) {
         const unsigned char selected = e->m_flags.selected;
         e->m_flags.selected = 0;
-        e->DrawAllWindows(0);
+        if (noDraw == 0) DrawModify(e, 0);
         if (*first != 0) recordMove(e);
         Pt3D at = now;
         e->Modify(1, m, &at);
         e->m_flags.selected = selected;
-        e->DrawAllWindows(1);
+        if (noDraw == 0) DrawModify(e, 0);
     }
     *first = 0;
 }
@@ -402,7 +419,7 @@ short ModifyDrag(const Pt3D& start)
                 copied = true;
                 first = 2;
             }
-            modifyselects(copied ? copies : list, d, &first, point, start);
+            modifyselects(copied ? copies : list, d, &first, 0, point, start);
             last = point;
             stepped = true;
         }
@@ -436,10 +453,81 @@ void ModifyKeyHit(char key)
     default: return;
     }
     ENTSEL_NotifySelect(1);
+    short before[4] = {};
+    GetModifyExtents(list, before);
     short first = 1;
-    modifyselects(list, offset, &first, offset, Pt3D());
+    modifyselects(list, offset, &first, 1, offset, Pt3D());
+    // Drawn once by the window: what the move left and where it went.
+    if (globals != nullptr && globals->curWindowId >= 0) {
+        short after[4] = {};
+        GetModifyExtents(list, after);
+        EVT_SetCursor(1, kStandardCursor, -1);
+        SYS_InvalidRect(globals->curWindowId, before[0], before[1], before[2], before[3]);
+        SYS_InvalidRect(globals->curWindowId, after[0], after[1], after[2], after[3]);
+        EVT_ButtonHit();
+    }
     ModifyCleanUp(list);
     ENTSEL_NotifySelect(2);
+}
+
+void GetModifyExtents(const std::vector<EntData*>& list, short rect[4])
+{
+    rect[0] = rect[1] = rect[2] = rect[3] = 0;
+    if (curview == nullptr) return;
+    const ViewData& d = curview->data;
+    // Curvature combs and normals reach beyond the boxes: the whole window.
+    for (const EntData* e : list)
+        if ((e->m_flags.displayFlags & (DISPLAY_ShowCurvature | DISPLAY_ShowDirection)) != 0) {
+            rect[0] = d.sMinX;
+            rect[1] = d.sMinY;
+            rect[2] = d.sMaxX;
+            rect[3] = d.sMaxY;
+            return;
+        }
+    qozList ents;
+    for (EntData* e : list) ents.Add(e);
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    ENTLIST_ListExtents(&ents, 2, &lo[0], &lo[1], &lo[2], &hi[0], &hi[1], &hi[2]);
+    constexpr short kMargin = 4;
+    short left = 0, top = 0, right = 0, bottom = 0;
+    // The view's y grows upwards, the window's downwards.
+    curview->ViewToWin(lo[0], hi[1], 0, &left, &top);
+    curview->ViewToWin(hi[0], lo[1], 0, &right, &bottom);
+    rect[0] = static_cast<short>(std::max(-32768, left - kMargin));
+    rect[1] = static_cast<short>(std::max(-32768, top - kMargin));
+    rect[2] = static_cast<short>(std::min(32767, right + kMargin));
+    rect[3] = static_cast<short>(std::min(32767, bottom + kMargin));
+}
+
+void DrawModify(EntData* e, short)
+{
+    if (e == nullptr) return;
+    // Erased in black, whatever its colour: the area is cleared, not drawn
+    // in the colour. A group's members keep theirs.
+    if (e->m_flags.type == ENT_GROUP) {
+        e->DrawAllWindows(5);
+        return;
+    }
+    const RGB8 colour = e->Color();
+    e->Color(RGB8{0, 0, 0});
+    e->DrawAllWindows(5);
+    e->Color(colour);
+}
+
+short VerifyInfoDoubleClick(long)
+{
+    EntData* only = nullptr;
+    if (gSelect != nullptr && gSelect->Count() == 1 && thelist != nullptr)
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr && only == nullptr; el = el->Next())
+            if (el->Data()->m_flags.selected != 0) only = el->Data();
+    if (only != nullptr && only->m_flags.type == ENT_TEXT && only->m_flags.subType == kOnScreenTextSubType &&
+        MODIFY_Hooks().editTextOnScreen != nullptr) {
+        EVT_SetCursor(1, kTextEditCursor, -1);
+        MODIFY_Hooks().editTextOnScreen(only);
+        gSelect->DeSelect(1);
+        return 1;
+    }
+    return EVT_DblClickVerify() ? 1 : 0;
 }
 
 short ModifyCopyOptions(short)
@@ -494,22 +582,31 @@ short ModifyProcessEvent(char* key, Pt3D* point)
     return MODIFY_Select;
 }
 
-void ENTLIST_Modify()
+namespace {
+
+// The tool's loop, as the standard or the deep selection.
+void modifyLoop(bool deep)
 {
-    // 1. Starting: the modify flag, the Shift hook, the instruction.
+    // 1. Starting: the modify flag, the hooks, the instruction.
     if (gSelect != nullptr) gSelect->modifyActive = 1;
     extendSelect = 0;
     gCopyFlag = 0;
     lastOptionID = -1;
     moveOpen = false;
+    deepSelect = deep;
     setShiftHook(ExtendSelectOptions);
-    if (globals != nullptr) globals->SetExecuteWhenOptionHit(ModifyCopyOptions);
+    if (globals != nullptr) {
+        globals->SetExecuteWhenOptionHit(ModifyCopyOptions);
+        globals->SetExecuteWinDblClick(VerifyInfoDoubleClick);
+    }
     if (SELECT_Hooks().setMenus != nullptr) SELECT_Hooks().setMenus(1);
-    const std::string instruction = ISTR_Text(kModifyInstruction);
+    const std::string instruction = ISTR_Text(deep ? kDeepSelectInstruction : kModifyInstruction);
     DLGC_PromptMessage(kPromptInstruction, 0, instruction.c_str());
+    // The deep selection starts from nothing: what it picks are faces of
+    // solids, not the objects the standard selection left.
+    if (deep && gSelect != nullptr) gSelect->DeSelect(1);
 
-    // 2. The events until a new tool is chosen. Keys (nudging), drags and
-    // the origin marker are the full tool's; they do nothing yet.
+    // 2. The events until a new tool is chosen.
     while (NewOption == 0) {
         char key = kNoInputKey;
         Pt3D point;
@@ -523,8 +620,18 @@ void ENTLIST_Modify()
     // 3. Leaving.
     EVT_SetCursor(1, kStandardCursor, -1);
     setShiftHook(nullptr);
-    if (globals != nullptr) globals->SetExecuteWhenOptionHit(nullptr);
+    if (globals != nullptr) {
+        globals->SetExecuteWhenOptionHit(nullptr);
+        globals->SetExecuteWinDblClick(nullptr);
+    }
     extendSelect = 0;
     gCopyFlag = 0;
+    deepSelect = false;
     if (gSelect != nullptr) gSelect->modifyActive = 0;
 }
+
+} // namespace
+
+void ENTLIST_Modify() { modifyLoop(false); }
+
+void ENTLIST_ModifyDeepSelect() { modifyLoop(true); }

@@ -28,6 +28,20 @@ enum : short {
 
 // The tool's loop; returns when NewOption is set.
 void ENTLIST_Modify();
+// The same loop as the deep selection: it deselects everything first, and
+// its clicks and marquees pick only solids, by their faces.
+void ENTLIST_ModifyDeepSelect();
+// The window double-click of the tool: the one selected text that is
+// edited on screen goes into its editing (and the selection is emptied),
+// anything else gets the standard double-click action. 1 when handled.
+short VerifyInfoDoubleClick(long windowId);
+// The window rectangle (left, top, right, bottom) a move of the list
+// changes: its view box on the window widened by 4 pixels, the whole window
+// when one of them shows curvature or normals.
+void GetModifyExtents(const std::vector<EntData*>& list, short rect[4]);
+// Erases the entity's area in every window, drawn in black so that nothing
+// of its colour is left (a group as it is).
+void DrawModify(EntData* entity, short unused);
 
 // Reads one event through the input pump and classifies it. `key` gets the
 // key ("~" none) and `point` the snapped model point of the event.
@@ -48,8 +62,11 @@ extern short dragFlag;
 
 // The constraint solver's dynamic drag, to which a drag of constrained
 // curves is handed (only in an edition that offers the solver).
+// The text tool's on-screen editing of a text (TEXT_EditOnScreen), which a
+// double-click on the one selected text of that kind starts.
 struct ModifyToolHooks {
     void (*constraintDrag)(const Pt3D& start) = nullptr;
+    void (*editTextOnScreen)(EntData* text) = nullptr;
 };
 ModifyToolHooks& MODIFY_Hooks();
 
@@ -65,7 +82,9 @@ void BuildModifyList(std::vector<EntData*>& list);
 // One move step of the list by `step`: the first step (first non-zero)
 // opens the undo command and records the entities (with first 2, the
 // copies just made as new), `now` - `start` being the whole move.
-void modifyselects(std::vector<EntData*>& ents, const Pt3D& step, short* first, const Pt3D& now,
+// `noDraw` leaves the drawing to the caller (a nudge has the window redraw
+// both areas at once).
+void modifyselects(std::vector<EntData*>& ents, const Pt3D& step, short* first, short noDraw, const Pt3D& now,
                    const Pt3D& start);
 // Ends a move of `list`: closes its undo command; unless a new tool ended
 // it, regenerates the dependants when AutoRegen is on and a moved entity has

@@ -30,6 +30,7 @@
 #include "entities/core/property_commands.h"
 #include "input/selection.h"
 #include "entities/core/line_pattern_dialog.h"
+#include "entities/core/line_patterns.h"
 #include "platform/input.h"
 #include "ui/message_box.h"
 #include "tools/entities/pen_palettes.h"
@@ -132,6 +133,28 @@ long applyToSelection(unsigned name, Pred pred, Change change)
 }
 
 bool anything(const EntData*) { return true; }
+
+// The fill commands' form: every shown selected polygon, its own data block
+// recorded (the fill lives there) before it changes.
+template <typename Change>
+long fillSelection(unsigned name, Change change)
+{
+    if (thelist == nullptr) return 0;
+    if (undo != nullptr) undo->InitList(ISTR_Text(name).c_str(), 1);
+    long n = 0;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        auto* polygon = dynamic_cast<PolyClass*>(el->Data());
+        if (polygon == nullptr || !shownSelected(polygon)) continue;
+        polygon->Undo(UNDO_MISC_DATA, 0);
+        polygon->DrawAllWindows(0);
+        change(polygon->Info());
+        polygon->DrawAllWindows(1);
+        ++n;
+    }
+    if (undo != nullptr) undo->CloseList();
+    PEN_SelectionChange(1);
+    return n;
+}
 
 void writePenKeys(std::initializer_list<const char*> keys)
 {
@@ -335,6 +358,42 @@ void PEN_SetWeightMenuItems(short menuId, short firstItem)
     }
 }
 
+void PEN_SetPatternMenuItems(short menuId, short firstItem)
+{
+    if (menuBar == nullptr) return;
+    constexpr long kMenuPatterns = 11;
+    bool exists = true;
+    for (long i = 0; i < kMenuPatterns; ++i) {
+        const auto item = static_cast<unsigned>(firstItem + i);
+        char name[32] = {}, description[19] = {};
+        // From the first missing pattern on, the rest are unused too.
+        if (exists) exists = LFM_GetInfo(i, name, description) != 0;
+        const auto menu = static_cast<unsigned>(menuId);
+        if (exists) {
+            char label[64];
+            std::snprintf(label, sizeof label, "%s %s", name, description);
+            menuBar->SetString(menu, item, label);
+            menuBar->EnableItem(menu, item, 1);
+        } else {
+            menuBar->SetString(menu, item, "unused");
+            menuBar->EnableItem(menu, item, 0);
+        }
+    }
+}
+
+void PEN_LineStyleChange() { PEN_SetPatternMenuItems(MENU_IdPattern, 1); }
+
+bool IsHereAnythingToFill()
+{
+    if (thelist == nullptr) return false;
+    bool polygon = false;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr && !polygon; el = el->Next())
+        polygon = shownSelected(el->Data()) && el->Data()->m_flags.type == ENT_POLYGON;
+    // The closed curves become fill polygons, selected in their place.
+    const long made = POLY_BuildFillPolygons();
+    return polygon || made > 0;
+}
+
 // --- Queries ----------------------------------------------------------------
 
 EntData* FindFirstSelectedEnt() { return firstSelected(anything); }
@@ -494,6 +553,8 @@ void PopupPenPattern(short item)
     if (item == 13) {
         short changed = 0;
         if (LFM_DialogMgr(&changed) != 0) {
+            // The dialog may have renamed, added or removed patterns.
+            PEN_LineStyleChange();
             PEN_SelectionChange(1);
             if (changed != 0) writePenKeys({"PenPattern", "PenPatScale"});
         }
@@ -615,15 +676,17 @@ void PopupPenFillColor(short item)
         beep4();
         return;
     }
-    // The selected polygons take it through the property command; without
-    // any the current fill changes.
-    const RGB8 kept = globals != nullptr ? globals->FillColor() : RGB8{};
-    if (globals != nullptr) globals->FillColor(colour);
-    if (ENTLIST_ChangeField(ENT_FIELD_FILL_COLOUR, nullptr) > 0) {
-        if (globals != nullptr) globals->FillColor(kept);
-        PEN_SelectionChange(1);
+    // The selected polygons take it, the closed curves by polygons made for
+    // them; without any the current fill changes. A colour shows only with
+    // a pattern: an unfilled polygon gets the solid one.
+    if (thelist != nullptr && IsHereAnythingToFill()) {
+        fillSelection(kUndoFillColour, [&](PolyInfo& info) {
+            info.fillColor = colour;
+            if (info.fillPattern == 0) info.fillPattern = 1;
+        });
         return;
     }
+    if (globals != nullptr) globals->FillColor(colour);
     SyncPenMenu(nullptr, nullptr, nullptr, PEN_SyncFillColour, 0);
     PEN_WriteDefaultFill("FillColor");
 }
@@ -638,13 +701,12 @@ void PopupPenFillPat(short item)
         beep4();
         return;
     }
-    const unsigned char kept = CurPattern;
-    CurPattern = kFillPatterns[item - 1];
-    if (ENTLIST_ChangeField(ENT_FIELD_FILL_PATTERN, nullptr) > 0) {
-        CurPattern = kept;
-        PEN_SelectionChange(1);
+    const unsigned char pattern = kFillPatterns[item - 1];
+    if (thelist != nullptr && IsHereAnythingToFill()) {
+        fillSelection(kUndoFillPattern, [&](PolyInfo& info) { info.fillPattern = pattern; });
         return;
     }
+    POLY_SetFillPattern(pattern);
     SyncPenMenu(nullptr, nullptr, nullptr, PEN_SyncFillPattern, 0);
     PEN_WriteDefaultFill("FillPattern");
 }
@@ -765,6 +827,7 @@ void PEN_Init()
     PEN_LoadWeightTable();
     PENPAL_Create();
     PEN_SetWeightMenuItems(MENU_IdWeight, 1);
+    PEN_SetPatternMenuItems(MENU_IdPattern, 1);
     SyncPenMenu(nullptr, nullptr, nullptr, PEN_SyncAll, 0);
     if (layerlist != nullptr) layerlist->SetCurFont(currentPen());
 }

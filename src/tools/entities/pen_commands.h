@@ -76,6 +76,15 @@ void PEN_SelUpdate();
 void PEN_UnitsChange();
 // Labels items firstItem.. of a menu from the weight table.
 void PEN_SetWeightMenuItems(short menuId, short firstItem);
+// Labels items firstItem to firstItem + 10 of a menu with line patterns 0
+// to 10, "name description"; from the first missing pattern on the items
+// read "unused" and are disabled. PEN_LineStyleChange does it for the Pen
+// menu's pattern menu.
+void PEN_SetPatternMenuItems(short menuId, short firstItem);
+void PEN_LineStyleChange();
+// Whether the selection holds a polygon to fill, after the selected closed
+// curves have been turned into fill polygons (selected in their place).
+bool IsHereAnythingToFill();
 
 // The arrow size dialog, which lives with the dimensions: it edits the
 // arrowhead length and width of the pen it is given, titled by `title`;

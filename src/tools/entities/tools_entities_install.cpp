@@ -17,6 +17,7 @@
 void TOOLSENT_InstallHooks()
 {
     ENTSEL_SelectionToolHooks().modify = ENTLIST_Modify;
+    ENTSEL_SelectionToolHooks().modifyDeepSelect = ENTLIST_ModifyDeepSelect;
     PLANECMD_InstallHooks();
     CHANGELAYER_InstallHooks();
     PEN_InstallHooks();

@@ -3,6 +3,7 @@
 // large groups and law curves, through the file-type opener.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -80,6 +81,55 @@ TEST_F(PolySplineFileTest, GroupsKindsAndTolerances)
     SPLINE_ReadText("POLYLINE\n0 0\n1 2\n");
     ASSERT_EQ(entities().size(), 1u);
     EXPECT_EQ(entities()[0]->GetPts(1), Pt3D(1, 2, 0));
+}
+
+TEST_F(PolySplineFileTest, NumbersThatAreNotFiniteMakeNoGeometry)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t made;
+        long stopped;
+    };
+    const Case cases[] = {
+        {"nan ends the file like a stray line", "POLYLINE\n0 0 0\n1 1 0\nnan 1 0\n5 5 5\n", 1, 4},
+        {"inf in z", "POLYLINE\n0 0 0\n1 1 inf\n", 0, 3},
+        {"a tolerance of nan is not taken", "THROUGHTOLERANCE\nnan\n0 0 0\n1 1 0\n2 0 0\n", 1, 0},
+        {"a law over an infinite range: its law line is left stray", "LAWSPLINE\n0\ninf\nvec(t, t, 0)\n", 0, 4},
+        {"a law over an empty range", "LAWSPLINE\n1\n1\nvec(t, t, 0)\n", 0, 0},
+        {"a law surface with a nan bound", "LAWSURFACE\n0\n1\nnan\n1\nvec(u, v, 0)\n", 0, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        thelist->FreeList(1);
+        EXPECT_EQ(SPLINE_ReadText(c.text), c.stopped);
+        ASSERT_EQ(entities().size(), c.made);
+        for (EntData* e : entities())
+            for (long i = 0; i < e->GetNumDefPts(); ++i) {
+                const Pt3D p = e->GetPts(i);
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
+            }
+        if (BSplClass* s = bspline(entities().empty() ? nullptr : entities()[0]))
+            EXPECT_DOUBLE_EQ(s->Tolerance(), 0.001);
+    }
+    // Finite points that the document's unit takes past the largest number.
+    m_prefs.unitGroup->UnitType = 6;
+    thelist->FreeList(1);
+    EXPECT_EQ(SPLINE_ReadText("POLYLINE\n0 0 0\n1e308 0 0\n"), 0);
+    EXPECT_TRUE(entities().empty());
+}
+
+// A through-point spline reaching 1e14 inches out: its display points are
+// as many as any curve's, not a faceting of 1e14 inches at the tolerance
+// that would never end.
+TEST_F(PolySplineFileTest, ASplineReachingFarOutIsMadeWithItsDisplayPoints)
+{
+    EXPECT_EQ(SPLINE_ReadText("0 0 99999999922290\n1 1 -1\n2 0 0\n"), 0);
+    ASSERT_EQ(entities().size(), 1u);
+    BSplClass* s = bspline(entities()[0]);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NEAR(s->GetPts(0).z, 99999999922290.0, 1.0);
+    EXPECT_GT(s->NumDisplayPts(), 1);
 }
 
 TEST_F(PolySplineFileTest, LineEndingsLongLinesAndLargeGroups)

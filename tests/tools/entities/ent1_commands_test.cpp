@@ -29,6 +29,7 @@
 #include "entities/core/document_context.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/entity_list_ops.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/group.h"
 #include "entities/core/layers.h"
@@ -690,6 +691,103 @@ TEST_F(Ent1CommandsTest, ChangingTheLayerOfAGroupTakesItsMembersAlong)
     expectTableAgrees();
 }
 
+// The layer question of the change-layer commands, answered by the test.
+struct LayerQuestion {
+    int asked = 0;
+    std::string title;
+    uint16_t proposed = 0;
+    bool ok = true;
+    uint16_t answer = 0;
+};
+LayerQuestion gEnt1Layer;
+
+class Ent1ChangeLayerTest : public Ent1CommandsTest {
+protected:
+    void SetUp() override
+    {
+        Ent1CommandsTest::SetUp();
+        savedLayer = LAYER_Hooks();
+        gEnt1Layer = LayerQuestion{};
+        LAYER_Hooks().chooseLayer = [](const char* title, uint16_t* layer) {
+            ++gEnt1Layer.asked;
+            gEnt1Layer.title = title != nullptr ? title : "";
+            gEnt1Layer.proposed = *layer;
+            if (gEnt1Layer.ok) *layer = gEnt1Layer.answer;
+            return gEnt1Layer.ok;
+        };
+        target = layerlist->AddLayerUser("Parts", 0, 0);
+        gEnt1Layer.answer = target;
+    }
+    void TearDown() override
+    {
+        ENT_State().editingSymbol = false;
+        LAYER_Hooks() = savedLayer;
+        Ent1CommandsTest::TearDown();
+    }
+    LayerHooks savedLayer;
+    uint16_t target = 0;
+};
+
+TEST_F(Ent1ChangeLayerTest, ChangeLayerProposesTheDefaultLayerAndMovesTheSelectionThere)
+{
+    LineClass* a = line(0, 0, 1, 0);
+    LineClass* b = line(0, 1, 1, 1);
+    const uint16_t home = a->LayerId();
+    select({a});
+    const uint16_t proposal = FindDefaultLayer();
+    EXPECT_EQ(ENTLIST_ChangeLayer(), 1);
+    EXPECT_EQ(gEnt1Layer.asked, 1);
+    EXPECT_EQ(gEnt1Layer.title, ISTR_Text(3464));
+    EXPECT_EQ(gEnt1Layer.proposed, proposal);
+    EXPECT_EQ(a->LayerId(), target);
+    EXPECT_EQ(b->LayerId(), home);
+    EXPECT_EQ(undoList.UndoCount(), 1);
+    undoList.PerformUndo(0);
+    EXPECT_EQ(a->LayerId(), home);
+    gSelect->DeSelect(0);
+    select({a});
+
+    // Cancel changes nothing; nothing selected or a symbol being edited
+    // asks nothing.
+    gEnt1Layer.ok = false;
+    EXPECT_EQ(ENTLIST_ChangeLayer(), 0);
+    EXPECT_EQ(a->LayerId(), home);
+    gEnt1Layer.ok = true;
+    ENT_State().editingSymbol = true;
+    EXPECT_EQ(ENTLIST_ChangeLayer(), 0);
+    ENT_State().editingSymbol = false;
+    gSelect->DeSelect(0);
+    EXPECT_EQ(ENTLIST_ChangeLayer(), 0);
+    EXPECT_EQ(gEnt1Layer.asked, 2) << "asked only when there was something to move";
+    EXPECT_EQ(undoList.UndoCount(), 0) << "the first command was undone, no other made";
+}
+
+TEST_F(Ent1ChangeLayerTest, ChangeLayerOfGivenObjectsMovesThemAndNotTheMembersOfAGroup)
+{
+    LineClass* a = line(0, 0, 1, 0);
+    LineClass* b = line(0, 1, 1, 1);
+    LineClass* c = line(0, 2, 1, 2);
+    GroupClass* group = groupOf({a, b});
+    ASSERT_NE(group, nullptr);
+    const uint16_t home = c->LayerId();
+    const std::vector<EntData*> chosen = {group, c};
+    EXPECT_EQ(ENTLIST_ChangeLayer(chosen), 2);
+    EXPECT_EQ(gEnt1Layer.proposed, FindDefaultLayer());
+    EXPECT_EQ(group->LayerId(), target);
+    EXPECT_EQ(c->LayerId(), target);
+    EXPECT_NE(a->LayerId(), target) << "the members keep their own layer";
+    EXPECT_NE(b->LayerId(), target);
+    EXPECT_EQ(undoList.UndoCount(), 1);
+    undoList.PerformUndo(0);
+    EXPECT_EQ(c->LayerId(), home);
+    EXPECT_NE(group->LayerId(), target);
+
+    EXPECT_EQ(ENTLIST_ChangeLayer(std::vector<EntData*>{}), 0);
+    ENT_State().editingSymbol = true;
+    EXPECT_EQ(ENTLIST_ChangeLayer(chosen), 0);
+    EXPECT_EQ(gEnt1Layer.asked, 1);
+}
+
 TEST_F(Ent1CommandsTest, MenusFollowTheSelection)
 {
     LineClass* a = line(0, 0, 1, 0);
@@ -701,8 +799,9 @@ TEST_F(Ent1CommandsTest, MenusFollowTheSelection)
     EXPECT_TRUE(enabled(130, 12));
     EXPECT_TRUE(enabled(130, 4));
     EXPECT_TRUE(enabled(130, 5));
-    // The entity changes have not landed: they stay greyed with a selection.
-    EXPECT_FALSE(enabled(130, 17));
+    // Change Layer follows the selection; the entity changes that have not
+    // landed stay greyed with one.
+    EXPECT_TRUE(enabled(130, 17));
     EXPECT_FALSE(enabled(130, 15));
     EXPECT_FALSE(enabled(130, 19));
     gSelect->DeSelect(1);
@@ -710,6 +809,7 @@ TEST_F(Ent1CommandsTest, MenusFollowTheSelection)
     EXPECT_FALSE(enabled(130, 8)) << "the copy to the 2D product needs a selection";
     EXPECT_TRUE(enabled(130, 12)) << "chain select keeps its state";
     EXPECT_FALSE(enabled(130, 15));
+    EXPECT_FALSE(enabled(130, 17)) << "nothing to move to a layer";
     select({a, b});
     EXPECT_TRUE(enabled(130, 5));
 }

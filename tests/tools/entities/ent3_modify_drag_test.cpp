@@ -289,7 +289,7 @@ TEST_F(Ent3ModifyDragTest, AGroupAndItsMembersDraggedTogetherMoveOnce)
     const Pt3D d(2, 3, 0);
     short first = 1;
     BuildModifyList(moved);
-    modifyselects(moved, d, &first, d, Pt3D());
+    modifyselects(moved, d, &first, 0, d, Pt3D());
     ModifyCleanUp(moved);
     expectNear(a->GetPts(0), Pt3D(22, 23, 0));
     expectNear(b->GetPts(0), Pt3D(62, 53, 0));

@@ -22,11 +22,15 @@
 #include "document/undo.h"
 #include "entities/core/colour_table.h"
 #include "entities/core/document_context.h"
+#include "entities/core/line_patterns.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/pen_styles.h"
 #include "entities/core/pen_styles_dialog.h"
+#include "entities/core/property_commands.h"
+#include "entities/curves/circle.h"
 #include "entities/curves/curve_install.h"
+#include "entities/curves/fill_polygons.h"
 #include "entities/curves/line.h"
 #include "ent3_fixture.h"
 #include "kernel/kernel.h"
@@ -323,6 +327,110 @@ TEST_F(Ent3PenTest, TheDefaultPenComesBackFromThePreferencesFile)
     // No fill colour stored: the default pen's colour.
     EXPECT_EQ(globals->FillColor(), (RGB8{10, 20, 30}));
     std::remove(path.c_str());
+}
+
+TEST_F(Ent3PenTest, ThePatternItemsNameTheTablesPatternsAndTheRestReadUnusedAndDisabled)
+{
+    LFM_InitTable();
+    const double dash[2] = {0.1, 0.05};
+    LFM_AddFont("Dash", "long", 2, dash);
+    LFM_AddFont("Dot", "short", 2, dash);
+    const short patterns = LFM_GetTableSize();
+    ASSERT_LT(patterns, 11) << "some items must be left over";
+    PEN_LineStyleChange();
+    for (short i = 0; i < 11; ++i) {
+        const qozMenuItem* item = bar->Menu()->FindItem(MENU_CommandNumber(MENU_IdPattern, unsigned(i + 1)));
+        ASSERT_NE(item, nullptr) << i;
+        if (i < patterns) {
+            char name[32] = {}, description[19] = {};
+            ASSERT_EQ(LFM_GetInfo(i, name, description), 1);
+            EXPECT_EQ(std::string(item->Label()), std::string(name) + " " + description) << i;
+            EXPECT_NE(item->IsEnabled(), 0) << i;
+        } else {
+            EXPECT_STREQ(item->Label(), "unused") << i;
+            EXPECT_EQ(item->IsEnabled(), 0) << i;
+        }
+    }
+    // A pattern added later takes its item back.
+    LFM_AddFont("Chain", "mixed", 2, dash);
+    PEN_LineStyleChange();
+    const qozMenuItem* added = bar->Menu()->FindItem(MENU_CommandNumber(MENU_IdPattern, unsigned(patterns + 1)));
+    EXPECT_STREQ(added->Label(), "Chain mixed");
+    EXPECT_NE(added->IsEnabled(), 0);
+    LFM_CleanUp();
+}
+
+class Ent3FillTest : public Ent3PenTest {
+protected:
+    void SetUp() override
+    {
+        Ent3PenTest::SetUp();
+        POLY_InstallPropertyHooks();
+        circle = add(new CircleClass(Pt3D(30, 30, 0), 5.0));
+        circle->Regen();
+        globals->FillColor(RGB8{9, 9, 9});
+        POLY_SetFillPattern(0);
+    }
+    void TearDown() override
+    {
+        PROPERTY_Hooks() = PropertyHooks{};
+        POLY_SetFillPattern(0);
+        Ent3PenTest::TearDown();
+    }
+    std::vector<PolyClass*> polygons() const
+    {
+        std::vector<PolyClass*> out;
+        thelist->ForEachData([&](EntData* e) {
+            if (e->m_flags.type == ENT_POLYGON) out.push_back(static_cast<PolyClass*>(e));
+        });
+        return out;
+    }
+    CircleClass* circle = nullptr;
+};
+
+TEST_F(Ent3FillTest, AnythingToFillTurnsSelectedClosedCurvesIntoSelectedPolygons)
+{
+    EXPECT_FALSE(IsHereAnythingToFill()) << "nothing selected";
+    EXPECT_TRUE(polygons().empty());
+    gSelect->SelectOne(circle, 0, 1, 1);
+    EXPECT_TRUE(IsHereAnythingToFill());
+    ASSERT_EQ(polygons().size(), 1u);
+    EXPECT_NE(polygons()[0]->m_flags.selected, 0);
+    EXPECT_EQ(circle->m_flags.selected, 0) << "the circle stays, deselected";
+    // A selected polygon is something to fill without making another.
+    EXPECT_TRUE(IsHereAnythingToFill());
+    EXPECT_EQ(polygons().size(), 1u);
+}
+
+TEST_F(Ent3FillTest, AFillColourGivesAnUnfilledPolygonTheSolidPatternAndLeavesTheCurrentFill)
+{
+    gSelect->SelectOne(circle, 0, 1, 1);
+    PopupPenFillColor(3); // red
+    ASSERT_EQ(polygons().size(), 1u);
+    PolyClass* polygon = polygons()[0];
+    EXPECT_EQ(polygon->Info().fillColor, (RGB8{255, 0, 0}));
+    EXPECT_EQ(polygon->Info().fillPattern, 1) << "a colour without a pattern would not show";
+    EXPECT_EQ(globals->FillColor(), (RGB8{9, 9, 9})) << "the current fill stays";
+    // A pattern already there is kept by a new colour.
+    polygon->Info().fillPattern = 8;
+    PopupPenFillColor(5);
+    EXPECT_EQ(polygon->Info().fillColor, (RGB8{0, 255, 0}));
+    EXPECT_EQ(polygon->Info().fillPattern, 8);
+    // Undo gives the polygon its fill back.
+    undoList.PerformUndo(0);
+    EXPECT_EQ(polygon->Info().fillColor, (RGB8{255, 0, 0}));
+}
+
+TEST_F(Ent3FillTest, AFillPatternWithNothingToFillBecomesTheCurrentPattern)
+{
+    PopupPenFillPat(3);
+    EXPECT_EQ(PEN_CurPattern(), 4);
+    EXPECT_TRUE(polygons().empty());
+    gSelect->SelectOne(circle, 0, 1, 1);
+    PopupPenFillPat(4);
+    ASSERT_EQ(polygons().size(), 1u);
+    EXPECT_EQ(polygons()[0]->Info().fillPattern, 8);
+    EXPECT_EQ(PEN_CurPattern(), 4) << "the current pattern stays";
 }
 
 } // namespace

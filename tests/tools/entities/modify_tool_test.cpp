@@ -11,6 +11,9 @@
 
 #include "base/international_strings.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/entity_flags.h"
+#include "input/input_hooks.h"
+#include "display/view.h"
 #include "entities/core/entity_stream.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/curve_install.h"
@@ -178,6 +181,110 @@ TEST_F(ModifyToolTest, ItIsTheSelectionToolsStandardOption)
     clickOn(Pt3D(70, 50, 0));
     ENTSEL_uio();
     expectSelection({b});
+}
+
+TEST_F(ModifyToolTest, TheDeepSelectionStartsFromNothingAndItsPicksTakeOnlySolids)
+{
+    TOOLSENT_InstallHooks();
+    EXPECT_EQ(ENTSEL_SelectionToolHooks().modifyDeepSelect, &ENTLIST_ModifyDeepSelect);
+    ENTSEL_SelectionToolHooks().selectOption = [](short* option, short* sub) {
+        *option = ENTSEL_OptionDeepSelect;
+        *sub = 0;
+    };
+    gSelect->SelectOne(b, 0, 1, 1);
+    // A click right on a line: the standard selection would take it.
+    clickOn(Pt3D(30, 20, 0));
+    dragBox(Pt3D(10, 75, 0), Pt3D(90, 10, 0));
+    ENTSEL_uio();
+    EXPECT_TRUE(ranOut);
+    expectSelection({});
+    ASSERT_FALSE(prompts().empty());
+    EXPECT_EQ(prompts()[0].second, ISTR_Text(5831));
+    EXPECT_FALSE(prompts()[0].second.empty());
+    EXPECT_EQ(gSelect->modifyActive, 0);
+}
+
+TEST_F(ModifyToolTest, TheToolOwnsTheWindowDoubleClickWhileItRuns)
+{
+    WinDblClickHook during = nullptr;
+    then([&] { during = globals->GetExecuteWinDblClick(); });
+    run();
+    EXPECT_EQ(during, &VerifyInfoDoubleClick);
+    EXPECT_EQ(globals->GetExecuteWinDblClick(), nullptr);
+}
+
+EntData* gEditedText = nullptr;
+int gEntityEdits = 0;
+
+TEST_F(ModifyToolTest, ADoubleClickOnTheOneSelectedOnScreenTextEditsItThereAndOtherwiseOpensTheEditor)
+{
+    const ModifyToolHooks savedModify = MODIFY_Hooks();
+    const InputHooks savedInput = INPUT_Hooks();
+    gEditedText = nullptr;
+    gEntityEdits = 0;
+    MODIFY_Hooks().editTextOnScreen = [](EntData* text) { gEditedText = text; };
+    INPUT_Hooks().editEntity = [](short) { ++gEntityEdits; };
+    // Texts of the kind edited on screen (4) and of another kind.
+    auto textOf = [&](unsigned char kind) {
+        auto* e = new EntData();
+        e->m_flags.type = ENT_TEXT;
+        e->m_flags.SetSubType(kind);
+        return add(e);
+    };
+    EntData* text = textOf(4);
+    EntData* otherText = textOf(1);
+    struct Case {
+        std::vector<EntData*> selected;
+        short answer;
+        bool editedInPlace;
+        int editorOpened;
+    };
+    const Case cases[] = {
+        {{text}, 1, true, 0},
+        {{otherText}, 1, false, 1},    // another kind of text: the editor
+        {{text, a}, 1, false, 1},      // more than one object
+        {{}, 0, false, 0},             // nothing selected
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected.size());
+        gSelect->DeSelect(0);
+        for (EntData* e : c.selected) gSelect->SelectOne(e, 0, 1, 1);
+        gEditedText = nullptr;
+        gEntityEdits = 0;
+        EXPECT_EQ(VerifyInfoDoubleClick(0), c.answer);
+        EXPECT_EQ(gEditedText, c.editedInPlace ? text : nullptr);
+        EXPECT_EQ(gEntityEdits, c.editorOpened);
+        if (c.editedInPlace) {
+            EXPECT_EQ(gSelect->Count(), 0) << "the text being edited is no longer selected";
+        }
+    }
+    MODIFY_Hooks() = savedModify;
+    INPUT_Hooks() = savedInput;
+}
+
+TEST_F(ModifyToolTest, AMovesWindowAreaIsItsBoxWidenedByFourPixelsOrTheWindowForCurvatureAndNormals)
+{
+    a->CalcExtents(17);
+    b->CalcExtents(17);
+    short from[2] = {}, to[2] = {};
+    curview->ModToWin(Pt3D(20, 20, 0), &from[0], &from[1]);
+    curview->ModToWin(Pt3D(80, 50, 0), &to[0], &to[1]);
+    std::vector<EntData*> list = {a, b};
+    short rect[4] = {};
+    GetModifyExtents(list, rect);
+    EXPECT_NEAR(rect[0], std::min(from[0], to[0]) - 4, 1);
+    EXPECT_NEAR(rect[1], std::min(from[1], to[1]) - 4, 1);
+    EXPECT_NEAR(rect[2], std::max(from[0], to[0]) + 4, 1);
+    EXPECT_NEAR(rect[3], std::max(from[1], to[1]) + 4, 1);
+    for (unsigned char flag : {DISPLAY_ShowCurvature, DISPLAY_ShowDirection}) {
+        b->m_flags.displayFlags = flag;
+        GetModifyExtents(list, rect);
+        const ViewData& d = curview->data;
+        EXPECT_EQ((std::vector<short>{rect[0], rect[1], rect[2], rect[3]}),
+                  (std::vector<short>{d.sMinX, d.sMinY, d.sMaxX, d.sMaxY}))
+            << int(flag);
+    }
+    b->m_flags.displayFlags = 0;
 }
 
 } // namespace

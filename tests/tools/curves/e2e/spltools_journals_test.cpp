@@ -5,6 +5,7 @@
 // are the clicked points, or one helix on the clicked axis.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,4 +55,42 @@ TEST(SpltoolsJournal, ClickedSplineIsSavedWithItsThroughPoints)
         EXPECT_NEAR(splines[0][i].first, mx, 1e-9) << "point " << i;
         EXPECT_NEAR(splines[0][i].second, my, 1e-9) << "point " << i;
     }
+}
+
+// A stroke with the sketch option of the spline sub-palette: the press, the
+// pointer dragged through the points, the release. The saved document holds
+// one new curve from the press to the release.
+TEST(SpltoolsJournal, ASketchedStrokeIsSavedAsOneCurveFromItsPressToItsRelease)
+{
+    AppUser user;
+    const AppDrawingLayout l = toolJournalLayout(user);
+    ASSERT_EQ(l.items.size(), 3u);
+    const auto [h6, v6] = toolJournalItem(l, 6);
+    // The sketch is the sub-palette's fourth item.
+    std::string journal = toolJournalSubPaletteChoice(h6, v6, 3);
+    std::vector<std::pair<long, long>> stroke;
+    for (int i = 0; i <= 30; ++i)
+        stroke.push_back({200 + 8 * i, 250 + static_cast<long>(std::lround(60 * std::sin(i / 30.0 * 3.14159)))});
+    journal += AppJournalEvent(0, 0, kJournalButtonUp, l.left + stroke[0].first, l.top + stroke[0].second);
+    journal += AppJournalEvent(kJournalMouseDown, 0, 0, l.left + stroke[0].first, l.top + stroke[0].second);
+    for (const auto& [x, y] : stroke) journal += AppJournalEvent(0, 0, 0, l.left + x, l.top + y);
+    journal += AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, l.left + stroke.back().first,
+                               l.top + stroke.back().second);
+    journal += AppJournalEvent(0, 0, kJournalButtonUp, l.left + 600, l.top + 500);
+    const std::string before = toolJournalPlay(user, "", "SketchBefore");
+    const std::string dump = toolJournalPlay(user, journal, "Sketch");
+    const std::vector<AppDumpedEntity> all = AppEntitiesOf(dump);
+    const size_t original = AppEntitiesOf(before).size();
+    ASSERT_EQ(all.size(), original + 1) << dump;
+    const AppDumpedEntity& curve = all.back();
+    ASSERT_GE(curve.points.size(), 2u) << dump;
+    // Within two pixels of the press and of the release.
+    const auto o = l.model(0, 0), two = l.model(2, 0);
+    const double slack = std::abs(two.first - o.first);
+    const auto start = l.model(stroke.front().first, stroke.front().second);
+    const auto end = l.model(stroke.back().first, stroke.back().second);
+    EXPECT_NEAR(curve.points.front()[0], start.first, slack) << curve.kind;
+    EXPECT_NEAR(curve.points.front()[1], start.second, slack) << curve.kind;
+    EXPECT_NEAR(curve.points.back()[0], end.first, slack) << curve.kind;
+    EXPECT_NEAR(curve.points.back()[1], end.second, slack) << curve.kind;
 }
