@@ -276,7 +276,6 @@ struct EntInterfaceState {
     RGB8 background;
     // The foreground colour of the colour preferences (the plane symbol).
     RGB8 foreground;
-    uint8_t docExtentsValid = 0;
     // globals' scratchPoints: the scratch points of curve, dimension and
     // snap point building; 4000 at start, grown by ENT_ScratchPoints.
     std::vector<Pt3D> scratchPoints = std::vector<Pt3D>(4000);
@@ -285,12 +284,8 @@ struct EntInterfaceState {
     short defaultTextFont = 0;
     // The link batch state: 2 while links are marked in bulk (no menu refresh).
     short linkBatchState = 0;
-    // The document's model extents (valid while docExtentsValid is set),
-    // the pending flag of window extents, the drawing view being edited and
-    // globals' lineDrawnFlag (something reached the output).
-    Pt3D docMin = Pt3D(-10.0, -10.0, -10.0);
-    Pt3D docMax = Pt3D(10.0, 10.0, 10.0);
-    short windowExtentsPending = 0;
+    // The drawing view being edited and globals' lineDrawnFlag (something
+    // reached the output).
     EntData* editedDrawingView = nullptr;
     uint8_t lineDrawnFlag = 1;
     // globals' linkRegenEnabled: when 0, marking dependants due does
