@@ -30,6 +30,8 @@ struct EntHooks {
     void (*drawLine)(long n, Pt3D* points, kxLineFont* pen, short mode) = nullptr;
     void (*drawConstructionLine)(Pt3D* twoPoints, short unused, short width, short mode) = nullptr;
     void (*drawMarker)(Pt3D* point, short mode) = nullptr;
+    // A point's symbol (its pen's start-arrow kind) at a model point.
+    void (*drawPointSymbol)(const Pt3D& point, short symbol, short mode) = nullptr;
     // A dashed vector between two model points in the current view; 0
     // without a current view.
     short (*drawDashedVector)(Pt3D from, Pt3D to) = nullptr;
