@@ -36,7 +36,7 @@ void BM_DispatchTurn(benchmark::State& state)
     BenchDrawing drawing(state.range(0));
     const bool changed = state.range(1) != 0;
     for (auto _ : state) {
-        if (changed) ENT_State().windowExtentsPending = 1;
+        if (changed) globals->extentsDirty = 1;
         Perform_Option(205, 0);
     }
 }
@@ -46,7 +46,7 @@ void BM_CommandRoundTrip(benchmark::State& state)
     BenchDrawing drawing(state.range(0));
     const bool changed = state.range(1) != 0;
     for (auto _ : state) {
-        if (changed) ENT_State().windowExtentsPending = 1;
+        if (changed) globals->extentsDirty = 1;
         instream_options(999, 1);
     }
 }

@@ -646,7 +646,7 @@ void instream_options(short menuId, short item)
     dispatch(menuId, item);
     if (globals != nullptr)
         globals->CallExecuteInstreamCmd(menuId, item, 0);
-    if (ENT_State().windowExtentsPending != 0)
+    if (globals != nullptr && globals->extentsDirty != 0)
         ENTLIST_UpdateWindowExtents(1);
 }
 

@@ -185,7 +185,7 @@ void Perform_Option(short menuId, short item)
 {
     if (globals == nullptr)
         return;
-    if (ENT_State().windowExtentsPending != 0)
+    if (globals != nullptr && globals->extentsDirty != 0)
         ENTLIST_UpdateWindowExtents(1);
 
     int32_t& abort = globals->keyState[GlobalClass::abortRequested];

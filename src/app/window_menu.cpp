@@ -11,6 +11,7 @@
 #include "base/upcalls.h"
 #include "base/international_strings.h"
 #include "commands/menu.h"
+#include "commands/menus_more.h"
 #include "commands/palette.h"
 #include "display/drawing_windows.h"
 #include "display/window_hooks.h"
@@ -270,7 +271,14 @@ short SYS_PrnWindow(short mode)
 
     showFloatingWindows(false);
     pumpUntilIdle();
-    SYS_InvalidRect(id, 0, 0, 4096, 4096);
+    if (mode == -2) {
+        // The renderer draws its last picture into the window; without a
+        // renderer or a picture the window prints as it stands.
+        const qozMenuCallback displayLastImage = MENU_CallbackHooks().displayLastImage;
+        if (displayLastImage != nullptr) displayLastImage(0, 0);
+    } else {
+        SYS_InvalidRect(id, 0, 0, 4096, 4096);
+    }
     pumpUntilIdle();
 
     short result = 0;

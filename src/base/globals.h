@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/draw_records.h"
+#include "base/math/pt3d.h"
 
 class DrawSizeProps;
 
@@ -33,11 +34,17 @@ public:
     // 1 while a repaint or an OpenGL pass is under way: 2D drawing, alerts
     // and event fetching do nothing then.
     int16_t isRepainting = 0;
+    // A faceting setting of shaded display kept beside the render options:
+    // the render options command puts it back when the dialog is cancelled
+    // and a repaint puts back whatever a drawing pass changed.
+    int16_t shadedDisplayOption = 1;
     // Set by the event pump when it fetched a null event at the mouse
     // position of the previous event (the user is idle); cleared on entry.
     uint8_t idleEventSeen = 0;
     // Diagnostic: the event pump draws each key code into the window.
     uint8_t keyEchoEnabled = 0;
+    // Lines get their pen's arrowheads only while set.
+    uint8_t drawArrowheads = 1;
     // Window id of each input window (palettes, tool windows), slots 1 to 24.
     int16_t inputWinSysId[24] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -48,23 +55,30 @@ public:
     // open: no tool runs without a document).
     int16_t curMenuId = 100;
     int16_t curMenuItem = 3;
+    // The sub-option a keyboard shortcut chose with its tool (0xFF: none).
+    uint8_t curMenuSubItem = 0;
     // -1 none, 1 close the current drawing window, 2 quit.
     int16_t closeRequest = -1;
     // -100 after a failed safe allocation, 333 after a user abort of a kernel
     // operation.
     int16_t errorCode = 0;
     int16_t kernelAbortCode = 0;
-    // Input: the input cursor shown last (EVT_SetInputCursor), the last
-    // primary click in the current drawing window (window pixels), whether
-    // mouse strokes drawn with Command held run commands (cleared by tools
-    // that must not react to them), and a mark that point input sets to 2
-    // after each accepted point (-1 until then).
-    int16_t inputCursor = 1;
-    int16_t lastClickX = 0;
-    int16_t lastClickY = 0;
+    // Input: the cursor shape set last (EVT_SetCursor, EVT_SetInputCursor),
+    // whether mouse strokes drawn with Command held run commands (cleared by
+    // tools that must not react to them), and a mark that point input sets
+    // to 2 after each accepted point (-1 until then).
+    int16_t cursorId = 0;
     uint8_t strokesEnabled = 1;
     // Spoken commands are listened for (the command switch flips it).
     uint8_t speechEnabled = 0;
+    // Paste placement: every entity copy sets pasteCount to 1 and forgets the
+    // position; the event reader records each primary press in the current
+    // drawing window (window pixels) as the position. Paste places the
+    // clipboard's centre there only while pasteX is not -1 and pasteCount
+    // is not 0.
+    int16_t pasteCount = 0;
+    int16_t pasteX = -1;
+    int16_t pasteY = -1;
     int16_t pointAccepted = -1;
     // Kernel work: the abort poll looks for Escape only while
     // kernelInterruptEnabled is set; progress and the busy cursor show only
@@ -86,8 +100,9 @@ public:
     // output scale is then the device's dots per inch / 72.
     uint8_t printing = 0;
     float outputScale = 1.0f;
-    // Fades the colour of curves and points outside the construction plane.
-    uint8_t fadeOutsideWorkPlane = 0;
+    // Curves and points off the work plane are faded while set (the
+    // construction-plane tool toggles it; sketch mode sets and clears it).
+    int16_t workPlaneColoring = 0;
     // The pen draw mode last set (its low byte).
     uint8_t lastDrawMode = 0;
     // Set while a view is drawn into an EPS file or sent to the plotter: the
@@ -110,11 +125,11 @@ public:
     enum KeySlot { spaceHit = 1, optionKeyState = 2, shiftKeyState = 3, cmdKeyState = 4, abortRequested = 5,
                    lastKeyChar = 6, returnHit = 7, controlKeyState = 10 };
 
-    // Display state of the views: drawing is disabled while a document is
-    // read (no repaint then); the 3-D library is present; a 3-D pass is open;
-    // EPS output is being written; the drawing views were drawn over the
-    // last repaint.
-    uint8_t drawingEnabled = 1;
+    // Display state of the views: repaints draw only while repaintEnabled
+    // is set (reading a document clears it); the 3-D library is present; a
+    // 3-D pass is open; EPS output is being written; the drawing views were
+    // drawn over the last repaint.
+    uint8_t repaintEnabled = 1;
     int16_t gl3DAvailable = 0;
     uint8_t in3DDraw = 0;
     uint8_t postScriptActive = 0;
@@ -137,6 +152,27 @@ public:
     uint8_t Quitting = 0;
     // The view palette's perspective switch (its item 9 is marked by it).
     uint8_t perspectiveMode = 0;
+    // The perspective factor of the perspective-distance dialog (a share of
+    // the view's size) and the eye distance the perspective tool made of it.
+    static constexpr double kStartPerspectiveRatio = 0.8;
+    double perspectiveRatio = kStartPerspectiveRatio;
+    double perspectiveDistance = 0.0;
+    // The design explorer's feature tree follows model changes only while
+    // set; sketch constraints are displayed while sketchDisplay is set.
+    uint8_t featureTreeUpdates = 1;
+    uint8_t sketchDisplay = 1;
+    // The model extents: extentsDirty asks for the window extents to be
+    // recomputed before the next tool or pick; extentsChanged says that
+    // entities, views or layers changed the extents since the extents
+    // computation last kept modelExtentsMin and modelExtentsMax. It starts
+    // set: no extents have been computed yet, and the first view set-up
+    // must not take the empty box for the model's.
+    uint8_t extentsDirty = 0;
+    uint8_t extentsChanged = 1;
+    Pt3D modelExtentsMin;
+    Pt3D modelExtentsMax;
+    // The drawing-size choice to take the printer's resolution.
+    int16_t usePrinterDpi = 0;
 
     // Input windows by slot 1 to 24. ShowInputWin records whether the slot's
     // window is shown and checks its Window menu item, when it has one;

@@ -360,6 +360,7 @@ void KB_SetOption(short index)
         if (globals != nullptr) {
             globals->curMenuId = c.menuId;
             globals->curMenuItem = c.item;
+            globals->curMenuSubItem = static_cast<uint8_t>(c.subItem);
         }
         NewOption = 1;
         if (c.subItem != -1)

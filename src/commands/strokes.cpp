@@ -190,7 +190,7 @@ short STROKE_TrackStroke(short* start, short* end, long* code)
         return 0;
     const auto cmdHook = globals->GetExecuteWhenCmdHit();
     globals->SetExecuteWhenCmdHit(nullptr);
-    const short cursor = globals->inputCursor;
+    const short cursor = globals->cursorId;
     EVT_SetCursor(1, kStrokeCursor, -1);
     SCData::ClearOldLocations();
 

@@ -23,6 +23,7 @@ void DSP_InstallDrawingHooks()
     e.drawLine = DSP_DrawLine;
     e.drawConstructionLine = DSP_DrawConstructionLine;
     e.drawMarker = DSP_DrawMarker;
+    e.drawPointSymbol = DSP_DrawPointSymbol;
     e.drawDashedVector = DSP_DrawDashedVector;
     CP_Hooks().drawNormal = DSP_DrawNormal;
     e.widthToPixelWidth = DSP_WidthToPixelWidth;

@@ -339,7 +339,7 @@ void qozWindowClass::UpdateGlobalPtrs(short activate)
 
     notifySelect(1);
     if (hooks().snapInitCursor != nullptr) hooks().snapInitCursor(1);
-    ENT_State().docExtentsValid = 0;
+    if (globals != nullptr) globals->extentsChanged = 1;
     globals->curWindowId = WindowId;
     if (hooks().promptUpdateWindowSizes != nullptr) hooks().promptUpdateWindowSizes();
     if (hooks().promptDraw != nullptr) hooks().promptDraw();

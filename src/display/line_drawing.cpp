@@ -546,7 +546,8 @@ void DSP_DrawLine(long n, Pt3D* pts, kxLineFont* font, short mode)
     const bool threeD = DSP_Drawing3D();
     const bool printing = DSP_Printing();
     const bool patterned = font != nullptr && (font->GetLineStyle() != 0 || printing);
-    const bool arrows = font != nullptr && (font->QryShowArrowStart() || font->QryShowArrowEnd());
+    const bool arrows = font != nullptr && (font->QryShowArrowStart() || font->QryShowArrowEnd()) &&
+                        (globals == nullptr || globals->drawArrowheads != 0);
     // The ends of the line as the caller gave them, for the arrowheads.
     Pt3D ends[4];
     if (arrows && n >= 2) {

@@ -102,6 +102,59 @@ void DSP_DrawMarker(Pt3D* p, short kind)
     DSP_2DCalls().drawPoly(1, 4, xs, ys, kind);
 }
 
+void DSP_DrawPointSymbol(const Pt3D& p, short symbol, short mode)
+{
+    if (curview == nullptr) return;
+    if (threeDPass()) {
+        drawPoint3D(static_cast<short>(mode == kSelectedKind ? kPointSize3D + 2 * selectSize() : kPointSize3D), p);
+        return;
+    }
+    short s = symbol == kPointPlus || symbol == kPointCross ? 2 : 3;
+    if (DSP_Printing() && globals != nullptr) s = static_cast<short>(s * globals->outputScale);
+    short x = 0, y = 0;
+    curview->ModToWin(p, &x, &y);
+    // A symbol that would touch the window's edge is left out whole.
+    const ViewData& d = curview->data;
+    if (x - s <= d.sMinX || x + s >= d.sMaxX || y - s <= d.sMinY || y + s >= d.sMaxY) return;
+    const Display2DCalls& g = DSP_2DCalls();
+    auto line = [&g](int x0, int y0, int x1, int y1) {
+        g.moveTo(static_cast<short>(x0), static_cast<short>(y0));
+        g.lineTo(static_cast<short>(x1), static_cast<short>(y1));
+    };
+    auto cross = [&] {
+        line(x - s, y - s, x + s, y + s);
+        line(x - s, y + s, x + s, y - s);
+    };
+    auto circle = [&] {
+        constexpr short kFrameOval = 5;
+        g.oval(kFrameOval, static_cast<short>(x - s), static_cast<short>(y - s), static_cast<short>(x + s),
+               static_cast<short>(y + s), 0);
+    };
+    switch (symbol) {
+    case kPointPlus:
+        line(x - s, y, x + s, y);
+        line(x, y - s, x, y + s);
+        break;
+    case kPointCross:
+        cross();
+        break;
+    case kPointCircle:
+        circle();
+        break;
+    case kPointSquare:
+        g.moveTo(static_cast<short>(x - s), static_cast<short>(y - s));
+        g.lineTo(static_cast<short>(x + s), static_cast<short>(y - s));
+        g.lineTo(static_cast<short>(x + s), static_cast<short>(y + s));
+        g.lineTo(static_cast<short>(x - s), static_cast<short>(y + s));
+        g.lineTo(static_cast<short>(x - s), static_cast<short>(y - s));
+        break;
+    default:
+        circle();
+        cross();
+        break;
+    }
+}
+
 // ---- Boxes ----
 
 void DSP_BoxViewExtents(const Pt3D& min, const Pt3D& max, Pt3D* vmin, Pt3D* vmax)

@@ -12,6 +12,13 @@ void DSP_DrawPnt(const Pt3D& p);
 // kind is the platform's drawing mode; 10 (selected) is larger.
 void DSP_DrawHilitePnt(const Pt3D& p, short kind);
 void DSP_DrawMarker(Pt3D* p, short kind);
+// The point symbol at a model point, centred on its window point: 10 plus
+// and 11 cross of half-size 2, 12 circle and 13 square of half-size 3, any
+// other a circle with the cross (scaled by the output scale when printing);
+// nothing when it would touch the window's edge. Through OpenGL a point of
+// the marker's size (enlarged in mode 10, the selection).
+enum : short { kPointPlus = 10, kPointCross = 11, kPointCircle = 12, kPointSquare = 13 };
+void DSP_DrawPointSymbol(const Pt3D& p, short symbol, short mode);
 
 // The view-space extents of the model box with corners min and max.
 void DSP_BoxViewExtents(const Pt3D& min, const Pt3D& max, Pt3D* vmin, Pt3D* vmax);

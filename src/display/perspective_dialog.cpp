@@ -26,7 +26,16 @@ constexpr unsigned kDistanceGroupText = 2678;
 constexpr const char* kSection = "Perspective Distance";
 constexpr const char* kDistanceKey = "Distance";
 
-double g_distance = 1.0;
+// The perspective factor lives in globals; before they exist it is the
+// factor they start with.
+double perspectiveRatio()
+{
+    return globals != nullptr ? globals->perspectiveRatio : GlobalClass::kStartPerspectiveRatio;
+}
+void setRatio(double value)
+{
+    if (globals != nullptr) globals->perspectiveRatio = value;
+}
 
 // The view's eye distance for a perspective distance: the distance in
 // units of the view box's larger side, ten of them at distance 1.
@@ -41,7 +50,9 @@ double eyeDistance(const ViewClass& view, double distance)
 void applyDistance(double distance)
 {
     if (curview == nullptr || !curview->Perspective()) return;
-    curview->FocalLength(eyeDistance(*curview, distance));
+    const double eye = eyeDistance(*curview, distance);
+    if (globals != nullptr) globals->perspectiveDistance = eye;
+    curview->FocalLength(eye);
     VIEW_SetPerspective(1);
 }
 
@@ -57,10 +68,10 @@ short staticMode() { return RenderOptions != nullptr ? RenderOptions->staticMode
 
 } // namespace
 
-double VIEW_PerspectiveDistance() { return g_distance; }
+double VIEW_PerspectiveDistance() { return perspectiveRatio(); }
 void VIEW_SetPerspectiveDistance(double distance)
 {
-    if (distance > 0 && std::isfinite(distance)) g_distance = distance;
+    if (distance > 0 && std::isfinite(distance)) setRatio(distance);
 }
 
 void VIEW_RestorePerspectiveDistance()
@@ -72,12 +83,12 @@ void VIEW_RestorePerspectiveDistance()
 void VIEW_SavePerspectiveDistance()
 {
     IniFile ini(DLGC_DialogsIniPath(), true);
-    ini.PutDFLOAT(kSection, kDistanceKey, g_distance);
+    ini.PutDFLOAT(kSection, kDistanceKey, perspectiveRatio());
 }
 
 qozPerspectiveDistDlgC::qozPerspectiveDistDlgC(unsigned a, unsigned b)
     : qozDialog(SYS_OID_DIALOG, ISTR_Text(kTitleText).c_str(), {0, 0, 369, 79}, b, a, kSection),
-      _distance(g_distance)
+      _distance(perspectiveRatio())
 {
     RestorePosition(QOZ_REF_SCREEN, 0);
     AddControl(new qozFloatControl(this, kDistanceId, 0, 0.0, {8, 20, 88, 39}));
@@ -91,7 +102,7 @@ qozPerspectiveDistDlgC::qozPerspectiveDistDlgC(unsigned a, unsigned b)
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {290, 4, 365, 25}));
     AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {290, 29, 365, 50}));
     AddControl(new qozPushBtnControl(this, kApplyId, 1, ISTR_Text(kApplyText).c_str(), {290, 54, 365, 75}));
-    _openDistance = g_distance;
+    _openDistance = perspectiveRatio();
     _openView = curview;
     if (_openView != nullptr) _openData = new ViewData(_openView->data);
 }
@@ -158,7 +169,7 @@ void qozPerspectiveDistDlgC::_SliderMoved()
     SetControlText(kDistanceId, value, 3);
     _invalid = false;
     _distance = value;
-    g_distance = value;
+    setRatio(value);
     if (curview != nullptr && curview->Perspective()) {
         applyDistance(value);
         repaintCurrent(drawMode());
@@ -183,7 +194,7 @@ void qozPerspectiveDistDlgC::_TextChanged()
     if (_slider != nullptr) _slider->SetValue(value);
     if (value > kMinDistance) {
         _distance = value;
-        g_distance = value;
+        setRatio(value);
         applyDistance(value);
     }
 }
@@ -191,14 +202,14 @@ void qozPerspectiveDistDlgC::_TextChanged()
 bool qozPerspectiveDistDlgC::_Store(double value)
 {
     if (!(value > kMinDistance)) return false;
-    g_distance = value;
+    setRatio(value);
     applyDistance(value);
     return true;
 }
 
 void qozPerspectiveDistDlgC::_Restore()
 {
-    g_distance = _openDistance;
+    setRatio(_openDistance);
     if (_openView == nullptr || _openData == nullptr || curview != _openView) return;
     _openView->data = *_openData;
     repaintCurrent(drawMode());
@@ -221,12 +232,12 @@ qozPerspectiveDistDlgC* DLG_PerspectiveDialog()
 bool VIEW_PerspectiveDistanceDialog()
 {
     qozPerspectiveDistDlgC dialog(0, 1);
-    dialog.Distance(g_distance);
+    dialog.Distance(perspectiveRatio());
     if (dialog.Manage() != 1) return false;
-    if (dialog.Distance() > 0) g_distance = dialog.Distance();
+    if (dialog.Distance() > 0) setRatio(dialog.Distance());
     VIEW_SavePerspectiveDistance();
     if (curview != nullptr) {
-        applyDistance(g_distance);
+        applyDistance(perspectiveRatio());
         VIEW_SetPerspective(curview->Perspective() ? 1 : 0);
         repaintCurrent(staticMode());
     }

@@ -328,8 +328,11 @@ void RND_SetOptions()
     float intensity = r.transparencyIntensity, clipIntensity = r.cpTransparencyIntensity;
     EnvMap map = r.envMap;
     std::string preset = r.renderPreset;
+    // What the dialog changes of the shaded faceting setting stays only on OK.
+    const int16_t shadedOption = globals->shadedDisplayOption;
     if (DLG_RenderOptions(staticMode, dynamicMode, nowMode, flip, antiAlias, zCurves, eyeClip, facetEdges,
                           transparency, clipPlanes, intensity, cull, envMap, map, clipIntensity, preset) == 0) {
+        globals->shadedDisplayOption = shadedOption;
         SYS_SetTransparencyFactor(r.transparencyIntensity);
         SYS_SetSPTransparencyFactor(r.cpTransparencyIntensity);
         repaintStatic();

@@ -542,7 +542,7 @@ short VIEW_SetPerspective(short on)
     curview->Perspective(on);
     ENTLIST_UpdateWindowExtents(1);
     double x0, y0, z0, x1, y1, z1;
-    if (!ENT_State().docExtentsValid) ENTLIST_Extents(1, &x0, &y0, &z0, &x1, &y1, &z1, 0);
+    if (globals != nullptr && globals->extentsChanged != 0) ENTLIST_Extents(1, &x0, &y0, &z0, &x1, &y1, &z1, 0);
     ENTLIST_Extents(2, &x0, &y0, &z0, &x1, &y1, &z1, 0);
     curview->UpdateExtents(Pt3D(curview->data.viewMin.x, curview->data.viewMin.y, 0),
                            Pt3D(curview->data.viewMax.x, curview->data.viewMax.y, 0));

@@ -131,13 +131,12 @@ void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& ref, double& nearDist
     if (globals == nullptr) return;
 
     const ViewHooks& h = VIEW_Hooks();
-    EntInterfaceState& st = ENT_State();
-    if (!st.docExtentsValid) {
+    if (globals->extentsChanged != 0) {
         double x0, y0, z0, x1, y1, z1;
         ENTLIST_Extents(1, &x0, &y0, &z0, &x1, &y1, &z1, 0);
     }
-    Pt3D lo = st.docMin;
-    Pt3D hi = st.docMax;
+    Pt3D lo = globals->modelExtentsMin;
+    Pt3D hi = globals->modelExtentsMax;
     Pt3D gridLo, gridHi;
     if (h.gridBox != nullptr && h.gridBox(&gridLo, &gridHi)) {
         widen(lo, hi, gridLo);

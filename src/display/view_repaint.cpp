@@ -170,7 +170,7 @@ void threeDRoad(ViewClass* view, short mode, short setWindow, PictClass* pict)
                 up.drawAuxViews(30);
                 up.drawAuxViews(31);
             }
-            ENT_State().docExtentsValid = 0;
+            if (globals != nullptr) globals->extentsChanged = 1;
             curview = view;
             if (h > 0) View_RepaintOtherGeometry();
         }
@@ -185,7 +185,7 @@ void threeDRoad(ViewClass* view, short mode, short setWindow, PictClass* pict)
 
 short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* pict)
 {
-    if (globals != nullptr && globals->drawingEnabled == 0) return 0;
+    if (globals != nullptr && globals->repaintEnabled == 0) return 0;
     if (gRepainting) return 0;
     gRepainting = true;
     if (status != 0 && (mode == 1 || mode == 12)) mode = 16;
@@ -193,6 +193,9 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* p
     ViewClass* saved = curview;
     curview = this;
     if (globals != nullptr) globals->auxViewsDrawn = 0;
+    // A drawing pass may change the shaded faceting setting for itself; the
+    // repaint puts the user's setting back.
+    const int16_t shadedOption = globals != nullptr ? globals->shadedDisplayOption : 1;
     RND_SetRepaintMode(mode);
 
     const ViewUpcalls& up = VIEW_Upcalls();
@@ -219,6 +222,7 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* p
     }
 
     curview = saved;
+    if (globals != nullptr) globals->shadedDisplayOption = shadedOption;
     if (up.initSnapCursor != nullptr) up.initSnapCursor();
     if (VIEW_Hooks().editedDrawingView != nullptr && VIEW_Hooks().editedDrawingView() != nullptr)
         VIEW_SetAuxViewWorkPlane();

@@ -470,7 +470,7 @@ void WINDOW_Tile()
     // The last window is placed first, W1 last.
     for (int k = n - 1; k >= 0; --k)
         tiled[k]->Resize(places[k].left, places[k].top, places[k].width, places[k].height);
-    ENT_State().docExtentsValid = 0;
+    if (globals != nullptr) globals->extentsChanged = 1;
     promptUpdateWindowSizes();
     WINDOW_PutPalettesFront(tiled[0]);
     if (hooks().promptDraw != nullptr)

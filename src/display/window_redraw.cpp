@@ -237,7 +237,7 @@ void WINDOW_ClearAndDrawBorder()
         width = static_cast<short>(width - kScrollBarWidth);
     if (rec->HasHScroll != 0)
         height = static_cast<short>(height - kScrollBarWidth);
-    if (globals != nullptr && globals->drawingEnabled == 0)
+    if (globals != nullptr && globals->repaintEnabled == 0)
         return;
     // A full clear also takes away what was drawn in exclusive-or (snap
     // hints, rubber bands), as a new 3-D frame does: their owners draw them

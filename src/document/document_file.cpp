@@ -530,6 +530,12 @@ bool FILEIO_readdatabase(FileNameSpec& spec, char kind, FileFlags& flags, double
     FileStream file = spec.stream;
     spec.stream = nullptr;
     gLastError.clear();
+    // No window repaints a document half read; the repaints are enabled
+    // again however the read ends.
+    struct RepaintsHeld {
+        RepaintsHeld() { if (globals != nullptr) globals->repaintEnabled = 0; }
+        ~RepaintsHeld() { if (globals != nullptr) globals->repaintEnabled = 1; }
+    } repaintsHeld;
     auto close = [&] {
         if (file != nullptr) std::fclose(file);
         if (kind == 1) ASC_ResetDepth();

@@ -355,7 +355,7 @@ short UndoList::CloseList()
     // The document's extents are taken again when next asked for (the view's
     // depth range reads them only while they are valid): a walk of the whole
     // list on every command would cost more than most commands.
-    ENT_State().docExtentsValid = 0;
+    if (globals != nullptr) globals->extentsChanged = 1;
     // The constraint module's resolve (CheckDCMUpdate) does no solving
     // yet, so nothing is asked of it here.
     ENTU_UpdateUsedFonts();

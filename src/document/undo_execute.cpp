@@ -619,7 +619,7 @@ void UndoList::finishApplying(UndoCmd*, short repaint)
 {
     LINKUIO_RegenAll(0);
     ENTLIST_UpdateWindowExtents(1);
-    ENT_State().docExtentsValid = 0;
+    if (globals != nullptr) globals->extentsChanged = 1;
     if (repaint && curDrawView != nullptr) {
         const short mode = RenderOptions != nullptr ? RenderOptions->staticMode : 1;
         curDrawView->Repaint(mode, 1, 1, nullptr);

@@ -203,6 +203,66 @@ bool editTextFits(const Control& field, std::string_view text)
     return fonts().textWidth(number, size, 0, text) <= room;
 }
 
+namespace {
+
+// One shown line of an edit field: the characters [begin, end) and whether
+// a return or the text's end ends it (else the field wrapped it).
+struct EditLine {
+    int begin = 0;
+    int end = 0;
+    bool hardEnd = true;
+};
+
+// The shown lines of an edit field, measured in its own font. A wrapped line
+// keeps the blanks it broke at, so that every character is on one line.
+std::vector<EditLine> editLines(const Control& field)
+{
+    std::vector<EditLine> lines;
+    const std::string& text = field.title;
+    const std::vector<int> starts = lineStarts(text);
+    const bool wraps = field.multiLine && field.wrapsWords;
+    const int room = field.bounds.inset(kEditInsetX, kEditInsetY).width();
+    const int number = field.fontNumber >= 0 ? field.fontNumber : kSystemFontNumber;
+    const int size = field.fontSize > 0 ? field.fontSize : theme::kTextSize;
+    auto width = [&](int from, int to) {
+        return fonts().textWidth(number, size, 0, std::string_view(text).substr(size_t(from), size_t(to - from)));
+    };
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const int end = lineEnd(text, starts, i);
+        int pos = starts[i];
+        while (wraps && room > 0 && width(pos, end) > room) {
+            // The longest head that fits, at least one character.
+            int fit = pos + 1;
+            while (fit < end && width(pos, fit + 1) <= room)
+                ++fit;
+            int cut = fit;
+            for (int k = std::min(fit, end - 1); k > pos; --k)
+                if (text[size_t(k)] == ' ') {
+                    cut = k;
+                    break;
+                }
+            while (cut < end && text[size_t(cut)] == ' ')
+                ++cut;
+            if (cut >= end)
+                break;
+            lines.push_back({pos, cut, false});
+            pos = cut;
+        }
+        lines.push_back({pos, end, true});
+    }
+    return lines;
+}
+
+int editLineOf(const std::vector<EditLine>& lines, int pos)
+{
+    int line = 0;
+    while (line + 1 < int(lines.size()) && lines[size_t(line + 1)].begin <= pos)
+        ++line;
+    return line;
+}
+
+} // namespace
+
 bool Control::takesFocus() const
 {
     switch (kind) {
@@ -548,11 +608,11 @@ int ControlSet::caretAt(const Control& field, Point local) const
     TextOf font(field);
     auto port = Port::create(1, 1);
     setupText(*port);
-    std::vector<int> starts = lineStarts(field.title);
+    const std::vector<EditLine> lines = editLines(field);
     size_t line = 0;
     if (field.multiLine)
-        line = std::clamp((local.y - field.bounds.top - 4) / kEditLineHeight, 0, int(starts.size()) - 1);
-    int begin = starts[line], end = lineEnd(field.title, starts, line);
+        line = size_t(std::clamp((local.y - field.bounds.top - 4) / kEditLineHeight, 0, int(lines.size()) - 1));
+    int begin = lines[line].begin, end = lines[line].end;
     int x = local.x - field.bounds.left - 6;
     for (int i = begin; i < end; ++i) {
         int left = port->textWidth(std::string_view(field.title).substr(begin, i - begin));
@@ -876,8 +936,14 @@ bool ControlSet::editKey(Control& field, unsigned char c, unsigned char, uint16_
             field.selStart = to;
         field.selEnd = to;
     };
-    std::vector<int> starts = lineStarts(field.title);
-    auto lineOf = [&](int pos) { return int(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()) - 1; };
+    const std::vector<EditLine> lines = editLines(field);
+    auto lineOf = [&](int pos) { return editLineOf(lines, pos); };
+    // The last caret place on a line: before the blank a wrapped line ends
+    // with, so that the caret stays on that line.
+    auto lastOn = [&](int line) {
+        const EditLine& l = lines[size_t(line)];
+        return l.hardEnd ? l.end : std::max(l.begin, l.end - 1);
+    };
     switch (c) {
     case kLeftKey:
         if (hasSelection && !shift)
@@ -892,10 +958,10 @@ bool ControlSet::editKey(Control& field, unsigned char c, unsigned char, uint16_
             move(field.selEnd + 1);
         return true;
     case kHomeKey:
-        move(field.multiLine ? starts[lineOf(field.selEnd)] : 0);
+        move(field.multiLine ? lines[size_t(lineOf(field.selEnd))].begin : 0);
         return true;
     case kEndKey:
-        move(field.multiLine ? lineEnd(field.title, starts, lineOf(field.selEnd)) : size);
+        move(field.multiLine ? lastOn(lineOf(field.selEnd)) : size);
         return true;
     case kUpKey:
     case kDownKey: {
@@ -904,9 +970,9 @@ bool ControlSet::editKey(Control& field, unsigned char c, unsigned char, uint16_
             return true;
         }
         int line = lineOf(field.selEnd);
-        int column = field.selEnd - starts[line];
-        int target = std::clamp(line + (c == kUpKey ? -1 : 1), 0, int(starts.size()) - 1);
-        move(std::min(starts[target] + column, lineEnd(field.title, starts, target)));
+        int column = field.selEnd - lines[size_t(line)].begin;
+        int target = std::clamp(line + (c == kUpKey ? -1 : 1), 0, int(lines.size()) - 1);
+        move(std::min(lines[size_t(target)].begin + column, lastOn(target)));
         return true;
     }
     case kBackspaceKey:
@@ -1010,10 +1076,10 @@ void ControlSet::drawControlText(Port& port, const Control& c, std::string& cut)
         Rect inner = b.inset(kEditInsetX, kEditInsetY);
         Rect oldClip = port.clip();
         port.setClip(inner.intersect(oldClip));
-        std::vector<int> starts = lineStarts(c.title);
+        const std::vector<EditLine> lines = editLines(c);
         int lo = std::min(c.selStart, c.selEnd), hi = std::max(c.selStart, c.selEnd);
-        for (size_t line = 0; line < starts.size(); ++line) {
-            int begin = starts[line], end = lineEnd(c.title, starts, line);
+        for (size_t line = 0; line < lines.size(); ++line) {
+            int begin = lines[line].begin, end = lines[line].end;
             int top = c.multiLine ? inner.top + 1 + int(line) * kEditLineHeight
                                   : inner.top + (inner.height() - kEditLineHeight) / 2;
             if (top > inner.bottom)
@@ -1026,7 +1092,9 @@ void ControlSet::drawControlText(Port& port, const Control& c, std::string& cut)
             port.setForeColor(text);
             port.moveTo(inner.left, top + (kEditLineHeight + info.ascent - info.descent) / 2);
             port.drawText(all.substr(begin, end - begin));
-            if (focused && lo == hi && c.selEnd >= begin && c.selEnd <= end && caretVisible()) {
+            // At a wrap the caret shows at the start of the next line.
+            const bool caretHere = c.selEnd >= begin && (c.selEnd < end || (c.selEnd == end && lines[line].hardEnd));
+            if (focused && lo == hi && caretHere && caretVisible()) {
                 int x = xAt(c.selEnd);
                 fill(port, {x, top + 1, x + 1, top + kEditLineHeight - 1}, kText);
             }

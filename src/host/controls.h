@@ -93,6 +93,10 @@ struct Control {
     bool isCancel = false;     // push button chosen by Escape
     bool keepsEscape = false;  // edit field that Escape ends itself (an in-place edit)
     bool multiLine = false;    // edit fields
+    // Multi-line edit fields: a line too wide for the field also breaks at
+    // its last blank that fits (inside a word longer than the field),
+    // besides breaking at returns.
+    bool wrapsWords = false;
     bool rightAligned = false; // static text
     bool multipleSelection = false; // lists
     int fontNumber = -1; // the text font, -1 for the standard one

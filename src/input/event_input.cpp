@@ -385,8 +385,8 @@ void EVT_GetMouse(short* x, short* y, char* key, short* button, short mode, shor
                         hooks().trackballMouseDown(*x, *y);
                     *button = kNoButton;
                 } else if (inDrawing) {
-                    globals->lastClickX = *x;
-                    globals->lastClickY = *y;
+                    globals->pasteX = *x;
+                    globals->pasteY = *y;
                 } else {
                     offerClickToWindows(x, y, key, button, window);
                     returnNow = true;
@@ -450,7 +450,7 @@ void EVT_SetInputCursor()
     const short shown = PREFS_ToolCursors() ? evt_CurrentSarnixCursor : kArrowCursor;
     SYS_SetCursor(shown);
     if (globals != nullptr)
-        globals->inputCursor = shown;
+        globals->cursorId = shown;
 }
 
 void EVT_SetCursor(unsigned char kind, unsigned char cursor, short window)
@@ -458,11 +458,11 @@ void EVT_SetCursor(unsigned char kind, unsigned char cursor, short window)
     if (kind == 1) {
         SYS_SetCursor(cursor);
         if (window != -1 && globals != nullptr)
-            globals->inputCursor = cursor;
+            globals->cursorId = cursor;
     } else if (kind == 2) {
         EVT_SetInputCursor();
     } else {
-        SYS_SetCursor(input_internal::inCurrentDrawingWindow(window) ? globals->inputCursor : 0);
+        SYS_SetCursor(input_internal::inCurrentDrawingWindow(window) ? globals->cursorId : 0);
     }
 }
 

@@ -56,7 +56,7 @@ void SelectClass::endPick(const SelectStruct& req, short savedActive)
 
 void SelectClass::beginPick(const SelectStruct& req)
 {
-    if (ENT_State().windowExtentsPending) ENTLIST_UpdateWindowExtents(1);
+    if (globals != nullptr && globals->extentsDirty != 0) ENTLIST_UpdateWindowExtents(1);
     pickDialogShown = 0;
     selectActive = 1;
     LastSelect = req;
@@ -133,7 +133,7 @@ bool SelectClass::GetSelect(SelectStruct& request, short, bool pollRelease)
                         LastSelect = req;
                     }
                 }
-                if (ENT_State().windowExtentsPending) ENTLIST_UpdateWindowExtents(1);
+                if (globals != nullptr && globals->extentsDirty != 0) ENTLIST_UpdateWindowExtents(1);
                 if (firstPick && req.selectLevel == 1) {
                     DeSelect(1);
                     startCount = 0;

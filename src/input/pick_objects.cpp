@@ -99,7 +99,7 @@ bool nearClick(const EntData* ent, short cx, short cy, short half)
 
 void refreshWindowExtents()
 {
-    if (ENT_State().windowExtentsPending) ENTLIST_UpdateWindowExtents(1);
+    if (globals != nullptr && globals->extentsDirty != 0) ENTLIST_UpdateWindowExtents(1);
 }
 
 bool isSolidLike(const EntData* ent)

@@ -176,7 +176,7 @@ bool EVT_DAClass::GetModelPoints(short mode)
         input_internal::waitButtonUp();
     SCData* sc = SmartCursor;
     const short savedSnaps = sc != nullptr ? sc->SnapsEnabled(0) : 0;
-    const short savedCursor = globals != nullptr ? globals->inputCursor : 1;
+    const short savedCursor = globals != nullptr ? globals->cursorId : 1;
     const unsigned char savedFilter = sc != nullptr ? sc->selFilter : 0;
     const int16_t savedMarkers = sc != nullptr ? sc->drawMarkers : 1;
     if (sc != nullptr) {

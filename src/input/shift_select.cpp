@@ -183,7 +183,7 @@ void SelectClass::SelectTracker(short, short x, short y)
 void SelectClass::ShiftSelect()
 {
     if (gSelect == nullptr) return;
-    if (globals != nullptr) globals->inputCursor = 0;
+    if (globals != nullptr) globals->cursorId = 0;
     SetSelectCursor(LastSelect);
     gAbort = 0;
     lastExtendID = -2;
@@ -237,7 +237,7 @@ long ENTSEL_RankClosestCurves(const SelectStruct& req, const Pt3D& point)
     if (gSelect == nullptr) return 0;
     gSelect->SetCount(0);
     if (thelist == nullptr || curview == nullptr) return 0;
-    if (ENT_State().windowExtentsPending) ENTLIST_UpdateWindowExtents(1);
+    if (globals != nullptr && globals->extentsDirty != 0) ENTLIST_UpdateWindowExtents(1);
     struct Ranked {
         EntData* curve;
         Pt3D near;

@@ -17,6 +17,7 @@
 #include "entities/curves/curve.h"
 #include "entities/curves/curve_queries.h"
 #include "entities/curves/line.h"
+#include "entities/curves/polygon.h"
 #include "input/snap_points.h"
 #include "platform/input.h"
 
@@ -224,6 +225,16 @@ short SCData::AddPerpTangents()
         Pt3D normal;
         CURVE_GetPlane(curve, &normal, nullptr);
         Pt3D perp = tangent ^ normal;
+        if (perp.normalize() == 0) return 0;
+        return AddPerpTangents(base, tangent, perp);
+    }
+    if (auto* polygon = dynamic_cast<PolyClass*>(snapCurve)) {
+        Pt3D base, tangent;
+        double t = 0;
+        polygon->ProjectPoint(p, &base, &tangent, &t);
+        if (tangent.normalize() == 0) return 0;
+        // The polygon's plane: the normal of its two plane axes.
+        Pt3D perp = tangent ^ (polygon->Info().xAxis ^ polygon->Info().yAxis);
         if (perp.normalize() == 0) return 0;
         return AddPerpTangents(base, tangent, perp);
     }

@@ -279,7 +279,7 @@ void SCData::CheckCursorSnaps(short* px, short* py, short button, char key)
     // while the step calls them.
     const uint8_t savedInterrupt = globals != nullptr ? globals->kernelInterruptEnabled : 0;
     if (globals != nullptr) globals->kernelInterruptEnabled = 0;
-    if (ENT_State().windowExtentsPending) ENTLIST_UpdateWindowExtents(1);
+    if (globals != nullptr && globals->extentsDirty != 0) ENTLIST_UpdateWindowExtents(1);
 
     oldX = x;
     oldY = y;

@@ -4,6 +4,13 @@
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BinTools.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS_Compound.hxx>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <charconv>
 #include <cstdint>
@@ -424,19 +431,105 @@ short FileThisEntity(const EntData* entity, short method)
     }
 }
 
+namespace {
+
+// The bodies of a save list, each once: an edge or face stands for the body
+// it belongs to.
+std::vector<BODY*> listBodies(const ENTITY_LIST& list)
+{
+    std::vector<BODY*> bodies;
+    for (ENTITY* e : list) {
+        BODY* body = e != nullptr ? e->Owner() : nullptr;
+        if (body != nullptr && std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
+    }
+    return bodies;
+}
+
+// The save list as one body: the body itself when there is one, else a new
+// compound of all of them placed where they stand (the caller deletes it).
+BODY* oneBody(const std::vector<BODY*>& bodies, std::unique_ptr<BODY>* made)
+{
+    if (bodies.size() == 1) return bodies.front();
+    TopoDS_Compound compound;
+    const outcome result = KERNEL_Bracket([&] {
+        BRep_Builder builder;
+        builder.MakeCompound(compound);
+        for (BODY* body : bodies)
+            builder.Add(compound, body->data().base.Moved(TopLoc_Location(body->data().trsf)));
+    });
+    if (!result.ok()) return nullptr;
+    made->reset(KERNEL_MakeBody(compound));
+    return made->get();
+}
+
+}  // namespace
+
 short GEI_WriteEntity(EntData* entity, FileStream file, char kind)
 {
-    if (!FileThisEntity(entity, gFileMethod)) return 0;
-    ENTITY* kernelEntity = GEI_GetEntity(entity);
-    if (file == nullptr || kernelEntity == nullptr || kernelEntity->Kind() != KernelKind::Body)
-        return 0;
-    GEI_SetACISColor(entity, kernelEntity);
-    if (GEI_WriteBody(static_cast<BODY*>(kernelEntity), file, kind)) return 1;
+    if (file == nullptr || entity == nullptr || !FileThisEntity(entity, gFileMethod)) return 0;
+    ENTITY_LIST list;
+    switch (entity->m_flags.type) {
+    case ENT_SOLID:
+    case ENT_FREEFORM_SURFACE: add_Solid(entity, list, 1, 1); break;
+    case ENT_KERNEL_CURVE: add_Curve(entity, list, 0, 1); break;
+    case ENT_GROUP: {
+        // A group's block holds what its members, nested groups included,
+        // keep of the kernel's.
+        GroupGatherContext context;
+        context.list = &list;
+        context.convert = 0;
+        context.include = 1;
+        LINK_ForEachChild(entity, LINK_GROUP, gei_WriteGroupEnt, &context);
+        break;
+    }
+    default: {
+        // Anything else that holds a body of its own (a generic entity
+        // keeping a solid, say) writes it as it is.
+        ENTITY* k = GEI_GetEntity(entity);
+        if (k != nullptr) list.push_back(k);
+        break;
+    }
+    }
+    const std::vector<BODY*> bodies = listBodies(list);
+    if (bodies.empty()) return 0;
+    std::unique_ptr<BODY> compound;
+    BODY* body = oneBody(bodies, &compound);
+    if (body != nullptr && GEI_WriteBody(body, file, kind)) return 1;
     // A body that should go out and cannot is the save's failure, not a
     // silent loss: the document writer asks after every save.
     ++gWriteFailures;
     warn("A kernel body could not be written.");
     return 0;
+}
+
+short GEI_FileList(ENTITY_LIST* list, const char* path)
+{
+    if (list == nullptr || path == nullptr || path[0] == '\0') return 0;
+    const std::vector<BODY*> bodies = listBodies(*list);
+    // Created or emptied; never written through a link planted at the name.
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    FILE* file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (file == nullptr && fd >= 0) ::close(fd);
+    bool ok = file != nullptr;
+    if (ok) {
+        FILEIO_write_long(file, 1, static_cast<long>(bodies.size()));
+        for (BODY* body : bodies)
+            if (!GEI_WriteBody(body, file, 1)) ok = false;
+        if (std::ferror(file) != 0) ok = false;
+        if (std::fclose(file) != 0) ok = false;
+    }
+    if (!ok)
+        ReportError(outcome{KERR_NOT_DONE, std::string("The kernel file could not be written: ") + path}, nullptr,
+                    nullptr);
+    return ok ? 1 : 0;
+}
+
+short GEI_SaveOneObject(EntData* entity, const char* path)
+{
+    ENTITY* k = GEI_GetEntity(entity);
+    if (k == nullptr) return 0;
+    ENTITY_LIST list{k};
+    return GEI_FileList(&list, path);
 }
 
 long GEI_KernelWriteFailures() { return gWriteFailures; }
@@ -475,6 +568,7 @@ std::vector<EmbeddedItem> embeddedItems(const EntListClass& written, short metho
     for (EntListElement* el = written.GetFirst(); el != nullptr; el = el->Next(), ++place) {
         EntData* e = el->Data();
         if (e == nullptr || !gei_HasAcisData(e) || !FileThisEntity(e, method)) continue;
+        if (e->m_flags.type == ENT_SOLID && !e->SaveACISData()) continue;
         ENTITY* k = GEI_GetEntity(e);
         if (k != nullptr && k->Kind() == KernelKind::Body) items.push_back({place, e});
     }
@@ -483,8 +577,11 @@ std::vector<EmbeddedItem> embeddedItems(const EntListClass& written, short metho
 
 }  // namespace
 
-short add_Solid(EntData* entity, ENTITY_LIST& list, short /*includeUnsaved*/, short setColour)
+short add_Solid(EntData* entity, ENTITY_LIST& list, short includeUnsaved, short setColour)
 {
+    if (entity == nullptr) return 0;
+    // A solid that rebuilds its body from its parameters keeps none in files.
+    if (!includeUnsaved && entity->m_flags.type == ENT_SOLID && !entity->SaveACISData()) return 0;
     ENTITY* k = GEI_GetEntity(entity);
     if (k == nullptr) return 0;
     if (setColour) GEI_SetACISColor(entity, k);

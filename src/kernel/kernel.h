@@ -283,6 +283,8 @@ BODY* GEI_ReadBody(FileStream file, char kind);
 // missing ids filled and the counter raised past them; 0 on failure (the
 // entity is to be rebuilt from its parameters).
 // Only entities filed by the filing method (GEI_SetFileMode) write a body.
+// A solid or surface writes its body, a kernel curve its own kernel entity,
+// a group the bodies of its members (nested groups too) as one compound.
 short GEI_WriteEntity(EntData* entity, FileStream file, char kind);
 short GEI_ReadEntity(EntData* entity, FileStream file, char kind);
 // The filing method of the document being written: 1 (the default) every
@@ -311,8 +313,8 @@ long GEI_EmbeddedBodyCount(const EntListClass& written, short method);
 // Gathering kernel entities into a save list (the exchange files too).
 using ENTITY_LIST = std::vector<ENTITY*>;
 // A solid's or free-form surface's kernel entity, coloured first with
-// `setColour`. `includeUnsaved` is for solids that keep no kernel data in
-// documents; every solid keeps it so far. 1 when something was added.
+// `setColour`. Without `includeUnsaved` a solid that keeps no body in files
+// (SaveACISData false) is left out. 1 when something was added.
 short add_Solid(EntData* entity, ENTITY_LIST& list, short includeUnsaved, short setColour);
 // A kernel curve: with `convert` a new wire body of the program curve
 // (GEI_QOZToWire; the caller deletes it), else its own kernel entity, a
@@ -329,6 +331,13 @@ struct GroupGatherContext {
 // solids and surfaces through add_Solid, kernel curves through add_Curve,
 // nested groups through their members. Always 1 (go on).
 short gei_WriteGroupEnt(EntData* member, void* context);
+// Saves the bodies of the list (an edge or face stands for its body, each
+// body once) as a kernel text file at the path, created or emptied: the
+// count, then each body's text block. A failure is shown with ReportError;
+// 1 when all was written.
+short GEI_FileList(ENTITY_LIST* list, const char* path);
+// The same for one entity's kernel entity; 0 when it has none.
+short GEI_SaveOneObject(EntData* entity, const char* path);
 // Reads such a block (the stream is inside the document's framed section)
 // and gives each entity of the load, those behind `mark` (all when null),
 // its body by its place; a body whose place or type does not match is

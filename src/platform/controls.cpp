@@ -301,10 +301,12 @@ unsigned SYS_CreateEdit(unsigned dialog, unsigned id, const qozRect& bounds, con
 {
     unsigned h = makeControl(dialog, kEditObject, host::ControlKind::EditText, id, bounds, text);
     if (ControlClass* rec = SYS_ControlRecord(h)) {
-        // A field of more than two lines' height breaks lines; flag 0x1 asks
-        // for breaks at returns only, which is how every field breaks here.
-        (void)flags;
+        // A field of more than two lines' height shows several lines. The
+        // line-break setting of its text: crOnly 1 (flag 0x1) breaks at
+        // returns only, -1 also wraps words at the field's width.
+        const short crOnly = (flags & 0x1) != 0 ? 1 : -1;
         rec->control->multiLine = bounds.bottom - bounds.top > 40;
+        rec->control->wrapsWords = crOnly < 0;
         rec->dialog->controls->setText(*rec->control, rec->control->title);
     }
     return h;

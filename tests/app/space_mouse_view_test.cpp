@@ -31,7 +31,7 @@ protected:
     {
         savedGlobals = globals;
         globals = new GlobalClass;
-        globals->drawingEnabled = 0; // no window to repaint
+        globals->repaintEnabled = 0; // no window to repaint
         savedView = curview;
         curview = &view;
         view.SetWinLimits(0, 0, 400, 300);

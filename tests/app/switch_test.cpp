@@ -78,12 +78,12 @@ TEST_F(SwitchCommandTest, EveryCommandIsBracketedByTheToolsHook)
     for (auto [menu, item] : commands) {
         SCOPED_TRACE(testing::Message() << menu << "," << item);
         gSwitchLog.clear();
-        ENT_State().windowExtentsPending = 1;
+        globals->extentsDirty = 1;
         instream_options(menu, item);
         ASSERT_GE(gSwitchLog.size(), 2u);
         EXPECT_EQ(gSwitchLog.front(), Event('h', menu, item, 1)) << "phase 1 first";
         EXPECT_EQ(gSwitchLog.back(), Event('h', menu, item, 0)) << "phase 0 last";
-        EXPECT_EQ(ENT_State().windowExtentsPending, 0) << "the extents are brought up to date";
+        EXPECT_EQ(globals->extentsDirty, 0) << "the extents are brought up to date";
     }
 }
 

@@ -13,6 +13,8 @@
 
 #include "app/file_menu_fixture.h"
 #include "commands/menu.h"
+#include "commands/menus_more.h"
+#include "platform/platform_hooks.h"
 #include "platform/menus.h"
 #include "platform/print_job.h"
 #include "platform/printing.h"
@@ -236,6 +238,31 @@ TEST_F(FileCmdPrintWindowTest, WindowLargerThanThePageIsPrintedShrunkToFit)
     ASSERT_TRUE(std::filesystem::exists(target));
     const std::string pdf = readBytes(target);
     EXPECT_NE(pdf.find("/Image"), std::string::npos) << "the page holds the window's picture";
+}
+
+// Mode -2 puts the renderer's last picture into the window and prints it
+// on whatever background it has, asking nothing.
+TEST_F(FileCmdPrintWindowTest, ModeMinusTwoPrintsTheLastRenderedImageOnItsOwnBackground)
+{
+    WINDOW_AddDrawing(0);
+    ASSERT_NE(current(), nullptr);
+    CreateOrValidatePageFormat();
+    SYS_GetPageFormat()->hRes = SYS_GetPageFormat()->vRes = 72;
+    static int shown;
+    shown = 0;
+    const MenuCallbackHooks savedMenus = MENU_CallbackHooks();
+    const PlatformHooks savedPlatform = PLATFORM_Hooks();
+    MENU_CallbackHooks().displayLastImage = [](unsigned, unsigned) -> short { return static_cast<short>(++shown); };
+    PLATFORM_Hooks().backgroundColour = [](unsigned char rgb[3]) {
+        rgb[0] = rgb[1] = rgb[2] = 40;
+        return true;
+    };
+    EXPECT_EQ(SYS_PrnWindow(-2), 1);
+    EXPECT_EQ(shown, 1) << "the last rendered image is shown for the print";
+    EXPECT_EQ(SYS_PrnWindow(0), 1);
+    EXPECT_EQ(shown, 1) << "the other modes print the model's own redraw";
+    MENU_CallbackHooks() = savedMenus;
+    PLATFORM_Hooks() = savedPlatform;
 }
 
 }  // namespace

@@ -53,6 +53,34 @@ TEST(GlobalClass, DefaultsSayNoWindowNoRequestNoError)
     EXPECT_EQ(state.curMenuId, 100);
 }
 
+TEST(GlobalClass, DisplayPasteAndExtentsStateStartsAtItsDefaults)
+{
+    GlobalClass state;
+    struct Case {
+        const char* member;
+        double got;
+        double want;
+    };
+    const Case cases[] = {
+        {"shadedDisplayOption", double(state.shadedDisplayOption), 1},
+        {"drawArrowheads", double(state.drawArrowheads), 1},
+        {"perspectiveRatio", state.perspectiveRatio, 0.8},
+        {"featureTreeUpdates", double(state.featureTreeUpdates), 1},
+        {"sketchDisplay", double(state.sketchDisplay), 1},
+        {"repaintEnabled", double(state.repaintEnabled), 1},
+        {"cursorId", double(state.cursorId), 0},
+        {"extentsDirty", double(state.extentsDirty), 0},
+        {"pasteCount", double(state.pasteCount), 0},
+        {"pasteX", double(state.pasteX), -1},
+        {"pasteY", double(state.pasteY), -1},
+        {"modelExtentsMin", state.modelExtentsMin.x + state.modelExtentsMin.y + state.modelExtentsMin.z, 0},
+        {"modelExtentsMax", state.modelExtentsMax.x + state.modelExtentsMax.y + state.modelExtentsMax.z, 0},
+        {"extentsChanged", double(state.extentsChanged), 1}, // nothing computed yet
+        {"workPlaneColoring", double(state.workPlaneColoring), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.member;
+}
+
 TEST(GlobalClass, InputWindowSlotsOutsideOneToTwentyFourHaveNoWindow)
 {
     GlobalClass state;

@@ -148,6 +148,17 @@ TEST_F(KeysStoreTest, TypedKeysRunPaletteToolsMenuCallbacksAndTheCommandSwitch)
     EXPECT_EQ(globals->curMenuItem, 0);
 }
 
+TEST_F(KeysStoreTest, APaletteShortcutKeepsItsToolAndSubOptionInTheGlobals)
+{
+    addPalette(100, "Tools:", 3, "Tool");
+    init();
+    KB_SetCommand(100, 1, 2, 1, 'q', "Tools:Tool1 sub", "Tool1 sub", "", true);
+    EXPECT_EQ(KB_SearchChr('q'), 1);
+    EXPECT_EQ(globals->curMenuId, 100);
+    EXPECT_EQ(globals->curMenuItem, 1);
+    EXPECT_EQ(globals->curMenuSubItem, 2) << "the sub-option chosen with the tool";
+}
+
 TEST_F(KeysStoreTest, ShortcutsOffInThePreferencesRunNothingAndShowNoKey)
 {
     addPalette(100, "Tools:", 3, "Tool");

@@ -148,6 +148,21 @@ TEST_F(ArrowheadsTest, ALineWithArrowheadsDrawsThemAtBothEndsFromTheCallersPoint
     EXPECT_EQ(rec.segments[2].x0 + rec.segments[2].x1, 1200);
 }
 
+TEST_F(ArrowheadsTest, ALineDrawsNoArrowheadsWhileTheyAreSwitchedOff)
+{
+    kxLineFont pen;
+    pen.SetArrowStart(6);
+    pen.SetArrowEnd(5);
+    pen.ShowArrowStart(1);
+    pen.ShowArrowEnd(1);
+    pen.SetArrowLength(20);
+    ASSERT_EQ(globals->drawArrowheads, 1) << "arrowheads are drawn from the start";
+    globals->drawArrowheads = 0;
+    Pt3D pts[2] = {Pt3D(200, 500, 0), Pt3D(700, 500, 0)};
+    DSP_DrawLine(2, pts, &pen, 2);
+    EXPECT_EQ(rec.segments.size(), 1u) << "the shaft alone";
+}
+
 TEST_F(ArrowheadsTest, ExportersGetTheEndArrowheadWhenBothEndsShowOne)
 {
     kxLineFont pen;

@@ -73,6 +73,43 @@ TEST_F(MarkersTest, In3DMarksArePointsOfTheirSize)
     EXPECT_EQ(rec.points3D[3].first, 4);
 }
 
+TEST_F(MarkersTest, EachPointSymbolHasItsShapeAndSize)
+{
+    const struct {
+        short symbol;
+        size_t segments;
+        size_t ovals;
+        short half; // of the first shape, in pixels
+    } cases[] = {
+        {kPointPlus, 2, 0, 2}, {kPointCross, 2, 0, 2}, {kPointCircle, 0, 1, 3}, {kPointSquare, 4, 0, 3}, {7, 2, 1, 3},
+    };
+    Pt3D at(500, 500, 0);
+    short x = 0, y = 0;
+    view.ModToWin(at, &x, &y);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        rec.segments.clear();
+        rec.ovals.clear();
+        DSP_DrawPointSymbol(at, c.symbol, 1);
+        EXPECT_EQ(rec.segments.size(), c.segments);
+        ASSERT_EQ(rec.ovals.size(), c.ovals);
+        if (c.ovals > 0) {
+            EXPECT_EQ(rec.ovals[0].x2 - rec.ovals[0].x1, 2 * c.half);
+            EXPECT_EQ(rec.ovals[0].x1 + c.half, x) << "centred on the point";
+        } else {
+            EXPECT_EQ(std::max(rec.segments[0].x0, rec.segments[0].x1) - x, c.half);
+        }
+    }
+}
+
+TEST_F(MarkersTest, APointSymbolTouchingTheWindowEdgeIsLeftOut)
+{
+    Pt3D nearEdge(2, 500, 0); // window x 2: the plus would reach the left edge
+    DSP_DrawPointSymbol(nearEdge, kPointPlus, 1);
+    EXPECT_TRUE(rec.segments.empty());
+    EXPECT_TRUE(rec.ovals.empty());
+}
+
 TEST_F(MarkersTest, ABoxHasTwelveEdgesAndItsViewExtentsFollowTheView)
 {
     DSP_DrawBoxExtents(Pt3D(100, 100, 0), Pt3D(200, 300, 50));

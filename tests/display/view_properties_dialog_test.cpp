@@ -104,7 +104,7 @@ protected:
         ENT_Hooks().configFilePath = [](short) { return std::string(); };
         ENT_Hooks().setFileChanged = [](short) { ++g_seen->fileChanged; };
         SS = entity_testing::makeStrings();
-        globals->drawingEnabled = 0; // nothing to draw into
+        globals->repaintEnabled = 0; // nothing to draw into
         VIEW_Hooks() = ViewHooks{};
         VIEW_Upcalls() = ViewUpcalls{};
         VIEW_Hooks().drawLimits = [](short, short* l, short* t, short* r, short* b) {

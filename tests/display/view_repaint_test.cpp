@@ -102,7 +102,7 @@ TEST_F(RepaintTest, HiddenLineModesLeaveSolidsAndSurfacesToTheHiddenLineComputat
 TEST_F(RepaintTest, NothingIsDrawnWhileADocumentIsRead)
 {
     add();
-    globals->drawingEnabled = 0;
+    globals->repaintEnabled = 0;
     view->Repaint(1, 1, 0, nullptr);
     EXPECT_TRUE(rec.drawn.empty());
     EXPECT_EQ(rec.clears, 0);

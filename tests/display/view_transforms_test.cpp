@@ -365,9 +365,9 @@ TEST_F(ViewTransformsTest, DepthLimitsFollowTheDocumentBoxWithAndWithoutPerspect
     EXPECT_NEAR(farDist, 500, 1e-3);
 
     globals = new GlobalClass;
-    ENT_State().docExtentsValid = 1;
-    ENT_State().docMin = Pt3D(-10, -10, -10);
-    ENT_State().docMax = Pt3D(10, 10, 10);
+    globals->extentsChanged = 0;
+    globals->modelExtentsMin = Pt3D(-10, -10, -10);
+    globals->modelExtentsMax = Pt3D(10, 10, 10);
     VIEW_GetEyePtAndLimits(&v, eye, ref, nearDist, farDist, 0, 0);
     // View depth -10..10 widened to -15..12: near 488 is pulled to -10.
     EXPECT_DOUBLE_EQ(nearDist, -10);

@@ -104,7 +104,7 @@ protected:
         ENT_Hooks() = EntHooks{};
         ENT_Hooks().configFilePath = [](short) { return std::string(); };
         SS = entity_testing::makeStrings();
-        globals->drawingEnabled = 0;
+        globals->repaintEnabled = 0;
         VIEW_Hooks() = ViewHooks{};
         VIEW_Upcalls() = ViewUpcalls{};
         VIEW_Hooks().drawLimits = [](short, short* l, short* t, short* r, short* b) {

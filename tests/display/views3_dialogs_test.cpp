@@ -1,6 +1,8 @@
 // The perspective distance dialog (validity of a typed distance, the live
 // slider, Cancel putting the view back, the stored distance) and the render
 // options dialog (lists and presets, the switches, the live transparency).
+#include <cmath>
+
 #include "views3_dialog_fixture.h"
 
 using namespace views3_testing;
@@ -68,6 +70,20 @@ TEST_F(Views3DialogTest, TheConfirmedDistancePersists)
     IniFile::ForgetCopy(DLGC_DialogsIniPath());
     VIEW_RestorePerspectiveDistance();
     EXPECT_DOUBLE_EQ(VIEW_PerspectiveDistance(), 0.25);
+}
+
+TEST_F(Views3DialogTest, TheConfirmedFactorAndTheEyeDistanceMadeOfItAreKeptInTheGlobals)
+{
+    using D = qozPerspectiveDistDlgC;
+    script<D>([&](qozDialog& d) {
+        type(d, D::kDistanceId, "0.3");
+        push(d, SYS_OID_OK);
+    });
+    ASSERT_TRUE(VIEW_PerspectiveDistanceDialog());
+    EXPECT_DOUBLE_EQ(globals->perspectiveRatio, 0.3);
+    ASSERT_TRUE(view->Perspective());
+    EXPECT_GT(globals->perspectiveDistance, 0);
+    EXPECT_DOUBLE_EQ(globals->perspectiveDistance, std::fabs(view->data.perspDist)) << "the eye distance the view took";
 }
 
 TEST_F(Views3RenderOptionsTest, TheNowListGivesModesTwentyOneToTwentySixAndPresets)

@@ -103,7 +103,7 @@ protected:
     {
         ViewTest::SetUp();
         globals = &ownGlobals;
-        globals->drawingEnabled = 0;
+        globals->repaintEnabled = 0;
         VIEW_Upcalls() = ViewUpcalls{};
         viewlist = &views;
         view = VIEW_AddNewView(Pt3D(0, -100, 0), Pt3D(), Pt3D(0, 0, 1), VIEW_KindUser, "Mine");

@@ -96,3 +96,18 @@ TEST_F(Views4SetOptionsTest, CancelTakesBackTheSlidersPreviewAndStoresNothing)
     EXPECT_FLOAT_EQ(RenderOptions->transparencyIntensity, 20);
     EXPECT_EQ(gViews4PerspectiveRefreshes, 0);
 }
+
+TEST_F(Views4SetOptionsTest, CancelPutsBackTheShadedFacetingSettingAndOkKeepsIt)
+{
+    using D = qozRenderOptionsDlgC;
+    for (bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "OK" : "Cancel");
+        globals->shadedDisplayOption = 1;
+        script<D>([&](qozDialog& d) {
+            globals->shadedDisplayOption = 4; // what the dialog edits
+            push(d, confirm ? SYS_OID_OK : SYS_OID_CANCEL);
+        });
+        RND_SetOptions();
+        EXPECT_EQ(globals->shadedDisplayOption, confirm ? 4 : 1);
+    }
+}

@@ -110,7 +110,7 @@ TEST_F(WindowArrangementTest, TilingSkipsMinimisedWindowsAndLeavesASeventhWhereI
     EXPECT_EQ(recordRect(windows[2]).top, kAreaTop);
     EXPECT_EQ(recordRect(windows[6]), (Rect4{870, kAreaTop, kAreaRight - 870, 524 - kAreaTop}));
     EXPECT_EQ(recordRect(windows[7]), (Rect4{170, 120, 330, 380})) << "the seventh tiled window keeps its place";
-    EXPECT_EQ(ENT_State().docExtentsValid, 0);
+    EXPECT_EQ(globals->extentsChanged, 1);
 }
 
 TEST_F(WindowArrangementTest, ZoomingTwiceReturnsADrawingWindowExactlyToItsRectangle)

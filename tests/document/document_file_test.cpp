@@ -120,6 +120,28 @@ TEST_F(DocIOFileTest, TheReadsProgressDisplayIsClosedWhenTheReadEnds)
     ENT_Hooks() = saved;
 }
 
+TEST_F(DocIOFileTest, RepaintsAreHeldWhileADocumentIsReadAndEnabledAfterwards)
+{
+    static std::vector<int> seen;
+    const EntHooks saved = ENT_Hooks();
+    ENT_Hooks().showStatus = [](const char*, long, long) { seen.push_back(globals->repaintEnabled); };
+    for (int i = 0; i < 10; ++i) addLine(i);
+    ASSERT_TRUE(save(2));
+    const std::string whole = bytes();
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "cut short" : "whole");
+        seen.clear();
+        clearEntities();
+        putBytes(damaged ? whole.substr(0, whole.size() * 3 / 4) : whole);
+        EXPECT_EQ(load(2), !damaged);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 0) << "a repaint was allowed while reading";
+        EXPECT_EQ(globals->repaintEnabled, 1) << "repaints stay held after the read";
+    }
+    clearEntities();
+    ENT_Hooks() = saved;
+}
+
 // The links' save shows its progress ("Saving the links...") from three
 // objects on; the write closes it, also when only the selection is written
 // (a copy to the clipboard).

@@ -148,6 +148,36 @@ TEST_F(ControlsTest, MultiLineFieldsTakeReturnAndMoveBetweenLines)
         EXPECT_NE(n.notice, Notice::Pushed);
 }
 
+TEST_F(ControlsTest, AWordWrappingFieldMovesOverTheLinesItWrapsAndAReturnsOnlyFieldDoesNot)
+{
+    // Far wider than the field: it wraps at blanks into several lines.
+    const std::string text = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda";
+    for (bool wraps : {true, false}) {
+        SCOPED_TRACE(wraps ? "wraps words" : "returns only");
+        ControlSet fields;
+        Control& field = fields.add(ControlKind::EditText, 1, Rect::fromSize(10, 10, 120, 80), text);
+        field.multiLine = true;
+        field.wrapsWords = wraps;
+        fields.setFocus(&field);
+        field.selStart = field.selEnd = 0;
+        fields.handleEvent(key(4), {}); // End: the end of the line the caret is on
+        const int firstEnd = field.selEnd;
+        if (!wraps) {
+            EXPECT_EQ(firstEnd, int(text.size())) << "one line up to the text's end";
+            continue;
+        }
+        ASSERT_GT(firstEnd, 0);
+        ASSERT_LT(firstEnd, int(text.size())) << "the first shown line ends before the text does";
+        EXPECT_EQ(text[size_t(firstEnd)], ' ') << "a wrapped line ends at a blank";
+        field.selStart = field.selEnd = 0;
+        fields.handleEvent(key(31), {}); // down: the same column on the next shown line
+        EXPECT_EQ(field.selEnd, firstEnd + 1);
+        fields.handleEvent(key(1), {}); // Home: that line's start
+        EXPECT_EQ(field.selEnd, firstEnd + 1);
+        EXPECT_NE(text[size_t(field.selEnd)], ' ') << "the next line starts with the next word";
+    }
+}
+
 TEST_F(ControlsTest, ReturnPushesTheDefaultButtonAndEscapeCancelsFromAFieldToo)
 {
     Control& field = set.add(ControlKind::EditText, 1, Rect::fromSize(10, 10, 200, 24));

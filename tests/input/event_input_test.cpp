@@ -372,8 +372,8 @@ TEST_F(PumpEventTest, APrimaryClickInTheDrawingIsRememberedAsTheLastClick)
 {
     click(321, 123);
     pump();
-    EXPECT_EQ(globals->lastClickX, 321);
-    EXPECT_EQ(globals->lastClickY, 123);
+    EXPECT_EQ(globals->pasteX, 321);
+    EXPECT_EQ(globals->pasteY, 123);
 }
 
 TEST_F(PumpEventTest, ClicksInOtherWindowsGoToThePromptThePalettesOrTheTrackball)
@@ -464,12 +464,12 @@ TEST_F(PumpEventTest, ToolCursorsOutsideTheirRangeFallBackToTheDefault)
     for (const auto& c : cases) {
         EXPECT_EQ(EVT_SetSarnixCursor(c.n), c.valid) << c.n;
         EXPECT_EQ(evt_CurrentSarnixCursor, c.shown) << c.n;
-        EXPECT_EQ(globals->inputCursor, c.shown) << c.n;
+        EXPECT_EQ(globals->cursorId, c.shown) << c.n;
     }
     prefs = new UserPrefs;
     prefs->generalGroup->ToolCursors = 0;
     EVT_SetSarnixCursor(87);
-    EXPECT_EQ(globals->inputCursor, 1) << "without tool cursors the arrow shows";
+    EXPECT_EQ(globals->cursorId, 1) << "without tool cursors the arrow shows";
     delete prefs;
     prefs = nullptr;
 }

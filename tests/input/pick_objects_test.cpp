@@ -66,7 +66,7 @@ protected:
         curDrawView->Perspective(1);
         curDrawView->UpdateExtents(Pt3D(0, 0, -50), Pt3D(100, 80, 50));
         window->UpdateWindowPtrs();
-        ENT_State().windowExtentsPending = 1;
+        globals->extentsDirty = 1;
     }
 
     // What the pick-object dialog saw: the candidates' objects in order.

@@ -30,7 +30,7 @@ protected:
     {
         auto* l = new LineClass(planePointAt(x0, y), planePointAt(x1, y));
         thelist->Insert(l);
-        ENT_State().windowExtentsPending = 1;
+        globals->extentsDirty = 1;
         return l;
     }
     std::vector<EntData*> tabled() const

@@ -1,7 +1,9 @@
 #include "input/snap_align.h"
 
 #include <cmath>
+#include <memory>
 
+#include "entities/curves/polygon.h"
 #include "input/snap_points.h"
 #include "snap_view_fixture.h"
 
@@ -280,6 +282,34 @@ TEST_F(SnapViewAlignTest, GuidesOfASnappedCurveOfferItsTangentAndPerpendicular)
     // A centre snap gives no guides.
     sc->curSnap.kind = SK_Center;
     EXPECT_EQ(sc->AddPerpTangents(), 0);
+}
+
+TEST_F(SnapViewAlignTest, GuidesOfASnappedPolygonRunAlongAndAcrossItsSide)
+{
+    const Pt3D corners[4] = {{20, 20, 0}, {60, 20, 0}, {60, 50, 0}, {20, 50, 0}};
+    std::unique_ptr<PolyClass> polygon(POLY_CreateArb(corners, 4, 0));
+    ASSERT_NE(polygon, nullptr);
+    sc->snapCurve = polygon.get();
+    sc->curSnap.kind = SK_OnCurve;
+    const struct {
+        Pt3D at, base;
+        Pt3D along; // the side's direction, up to its sign
+    } cases[] = {
+        {Pt3D(40, 21, 0), Pt3D(40, 20, 0), Pt3D(1, 0, 0)}, // near the bottom side
+        {Pt3D(59, 35, 0), Pt3D(60, 35, 0), Pt3D(0, 1, 0)}, // near the right side
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.along.x);
+        sc->curSnap.point = c.at;
+        ASSERT_EQ(sc->AddPerpTangents(), 1);
+        const AlignData& a = sc->alignData;
+        EXPECT_EQ(a.guides, 1);
+        expectNear(a.guideBase, c.base, 1e-9, "base on the side");
+        const Pt3D tangent = a.guideTangent - a.guideBase, perp = a.guidePerp - a.guideBase;
+        EXPECT_NEAR(std::fabs(tangent.x * c.along.x + tangent.y * c.along.y), 1, 1e-9) << "along the side";
+        EXPECT_NEAR(std::fabs(perp.x * c.along.y - perp.y * c.along.x), 1, 1e-9) << "across it, in its plane";
+        EXPECT_NEAR(perp.z, 0, 1e-12);
+    }
 }
 
 TEST_F(SnapViewAlignTest, AFaceSnapGuidesAlongItsNormalOnly)

@@ -3,8 +3,17 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/fileio.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_list.h"
 #include "entities/core/links.h"
 #include "kernel/kernel.h"
 #include "kernel_test_support.h"
@@ -80,6 +89,106 @@ TEST_F(DocKernelGathering, AGroupGathersTheBodiesOfItsMembersAndOfNestedGroups)
     EXPECT_TRUE(none.empty());
     LINK_RemoveLinks(&group, 0, 0);
     LINK_RemoveLinks(&inner, 0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using DocKernelWriting = DocKernelGathering;
+
+// A solid that rebuilds its body from its parameters (SaveACISData false).
+struct RebuiltSolid : TestEntity {
+    RebuiltSolid() : TestEntity(ENT_SOLID) {}
+    short SaveACISData() const override { return 0; }
+};
+
+long facesOf(ENTITY* e)
+{
+    std::vector<FACE*> faces;
+    api_get_faces(e, faces);
+    return static_cast<long>(faces.size());
+}
+
+TEST_F(DocKernelWriting, AGroupWritesTheBodiesOfItsMembersAsOneBlock)
+{
+    TestEntity group(ENT_GROUP), first(ENT_SOLID), second(ENT_SOLID);
+    GEI_SetEntity(&first, KERNEL_MakeBody(BRepPrimAPI_MakeBox(1, 2, 3).Shape()));
+    GEI_SetEntity(&second, KERNEL_MakeBody(BRepPrimAPI_MakeBox(gp_Pnt(5, 0, 0), 1, 1, 1).Shape()));
+    for (EntData* member : {static_cast<EntData*>(&first), static_cast<EntData*>(&second)})
+        LINK_AddPCLink(member, &group, LINK_GROUP, 0, 1);
+    for (char kind : {char(1), char(2)}) {
+        SCOPED_TRACE(int(kind));
+        FILE* file = std::tmpfile();
+        ASSERT_EQ(GEI_WriteEntity(&group, file, kind), 1);
+        std::rewind(file);
+        std::unique_ptr<BODY> back(GEI_ReadBody(file, kind));
+        std::fclose(file);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(facesOf(back.get()), 12) << "both boxes in the group's block";
+    }
+    // A group whose members hold no body has nothing to write.
+    TestEntity empty(ENT_GROUP), bare(ENT_KERNEL_CURVE);
+    LINK_AddPCLink(&bare, &empty, LINK_GROUP, 0, 1);
+    FILE* file = std::tmpfile();
+    EXPECT_EQ(GEI_WriteEntity(&empty, file, 2), 0);
+    EXPECT_EQ(std::ftell(file), 0);
+    std::fclose(file);
+    LINK_RemoveLinks(&group, 0, 0);
+    LINK_RemoveLinks(&empty, 0, 0);
+}
+
+TEST_F(DocKernelWriting, ASolidThatKeepsNoBodyInFilesIsGatheredOnlyWhenAskedFor)
+{
+    RebuiltSolid rebuilt;
+    TestEntity kept(ENT_SOLID);
+    GEI_SetEntity(&rebuilt, KERNEL_MakeBody(BRepPrimAPI_MakeBox(1, 1, 1).Shape()));
+    GEI_SetEntity(&kept, KERNEL_MakeBody(BRepPrimAPI_MakeBox(2, 2, 2).Shape()));
+    ENTITY_LIST list;
+    EXPECT_EQ(add_Solid(&rebuilt, list, 0, 1), 0);
+    EXPECT_TRUE(list.empty()) << "left out of the save";
+    EXPECT_EQ(add_Solid(&rebuilt, list, 1, 1), 1) << "included on request";
+    EXPECT_EQ(add_Solid(&kept, list, 0, 1), 1);
+    EXPECT_EQ(list.size(), 2u);
+
+    // The old trailing block leaves it out too.
+    EntListClass written;
+    written.Insert(&rebuilt);
+    written.Insert(&kept);
+    EXPECT_EQ(GEI_EmbeddedBodyCount(written, 1), 1);
+    written.FreeList(0);
+}
+
+TEST_F(DocKernelWriting, AKernelFileHoldsTheListsBodiesAndAFailedSaveIsShown)
+{
+    static std::vector<std::string> alerts;
+    alerts.clear();
+    KERNEL_Upcalls().alert = [](short, const char* text, const char*) -> short {
+        alerts.emplace_back(text);
+        return 1;
+    };
+    TestEntity solid(ENT_SOLID), bare(ENT_SOLID);
+    GEI_SetEntity(&solid, KERNEL_MakeBody(BRepPrimAPI_MakeBox(1, 2, 3).Shape()));
+    char folder[] = "/tmp/kestro-kernel-file-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/one.kx";
+    ASSERT_EQ(GEI_SaveOneObject(&solid, path.c_str()), 1);
+    EXPECT_TRUE(alerts.empty());
+    FILE* file = std::fopen(path.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(FILEIO_read_long(file, 1), 1) << "one body";
+    std::unique_ptr<BODY> back(GEI_ReadBody(file, 1));
+    std::fclose(file);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(facesOf(back.get()), 6);
+
+    EXPECT_EQ(GEI_SaveOneObject(&bare, path.c_str()), 0) << "nothing to save";
+    const std::string nowhere = std::string(folder) + "/missing/one.kx";
+    ENTITY_LIST list{GEI_GetEntity(&solid)};
+    EXPECT_EQ(GEI_FileList(&list, nowhere.c_str()), 0);
+    EXPECT_EQ(alerts.size(), 1u) << "the failed save is shown";
+    std::remove(path.c_str());
+    ::rmdir(folder);
 }
 
 }  // namespace

@@ -56,6 +56,21 @@ TEST_F(ControlsTest, EveryControlStartsWithTheStandardFontAndStaticTextAlignsOnR
     SetControlFont(nullptr); // nothing to set
 }
 
+TEST_F(ControlsTest, AnEditFieldWrapsWordsUnlessFlagOneAsksForBreaksAtReturnsOnly)
+{
+    const struct {
+        unsigned flags;
+        bool wraps;
+    } cases[] = {{0x0, true}, {0x1, false}, {0x4, true}, {0x5, false}};
+    unsigned id = 10;
+    for (const auto& c : cases) {
+        unsigned edit = SYS_CreateEdit(dialog, id++, {10, 100, 200, 160}, "", c.flags);
+        ASSERT_NE(SYS_ControlRecord(edit), nullptr);
+        EXPECT_EQ(SYS_ControlRecord(edit)->control->wrapsWords, c.wraps) << "flags " << c.flags;
+        EXPECT_TRUE(SYS_ControlRecord(edit)->control->multiLine);
+    }
+}
+
 std::vector<int> g_drawReasons;
 
 TEST_F(ControlsTest, ARectangleIsRedrawnNowWithinItsClipAndTheWholeObjectOtherwise)

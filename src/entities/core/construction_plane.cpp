@@ -410,7 +410,7 @@ short CPClass::EntInWorkPlane(const EntData* entity) const
 
 void CPClass::EntInWorkPlaneColor(EntData* entity, RGB8& colour) const
 {
-    if (globals == nullptr || globals->fadeOutsideWorkPlane == 0 || entity == nullptr) return;
+    if (globals == nullptr || globals->workPlaneColoring == 0 || entity == nullptr) return;
     const EntType kind = entity->ClassType();
     if ((kind != 1 && kind != ENT_POINT) || EntInWorkPlane(entity)) return;
     const RGB8& b = ENT_State().background;

@@ -152,6 +152,10 @@ public:
     // middle or else the one they store. 0 when the entity has none (the
     // base).
     virtual short GetPlane(Pt3D*, Pt3D*) { return 0; }
+    // Whether the entity's kernel body goes into documents: a solid that
+    // rebuilds its body from its parameters leaves it out; every other
+    // entity keeps what it has (the base).
+    virtual short SaveACISData() const { return 1; }
 
     // The layer, the deleted state and the owner kind of an entity that may
     // be listed change through these (or ChangeLayer), so that the lists'

@@ -240,7 +240,7 @@ void EntData::CalcExtents(short how)
     if ((how & 3) || boxEmpty(box.modelMin)) {
         emptyBox(&box.modelMin, &box.modelMax);
         GetExtents(2, &box.modelMin, &box.modelMax);
-        ENT_State().docExtentsValid = 0;
+        if (globals != nullptr) globals->extentsChanged = 1;
     }
     if (how & 7) {
         if (boxEmpty(box.modelMin)) {

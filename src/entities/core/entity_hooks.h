@@ -30,6 +30,8 @@ struct EntHooks {
     void (*drawLine)(long n, Pt3D* points, kxLineFont* pen, short mode) = nullptr;
     void (*drawConstructionLine)(Pt3D* twoPoints, short unused, short width, short mode) = nullptr;
     void (*drawMarker)(Pt3D* point, short mode) = nullptr;
+    // A point's symbol (its pen's start-arrow kind) at a model point.
+    void (*drawPointSymbol)(const Pt3D& point, short symbol, short mode) = nullptr;
     // A dashed vector between two model points in the current view; 0
     // without a current view.
     short (*drawDashedVector)(Pt3D from, Pt3D to) = nullptr;
@@ -275,7 +277,6 @@ struct EntInterfaceState {
     RGB8 background;
     // The foreground colour of the colour preferences (the plane symbol).
     RGB8 foreground;
-    uint8_t docExtentsValid = 0;
     // globals' scratchPoints: the scratch points of curve, dimension and
     // snap point building; 4000 at start, grown by ENT_ScratchPoints.
     std::vector<Pt3D> scratchPoints = std::vector<Pt3D>(4000);
@@ -284,12 +285,8 @@ struct EntInterfaceState {
     short defaultTextFont = 0;
     // The link batch state: 2 while links are marked in bulk (no menu refresh).
     short linkBatchState = 0;
-    // The document's model extents (valid while docExtentsValid is set),
-    // the pending flag of window extents, the drawing view being edited and
-    // globals' lineDrawnFlag (something reached the output).
-    Pt3D docMin = Pt3D(-10.0, -10.0, -10.0);
-    Pt3D docMax = Pt3D(10.0, 10.0, 10.0);
-    short windowExtentsPending = 0;
+    // The drawing view being edited and globals' lineDrawnFlag (something
+    // reached the output).
     EntData* editedDrawingView = nullptr;
     uint8_t lineDrawnFlag = 1;
     // globals' linkRegenEnabled: when 0, marking dependants due does

@@ -78,7 +78,7 @@ bool hasSelectedParts(const EntData* e)
 
 void updateIfPending()
 {
-    if (ENT_State().windowExtentsPending) ENTLIST_UpdateWindowExtents(1);
+    if (globals != nullptr && globals->extentsDirty != 0) ENTLIST_UpdateWindowExtents(1);
 }
 
 template <typename Fn>
@@ -104,19 +104,16 @@ bool passesWindowTests(const EntData* e)
 
 void ENTLIST_AssignObjectUpdate(short pending)
 {
-    ENT_State().windowExtentsPending = pending;
+    if (globals != nullptr) globals->extentsDirty = pending != 0 ? 1 : 0;
 }
 
 void ENTLIST_UpdateWindowExtents(short force)
 {
     EntInterfaceState& st = ENT_State();
-    if (thelist == nullptr) {
-        st.windowExtentsPending = 0;
-        return;
-    }
-    if (!force && !st.windowExtentsPending) return;
+    const bool dirty = globals != nullptr && globals->extentsDirty != 0;
     // Cleared first: the boxes computed below must not ask again.
-    st.windowExtentsPending = 0;
+    if (globals != nullptr) globals->extentsDirty = 0;
+    if (thelist == nullptr || (!force && !dirty)) return;
     const EntHooks& h = ENT_Hooks();
     bool sawDrawingView = false;
     forEachEntity(thelist->GetFirst(), [&](EntData* e) {
@@ -142,12 +139,12 @@ void ENTLIST_UpdateWindowExtents(short force)
 void ENTLIST_UpdateGlobalExtents(EntData* entity)
 {
     if (entity == nullptr || entity->Extents() == nullptr) return;
-    EntInterfaceState& st = ENT_State();
-    Box b{st.docMin, st.docMax};
+    if (globals == nullptr) return;
+    Box b{globals->modelExtentsMin, globals->modelExtentsMax};
     b.merge(entity->Extents()->modelMin, entity->Extents()->modelMax);
-    st.docMin = b.min;
-    st.docMax = b.max;
-    st.docExtentsValid = 1;
+    globals->modelExtentsMin = b.min;
+    globals->modelExtentsMax = b.max;
+    globals->extentsChanged = 0;
 }
 
 void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, double* maxX, double* maxY, double* maxZ,
@@ -159,10 +156,9 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
     if (mode == 6) mode = 1;
     Box box;
     updateIfPending();
-    EntInterfaceState& st = ENT_State();
-    if (mode == 1) {
-        st.docMin = Pt3D(-10.0, -10.0, -10.0);
-        st.docMax = Pt3D(10.0, 10.0, 10.0);
+    if (mode == 1 && globals != nullptr) {
+        globals->modelExtentsMin = Pt3D(-10.0, -10.0, -10.0);
+        globals->modelExtentsMax = Pt3D(10.0, 10.0, 10.0);
     }
     uint16_t skipped[kMaxSkippedLayers];
     int numSkipped = 0;
@@ -182,9 +178,9 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
             case 1:
                 if (!e->CheckFlags()) return;
                 box.merge(x->modelMin, x->modelMax);
-                if (first) {
-                    st.docMin = x->modelMin;
-                    st.docMax = x->modelMax;
+                if (first && globals != nullptr) {
+                    globals->modelExtentsMin = x->modelMin;
+                    globals->modelExtentsMax = x->modelMax;
                     first = false;
                 }
                 ENTLIST_UpdateGlobalExtents(e);

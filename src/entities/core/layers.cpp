@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/qoz_list.h"
 #include "entities/core/colour_table.h"
@@ -341,7 +342,7 @@ void LAYER_NotifyChange(unsigned int kind, short flag)
         selectMask(mask);
         break;
     }
-    ENT_State().docExtentsValid = 0;
+    if (globals != nullptr) globals->extentsChanged = 1;
     if (h.drawPopups != nullptr) h.drawPopups();
 }
 

@@ -36,17 +36,6 @@ Pt3D planeToModel(const Pt3D& local)
 
 Pt3D planeNormal() { return cp != nullptr ? cp->CurNormal() : Pt3D(0, 0, 1); }
 
-// The X and Y rows (labels and fields 105 to 110) as one set: their fields
-// are plain edit fields, which a point set does not take, so a click on
-// either row makes this set active and it picks nothing.
-class PointRowsSet : public qozInputSet {
-public:
-    bool UsesControl(const qozControl* control) const override
-    {
-        return control != nullptr && control->GetId() >= 105 && control->GetId() <= 110;
-    }
-};
-
 }  // namespace
 
 qozConstLineDlgC::qozConstLineDlgC(unsigned a, unsigned b)
@@ -64,7 +53,8 @@ qozConstLineDlgC::qozConstLineDlgC(unsigned a, unsigned b)
     for (const auto& r : rows) {
         AddControl(new qozTextControl(this, r.labelId, kTextStyle, text(r.label).c_str(),
                                       {2, r.top, 70, short(r.top + 13)}));
-        AddControl(new qozEditControl(this, r.editId, 0, "", {76, r.editTop, 143, short(r.editTop + kNumHt)}));
+        AddControl(new qozFloatControl(this, r.editId, qozFloatControl::kNumericFlag, 0.0,
+                                       {76, r.editTop, 143, short(r.editTop + kNumHt)}));
     }
     // Built at each other's places, then swapped into their own.
     AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, text(kCancelText).c_str(), {99, 105, 177, 128}));
@@ -74,9 +64,11 @@ qozConstLineDlgC::qozConstLineDlgC(unsigned a, unsigned b)
     // The values can be picked in the drawing instead of typed; the point
     // set stays active after each pick, so that point after point can be
     // picked.
-    m_angleSet = std::make_unique<qozInputSet>();
-    m_lengthSet = std::make_unique<qozInputSet>();
-    m_pointSet = std::make_unique<PointRowsSet>();
+    m_angleSet = std::make_unique<qozInputSetAngle>(this, 1, 0, 101, kAngleId, 0, 0);
+    m_lengthSet = std::make_unique<qozInputSetLength>(this, 1, 0, 103, kOffsetId, 0, 0, 0, 0, 0, 0);
+    m_pointSet = std::make_unique<qozInputSetXYZ>(this, 1, 0, 105, kXId, 107, kYId, 0, 0);
+    // Picked points show as the construction plane's X and Y.
+    m_pointSet->DisplayCPCoords(1);
     m_pointSet->advanceAfterInput = 0;
     AddInputSet(m_angleSet.get(), 0);
     AddInputSet(m_lengthSet.get(), 0);
@@ -101,8 +93,7 @@ void qozConstLineDlgC::evtDLG_ConstLine(qozEvent& event)
     if (event.group != EVTGRP_DIALOG || event.reason != EVT_DLG_INIT) return;
     SetControlAngle(kAngleId, angle, 0);
     SetControlText(kOffsetId, offset, 0, 16);
-    SetControlText(kXId, point.x, 0, 16);
-    SetControlText(kYId, point.y, 0, 16);
+    m_pointSet->SetXYZ(point, 1);
 }
 
 void qozConstLineDlgC::evtSYS_OID_CANCEL(qozEvent& event) { DLG_EndOnPush(*this, event, 0); }
@@ -113,8 +104,7 @@ void qozConstLineDlgC::evtSYS_OID_APPLY(qozEvent& event)
     event.handled = 1;
     GetControlAngle(kAngleId, &angle);
     GetControlText(kOffsetId, &offset);
-    GetControlText(kXId, &point.x);
-    GetControlText(kYId, &point.y);
+    m_pointSet->GetXYZ(&point.x, &point.y, nullptr);
     point.z = 0;
     // The typed values are in display units: into document units first,
     // then from the plane into the model (the plane's origin is in document

@@ -37,7 +37,9 @@ private:
     void evtSYS_OID_CANCEL(qozEvent& event);
     void evtDLG_ConstLine(qozEvent& event);
 
-    std::unique_ptr<qozInputSet> m_angleSet, m_lengthSet, m_pointSet;
+    std::unique_ptr<qozInputSetAngle> m_angleSet;
+    std::unique_ptr<qozInputSetLength> m_lengthSet;
+    std::unique_ptr<qozInputSetXYZ> m_pointSet;
 };
 
 // The command of the construction-line dialog: builds it, runs it until

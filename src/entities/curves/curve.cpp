@@ -19,6 +19,7 @@
 #include "entities/core/group.h"
 #include "entities/core/read_checks.h"
 #include "entities/curves/curve_queries.h"
+#include "entities/curves/curve_fit.h"
 #include "entities/curves/curve_support.h"
 
 CurveBreakPieces EntList;
@@ -279,6 +280,11 @@ CurveClass* CurveClass::ProjectCurve(const Pt3D& planePoint, const Pt3D& planeNo
         if (point == nullptr) delete made;
         return point;
     }
+    // The fitted projection first; the kernel's projection of the edge only
+    // where the fitter gives no curve.
+    CurveClass* fitted = nullptr;
+    if (CRVFit_ProjectCurve(this, planePoint, planeNormal, &fitted) && fitted != nullptr) return fitted;
+    delete fitted;
     EntData* made = nullptr;
     if (!GEI_ProjectCurve(this, planePoint, planeNormal, mode, &made) || made == nullptr) return nullptr;
     CurveClass* curve = curves::asCurve(made);

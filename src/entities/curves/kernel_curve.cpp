@@ -242,9 +242,22 @@ short ACurveClass::regenByForm()
 {
     const unsigned char form = m_flags.subType;
     if (form == 5 && m_s4 == 1) {
-        // The space-curve recipe needs the kernel's space-spline builder,
-        // which the bridge does not offer yet: it fails cleanly.
-        return 0;
+        // The space curve: where the first parent swept along (R1, R2, R3)
+        // meets the second swept along (R4, R5, R6); it replaces the child.
+        EntData* first = nullptr;
+        EntData* second = nullptr;
+        EntData* child = nullptr;
+        LINK_GetPLink(Links(), LINK_SPACE_SPLINE, 1, &first);
+        LINK_GetPLink(Links(), LINK_SPACE_SPLINE, 2, &second);
+        LINK_GetCLink(Links(), LINK_SPACE_SPLINE, 1, &child);
+        EntData* made = nullptr;
+        if (first == nullptr || second == nullptr || child == nullptr ||
+            !GEI_SpaceSpline(first, second, Pt3D(m_r[0], m_r[1], m_r[2]), Pt3D(m_r[3], m_r[4], m_r[5]), 0.01, &made) ||
+            made == nullptr) {
+            delete made;
+            return 0;
+        }
+        return replaceChild(child, made);
     }
     if (form == 1 && m_s4 == 1) {
         EntData* body = LINK_FirstPartnerOfKind(this, LINK_DIR_PARENT, LINK_EDGE_SURF);

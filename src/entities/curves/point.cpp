@@ -3,11 +3,13 @@
 // the click test of the layer buttons.
 #include "entities/curves/point.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "base/globals.h"
 #include "base/math/vector_geometry.h"
+#include "base/qoz_list.h"
 #include "entities/core/entity_display.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
@@ -15,7 +17,9 @@
 #include "entities/core/layers.h"
 #include "entities/core/link_regen.h"
 #include "entities/core/links.h"
+#include "entities/curves/curve_queries.h"
 #include "entities/curves/curve_support.h"
+#include "kernel/kernel.h"
 #include "platform/input.h"
 #include "ui/dialog.h"
 
@@ -26,6 +30,8 @@ namespace {
 constexpr const char* kModule = "entities/curves/point";
 // Layer buttons answer clicks closer than this, in pixels.
 constexpr int kButtonHalfWidth = 30, kButtonHalfHeight = 10;
+// The plane surface's sub-kind.
+constexpr unsigned char kPlaneSurface = 10;
 
 bool visible(EntData* e) { return e->CheckFlags(); }
 
@@ -45,6 +51,68 @@ short placeAlongCurve(PointClass* master)
         curve->CalcPointAtLength(double(i) * step, &points[i], &tangent, &t);
     }
     UpdateIsectPoints(master, points.data(), n, LINK_PT_ALONG_CURVE, 1);
+    return 1;
+}
+
+// Form 20: where the first parent, a curve, crosses the second, a plane
+// surface (sub-kind 10). Parents of the wrong kind leave the children where
+// they are.
+void placeOnPlaneCrossings(PointClass* master)
+{
+    EntData* first = nullptr;
+    EntData* second = nullptr;
+    if (!LINK_GetPLink(master->Links(), LINK_PLNCURVE_ISECT, 1, &first) || first == nullptr) return;
+    if (!LINK_GetPLink(master->Links(), LINK_PLNCURVE_ISECT, 2, &second) || second == nullptr) return;
+    auto* curve = first->ClassType() == 1 ? dynamic_cast<CurveClass*>(first) : nullptr;
+    if (curve == nullptr || !second->m_flags.IsType(ENT_SURFACE) || second->m_flags.subType != kPlaneSurface ||
+        second->GetNumDefPts() < 1)
+        return;
+    Pt3D normal;
+    if (!second->GetPlane(&normal, nullptr)) return;
+    Pt3D points[CURVE_MAX_INTERSECTIONS];
+    short count = 0; // the default room
+    if (!CURVE_PlnIntersection(curve, second->GetPts(0), normal, points, &count)) count = 0;
+    UpdateIsectPoints(master, points, count, LINK_PLNCURVE_ISECT, 1);
+}
+
+// How far inside its range a grid row on the surface's edge is taken.
+constexpr double kEdgeInset = 1e-6;
+
+// The fraction of step i of n across a range; a single step takes the middle.
+double gridFraction(long i, long n) { return n > 1 ? double(i) / double(n - 1) : 0.5; }
+
+// Form 52: a grid of u x v points on the surface, row i on the isoline at
+// i / (u - 1) of the surface's first direction, point j at j / (v - 1) along
+// it. Points off the trimmed surface are hidden (owner kind 1).
+short placeOnSurfaceGrid(PointClass* master)
+{
+    EntData* surface = nullptr;
+    if (!LINK_GetPLink(master->Links(), LINK_PT_ALONG_CURVE, 1, &surface) || surface == nullptr) return 0;
+    GEI_ShrinkBody(surface);
+    const long rows = master->SetCount(), columns = master->GridColumns();
+    std::vector<Pt3D> points;
+    points.reserve(static_cast<size_t>(rows * columns));
+    for (long i = 0; i < rows; ++i) {
+        qozList isolines;
+        // A row on the surface's edge is taken a hair inside, where its
+        // isoline still crosses the face rather than running along its edge.
+        const double across = std::clamp(gridFraction(i, rows), kEdgeInset, 1.0 - kEdgeInset);
+        if (GEI_CalcIsoline(surface, -1, 1, across, &isolines) && isolines.Count() > 0) {
+            if (CurveClass* line = curves::asCurve(static_cast<EntData*>(isolines.Data(0)))) {
+                for (long j = 0; j < columns; ++j) {
+                    Pt3D p;
+                    if (line->CalcOnePoint(1, gridFraction(j, columns), &p, nullptr)) points.push_back(p);
+                }
+            }
+        }
+        // The isolines are only the means of finding the points.
+        for (long k = 0; k < isolines.Count(); ++k) delete static_cast<EntData*>(isolines.Data(k));
+    }
+    UpdateIsectPoints(master, points.data(), static_cast<long>(points.size()), LINK_PT_ALONG_CURVE, 0);
+    EntData* child = nullptr;
+    for (long k = 1; LINK_GetCLink(master->Links(), LINK_PT_ALONG_CURVE, k, &child); ++k)
+        if (child != nullptr && child->m_flags.deleted == 0 && child->GetNumDefPts() > 0)
+            child->m_flags.ownerKind = GEI_PtOnSurface(child->GetPts(0), surface) ? 0 : 1;
     return 1;
 }
 
@@ -105,10 +173,12 @@ short PointClass::Regen()
 {
     if (!LINK_RegenUpdateParents(this)) return 0;
     short done = 1;
-    // Forms 20 (curve and plane) and 52 (surface grid) need the curve-plane
-    // intersection and the surface isolines, which are not in this program
-    // yet: their children stay where they are.
-    if (m_flags.subType == POINT_SUBKIND_ALONG_CURVE) done = placeAlongCurve(this);
+    switch (m_flags.subType) {
+    case POINT_SUBKIND_PLANE_CURVE: placeOnPlaneCrossings(this); break;
+    case POINT_SUBKIND_ALONG_CURVE: done = placeAlongCurve(this); break;
+    case POINT_SUBKIND_SURFACE_GRID: done = placeOnSurfaceGrid(this); break;
+    default: break;
+    }
     CalcExtents(17);
     if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
     LINK_SetRegenDue(0, this);
@@ -121,8 +191,8 @@ void PointClass::Draw(short mode)
     if (m_numDefPts == 0 || m_defPts == nullptr) return;
     const short effective = mode == 4 ? 0 : (mode == 1 && m_flags.selected ? 10 : mode);
     ENTU_SetColor(this, effective, nullptr);
-    Pt3D at = m_defPts[0];
-    if (ENT_Hooks().drawMarker != nullptr) ENT_Hooks().drawMarker(&at, effective);
+    const Pt3D at = m_defPts[0];
+    if (ENT_Hooks().drawPointSymbol != nullptr) ENT_Hooks().drawPointSymbol(at, m_flags.pen.GetArrowStart(), effective);
     if (ENT_Hooks().drawEnds != nullptr && m_flags.selected) ENT_Hooks().drawEnds(this, effective);
 }
 

@@ -39,10 +39,15 @@ public:
     short Regen() override;
     void Draw(short mode) override;
 
-    // The number of points of a point set along a curve (form 21), kept in
+    // The number of points of a point set along a curve (form 21) or the
+    // first count of a grid (form 52), kept in
     // the flag block's 8-bit resolution byte, which points do not use.
     unsigned char SetCount() const { return m_flags.resolution; }
     void SetCount(unsigned char n) { m_flags.resolution = n; }
+    // The second count of a grid on a surface (form 52), kept in the layer-id
+    // field, which the invisible master does not use.
+    uint16_t GridColumns() const { return m_flags.layerId; }
+    void GridColumns(uint16_t n) { m_flags.layerId = n; }
 };
 
 // Makes the master's children of linkKind sit on the n positions: existing

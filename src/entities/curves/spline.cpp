@@ -503,10 +503,7 @@ CurveClass* SplineClass::ProjectCurve(const Pt3D& planePoint, const Pt3D& direct
         made->Regen();
         return made;
     }
-    CurveClass* fitted = nullptr;
-    if (CRVFit_ProjectCurve(this, planePoint, direction, &fitted) && fitted != nullptr) return fitted;
-    delete fitted;
-    // Where the fitter cannot, the kernel's projection of the edge.
+    // The fitted projection, else the kernel's.
     return CurveClass::ProjectCurve(planePoint, direction, mode);
 }
 

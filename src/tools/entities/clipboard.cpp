@@ -267,10 +267,10 @@ void ENTLIST_Copy(short mode)
     ClipboardPlacement& place = CLIPBOARD_Placement();
     if (clip->Count() > 0) {
         SYS_PutScrap();
-        place.atLastClick = true;
         if (globals != nullptr) {
-            globals->lastClickX = -1;
-            globals->lastClickY = -1;
+            globals->pasteCount = 1;
+            globals->pasteX = -1;
+            globals->pasteY = -1;
         }
         // Known by the clipboard's serial: reading our own picture back
         // would make it now.
@@ -360,10 +360,10 @@ void ENTLIST_Paste(short mode)
             if (NewOption != 0 || count < 1) return;
             target = pts[0];
             haveTarget = true;
-        } else if (CLIPBOARD_Placement().atLastClick && globals != nullptr && globals->lastClickX != -1 &&
-                   globals->lastClickY != -1 && curview != nullptr) {
+        } else if (globals != nullptr && globals->pasteCount != 0 && globals->pasteX != -1 &&
+                   curview != nullptr) {
             Pt3D model;
-            curview->WinToMod(globals->lastClickX, globals->lastClickY, &model.x, &model.y, &model.z);
+            curview->WinToMod(globals->pasteX, globals->pasteY, &model.x, &model.y, &model.z);
             if (cp != nullptr) cp->ModToCon(model, &target);
             else target = model;
             haveTarget = true;

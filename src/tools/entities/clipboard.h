@@ -30,13 +30,10 @@ std::unique_ptr<host::Picture> CLIPBOARD_RecordPicture();
 // A picture of all (selected false) or the selected entities of the document.
 std::unique_ptr<host::Picture> CLIPBOARD_PaintRepaint(bool selected);
 
-// Where the next paste goes: atLastClick is set by every entity copy, which
-// also forgets the last press in the drawing window (globals' lastClickX and
-// lastClickY, -1 none; the event reader records each press). ownContent
-// is the desktop clipboard's content serial right after our last entity
-// copy: any other serial means newer content.
+// Where the next paste goes is globals' pasteCount, pasteX and pasteY.
+// ownContent is the desktop clipboard's content serial right after our last
+// entity copy: any other serial means newer content.
 struct ClipboardPlacement {
-    bool atLastClick = false;
     bool ownContentKnown = false;
     uint64_t ownContent = 0;
 };

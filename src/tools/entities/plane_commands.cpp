@@ -339,8 +339,8 @@ short CPUIO_Modify(short command)
         return 0;
     case kFadeOutside:
         if (globals != nullptr) {
-            globals->fadeOutsideWorkPlane = globals->fadeOutsideWorkPlane != 0 ? 0 : 1;
-            checkPlanesItem(kFadeOutside, globals->fadeOutsideWorkPlane != 0);
+            globals->workPlaneColoring = globals->workPlaneColoring != 0 ? 0 : 1;
+            checkPlanesItem(kFadeOutside, globals->workPlaneColoring != 0);
         }
         redraw();
         return 0;
@@ -388,7 +388,7 @@ void CPUIO_UpdateMenu(CPClass* plane)
     const short code = plane->GetStringSymbol(nullptr, 0);
     for (short item = kGlobal; item <= kViewPlane; ++item) checkPlanesItem(item, code == item);
     checkPlanesItem(kShowSymbol, plane->DisplayCP() != 0);
-    checkPlanesItem(kFadeOutside, globals != nullptr && globals->fadeOutsideWorkPlane != 0);
+    checkPlanesItem(kFadeOutside, globals != nullptr && globals->workPlaneColoring != 0);
 }
 
 void CPUIO_UpdateUserMenu()

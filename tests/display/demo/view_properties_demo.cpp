@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     g_screen = &screen;
     PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
     DLGC_Hooks().saveDialogPositions = [] { return false; };
-    globals->drawingEnabled = 0;
+    globals->repaintEnabled = 0;
 
     EntListClass views;
     viewlist = &views;

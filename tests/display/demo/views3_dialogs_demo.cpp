@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     g_screen = &screen;
     PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
     DLGC_Hooks().saveDialogPositions = [] { return false; };
-    globals->drawingEnabled = 0;
+    globals->repaintEnabled = 0;
     RenderOptions = new RenderClass(false);
     EntListClass views;
     viewlist = &views;

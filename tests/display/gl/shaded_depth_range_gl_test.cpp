@@ -43,11 +43,11 @@ protected:
     void SetUp() override
     {
         ShadedWindowTest::SetUp();
-        ENT_State().docExtentsValid = 0;
+        if (globals != nullptr) globals->extentsChanged = 1;
     }
     void TearDown() override
     {
-        ENT_State().docExtentsValid = 0;
+        if (globals != nullptr) globals->extentsChanged = 1;
         ShadedWindowTest::TearDown();
     }
     // A standard view of the given kind on the box -200..200 by -150..150
@@ -113,7 +113,7 @@ TEST_F(ShadedDepthRangeTest, SolidsOutsideTheExtentsLastTakenAreDrawnOnceAddedOr
         look(kind);
         doc.Insert(new BoxedSolid(kBlue, Pt3D(-20, -20, -20), Pt3D(20, 20, 20), false));
         view->Repaint(5, 1, 0, nullptr);
-        ASSERT_TRUE(ENT_State().docExtentsValid);
+        ASSERT_FALSE(globals->extentsChanged);
         // Added well beyond the far end of the extents the last frame took.
         const Pt3D e = towardsEye();
         const Pt3D far(-60 * e.x, -60 * e.y, -60 * e.z);

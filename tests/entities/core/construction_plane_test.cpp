@@ -296,7 +296,7 @@ TEST_F(CPlaneTest, CurvesAndPointsOutsideThePlaneFadeTowardsTheBackground)
     plane.EntInWorkPlaneColor(&off, c);
     EXPECT_EQ(c, (RGB8{0, 100, 255})) << "no fading without the switch";
     globals = new GlobalClass();
-    globals->fadeOutsideWorkPlane = 1;
+    globals->workPlaneColoring = 1;
     plane.EntInWorkPlaneColor(&off, c);
     EXPECT_EQ(c, (RGB8{204, 224, 255}));
     for (EntData* kept : {static_cast<EntData*>(&on), static_cast<EntData*>(&surface)}) {

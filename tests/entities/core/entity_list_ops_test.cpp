@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         EntityTest::SetUp();
+        globals = new GlobalClass;
         thelist = &m_list;
     }
     void TearDown() override
@@ -58,8 +59,8 @@ TEST_F(EntListOpsTest, AnEmptyDocumentGivesTheEmptyBoxAndTheDefaultExtents)
     Box b = extents(1);
     EXPECT_EQ(b.v[0], 1e12);
     EXPECT_EQ(b.v[3], -1e12);
-    EXPECT_EQ(ENT_State().docMin.x, -10.0);
-    EXPECT_EQ(ENT_State().docMax.z, 10.0);
+    EXPECT_EQ(globals->modelExtentsMin.x, -10.0);
+    EXPECT_EQ(globals->modelExtentsMax.z, 10.0);
     qozList none;
     ENTLIST_ListExtents(&none, 1, &b.v[0], &b.v[1], &b.v[2], &b.v[3], &b.v[4], &b.v[5]);
     EXPECT_EQ(b.v[1], 1e12);
@@ -108,8 +109,8 @@ TEST_F(EntListOpsTest, ModeOneSetsTheDocumentExtentsToASingleEntitysBox)
 {
     add(Pt3D(1, 2, 3), Pt3D(4, 5, 6));
     extents(1);
-    EXPECT_EQ(ENT_State().docMin.x, 1);
-    EXPECT_EQ(ENT_State().docMax.z, 6);
+    EXPECT_EQ(globals->modelExtentsMin.x, 1);
+    EXPECT_EQ(globals->modelExtentsMax.z, 6);
     Pt3D centre, lo, hi;
     ENTLIST_GetCenterExtents(2, &centre, &lo, &hi);
     EXPECT_EQ(centre.y, 3.5);
@@ -180,7 +181,6 @@ public:
 
 TEST_F(EntListOpsTest, RepaintDrawsSelectedEntitiesOverTheOthers)
 {
-    globals = new GlobalClass;
     std::vector<EntData*> drawn;
     auto* sel = new DrawnEntity(&drawn);
     auto* plain = new DrawnEntity(&drawn);

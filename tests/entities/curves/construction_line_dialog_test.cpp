@@ -10,6 +10,8 @@
 #include "base/math/vector_geometry.h"
 #include "base/prefs.h"
 #include "entities/core/construction_plane.h"
+#include "platform/event_pump.h"
+#include "ui/dialog.h"
 #include "ui/dialog_answerer.h"
 
 using namespace kestro_test;
@@ -75,6 +77,51 @@ TEST_F(ConstructionLineDialogTest, EachApplyPlacesALineAndCancelEnds)
     ASSERT_EQ(undo.calls.size(), 9u) << "one command per Apply";
     EXPECT_EQ(undo.calls[1], "remove:" + std::to_string(placed[2]->m_flags.id) + ":0");
     EXPECT_EQ(undo.calls[2], "close");
+}
+
+// Points picked in the drawing, one after another: the point rows stay the
+// active set after each pick and show the plane coordinates of the last.
+std::vector<Pt3D> gPicks;
+int gPickRequests = 0;
+short scriptedPick(short count, Pt3D* points)
+{
+    ++gPickRequests;
+    if (!gPicks.empty() && count == 1) {
+        points[0] = gPicks.front();
+        gPicks.erase(gPicks.begin());
+        return 1;
+    }
+    // Nothing left to pick: the user goes on in the dialog.
+    short x = 0, y = 0, button = 0, window = -1;
+    char key = 0;
+    SYS_GetEvent(&x, &y, &key, &button, &window, 0);
+    return 0;
+}
+
+TEST_F(ConstructionLineDialogTest, PointsPickedAfterAClickOnTheXRowFillTheRowsPointAfterPoint)
+{
+    const DialogUiHooks saved = DLGC_Hooks();
+    DLGC_Hooks().pickModelPoints = scriptedPick;
+    DLGC_Hooks().modelToPlane = [](const Pt3D& model) { return Pt3D(model.x - 1, model.y, 0); };
+    gPicks = {Pt3D(4, 6, 0), Pt3D(8, -2, 0)};
+    gPickRequests = 0;
+    double shownX = 0, shownY = 0;
+    answer({clickOn(105),
+            [&](qozDialog& d) {
+                d.GetControlText(qozConstLineDlgC::kXId, &shownX);
+                d.GetControlText(qozConstLineDlgC::kYId, &shownY);
+            },
+            pressButton(SYS_OID_APPLY), pressButton(SYS_OID_CANCEL)});
+    LINE_ConstructionLineDialog();
+    DLGC_Hooks() = saved;
+    EXPECT_TRUE(gPicks.empty()) << "both points were picked";
+    EXPECT_GE(gPickRequests, 3) << "the point rows ask again after each pick";
+    EXPECT_DOUBLE_EQ(shownX, 7) << "the plane's X of the second point";
+    EXPECT_DOUBLE_EQ(shownY, -2);
+    const auto placed = lines();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_NEAR(placed[0]->GetPts(0).y, -2, 1e-9) << "the line runs through the picked point, at angle 0";
+    EXPECT_NEAR(placed[0]->GetPts(1).y, -2, 1e-9);
 }
 
 // Millimetres typed on a plane whose origin lies 10 inches along X: the

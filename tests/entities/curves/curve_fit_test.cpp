@@ -586,3 +586,43 @@ TEST_F(FitterTest, ADraftRulingCrossingTheLastOneNearbyIsRefused)
         if (accepted) EXPECT_NEAR(std::fabs(point.x - 5), 2, 1e-9);
     }
 }
+
+namespace {
+
+// A half circle in a tilted plane, its points given analytically; the
+// kernel holds no edge for it.
+struct TiltedArc : CurveClass {
+    TiltedArc()
+    {
+        m_flags.type = ENT_KERNEL_CURVE;
+        const Pt3D ends[2] = {Pt3D(2, 0, 3), Pt3D(-2, 0, 3)};
+        AssignPts(ends, 2);
+    }
+    short CalcOnePoint(short, double t, Pt3D* p, Pt3D* tangent) override
+    {
+        const double a = M_PI * t;
+        if (p) *p = Pt3D(2 * std::cos(a), 2 * std::sin(a), 3 + std::sin(a));
+        if (tangent) *tangent = Pt3D(-2 * std::sin(a), 2 * std::cos(a), std::cos(a));
+        return 1;
+    }
+};
+
+TEST_F(FitterTest, ACurvesProjectionTakesTheFittedCurveBeforeTheKernels)
+{
+    TiltedArc arc;
+    std::unique_ptr<CurveClass> made(arc.ProjectCurve(Pt3D(0, 0, -1), Pt3D(0, 0, 1), 0));
+    ASSERT_NE(made, nullptr) << "the fitter projects what the kernel cannot";
+    CurveClass* fitted = nullptr;
+    ASSERT_EQ(CRVFit_ProjectCurve(&arc, Pt3D(0, 0, -1), Pt3D(0, 0, 1), &fitted), 1);
+    std::unique_ptr<CurveClass> fit(fitted);
+    EXPECT_EQ(made->m_flags.type, fit->m_flags.type) << "the fitted curve";
+    EXPECT_EQ(made->GetNumDefPts(), fit->GetNumDefPts());
+    for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        Pt3D at;
+        made->CalcOnePoint(1, t, &at, nullptr);
+        EXPECT_NEAR(at.z, -1, 1e-6) << t;
+        EXPECT_NEAR(Pt3D(at.x, at.y, 0).length(), 2, 0.01) << t;
+    }
+}
+
+}  // namespace

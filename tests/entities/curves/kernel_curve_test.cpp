@@ -12,6 +12,7 @@
 #include "entities/curves/conic.h"
 #include "entities/curves/curve_support.h"
 #include "entities/curves/kernel_curve.h"
+#include "entities/curves/line.h"
 
 namespace {
 
@@ -530,6 +531,61 @@ TEST_F(KernelCurveTest, RecipesUpdateTheirCurveInPlace)
         LINK_RemovePCLink(&solid, recipe);
         LINK_RemovePCLink(recipe, curve);
     }
+    list.FreeList(1);
+    thelist = saved;
+}
+
+// A plain kernel curve holding the straight edge from a to b.
+std::unique_ptr<ACurveClass> straight(const Pt3D& a, const Pt3D& b)
+{
+    auto c = std::make_unique<ACurveClass>();
+    EDGE* edge =
+        KERNEL_MakeFreeEdge(BRepBuilderAPI_MakeEdge(gp_Pnt(a.x, a.y, a.z), gp_Pnt(b.x, b.y, b.z)).Edge());
+    GEI_SetEntity(c.get(), edge->Owner());
+    return c;
+}
+
+TEST_F(KernelCurveTest, ASpaceCurveRecipeFollowsWhereItsSweptParentsMeet)
+{
+    // The walls meet in a straight edge, which comes back as a line.
+    LINE_InstallKind();
+    registered(ENT_LINE);
+    EntListClass list;
+    EntListClass* saved = thelist;
+    thelist = &list;
+    // One line swept up makes the wall y = 0, the other the wall x = 5:
+    // they meet on the vertical from (5, 0, 0) as high as the sweeps.
+    ACurveClass* along = straight(Pt3D(0, 0, 0), Pt3D(10, 0, 0)).release();
+    ACurveClass* across = straight(Pt3D(5, -5, 0), Pt3D(5, 5, 0)).release();
+    ACurveClass* child = straight(Pt3D(0, 0, 0), Pt3D(1, 1, 1)).release();
+    auto* recipe = new ACurveClass();
+    recipe->m_flags.SetSubType(5);
+    recipe->m_s4 = 1;
+    const double sweeps[6] = {0, 0, 2, 0, 0, 2};
+    std::copy(sweeps, sweeps + 6, recipe->m_r);
+    for (ACurveClass* e : {along, across, recipe, child}) {
+        list.Insert(e);
+        e->m_flags.regenDue = 0; // the parents stand as they are
+    }
+    LINK_AddPCLink(along, recipe, LINK_SPACE_SPLINE, 0, 1);
+    LINK_AddPCLink(across, recipe, LINK_SPACE_SPLINE, 0, 1);
+    LINK_AddPCLink(recipe, child, LINK_SPACE_SPLINE, 0, 1);
+
+    EXPECT_EQ(recipe->Regen(), 1);
+    EXPECT_FALSE(recipe->Failed());
+    EntData* curve = LINK_FirstPartnerOfKind(recipe, LINK_DIR_CHILD, LINK_SPACE_SPLINE);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_FALSE(curve->m_flags.deleted);
+    Pt3D a = PointAt(curve, 0), b = PointAt(curve, 1);
+    if (a.z > b.z) std::swap(a, b);
+    EXPECT_LT(distance(a, Pt3D(5, 0, 0)), 1e-6);
+    EXPECT_LT(distance(b, Pt3D(5, 0, 2)), 1e-6);
+
+    // Without its second parent the recipe cannot be rebuilt.
+    LINK_RemovePCLink(across, recipe);
+    EXPECT_EQ(recipe->Regen(), 0);
+    EXPECT_TRUE(recipe->Failed());
+    for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next()) LINK_RemoveLinks(el->Data(), 0, 0);
     list.FreeList(1);
     thelist = saved;
 }

@@ -2,8 +2,12 @@
 // point sets along a curve with their children, and the layer buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
+#include "kernel/kernel.h"
 #include "line_point_support.h"
 #include "ui/dialog.h"
 
@@ -84,16 +88,19 @@ TEST_F(PointTest, PickingRejectsByTheBoxThenTestsTheDefiningPoint)
     EXPECT_TRUE(pick.calls.empty());
 }
 
-TEST_F(PointTest, DrawingShowsOneMarker)
+TEST_F(PointTest, DrawingShowsThePointsOwnSymbolOnce)
 {
-    static std::vector<Pt3D> markers;
-    markers.clear();
-    ENT_Hooks().drawMarker = [](Pt3D* p, short) { markers.push_back(*p); };
+    static std::vector<std::pair<Pt3D, short>> symbols;
+    symbols.clear();
+    ENT_Hooks().drawMarker = [](Pt3D*, short) { ADD_FAILURE() << "a point shows its symbol, not the plain marker"; };
+    ENT_Hooks().drawPointSymbol = [](const Pt3D& p, short symbol, short) { symbols.emplace_back(p, symbol); };
     Pt3D at(1, 2, 3);
     PointClass p(at);
+    p.m_flags.pen.SetArrowStart(12);
     p.Draw(1);
-    ASSERT_EQ(markers.size(), 1u);
-    EXPECT_TRUE(near3(markers[0], at, 0));
+    ASSERT_EQ(symbols.size(), 1u);
+    EXPECT_TRUE(near3(symbols[0].first, at, 0));
+    EXPECT_EQ(symbols[0].second, 12);
 }
 
 TEST_F(PointTest, UndoAndCopies)
@@ -163,6 +170,122 @@ TEST_F(PointSetTest, APointSetWithoutItsCurveFailsButStillRefreshes)
     master->m_flags.regenDue = 1;
     EXPECT_EQ(master->Regen(), 0);
     EXPECT_EQ(master->m_flags.regenDue, 0);
+}
+
+// A plane surface as the point sets see it: sub-kind 10, its point 0 on the
+// plane, its normal from GetPlane.
+class PlaneDouble : public EntData {
+public:
+    PlaneDouble(const Pt3D& at, const Pt3D& normal) : m_normal(normal)
+    {
+        m_flags.SetType(ENT_SURFACE);
+        m_flags.SetSubType(10);
+        AssignPts(&at, 1);
+    }
+    short GetPlane(Pt3D* normal, Pt3D* point) override
+    {
+        if (normal != nullptr) *normal = m_normal;
+        if (point != nullptr) *point = GetPts(0);
+        return 1;
+    }
+    Pt3D m_normal;
+};
+
+std::vector<EntData*> childrenOf(EntData* master, unsigned char kind)
+{
+    std::vector<EntData*> out;
+    EntData* c = nullptr;
+    for (long k = 1; LINK_GetCLink(master->Links(), kind, k, &c); ++k) out.push_back(c);
+    return out;
+}
+
+TEST_F(PointTest, APlaneCrossingSetFollowsWhereItsCurveCrossesThePlane)
+{
+    auto* curve = new LineClass(Pt3D(2, -5, 0), Pt3D(2, 5, 0));
+    auto* plane = new PlaneDouble(Pt3D(0, 1, 0), Pt3D(0, 1, 0));
+    auto* master = new PointClass(static_cast<Pt3D*>(nullptr));
+    master->m_flags.SetSubType(POINT_SUBKIND_PLANE_CURVE);
+    master->m_flags.ownerKind = 1;
+    for (EntData* e : {static_cast<EntData*>(curve), static_cast<EntData*>(plane), static_cast<EntData*>(master)})
+        thelist->Insert(e);
+    LINK_AddPCLink(curve, master, LINK_PLNCURVE_ISECT, 0, 1);
+    LINK_AddPCLink(plane, master, LINK_PLNCURVE_ISECT, 0, 1);
+
+    EXPECT_EQ(master->Regen(), 1);
+    const auto children = childrenOf(master, LINK_PLNCURVE_ISECT);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_TRUE(near3(children[0]->GetPts(0), Pt3D(2, 1, 0), 1e-9));
+
+    plane->AssignPts(std::vector<Pt3D>{Pt3D(0, 3, 0)}.data(), 1);
+    EXPECT_EQ(master->Regen(), 1);
+    EXPECT_TRUE(near3(children[0]->GetPts(0), Pt3D(2, 3, 0), 1e-9)) << "the child moves with the plane";
+
+    plane->AssignPts(std::vector<Pt3D>{Pt3D(0, 30, 0)}.data(), 1);
+    master->Regen();
+    EXPECT_EQ(children[0]->m_flags.deleted, 2) << "a plane that misses the curve leaves no point";
+}
+
+TEST_F(PointTest, APlaneCrossingSetWhoseSecondParentIsNoPlaneLeavesItsChildren)
+{
+    auto* curve = new LineClass(Pt3D(2, -5, 0), Pt3D(2, 5, 0));
+    auto* other = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    auto* master = new PointClass(static_cast<Pt3D*>(nullptr));
+    master->m_flags.SetSubType(POINT_SUBKIND_PLANE_CURVE);
+    auto* child = new PointClass(std::vector<Pt3D>{Pt3D(7, 7, 7)}.data());
+    for (EntData* e : {static_cast<EntData*>(curve), static_cast<EntData*>(other), static_cast<EntData*>(master),
+                       static_cast<EntData*>(child)})
+        thelist->Insert(e);
+    LINK_AddPCLink(curve, master, LINK_PLNCURVE_ISECT, 0, 1);
+    LINK_AddPCLink(other, master, LINK_PLNCURVE_ISECT, 0, 1);
+    LINK_AddPCLink(master, child, LINK_PLNCURVE_ISECT, 0, 1);
+    EXPECT_EQ(master->Regen(), 1);
+    EXPECT_TRUE(near3(child->GetPts(0), Pt3D(7, 7, 7), 0));
+    EXPECT_EQ(child->m_flags.deleted, 0);
+}
+
+// A free-form surface: a square sheet of the kernel, 10 by 10 at z = 0.
+class SheetDouble : public EntData {
+public:
+    SheetDouble()
+    {
+        m_flags.SetType(ENT_FREEFORM_SURFACE);
+        float p[4][3] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+        if (BODY* body = ACISQuad(p[0], p[1], p[2], p[3])) GEI_AssignBody(this, body, 0);
+    }
+    ~SheetDouble() override { GEI_ForgetEntity(this); }
+};
+
+TEST_F(PointTest, ASurfaceGridPlacesRowsOfPointsOnTheSurfacesIsolines)
+{
+    auto* sheet = new SheetDouble;
+    ASSERT_NE(GEI_GetEntity(sheet), nullptr);
+    auto* master = new PointClass(static_cast<Pt3D*>(nullptr));
+    master->m_flags.SetSubType(POINT_SUBKIND_SURFACE_GRID);
+    master->m_flags.ownerKind = 1;
+    master->SetCount(3);
+    master->GridColumns(4);
+    thelist->Insert(sheet);
+    thelist->Insert(master);
+    LINK_AddPCLink(sheet, master, LINK_PT_ALONG_CURVE, 0, 1);
+    EXPECT_EQ(master->Regen(), 1);
+    const auto children = childrenOf(master, LINK_PT_ALONG_CURVE);
+    ASSERT_EQ(children.size(), 12u) << "the 3 x 4 grid";
+    std::vector<Pt3D> grid;
+    for (EntData* c : children) grid.push_back(c->GetPts(0));
+    std::set<double> rows, columns;
+    for (const Pt3D& p : grid) {
+        EXPECT_NEAR(p.z, 0, 1e-9);
+        EXPECT_GE(p.x, -1e-9);
+        EXPECT_LE(p.x, 10 + 1e-9);
+        EXPECT_GE(p.y, -1e-9);
+        EXPECT_LE(p.y, 10 + 1e-9);
+        rows.insert(std::round(p.x * 1000) / 1000);
+        columns.insert(std::round(p.y * 1000) / 1000);
+    }
+    EXPECT_EQ(rows.size() * columns.size(), 12u) << "three lines of four points";
+    for (EntData* c : children) EXPECT_EQ(c->m_flags.ownerKind, 0) << "every point lies on the untrimmed sheet";
+    master->Regen();
+    EXPECT_EQ(childrenOf(master, LINK_PT_ALONG_CURVE).size(), 12u) << "a second regeneration reuses the points";
 }
 
 TEST_F(PointTest, LayerButtonsAnswerClicksCloseToThem)

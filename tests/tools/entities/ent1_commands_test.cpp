@@ -322,8 +322,8 @@ TEST_F(Ent1CommandsTest, PastePlacesOverTheSourcesOrCentredOnTheLastClick)
         if (c.click) {
             // The event reader records a press in the drawing window.
             curview->ModToWin(Pt3D(60, 40, 0), &h, &v);
-            globals->lastClickX = h;
-            globals->lastClickY = v;
+            globals->pasteX = h;
+            globals->pasteY = v;
             Pt3D model;
             curview->WinToMod(h, v, &model.x, &model.y, &model.z);
             cp->ModToCon(model, &target);
@@ -894,3 +894,27 @@ TEST_F(Ent1CommandsTest, CopyToTheTwoDProductFollowsTheUsersOwnExchangeFolder)
 }
 
 } // namespace
+
+TEST_F(Ent1CommandsTest, CopyArmsThePastePlacementAndAPositionWithoutItPastesInPlace)
+{
+    LineClass* a = line(10, 10, 30, 10);
+    select({a});
+    globals->pasteCount = 0;
+    globals->pasteX = 5;
+    globals->pasteY = 6;
+    ENTLIST_Copy(0);
+    EXPECT_EQ(globals->pasteCount, 1) << "every copy arms the placement";
+    EXPECT_EQ(globals->pasteX, -1) << "and forgets the position";
+    EXPECT_EQ(globals->pasteY, -1);
+
+    short h = 0, v = 0;
+    curview->ModToWin(Pt3D(60, 40, 0), &h, &v);
+    globals->pasteX = h;
+    globals->pasteY = v;
+    globals->pasteCount = 0;
+    ENTLIST_Paste(1);
+    EntData* copy = thelist->GetLastData();
+    ASSERT_NE(copy, a);
+    EXPECT_NEAR(copy->GetPts(0).x, 10, 1e-9) << "a disarmed placement pastes over the source";
+    EXPECT_NEAR(copy->GetPts(1).x, 30, 1e-9);
+}
