@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     g_screen = &screen;
     PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
     DLGC_Hooks().saveDialogPositions = [] { return false; };
-    globals->drawingEnabled = 0;
+    globals->repaintEnabled = 0;
     PREFSDLG_InstallHooks();
     // The named colours, so that the Select page names its highlight colour.
     rgbTable = new RGBTableClass;
