@@ -1,6 +1,7 @@
 // Redrawing a drawing window through OpenGL (llvmpipe where there is no
 // GPU): a document of 100,000 two-point lines and a shaded body of 10,000
-// facets, repainted in Gouraud mode into the window's frame buffer and
+// facets, and one of 1,000,000 lines alone, repainted in Gouraud mode into
+// the window's frame buffer and
 // copied into the window's 3D image; the same document redrawn on the 2-D
 // road, wireframe into the window's port; and a bare OpenGL program that
 // clears a frame buffer of the same size in a context of its own, draws the
@@ -9,7 +10,9 @@
 // finishes, the floor). The window draws its lines flat, in pieces with a
 // flush after each, which on llvmpipe lets the rasteriser threads work
 // while the next piece is set up: `barePieces` is the bare program drawing
-// its lines the same way.
+// its lines the same way. Before every frame, on every side, the view
+// moves (a pan to one side and back in turn), as when a user drags it, so
+// that no frame is a repeat of the one before.
 //
 // The five take turns inside one run, in an order that turns round from
 // one repetition to the next, each frame timed on its own, so that all meet
@@ -51,8 +54,8 @@ namespace {
 
 constexpr int kWidth = 1200;
 constexpr int kHeight = 800;
-constexpr long kLines = 100000;
-constexpr long kFacets = 10000;
+// The pan of each frame, in model units, to one side and back in turn.
+constexpr float kPan = 7;
 
 class BenchLine : public EntData {
 public:
@@ -64,23 +67,23 @@ public:
     }
 };
 
-// The lines: a 1000 x 100 grid of short strokes over the box 0..1000 x
-// 0..100.
-std::vector<float> lineVertices()
+// The lines: a grid of short strokes, 1000 a row, over the box 0..1000 x
+// 0..lines / 1000.
+std::vector<float> lineVertices(long lines)
 {
     std::vector<float> v;
-    v.reserve(kLines * 6);
-    for (long i = 0; i < kLines; ++i) {
+    v.reserve(size_t(lines) * 6);
+    for (long i = 0; i < lines; ++i) {
         const float x = float(i % 1000), y = float(i / 1000);
         v.insert(v.end(), {x, y, 0, x + 0.8f, y + 0.5f, 0});
     }
     return v;
 }
 
-// A shaded strip of 10,000 triangles under the lines, with their normals.
-void facetArrays(std::vector<float>& vertices, std::vector<float>& normals)
+// A shaded strip of triangles under the lines, with their normals.
+void facetArrays(long facets, std::vector<float>& vertices, std::vector<float>& normals)
 {
-    for (long i = 0; i < kFacets / 2; ++i) {
+    for (long i = 0; i < facets / 2; ++i) {
         const float x = float(i % 100) * 10, y = float(i / 100) * 2;
         const float quad[6][3] = {{x, y, -1}, {x + 10, y, -1}, {x + 10, y + 2, -1},
                                   {x, y, -1}, {x + 10, y + 2, -1}, {x, y + 2, -1}};
@@ -93,10 +96,10 @@ void facetArrays(std::vector<float>& vertices, std::vector<float>& normals)
 
 class ShadedStrip : public EntData {
 public:
-    ShadedStrip()
+    explicit ShadedStrip(long facets)
     {
         m_flags.SetType(ENT_SOLID);
-        facetArrays(m_vertices, m_normals);
+        facetArrays(facets, m_vertices, m_normals);
     }
     void Draw(short) override
     {
@@ -116,7 +119,7 @@ struct Window : SysWindowRecord {};
 // them.
 class DrawingWindow {
 public:
-    DrawingWindow()
+    DrawingWindow(long lines, long facets) : m_rows(float(lines / 1000))
     {
         host::setClock(&m_clock);
         host::ScreenOptions options;
@@ -135,19 +138,19 @@ public:
         globals->curWindowId = m_window.id;
 
         thelist = &m_doc;
-        const std::vector<float> lines = lineVertices();
-        for (long i = 0; i < kLines; ++i) {
-            const float* p = &lines[size_t(i) * 6];
+        const std::vector<float> strokes = lineVertices(lines);
+        for (long i = 0; i < lines; ++i) {
+            const float* p = &strokes[size_t(i) * 6];
             m_doc.Insert(new BenchLine(Pt3D(p[0], p[1], p[2]), Pt3D(p[3], p[4], p[5])));
         }
-        m_doc.Insert(new ShadedStrip);
+        if (facets > 0) m_doc.Insert(new ShadedStrip(facets));
         // As in a document: every entity knows its extents (made when it is
         // created), so the frame's depth range comes from the kept extents.
         for (EntListElement* el = m_doc.GetFirst(); el != nullptr; el = el->Next()) el->Data()->CalcExtents(17);
         m_view = std::make_unique<ViewClass>();
         m_view->MakeView(3, 0);
         m_view->SetWinLimits(0, 0, kWidth - 16, kHeight - 16);
-        m_view->UpdateExtents(Pt3D(0, 0, -10), Pt3D(1000, 100, 10));
+        m_view->UpdateExtents(Pt3D(0, 0, -10), Pt3D(1000, m_rows, 10));
         ok = SYS_3DLibInit(m_view.get()) != 0;
     }
     ~DrawingWindow()
@@ -162,12 +165,18 @@ public:
         platform::useScreen(nullptr);
         host::setClock(nullptr);
     }
-    // Gouraud shading through OpenGL, or the wireframe on the 2-D road.
-    void redraw(bool openGL) { m_view->Repaint(openGL ? 3 : 1, 1, 0, nullptr); }
+    // Gouraud shading through OpenGL, or the wireframe on the 2-D road,
+    // the view panned by dx from its first place.
+    void redraw(bool openGL, float dx)
+    {
+        m_view->UpdateExtents(Pt3D(dx, 0, -10), Pt3D(1000 + dx, m_rows, 10));
+        m_view->Repaint(openGL ? 3 : 1, 1, 0, nullptr);
+    }
 
     bool ok = false;
 
 private:
+    float m_rows;
     host::ManualClock m_clock;
     host::Screen m_screen;
     Window m_window;
@@ -180,31 +189,43 @@ private:
 // current and gives the window's context back after.
 class BareProgram : public BenchBareGL {
 public:
-    BareProgram() : BenchBareGL(kWidth, kHeight)
+    BareProgram(long lines, long facetCount) : BenchBareGL(kWidth, kHeight), m_rows(float(lines / 1000))
     {
         if (!m_ready) return;
-        const std::vector<float> lines = lineVertices();
+        const std::vector<float> strokes = lineVertices(lines);
         std::vector<float> facets, normals;
-        facetArrays(facets, normals);
-        m_lineVertices = GLsizei(lines.size() / 3);
+        facetArrays(facetCount, facets, normals);
+        m_lineVertices = GLsizei(strokes.size() / 3);
         m_facetVertices = GLsizei(facets.size() / 3);
-        m_buffers[0] = upload(lines);
+        m_buffers[0] = upload(strokes);
         m_buffers[1] = upload(facets);
         m_buffers[2] = upload(normals);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, 1000, -300, 400, -10, 10);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         ok = true;
         giveBack();
     }
+    // The box of the window's view, panned by dx, fitted as the window fits
+    // it: its centre kept, grown to the aspect of the window's picture.
+    void project(float dx)
+    {
+        const double aspect = double(kWidth - 16) / double(kHeight - 16);
+        double w = 1000, h = m_rows;
+        if (w < h * aspect) w = h * aspect;
+        else h = w / aspect;
+        const double cx = 500 + dx, cy = m_rows / 2;
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(cx - w / 2, cx + w / 2, cy - h / 2, cy + h / 2, -10, 10);
+        glMatrixMode(GL_MODELVIEW);
+    }
     // One frame: read back as the window does, or only finished; the lines
     // in one call, or as the window draws them: flat, in pieces of 8,192
     // ends with a flush after each.
-    void frame(bool readBack, bool pieces = false)
+    void frame(float dx, bool readBack, bool pieces = false)
     {
         makeCurrent();
+        project(dx);
         drawLitTriangles(m_buffers[1], m_buffers[2], m_facetVertices);
         glDisable(GL_LIGHTING);
         glColor3ub(0, 0, 0);
@@ -230,6 +251,7 @@ public:
     bool ok = false;
 
 private:
+    float m_rows;
     GLuint m_buffers[3] = {0, 0, 0};
     GLsizei m_lineVertices = 0, m_facetVertices = 0;
 };
@@ -245,22 +267,28 @@ double median(std::vector<double> v)
 
 void BM_Redraw(benchmark::State& state)
 {
-    DrawingWindow window;
+    const long lines = state.range(0), facets = state.range(1);
+    DrawingWindow window(lines, facets);
     if (!window.ok) {
         state.SkipWithError("no OpenGL");
         return;
     }
     // The window's context is current: the bare program keeps to its own.
-    BareProgram bare;
+    BareProgram bare(lines, facets);
     if (!bare.ok) {
         state.SkipWithError("no OpenGL for the bare program");
         return;
     }
     using Clock = std::chrono::steady_clock;
     enum Kind { kOpenGL, kTwoD, kBare, kBareFinish, kBarePieces, kKinds };
+    // Each side pans on from its own last frame: every frame of each sees
+    // the view moved.
+    float pan[kKinds] = {0, 0, 0, 0, 0};
+    auto moved = [&](int kind) { return pan[kind] = pan[kind] == 0 ? kPan : 0; };
     const std::function<void()> frames[kKinds] = {
-        [&] { window.redraw(true); }, [&] { window.redraw(false); }, [&] { bare.frame(true); },
-        [&] { bare.frame(false); }, [&] { bare.frame(true, true); }};
+        [&] { window.redraw(true, moved(kOpenGL)); }, [&] { window.redraw(false, moved(kTwoD)); },
+        [&] { bare.frame(moved(kBare), true); }, [&] { bare.frame(moved(kBareFinish), false); },
+        [&] { bare.frame(moved(kBarePieces), true, true); }};
     // A frame of each first: the window records its pass, the caches fill.
     // (The 2-D repaint leaves the recording as it is: the OpenGL frames
     // after it replay it.)
@@ -292,8 +320,9 @@ void BM_Redraw(benchmark::State& state)
     state.counters["glOverBareOfMedians"] = median(times[kOpenGL]) / median(times[kBare]);
     state.counters["glOverTwoDOfMedians"] = median(times[kOpenGL]) / median(times[kTwoD]);
 }
-// 60 repetitions of the five frames, in one go.
-BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond)->Iterations(60);
+// 60 repetitions of the five frames, in one go; arguments: the lines and
+// the facets.
+BENCHMARK(BM_Redraw)->Args({100000, 10000})->Args({1000000, 0})->Unit(benchmark::kMillisecond)->Iterations(60);
 
 } // namespace
 

@@ -73,6 +73,7 @@ bool readSetID(FileStream file, char kind, SetID& set)
 }  // namespace
 
 namespace {
+long memoryTell(FileStream file);
 long memoryBytesLeft(FileStream file, long position);
 long memoryReadSize(FileStream file);
 bool seekInMemory(FileStream file, long offset);
@@ -87,7 +88,7 @@ void fileio_SkipToEnd(FileStream file)
 long FILEIO_BytesLeft(FileStream file)
 {
     if (file == nullptr) return -1;
-    long position = ftell(file);
+    long position = FILEIO_Tell(file);
     if (position < 0) return -1;
     // An in-memory stream knows its size: seeking to its end to ask would
     // throw its buffer away.
@@ -133,7 +134,7 @@ long fileio_WriteChar(FileStream file, char kind, char x)
                         [&] { return BIN_write_u8(file, static_cast<uint8_t>(x)); });
 }
 
-char FILEIO_read_char(FileStream file, char kind)
+char fileio_ReadChar(FileStream file, char kind)
 {
     return inForm<char>(file, kind, [&] { return static_cast<char>(ASC_read_short(file)); },
                         [&] { return static_cast<char>(BIN_read_u8(file)); });
@@ -149,7 +150,7 @@ long fileio_WriteShort(FileStream file, char kind, short x)
                         [&] { return BIN_write_u16(file, static_cast<uint16_t>(x)); });
 }
 
-short FILEIO_read_short(FileStream file, char kind)
+short fileio_ReadShort(FileStream file, char kind)
 {
     return inForm<short>(file, kind, [&] { return ASC_read_short(file); },
                          [&] { return static_cast<short>(BIN_read_u16(file)); });
@@ -161,14 +162,11 @@ long fileio_WriteInt(FileStream file, char kind, int x)
                         [&] { return BIN_write_u32(file, static_cast<uint32_t>(x)); });
 }
 
-int FILEIO_read_int(FileStream file, char kind)
+int fileio_ReadInt(FileStream file, char kind)
 {
     return inForm<int>(file, kind, [&] { return ASC_read_int(file); },
                        [&] { return static_cast<int32_t>(BIN_read_u32(file)); });
 }
-
-// Both forms keep 32 bits, so a file reads the same whatever wrote it.
-long FILEIO_read_long(FileStream file, char kind) { return FILEIO_read_int(file, kind); }
 
 long fileio_WriteFloat(FileStream file, char kind, float x)
 {
@@ -176,7 +174,7 @@ long fileio_WriteFloat(FileStream file, char kind, float x)
                         [&] { return BIN_write_u32(file, std::bit_cast<uint32_t>(x)); });
 }
 
-float FILEIO_read_float(FileStream file, char kind)
+float fileio_ReadFloat(FileStream file, char kind)
 {
     return inForm<float>(file, kind, [&] { return ASC_read_float(file); },
                          [&] { return std::bit_cast<float>(BIN_read_u32(file)); });
@@ -188,7 +186,7 @@ long fileio_WriteDouble(FileStream file, char kind, double x)
                         [&] { return BIN_write_u64(file, std::bit_cast<uint64_t>(x)); });
 }
 
-double FILEIO_read_double(FileStream file, char kind)
+double fileio_ReadDouble(FileStream file, char kind)
 {
     return inForm<double>(file, kind, [&] { return ASC_read_double(file); },
                           [&] { return std::bit_cast<double>(BIN_read_u64(file)); });
@@ -200,7 +198,7 @@ long fileio_WritePointer(FileStream file, char kind, uint32_t id)
                         [&] { return BIN_write_u32(file, id); });
 }
 
-uint32_t FILEIO_read_pointer(FileStream file, char kind)
+uint32_t fileio_ReadPointer(FileStream file, char kind)
 {
     return inForm<uint32_t>(file, kind, [&] { return ASC_read_pointer(file); },
                             [&] { return BIN_read_u32(file); });
@@ -393,25 +391,13 @@ short FILE_FRead(FileStream file, long length, char* data)
 
 // Named records.
 
-void FILEIO_write_start(FileStream file, char kind, const char* name)
-{
-    if (file != nullptr && isText(kind)) ASC_write_start(file, name);
-}
+void fileio_WriteStart(FileStream file, const char* name) { ASC_write_start(file, name); }
 
-void FILEIO_write_end(FileStream file, char kind)
-{
-    if (file != nullptr && isText(kind)) ASC_write_end(file);
-}
+void fileio_WriteEnd(FileStream file) { ASC_write_end(file); }
 
-void FILEIO_read_start(FileStream file, char kind)
-{
-    if (file != nullptr && isText(kind)) ASC_read_start(file);
-}
+void fileio_ReadStart(FileStream file) { ASC_read_start(file); }
 
-void FILEIO_read_end(FileStream file, char kind)
-{
-    if (file != nullptr && isText(kind)) ASC_read_end(file);
-}
+void fileio_ReadEnd(FileStream file) { ASC_read_end(file); }
 
 // Length-prefixed blocks. The text field is eleven characters and its line
 // break, the binary field a 32-bit value; the size counts the field.
@@ -489,7 +475,7 @@ void FILEIO_SetDataSize(FileStream file, char kind, long position)
 long FILEIO_GetDataSize(FileStream file, char kind)
 {
     if (file == nullptr || (kind != 1 && kind != 2)) return 0;
-    long start = ftell(file);
+    long start = FILEIO_Tell(file);
     long left = FILEIO_BytesLeft(file);
     long size = 0;
     long fieldBytes = 4;
@@ -509,6 +495,13 @@ long FILEIO_GetDataSize(FileStream file, char kind)
 }
 
 // Positioning and the rest.
+
+long FILEIO_Tell(FileStream file)
+{
+    if (file == nullptr) return -1;
+    if (const long at = memoryTell(file); at >= 0) return at;
+    return ftell(file);
+}
 
 long FILEIO_Seek(FileStream file, char, long offset)
 {
@@ -665,8 +658,8 @@ MemoryFile* memoryFileOf(FileStream file)
     return nullptr;
 }
 
-// The block of the last in-memory stream written, kept for the next one
-// (up to a size): a document saved again then touches no fresh pages.
+// The block of the last in-memory stream, kept for the next one (up to a
+// size): a document saved or read again then touches no fresh pages.
 constexpr size_t kSpareLimit = size_t(256) << 20;
 struct SpareBlock {
     char* data = nullptr;
@@ -792,6 +785,36 @@ long memoryReadSize(FileStream file)
     return m != nullptr && !m->writing ? static_cast<long>(m->size) : -1;
 }
 
+// Whether `file` is an in-memory reading stream whose buffer holds the
+// whole file, untouched by a put-back or a write: its position is then
+// where the buffer's pointer is.
+bool wholeInBuffer(FileStream file, const MemoryFile* m)
+{
+#ifdef __GLIBC__
+    constexpr int kInBackup = 0x0100;  // stdio's flag for a put-back area in use
+    return m != nullptr && !m->writing && m->stdioBuffer != nullptr && file->_IO_read_base == m->stdioBuffer &&
+           file->_IO_read_end == m->stdioBuffer + m->size && (file->_flags & kInBackup) == 0 &&
+           file->_IO_write_ptr <= file->_IO_write_base;
+#else
+    (void)file, (void)m;
+    return false;
+#endif
+}
+
+// The position of such a stream, reckoned as ftell would without asking
+// the block (ftell takes the stream's lock and calls its seek function);
+// -1 for another stream.
+long memoryTell(FileStream file)
+{
+#ifdef __GLIBC__
+    if (!wholeInBuffer(file, memoryFileOf(file))) return -1;
+    return static_cast<long>(file->_IO_read_ptr - file->_IO_read_base);
+#else
+    (void)file;
+    return -1;
+#endif
+}
+
 // Moves an in-memory reading stream whose buffer holds the whole file to
 // `offset` (up to its end) by moving the buffer's pointer, as fseek does
 // within its buffer, and clears the end flag as fseek does. stdio's own
@@ -800,14 +823,8 @@ long memoryReadSize(FileStream file)
 bool seekInMemory(FileStream file, long offset)
 {
 #ifdef __GLIBC__
-    constexpr int kInBackup = 0x0100;  // stdio's flag for a put-back area in use
     const MemoryFile* m = memoryFileOf(file);
-    if (m == nullptr || m->writing || m->stdioBuffer == nullptr || offset < 0 ||
-        static_cast<size_t>(offset) > m->size)
-        return false;
-    if (file->_IO_read_base != m->stdioBuffer || file->_IO_read_end != m->stdioBuffer + m->size ||
-        (file->_flags & kInBackup) != 0 || file->_IO_write_ptr > file->_IO_write_base)
-        return false;
+    if (offset < 0 || !wholeInBuffer(file, m) || static_cast<size_t>(offset) > m->size) return false;
     file->_IO_read_ptr = file->_IO_read_base + offset;
     file->_flags &= ~_IO_EOF_SEEN;
     return true;
@@ -872,7 +889,10 @@ FileStream FILEIO_OpenInMemory(const char* path, bool writing)
         ::close(m->fd);
         return nullptr;
     }
-    if (writing && spare().data != nullptr) {
+    // A read takes the kept block too when the file fits: its pages are
+    // touched already.
+    const bool spareFits = writing || spare().capacity > static_cast<size_t>(info.st_size);
+    if (spareFits && spare().data != nullptr) {
         m->data = spare().data;
         m->capacity = spare().capacity;
         spare().data = nullptr;

@@ -27,9 +27,9 @@ struct PageSize {
 
 using SetID = std::set<unsigned short>;
 
-// Values. The writes of the native binary form are inline (see below): a
-// document writes tens of values per entity, and a call for each costs more
-// than the copy.
+// Values. The reads and writes of the binary forms are inline (see below):
+// a document holds tens of values per entity, and a call for each costs
+// more than the copy.
 long FILEIO_write_char(FileStream file, char kind, char x);
 char FILEIO_read_char(FileStream file, char kind);
 long FILEIO_write_bool(FileStream file, char kind, bool x);
@@ -49,7 +49,13 @@ double FILEIO_read_double(FileStream file, char kind);
 long FILEIO_write_pointer(FileStream file, char kind, uint32_t id);
 uint32_t FILEIO_read_pointer(FileStream file, char kind);
 
-// The value writes of every form and stream, out of line.
+// The value reads and writes of every form and stream, out of line.
+char fileio_ReadChar(FileStream file, char kind);
+short fileio_ReadShort(FileStream file, char kind);
+int fileio_ReadInt(FileStream file, char kind);
+float fileio_ReadFloat(FileStream file, char kind);
+double fileio_ReadDouble(FileStream file, char kind);
+uint32_t fileio_ReadPointer(FileStream file, char kind);
 long fileio_WriteChar(FileStream file, char kind, char x);
 long fileio_WriteShort(FileStream file, char kind, short x);
 long fileio_WriteInt(FileStream file, char kind, int x);
@@ -101,21 +107,58 @@ inline bool fileio_PutBigEndian(FileStream file, uint64_t x)
     return false;
 }
 
+// Takes `Bytes` bytes, most significant first, straight from the stream's
+// read buffer when it holds them all; false when it does not, and the
+// caller reads the ordinary way.
+template <int Bytes>
+inline bool fileio_TakeBigEndian(FileStream file, uint64_t& x)
+{
+#ifdef __GLIBC__
+    const char* at = file->_IO_read_ptr;
+    if (at != nullptr && file->_IO_read_end - at >= Bytes) {
+        if constexpr (Bytes == 1) {
+            x = static_cast<unsigned char>(*at);
+        } else if constexpr (Bytes == 2) {
+            uint16_t v;
+            __builtin_memcpy(&v, at, 2);
+            x = fileio_FileOrder16(v);
+        } else if constexpr (Bytes == 4) {
+            uint32_t v;
+            __builtin_memcpy(&v, at, 4);
+            x = fileio_FileOrder32(v);
+        } else {
+            static_assert(Bytes == 8);
+            uint64_t v;
+            __builtin_memcpy(&v, at, 8);
+            x = fileio_FileOrder64(v);
+        }
+        file->_IO_read_ptr = const_cast<char*>(at) + Bytes;
+        return true;
+    }
+#else
+    (void)file, (void)x;
+#endif
+    return false;
+}
+
+// The binary kinds: the native document's and the plain one.
+inline bool fileio_IsBinaryKind(char kind) { return kind == 2 || kind == 11; }
+
 inline long FILEIO_write_char(FileStream file, char kind, char x)
 {
-    if (kind == 2 && file != nullptr && fileio_PutBigEndian<1>(file, static_cast<uint8_t>(x))) return 1;
+    if (fileio_IsBinaryKind(kind) && file != nullptr && fileio_PutBigEndian<1>(file, static_cast<uint8_t>(x))) return 1;
     return fileio_WriteChar(file, kind, x);
 }
 
 inline long FILEIO_write_short(FileStream file, char kind, short x)
 {
-    if (kind == 2 && file != nullptr && fileio_PutBigEndian<2>(file, static_cast<uint16_t>(x))) return 2;
+    if (fileio_IsBinaryKind(kind) && file != nullptr && fileio_PutBigEndian<2>(file, static_cast<uint16_t>(x))) return 2;
     return fileio_WriteShort(file, kind, x);
 }
 
 inline long FILEIO_write_int(FileStream file, char kind, int x)
 {
-    if (kind == 2 && file != nullptr && fileio_PutBigEndian<4>(file, static_cast<uint32_t>(x))) return 4;
+    if (fileio_IsBinaryKind(kind) && file != nullptr && fileio_PutBigEndian<4>(file, static_cast<uint32_t>(x))) return 4;
     return fileio_WriteInt(file, kind, x);
 }
 
@@ -126,7 +169,7 @@ inline long FILEIO_write_float(FileStream file, char kind, float x)
     uint32_t bits;
     static_assert(sizeof bits == sizeof x);
     __builtin_memcpy(&bits, &x, sizeof bits);
-    if (kind == 2 && file != nullptr && fileio_PutBigEndian<4>(file, bits)) return 4;
+    if (fileio_IsBinaryKind(kind) && file != nullptr && fileio_PutBigEndian<4>(file, bits)) return 4;
     return fileio_WriteFloat(file, kind, x);
 }
 
@@ -135,14 +178,70 @@ inline long FILEIO_write_double(FileStream file, char kind, double x)
     uint64_t bits;
     static_assert(sizeof bits == sizeof x);
     __builtin_memcpy(&bits, &x, sizeof bits);
-    if (kind == 2 && file != nullptr && fileio_PutBigEndian<8>(file, bits)) return 8;
+    if (fileio_IsBinaryKind(kind) && file != nullptr && fileio_PutBigEndian<8>(file, bits)) return 8;
     return fileio_WriteDouble(file, kind, x);
 }
 
 inline long FILEIO_write_pointer(FileStream file, char kind, uint32_t id)
 {
-    if (kind == 2 && file != nullptr && fileio_PutBigEndian<4>(file, id)) return 4;
+    if (fileio_IsBinaryKind(kind) && file != nullptr && fileio_PutBigEndian<4>(file, id)) return 4;
     return fileio_WritePointer(file, kind, id);
+}
+
+inline char FILEIO_read_char(FileStream file, char kind)
+{
+    uint64_t x;
+    if (fileio_IsBinaryKind(kind) && file != nullptr && fileio_TakeBigEndian<1>(file, x)) return static_cast<char>(x);
+    return fileio_ReadChar(file, kind);
+}
+
+inline short FILEIO_read_short(FileStream file, char kind)
+{
+    uint64_t x;
+    if (fileio_IsBinaryKind(kind) && file != nullptr && fileio_TakeBigEndian<2>(file, x))
+        return static_cast<short>(static_cast<uint16_t>(x));
+    return fileio_ReadShort(file, kind);
+}
+
+inline int FILEIO_read_int(FileStream file, char kind)
+{
+    uint64_t x;
+    if (fileio_IsBinaryKind(kind) && file != nullptr && fileio_TakeBigEndian<4>(file, x))
+        return static_cast<int32_t>(static_cast<uint32_t>(x));
+    return fileio_ReadInt(file, kind);
+}
+
+// Both forms keep 32 bits, so a file reads the same whatever wrote it.
+inline long FILEIO_read_long(FileStream file, char kind) { return FILEIO_read_int(file, kind); }
+
+inline float FILEIO_read_float(FileStream file, char kind)
+{
+    uint64_t x;
+    if (fileio_IsBinaryKind(kind) && file != nullptr && fileio_TakeBigEndian<4>(file, x)) {
+        const uint32_t bits = static_cast<uint32_t>(x);
+        float f;
+        __builtin_memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+    return fileio_ReadFloat(file, kind);
+}
+
+inline double FILEIO_read_double(FileStream file, char kind)
+{
+    uint64_t x;
+    if (fileio_IsBinaryKind(kind) && file != nullptr && fileio_TakeBigEndian<8>(file, x)) {
+        double d;
+        __builtin_memcpy(&d, &x, sizeof d);
+        return d;
+    }
+    return fileio_ReadDouble(file, kind);
+}
+
+inline uint32_t FILEIO_read_pointer(FileStream file, char kind)
+{
+    uint64_t x;
+    if (fileio_IsBinaryKind(kind) && file != nullptr && fileio_TakeBigEndian<4>(file, x)) return static_cast<uint32_t>(x);
+    return fileio_ReadPointer(file, kind);
 }
 
 // Strings. A text form string is the rest of its line; nstrings carry a
@@ -176,11 +275,29 @@ long FILEIO_read_rawdata(FileStream file, char kind, void* buffer, long length);
 short FILE_FWrite(FileStream file, long length, const char* data);
 short FILE_FRead(FileStream file, long length, char* data);
 
-// Named records (text kinds only; the binary form has no markers).
-void FILEIO_write_start(FileStream file, char kind, const char* name);
-void FILEIO_write_end(FileStream file, char kind);
-void FILEIO_read_start(FileStream file, char kind);
-void FILEIO_read_end(FileStream file, char kind);
+// Named records (text kinds only; the binary form has no markers, so the
+// calls cost nothing there).
+void fileio_WriteStart(FileStream file, const char* name);
+void fileio_WriteEnd(FileStream file);
+void fileio_ReadStart(FileStream file);
+void fileio_ReadEnd(FileStream file);
+inline bool fileio_IsTextKind(char kind) { return kind == 1 || kind == 10; }
+inline void FILEIO_write_start(FileStream file, char kind, const char* name)
+{
+    if (file != nullptr && fileio_IsTextKind(kind)) fileio_WriteStart(file, name);
+}
+inline void FILEIO_write_end(FileStream file, char kind)
+{
+    if (file != nullptr && fileio_IsTextKind(kind)) fileio_WriteEnd(file);
+}
+inline void FILEIO_read_start(FileStream file, char kind)
+{
+    if (file != nullptr && fileio_IsTextKind(kind)) fileio_ReadStart(file);
+}
+inline void FILEIO_read_end(FileStream file, char kind)
+{
+    if (file != nullptr && fileio_IsTextKind(kind)) fileio_ReadEnd(file);
+}
 
 // Length-prefixed blocks (kinds 1 and 2). The size counts its own field.
 // GetDataSize gives -1 for a size that cannot be right (smaller than its
@@ -192,6 +309,9 @@ long FILEIO_GetDataSize(FileStream file, char kind);
 
 // Positioning and the rest.
 long FILEIO_Seek(FileStream file, char kind, long offset);
+// The stream's position, as ftell gives it (-1 on failure); an in-memory
+// stream's without a call into the stream.
+long FILEIO_Tell(FileStream file);
 void FILEIO_flush(FileStream file);
 long FILEIO_GetFileSize(const char* path);
 // Whether this host is little-endian (worked out once).

@@ -3,12 +3,15 @@
 // A read runs twice over the stream: first into scratch document objects,
 // which finds a damaged or cut-short document before anything of the
 // current document changes, then into the document itself. The readers
-// are deterministic, so the second pass meets what the first accepted.
+// are deterministic, so the second pass meets what the first accepted; the
+// entities, the bulk of a document, are read in the first pass only and
+// handed to the second.
 #include "document/document_file.h"
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -219,6 +222,44 @@ WindowPdfOptions* scratchPdfOptions()
     return &options;
 }
 
+// The entity block as the checking pass read it. The sections after it do
+// not touch these entities in that pass (the links are only checked, and the
+// scratch list stays empty), so they are what a second read of the block
+// would make: the second pass takes them and goes on behind the block. Also
+// the id counter before and after the block (constructing an entity takes an
+// id) and the text form's record depth, to go on in step.
+struct EntityBlock {
+    std::vector<std::unique_ptr<EntData>> entities;
+    bool kept = false;
+    long end = -1;
+    int depthBefore = 0;
+    int depthAfter = 0;
+    int32_t idsBefore = 0;
+    int32_t idsAfter = 0;
+};
+
+// The block's entities into the document as a read of the block would put
+// them there; false when the stream is not where the checking pass was, and
+// the block must be read again.
+bool takeEntityBlock(FileStream file, char kind, EntityBlock& block)
+{
+    if (!block.kept) return false;
+    block.kept = false;
+    if (CurId != block.idsBefore || (kind == 1 && (ASC_Depth() != block.depthBefore ||
+                                                   block.depthAfter != block.depthBefore)))
+        return false;
+    if (FILEIO_Seek(file, kind, block.end) != 0) return false;
+    CurId = block.idsAfter;
+    std::vector<CPClass*> planes;
+    for (const std::unique_ptr<EntData>& e : block.entities)
+        if (e->m_flags.type == ENT_CONSTRUCTION_PLANE)
+            if (auto* plane = dynamic_cast<CPClass*>(e.get())) planes.push_back(plane);
+    if (!ENTLIST_AppendRead(*thelist, block.entities)) return false;
+    // A plane read faces the document's view, which the checking pass had not.
+    for (CPClass* plane : planes) plane->set_viewcp();
+    return true;
+}
+
 // One pass of the reader over everything behind the header. `failure`
 // receives what was found damaged.
 // Earlier builds wrote documents of master version 5 without the window's
@@ -226,7 +267,8 @@ WindowPdfOptions* scratchPdfOptions()
 bool gWithoutSurfAnals = false;
 
 bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntData* mark, short mode,
-              short layerFlag, const std::string& importName, bool checking, std::string& failure)
+              short layerFlag, const std::string& importName, bool checking, EntityBlock& block,
+              std::string& failure)
 {
     flags = FileFlags();
     readSettings(file, kind, flags);
@@ -240,15 +282,39 @@ bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntD
         for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next())
             if (e->Data() != nullptr) e->Data()->m_flags.scratchMark = 0;
     }
-    if (!ENTLIST_ReadEntities(file, kind, *thelist)) {
+    if (checking) {
+        block.kept = false;
+        block.idsBefore = CurId;
+        block.depthBefore = ASC_Depth();
+        if (!ENTLIST_ReadEntityRecords(file, kind, block.entities)) {
+            failure = "entities";
+            return false;
+        }
+        block.end = std::ftell(file);
+        block.depthAfter = ASC_Depth();
+        block.kept = block.end >= 0;
+    } else if (!takeEntityBlock(file, kind, block) && !ENTLIST_ReadEntities(file, kind, *thelist)) {
         failure = "entities";
         return false;
+    }
+    if (checking) {
+        // As the append of the block would raise it.
+        for (const std::unique_ptr<EntData>& e : block.entities) ENTU_RaiseCurId(e->m_flags.id);
+        block.idsAfter = CurId;
     }
     if (FILEIO_read_short(file, kind) != kEntityEnd || ENT_ReadFellShort(file, kind)) {
         failure = "end of the entities";
         return false;
     }
-    if (!LINK_ReadLinks(file, kind, mark, master, version)) {
+    if (checking) {
+        std::vector<EntData*> read;
+        read.reserve(block.entities.size());
+        for (const std::unique_ptr<EntData>& e : block.entities) read.push_back(e.get());
+        if (!LINK_CheckLinks(file, kind, read, master)) {
+            failure = "links";
+            return false;
+        }
+    } else if (!LINK_ReadLinks(file, kind, mark, master, version)) {
         failure = "links";
         return false;
     }
@@ -358,10 +424,18 @@ void dropAfter(EntData* mark)
 void afterRead(EntData* mark)
 {
     ENTLIST_CompactPart(1, mark);
+    // The entities read that this walk passes over but the layers' walk of
+    // extents below would not.
+    std::vector<EntData*> passedOver;
     for (EntListElement* el = thelist->SetCurrent(mark); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();
-        if (e == nullptr || e->m_flags.deleted != 0 || e->LayerId() == 30000) continue;
-        if (e->CheckFlags() || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT) {
+        if (e == nullptr) continue;
+        const bool shown = e->CheckFlags();
+        if (e->m_flags.deleted != 0 || e->LayerId() == 30000) {
+            if (shown) passedOver.push_back(e);
+            continue;
+        }
+        if (shown || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT) {
             e->CalcDisplayPts(1, 0);
             e->CalcExtents(17);
             if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(e);
@@ -371,7 +445,16 @@ void afterRead(EntData* mark)
     VIEW_UpdateUserMenu();
     double box[6];
     ENTLIST_Extents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
-    LAYER_NotifyChange(1, 1);
+    // The layers changed (as LAYER_NotifyChange(1, 1) tells), and every shown
+    // entity's extents are brought up to date, as that call's walk of the
+    // whole document would: the entities read have theirs fresh from above.
+    if (mark != nullptr)
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+            if (el->Data() != nullptr) LAYER_UpdateEntityExtents(el->Data());
+            if (el->Data() == mark) break;
+        }
+    for (EntData* e : passedOver) LAYER_UpdateEntityExtents(e);
+    LAYER_NotifyChange(4, 1);
     CP_DoAfterReadFile();
 }
 
@@ -570,6 +653,7 @@ bool FILEIO_readdatabase(FileNameSpec& spec, char kind, FileFlags& flags, double
     const long start = std::ftell(file);
     const bool wasEmpty = thelist->GetFirst() == nullptr;
     std::string failure;
+    EntityBlock block;
     bool ok = start >= 0;
     if (ok) {
         // First pass: into scratch objects, nothing of the document touched.
@@ -588,7 +672,7 @@ bool FILEIO_readdatabase(FileNameSpec& spec, char kind, FileFlags& flags, double
         WINDOW_SetCheckingRead(true);
         FileFlags checked;
         gWithoutSurfAnals = false;
-        ok = readPass(file, kind, checked, version, nullptr, mode, layerFlag, importName, true, failure);
+        ok = readPass(file, kind, checked, version, nullptr, mode, layerFlag, importName, true, block, failure);
         if (!ok && checked.masterVersion >= 5) {
             // Read again as a document of an earlier build, without that
             // record; its first failure is the one reported if this fails too.
@@ -606,7 +690,7 @@ bool FILEIO_readdatabase(FileNameSpec& spec, char kind, FileFlags& flags, double
             gWithoutSurfAnals = true;
             std::string second;
             FileFlags older;
-            ok = readPass(file, kind, older, version, nullptr, mode, layerFlag, importName, true, second);
+            ok = readPass(file, kind, older, version, nullptr, mode, layerFlag, importName, true, block, second);
             if (!ok) gWithoutSurfAnals = false;
             if (kind == 1) ASC_ResetDepth();
             real.makeCurrent();
@@ -619,7 +703,7 @@ bool FILEIO_readdatabase(FileNameSpec& spec, char kind, FileFlags& flags, double
     if (ok) {
         std::clearerr(file);
         ok = FILEIO_Seek(file, kind, start) == 0 &&
-             readPass(file, kind, flags, version, mark, mode, layerFlag, importName, false, failure);
+             readPass(file, kind, flags, version, mark, mode, layerFlag, importName, false, block, failure);
         if (!ok) dropAfter(mark);
     }
     close();

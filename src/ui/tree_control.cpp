@@ -406,36 +406,139 @@ short qozTreeControl::SetRightMargin(short width)
 
 // ------------------------------------------------------------ layout
 
+namespace {
+
+// The visible rows of one tree level and of its open subtrees, in order,
+// into `out`, from canvas height `height` on, each item's decoration
+// indented by `ancestorsWd`.
+template <class Row>
+void layoutLevel(qozTree& tree, int ancestorsWd, long long& height, long long& widest, std::vector<Row>& out)
+{
+    for (long i = 0; i < tree.Count(); ++i) {
+        qozTreeItem* item = tree.Data(i);
+        if (!item)
+            continue;
+        short h = item->QryItemHeight();
+        short w = item->QryDecorationWd();
+        const long long need = ancestorsWd + w + item->QryIconWd() + item->QryMinLabelWd();
+        out.push_back(
+            {item, int(std::min<long long>(height, INT_MAX)), h, int(std::min<long long>(need, INT_MAX)), 0});
+        height += h + 1;
+        widest = std::max(widest, need);
+        if (item->IsOpen() && item->HasChildren())
+            layoutLevel(*item->GetSubTree(), ancestorsWd + w, height, widest, out);
+    }
+}
+
+} // namespace
+
+void qozTreeControl::renumberRows()
+{
+    rowOf.clear();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].order = (i + 1) * kOrderStep;
+        rowOf.emplace(rows[i].item, rows[i].order);
+    }
+}
+
+bool qozTreeControl::spliceToggled(const qozTreeItem* item)
+{
+    // An item without a row lies in a closed branch or in another tree:
+    // no row here changes.
+    if (rowOf.find(item) == rowOf.end())
+        return true;
+    const long index = placeOf(item);
+    if (index < 0)
+        return false;
+    const size_t at = size_t(index);
+    // The rows of the branch below the item, as it is now: none when it is
+    // closed.
+    std::vector<Row> branch;
+    long long height = (long long)rows[at].top + rows[at].height + 1;
+    const long long start = height;
+    long long widest = 0;
+    qozTreeItem* mutableItem = rows[at].item;
+    if (mutableItem->IsOpen() && mutableItem->HasChildren()) {
+        int ancestorsWd = mutableItem->QryDecorationWd();
+        for (qozTreeItem* up = mutableItem->GetParentItem(); up != nullptr; up = up->GetParentItem())
+            ancestorsWd += up->QryDecorationWd();
+        layoutLevel(*mutableItem->GetSubTree(), ancestorsWd, height, widest, branch);
+    }
+    // The rows below the item that belong to it: those of its descendants,
+    // which follow it in a run (none when it was closed).
+    size_t end = at + 1;
+    auto below = [&](const qozTreeItem* other) {
+        for (const qozTreeItem* up = other->GetParentItem(); up != nullptr; up = up->GetParentItem())
+            if (up == item)
+                return true;
+        return false;
+    };
+    if (!branch.empty()) {
+        // Opened: it had no rows below it.
+        if (end < rows.size() && below(rows[end].item))
+            return false;
+    } else {
+        const qozTree* sub = mutableItem->GetSubTree();
+        const long count = sub != nullptr ? sub->Qty(1) : 0;
+        end = std::min(rows.size(), at + 1 + size_t(count));
+        for (size_t j = at + 1; j < end; ++j)
+            if (!below(rows[j].item))
+                return false;
+    }
+    const long long oldEnd = end < rows.size() ? rows[end].top : (long long)canvasHeight;
+    const long long shift = (height - start) - (oldEnd - start);
+    for (size_t j = at + 1; j < end; ++j)
+        rowOf.erase(rows[j].item);
+    // The new rows' keys share out the room between the item's and the
+    // next row's; without room every row is numbered afresh.
+    const unsigned long long from = rows[at].order;
+    const unsigned long long to = end < rows.size() ? rows[end].order : from + 2 * kOrderStep;
+    const unsigned long long step = (to - from) / (branch.size() + 1);
+    for (size_t j = 0; j < branch.size(); ++j)
+        branch[j].order = from + step * (j + 1);
+    for (size_t j = end; j < rows.size(); ++j)
+        rows[j].top = int(std::min<long long>(rows[j].top + shift, INT_MAX));
+    rows.erase(rows.begin() + long(at + 1), rows.begin() + long(end));
+    rows.insert(rows.begin() + long(at + 1), branch.begin(), branch.end());
+    if (step == 0)
+        renumberRows();
+    else
+        for (const Row& r : branch)
+            rowOf.emplace(r.item, r.order);
+    canvasHeight = int(std::min<long long>((long long)canvasHeight + shift, INT_MAX));
+    // Closing may take the widest row away: the kept needs tell the new one.
+    if (branch.empty()) {
+        widest = 0;
+        for (const Row& r : rows)
+            widest = std::max<long long>(widest, r.width);
+    } else {
+        widest = std::max<long long>(widest, (long long)canvasWidth - leftMargin - rightMargin);
+    }
+    canvasWidth = int(std::min<long long>(widest + leftMargin + rightMargin, INT_MAX));
+    return true;
+}
+
 void qozTreeControl::layout()
 {
     if (layoutStamp == TREE_ShapeStamp())
         return;
+    // One item opened or closed since the last layout, the labels measured
+    // as they were: only the rows below it change.
+    if (layoutStamp != 0 && layoutStamp + 1 == TREE_ShapeStamp() && layoutLabelEpoch == TREE_LabelEpoch())
+        if (const qozTreeItem* toggled = TREE_ToggledItem(TREE_ShapeStamp()))
+            if (spliceToggled(toggled)) {
+                layoutStamp = TREE_ShapeStamp();
+                return;
+            }
     rows.clear();
-    rowOf.clear();
     long long height = 0;
     long long widest = 0;
-    struct Walk {
-        static void level(qozTreeControl& c, qozTree& tree, int ancestorsWd, long long& height, long long& widest)
-        {
-            for (long i = 0; i < tree.Count(); ++i) {
-                qozTreeItem* item = tree.Data(i);
-                if (!item)
-                    continue;
-                short h = item->QryItemHeight();
-                short w = item->QryDecorationWd();
-                c.rowOf.emplace(item, long(c.rows.size()));
-                c.rows.push_back({item, int(std::min<long long>(height, INT_MAX)), h});
-                height += h + 1;
-                widest = std::max<long long>(widest, ancestorsWd + w + item->QryIconWd() + item->QryMinLabelWd());
-                if (item->IsOpen() && item->HasChildren())
-                    level(c, *item->GetSubTree(), ancestorsWd + w, height, widest);
-            }
-        }
-    };
-    Walk::level(*this, root, 0, height, widest);
+    layoutLevel(root, 0, height, widest, rows);
+    renumberRows();
     canvasHeight = int(std::min<long long>(height, INT_MAX));
     canvasWidth = int(std::min<long long>(widest + leftMargin + rightMargin, INT_MAX));
     layoutStamp = TREE_ShapeStamp();
+    layoutLabelEpoch = TREE_LabelEpoch();
 }
 
 long qozTreeControl::RowCount()
@@ -491,8 +594,18 @@ qozTreeRowRect qozTreeControl::rowRect(long index, const qozRect& client) const
 long qozTreeControl::indexOf(const qozTreeItem* item)
 {
     layout();
+    return placeOf(item);
+}
+
+long qozTreeControl::placeOf(const qozTreeItem* item) const
+{
     auto it = rowOf.find(item);
-    return it == rowOf.end() ? -1 : it->second;
+    if (it == rowOf.end())
+        return -1;
+    const unsigned long long order = it->second;
+    auto row = std::lower_bound(rows.begin(), rows.end(), order,
+                                [](const Row& r, unsigned long long key) { return r.order < key; });
+    return row != rows.end() && row->item == item ? long(row - rows.begin()) : -1;
 }
 
 long qozTreeControl::rowAtOrBelow(int canvasY) const

@@ -176,12 +176,26 @@ private:
         qozTreeItem* item;
         int top;     // canvas coordinates
         short height;
+        int width;   // the row's need: indent, decoration, icon and label
+        // Rising down the rows, with room between neighbours: a row's place
+        // is found from it by a search, so that rows spliced in leave the
+        // others' keys as they are.
+        unsigned long long order;
     };
+    // The spacing of the order keys of a fresh layout.
+    static constexpr unsigned long long kOrderStep = 1ull << 24;
+    // Gives every row a fresh order key.
+    void renumberRows();
     void layout();
+    // The rows after one item's opening or closing, spliced in or taken out
+    // below its row; false when that cannot be done, and all are laid out.
+    bool spliceToggled(const qozTreeItem* item);
     bool clientArea(qozRect& client) const;
     // The row's rectangle on the control.
     qozTreeRowRect rowRect(long index, const qozRect& client) const;
     long indexOf(const qozTreeItem* item);
+    // The item's row in the rows as they are (no layout first); -1 for none.
+    long placeOf(const qozTreeItem* item) const;
     // The first row whose bottom lies at or below the canvas coordinate.
     long rowAtOrBelow(int canvasY) const;
     void repaintRow(long index, short erase);
@@ -194,8 +208,10 @@ private:
     qozTreeCtrlData root;
 
     std::vector<Row> rows;
-    std::unordered_map<const qozTreeItem*, long> rowOf;
+    // Each row's order key.
+    std::unordered_map<const qozTreeItem*, unsigned long long> rowOf;
     unsigned long layoutStamp = 0;
+    unsigned long layoutLabelEpoch = 0;
     int canvasWidth = 0;
     int canvasHeight = 0;
     std::string toolTipScratch;

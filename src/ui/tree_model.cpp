@@ -35,8 +35,27 @@ public:
 
 } // namespace
 
+namespace {
+// The item whose opening or closing made the shape stamp what it is; null
+// when the last change was of another kind.
+const qozTreeItem* g_toggledItem = nullptr;
+}  // namespace
+
 unsigned long TREE_ShapeStamp() { return g_shapeStamp; }
-void TREE_TouchShape() { ++g_shapeStamp; }
+void TREE_TouchShape()
+{
+    ++g_shapeStamp;
+    g_toggledItem = nullptr;
+}
+void TREE_TouchShapeToggled(const qozTreeItem* item)
+{
+    ++g_shapeStamp;
+    g_toggledItem = item;
+}
+const qozTreeItem* TREE_ToggledItem(unsigned long stamp)
+{
+    return stamp == g_shapeStamp ? g_toggledItem : nullptr;
+}
 unsigned long TREE_LabelEpoch() { return g_labelEpoch; }
 
 namespace {
@@ -462,9 +481,14 @@ short qozTreeItem::OpenSubTree(short openIt, short recursive, short* changed)
             _OnExpand();
         open = openIt ? 1 : 0;
         any = (previous != 0) != (open != 0);
+        const bool self = any;
         if (recursive && subTree->OpenSubTrees(openIt, recursive))
             any = true;
-        if (any)
+        // A change of this item alone lets a control lay out its rows again
+        // by splicing in or taking out the rows below it.
+        if (any && self && !recursive)
+            TREE_TouchShapeToggled(this);
+        else if (any)
             TREE_TouchShape();
     } else {
         previous = openIt;

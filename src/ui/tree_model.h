@@ -70,6 +70,11 @@ enum qozTreeStyleBits : unsigned {
 // moves on.
 unsigned long TREE_ShapeStamp();
 void TREE_TouchShape();
+// The same for an item opened or closed, which is all that changed; the
+// item is told again for that stamp (null for any other stamp or change).
+class qozTreeItem;
+void TREE_TouchShapeToggled(const qozTreeItem* item);
+const qozTreeItem* TREE_ToggledItem(unsigned long stamp);
 // A counter of the changes that may change how wide labels are drawn (the
 // bold and italic styles of levels and items); an item's measured label
 // width holds while it stays.

@@ -7,6 +7,8 @@
 
 #include "document_fixture.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/entity_stream.h"
+#include "entities/core/links.h"
 #include "kernel/kernel.h"
 
 using doc_testing::DocumentTest;
@@ -320,6 +322,59 @@ TEST_F(DocIOFileTest, ASelectionSaveWritesTheSelectedEntitiesOnly)
         EXPECT_EQ(thelist->GetFirstData()->GetPts(0).x, 1);
         EXPECT_EQ(thelist->GetLastData()->GetPts(0).x, 3);
         EXPECT_EQ(FILEIO_GetEntityCount(), 8);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// How many entities of kind 30 the reader made.
+int gForeignMade = 0;
+
+// A document is made once from its file, whatever it holds: the entities of
+// the first pass, which only checks, are the ones the document gets, with
+// their links, ids and order as a single read gives them.
+TEST_F(DocIOFileTest, EachEntityOfADocumentIsMadeOnceAndKeepsItsLinksAndIds)
+{
+    ENT_RegisterKind(static_cast<EntType>(30), [] {
+        ++gForeignMade;
+        return static_cast<EntData*>(new GenericClass());
+    });
+    struct Unregister {
+        ~Unregister() { ENT_RegisterKind(static_cast<EntType>(30), nullptr); }
+    } unregister;
+    for (short mode : {kReadOpen, kReadInsert}) {
+        for (char kind : {char(1), char(2)}) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " mode " << mode);
+            clearEntities();
+            LineClass* parent = addLine(1);
+            LineClass* child = addLine(2);
+            for (int i = 0; i < 3; ++i) thelist->Insert(new ForeignEntity);
+            ASSERT_TRUE(LINK_AddPCLink(parent, child, LINK_COPY, 0, LINK_CLASS_ORDINARY));
+            ASSERT_TRUE(save(kind));
+            clearEntities();
+            if (mode == kReadInsert) addLine(42);
+            const long before = thelist->Count();
+            gForeignMade = 0;
+            ASSERT_TRUE(load(kind, mode)) << FILEIO_LastDocumentError();
+            EXPECT_EQ(gForeignMade, 3);
+            ASSERT_EQ(thelist->Count(), before + 5);
+            EntData* readParent = thelist->SetCurrent(before > 0 ? thelist->GetFirstData() : nullptr)->Data();
+            EntData* readChild = thelist->SetCurrent(readParent)->Data();
+            EXPECT_EQ(readParent->GetPts(0).x, 1);
+            EXPECT_EQ(readChild->GetPts(0).x, 2);
+            EXPECT_EQ(LINK_FirstPartnerOfKind(readChild, LINK_DIR_PARENT, LINK_COPY), readParent);
+            // Every id is its own, found by the list, and below the counter.
+            std::vector<int32_t> ids;
+            for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) {
+                ids.push_back(e->Data()->m_flags.id);
+                EXPECT_EQ(thelist->FindById(e->Data()->m_flags.id), e->Data());
+                EXPECT_LT(e->Data()->m_flags.id, CurId);
+            }
+            std::sort(ids.begin(), ids.end());
+            EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+        }
     }
 }
 

@@ -528,3 +528,77 @@ TEST_F(TreeControlTest, ResetAppliesAnOpenRenameFirst)
 }
 
 } // namespace
+
+namespace {
+
+// What a control shows of its rows: each row's item and rectangle, and the
+// canvas.
+struct TreeShape {
+    std::vector<const qozTreeItem*> items;
+    std::vector<qozRect> rects;
+    int width = 0, height = 0, pitch = 0;
+    bool operator==(const TreeShape& o) const
+    {
+        if (items != o.items || width != o.width || height != o.height || pitch != o.pitch ||
+            rects.size() != o.rects.size())
+            return false;
+        for (size_t i = 0; i < rects.size(); ++i)
+            if (rects[i].left != o.rects[i].left || rects[i].top != o.rects[i].top ||
+                rects[i].right != o.rects[i].right || rects[i].bottom != o.rects[i].bottom)
+                return false;
+        return true;
+    }
+};
+
+} // namespace
+
+// Opening or closing one branch lays out only the rows below it: after each
+// step of a walk through nested branches (under closed ones too, the widest
+// row among them, the last row), the rows, their places and the canvas are
+// those a fresh layout gives.
+TEST_F(TreeControlTest, OpeningAndClosingABranchLaysTheRowsOutAsAFreshLayoutDoes)
+{
+    std::vector<qozTreeItem*> tops, middles;
+    for (int g = 0; g < 3; ++g) {
+        qozTreeItem* t = top(("Group " + std::to_string(g)).c_str());
+        tops.push_back(t);
+        for (int m = 0; m < 3; ++m) {
+            qozTreeItem* mid = child(t, ("Part " + std::to_string(m)).c_str());
+            middles.push_back(mid);
+            for (int l = 0; l < 2; ++l)
+                child(mid, g == 1 && m == 2 && l == 1 ? "A leaf with a much longer label than the others" : "Leaf");
+        }
+        t->OpenSubTree(1);
+    }
+    show();
+    settle();
+    auto shape = [&] {
+        TreeShape s;
+        const long n = tree()->RowCount();
+        for (long i = 0; i < n; ++i) {
+            const qozTreeItem* item = tree()->GetNthItem(unsigned(i));
+            s.items.push_back(item);
+            s.rects.push_back(row(item));
+        }
+        tree()->CalcCanvasSize(s.width, s.height, s.pitch);
+        return s;
+    };
+    struct Step {
+        qozTreeItem* item;
+        short open;
+    };
+    const Step steps[] = {
+        {middles[5], 1}, {middles[0], 1}, {tops[1], 0}, {middles[4], 1}, {tops[1], 1}, {middles[5], 0},
+        {tops[2], 0},    {tops[2], 1},    {middles[8], 1}, {tops[0], 0}, {middles[5], 1}, {tops[1], 0},
+    };
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        SCOPED_TRACE(testing::Message() << "step " << k);
+        steps[k].item->OpenSubTree(steps[k].open);
+        const TreeShape spliced = shape();
+        // The same margin again: the control lays every row out anew.
+        tree()->SetLeftMargin(tree()->SetLeftMargin(0));
+        EXPECT_TRUE(spliced == shape());
+        for (size_t i = 0; i + 1 < spliced.items.size(); ++i)
+            EXPECT_EQ(tree()->GetNextItem(spliced.items[i]), spliced.items[i + 1]);
+    }
+}

@@ -78,8 +78,9 @@ short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list
     return 1;
 }
 
-short ENTLIST_ReadEntities(FileStream file, char kind, EntListClass& list)
+short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::unique_ptr<EntData>>& read)
 {
+    read.clear();
     if (file == nullptr) return 0;
     const long count = FILEIO_read_long(file, kind);
     // Every entity takes at least its type code and header version.
@@ -92,11 +93,11 @@ short ENTLIST_ReadEntities(FileStream file, char kind, EntListClass& list)
     // A stream of unknown length (a pipe) cannot vouch for its count: room
     // grows with what actually arrives instead of being taken up front.
     const long kUnvouchedReserve = 4096;
-    std::vector<std::unique_ptr<EntData>> read;
     read.reserve(static_cast<size_t>(left >= 0 ? count : std::min(count, kUnvouchedReserve)));
     for (long i = 0; i < count; ++i) {
         if (ENT_StreamEnded(file)) {
             logFailure(i, count);
+            read.clear();
             return 0;
         }
         const short code = FILEIO_read_short(file, kind);
@@ -105,21 +106,36 @@ short ENTLIST_ReadEntities(FileStream file, char kind, EntListClass& list)
         if (result == ENT_IO_SKIPPED) continue;
         if (result != ENT_IO_DONE || entity->m_flags.type == ENT_NONE || ENT_ReadFellShort(file, kind)) {
             logFailure(i, count);
+            read.clear();
             return 0;
         }
         read.push_back(std::move(entity));
     }
+    return 1;
+}
+
+short ENTLIST_AppendRead(EntListClass& list, std::vector<std::unique_ptr<EntData>>& read)
+{
     std::vector<EntData*> taken;
     try {
         taken.reserve(read.size());
     } catch (const std::bad_alloc&) {
         MSGLOG_AddErrorMsg("Entity list: no memory for the entities read", kSource, -1);
+        read.clear();
         return 0;
     }
     for (std::unique_ptr<EntData>& entity : read) {
         ENTU_RaiseCurId(entity->m_flags.id);
         taken.push_back(entity.release());
     }
+    read.clear();
     list.Append(taken);
     return 1;
+}
+
+short ENTLIST_ReadEntities(FileStream file, char kind, EntListClass& list)
+{
+    std::vector<std::unique_ptr<EntData>> read;
+    if (!ENTLIST_ReadEntityRecords(file, kind, read)) return 0;
+    return ENTLIST_AppendRead(list, read);
 }

@@ -8,6 +8,9 @@
 #include "base/fileio.h"
 #include "entities/core/entity_flags.h"
 
+#include <memory>
+#include <vector>
+
 class EntData;
 class EntListClass;
 
@@ -24,3 +27,9 @@ short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list
 // it was and the result is 0; else 1 with the entities appended. The ids read
 // raise the document's id counter.
 short ENTLIST_ReadEntities(FileStream file, char kind, EntListClass& list);
+// The two halves of ENTLIST_ReadEntities, for a reader that checks a block
+// before it takes it: the entities of the block into `read` (emptied first;
+// all or nothing as above, no list or counter touched), then those entities
+// appended to `list` with their ids raising the counter (`read` ends empty).
+short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::unique_ptr<EntData>>& read);
+short ENTLIST_AppendRead(EntListClass& list, std::vector<std::unique_ptr<EntData>>& read);

@@ -384,6 +384,8 @@ void deselectHidden(EntData* e, VisibilityCache& cache)
 
 void UpdateLayerExtents() { forEachListedWithExtents(updateExtentsOf); }
 
+void LAYER_UpdateEntityExtents(EntData* e) { updateExtentsOf(e); }
+
 void LAYER_Init() {}
 
 // LayerClass: construction and the table.

@@ -458,6 +458,8 @@ extern LayerClass* layerlist;
 void LAYER_NotifyChange(unsigned int kind, short flag);
 // Display data and extents of every shown entity again.
 void UpdateLayerExtents();
+// The same for one entity.
+void LAYER_UpdateEntityExtents(EntData* e);
 void LAYER_Init();
 
 // The layer id an entity record carries in the file: its slot number while

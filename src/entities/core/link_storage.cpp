@@ -340,6 +340,73 @@ void LINK_WriteLinks(unsigned char all, FileStream file, char mode, short flavou
     }
 }
 
+namespace {
+
+void validateLinks(const std::vector<EntData*>& read, EntData* after, double fileVersion);
+void updateNoParents(const std::vector<EntData*>& entities, short useUndo);
+
+// The link records of `read`, their counts taken from the work fields read
+// with the entities, into one chain an entity; nothing of the entities
+// changes. False on a damaged section, with the error logged and nothing
+// kept.
+bool readChains(FileStream file, char mode, short masterVersion, const std::vector<EntData*>& read,
+                std::vector<SmartStruct*>& chains)
+{
+    chains.assign(read.size(), nullptr);
+    std::string why;
+    bool ok = true;
+    for (size_t k = 0; k < read.size() && ok; ++k) {
+        readAhead(read, k);
+        const long count = read[k]->m_flags.scratchMark;
+        // Most entities have no links: nothing to fit, nothing to ask.
+        const long left = count == 0 ? 0 : FILEIO_BytesLeft(file);
+        if (count < 0 || (left >= 0 && count > left / minRecordBytes(mode))) {
+            why = "entity " + std::to_string(read[k]->m_flags.id) + " claims " + std::to_string(count) +
+                  " links, more than the rest of the file can hold";
+            ok = false;
+            break;
+        }
+        SmartStruct* tail = nullptr;
+        for (long j = 0; j < count && ok; ++j) {
+            auto* rec = new (std::nothrow) SmartStruct;
+            if (rec == nullptr) {
+                why = "no memory for a link record";
+                ok = false;
+                break;
+            }
+            if (!readRecord(file, mode, masterVersion, rec, &why)) {
+                LINK_FreeRecord(rec);
+                ok = false;
+                break;
+            }
+            if (tail == nullptr) chains[k] = rec;
+            else tail->next = rec;
+            tail = rec;
+        }
+        progress(kReadingLinks, 3 * static_cast<long>(read.size()), static_cast<long>(k));
+    }
+    if (ok) return true;
+    for (SmartStruct* c : chains) freeChainRecords(c);
+    chains.clear();
+    MSGLOG_AddErrorMsg(("LINK_ReadLinks -- damaged link section: " + why).c_str(), kSource, __LINE__);
+    return false;
+}
+
+}  // namespace
+
+short LINK_CheckLinks(FileStream file, char mode, const std::vector<EntData*>& read, short masterVersion)
+{
+    if (mode == 4) return 1;
+    EntInterfaceState& st = ENT_State();
+    st.linkBatchState = 1;
+    prompt(kReadingLinks);
+    std::vector<SmartStruct*> chains;
+    const bool ok = readChains(file, mode, masterVersion, read, chains);
+    for (SmartStruct* c : chains) freeChainRecords(c);
+    st.linkBatchState = 0;
+    return ok ? 1 : 0;
+}
+
 short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVersion, double fileVersion)
 {
     EntInterfaceState& st = ENT_State();
@@ -351,59 +418,15 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
     // section leaves the document as it was.
     std::vector<SmartStruct*> chains(read.size(), nullptr);
     if (mode != 4) {
-        std::string why;
-        bool ok = true;
-        for (size_t k = 0; k < read.size() && ok; ++k) {
-            readAhead(read, k);
-            const long count = read[k]->m_flags.scratchMark;
-            // Most entities have no links: nothing to fit, nothing to ask.
-            const long left = count == 0 ? 0 : FILEIO_BytesLeft(file);
-            if (count < 0 || (left >= 0 && count > left / minRecordBytes(mode))) {
-                why = "entity " + std::to_string(read[k]->m_flags.id) + " claims " + std::to_string(count) +
-                      " links, more than the rest of the file can hold";
-                ok = false;
-                break;
-            }
-            SmartStruct* tail = nullptr;
-            for (long j = 0; j < count && ok; ++j) {
-                auto* rec = new (std::nothrow) SmartStruct;
-                if (rec == nullptr) {
-                    why = "no memory for a link record";
-                    ok = false;
-                    break;
-                }
-                if (!readRecord(file, mode, masterVersion, rec, &why)) {
-                    LINK_FreeRecord(rec);
-                    ok = false;
-                    break;
-                }
-                if (tail == nullptr) chains[k] = rec;
-                else tail->next = rec;
-                tail = rec;
-            }
-            progress(kReadingLinks, 3 * static_cast<long>(read.size()), static_cast<long>(k));
-        }
-        if (!ok) {
-            for (SmartStruct* c : chains) freeChainRecords(c);
+        if (!readChains(file, mode, masterVersion, read, chains)) {
             st.linkBatchState = 0;
-            MSGLOG_AddErrorMsg(("LINK_ReadLinks -- damaged link section: " + why).c_str(), kSource, __LINE__);
             return 0;
         }
-        for (size_t k = 0; k < read.size(); ++k) {
-            readAhead(read, k);
-            freeChainRecords(read[k]->Links());
-            read[k]->SetLinks(chains[k]);
-        }
-    } else {
-        for (EntData* e : read)
-            if (e->m_flags.scratchMark == 0 && e->Links() != nullptr) {
-                freeChainRecords(e->Links());
-                e->SetLinks(nullptr);
-            }
     }
 
-    // Partners resolve among the entities read: ids name entities of the
-    // same file.
+    // One walk gives each entity its records, resolves their partners among
+    // the entities read (ids name entities of the same file) and finds the
+    // largest id; a long document is walked once rather than three times.
     prompt(kResolvingLinks);
     // Taken at the first record that names a partner: most entities have
     // none.
@@ -418,10 +441,21 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
         auto found = byId.find(id);
         return found != byId.end() ? found->second : nullptr;
     };
+    // An inserted file's ids move above the document's, after the partners
+    // are found by the file's ids.
+    const bool inserted = !read.empty() && thelist != nullptr && thelist->GetFirstData() != read.front();
+    int32_t largest = 1;
     bool reportedMissing = false;
     for (size_t k = 0; k < read.size(); ++k) {
         readAhead(read, k);
         EntData* e = read[k];
+        if (mode != 4) {
+            freeChainRecords(e->Links());
+            e->SetLinks(chains[k]);
+        } else if (e->m_flags.scratchMark == 0 && e->Links() != nullptr) {
+            freeChainRecords(e->Links());
+            e->SetLinks(nullptr);
+        }
         e->m_fileId = e->m_flags.id;
         SmartStruct* prev = nullptr;
         SmartStruct* r = e->Links();
@@ -441,23 +475,18 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
             }
             r = next;
         }
+        if (!inserted) largest = std::max(largest, e->m_flags.id);
         if (mode != 4) progress(kResolvingLinks, 3 * static_cast<long>(read.size()), static_cast<long>(k));
     }
-
-    // An inserted file's ids move above the document's.
-    if (!read.empty() && thelist != nullptr && thelist->GetFirstData() != read.front()) {
+    if (inserted) {
         const int32_t shift = CurId;
         for (EntData* e : read) {
             const int32_t fileId = e->m_flags.id;
             e->m_flags.id += shift;
             thelist->Reidentify(e, fileId);
             for (SmartStruct* r = e->Links(); r != nullptr; r = r->next) r->partnerId += shift;
+            largest = std::max(largest, e->m_flags.id);
         }
-    }
-    int32_t largest = 1;
-    for (size_t k = 0; k < read.size(); ++k) {
-        readAhead(read, k);
-        largest = std::max(largest, read[k]->m_flags.id);
     }
     ENTU_RaiseCurId(largest);
 
@@ -465,7 +494,8 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
         for (EntData* e : read) widenCopyMatrix(e);
     if (mode != 2 && mode != 4 && ENT_Hooks().showStatus != nullptr) ENT_Hooks().showStatus(nullptr, 0, 0);
     st.linkBatchState = 0;
-    LINK_ValidateLinks(after, fileVersion);
+    // The list holds the same entities as when they were taken above.
+    validateLinks(read, after, fileVersion);
     return 1;
 }
 
@@ -475,9 +505,16 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
 // two entities outnumber their counterparts.
 void LINK_ValidateLinks(EntData* after, double fileVersion)
 {
+    validateLinks(entitiesAfter(after), after, fileVersion);
+}
+
+namespace {
+
+// LINK_ValidateLinks with the entities after `after` given (in their order).
+void validateLinks(const std::vector<EntData*>& read, EntData* after, double fileVersion)
+{
     EntInterfaceState& st = ENT_State();
     st.linkBatchState = 1;
-    const std::vector<EntData*> read = entitiesAfter(after);
     for (;;) {
         std::vector<std::pair<EntData*, EntData*>> broken;
         for (size_t k = 0; k < read.size(); ++k) {
@@ -496,19 +533,23 @@ void LINK_ValidateLinks(EntData* after, double fileVersion)
             LINK_RemoveOneWayLink(e, other);
         }
     }
-    const std::vector<EntData*> all = entitiesAfter(nullptr);
+    // The groups of the document, found in the walk that deletes the empty
+    // ones: the repairs below walk them alone.
+    // The whole document: those read when they follow no entity.
+    std::vector<EntData*> others;
+    if (after != nullptr) others = entitiesAfter(nullptr);
+    const std::vector<EntData*>& all = after != nullptr ? others : read;
+    std::vector<EntData*> groups;
     for (size_t k = 0; k < all.size(); ++k) {
         readAhead(all, k);
         EntData* e = all[k];
-        if (e->Links() == nullptr && (e->m_flags.IsType(ENT_GROUP) || e->m_flags.ownerKind == 2))
-            e->SetDeleted(1);
+        const bool group = e->m_flags.IsType(ENT_GROUP);
+        if (e->Links() == nullptr && (group || e->m_flags.ownerKind == 2)) e->SetDeleted(1);
+        if (group) groups.push_back(e);
     }
     for (bool changed = true; changed;) {
         changed = false;
-        for (size_t k = 0; k < all.size(); ++k) {
-            readAhead(all, k);
-            EntData* g = all[k];
-            if (!g->m_flags.IsType(ENT_GROUP)) continue;
+        for (EntData* g : groups) {
             SmartStruct* self = nullptr;
             for (SmartStruct* r = g->Links(); r != nullptr; r = r->next)
                 if (r->kind == LINK_GROUP && r->direction == LINK_DIR_PARENT && r->partner == g) {
@@ -555,7 +596,7 @@ void LINK_ValidateLinks(EntData* after, double fileVersion)
                     theirs->linkClass = LINK_CLASS_HISTORY;
             }
         }
-    LINK_UpdateNoParents(after, 0);
+    updateNoParents(read, 0);
     for (EntData* e : read) {
         if (e->m_flags.IsType(ENT_RENDER_PROPS) && e->m_flags.regenDue) e->m_flags.SetRegenDue(0);
         if (e->Links() == nullptr && e->m_flags.owningViewId != 0) e->SetDeleted(1);
@@ -563,10 +604,17 @@ void LINK_ValidateLinks(EntData* after, double fileVersion)
     st.linkBatchState = 0;
 }
 
-void LINK_UpdateNoParents(EntData* after, short useUndo)
+}  // namespace
+
+void LINK_UpdateNoParents(EntData* after, short useUndo) { updateNoParents(entitiesAfter(after), useUndo); }
+
+namespace {
+
+// LINK_UpdateNoParents with the entities after `after` given.
+void updateNoParents(const std::vector<EntData*>& entities, short useUndo)
 {
     const bool assoc = hasAssoc();
-    for (EntData* e : entitiesAfter(after)) {
+    for (EntData* e : entities) {
         const bool solid = e->m_flags.IsType(ENT_SOLID);
         const bool surface = e->m_flags.IsType(ENT_FREEFORM_SURFACE);
         if (solid && e->m_flags.subType == 16 && ENT_Hooks().hasKernelBody != nullptr &&
@@ -593,6 +641,8 @@ void LINK_UpdateNoParents(EntData* after, short useUndo)
             e->SetDeleted(2);
     }
 }
+
+}  // namespace
 
 void LINK_RemoveFileLinks()
 {

@@ -8,6 +8,8 @@
 #include "base/fileio.h"
 #include "base/math/pt3d.h"
 
+#include <vector>
+
 class EntData;
 
 // The byte size of a transform's memory image in a link's data block, and
@@ -30,6 +32,10 @@ void LINK_WriteLinks(unsigned char all, FileStream file, char mode, short flavou
 // document's, then validates. 1 when read; 0 on a damaged section, with an
 // error logged and every entity's links as they were.
 short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVersion, double fileVersion);
+// Reads and checks the records of the link section as LINK_ReadLinks would
+// for the entities `read` (in their order), and keeps none: the entities
+// stay as they are. 1 when the section is sound; 0 as LINK_ReadLinks.
+short LINK_CheckLinks(FileStream file, char mode, const std::vector<EntData*>& read, short masterVersion);
 Pt3D byteSwapPt3D(Pt3D p);
 void LINK_ValidateLinks(EntData* after, double fileVersion);
 void LINK_UpdateNoParents(EntData* after, short useUndo);

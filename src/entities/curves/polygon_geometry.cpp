@@ -463,10 +463,26 @@ public:
         m_loA = coord(lo, m_axisA);
         m_loB = coord(lo, m_axisB);
         m_maxRing = static_cast<long>(span / m_cell) + 2;
+        // The ends sorted by cell (in curve order within one), and a table
+        // of the cells held, open-addressed: a cell's ends lie side by side
+        // and a lookup reads one slot, with nothing allocated per cell.
+        m_ends.reserve(static_cast<size_t>(ends));
         for (size_t i = 0; i < polys.size(); i++) {
             if (polys[i].empty()) continue;
-            m_cells[key(polys[i].front())].push_back(static_cast<long>(i));
-            m_cells[key(polys[i].back())].push_back(static_cast<long>(i));
+            m_ends.push_back({key(polys[i].front()), static_cast<long>(i)});
+            m_ends.push_back({key(polys[i].back()), static_cast<long>(i)});
+        }
+        std::stable_sort(m_ends.begin(), m_ends.end(),
+                         [](const End& a, const End& b) { return a.cell < b.cell; });
+        size_t slots = 16;
+        while (slots < 2 * m_ends.size()) slots *= 2;
+        m_table.assign(slots, -1);
+        m_mask = slots - 1;
+        for (size_t j = 0; j < m_ends.size(); j++) {
+            if (j > 0 && m_ends[j].cell == m_ends[j - 1].cell) continue;
+            size_t at = home(m_ends[j].cell);
+            while (m_table[at] >= 0) at = (at + 1) & m_mask;
+            m_table[at] = static_cast<long>(j);
         }
     }
 
@@ -493,11 +509,21 @@ public:
         const long sa = cellOf(coord(s, m_axisA), m_loA), sb = cellOf(coord(s, m_axisB), m_loB);
         const long ea = cellOf(coord(e, m_axisA), m_loA), eb = cellOf(coord(e, m_axisB), m_loB);
         const long last = m_maxRing + std::max(std::labs(sa) + std::labs(sb), std::labs(ea) + std::labs(eb));
+        // How far a point lies inside its cell: the least distance to the
+        // cell's sides in the grid's plane.
+        auto inset = [&](const Pt3D& p, long ca, long cb) {
+            const double a = coord(p, m_axisA) - m_loA - ca * m_cell;
+            const double b = coord(p, m_axisB) - m_loB - cb * m_cell;
+            return std::max(0.0, std::min({a, m_cell - a, b, m_cell - b}));
+        };
+        const double inside = std::min(inset(s, sa, sb), inset(e, ea, eb));
         for (long r = 0; r <= last; r++) {
             visitRing(sa, sb, r, used, consider);
             visitRing(ea, eb, r, used, consider);
-            // Ends outside ring r lie at least r cells away.
-            if (best >= 0 && bestD < r * m_cell) break;
+            // Ends outside ring r around both points lie at least r cells
+            // and the points' insets away from them: nothing there can come
+            // as near as the best, nor tie with it.
+            if (best >= 0 && bestD < r * m_cell + inside) break;
         }
         return best;
     }
@@ -509,10 +535,14 @@ private:
         for (long a = ca - r; a <= ca + r; a++) {
             const bool edge = a == ca - r || a == ca + r;
             for (long b = cb - r; b <= cb + r; b += edge ? 1 : 2 * r) {
-                auto it = m_cells.find(pack(a, b));
-                if (it == m_cells.end()) continue;
-                for (long i : it->second)
-                    if (!used[i]) consider(i);
+                const long long cell = pack(a, b);
+                for (size_t at = home(cell); m_table[at] >= 0; at = (at + 1) & m_mask) {
+                    size_t j = static_cast<size_t>(m_table[at]);
+                    if (m_ends[j].cell != cell) continue;
+                    for (; j < m_ends.size() && m_ends[j].cell == cell; j++)
+                        if (!used[m_ends[j].curve]) consider(m_ends[j].curve);
+                    break;
+                }
             }
         }
     }
@@ -524,8 +554,20 @@ private:
         return pack(cellOf(coord(p, m_axisA), m_loA), cellOf(coord(p, m_axisB), m_loB));
     }
 
+    size_t home(long long cell) const
+    {
+        return static_cast<size_t>((static_cast<unsigned long long>(cell) * 0x9E3779B97F4A7C15ULL) >> 20) & m_mask;
+    }
+
+    struct End {
+        long long cell;
+        long curve;
+    };
     const std::vector<std::vector<Pt3D>>& m_polys;
-    std::unordered_map<long long, std::vector<long>> m_cells;
+    std::vector<End> m_ends;
+    // Slots of the cells held: the first of a cell's ends, -1 for none.
+    std::vector<long> m_table;
+    size_t m_mask = 0;
     int m_axisA = 0, m_axisB = 1;
     double m_cell = 1, m_loA = 0, m_loB = 0;
     long m_maxRing = 0;
