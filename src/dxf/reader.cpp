@@ -1053,7 +1053,16 @@ private:
 
     void readDimension(Entity& e, const std::string& name)
     {
-        readSimple(e, [&](const Pair& p) {
+        bool rotatedMarker = false, alignedMarker = false;
+        readRecordBody([&](const Pair& p) {
+            if (p.code == 100) {
+                const std::string_view marker = trim(p.value);
+                rotatedMarker = rotatedMarker || marker == "AcDbRotatedDimension";
+                alignedMarker = alignedMarker || marker == "AcDbAlignedDimension";
+                return;
+            }
+            if (readCommon(e, p))
+                return;
             switch (p.code) {
             case 2: e.data().name = text(p); return;
             case 3: e.data().style = text(p); return;
@@ -1071,13 +1080,17 @@ private:
                     setAxis(&q, p.code, p.real);
                     e.setDimPoint(code, q);
                 }
-        });
+        }, &e);
         if (name == "ARC_DIMENSION")
             return;
         static const Kind byType[] = {Kind::RotatedDimension, Kind::AlignedDimension, Kind::AngularDimension,
                                       Kind::DiametricDimension, Kind::RadialDimension, Kind::Angular3PtDimension,
                                       Kind::OrdinateDimension, Kind::Dimension};
         e.kind = byType[e.i[0] & 7];
+        // Some writers give an aligned dimension type 0 and tell it apart by
+        // its subclass markers alone: aligned without the rotated marker.
+        if (e.kind == Kind::RotatedDimension && alignedMarker && !rotatedMarker)
+            e.kind = Kind::AlignedDimension;
     }
 
     void readLeader(Entity& e)

@@ -1319,6 +1319,13 @@ Result writeBuffer(const Database& db, Version version, std::string* out)
     return Result{};
 }
 
+Result writeFile(const Database& db, const std::string& path, SaveType type, Version version)
+{
+    if (type == SaveType::Dwg)
+        return Result::failure(ErrorCode::DwgNotSupported, 0, path);
+    return writeFile(db, path, version);
+}
+
 Result writeFile(const Database& db, const std::string& path, Version version)
 {
     std::string bytes;

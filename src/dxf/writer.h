@@ -17,6 +17,10 @@ namespace dxf {
 Result writeBuffer(const Database& db, Version version, std::string* out);
 // The drawing into the file at `path`.
 Result writeFile(const Database& db, const std::string& path, Version version);
+// The save types of the export: DWG cannot be written here and is refused
+// with its description.
+enum class SaveType { Dwg = 0, Dxf = 1 };
+Result writeFile(const Database& db, const std::string& path, SaveType type, Version version);
 
 // The shortest text of a double that reads back as the same value.
 void appendNumber(double value, std::string* out);

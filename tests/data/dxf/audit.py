@@ -47,7 +47,7 @@ for i, e in enumerate(doc.modelspace()):
     if t == "ARC":
         s = e.start_point
         n = e.end_point
-        print("arcends", i, repr(s[0]), repr(s[1]), repr(s[2]), repr(n[0]), repr(n[1]), repr(n[2]))
+        print("arcends", i, t, repr(s[0]), repr(s[1]), repr(s[2]), repr(n[0]), repr(n[1]), repr(n[2]))
     if t in ("TEXT", "MTEXT"):
         txt = e.dxf.text if t == "TEXT" else e.text
         print("text", i, txt.encode("utf-8").hex())
