@@ -41,7 +41,9 @@ bool parseHex(std::string_view s, std::size_t at, std::size_t count, unsigned* o
     return true;
 }
 
-// Decodes one UTF-8 sequence at s[k]; advances k. Invalid bytes give U+FFFD.
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+// Decodes one UTF-8 sequence at s[k]; advances k. An invalid byte gives kInvalid.
 char32_t nextUtf8(std::string_view s, std::size_t& k)
 {
     const unsigned char c = static_cast<unsigned char>(s[k]);
@@ -52,18 +54,18 @@ char32_t nextUtf8(std::string_view s, std::size_t& k)
     int extra = c >= 0xF0 && c < 0xF5 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
     if (extra < 0 || k + extra >= s.size() + (extra ? 0 : 1)) {
         ++k;
-        return 0xFFFD;
+        return kInvalid;
     }
     char32_t cp = c & (0x3F >> extra);
     for (int j = 1; j <= extra; ++j) {
         if (k + j >= s.size()) {
             ++k;
-            return 0xFFFD;
+            return kInvalid;
         }
         const unsigned char cc = static_cast<unsigned char>(s[k + j]);
         if ((cc & 0xC0) != 0x80) {
             ++k;
-            return 0xFFFD;
+            return kInvalid;
         }
         cp = (cp << 6) | (cc & 0x3F);
     }
@@ -243,12 +245,12 @@ std::string StringDecoder::decode(std::string_view raw)
             start = k;
             continue;
         }
-        if (c == '\\' && k + 9 <= raw.size() && (raw[k + 1] == 'M' || raw[k + 1] == 'm') && raw[k + 2] == '+' &&
+        if (c == '\\' && k + 8 <= raw.size() && (raw[k + 1] == 'M' || raw[k + 1] == 'm') && raw[k + 2] == '+' &&
             multiByteCodePage(raw[k + 3]) && parseHex(raw, k + 4, 4, &code)) {
             appendBytes(raw.substr(start, k - start), &out);
             const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
             out += convertWith(multiByteCodePage(raw[k + 3]), std::string_view(bytes, 2));
-            k += 9;
+            k += 8;
             start = k;
             continue;
         }
@@ -298,7 +300,7 @@ std::string encodeDxfString(std::string_view text, bool utf8)
         const std::size_t before = k;
         const char32_t cp = nextUtf8(text, k);
         if (utf8) {
-            if (cp == 0xFFFD && !(k - before == 3))
+            if (cp == kInvalid)
                 out.push_back('?');
             else
                 out.append(text.substr(before, k - before));

@@ -186,26 +186,30 @@ EntityId Database::appendEntity(BlockId block, Entity entity)
         record = blocks.get(block); // the table may have moved
         entity.data().name = name;
     }
-    entities_.push_back(std::move(entity));
-    const EntityId id{static_cast<std::uint32_t>(entities_.size())};
+    const EntityId id = store(std::move(entity));
     record->entities.push_back(id);
     return id;
 }
 
-EntityId Database::addSubEntity(Entity entity)
+EntityId Database::store(Entity entity)
 {
-    entities_.push_back(std::move(entity));
-    return EntityId{static_cast<std::uint32_t>(entities_.size())};
+    if ((entityCount_ >> kChunkBits) >= chunks_.size())
+        chunks_.push_back(std::make_unique<Entity[]>(std::size_t(1) << kChunkBits));
+    slot(entityCount_) = std::move(entity);
+    ++entityCount_;
+    return EntityId{static_cast<std::uint32_t>(entityCount_)};
 }
+
+EntityId Database::addSubEntity(Entity entity) { return store(std::move(entity)); }
 
 const Entity* Database::entity(EntityId id) const
 {
-    return id.value >= 1 && id.value <= entities_.size() ? &entities_[id.value - 1] : nullptr;
+    return id.value >= 1 && id.value <= entityCount_ ? &slot(id.value - 1) : nullptr;
 }
 
 Entity* Database::entity(EntityId id)
 {
-    return id.value >= 1 && id.value <= entities_.size() ? &entities_[id.value - 1] : nullptr;
+    return id.value >= 1 && id.value <= entityCount_ ? &slot(id.value - 1) : nullptr;
 }
 
 Result Database::openEntity(EntityId id, const Entity** out) const
@@ -226,8 +230,9 @@ Result Database::openEntityForWrite(EntityId id, Entity** out)
 
 std::size_t Database::memoryUse() const
 {
-    std::size_t total = entities_.capacity() * sizeof(Entity);
-    for (const Entity& e : entities_) {
+    std::size_t total = chunks_.size() * (std::size_t(1) << kChunkBits) * sizeof(Entity);
+    for (std::size_t k = 0; k < entityCount_; ++k) {
+        const Entity& e = slot(k);
         if (!e.x)
             continue;
         const EntityData& d = *e.x;

@@ -207,7 +207,7 @@ public:
     Result openEntityForWrite(EntityId id, Entity** out);
     const Entity* entity(EntityId id) const;
     Entity* entity(EntityId id);
-    std::size_t entityCount() const { return entities_.size(); }
+    std::size_t entityCount() const { return entityCount_; }
 
     // The summary comment, written as a 999 line and in DWGPROPS.
     std::string comments;
@@ -220,7 +220,13 @@ public:
     std::size_t memoryUse() const;
 
 private:
-    std::vector<Entity> entities_;
+    // Entities in chunks, so that growing never moves them (no copy and no
+    // second array at the moment of growth).
+    static constexpr std::size_t kChunkBits = 10;
+    Entity& slot(std::size_t index) const { return chunks_[index >> kChunkBits][index & ((1u << kChunkBits) - 1)]; }
+    EntityId store(Entity entity);
+    std::vector<std::unique_ptr<Entity[]>> chunks_;
+    std::size_t entityCount_ = 0;
     int dimensionBlocks_ = 0;
 };
 

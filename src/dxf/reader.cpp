@@ -248,6 +248,20 @@ void setAxis(Pt3D* pt, int code, double v)
     }
 }
 
+// Code 5 is a handle everywhere but in the dimension styles of R12 (where
+// it names the arrow block), so it is checked where it is used as one.
+std::uint64_t handleOf(const Pair& p)
+{
+    const std::string_view v = trim(p.value);
+    std::uint64_t h = 0;
+    if (v.empty())
+        return 0;
+    auto [q, e] = std::from_chars(v.data(), v.data() + v.size(), h, 16);
+    if (v.size() > 16 || e != std::errc() || q != v.data() + v.size())
+        throw ParseError{ErrorCode::BadValue, p.line + 1, shortText(p.value)};
+    return h;
+}
+
 bool isPointCode(int code, int xCode) { return code == xCode || code == xCode + 10 || code == xCode + 20; }
 
 class Reader {
@@ -318,7 +332,7 @@ private:
             else if (variable == "$LTSCALE" && p.code == 40)
                 h.ltScale = p.real;
             else if (variable == "$HANDSEED" && p.code == 5)
-                h.handSeed = p.handle;
+                h.handSeed = handleOf(p);
             else if (variable == "$EXTMIN" && isPointCode(p.code, 10))
                 setAxis(&h.extMin, p.code, p.real);
             else if (variable == "$EXTMAX" && isPointCode(p.code, 10))
@@ -504,7 +518,7 @@ private:
             std::uint64_t handle = 0;
             readRecordBody([&](const Pair& p) {
                 switch (p.code) {
-                case 5: handle = p.handle; break;
+                case 5: handle = handleOf(p); break;
                 case 2: s.name = text(p); break;
                 case 70: s.flags = static_cast<int>(p.integer); break;
                 case 40: s.height = p.real; break;
@@ -702,7 +716,7 @@ private:
     bool readCommon(Entity& e, const Pair& p)
     {
         switch (p.code) {
-        case 5: e.handle = p.handle; return true;
+        case 5: e.handle = handleOf(p); return true;
         case 330: e.ownerHandle = p.handle; return true;
         case 8: {
             if (isAscii(p.value))
