@@ -1,6 +1,8 @@
 // The kind table: names in the file, class names and the parent of each kind.
 #include "dxf/kinds.h"
 
+#include <unordered_map>
+
 namespace dxf {
 
 namespace {
@@ -88,10 +90,16 @@ Kind kindFromDxfName(std::string_view name)
         return Kind::BlockReference;
     if (name == "ARC_DIMENSION")
         return Kind::Dimension;
-    for (const KindInfo& k : kinds)
-        if (*k.dxfName && name == k.dxfName)
-            return k.kind;
-    return Kind::Proxy;
+    // The first kind of each record name (POLYLINE and DIMENSION share theirs).
+    static const std::unordered_map<std::string_view, Kind> byName = [] {
+        std::unordered_map<std::string_view, Kind> m;
+        for (const KindInfo& k : kinds)
+            if (*k.dxfName)
+                m.emplace(k.dxfName, k.kind);
+        return m;
+    }();
+    auto found = byName.find(name);
+    return found == byName.end() ? Kind::Proxy : found->second;
 }
 
 } // namespace dxf

@@ -703,13 +703,21 @@ private:
         }
     }
 
+    // Layers by their exact name as the file spells it, found without
+    // making a string; the table's own look-up (without regard to case) runs
+    // once per spelling.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     LayerId layerId(std::string_view name)
     {
-        if (lastLayerId_ && name == lastLayerName_)
-            return lastLayerId_;
-        lastLayerName_.assign(name);
-        lastLayerId_ = db_->layerNamed(lastLayerName_);
-        return lastLayerId_;
+        auto found = layerCache_.find(name);
+        if (found != layerCache_.end())
+            return found->second;
+        const LayerId id = db_->layerNamed(name);
+        layerCache_.emplace(std::string(name), id);
+        return id;
     }
 
     // The properties every entity has; false for a code that is not one.
@@ -784,11 +792,11 @@ private:
     void readEntity(BlockId block)
     {
         Pair head = in_.take();
-        const std::string name(trim(head.value));
+        const std::string_view name = trim(head.value);
         Kind kind = kindFromDxfName(name);
-        Entity e = db_->newEntity(kind);
+        Entity e = newEntity(kind);
         if (kind == Kind::Proxy)
-            e.data().name = name;
+            e.data().name = std::string(name);
         switch (kind) {
         case Kind::Line: readSimple(e, [&](const Pair& p) {
             if (isPointCode(p.code, 10)) setAxis(&e.p[0], p.code, p.real);
@@ -861,13 +869,35 @@ private:
         case Kind::Body: readBody(e); break;
         case Kind::Vertex:
         case Kind::SequenceEnd:
-            throw ParseError{ErrorCode::BadStructure, head.line, name + " outside a polyline or block reference"};
+            throw ParseError{ErrorCode::BadStructure, head.line, std::string(name) + " outside a polyline or block reference"};
         default: readSimple(e, [](const Pair&) {}); break;
         }
         BlockId target = block;
         if (e.paperSpace && block == db_->modelSpaceId())
             target = db_->blockNamed("*Paper_Space");
         db_->appendEntity(target, std::move(e));
+    }
+
+    // A new entity on layer 0 with the kind's defaults; plain kinds skip the
+    // database's look-ups.
+    Entity newEntity(Kind kind)
+    {
+        switch (kind) {
+        case Kind::Line:
+        case Kind::Point:
+        case Kind::Circle:
+        case Kind::Arc:
+        case Kind::Ellipse:
+        case Kind::LwPolyline:
+        case Kind::Face:
+        case Kind::Solid: {
+            Entity e(kind);
+            e.layer = layerId("0");
+            return e;
+        }
+        default:
+            return db_->newEntity(kind);
+        }
     }
 
     template <class Handler>
@@ -1059,13 +1089,13 @@ private:
             if (v != "ATTRIB")
                 throw ParseError{ErrorCode::BadStructure, p.line, "a block reference's attributes without SEQEND"};
             in_.take();
-            Entity a = db_->newEntity(Kind::Attribute);
+            Entity a = newEntity(Kind::Attribute);
             readText(a);
             e.data().children.push_back(db_->addSubEntity(std::move(a)));
         }
     }
 
-    void readDimension(Entity& e, const std::string& name)
+    void readDimension(Entity& e, std::string_view name)
     {
         bool rotatedMarker = false, alignedMarker = false;
         readRecordBody([&](const Pair& p) {
@@ -1404,8 +1434,7 @@ private:
     bool sawHeader_ = false;
     std::unique_ptr<StringDecoder> decoder_;
     std::unordered_map<std::uint64_t, std::string> styleHandles_;
-    std::string lastLayerName_;
-    LayerId lastLayerId_;
+    std::unordered_map<std::string, LayerId, NameHash, std::equal_to<>> layerCache_;
 };
 
 Result fail(const ParseError& e) { return Result::failure(e.code, e.line, e.detail); }

@@ -98,7 +98,7 @@ std::unique_ptr<Database> fillerDatabase()
     db->appendEntity(ms, std::move(text));
     Entity box = db->newEntity(Kind::MText);
     box.setLocation({2, 9, 0});
-    box.setContents("first line\nsecond line");
+    box.setContents("first line\\Psecond line");
     box.setTextHeight(0.5);
     box.setAttachment(1);
     box.setWidth(12);
@@ -205,7 +205,13 @@ TEST_P(WriterVersion, EzdxfReadsEveryKindAndItsAuditFindsNothing)
     const std::string audit = runScript("audit.py", {path});
     EXPECT_NE(audit.find(std::string("version ") + c.readAs + "\n"), std::string::npos) << audit.substr(0, 200);
     EXPECT_NE(audit.find("audit errors 0 fixes 0\n"), std::string::npos) << audit.substr(0, 2000);
-    EXPECT_EQ(countsOf(audit), expectedCounts(*db, c.version));
+    // ezdxf adds the arrow blocks of its dimension styles when it upgrades
+    // R13 and R14 files; only the blocks we wrote are compared.
+    std::map<std::string, int> theirs;
+    for (const auto& [key, n] : countsOf(audit))
+        if (db->blocks.find(key.substr(0, key.find(' '))))
+            theirs[key] = n;
+    EXPECT_EQ(theirs, expectedCounts(*db, c.version));
 }
 
 TEST_P(WriterVersion, OurReaderGivesTheDatabaseBack)
@@ -247,7 +253,9 @@ TEST_P(WriterVersion, OurReaderGivesTheDatabaseBack)
         EXPECT_EQ(a.vertices().size(), b.vertices().size()) << kindClassName(a.kind);
         EXPECT_EQ(a.controlPoints().size(), b.controlPoints().size()) << kindClassName(a.kind);
         EXPECT_EQ(a.fitPoints().size(), b.fitPoints().size()) << kindClassName(a.kind);
-        EXPECT_EQ(a.color.method, b.color.method) << kindClassName(a.kind);
+        // A true colour before AC1018 comes back as its nearest index.
+        if (a.color.method != Color::Method::True || c.version >= Version::AC1018)
+            EXPECT_EQ(a.color.method, b.color.method) << kindClassName(a.kind);
         EXPECT_EQ(a.color.index, b.color.index) << kindClassName(a.kind);
     }
     const Entity* line = firstOfKind(*back, Kind::Line);
