@@ -37,8 +37,11 @@ void arcPoints(double cx, double cy, double r, double ratio, double rotation, do
         a = -a;
         b = -b;
     }
-    while (b <= a)
-        b += 2 * kPi;
+    double sweep = std::fmod(b - a, 2 * kPi);
+    if (!(sweep > 0))
+        sweep += 2 * kPi;
+    a = std::remainder(a, 2 * kPi);
+    b = a + sweep;
     const int n = std::max(8, static_cast<int>(std::ceil((b - a) / (kPi / 64))));
     for (int k = 0; k <= n; ++k) {
         const double t = a + (b - a) * k / n;
@@ -224,7 +227,8 @@ bool patternLines(const Entity& e, std::vector<Entity>* out)
                     l.p[1] = e.ocsToWcs(Pt3D(ox + ux * b, oy + uy * b, e.d[2]));
                     pieces.push_back(std::move(l));
                 };
-                if (line.dashes.empty() || dashTotal <= 0) {
+                // A dash pattern too fine to draw within the piece budget is a solid line.
+                if (line.dashes.empty() || dashTotal <= (t1 - t0) / static_cast<double>(kMaxHatchPieces)) {
                     emit(t0, t1);
                 } else {
                     // Dashes run from the family's own start, shifted along the line per row.

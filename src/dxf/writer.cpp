@@ -863,9 +863,12 @@ private:
         if (e.kind == Kind::Ellipse) {
             const Pt3D major = e.p[1];
             const Pt3D minor = vmul(vcross(vunit(e.normal), major), e.d[0]);
-            double a = e.d[1], b = e.d[2];
-            while (b <= a)
-                b += 2 * kPi;
+            // The sweep within one turn, whatever the stored parameters.
+            const double a = std::remainder(e.d[1], 2 * kPi);
+            double sweep = std::fmod(e.d[2] - e.d[1], 2 * kPi);
+            if (!(sweep > 0))
+                sweep += 2 * kPi;
+            const double b = a + sweep;
             // The chord error of a step dt is at most a·dt²/8.
             const int n = std::max(4, static_cast<int>(std::ceil((b - a) / std::sqrt(8e-4))));
             for (int k = 0; k <= n; ++k) {
@@ -875,7 +878,9 @@ private:
             return pts;
         }
         const EntityData& x = e.data();
-        if (x.controlPoints.empty() || x.knots.size() != x.controlPoints.size() + e.i[0] + 1 || e.i[0] < 1) {
+        // Degrees beyond any real curve's are drawn as their control polygon.
+        if (x.controlPoints.empty() || x.knots.size() != x.controlPoints.size() + e.i[0] + 1 || e.i[0] < 1 || e.i[0] > 25 ||
+            !std::is_sorted(x.knots.begin(), x.knots.end())) {
             return x.fitPoints.empty() ? x.controlPoints : x.fitPoints;
         }
         const int p = e.i[0];
@@ -912,7 +917,9 @@ private:
                     const double err = std::max({pointLineDistance(pm, g.pa, g.pb),
                                                  pointLineDistance(nurbsPoint(p, x.knots, x.controlPoints, w, q1), g.pa, g.pb),
                                                  pointLineDistance(nurbsPoint(p, x.knots, x.controlPoints, w, q3), g.pa, g.pb)});
-                    if (err > tol && g.depth < 16) {
+                    // The subdivision stops at a budget of points, so a hostile
+                    // curve cannot make the file grow without bound.
+                    if (err > tol && g.depth < 16 && pts.size() + stack.size() < 200000) {
                         stack.push_back(Seg{m, g.b, pm, g.pb, g.depth + 1});
                         stack.push_back(Seg{g.a, m, g.pa, pm, g.depth + 1});
                     } else {
@@ -960,7 +967,9 @@ private:
         sub(o, marker);
         o.integer(66, 1);
         o.point(10, Pt3D(0, 0, e.kind == Kind::Polyline2d ? e.d[0] : 0.0));
-        int flags = e.i[0];
+        // Only the bits of the record's own kind: a stray mesh or polyface bit
+        // would make a reader take a polyline for a mesh.
+        int flags = e.i[0] & (e.kind == Kind::PolygonMesh ? (1 | 32) : e.kind == Kind::PolyFaceMesh ? 0 : (1 | 128));
         if (e.kind == Kind::Polyline3d)
             flags |= 8;
         if (e.kind == Kind::PolygonMesh)
