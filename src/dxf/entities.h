@@ -277,6 +277,32 @@ public:
     bool hasDimtxt() const { return !std::isnan(d[2]); }
     void setDimtxt(double h) { d[2] = h; }
     bool isUsingXAxis() const { return (i[0] & 64) != 0; }
+    void setUsingXAxis(bool x) { i[0] = x ? (i[0] | 64) : (i[0] & ~64); }
+    // The kit's names of the dimension points, by kind: rotated and aligned
+    // (13, 14 extension lines, 10 dimension line), angular (15 centre, 13, 14
+    // extension lines, 10 arc point), radial (10 centre, 15 chord point),
+    // diametric (15 chord point, 10 far chord point), ordinate (10 origin,
+    // 13 defining point, 14 leader end point); 11 is the text position.
+    void setXLine1Point(Pt3D q) { p[2] = q; }
+    void setXLine2Point(Pt3D q) { p[3] = q; }
+    void setDimLinePoint(Pt3D q) { p[0] = q; }
+    void setTextPosition(Pt3D q) { p[1] = q; }
+    Pt3D centerPoint() const { return kind == Kind::Angular3PtDimension ? dimPoint(15) : p[0]; }
+    void setCenterPoint(Pt3D q) { kind == Kind::Angular3PtDimension ? setDimPoint(15, q) : void(p[0] = q); }
+    Pt3D arcPoint() const { return p[0]; }
+    void setArcPoint(Pt3D q) { p[0] = q; }
+    Pt3D chordPoint() const { return dimPoint(15); }
+    void setChordPoint(Pt3D q) { setDimPoint(15, q); }
+    Pt3D farChordPoint() const { return p[0]; }
+    void setFarChordPoint(Pt3D q) { p[0] = q; }
+    Pt3D origin() const { return p[0]; }
+    void setOrigin(Pt3D q) { p[0] = q; }
+    Pt3D definingPoint() const { return p[2]; }
+    void setDefiningPoint(Pt3D q) { p[2] = q; }
+    Pt3D leaderEndPoint() const { return p[3]; }
+    void setLeaderEndPoint(Pt3D q) { p[3] = q; }
+    double leaderLength() const { return d[1]; }
+    void setLeaderLength(double l) { d[1] = l; }
     // Leader, mesh, hatch, mline: their lists in data().
     // REGION, 3DSOLID, BODY: the modeller text (deciphered) in data().text, version i[0]
     const std::string& satText() const { return data().text; }

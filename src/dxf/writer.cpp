@@ -816,11 +816,174 @@ private:
                 return;
             writeBody(o, e, owner, paper);
             break;
+        case Kind::Hatch:
+            if (modern())
+                writeHatch(o, e, owner, paper);
+            break;
+        case Kind::Leader:
+            if (modern())
+                writeLeader(o, e, owner, paper);
+            break;
+        case Kind::Mesh:
+            // The subdivision mesh is newer than every version written here:
+            // its faces go out as a polyface mesh.
+            writeMeshAsPolyface(o, e, owner, paper);
+            break;
         default:
-            // Kinds this writer does not produce (hatches, leaders, meshes,
-            // proxies) are left out.
+            // Kinds this writer does not produce (multilines, images,
+            // viewports, proxies) are left out.
             break;
         }
+    }
+
+    void writeHatch(Out& o, const Entity& e, std::uint64_t owner, bool paper)
+    {
+        const EntityData& x = e.data();
+        common(o, e, "HATCH", owner, paper);
+        sub(o, "AcDbHatch");
+        o.point(10, Pt3D(0, 0, e.d[2]));
+        o.point(210, e.normal);
+        const bool solid = (e.i[0] & 1) != 0;
+        o.str(2, text(x.name.empty() ? std::string(solid ? "SOLID" : "USER") : x.name));
+        o.integer(70, solid ? 1 : 0);
+        o.integer(71, 0);
+        o.integer(91, static_cast<long long>(x.paths.size()));
+        for (const HatchPath& path : x.paths) {
+            o.integer(92, path.flags);
+            if (path.isPolyline()) {
+                bool bulges = false;
+                for (const Vertex& v : path.vertices)
+                    bulges = bulges || v.bulge != 0.0;
+                o.integer(72, bulges ? 1 : 0);
+                o.integer(73, path.closed ? 1 : 0);
+                o.integer(93, static_cast<long long>(path.vertices.size()));
+                for (const Vertex& v : path.vertices) {
+                    o.point2(10, v.point);
+                    if (bulges)
+                        o.real(42, v.bulge);
+                }
+            } else {
+                o.integer(93, static_cast<long long>(path.edges.size()));
+                for (const HatchEdge& edge : path.edges) {
+                    o.integer(72, static_cast<int>(edge.type));
+                    switch (edge.type) {
+                    case HatchEdge::Type::Line:
+                        o.point2(10, edge.a);
+                        o.point2(11, edge.b);
+                        break;
+                    case HatchEdge::Type::Arc:
+                    case HatchEdge::Type::Ellipse:
+                        o.point2(10, edge.a);
+                        if (edge.type == HatchEdge::Type::Ellipse)
+                            o.point2(11, edge.b);
+                        o.real(40, edge.radius);
+                        o.real(50, edge.start * kToDegrees);
+                        o.real(51, edge.end * kToDegrees);
+                        o.integer(73, edge.ccw ? 1 : 0);
+                        break;
+                    case HatchEdge::Type::Spline:
+                        o.integer(94, edge.degree);
+                        o.integer(73, edge.rational ? 1 : 0);
+                        o.integer(74, edge.periodic ? 1 : 0);
+                        o.integer(95, static_cast<long long>(edge.knots.size()));
+                        o.integer(96, static_cast<long long>(edge.controlPoints.size()));
+                        for (double k : edge.knots)
+                            o.real(40, k);
+                        for (std::size_t k = 0; k < edge.controlPoints.size(); ++k) {
+                            o.point2(10, edge.controlPoints[k]);
+                            if (edge.rational)
+                                o.real(42, k < edge.weights.size() ? edge.weights[k] : 1.0);
+                        }
+                        break;
+                    }
+                }
+            }
+            o.integer(97, 0);
+        }
+        o.integer(75, e.i[1]);
+        o.integer(76, solid ? 1 : (e.i[2] ? e.i[2] : 1));
+        if (!solid) {
+            o.real(52, e.d[0] * kToDegrees);
+            o.real(41, e.d[1] != 0.0 ? e.d[1] : 1.0);
+            o.integer(77, 0);
+            o.integer(78, static_cast<long long>(x.patternLines.size()));
+            for (const PatternLine& line : x.patternLines) {
+                o.real(53, line.angle * kToDegrees);
+                o.real(43, line.base.x);
+                o.real(44, line.base.y);
+                o.real(45, line.offset.x);
+                o.real(46, line.offset.y);
+                o.integer(79, static_cast<long long>(line.dashes.size()));
+                for (double dash : line.dashes)
+                    o.real(49, dash);
+            }
+        }
+        o.integer(98, static_cast<long long>(x.points.size()));
+        for (const Pt3D& q : x.points)
+            o.point2(10, q);
+    }
+
+    void writeLeader(Out& o, const Entity& e, std::uint64_t owner, bool paper)
+    {
+        const EntityData& x = e.data();
+        if (x.vertices.size() < 2)
+            return; // a leader needs two vertices
+        common(o, e, "LEADER", owner, paper);
+        sub(o, "AcDbLeader");
+        const std::string& style = x.style;
+        o.str(3, text(style.empty() || !db_.dimStyles.find(style) ? std::string("Standard") : style));
+        o.integer(71, e.i[0]);
+        o.integer(72, e.i[1]);
+        o.integer(73, 3);
+        o.integer(74, 1);
+        o.integer(75, 0);
+        o.real(40, e.d[0]);
+        o.real(41, e.d[1]);
+        o.integer(76, static_cast<long long>(x.vertices.size()));
+        for (const Vertex& v : x.vertices)
+            o.point(10, v.point);
+        normalOf(o, e);
+    }
+
+    void writeMeshAsPolyface(Out& o, const Entity& e, std::uint64_t owner, bool paper)
+    {
+        const EntityData& x = e.data();
+        Entity pf(Kind::PolyFaceMesh);
+        pf.layer = e.layer;
+        pf.linetype = e.linetype;
+        pf.color = e.color;
+        pf.lineWeight = e.lineWeight;
+        for (const Vertex& v : x.vertices) {
+            Vertex m;
+            m.point = v.point;
+            m.flags = 192;
+            pf.data().vertices.push_back(m);
+        }
+        // Face records hold at most four corners: larger faces become fans.
+        for (std::size_t k = 0; k < x.faces.size();) {
+            const std::size_t n = static_cast<std::size_t>(x.faces[k]);
+            if (k + n >= x.faces.size())
+                break;
+            const int* f = &x.faces[k + 1];
+            if (n == 3 || n == 4) {
+                Vertex face;
+                face.flags = 128;
+                for (std::size_t j = 0; j < n; ++j)
+                    face.face[j] = f[j] + 1;
+                pf.data().vertices.push_back(face);
+            } else if (n > 4) {
+                for (std::size_t j = 1; j + 1 < n; ++j) {
+                    Vertex face;
+                    face.flags = 128;
+                    face.face[0] = f[0] + 1;
+                    face.face[1] = f[j] + 1;
+                    face.face[2] = f[j + 1] + 1;
+                    pf.data().vertices.push_back(face);
+                }
+            }
+            k += n + 1;
+        }
+        writePolyline(o, pf, owner, paper);
     }
 
     void writeSpline(Out& o, const Entity& e, std::uint64_t owner, bool paper)

@@ -382,3 +382,46 @@ TEST(WriterFiles, AFailedWriteLeavesTheOldTargetAsItWasAndNoTemporaryFile)
     ASSERT_TRUE(writeFile(*db, target, Version::AC1015).ok());
     EXPECT_EQ(testing_support::readFile(target).rfind("999\n", 0), 0u);
 }
+
+namespace {
+
+class Rewrite : public ::testing::TestWithParam<const char*> {};
+
+} // namespace
+
+TEST_P(Rewrite, EzdxfsDrawingsReadAndWrittenAgainAuditCleanWithTheirKinds)
+{
+    const std::string source = fixtureFolder() + "/" + GetParam() + ".dxf";
+    auto db = readOrFail(source);
+    ASSERT_TRUE(db);
+    std::map<std::string, int> want;
+    for (const auto& [key, n] : countsOf(runScript("audit.py", {source}))) {
+        // Subdivision meshes are newer than the versions written: they go out as polyface meshes.
+        const bool mesh = key.size() > 5 && key.compare(key.size() - 5, 5, " MESH") == 0;
+        // Bodies kept as binary data (from AC1027 on) cannot be written as text.
+        if (std::string(GetParam()) >= "AC1027" && key.find(" 3DSOLID") != std::string::npos)
+            continue;
+        want[mesh ? key.substr(0, key.size() - 4) + "POLYLINE" : key] += n;
+    }
+    testing_support::TempDir dir;
+    for (const VersionCase& c : kVersions) {
+        const std::string path = dir.file(std::string(versionStamp(c.version)) + ".dxf");
+        ASSERT_TRUE(writeFile(*db, path, c.version).ok());
+        const std::string audit = runScript("audit.py", {path});
+        EXPECT_NE(audit.find("audit errors 0 "), std::string::npos) << versionStamp(c.version) << audit.substr(0, 1500);
+        for (const std::string& line : lines(audit))
+            if (line.rfind("fix ", 0) == 0)
+                // At R12 ezdxf deletes the SEQEND records of block references
+                // in blocks, as it does in its own R12 files.
+                EXPECT_TRUE(c.version == Version::AC1009 && line.find("SEQEND") != std::string::npos) << versionStamp(c.version) << ": " << line;
+        if (c.version == Version::AC1009)
+            continue;
+        std::map<std::string, int> got;
+        for (const auto& [key, n] : countsOf(audit))
+            if (db->blocks.find(key.substr(0, key.find(' '))))
+                got[key] = n;
+        EXPECT_EQ(got, want) << versionStamp(c.version);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, Rewrite, ::testing::Values("AC1009", "AC1018", "AC1032"));
