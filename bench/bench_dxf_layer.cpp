@@ -114,7 +114,6 @@ void BM_ReadDatabase(benchmark::State& state)
     const std::string path = drawing(static_cast<int>(state.range(0)));
     struct stat st {};
     ::stat(path.c_str(), &st);
-    std::size_t memory = 0;
     for (auto _ : state) {
         std::unique_ptr<dxf::Database> db;
         const dxf::Result r = dxf::readFile(path, &db);
@@ -122,9 +121,11 @@ void BM_ReadDatabase(benchmark::State& state)
             state.SkipWithError(r.description().c_str());
             break;
         }
-        memory = db->memoryUse();
         benchmark::DoNotOptimize(db);
     }
+    std::unique_ptr<dxf::Database> db;
+    dxf::readFile(path, &db);
+    const std::size_t memory = db ? db->memoryUse() : 0;
     state.counters["file_MB"] = static_cast<double>(st.st_size) / 1e6;
     state.counters["memory_x_file"] = static_cast<double>(memory) / static_cast<double>(st.st_size);
 }

@@ -128,6 +128,87 @@ double pointLineDistance(Pt3D p, Pt3D a, Pt3D b)
     return vlen(vsub(p, vadd(a, vmul(ab, t))));
 }
 
+// The cubic through fit points with the given end tangents (chord-length
+// parameters, knots at the fit points): the curve a fit-point spline stands
+// for. False when the points do not make one (too few, or repeated).
+bool interpolateFitPoints(const std::vector<Pt3D>& q, Pt3D startTangent, Pt3D endTangent, std::vector<Pt3D>* ctrl,
+                          std::vector<double>* knots)
+{
+    const std::size_t n = q.size() - 1;
+    if (q.size() < 2)
+        return false;
+    std::vector<double> u(n + 1, 0.0);
+    double total = 0;
+    for (std::size_t k = 1; k <= n; ++k)
+        total += vlen(vsub(q[k], q[k - 1]));
+    if (!(total > 0))
+        return false;
+    for (std::size_t k = 1; k <= n; ++k) {
+        u[k] = u[k - 1] + vlen(vsub(q[k], q[k - 1])) / total;
+        if (u[k] <= u[k - 1])
+            return false;
+    }
+    u[n] = 1.0;
+    knots->assign(4, 0.0);
+    for (std::size_t k = 1; k < n; ++k)
+        knots->push_back(u[k]);
+    knots->insert(knots->end(), 4, 1.0);
+    // End derivatives: the tangents' directions with the curve's length as
+    // their size, or the first and last chords.
+    const Pt3D d0 = vlen(startTangent) > 0 ? vmul(vunit(startTangent), total) : vmul(vsub(q[1], q[0]), 1.0 / u[1]);
+    const Pt3D dn = vlen(endTangent) > 0 ? vmul(vunit(endTangent), total) : vmul(vsub(q[n], q[n - 1]), 1.0 / (1.0 - u[n - 1]));
+    ctrl->assign(n + 3, Pt3D());
+    (*ctrl)[0] = q[0];
+    (*ctrl)[1] = vadd(q[0], vmul(d0, u[1] / 3.0));
+    (*ctrl)[n + 2] = q[n];
+    (*ctrl)[n + 1] = vsub(q[n], vmul(dn, (1.0 - u[n - 1]) / 3.0));
+    if (n < 2)
+        return true;
+    // Rows k = 1..n-1: N_k P_k + N_k+1 P_k+1 + N_k+2 P_k+2 = Q_k, tridiagonal in P_2..P_n.
+    const std::vector<double>& t = *knots;
+    std::vector<double> a(n + 1), b(n + 1), c(n + 1);
+    std::vector<Pt3D> r(n + 1);
+    for (std::size_t k = 1; k < n; ++k) {
+        // The cubic basis functions at u_k (span 3 + k).
+        const std::size_t span = 3 + k;
+        double N[4] = {1, 0, 0, 0}, left[4], right[4];
+        for (int j = 1; j <= 3; ++j) {
+            left[j] = u[k] - t[span + 1 - j];
+            right[j] = t[span + j] - u[k];
+            double saved = 0;
+            for (int m = 0; m < j; ++m) {
+                const double temp = N[m] / (right[m + 1] + left[j - m]);
+                N[m] = saved + right[m + 1] * temp;
+                saved = left[j - m] * temp;
+            }
+            N[j] = saved;
+        }
+        a[k] = N[0];
+        b[k] = N[1];
+        c[k] = N[2];
+        r[k] = q[k];
+    }
+    // Known ends move to the right-hand side.
+    r[1] = vsub(r[1], vmul((*ctrl)[1], a[1]));
+    r[n - 1] = vsub(r[n - 1], vmul((*ctrl)[n + 1], c[n - 1]));
+    // Thomas algorithm over the unknowns P_{k+1}, k = 1..n-1.
+    std::vector<double> cp(n + 1);
+    std::vector<Pt3D> rp(n + 1);
+    for (std::size_t k = 1; k < n; ++k) {
+        const double den = b[k] - (k > 1 ? a[k] * cp[k - 1] : 0.0);
+        if (std::fabs(den) < 1e-300)
+            return false;
+        cp[k] = c[k] / den;
+        rp[k] = vmul(k > 1 ? vsub(r[k], vmul(rp[k - 1], a[k])) : r[k], 1.0 / den);
+    }
+    for (std::size_t k = n - 1; k >= 1; --k) {
+        (*ctrl)[k + 1] = k + 1 < n ? vsub(rp[k], vmul((*ctrl)[k + 2], cp[k])) : rp[k];
+        if (k == 1)
+            break;
+    }
+    return true;
+}
+
 class Writer {
 public:
     Writer(const Database& db, Version v) : db_(db), v_(v), utf8_(v >= Version::AC1021) {}
@@ -1040,13 +1121,20 @@ private:
             }
             return pts;
         }
-        const EntityData& x = e.data();
+        const EntityData& src = e.data();
+        EntityData fitted;
+        int p = e.i[0];
+        if (src.controlPoints.empty() && src.fitPoints.size() >= 2) {
+            if (!interpolateFitPoints(src.fitPoints, e.p[1], e.p[2], &fitted.controlPoints, &fitted.knots))
+                return src.fitPoints;
+            p = 3;
+        }
+        const EntityData& x = fitted.controlPoints.empty() ? src : fitted;
         // Degrees beyond any real curve's are drawn as their control polygon.
-        if (x.controlPoints.empty() || x.knots.size() != x.controlPoints.size() + e.i[0] + 1 || e.i[0] < 1 || e.i[0] > 25 ||
+        if (x.controlPoints.empty() || x.knots.size() != x.controlPoints.size() + p + 1 || p < 1 || p > 25 ||
             !std::is_sorted(x.knots.begin(), x.knots.end())) {
             return x.fitPoints.empty() ? x.controlPoints : x.fitPoints;
         }
-        const int p = e.i[0];
         const double t0 = x.knots[p], t1 = x.knots[x.controlPoints.size()];
         double size = 0.0;
         for (const Pt3D& q : x.controlPoints)

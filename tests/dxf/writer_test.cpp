@@ -425,3 +425,29 @@ TEST_P(Rewrite, EzdxfsDrawingsReadAndWrittenAgainAuditCleanWithTheirKinds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, Rewrite, ::testing::Values("AC1009", "AC1018", "AC1032"));
+
+TEST(WriterR12, AFitPointSplineBecomesAPolylineThroughItsFitPointsAlongItsTangents)
+{
+    auto db = Database::createDatabase();
+    const std::vector<Pt3D> fit = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {5, 1, 2}};
+    Entity spline = db->newEntity(Kind::Spline);
+    spline.setFitData(fit, 3, 1e-10, {1, 0, 0}, {0, 0, 1});
+    db->appendEntity(db->modelSpaceId(), std::move(spline));
+    std::string bytes;
+    ASSERT_TRUE(writeBuffer(*db, Version::AC1009, &bytes).ok());
+    std::unique_ptr<Database> back;
+    ASSERT_TRUE(readBuffer(bytes, &back).ok());
+    const Entity* poly = firstOfKind(*back, Kind::Polyline3d);
+    ASSERT_NE(poly, nullptr);
+    const auto& v = poly->vertices();
+    ASSERT_GT(v.size(), fit.size() * 4);
+    for (const Pt3D& q : fit) {
+        double best = 1e300;
+        for (const Vertex& w : v)
+            best = std::min(best, vlen(vsub(w.point, q)));
+        EXPECT_LT(best, 1e-9) << q.x << " " << q.y;
+    }
+    // It leaves along the start tangent and arrives along the end tangent.
+    EXPECT_GT(vdot(vunit(vsub(v[1].point, v[0].point)), Pt3D(1, 0, 0)), 0.999);
+    EXPECT_GT(vdot(vunit(vsub(v[v.size() - 1].point, v[v.size() - 2].point)), Pt3D(0, 0, 1)), 0.999);
+}
