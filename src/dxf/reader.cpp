@@ -385,7 +385,7 @@ private:
     {
         while (in_.peek().code != 0) {
             Pair p = in_.take();
-            if (p.code == 102 && !p.value.empty() && trim(p.value).front() == '{') {
+            if (p.code == 102 && !trim(p.value).empty() && trim(p.value).front() == '{') {
                 for (;;) {
                     const Pair& q = in_.peek();
                     if (q.code == 0)

@@ -1390,6 +1390,10 @@ private:
 
     void writeInsert(Out& o, const Entity& e, std::uint64_t owner, bool paper)
     {
+        // A reference to a block the drawing lacks would be dropped by any
+        // reader's audit; it is left out here.
+        if (!db_.blocks.find(e.data().name))
+            return;
         const std::vector<EntityId>& attributes = e.data().children;
         std::uint64_t handle = 0;
         common(o, e, "INSERT", owner, paper, &handle);
