@@ -191,11 +191,19 @@ EntityId Database::appendEntity(BlockId block, Entity entity)
     return id;
 }
 
+Database::~Database()
+{
+    for (std::size_t k = 0; k < entityCount_; ++k)
+        slot(k).~Entity();
+}
+
 EntityId Database::store(Entity entity)
 {
-    if ((entityCount_ >> kChunkBits) >= chunks_.size())
-        chunks_.push_back(std::make_unique<Entity[]>(std::size_t(1) << kChunkBits));
-    slot(entityCount_) = std::move(entity);
+    if ((entityCount_ >> kChunkBits) >= chunks_.size()) {
+        void* raw = ::operator new(sizeof(Entity) << kChunkBits, std::align_val_t(alignof(Entity)));
+        chunks_.emplace_back(static_cast<Entity*>(raw));
+    }
+    new (&slot(entityCount_)) Entity(std::move(entity));
     ++entityCount_;
     return EntityId{static_cast<std::uint32_t>(entityCount_)};
 }

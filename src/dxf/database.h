@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -222,11 +223,21 @@ public:
 private:
     // Entities in chunks, so that growing never moves them (no copy and no
     // second array at the moment of growth).
+    // The chunks are raw storage: an entity is built in place when stored,
+    // not made first and then overwritten.
     static constexpr std::size_t kChunkBits = 10;
-    Entity& slot(std::size_t index) const { return chunks_[index >> kChunkBits][index & ((1u << kChunkBits) - 1)]; }
+    struct ChunkDeleter {
+        void operator()(Entity* p) const { ::operator delete(static_cast<void*>(p), std::align_val_t(alignof(Entity))); }
+    };
+    Entity& slot(std::size_t index) const { return chunks_[index >> kChunkBits].get()[index & ((1u << kChunkBits) - 1)]; }
     EntityId store(Entity entity);
-    std::vector<std::unique_ptr<Entity[]>> chunks_;
+    std::vector<std::unique_ptr<Entity, ChunkDeleter>> chunks_;
     std::size_t entityCount_ = 0;
+
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
     int dimensionBlocks_ = 0;
 };
 

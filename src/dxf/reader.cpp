@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -34,7 +35,7 @@ struct ParseError {
 
 enum class ValueType { String, Real, Int, Handle, Invalid };
 
-ValueType typeOfCode(int c)
+ValueType classifyCode(int c)
 {
     if (c < 0)
         return ValueType::Invalid;
@@ -89,6 +90,18 @@ ValueType typeOfCode(int c)
     if (c >= 1060 && c <= 1071)
         return ValueType::Int;
     return ValueType::Invalid;
+}
+
+// The value type of every group code, looked up rather than worked out per pair.
+ValueType typeOfCode(int c)
+{
+    static const auto table = [] {
+        std::array<ValueType, 1072> t{};
+        for (int k = 0; k < 1072; ++k)
+            t[k] = classifyCode(k);
+        return t;
+    }();
+    return c >= 0 && c < 1072 ? table[c] : ValueType::Invalid;
 }
 
 struct Pair {
@@ -1537,16 +1550,16 @@ Result readFile(const std::string& path, std::unique_ptr<Database>* out)
         ::close(fd);
         return Result::failure(ErrorCode::NotRegularFile, 0, path);
     }
-    std::string bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(fst.st_size));
-    } catch (...) {
+    // The file whole, in a buffer that is not cleared first (read fills it).
+    const std::size_t size = static_cast<std::size_t>(fst.st_size);
+    std::unique_ptr<char[]> bytes(new (std::nothrow) char[size + 1]);
+    if (!bytes) {
         ::close(fd);
         return Result::failure(ErrorCode::CannotOpen, 0, "the file is too large");
     }
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t n = ::read(fd, bytes.get() + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -1554,8 +1567,7 @@ Result readFile(const std::string& path, std::unique_ptr<Database>* out)
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    bytes.resize(done);
-    return readBuffer(bytes, out);
+    return readBuffer(std::string_view(bytes.get(), done), out);
 }
 
 } // namespace dxf

@@ -258,8 +258,9 @@ TEST(ReaderScale, HugeLinesManyCommentsAndLongChainsReadInLinearTime)
     for (const auto& c : cases) {
         const Measured m = measure(c.file);
         EXPECT_EQ(m.result.ok(), c.ok) << c.name << ": " << m.result.description();
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_GT(m.result.line, 0) << c.name;
+        }
         EXPECT_LT(m.seconds, c.seconds) << c.name;
         // Memory stays linear: a few hundred bytes per record at most (the
         // records of these files are short, so the ratio to their size is high).
@@ -304,8 +305,9 @@ TEST(ReaderDamage, RandomFilesGiveAnErrorOrAReadNeverACrash)
         }
         std::unique_ptr<Database> db;
         const Result r = readBuffer(file, &db);
-        if (!r.ok() && r.code != ErrorCode::DwgNotSupported && r.code != ErrorCode::EmptyFile)
+        if (!r.ok() && r.code != ErrorCode::DwgNotSupported && r.code != ErrorCode::EmptyFile) {
             EXPECT_GT(r.line, 0) << "file " << k << ": " << r.description();
+        }
     }
 }
 

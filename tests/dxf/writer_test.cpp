@@ -28,7 +28,10 @@ std::unique_ptr<Database> fillerDatabase()
     Linetype dashed;
     dashed.name = "DASHED";
     dashed.description = "Dashed __ __";
-    dashed.dashes = {Dash{0.5}, Dash{-0.25}};
+    Dash dash, gap;
+    dash.length = 0.5;
+    gap.length = -0.25;
+    dashed.dashes = {dash, gap};
     const LinetypeId dashedId = db->linetypes.add(dashed);
     Layer walls;
     walls.name = "Walls";
@@ -245,17 +248,20 @@ TEST_P(WriterVersion, OurReaderGivesTheDatabaseBack)
         EXPECT_EQ(a.kind, b.kind) << k;
         for (int j = 0; j < 4; ++j)
             EXPECT_LT(vlen(vsub(a.p[j], b.p[j])), 1e-9) << kindClassName(a.kind) << " point " << j;
-        for (int j = 0; j < 4; ++j)
-            if (!std::isnan(a.d[j]))
+        for (int j = 0; j < 4; ++j) {
+            if (!std::isnan(a.d[j])) {
                 EXPECT_NEAR(a.d[j], b.d[j], 1e-9) << kindClassName(a.kind) << " value " << j;
+            }
+        }
         EXPECT_LT(vlen(vsub(a.normal, b.normal)), 1e-12) << kindClassName(a.kind);
         EXPECT_EQ(a.textString(), b.textString()) << kindClassName(a.kind);
         EXPECT_EQ(a.vertices().size(), b.vertices().size()) << kindClassName(a.kind);
         EXPECT_EQ(a.controlPoints().size(), b.controlPoints().size()) << kindClassName(a.kind);
         EXPECT_EQ(a.fitPoints().size(), b.fitPoints().size()) << kindClassName(a.kind);
         // A true colour before AC1018 comes back as its nearest index.
-        if (a.color.method != Color::Method::True || c.version >= Version::AC1018)
+        if (a.color.method != Color::Method::True || c.version >= Version::AC1018) {
             EXPECT_EQ(a.color.method, b.color.method) << kindClassName(a.kind);
+        }
         EXPECT_EQ(a.color.index, b.color.index) << kindClassName(a.kind);
     }
     const Entity* line = firstOfKind(*back, Kind::Line);
@@ -409,11 +415,13 @@ TEST_P(Rewrite, EzdxfsDrawingsReadAndWrittenAgainAuditCleanWithTheirKinds)
         ASSERT_TRUE(writeFile(*db, path, c.version).ok());
         const std::string audit = runScript("audit.py", {path});
         EXPECT_NE(audit.find("audit errors 0 "), std::string::npos) << versionStamp(c.version) << audit.substr(0, 1500);
-        for (const std::string& line : lines(audit))
-            if (line.rfind("fix ", 0) == 0)
-                // At R12 ezdxf deletes the SEQEND records of block references
-                // in blocks, as it does in its own R12 files.
+        for (const std::string& line : lines(audit)) {
+            // At R12 ezdxf deletes the SEQEND records of block references
+            // in blocks, as it does in its own R12 files.
+            if (line.rfind("fix ", 0) == 0) {
                 EXPECT_TRUE(c.version == Version::AC1009 && line.find("SEQEND") != std::string::npos) << versionStamp(c.version) << ": " << line;
+            }
+        }
         if (c.version == Version::AC1009)
             continue;
         std::map<std::string, int> got;
