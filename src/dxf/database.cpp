@@ -151,6 +151,18 @@ BlockId Database::blockNamed(std::string_view name)
     return blocks.add(std::move(b));
 }
 
+std::string Database::layerNameOf(const Entity& e) const
+{
+    const Layer* l = layers.get(e.layer);
+    return l ? l->name : std::string("0");
+}
+
+std::string Database::linetypeNameOf(const Entity& e) const
+{
+    const Linetype* lt = linetypes.get(e.linetype);
+    return lt ? lt->name : std::string("ByLayer");
+}
+
 Entity Database::newEntity(Kind kind)
 {
     Entity e(kind);

@@ -69,6 +69,14 @@ struct Layer {
     int flags = 0;             // 70: 1 frozen, 4 locked
     bool plot = true;          // 290
     bool isOff() const { return colorIndex < 0; }
+    // The layer's colour: its true colour when it has one, else its index.
+    Color color() const
+    {
+        if (trueColor >= 0)
+            return Color::fromRgb(static_cast<unsigned char>(trueColor >> 16), static_cast<unsigned char>(trueColor >> 8),
+                                  static_cast<unsigned char>(trueColor));
+        return Color::fromIndex(colorIndex < 0 ? -colorIndex : colorIndex);
+    }
     bool isFrozen() const { return (flags & 1) != 0; }
     bool isLocked() const { return (flags & 4) != 0; }
 };
@@ -209,6 +217,10 @@ public:
     const Entity* entity(EntityId id) const;
     Entity* entity(EntityId id);
     std::size_t entityCount() const { return entityCount_; }
+
+    // An entity's layer and line type by name ("ByLayer" for no line type).
+    std::string layerNameOf(const Entity& e) const;
+    std::string linetypeNameOf(const Entity& e) const;
 
     // The summary comment, written as a 999 line and in DWGPROPS.
     std::string comments;

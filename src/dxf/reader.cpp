@@ -1454,6 +1454,12 @@ Result fail(const ParseError& e) { return Result::failure(e.code, e.line, e.deta
 
 } // namespace
 
+std::string findFile(const std::string& name)
+{
+    struct stat st {};
+    return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? name : std::string();
+}
+
 bool looksLikeDwg(std::string_view b)
 {
     if (b.size() < 6)

@@ -19,6 +19,9 @@ Result readFile(const std::string& path, std::unique_ptr<Database>* out);
 // The same for the bytes of a file already in memory.
 Result readBuffer(std::string_view bytes, std::unique_ptr<Database>* out);
 
+// The path of a file that exists, or empty: the host's look-up of a named file.
+std::string findFile(const std::string& name);
+
 // The first bytes of a DWG file ("AC1015", "AC1.50", ...).
 bool looksLikeDwg(std::string_view bytes);
 

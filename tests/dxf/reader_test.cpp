@@ -221,6 +221,9 @@ TEST(ReaderStructure, EmptyDwgAndBinaryFilesAndPipesAreRefusedWithTheirDescripti
     EXPECT_EQ(r.code, ErrorCode::NotRegularFile);
     EXPECT_EQ(readFile(dir.file("missing.dxf"), &db).code, ErrorCode::CannotOpen);
     EXPECT_EQ(readFile(dir.path(), &db).code, ErrorCode::NotRegularFile);
+    EXPECT_EQ(findFile(dir.file("missing.dxf")), "");
+    EXPECT_EQ(findFile(dir.file("pipe.dxf")), "");
+    EXPECT_EQ(findFile(dir.file("empty.dxf")), dir.file("empty.dxf"));
 }
 
 TEST(ReaderStructure, ABomAndCrLfLinesReadAsTheirPlainForm)

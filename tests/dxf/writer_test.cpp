@@ -235,6 +235,9 @@ TEST_P(WriterVersion, OurReaderGivesTheDatabaseBack)
     EXPECT_EQ(back->linetypes.get(walls->linetype)->dashes.size(), 2u);
     EXPECT_EQ(walls->lineWeight, c.version >= Version::AC1015 ? 35 : -3);
     EXPECT_TRUE(back->layers.get(back->layers.find("Off"))->isOff());
+    EXPECT_EQ(back->layers.get(back->layers.find("Off"))->color().index, 5);
+    EXPECT_EQ(back->layerNameOf(*firstOfKind(*back, Kind::Line)), "Walls");
+    EXPECT_EQ(back->linetypeNameOf(*firstOfKind(*back, Kind::Line)), "ByLayer");
     EXPECT_TRUE(back->layers.get(back->layers.find("Off"))->isLocked());
     if (c.version == Version::AC1009)
         return;
