@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -35,16 +39,31 @@ inline std::string runScript(const std::string& name, const std::vector<std::str
     return run.exitCode == 0 ? run.out : std::string();
 }
 
-// The fixtures ezdxf writes, made once per test program.
+// The fixtures ezdxf writes. They are made once for all test processes, in
+// the test folder of the build, in a folder named after the script's text;
+// each process that finds none makes its own and renames it into place, so
+// processes running side by side never see half a folder.
 inline const std::string& fixtureFolder()
 {
-    static testing_support::TempDir folder;
-    static bool made = false;
-    if (!made) {
-        made = true;
-        runScript("make_fixtures.py", {folder.path()});
-    }
-    return folder.path();
+    static const std::string folder = [] {
+        const std::string text = testing_support::readFile(script("make_fixtures.py"));
+        char name[64];
+        std::snprintf(name, sizeof name, "dxf-fixtures-%016zx", std::hash<std::string>{}(text));
+        const std::filesystem::path target = std::filesystem::current_path() / name;
+        if (std::filesystem::exists(target / "done"))
+            return target.string();
+        std::string pattern = (std::filesystem::current_path() / "dxf-fixtures-new-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            return std::string();
+        runScript("make_fixtures.py", {pattern});
+        std::ofstream(pattern + "/done") << "made\n";
+        std::error_code ec;
+        std::filesystem::rename(pattern, target, ec);
+        if (ec)
+            std::filesystem::remove_all(pattern, ec); // another process was first
+        return target.string();
+    }();
+    return folder;
 }
 
 inline std::vector<std::string> lines(const std::string& text)

@@ -2,6 +2,8 @@
 // the six versions, read by ezdxf (audited) and by our reader; numbers in
 // their shortest form; a failed write leaves the target as it was.
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -358,6 +360,15 @@ TEST(WriterFiles, AWriteIntoAFolderThatCannotBeWrittenFailsWithNoFile)
         const Result r = writeFile(*db, path, Version::AC1015);
         EXPECT_EQ(r.code, ErrorCode::CannotWrite) << path;
         EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    // A folder without write permission stops everyone but the superuser.
+    if (::geteuid() != 0) {
+        std::filesystem::create_directory(dir.file("locked"));
+        std::ofstream(dir.file("locked/old.dxf")) << "the old drawing";
+        ::chmod(dir.file("locked").c_str(), 0555);
+        EXPECT_EQ(writeFile(*db, dir.file("locked/old.dxf"), Version::AC1015).code, ErrorCode::CannotWrite);
+        EXPECT_EQ(testing_support::readFile(dir.file("locked/old.dxf")), "the old drawing");
+        ::chmod(dir.file("locked").c_str(), 0755);
     }
 }
 
