@@ -183,7 +183,7 @@ EntityId Database::appendEntity(BlockId block, Entity entity)
     BlockRecord* record = blocks.get(block);
     if (!record)
         return EntityId{};
-    if (kindIsA(entity.kind, Kind::Dimension) && entity.data().name.empty()) {
+    if (entity.kind >= Kind::Dimension && entity.kind <= Kind::OrdinateDimension && entity.data().name.empty()) {
         // Each dimension draws through an anonymous block of its own, which
         // the caller fills; a dimension without one is dropped by readers.
         std::string name;

@@ -237,7 +237,9 @@ private:
     // second array at the moment of growth).
     // The chunks are raw storage: an entity is built in place when stored,
     // not made first and then overwritten.
-    static constexpr std::size_t kChunkBits = 10;
+    // 256 entities a chunk keeps each chunk under the allocator's mapping
+    // threshold, so chunks are reused from its heap rather than mapped anew.
+    static constexpr std::size_t kChunkBits = 8;
     struct ChunkDeleter {
         void operator()(Entity* p) const { ::operator delete(static_cast<void*>(p), std::align_val_t(alignof(Entity))); }
     };

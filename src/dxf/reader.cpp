@@ -113,7 +113,7 @@ struct Pair {
     std::uint64_t handle = 0;
 };
 
-std::string_view trim(std::string_view s)
+inline __attribute__((always_inline)) std::string_view trim(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
