@@ -31,6 +31,8 @@ packages=(
   locales
   # headless display and looking at what we draw
   xvfb xauth xdotool imagemagick poppler-utils time
+  # the DXF tests: fixtures written and our files audited by a second reader
+  python3-ezdxf
 )
 
 missing=()

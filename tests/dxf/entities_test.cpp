@@ -1,0 +1,128 @@
+// The kinds' parent table, the colour table and the arbitrary-axis rule.
+#include <cmath>
+#include <sstream>
+
+#include "dxf/geometry.h"
+#include "dxf_testing.h"
+
+using namespace dxf;
+
+TEST(Kinds, NearestKindFindsTheKindItselfOrItsNearestBase)
+{
+    const struct {
+        Kind kind;
+        std::vector<Kind> registered;
+        Kind found;
+    } cases[] = {
+        {Kind::Arc, {Kind::Arc, Kind::Curve}, Kind::Arc},
+        {Kind::Arc, {Kind::Curve, Kind::Entity}, Kind::Curve},
+        {Kind::Attribute, {Kind::Text}, Kind::Text},
+        {Kind::Angular3PtDimension, {Kind::Dimension}, Kind::Dimension},
+        {Kind::Wipeout, {Kind::Entity}, Kind::Entity},
+        {Kind::Solid3d, {Kind::Line}, Kind::Count},
+    };
+    for (const auto& c : cases) {
+        auto has = [&](Kind k) { return std::find(c.registered.begin(), c.registered.end(), k) != c.registered.end(); };
+        EXPECT_EQ(nearestKind(c.kind, has), c.found) << kindClassName(c.kind);
+    }
+    EXPECT_TRUE(kindIsA(Kind::MInsertBlock, Kind::BlockReference));
+    EXPECT_FALSE(kindIsA(Kind::Line, Kind::Arc));
+    EXPECT_EQ(kindFromDxfName("3DSOLID"), Kind::Solid3d);
+    EXPECT_EQ(kindFromDxfName("WHATEVER"), Kind::Proxy);
+}
+
+TEST(Colors, TheColourTableEqualsEzdxfsTwoHundredFiftySixEntries)
+{
+    const std::string table = dxf_testing::runScript("colors.py", {});
+    int rows = 0;
+    for (const std::string& line : dxf_testing::lines(table)) {
+        std::istringstream in(line);
+        int i = 0, r = 0, g = 0, b = 0;
+        in >> i >> r >> g >> b;
+        const Rgb c = colorIndexToRgb(i);
+        EXPECT_EQ(c, (Rgb{static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b)})) << i;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 256);
+}
+
+TEST(Colors, ColourMethodsGiveTheirRgbAndTrueColoursTheirNearestIndex)
+{
+    EXPECT_TRUE(Color::fromIndex(256).isByLayer());
+    EXPECT_TRUE(Color::fromIndex(0).isByBlock());
+    EXPECT_EQ(Color::fromIndex(1).toRgb(), (Rgb{255, 0, 0}));
+    const Color c = Color::fromRgb(250, 2, 3);
+    EXPECT_EQ(c.index, 1);
+    EXPECT_EQ(c.red(), 250);
+    EXPECT_EQ(c.blue(), 3);
+}
+
+TEST(Ocs, ArbitraryAxisRuleUsesOneSixtyFourthAsItsThreshold)
+{
+    // Within 1/64 of the Z axis the X axis is Wy × N, beyond it Wz × N.
+    const struct {
+        Pt3D normal;
+        Pt3D xAxis;
+    } cases[] = {
+        {Pt3D(0, 0, 1), Pt3D(1, 0, 0)},
+        {Pt3D(0, 0, -1), Pt3D(-1, 0, 0)},
+        {Pt3D(1, 0, 0), Pt3D(0, 1, 0)},
+        {Pt3D(0.01, 0, 0.99995), vunit(vcross(Pt3D(0, 1, 0), vunit(Pt3D(0.01, 0, 0.99995))))},
+        {Pt3D(0.02, 0, 0.9998), vunit(vcross(Pt3D(0, 0, 1), vunit(Pt3D(0.02, 0, 0.9998))))},
+    };
+    for (const auto& c : cases) {
+        Pt3D x, y;
+        ocsAxes(c.normal, &x, &y);
+        EXPECT_LT(vlen(vsub(x, c.xAxis)), 1e-12) << c.normal.x << " " << c.normal.z;
+        EXPECT_LT(std::fabs(vdot(x, y)), 1e-12);
+    }
+}
+
+TEST(Database, OpeningAnIdThatNamesNothingIsAnError)
+{
+    auto db = Database::createDatabase();
+    const Entity* e = reinterpret_cast<const Entity*>(1);
+    for (EntityId id : {EntityId{}, EntityId{5}, EntityId{0xFFFFFFFFu}}) {
+        const Result r = db->openEntity(id, &e);
+        EXPECT_EQ(r.code, ErrorCode::BadId);
+        EXPECT_EQ(e, nullptr);
+    }
+    EXPECT_EQ(db->layers.get(LayerId{99}), nullptr);
+    const EntityId line = db->appendEntity(db->modelSpaceId(), db->newEntity(Kind::Line));
+    EXPECT_TRUE(db->openEntity(line, &e).ok());
+    EXPECT_EQ(db->appendEntity(BlockId{}, db->newEntity(Kind::Line)), EntityId{});
+}
+
+TEST(Database, ANewDrawingHasTheDefaultTables)
+{
+    auto db = Database::createDatabase(Measurement::English);
+    EXPECT_TRUE(db->layers.find("0"));
+    for (const char* lt : {"CONTINUOUS", "BYLAYER", "BYBLOCK"})
+        EXPECT_TRUE(db->linetypes.find(lt)) << lt;
+    EXPECT_TRUE(db->textStyles.find("Standard"));
+    EXPECT_TRUE(db->dimStyles.find("standard"));
+    EXPECT_TRUE(db->modelSpaceId());
+    EXPECT_TRUE(db->paperSpaceId());
+    EXPECT_EQ(db->header.measurement, 0);
+    // Names are found in table order and without regard to case.
+    Layer a;
+    a.name = "Walls";
+    db->layers.add(a);
+    std::vector<std::string> names;
+    for (const Layer& l : db->layers)
+        names.push_back(l.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"0", "Walls"}));
+    EXPECT_EQ(db->layers.find("WALLS"), db->layers.find("walls"));
+}
+
+TEST(Database, EachDimensionGetsAnAnonymousBlockOfItsOwn)
+{
+    auto db = Database::createDatabase();
+    const EntityId a = db->appendEntity(db->modelSpaceId(), db->newEntity(Kind::RotatedDimension));
+    const EntityId b = db->appendEntity(db->modelSpaceId(), db->newEntity(Kind::RadialDimension));
+    const std::string na = db->entity(a)->blockName(), nb = db->entity(b)->blockName();
+    EXPECT_NE(na, nb);
+    ASSERT_TRUE(db->blocks.find(na));
+    EXPECT_TRUE(db->blocks.get(db->blocks.find(na))->isAnonymous());
+    EXPECT_FALSE(db->entity(a)->hasDimtxt());
+}
