@@ -22,6 +22,7 @@
 #include "entities/curves/line.h"
 #include "tools/views/arcball.h"
 #include "tools/views/view_tools_install.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -39,9 +40,13 @@ protected:
         view.SetViewLimits(-40, -30, -100, 40, 30, 100, 0);
         savedBall = TrackBall;
         TrackBall = nullptr;
+        // A pending option of a tool another test left would stop the move.
+        savedOption = NewOption;
+        NewOption = 0;
     }
     void TearDown() override
     {
+        NewOption = savedOption;
         TrackBall = savedBall;
         curview = savedView;
         delete globals;
@@ -65,6 +70,7 @@ protected:
     GlobalClass* savedGlobals = nullptr;
     ViewClass* savedView = nullptr;
     qozTrackBall* savedBall = nullptr;
+    short savedOption = 0;
     ViewClass view;
 };
 

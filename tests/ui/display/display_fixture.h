@@ -27,12 +27,23 @@ namespace kestro_test {
 
 class DialogDisplayTest : public ::testing::Test {
 protected:
-    static int run(std::vector<std::string> args) { return runProgram(std::move(args)); }
+    // xdotool waits for its window with --sync: a window that never shows is
+    // a failure after twenty seconds, not a hang of the whole run.
+    static int run(std::vector<std::string> args)
+    {
+        if (!args.empty() && args.front() == "xdotool")
+            args.insert(args.begin(), {"timeout", "20"});
+        return runProgram(std::move(args));
+    }
 
     void SetUp() override
     {
         if (const std::string missing = kestro_test::xInputMissing(); !missing.empty())
             KESTRO_SKIP_UNLESS_REQUIRED(missing);
+        // Each test's window has a title of its own, so that xdotool never
+        // finds the window an earlier test of the same program left behind.
+        if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
+            title += std::string(" ") + test->name();
         ASSERT_TRUE(screen.open(kestro_test::xInputScreenOptions(title)));
         platform::useScreen(&screen);
         globals = new GlobalClass;
