@@ -851,6 +851,10 @@ short PrepForJournal()
     KB_SetKey(ISTR_Text(4340).c_str(), ISTR_Text(4378).c_str(), 'q');
     KB_SetKey(ISTR_Text(4209).c_str(), ISTR_Text(4214).c_str(), '9');
     KB_SetKey(ISTR_Text(4209).c_str(), ISTR_Text(4215).c_str(), '0');
+    // Windows and palettes where a fresh installation has them, so that the
+    // journal's clicks land on the same places on every run.
+    if (PREFS_Upcalls().factoryWindowLayout)
+        PREFS_Upcalls().factoryWindowLayout();
     // Wireframe repaints in inches at the home zoom, whatever the user set.
     if (RenderOptions) {
         RenderOptions->staticMode = 1;

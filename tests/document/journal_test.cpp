@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/international_strings.h"
+#include "base/prefs.h"
 #include "commands/keyboard.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
@@ -177,7 +178,14 @@ TEST_F(JournalTest, StartingAJournalPutsTheInterfaceIntoItsFixedState)
     KB_Init();
     const std::string layout = ISTR_Text(4209), render = ISTR_Text(4340);
     ASSERT_EQ(KB_SetKey(layout.c_str(), ISTR_Text(4214).c_str(), 'z'), 1);
+    // The windows and palettes go to their factory places.
+    static int layouts;
+    layouts = 0;
+    const PrefsUpcalls savedUp = PREFS_Upcalls();
+    PREFS_Upcalls().factoryWindowLayout = [] { ++layouts; };
     ASSERT_TRUE(JOURN_StartRecording(dir.file("fixed.mj")));
+    PREFS_Upcalls() = savedUp;
+    EXPECT_EQ(layouts, 1);
     char key = 0;
     for (const auto& [category, command, expected] :
          {std::tuple{render, ISTR_Text(4378), 'q'}, {layout, ISTR_Text(4214), '9'}, {layout, ISTR_Text(4215), '0'}}) {
