@@ -1,9 +1,10 @@
 // Free-form surfaces: faceting 1,000 surfaces (each one face of the faceting
 // benchmark's body of 1,248 faces) beside bare OCCT's incremental mesher and
 // a read-out of each face's triangulation on the same faces; counting the
-// facets of documents of 10,000 and 100,000 faceted surfaces; a box pick
-// over surfaces of 500 and 5,000 faces beside a bare walk that tests every
-// edge curve's points against the box.
+// facets of documents of 10,000 and 100,000 faceted surfaces beside a bare
+// walk of the same entities' lines; a box pick over surfaces of 500 and
+// 5,000 faces beside a bare walk that tests every edge curve's points
+// against the box.
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -186,6 +187,27 @@ void FacetCountsOfADocument(benchmark::State& state)
     state.counters["surfaceBytes"] = static_cast<double>(sizeof(ASurfClass));
 }
 
+// The floor under that count: the same documents walked reading only what
+// the count reads of each surface, its type in the entity's first line and
+// a byte where the surface's own data begins (its kept totals), with no call
+// and no cast. Range(1) 1 reads the first line alone, 2 both.
+void BareLineWalkOverADocument(benchmark::State& state)
+{
+    auto surfaces = facetedSurfaces(state.range(0));
+    const bool bothLines = state.range(1) == 2;
+    long total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (auto& s : surfaces) {
+            const EntData* e = s.get();
+            if (e->m_flags.type != ENT_FREEFORM_SURFACE) continue;
+            total += bothLines ? reinterpret_cast<const unsigned char*>(e)[sizeof(EntData)] : e->m_flags.deleted;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["lines"] = static_cast<double>(state.range(1));
+}
+
 // A sheet of n unit squares in a row of rows (not sewn), as one surface,
 // its edge curves made.
 std::unique_ptr<ASurfClass> gridSurface(long n)
@@ -272,6 +294,12 @@ void BareEdgeWalkOverASurface(benchmark::State& state)
 BENCHMARK(CalcFacetsOf1000Surfaces)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareMeshOfTheSameFaces)->Unit(benchmark::kMillisecond);
 BENCHMARK(FacetCountsOfADocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareLineWalkOverADocument)
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({10000, 2})
+    ->Args({100000, 2})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BoxPickOverASurface)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareEdgeWalkOverASurface)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
