@@ -35,6 +35,7 @@
 #include "document/save.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/line.h"
+#include "preferences/prefs_dialog.h"
 #include "ui/progress_dialog.h"
 #include "support/temp_home.h"
 
@@ -152,6 +153,31 @@ TEST_F(AppStartupTest, RunsEveryStepInTheProgramsOrder)
     EXPECT_EQ(globals->gl3DAvailable, 1);
     EXPECT_FALSE(SYS_3DLibStarted());
     EXPECT_EQ(SYS_3DContextCount(), 0);
+}
+
+TEST_F(AppStartupTest, TheFactoryLayoutPutsTheToolsPaletteBackShownAndTheTrackballAside)
+{
+    ASSERT_TRUE(gAppStart.running);
+    ASSERT_NE(tools_popup, nullptr);
+    ASSERT_NE(TrackBall, nullptr);
+    tools_popup->SetPosition(400, 300);
+    tools_popup->SetShown(false);
+    SYS_movewindow(TrackBall->windowId, 600, 500, 0);
+    qozRect before;
+    SYS_GetWindowRect(TrackBall->windowId, before);
+    PREFS_FactorySettings();
+    EXPECT_EQ(tools_popup->X(), 2);
+    EXPECT_EQ(tools_popup->Y(), 76);
+    EXPECT_TRUE(tools_popup->Shown());
+    const short input = globals->FindInputWinId(tools_popup->WinId);
+    ASSERT_GT(input, 0);
+    EXPECT_EQ(globals->inputWinShown[input - 1], 1);
+    // The trackball's window goes to its own place and is closed.
+    qozRect after;
+    SYS_GetWindowRect(TrackBall->windowId, after);
+    EXPECT_EQ(after.left - before.left, 200 - 600);
+    EXPECT_EQ(after.top - before.top, 100 - 500);
+    EXPECT_EQ(globals->inputWinShown[11], 0);
 }
 
 TEST_F(AppStartupTest, FillsEverySlotOfEveryHookTableButThoseOfLaterOwners)
