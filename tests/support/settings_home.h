@@ -1,6 +1,6 @@
-// The program's settings folder in a fresh temporary home: HOME, the XDG
-// folders and the installation folder all point into one temporary folder
-// for the life of the object, and the resolved locations are forgotten on
+// The program's settings folder in a fresh temporary home: HOME and the XDG
+// folders point into one temporary folder for the life of the object (the
+// installation stays where it is, so its shipped files are found), and the resolved locations are forgotten on
 // the way in and out. FILE_BuildIniFile then finds the colour, pen style and
 // pattern files there, so nothing reads or writes the user's own files.
 #pragma once
@@ -18,16 +18,9 @@ class SettingsHome {
 public:
     SettingsHome()
     {
-        std::error_code ignored;
-        std::filesystem::create_directories(m_home.file("install"), ignored);
-        SYS_SetAppPath(m_home.file("install"));
         forget();
     }
-    ~SettingsHome()
-    {
-        SYS_SetAppPath();
-        forget();
-    }
+    ~SettingsHome() { forget(); }
     SettingsHome(const SettingsHome&) = delete;
     SettingsHome& operator=(const SettingsHome&) = delete;
 
