@@ -14,17 +14,19 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
+#include "support/settings_home.h"
 
 namespace {
 
 // `count` entities spread over `layerCount` user layers under the root.
 struct Document {
+    // The settings files are looked for in a home of the run's own.
+    testing_support::SettingsHome settingsHome;
     EntListClass list;
     LayerClass layers{1};
     std::vector<uint16_t> ids;
     Document(long count, int layerCount)
     {
-        ENT_Hooks().configFilePath = [](short) { return std::string(); };
         layerlist = &layers;
         thelist = &list;
         BENCH_StartDocument();

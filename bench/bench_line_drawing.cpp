@@ -14,6 +14,7 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/line_patterns.h"
 #include "entities/core/pen.h"
+#include "support/settings_home.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ public:
     explicit Scene(bool dashed)
     {
         globals = &m_globals;
-        ENT_Hooks().configFilePath = [](short) { return std::string(); };
         LFM_InitTable();
         const double dashes[2] = {2.0, -1.0};
         LFM_AddFont("BenchDash", "", 2, dashes);
@@ -47,6 +47,8 @@ public:
     kxLineFont pen;
 
 private:
+    // The pattern file is looked for in a home of the run's own.
+    testing_support::SettingsHome m_settingsHome;
     GlobalClass m_globals;
     ViewClass m_view;
 };

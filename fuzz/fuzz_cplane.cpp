@@ -13,6 +13,7 @@
 #include "entities/core/construction_plane.h"
 #include "entities/core/construction_plane_grid.h"
 #include "entities/core/entity_hooks.h"
+#include "support/settings_home.h"
 
 namespace {
 
@@ -49,7 +50,9 @@ void installView()
         return true;
     };
     ENT_Hooks().drawLine = [](long, Pt3D*, kxLineFont*, short) {};
-    ENT_Hooks().configFilePath = [](short) { return std::string(); };
+    // The user's settings files stay out of it: they are looked for in a
+    // home of the run's own.
+    static const testing_support::SettingsHome settingsHome;
 }
 
 }  // namespace

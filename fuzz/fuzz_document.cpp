@@ -23,6 +23,7 @@
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
 #include "kernel/kernel.h"
+#include "support/settings_home.h"
 
 namespace {
 
@@ -37,7 +38,9 @@ void setUp()
     static bool done = false;
     if (done) return;
     done = true;
-    ENT_Hooks().configFilePath = [](short) { return std::string(); };
+    // The user's settings files stay out of it: they are looked for in a
+    // home of the run's own.
+    static const testing_support::SettingsHome settingsHome;
     globals = new GlobalClass;
     DOC_InstallDocumentStreams();
     VIEW_InstallHooks();

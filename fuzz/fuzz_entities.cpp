@@ -14,6 +14,7 @@
 #include "entities/core/entity_stream.h"
 #include "entities/core/line_patterns.h"
 #include "entities/core/pen_styles.h"
+#include "support/settings_home.h"
 
 namespace {
 
@@ -50,8 +51,9 @@ void setUp()
     static bool done = false;
     if (done) return;
     done = true;
-    // The user's settings files stay out of it.
-    ENT_Hooks().configFilePath = [](short) { return std::string(); };
+    // The user's settings files stay out of it: they are looked for in a
+    // home of the run's own.
+    static const testing_support::SettingsHome settingsHome;
     ENT_RegisterKind(ENT_LINE, [] { return static_cast<EntData*>(new FuzzCurve()); });
     ENT_RegisterKind(ENT_POINT, [] { return static_cast<EntData*>(new FuzzPoint()); });
     LFM_InitTable();

@@ -22,6 +22,7 @@
 #include "entities/core/group.h"
 #include "entities/core/link_storage.h"
 #include "entities/core/links.h"
+#include "support/settings_home.h"
 
 namespace {
 
@@ -44,7 +45,9 @@ void setUp()
     static bool done = false;
     if (done) return;
     done = true;
-    ENT_Hooks().configFilePath = [](short) { return std::string(); };
+    // The user's settings files stay out of it: they are looked for in a
+    // home of the run's own.
+    static const testing_support::SettingsHome settingsHome;
     ENT_RegisterKind(ENT_POINT, [] { return static_cast<EntData*>(new FuzzPoint()); });
 }
 

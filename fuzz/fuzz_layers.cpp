@@ -17,6 +17,7 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
+#include "support/settings_home.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ using fuzz_support::FuzzEntity;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 4) return 0;
-    ENT_Hooks().configFilePath = [](short) { return std::string(); };
+    // The user's settings files stay out of it: they are looked for in a
+    // home of the run's own.
+    static const testing_support::SettingsHome settingsHome;
     const char kind = kStreamKinds[data[0] % 4];
     const short level = kLevels[data[1] % 6];
     const uint8_t mode = data[2];

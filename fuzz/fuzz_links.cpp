@@ -14,6 +14,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/link_storage.h"
 #include "entities/core/links.h"
+#include "support/settings_home.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ using fuzz_support::FuzzEntity;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 3) return 0;
-    ENT_Hooks().configFilePath = [](short) { return std::string(); };
+    // The user's settings files stay out of it: they are looked for in a
+    // home of the run's own.
+    static const testing_support::SettingsHome settingsHome;
     const char kind = kStreamKinds[data[0] % 4];
     const short master = static_cast<short>(data[1] % 2);
     const size_t count = data[2] % 16;

@@ -34,26 +34,20 @@
 #include "host/screen.h"
 #include "platform/controls.h"
 #include "platform/screen_access.h"
+#include "support/settings_home.h"
 #include "ui/dialog.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A private folder for the run: the user folder of the program points into
-// it, so the readers that build their own paths read the fuzz input too.
+// A private home for the run: HOME, the XDG folders and the installation
+// point into it, so the readers that build their own paths read the fuzz
+// input too.
 const fs::path& home()
 {
-    static const fs::path path = [] {
-        static char name[] = "/tmp/kestro-fuzz-settings-XXXXXX";
-        if (mkdtemp(name) == nullptr) std::abort();
-        setenv("XDG_DATA_HOME", name, 1);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(name, ignored);
-        });
-        return fs::path(name);
-    }();
+    static const testing_support::SettingsHome settings;
+    static const fs::path path(settings.path());
     return path;
 }
 
@@ -85,8 +79,6 @@ void setUp()
     if (done) return;
     done = true;
     (void)home();
-    // The colour table, the pen styles and the line patterns read the input.
-    ENT_Hooks().configFilePath = [](short) { return inputPath(); };
     // The dialogs live on a screen in memory.
     static host::Screen screen;
     host::ScreenOptions options;
@@ -132,9 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     setUp();
     const std::string& path = inputPath();
-    // The pen styles are written back when their store goes: every reader
-    // after it gets the input afresh.
-    writeInput(path, data, size);
+    // The colour table, the pen styles and the line patterns read their
+    // own files of the settings folder. The pen styles are written back when
+    // their store goes: every reader after it gets the input afresh.
+    const std::string colourFile = testing_support::SettingsHome::settingsFile(3);
+    const std::string stylesFile = testing_support::SettingsHome::settingsFile(14);
+    const std::string patternFile = testing_support::SettingsHome::settingsFile(28);
+    writeInput(stylesFile, data, size);
     {
         StyleMgr styles;
         (void)styles.Qty();
@@ -156,12 +152,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         RestoreTrackBallData(ini, angle);
         readHelp(ini);
     }
-    writeInput(path, data, size);
+    writeInput(colourFile, data, size);
     {
         RGBTableClass colours;
         (void)colours.ReadTableFromFile(0);
     }
-    writeInput(path, data, size);
+    writeInput(patternFile, data, size);
     LFM_InitTable();
     LFM_CleanUp();
     writeInput(path, data, size);

@@ -15,6 +15,7 @@
 #include "entities/curves/curve_install.h"
 #include "kernel/kernel.h"
 #include "tools/curves/spline_file.h"
+#include "support/settings_home.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ void setUp()
     static bool done = false;
     if (done) return;
     done = true;
-    ENT_Hooks().configFilePath = [](short) { return std::string(); };
+    // The user's settings files stay out of it: they are looked for in a
+    // home of the run's own.
+    static const testing_support::SettingsHome settingsHome;
     globals = new GlobalClass;
     VIEW_InstallHooks();
     CURVE_InstallHooks();

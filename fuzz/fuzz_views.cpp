@@ -14,6 +14,7 @@
 #include "display/view.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
+#include "support/settings_home.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ void setUp()
     static bool done = false;
     if (done) return;
     done = true;
-    ENT_Hooks().configFilePath = [](short) { return std::string(); };
+    // The user's settings files stay out of it: they are looked for in a
+    // home of the run's own.
+    static const testing_support::SettingsHome settingsHome;
     VIEW_InstallHooks();
     globals = new GlobalClass;
 }

@@ -110,7 +110,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Polygons and splines tools
         // Preferences
         "DocumentHooks::applyBackground",
-        "EntHooks::configFilePath",
         "ViewHooks::gridBox",
         "DialogUiHooks::saveDialogPositions",
         "PlatformHooks::backgroundColour",

@@ -101,7 +101,6 @@ protected:
         UiTest::SetUp();
         ENT_ResetState();
         ENT_Hooks() = EntHooks{};
-        ENT_Hooks().configFilePath = [](short) { return std::string(); };
         ENT_Hooks().setFileChanged = [](short) { ++g_seen->fileChanged; };
         SS = entity_testing::makeStrings();
         globals->repaintEnabled = 0; // nothing to draw into

@@ -77,7 +77,6 @@ protected:
     {
         UiTest::SetUp();
         ENT_Hooks() = EntHooks{};
-        ENT_Hooks().configFilePath = [](short) { return std::string(); };
         // One drawing window, current.
         window.WindowId = 3;
         window.Kind = kDrawingWindowKind;

@@ -102,7 +102,6 @@ protected:
         UiTest::SetUp();
         ENT_ResetState();
         ENT_Hooks() = EntHooks{};
-        ENT_Hooks().configFilePath = [](short) { return std::string(); };
         SS = entity_testing::makeStrings();
         globals->repaintEnabled = 0;
         VIEW_Hooks() = ViewHooks{};

@@ -20,7 +20,6 @@ protected:
     {
         UiTest::SetUp();
         ENT_Hooks() = EntHooks{};
-        ENT_Hooks().configFilePath = [](short) { return std::string(); };
     }
     void TearDown() override
     {

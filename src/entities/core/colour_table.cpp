@@ -5,15 +5,17 @@
 #include <cstring>
 #include <string>
 
+#include "base/app_folders.h"
 #include "base/international_strings.h"
 #include "base/string_utils.h"
-#include "entities/core/entity_hooks.h"
 
 int32_t StartNdx = 9;
 RGBTableClass* rgbTable = nullptr;
 
 namespace {
 
+// The settings folder, which holds the colour, pen style and pattern files.
+constexpr short kSettingsFolder = 2;
 constexpr short kColourFileId = 3;
 
 // The fixed colours and the strings entries of their names.
@@ -143,7 +145,7 @@ void RGBTableClass::ClearOtherColors()
 short RGBTableClass::ReadTableFromFile(int first)
 {
     if (first >= 256) return 1;
-    const std::string path = ENT_ConfigFilePath(kColourFileId);
+    const std::string path = FILE_BuildIniFile(kSettingsFolder, kColourFileId);
     std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
     if (file == nullptr) return 1;
     StartNdx = first;
@@ -176,7 +178,7 @@ short RGBTableClass::ReadTableFromFile(int first)
 
 short RGBTableClass::WriteTableToFile()
 {
-    const std::string path = ENT_ConfigFilePath(kColourFileId);
+    const std::string path = FILE_BuildIniFile(kSettingsFolder, kColourFileId);
     std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
     if (file == nullptr) return 0;
     for (long i = StartNdx; i <= 255; ++i) {

@@ -1,7 +1,6 @@
 // The slots of the neighbours' calls and the interface state.
 #include "entities/core/entity_hooks.h"
 
-#include "base/app_folders.h"
 #include "base/globals.h"
 #include "base/upcalls.h"
 #include "entities/core/entity_list.h"
@@ -50,12 +49,4 @@ short ENT_DimensionColor(const RGB8& colour)
 {
     ENT_State().dimensionPen.SetRGB(colour);
     return 1;
-}
-
-std::string ENT_ConfigFilePath(short fileId)
-{
-    if (ENT_Hooks().configFilePath != nullptr) return ENT_Hooks().configFilePath(fileId);
-    // The settings folder holds the colour, pen style and pattern files.
-    constexpr short kSettingsFolder = 2;
-    return FILE_BuildIniFile(kSettingsFolder, fileId);
 }

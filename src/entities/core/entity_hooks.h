@@ -120,9 +120,6 @@ struct EntHooks {
     void (*freeKernelEntity)(EntData* entity) = nullptr;
     // The window's document changed (pen style edits).
     void (*setFileChanged)(short changed) = nullptr;
-    // The configuration file of an ini file id (3 colours, 14 pen styles,
-    // 28 line patterns), "" for none; empty, the program's folders decide.
-    std::string (*configFilePath)(short fileId) = nullptr;
 
     // Links: the system beep, recording an entity's links for undo, preparing a solid whose kernel body is
     // missing for losing its history, and the successor of a recomputed
@@ -311,7 +308,3 @@ RGB8 ENT_DimensionColor();
 short ENT_DimensionColor(const RGB8& colour);
 // Back to the values at start-up (tests).
 void ENT_ResetState();
-
-// The path of a configuration file: the installed hook's, else the one the
-// program's folders give.
-std::string ENT_ConfigFilePath(short fileId);

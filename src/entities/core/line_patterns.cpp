@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/app_folders.h"
 #include "base/international_strings.h"
 #include "base/msglog.h"
 #include "base/string_utils.h"
@@ -25,6 +26,8 @@ int16_t LFM_Hidden_ID = -1;
 namespace {
 
 constexpr const char* kSource = "entities/core/line_patterns";
+// The settings folder, which holds the colour, pen style and pattern files.
+constexpr short kSettingsFolder = 2;
 constexpr short kPatternFileId = 28;
 
 std::unique_ptr<LinePatternRecord[]> gTable;
@@ -126,7 +129,7 @@ void addPattern(const std::string& headLine, const std::string& valuesLine)
 // patterns after it are still read.
 void loadPatternFile()
 {
-    const std::string path = ENT_ConfigFilePath(kPatternFileId);
+    const std::string path = FILE_BuildIniFile(kSettingsFolder, kPatternFileId);
     std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
     if (file == nullptr) return;
     std::string line, values;

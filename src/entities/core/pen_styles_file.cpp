@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <string>
 
+#include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/string_utils.h"
-#include "entities/core/entity_hooks.h"
 
 namespace {
 
+// The settings folder, which holds the colour, pen style and pattern files.
+constexpr short kSettingsFolder = 2;
 constexpr short kPenStylesFileId = 14;
 constexpr const char* kSection = "Styles";
 
@@ -19,7 +21,7 @@ std::string key(const char* stem, long i) { return stem + std::to_string(i); }
 
 void StyleMgr::ReadAllStyles()
 {
-    const std::string path = ENT_ConfigFilePath(kPenStylesFileId);
+    const std::string path = FILE_BuildIniFile(kSettingsFolder, kPenStylesFileId);
     if (path.empty()) return;
     const IniFile file(path, false);
     const unsigned short count = file.GetUINT16(kSection, "numberofuserstyles", 0);
@@ -43,7 +45,7 @@ void StyleMgr::ReadAllStyles()
 
 void StyleMgr::WriteAllStyles()
 {
-    const std::string path = ENT_ConfigFilePath(kPenStylesFileId);
+    const std::string path = FILE_BuildIniFile(kSettingsFolder, kPenStylesFileId);
     if (path.empty()) return;
     IniFile file(path, true);
     file.PurgeSection(kSection);

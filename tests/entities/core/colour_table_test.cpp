@@ -1,13 +1,12 @@
 // The named colour table and its colour file.
 #include "entities/core/colour_table.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "entity_test_support.h"
-#include "support/temp_dir.h"
 
 using namespace entity_testing;
-using testing_support::TempDir;
 
 namespace {
 
@@ -19,8 +18,7 @@ protected:
     {
         EntityTest::SetUp();
         SS = makeStrings();
-        g_colourFile = m_dir.file("RGB.txt");
-        ENT_Hooks().configFilePath = [](short id) { return id == 3 ? g_colourFile : std::string(); };
+        g_colourFile = testing_support::SettingsHome::settingsFile(3);
     }
     void TearDown() override
     {
@@ -29,8 +27,6 @@ protected:
         EntityTest::TearDown();
     }
     void writeColourFile(const std::string& text) { std::ofstream(g_colourFile) << text; }
-
-    TempDir m_dir;
 };
 
 TEST_F(ColourTableTest, FixedColoursPrecedeTheGreyRamp)
@@ -143,13 +139,15 @@ TEST_F(ColourTableTest, ColourFileEntriesStartAtNineWithDuplicateNamesMarked)
     EXPECT_STREQ(again.Entry(200).name, table.Entry(200).name);
 }
 
-TEST_F(ColourTableTest, WithoutAColourFileTheRampStays)
+TEST_F(ColourTableTest, WithoutAColourFileTheRampStaysAndWritingMakesTheFileInTheSettingsFolder)
 {
-    g_colourFile.clear();
+    ASSERT_FALSE(std::filesystem::exists(g_colourFile));
     RGBTableClass table;
     EXPECT_STREQ(table.Entry(9).name, "9,9,9");
-    EXPECT_EQ(table.WriteTableToFile(), 0);
     EXPECT_EQ(table.ReadTableFromFile(256), 1);
+    EXPECT_EQ(g_colourFile.rfind(m_settingsHome.path() + "/", 0), 0u) << g_colourFile;
+    EXPECT_EQ(table.WriteTableToFile(), 1);
+    EXPECT_TRUE(std::filesystem::exists(g_colourFile));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "entities/core/layers.h"
 #include "entities/core/pen_styles.h"
 #include "entities/core/test_stream.h"
+#include "support/settings_home.h"
 #include "ui/dialog.h"
 
 namespace entity_testing {
@@ -100,8 +101,6 @@ protected:
         ENT_ResetState();
         ENT_Hooks() = EntHooks{};
         DLGC_Hooks().promptMessage = nullptr;
-        // No test reads or writes the user's own settings files.
-        ENT_Hooks().configFilePath = [](short) { return std::string(); };
         ENTU_ResetCurId();
         thelist = nullptr;
         viewlist = nullptr;
@@ -119,6 +118,9 @@ protected:
         return false;
     }
 
+    // No test reads or writes the user's own settings files: they are
+    // looked for in a fresh home of the test's own.
+    testing_support::SettingsHome m_settingsHome;
     std::vector<std::string> m_logged;
     Log::Target* m_target = nullptr;
 };

@@ -10,7 +10,7 @@
 #include "entities/core/line_patterns.h"
 #include "entity_test_support.h"
 #include "platform/event_pump.h"
-#include "support/temp_dir.h"
+#include "support/settings_home.h"
 #include "ui/edit_controls.h"
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
@@ -50,10 +50,9 @@ class LinePatternDialogTest : public kestro_test::UiTest {
         ENT_ResetState();
         ENT_Hooks() = EntHooks{};
         SS = makeStrings();
-        g_patternFile = dir.file("brnv.lin");
+        g_patternFile = testing_support::SettingsHome::settingsFile(28);
         std::ofstream(g_patternFile) << "*Dashed,__ __ __\nA,0.5,-0.25\n*Hidden,_ _ _ _\nA,0.25,-0.125\n"
                                         "*Center,____ _ ____\nA,1,-0.25,0.25,-0.25\n";
-        ENT_Hooks().configFilePath = [](short id) { return id == 28 ? g_patternFile : std::string(); };
         LFM_InitTable();
         thelist = &list;
     }
@@ -118,7 +117,6 @@ class LinePatternDialogTest : public kestro_test::UiTest {
         return text;
     }
 
-    testing_support::TempDir dir;
     EntListClass list;
 };
 

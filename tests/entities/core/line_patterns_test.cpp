@@ -2,14 +2,13 @@
 #include "entities/core/line_patterns.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "entity_test_support.h"
 #include "support/log_capture.h"
-#include "support/temp_dir.h"
 
 using namespace entity_testing;
-using testing_support::TempDir;
 
 namespace {
 
@@ -26,8 +25,7 @@ protected:
         texts[4154 - 1] = "Phantom";
         texts[4155 - 1] = "Hidden";
         SS = new InternationalString(texts);
-        g_patternFile = m_dir.file("brnv.lin");
-        ENT_Hooks().configFilePath = [](short id) { return id == 28 ? g_patternFile : std::string(); };
+        g_patternFile = testing_support::SettingsHome::settingsFile(28);
         writePatternFile(
             ";; the program's own patterns\n"
             "*Dashed,__ __ __ __ __\n"
@@ -48,8 +46,6 @@ protected:
         EntityTest::TearDown();
     }
     void writePatternFile(const std::string& text) { std::ofstream(g_patternFile) << text; }
-
-    TempDir m_dir;
 };
 
 TEST_F(LinePatternTest, PatternFileLoadsAfterTheSolidLine)
@@ -105,7 +101,7 @@ TEST_F(LinePatternTest, AddingRefusesEmptyDuplicateAndOverflowingPatterns)
 TEST_F(LinePatternTest, WithoutAPatternFileOnlyTheSolidLineExists)
 {
     LFM_CleanUp();
-    g_patternFile.clear();
+    std::filesystem::remove(g_patternFile);
     LFM_InitTable();
     EXPECT_EQ(LFM_GetTableSize(), 1);
 }
@@ -201,7 +197,7 @@ TEST_F(LinePatternTest, AFullTableMapsUnknownDocumentPatternsToSolid)
     LFM_Write(s.get(), 11);
     // The record names *DashDot; the reading table lacks it and is full.
     LFM_CleanUp();
-    g_patternFile.clear();
+    std::filesystem::remove(g_patternFile);
     LFM_InitTable();
     while (LFM_GetTableSize() < LFM_MaxPatterns)
         LFM_AddFont(("q" + std::to_string(LFM_GetTableSize())).c_str(), "", 2, values);

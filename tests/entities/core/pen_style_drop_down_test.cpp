@@ -18,7 +18,6 @@ class PenStyleDropDownTest : public kestro_test::UiTest {
         UiTest::SetUp();
         ENT_ResetState();
         ENT_Hooks() = EntHooks{};
-        ENT_Hooks().configFilePath = [](short) { return std::string(); };
         SS = entity_testing::makeStrings();
         InitStyleManager();
         StyleManager->AddStyle("Border", RGB8{1, 2, 3}, 0.5f, 0, 1.0f);

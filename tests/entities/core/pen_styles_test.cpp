@@ -3,14 +3,14 @@
 
 #include <cstring>
 
+#include <filesystem>
 #include <fstream>
 
+#include "base/ini_file.h"
 #include "base/prefs.h"
 #include "entity_test_support.h"
-#include "support/temp_dir.h"
 
 using namespace entity_testing;
-using testing_support::TempDir;
 
 namespace {
 
@@ -184,6 +184,10 @@ TEST_F(PenStyleTest, VersionOneRecordsAddTheirStylesAndRemapPens)
     for (char kind : {char(1), char(2)}) {
         SCOPED_TRACE(testing::Message() << "kind " << int(kind));
         CleanUpStyleManager();
+        // The last kind's styles were written back: each kind starts without them.
+        const std::string stylesFile = testing_support::SettingsHome::settingsFile(14);
+        std::filesystem::remove(stylesFile);
+        IniFile::ForgetCopy(stylesFile);
         InitStyleManager();
         StyleManager->AddStyle("Existing", RGB8(), 1.0f, 0, 1.0f);
         EntListClass list;
@@ -238,17 +242,13 @@ class PenStyleFileTest : public PenStyleTest {
 protected:
     void SetUp() override
     {
-        g_stylesFile = m_dir.file("PenStyles.ini");
+        g_stylesFile = testing_support::SettingsHome::settingsFile(14);
         PenStyleTest::SetUp();
     }
-    static void usePath() { ENT_Hooks().configFilePath = [](short id) { return id == 14 ? g_stylesFile : std::string(); }; }
-
-    TempDir m_dir;
 };
 
 TEST_F(PenStyleFileTest, UserStylesSurviveAWriteAndARead)
 {
-    usePath();
     StyleManager->AddStyle("Thick red", RGB8(200, 10, 1), 2.5f, 3, 0.75f);
     StyleManager->AddStyle("Dots", RGB8(0, 128, 255), -0.01f, 6, 2.0f);
     CleanUpStyleManager();  // writes the user styles
@@ -267,12 +267,12 @@ TEST_F(PenStyleFileTest, UserStylesSurviveAWriteAndARead)
 
 TEST_F(PenStyleFileTest, MissingKeysGiveEmptyStyles)
 {
+    CleanUpStyleManager();
     {
         std::ofstream out(g_stylesFile);
         out << "[Styles]\nnumberofuserstyles=2\nname1=Only\ncolor1=10,20,30\narrowLength1=0.25\n";
     }
-    CleanUpStyleManager();
-    usePath();
+    IniFile::ForgetCopy(g_stylesFile);
     InitStyleManager();
     ASSERT_EQ(StyleManager->Qty_User(), 2);
     EXPECT_STREQ(StyleManager->GetStyle(10)->name, "Only");
@@ -284,13 +284,13 @@ TEST_F(PenStyleFileTest, MissingKeysGiveEmptyStyles)
     EXPECT_EQ(empty->colour, RGB8());
 }
 
-TEST_F(PenStyleFileTest, WithoutAFilePathNothingIsReadOrWritten)
+TEST_F(PenStyleFileTest, TheStylesFileIsTheOneOfTheUsersSettingsFolder)
 {
-    StyleManager->AddStyle("Lost", RGB8(), 1.0f, 0, 1.0f);
+    EXPECT_EQ(g_stylesFile.rfind(m_settingsHome.path() + "/", 0), 0u) << g_stylesFile;
+    EXPECT_EQ(StyleManager->Qty_User(), 0) << "a fresh home has no user styles";
+    StyleManager->AddStyle("Kept", RGB8(), 1.0f, 0, 1.0f);
     CleanUpStyleManager();
-    usePath();
-    InitStyleManager();
-    EXPECT_EQ(StyleManager->Qty_User(), 0);
+    EXPECT_TRUE(std::filesystem::exists(g_stylesFile));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/settings_home.h"
 #include "base/globals.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
@@ -331,6 +332,9 @@ TEST_F(Ent3PenTest, TheDefaultPenComesBackFromThePreferencesFile)
 
 TEST_F(Ent3PenTest, ThePatternItemsNameTheTablesPatternsAndTheRestReadUnusedAndDisabled)
 {
+    // A pattern file of the user's own that holds no pattern, so that the
+    // shipped set is not copied in and items are left over.
+    std::ofstream(testing_support::SettingsHome::settingsFile(28)).flush();
     LFM_InitTable();
     const double dash[2] = {0.1, 0.05};
     LFM_AddFont("Dash", "long", 2, dash);
