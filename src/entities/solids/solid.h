@@ -198,6 +198,11 @@ public:
 
     // Drawing.
     void DrawSlice(short mode, SurfClass* slice);
+    // What every drawing of a solid begins with: a sketch draws as its
+    // curves and the hidden-line modes draw nothing (false: nothing more to
+    // draw); otherwise the render mode, the mode to draw in (the selection's,
+    // or plain when faces or edges are selected) and whether they are.
+    bool BeginDraw(short mode, short& renderMode, short& effective, bool& partsSelected);
     void DrawDirection(short mode);
     static void DrawSketch(const SolidClass* solid, short mode);
     static void SetDrawSelectIDs(const SolidClass* solid, short mode);

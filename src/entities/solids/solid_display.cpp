@@ -390,20 +390,28 @@ void SolidClass::curveStyle(EntData* curve, const RGB8& colour, unsigned char se
     curve->m_flags.layerId = m_flags.layerId;
 }
 
-void SolidClass::Draw(short mode)
+bool SolidClass::BeginDraw(short mode, short& renderMode, short& effective, bool& partsSelected)
 {
-    if (globals != nullptr) ENT_State().lineDrawnFlag = 1;
     if (m_flags.subType == kSketchSubType) {
         RND_SetWireDepth(4, mode, m_extents, true);
         DrawSketch(this, mode);
         RND_SetWireDepth(5, mode, m_extents, true);
-        return;
+        return false;
     }
-    const short renderMode = currentRenderMode();
-    if (renderMode == 7 || renderMode == 8) return;
-    short effective = mode == 1 && m_flags.selected ? 10 : mode;
-    const bool partsSelected = firstPartIsFaceOrEdge(this);
+    renderMode = currentRenderMode();
+    if (renderMode == 7 || renderMode == 8) return false;
+    effective = mode == 1 && m_flags.selected ? 10 : mode;
+    partsSelected = firstPartIsFaceOrEdge(this);
     if (effective != 4 && partsSelected) effective = 1;
+    return true;
+}
+
+void SolidClass::Draw(short mode)
+{
+    if (globals != nullptr) ENT_State().lineDrawnFlag = 1;
+    short renderMode = 0, effective = mode;
+    bool partsSelected = false;
+    if (!BeginDraw(mode, renderMode, effective, partsSelected)) return;
     if (data.featureState != 3 && CheckDisplayStatus() == 0) return;
 
     const bool transparent = m_transparent != 0 && transparencyOn();
@@ -514,17 +522,9 @@ void SolidClass::DrawDirection(short)
 
 void SolidClass::DrawSlice(short mode, SurfClass* slice)
 {
-    if (m_flags.subType == kSketchSubType) {
-        RND_SetWireDepth(4, mode, m_extents, true);
-        DrawSketch(this, mode);
-        RND_SetWireDepth(5, mode, m_extents, true);
-        return;
-    }
-    const short renderMode = currentRenderMode();
-    if (renderMode == 7 || renderMode == 8) return;
-    short effective = mode == 1 && m_flags.selected ? 10 : mode;
-    const bool partsSelected = firstPartIsFaceOrEdge(this);
-    if (effective != 4 && partsSelected) effective = 1;
+    short renderMode = 0, effective = mode;
+    bool partsSelected = false;
+    if (!BeginDraw(mode, renderMode, effective, partsSelected)) return;
     ENTU_SetColor(this, effective, nullptr);
     if (slice != nullptr) slice->_Draw(1000.0);
     if (partsSelected) SetDrawSelectIDs(this, effective);
