@@ -6,6 +6,7 @@
 
 #include "entities/curves/line.h"
 #include "switch_fixture.h"
+#include "tools/views/view_tools.h"
 
 namespace {
 
@@ -110,6 +111,10 @@ TEST_F(SwitchDispatchTest, Palette205ReturnsAtOnceAnd146GoesBack)
 TEST_F(SwitchDispatchTest, ViewToolGivesTheTurnBackToThePreviousTool)
 {
     makeToolsPalette();
+    // What the view tool does is not the point here: without its palette it
+    // waits in the not-implemented prompt like a tool of its own, whatever
+    // the palette's shipped items are.
+    VIEWUIO_ForgetMenu();
     // The dimension tool (not built yet) ran last; its waiting prompt ends on
     // a view tool choice.
     tools_popup->SetCurOption(8, 0);

@@ -259,10 +259,13 @@ void VIEWUIO_UIO(short item)
     const std::string name = itemName(item);
     const short outer = gInViewUIO;
     bool modeItem = false;
+    // Without a view (every drawing window closed) the tools have nothing
+    // to wait on: they end at once instead of spinning.
     auto loop = [&](auto body) {
+        if (curview == nullptr) return;
         gInViewUIO = item;
         do body();
-        while (repeat && NewOption == 0);
+        while (repeat && NewOption == 0 && curview != nullptr);
         gInViewUIO = -1;
     };
     if (name == "select") {

@@ -116,6 +116,21 @@ TEST_F(Views4PaletteTest, ADoubleClickedPerspectiveShowsTheViewDefinitionAndLeav
     EXPECT_EQ(gViews4RenderDialogs, 0);
 }
 
+TEST_F(Views4PaletteTest, WithEveryWindowClosedTheViewToolsEndAtOnce)
+{
+    ViewClass* const view = curview;
+    ViewClass* const drawView = curDrawView;
+    curview = curDrawView = nullptr;
+    for (const char* name : {"Zoom Up", "Dyn Pan", "Dyn Zoom", "Dyn Rotate"}) {
+        NewOption = 0;
+        palette->SetCurOption(itemOf(name), 0);
+        VIEWUIO_UIO(0); // returns: no view to wait on
+        EXPECT_EQ(NewOption, 0) << name;
+    }
+    curview = view;
+    curDrawView = drawView;
+}
+
 TEST_F(Views4PaletteTest, ADoubleClickedEnvironmentMapIsToggledOnlyOnce)
 {
     RenderOptions->staticMode = 3;
