@@ -15,6 +15,7 @@
 #include "app/main_program.h"
 #include "app/menu_switch.h"
 #include "base/globals.h"
+#include "display/render_options.h"
 #include "display/view.h"
 #include "document/undo.h"
 #include "edit/transform_engine.h"
@@ -74,9 +75,10 @@ Matrix4 step()
     return m;
 }
 
+// The window's redraw in the program's render mode.
 void redraw()
 {
-    if (curview != nullptr) curview->Repaint(1, 1, 0, nullptr);
+    if (curview != nullptr) curview->Repaint(RenderOptions != nullptr ? RenderOptions->staticMode : 1, 1, 0, nullptr);
 }
 
 void BM_TranslateMove(benchmark::State& state)
@@ -90,7 +92,7 @@ void BM_TranslateMove(benchmark::State& state)
         state.ResumeTiming();
         Update_gXFormQList();
         if (DoTranslate(0, points, "Translate") != XFORM_Done) state.SkipWithError("the move failed");
-        redraw();
+        if (state.range(1) != 0) redraw();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -105,9 +107,18 @@ void BM_TranslateCopy(benchmark::State& state)
         state.ResumeTiming();
         Update_gXFormQList();
         if (DoTranslate(1, points, "Translate Copy") != XFORM_Done) state.SkipWithError("the copy failed");
-        redraw();
+        if (state.range(1) != 0) redraw();
     }
     if (thelist->Count() != 2 * state.range(0)) state.SkipWithError("copies are missing");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The window's redraw alone, as the moves end with it.
+void BM_Redraw(benchmark::State& state)
+{
+    if (!programUp()) return state.SkipWithError("the program did not start");
+    drawing(state.range(0));
+    for (auto _ : state) redraw();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -146,8 +157,12 @@ void BM_BareCopyInsert(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_TranslateMove)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// range(1): 1 with the window's redraw after the command, 0 without.
+BENCHMARK(BM_TranslateMove)->Args({10000, 1})->Args({100000, 1})->Args({10000, 0})->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareModify)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TranslateCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateCopy)->Args({10000, 1})->Args({100000, 1})->Args({10000, 0})->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareCopyInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -59,6 +59,27 @@ constexpr double kCollinear = 0.0001;
 constexpr unsigned kCollinearMessage = 5602;
 constexpr const char* kErrorTitle = "Error";
 
+// Set while TransformList moves a list of more than kDeferredDrawing
+// entities: they are neither erased nor drawn one by one; the window is
+// redrawn once when the list is done, so that a move of many entities costs
+// one redraw rather than an erase and a drawing each.
+constexpr long kDeferredDrawing = 64;
+bool deferDrawing = false;
+
+void drawMoved(EntData* e)
+{
+    if (!deferDrawing) e->DrawAllWindows(1);
+}
+void eraseMoved(EntData* e)
+{
+    if (!deferDrawing) e->DrawAllWindows(0);
+}
+// The whole current window is redrawn at its next update.
+void redrawWindow()
+{
+    if (ENT_Hooks().invalidRect != nullptr) ENT_Hooks().invalidRect(ENT_CurrentWindow(), 0, 0, -1, -1);
+}
+
 bool hasPartIds(const EntData* e) { return e->SelectPIds() != nullptr && e->SelectPIdCount() != 0; }
 
 bool nonUniformScale(const Matrix4& m)
@@ -161,13 +182,13 @@ void partPass(const qozList* list, const Matrix4& m, short copy)
             // Recorded, so that undo selects the source again.
             if (e->m_flags.selected != 0) e->Undo(UNDO_FLAG, kFlagSelected);
             deselect(e, 1);
-            c->DrawAllWindows(1);
+            drawMoved(c);
             c->Undo(UNDO_REMOVE, kAddedCopy);
             continue;
         }
-        e->DrawAllWindows(0);
+        eraseMoved(e);
         movePickedPoints(e, m);
-        e->DrawAllWindows(1);
+        drawMoved(e);
     }
 }
 
@@ -333,7 +354,7 @@ short TransformOneEnt(EntData* entity, const Matrix4& matrix, short copy, short 
         result = added = made;
     } else {
         const bool nonUniform = nonUniformScale(matrix);
-        entity->DrawAllWindows(0);
+        eraseMoved(entity);
         entity->Undo(UNDO_MISC_DATA, 0);
         EntData* instance = entity;
         INST_GetNewInstance(entity, &instance, Matrix4(), 1, 1, nonUniform ? 1 : 0);
@@ -351,7 +372,7 @@ short TransformOneEnt(EntData* entity, const Matrix4& matrix, short copy, short 
         result->Modify(2, matrix, nullptr);
         if (result != entity && outEntity != nullptr) *outEntity = result;
     }
-    result->DrawAllWindows(1);
+    drawMoved(result);
     if (added != nullptr) added->Undo(UNDO_REMOVE, kAddedCopy);
     return 1;
 }
@@ -370,10 +391,13 @@ short TransformList(const qozList* list, const Matrix4& matrix, short copy, shor
     if (undo != nullptr) undo->SaveXForm(matrix);
     EntInterfaceState& state = ENT_State();
     state.linkBatchState = 1;
+    deferDrawing = list->Count() > kDeferredDrawing;
     for (long i = 0; i < list->Count(); ++i) {
         TransformOneEnt(static_cast<EntData*>(list->Data(i)), matrix, copy, linked, nullptr, outList);
         if (globals != nullptr && globals->errorCode == kUserAbort) {
             state.linkBatchState = 0;
+            if (deferDrawing) redrawWindow();
+            deferDrawing = false;
             undoOpenCommand();
             ENTSEL_NotifySelect(2);
             return XFORM_Failed;
@@ -381,6 +405,8 @@ short TransformList(const qozList* list, const Matrix4& matrix, short copy, shor
     }
     state.linkBatchState = 0;
     partPass(list, matrix, copy);
+    if (deferDrawing) redrawWindow();
+    deferDrawing = false;
     global_xform_TransformList_Matrix = matrix;
     short result = XFORM_Done;
     if (copy == 0) {
