@@ -24,6 +24,21 @@ constexpr size_t kFreshLines = 3;
 
 std::string selectAll() { return AppMenuChoice(130, 11); }
 
+// Keys as the journal records them: the character and its key code.
+std::string typed(long character, long keyCode = 0) { return AppJournalEvent(22222, character | (keyCode << 8)); }
+// The three offset fields of the QuickBar typed, each ended with Tab, the
+// last with Return.
+std::string typedOffset(const std::string& x, const std::string& y, const std::string& z)
+{
+    std::string keys;
+    for (char c : x) keys += typed(c);
+    keys += typed(9, 0x30);
+    for (char c : y) keys += typed(c);
+    keys += typed(9, 0x30);
+    for (char c : z) keys += typed(c);
+    return keys + typed(13, 0x24);
+}
+
 // A click with the Option key held throughout.
 std::string optionClickAt(long h, long v)
 {
@@ -63,6 +78,43 @@ TEST(TransformJournal, TwoClicksTranslateTheSelection)
     const auto d = offset(l, 100, 100, 160, 100);
     EXPECT_NEAR(lines[0][0].first, d.first, 1e-9) << dump;
     EXPECT_NEAR(lines[0][0].second, d.second, 1e-9);
+}
+
+TEST(TransformJournal, AnOffsetTypedAfterAMouseMoveReplacesIt)
+{
+    AppUser user;
+    const AppDrawingLayout l = toolJournalLayout(user);
+    ASSERT_EQ(l.items.size(), 3u);
+    const auto [h, v] = toolJournalItem(l, kTransformsItem);
+    const std::string journal = selectAll() + AppClickAt(h, v) + moveTo(l.left + 100, l.top + 100) +
+                                AppClickAt(l.left + 100, l.top + 100) + AppClickAt(l.left + 160, l.top + 100) +
+                                typedOffset("10", "0", "0");
+    const std::string dump = toolJournalPlay(user, journal, "TranslateTyped");
+    const auto lines = toolJournalOfKind(dump, "9 1");
+    ASSERT_EQ(lines.size(), kFreshLines) << dump;
+    EXPECT_NEAR(lines[0][0].first, 10, 1e-9) << "10 from where it started\n" << dump;
+    EXPECT_NEAR(lines[0][0].second, 0, 1e-9);
+}
+
+TEST(TransformJournal, AnOffsetTypedAfterAMenuCommandIsANewTranslate)
+{
+    AppUser user;
+    const AppDrawingLayout l = toolJournalLayout(user);
+    ASSERT_EQ(l.items.size(), 3u);
+    const auto [h, v] = toolJournalItem(l, kTransformsItem);
+    // Group, in between, is the last command when the offset is typed.
+    const std::string journal = selectAll() + AppClickAt(h, v) + moveTo(l.left + 100, l.top + 100) +
+                                AppClickAt(l.left + 100, l.top + 100) + AppClickAt(l.left + 160, l.top + 100) +
+                                AppMenuChoice(141, 1) + typedOffset("10", "0", "0");
+    const std::string dump = toolJournalPlay(user, journal, "TranslateAfterGroup");
+    const auto lines = toolJournalOfKind(dump, "9 1");
+    ASSERT_EQ(lines.size(), kFreshLines) << dump;
+    const auto d = offset(l, 100, 100, 160, 100);
+    EXPECT_NEAR(lines[0][0].first, d.first + 10, 1e-9) << "the typed offset adds to the mouse move\n" << dump;
+    EXPECT_NEAR(lines[0][0].second, d.second, 1e-9);
+    bool grouped = false;
+    for (const AppDumpedEntity& e : AppEntitiesOf(dump)) grouped = grouped || e.kind.rfind("22 ", 0) == 0;
+    EXPECT_TRUE(grouped) << "the group is intact\n" << dump;
 }
 
 TEST(TransformJournal, OptionHeldCopiesTheSelection)
