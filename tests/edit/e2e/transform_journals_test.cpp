@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../../tools/curves/e2e/tool_journal_support.h"
 
@@ -62,6 +63,17 @@ std::pair<double, double> offset(const AppDrawingLayout& l, long x1, long y1, lo
 {
     const auto a = l.model(x1, y1), b = l.model(x2, y2);
     return {b.first - a.first, b.second - a.second};
+}
+
+TEST(TransformJournal, TheTransformPaletteHangsUnderItemTwelveWithItsTenTools)
+{
+    AppUser user;
+    const AppDrawingLayout l = toolJournalLayout(user);
+    const auto found = l.subItems.find(kTransformsItem);
+    ASSERT_NE(found, l.subItems.end()) << "the helper lists the transform palette";
+    const std::vector<std::string> want = {"Translate", "Rotate",          "Scale",     "Mirror",      "Path",
+                                           "Linear duplicate", "Polar Duplicate", "Spherical", "Cylindrical", "Align"};
+    EXPECT_EQ(found->second, want);
 }
 
 TEST(TransformJournal, TwoClicksTranslateTheSelection)
