@@ -80,6 +80,14 @@ void redrawWindow()
     if (ENT_Hooks().invalidRect != nullptr) ENT_Hooks().invalidRect(ENT_CurrentWindow(), 0, 0, -1, -1);
 }
 
+// The document whose entities the queue holds: a queue of another document
+// (the window was switched, the document closed) is dropped before use.
+const EntListClass* queueDocument = nullptr;
+
+// An entity the engine may still act on: not deleted since the list was
+// made (an undo takes copies back by marking them deleted).
+bool live(const EntData* e) { return e != nullptr && e->m_flags.deleted == 0; }
+
 bool hasPartIds(const EntData* e) { return e->SelectPIds() != nullptr && e->SelectPIdCount() != 0; }
 
 bool nonUniformScale(const Matrix4& m)
@@ -167,7 +175,7 @@ void partPass(const qozList* list, const Matrix4& m, short copy)
 {
     for (long i = 0; i < list->Count(); ++i) {
         auto* e = static_cast<EntData*>(list->Data(i));
-        if (e == nullptr || !hasPartIds(e)) continue;
+        if (!live(e) || !hasPartIds(e)) continue;
         e->Undo(UNDO_PTS, 0);
         if (copy != 0) {
             EntData* c = e->Copy(Matrix4());
@@ -221,6 +229,7 @@ const Matrix4& XFORM_CurrentTransform() { return global_xform_TransformList_Matr
 void Update_gXFormQList()
 {
     gXFormQList.Reset();
+    queueDocument = thelist;
     if (thelist == nullptr) return;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();
@@ -228,7 +237,11 @@ void Update_gXFormQList()
     }
 }
 
-void XFORM_ClearQueue() { gXFormQList.Reset(); }
+void XFORM_ClearQueue()
+{
+    gXFormQList.Reset();
+    queueDocument = nullptr;
+}
 
 bool distCheck(const Pt3D& vector, const qozList* list)
 {
@@ -322,7 +335,7 @@ short TransformOneEnt(EntData* entity, const Matrix4& matrix, short copy, short 
                       qozList* outList)
 {
     if (outEntity != nullptr) *outEntity = nullptr;
-    if (entity == nullptr || entity->SelectPIds() != nullptr || entity->SelectPIdCount() != 0 ||
+    if (!live(entity) || entity->SelectPIds() != nullptr || entity->SelectPIdCount() != 0 ||
         XFormParentIsSelected(entity, copy))
         return 1;
     EntData* result = entity;
@@ -380,6 +393,7 @@ short TransformOneEnt(EntData* entity, const Matrix4& matrix, short copy, short 
 short TransformList(const qozList* list, const Matrix4& matrix, short copy, short linked, qozList* outList)
 {
     qozList empty;
+    if (list == &gXFormQList && queueDocument != thelist) XFORM_ClearQueue();
     if (list == nullptr) list = &empty;
     ENTSEL_NotifySelect(1);
     qozList asked;

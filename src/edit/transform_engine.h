@@ -24,7 +24,8 @@ enum : short {
 
 // The transform queue: every shown entity of the document that is selected
 // or carries selected part ids, in document order; as fresh as the last
-// Update_gXFormQList.
+// Update_gXFormQList. TransformList drops a queue made for another
+// document, and passes over entities deleted since (an undo's).
 extern qozList gXFormQList;
 // The transform being applied while the dependants of a TransformList
 // regenerate (identity, type 32, at rest).
@@ -69,8 +70,8 @@ extern FaToolsDataStruct FaToolsData;
 
 // Rebuilds the transform queue.
 void Update_gXFormQList();
-// Empties the queue (a document switch, a close, an undo: its pointers
-// would outlive the entities they name).
+// Empties the queue (the transform tool ends with it: its pointers would
+// outlive the entities they name).
 void XFORM_ClearQueue();
 
 // Moves (copy 0) or copies (copy 1) the entities of `list` by `matrix`;

@@ -300,6 +300,34 @@ TEST_F(TransformEngineTest, AListOfItsOwnLeavesOtherPartPickedEntitiesAlone)
     EXPECT_NEAR((picked->GetPts(1) - Pt3D(1, 5, 0)).length(), 0, 1e-9) << "not moved by another list's matrix";
 }
 
+TEST_F(TransformEngineTest, AQueueOfAnotherDocumentOrOfDeletedEntitiesMovesNothing)
+{
+    auto* line = add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    auto* gone = add(new LineClass(Pt3D(0, 1, 0), Pt3D(1, 1, 0)));
+    select(line);
+    select(gone);
+    Update_gXFormQList();
+    ASSERT_EQ(gXFormQList.Count(), 2);
+    // An undo took the second line back since the queue was made.
+    gone->SetDeleted(2);
+    undoList.InitList("move", 1);
+    EXPECT_EQ(TransformList(&gXFormQList, translation(0, 0, 3), 0, 0, nullptr), XFORM_Done);
+    undoList.CloseList();
+    EXPECT_NEAR(line->GetPts(0).z, 3, 1e-9);
+    EXPECT_NEAR(gone->GetPts(0).z, 0, 1e-9) << "a deleted entity is passed over";
+
+    // The window switched to another document: the queue is not its own.
+    EntListClass* mine = thelist;
+    EntListClass other;
+    thelist = &other;
+    undoList.InitList("move", 1);
+    EXPECT_EQ(TransformList(&gXFormQList, translation(0, 0, 3), 0, 0, nullptr), XFORM_Done);
+    undoList.CloseList();
+    thelist = mine;
+    EXPECT_NEAR(line->GetPts(0).z, 3, 1e-9) << "not moved again";
+    EXPECT_EQ(gXFormQList.Count(), 0);
+}
+
 TEST_F(TransformEngineTest, ParentChecksClimbToASelectedParentAndEndOnACycle)
 {
     auto* a = add(new GenericClass);
