@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/prefs.h"
 #include "edit_fixture.h"
 #include "entities/core/layers.h"
 #include "entities/curves/circle.h"
@@ -326,6 +327,37 @@ TEST_F(TransformEngineTest, AQueueOfAnotherDocumentOrOfDeletedEntitiesMovesNothi
     thelist = mine;
     EXPECT_NEAR(line->GetPts(0).z, 3, 1e-9) << "not moved again";
     EXPECT_EQ(gXFormQList.Count(), 0);
+}
+
+// A solid that counts its regenerations and moves only when regenerated.
+class CountingSolid : public GenericClass {
+public:
+    CountingSolid() { m_flags.type = ENT_SOLID; }
+    short Regen() override
+    {
+        ++regens;
+        return 1;
+    }
+    void Modify(short, Matrix4, Pt3D*) override { ++moves; }
+    int regens = 0, moves = 0;
+};
+
+TEST_F(TransformEngineTest, ASolidOnASelectedProfileCurveFollowsByRegenerationEvenWithoutAutoRegen)
+{
+    auto* profile = add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    auto* solid = new CountingSolid;
+    thelist->Insert(solid);
+    LINK_AddPCLink(profile, solid, 1, 0, 1);
+    select(profile);
+    select(solid);
+    ASSERT_FALSE(PREFS_AutoRegen());
+    undoList.InitList("move", 1);
+    Update_gXFormQList();
+    EXPECT_EQ(TransformList(&gXFormQList, translation(2, 0, 0), 0, 0, nullptr), XFORM_Done);
+    undoList.CloseList();
+    EXPECT_EQ(solid->moves, 0) << "not moved directly";
+    EXPECT_GE(solid->regens, 1) << "its dependants regenerate";
+    EXPECT_NEAR(profile->GetPts(0).x, 2, 1e-9);
 }
 
 TEST_F(TransformEngineTest, ParentChecksClimbToASelectedParentAndEndOnACycle)
