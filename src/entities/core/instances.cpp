@@ -54,3 +54,9 @@ short INST_MakePCInstance(EntData* e, EntData** out, const Matrix4& m)
     *out = instance;
     return 1;
 }
+
+short INST_GetNewInstance(EntData* e, EntData** out, const Matrix4&, short, short, short)
+{
+    if (out != nullptr) *out = e;
+    return 1;
+}

@@ -29,3 +29,9 @@ short INST_MakeInstance(EntData* source, EntData** out, const Matrix4& m, unsign
 // surface, *out the instance or null when none could be made; 0 for any
 // other entity, *out the entity itself.
 short INST_MakePCInstance(EntData* e, EntData** out, const Matrix4& m);
+
+// Whether moving the entity needs a new instance in its place (surfaces and
+// solids that other entities depend on, groups) and, if so, that instance in
+// *out. Nothing needs one yet: *out is the entity itself. Returns 1.
+short INST_GetNewInstance(EntData* e, EntData** out, const Matrix4& m, short withUndo, short select,
+                          short nonUniform);
