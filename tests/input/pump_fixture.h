@@ -61,6 +61,7 @@ protected:
         content = contentOf(drawing->WindowId);
         doc.view->SetWinLimits(0, 0, static_cast<short>(content.width()), static_cast<short>(content.height()));
         SNAP_InstallHooks();
+        SNAP_MakeEngine();
         // The snap caches the engine makes go with their objects, as the
         // program's hooks have it.
         SNAPPTS_InstallHooks();
