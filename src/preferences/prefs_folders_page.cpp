@@ -49,34 +49,40 @@ qozPathesPrefsPage::qozPathesPrefsPage(qozPathesPrefsGroup& group, qozDialog& pa
     auto button = [&](unsigned id, const std::string& label, const qozRect& r) {
         place(dialog, pages, new qozPushBtnControl(&dialog, id, 0, label.c_str(), r));
     };
-    text(1500, kInstallText, {4, 5, 190, 20});
-    edit(kInstallId, kInstallText, {4, 20, 190, 40});
-    button(kOpenInstallId, "Open", {193, 19, 238, 41});
-    network = new qozRadioBtnControl(&dialog, kNetworkId, 0, ISTR_Text(kNetworkText).c_str(), {4, 45, 190, 60});
+    // The folders' fields end where their Open buttons begin, at the page's right.
+    qozRect area;
+    pages.GetCtlPageRect(area, 0);
+    const short right = short(area.right - area.left - 2), open0 = short(right - 44), field = short(open0 - 4);
+    // The copy's frame comes first: a control is placed in the last frame
+    // that holds it, and the folders' rows lie above this one.
+    place(dialog, pages, new qozGroupControl(&dialog, SYS_OID_DONTCARE, 0, "", {4, 214, right, 300}));
+    text(1500, kInstallText, {4, 5, field, 20});
+    edit(kInstallId, kInstallText, {4, 20, field, 40});
+    button(kOpenInstallId, "Open", {open0, 19, right, 41});
+    network = new qozRadioBtnControl(&dialog, kNetworkId, 0, ISTR_Text(kNetworkText).c_str(), {4, 45, field, 60});
     place(dialog, pages, network);
     // The system's network folder: this platform has none; kept out of sight.
     edit(kNetworkFolderId, kNetworkText, {604, 62, 790, 82});
-    customChoice = new qozRadioBtnControl(&dialog, kCustomId, 0, ISTR_Text(kCustomText).c_str(), {4, 67, 165, 82});
+    customChoice = new qozRadioBtnControl(&dialog, kCustomId, 0, ISTR_Text(kCustomText).c_str(), {4, 67, 120, 82});
     place(dialog, pages, customChoice);
-    button(kBrowseId, ISTR_Text(kBrowseText), {90, 85, 190, 102});
-    edit(kCustomFolderId, kCustomText, {4, 109, 190, 129});
-    button(kOpenCustomId, "Open", {193, 108, 238, 130});
-    text(1506, kAllUsersText, {4, 134, 190, 149});
-    edit(kAllUsersId, kAllUsersText, {4, 149, 190, 169});
-    button(kOpenAllUsersId, "Open", {193, 148, 238, 170});
-    text(1508, kUserText, {4, 174, 190, 189});
-    edit(kUserId, kUserText, {4, 189, 190, 209});
-    button(kOpenUserId, "Open", {193, 188, 238, 210});
-    place(dialog, pages, new qozGroupControl(&dialog, SYS_OID_DONTCARE, 0, "", {4, 212, 240, 300}));
+    button(kBrowseId, ISTR_Text(kBrowseText), {short(field - 90), 85, field, 102});
+    edit(kCustomFolderId, kCustomText, {4, 109, field, 129});
+    button(kOpenCustomId, "Open", {open0, 108, right, 130});
+    text(1506, kAllUsersText, {4, 134, field, 149});
+    edit(kAllUsersId, kAllUsersText, {4, 149, field, 169});
+    button(kOpenAllUsersId, "Open", {open0, 148, right, 170});
+    text(1508, kUserText, {4, 174, field, 189});
+    edit(kUserId, kUserText, {4, 189, field, 209});
+    button(kOpenUserId, "Open", {open0, 188, right, 210});
     text(1510, kFromText, {10, 225, 40, 245});
     first = new qozDropDownControl(&dialog, kFirstId, 0, {44, 225, 129, 245});
     place(dialog, pages, first);
-    text(1511, kLibrariesText, {133, 225, 238, 245});
+    text(1511, kLibrariesText, {133, 225, short(right - 4), 245});
     text(1512, kToText, {10, 250, 40, 270});
     second = new qozDropDownControl(&dialog, kSecondId, 0, {44, 250, 129, 270});
     place(dialog, pages, second);
-    button(kNowId, ISTR_Text(kNowText), {133, 250, 223, 270});
-    replace = new qozCheckBtnControl(&dialog, kReplaceId, 0, ISTR_Text(kReplaceText).c_str(), {10, 273, 180, 293});
+    button(kNowId, ISTR_Text(kNowText), {133, 250, short(right - 6), 270});
+    replace = new qozCheckBtnControl(&dialog, kReplaceId, 0, ISTR_Text(kReplaceText).c_str(), {10, 273, short(right - 6), 293});
     place(dialog, pages, replace);
     first->AddItem("User");
     first->AddItem("All Users");

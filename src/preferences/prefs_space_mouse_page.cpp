@@ -35,11 +35,14 @@ qozSpaceMousePrefsPage::qozSpaceMousePrefsPage(qozSpaceMousePrefsGroup& group, q
                                           {4, top, short(width - 4), short(top + 14)});
         place(dialog, pages, boxes[i]);
     }
+    // The sensitivities' frame first: a control is placed in the last frame
+    // that holds it.
+    place(dialog, pages, new qozGroupControl(&dialog, SYS_OID_DONTCARE, 0, "", {0, 84, width, 162}));
     for (int i = 0; i < 3; ++i) {
-        const short top = short(90 + 20 * i), bottom = short(top + 15);
-        place(dialog, pages, new qozTextControl(&dialog, kLabelIds[i], 0, ISTR_Text(kLabelTexts[i]).c_str(), {4, top, 90, bottom}));
-        place(dialog, pages, new qozEditControl(&dialog, kEditIds[i], 0, "", {94, top, 140, bottom}));
-        sliders[i] = new qozSliderControl(&dialog, kSliderIds[i], 0, {144, top, 235, bottom});
+        const short top = short(90 + 24 * i), bottom = short(top + 18);
+        place(dialog, pages, new qozTextControl(&dialog, kLabelIds[i], 0, ISTR_Text(kLabelTexts[i]).c_str(), {4, top, 80, bottom}));
+        place(dialog, pages, new qozEditControl(&dialog, kEditIds[i], 0, "", {82, top, 136, bottom}));
+        sliders[i] = new qozSliderControl(&dialog, kSliderIds[i], 0, {140, top, short(width - 4), bottom});
         sliders[i]->SetMinMax(0.0, 1.0, kSliderSteps);
         sliders[i]->SetStepIncr(0.01);
         sliders[i]->SetPageIncr(0.1);
