@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "base/edition.h"
 #include "base/file_system.h"
 #include "page_fixture.h"
 #include "platform/launching.h"
@@ -135,6 +136,18 @@ TEST_F(FoldersPageTest, TheOpenButtonsHandTheFolderToTheOpenerAsOneArgument)
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(fs::path(lines[0]), fs::path(odd));
+}
+
+TEST_F(FoldersPageTest, TheViewerEditionHasNoFoldersPage)
+{
+    ASSERT_EQ(rtiMgr.PushRuntimeFlavor(rtiShare), 1);
+    open();
+    const bool found = dialog->Categories()->SetCurItem("Folders");
+    const long pages = dialog->Categories()->PageMgr().PageCount();
+    dialog.reset();
+    rtiMgr.PopRuntimeFlavor();
+    EXPECT_FALSE(found);
+    EXPECT_EQ(pages, prefs->GroupCount() - 1);
 }
 
 }  // namespace
