@@ -1,9 +1,16 @@
 // Palette paths that run per mouse move or per redraw: the tooltip report of
 // a palette item (hit test, shortcut look-up, tracking) and the hit test
-// alone, and drawing a 13-item tools column in full.
+// alone, and drawing a 13-item tools column in full, plain and with the
+// shipped skin "Slate" (its pictures cached by the first drawing).
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+
+#include "base/file_system.h"
 #include "base/globals.h"
+#include "base/prefs.h"
+#include "base/prefs_skins.h"
 #include "commands/palette.h"
 #include "commands/tooltip.h"
 #include "display/drawing_windows.h"
@@ -12,7 +19,9 @@
 #include "platform/event_pump.h"
 #include "platform/g2d.h"
 #include "platform/screen_access.h"
+#include "support/temp_home.h"
 #include "ui/picture_resources.h"
+#include "ui/skin_cache.h"
 
 namespace {
 
@@ -79,6 +88,28 @@ void BM_PaletteDrawThirteenTools(benchmark::State& state)
         tools->display(0, -1, -1);
 }
 BENCHMARK(BM_PaletteDrawThirteenTools);
+
+// range(0): 0 the skin "None", 1 the skin "Slate" of the build's
+// installation.
+void BM_PaletteDrawThirteenToolsSkinned(benchmark::State& state)
+{
+    PopUpClass* tools = setup().tools;
+    static std::unique_ptr<testing_support::TempHome> home;
+    if (prefs == nullptr) {
+        home = std::make_unique<testing_support::TempHome>();
+        SYS_SetAppPath(KESTRO_BUILD_DIR);
+        prefs = new UserPrefs;
+    }
+    std::string skin = state.range(0) != 0 ? "Slate" : "None";
+    prefs->skinGroup->SetCurSkin(skin, 0);
+    if (state.range(0) != 0 && skin != "Slate") state.SkipWithError("the skin Slate is not installed");
+    G2D_RemoveAllPictureSkins();
+    tools->display(0, -1, -1);
+    for (auto _ : state)
+        tools->display(0, -1, -1);
+    state.counters["skinPictures"] = static_cast<double>(SKIN_Cache().Count());
+}
+BENCHMARK(BM_PaletteDrawThirteenToolsSkinned)->Arg(0)->Arg(1)->Arg(0)->Arg(1);
 
 } // namespace
 

@@ -68,6 +68,7 @@ struct SnapBenchSession {
         ENTSEL_InstallPickTests();
         SNAPPTS_InstallHooks();
         SNAP_InstallHooks();
+        SNAP_MakeEngine();
         RenderOptions = new RenderClass;
         RenderOptions->drawMode = 1;
         WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);
@@ -184,6 +185,23 @@ BENCHMARK(BM_SnapCursorMove)
     ->Args({100000, 1})
     ->Iterations(kMoves)
     ->Unit(benchmark::kMicrosecond);
+
+// A changed percent point saved on the Drafting Assistant page: every
+// object's snap points are rebuilt. range(0): entities in the document; one
+// iteration is one change (alternating 25 % and 30 %).
+void BM_PercentPointChange(benchmark::State& state)
+{
+    SnapBenchSession session(state.range(0), false);
+    SCData& sc = *SmartCursor;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        sc.percentPoint = flip ? 0.25 : 0.30;
+        SC_UpdatePercentChange();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PercentPointChange)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "base/globals.h"
 #include "base/math/transforms.h"
 #include "base/msglog.h"
+#include "base/prefs_space_mouse.h"
 #include "commands/prompt.h"
 #include "display/entity_facets.h"
 #include "display/gl_backend.h"
@@ -186,8 +187,7 @@ bool APP_StartSpaceMouse(SpaceMouseManager& manager, const char* daemonSocket)
 {
     if (manager.IsSpaceMouseInitialized())
         return true;
-    // Without preferences for the device it is wanted when its daemon runs;
-    // without the daemon the log says why there is no 3D mouse.
+    // Without the daemon the log says why there is no 3D mouse.
     if (daemonSocket == nullptr || ::access(daemonSocket, F_OK) != 0) {
         manager.NoteUnavailable((std::string("its daemon is not running (no ") +
                                  (daemonSocket != nullptr ? daemonSocket : "socket") + ")")
@@ -199,11 +199,34 @@ bool APP_StartSpaceMouse(SpaceMouseManager& manager, const char* daemonSocket)
     return manager.IsSpaceMouseInitialized();
 }
 
+void APP_ApplySpaceMousePreference(SpaceMouseSetting setting, double value)
+{
+    if (mySpaceMouseManager == nullptr) return;
+    SpaceMouseManager& manager = *mySpaceMouseManager;
+    const bool on = value != 0;
+    switch (setting) {
+    case SM_Enable:
+        manager.EnableSpaceMouse(on);
+        if (on) APP_StartSpaceMouse(manager, kDaemonSocket);
+        else manager.StopSpaceMouse();
+        break;
+    case SM_InvertRotation: manager.EnableInvertRotation(on); break;
+    case SM_InvertZoom: manager.EnableInvertZoom(on); break;
+    case SM_InvertXPan: manager.EnableInvertXPan(on); break;
+    case SM_InvertYPan: manager.EnableInvertYPan(on); break;
+    case SM_OrbitalSensitivity: manager.SetOrbitalSensitivity(value); break;
+    case SM_PanSensitivity: manager.SetPanSensitivity(value); break;
+    case SM_ZoomSensitivity: manager.SetZoomSensitivity(value); break;
+    default: break;
+    }
+}
+
 void APP_InstallSpaceMouse()
 {
     SPACEMOUSE_Hooks().manipulateView = APP_SpaceMouseView;
-    // One manager for the run; it unregisters at exit.
+    // One manager for the run; it unregisters at exit. It starts when the
+    // 3D mouse preferences say so.
     static SpaceMouseManager manager;
     mySpaceMouseManager = &manager;
-    APP_StartSpaceMouse(manager, kDaemonSocket);
+    PREFS_SpaceMouseUpcalls().apply = APP_ApplySpaceMousePreference;
 }

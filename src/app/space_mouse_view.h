@@ -4,6 +4,8 @@
 // a model axis; and its start when the device's daemon runs.
 #pragma once
 
+#include "base/prefs_space_mouse.h"
+
 struct SpaceMouseMove;
 class SpaceMouseManager;
 
@@ -17,5 +19,9 @@ bool APP_SpaceMouseView(const SpaceMouseMove& move);
 // otherwise logs once that the 3D mouse is not available. True when
 // started.
 bool APP_StartSpaceMouse(SpaceMouseManager& manager, const char* daemonSocket);
-// Installs it as the 3D mouse's view and makes the program's manager.
+// Hands one value of the 3D mouse preferences to the program's manager:
+// the switch starts (when the daemon runs) or stops the link at once.
+void APP_ApplySpaceMousePreference(SpaceMouseSetting setting, double value);
+// Installs it as the 3D mouse's view, makes the program's manager and fills
+// the preferences' slot of the device link.
 void APP_InstallSpaceMouse();

@@ -257,7 +257,12 @@ std::string _GetNetworkDirectory()
 
 void FILE_SetNetworkDirectory(const std::string& folder)
 {
-    state().sharedFolder = folder;
+    FolderState& folders = state();
+    if (folders.sharedFolder == folder) return;
+    folders.sharedFolder = folder;
+    // Paths and listings resolved over the old shared location are stale.
+    for (auto& row : folders.iniPaths) row.fill(std::string());
+    folders.listings.clear();
 }
 
 std::string _GetTempDirectory()

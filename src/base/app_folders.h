@@ -49,7 +49,9 @@ std::string _GetAllUsersDirectory();
 std::string _GetNetworkDirectory();
 // The user folder followed by "temp/".
 std::string _GetTempDirectory();
-// The preferences' custom shared folder ("" for none).
+// The preferences' custom shared folder ("" for none). A change drops the
+// resolved configuration paths and the folder listings, so that every
+// multi-location folder sees the new shared location.
 void FILE_SetNetworkDirectory(const std::string& folder);
 
 // Makes each missing folder of the paths, top-most level first, stopping at

@@ -17,6 +17,10 @@
 #include "base/international_strings.h"
 #include "base/last_tool_options.h"
 #include "base/msglog.h"
+#include "base/prefs_assistant.h"
+#include "base/prefs_folders.h"
+#include "base/prefs_skins.h"
+#include "base/prefs_space_mouse.h"
 #include "base/units.h"
 #include "base/upcalls.h"
 
@@ -200,7 +204,6 @@ PrefsWriteFile::~PrefsWriteFile() = default;
 UserPrefs::UserPrefs()
     : generalGroup(std::make_unique<qozGeneralPrefsGroup>()),
       gridGroup(std::make_unique<qozGridPrefsGroup>()),
-      skinGroup(std::make_unique<qozSkinPrefsGroup>()),
       displayGroup(std::make_unique<qozDisplayPrefsGroup>()),
       fileGroup(std::make_unique<qozFilePrefsGroup>()),
       copyingGroup(std::make_unique<qozCopyingPrefsGroup>())
@@ -217,6 +220,12 @@ UserPrefs::UserPrefs()
     mouseGroup = add(std::make_unique<qozMousePrefsGroup>());
     selectGroup = add(std::make_unique<qozSelectPrefsGroup>());
     unitGroup = add(std::make_unique<qozUnitPrefsGroup>());
+    // The drafting assistant makes the snap engine.
+    draftAsstGroup = add(std::make_unique<qozDraftAsstPrefsGroup>());
+    spaceMouseGroup = add(std::make_unique<qozSpaceMousePrefsGroup>());
+    // The shared location is set before anything lists the folders over it.
+    pathesGroup = add(std::make_unique<qozPathesPrefsGroup>());
+    skinGroup = add(std::make_unique<qozSkinPrefsGroup>());
 }
 
 UserPrefs::~UserPrefs()

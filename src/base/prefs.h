@@ -21,6 +21,10 @@ class UserPrefs;
 class qozDialog;
 class qozListPgMgrControl;
 class qozPrefsGroup;
+class qozDraftAsstPrefsGroup;
+class qozSpaceMousePrefsGroup;
+class qozPathesPrefsGroup;
+class qozSkinPrefsGroup;
 
 // What the groups ask of higher folders: the dialog, the pages (a group
 // knows its page only by this slot), the selection transparency of the
@@ -325,15 +329,6 @@ public:
     void ToggleShowGrid() { ShowGrid = ShowGrid != 0 ? 0 : 1; }
 };
 
-// Skins: the chosen skin ("None" for none), the chosen icon set and the
-// press-effect switch; the skin preferences page adds the rest of the group.
-class qozSkinPrefsGroup {
-public:
-    std::string curSkinName = "None";
-    std::string iconsName = "Default";
-    int16_t pressEffect = 0;
-};
-
 // Display: the display defaults that new objects take by category (curves,
 // surfaces, solids) and the section-plane transparency. The getters read the
 // saved block; the preferences page edits the edited block and saving brings
@@ -457,10 +452,13 @@ public:
     qozMousePrefsGroup* mouseGroup = nullptr;
     qozSelectPrefsGroup* selectGroup = nullptr;
     qozUnitPrefsGroup* unitGroup = nullptr;
+    qozDraftAsstPrefsGroup* draftAsstGroup = nullptr;
+    qozSpaceMousePrefsGroup* spaceMouseGroup = nullptr;
+    qozPathesPrefsGroup* pathesGroup = nullptr;
+    qozSkinPrefsGroup* skinGroup = nullptr;
     // Value blocks of the groups whose pages come later: compiled defaults.
     std::unique_ptr<qozGeneralPrefsGroup> generalGroup;
     std::unique_ptr<qozGridPrefsGroup> gridGroup;
-    std::unique_ptr<qozSkinPrefsGroup> skinGroup;
     std::unique_ptr<qozDisplayPrefsGroup> displayGroup;
     std::unique_ptr<qozFilePrefsGroup> fileGroup;
     std::unique_ptr<qozCopyingPrefsGroup> copyingGroup;

@@ -291,40 +291,34 @@ short STR_ParseAngle(char const* text, double& degrees, double* d, double* m, do
     return 1;
 }
 
-short STR_ConverAnglesToString(double* angles, short count, char* text)
+std::string STR_ConverAnglesToString(const std::vector<double>& angles)
 {
-    if (!text) return 0;
-    text[0] = 0;
-    for (short i = 0; angles && i < count; ++i) {
+    std::string text;
+    for (size_t i = 0; i < angles.size(); ++i) {
         char one[32];
         STR_FormatAngle(angles[i], 6, one, sizeof one);
-        if (i) std::strcat(text, ";");
-        std::strcat(text, one);
+        if (i) text += ';';
+        text += one;
     }
-    return 1;
+    return text;
 }
 
-short STR_ConvertStringToAngles(char* text, double* angles, short* count, short capacity)
+short STR_ConvertStringToAngles(const char* text, std::vector<double>& angles)
 {
-    if (count) *count = 0;
-    if (capacity <= 0) return text == nullptr || text[0] == 0;
-    // One slot more than the array holds tells a list that is too long.
-    constexpr short kMostTokens = 64;
-    char tokens[kMostTokens][STR_TokenSize];
-    short n = 0;
-    const short slots = capacity < kMostTokens ? short(capacity + 1) : kMostTokens;
-    short ok = STR_ParseStr(text, tokens, &n, ";,", slots);
-    if (n > capacity) {
-        n = capacity;
-        ok = 0;
-    }
-    for (short i = 0; i < n; ++i) {
+    std::vector<double> parsed;
+    for (const char* p = text != nullptr ? text : ""; *p;) {
+        while (*p == ';' || *p == ',' || *p == '\n') ++p;
+        if (!*p) break;
+        const char* start = p;
+        while (*p && *p != ';' && *p != ',' && *p != '\n') ++p;
+        std::string piece(start, size_t(p - start));
+        if (piece.find_first_not_of(" \t\r") == std::string::npos) continue;
         double value = 0;
-        if (!STR_ParseAngle(tokens[i], value)) ok = 0;
-        if (angles) angles[i] = value;
+        if (!STR_ParseAngle(piece.c_str(), value)) return 0;
+        parsed.push_back(value);
     }
-    if (count) *count = n;
-    return ok;
+    angles = std::move(parsed);
+    return 1;
 }
 
 void STR_DecToFraction(double value, short code, char* numerator, char* denominator, char* fraction)

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The degree sign of the system character set.
 inline constexpr char STR_DegreeSign = static_cast<char>(0xA1);
@@ -32,12 +33,12 @@ char* STR_FormatAngle(double angle, unsigned int flags, char* buffer, short leng
 // Decimal degrees, degrees-minutes-seconds or an expression; 1 when parsed.
 short STR_ParseAngle(char const* text, double& degrees, double* d = nullptr, double* m = nullptr,
                      double* s = nullptr);
-// Angles joined by ";"; the text must have room for them.
-short STR_ConverAnglesToString(double* angles, short count, char* text);
-// Angles separated by ";" or "," into an array of `capacity` angles; *count
-// is the number of angles stored. 0 when a piece is not an angle or there
-// are more pieces than the array holds (the pieces that fit are stored).
-short STR_ConvertStringToAngles(char* text, double* angles, short* count, short capacity);
+// Angles joined by ";".
+std::string STR_ConverAnglesToString(const std::vector<double>& angles);
+// Angles separated by ";" or "," into the list, as many as the text gives
+// (empty pieces are skipped). 0 when a piece is not an angle; the list is
+// then left as it was.
+short STR_ConvertStringToAngles(const char* text, std::vector<double>& angles);
 // Stacked fraction of a dimension text; codes 0 to 7 give the denominators
 // 1 to 128. Each text needs room for 16 bytes.
 void STR_DecToFraction(double value, short code, char* numerator, char* denominator, char* fraction);

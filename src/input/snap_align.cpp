@@ -25,11 +25,9 @@ AlignData::AlignData() = default;
 
 AlignData::AlignData(const AlignData& from)
 {
-    nAlignAngles = from.nAlignAngles;
-    nCreationAngles = from.nCreationAngles;
+    creationAngles = from.creationAngles;
+    alignAngles = from.alignAngles;
     for (int i = 0; i < 10; ++i) {
-        creationAngles[i] = from.creationAngles[i];
-        alignAngles[i] = from.alignAngles[i];
         segStart[i] = from.segStart[i];
         segEnd[i] = from.segEnd[i];
         segValue[i] = from.segValue[i];
@@ -381,8 +379,8 @@ short SCData::CheckAlignments(short x, short y, long*)
 
     // From an anchor outside the hit radius: its normal alignment and the
     // angle lines of the lists given.
-    const int alignAngles = SNAP_AngleCount(alignData.nAlignAngles);
-    const int creationAngles = SNAP_AngleCount(alignData.nCreationAngles);
+    const int alignAngles = SNAP_AngleCount(alignData.alignAngles.size());
+    const int creationAngles = SNAP_AngleCount(alignData.creationAngles.size());
     auto fromAnchor = [&](const Pt3D& w, bool creation) {
         Pt3D c = alongSightOntoPlane(curSnap.point, w, axes.normal);
         tmp.ref = c;
@@ -396,8 +394,8 @@ short SCData::CheckAlignments(short x, short y, long*)
             double* angles;
             int count;
             bool use;
-        } lists[] = {{alignData.creationAngles, creationAngles, creation},
-                     {alignData.alignAngles, alignAngles, true}};
+        } lists[] = {{alignData.creationAngles.data(), creationAngles, creation},
+                     {alignData.alignAngles.data(), alignAngles, true}};
         for (const auto& list : lists) {
             if (!list.use || list.count == 0) continue;
             Pt3D aligned = c;

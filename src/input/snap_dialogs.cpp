@@ -42,7 +42,6 @@ constexpr unsigned kPercentRange = 2615;
 constexpr unsigned kPercentSetTo0 = 2616;
 constexpr unsigned kPercentSetTo100 = 2617;
 constexpr unsigned kAnglesRefused = 2614;
-constexpr unsigned kAnglesHowTo = 2618;
 
 // The palette's rows, top to bottom: control id, text, left, top, right,
 // bottom, creation flags.
@@ -75,13 +74,6 @@ constexpr qozRect kCancelBounds = {109, 80, 191, 100};
 
 // The longest angle list typed into a field.
 constexpr short kAngleFieldChars = 128;
-// An angle list as text: each angle's text takes fewer than 32 characters,
-// and a separator.
-// The engine's angle lists are arrays of a fixed size: no list typed may
-// hold more.
-constexpr short kAngleListCapacity = short(std::extent_v<decltype(AlignData::alignAngles)>);
-static_assert(std::extent_v<decltype(AlignData::creationAngles)> == kAngleListCapacity);
-constexpr size_t kAngleTextSize = kAngleListCapacity * 33 + 1;
 // A change of the percent fraction smaller than this is no change.
 constexpr double kPercentTolerance = 0.0001;
 
@@ -322,13 +314,9 @@ short qozDraftAsstSettingsDlgC::Update()
         return 0;
     shownPercent = SmartCursor->percentPoint;
     SetControlText(kPercentId, 100.0 * shownPercent, 0, 16);
-    char text[kAngleTextSize] = "";
-    AlignData& align = SmartCursor->alignData;
-    STR_ConverAnglesToString(align.alignAngles, align.nAlignAngles, text);
-    SetControlText(kAlignAnglesId, text);
-    text[0] = 0;
-    STR_ConverAnglesToString(align.creationAngles, align.nCreationAngles, text);
-    SetControlText(kCreationAnglesId, text);
+    const AlignData& align = SmartCursor->alignData;
+    SetControlText(kAlignAnglesId, STR_ConverAnglesToString(align.alignAngles).c_str());
+    SetControlText(kCreationAnglesId, STR_ConverAnglesToString(align.creationAngles).c_str());
     return 1;
 }
 
@@ -350,24 +338,15 @@ void qozDraftAsstSettingsDlgC::evtDLG_DraftAsstSettings(qozEvent& event)
         event.SetHandled();
 }
 
-bool qozDraftAsstSettingsDlgC::applyAngles(unsigned id, double* angles, int16_t* count, short capacity)
+bool qozDraftAsstSettingsDlgC::applyAngles(unsigned id, std::vector<double>& angles)
 {
     char text[kAngleFieldChars + 1] = "";
     GetControlText(id, text, sizeof text);
-    // Parsed aside, so that a refused list leaves the engine's as it was.
-    double parsed[kAngleListCapacity] = {};
-    short n = 0;
-    if (capacity > kAngleListCapacity)
-        capacity = kAngleListCapacity;
-    if (!STR_ConvertStringToAngles(text, parsed, &n, capacity)) {
-        char howTo[160];
-        std::snprintf(howTo, sizeof howTo, ISTR_Text(kAnglesHowTo).c_str(), int(capacity));
-        ShowMsgBox(0x1, twoLines(kAnglesRefused, howTo).c_str(), "");
+    // A piece that is no angle leaves the engine's list as it was.
+    if (!STR_ConvertStringToAngles(text, angles)) {
+        ShowMsgBox(0x1, ISTR_Text(kAnglesRefused).c_str(), "");
         return false;
     }
-    for (short i = 0; i < n; ++i)
-        angles[i] = parsed[i];
-    *count = n;
     return true;
 }
 
@@ -391,8 +370,8 @@ void qozDraftAsstSettingsDlgC::evtBT_Apply(qozEvent& event)
         LINKUIO_RegenList(true);
 
     AlignData& align = SmartCursor->alignData;
-    applyAngles(kAlignAnglesId, align.alignAngles, &align.nAlignAngles, kAngleListCapacity);
-    applyAngles(kCreationAnglesId, align.creationAngles, &align.nCreationAngles, kAngleListCapacity);
+    applyAngles(kAlignAnglesId, align.alignAngles);
+    applyAngles(kCreationAnglesId, align.creationAngles);
     Update();
     event.SetHandled();
 }

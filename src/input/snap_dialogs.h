@@ -5,6 +5,8 @@
 // points. Both mirror the engine and keep their place in "drDialogs.ini".
 #pragma once
 
+#include <vector>
+
 #include "ui/dialog.h"
 
 // The Window menu and its items that show the two input dialogs (the filters
@@ -71,7 +73,7 @@ private:
     void evtBT_Cancel(qozEvent& event);
     // Parses an angle field into the list; a field that does not read as at
     // most `capacity` angles leaves the list as it was and says why.
-    bool applyAngles(unsigned id, double* angles, int16_t* count, short capacity);
+    bool applyAngles(unsigned id, std::vector<double>& angles);
 
     double shownPercent = 0; // the engine's fraction as last shown
 };

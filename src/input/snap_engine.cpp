@@ -7,6 +7,7 @@
 #include "base/globals.h"
 #include "base/math/geometry_utils.h"
 #include "base/math/vector_geometry.h"
+#include "base/prefs_assistant.h"
 #include "display/view.h"
 #include "display/view_upcalls.h"
 #include "display/window_hooks.h"
@@ -428,15 +429,59 @@ void windowUpdateFile()
 
 } // namespace
 
-void SNAP_InstallHooks()
+bool SNAP_MakeEngine()
 {
-    // Until the preferences make it, the engine starts as the preference
-    // group leaves it when nothing is stored: every searched option on but
-    // the grid, the hit radius 12, no percent points.
+    // The engine as the preferences leave it when nothing is stored: every
+    // searched option on but the grid, the hit radius 12, no percent points.
     if (SmartCursor == nullptr) {
         SmartCursor = new SCData;
         SmartCursor->SetAllFilterOptions(1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0);
     }
+    return true;
+}
+
+bool SNAP_ReadSettings(SnapEngineSettings& out)
+{
+    if (SmartCursor == nullptr) return false;
+    const SCData& sc = *SmartCursor;
+    out.hitRadius = sc.hitRadius;
+    out.percentPoint = sc.percentPoint;
+    out.alignAngles = sc.alignData.alignAngles;
+    out.creationAngles = sc.alignData.creationAngles;
+    out.enable = sc.userSnapsOn != 0;
+    auto on = [&sc](short option) { return sc.filterOptions[option] != 0; };
+    out.endPoint = on(SK_EndPoint);
+    out.midPoint = on(SK_MidPoint);
+    out.intersect = on(SK_Intersect);
+    out.tanPerp = on(SK_TanPerp);
+    out.xyzAlign = on(SK_XYZAlign);
+    out.curveOn = on(SK_OnCurve);
+    out.edgeOn = on(SK_OnEdge);
+    out.faceOn = on(SK_OnFace);
+    out.toGrid = on(SK_Grid);
+    out.workPlane = sc.projectToWorkPlane != 0;
+    out.planeOnly = sc.workPlaneOnly != 0;
+    return true;
+}
+
+void SNAP_LoadSettings(const SnapEngineSettings& in)
+{
+    if (SmartCursor == nullptr) return;
+    SCData& sc = *SmartCursor;
+    sc.hitRadius = in.hitRadius;
+    sc.percentPoint = in.percentPoint;
+    sc.alignData.alignAngles = in.alignAngles;
+    sc.alignData.creationAngles = in.creationAngles;
+    sc.SetAllFilterOptions(in.enable, in.endPoint, in.midPoint, in.intersect, in.tanPerp, in.xyzAlign, in.curveOn,
+                           in.edgeOn, in.faceOn, in.workPlane, in.toGrid, in.planeOnly);
+}
+
+void SNAP_InstallHooks()
+{
+    SnapEngineUpcalls& prefsEngine = PREFS_SnapEngineUpcalls();
+    prefsEngine.make = SNAP_MakeEngine;
+    prefsEngine.read = SNAP_ReadSettings;
+    prefsEngine.load = SNAP_LoadSettings;
     ViewUpcalls& view = VIEW_Upcalls();
     view.initSnapCursor = initCursorAfterRepaint;
     view.snapCursor = snapCursorPosition;

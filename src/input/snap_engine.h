@@ -80,11 +80,10 @@ struct AlignData {
     AlignData(const AlignData& from);
     AlignData& operator=(const AlignData& from) = default;
 
-    int16_t nAlignAngles = 2;
-    int16_t nCreationAngles = 2;
+    // The angle lists (degrees) grow with what the user types.
     int16_t guides = 0;
-    double creationAngles[10] = {45, -45};
-    double alignAngles[10] = {0, 90};
+    std::vector<double> creationAngles{45, -45};
+    std::vector<double> alignAngles{0, 90};
     Pt3D guideBase;
     Pt3D guideTangent;
     Pt3D guidePerp;
@@ -322,6 +321,13 @@ void SC_DrawAlignment(Pt3D a, Pt3D b, short extend, short penMode);
 // 1 when the item is one of them.
 short SNAP_MenuCommand(short item);
 
-// Creates SmartCursor with its defaults (until the preferences make it) and
-// installs the snap engine's hook slots.
+struct SnapEngineSettings;
+// Makes SmartCursor with the settings of a fresh installation when there is
+// none (the drafting assistant's preferences call it); true.
+bool SNAP_MakeEngine();
+// The engine's settings that the preferences keep; false without an engine.
+bool SNAP_ReadSettings(SnapEngineSettings& settings);
+void SNAP_LoadSettings(const SnapEngineSettings& settings);
+// Installs the snap engine's hook slots, and the preferences' maker of
+// SmartCursor (the drafting assistant's group makes it and loads it).
 void SNAP_InstallHooks();

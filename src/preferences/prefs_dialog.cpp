@@ -8,6 +8,7 @@
 #include "base/globals.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
+#include "base/prefs_skins.h"
 #include "base/string_utils.h"
 #include "base/upcalls.h"
 #include "commands/palette.h"
@@ -19,6 +20,7 @@
 #include "ui/dialog_buttons.h"
 #include "ui/list_controls.h"
 #include "ui/message_box.h"
+#include "ui/skin_cache.h"
 #include "ui/standard_controls.h"
 
 namespace {
@@ -270,4 +272,9 @@ void PREFSDLG_InstallHooks()
     up.editDialog = PREFS_EditDialog;
     up.addPrefsPage = PREFS_AddPage;
     up.factoryWindowLayout = PREFS_FactorySettings;
+    // A skin change: the cached pictures go and the palettes get the new ones.
+    PREFS_SkinUpcalls().rebuildPictures = [] {
+        G2D_RemoveAllPictureSkins();
+        SKIN_LoadNormalSkinToolbars();
+    };
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/edition.h"
 #include "base/international_strings.h"
 #include "base/units.h"
 #include "display/render_options.h"
@@ -15,6 +16,10 @@
 #include "entities/core/pen_styles.h"
 #include "platform/controls.h"
 #include "platform/g2d.h"
+#include "preferences/prefs_assistant_page.h"
+#include "preferences/prefs_folders_page.h"
+#include "preferences/prefs_skins_page.h"
+#include "preferences/prefs_space_mouse_page.h"
 #include "ui/dialog_buttons.h"
 #include "ui/dialog_port.h"
 #include "ui/edit_controls.h"
@@ -82,6 +87,14 @@ void PREFS_AddPage(qozPrefsGroup& group, qozDialog& dialog, qozListPgMgrControl&
     else if (auto* local = dynamic_cast<qozLocalPrefsGroup*>(&group)) new qozLocalPrefsPage(*local, dialog, pages);
     else if (auto* mouse = dynamic_cast<qozMousePrefsGroup*>(&group)) new qozMousePrefsPage(*mouse, dialog, pages);
     else if (auto* select = dynamic_cast<qozSelectPrefsGroup*>(&group)) new qozSelectPrefsPage(*select, dialog, pages);
+    else if (auto* draft = dynamic_cast<qozDraftAsstPrefsGroup*>(&group)) new qozDraftAsstPrefsPage(*draft, dialog, pages);
+    else if (auto* mouse3d = dynamic_cast<qozSpaceMousePrefsGroup*>(&group))
+        new qozSpaceMousePrefsPage(*mouse3d, dialog, pages);
+    else if (auto* pathes = dynamic_cast<qozPathesPrefsGroup*>(&group)) {
+        // The viewer edition has no Folders page.
+        if (rtiMgr != rtiShare) new qozPathesPrefsPage(*pathes, dialog, pages);
+    } else if (auto* skin = dynamic_cast<qozSkinPrefsGroup*>(&group))
+        new qozSkinPrefsPage(*skin, dialog, pages);
 }
 
 // ---- Units

@@ -15,17 +15,18 @@
 
 #include "base/app_folders.h"
 #include "base/prefs.h"
+#include "base/prefs_skins.h"
 #include "base/safe_memory.h"
 #include "platform/draw_hooks.h"
 #include "platform/g2d.h"
 #include "platform/rgb_planes.h"
 
-// ---------------------------------------------------------------- the skin preferences' least answers
+// ---------------------------------------------------------------- the skin preferences' answers
 
-bool SKIN_IsSkinEnabled(SKIN_TYPE) { return false; }
-SkinParameters SKIN_GetSkinTypeParameters(SKIN_TYPE) { return {}; }
-RGB8 SKIN_ToolBarColour() { return {117, 117, 143}; }
-bool SKIN_ToolBarOption() { return false; }
+bool SKIN_IsSkinEnabled(SKIN_TYPE kind) { return PREFS_IsSkinEnabled(kind); }
+SkinParameters SKIN_GetSkinTypeParameters(SKIN_TYPE kind) { return PREFS_SkinTypeParameters(kind); }
+RGB8 SKIN_ToolBarColour() { return PREFS_SkinToolBarColour(); }
+bool SKIN_ToolBarOption() { return PREFS_SkinToolBarOption(); }
 
 // ---------------------------------------------------------------- images
 
@@ -482,7 +483,7 @@ bool G2D_createSkinPict(long pictId, long cacheKind, const SkinParameters& p, lo
     switch (p.sourceKind) {
     case kSkinSourceColour: value = pack(p.colour.red, p.colour.green, p.colour.blue); break;
     case kSkinSourcePicture: value = p.extra; break;
-    case kSkinSourceFile: value = reinterpret_cast<intptr_t>(p.bitmapFile ? p.bitmapFile : ""); break;
+    case kSkinSourceFile: value = reinterpret_cast<intptr_t>(p.bitmapFile.c_str()); break;
     default: break;
     }
     return G2D_createSkinPict(pictId, cacheKind, p.sourceKind, value, p.key, 0.0, p.vertSeparate != 0,

@@ -13,29 +13,8 @@
 #include <vector>
 
 #include "base/draw_records.h"
+#include "base/skin_parameters.h"
 #include "platform/quartz.h"
-
-// Skin kinds 0 to 8 of the skin preferences; 9 asks whether the skinned
-// palettes' background takes the skin's toolbar colour.
-using SKIN_TYPE = short;
-constexpr SKIN_TYPE kSkinKinds = 9;
-constexpr SKIN_TYPE kSkinToolbarColourQuery = 9;
-
-// What a skin kind's picture is built from ("SkinType", "SkinRGB" or
-// "SkinBmpFileName", the key colour, the separators and the coefficients).
-struct SkinParameters {
-    short sourceKind = 0;
-    RGB8 colour{0, 0, 0};
-    const char* bitmapFile = "";
-    short extra = 0;
-    short vertSeparate = 0;
-    short horzSeparate = 0;
-    double background[3] = {1.0, 1.0, 1.0};
-    // The plain triple, then those of the 2D, 3D and lights tools (-1 unset).
-    double foreground[4][3] = {{1.0, 1.0, 1.0}, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}};
-    // The colour that the skin's source replaces.
-    RGB8 key{255, 0, 255};
-};
 
 // The skin preferences' answers: whether skinning is on for a kind, the
 // kind's parameters, the toolbar colour and its option.

@@ -251,4 +251,39 @@ TEST(SpaceMouseStartTest, WithoutTheDaemonTheLogSaysOnceThatThe3DMouseIsNotAvail
     EXPECT_EQ(notes, 1u);
 }
 
+// The 3D mouse preferences hand each value to the program's manager: the
+// motion it then makes shows the sensitivities and the inverted motions.
+TEST(SpaceMousePreferenceTest, EveryValueOfThePreferencesReachesTheManager)
+{
+    SpaceMouseManager manager;
+    SpaceMouseManager* const saved = mySpaceMouseManager;
+    mySpaceMouseManager = &manager;
+    static SpaceMouseMove seen;
+    const SpaceMouseHooks savedHooks = SPACEMOUSE_Hooks();
+    SPACEMOUSE_Hooks().manipulateView = [](const SpaceMouseMove& move) {
+        seen = move;
+        return true;
+    };
+    APP_ApplySpaceMousePreference(SM_PanSensitivity, 0.3);
+    APP_ApplySpaceMousePreference(SM_InvertXPan, 1);
+    APP_ApplySpaceMousePreference(SM_ZoomSensitivity, 0.2);
+    APP_ApplySpaceMousePreference(SM_InvertZoom, 1);
+    APP_ApplySpaceMousePreference(SM_OrbitalSensitivity, 0.4);
+    const int16_t axes[6] = {60, 60, 10, 100, 0, 0};
+    manager.MotionEvent(axes);
+    EXPECT_NEAR(seen.panX, 0.15, 1e-6) << "inverted";
+    EXPECT_NEAR(seen.panY, -0.15, 1e-6);
+    EXPECT_NEAR(seen.zoom, 1.01, 1e-6) << "inverted";
+    EXPECT_NEAR(seen.motion[3], 0.2, 1e-6);
+
+    testing_support::LogCapture log;
+    APP_ApplySpaceMousePreference(SM_Enable, 1);
+    EXPECT_TRUE(manager.IsEnabled());
+    APP_ApplySpaceMousePreference(SM_Enable, 0);
+    EXPECT_FALSE(manager.IsEnabled());
+    EXPECT_FALSE(manager.IsSpaceMouseInitialized()) << "stopped";
+    SPACEMOUSE_Hooks() = savedHooks;
+    mySpaceMouseManager = saved;
+}
+
 } // namespace

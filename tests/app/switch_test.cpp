@@ -197,6 +197,7 @@ TEST_F(SwitchCommandTest, SnapCommandsSpeechAndRenderNowChangeTheirState)
 {
     gSwitchTakeOver = false;
     SNAP_InstallHooks();
+    SNAP_MakeEngine();
     const short endPoint = SmartCursor->GetFilterOption(SK_EndPoint);
     instream_options(166, 15);
     EXPECT_NE(SmartCursor->GetFilterOption(SK_EndPoint), endPoint);

@@ -8,6 +8,7 @@
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/prefs.h"
+#include "base/prefs_skins.h"
 #include "base/upcalls.h"
 #include "support/home_fixture.h"
 
@@ -292,6 +293,7 @@ TEST_F(AppFolders, SkinCacheFoldersAreMadeAndRemovedWhole)
     UserPrefs settings;
     prefs = &settings;
     settings.skinGroup->curSkinName = "Blue";
+    settings.skinGroup->iconsName = "Default";
     settings.skinGroup->pressEffect = 1;
     const std::string path = FILE_BuildSkinCasheFile(101, 4);
     EXPECT_EQ(path, user + "temp/Cache/Skins/Blue-Default/4-a/101");

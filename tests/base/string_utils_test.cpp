@@ -182,44 +182,30 @@ TEST_F(StringUtils, ParseAngleSplitsTheResult)
 
 TEST_F(StringUtils, AngleListsJoinAndSplit)
 {
-    double angles[] = {10.5, 45};
-    char text[64];
-    EXPECT_EQ(STR_ConverAnglesToString(angles, 2, text), 1);
-    EXPECT_EQ(std::string(text), "10" + deg + " 30';45" + deg);
+    EXPECT_EQ(STR_ConverAnglesToString({10.5, 45}), "10" + deg + " 30';45" + deg);
 
-    char input[] = "10.5;45,x";
-    double parsed[20] = {};
-    short count = 0;
-    EXPECT_EQ(STR_ConvertStringToAngles(input, parsed, &count, 20), 0);  // "x" fails
-    EXPECT_EQ(count, 3);
-    EXPECT_DOUBLE_EQ(parsed[0], 10.5);
-    EXPECT_DOUBLE_EQ(parsed[1], 45);
+    std::vector<double> parsed;
+    ASSERT_EQ(STR_ConvertStringToAngles("30, 60;90", parsed), 1);
+    EXPECT_EQ(parsed, (std::vector<double>{30, 60, 90}));
+    ASSERT_EQ(STR_ConvertStringToAngles("", parsed), 1);
+    EXPECT_TRUE(parsed.empty());
 }
 
-TEST_F(StringUtils, AngleListLongerThanItsArrayIsRefusedWithoutWritingPastIt)
+// The lists used to stop at the capacity of a fixed array; they now take
+// every angle the text gives, and a piece that is no angle leaves the list
+// as it was.
+TEST_F(StringUtils, AngleListTakesEveryAngleAndRefusesABadPieceWhole)
 {
-    struct Guarded {
-        double angles[3];
-        double after;
-    } list = {{7, 7, 7}, -1};
-    short count = 0;
-    char four[] = "1;2;3;4";
-    EXPECT_EQ(STR_ConvertStringToAngles(four, list.angles, &count, 3), 0);
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(list.after, -1) << "written past the array";
+    std::string many = "0";
+    for (int i = 1; i < 70; ++i) many += ";" + std::to_string(i);
+    std::vector<double> parsed;
+    ASSERT_EQ(STR_ConvertStringToAngles(many.c_str(), parsed), 1);
+    ASSERT_EQ(parsed.size(), 70u);
+    EXPECT_DOUBLE_EQ(parsed[69], 69);
 
-    char fifty[160] = "0";
-    for (int i = 1; i < 70; ++i) std::strcat(fifty, ";1");
-    EXPECT_EQ(STR_ConvertStringToAngles(fifty, list.angles, &count, 3), 0);
-    EXPECT_EQ(list.after, -1);
-
-    char three[] = "30, 60;90";
-    EXPECT_EQ(STR_ConvertStringToAngles(three, list.angles, &count, 3), 1);
-    EXPECT_EQ(count, 3);
-    EXPECT_DOUBLE_EQ(list.angles[2], 90);
-    char empty[] = "";
-    EXPECT_EQ(STR_ConvertStringToAngles(empty, list.angles, &count, 3), 1);
-    EXPECT_EQ(count, 0);
+    const std::vector<double> before = parsed;
+    EXPECT_EQ(STR_ConvertStringToAngles("10.5;45,x", parsed), 0);
+    EXPECT_EQ(parsed, before);
 }
 
 struct FractionCase {

@@ -7,19 +7,25 @@
 #include "entities/core/layers.h"
 #include "input/input_install.h"
 #include "input/selection.h"
+#include "base/prefs_assistant.h"
 #include "input/snap_engine.h"
 #include "ui/dialog.h"
 #include "ui/edit_controls.h"
 #include "ui/validation_log_dialog.h"
 
 // Start-up fills every slot through which the lower folders reach
-// selection, picking, snapping and point input, and makes the selection and
-// the drafting assistant.
+// selection, picking, snapping and point input, and makes the selection;
+// the drafting assistant is made once through the preferences' maker.
 TEST(InputInstallTest, StartUpFillsEverySlotOfTheFolderAndMakesTheSingletons)
 {
     INPUT_Install();
     ASSERT_NE(gSelect, nullptr);
+    ASSERT_NE(PREFS_SnapEngineUpcalls().make, nullptr);
+    PREFS_SnapEngineUpcalls().make();
     ASSERT_NE(SmartCursor, nullptr);
+    SCData* const made = SmartCursor;
+    PREFS_SnapEngineUpcalls().make();
+    EXPECT_EQ(SmartCursor, made) << "one engine";
     EXPECT_EQ(SmartCursor->SnapsEnabled(1), 1);
     EXPECT_EQ(SmartCursor->GetFilterOption(SK_Grid), 0);
 

@@ -60,6 +60,7 @@ protected:
         ASSERT_EQ(globals->curWindowId, drawing->WindowId);
         content = contentOf(drawing->WindowId);
         doc.view->SetWinLimits(0, 0, static_cast<short>(content.width()), static_cast<short>(content.height()));
+        SNAP_MakeEngine();
         SNAP_InstallHooks();
         // The snap caches the engine makes go with their objects, as the
         // program's hooks have it.

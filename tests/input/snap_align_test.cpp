@@ -351,18 +351,16 @@ TEST_F(SnapViewAlignTest, TheLastInputPointAlsoOffersTheCreationAngles)
     expectNear(sc->curSnap.point, Pt3D(20, 20, 0), 1e-12, "on the input point");
 }
 
-TEST_F(SnapViewAlignTest, AngleCountsBeyondTheListsAreBoundedToTheirCapacity)
+// The lists grow with what is typed: an angle after the tenth aligns too.
+TEST_F(SnapViewAlignTest, AnAngleBeyondTheTenthStillAligns)
 {
-    for (int i = 0; i < 10; ++i) sc->alignData.alignAngles[i] = 5 + i; // none matches below
-    sc->alignData.alignAngles[9] = 90;
-    sc->alignData.nAlignAngles = 30000;
-    sc->alignData.nCreationAngles = -7;
+    sc->alignData.alignAngles.clear();
+    for (int i = 0; i < 11; ++i) sc->alignData.alignAngles.push_back(5 + i); // none matches below
+    sc->alignData.alignAngles.push_back(90);
+    sc->alignData.creationAngles.clear();
     sc->AddWakeUpPoint(Pt3D(50, 15, 0), nullptr);
     ASSERT_EQ(searchAt(Pt3D(50, 55, 0)), SK_XYZAlign);
     EXPECT_EQ(sc->alignData.segValue[0], 90);
-    EXPECT_EQ(SNAP_AngleCount(11), 10);
-    EXPECT_EQ(SNAP_AngleCount(-1), 0);
-    EXPECT_EQ(SNAP_AngleCount(3), 3);
 }
 
 TEST_F(SnapViewAlignTest, NormalAlignmentsOnlyWhenTheViewIsNotAlongTheNormal)

@@ -195,38 +195,31 @@ TEST_F(DlgSnapTest, ApplyStoresTypedAngleLists)
     type(settings, Settings::kCreationAnglesId, "");
     push(settings, Settings::kApplyId);
     const AlignData& a = SmartCursor->alignData;
-    ASSERT_EQ(a.nAlignAngles, 4);
+    ASSERT_EQ(a.alignAngles.size(), 4u);
     EXPECT_DOUBLE_EQ(a.alignAngles[1], 30);
     EXPECT_DOUBLE_EQ(a.alignAngles[3], 90);
-    EXPECT_EQ(a.nCreationAngles, 0) << "an empty list turns the creation angles off";
+    EXPECT_TRUE(a.creationAngles.empty()) << "an empty list turns the creation angles off";
     EXPECT_TRUE(messages.empty());
 }
 
-// More angles than the engine's list holds used to run past the list into
-// the fields after it; a piece that is no angle was stored as whatever the
-// parser left. Either is refused now, and the list stays as it was.
-TEST_F(DlgSnapTest, AngleListThatDoesNotFitOrParseIsRefusedWhole)
+// A piece that is no angle refuses the list whole; a list longer than ten
+// angles, once refused, is kept whole now.
+TEST_F(DlgSnapTest, AngleListThatDoesNotParseIsRefusedAndALongOneKept)
 {
-    const char* refused[] = {"1;2;3;4;5;6;7;8;9;10;11;12", "15;abc"};
     Settings& settings = openSettings();
-    for (const char* typed : refused) {
-        messages.clear();
-        const AlignData before = SmartCursor->alignData;
-        const Pt3D guideBase = SmartCursor->alignData.guideBase;
-        type(settings, Settings::kAlignAnglesId, typed);
-        push(settings, Settings::kApplyId);
-        const AlignData& a = SmartCursor->alignData;
-        EXPECT_EQ(a.nAlignAngles, before.nAlignAngles) << typed;
-        EXPECT_EQ(std::memcmp(a.alignAngles, before.alignAngles, sizeof a.alignAngles), 0) << typed;
-        EXPECT_EQ(std::memcmp(&a.guideBase, &guideBase, sizeof guideBase), 0) << typed << ": written past the list";
-        ASSERT_EQ(messages.size(), 1u) << typed;
-        EXPECT_EQ(messages[0].rfind(ISTR_Text(2614), 0), 0u) << messages[0];
-        EXPECT_NE(messages[0].find("10"), std::string::npos) << "says how many fit: " << messages[0];
-    }
-    // Ten angles fit.
-    type(settings, Settings::kAlignAnglesId, "1;2;3;4;5;6;7;8;9;10");
+    const std::vector<double> before = SmartCursor->alignData.alignAngles;
+    type(settings, Settings::kAlignAnglesId, "15;abc");
     push(settings, Settings::kApplyId);
-    EXPECT_EQ(SmartCursor->alignData.nAlignAngles, 10);
+    EXPECT_EQ(SmartCursor->alignData.alignAngles, before);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind(ISTR_Text(2614), 0), 0u) << messages[0];
+
+    messages.clear();
+    type(settings, Settings::kAlignAnglesId, "1;2;3;4;5;6;7;8;9;10;11;12");
+    push(settings, Settings::kApplyId);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(SmartCursor->alignData.alignAngles.size(), 12u);
+    EXPECT_DOUBLE_EQ(SmartCursor->alignData.alignAngles[11], 12);
 }
 
 TEST_F(DlgSnapTest, PositionsAndStartUpStateAreKeptInTheDialogsIni)

@@ -95,14 +95,14 @@ TEST_F(SnapEngOptionsTest, MaskOnOnlyNarrowsTheMasksAndRefusesIndexesBeyondThem)
     // changes, the fields after them included.
     const std::vector<int> before = masks();
     const std::vector<int> beforeUsers = users();
-    const int16_t angles = sc->alignData.nAlignAngles;
+    const std::vector<double> angles = sc->alignData.alignAngles;
     const double firstAngle = sc->alignData.creationAngles[0];
     for (short index : {short(-22), short(-30000), short(-32768), short(-101), short(22), short(32767)}) {
         sc->SetMaskOnOnly(index, 1);
         EXPECT_EQ(masks(), before) << index;
         EXPECT_EQ(users(), beforeUsers) << index;
     }
-    EXPECT_EQ(sc->alignData.nAlignAngles, angles);
+    EXPECT_EQ(sc->alignData.alignAngles, angles);
     EXPECT_EQ(sc->alignData.creationAngles[0], firstAngle);
 }
 
@@ -235,6 +235,8 @@ TEST_F(SnapEngOptionsTest, TheEngineMadeAtStartUpTakesThePreferenceDefaults)
 {
     SmartCursor = nullptr;
     SNAP_InstallHooks();
+    EXPECT_EQ(SmartCursor, nullptr) << "the preferences make the engine";
+    SNAP_MakeEngine();
     ASSERT_NE(SmartCursor, nullptr);
     EXPECT_EQ(SmartCursor->hitRadius, 12);
     EXPECT_EQ(SmartCursor->userSnapsOn, 1);
@@ -242,6 +244,9 @@ TEST_F(SnapEngOptionsTest, TheEngineMadeAtStartUpTakesThePreferenceDefaults)
         EXPECT_EQ(SmartCursor->filterOptions[k], 1) << k;
     EXPECT_EQ(SmartCursor->filterOptions[SK_Grid], 0);
     EXPECT_EQ(SmartCursor->filterOptions[SK_AllOff], 0);
+    SCData* made = SmartCursor;
+    SNAP_MakeEngine();
+    EXPECT_EQ(SmartCursor, made) << "one engine";
     delete SmartCursor;
     SmartCursor = sc;
     WINDOW_Hooks() = WindowHooks{};

@@ -163,7 +163,7 @@ TEST_F(PrefsDialogTest, EveryGroupBuildsItsPageInTheStoresOrder)
 {
     open();
     auto& pages = dialog->Categories()->PageMgr();
-    ASSERT_EQ(pages.PageCount(), 4);
+    ASSERT_EQ(pages.PageCount(), prefs->GroupCount());
     const char* names[] = {"Localization", "Mouse", "Select", "Units"};
     const std::vector<std::vector<unsigned>> controls = {
         {LocalPage::kCommaId, LocalPage::kLanguageId, LocalPage::kNoteId, LocalPage::kNote2Id},

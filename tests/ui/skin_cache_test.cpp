@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/prefs.h"
+#include "base/prefs_skins.h"
 #include "host/picture.h"
 #include "platform/draw_hooks.h"
 #include "ui/skin_cache.h"

@@ -79,3 +79,31 @@ TEST(AppPreferences, ADamagedPreferencesFileIsSetAsideAndTheProgramRuns)
     EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
     EXPECT_EQ(app_testing::AppReadFile(path + ".damaged"), "[Units]\r\nUnitType=4\r\nnot an entry\r\n");
 }
+
+// The skin chosen in the Skins page is kept, and the next start draws the
+// tools palette with the skin's pictures.
+TEST(AppPreferences, AJournalChoosesTheShippedSkinAndTheNextStartDrawsThePaletteWithIt)
+{
+    AppUser user;
+    const AppRun plain = AppRunProgram(KESTRO_APP_HELPER, {"tools-palette"}, user);
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_NE(plain.out.find("skin=None "), std::string::npos) << plain.out;
+    const auto places = prefsLayout(user);
+    for (const char* name : {"skins", "skin", "slate", "ok"})
+        ASSERT_EQ(places.count(name), 1u) << "the helper found no " << name;
+    const std::string journal = user.file("skin.jnl");
+    auto click = [&](const char* name) { return AppClickAt(places.at(name).first, places.at(name).second); };
+    std::ofstream(journal) << AppMenuChoice(129, 14) // Edit > Preferences
+                           << click("skins") << click("skin") << click("slate") << click("ok")
+                           << AppMenuChoice(129, 22);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user, 90);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    const std::string prefsText = app_testing::AppReadFile(user.file(kPrefsFile));
+    EXPECT_NE(prefsText.find("SkinName=Slate\r\n"), std::string::npos) << prefsText;
+    const AppRun skinned = AppRunProgram(KESTRO_APP_HELPER, {"tools-palette"}, user);
+    ASSERT_EQ(skinned.exitCode, 0) << skinned.err;
+    ASSERT_NE(skinned.out.find("skin=Slate "), std::string::npos) << skinned.out;
+    const auto pixels = [](const std::string& out) { return out.substr(out.find("pixels=")); };
+    EXPECT_NE(pixels(skinned.out), pixels(plain.out)) << "the palette looks as without a skin";
+}

@@ -31,6 +31,9 @@
 //                           screen pixels, the centres of the category row
 //                           "Units", of the unit drop-down, of its item for
 //                           millimetres when it is open, and of OK
+//   app_helper tools-palette draws the tools palette and prints the skin in
+//                           force and a checksum of the palette's port
+//                           ("skin=NAME pixels=SUM")
 //   app_helper play JOURNAL plays the journal as --journal does and prints the
 //                           drawing view's name at the moment the playback
 //                           announces its end ("complete view=NAME"), then
@@ -55,10 +58,12 @@
 #include "platform/event_pump.h"
 #include "preferences/prefs_dialog.h"
 #include "preferences/prefs_pages.h"
+#include "preferences/prefs_skins_page.h"
 #include "commands/palette.h"
 #include "commands/tools_palette.h"
 #include "edit/transform_tool.h"
 #include "platform/windows.h"
+#include "host/port.h"
 #include "ui/dialog.h"
 #include "app/main_program.h"
 #include "base/globals.h"
@@ -399,6 +404,20 @@ void printPrefsLayout()
         SYS_MapPoint(item, dialog->GetSysObj(), 0);
         std::printf("millimetres %d %d\n", item.x, item.y);
     }
+    row = 0;
+    dialog->Categories()->GetItem("Skins", &row);
+    if (dialog->Categories()->GetItemBounds(r, row)) {
+        const qozPoint p = centre(r);
+        std::printf("skins %d %d\n", p.x, p.y);
+    }
+    if (dialog->GetControlBounds(qozSkinPrefsPage::kSkinId, r)) {
+        qozPoint p = centre(r);
+        std::printf("skin %d %d\n", p.x, p.y);
+        // "None" first, then the installed skins: the shipped "Slate" second.
+        qozPoint item{short((r.left + r.right) / 2), short(r.bottom + 2 + 4 + 1 * 20 + 10)};
+        SYS_MapPoint(item, dialog->GetSysObj(), 0);
+        std::printf("slate %d %d\n", item.x, item.y);
+    }
     if (dialog->GetControlBounds(qozPrefsDlgC::kOkId, r)) {
         const qozPoint p = centre(r);
         std::printf("ok %d %d\n", p.x, p.y);
@@ -470,6 +489,21 @@ int main(int argc, char** argv)
     }
     if (job == "unit") {
         std::printf("unit=%d\n", int(PREFS_DocumentUnit()));
+        return finish(0);
+    }
+    if (job == "tools-palette") {
+        for (PopUpClass* palette : _poparray) {
+            if (palette == nullptr || palette->MenuId != kToolsPaletteId) continue;
+            palette->display(0, -1, -1);
+            long window = 0;
+            SYS_GetOSWinId(palette->WinId, window);
+            host::Port* port = GetWinPort(reinterpret_cast<WindowRef>(window));
+            if (port == nullptr) break;
+            uint64_t sum = 0;
+            for (uint8_t b : port->rgbaPixels()) sum = sum * 131 + b;
+            std::printf("skin=%s pixels=%llu\n", PREFS_SkinName().c_str(), static_cast<unsigned long long>(sum));
+        }
+        std::fflush(stdout);
         return finish(0);
     }
     if (job == "prefs-layout") {

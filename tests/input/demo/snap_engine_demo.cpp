@@ -70,6 +70,7 @@ int main(int argc, char** argv)
     ENTSEL_InstallPickTests();
     SNAPPTS_InstallHooks();
     SNAP_InstallHooks();
+    SNAP_MakeEngine();
     WINDOW_Init();
     WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);
     WINDOW_CreateStatusWindow();

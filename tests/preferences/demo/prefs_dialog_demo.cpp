@@ -1,6 +1,6 @@
 // Shows the preferences dialog on one page, over the shipped factory file
 // and a home of its own.
-//   prefs_dialog_demo [--page Units|Select|Localization|Mouse] [--png file]
+//   prefs_dialog_demo [--page Units|Select|Localization|Mouse|"Drafting Assistant"|...] [--png file]
 // --png writes the composed screen once the dialog is up and ends.
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +19,7 @@
 #include "platform/event_pump.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
+#include "input/snap_engine.h"
 #include "preferences/prefs_dialog.h"
 #include "support/demo_start.h"
 #include "support/temp_home.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv)
     DLGC_Hooks().saveDialogPositions = [] { return false; };
     globals->repaintEnabled = 0;
     PREFSDLG_InstallHooks();
+    // The drafting assistant's group makes the snap engine.
+    SNAP_InstallHooks();
     // The named colours, so that the Select page names its highlight colour.
     rgbTable = new RGBTableClass;
     PREFS_Init();
@@ -79,6 +82,8 @@ int main(int argc, char** argv)
         g_dialog = nullptr;
     }
     PREFS_CleanUp();
+    delete SmartCursor;
+    SmartCursor = nullptr;
     delete rgbTable;
     rgbTable = nullptr;
     SS = nullptr;

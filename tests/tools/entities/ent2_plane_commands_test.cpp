@@ -51,6 +51,8 @@ protected:
         if (ownPrefs->generalGroup == nullptr) ownPrefs->generalGroup = std::make_unique<qozGeneralPrefsGroup>();
         if (ownPrefs->gridGroup == nullptr) ownPrefs->gridGroup = std::make_unique<qozGridPrefsGroup>();
         prefs = ownPrefs.get();
+        // The store loads the drafting assistant from the files: snapping stays off here.
+        SmartCursor->EnableSnaps(1, 0);
         drawing->Undo = &undoList;
         makeCurrent(drawing);
         ASSERT_EQ(undo, &undoList);

@@ -50,6 +50,8 @@ protected:
         savedPrefs = prefs;
         ownPrefs = std::make_unique<UserPrefs>();
         prefs = ownPrefs.get();
+        // The store loads the drafting assistant from the files: snapping stays off here.
+        SmartCursor->EnableSnaps(1, 0);
         DLGC_Hooks().promptMessage = [](short, short, const char*) {};
         curview->MakeView(3, 0);
         curview->UpdateExtents(Pt3D(0, 0, -50), Pt3D(100, 80, 50));
