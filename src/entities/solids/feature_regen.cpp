@@ -239,7 +239,7 @@ short FEATU_UpdateSketchFeatures(SolidClass* sketch)
     return 1;
 }
 
-void FEATU_Replay(SolidClass* solid)
+void FEATU_Replay(SolidClass* solid, void (*wait)(SolidClass* feature, EntData* last))
 {
     SolidClass* first = SOLID_Cast(SOLIDU_GetFirstHistoryParent(solid));
     if (first == nullptr) return;
@@ -276,6 +276,10 @@ void FEATU_Replay(SolidClass* solid)
         last->SetOwnerKind(1);
         feature->SetOwnerKind(0);
         if (curDrawView != nullptr) curDrawView->Repaint(ENT_Hooks().renderMode ? ENT_Hooks().renderMode() : 1, 1, 1, nullptr);
+        if (wait != nullptr) {
+            wait(feature, last);
+            continue;
+        }
         const std::string message = text(kReplayStep) + " " + nameOf(feature);
         SYS_AlertDialog(1, message.c_str(), text(kReplayTitle).c_str());
         EventRecord event{};

@@ -29,7 +29,8 @@ short FEATU_UpdateSketchFeatures(SolidClass* sketch);
 // Shows each feature of the history in turn in place of the finished solid,
 // waiting for an event after each; auto-save is held meanwhile and the
 // owner kinds and the last feature's body are put back on every way out.
-void FEATU_Replay(SolidClass* solid);
+// `wait` replaces the note and the wait for an event when given.
+void FEATU_Replay(SolidClass* solid, void (*wait)(SolidClass* feature, EntData* last) = nullptr);
 // The text in a note titled with the module's title.
 void FEATU_DisplayError(const char* text);
 // For an instance, the solid it was instanced from (*isInstance 1).

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr unsigned char kPlainSolid = 16;
+constexpr unsigned char kContainer = 53;
 constexpr short kActionPoints = 1;
 constexpr short kActionFlags = 2;
 constexpr short kActionRemove = 3;
@@ -164,6 +165,12 @@ short SolidClass::RemoveLinks(short saveUndo, short flag)
 {
     SolidClass* first = SOLID_Cast(SOLIDU_GetFirstHistoryParent(this));
     if (first == nullptr) return 0;
+    if (SubType() == kContainer) {
+        // A part's container loses its links (its dependants) and stays a
+        // container: it is no feature to make plain.
+        EntData::RemoveLinks(saveUndo, flag);
+        return 1;
+    }
     qozList members;
     LINK_ListAdd(members, first);
     FEATU_BuildFeatureList(first, &members);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 
+#include "document/file_commands.h"
 #include "entities/core/link_regen.h"
 #include "entities/solids/feature_history.h"
 #include "regen_fixture.h"
@@ -141,4 +142,46 @@ TEST_F(FeatureRegenTest, ASolidWithoutABodyTakesTheBodyOfItsHistorysLastSolid)
     EXPECT_NEAR(volumeOf(bare), 27.0, 1e-9);
     EXPECT_EQ(FEATU_PrepareForRemoveLinks(c[0]), 1) << "a solid with a body needs nothing";
     EXPECT_EQ(FEATU_RemoveDataOnlySolids(c[0]), 0);
+}
+
+namespace {
+
+struct ReplayStep {
+    std::string feature;
+    bool autoSaveHeld;
+    unsigned char featureOwner, lastOwner;
+    double lastVolume;
+};
+std::vector<ReplayStep> gSteps;
+
+void recordStep(SolidClass* feature, EntData* last)
+{
+    char name[64] = "";
+    feature->GetName(name, sizeof name);
+    ENTITY* body = GEI_GetEntity(last);
+    double volume = -1;
+    if (body != nullptr && body->Kind() == KernelKind::Body) ACISCalcVolume(static_cast<BODY*>(body), &volume);
+    gSteps.push_back({name, AutoSaveDisable::Active(), feature->m_flags.ownerKind, last->m_flags.ownerKind, volume});
+}
+
+}  // namespace
+
+TEST_F(FeatureRegenTest, AReplayShowsEachFeatureInPlaceWithAutoSaveHeldAndPutsEverythingBack)
+{
+    std::vector<SolidClass*> c = chain(3);
+    GEI_CopyEntity(box(Pt3D(0, 0, 0), 3), c[2], 0);
+    gSteps.clear();
+    FEATU_Replay(c[1], &recordStep);
+    ASSERT_EQ(gSteps.size(), 3u);
+    const double volumes[3] = {8, 8, 27};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(gSteps[i].feature, "F" + std::to_string(i + 1));
+        EXPECT_TRUE(gSteps[i].autoSaveHeld) << i;
+        EXPECT_EQ(gSteps[i].featureOwner, 0) << i;
+        EXPECT_NEAR(gSteps[i].lastVolume, volumes[i], 1e-9) << i;
+    }
+    EXPECT_EQ(gSteps[0].lastOwner, 1) << "the finished solid steps aside";
+    EXPECT_FALSE(AutoSaveDisable::Active());
+    for (SolidClass* s : c) EXPECT_EQ(s->m_flags.ownerKind, 0);
+    EXPECT_NEAR(volumeOf(c[2]), 27.0, 1e-9) << "the last feature has its own body back";
 }

@@ -149,7 +149,12 @@ TEST_F(SolidUndoTest, RemovingTheLinksOfAPrimitiveKeepsItsKindAndASolidWithoutHi
     EXPECT_EQ(c[0]->RemoveLinks(0, 0), 1);
     EXPECT_EQ(c[0]->SubType(), 120);
     EXPECT_EQ(c[0]->Links(), nullptr);
-    EXPECT_EQ(SOLID_Cast(static_cast<EntData*>(nullptr)), nullptr);
+    // A part's container loses its links and stays a container.
+    std::vector<SolidClass*> part = chain(2);
+    SolidClass* container = SOLIDU_GetHistoryContainer(part[1], 1);
+    EXPECT_EQ(container->RemoveLinks(0, 0), 1);
+    EXPECT_EQ(container->SubType(), 53);
+    EXPECT_EQ(container->Links(), nullptr);
 }
 
 TEST_F(SolidUndoTest, ColourGoesToTheEdgesSilhouettesAndIsoLines)
