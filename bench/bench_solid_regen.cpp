@@ -22,6 +22,7 @@
 #include "entities/core/links.h"
 #include "entities/curves/curve_install.h"
 #include "entities/solids/solid.h"
+#include "entities/solids/primitive_fields.h"
 #include "entities/solids/solid_install.h"
 #include "entities/solids/solid_regen.h"
 #include "kernel/kernel.h"
@@ -80,6 +81,9 @@ void setUp()
     globals = new GlobalClass;
     GEI_Init();
     CURVE_InstallHooks();
+    // The primitives' fields as the tests answer them (blocks are made
+    // through the bridge).
+    solid_testing::installPrimitiveFields();
     SOLIDS_InstallHooks();
     ENT_State().linkRegenEnabled = 1;
 }
@@ -90,12 +94,15 @@ void BM_RegenAllSuppressed(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     Chain chain(n);
     std::vector<double> regen, copies;
+    long regens = 0;
     bool regenFirst = true;
     for (auto _ : state) {
         auto runRegen = [&] {
             LINK_SetRegenDue(1, chain.solids.front());
+            const long before = SOLID_RegenCount();
             const auto t0 = Clock::now();
             LINKUIO_RegenAll(0);
+            regens = SOLID_RegenCount() - before;
             regen.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         };
         auto runCopies = [&] {
@@ -109,6 +116,10 @@ void BM_RegenAllSuppressed(benchmark::State& state)
         for (SolidClass* s : chain.solids)
             if (s->m_flags.regenDue) state.SkipWithError("a solid stayed due");
     }
+    state.counters["regens"] = static_cast<double>(regens);
+    long bodies = 0;
+    for (SolidClass* s : chain.solids) bodies += GEI_GetEntity(s) != nullptr ? 1 : 0;
+    state.counters["bodies"] = static_cast<double>(bodies);
     state.counters["regen_ms"] = median(regen);
     state.counters["copies_ms"] = median(copies);
     state.counters["ratio"] = median(copies) > 0 ? median(regen) / median(copies) : 0;

@@ -176,7 +176,8 @@ short FEATU_RegenTree(SolidClass* solid, short withProgress)
             result = 0;
             break;
         }
-        const bool displayed = s->CheckFlags();
+        // Erased and drawn again where it is shown: in a drawing window.
+        const bool displayed = ENT_CurrentWindow() >= 0 && s->CheckFlags();
         if (displayed) s->DrawAllWindows(0);
         if (!s->Regen()) {
             failure(kRegenFailed, s);

@@ -53,18 +53,27 @@ EntData* suppressedSource(SolidClass* solid)
     return parent;
 }
 
-// The chain of due feature parents above the solid, brought up to date from
-// the top down before the solid's own parents are: each Regen then finds its
-// parents current, so a long due chain never regenerates through a
-// recursion as deep as the chain.
-void bringChainUp(SolidClass* solid)
+// Whether a feature parent is brought up before its child: it is due, or
+// it lost its body (a split result keeps none of its own).
+bool needsRebuild(EntData* parent)
+{
+    if (parent->m_flags.regenDue) return true;
+    return parent->m_flags.type == ENT_SOLID && parent->m_flags.subType != kSplitResult && !hasBody(parent);
+}
+
+// The chain of feature parents above the solid that are due or lost their
+// bodies, brought up to date from the top down before the solid's own
+// parents are: each Regen then finds its parents current, so a long chain
+// never regenerates through a recursion as deep as the chain. False when
+// one of them cannot be rebuilt: the solid cannot be either.
+bool bringChainUp(SolidClass* solid)
 {
     std::vector<EntData*> due;
     EntData* current = solid;
     for (;;) {
         EntData* parent = nullptr;
         if (LINK_GetFeatureParent(current, 1, &parent) == 0 || parent == nullptr) break;
-        if (parent->m_flags.deleted || !parent->m_flags.regenDue) break;
+        if (parent->m_flags.deleted || !needsRebuild(parent)) break;
         if (parent->m_flags.ChkBitFlag(FLAG_RegenGuard, 1)) break;
         if (parent == solid || due.size() > 10000000) break;
         due.push_back(parent);
@@ -72,16 +81,10 @@ void bringChainUp(SolidClass* solid)
     }
     // Only a chain deeper than one step is worth the pass (the nearest
     // parent is brought up by LINK_RegenUpdateParents all the same).
-    if (due.size() < 2) return;
+    if (due.size() < 2) return true;
     // The chain's first solid, container and last solid, found once for the
     // whole pass.
-    EntData* first = due.back();
-    for (;;) {
-        EntData* parent = nullptr;
-        if (LINK_GetFeatureParent(first, 1, &parent) == 0 || parent == nullptr || parent == solid) break;
-        first = parent;
-    }
-    first = SOLIDU_GetFirstHistoryParent(first);
+    EntData* first = SOLIDU_GetFirstHistoryParent(due.back());
     EntData* container = nullptr;
     if (SOLID_Cast(first) != nullptr && LINK_GetCLink(first->Links(), LINK_SOLID_HISTORY, 1, &container) == 0)
         container = nullptr;
@@ -89,7 +92,8 @@ void bringChainUp(SolidClass* solid)
     pass.members.insert(due.begin(), due.end());
     pass.members.insert(solid);
     for (auto it = due.rbegin(); it != due.rend(); ++it)
-        if ((*it)->m_flags.regenDue && !(*it)->Regen()) return;
+        if (needsRebuild(*it) && !(*it)->Regen()) return false;
+    return true;
 }
 
 }  // namespace
@@ -242,7 +246,10 @@ short SolidClass::Regen()
     if (globals == nullptr) return 0;
     EntInterfaceState& st = ENT_State();
     if (!st.linkRegenEnabled) return 1;
-    bringChainUp(this);
+    if (!bringChainUp(this)) {
+        data.regenBusy = 2;
+        return 0;
+    }
 
     const unsigned char shown = m_flags.shown;
     m_flags.shown = 0;
