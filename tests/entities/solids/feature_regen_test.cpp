@@ -185,3 +185,18 @@ TEST_F(FeatureRegenTest, AReplayShowsEachFeatureInPlaceWithAutoSaveHeldAndPutsEv
     for (SolidClass* s : c) EXPECT_EQ(s->m_flags.ownerKind, 0);
     EXPECT_NEAR(volumeOf(c[2]), 27.0, 1e-9) << "the last feature has its own body back";
 }
+
+TEST_F(FeatureRegenTest, ACopyWithHistoryOfALongChainCopiesEverySolidOnceWithoutDeepRecursion)
+{
+    std::vector<SolidClass*> c = chain(10000);
+    qozList copies;
+    EntData* inputs = nullptr;
+    ASSERT_EQ(FEATU_CopyHistory(c.back(), &copies, &inputs), 1);
+    // The part's container and the 10,000 solids.
+    EXPECT_EQ(copies.Count(), 10001);
+    EntData* copyOfFirst = SOLIDU_GetFirstHistoryParent(inputs);
+    ASSERT_NE(copyOfFirst, nullptr);
+    EXPECT_NE(copyOfFirst, c.front());
+    EXPECT_EQ(SOLID_Cast(copyOfFirst)->SubType(), 120);
+    for (long i = 0; i < copies.Count(); ++i) doc.Insert(LINK_ListEntity(&copies, i));
+}
