@@ -479,6 +479,7 @@ void installApplicationSlots()
     };
     validation.setFileChanged = [] { WINDOW_SetFileChanged(1); };
     validation.chooseSaveFile = [](std::string* path) {
+        // File kind 30: a ".log" text file.
         FileNameSpec spec;
         if (path == nullptr || !SYS_SafeSaveFile(30, &spec)) return false;
         *path = spec.FullName();
