@@ -31,6 +31,7 @@
 #include "commands/progress.h"
 #include "commands/tooltip.h"
 #include "display/display_primitives.h"
+#include "edit/transform_tool.h"
 #include "display/drawing_size.h"
 #include "display/drawing_outputs.h"
 #include "display/render_options.h"
@@ -581,6 +582,9 @@ void APP_InstallAll()
     FILEMENU_InstallHooks();
     HELP_InstallHooks();
     PREFSDLG_InstallHooks();
+
+    // The editing tools: the transform palette and its last options.
+    XFORM_InstallHooks();
 
     // The application's own answers.
     installApplicationSlots();

@@ -37,6 +37,7 @@
 #include "input/selection.h"
 #include "tools/context/font_palettes.h"
 #include "tools/entities/pen_commands.h"
+#include "edit/align.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list_ops.h"
@@ -554,11 +555,14 @@ void dispatch(short menuId, short item)
         }
         SWITCH_NotAvailable();
         return;
-    // The view tools, Verify and Align come with their subsystems.
+    // The view tools and Verify come with their subsystems.
     case Route::ViewTools:
     case Route::Verify:
-    case Route::Align:
         SWITCH_NotAvailable();
+        return;
+    // Item n of the Align menu aligns by kind n.
+    case Route::Align:
+        ENTLIST_Align(item);
         return;
     }
 }

@@ -160,6 +160,7 @@ void PromptMenuClass::clearSlots()
     for (unsigned char i = 0; i < kPromptSlotCount; ++i) {
         value[i] = 0;
         inUse[i] = 0;
+        dimmed[i] = 0;
         group[i] = 0;
         text[i][0] = '\0';
         minValue[i] = kDefaultMin;
@@ -358,6 +359,12 @@ void PromptMenuClass::drawPictureButton(unsigned char slot)
     // tool picture), with a black frame round the chosen button so that the
     // choice shows.
     G2D_drawpicture(1, x1, y1, x2, y2, picture, true);
+    // A button that cannot be chosen yet is veiled by every other row.
+    if (dimmed[slot] != 0) {
+        for (short y = y1; y <= y2; y = static_cast<short>(y + 2))
+            line(kLightGrey, x1, y, x2, y);
+        return;
+    }
     if (slot == pickedSlot) {
         G2D_setRGBcolor(kBlack);
         G2D_rect(5, x1, y1, x2, y2, 0);

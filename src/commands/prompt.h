@@ -98,6 +98,8 @@ public:
     unsigned char group[kPromptSlotCount] = {};
     unsigned char raisesOption[kPromptSlotCount] = {};
     unsigned char inUse[kPromptSlotCount] = {};
+    // Slots shown but not offered yet: drawn veiled, clicks pass them by.
+    unsigned char dimmed[kPromptSlotCount] = {};
     short textBaseline = 0;
     PromptRect locationRect[3] = {};
     void (*onChange)(PromptMenuClass* prompt) = nullptr;

@@ -92,7 +92,7 @@ short PromptMenuClass::Select(short windowId, short x, short y)
     G2D_setcolor(0);
     SYS_SetFont(gPromptFont, 10, 0);
     for (short slot = 0; slot < kPromptSlotCount; ++slot) {
-        if (inUse[slot] == 0 || !slotRect[slot].contains(x, y))
+        if (inUse[slot] == 0 || dimmed[slot] != 0 || !slotRect[slot].contains(x, y))
             continue;
         pickedSlot = static_cast<unsigned char>(slot);
         SelectOneItem(x, y, 0, slot);

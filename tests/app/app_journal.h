@@ -1,7 +1,8 @@
 // Journals for the running program and what the tests' helper program
 // tells of it: menu choices and clicks as a journal records them, the
-// layout of the tools palette and the drawing, and the entities of a
-// document as the helper dumps them.
+// layout of the tools palette and the drawing, a choice slid into a tools
+// palette item's sub-palette, and the entities of a document as the helper
+// dumps them.
 #pragma once
 
 #include <array>
@@ -36,6 +37,8 @@ inline std::string AppClickAt(long h, long v)
 // Where the program lays out the tools palette's items and the drawing.
 struct AppDrawingLayout {
     std::map<int, std::pair<long, long>> items;
+    // The internal names of the items of an item's sub-palette, by item.
+    std::map<int, std::vector<std::string>> subItems;
     long left = 0, top = 0;
     // The model points of the drawing's pixels (0, 0) and (100, 100).
     double x0 = 0, y0 = 0, x100 = 0, y100 = 0;
@@ -58,6 +61,16 @@ inline AppDrawingLayout AppLayoutOf(const char* helper, const AppUser& user)
             long x = 0, y = 0;
             in >> item >> x >> y;
             layout.items[item] = {x, y};
+        } else if (word == "subitem") {
+            int item = 0;
+            size_t index = 0;
+            std::string name;
+            in >> item >> index;
+            std::getline(in, name);
+            if (!name.empty() && name[0] == ' ') name.erase(0, 1);
+            auto& names = layout.subItems[item];
+            if (names.size() <= index) names.resize(index + 1);
+            names[index] = name;
         } else if (word == "drawing") {
             long r = 0, b = 0;
             in >> layout.left >> layout.top >> r >> b;
@@ -105,6 +118,18 @@ inline std::vector<AppDumpedEntity> AppEntitiesOf(const std::string& dump)
         out.push_back(e);
     }
     return out;
+}
+
+// A choice in the sub-palette of the tools palette's item at (h, v): held
+// on the item and slid out past its right edge, the sub-palette opens
+// beside the column at the item's top; the release over its item `index`
+// (from 0) chooses it.
+inline std::string toolJournalSubPaletteChoice(long h, long v, int index)
+{
+    const long tearLeft = h + 15, x = tearLeft + 17 + 30 * index;
+    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
+           AppJournalEvent(0, 0, 0, h + 17, v) + AppJournalEvent(0, 0, 0, x - 2, v) + AppJournalEvent(0, 0, 0, x, v) +
+           AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, x, v);
 }
 
 } // namespace app_testing

@@ -52,7 +52,7 @@ TEST_F(SwitchDispatchTest, SelectionItemRunsTheSelectionToolAndIsRemembered)
 TEST_F(SwitchDispatchTest, ToolsItemsNotBuiltWaitUntilAnotherToolIsChosen)
 {
     makeToolsPalette();
-    for (short item : {8, 12, 13}) {
+    for (short item : {8, 13}) {
         SCOPED_TRACE(item);
         gSwitchPrompts.clear();
         tools_popup->SetCurOption(item, 0);

@@ -2,6 +2,7 @@
 #include "base/math/transforms.h"
 
 #include "base/math/geometry_utils.h"
+#include "base/math/math_upcalls.h"
 
 #include <cmath>
 
@@ -341,4 +342,30 @@ short MAT_Arb_Matrix(Pt3D n, Matrix4* m)
     if (m)
         *m = Matrix4(ax, ay, n);
     return 1;
+}
+
+void MAT_TranslateMatrix(Pt3D* vector, const Pt3D& from, const Pt3D& to, double distance)
+{
+    if (vector == nullptr) return;
+    const Pt3D v = to - from;
+    const double length = v.length();
+    const Pt3D direction = length < 1e-4 ? MATH_ConstructionXAxis().normal() : v.normal();
+    *vector = Pt3D(direction.x * distance, direction.y * distance, direction.z * distance);
+}
+
+void MAT_TranslateMatrix(Matrix4* matrix, const Pt3D& from, const Pt3D& to, double distance)
+{
+    if (matrix == nullptr) return;
+    Pt3D push;
+    MAT_TranslateMatrix(&push, from, to, distance);
+    Matrix4 t;
+    t.translate(push.x, push.y, push.z);
+    t.Type(MAT_TYPE_TRANSLATION);
+    t.Origin(push);
+    // In front of nothing (the identity entries) the push stays a
+    // translation.
+    bool identity = true;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) identity = identity && matrix->m[i][j] == (i == j ? 1.0 : 0.0);
+    *matrix = identity ? t : t * *matrix;
 }

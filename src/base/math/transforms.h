@@ -42,3 +42,12 @@ short oldMAT_MatrixFromAxis(Pt3D n, Pt3D* x, Pt3D* y, Matrix4* m, short transpos
 // The arbitrary-axis rule on the unit n with threshold 1e-4; *m =
 // Matrix4(x, y, n). Returns 1.
 short MAT_Arb_Matrix(Pt3D n, Matrix4* m);
+
+// The push that carries `to` a further `distance` away from `from`: a vector
+// of length `distance` pointing from `from` towards `to`. Points closer than
+// 1e-4 give no direction; the construction plane's X axis is taken then, so
+// that the push still has the length asked for.
+void MAT_TranslateMatrix(Pt3D* vector, const Pt3D& from, const Pt3D& to, double distance);
+// The same push as a translation put in front of *matrix: the translation
+// applies first, then the matrix.
+void MAT_TranslateMatrix(Matrix4* matrix, const Pt3D& from, const Pt3D& to, double distance);

@@ -136,8 +136,11 @@ short INST_NeedInstance(EntData* e, const Matrix4* m)
         EntData* parent = nullptr;
         return LINK_GetPLink(e->Links(), LINK_ALL, 1, &parent) != 0 && parent != nullptr ? 1 : 0;
     }
+    // An instance moved by nothing (the default matrix, which callers pass
+    // when they apply the transform afterwards through Modify) stays itself.
+    if (m == nullptr || m->Type() == MAT_TYPE_IDENTITY) return 0;
     const short stored = INST_GetXFormType(e, nullptr, nullptr);
-    return stored == MAT_TYPE_TRANSLATION && m != nullptr && m->Type() == MAT_TYPE_TRANSLATION ? 0 : 1;
+    return stored == MAT_TYPE_TRANSLATION && m->Type() == MAT_TYPE_TRANSLATION ? 0 : 1;
 }
 
 short INST_MakeInstance(EntData* source, EntData** out, const Matrix4& m, unsigned char linkClass, short insert)

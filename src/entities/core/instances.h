@@ -36,7 +36,8 @@ short INST_GetXFormType(const EntData* e, Matrix4* m, EntData** source);
 short AreParentsSelected(EntData* e);
 // Whether transforming e by m needs a new instance: a solid with a history
 // (not a primitive, not a plain solid), a surface built on a parent; an
-// instance unless both its transform and m are translations.
+// instance unless both its transform and m are translations or m is the
+// default matrix.
 short INST_NeedInstance(EntData* e, const Matrix4* m);
 
 // A copy of the source under `m` without definition points, of the instance

@@ -207,38 +207,6 @@ std::vector<EntData*> copyList(const std::vector<EntData*>& list)
     return copies;
 }
 
-// The diagonal of the moved entities' combined model box.
-double maxLen(const std::vector<EntData*>& list)
-{
-    bool any = false;
-    Pt3D lo, hi;
-    for (EntData* e : list) {
-        const EntExtents* x = e->Extents();
-        if (x == nullptr) continue;
-        if (!any) {
-            lo = x->modelMin;
-            hi = x->modelMax;
-            any = true;
-            continue;
-        }
-        lo = Pt3D(std::min(lo.x, x->modelMin.x), std::min(lo.y, x->modelMin.y), std::min(lo.z, x->modelMin.z));
-        hi = Pt3D(std::max(hi.x, x->modelMax.x), std::max(hi.y, x->modelMax.y), std::max(hi.z, x->modelMax.z));
-    }
-    return any ? (hi - lo).length() : 0.0;
-}
-
-// Whether a move of `distance` is large enough to be questioned: the
-// copying preferences ask for it, and it exceeds both their share of the
-// moved entities' size and their least length.
-bool isLargeMove(const std::vector<EntData*>& list, double distance)
-{
-    const qozCopyingPrefsGroup& c = PREFS_Copying();
-    if (c.ConfirmMove == 0) return false;
-    const short unit = UNIT_GetDefUnits();
-    const double minLength = unit == UNIT_Inch ? c.MinLength : UNIT_ConvertFrom(c.MinLength, unit);
-    return distance > c.MovePercent / 100.0 * maxLen(list) && distance > minLength;
-}
-
 bool anyLinked(const std::vector<EntData*>& list)
 {
     return std::any_of(list.begin(), list.end(), [](const EntData* e) { return e->Links() != nullptr; });
@@ -254,13 +222,6 @@ bool constrained(const std::vector<EntData*>& list)
             if (r->direction == LINK_DIR_CHILD && r->kind == LINK_CONSTRAINTS) return true;
     }
     return false;
-}
-
-bool keepLargeMove()
-{
-    const std::string text = ISTR_Text(kLargeMoveQuestion), title = ISTR_Text(kLargeMoveTitle);
-    if (ENT_Hooks().confirm != nullptr) return ENT_Hooks().confirm(text.c_str(), title.c_str());
-    return DLG_MessageBox(text.c_str(), title.c_str(), MSGBOX_YES_NO) != 0;
 }
 
 } // namespace
@@ -281,6 +242,41 @@ void dragOrClick(const Pt3D& point)
 }
 
 } // namespace
+
+double maxLen(const std::vector<EntData*>& list)
+{
+    bool any = false;
+    Pt3D lo, hi;
+    for (EntData* e : list) {
+        const EntExtents* x = e->Extents();
+        if (x == nullptr) continue;
+        if (!any) {
+            lo = x->modelMin;
+            hi = x->modelMax;
+            any = true;
+            continue;
+        }
+        lo = Pt3D(std::min(lo.x, x->modelMin.x), std::min(lo.y, x->modelMin.y), std::min(lo.z, x->modelMin.z));
+        hi = Pt3D(std::max(hi.x, x->modelMax.x), std::max(hi.y, x->modelMax.y), std::max(hi.z, x->modelMax.z));
+    }
+    return any ? (hi - lo).length() : 0.0;
+}
+
+bool isLargeMove(const std::vector<EntData*>& list, double distance)
+{
+    const qozCopyingPrefsGroup& c = PREFS_Copying();
+    if (c.ConfirmMove == 0) return false;
+    const short unit = UNIT_GetDefUnits();
+    const double minLength = unit == UNIT_Inch ? c.MinLength : UNIT_ConvertFrom(c.MinLength, unit);
+    return distance > c.MovePercent / 100.0 * maxLen(list) && distance > minLength;
+}
+
+bool keepLargeMove()
+{
+    const std::string text = ISTR_Text(kLargeMoveQuestion), title = ISTR_Text(kLargeMoveTitle);
+    if (ENT_Hooks().confirm != nullptr) return ENT_Hooks().confirm(text.c_str(), title.c_str());
+    return DLG_MessageBox(text.c_str(), title.c_str(), MSGBOX_YES_NO) != 0;
+}
 
 ModifyToolHooks& MODIFY_Hooks()
 {

@@ -103,3 +103,13 @@ EntData* SimpleCopy(EntData* entity);
 // An instance of a solid or free-form surface in place, appended and
 // selected; the source's selection is the caller's. Null when none is made.
 EntData* CopyAsInstance(EntData* entity);
+
+// The diagonal of the box enclosing the model boxes of the list's entities;
+// 0 when none has one.
+double maxLen(const std::vector<EntData*>& list);
+// Whether a move of `distance` is large enough to be questioned: the
+// copying preferences ask for it, and it exceeds both their share of the
+// moved entities' size and their least length.
+bool isLargeMove(const std::vector<EntData*>& list, double distance);
+// Asks whether to keep a large move; true for yes.
+bool keepLargeMove();

@@ -3,6 +3,8 @@
 // selected line deleted, the drawing window shows what a fresh redraw of it
 // (View, Redraw) shows: no gap where a band crossed, no handle dots of the
 // deleted line, no hole in what it covered.
+#include <algorithm>
+
 #include "app/display/program_screen.h"
 
 namespace {
@@ -13,6 +15,8 @@ using app_display::Shot;
 // The tools palette stands at its own place at the screen's left: the
 // selection tool first, the line tool under it.
 constexpr int kPaletteX = 18, kSelectToolY = 90, kLineToolY = 113;
+// The menu bar and the prompt line end above this row.
+constexpr int kAboveDrawing = 60;
 
 class DrawingDisplayTest : public ProgramScreenTest {
 protected:
@@ -26,8 +30,12 @@ protected:
         key("ctrl+r");
         Shot fresh;
         EXPECT_TRUE(settled(fresh));
-        // The status bar's strip is left out: its readouts (free memory, the
-        // pointer's coordinates) show what the moment holds.
+        // The menu bar and the prompt line above the drawing are left out
+        // (a command's prompt may change with the redraw), and so is the
+        // status bar's strip: its readouts (free memory, the pointer's
+        // coordinates) show what the moment holds.
+        for (Shot* s : {&now, &fresh})
+            std::fill(s->pixels.begin(), s->pixels.begin() + size_t(kAboveDrawing) * s->width, 0u);
         return app_display::compare(now, fresh, 0, height - 24, width, height);
     }
 };

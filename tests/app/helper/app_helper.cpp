@@ -57,6 +57,7 @@
 #include "preferences/prefs_pages.h"
 #include "commands/palette.h"
 #include "commands/tools_palette.h"
+#include "edit/transform_tool.h"
 #include "platform/windows.h"
 #include "ui/dialog.h"
 #include "app/main_program.h"
@@ -450,6 +451,10 @@ int main(int argc, char** argv)
                 std::printf("item %d %d %d\n", item, r.left + x + tools_popup->bw / 2, r.top + y + tools_popup->bh / 2);
             }
         }
+        // The transform palette under item 12: its items by internal name.
+        if (xform_popup != nullptr)
+            for (size_t i = 0; i < xform_popup->ItemStrInternal.size(); ++i)
+                std::printf("subitem %d %zu %s\n", TOOLS_Transforms, i, xform_popup->ItemStrInternal[i].c_str());
         qozWindowClass* drawing = nullptr;
         if (WINDOW_CurDrawWinClass(&drawing) != 0 && drawing != nullptr) {
             const host::Rect r = windowptr[drawing->WindowId]->contentRect();

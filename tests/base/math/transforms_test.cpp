@@ -3,6 +3,7 @@
 #include "base/math/transforms.h"
 
 #include "base/math/geometry_utils.h"
+#include "base/math/math_upcalls.h"
 #include "math_test_support.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,43 @@ TEST(Transforms, ArbitraryAxisRuleSwitchesNearTheZAxis)
     EXPECT_TRUE(PointNear(Pt3D(1, 0, 0) * m, Pt3D(1, 0, 0)));
     ASSERT_EQ(MAT_Arb_Matrix(Pt3D(0.001, 0, 1), &m), 1);
     EXPECT_NEAR(m.m[2][0], 0.0, 1e-12) << "above the 1e-4 threshold the x axis is horizontal";
+}
+
+TEST(Transforms, TranslateMatrixPushesByTheDistanceTowardsTheTarget)
+{
+    struct Case {
+        Pt3D from, to;
+        double distance;
+        Pt3D plane, want;
+    } const cases[] = {
+        {{0, 0, 0}, {3, 4, 0}, 10, {1, 0, 0}, {6, 8, 0}},
+        {{1, 1, 1}, {1, 1, 1}, 2, {1, 0, 0}, {2, 0, 0}},
+        {{5, 5, 0}, {5, 5.00005, 0}, 2, {0, 1, 0}, {0, 2, 0}},
+        {{0, 0, 0}, {0, 0, -2}, 0.5, {1, 0, 0}, {0, 0, -0.5}},
+    };
+    const MathUpcalls saved = MATH_Upcalls();
+    for (const Case& c : cases) {
+        static Pt3D plane;
+        plane = c.plane;
+        MATH_Upcalls().constructionXAxis = [] { return plane; };
+        Pt3D v;
+        MAT_TranslateMatrix(&v, c.from, c.to, c.distance);
+        EXPECT_NEAR((v - c.want).length(), 0, 1e-12) << c.to.x << "," << c.to.y << "," << c.to.z;
+        Matrix4 m;
+        MAT_TranslateMatrix(&m, c.from, c.to, c.distance);
+        EXPECT_EQ(m.Type(), MAT_TYPE_TRANSLATION);
+        EXPECT_NEAR((Pt3D(1, 2, 3) * m - (Pt3D(1, 2, 3) + c.want)).length(), 0, 1e-12);
+    }
+    MATH_Upcalls() = saved;
+}
+
+TEST(Transforms, TranslateMatrixAppliesThePushBeforeTheMatrix)
+{
+    Matrix4 m;
+    m.scale(2.0);
+    MAT_TranslateMatrix(&m, Pt3D(0, 0, 0), Pt3D(1, 0, 0), 1);
+    // (1, 0, 0) pushed to (2, 0, 0), then doubled.
+    EXPECT_NEAR((Pt3D(1, 0, 0) * m - Pt3D(4, 0, 0)).length(), 0, 1e-12);
 }
 
 } // namespace

@@ -67,6 +67,9 @@ TEST_F(InstancesTest, MovingAHistorySolidMakesATranslationInstanceThatFurtherTra
     EXPECT_EQ(stored.Type(), MAT_TYPE_TRANSLATION);
     EXPECT_TRUE(near(stored.Origin(), Pt3D(5, 3, 0)));
     EXPECT_TRUE(near(centreOf(out), Pt3D(5, 3, 0), 1e-6));
+    // The default matrix (the transform applied afterwards) makes none.
+    const Matrix4 none;
+    EXPECT_EQ(INST_NeedInstance(out, &none), 0);
     // A rotation makes a second instance of the first.
     EntData* turned = nullptr;
     ASSERT_EQ(INST_GetNewInstance(out, &turned, quarterTurn(), 1, 1, 0), 1);

@@ -1,7 +1,7 @@
 // What the journals of the spline and polygon tools add to the program's
 // journal helpers: a journal played on a fresh document, the tools
-// palette's items by number, a choice slid into an item's sub-palette, and
-// the saved entities of one kind as their points.
+// palette's items by number and the saved entities of one kind as their
+// points.
 #pragma once
 
 #include <filesystem>
@@ -53,18 +53,6 @@ inline std::pair<long, long> toolJournalItem(const AppDrawingLayout& l, int n)
 {
     const auto first = l.items.begin()->second, second = std::next(l.items.begin())->second;
     return {first.first + (n - 1) * (second.first - first.first), first.second + (n - 1) * (second.second - first.second)};
-}
-
-// A choice in the sub-palette of the tools palette's item at (h, v): held
-// on the item and slid out past its right edge, the sub-palette opens
-// beside the column at the item's top; the release over its item `index`
-// (from 0) chooses it.
-inline std::string toolJournalSubPaletteChoice(long h, long v, int index)
-{
-    const long tearLeft = h + 15, x = tearLeft + 17 + 30 * index;
-    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
-           AppJournalEvent(0, 0, 0, h + 17, v) + AppJournalEvent(0, 0, 0, x - 2, v) + AppJournalEvent(0, 0, 0, x, v) +
-           AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, x, v);
 }
 
 } // namespace tool_journal

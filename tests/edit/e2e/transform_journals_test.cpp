@@ -1,0 +1,168 @@
+// Translate and align through the running program: a journal selects the
+// fresh document's objects through the Edit menu, chooses the transforms
+// item of the tools palette (or slides into its sub-palette for align),
+// clicks in the drawing, then saves and quits; the saved document holds the
+// lines where the clicks sent them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../tools/curves/e2e/tool_journal_support.h"
+
+using namespace tool_journal;
+
+namespace {
+
+constexpr long kOptionHeld = 0x0800;
+// The transforms item of the tools palette, counted as the layout counts
+// its items (the selection tool is item 0).
+constexpr int kTransformsItem = 12;
+
+// The fresh document holds three lines, the first from (0, 0, 0); a
+// journal selects everything through the Edit menu.
+constexpr size_t kFreshLines = 3;
+
+std::string selectAll() { return AppMenuChoice(130, 11); }
+
+// Keys as the journal records them: the character and its key code.
+std::string typed(long character, long keyCode = 0) { return AppJournalEvent(22222, character | (keyCode << 8)); }
+// The three offset fields of the QuickBar typed, each ended with Tab, the
+// last with Return.
+std::string typedOffset(const std::string& x, const std::string& y, const std::string& z)
+{
+    std::string keys;
+    for (char c : x) keys += typed(c);
+    keys += typed(9, 0x30);
+    for (char c : y) keys += typed(c);
+    keys += typed(9, 0x30);
+    for (char c : z) keys += typed(c);
+    return keys + typed(13, 0x24);
+}
+
+// A click with the Option key held throughout.
+std::string optionClickAt(long h, long v)
+{
+    return AppJournalEvent(0, 0, kJournalButtonUp | kOptionHeld, h, v) +
+           AppJournalEvent(kJournalMouseDown, 0, kOptionHeld, h, v) +
+           AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | kOptionHeld, h, v) +
+           AppJournalEvent(0, 0, kJournalButtonUp | kOptionHeld, h + 1, v + 1);
+}
+
+// The pointer moved into the drawing to (h, v), as a user brings it there
+// before the first click.
+std::string moveTo(long h, long v)
+{
+    return AppJournalEvent(0, 0, kJournalButtonUp, h - 20, v - 20) + AppJournalEvent(0, 0, kJournalButtonUp, h - 5, v - 5) +
+           AppJournalEvent(0, 0, kJournalButtonUp, h, v);
+}
+
+// A move along the drawing's rows: the pointer's angle hints keep it on the
+// row, so the second point is exactly where the click was.
+std::pair<double, double> offset(const AppDrawingLayout& l, long x1, long y1, long x2, long y2)
+{
+    const auto a = l.model(x1, y1), b = l.model(x2, y2);
+    return {b.first - a.first, b.second - a.second};
+}
+
+TEST(TransformJournal, TheTransformPaletteHangsUnderItemTwelveWithItsTenTools)
+{
+    AppUser user;
+    const AppDrawingLayout l = toolJournalLayout(user);
+    const auto found = l.subItems.find(kTransformsItem);
+    ASSERT_NE(found, l.subItems.end()) << "the helper lists the transform palette";
+    const std::vector<std::string> want = {"Translate", "Rotate",          "Scale",     "Mirror",      "Path",
+                                           "Linear duplicate", "Polar Duplicate", "Spherical", "Cylindrical", "Align"};
+    EXPECT_EQ(found->second, want);
+}
+
+TEST(TransformJournal, TwoClicksTranslateTheSelection)
+{
+    AppUser user;
+    const AppDrawingLayout l = toolJournalLayout(user);
+    ASSERT_EQ(l.items.size(), 3u);
+    const auto [h13, v13] = toolJournalItem(l, kTransformsItem);
+    const std::string journal = selectAll() + AppClickAt(h13, v13) + moveTo(l.left + 100, l.top + 100) + AppClickAt(l.left + 100, l.top + 100) +
+                                AppClickAt(l.left + 160, l.top + 100);
+    const std::string dump = toolJournalPlay(user, journal, "Translate");
+    const auto lines = toolJournalOfKind(dump, "9 1");
+    ASSERT_EQ(lines.size(), kFreshLines) << dump;
+    const auto d = offset(l, 100, 100, 160, 100);
+    EXPECT_NEAR(lines[0][0].first, d.first, 1e-9) << dump;
+    EXPECT_NEAR(lines[0][0].second, d.second, 1e-9);
+}
+
+TEST(TransformJournal, AnOffsetTypedAfterAMouseMoveReplacesIt)
+{
+    AppUser user;
+    const AppDrawingLayout l = toolJournalLayout(user);
+    ASSERT_EQ(l.items.size(), 3u);
+    const auto [h, v] = toolJournalItem(l, kTransformsItem);
+    const std::string journal = selectAll() + AppClickAt(h, v) + moveTo(l.left + 100, l.top + 100) +
+                                AppClickAt(l.left + 100, l.top + 100) + AppClickAt(l.left + 160, l.top + 100) +
+                                typedOffset("10", "0", "0");
+    const std::string dump = toolJournalPlay(user, journal, "TranslateTyped");
+    const auto lines = toolJournalOfKind(dump, "9 1");
+    ASSERT_EQ(lines.size(), kFreshLines) << dump;
+    EXPECT_NEAR(lines[0][0].first, 10, 1e-9) << "10 from where it started\n" << dump;
+    EXPECT_NEAR(lines[0][0].second, 0, 1e-9);
+}
+
+TEST(TransformJournal, AnOffsetTypedAfterAMenuCommandIsANewTranslate)
+{
+    AppUser user;
+    const AppDrawingLayout l = toolJournalLayout(user);
+    ASSERT_EQ(l.items.size(), 3u);
+    const auto [h, v] = toolJournalItem(l, kTransformsItem);
+    // Group, in between, is the last command when the offset is typed.
+    const std::string journal = selectAll() + AppClickAt(h, v) + moveTo(l.left + 100, l.top + 100) +
+                                AppClickAt(l.left + 100, l.top + 100) + AppClickAt(l.left + 160, l.top + 100) +
+                                AppMenuChoice(141, 1) + typedOffset("10", "0", "0");
+    const std::string dump = toolJournalPlay(user, journal, "TranslateAfterGroup");
+    const auto lines = toolJournalOfKind(dump, "9 1");
+    ASSERT_EQ(lines.size(), kFreshLines) << dump;
+    const auto d = offset(l, 100, 100, 160, 100);
+    EXPECT_NEAR(lines[0][0].first, d.first + 10, 1e-9) << "the typed offset adds to the mouse move\n" << dump;
+    EXPECT_NEAR(lines[0][0].second, d.second, 1e-9);
+    bool grouped = false;
+    for (const AppDumpedEntity& e : AppEntitiesOf(dump)) grouped = grouped || e.kind.rfind("22 ", 0) == 0;
+    EXPECT_TRUE(grouped) << "the group is intact\n" << dump;
+}
+
+TEST(TransformJournal, OptionHeldCopiesTheSelection)
+{
+    AppUser user;
+    const AppDrawingLayout l = toolJournalLayout(user);
+    ASSERT_EQ(l.items.size(), 3u);
+    const auto [h13, v13] = toolJournalItem(l, kTransformsItem);
+    const std::string journal = selectAll() + AppClickAt(h13, v13) + moveTo(l.left + 100, l.top + 100) + optionClickAt(l.left + 100, l.top + 100) +
+                                optionClickAt(l.left + 160, l.top + 100);
+    const std::string dump = toolJournalPlay(user, journal, "TranslateCopy");
+    const auto lines = toolJournalOfKind(dump, "9 1");
+    ASSERT_EQ(lines.size(), 2 * kFreshLines) << dump;
+    const auto d = offset(l, 100, 100, 160, 100);
+    EXPECT_NEAR(lines[0][0].first, 0, 1e-9) << "the source stays\n" << dump;
+    EXPECT_NEAR(lines[kFreshLines][0].first, d.first, 1e-9);
+    EXPECT_NEAR(lines[kFreshLines][0].second, d.second, 1e-9);
+}
+
+TEST(TransformJournal, AlignLeftFromThePalettePutsEachLeftEndOnTheClickedX)
+{
+    AppUser user;
+    const AppDrawingLayout l = toolJournalLayout(user);
+    ASSERT_EQ(l.items.size(), 3u);
+    const auto [h13, v13] = toolJournalItem(l, kTransformsItem);
+    // Align is the palette's tenth item; its kind starts as 1, left edges.
+    const std::string journal =
+        selectAll() + toolJournalSubPaletteChoice(h13, v13, 9) + moveTo(l.left + 120, l.top + 400) + AppClickAt(l.left + 120, l.top + 400);
+    const std::string dump = toolJournalPlay(user, journal, "Align");
+    const auto lines = toolJournalOfKind(dump, "9 1");
+    ASSERT_EQ(lines.size(), kFreshLines) << dump;
+    const auto p = l.model(120, 400);
+    for (size_t i = 0; i < kFreshLines; ++i) {
+        EXPECT_NEAR(lines[i][0].first, p.first, 1e-9) << "each left end is on the clicked X\n" << dump;
+        EXPECT_NEAR(lines[i][0].second, 0, 1e-9) << "nothing moves along Y";
+    }
+}
+
+} // namespace

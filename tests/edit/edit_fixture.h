@@ -1,0 +1,172 @@
+// The fixture of the editing tools' tests: the input pump's windows and
+// script with a document of real curves regenerated through the kernel, the
+// shipped strings, the selection hooks, an undo list for the drawing, and a
+// snapshot of the document to compare before a command and after its undo.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "base/prefs.h"
+#include "document/undo.h"
+#include "edit/transform_engine.h"
+#include "entities/core/document_context.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_stream.h"
+#include "entities/core/links.h"
+#include "entities/curves/curve_install.h"
+#include "input/pump_fixture.h"
+#include "input/selection.h"
+#include "kernel/kernel.h"
+
+namespace edit_testing {
+
+// What a document holds, entity by entity: enough to tell that an undo gave
+// back exactly what was there.
+struct EntityState {
+    const EntData* entity;
+    EntType type;
+    unsigned char subType, deleted, selected, ownerKind;
+    uint16_t layer;
+    long links;
+    std::vector<Pt3D> points;
+};
+
+class EditTest : public pump_testing::PumpTest {
+protected:
+    void SetUp() override
+    {
+        PumpTest::SetUp();
+        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS)) << KESTRO_SHIPPED_STRINGS;
+        savedStrings = SS;
+        SS = &shipped;
+        savedEnt = ENT_Hooks();
+        SELECT_InstallHooks();
+        GEI_CleanUp();
+        GEI_Init();
+        GEI_SetShowErrorDialog(0);
+        readers = KERNEL_CurveReaders();
+        makers = KERNEL_EntityMakers();
+        CURVE_InstallHooks();
+        drawing->Undo = &undoList;
+        makeCurrent(drawing);
+        ASSERT_EQ(undo, &undoList);
+        UNDO_InstallHooks();
+        xopt = 0;
+        XFORM_ClearQueue();
+        // Preferences of the test's own: dependants regenerate only when a
+        // test asks for it, large moves are not questioned.
+        savedPrefs = prefs;
+        ownPrefs = std::make_unique<UserPrefs>();
+        if (ownPrefs->generalGroup == nullptr) ownPrefs->generalGroup = std::make_unique<qozGeneralPrefsGroup>();
+        if (ownPrefs->copyingGroup == nullptr) ownPrefs->copyingGroup = std::make_unique<qozCopyingPrefsGroup>();
+        ownPrefs->generalGroup->AutoRegen = 0;
+        prefs = ownPrefs.get();
+    }
+    void TearDown() override
+    {
+        XFORM_ClearQueue();
+        prefs = savedPrefs;
+        undoList.Clear();
+        undo = nullptr;
+        ENT_Hooks() = savedEnt;
+        SS = savedStrings;
+        PumpTest::TearDown();
+        KERNEL_CurveReaders() = readers;
+        KERNEL_EntityMakers() = makers;
+        for (EntType t : {ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_KERNEL_CURVE})
+            ENT_RegisterKind(t, nullptr);
+        GEI_CleanUp();
+    }
+
+    template <typename T>
+    T* add(T* e)
+    {
+        e->Regen();
+        thelist->Insert(e);
+        return e;
+    }
+    void select(EntData* e) { gSelect->SelectOne(e, 0, 1, 0); }
+
+    // The live entities, in document order.
+    std::vector<EntData*> live() const
+    {
+        std::vector<EntData*> out;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+            if (el->Data()->m_flags.deleted == 0) out.push_back(el->Data());
+        return out;
+    }
+
+    std::vector<EntityState> snapshot() const
+    {
+        std::vector<EntityState> out;
+        for (EntData* e : live()) {
+            EntityState s{e, e->m_flags.type, e->m_flags.subType, e->m_flags.deleted, e->m_flags.selected,
+                          e->m_flags.ownerKind, e->m_flags.layerId, LINK_CountLinks(e), {}};
+            for (long i = 0; i < e->GetNumDefPts(); ++i) s.points.push_back(e->GetPts(i));
+            out.push_back(s);
+        }
+        return out;
+    }
+    static void expectSame(const std::vector<EntityState>& got, const std::vector<EntityState>& want,
+                           const char* what)
+    {
+        ASSERT_EQ(got.size(), want.size()) << what << ": the number of live entities";
+        for (size_t i = 0; i < want.size(); ++i) {
+            const EntityState &g = got[i], &w = want[i];
+            EXPECT_EQ(g.entity, w.entity) << what << " #" << i;
+            EXPECT_EQ(g.type, w.type) << what << " #" << i;
+            EXPECT_EQ(g.subType, w.subType) << what << " #" << i;
+            EXPECT_EQ(g.selected, w.selected) << what << " #" << i << " selected";
+            EXPECT_EQ(g.ownerKind, w.ownerKind) << what << " #" << i;
+            EXPECT_EQ(g.layer, w.layer) << what << " #" << i << " layer";
+            EXPECT_EQ(g.links, w.links) << what << " #" << i << " links";
+            ASSERT_EQ(g.points.size(), w.points.size()) << what << " #" << i;
+            for (size_t k = 0; k < w.points.size(); ++k)
+                EXPECT_NEAR((g.points[k] - w.points[k]).length(), 0, 1e-9) << what << " #" << i << " point " << k;
+        }
+    }
+
+    // Runs a command as one undo command, then checks that undo gives back
+    // the document as it was and redo the result again.
+    template <typename Command>
+    void expectUndoable(const char* what, Command command)
+    {
+        const auto before = snapshot();
+        const long depth = undoList.UndoCount();
+        undoList.InitList("test", 1);
+        command();
+        undoList.CloseList();
+        const auto after = snapshot();
+        ASSERT_EQ(undoList.UndoCount(), depth + 1) << what << ": one undo command";
+        UNDO_UndoCmd(0);
+        expectSame(snapshot(), before, what);
+        UNDO_RedoCmd(0);
+        expectSame(snapshot(), after, what);
+    }
+
+    InternationalString shipped;
+    InternationalString* savedStrings = nullptr;
+    EntHooks savedEnt;
+    KernelCurveReaders readers;
+    KernelEntityMakers makers;
+    UndoList undoList;
+    UserPrefs* savedPrefs = nullptr;
+    std::unique_ptr<UserPrefs> ownPrefs;
+};
+
+inline Matrix4 translation(double x, double y, double z)
+{
+    Matrix4 m;
+    m.translate(x, y, z);
+    m.Type(MAT_TYPE_TRANSLATION);
+    return m;
+}
+inline Matrix4 rotationZ(double degrees) { return Matrix4().rotate(Pt3D(1, 2, 0), Pt3D(0, 0, 1), degrees); }
+
+} // namespace edit_testing
