@@ -6,6 +6,7 @@
 #include "app/app_install.h"
 
 #include <cairo.h>
+#include <cstdint>
 #include <dirent.h>
 
 #include <algorithm>
@@ -64,6 +65,7 @@
 #include "base/memory_handles.h"
 #include "ui/colour_dialog.h"
 #include "ui/file_dialog.h"
+#include "ui/validation_log_dialog.h"
 #include "ui/input_dialogs.h"
 #include "ui/tree_control.h"
 #include "app/file_menu.h"
@@ -467,6 +469,22 @@ void installApplicationSlots()
     DLGC_Hooks().activateCurrentWindow = [] {
         if (globals == nullptr || globals->curWindowId == -1) return false;
         return WINDOW_SetCurrentWindow(globals->curWindowId, 0) != 0;
+    };
+
+    // The object validation log: the active document's objects, its changed
+    // mark, and the platform's save dialog for the log's text.
+    ValidationHooks& validation = VALOBJ_Hooks();
+    validation.findById = [](long id) -> EntData* {
+        EntData* e = thelist != nullptr && id > 0 && id <= INT32_MAX ? thelist->FindById(static_cast<int32_t>(id)) : nullptr;
+        return e != nullptr && e->CheckFlags() ? e : nullptr;
+    };
+    validation.setFileChanged = [] { WINDOW_SetFileChanged(1); };
+    validation.chooseSaveFile = [](std::string* path) {
+        // File kind 30: a ".log" text file.
+        FileNameSpec spec;
+        if (path == nullptr || !SYS_SafeSaveFile(30, &spec)) return false;
+        *path = spec.FullName();
+        return true;
     };
 }
 

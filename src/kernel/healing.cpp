@@ -541,4 +541,5 @@ void KERNELOPS_InstallHooks()
     ValidationHooks& hooks = VALOBJ_Hooks();
     hooks.fixBadEdges = fixBadEdgesHook;
     hooks.repairBody = repairBodyHook;
+    ENT_Hooks().copyBodyTransformed = &GEI_CopyEntityTransformed;
 }

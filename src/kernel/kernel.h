@@ -261,6 +261,11 @@ short GEI_EntityTranslate(ENTITY* entity, Pt3D vector);
 short GEI_Translate(EntData* entity, const Pt3D& vector);
 short GEI_Rotate(EntData* entity, const Pt3D& point, const Pt3D& axis, double degrees);
 short GEI_Scale(EntData* entity, const Matrix4& matrix);
+// The body of `from` copied into `to` under the whole matrix: p · M, its
+// scaling (uniform or per axis) included, for any matrix whose first three
+// rows are at right angles. 1 done; 0 with `to` left without a body when
+// `from` has none or the matrix cannot be applied (a shear, a zero row).
+short GEI_CopyEntityTransformed(const EntData* from, EntData* to, const Matrix4& matrix);
 short GEI_Mirror(EntData* entity, const Pt3D& point, const Pt3D& normal, const Matrix4& fallback);
 short GEI_PushTransforms(EntData* entity);
 

@@ -18,6 +18,7 @@ class EntData;
 class EntListClass;
 class AuxViewClass;
 class qozList;
+class Matrix4;
 struct SelectStruct;
 struct SelectInfoStruct;
 
@@ -235,6 +236,15 @@ struct EntHooks {
     // appends to `chains` the entities of the one chain that starts the
     // set, in chain order, and nothing else.
     void (*sortCurves)(qozList& curves, qozList& chains, double tolerance, short how) = nullptr;
+
+    // Instances and new features: the body of `source` copied into `target`
+    // under the whole transform (its scaling included); 1 done, 0 failed,
+    // the target without a body then. Finishing a feature made on a parent
+    // (its part's container, layer and pen). A solid's or free-form
+    // surface's class word.
+    short (*copyBodyTransformed)(const EntData* source, EntData* target, const Matrix4& m) = nullptr;
+    short (*pushDownLinksFonts)(EntData* parent, EntData* feature) = nullptr;
+    void (*setClassWord)(EntData* entity, short word) = nullptr;
 };
 
 EntHooks& ENT_Hooks();

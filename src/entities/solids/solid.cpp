@@ -11,6 +11,7 @@
 #include "base/prefs.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/instances.h"
 #include "entities/core/links.h"
 #include "entities/solids/solid_kinds.h"
 #include "entities/solids/solid_regen.h"
@@ -133,6 +134,7 @@ SolidStruct& SolidStruct::operator=(const SolidStruct& other)
 SolidStruct::~SolidStruct()
 {
     if (keptBody != nullptr) Delete(keptBody);
+    if (savedBody != nullptr) Delete(savedBody);
 }
 
 namespace {
@@ -255,14 +257,14 @@ bool SolidClass::IsClosed()
 
 char* SolidClass::GetSubName(char* buffer, short length, short withId)
 {
-    static char shared[256];
-    if (buffer == nullptr || length < 1) {
-        buffer = shared;
-        length = static_cast<short>(sizeof shared);
-    }
+    // One name buffer of 70 characters, overwritten by the next call.
+    static char shared[70];
     std::string name = SOLID_KindName(*this);
-    if (withId && m_flags.id > 0) name += "_" + std::to_string(m_flags.id);
-    std::strncpy(buffer, name.c_str(), static_cast<size_t>(length));
+    if (withId) name += "_" + std::to_string(static_cast<long>(m_flags.id));
+    std::strncpy(shared, name.c_str(), sizeof shared - 1);
+    shared[sizeof shared - 1] = 0;
+    if (buffer == nullptr || length <= 0) return shared;
+    std::strncpy(buffer, shared, static_cast<size_t>(length));
     buffer[length - 1] = 0;
     return buffer;
 }
@@ -552,9 +554,14 @@ void SolidClass::Modify(short mode, Matrix4 m, Pt3D*)
             MAT_MultNormals(1, &data.yAxis, m);
         }
         MAT_MultPts(m_numDefPts, m_defPts, m);
-        // An instance is moved like any solid until instances regenerate
-        // from their source.
-        XFormACISData(this, m);
+        // An instance composes the transform into its stored one and is
+        // rebuilt from its source; any other solid's body is transformed.
+        if (m_flags.subType == INST_SolidSubType || m_flags.subType == 248) {
+            INST_ModifyInstance(this, &m);
+            INST_RegenInstance(this);
+        } else {
+            XFormACISData(this, m);
+        }
         if (m.Type() == MAT_TYPE_SCALING) {
             for (const ScaledValues& row : kScaledValues) {
                 if (m_flags.subType < row.first || m_flags.subType > row.last) continue;

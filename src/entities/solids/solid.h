@@ -124,6 +124,9 @@ struct SolidStruct {
     std::vector<long> newEdgeIds;
     std::vector<long> newFaceIds;
     std::map<int32_t, RGB8> faceColours;
+    // The body of a saved state of undo (a plain solid's); the state owns
+    // it. A solid's own body is its kernel slot: this stays null in a solid.
+    ENTITY* savedBody = nullptr;
 
 private:
     void copyDefinition(const SolidStruct& other);
@@ -150,6 +153,21 @@ public:
     char* GetSubName(char* buffer, short length, short withId) override;
     // The solid's own facet list, borrowed (null when it has none).
     FaceListClass* GetFaceList() override { return data.facets.get(); }
+    // Undo records of the solid (action 6: its whole definition).
+    void Undo(UndoActionType action, UndoFlagType flag) override;
+    // The colour of the solid and of its edge curves, silhouettes and iso lines.
+    void Color(const RGB8& colour) override;
+    using EntData::Color;
+    // The solid cut loose from its history: a plain solid (primitives keep
+    // their kind), the hidden members of its history deleted. 1, or 0
+    // without a history.
+    short RemoveLinks(short saveUndo, short flag) override;
+    // The face's own colour: 1 with *colour, 0 (unchanged) when it has none.
+    short GetFaceColor(long faceId, RGB8* colour) const;
+    // The feature's clues and ids against its parent's body; 1 for a
+    // container, a split result and outside the states that take them.
+    short AttachFeatureClues();
+    short UpdateFeatureIds();
 
     // Kinds and classifications (the sub-type byte).
     unsigned char SubType() const { return m_flags.subType; }
@@ -243,6 +261,16 @@ private:
 // The solid of an entity, or null for any other entity.
 SolidClass* SOLID_Cast(EntData* entity);
 const SolidClass* SOLID_Cast(const EntData* entity);
+
+// The saved state of a solid for undo (a copy of its definition; a plain
+// solid's with a copy of its body), handed to the undo list as a block that
+// holds it: RestoreSolidData takes it over, FreePtrsSolidData releases it.
+struct SolidUndoBlock {
+    SolidStruct* state;
+};
+SolidStruct* SaveSolidData(const SolidClass* solid);
+short RestoreSolidData(EntData* entity, long* saved, long size);
+void FreePtrsSolidData(EntData* entity, long* saved, long size);
 
 // SOLIDU_CreateCopySolid: an independent duplicate (a new id, no links);
 // 1 with *to set, 0 for a null source or one whose points are counted but

@@ -3,6 +3,8 @@
 // answer (the surfaces') for everything else.
 #include "entities/solids/solid_install.h"
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "base/math/math_upcalls.h"
@@ -11,15 +13,22 @@
 #include "display/shaded_display.h"
 #include "display/surface_analysis.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/instances.h"
 #include "entities/solids/feature_history.h"
+#include "entities/solids/feature_regen.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_intersect.h"
+#include "entities/solids/solid_regen.h"
 #include "entities/solids/solid_utilities.h"
+#include "entities/surfaces/free_surface.h"
 #include "entities/surfaces/surface_hooks.h"
+#include "input/pick_object_dialog.h"
+#include "input/selection.h"
 #include "input/select_tools.h"
 #include "input/snap_points.h"
 #include "kernel/kernel.h"
 #include "tools/context/context_menus.h"
+#include "ui/validation_log_dialog.h"
 
 namespace {
 
@@ -41,6 +50,8 @@ struct Earlier {
     void (*snapCurves)(EntData*, std::vector<EntData*>*) = nullptr;
     SurfAnalData* (*analysisData)(EntData*) = nullptr;
     qozList* (*contextEdgeCurves)(EntData*) = nullptr;
+    void (*copyClassDisplay)(const EntData*, EntData*, bool) = nullptr;
+    void (*setClassWord)(EntData*, short) = nullptr;
 };
 Earlier gEarlier;
 
@@ -262,6 +273,132 @@ void setFeatureState(EntData* e, unsigned char state)
     if (SolidClass* s = SOLID_Cast(e)) s->data.featureState = state;
 }
 
+// ---- history containers, feature histories, undo states and instances
+EntData* historyContainer(EntData* e) { return SOLIDU_GetHistoryContainer(e, 0); }
+EntData* makeHistoryContainer(EntData* e) { return SOLIDU_GetHistoryContainer(e, 1); }
+// The part's name: its container's, when it has one with a name.
+const char* historyName(EntData& e, char* buffer, unsigned int length)
+{
+    SolidClass* container = SOLIDU_GetHistoryContainer(&e, 0);
+    if (container == nullptr || container == &e || buffer == nullptr || length == 0) return nullptr;
+    char name[256] = "";
+    container->GetName(name, sizeof name);
+    if (name[0] == 0) return nullptr;
+    std::snprintf(buffer, length, "%s", name);
+    return buffer;
+}
+void prepareForRemoveLinks(EntData* e)
+{
+    if (SolidClass* s = SOLID_Cast(e)) FEATU_PrepareForRemoveLinks(s);
+}
+void removeDataOnlySolids(EntData* e)
+{
+    if (SolidClass* s = SOLID_Cast(e)) FEATU_RemoveDataOnlySolids(s);
+}
+short regenFeatureTree(EntData* e)
+{
+    SolidClass* s = SOLID_Cast(e);
+    return s != nullptr ? FEATU_RegenTree(s, 1) : 1;
+}
+// The display settings of a solid's class: its display method and iso lines.
+void copyClassDisplay(const EntData* from, EntData* to, bool same)
+{
+    const SolidClass* source = SOLID_Cast(from);
+    SolidClass* target = SOLID_Cast(to);
+    if (source != nullptr && target != nullptr) {
+        if (same) return;
+        target->data.displayMethod = source->data.displayMethod;
+        target->data.isoU = source->data.isoU;
+        target->data.isoV = source->data.isoV;
+    } else if (gEarlier.copyClassDisplay != nullptr) {
+        gEarlier.copyClassDisplay(from, to, same);
+    }
+}
+short pushDownLinksFonts(EntData* parent, EntData* feature)
+{
+    SolidClass* s = SOLID_Cast(feature);
+    return s != nullptr ? SOLIDU_PushDownLinksFonts(parent, s) : 1;
+}
+// A solid's class word is its option word 1; a surface's its S1 word.
+void setClassWord(EntData* e, short word)
+{
+    if (SolidClass* s = SOLID_Cast(e)) s->data.options[0] = word;
+    else if (ASurfClass* surface = SURF_Cast(e)) surface->Surf().block.S1 = word;
+    else if (gEarlier.setClassWord != nullptr) gEarlier.setClassWord(e, word);
+}
+bool faceColour(EntData* e, long faceId, RGB8* colour)
+{
+    const SolidClass* s = SOLID_Cast(e);
+    return s != nullptr && s->GetFaceColor(faceId, colour) != 0;
+}
+ENTITY** solidRecordBody(SolidStruct* record) { return record != nullptr ? &record->savedBody : nullptr; }
+void displayPart(EntData* e, long partId) { SOLIDU_DisplayId(e, partId); }
+// "part:feature" for the feature that made the face (kind 6) or for the
+// solid itself (kind 5), when that is not a primitive.
+bool featureLine(EntData* e, long partId, short kind, std::string* line)
+{
+    SolidClass* solid = SOLID_Cast(e);
+    if (solid == nullptr || line == nullptr) return false;
+    SolidClass* feature = solid;
+    if (kind == 6 && !SOLIDU_GetFeatureParent(solid, partId, &feature, 1, 0)) return false;
+    if (feature == nullptr || feature->IsPrimitive()) return false;
+    char part[256] = "";
+    solid->GetPartName(part, sizeof part);
+    char name[256] = "";
+    feature->GetName(name, sizeof name);
+    *line = std::string(part) + ":" + (name[0] != 0 ? std::string(name) : std::string(feature->GetSubName(nullptr, 0, 1)));
+    return true;
+}
+short objectKind(EntData* e)
+{
+    if (e == nullptr) return VALOBJ_OTHER;
+    switch (e->m_flags.type) {
+    case ENT_SOLID:
+        return VALOBJ_SOLID;
+    case ENT_FREEFORM_SURFACE:
+        return VALOBJ_SURFACE;
+    case ENT_KERNEL_CURVE:
+        return VALOBJ_CURVE;
+    default:
+        return VALOBJ_OTHER;
+    }
+}
+long objectId(EntData* e) { return e != nullptr ? e->m_flags.id : 0; }
+std::string objectName(EntData* e)
+{
+    if (e == nullptr) return std::string();
+    char name[256] = "";
+    if (SolidClass* container = SOLIDU_GetHistoryContainer(e, 0); container != nullptr && container != e)
+        container->GetName(name, sizeof name);
+    if (name[0] == 0) e->GetName(name, sizeof name);
+    if (name[0] == 0 && SOLID_Cast(e) != nullptr) return e->GetSubName(nullptr, 0, 1);
+    return name;
+}
+void recalcDisplay(EntData* e)
+{
+    if (e == nullptr) return;
+    if (SolidClass* s = SOLID_Cast(e)) {
+        s->FreeDisplayLists();
+        s->data.facetDue = 1;
+    }
+    e->CalcDisplayPts(e->GetResolution(), 0.0);
+}
+bool copyHistory(EntData* object, qozList* copies, EntData** copy)
+{
+    return FEATU_CopyHistory(object, copies, copy) != 0;
+}
+EntData* makeInstance(EntData* object)
+{
+    EntData* out = nullptr;
+    if (!INST_MakePCInstance(object, &out, Matrix4())) return nullptr;
+    return out;
+}
+EntData* instanceParent(EntData* solid)
+{
+    short isInstance = 0;
+    return FEATU_GetInstanceParent(solid, &isInstance);
+}
+
 }  // namespace
 
 void SOLIDS_InstallHooks()
@@ -312,4 +449,28 @@ void SOLIDS_InstallHooks()
     fields.setTopologyId = &setTopologyId;
     fields.featureState = &featureState;
     fields.setFeatureState = &setFeatureState;
+
+    // History containers, feature histories, undo states and instances.
+    ent.historyContainer = &historyContainer;
+    ent.makeHistoryContainer = &makeHistoryContainer;
+    ent.historyName = &historyName;
+    ent.prepareForRemoveLinks = &prepareForRemoveLinks;
+    ent.removeDataOnlySolids = &removeDataOnlySolids;
+    ent.regenFeatureTree = &regenFeatureTree;
+    wrap(ent.copyClassDisplay, &copyClassDisplay, gEarlier.copyClassDisplay);
+    ent.pushDownLinksFonts = &pushDownLinksFonts;
+    wrap(ent.setClassWord, &setClassWord, gEarlier.setClassWord);
+    facets.faceColour = &faceColour;
+    KERNEL_CurveReaders().solidRecordBody = &solidRecordBody;
+    SELECT_Hooks().displayPart = &displayPart;
+    PICKDLG_Hooks().featureLine = &featureLine;
+    ValidationHooks& validation = VALOBJ_Hooks();
+    validation.objectKind = &objectKind;
+    validation.objectId = &objectId;
+    validation.objectName = &objectName;
+    validation.recalcDisplay = &recalcDisplay;
+    ContextHooks& context = CTX_Hooks();
+    context.copyHistory = &copyHistory;
+    context.makeInstance = &makeInstance;
+    context.instanceParent = &instanceParent;
 }

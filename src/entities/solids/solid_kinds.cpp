@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/international_strings.h"
+#include "entities/core/instances.h"
 #include "entities/solids/solid.h"
 
 namespace {
@@ -165,11 +166,10 @@ std::string SOLID_KindName(SolidClass& solid)
         return arrayName(kPolarArray);
     case 220:
     case 248: {
-        // An instance is named by its own name.
+        // An instance is named by the kind of its transform.
         char buffer[256] = {};
-        const char* name = solid.EntData::GetName(buffer, sizeof buffer);
-        if (name != nullptr && name[0] != 0) return name;
-        break;
+        INST_GetInstanceName(&solid, buffer, sizeof buffer);
+        return buffer;
     }
     default:
         break;

@@ -1,20 +1,202 @@
-// Utilities of solids.
+// Utilities of solids: faceting tolerances, faceting, body queries, drawing
+// by id and part data.
 #include "entities/solids/solid_utilities.h"
 
+#include <cmath>
+#include <memory>
+
+#include "base/globals.h"
+#include "base/math/pt3d.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/face_list.h"
+#include "entities/core/entity_utils.h"
+#include "entities/core/links.h"
+#include "entities/core/pen.h"
 #include "entities/solids/solid.h"
+#include "entities/solids/solid_regen.h"
+#include "entities/surfaces/mesh.h"
+#include "kernel/kernel.h"
+
+namespace {
+
+constexpr unsigned char kSketch = 237;
+
+// The tolerances by resolution level: aspect ratio, surface tolerance,
+// normal tolerance (degrees) and the divisor of the diagonal that gives the
+// maximum edge length (0: no limit).
+struct ToleranceRow {
+    double aspect, surface, normal, edgeDivisor;
+};
+constexpr ToleranceRow kTolerances[6] = {
+    {0, 0, 20.0, 0}, {0, 0, 20.0, 0}, {0, 0, 16.0, 0}, {0, 0, 12.0, 0}, {6.0, 0, 5.0, 45.0}, {7.0, 0, 7.0, 10.0},
+};
+
+// Only the modelling builds after this one limit edge lengths without
+// precise facets.
+constexpr double kEdgeLengthBuild = 45;
+
+bool hasAssoc() { return ENT_Hooks().hasAssoc == nullptr || ENT_Hooks().hasAssoc(); }
+
+bool asksPrecise(EntData* e)
+{
+    if (e->m_flags.type != ENT_SOLID && e->m_flags.type != ENT_FREEFORM_SURFACE) return false;
+    auto target = KERNEL_EntityUpcalls().facetTarget;
+    KernelFacetTarget* t = target != nullptr ? target(e) : nullptr;
+    if (t != nullptr) return t->UsePreciseFacets();
+    const SolidClass* s = SOLID_Cast(e);
+    return s != nullptr && s->data.displayMethod >= 100;
+}
+
+}  // namespace
 
 short SOLIDU_GetValues(EntData* entity, double* tolerances, short* precise)
 {
-    if (tolerances != nullptr) {
-        tolerances[0] = 0;     // grid aspect ratio
-        tolerances[1] = 0;     // surface tolerance
-        tolerances[2] = 16.0;  // normal tolerance, degrees
-        tolerances[3] = 0;     // maximum edge length
-        tolerances[4] = 0;
+    double t[5] = {0, 0, 20.0, 0, 0};
+    short isPrecise = 0;
+    if (entity != nullptr) {
+        Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+        if (const EntExtents* cached = entity->Extents()) {
+            lo = cached->modelMin;
+            hi = cached->modelMax;
+        } else {
+            entity->GetExtents(2, &lo, &hi);
+        }
+        const double dx = hi.x - lo.x, dy = hi.y - lo.y, dz = hi.z - lo.z;
+        const double diagonal = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const unsigned char level = entity->m_flags.resolution <= 5 ? entity->m_flags.resolution : 5;
+        const ToleranceRow& row = kTolerances[level];
+        t[0] = row.aspect;
+        t[1] = row.surface;
+        t[2] = row.normal;
+        t[3] = row.edgeDivisor > 0 ? diagonal / row.edgeDivisor : 0;
+        isPrecise = asksPrecise(entity) ? 1 : 0;
+        if (ModelingVersion > kEdgeLengthBuild && isPrecise == 0) t[3] = 0;
     }
-    if (precise != nullptr) {
-        const SolidClass* solid = SOLID_Cast(entity);
-        *precise = solid != nullptr && solid->data.displayMethod >= 100 ? 1 : 0;
+    if (tolerances != nullptr)
+        for (int i = 0; i < 5; ++i) tolerances[i] = t[i];
+    if (precise != nullptr) *precise = isPrecise;
+    return 1;
+}
+
+short SOLIDU_CalcFacets(EntData* entity, double* tolerances, short mode, long& count, short precise)
+{
+    count = 0;
+    if (entity == nullptr || GEI_GetEntity(entity) == nullptr) return 0;
+    const short fine = precise || asksPrecise(entity) ? 1 : 0;
+    return GEI_EntityMesh(entity, tolerances, mode, fine, &count) != 0 ? 1 : 0;
+}
+
+short SOLIDU_CalcFacets(EntData* entity, double* tolerances, short mode, short precise)
+{
+    long count = 0;
+    return SOLIDU_CalcFacets(entity, tolerances, mode, count, precise);
+}
+
+short SOLIDU_MeshToSolid(EntData* mesh, SolidClass** solid)
+{
+    if (solid == nullptr) return 0;
+    auto* made = new SolidClass();
+    made->m_flags.SetSubType(16);
+    *solid = made;
+    if (mesh == nullptr || GEI_FacetToBody(mesh, made) == 0) return 0;
+    return made->Regen();
+}
+
+short SolidToFacets(EntData* entity, EntData** mesh)
+{
+    if (mesh != nullptr) *mesh = nullptr;
+    if (entity == nullptr || mesh == nullptr) return 0;
+    if (entity->m_flags.type != ENT_SOLID && entity->m_flags.type != ENT_FREEFORM_SURFACE) return 0;
+    FaceListClass* list = entity->GetFaceList();
+    if (list == nullptr) return 0;
+    long vertexCount = 0, facetCount = 0, normalCount = 0;
+    DPt3D* vertices = nullptr;
+    DPt3D* normals = nullptr;
+    FacetStruct* facets = nullptr;
+    list->GetFacetPtr(&vertexCount, &facetCount, &normalCount, &vertices, &normals, &facets);
+    if (facetCount <= 0 || facets == nullptr || vertexCount <= 0 || vertices == nullptr) return 0;
+    auto made = std::make_unique<MeshClass>();
+    if (!made->AssignVertex(nullptr, vertexCount)) return 0;
+    if (normalCount > 0 && normals != nullptr && !made->AssignNormals(nullptr, normalCount)) return 0;
+    if (!made->AssignFacets(facets, facetCount)) return 0;
+    auto copy = [](float* to, const DPt3D* from, long n) {
+        for (long i = 0; i < n; ++i) {
+            to[3 * i] = static_cast<float>(from[i].x);
+            to[3 * i + 1] = static_cast<float>(from[i].y);
+            to[3 * i + 2] = static_cast<float>(from[i].z);
+        }
+    };
+    copy(made->Vertices(), vertices, vertexCount);
+    if (normalCount > 0 && normals != nullptr) copy(made->Normals(), normals, normalCount);
+    *mesh = made.release();
+    return 1;
+}
+
+short SOLIDU_FindClosestPoint(SolidClass* solid, Pt3D point, Pt3D* closest, double* u, double* v, long* faceId)
+{
+    if (solid == nullptr) return 0;
+    return GEI_FindClosestPoint(solid, point, closest, u, v, faceId) != 0 ? 1 : 0;
+}
+
+short SOLIDU_ClosedVolume(const EntData* entity, double* volume)
+{
+    return entity != nullptr && GEI_ClosedVolume(entity, volume) != 0 ? 1 : 0;
+}
+
+void SOLIDU_DisplayId(EntData* entity, long id)
+{
+    if (entity != nullptr) GEI_DrawEntityId(id, entity, 1);
+}
+
+short SOLIDU_DisplayEntity(EntData* entity)
+{
+    if (globals != nullptr) ENT_State().lineDrawnFlag = 1;
+    if (entity != nullptr) GEI_DisplayEntity(entity);
+    return 1;
+}
+
+void SOLIDU_CopyFont(SolidClass* from, SolidClass* to)
+{
+    if (from != nullptr && to != nullptr) ENTU_CopyLayerFonts(from, to);
+}
+
+short SOLIDU_CopyPartData(const EntData* from, EntData* to, unsigned bits)
+{
+    if (!hasAssoc() || from == nullptr || to == nullptr) return 0;
+    SolidClass* source = SOLIDU_GetHistoryContainer(const_cast<EntData*>(from), 0);
+    if (source == nullptr || source->SubType() == kSketch) return 0;
+    SolidClass* target = SOLIDU_GetHistoryContainer(to, 1);
+    if (target == nullptr || target->SubType() == kSketch) return 0;
+    if ((bits & 8) != 0 && ENT_Hooks().copyRenderProps != nullptr)
+        ENT_Hooks().copyRenderProps(const_cast<EntData*>(from), to);
+    if ((bits & 1) != 0) {
+        char name[256] = "";
+        source->GetName(name, sizeof name);
+        if (name[0] != 0) {
+            char part[256] = "";
+            const_cast<EntData*>(from)->GetPartName(part, sizeof part);
+            to->SetPartName(part);
+        }
+    }
+    if ((bits & 2) != 0) target->SetMaterialId(source->GetMaterialId());
+    if ((bits & 4) != 0) target->SetDensity(source->GetDensity());
+    return 0;
+}
+
+short SOLIDU_PushDownLinksFonts(EntData* parent, SolidClass* feature)
+{
+    if (feature == nullptr) return 1;
+    if (SOLID_Cast(parent) != nullptr) {
+        if (SolidClass* container = SOLIDU_GetHistoryContainer(feature, 1)) {
+            SOLID_RegenHistorySolid(container);
+            LINK_SetRegenDue(0, container);
+        }
+    }
+    if (parent == nullptr) return 1;
+    ENTU_CopyLayerFonts(parent, feature);
+    if (!hasAssoc()) {
+        if (ENT_Hooks().copyRenderProps != nullptr) ENT_Hooks().copyRenderProps(parent, feature);
+        ENTU_CopyDecals(parent, feature);
     }
     return 1;
 }

@@ -210,7 +210,10 @@ TEST_F(SolidDrawingGLTest, FacetEdgesOutlineAQuadrilateralWithFourSides)
 {
     auto* s = new SolidClass();
     s->m_flags.pen.SetRGB(kRed);
-    s->data.regenBusy = 1;  // no body: the display data stand as they are
+    // No body, and a failed feature: regeneration leaves the display data
+    // as they stand.
+    s->data.regenBusy = 1;
+    s->data.featureState = 3;
     s->ReallocSolid(1, 4, 1, 1);
     s->AddVertex(1, 300, 200, 0, nullptr), s->AddVertex(1, 500, 200, 0, nullptr);
     s->AddVertex(1, 500, 400, 0, nullptr), s->AddVertex(1, 300, 400, 0, nullptr);

@@ -328,7 +328,8 @@ TEST_F(SolidEntityTest, ACopyWhoseKernelCopyFailsHasNoBodyAndTheSourceIsUnchange
     auto target = block(Pt3D(0, 0, 0), 1, 1, 1, 16);
     SolidClass bodiless;
     bodiless.m_flags.SetSubType(16);
-    ASSERT_EQ(target->Copy(&bodiless), 1);
+    // A plain solid without a body cannot be rebuilt: the copy reports it.
+    ASSERT_EQ(target->Copy(&bodiless), 0);
     EXPECT_EQ(GEI_GetEntity(target.get()), nullptr) << "no stale body is kept";
     EXPECT_EQ(GEI_GetEntity(&bodiless), nullptr);
 
