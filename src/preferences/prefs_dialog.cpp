@@ -1,6 +1,9 @@
 // The preferences dialog, the page base and the factory layout of windows.
 #include "preferences/prefs_dialog.h"
 
+#include "display/window_hooks.h"
+#include "preferences/file_general_pages.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -270,4 +273,6 @@ void PREFSDLG_InstallHooks()
     up.editDialog = PREFS_EditDialog;
     up.addPrefsPage = PREFS_AddPage;
     up.factoryWindowLayout = PREFS_FactorySettings;
+    up.savePalletPositions = SavePalletPositions;
+    WINDOW_Hooks().restoreDrawSize = [](short index) { RestoreDrawSize(index, nullptr); };
 }

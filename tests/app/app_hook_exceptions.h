@@ -85,7 +85,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ViewUpcalls::regenActiveDrawingView",
         "ViewUpcalls::setActiveDrawingView",
         "WindowHooks::pageHeightWidth",
-        "WindowHooks::restoreDrawSize",
         "WindowHooks::updatePageInfo",
         // Entity commands and clipboard
         "PlatformHooks::linePatternDrawList",

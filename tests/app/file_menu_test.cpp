@@ -188,7 +188,7 @@ TEST_F(FileCmdFileMenuTest, TheTemplateIsNeverLockedByNetFileSharing)
         ASSERT_EQ(SYS_GetTempDirectory()[0] != '\0', privateCopy);
         const std::string copy = FILE_BuildUserTempFile("StartUP-" + std::to_string(::getpid()) + ".dat");
         useInstallation(true, bytes);
-        FILE_Filing().netFileSharing = true;
+        FILE_Filing().NetFileSharing = true;
         menu_File(1);
         EXPECT_EQ(liveEntities(), 1) << "the template was read";
         EXPECT_FALSE(FILE_IsLockedHere(FILEMENU_StartupFilePath()));
@@ -407,6 +407,7 @@ TEST_F(FileCmdFileMenuTest, MissingRecentFileOffersToRemoveItsEntry)
 TEST_F(FileCmdFileMenuTest, RecentListKeepsOneEntryPerFileNewestFirstAndAtMostTwenty)
 {
     qozFilePrefsGroup& files = *prefs->fileGroup;
+    files.current.MenuMaxFiles = 20;
     for (int i = 0; i < 25; ++i) files.FileListPushEntry(specFor("f" + std::to_string(i) + ".ke"));
     EXPECT_EQ(files.FileListGetCnt(), 20);
     EXPECT_EQ(recent(0).name, "f24.ke");
