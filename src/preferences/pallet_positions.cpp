@@ -16,6 +16,7 @@
 #include "display/window_hooks.h"
 #include "input/select_mask_dialog.h"
 #include "input/snap_dialogs.h"
+#include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "preferences/file_general_pages.h"
@@ -65,6 +66,14 @@ const PalletDialogRequests kDialogs[] = {
 
 const PalletDialogRequests* gDialogs = kDialogs;
 size_t gDialogCount = std::size(kDialogs);
+
+// A journal is recorded and played in the factory layout, and its run is
+// not the user's: it neither takes nor leaves a layout.
+bool journalPlaying()
+{
+    const PlatformHooks& h = PLATFORM_Hooks();
+    return (h.journalPlaying != nullptr && h.journalPlaying()) || (h.journalRecording != nullptr && h.journalRecording());
+}
 
 std::string layoutFile()
 {
@@ -176,7 +185,7 @@ void PREFS_SetPalletDialogsForTest(const PalletDialogRequests* rows, size_t coun
 void SavePalletPositions()
 {
     const std::string path = layoutFile();
-    if (path.empty()) return;
+    if (path.empty() || journalPlaying()) return;
     IniFile ini(path, true);
     ini.PurgeSection(kPositions);
     short left = 0, top = 0, right = 0, bottom = 0, index = -1;
@@ -248,7 +257,7 @@ void RestorePalletPositions(bool reset)
 void RestoreDrawSize(short windowIndex, const char* prefsPath)
 {
     const std::string path = prefsPath != nullptr ? std::string(prefsPath) : layoutFile();
-    if (path.empty() || windowIndex < 0 || windowIndex >= kMaxWindowRecords) return;
+    if (path.empty() || journalPlaying() || windowIndex < 0 || windowIndex >= kMaxWindowRecords) return;
     qozWindowClass* w = gWindows[windowIndex];
     if (w == nullptr || w->Kind != kDrawingKind) return;
     const IniFile ini(path, false);
@@ -269,6 +278,11 @@ void RestoreDrawSize(short windowIndex, const char* prefsPath)
     // "Iconic", nothing, or a value that is no rectangle keeps the
     // window's default size.
     if (!ini.GetRect(kPositions, kDrawWin, &left, &top, &width, &height) || width <= 0 || height <= 0) return;
+    // A window already in place keeps its views as they are.
+    short nowLeft = 0, nowTop = 0, nowRight = 0, nowBottom = 0, nowWidth = 0, nowHeight = 0;
+    SYS_getwininfo(w->WindowId, &nowLeft, &nowTop, &nowRight, &nowBottom, 0);
+    SYS_GetWinWidthHeight(w->WindowId, &nowWidth, &nowHeight);
+    if (nowLeft == left && nowTop == top && nowWidth == width && nowHeight == height) return;
     w->Resize(left, top, width, height);
 }
 
