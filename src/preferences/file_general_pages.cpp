@@ -102,29 +102,29 @@ qozFilePrefsPage::qozFilePrefsPage(qozFilePrefsGroup& group, qozDialog& parent, 
         box(row[0], row[1], y);
         y = short(y + 16);
     }
-    y = short(y + 4);
+    y = short(y + 2);
     place(dialog, pages, new qozGroupControl(&dialog, SYS_OID_DONTCARE, 0, ISTR_Text(kRecentBox).c_str(),
-                                             {0, y, x1, short(y + 40)}));
-    text(SYS_OID_DONTCARE, kLabelStyle, ISTR_Text(kMenuMaxLabel), {4, short(y + 17), 104, short(y + 30)});
-    menuMax = new qozDropDownControl(&dialog, kMenuMaxId, 0, {108, short(y + 14), 168, short(y + 14 + kDropDownHeight)});
+                                             {0, y, x1, short(y + 50)}));
+    text(SYS_OID_DONTCARE, kLabelStyle, ISTR_Text(kMenuMaxLabel), {4, short(y + 15), 84, short(y + 28)});
+    menuMax = new qozDropDownControl(&dialog, kMenuMaxId, 0, {88, short(y + 12), 140, short(y + 12 + kDropDownHeight)});
     place(dialog, pages, menuMax);
-    box(kShowPathId, kShowPathText, short(y + 17), 180, short(x1 - 4));
-    y = short(y + 46);
-    place(dialog, pages, new qozGroupControl(&dialog, SYS_OID_DONTCARE, 0, "----", {0, y, x1, short(y + 44)}));
-    box(kPreviewId, kPreviewText, short(y + 10), 8, short(half - 4));
-    box(kLastRenderedId, kLastRenderedText, short(y + 26), 8, short(half - 4));
-    text(kPreviewLabelId, kLabelStyle, ISTR_Text(kPreviewLabel), {half, short(y + 13), short(half + 60), short(y + 26)});
+    box(kShowPathId, kShowPathText, short(y + 33), 8, short(x1 - 4));
+    y = short(y + 54);
+    place(dialog, pages, new qozGroupControl(&dialog, SYS_OID_DONTCARE, 0, "----", {0, y, x1, short(y + 62)}));
+    box(kPreviewId, kPreviewText, short(y + 8), 8, short(x1 - 4));
+    box(kLastRenderedId, kLastRenderedText, short(y + 23), 8, short(x1 - 4));
+    text(kPreviewLabelId, kLabelStyle, ISTR_Text(kPreviewLabel), {8, short(y + 42), 84, short(y + 55)});
     previewStyle = new qozDropDownControl(&dialog, kPreviewStyleId, 0,
-                                          {short(half + 64), short(y + 10), short(x1 - 4), short(y + 10 + kDropDownHeight)});
+                                          {88, short(y + 39), short(x1 - 8), short(y + 39 + kDropDownHeight)});
     place(dialog, pages, previewStyle);
-    y = short(y + 50);
-    place(dialog, pages, new qozGroupControl(&dialog, SYS_OID_DONTCARE, 0, "", {0, y, x1, short(y + 100)}));
-    box(kAutoSaveId, kAutoSaveText, short(y + 8), 8, short(x1 - 8));
+    y = short(y + 66);
+    place(dialog, pages, new qozGroupControl(&dialog, SYS_OID_DONTCARE, 0, "", {0, y, x1, short(y + 98)}));
+    box(kAutoSaveId, kAutoSaveText, short(y + 6), 8, short(x1 - 8));
     // Three rows 24 apart: label, field, trailing text.
     const unsigned rows[][4] = {{408, kCommandsId, 410, 0}, {411, kMinutesId, 413, 1}, {414, kMaxTmpId, 416, 2}};
     const unsigned labels[] = {kCommandsLabel, kMinutesLabel, kMaxTmpLabel};
     const unsigned after[] = {kCommandsAfter, kMinutesAfter, kMaxTmpAfter};
-    short rowY = short(y + 28);
+    short rowY = short(y + 24);
     for (const auto& row : rows) {
         text(row[0], kLabelStyle, ISTR_Text(labels[row[3]]), {8, short(rowY + 3), 100, short(rowY + 16)});
         place(dialog, pages, new qozEditControl(&dialog, row[1], 0, "", {104, rowY, 154, short(rowY + 21)}));
@@ -262,17 +262,16 @@ qozGeneralPrefsPage::qozGeneralPrefsPage(qozGeneralPrefsGroup& group, qozDialog&
         box(row[0], row[1], y, short(x1 - 8));
         y = short(y + 16);
     }
-    // The last four are narrower: the two buttons stand at their right.
-    const short narrow = short(x1 - 236);
-    box(kAxisId, kAxisText, y, narrow);
-    box(kTriadId, kTriadText, short(y + 16), narrow);
-    box(kLastToolId, kLastToolText, short(y + 32), narrow);
-    box(kPalletPosId, kPalletPosText, short(y + 60), narrow);
-    const short buttonY = short(y + 56);
+    // On this page's width the push buttons stand below the check boxes.
+    box(kAxisId, kAxisText, y, short(x1 - 8));
+    box(kTriadId, kTriadText, short(y + 16), short(x1 - 8));
+    box(kLastToolId, kLastToolText, short(y + 32), short(x1 - 8));
+    box(kPalletPosId, kPalletPosText, short(y + 60), short(x1 - 8));
+    const short buttonY = short(y + 82);
     place(dialog, pages, new qozPushBtnControl(&dialog, kSaveNowId, 0, ISTR_Text(kSaveNowText).c_str(),
-                                               {short(x1 - 228), buttonY, short(x1 - 124), short(buttonY + 20)}));
+                                               {8, buttonY, short(half - 4), short(buttonY + 20)}));
     place(dialog, pages, new qozPushBtnControl(&dialog, kResetId, 0, ISTR_Text(kResetText).c_str(),
-                                               {short(x1 - 118), buttonY, short(x1 - 8), short(buttonY + 20)}));
+                                               {short(half + 4), buttonY, short(x1 - 8), short(buttonY + 20)}));
     place(dialog, pages, new qozGroupControl(&dialog, SYS_OID_DONTCARE, 0, ISTR_Text(kAxesBox).c_str(), {0, 218, x1, 253}));
     standardAxes = new qozRadioBtnControl(&dialog, kStandardAxesId, 0, ISTR_Text(kStandardAxesText).c_str(),
                                           {8, 234, short(half - 4), 248});

@@ -67,8 +67,9 @@ const PalletDialogRequests kDialogs[] = {
 const PalletDialogRequests* gDialogs = kDialogs;
 size_t gDialogCount = std::size(kDialogs);
 
-// A journal is recorded and played in the factory layout, and its run is
-// not the user's: it neither takes nor leaves a layout.
+// A journal draws in the drawing window of the factory layout, whose size
+// its clicks were recorded against: while one is recorded or played, the
+// drawing window neither takes nor leaves a stored size.
 bool journalPlaying()
 {
     const PlatformHooks& h = PLATFORM_Hooks();
@@ -185,11 +186,15 @@ void PREFS_SetPalletDialogsForTest(const PalletDialogRequests* rows, size_t coun
 void SavePalletPositions()
 {
     const std::string path = layoutFile();
-    if (path.empty() || journalPlaying()) return;
+    if (path.empty()) return;
     IniFile ini(path, true);
+    char kept[32] = "";
+    ini.GetStr(kPositions, kDrawWin, "", kept, int(sizeof kept));
     ini.PurgeSection(kPositions);
     short left = 0, top = 0, right = 0, bottom = 0, index = -1;
-    if (WINDOW_FindFirstDrawWindow(&left, &top, &right, &bottom, &index) != 0 && index >= 0) {
+    if (journalPlaying()) {
+        if (kept[0] != 0) ini.PutStr(kPositions, kDrawWin, kept);
+    } else if (WINDOW_FindFirstDrawWindow(&left, &top, &right, &bottom, &index) != 0 && index >= 0) {
         const short id = gWindows[index]->WindowId;
         if (SYS_IsMaximized(id) != 0) ini.PutStr(kPositions, kDrawWin, "Maximized");
         else if (SYS_IsIconic(id) != 0) ini.PutStr(kPositions, kDrawWin, "Iconic");
