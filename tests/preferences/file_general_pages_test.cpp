@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/upcalls.h"
@@ -377,6 +378,28 @@ TEST_F(PalletPositionsTest, AFirstDrawingWindowSavedAndRestoredKeepsItsRectangle
     SYS_GetWinWidthHeight(gWindows[index]->WindowId, &w1, &h1);
     EXPECT_EQ(std::vector<short>(after, after + 4), std::vector<short>(before, before + 4))
         << layout("PalletPositions", "DrawWin") << " size " << w0 << "x" << h0 << " then " << w1 << "x" << h1;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileGeneralPagesTest, WithoutAssociativityTheAutoRegenBoxIsHiddenAndItsValueStillSaved)
+{
+    for (const bool assoc : {false, true}) {
+        SCOPED_TRACE(assoc ? "an edition with associativity" : "an edition without");
+        if (assoc) {
+            ASSERT_EQ(rtiMgr.PushRuntimeFlavor(rtiKestro), 1);
+        }
+        open();
+        ASSERT_EQ(rtiMgr.HasAssoc() != 0, assoc);
+        page("General");
+        EXPECT_EQ(SYS_IsVisible(dialog->FindControl(GeneralPage::kAutoRegenId)->GetSysObj()) != 0, assoc);
+        static_cast<qozCheckBtnControl*>(dialog->FindControl(GeneralPage::kAutoRegenId))->SetChecked(assoc ? 1 : 0);
+        push(Dlg::kApplyId);
+        EXPECT_EQ(user("General", "AutoRegen"), assoc ? "TRUE" : "FALSE");
+        if (assoc) rtiMgr.PopRuntimeFlavor();
+    }
 }
 
 }  // namespace
