@@ -113,7 +113,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "DialogUiHooks::saveDialogPositions",
         "PlatformHooks::backgroundColour",
         "ViewHooks::workPlaneOrigin",
-        "WindowHooks::standardViewOrientation",
         "WindowHooks::toolTipsOn",
         // Rendering
         "EntHooks::destroyRenderPrimitive",
