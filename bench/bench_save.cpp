@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "document/backups.h"
 #include "document/file_commands.h"
 #include "document/save.h"
 #include "entities/core/entity.h"
@@ -80,8 +81,33 @@ void BM_WriteInPlaceWithFsync(benchmark::State& state)
     }
 }
 
+// A save of the document in the native binary form, and the auto-save
+// backup of the same document (its backup name in the user's backup folder,
+// the suspension scope, the same safe write): the backup must cost what a
+// save costs.
+void BM_SaveNativeBinary(benchmark::State& state)
+{
+    Document doc(state.range(0));
+    FileNameSpec spec(doc.path);
+    for (auto _ : state)
+        if (FILE_WriteTheFile(spec, kNativeBinaryType, kWriteSave) != 1) state.SkipWithError("save failed");
+}
+
+void BM_AutoSaveBackup(benchmark::State& state)
+{
+    Document doc(state.range(0));
+    ::setenv("XDG_DATA_HOME", (doc.folder / "data").c_str(), 1);
+    for (auto _ : state) {
+        FileNameSpec spec;
+        if (!file_BkUpFileName("Big.ke", &spec) || FILE_WriteTheFile(spec, kNativeBinaryType, kWriteBackup) != 1)
+            state.SkipWithError("backup failed");
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_SaveNativeBinary)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoSaveBackup)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SafeSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteInPlace)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteInPlaceWithFsync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

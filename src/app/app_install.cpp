@@ -236,6 +236,10 @@ void installApplicationSlots()
     PrefsUpcalls& prefsUp = PREFS_Upcalls();
     prefsUp.setSelectTransparency = SYS_SetSelectTransparencyFactor;
     prefsUp.selectTransparency = [] { return (1.0f - SYS_GetSelectTransparencyFactor() / 255.0f) * 100.0f; };
+    prefsUp.checkMenuItem = [](short menu, short item, bool on) {
+        if (menuBar != nullptr) menuBar->CheckItem(menu, item, on ? 1 : 0);
+    };
+    prefsUp.standardViewsChanged = [](bool aircraft) { VIEW_InitViews(aircraft ? 1 : 0); };
 
     // Views and windows.
     ViewHooks& view = VIEW_Hooks();
@@ -343,10 +347,7 @@ void installApplicationSlots()
     kernel.string = kernelString;
     kernel.currentToolItem = [] { return short(globals != nullptr ? globals->curMenuItem : 0); };
     kernel.showBusy = [] { PROMPT_ShowStatus(3, nullptr, 0, 0, 0); };
-    kernel.checkOnOpen = [] {
-        const IniFile ini(FILE_BuildIniFile(2, 0), false);
-        return ini.GetBool("File", "AcisCheckOnOpen", false);
-    };
+    kernel.checkOnOpen = [] { return prefs != nullptr && prefs->fileGroup != nullptr && prefs->fileGroup->current.AcisCheckOnOpen; };
     KernelDisplayUpcalls& kernelDisplay = KERNEL_DisplayUpcalls();
     kernelDisplay.writeInteger = G2D_writei;
     kernelDisplay.repaintCurrentView = [] {

@@ -66,7 +66,7 @@ void requestClose(short what)
     NewOption = 1;
 }
 
-qozFilePrefsGroup* fileGroup() { return prefs != nullptr ? prefs->fileGroup.get() : nullptr; }
+qozFilePrefsGroup* fileGroup() { return prefs != nullptr ? prefs->fileGroup : nullptr; }
 
 void newDrawing()
 {
@@ -174,9 +174,10 @@ void renderChecks()
 
 // The file's name is shown in the menus' own characters; the entry keeps
 // the name as it is on disk.
-std::string recentLabel(unsigned k, const FileNameSpec& spec)
+std::string recentLabel(unsigned k, const FileNameSpec& spec, bool showPath)
 {
-    return std::to_string(k + 1) + " " + UTF8ToSystem(spec.name);
+    return std::to_string(k + 1) + " " + (showPath ? UTF8ToSystem(spec.path) : std::string()) +
+           UTF8ToSystem(spec.name);
 }
 
 void loadRecentMenuOf(qozMenuBar* bar)
@@ -194,14 +195,14 @@ void loadRecentMenuOf(qozMenuBar* bar)
     while (file->EntryCount() > quit)
         if (file->RemoveItem(static_cast<int>(file->EntryCount())) == 0) break;
     qozFilePrefsGroup* group = fileGroup();
-    const unsigned count = group != nullptr ? group->FileListGetCnt() : 0;
+    const unsigned count = group != nullptr ? group->FileListShownCnt() : 0;
     if (count > 0) {
         file->AddSeparatorItem();
         for (unsigned k = 0; k < count; ++k) {
             FileNameSpec spec;
             if (group->FileListGetEntry(static_cast<unsigned char>(k), spec) == 0) break;
             const unsigned item = kFirstRecentItem + k;
-            file->AddItem(new qozMenuItem(recentLabel(k, spec).c_str(), MENU_CommandNumber(kFileMenu, item), 0, 0,
+            file->AddItem(new qozMenuItem(recentLabel(k, spec, group->current.ShowPath).c_str(), MENU_CommandNumber(kFileMenu, item), 0, 0,
                                           menu_action, kFileMenu, item));
         }
     }

@@ -83,6 +83,7 @@
 #include "ui/language_dialog.h"
 #include "tools/context/font_palettes.h"
 #include "tools/entities/pen_commands.h"
+#include "preferences/file_general_pages.h"
 
 static_assert(qozBuildId == static_cast<int>(ModelingVersion * 10), "the build id is ten times the modelling version");
 short bVeruRaruInstalled = 0;
@@ -487,7 +488,8 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
         long p = palette;
         return POPUP_ExecuteDblClick(&p);
     });
-    SYS_ToolTip(2, 0, 0, nullptr);
+    // Tool tips only when the General preferences want them.
+    if (PREFS_ToolTips()) SYS_ToolTip(2, 0, 0, nullptr);
     EVT_SetCursor(2, 0, 0);
     // The trackball and its window (hidden until the Window menu shows it).
     step("TrackBall");
@@ -521,14 +523,12 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     // 22. The palettes where the General preferences put them; until those
     // pages exist, the tools palette at its own place.
     step("RestorePalletPositions");
-    POPUP_Display(kToolsPaletteId, -1, -1, 3);
+    // A fresh start has no layout: the tools palette at its own place.
+    if (!PREFS_PalletLayoutStored()) POPUP_Display(kToolsPaletteId, -1, -1, 3);
+    // The palettes, the first drawing window and the modeless dialogs where
+    // the last run left them.
+    RestorePalletPositions(false);
     WINDOWMENU_MarkBuiltPalettes();
-    // The modeless dialogs and palettes that were open at the last exit.
-    DLG_SelectMaskUpdate(0x10);
-    DLG_SelectFontUpdate(4, 0);
-    DLG_SelectDimFontUpdate(4, 0);
-    DLG_SnapFilters(99);
-    DLG_SnapSettingsFilters(99);
 
     // 23. The viewer edition closes its first window at once.
     if (rtiMgr == rtiShare) {
@@ -639,14 +639,9 @@ int APP_ShutDown()
     g_watchingQuit = false;
     step("EXPEVAL_Expression");
     EXPEVAL_Expression(nullptr, nullptr, nullptr, false);
-    // The modeless dialogs: which of them are open is kept for the next
-    // start, then they go.
+    // The modeless dialogs go (which of them were open was kept with the
+    // layout when the quit was carried out).
     step("DLG_SelectMask");
-    DLG_SelectMaskUpdate(0x20);
-    DLG_SelectFontUpdate(5, 0);
-    DLG_SelectDimFontUpdate(5, 0);
-    DLG_SnapFilters(100);
-    DLG_SnapSettingsFilters(100);
     DLG_SelectMask(nullptr);
     DLG_SnapFilters(0);
     DLG_SnapSettingsFilters(0);

@@ -213,7 +213,7 @@ void renderToggle(short partner)
 void showAxis()
 {
     if (prefs != nullptr && prefs->generalGroup != nullptr)
-        prefs->generalGroup->showAxis = prefs->generalGroup->showAxis != 0 ? 0 : 1;
+        prefs->generalGroup->ShowAxis(prefs->generalGroup->showAxis != 0 ? 0 : 1);
     if (curview != nullptr)
         curview->DrawAxis(PREFS_ShowAxis() ? 1 : 0);
 }

@@ -174,6 +174,12 @@ uint16_t PrefsReadFiles::UInt16(const char* key, uint16_t value) const
     return own ? own->GetUINT16(section.c_str(), key, value) : value;
 }
 
+uint32_t PrefsReadFiles::UInt32(const char* key, uint32_t value) const
+{
+    if (factory) value = factory->GetUINT32(section.c_str(), key, int(value));
+    return own ? own->GetUINT32(section.c_str(), key, int(value)) : value;
+}
+
 double PrefsReadFiles::Double(const char* key, double value) const
 {
     if (factory) value = factory->GetDFLOAT(section.c_str(), key, value);
@@ -202,10 +208,8 @@ PrefsWriteFile::~PrefsWriteFile() = default;
 // ---- The store
 
 UserPrefs::UserPrefs()
-    : generalGroup(std::make_unique<qozGeneralPrefsGroup>()),
-      gridGroup(std::make_unique<qozGridPrefsGroup>()),
+    : gridGroup(std::make_unique<qozGridPrefsGroup>()),
       displayGroup(std::make_unique<qozDisplayPrefsGroup>()),
-      fileGroup(std::make_unique<qozFilePrefsGroup>()),
       copyingGroup(std::make_unique<qozCopyingPrefsGroup>())
 {
     // The fixed order: colours, constraint colours, display, drafting
@@ -216,6 +220,8 @@ UserPrefs::UserPrefs()
         groups.push_back(std::move(group));
         return raw;
     };
+    fileGroup = add(std::make_unique<qozFilePrefsGroup>());
+    generalGroup = add(std::make_unique<qozGeneralPrefsGroup>());
     localGroup = add(std::make_unique<qozLocalPrefsGroup>());
     mouseGroup = add(std::make_unique<qozMousePrefsGroup>());
     selectGroup = add(std::make_unique<qozSelectPrefsGroup>());
@@ -689,51 +695,12 @@ void qozUnitPrefsGroup::SaveSettings()
     SwapPrefsName(nullptr);
 }
 
-short qozFilePrefsGroup::FileListPushEntry(const FileNameSpec& spec)
-{
-    if (spec.name.empty()) return 0;
-    const std::string full = spec.FullName();
-    for (auto it = files.begin(); it != files.end(); ++it)
-        if (it->FullName() == full) {
-            files.erase(it);
-            break;
-        }
-    FileNameSpec entry = spec;
-    entry.stream = nullptr;
-    files.insert(files.begin(), entry);
-    if (files.size() > kMaxFiles) files.resize(kMaxFiles);
-    FileListLoadMenu();
-    return 1;
-}
-
-short qozFilePrefsGroup::FileListDeleteEntry(unsigned char n)
-{
-    if (n >= files.size()) return 0;
-    files.erase(files.begin() + n);
-    FileListLoadMenu();
-    return 1;
-}
-
-short qozFilePrefsGroup::FileListGetEntry(unsigned char n, FileNameSpec& spec) const
-{
-    if (n >= files.size()) return 0;
-    spec = files[n];
-    return 1;
-}
-
-short qozFilePrefsGroup::FileListLoadMenu() const
-{
-    if (BASE_Upcalls().loadRecentFilesMenu == nullptr) return 0;
-    BASE_Upcalls().loadRecentFilesMenu();
-    return 1;
-}
-
 int16_t PREFS_DocumentUnit()
 {
     return prefs && prefs->unitGroup ? prefs->unitGroup->UnitType : int16_t(1);
 }
 
-bool PREFS_CompactFile() { return prefs && prefs->fileGroup ? prefs->fileGroup->compactFile : true; }
+bool PREFS_CompactFile() { return prefs && prefs->fileGroup ? prefs->fileGroup->current.CompactFile : true; }
 
 int16_t PREFS_DisplayDecimalDigits()
 {
@@ -755,6 +722,8 @@ const qozCopyingPrefsGroup& PREFS_Copying()
     static const qozCopyingPrefsGroup defaults;
     return prefs && prefs->copyingGroup ? *prefs->copyingGroup : defaults;
 }
+bool PREFS_ToolTips() { return !prefs || !prefs->generalGroup || prefs->generalGroup->ToolTips != 0; }
+bool PREFS_SaveDlgPos() { return !prefs || !prefs->generalGroup || prefs->generalGroup->SaveDlgPos != 0; }
 bool PREFS_ShortCutKeys() { return !prefs || !prefs->generalGroup || prefs->generalGroup->ShortCutKeys != 0; }
 
 int16_t PREFS_PickBoxSize() { return prefs && prefs->selectGroup ? prefs->selectGroup->PickBoxSize : 8; }

@@ -40,6 +40,20 @@ struct PrefsUpcalls {
     float (*selectTransparency)() = nullptr;
     // Puts windows and palettes where a fresh installation has them.
     void (*factoryWindowLayout)() = nullptr;
+    // "NetFileSharing" was written: the files of the open, saved documents
+    // not opened read-only are locked (on) or unlocked (off) at once.
+    void (*netFileSharingChanged)(bool on) = nullptr;
+    // An auto-save key was written: the timer takes the new period (when
+    // `minutesWritten`) and is armed or stopped by the new values.
+    void (*autoSaveSettingsChanged)(bool minutesWritten) = nullptr;
+    // "FyrnspaceViewDefs" was written: the standard views are rebuilt.
+    void (*standardViewsChanged)(bool aircraft) = nullptr;
+    // Sets the check mark of a menu item (the View menu's axis item, the
+    // work-plane menu's triad item).
+    void (*checkMenuItem)(short menu, short item, bool on) = nullptr;
+    // The General group's layout of windows and palettes: written at quit
+    // (SavePalletPos on).
+    void (*savePalletPositions)() = nullptr;
 };
 PrefsUpcalls& PREFS_Upcalls();
 
@@ -122,6 +136,7 @@ public:
     bool Bool(const char* key, bool value) const;
     int16_t Int16(const char* key, int16_t value) const;
     uint16_t UInt16(const char* key, uint16_t value) const;
+    uint32_t UInt32(const char* key, uint32_t value) const;
     double Double(const char* key, double value) const;
     // True when either file held the colour.
     bool Colour(const char* key, RGB8& colour) const;
@@ -271,25 +286,46 @@ public:
     int16_t savedDisplayDecimalAngles = 0;
 };
 
-// General: the aircraft view convention swaps the front and side planes.
-class qozGeneralPrefsGroup {
+// ---- General ("General"): the interface switches of the whole program,
+// what is shown at start-up, the convention of the standard views and the
+// arrow-key nudge distance; also the current show-axis and show-triad state
+// (set from the start-up keys whenever they are read, then by the menus,
+// never written). The window and palette layout is written and read by the
+// preferences pages' functions.
+class qozGeneralPrefsGroup : public qozPrefsGroup {
 public:
-    int16_t AircraftViews = 0;
-    // Whether the views draw the model axes and the triad (the current
-    // state, set from the start-up settings and by the menus).
-    int16_t showAxis = 1;
-    int16_t showTriad = 1;
-    // Input: tools show their own cursors (else the arrow); the distance the
-    // arrow keys nudge selected objects by in the selection tool (0: the
-    // arrows scroll the view there too); single keys run their shortcuts.
-    int16_t ToolCursors = 1;
-    double NudgeDistance = 0.0;
-    int16_t ShortCutKeys = 1;
+    struct Values {
+        int16_t ToolTips = 1, ShortCutKeys = 1, ToolCursors = 1, AutoRegen = 1, SaveDlgPos = 1, SavePalletPos = 1,
+                SaveLastToolOption = 1, AxisOnStartup = 1, TriadOnStartup = 1, AircraftViews = 1;
+        double NudgeDistance = 0.0;
+    };
+
+    qozGeneralPrefsGroup();
+    void AddPrefsPage(qozDialog& dialog, qozListPgMgrControl& pages) override;
+    void RestoreSettings() override;
+    void SaveSettings() override;
+    // With SavePalletPos on, the layout of windows and palettes is written.
+    void Quitting() override;
+
+    // The state and the check mark of View menu item 32 (axis) and of the
+    // work-plane menu's item 16 (triad).
+    void ShowAxis(short on);
+    void ShowTriad(short on);
+
+    // The keys; "FyrnspaceViewDefs" is AircraftViews, whose compiled
+    // default is on (the factory file has it off).
+    int16_t ToolTips = 1, ShortCutKeys = 1, ToolCursors = 1, AutoRegen = 1, SaveDlgPos = 1, SavePalletPos = 1;
     // "Save Last Tool's Option": the tools' last choices are restored at
     // start-up and kept at shutdown.
     int16_t SaveLastToolOption = 1;
-    // Regenerate the dependants of changed entities at the end of a command.
-    int16_t AutoRegen = 1;
+    int16_t AxisOnStartup = 1, TriadOnStartup = 1;
+    int16_t AircraftViews = 0;
+    // Model units (inches); 0 leaves the arrow keys their other meaning.
+    double NudgeDistance = 0.0;
+    Values saved;
+    // Whether the views draw the model axes and the triad now.
+    int16_t showAxis = 1;
+    int16_t showTriad = 1;
 };
 
 // Copying ("Copying"): how a dragged copy of a solid or free-form surface is
@@ -378,30 +414,73 @@ public:
     Block saved;
 };
 
-// Files: the list of recently used documents, entry 0 the newest, at most
-// kMaxFiles. A push moves an entry for the same file (its full name) to the
-// top instead of adding a second one. Every change of the list rebuilds the
-// File menu's part of it (the loadRecentFilesMenu upcall). Reading and
-// writing the list with the preferences file comes with the preference pages.
-class qozFilePrefsGroup {
+// ---- Filing ("Filing"): how documents are saved, opened and backed up,
+// and the list of recently used documents (section "RecentFiles" of the
+// user's file, read when the group is made and written when it goes, when
+// it changed). Entry 0 is the newest; the used entries stand together at
+// the front; MenuMaxFiles (0 to 20) says how many the list uses and the
+// File menu shows. Every change of the list rebuilds the File menu's part
+// of it (the loadRecentFilesMenu upcall). The auto-save counter, timer and
+// scope belong to the file commands, which read these values.
+class qozFilePrefsGroup : public qozPrefsGroup {
 public:
     static constexpr unsigned char kMaxFiles = 20;
+    static constexpr uint32_t kMaxTmpFilesLimit = 10;
+    struct Values {
+        bool NativeOnly = false;
+        bool ClearUndoOnSave = false;
+        bool CompactFile = true;
+        // Read, never written.
+        bool SaveWithSATFile = false;
+        bool NetFileSharing = false;
+        uint32_t MenuMaxFiles = 5;
+        bool ShowPath = false;
+        bool AutoSave = false;
+        bool AcisCheckOnOpen = false;
+        uint32_t AutoSaveCommands = 0;  // changes per backup, 0 no limit
+        uint32_t AutoSaveMinutes = 0;   // minutes to the timed backup, 0 no timer
+        uint32_t MaxTmpFiles = 5;       // rotating backup names, at most 10
+        bool FilePreview = false;
+        bool LastRenderedImg = false;
+        uint32_t FilePreviewStyle = 0;
+        bool operator==(const Values&) const = default;
+    };
 
-    // 1 when the file was put on top (an empty name is refused: 0).
+    qozFilePrefsGroup();
+    ~qozFilePrefsGroup() override;
+    void AddPrefsPage(qozDialog& dialog, qozListPgMgrControl& pages) override;
+    void RestoreSettings() override;
+    void SaveSettings() override;
+
+    // 1 when the file was put on top (also when MenuMaxFiles is 0 and the
+    // list takes nothing); an empty name is refused: 0.
     short FileListPushEntry(const FileNameSpec& spec);
-    // 1 when entry n existed and was removed.
+    // 1 when entry n (below MenuMaxFiles) existed and was removed.
     short FileListDeleteEntry(unsigned char n);
     // 1 with entry n copied into `spec`; 0 (spec untouched) when there is none.
     short FileListGetEntry(unsigned char n, FileNameSpec& spec) const;
-    unsigned char FileListGetCnt() const { return static_cast<unsigned char>(files.size()); }
+    // The used entries before the first unused one.
+    unsigned char FileListGetCnt() const;
+    // True when `max` is at most 20; a change rebuilds the menus.
+    bool FileListSetUserMax(unsigned char max);
     short FileListLoadMenu() const;
+    // The recent-files list as the File menu shows it: at most MenuMaxFiles.
+    unsigned char FileListShownCnt() const;
+    // Reads and writes "RecentFiles" of the user's file.
+    short FileListReadPrefs();
+    short FileListWritePrefs();
 
-    // "CompactFile": documents leave out what can be rebuilt (the bodies of
-    // surfaces rebuilt from their parents, the facets).
-    bool compactFile = true;
+    Values current;
+    Values saved;
 
 private:
-    std::vector<FileNameSpec> files;
+    bool findEntry(const FileNameSpec& spec, unsigned& n) const;
+    static bool unused(const FileNameSpec& spec) { return spec.name.empty() && spec.path.empty(); }
+    unsigned limit() const;
+
+    FileNameSpec files[kMaxFiles];
+    // The list differs from what "RecentFiles" holds.
+    bool listChanged = false;
 };
 
 // The values of "Misc": kept by the store itself.
@@ -456,11 +535,11 @@ public:
     qozSpaceMousePrefsGroup* spaceMouseGroup = nullptr;
     qozPathesPrefsGroup* pathesGroup = nullptr;
     qozSkinPrefsGroup* skinGroup = nullptr;
+    qozFilePrefsGroup* fileGroup = nullptr;
+    qozGeneralPrefsGroup* generalGroup = nullptr;
     // Value blocks of the groups whose pages come later: compiled defaults.
-    std::unique_ptr<qozGeneralPrefsGroup> generalGroup;
     std::unique_ptr<qozGridPrefsGroup> gridGroup;
     std::unique_ptr<qozDisplayPrefsGroup> displayGroup;
-    std::unique_ptr<qozFilePrefsGroup> fileGroup;
     std::unique_ptr<qozCopyingPrefsGroup> copyingGroup;
     // "Misc", as in use and as last read or written.
     PrefsStruct prefsData;
@@ -521,6 +600,8 @@ bool PREFS_InvertMouse();              // false
 bool PREFS_ToolCursors();              // true
 double PREFS_NudgeDistance();          // 0
 bool PREFS_ShortCutKeys();             // true
+bool PREFS_ToolTips();                 // true
+bool PREFS_SaveDlgPos();               // true
 bool PREFS_AutoRegen();                // true
 // The copying group, or its defaults while the preferences do not exist.
 const qozCopyingPrefsGroup& PREFS_Copying();

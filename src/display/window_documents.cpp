@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "base/prefs.h"
 #include "base/file_name_spec.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -235,7 +236,8 @@ void WINDOW_AddDrawing(short fullArea)
         abandonNewDrawing(w, previous);
         return;
     }
-    VIEW_InitViews(hooks().standardViewOrientation != nullptr ? hooks().standardViewOrientation() : 0);
+    // The General preferences' view convention ("FyrnspaceViewDefs").
+    VIEW_InitViews(PREFS_AircraftViews() ? 1 : 0);
 
     w->Changed = 0;
     w->HasHScroll = 1;

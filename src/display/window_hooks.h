@@ -121,11 +121,9 @@ struct WindowHooks {
     bool (*documentRenderChecks)(bool* sun, bool* envMap, bool* wireframe) = nullptr;
 
     // Preferences: restores the saved drawing-window rectangle of the
-    // window in table slot `index`; the standard-view orientation setting;
-    // the tool-tip switch; the current file spec (get: false without the
-    // preferences; set).
+    // window in table slot `index`; the tool-tip switch; the current file
+    // spec (get: false without the preferences; set).
     void (*restoreDrawSize)(short index) = nullptr;
-    short (*standardViewOrientation)() = nullptr;
     bool (*toolTipsOn)() = nullptr;
     bool (*currentFileSpec)(FileNameSpec* out) = nullptr;
     void (*setCurrentFileSpec)(const FileNameSpec& spec) = nullptr;

@@ -12,9 +12,12 @@
 #include "display/drawing_windows.h"
 #include "display/window_hooks.h"
 #include "document/open.h"
+#include "entities/core/entity_list.h"
 #include "document/save.h"
 #include "platform/input.h"
 #include "platform/platform_hooks.h"
+#include "platform/clipboard.h"
+#include "ui/timers.h"
 #include "platform/printing.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
@@ -22,8 +25,10 @@
 
 namespace {
 
-int gAutoSaveGuards = 0;
-short gAutoSaveCount = 0;
+int gAutoSaveDepth = 0;
+unsigned gCommandCount = 0;
+// A timed backup that came due inside a scope.
+bool gTimedBackupPending = false;
 
 // Error codes and their texts.
 struct ErrorText {
@@ -34,40 +39,140 @@ constexpr ErrorText kErrorTexts[] = {
     {-100, 798}, {-45, 795}, {-43, 794}, {-41, 796}, {-39, 797}, {-34, 793},
 };
 constexpr unsigned kOtherErrorText = 799;
+constexpr short kNativeBinary = 1, kBackupMode = 10;
+constexpr unsigned kTicksPerMinute = 3600;
+
+void saveTimerCB(unsigned code);
+
+// The one-shot auto-save timer, made at its first use.
+class SaveTimer : public qozTimer {
+public:
+    SaveTimer() : qozTimer(saveTimerCB, 0) { oneShot = 1; }
+};
+
+qozTimer& saveTimer()
+{
+    static SaveTimer timer;
+    return timer;
+}
+
+void setTimerPeriod()
+{
+    const uint32_t minutes = FILE_Filing().AutoSaveMinutes;
+    saveTimer().Minutes(minutes);
+}
+
+// The timed backup: only with a document and a drawing window, with the
+// custom file icons off for its write; the count starts again either way.
+void timedBackup()
+{
+    qozWindowClass* w = nullptr;
+    if (thelist != nullptr && globals != nullptr && globals->curWindowId != -1 && WINDOW_CurDrawWinClass(&w) != 0) {
+        const short icons = SYS_GetFileIconEnable();
+        SYS_FileIconEnable(0);
+        FILE_Write(kNativeBinary, kBackupMode);
+        SYS_FileIconEnable(icons);
+    }
+    FILE_DecrCommandCount(1);
+}
+
+void saveTimerCB(unsigned code)
+{
+    if (code != TIMER_FIRED) return;
+    // A document half read or half written is never backed up: the backup
+    // waits for the operation to end.
+    if (AutoSaveDisable::Active()) {
+        gTimedBackupPending = true;
+        return;
+    }
+    timedBackup();
+}
 
 }  // namespace
 
 FilingSettings& FILE_Filing()
 {
-    static FilingSettings settings;
-    return settings;
+    static FilingSettings defaults;
+    return prefs != nullptr && prefs->fileGroup != nullptr ? prefs->fileGroup->current : defaults;
 }
 
-short FILE_MaxTmpFiles() { return std::clamp<short>(FILE_Filing().maxTmpFiles, 1, 10); }
+short FILE_MaxTmpFiles()
+{
+    return static_cast<short>(std::clamp<uint32_t>(FILE_Filing().MaxTmpFiles, 1, qozFilePrefsGroup::kMaxTmpFilesLimit));
+}
 
-AutoSaveDisable::AutoSaveDisable() { ++gAutoSaveGuards; }
-AutoSaveDisable::~AutoSaveDisable() { --gAutoSaveGuards; }
-bool AutoSaveDisable::Active() { return gAutoSaveGuards > 0; }
+AutoSaveDisable::AutoSaveDisable() { ++gAutoSaveDepth; }
 
-void FILE_CheckAutoSave()
+AutoSaveDisable::~AutoSaveDisable()
+{
+    if (gAutoSaveDepth > 0) --gAutoSaveDepth;
+    if (gAutoSaveDepth == 0 && gTimedBackupPending) {
+        gTimedBackupPending = false;
+        timedBackup();
+    }
+}
+
+bool AutoSaveDisable::Active() { return gAutoSaveDepth > 0; }
+int AutoSaveDisable::Depth() { return gAutoSaveDepth; }
+
+short FILE_CheckAutoSave()
 {
     const FilingSettings& f = FILE_Filing();
-    if (gAutoSaveCount < 32767) ++gAutoSaveCount;
-    if (!f.autoSave || f.autoSaveCommands <= 0 || AutoSaveDisable::Active()) return;
-    if (gAutoSaveCount < f.autoSaveCommands) return;
+    if (!f.AutoSave || AutoSaveDisable::Active()) return 0;
+    if (gCommandCount < UINT32_MAX) ++gCommandCount;
+    if (f.AutoSaveCommands == 0 || gCommandCount < f.AutoSaveCommands) {
+        if (gCommandCount == 1 && f.AutoSaveMinutes != 0) {
+            setTimerPeriod();
+            saveTimer().Enable(1);
+        }
+        return 0;
+    }
+    saveTimer().Disable();
+    gTimedBackupPending = false;
     // The count starts again whatever the outcome: a failing backup reports
-    // itself once per round of commands, not after every command.
-    gAutoSaveCount = 0;
-    FILE_Write(1, 10);
+    // itself once per round of changes, not after every change.
+    gCommandCount = 0;
+    return FILE_Write(kNativeBinary, kBackupMode) != 0 ? 1 : 0;
 }
 
-void FILE_DecrCommandCount(short mode)
+void FILE_DecrCommandCount(short reset)
 {
-    if (mode == 1) gAutoSaveCount = 0;
-    else if (gAutoSaveCount > 0) --gAutoSaveCount;
+    if (reset != 0) gCommandCount = 0;
+    else if (gCommandCount > 0) --gCommandCount;
+    if (gCommandCount == 0) {
+        gTimedBackupPending = false;
+        if (saveTimer().IsEnabled()) saveTimer().Disable();
+    }
 }
 
-short FILE_AutoSaveCount() { return gAutoSaveCount; }
+unsigned FILE_AutoSaveCount() { return gCommandCount; }
+bool FILE_AutoSaveTimerArmed() { return saveTimer().IsEnabled() != 0; }
+unsigned FILE_AutoSaveTimerPeriod() { return saveTimer().GetPeriod(); }
+bool FILE_AutoSaveBackupPending() { return gTimedBackupPending; }
+
+void FILE_AutoSaveSettingsChanged(bool minutesWritten)
+{
+    const FilingSettings& f = FILE_Filing();
+    if (minutesWritten) setTimerPeriod();
+    const bool run = f.AutoSave && gCommandCount != 0 && f.AutoSaveMinutes != 0;
+    if (run) saveTimer().Enable(1);
+    else saveTimer().Disable();
+    if (!run) gTimedBackupPending = false;
+}
+
+void FILE_LockOpenDocuments(bool on)
+{
+    constexpr short kDrawingKind = 1;
+    for (short slot = 0; slot < kMaxWindowRecords; ++slot) {
+        const qozWindowClass* w = gWindows[slot];
+        if (w == nullptr || w->Kind != kDrawingKind || w->FileSpec.neverSaved != 0 || w->FileSpec.openedReadOnly != 0 ||
+            w->FileSpec.name.empty())
+            continue;
+        const std::string path = w->FileSpec.FullName();
+        if (on) FILE_LockFile(path);
+        else FILE_UnlockFile(path);
+    }
+}
 
 FileCommandHooks& FILECMD_Hooks()
 {
@@ -123,6 +228,8 @@ namespace {
 
 bool closeCurrentDocument() { return FILE_Close() != 0; }
 void checkAutoSave() { FILE_CheckAutoSave(); }
+void autoSaveSettingsChanged(bool minutesWritten) { FILE_AutoSaveSettingsChanged(minutesWritten); }
+void netFileSharingChanged(bool on) { FILE_LockOpenDocuments(on); }
 void decrCommandCount(short mode) { FILE_DecrCommandCount(mode); }
 
 bool openDroppedDocument(const char* path, short)
@@ -148,6 +255,8 @@ void FILECMD_InstallHooks()
     w.fileClose = closeCurrentDocument;
     w.checkAutoSave = checkAutoSave;
     w.decrCommandCount = decrCommandCount;
+    PREFS_Upcalls().autoSaveSettingsChanged = autoSaveSettingsChanged;
+    PREFS_Upcalls().netFileSharingChanged = netFileSharingChanged;
     PLATFORM_Hooks().openDocument = openDroppedDocument;
     PLATFORM_PrintHooks().documentName = currentDocumentName;
     FILECMD_InstallDocumentIO();

@@ -8,38 +8,56 @@
 
 #include "base/file_name_spec.h"
 #include "base/fileio.h"
+#include "base/prefs.h"
 
-// The "Filing" preferences that the file commands read, with their
-// defaults; the preferences pages fill them once they exist.
-struct FilingSettings {
-    bool netFileSharing = false;  // keep an open document's file locked
-    bool clearUndoOnSave = false; // clear undo after a successful save
-    short maxTmpFiles = 5;        // backups per document name, 1 to 10
-    bool autoSave = false;
-    short autoSaveCommands = 0;   // 0: no counting
-    short autoSaveMinutes = 0;    // 0: no timer
-};
+// The "Filing" preferences that the file commands read: the File group's
+// own values, or (before the preferences exist) a block of the defaults.
+using FilingSettings = qozFilePrefsGroup::Values;
 FilingSettings& FILE_Filing();
-// "MaxTmpFiles" within 1 and 10.
+// "MaxTmpFiles" within 1 and 10 (0 names backups as 1 does).
 short FILE_MaxTmpFiles();
 
-// Suspends auto-save while it lives; guards nest.
+// Suspends auto-save while it lives; scopes nest. A timed backup that
+// comes due inside a scope waits until the last scope ends.
 class AutoSaveDisable {
 public:
     AutoSaveDisable();
     ~AutoSaveDisable();
     AutoSaveDisable(const AutoSaveDisable&) = delete;
     AutoSaveDisable& operator=(const AutoSaveDisable&) = delete;
+    // True while auto-save is suspended.
+    explicit operator bool() const { return Active(); }
     static bool Active();
+    static int Depth();
 };
 
-// Auto-save counting: one finished command counted, a backup written when
-// the count reaches "AutoSaveCommands" (CheckAutoSave); mode 0 takes one
-// change back (not below 0), mode 1 resets the count (DecrCommandCount).
-void FILE_CheckAutoSave();
-void FILE_DecrCommandCount(short mode);
-// The changes counted since the last backup.
-short FILE_AutoSaveCount();
+// Auto-save: a change counted (only while "AutoSave" is on and no scope is
+// active), the one-shot timer of "AutoSaveMinutes" armed by the first
+// counted change, and the backup written when the count reaches
+// "AutoSaveCommands"; 1 only when that backup was written. A failed backup
+// starts the count again all the same, so that it reports itself once per
+// round of changes.
+short FILE_CheckAutoSave();
+// `reset` non-zero: the count goes to 0; else one change is taken back (not
+// below 0). A count of 0 stops the timer.
+void FILE_DecrCommandCount(short reset);
+// The changes counted since the last backup, save or reset.
+unsigned FILE_AutoSaveCount();
+// The auto-save timer: whether it runs, and its period in ticks.
+bool FILE_AutoSaveTimerArmed();
+unsigned FILE_AutoSaveTimerPeriod();
+// Whether a timed backup waits for the last scope to end.
+bool FILE_AutoSaveBackupPending();
+// The File group wrote an auto-save key: the period follows AutoSaveMinutes
+// (when it was written), and the timer runs exactly when AutoSave is on,
+// changes are counted and AutoSaveMinutes is not 0 (a running timer keeps
+// its due tick).
+void FILE_AutoSaveSettingsChanged(bool minutesWritten);
+
+// "NetFileSharing" switched: the files of every open drawing whose document
+// was saved and not opened read-only are locked (on) or unlocked (off) at
+// once, through the advisory lock the program holds (no mode bit changes).
+void FILE_LockOpenDocuments(bool on);
 
 // What the file commands ask of the user and of the document storage. The
 // questions answer true for OK (yes); empty question slots show the

@@ -217,7 +217,7 @@ short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode)
         takeFile(w, spec);
         WINDOW_SetFileChanged(0);
         if (FILECMD_Hooks().pushRecentFile != nullptr) FILECMD_Hooks().pushRecentFile(w->FileSpec);
-        if (FILE_Filing().netFileSharing && spec.openedReadOnly == 0) FILE_LockFile(path);
+        if (FILE_Filing().NetFileSharing && spec.openedReadOnly == 0) FILE_LockFile(path);
     }
     showRead(zoom);
     WINDOW_Update(w->WindowId, 2);

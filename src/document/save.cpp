@@ -400,7 +400,7 @@ short FILE_Write(short type, short mode)
                           filecmd::text(kReadOnlyTitle));
             return 0;
         }
-        if (filing.netFileSharing && !dialogShown && !FILE_IsLockedHere(path)) {
+        if (filing.NetFileSharing && !dialogShown && !FILE_IsLockedHere(path)) {
             filecmd::beep(2);
             if (!filecmd::ask(filecmd::text(kSharedText) + "\n\n" + filecmd::text(kSaveAnyway),
                               filecmd::text(kWarningTitle) + "!!"))
@@ -420,13 +420,13 @@ short FILE_Write(short type, short mode)
 
     if (ok != 0 && mode != kWriteBackup) {
         // Only a save that reached the disk may drop the history.
-        if (filing.clearUndoOnSave && undo != nullptr) {
+        if (filing.ClearUndoOnSave && undo != nullptr) {
             undo->Clear();
             ENTLIST_CompactPart(1, nullptr);
         }
         if ((mode == kWriteSave || mode == kWriteSaveAs) && type != kNativeTextType) {
             if (dialogShown && !ownPath.empty() && ownPath != path) FILE_UnlockFile(ownPath);
-            if (filing.netFileSharing) FILE_LockFile(path);
+            if (filing.NetFileSharing) FILE_LockFile(path);
         }
     }
     fmgr_ReportError(1);

@@ -1,6 +1,9 @@
 // The preferences dialog, the page base and the factory layout of windows.
 #include "preferences/prefs_dialog.h"
 
+#include "display/window_hooks.h"
+#include "preferences/file_general_pages.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -244,9 +247,21 @@ short PREFS_EditDialog(UserPrefs& store)
 void PREFS_FactorySettings()
 {
     POPUP_Display(-1, 0, 0, 2);
+    bool firstDrawing = true;
     for (short slot = 0; slot < kMaxWindowRecords; ++slot) {
         qozWindowClass* window = gWindows[slot];
         if (window == nullptr) continue;
+        if (window->Kind == 1 && firstDrawing) {
+            // The first drawing window fills the area a fresh start gives it.
+            firstDrawing = false;
+            short left = 0, top = 0, right = 0, bottom = 0, count = 0;
+            SYS_GetScreenSize(left, top, right, bottom, count, 0, 1);
+            AdjustForMenus(left, top, right, bottom);
+            short l = 0, t = 0, r = 0, b = 0;
+            SYS_getwininfo(window->WindowId, &l, &t, &r, &b, 0);
+            if (l != left || t != top || r != right || b != bottom)
+                window->Resize(left, top, short(right - left), short(bottom - top));
+        }
         if (window->Collapsed != 0) window->UnCollapse();
         window->Collapsed = 0;
         window->CollapseLeft = window->CollapseRight = window->CollapseTop = window->CollapseBottom = 0;
@@ -277,4 +292,6 @@ void PREFSDLG_InstallHooks()
         G2D_RemoveAllPictureSkins();
         SKIN_LoadNormalSkinToolbars();
     };
+    up.savePalletPositions = SavePalletPositions;
+    WINDOW_Hooks().restoreDrawSize = [](short index) { RestoreDrawSize(index, nullptr); };
 }

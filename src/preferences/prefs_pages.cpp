@@ -1,6 +1,8 @@
 // The pages of the Local, Mouse, Select and Unit preference groups.
 #include "preferences/prefs_pages.h"
 
+#include "preferences/file_general_pages.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -95,6 +97,7 @@ void PREFS_AddPage(qozPrefsGroup& group, qozDialog& dialog, qozListPgMgrControl&
         if (rtiMgr != rtiShare) new qozPathesPrefsPage(*pathes, dialog, pages);
     } else if (auto* skin = dynamic_cast<qozSkinPrefsGroup*>(&group))
         new qozSkinPrefsPage(*skin, dialog, pages);
+    else PREFS_AddFileGeneralPage(group, dialog, pages);
 }
 
 // ---- Units

@@ -79,7 +79,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ViewUpcalls::regenActiveDrawingView",
         "ViewUpcalls::setActiveDrawingView",
         "WindowHooks::pageHeightWidth",
-        "WindowHooks::restoreDrawSize",
         "WindowHooks::updatePageInfo",
         // Entity commands and clipboard
         "PlatformHooks::linePatternDrawList",
@@ -108,7 +107,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "DialogUiHooks::saveDialogPositions",
         "PlatformHooks::backgroundColour",
         "ViewHooks::workPlaneOrigin",
-        "WindowHooks::standardViewOrientation",
         "WindowHooks::toolTipsOn",
         // Rendering
         "EntHooks::destroyRenderPrimitive",

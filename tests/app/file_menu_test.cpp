@@ -85,6 +85,31 @@ TEST_F(FileCmdFileMenuTest, ShippedTemplateIsTheWritersEmptyDrawing)
         << "the shipped template differs from what the writer writes";
 }
 
+// The shipped samples are documents of the program's own writer; run with
+// KESTRO_WRITE_SAMPLES=1 to write them again after the format changed.
+TEST_F(FileCmdFileMenuTest, ShippedSamplesAreTheWritersDocuments)
+{
+    useInstallation(false);
+    const struct {
+        const char* name;
+        std::vector<double> points;
+    } samples[] = {
+        {"Bracket.ke", {0, 0, 0, 4, 0, 0, 4, 2, 0, 0, 2, 0}},
+        {"Shaft.ke", {0, 0, 0, 10, 0, 0, 10, 1, 0, 0, 1, 0, 5, 0.5, 0}},
+    };
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.name);
+        const std::string bytes = documentOf(sample.points);
+        const std::string shipped = std::string(KESTRO_SOURCE_RESOURCES) + "/Samples/" + sample.name;
+        if (const char* again = std::getenv("KESTRO_WRITE_SAMPLES"); again != nullptr && std::string(again) == "1") {
+            std::filesystem::create_directories(std::string(KESTRO_SOURCE_RESOURCES) + "/Samples");
+            std::ofstream(shipped, std::ios::binary) << bytes;
+        }
+        EXPECT_EQ(withoutDate(bytes), withoutDate(readBytes(shipped)))
+            << "the shipped sample differs from what the writer writes";
+    }
+}
+
 TEST_F(FileCmdFileMenuTest, ShippedTemplateIsFoundInTheInstallationsResources)
 {
     EXPECT_EQ(FILEMENU_StartupFilePath(), std::string(_QueryAppFolderPath(-1)) + "resources/StartUP.dat");
@@ -188,7 +213,7 @@ TEST_F(FileCmdFileMenuTest, TheTemplateIsNeverLockedByNetFileSharing)
         ASSERT_EQ(SYS_GetTempDirectory()[0] != '\0', privateCopy);
         const std::string copy = FILE_BuildUserTempFile("StartUP-" + std::to_string(::getpid()) + ".dat");
         useInstallation(true, bytes);
-        FILE_Filing().netFileSharing = true;
+        FILE_Filing().NetFileSharing = true;
         menu_File(1);
         EXPECT_EQ(liveEntities(), 1) << "the template was read";
         EXPECT_FALSE(FILE_IsLockedHere(FILEMENU_StartupFilePath()));
@@ -407,6 +432,7 @@ TEST_F(FileCmdFileMenuTest, MissingRecentFileOffersToRemoveItsEntry)
 TEST_F(FileCmdFileMenuTest, RecentListKeepsOneEntryPerFileNewestFirstAndAtMostTwenty)
 {
     qozFilePrefsGroup& files = *prefs->fileGroup;
+    files.current.MenuMaxFiles = 20;
     for (int i = 0; i < 25; ++i) files.FileListPushEntry(specFor("f" + std::to_string(i) + ".ke"));
     EXPECT_EQ(files.FileListGetCnt(), 20);
     EXPECT_EQ(recent(0).name, "f24.ke");
@@ -474,6 +500,31 @@ TEST_F(FileCmdRecentMenuTest, TheFileMenuListsTheRecentFilesAfterQuitAndFollowsT
     EXPECT_EQ(afterQuit(), (std::vector<std::string>{"-", "1 a.ke=24", "-", "[250]"}));
     prefs->fileGroup->FileListDeleteEntry(0);
     EXPECT_EQ(afterQuit(), (std::vector<std::string>{"-", "[250]"}));
+}
+
+TEST_F(FileCmdRecentMenuTest, TheMenuShowsMenuMaxFilesEntriesWithTheirFoldersWhenShowPathIsOn)
+{
+    qozFilePrefsGroup& g = *prefs->fileGroup;
+    for (const char* name : {"Alpha.ke", "Beta.ke", "Gamma.ke"}) g.FileListPushEntry(specFor(name));
+    const std::string folderPath = specFor("x").path;
+    struct Case {
+        const char* what;
+        unsigned max;
+        bool showPath;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"three of five", 5, false, {"-", "1 Gamma.ke=24", "2 Beta.ke=25", "3 Alpha.ke=26", "-", "[250]"}},
+        {"two shown", 2, false, {"-", "1 Gamma.ke=24", "2 Beta.ke=25", "-", "[250]"}},
+        {"with the folder", 1, true, {"-", "1 " + folderPath + "Gamma.ke=24", "-", "[250]"}},
+        {"none: no items and no separator, the samples still there", 0, false, {"-", "[250]"}},
+    };
+    for (const Case& c : cases) {
+        g.current.ShowPath = c.showPath;
+        g.FileListSetUserMax(static_cast<unsigned char>(c.max));
+        FILEMENU_LoadRecentMenu();
+        EXPECT_EQ(afterQuit(), c.expected) << c.what;
+    }
+    EXPECT_EQ(g.FileListGetCnt(), 3) << "the list keeps what it does not show";
 }
 
 }  // namespace

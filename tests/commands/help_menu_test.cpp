@@ -245,4 +245,13 @@ TEST_F(HelpMenuTest, SamplesListTheDocumentsOnly)
     EXPECT_EQ(describe(*samples), (Lines{"item Arm.ke 250,0", "item Bracket.ke 250,1"}));
 }
 
+TEST_F(HelpMenuTest, SampleExtensionsOfEveryEditionMatchWithoutRegardToCase)
+{
+    write("Samples/Bracket.DR", "x");
+    write("Samples/notes.txt", "x");
+    write("Samples/Shaft.mi", "x");
+    std::unique_ptr<qozMenu> samples(mbar_Samples());
+    EXPECT_EQ(describe(*samples), (Lines{"item Bracket.DR 250,0", "item Shaft.mi 250,1"}));
+}
+
 } // namespace

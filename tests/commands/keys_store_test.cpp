@@ -166,7 +166,6 @@ TEST_F(KeysStoreTest, ShortcutsOffInThePreferencesRunNothingAndShowNoKey)
     KB_SetKey("Tools", "Tool2", 't');
     KB_SetStroke("Tools", "Tool2", 4242);
     UserPrefs p;
-    p.generalGroup = std::make_unique<qozGeneralPrefsGroup>();
     p.generalGroup->ShortCutKeys = 0;
     prefs = &p;
     char key = 0;

@@ -20,7 +20,7 @@ protected:
 
 TEST_F(FileCmdBackups, BackupsCycleThroughMaxTmpFilesNames)
 {
-    FILE_Filing().maxTmpFiles = 3;
+    FILE_Filing().MaxTmpFiles = 3;
     const std::string e = "." + ext();
     EXPECT_EQ(next("Bracket" + e), "Bracket.bk0" + e);
     EXPECT_EQ(next("Bracket" + e), "Bracket.bk1" + e);
@@ -48,8 +48,8 @@ TEST_F(FileCmdBackups, AutoSaveWritesTheBackupAfterTheCountedCommandsAndLeavesTh
 {
     ownFile("Bracket.ke");
     current()->Changed = 0;
-    FILE_Filing().autoSave = true;
-    FILE_Filing().autoSaveCommands = 2;
+    FILE_Filing().AutoSave = true;
+    FILE_Filing().AutoSaveCommands = 2;
     addEntities({7});
     EXPECT_EQ(script.writes, 0);
     addEntities({8});

@@ -36,7 +36,7 @@ TEST_F(FileCmdSave, AWriterFailingHalfWayLeavesTheOldFileByteIdenticalAndTheHist
     const std::string old = "the previous version\n";
     writeBytes(pathOf("Bracket.ke"), old);
     ownFile("Bracket.ke");
-    FILE_Filing().clearUndoOnSave = true;
+    FILE_Filing().ClearUndoOnSave = true;
     addEntities({4, 5, 6});
     const long undoCount = undo->UndoCount();
     script.writerFailAfter = 2;
@@ -70,7 +70,7 @@ TEST_F(FileCmdSave, ASuccessfulSaveClearsTheHistoryOnlyWhenAsked)
     addEntities({1});
     ASSERT_EQ(FILE_Write(kNativeBinaryType, kWriteSave), 1);
     EXPECT_EQ(undo->UndoCount(), 1);
-    FILE_Filing().clearUndoOnSave = true;
+    FILE_Filing().ClearUndoOnSave = true;
     ASSERT_EQ(FILE_Write(kNativeBinaryType, kWriteSave), 1);
     EXPECT_EQ(undo->UndoCount(), 0);
 }
@@ -97,7 +97,7 @@ TEST_F(FileCmdSave, ReplacingAFileKeepsItsPermissionBits)
     ::chmod(pathOf("Shared.ke").c_str(), 0664);
     ownFile("Shared.ke");
     addEntities({1});
-    FILE_Filing().netFileSharing = true;
+    FILE_Filing().NetFileSharing = true;
     ASSERT_EQ(FILE_Write(kNativeBinaryType, kWriteSave), 1);
     struct stat st {};
     ASSERT_EQ(::stat(pathOf("Shared.ke").c_str(), &st), 0);

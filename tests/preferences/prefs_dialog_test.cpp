@@ -18,6 +18,7 @@
 #include "entities/core/pen_styles.h"
 #include "platform/controls.h"
 #include "platform/windows.h"
+#include "preferences/file_general_pages.h"
 #include "preferences/prefs_pages.h"
 #include "support/prefs_fixture.h"
 #include "ui/edit_controls.h"
@@ -164,21 +165,25 @@ TEST_F(PrefsDialogTest, EveryGroupBuildsItsPageInTheStoresOrder)
     open();
     auto& pages = dialog->Categories()->PageMgr();
     ASSERT_EQ(pages.PageCount(), prefs->GroupCount());
-    const char* names[] = {"Localization", "Mouse", "Select", "Units"};
+    const char* names[] = {"File", "General", "Localization", "Mouse", "Select", "Units"};
     const std::vector<std::vector<unsigned>> controls = {
+        {qozFilePrefsPage::kNativeOnlyId, qozFilePrefsPage::kMenuMaxId, qozFilePrefsPage::kAutoSaveId,
+         qozFilePrefsPage::kMaxTmpId, qozFilePrefsPage::kPreviewStyleId},
+        {qozGeneralPrefsPage::kToolTipsId, qozGeneralPrefsPage::kSaveNowId, qozGeneralPrefsPage::kResetId,
+         qozGeneralPrefsPage::kFyrnspaceAxesId, qozGeneralPrefsPage::kNudgeId},
         {LocalPage::kCommaId, LocalPage::kLanguageId, LocalPage::kNoteId, LocalPage::kNote2Id},
         {qozMousePrefsPage::kInvertId},
         {SelectPage::kPickSizeId, SelectPage::kAmbPopupId, SelectPage::kColorButtonId, SelectPage::kWeightId,
          SelectPage::kTransparencyId, SelectPage::kEntireId, SelectPage::kCrossingId},
         {UnitPage::kUnitId, UnitPage::kDigitsId, UnitPage::kAnglesId},
     };
-    for (long i = 0; i < 4; ++i) {
+    for (long i = 0; i < long(std::size(names)); ++i) {
         qozCtlPage* p = pages.PageAt(i);
         EXPECT_STREQ(p->GetTagLine(), names[i]);
         EXPECT_EQ(p->GetId(), (1u << 16) | prefs->GroupAt(i)->GroupId());
         for (unsigned id : controls[size_t(i)]) EXPECT_NE(p->FindControl(id), nullptr) << names[i] << " " << id;
     }
-    EXPECT_EQ(currentPage(), "Localization") << "the first page without a remembered one";
+    EXPECT_EQ(currentPage(), "File") << "the first page without a remembered one";
 }
 
 TEST_F(PrefsDialogTest, ApplyingTwiceWritesOnlyTheVersionTheSecondTime)
@@ -241,7 +246,7 @@ TEST_F(PrefsDialogTest, TheLastPageOpensAgainAndAnUnknownOneOpensTheFirst)
         dialogs.PutStr(Dlg::kSection, Dlg::kLastGroupKey, "DCM");
     }
     reopen();
-    EXPECT_EQ(currentPage(), "Localization");
+    EXPECT_EQ(currentPage(), "File");
 }
 
 TEST_F(PrefsDialogTest, TheDigitsAreClampedAndAFieldThatIsNoNumberChangesNothing)

@@ -103,7 +103,7 @@ inline std::unique_ptr<InternationalString> prefsStrings()
 {
     std::vector<std::string> texts(6400);
     const std::map<unsigned, const char*> fixed = {
-        {605, "Untitled"}, {3498, "Units"}, {3504, "Localization"}, {3505, "Select"}, {6066, "Mouse"},
+        {605, "Untitled"}, {3498, "Units"}, {3501, "File"}, {3502, "General"}, {3504, "Localization"}, {3505, "Select"}, {6066, "Mouse"},
         {4078, "Inches"}, {4079, "in"}, {4086, "Millimeters"}, {4087, "mm"}, {4084, "Centimeters"},
         {4085, "cm"}, {4080, "Meters"}, {4081, "m"}, {4076, "Feet"}, {4077, "ft"}, {4074, "Feet and Inches"},
         {4075, "ft-in"},

@@ -323,7 +323,7 @@ short CPUIO_Modify(short command)
     // The display toggles change what is shown, never the plane.
     case kShowTriad: {
         if (prefs != nullptr && prefs->generalGroup != nullptr) {
-            prefs->generalGroup->showTriad = prefs->generalGroup->showTriad != 0 ? 0 : 1;
+            prefs->generalGroup->ShowTriad(prefs->generalGroup->showTriad != 0 ? 0 : 1);
             if (curview != nullptr) curview->DrawTriad(prefs->generalGroup->showTriad, -1, -1);
         }
         return 1;

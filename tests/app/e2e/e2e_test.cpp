@@ -6,11 +6,13 @@
 // again on the saved document finds the group of all five curves.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/app_program.h"
 
@@ -158,4 +160,62 @@ TEST(AppEndToEnd, SelectAllCopyAndPasteFourTimesSavesSixteenOfEachCurve)
     for (std::string line; std::getline(first, line); ++curves) EXPECT_EQ(copies[line], 16) << line;
     EXPECT_EQ(curves, 5);
     EXPECT_EQ(copies.size(), 5u) << dump.out;
+}
+
+namespace {
+
+// The user's preferences file as the program left it.
+std::string userPrefsText(const AppUser& user)
+{
+    for (const auto& e : std::filesystem::recursive_directory_iterator(user.file(".local/share")))
+        if (e.path().filename() == "drPrefs.ini") return app_testing::AppReadFile(e.path().string());
+    return "";
+}
+
+// The recent files' names by their number, FileName01 first.
+std::vector<std::string> recentNames(const std::string& prefsText)
+{
+    std::map<int, std::string> byNumber;
+    std::istringstream in(prefsText);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') inside = line == "[RecentFiles]";
+        else if (inside && line.rfind("FileName", 0) == 0)
+            byNumber[std::atoi(line.c_str() + 8)] = line.substr(line.find('=') + 1);
+    }
+    std::vector<std::string> names;
+    for (const auto& [number, name] : byNumber) names.push_back(name);
+    return names;
+}
+
+}  // namespace
+
+// Three documents opened in three sessions stand in the File menu newest
+// first after a restart, and choosing the second item opens that document
+// (which then comes to the top).
+TEST(AppEndToEnd, TheRecentFilesOutliveARestartNewestFirstAndTheSecondItemOpens)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string quit = user.file("quit.jnl");
+    std::ofstream(quit) << menuChoice(129, 22);
+    for (const char* name : {"Alpha.ke", "Beta.ke", "Gamma.ke"}) {
+        const std::string drawing = user.file(std::string("Drawings/") + name);
+        ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write", drawing}, user).exitCode, 0);
+        const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", quit, drawing}, user, 90);
+        ASSERT_FALSE(session.timedOut) << "the program did not end";
+        ASSERT_EQ(session.exitCode, 0) << session.err;
+    }
+    std::vector<std::string> names = recentNames(userPrefsText(user));
+    ASSERT_EQ(names, (std::vector<std::string>{"Gamma.ke", "Beta.ke", "Alpha.ke"})) << userPrefsText(user);
+
+    const std::string second = user.file("second.jnl");
+    std::ofstream(second) << menuChoice(129, 25) << menuChoice(129, 22);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", second}, user, 90);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    ASSERT_EQ(session.exitCode, 0) << session.err;
+    names = recentNames(userPrefsText(user));
+    EXPECT_EQ(names, (std::vector<std::string>{"Beta.ke", "Gamma.ke", "Alpha.ke"})) << "the second item was opened";
 }

@@ -17,7 +17,7 @@ public:
     explicit Prefs(bool compact) : m_saved(prefs)
     {
         m_own = std::make_unique<UserPrefs>();
-        m_own->fileGroup->compactFile = compact;
+        m_own->fileGroup->current.CompactFile = compact;
         prefs = m_own.get();
     }
     ~Prefs() { prefs = m_saved; }

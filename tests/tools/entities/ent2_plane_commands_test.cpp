@@ -48,7 +48,6 @@ protected:
         SS = &shipped;
         savedPrefs = prefs;
         ownPrefs = std::make_unique<UserPrefs>();
-        if (ownPrefs->generalGroup == nullptr) ownPrefs->generalGroup = std::make_unique<qozGeneralPrefsGroup>();
         if (ownPrefs->gridGroup == nullptr) ownPrefs->gridGroup = std::make_unique<qozGridPrefsGroup>();
         prefs = ownPrefs.get();
         // The store loads the drafting assistant from the files: snapping stays off here.
