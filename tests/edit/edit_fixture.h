@@ -63,10 +63,11 @@ protected:
         // test asks for it, large moves are not questioned.
         savedPrefs = prefs;
         ownPrefs = std::make_unique<UserPrefs>();
-        if (ownPrefs->generalGroup == nullptr) ownPrefs->generalGroup = std::make_unique<qozGeneralPrefsGroup>();
         if (ownPrefs->copyingGroup == nullptr) ownPrefs->copyingGroup = std::make_unique<qozCopyingPrefsGroup>();
         ownPrefs->generalGroup->AutoRegen = 0;
         prefs = ownPrefs.get();
+        // The store loads the drafting assistant from the files: snapping stays off here.
+        if (SmartCursor != nullptr) SmartCursor->EnableSnaps(1, 0);
     }
     void TearDown() override
     {

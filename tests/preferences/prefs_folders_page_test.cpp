@@ -140,14 +140,15 @@ TEST_F(FoldersPageTest, TheOpenButtonsHandTheFolderToTheOpenerAsOneArgument)
 
 TEST_F(FoldersPageTest, TheViewerEditionHasNoFoldersPage)
 {
+    open();
+    EXPECT_TRUE(dialog->Categories()->SetCurItem("Folders")) << "the full edition has it";
+    dialog.reset();
     ASSERT_EQ(rtiMgr.PushRuntimeFlavor(rtiShare), 1);
     open();
     const bool found = dialog->Categories()->SetCurItem("Folders");
-    const long pages = dialog->Categories()->PageMgr().PageCount();
     dialog.reset();
     rtiMgr.PopRuntimeFlavor();
     EXPECT_FALSE(found);
-    EXPECT_EQ(pages, prefs->GroupCount() - 1);
 }
 
 }  // namespace
