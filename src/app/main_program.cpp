@@ -400,11 +400,6 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     CP_Init();
     step("PREFS_Init");
     PREFS_Init();
-    // The colour preferences' defaults until their page reads them: white
-    // drawings, black foreground.
-    ENT_State().havePrefs = true;
-    ENT_State().background = RGB8{255, 255, 255};
-    ENT_State().foreground = RGB8{0, 0, 0};
     tick();
 
     // 10. The viewer edition draws without snapping.

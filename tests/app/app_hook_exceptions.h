@@ -100,6 +100,9 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "WindowHooks::entEditUpdate",
         // Pictures
         "BaseUpcalls::loadPicture",
+        "FrameHooks::drawBackgroundImage",
+        "PrefsUpcalls::newPicture",
+        "PrefsUpcalls::deletePicture",
         "InputHooks::showPictureOnce",
         "SelectToolHooks::pictureDisplayMode",
         "ShadedDisplayHooks::drawRepaintPicture",
@@ -109,19 +112,13 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "WindowHooks::deletePicture",
         // Polygons and splines tools
         // Preferences
-        "DocumentHooks::applyBackground",
-        "ViewHooks::gridBox",
         "DialogUiHooks::saveDialogPositions",
-        "PlatformHooks::backgroundColour",
-        "ViewHooks::workPlaneOrigin",
         "WindowHooks::standardViewOrientation",
         "WindowHooks::toolTipsOn",
         // Rendering
+        "PrefsUpcalls::checkTextureFileExist",
         "EntHooks::destroyRenderPrimitive",
         "EntHooks::copyRenderProps",
-        "FrameHooks::background",
-        "FrameHooks::drawBackgroundImage",
-        "FrameHooks::gradientEnabled",
         "MathUpcalls::rayCastPixel",
         "ViewUpcalls::loadRenderPreset",
         "ViewUpcalls::photorender",

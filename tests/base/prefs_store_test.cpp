@@ -73,9 +73,9 @@ TEST_F(PrefsStoreTest, TheUserFileWinsTheFactoryFileFillsInAndTheCompiledDefault
 TEST_F(PrefsStoreTest, TheGroupsStandInTheFixedOrderAndAreFoundByName)
 {
     PREFS_Init();
-    ASSERT_EQ(prefs->GroupCount(), 4);
-    const char* names[] = {"Localization", "Mouse", "Select", "Units"};
-    for (long i = 0; i < 4; ++i) EXPECT_STREQ(prefs->GroupAt(i)->QryPrefsName(), names[i]);
+    const char* names[] = {"Colors", "Display", "Copying", "Grid", "Localization", "Mouse", "Select", "Units"};
+    ASSERT_EQ(prefs->GroupCount(), long(std::size(names)));
+    for (long i = 0; i < long(std::size(names)); ++i) EXPECT_STREQ(prefs->GroupAt(i)->QryPrefsName(), names[i]);
     EXPECT_EQ(prefs->FindPrefsGroup("Units"), prefs->unitGroup);
     EXPECT_EQ(prefs->FindPrefsGroup("units"), nullptr) << "names match exactly";
     EXPECT_EQ(prefs->FindPrefsGroup(""), nullptr);

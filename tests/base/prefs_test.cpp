@@ -62,7 +62,7 @@ TEST_F(DisplayPrefs, WithoutPreferencesTheResolutionIsTwo)
     prefs = nullptr;
     EXPECT_EQ(PREFS_ETypeResolution(1), 2);
     UserPrefs own;
-    own.displayGroup.reset();
+    own.displayGroup = nullptr;
     prefs = &own;
     EXPECT_EQ(PREFS_ETypeResolution(1), 2);
 }

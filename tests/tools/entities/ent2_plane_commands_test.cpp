@@ -49,7 +49,6 @@ protected:
         savedPrefs = prefs;
         ownPrefs = std::make_unique<UserPrefs>();
         if (ownPrefs->generalGroup == nullptr) ownPrefs->generalGroup = std::make_unique<qozGeneralPrefsGroup>();
-        if (ownPrefs->gridGroup == nullptr) ownPrefs->gridGroup = std::make_unique<qozGridPrefsGroup>();
         prefs = ownPrefs.get();
         drawing->Undo = &undoList;
         makeCurrent(drawing);
@@ -254,7 +253,7 @@ TEST_F(Ent2PlaneCommandsTest, DisplayTogglesLeaveANamedPlaneCurrent)
     CP_SetWorkPlane(bench, 1);
     const long id = bench->m_flags.id;
     const CPClass::CPStruct before = cp->Record();
-    const int16_t grid = prefs->gridGroup->ShowGrid;
+    const int16_t grid = prefs->gridGroup->showGrid;
     const int16_t triad = prefs->generalGroup->showTriad;
     for (short toggle : {17, 16, 17}) {
         SCOPED_TRACE(toggle);
@@ -264,7 +263,7 @@ TEST_F(Ent2PlaneCommandsTest, DisplayTogglesLeaveANamedPlaneCurrent)
         expectVector(cp->CurLoc(), before.curOrigin, "origin");
         expectVector(cp->CurNormal(), before.curNormal, "normal");
     }
-    EXPECT_EQ(prefs->gridGroup->ShowGrid, grid) << "toggled twice";
+    EXPECT_EQ(prefs->gridGroup->showGrid, grid) << "toggled twice";
     EXPECT_NE(prefs->generalGroup->showTriad, triad);
     EXPECT_EQ(cp_FindDynWorkPln(0), nullptr) << "no dynamic copy made";
 }
