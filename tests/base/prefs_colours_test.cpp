@@ -71,12 +71,12 @@ TEST_F(ColourPrefsTest, WithoutFilesTheCompiledDefaultsStand)
 
 TEST_F(ColourPrefsTest, ColoursComeFromTheUserFileElseTheFactoryFileAndThePictureFromTheUserFileAlone)
 {
-    home.writeFactory("[Colors]\r\nForeground=1,2,3\r\nBackground=9,9,9\r\nEnable_Gradient=FALSE\r\n"
+    home.writeFactory("[Colors]\r\nForeground=11,12,13\r\nBackground=9,9,9\r\nEnable_Gradient=FALSE\r\n"
                       "Enable Background Image=TRUE\r\nBackground Image=factory.png\r\n");
     home.writeUser("[Colors]\r\nBackground=4,5,6\r\n");
     PREFS_Init();
     const qozColorPrefsGroup& g = *prefs->colorGroup;
-    EXPECT_EQ(g.GetForeground(), (RGB8{1, 2, 3})) << "the factory file fills in";
+    EXPECT_EQ(g.GetForeground(), (RGB8{11, 12, 13})) << "the factory file fills in";
     EXPECT_EQ(g.GetBackground(), (RGB8{4, 5, 6})) << "the user file wins";
     EXPECT_EQ(g.IsGradientEnabled(), 0);
     EXPECT_EQ(g.GetEnableBgImage(), 0) << "the picture is the user's alone";

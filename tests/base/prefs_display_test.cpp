@@ -67,7 +67,7 @@ TEST_F(DisplayPrefsFileTest, TheShippedFactoryFileGivesTheTransparencyOfThePage)
 
 TEST_F(DisplayPrefsFileTest, ValuesReadFromTheFilesReachTheGetters)
 {
-    home.writeFactory("[Display]\r\nCurve_Resolution=0\r\nSolid_EdgeColor=1,2,3\r\nSolid_IsoU=4\r\n");
+    home.writeFactory("[Display]\r\nCurve_Resolution=0\r\nSolid_EdgeColor=11,12,13\r\nSolid_IsoU=4\r\n");
     home.writeUser("[Display]\r\nSolid_IsoU=6\r\nSolid_EdgeMode=5\r\nSurface_TransparentByDefault=TRUE\r\n");
     PREFS_Init();
     const qozDisplayPrefsGroup& g = *prefs->displayGroup;
@@ -77,7 +77,7 @@ TEST_F(DisplayPrefsFileTest, ValuesReadFromTheFilesReachTheGetters)
     RGB8 colour{9, 9, 9};
     EXPECT_EQ(g.GetEdgeColor(4, 2, RGB8{}, RGB8{}, colour), 1);
     EXPECT_EQ(colour, (RGB8{9, 9, 9})) << "edge mode 5 leaves the colour as passed";
-    EXPECT_EQ(g.saved.records[qozDisplayPrefsGroup::Solid].edgeColor, (RGB8{1, 2, 3}));
+    EXPECT_EQ(g.saved.records[qozDisplayPrefsGroup::Solid].edgeColor, (RGB8{11, 12, 13}));
 }
 
 TEST_F(DisplayPrefsFileTest, ASaveWithoutChangesWritesNoKeyAndAForcedSaveWritesAll22)

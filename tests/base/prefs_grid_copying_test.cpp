@@ -103,7 +103,7 @@ TEST_F(GridCopyingPrefsTest, OnlyAChangeThatShowsRedrawsTheView)
     g.SizeX = 9;
     g.SaveSettings();
     EXPECT_EQ(redraws, 0) << "snap and extent alone";
-    EXPECT_EQ(home.userValue("Grid", "SnapDX"), "0.5");
+    EXPECT_EQ(std::stod(home.userValue("Grid", "SnapDX")), 0.5);
     g.GridInfinity = 1;
     g.SaveSettings();
     EXPECT_EQ(redraws, 1);
