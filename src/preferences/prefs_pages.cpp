@@ -1,6 +1,8 @@
 // The pages of the Local, Mouse, Select and Unit preference groups.
 #include "preferences/prefs_pages.h"
 
+#include "preferences/grid_copying_pages.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -82,6 +84,11 @@ void PREFS_AddPage(qozPrefsGroup& group, qozDialog& dialog, qozListPgMgrControl&
     else if (auto* local = dynamic_cast<qozLocalPrefsGroup*>(&group)) new qozLocalPrefsPage(*local, dialog, pages);
     else if (auto* mouse = dynamic_cast<qozMousePrefsGroup*>(&group)) new qozMousePrefsPage(*mouse, dialog, pages);
     else if (auto* select = dynamic_cast<qozSelectPrefsGroup*>(&group)) new qozSelectPrefsPage(*select, dialog, pages);
+    else if (auto* copying = dynamic_cast<qozCopyingPrefsGroup*>(&group)) {
+        if (PREFS_EditionHasCopyingAndGrid()) new qozCopyingPrefsPage(*copying, dialog, pages);
+    } else if (auto* grid = dynamic_cast<qozGridPrefsGroup*>(&group)) {
+        if (PREFS_EditionHasCopyingAndGrid()) new qozGridPrefsPage(*grid, dialog, pages);
+    }
 }
 
 // ---- Units

@@ -18,7 +18,10 @@
 #include "entities/core/pen_styles.h"
 #include "platform/controls.h"
 #include "platform/windows.h"
+#include "preferences/grid_copying_pages.h"
 #include "preferences/prefs_pages.h"
+#include "base/edition.h"
+#include "support/log_capture.h"
 #include "support/prefs_fixture.h"
 #include "ui/edit_controls.h"
 #include "ui/list_controls.h"
@@ -32,6 +35,8 @@ using Dlg = qozPrefsDlgC;
 using UnitPage = qozUnitPrefsPage;
 using SelectPage = qozSelectPrefsPage;
 using LocalPage = qozLocalPrefsPage;
+using CopyingPage = qozCopyingPrefsPage;
+using GridPage = qozGridPrefsPage;
 
 class PrefsDialogTest : public kestro_test::UiTest {
 protected:
@@ -163,22 +168,27 @@ TEST_F(PrefsDialogTest, EveryGroupBuildsItsPageInTheStoresOrder)
 {
     open();
     auto& pages = dialog->Categories()->PageMgr();
-    ASSERT_EQ(pages.PageCount(), 4);
-    const char* names[] = {"Localization", "Mouse", "Select", "Units"};
+    const char* names[] = {"Copying", "Grid", "Localization", "Mouse", "Select", "Units"};
+    ASSERT_EQ(pages.PageCount(), long(std::size(names))) << "the colour and display groups have no page yet";
     const std::vector<std::vector<unsigned>> controls = {
+        {CopyingPage::kMode0Id, CopyingPage::kMode1Id, CopyingPage::kMode2Id, CopyingPage::kObjTypeId,
+         CopyingPage::kConfirmId, CopyingPage::kPercentId, CopyingPage::kMinLengthId},
+        {GridPage::kGridDXId, GridPage::kGridDYId, GridPage::kSnapXId, GridPage::kSnapYId, GridPage::kSizeXId,
+         GridPage::kSizeYId, GridPage::kDotsId, GridPage::kLinesId, GridPage::kOnAtStartId,
+         GridPage::kColorButtonId, GridPage::kInfinityId},
         {LocalPage::kCommaId, LocalPage::kLanguageId, LocalPage::kNoteId, LocalPage::kNote2Id},
         {qozMousePrefsPage::kInvertId},
         {SelectPage::kPickSizeId, SelectPage::kAmbPopupId, SelectPage::kColorButtonId, SelectPage::kWeightId,
          SelectPage::kTransparencyId, SelectPage::kEntireId, SelectPage::kCrossingId},
         {UnitPage::kUnitId, UnitPage::kDigitsId, UnitPage::kAnglesId},
     };
-    for (long i = 0; i < 4; ++i) {
+    for (long i = 0; i < long(std::size(names)); ++i) {
         qozCtlPage* p = pages.PageAt(i);
         EXPECT_STREQ(p->GetTagLine(), names[i]);
-        EXPECT_EQ(p->GetId(), (1u << 16) | prefs->GroupAt(i)->GroupId());
+        EXPECT_EQ(p->GetId(), (1u << 16) | prefs->FindPrefsGroup(names[i])->GroupId());
         for (unsigned id : controls[size_t(i)]) EXPECT_NE(p->FindControl(id), nullptr) << names[i] << " " << id;
     }
-    EXPECT_EQ(currentPage(), "Localization") << "the first page without a remembered one";
+    EXPECT_EQ(currentPage(), "Copying") << "the first page without a remembered one";
 }
 
 TEST_F(PrefsDialogTest, ApplyingTwiceWritesOnlyTheVersionTheSecondTime)
@@ -241,7 +251,7 @@ TEST_F(PrefsDialogTest, TheLastPageOpensAgainAndAnUnknownOneOpensTheFirst)
         dialogs.PutStr(Dlg::kSection, Dlg::kLastGroupKey, "DCM");
     }
     reopen();
-    EXPECT_EQ(currentPage(), "Localization");
+    EXPECT_EQ(currentPage(), "Copying") << "the first page";
 }
 
 TEST_F(PrefsDialogTest, TheDigitsAreClampedAndAFieldThatIsNoNumberChangesNothing)
@@ -404,6 +414,153 @@ TEST_F(PrefsDialogTest, TheFactoryLayoutWithoutAToolsPaletteMovesOnlyTheWindows)
     WINDOW_Quit();
     WINDOW_CleanUp();
     SYS_InitWindows();
+}
+
+
+// ---- The Copying and Grid pages
+
+class CopyingGridPagesTest : public PrefsDialogTest {
+protected:
+    void select(unsigned id, const char* item)
+    {
+        choose(id, item);
+        qozEventDropDown change(EVT_LIST_SELCHANGE, dialog->FindControl(id));
+        dialog->SysDispatchEvent(dialog.get(), id, change);
+    }
+    void click(unsigned id, bool on)
+    {
+        check(id, on);
+        qozEventCheckBtn hit(EVT_CHECKBTN_HIT, dialog->FindControl(id));
+        dialog->SysDispatchEvent(dialog.get(), id, hit);
+    }
+    void edit(unsigned id, const char* typed)
+    {
+        type(id, typed);
+        qozEventEdit change(EVT_EDIT_TEXTCHANGE, dialog->FindControl(id));
+        dialog->SysDispatchEvent(dialog.get(), id, change);
+    }
+    bool radio(unsigned id) const
+    {
+        return static_cast<qozRadioBtnControl*>(dialog->FindControl(id))->IsChecked() == 1;
+    }
+    void setRadio(unsigned id) { static_cast<qozRadioBtnControl*>(dialog->FindControl(id))->SetChecked(1); }
+    bool enabled(unsigned id) const
+    {
+        const ControlClass* rec = SYS_ControlRecord(dialog->FindControl(id)->GetSysObj());
+        return rec != nullptr && rec->control != nullptr && rec->control->enabled;
+    }
+};
+
+TEST_F(CopyingGridPagesTest, AnUndefinedCopyModeChecksNoRadioIsLoggedAndIsSavedAsZero)
+{
+    testing_support::LogCapture log;
+    open("[Copying]\r\nSolidDragCopyMode=3\r\n");
+    page("Copying");
+    EXPECT_FALSE(radio(CopyingPage::kMode0Id) || radio(CopyingPage::kMode1Id) || radio(CopyingPage::kMode2Id));
+    EXPECT_NE(log.all().find("undefined CopyMode"), std::string::npos) << log.all();
+    push(Dlg::kOkId);
+    EXPECT_EQ(prefs->copyingGroup->SolidDragCopyMode, 0);
+    EXPECT_EQ(user("Copying", "SolidDragCopyMode"), "0");
+}
+
+TEST_F(CopyingGridPagesTest, ThePercentageShowsItsItemAndTheMinimumLengthReadsAsTyped)
+{
+    open();
+    page("Copying");
+    EXPECT_EQ(chosen(CopyingPage::kPercentId), "300%") << "0, the compiled default, shows as 300%";
+    push(Dlg::kApplyId);
+    EXPECT_EQ(prefs->copyingGroup->MovePercent, 0) << "kept while the list is not touched";
+    const struct {
+        const char* typed;
+        double length;
+    } lengths[] = {{"2.5", 2.5}, {"", 1.0}, {"abc", 1.0}};
+    for (const auto& c : lengths) {
+        edit(CopyingPage::kMinLengthId, c.typed);
+        push(Dlg::kApplyId);
+        EXPECT_EQ(prefs->copyingGroup->MinLength, c.length) << "typed \"" << c.typed << "\"";
+    }
+    select(CopyingPage::kPercentId, "750%");
+    push(Dlg::kApplyId);
+    EXPECT_EQ(prefs->copyingGroup->MovePercent, 750);
+    EXPECT_EQ(user("Copying", "MovePercent"), "750");
+}
+
+TEST_F(CopyingGridPagesTest, SolidsAndSurfacesEachKeepTheirOwnModeAcrossSwitches)
+{
+    open();
+    page("Copying");
+    setRadio(CopyingPage::kMode2Id);
+    select(CopyingPage::kObjTypeId, "Surfaces");
+    EXPECT_TRUE(radio(CopyingPage::kMode0Id)) << "the surfaces' own mode";
+    setRadio(CopyingPage::kMode1Id);
+    select(CopyingPage::kObjTypeId, "Solids");
+    EXPECT_TRUE(radio(CopyingPage::kMode2Id)) << "the solids' mode chosen before the switch";
+    push(Dlg::kOkId);
+    EXPECT_EQ(prefs->copyingGroup->SolidDragCopyMode, 2);
+    EXPECT_EQ(prefs->copyingGroup->SurfaceDragCopyMode, 1);
+}
+
+TEST_F(CopyingGridPagesTest, SnapDivisionsAndExtentsAreRepairedAsTheyAreSaved)
+{
+    open();
+    page("Grid");
+    const struct {
+        const char* divisions;
+        const char* extent;
+        double snap;
+        uint16_t size;
+        const char* shown;
+    } cases[] = {{"0", "0", 1.0, 1, "1"}, {"3", "20000", 1.0 / 3, 9999, "9999"}};
+    for (const auto& c : cases) {
+        type(GridPage::kGridDXId, "1");
+        type(GridPage::kSnapXId, c.divisions);
+        type(GridPage::kSizeXId, c.extent);
+        push(Dlg::kApplyId);
+        EXPECT_NEAR(prefs->gridGroup->SnapDX, c.snap, 1e-12) << c.divisions;
+        EXPECT_EQ(prefs->gridGroup->SizeX, c.size) << c.extent;
+        EXPECT_EQ(text(GridPage::kSizeXId), c.shown) << c.extent;
+    }
+    push(Dlg::kRevertPageId);
+    EXPECT_EQ(text(GridPage::kSnapXId), "3") << "a third of an inch shows as 3 divisions again";
+}
+
+TEST_F(CopyingGridPagesTest, GridInfinityDisablesTheExtentFieldsAtOnce)
+{
+    open();
+    page("Grid");
+    click(GridPage::kInfinityId, true);
+    EXPECT_FALSE(enabled(GridPage::kSizeXId));
+    EXPECT_FALSE(enabled(GridPage::kSizeYId));
+    click(GridPage::kInfinityId, false);
+    EXPECT_TRUE(enabled(GridPage::kSizeXId));
+    EXPECT_TRUE(enabled(GridPage::kSizeYId));
+}
+
+TEST_F(CopyingGridPagesTest, TheGridTypedOnThePageReachesTheFileUnderGrid)
+{
+    open();
+    page("Grid");
+    type(GridPage::kGridDXId, "2");
+    type(GridPage::kGridDYId, "2");
+    type(GridPage::kSnapXId, "4");
+    type(GridPage::kSnapYId, "4");
+    check(GridPage::kOnAtStartId, true);
+    push(Dlg::kOkId);
+    EXPECT_EQ(std::stod(user("Grid", "GridDX")), 2.0);
+    EXPECT_EQ(std::stod(user("Grid", "SnapDX")), 0.5);
+    EXPECT_EQ(user("Grid", "GridOnAtStart"), "TRUE");
+}
+
+TEST_F(CopyingGridPagesTest, TheViewerEditionHasNoCopyingAndNoGridPage)
+{
+    BASE_SetEdition(qozEdition::KestroShare);
+    open();
+    auto& pages = dialog->Categories()->PageMgr();
+    for (long i = 0; i < pages.PageCount(); ++i) {
+        EXPECT_STRNE(pages.PageAt(i)->GetTagLine(), "Copying");
+        EXPECT_STRNE(pages.PageAt(i)->GetTagLine(), "Grid");
+    }
+    BASE_SetEdition(qozEdition::Kestro);
 }
 
 }  // namespace

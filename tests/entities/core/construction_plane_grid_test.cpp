@@ -25,6 +25,8 @@ protected:
         grid->GridDX = grid->GridDY = 1.0;
         grid->SnapDX = grid->SnapDY = 0.25;
         grid->GridColor = RGB8{100, 0, 200};
+        grid->GridInfinity = 1;
+        grid->SizeX = grid->SizeY = 10;
         grid->showGrid = 1;
         prefs->colorGroup->SetBackground(RGB8{200, 200, 0});
         prefs->colorGroup->SetForeground(RGB8{1, 2, 3});
