@@ -1,6 +1,6 @@
 // Shows the preferences dialog on one page, over the shipped factory file
 // and a home of its own.
-//   prefs_dialog_demo [--page Units|Select|Localization|Mouse] [--png file]
+//   prefs_dialog_demo [--page Units|Select|Localization|Mouse|Copying|Grid] [--png file]
 // --png writes the composed screen once the dialog is up and ends.
 #include <cstdio>
 #include <cstdlib>
