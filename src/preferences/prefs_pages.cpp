@@ -1,6 +1,7 @@
 // The pages of the Local, Mouse, Select and Unit preference groups.
 #include "preferences/prefs_pages.h"
 
+#include "preferences/display_prefs_page.h"
 #include "preferences/grid_copying_pages.h"
 
 #include <algorithm>
@@ -88,6 +89,8 @@ void PREFS_AddPage(qozPrefsGroup& group, qozDialog& dialog, qozListPgMgrControl&
         if (PREFS_EditionHasCopyingAndGrid()) new qozCopyingPrefsPage(*copying, dialog, pages);
     } else if (auto* grid = dynamic_cast<qozGridPrefsGroup*>(&group)) {
         if (PREFS_EditionHasCopyingAndGrid()) new qozGridPrefsPage(*grid, dialog, pages);
+    } else if (auto* display = dynamic_cast<qozDisplayPrefsGroup*>(&group)) {
+        new qozDisplayPrefsPage(*display, dialog, pages);
     }
 }
 

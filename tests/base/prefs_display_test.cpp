@@ -103,4 +103,35 @@ TEST_F(DisplayPrefsFileTest, ASaveWithoutChangesWritesNoKeyAndAForcedSaveWritesA
     EXPECT_EQ(keys, 22);
 }
 
+
+TEST_F(DisplayPrefsFileTest, EdgeColoursFollowTheRenderModeTheRecordAndItsEdgeMode)
+{
+    PREFS_Init();
+    qozDisplayPrefsGroup& g = *prefs->displayGroup;
+    const RGB8 fore{1, 1, 1}, back{2, 2, 2}, own{3, 3, 3}, edge{4, 4, 4};
+    // In the modes that draw edges as lines every type keeps its own colour.
+    for (short mode : {1, 7, 8, 12})
+        for (short type : {0, 1, 3, 4, 9, 13, 15, 17, 18}) {
+            RGB8 c = own;
+            EXPECT_EQ(g.GetEdgeColor(type, mode, fore, back, c), 1) << mode << " " << type;
+            EXPECT_EQ(c, own);
+        }
+    const struct {
+        uint8_t edgeMode;
+        RGB8 expected;
+    } modes[] = {{0, fore}, {1, back}, {2, own}, {3, edge}, {5, own}};
+    for (const auto& m : modes)
+        for (short type : {4, 3, 15}) {
+            auto& record = g.saved.records[type == 4 ? qozDisplayPrefsGroup::Solid : qozDisplayPrefsGroup::Surface];
+            record.edgeMode = m.edgeMode;
+            record.edgeColor = edge;
+            RGB8 c = own;
+            EXPECT_EQ(g.GetEdgeColor(type, 2, fore, back, c), 1) << type;
+            EXPECT_EQ(c, m.expected) << "type " << type << " edge mode " << int(m.edgeMode);
+        }
+    RGB8 c = own;
+    EXPECT_EQ(g.GetEdgeColor(9, 2, fore, back, c), 0) << "no rule for a line";
+    EXPECT_EQ(c, own);
+}
+
 }  // namespace

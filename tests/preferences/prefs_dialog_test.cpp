@@ -18,6 +18,7 @@
 #include "entities/core/pen_styles.h"
 #include "platform/controls.h"
 #include "platform/windows.h"
+#include "preferences/display_prefs_page.h"
 #include "preferences/grid_copying_pages.h"
 #include "preferences/prefs_pages.h"
 #include "base/edition.h"
@@ -37,6 +38,7 @@ using SelectPage = qozSelectPrefsPage;
 using LocalPage = qozLocalPrefsPage;
 using CopyingPage = qozCopyingPrefsPage;
 using GridPage = qozGridPrefsPage;
+using DisplayPage = qozDisplayPrefsPage;
 
 class PrefsDialogTest : public kestro_test::UiTest {
 protected:
@@ -168,9 +170,12 @@ TEST_F(PrefsDialogTest, EveryGroupBuildsItsPageInTheStoresOrder)
 {
     open();
     auto& pages = dialog->Categories()->PageMgr();
-    const char* names[] = {"Copying", "Grid", "Localization", "Mouse", "Select", "Units"};
-    ASSERT_EQ(pages.PageCount(), long(std::size(names))) << "the colour and display groups have no page yet";
+    const char* names[] = {"Display", "Copying", "Grid", "Localization", "Mouse", "Select", "Units"};
+    ASSERT_EQ(pages.PageCount(), long(std::size(names))) << "the colour group has no page yet";
     const std::vector<std::vector<unsigned>> controls = {
+        {DisplayPage::kCategoryId, DisplayPage::kResolutionId, DisplayPage::kIsoUId, DisplayPage::kIsoVId,
+         DisplayPage::kSilhouetteId, DisplayPage::kEdgeModeId, DisplayPage::kEdgeColorId, DisplayPage::kTransparentId,
+         DisplayPage::kSPSliderId},
         {CopyingPage::kMode0Id, CopyingPage::kMode1Id, CopyingPage::kMode2Id, CopyingPage::kObjTypeId,
          CopyingPage::kConfirmId, CopyingPage::kPercentId, CopyingPage::kMinLengthId},
         {GridPage::kGridDXId, GridPage::kGridDYId, GridPage::kSnapXId, GridPage::kSnapYId, GridPage::kSizeXId,
@@ -188,7 +193,7 @@ TEST_F(PrefsDialogTest, EveryGroupBuildsItsPageInTheStoresOrder)
         EXPECT_EQ(p->GetId(), (1u << 16) | prefs->FindPrefsGroup(names[i])->GroupId());
         for (unsigned id : controls[size_t(i)]) EXPECT_NE(p->FindControl(id), nullptr) << names[i] << " " << id;
     }
-    EXPECT_EQ(currentPage(), "Copying") << "the first page without a remembered one";
+    EXPECT_EQ(currentPage(), "Display") << "the first page without a remembered one";
 }
 
 TEST_F(PrefsDialogTest, ApplyingTwiceWritesOnlyTheVersionTheSecondTime)
@@ -251,7 +256,7 @@ TEST_F(PrefsDialogTest, TheLastPageOpensAgainAndAnUnknownOneOpensTheFirst)
         dialogs.PutStr(Dlg::kSection, Dlg::kLastGroupKey, "DCM");
     }
     reopen();
-    EXPECT_EQ(currentPage(), "Copying") << "the first page";
+    EXPECT_EQ(currentPage(), "Display") << "the first page";
 }
 
 TEST_F(PrefsDialogTest, TheDigitsAreClampedAndAFieldThatIsNoNumberChangesNothing)
@@ -561,6 +566,54 @@ TEST_F(CopyingGridPagesTest, TheViewerEditionHasNoCopyingAndNoGridPage)
         EXPECT_STRNE(pages.PageAt(i)->GetTagLine(), "Grid");
     }
     BASE_SetEdition(qozEdition::Kestro);
+}
+
+
+// ---- The Display page
+
+TEST_F(CopyingGridPagesTest, AResolutionOutsideTheListShowsTheFirstItemAndIsSavedAsItsValue)
+{
+    open("[Display]\r\nCurve_Resolution=0\r\nPrefsGroupVersion=1.0.0\r\n");
+    EXPECT_EQ(prefs->displayGroup->GetETypeResolution(1), 0);
+    page("Display");
+    select(DisplayPage::kCategoryId, "Curves");
+    auto* list = static_cast<qozDropDownControl*>(dialog->FindControl(DisplayPage::kResolutionId));
+    unsigned index = 9;
+    ASSERT_TRUE(list->GetCurItem(&index));
+    EXPECT_EQ(index, 0u) << "the first item (value 4)";
+    push(Dlg::kOkId);
+    EXPECT_EQ(prefs->displayGroup->GetETypeResolution(1), 4);
+    EXPECT_EQ(user("Display", "Curve_Resolution"), "4");
+    EXPECT_FALSE(userHas("Display", "Solid_EdgeMode")) << "only what changed";
+}
+
+TEST_F(CopyingGridPagesTest, SwitchingToCurvesHidesTheSurfaceRowsAndKeepsTheSolidValues)
+{
+    open();
+    page("Display");
+    select(DisplayPage::kCategoryId, "Solids");
+    auto shown = [&](unsigned id) { return SYS_IsVisible(dialog->FindControl(id)->GetSysObj()) != 0; };
+    EXPECT_TRUE(shown(DisplayPage::kIsoUId));
+    EXPECT_FALSE(shown(DisplayPage::kSPSliderId)) << "the section-plane slider is never shown here";
+    type(DisplayPage::kIsoUId, "6");
+    select(DisplayPage::kCategoryId, "Curves");
+    for (unsigned id : {DisplayPage::kIsoUId, DisplayPage::kIsoVId, DisplayPage::kSilhouetteId,
+                        DisplayPage::kEdgeModeId, DisplayPage::kTransparentId})
+        EXPECT_FALSE(shown(id)) << id;
+    EXPECT_TRUE(shown(DisplayPage::kResolutionId));
+    auto* displayPage = static_cast<DisplayPage*>(dialog->Categories()->PageMgr().GetCurrentPage());
+    EXPECT_EQ(displayPage->Working(qozDisplayPrefsGroup::Solid).isoU, 6);
+}
+
+TEST_F(CopyingGridPagesTest, ThePagesFactoryValuesSetTheTransparencyTo50)
+{
+    open("[Display]\r\nSolid_IsoV=3\r\n");
+    page("Display");
+    auto* displayPage = static_cast<DisplayPage*>(dialog->Categories()->PageMgr().GetCurrentPage());
+    EXPECT_EQ(displayPage->Transparency(), 75);
+    displayPage->FactorySettings();
+    EXPECT_EQ(displayPage->Transparency(), 50);
+    EXPECT_EQ(displayPage->Working(qozDisplayPrefsGroup::Solid).isoV, 0);
 }
 
 }  // namespace
