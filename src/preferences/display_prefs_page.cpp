@@ -35,7 +35,7 @@ struct Item {
 // The resolution items are listed 4, 5, 3, 2, 1, not in value order.
 constexpr Item kResItems[] = {
     {2106, "Finest", 4}, {2107, "Fine", 5}, {2108, "Medium", 3}, {2109, "Coarse", 2}, {2110, "Coarsest", 1}};
-constexpr Item kSilItems[] = {{2413, "None", 0}, {2414, "Silhouettes", 1}, {2415, "Silhouettes of the view", 2}};
+constexpr Item kSilItems[] = {{2413, "None", 0}, {2414, "Silhouettes", 1}, {2415, "Per view", 2}};
 constexpr Item kEdgeItems[] = {
     {4067, "Foreground color", 0}, {4068, "Background color", 1}, {4069, "Object color", 2}, {4070, "Edge color", 3}};
 // The categories' names: curves, surfaces, solids.
