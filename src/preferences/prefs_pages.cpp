@@ -1,6 +1,7 @@
 // The pages of the Local, Mouse, Select and Unit preference groups.
 #include "preferences/prefs_pages.h"
 
+#include "preferences/colour_prefs_page.h"
 #include "preferences/display_prefs_page.h"
 #include "preferences/grid_copying_pages.h"
 
@@ -91,6 +92,8 @@ void PREFS_AddPage(qozPrefsGroup& group, qozDialog& dialog, qozListPgMgrControl&
         if (PREFS_EditionHasCopyingAndGrid()) new qozGridPrefsPage(*grid, dialog, pages);
     } else if (auto* display = dynamic_cast<qozDisplayPrefsGroup*>(&group)) {
         new qozDisplayPrefsPage(*display, dialog, pages);
+    } else if (auto* colours = dynamic_cast<qozColorPrefsGroup*>(&group)) {
+        new qozColorPrefsPage(*colours, dialog, pages);
     }
 }
 
