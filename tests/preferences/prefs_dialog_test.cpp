@@ -18,6 +18,8 @@
 #include "entities/core/pen_styles.h"
 #include "platform/controls.h"
 #include "platform/windows.h"
+#include "platform/draw_hooks.h"
+#include "preferences/colour_prefs_page.h"
 #include "preferences/display_prefs_page.h"
 #include "preferences/grid_copying_pages.h"
 #include "preferences/prefs_pages.h"
@@ -39,6 +41,7 @@ using LocalPage = qozLocalPrefsPage;
 using CopyingPage = qozCopyingPrefsPage;
 using GridPage = qozGridPrefsPage;
 using DisplayPage = qozDisplayPrefsPage;
+using ColourPage = qozColorPrefsPage;
 
 class PrefsDialogTest : public kestro_test::UiTest {
 protected:
@@ -170,9 +173,11 @@ TEST_F(PrefsDialogTest, EveryGroupBuildsItsPageInTheStoresOrder)
 {
     open();
     auto& pages = dialog->Categories()->PageMgr();
-    const char* names[] = {"Display", "Copying", "Grid", "Localization", "Mouse", "Select", "Units"};
-    ASSERT_EQ(pages.PageCount(), long(std::size(names))) << "the colour group has no page yet";
+    const char* names[] = {"Colors", "Display", "Copying", "Grid", "Localization", "Mouse", "Select", "Units"};
+    ASSERT_EQ(pages.PageCount(), long(std::size(names)));
     const std::vector<std::vector<unsigned>> controls = {
+        {ColourPage::kBackgroundId, ColourPage::kBackground2Id, ColourPage::kPictureId, ColourPage::kPicturesId,
+         ColourPage::kForegroundId, ColourPage::kGradientId},
         {DisplayPage::kCategoryId, DisplayPage::kResolutionId, DisplayPage::kIsoUId, DisplayPage::kIsoVId,
          DisplayPage::kSilhouetteId, DisplayPage::kEdgeModeId, DisplayPage::kEdgeColorId, DisplayPage::kTransparentId,
          DisplayPage::kSPSliderId},
@@ -193,7 +198,7 @@ TEST_F(PrefsDialogTest, EveryGroupBuildsItsPageInTheStoresOrder)
         EXPECT_EQ(p->GetId(), (1u << 16) | prefs->FindPrefsGroup(names[i])->GroupId());
         for (unsigned id : controls[size_t(i)]) EXPECT_NE(p->FindControl(id), nullptr) << names[i] << " " << id;
     }
-    EXPECT_EQ(currentPage(), "Display") << "the first page without a remembered one";
+    EXPECT_EQ(currentPage(), "Colors") << "the first page without a remembered one";
 }
 
 TEST_F(PrefsDialogTest, ApplyingTwiceWritesOnlyTheVersionTheSecondTime)
@@ -256,7 +261,7 @@ TEST_F(PrefsDialogTest, TheLastPageOpensAgainAndAnUnknownOneOpensTheFirst)
         dialogs.PutStr(Dlg::kSection, Dlg::kLastGroupKey, "DCM");
     }
     reopen();
-    EXPECT_EQ(currentPage(), "Display") << "the first page";
+    EXPECT_EQ(currentPage(), "Colors") << "the first page";
 }
 
 TEST_F(PrefsDialogTest, TheDigitsAreClampedAndAFieldThatIsNoNumberChangesNothing)
@@ -614,6 +619,92 @@ TEST_F(CopyingGridPagesTest, ThePagesFactoryValuesSetTheTransparencyTo50)
     displayPage->FactorySettings();
     EXPECT_EQ(displayPage->Transparency(), 50);
     EXPECT_EQ(displayPage->Working(qozDisplayPrefsGroup::Solid).isoV, 0);
+}
+
+
+// ---- The Colors page
+
+class ColourPageTest : public CopyingGridPagesTest {
+protected:
+    void SetUp() override
+    {
+        CopyingGridPagesTest::SetUp();
+        savedDraw = PLATFORM_DrawHooks();
+        // The colour picker of a test double: confirms the colour it is given.
+        PLATFORM_DrawHooks().pickColor = [](RGB8* colour, const char*) {
+            *colour = picked;
+            return true;
+        };
+        changes = 0;
+        PREFS_Upcalls().backgroundChanged = [] { ++changes; };
+    }
+    void TearDown() override
+    {
+        PLATFORM_DrawHooks() = savedDraw;
+        CopyingGridPagesTest::TearDown();
+    }
+    void pickFor(unsigned button, RGB8 colour)
+    {
+        picked = colour;
+        push(button);
+    }
+
+    PlatformDrawHooks savedDraw;
+    static inline RGB8 picked{};
+    static inline int changes = 0;
+};
+
+TEST_F(ColourPageTest, CancelAfterPickingColoursChangesNothingAndWritesNothing)
+{
+    open("[Colors]\r\nPrefsGroupVersion=1.0.0\r\n");
+    page("Colors");
+    pickFor(ColourPage::kBackgroundId, RGB8{10, 20, 30});
+    pickFor(ColourPage::kForegroundId, RGB8{40, 50, 60});
+    push(Dlg::kCancelId);
+    EXPECT_EQ(prefs->colorGroup->GetBackground(), (RGB8{255, 255, 255}));
+    EXPECT_EQ(prefs->colorGroup->GetForeground(), (RGB8{0, 0, 0}));
+    EXPECT_EQ(prefs->colorGroup->IsGradientEnabled(), 1);
+    EXPECT_FALSE(userHas("Colors", "Background"));
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(ColourPageTest, OkAfterANewBackgroundStoresItAndRedrawsTheWindow)
+{
+    open();
+    page("Colors");
+    pickFor(ColourPage::kBackgroundId, RGB8{10, 20, 30});
+    push(Dlg::kOkId);
+    EXPECT_EQ(PREFS_Background(), (RGB8{10, 20, 30}));
+    EXPECT_EQ(user("Colors", "Background"), "10,20,30");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ColourPageTest, TheGradientSwitchEnablesTheSecondColourAtOnce)
+{
+    open();
+    page("Colors");
+    click(ColourPage::kGradientId, false);
+    EXPECT_FALSE(enabled(ColourPage::kBackground2Id));
+    click(ColourPage::kGradientId, true);
+    EXPECT_TRUE(enabled(ColourPage::kBackground2Id));
+}
+
+TEST_F(ColourPageTest, AChosenPcxIsStoredByNameButNeverLoaded)
+{
+    PrefsHome::write(home.file("install/PhotoRender/Textures/RT_BG/old.pcx"), "picture");
+    static int loads;
+    loads = 0;
+    BASE_Upcalls().loadPicture = [](const char*, short, short, PictClass*) { return ++loads > 0; };
+    open();
+    page("Colors");
+    click(ColourPage::kPictureId, true);
+    select(ColourPage::kPicturesId, "old.pcx");
+    push(Dlg::kOkId);
+    BASE_Upcalls().loadPicture = nullptr;
+    EXPECT_EQ(prefs->colorGroup->GetEnableBgImage(), 1);
+    EXPECT_EQ(user("Colors", "Background Image"), "old.pcx");
+    EXPECT_EQ(prefs->colorGroup->GetBackgroundImage(), nullptr);
+    EXPECT_EQ(loads, 0);
 }
 
 }  // namespace
