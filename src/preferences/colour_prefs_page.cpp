@@ -16,12 +16,9 @@
 
 namespace {
 
-// A text of the strings file, or ours while the file has none under it.
-std::string text(unsigned id, const char* fallback)
-{
-    std::string t = ISTR_Text(id);
-    return t.empty() ? std::string(fallback) : t;
-}
+// The page's own texts have no numbers of their own yet; the colour
+// button's is shared with the other colour pages.
+constexpr unsigned kColorButtonText = 2597;
 
 // The files the picture list offers; only some of them load (see
 // CheckExtensionSupported).
@@ -66,24 +63,24 @@ qozColorPrefsPage::qozColorPrefsPage(qozColorPrefsGroup& group, qozDialog& paren
     pages.GetCtlPageRect(area, 0);
     const short x1 = short(area.right - area.left), y1 = short(area.bottom - area.top);
     auto add = [&](qozControl* c) { place(dialog, pages, c); };
-    add(new qozGroupControl(&dialog, SYS_OID_DONTCARE, kGroupStyle, text(2596, "Background").c_str(), {0, 0, x1, 94}));
-    const std::string colorButton = ISTR_Text(2597);
+    add(new qozGroupControl(&dialog, SYS_OID_DONTCARE, kGroupStyle, std::string("Background").c_str(), {0, 0, x1, 94}));
+    const std::string colorButton = ISTR_Text(kColorButtonText);
     add(new qozPushBtnControl(&dialog, kBackgroundId, 0, colorButton.c_str(), {4, 17, 58, 36}));
-    add(new qozTextControl(&dialog, kBackgroundNameId, kGroupStyle, text(2598, "White").c_str(), {88, 18, short(x1 - 74), 31}));
+    add(new qozTextControl(&dialog, kBackgroundNameId, kGroupStyle, std::string("White").c_str(), {88, 18, short(x1 - 74), 31}));
     // The strings file holds another text under the gradient's usual number.
     gradient = new qozCheckBtnControl(&dialog, kGradientId, kCheckStyle, "Gradient", {short(x1 - 70), 17, x1, 31});
     add(gradient);
     add(new qozPushBtnControl(&dialog, kBackground2Id, 0, colorButton.c_str(), {4, 43, 58, 62}));
-    add(new qozTextControl(&dialog, kBackground2NameId, kGroupStyle, text(2598, "White").c_str(), {88, 44, short(x1 - 74), 57}));
-    picture = new qozCheckBtnControl(&dialog, kPictureId, kCheckStyle, text(5483, "Picture").c_str(), {4, 70, 70, 83});
+    add(new qozTextControl(&dialog, kBackground2NameId, kGroupStyle, std::string("White").c_str(), {88, 44, short(x1 - 74), 57}));
+    picture = new qozCheckBtnControl(&dialog, kPictureId, kCheckStyle, std::string("Picture").c_str(), {4, 70, 70, 83});
     add(picture);
     pictures = new qozFilesDropDownControl(&dialog, kPicturesId, kCheckStyle, {75, 67, short(x1 - 4), 87}, nullptr, 0, 0,
                                            qozColorPrefsGroup::kPictureFolder, kPictureKinds);
     add(pictures);
-    add(new qozGroupControl(&dialog, SYS_OID_DONTCARE, kGroupStyle, text(2599, "Foreground").c_str(), {0, 99, x1, 142}));
+    add(new qozGroupControl(&dialog, SYS_OID_DONTCARE, kGroupStyle, std::string("Foreground").c_str(), {0, 99, x1, 142}));
     add(new qozPushBtnControl(&dialog, kForegroundId, 0, colorButton.c_str(), {4, 116, 58, 135}));
-    add(new qozTextControl(&dialog, kForegroundNameId, kGroupStyle, text(2600, "Black").c_str(), {88, 118, short(x1 - 74), 131}));
-    add(new qozGroupControl(&dialog, SYS_OID_DONTCARE, kGroupStyle, text(2211, "Preview").c_str(), {0, 147, x1, short(y1 - 4)}));
+    add(new qozTextControl(&dialog, kForegroundNameId, kGroupStyle, std::string("Black").c_str(), {88, 118, short(x1 - 74), 131}));
+    add(new qozGroupControl(&dialog, SYS_OID_DONTCARE, kGroupStyle, std::string("Preview").c_str(), {0, 147, x1, short(y1 - 4)}));
     // The painted rectangles, in dialog coordinates like the controls.
     qozRect origin;
     pages.GetCtlPageRect(origin, 1);
@@ -175,7 +172,7 @@ void qozColorPrefsPage::_OnPaint()
     else fill(preview, working.background);
     fill(foreSwatch, working.foreground);
     // The caption in the foreground colour, centred on the preview.
-    const std::string caption = text(2601, "Drawing");
+    const std::string caption = std::string("Drawing");
     G2D_setRGBcolor(working.foreground);
     short height = 0;
     const short width = G2D_getstrwidth(caption.c_str(), &height);

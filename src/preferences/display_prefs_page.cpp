@@ -20,24 +20,21 @@
 
 namespace {
 
-// A text of the strings file, or ours while the file has none under it.
-std::string text(unsigned id, const char* fallback)
-{
-    std::string t = ISTR_Text(id);
-    return t.empty() ? std::string(fallback) : t;
-}
-
+// An item of a drop-down: its text (a strings-file entry, or ours where the
+// page's own texts have no number yet) and its value.
 struct Item {
-    unsigned id;
-    const char* fallback;
+    unsigned id;  // 0: `name` is the text
+    const char* name;
     uint8_t value;
 };
-// The resolution items are listed 4, 5, 3, 2, 1, not in value order.
-constexpr Item kResItems[] = {
-    {2106, "Finest", 4}, {2107, "Fine", 5}, {2108, "Medium", 3}, {2109, "Coarse", 2}, {2110, "Coarsest", 1}};
-constexpr Item kSilItems[] = {{2413, "None", 0}, {2414, "Silhouettes", 1}, {2415, "Per view", 2}};
+std::string itemText(const Item& item) { return item.id != 0 ? ISTR_Text(item.id) : std::string(item.name); }
+// The resolution items are listed 4, 5, 3, 2, 1, not in value order; their
+// names are the resolutions' own.
+constexpr Item kResItems[] = {{2106, "", 4}, {2107, "", 5}, {2108, "", 3}, {2109, "", 2}, {2110, "", 1}};
+constexpr Item kSilItems[] = {{0, "None", 0}, {0, "Silhouettes", 1}, {0, "Per view", 2}};
 constexpr Item kEdgeItems[] = {
-    {4067, "Foreground color", 0}, {4068, "Background color", 1}, {4069, "Object color", 2}, {4070, "Edge color", 3}};
+    {0, "Foreground color", 0}, {0, "Background color", 1}, {0, "Object color", 2}, {0, "Edge color", 3}};
+constexpr unsigned kResolutionLabel = 2111;
 // The categories' names: curves, surfaces, solids.
 constexpr unsigned kCategoryNames[] = {6328, 6306, 6305};
 constexpr unsigned kCategoryLabel = 6304, kDefaultsBox = 6329, kColorButtonText = 2597;
@@ -47,7 +44,7 @@ constexpr short kDropDownHeight = 20, kRow = 26;
 template <size_t N>
 void fill(qozDropDownControl* list, const Item (&items)[N])
 {
-    for (const Item& item : items) list->AddItem(text(item.id, item.fallback).c_str());
+    for (const Item& item : items) list->AddItem(itemText(item).c_str());
 }
 
 // The item of a value, the first when the table has none.
@@ -91,19 +88,19 @@ qozDisplayPrefsPage::qozDisplayPrefsPage(qozDisplayPrefsGroup& group, qozDialog&
     categories = list(kCategoryId, 0);
     place(dialog, pages, new qozGroupControl(&dialog, SYS_OID_DONTCARE, 0, ISTR_Text(kDefaultsBox).c_str(), {0, 28, x1, 246}));
     short top = 46;
-    label(SYS_OID_DONTCARE, text(2111, "Resolution"), top);
+    label(SYS_OID_DONTCARE, ISTR_Text(kResolutionLabel), top);
     resolutions = list(kResolutionId, top);
     top += kRow;
-    label(kIsoULabelId, text(2410, "U iso lines"), top);
+    label(kIsoULabelId, std::string("U iso lines"), top);
     place(dialog, pages, new qozEditControl(&dialog, kIsoUId, 0, "", {half, top, short(half + 50), short(top + 21)}));
     top += kRow;
-    label(kIsoVLabelId, text(2411, "V iso lines"), top);
+    label(kIsoVLabelId, std::string("V iso lines"), top);
     place(dialog, pages, new qozEditControl(&dialog, kIsoVId, 0, "", {half, top, short(half + 50), short(top + 21)}));
     top += kRow;
-    label(kSilhouetteLabelId, text(2412, "Silhouette"), top);
+    label(kSilhouetteLabelId, std::string("Silhouette"), top);
     silhouettes = list(kSilhouetteId, top);
     top += kRow;
-    label(kEdgeLabelId, text(2607, "Edges"), top);
+    label(kEdgeLabelId, std::string("Edges"), top);
     edgeModes = list(kEdgeModeId, top);
     top += kRow;
     place(dialog, pages,
@@ -113,9 +110,9 @@ qozDisplayPrefsPage::qozDisplayPrefsPage(qozDisplayPrefsGroup& group, qozDialog&
     swatch = {short(absolute.left + 68), short(absolute.top + top - 1), short(absolute.left + 90),
               short(absolute.top + top + 21)};
     place(dialog, pages,
-          new qozTextControl(&dialog, kColorNameId, 0, text(2608, "White").c_str(), {96, short(top + 4), short(x1 - 6), short(top + 17)}));
+          new qozTextControl(&dialog, kColorNameId, 0, std::string("White").c_str(), {96, short(top + 4), short(x1 - 6), short(top + 17)}));
     top += kRow;
-    transparent = new qozCheckBtnControl(&dialog, kTransparentId, 0, text(5311, "Transparent").c_str(),
+    transparent = new qozCheckBtnControl(&dialog, kTransparentId, 0, std::string("Transparent").c_str(),
                                          {8, top, short(x1 - 6), short(top + 14)});
     place(dialog, pages, transparent);
     place(dialog, pages, new qozTextControl(&dialog, kSPTextId, 0, "0", {8, 252, 60, 265}));
