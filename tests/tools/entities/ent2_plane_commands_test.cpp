@@ -268,6 +268,20 @@ TEST_F(Ent2PlaneCommandsTest, DisplayTogglesLeaveANamedPlaneCurrent)
     EXPECT_EQ(cp_FindDynWorkPln(0), nullptr) << "no dynamic copy made";
 }
 
+TEST_F(Ent2PlaneCommandsTest, TheGridItemsCheckFollowsTheGridShownTwiceToggled)
+{
+    PREFS_Upcalls().checkShowGridItem = CPUIO_CheckShowGridItem;
+    prefs->gridGroup->ShowGrid(0);
+    EXPECT_FALSE(checked(17));
+    EXPECT_EQ(run(17), 1);
+    EXPECT_TRUE(prefs->gridGroup->QryShowGrid());
+    EXPECT_TRUE(checked(17)) << "the check follows the grid";
+    EXPECT_EQ(run(17), 1);
+    EXPECT_FALSE(prefs->gridGroup->QryShowGrid());
+    EXPECT_FALSE(checked(17)) << "as before after two toggles";
+    PREFS_Upcalls().checkShowGridItem = nullptr;
+}
+
 TEST_F(Ent2PlaneCommandsTest, DeletingANamedPlaneIsOneUndoCommandAndUndoBringsItBack)
 {
     CPClass* global = cp_FindGlobalWorkPln(1);
