@@ -66,9 +66,9 @@ qozColorPrefsPage::qozColorPrefsPage(qozColorPrefsGroup& group, qozDialog& paren
     add(new qozGroupControl(&dialog, SYS_OID_DONTCARE, kGroupStyle, std::string("Background").c_str(), {0, 0, x1, 94}));
     const std::string colorButton = ISTR_Text(kColorButtonText);
     add(new qozPushBtnControl(&dialog, kBackgroundId, 0, colorButton.c_str(), {4, 17, 58, 36}));
-    add(new qozTextControl(&dialog, kBackgroundNameId, kGroupStyle, std::string("White").c_str(), {88, 18, short(x1 - 74), 31}));
+    add(new qozTextControl(&dialog, kBackgroundNameId, kGroupStyle, std::string("White").c_str(), {88, 18, short(x1 - 88), 31}));
     // The strings file holds another text under the gradient's usual number.
-    gradient = new qozCheckBtnControl(&dialog, kGradientId, kCheckStyle, "Gradient", {short(x1 - 70), 17, x1, 31});
+    gradient = new qozCheckBtnControl(&dialog, kGradientId, kCheckStyle, "Gradient", {short(x1 - 84), 17, x1, 31});
     add(gradient);
     add(new qozPushBtnControl(&dialog, kBackground2Id, 0, colorButton.c_str(), {4, 43, 58, 62}));
     add(new qozTextControl(&dialog, kBackground2NameId, kGroupStyle, std::string("White").c_str(), {88, 44, short(x1 - 74), 57}));
