@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/prefs.h"
 #include "base/globals.h"
 #include "bench_bare_gl.h"
 #include "display/entity_facets.h"
@@ -97,7 +98,10 @@ public:
         SOLIDS_InstallHooks();
         layerlist = new LayerClass(1);
         RenderOptions = new RenderClass(false);
-        ENT_State().havePrefs = true;
+        // The colours of the preferences: a plain white background.
+        if (prefs == nullptr) prefs = new UserPrefs;
+        prefs->colorGroup->SetBackground(RGB8{255, 255, 255});
+        prefs->colorGroup->SetEnableGradient(0);
         m_window.kind = kDrawingWindowKind;
         m_window.left = 10, m_window.top = 30;
         m_window.right = short(10 + width + 16), m_window.bottom = short(30 + height + 16);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "base/globals.h"
+#include "base/prefs.h"
 #include "display/line_drawing.h"
 #include "display/standard_views.h"
 #include "display/view.h"
@@ -48,6 +49,8 @@ public:
 void BM_RepaintWireframe(benchmark::State& state)
 {
     globals = new GlobalClass;
+    // The colours are read from the preferences store, as in the program.
+    prefs = new UserPrefs;
     VIEW_InstallHooks();
     DSP_InstallDrawingHooks();
     VIEW_InstallCommandHooks();
@@ -76,6 +79,8 @@ void BM_RepaintWireframe(benchmark::State& state)
     thelist = viewlist = nullptr;
     delete globals;
     globals = nullptr;
+    delete prefs;
+    prefs = nullptr;
 }
 BENCHMARK(BM_RepaintWireframe)
     ->Args({10, 0})

@@ -100,6 +100,7 @@
 #include "platform/dialog_routing.h"
 #include "platform/edit_boxes.h"
 #include "tools/curves/curve_tools_install.h"
+#include "tools/entities/plane_commands.h"
 #include "tools/entities/tools_entities_install.h"
 #include "tools/context/context_install.h"
 #include "tools/views/view_tools_install.h"
@@ -240,6 +241,22 @@ void installApplicationSlots()
         if (menuBar != nullptr) menuBar->CheckItem(menu, item, on ? 1 : 0);
     };
     prefsUp.standardViewsChanged = [](bool aircraft) { VIEW_InitViews(aircraft ? 1 : 0); };
+    // The colours, display and grid groups: the section planes, the
+    // current window's background, the view and the Planes menu's grid item.
+    prefsUp.setSPTransparency = [](double percent) { SYS_SetSPTransparencyFactor(float(percent)); };
+    prefsUp.backgroundChanged = [] {
+        if (globals == nullptr || globals->curWindowId < 0) return;
+        const short id = short(globals->curWindowId);
+        G2D_SetBackGroundColor(id, PREFS_Background());
+        short left = 0, top = 0, right = 0, bottom = 0;
+        SYS_getwininfo(id, &left, &top, &right, &bottom, 0);
+        SYS_InvalidRect(id, 0, 0, short(right - left), short(bottom - top));
+        if (curDrawView != nullptr) curDrawView->Change(1000);
+    };
+    prefsUp.redrawCurrentView = [] {
+        if (curDrawView != nullptr) curDrawView->Change(1000);
+    };
+    prefsUp.checkShowGridItem = CPUIO_CheckShowGridItem;
 
     // Views and windows.
     ViewHooks& view = VIEW_Hooks();

@@ -83,6 +83,7 @@
 #include "ui/language_dialog.h"
 #include "tools/context/font_palettes.h"
 #include "tools/entities/pen_commands.h"
+#include "preferences/dcm_prefs.h"
 #include "preferences/file_general_pages.h"
 
 static_assert(qozBuildId == static_cast<int>(ModelingVersion * 10), "the build id is ten times the modelling version");
@@ -401,11 +402,8 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     CP_Init();
     step("PREFS_Init");
     PREFS_Init();
-    // The colour preferences' defaults until their page reads them: white
-    // drawings, black foreground.
-    ENT_State().havePrefs = true;
-    ENT_State().background = RGB8{255, 255, 255};
-    ENT_State().foreground = RGB8{0, 0, 0};
+    // The constraint colours exist in the editions with associativity.
+    if (prefs != nullptr) PREFS_AddDCMGroup(*prefs);
     tick();
 
     // 10. The viewer edition draws without snapping.

@@ -1,5 +1,6 @@
 // The Window menu's commands, putting the palettes back and printing a
 // window as it looks on screen.
+#include "base/prefs.h"
 #include "app/window_menu.h"
 
 #include <algorithm>
@@ -130,11 +131,8 @@ void pumpUntilIdle()
 
 bool backgroundOf(RGB8* colour)
 {
-    unsigned char rgb[3] = {255, 255, 255};
-    if (PLATFORM_Hooks().backgroundColour != nullptr && !PLATFORM_Hooks().backgroundColour(rgb))
-        rgb[0] = rgb[1] = rgb[2] = 255;
-    *colour = RGB8{rgb[0], rgb[1], rgb[2]};
-    return rgb[0] == 255 && rgb[1] == 255 && rgb[2] == 255;
+    *colour = PREFS_Background();
+    return *colour == RGB8{255, 255, 255};
 }
 
 void showFloatingWindows(bool show)

@@ -186,6 +186,12 @@ double PrefsReadFiles::Double(const char* key, double value) const
     return own ? own->GetDFLOAT(section.c_str(), key, value) : value;
 }
 
+uint32_t PrefsReadFiles::UInt32(const char* key, uint32_t value) const
+{
+    if (factory) value = factory->GetUINT32(section.c_str(), key, int(value));
+    return own ? own->GetUINT32(section.c_str(), key, int(value)) : value;
+}
+
 bool PrefsReadFiles::Colour(const char* key, RGB8& colour) const
 {
     unsigned char r = 0, g = 0, b = 0;
@@ -208,20 +214,21 @@ PrefsWriteFile::~PrefsWriteFile() = default;
 // ---- The store
 
 UserPrefs::UserPrefs()
-    : gridGroup(std::make_unique<qozGridPrefsGroup>()),
-      displayGroup(std::make_unique<qozDisplayPrefsGroup>()),
-      copyingGroup(std::make_unique<qozCopyingPrefsGroup>())
 {
-    // The fixed order: colours, constraint colours, display, drafting
-    // assistant, copying, filing, general, grid (still value blocks), then
-    // localisation, mouse, (paths), select, (skins, 3D mouse), units.
+    // The fixed order: colours, (constraint colours), display, (drafting
+    // assistant), copying, (filing, general), grid, localisation, mouse,
+    // (paths), select, (skins, 3D mouse), units.
     auto add = [this](auto group) {
         auto* raw = group.get();
         groups.push_back(std::move(group));
         return raw;
     };
+    colorGroup = add(std::make_unique<qozColorPrefsGroup>());
+    displayGroup = add(std::make_unique<qozDisplayPrefsGroup>());
+    copyingGroup = add(std::make_unique<qozCopyingPrefsGroup>());
     fileGroup = add(std::make_unique<qozFilePrefsGroup>());
     generalGroup = add(std::make_unique<qozGeneralPrefsGroup>());
+    gridGroup = add(std::make_unique<qozGridPrefsGroup>());
     localGroup = add(std::make_unique<qozLocalPrefsGroup>());
     mouseGroup = add(std::make_unique<qozMousePrefsGroup>());
     selectGroup = add(std::make_unique<qozSelectPrefsGroup>());
@@ -717,9 +724,9 @@ double PREFS_NudgeDistance() { return prefs && prefs->generalGroup ? prefs->gene
 
 bool PREFS_AutoRegen() { return prefs && prefs->generalGroup ? prefs->generalGroup->AutoRegen != 0 : true; }
 
-const qozCopyingPrefsGroup& PREFS_Copying()
+const qozCopyingValues& PREFS_Copying()
 {
-    static const qozCopyingPrefsGroup defaults;
+    static const qozCopyingValues defaults;
     return prefs && prefs->copyingGroup ? *prefs->copyingGroup : defaults;
 }
 bool PREFS_ToolTips() { return !prefs || !prefs->generalGroup || prefs->generalGroup->ToolTips != 0; }
@@ -757,7 +764,7 @@ std::string PREFS_SkinIconsName() { return prefs && prefs->skinGroup ? prefs->sk
 
 bool PREFS_SkinPressEffect() { return prefs && prefs->skinGroup && prefs->skinGroup->pressEffect != 0; }
 
-qozGridPrefsGroup* PREFS_Grid() { return prefs ? prefs->gridGroup.get() : nullptr; }
+qozGridPrefsGroup* PREFS_Grid() { return prefs ? prefs->gridGroup : nullptr; }
 
 short qozDisplayPrefsGroup::CategoryOf(short entityType)
 {

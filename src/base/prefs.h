@@ -17,6 +17,7 @@
 #include "base/math/pt3d.h"
 
 class IniFile;
+class PictClass;
 class UserPrefs;
 class qozDialog;
 class qozListPgMgrControl;
@@ -54,6 +55,21 @@ struct PrefsUpcalls {
     // The General group's layout of windows and palettes: written at quit
     // (SavePalletPos on).
     void (*savePalletPositions)() = nullptr;
+    // The section-plane transparency in percent, applied at once.
+    void (*setSPTransparency)(double percent) = nullptr;
+    // The background changed: the current drawing window takes the colour
+    // and is redrawn whole.
+    void (*backgroundChanged)() = nullptr;
+    // Redraws the current drawing view (the grid changed).
+    void (*redrawCurrentView)() = nullptr;
+    // The check mark of the Planes menu's grid item.
+    void (*checkShowGridItem)(short on) = nullptr;
+    // Whether a texture file of the folder exists; the renderer's version
+    // may ask the user to locate a missing one.
+    short (*checkTextureFileExist)(const char* name, short folder) = nullptr;
+    // A new empty picture entity and its deletion (the pictures' folder).
+    PictClass* (*newPicture)() = nullptr;
+    void (*deletePicture)(PictClass* picture) = nullptr;
 };
 PrefsUpcalls& PREFS_Upcalls();
 
@@ -138,6 +154,7 @@ public:
     uint16_t UInt16(const char* key, uint16_t value) const;
     uint32_t UInt32(const char* key, uint32_t value) const;
     double Double(const char* key, double value) const;
+    uint32_t UInt32(const char* key, uint32_t value) const;
     // True when either file held the colour.
     bool Colour(const char* key, RGB8& colour) const;
     // The own file alone (null when it cannot be used).
@@ -328,48 +345,138 @@ public:
     int16_t showTriad = 1;
 };
 
-// Copying ("Copying"): how a dragged copy of a solid or free-form surface is
-// made (0 or 1 a full copy, 2 an instance), and the question before a large
-// move is kept: asked when ConfirmMove is on and the move exceeds both
-// MovePercent percent of the moved objects' size and MinLength (a length
-// in the document's unit).
-class qozCopyingPrefsGroup {
+// ---- Colours ("Colors"): the drawing foreground, the background (a plain
+// colour, a vertical gradient from `background` at the top to `background2`
+// at the bottom, or a picture of the background-image folder) and the
+// picture's name. The setters change only the current values.
+class qozColorPrefsGroup : public qozPrefsGroup {
 public:
-    int16_t SolidDragCopyMode = 0;
-    int16_t SurfaceDragCopyMode = 0;
-    int16_t ConfirmMove = 0;
-    int16_t MovePercent = 100;
-    double MinLength = 0.0;
+    // One limit for the picture's name on the page and in the file, so that
+    // a chosen picture survives a restart.
+    static constexpr size_t kPictureNameMax = 39;
+    static constexpr short kPictureFolder = 34;
+    struct Values {
+        RGB8 foreground{0, 0, 0};
+        RGB8 background{255, 255, 255};
+        RGB8 background2{0, 64, 128};
+        int16_t gradientOn = 1;
+        int16_t pictureOn = 0;
+        std::string pictureName;
+        bool operator==(const Values&) const = default;
+    };
+
+    qozColorPrefsGroup();
+    ~qozColorPrefsGroup() override;
+    void AddPrefsPage(qozDialog& dialog, qozListPgMgrControl& pages) override;
+    void RestoreSettings() override;
+    void SaveSettings() override;
+
+    const RGB8& GetForeground() const { return current.foreground; }
+    void SetForeground(RGB8 colour) { current.foreground = colour; }
+    const RGB8& GetBackground() const { return current.background; }
+    void GetBackground(RGB8& top, RGB8& bottom) const;
+    void SetBackground(RGB8 top, RGB8 bottom);
+    void SetBackground(RGB8 colour) { SetBackground(colour, colour); }
+    short IsGradientEnabled() const { return current.gradientOn; }
+    void SetEnableGradient(short on) { current.gradientOn = on != 0 ? 1 : 0; }
+    short GetEnableBgImage() const { return current.pictureOn; }
+    void SetEnableBgImage(short on) { current.pictureOn = on != 0 ? 1 : 0; }
+    const std::string& GetBgImageName() const { return current.pictureName; }
+    // False (the name unchanged) for a name that is not a plain file name of
+    // the folder or is longer than the limit.
+    bool SetBgImageName(const std::string& name);
+    PictClass* GetBackgroundImage() const { return picture; }
+    // Loads the named picture: false with none loaded (no name, a kind that
+    // is never loaded, a missing or undecodable file, no picture loader).
+    short ReadBackgroundImage();
+    void DestroyBackgroundImage();
+    const Values& Current() const { return current; }
+    const Values& Saved() const { return saved; }
+    // A plain file name: no separator, not "." or "..".
+    static bool IsPlainFileName(const std::string& name);
+
+private:
+    Values current;
+    Values saved;
+    PictClass* picture = nullptr;
 };
 
-// The grid of the construction plane: major and snap spacings, the size in
-// major steps when the grid is bounded, dots for the snap subdivisions, the
-// colour, whether it is shown, and the two corners of the grid last drawn
-// (model coordinates; the view code widens a view's extents to them).
-class qozGridPrefsGroup {
+// Whether a picture file of that extension is loaded as a background.
+bool CheckExtensionSupported(const std::string& name);
+// The colour of row i of n of a vertical gradient from top to bottom.
+RGB8 PREFS_GradientRow(long i, long n, RGB8 top, RGB8 bottom);
+
+// ---- Copying ("Copying"): how a dragged copy of a solid or free-form
+// surface is made (0 or 1 a full copy, 2 an instance), and the question
+// before a large move: asked when ConfirmMove is on and the move exceeds both
+// MovePercent percent of the moved objects' size and MinLength (a length in
+// the document's unit).
+struct qozCopyingValues {
+    int32_t SolidDragCopyMode = 0;
+    int32_t SurfaceDragCopyMode = 0;
+    int16_t ConfirmMove = 0;
+    int32_t MovePercent = 0;
+    double MinLength = 0.0;
+    bool operator==(const qozCopyingValues&) const = default;
+};
+
+class qozCopyingPrefsGroup : public qozPrefsGroup, public qozCopyingValues {
 public:
+    qozCopyingPrefsGroup();
+    void AddPrefsPage(qozDialog& dialog, qozListPgMgrControl& pages) override;
+    void RestoreSettings() override;
+    void SaveSettings() override;
+
+    qozCopyingValues saved;
+};
+
+// ---- Grid ("Grid"): the grid of the construction plane: major and snap
+// spacings (model units), the size in major steps when the grid is bounded,
+// dots or lines, the colour, whether it fills the view, and whether it is on
+// at start. Not stored: whether it is shown, and the two corners of the grid
+// last drawn (model coordinates; the view code widens a view's extents to
+// them).
+struct qozGridValues {
     double GridDX = 1.0;
     double GridDY = 1.0;
     double SnapDX = 0.25;
     double SnapDY = 0.25;
-    uint16_t SizeX = 10;
-    uint16_t SizeY = 10;
+    uint16_t SizeX = 3;
+    uint16_t SizeY = 3;
     int16_t DisplayAsDots = 0;
-    int16_t GridInfinity = 1;
-    RGB8 GridColor{192, 192, 192};
-    Pt3D GridCorner1;
-    Pt3D GridCorner2;
-    int16_t ShowGrid = 0;
-
-    bool QryShowGrid() const { return ShowGrid != 0; }
-    void ToggleShowGrid() { ShowGrid = ShowGrid != 0 ? 0 : 1; }
+    uint16_t GridCount = 40;
+    int16_t GridOnAtStart = 0;
+    RGB8 GridColor{0, 0, 0};
+    int16_t GridInfinity = 0;
+    bool operator==(const qozGridValues&) const = default;
 };
 
-// Display: the display defaults that new objects take by category (curves,
-// surfaces, solids) and the section-plane transparency. The getters read the
-// saved block; the preferences page edits the edited block and saving brings
-// the two level.
-class qozDisplayPrefsGroup {
+class qozGridPrefsGroup : public qozPrefsGroup, public qozGridValues {
+public:
+    qozGridPrefsGroup();
+    void AddPrefsPage(qozDialog& dialog, qozListPgMgrControl& pages) override;
+    // The keys are read once the unit is known (metric defaults).
+    void RestoreSettings2() override;
+    void SaveSettings() override;
+
+    bool QryShowGrid() const { return showGrid != 0; }
+    // Both keep the Planes menu's grid item checked in step.
+    short ToggleShowGrid();
+    short ShowGrid(short on);
+    short IsGridInfinityEnabled() const { return GridInfinity; }
+    void SetEnableGridInfinity(short on) { GridInfinity = on != 0 ? 1 : 0; }
+
+    qozGridValues saved;
+    Pt3D GridCorner1;
+    Pt3D GridCorner2;
+    int16_t showGrid = 0;
+};
+
+// ---- Display ("Display"): the display defaults that new objects take by
+// category (curves, surfaces, solids) and the section-plane transparency.
+// The getters read the saved block; the preferences page edits the edited
+// block and saving brings the two level.
+class qozDisplayPrefsGroup : public qozPrefsGroup {
 public:
     enum Category : short { Curve = 0, Surface = 1, Solid = 2, CategoryCount = 3 };
     struct PREFDISPLAY_DATAtag {
@@ -387,6 +494,17 @@ public:
         double sectionPlaneTransparency = 75.0;  // percent
         PREFDISPLAY_DATAtag records[CategoryCount];
     };
+
+    qozDisplayPrefsGroup();
+    void AddPrefsPage(qozDialog& dialog, qozListPgMgrControl& pages) override;
+    void RestoreSettings() override;
+    void SaveSettings() override;
+
+    // The category's key prefix ("Curve", "Surface", "Solid"), null outside.
+    static const char* KeyPrefix(short category);
+    // The key of a value of a category: prefix, "_", name; the name itself
+    // for a category outside the three.
+    static std::string MakeEntry(short category, const char* name);
 
     // The category of an entity type: curves (1, 9 to 12, 16, 17), free-form
     // surfaces (15), solids (4); -1 for every other type, which gets the
@@ -537,10 +655,10 @@ public:
     qozSkinPrefsGroup* skinGroup = nullptr;
     qozFilePrefsGroup* fileGroup = nullptr;
     qozGeneralPrefsGroup* generalGroup = nullptr;
-    // Value blocks of the groups whose pages come later: compiled defaults.
-    std::unique_ptr<qozGridPrefsGroup> gridGroup;
-    std::unique_ptr<qozDisplayPrefsGroup> displayGroup;
-    std::unique_ptr<qozCopyingPrefsGroup> copyingGroup;
+    qozColorPrefsGroup* colorGroup = nullptr;
+    qozDisplayPrefsGroup* displayGroup = nullptr;
+    qozCopyingPrefsGroup* copyingGroup = nullptr;
+    qozGridPrefsGroup* gridGroup = nullptr;
     // "Misc", as in use and as last read or written.
     PrefsStruct prefsData;
     PrefsStruct savedPrefs;
@@ -604,7 +722,7 @@ bool PREFS_ToolTips();                 // true
 bool PREFS_SaveDlgPos();               // true
 bool PREFS_AutoRegen();                // true
 // The copying group, or its defaults while the preferences do not exist.
-const qozCopyingPrefsGroup& PREFS_Copying();
+const qozCopyingValues& PREFS_Copying();
 int16_t PREFS_PickBoxSize();           // 8
 bool PREFS_AmbPopup();                 // true
 bool PREFS_EntireExtents();            // true
@@ -617,3 +735,17 @@ bool PREFS_SkinPressEffect();
 uint8_t PREFS_ETypeResolution(short entityType);
 // The grid group, null while the preferences do not exist.
 qozGridPrefsGroup* PREFS_Grid();
+// The colour group's values, while it does not exist a plain white
+// background and a black foreground: the foreground, the background's top
+// and bottom colours (white and 0, 64, 128), the gradient (off without the
+// group) and the picture (off).
+RGB8 PREFS_Foreground();
+RGB8 PREFS_Background();
+// The colour preferences exist (the program runs with its store).
+bool PREFS_HaveColours();
+RGB8 PREFS_Background2();
+bool PREFS_GradientEnabled();
+bool PREFS_BgImageEnabled();
+// Sets the background to one colour (a document's own background); the
+// drawing window takes it and is redrawn.
+void PREFS_SetBackGround(RGB8 colour);

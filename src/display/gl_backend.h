@@ -53,12 +53,9 @@ extern double gFore, gAft;
 extern double minxPR, minyPR, maxxPR, maxyPR;
 
 // What the frame asks of the preferences, the pictures and the lights above
-// this folder. Empty slots: the document's background colour (white without
-// preferences), no gradient or picture, one light at the eye.
+// this folder (the background's colours come from the colour preferences).
+// Empty slots: no picture, one light at the eye.
 struct FrameHooks {
-    // The two background colours; false without colour preferences.
-    bool (*background)(RGB8* first, RGB8* second) = nullptr;
-    bool (*gradientEnabled)() = nullptr;
     // Draws the background picture over the whole frame when one is enabled
     // and set: 1 drawn, 0 none enabled or set, -1 set but it failed to load.
     short (*drawBackgroundImage)() = nullptr;

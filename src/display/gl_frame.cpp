@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/prefs.h"
 #include "base/globals.h"
 #include "display/gl_backend.h"
 #include "display/gl_context.h"
@@ -191,13 +192,9 @@ void headLight()
 void paintBackground(ViewClass* view)
 {
     if (view->data.inDrawingView != 0) return;
-    RGB8 first{255, 255, 255}, second{255, 255, 255};
-    const EntInterfaceState& st = ENT_State();
-    if (gHooks.background != nullptr) {
-        if (!gHooks.background(&first, &second)) first = second = RGB8{255, 255, 255};
-    } else if (st.havePrefs) {
-        first = second = st.background;
-    }
+    const RGB8 first = PREFS_Background();
+    const bool gradient = PREFS_GradientEnabled();
+    const RGB8 second = gradient ? PREFS_Background2() : first;
     glClearColor(first.red / 255.0f, first.green / 255.0f, first.blue / 255.0f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     short picture = 0;
@@ -207,7 +204,7 @@ void paintBackground(ViewClass* view)
         picture = gHooks.drawBackgroundImage();
         minxPR = saved[0], minyPR = saved[1], maxxPR = saved[2], maxyPR = saved[3];
     }
-    if (picture == 0 && gHooks.gradientEnabled != nullptr && gHooks.gradientEnabled())
+    if (picture == 0 && gradient)
         DrawGradientBackground(first, second);
     // The 2-D drawing of the previous frame lies over the image in the
     // window's overlay: a full frame starts it afresh.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/prefs.h"
 #include "base/globals.h"
 #include "base/math/dpt3d.h"
 #include "base/math/facet.h"
@@ -763,8 +764,7 @@ short SYS_DrawFacetPtr(FacetStruct* facets, long facetCount, DPt3D* vertices, lo
     }
     if (facetCount <= 0 || facets == nullptr || vertices == nullptr || normals == nullptr) return 0;
     if (mode == 7) {
-        const EntInterfaceState& s = ENT_State();
-        sendColour(s.havePrefs ? s.background : RGB8{255, 255, 255}, AlphaValue);
+        sendColour(PREFS_Background(), AlphaValue);
     }
     const bool smooth = mode != 2 && mode != 7;
     for (long f = 0; f < facetCount; ++f) {

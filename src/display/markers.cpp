@@ -27,8 +27,7 @@ constexpr double kSamePoint = 1e-6;
 // The selection size of the preferences; 1 until there are preferences.
 short selectSize()
 {
-    const EntInterfaceState& s = ENT_State();
-    return s.havePrefs ? PREFS_SelectSize() : 1;
+    return PREFS_HaveColours() ? PREFS_SelectSize() : 1;
 }
 
 bool threeDPass() { return DSP_Drawing3D() && !DSP_Printing(); }

@@ -162,8 +162,7 @@ bool passes(const EntData* e)
 
 RGB8 background()
 {
-    const EntInterfaceState& st = ENT_State();
-    return st.havePrefs ? st.background : RGB8{255, 255, 255};
+    return PREFS_Background();
 }
 
 // The layer's own colour when it uses one.

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "base/prefs.h"
 #include "base/globals.h"
 #include "base/math/pt3d.h"
 #include "display/shaded_display.h"
@@ -58,7 +59,7 @@ void ordinaryPen()
 
 void foregroundOrBackground(short draw)
 {
-    setRGB(draw == 1 ? ENT_State().foreground : ENT_State().background);
+    setRGB(draw == 1 ? PREFS_Foreground() : PREFS_Background());
 }
 
 void promptFont() { SYS_SetFont(gPromptFont, 10, 0); }
@@ -67,7 +68,7 @@ void promptFont() { SYS_SetFont(gPromptFont, 10, 0); }
 // pixel wide in a 3-D pass, ordinary drawing on the 2-D road.
 void cornerPen(short draw)
 {
-    if (draw != 1) setRGB(ENT_State().background);
+    if (draw != 1) setRGB(PREFS_Background());
     if (in3D()) {
         if (ENT_Hooks().set3DLineWidth != nullptr) ENT_Hooks().set3DLineWidth(1);
     } else {
@@ -223,13 +224,13 @@ void ViewClass::DrawTriad(short draw, short x, short y)
     drawAxisArm(this, draw, p[0], p[1], kXColour, view_DrawXLabel);
     drawAxisArm(this, draw, p[0], p[2], kYColour, view_DrawYLabel);
     if (cp != nullptr) {
-        if (draw == 1) setRGB(ENT_State().foreground);
+        if (draw == 1) setRGB(PREFS_Foreground());
         drawModelLine({p[0], along(p[0], cp->CurXAxis(), 0.75 * len), along(p[0], cp->CurYAxis(), 0.5 * len), p[0]});
     }
     // The origin dot stays in the corner wherever the triad was asked for.
     const short mode = RND_RepaintMode();
     if ((mode == 1 || mode == 12) && !in3D()) {
-        setRGB(ENT_State().foreground);
+        setRGB(PREFS_Foreground());
         G2D_oval(5, 42, 67, 48, 73, 0);
     } else if (mode != 1 && mode != 12) {
         setColour(kDotColour);

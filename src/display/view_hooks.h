@@ -45,11 +45,8 @@ struct ViewHooks {
     bool (*renderOptionsExist)() = nullptr;
     bool (*eyeClip)() = nullptr;
 
-    // Preferences: the grid box when the grid is shown, and whether the
-    // axes are shown; the work plane's origin when it is displayed.
-    bool (*gridBox)(Pt3D* lo, Pt3D* hi) = nullptr;
+    // Preferences: whether the axes are shown.
     bool (*showAxes)() = nullptr;
-    bool (*workPlaneOrigin)(Pt3D* origin) = nullptr;
 
     // Commands, input and the shell: taking n model points from the user
     // (EVT_GetModelPts; false when abandoned), whether a new tool was chosen

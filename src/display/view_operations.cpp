@@ -8,8 +8,10 @@
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/math/scalar_math.h"
+#include "base/prefs.h"
 #include "display/view.h"
 #include "display/view_hooks.h"
+#include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list_ops.h"
 #include "ui/dialog.h"
@@ -137,10 +139,10 @@ void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& ref, double& nearDist
     }
     Pt3D lo = globals->modelExtentsMin;
     Pt3D hi = globals->modelExtentsMax;
-    Pt3D gridLo, gridHi;
-    if (h.gridBox != nullptr && h.gridBox(&gridLo, &gridHi)) {
-        widen(lo, hi, gridLo);
-        widen(lo, hi, gridHi);
+    // The grid on show, when it is bounded, is part of what there is to see.
+    if (const qozGridPrefsGroup* grid = PREFS_Grid(); grid != nullptr && grid->QryShowGrid()) {
+        widen(lo, hi, grid->GridCorner1);
+        widen(lo, hi, grid->GridCorner2);
     }
     if (h.showAxes != nullptr && h.showAxes()) {
         short wx = 0, wy = 0;
@@ -148,8 +150,7 @@ void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& ref, double& nearDist
         if (wx >= 0 && wx <= d.sMaxX && wy >= 0 && wy <= d.sMaxY) {
             const double L = 0.2 * std::min(d.viewMax.x - d.viewMin.x, d.viewMax.y - d.viewMin.y);
             widenByAxes(lo, hi, Pt3D(), L);
-            Pt3D origin;
-            if (h.workPlaneOrigin != nullptr && h.workPlaneOrigin(&origin)) widenByAxes(lo, hi, origin, L);
+            if (cp != nullptr && cp->DisplayCP() != 0) widenByAxes(lo, hi, cp->CurLoc(), L);
         }
     }
     Pt3D vmin, vmax;

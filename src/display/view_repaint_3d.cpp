@@ -217,8 +217,8 @@ uint64_t frameKey(ViewClass* view, short mode)
     h.add(o.drawingScale != nullptr ? o.drawingScale() : 1.0), h.add(o.antiAlias != nullptr && o.antiAlias());
     const EntInterfaceState& s = ENT_State();
     h.pen(s.linePen), h.add(s.showPoints), h.add(s.activeDrawingViewId), h.add(s.drawing3D);
-    h.add(s.editingSymbol), h.add(s.havePrefs), h.add(PREFS_SelectMode()), h.add(PREFS_SelectColor()), h.add(PREFS_SelectSize());
-    h.add(s.background), h.add(s.foreground), h.add(reinterpret_cast<uintptr_t>(s.editedDrawingView));
+    h.add(s.editingSymbol), h.add(PREFS_HaveColours()), h.add(PREFS_SelectMode()), h.add(PREFS_SelectColor()), h.add(PREFS_SelectSize());
+    h.add(PREFS_Background()), h.add(PREFS_Foreground()), h.add(reinterpret_cast<uintptr_t>(s.editedDrawingView));
     if (RenderOptions != nullptr) {
         const RenderClass& r = *RenderOptions;
         h.add(r.drawMode), h.add(r.flipNormals), h.add(r.antiAlias), h.add(r.zBufCurves), h.add(r.depthClipVectors);

@@ -199,7 +199,7 @@ void WINDOW_AddDrawing(short fullArea)
     qozWindowClass* w = nullptr;
     WINDOW_IdToClass(id, &w);
     if (w == nullptr) return;
-    G2D_SetBackGroundColor(id, ENT_State().background);
+    G2D_SetBackGroundColor(id, PREFS_Background());
     // The document that was current keeps its objects and its entity id
     // counter in its record; the new one starts from nothing.
     if (previous != nullptr) {

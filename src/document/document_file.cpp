@@ -6,6 +6,7 @@
 // are deterministic, so the second pass meets what the first accepted; the
 // entities, the bulk of a document, are read in the first pass only and
 // handed to the second.
+#include "base/prefs.h"
 #include "document/document_file.h"
 
 #include <cmath>
@@ -477,7 +478,7 @@ DocumentHooks& DOC_Hooks()
 void FileFlags::ProcessFlags() const
 {
     const DocumentHooks& h = DOC_Hooks();
-    if (backgroundFlag != 0 && h.applyBackground != nullptr) h.applyBackground(backRed, backGreen, backBlue);
+    if (backgroundFlag != 0) PREFS_SetBackGround(RGB8{backRed, backGreen, backBlue});
     if (zoomExtents != 0 && h.zoomExtents != nullptr) h.zoomExtents();
     if ((autoSpin == 1 || autoSpin == 3) && h.autoSpin != nullptr) h.autoSpin(autoSpin);
 }

@@ -24,8 +24,8 @@ struct FileFlags {
     short masterVersion = 0;
     short reserved1 = 0, reserved2 = 0;
 
-    // Applies the background, zoom-extents and auto-spin settings through
-    // the document hooks; the window size, the kernel data and tutorial
+    // Applies the background (to the colour preferences), zoom-extents and
+    // auto-spin (through the document hooks); the window size, the kernel data and tutorial
     // flags and the reserved values are carried, not applied.
     void ProcessFlags() const;
 };
@@ -41,7 +41,6 @@ struct DocumentHooks {
     void (*writeVarRelations)(FileStream file, char kind) = nullptr;
     short (*readVarRelations)(FileStream file, char kind, EntData* after) = nullptr;
     // FileFlags::ProcessFlags.
-    void (*applyBackground)(unsigned char red, unsigned char green, unsigned char blue) = nullptr;
     void (*zoomExtents)() = nullptr;
     void (*autoSpin)(short value) = nullptr;
 };

@@ -124,7 +124,7 @@ void GEI_DisplayEntity(EntData* entity)
 // Sets the colour of selected entities (the Select preferences), when there are preferences.
 void KERNEL_SetSelectionColour()
 {
-    if (ENT_State().havePrefs && ENT_Hooks().setRGBColor)
+    if (prefs != nullptr && ENT_Hooks().setRGBColor)
         ENT_Hooks().setRGBColor(PREFS_SelectColor());
 }
 

@@ -1,5 +1,6 @@
 // Clipboard forms and picture files over the host's pictures and its
 // picture clipboard.
+#include "base/prefs.h"
 #include "platform/clipboard.h"
 
 #include <algorithm>
@@ -176,9 +177,7 @@ void SYS_PutPictScrap(short left, short top, short right, short bottom)
         platform::screen().grab({x, y, short(x + right - left), short(y + bottom - top)}, width, height);
     if (pixels.empty() || !CopyCGImageToClipboard(pixels.data(), width, height))
         SYS_Beep(4);
-    unsigned char rgb[3];
-    if (PLATFORM_Hooks().backgroundColour && PLATFORM_Hooks().backgroundColour(rgb))
-        G2D_SetBackGroundColor(100, RGB8{rgb[0], rgb[1], rgb[2]});
+    if (prefs != nullptr && prefs->colorGroup != nullptr) G2D_SetBackGroundColor(100, PREFS_Background());
 }
 
 void SYS_PasteboardCreate() { host::PictureClipboard::instance().clear(); }

@@ -86,7 +86,6 @@ struct PlatformHooks {
     void (*linePatternDrawList)(short left, short top, short right, short bottom, short) = nullptr;
     // The preferences' background colour (8-bit components); false when the
     // preferences do not exist yet.
-    bool (*backgroundColour)(unsigned char rgb[3]) = nullptr;
 
     // Clipboard: whether the desktop clipboard holds a picture; empties the
     // program's clipboard entity list; text scrap import and export.

@@ -1,5 +1,6 @@
 // The window table and the operations on windows by id, over the host's
 // window stack; the scroll bars of drawing windows are drawn and tracked here.
+#include "base/prefs.h"
 #include "platform/windows.h"
 
 #include <algorithm>
@@ -363,10 +364,10 @@ short SYS_SetCurrentWindow(short id, short mode)
     id = resolvedId(id);
     DRAW_SetCurrentPort(&w->port());
     lastid = id;
-    unsigned char rgb[3];
-    if (globals && id == globals->curWindowId && PLATFORM_Hooks().backgroundColour && PLATFORM_Hooks().backgroundColour(rgb)) {
+    if (globals && id == globals->curWindowId && prefs != nullptr && prefs->colorGroup != nullptr) {
+        const RGB8 rgb = PREFS_Background();
         auto scale = [](unsigned char c) { return static_cast<uint16_t>(c / 255.0 * 65535.0); };
-        w->port().setBackColor({scale(rgb[0]), scale(rgb[1]), scale(rgb[2])});
+        w->port().setBackColor({scale(rgb.red), scale(rgb.green), scale(rgb.blue)});
     }
     switch (mode) {
     case 2:

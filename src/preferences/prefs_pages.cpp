@@ -1,6 +1,9 @@
 // The pages of the Local, Mouse, Select and Unit preference groups.
 #include "preferences/prefs_pages.h"
 
+#include "preferences/colour_prefs_page.h"
+#include "preferences/display_prefs_page.h"
+#include "preferences/grid_copying_pages.h"
 #include "preferences/file_general_pages.h"
 
 #include <algorithm>
@@ -97,7 +100,16 @@ void PREFS_AddPage(qozPrefsGroup& group, qozDialog& dialog, qozListPgMgrControl&
         if (rtiMgr != rtiShare) new qozPathesPrefsPage(*pathes, dialog, pages);
     } else if (auto* skin = dynamic_cast<qozSkinPrefsGroup*>(&group))
         new qozSkinPrefsPage(*skin, dialog, pages);
-    else PREFS_AddFileGeneralPage(group, dialog, pages);
+    else if (auto* copying = dynamic_cast<qozCopyingPrefsGroup*>(&group)) {
+        if (PREFS_EditionHasCopyingAndGrid()) new qozCopyingPrefsPage(*copying, dialog, pages);
+    } else if (auto* grid = dynamic_cast<qozGridPrefsGroup*>(&group)) {
+        if (PREFS_EditionHasCopyingAndGrid()) new qozGridPrefsPage(*grid, dialog, pages);
+    } else if (auto* display = dynamic_cast<qozDisplayPrefsGroup*>(&group)) {
+        new qozDisplayPrefsPage(*display, dialog, pages);
+    } else if (auto* colours = dynamic_cast<qozColorPrefsGroup*>(&group)) {
+        new qozColorPrefsPage(*colours, dialog, pages);
+    } else
+        PREFS_AddFileGeneralPage(group, dialog, pages);
 }
 
 // ---- Units

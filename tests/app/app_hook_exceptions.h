@@ -93,6 +93,9 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "WindowHooks::entEditUpdate",
         // Pictures
         "BaseUpcalls::loadPicture",
+        "FrameHooks::drawBackgroundImage",
+        "PrefsUpcalls::newPicture",
+        "PrefsUpcalls::deletePicture",
         "InputHooks::showPictureOnce",
         "SelectToolHooks::pictureDisplayMode",
         "ShadedDisplayHooks::drawRepaintPicture",
@@ -102,18 +105,12 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "WindowHooks::deletePicture",
         // Polygons and splines tools
         // Preferences
-        "DocumentHooks::applyBackground",
-        "ViewHooks::gridBox",
         "DialogUiHooks::saveDialogPositions",
-        "PlatformHooks::backgroundColour",
-        "ViewHooks::workPlaneOrigin",
         "WindowHooks::toolTipsOn",
         // Rendering
+        "PrefsUpcalls::checkTextureFileExist",
         "EntHooks::destroyRenderPrimitive",
         "EntHooks::copyRenderProps",
-        "FrameHooks::background",
-        "FrameHooks::drawBackgroundImage",
-        "FrameHooks::gradientEnabled",
         "MathUpcalls::rayCastPixel",
         "ViewUpcalls::loadRenderPreset",
         "ViewUpcalls::photorender",

@@ -1,6 +1,7 @@
 // The Window menu: palettes shown and hidden with their marks, Hide All
 // Windows and the items it disables, putting the palettes back, and a window
 // printed on one page at a scale that fits.
+#include "support/scoped_prefs.h"
 #include "app/window_menu.h"
 
 #include <gtest/gtest.h>
@@ -253,10 +254,7 @@ TEST_F(FileCmdPrintWindowTest, ModeMinusTwoPrintsTheLastRenderedImageOnItsOwnBac
     const MenuCallbackHooks savedMenus = MENU_CallbackHooks();
     const PlatformHooks savedPlatform = PLATFORM_Hooks();
     MENU_CallbackHooks().displayLastImage = [](unsigned, unsigned) -> short { return static_cast<short>(++shown); };
-    PLATFORM_Hooks().backgroundColour = [](unsigned char rgb[3]) {
-        rgb[0] = rgb[1] = rgb[2] = 40;
-        return true;
-    };
+    testing_support::ScopedColours colours(RGB8{40, 40, 40});
     EXPECT_EQ(SYS_PrnWindow(-2), 1);
     EXPECT_EQ(shown, 1) << "the last rendered image is shown for the print";
     EXPECT_EQ(SYS_PrnWindow(0), 1);

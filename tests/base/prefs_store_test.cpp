@@ -73,8 +73,8 @@ TEST_F(PrefsStoreTest, TheUserFileWinsTheFactoryFileFillsInAndTheCompiledDefault
 TEST_F(PrefsStoreTest, TheGroupsStandInTheFixedOrderAndAreFoundByName)
 {
     PREFS_Init();
-    const char* names[] = {"File",  "General",  "Localization", "Mouse",  "Select",
-                           "Units", "Drafting Assistant", "3D Mouse", "Folders", "Skins"};
+    const char* names[] = {"Colors",       "Display", "Copying", "File",  "General",            "Grid",     "Localization",
+                           "Mouse",        "Select",  "Units",   "Drafting Assistant", "3D Mouse", "Folders", "Skins"};
     ASSERT_EQ(prefs->GroupCount(), long(std::size(names)));
     for (long i = 0; i < long(std::size(names)); ++i) EXPECT_STREQ(prefs->GroupAt(i)->QryPrefsName(), names[i]);
     EXPECT_EQ(prefs->FindPrefsGroup("Units"), prefs->unitGroup);

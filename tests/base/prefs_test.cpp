@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/prefs_fixture.h"
 #include "base/prefs.h"
 
 namespace {
@@ -36,6 +37,7 @@ TEST_F(DisplayPrefs, ResolutionFollowsTheCategoryOfTheEntityType)
 
 TEST_F(DisplayPrefs, CompiledDefaults)
 {
+    testing_support::PrefsHome home;
     qozDisplayPrefsGroup g;
     EXPECT_EQ(g.saved.sectionPlaneTransparency, 75.0);
     for (const auto& r : g.saved.records) {
@@ -62,7 +64,7 @@ TEST_F(DisplayPrefs, WithoutPreferencesTheResolutionIsTwo)
     prefs = nullptr;
     EXPECT_EQ(PREFS_ETypeResolution(1), 2);
     UserPrefs own;
-    own.displayGroup.reset();
+    own.displayGroup = nullptr;
     prefs = &own;
     EXPECT_EQ(PREFS_ETypeResolution(1), 2);
 }

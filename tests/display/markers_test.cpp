@@ -41,7 +41,6 @@ TEST_F(MarkersTest, MarksOnTheWindowBorderAreNotDrawn)
 
 TEST_F(MarkersTest, ASelectedMarkerIsLargerByTwiceTheSelectionSize)
 {
-    ENT_State().havePrefs = true;
     ownPrefs->selectGroup->SelectSize = 3;
     Pt3D p(500, 500, 0);
     DSP_DrawMarker(&p, 1);
@@ -59,7 +58,6 @@ TEST_F(MarkersTest, ASelectedMarkerIsLargerByTwiceTheSelectionSize)
 TEST_F(MarkersTest, In3DMarksArePointsOfTheirSize)
 {
     ENT_State().drawing3D = true;
-    ENT_State().havePrefs = true;
     ownPrefs->selectGroup->SelectSize = 2;
     Pt3D p(5000, 5000, 0); // outside the window: the 3-D layer clips
     DSP_DrawPnt(p);

@@ -74,8 +74,8 @@ TEST_F(ViewCommandsTest, FitInPerspectiveRunsTwiceAndEndsInPerspective)
 TEST_F(ViewCommandsTest, FitIncludesABoundedGridOnShowButNotTheEndlessOne)
 {
     prefs = new UserPrefs;
-    qozGridPrefsGroup* grid = prefs->gridGroup.get();
-    grid->ShowGrid = 1;
+    qozGridPrefsGroup* grid = prefs->gridGroup;
+    grid->showGrid = 1;
     grid->GridCorner1 = Pt3D(-1000, -1000, 0);
     grid->GridCorner2 = Pt3D(1000, 1000, 0);
     addLine(Pt3D(100, 100, 0), Pt3D(300, 200, 0));

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "support/scoped_prefs.h"
 #include "base/globals.h"
 #include "display/entity_facets.h"
 #include "display/shaded_display.h"
@@ -95,8 +96,7 @@ TEST(Views1WireDepth, NothingOutsideAPassAndNothingInTheUnshadedModes)
 TEST(Views1ShadingColour, SelectedColoursHalveAndBlackAndWhiteBecomeGreys)
 {
     globals = new GlobalClass;
-    ENT_State().havePrefs = true;
-    ENT_State().background = RGB8{10, 20, 30};
+    auto colours = std::make_unique<testing_support::ScopedColours>(RGB8{10, 20, 30});
     const struct {
         RGB8 colour;
         bool selected;
@@ -120,7 +120,7 @@ TEST(Views1ShadingColour, SelectedColoursHalveAndBlackAndWhiteBecomeGreys)
     Views1Entity e(RGB8{1, 2, 3});
     RGB8 got;
     EXPECT_FALSE(RND_ShadingColour(9, &e, &got)) << "the analysis pass sets no colour";
-    ENT_State().havePrefs = false;
+    colours.reset();
     delete globals;
     globals = nullptr;
 }

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "document_fixture.h"
+#include "base/prefs.h"
+#include "document/document_file.h"
+#include "support/scoped_prefs.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/links.h"
@@ -376,6 +379,26 @@ TEST_F(DocIOFileTest, EachEntityOfADocumentIsMadeOnceAndKeepsItsLinksAndIds)
             EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
         }
     }
+}
+
+
+TEST_F(DocIOFileTest, ABackgroundInTheFileFlagsBecomesThePreferencesBackgroundAndRedraws)
+{
+    testing_support::ScopedPrefs store;
+    static int redraws;
+    redraws = 0;
+    const PrefsUpcalls saved = PREFS_Upcalls();
+    PREFS_Upcalls().backgroundChanged = [] { ++redraws; };
+    FileFlags flags;
+    flags.backRed = 10, flags.backGreen = 20, flags.backBlue = 30;
+    flags.ProcessFlags();
+    EXPECT_EQ(PREFS_Background(), (RGB8{255, 255, 255})) << "no background flag";
+    EXPECT_EQ(redraws, 0);
+    flags.backgroundFlag = 1;
+    flags.ProcessFlags();
+    EXPECT_EQ(PREFS_Background(), (RGB8{10, 20, 30}));
+    EXPECT_EQ(redraws, 1);
+    PREFS_Upcalls() = saved;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/scoped_prefs.h"
 #include "base/file_system.h"
 #include "base/qoz_list.h"
 #include "kernel_test_support.h"
@@ -191,9 +192,10 @@ TEST_F(IdLookup, EdgeIdsAreWrittenAtTheEdgesMidpointsInTheSelectionColour)
         *h = static_cast<short>(std::lround(p.x * 10));
         *v = static_cast<short>(std::lround(p.y * 10));
     };
-    ENT_State().havePrefs = true;
-    ACISDisplayEdgeIds(&solid);
-    ENT_State().havePrefs = false;
+    {
+        testing_support::ScopedColours colours;
+        ACISDisplayEdgeIds(&solid);
+    }
     ENT_Hooks().modToWin = nullptr;
     std::vector<EDGE*> edges;
     api_get_edges(body, edges);

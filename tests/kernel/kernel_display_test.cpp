@@ -2,6 +2,7 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 
+#include "support/scoped_prefs.h"
 #include "kernel_test_support.h"
 
 using KernelDisplay = KernelTest;
@@ -91,12 +92,12 @@ TEST_F(KernelDisplay, AnIdThatAFaceAndAnEdgeShareDrawsTheFaceInTheSelectionColou
     api_get_edges(body, edges);
     GEI_SetId(faces[2], 777);
     GEI_SetId(edges[0], 777);
-    ENT_State().havePrefs = true;
+    auto colours = std::make_unique<testing_support::ScopedColours>();
     ASSERT_EQ(GEI_DrawEntityId(777, &solid, 1), 1);
     EXPECT_EQ(DrawRecord::current().lines.size(), 4u);  // the face's four edges
     EXPECT_EQ(DrawRecord::current().colours, (std::vector<short>{-1, 0}));
     EXPECT_EQ(GEI_DrawEntityId(123456, &solid, 1), 0);
-    ENT_State().havePrefs = false;
+    colours.reset();
 }
 
 TEST_F(KernelDisplay, SphereEdgesAreSampledAndTheSeamDrawn)

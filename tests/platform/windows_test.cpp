@@ -1,3 +1,4 @@
+#include "support/scoped_prefs.h"
 #include "platform/windows.h"
 
 #include <SDL.h>
@@ -216,10 +217,7 @@ TEST_F(WindowsTest, CurrentWindowFollowsSelectionButNotWhilePrinting)
 TEST_F(WindowsTest, TheCurrentDocumentTakesTheBackgroundOfThePreferences)
 {
     TestWindowRecord& a = makeWindow(kDrawingWindowKind, host::Rect::fromSize(50, 60, 100, 100));
-    PLATFORM_Hooks().backgroundColour = [](unsigned char rgb[3]) {
-        rgb[0] = 255, rgb[1] = 128, rgb[2] = 0;
-        return true;
-    };
+    testing_support::ScopedColours colours(RGB8{255, 128, 0});
     globals->curWindowId = a.id;
     SYS_SetCurrentWindow(a.id, 0);
     EXPECT_EQ(GetWinPort(windowOf(a.id))->backColor(), (host::RGB16{65535, 32896, 0}));

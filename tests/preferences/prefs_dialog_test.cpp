@@ -19,7 +19,13 @@
 #include "platform/controls.h"
 #include "platform/windows.h"
 #include "preferences/file_general_pages.h"
+#include "platform/draw_hooks.h"
+#include "preferences/colour_prefs_page.h"
+#include "preferences/display_prefs_page.h"
+#include "preferences/grid_copying_pages.h"
 #include "preferences/prefs_pages.h"
+#include "base/edition.h"
+#include "support/log_capture.h"
 #include "support/prefs_fixture.h"
 #include "ui/edit_controls.h"
 #include "ui/list_controls.h"
@@ -33,6 +39,10 @@ using Dlg = qozPrefsDlgC;
 using UnitPage = qozUnitPrefsPage;
 using SelectPage = qozSelectPrefsPage;
 using LocalPage = qozLocalPrefsPage;
+using CopyingPage = qozCopyingPrefsPage;
+using GridPage = qozGridPrefsPage;
+using DisplayPage = qozDisplayPrefsPage;
+using ColourPage = qozColorPrefsPage;
 
 class PrefsDialogTest : public kestro_test::UiTest {
 protected:
@@ -165,12 +175,23 @@ TEST_F(PrefsDialogTest, EveryGroupBuildsItsPageInTheStoresOrder)
     open();
     auto& pages = dialog->Categories()->PageMgr();
     ASSERT_EQ(pages.PageCount(), prefs->GroupCount());
-    const char* names[] = {"File", "General", "Localization", "Mouse", "Select", "Units"};
+    const char* names[] = {"Colors", "Display", "Copying", "File",         "General", "Grid",
+                           "Localization", "Mouse", "Select", "Units"};
     const std::vector<std::vector<unsigned>> controls = {
+        {ColourPage::kBackgroundId, ColourPage::kBackground2Id, ColourPage::kPictureId, ColourPage::kPicturesId,
+         ColourPage::kForegroundId, ColourPage::kGradientId},
+        {DisplayPage::kCategoryId, DisplayPage::kResolutionId, DisplayPage::kIsoUId, DisplayPage::kIsoVId,
+         DisplayPage::kSilhouetteId, DisplayPage::kEdgeModeId, DisplayPage::kEdgeColorId, DisplayPage::kTransparentId,
+         DisplayPage::kSPSliderId},
+        {CopyingPage::kMode0Id, CopyingPage::kMode1Id, CopyingPage::kMode2Id, CopyingPage::kObjTypeId,
+         CopyingPage::kConfirmId, CopyingPage::kPercentId, CopyingPage::kMinLengthId},
         {qozFilePrefsPage::kNativeOnlyId, qozFilePrefsPage::kMenuMaxId, qozFilePrefsPage::kAutoSaveId,
          qozFilePrefsPage::kMaxTmpId, qozFilePrefsPage::kPreviewStyleId},
         {qozGeneralPrefsPage::kToolTipsId, qozGeneralPrefsPage::kSaveNowId, qozGeneralPrefsPage::kResetId,
          qozGeneralPrefsPage::kFyrnspaceAxesId, qozGeneralPrefsPage::kNudgeId},
+        {GridPage::kGridDXId, GridPage::kGridDYId, GridPage::kSnapXId, GridPage::kSnapYId, GridPage::kSizeXId,
+         GridPage::kSizeYId, GridPage::kDotsId, GridPage::kLinesId, GridPage::kOnAtStartId,
+         GridPage::kColorButtonId, GridPage::kInfinityId},
         {LocalPage::kCommaId, LocalPage::kLanguageId, LocalPage::kNoteId, LocalPage::kNote2Id},
         {qozMousePrefsPage::kInvertId},
         {SelectPage::kPickSizeId, SelectPage::kAmbPopupId, SelectPage::kColorButtonId, SelectPage::kWeightId,
@@ -180,10 +201,10 @@ TEST_F(PrefsDialogTest, EveryGroupBuildsItsPageInTheStoresOrder)
     for (long i = 0; i < long(std::size(names)); ++i) {
         qozCtlPage* p = pages.PageAt(i);
         EXPECT_STREQ(p->GetTagLine(), names[i]);
-        EXPECT_EQ(p->GetId(), (1u << 16) | prefs->GroupAt(i)->GroupId());
+        EXPECT_EQ(p->GetId(), (1u << 16) | prefs->FindPrefsGroup(names[i])->GroupId());
         for (unsigned id : controls[size_t(i)]) EXPECT_NE(p->FindControl(id), nullptr) << names[i] << " " << id;
     }
-    EXPECT_EQ(currentPage(), "File") << "the first page without a remembered one";
+    EXPECT_EQ(currentPage(), "Colors") << "the first page without a remembered one";
 }
 
 TEST_F(PrefsDialogTest, ApplyingTwiceWritesOnlyTheVersionTheSecondTime)
@@ -246,7 +267,7 @@ TEST_F(PrefsDialogTest, TheLastPageOpensAgainAndAnUnknownOneOpensTheFirst)
         dialogs.PutStr(Dlg::kSection, Dlg::kLastGroupKey, "DCM");
     }
     reopen();
-    EXPECT_EQ(currentPage(), "File");
+    EXPECT_EQ(currentPage(), "Colors") << "the first page";
 }
 
 TEST_F(PrefsDialogTest, TheDigitsAreClampedAndAFieldThatIsNoNumberChangesNothing)
@@ -409,6 +430,287 @@ TEST_F(PrefsDialogTest, TheFactoryLayoutWithoutAToolsPaletteMovesOnlyTheWindows)
     WINDOW_Quit();
     WINDOW_CleanUp();
     SYS_InitWindows();
+}
+
+
+// ---- The Copying and Grid pages
+
+class CopyingGridPagesTest : public PrefsDialogTest {
+protected:
+    void select(unsigned id, const char* item)
+    {
+        choose(id, item);
+        qozEventDropDown change(EVT_LIST_SELCHANGE, dialog->FindControl(id));
+        dialog->SysDispatchEvent(dialog.get(), id, change);
+    }
+    void click(unsigned id, bool on)
+    {
+        check(id, on);
+        qozEventCheckBtn hit(EVT_CHECKBTN_HIT, dialog->FindControl(id));
+        dialog->SysDispatchEvent(dialog.get(), id, hit);
+    }
+    void edit(unsigned id, const char* typed)
+    {
+        type(id, typed);
+        qozEventEdit change(EVT_EDIT_TEXTCHANGE, dialog->FindControl(id));
+        dialog->SysDispatchEvent(dialog.get(), id, change);
+    }
+    bool radio(unsigned id) const
+    {
+        return static_cast<qozRadioBtnControl*>(dialog->FindControl(id))->IsChecked() == 1;
+    }
+    void setRadio(unsigned id) { static_cast<qozRadioBtnControl*>(dialog->FindControl(id))->SetChecked(1); }
+    bool enabled(unsigned id) const
+    {
+        const ControlClass* rec = SYS_ControlRecord(dialog->FindControl(id)->GetSysObj());
+        return rec != nullptr && rec->control != nullptr && rec->control->enabled;
+    }
+};
+
+TEST_F(CopyingGridPagesTest, AnUndefinedCopyModeChecksNoRadioIsLoggedAndIsSavedAsZero)
+{
+    testing_support::LogCapture log;
+    open("[Copying]\r\nSolidDragCopyMode=3\r\n");
+    page("Copying");
+    EXPECT_FALSE(radio(CopyingPage::kMode0Id) || radio(CopyingPage::kMode1Id) || radio(CopyingPage::kMode2Id));
+    EXPECT_NE(log.all().find("undefined CopyMode"), std::string::npos) << log.all();
+    push(Dlg::kOkId);
+    EXPECT_EQ(prefs->copyingGroup->SolidDragCopyMode, 0);
+    EXPECT_EQ(user("Copying", "SolidDragCopyMode"), "0");
+}
+
+TEST_F(CopyingGridPagesTest, ThePercentageShowsItsItemAndTheMinimumLengthReadsAsTyped)
+{
+    open();
+    page("Copying");
+    EXPECT_EQ(chosen(CopyingPage::kPercentId), "300%") << "0, the compiled default, shows as 300%";
+    push(Dlg::kApplyId);
+    EXPECT_EQ(prefs->copyingGroup->MovePercent, 0) << "kept while the list is not touched";
+    const struct {
+        const char* typed;
+        double length;
+    } lengths[] = {{"2.5", 2.5}, {"", 1.0}, {"abc", 1.0}};
+    for (const auto& c : lengths) {
+        edit(CopyingPage::kMinLengthId, c.typed);
+        push(Dlg::kApplyId);
+        EXPECT_EQ(prefs->copyingGroup->MinLength, c.length) << "typed \"" << c.typed << "\"";
+    }
+    select(CopyingPage::kPercentId, "750%");
+    push(Dlg::kApplyId);
+    EXPECT_EQ(prefs->copyingGroup->MovePercent, 750);
+    EXPECT_EQ(user("Copying", "MovePercent"), "750");
+}
+
+TEST_F(CopyingGridPagesTest, SolidsAndSurfacesEachKeepTheirOwnModeAcrossSwitches)
+{
+    open();
+    page("Copying");
+    setRadio(CopyingPage::kMode2Id);
+    select(CopyingPage::kObjTypeId, "Surfaces");
+    EXPECT_TRUE(radio(CopyingPage::kMode0Id)) << "the surfaces' own mode";
+    setRadio(CopyingPage::kMode1Id);
+    select(CopyingPage::kObjTypeId, "Solids");
+    EXPECT_TRUE(radio(CopyingPage::kMode2Id)) << "the solids' mode chosen before the switch";
+    push(Dlg::kOkId);
+    EXPECT_EQ(prefs->copyingGroup->SolidDragCopyMode, 2);
+    EXPECT_EQ(prefs->copyingGroup->SurfaceDragCopyMode, 1);
+}
+
+TEST_F(CopyingGridPagesTest, SnapDivisionsAndExtentsAreRepairedAsTheyAreSaved)
+{
+    open();
+    page("Grid");
+    const struct {
+        const char* divisions;
+        const char* extent;
+        double snap;
+        uint16_t size;
+        const char* shown;
+    } cases[] = {{"0", "0", 1.0, 1, "1"}, {"3", "20000", 1.0 / 3, 9999, "9999"}};
+    for (const auto& c : cases) {
+        type(GridPage::kGridDXId, "1");
+        type(GridPage::kSnapXId, c.divisions);
+        type(GridPage::kSizeXId, c.extent);
+        push(Dlg::kApplyId);
+        EXPECT_NEAR(prefs->gridGroup->SnapDX, c.snap, 1e-12) << c.divisions;
+        EXPECT_EQ(prefs->gridGroup->SizeX, c.size) << c.extent;
+        EXPECT_EQ(text(GridPage::kSizeXId), c.shown) << c.extent;
+    }
+    push(Dlg::kRevertPageId);
+    EXPECT_EQ(text(GridPage::kSnapXId), "3") << "a third of an inch shows as 3 divisions again";
+}
+
+TEST_F(CopyingGridPagesTest, GridInfinityDisablesTheExtentFieldsAtOnce)
+{
+    open();
+    page("Grid");
+    click(GridPage::kInfinityId, true);
+    EXPECT_FALSE(enabled(GridPage::kSizeXId));
+    EXPECT_FALSE(enabled(GridPage::kSizeYId));
+    click(GridPage::kInfinityId, false);
+    EXPECT_TRUE(enabled(GridPage::kSizeXId));
+    EXPECT_TRUE(enabled(GridPage::kSizeYId));
+}
+
+TEST_F(CopyingGridPagesTest, TheGridTypedOnThePageReachesTheFileUnderGrid)
+{
+    open();
+    page("Grid");
+    type(GridPage::kGridDXId, "2");
+    type(GridPage::kGridDYId, "2");
+    type(GridPage::kSnapXId, "4");
+    type(GridPage::kSnapYId, "4");
+    check(GridPage::kOnAtStartId, true);
+    push(Dlg::kOkId);
+    EXPECT_EQ(std::stod(user("Grid", "GridDX")), 2.0);
+    EXPECT_EQ(std::stod(user("Grid", "SnapDX")), 0.5);
+    EXPECT_EQ(user("Grid", "GridOnAtStart"), "TRUE");
+}
+
+TEST_F(CopyingGridPagesTest, TheViewerEditionHasNoCopyingAndNoGridPage)
+{
+    BASE_SetEdition(qozEdition::KestroShare);
+    open();
+    auto& pages = dialog->Categories()->PageMgr();
+    for (long i = 0; i < pages.PageCount(); ++i) {
+        EXPECT_STRNE(pages.PageAt(i)->GetTagLine(), "Copying");
+        EXPECT_STRNE(pages.PageAt(i)->GetTagLine(), "Grid");
+    }
+    BASE_SetEdition(qozEdition::Kestro);
+}
+
+
+// ---- The Display page
+
+TEST_F(CopyingGridPagesTest, AResolutionOutsideTheListShowsTheFirstItemAndIsSavedAsItsValue)
+{
+    open("[Display]\r\nCurve_Resolution=0\r\nPrefsGroupVersion=1.0.0\r\n");
+    EXPECT_EQ(prefs->displayGroup->GetETypeResolution(1), 0);
+    page("Display");
+    select(DisplayPage::kCategoryId, "Curves");
+    auto* list = static_cast<qozDropDownControl*>(dialog->FindControl(DisplayPage::kResolutionId));
+    unsigned index = 9;
+    ASSERT_TRUE(list->GetCurItem(&index));
+    EXPECT_EQ(index, 0u) << "the first item (value 4)";
+    push(Dlg::kOkId);
+    EXPECT_EQ(prefs->displayGroup->GetETypeResolution(1), 4);
+    EXPECT_EQ(user("Display", "Curve_Resolution"), "4");
+    EXPECT_FALSE(userHas("Display", "Solid_EdgeMode")) << "only what changed";
+}
+
+TEST_F(CopyingGridPagesTest, SwitchingToCurvesHidesTheSurfaceRowsAndKeepsTheSolidValues)
+{
+    open();
+    page("Display");
+    select(DisplayPage::kCategoryId, "Solids");
+    auto shown = [&](unsigned id) { return SYS_IsVisible(dialog->FindControl(id)->GetSysObj()) != 0; };
+    EXPECT_TRUE(shown(DisplayPage::kIsoUId));
+    EXPECT_FALSE(shown(DisplayPage::kSPSliderId)) << "the section-plane slider is never shown here";
+    type(DisplayPage::kIsoUId, "6");
+    select(DisplayPage::kCategoryId, "Curves");
+    for (unsigned id : {DisplayPage::kIsoUId, DisplayPage::kIsoVId, DisplayPage::kSilhouetteId,
+                        DisplayPage::kEdgeModeId, DisplayPage::kTransparentId})
+        EXPECT_FALSE(shown(id)) << id;
+    EXPECT_TRUE(shown(DisplayPage::kResolutionId));
+    auto* displayPage = static_cast<DisplayPage*>(dialog->Categories()->PageMgr().GetCurrentPage());
+    EXPECT_EQ(displayPage->Working(qozDisplayPrefsGroup::Solid).isoU, 6);
+}
+
+TEST_F(CopyingGridPagesTest, ThePagesFactoryValuesSetTheTransparencyTo50)
+{
+    open("[Display]\r\nSolid_IsoV=3\r\n");
+    page("Display");
+    auto* displayPage = static_cast<DisplayPage*>(dialog->Categories()->PageMgr().GetCurrentPage());
+    EXPECT_EQ(displayPage->Transparency(), 75);
+    displayPage->FactorySettings();
+    EXPECT_EQ(displayPage->Transparency(), 50);
+    EXPECT_EQ(displayPage->Working(qozDisplayPrefsGroup::Solid).isoV, 0);
+}
+
+
+// ---- The Colors page
+
+class ColourPageTest : public CopyingGridPagesTest {
+protected:
+    void SetUp() override
+    {
+        CopyingGridPagesTest::SetUp();
+        savedDraw = PLATFORM_DrawHooks();
+        // The colour picker of a test double: confirms the colour it is given.
+        PLATFORM_DrawHooks().pickColor = [](RGB8* colour, const char*) {
+            *colour = picked;
+            return true;
+        };
+        changes = 0;
+        PREFS_Upcalls().backgroundChanged = [] { ++changes; };
+    }
+    void TearDown() override
+    {
+        PLATFORM_DrawHooks() = savedDraw;
+        CopyingGridPagesTest::TearDown();
+    }
+    void pickFor(unsigned button, RGB8 colour)
+    {
+        picked = colour;
+        push(button);
+    }
+
+    PlatformDrawHooks savedDraw;
+    static inline RGB8 picked{};
+    static inline int changes = 0;
+};
+
+TEST_F(ColourPageTest, CancelAfterPickingColoursChangesNothingAndWritesNothing)
+{
+    open("[Colors]\r\nPrefsGroupVersion=1.0.0\r\n");
+    page("Colors");
+    pickFor(ColourPage::kBackgroundId, RGB8{10, 20, 30});
+    pickFor(ColourPage::kForegroundId, RGB8{40, 50, 60});
+    push(Dlg::kCancelId);
+    EXPECT_EQ(prefs->colorGroup->GetBackground(), (RGB8{255, 255, 255}));
+    EXPECT_EQ(prefs->colorGroup->GetForeground(), (RGB8{0, 0, 0}));
+    EXPECT_EQ(prefs->colorGroup->IsGradientEnabled(), 1);
+    EXPECT_FALSE(userHas("Colors", "Background"));
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(ColourPageTest, OkAfterANewBackgroundStoresItAndRedrawsTheWindow)
+{
+    open();
+    page("Colors");
+    pickFor(ColourPage::kBackgroundId, RGB8{10, 20, 30});
+    push(Dlg::kOkId);
+    EXPECT_EQ(PREFS_Background(), (RGB8{10, 20, 30}));
+    EXPECT_EQ(user("Colors", "Background"), "10,20,30");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ColourPageTest, TheGradientSwitchEnablesTheSecondColourAtOnce)
+{
+    open();
+    page("Colors");
+    click(ColourPage::kGradientId, false);
+    EXPECT_FALSE(enabled(ColourPage::kBackground2Id));
+    click(ColourPage::kGradientId, true);
+    EXPECT_TRUE(enabled(ColourPage::kBackground2Id));
+}
+
+TEST_F(ColourPageTest, AChosenPcxIsStoredByNameButNeverLoaded)
+{
+    PrefsHome::write(home.file("install/PhotoRender/Textures/RT_BG/old.pcx"), "picture");
+    static int loads;
+    loads = 0;
+    BASE_Upcalls().loadPicture = [](const char*, short, short, PictClass*) { return ++loads > 0; };
+    open();
+    page("Colors");
+    click(ColourPage::kPictureId, true);
+    select(ColourPage::kPicturesId, "old.pcx");
+    push(Dlg::kOkId);
+    BASE_Upcalls().loadPicture = nullptr;
+    EXPECT_EQ(prefs->colorGroup->GetEnableBgImage(), 1);
+    EXPECT_EQ(user("Colors", "Background Image"), "old.pcx");
+    EXPECT_EQ(prefs->colorGroup->GetBackgroundImage(), nullptr);
+    EXPECT_EQ(loads, 0);
 }
 
 }  // namespace

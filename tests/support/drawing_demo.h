@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/scoped_prefs.h"
 #include "display/drawing_size.h"
 #include "display/drawing_windows.h"
 #include "display/line_drawing.h"
@@ -54,8 +55,9 @@ inline void installDrawingWindows()
     WINDOW_InstallHooks();
     // The prompt line of the commands is not here: windows redraw without it.
     WINDOW_Hooks().promptExists = [] { return true; };
-    ENT_State().havePrefs = true;
-    ENT_State().background = RGB8{255, 255, 255};
+    // The demo's store lives as long as the program.
+    if (prefs == nullptr) prefs = new UserPrefs;
+    testing_support::plainBackground(*prefs);
 }
 
 // The prompt bar and the status bar across a screen `width` wide, and one

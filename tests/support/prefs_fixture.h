@@ -106,7 +106,8 @@ inline std::unique_ptr<InternationalString> prefsStrings()
         {605, "Untitled"}, {3498, "Units"}, {3501, "File"}, {3502, "General"}, {3504, "Localization"}, {3505, "Select"}, {6066, "Mouse"},
         {4078, "Inches"}, {4079, "in"}, {4086, "Millimeters"}, {4087, "mm"}, {4084, "Centimeters"},
         {4085, "cm"}, {4080, "Meters"}, {4081, "m"}, {4076, "Feet"}, {4077, "ft"}, {4074, "Feet and Inches"},
-        {4075, "ft-in"},
+        {4075, "ft-in"}, {6300, "Colors"}, {2597, "Color..."}, {6301, "Display"}, {6302, "Grid"}, {6303, "Copying"},
+        {6304, "Object type:"}, {6305, "Solids"}, {6306, "Surfaces"}, {6328, "Curves"},
         {3500, "Drafting Assistant"}, {5244, "3D Mouse"}, {5549, "Skins"}, {5562, "Folders"},
     };
     for (const auto& [id, text] : fixed) texts[id - 1] = text;

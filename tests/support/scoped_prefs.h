@@ -24,4 +24,20 @@ private:
     std::unique_ptr<UserPrefs> m_own;
 };
 
+// A plain background of one colour (no gradient, no picture) in the
+// store's colour group.
+inline void plainBackground(UserPrefs& store, RGB8 background = RGB8{255, 255, 255})
+{
+    store.colorGroup->SetBackground(background);
+    store.colorGroup->SetEnableGradient(0);
+    store.colorGroup->SetEnableBgImage(0);
+}
+
+// A store of the test's own whose background is one plain colour, for
+// readers of the colour preferences.
+class ScopedColours : public ScopedPrefs {
+public:
+    explicit ScopedColours(RGB8 background = RGB8{255, 255, 255}) { plainBackground(get(), background); }
+};
+
 }  // namespace testing_support

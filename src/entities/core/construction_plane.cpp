@@ -413,7 +413,7 @@ void CPClass::EntInWorkPlaneColor(EntData* entity, RGB8& colour) const
     if (globals == nullptr || globals->workPlaneColoring == 0 || entity == nullptr) return;
     const EntType kind = entity->ClassType();
     if ((kind != 1 && kind != ENT_POINT) || EntInWorkPlane(entity)) return;
-    const RGB8& b = ENT_State().background;
+    const RGB8& b = PREFS_Background();
     auto fade = [](uint8_t c, uint8_t back) {
         return static_cast<uint8_t>(static_cast<int>(back + (c - back) * 0.2));
     };

@@ -249,7 +249,7 @@ void showgrid(short)
     }
 
     const RGB8 major = grid->GridColor;
-    const RGB8& back = ENT_State().background;
+    const RGB8& back = PREFS_Background();
     const RGB8 pale{static_cast<uint8_t>((major.red + 3 * back.red) / 4),
                     static_cast<uint8_t>((major.green + 3 * back.green) / 4),
                     static_cast<uint8_t>((major.blue + 3 * back.blue) / 4)};
@@ -309,12 +309,11 @@ void cp_display(short mode)
     if (plane == nullptr) return;
     if (mode != 0 && !plane->DisplayCP()) return;
     const EntHooks& eh = ENT_Hooks();
-    const EntInterfaceState& state = ENT_State();
     if (mode == 0) {
-        setColour(state.background);
+        setColour(PREFS_Background());
         if (eh.penDrawMode != nullptr) eh.penDrawMode(0, 1, 1);
     } else if (mode == 1) {
-        setColour(state.foreground);
+        setColour(PREFS_Foreground());
         if (eh.penDrawMode != nullptr) eh.penDrawMode(1, 1, 1);
     }
     const CPlaneHooks& h = CP_Hooks();

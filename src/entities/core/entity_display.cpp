@@ -337,7 +337,7 @@ void ENTU_SetLineWidth(EntData* entity, short mode)
 {
     const EntInterfaceState& state = ENT_State();
     const EntHooks& hooks = ENT_Hooks();
-    if (entity == nullptr || !state.havePrefs) return;
+    if (entity == nullptr || !PREFS_HaveColours()) return;
     const float width = entity->m_flags.pen.GetWidth();
     long pixels;
     if (width > 0.0f) {
@@ -360,9 +360,8 @@ void ENTU_SetLineWidth(EntData* entity, short mode)
 
 void ENTU_SetColor(EntData* entity, short mode, const RGB8* rgb)
 {
-    const EntInterfaceState& state = ENT_State();
     const EntHooks& hooks = ENT_Hooks();
-    if (entity == nullptr || layerlist == nullptr || !state.havePrefs) return;
+    if (entity == nullptr || layerlist == nullptr || !PREFS_HaveColours()) return;
     RGB8 colour = rgb != nullptr ? *rgb : entity->m_flags.pen.GetRGB();
     ENTU_SetLineWidth(entity, mode);
     auto layerRule = [&] {
@@ -381,7 +380,7 @@ void ENTU_SetColor(EntData* entity, short mode, const RGB8* rgb)
         break;
     case 0:
     case 4:
-        colour = state.background;
+        colour = PREFS_Background();
         break;
     case 10:
         if (PREFS_SelectMode()) colour = PREFS_SelectColor();

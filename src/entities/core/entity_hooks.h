@@ -278,12 +278,6 @@ struct EntInterfaceState {
     bool drawing3D = false;
     // globals' editingSymbol: a symbol is being edited with the symbol tool.
     bool editingSymbol = false;
-    // The colour preferences are in place (the background below is theirs);
-    // the selection mode, colour and width come from the preferences store.
-    bool havePrefs = false;
-    RGB8 background;
-    // The foreground colour of the colour preferences (the plane symbol).
-    RGB8 foreground;
     // globals' scratchPoints: the scratch points of curve, dimension and
     // snap point building; 4000 at start, grown by ENT_ScratchPoints.
     std::vector<Pt3D> scratchPoints = std::vector<Pt3D>(4000);

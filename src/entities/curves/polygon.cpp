@@ -273,7 +273,7 @@ void PolyClass::Draw(short mode)
             if (h.setRGBColor) h.setRGBColor(FillColor());
             G2D_pendrawmode(1, 1, 1);
         } else if (mode == 0) {
-            if (h.setRGBColor) h.setRGBColor(state.background);
+            if (h.setRGBColor) h.setRGBColor(PREFS_Background());
             G2D_pendrawmode(0, 1, 1);
             pattern = 21;
         }

@@ -206,7 +206,7 @@ SolidClass::SolidClass()
     data.yAxis = cp != nullptr ? cp->CurYAxis() : Pt3D(0, 1, 0);
     m_flags.pen.SetArrowStart(0);
     m_flags.pen.SetArrowEnd(0);
-    const qozDisplayPrefsGroup* display = prefs != nullptr ? prefs->displayGroup.get() : nullptr;
+    const qozDisplayPrefsGroup* display = prefs != nullptr ? prefs->displayGroup : nullptr;
     if (display != nullptr) {
         data.isoU = display->GetETypeIsoU(ENT_SOLID, m_flags.subType);
         data.isoV = display->GetETypeIsoV(ENT_SOLID, m_flags.subType);

@@ -457,7 +457,7 @@ void SolidClass::Draw(short mode)
     }
     RGB8 curveColour = penColour;
     if (renderMode != 16 && prefs != nullptr && prefs->displayGroup != nullptr)
-        prefs->displayGroup->GetEdgeColor(ENT_SOLID, renderMode, ENT_State().foreground, ENT_State().background,
+        prefs->displayGroup->GetEdgeColor(ENT_SOLID, renderMode, PREFS_Foreground(), PREFS_Background(),
                                           curveColour);
     short ownColour = 0;
     if (layerlist != nullptr) {

@@ -252,7 +252,7 @@ void ASurfClass::Draw(short mode)
         // the background and the selection colour.
         RGB8 wire = m_flags.pen.GetRGB();
         if (edgeSelection) {
-            const RGB8 b = ENT_State().background, c = PREFS_SelectColor();
+            const RGB8 b = PREFS_Background(), c = PREFS_SelectColor();
             wire = RGB8{static_cast<uint8_t>((b.red + c.red) / 2), static_cast<uint8_t>((b.green + c.green) / 2),
                         static_cast<uint8_t>((b.blue + c.blue) / 2)};
         }

@@ -1,3 +1,4 @@
+#include "base/prefs.h"
 #include "tools/entities/hiding.h"
 
 #include <cmath>
@@ -211,7 +212,7 @@ long ShowHidden(qozList& ents, short show)
             else SYS_AlertDialog(1, text.c_str(), title.c_str());
             return 0;
         }
-        const RGB8 background = ENT_State().background;
+        const RGB8 background = PREFS_Background();
         hooks().previewColour = previewColour;
         for (EntData* e : hidden) {
             RGB8 faded = e->Color();

@@ -264,7 +264,7 @@ double maxLen(const std::vector<EntData*>& list)
 
 bool isLargeMove(const std::vector<EntData*>& list, double distance)
 {
-    const qozCopyingPrefsGroup& c = PREFS_Copying();
+    const qozCopyingValues& c = PREFS_Copying();
     if (c.ConfirmMove == 0) return false;
     const short unit = UNIT_GetDefUnits();
     const double minLength = unit == UNIT_Inch ? c.MinLength : UNIT_ConvertFrom(c.MinLength, unit);

@@ -128,6 +128,12 @@ void checkPlanesItem(unsigned item, bool on)
     if (menuBar != nullptr) menuBar->CheckItem(kPlanesMenu, item, on ? 1 : 0);
 }
 
+}  // namespace
+
+void CPUIO_CheckShowGridItem(short on) { checkPlanesItem(kShowGrid, on != 0); }
+
+namespace {
+
 void enablePlanesItem(unsigned item, bool on)
 {
     if (menuBar != nullptr) menuBar->EnableItem(kPlanesMenu, item, on ? 1 : 0);

@@ -26,6 +26,8 @@ short CPUIO_Modify(short command);
 // plane for null) and rebuilds the named-plane submenus.
 void CPUIO_UpdateMenu(CPClass* plane);
 void CPUIO_UpdateUserMenu();
+// The check mark of the Planes menu's grid item.
+void CPUIO_CheckShowGridItem(short on);
 // The callback of every named-plane submenu entry; 1.
 short cp_MenuAction(unsigned menu, unsigned item);
 // The working plane dialog over a plane's name (null: no name row), origin

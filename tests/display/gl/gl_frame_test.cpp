@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "support/scoped_prefs.h"
 #include "display/handle_markers.h"
 #include "display/render_options.h"
 #include "platform/g2d.h"
@@ -167,14 +168,10 @@ TEST_F(FrameTest, ClipRectanglesLimitTheViewportAndTellWhichPartOfTheBoxIsShown)
 
 TEST_F(FrameTest, ADrawingViewDrawsOverWhatIsThereAndBackgroundsFollowTheirSettings)
 {
-    static RGB8 firstColour{0, 0, 200}, secondColour{200, 0, 0};
     static short picture = 0;
-    SYS_3DFrameHooks().background = [](RGB8* a, RGB8* b) {
-        *a = firstColour;
-        *b = secondColour;
-        return true;
-    };
-    SYS_3DFrameHooks().gradientEnabled = [] { return true; };
+    testing_support::ScopedPrefs colours;
+    colours->colorGroup->SetBackground(RGB8{0, 0, 200}, RGB8{200, 0, 0});
+    colours->colorGroup->SetEnableGradient(1);
     SYS_3DFrameHooks().drawBackgroundImage = [] { return picture; };
     struct Case {
         short picture;

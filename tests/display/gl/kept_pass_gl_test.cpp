@@ -49,8 +49,7 @@ protected:
         layers = std::make_unique<LayerClass>(1);
         layerlist = layers.get();
         // Entities take their pens' colours.
-        ENT_State().havePrefs = true;
-        ENT_State().background = RGB8{255, 255, 255};
+        testing_support::plainBackground(ownPrefs.get());
         gDraws = 0;
         line = new CountedLine(Pt3D(100, 150, 0), Pt3D(700, 150, 0), RGB8{255, 0, 0});
         line->m_flags.layerId = 1;

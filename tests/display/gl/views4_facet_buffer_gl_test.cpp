@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "support/scoped_prefs.h"
 #include "display/gl/shaded_window_fixture.h"
 #include "platform/g2d.h"
 
@@ -237,8 +238,7 @@ bool views4Dark(RGB8 c) { return c.red < 90 && c.green < 90 && c.blue < 90; }
 
 TEST_F(Views4FacetBufferTest, WireframeShowsEveryEdgeAndTheHiddenAndShadedModesKeepTheEdgesOnTopOfTheFaces)
 {
-    ENT_State().havePrefs = true;
-    ENT_State().background = RGB8{255, 255, 255};
+    testing_support::ScopedColours colours;
     doc.Insert(new Views4EdgedBox(Pt3D(200, 150, -50), Pt3D(600, 450, 50), RGB8{60, 140, 200}));
     // A red bar through the box, under its top face, sticking out both sides.
     doc.Insert(new Views4EdgedBox(Pt3D(100, 299, -1), Pt3D(700, 301, 1), RGB8{230, 20, 20}));

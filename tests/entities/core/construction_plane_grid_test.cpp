@@ -21,13 +21,15 @@ protected:
     {
         EntityTest::SetUp();
         prefs = new UserPrefs();
-        grid = prefs->gridGroup.get();
+        grid = prefs->gridGroup;
         grid->GridDX = grid->GridDY = 1.0;
         grid->SnapDX = grid->SnapDY = 0.25;
         grid->GridColor = RGB8{100, 0, 200};
-        grid->ShowGrid = 1;
-        ENT_State().background = RGB8{200, 200, 0};
-        ENT_State().foreground = RGB8{1, 2, 3};
+        grid->GridInfinity = 1;
+        grid->SizeX = grid->SizeY = 10;
+        grid->showGrid = 1;
+        prefs->colorGroup->SetBackground(RGB8{200, 200, 0});
+        prefs->colorGroup->SetForeground(RGB8{1, 2, 3});
         // A new plane takes the symbol setting the last one was given.
         gNewCPOnOff = 0;
         cp = new CPClass(1);
@@ -325,7 +327,7 @@ TEST_F(CPlaneGridTest, APlaneSeenEdgeOnDrawsNoGrid)
 
 TEST_F(CPlaneGridTest, TheSymbolIsDrawnOrErasedAndFollowsTheViewWidth)
 {
-    grid->ShowGrid = 0;
+    grid->showGrid = 0;
     installView(topView(10.0));  // 40 units wide: f = 0.5
     cp->cp_defconpln(Pt3D(0, 1, 0), Pt3D(-1, 0, 0), Pt3D(0, 0, 1), Pt3D(2, 3, 0));
     cp->set_viewcp();
@@ -335,7 +337,7 @@ TEST_F(CPlaneGridTest, TheSymbolIsDrawnOrErasedAndFollowsTheViewWidth)
     EXPECT_TRUE(drawn().lines.empty());
     cp_display(0);
     ASSERT_EQ(drawn().lines.size(), 1u);
-    EXPECT_EQ(drawn().colours[0], ENT_State().background);
+    EXPECT_EQ(drawn().colours[0], PREFS_Background());
     EXPECT_EQ(drawn().penModes.back(), 0);
 
     drawn().clear();
@@ -343,7 +345,7 @@ TEST_F(CPlaneGridTest, TheSymbolIsDrawnOrErasedAndFollowsTheViewWidth)
     cp_display(1);
     ASSERT_EQ(drawn().lines.size(), 1u);
     ASSERT_EQ(drawn().lines[0].size(), 13u);
-    EXPECT_EQ(drawn().colours[0], ENT_State().foreground);
+    EXPECT_EQ(drawn().colours[0], PREFS_Foreground());
     // The X arrow's tip: 8 units along the plane's X axis, scaled by f.
     expectNear(drawn().lines[0][3], Pt3D(2, 7, 0));
     EXPECT_EQ(drawn().normals, 1);

@@ -284,7 +284,7 @@ TEST_F(CPlaneTest, InPlaneTestsUseTheirThresholds)
 TEST_F(CPlaneTest, CurvesAndPointsOutsideThePlaneFadeTowardsTheBackground)
 {
     CPClass plane(10);
-    ENT_State().background = RGB8{255, 255, 255};
+    prefs->colorGroup->SetBackground(RGB8{255, 255, 255});
     TestEntity off(ENT_POINT);
     off.AssignPts(std::vector<Pt3D>{Pt3D(0, 0, 1)}.data(), 1);
     TestEntity on(ENT_POINT);

@@ -53,13 +53,12 @@ protected:
         h.drawEnds = [](EntData*, short) { ++g_rec->ends; };
         h.snapUpdateEntity = [](EntData*) { ++g_rec->snapUpdates; };
         h.deleteList = [](EntData*) { ++g_rec->listsDeleted; };
-        ENT_State().havePrefs = true;
         // Selected objects drawn with end markers, not the highlight colour,
         // until the select mode is turned on below.
         m_prefs->prefsData.selectMode = 0;
         m_prefs->selectGroup->SelectSize = 2;
         m_prefs->selectGroup->SelectColor = RGB8(0, 200, 0);
-        ENT_State().background = RGB8(255, 255, 255);
+        testing_support::plainBackground(m_prefs.get());
         globals = new GlobalClass();
         layerlist = &m_layers;
     }

@@ -45,8 +45,7 @@ protected:
         solid_testing::installPrimitiveFields();
         SOLIDS_InstallHooks();
         layerlist = new LayerClass(1);
-        ENT_State().havePrefs = true;
-        ENT_State().background = RGB8{255, 255, 255};
+        testing_support::plainBackground(ownPrefs.get());
         ownPrefs->prefsData.selectMode = 1;
         ownPrefs->selectGroup->SetSelectColor(kGreen);
         ENT_State().linkRegenEnabled = 1;

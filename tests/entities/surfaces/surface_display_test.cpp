@@ -210,8 +210,7 @@ TEST_F(SurfaceDisplayTest, InEdgeSelectionOnlyTheSelectedEdgeIsSelectedAndTheOth
     ASSERT_NE(chosen, nullptr);
     const long edge = chosen->EdgeId();
     s->AddSelectPId(edge, PICK_KIND_EDGE);
-    ENT_State().background = RGB8{255, 255, 255};
-    testing_support::ScopedPrefs ownPrefs;
+    testing_support::ScopedColours ownPrefs;
     ownPrefs->selectGroup->SetSelectColor(RGB8{0, 255, 0});
     s->Draw(1);
     for (long i = 0; i < s->EdgeCurves()->Count(); ++i) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "support/scoped_prefs.h"
 #include "display/gl/window_frame_fixture.h"
 #include "display/render_options.h"
 #include "display/surface_analysis.h"
@@ -42,8 +43,7 @@ protected:
         ENTSEL_InstallPickTests();
         SURF_InstallHooks();
         layerlist = new LayerClass(1);
-        ENT_State().havePrefs = true;
-        ENT_State().background = RGB8{255, 255, 255};
+        colours = std::make_unique<testing_support::ScopedColours>();
         RenderOptions = new RenderClass(false);
         view->m_flags.SetSubType(VIEW_KindTop);
         curview = view.get();
@@ -100,6 +100,7 @@ protected:
     KernelFeatureFields fields;
     KernelCurveReaders readers;
     SurfaceAnalysisHooks analysis;
+    std::unique_ptr<testing_support::ScopedColours> colours;
 };
 
 }  // namespace

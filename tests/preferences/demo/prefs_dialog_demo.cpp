@@ -1,6 +1,7 @@
 // Shows the preferences dialog on one page, over the shipped factory file
 // and a home of its own.
-//   prefs_dialog_demo [--page File|General|Units|Select|Localization|Mouse|"Drafting Assistant"|...] [--png file]
+//   prefs_dialog_demo [--page File|General|Units|Select|Localization|Mouse|Display|Copying|Grid|...]
+//                     [--category Curves|Surfaces|Solids] [--png file]
 // --png writes the composed screen once the dialog is up and ends.
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,8 @@ host::Screen* g_screen = nullptr;
 qozPrefsDlgC* g_dialog = nullptr;
 const char* g_png = nullptr;
 std::string g_page = "Units";
+// The category the Display page shows (its drop-down, control 801).
+std::string g_category;
 int g_result = 0;
 
 // The page is chosen at the first event fetch; the picture is taken a few
@@ -40,7 +43,14 @@ void onTick()
 {
     static int fetches = 0;
     if (g_dialog == nullptr || g_dialog->Categories() == nullptr) return;
-    if (fetches++ == 0) g_dialog->Categories()->SetCurItem(g_page.c_str());
+    if (fetches++ == 0) {
+        g_dialog->Categories()->SetCurItem(g_page.c_str());
+        if (auto* list = dynamic_cast<qozDropDownControl*>(g_dialog->FindControl(801)); list && !g_category.empty()) {
+            list->SetCurItem(g_category.c_str());
+            qozEventDropDown change(EVT_LIST_SELCHANGE, list);
+            g_dialog->SysDispatchEvent(g_dialog, 801, change);
+        }
+    }
     if (fetches < 4) return;
     SYS_SetTickHook(nullptr);
     if (g_png == nullptr) return;
@@ -56,6 +66,7 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--png") == 0) g_png = argv[++i];
         else if (std::strcmp(argv[i], "--page") == 0) g_page = argv[++i];
+        else if (std::strcmp(argv[i], "--category") == 0) g_category = argv[++i];
     }
     testing_support::TempHome home;
     std::filesystem::create_directories(home.file("install/Environ"));

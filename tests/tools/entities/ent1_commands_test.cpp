@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scoped_prefs.h"
 #include "base/app_folders.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -436,7 +437,7 @@ TEST_F(Ent1CommandsTest, HideThreeOfFiveThenShowPreviewsFadedAndBringsBackThePic
     expectTableAgrees();
     EXPECT_EQ(undoList.UndoCount(), 1);
 
-    ENT_State().background = RGB8{0, 0, 0};
+    testing_support::ScopedColours black(RGB8{0, 0, 0});
     qozList listed;
     ASSERT_EQ(ShowHidden(listed, 1), 3);
     for (int i = 0; i < 3; ++i) {

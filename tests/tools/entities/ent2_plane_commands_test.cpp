@@ -48,7 +48,6 @@ protected:
         SS = &shipped;
         savedPrefs = prefs;
         ownPrefs = std::make_unique<UserPrefs>();
-        if (ownPrefs->gridGroup == nullptr) ownPrefs->gridGroup = std::make_unique<qozGridPrefsGroup>();
         prefs = ownPrefs.get();
         // The store loads the drafting assistant from the files: snapping stays off here.
         SmartCursor->EnableSnaps(1, 0);
@@ -255,7 +254,7 @@ TEST_F(Ent2PlaneCommandsTest, DisplayTogglesLeaveANamedPlaneCurrent)
     CP_SetWorkPlane(bench, 1);
     const long id = bench->m_flags.id;
     const CPClass::CPStruct before = cp->Record();
-    const int16_t grid = prefs->gridGroup->ShowGrid;
+    const int16_t grid = prefs->gridGroup->showGrid;
     const int16_t triad = prefs->generalGroup->showTriad;
     for (short toggle : {17, 16, 17}) {
         SCOPED_TRACE(toggle);
@@ -265,9 +264,23 @@ TEST_F(Ent2PlaneCommandsTest, DisplayTogglesLeaveANamedPlaneCurrent)
         expectVector(cp->CurLoc(), before.curOrigin, "origin");
         expectVector(cp->CurNormal(), before.curNormal, "normal");
     }
-    EXPECT_EQ(prefs->gridGroup->ShowGrid, grid) << "toggled twice";
+    EXPECT_EQ(prefs->gridGroup->showGrid, grid) << "toggled twice";
     EXPECT_NE(prefs->generalGroup->showTriad, triad);
     EXPECT_EQ(cp_FindDynWorkPln(0), nullptr) << "no dynamic copy made";
+}
+
+TEST_F(Ent2PlaneCommandsTest, TheGridItemsCheckFollowsTheGridShownTwiceToggled)
+{
+    PREFS_Upcalls().checkShowGridItem = CPUIO_CheckShowGridItem;
+    prefs->gridGroup->ShowGrid(0);
+    EXPECT_FALSE(checked(17));
+    EXPECT_EQ(run(17), 1);
+    EXPECT_TRUE(prefs->gridGroup->QryShowGrid());
+    EXPECT_TRUE(checked(17)) << "the check follows the grid";
+    EXPECT_EQ(run(17), 1);
+    EXPECT_FALSE(prefs->gridGroup->QryShowGrid());
+    EXPECT_FALSE(checked(17)) << "as before after two toggles";
+    PREFS_Upcalls().checkShowGridItem = nullptr;
 }
 
 TEST_F(Ent2PlaneCommandsTest, DeletingANamedPlaneIsOneUndoCommandAndUndoBringsItBack)

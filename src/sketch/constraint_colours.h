@@ -1,0 +1,24 @@
+// The colours in which constrained sketch geometry is drawn by its state,
+// and whether the constraint layer is shown: the constraint module holds
+// them, its drawing reads them, the preferences load and save them.
+#pragma once
+
+#include "base/draw_records.h"
+
+// The colour kinds.
+enum eConstrColor : short {
+    kConstrOverDefined = 1,
+    kConstrUnderDefined = 2,
+    kConstrFullyDefined = 3,
+    kConstrFixed = 4,
+};
+
+// The colour of a kind; black for a kind outside 1 to 4.
+RGB8 DCM_GetColor(short kind);
+// Sets the colour of a kind (nothing for a kind outside 1 to 4).
+void DCM_SetColor(short kind, const RGB8& colour);
+// Whether the constraint layer is shown; and setting it.
+short DCM_ShowConstraints();
+void DCM_ShowConstraints(short show);
+// The module's initial values again (tests).
+void DCM_ResetColours();
