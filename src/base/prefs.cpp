@@ -186,12 +186,6 @@ double PrefsReadFiles::Double(const char* key, double value) const
     return own ? own->GetDFLOAT(section.c_str(), key, value) : value;
 }
 
-uint32_t PrefsReadFiles::UInt32(const char* key, uint32_t value) const
-{
-    if (factory) value = factory->GetUINT32(section.c_str(), key, int(value));
-    return own ? own->GetUINT32(section.c_str(), key, int(value)) : value;
-}
-
 bool PrefsReadFiles::Colour(const char* key, RGB8& colour) const
 {
     unsigned char r = 0, g = 0, b = 0;

@@ -154,7 +154,6 @@ public:
     uint16_t UInt16(const char* key, uint16_t value) const;
     uint32_t UInt32(const char* key, uint32_t value) const;
     double Double(const char* key, double value) const;
-    uint32_t UInt32(const char* key, uint32_t value) const;
     // True when either file held the colour.
     bool Colour(const char* key, RGB8& colour) const;
     // The own file alone (null when it cannot be used).

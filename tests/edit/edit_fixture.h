@@ -63,7 +63,6 @@ protected:
         // test asks for it, large moves are not questioned.
         savedPrefs = prefs;
         ownPrefs = std::make_unique<UserPrefs>();
-        if (ownPrefs->copyingGroup == nullptr) ownPrefs->copyingGroup = std::make_unique<qozCopyingPrefsGroup>();
         ownPrefs->generalGroup->AutoRegen = 0;
         prefs = ownPrefs.get();
         // The store loads the drafting assistant from the files: snapping stays off here.
