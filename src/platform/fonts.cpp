@@ -207,6 +207,19 @@ FontTableData& FontTable::operator[](long index)
     return m_entries[static_cast<size_t>(index)];
 }
 
+const FontTableData* FontTable::Find(const char* name, short fromStart) const
+{
+    if (name == nullptr) return nullptr;
+    for (long i = fromStart ? 0 : firstFont; i < Count(); ++i)
+        if (std::strcmp(m_entries[static_cast<size_t>(i)].name, name) == 0) return &m_entries[static_cast<size_t>(i)];
+    return nullptr;
+}
+
+FontTableData* FontTable::Find(const char* name, short fromStart)
+{
+    return const_cast<FontTableData*>(static_cast<const FontTable*>(this)->Find(name, fromStart));
+}
+
 int _FontDataCmp(const void* a, const void* b)
 {
     return std::strcmp(static_cast<const FontTableData*>(a)->name, static_cast<const FontTableData*>(b)->name);
