@@ -20,7 +20,9 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_stream.h"
+#include "entities/curves/curve_install.h"
 #include "host/port.h"
+#include "kernel/kernel.h"
 #include "platform/draw_hooks.h"
 #include "platform/fonts.h"
 #include "support/temp_home.h"
@@ -47,6 +49,10 @@ protected:
         curview = nullptr;
         m_list = thelist;
         thelist = &list;
+        // Curves from outlines build kernel curves.
+        GEI_CleanUp();
+        GEI_Init();
+        CURVE_InstallHooks();
         TEXT_ForgetFontAnswers();
         TEXT_LoadStickFont();
         TEXT_InstallKind();

@@ -96,7 +96,9 @@ TEST_F(TextTest, AnOutlineFontTextTakesItsAscentAndDescentFromTheHostMetrics)
     Pt3D corners[5];
     t.GetCornerPoints(0, Pt3D(0, 0, 0), corners);
     EXPECT_GT(corners[3].x, 0.5) << "two letters wide";
-    EXPECT_NEAR(corners[1].y - corners[0].y, 1.0 - d, 0.05) << "the box stands on the baseline, above the descent";
+    // The box stands on the baseline, above the descent in pixels of its
+    // pixel height (12 without a view).
+    EXPECT_NEAR(corners[1].y - corners[0].y, 1.0 - pd / 12.0, 1e-9);
     EXPECT_EQ(corners[4], corners[0]);
 }
 
