@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <sanitizer/lsan_interface.h>
+
 #include "annotation/text.h"
 #include "annotation/text_outlines.h"
 #include "annotation/text_style.h"
@@ -19,7 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2) return 0;
     static const bool ready = [] {
         static const testing_support::SettingsHome home;
+        // What fontconfig keeps of its configuration for the whole run is
+        // not a leak of the text record.
+        __lsan_disable();
         SYS_InitFonts();
+        __lsan_enable();
         TEXT_LoadStickFont();
         return true;
     }();

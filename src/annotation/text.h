@@ -128,6 +128,9 @@ private:
 // no further: nothing is written past it. Answers the line count written
 // through `count` (at most `size`).
 void TEXT_BuildMultiLine(const char* text, char (*table)[TEXT_LineRoom], short* count, short size);
+// The pen width a text's outlines are drawn with: 2 for a bold stick-font
+// text, else 1.
+short TEXT_PenWidth(const TextClass& text);
 // Multiplies the height of every shown, selected text (also inside
 // selected groups) by the factor.
 void TEXT_ScaleHeight(double factor);

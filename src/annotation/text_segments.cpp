@@ -65,7 +65,9 @@ void fillPolygon(const std::vector<Pt3D>& pts, bool inner, short colour)
     xs.resize(pts.size());
     ys.resize(pts.size());
     for (size_t i = 0; i < pts.size(); ++i) curview->ModToWin(pts[i], &xs[i], &ys[i]);
-    G2D_DrawPoly(inner ? 20 : 1, static_cast<long>(pts.size()), xs.data(), ys.data(), colour);
+    // An outer contour is filled solid; a hole is cleared to white again
+    // (the outer contour of a character comes first).
+    G2D_DrawPoly(inner ? -1 : 1, static_cast<long>(pts.size()), xs.data(), ys.data(), colour);
 }
 
 }  // namespace

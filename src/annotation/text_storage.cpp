@@ -27,6 +27,7 @@
 #include "input/select_tools.h"
 #include "platform/edit_boxes.h"
 #include "platform/g2d.h"
+#include "platform/windows.h"
 
 namespace {
 
@@ -348,6 +349,8 @@ void TextClass::Draw(short mode)
     if (m_numPartIds > 0) ENTU_DrawSelectMarkers(this, colour);
 }
 
+short TEXT_PenWidth(const TextClass& text) { return text.IsStick() && (text.GetStyle() & 1) ? 2 : 1; }
+
 void TextClass::DrawText(short mode)
 {
     bool outlines = !GetHorizontal() || IsStick();
@@ -367,11 +370,10 @@ void TextClass::DrawText(short mode)
         if (cn > 0.99999 && cx > 0.99999) outlines = false;
     }
     if ((outlines || GetKind() == TEXT_KindCurve) && m_info.contours != nullptr) {
-        // A stick-font text with the bold bit is drawn with a double pen.
-        const float width = m_flags.pen.GetWidth();
-        if (IsStick() && (m_info.textData.style & 1)) m_flags.pen.SetWidth(2);
+        // A stick-font text with the bold bit is drawn with a pen of 2.
+        const short previous = G2D_PenWidth(TEXT_PenWidth(*this));
         text_DrawBezierPts(m_info.contours, m_info.contourCount, IsTrueType() && !IsStick() ? 1 : 3, mode);
-        if (IsStick() && (m_info.textData.style & 1)) m_flags.pen.SetWidth(width);
+        G2D_PenWidth(previous);
         return;
     }
     if (curview == nullptr || m_numDefPts < 1) return;
@@ -406,7 +408,8 @@ void TextClass::DrawBoxText(short mode)
     TEXT_GetSize(m_info.textData);
     char* s = GetStrPtr();
     if (s == nullptr) return;
-    SYS_DrawBoxText(0, m_info.textData, m_info.just, std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b), s);
+    // Into the window being drawn, whose port is current.
+    SYS_DrawBoxText(SYS_GetCurrentWindow(), m_info.textData, m_info.just, std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b), s);
 }
 
 void TEXT_InstallKind()

@@ -141,6 +141,19 @@ TEST_F(TextTest, AngleChangesSwitchKindsAndInverseScaleOfOneChangesNothing)
     EXPECT_FLOAT_EQ(t.Info().textData.height, 0.25f);
 }
 
+TEST_F(TextTest, BoldStickTextsAreDrawnWithAPenOfTwo)
+{
+    struct Case {
+        short font, style, width;
+    } cases[] = {{TEXT_StickFont, 1, 2}, {TEXT_StickFont, 0, 1}, {TEXT_StickFont, 2, 1}, {0, 1, 1}};
+    for (const Case& c : cases) {
+        TextClass t(Pt3D(0, 0, 0));
+        t.SetTextType(c.font);
+        t.SetStyle(c.style);
+        EXPECT_EQ(TEXT_PenWidth(t), c.width) << c.font << " " << c.style;
+    }
+}
+
 TEST_F(TextTest, ACopyHasItsOwnLongTextAndId)
 {
     auto t = stickText("AB", 1);
