@@ -22,6 +22,7 @@ protected:
         std::ofstream(path) << "65 0.8\n1\n2 1\n0 0 0.5 1\n66 0.9\n1\n2 1\n0 0\n0.5 1\n";
         ASSERT_TRUE(TEXT_LoadStickFont(path));
     }
+public:
     static double minX(const CharContours& e)
     {
         double m = 1e300;
@@ -208,6 +209,28 @@ TEST_F(TextOutlinesTest, DamagedStickFontsStopLoadingAndLongStrokesAreCut)
     EXPECT_FALSE(TEXT_LoadStickFont(file("missing.txt")));
     EXPECT_NE(TEXT_StickGlyph(' '), nullptr);
     EXPECT_EQ(TEXT_StickGlyph('A'), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextOutlinesTest, OutlineFontLettersFollowEachOtherByTheirAdvance)
+{
+    TextClass one(Pt3D(0, 0, 0)), two(Pt3D(0, 0, 0));
+    for (TextClass* t : {&one, &two}) {
+        t->SetTextType(TEXT_GetFontID("DejaVu Sans"));
+        t->SetHorizontal(0);
+        t->SetKind(TEXT_KindPlane);
+        t->SetHeight(1, 1);
+    }
+    one.SetText("H");
+    two.SetText("HH");
+    one.Regen();
+    two.Regen();
+    ASSERT_EQ(two.Info().contourCount, 2);
+    const double advance = minX(two.Info().contours[1]) - minX(two.Info().contours[0]);
+    EXPECT_NEAR(advance, one.GetTextWidth(), 0.06) << "each letter once along the text";
 }
 
 }  // namespace
