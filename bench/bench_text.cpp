@@ -127,33 +127,43 @@ void bareFreeType(benchmark::State& state)
 }
 BENCHMARK(bareFreeType)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// At 30 degrees every text is drawn from its outlines (a text facing the
+// view squarely is left to the platform font).
 void drawFrame(benchmark::State& state)
 {
     Scene scene;
     auto texts = scene.texts(10000, true);
-    for (auto& t : texts) t->Regen();
+    for (auto& t : texts) {
+        t->SetAngle(30);
+        t->Regen();
+    }
     for (auto _ : state)
         for (auto& t : texts) t->DrawText(1);
 }
 BENCHMARK(drawFrame)->Unit(benchmark::kMillisecond);
 
-// The same outline points as one polyline a contour through the primitive.
+// The same points (arcs sampled as the drawing samples them) as one
+// polyline a contour through the primitive.
 void drawSamePolylines(benchmark::State& state)
 {
     Scene scene;
     auto texts = scene.texts(10000, true);
     std::vector<std::vector<Pt3D>> polylines;
     for (auto& t : texts) {
+        t->SetAngle(30);
         t->Regen();
-        const TextInfo& info = t->Info();
-        text_DrawBezierPts(nullptr, 0, 0, 0);
-        for (int c = 0; c < info.contourCount; ++c)
-            for (int32_t k = 0; k < info.contours[c].contourCount; ++k) {
-                const ContourRecord& r = info.contours[c].contours[k];
-                std::vector<Pt3D> pts;
-                for (int32_t i = 0; i < r.pointCount; ++i) pts.emplace_back(r.points[i]);
-                if (pts.size() > 1) polylines.push_back(pts);
+        for (long c = 0; c < t->Info().contourCount; ++c) {
+            short n = 0;
+            long counts[TEXT_MaxDrawnContours];
+            TEXT_ToOutLine(t.get(), c, &n, counts);
+            long total = 0;
+            const Pt3D* pts = TEXT_OutlinePoints(&total);
+            long at = 0;
+            for (int k = 0; k < TEXT_MaxDrawnContours && k < n; ++k) {
+                if (counts[k] > 1) polylines.emplace_back(pts + at, pts + at + counts[k]);
+                at += counts[k];
             }
+        }
     }
     std::vector<Pt3D> work;
     for (auto _ : state)

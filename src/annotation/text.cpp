@@ -391,7 +391,10 @@ void TextClass::GetExtents(short mode, Pt3D* min, Pt3D* max)
         V3GetDExtents(box, 4, 0, mode, min, max);
         return;
     }
-    std::vector<Pt3D> points;
+    // Gathered in one buffer that is kept between calls: regenerating many
+    // texts allocates nothing here.
+    static std::vector<Pt3D> points;
+    points.clear();
     for (int16_t i = 0; i < m_info.contourCount; ++i) {
         const CharContours& e = m_info.contours[i];
         for (int32_t c = 0; c < e.contourCount; ++c)
