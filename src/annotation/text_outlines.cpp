@@ -389,9 +389,10 @@ void MultiLineAdjust(TextClass* text)
     for (long k = 0; k + 1 < length; ++k) {
         if (info.text[k] != '\\' || info.text[k + 1] != 'P') continue;
         ++line;
-        // The break draws nothing.
-        info.contours[k].contourCount = 0;
-        info.contours[k + 1].contourCount = 0;
+        // The break draws nothing. Its contours stay in the store (with no
+        // points), which owns their arrays and frees them by its counts.
+        for (long b : {k, k + 1})
+            for (int32_t c = 0; c < info.contours[b].contourCount; ++c) info.contours[b].contours[c].pointCount = 0;
         long end = k + 2;
         while (end + 1 < length && !(info.text[end] == '\\' && info.text[end + 1] == 'P')) ++end;
         if (end + 1 >= length) end = length;

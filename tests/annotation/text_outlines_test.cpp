@@ -23,6 +23,12 @@ protected:
         ASSERT_TRUE(TEXT_LoadStickFont(path));
     }
 public:
+    static bool anyPoint(const CharContours& e)
+    {
+        for (int32_t k = 0; k < e.contourCount; ++k)
+            if (e.contours[k].pointCount > 0) return true;
+        return false;
+    }
     static double minX(const CharContours& e)
     {
         double m = 1e300;
@@ -68,8 +74,8 @@ TEST_F(TextOutlinesTest, TwoLinesLieOneHeightApartFlushLeft)
     auto t = stickText("AB\\PB", 2);
     const TextInfo& info = t->Info();
     ASSERT_EQ(info.contourCount, 5);
-    EXPECT_EQ(info.contours[2].contourCount, 0);
-    EXPECT_EQ(info.contours[3].contourCount, 0);
+    EXPECT_FALSE(anyPoint(info.contours[2])) << "the break draws nothing";
+    EXPECT_FALSE(anyPoint(info.contours[3]));
     EXPECT_NEAR(minX(info.contours[4]), 0.0, 1e-6);
     EXPECT_NEAR(extremeY(info.contours[4], false), extremeY(info.contours[0], false) - 2.0, 1e-6);
 }
