@@ -10,6 +10,7 @@
 #include "annotation/text.h"
 #include "base/globals.h"
 #include "base/qoz_list.h"
+#include "display/drawing_outputs.h"
 #include "display/line_drawing.h"
 #include "display/view.h"
 #include "entities/core/group.h"
@@ -67,7 +68,7 @@ void fillPolygon(const std::vector<Pt3D>& pts, bool inner, short colour)
     for (size_t i = 0; i < pts.size(); ++i) curview->ModToWin(pts[i], &xs[i], &ys[i]);
     // An outer contour is filled solid; a hole is cleared to white again
     // (the outer contour of a character comes first).
-    G2D_DrawPoly(inner ? -1 : 1, static_cast<long>(pts.size()), xs.data(), ys.data(), colour);
+    DSP_2DCalls().drawPoly(inner ? -1 : 1, static_cast<long>(pts.size()), xs.data(), ys.data(), colour);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "base/globals.h"
 #include "base/msglog.h"
 #include "base/safe_memory.h"
+#include "display/drawing_outputs.h"
 #include "display/view.h"
 #include "entities/core/entity_display.h"
 #include "entities/core/entity_hooks.h"
@@ -371,9 +372,9 @@ void TextClass::DrawText(short mode)
     }
     if ((outlines || GetKind() == TEXT_KindCurve) && m_info.contours != nullptr) {
         // A stick-font text with the bold bit is drawn with a pen of 2.
-        const short previous = G2D_PenWidth(TEXT_PenWidth(*this));
+        const short previous = DSP_2DCalls().penWidth(TEXT_PenWidth(*this));
         text_DrawBezierPts(m_info.contours, m_info.contourCount, IsTrueType() && !IsStick() ? 1 : 3, mode);
-        G2D_PenWidth(previous);
+        DSP_2DCalls().penWidth(previous);
         return;
     }
     if (curview == nullptr || m_numDefPts < 1) return;
