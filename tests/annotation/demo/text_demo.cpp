@@ -106,9 +106,7 @@ int main(int argc, char** argv)
     if (w == nullptr) return 1;
     WINDOW_SetCurrentWindow(w->WindowId, 0);
     w->UpdateGlobalPtrs(1);
-    // The drawing window clips its 2-D drawing to the size it was made
-    // with: the model is fitted into the window's upper part.
-    demo::fitTopView(Pt3D(0, -45, 0), Pt3D(150, 80, 0), 2);
+    demo::fitTopView(Pt3D(0, 0, 0), Pt3D(150, 80, 0), 6);
     RenderOptions->drawMode = 1;
     // The texts' outlines follow the view they are seen in.
     for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) e->Data()->Regen();
