@@ -111,6 +111,7 @@
 #include "ui/picture_resources.h"
 #include "ui/print_dialogs.h"
 #include "ui/system_dialogs.h"
+#include "annotation/annotation_install.h"
 
 namespace {
 
@@ -606,4 +607,7 @@ void APP_InstallAll()
 
     // The application's own answers.
     installApplicationSlots();
+
+    // The annotation: texts and their fonts.
+    ANNOT_InstallHooks();
 }

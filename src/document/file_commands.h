@@ -95,6 +95,9 @@ struct FileCommandHooks {
     // The opener of the spline text file (file type 15, SPLINE_Read): reads
     // it into the current document; 1 when the file could be opened.
     short (*readSplineFile)(FileNameSpec& spec) = nullptr;
+    // The writer of plain text files (file type 43, TEXT_WriteFile): every
+    // shown object, or the selection for the selection mode; 1 when written.
+    short (*writeTextFile)(const FileNameSpec& spec, short mode) = nullptr;
 };
 FileCommandHooks& FILECMD_Hooks();
 

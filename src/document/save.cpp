@@ -299,8 +299,16 @@ short FILE_WriteTheFile(FileNameSpec& spec, short type, short mode)
     AutoSaveDisable guard;
     const bool native = type == kNativeBinaryType || type == kNativeTextType || type == kNativeBinaryType2;
     const std::string path = spec.FullName();
+    if (type == kTextFileType) {
+        // Plain text: one line per object.
+        const FileCommandHooks& h = FILECMD_Hooks();
+        if (h.writeTextFile != nullptr && h.writeTextFile(spec, mode)) return 1;
+        filecmd::note(filecmd::text(kSaveFailedText) + " - " + filecmd::text(kOtherErrorText),
+                      filecmd::text(kSaveTitle));
+        return 0;
+    }
     if (!native) {
-        // The export writers belong to the exchange filters, which are not
+        // The other export writers belong to the exchange filters, which are not
         // built yet: no file is claimed to be written.
         filecmd::note(filecmd::text(kSaveFailedText) + " - " + filecmd::text(kOtherErrorText),
                       filecmd::text(kSaveTitle));

@@ -12,6 +12,8 @@
 inline constexpr short kWriteSave = 1;
 inline constexpr short kWriteSaveAs = 2;
 inline constexpr short kWriteSelection = 3;
+// The export type of plain text files.
+inline constexpr short kTextFileType = 43;
 inline constexpr short kWriteBackup = 10;
 
 // File types of the native document: 1 and 59 binary, 2 text.

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <unordered_map>
 #include <sstream>
 
 #include "base/msglog.h"
@@ -74,6 +75,9 @@ struct FontCatalogue::Impl {
     std::map<int, std::string> installedName; // the face each number draws with
     std::map<std::pair<int, int>, LoadedFace> faces;
     std::string settingsPath;
+    // The outline of each character once loaded, at x 0, by family number,
+    // face bits, size and character: texts of the same font reuse them.
+    std::unordered_map<uint64_t, GlyphOutline> glyphs;
 
     const LoadedFace* face(int number, int faceBits);
     void loadFamilies();
@@ -433,25 +437,39 @@ bool FontCatalogue::outlines(int number, double size, int faceBits, std::string_
 {
     out.clear();
     const LoadedFace* face = m_impl->face(number, faceBits);
-    if (!face || !setSize(face->ft, size))
+    if (!face)
         return false;
+    bool sized = false;
     FT_Outline_Funcs funcs{moveTo, lineTo, conicTo, cubicTo, 0, 0};
+    const uint64_t base = (uint64_t(uint16_t(number)) << 48) | (uint64_t(uint8_t(faceBits)) << 40) |
+                          (uint64_t(uint32_t(std::lround(size * 64))) << 8);
+    out.reserve(text.size());
     double x = 0;
     for (unsigned char c : text) {
-        GlyphOutline glyph;
-        glyph.xOffset = x;
-        FT_Outline* outline = nullptr;
-        if (loadOutline(*face, macRomanToUnicode(c), outline, glyph.advance) && outline) {
-            OutlineSink sink{&glyph.contours, x, {}};
-            FT_Outline_Decompose(outline, &funcs, &sink);
-            // A contour closes on its start: drop a repeated end point, and
-            // contours that enclose nothing.
-            for (Contour& contour : glyph.contours)
-                if (contour.points.size() > 1 && contour.points.back().onCurve &&
-                    contour.points.back().x == contour.points.front().x && contour.points.back().y == contour.points.front().y)
-                    contour.points.pop_back();
-            std::erase_if(glyph.contours, [](const Contour& contour) { return contour.points.size() < 3; });
+        auto found = m_impl->glyphs.find(base | c);
+        if (found == m_impl->glyphs.end()) {
+            if (!sized && !setSize(face->ft, size))
+                return false;
+            sized = true;
+            GlyphOutline glyph;
+            FT_Outline* outline = nullptr;
+            if (loadOutline(*face, macRomanToUnicode(c), outline, glyph.advance) && outline) {
+                OutlineSink sink{&glyph.contours, 0, {}};
+                FT_Outline_Decompose(outline, &funcs, &sink);
+                // A contour closes on its start: drop a repeated end point, and
+                // contours that enclose nothing.
+                for (Contour& contour : glyph.contours)
+                    if (contour.points.size() > 1 && contour.points.back().onCurve &&
+                        contour.points.back().x == contour.points.front().x && contour.points.back().y == contour.points.front().y)
+                        contour.points.pop_back();
+                std::erase_if(glyph.contours, [](const Contour& contour) { return contour.points.size() < 3; });
+            }
+            found = m_impl->glyphs.emplace(base | c, std::move(glyph)).first;
         }
+        GlyphOutline glyph = found->second;
+        glyph.xOffset = x;
+        for (Contour& contour : glyph.contours)
+            for (OutlinePoint& p : contour.points) p.x += x;
         x += glyph.advance;
         out.push_back(std::move(glyph));
     }

@@ -115,10 +115,18 @@ DPt3D toOutlineSpace(const host::OutlinePoint& p)
     return DPt3D(static_cast<float>(static_cast<long>(curOffsetX + p.x)), static_cast<float>(static_cast<long>(-p.y)), 0.0f);
 }
 
+// The room of the contour being filled: its arrays are allocated once for
+// the contour's largest possible size, and grown only past it.
+long gContourRoom = 0;
+
 bool appendPoints(ContourRecord* contour, const DPt3D* points, const uint8_t* flags, int count)
 {
-    if (!growArray(contour->points, contour->pointCount + count) || !growArray(contour->flags, contour->pointCount + count))
-        return false;
+    if (contour->pointCount + count > gContourRoom || contour->points == nullptr || contour->flags == nullptr) {
+        const long room = std::max<long>(2 * gContourRoom, contour->pointCount + count);
+        if (!growArray(contour->points, room) || !growArray(contour->flags, room))
+            return false;
+        gContourRoom = room;
+    }
     for (int i = 0; i < count; ++i) {
         contour->points[contour->pointCount + i] = points[i];
         contour->flags[contour->pointCount + i] = flags[i];
@@ -148,12 +156,16 @@ bool MyQuadraticCurveProc(CharContours* out, const host::OutlinePoint& a, const 
 void MyQuadraticClosePathProc(CharContours* out)
 {
     ContourRecord* contour = currentContour(out);
-    Pt3D pts[10];
-    long n = std::min<long>(contour->pointCount, 10);
-    for (long i = 0; i < n; ++i)
-        pts[i] = Pt3D(contour->points[i]);
-    Pt3D normal;
-    if (GEOMU_NormFromPts(pts, n, &normal) && normal.z > 0)
+    // Outer contours run clockwise in outline space (y up), holes counter-
+    // clockwise: the sign of the whole contour's area tells, where the first
+    // few points alone can turn either way.
+    double area = 0;
+    for (long i = 0, n = contour->pointCount; i < n; ++i) {
+        const DPt3D& a = contour->points[i];
+        const DPt3D& b = contour->points[(i + 1) % n];
+        area += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    if (area > 0)
         contour->inner = 1;
     ++out[gWhichChar].contourCount;
     gIsFirst = 1;
@@ -169,6 +181,12 @@ bool convertGlyph(CharContours* out, const host::GlyphOutline& glyph)
         if (!MyQuadraticNewPathProc(out))
             return false;
         const size_t n = p.size();
+        // Each step adds at most three points: one allocation a contour.
+        ContourRecord* fresh = currentContour(out);
+        gContourRoom = 0;
+        if (!growArray(fresh->points, static_cast<long>(3 * n)) || !growArray(fresh->flags, static_cast<long>(3 * n)))
+            return false;
+        gContourRoom = static_cast<long>(3 * n);
         for (size_t i = 0; i < n;) {
             const host::OutlinePoint& a = p[i];
             if (!p[(i + 1) % n].onCurve) {
@@ -207,6 +225,19 @@ FontTableData& FontTable::operator[](long index)
     return m_entries[static_cast<size_t>(index)];
 }
 
+const FontTableData* FontTable::Find(const char* name, short fromStart) const
+{
+    if (name == nullptr) return nullptr;
+    for (long i = fromStart ? 0 : firstFont; i < Count(); ++i)
+        if (std::strcmp(m_entries[static_cast<size_t>(i)].name, name) == 0) return &m_entries[static_cast<size_t>(i)];
+    return nullptr;
+}
+
+FontTableData* FontTable::Find(const char* name, short fromStart)
+{
+    return const_cast<FontTableData*>(static_cast<const FontTable*>(this)->Find(name, fromStart));
+}
+
 int _FontDataCmp(const void* a, const void* b)
 {
     return std::strcmp(static_cast<const FontTableData*>(a)->name, static_cast<const FontTableData*>(b)->name);
@@ -224,8 +255,11 @@ std::string SYS_FontNumbersPath()
 
 void SYS_InitFonts()
 {
-    // The text defaults of the global state name their font by family.
-    BASE_Upcalls().fontOfFamily = [](const std::string& family) { return SYS_GetFontNumber(family.c_str()); };
+    // The text defaults of the global state name their font by family; the
+    // text module installs its own lookup (with the substitution file) over
+    // this one, which a later call leaves in place.
+    if (BASE_Upcalls().fontOfFamily == nullptr)
+        BASE_Upcalls().fontOfFamily = [](const std::string& family) { return SYS_GetFontNumber(family.c_str()); };
     BASE_Upcalls().trueTypeFont = SYS_GetTrueTypeFont;
     // Each start reads the numbers kept by earlier runs; the catalogue drawn
     // with so far is let go only once the new one is in place.
@@ -326,7 +360,9 @@ bool SYS_TextToBezier(const char* text, TextData style, CharContours* out, short
             return false;
         if (i >= glyphs.size())
             continue;
-        curOffsetX = index >= 0 ? 0 : static_cast<long>(glyphs[i].xOffset);
+        // The host lays the glyphs out: their points already stand at their
+        // place along the text.
+        curOffsetX = 0;
         if (!convertGlyph(out, glyphs[i]))
             return false;
         SwapInsideContours(out, gWhichChar);

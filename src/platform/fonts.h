@@ -24,9 +24,16 @@ public:
     void Add(const char* name, short number, short outline, short menu);
     // An empty entry when out of range.
     FontTableData& operator[](long index);
+    // The first entry named exactly `name`, from index 0 when `fromStart` is
+    // set, else from `firstFont`; null when none is.
+    FontTableData* Find(const char* name, short fromStart);
+    const FontTableData* Find(const char* name, short fromStart) const;
     long Count() const { return static_cast<long>(m_entries.size()); }
     void Clear() { m_entries.clear(); }
     std::vector<FontTableData>& Entries() { return m_entries; }
+    // The index of the first installed family (after the system font and
+    // the stick font).
+    short firstFont = 2;
 
 private:
     std::vector<FontTableData> m_entries;

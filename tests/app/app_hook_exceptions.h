@@ -29,7 +29,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "MenuCallbackHooks::hatch",
         "InputHooks::symbolExitButton",
         "SelectHooks::xhatchUpdate",
-        "SnapPointsHooks::textCorners",
         "SelectionMenuHooks::hatchMenus",
         // Dialog frame menus
         "DialogUiHooks::checkCollapse",
@@ -48,6 +47,8 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "DrawingFormatHooks::plotLine",
         "DrawingFormatHooks::psDraw",
         "PolyOutputHooks::psDrawPoly",
+        "TextHooks::psDrawText",
+        "TextHooks::psSetFont",
         // Drawing views and sheets
         "InputHooks::customToolRuns",
         "KernelDrawingUpcalls::fhlHidden",
@@ -86,6 +87,8 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PlatformHooks::scrapHasPicture",
         "PlatformHooks::textFromScrap",
         "PlatformHooks::textToScrap",
+        // The editing tools: "Change Type"
+        "TextHooks::textConvert",
         // Keyboard shortcuts and strokes
         // Object editing dialog
         "InputHooks::editEntity",
@@ -135,7 +138,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "FilesDropDownHooks::copyFileToFolder",
         // Shaded display and analysis
         "EntHooks::thinLines",
-        "ShadedDisplayHooks::overlayRoad",
         // Sketches, constraints and equations
         "DocumentHooks::readEquations",
         "DocumentHooks::readVarRelations",
@@ -206,24 +208,9 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Text and dimension kinds: their data for the eye dropper and the context menus
         "TextDimensionHooks::copyDimensionSettings",
         "TextDimensionHooks::copyRenderProps",
-        "TextDimensionHooks::copyTextSettings",
-        "TextDimensionHooks::setTextFont",
-        "TextDimensionHooks::setTextHeight",
-        "TextDimensionHooks::setTextStyle",
-        "TextDimensionHooks::textAngle",
-        "TextDimensionHooks::textFont",
-        "TextDimensionHooks::textHeight",
-        "TextDimensionHooks::textStyle",
         // Text and fonts
-        "BaseUpcalls::fontFamilyName",
         "ModifyToolHooks::editTextOnScreen",
         "PromptHooks::getString",
-        "DrawSizeHooks::setTextHeight",
-        "DrawSizeHooks::textHeight",
-        "EntHooks::fontCount",
-        "EntHooks::fontId",
-        "EntHooks::setFontUsed",
-        "EntHooks::textFontOf",
         "SelectionMenuHooks::textMenus",
         "SelectionMenuHooks::textQuickbar",
         // The light entities

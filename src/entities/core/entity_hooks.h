@@ -110,10 +110,6 @@ struct EntHooks {
     EntData* (*firstHistoryParent)(EntData* entity) = nullptr;
     // The text font a dimension, decal or text is drawn with: 1 with the id.
     short (*textFontOf)(const EntData* entity, short* font) = nullptr;
-    // The font table of the annotation: count, and entry i's id and used mark.
-    short (*fontCount)() = nullptr;
-    short (*fontId)(short entry) = nullptr;
-    void (*setFontUsed)(short entry, short used) = nullptr;
     short (*dimensionStandardFont)() = nullptr;
     void (*freeConstraintNode)(void* node) = nullptr;
     // Releases the kernel body or edge that the entity holds (the kernel

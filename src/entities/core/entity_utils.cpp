@@ -11,6 +11,7 @@
 #include "base/math/geometry_utils.h"
 #include "base/qoz_list.h"
 #include "entities/core/entity.h"
+#include "platform/fonts.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
@@ -137,14 +138,14 @@ short ENTU_UsesTextFonts(const EntData* entity, short* font)
 
 long ENTU_UpdateUsedFonts()
 {
+    // The font table lies below this folder: its used marks are set here.
     const EntHooks& hooks = ENT_Hooks();
-    if (hooks.fontCount == nullptr || hooks.fontId == nullptr || hooks.setFontUsed == nullptr) return 0;
-    const short count = hooks.fontCount();
+    const long count = gFontTable.Count();
     const short standard = hooks.dimensionStandardFont != nullptr ? hooks.dimensionStandardFont() : -1;
     const short textFont = ENT_State().defaultTextFont;
-    for (short i = 1; i < count; ++i) {
-        const short id = hooks.fontId(i);
-        hooks.setFontUsed(i, (id == textFont || id == standard) ? 1 : 0);
+    for (long i = 1; i < count; ++i) {
+        const short id = gFontTable[i].number;
+        gFontTable[i].menu = (id == textFont || id == standard) ? 1 : 0;
     }
     if (thelist == nullptr) return 0;
     long found = 0;
@@ -152,9 +153,9 @@ long ENTU_UpdateUsedFonts()
         EntData* entity = e->Data();
         short font = 0;
         if (entity == nullptr || !entity->CheckFlags() || !ENTU_UsesTextFonts(entity, &font)) continue;
-        for (short i = 1; i < count; ++i) {
-            if (hooks.fontId(i) != font) continue;
-            hooks.setFontUsed(i, 1);
+        for (long i = 1; i < count; ++i) {
+            if (gFontTable[i].number != font) continue;
+            gFontTable[i].menu = 1;
             ++found;
             break;
         }

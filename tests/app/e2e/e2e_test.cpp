@@ -219,3 +219,29 @@ TEST(AppEndToEnd, TheRecentFilesOutliveARestartNewestFirstAndTheSecondItemOpens)
     names = recentNames(userPrefsText(user));
     EXPECT_EQ(names, (std::vector<std::string>{"Beta.ke", "Gamma.ke", "Alpha.ke"})) << "the second item was opened";
 }
+
+TEST(AppEndToEnd, TextsOfEveryKindKeepTheirStringFontHeightAngleKindAndJustificationThroughASave)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Texts.ke");
+    const AppRun written = AppRunProgram(KESTRO_APP_HELPER, {"write-texts", drawing}, user);
+    ASSERT_EQ(written.exitCode, 0) << written.out << written.err;
+    const AppRun before = AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user);
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+    for (const char* expected : {"text \"Screen text\" family \"Liberation Serif\" height 0.25 angle 0 kind 1 just 0",
+                                 "text \"Stick\\Ptwo lines\" family \"Plotter\" height 0.5 angle 30 kind 2 just 0",
+                                 "text \"Along\" family \"Plotter\" height 0.300000012 angle 0 kind 3 just 0",
+                                 "text \"A box text\" family \"DejaVu Sans\" height 0.200000003 angle 0 kind 4 just 2"})
+        EXPECT_NE(before.out.find(expected), std::string::npos) << expected << "\n" << before.out;
+
+    const std::string journal = user.file("save.jnl");
+    std::ofstream(journal) << menuChoice(130, 11)  // Edit, Select All: the document is changed
+                           << menuChoice(129, 5)   // Save
+                           << menuChoice(129, 22); // Quit
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 120);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    const AppRun after = AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user);
+    EXPECT_EQ(after.out, before.out);
+}

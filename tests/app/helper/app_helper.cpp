@@ -1,6 +1,10 @@
 // The app tests' helper: the program's own start-up, headless, then one job.
 //   app_helper write PATH   writes a drawing of three lines and two circles
 //                           with the native writer, then quits
+//   app_helper write-texts PATH
+//                           writes a drawing of a screen text, a plane text
+//                           in the stick font, a curve text on a line and a
+//                           box text with the native writer, then quits
 //   app_helper count PATH   opens the document as the command line would and
 //                           prints "lines=L circles=C groups=G members=M"
 //   app_helper crash        changes the untitled drawing, lets the recovery
@@ -20,7 +24,9 @@
 //                           type, sub-kind and defining points; a free-form
 //                           surface adds " surf", its parameter block (I1
 //                           to R7), its parents in link order as id:kind,
-//                           its face count and its area
+//                           its face count and its area; a text adds
+//                           " text" with its string, family, height,
+//                           angle, kind and justification
 //   app_helper labels       shows each of the program's dialogs once, draws
 //                           it, and prints "NAME: control ID: "TEXT"" for
 //                           every text that was cut to fit its control, the
@@ -39,6 +45,9 @@
 //                           announces its end ("complete view=NAME"), then
 //                           quits
 #include <SDL.h>
+
+#include "annotation/text.h"
+#include "annotation/text_style.h"
 
 #include <chrono>
 #include <csignal>
@@ -121,6 +130,49 @@ void addDrawing()
         auto* circle = new CircleClass(Pt3D(40.0 + 20 * i, 20, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 5.0 + i, 0.0, 360.0);
         thelist->Insert(circle);
         circle->Regen();
+    }
+}
+
+// A text of each kind; the curve text lies along a line of its own.
+void addTexts()
+{
+    struct Row {
+        unsigned char kind;
+        const char* text;
+        const char* family;
+        double height, angle;
+        short just;
+    } rows[] = {
+        {TEXT_KindScreen, "Screen text", "Liberation Serif", 0.25, 0, 0},
+        {TEXT_KindPlane, "Stick\\Ptwo lines", "Plotter", 0.5, 30, 0},
+        {TEXT_KindCurve, "Along", "Plotter", 0.3, 0, 0},
+        {TEXT_KindBox, "A box text", "DejaVu Sans", 0.2, 0, 2},
+    };
+    double y = 0;
+    for (const Row& r : rows) {
+        auto* t = new TextClass(Pt3D(0, y, 0));
+        t->SetKind(r.kind);
+        t->SetTextType(TEXT_GetFontID(r.family));
+        t->SetHeight(r.height, 1);
+        t->SetAngle(r.angle);
+        t->SetJust(r.just);
+        t->SetText(r.text);
+        if (r.kind == TEXT_KindBox) {
+            const Pt3D corners[2] = {Pt3D(0, y, 0), Pt3D(3, y - 1, 0)};
+            t->AssignPts(corners, 2);
+            t->SetStrPtr(r.text);
+        }
+        if (r.kind == TEXT_KindCurve) {
+            auto* line = new LineClass(Pt3D(0, y, 0), Pt3D(5, y, 0));
+            thelist->Insert(line);
+            line->Regen();
+            const Pt3D pts[3] = {Pt3D(0, y, 0), Pt3D(0, y, 0), Pt3D(0, y + 1, 0)};
+            t->AssignPts(pts, 3);
+            LINK_AddPCLink(line, t, LINK_TEXT_CURVE, 0, 1);
+        }
+        thelist->Insert(t);
+        t->Regen();
+        y += 2;
     }
 }
 
@@ -447,6 +499,12 @@ int main(int argc, char** argv)
         std::printf("%s\n", written ? "written" : "not written");
         return finish(written ? 0 : 1);
     }
+    if (job == "write-texts" && argc > 2) {
+        addTexts();
+        const bool written = FILE_WriteDocumentSafely(argv[2], 1, false);
+        std::printf("%s\n", written ? "written" : "not written");
+        return finish(written ? 0 : 1);
+    }
     if (job == "count") {
         int lines = 0, circles = 0, groups = 0, members = 0;
         for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
@@ -523,6 +581,12 @@ int main(int argc, char** argv)
             const kxLineFont& pen = e->m_flags.pen;
             std::printf(" pen %g %d %d %d %d %d", pen.GetWidth(), pen.GetRGB().red, pen.GetRGB().green,
                         pen.GetRGB().blue, pen.GetLineStyle(), pen.GetArrowStart());
+            if (e->m_flags.type == ENT_TEXT) {
+                auto* t = static_cast<TextClass*>(e);
+                std::printf(" text \"%s\" family \"%s\" height %.9g angle %.9g kind %d just %d", t->GetText(),
+                            TEXT_FamilyName(t->GetTextType()).c_str(), t->GetHeight(nullptr, 1), t->GetAngle(),
+                            t->GetKind(), t->GetJust());
+            }
             if (ASurfClass* s = SURF_Cast(e)) {
                 const KernelSurfaceBlock& b = s->Block();
                 std::printf(" surf %d I %d %d S %d %d %d %d X %.12g %.12g %.12g Y %.12g %.12g %.12g R", s->m_flags.subType,

@@ -2,6 +2,9 @@
 #include "entities/core/entity_utils.h"
 
 #include <cstring>
+#include <vector>
+
+#include "platform/fonts.h"
 
 #include "entity_test_support.h"
 
@@ -102,18 +105,19 @@ TEST_F(EntUtilsTest, TextFontsAreAskedOnlyOfTextDimensionsAndDecals)
     EXPECT_EQ(ENTU_UsesTextFonts(&text, &font), 1);
     EXPECT_EQ(font, 21);
 
-    static short used[4];
-    std::memset(used, 0, sizeof used);
-    ENT_Hooks().fontCount = [] { return short(4); };
-    ENT_Hooks().fontId = [](short i) { return static_cast<short>(i * 10 + 1); };
-    ENT_Hooks().setFontUsed = [](short i, short on) { used[i] = on; };
+    // The used marks go straight into the font table.
+    const std::vector<FontTableData> saved = gFontTable.Entries();
+    gFontTable.Clear();
+    for (short i = 0; i < 4; ++i) gFontTable.Add("Family", static_cast<short>(i * 10 + 1), 1, 1);
     EntListClass list;
     list.Insert(new TestEntity(ENT_TEXT));
     list.Insert(new TestEntity(ENT_TEXT));
     thelist = &list;
     EXPECT_EQ(ENTU_UpdateUsedFonts(), 2);
-    EXPECT_EQ(used[2], 1);
-    EXPECT_EQ(used[1], 0);
+    EXPECT_EQ(gFontTable[2].menu, 1);
+    EXPECT_EQ(gFontTable[1].menu, 0);
+    EXPECT_EQ(gFontTable[3].menu, 0);
+    gFontTable.Entries() = saved;
 }
 
 TEST_F(EntUtilsTest, ShortBitHelpers)

@@ -1,0 +1,242 @@
+#include "annotation/text_outlines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "annotation_fixture.h"
+#include "entities/core/links.h"
+#include "entities/curves/line.h"
+
+namespace {
+
+class TextOutlinesTest : public AnnotationTest {
+protected:
+    void loadSmallFont()
+    {
+        const std::string path = file("small.txt");
+        std::ofstream(path) << "65 0.8\n1\n2 1\n0 0 0.5 1\n66 0.9\n1\n2 1\n0 0\n0.5 1\n";
+        ASSERT_TRUE(TEXT_LoadStickFont(path));
+    }
+public:
+    static bool anyPoint(const CharContours& e)
+    {
+        for (int32_t k = 0; k < e.contourCount; ++k)
+            if (e.contours[k].pointCount > 0) return true;
+        return false;
+    }
+    static double minX(const CharContours& e)
+    {
+        double m = 1e300;
+        for (int32_t k = 0; k < e.contourCount; ++k)
+            for (int32_t i = 0; i < e.contours[k].pointCount; ++i) m = std::min<double>(m, e.contours[k].points[i].x);
+        return m;
+    }
+    static double extremeY(const CharContours& e, bool top)
+    {
+        double m = top ? -1e300 : 1e300;
+        for (int32_t k = 0; k < e.contourCount; ++k)
+            for (int32_t i = 0; i < e.contours[k].pointCount; ++i)
+                m = top ? std::max<double>(m, e.contours[k].points[i].y) : std::min<double>(m, e.contours[k].points[i].y);
+        return m;
+    }
+};
+
+TEST_F(TextOutlinesTest, TheShippedStickFontCoversTheDrawingCharacters)
+{
+    for (int code : {int('A'), int('z'), int('0'), int('9'), int('.'), int('%'), 0xA1, 0xAF, 0xB1, 0xB5, 0x80, 0x9F}) {
+        const StickGlyph* g = TEXT_StickGlyph(static_cast<unsigned char>(code));
+        ASSERT_NE(g, nullptr) << code;
+        EXPECT_GT(g->glyph.contourCount, 0) << code;
+        EXPECT_LE(g->glyph.contourCount, TEXT_MaxGlyphContours) << code;
+        for (int32_t k = 0; k < g->glyph.contourCount; ++k) EXPECT_LE(g->glyph.contours[k].pointCount, TEXT_CopyPointRoom) << code;
+    }
+    EXPECT_NEAR(TEXT_StickAdvance(' '), 0.7, 1e-12);
+}
+
+TEST_F(TextOutlinesTest, TheSecondStickLetterStartsOneAdvanceAndOneBlankOn)
+{
+    loadSmallFont();
+    auto t = stickText("A B", 1);
+    const TextInfo& info = t->Info();
+    ASSERT_EQ(info.contourCount, 3);
+    EXPECT_EQ(info.contours[1].contourCount, 0) << "the space has no strokes";
+    EXPECT_NEAR(minX(info.contours[2]) - minX(info.contours[0]), 0.8 + 0.7, 1e-6);
+}
+
+TEST_F(TextOutlinesTest, TwoLinesLieOneHeightApartFlushLeft)
+{
+    loadSmallFont();
+    auto t = stickText("AB\\PB", 2);
+    const TextInfo& info = t->Info();
+    ASSERT_EQ(info.contourCount, 5);
+    EXPECT_FALSE(anyPoint(info.contours[2])) << "the break draws nothing";
+    EXPECT_FALSE(anyPoint(info.contours[3]));
+    EXPECT_NEAR(minX(info.contours[4]), 0.0, 1e-6);
+    EXPECT_NEAR(extremeY(info.contours[4], false), extremeY(info.contours[0], false) - 2.0, 1e-6);
+}
+
+TEST_F(TextOutlinesTest, AWidthFactorOfTwoDoublesAndANinetyDegreeAngleTurnsToY)
+{
+    loadSmallFont();
+    auto wide = stickText("AB", 1);
+    wide->Info().xAxis = Pt3D(2, 0, 0);
+    wide->Regen();
+    EXPECT_NEAR(minX(wide->Info().contours[1]), 1.6, 1e-6);
+    auto turned = stickText("AB", 1);
+    turned->SetAngle(90);
+    turned->Regen();
+    EXPECT_NEAR(extremeY(turned->Info().contours[1], false), 0.8, 1e-6) << "the second letter runs along +Y";
+}
+
+TEST_F(TextOutlinesTest, TheHalfTurnFrameKeepsItsOutlinesInsideItsCornerBox)
+{
+    loadSmallFont();
+    auto t = stickText("AB", 1);
+    t->Info().xAxis = Pt3D(0, -1, 0);
+    t->Info().yAxis = Pt3D(-1, 0, 0);
+    t->Info().normal = Pt3D(0, 0, -1);
+    t->Regen();
+    Pt3D corners[5];
+    t->GetCornerPoints(0, Pt3D(0, 0, 0), corners);
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    for (int i = 0; i < 4; ++i) {
+        lo[0] = std::min(lo[0], corners[i].x), hi[0] = std::max(hi[0], corners[i].x);
+        lo[1] = std::min(lo[1], corners[i].y), hi[1] = std::max(hi[1], corners[i].y);
+    }
+    const TextInfo& info = t->Info();
+    for (int c = 0; c < info.contourCount; ++c)
+        for (int32_t k = 0; k < info.contours[c].contourCount; ++k)
+            for (int32_t i = 0; i < info.contours[c].contours[k].pointCount; ++i) {
+                const DPt3D& p = info.contours[c].contours[k].points[i];
+                EXPECT_GE(p.x, lo[0] - 1e-6);
+                EXPECT_LE(p.x, hi[0] + 1e-6);
+                EXPECT_GE(p.y, lo[1] - 1e-6);
+                EXPECT_LE(p.y, hi[1] + 1e-6);
+            }
+}
+
+TEST_F(TextOutlinesTest, ATextAlongAStraightCurveFacesTheUsersSide)
+{
+    loadSmallFont();
+    struct Case {
+        double direction;
+        bool topsUp;
+    } cases[] = {{1, true}, {-1, false}};
+    for (const Case& c : cases) {
+        auto line = std::make_unique<LineClass>(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+        auto t = std::make_unique<TextClass>(Pt3D(0, 0, 0));
+        const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(0, 0, 0), Pt3D(0, c.direction, 0)};
+        t->AssignPts(pts, 3);
+        t->SetTextType(TEXT_StickFont);
+        t->SetKind(TEXT_KindCurve);
+        t->SetHeight(1, 1);
+        t->SetText("AB");
+        ASSERT_TRUE(LINK_AddPCLink(line.get(), t.get(), LINK_TEXT_CURVE, 0, 1));
+        t->Regen();
+        const TextInfo& info = t->Info();
+        ASSERT_EQ(info.contourCount, 2);
+        if (c.topsUp) EXPECT_NEAR(extremeY(info.contours[0], true), 1.0, 1e-6);
+        else EXPECT_NEAR(extremeY(info.contours[0], false), -1.0, 1e-6);
+        EXPECT_GT(minX(info.contours[1]), minX(info.contours[0]) + 0.3) << "the letters run along the line";
+        LINK_RemoveLinks(t.get(), 0, 0);
+    }
+}
+
+TEST_F(TextOutlinesTest, AnOInDejaVuSansHasItsOuterContourFirstAndItsInnerAHole)
+{
+    TextClass t(Pt3D(0, 0, 0));
+    t.SetTextType(TEXT_GetFontID("DejaVu Sans"));
+    t.SetHorizontal(0);
+    t.SetKind(TEXT_KindPlane);
+    t.SetText("O");
+    t.Regen();
+    const TextInfo& info = t.Info();
+    ASSERT_EQ(info.contourCount, 1);
+    ASSERT_EQ(info.contours[0].contourCount, 2);
+    EXPECT_EQ(info.contours[0].contours[0].inner, 0);
+    EXPECT_EQ(info.contours[0].contours[1].inner, 1);
+}
+
+TEST_F(TextOutlinesTest, ReloadingTheStickFontGivesEveryGlyphAsRead)
+{
+    std::vector<std::vector<float>> first;
+    auto snapshot = [] {
+        std::vector<std::vector<float>> all;
+        for (int c = 0; c < 256; ++c) {
+            std::vector<float> v;
+            if (const StickGlyph* g = TEXT_StickGlyph(static_cast<unsigned char>(c)))
+                for (int32_t k = 0; k < g->glyph.contourCount; ++k)
+                    for (int32_t i = 0; i < g->glyph.contours[k].pointCount; ++i)
+                        v.insert(v.end(), {g->glyph.contours[k].points[i].x, g->glyph.contours[k].points[i].y});
+            all.push_back(v);
+        }
+        return all;
+    };
+    first = snapshot();
+    TEXT_CleanUp();
+    EXPECT_EQ(TEXT_StickGlyph('A'), nullptr);
+    TEXT_LoadStickFont();
+    EXPECT_EQ(snapshot(), first);
+}
+
+TEST_F(TextOutlinesTest, DamagedStickFontsStopLoadingAndLongStrokesAreCut)
+{
+    struct Case {
+        const char* text;
+        bool hasA;
+    } cases[] = {
+        {"65 0.8\n11\n", false},                    // too many contours
+        {"300 0.8\n1\n2 1\n0 0 1 1\n", false},      // code out of range
+        {"65 0.8\n1\n-5 1\n", false},               // negative count
+        {"65 0.8\n1\n3 1\n0 0 1\n", false},         // the file ends inside the points
+        {"65 0.8\n1\n2 1\n0 0 x 1\n", false},       // not a number
+        {"65 0.8\n1\n2 1\n0 0 1 1\n66", true},      // the next glyph cut short
+    };
+    for (const Case& c : cases) {
+        const std::string path = file("bad.txt");
+        std::ofstream(path) << c.text;
+        TEXT_LoadStickFont(path);
+        EXPECT_EQ(TEXT_StickGlyph('A') != nullptr, c.hasA) << c.text;
+        EXPECT_NE(TEXT_StickGlyph(' '), nullptr) << "the space is always there";
+    }
+    std::string longStroke = "65 0.8\n1\n60 1\n";
+    for (int i = 0; i < 60; ++i) longStroke += std::to_string(i * 0.01) + " 0\n";
+    const std::string path = file("long.txt");
+    std::ofstream(path) << longStroke;
+    ASSERT_TRUE(TEXT_LoadStickFont(path));
+    EXPECT_EQ(TEXT_StickGlyph('A')->glyph.contours[0].pointCount, TEXT_GlyphPointRoom);
+    auto t = stickText("AA", 1);
+    EXPECT_EQ(t->Info().contours[1].contours[0].pointCount, TEXT_CopyPointRoom);
+    EXPECT_FALSE(TEXT_LoadStickFont(file("missing.txt")));
+    EXPECT_NE(TEXT_StickGlyph(' '), nullptr);
+    EXPECT_EQ(TEXT_StickGlyph('A'), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextOutlinesTest, OutlineFontLettersFollowEachOtherByTheirAdvance)
+{
+    TextClass one(Pt3D(0, 0, 0)), two(Pt3D(0, 0, 0));
+    for (TextClass* t : {&one, &two}) {
+        t->SetTextType(TEXT_GetFontID("DejaVu Sans"));
+        t->SetHorizontal(0);
+        t->SetKind(TEXT_KindPlane);
+        t->SetHeight(1, 1);
+    }
+    one.SetText("H");
+    two.SetText("HH");
+    one.Regen();
+    two.Regen();
+    ASSERT_EQ(two.Info().contourCount, 2);
+    const double advance = minX(two.Info().contours[1]) - minX(two.Info().contours[0]);
+    EXPECT_NEAR(advance, one.GetTextWidth(), 0.06) << "each letter once along the text";
+}
+
+}  // namespace
