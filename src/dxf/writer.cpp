@@ -1,7 +1,7 @@
 // The DXF writer. Each section is formatted into a buffer of its own (the
 // header last, since $HANDSEED and the extents are known only at the end),
-// then the whole file goes out in one write to a file beside the target,
-// which is flushed and renamed over it.
+// then the sections go out in file order to a file beside the target, which
+// is flushed and renamed over it.
 #include "dxf/writer.h"
 
 #include <fcntl.h>
