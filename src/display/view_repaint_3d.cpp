@@ -237,6 +237,12 @@ struct KeptPass {
     std::vector<EntData*> entities;
     std::vector<uint64_t> prints;
     short result = 0, sawDrawingView = 0, sawSelected = 0;
+    // The key of the window's last frame, kept or not (drawn: there was
+    // one), and how many frames in a row up to it had a key other than the
+    // frame's before.
+    uint64_t lastKey = 0;
+    bool drawn = false;
+    int moves = 0;
 };
 
 void addLayers(Hasher& h, std::vector<uint16_t>& layers)
@@ -360,6 +366,7 @@ short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected,
         }
         if (replayed) {
             if (same) {
+                kept.moves = 0;
                 if (sawDrawingView != nullptr && kept.sawDrawingView) *sawDrawingView = 1;
                 if (sawSelected != nullptr && kept.sawSelected) *sawSelected = 1;
                 return kept.result;
@@ -368,8 +375,19 @@ short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected,
             decorations(view);
         }
     }
+    // Frames whose view changes frame after frame are those of a drag or an
+    // animation: the second such frame and those after it are drawn without
+    // being kept, since keeping costs two walks over the list and a copy of
+    // everything drawn that no later frame replays. A single change is kept
+    // at once, and so is the first frame of a view that stays.
+    const bool moved = kept.drawn && kept.lastKey != key;
+    const int moves = moved ? std::min(kept.moves + 1, 2) : 0;
+    const bool keep = moves < 2;
     kept = KeptPass{};
-    GLRecordingPtr recording = takeList(kept) ? SYS_3DBeginRecording() : nullptr;
+    kept.lastKey = key;
+    kept.drawn = true;
+    kept.moves = moves;
+    GLRecordingPtr recording = keep && takeList(kept) ? SYS_3DBeginRecording() : nullptr;
     short drawingViews = 0, selected = 0;
     const short result = RepaintList(0, 0, &drawingViews, &selected, mode, 0, nullptr);
     if (sawDrawingView != nullptr && drawingViews) *sawDrawingView = 1;
@@ -382,7 +400,12 @@ short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected,
         kept.sawDrawingView = drawingViews;
         kept.sawSelected = selected;
     } else {
+        // The drawing may have changed what the key covers (display data
+        // made on the way): the next frame is compared with the key after it.
         kept = KeptPass{};
+        kept.lastKey = frameKey(view, mode);
+        kept.drawn = true;
+        kept.moves = moves;
     }
     return result;
 }

@@ -1,7 +1,7 @@
 // The DXF writer. Each section is formatted into a buffer of its own (the
 // header last, since $HANDSEED and the extents are known only at the end),
-// then the whole file goes out in one write to a file beside the target,
-// which is flushed and renamed over it.
+// then the sections go out in file order to a file beside the target, which
+// is flushed and renamed over it.
 #include "dxf/writer.h"
 
 #include <fcntl.h>
@@ -26,55 +26,122 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kToDegrees = 180.0 / kPi;
 
+// A double as the file writes it into buffer (room for 32 characters): the
+// shortest text that reads back as the same value, in the C locale, with a
+// decimal point (1.0, not 1) and never "-0"; what does not read as a number
+// becomes 0.0. Its length.
+std::size_t formatNumber(double value, char* buffer)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        value = 0.0;
+    const auto r = std::to_chars(buffer, buffer + 32, value);
+    std::size_t n = static_cast<std::size_t>(r.ptr - buffer);
+    bool marked = false;
+    for (std::size_t k = 0; k < n && !marked; ++k)
+        marked = buffer[k] == '.' || buffer[k] == 'e';
+    if (!marked) {
+        buffer[n++] = '.';
+        buffer[n++] = '0';
+    }
+    return n;
+}
+
+// The group codes as their lines: right-aligned in three columns and the
+// line end, made once, since every pair of the file starts with one.
+constexpr int kCodeLines = 1072;
+struct CodeLine {
+    char text[7];
+    unsigned char size;
+};
+const CodeLine* codeLines()
+{
+    static const std::vector<CodeLine> lines = [] {
+        std::vector<CodeLine> t(kCodeLines);
+        for (int c = 0; c < kCodeLines; ++c) {
+            char digits[8];
+            const auto r = std::to_chars(digits, digits + sizeof digits, c);
+            const std::size_t n = static_cast<std::size_t>(r.ptr - digits);
+            std::size_t at = 0;
+            for (std::size_t k = n; k < 3; ++k)
+                t[c].text[at++] = ' ';
+            std::memcpy(t[c].text + at, digits, n);
+            at += n;
+            t[c].text[at++] = '\n';
+            t[c].size = static_cast<unsigned char>(at);
+        }
+        return t;
+    }();
+    return lines.data();
+}
+
+// Formats pairs into one string. Each pair is put together in a small
+// buffer and appended at once: a file is millions of short lines, and one
+// append a pair keeps the string's bookkeeping off the critical path.
 class Out {
 public:
-    explicit Out(std::string* s) : s_(s) {}
+    explicit Out(std::string* s) : s_(s), codes_(codeLines()) {}
     void code(int c)
     {
-        char buffer[8];
-        auto r = std::to_chars(buffer, buffer + sizeof buffer, c);
-        const std::size_t n = r.ptr - buffer;
-        for (std::size_t k = n; k < 3; ++k)
-            s_->push_back(' ');
-        s_->append(buffer, n);
-        s_->push_back('\n');
+        char buffer[16];
+        s_->append(buffer, putCode(c, buffer));
     }
     void str(int c, std::string_view v)
     {
-        code(c);
+        char buffer[16 + 48];
+        std::size_t n = putCode(c, buffer);
+        if (v.size() <= 48) {
+            std::memcpy(buffer + n, v.data(), v.size());
+            n += v.size();
+            buffer[n++] = '\n';
+            s_->append(buffer, n);
+            return;
+        }
+        s_->append(buffer, n);
         s_->append(v);
         s_->push_back('\n');
     }
     void integer(int c, long long v)
     {
-        code(c);
-        char buffer[24];
-        auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-        s_->append(buffer, r.ptr - buffer);
-        s_->push_back('\n');
+        char buffer[16 + 24];
+        std::size_t n = putCode(c, buffer);
+        const auto r = std::to_chars(buffer + n, buffer + sizeof buffer, v);
+        n = static_cast<std::size_t>(r.ptr - buffer);
+        buffer[n++] = '\n';
+        s_->append(buffer, n);
     }
     void real(int c, double v)
     {
-        code(c);
-        appendNumber(v, s_);
-        s_->push_back('\n');
+        char buffer[16 + 40];
+        std::size_t n = putCode(c, buffer);
+        n += formatNumber(v, buffer + n);
+        buffer[n++] = '\n';
+        s_->append(buffer, n);
     }
     void handle(int c, std::uint64_t h)
     {
-        code(c);
-        char buffer[24];
-        auto r = std::to_chars(buffer, buffer + sizeof buffer, h, 16);
-        for (char* q = buffer; q < r.ptr; ++q)
+        char buffer[16 + 24];
+        std::size_t n = putCode(c, buffer);
+        char* digits = buffer + n;
+        const auto r = std::to_chars(digits, buffer + sizeof buffer, h, 16);
+        for (char* q = digits; q < r.ptr; ++q)
             if (*q >= 'a' && *q <= 'f')
                 *q = static_cast<char>(*q - 32);
-        s_->append(buffer, r.ptr - buffer);
-        s_->push_back('\n');
+        n = static_cast<std::size_t>(r.ptr - buffer);
+        buffer[n++] = '\n';
+        s_->append(buffer, n);
     }
     void point(int c, Pt3D p)
     {
-        real(c, p.x);
-        real(c + 10, p.y);
-        real(c + 20, p.z);
+        // The three pairs of a point in one append.
+        char buffer[3 * (16 + 40)];
+        std::size_t n = 0;
+        for (const double v : {p.x, p.y, p.z}) {
+            n += putCode(c, buffer + n);
+            n += formatNumber(v, buffer + n);
+            buffer[n++] = '\n';
+            c += 10;
+        }
+        s_->append(buffer, n);
     }
     void point2(int c, Pt3D p)
     {
@@ -84,7 +151,27 @@ public:
     std::string* buffer() { return s_; }
 
 private:
+    // The code's line into buffer (room for 16); its length.
+    std::size_t putCode(int c, char* buffer) const
+    {
+        if (c >= 0 && c < kCodeLines) {
+            std::memcpy(buffer, codes_[c].text, sizeof codes_[c].text);
+            return codes_[c].size;
+        }
+        char digits[12];
+        const auto r = std::to_chars(digits, digits + sizeof digits, c);
+        const std::size_t d = static_cast<std::size_t>(r.ptr - digits);
+        std::size_t n = 0;
+        for (std::size_t k = d; k < 3; ++k)
+            buffer[n++] = ' ';
+        std::memcpy(buffer + n, digits, d);
+        n += d;
+        buffer[n++] = '\n';
+        return n;
+    }
+
     std::string* s_;
+    const CodeLine* codes_;
 };
 
 bool isNormalZ(Pt3D n) { return n.x == 0.0 && n.y == 0.0 && n.z == 1.0; }
@@ -213,33 +300,40 @@ class Writer {
 public:
     Writer(const Database& db, Version v) : db_(db), v_(v), utf8_(v >= Version::AC1021) {}
 
-    void run(std::string* result)
+    // The file's text in pieces, in file order: the comment, header and
+    // classes, then the tables, blocks, entities and objects with the end.
+    // The header comes first but is made last, once $HANDSEED and the
+    // extents are known; the pieces spare the copy of the whole file that
+    // putting it together would be.
+    void run(std::vector<std::string>* pieces)
     {
         assignHandles();
-        std::string tables, blocks, entities, objects, classes;
+        nameTexts();
+        pieces->assign(5, std::string());
+        std::string& head = (*pieces)[0];
+        std::string& tables = (*pieces)[1];
+        std::string& blocks = (*pieces)[2];
+        std::string& entities = (*pieces)[3];
+        std::string& objects = (*pieces)[4];
         writeTables(&tables);
         writeBlocks(&blocks);
+        // An entity takes a couple of hundred bytes at most as a rule: the
+        // room is reserved once instead of grown (and copied) in steps. Only
+        // what is written is touched, so too much costs nothing.
+        entities.reserve(std::min<std::size_t>(db_.entityCount(), std::size_t(1) << 20) * 256);
         writeEntities(&entities);
         if (v_ >= Version::AC1012)
             writeObjects(&objects);
-        std::string header;
-        writeHeader(&header);
-        result->clear();
-        result->reserve(header.size() + tables.size() + blocks.size() + entities.size() + objects.size() + 256);
-        Out o(result);
+        Out o(&head);
         std::string comment = db_.comments.empty() ? std::string("Kestro drawing") : db_.comments;
         o.str(999, text(comment));
-        result->append(header);
+        writeHeader(&head);
         if (v_ >= Version::AC1012) {
             o.str(0, "SECTION");
             o.str(2, "CLASSES");
             o.str(0, "ENDSEC");
         }
-        result->append(tables);
-        result->append(blocks);
-        result->append(entities);
-        result->append(objects);
-        o.str(0, "EOF");
+        Out(&objects).str(0, "EOF");
     }
 
 private:
@@ -306,19 +400,25 @@ private:
 
     void extents(Pt3D* lo, Pt3D* hi)
     {
+        // Entity by entity, in file order, without holding every point.
         std::vector<Pt3D> pts;
+        bool any = false;
         const BlockRecord* model = db_.blocks.get(db_.modelSpaceId());
         if (model)
             for (EntityId id : model->entities)
-                if (const Entity* e = db_.entity(id))
+                if (const Entity* e = db_.entity(id)) {
+                    pts.clear();
                     entityExtentPoints(db_, *e, &pts);
-        if (pts.empty())
-            return;
-        *lo = *hi = pts[0];
-        for (const Pt3D& q : pts) {
-            lo->x = std::min(lo->x, q.x), lo->y = std::min(lo->y, q.y), lo->z = std::min(lo->z, q.z);
-            hi->x = std::max(hi->x, q.x), hi->y = std::max(hi->y, q.y), hi->z = std::max(hi->z, q.z);
-        }
+                    if (pts.empty())
+                        continue;
+                    if (!any)
+                        *lo = *hi = pts[0];
+                    any = true;
+                    for (const Pt3D& q : pts) {
+                        lo->x = std::min(lo->x, q.x), lo->y = std::min(lo->y, q.y), lo->z = std::min(lo->z, q.z);
+                        hi->x = std::max(hi->x, q.x), hi->y = std::max(hi->y, q.y), hi->z = std::max(hi->z, q.z);
+                    }
+                }
     }
 
     // ---- tables ------------------------------------------------------------
@@ -347,6 +447,27 @@ private:
             o.str(100, "AcDbSymbolTableRecord");
             o.str(100, subclass);
         }
+    }
+
+    // The layer and line type names as the file writes them, by id (the
+    // null id and ids naming nothing at 0), made once: each entity names
+    // both.
+    void nameTexts()
+    {
+        layerTexts_.assign(1, text("0"));
+        for (std::size_t k = 0; k < db_.layers.size(); ++k)
+            layerTexts_.push_back(text(layerName(db_.layers.idAt(k))));
+        linetypeTexts_.assign(1, text("Continuous"));
+        linetypeWritten_.assign(1, true);
+        for (std::size_t k = 0; k < db_.linetypes.size(); ++k) {
+            const std::string lt = linetypeName(db_.linetypes.idAt(k));
+            linetypeTexts_.push_back(text(lt));
+            linetypeWritten_.push_back(tableKey(lt) != "BYLAYER");
+        }
+    }
+    const std::string& layerText(LayerId id) const
+    {
+        return id.value < layerTexts_.size() ? layerTexts_[id.value] : layerTexts_[0];
     }
 
     std::string linetypeName(LinetypeId id) const
@@ -725,11 +846,11 @@ private:
         }
         if (paper || e.paperSpace)
             o.integer(67, 1);
-        o.str(8, text(layerName(e.layer)));
+        o.str(8, layerText(e.layer));
         if (e.linetype) {
-            const std::string lt = linetypeName(e.linetype);
-            if (tableKey(lt) != "BYLAYER")
-                o.str(6, text(lt));
+            const std::size_t lt = e.linetype.value < linetypeTexts_.size() ? e.linetype.value : 0;
+            if (linetypeWritten_[lt])
+                o.str(6, linetypeTexts_[lt]);
         }
         switch (e.color.method) {
         case Color::Method::ByLayer: break;
@@ -1548,6 +1669,8 @@ private:
     std::uint64_t tableHandles_[TCount] = {};
     std::vector<BlockHandles> blockHandles_;
     std::unordered_map<std::uint32_t, std::uint64_t> styleHandles_;
+    std::vector<std::string> layerTexts_, linetypeTexts_;
+    std::vector<bool> linetypeWritten_;
     std::uint64_t rootDict_ = 0, groupDict_ = 0, layoutDict_ = 0, propsRecord_ = 0;
 };
 
@@ -1555,30 +1678,46 @@ private:
 
 void appendNumber(double value, std::string* out)
 {
-    if (!std::isfinite(value))
-        value = 0.0;
-    if (value == 0.0)
-        value = 0.0; // no "-0"
-    char buffer[32];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string_view s(buffer, r.ptr - buffer);
-    out->append(s);
-    // Readers expect a decimal point in a real (1.0, not 1).
-    if (s.find_first_of(".e") == std::string_view::npos)
-        out->append(".0");
+    char buffer[40];
+    out->append(buffer, formatNumber(value, buffer));
 }
 
-Result writeBuffer(const Database& db, Version version, std::string* out)
+namespace {
+
+Result writePieces(const Database& db, Version version, std::vector<std::string>* pieces)
 {
     if (!versionIsWritable(version))
         return Result::failure(ErrorCode::UnsupportedVersion, 0, versionStamp(version));
     try {
         Writer w(db, version);
-        w.run(out);
+        w.run(pieces);
     } catch (const std::bad_alloc&) {
         return Result::failure(ErrorCode::CannotWrite, 0, "out of memory");
     } catch (...) {
         return Result::failure(ErrorCode::CannotWrite, 0, "unexpected failure");
+    }
+    return Result{};
+}
+
+} // namespace
+
+Result writeBuffer(const Database& db, Version version, std::string* out)
+{
+    std::vector<std::string> pieces;
+    Result r = writePieces(db, version, &pieces);
+    if (!r)
+        return r;
+    out->clear();
+    try {
+        std::size_t size = 0;
+        for (const std::string& p : pieces)
+            size += p.size();
+        out->reserve(size);
+        for (const std::string& p : pieces)
+            out->append(p);
+    } catch (const std::bad_alloc&) {
+        out->clear();
+        return Result::failure(ErrorCode::CannotWrite, 0, "out of memory");
     }
     return Result{};
 }
@@ -1592,8 +1731,8 @@ Result writeFile(const Database& db, const std::string& path, SaveType type, Ver
 
 Result writeFile(const Database& db, const std::string& path, Version version)
 {
-    std::string bytes;
-    Result r = writeBuffer(db, version, &bytes);
+    std::vector<std::string> pieces;
+    Result r = writePieces(db, version, &pieces);
     if (!r)
         return r;
     // Beside the target, so that the rename stays within one file system.
@@ -1601,17 +1740,19 @@ Result writeFile(const Database& db, const std::string& path, Version version)
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return Result::failure(ErrorCode::CannotWrite, 0, path + ": " + std::strerror(errno));
-    std::size_t done = 0;
     bool ok = true;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
+    for (const std::string& bytes : pieces) {
+        std::size_t done = 0;
+        while (ok && done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = false;
+                break;
+            }
+            done += static_cast<std::size_t>(n);
         }
-        done += static_cast<std::size_t>(n);
     }
     const int savedErrno = errno;
     ok = ok && ::fsync(fd) == 0;

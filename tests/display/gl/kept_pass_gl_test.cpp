@@ -143,6 +143,22 @@ TEST_F(KeptPassTest, EveryKindOfChangeDrawsTheEntitiesAgainAndShowsTheChange)
     }
 }
 
+TEST_F(KeptPassTest, AViewMovedOnEveryFrameIsKeptAgainOnlyOnceItStays)
+{
+    const Pt3D lows[] = {Pt3D(0, -300, -100), Pt3D(0, 0, -100), Pt3D(0, -300, -100), Pt3D(0, 0, -100)};
+    ASSERT_TRUE(redrawDrewEntities());
+    for (const Pt3D& low : lows) {
+        view->UpdateExtents(low, Pt3D(low.x + 800, low.y + 600, 100));
+        EXPECT_TRUE(redrawDrewEntities());
+        EXPECT_TRUE(redNear(Pt3D(400, 150, 0)));
+    }
+    // The drag's last frame was not kept: the view's first still frame
+    // draws and is kept, and the next one shows it without drawing.
+    EXPECT_TRUE(redrawDrewEntities());
+    EXPECT_FALSE(redrawDrewEntities());
+    EXPECT_TRUE(redNear(Pt3D(400, 150, 0)));
+}
+
 TEST_F(KeptPassTest, SelectionLayerColourOptionsAndReportedChangesDrawAfresh)
 {
     ASSERT_TRUE(redrawDrewEntities());
