@@ -64,9 +64,13 @@ qozDraftAsstPrefsGroup::qozDraftAsstPrefsGroup()
     RestoreSettings();
 }
 
-qozDraftAsstPrefsGroup::~qozDraftAsstPrefsGroup()
+qozDraftAsstPrefsGroup::~qozDraftAsstPrefsGroup() = default;
+
+void qozDraftAsstPrefsGroup::Quitting()
 {
-    // The engine's state at shutdown is what the next start begins with.
+    // The engine's state at quit is what the next start begins with. (Not
+    // in the destructor: a store made and dropped without quitting, as a
+    // file reader or a test does, writes nothing.)
     SaveSettings();
 }
 

@@ -45,6 +45,7 @@ public:
 
     qozDraftAsstPrefsGroup();
     ~qozDraftAsstPrefsGroup() override;
+    void Quitting() override;
     void AddPrefsPage(qozDialog& dialog, qozListPgMgrControl& pages) override;
     void RestoreSettings() override;
     void SaveSettings() override;

@@ -153,6 +153,7 @@ TEST_F(DraftAsstPrefsTest, TheLastActiveSettingsAreThoseOfTheEngineAtShutdown)
     engine.toGrid = true;
     engine.workPlane = true;
     engine.hitRadius = 20;
+    PREFS_Quitting();
     PREFS_CleanUp();
     EXPECT_EQ(user("EndPoint"), "FALSE");
     EXPECT_EQ(user("ToGrid"), "TRUE");
@@ -164,6 +165,7 @@ TEST_F(DraftAsstPrefsTest, TheLastActiveSettingsAreThoseOfTheEngineAtShutdown)
     exists = false;
     PREFS_Init();
     engine.midPoint = false;
+    PREFS_Quitting();
     PREFS_CleanUp();
     EXPECT_EQ(user("MidPoint"), "TRUE");
 }
