@@ -319,7 +319,8 @@ short GEI_WriteSAT(FILE* file, short withCurves, short textMode, short method, u
         GEI_SetFileInfo(productId().c_str());
         if (GEI_SetSATVersion(major, minor)) {
             WriteOptions options;
-            options.version = static_cast<int>(g_header.major * 100 + g_header.minor);
+            // Every version from 7.0 on gets the layout of 7.0, which its readers read.
+            options.version = 700;
             options.product = g_header.product;
             options.modeller = std::string("Kestro ") + GEI_KernelVersion();
             double scale = 1, units = kInchUnits;

@@ -3,9 +3,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
+#include "base/app_folders.h"
 #include "base/file_name_spec.h"
+#include "base/upcalls.h"
 #include "entities/core/entity_list.h"
 #include "kernel_test_support.h"
 #include "sat_fixtures.h"
@@ -100,7 +103,7 @@ TEST_F(SatFiles, WritingInMetresScalesCopiesAndLeavesTheDocumentsBodiesAlone)
     list.Insert(solid);
     const std::string path = dir.file("out.sat");
     FILE* file = std::fopen(path.c_str(), "w");
-    ASSERT_EQ(GEI_WriteSAT(file, 1, 1, 4, 7, 0, list.Count(), 0, 1, 1, 0), 1);
+    ASSERT_EQ(GEI_WriteSAT(file, 1, 1, 4, 12, 0, list.Count(), 0, 1, 1, 0), 1);
     std::fclose(file);
     const std::string text = testing_support::readFile(path);
     std::vector<std::string> lines;
@@ -110,7 +113,7 @@ TEST_F(SatFiles, WritingInMetresScalesCopiesAndLeavesTheDocumentsBodiesAlone)
         lines.push_back(text.substr(at, next - at));
     }
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0].substr(0, 4), "700 ");
+    EXPECT_EQ(lines[0].substr(0, 4), "700 ") << "the layout of 7.0 for version 12.0";
     EXPECT_EQ(lines[2].substr(0, 5), "1000 ") << lines[2];
     EXPECT_NEAR(volume(KERNEL_Shape(KERNEL_EntityBody(solid))), 6000, 1e-9) << "the document's body is unchanged";
     auto r = kernel::sat::ReadText(text);
@@ -194,4 +197,38 @@ TEST_F(SatFiles, SaveEntDataWritesOneEntityAndPutsTheDocumentListBack)
     ASSERT_NE(back, nullptr);
     EXPECT_NEAR(volume(KERNEL_Shape(back)), M_PI * 12, 1e-6);
     EXPECT_EQ(GEI_SaveEntData(dir.file("no/such/folder.sat").c_str(), solid, true, 7, 0), 0);
+}
+
+TEST_F(SatFiles, LineEndsAreMendedInMemoryWithoutACopyBesideTheFile)
+{
+    EXPECT_EQ(read(replaced(cube(), "\n", "\r\n")), 1);
+    EXPECT_EQ(read(replaced(cube(), "\n", "\r")), 1);
+    EXPECT_EQ(bodies().size(), 2u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"in.sat"});
+}
+
+TEST_F(SatFiles, TheImportLogIsMadeAnewOverALinkAndItsNotesAreOffered)
+{
+    static int questions = 0;
+    questions = 0;
+    BaseUpcalls saved = BASE_Upcalls();
+    BASE_Upcalls().messageBox = [](const char*, const char*, short) -> short { return ++questions, 0; };
+    const std::string log = FILE_BuildTempFile("SatImport.txt");
+    const std::string victim = dir.file("victim.txt");
+    std::ofstream(victim) << "keep me";
+    std::filesystem::remove(log);
+    std::filesystem::create_symlink(victim, log);
+    const std::string withUnknown =
+        replaced(square(), "End-of-ACIS-data", "mystery-thing $-1 -1 $-1 1 2 3 #\nEnd-of-ACIS-data");
+    EXPECT_EQ(read(withUnknown), 1);
+    BASE_Upcalls() = saved;
+    EXPECT_EQ(testing_support::readFile(victim), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(log));
+    EXPECT_NE(testing_support::readFile(log).find(kernel::sat::MessageText(kernel::sat::STR_SatUnknownRecord)),
+              std::string::npos);
+    EXPECT_EQ(questions, 1);
+    std::filesystem::remove(log);
 }
