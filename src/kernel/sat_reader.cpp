@@ -21,7 +21,9 @@
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <ShapeBuild_ReShape.hxx>
+#include <ShapeFix_Face.hxx>
 #include <ShapeFix_Shape.hxx>
+#include <ShapeFix_Wire.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColStd_Array2OfReal.hxx>
@@ -945,6 +947,15 @@ std::unique_ptr<BODY> SaveReader::finish(Built& b, long r, bool solidsExpected)
         ShapeFix_Shape fix(b.shape);
         fix.SetPrecision(KERNEL_Resolutions::kAbsolute);
         fix.SetMaxTolerance(1e-3);
+        // The file gives every face its wires, each in order and the right
+        // way round: the steps that search for wires to reorient, split or
+        // separate (quadratic in a face's wires) have nothing to do.
+        fix.FixFaceTool()->FixOrientationMode() = 0;
+        fix.FixFaceTool()->FixIntersectingWiresMode() = 0;
+        fix.FixFaceTool()->FixLoopWiresMode() = 0;
+        fix.FixFaceTool()->FixSplitFaceMode() = 0;
+        fix.FixFaceTool()->FixSmallAreaWireMode() = 0;
+        fix.FixWireTool()->FixSelfIntersectionMode() = 0;
         fix.Perform();
         TopoDS_Shape fixed = fix.Shape();
         if (fixed.IsNull()) throw Failure{STR_SatInvalidBody, r};
@@ -975,6 +986,7 @@ std::unique_ptr<BODY> SaveReader::finish(Built& b, long r, bool solidsExpected)
         made = std::move(result);
     }
     if (!GEI_CheckEntity(made.get())) throw Failure{STR_SatInvalidBody, r};
+
     return made;
 }
 
