@@ -1,5 +1,6 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 
 #include <cmath>
 #include <cstdio>
@@ -98,34 +99,59 @@ TEST_F(SatFiles, WritingInMetresScalesCopiesAndLeavesTheDocumentsBodiesAlone)
 {
     testing_support::ScopedPrefs scoped;
     scoped->unitGroup->UnitType = 6;
-    auto* solid = new TestEntity(ENT_SOLID);
-    GEI_AssignBody(solid, KERNEL_MakeBody(BRepPrimAPI_MakeBox(10, 20, 30).Shape()), 0);
-    list.Insert(solid);
-    const std::string path = dir.file("out.sat");
-    FILE* file = std::fopen(path.c_str(), "w");
-    ASSERT_EQ(GEI_WriteSAT(file, 1, 1, 4, 12, 0, list.Count(), 0, 1, 1, 0), 1);
-    std::fclose(file);
-    const std::string text = testing_support::readFile(path);
-    std::vector<std::string> lines;
-    for (size_t at = 0, next; at < text.size(); at = next + 1) {
-        next = text.find('\n', at);
-        if (next == std::string::npos) next = text.size();
-        lines.push_back(text.substr(at, next - at));
+    const struct {
+        const char* what;
+        TopoDS_Shape shape;
+    } cases[] = {
+        {"box", BRepPrimAPI_MakeBox(10, 20, 30).Shape()},
+        {"cylinder", BRepPrimAPI_MakeCylinder(2, 5).Shape()},
+        {"sphere", BRepPrimAPI_MakeSphere(gp_Pnt(1, 2, 3), 4).Shape()},
+    };
+    for (const auto& c : cases) {
+        list.FreeList(1);
+        auto* solid = new TestEntity(ENT_SOLID);
+        GEI_AssignBody(solid, KERNEL_MakeBody(c.shape), 0);
+        list.Insert(solid);
+        const double v = volume(c.shape);
+        const std::string path = dir.file("out.sat");
+        FILE* file = std::fopen(path.c_str(), "w");
+        ASSERT_EQ(GEI_WriteSAT(file, 1, 1, 4, 12, 0, list.Count(), 0, 1, 1, 0), 1) << c.what;
+        std::fclose(file);
+        const std::string text = testing_support::readFile(path);
+        std::vector<std::string> lines;
+        for (size_t at = 0, next; at < text.size() && lines.size() < 3; at = next + 1) {
+            next = text.find('\n', at);
+            if (next == std::string::npos) next = text.size();
+            lines.push_back(text.substr(at, next - at));
+        }
+        ASSERT_EQ(lines.size(), 3u) << c.what;
+        EXPECT_EQ(lines[0].substr(0, 4), "700 ") << "the layout of 7.0 for version 12.0";
+        EXPECT_EQ(lines[2].substr(0, 5), "1000 ") << lines[2];
+        EXPECT_NEAR(volume(KERNEL_Shape(KERNEL_EntityBody(solid))), v, 1e-9 * v) << "the document's body is unchanged";
+        const std::vector<Pt3D> before = [&] {
+            std::vector<Pt3D> p;
+            for (auto& h : KERNEL_EntityBody(solid)->data().vertexHandles) p.push_back(KERNEL_VertexPoint(h.get()));
+            return p;
+        }();
+        auto r = kernel::sat::ReadText(text);
+        BODY* back = onlyBody(r);
+        ASSERT_NE(back, nullptr) << c.what;
+        EXPECT_NEAR(volume(KERNEL_Shape(back)), v * std::pow(0.0254, 3), 1e-9 * v * std::pow(0.0254, 3)) << c.what;
+        EXPECT_EQ(GEI_GetUnitScale(), 25.4) << "the header is put back";
+        // Read back through the document's reader: equal in inches.
+        list.FreeList(1);
+        ASSERT_EQ(read(text), 1) << c.what;
+        ASSERT_EQ(bodies().size(), 1u) << c.what;
+        EXPECT_NEAR(volume(KERNEL_Shape(bodies()[0])), v, 1e-9 * v) << c.what;
+        std::vector<Pt3D> after;
+        for (auto& h : bodies()[0]->data().vertexHandles) after.push_back(KERNEL_VertexPoint(h.get()));
+        ASSERT_EQ(after.size(), before.size()) << c.what;
+        for (const Pt3D& p : before) {
+            bool found = false;
+            for (const Pt3D& q : after) found = found || near(p, q, 1e-9 * 40);
+            EXPECT_TRUE(found) << c.what << " vertex " << p.x << " " << p.y << " " << p.z;
+        }
     }
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0].substr(0, 4), "700 ") << "the layout of 7.0 for version 12.0";
-    EXPECT_EQ(lines[2].substr(0, 5), "1000 ") << lines[2];
-    EXPECT_NEAR(volume(KERNEL_Shape(KERNEL_EntityBody(solid))), 6000, 1e-9) << "the document's body is unchanged";
-    auto r = kernel::sat::ReadText(text);
-    BODY* back = onlyBody(r);
-    ASSERT_NE(back, nullptr);
-    EXPECT_NEAR(volume(KERNEL_Shape(back)), 6000 * std::pow(0.0254, 3), 1e-12);
-    EXPECT_EQ(GEI_GetUnitScale(), 25.4) << "the header is put back";
-    // Read back through the document's reader: equal in inches.
-    list.FreeList(1);
-    ASSERT_EQ(read(text), 1);
-    ASSERT_EQ(bodies().size(), 1u);
-    EXPECT_NEAR(volume(KERNEL_Shape(bodies()[0])), 6000, 1e-6);
 }
 
 TEST_F(SatFiles, ReadEntFromSatGivesTheSolidOfAOneBodyFileAndZeroForTwoBodies)
