@@ -7,7 +7,10 @@
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
+#include <BRepCheck_Wire.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_Curve.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -21,6 +24,8 @@
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <ShapeBuild_ReShape.hxx>
+#include <ShapeAnalysis_Edge.hxx>
+#include <ShapeFix_Edge.hxx>
 #include <ShapeFix_Face.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <ShapeFix_Wire.hxx>
@@ -35,6 +40,7 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS_Wire.hxx>
 
 #include <charconv>
@@ -936,6 +942,78 @@ void SaveReader::body(long r, Built& b)
     }
 }
 
+// Gives every edge its p-curves on the faces that need them (a plane needs
+// none: they follow from the 3D curves), two on a face it bounds twice (a
+// seam), changing nothing else. False when an edge cannot have one so
+// (a degenerate edge, a projection that fails).
+bool addPCurves(const TopoDS_Shape& shape)
+{
+    ShapeAnalysis_Edge analysis;
+    ShapeFix_Edge fix;
+    for (TopExp_Explorer fx(shape, TopAbs_FACE); fx.More(); fx.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(fx.Current());
+        TopLoc_Location location;
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+        if (surface.IsNull()) return false;
+        if (surface->IsKind(STANDARD_TYPE(Geom_Plane))) continue;
+        TopTools_MapOfShape seen, twice;
+        for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More(); ex.Next())
+            if (!seen.Add(ex.Current())) twice.Add(ex.Current());
+        for (TopTools_MapIteratorOfMapOfShape it(seen); it.More(); it.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(it.Key());
+            const bool seam = twice.Contains(edge);
+            if (seam ? analysis.IsSeam(edge, face) : analysis.HasPCurve(edge, face)) continue;
+            if (BRep_Tool::Degenerated(edge)) return false;
+            if (!fix.FixAddPCurve(edge, face, seam, KERNEL_Resolutions::kAbsolute)) return false;
+        }
+        // The projection may give a seam's two curves the wrong way round:
+        // the face's wires then do not close in its parameters.
+        if (twice.IsEmpty()) continue;
+        auto closed = [&] {
+            for (TopoDS_Iterator w(face); w.More(); w.Next())
+                if (w.Value().ShapeType() == TopAbs_WIRE &&
+                    BRepCheck_Wire(TopoDS::Wire(w.Value())).Closed2d(face) != BRepCheck_NoError)
+                    return false;
+            return true;
+        };
+        if (closed()) continue;
+        // The projection may also put the seam a period away from the
+        // face's other edges, or give its two curves the wrong way round.
+        struct Seam {
+            TopoDS_Edge forward;
+            Handle(Geom2d_Curve) one, other;
+        };
+        std::vector<Seam> seams;
+        for (TopTools_MapIteratorOfMapOfShape it(twice); it.More(); it.Next()) {
+            Seam seam{TopoDS::Edge(it.Key().Oriented(TopAbs_FORWARD)), nullptr, nullptr};
+            double t0, t1;
+            seam.one = BRep_Tool::CurveOnSurface(seam.forward, face, t0, t1);
+            seam.other = BRep_Tool::CurveOnSurface(TopoDS::Edge(seam.forward.Reversed()), face, t0, t1);
+            if (seam.one.IsNull() || seam.other.IsNull()) return false;
+            seams.push_back(seam);
+        }
+        const double du = surface->IsUPeriodic() ? surface->UPeriod() : 0;
+        const double dv = surface->IsVPeriodic() ? surface->VPeriod() : 0;
+        const gp_Vec2d shifts[] = {{0, 0}, {-du, 0}, {du, 0}, {0, -dv}, {0, dv}};
+        BRep_Builder builder;
+        bool mended = false;
+        for (int swap = 0; swap < 2 && !mended; swap++)
+            for (const gp_Vec2d& shift : shifts) {
+                if ((shift.X() == 0 && shift.Y() == 0) != (&shift == &shifts[0])) continue;
+                for (const Seam& seam : seams) {
+                    const Handle(Geom2d_Curve) a = swap ? seam.other : seam.one;
+                    const Handle(Geom2d_Curve) b = swap ? seam.one : seam.other;
+                    builder.UpdateEdge(seam.forward, Handle(Geom2d_Curve)::DownCast(a->Translated(shift)),
+                                       Handle(Geom2d_Curve)::DownCast(b->Translated(shift)), face,
+                                       BRep_Tool::Tolerance(seam.forward));
+                }
+                if ((mended = closed())) break;
+            }
+        if (!mended) return false;
+    }
+    return true;
+}
+
 // Heals the built shape once (p-curves from the 3D curves, tolerances,
 // orientation), carries the attributes through and checks the result.
 std::unique_ptr<BODY> SaveReader::finish(Built& b, long r, bool solidsExpected)
@@ -944,6 +1022,16 @@ std::unique_ptr<BODY> SaveReader::finish(Built& b, long r, bool solidsExpected)
     made->data().attributes = b.attributes;
     made->data().bodyAttributes = b.bodyAttributes;
     if (solidsExpected || b.shape.ShapeType() != TopAbs_EDGE) {
+        // A file of sound faces needs no more than their p-curves: the
+        // shape as built then passes the check with every sub-shape, and so
+        // every attribute, where it is. Anything else goes to the healer.
+        if (addPCurves(b.shape)) {
+            for (TopExp_Explorer it(b.shape, TopAbs_SOLID); it.More(); it.Next()) {
+                TopoDS_Solid solid = TopoDS::Solid(it.Current());
+                BRepLib::OrientClosedSolid(solid);
+            }
+            if (GEI_CheckEntity(made.get())) return made;
+        }
         ShapeFix_Shape fix(b.shape);
         fix.SetPrecision(KERNEL_Resolutions::kAbsolute);
         fix.SetMaxTolerance(1e-3);
