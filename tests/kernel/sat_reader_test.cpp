@@ -1,7 +1,19 @@
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <gp_Circ.hxx>
+
+#include <memory>
 
 #include <cmath>
 
@@ -208,4 +220,72 @@ TEST_F(SatReader, EzdxfsCubeExportReadsAsAClosedSolidOfVolumeOne)
     EXPECT_EQ(count(s, TopAbs_FACE), 6);
     EXPECT_NEAR(volume(s), 1.0, 1e-9);
     EXPECT_TRUE(GEI_ClosedBody(body, 0));
+}
+
+namespace {
+
+// A square plate on z = 0 with a grid of 4 x 4 round holes (more wires than
+// the check tests all together), and the extra wires of a case.
+TopoDS_Face plateWithHoles(const std::vector<std::pair<gp_Circ, bool>>& extra)
+{
+    BRepBuilderAPI_MakeFace face(BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(50, 0, 0), gp_Pnt(50, 50, 0),
+                                                            gp_Pnt(0, 50, 0), Standard_True)
+                                     .Wire());
+    auto hole = [&](const gp_Circ& c, bool asHole) {
+        const TopoDS_Wire w = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(c).Edge()).Wire();
+        face.Add(asHole ? TopoDS::Wire(w.Reversed()) : w);
+    };
+    for (int i = 0; i < 4; i++)
+        for (int j = 0; j < 4; j++) hole(gp_Circ(gp_Ax2(gp_Pnt(10 + 10 * i, 10 + 10 * j, 0), gp::DZ()), 3), true);
+    for (const auto& [c, asHole] : extra) hole(c, asHole);
+    return face.Face();
+}
+
+gp_Circ circle(double x, double y, double r) { return gp_Circ(gp_Ax2(gp_Pnt(x, y, 0), gp::DZ()), r); }
+
+}  // namespace
+
+TEST_F(SatReader, FaultyHolesAndAShellWithAGapAreRefusedLikeTheFullCheckRefusesThem)
+{
+    TopoDS_Shell open;
+    BRep_Builder builder;
+    builder.MakeShell(open);
+    int n = 0;
+    for (TopExp_Explorer it(BRepPrimAPI_MakeBox(10, 10, 10).Shape(), TopAbs_FACE); it.More(); it.Next())
+        if (n++ != 2) builder.Add(open, it.Current());
+    TopoDS_Solid gap;
+    builder.MakeSolid(gap);
+    builder.Add(gap, open);
+    const struct {
+        const char* what;
+        TopoDS_Shape shape;
+        bool valid;
+    } cases[] = {
+        {"sixteen sound holes", plateWithHoles({}), true},
+        {"a hole beside a hole", plateWithHoles({{circle(25, 25, 1), true}}), true},
+        {"two overlapping holes", plateWithHoles({{circle(13, 10, 3), true}}), false},
+        {"a hole outside its face", plateWithHoles({{circle(70, 70, 3), true}}), false},
+        {"a hole across the outer edge", plateWithHoles({{circle(0, 25, 3), true}}), false},
+        {"a hole inside a hole", plateWithHoles({{circle(10, 10, 1), true}}), false},
+        {"a hole turned the wrong way", plateWithHoles({{circle(25, 25, 1), false}}), false},
+        {"a shell with a gap", gap, false},
+    };
+    for (const auto& c : cases) {
+        // The case is what the full check makes of it.
+        ASSERT_EQ(BRepCheck_Analyzer(c.shape).IsValid() == Standard_True, c.valid) << c.what;
+        std::unique_ptr<BODY> body(KERNEL_MakeBody(c.shape));
+        EXPECT_EQ(GEI_CheckEntity(body.get()), c.valid ? 1 : 0) << c.what;
+        // Read from a file, a faulty face leaves its body out with a
+        // message; a shell with a gap comes back open, never as a solid.
+        std::string text;
+        ASSERT_TRUE(kernel::sat::WriteText({body.get()}, kernel::sat::WriteOptions{}, text, nullptr)) << c.what;
+        auto r = ReadText(text);
+        if (c.shape.ShapeType() == TopAbs_SOLID && !c.valid) {
+            ASSERT_NE(onlyBody(r), nullptr) << c.what;
+            EXPECT_FALSE(TopExp_Explorer(KERNEL_Shape(onlyBody(r)), TopAbs_SOLID).More()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(r.EntityCount(), c.valid ? 1u : 0u) << c.what;
+        if (!c.valid) EXPECT_TRUE(logHas(r, kernel::sat::STR_SatInvalidBody)) << c.what;
+    }
 }
