@@ -19,6 +19,7 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <numeric>
+#include <OSD_Parallel.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Result.hxx>
 #include <BRepCheck_Status.hxx>
@@ -446,39 +447,59 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
     TopExp::MapShapes(shape, TopAbs_WIRE, wires);
     TopExp::MapShapes(shape, TopAbs_FACE, faces);
     TopExp::MapShapes(shape, TopAbs_SOLID, solids);
-    for (int i = 1; i <= vertexEdges.Extent(); i++) {
+    // Vertices, edges and faces are checked each on its own, side by side;
+    // their findings are then taken in order.
+    auto merge = [&](std::vector<CheckReport>& parts) {
+        for (CheckReport& part : parts) {
+            report.lines.insert(report.lines.end(), part.lines.begin(), part.lines.end());
+            report.errors += part.errors;
+            report.warnings += part.warnings;
+        }
+    };
+    std::vector<CheckReport> vertexReports(vertexEdges.Extent());
+    OSD_Parallel::For(0, vertexEdges.Extent(), [&](int k) {
+        const int i = k + 1;
+        CheckReport& out = vertexReports[k];
         BRepCheck_Vertex check(TopoDS::Vertex(vertexEdges.FindKey(i)));
-        addStatuses(report, TopAbs_VERTEX, i, check.Status());
+        addStatuses(out, TopAbs_VERTEX, i, check.Status());
         for (TopTools_ListIteratorOfListOfShape e(vertexEdges(i)); e.More(); e.Next()) {
             check.InContext(e.Value());
-            addStatuses(report, TopAbs_VERTEX, i, check.StatusOnShape(e.Value()));
+            addStatuses(out, TopAbs_VERTEX, i, check.StatusOnShape(e.Value()));
         }
         if (const TopTools_ListOfShape* onFaces = vertexFaces.Seek(vertexEdges.FindKey(i)))
             for (TopTools_ListIteratorOfListOfShape f(*onFaces); f.More(); f.Next()) {
                 check.InContext(f.Value());
-                addStatuses(report, TopAbs_VERTEX, i, check.StatusOnShape(f.Value()));
+                addStatuses(out, TopAbs_VERTEX, i, check.StatusOnShape(f.Value()));
             }
-    }
-    for (int i = 1; i <= edgeFaces.Extent(); i++) {
+    });
+    merge(vertexReports);
+    std::vector<CheckReport> edgeReports(edgeFaces.Extent());
+    OSD_Parallel::For(0, edgeFaces.Extent(), [&](int k) {
+        const int i = k + 1;
+        CheckReport& out = edgeReports[k];
         const TopoDS_Edge& edge = TopoDS::Edge(edgeFaces.FindKey(i));
         BRepCheck_Edge check(edge);
-        addStatuses(report, TopAbs_EDGE, i, check.Status());
+        addStatuses(out, TopAbs_EDGE, i, check.Status());
         for (TopTools_ListIteratorOfListOfShape f(edgeFaces(i)); f.More(); f.Next()) {
             check.InContext(f.Value());
-            addStatuses(report, TopAbs_EDGE, i, check.StatusOnShape(f.Value()));
+            addStatuses(out, TopAbs_EDGE, i, check.StatusOnShape(f.Value()));
         }
         if (BRep_Tool::Tolerance(edge) > kLooseTolerance) {
             char line[160];
             snprintf(line, sizeof line, "Warning: edge %d has a tolerance of %g", i, BRep_Tool::Tolerance(edge));
-            report.lines.push_back(line);
-            report.warnings++;
+            out.lines.push_back(line);
+            out.warnings++;
         }
-    }
+    });
+    merge(edgeReports);
     const int edgeErrors = report.errors;
-    for (int i = 1; i <= faces.Extent(); i++) {
+    std::vector<CheckReport> faceReports(faces.Extent());
+    OSD_Parallel::For(0, faces.Extent(), [&](int k) {
+        const int i = k + 1;
+        CheckReport& out = faceReports[k];
         const TopoDS_Face& face = TopoDS::Face(faces(i));
         BRepCheck_Face check(face);
-        addStatuses(report, TopAbs_FACE, i, check.Status());
+        addStatuses(out, TopAbs_FACE, i, check.Status());
         bool wiresSound = true;
         // A wire's checks on its face look at the whole face each time; on a
         // face of many wires each wire is checked on a face of its own, on
@@ -492,21 +513,22 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
                 continue;
             const TopoDS_Wire& wire = TopoDS::Wire(w.Value());
             BRepCheck_Wire wireCheck(wire);
-            const int before = report.errors;
-            addStatuses(report, TopAbs_WIRE, wires.FindIndex(wire), wireCheck.Status());
+            const int before = out.errors;
+            addStatuses(out, TopAbs_WIRE, wires.FindIndex(wire), wireCheck.Status());
             const TopoDS_Face context = wireCount > kWiresForSweep ? faceWith(forward, {wire}, {0}) : forward;
             wireCheck.InContext(context);
-            addStatuses(report, TopAbs_WIRE, wires.FindIndex(wire), wireCheck.StatusOnShape(context));
-            wiresSound = wiresSound && report.errors == before;
+            addStatuses(out, TopAbs_WIRE, wires.FindIndex(wire), wireCheck.StatusOnShape(context));
+            wiresSound = wiresSound && out.errors == before;
         }
         // Like the analyzer, the wires' relations only where the edges and
         // the wires themselves are sound.
         if (wiresSound && edgeErrors == 0) {
             const BRepCheck_Status status = wireRelations(face);
             if (status != BRepCheck_NoError)
-                addLine(report, TopAbs_FACE, i, status);
+                addLine(out, TopAbs_FACE, i, status);
         }
-    }
+    });
+    merge(faceReports);
     // A shell is closed and turned one way only inside a solid.
     TopTools_IndexedDataMapOfShapeListOfShape shellSolids;
     TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_SHELL, TopAbs_SOLID, shellSolids);
@@ -535,18 +557,16 @@ short GEI_CheckEntityFile(ENTITY* kernelEntity, short& warning, FILE* log)
         return 0;
     if (kernelEntity->Kind() == KernelKind::Point)
         return 1;
-    ENTITY* copy = nullptr;
-    if (!api_copy_entity(kernelEntity, copy).ok() || copy == nullptr)
-        return 0;
+    // The check only reads the shape: a body is checked as it stands, with
+    // no copy made first.
     CheckReport report;
     outcome result = KERNEL_Bracket([&] {
-        TopoDS_Shape shape = copy->Kind() == KernelKind::Body ? KERNEL_Shape(static_cast<BODY*>(copy))
-                                                               : KERNEL_SubShape(copy);
+        TopoDS_Shape shape = kernelEntity->Kind() == KernelKind::Body ? KERNEL_Shape(static_cast<BODY*>(kernelEntity))
+                                                                       : KERNEL_SubShape(kernelEntity);
         if (shape.IsNull())
             throw Standard_Failure("Nothing to check.");
         checkShape(shape, report);
     });
-    Delete(copy);
     if (!result.ok())
         return 0;
     if (log != nullptr) {
