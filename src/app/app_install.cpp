@@ -75,6 +75,8 @@
 #include "commands/menu_bar.h"
 #include "commands/palette.h"
 #include "commands/prompt.h"
+#include "app/product.h"
+#include "document/export_flavour.h"
 #include "commands/quickbar.h"
 #include "commands/tools_palette.h"
 #include "display/drawing_size.h"
@@ -504,6 +506,20 @@ void installApplicationSlots()
         if (path == nullptr || !SYS_SafeSaveFile(30, &spec)) return false;
         *path = spec.FullName();
         return true;
+    };
+    // SAT files: the export flavour, the progress display, the prompt line
+    // and the version numbers of the product id.
+    SatUpcalls& sat = KERNEL_SatUpcalls();
+    sat.exportFlavor = FILE_GetExportFlavor;
+    sat.showStatus = [](const char* label, long total, long step) { PROMPT_ShowStatus(1, label, total, 10, step); };
+    sat.clearStatus = [] { PROMPT_ClearStatus(1); };
+    sat.promptInfo = [](const char* text) { PROMPT_Message(kPromptInformation, 0, text); };
+    sat.applicationVersion = [](long* version, long* servicePack, long* build) {
+        long parts[3] = {0, 0, 0};
+        std::sscanf(kProductVersion, "%ld.%ld.%ld", &parts[0], &parts[1], &parts[2]);
+        *version = parts[0];
+        *servicePack = parts[1];
+        *build = qozBuildId;
     };
 }
 

@@ -4,6 +4,22 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_Edge.hxx>
+#include <BRepCheck_Face.hxx>
+#include <BRepCheck_Wire.hxx>
+#include <BRepCheck_Shell.hxx>
+#include <BRepCheck_Solid.hxx>
+#include <BRepCheck_Vertex.hxx>
+#include <BRepTools.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
+#include <BRep_Builder.hxx>
+#include <Bnd_Box2d.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom_Plane.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <numeric>
+#include <OSD_Parallel.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Result.hxx>
 #include <BRepCheck_Status.hxx>
@@ -263,37 +279,270 @@ struct CheckReport {
     int warnings = 0;
 };
 
+// Faces with more wires than this on a plane have their wires' relations
+// checked pair by pair where their boxes meet; below it, the face's own
+// check (every wire against every other) is as cheap.
+constexpr size_t kWiresForSweep = 8;
+
+TopoDS_Face faceWith(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& wires, const std::vector<size_t>& which)
+{
+    TopoDS_Face made = TopoDS::Face(face.EmptyCopied());
+    BRep_Builder builder;
+    for (size_t i : which) builder.Add(made, wires[i]);
+    return made;
+}
+
+// The relations of one face's wires: none crosses another, the holes lie
+// inside the outer wire and outside each other, each turns the right way.
+// The face's own tests compare every wire with every other; on a plane with
+// many wires only the wires whose boxes in the plane meet are tested
+// together, and a hole that meets no other wire nor any edge of the outer
+// wire is placed by one point and its turning.
+BRepCheck_Status wireRelations(const TopoDS_Face& given)
+{
+    const TopoDS_Face face = TopoDS::Face(given.Oriented(TopAbs_FORWARD));
+    std::vector<TopoDS_Wire> wires;
+    for (TopoDS_Iterator it(face); it.More(); it.Next())
+        if (it.Value().ShapeType() == TopAbs_WIRE)
+            wires.push_back(TopoDS::Wire(it.Value()));
+    auto faceTests = [](const TopoDS_Face& f) {
+        BRepCheck_Face check(f);
+        BRepCheck_Status status = check.IntersectWires();
+        if (status == BRepCheck_NoError)
+            status = check.ClassifyWires();
+        if (status == BRepCheck_NoError)
+            status = check.OrientationOfWires();
+        return status;
+    };
+    TopLoc_Location location;
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+    if (wires.size() <= kWiresForSweep || surface.IsNull() || !surface->IsKind(STANDARD_TYPE(Geom_Plane)))
+        return faceTests(face);
+
+    double tol = BRep_Tool::Tolerance(face);
+    for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next())
+        tol = std::max(tol, BRep_Tool::Tolerance(TopoDS::Edge(it.Current())));
+    tol = 2 * tol + 1e-7;
+    const TopoDS_Wire outerWire = BRepTools::OuterWire(face);
+    size_t outer = wires.size();
+    std::vector<Bnd_Box2d> boxes(wires.size());
+    for (size_t i = 0; i < wires.size(); i++) {
+        if (wires[i].IsSame(outerWire))
+            outer = i;
+        BRepTools::AddUVBounds(face, wires[i], boxes[i]);
+        boxes[i].Enlarge(tol);
+    }
+    if (outer == wires.size())
+        return faceTests(face);
+    std::vector<Bnd_Box2d> outerEdges;
+    for (TopExp_Explorer it(wires[outer], TopAbs_EDGE); it.More(); it.Next()) {
+        Bnd_Box2d box;
+        BRepTools::AddUVBounds(face, TopoDS::Edge(it.Current()), box);
+        box.Enlarge(tol);
+        outerEdges.push_back(box);
+    }
+    // Holes whose boxes meet are joined into groups, by a sweep over the
+    // boxes sorted by their low end in u.
+    std::vector<size_t> group(wires.size());
+    std::iota(group.begin(), group.end(), 0);
+    auto root = [&](size_t i) {
+        while (group[i] != i)
+            i = group[i] = group[group[i]];
+        return i;
+    };
+    std::vector<size_t> order;
+    std::vector<double> lowU(wires.size()), highU(wires.size());
+    for (size_t i = 0; i < wires.size(); i++) {
+        if (i == outer)
+            continue;
+        if (boxes[i].IsVoid())
+            return faceTests(face);
+        double v0, v1;
+        boxes[i].Get(lowU[i], v0, highU[i], v1);
+        order.push_back(i);
+    }
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return lowU[a] < lowU[b]; });
+    std::vector<char> meets(wires.size(), 0);
+    for (size_t k = 0; k < order.size(); k++)
+        for (size_t m = k + 1; m < order.size() && lowU[order[m]] <= highU[order[k]]; m++)
+            if (!boxes[order[k]].IsOut(boxes[order[m]])) {
+                group[root(order[m])] = root(order[k]);
+                meets[order[k]] = meets[order[m]] = 1;
+            }
+    for (size_t i : order)
+        for (const Bnd_Box2d& e : outerEdges)
+            if (!boxes[i].IsOut(e)) {
+                meets[i] = 1;
+                break;
+            }
+
+    const TopoDS_Face outerFace = faceWith(face, wires, {outer});
+    BRepTopAdaptor_FClass2d outerClass(outerFace, tol);
+    if (outerClass.PerformInfinitePoint() != TopAbs_OUT)
+        return faceTests(face);
+    std::unordered_map<size_t, std::vector<size_t>> groups;
+    for (size_t i : order) {
+        if (meets[i]) {
+            groups[root(i)].push_back(i);
+            continue;
+        }
+        // A hole apart from every other wire: inside the outer wire, and
+        // turning the other way (the face lies outside it).
+        TopoDS_Iterator first(wires[i]);
+        if (!first.More())
+            return BRepCheck_NotClosed;
+        double t0, t1;
+        const Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(TopoDS::Edge(first.Value()), face, t0, t1);
+        if (pcurve.IsNull())
+            return faceTests(face);
+        const TopAbs_State where = outerClass.Perform(pcurve->Value(0.5 * (t0 + t1)));
+        if (where == TopAbs_OUT)
+            return BRepCheck_InvalidImbricationOfWires;
+        if (where != TopAbs_IN) {
+            groups[root(i)].push_back(i);
+            continue;
+        }
+        BRepTopAdaptor_FClass2d holeClass(faceWith(face, wires, {i}), tol);
+        if (holeClass.PerformInfinitePoint() != TopAbs_IN)
+            return BRepCheck_BadOrientationOfSubshape;
+    }
+    for (auto& [key, members] : groups) {
+        members.insert(members.begin(), outer);
+        const BRepCheck_Status status = faceTests(faceWith(face, wires, members));
+        if (status != BRepCheck_NoError)
+            return status;
+    }
+    return BRepCheck_NoError;
+}
+
+void addLine(CheckReport& report, TopAbs_ShapeEnum type, int index, BRepCheck_Status status)
+{
+    char line[160];
+    snprintf(line, sizeof line, "Error: %s %d fails the check (status %d)", shapeName(type), index,
+             static_cast<int>(status));
+    report.lines.push_back(line);
+    report.errors++;
+}
+
+void addStatuses(CheckReport& report, TopAbs_ShapeEnum type, int index, const BRepCheck_ListOfStatus& statuses)
+{
+    for (BRepCheck_ListIteratorOfListOfStatus it(statuses); it.More(); it.Next())
+        if (it.Value() != BRepCheck_NoError)
+            addLine(report, type, index, it.Value());
+}
+
+// What the analyzer checks, sub-shape by sub-shape: each vertex on its
+// edges, each edge alone and on each of its faces, each wire alone and on
+// its face, each face with the relations of its wires (by `wireRelations`,
+// which grows with the wires rather than their square), each shell's
+// closure and orientation, each solid.
 void checkShape(const TopoDS_Shape& shape, CheckReport& report)
 {
-    BRepCheck_Analyzer analyzer(shape);
-    for (TopAbs_ShapeEnum type : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_WIRE, TopAbs_FACE, TopAbs_SHELL, TopAbs_SOLID}) {
-        TopTools_IndexedMapOfShape subs;
-        TopExp::MapShapes(shape, type, subs);
-        for (int i = 1; i <= subs.Extent(); i++) {
-            const Handle(BRepCheck_Result)& result = analyzer.Result(subs(i));
-            if (result.IsNull())
+    TopTools_IndexedDataMapOfShapeListOfShape vertexEdges, edgeFaces;
+    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_VERTEX, TopAbs_EDGE, vertexEdges);
+    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+    TopTools_IndexedDataMapOfShapeListOfShape vertexFaces;
+    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_VERTEX, TopAbs_FACE, vertexFaces);
+    TopTools_IndexedMapOfShape wires, faces, solids;
+    TopExp::MapShapes(shape, TopAbs_WIRE, wires);
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    TopExp::MapShapes(shape, TopAbs_SOLID, solids);
+    // Vertices, edges and faces are checked each on its own, side by side;
+    // their findings are then taken in order.
+    auto merge = [&](std::vector<CheckReport>& parts) {
+        for (CheckReport& part : parts) {
+            report.lines.insert(report.lines.end(), part.lines.begin(), part.lines.end());
+            report.errors += part.errors;
+            report.warnings += part.warnings;
+        }
+    };
+    std::vector<CheckReport> vertexReports(vertexEdges.Extent());
+    OSD_Parallel::For(0, vertexEdges.Extent(), [&](int k) {
+        const int i = k + 1;
+        CheckReport& out = vertexReports[k];
+        BRepCheck_Vertex check(TopoDS::Vertex(vertexEdges.FindKey(i)));
+        addStatuses(out, TopAbs_VERTEX, i, check.Status());
+        for (TopTools_ListIteratorOfListOfShape e(vertexEdges(i)); e.More(); e.Next()) {
+            check.InContext(e.Value());
+            addStatuses(out, TopAbs_VERTEX, i, check.StatusOnShape(e.Value()));
+        }
+        if (const TopTools_ListOfShape* onFaces = vertexFaces.Seek(vertexEdges.FindKey(i)))
+            for (TopTools_ListIteratorOfListOfShape f(*onFaces); f.More(); f.Next()) {
+                check.InContext(f.Value());
+                addStatuses(out, TopAbs_VERTEX, i, check.StatusOnShape(f.Value()));
+            }
+    });
+    merge(vertexReports);
+    std::vector<CheckReport> edgeReports(edgeFaces.Extent());
+    OSD_Parallel::For(0, edgeFaces.Extent(), [&](int k) {
+        const int i = k + 1;
+        CheckReport& out = edgeReports[k];
+        const TopoDS_Edge& edge = TopoDS::Edge(edgeFaces.FindKey(i));
+        BRepCheck_Edge check(edge);
+        addStatuses(out, TopAbs_EDGE, i, check.Status());
+        for (TopTools_ListIteratorOfListOfShape f(edgeFaces(i)); f.More(); f.Next()) {
+            check.InContext(f.Value());
+            addStatuses(out, TopAbs_EDGE, i, check.StatusOnShape(f.Value()));
+        }
+        if (BRep_Tool::Tolerance(edge) > kLooseTolerance) {
+            char line[160];
+            snprintf(line, sizeof line, "Warning: edge %d has a tolerance of %g", i, BRep_Tool::Tolerance(edge));
+            out.lines.push_back(line);
+            out.warnings++;
+        }
+    });
+    merge(edgeReports);
+    const int edgeErrors = report.errors;
+    std::vector<CheckReport> faceReports(faces.Extent());
+    OSD_Parallel::For(0, faces.Extent(), [&](int k) {
+        const int i = k + 1;
+        CheckReport& out = faceReports[k];
+        const TopoDS_Face& face = TopoDS::Face(faces(i));
+        BRepCheck_Face check(face);
+        addStatuses(out, TopAbs_FACE, i, check.Status());
+        bool wiresSound = true;
+        // A wire's checks on its face look at the whole face each time; on a
+        // face of many wires each wire is checked on a face of its own, on
+        // the same surface.
+        size_t wireCount = 0;
+        for (TopoDS_Iterator w(face); w.More(); w.Next())
+            wireCount++;
+        const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+        for (TopoDS_Iterator w(forward); w.More(); w.Next()) {
+            if (w.Value().ShapeType() != TopAbs_WIRE)
                 continue;
-            for (BRepCheck_ListIteratorOfListOfStatus it(result->Status()); it.More(); it.Next()) {
-                if (it.Value() == BRepCheck_NoError)
-                    continue;
-                char line[160];
-                snprintf(line, sizeof line, "Error: %s %d fails the check (status %d)", shapeName(type), i,
-                         static_cast<int>(it.Value()));
-                report.lines.push_back(line);
-                report.errors++;
-            }
-            if (type == TopAbs_EDGE && BRep_Tool::Tolerance(TopoDS::Edge(subs(i))) > kLooseTolerance) {
-                char line[160];
-                snprintf(line, sizeof line, "Warning: edge %d has a tolerance of %g", i,
-                         BRep_Tool::Tolerance(TopoDS::Edge(subs(i))));
-                report.lines.push_back(line);
-                report.warnings++;
-            }
+            const TopoDS_Wire& wire = TopoDS::Wire(w.Value());
+            BRepCheck_Wire wireCheck(wire);
+            const int before = out.errors;
+            addStatuses(out, TopAbs_WIRE, wires.FindIndex(wire), wireCheck.Status());
+            const TopoDS_Face context = wireCount > kWiresForSweep ? faceWith(forward, {wire}, {0}) : forward;
+            wireCheck.InContext(context);
+            addStatuses(out, TopAbs_WIRE, wires.FindIndex(wire), wireCheck.StatusOnShape(context));
+            wiresSound = wiresSound && out.errors == before;
+        }
+        // Like the analyzer, the wires' relations only where the edges and
+        // the wires themselves are sound.
+        if (wiresSound && edgeErrors == 0) {
+            const BRepCheck_Status status = wireRelations(face);
+            if (status != BRepCheck_NoError)
+                addLine(out, TopAbs_FACE, i, status);
+        }
+    });
+    merge(faceReports);
+    // A shell is closed and turned one way only inside a solid.
+    TopTools_IndexedDataMapOfShapeListOfShape shellSolids;
+    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_SHELL, TopAbs_SOLID, shellSolids);
+    for (int i = 1; i <= shellSolids.Extent(); i++) {
+        BRepCheck_Shell check(TopoDS::Shell(shellSolids.FindKey(i)));
+        addStatuses(report, TopAbs_SHELL, i, check.Status());
+        for (TopTools_ListIteratorOfListOfShape s(shellSolids(i)); s.More(); s.Next()) {
+            check.InContext(s.Value());
+            addStatuses(report, TopAbs_SHELL, i, check.StatusOnShape(s.Value()));
         }
     }
-    if (!analyzer.IsValid() && report.errors == 0) {
-        report.lines.push_back("Error: the body fails the check");
-        report.errors++;
+    for (int i = 1; i <= solids.Extent(); i++) {
+        BRepCheck_Solid check(TopoDS::Solid(solids(i)));
+        addStatuses(report, TopAbs_SOLID, i, check.Status());
     }
 }
 
@@ -308,18 +557,16 @@ short GEI_CheckEntityFile(ENTITY* kernelEntity, short& warning, FILE* log)
         return 0;
     if (kernelEntity->Kind() == KernelKind::Point)
         return 1;
-    ENTITY* copy = nullptr;
-    if (!api_copy_entity(kernelEntity, copy).ok() || copy == nullptr)
-        return 0;
+    // The check only reads the shape: a body is checked as it stands, with
+    // no copy made first.
     CheckReport report;
     outcome result = KERNEL_Bracket([&] {
-        TopoDS_Shape shape = copy->Kind() == KernelKind::Body ? KERNEL_Shape(static_cast<BODY*>(copy))
-                                                               : KERNEL_SubShape(copy);
+        TopoDS_Shape shape = kernelEntity->Kind() == KernelKind::Body ? KERNEL_Shape(static_cast<BODY*>(kernelEntity))
+                                                                       : KERNEL_SubShape(kernelEntity);
         if (shape.IsNull())
             throw Standard_Failure("Nothing to check.");
         checkShape(shape, report);
     });
-    Delete(copy);
     if (!result.ok())
         return 0;
     if (log != nullptr) {

@@ -2864,3 +2864,57 @@ outcome MoveFace(EntData* parent, EntData* feature, short repair);
 // stitched back into a closed body for the feature. A curved edge at the
 // moved element fails the move.
 outcome MoveEdge(EntData* parent, EntData* feature, short vertex);
+
+// ---------------------------------------------------------------------------
+// SAT files: the kernel's text exchange form, read and written by the
+// bridge's own translator (layout of save version 7.0)
+
+struct FileNameSpec;
+
+// What the SAT functions ask of the folders above: the export flavour of the
+// file being written, the progress display and the prompt line, and the
+// application's version numbers for the product id. Empty slots do nothing
+// (flavour: the newest; version: 0.0.0).
+struct SatUpcalls {
+    short (*exportFlavor)() = nullptr;
+    // PROMPT_ShowStatus(1, label, total, 10, step).
+    void (*showStatus)(const char* label, long total, long step) = nullptr;
+    void (*clearStatus)() = nullptr;
+    // The prompt line's information text.
+    void (*promptInfo)(const char* text) = nullptr;
+    void (*applicationVersion)(long* version, long* servicePack, long* build) = nullptr;
+};
+SatUpcalls& KERNEL_SatUpcalls();
+
+// The save version of the current export flavour as major + minor / 10
+// (7.0 for flavours the table does not name: the bridge's own version);
+// the parts go into non-null outputs.
+double GEI_GetGEVersion(unsigned* major, unsigned* minor);
+// The save version of the next write: 1, or 0 (shown with ReportError) for
+// a version below 7.0, the oldest the writer writes.
+short GEI_SetSATVersion(unsigned major, unsigned minor);
+// The units of the file header (millimetres per unit); 0 for a value that
+// is not positive (shown with ReportError).
+short GEI_SetSATUnits(double millimetresPerUnit);
+short GEI_SetFileInfo(const char* productId);
+// The header's units: after a read, those of the file (-1 when it gave none).
+double GEI_GetUnitScale();
+// Product id, the version of GEI_GetGEVersion and units 25.4.
+void GEI_SetApplicationFileInfo();
+// Writes the document's kernel bodies, curves and points as SAT text: 1 when
+// written, 0 when nothing was listed, the version is below 7.0 (nothing is
+// written) or the save failed.
+short GEI_WriteSAT(FILE* file, short withCurves, short textMode, short method, unsigned major, unsigned minor,
+                   long entityCount, short convertCurves, short setColours, short unitScale, short onlyChecked);
+// Reads a SAT file into the document (saves one after another, scaled to
+// inches, each entity through AddNewEntity): 1 when anything was read.
+// With `embedded` (the old block of a document) nothing is read: that
+// block is skipped by GEI_ReadEmbeddedAcisData.
+short GEI_ReadSAT(FileNameSpec& file, FILE* embedded, short textMode, EntData* after, short giveIds);
+// A file of exactly one body as a solid, surface or kernel curve (not
+// inserted, not scaled); 0 for anything else.
+short GEI_ReadEntFromSAT(FileNameSpec* file, EntData** solid, EntData** surface, EntData** curve);
+// Always 0.
+short GEI_ReadEntFromSAT(FileNameSpec* file, EntData** solid);
+// One entity as a SAT file at the path: the result of GEI_WriteSAT.
+short GEI_SaveEntData(const char* path, EntData* entity, bool all, unsigned major, unsigned minor);
