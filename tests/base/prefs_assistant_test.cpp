@@ -47,8 +47,10 @@ protected:
     qozDraftAsstPrefsGroup& group() const { return *prefs->draftAsstGroup; }
     std::string user(const char* key) const { return home.userValue("Drafting Assistant", key); }
     bool userHas(const char* key) const { return home.userHas("Drafting Assistant", key); }
+    // The program quits and starts again.
     void restart()
     {
+        PREFS_Quitting();
         PREFS_CleanUp();
         exists = false;
         PREFS_Init();
@@ -168,6 +170,14 @@ TEST_F(DraftAsstPrefsTest, TheLastActiveSettingsAreThoseOfTheEngineAtShutdown)
     PREFS_Quitting();
     PREFS_CleanUp();
     EXPECT_EQ(user("MidPoint"), "TRUE");
+}
+
+TEST_F(DraftAsstPrefsTest, AStoreDroppedWithoutQuittingWritesNothing)
+{
+    PREFS_Init();
+    engine.endPoint = false;
+    PREFS_CleanUp();
+    EXPECT_FALSE(userHas("EndPoint")) << "only a quit keeps the engine's state";
 }
 
 TEST_F(DraftAsstPrefsTest, ThePercentPointIsKeptAsAPercentage)
