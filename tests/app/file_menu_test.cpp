@@ -39,8 +39,13 @@ protected:
     // A native document of `points` points as the program writes it.
     std::string documentOf(const std::vector<double>& points)
     {
+        // The points take the plain symbol whether or not a test built the
+        // point palette (which gives new points a plus) before this one.
+        const unsigned char symbol = CurSymbol;
+        CurSymbol = 0;
         WINDOW_AddDrawing(0);
         addPoints(points);
+        CurSymbol = symbol;
         const std::string path = pathOf("made.ke");
         EXPECT_TRUE(FILE_WriteDocumentSafely(path, 1, false));
         qozWindowClass* w = current();
