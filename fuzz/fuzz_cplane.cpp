@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!ready) {
         installView();
         prefs = new UserPrefs();
-        prefs->gridGroup->ShowGrid = 1;
+        prefs->gridGroup->showGrid = 1;
         CP_Init();
         ready = true;
     }
