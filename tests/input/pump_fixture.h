@@ -61,6 +61,11 @@ protected:
         content = contentOf(drawing->WindowId);
         doc.view->SetWinLimits(0, 0, static_cast<short>(content.width()), static_cast<short>(content.height()));
         SNAP_MakeEngine();
+        // The pointer position of the last snap step is kept by the engine's
+        // class, not by the engine: a test that ended with snapping on left
+        // its last position there, and a step at that same position in the
+        // next test was skipped, leaving the snapped point where it was.
+        SCData::ClearOldLocations();
         SNAP_InstallHooks();
         // The snap caches the engine makes go with their objects, as the
         // program's hooks have it.
@@ -95,6 +100,7 @@ protected:
         gSelect = nullptr;
         delete SmartCursor;
         SmartCursor = nullptr;
+        SCData::ClearOldLocations();
         INPUT_Hooks() = InputHooks{};
         PLATFORM_DrawHooks().trackMouse = nullptr;
         resetInputState();
