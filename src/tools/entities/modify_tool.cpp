@@ -2,7 +2,6 @@
 #include "tools/entities/modify_tool.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -408,7 +407,6 @@ short ModifyDrag(const Pt3D& start)
         const bool down = EVT_ButtonHit() != 0;
         const Pt3D point = SmartCursor != nullptr ? SmartCursor->GetCurSnap() : last;
         const Pt3D d = point - last;
-        fprintf(stderr, "DBG drag x=%d y=%d down=%d pt=%g,%g last=%g,%g\n", x, y, down, point.x, point.y, last.x, last.y);
         if (std::fabs(d.x) > kMinStep || std::fabs(d.y) > kMinStep || std::fabs(d.z) > kMinStep) {
             // The copies come with the first step, inside its undo command:
             // an Option-click that never moves leaves no unrecorded copies.
