@@ -569,14 +569,17 @@ TEST_F(CopyingGridPagesTest, TheGridTypedOnThePageReachesTheFileUnderGrid)
 
 TEST_F(CopyingGridPagesTest, TheViewerEditionHasNoCopyingAndNoGridPage)
 {
-    BASE_SetEdition(qozEdition::KestroShare);
+    // The viewer edition over whatever the test began with, taken off again
+    // so that no later test inherits an edition.
+    ASSERT_EQ(rtiMgr.PushRuntimeFlavor(rtiShare), 1);
     open();
     auto& pages = dialog->Categories()->PageMgr();
     for (long i = 0; i < pages.PageCount(); ++i) {
         EXPECT_STRNE(pages.PageAt(i)->GetTagLine(), "Copying");
         EXPECT_STRNE(pages.PageAt(i)->GetTagLine(), "Grid");
     }
-    BASE_SetEdition(qozEdition::Kestro);
+    dialog.reset();
+    rtiMgr.PopRuntimeFlavor();
 }
 
 
