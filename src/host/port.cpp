@@ -108,32 +108,28 @@ void forEachLinePixel(Point a, Point b, F visit)
     }
 }
 
-// The convex hull of the pen rectangles at both ends of a line, its corners
-// in order; the count is returned.
-int penSweepHull(Point a, Point b, int w, int h, Point (&hull)[16])
+// The convex hull of the pen rectangles at both ends of a line: a hexagon
+// (some of its corners fall together when the line is level or upright),
+// from the first rectangle's top left round to its bottom left.
+int penSweepHull(Point a, Point b, int w, int h, Point (&hull)[6])
 {
-    Point c[8] = {{a.x, a.y}, {a.x + w, a.y}, {a.x + w, a.y + h}, {a.x, a.y + h},
-                  {b.x, b.y}, {b.x + w, b.y}, {b.x + w, b.y + h}, {b.x, b.y + h}};
-    std::sort(c, c + 8, [](Point p, Point q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
-    auto cross = [](Point o, Point p, Point q) { return (long long)(p.x - o.x) * (q.y - o.y) - (long long)(p.y - o.y) * (q.x - o.x); };
-    int k = 0;
-    for (int i = 0; i < 8; ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], c[i]) <= 0)
-            --k;
-        hull[k++] = c[i];
+    if (b.x < a.x)
+        std::swap(a, b);
+    if (b.y >= a.y) {
+        // Down to the right: the hull leaves the first rectangle's top
+        // right and bottom left corners for the second's.
+        hull[0] = a, hull[1] = {a.x + w, a.y}, hull[2] = {b.x + w, b.y};
+        hull[3] = {b.x + w, b.y + h}, hull[4] = {b.x, b.y + h}, hull[5] = {a.x, a.y + h};
+    } else {
+        hull[0] = a, hull[1] = b, hull[2] = {b.x + w, b.y};
+        hull[3] = {b.x + w, b.y + h}, hull[4] = {a.x + w, a.y + h}, hull[5] = {a.x, a.y + h};
     }
-    for (int i = 6, t = k + 1; i >= 0; --i) {
-        while (k >= t && cross(hull[k - 2], hull[k - 1], c[i]) <= 0)
-            --k;
-        hull[k++] = c[i];
-    }
-    // The chain ends where it began.
-    return k - 1;
+    return 6;
 }
 
 void penSweepPath(cairo_t* cr, Point a, Point b, int w, int h)
 {
-    Point hull[16];
+    Point hull[6];
     const int n = penSweepHull(a, b, w, h, hull);
     cairo_move_to(cr, hull[0].x, hull[0].y);
     for (int i = 1; i < n; ++i)
@@ -554,7 +550,7 @@ void Port::lineTo(int x, int y)
         Rect box = p.clip.offset(-p.origin.x, -p.origin.y).intersect({0, 0, p.width, p.height});
         if (box.empty())
             return;
-        Point hull[16];
+        Point hull[6];
         const int n = penSweepHull(pa, pb, w, h, hull);
         const int top = std::max(std::min(pa.y, pb.y), box.top), bottom = std::min(std::max(pa.y, pb.y) + h, box.bottom);
         if (top >= bottom)
