@@ -550,6 +550,13 @@ void Port::lineTo(int x, int y)
         Rect box = p.clip.offset(-p.origin.x, -p.origin.y).intersect({0, 0, p.width, p.height});
         if (box.empty())
             return;
+        // A line of no length where the last one ended covers pixels that
+        // line covered with the same pen; a pen that does not invert gives
+        // them what they already have. (A tessellated arc a few pixels
+        // across is mostly such lines.)
+        const Impl::WideLine line{p.generation, b, p.pen.size, p.pen.mode, p.pen.pattern, p.fore, p.back, p.clip, p.origin, p.maskEnabled};
+        if (a == b && (p.pen.mode & 3) != (kPatXor & 3) && line == p.lastWide)
+            return;
         Point hull[6];
         const int n = penSweepHull(pa, pb, w, h, hull);
         const int top = std::max(std::min(pa.y, pb.y), box.top), bottom = std::min(std::max(pa.y, pb.y) + h, box.bottom);
@@ -566,6 +573,8 @@ void Port::lineTo(int x, int y)
         });
         cairo_surface_mark_dirty(p.surface);
         ++p.generation;
+        p.lastWide = line;
+        p.lastWide.generation = p.generation;
         return;
     }
     Rect bounds = Rect::normalised(pa.x, pa.y, pb.x, pb.y);

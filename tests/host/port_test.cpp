@@ -111,6 +111,34 @@ TEST(Port, WideLinesCoverThePixelsOfTheirPenHullsFill)
     }
 }
 
+TEST(Port, WideLinesOfNoLengthAtTheLastEndRepaintTheirPixels)
+{
+    // The same polyline with and without its repeated points, on a busy
+    // port: the same picture with pens that paint, the end's pen rectangle
+    // inverted back with one that inverts.
+    const Point points[] = {{5, 5}, {9, 7}, {9, 7}, {9, 7}, {30, 40}, {30, 40}, {31, 40}, {31, 40}};
+    struct Case {
+        int mode;
+        Pattern pattern;
+        bool same;
+    } cases[] = {{kPatCopy, kBlackPattern, true}, {kPatOr, kGreyPattern, true}, {kPatBic, kBlackPattern, true},
+                 {kPatCopy + 4, kGreyPattern, true}, {kPatXor, kBlackPattern, false}, {kSrcXor, kGreyPattern, false}};
+    for (const Case& c : cases) {
+        auto repeated = busyPort(), plain = busyPort();
+        for (Port* port : {repeated.get(), plain.get()}) {
+            port->setPenSize(2, 3);
+            port->setPenMode(c.mode);
+            port->setPenPattern(c.pattern);
+            port->moveTo(points[0].x, points[0].y);
+        }
+        for (size_t i = 1; i < std::size(points); ++i) {
+            repeated->lineTo(points[i].x, points[i].y);
+            if (!(points[i] == points[i - 1])) plain->lineTo(points[i].x, points[i].y);
+        }
+        EXPECT_EQ(countDifferent(repeated->rgbaPixels(), plain->rgbaPixels()) == 0, c.same) << c.mode;
+    }
+}
+
 TEST(Port, NewPortIsWhiteAndRefusesBadSizes)
 {
     auto port = Port::create(10, 5);
