@@ -45,6 +45,21 @@ struct Port::Impl {
     Rect cleared;
     uint64_t clearedGeneration = 0;
     std::vector<uint8_t> scratch;
+    // The last wide line drawn straight onto the pixels, while the
+    // generation is still the one it left: its end and all that decided
+    // its pixels.
+    struct WideLine {
+        uint64_t generation = 0;
+        Point end;
+        Point size;
+        int mode = 0;
+        Pattern pattern{};
+        RGB16 fore, back;
+        Rect clip;
+        Point origin;
+        bool mask = false;
+        bool operator==(const WideLine&) const = default;
+    } lastWide;
 
     ~Impl()
     {

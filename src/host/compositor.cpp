@@ -254,6 +254,7 @@ void composeScreen(Port& target, const WindowStack& windows, const Port* menuBar
     fillRect(cr, {0, kMenuBarHeight - 1, target.width(), kMenuBarHeight}, kMenuLine);
     cairo_destroy(cr);
     cairo_surface_mark_dirty(target.impl().surface);
+    ++target.impl().generation;
 }
 
 } // namespace host

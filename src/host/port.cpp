@@ -108,29 +108,69 @@ void forEachLinePixel(Point a, Point b, F visit)
     }
 }
 
-// The convex hull of the pen rectangles at both ends of a line.
+// The convex hull of the pen rectangles at both ends of a line: a hexagon
+// (some of its corners fall together when the line is level or upright),
+// from the first rectangle's top left round to its bottom left.
+int penSweepHull(Point a, Point b, int w, int h, Point (&hull)[6])
+{
+    if (b.x < a.x)
+        std::swap(a, b);
+    if (b.y >= a.y) {
+        // Down to the right: the hull leaves the first rectangle's top
+        // right and bottom left corners for the second's.
+        hull[0] = a, hull[1] = {a.x + w, a.y}, hull[2] = {b.x + w, b.y};
+        hull[3] = {b.x + w, b.y + h}, hull[4] = {b.x, b.y + h}, hull[5] = {a.x, a.y + h};
+    } else {
+        hull[0] = a, hull[1] = b, hull[2] = {b.x + w, b.y};
+        hull[3] = {b.x + w, b.y + h}, hull[4] = {a.x + w, a.y + h}, hull[5] = {a.x, a.y + h};
+    }
+    return 6;
+}
+
 void penSweepPath(cairo_t* cr, Point a, Point b, int w, int h)
 {
-    Point c[8] = {{a.x, a.y}, {a.x + w, a.y}, {a.x + w, a.y + h}, {a.x, a.y + h},
-                  {b.x, b.y}, {b.x + w, b.y}, {b.x + w, b.y + h}, {b.x, b.y + h}};
-    std::sort(c, c + 8, [](Point p, Point q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
-    auto cross = [](Point o, Point p, Point q) { return (long long)(p.x - o.x) * (q.y - o.y) - (long long)(p.y - o.y) * (q.x - o.x); };
-    Point hull[16];
-    int k = 0;
-    for (int i = 0; i < 8; ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], c[i]) <= 0)
-            --k;
-        hull[k++] = c[i];
-    }
-    for (int i = 6, t = k + 1; i >= 0; --i) {
-        while (k >= t && cross(hull[k - 2], hull[k - 1], c[i]) <= 0)
-            --k;
-        hull[k++] = c[i];
-    }
+    Point hull[6];
+    const int n = penSweepHull(a, b, w, h, hull);
     cairo_move_to(cr, hull[0].x, hull[0].y);
-    for (int i = 1; i < k - 1; ++i)
+    for (int i = 1; i < n; ++i)
         cairo_line_to(cr, hull[i].x, hull[i].y);
     cairo_close_path(cr);
+}
+
+long long floorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The pixel spans of a convex polygon with integer corners in rows [top,
+// bottom), as cairo's unsmoothed fill samples it: each row 1/256 pixel
+// above its centre, where each edge's crossing is taken in 1/256 pixel
+// rounded down; a pixel is in when its centre is at or right of the left
+// crossing and left of the right one. span(x0, x1, y) gets each row's
+// pixels [x0, x1).
+template <typename Span> void convexSpans(const Point* q, int n, int top, int bottom, Span span)
+{
+    constexpr long long kOne = 256, kHalf = 128;
+    for (int y = top; y < bottom; ++y) {
+        const long long sample = kOne * y + kHalf - 1;
+        long long left = 0, right = 0;
+        bool crossed = false;
+        for (int i = 0; i < n; ++i) {
+            Point s = q[i], e = q[i + 1 == n ? 0 : i + 1];
+            if (s.y == e.y)
+                continue;
+            if (s.y > e.y)
+                std::swap(s, e);
+            if (sample < kOne * s.y || sample >= kOne * e.y)
+                continue;
+            const long long x = kOne * s.x + floorDiv((sample - kOne * s.y) * (e.x - s.x), e.y - s.y);
+            left = crossed ? std::min(left, x) : x;
+            right = crossed ? std::max(right, x) : x;
+            crossed = true;
+        }
+        if (!crossed)
+            continue;
+        const long long x0 = -floorDiv(-(left - kHalf), kOne), x1 = -floorDiv(-(right - kHalf), kOne);
+        if (x0 < x1)
+            span(int(x0), int(x1), y);
+    }
 }
 
 cairo_pattern_t* patternSource(const Effect& effect, Point origin)
@@ -500,6 +540,41 @@ void Port::lineTo(int x, int y)
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
             cairo_fill(cr);
         }, effect);
+        return;
+    }
+    if (!p.recorder) {
+        // A wider pen covers the hull of its rectangles at both ends: its
+        // pixels are found row by row, as the mask's fill finds them, and
+        // set straight (the outlines of selected objects come here, segment
+        // after segment).
+        Rect box = p.clip.offset(-p.origin.x, -p.origin.y).intersect({0, 0, p.width, p.height});
+        if (box.empty())
+            return;
+        // A line of no length where the last one ended covers pixels that
+        // line covered with the same pen; a pen that does not invert gives
+        // them what they already have. (A tessellated arc a few pixels
+        // across is mostly such lines.)
+        const Impl::WideLine line{p.generation, b, p.pen.size, p.pen.mode, p.pen.pattern, p.fore, p.back, p.clip, p.origin, p.maskEnabled};
+        if (a == b && (p.pen.mode & 3) != (kPatXor & 3) && line == p.lastWide)
+            return;
+        Point hull[6];
+        const int n = penSweepHull(pa, pb, w, h, hull);
+        const int top = std::max(std::min(pa.y, pb.y), box.top), bottom = std::min(std::max(pa.y, pb.y) + h, box.bottom);
+        if (top >= bottom)
+            return;
+        Effect effect = penEffect(p);
+        cairo_surface_flush(p.surface);
+        PixelEffect apply(p, effect);
+        convexSpans(hull, n, top, bottom, [&](int x0, int x1, int y) {
+            x0 = std::max(x0, box.left);
+            x1 = std::min(x1, box.right);
+            if (x0 < x1)
+                apply.span(x0, x1, y);
+        });
+        cairo_surface_mark_dirty(p.surface);
+        ++p.generation;
+        p.lastWide = line;
+        p.lastWide.generation = p.generation;
         return;
     }
     Rect bounds = Rect::normalised(pa.x, pa.y, pb.x, pb.y);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <algorithm>
+#include <random>
+
 #include <string>
 
 #include "host/compositor.h"
@@ -35,6 +40,103 @@ int countPixels(const Port& port, uint32_t value)
         for (int x = 0; x < port.width(); ++x)
             n += port.pixel(x, y) == value;
     return n;
+}
+
+// The pixels cairo's unsmoothed fill gives the hull of a w x h pen's
+// rectangles at both ends of a line, in a port-sized mask: how wide lines
+// were drawn, one mask per segment.
+std::vector<uint8_t> cairoPenSweep(int width, int height, Point a, Point b, int w, int h)
+{
+    Point c[8] = {{a.x, a.y}, {a.x + w, a.y}, {a.x + w, a.y + h}, {a.x, a.y + h},
+                  {b.x, b.y}, {b.x + w, b.y}, {b.x + w, b.y + h}, {b.x, b.y + h}};
+    std::sort(c, c + 8, [](Point p, Point q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
+    auto cross = [](Point o, Point p, Point q) { return (long long)(p.x - o.x) * (q.y - o.y) - (long long)(p.y - o.y) * (q.x - o.x); };
+    Point hull[16];
+    int k = 0;
+    for (int i = 0; i < 8; ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], c[i]) <= 0) --k;
+        hull[k++] = c[i];
+    }
+    for (int i = 6, t = k + 1; i >= 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], c[i]) <= 0) --k;
+        hull[k++] = c[i];
+    }
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
+    std::vector<uint8_t> mask(size_t(stride) * height, 0);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(mask.data(), CAIRO_FORMAT_A8, width, height, stride);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_move_to(cr, hull[0].x, hull[0].y);
+    for (int i = 1; i < k - 1; ++i) cairo_line_to(cr, hull[i].x, hull[i].y);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    std::vector<uint8_t> covered(size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) covered[size_t(y) * width + x] = mask[size_t(y) * stride + x] >= 128;
+    return covered;
+}
+
+TEST(Port, WideLinesCoverThePixelsOfTheirPenHullsFill)
+{
+    struct Case {
+        Point a, b;
+        int w, h;
+    };
+    std::vector<Case> cases = {
+        {{10, 10}, {50, 10}, 2, 2}, {{10, 10}, {10, 50}, 3, 2}, {{5, 5}, {60, 60}, 2, 2},   {{5, 60}, {60, 5}, 2, 3},
+        {{3, 7}, {4, 9}, 2, 2},     {{20, 20}, {20, 20}, 4, 4}, {{-10, 30}, {90, 33}, 2, 2}, {{40, -20}, {45, 90}, 5, 1},
+        {{0, 0}, {79, 1}, 1, 3},    {{1, 1}, {2, 70}, 3, 1},    {{7, 3}, {70, 66}, 2, 2},   {{70, 3}, {7, 66}, 6, 6},
+    };
+    // Long and steep lines too, whose crossings fall near pixel centres.
+    std::mt19937 random(77);
+    std::uniform_int_distribution<int> coordinate(-20, 100), pen(1, 6);
+    for (int i = 0; i < 400; ++i)
+        cases.push_back({{coordinate(random), coordinate(random)}, {coordinate(random), coordinate(random)}, pen(random), pen(random)});
+    constexpr int kWidth = 80, kHeight = 72;
+    for (const Case& c : cases) {
+        if (c.w == 1 && c.h == 1) continue;
+        auto port = Port::create(kWidth, kHeight);
+        port->setPenSize(c.w, c.h);
+        port->moveTo(c.a.x, c.a.y);
+        port->lineTo(c.b.x, c.b.y);
+        const std::vector<uint8_t> expected = cairoPenSweep(kWidth, kHeight, c.a, c.b, c.w, c.h);
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) wrong += (port->pixel(x, y) == 0) != (expected[size_t(y) * kWidth + x] != 0);
+        EXPECT_EQ(wrong, 0) << c.a.x << "," << c.a.y << " to " << c.b.x << "," << c.b.y << " pen " << c.w << "x" << c.h;
+    }
+}
+
+TEST(Port, WideLinesOfNoLengthAtTheLastEndRepaintTheirPixels)
+{
+    // The same polyline with and without its repeated points, on a busy
+    // port: the same picture with pens that paint, the end's pen rectangle
+    // inverted back with one that inverts.
+    const Point points[] = {{5, 5}, {9, 7}, {9, 7}, {9, 7}, {30, 40}, {30, 40}, {31, 40}, {31, 40}};
+    struct Case {
+        int mode;
+        Pattern pattern;
+        bool same;
+    } cases[] = {{kPatCopy, kBlackPattern, true}, {kPatOr, kGreyPattern, true}, {kPatBic, kBlackPattern, true},
+                 {kPatCopy + 4, kGreyPattern, true}, {kPatXor, kBlackPattern, false}, {kSrcXor, kGreyPattern, false}};
+    for (const Case& c : cases) {
+        auto repeated = busyPort(), plain = busyPort();
+        for (Port* port : {repeated.get(), plain.get()}) {
+            port->setPenSize(2, 3);
+            port->setPenMode(c.mode);
+            port->setPenPattern(c.pattern);
+            port->moveTo(points[0].x, points[0].y);
+        }
+        for (size_t i = 1; i < std::size(points); ++i) {
+            repeated->lineTo(points[i].x, points[i].y);
+            if (!(points[i] == points[i - 1])) plain->lineTo(points[i].x, points[i].y);
+        }
+        EXPECT_EQ(countDifferent(repeated->rgbaPixels(), plain->rgbaPixels()) == 0, c.same) << c.mode;
+    }
 }
 
 TEST(Port, NewPortIsWhiteAndRefusesBadSizes)
