@@ -224,24 +224,41 @@ void EntData::CalcExtents(short how)
     void* savedView = nullptr;
     const bool switched = m_flags.owningViewId != 0 && hooks.beginEntityView != nullptr;
     if (switched) savedView = hooks.beginEntityView(this);
-    if (m_extents == nullptr) {
-        // Beside the entities in memory, each in two whole cache lines.
+    // Beside the entities in memory, each in two whole cache lines.
+    auto makeBlock = [this]() {
         m_extents = static_cast<EntExtents*>(ENT_AllocateBlock(sizeof(EntExtents)));
-        if (m_extents == nullptr) {
-            if (switched && hooks.endEntityView != nullptr) hooks.endEntityView(savedView);
-            return;
-        }
+        if (m_extents == nullptr) return false;
         new (m_extents) EntExtents();
         emptyBox(&m_extents->modelMin, &m_extents->modelMax);
         emptyBox(&m_extents->viewMin, &m_extents->viewMax);
+        return true;
+    };
+    if (m_extents == nullptr) {
+        if (!makeBlock()) {
+            if (switched && hooks.endEntityView != nullptr) hooks.endEntityView(savedView);
+            return;
+        }
         how = 17;
     }
-    EntExtents& box = *m_extents;
-    if ((how & 3) || boxEmpty(box.modelMin)) {
-        emptyBox(&box.modelMin, &box.modelMax);
-        GetExtents(2, &box.modelMin, &box.modelMax);
+    if ((how & 3) || boxEmpty(m_extents->modelMin)) {
+        Pt3D modelMin, modelMax;
+        emptyBox(&modelMin, &modelMax);
+        // Asking for the extents may regenerate the entity (a solid whose
+        // history is due), which drops its block: the box is kept aside and
+        // the block made again when it went.
+        GetExtents(2, &modelMin, &modelMax);
+        if (m_extents == nullptr) {
+            if (!makeBlock()) {
+                if (switched && hooks.endEntityView != nullptr) hooks.endEntityView(savedView);
+                return;
+            }
+            how = 17;
+        }
+        m_extents->modelMin = modelMin;
+        m_extents->modelMax = modelMax;
         if (globals != nullptr) globals->extentsChanged = 1;
     }
+    EntExtents& box = *m_extents;
     if (how & 7) {
         if (boxEmpty(box.modelMin)) {
             emptyBox(&box.viewMin, &box.viewMax);

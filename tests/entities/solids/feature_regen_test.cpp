@@ -117,11 +117,12 @@ TEST_F(FeatureRegenTest, CopyingAnEntityWhoseTwoInputsShareOneCopiesTheSharedInp
 
 TEST_F(FeatureRegenTest, ACopyThatFailsStopsAndLeavesNothingBehind)
 {
-    // An input of a kind that cannot be copied.
-    auto* stub = new EntData();
-    doc.Insert(stub);
+    // An input of a kind that cannot be copied. The document takes only
+    // entities of a known kind, so the test owns it (and frees it, with its
+    // link, before the document goes).
+    const std::unique_ptr<EntData> stub(new EntData());
     SolidClass* b = withBodyOf(200, box(), "B");
-    LINK_AddPCLink(stub, b, LINK_SOLID_UNION, 0, LINK_CLASS_ORDINARY);
+    LINK_AddPCLink(stub.get(), b, LINK_SOLID_UNION, 0, LINK_CLASS_ORDINARY);
     qozList copies;
     EntData* inputs = reinterpret_cast<EntData*>(1);
     testing::internal::CaptureStderr();
