@@ -81,7 +81,12 @@ protected:
     {
         if (const std::string missing = kestro_test::xInputMissing(); !missing.empty())
             KESTRO_SKIP_UNLESS_REQUIRED(missing);
-        display = XOpenDisplay(nullptr);
+        // The server may turn a connection away for a moment while the
+        // previous test's program is still closing its own: a few tries.
+        for (int attempt = 0; attempt < 20 && display == nullptr; ++attempt) {
+            display = XOpenDisplay(nullptr);
+            if (display == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
         ASSERT_NE(display, nullptr);
         start();
         ASSERT_NE(program, 0UL) << "the program's window shows";
