@@ -91,6 +91,7 @@ TEST_F(FileCmdSaveCrash, KillingASaveAtAnyMomentLeavesTheLastWholeDocument)
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         pid_t pid = 0;
+        const auto started = std::chrono::steady_clock::now();
         ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
@@ -102,7 +103,14 @@ TEST_F(FileCmdSaveCrash, KillingASaveAtAnyMomentLeavesTheLastWholeDocument)
         char line[64];
         while (reported < 1 && std::fgets(line, sizeof line, reports) != nullptr) std::sscanf(line, "saved %ld", &reported);
         ASSERT_EQ(reported, 1) << "the save loop did not finish a save at kill " << k;
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
+        // On a slow machine (a sanitizer build under load) one save takes
+        // longer than the fixed range: the kills then spread over twice the
+        // time the first save took, so that some still come after a second.
+        const int firstSave = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now() - started)
+                                      .count());
+        const int wait = firstSave > 100 ? std::uniform_int_distribution<int>(0, 2 * firstSave)(random) : delay(random);
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
