@@ -487,6 +487,9 @@ void installApplicationSlots()
         };
     // The message boxes of the platform: its standard alert.
     MSGBOX_Hooks().modalMessageBox = journalMessageBox;
+    // Dialogs keep their places, and tool tips show, as the General page says.
+    DLGC_Hooks().saveDialogPositions = PREFS_SaveDlgPos;
+    WINDOW_Hooks().toolTipsOn = PREFS_ToolTips;
     DLGC_Hooks().activateCurrentWindow = [] {
         if (globals == nullptr || globals->curWindowId == -1) return false;
         return WINDOW_SetCurrentWindow(globals->curWindowId, 0) != 0;

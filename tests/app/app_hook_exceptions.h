@@ -107,9 +107,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "WindowHooks::copyPicture",
         "WindowHooks::deletePicture",
         // Polygons and splines tools
-        // Preferences
-        "DialogUiHooks::saveDialogPositions",
-        "WindowHooks::toolTipsOn",
         // Rendering
         "PrefsUpcalls::checkTextureFileExist",
         "EntHooks::destroyRenderPrimitive",

@@ -18,6 +18,7 @@
 #include "kernel/kernel.h"
 #include "platform/space_mouse.h"
 #include "support/log_capture.h"
+#include "support/temp_home.h"
 #include "tools/curves/curve_tool_fixture.h"
 #include "entities/curves/line.h"
 #include "tools/views/arcball.h"
@@ -72,6 +73,8 @@ protected:
     qozTrackBall* savedBall = nullptr;
     short savedOption = 0;
     ViewClass view;
+    // A trackball that closes keeps its step angle in the settings home.
+    testing_support::TempHome home;
 };
 
 TEST_F(SpaceMouseViewTest, AnOrbitTurnsAboutTheTrackballsModelOrigin)

@@ -22,6 +22,7 @@
 #include "base/edition.h"
 #include "base/upcalls.h"
 #include "base/globals.h"
+#include "base/prefs.h"
 #include "commands/menu.h"
 #include "commands/menu_bar.h"
 #include "commands/palette.h"
@@ -32,10 +33,12 @@
 #include "display/gl_backend.h"
 #include "display/trackball.h"
 #include "display/view.h"
+#include "display/window_hooks.h"
 #include "document/save.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/line.h"
 #include "preferences/prefs_dialog.h"
+#include "ui/dialog.h"
 #include "ui/progress_dialog.h"
 #include "support/temp_home.h"
 
@@ -206,6 +209,26 @@ TEST_F(AppStartupTest, FillsEverySlotOfEveryHookTableButThoseOfLaterOwners)
     }
     // Every entry of the list names a slot that exists.
     for (const std::string& name : later) EXPECT_EQ(seen.count(name), 1u) << name << " is no slot";
+}
+
+// The General page's "Tool Tips" and "Save Dialog Positions" switches are
+// what the tool tips and the dialogs ask before they show or keep a place.
+TEST_F(AppStartupTest, TheGeneralSwitchesRuleToolTipsAndDialogPlaces)
+{
+    ASSERT_TRUE(gAppStart.running);
+    ASSERT_TRUE(prefs != nullptr && prefs->generalGroup != nullptr);
+    qozGeneralPrefsGroup& general = *prefs->generalGroup;
+    const int16_t tips = general.ToolTips, places = general.SaveDlgPos;
+    ASSERT_NE(WINDOW_Hooks().toolTipsOn, nullptr);
+    ASSERT_NE(DLGC_Hooks().saveDialogPositions, nullptr);
+    for (int16_t on : {0, 1}) {
+        general.ToolTips = on;
+        general.SaveDlgPos = static_cast<int16_t>(1 - on);
+        EXPECT_EQ(WINDOW_Hooks().toolTipsOn(), on != 0);
+        EXPECT_EQ(DLGC_Hooks().saveDialogPositions(), on == 0);
+    }
+    general.ToolTips = tips;
+    general.SaveDlgPos = places;
 }
 
 TEST_F(AppStartupTest, ASaveOfTheDrawingLeavesNoProgressDisplayOnScreen)
