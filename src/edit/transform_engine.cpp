@@ -26,6 +26,7 @@
 qozList gXFormQList;
 Matrix4 global_xform_TransformList_Matrix;
 int16_t xopt = 0;
+bool gLargeMoveAsked = false;
 int32_t gCopyType = 0;
 int16_t gDidCopy = 0, gXFormQBState = 0;
 double gdX = 0.5, gdY = 0.5, gdZ = 0.5;
@@ -245,7 +246,7 @@ void XFORM_ClearQueue()
 
 bool distCheck(const Pt3D& vector, const qozList* list)
 {
-    if (xopt >= kFirstUnaskedItem && xopt <= kLastUnaskedItem) return true;
+    if (gLargeMoveAsked || (xopt >= kFirstUnaskedItem && xopt <= kLastUnaskedItem)) return true;
     std::vector<EntData*> ents;
     for (long i = 0; list != nullptr && i < list->Count(); ++i)
         if (auto* e = static_cast<EntData*>(list->Data(i))) ents.push_back(e);

@@ -97,8 +97,10 @@ bool XFormParentIsSelected(EntData* entity, short copy);
 // entity onto its replacement, recorded for undo.
 void MoveRenderLinks(EntData* from, EntData* to);
 // The large-move question for a move by `vector` of the list's entities;
-// false when the user declined.
+// false when the user declined. Not asked while gLargeMoveAsked is set: the
+// caller has asked it already.
 bool distCheck(const Pt3D& vector, const qozList* list);
+extern bool gLargeMoveAsked;
 
 // Collinearity: each component of (c - a) x (b - a) strictly within 1e-4.
 bool _Are3PtsOn1Line(const Pt3D& a, const Pt3D& b, const Pt3D& c);

@@ -238,6 +238,7 @@ void QBTranslate(char (*fields)[255], const unsigned char*, unsigned char, short
 {
     double typed[3] = {};
     if (!curvetools::readFields(fields, 3, typed)) return;
+    const Pt3D before(gdX, gdY, gdZ);
     gdX = typed[0];
     gdY = typed[1];
     gdZ = typed[2];
@@ -245,7 +246,19 @@ void QBTranslate(char (*fields)[255], const unsigned char*, unsigned char, short
     if (gCopyFlag != 0) gXFormQBState = 0;
     if (parseOnly != 0) return;
     if (gXFormQList.Count() > 0) {
+        bool asked = false;
         if (lastTranslateOnTop()) {
+            // Asked before the translate it replaces is undone: a declined
+            // large move leaves that translate in place, and its offset in
+            // the fields.
+            if (!distCheck(Pt3D(gdX, gdY, gdZ), &gXFormQList)) {
+                gdX = before.x;
+                gdY = before.y;
+                gdZ = before.z;
+                loadOffset(before);
+                return;
+            }
+            asked = true;
             UNDO_UndoCmd(0);
             gXFormQBState = 0;
             Update_gXFormQList();
@@ -258,7 +271,9 @@ void QBTranslate(char (*fields)[255], const unsigned char*, unsigned char, short
         const short copy = gDidCopy != 0 || gCopyFlag != 0 ? 1 : 0;
         const Pt3D points[2] = {Pt3D(0, 0, 0), Pt3D(gdX, gdY, gdZ)};
         const std::string name = text(copy != 0 ? kUndoCopy : kUndoMove);
+        gLargeMoveAsked = asked;
         const short result = DoTranslate(copy, points, name.c_str());
+        gLargeMoveAsked = false;
         if (result == XFORM_Done) {
             if (gCopyFlag != 0) gDidCopy = 1;
             if (copy != 0) Update_gXFormQList();

@@ -5,6 +5,8 @@
 // lines where the clicks sent them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,18 +28,21 @@ constexpr size_t kFreshLines = 3;
 std::string selectAll() { return AppMenuChoice(130, 11); }
 
 // Keys as the journal records them: the character and its key code.
-std::string typed(long character, long keyCode = 0) { return AppJournalEvent(22222, character | (keyCode << 8)); }
+std::string typed(long character, long keyCode = 0, long modifiers = 0)
+{
+    return AppJournalEvent(22222, character | (keyCode << 8), modifiers);
+}
 // The three offset fields of the QuickBar typed, each ended with Tab, the
 // last with Return.
-std::string typedOffset(const std::string& x, const std::string& y, const std::string& z)
+std::string typedOffset(const std::string& x, const std::string& y, const std::string& z, long modifiers = 0)
 {
     std::string keys;
-    for (char c : x) keys += typed(c);
-    keys += typed(9, 0x30);
-    for (char c : y) keys += typed(c);
-    keys += typed(9, 0x30);
-    for (char c : z) keys += typed(c);
-    return keys + typed(13, 0x24);
+    for (char c : x) keys += typed(c, 0, modifiers);
+    keys += typed(9, 0x30, modifiers);
+    for (char c : y) keys += typed(c, 0, modifiers);
+    keys += typed(9, 0x30, modifiers);
+    for (char c : z) keys += typed(c, 0, modifiers);
+    return keys + typed(13, 0x24, modifiers);
 }
 
 // A click with the Option key held throughout.
@@ -163,6 +168,65 @@ TEST(TransformJournal, AlignLeftFromThePalettePutsEachLeftEndOnTheClickedX)
         EXPECT_NEAR(lines[i][0].first, p.first, 1e-9) << "each left end is on the clicked X\n" << dump;
         EXPECT_NEAR(lines[i][0].second, 0, 1e-9) << "nothing moves along Y";
     }
+}
+
+TEST(TransformJournal, ACopyIsOneCommandThatUndoTakesBackWhole)
+{
+    AppUser user;
+    const AppDrawingLayout l = toolJournalLayout(user);
+    ASSERT_EQ(l.items.size(), 3u);
+    const auto [h, v] = toolJournalItem(l, kTransformsItem);
+    const std::string journal = selectAll() + AppClickAt(h, v) + moveTo(l.left + 100, l.top + 100) +
+                                optionClickAt(l.left + 100, l.top + 100) + optionClickAt(l.left + 160, l.top + 100) +
+                                AppMenuChoice(130, 1);
+    const std::string dump = toolJournalPlay(user, journal, "TranslateCopyUndone");
+    const auto lines = toolJournalOfKind(dump, "9 1");
+    ASSERT_EQ(lines.size(), kFreshLines) << "one undo takes every copy away\n" << dump;
+    EXPECT_NEAR(lines[0][0].first, 0, 1e-9) << dump;
+    EXPECT_NEAR(lines[0][0].second, 0, 1e-9);
+}
+
+// Option held while the offsets are typed: copy mode, in which each typed
+// offset copies what the last one made instead of replacing it.
+TEST(TransformJournal, OffsetsTypedTwiceInCopyModeMakeTwoCopies)
+{
+    AppUser user;
+    const AppDrawingLayout l = toolJournalLayout(user);
+    ASSERT_EQ(l.items.size(), 3u);
+    const auto [h, v] = toolJournalItem(l, kTransformsItem);
+    const std::string journal = selectAll() + AppClickAt(h, v) + moveTo(l.left + 100, l.top + 100) +
+                                typedOffset("10", "0", "0", kOptionHeld) + typedOffset("5", "5", "0", kOptionHeld);
+    const std::string dump = toolJournalPlay(user, journal, "TranslateCopyTypedTwice");
+    const auto lines = toolJournalOfKind(dump, "9 1");
+    ASSERT_EQ(lines.size(), 3 * kFreshLines) << dump;
+    EXPECT_NEAR(lines[0][0].first, 0, 1e-9) << "the source stays\n" << dump;
+    EXPECT_NEAR(lines[kFreshLines][0].first, 10, 1e-9) << dump;
+    EXPECT_NEAR(lines[kFreshLines][0].second, 0, 1e-9);
+    EXPECT_NEAR(lines[2 * kFreshLines][0].first, 15, 1e-9) << "the second copies the first copies\n" << dump;
+    EXPECT_NEAR(lines[2 * kFreshLines][0].second, 5, 1e-9);
+}
+
+// With the Copying page's "confirm large moves" on, a move longer than the
+// selection's box is asked about. The question has no Cancel, so Escape
+// does nothing there: the journal answers No with Tab and Space. A typed
+// offset replaces the translate typed before it; declined, it leaves that
+// translate as it was.
+TEST(TransformJournal, ADeclinedLargeOffsetLeavesTheTranslateItWouldReplace)
+{
+    AppUser user;
+    const std::string prefs = user.file(".local/share/kestro/Environ/drPrefs.ini");
+    std::filesystem::create_directories(std::filesystem::path(prefs).parent_path());
+    std::ofstream(prefs, std::ios::binary) << "[Copying]\r\nConfirmMove=1\r\nMovePercent=100\r\nMinLength=1\r\n";
+    const AppDrawingLayout l = toolJournalLayout(user);
+    ASSERT_EQ(l.items.size(), 3u);
+    const auto [h, v] = toolJournalItem(l, kTransformsItem);
+    const std::string journal = selectAll() + AppClickAt(h, v) + typedOffset("10", "0", "0") +
+                                typedOffset("500", "0", "0") + typed(9, 0x30) + typed(' ', 0x31);
+    const std::string dump = toolJournalPlay(user, journal, "TranslateDeclined");
+    const auto lines = toolJournalOfKind(dump, "9 1");
+    ASSERT_EQ(lines.size(), kFreshLines) << dump;
+    EXPECT_NEAR(lines[0][0].first, 10, 1e-9) << "the first offset stays\n" << dump;
+    EXPECT_NEAR(lines[0][0].second, 0, 1e-9) << dump;
 }
 
 } // namespace
