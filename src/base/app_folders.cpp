@@ -16,9 +16,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <tuple>
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -185,9 +187,18 @@ std::vector<std::pair<std::string, int>> programRoots()
 }
 
 // Adds the entries of the installed file that the user's copy lacks.
+// Only settings files are merged entry by entry: a user's copy of a file of
+// another form (the colour list, the line patterns) is the user's as it is.
+bool isSettingsFile(const std::string& name)
+{
+    constexpr std::string_view kSuffix = ".ini";
+    return name.size() > kSuffix.size() &&
+           ::strcasecmp(name.c_str() + name.size() - kSuffix.size(), kSuffix.data()) == 0;
+}
+
 void mergeDefaults(const std::string& userFile, const std::string& installedFile)
 {
-    if (userFile == installedFile || !fileExists(installedFile)) return;
+    if (userFile == installedFile || !isSettingsFile(userFile) || !fileExists(installedFile)) return;
     IniFile user(userFile, true);
     const IniFile installed(installedFile, false);
     user.MergeWith(installed);

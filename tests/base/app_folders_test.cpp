@@ -11,6 +11,7 @@
 #include "base/prefs_skins.h"
 #include "base/upcalls.h"
 #include "support/home_fixture.h"
+#include "support/log_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -257,6 +258,27 @@ TEST_F(AppFolders, LaterRunMergesNewInstalledEntriesIntoTheUserCopy)
     merged.GetStr("Keys", "B", "", value, sizeof value);
     EXPECT_STREQ(value, "2");
     EXPECT_TRUE(merged.LookupSection("Mouse"));
+}
+
+// The user's copies of the line patterns and of the colour list are not
+// settings files: a later run leaves them as they are, and reports nothing.
+TEST_F(AppFolders, LaterRunLeavesTheUsersFilesOfOtherFormsAlone)
+{
+    struct Case {
+        short fileId;
+        const char* name;
+    } cases[] = {{28, "brnv.lin"}, {3, "RGB.txt"}};
+    for (const Case& c : cases) {
+        writeFile(install + "Environ/" + c.name, ";; shipped\nDashed;__ __\nA,0.25,-0.125\n");
+        const std::string path = FILE_BuildIniFile(2, c.fileId);
+        const std::string mine = ";; mine\nDotted;. . .\nA,0.01,-0.1\n";
+        writeFile(path, mine);
+        FILE_ResetFolderState();  // the next run
+        testing_support::LogCapture log;
+        EXPECT_EQ(FILE_BuildIniFile(2, c.fileId), path) << c.name;
+        EXPECT_EQ(readFile(path), mine) << c.name;
+        EXPECT_TRUE(log.lines().empty()) << c.name << ": " << log.all();
+    }
 }
 
 TEST_F(AppFolders, SkinPicturesComeFromTheSkinThenTheIconSet)
