@@ -5,9 +5,10 @@
 // lines where the clicks sent them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "../../tools/curves/e2e/tool_journal_support.h"
@@ -70,10 +71,40 @@ std::pair<double, double> offset(const AppDrawingLayout& l, long x1, long y1, lo
     return {b.first - a.first, b.second - a.second};
 }
 
-TEST(TransformJournal, TheTransformPaletteHangsUnderItemTwelveWithItsTenTools)
-{
+// Each journal starts on the fresh document with everything selected and
+// the transforms item chosen; the saved document's lines are its result.
+class TransformJournal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        l = toolJournalLayout(user);
+        ASSERT_EQ(l.items.size(), 3u);
+        std::tie(h, v) = toolJournalItem(l, kTransformsItem);
+    }
+    // Plays the steps after the transforms item; keeps the saved lines.
+    void play(const std::string& steps, const std::string& name)
+    {
+        dump = toolJournalPlay(user, selectAll() + AppClickAt(h, v) + steps, name);
+        lines = toolJournalOfKind(dump, "9 1");
+    }
+    // A translate by two clicks along the drawing's row 100, from column
+    // 100 to column 160, with Option held for a copy.
+    std::string twoClicks(bool copy = false) const
+    {
+        const auto click = copy ? optionClickAt : AppClickAt;
+        return moveTo(l.left + 100, l.top + 100) + click(l.left + 100, l.top + 100) + click(l.left + 160, l.top + 100);
+    }
+    std::pair<double, double> clicked() const { return offset(l, 100, 100, 160, 100); }
+
     AppUser user;
-    const AppDrawingLayout l = toolJournalLayout(user);
+    AppDrawingLayout l;
+    long h = 0, v = 0;
+    std::string dump;
+    std::vector<std::vector<std::pair<double, double>>> lines;
+};
+
+TEST_F(TransformJournal, TheTransformPaletteHangsUnderItemTwelveWithItsTenTools)
+{
     const auto found = l.subItems.find(kTransformsItem);
     ASSERT_NE(found, l.subItems.end()) << "the helper lists the transform palette";
     const std::vector<std::string> want = {"Translate", "Rotate",          "Scale",     "Mirror",      "Path",
@@ -81,123 +112,60 @@ TEST(TransformJournal, TheTransformPaletteHangsUnderItemTwelveWithItsTenTools)
     EXPECT_EQ(found->second, want);
 }
 
-TEST(TransformJournal, TwoClicksTranslateTheSelection)
+TEST_F(TransformJournal, TwoClicksTranslateTheSelection)
 {
-    AppUser user;
-    const AppDrawingLayout l = toolJournalLayout(user);
-    ASSERT_EQ(l.items.size(), 3u);
-    const auto [h13, v13] = toolJournalItem(l, kTransformsItem);
-    const std::string journal = selectAll() + AppClickAt(h13, v13) + moveTo(l.left + 100, l.top + 100) + AppClickAt(l.left + 100, l.top + 100) +
-                                AppClickAt(l.left + 160, l.top + 100);
-    const std::string dump = toolJournalPlay(user, journal, "Translate");
-    const auto lines = toolJournalOfKind(dump, "9 1");
+    play(twoClicks(), "Translate");
     ASSERT_EQ(lines.size(), kFreshLines) << dump;
-    const auto d = offset(l, 100, 100, 160, 100);
-    EXPECT_NEAR(lines[0][0].first, d.first, 1e-9) << dump;
-    EXPECT_NEAR(lines[0][0].second, d.second, 1e-9);
+    EXPECT_NEAR(lines[0][0].first, clicked().first, 1e-9) << dump;
+    EXPECT_NEAR(lines[0][0].second, clicked().second, 1e-9);
 }
 
-TEST(TransformJournal, AnOffsetTypedAfterAMouseMoveReplacesIt)
+TEST_F(TransformJournal, AnOffsetTypedAfterAMouseMoveReplacesIt)
 {
-    AppUser user;
-    const AppDrawingLayout l = toolJournalLayout(user);
-    ASSERT_EQ(l.items.size(), 3u);
-    const auto [h, v] = toolJournalItem(l, kTransformsItem);
-    const std::string journal = selectAll() + AppClickAt(h, v) + moveTo(l.left + 100, l.top + 100) +
-                                AppClickAt(l.left + 100, l.top + 100) + AppClickAt(l.left + 160, l.top + 100) +
-                                typedOffset("10", "0", "0");
-    const std::string dump = toolJournalPlay(user, journal, "TranslateTyped");
-    const auto lines = toolJournalOfKind(dump, "9 1");
+    play(twoClicks() + typedOffset("10", "0", "0"), "TranslateTyped");
     ASSERT_EQ(lines.size(), kFreshLines) << dump;
     EXPECT_NEAR(lines[0][0].first, 10, 1e-9) << "10 from where it started\n" << dump;
     EXPECT_NEAR(lines[0][0].second, 0, 1e-9);
 }
 
-TEST(TransformJournal, AnOffsetTypedAfterAMenuCommandIsANewTranslate)
+TEST_F(TransformJournal, AnOffsetTypedAfterAMenuCommandIsANewTranslate)
 {
-    AppUser user;
-    const AppDrawingLayout l = toolJournalLayout(user);
-    ASSERT_EQ(l.items.size(), 3u);
-    const auto [h, v] = toolJournalItem(l, kTransformsItem);
     // Group, in between, is the last command when the offset is typed.
-    const std::string journal = selectAll() + AppClickAt(h, v) + moveTo(l.left + 100, l.top + 100) +
-                                AppClickAt(l.left + 100, l.top + 100) + AppClickAt(l.left + 160, l.top + 100) +
-                                AppMenuChoice(141, 1) + typedOffset("10", "0", "0");
-    const std::string dump = toolJournalPlay(user, journal, "TranslateAfterGroup");
-    const auto lines = toolJournalOfKind(dump, "9 1");
+    play(twoClicks() + AppMenuChoice(141, 1) + typedOffset("10", "0", "0"), "TranslateAfterGroup");
     ASSERT_EQ(lines.size(), kFreshLines) << dump;
-    const auto d = offset(l, 100, 100, 160, 100);
-    EXPECT_NEAR(lines[0][0].first, d.first + 10, 1e-9) << "the typed offset adds to the mouse move\n" << dump;
-    EXPECT_NEAR(lines[0][0].second, d.second, 1e-9);
+    EXPECT_NEAR(lines[0][0].first, clicked().first + 10, 1e-9) << "the typed offset adds to the mouse move\n" << dump;
+    EXPECT_NEAR(lines[0][0].second, clicked().second, 1e-9);
     bool grouped = false;
     for (const AppDumpedEntity& e : AppEntitiesOf(dump)) grouped = grouped || e.kind.rfind("22 ", 0) == 0;
     EXPECT_TRUE(grouped) << "the group is intact\n" << dump;
 }
 
-TEST(TransformJournal, OptionHeldCopiesTheSelection)
+TEST_F(TransformJournal, OptionHeldCopiesTheSelection)
 {
-    AppUser user;
-    const AppDrawingLayout l = toolJournalLayout(user);
-    ASSERT_EQ(l.items.size(), 3u);
-    const auto [h13, v13] = toolJournalItem(l, kTransformsItem);
-    const std::string journal = selectAll() + AppClickAt(h13, v13) + moveTo(l.left + 100, l.top + 100) + optionClickAt(l.left + 100, l.top + 100) +
-                                optionClickAt(l.left + 160, l.top + 100);
-    const std::string dump = toolJournalPlay(user, journal, "TranslateCopy");
-    const auto lines = toolJournalOfKind(dump, "9 1");
+    play(twoClicks(true), "TranslateCopy");
     ASSERT_EQ(lines.size(), 2 * kFreshLines) << dump;
-    const auto d = offset(l, 100, 100, 160, 100);
     EXPECT_NEAR(lines[0][0].first, 0, 1e-9) << "the source stays\n" << dump;
-    EXPECT_NEAR(lines[kFreshLines][0].first, d.first, 1e-9);
-    EXPECT_NEAR(lines[kFreshLines][0].second, d.second, 1e-9);
+    EXPECT_NEAR(lines[kFreshLines][0].first, clicked().first, 1e-9);
+    EXPECT_NEAR(lines[kFreshLines][0].second, clicked().second, 1e-9);
 }
 
-TEST(TransformJournal, AlignLeftFromThePalettePutsEachLeftEndOnTheClickedX)
+TEST_F(TransformJournal, ACopyIsOneCommandThatUndoTakesBackWhole)
 {
-    AppUser user;
-    const AppDrawingLayout l = toolJournalLayout(user);
-    ASSERT_EQ(l.items.size(), 3u);
-    const auto [h13, v13] = toolJournalItem(l, kTransformsItem);
-    // Align is the palette's tenth item; its kind starts as 1, left edges.
-    const std::string journal =
-        selectAll() + toolJournalSubPaletteChoice(h13, v13, 9) + moveTo(l.left + 120, l.top + 400) + AppClickAt(l.left + 120, l.top + 400);
-    const std::string dump = toolJournalPlay(user, journal, "Align");
-    const auto lines = toolJournalOfKind(dump, "9 1");
-    ASSERT_EQ(lines.size(), kFreshLines) << dump;
-    const auto p = l.model(120, 400);
-    for (size_t i = 0; i < kFreshLines; ++i) {
-        EXPECT_NEAR(lines[i][0].first, p.first, 1e-9) << "each left end is on the clicked X\n" << dump;
-        EXPECT_NEAR(lines[i][0].second, 0, 1e-9) << "nothing moves along Y";
-    }
-}
-
-TEST(TransformJournal, ACopyIsOneCommandThatUndoTakesBackWhole)
-{
-    AppUser user;
-    const AppDrawingLayout l = toolJournalLayout(user);
-    ASSERT_EQ(l.items.size(), 3u);
-    const auto [h, v] = toolJournalItem(l, kTransformsItem);
-    const std::string journal = selectAll() + AppClickAt(h, v) + moveTo(l.left + 100, l.top + 100) +
-                                optionClickAt(l.left + 100, l.top + 100) + optionClickAt(l.left + 160, l.top + 100) +
-                                AppMenuChoice(130, 1);
-    const std::string dump = toolJournalPlay(user, journal, "TranslateCopyUndone");
-    const auto lines = toolJournalOfKind(dump, "9 1");
+    play(twoClicks(true) + AppMenuChoice(130, 1), "TranslateCopyUndone");
     ASSERT_EQ(lines.size(), kFreshLines) << "one undo takes every copy away\n" << dump;
     EXPECT_NEAR(lines[0][0].first, 0, 1e-9) << dump;
     EXPECT_NEAR(lines[0][0].second, 0, 1e-9);
 }
 
 // Option held while the offsets are typed: copy mode, in which each typed
-// offset copies what the last one made instead of replacing it.
-TEST(TransformJournal, OffsetsTypedTwiceInCopyModeMakeTwoCopies)
+// offset copies what the last one made instead of replacing it. (An offset
+// that starts with a key bound as a shortcut, such as 0, goes to that
+// shortcut, not to the QuickBar.)
+TEST_F(TransformJournal, OffsetsTypedTwiceInCopyModeMakeTwoCopies)
 {
-    AppUser user;
-    const AppDrawingLayout l = toolJournalLayout(user);
-    ASSERT_EQ(l.items.size(), 3u);
-    const auto [h, v] = toolJournalItem(l, kTransformsItem);
-    const std::string journal = selectAll() + AppClickAt(h, v) + moveTo(l.left + 100, l.top + 100) +
-                                typedOffset("10", "0", "0", kOptionHeld) + typedOffset("5", "5", "0", kOptionHeld);
-    const std::string dump = toolJournalPlay(user, journal, "TranslateCopyTypedTwice");
-    const auto lines = toolJournalOfKind(dump, "9 1");
+    play(moveTo(l.left + 100, l.top + 100) + typedOffset("10", "0", "0", kOptionHeld) +
+             typedOffset("5", "5", "0", kOptionHeld),
+         "TranslateCopyTypedTwice");
     ASSERT_EQ(lines.size(), 3 * kFreshLines) << dump;
     EXPECT_NEAR(lines[0][0].first, 0, 1e-9) << "the source stays\n" << dump;
     EXPECT_NEAR(lines[kFreshLines][0].first, 10, 1e-9) << dump;
@@ -211,22 +179,31 @@ TEST(TransformJournal, OffsetsTypedTwiceInCopyModeMakeTwoCopies)
 // does nothing there: the journal answers No with Tab and Space. A typed
 // offset replaces the translate typed before it; declined, it leaves that
 // translate as it was.
-TEST(TransformJournal, ADeclinedLargeOffsetLeavesTheTranslateItWouldReplace)
+TEST_F(TransformJournal, ADeclinedLargeOffsetLeavesTheTranslateItWouldReplace)
 {
-    AppUser user;
     const std::string prefs = user.file(".local/share/kestro/Environ/drPrefs.ini");
-    std::filesystem::create_directories(std::filesystem::path(prefs).parent_path());
     std::ofstream(prefs, std::ios::binary) << "[Copying]\r\nConfirmMove=1\r\nMovePercent=100\r\nMinLength=1\r\n";
-    const AppDrawingLayout l = toolJournalLayout(user);
-    ASSERT_EQ(l.items.size(), 3u);
-    const auto [h, v] = toolJournalItem(l, kTransformsItem);
-    const std::string journal = selectAll() + AppClickAt(h, v) + typedOffset("10", "0", "0") +
-                                typedOffset("500", "0", "0") + typed(9, 0x30) + typed(' ', 0x31);
-    const std::string dump = toolJournalPlay(user, journal, "TranslateDeclined");
-    const auto lines = toolJournalOfKind(dump, "9 1");
+    play(typedOffset("10", "0", "0") + typedOffset("500", "0", "0") + typed(9, 0x30) + typed(' ', 0x31),
+         "TranslateDeclined");
     ASSERT_EQ(lines.size(), kFreshLines) << dump;
     EXPECT_NEAR(lines[0][0].first, 10, 1e-9) << "the first offset stays\n" << dump;
     EXPECT_NEAR(lines[0][0].second, 0, 1e-9) << dump;
+}
+
+TEST_F(TransformJournal, AlignLeftFromThePalettePutsEachLeftEndOnTheClickedX)
+{
+    // Align is the palette's tenth item; its kind starts as 1, left edges.
+    dump = toolJournalPlay(user,
+                           selectAll() + toolJournalSubPaletteChoice(h, v, 9) + moveTo(l.left + 120, l.top + 400) +
+                               AppClickAt(l.left + 120, l.top + 400),
+                           "Align");
+    lines = toolJournalOfKind(dump, "9 1");
+    ASSERT_EQ(lines.size(), kFreshLines) << dump;
+    const auto p = l.model(120, 400);
+    for (size_t i = 0; i < kFreshLines; ++i) {
+        EXPECT_NEAR(lines[i][0].first, p.first, 1e-9) << "each left end is on the clicked X\n" << dump;
+        EXPECT_NEAR(lines[i][0].second, 0, 1e-9) << "nothing moves along Y";
+    }
 }
 
 } // namespace
