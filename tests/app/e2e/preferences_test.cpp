@@ -14,6 +14,7 @@
 #include "app/app_journal.h"
 
 using app_testing::AppClickAt;
+using app_testing::AppJournalEvent;
 using app_testing::AppMenuChoice;
 using app_testing::AppRun;
 using app_testing::AppRunProgram;
@@ -61,6 +62,34 @@ TEST(AppPreferences, AJournalChoosesMillimetresAndTheNextStartUsesThem)
     const AppRun next = AppRunProgram(KESTRO_APP_HELPER, {"unit"}, user);
     EXPECT_EQ(next.exitCode, 0) << next.err;
     EXPECT_NE(next.out.find("unit=4"), std::string::npos) << next.out;
+}
+
+// The snap field counts divisions of the major spacing: 4 of 2 inches is a
+// snap spacing of 0.5.
+TEST(AppPreferences, AJournalSetsTheGridOnItsPageAndTheNextStartShowsIt)
+{
+    AppUser user;
+    const auto places = prefsLayout(user);
+    for (const char* name : {"grid", "gridspacing", "snapdivisions", "showgrid", "ok"})
+        ASSERT_EQ(places.count(name), 1u) << "the helper found no " << name;
+    const std::string journal = user.file("grid.jnl");
+    auto click = [&](const char* name) { return AppClickAt(places.at(name).first, places.at(name).second); };
+    auto typed = [](char c) { return AppJournalEvent(22222, c); };
+    std::ofstream(journal) << AppMenuChoice(129, 14) // Edit > Preferences
+                           << click("grid") << click("gridspacing") << typed('2') << click("snapdivisions")
+                           << typed('4') << click("showgrid") << click("ok") << AppMenuChoice(129, 22);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user, 90);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    const std::string prefsText = app_testing::AppReadFile(user.file(kPrefsFile));
+    const size_t grid = prefsText.find("[Grid]\r\n");
+    ASSERT_NE(grid, std::string::npos) << prefsText;
+    const std::string section = prefsText.substr(grid, prefsText.find("\r\n[", grid + 1) - grid);
+    for (const char* key : {"GridDX=2.0", "SnapDX=0.5", "GridOnAtStart=TRUE"})
+        EXPECT_NE(section.find(key), std::string::npos) << key << " in\n" << section;
+    const AppRun next = AppRunProgram(KESTRO_APP_HELPER, {"grid"}, user);
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(next.out, "grid dx=2 snap=0.5 shown=1\n");
 }
 
 TEST(AppPreferences, ADamagedPreferencesFileIsSetAsideAndTheProgramRuns)

@@ -33,10 +33,16 @@
 //                           same for the QuickBar with the tools' labels, and
 //                           "checked N" at the end
 //   app_helper unit         prints the document unit ("unit=N") and quits
+//   app_helper grid         prints the grid's major and snap spacings along
+//                           X and whether the grid is shown
+//                           ("grid dx=D snap=S shown=0|1") and quits
 //   app_helper prefs-layout opens the preferences dialog and prints, in
 //                           screen pixels, the centres of the category row
 //                           "Units", of the unit drop-down, of its item for
-//                           millimetres when it is open, and of OK
+//                           millimetres when it is open, of the category row
+//                           "Grid", of the labels before its major spacing
+//                           and snap divisions along X, of its "Show grid at
+//                           start" box, and of OK
 //   app_helper tools-palette draws the tools palette and prints the skin in
 //                           force and a checksum of the palette's port
 //                           ("skin=NAME pixels=SUM")
@@ -65,6 +71,7 @@
 #include "platform/dialog_routing.h"
 #include "ui/list_controls.h"
 #include "platform/event_pump.h"
+#include "preferences/grid_copying_pages.h"
 #include "preferences/prefs_dialog.h"
 #include "preferences/prefs_pages.h"
 #include "preferences/prefs_skins_page.h"
@@ -470,6 +477,22 @@ void printPrefsLayout()
         SYS_MapPoint(item, dialog->GetSysObj(), 0);
         std::printf("slate %d %d\n", item.x, item.y);
     }
+    row = 0;
+    dialog->Categories()->GetItem("Grid", &row);
+    if (dialog->Categories()->GetItemBounds(r, row)) {
+        const qozPoint p = centre(r);
+        std::printf("grid %d %d\n", p.x, p.y);
+    }
+    // A click on the label before a field selects the field's whole text.
+    const std::pair<unsigned, const char*> gridControls[] = {
+        {qozGridPrefsPage::kGridDXId - 1, "gridspacing"},
+        {qozGridPrefsPage::kSnapXId - 1, "snapdivisions"},
+        {qozGridPrefsPage::kOnAtStartId, "showgrid"}};
+    for (const auto& [id, name] : gridControls)
+        if (dialog->GetControlBounds(id, r)) {
+            const qozPoint p = centre(r);
+            std::printf("%s %d %d\n", name, p.x, p.y);
+        }
     if (dialog->GetControlBounds(qozPrefsDlgC::kOkId, r)) {
         const qozPoint p = centre(r);
         std::printf("ok %d %d\n", p.x, p.y);
@@ -543,6 +566,12 @@ int main(int argc, char** argv)
             curview->WinToMod(short(100), short(100), &b.x, &b.y, &b.z);
             std::printf("map %.17g %.17g %.17g %.17g\n", a.x, a.y, b.x, b.y);
         }
+        return finish(0);
+    }
+    if (job == "grid") {
+        const qozGridPrefsGroup* grid = PREFS_Grid();
+        if (grid == nullptr) return finish(1);
+        std::printf("grid dx=%.12g snap=%.12g shown=%d\n", grid->GridDX, grid->SnapDX, grid->QryShowGrid() ? 1 : 0);
         return finish(0);
     }
     if (job == "unit") {
