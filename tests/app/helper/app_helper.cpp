@@ -134,13 +134,14 @@ void addDrawing()
     }
 }
 
-// The corners' journals: two lines meeting at a right angle at (0, 0),
-// one along +x, one along +y; and a slot end: two parallel lines from
-// y = -40 up to y = -20, joined at the top.
+// The corners' journals, inside the fresh window's view: two lines
+// meeting at a right angle at (-6, 0), one along +x, one along +y; and a
+// slot end: two parallel lines at x = -1 and x = 1 from y = -2 up to y = 0,
+// joined at the top.
 void addCorners()
 {
-    const Pt3D ends[][2] = {{{0, 0, 0}, {30, 0, 0}},     {{0, 0, 0}, {0, 30, 0}},     {{40, -40, 0}, {40, -20, 0}},
-                            {{40, -20, 0}, {60, -20, 0}}, {{60, -40, 0}, {60, -20, 0}}};
+    const Pt3D ends[][2] = {{{-6, 0, 0}, {-3, 0, 0}},  {{-6, 0, 0}, {-6, 3, 0}}, {{-1, -2, 0}, {-1, 0, 0}},
+                            {{-1, 0, 0}, {1, 0, 0}},   {{1, -2, 0}, {1, 0, 0}}};
     for (const auto& e : ends) {
         auto* line = new LineClass(e[0], e[1]);
         thelist->Insert(line);

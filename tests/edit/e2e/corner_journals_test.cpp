@@ -125,22 +125,22 @@ TEST_F(CornerJournal, TheCornerPaletteHangsUnderItemNineWithItsFourCommands)
 
 TEST_F(CornerJournal, FilletTwoOnTwoLinesThenATypedRadius)
 {
-    const std::string journal = chooseItem(0) + pressDragRelease(l, 20, 0, 0, 20) + typedValue("4");
+    const std::string journal = chooseItem(0) + pressDragRelease(l, -4.5, 0, -6, 1.5) + typedValue("1");
     const std::string dump = playOnCorners(user, journal, "Fillet2");
     const Saved s = savedOf(dump);
     ASSERT_EQ(s.arcs.size(), 1u) << dump;
-    EXPECT_TRUE(hasLine(s, 4, 0, 30, 0)) << "cut back at the typed radius\n" << dump;
-    EXPECT_TRUE(hasLine(s, 0, 4, 0, 30)) << dump;
+    EXPECT_TRUE(hasLine(s, -5, 0, -3, 0)) << "cut back at the typed radius\n" << dump;
+    EXPECT_TRUE(hasLine(s, -6, 1, -6, 3)) << dump;
 }
 
 TEST_F(CornerJournal, FilletTwoWithOptionHeldKeepsTheLines)
 {
-    const std::string journal = chooseItem(0) + pressDragRelease(l, 20, 0, 0, 20, kOptionHeld);
+    const std::string journal = chooseItem(0) + pressDragRelease(l, -4.5, 0, -6, 1.5, kOptionHeld);
     const std::string dump = playOnCorners(user, journal, "Fillet2NoTrim");
     const Saved s = savedOf(dump);
     ASSERT_EQ(s.arcs.size(), 1u) << dump;
-    EXPECT_TRUE(hasLine(s, 0, 0, 30, 0)) << dump;
-    EXPECT_TRUE(hasLine(s, 0, 0, 0, 30)) << dump;
+    EXPECT_TRUE(hasLine(s, -6, 0, -3, 0)) << dump;
+    EXPECT_TRUE(hasLine(s, -6, 0, -6, 3)) << dump;
 }
 
 TEST_F(CornerJournal, ChamferAndChamferAngCutTheCorner)
@@ -149,28 +149,28 @@ TEST_F(CornerJournal, ChamferAndChamferAngCutTheCorner)
         const char* name;
         int index;
         const char* value;
-    } cases[] = {{"Chamfer", 2, "5"}, {"ChamferAng", 3, "5"}};
+    } cases[] = {{"Chamfer", 2, "1"}, {"ChamferAng", 3, "1"}};
     for (const auto& c : cases) {
-        const std::string journal = chooseItem(c.index) + pressDragRelease(l, 20, 0, 0, 20) + typedValue(c.value);
+        const std::string journal = chooseItem(c.index) + pressDragRelease(l, -4.5, 0, -6, 1.5) + typedValue(c.value);
         const std::string dump = playOnCorners(user, journal, c.name);
         const Saved s = savedOf(dump);
-        EXPECT_TRUE(hasLine(s, 5, 0, 30, 0)) << c.name << "\n" << dump;
-        EXPECT_TRUE(hasLine(s, 0, 5, 0, 30)) << c.name << "\n" << dump;
-        EXPECT_TRUE(hasLine(s, 5, 0, 0, 5)) << c.name << ": the chamfer line\n" << dump;
+        EXPECT_TRUE(hasLine(s, -5, 0, -3, 0)) << c.name << "\n" << dump;
+        EXPECT_TRUE(hasLine(s, -6, 1, -6, 3)) << c.name << "\n" << dump;
+        EXPECT_TRUE(hasLine(s, -5, 0, -6, 1)) << c.name << ": the chamfer line\n" << dump;
     }
 }
 
 TEST_F(CornerJournal, FilletThreeRoundsTheSlotEnd)
 {
-    const auto [h3, v3] = pixel(l, 60, -30);
-    const std::string journal = chooseItem(1) + pressDragRelease(l, 40, -30, 50, -20) + moveTo(h3, v3) +
+    const auto [h3, v3] = pixel(l, 1, -1);
+    const std::string journal = chooseItem(1) + pressDragRelease(l, -1, -1, 0, 0) + moveTo(h3, v3) +
                                 AppClickAt(h3, v3);
     const std::string dump = playOnCorners(user, journal, "Fillet3");
     const Saved s = savedOf(dump);
     ASSERT_EQ(s.arcs.size(), 1u) << dump;
-    EXPECT_TRUE(hasLine(s, 40, -40, 40, -30)) << dump;
-    EXPECT_TRUE(hasLine(s, 60, -40, 60, -30)) << dump;
-    EXPECT_FALSE(hasLine(s, 40, -20, 60, -20)) << "the joining line is gone\n" << dump;
+    EXPECT_TRUE(hasLine(s, -1, -2, -1, -1)) << dump;
+    EXPECT_TRUE(hasLine(s, 1, -2, 1, -1)) << dump;
+    EXPECT_FALSE(hasLine(s, -1, 0, 1, 0)) << "the joining line is gone\n" << dump;
 }
 
 } // namespace
