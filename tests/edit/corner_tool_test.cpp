@@ -260,23 +260,58 @@ TEST_F(CornerToolTest, FilletTwoMakesOneUndoableCornerAndATypedRadiusRedoesIt)
     EXPECT_EQ(givenUpInList(), 0);
 }
 
-TEST_F(CornerToolTest, ATypedRadiusAfterAnotherCommandOnlyStoresTheValue)
+TEST_F(CornerToolTest, ATypedRadiusAfterAnotherCommandOrAnUndoOnlyStoresTheValue)
 {
-    rightAngle();
+    enum Between { AnotherCommand, AnUndo };
+    const struct {
+        const char* name;
+        Between between;
+        size_t arcs;
+        long commands;
+    } cases[] = {{"another command", AnotherCommand, 1, 2}, {"an undo", AnUndo, 0, 0}};
+    for (const auto& c : cases) {
+        rightAngle();
+        gRadius = 5;
+        pressDragRelease(onAcross(), onUp());
+        then([&] {
+            if (c.between == AnUndo) {
+                UNDO_UndoCmd(0);
+            } else {
+                undoList.InitList("other", 1);
+                across->Undo(UNDO_FLAG, 6);
+                undoList.CloseList();
+            }
+            typeInto(QBFillet, "20");
+        });
+        runTool(Fillet2Entity);
+        EXPECT_EQ(gRadius, 20) << c.name;
+        const auto arcs = liveOf<CircleClass>(ENT_CIRCLE);
+        ASSERT_EQ(arcs.size(), c.arcs) << c.name;
+        if (!arcs.empty()) {
+            EXPECT_NEAR(arcs[0]->Radius(), 5, 1e-9) << c.name << ": the earlier fillet is left alone";
+        }
+        EXPECT_EQ(undoList.UndoCount(), c.commands) << c.name;
+        script.clear();
+        thelist->FreeList(1);
+        undoList.Clear();
+        CORNER_ForgetLastCorner();
+    }
+}
+
+TEST_F(CornerToolTest, TheCornerTrimMakesASharpCornerAsOneCommand)
+{
+    // Two lines crossing at window (200, 250).
+    corner = model(200, 250);
+    across = line(model(120, 250), model(400, 250));
+    up = line(model(200, 330), model(200, 50));
     pressDragRelease(onAcross(), onUp());
-    then([&] {
-        // Another command comes on top of the fillet.
-        undoList.InitList("other", 1);
-        across->Undo(UNDO_FLAG, 6);
-        undoList.CloseList();
-        typeInto(QBFillet, "20");
-    });
-    runTool(Fillet2Entity);
-    EXPECT_EQ(gRadius, 20);
-    const auto arcs = liveOf<CircleClass>(ENT_CIRCLE);
-    ASSERT_EQ(arcs.size(), 1u);
-    EXPECT_NEAR(arcs[0]->Radius(), 5, 1e-9) << "the earlier fillet is left alone";
-    EXPECT_EQ(undoList.UndoCount(), 2);
+    runTool([] { CORNER_2Entity(nullptr); });
+    EXPECT_EQ(liveOf<CircleClass>(ENT_CIRCLE).size(), 0u) << "no arc";
+    EXPECT_NE(lineBetween(corner, model(400, 250), 1e-6), nullptr);
+    EXPECT_NE(lineBetween(corner, model(200, 50), 1e-6), nullptr);
+    EXPECT_EQ(live().size(), 2u);
+    ASSERT_EQ(undoList.UndoCount(), 1);
+    EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), ISTR_Text(632));
 }
 
 TEST_F(CornerToolTest, RefusedValuesKeepTheCurrentOnes)
