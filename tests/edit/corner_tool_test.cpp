@@ -8,11 +8,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "base/prefs.h"
 #include "base/units.h"
+#include "commands/palette.h"
 #include "commands/quickbar.h"
+#include "commands/tools_palette.h"
 #include "corner_fixture.h"
 #include "entities/curves/point.h"
 #include "entities/curves/spline.h"
@@ -47,6 +50,19 @@ protected:
         }
         CornerTest::TearDown();
     }
+
+    // A palette of the corner palette's id on its Fillet 2 item, so that
+    // a pick takes the Shift key (its window is never made).
+    PopUpClass* shiftPalette()
+    {
+        if (palette == nullptr) {
+            palette = std::make_unique<PopUpClass>(kRowPaletteKind, POPUP_SKINNED, PopUpClass::OtherTools, 1, 100, 100);
+            palette->SetMenuID(TOOLS_Fillet);
+            palette->SetCurOption(CORNER_ItemFillet2, 0);
+        }
+        return palette.get();
+    }
+    std::unique_ptr<PopUpClass> palette;
 
     // A model point of the window position.
     Pt3D model(short x, short y) const { return planePointAt(x, y); }
@@ -191,6 +207,48 @@ TEST_F(CornerToolTest, ThePickRefusesCurvesThatCannotMakeACorner)
         ASSERT_EQ(notesShown().size(), 1u) << c.name;
         EXPECT_EQ(notesShown()[0], ISTR_Text(c.note)) << c.name;
         up->m_flags.ownerKind = 0;
+        script.clear();
+        thelist->FreeList(1);
+    }
+}
+
+TEST_F(CornerToolTest, AfterAShiftPickTheCornerPickIsBetweenItsOwnPointsOrElseTheMousePicks)
+{
+    const struct {
+        const char* name;
+        bool onlyOne; // the closest-curve pick finds the first line alone
+    } cases[] = {{"two found", false}, {"one found", true}};
+    for (const auto& c : cases) {
+        rightAngle();
+        const auto [x1, y1] = at(onAcross());
+        const auto [x2, y2] = at(onUp());
+        const auto [nx, ny] = at(model(330, 254));
+        // Pressed on the first line and dragged onto the second, then
+        // Shift and a click near the first line.
+        move(x1, y1);
+        press(x1, y1);
+        move(x2, y2);
+        if (c.onlyOne) then([this] { up->m_flags.locked = 1; }, x2, y2);
+        hold(host::kModShift);
+        move(x2, y2 + 1);
+        click(nx, ny);
+        hold(0);
+        then([this] { up->m_flags.locked = 0; }, nx, ny);
+        release(x2, y2);
+        CurveClass* curves[2] = {nullptr, nullptr};
+        Pt3D cornerPick, picks[2];
+        gSelPts[0] = gSelPts[1] = Pt3D(1e6, 1e6, 0);
+        NewOption = 0;
+        ASSERT_EQ(CORNER_Get2Curves(CORNER_PickFillet, nullptr, curves, &cornerPick, picks, "t", "n", shiftPalette()), 1)
+            << c.name;
+        EXPECT_EQ(curves[0], across) << c.name;
+        EXPECT_EQ(curves[1], up) << c.name;
+        const Pt3D a = c.onlyOne ? picks[0] : gSelPts[0], b = c.onlyOne ? picks[1] : gSelPts[1];
+        const Pt3D mid((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+        EXPECT_NEAR((cornerPick - mid).length(), 0, 1e-9) << c.name;
+        if (!c.onlyOne) {
+            EXPECT_NEAR(distanceTo(up, gSelPts[1]), 0, 1e-9) << "the records' own points";
+        }
         script.clear();
         thelist->FreeList(1);
     }
