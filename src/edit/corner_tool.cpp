@@ -2,6 +2,7 @@
 // Option-key hooks and QuickBar callbacks, and the corner trim.
 #include "edit/corner_tool.h"
 
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -75,10 +76,13 @@ const Command kCornerTrim = {Operation::CornerTrim, 631, 631, 630, 630, 98, 632,
 // The last corner made: its curves by id in their document, its points and
 // trim mode, and the command that made it. A typed value makes it again
 // only while that command is still the top of the same document's undo
-// list; the curves are looked up again, never kept as pointers.
+// list and the document's list has not changed since (its stamp is new for
+// every change and every list, so a closed document's successor never
+// passes); the curves are looked up again, never kept as pointers.
 struct LastCorner {
     bool valid = false;
     const EntListClass* list = nullptr;
+    uint64_t stamp = 0;
     const UndoList* undoList = nullptr;
     const UndoCmd* command = nullptr;
     short commandId = 0;
@@ -105,6 +109,7 @@ void noteLastCorner(CurveClass* a, CurveClass* b, const Pt3D& cornerPick, const 
     gLast.valid = undo != nullptr && undo->TopUndoCmd() != nullptr;
     if (!gLast.valid) return;
     gLast.list = thelist;
+    gLast.stamp = thelist != nullptr ? thelist->Stamp() : 0;
     gLast.undoList = undo;
     gLast.command = undo->TopUndoCmd();
     gLast.commandId = undo->TopUndoCmd()->CmdID();
@@ -368,7 +373,8 @@ void CORNER_ForgetLastCorner() { gLast = LastCorner{}; }
 bool CORNER_LastCornerIsOnTop()
 {
     if (!gLast.valid) return false;
-    return undo != nullptr && undo == gLast.undoList && thelist == gLast.list && undo->TopUndoCmd() == gLast.command &&
+    return undo != nullptr && undo == gLast.undoList && thelist != nullptr && thelist == gLast.list &&
+           thelist->Stamp() == gLast.stamp && undo->TopUndoCmd() == gLast.command &&
            undo->TopUndoCmd()->CmdID() == gLast.commandId && undo->UndoCount() == gLast.depth;
 }
 

@@ -318,15 +318,17 @@ TEST_F(CornerToolTest, FilletTwoMakesOneUndoableCornerAndATypedRadiusRedoesIt)
     EXPECT_EQ(givenUpInList(), 0);
 }
 
-TEST_F(CornerToolTest, ATypedRadiusAfterAnotherCommandOrAnUndoOnlyStoresTheValue)
+TEST_F(CornerToolTest, ATypedRadiusAfterAnotherCommandAnUndoOrInAnotherDocumentOnlyStoresTheValue)
 {
-    enum Between { AnotherCommand, AnUndo };
+    enum Between { AnotherCommand, AnUndo, AnotherDocument };
     const struct {
         const char* name;
         Between between;
         size_t arcs;
         long commands;
-    } cases[] = {{"another command", AnotherCommand, 1, 2}, {"an undo", AnUndo, 0, 0}};
+    } cases[] = {{"another command", AnotherCommand, 1, 2},
+                 {"an undo", AnUndo, 0, 0},
+                 {"another document", AnotherDocument, 1, 1}};
     for (const auto& c : cases) {
         rightAngle();
         gRadius = 5;
@@ -334,6 +336,18 @@ TEST_F(CornerToolTest, ATypedRadiusAfterAnotherCommandOrAnUndoOnlyStoresTheValue
         then([&] {
             if (c.between == AnUndo) {
                 UNDO_UndoCmd(0);
+            } else if (c.between == AnotherDocument) {
+                // The value is typed while another document is active.
+                EntListClass otherList;
+                UndoList otherUndo;
+                EntListClass* ownList = thelist;
+                UndoList* ownUndo = undo;
+                thelist = &otherList;
+                undo = &otherUndo;
+                typeInto(QBFillet, "20");
+                thelist = ownList;
+                undo = ownUndo;
+                return;
             } else {
                 undoList.InitList("other", 1);
                 across->Undo(UNDO_FLAG, 6);
