@@ -307,10 +307,18 @@ short AdjustAssociativity(CurveClass* first, CurveClass* second, CurveClass* fil
             std::vector<Pt3D> pts;
             for (long i = 0; i < record->GetNumDefPts(); ++i) pts.push_back(record->GetPts(i));
             if (!pts.empty()) copy->AssignPts(pts.data(), static_cast<long>(pts.size()));
+            // The arc's and the surface's links as they stand, so that undo
+            // takes the new ones off again.
+            if (undo != nullptr) {
+                undo->SaveLinks(fillet);
+                undo->SaveLinks(surface);
+            }
             LINK_AddPCLink(fillet, copy, kProjectionLink, 0, LINK_CLASS_ORDINARY);
             LINK_AddPCLink(surface, copy, kProjectionLink, 0, LINK_CLASS_ORDINARY);
             if (thelist != nullptr) thelist->Insert(copy);
-            copy->Undo(UNDO_REMOVE, 0);
+            // Recorded by the undo list itself: a surface records nothing of
+            // its own.
+            if (undo != nullptr) undo->RemoveEnt(copy, 0);
             copy->Regen();
         }
         for (CurveClass* piece : {kept1, kept2}) {

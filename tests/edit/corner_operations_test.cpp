@@ -12,6 +12,7 @@
 #include "entities/core/links.h"
 #include "entities/curves/point.h"
 #include "entities/curves/spline.h"
+#include "entities/surfaces/free_surface.h"
 
 namespace {
 
@@ -277,6 +278,42 @@ TEST_F(CornerOperationsTest, FilletTrimmingEndsEachLineAtItsTangentPointAndMoves
     // The lines, the point and the arc: the pieces between the tangent
     // points and the corner, and beyond it, are gone.
     EXPECT_EQ(live().size(), 4u);
+}
+
+TEST_F(CornerOperationsTest, AFilletArcGetsItsOwnProjectionOntoTheSurfaceTheTrimmedLineIsProjectedOnto)
+{
+    LineClass* a = line(Pt3D(-3, 0, 0), Pt3D(10, 0, 0));
+    LineClass* b = line(Pt3D(0, -3, 0), Pt3D(0, 10, 0));
+    // The first line's projection record onto a surface.
+    auto* surface = add(new ASurfClass());
+    auto* record = new ASurfClass();
+    record->m_flags.SetSubType(50);
+    record->SetOwnerKind(1);
+    const Pt3D settings[2] = {{0, 0, 1}, {0.5, 0, 0}};
+    record->AssignPts(settings, 2);
+    thelist->Insert(record);
+    ASSERT_TRUE(LINK_AddPCLink(a, record, 40, 0, LINK_CLASS_ORDINARY));
+    ASSERT_TRUE(LINK_AddPCLink(surface, record, 40, 0, LINK_CLASS_ORDINARY));
+    Pt3D picks[2] = {{5, 0, 0}, {0, 5, 0}};
+    CurveClass* arc = nullptr;
+    expectCornerUndoable("projection", a, b, [&] {
+        arc = Fillet2Curves(a, b, 2, Pt3D(2.5, 2.5, 0), picks, CORNER_TrimBoth);
+        ASSERT_NE(arc, nullptr);
+        thelist->Insert(arc);
+        arc->Undo(UNDO_REMOVE, 0);
+    });
+    ASSERT_NE(arc, nullptr);
+    EntData* copy = LINK_FirstPartnerOfKind(arc, LINK_DIR_CHILD, 40);
+    ASSERT_NE(copy, nullptr) << "the arc has a projection record";
+    EXPECT_NE(copy, record);
+    EXPECT_EQ(copy->m_flags.subType, 50);
+    ASSERT_EQ(copy->GetNumDefPts(), 2);
+    EXPECT_NEAR(gap(copy->GetPts(1), settings[1]), 0, 0) << "with the record's settings";
+    qozList parents;
+    LINK_GetLinks(parents, copy, LINK_DIR_PARENT, 40);
+    bool onSurface = false;
+    for (long i = 0; i < parents.Count(); ++i) onSurface = onSurface || LINK_ListEntity(&parents, i) == surface;
+    EXPECT_TRUE(onSurface) << "onto the same surface";
 }
 
 TEST_F(CornerOperationsTest, AFilletOfRadiusZeroIsASharpCornerWithoutAnArc)
