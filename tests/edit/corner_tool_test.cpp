@@ -485,13 +485,29 @@ TEST_F(CornerToolTest, TheDefaultsAreTenMillimetresInAMetricDocumentAndInchValue
         EXPECT_NEAR(gChamferLength, c.length, 1e-12) << c.unit;
     }
     // The palette fixes them at its first build only: a later build, after
-    // a change of unit, leaves the values as they are.
+    // a change of unit, leaves the values as they are. It hangs under the
+    // tools palette.
+    const auto makeTools = [] {
+        auto* tools = new PopUpClass(kColumnPaletteKind, POPUP_SKINNED, PopUpClass::OtherTools, 1, 0, 0);
+        tools->SetGeometry1D(PopUpClass::OneColumn, kToolsItemWidth, kToolsItemHeight);
+        tools->SetMenuID(kToolsPaletteId);
+        for (int i = 0; i < TOOLS_ItemCount; ++i) tools->AddItemPict(1, "", "", "");
+        return tools->Create(0) != 0;
+    };
+    ASSERT_TRUE(makeTools());
     CORNER_menu();
+    ASSERT_NE(corner_popup, nullptr);
+    EXPECT_EQ(corner_popup->PaletteId(), TOOLS_Fillet) << "hung under item 9 with its id";
+    EXPECT_EQ(corner_popup->InternalName(), "Corner:");
     gRadius = 7;
     gChamferLength = 3;
     prefs->unitGroup->UnitType = UNIT_Millimeter;
+    POPUP_CleanUp();
+    ASSERT_TRUE(makeTools());
     CORNER_menu();
     prefs->unitGroup->UnitType = saved;
+    POPUP_CleanUp();
+    corner_popup = nullptr;
     EXPECT_EQ(gRadius, 7);
     EXPECT_EQ(gChamferLength, 3);
 }
