@@ -460,7 +460,11 @@ CurveClass* Fillet2Curves(CurveClass* first, CurveClass* second, double radius, 
     if (radius == 0 || trimMode == CORNER_Sharp) {
         first->DrawAllWindows(0);
         second->DrawAllWindows(0);
-        CornerTrim(first, second, cornerPick, picks);
+        if (!CornerTrim(first, second, cornerPick, picks)) {
+            // No corner: the curves are shown again as they were.
+            first->DrawAllWindows(1);
+            second->DrawAllWindows(1);
+        }
         return nullptr;
     }
     CurveClass* projected[2] = {nullptr, nullptr};
