@@ -31,6 +31,7 @@
 #include "commands/progress.h"
 #include "commands/tooltip.h"
 #include "display/display_primitives.h"
+#include "edit/corner_tool.h"
 #include "edit/transform_tool.h"
 #include "display/drawing_size.h"
 #include "display/drawing_outputs.h"
@@ -621,8 +622,10 @@ void APP_InstallAll()
     HELP_InstallHooks();
     PREFSDLG_InstallHooks();
 
-    // The editing tools: the transform palette and its last options.
+    // The editing tools: the transform palette and its last options; the
+    // corner palette.
     XFORM_InstallHooks();
+    CORNER_InstallHooks();
 
     // The application's own answers.
     installApplicationSlots();

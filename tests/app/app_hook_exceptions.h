@@ -136,6 +136,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Shaded display and analysis
         "EntHooks::thinLines",
         // Sketches, constraints and equations
+        "CornerHooks::removeConstraints",
         "DocumentHooks::readEquations",
         "DocumentHooks::readVarRelations",
         "DocumentHooks::writeEquations",

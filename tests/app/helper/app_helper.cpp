@@ -77,6 +77,7 @@
 #include "preferences/prefs_skins_page.h"
 #include "commands/palette.h"
 #include "commands/tools_palette.h"
+#include "edit/corner_tool.h"
 #include "edit/transform_tool.h"
 #include "platform/windows.h"
 #include "host/port.h"
@@ -137,6 +138,21 @@ void addDrawing()
         auto* circle = new CircleClass(Pt3D(40.0 + 20 * i, 20, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 5.0 + i, 0.0, 360.0);
         thelist->Insert(circle);
         circle->Regen();
+    }
+}
+
+// The corners' journals, inside the fresh window's view: two lines
+// meeting at a right angle at (-6, 0), one along +x, one along +y; and a
+// slot end: two parallel lines at x = -1 and x = 1 from y = -2 up to y = 0,
+// joined at the top.
+void addCorners()
+{
+    const Pt3D ends[][2] = {{{-6, 0, 0}, {-3, 0, 0}},  {{-6, 0, 0}, {-6, 3, 0}}, {{-1, -2, 0}, {-1, 0, 0}},
+                            {{-1, 0, 0}, {1, 0, 0}},   {{1, -2, 0}, {1, 0, 0}}};
+    for (const auto& e : ends) {
+        auto* line = new LineClass(e[0], e[1]);
+        thelist->Insert(line);
+        line->Regen();
     }
 }
 
@@ -522,6 +538,12 @@ int main(int argc, char** argv)
         std::printf("%s\n", written ? "written" : "not written");
         return finish(written ? 0 : 1);
     }
+    if (job == "write-corners" && argc > 2) {
+        addCorners();
+        const bool written = FILE_WriteDocumentSafely(argv[2], 1, false);
+        std::printf("%s\n", written ? "written" : "not written");
+        return finish(written ? 0 : 1);
+    }
     if (job == "write-texts" && argc > 2) {
         addTexts();
         const bool written = FILE_WriteDocumentSafely(argv[2], 1, false);
@@ -551,10 +573,14 @@ int main(int argc, char** argv)
                 std::printf("item %d %d %d\n", item, r.left + x + tools_popup->bw / 2, r.top + y + tools_popup->bh / 2);
             }
         }
-        // The transform palette under item 12: its items by internal name.
+        // The transform palette under item 12 and the corner palette under
+        // item 9: their items by internal name.
         if (xform_popup != nullptr)
             for (size_t i = 0; i < xform_popup->ItemStrInternal.size(); ++i)
                 std::printf("subitem %d %zu %s\n", TOOLS_Transforms, i, xform_popup->ItemStrInternal[i].c_str());
+        if (corner_popup != nullptr)
+            for (size_t i = 0; i < corner_popup->ItemStrInternal.size(); ++i)
+                std::printf("subitem %d %zu %s\n", TOOLS_Fillet, i, corner_popup->ItemStrInternal[i].c_str());
         qozWindowClass* drawing = nullptr;
         if (WINDOW_CurDrawWinClass(&drawing) != 0 && drawing != nullptr) {
             const host::Rect r = windowptr[drawing->WindowId]->contentRect();
