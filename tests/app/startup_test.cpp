@@ -38,6 +38,12 @@
 #include "entities/core/entity_list.h"
 #include "entities/curves/line.h"
 #include "preferences/prefs_dialog.h"
+#include "platform/draw_hooks.h"
+#include "platform/windows.h"
+#include "preferences/colour_prefs_page.h"
+#include "host/port.h"
+#include "ui/list_controls.h"
+#include "ui/standard_controls.h"
 #include "ui/dialog.h"
 #include "ui/progress_dialog.h"
 #include "support/temp_home.h"
@@ -229,6 +235,52 @@ TEST_F(AppStartupTest, TheGeneralSwitchesRuleToolTipsAndDialogPlaces)
     }
     general.ToolTips = tips;
     general.SaveDlgPos = places;
+}
+
+// OK on the Colors page with a new plain background: the drawing window is
+// painted in it.
+TEST_F(AppStartupTest, OkOnTheColorsPageWithANewBackgroundPaintsTheDrawingWindowInIt)
+{
+    ASSERT_TRUE(gAppStart.running);
+    qozWindowClass* window = nullptr;
+    ASSERT_NE(WINDOW_CurDrawWinClass(&window), 0);
+    ASSERT_NE(window, nullptr);
+    qozColorPrefsGroup& colours = *prefs->colorGroup;
+    RGB8 top, bottom;
+    colours.GetBackground(top, bottom);
+    const short gradient = colours.IsGradientEnabled();
+    const PlatformDrawHooks savedDraw = PLATFORM_DrawHooks();
+    PLATFORM_DrawHooks().pickColor = [](RGB8* colour, const char*) {
+        *colour = RGB8{10, 20, 30};
+        return true;
+    };
+    {
+        qozPrefsDlgC dialog(*prefs, 0, QOZ_DLG_MODAL);
+        qozEvent init(EVT_DLG_INIT, EVTGRP_DIALOG);
+        dialog.SysDispatchEvent(&dialog, qozPrefsDlgC::kDialogId, init);
+        ASSERT_TRUE(dialog.Categories()->SetCurItem("Colors"));
+        auto* plain = static_cast<qozCheckBtnControl*>(dialog.FindControl(qozColorPrefsPage::kGradientId));
+        ASSERT_NE(plain, nullptr);
+        plain->SetChecked(0);
+        qozEventCheckBtn off(EVT_CHECKBTN_HIT, plain);
+        dialog.SysDispatchEvent(&dialog, qozColorPrefsPage::kGradientId, off);
+        for (unsigned id : {qozColorPrefsPage::kBackgroundId, qozPrefsDlgC::kOkId}) {
+            qozEventPushBtn hit(EVT_PUSHBTN_HIT, dialog.FindControl(id));
+            dialog.SysDispatchEvent(&dialog, id, hit);
+        }
+    }
+    PLATFORM_DrawHooks() = savedDraw;
+    window->Update();
+    long os = 0;
+    SYS_GetOSWinId(window->WindowId, os);
+    const host::Port* port = GetWinPort(reinterpret_cast<WindowRef>(os));
+    ASSERT_NE(port, nullptr);
+    // Away from the axes at the middle and the triad at the top left.
+    const uint32_t shown = port->pixel(port->width() * 3 / 4, port->height() * 3 / 4) & 0xFFFFFF;
+    EXPECT_EQ(shown, 0x0A141Eu) << std::hex << shown;
+    colours.SetBackground(top, bottom);
+    colours.SetEnableGradient(gradient);
+    if (PREFS_Upcalls().backgroundChanged != nullptr) PREFS_Upcalls().backgroundChanged();
 }
 
 TEST_F(AppStartupTest, ASaveOfTheDrawingLeavesNoProgressDisplayOnScreen)
