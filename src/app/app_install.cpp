@@ -18,6 +18,7 @@
 #include "app/crash_recovery.h"
 #include "app/main_program.h"
 #include "app/space_mouse_view.h"
+#include "dimensions/dimensions_install.h"
 #include "base/app_folders.h"
 #include "base/file_system.h"
 #include "base/globals.h"
@@ -626,4 +627,5 @@ void APP_InstallAll()
 
     // The annotation: texts and their fonts.
     ANNOT_InstallHooks();
+    DIMEN_InstallHooks();
 }
