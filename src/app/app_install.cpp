@@ -627,5 +627,7 @@ void APP_InstallAll()
 
     // The annotation: texts and their fonts.
     ANNOT_InstallHooks();
+    // The dimensions: their fonts and text heights, the eye dropper's copy,
+    // the Pen menu's arrow size dialog, unit changes and document reads.
     DIMEN_InstallHooks();
 }

@@ -293,14 +293,16 @@ struct DimenKindOps {
 // The row of a kind, or null.
 const DimenKindOps* DIMEN_KindOps(unsigned char kind);
 
-// The dimension of an entity, or null.
+// The dimension of an entity, or null. The type is asked first; the cast
+// makes sure, since a test double or a kind kept as raw bytes may carry the
+// type without being one.
 inline DimenClass* DIMEN_Cast(EntData* e)
 {
-    return e != nullptr && e->m_flags.type == ENT_DIMENSION ? static_cast<DimenClass*>(e) : nullptr;
+    return e != nullptr && e->m_flags.type == ENT_DIMENSION ? dynamic_cast<DimenClass*>(e) : nullptr;
 }
 inline const DimenClass* DIMEN_Cast(const EntData* e)
 {
-    return e != nullptr && e->m_flags.type == ENT_DIMENSION ? static_cast<const DimenClass*>(e) : nullptr;
+    return e != nullptr && e->m_flags.type == ENT_DIMENSION ? dynamic_cast<const DimenClass*>(e) : nullptr;
 }
 
 // The settings of `from` copied onto `to`, without text items and GD&T
