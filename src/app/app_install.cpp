@@ -18,6 +18,7 @@
 #include "app/crash_recovery.h"
 #include "app/main_program.h"
 #include "app/space_mouse_view.h"
+#include "dimensions/dimensions_install.h"
 #include "base/app_folders.h"
 #include "base/file_system.h"
 #include "base/globals.h"
@@ -632,4 +633,7 @@ void APP_InstallAll()
 
     // The annotation: texts and their fonts.
     ANNOT_InstallHooks();
+    // The dimensions: their fonts and text heights, the eye dropper's copy,
+    // the Pen menu's arrow size dialog, unit changes and document reads.
+    DIMEN_InstallHooks();
 }

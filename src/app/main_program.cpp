@@ -7,6 +7,7 @@
 // user quits, and shutdown releases everything in its own order.
 #include "app/main_program.h"
 #include "app/window_menu.h"
+#include "dimensions/dimension.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -402,6 +403,9 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     CP_Init();
     step("PREFS_Init");
     PREFS_Init();
+    // The dimension defaults: the standard, then the user's "DefaultDim".
+    step("DIMEN_menu");
+    DIMEN_menu();
     // The constraint colours exist in the editions with associativity.
     if (prefs != nullptr) PREFS_AddDCMGroup(*prefs);
     tick();

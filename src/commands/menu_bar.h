@@ -107,6 +107,9 @@ void MBAR_TextUnitsChanged();
 // unit (PEN_UnitsChange), reached from MBAR_PenUnitsChanged.
 struct MenuBarUpcalls {
     void (*penUnitsChange)() = nullptr;
+    // The dimensions follow the unit (DIMEN_UnitsChange), reached from
+    // MBAR_DimensionUnitsChanged.
+    void (*dimensionUnitsChange)() = nullptr;
 };
 MenuBarUpcalls& MBAR_Upcalls();
 void MBAR_DimensionUnitsChanged();

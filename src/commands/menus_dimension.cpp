@@ -199,4 +199,8 @@ int MBAR_SetDimStandards(const std::vector<DimStandardEntry>& standards)
     return listed;
 }
 
-void MBAR_DimensionUnitsChanged() { MBAR_SetHeightLabels(MENU_IdDimSize, UNIT_IsMetric(UNIT_GetDefUnits())); }
+void MBAR_DimensionUnitsChanged()
+{
+    MBAR_SetHeightLabels(MENU_IdDimSize, UNIT_IsMetric(UNIT_GetDefUnits()));
+    if (MBAR_Upcalls().dimensionUnitsChange != nullptr) MBAR_Upcalls().dimensionUnitsChange();
+}

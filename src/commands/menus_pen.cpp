@@ -40,7 +40,7 @@ const MenuRow kPenRows[] = {
     // From here on the item numbers are one less than the positions.
     menuItem(6, 1785), // "Arrow at Start"
     menuItem(7, 1786), // "Arrow at End"
-    menuPendingItem(8, 1787), // "Arrow Size"
+    menuItem(8, 1787), // "Arrow Size"
     menuSeparator(),
     menuSubmenu(MENU_IdFillPattern, 1876).builtBy(mbar_FillPattern),
     menuSubmenu(MENU_IdFillColour, 1865),

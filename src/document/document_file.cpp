@@ -457,6 +457,7 @@ void afterRead(EntData* mark)
     for (EntData* e : passedOver) LAYER_UpdateEntityExtents(e);
     LAYER_NotifyChange(4, 1);
     CP_DoAfterReadFile();
+    if (DOC_Hooks().adjustFileUnits != nullptr) DOC_Hooks().adjustFileUnits(mark);
 }
 
 void refuse(const std::string& text)

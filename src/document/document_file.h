@@ -43,6 +43,9 @@ struct DocumentHooks {
     // FileFlags::ProcessFlags.
     void (*zoomExtents)() = nullptr;
     void (*autoSpin)(short value) = nullptr;
+    // After a read: the driving dimensions behind `after` (null: all) typed
+    // in other units are shown in the document's (DIMEN_AdjustFileUnits).
+    void (*adjustFileUnits)(EntData* after) = nullptr;
 };
 DocumentHooks& DOC_Hooks();
 

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "base/file_system.h"
+#include "host/picture.h"
 #include "host/screen.h"
 #include "platform/dialog_routing.h"
 #include "platform/draw_hooks.h"
 #include "platform/fonts.h"
+#include "platform/quartz.h"
 #include "platform/screen_access.h"
 #include "platform/wheel_drops.h"
 
@@ -392,6 +396,24 @@ unsigned SYS_CreateDropDown(unsigned dialog, unsigned id, const qozRect& bounds,
     return h;
 }
 
+namespace {
+
+// The picture resource `id` as a picture of the control's own: the
+// resource cache keeps its pictures, the control may outlive the cache.
+std::shared_ptr<host::Picture> pictureOfResource(long id)
+{
+    if (id <= 0 || id > 32767 || !PLATFORM_DrawHooks().pictureResource) return nullptr;
+    const PictureData* data = PLATFORM_DrawHooks().pictureResource(short(id));
+    if (!data || !data->picture) return nullptr;
+    const host::Rect frame = data->picture->frame();
+    const int width = frame.width(), height = frame.height();
+    const std::vector<uint8_t> rgba = data->picture->renderRGBA(width, height);
+    if (rgba.empty()) return nullptr;
+    return std::shared_ptr<host::Picture>(host::Picture::fromImage(rgba.data(), width, height, width * 4));
+}
+
+} // namespace
+
 unsigned SYS_CreateBitmap(unsigned dialog, unsigned id, const qozRect& bounds, long pictureId)
 {
     unsigned h = makeControl(dialog, kPictureObject, host::ControlKind::Picture, id, bounds, "");
@@ -399,6 +421,8 @@ unsigned SYS_CreateBitmap(unsigned dialog, unsigned id, const qozRect& bounds, l
         rec->firstWord = bounds.left;
         rec->secondWord = bounds.top;
         rec->pictureId = short(pictureId);
+        // Without the resource the platform frames the place.
+        if (rec->control) rec->control->picture = pictureOfResource(pictureId);
     }
     return h;
 }

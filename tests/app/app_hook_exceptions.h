@@ -36,10 +36,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "DialogUiHooks::dumpMenu",
         // Dimensions
         "SnapPointsHooks::centerMarkDisplayPts",
-        "DrawSizeHooks::dimTextHeight",
-        "DrawSizeHooks::setDimTextHeight",
-        "EntHooks::dimensionStandardFont",
-        "PenCommandHooks::arrowSizeDialog",
         "SelectionMenuHooks::dimensionMenus",
         "SelectionMenuHooks::dimensionQuickbar",
         // Drawing formats
@@ -137,6 +133,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "EntHooks::thinLines",
         // Sketches, constraints and equations
         "CornerHooks::removeConstraints",
+        "DimensionHooks::equationOf",
         "DocumentHooks::readEquations",
         "DocumentHooks::readVarRelations",
         "DocumentHooks::writeEquations",
@@ -204,7 +201,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ContextHooks::sketchOf",
         "ContextHooks::switchClipPlane",
         // Text and dimension kinds: their data for the eye dropper and the context menus
-        "TextDimensionHooks::copyDimensionSettings",
         "TextDimensionHooks::copyRenderProps",
         // Text and fonts
         "ModifyToolHooks::editTextOnScreen",

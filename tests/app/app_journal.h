@@ -87,8 +87,9 @@ inline AppDrawingLayout AppLayoutOf(const char* helper, const AppUser& user)
 struct AppDumpedEntity {
     std::string kind;
     std::vector<std::array<double, 3>> points;
-    // The pen: width, colour, line pattern and start arrowhead, as the
-    // helper prints them after the points ("pen w r g b pattern arrow").
+    // The pen: width, colour, line pattern, start arrowhead and the arrow
+    // length and width, as the helper prints them after the points
+    // ("pen w r g b pattern arrowhead arrow length width").
     std::string pen;
     // A free-form surface's part after " surf ": its sub-kind, parameter
     // block, parents, face count and area; empty for other entities.

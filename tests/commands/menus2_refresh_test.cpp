@@ -70,7 +70,7 @@ TEST_F(Menus2Test, PositionsSendTheItemNumbersOfTheirRows)
 TEST_F(Menus2Test, CommandsOfServicesStillToComeAreRefusedByTheBar)
 {
     makeMenusBar({mbar_Pen, mbar_Text, mbar_Dimension, mbar_Verify});
-    for (unsigned command : {134u * 256 + 8, 135u * 256 + 5, 156u * 256 + 17, 136u * 256 + 17,
+    for (unsigned command : {135u * 256 + 5, 156u * 256 + 17, 136u * 256 + 17,
                              184u * 256 + 9, 137u * 256 + 1})
         EXPECT_EQ(menuBar->Action(command), -1) << command;
     // The analysis command is built: its items reach the switch.
@@ -78,8 +78,10 @@ TEST_F(Menus2Test, CommandsOfServicesStillToComeAreRefusedByTheBar)
     ASSERT_EQ(switched().size(), 1u);
     EXPECT_EQ(switched()[0], std::make_pair(204u, 8u));
     switched().clear();
-    EXPECT_EQ(menuBar->Action(134, 9), -1); // position 9: the arrow size item
-    EXPECT_TRUE(switched().empty());
+    // The arrow size dialog is built: position 9 reaches the switch as item 8.
+    EXPECT_NE(menuBar->Action(134, 9), -1);
+    ASSERT_EQ(switched().size(), 1u);
+    EXPECT_EQ(switched()[0], std::make_pair(134u, 8u));
 }
 
 // The own callbacks: which slot ran with which values.

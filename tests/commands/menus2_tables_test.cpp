@@ -77,7 +77,7 @@ std::map<unsigned, Menus2Rows> expectedMenus()
 {
     std::map<unsigned, Menus2Rows> m;
     m[134] = {submenu(187, 5202), submenu(188, 1911), submenu(189, 1896), submenu(190, 1882), separator(),
-              submenu(191, 1880), item(6, 1785, kOn), item(7, 1786, kOn), item(8, 1787),      separator(),
+              submenu(191, 1880), item(6, 1785, kOn), item(7, 1786, kOn), item(8, 1787, kOn), separator(),
               submenu(147, 1876), submenu(192, 1865), item(12, 3158),     item(13, 3159)};
     {
         Menus2Rows r = {item(1, 3594, kOn), submenu(207, 5200, kOff), submenu(208, 5201, kOff), separator()};

@@ -4,10 +4,12 @@
 
 #include <vector>
 
+#include "host/picture.h"
 #include "host/port.h"
 #include "host/windows.h"
 #include "platform/dialog_routing.h"
 #include "platform/draw_hooks.h"
+#include "platform/quartz.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -128,6 +130,35 @@ TEST_F(ControlsTest, ARectangleIsRedrawnNowWithinItsClipAndTheWholeObjectOtherwi
     SYS_DestroyBitmap(picture);
     DLG_FrameworkHooks() = DialogFrameworkHooks{};
     DRAW_SetCurrentPort(nullptr);
+}
+
+TEST_F(ControlsTest, APictureControlShowsItsPictureResourceAndFramesAMissingOne)
+{
+    static PicHandle resource = nullptr;
+    std::vector<uint8_t> red(8 * 6 * 4, 0);
+    for (size_t i = 0; i < red.size(); i += 4) red[i] = 255;
+    resource = Q2D_NewPicHandle(host::Picture::fromImage(red.data(), 8, 6, 8 * 4));
+    const PlatformDrawHooks saved = PLATFORM_DrawHooks();
+    PLATFORM_DrawHooks().pictureResource = [](short id) -> PictureData* { return id == 500 ? resource : nullptr; };
+    const struct {
+        long id;
+        bool shown;
+    } cases[] = {{500, true}, {501, false}, {0, false}};
+    for (const auto& c : cases) {
+        const unsigned picture = SYS_CreateBitmap(dialog, 3, {120, 10, 128, 16}, c.id);
+        const host::Control* control = SYS_ControlRecord(picture)->control;
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->picture != nullptr, c.shown) << c.id;
+        if (c.shown) EXPECT_EQ(control->picture->frame().width(), 8);
+        SYS_DestroyBitmap(picture);
+    }
+    // The control keeps a picture of its own: the resource may go first.
+    const unsigned kept = SYS_CreateBitmap(dialog, 4, {120, 10, 128, 16}, 500);
+    Q2D_KillPicture(resource);
+    resource = nullptr;
+    SYS_DrawDialog(*SYS_ControlRecord(dialog));
+    SYS_DestroyBitmap(kept);
+    PLATFORM_DrawHooks() = saved;
 }
 
 TEST_F(ControlsTest, CopyBitsDialogCopiesTheTopLeftPixelsAndKeepsThePortAndColours)

@@ -21,7 +21,9 @@
 //                           pixels "H,V" or "ctrl+C" for a command key
 //                           (ctrl+s saves, ctrl+q quits)
 //   app_helper dump PATH    opens the document and prints each entity: its
-//                           type, sub-kind and defining points; a free-form
+//                           type, sub-kind and defining points, its pen
+//                           (width, colour, pattern, start arrowhead, then
+//                           "arrow" and the arrow length and width); a free-form
 //                           surface adds " surf", its parameter block (I1
 //                           to R7), its parents in link order as id:kind,
 //                           its face count and its area; a text adds
@@ -634,8 +636,9 @@ int main(int argc, char** argv)
                 std::printf(" (%.12g %.12g %.12g)", p.x, p.y, p.z);
             }
             const kxLineFont& pen = e->m_flags.pen;
-            std::printf(" pen %g %d %d %d %d %d", pen.GetWidth(), pen.GetRGB().red, pen.GetRGB().green,
-                        pen.GetRGB().blue, pen.GetLineStyle(), pen.GetArrowStart());
+            std::printf(" pen %g %d %d %d %d %d arrow %g %g", pen.GetWidth(), pen.GetRGB().red, pen.GetRGB().green,
+                        pen.GetRGB().blue, pen.GetLineStyle(), pen.GetArrowStart(), pen.GetArrowLength(),
+                        pen.GetArrowWidth());
             if (e->m_flags.type == ENT_TEXT) {
                 auto* t = static_cast<TextClass*>(e);
                 std::printf(" text \"%s\" family \"%s\" height %.9g angle %.9g kind %d just %d", t->GetText(),

@@ -71,13 +71,13 @@ TEST(Ent3PenJournal, PenMenuChoicesChangeTheSelectedLineAndNothingElse)
     struct Case {
         const char* name;
         long menu, item;
-        std::string pen; // width, red, green, blue, pattern, arrowhead
+        std::string pen; // width, red, green, blue, pattern, arrowhead, arrow length and width
     };
     const Case cases[] = {
-        {"weight 2", 189, 11, "2 0 0 0 0 1"},
-        {"red", 188, 3, "1 255 0 0 0 1"},
-        {"pattern 3", 190, 4, "1 0 0 0 3 1"},
-        {"arrowhead 5", 191, 5, "1 0 0 0 0 5"},
+        {"weight 2", 189, 11, "2 0 0 0 0 1 arrow 0.25 0.1"},
+        {"red", 188, 3, "1 255 0 0 0 1 arrow 0.25 0.1"},
+        {"pattern 3", 190, 4, "1 0 0 0 3 1 arrow 0.25 0.1"},
+        {"arrowhead 5", 191, 5, "1 0 0 0 0 5 arrow 0.25 0.1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
