@@ -35,6 +35,7 @@
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "support/require.h"
+#include "support/temp_home.h"
 
 namespace snapview_testing {
 
@@ -183,6 +184,9 @@ public:
     }
     void hold(int key, bool down = true) { screen.events().setKeyDown(key, down); }
 
+    // Closing the windows keeps the render and dialog settings in the
+    // settings home: a home of the fixture's own.
+    testing_support::TempHome home;
     host::ManualClock clock;
     host::Screen screen;
     InternationalString shipped;

@@ -31,6 +31,7 @@
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "support/require.h"
+#include "support/temp_home.h"
 
 namespace frame_testing {
 
@@ -76,6 +77,9 @@ protected:
         platform::useScreen(nullptr);
         host::setClock(nullptr);
     }
+    // Closing the windows keeps the render and dialog settings in the
+    // settings home: a home of the fixture's own.
+    testing_support::TempHome home;
     host::ManualClock clock;
     host::Screen screen;
 };
