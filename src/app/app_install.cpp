@@ -116,6 +116,8 @@
 #include "ui/print_dialogs.h"
 #include "ui/system_dialogs.h"
 #include "annotation/annotation_install.h"
+#include "dialogs/design_explorer.h"
+#include "dialogs/layer_manager.h"
 
 namespace {
 
@@ -553,6 +555,18 @@ void installTreeControlSlots()
     };
 }
 
+// The design explorer: the Window menu and the window pop-ups open it, the
+// documents refresh it, the layer list keeps its layer page and preset
+// buttons in step, and the layer menus read the page's root and filter.
+void installDesignExplorerSlots()
+{
+    WINDOW_Hooks().designExplorer = [](short mode, short page) { DLG_DesExplorer(mode, unsigned(page)); };
+    WINDOW_Hooks().designExplorerUpdate = [] { DEDLG_Update(); };
+    WINDOW_Hooks().layerPage = DELayerMgr_PageView;
+    LAYER_Hooks().layerPageUpdate = [](short how) { DELayerMgr_Update(how); };
+    LAYER_Hooks().presetButtonsUpdate = [](short changed) { DELayerMgr_UpdatePresetBtns(changed); };
+}
+
 } // namespace
 
 void APP_InstallAll()
@@ -630,6 +644,7 @@ void APP_InstallAll()
 
     // The application's own answers.
     installApplicationSlots();
+    installDesignExplorerSlots();
 
     // The annotation: texts and their fonts.
     ANNOT_InstallHooks();

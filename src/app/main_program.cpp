@@ -5,6 +5,7 @@
 // process state, the first drawing window, the palettes, the prompt line,
 // layers and journal, the 3D context; then the tool mode loop runs until the
 // user quits, and shutdown releases everything in its own order.
+#include "dialogs/design_explorer.h"
 #include "app/main_program.h"
 #include "app/window_menu.h"
 #include "dimensions/dimension.h"
@@ -650,6 +651,7 @@ int APP_ShutDown()
     DLG_SelectFont(nullptr);
     DLG_SelectDimFont(nullptr);
     DLG_ShortCutMgr(0);
+    DLG_DesExplorer(0, 0);
     step("SYS_ToolTip");
     SYS_ToolTip(3, 0, 0, nullptr);
     step("CleanUpStyleManager");

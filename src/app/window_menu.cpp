@@ -26,6 +26,7 @@
 #include "platform/platform_hooks.h"
 #include "platform/printing.h"
 #include "platform/windows.h"
+#include "dialogs/design_explorer.h"
 #include "ui/dialog.h"
 #include "ui/system_dialogs.h"
 
@@ -231,6 +232,7 @@ void OrganizePalettes()
     }
     DLG_SelectMaskOnScreen(1);
     DLG_SnapFiltersOnScreen(1);
+    DLG_DesExplorerOnScreen(1);
 }
 
 PrnWindowPlacement PRNWIN_Place(int w, int h, int pageWidth, int pageHeight)

@@ -76,8 +76,7 @@ constexpr MenuRow kWindowRows[] = {
     menuItem(13, 1819),
     menuItem(14, 4212).when(MENU_NotViewer),
     menuItem(15, 3164).when(MENU_NotViewer | MENU_AdvRender).runs(renderLibrary, 0, 0).with(MENU_Pending),
-    // The design explorer has not landed.
-    menuItem(16, 1817).keys('L', 1).when(MENU_NotViewer).with(MENU_Pending),
+    menuItem(16, 1817).keys('L', 1).when(MENU_NotViewer),
     menuItem(18, 1731).keys('I', 1).when(MENU_NotViewer),
     menuItem(17, 1724),
     menuItem(19, 1820).when(MENU_NotViewer | MENU_FyrnPak),

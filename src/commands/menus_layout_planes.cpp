@@ -13,7 +13,7 @@ constexpr MenuRow kLayoutRows[] = {
     menuItem(1, 1739).keys('7', 2),
     menuItem(2, 1740).keys('0', 2),
     menuItem(3, 1741).keys('9', 2),
-    menuItem(4, 1742).keys('L', 1).with(MENU_Pending),
+    menuItem(4, 1742).keys('L', 1),
     menuSeparator().when(MENU_NotViewer),
     menuSubmenu(MENU_IdGroups, 1855).when(MENU_NotViewer),
     menuSubmenu(MENU_IdStacking, 1849).when(MENU_NotViewer),

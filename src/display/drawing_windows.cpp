@@ -307,7 +307,7 @@ void qozWindowClass::UpdateGlobalPtrs(short activate)
     viewlist = ViewList;
     if (LayerList != layerlist) {
         layerlist = LayerList;
-        if (hooks().layerMgrUpdate != nullptr) hooks().layerMgrUpdate(0);
+        if (LAYER_Hooks().layerPageUpdate != nullptr) LAYER_Hooks().layerPageUpdate(0);
     }
     if (VarList != varList) {
         varList = VarList;

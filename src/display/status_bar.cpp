@@ -159,8 +159,8 @@ void layerPopup(short x, short y)
         const uint16_t made = layerlist->AddLayer(type, nullptr, root, 1, 0, nullptr, 0);
         if (made != LAYER_None) {
             layerlist->SetWork(made);
-            if (hooks().layerMgrUpdate != nullptr)
-                hooks().layerMgrUpdate(0);
+            if (LAYER_Hooks().layerPageUpdate != nullptr)
+                LAYER_Hooks().layerPageUpdate(0);
             LAYER_NotifyChange(1, 0);
         }
     } else if (chosen == explorerItem) {
@@ -169,8 +169,8 @@ void layerPopup(short x, short y)
     } else if (layer >= 0 && layer < LAYER_None && layerlist->LayerExists(static_cast<uint16_t>(layer))) {
         layerlist->SetWork(static_cast<uint16_t>(layer));
         LAYER_NotifyChange(8, 0);
-        if (hooks().layerMgrUpdate != nullptr)
-            hooks().layerMgrUpdate(0);
+        if (LAYER_Hooks().layerPageUpdate != nullptr)
+            LAYER_Hooks().layerPageUpdate(0);
         if (curDrawView != nullptr)
             curDrawView->Repaint(RenderOptions != nullptr ? RenderOptions->drawMode : 1, 1, 1, nullptr);
     }

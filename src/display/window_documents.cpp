@@ -333,7 +333,7 @@ void qozWindowClass::CloseWindow()
     if (qozWindowClass* next = firstDrawWindow()) {
         WINDOW_SetCurrentWindow(next->WindowId, 0);
         next->UpdateGlobalPtrs(1);
-        if (hooks().layerMgrUpdate != nullptr) hooks().layerMgrUpdate(0);
+        if (LAYER_Hooks().layerPageUpdate != nullptr) LAYER_Hooks().layerPageUpdate(0);
         if (hooks().equationUpdate != nullptr) hooks().equationUpdate(1);
         WINDOW_PutPalettesFront(next);
     } else {

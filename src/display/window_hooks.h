@@ -100,7 +100,6 @@ struct WindowHooks {
     void (*disableSketch)() = nullptr;                   // DCMUIO_DisableSketch
     void (*entEditUpdate)(short mode) = nullptr;         // DLG_EntEditUpdate
     void (*featSetFromSelections)(short mode) = nullptr; // FEAT_SetFromSelections
-    void (*layerMgrUpdate)(short mode) = nullptr;        // DELayerMgr_Update
     void (*equationUpdate)(short mode) = nullptr;        // DLG_EquationUpdate
     void (*designExplorerUpdate)() = nullptr;            // DEDLG_Update
     void (*designExplorer)(short mode, short page) = nullptr; // DLG_DesExplorer

@@ -310,7 +310,7 @@ short FILE_Revert(FileNameSpec& spec)
     WINDOW_SetFileChanged(0);
     if (WINDOW_Hooks().enableFileItem != nullptr) WINDOW_Hooks().enableFileItem(kFileRevertItem, false);
     if (WINDOW_Hooks().equationUpdate != nullptr) WINDOW_Hooks().equationUpdate(1);
-    if (WINDOW_Hooks().layerMgrUpdate != nullptr) WINDOW_Hooks().layerMgrUpdate(1);
+    if (LAYER_Hooks().layerPageUpdate != nullptr) LAYER_Hooks().layerPageUpdate(1);
     if (globals != nullptr) NewOption = 1;
     return 1;
 }
@@ -357,7 +357,7 @@ short FILE_Close()
     thelist = nullptr;
     delete layerlist;
     layerlist = nullptr;
-    if (WINDOW_Hooks().layerMgrUpdate != nullptr) WINDOW_Hooks().layerMgrUpdate(1);
+    if (LAYER_Hooks().layerPageUpdate != nullptr) LAYER_Hooks().layerPageUpdate(1);
     if (viewlist != nullptr) viewlist->FreeList(1);
     delete viewlist;
     viewlist = nullptr;

@@ -350,7 +350,7 @@ short UndoList::CloseList()
         result = 0;
     }
     if (LAYER_Hooks().selectMaskUpdate != nullptr) LAYER_Hooks().selectMaskUpdate(7);
-    if (WINDOW_Hooks().layerMgrUpdate != nullptr) WINDOW_Hooks().layerMgrUpdate(0);
+    if (LAYER_Hooks().layerPageUpdate != nullptr) LAYER_Hooks().layerPageUpdate(0);
     if (globals != nullptr && globals->curWindowId != -1) WINDOW_SetCurrentWindow(globals->curWindowId, 0);
     // The document's extents are taken again when next asked for (the view's
     // depth range reads them only while they are valid): a walk of the whole

@@ -686,7 +686,7 @@ namespace {
 void afterEditCommand()
 {
     if (LAYER_Hooks().selectMaskUpdate != nullptr) LAYER_Hooks().selectMaskUpdate(7);
-    if (WINDOW_Hooks().layerMgrUpdate != nullptr) WINDOW_Hooks().layerMgrUpdate(0);
+    if (LAYER_Hooks().layerPageUpdate != nullptr) LAYER_Hooks().layerPageUpdate(0);
 }
 
 } // namespace

@@ -274,6 +274,7 @@ bool Control::takesFocus() const
     case ControlKind::DropDown:
     case ControlKind::TabControl:
     case ControlKind::Slider:
+    case ControlKind::OwnerDrawn: // a tree or grid the program draws takes the keys it is given
         return true;
     default:
         return false;
@@ -783,6 +784,13 @@ bool ControlSet::keyDown(const EventRecord& event)
         return true;
     }
     Control* f = m_focus;
+    // An area the program draws hears every key but Tab while it has the
+    // focus (Return renames a row, the arrows move); Escape still reaches a
+    // cancel button.
+    if (f && f->kind == ControlKind::OwnerDrawn && !(ch == kEscapeKey && cancelButton())) {
+        notify(Notice::OwnerKey, f, {}, mods, ch);
+        return true;
+    }
     // A line feed ends the editing of a field, as Escape does.
     if (f && f->kind == ControlKind::EditText && ch == kLineFeedKey) {
         setFocus(nullptr);

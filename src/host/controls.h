@@ -54,6 +54,7 @@ enum class Notice {
     ListClicked,    // a list row was clicked once
     ListDoubleClicked,
     ListKey,        // a key while a list has the focus
+    OwnerKey,       // a key while an area the program draws has the focus
     DropDownChosen, // a drop-down item was chosen
     TabChosen,      // a tab was clicked
     ThumbTracking,  // the thumb moves (live)
@@ -71,7 +72,7 @@ struct ControlNotice {
     Control* control = nullptr;
     Point where;            // local coordinates
     uint16_t modifiers = 0; // of the event
-    unsigned char character = 0; // ListKey
+    unsigned char character = 0; // ListKey, OwnerKey
 };
 
 struct Control {

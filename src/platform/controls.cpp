@@ -667,8 +667,9 @@ short SYS_Enable(unsigned handle, short enable)
     ControlClass* rec = SYS_ControlRecord(handle);
     if (!rec || !rec->window)
         return 0;
-    if (rec->kind == kOwnerDrawObject)
-        rec->enabled = enable ? 1 : 0;
+    // Areas the program draws and virtual push buttons have no native
+    // control: the record keeps their state.
+    rec->enabled = enable ? 1 : 0;
     if (rec->control && !rec->isVirtualPushButton()) {
         rec->control->enabled = enable != 0;
         host::ControlSet& set = *rec->dialog->controls;

@@ -168,6 +168,23 @@ unsigned smallestAt(const ControlClass& dialog, host::Point local, Accept accept
     return found;
 }
 
+// The host's key characters as an owner-drawn control reads them.
+unsigned char ownerDrawnKey(unsigned char ch)
+{
+    static constexpr struct {
+        unsigned char host, owner;
+    } kKeys[] = {
+        {28, 128}, {29, 129}, {30, 130}, {31, 131}, // left, right, up, down
+        {11, 132}, {12, 133},                       // page up, page down
+        {1, 135},  {4, 136},                        // home, end
+        {127, 8},                                   // forward delete: the delete key
+    };
+    for (const auto& k : kKeys)
+        if (k.host == ch)
+            return k.owner;
+    return ch;
+}
+
 // Turns one notice of a dialog's controls into its framework event(s).
 void routeNotice(ControlClass& dialog, const host::ControlNotice& n)
 {
@@ -247,6 +264,14 @@ void routeNotice(ControlClass& dialog, const host::ControlNotice& n)
     case host::Notice::ListKey: {
         DialogEvent e = eventFor(dialog, 0, kListKeyReason, c);
         e.character = n.character;
+        DLG_Send(dialog, e);
+        return;
+    }
+    case host::Notice::OwnerKey: {
+        // The key codes an owner-drawn control reads (the arrows from 128,
+        // the pages, Home and End; forward delete as the delete key).
+        DialogEvent e = eventFor(dialog, 0, kKeyDownReason, c);
+        e.character = ownerDrawnKey(n.character);
         DLG_Send(dialog, e);
         return;
     }
@@ -348,8 +373,15 @@ short routeMouseDown(ControlClass& dialog, EventRecord& event, host::Point local
     // Owner-drawn areas and virtual push buttons are hit-tested by the program.
     if (!hitControl || hitControl->kind != host::ControlKind::EditText) {
         ControlClass* user = SYS_ControlRecord(CtlIterUserControlSelect(dialog, local));
-        if (user && (user->isVirtualPushButton() || user->enabled)) {
-            clearFocus(dialog);
+        if (user && user->enabled) {
+            // A click on an area the program draws gives it the keys; a
+            // virtual push button takes none.
+            if (user->kind == kOwnerDrawObject && user->control && user->control->enabled) {
+                set.setFocus(user->control);
+                g_focusDialog = &dialog;
+            } else {
+                clearFocus(dialog);
+            }
             DialogEvent e = user->isVirtualPushButton() ? eventFor(dialog, 5, kPushReason, nullptr)
                                                         : eventFor(dialog, 0, kClickReason, nullptr);
             e.control = e.object = user->handle;
@@ -590,6 +622,29 @@ short SYS_SetFocus(unsigned handle, bool on)
     rec->dialog->controls->setFocus(rec->control);
     g_focusDialog = rec->dialog;
     invalidate(*rec->dialog);
+    return 1;
+}
+
+short SYS_CheckDialogWheel(short direction, WindowRef window, host::Point where)
+{
+    ControlClass* dialog = SYS_DialogOfWindow(window);
+    if (!dialog || !dialog->frameworkDialog)
+        return 0;
+    // A turn over an area the program draws scrolls it (0x4000 forward,
+    // 0x8000 backward); elsewhere the dialog's own bar moves.
+    host::Point local = window->globalToLocal(where);
+    ControlClass* over = SYS_ControlRecord(smallestAt(
+        *dialog, local, [](const ControlClass& rec) { return rec.kind == kOwnerDrawObject; }));
+    if (!over || !over->enabled)
+        return SYS_CheckDialogScroll(direction, window);
+    DialogEvent e;
+    e.group = 0;
+    e.reason = kWheelReason;
+    e.flags = direction > 0 ? kFlagWheelForward : kFlagWheelBackward;
+    e.where = {short(where.x), short(where.y)};
+    e.control = e.object = over->handle;
+    DLG_Send(*dialog, e);
+    invalidate(*dialog);
     return 1;
 }
 
@@ -908,6 +963,17 @@ short CtlIterDraw(ControlClass& dialog)
         }
         DLG_Send(dialog, e);
         ++drawn;
+        // The area that has the keys wears a frame in the focus colour.
+        if (rec->kind == kOwnerDrawObject && rec->control && dialog.controls &&
+            dialog.controls->focus() == rec->control)
+            if (host::Port* port = DRAW_CurrentPort()) {
+                constexpr host::RGB16 kFocusColour{0x2525, 0x6363, 0xEBEB};
+                host::Rect b{rec->bounds.left, rec->bounds.top, rec->bounds.right, rec->bounds.bottom};
+                port->setForeColor(kFocusColour);
+                port->frameRect(b);
+                port->frameRect(b.inset(1, 1));
+                port->penNormal();
+            }
     }
     return drawn;
 }

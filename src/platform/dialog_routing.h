@@ -36,6 +36,8 @@ enum DialogReason : int {
     kHoverReason = 1,          // group 0 and 1
     kClickReason = 2,          // group 0
     kListKeyReason = 3,        // group 0
+    kKeyDownReason = 3,        // group 0: a key for the focused control
+    kWheelReason = 4,          // group 0: a wheel turn over an owner-drawn control
     kCloseReason = 259,        // group 1
     kDrawReason = 260,
     kGrowProposalReason = 261,
@@ -71,6 +73,8 @@ enum DialogEventFlags : uint32_t {
     kFlagSecondaryUp = 0x0100,
     kFlagDoubleClick = 0x1400,
     kFlagOutsideContent = 0x2000,
+    kFlagWheelForward = 0x4000,
+    kFlagWheelBackward = 0x8000,
     kFlagFirstHover = 0x80000000,
 };
 
@@ -131,6 +135,9 @@ short SYS_SetFocus(unsigned handle, bool on);
 // the right edge at half the height moves by its step (a negative direction
 // to a larger value). 1 when a slider moved.
 short SYS_CheckDialogScroll(short direction, WindowRef window);
+// A wheel turn at a screen point of a dialog: over an owner-drawn control
+// it becomes that control's wheel event, elsewhere SYS_CheckDialogScroll.
+short SYS_CheckDialogWheel(short direction, WindowRef window, host::Point where);
 // Resizes a resizable dialog from its 10 x 10 grow corner: the dialog gets
 // the proposal (261), whose answer sets the size, then the size (262), and
 // its own parts are drawn when it drew none. 1 when the click was taken.

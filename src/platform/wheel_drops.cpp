@@ -48,7 +48,7 @@ void wheel(const host::WindowInput& input, host::Window* w)
     PlatformHooks& hooks = PLATFORM_Hooks();
     short direction = input.delta >= 0 ? 1 : -1;
     if (!SYS_GetWindowClass(w)) {
-        SYS_CheckDialogScroll(direction, w);
+        SYS_CheckDialogWheel(direction, w, input.where);
         return;
     }
     if (!hooks.hasDrawView || !hooks.hasDrawView())

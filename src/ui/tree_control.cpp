@@ -1201,6 +1201,16 @@ void qozTreeControl::_OnKeyDown(qozDialog*, qozEvent& event)
         if (current)
             openClose(*current, key == '+' ? 1 : 0, ctrl ? 1 : 0);
         break;
+    case 13: {
+        // Return renames the selected row where its item allows it.
+        qozRect row;
+        if (!current || ctrl || shift || !GetItemBounds(current, row))
+            return;
+        qozRect zone = CalcItemZoneRects(*current, row).label;
+        if (!current->QryAllowEdit(zone) || !BeginInPlaceEdit(0))
+            return;
+        break;
+    }
     default: return;
     }
     event.SetHandled();

@@ -215,14 +215,8 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PlatformHooks::symbolCount",
         "PlatformHooks::symbolSetStart",
         "WindowHooks::symbolEditingDone",
-        // The design explorer: its layer page, presets and feature tree
-        "LayerHooks::layerPageUpdate",
-        "LayerHooks::presetButtonsUpdate",
-        "WindowHooks::designExplorer",
-        "WindowHooks::designExplorerUpdate",
+        // The design explorer's feature tree
         "WindowHooks::featSetFromSelections",
-        "WindowHooks::layerMgrUpdate",
-        "WindowHooks::layerPage",
         // Batch conversion
         "PlatformHooks::batchConversion",
         // The verification tools: their menus

@@ -42,7 +42,7 @@ protected:
             ++gCalls->qbarClicks;
             return 7;
         };
-        h.layerMgrUpdate = [](short) { ++gCalls->layerPageUpdates; };
+        LAYER_Hooks().layerPageUpdate = [](short) { ++gCalls->layerPageUpdates; };
         h.designExplorer = [](short, short) { ++gCalls->explorerOpened; };
         layers = std::make_unique<LayerClass>(0);
         for (const char* name : {"Base", "Walls", "Roof"})
@@ -53,6 +53,7 @@ protected:
     void TearDown() override
     {
         ENT_State().editingSymbol = false;
+        LAYER_Hooks().layerPageUpdate = nullptr;
         layerlist = nullptr;
         gCalls = nullptr;
         ProgramWindowsTest::TearDown();

@@ -596,7 +596,7 @@ TEST_F(DialogRoutingTest, TheSearchesTakeTheSmallestControlStrictlyAroundThePoin
     EXPECT_EQ(CtlIterSelect(d, {50, 40}), group) << "a hidden control is passed over";
 }
 
-TEST_F(DialogRoutingTest, AClickOnAnOwnerDrawnAreaTakesTheFocusAwayUnlessItIsDisabled)
+TEST_F(DialogRoutingTest, AClickOnAnOwnerDrawnAreaTakesTheFocusUnlessItIsDisabled)
 {
     unsigned field = SYS_CreateEdit(dialog, 1, {20, 20, 220, 44}, "", 0);
     unsigned area = SYS_CreateOwnerDraw(dialog, 2, {20, 60, 220, 160});
@@ -613,7 +613,56 @@ TEST_F(DialogRoutingTest, AClickOnAnOwnerDrawnAreaTakesTheFocusAwayUnlessItIsDis
     EXPECT_EQ(g_sent[1].control, area);
     EXPECT_EQ(g_sent[1].flags, kFlagMouseDown);
     expectSent({{8, kEditEndedReason}, {0, kClickReason}});
-    EXPECT_EQ(SYS_ControlRecord(dialog)->controls->focus(), nullptr);
+    EXPECT_EQ(SYS_ControlRecord(dialog)->controls->focus(), SYS_ControlRecord(area)->control);
+}
+
+TEST_F(DialogRoutingTest, AFocusedOwnerDrawnAreaHearsItsKeysInItsOwnCodesAndTabMovesOn)
+{
+    unsigned area = SYS_CreateOwnerDraw(dialog, 2, {20, 60, 220, 160});
+    unsigned field = SYS_CreateEdit(dialog, 1, {20, 200, 220, 224}, "", 0);
+    click(50, 100);
+    g_sent.clear();
+    const struct {
+        unsigned char typed, heard;
+    } keys[] = {{30, 130}, {31, 131}, {28, 128}, {29, 129}, {11, 132}, {12, 133}, {1, 135}, {4, 136},
+                {127, 8}, {8, 8}, {13, 13}, {'+', '+'}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(int(k.typed));
+        key(k.typed);
+        ASSERT_EQ(g_sent.size(), 1u);
+        EXPECT_EQ(g_sent[0].control, area);
+        EXPECT_EQ(g_sent[0].character, k.heard);
+        expectSent({{0, kKeyDownReason}});
+    }
+    key(9);
+    EXPECT_EQ(SYS_ControlRecord(dialog)->controls->focus(), SYS_ControlRecord(field)->control);
+    EXPECT_TRUE(g_sent.empty()) << "Tab is the chain's, not the area's";
+}
+
+TEST_F(DialogRoutingTest, AWheelTurnOverAnOwnerDrawnAreaIsItsWheelEventAndElsewhereMovesTheBar)
+{
+    unsigned area = SYS_CreateOwnerDraw(dialog, 2, {20, 60, 220, 160});
+    unsigned bar = SYS_CreateSlider(dialog, 1, {384, 0, 400, 300}, 0x1);
+    host::Control& c = *SYS_ControlRecord(bar)->control;
+    c.value = 10;
+    const struct {
+        short direction;
+        uint32_t flags;
+    } turns[] = {{1, kFlagWheelForward}, {-1, kFlagWheelBackward}};
+    for (const auto& t : turns) {
+        EXPECT_EQ(SYS_CheckDialogWheel(t.direction, window(), at(50, 100)), 1);
+        ASSERT_EQ(g_sent.size(), 1u);
+        EXPECT_EQ(g_sent[0].control, area);
+        EXPECT_EQ(g_sent[0].flags, t.flags);
+        expectSent({{0, kWheelReason}});
+    }
+    EXPECT_EQ(c.value, 10) << "the bar stays";
+    EXPECT_EQ(SYS_CheckDialogWheel(-1, window(), at(300, 250)), 1);
+    EXPECT_EQ(c.value, 20) << "beside the area the dialog's bar moves as before";
+    SYS_Enable(area, 0);
+    g_sent.clear();
+    SYS_CheckDialogWheel(-1, window(), at(50, 100));
+    EXPECT_EQ(c.value, 30) << "a disabled area takes no turn";
 }
 
 TEST_F(DialogRoutingTest, DoScrollMovesBySliderPartsWithinTheRange)

@@ -1,5 +1,6 @@
 // The entity list and its index.
 #include "entities/core/entity_list.h"
+#include "entities/core/standing_epoch.h"
 
 #include <sys/mman.h>
 
@@ -65,8 +66,18 @@ EntListClass::~EntListClass()
     if (m_nextList != nullptr) m_nextList->m_prevList = m_prevList;
 }
 
+namespace {
+uint64_t g_standingEpoch = 1;
+}
+
+uint64_t ENT_StandingEpoch()
+{
+    return g_standingEpoch;
+}
+
 void ENT_StandingChanged(const EntData* entity)
 {
+    ++g_standingEpoch;
     StandingNotes& s = notes();
     if (entity == nullptr || s.lists == nullptr || s.allStale) return;
     if (s.changed.size() < kMostNotes) {

@@ -77,6 +77,8 @@
 #include "preferences/prefs_dialog.h"
 #include "preferences/prefs_pages.h"
 #include "preferences/prefs_skins_page.h"
+#include "commands/menu.h"
+#include "commands/menu_bar.h"
 #include "commands/palette.h"
 #include "commands/tools_palette.h"
 #include "edit/corner_tool.h"
@@ -101,6 +103,8 @@
 #include "base/international_strings.h"
 #include "commands/quickbar.h"
 #include "commands/shortcut_manager.h"
+#include "dialogs/design_explorer.h"
+#include "dialogs/layer_manager.h"
 #include "display/curvature_dialog.h"
 #include "display/perspective_dialog.h"
 #include "entities/core/change_layer_dialog.h"
@@ -524,7 +528,8 @@ int main(int argc, char** argv)
     if (argc < 2) return 2;
     const std::string job = argv[1];
     std::vector<const char*> args = {argv[0]};
-    if ((job == "count" || job == "dump" || job == "planes") && argc > 2) args.push_back(argv[2]);
+    if ((job == "count" || job == "dump" || job == "planes" || job == "explorer-zones" || job == "layers") && argc > 2)
+        args.push_back(argv[2]);
     if (job == "play" && argc > 2) {
         args.push_back("--journal");
         args.push_back(argv[2]);
@@ -551,6 +556,38 @@ int main(int argc, char** argv)
         const bool written = FILE_WriteDocumentSafely(argv[2], 1, false);
         std::printf("%s\n", written ? "written" : "not written");
         return finish(written ? 0 : 1);
+    }
+    if (job == "explorer-zones") {
+        // The design explorer on its layer page: per row the screen points
+        // of its work marker and visibility switch. Closing it keeps its
+        // place for the next run.
+        DLG_DesExplorer(1, qozDesignExplorerDlgC::kLayerPageId);
+        qozTreeControl* tree = _pDELayerMgrPg != nullptr ? _pDELayerMgrPg->GetTreeLayers() : nullptr;
+        for (long i = 0; tree != nullptr && i < tree->TreeCtrlData().Count(); ++i) {
+            qozTreeItem* item = tree->TreeCtrlData().Data(i);
+            qozRect r;
+            if (!tree->GetItemBounds(item, r)) continue;
+            const qozRect margin = tree->CalcItemZoneRects(*item, r).lmargin;
+            qozPoint work{short(margin.left + 11), short((margin.top + margin.bottom) / 2)};
+            qozPoint shown{short(margin.left + 33), work.y};
+            SYS_MapPoint(work, _pTheDesExplDlg->GetSysObj(), 0);
+            SYS_MapPoint(shown, _pTheDesExplDlg->GetSysObj(), 0);
+            std::printf("row %s %d %d %d %d\n", item->GetLabel(), work.x, work.y, shown.x, shown.y);
+        }
+        // Where the explorer's item stands in the Window menu of this edition.
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 16)) : nullptr;
+        std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        DLG_DesExplorer(-1, 0);
+        DLG_DesExplorer(0, 0);
+        return finish(0);
+    }
+    if (job == "layers") {
+        for (uint16_t id = 1; layerlist != nullptr && id < 64; ++id)
+            if (layerlist->LayerExists(id))
+                std::printf("layer %s visible=%d work=%d\n", layerlist->GetName(id),
+                            layerlist->GetLayerBit(id, LAYER_Visible), layerlist->GetWork() == id ? 1 : 0);
+        return finish(0);
     }
     if (job == "count") {
         int lines = 0, circles = 0, groups = 0, members = 0;
