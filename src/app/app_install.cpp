@@ -37,6 +37,7 @@
 #include "display/render_options.h"
 #include "display/view_hooks.h"
 #include "display/view_upcalls.h"
+#include "drawing/drawing_install.h"
 #include "display/window_hooks.h"
 #include "document/document_file.h"
 #include "document/open.h"
@@ -626,4 +627,7 @@ void APP_InstallAll()
 
     // The annotation: texts and their fonts.
     ANNOT_InstallHooks();
+
+    // Drawing views and sheets.
+    DRAWING_InstallHooks();
 }

@@ -205,6 +205,8 @@ short STROKE_TrackStroke(short* start, short* end, long* code)
             done = cutOff = true;
             break;
         }
+        if (controlHeld() && (key == 6 || key == 27 || key == 29) && STROKE_Hooks().zoomAuxView != nullptr)
+            STROKE_Hooks().zoomAuxView();
         showSnappedCursor(x, y, button);
         if (button != 1 || NewOption != 0 || window != currentWindow())
             continue;

@@ -26,7 +26,9 @@
 //                           to R7), its parents in link order as id:kind,
 //                           its face count and its area; a text adds
 //                           " text" with its string, family, height,
-//                           angle, kind and justification
+//                           angle, kind and justification; a drawing view
+//                           adds " view" with its kind, modes, scale, frame,
+//                           name, frozen state and its children per link kind
 //   app_helper labels       shows each of the program's dialogs once, draws
 //                           it, and prints "NAME: control ID: "TEXT"" for
 //                           every text that was cut to fit its control, the
@@ -48,6 +50,7 @@
 
 #include "annotation/text.h"
 #include "annotation/text_style.h"
+#include "drawing/auxview.h"
 
 #include <chrono>
 #include <csignal>
@@ -586,6 +589,21 @@ int main(int argc, char** argv)
                 std::printf(" text \"%s\" family \"%s\" height %.9g angle %.9g kind %d just %d", t->GetText(),
                             TEXT_FamilyName(t->GetTextType()).c_str(), t->GetHeight(nullptr, 1), t->GetAngle(),
                             t->GetKind(), t->GetJust());
+            }
+            if (AuxViewClass* v = AUXVIEW_Cast(e)) {
+                const char* name = v->StoredName();
+                std::printf(" view kind %d modes %d %d %d scale %.12g frame %.12g %.12g %.12g %.12g name \"%s\" frozen %.12g"
+                            " shown %d %d %d",
+                            v->m_flags.subType, v->renderMode, v->lineMode, v->shadeMode, v->scale, v->frameLeft,
+                            v->frameRight, v->frameTop, v->frameBottom, name != nullptr ? name : "", v->frozen,
+                            v->drawName, v->drawScale, v->showFrame);
+                for (short kind : {LINK_AUXVIEW_PARENT, LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY}) {
+                    qozList linked;
+                    if (kind == LINK_AUXVIEW_PARENT) v->GetParents(kind, &linked);
+                    else v->GetChildren(kind, &linked);
+                    std::printf(" k%d", kind);
+                    for (long i = 0; i < linked.Count(); ++i) std::printf(" %d", LINK_ListEntity(&linked, i)->m_flags.id);
+                }
             }
             if (ASurfClass* s = SURF_Cast(e)) {
                 const KernelSurfaceBlock& b = s->Block();
