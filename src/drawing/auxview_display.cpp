@@ -35,7 +35,13 @@
 AuxViewDrawCalls& AUXVIEW_DrawCalls()
 {
     static AuxViewDrawCalls calls{
-        G2D_WinClip,
+        // (-1, -1, -1, -1) gives the current window its whole drawing area back.
+        [](short x1, short y1, short x2, short y2) {
+            if (x1 == -1 && globals != nullptr && globals->curWindowId >= 0)
+                SYS_2DWinClip(static_cast<short>(globals->curWindowId), -1, -1, -1, -1);
+            else
+                G2D_WinClip(x1, y1, x2, y2);
+        },
         G2D_pendrawmode,
         G2D_setcolor,
         [](const RGB8& c) { G2D_setRGBcolor(c); },

@@ -5,6 +5,12 @@
 //                           writes a drawing of a screen text, a plane text
 //                           in the stick font, a curve text on a line and a
 //                           box text with the native writer, then quits
+//   app_helper write-views PATH
+//                           writes a sheet of two drawing views with the
+//                           native writer: a standard view at scale 0.5 and
+//                           a detail view at scale 2 with its name and scale
+//                           shown, each with lines linked to it by hand as
+//                           its generated curves, then quits
 //   app_helper count PATH   opens the document as the command line would and
 //                           prints "lines=L circles=C groups=G members=M"
 //   app_helper crash        changes the untitled drawing, lets the recovery
@@ -137,6 +143,47 @@ void addDrawing()
 }
 
 // A text of each kind; the curve text lies along a line of its own.
+// Two drawing views on the sheet, their curves linked to them by hand: a
+// standard view at scale 0.5 and a detail view at scale 2 with its name and
+// scale label shown.
+void addViews()
+{
+    ViewClass* sheet = curDrawView != nullptr ? curDrawView : curview;
+    if (sheet == nullptr) return;
+    const struct {
+        unsigned char kind;
+        double scale;
+        Pt3D corner0, corner1;
+        bool labels;
+    } rows[] = {
+        {AUXVIEW_Standard, 0.5, Pt3D(-5, 3, 0), Pt3D(-1, -1, 0), false},
+        {AUXVIEW_Detail, 2.0, Pt3D(1, 3, 0), Pt3D(5, -1, 0), true},
+    };
+    for (const auto& r : rows) {
+        Pt3D corners[2] = {r.corner0, r.corner1};
+        auto* v = new AuxViewClass(sheet, corners, 0);
+        v->m_flags.SetSubType(r.kind);
+        v->Scale(r.scale);
+        v->showFrame = 1;
+        v->DrawName(r.labels ? 1 : 0);
+        v->DrawScale(r.labels ? 1 : 0);
+        v->AutoName("A");
+        thelist->Insert(v);
+        // A square of four lines inside the frame, as the view's curves.
+        const double x0 = r.corner0.x + 1, y0 = r.corner1.y + 1, x1 = r.corner1.x - 1, y1 = r.corner0.y - 1;
+        const Pt3D square[5] = {Pt3D(x0, y0, 0), Pt3D(x1, y0, 0), Pt3D(x1, y1, 0), Pt3D(x0, y1, 0), Pt3D(x0, y0, 0)};
+        for (int i = 0; i < 4; ++i) {
+            auto* line = new LineClass(square[i], square[i + 1]);
+            line->m_flags.owningViewId = v->m_flags.id;
+            line->m_flags.SetBitFlag(FLAG_DrawingViewCurve);
+            thelist->Insert(line);
+            line->Regen();
+            LINK_AddPCLink(v, line, LINK_AUXVIEW_CHILD, 0, 1);
+        }
+        v->CalcExtents(1);
+    }
+}
+
 void addTexts()
 {
     struct Row {
@@ -498,6 +545,12 @@ int main(int argc, char** argv)
 
     if (job == "write" && argc > 2) {
         addDrawing();
+        const bool written = FILE_WriteDocumentSafely(argv[2], 1, false);
+        std::printf("%s\n", written ? "written" : "not written");
+        return finish(written ? 0 : 1);
+    }
+    if (job == "write-views" && argc > 2) {
+        addViews();
         const bool written = FILE_WriteDocumentSafely(argv[2], 1, false);
         std::printf("%s\n", written ? "written" : "not written");
         return finish(written ? 0 : 1);
