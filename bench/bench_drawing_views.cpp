@@ -41,6 +41,7 @@ void BM_RepaintSheet(benchmark::State& state)
     thelist = &doc;
     viewlist = &views;
     auto* sheet = new ViewClass;
+    sheet->MakeView(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
     sheet->SetWinLimits(0, 0, 1920, 1080);
     sheet->UpdateExtents(Pt3D(0, 0, 0), Pt3D(1000, 100, 0));
     views.Insert(sheet);
@@ -54,10 +55,12 @@ void BM_RepaintSheet(benchmark::State& state)
             drawingViews[k]->m_flags.SetSubType(AUXVIEW_Standard);
             doc.Insert(drawingViews[k]);
         }
+    LineClass* firstLine = nullptr;
     for (long i = 0; i < kLines; ++i) {
         const double x = static_cast<double>(i % 1000), y = static_cast<double>(i / 1000);
         auto* line = new LineClass(Pt3D(x, y, 0), Pt3D(x + 0.8, y + 0.5, 0));
         doc.Insert(line);
+        if (firstLine == nullptr) firstLine = line;
         if (withViews) {
             AuxViewClass* v = drawingViews[(i / 1000) / (100 / kViews)];
             line->m_flags.owningViewId = v->m_flags.id;
@@ -66,7 +69,9 @@ void BM_RepaintSheet(benchmark::State& state)
     }
     for (auto _ : state) sheet->Repaint(1, 1, 0, nullptr);
     state.SetItemsProcessed(state.iterations() * kLines);
-    if (withViews && globals->auxViewsDrawn == 0) state.SkipWithError("the drawing views were not drawn");
+    // Each view's content went through its drawing.
+    if (withViews && (globals->auxViewsDrawn == 0 || firstLine->m_flags.displayed == 0))
+        state.SkipWithError("the drawing views' content was not drawn");
     DRAWING_ResetState();
     curview = curDrawView = nullptr;
     doc.FreeList(1);
