@@ -228,10 +228,13 @@ TEST_F(AuxViewTest, TheMarkerOfAPictureIsOneAndADeletedViewWritesNone)
         AuxViewClass v;
         v.image = picture(9).release();
         v.m_flags.deleted = deleted;
+        for (unsigned char i = 0; i < 5; ++i) v.hlOptions[i] = static_cast<unsigned char>(11 + i);
         Stream s;
         v.WriteOther(s.get(), 10, 9);
         const std::string text = s.bytes();
         // The marker is the value written right after the five switches.
+        EXPECT_NE(text.find(deleted ? "11 12 13 14 15 00000000" : "11 12 13 14 15 00000001"), std::string::npos)
+            << text.substr(text.size() > 400 ? text.size() - 400 : 0);
         AuxViewClass back;
         s.rewind();
         ASSERT_EQ(back.ReadOther(s.get(), 10), ENT_IO_DONE);
