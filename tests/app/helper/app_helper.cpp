@@ -169,8 +169,11 @@ void addViews()
         v->DrawScale(r.labels ? 1 : 0);
         v->AutoName("A");
         thelist->Insert(v);
-        // A square of four lines inside the frame, as the view's curves.
-        const double x0 = r.corner0.x + 1, y0 = r.corner1.y + 1, x1 = r.corner1.x - 1, y1 = r.corner0.y - 1;
+        // A square of four lines inside the frame, as the view's curves,
+        // small enough to show whole at the view's scale.
+        const double inset = r.scale > 1 ? 1.5 : 1.0;
+        const double x0 = r.corner0.x + inset, y0 = r.corner1.y + inset, x1 = r.corner1.x - inset,
+                     y1 = r.corner0.y - inset;
         const Pt3D square[5] = {Pt3D(x0, y0, 0), Pt3D(x1, y0, 0), Pt3D(x1, y1, 0), Pt3D(x0, y1, 0), Pt3D(x0, y0, 0)};
         for (int i = 0; i < 4; ++i) {
             auto* line = new LineClass(square[i], square[i + 1]);
