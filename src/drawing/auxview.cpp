@@ -544,6 +544,9 @@ short AuxViewClass::ReadOther(FileStream file, char kind)
             }
         }
     }
+    // A text record cut at a line's end reads zeros rather than failing: the
+    // stream must not have ended before the record's end mark.
+    if (ENT_StreamEnded(file)) return damaged("record cut short");
     FILEIO_read_end(file, kind);
     static_cast<AuxViewValues&>(*this) = r;
     stateFlag = 1;

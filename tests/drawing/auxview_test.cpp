@@ -243,6 +243,27 @@ TEST_F(AuxViewTest, TheMarkerOfAPictureIsOneAndADeletedViewWritesNone)
     }
 }
 
+TEST_F(AuxViewTest, ARecordCutShortAnywhereIsRefusedAndLeavesTheViewAsItWas)
+{
+    for (char form : entity_testing::kAllKinds) {
+        AuxViewClass v;
+        v.Scale(4);
+        v.image = picture(77).release();
+        Stream whole;
+        v.WriteOther(whole.get(), form, 9);
+        const std::string bytes = whole.bytes();
+        for (size_t cut = 0; cut < bytes.size(); cut += 1 + bytes.size() / 97) {
+            Stream s;
+            Stream::fill(s, bytes.substr(0, cut));
+            AuxViewClass back;
+            back.Scale(3);
+            EXPECT_NE(back.ReadOther(s.get(), form), ENT_IO_DONE) << "form " << int(form) << " cut at " << cut << " of " << bytes.size() << ": [" << bytes.substr(cut > 60 ? cut - 60 : 0, 60) << "]";
+            EXPECT_EQ(back.Scale(), 3) << "form " << int(form) << " cut at " << cut;
+            EXPECT_EQ(back.image, nullptr);
+        }
+    }
+}
+
 TEST_F(AuxViewTest, ACopyOfAStandardViewShowsTheSameModelAndIsNeverFrozen)
 {
     auto* v = frame(100, 300, 200, 200);
