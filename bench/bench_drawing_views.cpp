@@ -1,10 +1,11 @@
-// One repaint of a sheet holding ten drawing views over 100,000 lines (each
-// view showing a tenth, its lines linked to it as generated curves), beside
-// the repaint of the same 100,000 lines placed on the sheet without views,
-// in the same run. Hard-copy mode with no port current: the 2-D layer draws
+// One repaint of a sheet holding ten drawing views over 10,000 and 100,000
+// lines (each view showing a tenth, its lines linked to it as generated
+// curves), beside the repaint of the same lines placed on the sheet without
+// views, in the same run. Hard-copy mode with no port current: the 2-D layer draws
 // nothing, so the cost is the repaint's and the views' own.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "base/globals.h"
@@ -22,10 +23,9 @@
 
 namespace {
 
-constexpr long kLines = 100000;
 constexpr int kViews = 10;
 
-// range(0): 1 with ten views, 0 the lines on the sheet alone.
+// range(0) lines; range(1): 1 with ten views, 0 the lines on the sheet alone.
 void BM_RepaintSheet(benchmark::State& state)
 {
     globals = new GlobalClass;
@@ -46,11 +46,14 @@ void BM_RepaintSheet(benchmark::State& state)
     sheet->UpdateExtents(Pt3D(0, 0, 0), Pt3D(1000, 100, 0));
     views.Insert(sheet);
     VIEW_SetCurviewPtr(sheet);
-    const bool withViews = state.range(0) != 0;
+    const long kLines = state.range(0);
+    const bool withViews = state.range(1) != 0;
     AuxViewClass* drawingViews[kViews] = {};
     if (withViews)
         for (int k = 0; k < kViews; ++k) {
-            Pt3D corners[2] = {Pt3D(0, 10.0 * (k + 1), 0), Pt3D(1000, 10.0 * k, 0)};
+            // Rows of 1,000 lines: each view frames a tenth of the rows.
+            const double h = static_cast<double>(kLines) / 1000.0 / kViews;
+            Pt3D corners[2] = {Pt3D(0, h * (k + 1), 0), Pt3D(1000, h * k, 0)};
             drawingViews[k] = new AuxViewClass(sheet, corners, 0);
             drawingViews[k]->m_flags.SetSubType(AUXVIEW_Standard);
             doc.Insert(drawingViews[k]);
@@ -62,7 +65,7 @@ void BM_RepaintSheet(benchmark::State& state)
         doc.Insert(line);
         if (firstLine == nullptr) firstLine = line;
         if (withViews) {
-            AuxViewClass* v = drawingViews[(i / 1000) / (100 / kViews)];
+            AuxViewClass* v = drawingViews[std::min<long>(kViews - 1, i * kViews / kLines)];
             line->m_flags.owningViewId = v->m_flags.id;
             LINK_AddPCLink(v, line, LINK_AUXVIEW_CHILD, 0, 1);
         }
@@ -82,7 +85,12 @@ void BM_RepaintSheet(benchmark::State& state)
     delete prefs;
     prefs = nullptr;
 }
-BENCHMARK(BM_RepaintSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintSheet)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -134,16 +134,6 @@ AuxViewClass::~AuxViewClass()
     image = nullptr;
 }
 
-AuxViewClass* AUXVIEW_Cast(EntData* e)
-{
-    return e != nullptr && e->m_flags.type == ENT_DRAWING_VIEW ? static_cast<AuxViewClass*>(e) : nullptr;
-}
-
-const AuxViewClass* AUXVIEW_Cast(const EntData* e)
-{
-    return e != nullptr && e->m_flags.type == ENT_DRAWING_VIEW ? static_cast<const AuxViewClass*>(e) : nullptr;
-}
-
 // ---- Copies ----
 
 short AuxViewClass::Regen(short)

@@ -152,9 +152,16 @@ short RestoreAuxData(EntData* entity, long* saved, long length);
 // Frees the picture a saved record holds.
 void ReleaseAuxData(EntData* entity, long* saved, long length);
 
-// The entity as a drawing view, or null.
-AuxViewClass* AUXVIEW_Cast(EntData* e);
-const AuxViewClass* AUXVIEW_Cast(const EntData* e);
+// The entity as a drawing view, or null. Inline: the repaint asks it of
+// every entity of the document.
+inline AuxViewClass* AUXVIEW_Cast(EntData* e)
+{
+    return e != nullptr && e->m_flags.type == ENT_DRAWING_VIEW ? static_cast<AuxViewClass*>(e) : nullptr;
+}
+inline const AuxViewClass* AUXVIEW_Cast(const EntData* e)
+{
+    return e != nullptr && e->m_flags.type == ENT_DRAWING_VIEW ? static_cast<const AuxViewClass*>(e) : nullptr;
+}
 
 // Walk callbacks: adds live entities that are not drawing views to a
 // qozList; draws one entity of a view's content. Both answer 1.

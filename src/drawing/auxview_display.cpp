@@ -142,9 +142,19 @@ void drawLineContent(AuxViewClass* v)
 {
     const unsigned char k = v->m_flags.subType;
     if (k == AUXVIEW_Detail || k == AUXVIEW_Section || k == AUXVIEW_Auxiliary || k == AUXVIEW_Standard ||
-        k == AUXVIEW_AlignedSection)
-        for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY})
-            LINK_ForEachParent(v->Links(), kind, DrawOneCB, nullptr);
+        k == AUXVIEW_AlignedSection) {
+        // One walk of the view's chain: the generated curves are drawn as
+        // they come, then the entities placed in the view and the copies.
+        std::vector<EntData*> placed, copies;
+        for (const SmartStruct* r = v->Links(); r != nullptr; r = r->next) {
+            if (r->direction != LINK_DIR_CHILD) continue;
+            if (r->kind == LINK_AUXVIEW_CHILD) DrawOneCB(r->partner, nullptr);
+            else if (r->kind == LINK_AUXVIEW_VIEWDEPEND) placed.push_back(r->partner);
+            else if (r->kind == LINK_AUXVIEW_COPY) copies.push_back(r->partner);
+        }
+        for (EntData* e : placed) DrawOneCB(e, nullptr);
+        for (EntData* e : copies) DrawOneCB(e, nullptr);
+    }
     if (k == AUXVIEW_Detail) DrawDetailCircle(v);
 }
 
