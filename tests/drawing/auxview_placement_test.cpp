@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "display/standard_views.h"
 #include "drawing_fixture.h"
 #include "entities/core/links.h"
 
@@ -222,6 +223,45 @@ TEST_F(PlacementTest, AnEntityOfAViewIsMeasuredInTheViewsOwnView)
     ENT_Hooks().endEntityView(saved);
     EXPECT_EQ(curview, &sheet);
     EXPECT_EQ(ENT_Hooks().drawingViewScale(v), 1.0);
+}
+
+TEST_F(PlacementTest, TheViewBeingEditedIsTheViewOfTheSheetsEntitiesWhileItIsActive)
+{
+    auto* v = frame(100, 300, 300, 200);
+    EXPECT_EQ(VIEW_Hooks().editedDrawingView(), nullptr);
+    v->Activate(1);
+    EXPECT_EQ(VIEW_Hooks().editedDrawingView(), v->view);
+    EXPECT_EQ(VIEW_Upcalls().activeDrawingView(), v);
+    ASSERT_EQ(VIEW_SetActiveView(1), 1);
+    EXPECT_EQ(curview, v->view) << "the own view is current while the view is edited";
+    EXPECT_EQ(curDrawView, &sheet) << "the sheet view stays the drawing's";
+    VIEW_SetActiveView(2);
+    EXPECT_EQ(curview, &sheet);
+    VIEW_SetActiveView(5);
+    EXPECT_EQ(ENT_State().activeAuxView, nullptr);
+    EXPECT_EQ(v->active, 0);
+}
+
+TEST_F(PlacementTest, ChangingTheEditedViewTurnsItsOwnViewToTheStandardOne)
+{
+    EntListClass views;
+    viewlist = &views;
+    auto* front = new ViewClass();
+    front->m_flags.SetSubType(VIEW_KindFront);
+    front->MakeView(Pt3D(0, -10, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+    views.Insert(front);
+    auto* v = frame(100, 300, 300, 200);
+    EXPECT_EQ(AUXVIEW_ViewChange(VIEW_KindFront), 0) << "no view being edited";
+    AUXVIEW_SetActive(v);
+    EXPECT_EQ(AUXVIEW_ViewChange(VIEW_KindTop), 0) << "no such view";
+    EXPECT_EQ(AUXVIEW_ViewChange(VIEW_KindFront), 1);
+    EXPECT_EQ(v->view->data.eyePt, Pt3D(0, -10, 0));
+    EXPECT_EQ(v->view->data.upPt, front->data.upPt);
+    v->m_flags.deleted = 1;
+    EXPECT_EQ(AUXVIEW_ViewChange(VIEW_KindFront), 0);
+    EXPECT_EQ(ENT_State().activeAuxView, nullptr) << "a deleted view is forgotten";
+    views.FreeList(1);
+    viewlist = nullptr;
 }
 
 }  // namespace
