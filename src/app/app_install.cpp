@@ -39,6 +39,7 @@
 #include "display/render_options.h"
 #include "display/view_hooks.h"
 #include "display/view_upcalls.h"
+#include "drawing/drawing_install.h"
 #include "display/window_hooks.h"
 #include "document/document_file.h"
 #include "document/open.h"
@@ -651,4 +652,7 @@ void APP_InstallAll()
     // The dimensions: their fonts and text heights, the eye dropper's copy,
     // the Pen menu's arrow size dialog, unit changes and document reads.
     DIMEN_InstallHooks();
+
+    // Drawing views and sheets.
+    DRAWING_InstallHooks();
 }

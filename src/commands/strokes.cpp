@@ -201,6 +201,13 @@ short STROKE_TrackStroke(short* start, short* end, long* code)
         short x = 0, y = 0, button = 0, window = -1;
         char key = 0;
         SYS_GetEvent(&x, &y, &key, &button, &window, 2);
+        // With Command held a key comes as a menu key: its character is the
+        // last key character, taken once.
+        int ch = key != kNoKey ? static_cast<unsigned char>(key) : globals->keyState[GlobalClass::lastKeyChar];
+        if (controlHeld() && (ch == 6 || ch == 27 || ch == 29) && STROKE_Hooks().zoomAuxView != nullptr) {
+            globals->keyState[GlobalClass::lastKeyChar] = 0;
+            STROKE_Hooks().zoomAuxView();
+        }
         if (button == 3 || (button == 1 && controlHeld())) {
             done = cutOff = true;
             break;

@@ -43,8 +43,11 @@ void STROKE_WriteSample(unsigned code, const short (*points)[2], short count);
 int STROKE_ReadSample(const std::string& path, short (*points)[2], int capacity);
 
 // What strokes run in the folders above: the construction line through the
-// snapped start point (axis 1 the plane's X axis, 2 its Y axis).
+// snapped start point (axis 1 the plane's X axis, 2 its Y axis), and the
+// zoom of the drawing view being edited to its content (Control with the
+// characters 6, 27 or 29 while a stroke is tracked).
 struct StrokeHooks {
     void (*strokeLine)(short axis, short* start, short* end) = nullptr;
+    void (*zoomAuxView)() = nullptr;
 };
 StrokeHooks& STROKE_Hooks();

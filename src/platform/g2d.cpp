@@ -485,7 +485,9 @@ void G2D_pendrawmode(short mode, short width, short pattern)
             width = 1;
         break;
     case 1: G2D_SetPenPattern(-2); break;
-    case 1000:
+    // The dotted sides of a frame: 1000 for its vertical sides (dotted down
+    // a column), 1001 for its horizontal ones (dotted along a row).
+    case 1000: G2D_SetPenPattern(3); break;
     case 1001: G2D_SetPenPattern(26); break;
     case 1002: G2D_SetPenPattern(8); break;
     case 1003: G2D_SetPenPattern(27); break;

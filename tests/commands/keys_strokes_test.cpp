@@ -19,6 +19,7 @@ namespace {
 
 struct KeysStrokeRecord {
     std::vector<short> lines;
+    int zooms = 0;
     std::vector<std::pair<unsigned, unsigned>> switched;
 };
 KeysStrokeRecord gKeysStroke;
@@ -33,6 +34,7 @@ protected:
         PumpTest::SetUp();
         gKeysStroke = {};
         STROKE_Hooks().strokeLine = [](short axis, short*, short*) { gKeysStroke.lines.push_back(axis); };
+        STROKE_Hooks().zoomAuxView = [] { ++gKeysStroke.zooms; };
         VIEW_Hooks().instreamOptions = [](unsigned m, unsigned i) { gKeysStroke.switched.emplace_back(m, i); };
         globals->keyState[GlobalClass::cmdKeyState] = 0;
     }
@@ -140,6 +142,31 @@ TEST_F(KeysStrokeTest, LineGesturesMakeConstructionLinesExceptInTheViewerEdition
     EXPECT_EQ(gKeysStroke.lines.size(), 2u);
     // Nor is the gesture passed on as a shortcut.
     EXPECT_TRUE(gKeysStroke.switched.empty());
+}
+
+TEST_F(KeysStrokeTest, ControlWithTheZoomCharactersWhileTrackingZoomsTheDrawingView)
+{
+    const struct {
+        unsigned char ch;
+        bool control;
+        int zooms;
+    } cases[] = {{6, true, 1}, {27, true, 1}, {29, true, 1}, {7, true, 0}, {6, false, 0}};
+    for (const auto& c : cases) {
+        script.clear();
+        gKeysStroke.zooms = 0;
+        // A menu key of an earlier case may have chosen a new tool.
+        NewOption = 0;
+        hold(c.control ? host::kModCommand | host::kModControl : host::kModCommand);
+        key(c.ch);
+        hold(0);
+        move(200, 200);
+        globals->keyState[GlobalClass::cmdKeyState] = 1;
+        globals->keyState[GlobalClass::controlKeyState] = c.control ? 1 : 0;
+        track();
+        EXPECT_EQ(gKeysStroke.zooms, c.zooms) << int(c.ch) << " control " << c.control;
+    }
+    globals->keyState[GlobalClass::controlKeyState] = 0;
+    NewOption = 0;
 }
 
 TEST_F(KeysStrokeTest, ATenPixelLineIsATap)

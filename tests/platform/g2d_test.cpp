@@ -150,6 +150,23 @@ TEST_F(G2DTest, PatternFillsFollowThePatternTable)
     EXPECT_EQ(inked({0, 0, 16, 16}), 0) << "mode 7 fills white";
 }
 
+TEST_F(G2DTest, TheFramePatternsDotVerticalAndHorizontalSidesAlike)
+{
+    const struct {
+        short pattern;
+        short x1, y1, x2, y2;
+    } sides[] = {{1000, 20, 10, 20, 41}, {1000, 21, 10, 21, 41}, {1001, 10, 20, 41, 20}, {1001, 10, 21, 41, 21}};
+    for (const auto& c : sides) {
+        port->eraseRect(port->bounds());
+        G2D_pendrawmode(1, 1, c.pattern);
+        G2D_line2d(c.x1, c.y1, c.x2, c.y2);
+        const int n = inked({0, 0, 100, 100});
+        EXPECT_GT(n, 8) << "pattern " << c.pattern << " at " << c.x1 << ", " << c.y1 << ": the side shows";
+        EXPECT_LT(n, 24) << "pattern " << c.pattern << " at " << c.x1 << ", " << c.y1 << ": dotted, not solid";
+    }
+    G2D_pendrawmode(1, 1, 1);
+}
+
 TEST_F(G2DTest, PenPatternThirtyNineIsClearAndFortyBeeps)
 {
     G2D_SetPenPattern(39);

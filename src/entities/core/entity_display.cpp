@@ -406,8 +406,6 @@ void ENTU_SetColor(EntData* entity, short mode, const RGB8* rgb)
     default:
         break;
     }
-    RGB8 planeColour;
-    if (hooks.workPlaneColour != nullptr && hooks.workPlaneColour(entity, &planeColour)) colour = planeColour;
     RGB8 preview;
     if (mode != 0 && mode != 4 && hooks.previewColour != nullptr && hooks.previewColour(entity, &preview))
         colour = preview;

@@ -84,10 +84,8 @@ struct EntHooks {
     bool (*pickSegments)(const SelectStruct&) = nullptr;
     void (*deselectOne)(EntData* entity, short redraw, short a, short b) = nullptr;
 
-    // Drawing views: the scale of a view (null: the active one) and whether
-    // an entity lies in the work plane and takes its highlight colour.
+    // Drawing views: the scale of a view (null: the active one).
     double (*drawingViewScale)(AuxViewClass* view) = nullptr;
-    bool (*workPlaneColour)(EntData* entity, RGB8* colour) = nullptr;
     // A colour the entity is drawn with for the moment instead of its own
     // (the faded preview of hidden entities); false: its own.
     bool (*previewColour)(const EntData* entity, RGB8* colour) = nullptr;

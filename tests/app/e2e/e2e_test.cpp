@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -244,4 +245,50 @@ TEST(AppEndToEnd, TextsOfEveryKindKeepTheirStringFontHeightAngleKindAndJustifica
     EXPECT_EQ(session.exitCode, 0) << session.err;
     const AppRun after = AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user);
     EXPECT_EQ(after.out, before.out);
+}
+
+// A sheet of two drawing views whose curves were linked to them by hand
+// (made by the program's own writer) is saved by a journal under a new
+// name: the views come back field by field with their curves still
+// linked, and saving the saved document again gives the same bytes.
+TEST(AppEndToEnd, DrawingViewsKeepTheirFieldsAndCurvesThroughASaveUnderANewName)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Views.ke");
+    const AppRun written = AppRunProgram(KESTRO_APP_HELPER, {"write-views", drawing}, user);
+    ASSERT_EQ(written.exitCode, 0) << written.out << written.err;
+    const AppRun before = AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user);
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+    for (const char* expected : {" view kind 6 modes 7 7 0 scale 0.5 ", " view kind 1 modes 7 7 0 scale 2 ", "shown 1 1 1"})
+        EXPECT_NE(before.out.find(expected), std::string::npos) << expected << "\n" << before.out;
+    EXPECT_EQ(before.out.find(" k91 \n"), std::string::npos) << "every view has its curves\n" << before.out;
+
+    const std::string journal = user.file("saveas.jnl");
+    std::ofstream out(journal);
+    out << menuChoice(130, 11) << menuChoice(129, 6); // Select All, then Save As
+    // The dialog adds the document extension.
+    for (char c : std::string("Copy")) out << answer(c);
+    out << answer(13) << menuChoice(129, 22); // Return saves; Quit
+    out.close();
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 120);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    std::string copy;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(user.home.path()))
+        if (e.path().filename() == "Copy.ke") copy = e.path().string();
+    ASSERT_FALSE(copy.empty()) << "saved under the new name";
+    const AppRun after = AppRunProgram(KESTRO_APP_HELPER, {"dump", copy}, user);
+    EXPECT_EQ(after.out, before.out);
+
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string first = bytes(copy);
+    const std::string again = user.file("save.jnl");
+    std::ofstream(again) << menuChoice(130, 11) << menuChoice(129, 5) << menuChoice(129, 22);
+    const AppRun second = AppRunProgram(KESTRO_PROGRAM, {"--journal", again, copy}, user, 120);
+    ASSERT_FALSE(second.timedOut);
+    EXPECT_EQ(bytes(copy), first) << "a second save writes the same bytes";
 }

@@ -5,6 +5,12 @@
 //                           writes a drawing of a screen text, a plane text
 //                           in the stick font, a curve text on a line and a
 //                           box text with the native writer, then quits
+//   app_helper write-views PATH
+//                           writes a sheet of two drawing views with the
+//                           native writer: a standard view at scale 0.5 and
+//                           a detail view at scale 2 with its name and scale
+//                           shown, each with lines linked to it by hand as
+//                           its generated curves, then quits
 //   app_helper count PATH   opens the document as the command line would and
 //                           prints "lines=L circles=C groups=G members=M"
 //   app_helper crash        changes the untitled drawing, lets the recovery
@@ -28,7 +34,9 @@
 //                           to R7), its parents in link order as id:kind,
 //                           its face count and its area; a text adds
 //                           " text" with its string, family, height,
-//                           angle, kind and justification
+//                           angle, kind and justification; a drawing view
+//                           adds " view" with its kind, modes, scale, frame,
+//                           name, frozen state and its children per link kind
 //   app_helper labels       shows each of the program's dialogs once, draws
 //                           it, and prints "NAME: control ID: "TEXT"" for
 //                           every text that was cut to fit its control, the
@@ -56,6 +64,7 @@
 
 #include "annotation/text.h"
 #include "annotation/text_style.h"
+#include "drawing/auxview.h"
 
 #include <chrono>
 #include <csignal>
@@ -163,6 +172,50 @@ void addCorners()
 }
 
 // A text of each kind; the curve text lies along a line of its own.
+// Two drawing views on the sheet, their curves linked to them by hand: a
+// standard view at scale 0.5 and a detail view at scale 2 with its name and
+// scale label shown.
+void addViews()
+{
+    ViewClass* sheet = curDrawView != nullptr ? curDrawView : curview;
+    if (sheet == nullptr) return;
+    const struct {
+        unsigned char kind;
+        double scale;
+        Pt3D corner0, corner1;
+        bool labels;
+    } rows[] = {
+        {AUXVIEW_Standard, 0.5, Pt3D(-5, 3, 0), Pt3D(-1, -1, 0), false},
+        {AUXVIEW_Detail, 2.0, Pt3D(1, 3, 0), Pt3D(5, -1, 0), true},
+    };
+    for (const auto& r : rows) {
+        Pt3D corners[2] = {r.corner0, r.corner1};
+        auto* v = new AuxViewClass(sheet, corners, 0);
+        v->m_flags.SetSubType(r.kind);
+        v->Scale(r.scale);
+        v->showFrame = 1;
+        v->DrawName(r.labels ? 1 : 0);
+        v->DrawScale(r.labels ? 1 : 0);
+        v->AutoName("A");
+        thelist->Insert(v);
+        // A square of four lines inside the frame, as the view's curves,
+        // small enough to show whole at the view's scale.
+        const double inset = r.scale > 1 ? 1.5 : 1.0;
+        const double x0 = r.corner0.x + inset, y0 = r.corner1.y + inset, x1 = r.corner1.x - inset,
+                     y1 = r.corner0.y - inset;
+        const Pt3D square[5] = {Pt3D(x0, y0, 0), Pt3D(x1, y0, 0), Pt3D(x1, y1, 0), Pt3D(x0, y1, 0), Pt3D(x0, y0, 0)};
+        for (int i = 0; i < 4; ++i) {
+            auto* line = new LineClass(square[i], square[i + 1]);
+            line->m_flags.owningViewId = v->m_flags.id;
+            line->m_flags.SetBitFlag(FLAG_DrawingViewCurve);
+            thelist->Insert(line);
+            line->Regen();
+            LINK_AddPCLink(v, line, LINK_AUXVIEW_CHILD, 0, 1);
+        }
+        v->CalcExtents(1);
+    }
+}
+
 void addTexts()
 {
     struct Row {
@@ -539,24 +592,16 @@ int main(int argc, char** argv)
     const AppStartResult start = APP_StartUp(commandLine, false);
     if (!start.running) return start.exitCode;
 
-    if (job == "write" && argc > 2) {
-        addDrawing();
-        const bool written = FILE_WriteDocumentSafely(argv[2], 1, false);
-        std::printf("%s\n", written ? "written" : "not written");
-        return finish(written ? 0 : 1);
-    }
-    if (job == "write-corners" && argc > 2) {
-        addCorners();
-        const bool written = FILE_WriteDocumentSafely(argv[2], 1, false);
-        std::printf("%s\n", written ? "written" : "not written");
-        return finish(written ? 0 : 1);
-    }
-    if (job == "write-texts" && argc > 2) {
-        addTexts();
-        const bool written = FILE_WriteDocumentSafely(argv[2], 1, false);
-        std::printf("%s\n", written ? "written" : "not written");
-        return finish(written ? 0 : 1);
-    }
+    // The documents the journals start from, written with the native writer.
+    const std::pair<const char*, void (*)()> writers[] = {
+        {"write", addDrawing}, {"write-texts", addTexts}, {"write-corners", addCorners}, {"write-views", addViews}};
+    for (const auto& [name, fill] : writers)
+        if (job == name && argc > 2) {
+            fill();
+            const bool written = FILE_WriteDocumentSafely(argv[2], 1, false);
+            std::printf("%s\n", written ? "written" : "not written");
+            return finish(written ? 0 : 1);
+        }
     if (job == "explorer-zones") {
         // The design explorer on its layer page: per row the screen points
         // of its work marker and visibility switch. Closing it keeps its
@@ -681,6 +726,21 @@ int main(int argc, char** argv)
                 std::printf(" text \"%s\" family \"%s\" height %.9g angle %.9g kind %d just %d", t->GetText(),
                             TEXT_FamilyName(t->GetTextType()).c_str(), t->GetHeight(nullptr, 1), t->GetAngle(),
                             t->GetKind(), t->GetJust());
+            }
+            if (AuxViewClass* v = AUXVIEW_Cast(e)) {
+                const char* name = v->StoredName();
+                std::printf(" view kind %d modes %d %d %d scale %.12g frame %.12g %.12g %.12g %.12g name \"%s\" frozen %.12g"
+                            " shown %d %d %d",
+                            v->m_flags.subType, v->renderMode, v->lineMode, v->shadeMode, v->scale, v->frameLeft,
+                            v->frameRight, v->frameTop, v->frameBottom, name != nullptr ? name : "", v->frozen,
+                            v->drawName, v->drawScale, v->showFrame);
+                for (short kind : {LINK_AUXVIEW_PARENT, LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY}) {
+                    qozList linked;
+                    if (kind == LINK_AUXVIEW_PARENT) v->GetParents(kind, &linked);
+                    else v->GetChildren(kind, &linked);
+                    std::printf(" k%d", kind);
+                    for (long i = 0; i < linked.Count(); ++i) std::printf(" %d", LINK_ListEntity(&linked, i)->m_flags.id);
+                }
             }
             if (ASurfClass* s = SURF_Cast(e)) {
                 const KernelSurfaceBlock& b = s->Block();

@@ -1,0 +1,228 @@
+// The drawing view entity (type 31): a frame on the sheet showing the model
+// through a view of its own, at its own scale. Its value record, the entity
+// with its file record, copies and undo; the mapping between its own view
+// and the sheet, alignment and sizing; the in-place editing state; and its
+// display (auxview.cpp, auxview_placement.cpp, auxview_display.cpp).
+//
+// Frame fields: frameTop holds the smaller y of the own view's window and
+// frameBottom the larger; definition point 0 is the frame's upper-left
+// corner on the sheet and point 1 its lower-right one.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "base/math/pt3d.h"
+#include "base/qoz_list.h"
+#include "entities/core/entity.h"
+
+class ViewClass;
+class PictClass;
+
+// The plain fields of the value record, in the record's order. Trivially
+// copyable: the undo record holds them as bytes.
+struct AuxViewValues {
+    double frameLeft = 0;
+    double frameRight = 0;
+    double frameTop = 0;
+    double frameBottom = 0;
+    double scale = 1.0;
+    short reservedShort = 1;
+    short active = 0;
+    short autoShrink = 0;
+    short drawBorder = 0;
+    short showFrame = 0;
+    short drawName = 0;
+    short drawScale = 0;
+    short reverseDirection = 0;
+    short renderMode = 7;
+    short shadeMode = 0;
+    unsigned char shadePass = 0;
+    short lineMode = 7;
+    unsigned char stateFlag = 1;
+    short alignment = 0;
+    short sectionHatch = 0;
+    short sectionOnly = 0;
+    short projectCurves = 0;
+    double dashSize = 0;
+    double reservedDouble = 0;
+    double simplifyCurves = 0;
+    double frozen = 0;
+    Pt3D sheetNormal{0, 0, 1};
+    unsigned char hlOptions[5] = {0, 0, 0, 0, 0};
+    unsigned char drawGuard = 0;
+    double imageResolution = 0;
+    short imageValid = 0;
+};
+static_assert(std::is_trivially_copyable_v<AuxViewValues>);
+
+// The value record: the plain fields, the own view (owned by the drawing
+// view, copied as a pointer) and the rendered picture (owned, copied deeply).
+struct AuxViewData : AuxViewValues {
+    AuxViewData() = default;
+    AuxViewData(const AuxViewData& from);
+    AuxViewData& operator=(const AuxViewData& from);
+    ~AuxViewData();
+    // Every field; `view` as a pointer, `image` as a new copy of the source's
+    // (the destination's old picture is deleted first).
+    void Copy(const AuxViewData& from);
+
+    ViewClass* view = nullptr;
+    PictClass* image = nullptr;
+};
+
+// Kinds: the sub-type of the entity's flags.
+enum : unsigned char {
+    AUXVIEW_Detail = 1,
+    AUXVIEW_Section = 2,
+    AUXVIEW_Auxiliary = 4,
+    AUXVIEW_Standard = 6,
+    AUXVIEW_AlignedSection = 7,
+};
+
+class AuxViewClass : public EntData, public AuxViewData {
+public:
+    AuxViewClass();
+    // A view of `source` framed by two sheet corners (upper-left, then
+    // lower-right); the third argument is not used.
+    AuxViewClass(ViewClass* source, Pt3D* corners, double unused);
+    ~AuxViewClass() override;
+
+    short WriteOther(FileStream file, char kind, short level) override;
+    short ReadOther(FileStream file, char kind) override;
+    void Undo(UndoActionType action, UndoFlagType flag) override;
+    void CalcExtents(short how) override;
+    void Modify(short how, Matrix4 m, Pt3D* points) override;
+    EntData* Copy(const Matrix4& m) override { return Copy(m, 0); }
+    using EntData::Copy;
+    short EntSelect(const SelectStruct& settings, double* dist, SelectInfoStruct* info) override;
+    short Regen() override { return Regen(1); }
+    void Draw(short mode) override;
+
+    // Regeneration of the content comes with the hidden-line work: until
+    // then it regenerates nothing and succeeds.
+    short Regen(short render);
+    AuxViewClass* Copy(const Matrix4& m, unsigned char kind);
+    void CopyData(const long* saved);
+    void CopyData(AuxViewClass* other);
+    double Scale() const { return scale; }
+    void Scale(double s) { scale = s; }
+    void DrawName(short on) { drawName = on; }
+    void DrawScale(short on) { drawScale = on; }
+    void AutoName(const char* label);
+    void ShrinkPercent(double p);
+    short ImageForPrintingIsRelevant(double dpi) const;
+    void ResetRegenDue();
+    void GetParents(short kind, qozList* list);
+    // The view's dependants through links of one kind (live, not views).
+    void GetChildren(short kind, qozList* list);
+    void DrawTriad(short mode);
+
+    // Placement, alignment and sizing.
+    short OnBorder(short x, short y) const;
+    void Align(AuxViewClass* other);
+    void ShrinkView();
+    void CenterObjects(short skipTextAndDims);
+    void ZoomExtents(double factor);
+    void Activate(short on);
+    short RegenPosition();
+    void GetAllEntities(qozList* list, short unused);
+
+    // The solid halves a section keeps (entity pointers, not owned).
+    qozList sectionSolids;
+    short sectionImagePending = 1;
+    // The screen image of a photo-rendered view (the render world's).
+    void* renderImage = nullptr;
+};
+
+// The undo record of a view's value record: the plain fields and a picture
+// of its own, which the record's release callback frees.
+struct AuxViewSnapshot {
+    AuxViewValues values;
+    PictClass* image;
+};
+static_assert(std::is_trivially_copyable_v<AuxViewSnapshot>);
+
+// Takes the view's record as a snapshot holding a new copy of its picture.
+AuxViewSnapshot SaveAuxData(const AuxViewClass* view);
+// Copies a saved record into the view, which takes over its picture, keeps
+// its own view and is left inactive; 0 for a null entity or record or an
+// entity that is no drawing view.
+short RestoreAuxData(EntData* entity, long* saved, long length);
+// Frees the picture a saved record holds.
+void ReleaseAuxData(EntData* entity, long* saved, long length);
+
+// The entity as a drawing view, or null. Inline: the repaint asks it of
+// every entity of the document.
+inline AuxViewClass* AUXVIEW_Cast(EntData* e)
+{
+    return e != nullptr && e->m_flags.type == ENT_DRAWING_VIEW ? static_cast<AuxViewClass*>(e) : nullptr;
+}
+inline const AuxViewClass* AUXVIEW_Cast(const EntData* e)
+{
+    return e != nullptr && e->m_flags.type == ENT_DRAWING_VIEW ? static_cast<const AuxViewClass*>(e) : nullptr;
+}
+
+// Walk callbacks: adds live entities that are not drawing views to a
+// qozList; draws one entity of a view's content. Both answer 1.
+short AddListCB(EntData* entity, void* list);
+short DrawOneCB(EntData* entity, void*);
+
+// A curve generated by a view: it has an owning view and a kind-91 parent.
+short AUXVIEW_IsFeature(EntData* entity);
+short AUXVIEW_AddNewViewEntities(EntData* entity);
+short AUXVIEW_ViewChange(short id);
+
+// Sheet mapping.
+void GetViewDiagonals(AuxViewClass* view, Pt3D* out2);
+Pt3D GetModelCenter(AuxViewClass* view);
+Pt3D ViewToSheet(AuxViewClass* view, const Pt3D& viewPoint);
+void AUXVIEW_UpdateWindowFrame(AuxViewClass* view);
+void AlignAuxView(AuxViewClass* view, AuxViewClass* other);
+void DetailCalcBoundingBox(AuxViewClass* view, double* xmin, double* ymin, double* xmax, double* ymax);
+void UpdateModelExtents();
+
+// In-place editing: the view being edited is kept as ENT_State's
+// activeAuxView, editedDrawingView and activeDrawingViewId; this sets the
+// three together.
+void AUXVIEW_SetActive(AuxViewClass* view);
+void AUXVIEW_DeActivate();
+short AUXVIEW_IsActiveEntity(const EntData* entity);
+ViewClass* AUXVIEW_GetViewClass(EntData* entity);
+// Pans a view being edited on its sheet: its frame limits and box by
+// (dx, dy) and its picture's flat offset by the fractions of the window
+// view's size.
+void AUXVIEW_Pan(AuxViewClass* view, double dx, double dy, double viewWidth, double viewHeight);
+// The zoom stroke: zooms the active view to its content (factor 0.85) and
+// repaints the sheet; always 0.
+short ZoomAuxView(short unused);
+
+// Display.
+void AUXVIEW_DrawAll(short mode);
+void AUXVIEW_DrawFrame(AuxViewClass* view, short how, short unused, short previous);
+void DrawMarker(short kind, short x, short y, short penMode);
+void DrawAuxViewBox(AuxViewClass* view);
+void DrawDetailCircle(AuxViewClass* view);
+// The scale label: "(s:1)" at 1 and above, else "(1:1/s)", in plain
+// decimals with at most four places.
+void AUXVIEW_ScaleLabel(double scale, char* out, unsigned size);
+
+// The 2-D calls the display makes, in one table so that the drawing can be
+// followed where no window exists; filled with the platform's drawing.
+struct AuxViewDrawCalls {
+    void (*winClip)(short x1, short y1, short x2, short y2);
+    void (*penMode)(short mode, short width, short pattern);
+    void (*setColor)(short index);
+    void (*setRGBColor)(const RGB8& colour);
+    void (*line)(short x1, short y1, short x2, short y2);
+    void (*box)(short x1, short y1, short x2, short y2);
+    void (*rect)(short mode, short x1, short y1, short x2, short y2, short pattern);
+    void (*poly)(short pattern, long n, const short* x, const short* y, short mode);
+    void (*text)(short x, short y, const char* s);
+    short (*textWidth)(const char* s);
+    void (*font)(short font, short size, short style);
+};
+AuxViewDrawCalls& AUXVIEW_DrawCalls();
+
+// Back to the state at start-up: no view being edited.
+void DRAWING_ResetState();

@@ -1,0 +1,459 @@
+// Drawing views drawn on the sheet: the content (the line path, or the
+// shaded path over a list of the view's own), the frame with its handles,
+// the border, the name and scale labels, the triad, the detail circle and
+// the outline of a frame seen at an angle; and every view of the document
+// in one pass. What a draw changes of the process-wide state (curview, the
+// view being drawn, the document list) is put back by scope guards, also
+// when a child's drawing fails.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "annotation/picture.h"
+#include "base/globals.h"
+#include "base/math/geometry_utils.h"
+#include "base/prefs.h"
+#include "display/gl_backend.h"
+#include "display/render_options.h"
+#include "display/view.h"
+#include "drawing/auxview.h"
+#include "entities/core/construction_plane.h"
+#include "entities/curves/circle.h"
+#include "entities/core/entity_display.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_list_ops.h"
+#include "entities/core/layers.h"
+#include "entities/core/links.h"
+#include "platform/fonts.h"
+#include "platform/g2d.h"
+#include "platform/windows.h"
+
+AuxViewDrawCalls& AUXVIEW_DrawCalls()
+{
+    static AuxViewDrawCalls calls{
+        // (-1, -1, -1, -1) gives the current window its whole drawing area back.
+        [](short x1, short y1, short x2, short y2) {
+            if (x1 == -1 && globals != nullptr && globals->curWindowId >= 0)
+                SYS_2DWinClip(static_cast<short>(globals->curWindowId), -1, -1, -1, -1);
+            else
+                G2D_WinClip(x1, y1, x2, y2);
+        },
+        G2D_pendrawmode,
+        G2D_setcolor,
+        [](const RGB8& c) { G2D_setRGBcolor(c); },
+        G2D_line2d,
+        G2D_box,
+        G2D_rect,
+        G2D_DrawPoly,
+        G2D_writes,
+        [](const char* s) { return G2D_getstrwidth(s); },
+        SYS_SetFont,
+    };
+    return calls;
+}
+
+namespace {
+
+AuxViewDrawCalls& out() { return AUXVIEW_DrawCalls(); }
+
+bool printing() { return globals != nullptr && globals->printing != 0; }
+short currentWindow() { return globals != nullptr ? static_cast<short>(globals->curWindowId) : short(-1); }
+
+double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+bool facesSheet(const AuxViewClass* v)
+{
+    if (curDrawView == nullptr) return false;
+    const double d = dot(v->sheetNormal, curDrawView->data.viewNorm);
+    return d > 0.99999 || d < -0.99999;
+}
+
+// While a view draws, it is the working view and its own view is current;
+// the document list may be swapped for the view's content. All three come
+// back when the guard goes, whatever ended the draw.
+class DrawStateGuard {
+public:
+    explicit DrawStateGuard(AuxViewClass* v) : m_view(curview), m_active(ENT_State().activeAuxView), m_list(thelist)
+    {
+        ENT_State().activeAuxView = v;
+    }
+    ~DrawStateGuard()
+    {
+        curview = m_view;
+        ENT_State().activeAuxView = m_active;
+        thelist = m_list;
+    }
+    DrawStateGuard(const DrawStateGuard&) = delete;
+    DrawStateGuard& operator=(const DrawStateGuard&) = delete;
+
+private:
+    ViewClass* m_view;
+    AuxViewClass* m_active;
+    EntListClass* m_list;
+};
+
+// The view's content in a list of its own for the shaded path: each entity
+// drawn without its owning view (clip planes marked), and given it back
+// when the list goes; the list never deletes them.
+class ContentList {
+public:
+    ContentList(AuxViewClass* v) : m_id(v->m_flags.id)
+    {
+        qozList all;
+        for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY}) v->GetChildren(kind, &all);
+        for (long i = 0; i < v->sectionSolids.Count(); ++i) AddListCB(LINK_ListEntity(&v->sectionSolids, i), &all);
+        for (long i = 0; i < all.Count(); ++i) add(LINK_ListEntity(&all, i));
+    }
+    ~ContentList()
+    {
+        for (EntData* e : m_entities) {
+            e->m_flags.owningViewId = m_id;
+            if (isClipPlane(e)) e->m_flags.ClrBitFlag(FLAG_DrawingViewCurve);
+        }
+        // The elements go, the entities stay.
+        for (EntListElement* el = m_list.GetFirst(); el != nullptr; el = el->Next()) el->SetData(nullptr, false);
+        m_list.FreeList(0);
+    }
+    EntListClass* list() { return &m_list; }
+    const std::vector<EntData*>& entities() const { return m_entities; }
+
+private:
+    static bool isClipPlane(const EntData* e) { return e->m_flags.type == ENT_SURFACE && e->m_flags.subType == 10; }
+    void add(EntData* e)
+    {
+        if (std::find(m_entities.begin(), m_entities.end(), e) != m_entities.end()) return;
+        m_entities.push_back(e);
+        e->m_flags.owningViewId = 0;
+        if (isClipPlane(e)) e->m_flags.SetBitFlag(FLAG_DrawingViewCurve);
+        m_list.Insert(e);
+    }
+    int32_t m_id;
+    EntListClass m_list;
+    std::vector<EntData*> m_entities;
+};
+
+bool shadedMode(short m) { return (m >= 2 && m <= 6) || (m >= 17 && m <= 19); }
+
+void drawLineContent(AuxViewClass* v)
+{
+    const unsigned char k = v->m_flags.subType;
+    if (k == AUXVIEW_Detail || k == AUXVIEW_Section || k == AUXVIEW_Auxiliary || k == AUXVIEW_Standard ||
+        k == AUXVIEW_AlignedSection) {
+        // One walk of the view's chain: the generated curves are drawn as
+        // they come, then the entities placed in the view and the copies.
+        std::vector<EntData*> placed, copies;
+        for (const SmartStruct* r = v->Links(); r != nullptr; r = r->next) {
+            if (r->direction != LINK_DIR_CHILD) continue;
+            if (r->kind == LINK_AUXVIEW_CHILD) DrawOneCB(r->partner, nullptr);
+            else if (r->kind == LINK_AUXVIEW_VIEWDEPEND) placed.push_back(r->partner);
+            else if (r->kind == LINK_AUXVIEW_COPY) copies.push_back(r->partner);
+        }
+        for (EntData* e : placed) DrawOneCB(e, nullptr);
+        for (EntData* e : copies) DrawOneCB(e, nullptr);
+    }
+    if (k == AUXVIEW_Detail) DrawDetailCircle(v);
+}
+
+void drawShadedContent(AuxViewClass* v, short left, short top, short right, short bottom)
+{
+    ContentList content(v);
+    thelist = content.list();
+    if (printing()) {
+        for (EntData* e : content.entities()) {
+            const EntType t = e->m_flags.type;
+            if (t == ENT_SOLID || t == ENT_FREEFORM_SURFACE || t == ENT_DRAWING_VIEW || t == ENT_LIGHT ||
+                e->m_flags.deleted != 0)
+                continue;
+            e->Draw(1);
+        }
+    } else if (v->view != nullptr) {
+        SYS_Set3DWindowClip(left, top, right, bottom);
+        const bool photo = v->shadeMode == 17 || v->shadeMode == 19;
+        if (photo && v->image != nullptr) v->image->displayFlag = 0;
+        v->view->Repaint(photo ? short(5) : v->shadeMode, 1, 1, photo ? v->image : nullptr);
+        SYS_Set3DWindowClip(-1, -1, -1, -1);
+    }
+    if (v->m_flags.subType == AUXVIEW_Detail) DrawDetailCircle(v);
+    v->drawGuard = 1;
+}
+
+void drawLabels(AuxViewClass* v)
+{
+    if (v->view == nullptr || (!v->drawName && !v->drawScale)) return;
+    const ViewData& d = v->view->data;
+    const short centre = static_cast<short>((d.sMinX + d.sMaxX) / 2);
+    const short baseline = static_cast<short>(d.sMaxY - 4);
+    out().font(gPromptFont, 10, 0);
+    out().setRGBColor(PREFS_Foreground());
+    short nameEnd = centre;
+    if (v->drawName) {
+        char name[256] = "";
+        v->GetName(name, sizeof name);
+        const short w = out().textWidth(name);
+        const short x = static_cast<short>(centre - w / 2);
+        out().text(x, baseline, name);
+        nameEnd = static_cast<short>(x + w);
+    }
+    if (v->drawScale) {
+        char label[64];
+        AUXVIEW_ScaleLabel(v->scale, label, sizeof label);
+        const short x = v->drawName ? static_cast<short>(nameEnd + 2)
+                                    : static_cast<short>(centre - out().textWidth(label) / 2);
+        out().text(x, baseline, label);
+    }
+}
+
+// The highlight of a selected view: its frame in the highlight colour and
+// its selection marks.
+void drawHighlight(AuxViewClass* v, short mode, bool frameToo)
+{
+    const bool asked = mode == 10 || mode == -10;
+    if (frameToo || asked) AUXVIEW_DrawFrame(v, 10, 0, 0);
+    if ((v->m_flags.IsSelected(1) || asked) && ENT_Hooks().drawEnds != nullptr) ENT_Hooks().drawEnds(v, 1);
+}
+
+// Plain decimals with at most four places, without trailing zeros.
+std::string plain(double v)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.4f", v);
+    std::string s = text;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+void AUXVIEW_ScaleLabel(double scale, char* text, unsigned size)
+{
+    if (text == nullptr || size == 0) return;
+    const double s = std::isfinite(scale) && std::fabs(scale) > 1e-6 ? scale : 1.0;
+    const std::string label = s >= 1 ? "(" + plain(s) + ":1)" : "(1:" + plain(1.0 / s) + ")";
+    std::snprintf(text, size, "%s", label.c_str());
+}
+
+short DrawOneCB(EntData* entity, void*)
+{
+    if (entity == nullptr) return 1;
+    EntInterfaceState& st = ENT_State();
+    st.lineDrawnFlag = 0;
+    if (entity->CheckFlags() && entity->m_flags.type != ENT_DRAWING_VIEW &&
+        (layerlist == nullptr || layerlist->IsVisible(entity->LayerId())))
+        entity->Draw(1);
+    entity->m_flags.displayed = st.lineDrawnFlag;
+    return 1;
+}
+
+void AuxViewClass::Draw(short mode)
+{
+    ViewClass* const before = curview;
+    DrawStateGuard guard(this);
+    // A selected view draws its content as any other, and its highlight
+    // after it.
+    const bool selected = m_flags.IsSelected(1) != 0;
+    const bool highlightAfter = selected && mode == 1;
+    ENTU_SetColor(this, mode, nullptr);
+    bool content = facesSheet(this) && (printing() || currentWindow() >= 0);
+    if (!content) DrawAuxViewBox(this);
+    if (content && view != nullptr && (mode == 1 || mode == 30 || mode == 31)) {
+        AUXVIEW_UpdateWindowFrame(this);
+        short tl = 0, tt = 0, tr = 0, tb = 0;
+        if (printing() || currentWindow() < 0) {
+            if (curDrawView != nullptr)
+                tl = curDrawView->data.sMinX, tt = curDrawView->data.sMinY, tr = curDrawView->data.sMaxX,
+                tb = curDrawView->data.sMaxY;
+        } else {
+            SYS_getwininfo(currentWindow(), &tl, &tt, &tr, &tb, 0);
+        }
+        const int tw = tr - tl, th = tb - tt;
+        const int W = tw - 16, H = th - 16;
+        int l = view->data.sMinX, r = view->data.sMaxX, t = view->data.sMinY, b = view->data.sMaxY;
+        if (!(r < 0 || l > W || b < 0 || t > H)) {
+            if (l < 0) l = 1;
+            if (r > W) r = W;
+            if (t < 0) t = 0;
+            if (b > H) b = th - 17;
+            curview = view;
+            if (shadedMode(renderMode)) {
+                if (mode == 1 || mode == 30) drawShadedContent(this, short(l), short(t), short(r), short(b));
+            } else if (renderMode == 0) {
+                drawGuard = 0;
+            } else if (mode == 1 || mode == 31) {
+                out().winClip(short(l), short(t), short(r), short(b));
+                if (drawBorder && !drawGuard) out().rect(1, short(l), short(t), short(r), short(b), 1);
+                drawGuard = 0;
+                drawLineContent(this);
+            }
+            if (mode == 1 || mode == 31) {
+                if (active || showFrame || (selected && !highlightAfter)) AUXVIEW_DrawFrame(this, 1, 1, 0);
+                curview = before;
+                drawLabels(this);
+                if (active) DrawTriad(1);
+                if (currentWindow() >= 0) out().winClip(-1, -1, -1, -1);
+                if (cp != nullptr) cp->set_viewcp();
+            }
+        }
+    }
+    ENT_State().lineDrawnFlag = 1;
+    drawHighlight(this, mode, highlightAfter);
+}
+
+void AUXVIEW_DrawAll(short mode)
+{
+    if (thelist == nullptr) return;
+    std::vector<AuxViewClass*> views;
+    thelist->ForEachData([&](EntData* e) {
+        AuxViewClass* v = AUXVIEW_Cast(e);
+        if (v == nullptr || v->m_flags.deleted != 0 || v->m_flags.ownerKind != 0 || v->m_flags.shown == 0) return;
+        if (layerlist != nullptr && !layerlist->IsVisible(v->LayerId())) return;
+        views.push_back(v);
+    });
+    for (AuxViewClass* v : views) {
+        if (mode == 30) v->renderMode = v->shadeMode;
+        else if (mode == 31) v->renderMode = v->lineMode;
+        v->Draw(mode == 30 || mode == 31 ? mode : short(1));
+        if (globals != nullptr) globals->auxViewsDrawn = 1;
+    }
+}
+
+void DrawMarker(short kind, short x, short y, short penMode)
+{
+    short px[4], py[4];
+    auto square = [&](int x0, int y0) {
+        px[0] = short(x0), py[0] = short(y0);
+        px[1] = short(x0 + 4), py[1] = short(y0);
+        px[2] = short(x0 + 4), py[2] = short(y0 + 4);
+        px[3] = short(x0), py[3] = short(y0 + 4);
+    };
+    switch (kind) {
+    case 1: square(x, y); break;
+    case 2: square(x - 4, y); break;
+    case 3: square(x - 4, y - 4); break;
+    case 4: square(x, y - 4); break;
+    case 5: square(x - 2, y); break;
+    case 7: square(x - 2, y - 4); break;
+    case 6: square(x - 4, y - 2); break;
+    case 8: square(x, y - 2); break;
+    default: return;
+    }
+    out().poly(1, 4, px, py, penMode);
+}
+
+void AUXVIEW_DrawFrame(AuxViewClass* v, short how, short, short previous)
+{
+    if (v == nullptr || v->view == nullptr) return;
+    if (currentWindow() >= 0) out().winClip(-1, -1, -1, -1);
+    if (printing() && !v->showFrame) return;
+    const bool selected = v->m_flags.IsSelected(1) != 0;
+    short penMode = 1;
+    switch (how) {
+    case 1:
+        if (v->active) out().setColor(2);
+        else if (v->showFrame || selected) out().setRGBColor(PREFS_Foreground());
+        else out().setRGBColor(PREFS_Background());
+        break;
+    case 10: out().setRGBColor(PREFS_SelectColor()); break;
+    case 0:
+        out().setRGBColor(v->showFrame ? v->m_flags.pen.GetRGB() : PREFS_Background());
+        penMode = 0;
+        break;
+    default:
+        out().setColor(0);
+        penMode = 2;
+        break;
+    }
+    const ViewData& d = v->view->data;
+    const short l = d.sMinX, r = d.sMaxX, t = d.sMinY, b = d.sMaxY;
+    out().penMode(penMode, 1, selected ? short(1) : short(1000));
+    out().line(l, t, l, b);
+    out().line(short(r - 1), t, short(r - 1), b);
+    out().penMode(penMode, 1, selected ? short(1) : short(1001));
+    out().line(l, t, r, t);
+    out().line(l, short(b - 1), r, short(b - 1));
+    out().penMode(penMode, 1, 1);
+    if (v->active || previous) {
+        if (previous) out().setRGBColor(PREFS_Background());
+        out().box(l, t, short(l + 20), short(t + 10));
+        if (previous) out().setRGBColor(PREFS_Foreground());
+        const short mx = short((l + r) / 2), my = short((t + b) / 2);
+        DrawMarker(1, l, t, penMode);
+        DrawMarker(2, r, t, penMode);
+        DrawMarker(4, l, b, penMode);
+        DrawMarker(3, r, b, penMode);
+        DrawMarker(5, mx, t, penMode);
+        DrawMarker(6, r, my, penMode);
+        DrawMarker(7, mx, b, penMode);
+        DrawMarker(8, l, my, penMode);
+    }
+    out().penMode(1, 1, 1);
+}
+
+void DrawAuxViewBox(AuxViewClass* v)
+{
+    if (v == nullptr || v->GetNumDefPts() < 2 || ENT_Hooks().drawLine == nullptr) return;
+    const Pt3D p0 = v->GetPts(0), p1 = v->GetPts(1);
+    Pt3D x, y;
+    GEOMU_AxisFromNormal(v->sheetNormal, &x, &y);
+    const double lx = x.length();
+    if (lx <= 0) return;
+    const Pt3D ux(x.x / lx, x.y / lx, x.z / lx);
+    auto along = [&](const Pt3D& from, const Pt3D& onto) {
+        const Pt3D d = onto - from;
+        const double t = d.x * ux.x + d.y * ux.y + d.z * ux.z;
+        return Pt3D(from.x + ux.x * t, from.y + ux.y * t, from.z + ux.z * t);
+    };
+    Pt3D pts[5] = {p0, along(p0, p1), p1, along(p1, p0), p0};
+    ENT_Hooks().drawLine(5, pts, &v->m_flags.pen, 1);
+}
+
+void DrawDetailCircle(AuxViewClass* v)
+{
+    if (v == nullptr || !v->AllocatedPts() || v->GetNumDefPts() <= 3 || v->view == nullptr) return;
+    if (ENT_Hooks().drawLine == nullptr) return;
+    const Pt3D c = v->GetPts(2), on = v->GetPts(3);
+    std::vector<Pt3D> pts(200);
+    CIRCLE_CalcPts(c, (on - c).length(), v->view->data.viewNorm, 200, pts.data());
+    out().penMode(0, 1, 1);
+    out().setRGBColor(PREFS_Foreground());
+    ENT_Hooks().drawLine(200, pts.data(), &v->m_flags.pen, 1);
+}
+
+void AuxViewClass::DrawTriad(short mode)
+{
+    if (printing() || !PREFS_ShowTriad() || !(active || mode == 2) || view == nullptr) return;
+    const EntHooks& h = ENT_Hooks();
+    if (h.drawLine == nullptr) return;
+    ViewClass* const saved = curview;
+    curview = view;
+    if (cp != nullptr) cp->set_auxviewcp();
+    const ViewData& d = view->data;
+    Pt3D o, a;
+    view->WinToMod(short(d.sMinX + 20), short(d.sMinY + 20), &o.x, &o.y, &o.z);
+    Pt3D tl, tr;
+    view->WinToMod(d.sMinX, d.sMinY, &tl.x, &tl.y, &tl.z);
+    view->WinToMod(short(d.sMinX + 20), d.sMinY, &tr.x, &tr.y, &tr.z);
+    const double L = (tr - tl).length();
+    const RGB8 bg = PREFS_Background();
+    kxLineFont pen = m_flags.pen;
+    auto lineTo = [&](const Pt3D& to, short index) {
+        if (mode == 1) out().setColor(index);
+        else out().setRGBColor(bg);
+        Pt3D seg[2] = {o, to};
+        h.drawLine(2, seg, &pen, 1);
+    };
+    out().penMode(1, 1, 1);
+    lineTo(o + Pt3D(0, 0, L), 4);
+    lineTo(o + Pt3D(L, 0, 0), 2);
+    lineTo(o + Pt3D(0, L, 0), 3);
+    if (mode == 1) out().setRGBColor(PREFS_Foreground());
+    const Pt3D cx = cp != nullptr ? cp->CurXAxis() : Pt3D(1, 0, 0), cy = cp != nullptr ? cp->CurYAxis() : Pt3D(0, 1, 0);
+    Pt3D poly[4] = {o, o + Pt3D(cx.x * 0.75 * L, cx.y * 0.75 * L, cx.z * 0.75 * L),
+                    o + Pt3D(cy.x * 0.5 * L, cy.y * 0.5 * L, cy.z * 0.5 * L), o};
+    h.drawLine(4, poly, &pen, 1);
+    curview = saved;
+}

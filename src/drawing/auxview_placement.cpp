@@ -1,0 +1,408 @@
+// Drawing views on the sheet: the mapping between a view's own coordinates
+// and the sheet, the own view's window frame, the frame's handles,
+// alignment, fitting the frame and the scale to the content, and the state
+// of the view being edited in place.
+#include <algorithm>
+#include <cmath>
+
+#include "base/globals.h"
+#include "annotation/picture.h"
+#include "base/math/pt3d.h"
+#include "display/render_options.h"
+#include "display/standard_views.h"
+#include "display/view.h"
+#include "drawing/auxview.h"
+#include "entities/core/construction_plane.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_list_ops.h"
+#include "entities/core/links.h"
+#include "entities/core/pen.h"
+
+namespace {
+
+// Window coordinates are 16-bit: far-off frames are clamped, never wrapped.
+short clampToShort(double v)
+{
+    if (!std::isfinite(v)) return 0;
+    v = std::trunc(v);
+    return static_cast<short>(std::clamp(v, -32768.0, 32767.0));
+}
+
+double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The frame faces the sheet view.
+bool facesSheet(const AuxViewClass* v)
+{
+    if (curDrawView == nullptr) return false;
+    return std::fabs(dot(v->sheetNormal, curDrawView->data.viewNorm)) >= 0.99999;
+}
+
+// Puts curview back when it goes.
+class CurviewGuard {
+public:
+    CurviewGuard() : m_saved(curview) {}
+    ~CurviewGuard() { curview = m_saved; }
+
+private:
+    ViewClass* m_saved;
+};
+
+// Puts the view being edited back when it goes.
+class ActiveGuard {
+public:
+    ActiveGuard() : m_saved(ENT_State().activeAuxView) {}
+    ~ActiveGuard() { AUXVIEW_SetActive(m_saved); }
+
+private:
+    AuxViewClass* m_saved;
+};
+
+// The content's box in the own view's coordinates; false when there is
+// nothing to measure.
+bool contentBox(AuxViewClass* v, bool skipTextAndDims, double* xmin, double* ymin, double* xmax, double* ymax)
+{
+    if (v->m_flags.subType == AUXVIEW_Detail && v->GetNumDefPts() > 3) {
+        DetailCalcBoundingBox(v, xmin, ymin, xmax, ymax);
+        return true;
+    }
+    ENTLIST_AssignObjectUpdate(1);
+    qozList all;
+    v->GetAllEntities(&all, 0);
+    if (skipTextAndDims) {
+        qozList kept;
+        for (long i = 0; i < all.Count(); ++i) {
+            EntData* e = LINK_ListEntity(&all, i);
+            if (e->m_flags.type != ENT_TEXT && e->m_flags.type != ENT_DIMENSION) LINK_ListAdd(kept, e);
+        }
+        all = kept;
+    }
+    double zmin = 0, zmax = 0;
+    ENTLIST_ListExtents(&all, 2, xmin, ymin, &zmin, xmax, ymax, &zmax);
+    return true;
+}
+
+bool usable(double xmin, double ymin, double xmax, double ymax)
+{
+    for (double b : {xmin, ymin, xmax, ymax})
+        if (!std::isfinite(b) || std::fabs(b) >= 1e12) return false;
+    return !(xmax - xmin <= 0.001 && ymax - ymin <= 0.001);
+}
+
+}  // namespace
+
+// ---- Frame and sheet mapping ----
+
+void GetViewDiagonals(AuxViewClass* v, Pt3D* out2)
+{
+    const double cx = (v->frameLeft + v->frameRight) / 2, cy = (v->frameTop + v->frameBottom) / 2;
+    const double f = std::fabs(v->scale) <= 1e-6 ? 1.0 : 1.0 / v->scale;
+    Pt3D c[2] = {v->GetPts(0), v->GetPts(1)};
+    if (curDrawView != nullptr) curDrawView->ModToView(2, c);
+    const double w = f * std::fabs(c[1].x - c[0].x), h = f * std::fabs(c[1].y - c[0].y);
+    out2[0] = Pt3D(cx - w / 2, cy + h / 2, 0);
+    out2[1] = Pt3D(cx + w / 2, cy - h / 2, 0);
+}
+
+Pt3D ViewToSheet(AuxViewClass* v, const Pt3D& p)
+{
+    Pt3D d[2];
+    GetViewDiagonals(v, d);
+    const double W = std::fabs(d[1].x - d[0].x), H = std::fabs(d[1].y - d[0].y);
+    const Pt3D p0 = v->GetPts(0), p1 = v->GetPts(1);
+    const double sw = std::fabs(p1.x - p0.x), sh = std::fabs(p1.y - p0.y);
+    const double x = W > 0 ? p0.x + (p.x - d[0].x) / W * sw : p0.x;
+    const double y = H > 0 ? p0.y - (d[0].y - p.y) / H * sh : p0.y;
+    return Pt3D(x, y, 0);
+}
+
+Pt3D GetModelCenter(AuxViewClass* v) { return ViewToSheet(v, Pt3D(0, 0, 0)); }
+
+void AUXVIEW_UpdateWindowFrame(AuxViewClass* v)
+{
+    if (v == nullptr || v->view == nullptr || curDrawView == nullptr || v->GetNumDefPts() < 2) return;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    curDrawView->ModToWin(v->GetPts(0), &x0, &y0);
+    curDrawView->ModToWin(v->GetPts(1), &x1, &y1);
+    const short left = clampToShort(std::min(x0, x1)), right = clampToShort(std::max(x0, x1));
+    const short top = clampToShort(std::min(y0, y1)), bottom = clampToShort(std::max(y0, y1));
+    v->view->SetWinLimits(left, top, right, bottom);
+    Pt3D d[2];
+    GetViewDiagonals(v, d);
+    v->view->UpdateExtents(d[0], d[1]);
+}
+
+short AuxViewClass::OnBorder(short x, short y) const
+{
+    if (view == nullptr) return 0;
+    const int l = view->data.sMinX, r = view->data.sMaxX, t = view->data.sMinY, b = view->data.sMaxY;
+    const int mx = (l + r) / 2, my = (t + b) / 2;
+    constexpr int tol = 3;
+    if (x < l - tol || x > r + tol || y < t - tol || y > b + tol) return 0;
+    const bool atLeft = x <= l + tol, atRight = x >= r - tol, atTop = y <= t + tol, atBottom = y >= b - tol;
+    const bool midX = std::abs(x - mx) <= tol, midY = std::abs(y - my) <= tol;
+    if (atLeft && atTop) return 1;
+    if (atRight && atTop) return 2;
+    if (atRight && atBottom) return 3;
+    if (atLeft && atBottom) return 4;
+    if (midX && atTop) return 5;
+    if (atRight && midY) return 6;
+    if (midX && atBottom) return 7;
+    if (atLeft) return midY ? 8 : 12;
+    if (atRight) return 10;
+    if (atTop) return 9;
+    if (atBottom) return 11;
+    return 0;
+}
+
+// ---- Alignment ----
+
+void AuxViewClass::Align(AuxViewClass* other)
+{
+    if (other == nullptr) return;
+    const unsigned char kind = m_flags.subType;
+    if (kind == AUXVIEW_Auxiliary ||
+        ((kind == AUXVIEW_Section || kind == AUXVIEW_AlignedSection) && alignment == 2)) {
+        AlignAuxView(this, other);
+        return;
+    }
+    if (other == this || std::fabs(scale) <= 1e-6) return;
+    const Pt3D c = GetModelCenter(this) - GetModelCenter(other);
+    if (std::fabs(c.y) <= std::fabs(c.x)) {
+        const double d = c.y / scale;
+        frameTop += d, frameBottom += d;
+        if (view != nullptr) view->data.viewMin.y += d, view->data.viewMax.y += d;
+    } else {
+        const double d = c.x / scale;
+        frameLeft += d, frameRight += d;
+        if (view != nullptr) view->data.viewMin.x += d, view->data.viewMax.x += d;
+    }
+}
+
+void AlignAuxView(AuxViewClass* v, AuxViewClass* other)
+{
+    if (v == nullptr || other == nullptr || v == other || v->view == nullptr || other->view == nullptr) return;
+    if (v->GetNumDefPts() < 4) return;
+    double px, py, qx, qy, ex, ey;
+    other->view->ModToWin(Pt3D(0, 0, 0), &px, &py);
+    v->view->ModToWin(Pt3D(0, 0, 0), &qx, &qy);
+    const Pt3D fold = v->GetPts(3) - v->GetPts(2);
+    const Pt3D& n = other->view->data.viewNorm;
+    const Pt3D cross(fold.y * n.z - fold.z * n.y, fold.z * n.x - fold.x * n.z, fold.x * n.y - fold.y * n.x);
+    other->view->ModToWin(cross, &ex, &ey);
+    const double dx = ex - px, dy = ey - py, len2 = dx * dx + dy * dy;
+    if (len2 <= 0) return;
+    // Q projected onto the line from P along D.
+    const double t = ((qx - px) * dx + (qy - py) * dy) / len2;
+    const double rx = px + t * dx, ry = py + t * dy;
+    double qvx, qvy, qvz, rvx, rvy, rvz;
+    v->view->WinToView(qx, qy, &qvx, &qvy, &qvz);
+    v->view->WinToView(rx, ry, &rvx, &rvy, &rvz);
+    v->frameLeft -= rvx - qvx, v->frameRight -= rvx - qvx;
+    v->frameTop -= rvy - qvy, v->frameBottom -= rvy - qvy;
+}
+
+// ---- Sizing ----
+
+void DetailCalcBoundingBox(AuxViewClass* v, double* xmin, double* ymin, double* xmax, double* ymax)
+{
+    Pt3D p[2] = {v->GetPts(2), v->GetPts(3)};
+    if (v->view != nullptr) v->view->ModToView(2, p);
+    const double r = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
+    *xmin = p[0].x - r, *xmax = p[0].x + r, *ymin = p[0].y - r, *ymax = p[0].y + r;
+}
+
+void AuxViewClass::ShrinkView()
+{
+    if (!facesSheet(this) || view == nullptr) return;
+    double xmin, ymin, xmax, ymax;
+    {
+        CurviewGuard keepView;
+        ActiveGuard keepActive;
+        curview = view;
+        AUXVIEW_SetActive(this);
+        contentBox(this, false, &xmin, &ymin, &xmax, &ymax);
+    }
+    if (!usable(xmin, ymin, xmax, ymax)) return;
+    const double gx = (xmax - xmin) * 0.15, gy = (ymax - ymin) * 0.15;
+    xmin -= gx, xmax += gx, ymin -= gy, ymax += gy;
+    if (drawName) {
+        double y0, y1, z;
+        view->WinToView(short(0), short(0), nullptr, &y0, &z);
+        view->WinToView(short(0), short(15), nullptr, &y1, &z);
+        const double room = std::fabs(y1 - y0);
+        ymin -= room, ymax += room;
+    }
+    if (GetNumDefPts() >= 2) {
+        SetPts(0, ViewToSheet(this, Pt3D(xmin, ymax, 0)));
+        SetPts(1, ViewToSheet(this, Pt3D(xmax, ymin, 0)));
+    }
+    if (scale != 1.0) {
+        const double cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2;
+        const double hw = (xmax - xmin) / 2 * scale, hh = (ymax - ymin) / 2 * scale;
+        xmin = cx - hw, xmax = cx + hw, ymin = cy - hh, ymax = cy + hh;
+    }
+    frameLeft = xmin, frameRight = xmax, frameTop = ymin, frameBottom = ymax;
+    AUXVIEW_UpdateWindowFrame(this);
+}
+
+void AuxViewClass::CenterObjects(short skipTextAndDims)
+{
+    if (view == nullptr) return;
+    double xmin, ymin, xmax, ymax;
+    {
+        CurviewGuard keepView;
+        ActiveGuard keepActive;
+        curview = view;
+        AUXVIEW_SetActive(this);
+        contentBox(this, skipTextAndDims == 1, &xmin, &ymin, &xmax, &ymax);
+    }
+    if (!usable(xmin, ymin, xmax, ymax)) return;
+    const double hw = (frameRight - frameLeft) / 2, hh = (frameBottom - frameTop) / 2;
+    const double cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2;
+    frameLeft = cx - hw, frameRight = cx + hw, frameTop = cy - hh, frameBottom = cy + hh;
+}
+
+void AuxViewClass::ZoomExtents(double factor)
+{
+    if (!facesSheet(this) || view == nullptr) return;
+    if (image != nullptr) {
+        image->offsetX = 0;
+        image->offsetY = 0;
+    }
+    double xmin, ymin, xmax, ymax;
+    {
+        CurviewGuard keepView;
+        curview = view;
+        contentBox(this, false, &xmin, &ymin, &xmax, &ymax);
+    }
+    const double w = xmax - xmin, h = ymax - ymin;
+    double W = 0, H = 0;
+    if (curDrawView != nullptr) {
+        double ax, ay, az, bx, by, bz;
+        curDrawView->WinToView(view->data.sMinX, view->data.sMinY, &ax, &ay, &az);
+        curDrawView->WinToView(view->data.sMaxX, view->data.sMaxY, &bx, &by, &bz);
+        W = std::fabs(bx - ax), H = std::fabs(by - ay);
+    }
+    const double sx = std::isfinite(w) && w > 0 ? W / w : 0;
+    const double s = std::isfinite(h) && h > 0 ? std::min(sx, H / h) : sx;
+    if (!(s > 1e-6) || s == scale) return;
+    const double fresh = s * factor;
+    ENTU_ApplyInverseScale(m_flags.id, fresh, scale);
+    scale = fresh;
+    CenterObjects(0);
+    if (shadeMode == 17 || shadeMode == 19) Regen();
+}
+
+void UpdateModelExtents()
+{
+    if (globals == nullptr) return;
+    globals->modelExtentsMin = Pt3D(1e12, 1e12, 1e12);
+    globals->modelExtentsMax = Pt3D(-1e12, -1e12, -1e12);
+    if (thelist != nullptr)
+        thelist->ForEachData([](EntData* e) {
+            if (!e->CheckFlags()) return;
+            if (e->Extents() == nullptr) e->CalcExtents(1);
+            ENTLIST_UpdateGlobalExtents(e);
+        });
+    ENTLIST_AssignObjectUpdate(1);
+}
+
+// ---- Editing in place ----
+
+void AUXVIEW_SetActive(AuxViewClass* view)
+{
+    EntInterfaceState& st = ENT_State();
+    st.activeAuxView = view;
+    st.editedDrawingView = view;
+    st.activeDrawingViewId = view != nullptr ? view->m_flags.id : 0;
+}
+
+void AuxViewClass::Activate(short on)
+{
+    const short previous = active;
+    active = on;
+    AUXVIEW_DrawFrame(this, on, 1, previous);
+    if (showFrame) AUXVIEW_DrawFrame(this, 1, 0, 0);
+    if (on) AUXVIEW_SetActive(this);
+    else if (ENT_State().activeAuxView == this) AUXVIEW_SetActive(nullptr);
+}
+
+void AUXVIEW_DeActivate()
+{
+    if (thelist != nullptr && curview != nullptr && globals != nullptr) {
+        VIEW_SetActiveView(2);
+        thelist->ForEachData([](EntData* e) {
+            if (AuxViewClass* v = AUXVIEW_Cast(e); v != nullptr && v->active) v->Activate(0);
+        });
+    }
+    AUXVIEW_SetActive(nullptr);
+}
+
+short AUXVIEW_IsActiveEntity(const EntData* e)
+{
+    if (e == nullptr) return 0;
+    const AuxViewClass* active = ENT_State().activeAuxView;
+    if (active == nullptr) return e->m_flags.owningViewId == 0 ? 1 : 0;
+    if (active->m_flags.deleted != 0) return 0;
+    return e->m_flags.owningViewId == active->m_flags.id ? 1 : 0;
+}
+
+ViewClass* AUXVIEW_GetViewClass(EntData* e)
+{
+    if (e == nullptr) return curview;
+    EntData* parent = nullptr;
+    if (LINK_GetPLink(e->Links(), LINK_AUXVIEW_CHILD, 1, &parent) && parent != nullptr) {
+        AuxViewClass* v = AUXVIEW_Cast(parent);
+        return v != nullptr && v->view != nullptr ? v->view : curview;
+    }
+    parent = nullptr;
+    if (LINK_GetPLink(e->Links(), LINK_AUXVIEW_VIEWDEPEND, 1, &parent) && parent != nullptr)
+        if (AuxViewClass* v = AUXVIEW_Cast(parent); v != nullptr && v->view != nullptr) return v->view;
+    return curview;
+}
+
+short AuxViewClass::RegenPosition()
+{
+    CalcExtents(17);
+    const EntHooks& h = ENT_Hooks();
+    if (h.snapUpdateEntity != nullptr) h.snapUpdateEntity(this);
+    return 1;
+}
+
+void AuxViewClass::GetAllEntities(qozList* list, short)
+{
+    if (list == nullptr) return;
+    for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_COPY, LINK_AUXVIEW_VIEWDEPEND}) GetChildren(kind, list);
+    qozList parents;
+    GetParents(LINK_AUXVIEW_PARENT, &parents);
+    for (long i = 0; i < parents.Count(); ++i) {
+        EntData* e = LINK_ListEntity(&parents, i);
+        if (e->m_flags.type != ENT_SOLID) LINK_ListAdd(*list, e);
+    }
+}
+
+void AUXVIEW_Pan(AuxViewClass* v, double dx, double dy, double viewWidth, double viewHeight)
+{
+    if (v == nullptr) return;
+    v->frameLeft += dx, v->frameRight += dx, v->frameTop += dy, v->frameBottom += dy;
+    if (v->view != nullptr) {
+        ViewData& d = v->view->data;
+        d.viewMin.x += dx, d.viewMax.x += dx, d.viewMin.y += dy, d.viewMax.y += dy;
+    }
+    if (v->image != nullptr) {
+        if (viewWidth != 0) v->image->offsetX += dx / viewWidth;
+        if (viewHeight != 0) v->image->offsetY += dy / viewHeight;
+    }
+}
+
+short ZoomAuxView(short)
+{
+    AuxViewClass* v = ENT_State().activeAuxView;
+    if (v == nullptr) return 0;
+    v->ZoomExtents(0.85);
+    if (curDrawView != nullptr) curDrawView->Repaint(RenderOptions != nullptr ? RenderOptions->drawMode : 1, 1, 1, nullptr);
+    return 0;
+}
+
+void DRAWING_ResetState() { AUXVIEW_SetActive(nullptr); }

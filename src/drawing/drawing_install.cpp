@@ -1,0 +1,64 @@
+// Installs what the drawing views answer for the folders below: the kind of
+// the document reader, the view of an entity inside a view, the scale, the
+// view being edited, the sheet's drawing views in the repaint, panning and
+// the zoom stroke.
+#include "drawing/drawing_install.h"
+
+#include "commands/strokes.h"
+#include "display/view.h"
+#include "display/view_hooks.h"
+#include "display/view_upcalls.h"
+#include "drawing/auxview.h"
+#include "entities/core/construction_plane.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_stream.h"
+#include "entities/core/layers.h"
+
+namespace {
+
+// The view that was current before an entity's own view was made current.
+void* beginView(ViewClass* v)
+{
+    void* saved = curview;
+    if (v != nullptr) curview = v;
+    return saved;
+}
+
+}  // namespace
+
+void DRAWING_InstallHooks()
+{
+    ENT_RegisterKind(ENT_DRAWING_VIEW, []() -> EntData* { return new AuxViewClass(); });
+
+    EntHooks& ent = ENT_Hooks();
+    ent.beginEntityView = [](EntData* e) { return beginView(AUXVIEW_GetViewClass(e)); };
+    ent.beginWindowDrawView = [] { return beginView(curDrawView); };
+    ent.endEntityView = [](void* saved) { curview = static_cast<ViewClass*>(saved); };
+    ent.drawingViewScale = [](AuxViewClass* v) { return v != nullptr ? v->Scale() : 1.0; };
+    ent.inActiveDrawingView = [](EntData* e) { return AUXVIEW_IsActiveEntity(e) != 0; };
+    ent.redrawDrawingView = [] {
+        if (AuxViewClass* v = ENT_State().activeAuxView) v->Draw(1);
+    };
+
+    LAYER_Hooks().auxViewDeActivate = AUXVIEW_DeActivate;
+
+    ViewHooks& view = VIEW_Hooks();
+    view.editedDrawingView = []() -> ViewClass* {
+        AuxViewClass* v = ENT_State().activeAuxView;
+        return v != nullptr ? v->view : nullptr;
+    };
+    view.setAuxViewWorkPlane = [] {
+        if (cp != nullptr && ENT_State().activeAuxView != nullptr) cp->set_auxviewcp();
+    };
+
+    ViewUpcalls& up = VIEW_Upcalls();
+    up.drawAuxViews = AUXVIEW_DrawAll;
+    up.activeDrawingView = []() -> void* { return ENT_State().activeAuxView; };
+    up.setActiveDrawingView = [](void* v) { AUXVIEW_SetActive(static_cast<AuxViewClass*>(v)); };
+    up.deactivateDrawingView = AUXVIEW_DeActivate;
+    up.panDrawingView = [](void* v, double dx, double dy, double w, double h) {
+        AUXVIEW_Pan(static_cast<AuxViewClass*>(v), dx, dy, w, h);
+    };
+
+    STROKE_Hooks().zoomAuxView = [] { ZoomAuxView(0); };
+}

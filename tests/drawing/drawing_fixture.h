@@ -1,0 +1,88 @@
+// The fixture of the drawing views' tests: fresh globals, a document list,
+// the shipped strings, a sheet view looking down on the sheet with one
+// pixel per unit (model (x, y) shows at window (x, 1000 - y)), the drawing
+// views' slots installed, and the process-wide state of the drawing views
+// (the view being edited in its three copies) reset before and after.
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "commands/strokes.h"
+#include "display/view.h"
+#include "display/view_hooks.h"
+#include "display/view_upcalls.h"
+#include "drawing/auxview.h"
+#include "drawing/drawing_install.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_stream.h"
+#include "entities/core/layers.h"
+#include "entities/core/test_stream.h"
+#include "display/view_test_support.h"
+
+namespace drawing_testing {
+
+using entity_testing::Stream;
+using entity_testing::TestEntity;
+
+class DrawingTest : public view_testing::ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        globals = new GlobalClass();
+        SS = new InternationalString(std::vector<std::string>{});
+        ASSERT_TRUE(SS->LoadFile(KESTRO_SHIPPED_STRINGS));
+        thelist = &list;
+        sheet.MakeView(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        sheet.SetWinLimits(0, 0, 1000, 1000);
+        sheet.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(1000, 1000, 1000));
+        curDrawView = curview = &sheet;
+        m_viewUp = VIEW_Upcalls();
+        m_layer = LAYER_Hooks();
+        m_stroke = STROKE_Hooks();
+        m_draw = AUXVIEW_DrawCalls();
+        DRAWING_ResetState();
+        DRAWING_InstallHooks();
+    }
+    void TearDown() override
+    {
+        DRAWING_ResetState();
+        AUXVIEW_DrawCalls() = m_draw;
+        STROKE_Hooks() = m_stroke;
+        LAYER_Hooks() = m_layer;
+        VIEW_Upcalls() = m_viewUp;
+        ENT_RegisterKind(ENT_DRAWING_VIEW, nullptr);
+        list.FreeList(1);
+        thelist = nullptr;
+        curDrawView = curview = nullptr;
+        ViewTest::TearDown();
+    }
+
+    // A view of the sheet framed by the sheet corners (left, top) and
+    // (right, bottom), listed in the document.
+    AuxViewClass* frame(double left, double top, double right, double bottom, double scale = 1.0)
+    {
+        Pt3D corners[2] = {Pt3D(left, top, 0), Pt3D(right, bottom, 0)};
+        auto* v = new AuxViewClass(&sheet, corners, 0);
+        v->Scale(scale);
+        list.Insert(v);
+        AUXVIEW_UpdateWindowFrame(v);
+        return v;
+    }
+
+    ViewClass sheet;
+    EntListClass list;
+
+private:
+    ViewUpcalls m_viewUp;
+    LayerHooks m_layer;
+    StrokeHooks m_stroke;
+    AuxViewDrawCalls m_draw;
+};
+
+}  // namespace drawing_testing
