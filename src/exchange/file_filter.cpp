@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/international_strings.h"
@@ -49,24 +51,36 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
-// The rewrite reads and writes in large blocks: a line end is looked for
-// byte by byte inside a block, and the runs between line ends are copied
+// The rewrite reads and writes in large blocks. A block without a carriage
+// return (the usual LF file) is cut at its line feeds with memchr; any
+// other is looked at byte by byte. The runs between line ends are copied
 // whole, so a line of any length comes out in one piece.
 class LineEndRewriter {
 public:
-    LineEndRewriter(int out, const char* eol, bool dropEmpty)
-        : out(out), eol(eol), eolSize(std::strlen(eol)), dropEmpty(dropEmpty)
+    LineEndRewriter(int out, const char* eol, bool dropEmpty, size_t capacity)
+        : out(out), eol(eol), eolSize(std::strlen(eol)), dropEmpty(dropEmpty), capacity(capacity),
+          buffer(new char[capacity])
     {
-        buffer.reserve(kBlock + 64);
     }
     bool feed(const char* p, size_t n)
     {
-        size_t run = 0; // start of the run of plain characters
-        for (size_t i = 0; i < n; ++i) {
-            const char c = p[i];
+        const char* const end = p + n;
+        if (!pendingCR && std::memchr(p, '\r', n) == nullptr) {
+            while (p < end) {
+                const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+                if (lf == nullptr) return putRun(p, size_t(end - p));
+                if (lf > p && !putRun(p, size_t(lf - p))) return false;
+                if (!endLine()) return false;
+                p = lf + 1;
+            }
+            return true;
+        }
+        const char* run = p; // start of the run of plain characters
+        for (const char* at = p; at < end; ++at) {
+            const char c = *at;
             if (c != '\r' && c != '\n') continue;
-            if (i > run && !putRun(p + run, i - run)) return false;
-            run = i + 1;
+            if (at > run && !putRun(run, size_t(at - run))) return false;
+            run = at + 1;
             // The LF of a CR LF (also split between two blocks) ends nothing.
             if (c == '\n' && pendingCR) {
                 pendingCR = false;
@@ -75,7 +89,7 @@ public:
             pendingCR = c == '\r';
             if (!endLine()) return false;
         }
-        return n <= run || putRun(p + run, n - run);
+        return end <= run || putRun(run, size_t(end - run));
     }
     // A last line without a line end gets one.
     bool finish()
@@ -85,8 +99,6 @@ public:
     }
 
 private:
-    static constexpr size_t kBlock = 1 << 20;
-
     bool putRun(const char* p, size_t n)
     {
         inLine = true;
@@ -102,17 +114,18 @@ private:
     }
     bool put(const char* p, size_t n)
     {
-        if (buffer.size() + n > kBlock) {
+        if (used + n > capacity) {
             if (!flush()) return false;
-            if (n >= kBlock) return writeAll(out, p, n);
+            if (n >= capacity) return writeAll(out, p, n);
         }
-        buffer.insert(buffer.end(), p, p + n);
+        std::memcpy(buffer.get() + used, p, n);
+        used += n;
         return true;
     }
     bool flush()
     {
-        const bool ok = writeAll(out, buffer.data(), buffer.size());
-        buffer.clear();
+        const bool ok = writeAll(out, buffer.get(), used);
+        used = 0;
         return ok;
     }
 
@@ -120,9 +133,11 @@ private:
     const char* eol;
     size_t eolSize;
     bool dropEmpty;
+    size_t capacity;
     bool inLine = false;
     bool pendingCR = false;
-    std::vector<char> buffer;
+    std::unique_ptr<char[]> buffer;
+    size_t used = 0;
 };
 
 }  // namespace
@@ -150,15 +165,18 @@ bool EXCH_RewriteLineEnds(const std::string& path, const char* eol, bool dropEmp
         return false;
     }
     ::fchmod(out, st.st_mode & 07777);
-    LineEndRewriter rewriter(out, eol, dropEmpty);
-    std::vector<char> block(1 << 20);
+    // Blocks of 1 MiB; a small file needs no more than its own size. The
+    // output buffer is as large as a block.
+    const size_t blockSize = std::clamp<size_t>(size_t(st.st_size) + 1, 4096, size_t(1) << 20);
+    std::unique_ptr<char[]> block(new char[blockSize]);
+    LineEndRewriter rewriter(out, eol, dropEmpty, blockSize);
     bool ok = true;
     for (;;) {
-        const ssize_t n = ::read(in, block.data(), block.size());
+        const ssize_t n = ::read(in, block.get(), blockSize);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
-        if (!rewriter.feed(block.data(), size_t(n))) {
+        if (!rewriter.feed(block.get(), size_t(n))) {
             ok = false;
             break;
         }

@@ -116,9 +116,9 @@ qozImportExportDlgC::qozImportExportDlgC(qozDialog* parent, unsigned direction, 
     softwareList = new qozListControl(this, kSoftwareList, 0, {10, 18, 139, 387});
     softwarePage->AddControl(softwareList, 1);
     optionBox = new qozCheckBtnControl(this, kOptionFlag, 0, ISTR_Text(import ? kInsertText : kSelectedOnlyText).c_str(),
-                                       {310, 30, 445, 48});
+                                       {306, 30, 446, 48});
     AddControl(optionBox);
-    perObjectBox = new qozCheckBtnControl(this, kOneFilePerObject, 0, ISTR_Text(kPerObjectText).c_str(), {310, 54, 445, 72});
+    perObjectBox = new qozCheckBtnControl(this, kOneFilePerObject, 0, ISTR_Text(kPerObjectText).c_str(), {306, 54, 446, 72});
     AddControl(perObjectBox);
     AddControl(new qozGroupControl(this, kLineEndGroup, 0, ISTR_Text(kLineEndGroupText).c_str(), {310, 165, 445, 207}));
     lineEnds = new qozDropDownControl(this, kLineEnds, 0, {318, 182, 437, 200});

@@ -83,9 +83,9 @@ short qozNativeDocFilterC::Activate(short import)
     if (!showsOptions()) return 0;
     if (dropDown == nullptr) {
         group = new qozGroupControl(owner, dropDownId + 2, 0, ISTR_Text(kVersionGroupText).c_str(),
-                                    at(layout, 150, 30, 292, 92));
+                                    at(layout, 152, 30, 290, 92));
         page->AddControl(group, 1);
-        dropDown = new qozDropDownControl(owner, dropDownId, 0, at(layout, 160, 52, 282, 72));
+        dropDown = new qozDropDownControl(owner, dropDownId, 0, at(layout, 157, 52, 286, 72));
         page->AddControl(dropDown, 1);
         for (const NativeVersion& v : versions)
             dropDown->AddItem(v.label != nullptr ? v.label : ISTR_Text(v.labelString).c_str());
