@@ -171,6 +171,11 @@ TEST_F(FileFilterTest, BaseExportWritesEverythingOrTheSelectionWithTheLinkedDeca
         EXPECT_EQ(surface->m_flags.selected, 1);
         EXPECT_EQ(filecmd_testing::readBytes(pathOf("out.fac")), record.bytes);
     }
+    // A decal the user had selected stays selected.
+    decal->m_flags.SetSelected(1);
+    FileNameSpec out = specFor("out.fac");
+    EXPECT_EQ(f.Export(out), 1);
+    EXPECT_EQ(decal->m_flags.selected, 1);
 }
 
 TEST_F(FileFilterTest, AFailedTypedWriteLeavesTheOldFileAndNoStrayFile)

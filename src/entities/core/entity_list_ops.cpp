@@ -513,6 +513,8 @@ long SelectRenderLinkedEntitiesOfSelectedEntities(qozList* list)
             LINK_GetLinks(linked, holder, LINK_DIR_CHILD, kind);
             for (long i = 0; i < linked.Count(); ++i) {
                 EntData* d = LINK_ListEntity(&linked, i);
+                // What was selected already is the user's and stays so.
+                if (d == nullptr || d->m_flags.selected) continue;
                 d->m_flags.SetSelected(1);
                 selected.push_back(d);
                 if (list != nullptr) LINK_ListAdd(*list, d);

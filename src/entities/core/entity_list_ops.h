@@ -47,7 +47,7 @@ bool ENTLIST_ObjectIsChild(EntData* entity, short alert);
 bool ParentIsSelected(EntData* entity);
 uint16_t FindDefaultLayer();
 // Selects the render decals and properties linked to the selected solids
-// and surfaces, listing them in `list`; how many.
+// and surfaces that were not selected yet, listing them in `list`; how many.
 long SelectRenderLinkedEntitiesOfSelectedEntities(qozList* list);
 
 // While a scope lives, the selected entities of the current document are
