@@ -52,6 +52,15 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
+bool syncPath(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 // The current document's file name, as the preferences keep it.
 bool documentFile(FileNameSpec* out)
 {
@@ -450,7 +459,9 @@ short EXCH_ExportThroughTemporary(qozFileFilterC& filter, const std::string& tar
         ok = filter.Export(spec) != 0;
         reported = !ok;
         if (ok && filter.IsAscii() != 0 && eol != nullptr) ok = filter.PostAscii(temp.c_str(), eol, 0) != 0;
-        if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+        // On disk before it takes the name, and the folder entry after.
+        if (ok) ok = syncPath(temp, O_RDONLY) && ::rename(temp.c_str(), target.c_str()) == 0;
+        if (ok) syncPath(folder, O_RDONLY | O_DIRECTORY);
         if (!ok) ::unlink(temp.c_str());
     }
     if (!ok && !reported) filecmd::note(ISTR_Text(kWriteFailedText) + "\n" + target, ISTR_Text(kExportTitle));
