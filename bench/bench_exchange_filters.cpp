@@ -2,8 +2,11 @@
 // run: the line-end rewrite of a 200 MB text file against a plain block
 // copy of it, and the one-file-per-object export of 1,000 objects of a
 // 100,000-entity document against 100 objects of 10,000 entities (ten
-// times the work must cost about ten times, not a hundred). Medians of
-// several rounds; run by hand in Release.
+// times the work must cost about ten times, not a hundred), beside 1,000
+// objects of the small document (what the document's size adds) and the
+// file system's own cost of as many small files written safely (a
+// temporary file, flushed, renamed). Medians of several rounds; run by hand
+// in Release.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -125,20 +128,49 @@ double perObject(const std::filesystem::path& folder, long entities, long object
     return ms;
 }
 
+// The file system's part: `files` small files each written to a temporary
+// file, flushed and renamed into one folder.
+double plainFiles(const std::filesystem::path& folder, long files)
+{
+    const std::filesystem::path out = folder / "plain";
+    std::filesystem::create_directories(out);
+    const double ms = timeMs([&] {
+        for (long i = 0; i < files; ++i) {
+            std::string temp = (out / ".file.XXXXXX").string();
+            const int fd = ::mkstemp(temp.data());
+            if (fd < 0) continue;
+            const char line[] = "E 1 0.5 0.25 0.125\n";
+            if (::write(fd, line, sizeof line - 1) < 0) std::perror("write");
+            ::fsync(fd);
+            ::close(fd);
+            std::filesystem::rename(temp, out / ("file" + std::to_string(i) + ".fac"));
+        }
+    });
+    std::filesystem::remove_all(out);
+    return ms;
+}
+
 void oneFilePerObject(const std::filesystem::path& folder, int rounds)
 {
     FILE_RegisterTypeWriter(7, writeSelection);
-    std::vector<double> small, large, ratio;
+    std::vector<double> small, large, ratio, many, plainSmall, plainLarge;
     for (int r = 0; r < rounds; ++r) {
         const double s = perObject(folder, 10000, 100);
         const double l = perObject(folder, 100000, 1000);
+        // The same number of files from the small document: what the
+        // document's size adds.
+        many.push_back(perObject(folder, 10000, 1000));
+        plainSmall.push_back(plainFiles(folder, 100));
+        plainLarge.push_back(plainFiles(folder, 1000));
         small.push_back(s);
         large.push_back(l);
         ratio.push_back(l / s);
     }
     std::printf("One file per object: 100 of 10,000 %.0f ms, 1,000 of 100,000 %.0f ms, ratio %.2f (medians of %d; "
-                "target <= 12)\n",
-                median(small), median(large), median(ratio), rounds);
+                "target <= 12); 1,000 of 10,000 %.0f ms\n",
+                median(small), median(large), median(ratio), rounds, median(many));
+    std::printf("  the file system alone: 100 files %.0f ms, 1,000 files %.0f ms, ratio %.2f\n", median(plainSmall),
+                median(plainLarge), median(plainLarge) / median(plainSmall));
 }
 
 }  // namespace
