@@ -15,6 +15,7 @@
 #include "display/drawing_size.h"
 #include "display/shaded_display.h"
 #include "document/file_commands.h"
+#include "document/file_types.h"
 #include "document/save.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/curves/polygon.h"
@@ -137,7 +138,8 @@ void ANNOT_InstallHooks()
 
     RND_Hooks().overlayRoad = overlayRoad;
 
-    FILECMD_Hooks().writeTextFile = [](const FileNameSpec& spec, short mode) -> short {
+    // Plain text files: one line per object.
+    FILE_RegisterTypeWriter(kTextFileType, [](const FileNameSpec& spec, short mode) -> short {
         return TEXT_WriteFile(spec, mode == kWriteSelection ? 3 : 0);
-    };
+    });
 }

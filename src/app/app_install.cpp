@@ -97,6 +97,7 @@
 #include "document/undo.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/fill_polygons.h"
+#include "exchange/exchange_install.h"
 #include "input/input_install.h"
 #include "input/pick_object_dialog.h"
 #include "input/select_mask_dialog.h"
@@ -655,4 +656,7 @@ void APP_InstallAll()
 
     // Drawing views and sheets.
     DRAWING_InstallHooks();
+
+    // The exchange filters: File > Import and File > Export.
+    EXCHANGE_InstallHooks();
 }

@@ -28,10 +28,10 @@ constexpr MenuRow kFileRows[] = {
     menuItem(6, 1706).when(MENU_NotViewer),
     menuItem(7, 1707).when(MENU_NotViewer).with(MENU_StartsDisabled),
     menuSeparator(),
-    // Import, export, batch conversion and parts come with the exchange
-    // formats.
-    menuItem(9, 1708).when(MENU_NotViewer).with(MENU_Pending),
-    menuItem(10, 1709).with(MENU_Pending),
+    // Import and export run the exchange filters; batch conversion and
+    // parts come with the exchange formats.
+    menuItem(9, 1708).when(MENU_NotViewer),
+    menuItem(10, 1709),
     menuItem(101, 5348).when(MENU_NotViewer).with(MENU_Pending),
     menuItem(12, 4676).when(MENU_KestroOnly).with(MENU_Pending),
     menuSeparator(),

@@ -24,6 +24,7 @@
 #include "display/window_options.h"
 #include "document/document_stream.h"
 #include "document/export_flavour.h"
+#include "document/open.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
@@ -319,7 +320,8 @@ bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntD
         failure = "links";
         return false;
     }
-    if (!VIEW_ReadViews(file, kind, checking ? 0 : 1)) {
+    // An import keeps the document's own views.
+    if (!VIEW_ReadViews(file, kind, checking || IsImport != 0 ? 0 : 1)) {
         failure = "views";
         return false;
     }

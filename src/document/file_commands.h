@@ -92,12 +92,9 @@ struct FileCommandHooks {
                          bool* zoomExtents, std::string* why) = nullptr;
     // Puts a file on top of the recent-files list (FileListPushEntry).
     void (*pushRecentFile)(const FileNameSpec& spec) = nullptr;
-    // The opener of the spline text file (file type 15, SPLINE_Read): reads
-    // it into the current document; 1 when the file could be opened.
-    short (*readSplineFile)(FileNameSpec& spec) = nullptr;
-    // The writer of plain text files (file type 43, TEXT_WriteFile): every
-    // shown object, or the selection for the selection mode; 1 when written.
-    short (*writeTextFile)(const FileNameSpec& spec, short mode) = nullptr;
+    // The File menu's Import (direction 1) and Export (0) dialog of the
+    // exchange filters; its result, 0 when nothing was read or written.
+    short (*importExportDialog)(short direction) = nullptr;
 };
 FileCommandHooks& FILECMD_Hooks();
 

@@ -12,6 +12,7 @@
 #include "display/view.h"
 #include "display/window_hooks.h"
 #include "document/file_commands.h"
+#include "document/file_types.h"
 #include "document/save.h"
 #include "document/undo.h"
 #include "entities/core/construction_plane.h"
@@ -43,8 +44,6 @@ qozWindowClass* currentWindow()
     if (WINDOW_CurDrawWinClass(&w) == 0) return nullptr;
     return w;
 }
-
-constexpr short kSplineFileType = 15;
 
 bool isNative(short type) { return type == kNativeBinaryType || type == kNativeTextType || type == kNativeBinaryType2; }
 
@@ -131,20 +130,23 @@ void deselectAll()
 
 }  // namespace
 
+short IsImport = 0;
+
 short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode)
 {
     AutoSaveDisable guard;
     if (tooLong(spec)) return 0;
     const std::string path = spec.FullName();
-    if (type == kSplineFileType && FILECMD_Hooks().readSplineFile != nullptr) {
-        // Point files add their curves to the current document.
-        if (thelist == nullptr) WINDOW_AddDrawing(0);
-        return FILECMD_Hooks().readSplineFile(spec);
-    }
     if (!isNative(type)) {
-        // The exchange readers are not built yet: nothing is claimed read.
-        filecmd::note(filecmd::text(kUnreadableText), filecmd::text(kNotReadText));
-        return 0;
+        const FileTypeReader reader = FILE_TypeReader(type);
+        if (reader == nullptr) {
+            // No reader of this type in this build: nothing is claimed read.
+            filecmd::note(filecmd::text(kUnreadableText), filecmd::text(kNotReadText));
+            return 0;
+        }
+        // The exchange readers add their entities to the current document.
+        if (thelist == nullptr) WINDOW_AddDrawing(0);
+        return reader(spec, mode);
     }
     short readOnly = 0;
     // Only a regular file is read: a folder, a named pipe or a device gets
@@ -211,7 +213,9 @@ short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode)
             for (; el != nullptr; el = el->Next()) undo->RemoveEnt(el->Data(), 0);
             undo->CloseList();
         }
-        if (wasEmpty) takeFile(w, spec);
+        // A file imported through an exchange filter stays the user's:
+        // Save must never write over it.
+        if (wasEmpty && IsImport == 0) takeFile(w, spec);
         WINDOW_SetFileChanged(1);
     } else {
         takeFile(w, spec);

@@ -11,8 +11,14 @@ inline constexpr short kOpenMode = 101;
 inline constexpr short kInsertMode = 102;
 inline constexpr short kFinderMode = 103;
 
+// Set while an exchange filter imports a file from the import dialog: the
+// native reader then keeps the document's own views, and an insertion
+// never gives the window the imported file as its own.
+extern short IsImport;
+
 // Reads a file of a type with a mode; 1 when read, 0 when refused,
-// cancelled or failed (the document is then as it was).
+// cancelled or failed (the document is then as it was). The other types
+// go to the reader registered for them (document/file_types.h).
 short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode);
 // The open dialog, then the file read with `mode`.
 short FILE_Read(short mode);

@@ -21,6 +21,7 @@
 #include "display/window_hooks.h"
 #include "document/backups.h"
 #include "document/file_commands.h"
+#include "document/file_types.h"
 #include "document/undo.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity.h"
@@ -123,6 +124,43 @@ bool isSavingFileName(const std::string& entry, const std::string& name)
     return target == name.substr(0, 200);
 }
 
+// Runs `write` on a fresh temporary file in the folder of `path` and
+// renames it over `path` once written and on disk; on failure the
+// temporary file is gone, anything at `path` is as it was and the process
+// error code says why.
+template <class Write>
+bool writeThroughTemporary(const std::string& path, Write write)
+{
+    const std::string folder = folderOf(path);
+    const std::string name = path.substr(folder.size());
+    std::string temp = folder + "." + name.substr(0, 200) + ".export-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        setError(errorCodeOf(errno));
+        return false;
+    }
+    struct stat old {};
+    mode_t modeBits = 0;
+    if (::stat(path.c_str(), &old) == 0) {
+        modeBits = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        modeBits = 0666 & ~mask;
+    }
+    ::fchmod(fd, modeBits);
+    ::close(fd);
+    errno = 0;
+    const bool ok = write(temp) && syncPath(temp, O_RDONLY) && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        setError(errno != 0 ? errorCodeOf(errno) : short(-34));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    syncPath(folder, O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
 // The remembered selection of one write.
 std::vector<std::pair<EntData*, unsigned char>> gSavedSelection;
 
@@ -207,6 +245,22 @@ void FILE_SetSelection(short mode, short save)
     if (thelist == nullptr) return;
     if (save != 0) {
         gSavedSelection.clear();
+        if (SelectionScope* scope = SelectionScope::Active()) {
+            // The selection is known: only its entities and what the write
+            // adds to it change, so only they are remembered.
+            std::vector<EntData*> selected;
+            ENTLIST_ForEachSelected([&](EntData* e) { selected.push_back(e); });
+            for (EntData* e : selected) gSavedSelection.emplace_back(e, 1);
+            if (mode == kWriteSelection) {
+                std::vector<EntData*> added;
+                for (EntData* e : selected) LINK_SetSelectFlag(e, &added);
+                for (EntData* e : added) {
+                    gSavedSelection.emplace_back(e, 0);
+                    scope->Add(e);
+                }
+            }
+            return;
+        }
         for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
             gSavedSelection.emplace_back(el->Data(), el->Data()->m_flags.selected);
         // A selection carries what its entities are built on.
@@ -299,20 +353,20 @@ short FILE_WriteTheFile(FileNameSpec& spec, short type, short mode)
     AutoSaveDisable guard;
     const bool native = type == kNativeBinaryType || type == kNativeTextType || type == kNativeBinaryType2;
     const std::string path = spec.FullName();
-    if (type == kTextFileType) {
-        // Plain text: one line per object.
-        const FileCommandHooks& h = FILECMD_Hooks();
-        if (h.writeTextFile != nullptr && h.writeTextFile(spec, mode)) return 1;
-        filecmd::note(filecmd::text(kSaveFailedText) + " - " + filecmd::text(kOtherErrorText),
-                      filecmd::text(kSaveTitle));
-        return 0;
-    }
     if (!native) {
-        // The other export writers belong to the exchange filters, which are not
-        // built yet: no file is claimed to be written.
-        filecmd::note(filecmd::text(kSaveFailedText) + " - " + filecmd::text(kOtherErrorText),
-                      filecmd::text(kSaveTitle));
-        return 0;
+        // The exchange formats: the writer of the type fills a temporary
+        // file beside the target, which replaces it only when complete.
+        const FileTypeWriter writer = FILE_TypeWriter(type);
+        if (writer == nullptr || !writeThroughTemporary(path, [&](const std::string& temp) {
+                FileNameSpec tempSpec(temp);
+                return writer(tempSpec, mode) != 0;
+            })) {
+            const std::string why = fmgr_ReportError(0);
+            filecmd::note(filecmd::text(kSaveFailedText) + " - " + (why.empty() ? filecmd::text(kOtherErrorText) : why),
+                          filecmd::text(kSaveTitle));
+            return 0;
+        }
+        return 1;
     }
     const char kind = type == kNativeTextType ? 1 : 2;
     const bool locked = FILE_IsLockedHere(path);
@@ -441,7 +495,16 @@ short FILE_Write(short type, short mode)
     return ok;
 }
 
-short FILE_Export() { return 0; }
-short FILE_Import() { return 0; }
+short FILE_Export()
+{
+    const FileCommandHooks& h = FILECMD_Hooks();
+    return h.importExportDialog != nullptr ? h.importExportDialog(0) : 0;
+}
+
+short FILE_Import()
+{
+    const FileCommandHooks& h = FILECMD_Hooks();
+    return h.importExportDialog != nullptr ? h.importExportDialog(1) : 0;
+}
 short FILE_Convert() { return 0; }
 short FILE_Samples() { return 0; }

@@ -25,7 +25,9 @@ inline constexpr short kNativeBinaryType2 = 59;
 // 0 when cancelled or failed (or without a document or a drawing window).
 short FILE_Write(short type, short mode);
 // Writes the current document to `spec`; 1 on success. A failed write
-// leaves any file at the path as it was and says so.
+// leaves any file at the path as it was and says so. The types other than
+// the native document go to the writer registered for them
+// (document/file_types.h), through a temporary file beside the target.
 short FILE_WriteTheFile(FileNameSpec& spec, short type, short mode);
 // Before a write (`save` 1) remembers the selection and selects what the
 // mode writes; afterwards (`save` 0) gives the selection back.
@@ -50,8 +52,8 @@ bool FILE_WriteDocumentSafely(const std::string& path, char kind, bool selectedO
 // other name is left alone. The number removed.
 int FILE_RemoveAbandonedSaves(const std::string& folder, const std::string& name);
 
-// The export commands: the exchange filters are not built yet, so these do
-// nothing and their menu items stay disabled (0).
+// Export and Import run the exchange filters' dialog (0 while it is not
+// installed); batch conversion and samples are not built yet (0).
 short FILE_Export();
 short FILE_Import();
 short FILE_Convert();

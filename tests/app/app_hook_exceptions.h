@@ -39,6 +39,8 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "SelectionMenuHooks::dimensionMenus",
         "SelectionMenuHooks::dimensionQuickbar",
         // Drawing formats
+        "SarnixHooks::read",
+        "SarnixHooks::write",
         "CircleHooks::psCircle",
         "DrawingFormatHooks::plotLine",
         "DrawingFormatHooks::psDraw",

@@ -26,6 +26,17 @@ inline std::string AppMenuChoice(long menu, long item)
            AppJournalEvent(22226, (menu << 16) | item, 0, 30, 10);
 }
 
+// Text typed as the journal records keys, one character after another
+// (the key code left 0), and the Return key.
+inline std::string AppTypedText(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) out += AppJournalEvent(22222, c);
+    return out;
+}
+inline std::string AppReturnKey() { return AppJournalEvent(22222, 13 | (0x24 << 8)); }
+inline std::string AppTabKey() { return AppJournalEvent(22222, 9 | (0x30 << 8)); }
+
 // A click at a screen position, with the pointer resting before and after.
 inline std::string AppClickAt(long h, long v)
 {

@@ -34,9 +34,13 @@
 #include "display/trackball.h"
 #include "display/view.h"
 #include "display/window_hooks.h"
+#include "document/file_commands.h"
+#include "document/file_types.h"
 #include "document/save.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/line.h"
+#include "exchange/file_filter.h"
+#include "exchange/import_export_dialog.h"
 #include "preferences/prefs_dialog.h"
 #include "platform/draw_hooks.h"
 #include "platform/windows.h"
@@ -281,6 +285,35 @@ TEST_F(AppStartupTest, OkOnTheColorsPageWithANewBackgroundPaintsTheDrawingWindow
     colours.SetBackground(top, bottom);
     colours.SetEnableGradient(gradient);
     if (PREFS_Upcalls().backgroundChanged != nullptr) PREFS_Upcalls().backgroundChanged();
+}
+
+TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
+{
+    ASSERT_TRUE(gAppStart.running);
+    // The point files' reader and the text table's writer.
+    EXPECT_EQ(FILE_ReaderTypes(), std::vector<short>{15});
+    EXPECT_EQ(FILE_WriterTypes(), std::vector<short>{43});
+    using Tags = std::vector<std::string>;
+    struct Case {
+        short direction;
+        Tags formats;
+        Tags software;
+    } cases[] = {
+        {1, {"*.KE", "*.KX", "*.SPL"}, {"Kestro", "Sarnix Solids"}},
+        {0, {"*.KE", "*.KX"}, {"Kestro", "Sarnix Solids"}},
+    };
+    for (const Case& c : cases) {
+        qozImportExportDlgC dialog(nullptr, c.direction, 0, 0);
+        Tags listed[2];
+        qozList* lists[2] = {&dialog.Formats(), &dialog.Software()};
+        for (int l = 0; l < 2; ++l)
+            for (long i = 0; i < lists[l]->Count(); ++i)
+                if (const char* tag = static_cast<qozFileFilterC*>(lists[l]->Data(i))->QueryTagLine(c.direction))
+                    listed[l].push_back(tag);
+        EXPECT_EQ(listed[0], c.formats) << "direction " << c.direction;
+        EXPECT_EQ(listed[1], c.software) << "direction " << c.direction;
+    }
+    EXPECT_EQ(FILECMD_Hooks().importExportDialog, EXCH_ImportExportDialog);
 }
 
 TEST_F(AppStartupTest, ASaveOfTheDrawingLeavesNoProgressDisplayOnScreen)

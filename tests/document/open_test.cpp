@@ -260,5 +260,25 @@ TEST_F(FileCmdOpen, ARefusedDocumentLeavesTheUntitledDrawingUnchanged)
     EXPECT_TRUE(tags().empty());
 }
 
+TEST_F(FileCmdOpen, AnImportedFileNeverBecomesTheEmptyWindowsOwn)
+{
+    writeDocFile("Bolt.ke", {7});
+    struct Case {
+        short importing;
+        bool takesFile;
+    } cases[] = {{1, false}, {0, true}};
+    for (const Case& c : cases) {
+        WINDOW_AddDrawing(0);
+        ASSERT_EQ(thelist->Count(), 0);
+        IsImport = c.importing;
+        FileNameSpec spec = specFor("Bolt.ke");
+        EXPECT_EQ(FILE_ReadExplicit(spec, kNativeBinaryType, kInsertMode), 1);
+        IsImport = 0;
+        EXPECT_EQ(tags(), std::vector<int>{7});
+        // Save must never write over a file that was only imported.
+        EXPECT_EQ(current()->FileSpec.name == "Bolt.ke", c.takesFile) << "importing " << c.importing;
+    }
+}
+
 }  // namespace
 }  // namespace filecmd_testing

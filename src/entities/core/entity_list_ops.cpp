@@ -1,6 +1,8 @@
 // Document-wide operations on the entity list.
 #include "entities/core/entity_list_ops.h"
 
+#include <unordered_set>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -463,12 +465,43 @@ uint16_t FindDefaultLayer()
     return layerlist != nullptr ? layerlist->GetWork() : 0;
 }
 
+namespace {
+SelectionScope* gSelectionScope = nullptr;
+}  // namespace
+
+SelectionScope::SelectionScope(std::vector<EntData*> selected) : entities(std::move(selected)), outer(gSelectionScope)
+{
+    gSelectionScope = this;
+}
+
+SelectionScope::~SelectionScope() { gSelectionScope = outer; }
+
+SelectionScope* SelectionScope::Active() { return gSelectionScope; }
+
+void ENTLIST_ForEachSelected(const std::function<void(EntData*)>& fn)
+{
+    if (thelist == nullptr) return;
+    if (SelectionScope* scope = SelectionScope::Active()) {
+        // Copied: what `fn` selects is added to the scope meanwhile.
+        const std::vector<EntData*> listed = scope->Entities();
+        std::unordered_set<EntData*> seen;
+        for (EntData* e : listed)
+            if (e != nullptr && e->m_flags.selected && !e->m_flags.deleted && seen.insert(e).second &&
+                thelist->Contains(e))
+                fn(e);
+        return;
+    }
+    forEachEntity(thelist->GetFirst(), [&](EntData* e) {
+        if (e->m_flags.selected && !e->m_flags.deleted) fn(e);
+    });
+}
+
 long SelectRenderLinkedEntitiesOfSelectedEntities(qozList* list)
 {
     long found = 0;
     if (thelist == nullptr) return 0;
-    forEachEntity(thelist->GetFirst(), [&](EntData* e) {
-        if (!e->m_flags.selected || e->m_flags.deleted) return;
+    std::vector<EntData*> selected;
+    ENTLIST_ForEachSelected([&](EntData* e) {
         EntData* holder = nullptr;
         if (e->m_flags.IsType(ENT_SOLID))
             holder = ENT_Hooks().historyContainer != nullptr ? ENT_Hooks().historyContainer(e) : nullptr;
@@ -480,11 +513,16 @@ long SelectRenderLinkedEntitiesOfSelectedEntities(qozList* list)
             LINK_GetLinks(linked, holder, LINK_DIR_CHILD, kind);
             for (long i = 0; i < linked.Count(); ++i) {
                 EntData* d = LINK_ListEntity(&linked, i);
+                // What was selected already is the user's and stays so.
+                if (d == nullptr || d->m_flags.selected) continue;
                 d->m_flags.SetSelected(1);
+                selected.push_back(d);
                 if (list != nullptr) LINK_ListAdd(*list, d);
                 ++found;
             }
         }
     });
+    if (SelectionScope* scope = SelectionScope::Active())
+        for (EntData* d : selected) scope->Add(d);
     return found;
 }

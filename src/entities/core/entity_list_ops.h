@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "base/math/pt3d.h"
 
@@ -44,4 +46,31 @@ void ENTLIST_Repaint(short mode);
 bool ENTLIST_ObjectIsChild(EntData* entity, short alert);
 bool ParentIsSelected(EntData* entity);
 uint16_t FindDefaultLayer();
+// Selects the render decals and properties linked to the selected solids
+// and surfaces that were not selected yet, listing them in `list`; how many.
 long SelectRenderLinkedEntitiesOfSelectedEntities(qozList* list);
+
+// While a scope lives, the selected entities of the current document are
+// among those it lists (its owner selected exactly those), so that the code
+// that needs the selection walks the list instead of the whole document:
+// one object written at a time from a large document stays cheap. Entities
+// selected while it lives are added to it. Scopes nest; the innermost holds.
+class SelectionScope {
+public:
+    explicit SelectionScope(std::vector<EntData*> selected);
+    ~SelectionScope();
+    SelectionScope(const SelectionScope&) = delete;
+    SelectionScope& operator=(const SelectionScope&) = delete;
+
+    static SelectionScope* Active();
+    void Add(EntData* entity) { entities.push_back(entity); }
+    const std::vector<EntData*>& Entities() const { return entities; }
+
+private:
+    std::vector<EntData*> entities;
+    SelectionScope* outer;
+};
+
+// Calls `fn` for each selected live entity of the current document, in
+// document order (in the scope's order while a scope lives).
+void ENTLIST_ForEachSelected(const std::function<void(EntData*)>& fn);

@@ -898,7 +898,7 @@ void LINK_ReplaceEdgeLinks(qozList* oldCurves, qozList* newCurves, EntData* owne
     ENT_State().linkBatchState = 0;
 }
 
-void LINK_SetSelectFlag(EntData* e)
+void LINK_SetSelectFlag(EntData* e, std::vector<EntData*>* newlySelected)
 {
     std::vector<EntData*> stack;
     std::unordered_set<EntData*> seen;
@@ -907,6 +907,7 @@ void LINK_SetSelectFlag(EntData* e)
         EntData* cur = stack.back();
         stack.pop_back();
         if (!seen.insert(cur).second) continue;
+        if (newlySelected != nullptr && !cur->m_flags.selected) newlySelected->push_back(cur);
         cur->m_flags.SetSelected(1);
         std::vector<EntData*> parents;
         EntData* p = nullptr;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 class EntData;
 class qozList;
@@ -262,7 +263,9 @@ void LINK_RepaceLinks(EntData* owner, qozList* newChildren, short kind);
 void LINK_ReplaceEdgeLinks(qozList* oldCurves, qozList* newCurves, EntData* owner, unsigned char attrMode,
                            short kind);
 // Selects `e` and, recursively, its parents.
-void LINK_SetSelectFlag(EntData* e);
+// Selects `e` and every entity it is built on; those that were not selected
+// before are appended to `newlySelected` when it is given.
+void LINK_SetSelectFlag(EntData* e, std::vector<EntData*>* newlySelected = nullptr);
 
 // Entity pointers in a list of either mode: the pointer itself in pointer
 // mode, a copy of it in value mode.

@@ -12,6 +12,7 @@
 #include "base/prefs.h"
 #include "commands/prompt.h"
 #include "document/file_commands.h"
+#include "document/file_types.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/bspline.h"
 #include "entities/curves/curve_conversion.h"
@@ -261,5 +262,6 @@ short SPLINE_Read(FileNameSpec* spec)
 
 void SPLINE_InstallFileType()
 {
-    FILECMD_Hooks().readSplineFile = [](FileNameSpec& spec) { return SPLINE_Read(&spec); };
+    // Point files add their curves to the current document, whatever the mode.
+    FILE_RegisterTypeReader(15, [](FileNameSpec& spec, short) { return SPLINE_Read(&spec); });
 }

@@ -234,6 +234,31 @@ TEST_F(EntListOpsTest, RenderEntitiesOfSelectedBodiesAreSelected)
     EXPECT_EQ(props->m_flags.selected, 1);
 }
 
+TEST_F(EntListOpsTest, ASelectionScopeListsTheSelectionAndGathersWhatIsSelectedMeanwhile)
+{
+    TestEntity* surface = add(Pt3D(), Pt3D(), ENT_FREEFORM_SURFACE);
+    TestEntity* decal = add(Pt3D(), Pt3D(), ENT_RENDER_DECAL);
+    TestEntity* other = add(Pt3D(), Pt3D());
+    LINK_AddPCLink(surface, decal, LINK_RENDER_DECAL, 0, 3);
+    surface->m_flags.SetSelected(1);
+    other->m_flags.SetSelected(1);
+    auto listed = [] {
+        std::vector<EntData*> out;
+        ENTLIST_ForEachSelected([&](EntData* e) { out.push_back(e); });
+        return out;
+    };
+    EXPECT_EQ(listed(), (std::vector<EntData*>{surface, other}));
+    {
+        SelectionScope scope({surface});
+        EXPECT_EQ(listed(), std::vector<EntData*>{surface});
+        EXPECT_EQ(SelectRenderLinkedEntitiesOfSelectedEntities(nullptr), 1);
+        EXPECT_EQ(listed(), (std::vector<EntData*>{surface, decal}));
+        decal->m_flags.SetSelected(0);
+        EXPECT_EQ(listed(), std::vector<EntData*>{surface});
+    }
+    EXPECT_EQ(SelectionScope::Active(), nullptr);
+}
+
 TEST_F(EntListOpsTest, AWindowPointMustLieStrictlyInsideTheBox)
 {
     TestEntity* e = add(Pt3D(), Pt3D(1, 1, 1));

@@ -12,6 +12,7 @@
 
 #include "base/prefs.h"
 #include "document/file_commands.h"
+#include "document/file_types.h"
 #include "document/open.h"
 #include "entities/curves/bspline.h"
 #include "tools/curves/spline_file.h"
@@ -196,7 +197,7 @@ TEST_F(PolySplineFileTest, LawCurvesAndRefusedLaws)
 
 TEST_F(PolySplineFileTest, TheSplineFileTypeOpensThroughTheDocumentReader)
 {
-    ASSERT_NE(FILECMD_Hooks().readSplineFile, nullptr);
+    ASSERT_NE(FILE_TypeReader(15), nullptr);
     char name[] = "/tmp/poly_spline_XXXXXX";
     const int fd = mkstemp(name);
     ASSERT_GE(fd, 0);

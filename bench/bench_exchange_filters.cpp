@@ -1,0 +1,188 @@
+// The exchange filters' costs, each against its own yardstick in the same
+// run: the line-end rewrite of a 200 MB text file against a plain block
+// copy of it, and the one-file-per-object export of 1,000 objects of a
+// 100,000-entity document against 100 objects of 10,000 entities (ten
+// times the work must cost about ten times, not a hundred), beside 1,000
+// objects of the small document (what the document's size adds) and the
+// file system's own cost of as many small files written safely (a
+// temporary file, flushed, renamed). Medians of several rounds; run by hand
+// in Release.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/file_types.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_list_ops.h"
+#include "exchange/file_filter.h"
+#include "exchange/import_export_dialog.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <class F>
+double timeMs(F f)
+{
+    const auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+bool blockCopy(const std::string& from, const std::string& to)
+{
+    const int in = ::open(from.c_str(), O_RDONLY);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char> block(1 << 20);
+    bool ok = in >= 0 && out >= 0;
+    while (ok) {
+        const ssize_t n = ::read(in, block.data(), block.size());
+        if (n <= 0) break;
+        ok = ::write(out, block.data(), size_t(n)) == n;
+    }
+    if (in >= 0) ::close(in);
+    if (out >= 0) ::close(out);
+    return ok;
+}
+
+void postAscii(const std::filesystem::path& folder, int rounds)
+{
+    const std::string source = (folder / "source.txt").string();
+    {
+        FILE* f = std::fopen(source.c_str(), "wb");
+        const std::string line = "1.23456789 2.34567890 3.45678901 vertex of a facet line\n";
+        for (size_t written = 0; written < 200u * 1000 * 1000; written += line.size())
+            std::fwrite(line.data(), 1, line.size(), f);
+        std::fclose(f);
+    }
+    qozFileFilterC filter(nullptr, 7, "*.FAC", "fac", 1, 1, 1);
+    std::vector<double> copy, rewrite, ratio;
+    for (int r = 0; r < rounds; ++r) {
+        const std::string a = (folder / "copy.txt").string();
+        const std::string b = (folder / "rewrite.txt").string();
+        blockCopy(source, b);
+        const double c = timeMs([&] { blockCopy(source, a); });
+        const double w = timeMs([&] { filter.PostAscii(b.c_str(), "\r\n", 0); });
+        copy.push_back(c);
+        rewrite.push_back(w);
+        ratio.push_back(w / c);
+        std::filesystem::remove(a);
+        std::filesystem::remove(b);
+    }
+    std::printf("PostAscii 200 MB: block copy %.0f ms, rewrite %.0f ms, ratio %.2f (medians of %d; target <= 2)\n",
+                median(copy), median(rewrite), median(ratio), rounds);
+}
+
+class GeneratedEntity : public EntData {
+public:
+    GeneratedEntity() { m_flags.SetType(ENT_POINT); }
+};
+
+// A text writer of the selection, as the exchange formats write theirs:
+// one line per selected object.
+short writeSelection(const FileNameSpec& spec, short)
+{
+    FILE* f = std::fopen(spec.FullName().c_str(), "w");
+    if (f == nullptr) return 0;
+    ENTLIST_ForEachSelected([&](EntData* e) { std::fprintf(f, "E %d 0.5 0.25 0.125\n", e->m_flags.id); });
+    return std::fclose(f) == 0 ? 1 : 0;
+}
+
+double perObject(const std::filesystem::path& folder, long entities, long objects)
+{
+    thelist = new EntListClass;
+    const long step = entities / objects;
+    for (long i = 0; i < entities; ++i) {
+        auto* e = new GeneratedEntity;
+        e->m_flags.id = int(i + 1);
+        if (i % step == 0) {
+            e->SetName(("part" + std::to_string(i)).c_str());
+            e->m_flags.SetSelected(1);
+        }
+        thelist->Insert(e);
+    }
+    const std::filesystem::path out = folder / "objects";
+    std::filesystem::create_directories(out);
+    qozFileFilterC filter(nullptr, 7, "*.FAC", "fac", 1, 1, 1);
+    filter.optionFlag = 1;
+    FileNameSpec chosen((out / "base.fac").string());
+    const double ms = timeMs([&] { EXCH_ExportEachObject(filter, chosen, "\n"); });
+    std::filesystem::remove_all(out);
+    thelist->FreeList(1);
+    delete thelist;
+    thelist = nullptr;
+    return ms;
+}
+
+// The file system's part: `files` small files each written to a temporary
+// file, flushed and renamed into one folder.
+double plainFiles(const std::filesystem::path& folder, long files)
+{
+    const std::filesystem::path out = folder / "plain";
+    std::filesystem::create_directories(out);
+    const double ms = timeMs([&] {
+        for (long i = 0; i < files; ++i) {
+            std::string temp = (out / ".file.XXXXXX").string();
+            const int fd = ::mkstemp(temp.data());
+            if (fd < 0) continue;
+            const char line[] = "E 1 0.5 0.25 0.125\n";
+            if (::write(fd, line, sizeof line - 1) < 0) std::perror("write");
+            ::fsync(fd);
+            ::close(fd);
+            std::filesystem::rename(temp, out / ("file" + std::to_string(i) + ".fac"));
+        }
+    });
+    std::filesystem::remove_all(out);
+    return ms;
+}
+
+void oneFilePerObject(const std::filesystem::path& folder, int rounds)
+{
+    FILE_RegisterTypeWriter(7, writeSelection);
+    std::vector<double> small, large, ratio, many, plainSmall, plainLarge;
+    for (int r = 0; r < rounds; ++r) {
+        const double s = perObject(folder, 10000, 100);
+        const double l = perObject(folder, 100000, 1000);
+        // The same number of files from the small document: what the
+        // document's size adds.
+        many.push_back(perObject(folder, 10000, 1000));
+        plainSmall.push_back(plainFiles(folder, 100));
+        plainLarge.push_back(plainFiles(folder, 1000));
+        small.push_back(s);
+        large.push_back(l);
+        ratio.push_back(l / s);
+    }
+    std::printf("One file per object: 100 of 10,000 %.0f ms, 1,000 of 100,000 %.0f ms, ratio %.2f (medians of %d; "
+                "target <= 12); 1,000 of 10,000 %.0f ms\n",
+                median(small), median(large), median(ratio), rounds, median(many));
+    std::printf("  the file system alone: 100 files %.0f ms, 1,000 files %.0f ms, ratio %.2f\n", median(plainSmall),
+                median(plainLarge), median(plainLarge) / median(plainSmall));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kestro-bench-exchange-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    if (argc < 3 || std::string(argv[2]) != "objects") postAscii(folder, rounds);
+    if (argc < 3 || std::string(argv[2]) != "postascii") oneFilePerObject(folder, rounds);
+    std::filesystem::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,263 @@
+// The file filter base: defaults of every filter and the line-end rewrite.
+#include "exchange/file_filter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "base/international_strings.h"
+#include "base/qoz_list.h"
+#include "document/file_commands.h"
+#include "document/file_types.h"
+#include "document/open.h"
+#include "document/save.h"
+#include "entities/core/document_context.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_list_ops.h"
+#include "entities/core/links.h"
+#include "exchange/io_files_dialog.h"
+#include "ui/file_dialog.h"
+
+namespace {
+
+constexpr unsigned kUntitled = 605;
+constexpr short kIgesType = 6;
+constexpr short kWriteEverything = -1;
+
+void copyCut(char* to, const char* from, int max)
+{
+    if (from == nullptr) from = "";
+    std::strncpy(to, from, size_t(max));
+    to[max] = '\0';
+}
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// The rewrite reads and writes in large blocks. A block without a carriage
+// return (the usual LF file) is cut at its line feeds with memchr; any
+// other is looked at byte by byte. The runs between line ends are copied
+// whole, so a line of any length comes out in one piece.
+class LineEndRewriter {
+public:
+    LineEndRewriter(int out, const char* eol, bool dropEmpty, size_t capacity)
+        : out(out), eol(eol), eolSize(std::strlen(eol)), dropEmpty(dropEmpty), capacity(capacity),
+          buffer(new char[capacity])
+    {
+    }
+    bool feed(const char* p, size_t n)
+    {
+        const char* const end = p + n;
+        if (!pendingCR && std::memchr(p, '\r', n) == nullptr) {
+            while (p < end) {
+                const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+                if (lf == nullptr) return putRun(p, size_t(end - p));
+                if (lf > p && !putRun(p, size_t(lf - p))) return false;
+                if (!endLine()) return false;
+                p = lf + 1;
+            }
+            return true;
+        }
+        const char* run = p; // start of the run of plain characters
+        for (const char* at = p; at < end; ++at) {
+            const char c = *at;
+            if (c != '\r' && c != '\n') continue;
+            if (at > run && !putRun(run, size_t(at - run))) return false;
+            run = at + 1;
+            // The LF of a CR LF (also split between two blocks) ends nothing.
+            if (c == '\n' && pendingCR) {
+                pendingCR = false;
+                continue;
+            }
+            pendingCR = c == '\r';
+            if (!endLine()) return false;
+        }
+        return end <= run || putRun(run, size_t(end - run));
+    }
+    // A last line without a line end gets one.
+    bool finish()
+    {
+        if (inLine && !endLine()) return false;
+        return flush();
+    }
+
+private:
+    bool putRun(const char* p, size_t n)
+    {
+        inLine = true;
+        pendingCR = false;
+        return put(p, n);
+    }
+    bool endLine()
+    {
+        const bool empty = !inLine;
+        inLine = false;
+        if (empty && dropEmpty) return true;
+        return put(eol, eolSize);
+    }
+    bool put(const char* p, size_t n)
+    {
+        if (used + n > capacity) {
+            if (!flush()) return false;
+            if (n >= capacity) return writeAll(out, p, n);
+        }
+        std::memcpy(buffer.get() + used, p, n);
+        used += n;
+        return true;
+    }
+    bool flush()
+    {
+        const bool ok = writeAll(out, buffer.get(), used);
+        used = 0;
+        return ok;
+    }
+
+    int out;
+    const char* eol;
+    size_t eolSize;
+    bool dropEmpty;
+    size_t capacity;
+    bool inLine = false;
+    bool pendingCR = false;
+    std::unique_ptr<char[]> buffer;
+    size_t used = 0;
+};
+
+}  // namespace
+
+bool EXCH_RewriteLineEnds(const std::string& path, const char* eol, bool dropEmpty)
+{
+    if (eol == nullptr) return false;
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (in < 0) return false;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    // The new text goes into a private file beside the old one, so that the
+    // rename that replaces it stays on one file system; an existing file of
+    // any other name is never touched.
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = folder + "." + name.substr(0, 200) + ".eol-XXXXXX";
+    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    ::fchmod(out, st.st_mode & 07777);
+    // Blocks of 1 MiB; a small file needs no more than its own size. The
+    // output buffer is as large as a block.
+    const size_t blockSize = std::clamp<size_t>(size_t(st.st_size) + 1, 4096, size_t(1) << 20);
+    std::unique_ptr<char[]> block(new char[blockSize]);
+    LineEndRewriter rewriter(out, eol, dropEmpty, blockSize);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(in, block.get(), blockSize);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        if (!rewriter.feed(block.get(), size_t(n))) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(in);
+    ok = ok && rewriter.finish();
+    ok = ::close(out) == 0 && ok;
+    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+qozFileFilterC::qozFileFilterC(qozIOFilesDlgC* owner, short fileType, const char* tagLine, const char* postFix,
+                               short canImport, short canExport, short isAscii)
+    : owner(owner), fileType(fileType), canImport(canImport), canExport(canExport), isAscii(isAscii),
+      settingsSection(this->tagLine)
+{
+    copyCut(this->tagLine, tagLine, kTagLineMax);
+    copyCut(this->postFix, postFix, kPostFixMax);
+}
+
+void qozFileFilterC::SetTagLine(const char* text) { copyCut(tagLine, text, kTagLineMax); }
+
+void qozFileFilterC::SetPostFix(const char* text) { copyCut(postFix, text, kPostFixMax); }
+
+bool qozFileFilterC::ReaderExists() const { return FILE_TypeReader(fileType) != nullptr; }
+
+bool qozFileFilterC::WriterExists() const { return FILE_TypeWriter(fileType) != nullptr; }
+
+const char* qozFileFilterC::QueryTagLine(short import) const
+{
+    const bool works = import != 0 ? QueryImport() != 0 && ReaderExists() : QueryExport() != 0 && WriterExists();
+    return works ? tagLine : nullptr;
+}
+
+short qozFileFilterC::Activate(short import)
+{
+    activatedForImport = import;
+    return 0;
+}
+
+std::string qozFileFilterC::iniPath() const
+{
+    if (owner == nullptr) return std::string();
+    const char* path = owner->QueryIniFolderFile(nullptr, 0);
+    return path != nullptr ? path : "";
+}
+
+short qozFileFilterC::Import(FileNameSpec* file)
+{
+    FileNameSpec spec;
+    spec.name = ISTR_Text(kUntitled) + "." + postFix;
+    if (file != nullptr) {
+        spec = *file;
+    } else {
+        const FileCommandHooks& h = FILECMD_Hooks();
+        const bool chosen = h.openDialog != nullptr ? h.openDialog(&spec) : SYS_OpenFile(&spec, fileType) != 0;
+        if (!chosen || spec.name.empty()) return 0;
+    }
+    return FILE_ReadExplicit(spec, fileType, optionFlag != 0 ? kInsertMode : kOpenMode);
+}
+
+short qozFileFilterC::Export(FileNameSpec& file)
+{
+    const short mode = optionFlag != 0 ? kWriteSelection : kWriteEverything;
+    // The render decals and properties of the selected solids and surfaces
+    // travel with them; those added here are taken out of the selection
+    // again afterwards.
+    qozList added(sizeof(EntData*), 4);
+    SelectRenderLinkedEntitiesOfSelectedEntities(&added);
+    FILE_SetSelection(mode, 1);
+    FileNameSpec copy = file;
+    const short result = FILE_WriteTheFile(copy, fileType, mode);
+    FILE_SetSelection(mode, 0);
+    for (long i = 0; i < added.Count(); ++i)
+        if (EntData* e = LINK_ListEntity(&added, i)) e->m_flags.SetSelected(0);
+    return result;
+}
+
+short qozFileFilterC::PostAscii(const char* path, const char* eol, short)
+{
+    if (path == nullptr) return 0;
+    return EXCH_RewriteLineEnds(path, eol, GetFileType() == kIgesType) ? 1 : 0;
+}

@@ -1,0 +1,90 @@
+// The file filter base: what every import and export format is reached
+// through (its file type, tag line, extension and directions, the options
+// protocol of the dialog that owns it), the default import and export
+// through the document storage's type-driven reader and writer, and the
+// line-end rewrite of written text files.
+#pragma once
+
+#include <string>
+
+#include "base/file_name_spec.h"
+
+class qozIOFilesDlgC;
+class qozEvent;
+
+class qozFileFilterC {
+public:
+    static constexpr int kTagLineMax = 32;
+    static constexpr int kPostFixMax = 16;
+
+    qozFileFilterC(qozIOFilesDlgC* owner, short fileType, const char* tagLine, const char* postFix, short canImport,
+                   short canExport, short isAscii);
+    virtual ~qozFileFilterC() = default;
+    qozFileFilterC(const qozFileFilterC&) = delete;
+    qozFileFilterC& operator=(const qozFileFilterC&) = delete;
+
+    void SetFileType(short type) { fileType = type; }
+    // Null gives an empty text; cut to 32 (16) characters. The settings
+    // section is the tag line, so a new one moves the settings with it.
+    void SetTagLine(const char* text);
+    void SetPostFix(const char* text);
+
+    virtual short GetFileType() const { return fileType; }
+    // The tag line when the filter works in that direction (1 import, 0
+    // export) in this build, else null: only then is it listed.
+    virtual const char* QueryTagLine(short import) const;
+    // Nonzero when the file was read; with no file the open dialog asks.
+    virtual short Import(FileNameSpec* file);
+    virtual short QueryImport() const { return canImport; }
+    // Nonzero when the file was written.
+    virtual short Export(FileNameSpec& file);
+    virtual short QueryExport() const { return canExport; }
+    virtual short IsAscii() const { return isAscii; }
+    // Rewrites the written text file at `path` with the line end `eol`
+    // (CR, LF and CR LF all count as line ends; a last line without one
+    // gets one; lines of any length are carried whole; a file of type 6
+    // loses its empty lines). The rewrite goes to a fresh temporary file in
+    // the same folder that replaces the file only when complete: 1 then, 0
+    // with the file untouched. The third argument has no effect.
+    virtual short PostAscii(const char* path, const char* eol, short unused);
+    // Shows the option controls for the direction; nonzero when there are
+    // options. The base records the direction and has none.
+    virtual short Activate(short import);
+    virtual short Deactivate() { return 1; }
+    virtual void DispatchEvent(unsigned, qozEvent&) {}
+    virtual void SaveSettings() {}
+    virtual void RestoreSettings() {}
+
+    // Whether this build can read or write the filter's files: the base
+    // asks the document storage's registry of the file type.
+    virtual bool ReaderExists() const;
+    virtual bool WriterExists() const;
+
+    const char* TagLine() const { return tagLine; }
+    const char* PostFix() const { return postFix; }
+    const char* SettingsSection() const { return settingsSection; }
+    qozIOFilesDlgC* Owner() const { return owner; }
+    short ActivatedForImport() const { return activatedForImport; }
+
+    // Set by the owning dialog just before Import or Export: on import,
+    // insert into the current document; on export, the selection only.
+    short optionFlag = 0;
+
+protected:
+    // The ini file of the owning dialog ("drDialogs.ini"), empty without one.
+    std::string iniPath() const;
+
+    qozIOFilesDlgC* owner;
+    short fileType;
+    char tagLine[kTagLineMax + 1] = {};
+    char postFix[kPostFixMax + 1] = {};
+    short canImport;
+    short canExport;
+    short activatedForImport = 0;
+    short isAscii;
+    const char* settingsSection;
+};
+
+// Rewrites the text file at `path` as PostAscii does; `dropEmpty` drops
+// empty lines. True when the file was replaced.
+bool EXCH_RewriteLineEnds(const std::string& path, const char* eol, bool dropEmpty);

@@ -1,0 +1,522 @@
+// The import/export dialog.
+#include "exchange/import_export_dialog.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "base/globals.h"
+#include "base/ini_file.h"
+#include "base/international_strings.h"
+#include "base/msglog.h"
+#include "base/prefs.h"
+#include "display/window_hooks.h"
+#include "document/file_commands.h"
+#include "document/open.h"
+#include "entities/core/document_context.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_list_ops.h"
+#include "exchange/file_filter.h"
+#include "ui/file_dialog.h"
+#include "ui/list_controls.h"
+#include "ui/standard_controls.h"
+
+namespace {
+
+constexpr unsigned kOkText = 128, kCancelText = 129, kUntitled = 605;
+constexpr unsigned kImportTitle = 2694, kExportTitle = 2695, kAttachTitle = 5711;
+constexpr unsigned kLineEndGroupText = 2698, kNoOptionsText = 2699;
+constexpr unsigned kInsertText = 2700, kSelectedOnlyText = 2701;
+constexpr unsigned kLineEndTexts[3] = {2702, 2703, 2704};
+constexpr unsigned kImportGroups[2] = {2974, 2975};
+constexpr unsigned kExportGroups[2] = {2976, 2977};
+constexpr unsigned kPerObjectText = 5069;
+constexpr unsigned kSoftwareTabText = 5488;
+constexpr unsigned kWriteFailedText = 6550, kReplaceText = 6551;
+constexpr short kIgesType = 6;
+constexpr unsigned kCRLFItem = 1;
+constexpr size_t kNameMax = 63;
+
+const char* const kCurFilterKey = "CurFilter";
+
+qozFileFilterC* filterAt(const qozList& list, long i) { return static_cast<qozFileFilterC*>(list.Data(i)); }
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+bool syncPath(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The current document's file name, as the preferences keep it.
+bool documentFile(FileNameSpec* out)
+{
+    return prefs != nullptr && WINDOW_Hooks().currentFileSpec != nullptr && WINDOW_Hooks().currentFileSpec(out) &&
+           !out->name.empty();
+}
+
+// Clears the import flag when the import ends, however it ends.
+struct ImportScope {
+    ImportScope() { IsImport = 1; }
+    ~ImportScope() { IsImport = 0; }
+};
+
+}  // namespace
+
+std::string EXCH_SafePartName(const std::string& name)
+{
+    std::string out;
+    for (const char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        out += c == '/' || c == '\\' || u < 0x20 || u == 0x7f ? '_' : c;
+    }
+    size_t first = 0;
+    while (first < out.size() && out[first] == '.') ++first;
+    out.erase(0, first);
+    if (out.size() > kNameMax) out.resize(kNameMax);
+    return out.empty() ? std::string("part") : out;
+}
+
+qozImportExportDlgC::qozImportExportDlgC(qozDialog* parent, unsigned direction, unsigned flags, short attach)
+    : qozIOFilesDlgC(parent, kDialogId,
+                     ISTR_Text(attach != 0 ? kAttachTitle : direction == 1 ? kImportTitle : kExportTitle).c_str(),
+                     {151, 115, 600, 550}, flags, direction == 1 ? 1 : 0,
+                     attach != 0 ? "AttachFile" : direction == 1 ? "Import" : "Export"),
+      attach(attach), softwareName(ISTR_Text(kSoftwareTabText))
+{
+    if (attach == 0) RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_CENTER, 0);
+    else if (parent != nullptr) {
+        qozRect r;
+        parent->GetBounds(r, 0);
+        Move(qozPoint{short(r.left + 100), short(r.top + 100)});
+    }
+    const bool import = Mode() == 1;
+    tabs = new qozTabPgMgrControl(this, kTabs, 0, {3, 4, 300, 430}, 0);
+    AddControl(tabs);
+    formatsPage = new qozImportExportCtlPg(this, kFormatsPage, formatsName.c_str());
+    softwarePage = new qozImportExportCtlPg(this, kSoftwarePage, softwareName.c_str());
+    const unsigned* groups = import ? kImportGroups : kExportGroups;
+    formatsPage->AddControl(new qozGroupControl(this, 1, 0, ISTR_Text(groups[0]).c_str(), {4, 2, 145, 395}), 1);
+    formatsPage->AddControl(new qozGroupControl(this, 3, 0, ISTR_Text(groups[1]).c_str(), {148, 2, 292, 395}), 1);
+    softwarePage->AddControl(new qozGroupControl(this, 2, 0, ISTR_Text(groups[0]).c_str(), {4, 2, 145, 395}), 1);
+    softwarePage->AddControl(new qozGroupControl(this, 4, 0, ISTR_Text(groups[1]).c_str(), {148, 2, 292, 395}), 1);
+
+    _AddFilters(&formats, &software, formatsPage, softwarePage, attach);
+
+    formatsNoOptions = new qozTextControl(this, kFormatsNoOptions, 0, ISTR_Text(kNoOptionsText).c_str(), {160, 38, 288, 55});
+    formatsPage->AddControl(formatsNoOptions, 1);
+    softwareNoOptions = new qozTextControl(this, kSoftwareNoOptions, 0, ISTR_Text(kNoOptionsText).c_str(), {160, 38, 288, 75});
+    softwarePage->AddControl(softwareNoOptions, 1);
+    formatsList = new qozListControl(this, kFormatsList, 0, {10, 18, 139, 387});
+    formatsPage->AddControl(formatsList, 1);
+    softwareList = new qozListControl(this, kSoftwareList, 0, {10, 18, 139, 387});
+    softwarePage->AddControl(softwareList, 1);
+    optionBox = new qozCheckBtnControl(this, kOptionFlag, 0, ISTR_Text(import ? kInsertText : kSelectedOnlyText).c_str(),
+                                       {306, 30, 446, 48});
+    AddControl(optionBox);
+    perObjectBox = new qozCheckBtnControl(this, kOneFilePerObject, 0, ISTR_Text(kPerObjectText).c_str(), {306, 54, 446, 72});
+    AddControl(perObjectBox);
+    AddControl(new qozGroupControl(this, kLineEndGroup, 0, ISTR_Text(kLineEndGroupText).c_str(), {310, 165, 445, 207}));
+    lineEnds = new qozDropDownControl(this, kLineEnds, 0, {318, 182, 437, 200});
+    AddControl(lineEnds);
+    for (unsigned text : kLineEndTexts) lineEnds->AddItem(ISTR_Text(text).c_str());
+    lineEnds->SetCurItem(0u);
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {340, 370, 435, 392}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {340, 400, 435, 422}));
+
+    // Every filter with options builds them on its page now, so that the
+    // pages place them with the rest.
+    for (qozList* list : {&formats, &software})
+        for (long i = 0; i < list->Count(); ++i) filterAt(*list, i)->Activate(short(Mode()));
+    tabs->AddTab(formatsPage);
+    tabs->AddTab(softwarePage);
+    tabs->SetCurTab(kFormatsPage);
+    DeactivateFilters(&formats);
+    DeactivateFilters(&software);
+    formatsNoOptions->Show(0);
+    softwareNoOptions->Show(0);
+    optionBox->Show(0);
+    perObjectBox->Show(0);
+    HideControl(kLineEndGroup);
+    lineEnds->Show(0);
+}
+
+qozImportExportDlgC::~qozImportExportDlgC()
+{
+    for (qozList* list : {&formats, &software}) {
+        for (long i = list->Count() - 1; i >= 0; --i) delete filterAt(*list, i);
+        list->Reset();
+    }
+    if (attach == 0) SavePosition();
+}
+
+short qozImportExportDlgC::AddFilter(qozFileFilterC* filter, short)
+{
+    return qozIOFilesDlgC::AddFilter(filter, &formats);
+}
+
+short qozImportExportDlgC::AddFilter2(qozFileFilterC* filter, short)
+{
+    return qozIOFilesDlgC::AddFilter(filter, &software);
+}
+
+void qozImportExportDlgC::DeactivateFilters(qozList* list)
+{
+    if (list == nullptr) return;
+    for (long i = 0; i < list->Count(); ++i) filterAt(*list, i)->Deactivate();
+}
+
+void qozImportExportDlgC::UpdateDisplay(unsigned what)
+{
+    if (what != 1 || current == nullptr) return;
+    const short show = current->IsAscii() != 0 && Mode() != 1 ? 1 : 0;
+    ShowControl(kLineEndGroup, show);
+    lineEnds->Show(show);
+}
+
+const char* qozImportExportDlgC::QryEOLChar(char* buffer, unsigned size) const
+{
+    unsigned item = kCRLFItem;
+    if (lineEnds == nullptr || lineEnds->GetCurItem(&item) == 0) item = kCRLFItem;
+    return EXCH_LineEndOfItem(long(item), buffer, size);
+}
+
+qozFileFilterC* qozImportExportDlgC::findIn(const qozList& list, const char* tag) const
+{
+    if (tag == nullptr) return nullptr;
+    for (long i = 0; i < list.Count(); ++i) {
+        qozFileFilterC* f = filterAt(list, i);
+        const char* t = f->QueryTagLine(Mode() == 1 ? 1 : 0);
+        if (t != nullptr && std::strcmp(t, tag) == 0) return f;
+    }
+    return nullptr;
+}
+
+qozFileFilterC* qozImportExportDlgC::FindFilter(const char* tag) const { return findIn(formats, tag); }
+
+bool qozImportExportDlgC::isIges(const qozFileFilterC* filter) const
+{
+    return filter != nullptr && filter->GetFileType() == kIgesType;
+}
+
+void qozImportExportDlgC::DispatchEvent(unsigned id, qozEvent& event)
+{
+    switch (id) {
+    case kTabs:
+        if (event.reason == EVT_TAB_CHANGED) evtTabPgMgrControl(event);
+        return;
+    case kFormatsList:
+        if (event.reason == EVT_LIST_SELCHANGE) filterChange(false);
+        return;
+    case kSoftwareList:
+        if (event.reason == EVT_LIST_SELCHANGE) filterChange(true);
+        return;
+    case kOptionFlag:
+        if (event.reason == EVT_CHECKBTN_HIT) evtCHK_SelectOnly(event);
+        return;
+    case SYS_OID_OK:
+        if (event.reason == EVT_PUSHBTN_HIT) evtSYS_OID_OK(event);
+        return;
+    case SYS_OID_CANCEL:
+        if (event.reason == EVT_PUSHBTN_HIT) evtSYS_OID_CANCEL(event);
+        return;
+    case kDialogId:
+        if (event.reason == EVT_DLG_INIT) evtDLG_ImportExport(event);
+        return;
+    default:
+        if (current != nullptr) current->DispatchEvent(id, event);
+    }
+}
+
+void qozImportExportDlgC::evtDLG_ImportExport(qozEvent&)
+{
+    if (Mode() == 1) {
+        // An import always goes into the current drawing.
+        optionBox->SetChecked(1);
+        optionBox->Show(0);
+        perObjectBox->Show(0);
+    } else {
+        optionBox->SetChecked(0);
+        optionBox->Show(1);
+        lineEnds->SetCurItem(0u);
+        perObjectBox->SetChecked(0);
+        perObjectBox->Show(1);
+        perObjectBox->Disable();
+    }
+    loadList(formatsList, formats);
+    loadList(softwareList, software);
+}
+
+void qozImportExportDlgC::loadList(qozListControl* control, qozList& filters)
+{
+    for (long i = 0; i < filters.Count(); ++i)
+        if (const char* tag = filterAt(filters, i)->QueryTagLine(Mode() == 1 ? 1 : 0)) control->AddItem(tag);
+    if (filters.Count() == 0) return;
+    _RestoreSettings();
+    filterChange(false);
+}
+
+void qozImportExportDlgC::_RestoreSettings()
+{
+    char remembered[qozFileFilterC::kTagLineMax + 1] = {};
+    const char* path = QueryIniFolderFile(nullptr, 0);
+    if (path != nullptr && *path != 0) {
+        IniFile ini(path, false);
+        ini.GetStr(QueryIniSection(), kCurFilterKey, "", remembered, sizeof remembered);
+    }
+    unsigned count = 0;
+    formatsList->GetItemCount(&count);
+    if (remembered[0] == 0) {
+        if (count > 0) formatsList->SetCurItem(0u);
+        return;
+    }
+    // The exact tag line, else the first item that contains the text;
+    // else no filter is current until the user picks one.
+    char item[qozFileFilterC::kTagLineMax + 1];
+    unsigned found = QOZ_LIST_NONE;
+    for (int pass = 0; pass < 2 && found == QOZ_LIST_NONE; ++pass)
+        for (unsigned i = 0; i < count && found == QOZ_LIST_NONE; ++i) {
+            if (formatsList->GetItem(i, item, sizeof item) == 0) continue;
+            if (pass == 0 ? std::strcmp(item, remembered) == 0 : std::strstr(item, remembered) != nullptr) found = i;
+        }
+    formatsList->SetCurItem(found);
+}
+
+void qozImportExportDlgC::filterChange(bool softwareList_)
+{
+    qozListControl* list = softwareList_ ? softwareList : formatsList;
+    qozTextControl* noOptions = softwareList_ ? softwareNoOptions : formatsNoOptions;
+    if (current != nullptr) {
+        current->Deactivate();
+        // Leaving an IGES filter gives the line end chosen before it back.
+        if (isIges(current)) lineEnds->SetCurItem(savedLineEnd);
+    }
+    noOptions->Show(0);
+    char text[qozFileFilterC::kTagLineMax + 1] = {};
+    unsigned index = QOZ_LIST_NONE;
+    short shown = 0;
+    bool lineEndsShown = false;
+    if (list->GetCurItem(&index, text, sizeof text) != 0 && index != QOZ_LIST_NONE) {
+        current = findIn(softwareList_ ? software : formats, text);
+        if (current != nullptr) {
+            shown = current->Activate(short(Mode()));
+            lineEndsShown = current->IsAscii() != 0 && Mode() != 1;
+            if (isIges(current)) {
+                // IGES files are written with CR LF.
+                unsigned item = 0;
+                if (lineEnds->GetCurItem(&item) != 0) savedLineEnd = item;
+                lineEnds->SetCurItem(kCRLFItem);
+            }
+            if (softwareList_) _SetNoOptsTextExtension(noOptions, current);
+        }
+    }
+    noOptions->Show(shown == 0 ? 1 : 0);
+    ShowControl(kLineEndGroup, lineEndsShown ? 1 : 0);
+    lineEnds->Show(lineEndsShown ? 1 : 0);
+}
+
+void qozImportExportDlgC::evtTabPgMgrControl(qozEvent& event)
+{
+    DeactivateFilters(&formats);
+    DeactivateFilters(&software);
+    qozCtlPage* page = tabs->PageMgr().GetCurrentPage();
+    const std::string label = page != nullptr ? page->GetTagLine() : "";
+    if (label == formatsName) filterChange(false);
+    else if (label == softwareName) filterChange(true);
+    else MSGLOG_AddWarningMsg("Error in ExportDlg : no  current tab found", __FILE__, __LINE__);
+    event.handled = 1;
+}
+
+void qozImportExportDlgC::evtCHK_SelectOnly(qozEvent& event)
+{
+    if (Mode() == 1) return;
+    const short on = optionBox->IsChecked();
+    perObjectBox->Enable(on);
+    if (on == 0) perObjectBox->SetChecked(0);
+    event.handled = 1;
+}
+
+void qozImportExportDlgC::_SaveSettings()
+{
+    if (current == nullptr) return;
+    const char* tag = current->QueryTagLine(Mode() == 1 ? 1 : 0);
+    if (tag == nullptr) return;
+    const char* path = QueryIniFolderFile(nullptr, 0);
+    if (path != nullptr && *path != 0) {
+        IniFile ini(path, true);
+        ini.PutStr(QueryIniSection(), kCurFilterKey, tag);
+    }
+    current->SaveSettings();
+}
+
+void qozImportExportDlgC::evtSYS_OID_OK(qozEvent& event)
+{
+    event.handled = 1;
+    if (current == nullptr) {
+        // No filter chosen: nothing runs and the dialog stays.
+        if (attach == 0) return;
+        Show(0);
+        Terminate(1);
+        return;
+    }
+    current->optionFlag = optionBox->IsChecked() != 0 ? 1 : 0;
+    // The filter stores its option controls.
+    current->DispatchEvent(SYS_OID_OK, event);
+    event.handled = 1;
+    _SaveSettings();
+    Show(0);
+    if (attach == 0) runResult = _DoIt();
+    Terminate(1);
+}
+
+void qozImportExportDlgC::evtSYS_OID_CANCEL(qozEvent& event)
+{
+    if (current != nullptr) current->DispatchEvent(SYS_OID_CANCEL, event);
+    event.handled = 1;
+    Terminate(0);
+}
+
+short qozImportExportDlgC::_DoIt()
+{
+    FILE_CheckAutoSave();
+    AutoSaveDisable guard;
+    if (current == nullptr) return 0;
+    if (Mode() == 1) {
+        ImportScope scope;
+        return current->Import(nullptr);
+    }
+    FileNameSpec spec;
+    FileNameSpec document;
+    std::string base = documentFile(&document) ? document.name.substr(0, document.name.find('.')) : ISTR_Text(kUntitled);
+    spec.name = base + "." + current->PostFix();
+    const FileCommandHooks& h = FILECMD_Hooks();
+    const bool chosen = h.saveDialog != nullptr ? h.saveDialog(current->GetFileType(), &spec)
+                                                : SYS_SafeSaveFile(current->GetFileType(), &spec) != 0;
+    if (!chosen || spec.name.empty()) return 0;
+    if (perObjectBox->IsChecked() != 0) return _MultiFileExport(spec);
+    return EXCH_ExportThroughTemporary(*current, spec.FullName(), QryEOLChar(nullptr, 0));
+}
+
+short qozImportExportDlgC::_MultiFileExport(const FileNameSpec& file)
+{
+    return EXCH_ExportEachObject(*current, file, QryEOLChar(nullptr, 0));
+}
+
+short qozImportExportDlgC::ExportToFile(std::string path)
+{
+    if (current == nullptr) return 0;
+    if (path.size() > 254) path.resize(254);
+    return EXCH_ExportThroughTemporary(*current, path, QryEOLChar(nullptr, 0));
+}
+
+std::string qozImportExportDlgC::GetFileName() const
+{
+    FileNameSpec document;
+    std::string base;
+    if (prefs == nullptr) base = ISTR_Text(kUntitled);
+    else if (documentFile(&document)) base = document.name.substr(0, document.name.find('.'));
+    else base = ISTR_Text(kUntitled);
+    return base + "." + (current != nullptr ? current->PostFix() : "");
+}
+
+short EXCH_ExportThroughTemporary(qozFileFilterC& filter, const std::string& target, const char* eol)
+{
+    const std::string folder = folderOf(target);
+    const std::string name = target.substr(folder.size());
+    std::string temp = folder + "." + name.substr(0, 200) + ".export-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    bool ok = fd >= 0;
+    bool reported = false;
+    if (ok) {
+        // The new file keeps the old one's permissions; a new one gets what
+        // the user's umask allows.
+        struct stat old {};
+        mode_t bits = 0;
+        if (::stat(target.c_str(), &old) == 0) {
+            bits = old.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            bits = 0666 & ~mask;
+        }
+        ::fchmod(fd, bits);
+        ::close(fd);
+        FileNameSpec spec(temp);
+        // A writer that fails says so itself.
+        ok = filter.Export(spec) != 0;
+        reported = !ok;
+        if (ok && filter.IsAscii() != 0 && eol != nullptr) ok = filter.PostAscii(temp.c_str(), eol, 0) != 0;
+        // On disk before it takes the name, and the folder entry after.
+        if (ok) ok = syncPath(temp, O_RDONLY) && ::rename(temp.c_str(), target.c_str()) == 0;
+        if (ok) syncPath(folder, O_RDONLY | O_DIRECTORY);
+        if (!ok) ::unlink(temp.c_str());
+    }
+    if (!ok && !reported) filecmd::note(ISTR_Text(kWriteFailedText) + "\n" + target, ISTR_Text(kExportTitle));
+    return ok ? 1 : 0;
+}
+
+short EXCH_ExportEachObject(qozFileFilterC& filter, const FileNameSpec& file, const char* eol)
+{
+    if (thelist == nullptr) return 0;
+    // The selection, in document order, taken apart and given back at the
+    // end; each object is written alone.
+    std::vector<EntData*> chosen;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e == nullptr || e->m_flags.selected == 0 || e->m_flags.deleted != 0) continue;
+        chosen.push_back(e);
+        e->m_flags.SetSelected(0);
+    }
+    const std::string path = file.FullName();
+    const std::string folder = folderOf(path);
+    const std::string suffix = std::string(".") + filter.PostFix();
+    std::string base = path.substr(folder.size());
+    const size_t at = base.find(suffix);
+    if (at != std::string::npos) base.erase(at);
+    if (base.size() > kNameMax) base.resize(kNameMax);
+    std::map<std::string, int> used;
+    short all = 1;
+    for (EntData* e : chosen) {
+        // Render decals travel with their solids and surfaces.
+        if (e->m_flags.IsType(ENT_RENDER_DECAL)) continue;
+        char part[kNameMax + 1] = {};
+        e->GetPartName(part, sizeof part);
+        std::string safe = EXCH_SafePartName(part);
+        // Two objects of one name each get a file of their own.
+        const int n = ++used[safe];
+        if (n > 1) safe += "-" + std::to_string(n);
+        const std::string target = folder + base + "_" + safe + suffix;
+        if (::access(target.c_str(), F_OK) == 0 &&
+            !filecmd::ask(ISTR_Text(kReplaceText) + "\n" + target, ISTR_Text(kExportTitle)))
+            continue;
+        e->m_flags.SetSelected(1);
+        {
+            // The object is the whole selection: what needs the selection
+            // looks at it alone, not at the whole document.
+            SelectionScope alone({e});
+            if (EXCH_ExportThroughTemporary(filter, target, eol) == 0) all = 0;
+        }
+        e->m_flags.SetSelected(0);
+    }
+    for (EntData* e : chosen) e->m_flags.SetSelected(1);
+    return all;
+}
+
+short EXCH_ImportExportDialog(short direction)
+{
+    qozImportExportDlgC dialog(nullptr, direction == 1 ? 1 : 0, QOZ_DLG_MODAL, 0);
+    return dialog.Manage() == 1 ? dialog.RunResult() : 0;
+}

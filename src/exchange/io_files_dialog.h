@@ -1,0 +1,47 @@
+// The base of the dialogs that run file filters: it builds the filter
+// catalogue into a formats list and a target applications list, and holds
+// what both dialogs share (the no-options text of an application entry,
+// the line-end choice).
+#pragma once
+
+#include "base/qoz_list.h"
+#include "ui/dialog.h"
+
+class qozCtlPage;
+class qozFileFilterC;
+class qozTextControl;
+
+class qozIOFilesDlgC : public qozDialog {
+public:
+    qozIOFilesDlgC(unsigned id, const char* title, const qozRect& bounds, unsigned flags, unsigned mode,
+                   const char* section);
+    qozIOFilesDlgC(qozDialog* parent, unsigned id, const char* title, const qozRect& bounds, unsigned flags,
+                   unsigned mode, const char* section);
+
+    void DispatchEvent(unsigned id, qozEvent& event) override = 0;
+    virtual short AddFilter(qozFileFilterC* filter, short list) = 0;
+    // Appends the filter to the list: 1, or 0 when either is null or the
+    // list could not grow.
+    virtual short AddFilter(qozFileFilterC* filter, qozList* list);
+    virtual void UpdateDisplay(unsigned what) = 0;
+    // The chosen line end, copied into `buffer` (at most size - 1
+    // characters) when one is given.
+    virtual const char* QryEOLChar(char* buffer, unsigned size) const = 0;
+
+    // Creates the catalogue's filters in table order, each owned through
+    // its list (formats or applications) and given the page of its list;
+    // `attach` leaves out the PDF rows. A filter the list refuses is
+    // deleted at once.
+    void _AddFilters(qozList* formats, qozList* software, qozCtlPage* formatsPage, qozCtlPage* softwarePage,
+                     short attach);
+    // String 2699 followed by " (*.", the filter's extension and ")".
+    void _SetNoOptsTextExtension(qozTextControl* text, qozFileFilterC* filter);
+
+    // 1 import, 0 export.
+    unsigned Mode() const { return unsigned(GetUserData()); }
+};
+
+// The line end of drop-down item `item` (0 CR, 2 LF, 1 and any other CR
+// LF), copied into `buffer` (at most size - 1 characters) when one is
+// given, which is then returned.
+const char* EXCH_LineEndOfItem(long item, char* buffer, unsigned size);
