@@ -114,6 +114,7 @@
 #include "ui/print_dialogs.h"
 #include "ui/system_dialogs.h"
 #include "annotation/annotation_install.h"
+#include "sketch/sketch_install.h"
 
 namespace {
 
@@ -626,4 +627,7 @@ void APP_InstallAll()
 
     // The annotation: texts and their fonts.
     ANNOT_InstallHooks();
+
+    // Sketches, constraints and equation variables.
+    SKETCH_InstallHooks();
 }

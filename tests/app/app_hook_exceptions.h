@@ -35,6 +35,8 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "DialogUiHooks::collapseMenu",
         "DialogUiHooks::dumpMenu",
         // Dimensions
+        "VarDimensionHooks::dimensionValue",
+        "VarDimensionHooks::displayedText",
         "SnapPointsHooks::centerMarkDisplayPts",
         "DrawSizeHooks::dimTextHeight",
         "DrawSizeHooks::setDimTextHeight",
@@ -139,23 +141,10 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Shaded display and analysis
         "EntHooks::thinLines",
         // Sketches, constraints and equations
-        "DocumentHooks::readEquations",
-        "DocumentHooks::readVarRelations",
-        "DocumentHooks::writeEquations",
-        "DocumentHooks::writeVarRelations",
-        "InputHooks::constraintTips",
-        "InputHooks::exitSketchTest",
-        "KernelCurveReaders::sketchCurves",
         "SelectHooks::dcmValidSelect",
-        "BaseUpcalls::documentVariable",
-        "EntHooks::freeConstraintNode",
-        "EntHooks::resolveSketch",
-        "EntHooks::sketchActive",
-        "LayerHooks::sketchLayerIds",
+        // Empty on purpose: nothing solves constraints, and an empty slot
+        // lets the ordinary drag run.
         "ModifyToolHooks::constraintDrag",
-        "SelectionMenuHooks::constraintQuickbar",
-        "ViewUpcalls::drawExitSketchIcon",
-        "WindowHooks::disableSketch",
         "WindowHooks::equationUpdate",
         // Solids and assemblies
         "EntHooks::drawTrimCurve",
@@ -198,12 +187,10 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ContextHooks::clipPlaneActive",
         "ContextHooks::convertSelection",
         "ContextHooks::editMaterial",
-        "ContextHooks::editSketch",
         "ContextHooks::editingSymbol",
         "ContextHooks::makeSymbol",
         "ContextHooks::markPropsEdited",
         "ContextHooks::renderProps",
-        "ContextHooks::sketchOf",
         "ContextHooks::switchClipPlane",
         // Text and dimension kinds: their data for the eye dropper and the context menus
         "TextDimensionHooks::copyDimensionSettings",
