@@ -109,6 +109,8 @@ struct VariableDocument {
             v->equType = 2;
             variables.AddVariable(v);
         }
+        // As a document read holds them: every value and relation known.
+        for (long i = 0; i < count; ++i) DCM_EvaluateVariable(static_cast<VarEquation*>(variables.At(i)));
     }
     ~VariableDocument()
     {

@@ -37,11 +37,12 @@ void DCM_StartCheckVariable(const char* name)
 {
     underCheck() = name != nullptr ? name : "";
     checking = !underCheck().empty();
-    if (checking && varList != nullptr) varList->relations.RemoveDependent(underCheck());
+    if (checking && varList != nullptr) varList->relations.BeginRecording(underCheck());
 }
 
 void DCM_EndCheckVariable()
 {
+    if (checking && varList != nullptr) varList->relations.EndRecording();
     checking = false;
     underCheck().clear();
 }
@@ -49,7 +50,7 @@ void DCM_EndCheckVariable()
 void DLG_EQU_AddRelation(std::string name)
 {
     if (!checking || varList == nullptr) return;
-    varList->relations.Add(underCheck(), name);
+    varList->relations.Record(name);
 }
 
 short DLG_EQU_WriteVarRelations(FileStream file, char kind)

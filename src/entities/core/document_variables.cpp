@@ -2,57 +2,73 @@
 // and the relation pairs.
 #include "entities/core/document_variables.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <unordered_set>
 
-bool VarRelations::Add(const std::string& dependent, const std::string& used)
-{
-    if (!m_pairs.emplace(dependent, used).second) return false;
-    m_byDependent.emplace(dependent, used);
-    m_byUsed.emplace(used, dependent);
-    return true;
-}
-
-bool VarRelations::Holds(const std::string& dependent, const std::string& used) const
-{
-    return m_pairs.count(Pair(dependent, used)) != 0;
-}
-
 namespace {
 
-// Erases the one entry (key, value) of a multimap.
-void eraseEntry(std::multimap<std::string, std::string>& map, const std::string& key, const std::string& value)
+// Takes one `value` out of a vector, keeping the order of the rest.
+void eraseOne(std::vector<std::string>& v, const std::string& value)
 {
-    auto range = map.equal_range(key);
-    for (auto it = range.first; it != range.second; ++it)
-        if (it->second == value) {
-            map.erase(it);
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (*it == value) {
+            v.erase(it);
             return;
         }
 }
 
 }  // namespace
 
+bool VarRelations::Add(const std::string& dependent, const std::string& used)
+{
+    std::vector<std::string>& names = m_used[dependent];
+    for (const std::string& n : names)
+        if (n == used) return false;
+    names.push_back(used);
+    m_dependents[used].push_back(dependent);
+    ++m_count;
+    return true;
+}
+
+bool VarRelations::Holds(const std::string& dependent, const std::string& used) const
+{
+    auto it = m_used.find(dependent);
+    if (it == m_used.end()) return false;
+    for (const std::string& n : it->second)
+        if (n == used) return true;
+    return false;
+}
+
 void VarRelations::RemoveDependent(const std::string& dependent)
 {
-    auto range = m_byDependent.equal_range(dependent);
-    for (auto it = range.first; it != range.second; ++it) {
-        eraseEntry(m_byUsed, it->second, dependent);
-        m_pairs.erase(Pair(dependent, it->second));
+    auto it = m_used.find(dependent);
+    if (it == m_used.end()) return;
+    for (const std::string& used : it->second) {
+        auto d = m_dependents.find(used);
+        if (d != m_dependents.end()) {
+            eraseOne(d->second, dependent);
+            if (d->second.empty()) m_dependents.erase(d);
+        }
+        --m_count;
     }
-    m_byDependent.erase(range.first, range.second);
+    m_used.erase(it);
 }
 
 void VarRelations::RemoveVariable(const std::string& name)
 {
     RemoveDependent(name);
-    auto range = m_byUsed.equal_range(name);
-    for (auto it = range.first; it != range.second; ++it) {
-        eraseEntry(m_byDependent, it->second, name);
-        m_pairs.erase(Pair(it->second, name));
+    auto d = m_dependents.find(name);
+    if (d == m_dependents.end()) return;
+    for (const std::string& dependent : d->second) {
+        auto it = m_used.find(dependent);
+        if (it == m_used.end()) continue;
+        eraseOne(it->second, name);
+        if (it->second.empty()) m_used.erase(it);
+        --m_count;
     }
-    m_byUsed.erase(range.first, range.second);
+    m_dependents.erase(d);
 }
 
 void VarRelations::Rename(const std::string& from, const std::string& to)
@@ -68,33 +84,81 @@ void VarRelations::Rename(const std::string& from, const std::string& to)
 
 void VarRelations::Clear()
 {
-    m_byDependent.clear();
-    m_byUsed.clear();
-    m_pairs.clear();
+    m_used.clear();
+    m_dependents.clear();
+    m_count = 0;
+    m_recording.clear();
+    m_met.clear();
+}
+
+void VarRelations::BeginRecording(const std::string& dependent)
+{
+    m_recording = dependent;
+    auto it = m_used.find(dependent);
+    m_met.assign(it != m_used.end() ? it->second.size() : 0, 0);
+}
+
+void VarRelations::Record(const std::string& used)
+{
+    if (m_recording.empty()) return;
+    auto it = m_used.find(m_recording);
+    if (it != m_used.end()) {
+        const std::vector<std::string>& names = it->second;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == used) {
+                if (i < m_met.size()) m_met[i] = 1;
+                return;
+            }
+    }
+    if (Add(m_recording, used)) m_met.push_back(1);
+}
+
+void VarRelations::EndRecording()
+{
+    if (m_recording.empty()) return;
+    auto it = m_used.find(m_recording);
+    if (it != m_used.end()) {
+        std::vector<std::string> dropped;
+        for (size_t i = 0; i < it->second.size(); ++i)
+            if (i >= m_met.size() || m_met[i] == 0) dropped.push_back(it->second[i]);
+        for (const std::string& used : dropped) {
+            eraseOne(m_used[m_recording], used);
+            auto d = m_dependents.find(used);
+            if (d != m_dependents.end()) {
+                eraseOne(d->second, m_recording);
+                if (d->second.empty()) m_dependents.erase(d);
+            }
+            --m_count;
+        }
+        if (auto again = m_used.find(m_recording); again != m_used.end() && again->second.empty()) m_used.erase(again);
+    }
+    m_recording.clear();
+    m_met.clear();
 }
 
 std::vector<VarRelations::Pair> VarRelations::Pairs() const
 {
+    std::vector<const std::string*> dependents;
+    dependents.reserve(m_used.size());
+    for (const auto& entry : m_used) dependents.push_back(&entry.first);
+    std::sort(dependents.begin(), dependents.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
     std::vector<Pair> out;
-    out.reserve(m_byDependent.size());
-    for (const auto& entry : m_byDependent) out.emplace_back(entry.first, entry.second);
+    out.reserve(static_cast<size_t>(m_count));
+    for (const std::string* d : dependents)
+        for (const std::string& used : m_used.at(*d)) out.emplace_back(*d, used);
     return out;
 }
 
 std::vector<std::string> VarRelations::UsedBy(const std::string& dependent) const
 {
-    std::vector<std::string> out;
-    auto range = m_byDependent.equal_range(dependent);
-    for (auto it = range.first; it != range.second; ++it) out.push_back(it->second);
-    return out;
+    auto it = m_used.find(dependent);
+    return it != m_used.end() ? it->second : std::vector<std::string>{};
 }
 
 std::vector<std::string> VarRelations::DependentsOf(const std::string& used) const
 {
-    std::vector<std::string> out;
-    auto range = m_byUsed.equal_range(used);
-    for (auto it = range.first; it != range.second; ++it) out.push_back(it->second);
-    return out;
+    auto it = m_dependents.find(used);
+    return it != m_dependents.end() ? it->second : std::vector<std::string>{};
 }
 
 std::vector<std::string> VarRelations::AllDependentsOf(const std::string& name) const
@@ -105,11 +169,12 @@ std::vector<std::string> VarRelations::AllDependentsOf(const std::string& name) 
     while (!pending.empty()) {
         const std::string next = pending.front();
         pending.pop_front();
-        auto range = m_byUsed.equal_range(next);
-        for (auto it = range.first; it != range.second; ++it)
-            if (seen.insert(it->second).second) {
-                out.push_back(it->second);
-                pending.push_back(it->second);
+        auto it = m_dependents.find(next);
+        if (it == m_dependents.end()) continue;
+        for (const std::string& dependent : it->second)
+            if (seen.insert(dependent).second) {
+                out.push_back(dependent);
+                pending.push_back(dependent);
             }
     }
     return out;
@@ -122,10 +187,11 @@ bool VarRelations::InCycle(const std::string& name) const
     while (!pending.empty()) {
         const std::string next = pending.front();
         pending.pop_front();
-        auto range = m_byUsed.equal_range(next);
-        for (auto it = range.first; it != range.second; ++it) {
-            if (it->second == name) return true;
-            if (seen.insert(it->second).second) pending.push_back(it->second);
+        auto it = m_dependents.find(next);
+        if (it == m_dependents.end()) continue;
+        for (const std::string& dependent : it->second) {
+            if (dependent == name) return true;
+            if (seen.insert(dependent).second) pending.push_back(dependent);
         }
     }
     return false;

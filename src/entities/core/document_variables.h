@@ -8,8 +8,6 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -24,10 +22,11 @@ public:
     virtual const char* VariableName() const = 0;
 };
 
-// Relations: pairs (dependent, used), ordered by the dependent's name in
-// byte order, pairs of one dependent in insertion order, each pair at most
-// once, with an index by the used name so that renames and deletions touch
-// only the pairs that name the variable.
+// Relations: pairs (dependent, used), each pair at most once, written in
+// the order of the dependent's name (byte order) and, for one dependent,
+// in the order they were recorded; indexed both ways, so that renames and
+// deletions touch only the pairs that name the variable, and recording the
+// same names again costs a comparison, not an allocation.
 class VarRelations {
 public:
     using Pair = std::pair<std::string, std::string>;
@@ -44,8 +43,14 @@ public:
     void Rename(const std::string& from, const std::string& to);
     void Clear();
 
-    long Count() const { return static_cast<long>(m_pairs.size()); }
-    // Every pair in map order.
+    // Recording the names one dependent's expression uses while it is
+    // evaluated: what it no longer uses is dropped at the end.
+    void BeginRecording(const std::string& dependent);
+    void Record(const std::string& used);
+    void EndRecording();
+
+    long Count() const { return m_count; }
+    // Every pair in writing order.
     std::vector<Pair> Pairs() const;
     // The names the dependent uses, in insertion order.
     std::vector<std::string> UsedBy(const std::string& dependent) const;
@@ -59,9 +64,14 @@ public:
     bool InCycle(const std::string& name) const;
 
 private:
-    std::multimap<std::string, std::string> m_byDependent;
-    std::multimap<std::string, std::string> m_byUsed;
-    std::set<Pair> m_pairs;
+    using Index = std::unordered_map<std::string, std::vector<std::string>>;
+    Index m_used;        // dependent -> the names it uses
+    Index m_dependents;  // used name -> its dependents
+    long m_count = 0;
+    // The recording under way: its dependent and which of its old names
+    // were met again.
+    std::string m_recording;
+    std::vector<char> m_met;
 };
 
 // The list of a document's variables (pointer mode, in creation order).
