@@ -105,7 +105,8 @@ struct VariableDocument {
             auto* v = new VarEquation(VAR_KIND_USER);
             std::snprintf(v->name, sizeof v->name, "V%ld", i);
             if (i < 2) std::strcpy(v->equation, "1");
-            else std::snprintf(v->equation, sizeof v->equation, "V%ld+V%ld", i - 1, i - 2);
+            // The difference of the two before: the values stay small.
+            else std::snprintf(v->equation, sizeof v->equation, "V%ld-V%ld", i - 1, i - 2);
             v->equType = 2;
             variables.AddVariable(v);
         }

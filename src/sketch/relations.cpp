@@ -2,6 +2,7 @@
 // block, and the walk that updates the dependants of a changed variable.
 #include "sketch/relations.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "base/expression.h"
@@ -102,14 +103,37 @@ short DLG_EQU_ReadVarRelations(FileStream file, char kind)
     return result;
 }
 
+namespace {
+
+// FNV-1a of the expression text.
+uint64_t textHash(const char* text, size_t size)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < size && text[i] != '\0'; ++i) h = (h ^ static_cast<unsigned char>(text[i])) * 1099511628211ull;
+    return h;
+}
+
+}  // namespace
+
 short DCM_EvaluateVariable(VarEquation* variable)
 {
     if (variable == nullptr) return 0;
-    DCM_StartCheckVariable(variable->name);
+    // The names an unchanged expression uses are known while the relations
+    // have not changed since they were recorded.
+    const uint64_t text = textHash(variable->equation, sizeof variable->equation);
+    const bool known = varList != nullptr && variable->recordedText == text &&
+                       variable->recordedGeneration == varList->relations.Generation();
+    if (!known) DCM_StartCheckVariable(variable->name);
     const char* end = nullptr;
     double v = 0;
     const short done = EXPEVAL_Expression(variable->equation, &end, &v, false);
-    DCM_EndCheckVariable();
+    if (!known) {
+        DCM_EndCheckVariable();
+        if (varList != nullptr) {
+            variable->recordedText = text;
+            variable->recordedGeneration = varList->relations.Generation();
+        }
+    }
     if (!done) return 0;
     // Angles are kept as typed; lengths in model units.
     variable->value = variable->varKind == VAR_KIND_ANGLE ? v : UNIT_ConvertFrom(v, -1);

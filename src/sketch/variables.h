@@ -3,6 +3,7 @@
 // the operations that tie variables to dimensions.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/fileio.h"
@@ -54,12 +55,14 @@ public:
     short WriteOther(FileStream file, char kind, short level);
     short ReadOther(FileStream file, char kind);
 
+    // The value sits before the name, so that looking a variable up by name
+    // and reading its value touch one cache line.
+    double value = 0.0;
     char name[VAR_NameSize] = {};
     char equation[VAR_EquationSize] = {};
     long ownerId = 0;
     short equType = 0;
     short varKind = 0;
-    double value = 0.0;
     short status = 0;
     short units = 0;
     short readOnly = 0;
@@ -73,6 +76,12 @@ public:
     qozList terms;  // VarEquation*, owned
     double spareValue = 0.0;
     double constant = 0.0;
+
+    // Not of the record: the expression and the relations' generation at
+    // which the names it uses were last recorded; evaluating the same text
+    // again at that generation records nothing new.
+    uint64_t recordedText = 0;
+    unsigned long recordedGeneration = 0;
 
 private:
     double evaluate(long key, int depth);

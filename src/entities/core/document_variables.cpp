@@ -29,6 +29,7 @@ bool VarRelations::Add(const std::string& dependent, const std::string& used)
     names.push_back(used);
     m_dependents[used].push_back(dependent);
     ++m_count;
+    ++m_generation;
     return true;
 }
 
@@ -43,8 +44,15 @@ bool VarRelations::Holds(const std::string& dependent, const std::string& used) 
 
 void VarRelations::RemoveDependent(const std::string& dependent)
 {
+    if (m_current != nullptr && dependent == m_recording) {
+        // The recording's names go: it ends here.
+        m_current = nullptr;
+        m_recording.clear();
+        m_met.clear();
+    }
     auto it = m_used.find(dependent);
     if (it == m_used.end()) return;
+    ++m_generation;
     for (const std::string& used : it->second) {
         auto d = m_dependents.find(used);
         if (d != m_dependents.end()) {
@@ -61,11 +69,12 @@ void VarRelations::RemoveVariable(const std::string& name)
     RemoveDependent(name);
     auto d = m_dependents.find(name);
     if (d == m_dependents.end()) return;
+    ++m_generation;
     for (const std::string& dependent : d->second) {
         auto it = m_used.find(dependent);
         if (it == m_used.end()) continue;
         eraseOne(it->second, name);
-        if (it->second.empty()) m_used.erase(it);
+        if (it->second.empty() && &it->second != m_current) m_used.erase(it);
         --m_count;
     }
     m_dependents.erase(d);
@@ -87,51 +96,59 @@ void VarRelations::Clear()
     m_used.clear();
     m_dependents.clear();
     m_count = 0;
+    ++m_generation;
     m_recording.clear();
+    m_current = nullptr;
     m_met.clear();
 }
 
 void VarRelations::BeginRecording(const std::string& dependent)
 {
     m_recording = dependent;
-    auto it = m_used.find(dependent);
-    m_met.assign(it != m_used.end() ? it->second.size() : 0, 0);
+    // The index keeps its entries in place, so the names stay reachable
+    // through the pointer while the recording adds to the other index.
+    m_current = &m_used[dependent];
+    m_met.assign(m_current->size(), 0);
 }
 
 void VarRelations::Record(const std::string& used)
 {
-    if (m_recording.empty()) return;
-    auto it = m_used.find(m_recording);
-    if (it != m_used.end()) {
-        const std::vector<std::string>& names = it->second;
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == used) {
-                if (i < m_met.size()) m_met[i] = 1;
-                return;
-            }
-    }
-    if (Add(m_recording, used)) m_met.push_back(1);
+    if (m_current == nullptr) return;
+    const std::vector<std::string>& names = *m_current;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == used) {
+            if (i < m_met.size()) m_met[i] = 1;
+            return;
+        }
+    m_current->push_back(used);
+    m_dependents[used].push_back(m_recording);
+    ++m_count;
+    ++m_generation;
+    m_met.push_back(1);
 }
 
 void VarRelations::EndRecording()
 {
-    if (m_recording.empty()) return;
-    auto it = m_used.find(m_recording);
-    if (it != m_used.end()) {
-        std::vector<std::string> dropped;
-        for (size_t i = 0; i < it->second.size(); ++i)
-            if (i >= m_met.size() || m_met[i] == 0) dropped.push_back(it->second[i]);
-        for (const std::string& used : dropped) {
-            eraseOne(m_used[m_recording], used);
-            auto d = m_dependents.find(used);
-            if (d != m_dependents.end()) {
-                eraseOne(d->second, m_recording);
-                if (d->second.empty()) m_dependents.erase(d);
-            }
-            --m_count;
+    if (m_current == nullptr) return;
+    std::vector<std::string>& names = *m_current;
+    size_t kept = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i < m_met.size() && m_met[i] != 0) {
+            if (kept != i) names[kept] = std::move(names[i]);
+            ++kept;
+            continue;
         }
-        if (auto again = m_used.find(m_recording); again != m_used.end() && again->second.empty()) m_used.erase(again);
+        auto d = m_dependents.find(names[i]);
+        if (d != m_dependents.end()) {
+            eraseOne(d->second, m_recording);
+            if (d->second.empty()) m_dependents.erase(d);
+        }
+        --m_count;
+        ++m_generation;
     }
+    names.resize(kept);
+    if (names.empty()) m_used.erase(m_recording);
+    m_current = nullptr;
     m_recording.clear();
     m_met.clear();
 }
@@ -204,6 +221,7 @@ void VarListClass::AddVariable(DocumentVariable* variable)
     if (variable == nullptr) return;
     Add(variable);
     m_indexedCount = -1;
+    relations.Touch();
 }
 
 void VarListClass::RemoveVariable(DocumentVariable* variable)
@@ -226,6 +244,7 @@ void VarListClass::Clear()
 void VarListClass::Renamed(const std::string& from, const std::string& to)
 {
     relations.Rename(from, to);
+    relations.Touch();
     m_indexedCount = -1;
 }
 

@@ -50,6 +50,10 @@ public:
     void EndRecording();
 
     long Count() const { return m_count; }
+    // Changes with every pair added or dropped (and with the variables of
+    // the list): a recording made at one generation still holds at it.
+    unsigned long Generation() const { return m_generation; }
+    void Touch() { ++m_generation; }
     // Every pair in writing order.
     std::vector<Pair> Pairs() const;
     // The names the dependent uses, in insertion order.
@@ -68,9 +72,11 @@ private:
     Index m_used;        // dependent -> the names it uses
     Index m_dependents;  // used name -> its dependents
     long m_count = 0;
+    unsigned long m_generation = 1;
     // The recording under way: its dependent and which of its old names
     // were met again.
     std::string m_recording;
+    std::vector<std::string>* m_current = nullptr;  // its names, kept by the index
     std::vector<char> m_met;
 };
 
