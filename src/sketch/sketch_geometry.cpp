@@ -276,12 +276,13 @@ short DCM_DefaultSketchList(EntData* e, qozList* list, short withRelated)
     }
     // What the list holds already, and what is added: kept out twice
     // through a set, so that a sketch of n curves costs n steps.
+    EntData* owner = s != nullptr ? s : e;
     std::unordered_set<const void*> held;
+    held.reserve(static_cast<size_t>(list->Count() + LINK_CountLinks(owner, LINK_DIR_PARENT, LINK_SKETCH)));
     for (long i = 0; i < list->Count(); ++i) held.insert(list->Data(i));
     auto add = [&](EntData* x) {
         if (x != nullptr && held.insert(x).second) list->Add(x);
     };
-    EntData* owner = s != nullptr ? s : e;
     eachLinked(owner, LINK_DIR_PARENT, LINK_SKETCH, [&](EntData* x, SmartStruct*) {
         if (x->m_flags.deleted == 0 && x->m_flags.ownerKind == 0 && sketch::isCurveOrPoint(x)) add(x);
     });
