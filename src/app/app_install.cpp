@@ -120,6 +120,7 @@
 #include "annotation/annotation_install.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/layer_manager.h"
+#include "sketch/sketch_install.h"
 
 namespace {
 
@@ -659,4 +660,7 @@ void APP_InstallAll()
 
     // The exchange filters: File > Import and File > Export.
     EXCHANGE_InstallHooks();
+
+    // Sketches, constraints and equation variables.
+    SKETCH_InstallHooks();
 }

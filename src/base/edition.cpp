@@ -40,13 +40,14 @@ qozRTIMirel::qozRTIMirel() : qozRTInfo("Mirel", "mi", 13, -1)
 
 qozRTIDruvo::qozRTIDruvo() : qozRTInfo("Druvo", "dr", 14, -1)
 {
-    AddTool(RTI_Assoc | RTI_DesignExpl | RTI_SheetTools | RTI_EditTools | RTI_AdvRender | RTI_Assembly | RTI_EnvMap);
+    AddTool(RTI_Assoc | RTI_DCM | RTI_DesignExpl | RTI_SheetTools | RTI_EditTools | RTI_AdvRender | RTI_Assembly |
+            RTI_EnvMap);
 }
 
 qozRTIKestro::qozRTIKestro() : qozRTInfo("Kestro", "ke", 15, -1)
 {
-    AddTool(RTI_GDT | RTI_Assoc | RTI_DesignExpl | RTI_SheetTools | RTI_EditTools | RTI_Flagship | RTI_AdvRender |
-            RTI_Assembly | RTI_EnvMap);
+    AddTool(RTI_GDT | RTI_Assoc | RTI_DCM | RTI_DesignExpl | RTI_SheetTools | RTI_EditTools | RTI_Flagship |
+            RTI_AdvRender | RTI_Assembly | RTI_EnvMap);
 }
 
 qozRTIKestro_Core::qozRTIKestro_Core() : qozRTInfo("Kestro_Core", "ke", 16, -1)
@@ -58,7 +59,7 @@ qozRTIShare::qozRTIShare() : qozRTInfo("Kestro Share", "ke", 25, -1) {}
 
 qozRTIQuorvane::qozRTIQuorvane() : qozRTInfo("Quorvane", "ke", 26, -1)
 {
-    AddTool(RTI_Assoc | RTI_SheetTools | RTI_AdvRender | RTI_EnvMap);
+    AddTool(RTI_Assoc | RTI_DCM | RTI_SheetTools | RTI_AdvRender | RTI_EnvMap);
 }
 
 qozRTInfoMgr::qozRTInfoMgr()

@@ -20,7 +20,8 @@ enum : unsigned {
     RTI_AdvRender = 0x80,     // advanced rendering
     RTI_Assembly = 0x100,     // assemblies
     RTI_EnvMap = 0x200,       // environment maps in the view tools
-    RTI_PhotoEmulated = 0x400 // the photorenderer is emulated
+    RTI_PhotoEmulated = 0x400, // the photorenderer is emulated
+    RTI_DCM = 0x800            // sketches follow their carriers (associative editions)
 };
 
 // An edition descriptor, copied by value. Title and extension are static
@@ -97,7 +98,7 @@ public:
     short HasEnvMap() const { return has(RTI_EnvMap); }
     short IsPhotorenderEmulated() const { return has(RTI_PhotoEmulated); }
     // The constraint solver and the Fyrn add-on pack are never offered.
-    short HasDCM() const { return 0; }
+    short HasDCM() const { return has(RTI_DCM); }
     short HasFyrnPak() const { return 0; }
 
 private:

@@ -103,6 +103,12 @@ public:
     // Curves and points off the work plane are faded while set (the
     // construction-plane tool toggles it; sketch mode sets and clears it).
     int16_t workPlaneColoring = 0;
+    // Sketch mode: new smart dimensions are handed to the constraint module
+    // while constrainDimensions is set (on entry, cleared on exit); a new
+    // sketch sets showConstraintsFlag, which showing or hiding constraints
+    // copies into every constraint.
+    uint8_t constrainDimensions = 0;
+    uint8_t showConstraintsFlag = 0;
     // The pen draw mode last set (its low byte).
     uint8_t lastDrawMode = 0;
     // Set while a view is drawn into an EPS file or sent to the plotter: the

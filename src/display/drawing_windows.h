@@ -22,6 +22,7 @@ class EntListClass;
 class ViewClass;
 class LayerClass;
 class qozList;
+class VarListClass;
 class CPClass;
 class UndoList;
 class PictClass;
@@ -96,7 +97,7 @@ public:
     EntListClass* ViewList = nullptr;
     ViewClass* CurView = nullptr;
     LayerClass* LayerList = nullptr;
-    qozList* VarList = nullptr;
+    VarListClass* VarList = nullptr;
     CPClass* CP = nullptr;
     UndoList* Undo = nullptr;
     WindowPalette* Palette = nullptr;

@@ -19,6 +19,7 @@
 #include "entities/core/colour_table.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/document_context.h"
+#include "entities/core/document_variables.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_flags.h"
 #include "entities/core/entity_hooks.h"
@@ -133,7 +134,7 @@ bool makeEmptyDocument()
         undo = hooks().makeUndoList();
         if (undo == nullptr) return false;
     }
-    varList = new (std::nothrow) qozList;
+    varList = new (std::nothrow) VarListClass;
     return varList != nullptr;
 }
 

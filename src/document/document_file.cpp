@@ -145,6 +145,20 @@ bool readFramed(FileStream file, char kind, Body&& body)
     return FILEIO_Seek(file, kind, start + size) == 0;
 }
 
+// As readFramed, but `body` reads only a frame that holds more than its
+// size field: the equations and relations sections of documents written
+// while nothing filled them are empty frames.
+template <class Body>
+bool readFramedContent(FileStream file, char kind, Body&& body)
+{
+    const long start = std::ftell(file);
+    const long size = FILEIO_GetDataSize(file, kind);
+    if (start < 0 || size < 0) return false;
+    if (std::ftell(file) < start + size) body();
+    std::clearerr(file);
+    return FILEIO_Seek(file, kind, start + size) == 0;
+}
+
 // Whether an entity goes into the document's entity block.
 bool isWritten(EntData* e, bool selectedOnly)
 {
@@ -371,7 +385,7 @@ bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntD
             std::clearerr(file);
             FILEIO_Seek(file, kind, end);
         }
-        if (!readFramed(file, kind, [&] {
+        if (!readFramedContent(file, kind, [&] {
                 if (DOC_Hooks().readEquations != nullptr && !checking) DOC_Hooks().readEquations(file, kind, mark);
             })) {
             failure = "equations";
@@ -396,7 +410,7 @@ bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntD
             return false;
         }
     } else if (master >= 3) {
-        if (!readFramed(file, kind, [&] {
+        if (!readFramedContent(file, kind, [&] {
                 if (DOC_Hooks().readVarRelations != nullptr && !checking)
                     DOC_Hooks().readVarRelations(file, kind, mark);
             })) {

@@ -17,6 +17,7 @@
 #include "document/undo.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/document_context.h"
+#include "entities/core/document_variables.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
@@ -285,11 +286,11 @@ short FILE_Revert(FileNameSpec& spec)
     // nothing.
     EntListClass* oldList = thelist;
     LayerClass* oldLayers = layerlist;
-    qozList* oldVariables = varList;
+    VarListClass* oldVariables = varList;
     deselectAll();
     thelist = new EntListClass;
     layerlist = new LayerClass(1);
-    varList = new qozList;
+    varList = new VarListClass;
     bool zoom = false;
     if (!readNative(spec, kNativeBinaryType, kOpenMode, 1, &zoom)) {
         thelist->FreeList(1);

@@ -35,6 +35,8 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "DialogUiHooks::collapseMenu",
         "DialogUiHooks::dumpMenu",
         // Dimensions
+        "VarDimensionHooks::dimensionValue",
+        "VarDimensionHooks::displayedText",
         "SnapPointsHooks::centerMarkDisplayPts",
         "SelectionMenuHooks::dimensionMenus",
         "SelectionMenuHooks::dimensionQuickbar",
@@ -121,23 +123,10 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Sketches, constraints and equations
         "CornerHooks::removeConstraints",
         "DimensionHooks::equationOf",
-        "DocumentHooks::readEquations",
-        "DocumentHooks::readVarRelations",
-        "DocumentHooks::writeEquations",
-        "DocumentHooks::writeVarRelations",
-        "InputHooks::constraintTips",
-        "InputHooks::exitSketchTest",
-        "KernelCurveReaders::sketchCurves",
         "SelectHooks::dcmValidSelect",
-        "BaseUpcalls::documentVariable",
-        "EntHooks::freeConstraintNode",
-        "EntHooks::resolveSketch",
-        "EntHooks::sketchActive",
-        "LayerHooks::sketchLayerIds",
+        // Empty on purpose: nothing solves constraints, and an empty slot
+        // lets the ordinary drag run.
         "ModifyToolHooks::constraintDrag",
-        "SelectionMenuHooks::constraintQuickbar",
-        "ViewUpcalls::drawExitSketchIcon",
-        "WindowHooks::disableSketch",
         "WindowHooks::equationUpdate",
         // Solids and assemblies
         "EntHooks::drawTrimCurve",
@@ -180,12 +169,10 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ContextHooks::clipPlaneActive",
         "ContextHooks::convertSelection",
         "ContextHooks::editMaterial",
-        "ContextHooks::editSketch",
         "ContextHooks::editingSymbol",
         "ContextHooks::makeSymbol",
         "ContextHooks::markPropsEdited",
         "ContextHooks::renderProps",
-        "ContextHooks::sketchOf",
         "ContextHooks::switchClipPlane",
         // Text and dimension kinds: their data for the eye dropper and the context menus
         "TextDimensionHooks::copyRenderProps",

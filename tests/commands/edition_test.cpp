@@ -21,11 +21,11 @@ struct EditionCase {
 
 const EditionCase kEditions[] = {
     {&rtiMirel, 13, "Mirel", "mi", 0x394, {0, 0, 1, 0, 1, 1, 1, 1, 0}},
-    {&rtiDruvo, 14, "Druvo", "dr", 0x39e, {0, 1, 1, 1, 1, 1, 1, 1, 0}},
-    {&rtiKestro, 15, "Kestro", "ke", 0x3bf, {1, 1, 1, 1, 1, 1, 1, 1, 0}},
+    {&rtiDruvo, 14, "Druvo", "dr", 0xb9e, {0, 1, 1, 1, 1, 1, 1, 1, 0}},
+    {&rtiKestro, 15, "Kestro", "ke", 0xbbf, {1, 1, 1, 1, 1, 1, 1, 1, 0}},
     {&rtiKestro_Core, 16, "Kestro_Core", "ke", 0x14, {0, 0, 1, 0, 1, 0, 0, 0, 0}},
     {&rtiShare, 25, "Kestro Share", "ke", 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {&rtiQuorvane, 26, "Quorvane", "ke", 0x28a, {0, 1, 0, 1, 0, 1, 0, 1, 0}},
+    {&rtiQuorvane, 26, "Quorvane", "ke", 0xa8a, {0, 1, 0, 1, 0, 1, 0, 1, 0}},
 };
 
 TEST_F(MenuTest, MenuEditionsAnswerTheirFeatureQuestions)
@@ -45,7 +45,7 @@ TEST_F(MenuTest, MenuEditionsAnswerTheirFeatureQuestions)
                                   rtiMgr.HasAssembly(),   rtiMgr.HasEnvMap(),    rtiMgr.IsPhotorenderEmulated()};
         for (int q = 0; q < 9; ++q)
             EXPECT_EQ(answers[q], c.answers[q]) << "question " << q;
-        EXPECT_EQ(rtiMgr.HasDCM(), 0);
+        EXPECT_EQ(rtiMgr.HasDCM(), rtiMgr.HasAssoc()) << "sketches follow their carriers where links are kept";
         EXPECT_EQ(rtiMgr.HasFyrnPak(), 0);
         EXPECT_TRUE(rtiMgr == *c.edition);
         EXPECT_EQ(rtiMgr == rtiShare, c.id == 25) << "only the viewer edition compares equal to rtiShare";

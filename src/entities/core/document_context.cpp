@@ -1,4 +1,4 @@
 #include "entities/core/document_context.h"
 
-qozList* varList = nullptr;
+VarListClass* varList = nullptr;
 UndoList* undo = nullptr;

@@ -712,7 +712,7 @@ void LayerClass::remapReadEntities(EntData* lastBefore, uint16_t importLayer, sh
         if (e->m_flags.IsType(ENT_SOLID) && e->m_flags.subType == kSketchSubType &&
             LAYER_Hooks().sketchLayerIds != nullptr)
             if (uint16_t* own = LAYER_Hooks().sketchLayerIds(e))
-                for (int i = 0; i < 3; ++i) {
+                for (int i = 0; i < 4; ++i) {
                     // Without a pair the id would name an unrelated layer.
                     uint16_t docId = LAYER_None;
                     own[i] = ids.Find(own[i], &docId) ? docId : LAYER_None;

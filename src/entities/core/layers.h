@@ -235,7 +235,8 @@ struct LayerHooks {
     void (*undoKeepBranch)(std::unique_ptr<LayerBranch> branch) = nullptr;
     void (*undoSaveFlags)(EntData* entity) = nullptr;
     void (*undoClose)() = nullptr;
-    // The three layer ids a sketch keeps of its own; null for other entities.
+    // The four sub-layer ids a sketch keeps of its own (profile, constraint,
+    // auxiliary, construction); null for other entities.
     uint16_t* (*sketchLayerIds)(EntData* sketch) = nullptr;
     // Presets and the drawing view: whether there is one, storing its record
     // into a preset's and back, making the sheet view current

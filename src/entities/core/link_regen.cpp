@@ -177,8 +177,18 @@ short LINK_RegenUpdateParents(EntData* e)
 {
     if (e == nullptr || e->m_flags.deleted) return 1;
     e->m_flags.SetBitFlag(FLAG_RegenGuard);
-    EntData* p = nullptr;
-    for (long n = 1; LINK_GetPLink(e->Links(), LINK_ALL, n, &p); ++n) {
+    // The parents in chain order, up to the first record without a partner,
+    // taken in one walk: a sketch has as many parents as curves, and asking
+    // for the n-th parent each time would make the walk grow with their
+    // square. A parent's Regen may change the chain; the list is what the
+    // chain held when the walk began.
+    std::vector<EntData*> parents;
+    for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next) {
+        if (r->direction != LINK_DIR_PARENT || !LINK_KindAccepts(r, LINK_ALL, false)) continue;
+        if (r->partner == nullptr) break;
+        parents.push_back(r->partner);
+    }
+    for (EntData* p : parents) {
         if (p->m_flags.deleted || p->m_flags.ChkBitFlag(FLAG_RegenGuard, 1)) continue;
         if (p->m_flags.IsType(ENT_FREEFORM_SURFACE) && p->m_flags.subType == 36) {
             EntData* q = nullptr;

@@ -107,6 +107,12 @@ SolidChainPass::~SolidChainPass() { gPass = outer; }
 
 SolidRegeneratorRow* SOLID_Regenerators() { return gRegenerators; }
 
+SolidSketchRegenerator& SOLID_SketchRegenerator()
+{
+    static SolidSketchRegenerator regenerate = nullptr;
+    return regenerate;
+}
+
 long SOLID_RegenCount() { return gRegenCount; }
 
 short SOLIDU_RegenPrimitive(SolidClass* solid) { return notMine(solid); }
@@ -123,6 +129,8 @@ short SOLIDU_RegenOther(SolidClass* solid)
     case INST_SolidSubType:
     case kFeatureArrayInstance:
         return INST_RegenInstance(solid);
+    case kSketch:
+        return SOLID_SketchRegenerator() != nullptr ? SOLID_SketchRegenerator()(solid) : 1;
     case kSplitPiece:
     default:
         return 1;

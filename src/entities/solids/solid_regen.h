@@ -32,6 +32,11 @@ short SOLID_RegenHistorySolid(SolidClass* container);
 // The remaining kinds: instances from their source, a plain solid or an
 // assembly by whether it has a body; 1 for every other sub-type.
 short SOLIDU_RegenOther(SolidClass* solid);
+// The regeneration of a sketch (sub-type 237: its plane follows its carrier
+// and its body its closed curves), installed by the sketches; empty, a
+// sketch regenerates to 1 unchanged.
+using SolidSketchRegenerator = short (*)(EntData* sketch);
+SolidSketchRegenerator& SOLID_SketchRegenerator();
 
 // After a solid's successful regeneration: its part's container is rebuilt
 // at once when the solid is the chain's last, else marked due.

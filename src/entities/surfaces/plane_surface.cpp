@@ -4,6 +4,8 @@
 #include "base/math/geometry_utils.h"
 #include "base/safe_memory.h"
 #include "display/gl_drawing.h"
+#include "base/math/matrix4.h"
+#include "entities/surfaces/surface_hooks.h"
 #include "kernel/kernel.h"
 
 SurfClass::SurfClass()
@@ -56,4 +58,13 @@ void SurfClass::_Draw(double radius)
     FacetStruct quad{{0, 1, 2, 3}, {0, 0, 0, 0}, 0, nullptr};
     // Culling off: the square is seen from either side of the cut.
     SYS_DrawFacetPtr(&quad, 1, vertices, 4, normals, 3, this, 1, nullptr, 0);
+}
+
+void SurfClass::Modify(short kind, Matrix4 m, Pt3D* points)
+{
+    EntData::Modify(kind, m, points);
+    MAT_MultNormals(1, &m_plane.planeNormal, m);
+    MAT_MultNormals(1, &m_plane.planeXAxis, m);
+    MAT_MultNormals(1, &m_plane.planeYAxis, m);
+    if (SURF_Hooks().regenSketchPlane != nullptr) SURF_Hooks().regenSketchPlane(this, m);
 }

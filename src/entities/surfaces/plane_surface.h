@@ -50,6 +50,8 @@ public:
     void _Draw(double radius);
 
     SurfStruct& Plane() { return m_plane; }
+    // Transforms the plane; the sketch on it then follows its new place.
+    void Modify(short kind, Matrix4 m, Pt3D* points) override;
 
 private:
     void* m_kernelGeom = nullptr;

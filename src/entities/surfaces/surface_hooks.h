@@ -6,6 +6,7 @@
 #pragma once
 
 class EntData;
+class Matrix4;
 
 struct SurfaceHooks {
     // SOLIDU_GetValues: the five faceting values of the entity's display
@@ -15,5 +16,8 @@ struct SurfaceHooks {
     // SolidClass::CalcFacets with the solid's forced-faceting marker set for
     // the call; 1 when it faceted.
     short (*calcSolidFacets)(EntData* solid) = nullptr;
+    // DCM_RegenSketchPlane: a plane surface was transformed; the sketch on
+    // it follows (the sketches install it).
+    short (*regenSketchPlane)(EntData* surface, Matrix4& m) = nullptr;
 };
 SurfaceHooks& SURF_Hooks();

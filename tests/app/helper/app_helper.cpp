@@ -11,6 +11,9 @@
 //                           a detail view at scale 2 with its name and scale
 //                           shown, each with lines linked to it by hand as
 //                           its generated curves, then quits
+//   app_helper write-variables PATH
+//                           writes the drawing of "write" with two user
+//                           variables and their relation, then quits
 //   app_helper count PATH   opens the document as the command line would and
 //                           prints "lines=L circles=C groups=G members=M"
 //   app_helper crash        changes the untitled drawing, lets the recovery
@@ -36,7 +39,10 @@
 //                           " text" with its string, family, height,
 //                           angle, kind and justification; a drawing view
 //                           adds " view" with its kind, modes, scale, frame,
-//                           name, frozen state and its children per link kind
+//                           name, frozen state and its children per link kind;
+//                           a constraint its kind, ids, parameters and value;
+//                           a sketch its plane and layers (then every layer
+//                           follows); then the variables and the relations
 //   app_helper labels       shows each of the program's dialogs once, draws
 //                           it, and prints "NAME: control ID: "TEXT"" for
 //                           every text that was cut to fit its control, the
@@ -70,6 +76,7 @@
 #include <csignal>
 #include <cstdint>
 #include <thread>
+#include <tuple>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -77,6 +84,13 @@
 #include <vector>
 
 #include "app/crash_recovery.h"
+#include "entities/core/document_context.h"
+#include "entities/core/document_variables.h"
+#include "entities/core/layers.h"
+#include "sketch/constraint.h"
+#include "entities/solids/solid.h"
+#include "sketch/sketch_geometry.h"
+#include "sketch/variables.h"
 #include "base/prefs.h"
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
@@ -169,6 +183,23 @@ void addCorners()
         thelist->Insert(line);
         line->Regen();
     }
+}
+
+// The drawing of "write" with two user variables (the second using the
+// first) and their relation, as the equation grid leaves them.
+void addVariables()
+{
+    addDrawing();
+    for (const auto& [name, expression, value] :
+         {std::tuple<const char*, const char*, double>{"Width", "10", 10.0}, {"Height", "Width/2", 5.0}}) {
+        auto* v = new VarEquation(VAR_KIND_USER);
+        std::snprintf(v->name, sizeof v->name, "%s", name);
+        std::snprintf(v->equation, sizeof v->equation, "%s", expression);
+        v->equType = 2;
+        v->value = value;
+        DCM_AddVariable(v);
+    }
+    if (varList != nullptr) varList->relations.Add("Height", "Width");
 }
 
 // A text of each kind; the curve text lies along a line of its own.
@@ -594,7 +625,8 @@ int main(int argc, char** argv)
 
     // The documents the journals start from, written with the native writer.
     const std::pair<const char*, void (*)()> writers[] = {
-        {"write", addDrawing}, {"write-texts", addTexts}, {"write-corners", addCorners}, {"write-views", addViews}};
+        {"write", addDrawing}, {"write-texts", addTexts}, {"write-corners", addCorners}, {"write-views", addViews},
+        {"write-variables", addVariables}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
             fill();
@@ -709,6 +741,9 @@ int main(int argc, char** argv)
         return finish(0);
     }
     if (job == "dump") {
+        // Sketches, constraints, variables and relations are printed too;
+        // the layers only for a document with a sketch.
+        bool hasSketch = false;
         for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
             EntData* e = el->Data();
             if (e->m_flags.deleted != 0) continue;
@@ -759,8 +794,29 @@ int main(int argc, char** argv)
                 GEI_SurfaceArea(s, &area);
                 std::printf(" faces %ld area %.9g", faces, area);
             }
+            if (auto* c = dynamic_cast<DCMClass*>(e))
+                std::printf(" constraint kind %d ids %ld %ld %ld %ld params %.12g %.12g value %.12g", c->kind, c->edgeId1,
+                            c->edgeId2, c->pointId1, c->pointId2, c->param1, c->param2, c->value);
+            if (auto* sk = sketch::asSketch(e)) {
+                const Pt3D n = sketch::normal(sk), x = sketch::xDirection(sk), o = sketch::origin(sk);
+                const uint16_t* ids = sketch::layerIds(sk);
+                std::printf(" sketch n %.12g %.12g %.12g x %.12g %.12g %.12g o %.12g %.12g %.12g layers %u %u %u %u %u",
+                            n.x, n.y, n.z, x.x, x.y, x.z, o.x, o.y, o.z, sk->LayerId(), ids[0], ids[1], ids[2], ids[3]);
+                hasSketch = true;
+            }
+            if (sketch::isCurveOrPoint(e) && DCM_GetSketchSurface(e) != nullptr) std::printf(" on layer %u", e->LayerId());
             std::printf("\n");
         }
+        for (long i = 0; varList != nullptr && i < varList->Count(); ++i)
+            if (auto* v = dynamic_cast<VarEquation*>(varList->At(i)))
+                std::printf("variable \"%s\" \"%s\" %.12g owner %ld kind %d\n", v->name, v->equation, v->value,
+                            v->ownerId, v->varKind);
+        if (varList != nullptr)
+            for (const auto& pair : varList->relations.Pairs())
+                std::printf("relation \"%s\" \"%s\"\n", pair.first.c_str(), pair.second.c_str());
+        if (layerlist != nullptr && hasSketch)
+            for (uint16_t id : layerlist->FindAll(0xFFFFFFFFu, 1, LAYER_None))
+                std::printf("layer %u \"%s\" visible %d\n", id, layerlist->GetName(id), layerlist->IsVisible(id) ? 1 : 0);
         return finish(0);
     }
     if (job == "planes") {

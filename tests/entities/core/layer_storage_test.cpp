@@ -426,7 +426,7 @@ TEST_F(LayerStorageTest, BadVersionsDeepNestingAndHugeCountsFailTheRead)
     EXPECT_TRUE(m_layers->GetLayerBit(1, LAYER_Visible));
 }
 
-uint16_t g_sketchIds[3];
+uint16_t g_sketchIds[4];
 
 TEST_F(LayerStorageTest, ASketchsOwnLayerIdsAreMappedAndUnknownOnesBecomeNone)
 {
@@ -441,11 +441,13 @@ TEST_F(LayerStorageTest, ASketchsOwnLayerIdsAreMappedAndUnknownOnesBecomeNone)
     g_sketchIds[0] = b;
     g_sketchIds[1] = 1;
     g_sketchIds[2] = 40;
+    g_sketchIds[3] = b;
     ASSERT_EQ(roundTrip(2), 1);
     EXPECT_EQ(sketch->LayerId(), 2);
     EXPECT_EQ(g_sketchIds[0], 2);
     EXPECT_EQ(g_sketchIds[1], 1);
     EXPECT_EQ(g_sketchIds[2], LAYER_None) << "an id the file does not hold names no layer";
+    EXPECT_EQ(g_sketchIds[3], 2) << "the fourth id, the construction layer's, is mapped too";
 }
 
 TEST_F(LayerStorageTest, DimensionsOfDrawingViewsOnTheRootFollowTheirLinkedChild)

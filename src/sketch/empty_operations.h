@@ -1,0 +1,29 @@
+// The entry points of the sketch code that other parts of the program call
+// and that do nothing here (nothing solves constraints): each answers the
+// result shown.
+#pragma once
+
+#include "base/math/pt3d.h"
+#include "base/qoz_list.h"
+
+class EntData;
+
+void DCM_SetGeometryDriven(EntData*);
+void DCMUIO_ConstraintTips(short x, short y);
+void DCM_DistantConstraint(EntData*, EntData*);
+void DCM_DynamicDragUIO(qozList*);
+short DCM_ResolveUIO(short);  // 1
+void DCMUIO_Quickbar(EntData*);
+void DCM_SaveSketchStatus(EntData*);
+void DCM_SetDimensionDriven(EntData*);
+short DCMUIO_OkToAdd(EntData*);  // 1
+void DCM_UpdateDimensions(EntData*);
+void DCM_ReferenceUIO();
+void DCM_SetSketchEntity(EntData*, short);
+void DCM_menu();
+void DCM_AddAutoConstraints(EntData*);
+void DCM_UpdateFilletConstraint(EntData*, EntData*, EntData*, short);
+void DCMUIO_UpdateTrim(EntData*, EntData*);
+void DCMUIO_DeleteDCM(EntData*, short);
+void DCM_MirrorLists(Pt3D&, Pt3D&, qozList&, qozList&);
+void DCMUIO_UpdateOffset(EntData*, long, EntData*, double);

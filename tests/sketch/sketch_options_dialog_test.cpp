@@ -1,0 +1,101 @@
+// The sketch options dialog, run modally with the user's actions scripted
+// at the first event fetch.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/international_strings.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
+#include "platform/event_pump.h"
+#include "sketch/sketch_options_dialog.h"
+#include "ui/edit_controls.h"
+#include "ui/standard_controls.h"
+#include "ui/ui_fixture.h"
+
+namespace {
+
+std::function<void(qozDialog&)> g_sketchDialogScript;
+
+void runSketchDialogScript()
+{
+    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
+    if (dialog == nullptr || !g_sketchDialogScript) return;
+    auto script = std::move(g_sketchDialogScript);
+    g_sketchDialogScript = nullptr;
+    script(*dialog);
+}
+
+class SketchOptionsDialogTest : public kestro_test::UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        std::vector<std::string> texts(6000);
+        for (unsigned i = 0; i < texts.size(); ++i) texts[i] = "#" + std::to_string(i + 1);
+        savedStrings = SS;
+        strings = new InternationalString(texts);
+        SS = strings;
+    }
+    void TearDown() override
+    {
+        g_sketchDialogScript = nullptr;
+        SS = savedStrings;
+        delete strings;
+        UiTest::TearDown();
+    }
+    void script(std::function<void(qozDialog&)> steps)
+    {
+        g_sketchDialogScript = std::move(steps);
+        SYS_SetTickHook(runSketchDialogScript);
+        clock.advanceTicks(1);
+    }
+    static void push(qozDialog& d, unsigned id)
+    {
+        qozEventPushBtn hit(EVT_PUSHBTN_HIT, d.FindControl(id));
+        d.SysDispatchEvent(&d, id, hit);
+    }
+    static void type(qozDialog& d, unsigned id, const char* text)
+    {
+        qozControl* edit = d.FindControl(id);
+        ASSERT_NE(edit, nullptr) << id;
+        SYS_SetText(edit->GetSysObj(), text);
+        qozEventEdit change(EVT_EDIT_TEXTCHANGE, edit);
+        d.SysDispatchEvent(&d, id, change);
+    }
+    InternationalString* strings = nullptr;
+    InternationalString* savedStrings = nullptr;
+};
+
+TEST_F(SketchOptionsDialogTest, OkKeepsTheChoiceAndTheOffsetAndCancelNothing)
+{
+    struct Case {
+        const char* what;
+        unsigned button;
+        short result;
+        short a, c;
+        double offset;
+    } cases[] = {{"OK", SYS_OID_OK, 1, 0, 1, 2.5}, {"Cancel", SYS_OID_CANCEL, 0, 1, 0, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qozSketchDlgC dialog(0, QOZ_DLG_MODAL);
+        bool firstChecked = false;
+        script([&](qozDialog& d) {
+            auto* first = dynamic_cast<qozRadioBtnControl*>(d.FindControl(103));
+            firstChecked = first != nullptr && first->IsChecked();
+            if (first != nullptr) first->SetChecked(0);
+            if (auto* third = dynamic_cast<qozRadioBtnControl*>(d.FindControl(105))) third->SetChecked(1);
+            type(d, 102, "2.5");
+            push(d, c.button);
+        });
+        EXPECT_EQ(dialog.Manage(), c.result);
+        EXPECT_TRUE(firstChecked) << "the first choice is set at the start";
+        EXPECT_EQ(dialog.optionA, c.a);
+        EXPECT_EQ(dialog.optionC, c.c);
+        EXPECT_DOUBLE_EQ(dialog.offset, c.offset);
+    }
+}
+
+}  // namespace
