@@ -551,7 +551,7 @@ void SetSketchDisplay(EntData* s)
         for (uint16_t k : kept) keep = keep || k == id;
         if (!keep) layerlist->SetVisible(id, 0);
     }
-    if (WINDOW_Hooks().layerMgrUpdate != nullptr) WINDOW_Hooks().layerMgrUpdate(0);
+    if (LAYER_Hooks().layerPageUpdate != nullptr) LAYER_Hooks().layerPageUpdate(0);
     showLayer(sketchData.auxLayer, sketch::auxWasVisible(solid));
     showLayer(sketchData.constraintLayer, sketch::constraintWasVisible(solid));
 }
@@ -687,7 +687,7 @@ void ExitSketchMode()
         takePointers();
     }
     sketchData.Reset();
-    if (layerlist != nullptr && WINDOW_Hooks().layerMgrUpdate != nullptr) WINDOW_Hooks().layerMgrUpdate(0);
+    if (layerlist != nullptr && LAYER_Hooks().layerPageUpdate != nullptr) LAYER_Hooks().layerPageUpdate(0);
     if (DCMpopup != nullptr) DCMpopup->SetCurOption(0, 0);
     MENU_SetArrowTool();
     repaint();
