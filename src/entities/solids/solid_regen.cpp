@@ -109,7 +109,6 @@ SolidRegeneratorRow* SOLID_Regenerators() { return gRegenerators; }
 
 long SOLID_RegenCount() { return gRegenCount; }
 
-short SOLIDU_RegenPrimitive(SolidClass* solid) { return notMine(solid); }
 short SOLIDU_RegenProfile(SolidClass* solid) { return notMine(solid); }
 short SOLIDU_RegenFeature(SolidClass* solid) { return notMine(solid); }
 
