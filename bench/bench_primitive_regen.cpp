@@ -8,7 +8,8 @@
 // GEI_SlabSolid) called directly on the same records. Counters: the medians
 // of both (ms) and their ratio, which must stay at most 1.3: the bookkeeping
 // of a regeneration (ids, containers, display lists) is small beside the
-// kernel's work.
+// kernel's work. BM_RegenBlocks/<n>: the same with diagonal blocks only,
+// whose builder is cheap, so that the bookkeeping's own growth with n shows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,12 +36,13 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The primitive of the i-th row, placed on a grid so that none overlaps.
-SolidClass* make(int i)
+// The primitive of the i-th row (a diagonal block for every row when
+// `blocks`), placed on a grid so that none overlaps.
+SolidClass* make(int i, bool blocks)
 {
     static const unsigned char kSubTypes[] = {100, 101, 102, 110, 120, 121, 122, 130, 131, 132, 135, 136, 137,
                                               140, 141, 142, 150, 151, 152, 160, 161, 162, 163, 164, 165};
-    const unsigned char t = kSubTypes[i % std::size(kSubTypes)];
+    const unsigned char t = blocks ? 122 : kSubTypes[i % std::size(kSubTypes)];
     const Pt3D o(10.0 * (i % 100), 10.0 * (i / 100), 0);
     const Pt3D x(1, 0, 0), y(0, 1, 0);
     switch (t) {
@@ -104,7 +106,7 @@ void setUp()
     ENT_State().linkRegenEnabled = 1;
 }
 
-void BM_RegenPrimitives(benchmark::State& state)
+void regenPrimitives(benchmark::State& state, bool blocks)
 {
     setUp();
     const int n = static_cast<int>(state.range(0));
@@ -112,7 +114,7 @@ void BM_RegenPrimitives(benchmark::State& state)
     thelist = &doc;
     std::vector<SolidClass*> solids;
     for (int i = 0; i < n; ++i) {
-        SolidClass* s = make(i);
+        SolidClass* s = make(i, blocks);
         if (GEI_GetEntity(s) == nullptr) state.SkipWithError("a primitive was not built");
         doc.Insert(s);
         solids.push_back(s);
@@ -143,7 +145,15 @@ void BM_RegenPrimitives(benchmark::State& state)
     doc.FreeList(1);
     thelist = nullptr;
 }
-BENCHMARK(BM_RegenPrimitives)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RegenPrimitives(benchmark::State& state) { regenPrimitives(state, false); }
+void BM_RegenBlocks(benchmark::State& state) { regenPrimitives(state, true); }
+// Each pass over 10,000 primitives takes about a minute (the ellipsoids'
+// and elliptic cylinders' bodies are the dear ones): three runs of each.
+BENCHMARK(BM_RegenPrimitives)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RegenPrimitives)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The same with blocks only, whose builder is cheap: the bookkeeping shows.
+BENCHMARK(BM_RegenBlocks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
