@@ -46,34 +46,58 @@ SolidClass* make(int i, bool blocks)
     const Pt3D o(10.0 * (i % 100), 10.0 * (i / 100), 0);
     const Pt3D x(1, 0, 0), y(0, 1, 0);
     switch (t) {
-    case 100: return new SphereClass(o, 2.0);
-    case 101: return new SphereClass(o, 1.0, 1.0, 1.0);
-    case 102: return new SphereClass(o, o + Pt3D(4, 3, 0));
+    case 100:
+        return new SphereClass(o, 2.0);
+    case 101:
+        return new SphereClass(o, 1.0, 1.0, 1.0);
+    case 102:
+        return new SphereClass(o, o + Pt3D(4, 3, 0));
     case 110: {
         Pt3D outline[] = {o, o + Pt3D(0, 4, 0), o + Pt3D(3, 5, 0), o + Pt3D(5, 2, 0), o + Pt3D(3, 0, 0)};
         return new SlabClass(5, outline, 1.5, 5);
     }
-    case 120: return new BlockClass(o, 2, 3, 4);
-    case 121: return new BlockClass(o, o + Pt3D(1, 1, 3), 2, 3);
-    case 122: return new BlockClass(o, o + Pt3D(2, 3, 0), 4.0, x, y);
-    case 130: return new PyramidClass(o, 2, 3, 5);
-    case 131: return new PyramidClass(o, o + Pt3D(0, 1, 3), 2, 6);
-    case 132: return new PyramidClass(o, o + Pt3D(4, 2, 0), 3.0, x, y, 7);
-    case 135: return new PrismClass(o, 2, 1.5, 3, 6);
-    case 136: return new PrismClass(o, o + Pt3D(1, 0, 3), 2, 1, 5);
-    case 137: return new PrismClass(o, o + Pt3D(4, 2, 0), 3.0, x, y, 8);
-    case 140: return new CylinderClass(o, 2, 2, 4);
-    case 141: return new CylinderClass(o, o + Pt3D(1, 1, 4), 1.5, 1.5);
-    case 142: return new CylinderClass(o, o + Pt3D(4, 2, 0), 3.0, x, y);
-    case 150: return new TorusClass(o, 3.0, 1.0);
-    case 151: return new TorusClass(o, 2.0, 1.0, 0.0);
-    case 152: return new TorusClass(o, o + Pt3D(4, 4, 0), 1.0, x, y);
-    case 160: return new ConeClass(o, 2, 4);
-    case 161: return new ConeClass(o, o + Pt3D(1, 0, 4), 2);
-    case 162: return new ConeClass(o, o + Pt3D(4, 2, 0), 3.0, x, y);
-    case 163: return new EllipsoidClass(o, 3, 2, 1);
-    case 164: return new EllipsoidClass(2.0, 1.0, 0.0, o, 1.5, 1.0);
-    default: return new EllipsoidClass(o, o + Pt3D(4, 2, 0), o + Pt3D(4, 2, 3), nullptr);
+    case 120:
+        return new BlockClass(o, 2, 3, 4);
+    case 121:
+        return new BlockClass(o, o + Pt3D(1, 1, 3), 2, 3);
+    case 122:
+        return new BlockClass(o, o + Pt3D(2, 3, 0), 4.0, x, y);
+    case 130:
+        return new PyramidClass(o, 2, 3, 5);
+    case 131:
+        return new PyramidClass(o, o + Pt3D(0, 1, 3), 2, 6);
+    case 132:
+        return new PyramidClass(o, o + Pt3D(4, 2, 0), 3.0, x, y, 7);
+    case 135:
+        return new PrismClass(o, 2, 1.5, 3, 6);
+    case 136:
+        return new PrismClass(o, o + Pt3D(1, 0, 3), 2, 1, 5);
+    case 137:
+        return new PrismClass(o, o + Pt3D(4, 2, 0), 3.0, x, y, 8);
+    case 140:
+        return new CylinderClass(o, 2, 2, 4);
+    case 141:
+        return new CylinderClass(o, o + Pt3D(1, 1, 4), 1.5, 1.5);
+    case 142:
+        return new CylinderClass(o, o + Pt3D(4, 2, 0), 3.0, x, y);
+    case 150:
+        return new TorusClass(o, 3.0, 1.0);
+    case 151:
+        return new TorusClass(o, 2.0, 1.0, 0.0);
+    case 152:
+        return new TorusClass(o, o + Pt3D(4, 4, 0), 1.0, x, y);
+    case 160:
+        return new ConeClass(o, 2, 4);
+    case 161:
+        return new ConeClass(o, o + Pt3D(1, 0, 4), 2);
+    case 162:
+        return new ConeClass(o, o + Pt3D(4, 2, 0), 3.0, x, y);
+    case 163:
+        return new EllipsoidClass(o, 3, 2, 1);
+    case 164:
+        return new EllipsoidClass(2.0, 1.0, 0.0, o, 1.5, 1.0);
+    default:
+        return new EllipsoidClass(o, o + Pt3D(4, 2, 0), o + Pt3D(4, 2, 3), nullptr);
     }
 }
 
@@ -81,15 +105,23 @@ SolidClass* make(int i, bool blocks)
 short build(SolidClass* s)
 {
     switch (solids::primitiveLayout(s->SubType())->kind) {
-    case PrimitiveKind::Sphere: return GEI_SphereSolid(s);
-    case PrimitiveKind::Slab: return GEI_SlabSolid(s);
-    case PrimitiveKind::Block: return GEI_BlockSolid(s);
-    case PrimitiveKind::Pyramid: return GEI_PyramidSolid(s);
-    case PrimitiveKind::Prism: return GEI_PrismSolid(s);
+    case PrimitiveKind::Sphere:
+        return GEI_SphereSolid(s);
+    case PrimitiveKind::Slab:
+        return GEI_SlabSolid(s);
+    case PrimitiveKind::Block:
+        return GEI_BlockSolid(s);
+    case PrimitiveKind::Pyramid:
+        return GEI_PyramidSolid(s);
+    case PrimitiveKind::Prism:
+        return GEI_PrismSolid(s);
     case PrimitiveKind::Cylinder:
-    case PrimitiveKind::Cone: return GEI_CylinderSolid(s);
-    case PrimitiveKind::Torus: return GEI_TorusSolid(s);
-    case PrimitiveKind::Ellipsoid: return GEI_EllipsoidSolid(s);
+    case PrimitiveKind::Cone:
+        return GEI_CylinderSolid(s);
+    case PrimitiveKind::Torus:
+        return GEI_TorusSolid(s);
+    case PrimitiveKind::Ellipsoid:
+        return GEI_EllipsoidSolid(s);
     }
     return 0;
 }
@@ -134,8 +166,10 @@ void regenPrimitives(benchmark::State& state, bool blocks)
                 if (build(s) != 1) state.SkipWithError("a builder failed");
             direct.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         };
-        if (regenFirst) runRegen(), runDirect();
-        else runDirect(), runRegen();
+        if (regenFirst)
+            runRegen(), runDirect();
+        else
+            runDirect(), runRegen();
         regenFirst = !regenFirst;
     }
     const double r = median(regen), d = median(direct);
@@ -146,8 +180,14 @@ void regenPrimitives(benchmark::State& state, bool blocks)
     thelist = nullptr;
 }
 
-void BM_RegenPrimitives(benchmark::State& state) { regenPrimitives(state, false); }
-void BM_RegenBlocks(benchmark::State& state) { regenPrimitives(state, true); }
+void BM_RegenPrimitives(benchmark::State& state)
+{
+    regenPrimitives(state, false);
+}
+void BM_RegenBlocks(benchmark::State& state)
+{
+    regenPrimitives(state, true);
+}
 // Each pass over 10,000 primitives takes about a minute (the ellipsoids'
 // and elliptic cylinders' bodies are the dear ones): three runs of each.
 BENCHMARK(BM_RegenPrimitives)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -155,6 +195,6 @@ BENCHMARK(BM_RegenPrimitives)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterat
 // The same with blocks only, whose builder is cheap: the bookkeeping shows.
 BENCHMARK(BM_RegenBlocks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

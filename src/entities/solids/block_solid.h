@@ -6,7 +6,7 @@
 #include "entities/solids/solid.h"
 
 class BlockClass : public SolidClass {
-public:
+  public:
     explicit BlockClass(unsigned char t);
     BlockClass(Pt3D const& p, double length, double width, double height);
     BlockClass(Pt3D const& p0, Pt3D const& p1, double length, double width);

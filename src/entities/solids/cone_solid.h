@@ -5,7 +5,7 @@
 #include "entities/solids/solid.h"
 
 class ConeClass : public SolidClass {
-public:
+  public:
     ConeClass();
     // Takes the model axes, whatever the construction plane.
     explicit ConeClass(unsigned char t);

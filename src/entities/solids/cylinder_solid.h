@@ -7,7 +7,7 @@
 #include "entities/solids/solid.h"
 
 class CylinderClass : public SolidClass {
-public:
+  public:
     CylinderClass();
     // Takes the model axes, whatever the construction plane.
     explicit CylinderClass(unsigned char t);

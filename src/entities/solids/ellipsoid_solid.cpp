@@ -24,7 +24,7 @@ short axesFromPts(const SolidClass& solid, Pt3D& x, Pt3D& y, Pt3D& z)
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 EllipsoidClass::EllipsoidClass()
 {
@@ -66,7 +66,8 @@ EllipsoidClass::EllipsoidClass(Pt3D a, Pt3D b, Pt3D c, Pt3D* axes)
     m_flags.SetSubType(165);
     const Pt3D pts[3] = {a, b, c};
     AssignPts(pts, 3);
-    for (int i = 0; i < 3; ++i) data.values[i] = 1.0;
+    for (int i = 0; i < 3; ++i)
+        data.values[i] = 1.0;
     SetAxis(axes);
     Regen();
 }
@@ -77,9 +78,15 @@ Pt3D EllipsoidClass::Center() const
     return solids::primitiveCentre(*this);
 }
 
-short EllipsoidClass::CalcAxesFromPts(Pt3D& x, Pt3D& y, Pt3D& z) const { return axesFromPts(*this, x, y, z); }
+short EllipsoidClass::CalcAxesFromPts(Pt3D& x, Pt3D& y, Pt3D& z) const
+{
+    return axesFromPts(*this, x, y, z);
+}
 
-short EllipsoidClass::SetAxesFromPts() { return SOLIDU_EllipsoidAxesFromPts(*this); }
+short EllipsoidClass::SetAxesFromPts()
+{
+    return SOLIDU_EllipsoidAxesFromPts(*this);
+}
 
 short SOLIDU_EllipsoidAxesFromPts(SolidClass& solid)
 {

@@ -6,7 +6,7 @@
 #include "entities/solids/solid.h"
 
 class EllipsoidClass : public SolidClass {
-public:
+  public:
     EllipsoidClass();
     explicit EllipsoidClass(unsigned char t);
     // A semi-axis not above 0 becomes 1.

@@ -37,7 +37,8 @@ short SOLIDU_GetBlockData(SolidClass* s, double* sizes, Pt3D* centre)
 {
     if (s == nullptr) return 0;
     if (sizes != nullptr)
-        for (int i = 0; i < 3; ++i) sizes[i] = s->data.values[i];
+        for (int i = 0; i < 3; ++i)
+            sizes[i] = s->data.values[i];
     if (!primitiveLayout(*s, PrimitiveKind::Block)) return 0;
     if (centre != nullptr) *centre = solids::primitiveCentre(*s);
     return 1;
@@ -91,7 +92,7 @@ short polygonalData(SolidClass* s, PrimitiveKind kind, Pt3D* centre, double* out
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 short SOLIDU_GetPrismData(SolidClass* s, Pt3D* centre, double* out, short* sides)
 {
@@ -152,7 +153,8 @@ bool blockData(EntData* e, double sizes[3], Pt3D* centre)
 bool pyramidData(EntData* e, Pt3D* centre, double values[4], short* sides)
 {
     SolidClass* s = SOLID_Cast(e);
-    if (s == nullptr || !primitiveLayout(*s, PrimitiveKind::Pyramid) || !SOLIDU_GetPyramidData(s, centre, values, sides))
+    if (s == nullptr || !primitiveLayout(*s, PrimitiveKind::Pyramid) ||
+        !SOLIDU_GetPyramidData(s, centre, values, sides))
         return false;
     // A diagonal pyramid built below its base narrows downwards, from the
     // base rectangle towards its height point.
@@ -162,7 +164,8 @@ bool pyramidData(EntData* e, Pt3D* centre, double values[4], short* sides)
 bool prismData(EntData* e, Pt3D* centre, double values[3], short* sides)
 {
     SolidClass* s = SOLID_Cast(e);
-    return s != nullptr && primitiveLayout(*s, PrimitiveKind::Prism) && SOLIDU_GetPrismData(s, centre, values, sides);
+    return s != nullptr && primitiveLayout(*s, PrimitiveKind::Prism) &&
+           SOLIDU_GetPrismData(s, centre, values, sides);
 }
 bool cylinderData(EntData* e, Pt3D centres[2], double values[4])
 {
@@ -177,9 +180,11 @@ bool torusData(EntData* e, Pt3D* centre, double radii[2])
 bool ellipsoidData(EntData* e, Pt3D* centre, double radii[3])
 {
     SolidClass* s = SOLID_Cast(e);
-    if (s == nullptr || !primitiveLayout(*s, PrimitiveKind::Ellipsoid) || s->GetNumDefPts() <= 0) return false;
+    if (s == nullptr || !primitiveLayout(*s, PrimitiveKind::Ellipsoid) || s->GetNumDefPts() <= 0)
+        return false;
     *centre = solids::primitiveCentre(*s);
-    for (int i = 0; i < 3; ++i) radii[i] = s->data.values[i];
+    for (int i = 0; i < 3; ++i)
+        radii[i] = s->data.values[i];
     return true;
 }
 bool slabData(EntData* e, KernelSlabData* slab)
@@ -198,7 +203,7 @@ bool slabData(EntData* e, KernelSlabData* slab)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void SOLIDS_InstallPrimitiveFields()
 {

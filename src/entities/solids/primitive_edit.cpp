@@ -10,7 +10,10 @@ using solids::PrimitiveKind;
 
 namespace {
 
-double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double dot(const Pt3D& a, const Pt3D& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 // A two-point primitive's D1 moved along D0 -> D1 to the distance h.
 void alongAxis(SolidClass* s, double h)
@@ -32,8 +35,8 @@ Sides sidesOf(const PrimitiveFrame& f)
 
 // A diagonal base of the half sizes (rx along X, ry along Y), its corner
 // at `corner` and its height point at the height h, on the old sides.
-void placeDiagonal(SolidClass* s, const PrimitiveFrame& f, const Sides& side, const Pt3D& corner, double rx, double ry,
-                   double h)
+void placeDiagonal(SolidClass* s, const PrimitiveFrame& f, const Sides& side, const Pt3D& corner, double rx,
+                   double ry, double h)
 {
     const Pt3D d1 = corner + f.x * (side.x * 2 * rx) + f.y * (side.y * 2 * ry);
     s->SetPts(0, corner);
@@ -51,9 +54,12 @@ void editDiagonalFromCorner(SolidClass* s, double oldX, double oldY, double h, d
     placeDiagonal(s, f, side, corner, rx, ry, h);
 }
 
-bool is(const SolidClass* s, PrimitiveKind kind) { return s != nullptr && solids::primitiveLayout(*s, kind); }
+bool is(const SolidClass* s, PrimitiveKind kind)
+{
+    return s != nullptr && solids::primitiveLayout(*s, kind);
+}
 
-}  // namespace
+} // namespace
 
 void SOLIDU_EditBlock(SolidClass* s, double* v)
 {
@@ -73,7 +79,8 @@ void SOLIDU_EditBlock(SolidClass* s, double* v)
         s->SetPts(1, d1);
         s->SetPts(2, d1 + n);
     }
-    for (int i = 0; i < 3; ++i) s->data.values[i] = v[i];
+    for (int i = 0; i < 3; ++i)
+        s->data.values[i] = v[i];
 }
 
 void SOLIDU_EditCylinder(SolidClass* s, double* v)
@@ -98,8 +105,10 @@ void SOLIDU_EditCone(SolidClass* s, double* v)
 {
     if (s == nullptr || v == nullptr) return;
     double* value = s->data.values;
-    if (s->SubType() == 161) alongAxis(s, v[0]);
-    else if (s->SubType() == 162) editDiagonalFromCorner(s, value[0], value[0] * value[1], v[0], v[1], v[1] * v[2]);
+    if (s->SubType() == 161)
+        alongAxis(s, v[0]);
+    else if (s->SubType() == 162)
+        editDiagonalFromCorner(s, value[0], value[0] * value[1], v[0], v[1], v[1] * v[2]);
     value[3] = v[0], value[0] = v[1], value[1] = v[2], value[2] = v[3];
 }
 
@@ -107,18 +116,24 @@ void SOLIDU_EditPyramid(SolidClass* s, double* v)
 {
     if (s == nullptr || v == nullptr) return;
     double* value = s->data.values;
-    if (s->SubType() == 131) alongAxis(s, v[0]);
-    else if (s->SubType() == 132) editDiagonalFromCorner(s, value[1], value[1] * value[2], v[0], v[1], v[1] * v[2]);
-    for (int i = 0; i < 4; ++i) value[i] = v[i];
+    if (s->SubType() == 131)
+        alongAxis(s, v[0]);
+    else if (s->SubType() == 132)
+        editDiagonalFromCorner(s, value[1], value[1] * value[2], v[0], v[1], v[1] * v[2]);
+    for (int i = 0; i < 4; ++i)
+        value[i] = v[i];
 }
 
 void SOLIDU_EditPrism(SolidClass* s, double* v)
 {
     if (s == nullptr || v == nullptr) return;
     double* value = s->data.values;
-    if (s->SubType() == 136) alongAxis(s, v[0]);
-    else if (s->SubType() == 137) editDiagonalFromCorner(s, value[1], value[1] * value[2], v[0], v[1], v[1] * v[2]);
-    for (int i = 0; i < 3; ++i) value[i] = v[i];
+    if (s->SubType() == 136)
+        alongAxis(s, v[0]);
+    else if (s->SubType() == 137)
+        editDiagonalFromCorner(s, value[1], value[1] * value[2], v[0], v[1], v[1] * v[2]);
+    for (int i = 0; i < 3; ++i)
+        value[i] = v[i];
 }
 
 void SOLIDU_EditSphere(SolidClass* s, Pt3D centre, double radius)

@@ -16,6 +16,8 @@ using K = PrimitiveKind;
 using W = PrimitiveMethod;
 using C = PrimitiveCentre;
 
+// A row per sub-type.
+// clang-format off
 constexpr PrimitiveLayout kLayouts[] = {
     {100, K::Sphere, W::OnePoint, 1, C::Point0},
     {101, K::Sphere, W::TwoPoints, 2, C::Point0},
@@ -43,6 +45,7 @@ constexpr PrimitiveLayout kLayouts[] = {
     {164, K::Ellipsoid, W::TwoPoints, 2, C::Point0},
     {165, K::Ellipsoid, W::Diagonal, 3, C::BoxCentre},
 };
+// clang-format on
 
 // A row of constructor defaults: for `kind` and sub-type t (0: any sub-type
 // the rows before did not name); `plain` rows serve only the constructor
@@ -56,6 +59,7 @@ struct DefaultsRow {
 };
 
 const Pt3D O(0, 0, 0);
+// clang-format off
 const DefaultsRow kDefaults[] = {
     {K::Sphere, 100, false, {1, {O}, {0.5}, 0, false}},
     {K::Sphere, 0, false, {2, {O, Pt3D(0.5, 0, 0)}, {}, 0, false}},
@@ -74,6 +78,7 @@ const DefaultsRow kDefaults[] = {
     {K::Ellipsoid, 165, false, {3, {O, Pt3D(1, 1, 0), Pt3D(1, 1, 1)}, {1, 1, 1}, 0, false}},
     {K::Ellipsoid, 0, false, {1, {O}, {1, 1, 1}, 0, false}},
 };
+// clang-format on
 
 PrimitiveDefaults lookUp(PrimitiveKind kind, unsigned char t, bool plain)
 {
@@ -83,14 +88,14 @@ PrimitiveDefaults lookUp(PrimitiveKind kind, unsigned char t, bool plain)
         if (d.points < 0) {
             const PrimitiveLayout* layout = primitiveLayout(t);
             const bool own = layout != nullptr && layout->kind == kind;
-            d.points = own && layout->method == W::OnePoint ? 1 : own && layout->method == W::TwoPoints ? 2 : 3;
+            d.points = !own ? 3 : layout->method == W::OnePoint ? 1 : layout->method == W::TwoPoints ? 2 : 3;
         }
         return d;
     }
     return PrimitiveDefaults{};
 }
 
-}  // namespace
+} // namespace
 
 const PrimitiveLayout* primitiveLayout(unsigned char subType)
 {
@@ -105,7 +110,10 @@ const PrimitiveLayout* primitiveLayout(const SolidClass& solid, PrimitiveKind ki
     return row != nullptr && row->kind == kind ? row : nullptr;
 }
 
-PrimitiveDefaults primitiveDefaults(PrimitiveKind kind, unsigned char t) { return lookUp(kind, t, false); }
+PrimitiveDefaults primitiveDefaults(PrimitiveKind kind, unsigned char t)
+{
+    return lookUp(kind, t, false);
+}
 
 void applyPrimitiveDefaults(SolidClass& solid, PrimitiveKind kind, unsigned char t)
 {
@@ -122,7 +130,8 @@ void applyPrimitiveDefaults(SolidClass& solid, PrimitiveKind kind, unsigned char
     const PrimitiveDefaults d = lookUp(kind, t, plain);
     solid.m_flags.SetSubType(t);
     solid.AssignPts(d.points > 0 ? d.point : nullptr, d.points);
-    for (int i = 0; i < 4; ++i) solid.data.values[i] = d.values[i];
+    for (int i = 0; i < 4; ++i)
+        solid.data.values[i] = d.values[i];
     solid.data.options[0] = d.sides;
     if (d.modelAxes) {
         solid.data.xAxis = Pt3D(1, 0, 0);
@@ -151,7 +160,10 @@ Pt3D PrimitiveFrame::yFoot(const Pt3D& p) const
     return foot;
 }
 
-double PrimitiveFrame::height() const { return V3DistPtPlaneNormal(d2, n, d0); }
+double PrimitiveFrame::height() const
+{
+    return V3DistPtPlaneNormal(d2, n, d0);
+}
 
 Pt3D PrimitiveFrame::along(const Pt3D& p, double h) const
 {
@@ -231,4 +243,4 @@ Pt3D primitiveTop(const SolidClass& solid)
     }
 }
 
-}  // namespace solids
+} // namespace solids

@@ -12,7 +12,17 @@ class SolidClass;
 
 namespace solids {
 
-enum class PrimitiveKind : unsigned char { Sphere, Slab, Block, Pyramid, Prism, Cylinder, Torus, Cone, Ellipsoid };
+enum class PrimitiveKind : unsigned char {
+    Sphere,
+    Slab,
+    Block,
+    Pyramid,
+    Prism,
+    Cylinder,
+    Torus,
+    Cone,
+    Ellipsoid
+};
 
 // One point (base + 0), two points (base + 1), a diagonal box (base + 2), or
 // the slab's outline.
@@ -22,24 +32,24 @@ enum class PrimitiveMethod : unsigned char { OnePoint, TwoPoints, Diagonal, Outl
 // the unit X x Y, M the midpoint of D0 and D1, s the signed height of D2
 // above the base plane.
 enum class PrimitiveCentre : unsigned char {
-    Point0,           // D0
-    SphereOnBase,     // M + r N, r the smaller half side of the base
-    AboveBottomFace,  // D0 + N value 3 / 2
-    Midpoint01,       // between D0 and D1
-    HalfHeight,       // M + N s / 2 (the stored height on the side of D2)
-    HalfValue1,       // D0 + N value 1 / 2
-    AxisValue4,       // base D0, top D0 + N value 4
-    AxisToPoint1,     // base D0, top D1
-    AxisDiagonal,     // base M, top M + N s (N value 4 when D2 lies in the base plane)
-    BoxCentre,        // M + N value 3 on the side of D2
-    Outline,          // the slab: its own polygon
+    Point0,          // D0
+    SphereOnBase,    // M + r N, r the smaller half side of the base
+    AboveBottomFace, // D0 + N value 3 / 2
+    Midpoint01,      // between D0 and D1
+    HalfHeight,      // M + N s / 2 (the stored height on the side of D2)
+    HalfValue1,      // D0 + N value 1 / 2
+    AxisValue4,      // base D0, top D0 + N value 4
+    AxisToPoint1,    // base D0, top D1
+    AxisDiagonal,    // base M, top M + N s (N value 4 when D2 lies in the base plane)
+    BoxCentre,       // M + N value 3 on the side of D2
+    Outline,         // the slab: its own polygon
 };
 
 struct PrimitiveLayout {
     unsigned char subType;
     PrimitiveKind kind;
     PrimitiveMethod method;
-    short points;  // the definition points it reads (the slab: 0, its outline)
+    short points; // the definition points it reads (the slab: 0, its outline)
     PrimitiveCentre centre;
 };
 
@@ -71,9 +81,9 @@ struct PrimitiveFrame {
     explicit PrimitiveFrame(const SolidClass& solid);
 
     Pt3D d0, d1, d2;
-    Pt3D x, y;  // the axes as stored
-    Pt3D n;     // X x Y made unit
-    Pt3D m;     // the midpoint of D0 and D1
+    Pt3D x, y; // the axes as stored
+    Pt3D n;    // X x Y made unit
+    Pt3D m;    // the midpoint of D0 and D1
 
     // The feet of p on the lines through D0 along X and along Y.
     Pt3D xFoot(const Pt3D& p) const;
@@ -94,4 +104,4 @@ Pt3D primitiveCentre(const SolidClass& solid);
 // A cylinder's or cone's top centre; the origin for another solid.
 Pt3D primitiveTop(const SolidClass& solid);
 
-}  // namespace solids
+} // namespace solids

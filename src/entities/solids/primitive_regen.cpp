@@ -39,7 +39,8 @@ short regenSphere(SolidClass* s)
     const PrimitiveFrame f(*s);
     if (s->SubType() == 101) v[0] = V3Dist2Pts(f.d0, f.d1);
     // The smaller full side of the base; the builder takes the sphere from the points.
-    if (s->SubType() == 102) v[0] = std::min(V3Dist2Pts(f.d0, f.xFoot(f.d1)), V3Dist2Pts(f.d0, f.yFoot(f.d1)));
+    if (s->SubType() == 102)
+        v[0] = std::min(V3Dist2Pts(f.d0, f.xFoot(f.d1)), V3Dist2Pts(f.d0, f.yFoot(f.d1)));
     return GEI_SphereSolid(s);
 }
 
@@ -123,7 +124,7 @@ void regenPolygonal(SolidClass* s, unsigned char twoPoints, unsigned char diagon
     }
 }
 
-}  // namespace
+} // namespace
 
 void SOLIDU_TorusBoxRadii(const SolidClass& s, double* major, double* minor, double* height)
 {

@@ -7,9 +7,12 @@
 namespace {
 
 // The ratio of the minor radius to the major; 1 for a major radius of 0.
-double ratio(double major, double minor) { return major == 0 ? 1.0 : minor / major; }
+double ratio(double major, double minor)
+{
+    return major == 0 ? 1.0 : minor / major;
+}
 
-}  // namespace
+} // namespace
 
 PrismClass::PrismClass()
 {
@@ -46,7 +49,8 @@ PrismClass::PrismClass(Pt3D const& p0, Pt3D const& p1, double major, double mino
     Regen();
 }
 
-PrismClass::PrismClass(Pt3D const& p0, Pt3D const& p1, double height, Pt3D const& x, Pt3D const& y, short sides)
+PrismClass::PrismClass(Pt3D const& p0, Pt3D const& p1, double height, Pt3D const& x, Pt3D const& y,
+                       short sides)
 {
     m_flags.SetSubType(137);
     const Pt3D pts[3] = {p0, p1, p1 + (x ^ y) * height};

@@ -7,7 +7,7 @@
 #include "entities/solids/solid.h"
 
 class PrismClass : public SolidClass {
-public:
+  public:
     PrismClass();
     explicit PrismClass(unsigned char t);
     PrismClass(Pt3D p, double major, double minor, double height, short sides);

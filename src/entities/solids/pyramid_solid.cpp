@@ -41,7 +41,8 @@ PyramidClass::PyramidClass(Pt3D const& p0, Pt3D const& p1, double radius, short 
     Regen();
 }
 
-PyramidClass::PyramidClass(Pt3D const& p0, Pt3D const& p1, double height, Pt3D const& x, Pt3D const& y, short sides)
+PyramidClass::PyramidClass(Pt3D const& p0, Pt3D const& p1, double height, Pt3D const& x, Pt3D const& y,
+                           short sides)
 {
     m_flags.SetSubType(132);
     const Pt3D pts[3] = {p0, p1, p1 + (x ^ y) * height};

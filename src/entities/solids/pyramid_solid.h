@@ -5,7 +5,7 @@
 #include "entities/solids/solid.h"
 
 class PyramidClass : public SolidClass {
-public:
+  public:
     PyramidClass();
     explicit PyramidClass(unsigned char t);
     PyramidClass(Pt3D p, double radius, double height, short sides);

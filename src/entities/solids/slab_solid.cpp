@@ -6,7 +6,10 @@
 #include "base/math/geometry_utils.h"
 #include "base/math/vector_geometry.h"
 
-SlabClass::SlabClass() { m_flags.SetSubType(110); }
+SlabClass::SlabClass()
+{
+    m_flags.SetSubType(110);
+}
 
 SlabClass::SlabClass(long n, Pt3D* pts, double thickness, double angle)
 {

@@ -5,7 +5,7 @@
 #include "entities/solids/solid.h"
 
 class SlabClass : public SolidClass {
-public:
+  public:
     // An empty slab, not regenerated.
     SlabClass();
     // The outline of n points (closed by a copy of the first point unless its

@@ -6,7 +6,7 @@
 #include "entities/solids/solid.h"
 
 class SphereClass : public SolidClass {
-public:
+  public:
     SphereClass();
     explicit SphereClass(unsigned char t);
     SphereClass(Pt3D c, double r);

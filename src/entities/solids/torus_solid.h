@@ -6,7 +6,7 @@
 #include "entities/solids/solid.h"
 
 class TorusClass : public SolidClass {
-public:
+  public:
     TorusClass();
     explicit TorusClass(unsigned char t);
     TorusClass(Pt3D c, double major, double minor);

@@ -67,15 +67,28 @@ TEST_F(PrimitiveEditTest, DiagonalPrimitivesBuiltBelowTheirBaseStayBelowIt)
         std::function<SolidClass*()> make;
         std::function<void(SolidClass*, double*)> edit;
         double v[4];
-        int heightValue;  // which value holds the height
+        int heightValue; // which value holds the height
     } cases[] = {
-        {"cone", [] { return new ConeClass(O, Pt3D(4, 2, 0), -3.0, X, Y); }, SOLIDU_EditCone, {2, 1, 0.5, 0}, 3},
-        {"prism", [] { return new PrismClass(O, Pt3D(4, 2, 0), -3.0, X, Y, 6); }, SOLIDU_EditPrism, {2, 1, 0.5, 0},
+        {"cone",
+         [] { return new ConeClass(O, Pt3D(4, 2, 0), -3.0, X, Y); },
+         SOLIDU_EditCone,
+         {2, 1, 0.5, 0},
+         3},
+        {"prism",
+         [] { return new PrismClass(O, Pt3D(4, 2, 0), -3.0, X, Y, 6); },
+         SOLIDU_EditPrism,
+         {2, 1, 0.5, 0},
          0},
-        {"pyramid", [] { return new PyramidClass(O, Pt3D(4, 2, 0), -3.0, X, Y, 6); }, SOLIDU_EditPyramid,
-         {2, 1, 0.5, 0}, 0},
-        {"cylinder", [] { return new CylinderClass(O, Pt3D(4, 2, 0), -3.0, X, Y); }, SOLIDU_EditCylinder,
-         {2, 1, 0.5, 1}, 3},
+        {"pyramid",
+         [] { return new PyramidClass(O, Pt3D(4, 2, 0), -3.0, X, Y, 6); },
+         SOLIDU_EditPyramid,
+         {2, 1, 0.5, 0},
+         0},
+        {"cylinder",
+         [] { return new CylinderClass(O, Pt3D(4, 2, 0), -3.0, X, Y); },
+         SOLIDU_EditCylinder,
+         {2, 1, 0.5, 1},
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,9 +119,15 @@ TEST_F(PrimitiveEditTest, TwoPointPrimitivesMoveTheirSecondPointAlongTheirAxis)
         double v[4];
     } cases[] = {
         {"block", [] { return new BlockClass(O, Pt3D(0, 3, 4), 1, 1); }, SOLIDU_EditBlock, {1, 1, 10, 0}},
-        {"cylinder", [] { return new CylinderClass(O, Pt3D(0, 3, 4), 1, 1); }, SOLIDU_EditCylinder, {10, 1, 1, 1}},
+        {"cylinder",
+         [] { return new CylinderClass(O, Pt3D(0, 3, 4), 1, 1); },
+         SOLIDU_EditCylinder,
+         {10, 1, 1, 1}},
         {"cone", [] { return new ConeClass(O, Pt3D(0, 3, 4), 1); }, SOLIDU_EditCone, {10, 1, 1, 0}},
-        {"pyramid", [] { return new PyramidClass(O, Pt3D(0, 3, 4), 1, 5); }, SOLIDU_EditPyramid, {10, 1, 1, 0}},
+        {"pyramid",
+         [] { return new PyramidClass(O, Pt3D(0, 3, 4), 1, 5); },
+         SOLIDU_EditPyramid,
+         {10, 1, 1, 0}},
         {"prism", [] { return new PrismClass(O, Pt3D(0, 3, 4), 1, 1, 5); }, SOLIDU_EditPrism, {10, 1, 1, 0}},
     };
     for (const auto& c : cases) {
@@ -184,5 +203,5 @@ TEST_F(PrimitiveEditTest, EditingATorusOfAnotherKindStoresItsValuesAndMovesNoPoi
     EXPECT_TRUE(near(s.GetPts(0), Pt3D(1, 2, 3)));
 }
 
-}  // namespace
-}  // namespace solid_testing
+} // namespace
+} // namespace solid_testing

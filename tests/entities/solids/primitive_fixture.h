@@ -14,7 +14,7 @@
 namespace solid_testing {
 
 class PrimitiveTest : public SolidTest {
-protected:
+  protected:
     void SetUp() override
     {
         SolidTest::SetUp();
@@ -61,4 +61,4 @@ protected:
     CPClass* savedPlane = nullptr;
 };
 
-}  // namespace solid_testing
+} // namespace solid_testing

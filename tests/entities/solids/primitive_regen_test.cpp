@@ -31,7 +31,8 @@ std::unique_ptr<SolidClass> primitive(unsigned char sub, std::initializer_list<P
     std::vector<Pt3D> p(pts);
     s->AssignPts(p.data(), static_cast<long>(p.size()));
     int i = 0;
-    for (double v : values) s->data.values[i++] = v;
+    for (double v : values)
+        s->data.values[i++] = v;
     return s;
 }
 
@@ -63,17 +64,34 @@ TEST_F(PrimitiveRegenTest, ADiagonalBlockFollowsItsPoints)
         double zLow, zHigh;
     } cases[] = {
         {"height point above D1", Pt3D(2, 3, 0), Pt3D(2, 3, 5), {2, 3, 5}, Pt3D(2, 3, 5), 0, 5},
-        {"height point not above D1 is moved there", Pt3D(2, 3, 0), Pt3D(0, 0, 5), {2, 3, 5}, Pt3D(2, 3, 5), 0, 5},
-        {"height point in the base plane: the height of the width, centred on the base", Pt3D(2, 3, 0),
-         Pt3D(5, 5, 0), {2, 3, 3}, Pt3D(2, 3, 0), -1.5, 1.5},
-        {"D1 on the X line: width and height the length, standing on the base", Pt3D(2, 0, 0), Pt3D(0, 0, 5),
-         {2, 2, 2}, Pt3D(2, 0, 5), 0, 2},
+        {"height point not above D1 is moved there",
+         Pt3D(2, 3, 0),
+         Pt3D(0, 0, 5),
+         {2, 3, 5},
+         Pt3D(2, 3, 5),
+         0,
+         5},
+        {"height point in the base plane: the height of the width, centred on the base",
+         Pt3D(2, 3, 0),
+         Pt3D(5, 5, 0),
+         {2, 3, 3},
+         Pt3D(2, 3, 0),
+         -1.5,
+         1.5},
+        {"D1 on the X line: width and height the length, standing on the base",
+         Pt3D(2, 0, 0),
+         Pt3D(0, 0, 5),
+         {2, 2, 2},
+         Pt3D(2, 0, 5),
+         0,
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto s = primitive(122, {O, c.d1, c.d2});
         ASSERT_EQ(s->Regen(), 1);
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(s->data.values[i], c.sizes[i], 1e-12) << "value " << i + 1;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(s->data.values[i], c.sizes[i], 1e-12) << "value " << i + 1;
         EXPECT_TRUE(near(s->GetPts(2), c.movedD2));
         const Measure m = measure(s.get());
         EXPECT_NEAR(m.lo.z, c.zLow, 1e-9);
@@ -89,7 +107,8 @@ TEST_F(PrimitiveRegenTest, RegeneratingADiagonalBlockAgainChangesNothing)
     ASSERT_EQ(s.Regen(), 1);
     const Measure after = measure(&s);
     const double sizes[3] = {2, 3, 5};
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(s.data.values[i], sizes[i], 1e-12);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(s.data.values[i], sizes[i], 1e-12);
     EXPECT_TRUE(near(s.GetPts(2), Pt3D(2, 3, 5)));
     EXPECT_TRUE(near(before.lo, after.lo) && near(before.hi, after.hi));
     EXPECT_NEAR(after.lo.z, 0, 1e-9);
@@ -122,7 +141,8 @@ TEST_F(PrimitiveRegenTest, ADiagonalTorusLiesInsideItsSquare)
         const char* name;
         double height;
         double movedHeight;
-    } cases[] = {{"height point at 1", 1, 1}, {"at 6: a quarter of the outer radius", 6, 6},
+    } cases[] = {{"height point at 1", 1, 1},
+                 {"at 6: a quarter of the outer radius", 6, 6},
                  {"in the base plane: lifted to half the outer radius", 0, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +193,7 @@ TEST_F(PrimitiveRegenTest, EveryDiagonalPrimitiveBuiltBelowItsBaseLiesBelowIt)
     const struct {
         const char* name;
         std::function<SolidClass*()> make;
-        double centroidZ;  // of a solid of its kind from z = 0 down to z = -3
+        double centroidZ; // of a solid of its kind from z = 0 down to z = -3
     } cases[] = {
         {"block", [] { return new BlockClass(O, Pt3D(4, 2, 0), -3.0, X, Y); }, -1.5},
         {"cylinder", [] { return new CylinderClass(O, Pt3D(4, 2, 0), -3.0, X, Y); }, -1.5},
@@ -191,7 +211,8 @@ TEST_F(PrimitiveRegenTest, EveryDiagonalPrimitiveBuiltBelowItsBaseLiesBelowIt)
         EXPECT_LE(m.hi.z, kCurvedBox) << "the body lies below the base plane";
         EXPECT_LT(m.lo.z, -0.5);
         EXPECT_NEAR(s->GetCG().z, c.centroidZ, 1e-6) << "it grows from its base downwards";
-        for (int i = 0; i < 4; ++i) EXPECT_GE(s->data.values[i], 0) << "the stored sizes stay positive";
+        for (int i = 0; i < 4; ++i)
+            EXPECT_GE(s->data.values[i], 0) << "the stored sizes stay positive";
     }
     CylinderClass cylinder(O, Pt3D(4, 2, 0), -3.0, X, Y);
     ConeClass cone(O, Pt3D(4, 2, 0), -3.0, X, Y);
@@ -289,5 +310,5 @@ TEST_F(PrimitiveRegenTest, APrimitiveCopiedThroughAMirrorIsTheMirroredBody)
     }
 }
 
-}  // namespace
-}  // namespace solid_testing
+} // namespace
+} // namespace solid_testing

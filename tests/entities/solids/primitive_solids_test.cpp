@@ -32,50 +32,54 @@ TEST_F(PrimitiveSolidsTest, EveryPrimitiveIsBuiltAsItsLayoutSays)
 {
     Pt3D square[] = {Pt3D(0, 0, 0), Pt3D(0, 2, 0), Pt3D(2, 2, 0), Pt3D(2, 0, 0)};
     const BodyCase cases[] = {
-        {"sphere by centre", [] { return new SphereClass(Pt3D(1, 2, 3), 2); }, 100, Pt3D(-1, 0, 1), Pt3D(3, 4, 5),
-         4 * kPi * 8 / 3, 1e-9},
-        {"sphere by a point on it", [] { return new SphereClass(O, 0, 0, 3); }, 101, Pt3D(-3, -3, -3), Pt3D(3, 3, 3),
-         36 * kPi, 1e-9},
-        {"sphere on a base", [] { return new SphereClass(O, Pt3D(4, 2, 0)); }, 102, Pt3D(1, 0, 0), Pt3D(3, 2, 2),
-         4 * kPi / 3, 1e-9},
+        {"sphere by centre", [] { return new SphereClass(Pt3D(1, 2, 3), 2); }, 100, Pt3D(-1, 0, 1),
+         Pt3D(3, 4, 5), 4 * kPi * 8 / 3, 1e-9},
+        {"sphere by a point on it", [] { return new SphereClass(O, 0, 0, 3); }, 101, Pt3D(-3, -3, -3),
+         Pt3D(3, 3, 3), 36 * kPi, 1e-9},
+        {"sphere on a base", [] { return new SphereClass(O, Pt3D(4, 2, 0)); }, 102, Pt3D(1, 0, 0),
+         Pt3D(3, 2, 2), 4 * kPi / 3, 1e-9},
         {"block on its bottom face", [] { return new BlockClass(O, 2, 3, 4); }, 120, Pt3D(-1, -1.5, 0),
          Pt3D(1, 1.5, 4), 24, 1e-9},
-        {"block between its faces", [] { return new BlockClass(O, Pt3D(0, 0, 5), 2, 3); }, 121, Pt3D(-1, -1.5, 0),
-         Pt3D(1, 1.5, 5), 30, 1e-9},
-        {"diagonal block", [] { return new BlockClass(O, Pt3D(2, 3, 0), 5.0, X, Y); }, 122, O, Pt3D(2, 3, 5), 30,
-         1e-9},
-        {"cylinder", [] { return new CylinderClass(O, 1, 1, 3); }, 140, Pt3D(-1, -1, 0), Pt3D(1, 1, 3), 3 * kPi, 1e-9},
+        {"block between its faces", [] { return new BlockClass(O, Pt3D(0, 0, 5), 2, 3); }, 121,
+         Pt3D(-1, -1.5, 0), Pt3D(1, 1.5, 5), 30, 1e-9},
+        {"diagonal block", [] { return new BlockClass(O, Pt3D(2, 3, 0), 5.0, X, Y); }, 122, O, Pt3D(2, 3, 5),
+         30, 1e-9},
+        {"cylinder", [] { return new CylinderClass(O, 1, 1, 3); }, 140, Pt3D(-1, -1, 0), Pt3D(1, 1, 3),
+         3 * kPi, 1e-9},
         {"cylinder between its centres", [] { return new CylinderClass(O, Pt3D(0, 0, 4), 1, 0.5); }, 141,
          Pt3D(-1, -1, 0), Pt3D(1, 1, 4), 7 * kPi / 3, 1e-9},
-        {"diagonal cylinder", [] { return new CylinderClass(O, Pt3D(4, 2, 0), 3.0, X, Y); }, 142, O, Pt3D(4, 2, 3),
-         6 * kPi, 1e-7, 1.5e-7},
+        {"diagonal cylinder", [] { return new CylinderClass(O, Pt3D(4, 2, 0), 3.0, X, Y); }, 142, O,
+         Pt3D(4, 2, 3), 6 * kPi, 1e-7, 1.5e-7},
         {"cone", [] { return new ConeClass(O, 1, 3); }, 160, Pt3D(-1, -1, 0), Pt3D(1, 1, 3), kPi, 1e-9},
         {"cone between its centres", [] { return new ConeClass(O, Pt3D(0, 0, 3), 1); }, 161, Pt3D(-1, -1, 0),
          Pt3D(1, 1, 3), kPi, 1e-9},
-        {"diagonal cone", [] { return new ConeClass(O, Pt3D(4, 2, 0), 3.0, X, Y); }, 162, O, Pt3D(4, 2, 3), 2 * kPi,
-         1e-7, 1.5e-7},
-        {"torus", [] { return new TorusClass(O, 3.0, 1.0); }, 150, Pt3D(-4, -4, -1), Pt3D(4, 4, 1), 6 * kPi * kPi,
-         1e-9, 1.5e-7},
+        {"diagonal cone", [] { return new ConeClass(O, Pt3D(4, 2, 0), 3.0, X, Y); }, 162, O, Pt3D(4, 2, 3),
+         2 * kPi, 1e-7, 1.5e-7},
+        {"torus", [] { return new TorusClass(O, 3.0, 1.0); }, 150, Pt3D(-4, -4, -1), Pt3D(4, 4, 1),
+         6 * kPi * kPi, 1e-9, 1.5e-7},
         {"torus by a point of its circle", [] { return new TorusClass(O, 2.0, 0.0, 0.0); }, 151,
          Pt3D(-2.5, -2.5, -0.5), Pt3D(2.5, 2.5, 0.5), kPi * kPi, 1e-9, 1.5e-7},
         {"diagonal torus", [] { return new TorusClass(O, Pt3D(4, 4, 0), 1.0, X, Y); }, 152, O, Pt3D(4, 4, 1),
          0.75 * kPi * kPi, 1e-9, 1.5e-7},
-        {"prism", [] { return new PrismClass(O, 2, 2, 3, 4); }, 135, Pt3D(-2, -2, 0), Pt3D(2, 2, 3), 24, 1e-9},
+        {"prism", [] { return new PrismClass(O, 2, 2, 3, 4); }, 135, Pt3D(-2, -2, 0), Pt3D(2, 2, 3), 24,
+         1e-9},
         {"prism between its centres", [] { return new PrismClass(O, Pt3D(0, 0, 3), 2, 1, 4); }, 136,
          Pt3D(-2, -1, 0), Pt3D(2, 1, 3), 12, 1e-9},
-        {"diagonal prism", [] { return new PrismClass(O, Pt3D(4, 2, 0), 3.0, X, Y, 4); }, 137, O, Pt3D(4, 2, 3), 12,
+        {"diagonal prism", [] { return new PrismClass(O, Pt3D(4, 2, 0), 3.0, X, Y, 4); }, 137, O,
+         Pt3D(4, 2, 3), 12, 1e-9},
+        {"pyramid", [] { return new PyramidClass(O, 2, 3, 4); }, 130, Pt3D(-2, -2, 0), Pt3D(2, 2, 3), 8,
          1e-9},
-        {"pyramid", [] { return new PyramidClass(O, 2, 3, 4); }, 130, Pt3D(-2, -2, 0), Pt3D(2, 2, 3), 8, 1e-9},
         {"pyramid between its centres", [] { return new PyramidClass(O, Pt3D(0, 0, 3), 2, 4); }, 131,
          Pt3D(-2, -2, 0), Pt3D(2, 2, 3), 8, 1e-9},
-        {"diagonal pyramid", [] { return new PyramidClass(O, Pt3D(4, 2, 0), 3.0, X, Y, 4); }, 132, O, Pt3D(4, 2, 3),
-         4, 1e-9},
-        {"ellipsoid", [] { return new EllipsoidClass(O, 3, 2, 1); }, 163, Pt3D(-3, -2, -1), Pt3D(3, 2, 1), 8 * kPi,
-         1e-6, 1.5e-7},
+        {"diagonal pyramid", [] { return new PyramidClass(O, Pt3D(4, 2, 0), 3.0, X, Y, 4); }, 132, O,
+         Pt3D(4, 2, 3), 4, 1e-9},
+        {"ellipsoid", [] { return new EllipsoidClass(O, 3, 2, 1); }, 163, Pt3D(-3, -2, -1), Pt3D(3, 2, 1),
+         8 * kPi, 1e-6, 1.5e-7},
         {"ellipsoid by its first semi-axis", [] { return new EllipsoidClass(0, 3, 0, O, 2, 1); }, 164,
          Pt3D(-2, -3, -1), Pt3D(2, 3, 1), 8 * kPi, 1e-6, 1.5e-7},
-        {"ellipsoid filling its box", [] { return new EllipsoidClass(O, Pt3D(4, 2, 0), Pt3D(4, 2, 6), nullptr); },
-         165, O, Pt3D(4, 2, 6), 8 * kPi, 1e-6, 1.5e-7},
+        {"ellipsoid filling its box",
+         [] { return new EllipsoidClass(O, Pt3D(4, 2, 0), Pt3D(4, 2, 6), nullptr); }, 165, O, Pt3D(4, 2, 6),
+         8 * kPi, 1e-6, 1.5e-7},
         {"slab", [&] { return new SlabClass(4, square, 1, 0); }, 110, O, Pt3D(2, 2, 1), 4, 1e-6},
     };
     for (const BodyCase& c : cases) {
@@ -101,11 +105,15 @@ TEST_F(PrimitiveSolidsTest, ConstructorsStoreTheValuesTheirLayoutGives)
         std::function<SolidClass*()> make;
         double values[3];
     } cases[] = {
-        {"sphere on a 4 x 2 rectangle: value 1 the smaller full side", [] { return new SphereClass(O, Pt3D(4, 2, 0)); },
+        {"sphere on a 4 x 2 rectangle: value 1 the smaller full side",
+         [] { return new SphereClass(O, Pt3D(4, 2, 0)); },
          {2, 0, 0}},
-        {"sphere of the sub-type constructor", [] { return new SphereClass(static_cast<unsigned char>(101)); },
+        {"sphere of the sub-type constructor",
+         [] { return new SphereClass(static_cast<unsigned char>(101)); },
          {0.5, 0, 0}},
-        {"ellipsoid: semi-axes not above 0 become 1", [&] { return new EllipsoidClass(p, 2, 0, -1); }, {2, 1, 1}},
+        {"ellipsoid: semi-axes not above 0 become 1",
+         [&] { return new EllipsoidClass(p, 2, 0, -1); },
+         {2, 1, 1}},
         {"prism of major 2, minor 1", [&] { return new PrismClass(p, 2, 1, 3, 6); }, {3, 2, 0.5}},
         {"prism of major 0", [&] { return new PrismClass(p, 0, 1, 3, 6); }, {3, 0, 1.0}},
         {"torus by the point (4, 0, 0)", [&] { return new TorusClass(p, 4.0, 0.0, 0.0); }, {4, 1, 0}},
@@ -113,7 +121,8 @@ TEST_F(PrimitiveSolidsTest, ConstructorsStoreTheValuesTheirLayoutGives)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<SolidClass> s(c.make());
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(s->data.values[i], c.values[i], 1e-12) << "value " << i + 1;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(s->data.values[i], c.values[i], 1e-12) << "value " << i + 1;
     }
 }
 
@@ -174,7 +183,7 @@ TEST_F(PrimitiveSolidsTest, ASlabIsClosedOnlyWhenItsEndsLieApartAndNeedsAPlane)
 
 TEST_F(PrimitiveSolidsTest, SubTypeConstructorsOfCylindersAndConesTakeTheModelAxesTheOthersThePlanes)
 {
-    const Pt3D px(1, 0, 0), py(0, 0, 1);  // the front plane
+    const Pt3D px(1, 0, 0), py(0, 0, 1); // the front plane
     usePlane(px, py);
     const struct {
         const char* name;
@@ -215,15 +224,17 @@ TEST_F(PrimitiveSolidsTest, SubTypeConstructorsStartFromTheirTableOfPointsAndVal
          Pt3D(0.5, 0, 0), 0.5, 0},
         {"block 122 takes three, its height point moved above D1",
          [] { return new BlockClass(static_cast<unsigned char>(122)); }, 3, Pt3D(0.5, 0, 0.5), 0.5, 0},
-        {"torus 152", [] { return new TorusClass(static_cast<unsigned char>(152)); }, 3, Pt3D(1, 1, 0.5), 0.25, 0},
-        {"torus of another sub-type has no points", [] { return new TorusClass(static_cast<unsigned char>(120)); }, 0,
-         Pt3D(), 0.5, 0},
-        {"ellipsoid 164", [] { return new EllipsoidClass(static_cast<unsigned char>(164)); }, 2, Pt3D(0, 0, 1), 1, 0},
+        {"torus 152", [] { return new TorusClass(static_cast<unsigned char>(152)); }, 3, Pt3D(1, 1, 0.5),
+         0.25, 0},
+        {"torus of another sub-type has no points",
+         [] { return new TorusClass(static_cast<unsigned char>(120)); }, 0, Pt3D(), 0.5, 0},
+        {"ellipsoid 164", [] { return new EllipsoidClass(static_cast<unsigned char>(164)); }, 2,
+         Pt3D(0, 0, 1), 1, 0},
         {"prism 136", [] { return new PrismClass(static_cast<unsigned char>(136)); }, 2, Pt3D(0.5, 0.5, 0),
          std::sqrt(0.5), 6},
         {"pyramid without arguments", [] { return new PyramidClass(); }, 1, O, 1, 6},
-        {"sphere 102 takes two", [] { return new SphereClass(static_cast<unsigned char>(102)); }, 2, Pt3D(0.5, 0, 0),
-         0, 0},
+        {"sphere 102 takes two", [] { return new SphereClass(static_cast<unsigned char>(102)); }, 2,
+         Pt3D(0.5, 0, 0), 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,5 +300,5 @@ TEST_F(PrimitiveSolidsTest, ThePrimitiveDataFunctionsGiveTheLayoutsCentres)
     EXPECT_EQ(SOLIDU_GetEllipsoidData(block, a, b, c, centre), 0);
 }
 
-}  // namespace
-}  // namespace solid_testing
+} // namespace
+} // namespace solid_testing
