@@ -22,7 +22,6 @@
 #include "entities/core/links.h"
 #include "entities/curves/curve_install.h"
 #include "entities/solids/solid.h"
-#include "entities/solids/primitive_fields.h"
 #include "entities/solids/solid_install.h"
 #include "entities/solids/solid_regen.h"
 #include "kernel/kernel.h"
@@ -81,9 +80,6 @@ void setUp()
     globals = new GlobalClass;
     GEI_Init();
     CURVE_InstallHooks();
-    // The primitives' fields as the tests answer them (blocks are made
-    // through the bridge).
-    solid_testing::installPrimitiveFields();
     SOLIDS_InstallHooks();
     ENT_State().linkRegenEnabled = 1;
 }

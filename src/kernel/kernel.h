@@ -969,7 +969,8 @@ struct KernelFeatureFields {
     // Block (120-122): sizes along X, Y and Z and the centre.
     bool (*blockData)(EntData* solid, double sizes[3], Pt3D* centre) = nullptr;
     // Pyramid (130-132): centre (middle of the height); height, radius
-    // along X, radius along Y (radius x aspect), top radius; sides.
+    // along X, radius along Y (radius x aspect), top radius; sides. A
+    // negative height: the top lies towards -Z of the frame.
     bool (*pyramidData)(EntData* solid, Pt3D* centre, double values[4], short* sides) = nullptr;
     // Prism (135-137): as the pyramid without the top radius.
     bool (*prismData)(EntData* solid, Pt3D* centre, double values[3], short* sides) = nullptr;

@@ -256,7 +256,8 @@ namespace {
 
 // A pyramid or prism centred on the kernel's origin along z: a regular
 // polygon of the radii at the bottom, its likeness of the top radius at the
-// top (the same aspect), or an apex for a top radius of 0.
+// top (the same aspect), or an apex for a top radius of 0. A negative
+// height turns it over: the base at the top, narrowing downwards.
 short polygonalSolid(EntData* solid, bool found, const Pt3D& centre, double height, double rx, double ry, double top,
                      short sides)
 {
@@ -264,15 +265,16 @@ short polygonalSolid(EntData* solid, bool found, const Pt3D& centre, double heig
     if (!found || !solidPlacement(solid, centre, &placing))
         return missingFields(solid);
     double h = std::abs(height);
+    double up = height < 0 ? -h / 2 : h / 2;
     return buildPlaced(solid, &placing, [&] {
         if (sides < 3 || h <= 0 || rx <= 0 || ry <= 0 || top < 0)
             throw Standard_Failure("A pyramid or prism needs three sides, a height and radii.");
-        std::vector<gp_Pnt> bottom = polygonCorners(rx, ry, sides, -h / 2);
+        std::vector<gp_Pnt> bottom = polygonCorners(rx, ry, sides, -up);
         if (top <= 1e-12) {
-            gp_Pnt apex(0, 0, h / 2);
+            gp_Pnt apex(0, 0, up);
             return polyhedron(bottom, {}, &apex);
         }
-        return polyhedron(bottom, polygonCorners(top, top * ry / rx, sides, h / 2), nullptr);
+        return polyhedron(bottom, polygonCorners(top, top * ry / rx, sides, up), nullptr);
     });
 }
 

@@ -108,6 +108,11 @@ TEST_F(KOps1PrimitivesTest, PyramidsPrismsAndTori)
     // A square of diagonal 2 (area 2) to an apex, height 3.
     EXPECT_NEAR(volumeOf(pyramid), 2.0 * 3 / 3, 1e-9);
     EXPECT_EQ(GEI_CountItems(&pyramid, 4), 5);
+    // The negative height turns it over: the base at z = 1.5, the apex at
+    // z = -1.5, so the centroid lies a quarter of the height below the base.
+    double mass[23] = {};
+    ASSERT_EQ(GEI_MassProperties(&pyramid, mass), 1);
+    EXPECT_NEAR(mass[3], 0.75, 1e-9);
 
     pyramid.values[3] = 0.5;  // a top of half the size: a frustum
     ASSERT_EQ(GEI_PyramidSolid(&pyramid), 1);

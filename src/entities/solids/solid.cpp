@@ -462,7 +462,17 @@ EntData* SolidClass::Copy(const Matrix4& m)
 short SolidClass::MirrorPrimitive(SolidClass* solid, const Matrix4& m)
 {
     if (solid == nullptr || m.Type() != MAT_TYPE_MIRROR) return 0;
+    // The kinds whose body stands on one side of its base along N: the
+    // mirrored N must be the frame's, or the body would land on the far
+    // side of its mirrored base (the diagonal sphere stands on its base
+    // rectangle on the side of N too). The two-point kinds that turn their
+    // frame about their axis from the old one keep the mirrored turn.
     switch (solid->m_flags.subType) {
+    case 102:
+    case 131:
+    case 136:
+    case 141:
+    case 161:
     case 120:
     case 130:
     case 132:
@@ -478,10 +488,19 @@ short SolidClass::MirrorPrimitive(SolidClass* solid, const Matrix4& m)
     const Pt3D n = solid->data.xAxis ^ solid->data.yAxis;
     const Pt3D p = solid->GetPts(0);
     const Pt3D mirrored = (p + n) * m - p * m;
-    Pt3D x, y;
-    GEOMU_AxisFromNormal(mirrored, &x, &y);
+    // X follows the mirror, so that the base keeps its mirrored directions
+    // (a block's length, an ellipse's major radius, a polygon's first
+    // corner); Y completes the right-handed frame about the mirrored N.
+    Pt3D x = solid->data.xAxis;
+    MAT_MultNormals(1, &x, m);
+    const Pt3D unitN = mirrored.normal();
+    x = x - unitN * V3DistPtPlaneNormal(x, unitN, Pt3D());
+    if (x.normalize() == 0) {
+        Pt3D y;
+        GEOMU_AxisFromNormal(mirrored, &x, &y);
+    }
     solid->data.xAxis = x;
-    solid->data.yAxis = y;
+    solid->data.yAxis = (unitN ^ x).normal();
     return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "entities/core/instances.h"
 #include "entities/solids/feature_history.h"
 #include "entities/solids/feature_regen.h"
+#include "entities/solids/primitive_data.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_intersect.h"
 #include "entities/solids/solid_regen.h"
@@ -449,6 +450,7 @@ void SOLIDS_InstallHooks()
     fields.setTopologyId = &setTopologyId;
     fields.featureState = &featureState;
     fields.setFeatureState = &setFeatureState;
+    SOLIDS_InstallPrimitiveFields();
 
     // History containers, feature histories, undo states and instances.
     ent.historyContainer = &historyContainer;

@@ -115,7 +115,6 @@ SolidSketchRegenerator& SOLID_SketchRegenerator()
 
 long SOLID_RegenCount() { return gRegenCount; }
 
-short SOLIDU_RegenPrimitive(SolidClass* solid) { return notMine(solid); }
 short SOLIDU_RegenProfile(SolidClass* solid) { return notMine(solid); }
 short SOLIDU_RegenFeature(SolidClass* solid) { return notMine(solid); }
 

@@ -14,7 +14,8 @@ using SolidRegenerator = short (*)(SolidClass* solid);
 
 // The five regenerators in the order Regen tries them: primitives,
 // profiles, features, history containers, the other kinds. The kinds that
-// are built later fill their rows; until then the first three answer -1.
+// are built later fill their rows; until then profiles and features answer
+// -1. The primitives' regenerator is in primitive_regen.cpp.
 struct SolidRegeneratorRow {
     const char* name;
     SolidRegenerator regenerate;

@@ -42,7 +42,6 @@ protected:
         RND_FacetHooks() = FacetDrawHooks{};
         RND_InstallShadedDisplay();
         CURVE_InstallHooks();
-        solid_testing::installPrimitiveFields();
         SOLIDS_InstallHooks();
         layerlist = new LayerClass(1);
         testing_support::plainBackground(ownPrefs.get());
@@ -70,11 +69,17 @@ protected:
     }
     SolidClass* addBlock(Pt3D centre, double size, RGB8 colour)
     {
+        // A block's body (its point the centre of its bottom face) kept by a
+        // plain solid.
         auto* s = new SolidClass();
-        s->m_flags.SetSubType(16);
-        s->AssignPts(&centre, 1);
+        s->m_flags.SetSubType(120);
+        s->data.xAxis = Pt3D(1, 0, 0), s->data.yAxis = Pt3D(0, 1, 0);
+        const Pt3D bottom = centre - Pt3D(0, 0, size / 2);
+        s->AssignPts(&bottom, 1);
         s->data.values[0] = s->data.values[1] = s->data.values[2] = size;
         EXPECT_EQ(GEI_BlockSolid(s), 1);
+        s->m_flags.SetSubType(16);
+        s->AssignPts(&centre, 1);
         s->SetEdgeFaceIds(0);
         s->m_flags.pen.SetRGB(colour);
         doc.Insert(s);

@@ -1,7 +1,6 @@
 // Shared by the solid tests: fresh process state, the kernel running, the
-// solids' and curves' slots installed, the primitive accessors that the
-// primitives' own folder will fill answered from the solid's fields, and
-// primitives made through the bridge (block, cylinder, sphere, torus).
+// solids' and curves' slots installed (the primitives' fields with them),
+// and primitives made through the bridge (block, cylinder, sphere, torus).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 
 #include "base/globals.h"
 #include "base/math/math_upcalls.h"
+#include "base/math/geometry_utils.h"
 #include "base/math/vector_geometry.h"
 #include "display/entity_facets.h"
 #include "display/shaded_display.h"
@@ -26,7 +26,6 @@
 #include "input/select_tools.h"
 #include "input/snap_points.h"
 #include "kernel/kernel.h"
-#include "primitive_fields.h"
 #include "tools/context/context_menus.h"
 
 namespace solid_testing {
@@ -53,7 +52,6 @@ protected:
         GEI_CleanUp();
         GEI_Init();
         CURVE_InstallHooks();
-        installPrimitiveFields();
         SOLIDS_InstallHooks();
         ENT_State().linkRegenEnabled = 1;
     }
@@ -76,24 +74,37 @@ protected:
         globals = savedGlobals;
     }
 
-    // Primitives made through the bridge, in no list.
+    // Primitives made through the bridge, in no list, with the model axes.
+    // The block's body is centred on `centre` (a block of sub-type 120 keeps
+    // the centre of its bottom face in point 0; any other sub-type gets the
+    // block's body and `centre` as its point).
     static std::unique_ptr<SolidClass> block(Pt3D centre, double x, double y, double z, unsigned char sub = 120)
     {
         auto s = std::make_unique<SolidClass>();
-        s->m_flags.SetSubType(sub);
-        s->AssignPts(&centre, 1);
+        s->m_flags.SetSubType(120);
+        s->data.xAxis = Pt3D(1, 0, 0), s->data.yAxis = Pt3D(0, 1, 0);
+        const Pt3D bottom = centre - Pt3D(0, 0, z / 2);
+        s->AssignPts(&bottom, 1);
         s->data.values[0] = x, s->data.values[1] = y, s->data.values[2] = z;
         EXPECT_EQ(GEI_BlockSolid(s.get()), 1);
+        if (sub != 120) {
+            s->m_flags.SetSubType(sub);
+            s->AssignPts(&centre, 1);
+        }
         s->SetEdgeFaceIds(0);
         return s;
     }
+    // A circular cylinder from its base centre to its top centre: sub-type
+    // 140 along the frame made about its axis, 141 from its two points.
     static std::unique_ptr<SolidClass> cylinder(Pt3D base, Pt3D top, double radius, unsigned char sub = 140)
     {
         auto s = std::make_unique<SolidClass>();
         s->m_flags.SetSubType(sub);
+        GEOMU_AxisFromNormal(top - base, &s->data.xAxis, &s->data.yAxis);
         const Pt3D pts[2] = {base, top};
-        s->AssignPts(pts, 2);
-        s->data.values[0] = radius;
+        s->AssignPts(pts, sub == 140 ? 1 : 2);
+        s->data.values[0] = radius, s->data.values[1] = 1, s->data.values[2] = radius;
+        s->data.values[3] = V3Dist2Pts(base, top);
         EXPECT_EQ(GEI_CylinderSolid(s.get()), 1);
         s->SetEdgeFaceIds(0);
         return s;

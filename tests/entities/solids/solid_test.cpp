@@ -202,17 +202,27 @@ TEST_F(SolidEntityTest, MirroringABlockRebuildsOrTransformsItsAxesByItsSubType)
         s->data.yAxis = Pt3D(0, 1, 0);
     }
     const Matrix4 m = mirrorX();
-    EXPECT_EQ(SolidClass::MirrorPrimitive(&a, m), 1);
     EXPECT_EQ(SolidClass::MirrorPrimitive(&b, m), 0);
     a.Modify(2, m, nullptr);
     b.Modify(2, m, nullptr);
-    // 120: the axes come from the mirrored normal (still +z) and stay right-handed.
-    Pt3D xa, ya;
-    GEOMU_AxisFromNormal(Pt3D(0, 0, 1), &xa, &ya);
-    EXPECT_TRUE(near(a.data.xAxis, xa, 1e-12));
-    EXPECT_TRUE(near(a.data.yAxis, ya, 1e-12));
+    // 120: N is the mirrored normal (still +z), X the mirrored X, and the
+    // frame right-handed.
+    EXPECT_TRUE(near(a.data.xAxis, Pt3D(-1, 0, 0), 1e-12));
+    EXPECT_TRUE(near(a.data.yAxis, Pt3D(0, -1, 0), 1e-12));
     const Pt3D n = a.data.xAxis ^ a.data.yAxis;
     EXPECT_GT(n.z, 0.99);
+    // In the plane x = y a block's length turns with the mirror onto Y.
+    SolidClass c;
+    c.m_flags.SetSubType(120);
+    const Pt3D p(1, 2, 3);
+    c.AssignPts(&p, 1);
+    Matrix4 diagonal;
+    MAT_MirrorPlane(Pt3D(1, -1, 0).normal(), &diagonal);
+    diagonal.Type(MAT_TYPE_MIRROR);
+    EXPECT_EQ(SolidClass::MirrorPrimitive(&c, diagonal), 1);
+    EXPECT_TRUE(near(c.data.xAxis, Pt3D(0, 1, 0), 1e-12));
+    EXPECT_TRUE(near(c.data.yAxis, Pt3D(-1, 0, 0), 1e-12));
+    EXPECT_TRUE(near(c.data.xAxis ^ c.data.yAxis, Pt3D(0, 0, 1), 1e-12)) << "the mirrored N of (0, 0, 1) is itself";
     // 121: the axes transformed as normals.
     Pt3D x(1, 0, 0), y(0, 1, 0);
     MAT_MultNormals(1, &x, m);
@@ -273,13 +283,14 @@ TEST_F(SolidEntityTest, MovingPointTwoOfABlockOffTheLineOfPointsOneAndTwoIsIgnor
 {
     SolidClass s;
     s.m_flags.SetSubType(122);
-    const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(2, 0, 0)};
+    const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(1, 1, 2)};
     s.AssignPts(pts, 3);
     s.SetSelectPIds(1, std::vector<long>{2}.data(), 1);
     s.Modify(1, translation(0, 1, 0), nullptr);
-    EXPECT_TRUE(near(s.GetPts(2), Pt3D(2, 0, 0)));
-    s.Modify(1, translation(1, 0, 0), nullptr);
-    EXPECT_TRUE(near(s.GetPts(2), Pt3D(3, 0, 0))) << "along the line it moves";
+    EXPECT_TRUE(near(s.GetPts(2), Pt3D(1, 1, 2)));
+    s.Modify(1, translation(0, 0, 1), nullptr);
+    EXPECT_TRUE(near(s.GetPts(2), Pt3D(1, 1, 3))) << "along the line it moves";
+    EXPECT_NEAR(s.data.values[2], 3, 1e-12) << "and the block grows to it";
 }
 
 TEST_F(SolidEntityTest, DeepCopiesOwnEverythingTheyHoldAndDestroyCleanly)

@@ -1,7 +1,8 @@
-// Two drawing windows side by side, each with a block, a cylinder, a sphere
-// and a torus made through the kernel bridge as solid entities, seen from
-// the same corner: the left window in wireframe (edges and silhouettes),
-// the right one shaded through OpenGL.
+// Two drawing windows side by side, each with the nine primitive solids
+// (block, cylinder, sphere, torus, cone, prism, pyramid, ellipsoid and
+// slab) made by their own classes, seen from the same corner: the left
+// window in wireframe (edges and silhouettes), the right one shaded through
+// OpenGL.
 //   solids_demo [--png file] [--seconds n]
 // --png writes the composed screen and ends; otherwise the screen stays up
 // for n seconds (10 without --seconds), or until its window is closed.
@@ -11,46 +12,39 @@
 #include "base/globals.h"
 #include "display/gl_backend.h"
 #include "display/shaded_display.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
 #include "entities/curves/curve_install.h"
-#include "entities/solids/solid.h"
+#include "entities/solids/primitives.h"
 #include "entities/solids/solid_install.h"
 #include "kernel/kernel.h"
-#include "entities/solids/primitive_fields.h"
 #include "support/demo_start.h"
 #include "support/drawing_demo.h"
 
 namespace {
 
-SolidClass* solid(unsigned char sub, std::initializer_list<Pt3D> pts, std::initializer_list<double> values, RGB8 colour)
+void add(SolidClass* s, RGB8 colour)
 {
-    auto* s = new SolidClass();
-    s->m_flags.SetSubType(sub);
-    std::vector<Pt3D> p(pts);
-    s->AssignPts(p.data(), static_cast<long>(p.size()));
-    int i = 0;
-    for (double v : values) s->data.values[i++] = v;
-    short made = 0;
-    switch (sub) {
-    case 100: made = GEI_SphereSolid(s); break;
-    case 120: made = GEI_BlockSolid(s); break;
-    case 140: made = GEI_CylinderSolid(s); break;
-    case 150: made = GEI_TorusSolid(s); break;
-    default: break;
-    }
-    if (!made) std::fprintf(stderr, "solids_demo: the kernel made no body for sub-type %d\n", int(sub));
-    s->SetEdgeFaceIds(0);
+    if (GEI_GetEntity(s) == nullptr) std::fprintf(stderr, "solids_demo: no body for sub-type %d\n", int(s->SubType()));
     s->m_flags.pen.SetRGB(colour);
-    return s;
+    thelist->Insert(s);
 }
 
 void fillDocument()
 {
-    thelist->Insert(solid(120, {Pt3D(0, 0, 15)}, {80, 60, 30}, RGB8{70, 120, 190}));
-    thelist->Insert(solid(140, {Pt3D(0, 0, 30), Pt3D(0, 0, 70)}, {15}, RGB8{200, 130, 60}));
-    thelist->Insert(solid(100, {Pt3D(80, 0, 25)}, {25}, RGB8{60, 160, 90}));
-    thelist->Insert(solid(150, {Pt3D(-80, 0, 10)}, {25, 9}, RGB8{170, 60, 60}));
+    add(new BlockClass(Pt3D(0, 0, 0), 80, 60, 30), RGB8{70, 120, 190});
+    add(new CylinderClass(Pt3D(0, 0, 30), Pt3D(0, 0, 70), 15, 15), RGB8{200, 130, 60});
+    add(new SphereClass(Pt3D(90, 0, 25), 25), RGB8{60, 160, 90});
+    add(new TorusClass(Pt3D(-90, 0, 10), 25.0, 9.0), RGB8{170, 60, 60});
+    add(new ConeClass(Pt3D(-90, 90, 0), 22, 55), RGB8{150, 150, 60});
+    add(new PrismClass(Pt3D(0, 90, 0), 25, 16, 40, 6), RGB8{120, 80, 170});
+    add(new PyramidClass(Pt3D(90, 90, 0), 25, 50, 5), RGB8{200, 90, 140});
+    add(new EllipsoidClass(Pt3D(0, -90, 20), 35, 18, 20), RGB8{60, 150, 160});
+    // Clockwise seen from above: the slab grows upwards.
+    Pt3D outline[] = {Pt3D(-120, -70, 0), Pt3D(-60, -70, 0), Pt3D(-60, -110, 0), Pt3D(-90, -125, 0),
+                      Pt3D(-120, -110, 0)};
+    add(new SlabClass(5, outline, 15, 10), RGB8{110, 110, 110});
     curDrawView->MakeView(7, 0);
     curDrawView->m_flags.SetSubType(7);
     curDrawView->data.SetName("Isometric");
@@ -59,7 +53,7 @@ void fillDocument()
 void fitModel()
 {
     Pt3D c[8];
-    for (int i = 0; i < 8; ++i) c[i] = Pt3D(i & 1 ? 120 : -120, i & 2 ? 40 : -40, i & 4 ? 75 : 0);
+    for (int i = 0; i < 8; ++i) c[i] = Pt3D(i & 1 ? 125 : -125, i & 2 ? 125 : -125, i & 4 ? 75 : 0);
     curDrawView->ModToView(8, c);
     Pt3D lo = c[0], hi = c[0];
     for (const Pt3D& p : c) {
@@ -82,9 +76,9 @@ int main(int argc, char** argv)
     GEI_Init();
     CURVE_InstallHooks();
     RND_InstallShadedDisplay();
-    solid_testing::installPrimitiveFields();
     SOLIDS_InstallHooks();
     layerlist = new LayerClass(1);
+    ENT_State().linkRegenEnabled = 1;
 
     WINDOW_Init();
     WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);
