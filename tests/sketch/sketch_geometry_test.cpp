@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/math/geometry_utils.h"
-#include "entities/solids/primitive_fields.h"
+#include "entities/solids/primitive_data.h"
 #include "entities/solids/solid.h"
 #include "entities/surfaces/plane_surface.h"
 #include "sketch/constraint.h"
@@ -20,7 +20,7 @@ protected:
     {
         SketchTest::SetUp();
         savedFields = KERNEL_FeatureFields();
-        solid_testing::installPrimitiveFields();
+        SOLIDS_InstallPrimitiveFields();
         ASSERT_EQ(rtiMgr.PushRuntimeFlavor(rtiKestro), 1) << "an edition with associativity";
     }
     void TearDown() override
@@ -33,8 +33,10 @@ protected:
     {
         auto* s = new SolidClass();
         s->m_flags.SetSubType(120);
-        const Pt3D centre(0, 0, 0);
-        s->AssignPts(&centre, 1);
+        // A one-point block stands on the middle of its bottom face.
+        const Pt3D bottom(0, 0, -1);
+        s->data.xAxis = Pt3D(1, 0, 0), s->data.yAxis = Pt3D(0, 1, 0);
+        s->AssignPts(&bottom, 1);
         s->data.values[0] = s->data.values[1] = s->data.values[2] = 2.0;
         EXPECT_EQ(GEI_BlockSolid(s), 1);
         s->SetEdgeFaceIds(0);

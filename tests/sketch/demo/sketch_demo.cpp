@@ -19,7 +19,7 @@
 #include "entities/curves/circle.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
-#include "entities/solids/primitive_fields.h"
+#include "entities/solids/primitive_data.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_install.h"
 #include "entities/surfaces/surface_install.h"
@@ -37,8 +37,10 @@ SolidClass* block()
 {
     auto* s = new SolidClass();
     s->m_flags.SetSubType(120);
-    const Pt3D centre(0, 0, 15);
-    s->AssignPts(&centre, 1);
+    // A one-point block stands on the middle of its bottom face.
+    const Pt3D bottom(0, 0, 0);
+    s->data.xAxis = Pt3D(1, 0, 0), s->data.yAxis = Pt3D(0, 1, 0);
+    s->AssignPts(&bottom, 1);
     s->data.values[0] = 80, s->data.values[1] = 60, s->data.values[2] = 30;
     if (!GEI_BlockSolid(s)) std::fprintf(stderr, "sketch_demo: the kernel made no block\n");
     s->SetEdgeFaceIds(0);
@@ -103,7 +105,7 @@ int main(int argc, char** argv)
     GEI_Init();
     CURVE_InstallHooks();
     RND_InstallShadedDisplay();
-    solid_testing::installPrimitiveFields();
+    SOLIDS_InstallPrimitiveFields();
     SURF_InstallHooks();
     SOLIDS_InstallHooks();
     SKETCH_InstallHooks();
