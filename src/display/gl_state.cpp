@@ -269,3 +269,122 @@ short SYS_GetMaxClipPlanes()
 
 short SYS_3DNewCamera(long*) { return 1; }
 short SYS_3DMFWrite(short, FileNameSpec*, long*, short) { return 0; }
+
+// ---- Stencil, culling, colour and depth masks ----
+
+namespace {
+
+GLenum stencilFunc(SysStencilFunc f)
+{
+    switch (f) {
+    case SYS_STENCIL_NEVER: return GL_NEVER;
+    case SYS_STENCIL_EQUAL: return GL_EQUAL;
+    default: return GL_ALWAYS;
+    }
+}
+
+GLenum stencilOp(SysStencilOp o)
+{
+    switch (o) {
+    case SYS_STENCIL_INCR: return GL_INCR;
+    case SYS_STENCIL_DECR: return GL_DECR;
+    default: return GL_KEEP;
+    }
+}
+
+bool setCapability(GLenum capability, bool on)
+{
+    if (!SYS_3DReady()) return false;
+    const bool was = glIsEnabled(capability) == GL_TRUE;
+    if (on && !was) glEnable(capability);
+    else if (!on && was) glDisable(capability);
+    return was;
+}
+
+} // namespace
+
+void SYS_ClearStencil(int value)
+{
+    if (!SYS_3DReady()) return;
+    glClearStencil(value);
+    glClear(GL_STENCIL_BUFFER_BIT);
+}
+
+void SYS_StencilTest(bool on) { setCapability(GL_STENCIL_TEST, on); }
+
+void SYS_StencilFunc(SysStencilFunc func, int ref, unsigned mask)
+{
+    if (SYS_3DReady()) glStencilFunc(stencilFunc(func), ref, mask);
+}
+
+void SYS_StencilOp(SysStencilOp fail, SysStencilOp depthFail, SysStencilOp pass)
+{
+    if (SYS_3DReady()) glStencilOp(stencilOp(fail), stencilOp(depthFail), stencilOp(pass));
+}
+
+void SYS_ColorMask(bool write)
+{
+    const GLboolean w = write ? GL_TRUE : GL_FALSE;
+    if (SYS_3DReady()) glColorMask(w, w, w, w);
+}
+
+bool SYS_FaceCulling(bool on) { return setCapability(GL_CULL_FACE, on); }
+
+void SYS_CullFrontFaces(bool front)
+{
+    if (SYS_3DReady()) glCullFace(front ? GL_FRONT : GL_BACK);
+}
+
+unsigned SYS_GetDepthFunc()
+{
+    if (!SYS_3DReady()) return SYS_DEPTH_LESS;
+    GLint f = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &f);
+    return f != 0 ? static_cast<unsigned>(f) : SYS_DEPTH_LESS;
+}
+
+void SYS_SetDepthFunc(unsigned func)
+{
+    if (SYS_3DReady()) glDepthFunc(static_cast<GLenum>(func));
+}
+
+bool SYS_GetDepthMask()
+{
+    if (!SYS_3DReady()) return true;
+    GLboolean w = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &w);
+    return w == GL_TRUE;
+}
+
+void SYS_SetDepthMask(bool write)
+{
+    if (SYS_3DReady()) glDepthMask(write ? GL_TRUE : GL_FALSE);
+}
+
+bool SYS_Blending(bool on)
+{
+    const bool was = setCapability(GL_BLEND, on);
+    if (on && SYS_3DReady()) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    return was;
+}
+
+bool SYS_Lighting(bool on) { return setCapability(GL_LIGHTING, on); }
+
+void SYS_Set3DColorF(float red, float green, float blue)
+{
+    if (!SYS_3DReady()) return;
+    glColor3f(red, green, blue);
+    auto byte = [](float c) { return static_cast<uint8_t>(c <= 0 ? 0 : c >= 1 ? 255 : c * 255.0f + 0.5f); };
+    lastColor = RGB8{byte(red), byte(green), byte(blue)};
+}
+
+void SYS_DrawQuad(const Pt3D corners[4], const Pt3D& normal)
+{
+    if (!SYS_3DReady() || corners == nullptr) return;
+    glBegin(GL_QUADS);
+    glNormal3d(normal.x, normal.y, normal.z);
+    for (int i = 0; i < 4; ++i)
+        glVertex3f(static_cast<GLfloat>(corners[i].x), static_cast<GLfloat>(corners[i].y),
+                   static_cast<GLfloat>(corners[i].z));
+    glEnd();
+}

@@ -18,10 +18,8 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "SpeechHooks::selectedLength",
         "SpeechHooks::selectedRadius",
         // The solid and free-form surface entities: their facets, kernel
-        // bodies and edges, feature histories and clip planes.
-        "EntHooks::clipPlaneForSelectedOnly",
+        // bodies and edges, feature histories.
         "EntHooks::featuresFromSelection",
-        "ShadedDisplayHooks::clipPlane",
         // Annotation
         "EntHooks::hotButtonAction",
         "EntHooks::playSound",
@@ -151,6 +149,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "EntHooks::freeConstraintNode",
         "EntHooks::resolveSketch",
         "EntHooks::sketchActive",
+        "SurfaceHooks::regenSketchPlane",
         "LayerHooks::sketchLayerIds",
         "ModifyToolHooks::constraintDrag",
         "SelectionMenuHooks::constraintQuickbar",
@@ -177,7 +176,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "KernelFeatureFields::moveKind",
         "KernelFeatureFields::multiWallShell",
         "KernelFeatureFields::pathSweepData",
-        "KernelFeatureFields::planeData",
         "KernelFeatureFields::prismData",
         "KernelFeatureFields::pyramidData",
         "KernelFeatureFields::ribData",
@@ -195,7 +193,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "EntHooks::meshVertex",
         // Solids, surfaces, instances, history copies, sketches, symbols, render materials: the context menus' services
         "ContextHooks::addMaterialToLibrary",
-        "ContextHooks::clipPlaneActive",
         "ContextHooks::convertSelection",
         "ContextHooks::editMaterial",
         "ContextHooks::editSketch",
@@ -204,7 +201,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ContextHooks::markPropsEdited",
         "ContextHooks::renderProps",
         "ContextHooks::sketchOf",
-        "ContextHooks::switchClipPlane",
         // Text and dimension kinds: their data for the eye dropper and the context menus
         "TextDimensionHooks::copyDimensionSettings",
         "TextDimensionHooks::copyRenderProps",
