@@ -8,6 +8,8 @@
 
 #include "display/gl/window_frame_fixture.h"
 #include "display/render_options.h"
+#include "base/math/geometry_utils.h"
+#include "entities/core/entity_stream.h"
 #include "entities/core/layers.h"
 #include "entities/curves/curve_install.h"
 #include "entities/solids/solid.h"

@@ -10,6 +10,7 @@
 #include "base/math/transforms.h"
 #include "base/safe_memory.h"
 #include "display/view.h"
+#include "document/undo.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/pen.h"
 #include "entities/surfaces/plane_surface.h"
@@ -510,4 +511,50 @@ TEST_F(PlaneSurfaceTest, ScaleSetsTheNinePointsAndRefusesAnUnknownMode)
     EXPECT_EQ(plane->GetNumDefPts(), 9);
     ASSERT_EQ(plane->Scale(0), 1);
     EXPECT_EQ(plane->GetNumDefPts(), 1);
+}
+
+TEST_F(PlaneSurfaceTest, TheRepaintGivesAShownClipPlaneItsSlotAndEquationAndAPlanePastTheSixthNone)
+{
+    auto plane = makePlane(Pt3D(0, 0, 5), Pt3D(0, 0, 2));
+    plane->m_flags.shown = 1;
+    const struct {
+        unsigned char clipOn;
+        short slot;
+        bool given;
+    } cases[] = {{1, 0, true}, {1, 5, true}, {1, 6, false}, {0, 2, false}};
+    for (const auto& c : cases) {
+        plane->Plane().clipOn = c.clipOn;
+        plane->Plane().clipSlot = 3;
+        double eq[4] = {0, 0, 0, 0};
+        EXPECT_EQ(RND_Hooks().clipPlane(plane.get(), c.slot, eq), c.given) << c.slot;
+        EXPECT_EQ(plane->Plane().clipSlot, c.given ? c.slot : -1) << c.slot;
+        if (c.given) {
+            // Kept: the points below the plane, opposite its normal.
+            EXPECT_EQ(eq[2], -1);
+            EXPECT_EQ(eq[3], 5);
+        }
+    }
+    Pt3D point, normal;
+    ASSERT_TRUE(KERNEL_FeatureFields().planeData(plane.get(), &point, &normal));
+    EXPECT_TRUE(samePoint(point, Pt3D(0, 0, 5), 0));
+    EXPECT_TRUE(samePoint(normal, Pt3D(0, 0, 1), 0));
+}
+
+TEST_F(PlaneSurfaceTest, TheObjectMenusSwitchTurnsAPlaneIntoAClipPlaneWithHandlesAndBack)
+{
+    auto plane = makePlane(Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+    plane->Plane().hotHandle = 4;
+    EXPECT_FALSE(CTX_Hooks().clipPlaneActive(plane.get()));
+    CTX_Hooks().switchClipPlane(plane.get());
+    EXPECT_TRUE(CTX_Hooks().clipPlaneActive(plane.get()));
+    EXPECT_NE(plane->m_flags.displayFlags & DISPLAY_ShowPoints, 0);
+    EXPECT_EQ(plane->Plane().sizeMode, 1);
+    EXPECT_EQ(plane->GetNumDefPts(), 9);
+    EXPECT_EQ(plane->Plane().hotHandle, -1);
+    CTX_Hooks().switchClipPlane(plane.get());
+    EXPECT_FALSE(CTX_Hooks().clipPlaneActive(plane.get()));
+    EXPECT_EQ(plane->Plane().sizeMode, 1) << "switched off, it keeps its size";
+    EXPECT_EQ(*UNDO_Hooks().clipPlaneByte(plane.get()), 0);
+    auto sketch = makePlane(Pt3D(0, 0, 0), Pt3D(0, 0, 1), PSURF_SKETCH);
+    EXPECT_EQ(UNDO_Hooks().clipPlaneByte(sketch.get()), nullptr);
 }

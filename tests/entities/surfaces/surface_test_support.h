@@ -12,6 +12,7 @@
 #include "display/entity_facets.h"
 #include "display/shaded_display.h"
 #include "display/surface_analysis.h"
+#include "document/undo.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/test_stream.h"
@@ -49,6 +50,7 @@ protected:
         m_shaded = RND_Hooks();
         m_context = CTX_Hooks();
         m_modify = MODIFY_Hooks();
+        m_undo = UNDO_Hooks();
         CURVE_InstallHooks();
         ENTSEL_InstallPickTests();
         SURF_InstallHooks();
@@ -69,6 +71,7 @@ protected:
         RND_Hooks() = m_shaded;
         CTX_Hooks() = m_context;
         MODIFY_Hooks() = m_modify;
+        UNDO_Hooks() = m_undo;
         for (EntType t : {ENT_SURFACE, ENT_FREEFORM_SURFACE, ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC,
                           ENT_KERNEL_CURVE, ENT_SPLINE, ENT_BSPLINE, ENT_POLYGON})
             ENT_RegisterKind(t, nullptr);
@@ -89,6 +92,7 @@ private:
     ShadedDisplayHooks m_shaded;
     ContextHooks m_context;
     ModifyToolHooks m_modify;
+    UndoHooks m_undo;
 };
 
 // A bicubic 4 by 4 net over [0, 3] x [0, 3] whose inner points rise by
