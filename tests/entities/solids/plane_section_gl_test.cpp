@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "display/gl/window_frame_fixture.h"
 #include "display/render_options.h"
@@ -37,6 +38,14 @@ bool close(RGB8 a, RGB8 b, int tolerance = 60)
            std::abs(a.blue - b.blue) < tolerance;
 }
 
+// The section colour blue, lit or not.
+bool isBlue(RGB8 c) { return c.blue > 150 && c.blue > c.red + 100 && c.blue > c.green + 100; }
+
+std::string text(RGB8 c)
+{
+    return "(" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " + std::to_string(c.blue) + ")";
+}
+
 bool sketching = false;
 
 class PlaneSectionGLTest : public WindowFrameTest {
@@ -63,6 +72,11 @@ protected:
         SOLIDS_InstallHooks();
         sketching = false;
         ENT_Hooks().sketchActive = [] { return sketching; };
+        // The clip-plane bracket of each entity's drawing, as the program has it.
+        ENT_Hooks().maxClipPlanes = [] { return int(SYS_GetMaxClipPlanes()); };
+        ENT_Hooks().clipPlaneIsEnabled = [](int plane) { return SYS_ClipPlaneIsEnabled(plane) != 0; };
+        ENT_Hooks().enableClipPlane = SYS_enableClipPlane;
+        ENT_Hooks().disableClipPlane = SYS_disableClipPlane;
         layerlist = new LayerClass(1);
         testing_support::plainBackground(ownPrefs.get());
         ENT_State().linkRegenEnabled = 1;
@@ -99,6 +113,8 @@ protected:
         EXPECT_EQ(GEI_BlockSolid(s), 1);
         s->SetEdgeFaceIds(0);
         s->m_flags.pen.SetRGB(colour);
+        // Its box, as a regenerated solid has it before its first frame.
+        s->CalcExtents(17);
         doc.Insert(s);
         return s;
     }
@@ -194,28 +210,28 @@ TEST_F(PlaneSectionGLTest, FittedToADocumentOfPlanesOnlyThePlaneIsThirtySquaresA
 
 TEST_F(PlaneSectionGLTest, AClipPlaneFillsTheCutFaceInTheSectionColourAndModeZeroOnlyClips)
 {
-    addBlock(Pt3D(400, 300, 0), 200, 200, 200, kRed);
+    addBlock(Pt3D(400, 300, 0), 200, 200, 100, kRed);
     SurfClass* plane = addClipPlane(Pt3D(400, 300, 0), 3);
     shaded();
     EXPECT_EQ(plane->Plane().clipSlot, 0);
-    EXPECT_TRUE(close(at(Pt3D(350, 250, 0)), kBlue)) << "the cut face is filled";
-    EXPECT_TRUE(close(at(Pt3D(460, 360, 0)), kBlue));
-    EXPECT_FALSE(close(at(Pt3D(250, 250, 0)), kBlue)) << "nothing outside the block";
+    EXPECT_TRUE(isBlue(at(Pt3D(350, 250, 0)))) << "the cut face is filled: " << text(at(Pt3D(350, 250, 0)));
+    EXPECT_TRUE(isBlue(at(Pt3D(460, 360, 0))));
+    EXPECT_FALSE(isBlue(at(Pt3D(250, 250, 0)))) << "nothing outside the block";
 
     plane->setSectionColor(0, kBlue);
     shaded();
-    EXPECT_FALSE(close(at(Pt3D(350, 250, 0)), kBlue)) << "clipped, not filled";
+    EXPECT_FALSE(isBlue(at(Pt3D(350, 250, 0)))) << "clipped, not filled";
 }
 
 TEST_F(PlaneSectionGLTest, AClipPlaneForSelectedObjectsCapsOnlyTheSelectedBlock)
 {
-    SolidClass* chosen = addBlock(Pt3D(250, 300, 0), 200, 200, 200, kRed);
-    addBlock(Pt3D(600, 300, 0), 200, 200, 200, kRed);
+    SolidClass* chosen = addBlock(Pt3D(250, 300, 0), 200, 200, 100, kRed);
+    addBlock(Pt3D(600, 300, 0), 200, 200, 100, kRed);
     SurfClass* plane = addClipPlane(Pt3D(400, 300, 0), 3);
     plane->Plane().clipSelectedOnly = true;
     chosen->m_flags.selected = 1;
     shaded();
-    EXPECT_TRUE(close(at(Pt3D(250, 300, 0)), kBlue)) << "the selected block is capped";
+    EXPECT_TRUE(isBlue(at(Pt3D(250, 300, 0)))) << "the selected block is capped";
     const RGB8 whole = at(Pt3D(600, 300, 0));
     EXPECT_FALSE(close(whole, kBlue)) << "the other is not";
     EXPECT_GT(whole.red, whole.blue) << "and shows its own top face";
@@ -224,15 +240,15 @@ TEST_F(PlaneSectionGLTest, AClipPlaneForSelectedObjectsCapsOnlyTheSelectedBlock)
 TEST_F(PlaneSectionGLTest, ALongBlockIsCappedOverItsWholeSection)
 {
     // 5,000 units along x; the plane's origin lies 2,000 units off the view.
-    addBlock(Pt3D(400, 300, 0), 5000, 200, 200, kRed);
+    addBlock(Pt3D(400, 300, 0), 5000, 200, 100, kRed);
     addClipPlane(Pt3D(-1600, 300, 0), 3);
     shaded();
-    for (double x : {20.0, 400.0, 780.0}) EXPECT_TRUE(close(at(Pt3D(x, 300, 0)), kBlue)) << "at x = " << x;
+    for (double x : {20.0, 400.0, 780.0}) EXPECT_TRUE(isBlue(at(Pt3D(x, 300, 0)))) << "at x = " << x;
 }
 
 TEST_F(PlaneSectionGLTest, OfSevenClipPlanesSixGetSlotsAndTheSeventhCutsNothing)
 {
-    addBlock(Pt3D(400, 300, 0), 200, 200, 200, kRed);
+    addBlock(Pt3D(400, 300, 0), 200, 200, 100, kRed);
     std::vector<SurfClass*> planes;
     // Six that keep the whole block, then one that would cut it at z = 0.
     for (int i = 0; i < 6; ++i) planes.push_back(addClipPlane(Pt3D(0, 0, 500 + i), 3));
@@ -258,6 +274,8 @@ TEST_F(PlaneSectionGLTest, TheSketchPlanesArrowsAreSixSquaresLongAndPureInSketch
     } cases[] = {{false, {255, 100, 100}, {100, 255, 100}}, {true, {255, 0, 0}, {0, 255, 0}}};
     for (const auto& c : cases) {
         sketching = c.sketchMode;
+        // Sketch mode is entered with a fresh frame: nothing kept is replayed.
+        VIEW_DropKeptPasses();
         shaded();
         EXPECT_TRUE(lineNear(cx + 30, cy, c.x, 30)) << "X arrow, sketch mode " << c.sketchMode;
         EXPECT_TRUE(lineNear(cx, cy - 30, c.y, 30)) << "Y arrow, sketch mode " << c.sketchMode;
