@@ -134,14 +134,16 @@ bool underPoint(EntData* e, short x, short y, short slack)
     return x >= left - slack && x <= right + slack && y >= top - slack && y <= bottom + slack;
 }
 
-// The selected, shown entity under the press: the object a press drags.
+// The selected, shown entity under the press, or one with selected parts
+// (a handle picked alone): the object a press drags.
 EntData* targetAt(short x, short y)
 {
     if (thelist == nullptr || extendSelect != 0) return nullptr;
     constexpr short kSlack = 3;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();
-        if (e->CheckFlags() && e->m_flags.selected != 0 && underPoint(e, x, y, kSlack)) return e;
+        const bool chosen = e->m_flags.selected != 0 || e->SelectPIdCount() > 0;
+        if (e->CheckFlags() && chosen && underPoint(e, x, y, kSlack)) return e;
     }
     return nullptr;
 }

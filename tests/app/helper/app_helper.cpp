@@ -40,6 +40,15 @@
 //   app_helper tools-palette draws the tools palette and prints the skin in
 //                           force and a checksum of the palette's port
 //                           ("skin=NAME pixels=SUM")
+//   app_helper write-planes PATH
+//                           writes a drawing of a clip plane facing the
+//                           view, its side 120 pixels with its
+//                           origin on the drawing's pixel (300, 200), its
+//                           handles shown, then quits
+//   app_helper clip-item PATH
+//                           prints the object menu's item number of the
+//                           clipping-plane switch for the document's first
+//                           plane surface ("clip-item N")
 //   app_helper play JOURNAL plays the journal as --journal does and prints the
 //                           drawing view's name at the moment the playback
 //                           announces its end ("complete view=NAME"), then
@@ -50,6 +59,7 @@
 #include "annotation/text_style.h"
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <thread>
@@ -88,6 +98,9 @@
 #include "entities/curves/line.h"
 #include "entities/core/links.h"
 #include "entities/surfaces/free_surface.h"
+#include "entities/surfaces/plane_surface.h"
+#include "tools/context/object_menu.h"
+#include "commands/menu.h"
 #include "base/international_strings.h"
 #include "commands/quickbar.h"
 #include "commands/shortcut_manager.h"
@@ -131,6 +144,41 @@ void addDrawing()
         thelist->Insert(circle);
         circle->Regen();
     }
+}
+
+// A clip plane facing the view, 120 pixels a side, its origin on the
+// drawing's pixel (300, 200), showing its handles. (Solids have no record
+// in documents yet: a block would not read back.)
+void addClipPlane()
+{
+    Pt3D o, across;
+    curview->WinToMod(short(300), short(200), &o.x, &o.y, &o.z);
+    curview->WinToMod(short(360), short(200), &across.x, &across.y, &across.z);
+    o.z = 0;
+    const double half = std::fabs(across.x - o.x);
+    auto* plane = new SurfClass();
+    plane->m_flags.subType = PSURF_PLANE;
+    SurfStruct& p = plane->Plane();
+    p.planeNormal = p.homeNormal = Pt3D(0, 0, 1);
+    p.planeXAxis = p.homeXAxis = Pt3D(1, 0, 0);
+    p.planeYAxis = p.homeYAxis = Pt3D(0, 1, 0);
+    p.clipOn = 1;
+    p.sizeMode = 2;
+    p.sectionColorMode = 3;
+    p.sectionColor = RGB8{230, 170, 40};
+    const Pt3D nine[9] = {o,
+                          o + Pt3D(half, half, 0),
+                          o + Pt3D(half, -half, 0),
+                          o + Pt3D(-half, -half, 0),
+                          o + Pt3D(-half, half, 0),
+                          o + Pt3D(half, 0, 0),
+                          o + Pt3D(0, -half, 0),
+                          o + Pt3D(-half, 0, 0),
+                          o + Pt3D(0, half, 0)};
+    plane->AssignPts(nine, 9);
+    plane->m_flags.displayFlags |= DISPLAY_ShowPoints;
+    thelist->Insert(plane);
+    plane->Regen();
 }
 
 // A text of each kind; the curve text lies along a line of its own.
@@ -483,7 +531,8 @@ int main(int argc, char** argv)
     if (argc < 2) return 2;
     const std::string job = argv[1];
     std::vector<const char*> args = {argv[0]};
-    if ((job == "count" || job == "dump" || job == "planes") && argc > 2) args.push_back(argv[2]);
+    if ((job == "count" || job == "dump" || job == "planes" || job == "clip-item") && argc > 2)
+        args.push_back(argv[2]);
     if (job == "play" && argc > 2) {
         args.push_back("--journal");
         args.push_back(argv[2]);
@@ -498,6 +547,22 @@ int main(int argc, char** argv)
         const bool written = FILE_WriteDocumentSafely(argv[2], 1, false);
         std::printf("%s\n", written ? "written" : "not written");
         return finish(written ? 0 : 1);
+    }
+    if (job == "write-planes" && argc > 2) {
+        addClipPlane();
+        const bool written = FILE_WriteDocumentSafely(argv[2], 1, false);
+        std::printf("%s\n", written ? "written" : "not written");
+        return finish(written ? 0 : 1);
+    }
+    if (job == "clip-item") {
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
+            if (SURF_CastPlane(el->Data()) == nullptr) continue;
+            qozPopupMenu menu(SMARTPOP_ObjectMenu);
+            const ObjectMenuItems offered = SMARTPOP_BuildObjectMenu(el->Data(), nullptr, menu);
+            std::printf("clip-item %u\n", offered.clipPlane);
+            break;
+        }
+        return finish(0);
     }
     if (job == "write-texts" && argc > 2) {
         addTexts();
@@ -586,6 +651,11 @@ int main(int argc, char** argv)
                 std::printf(" text \"%s\" family \"%s\" height %.9g angle %.9g kind %d just %d", t->GetText(),
                             TEXT_FamilyName(t->GetTextType()).c_str(), t->GetHeight(nullptr, 1), t->GetAngle(),
                             t->GetKind(), t->GetJust());
+            }
+            if (SurfClass* plane = SURF_CastPlane(e)) {
+                const SurfStruct& p = plane->Plane();
+                std::printf(" plane n %.12g %.12g %.12g angles %.9g %.9g clip %d size %d", p.planeNormal.x,
+                            p.planeNormal.y, p.planeNormal.z, p.angleAboutX, p.angleAboutY, int(p.clipOn), p.sizeMode);
             }
             if (ASurfClass* s = SURF_Cast(e)) {
                 const KernelSurfaceBlock& b = s->Block();

@@ -1,5 +1,7 @@
 // The plane surface: its record at each file level and version, undo of its
 // parameter block, transformed copies, and its orientation and handle steps.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -557,4 +559,50 @@ TEST_F(PlaneSurfaceTest, TheObjectMenusSwitchTurnsAPlaneIntoAClipPlaneWithHandle
     EXPECT_EQ(*UNDO_Hooks().clipPlaneByte(plane.get()), 0);
     auto sketch = makePlane(Pt3D(0, 0, 0), Pt3D(0, 0, 1), PSURF_SKETCH);
     EXPECT_EQ(UNDO_Hooks().clipPlaneByte(sketch.get()), nullptr);
+}
+
+TEST_F(PlaneSurfaceTest, APickHitsThePlanesSquareItsFilledPlaneOrItsHandles)
+{
+    auto plane = makePlane(Pt3D(100, 100, 0), Pt3D(0, 0, 1));
+    double x = 0, y = 0, z = 0, x1 = 0, y1 = 0, z1 = 0;
+    curview->WinToView(short(0), short(0), &x, &y, &z);
+    curview->WinToView(short(0), short(10), &x1, &y1, &z1);
+    const double d = std::hypot(x1 - x, y1 - y);  // the model length of ten pixels
+    auto box = [&](double cx, double cy, double r) {
+        Pt3D c(cx, cy, 0);
+        curview->ModToView(1, &c);
+        return std::array<double, 4>{c.x - r, c.y - r, c.x + r, c.y + r};
+    };
+    const struct {
+        const char* what;
+        int sizeMode;
+        bool points;
+        double x, y, r;
+        bool hit;
+        long part;
+    } cases[] = {
+        {"on the square's centre", 0, false, 100, 100, 0.1, true, 0},
+        {"just inside the square's reach", 0, false, 100 + 1.9 * d, 100, 0.05 * d, true, 0},
+        {"beyond it", 0, false, 100 + 2.3 * d, 100, 0.05 * d, false, -1},
+        // Fifteen squares: half a side of 15 d.
+        {"inside the filled plane", 3, false, 100 + 10 * d, 100 + 12 * d, 0.01, true, 0},
+        {"outside the filled plane", 3, false, 100 + 16 * d, 100, 0.01, false, -1},
+        {"on a corner handle", 3, true, 100 - 15 * d, 100 - 15 * d, 0.5 * d, true, 3},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(plane->Scale(c.sizeMode), 1);
+        long ids[8];
+        std::fill(std::begin(ids), std::end(ids), -1);
+        SelectInfoStruct info;
+        info.partIds = ids;
+        info.partCapacity = 8;
+        SelectStruct req;
+        req.pickPoints = c.points ? 1 : 0;
+        std::array<double, 4> b = box(c.x, c.y, c.r);
+        EXPECT_EQ(plane->EntSelect(req, b.data(), &info) != 0, c.hit) << c.what;
+        if (c.hit) {
+            EXPECT_EQ(info.ent, plane.get()) << c.what;
+            EXPECT_EQ(ids[0], c.part) << c.what;
+        }
+    }
 }
