@@ -1,18 +1,19 @@
 // The clip planes' speed.
 //
-// BM_ClipPlaneFrame/<planes>: a shaded frame of 200 blocks in a drawing
-// window of 1200 x 800 with 0 to 6 clip planes, each cutting every block
+// BM_ClipPlaneFrames: shaded frames of 200 blocks in a drawing window of
+// 1200 x 800 with 0, 1, 2, 3 and 6 clip planes, each cutting every block
 // and capping its cut (each plane clears the stencil and draws every shown
 // solid twice and a slice). The frames of all plane counts are timed in the
 // same run, in turn, so that the ratios to the frame without clip planes
-// hold on a shared machine. Counters: the median frame (ms) and its ratio
-// to the median frame without clip planes.
+// hold on a shared machine. Counters: ms_N, the median frame with N planes,
+// and ratio_N, its ratio to the median frame without clip planes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/globals.h"
@@ -139,8 +140,11 @@ public:
     {
         for (int i = 0; i < 6; ++i) planes[i]->Plane().clipOn = i < n ? 1 : 0;
     }
+    // A frame drawn afresh: nothing kept from the last one is replayed (a
+    // frame with clip planes never is).
     double frame()
     {
+        VIEW_DropKeptPasses();
         const auto t0 = Clock::now();
         view->Repaint(5, 1, 0, nullptr);
         return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -157,30 +161,33 @@ private:
     EntListClass m_doc;
 };
 
-BlocksWindow* gWindow = nullptr;
-std::map<int, std::vector<double>> gFrames;
-
-void BM_ClipPlaneFrame(benchmark::State& state)
+// All plane counts in one run: each round draws a frame of every count in
+// turn (once untimed, so that facets and caches are made outside the
+// timing, then timed), so that all see the same machine.
+void BM_ClipPlaneFrames(benchmark::State& state)
 {
-    if (gWindow == nullptr) gWindow = new BlocksWindow(1200, 800, 200);
-    if (!gWindow->ok) {
+    BlocksWindow window(1200, 800, 200);
+    if (!window.ok) {
         state.SkipWithError("no OpenGL context");
         return;
     }
-    const int wanted = static_cast<int>(state.range(0));
+    const int counts[] = {0, 1, 2, 3, 6};
+    std::map<int, std::vector<double>> frames;
     for (auto _ : state) {
-        // Every plane count in turn, so that all see the same machine.
-        for (int n : {0, 1, 2, 3, 6}) {
-            gWindow->usePlanes(n);
-            gWindow->frame();  // the facets and caches are made outside the timing
-            gFrames[n].push_back(gWindow->frame());
+        for (int n : counts) {
+            window.usePlanes(n);
+            window.frame();
+            frames[n].push_back(window.frame());
         }
     }
-    const double base = median(gFrames[0]);
-    state.counters["frame_ms"] = median(gFrames[wanted]);
-    state.counters["ratio_to_none"] = base > 0 ? median(gFrames[wanted]) / base : 0;
+    const double base = median(frames[0]);
+    for (int n : counts) {
+        const std::string key = std::to_string(n);
+        state.counters["ms_" + key] = median(frames[n]);
+        if (n > 0) state.counters["ratio_" + key] = base > 0 ? median(frames[n]) / base : 0;
+    }
 }
-BENCHMARK(BM_ClipPlaneFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipPlaneFrames)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -182,6 +182,12 @@ void SYS_SetDepthMask(bool write);
 // Blending and lighting on or off; each returns the previous state.
 bool SYS_Blending(bool on);
 bool SYS_Lighting(bool on);
+// Limits drawing and clears to the window rectangle that the model box
+// covers in the current frame (as the frame's own matrices project it, a
+// pixel of slack around it); false, and nothing limited, when the box is
+// not wholly in front of the eye. SYS_EndBoxScissor puts back what was set.
+bool SYS_BeginBoxScissor(const Pt3D& lo, const Pt3D& hi);
+void SYS_EndBoxScissor();
 // The current colour from components 0 to 1, opaque.
 void SYS_Set3DColorF(float red, float green, float blue);
 // One filled quadrilateral through four corners with one normal (given as

@@ -2,6 +2,9 @@
 // colour and alpha, depth, lighting, offsets, matrices and clip planes.
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/globals.h"
 #include "display/drawing_outputs.h"
 #include "display/gl_drawing.h"
@@ -387,4 +390,62 @@ void SYS_DrawQuad(const Pt3D corners[4], const Pt3D& normal)
         glVertex3f(static_cast<GLfloat>(corners[i].x), static_cast<GLfloat>(corners[i].y),
                    static_cast<GLfloat>(corners[i].z));
     glEnd();
+}
+
+namespace {
+
+// The scissor state that SYS_BeginBoxScissor found, for SYS_EndBoxScissor.
+bool gScissorSet = false;
+bool gScissorWasOn = false;
+GLint gScissorBox[4] = {0, 0, 0, 0};
+
+} // namespace
+
+bool SYS_BeginBoxScissor(const Pt3D& lo, const Pt3D& hi)
+{
+    if (!SYS_3DReady() || gScissorSet) return false;
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (int corner = 0; corner < 8; ++corner) {
+        const double p[4] = {(corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z, 1};
+        // Column-major matrices: eye = mv p, clip = pr eye.
+        double eye[4], clip[4];
+        for (int r = 0; r < 4; ++r) eye[r] = mv[r] * p[0] + mv[4 + r] * p[1] + mv[8 + r] * p[2] + mv[12 + r] * p[3];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
+        if (!(clip[3] > 1e-12)) return false;
+        const double wx = vp[0] + (clip[0] / clip[3] + 1) * 0.5 * vp[2];
+        const double wy = vp[1] + (clip[1] / clip[3] + 1) * 0.5 * vp[3];
+        x0 = std::min(x0, wx), x1 = std::max(x1, wx), y0 = std::min(y0, wy), y1 = std::max(y1, wy);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
+    int left = static_cast<int>(std::floor(std::max<double>(x0, vp[0]))) - 1;
+    int bottom = static_cast<int>(std::floor(std::max<double>(y0, vp[1]))) - 1;
+    int right = static_cast<int>(std::ceil(std::min<double>(x1, vp[0] + vp[2]))) + 1;
+    int top = static_cast<int>(std::ceil(std::min<double>(y1, vp[1] + vp[3]))) + 1;
+    gScissorWasOn = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    glGetIntegerv(GL_SCISSOR_BOX, gScissorBox);
+    if (gScissorWasOn) {
+        // Within the scissor already in force.
+        left = std::max(left, gScissorBox[0]);
+        bottom = std::max(bottom, gScissorBox[1]);
+        right = std::min(right, gScissorBox[0] + gScissorBox[2]);
+        top = std::min(top, gScissorBox[1] + gScissorBox[3]);
+    }
+    glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
+    if (!gScissorWasOn) glEnable(GL_SCISSOR_TEST);
+    gScissorSet = true;
+    return true;
+}
+
+void SYS_EndBoxScissor()
+{
+    if (!gScissorSet || !SYS_3DReady()) return;
+    glScissor(gScissorBox[0], gScissorBox[1], gScissorBox[2], gScissorBox[3]);
+    if (!gScissorWasOn) glDisable(GL_SCISSOR_TEST);
+    gScissorSet = false;
 }

@@ -277,6 +277,13 @@ void SurfClass::drawSlice(EntData* solid, short)
     const bool blended = SYS_Blending(false);
     const unsigned depthFunc = SYS_GetDepthFunc();
     const bool depthMask = SYS_GetDepthMask();
+    // The stencil of one solid is cleared, counted and read only over the
+    // window box of that solid, so that its slice touches its own pixels
+    // alone and the clears and slice squares do not fill the whole window
+    // once per solid.
+    Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+    solid->GetExtents(0, &lo, &hi);
+    const bool boxed = hi.x >= lo.x && hi.y >= lo.y && hi.z >= lo.z && SYS_BeginBoxScissor(lo, hi);
 
     SYS_Lighting(false);
     SYS_SetDepthFunc(SYS_DEPTH_LEQUAL);
@@ -317,6 +324,7 @@ void SurfClass::drawSlice(EntData* solid, short)
     SYS_SetDepthFunc(depthFunc);
     SYS_SetDepthMask(depthMask);
     if (blended) SYS_Blending(true);
+    if (boxed) SYS_EndBoxScissor();
     clipMode = 0;
 }
 
