@@ -153,6 +153,46 @@ short SYS_ClipPlaneIsEnabled(int i);
 void SYS_enableClipPlane(int i);
 void SYS_disableClipPlane(int i);
 short SYS_GetMaxClipPlanes();
+
+// ---- Stencil, culling, colour and depth masks (the capped section slices) ----
+
+// The stencil tests and operations the slices use, by our own names.
+enum SysStencilFunc : short { SYS_STENCIL_NEVER, SYS_STENCIL_EQUAL, SYS_STENCIL_ALWAYS };
+enum SysStencilOp : short { SYS_STENCIL_KEEP, SYS_STENCIL_INCR, SYS_STENCIL_DECR };
+// glClearStencil(value) and a clear of the stencil buffer alone.
+void SYS_ClearStencil(int value);
+void SYS_StencilTest(bool on);
+void SYS_StencilFunc(SysStencilFunc func, int ref, unsigned mask);
+void SYS_StencilOp(SysStencilOp fail, SysStencilOp depthFail, SysStencilOp pass);
+// All four colour channels written or none.
+void SYS_ColorMask(bool write);
+// Face culling on or off; the previous state.
+bool SYS_FaceCulling(bool on);
+// Which faces culling removes: the front ones or the back ones.
+void SYS_CullFrontFaces(bool front);
+// Depth comparisons by their OpenGL values (without the OpenGL header).
+inline constexpr unsigned SYS_DEPTH_LESS = 0x0201;
+inline constexpr unsigned SYS_DEPTH_LEQUAL = 0x0203;
+// The depth function (SYS_DEPTH_LESS when it cannot be read) and the depth
+// write mask (on when it cannot be read), and their setters.
+unsigned SYS_GetDepthFunc();
+void SYS_SetDepthFunc(unsigned func);
+bool SYS_GetDepthMask();
+void SYS_SetDepthMask(bool write);
+// Blending and lighting on or off; each returns the previous state.
+bool SYS_Blending(bool on);
+bool SYS_Lighting(bool on);
+// Limits drawing and clears to the window rectangle that the model box
+// covers in the current frame (as the frame's own matrices project it, a
+// pixel of slack around it); false, and nothing limited, when the box is
+// not wholly in front of the eye. SYS_EndBoxScissor puts back what was set.
+bool SYS_BeginBoxScissor(const Pt3D& lo, const Pt3D& hi);
+void SYS_EndBoxScissor();
+// The current colour from components 0 to 1, opaque.
+void SYS_Set3DColorF(float red, float green, float blue);
+// One filled quadrilateral through four corners with one normal (given as
+// it is, not made unit), in the current colour and culling.
+void SYS_DrawQuad(const Pt3D corners[4], const Pt3D& normal);
 short SYS_3DNewCamera(long* unused);
 short SYS_3DMFWrite(short, FileNameSpec*, long*, short);
 

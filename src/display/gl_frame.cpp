@@ -374,9 +374,12 @@ void SYS_Set3DWindowClip(short left, short top, short right, short bottom)
 
 void SYS_SetClipEquation(long index, const double* equation, short status)
 {
-    if (!gl_context::current()) return;
+    // The equations are kept also while no context is current (the first
+    // frame of a window binds its context later): the frame loads them.
+    const bool current = gl_context::current();
     if (status == 0) {
         resetEquations();
+        if (!current) return;
         for (int i = 0; i < 6; ++i) {
             glClipPlane(GL_CLIP_PLANE0 + i, clippingEquations[i].equation);
             glDisable(GL_CLIP_PLANE0 + i);
@@ -387,7 +390,7 @@ void SYS_SetClipEquation(long index, const double* equation, short status)
     ClipEquation& c = clippingEquations[index];
     std::copy(equation, equation + 4, c.equation);
     c.flag = 0;
-    glClipPlane(GL_CLIP_PLANE0 + static_cast<GLenum>(index), c.equation);
+    if (current) glClipPlane(GL_CLIP_PLANE0 + static_cast<GLenum>(index), c.equation);
 }
 
 void SYS_DeleteList(EntData*) {}

@@ -2,6 +2,9 @@
 // colour and alpha, depth, lighting, offsets, matrices and clip planes.
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/globals.h"
 #include "display/drawing_outputs.h"
 #include "display/gl_drawing.h"
@@ -269,3 +272,180 @@ short SYS_GetMaxClipPlanes()
 
 short SYS_3DNewCamera(long*) { return 1; }
 short SYS_3DMFWrite(short, FileNameSpec*, long*, short) { return 0; }
+
+// ---- Stencil, culling, colour and depth masks ----
+
+namespace {
+
+GLenum stencilFunc(SysStencilFunc f)
+{
+    switch (f) {
+    case SYS_STENCIL_NEVER: return GL_NEVER;
+    case SYS_STENCIL_EQUAL: return GL_EQUAL;
+    default: return GL_ALWAYS;
+    }
+}
+
+GLenum stencilOp(SysStencilOp o)
+{
+    switch (o) {
+    case SYS_STENCIL_INCR: return GL_INCR;
+    case SYS_STENCIL_DECR: return GL_DECR;
+    default: return GL_KEEP;
+    }
+}
+
+bool setCapability(GLenum capability, bool on)
+{
+    if (!SYS_3DReady()) return false;
+    const bool was = glIsEnabled(capability) == GL_TRUE;
+    if (on && !was) glEnable(capability);
+    else if (!on && was) glDisable(capability);
+    return was;
+}
+
+} // namespace
+
+void SYS_ClearStencil(int value)
+{
+    if (!SYS_3DReady()) return;
+    glClearStencil(value);
+    glClear(GL_STENCIL_BUFFER_BIT);
+}
+
+void SYS_StencilTest(bool on) { setCapability(GL_STENCIL_TEST, on); }
+
+void SYS_StencilFunc(SysStencilFunc func, int ref, unsigned mask)
+{
+    if (SYS_3DReady()) glStencilFunc(stencilFunc(func), ref, mask);
+}
+
+void SYS_StencilOp(SysStencilOp fail, SysStencilOp depthFail, SysStencilOp pass)
+{
+    if (SYS_3DReady()) glStencilOp(stencilOp(fail), stencilOp(depthFail), stencilOp(pass));
+}
+
+void SYS_ColorMask(bool write)
+{
+    const GLboolean w = write ? GL_TRUE : GL_FALSE;
+    if (SYS_3DReady()) glColorMask(w, w, w, w);
+}
+
+bool SYS_FaceCulling(bool on) { return setCapability(GL_CULL_FACE, on); }
+
+void SYS_CullFrontFaces(bool front)
+{
+    if (SYS_3DReady()) glCullFace(front ? GL_FRONT : GL_BACK);
+}
+
+unsigned SYS_GetDepthFunc()
+{
+    if (!SYS_3DReady()) return SYS_DEPTH_LESS;
+    GLint f = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &f);
+    return f != 0 ? static_cast<unsigned>(f) : SYS_DEPTH_LESS;
+}
+
+void SYS_SetDepthFunc(unsigned func)
+{
+    if (SYS_3DReady()) glDepthFunc(static_cast<GLenum>(func));
+}
+
+bool SYS_GetDepthMask()
+{
+    if (!SYS_3DReady()) return true;
+    GLboolean w = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &w);
+    return w == GL_TRUE;
+}
+
+void SYS_SetDepthMask(bool write)
+{
+    if (SYS_3DReady()) glDepthMask(write ? GL_TRUE : GL_FALSE);
+}
+
+bool SYS_Blending(bool on)
+{
+    const bool was = setCapability(GL_BLEND, on);
+    if (on && SYS_3DReady()) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    return was;
+}
+
+bool SYS_Lighting(bool on) { return setCapability(GL_LIGHTING, on); }
+
+void SYS_Set3DColorF(float red, float green, float blue)
+{
+    if (!SYS_3DReady()) return;
+    glColor3f(red, green, blue);
+    auto byte = [](float c) { return static_cast<uint8_t>(c <= 0 ? 0 : c >= 1 ? 255 : c * 255.0f + 0.5f); };
+    lastColor = RGB8{byte(red), byte(green), byte(blue)};
+}
+
+void SYS_DrawQuad(const Pt3D corners[4], const Pt3D& normal)
+{
+    if (!SYS_3DReady() || corners == nullptr) return;
+    glBegin(GL_QUADS);
+    glNormal3d(normal.x, normal.y, normal.z);
+    for (int i = 0; i < 4; ++i)
+        glVertex3f(static_cast<GLfloat>(corners[i].x), static_cast<GLfloat>(corners[i].y),
+                   static_cast<GLfloat>(corners[i].z));
+    glEnd();
+}
+
+namespace {
+
+// The scissor state that SYS_BeginBoxScissor found, for SYS_EndBoxScissor.
+bool gScissorSet = false;
+bool gScissorWasOn = false;
+GLint gScissorBox[4] = {0, 0, 0, 0};
+
+} // namespace
+
+bool SYS_BeginBoxScissor(const Pt3D& lo, const Pt3D& hi)
+{
+    if (!SYS_3DReady() || gScissorSet) return false;
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (int corner = 0; corner < 8; ++corner) {
+        const double p[4] = {(corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z, 1};
+        // Column-major matrices: eye = mv p, clip = pr eye.
+        double eye[4], clip[4];
+        for (int r = 0; r < 4; ++r) eye[r] = mv[r] * p[0] + mv[4 + r] * p[1] + mv[8 + r] * p[2] + mv[12 + r] * p[3];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
+        if (!(clip[3] > 1e-12)) return false;
+        const double wx = vp[0] + (clip[0] / clip[3] + 1) * 0.5 * vp[2];
+        const double wy = vp[1] + (clip[1] / clip[3] + 1) * 0.5 * vp[3];
+        x0 = std::min(x0, wx), x1 = std::max(x1, wx), y0 = std::min(y0, wy), y1 = std::max(y1, wy);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
+    int left = static_cast<int>(std::floor(std::max<double>(x0, vp[0]))) - 1;
+    int bottom = static_cast<int>(std::floor(std::max<double>(y0, vp[1]))) - 1;
+    int right = static_cast<int>(std::ceil(std::min<double>(x1, vp[0] + vp[2]))) + 1;
+    int top = static_cast<int>(std::ceil(std::min<double>(y1, vp[1] + vp[3]))) + 1;
+    gScissorWasOn = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    glGetIntegerv(GL_SCISSOR_BOX, gScissorBox);
+    if (gScissorWasOn) {
+        // Within the scissor already in force.
+        left = std::max(left, gScissorBox[0]);
+        bottom = std::max(bottom, gScissorBox[1]);
+        right = std::min(right, gScissorBox[0] + gScissorBox[2]);
+        top = std::min(top, gScissorBox[1] + gScissorBox[3]);
+    }
+    glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
+    if (!gScissorWasOn) glEnable(GL_SCISSOR_TEST);
+    gScissorSet = true;
+    return true;
+}
+
+void SYS_EndBoxScissor()
+{
+    if (!gScissorSet || !SYS_3DReady()) return;
+    glScissor(gScissorBox[0], gScissorBox[1], gScissorBox[2], gScissorBox[3]);
+    if (!gScissorWasOn) glDisable(GL_SCISSOR_TEST);
+    gScissorSet = false;
+}

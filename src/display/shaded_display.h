@@ -36,7 +36,8 @@ struct ShadedDisplayHooks {
     short (*overlayRoad)(EntData* entity) = nullptr;
     // A clip-plane surface that cuts the model: true with its plane
     // a x + b y + c z + d = 0 when the entity is one and is active; it
-    // keeps the slot it is given.
+    // keeps the slot it is given. Slot 6 and above: no slot is left, and the
+    // plane keeps none.
     bool (*clipPlane)(EntData* entity, short slot, double* equation) = nullptr;
     // Draws a selected solid with its history display; false when the
     // entity is not such a solid.

@@ -94,11 +94,13 @@ void setClipPlanes()
     SYS_SetClipEquation(0, nullptr, 0);
     short planes = 0;
     if (thelist != nullptr && RND_Hooks().clipPlane != nullptr) {
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr && planes < 6; el = el->Next()) {
+        // Planes past the sixth are asked too, with slot 6: they take none
+        // and forget the one an earlier repaint gave them.
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
             EntData* e = el->Data();
             if (e == nullptr || !e->m_flags.IsType(ENT_SURFACE)) continue;
             double equation[4];
-            if (!RND_Hooks().clipPlane(e, planes, equation)) continue;
+            if (!RND_Hooks().clipPlane(e, planes, equation) || planes >= 6) continue;
             SYS_SetClipEquation(planes, equation, 1);
             ++planes;
         }

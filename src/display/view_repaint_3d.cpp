@@ -76,12 +76,28 @@ short roadOf(EntData* e)
     }
 }
 
-void drawEntity(EntData* e)
+void drawEntityItself(EntData* e)
 {
     const ShadedDisplayHooks& h = RND_Hooks();
     if (e->m_flags.selected && e->m_flags.IsType(ENT_SOLID) && h.drawWithHistory != nullptr && h.drawWithHistory(e))
         return;
     e->Draw(1);
+}
+
+// While clip planes cut the model (back faces are then drawn), an entity
+// that is not selected is drawn without the planes that cut selected
+// objects only; the planes' states are put back after it.
+void drawEntity(EntData* e)
+{
+    const bool clipped = globals != nullptr && globals->cullBackFaces == 0 && !e->m_flags.selected;
+    if (!clipped) {
+        drawEntityItself(e);
+        return;
+    }
+    e->backup_restore(true);
+    e->AnalyseCPforSO();
+    drawEntityItself(e);
+    e->backup_restore(false);
 }
 
 bool skipped(const EntData* e)

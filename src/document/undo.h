@@ -320,6 +320,9 @@ void FreeLinks(SmartStruct* chain);
 struct UndoHooks {
     void (*setMenuString)(short menu, short item, const char* label) = nullptr;
     void (*enableMenuItem)(short menu, short item, bool on) = nullptr;
+    // The clip byte of a clip plane (a plane surface of sub-kind 10), which
+    // undo flag kind 15 saves and puts back; null for any other entity.
+    unsigned char* (*clipPlaneByte)(EntData* plane) = nullptr;
 };
 UndoHooks& UNDO_Hooks();
 

@@ -238,9 +238,15 @@ short UndoAct::RestoreWhichFlag()
         savedValue = now;
         break;
     }
+    case 15: {
+        // A clip plane's clip byte goes back to what it was.
+        unsigned char* clip = UNDO_Hooks().clipPlaneByte != nullptr ? UNDO_Hooks().clipPlaneByte(e) : nullptr;
+        if (clip == nullptr) return 0;
+        *clip = static_cast<unsigned char>(savedValue);
+        break;
+    }
     default:
-        // 14 and 15 (an option byte, a clip plane's clip byte): no entity
-        // of the program keeps either yet.
+        // 14 (an option byte): no entity of the program keeps one yet.
         return 0;
     }
     erase(e);
@@ -301,6 +307,15 @@ short UndoAct::RedoWhichFlag()
     case 11:
         // The value the undo before took away, exchanged back.
         return RestoreWhichFlag();
+    case 15: {
+        // The clip byte inverted again, as the command left it.
+        unsigned char* clip = UNDO_Hooks().clipPlaneByte != nullptr ? UNDO_Hooks().clipPlaneByte(e) : nullptr;
+        if (clip == nullptr) return 0;
+        *clip = *clip != 0 ? 0 : 1;
+        erase(e);
+        markRedraw(e);
+        break;
+    }
     default:
         return 0;
     }

@@ -529,7 +529,7 @@ short DCM_SketchRegen(EntData* e, short moveAxes)
     return 1;
 }
 
-short DCM_RegenSketchPlane(EntData* surface, Matrix4& m)
+short DCM_RegenSketchPlane(EntData* surface, const Matrix4& m)
 {
     if (surface == nullptr || m.Type() != MAT_TYPE_TRANSLATION) return 0;
     EntData* child = nullptr;

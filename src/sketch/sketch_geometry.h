@@ -72,7 +72,7 @@ void TestAxis();
 
 short DCM_UpdateSketchPlane(SolidClass* sketch, Pt3D& normal, Pt3D& xDir, Pt3D& point, EntData* planeSurface);
 short DCM_SketchRegen(EntData* sketch, short moveAxes);
-short DCM_RegenSketchPlane(EntData* surface, Matrix4& m);
+short DCM_RegenSketchPlane(EntData* surface, const Matrix4& m);
 short DCM_ProfileToSketch(EntData* profile);
 
 short DCM_ListToXY(SolidClass* sketch, qozList* list, Matrix4& m);

@@ -61,5 +61,5 @@ void SKETCH_InstallHooks()
         for (long i = 0; i < list.Count(); ++i) curves.push_back(static_cast<EntData*>(list.Data(i)));
     };
     SOLID_SketchRegenerator() = [](EntData* s) { return DCM_SketchRegen(s, 1); };
-    SURF_Hooks().regenSketchPlane = &DCM_RegenSketchPlane;
+    SURF_Hooks().regenSketchPlane = [](EntData* plane, const Matrix4& m) { DCM_RegenSketchPlane(plane, m); };
 }

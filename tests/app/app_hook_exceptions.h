@@ -18,10 +18,8 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "SpeechHooks::selectedLength",
         "SpeechHooks::selectedRadius",
         // The solid and free-form surface entities: their facets, kernel
-        // bodies and edges, feature histories and clip planes.
-        "EntHooks::clipPlaneForSelectedOnly",
+        // bodies and edges, feature histories.
         "EntHooks::featuresFromSelection",
-        "ShadedDisplayHooks::clipPlane",
         // Annotation
         "EntHooks::hotButtonAction",
         "EntHooks::playSound",
@@ -145,7 +143,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "KernelFeatureFields::moveKind",
         "KernelFeatureFields::multiWallShell",
         "KernelFeatureFields::pathSweepData",
-        "KernelFeatureFields::planeData",
         "KernelFeatureFields::ribData",
         "KernelFeatureFields::setHoleLocation",
         "KernelFeatureFields::setInstanceEdgeIds",
@@ -158,14 +155,12 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "EntHooks::meshVertex",
         // Solids, surfaces, instances, history copies, sketches, symbols, render materials: the context menus' services
         "ContextHooks::addMaterialToLibrary",
-        "ContextHooks::clipPlaneActive",
         "ContextHooks::convertSelection",
         "ContextHooks::editMaterial",
         "ContextHooks::editingSymbol",
         "ContextHooks::makeSymbol",
         "ContextHooks::markPropsEdited",
         "ContextHooks::renderProps",
-        "ContextHooks::switchClipPlane",
         // Text and dimension kinds: their data for the eye dropper and the context menus
         "TextDimensionHooks::copyRenderProps",
         // Text and fonts

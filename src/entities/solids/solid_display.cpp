@@ -526,7 +526,8 @@ void SolidClass::DrawSlice(short mode, SurfClass* slice)
     bool partsSelected = false;
     if (!BeginDraw(mode, renderMode, effective, partsSelected)) return;
     ENTU_SetColor(this, effective, nullptr);
-    if (slice != nullptr) slice->_Draw(1000.0);
+    // The square covers the whole cut, however large the solid.
+    if (slice != nullptr) slice->_Draw(slice->SliceRadius(this));
     if (partsSelected) SetDrawSelectIDs(this, effective);
 }
 

@@ -437,6 +437,14 @@ void SOLIDS_InstallHooks()
 
     SURF_Hooks().getValues = &SOLIDU_GetValues;
     SURF_Hooks().calcSolidFacets = &calcSolidFacets;
+    // The clip planes' capped slices count a solid's faces and then cover its cut.
+    SURF_Hooks().isSolid = [](EntData* e) { return SOLID_Cast(e) != nullptr; };
+    SURF_Hooks().drawSolidFaces = [](EntData* e) {
+        if (SolidClass* s = SOLID_Cast(e)) s->Draw(33);
+    };
+    SURF_Hooks().drawSolidSlice = [](EntData* e, short mode, SurfClass* plane) {
+        if (SolidClass* s = SOLID_Cast(e)) s->DrawSlice(mode, plane);
+    };
 
     KernelFeatureFields& fields = KERNEL_FeatureFields();
     fields.frame = &frame;

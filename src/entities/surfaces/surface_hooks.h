@@ -7,6 +7,7 @@
 
 class EntData;
 class Matrix4;
+class SurfClass;
 
 struct SurfaceHooks {
     // SOLIDU_GetValues: the five faceting values of the entity's display
@@ -16,8 +17,17 @@ struct SurfaceHooks {
     // SolidClass::CalcFacets with the solid's forced-faceting marker set for
     // the call; 1 when it faceted.
     short (*calcSolidFacets)(EntData* solid) = nullptr;
-    // DCM_RegenSketchPlane: a plane surface was transformed; the sketch on
-    // it follows (the sketches install it).
-    short (*regenSketchPlane)(EntData* surface, Matrix4& m) = nullptr;
+    // Whether the entity is a solid (SolidClass or a class derived from it):
+    // the clip planes cap the solids' cuts.
+    bool (*isSolid)(EntData* entity) = nullptr;
+    // SolidClass::Draw(33): the solid's faceted faces, which the stencil
+    // passes of a section slice count.
+    void (*drawSolidFaces)(EntData* solid) = nullptr;
+    // SolidClass::DrawSlice(mode, plane): sets the solid's colour and draws
+    // the plane's slice square over its cut.
+    void (*drawSolidSlice)(EntData* solid, short mode, SurfClass* plane) = nullptr;
+    // DCM_RegenSketchPlane: the sketch follows its plane through the
+    // transform the plane was given. Empty: no sketch follows.
+    void (*regenSketchPlane)(EntData* plane, const Matrix4& transform) = nullptr;
 };
 SurfaceHooks& SURF_Hooks();

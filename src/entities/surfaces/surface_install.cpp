@@ -11,9 +11,16 @@
 #include "entities/curves/curve.h"
 #include "entities/surfaces/facet_data.h"
 #include "entities/surfaces/free_surface.h"
+#include "entities/surfaces/plane_surface.h"
+#include "entities/surfaces/surface_hooks.h"
+#include "display/render_options.h"
+#include "document/undo.h"
+#include "display/shaded_display.h"
 #include "input/select_tools.h"
 #include "input/snap_points.h"
 #include "kernel/kernel.h"
+#include "tools/context/context_menus.h"
+#include "tools/entities/modify_tool.h"
 
 namespace {
 
@@ -66,10 +73,91 @@ bool facetArrays(EntData* entity, KernelFacetArrays* arrays)
                              &arrays->normalCount, &arrays->vertices, &arrays->normals, 0) != 0;
 }
 
+// The plane surface: its document kind, its clip planes for the repaint
+// and the entity drawing, its plane for the kernel bridge, the object
+// menu's clipping-plane switch and the handles of a drag.
+void installPlanes()
+{
+    ENT_RegisterKind(ENT_SURFACE, []() -> EntData* { return new SurfClass(); });
+
+    RND_Hooks().clipPlane = [](EntData* e, short slot, double* equation) -> bool {
+        SurfClass* plane = SURF_CastPlane(e);
+        if (plane == nullptr) return false;
+        SurfStruct& p = plane->Plane();
+        // Every repaint gives the slots afresh; past the sixth none is left.
+        p.clipSlot = -1;
+        if (!plane->IsClipPlane() || slot < 0 || slot > 5 || equation == nullptr || !e->CheckFlags() ||
+            e->GetNumDefPts() == 0)
+            return false;
+        if (RenderOptions != nullptr && !RenderOptions->useClipPlanes) return false;
+        // Kept: the side the normal points away from.
+        const Pt3D n = p.planeNormal.normal(), o = e->GetPts(0);
+        if (n.length() == 0) return false;
+        equation[0] = -n.x, equation[1] = -n.y, equation[2] = -n.z;
+        equation[3] = n.x * o.x + n.y * o.y + n.z * o.z;
+        p.clipSlot = slot;
+        return true;
+    };
+
+    EntHooks& ent = ENT_Hooks();
+    ent.clipPlaneForSelectedOnly = [](EntData* e, int* slot) -> bool {
+        SurfClass* plane = SURF_CastPlane(e);
+        if (plane == nullptr || !plane->IsClipPlane() || !plane->Plane().clipSelectedOnly) return false;
+        const int s = plane->Plane().clipSlot;
+        if (s < 0 || s > 5) return false;
+        if (slot != nullptr) *slot = s;
+        return true;
+    };
+    UNDO_Hooks().clipPlaneByte = [](EntData* e) -> unsigned char* {
+        SurfClass* plane = SURF_CastPlane(e);
+        return plane != nullptr && plane->m_flags.subType == PSURF_PLANE ? &plane->Plane().clipOn : nullptr;
+    };
+
+    KernelFeatureFields& fields = KERNEL_FeatureFields();
+    fields.planeData = [](EntData* e, Pt3D* point, Pt3D* normal) -> bool {
+        SurfClass* plane = SURF_CastPlane(e);
+        if (plane == nullptr || plane->GetNumDefPts() == 0) return false;
+        if (point != nullptr) *point = plane->GetPts(0);
+        if (normal != nullptr) *normal = plane->Plane().planeNormal;
+        return true;
+    };
+
+    ContextHooks& ctx = CTX_Hooks();
+    ctx.clipPlaneActive = [](EntData* e) -> bool {
+        SurfClass* plane = SURF_CastPlane(e);
+        return plane != nullptr && plane->IsClipPlane();
+    };
+    ctx.switchClipPlane = [](EntData* e) {
+        SurfClass* plane = SURF_CastPlane(e);
+        if (plane == nullptr || plane->m_flags.subType != PSURF_PLANE) return;
+        SurfStruct& p = plane->Plane();
+        p.clipOn = p.clipOn != 0 ? 0 : 1;
+        p.hotHandle = -1;
+        if (p.clipOn != 0) {
+            // A plane that starts cutting shows its handles, at a size.
+            plane->m_flags.displayFlags |= DISPLAY_ShowPoints;
+            if (p.sizeMode == 0) plane->Scale(1);
+        }
+    };
+
+    MODIFY_Hooks().clipPlaneDrag = [](EntData* e, short phase) -> short {
+        SurfClass* plane = SURF_CastPlane(e);
+        if (plane == nullptr) return -1;
+        if (phase == 1) {
+            SURF_BeginPlaneDrag();
+            return static_cast<short>(plane->ActiveHandle());
+        }
+        plane->Plane().hotHandle = -1;
+        return -1;
+    };
+}
+
 }  // namespace
 
 void SURF_InstallHooks()
 {
+    installPlanes();
+
     ENT_RegisterKind(ENT_FREEFORM_SURFACE, []() -> EntData* { return new ASurfClass(); });
 
     KernelEntityMakers& makers = KERNEL_EntityMakers();
@@ -112,13 +200,13 @@ void SURF_InstallHooks()
         ASurfClass* s = SURF_Cast(e);
         return s != nullptr ? s->Block().I2 : -1;
     };
+    // Free-form surfaces and plane surfaces (sub-kind 10: a clip plane).
     fields.surfaceSubKind = [](EntData* e) -> short {
-        if (SURF_Cast(e) != nullptr) return e->m_flags.subType;
-        if (e != nullptr && e->m_flags.type == ENT_SURFACE) return e->m_flags.subType;
+        if (SURF_Cast(e) != nullptr || SURF_CastPlane(e) != nullptr) return e->m_flags.subType;
         return 0;
     };
     fields.setSurfaceSubKind = [](EntData* e, short kind) {
-        if (e != nullptr && (SURF_Cast(e) != nullptr || e->m_flags.type == ENT_SURFACE))
+        if (SURF_Cast(e) != nullptr || SURF_CastPlane(e) != nullptr)
             e->m_flags.subType = static_cast<unsigned char>(kind);
     };
 

@@ -134,14 +134,16 @@ bool underPoint(EntData* e, short x, short y, short slack)
     return x >= left - slack && x <= right + slack && y >= top - slack && y <= bottom + slack;
 }
 
-// The selected, shown entity under the press: the object a press drags.
+// The selected, shown entity under the press, or one with selected parts
+// (a handle picked alone): the object a press drags.
 EntData* targetAt(short x, short y)
 {
     if (thelist == nullptr || extendSelect != 0) return nullptr;
     constexpr short kSlack = 3;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();
-        if (e->CheckFlags() && e->m_flags.selected != 0 && underPoint(e, x, y, kSlack)) return e;
+        const bool chosen = e->m_flags.selected != 0 || e->SelectPIdCount() > 0;
+        if (e->CheckFlags() && chosen && underPoint(e, x, y, kSlack)) return e;
     }
     return nullptr;
 }
@@ -162,12 +164,16 @@ Matrix4 translation(const Pt3D& d)
     return m;
 }
 
+bool isClipPlane(const EntData* e) { return e->m_flags.type == ENT_SURFACE && e->m_flags.subType == 10; }
+
 // Records an entity of a move before its first step.
 void recordMove(EntData* e)
 {
     if (undo == nullptr) return;
     if (e->m_flags.type == ENT_GROUP || e->GetNumDefPts() == 0) undo->SavePtr(e);
     else if (e->m_flags.type == ENT_DIMENSION) e->Undo(UNDO_MISC_DATA, 0);
+    // A clip plane's parameter block (its frame and angles) with its points.
+    else if (isClipPlane(e)) e->Undo(UNDO_MISC_DATA, 0);
     else e->Undo(UNDO_PTS, 0);
 }
 
@@ -394,6 +400,24 @@ short ModifyDrag(const Pt3D& start)
         SmartCursor->selFilter = 1;
         SmartCursor->InitCursor(1);
     }
+    // A single clip plane is dragged by its handles: the pointer does not
+    // snap (but for the origin handle), and the plane shows in its pen
+    // colour while it moves.
+    EntData* plane = list.size() == 1 && isClipPlane(list[0]) ? list[0] : nullptr;
+    const short userSnaps = SmartCursor != nullptr ? SmartCursor->SnapsEnabled(1) : 0;
+    unsigned char planeSelected = 0;
+    bool filtersPushed = false;
+    if (plane != nullptr) {
+        const short handle = MODIFY_Hooks().clipPlaneDrag != nullptr ? MODIFY_Hooks().clipPlaneDrag(plane, 1) : -1;
+        if (SmartCursor != nullptr) SmartCursor->EnableSnaps(1, 0);
+        planeSelected = plane->m_flags.selected;
+        if (planeSelected != 0) plane->m_flags.selected = 2;
+        if (handle == 0 && SmartCursor != nullptr) {
+            SmartCursor->EnableSnaps(1, userSnaps);
+            SmartCursor->pushFilterSettings();
+            filtersPushed = true;
+        }
+    }
     bool stepped = false;
     Pt3D last = start;
     std::vector<EntData*> copies;
@@ -424,6 +448,15 @@ short ModifyDrag(const Pt3D& start)
     if (SmartCursor != nullptr) SmartCursor->selFilter = savedFilter;
     ModifyCleanUp(copied ? copies : list);
     ENTSEL_NotifySelect(2);
+    if (plane != nullptr) {
+        if (SmartCursor != nullptr) {
+            if (filtersPushed) SmartCursor->popFilterSettings();
+            SmartCursor->EnableSnaps(1, userSnaps);
+        }
+        if (MODIFY_Hooks().clipPlaneDrag != nullptr) MODIFY_Hooks().clipPlaneDrag(plane, 2);
+        if (planeSelected != 0) plane->m_flags.selected = 1;
+        if (curDrawView != nullptr) curDrawView->Change(1);
+    }
     return stepped ? 1 : 0;
 }
 

@@ -67,6 +67,11 @@ extern short dragFlag;
 struct ModifyToolHooks {
     void (*constraintDrag)(const Pt3D& start) = nullptr;
     void (*editTextOnScreen)(EntData* text) = nullptr;
+    // The handles of a single clip plane being dragged: phase 1 begins the
+    // drag (its first step is measured from its own start) and returns the
+    // active handle, -1 for none; phase 2 ends it, resetting the plane's
+    // active handle to -1.
+    short (*clipPlaneDrag)(EntData* plane, short phase) = nullptr;
 };
 ModifyToolHooks& MODIFY_Hooks();
 

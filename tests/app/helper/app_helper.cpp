@@ -62,6 +62,15 @@
 //   app_helper tools-palette draws the tools palette and prints the skin in
 //                           force and a checksum of the palette's port
 //                           ("skin=NAME pixels=SUM")
+//   app_helper write-planes PATH
+//                           writes a drawing of a clip plane facing the
+//                           view, its side 120 pixels with its
+//                           origin on the drawing's pixel (300, 200), its
+//                           handles shown, then quits
+//   app_helper clip-item PATH
+//                           prints the object menu's item number of the
+//                           clipping-plane switch for the document's first
+//                           plane surface ("clip-item N")
 //   app_helper play JOURNAL plays the journal as --journal does and prints the
 //                           drawing view's name at the moment the playback
 //                           announces its end ("complete view=NAME"), then
@@ -73,6 +82,7 @@
 #include "drawing/auxview.h"
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <thread>
@@ -123,6 +133,9 @@
 #include "entities/curves/line.h"
 #include "entities/core/links.h"
 #include "entities/surfaces/free_surface.h"
+#include "entities/surfaces/plane_surface.h"
+#include "tools/context/object_menu.h"
+#include "commands/menu.h"
 #include "base/international_strings.h"
 #include "commands/quickbar.h"
 #include "commands/shortcut_manager.h"
@@ -200,6 +213,41 @@ void addVariables()
         DCM_AddVariable(v);
     }
     if (varList != nullptr) varList->relations.Add("Height", "Width");
+}
+
+// A clip plane facing the view, 120 pixels a side, its origin on the
+// drawing's pixel (300, 200), showing its handles. (Solids have no record
+// in documents yet: a block would not read back.)
+void addClipPlane()
+{
+    Pt3D o, across;
+    curview->WinToMod(short(300), short(200), &o.x, &o.y, &o.z);
+    curview->WinToMod(short(360), short(200), &across.x, &across.y, &across.z);
+    o.z = 0;
+    const double half = std::fabs(across.x - o.x);
+    auto* plane = new SurfClass();
+    plane->m_flags.subType = PSURF_PLANE;
+    SurfStruct& p = plane->Plane();
+    p.planeNormal = p.homeNormal = Pt3D(0, 0, 1);
+    p.planeXAxis = p.homeXAxis = Pt3D(1, 0, 0);
+    p.planeYAxis = p.homeYAxis = Pt3D(0, 1, 0);
+    p.clipOn = 1;
+    p.sizeMode = 2;
+    p.sectionColorMode = 3;
+    p.sectionColor = RGB8{230, 170, 40};
+    const Pt3D nine[9] = {o,
+                          o + Pt3D(half, half, 0),
+                          o + Pt3D(half, -half, 0),
+                          o + Pt3D(-half, -half, 0),
+                          o + Pt3D(-half, half, 0),
+                          o + Pt3D(half, 0, 0),
+                          o + Pt3D(0, -half, 0),
+                          o + Pt3D(-half, 0, 0),
+                          o + Pt3D(0, half, 0)};
+    plane->AssignPts(nine, 9);
+    plane->m_flags.displayFlags |= DISPLAY_ShowPoints;
+    thelist->Insert(plane);
+    plane->Regen();
 }
 
 // A text of each kind; the curve text lies along a line of its own.
@@ -612,7 +660,9 @@ int main(int argc, char** argv)
     if (argc < 2) return 2;
     const std::string job = argv[1];
     std::vector<const char*> args = {argv[0]};
-    if ((job == "count" || job == "dump" || job == "planes" || job == "explorer-zones" || job == "layers") && argc > 2)
+    if ((job == "count" || job == "dump" || job == "planes" || job == "explorer-zones" || job == "layers" ||
+         job == "clip-item") &&
+        argc > 2)
         args.push_back(argv[2]);
     if (job == "play" && argc > 2) {
         args.push_back("--journal");
@@ -626,7 +676,7 @@ int main(int argc, char** argv)
     // The documents the journals start from, written with the native writer.
     const std::pair<const char*, void (*)()> writers[] = {
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-corners", addCorners}, {"write-views", addViews},
-        {"write-variables", addVariables}};
+        {"write-variables", addVariables}, {"write-planes", addClipPlane}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
             fill();
@@ -664,6 +714,16 @@ int main(int argc, char** argv)
             if (layerlist->LayerExists(id))
                 std::printf("layer %s visible=%d work=%d\n", layerlist->GetName(id),
                             layerlist->GetLayerBit(id, LAYER_Visible), layerlist->GetWork() == id ? 1 : 0);
+        return finish(0);
+    }
+    if (job == "clip-item") {
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
+            if (SURF_CastPlane(el->Data()) == nullptr) continue;
+            qozPopupMenu menu(SMARTPOP_ObjectMenu);
+            const ObjectMenuItems offered = SMARTPOP_BuildObjectMenu(el->Data(), nullptr, menu);
+            std::printf("clip-item %u\n", offered.clipPlane);
+            break;
+        }
         return finish(0);
     }
     if (job == "count") {
@@ -776,6 +836,11 @@ int main(int argc, char** argv)
                     std::printf(" k%d", kind);
                     for (long i = 0; i < linked.Count(); ++i) std::printf(" %d", LINK_ListEntity(&linked, i)->m_flags.id);
                 }
+            }
+            if (SurfClass* plane = SURF_CastPlane(e)) {
+                const SurfStruct& p = plane->Plane();
+                std::printf(" plane n %.12g %.12g %.12g angles %.9g %.9g clip %d size %d", p.planeNormal.x,
+                            p.planeNormal.y, p.planeNormal.z, p.angleAboutX, p.angleAboutY, int(p.clipOn), p.sizeMode);
             }
             if (ASurfClass* s = SURF_Cast(e)) {
                 const KernelSurfaceBlock& b = s->Block();

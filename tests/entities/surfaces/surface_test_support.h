@@ -10,7 +10,9 @@
 
 #include "base/qoz_list.h"
 #include "display/entity_facets.h"
+#include "display/shaded_display.h"
 #include "display/surface_analysis.h"
+#include "document/undo.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/test_stream.h"
@@ -24,6 +26,8 @@
 #include "input/select_tools.h"
 #include "input/snap_points.h"
 #include "kernel/kernel_test_support.h"
+#include "tools/context/context_menus.h"
+#include "tools/entities/modify_tool.h"
 
 using RecordStream = entity_testing::Stream;
 inline constexpr auto& kRecordKinds = entity_testing::kAllKinds;
@@ -43,6 +47,10 @@ protected:
         m_snap = SNAPPTS_Hooks();
         m_ent = ENT_Hooks();
         m_surfaceHooks = SURF_Hooks();
+        m_shaded = RND_Hooks();
+        m_context = CTX_Hooks();
+        m_modify = MODIFY_Hooks();
+        m_undo = UNDO_Hooks();
         CURVE_InstallHooks();
         ENTSEL_InstallPickTests();
         SURF_InstallHooks();
@@ -60,7 +68,11 @@ protected:
         SNAPPTS_Hooks() = m_snap;
         ENT_Hooks() = m_ent;
         SURF_Hooks() = m_surfaceHooks;
-        for (EntType t : {ENT_FREEFORM_SURFACE, ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC,
+        RND_Hooks() = m_shaded;
+        CTX_Hooks() = m_context;
+        MODIFY_Hooks() = m_modify;
+        UNDO_Hooks() = m_undo;
+        for (EntType t : {ENT_SURFACE, ENT_FREEFORM_SURFACE, ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC,
                           ENT_KERNEL_CURVE, ENT_SPLINE, ENT_BSPLINE, ENT_POLYGON})
             ENT_RegisterKind(t, nullptr);
         KernelTest::TearDown();
@@ -77,6 +89,10 @@ private:
     SnapPointsHooks m_snap;
     EntHooks m_ent;
     SurfaceHooks m_surfaceHooks;
+    ShadedDisplayHooks m_shaded;
+    ContextHooks m_context;
+    ModifyToolHooks m_modify;
+    UndoHooks m_undo;
 };
 
 // A bicubic 4 by 4 net over [0, 3] x [0, 3] whose inner points rise by

@@ -1,0 +1,194 @@
+// The clip planes' speed.
+//
+// BM_ClipPlaneFrames: shaded frames of 200 blocks in a drawing window of
+// 1200 x 800 with 0, 1, 2, 3 and 6 clip planes, each cutting every block
+// and capping its cut (each plane clears the stencil and draws every shown
+// solid twice and a slice). The frames of all plane counts are timed in the
+// same run, in turn, so that the ratios to the frame without clip planes
+// hold on a shared machine. Counters: ms_N, the median frame with N planes,
+// and ratio_N, its ratio to the median frame without clip planes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/globals.h"
+#include "base/math/geometry_utils.h"
+#include "base/prefs.h"
+#include "display/gl_backend.h"
+#include "display/line_drawing.h"
+#include "display/render_options.h"
+#include "display/shaded_display.h"
+#include "display/view.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/layers.h"
+#include "entities/curves/curve_install.h"
+#include "entities/solids/solid.h"
+#include "entities/solids/primitive_fields.h"
+#include "entities/solids/solid_install.h"
+#include "entities/surfaces/plane_surface.h"
+#include "entities/surfaces/surface_install.h"
+#include "host/clock.h"
+#include "host/screen.h"
+#include "kernel/kernel.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Window : SysWindowRecord {};
+
+class BlocksWindow {
+public:
+    BlocksWindow(int width, int height, int count)
+    {
+        host::setClock(&m_clock);
+        host::ScreenOptions options;
+        options.sdlWindow = false;
+        options.width = width + 100;
+        options.height = height + 100;
+        m_screen.open(options);
+        platform::useScreen(&m_screen);
+        globals = new GlobalClass;
+        SYS_InitWindows();
+        DSP_InstallDrawingHooks();
+        VIEW_InstallHooks();
+        RND_InstallShadedDisplay();
+        GEI_Init();
+        CURVE_InstallHooks();
+        solid_testing::installPrimitiveFields();
+        SURF_InstallHooks();
+        SOLIDS_InstallHooks();
+        layerlist = new LayerClass(1);
+        RenderOptions = new RenderClass(false);
+        RenderOptions->useClipPlanes = true;
+        if (prefs == nullptr) prefs = new UserPrefs;
+        prefs->colorGroup->SetBackground(RGB8{255, 255, 255});
+        prefs->colorGroup->SetEnableGradient(0);
+        m_window.kind = kDrawingWindowKind;
+        m_window.left = 10, m_window.top = 30;
+        m_window.right = short(10 + width + 16), m_window.bottom = short(30 + height + 16);
+        SYS_CreateWindow(&m_window);
+        SYS_SetCurrentWindow(m_window.id, 0);
+        globals->curWindowId = m_window.id;
+        thelist = &m_doc;
+        view = std::make_unique<ViewClass>();
+        view->MakeView(7, 0);
+        view->m_flags.SetSubType(7);
+        view->SetWinLimits(0, 0, short(width), short(height));
+        view->UpdateExtents(Pt3D(-100, -100, -200), Pt3D(800, 500, 200));
+        curview = view.get();
+        for (int i = 0; i < count; ++i) {
+            auto* s = new SolidClass();
+            s->m_flags.SetSubType(16);
+            const Pt3D c(40.0 * (i % 20), 40.0 * (i / 20), 0);
+            s->AssignPts(&c, 1);
+            s->data.values[0] = s->data.values[1] = s->data.values[2] = 30;
+            GEI_BlockSolid(s);
+            s->SetEdgeFaceIds(0);
+            s->m_flags.pen.SetRGB(RGB8{200, 60, 60});
+            m_doc.Insert(s);
+        }
+        // Six planes, each cutting every block a little higher; switched on
+        // as the case asks.
+        for (int i = 0; i < 6; ++i) {
+            auto* plane = new SurfClass();
+            plane->m_flags.subType = PSURF_PLANE;
+            SurfStruct& p = plane->Plane();
+            p.planeNormal = p.homeNormal = Pt3D(0.05 * i, 0.02 * i, 1).normal();
+            GEOMU_AxisFromNormal(p.planeNormal, &p.planeXAxis, &p.planeYAxis);
+            p.homeXAxis = p.planeXAxis, p.homeYAxis = p.planeYAxis;
+            const Pt3D o(0, 0, 10.0 - 2 * i);
+            plane->AssignPts(&o, 1);
+            plane->setSectionColor(3, RGB8{40, 40, 220});
+            planes.push_back(plane);
+            m_doc.Insert(plane);
+        }
+        ok = SYS_3DLibInit(view.get()) != 0;
+    }
+    ~BlocksWindow()
+    {
+        SYS_3DLibExit();
+        m_doc.FreeList(1);
+        thelist = nullptr;
+        curview = nullptr;
+        SYS_destroywindow(m_window.id);
+        delete RenderOptions;
+        RenderOptions = nullptr;
+        delete layerlist;
+        layerlist = nullptr;
+        delete globals;
+        globals = nullptr;
+        platform::useScreen(nullptr);
+        host::setClock(nullptr);
+    }
+    void usePlanes(int n)
+    {
+        for (int i = 0; i < 6; ++i) planes[i]->Plane().clipOn = i < n ? 1 : 0;
+    }
+    // A frame drawn afresh: nothing kept from the last one is replayed (a
+    // frame with clip planes never is).
+    double frame()
+    {
+        VIEW_DropKeptPasses();
+        const auto t0 = Clock::now();
+        view->Repaint(5, 1, 0, nullptr);
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
+
+    bool ok = false;
+    std::unique_ptr<ViewClass> view;
+    std::vector<SurfClass*> planes;
+
+private:
+    host::ManualClock m_clock;
+    host::Screen m_screen;
+    Window m_window;
+    EntListClass m_doc;
+};
+
+// All plane counts in one run: each round draws a frame of every count in
+// turn (once untimed, so that facets and caches are made outside the
+// timing, then timed), so that all see the same machine.
+void BM_ClipPlaneFrames(benchmark::State& state)
+{
+    BlocksWindow window(1200, 800, 200);
+    if (!window.ok) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    const int counts[] = {0, 1, 2, 3, 6};
+    std::map<int, std::vector<double>> frames;
+    for (auto _ : state) {
+        for (int n : counts) {
+            window.usePlanes(n);
+            window.frame();
+            frames[n].push_back(window.frame());
+        }
+    }
+    const double base = median(frames[0]);
+    for (int n : counts) {
+        const std::string key = std::to_string(n);
+        state.counters["ms_" + key] = median(frames[n]);
+        if (n > 0) state.counters["ratio_" + key] = base > 0 ? median(frames[n]) / base : 0;
+    }
+}
+BENCHMARK(BM_ClipPlaneFrames)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
