@@ -29,7 +29,7 @@
 #include "entities/core/layers.h"
 #include "entities/curves/curve_install.h"
 #include "entities/solids/solid.h"
-#include "entities/solids/primitive_fields.h"
+#include "entities/solids/primitive_data.h"
 #include "entities/solids/solid_install.h"
 #include "entities/surfaces/plane_surface.h"
 #include "entities/surfaces/surface_install.h"
@@ -70,7 +70,7 @@ public:
         RND_InstallShadedDisplay();
         GEI_Init();
         CURVE_InstallHooks();
-        solid_testing::installPrimitiveFields();
+        SOLIDS_InstallPrimitiveFields();
         SURF_InstallHooks();
         SOLIDS_InstallHooks();
         layerlist = new LayerClass(1);
@@ -94,8 +94,10 @@ public:
         curview = view.get();
         for (int i = 0; i < count; ++i) {
             auto* s = new SolidClass();
-            s->m_flags.SetSubType(16);
-            const Pt3D c(40.0 * (i % 20), 40.0 * (i / 20), 0);
+            // One-point blocks (120), each on the middle of its bottom face.
+            s->m_flags.SetSubType(120);
+            s->data.xAxis = Pt3D(1, 0, 0), s->data.yAxis = Pt3D(0, 1, 0);
+            const Pt3D c(40.0 * (i % 20), 40.0 * (i / 20), -15);
             s->AssignPts(&c, 1);
             s->data.values[0] = s->data.values[1] = s->data.values[2] = 30;
             GEI_BlockSolid(s);

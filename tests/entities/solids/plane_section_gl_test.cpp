@@ -13,6 +13,7 @@
 #include "entities/core/entity_stream.h"
 #include "entities/core/layers.h"
 #include "entities/curves/curve_install.h"
+#include "entities/solids/primitive_data.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_install.h"
 #include "entities/surfaces/plane_surface.h"
@@ -67,7 +68,7 @@ protected:
         RND_FacetHooks() = FacetDrawHooks{};
         RND_InstallShadedDisplay();
         CURVE_InstallHooks();
-        solid_testing::installPrimitiveFields();
+        SOLIDS_InstallPrimitiveFields();
         SURF_InstallHooks();
         SOLIDS_InstallHooks();
         sketching = false;
@@ -106,9 +107,12 @@ protected:
     }
     SolidClass* addBlock(Pt3D centre, double x, double y, double z, RGB8 colour)
     {
+        // A one-point block (120) stands on the middle of its bottom face.
         auto* s = new SolidClass();
-        s->m_flags.SetSubType(16);
-        s->AssignPts(&centre, 1);
+        s->m_flags.SetSubType(120);
+        s->data.xAxis = Pt3D(1, 0, 0), s->data.yAxis = Pt3D(0, 1, 0);
+        const Pt3D bottom = centre - Pt3D(0, 0, z / 2);
+        s->AssignPts(&bottom, 1);
         s->data.values[0] = x, s->data.values[1] = y, s->data.values[2] = z;
         EXPECT_EQ(GEI_BlockSolid(s), 1);
         s->SetEdgeFaceIds(0);

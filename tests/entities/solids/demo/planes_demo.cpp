@@ -15,7 +15,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
 #include "entities/curves/curve_install.h"
-#include "entities/solids/primitive_fields.h"
+#include "entities/solids/primitive_data.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_install.h"
 #include "entities/surfaces/plane_surface.h"
@@ -43,8 +43,10 @@ void fillDocument()
 {
     auto* block = new SolidClass();
     block->m_flags.SetSubType(120);
-    const Pt3D c(0, 0, 20);
-    block->AssignPts(&c, 1);
+    // A one-point block stands on the middle of its bottom face.
+    const Pt3D bottom(0, 0, 0);
+    block->data.xAxis = Pt3D(1, 0, 0), block->data.yAxis = Pt3D(0, 1, 0);
+    block->AssignPts(&bottom, 1);
     block->data.values[0] = 80, block->data.values[1] = 60, block->data.values[2] = 40;
     if (!GEI_BlockSolid(block)) std::fprintf(stderr, "planes_demo: the kernel made no block\n");
     block->SetEdgeFaceIds(0);
@@ -94,7 +96,7 @@ int main(int argc, char** argv)
     GEI_Init();
     CURVE_InstallHooks();
     RND_InstallShadedDisplay();
-    solid_testing::installPrimitiveFields();
+    SOLIDS_InstallPrimitiveFields();
     SURF_InstallHooks();
     SOLIDS_InstallHooks();
     layerlist = new LayerClass(1);
