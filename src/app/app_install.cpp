@@ -565,6 +565,7 @@ void installDesignExplorerSlots()
 {
     WINDOW_Hooks().designExplorer = [](short mode, short page) { DLG_DesExplorer(mode, unsigned(page)); };
     WINDOW_Hooks().designExplorerUpdate = [] { DEDLG_Update(); };
+    WINDOW_Hooks().designExplorerOnScreen = DLG_DesExplorerOnScreen;
     WINDOW_Hooks().layerPage = DELayerMgr_PageView;
     LAYER_Hooks().layerPageUpdate = [](short how) { DELayerMgr_Update(how); };
     LAYER_Hooks().presetButtonsUpdate = [](short changed) { DELayerMgr_UpdatePresetBtns(changed); };

@@ -103,6 +103,7 @@ struct WindowHooks {
     void (*equationUpdate)(short mode) = nullptr;        // DLG_EquationUpdate
     void (*designExplorerUpdate)() = nullptr;            // DEDLG_Update
     void (*designExplorer)(short mode, short page) = nullptr; // DLG_DesExplorer
+    void (*designExplorerOnScreen)(short force) = nullptr;   // DLG_DesExplorerOnScreen
     // The design explorer's layer page: its display root and layer-type
     // filter (false without the page).
     bool (*layerPage)(unsigned short* root, unsigned* filter) = nullptr;

@@ -48,10 +48,14 @@ void explorer(short mode)
 {
     if (WINDOW_Hooks().designExplorer != nullptr) WINDOW_Hooks().designExplorer(mode, 0);
 }
+void explorerOnScreen()
+{
+    if (WINDOW_Hooks().designExplorerOnScreen != nullptr) WINDOW_Hooks().designExplorerOnScreen(0);
+}
 
 // The dialogs that take part, in the order they are asked. The render
 // library, object editing, equations and bill-of-materials dialogs join
-// when they exist; the explorer comes back on screen through its own slot.
+// when they exist.
 const PalletDialogRequests kDialogs[] = {
     {"selection mask", [] { DLG_SelectMaskUpdate(32); }, [] { DLG_SelectMaskUpdate(16); },
      [] { DLG_SelectMaskOnScreen(0); }},
@@ -59,7 +63,7 @@ const PalletDialogRequests kDialogs[] = {
      [] { DLG_SelectFontOnScreen(0); }},
     {"dimension font", [] { DLG_SelectDimFontUpdate(5, 0); }, [] { DLG_SelectDimFontUpdate(4, 0); },
      [] { DLG_SelectDimFontOnScreen(0); }},
-    {"design explorer", [] { explorer(100); }, [] { explorer(99); }, nullptr},
+    {"design explorer", [] { explorer(100); }, [] { explorer(99); }, explorerOnScreen},
     {"snap filters", [] { DLG_SnapFilters(100); }, [] { DLG_SnapFilters(99); }, [] { DLG_SnapFiltersOnScreen(0); }},
     {"snap settings filters", [] { DLG_SnapSettingsFilters(100); }, [] { DLG_SnapSettingsFilters(99); }, nullptr},
 };

@@ -402,4 +402,24 @@ TEST_F(FileGeneralPagesTest, WithoutAssociativityTheAutoRegenBoxIsHiddenAndItsVa
     }
 }
 
+// Putting the palettes back on screen brings the design explorer back too,
+// through its slot.
+TEST(PalletDialogs, TheDesignExplorerComesBackOnScreenThroughItsSlot)
+{
+    size_t count = 0;
+    const PalletDialogRequests* rows = PREFS_PalletDialogs(&count);
+    static short asked = -1;
+    const auto saved = WINDOW_Hooks().designExplorerOnScreen;
+    WINDOW_Hooks().designExplorerOnScreen = [](short force) { asked = force; };
+    bool found = false;
+    for (size_t i = 0; i < count; ++i)
+        if (std::string(rows[i].name) == "design explorer" && rows[i].onScreen != nullptr) {
+            rows[i].onScreen();
+            found = true;
+        }
+    WINDOW_Hooks().designExplorerOnScreen = saved;
+    EXPECT_TRUE(found);
+    EXPECT_EQ(asked, 0);
+}
+
 }  // namespace
