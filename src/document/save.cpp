@@ -124,41 +124,14 @@ bool isSavingFileName(const std::string& entry, const std::string& name)
     return target == name.substr(0, 200);
 }
 
-// Runs `write` on a fresh temporary file in the folder of `path` and
-// renames it over `path` once written and on disk; on failure the
-// temporary file is gone, anything at `path` is as it was and the process
-// error code says why.
+// FILE_WriteThroughTemporary with the process error code set on failure.
 template <class Write>
 bool writeThroughTemporary(const std::string& path, Write write)
 {
-    const std::string folder = folderOf(path);
-    const std::string name = path.substr(folder.size());
-    std::string temp = folder + "." + name.substr(0, 200) + ".export-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        setError(errorCodeOf(errno));
-        return false;
-    }
-    struct stat old {};
-    mode_t modeBits = 0;
-    if (::stat(path.c_str(), &old) == 0) {
-        modeBits = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        modeBits = 0666 & ~mask;
-    }
-    ::fchmod(fd, modeBits);
-    ::close(fd);
-    errno = 0;
-    const bool ok = write(temp) && syncPath(temp, O_RDONLY) && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        setError(errno != 0 ? errorCodeOf(errno) : short(-34));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    syncPath(folder, O_RDONLY | O_DIRECTORY);
-    return true;
+    int error = 0;
+    if (FILE_WriteThroughTemporary(path, write, &error)) return true;
+    setError(error != 0 ? errorCodeOf(error) : short(-34));
+    return false;
 }
 
 // The remembered selection of one write.
@@ -508,3 +481,36 @@ short FILE_Import()
 }
 short FILE_Convert() { return 0; }
 short FILE_Samples() { return 0; }
+
+bool FILE_WriteThroughTemporary(const std::string& path, const std::function<bool(const std::string& temp)>& write,
+                                int* error)
+{
+    const std::string folder = folderOf(path);
+    const std::string name = path.substr(folder.size());
+    std::string temp = folder + "." + name.substr(0, 200) + ".export-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        if (error != nullptr) *error = errno;
+        return false;
+    }
+    struct stat old {};
+    mode_t modeBits = 0;
+    if (::stat(path.c_str(), &old) == 0) {
+        modeBits = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        modeBits = 0666 & ~mask;
+    }
+    ::fchmod(fd, modeBits);
+    ::close(fd);
+    errno = 0;
+    const bool ok = write(temp) && syncPath(temp, O_RDONLY) && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        if (error != nullptr) *error = errno;
+        ::unlink(temp.c_str());
+        return false;
+    }
+    syncPath(folder, O_RDONLY | O_DIRECTORY);
+    return true;
+}

@@ -4,6 +4,7 @@
 // it only once it is complete and on disk.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "base/file_name_spec.h"
@@ -45,6 +46,14 @@ short CheckAndAddFileExt(std::string* name, const char* ext);
 // advisory lock while it is written; the temporary files that killed saves
 // of the same target left behind are removed first.
 bool FILE_WriteDocumentSafely(const std::string& path, char kind, bool selectedOnly);
+// Runs `write` on a fresh temporary file in the folder of `path` (with the
+// old file's permissions, or what the umask allows) and renames it over
+// `path` once written and flushed to disk, then flushes the folder. On
+// failure the temporary file is gone, anything at `path` is as it was, and
+// `*error` (when given) is the errno of the call that failed, 0 when `write`
+// answered false without one.
+bool FILE_WriteThroughTemporary(const std::string& path, const std::function<bool(const std::string& temp)>& write,
+                                int* error = nullptr);
 // Removes the temporary files of killed saves in `folder` (ending in "/"):
 // those named ".<name>.saving-" and six letters or digits (any name when
 // `name` is empty), regular files of this user whose writer is gone (no

@@ -17,6 +17,7 @@
 #include "display/window_hooks.h"
 #include "document/file_commands.h"
 #include "document/open.h"
+#include "document/save.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
@@ -50,15 +51,6 @@ std::string folderOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
-
-bool syncPath(const std::string& path, int flags)
-{
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 // The current document's file name, as the preferences keep it.
@@ -434,36 +426,16 @@ std::string qozImportExportDlgC::GetFileName() const
 
 short EXCH_ExportThroughTemporary(qozFileFilterC& filter, const std::string& target, const char* eol)
 {
-    const std::string folder = folderOf(target);
-    const std::string name = target.substr(folder.size());
-    std::string temp = folder + "." + name.substr(0, 200) + ".export-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    bool ok = fd >= 0;
     bool reported = false;
-    if (ok) {
-        // The new file keeps the old one's permissions; a new one gets what
-        // the user's umask allows.
-        struct stat old {};
-        mode_t bits = 0;
-        if (::stat(target.c_str(), &old) == 0) {
-            bits = old.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            bits = 0666 & ~mask;
-        }
-        ::fchmod(fd, bits);
-        ::close(fd);
+    const bool ok = FILE_WriteThroughTemporary(target, [&](const std::string& temp) {
         FileNameSpec spec(temp);
         // A writer that fails says so itself.
-        ok = filter.Export(spec) != 0;
-        reported = !ok;
-        if (ok && filter.IsAscii() != 0 && eol != nullptr) ok = filter.PostAscii(temp.c_str(), eol, 0) != 0;
-        // On disk before it takes the name, and the folder entry after.
-        if (ok) ok = syncPath(temp, O_RDONLY) && ::rename(temp.c_str(), target.c_str()) == 0;
-        if (ok) syncPath(folder, O_RDONLY | O_DIRECTORY);
-        if (!ok) ::unlink(temp.c_str());
-    }
+        if (filter.Export(spec) == 0) {
+            reported = true;
+            return false;
+        }
+        return filter.IsAscii() == 0 || eol == nullptr || filter.PostAscii(temp.c_str(), eol, 0) != 0;
+    });
     if (!ok && !reported) filecmd::note(ISTR_Text(kWriteFailedText) + "\n" + target, ISTR_Text(kExportTitle));
     return ok ? 1 : 0;
 }
