@@ -161,7 +161,8 @@ TEST_F(PrimitiveRegenTest, TwoPointAndDiagonalPrimitivesFallBackWhereTheirPoints
 {
     auto torus = primitive(151, {O, Pt3D(0, 0, 2)}, {0, 0.5});
     ASSERT_EQ(torus->Regen(), 1);
-    EXPECT_TRUE(near(static_cast<TorusClass*>(torus.get())->UpVec(), Pt3D(0, 1, 0)))
+    // The torus's axis, X x Y (as TorusClass::UpVec gives it).
+    EXPECT_TRUE(near((torus->data.xAxis ^ torus->data.yAxis).normal(), Pt3D(0, 1, 0)))
         << "a torus straight up the Z axis turns about the model's Y";
     EXPECT_NEAR(torus->data.values[0], 2, 1e-12);
 

@@ -140,11 +140,12 @@ TEST_F(PrimitiveSolidsTest, ASphereOnARectangleStandsOnItsMiddleWithTheSmallerHa
     ASSERT_EQ(SOLIDU_GetSphereData(&s, &r2, &c2), 1);
     EXPECT_NEAR(r2, 1, 1e-12);
     EXPECT_TRUE(near(c2, Pt3D(2, 1, 1)));
-    BlockClass block(O, 1, 1, 1);
-    SphereClass* notASphere = static_cast<SphereClass*>(static_cast<SolidClass*>(&block));
+    // A sphere's accessors on a solid of another kind (a block's sub-type).
+    SphereClass notASphere;
+    notASphere.m_flags.SetSubType(120);
     Pt3D untouched(7, 7, 7);
     double r3 = 9;
-    EXPECT_EQ(notASphere->CenterRadius(untouched, r3), 0);
+    EXPECT_EQ(notASphere.CenterRadius(untouched, r3), 0);
     EXPECT_TRUE(near(untouched, Pt3D(7, 7, 7)));
     EXPECT_EQ(r3, 9);
 }
@@ -265,8 +266,11 @@ TEST_F(PrimitiveSolidsTest, AccessorsReadTheStoredParameters)
     EXPECT_EQ(major, 3);
     EXPECT_EQ(minor, 1);
     EXPECT_TRUE(near(torus.UpVec(), Pt3D(0, 0, 1)));
-    CylinderClass* notACylinder = static_cast<CylinderClass*>(static_cast<SolidClass*>(&torus));
-    EXPECT_TRUE(near(notACylinder->TopCenterPoint(), O)) << "the origin for another kind";
+    // A cylinder's accessor on a solid of another kind (the torus's sub-type).
+    CylinderClass notACylinder;
+    notACylinder.m_flags.SetSubType(torus.m_flags.subType);
+    notACylinder.AssignPts(torus.AccessPts(0), torus.GetNumDefPts());
+    EXPECT_TRUE(near(notACylinder.TopCenterPoint(), O)) << "the origin for another kind";
     Pt3D ends[2];
     double out[4];
     EXPECT_EQ(SOLIDU_GetCylinderData(&torus, ends, out), 0);
