@@ -38,7 +38,7 @@ qozInputStrDlgC::qozInputStrDlgC(qozDialog* parentDialog, const char* promptText
                                  unsigned data, unsigned dialogFlags)
     : qozDialog(parentDialog, SYS_OID_DIALOG, ISTR_Text(kInputStrTitle).c_str(), {50, 50, 210, 131}, dialogFlags,
                 data, "Input String"),
-      prompt(promptText), text(buffer), maxLength(maxChars), hasParent(parentDialog != nullptr)
+      prompt(promptText != nullptr ? promptText : ""), text(buffer), maxLength(maxChars), hasParent(parentDialog != nullptr)
 {
     const qozRect group{4, 4, 156, 46};
     AddControl(new qozGroupControl(this, kGroupId, 0, ISTR_Text(kInputStrGroup).c_str(), group));
@@ -73,7 +73,7 @@ void qozInputStrDlgC::evtDLG_InputStr(unsigned, qozEvent& event)
 {
     if (!initialising(event))
         return;
-    SetControlText(kGroupId, prompt ? prompt : "");
+    SetControlText(kGroupId, prompt.c_str());
     SetControlText(kEditId, text ? text : "");
     if (auto* edit = dynamic_cast<qozEditControl*>(FindControl(kEditId))) {
         edit->SetFocus();
@@ -141,7 +141,7 @@ qozInputXYZDlgC::qozInputXYZDlgC(const char* promptText, double& px, double& py,
                                  unsigned dialogFlags)
     : qozDialog(SYS_OID_DIALOG, ISTR_Text(kInputXYZTitle).c_str(), {302, 97, 475, 223}, dialogFlags, data,
                 "Input XYZ"),
-      prompt(promptText), x(px), y(py), z(pz)
+      prompt(promptText != nullptr ? promptText : ""), x(px), y(py), z(pz)
 {
     AddControl(new qozGroupControl(this, 101, 0, ISTR_Text(kPointGroup).c_str(), {4, 4, 107, 93}));
     const struct {
@@ -158,7 +158,7 @@ qozInputXYZDlgC::qozInputXYZDlgC(const char* promptText, double& px, double& py,
         AddControl(new qozEditControl(this, rows[i].id, 0, "", rows[i].edit));
     }
     addOkCancel(*this, {115, 11, 169, 34}, {115, 38, 169, 61});
-    AddControl(new qozTextControl(this, kPromptId, 2, prompt ? prompt : "", {10, 103, 163, 116}));
+    AddControl(new qozTextControl(this, kPromptId, 2, prompt.c_str(), {10, 103, 163, 116}));
     AddControl(new qozBoxControl(this, SYS_OID_DONTCARE, 4, {4, 97, 169, 121}));
     RestorePosition(QOZ_REF_SCREEN, 0);
 }

@@ -26,7 +26,8 @@ private:
     void evtSYS_OID_CANCEL(unsigned id, qozEvent& event);
     void evtDLG_InputStr(unsigned id, qozEvent& event);
 
-    const char* prompt;
+    // A copy: callers pass the text of a temporary string.
+    std::string prompt;
     char* text;
     short maxLength;
     bool hasParent;
@@ -49,7 +50,7 @@ private:
     void evtSYS_OID_CANCEL(unsigned id, qozEvent& event);
     void evtDLG_InputXYZ(unsigned id, qozEvent& event);
 
-    const char* prompt;
+    std::string prompt;
     double& x;
     double& y;
     double& z;

@@ -116,7 +116,11 @@ TEST_F(AlignTest, EqualSpacingOfFewerThanThreeAsksForASelectionAndMovesNothing)
 TEST_F(AlignTest, AnEntityWithoutABoxStaysWhereItIs)
 {
     boxes({{2, 0, 0}});
-    auto* boxless = add(new GenericClass);
+    // A solid of no body has no box; the document takes no entity of no kind.
+    auto* boxless = new GenericClass;
+    boxless->m_flags.type = ENT_SOLID;
+    add(boxless);
+    ASSERT_NE(thelist->Find(boxless), nullptr);
     select(boxless);
     alignAt(ALIGN_Left, Pt3D(6, 0, 0));
     EXPECT_GT(lowerLeft(0).x, 5) << "the boxed entity moved";

@@ -362,11 +362,15 @@ TEST_F(TransformEngineTest, ASolidOnASelectedProfileCurveFollowsByRegenerationEv
 
 TEST_F(TransformEngineTest, ParentChecksClimbToASelectedParentAndEndOnACycle)
 {
-    auto* a = add(new GenericClass);
-    auto* b = add(new GenericClass);
-    auto* c = add(new GenericClass);
-    for (EntData* e : {static_cast<EntData*>(a), static_cast<EntData*>(b), static_cast<EntData*>(c)})
+    // Solids of no body, in the document (which takes no entity of no kind).
+    auto solid = [this] {
+        auto* e = new GenericClass;
         e->m_flags.type = ENT_SOLID;
+        return add(e);
+    };
+    auto* a = solid();
+    auto* b = solid();
+    auto* c = solid();
     LINK_AddPCLink(a, b, 1, 0, 1);
     LINK_AddPCLink(b, c, 1, 0, 1);
     LINK_AddPCLink(c, a, 1, 0, 1);
