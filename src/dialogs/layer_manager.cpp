@@ -123,6 +123,14 @@ bool askPresetName(qozDialog* parent, std::string& name)
     return true;
 }
 
+// The row chosen in the preset list, when it names one of the document's
+// presets.
+bool chosenPreset(qozDropDownControl* list, unsigned* index)
+{
+    return layerlist != nullptr && list != nullptr && list->GetCurItem(index) && *index != QOZ_LIST_NONE &&
+           *index < layerlist->Presets().size();
+}
+
 } // namespace
 
 void DELayerMgr_RepaintDrawing()
@@ -711,8 +719,7 @@ void qozDELayerMgrCtlPgC::evtBTN_DeletePreset(unsigned, qozEvent& event)
 {
     event.SetHandled();
     unsigned index = QOZ_LIST_NONE;
-    if (layerlist == nullptr || presetList == nullptr || !presetList->GetCurItem(&index) || index == QOZ_LIST_NONE ||
-        index >= layerlist->Presets().size())
+    if (!chosenPreset(presetList, &index))
         return;
     if (index == 0) {
         errorBox(text(kAutomaticNotDeleted));
@@ -741,8 +748,7 @@ void qozDELayerMgrCtlPgC::evtBTN_RenamePreset(unsigned, qozEvent& event)
 {
     event.SetHandled();
     unsigned index = QOZ_LIST_NONE;
-    if (layerlist == nullptr || presetList == nullptr || !presetList->GetCurItem(&index) || index == QOZ_LIST_NONE ||
-        index >= layerlist->Presets().size())
+    if (!chosenPreset(presetList, &index))
         return;
     if (index == 0) {
         errorBox(text(kAutomaticNotRenamed));
