@@ -240,18 +240,19 @@ short GEI_ClosedVolume(const EntData* entity, double* volume)
     return closed;
 }
 
-short GEI_MassProperties(EntData* solid, double* record)
+short GEI_MassProperties(EntData* solid, double* record, Pt3D* reference)
 {
     BODY* body = KERNEL_EntityBody(solid);
     if (body == nullptr || record == nullptr)
         return 0;
     double values[23] = {};
+    gp_XYZ about;
     outcome result = KERNEL_Bracket([&] {
         TopoDS_Shape shape = KERNEL_Shape(body);
         gp_Pnt lo, hi;
         if (!exactBox(shape, lo, hi))
             throw Standard_Failure("the body has no extent");
-        gp_XYZ reference = (lo.XYZ() + hi.XYZ()) / 2.0;
+        about = (lo.XYZ() + hi.XYZ()) / 2.0;
         GProp_GProps props;
         double reached = BRepGProp::VolumeProperties(shape, props, kMomentAccuracy);
         double m = props.Mass();
@@ -259,7 +260,7 @@ short GEI_MassProperties(EntData* solid, double* record)
         // OCCT gives the tensor about the centroid, products with their minus
         // sign; moved to the reference point by the parallel-axis rule.
         gp_Mat centroidal = props.MatrixOfInertia();
-        gp_XYZ d = g - reference;
+        gp_XYZ d = g - about;
         auto at = [&](int i, int j) {
             double shift = (i == j ? d.SquareModulus() : 0.0) - d.Coord(i) * d.Coord(j);
             return centroidal.Value(i, j) + m * shift;
@@ -284,6 +285,8 @@ short GEI_MassProperties(EntData* solid, double* record)
         return 0;
     }
     std::copy(values, values + 23, record);
+    if (reference != nullptr)
+        *reference = toPt(about);
     return 1;
 }
 
