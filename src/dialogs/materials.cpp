@@ -162,7 +162,7 @@ const qozMaterialProps* qozMaterialDB::FindMaterial(const char* name, unsigned* 
         if (const char* after = std::strstr(name, "] ")) name = after + 2;
     }
     for (size_t i = entries.size(); i-- > 0;) {
-        if (STR_ICompare(entries[i]->Name(0), name, -1) == 0) {
+        if (STR_ICompare(entries[i]->Name(0), name, -1)) {
             if (index != nullptr) *index = static_cast<unsigned>(i);
             return entries[i].get();
         }
