@@ -188,7 +188,11 @@ bool MASSPROP_WriteReport(const std::string& report)
 {
     FileNameSpec spec;
     if (!SYS_SafeSaveFile(30, &spec)) return false;
-    const std::string path = spec.FullName();
+    return MASSPROP_WriteReportTo(spec.FullName(), report);
+}
+
+bool MASSPROP_WriteReportTo(const std::string& path, const std::string& report)
+{
     int error = 0;
     const bool written = FILE_WriteThroughTemporary(
         path,

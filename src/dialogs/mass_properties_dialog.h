@@ -92,3 +92,5 @@ private:
 // file; an alert gives the path and the system's error when it cannot be
 // written. False when nothing was written.
 bool MASSPROP_WriteReport(const std::string& text);
+// The same into a chosen file.
+bool MASSPROP_WriteReportTo(const std::string& path, const std::string& text);
