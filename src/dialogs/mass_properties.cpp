@@ -62,11 +62,12 @@ void CMassPropObj::Reset(SolidClass* s)
 short CMassPropObj::CalcMassProps()
 {
     std::fill(std::begin(values), std::end(values), 0.0);
-    reference = Pt3D();
     if (IsCombined()) return 0;
     valid = 0;
     if (solid == nullptr || solid->m_flags.type != ENT_SOLID || GEI_GetEntity(solid) == nullptr) return 0;
-    if (GEI_MassProperties(solid, values, &reference) == 0) {
+    // The tensor about the centroid, which every value below is taken about
+    // or moved from.
+    if (GEI_CentroidalMassProperties(solid, values) == 0) {
         std::fill(std::begin(values), std::end(values), 0.0);
         return 0;
     }
@@ -178,14 +179,10 @@ Pt3D CMassPropObj::CofG(short units) const { return Pt3D(cofg(units, 0), cofg(un
 
 void CMassPropObj::tensorAbout(const Pt3D& about, double out[6]) const
 {
-    // The kernel's tensor is about its reference point: back to the centroid,
-    // then out to the asked point.
-    const double volume = values[0];
     const Pt3D g(values[1], values[2], values[3]);
-    double toCentroid[6], toPoint[6];
-    shift(volume, g - reference, toCentroid);
-    shift(volume, g - about, toPoint);
-    for (int i = 0; i < 6; ++i) out[i] = values[4 + i] - toCentroid[i] + toPoint[i];
+    double toPoint[6];
+    shift(values[0], g - about, toPoint);
+    for (int i = 0; i < 6; ++i) out[i] = values[4 + i] + toPoint[i];
 }
 
 double CMassPropObj::moment(short units, int which) const

@@ -79,9 +79,8 @@ private:
     short highlighted = 0;
     unsigned short materialId = 0xFFFF;
     double density = 0;
+    // The kernel's values, the tensor about the centroid.
     double values[30] = {};
-    // The point the kernel took the tensor about.
-    Pt3D reference;
     short valid = 0;
     std::vector<const CMassPropObj*> members;
 };

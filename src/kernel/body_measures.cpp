@@ -240,7 +240,9 @@ short GEI_ClosedVolume(const EntData* entity, double* volume)
     return closed;
 }
 
-short GEI_MassProperties(EntData* solid, double* record, Pt3D* reference)
+namespace {
+
+short massProperties(EntData* solid, double* record, bool aboutBoxCentre)
 {
     BODY* body = KERNEL_EntityBody(solid);
     if (body == nullptr || record == nullptr)
@@ -249,14 +251,17 @@ short GEI_MassProperties(EntData* solid, double* record, Pt3D* reference)
     gp_XYZ about;
     outcome result = KERNEL_Bracket([&] {
         TopoDS_Shape shape = KERNEL_Shape(body);
-        gp_Pnt lo, hi;
-        if (!exactBox(shape, lo, hi))
-            throw Standard_Failure("the body has no extent");
-        about = (lo.XYZ() + hi.XYZ()) / 2.0;
         GProp_GProps props;
         double reached = BRepGProp::VolumeProperties(shape, props, kMomentAccuracy);
         double m = props.Mass();
         gp_XYZ g = props.CentreOfMass().XYZ();
+        about = g;
+        if (aboutBoxCentre) {
+            gp_Pnt lo, hi;
+            if (!exactBox(shape, lo, hi))
+                throw Standard_Failure("the body has no extent");
+            about = (lo.XYZ() + hi.XYZ()) / 2.0;
+        }
         // OCCT gives the tensor about the centroid, products with their minus
         // sign; moved to the reference point by the parallel-axis rule.
         gp_Mat centroidal = props.MatrixOfInertia();
@@ -285,10 +290,14 @@ short GEI_MassProperties(EntData* solid, double* record, Pt3D* reference)
         return 0;
     }
     std::copy(values, values + 23, record);
-    if (reference != nullptr)
-        *reference = toPt(about);
     return 1;
 }
+
+}  // namespace
+
+short GEI_MassProperties(EntData* solid, double* record) { return massProperties(solid, record, true); }
+
+short GEI_CentroidalMassProperties(EntData* solid, double* record) { return massProperties(solid, record, false); }
 
 // ---------------------------------------------------------------------------
 // Extents

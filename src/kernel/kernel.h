@@ -1634,10 +1634,11 @@ short GEI_ClosedVolume(const EntData* entity, double* volume);
 // The 23 values: volume; centroid; the inertia tensor about the centre of
 // the body's box (xx, yy, zz, then yz, zx, xy, the products with the
 // tensor's minus sign, unit density); the principal moments and axes about
-// the centroid; the accuracy reached. `reference`, when given, receives the
-// point the tensor is taken about, so that tensors of several bodies can be
-// moved to one point.
-short GEI_MassProperties(EntData* solid, double* record, Pt3D* reference = nullptr);
+// the centroid; the accuracy reached.
+short GEI_MassProperties(EntData* solid, double* record);
+// The same values with the tensor taken about the centroid: no box is
+// needed, which on curved bodies costs more than the integration itself.
+short GEI_CentroidalMassProperties(EntData* solid, double* record);
 // Widens min and max by the eight corners of the body's box (bit 4 of the
 // mode: in view coordinates of the current view).
 void GEI_GetExtents(EntData* entity, short mode, Pt3D* min, Pt3D* max);

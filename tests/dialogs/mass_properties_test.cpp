@@ -186,14 +186,10 @@ TEST_F(MassPropertiesTest, SolidsTakenTogetherSumAboutTheirCommonCentreOfGravity
     two.Add(boxCopy.get());
     ASSERT_EQ(GEI_UnionSolid(nullptr, &two, both.get()), 1);
     double record[23] = {};
-    Pt3D about;
-    ASSERT_EQ(GEI_MassProperties(both.get(), record, &about), 1);
-    const Pt3D g(record[1], record[2], record[3]), d = g - about;
-    const double v = record[0], s = d.x * d.x + d.y * d.y + d.z * d.z;
-    // The compound's tensor moved from its box centre to its centroid.
-    const double expected[6] = {record[4] - v * (s - d.x * d.x), record[5] - v * (s - d.y * d.y),
-                                record[6] - v * (s - d.z * d.z), record[7] + v * d.y * d.z,
-                                record[8] + v * d.z * d.x,       record[9] + v * d.x * d.y};
+    ASSERT_EQ(GEI_CentroidalMassProperties(both.get(), record), 1);
+    const Pt3D g(record[1], record[2], record[3]);
+    const double v = record[0];
+    const double* expected = record + 4;
 
     CMassPropObj pair(nullptr), l(ell.get()), k(box.get());
     pair.MergeMPObj(&l);

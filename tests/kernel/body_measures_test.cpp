@@ -134,6 +134,14 @@ TEST_F(BodyMeasures, MassPropertiesOfAFilletedSplineBoxMatchAFineIntegration)
                   1e-6 * scale)
             << "tensor entry " << k;
     EXPECT_GT(std::abs(record[9]), 1e-3 * scale) << "the turned box has a product of inertia";
+
+    // About the centroid the tensor is the integration's own.
+    double centroidal[23];
+    ASSERT_EQ(GEI_CentroidalMassProperties(&solid.entity, centroidal), 1);
+    for (int k = 0; k < 6; k++)
+        EXPECT_LT(std::abs(centroidal[4 + k] - tensor.Value(rows[k][0], rows[k][1])), 1e-6 * scale) << "entry " << k;
+    for (int i = 0; i < 4; i++) EXPECT_EQ(centroidal[i], record[i]) << i;
+    for (int i = 10; i < 23; i++) EXPECT_EQ(centroidal[i], record[i]) << i;
 }
 
 TEST_F(BodyMeasures, AMovedBodyIsMeasuredWhereItStands)
