@@ -3,6 +3,8 @@
 // by the dialog answerer: the shown values, materials and densities, what OK
 // puts into the document and the reports.
 #include <cerrno>
+#include <cmath>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/prefs.h"
+#include "base/units.h"
 #include "dialogs/mass_properties_dialog.h"
 #include "document/undo.h"
 #include "entities/core/document_context.h"
@@ -483,6 +486,34 @@ TEST_F(MassDialogTest, ThePlanarDialogShowsTheSquareAndMarksItsCentroid)
             EXPECT_EQ(axes[0]->m_flags.pen.GetRGB().red, 255);
             EXPECT_EQ(axes[1]->m_flags.pen.GetRGB().blue, 255);
         }
+    }
+}
+
+TEST_F(MassDialogTest, InMillimetresTheCentroidPointStillLandsOnTheFigure)
+{
+    // The same square measured in a millimetre document: the values come in
+    // millimetres, the drawing is in inches, the axis vectors are units.
+    auto userPrefs = std::make_unique<UserPrefs>();
+    userPrefs->unitGroup->UnitType = UNIT_Millimeter;
+    UserPrefs* saved = prefs;
+    prefs = userPrefs.get();
+    const double values[13] = {4 * 645.16, 25.4, 25.4, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8 * 25.4};
+    LineClass square(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    qozMassProp2DDlgC dialog(&square, values, "mm", 0, QOZ_DLG_MODAL);
+    answer({[&](qozDialog& d) {
+        check(d, 123);
+        check(d, 124);
+        push(d, SYS_OID_OK);
+    }});
+    EXPECT_EQ(dialog.Manage(), 1);
+    prefs = saved;
+    ASSERT_EQ(count(ENT_POINT), 1);
+    const Pt3D at = all(ENT_POINT)[0]->GetPts(0);
+    EXPECT_NEAR(at.x, 1, 1e-12);
+    EXPECT_NEAR(at.y, 1, 1e-12);
+    for (EntData* line : all(ENT_LINE)) {
+        const Pt3D a = line->GetPts(0), b = line->GetPts(1);
+        EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y, b.z - a.z), 1, 1e-12) << "one inch long";
     }
 }
 
