@@ -38,6 +38,8 @@ function(kestro_test name)
   if(NOT suppressions IN_LIST sources)
     list(APPEND sources ${suppressions})
   endif()
+  # A home folder of the program's own, so that no test writes the user's.
+  list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/private_home.cpp)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${KT_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
