@@ -103,8 +103,10 @@ TEST_F(MirrorToolTest, AModeIsTakenToTheNearestWholeNumber)
     gMirrorMode = 2.5;
     const Pt3D c = clicked(C);
     auto* line = addLine(c + Pt3D(10, 0, 0), c + Pt3D(20, 5, 0));
-    clickPixel(C);
-    run(xform_mirror);
+    expectToolUndoable("mode 2.5", [&] {
+        clickPixel(C);
+        run(xform_mirror);
+    });
     expectNear(line->GetPts(0), c + Pt3D(-10, 0, 0), 1e-9, "across the right plane: mode 3");
 }
 
@@ -130,9 +132,11 @@ TEST_F(MirrorToolTest, AMirroredCircleIsACircle)
     const Pt3D c = clicked(C);
     auto* circle = add(new CircleClass(c + Pt3D(0, 30, 0), 10.0));
     select(circle);
-    clickPixel(C);
-    clickPixel(C, 60, 0);
-    run(xform_mirror);
+    expectToolUndoable("circle", [&] {
+        clickPixel(C);
+        clickPixel(C, 60, 0);
+        run(xform_mirror);
+    });
     const auto ents = live();
     ASSERT_EQ(ents.size(), 1u);
     EXPECT_EQ(ents[0]->m_flags.type, ENT_CIRCLE);

@@ -239,9 +239,8 @@ TEST_F(PathToolClicks, ThePickedPathGetsTheCopiesAsOneCommand)
 
 TEST_F(PathToolClicks, ACountRetypedRightAfterACopyReplacesIt)
 {
-    copyByClicks([] { typeCount("5"); });
+    expectToolUndoable("retyped", [&] { copyByClicks([] { typeCount("5"); }); });
     EXPECT_EQ(copies().size(), 5u) << "the copy made again with five";
-    EXPECT_EQ(undoList.UndoCount(), 1);
     expectNear(copies()[4]->GetPts(0), pathLine->GetPts(1), 1e-6, "the last at the end");
 }
 

@@ -85,13 +85,12 @@ TEST_F(RotateToolTest, AnAngleTypedAfterARotationReplacesItInOneStep)
 {
     LastRotateOption = 0;
     const Pt3D c = clicked(C);
-    clickPixel(C);
-    then([&] { type(QBRotateOnePt, {number(c.x), number(c.y), number(c.z), "90"}); });
-    run(xform_rotate);
+    expectToolUndoable("typed 90", [&] {
+        clickPixel(C);
+        then([&] { type(QBRotateOnePt, {number(c.x), number(c.y), number(c.z), "90"}); });
+        run(xform_rotate);
+    });
     expectLineTurned(90, c, "90 from the start");
-    EXPECT_EQ(undoList.UndoCount(), 1) << "one undo step";
-    UNDO_UndoCmd(0);
-    expectLineTurned(0, c, "undone");
 }
 
 TEST_F(RotateToolTest, AnAngleTypedAfterAnotherCommandReplacesNothing)
@@ -128,19 +127,20 @@ TEST_F(RotateToolTest, AnAngleThatDoesNotParseIsRefusedNotReadAsZero)
 TEST_F(RotateToolTest, WithOptionHeldATypedAngleReplacesTheCopy)
 {
     const Pt3D c = clicked(C);
-    hold(host::kModOption);
-    clickPixel(C);
-    clickPixel(C, 50, 0);
-    clickPixel(C, 0, -50);
-    hold(0);
-    then([] { type(QBRotate3Pt, {"30"}); });
-    run(xform_rotate);
+    expectToolUndoable("copy replaced", [&] {
+        hold(host::kModOption);
+        clickPixel(C);
+        clickPixel(C, 50, 0);
+        clickPixel(C, 0, -50);
+        hold(0);
+        then([] { type(QBRotate3Pt, {"30"}); });
+        run(xform_rotate);
+    });
     const auto ents = live();
     ASSERT_EQ(ents.size(), 2u) << "the source and one copy";
     expectLineTurned(0, c, "the source stays");
     expectNear(ents[1]->GetPts(0), turnedAboutZ(start, c, 30), 1e-9, "the copy at 30");
     expectNear(ents[1]->GetPts(1), turnedAboutZ(end, c, 30), 1e-9, "the copy at 30");
-    EXPECT_EQ(undoList.UndoCount(), 1) << "the copy was replaced";
 }
 
 TEST_F(RotateToolTest, CancelledAxisPointsTurnNothing)
@@ -160,10 +160,12 @@ TEST_F(RotateToolTest, TwoAxisPointsGiveTheAxis)
     gRotateAxis = 5;
     gRotateAngle = 90;
     const Pt3D c = clicked(C), a = clicked(C), b = clickedBeside(C, 40, 0);
-    clickPixel(C);
-    clickPixel(C);
-    clickPixel(C, 40, 0);
-    run(xform_rotate);
+    expectToolUndoable("two axis points", [&] {
+        clickPixel(C);
+        clickPixel(C);
+        clickPixel(C, 40, 0);
+        run(xform_rotate);
+    });
     Matrix4 want;
     ASSERT_NE(MAT_RotateArbAxis(c, b - a, 90, &want), 0);
     expectNear(line->GetPts(1), end * want, 1e-9, "about the line through the axis points");
@@ -176,8 +178,10 @@ TEST_F(RotateToolTest, AStoredAxisItemOutOfRangeTurnsAboutTheWorkPlaneNormal)
     gRotateAxis = 9;
     gRotateAngle = 90;
     const Pt3D c = clicked(C);
-    clickPixel(C);
-    run(xform_rotate);
+    expectToolUndoable("axis 9", [&] {
+        clickPixel(C);
+        run(xform_rotate);
+    });
     EXPECT_EQ(gRotateAxis, 1);
     expectLineTurned(90, c, "about the normal");
 }

@@ -76,20 +76,20 @@ TEST_F(ScaleToolTest, AFactorTypedAfterAScaleReplacesItInOneStep)
 {
     addLine();
     const Pt3D b = clicked(B);
-    threeClicks(50, 150, [] { type(QBScale, {"2"}); });
+    expectToolUndoable("typed 2", [&] { threeClicks(50, 150, [] { type(QBScale, {"2"}); }); });
     expectLineScaled(2, b, "twice the starting size");
-    EXPECT_EQ(undoList.UndoCount(), 1);
 }
 
 TEST_F(ScaleToolTest, AFactorTypedAfterTheBasePointAloneScalesAboutItAtOnce)
 {
     addLine();
     const Pt3D b = clicked(B);
-    clickPixel(B);
-    then([] { type(QBScale, {"2"}); });
-    run(xform_scale);
+    expectToolUndoable("typed after the base", [&] {
+        clickPixel(B);
+        then([] { type(QBScale, {"2"}); });
+        run(xform_scale);
+    });
     expectLineScaled(2, b, "uniformly about the base");
-    EXPECT_EQ(undoList.UndoCount(), 1);
 }
 
 TEST_F(ScaleToolTest, ShortDistancesAndFactorsThatAreNotPositiveScaleNothing)
@@ -163,8 +163,10 @@ TEST_F(ScaleToolTest, EqualFactorsWarnAndThenScale)
     ScaleMethod = 2;
     xscale = yscale = zscale = 2;
     const Pt3D b = clicked(B);
-    clickPixel(B);
-    run(xform_scale);
+    expectToolUndoable("equal factors", [&] {
+        clickPixel(B);
+        run(xform_scale);
+    });
     ASSERT_EQ(edit_testing::notesShown().size(), 1u);
     EXPECT_EQ(edit_testing::notesShown()[0].rfind(ISTR_Text(5170), 0), 0u) << edit_testing::notesShown()[0];
     expectLineScaled(2, b, "scaled after the warning");
