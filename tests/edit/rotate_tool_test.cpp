@@ -4,6 +4,11 @@
 // points and a stored axis item out of range.
 #include "edit/rotate_tool.h"
 
+#include <cstdio>
+#include <fstream>
+
+#include "base/last_tool_options.h"
+
 #include "transform_tools_fixture.h"
 
 namespace {
@@ -174,16 +179,24 @@ TEST_F(RotateToolTest, TwoAxisPointsGiveTheAxis)
 
 TEST_F(RotateToolTest, AStoredAxisItemOutOfRangeTurnsAboutTheWorkPlaneNormal)
 {
-    LastRotateOption = 0;
-    gRotateAxis = 9;
+    // The last tool options read back with an axis item no menu has.
+    const std::string path = ::testing::TempDir() + "rotate_last_options.ini";
+    std::ofstream(path, std::ios::binary) << "[Last Tools Options]\r\nLastRotateOption=0\r\ngRotateAxis=9\r\n";
+    ASSERT_TRUE(STORE_Bind("LastRotateOption", &LastRotateOption));
+    ASSERT_TRUE(STORE_Bind("gRotateAxis", &gRotateAxis));
+    STORE_InitLast(path);
+    STORE_UnbindAll();
+    ASSERT_EQ(gRotateAxis, 9);
+    ASSERT_EQ(LastRotateOption, 0);
     gRotateAngle = 90;
     const Pt3D c = clicked(C);
     expectToolUndoable("axis 9", [&] {
         clickPixel(C);
         run(xform_rotate);
     });
-    EXPECT_EQ(gRotateAxis, 1);
+    EXPECT_EQ(gRotateAxis, 1) << "the work-plane normal's item";
     expectLineTurned(90, c, "about the normal");
+    std::remove(path.c_str());
 }
 
 TEST_F(RotateToolTest, ARotationNeverAsksTheLargeMoveQuestion)
