@@ -13,6 +13,10 @@
 #include "commands/tools_palette.h"
 #include "document/undo.h"
 #include "edit/align.h"
+#include "edit/mirror_tool.h"
+#include "edit/path_tool.h"
+#include "edit/rotate_tool.h"
+#include "edit/scale_tool.h"
 #include "edit/transform_engine.h"
 #include "entities/core/document_context.h"
 #include "input/event_input.h"
@@ -72,42 +76,17 @@ constexpr unsigned char kAlignMenu = 10;
 constexpr unsigned kAlignLabel = 364, kAlignHelp = 5173;
 constexpr double kAlignFirst = 1, kAlignLast = 9;
 
-// The last translate: the undo list's depth and the command's number just
-// after it was closed. A typed offset replaces it only while both still hold,
-// so that no command run since is taken back in its place.
-long gLastTranslateDepth = -1;
-short gLastTranslateId = 0;
-
-void noteLastTranslate()
-{
-    gLastTranslateDepth = undo != nullptr ? undo->UndoCount() : -1;
-    gLastTranslateId = undo != nullptr && undo->TopUndoCmd() != nullptr ? undo->TopUndoCmd()->CmdID() : 0;
-}
-
-bool lastTranslateOnTop()
-{
-    return gXFormQBState == 3 && undo != nullptr && undo->TopUndoCmd() != nullptr &&
-           undo->UndoCount() == gLastTranslateDepth && undo->TopUndoCmd()->CmdID() == gLastTranslateId;
-}
-
 void loadOffset(const Pt3D& offset)
 {
     const double values[3] = {offset.x, offset.y, offset.z};
     curvetools::loadFields(3, kOffsetLabels, values, kOffsetKinds);
 }
 
-// Faces of a solid as operands come with the feature patterns; until then
-// the tools work on entities whatever was stored or clicked.
-void settleOperand() { gCopyType = kOperandEntities; }
-
 void showOperandButtons()
 {
     if (Prompt == nullptr) return;
     Prompt->Open();
-    Prompt->Add(kPromptPictureButton, 0, 1, kEntitiesPicture, 0, "", text(kEntitiesHelp).c_str());
-    Prompt->Add(kPromptPictureButton, 1, 0, kFacesPicture, 0, "", text(kFacesHelp).c_str());
-    // Faces as operands come with the feature patterns.
-    Prompt->dimmed[1] = 1;
+    XFORM_AddOperandButtons();
     Prompt->Close();
     Prompt->pickedSlot = static_cast<unsigned char>(gCopyType);
     Prompt->Draw();
@@ -138,6 +117,60 @@ void alignLoop()
 
 } // namespace
 
+// ---------------------------------------------------------------- what the tools share
+
+namespace {
+
+// The last command a typed value may replace, and where it was made.
+struct LastCommand {
+    bool valid = false;
+    const UndoList* undoList = nullptr;
+    const EntListClass* list = nullptr;
+    uint64_t stamp = 0;
+    const UndoCmd* command = nullptr;
+    short commandId = 0;
+    long depth = -1;
+};
+LastCommand gLastCommand;
+
+} // namespace
+
+void XFORM_NoteLastCommand()
+{
+    gLastCommand = LastCommand{};
+    if (undo == nullptr || undo->TopUndoCmd() == nullptr) return;
+    gLastCommand.valid = true;
+    gLastCommand.undoList = undo;
+    gLastCommand.list = thelist;
+    gLastCommand.stamp = thelist != nullptr ? thelist->Stamp() : 0;
+    gLastCommand.command = undo->TopUndoCmd();
+    gLastCommand.commandId = undo->TopUndoCmd()->CmdID();
+    gLastCommand.depth = undo->UndoCount();
+}
+
+bool XFORM_LastCommandOnTop()
+{
+    const LastCommand& l = gLastCommand;
+    return gXFormQBState == 3 && l.valid && undo != nullptr && undo == l.undoList && thelist == l.list &&
+           (thelist == nullptr || thelist->Stamp() == l.stamp) && undo->TopUndoCmd() == l.command &&
+           undo->TopUndoCmd()->CmdID() == l.commandId && undo->UndoCount() == l.depth;
+}
+
+void XFORM_ForgetLastCommand() { gLastCommand = LastCommand{}; }
+
+void XFORM_AddOperandButtons()
+{
+    if (Prompt == nullptr) return;
+    Prompt->Add(kPromptPictureButton, 0, 1, kEntitiesPicture, 0, "", text(kEntitiesHelp).c_str());
+    Prompt->Add(kPromptPictureButton, 1, 0, kFacesPicture, 0, "", text(kFacesHelp).c_str());
+    // Faces as operands come with the feature patterns.
+    Prompt->dimmed[1] = 1;
+}
+
+// Faces of a solid as operands come with the feature patterns; until then
+// the tools work on entities whatever was stored or clicked.
+void XFORM_SettleOperand() { gCopyType = kOperandEntities; }
+
 // ---------------------------------------------------------------- palette and dispatch
 
 void XFORM_menu()
@@ -152,18 +185,22 @@ void XFORM_uio()
     if (xform_popup != nullptr) xform_popup->GetCurOption(&item, &sub);
     FaToolsData.Reset();
     xopt = item;
-    settleOperand();
+    XFORM_SettleOperand();
     const bool operands = item >= 0 && item < XFORM_ItemCount && kShowsOperands[item];
     if (operands) showOperandButtons();
     switch (item) {
     case XFORM_ItemTranslate: xform_2pts(); break;
+    case XFORM_ItemRotate: xform_rotate(); break;
+    case XFORM_ItemScale: xform_scale(); break;
+    case XFORM_ItemMirror: xform_mirror(); break;
+    case XFORM_ItemPath: xform_path(); break;
     case XFORM_ItemAlign: alignLoop(); break;
     default: EVT_NotImplementedYet(); break;
     }
     PromptMenuClass::CheckNewOption();
     if (operands && Prompt != nullptr) {
         if (Prompt->pickedSlot <= 1) gCopyType = Prompt->pickedSlot;
-        settleOperand();
+        XFORM_SettleOperand();
         Prompt->Remove();
     }
     if (gCopyType == kOperandFaces && gSelect != nullptr) gSelect->DeSelect(1);
@@ -247,7 +284,7 @@ void QBTranslate(char (*fields)[255], const unsigned char*, unsigned char, short
     if (parseOnly != 0) return;
     if (gXFormQList.Count() > 0) {
         bool asked = false;
-        if (lastTranslateOnTop()) {
+        if (XFORM_LastCommandOnTop()) {
             // Asked before the translate it replaces is undone: a declined
             // large move leaves that translate in place, and its offset in
             // the fields.
@@ -278,7 +315,7 @@ void QBTranslate(char (*fields)[255], const unsigned char*, unsigned char, short
             if (gCopyFlag != 0) gDidCopy = 1;
             if (copy != 0) Update_gXFormQList();
             gXFormQBState = 3;
-            noteLastTranslate();
+            XFORM_NoteLastCommand();
         }
     }
     loadOffset(Pt3D(gdX, gdY, gdZ));
@@ -328,7 +365,7 @@ void xform_2pts()
         // replace.
         gXFormQBState = result == XFORM_Done ? 3 : 0;
         gDidCopy = result == XFORM_Done ? copy : 0;
-        if (result == XFORM_Done) noteLastTranslate();
+        if (result == XFORM_Done) XFORM_NoteLastCommand();
     }
     if (globals != nullptr) globals->SetExecuteWhenShiftHit(nullptr);
     curvetools::setOptionHook(nullptr);
@@ -341,8 +378,14 @@ void XFORM_InstallHooks()
     POPUP_SetBuilder("XFORM", XFORM_menu, [] { xform_popup = nullptr; });
     STORE_Bind("gCopyType", &gCopyType);
     STORE_Bind("AlignMethod", &AlignMethod);
+    STORE_Bind("LastRotateOption", &LastRotateOption);
+    STORE_Bind("gRotateAxis", &gRotateAxis);
+    STORE_Bind("gMirrorMode", &gMirrorMode);
     // Bound values are checked against their ranges: a stored face operand
-    // waits for the feature patterns, an align kind must be one of the nine.
-    settleOperand();
+    // waits for the feature patterns, an align kind must be one of the nine,
+    // a rotation axis one of the menu's (a mirror mode outside the five
+    // ends the mirror tool when it runs).
+    XFORM_SettleOperand();
     if (AlignMethod < kAlignFirst || AlignMethod > kAlignLast) AlignMethod = kAlignFirst;
+    ROTATE_CheckOptions();
 }

@@ -60,5 +60,19 @@ void QBTranslate(char (*fields)[255], const unsigned char* fieldTypes, unsigned 
 // The drag callback of translate's point input; returns 1.
 short UpdateXLate(EVT_DAClass* input, Pt3D point, short reason);
 
+// The last command of a transform tool that a typed value may replace:
+// noted just after the command closed; on top while it is still the last
+// command of the same document and undo list, so that nothing run since
+// (a menu command, an undo) is taken back in its place.
+void XFORM_NoteLastCommand();
+bool XFORM_LastCommandOnTop();
+void XFORM_ForgetLastCommand();
+// Adds the two operand buttons (entities, faces of a solid) at slots 0 and
+// 1 of the prompt line being built; the faces button is dimmed until the
+// feature patterns come.
+void XFORM_AddOperandButtons();
+// The operand kind the tools can work on now (entities).
+void XFORM_SettleOperand();
+
 // Registers the palette builder and binds the tools' last options.
 void XFORM_InstallHooks();

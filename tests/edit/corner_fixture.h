@@ -22,22 +22,8 @@
 
 namespace corner_testing {
 
-inline std::vector<std::string>& notesShown()
-{
-    static std::vector<std::string> texts;
-    return texts;
-}
-
-// A note that comes up is read and closed at its first event fetch.
-inline void closeNote()
-{
-    qozDialog* box = DLGC_DialogOfHandle(SYS_TopModalDialog());
-    if (box == nullptr) return;
-    char text[256] = {};
-    box->GetControlText(qozMessageBoxDlgC::kTextId, text, sizeof text - 1);
-    notesShown().push_back(text);
-    box->Terminate(1);
-}
+using edit_testing::closeNote;
+using edit_testing::notesShown;
 
 class CornerTest : public edit_testing::EditTest {
 protected:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/globals.h"
@@ -23,8 +24,29 @@
 #include "input/pump_fixture.h"
 #include "input/selection.h"
 #include "kernel/kernel.h"
+#include "platform/dialog_routing.h"
+#include "ui/dialog.h"
+#include "ui/message_box.h"
 
 namespace edit_testing {
+
+// The texts of the notes that came up.
+inline std::vector<std::string>& notesShown()
+{
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+// A note that comes up is read and closed at its first event fetch.
+inline void closeNote()
+{
+    qozDialog* box = DLGC_DialogOfHandle(SYS_TopModalDialog());
+    if (box == nullptr) return;
+    char text[256] = {};
+    box->GetControlText(qozMessageBoxDlgC::kTextId, text, sizeof text - 1);
+    notesShown().push_back(text);
+    box->Terminate(1);
+}
 
 // What a document holds, entity by entity: enough to tell that an undo gave
 // back exactly what was there.

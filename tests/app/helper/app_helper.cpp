@@ -11,6 +11,9 @@
 //                           a detail view at scale 2 with its name and scale
 //                           shown, each with lines linked to it by hand as
 //                           its generated curves, then quits
+//   app_helper write-path PATH
+//                           writes a drawing of a short line along X and
+//                           a spline to copy it along, then quits
 //   app_helper write-variables PATH
 //                           writes the drawing of "write" with two user
 //                           variables and their relation, then quits
@@ -131,6 +134,7 @@
 #include "entities/core/group.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
+#include "entities/curves/spline.h"
 #include "entities/core/links.h"
 #include "entities/surfaces/free_surface.h"
 #include "entities/surfaces/plane_surface.h"
@@ -196,6 +200,20 @@ void addCorners()
         thelist->Insert(line);
         line->Regen();
     }
+}
+
+// The path journal's drawing, inside the fresh window's view: a line of
+// length 1 along +x from (-6, -2), and a spline through four points above
+// it, from (-6, 0) to (3, 2).
+void addPath()
+{
+    auto* line = new LineClass(Pt3D(-6, -2, 0), Pt3D(-5, -2, 0));
+    thelist->Insert(line);
+    line->Regen();
+    const Pt3D pts[4] = {Pt3D(-6, 0, 0), Pt3D(-3, 2, 0), Pt3D(0, 0.5, 0), Pt3D(3, 2, 0)};
+    auto* spline = new SplineClass(pts, 4, 0);
+    thelist->Insert(spline);
+    spline->Regen();
 }
 
 // The drawing of "write" with two user variables (the second using the
@@ -675,7 +693,7 @@ int main(int argc, char** argv)
 
     // The documents the journals start from, written with the native writer.
     const std::pair<const char*, void (*)()> writers[] = {
-        {"write", addDrawing}, {"write-texts", addTexts}, {"write-corners", addCorners}, {"write-views", addViews},
+        {"write", addDrawing}, {"write-texts", addTexts}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-views", addViews},
         {"write-variables", addVariables}, {"write-planes", addClipPlane}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {

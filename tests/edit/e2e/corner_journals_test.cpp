@@ -26,22 +26,11 @@ constexpr int kCornerItem = 9;
 // saved document's dump.
 std::string playOnCorners(const AppUser& user, const std::string& journal, const std::string& name)
 {
-    std::filesystem::create_directories(user.file("Drawings"));
-    const std::string drawing = user.file("Drawings/" + name + ".ke");
-    if (AppRunProgram(KESTRO_APP_HELPER, {"write-corners", drawing}, user).exitCode != 0) return "no document";
-    const std::string path = user.file(name + ".jnl");
-    std::ofstream(path) << journal << AppMenuChoice(129, 5) << AppMenuChoice(129, 22);
-    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 90);
-    if (session.timedOut) return "the program did not end";
-    return AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
+    return toolJournalPlay(user, journal, name, "write-corners");
 }
 
 // The screen pixel of a model point in the drawing.
-std::pair<long, long> pixel(const AppDrawingLayout& l, double x, double y)
-{
-    const double h = (x - l.x0) / (l.x100 - l.x0) * 100.0, v = (y - l.y0) / (l.y100 - l.y0) * 100.0;
-    return {l.left + std::lround(h), l.top + std::lround(v)};
-}
+constexpr auto pixel = toolJournalPixel;
 
 // The pointer brought into the drawing.
 std::string moveTo(long h, long v, long modifiers = kJournalButtonUp)

@@ -1,10 +1,12 @@
-// Translate and align through the running program: a journal selects the
+// The transform palette through the running program: a journal selects the
 // fresh document's objects through the Edit menu, chooses the transforms
-// item of the tools palette (or slides into its sub-palette for align),
+// item of the tools palette (or slides into its sub-palette for rotate,
+// scale, mirror, copy along a path or align),
 // clicks in the drawing, then saves and quits; the saved document holds the
 // lines where the clicks sent them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <tuple>
@@ -44,6 +46,14 @@ std::string typedOffset(const std::string& x, const std::string& y, const std::s
     keys += typed(9, 0x30, modifiers);
     for (char c : z) keys += typed(c, 0, modifiers);
     return keys + typed(13, 0x24, modifiers);
+}
+
+// One field of the QuickBar typed, ended with Return.
+std::string typedValue(const std::string& value)
+{
+    std::string keys;
+    for (char c : value) keys += typed(c);
+    return keys + typed(13, 0x24);
 }
 
 // A click with the Option key held throughout.
@@ -95,6 +105,23 @@ protected:
         return moveTo(l.left + 100, l.top + 100) + click(l.left + 100, l.top + 100) + click(l.left + 160, l.top + 100);
     }
     std::pair<double, double> clicked() const { return offset(l, 100, 100, 160, 100); }
+    // Plays the steps after item `index` of the transform palette is chosen,
+    // on the document the helper's `writer` job writes.
+    void playItem(int index, const std::string& steps, const std::string& name, bool selectEverything = true,
+                  const std::string& writer = "write")
+    {
+        dump = toolJournalPlay(user, (selectEverything ? selectAll() : "") + toolJournalSubPaletteChoice(h, v, index) + steps,
+                               name, writer);
+        lines = toolJournalOfKind(dump, "9 1");
+    }
+    // The pointer brought to the drawing's pixel (x, y), then clicks there
+    // and at the other pixels given, all from the drawing's top left.
+    std::string clicks(std::initializer_list<std::pair<long, long>> at, bool option = false) const
+    {
+        std::string out = moveTo(l.left + at.begin()->first, l.top + at.begin()->second);
+        for (const auto& [x, y] : at) out += (option ? optionClickAt : AppClickAt)(l.left + x, l.top + y);
+        return out;
+    }
 
     AppUser user;
     AppDrawingLayout l;
@@ -204,6 +231,76 @@ TEST_F(TransformJournal, AlignLeftFromThePalettePutsEachLeftEndOnTheClickedX)
         EXPECT_NEAR(lines[i][0].first, p.first, 1e-9) << "each left end is on the clicked X\n" << dump;
         EXPECT_NEAR(lines[i][0].second, 0, 1e-9) << "nothing moves along Y";
     }
+}
+
+// The three fresh lines' starts: (0, 0), (10, 0) and (20, 0).
+constexpr double kLineStartX[3] = {0, 10, 20};
+
+TEST_F(TransformJournal, RotateByThreeClicksThenATypedAngleReplacesTheRotation)
+{
+    // The centre, then a point to its right, then one above it: a quarter
+    // turn, which the typed 30 replaces.
+    playItem(1, clicks({{100, 100}, {160, 100}, {100, 40}}) + typedValue("30"), "RotateTyped");
+    ASSERT_EQ(lines.size(), kFreshLines) << dump;
+    const auto c = l.model(100, 100), from = l.model(160, 100), to = l.model(100, 40);
+    const double turn = (from.first - c.first) * (to.second - c.second) - (from.second - c.second) * (to.first - c.first);
+    const double a = (turn > 0 ? 30 : -30) * 3.14159265358979323846 / 180;
+    for (size_t i = 0; i < kFreshLines; ++i) {
+        const double x = kLineStartX[i] - c.first, y = -c.second;
+        EXPECT_NEAR(lines[i][0].first, c.first + x * std::cos(a) - y * std::sin(a), 1e-9) << "line " << i << "\n" << dump;
+        EXPECT_NEAR(lines[i][0].second, c.second + x * std::sin(a) + y * std::cos(a), 1e-9) << "line " << i;
+    }
+}
+
+TEST_F(TransformJournal, ScaleByThreeClicksScalesByTheRatioOfTheDistances)
+{
+    playItem(2, clicks({{100, 100}, {130, 100}, {190, 100}}), "Scale");
+    ASSERT_EQ(lines.size(), kFreshLines) << dump;
+    const auto c = l.model(100, 100);
+    for (size_t i = 0; i < kFreshLines; ++i) {
+        EXPECT_NEAR(lines[i][0].first, c.first + 3 * (kLineStartX[i] - c.first), 1e-9) << "line " << i << "\n" << dump;
+        EXPECT_NEAR(lines[i][0].second, c.second + 3 * (0 - c.second), 1e-9) << "line " << i;
+    }
+}
+
+TEST_F(TransformJournal, MirrorAcrossALineWithOptionHeldAddsMirroredCopies)
+{
+    playItem(3, clicks({{100, 100}, {160, 100}}, true), "MirrorCopy");
+    ASSERT_EQ(lines.size(), 2 * kFreshLines) << dump;
+    const auto c = l.model(100, 100);
+    for (size_t i = 0; i < kFreshLines; ++i) {
+        EXPECT_NEAR(lines[i][0].first, kLineStartX[i], 1e-9) << "the source stays\n" << dump;
+        EXPECT_NEAR(lines[i][0].second, 0, 1e-9) << "the source stays";
+        EXPECT_NEAR(lines[kFreshLines + i][0].first, kLineStartX[i], 1e-9) << "the copy, mirrored\n" << dump;
+        EXPECT_NEAR(lines[kFreshLines + i][0].second, 2 * c.second, 1e-9) << "across the clicked row";
+    }
+}
+
+TEST_F(TransformJournal, CopyAlongASplineThenARetypedCountMakesTheCopyAgain)
+{
+    // The path's document: a line of length 1 from (-6, -2) and a spline
+    // from (-6, 0) through (-3, 2) and (0, 0.5) to (3, 2). Picked: the line,
+    // the spline at (-3, 2); the line's start as the reference point, the
+    // line's two ends as the direction; then 5 typed.
+    const auto pick = [&](double x, double y) {
+        const auto [ph, pv] = toolJournalPixel(l, x, y);
+        return AppClickAt(ph, pv);
+    };
+    const auto [sh, sv] = toolJournalPixel(l, -5.5, -2);
+    playItem(4,
+             moveTo(sh, sv) + pick(-5.5, -2) + pick(-3, 2) + pick(-6, -2) + pick(-6, -2) + pick(-5, -2) +
+                 typedValue("5"),
+             "PathRetyped", false, "write-path");
+    ASSERT_EQ(lines.size(), 1u + 5u) << "the line and five copies\n" << dump;
+    const double pixelSize = std::fabs(l.x100 - l.x0) / 100;
+    for (size_t k = 1; k < lines.size(); ++k) {
+        const double dx = lines[k][1].first - lines[k][0].first, dy = lines[k][1].second - lines[k][0].second;
+        EXPECT_NEAR(std::hypot(dx, dy), 1, 1e-9) << "copy " << k << " keeps its length\n" << dump;
+    }
+    EXPECT_NEAR(lines[1][0].first, -6, 2 * pixelSize) << "the first at the spline's start\n" << dump;
+    EXPECT_NEAR(lines[1][0].second, 0, 2 * pixelSize);
+    EXPECT_NEAR(lines[5][0].first, 3, 2 * pixelSize) << "the last at its end\n" << dump;
+    EXPECT_NEAR(lines[5][0].second, 2, 2 * pixelSize);
 }
 
 } // namespace

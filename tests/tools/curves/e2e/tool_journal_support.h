@@ -4,6 +4,7 @@
 // points.
 #pragma once
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,13 +20,14 @@ using namespace app_testing;
 
 inline AppDrawingLayout toolJournalLayout(const AppUser& user) { return AppLayoutOf(KESTRO_APP_HELPER, user); }
 
-// Plays the journal on a fresh document, saves and quits; answers the saved
-// document's dump.
-inline std::string toolJournalPlay(const AppUser& user, const std::string& journal, const std::string& name)
+// Plays the journal on a fresh document (the one the helper's `writer` job
+// writes), saves and quits; answers the saved document's dump.
+inline std::string toolJournalPlay(const AppUser& user, const std::string& journal, const std::string& name,
+                                   const std::string& writer = "write")
 {
     std::filesystem::create_directories(user.file("Drawings"));
     const std::string drawing = user.file("Drawings/" + name + ".ke");
-    if (AppRunProgram(KESTRO_APP_HELPER, {"write", drawing}, user).exitCode != 0) return "no document";
+    if (AppRunProgram(KESTRO_APP_HELPER, {writer, drawing}, user).exitCode != 0) return "no document";
     const std::string path = user.file(name + ".jnl");
     std::ofstream(path) << journal << AppMenuChoice(129, 5) << AppMenuChoice(129, 22);
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 90);
@@ -45,6 +47,13 @@ inline std::vector<std::vector<std::pair<double, double>>> toolJournalOfKind(con
         out.push_back(points);
     }
     return out;
+}
+
+// The screen pixel of a model point in the drawing.
+inline std::pair<long, long> toolJournalPixel(const AppDrawingLayout& l, double x, double y)
+{
+    const double h = (x - l.x0) / (l.x100 - l.x0) * 100.0, v = (y - l.y0) / (l.y100 - l.y0) * 100.0;
+    return {l.left + std::lround(h), l.top + std::lround(v)};
 }
 
 // Item n (from 1) of the tools palette: the helper gives its first items,
