@@ -22,7 +22,8 @@
 //                           tools palette's items 1 to 3 and the content
 //                           rectangle of the drawing window, as a journal
 //                           sees them, and the model points of the content's
-//                           pixels (0, 0) and (100, 100)
+//                           pixels (0, 0) and (100, 100), and the mesh
+//                           palette's items ("palette 110 I NAME")
 //   app_helper record JOURNAL PATH STEP...
 //                           opens the document and records a journal while
 //                           a second thread works the program through SDL as
@@ -35,7 +36,9 @@
 //                           "arrow" and the arrow length and width); a free-form
 //                           surface adds " surf", its parameter block (I1
 //                           to R7), its parents in link order as id:kind,
-//                           its face count and its area; a text adds
+//                           its face count and its area; a mesh adds
+//                           " mesh" with its sub-kind, grid rows, density,
+//                           extrusion vector and vertex and facet counts; a text adds
 //                           " text" with its string, family, height,
 //                           angle, kind and justification; a drawing view
 //                           adds " view" with its kind, modes, scale, frame,
@@ -99,6 +102,7 @@
 #include "entities/core/layers.h"
 #include "sketch/constraint.h"
 #include "entities/solids/solid.h"
+#include "tools/surfaces/mesh_tools.h"
 #include "sketch/sketch_geometry.h"
 #include "sketch/variables.h"
 #include "base/prefs.h"
@@ -133,6 +137,7 @@
 #include "entities/curves/line.h"
 #include "entities/core/links.h"
 #include "entities/surfaces/free_surface.h"
+#include "entities/surfaces/mesh.h"
 #include "entities/surfaces/plane_surface.h"
 #include "tools/context/object_menu.h"
 #include "commands/menu.h"
@@ -757,6 +762,10 @@ int main(int argc, char** argv)
         if (corner_popup != nullptr)
             for (size_t i = 0; i < corner_popup->ItemStrInternal.size(); ++i)
                 std::printf("subitem %d %zu %s\n", TOOLS_Fillet, i, corner_popup->ItemStrInternal[i].c_str());
+        // The mesh palette (110): its items by internal name.
+        if (PopUpClass* meshes = MESH_ToolState().mesh_popup)
+            for (size_t i = 0; i < meshes->ItemStrInternal.size(); ++i)
+                std::printf("palette 110 %zu %s\n", i, meshes->ItemStrInternal[i].c_str());
         qozWindowClass* drawing = nullptr;
         if (WINDOW_CurDrawWinClass(&drawing) != 0 && drawing != nullptr) {
             const host::Rect r = windowptr[drawing->WindowId]->contentRect();
@@ -858,6 +867,12 @@ int main(int argc, char** argv)
                 double area = 0;
                 GEI_SurfaceArea(s, &area);
                 std::printf(" faces %ld area %.9g", faces, area);
+            }
+            if (MeshClass* m = MESH_Cast(e)) {
+                const MeshStruct& d = m->Data();
+                std::printf(" mesh %d rows %.12g density %.12g vector %.12g %.12g %.12g vertices %ld facets %ld",
+                            m->m_flags.subType, d.gridRows, d.density, d.extrudeVector.x, d.extrudeVector.y,
+                            d.extrudeVector.z, m->NumVertices(), m->NumFacets());
             }
             if (auto* c = dynamic_cast<DCMClass*>(e))
                 std::printf(" constraint kind %d ids %ld %ld %ld %ld params %.12g %.12g value %.12g", c->kind, c->edgeId1,
