@@ -94,7 +94,9 @@ void MeshClass::Draw(short mode)
     if (transparentLater) SYS_ZMask(1);
     const bool edges = render > 5 || (render != 2 && render != 3 && render != 5) || m_flags.selected;
     if (edges) {
-        if (!m_flags.selected && prefs != nullptr && prefs->displayGroup != nullptr) {
+        // The 3-D road's wireframe (16) draws the edges in the mesh's own
+        // colour, as the 2-D wireframe does.
+        if (!m_flags.selected && render != 16 && prefs != nullptr && prefs->displayGroup != nullptr) {
             RGB8 edge = m_flags.pen.GetRGB();
             prefs->displayGroup->GetEdgeColor(ENT_MESH, render, PREFS_Foreground(), PREFS_Background(), edge);
             ENTU_SetColor(this, mode, &edge);

@@ -2,7 +2,7 @@
 // in Gouraud mode an unselected mesh shows only its shaded facets and a
 // selected one its facet outlines too; at resolution 0 the wireframe is the
 // extents box instead of the outlines (both over the shading of a selected
-// mesh).
+// mesh); the wireframe outlines take the mesh's colour.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -132,4 +132,15 @@ TEST_F(MeshDrawingGLTest, ResolutionZeroDrawsTheExtentsBoxInsteadOfTheOutlines)
         EXPECT_FALSE(close(at(Pt3D(300, 250, 0)), inside)) << "the outer border, resolution " << int(c.resolution);
         EXPECT_EQ(!close(at(Pt3D(400, 250, 0)), inside), c.innerEdge) << "resolution " << int(c.resolution);
     }
+}
+
+TEST_F(MeshDrawingGLTest, WireframeDrawsTheFacetOutlinesInTheMeshColour)
+{
+    const RGB8 red{255, 0, 0};
+    MeshClass* m = addGrid(red);
+    m->m_flags.resolution = 3;
+    view->Repaint(1, 1, 1, nullptr);
+    EXPECT_TRUE(nearColour(Pt3D(300, 300, 0), red)) << "the outer border";
+    EXPECT_TRUE(nearColour(Pt3D(400, 250, 0), red)) << "an inner border";
+    EXPECT_FALSE(nearColour(Pt3D(350, 250, 0), red)) << "nothing inside a facet";
 }
