@@ -23,7 +23,8 @@
 //                           rectangle of the drawing window, as a journal
 //                           sees them, and the model points of the content's
 //                           pixels (0, 0) and (100, 100), and the mesh
-//                           palette's items ("palette 110 I NAME")
+//                           palette's items ("palette 110 I NAME") with
+//                           their centres ("meshitem I H V")
 //   app_helper record JOURNAL PATH STEP...
 //                           opens the document and records a journal while
 //                           a second thread works the program through SDL as
@@ -762,10 +763,20 @@ int main(int argc, char** argv)
         if (corner_popup != nullptr)
             for (size_t i = 0; i < corner_popup->ItemStrInternal.size(); ++i)
                 std::printf("subitem %d %zu %s\n", TOOLS_Fillet, i, corner_popup->ItemStrInternal[i].c_str());
-        // The mesh palette (110): its items by internal name.
-        if (PopUpClass* meshes = MESH_ToolState().mesh_popup)
+        // The mesh palette (110), hidden until Window item 2 shows it: its
+        // items by internal name, and their centres where it shows.
+        if (PopUpClass* meshes = MESH_ToolState().mesh_popup) {
             for (size_t i = 0; i < meshes->ItemStrInternal.size(); ++i)
                 std::printf("palette 110 %zu %s\n", i, meshes->ItemStrInternal[i].c_str());
+            if (windowptr[meshes->WinId] != nullptr) {
+                const host::Rect r = windowptr[meshes->WinId]->contentRect();
+                for (short item = 0; item < meshes->GetNumItems(); ++item) {
+                    short x = 0, y = 0;
+                    meshes->GetItemPos(item, x, y);
+                    std::printf("meshitem %d %d %d\n", item, r.left + x + meshes->bw / 2, r.top + y + meshes->bh / 2);
+                }
+            }
+        }
         qozWindowClass* drawing = nullptr;
         if (WINDOW_CurDrawWinClass(&drawing) != 0 && drawing != nullptr) {
             const host::Rect r = windowptr[drawing->WindowId]->contentRect();
