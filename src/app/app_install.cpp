@@ -51,7 +51,10 @@
 #include "entities/core/line_patterns.h"
 #include "entities/core/select_records.h"
 #include "entities/solids/solid_install.h"
+#include "entities/surfaces/mesh.h"
 #include "entities/surfaces/surface_install.h"
+#include "tools/surfaces/mesh_params_dialog.h"
+#include "tools/surfaces/mesh_tools.h"
 #include "host/clock.h"
 #include "platform/draw_hooks.h"
 #include "platform/system_info.h"
@@ -625,7 +628,12 @@ void APP_InstallAll()
 
     // Surfaces, then the solids above them, which wrap the slots they share.
     SURF_InstallHooks();
+    MESH_InstallHooks();
     SOLIDS_InstallHooks();
+    // The surface palettes' builder with the mesh tools, and the mesh
+    // parameters dialog's screen dump.
+    SURFTOOLS_InstallHooks();
+    MESHDLG_RegisterScreenDump();
 
     // Documents, undo and journals.
     UNDO_InstallHooks();

@@ -25,6 +25,7 @@
 #include "tools/curves/spline_tool.h"
 #include "tools/entities/hiding.h"
 #include "tools/selection/selection_tool.h"
+#include "tools/surfaces/mesh_tools.h"
 #include "tools/views/view_tools.h"
 #include "ui/dialog.h"
 
@@ -81,14 +82,17 @@ void hidingTool(short item)
     MENU_SetArrowTool();
 }
 
-// Meshes (110), lights (112), symbols (140), drawing views (150),
-// assemblies (201) and constraints (206) are not built yet. The view tools
+// The mesh palette's tools by its item.
+void meshTools(short) { MESH_uio(); }
+
+// Lights (112), symbols (140), drawing views (150), assemblies (201) and
+// constraints (206) are not built yet. The view tools
 // (115) run their item and return to the previous tool.
 constexpr PaletteRow kPalettes[] = {
     {100, Kind::ToolsLoop, nullptr, nullptr, 0, true},
     {250, Kind::ToolsLoop, nullptr, nullptr, 0, true},
     {251, Kind::ToolsLoop, nullptr, nullptr, 0, true},
-    {110, Kind::Tool, nullptr, nullptr, 0, true},
+    {110, Kind::Tool, meshTools, nullptr, 0, true},
     {112, Kind::Tool, nullptr, nullptr, 0, false},
     {114, Kind::Tool, hidingTool, nullptr, 0, false},
     {115, Kind::ViewTool, VIEWUIO_UIO, nullptr, 0, false},

@@ -128,7 +128,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "WindowHooks::equationUpdate",
         // Solids and assemblies
         "EntHooks::drawTrimCurve",
-        "FacetDrawHooks::vertexColours",
         "KernelFeatureFields::arrayData",
         "KernelFeatureFields::attachFeatureClues",
         "KernelFeatureFields::blendData",
@@ -152,7 +151,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "KernelFeatureFields::warpData",
         // Surfaces and meshes
         "KernelCurveReaders::planarSurface",
-        "EntHooks::meshVertex",
         // Solids, surfaces, instances, history copies, sketches, symbols, render materials: the context menus' services
         "ContextHooks::addMaterialToLibrary",
         "ContextHooks::convertSelection",

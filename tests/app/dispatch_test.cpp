@@ -76,9 +76,9 @@ TEST_F(SwitchDispatchTest, UnknownAndUnbuiltPalettesShowTheirNoteThenWait)
     oldmenuId = 100;
     oldmenuItem = 3;
     // Unknown ids, and palettes whose tools are not part of the program
-    // yet (meshes, lights, the surfaces palette without its palette,
-    // symbols, drawing views, constraints).
-    for (short id : {999, 99, 110, 112, 120, 130, 140, 150, 201, 206}) {
+    // yet (lights, the surfaces palette without its palette, symbols,
+    // drawing views, constraints).
+    for (short id : {999, 99, 112, 120, 130, 140, 150, 201, 206}) {
         SCOPED_TRACE(id);
         gSwitchPrompts.clear();
         gSwitchChooseId = 100;

@@ -436,6 +436,43 @@ short PolyClass::UpdateFacetPtr()
     return 1;
 }
 
+PolyMeshHooks& POLY_MeshHooks()
+{
+    static PolyMeshHooks hooks;
+    return hooks;
+}
+
+long POLY_ToFacets(PolyClass* polygon)
+{
+    const auto make = POLY_MeshHooks().makeTriangle;
+    if (polygon == nullptr || make == nullptr || thelist == nullptr) return 0;
+    std::vector<Pt3D> outline;
+    if (!POLY_GetOutline(polygon, nullptr, outline) || outline.size() < 4) return 0;
+    // The outline's own side, whatever the reversal says.
+    const Pt3D normal = (polygon->Info().xAxis ^ polygon->Info().yAxis).normal();
+    FacetStruct* facets = nullptr;
+    long count = 0;
+    if (!GEOMU_PolygonToFacets(outline.data(), static_cast<long>(outline.size()), normal, &facets, &count) ||
+        facets == nullptr)
+        return 0;
+    const long n = static_cast<long>(outline.size());
+    long made = 0;
+    for (long i = 0; i < count; ++i) {
+        const FacetStruct& f = facets[i];
+        if (f.vIndex[0] < 0 || f.vIndex[0] >= n || f.vIndex[1] < 0 || f.vIndex[1] >= n || f.vIndex[2] < 0 ||
+            f.vIndex[2] >= n)
+            continue;
+        const Pt3D corners[3] = {outline[f.vIndex[0]], outline[f.vIndex[1]], outline[f.vIndex[2]]};
+        EntData* mesh = make(corners, V3TriNormal(corners[0], corners[1], corners[2]));
+        if (mesh == nullptr) break;
+        thelist->Insert(mesh);
+        mesh->Undo(3, 0);
+        ++made;
+    }
+    SafeFree(reinterpret_cast<long*>(facets));
+    return made;
+}
+
 // Sub-kinds 9 to 12 move their corner points to the stored length and width.
 static void placeCorners(PolyClass* p)
 {

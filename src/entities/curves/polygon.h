@@ -106,6 +106,18 @@ struct PolyOutputHooks {
 };
 PolyOutputHooks& POLY_OutputHooks();
 
+// The meshes above the curves make the polygon's triangles: a node mesh of
+// the three corners with the one normal, in no list (null: none made).
+struct PolyMeshHooks {
+    EntData* (*makeTriangle)(const Pt3D* corners, const Pt3D& normal) = nullptr;
+};
+PolyMeshHooks& POLY_MeshHooks();
+// One triangle mesh for each triangle of the polygon's outline, each
+// inserted into the document and recorded as new in the caller's undo
+// command; the polygon stays as it is. The number of meshes made (0 when
+// the outline or its triangulation fails, or without the maker).
+long POLY_ToFacets(PolyClass* polygon);
+
 void POLY_SetFillPattern(unsigned char pattern);
 short POLY_SetFillMode(short value);
 short POLY_SetFrameMode(short value);

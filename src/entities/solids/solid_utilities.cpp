@@ -2,6 +2,7 @@
 // by id and part data.
 #include "entities/solids/solid_utilities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -119,15 +120,8 @@ short SolidToFacets(EntData* entity, EntData** mesh)
     if (!made->AssignVertex(nullptr, vertexCount)) return 0;
     if (normalCount > 0 && normals != nullptr && !made->AssignNormals(nullptr, normalCount)) return 0;
     if (!made->AssignFacets(facets, facetCount)) return 0;
-    auto copy = [](float* to, const DPt3D* from, long n) {
-        for (long i = 0; i < n; ++i) {
-            to[3 * i] = static_cast<float>(from[i].x);
-            to[3 * i + 1] = static_cast<float>(from[i].y);
-            to[3 * i + 2] = static_cast<float>(from[i].z);
-        }
-    };
-    copy(made->Vertices(), vertices, vertexCount);
-    if (normalCount > 0 && normals != nullptr) copy(made->Normals(), normals, normalCount);
+    std::copy(vertices, vertices + vertexCount, made->Vertices());
+    if (normalCount > 0 && normals != nullptr) std::copy(normals, normals + normalCount, made->Normals());
     *mesh = made.release();
     return 1;
 }

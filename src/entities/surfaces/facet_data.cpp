@@ -14,6 +14,7 @@
 #include "entities/core/links.h"
 #include "entities/core/read_checks.h"
 #include "entities/surfaces/free_surface.h"
+#include "entities/surfaces/mesh.h"
 #include "entities/surfaces/surface_hooks.h"
 
 namespace {
@@ -90,6 +91,17 @@ short SURFU_GetFacetPtr(EntData* entity, FacetStruct** facets, long* vertexCount
     if (normals) *normals = nullptr;
     if (entity == nullptr) return 0;
 
+    if (MeshClass* mesh = MESH_Cast(entity)) {
+        // A mesh hands out its own arrays; nothing is faceted.
+        if (mesh->NumFacets() <= 0 || mesh->Facets() == nullptr) return 0;
+        if (facets) *facets = mesh->Facets();
+        if (vertexCount) *vertexCount = mesh->NumVertices();
+        if (facetCount) *facetCount = mesh->NumFacets();
+        if (normalCount) *normalCount = mesh->NumNormals();
+        if (vertices) *vertices = mesh->Vertices();
+        if (normals) *normals = mesh->Normals();
+        return 1;
+    }
     FaceListClass* list = nullptr;
     if (ASurfClass* surface = SURF_Cast(entity)) {
         list = surface->Facets();
@@ -145,6 +157,10 @@ void SURFU_GetFacetCounts(EntData* entity, long* vertexCount, long* facetCount)
         if (ASurfClass* surface = SURF_Cast(entity)) {
             surface->FacetTotals(vertexCount, facetCount);
             return;
+        }
+        if (MeshClass* mesh = MESH_Cast(entity)) {
+            nv = mesh->NumVertices();
+            nf = mesh->NumFacets();
         }
         if (isSolid(entity)) list = solidFaceList(entity);
         else if (entity->ClassType() == ENT_GROUP) {
@@ -292,6 +308,12 @@ void FlipFacets(long count, FacetStruct* facets)
 void SURFU_ReverseFacetPtr(EntData* entity)
 {
     if (entity == nullptr) return;
+    if (MeshClass* mesh = MESH_Cast(entity)) {
+        if (mesh->Normals() != nullptr) negateNormals(mesh->Normals(), mesh->NumNormals());
+        FlipFacets(mesh->NumFacets(), mesh->Facets());
+        mesh->GeometryChanged();
+        return;
+    }
     FaceListClass* list = nullptr;
     if (ASurfClass* surface = SURF_Cast(entity)) {
         list = surface->Facets();

@@ -43,7 +43,8 @@ short SURFU_ReadFacetData(FileStream file, char mode, long vertexCount, long nor
 bool SURFU_SkipFacetData(FileStream file, char mode, long vertexCount, long normalCount, long facetCount,
                          long blockEnd = -1);
 
-// Turns every facet of a solid or free-form surface round, face by face:
+// Turns every facet of a solid, free-form surface or mesh round (a solid or
+// surface face by face):
 // each normal negated, each facet's corners reversed. Nothing for other
 // kinds or without facets.
 void SURFU_ReverseFacetPtr(EntData* entity);

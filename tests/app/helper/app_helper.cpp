@@ -25,7 +25,9 @@
 //                           tools palette's items 1 to 3 and the content
 //                           rectangle of the drawing window, as a journal
 //                           sees them, and the model points of the content's
-//                           pixels (0, 0) and (100, 100)
+//                           pixels (0, 0) and (100, 100), and the mesh
+//                           palette's items ("palette 110 I NAME") with
+//                           their centres ("meshitem I H V")
 //   app_helper record JOURNAL PATH STEP...
 //                           opens the document and records a journal while
 //                           a second thread works the program through SDL as
@@ -38,7 +40,9 @@
 //                           "arrow" and the arrow length and width); a free-form
 //                           surface adds " surf", its parameter block (I1
 //                           to R7), its parents in link order as id:kind,
-//                           its face count and its area; a text adds
+//                           its face count and its area; a mesh adds
+//                           " mesh" with its sub-kind, grid rows, density,
+//                           extrusion vector and vertex and facet counts; a text adds
 //                           " text" with its string, family, height,
 //                           angle, kind and justification; a drawing view
 //                           adds " view" with its kind, modes, scale, frame,
@@ -102,6 +106,7 @@
 #include "entities/core/layers.h"
 #include "sketch/constraint.h"
 #include "entities/solids/solid.h"
+#include "tools/surfaces/mesh_tools.h"
 #include "sketch/sketch_geometry.h"
 #include "sketch/variables.h"
 #include "base/prefs.h"
@@ -137,6 +142,7 @@
 #include "entities/curves/spline.h"
 #include "entities/core/links.h"
 #include "entities/surfaces/free_surface.h"
+#include "entities/surfaces/mesh.h"
 #include "entities/surfaces/plane_surface.h"
 #include "tools/context/object_menu.h"
 #include "commands/menu.h"
@@ -775,6 +781,20 @@ int main(int argc, char** argv)
         if (corner_popup != nullptr)
             for (size_t i = 0; i < corner_popup->ItemStrInternal.size(); ++i)
                 std::printf("subitem %d %zu %s\n", TOOLS_Fillet, i, corner_popup->ItemStrInternal[i].c_str());
+        // The mesh palette (110), hidden until Window item 2 shows it: its
+        // items by internal name, and their centres where it shows.
+        if (PopUpClass* meshes = MESH_ToolState().mesh_popup) {
+            for (size_t i = 0; i < meshes->ItemStrInternal.size(); ++i)
+                std::printf("palette 110 %zu %s\n", i, meshes->ItemStrInternal[i].c_str());
+            if (windowptr[meshes->WinId] != nullptr) {
+                const host::Rect r = windowptr[meshes->WinId]->contentRect();
+                for (short item = 0; item < meshes->GetNumItems(); ++item) {
+                    short x = 0, y = 0;
+                    meshes->GetItemPos(item, x, y);
+                    std::printf("meshitem %d %d %d\n", item, r.left + x + meshes->bw / 2, r.top + y + meshes->bh / 2);
+                }
+            }
+        }
         qozWindowClass* drawing = nullptr;
         if (WINDOW_CurDrawWinClass(&drawing) != 0 && drawing != nullptr) {
             const host::Rect r = windowptr[drawing->WindowId]->contentRect();
@@ -876,6 +896,12 @@ int main(int argc, char** argv)
                 double area = 0;
                 GEI_SurfaceArea(s, &area);
                 std::printf(" faces %ld area %.9g", faces, area);
+            }
+            if (MeshClass* m = MESH_Cast(e)) {
+                const MeshStruct& d = m->Data();
+                std::printf(" mesh %d rows %.12g density %.12g vector %.12g %.12g %.12g vertices %ld facets %ld",
+                            m->m_flags.subType, d.gridRows, d.density, d.extrudeVector.x, d.extrudeVector.y,
+                            d.extrudeVector.z, m->NumVertices(), m->NumFacets());
             }
             if (auto* c = dynamic_cast<DCMClass*>(e))
                 std::printf(" constraint kind %d ids %ld %ld %ld %ld params %.12g %.12g value %.12g", c->kind, c->edgeId1,

@@ -135,5 +135,7 @@ TEST_F(SolidUtilitiesTest, ASolidWithFacetsBecomesAMeshAndOneWithoutNone)
     EXPECT_EQ(mesh->m_flags.type, ENT_MESH);
     EXPECT_GE(owned->NumFacets(), 6);
     EXPECT_GE(owned->NumVertices(), 8);
-    for (long i = 0; i < owned->NumVertices() * 3; ++i) EXPECT_NEAR(std::fabs(owned->Vertices()[i]), 1.0f, 1e-6f);
+    for (long i = 0; i < owned->NumVertices(); ++i)
+        for (float c : {owned->Vertices()[i].x, owned->Vertices()[i].y, owned->Vertices()[i].z})
+            EXPECT_NEAR(std::fabs(c), 1.0f, 1e-6f);
 }
