@@ -111,6 +111,7 @@
 #include "tools/context/context_install.h"
 #include "tools/views/view_tools_install.h"
 #include "tools/selection/selection_palette.h"
+#include "tools/solids/solid_tools_install.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
 #include "ui/movie_options_dialog.h"
@@ -626,6 +627,7 @@ void APP_InstallAll()
     // Surfaces, then the solids above them, which wrap the slots they share.
     SURF_InstallHooks();
     SOLIDS_InstallHooks();
+    SOLIDTOOLS_InstallHooks();
 
     // Documents, undo and journals.
     UNDO_InstallHooks();

@@ -22,7 +22,10 @@
 //                           tools palette's items 1 to 3 and the content
 //                           rectangle of the drawing window, as a journal
 //                           sees them, and the model points of the content's
-//                           pixels (0, 0) and (100, 100)
+//                           pixels (0, 0) and (100, 100); the centres of
+//                           the solids palette's items ("solids ITEM H V")
+//                           and of each sub-palette's items where it opens
+//                           under its held item ("solsub ITEM N H V NAME")
 //   app_helper record JOURNAL PATH STEP...
 //                           opens the document and records a journal while
 //                           a second thread works the program through SDL as
@@ -116,6 +119,9 @@
 #include "commands/tools_palette.h"
 #include "edit/corner_tool.h"
 #include "edit/transform_tool.h"
+#include "tools/solids/solid_palettes.h"
+#include "tools/solids/stitch_options_dialog.h"
+#include "entities/surfaces/advanced_skin_dialog.h"
 #include "platform/windows.h"
 #include "host/port.h"
 #include "ui/dialog.h"
@@ -582,6 +588,16 @@ int checkLabels()
         qozShortCutMgrDlgC d(0, QOZ_DLG_MODAL);
         checkDialog("Shortcuts", d);
     }
+    {
+        qozStitchOptsDlgC d(0, QOZ_DLG_MODAL);
+        d.SetMaxStitchGapSize(0.1);
+        d.SetMaxHealGapSize(0.1);
+        checkDialog("Stitching options", d);
+    }
+    for (short guide : {0, 1}) {
+        qozAdvSkinOptsDlgC d(guide, 0, QOZ_DLG_MODAL);
+        checkDialog(guide != 0 ? "Advanced skin options, guides" : "Advanced skin options", d);
+    }
     checkQuickBar();
     std::printf("checked %d\n", gCheckedCount);
     return 0;
@@ -757,6 +773,26 @@ int main(int argc, char** argv)
         if (corner_popup != nullptr)
             for (size_t i = 0; i < corner_popup->ItemStrInternal.size(); ++i)
                 std::printf("subitem %d %zu %s\n", TOOLS_Fillet, i, corner_popup->ItemStrInternal[i].c_str());
+        // The solids palette's items, and the items of each sub-palette
+        // where it opens under its item while the item is held.
+        if (solids_popup != nullptr && windowptr[solids_popup->WinId] != nullptr) {
+            const host::Rect r = windowptr[solids_popup->WinId]->contentRect();
+            const PopUpClass* subs[] = {primitives_popup, profiles_popup, features_popup, utils_popup, local_popup};
+            for (short item = 0; item < solids_popup->GetNumItems(); ++item) {
+                short x = 0, y = 0;
+                solids_popup->GetItemPos(item, x, y);
+                std::printf("solids %d %d %d\n", item, r.left + x + solids_popup->bw / 2, r.top + y + solids_popup->bh / 2);
+                const PopUpClass* sub = item < 5 ? subs[item] : nullptr;
+                if (sub == nullptr) continue;
+                const int left = r.left + item * solids_popup->bw, top = r.top + solids_popup->bh;
+                for (short j = 0; j < sub->GetNumItems(); ++j) {
+                    short sx = 0, sy = 0;
+                    sub->GetItemPos(j, sx, sy);
+                    std::printf("solsub %d %d %d %d %s\n", item, j, left + sx + sub->bw / 2, top + sy + sub->bh / 2,
+                                sub->GetItemStrInternal(j));
+                }
+            }
+        }
         qozWindowClass* drawing = nullptr;
         if (WINDOW_CurDrawWinClass(&drawing) != 0 && drawing != nullptr) {
             const host::Rect r = windowptr[drawing->WindowId]->contentRect();
