@@ -102,9 +102,12 @@ void qozStitchOptsDlgC::evtDLG_StitchOpts(qozEvent& event)
 void qozStitchOptsDlgC::gapEdited(unsigned boxId, double& gap, bool& accepted)
 {
     qozControl* box = FindControl(boxId);
+    // The dialog's own showing of a handed-in gap is no edit.
+    if (box == nullptr || box->QryAPISetText() != 0)
+        return;
     double typed = 0;
     accepted = false;
-    if (box != nullptr && box->GetText(&typed) != 0) {
+    if (box->GetText(&typed) != 0) {
         gap = typed;
         accepted = typed >= 0 && typed <= kMaxTypedGap;
     }
