@@ -78,6 +78,12 @@
 //                           drawing view's name at the moment the playback
 //                           announces its end ("complete view=NAME"), then
 //                           quits
+//   app_helper play-solids JOURNAL
+//                           the same, printing at the end the current tool's
+//                           palette and the solids palette's item ("tool ID
+//                           ITEM"), each solids sub-palette's current item
+//                           ("current N ITEM") and the prompt line's
+//                           instruction ("prompt TEXT")
 #include <SDL.h>
 
 #include "annotation/text.h"
@@ -116,6 +122,7 @@
 #include "commands/menu.h"
 #include "commands/menu_bar.h"
 #include "commands/palette.h"
+#include "commands/prompt.h"
 #include "commands/tools_palette.h"
 #include "edit/corner_tool.h"
 #include "edit/transform_tool.h"
@@ -680,7 +687,7 @@ int main(int argc, char** argv)
          job == "clip-item") &&
         argc > 2)
         args.push_back(argv[2]);
-    if (job == "play" && argc > 2) {
+    if ((job == "play" || job == "play-solids") && argc > 2) {
         args.push_back("--journal");
         args.push_back(argv[2]);
     }
@@ -954,6 +961,24 @@ int main(int argc, char** argv)
                 std::printf("complete view=%s\n", curDrawView != nullptr ? curDrawView->data.name : "-");
                 std::fflush(stdout);
                 // Out of the tool that waits, then out of the main loop.
+                NewOption = 1;
+                globals->Quitting = 1;
+            }
+            return short(1);
+        };
+        APP_MainLoop();
+        return finish(0);
+    }
+    if (job == "play-solids" && argc > 2) {
+        // The end of the playback: the tool chosen last, the current item of
+        // each solids sub-palette and the prompt line's instruction.
+        JOURN_Hooks().alert = [](short, const char* text, const char*) {
+            if (std::strcmp(text, "Journal Playback Complete!") == 0) {
+                std::printf("tool %d %d\n", globals->curMenuId, solids_popup != nullptr ? solids_popup->CurSel : -1);
+                const PopUpClass* subs[] = {primitives_popup, profiles_popup, features_popup, utils_popup, local_popup};
+                for (int i = 0; i < 5; ++i) std::printf("current %d %d\n", i, subs[i] != nullptr ? subs[i]->CurSel : -1);
+                std::printf("prompt %s\n", Prompt != nullptr ? Prompt->message : "");
+                std::fflush(stdout);
                 NewOption = 1;
                 globals->Quitting = 1;
             }

@@ -103,7 +103,49 @@ TEST(SolidPaletteJournal, ChoosingEveryToolOfEverySubPaletteLeavesTheDocumentUnc
     std::ofstream(path) << journal << AppMenuChoice(129, 5) << AppMenuChoice(129, 22);
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
     ASSERT_FALSE(session.timedOut) << "every tool gave way to the next choice";
+    ASSERT_EQ(session.exitCode, 0) << "the program ended by its Quit\n" << session.err;
     EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out, before);
+}
+
+TEST(SolidPaletteJournal, EachChoiceMakesItsItemCurrentAndItsToolShowsItsPrompt)
+{
+    AppUser user;
+    const SolidsLayout l = solidsLayoutOf(user);
+    ASSERT_EQ(l.subItems.size(), 43u);
+    // Every item of every sub-palette in turn, the face options last.
+    std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem);
+    std::map<int, int> last;
+    for (const SubItem& s : l.subItems) {
+        journal += subPaletteChoice(l.items.at(s.palette), s);
+        last[s.palette] = s.index;
+    }
+    const std::string path = user.file("Choices.jnl");
+    std::ofstream(path) << journal;
+    const AppRun run = AppRunProgram(KESTRO_APP_HELPER, {"play-solids", path}, user, 120);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream in(run.out);
+    std::string line, prompt;
+    std::map<int, int> current;
+    int tool = 0, solidsItem = -1;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string word;
+        fields >> word;
+        if (word == "tool") fields >> tool >> solidsItem;
+        else if (word == "current") {
+            int palette = 0, item = 0;
+            fields >> palette >> item;
+            current[palette] = item;
+        } else if (word == "prompt") {
+            std::getline(fields, prompt);
+            if (!prompt.empty() && prompt[0] == ' ') prompt.erase(0, 1);
+        }
+    }
+    EXPECT_EQ(tool, 130) << run.out << run.err;
+    EXPECT_EQ(solidsItem, 4) << "the face options chosen last";
+    EXPECT_EQ(current, last) << "each sub-palette ends on its last item";
+    EXPECT_EQ(prompt, "This tool is not available yet. Choose another tool.") << "the stretch tool's first form";
 }
 
 } // namespace
