@@ -114,6 +114,7 @@
 #include "tools/context/context_install.h"
 #include "tools/views/view_tools_install.h"
 #include "tools/selection/selection_palette.h"
+#include "tools/solids/solid_tools_install.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
 #include "ui/movie_options_dialog.h"
@@ -634,6 +635,7 @@ void APP_InstallAll()
     // parameters dialog's screen dump.
     SURFTOOLS_InstallHooks();
     MESHDLG_RegisterScreenDump();
+    SOLIDTOOLS_InstallHooks();
 
     // Documents, undo and journals.
     UNDO_InstallHooks();

@@ -487,10 +487,9 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     step("SYS_ToolTip");
     if (SELECT_Hooks().setMenus != nullptr) SELECT_Hooks().setMenus(0);
     globals->SetExecuteWhenCmdHit(EVT_ExecuteStrokeCmd);
-    globals->SetExecutePopDblClick([](long palette) {
-        long p = palette;
-        return POPUP_ExecuteDblClick(&p);
-    });
+    // The window layer hands the palette's address over as a number.
+    globals->SetExecutePopDblClick(
+        [](long palette) { return POPUP_ExecuteDblClick(reinterpret_cast<long*>(palette)); });
     // Tool tips only when the General preferences want them.
     if (PREFS_ToolTips()) SYS_ToolTip(2, 0, 0, nullptr);
     EVT_SetCursor(2, 0, 0);

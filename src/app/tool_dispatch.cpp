@@ -25,6 +25,8 @@
 #include "tools/curves/spline_tool.h"
 #include "tools/entities/hiding.h"
 #include "tools/selection/selection_tool.h"
+#include "tools/solids/palette_tools.h"
+#include "tools/solids/solid_palettes.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "tools/views/view_tools.h"
 #include "ui/dialog.h"
@@ -49,9 +51,11 @@ constexpr ToolFunction kTools2D[TOOLS_ItemCount] = {ENTSEL_uio, LINE_uio,  ARC_u
                                                     SPLINE_uio, nullptr,   nullptr, CORNER_uio, nullptr,   OFFSET_uio,
                                                     XFORM_uio};
 // The surfaces (120) and solids (130) palettes: primitives, creation or
-// profiles, features, utilities, local operations; none built yet.
+// profiles, features, utilities, local operations; the surfaces' are not
+// built yet.
 constexpr ToolFunction kSurfaceTools[5] = {};
-constexpr ToolFunction kSolidTools[5] = {};
+constexpr ToolFunction kSolidTools[5] = {SOLID_PrimitivesUIO, SOLID_ProfilesUIO, SOLIDU_FeaturesUIO, SOLIDU_UtilsUIO,
+                                         SOLID_LocalFaceUIO};
 
 enum class Kind : unsigned char {
     ToolsLoop,   // the 2D tools palette's loop (100, and the colour palettes)

@@ -302,7 +302,7 @@ void PopUpClass::CheckNewOption()
 
 // ---------------------------------------------------------------- the tear-away
 
-void PopUpClass::HandleTearAway(short, short parentWinId, short tearAwayId, short x, short y)
+void PopUpClass::HandleTearAway(short parentKind, short parentWinId, short tearAwayId, short x, short y)
 {
     POPUP_HideToolTip(1);
     const short w = GetWidth(), h = GetHeight();
@@ -346,6 +346,11 @@ void PopUpClass::HandleTearAway(short, short parentWinId, short tearAwayId, shor
     if (globals != nullptr)
         WINDOW_SetCurrentWindow(globals->curWindowId, 0);
     SYS_LocalToGlobal(globals != nullptr ? globals->curWindowId : -1, &boundX, &boundY);
+    // A sub-palette that opens under an item of a row is torn off only past
+    // its own right edge: the pointer slides down into it, far to the right
+    // of the palette's width.
+    if (parentKind == kRowPaletteKind)
+        boundX = static_cast<short>(px + w);
 
     if (platform::journalPlaying())
         display(0, -1, -1);

@@ -3,9 +3,13 @@
 // back to the tool before it, the abort pre-step, and the viewer edition's
 // refusal of editing tools.
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "commands/palette.h"
 #include "entities/curves/line.h"
 #include "switch_fixture.h"
+#include "tools/solids/solid_palettes.h"
 #include "tools/views/view_tools.h"
 
 namespace {
@@ -91,6 +95,30 @@ TEST_F(SwitchDispatchTest, UnknownAndUnbuiltPalettesShowTheirNoteThenWait)
         EXPECT_EQ(oldmenuId, 100) << "an unbuilt palette is no tool to go back to";
         EXPECT_EQ(oldmenuItem, 3);
     }
+}
+
+TEST_F(SwitchDispatchTest, TheSolidsPaletteRunsTheToolFamilyOfItsCurrentItem)
+{
+    ASSERT_EQ(SOLID_MenuCreate(), 1);
+    ASSERT_NE(solids_popup, nullptr);
+    // Every family's tools are in their first form: each item reaches the
+    // not-implemented prompt, without the note of a palette not built.
+    for (short item = 0; item < 5; ++item) {
+        SCOPED_TRACE(item);
+        gSwitchPrompts.clear();
+        oldmenuId = 100;
+        solids_popup->SetCurOption(item, 0);
+        globals->curMenuId = 130;
+        globals->curMenuItem = item;
+        gSwitchChooseId = 100;
+        gSwitchChooseItem = 0;
+        NewOption = 0;
+        Perform_Option(130, item);
+        EXPECT_EQ(gSwitchPrompts, std::vector<std::string>{prompt(1, 1583)});
+        EXPECT_EQ(oldmenuId, 130) << "the solids palette is a tool to go back to";
+        EXPECT_EQ(globals->curMenuId, 100);
+    }
+    POPUP_CleanUp();
 }
 
 TEST_F(SwitchDispatchTest, Palette205ReturnsAtOnceAnd146GoesBack)

@@ -14,12 +14,14 @@
 
 #include "app/file_menu_fixture.h"
 #include "commands/menu.h"
+#include "commands/palette.h"
 #include "commands/menus_more.h"
 #include "platform/platform_hooks.h"
 #include "platform/menus.h"
 #include "platform/print_job.h"
 #include "platform/printing.h"
 #include "platform/windows.h"
+#include "tools/solids/solid_palettes.h"
 
 namespace {
 
@@ -90,6 +92,22 @@ TEST_F(FileCmdWindowMenuTest, PaletteEntryShowsAndHidesItsPaletteAndTheMarkFollo
     EXPECT_EQ(globals->inputWinShown[1], 0);
     EXPECT_FALSE(checked(2));
     EXPECT_EQ(calls.displays, (std::vector<std::pair<short, short>>{{7, 8}, {7, 4}}));
+}
+
+TEST_F(FileCmdWindowMenuTest, TheSolidsEntryShowsAndHidesTheSolidsPalette)
+{
+    ASSERT_EQ(SOLID_MenuCreate(), 1);
+    ASSERT_NE(solids_popup, nullptr);
+    const short id = solids_popup->WinId;
+    EXPECT_EQ(globals->FindSysWinId(4), id) << "the palette is the Window menu's fourth input window";
+    menu_Window(4);
+    EXPECT_EQ(globals->inputWinShown[3], 1);
+    EXPECT_TRUE(checked(4));
+    menu_Window(4);
+    EXPECT_EQ(globals->inputWinShown[3], 0);
+    EXPECT_FALSE(checked(4));
+    EXPECT_EQ(calls.displays, (std::vector<std::pair<short, short>>{{id, 8}, {id, 4}}));
+    POPUP_CleanUp();
 }
 
 TEST_F(FileCmdWindowMenuTest, FyrnPackEntryDoesNothingWithoutThePack)

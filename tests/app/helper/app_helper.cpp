@@ -27,7 +27,10 @@
 //                           sees them, and the model points of the content's
 //                           pixels (0, 0) and (100, 100), and the mesh
 //                           palette's items ("palette 110 I NAME") with
-//                           their centres ("meshitem I H V")
+//                           their centres ("meshitem I H V"); the centres
+//                           of the solids palette's items ("solids ITEM H V")
+//                           and of each sub-palette's items where it opens
+//                           under its held item ("solsub ITEM N H V NAME")
 //   app_helper record JOURNAL PATH STEP...
 //                           opens the document and records a journal while
 //                           a second thread works the program through SDL as
@@ -82,6 +85,12 @@
 //                           drawing view's name at the moment the playback
 //                           announces its end ("complete view=NAME"), then
 //                           quits
+//   app_helper play-solids JOURNAL
+//                           the same, printing at the end the current tool's
+//                           palette and the solids palette's item ("tool ID
+//                           ITEM"), each solids sub-palette's current item
+//                           ("current N ITEM") and the prompt line's
+//                           instruction ("prompt TEXT")
 #include <SDL.h>
 
 #include "annotation/text.h"
@@ -121,9 +130,13 @@
 #include "commands/menu.h"
 #include "commands/menu_bar.h"
 #include "commands/palette.h"
+#include "commands/prompt.h"
 #include "commands/tools_palette.h"
 #include "edit/corner_tool.h"
 #include "edit/transform_tool.h"
+#include "tools/solids/solid_palettes.h"
+#include "tools/solids/stitch_options_dialog.h"
+#include "entities/surfaces/advanced_skin_dialog.h"
 #include "platform/windows.h"
 #include "host/port.h"
 #include "ui/dialog.h"
@@ -606,6 +619,16 @@ int checkLabels()
         qozShortCutMgrDlgC d(0, QOZ_DLG_MODAL);
         checkDialog("Shortcuts", d);
     }
+    {
+        qozStitchOptsDlgC d(0, QOZ_DLG_MODAL);
+        d.SetMaxStitchGapSize(0.1);
+        d.SetMaxHealGapSize(0.1);
+        checkDialog("Stitching options", d);
+    }
+    for (short guide : {0, 1}) {
+        qozAdvSkinOptsDlgC d(guide, 0, QOZ_DLG_MODAL);
+        checkDialog(guide != 0 ? "Advanced skin options, guides" : "Advanced skin options", d);
+    }
     checkQuickBar();
     std::printf("checked %d\n", gCheckedCount);
     return 0;
@@ -688,7 +711,7 @@ int main(int argc, char** argv)
          job == "clip-item") &&
         argc > 2)
         args.push_back(argv[2]);
-    if (job == "play" && argc > 2) {
+    if ((job == "play" || job == "play-solids") && argc > 2) {
         args.push_back("--journal");
         args.push_back(argv[2]);
     }
@@ -792,6 +815,26 @@ int main(int argc, char** argv)
                     short x = 0, y = 0;
                     meshes->GetItemPos(item, x, y);
                     std::printf("meshitem %d %d %d\n", item, r.left + x + meshes->bw / 2, r.top + y + meshes->bh / 2);
+                }
+            }
+        }
+        // The solids palette's items, and the items of each sub-palette
+        // where it opens under its item while the item is held.
+        if (solids_popup != nullptr && windowptr[solids_popup->WinId] != nullptr) {
+            const host::Rect r = windowptr[solids_popup->WinId]->contentRect();
+            const PopUpClass* subs[] = {primitives_popup, profiles_popup, features_popup, utils_popup, local_popup};
+            for (short item = 0; item < solids_popup->GetNumItems(); ++item) {
+                short x = 0, y = 0;
+                solids_popup->GetItemPos(item, x, y);
+                std::printf("solids %d %d %d\n", item, r.left + x + solids_popup->bw / 2, r.top + y + solids_popup->bh / 2);
+                const PopUpClass* sub = item < 5 ? subs[item] : nullptr;
+                if (sub == nullptr) continue;
+                const int left = r.left + item * solids_popup->bw, top = r.top + solids_popup->bh;
+                for (short j = 0; j < sub->GetNumItems(); ++j) {
+                    short sx = 0, sy = 0;
+                    sub->GetItemPos(j, sx, sy);
+                    std::printf("solsub %d %d %d %d %s\n", item, j, left + sx + sub->bw / 2, top + sy + sub->bh / 2,
+                                sub->GetItemStrInternal(j));
                 }
             }
         }
@@ -962,6 +1005,24 @@ int main(int argc, char** argv)
                 std::printf("complete view=%s\n", curDrawView != nullptr ? curDrawView->data.name : "-");
                 std::fflush(stdout);
                 // Out of the tool that waits, then out of the main loop.
+                NewOption = 1;
+                globals->Quitting = 1;
+            }
+            return short(1);
+        };
+        APP_MainLoop();
+        return finish(0);
+    }
+    if (job == "play-solids" && argc > 2) {
+        // The end of the playback: the tool chosen last, the current item of
+        // each solids sub-palette and the prompt line's instruction.
+        JOURN_Hooks().alert = [](short, const char* text, const char*) {
+            if (std::strcmp(text, "Journal Playback Complete!") == 0) {
+                std::printf("tool %d %d\n", globals->curMenuId, solids_popup != nullptr ? solids_popup->CurSel : -1);
+                const PopUpClass* subs[] = {primitives_popup, profiles_popup, features_popup, utils_popup, local_popup};
+                for (int i = 0; i < 5; ++i) std::printf("current %d %d\n", i, subs[i] != nullptr ? subs[i]->CurSel : -1);
+                std::printf("prompt %s\n", Prompt != nullptr ? Prompt->message : "");
+                std::fflush(stdout);
                 NewOption = 1;
                 globals->Quitting = 1;
             }

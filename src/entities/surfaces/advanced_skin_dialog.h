@@ -1,0 +1,55 @@
+// The advanced skin options dialog, which the surface and the solid skin
+// tools both open: arc-length parameterisation, minimum twist, automatic
+// alignment of the sections, simplification of the result, sections
+// perpendicular to the skin, closing the last section onto the first, and
+// draft angles at the first and last section. The caller sets every option
+// member, runs the dialog and reads the members back on OK. In guide mode
+// (a skin with guide curves) there is no choice to close the skin. Its
+// position is kept under "Advanced Skin Options".
+#pragma once
+
+#include <string>
+
+#include "ui/dialog.h"
+
+class qozAdvSkinOptsDlgC : public qozDialog {
+public:
+    // The control ids.
+    static constexpr unsigned kGroupId = 101, kSkinPerpId = 102, kArcLengthId = 103, kMinTwistId = 104,
+                              kAutoAlignId = 105, kSimplifyId = 106, kCloseId = 107, kDraftId = 108,
+                              kDraftStartId = 109, kDraftStartLabelId = 110, kDraftEndId = 111,
+                              kDraftEndLabelId = 112;
+
+    qozAdvSkinOptsDlgC(short guideMode, unsigned parent, unsigned style);
+    // Saves the dialog's position.
+    ~qozAdvSkinOptsDlgC() override;
+
+    void DispatchEvent(unsigned id, qozEvent& event) override;
+    void evtSYS_OID_OK(qozEvent& event);
+    void evtSYS_OID_CANCEL(qozEvent& event);
+    void evtDLG_AdvSkinOpts(qozEvent& event);
+    void evtCHK_CloseLastWithFirst(qozEvent& event);
+    void evtCHK_Draft(qozEvent& event);
+
+    short m_GuideMode;
+    short m_ArcLenParam = 1;
+    short m_MinimizeTwist = 1;
+    short m_AutoAlignSections = 1;
+    short m_SimplifySurf = 0;
+    short m_SkinPerp = 0;
+    short m_CloseLastWithFirst = 0;
+    short m_UseDraft = 0;
+    // Degrees.
+    double m_DraftStart = 0;
+    double m_DraftEnd = 0;
+
+private:
+    // The texts the angle boxes were given: an angle box whose text was not
+    // edited gives back the angle handed in, not its shown rounding.
+    std::string shownStart, shownEnd;
+    // The arc-length and minimum-twist states while a closed skin greys
+    // their boxes (the members stay as handed in until OK).
+    short keptArcLength = 1, keptMinTwist = 1;
+    // Greys and clears the two boxes a closed skin does without.
+    void closeSkin();
+};

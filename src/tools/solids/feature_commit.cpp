@@ -1,0 +1,121 @@
+// The feature commit and the QuickBar edit of the solid feature tools.
+#include "tools/solids/feature_commit.h"
+
+#include <string>
+
+#include "base/international_strings.h"
+#include "commands/quickbar.h"
+#include "document/undo.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/link_regen.h"
+#include "entities/core/links.h"
+#include "entities/solids/solid.h"
+#include "entities/solids/solid_utilities.h"
+#include "input/selection.h"
+#include "tools/solids/profile_tools.h"
+
+namespace {
+
+// Undo actions: one flag of an entity, an entity recorded as new, a solid's
+// parameters and points.
+constexpr short kUndoOneFlag = 5;
+constexpr short kUndoNew = 3;
+constexpr short kUndoSolidData = 6;
+// The one-flag kind that hides the parent below its feature (undo shows it
+// again).
+constexpr short kParentHidden = 2;
+// Drawing modes: erase, draw.
+constexpr short kErase = 0;
+constexpr short kDraw = 1;
+// Deleted by the program, not by the user.
+constexpr unsigned char kDeletedBySystem = 2;
+
+bool isLive(EntData* entity)
+{
+    return entity != nullptr && thelist != nullptr && thelist->Contains(entity) && entity->m_flags.deleted == 0;
+}
+
+SolidClass* quickBarTarget(bool preferTarget)
+{
+    EntData* target = nullptr;
+    if (preferTarget && isLive(gQBarEnt))
+        target = gQBarEnt;
+    if (target == nullptr)
+        target = QBAR_ModifyEnt(1);
+    if (!isLive(target))
+        return nullptr;
+    return dynamic_cast<SolidClass*>(target);
+}
+
+} // namespace
+
+short SOLIDU_CommitFeature(const FeatureCommit& c)
+{
+    if (c.parent == nullptr || c.feature == nullptr || thelist == nullptr)
+        return 0;
+    SolidClass* feature = c.feature;
+    LINK_AddPCLink(c.parent, feature, c.linkKind, 0, LINK_CLASS_HISTORY);
+    c.parent->DrawAllWindows(kErase);
+    if (c.copyFont)
+        if (auto* parentSolid = dynamic_cast<SolidClass*>(c.parent))
+            SOLIDU_CopyFont(parentSolid, feature);
+    thelist->Insert(feature);
+    if (c.markRegenDue)
+        feature->m_flags.SetRegenDue(1);
+    const bool rebuilt = feature->Regen() > 0;
+    if (rebuilt) {
+        if (c.markRegenDue)
+            feature->m_flags.SetRegenDue(0);
+        if (undo != nullptr)
+            undo->InitList(ISTR_Text(c.undoName).c_str(), 0);
+        SOLIDU_PushDownLinksFonts(c.parent, feature);
+        c.parent->Undo(kUndoOneFlag, kParentHidden);
+        feature->Undo(kUndoNew, 0);
+        if (undo != nullptr)
+            undo->CloseList();
+        if (c.quickBar)
+            QBAR_Hilite(feature);
+        if (c.selectFaces)
+            feature->SetSelectFaces();
+        if (c.draw)
+            feature->DrawAllWindows(kDraw);
+        return 1;
+    }
+    LINK_RemoveLinks(feature, 0, 0);
+    feature->SetDeleted(kDeletedBySystem);
+    if (c.redrawParent)
+        c.parent->DrawAllWindows(kDraw);
+    if (c.deselect && gSelect != nullptr)
+        gSelect->DeSelect(1);
+    return 0;
+}
+
+short SOLIDU_QuickBarEdit(unsigned undoName, bool preferTarget, const std::function<void(SolidClass&)>& write)
+{
+    SolidClass* feature = quickBarTarget(preferTarget);
+    if (feature == nullptr || undo == nullptr)
+        return -1;
+    // Only a command of this edit may be undone: were nothing recorded, the
+    // undo would take back the user's previous command.
+    const UndoCmd* before = undo->TopUndoCmd();
+    feature->DrawAllWindows(kErase);
+    undo->InitList(ISTR_Text(undoName).c_str(), 1);
+    feature->Undo(kUndoSolidData, 0);
+    undo->CloseList();
+    if (undo->TopUndoCmd() == before) {
+        feature->DrawAllWindows(kDraw);
+        return -1;
+    }
+    if (write)
+        write(*feature);
+    bool failed = feature->Regen() <= 0;
+    // A rebuilt feature marks what hangs on it due; those follow at once.
+    if (!failed && LINK_UpdateNeeded(nullptr) != 0)
+        failed = LINKUIO_RegenAll(0) == 0;
+    if (failed) {
+        UNDO_UndoCmd(1);
+        return 0;
+    }
+    feature->DrawAllWindows(kDraw);
+    return 1;
+}

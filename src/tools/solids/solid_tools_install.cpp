@@ -1,0 +1,30 @@
+// The solid tools' place in the program.
+#include "tools/solids/solid_tools_install.h"
+
+#include <memory>
+
+#include "commands/palette.h"
+#include "entities/surfaces/advanced_skin_dialog.h"
+#include "tools/solids/solid_palettes.h"
+#include "tools/solids/stitch_options_dialog.h"
+#include "ui/screen_dumps.h"
+
+void SOLIDTOOLS_InstallHooks()
+{
+    POPUP_SetBuilder("SOLID", [] { SOLID_MenuCreate(); }, SOLID_ForgetMenus);
+    DEV_RegisterScreenDumpDialog("qozStitchOptsDlgC", []() -> std::unique_ptr<qozDialog> {
+        auto dialog = std::make_unique<qozStitchOptsDlgC>(0, 1);
+        dialog->SetMaxStitchGapSize(0.1);
+        dialog->SetMaxHealGapSize(0.1);
+        dialog->SetUseTolerantEdges(1);
+        dialog->SetVolumeCheck(1);
+        return dialog;
+    });
+    DEV_RegisterScreenDumpDialog("qozAdvSkinOptsDlgC", []() -> std::unique_ptr<qozDialog> {
+        auto dialog = std::make_unique<qozAdvSkinOptsDlgC>(0, 0, 1);
+        dialog->m_UseDraft = 1;
+        dialog->m_DraftStart = 5;
+        dialog->m_DraftEnd = -5;
+        return dialog;
+    });
+}

@@ -1,0 +1,151 @@
+// The solids palette through the running program: a journal shows the
+// palette from the Window menu, chooses every item of each of its five
+// sub-palettes in turn (each tool shows its instruction, or the
+// not-implemented prompt, and waits for the next choice), then saves and
+// quits; the saved document is the one it opened.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_journal.h"
+
+using namespace app_testing;
+
+namespace {
+
+constexpr long kWindowMenu = 138, kSolidsItem = 4;
+
+struct SubItem {
+    int palette = 0, index = 0;
+    long h = 0, v = 0;
+    std::string name;
+};
+struct SolidsLayout {
+    std::map<int, std::pair<long, long>> items;
+    std::vector<SubItem> subItems;
+};
+
+SolidsLayout solidsLayoutOf(const AppUser& user)
+{
+    SolidsLayout layout;
+    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"layout"}, user).out);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string word;
+        fields >> word;
+        if (word == "solids") {
+            int item = 0;
+            long h = 0, v = 0;
+            fields >> item >> h >> v;
+            layout.items[item] = {h, v};
+        } else if (word == "solsub") {
+            SubItem s;
+            fields >> s.palette >> s.index >> s.h >> s.v;
+            std::getline(fields, s.name);
+            if (!s.name.empty() && s.name[0] == ' ') s.name.erase(0, 1);
+            layout.subItems.push_back(s);
+        }
+    }
+    return layout;
+}
+
+// Held on the solids palette's item, the sub-palette opens under it; the
+// pointer slides down into it and the release over the item chooses it.
+std::string subPaletteChoice(std::pair<long, long> item, const SubItem& s)
+{
+    const auto [h, v] = item;
+    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
+           AppJournalEvent(0, 0, 0, h, v + 14) + AppJournalEvent(0, 0, 0, s.h, s.v - 2) +
+           AppJournalEvent(0, 0, 0, s.h, s.v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, s.h, s.v) +
+           AppJournalEvent(0, 0, kJournalButtonUp, s.h + 1, s.v);
+}
+
+TEST(SolidPaletteJournal, TheHelperListsTheFiveSubPalettesUnderTheirItems)
+{
+    AppUser user;
+    const SolidsLayout l = solidsLayoutOf(user);
+    ASSERT_EQ(l.items.size(), 5u);
+    std::map<int, std::vector<std::string>> names;
+    for (const SubItem& s : l.subItems) names[s.palette].push_back(s.name);
+    EXPECT_EQ(names[0].size(), 9u);
+    EXPECT_EQ(names[1].size(), 8u);
+    EXPECT_EQ(names[2], (std::vector<std::string>{"Blend", "Chamfer", "Hole", "Boss", "Shell", "Bend", "Twist"}));
+    EXPECT_EQ(names[3].size(), 10u);
+    EXPECT_EQ(names[4].size(), 9u);
+    // Each sub-palette is a column under its item.
+    for (const SubItem& s : l.subItems) {
+        EXPECT_EQ(s.h, l.items.at(s.palette).first) << s.name;
+        EXPECT_GT(s.v, l.items.at(s.palette).second) << s.name;
+    }
+}
+
+TEST(SolidPaletteJournal, ChoosingEveryToolOfEverySubPaletteLeavesTheDocumentUnchanged)
+{
+    AppUser user;
+    const SolidsLayout l = solidsLayoutOf(user);
+    ASSERT_EQ(l.items.size(), 5u);
+    ASSERT_EQ(l.subItems.size(), 43u);
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Solids.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write", drawing}, user).exitCode, 0);
+    const std::string before = AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
+    ASSERT_FALSE(before.empty());
+
+    std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem);
+    for (const SubItem& s : l.subItems) journal += subPaletteChoice(l.items.at(s.palette), s);
+    const std::string path = user.file("Solids.jnl");
+    std::ofstream(path) << journal << AppMenuChoice(129, 5) << AppMenuChoice(129, 22);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
+    ASSERT_FALSE(session.timedOut) << "every tool gave way to the next choice";
+    ASSERT_EQ(session.exitCode, 0) << "the program ended by its Quit\n" << session.err;
+    EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out, before);
+}
+
+TEST(SolidPaletteJournal, EachChoiceMakesItsItemCurrentAndItsToolShowsItsPrompt)
+{
+    AppUser user;
+    const SolidsLayout l = solidsLayoutOf(user);
+    ASSERT_EQ(l.subItems.size(), 43u);
+    // Every item of every sub-palette in turn, the face options last.
+    std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem);
+    std::map<int, int> last;
+    for (const SubItem& s : l.subItems) {
+        journal += subPaletteChoice(l.items.at(s.palette), s);
+        last[s.palette] = s.index;
+    }
+    const std::string path = user.file("Choices.jnl");
+    std::ofstream(path) << journal;
+    const AppRun run = AppRunProgram(KESTRO_APP_HELPER, {"play-solids", path}, user, 120);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream in(run.out);
+    std::string line, prompt;
+    std::map<int, int> current;
+    int tool = 0, solidsItem = -1;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string word;
+        fields >> word;
+        if (word == "tool") fields >> tool >> solidsItem;
+        else if (word == "current") {
+            int palette = 0, item = 0;
+            fields >> palette >> item;
+            current[palette] = item;
+        } else if (word == "prompt") {
+            std::getline(fields, prompt);
+            if (!prompt.empty() && prompt[0] == ' ') prompt.erase(0, 1);
+        }
+    }
+    EXPECT_EQ(tool, 130) << run.out << run.err;
+    EXPECT_EQ(solidsItem, 4) << "the face options chosen last";
+    EXPECT_EQ(current, last) << "each sub-palette ends on its last item";
+    EXPECT_EQ(prompt, "This tool is not available yet. Choose another tool.") << "the stretch tool's first form";
+}
+
+} // namespace

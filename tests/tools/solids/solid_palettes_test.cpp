@@ -1,0 +1,161 @@
+// The solids palette and its sub-palettes as the start-up builds them, where
+// the palette goes, and the tools the features and face-options items run.
+#include <string>
+#include <vector>
+
+#include "commands/palette.h"
+#include "commands/tools_palette.h"
+#include "solid_tools_fixture.h"
+
+namespace {
+
+using soltools_testing::prompts;
+
+class SolidPalettesTest : public soltools_testing::SolidToolsTest {
+protected:
+    static std::vector<std::string> namesOf(const PopUpClass* p)
+    {
+        return std::vector<std::string>(p->ItemStrInternal.begin(), p->ItemStrInternal.end());
+    }
+    // Runs a family tool with the palette's item current; the script runs
+    // out at once, which ends whatever the tool waits for.
+    std::string promptOf(void (*tool)(), PopUpClass* palette, short item)
+    {
+        prompts().clear();
+        palette->SetCurOption(item, 0);
+        run(tool);
+        return prompts().empty() ? std::string("(none)") : prompts().back();
+    }
+};
+
+TEST_F(SolidPalettesTest, TheSolidsPaletteIsOneRowOfFiveItemsTearingAwayPalettes25To29)
+{
+    ASSERT_NE(solids_popup, nullptr);
+    PopUpClass* found = nullptr;
+    ASSERT_NE(POPUP_GetPopup(kSolidsPaletteId, &found), 0);
+    EXPECT_EQ(found, solids_popup);
+    EXPECT_EQ(solids_popup->GetNumRows(), 1);
+    EXPECT_EQ(solids_popup->GetNumItems(), 5);
+    EXPECT_EQ(solids_popup->bw, 30);
+    EXPECT_EQ(solids_popup->bh, 24);
+    EXPECT_EQ(namesOf(solids_popup), (std::vector<std::string>{"Primitives", "Profiles", "Features", "Utils", "Face Opts"}));
+    const short pictures[] = {1050, 1087, 1082, 1090, 5500};
+    for (short i = 0; i < 5; ++i) {
+        EXPECT_EQ(solids_popup->GetTearAwayID(i), 25 + i) << i;
+        EXPECT_EQ(solids_popup->GetChildID(i), 25 + i) << i;
+        EXPECT_EQ(solids_popup->GetPType(i), pictures[i]) << i;
+    }
+    EXPECT_EQ(solids_popup->NameStr, ISTR_Text(1335));
+    EXPECT_EQ(solids_popup->InternalNameStr, "Solids:");
+    EXPECT_EQ(solids_popup->CurSel, 0);
+    EXPECT_EQ(globals->FindSysWinId(kSolidsWindowSlot), solids_popup->WinId) << "Window item 4 shows and hides it";
+}
+
+TEST_F(SolidPalettesTest, EachSubPaletteIsOneColumnWithItsItemsInitialItemNameAndPrefix)
+{
+    const struct {
+        PopUpClass* palette;
+        short parentItem;
+        short count;
+        short initial;
+        unsigned name;
+        const char* prefix;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {primitives_popup, 0, 9, 2, 1275, "SolPrim:", "Sphere", "Ellipsoid"},
+        {profiles_popup, 1, 8, 1, 1292, "SolProf:", "Lathe", "Pipe"},
+        {features_popup, 2, 7, 0, 1307, "SolFeat:", "Blend", "Twist"},
+        {utils_popup, 3, 10, 0, 1320, "SolMisc:", "Solid Union", "Lip"},
+        {local_popup, 4, 9, 0, 4415, "SolLocal:", "Draft", "Stretch"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        ASSERT_NE(c.palette, nullptr);
+        const short id = static_cast<short>(25 + c.parentItem);
+        PopUpClass* found = nullptr;
+        ASSERT_NE(POPUP_GetPopup(id, &found), 0);
+        EXPECT_EQ(found, c.palette) << "found by its tear-away id";
+        EXPECT_EQ(c.palette->ParentId, kSolidsPaletteId);
+        EXPECT_EQ(c.palette->GetNumCols(), 1);
+        EXPECT_EQ(c.palette->GetNumItems(), c.count);
+        EXPECT_EQ(c.palette->CurSel, c.initial);
+        EXPECT_EQ(c.palette->NameStr, ISTR_Text(c.name));
+        EXPECT_EQ(c.palette->InternalNameStr, c.prefix);
+        EXPECT_EQ(c.palette->ItemStrInternal.front(), c.first);
+        EXPECT_EQ(c.palette->ItemStrInternal.back(), c.last);
+        for (short i = 0; i < c.palette->GetNumItems(); ++i) {
+            EXPECT_FALSE(std::string(c.palette->GetItemStr(i)).empty()) << "item text " << i;
+            EXPECT_FALSE(std::string(c.palette->GetHelpStr(i)).empty()) << "help text " << i;
+        }
+    }
+    EXPECT_EQ(namesOf(local_popup), (std::vector<std::string>{"Draft", "Match", "Move", "Offset", "Remove", "Replace",
+                                                              "PartingLine", "Deform", "Stretch"}));
+}
+
+TEST_F(SolidPalettesTest, TheSolidsPaletteGoesThirtyPixelsBelowThePaletteAboveIt)
+{
+    const struct {
+        const char* what;
+        bool surfacePalette;
+    } cases[] = {{"below the tools palette", false}, {"below the surface palette", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        deleteSolidPalettes();
+        PopUpClass* surfaces = nullptr;
+        if (c.surfacePalette) {
+            surfaces = new PopUpClass(kRowPaletteKind, POPUP_SKINNED, PopUpClass::SurfaceTools, 1, 40, 300);
+            surfaces->SetGeometry1D(PopUpClass::OneRow, 30, 24);
+            surfaces->SetMenuID(120);
+            for (int i = 0; i < 5; ++i) surfaces->AddItemPict(1, "", "", "");
+            ASSERT_NE(surfaces->Create(0), 0);
+        }
+        EXPECT_EQ(SOLID_MenuCreate(), 1);
+        ASSERT_NE(solids_popup, nullptr);
+        if (c.surfacePalette) {
+            EXPECT_EQ(solids_popup->PosX, 40);
+            EXPECT_EQ(solids_popup->PosY, 300 + surfaces->GetHeight() + 30);
+            delete surfaces;
+        } else {
+            EXPECT_EQ(solids_popup->PosX, kToolsPaletteX);
+            EXPECT_EQ(solids_popup->PosY, gToolHeight + 30);
+        }
+    }
+}
+
+TEST_F(SolidPalettesTest, FeatureItemsRunTheirToolsAndItemsOutsideTheTableTheNotImplementedPrompt)
+{
+    const std::string notImplemented = ISTR_Text(1583);
+    ASSERT_FALSE(notImplemented.empty());
+    // Every features tool is still in its first form: the prompt shows for
+    // each, and the tool returns when another tool is chosen.
+    for (short item = 0; item <= 7; ++item) EXPECT_EQ(promptOf(SOLIDU_FeaturesUIO, features_popup, item), notImplemented) << item;
+    for (short item = 0; item <= 10; ++item) EXPECT_EQ(promptOf(SOLID_LocalFaceUIO, local_popup, item), notImplemented) << item;
+}
+
+TEST_F(SolidPalettesTest, TheFeaturesToolForgetsTheQuickBarTargetAndTheSelection)
+{
+    auto* line = new LineClass;
+    thelist->Insert(line);
+    gSelect->SelectOne(line, 1, 1, 0);
+    ASSERT_EQ(gSelect->Count(), 1);
+    gQBarEnt = line;
+    promptOf(SOLIDU_FeaturesUIO, features_popup, 0);
+    EXPECT_EQ(gQBarEnt, nullptr);
+    EXPECT_EQ(gSelect->Count(), 0);
+}
+
+TEST_F(SolidPalettesTest, WithAnotherGeometryEngineEveryFeaturesItemShowsTheNotImplementedPrompt)
+{
+    static int asked = 0;
+    asked = 0;
+    SOLIDTOOLS_EngineQuery() = [] {
+        ++asked;
+        return short(2);
+    };
+    for (short item = 0; item <= 6; ++item)
+        EXPECT_EQ(promptOf(SOLIDU_FeaturesUIO, features_popup, item), ISTR_Text(1583)) << item;
+    EXPECT_EQ(asked, 7) << "the engine is asked every time";
+}
+
+} // namespace
