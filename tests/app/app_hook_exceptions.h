@@ -132,7 +132,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "KernelFeatureFields::arrayData",
         "KernelFeatureFields::attachFeatureClues",
         "KernelFeatureFields::blendData",
-        "KernelFeatureFields::changeDirection",
         "KernelFeatureFields::deformData",
         "KernelFeatureFields::extrusionData",
         "KernelFeatureFields::faceRecords",
@@ -149,9 +148,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "KernelFeatureFields::setSolidFromFacesKind",
         "KernelFeatureFields::skinSolidData",
         "KernelFeatureFields::solidFromFacesData",
-        "KernelFeatureFields::warpData",
         // Surfaces and meshes
-        "KernelCurveReaders::planarSurface",
         "EntHooks::meshVertex",
         // Solids, surfaces, instances, history copies, sketches, symbols, render materials: the context menus' services
         "ContextHooks::addMaterialToLibrary",
