@@ -3,6 +3,7 @@
 // points where a curve meets a body, plane sections with the ids of the
 // faces their curves lie on, edge relations and the booleans of flat
 // surfaces and polygons.
+#include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
@@ -553,6 +554,13 @@ short GEI_2DBoolean(EntData* first, EntData* second, short operation, EntData* r
             op = std::make_unique<BRepAlgoAPI_Fuse>();
         KERNEL_RunBoolean(*op, sa, sb);
         KERNEL_ReplaceShape(a, op->Shape(), KERNEL_CarryAttributes(a, op->Shape(), op->History()));
+        if (operation == 0) {
+            // The union of two planar regions is one region: the faces the
+            // fuse left on one plane become one face again.
+            ShapeUpgrade_UnifySameDomain unify(KERNEL_Shape(a), Standard_True, Standard_True, Standard_False);
+            unify.Build();
+            KERNEL_ReplaceShape(a, unify.Shape(), KERNEL_CarryAttributes(a, unify.Shape(), unify.History()));
+        }
     });
     if (!done.ok()) {
         ReportError(done, nullptr, nullptr);

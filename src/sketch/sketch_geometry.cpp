@@ -28,6 +28,7 @@
 #include "entities/solids/solid.h"
 #include "entities/surfaces/free_surface.h"
 #include "entities/surfaces/plane_surface.h"
+#include "entities/surfaces/profiles.h"
 #include "kernel/kernel.h"
 #include "sketch/constraint.h"
 #include "sketch/sketch_bookkeeping.h"
@@ -43,7 +44,6 @@ namespace {
 
 constexpr unsigned kConstructionLayerString = 4236;
 constexpr double kChainTolerance = 0.0001;
-constexpr double kClosedTolerance = 0.001;
 constexpr double kPlaneTolerance = 0.001;
 
 // Visits the partners of the entity's links of one direction and kind, in
@@ -694,39 +694,3 @@ void DCM_GeomSetUp(SolidClass* s, qozList* list)
         }
 }
 
-bool PROF_CheckCurvesClosed(qozList* curves, void*)
-{
-    if (curves == nullptr || curves->Count() == 0) return false;
-    std::vector<Pt3D> ends;
-    ends.reserve(static_cast<size_t>(2 * curves->Count()));
-    for (long i = 0; i < curves->Count(); ++i) {
-        auto* c = static_cast<EntData*>(curves->Data(i));
-        Pt3D a, b;
-        if (!c->CalcOnePoint(1, 0.0, &a, nullptr) || !c->CalcOnePoint(1, 1.0, &b, nullptr)) return false;
-        ends.push_back(a);
-        ends.push_back(b);
-    }
-    // Every end meets another end (a closed curve's ends meet each other).
-    // Chains of a profile are short, and the profile is rebuilt only when a
-    // feature depends on it; a grid on the ends keeps large sketches linear.
-    std::unordered_multimap<long long, size_t> grid;
-    auto cell = [](const Pt3D& p, int dx, int dy, int dz) {
-        const long long ix = static_cast<long long>(std::floor(p.x / kClosedTolerance)) + dx;
-        const long long iy = static_cast<long long>(std::floor(p.y / kClosedTolerance)) + dy;
-        const long long iz = static_cast<long long>(std::floor(p.z / kClosedTolerance)) + dz;
-        return (ix * 73856093LL) ^ (iy * 19349663LL) ^ (iz * 83492791LL);
-    };
-    for (size_t i = 0; i < ends.size(); ++i) grid.emplace(cell(ends[i], 0, 0, 0), i);
-    for (size_t i = 0; i < ends.size(); ++i) {
-        bool met = false;
-        for (int dx = -1; dx <= 1 && !met; ++dx)
-            for (int dy = -1; dy <= 1 && !met; ++dy)
-                for (int dz = -1; dz <= 1 && !met; ++dz) {
-                    auto range = grid.equal_range(cell(ends[i], dx, dy, dz));
-                    for (auto it = range.first; it != range.second && !met; ++it)
-                        met = it->second != i && (ends[it->second] - ends[i]).length() < kClosedTolerance;
-                }
-        if (!met) return false;
-    }
-    return true;
-}

@@ -83,5 +83,3 @@ void DCM_GeomSetUp(SolidClass* sketch, qozList* list);
 // onto that of another; each axis normalised.
 Matrix4 SKETCH_FrameTransform(const Pt3D& fromOrigin, const Pt3D& fromNormal, const Pt3D& fromX,
                               const Pt3D& toOrigin, const Pt3D& toNormal, const Pt3D& toX);
-// Whether the curves form closed chains (every end meets another end).
-bool PROF_CheckCurvesClosed(qozList* curves, void*);

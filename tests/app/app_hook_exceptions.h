@@ -131,7 +131,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "KernelFeatureFields::arrayData",
         "KernelFeatureFields::attachFeatureClues",
         "KernelFeatureFields::blendData",
-        "KernelFeatureFields::changeDirection",
         "KernelFeatureFields::deformData",
         "KernelFeatureFields::extrusionData",
         "KernelFeatureFields::faceRecords",
@@ -148,9 +147,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "KernelFeatureFields::setSolidFromFacesKind",
         "KernelFeatureFields::skinSolidData",
         "KernelFeatureFields::solidFromFacesData",
-        "KernelFeatureFields::warpData",
         // Surfaces and meshes
-        "KernelCurveReaders::planarSurface",
         // Solids, surfaces, instances, history copies, sketches, symbols, render materials: the context menus' services
         "ContextHooks::addMaterialToLibrary",
         "ContextHooks::convertSelection",

@@ -442,6 +442,11 @@ void SOLIDS_InstallHooks()
     SURF_Hooks().drawSolidFaces = [](EntData* e) {
         if (SolidClass* s = SOLID_Cast(e)) s->Draw(33);
     };
+    // An offset surface of a solid face takes the face's colour.
+    SURF_Hooks().faceColor = [](EntData* e, long faceId, RGB8* colour) -> bool {
+        SolidClass* s = SOLID_Cast(e);
+        return s != nullptr && colour != nullptr && s->GetFaceColor(faceId, colour) != 0;
+    };
     SURF_Hooks().drawSolidSlice = [](EntData* e, short mode, SurfClass* plane) {
         if (SolidClass* s = SOLID_Cast(e)) s->DrawSlice(mode, plane);
     };

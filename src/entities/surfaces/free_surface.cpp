@@ -12,7 +12,10 @@
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/curves/curve.h"
+#include "entities/core/link_regen.h"
+#include "entities/core/links.h"
 #include "entities/surfaces/surface_hooks.h"
+#include "entities/surfaces/surface_regen.h"
 #include "input/snap_engine.h"
 
 namespace {
@@ -375,27 +378,46 @@ short ASurfClass::MoveControlPoint(long, Pt3D)
     return 1;
 }
 
+namespace {
+long gSurfaceRegens = 0;
+}  // namespace
+
+long SURF_RegenCount() { return gSurfaceRegens; }
+
 short ASurfClass::Regen()
 {
-    // The regenerators of the operation kinds rebuild the body from the
-    // parents; what every kind shares is done here: the caches are dropped
-    // and a surface with a body is current again.
+    ++gSurfaceRegens;
+    EntInterfaceState& state = ENT_State();
+    if (!state.linkRegenEnabled) return 1;
+    const unsigned char owner = m_flags.ownerKind;
+    m_flags.ownerKind = 1;
     m_surf.displayState = 2;
-    ClearIsoList(m_surf.isoCurves.get());
-    ClearSilList(m_surf.silhouetteCurves.get());
-    ClearEdgeList(m_surf.edgeCurves.get());
-    EdgeCurvesChanged();
-    FreeFacets();
-    if (GEI_GetEntity(this) == nullptr) {
-        m_surf.kernelState = 3;
+    if (!LINK_RegenUpdateParents(this)) {
+        // A parent failed: the surface stays as it is, undrawn.
+        state.linkBatchState = 0;
+        m_flags.ownerKind = owner;
         return 0;
     }
-    m_surf.bodyPending = false;
-    m_surf.kernelState = 0;
-    m_surf.displayState = 0;
-    m_flags.regenDue = 0;
-    if (m_flags.subType == ASURF_PLAIN && !m_surf.controlNet) CalcControlPoints();
-    return 1;
+    const short result = SURFU_RegenerateKind(this);
+    if (result) {
+        m_surf.kernelState = 0;
+        m_surf.bodyPending = false;
+        FreeFacets();
+        ClearIsoList(m_surf.isoCurves.get());
+        ClearSilList(m_surf.silhouetteCurves.get());
+        ClearEdgeList(m_surf.edgeCurves.get());
+        EdgeCurvesChanged();
+        LINK_SetRegenDue(0, this);
+        m_flags.regenDue = 0;
+        m_surf.displayState = 0;
+        // The direction survives the rebuild: every new body is turned.
+        if (m_surf.block.reversed && GEI_GetEntity(this) != nullptr) GEI_ReverseQOZ(this);
+    } else {
+        m_flags.regenDue = 0;
+        m_surf.kernelState = 3;
+    }
+    m_flags.ownerKind = owner;
+    return result;
 }
 
 ASurfClass* SURFU_GetNewSurface(short kind)

@@ -144,10 +144,21 @@ public:
     void CalcExtents(short how) override;
     void GetExtents(short kind, Pt3D* min, Pt3D* max) override;
     short Copy(EntData* source) override;
-    using EntData::Copy;
     short EntSelect(const SelectStruct& settings, double* dist, SelectInfoStruct* info) override;
+    // Rebuilds the body from the parents through the regenerator of the
+    // sub-kind (surface_regen.h); on success the caches go and the
+    // dependants are marked due.
     short Regen() override;
     void Draw(short mode) override;
+    // Editing: control points (how 1) or the whole surface (2, and 3
+    // without marking the dependants); the caches are moved where the
+    // transform allows, else the surface is regenerated.
+    void Modify(short how, Matrix4 m, Pt3D* points) override;
+    // A transformed plain copy with the source's parameters, in no list.
+    EntData* Copy(const Matrix4& m) override;
+    void ChangeDirection() override;
+    short RemoveLinks(short saveUndo, short makePlain) override;
+    void Undo(UndoActionType action, UndoFlagType flag) override;
     char* GetSubName(char* buffer, short length, short withId) override;
     void Color(const RGB8& colour) override;
     using EntData::Color;
@@ -246,6 +257,14 @@ private:
 };
 
 
+// Moves the facets (and, with `withCurves`, the display curves) by the
+// transform instead of regenerating; 0 after an abort and for a scaling
+// that is not uniform.
+short QuickModify(ASurfClass* surface, const Matrix4& m, short withCurves);
+// The free-form surface's part of the undo callback RestoreSurfData
+// (plane_surface.h): puts back the saved parameters; 1 when done.
+short RestoreASurfData(ASurfClass* surface, long* data, long size);
+
 // Empties a list of display curves, deleting every curve.
 void ClearIsoList(qozList* list);
 void ClearSilList(qozList* list);
@@ -264,5 +283,7 @@ ASurfClass* SURFU_GetNewSurface(short kind);
 // resolution, pen, layer, reversed flag, iso counts); nothing when either
 // is null or not a surface.
 void SURFU_CopyFont(EntData* from, EntData* to);
+// The number of surface regenerations so far (the benchmarks' count).
+long SURF_RegenCount();
 // The surface of an entity, or null when it is not one.
 ASurfClass* SURF_Cast(EntData* entity);

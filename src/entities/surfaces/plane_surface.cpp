@@ -15,6 +15,7 @@
 #include "entities/core/pen.h"
 #include "entities/core/read_checks.h"
 #include "entities/curves/curve_support.h"
+#include "entities/surfaces/free_surface.h"
 #include "kernel/kernel.h"
 
 namespace {
@@ -132,6 +133,7 @@ short SurfClass::ReadOther(FileStream file, char kind)
 
 short RestoreSurfData(EntData* entity, long* block, long size)
 {
+    if (ASurfClass* surface = SURF_Cast(entity)) return RestoreASurfData(surface, block, size);
     SurfClass* plane = SURF_CastPlane(entity);
     if (plane == nullptr || block == nullptr || size < static_cast<long>(sizeof(SurfStruct))) return 0;
     SurfStruct& p = plane->Plane();

@@ -126,7 +126,8 @@ private:
 // The plane behind an entity: null when it is no plane surface.
 SurfClass* SURF_CastPlane(EntData* entity);
 
-// The restore callback of a plane's parameter-block undo record.
+// The restore callback of the parameter-block undo record of a plane and
+// of a free-form surface (RestoreASurfData).
 short RestoreSurfData(EntData* entity, long* block, long size);
 
 // An angle in degrees brought into 0..360 (360 itself stays).

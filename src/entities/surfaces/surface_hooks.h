@@ -5,6 +5,8 @@
 // through RND_FacetHooks().faceList, which the solids fill as well.
 #pragma once
 
+#include "base/draw_records.h"
+
 class EntData;
 class Matrix4;
 class SurfClass;
@@ -29,5 +31,8 @@ struct SurfaceHooks {
     // DCM_RegenSketchPlane: the sketch follows its plane through the
     // transform the plane was given. Empty: no sketch follows.
     void (*regenSketchPlane)(EntData* plane, const Matrix4& transform) = nullptr;
+    // SolidClass::GetFaceColor: the colour of a solid's face; false when
+    // the face has none of its own. An offset surface of a face takes it.
+    bool (*faceColor)(EntData* solid, long faceId, RGB8* colour) = nullptr;
 };
 SurfaceHooks& SURF_Hooks();

@@ -12,6 +12,7 @@
 #include "entities/surfaces/facet_data.h"
 #include "entities/surfaces/free_surface.h"
 #include "entities/surfaces/plane_surface.h"
+#include "entities/surfaces/profiles.h"
 #include "entities/surfaces/surface_hooks.h"
 #include "display/render_options.h"
 #include "document/undo.h"
@@ -42,6 +43,7 @@ struct Previous {
     void (*clearFacetData)(EntData*) = nullptr;
     void (*copyClassDisplay)(const EntData*, EntData*, bool) = nullptr;
     bool (*hasKernelBody)(EntData*) = nullptr;
+    bool (*warpData)(EntData*, KernelWarpData*) = nullptr;
 };
 Previous previous;
 
@@ -163,6 +165,20 @@ void SURF_InstallHooks()
     KernelEntityMakers& makers = KERNEL_EntityMakers();
     makers.newSurface = []() -> EntData* { return new ASurfClass(); };
 
+    // The bridge's temporary planar surface over profile curves.
+    KERNEL_CurveReaders().planarSurface = [](const std::vector<EntData*>& profile) -> EntData* {
+        auto* surface = SURFU_GetNewSurface(ASURF_PROFILE);
+        if (surface == nullptr) return nullptr;
+        surface->m_flags.subType = ASURF_PROFILE;
+        qozList curves;
+        for (EntData* e : profile) curves.Add(e);
+        if (!PROF_MakePlanarSurface(&curves, surface, nullptr, 0)) {
+            delete surface;
+            return nullptr;
+        }
+        return surface;
+    };
+
     KernelEntityUpcalls& up = KERNEL_EntityUpcalls();
     up.setDisplayMethod = [](EntData* e, short method) {
         if (ASurfClass* s = SURF_Cast(e)) s->DisplayMethod(method);
@@ -195,6 +211,28 @@ void SURF_InstallHooks()
     fields.surfaceBlock = [](EntData* e) -> KernelSurfaceBlock* {
         ASurfClass* s = SURF_Cast(e);
         return s != nullptr ? &s->Block() : nullptr;
+    };
+    fields.changeDirection = [](EntData* e) {
+        if (ASurfClass* s = SURF_Cast(e)) s->ChangeDirection();
+    };
+    // A bent surface keeps its bend in its block: the neutral axis in
+    // XAxis, the bend direction (the face normal) in YAxis, the radius in
+    // R1, the angle in R2 and the mode in S1. A bend to a curve keeps none.
+    previous.warpData = fields.warpData;
+    fields.warpData = [](EntData* e, KernelWarpData* data) -> bool {
+        ASurfClass* s = SURF_Cast(e);
+        if (s == nullptr) return previous.warpData != nullptr && previous.warpData(e, data);
+        if (data == nullptr || (s->m_flags.subType != ASURF_BEND && s->m_flags.subType != ASURF_BEND_CURVE))
+            return false;
+        if (s->m_flags.subType == ASURF_BEND) {
+            const KernelSurfaceBlock& b = s->Block();
+            data->xAxis = b.axisX.normal();
+            data->yAxis = b.axisY.normal();
+            data->radius = b.R1;
+            data->angleDegrees = b.R2;
+            data->mode = b.S1;
+        }
+        return true;
     };
     fields.faceIndex = [](EntData* e) -> long {
         ASurfClass* s = SURF_Cast(e);

@@ -77,6 +77,12 @@
 //                           view, its side 120 pixels with its
 //                           origin on the drawing's pixel (300, 200), its
 //                           handles shown, then quits
+//   app_helper write-ruled PATH
+//                           writes a drawing of the ruled surface between
+//                           two lines, the first from the drawing's pixel
+//                           (200, 150) to (400, 150), the second from
+//                           (200, 250) to (400, 250) one unit up, the
+//                           surface on a hidden layer, then quits
 //   app_helper clip-item PATH
 //                           prints the object menu's item number of the
 //                           clipping-plane switch for the document's first
@@ -91,6 +97,7 @@
 //                           ITEM"), each solids sub-palette's current item
 //                           ("current N ITEM") and the prompt line's
 //                           instruction ("prompt TEXT")
+#include <algorithm>
 #include <SDL.h>
 
 #include "annotation/text.h"
@@ -204,6 +211,33 @@ void addDrawing()
         thelist->Insert(circle);
         circle->Regen();
     }
+}
+
+// The ruled surface's journal: the surface first, then its two lines.
+void addRuledSurface()
+{
+    Pt3D a0, a1, b0, b1;
+    curview->WinToMod(short(200), short(150), &a0.x, &a0.y, &a0.z);
+    curview->WinToMod(short(400), short(150), &a1.x, &a1.y, &a1.z);
+    curview->WinToMod(short(200), short(250), &b0.x, &b0.y, &b0.z);
+    curview->WinToMod(short(400), short(250), &b1.x, &b1.y, &b1.z);
+    a0.z = a1.z = 0;
+    b0.z = b1.z = 1;
+    // The surface lies on a hidden layer: a click on a line then finds the
+    // line alone, not the surface's edge over it as well.
+    auto* surface = SURFU_GetNewSurface(ASURF_RULED);
+    surface->m_flags.subType = ASURF_RULED;
+    const uint16_t skins = layerlist->AddLayerUser("Skins", 0, 0);
+    layerlist->SetVisible(skins, short(0));
+    surface->SetLayerId(skins);
+    thelist->Insert(surface);
+    for (const auto& ends : {std::pair{a0, a1}, std::pair{b0, b1}}) {
+        auto* line = new LineClass(ends.first, ends.second);
+        thelist->Insert(line);
+        line->Regen();
+        LINK_AddPCLink(line, surface, LINK_RULED_SURF, 0, 1);
+    }
+    surface->Regen();
 }
 
 // The corners' journals, inside the fresh window's view: two lines
@@ -723,7 +757,8 @@ int main(int argc, char** argv)
     // The documents the journals start from, written with the native writer.
     const std::pair<const char*, void (*)()> writers[] = {
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-views", addViews},
-        {"write-variables", addVariables}, {"write-planes", addClipPlane}};
+        {"write-variables", addVariables}, {"write-planes", addClipPlane},
+        {"write-ruled", addRuledSurface}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
             fill();
@@ -934,11 +969,34 @@ int main(int argc, char** argv)
                 for (SmartStruct* l = e->Links(); l != nullptr; l = l->next)
                     if (l->direction == LINK_DIR_PARENT && (parent = l->partner) != nullptr)
                         std::printf(" %d:%d", parent->m_flags.id, l->kind);
+                // A body a compact file left out is rebuilt as a display would.
+                if (GEI_GetEntity(s) == nullptr) s->CheckDisplayStatus();
+                // A body a compact file left out is rebuilt as a display would.
+                if (GEI_GetEntity(s) == nullptr) s->CheckDisplayStatus();
                 long faces = 0;
                 GEI_GetFaceCounts(s, &faces);
                 double area = 0;
                 GEI_SurfaceArea(s, &area);
                 std::printf(" faces %ld area %.9g", faces, area);
+                // How far the body lies from its parent curves: the largest
+                // distance of five points of each.
+                double gap = 0;
+                for (SmartStruct* l = e->Links(); l != nullptr; l = l->next) {
+                    if (l->direction != LINK_DIR_PARENT || l->partner == nullptr || l->partner->ClassType() != 1)
+                        continue;
+                    for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                        Pt3D p, closest;
+                        double u = 0, v = 0;
+                        long id = -1;
+                        if (!l->partner->CalcOnePoint(1, t, &p, nullptr) ||
+                            !GEI_FindClosestPoint(s, p, &closest, &u, &v, &id)) {
+                            gap = 1e9;
+                            continue;
+                        }
+                        gap = std::max(gap, (closest - p).length());
+                    }
+                }
+                std::printf(" gap %.3g", gap);
             }
             if (MeshClass* m = MESH_Cast(e)) {
                 const MeshStruct& d = m->Data();
