@@ -57,11 +57,13 @@ std::vector<Pt3D> segmentPoints(EntData* e)
 // The kernel's intersection points, at most `capacity` of them.
 void kernelIntersect(EntData* a, EntData* b, Pt3D* points, long* count, long capacity)
 {
-    Pt3D found[CURVE_MAX_INTERSECTIONS];
-    long n = 0;
+    // Room for the caller's capacity and the seam's repeat: the kernel
+    // writes at most the room it is given.
+    std::vector<Pt3D> found(static_cast<size_t>(capacity) + 1);
+    long n = static_cast<long>(found.size());
     Pt3D direction = viewNormal();
-    GEI_CurveCurveIntersect(a, b, &direction, found, &n);
-    n = std::clamp(n, 0L, CURVE_MAX_INTERSECTIONS);
+    GEI_CurveCurveIntersect(a, b, &direction, found.data(), &n);
+    n = std::clamp(n, 0L, static_cast<long>(found.size()));
     // The kernel reports a crossing at the seam of a closed curve twice.
     long kept = 0;
     for (long i = 0; i < n && kept < capacity; ++i) {
