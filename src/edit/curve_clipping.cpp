@@ -156,9 +156,23 @@ void CLIP_BreakAtPoints(CurveClass* curve, const Pt3D* points, long count, bool 
         cutOpen(curve, points, count, pieces);
         return;
     }
+    if (count == 1) {
+        // Opened at one point: one piece running from it round to it.
+        if (auto* circle = dynamic_cast<CircleClass*>(curve); circle != nullptr && circle->IsFull()) {
+            Pt3D x = points[0] - circle->Center();
+            if (x.length() < 1e-12) return;
+            x.scale(1);
+            auto* piece = new CircleClass(circle->Center(), circle->Normal(), x, circle->Radius(), 0, 360);
+            ENTU_CopyLayerFonts(circle, piece);
+            LINK_ListAdd(*pieces, piece);
+        } else {
+            Pt3D p[1] = {points[0]};
+            curve->Break(p, 1, pieces);
+        }
+        return;
+    }
     // A closed curve opens at two points: the piece between them, then the
     // piece through the seam.
-    if (count < 2) return;
     qozList halves;
     Pt3D ends[2] = {points[0], points[count - 1]};
     curve->Break(ends, 2, &halves);

@@ -91,7 +91,7 @@ short TRIM_BreakCurveAt(CurveClass* curve, const Pt3D& point)
     curve->ProjectPoint(0, point, &foot, nullptr, &t);
     at[0] = foot;
     long count = 1;
-    if (curve->m_flags.type == ENT_CIRCLE && static_cast<CircleClass*>(curve)->Angle() == 360.0) {
+    if (curve->m_flags.type == ENT_CIRCLE && static_cast<CircleClass*>(curve)->IsFull()) {
         const unsigned char kind = curve->m_flags.subType;
         if (kind == 2 && curve->GetNumDefPts() > 1) at[1] = curve->GetPts(1);
         else if ((kind == 3 || kind == 7) && curve->GetNumDefPts() > 0) at[1] = curve->GetPts(0);

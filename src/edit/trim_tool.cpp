@@ -276,7 +276,7 @@ void settleLine(CurveClass* line, const Pt3D& A, const Pt3D& B, std::vector<Pt3D
 void extendArc(CurveClass* arc, const Pt3D& pick, std::vector<Pt3D>& points, std::vector<double>& params)
 {
     auto* circle = dynamic_cast<CircleClass*>(arc);
-    if (circle == nullptr || circle->Angle() == 360.0 || points.empty()) return;
+    if (circle == nullptr || circle->IsFull() || points.empty()) return;
     Pt3D closest = points[0];
     V3GetClosestPt(pick, points.data(), static_cast<long>(points.size()), &closest);
     points.assign(1, closest);
@@ -767,21 +767,28 @@ void TRIM_DivideUIO()
     while (NewOption == 0) {
         curvetools::prompt(text(kDivideInstruction));
         if (!gSelect->GetSelect(req, 1, false) || NewOption != 0 || selectedCount() == 0) continue;
-        qozList curves;
-        curvetools::pickedCurves(curves);
-        if (undo != nullptr) undo->InitList(text(kDivideUndo).c_str(), 1);
-        std::vector<Pt3D> markers;
-        for (long i = 0; i < curves.Count(); ++i) {
-            std::vector<Pt3D> own;
-            TRIM_DivideCurve(static_cast<CurveClass*>(curves.Data(i)), numDivides, &own);
-            if (own.size() > kMostMarkers) own.resize(kMostMarkers);
-            markers.insert(markers.end(), own.begin(), own.end());
-        }
-        if (undo != nullptr) undo->CloseList();
-        gSelect->DeSelect(1);
-        for (Pt3D& m : markers) DSP_DrawMarker(&m, 1);
+        TRIM_DivideSelection();
     }
     QBAR_Activate(nullptr, 1);
+}
+
+long TRIM_DivideSelection()
+{
+    qozList curves;
+    curvetools::pickedCurves(curves);
+    if (undo != nullptr) undo->InitList(text(kDivideUndo).c_str(), 1);
+    std::vector<Pt3D> markers;
+    long divided = 0;
+    for (long i = 0; i < curves.Count(); ++i) {
+        std::vector<Pt3D> own;
+        divided += TRIM_DivideCurve(static_cast<CurveClass*>(curves.Data(i)), numDivides, &own);
+        if (own.size() > kMostMarkers) own.resize(kMostMarkers);
+        markers.insert(markers.end(), own.begin(), own.end());
+    }
+    if (undo != nullptr) undo->CloseList();
+    if (gSelect != nullptr) gSelect->DeSelect(1);
+    for (Pt3D& m : markers) DSP_DrawMarker(&m, 1);
+    return divided;
 }
 
 void QBTrimModify(char (*fields)[255], const unsigned char*, unsigned char, short)

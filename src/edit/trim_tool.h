@@ -83,6 +83,9 @@ short PenOptions(short character);
 
 // Divide: the selected curves replaced by numDivides parts of equal length.
 void TRIM_DivideUIO();
+// Divides the selected curves in selection order as one undo command,
+// draws the markers and deselects; the number of curves divided.
+long TRIM_DivideSelection();
 // Divides one curve into n parts inside the caller's undo command; the
 // marker points are appended. 1 when the curve was divided.
 short TRIM_DivideCurve(CurveClass* curve, short n, std::vector<Pt3D>* markers);
