@@ -198,6 +198,20 @@ void addCorners()
     }
 }
 
+// The trim palette's drawing: a line along the x axis from -6 to 6, two
+// boundaries across it at x = -2 and x = 2 (y from -2 to 2), and a line
+// from 6 to 8 continuing the first.
+void addTrims()
+{
+    const Pt3D ends[][2] = {{{-6, 0, 0}, {6, 0, 0}}, {{-2, -2, 0}, {-2, 2, 0}}, {{2, -2, 0}, {2, 2, 0}},
+                            {{6, 0, 0}, {8, 0, 0}}};
+    for (const auto& e : ends) {
+        auto* line = new LineClass(e[0], e[1]);
+        thelist->Insert(line);
+        line->Regen();
+    }
+}
+
 // The drawing of "write" with two user variables (the second using the
 // first) and their relation, as the equation grid leaves them.
 void addVariables()
@@ -675,7 +689,7 @@ int main(int argc, char** argv)
 
     // The documents the journals start from, written with the native writer.
     const std::pair<const char*, void (*)()> writers[] = {
-        {"write", addDrawing}, {"write-texts", addTexts}, {"write-corners", addCorners}, {"write-views", addViews},
+        {"write", addDrawing}, {"write-texts", addTexts}, {"write-corners", addCorners}, {"write-trims", addTrims}, {"write-views", addViews},
         {"write-variables", addVariables}, {"write-planes", addClipPlane}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
