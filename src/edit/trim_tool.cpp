@@ -32,6 +32,7 @@
 #include "entities/core/document_context.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/group.h"
 #include "entities/core/links.h"
 #include "entities/core/pen.h"
 #include "entities/curves/circle.h"
@@ -53,7 +54,6 @@ short trimOpt = TRIM_Trim;
 PopUpClass* trim_popup = nullptr;
 short undoInit = 0;
 short useCurrentColor = 0;
-long lastOptionID = -1;
 short numDivides = 4;
 double gJoinTolerance = 0.001;
 short gJoinFlag = 0;
@@ -62,6 +62,10 @@ long lastJoinID = -2;
 namespace {
 
 using curvetools::text;
+
+// The Option-key press last acted on by the boundary modes' hooks; the
+// other tools' lastOptionID is a separate value.
+long trimLastOptionID = -1;
 
 // The palette's name and items.
 constexpr unsigned kPaletteName = 424;
@@ -160,8 +164,9 @@ std::vector<Pt3D> pointsOf(const EntData* e)
 struct Provisional {
     CurveClass* curve = nullptr;
     std::vector<Pt3D> points;
-    const UndoCmd* command = nullptr;
 } gProvisional;
+// The pick's command, once InitTrimUndo opened it.
+const UndoCmd* gPickCommand = nullptr;
 
 void withdrawProvisional()
 {
@@ -172,12 +177,13 @@ void withdrawProvisional()
         c->Regen();
         draw(c);
     }
-    if (undoInit != 0 && undo != nullptr && gProvisional.command != nullptr && undo->TopUndoCmd() == gProvisional.command) {
+    if (undoInit != 0 && undo != nullptr && gPickCommand != nullptr && undo->TopUndoCmd() == gPickCommand) {
         undo->CloseList();
-        if (undo->TopUndoCmd() == gProvisional.command) undo->DeleteTopUndoCmd();
+        if (undo->TopUndoCmd() == gPickCommand) undo->DeleteTopUndoCmd();
         undo->SetUndoMenu(0);
     }
     undoInit = 0;
+    gPickCommand = nullptr;
     gProvisional = Provisional{};
 }
 
@@ -186,6 +192,7 @@ void closeTrimUndo()
 {
     if (undoInit != 0 && undo != nullptr) undo->CloseList();
     undoInit = 0;
+    gPickCommand = nullptr;
     gProvisional = Provisional{};
 }
 
@@ -231,7 +238,6 @@ void extendLine(CurveClass* line)
     InitTrimUndo();
     gProvisional.curve = line;
     gProvisional.points = pointsOf(line);
-    gProvisional.command = undo != nullptr ? undo->TopUndoCmd() : nullptr;
     line->Undo(UNDO_PTS, 0);
     Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
     auto grow = [&](EntData* e) {
@@ -279,19 +285,21 @@ void extendArc(CurveClass* arc, const Pt3D& pick, std::vector<Pt3D>& points, std
     if (circle == nullptr || circle->IsFull() || points.empty()) return;
     Pt3D closest = points[0];
     V3GetClosestPt(pick, points.data(), static_cast<long>(points.size()), &closest);
-    points.assign(1, closest);
+    // The later cut has nothing to do: the arc's end moves, or nothing does.
+    points.clear();
     params.clear();
     const double t = paramOf(arc, closest, nullptr, 1);
     if (t >= 0 && t <= 1) return;
     erase(arc);
     InitTrimUndo();
-    arc->Undo(UNDO_MISC_DATA, 0);
+    // The arc's fields follow from its points when it regenerates: its
+    // points are what undo and redo need.
     arc->Undo(UNDO_PTS, 0);
     const bool endNearer = V3Dist2Pts(pointAt(arc, 1), closest) < V3Dist2Pts(pointAt(arc, 0), closest);
     arc->TrimCurve(closest, endNearer ? 2 : 1);
+    arc->Regen();
     closeTrimUndo();
     draw(arc);
-    points.clear();
 }
 
 // The break points a pick chooses (sorted input), by mode.
@@ -382,6 +390,7 @@ void TRIMObjectUIO(short mode)
             curvetools::prompt(text(m.perPick));
         }
         undoInit = 0;
+        gPickCommand = nullptr;
         gProvisional = Provisional{};
         if (trimOpt == TRIM_Relimit) EVT_SetSarnixCursor(kCursorRelimit);
         else if (trimOpt == TRIM_Trim) EVT_SetSarnixCursor(kCursorTrim);
@@ -389,7 +398,10 @@ void TRIMObjectUIO(short mode)
         std::vector<Pt3D> points;
         std::vector<double> params;
         EntData* object = GetTrimInputs(&pick, points, params);
-        if (object == nullptr || NewOption != 0 || CheckTrimLinks(object, 1, mode) == 0) {
+        // Links removed before a segment cut belong to the pick's command.
+        if (object != nullptr && NewOption == 0 && mode == TRIM_Segment) InitTrimUndo();
+        // A new tool may be chosen while the link question is up.
+        if (object == nullptr || NewOption != 0 || CheckTrimLinks(object, 1, mode) == 0 || NewOption != 0) {
             // A skipped pick leaves the curve and the undo list as they were.
             withdrawProvisional();
             continue;
@@ -415,8 +427,8 @@ short RelimitOptions(short character)
         trimOpt = TRIM_Trim;
         EVT_SetSarnixCursor(kCursorTrim);
         PROMPT_Message(kPromptRestore, 0, "");
-    } else if (state != lastOptionID) {
-        lastOptionID = state;
+    } else if (state != trimLastOptionID) {
+        trimLastOptionID = state;
         trimOpt = TRIM_Relimit;
         PROMPT_Message(kPromptInformation, 0, text(kInfoRelimit).c_str());
         EVT_SetSarnixCursor(kCursorRelimit);
@@ -431,8 +443,8 @@ short TrimOptions(short character)
         trimOpt = TRIM_Relimit;
         EVT_SetSarnixCursor(kCursorRelimit);
         PROMPT_Message(kPromptRestore, 0, "");
-    } else if (state != lastOptionID) {
-        lastOptionID = state;
+    } else if (state != trimLastOptionID) {
+        trimLastOptionID = state;
         PROMPT_Message(kPromptInformation, 0, text(kInfoTrim).c_str());
         trimOpt = TRIM_Trim;
         EVT_SetSarnixCursor(kCursorTrim);
@@ -446,8 +458,8 @@ short PenOptions(short character)
     if (character == 0 && (state == 0 || state == -1)) {
         useCurrentColor = 0;
         PROMPT_Message(kPromptRestore, 0, "");
-    } else if (state != lastOptionID) {
-        lastOptionID = state;
+    } else if (state != trimLastOptionID) {
+        trimLastOptionID = state;
         useCurrentColor = 1;
         PROMPT_Message(kPromptInformation, 0, text(kInfoColour).c_str());
     }
@@ -458,11 +470,16 @@ EntData* GetTrimInputs(Pt3D* pick, std::vector<Pt3D>& points, std::vector<double
 {
     points.clear();
     params.clear();
-    if (SmartCursor != nullptr) SmartCursor->SetMaskOnOnly(-3, 0);
+    // The pick snaps onto curves only, and onto faces when that filter is on.
+    if (SmartCursor != nullptr) {
+        SmartCursor->SetMaskOnOnly(-SK_OnCurve, 0);
+        if (SmartCursor->GetFilterOption(SK_OnFace) != 0) SmartCursor->SetFilterOption(-SK_OnFace, 1, 0);
+    }
     Pt3D pts[2];
     long count = 1;
     short button = 0;
     EVT_GetModelPts(&count, pts, 2, 0, &button, 0, nullptr);
+    if (SmartCursor != nullptr) SmartCursor->UpdateInternalMasks();
     if (NewOption != 0) return nullptr;
     EntData* candidate = SmartCursor != nullptr ? SmartCursor->GetSnapEntity() : nullptr;
     if (candidate == nullptr || !candidate->CheckFlags()) return nullptr;
@@ -524,6 +541,7 @@ void InitTrimUndo()
 {
     if (undoInit != 0) return;
     if (undo != nullptr) undo->InitList(text(kUndoPick).c_str(), 1);
+    gPickCommand = undo != nullptr ? undo->TopUndoCmd() : nullptr;
     undoInit = 1;
 }
 
@@ -544,7 +562,13 @@ void TrimCurve(CurveClass* curve, Pt3D pick, Pt3D* points, long count, double* p
 {
     if (curve == nullptr) return;
     if (count <= 0) {
-        if (trimOpt == TRIM_Trim && askOkCancel(kDeleteWhole, kDeleteWholeTitle)) {
+        if (trimOpt != TRIM_Trim) {
+            // Nothing to cut to: a relimit extension goes back, and no
+            // command is left behind.
+            withdrawProvisional();
+            return;
+        }
+        if (askOkCancel(kDeleteWhole, kDeleteWholeTitle)) {
             InitTrimUndo();
             erase(curve);
             curve->Undo(UNDO_FLAG, 1);
@@ -681,7 +705,7 @@ void TRIM_Surface(EntData* surface, const Pt3D& pick)
     for (size_t i = 0; i < pieces.size(); ++i) {
         Pt3D closest;
         double u = 0, v = 0;
-        long id = 0;
+        long id = -1;  // any face
         if (GEI_FindClosestPoint(pieces[i], pick, &closest, &u, &v, &id)) hit[i] = PointInPickBox(closest, pick) != 0;
         anyHit = anyHit || hit[i];
     }
@@ -697,10 +721,18 @@ void TRIM_Surface(EntData* surface, const Pt3D& pick)
         SURFU_CopyFont(surface, pieces[i]);
         ENTU_CopyLayerFonts(surface, pieces[i]);
         const bool kept = trimOpt == TRIM_Relimit ? hit[i] : trimOpt == TRIM_Segment ? true : !hit[i];
-        if (kept) keep(pieces[i]);
-        else delete pieces[i];
+        if (!kept) {
+            delete pieces[i];
+            continue;
+        }
+        // Surfaces are recorded through the undo list itself.
+        if (thelist != nullptr) thelist->Insert(pieces[i]);
+        if (undo != nullptr) undo->RemoveEnt(pieces[i], UNDO_RemoveKeepChildren);
+        draw(pieces[i]);
     }
-    surface->Undo(UNDO_FLAG, 2);
+    // The surface is consumed: kept for undo, out of the drawing.
+    if (undo != nullptr) undo->SaveWhichFlag(surface, 2);
+    else ENTU_ApplyWhichFlag(surface, 2);
     if (undo != nullptr) undo->CloseList();
 }
 

@@ -38,7 +38,6 @@ extern short trimOpt;
 extern PopUpClass* trim_popup;
 extern short undoInit;
 extern short useCurrentColor;
-extern long lastOptionID;
 extern short numDivides;
 extern double gJoinTolerance;
 extern short gJoinFlag;

@@ -26,7 +26,8 @@ inline std::vector<std::string>& notesShown()
     static std::vector<std::string> texts;
     return texts;
 }
-// The answers to the next boxes: 1 OK, 2 Cancel.
+// The answers to the next boxes: 1 OK, 2 Cancel, 3 OK and 4 Cancel with a
+// new tool chosen meanwhile (NewOption set).
 inline std::deque<short>& answers()
 {
     static std::deque<short> a;
@@ -44,6 +45,10 @@ inline void answerBox()
     if (!answers().empty()) {
         answer = answers().front();
         answers().pop_front();
+    }
+    if (answer >= 3) {
+        NewOption = 1;
+        answer = static_cast<short>(answer - 2);
     }
     box->Terminate(answer);
 }
@@ -101,6 +106,16 @@ protected:
         return out;
     }
 
+    // The raw list length, less the entities an undo holds for its redo
+    // (deleted mark 2): what a piece given up and left behind would add to.
+    long rawLength() const
+    {
+        long n = 0;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+            n += el->Data()->m_flags.deleted != 2 ? 1 : 0;
+        return n;
+    }
+
     // Runs one pick's command (it opens and closes its own undo command),
     // then checks that exactly one command was made, that undo gives back
     // the document with its raw length and redo the result.
@@ -108,7 +123,7 @@ protected:
     void expectOneUndoablePick(const char* what, Command command)
     {
         const auto before = snapshot();
-        const long rawBefore = thelist->Count();
+        const long rawBefore = rawLength();
         const long depth = undoList.UndoCount();
         command();
         const auto after = snapshot();
@@ -116,7 +131,7 @@ protected:
         ASSERT_EQ(undoList.UndoCount(), depth + 1) << what << ": one undo command";
         UNDO_UndoCmd(0);
         expectSame(snapshot(), before, what);
-        EXPECT_EQ(thelist->Count(), rawBefore) << what << ": the raw list length after undo";
+        EXPECT_EQ(rawLength(), rawBefore) << what << ": the raw list length after undo";
         UNDO_RedoCmd(0);
         expectSame(snapshot(), after, what);
         EXPECT_EQ(thelist->Count(), rawAfter) << what << ": the raw list length after redo";

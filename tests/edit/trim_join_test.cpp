@@ -28,6 +28,15 @@ protected:
         callback(fields, nullptr, 1, 0);
     }
     std::vector<CurveClass*> curves() const { return curvesBut({}); }
+    // A snapshot with every selected mark cleared: the tools deselect after
+    // their command, and a moved end marks its curve selected, neither of
+    // which undo takes back.
+    std::vector<edit_testing::EntityState> unselected() const
+    {
+        auto s = snapshot();
+        for (auto& e : s) e.selected = 0;
+        return s;
+    }
 };
 
 // ---------------------------------------------------------------- divide
@@ -101,7 +110,7 @@ TEST_F(TrimJoinTest, SeveralCurvesAreDividedInSelectionOrderInOneCommand)
     select(first);
     numDivides = 2;
     const long depth = undoList.UndoCount();
-    const auto before = snapshot();
+    const auto before = unselected();
     EXPECT_EQ(TRIM_DivideSelection(), 2);
     ASSERT_EQ(undoList.UndoCount(), depth + 1);
     const auto parts = curves();
@@ -110,7 +119,7 @@ TEST_F(TrimJoinTest, SeveralCurvesAreDividedInSelectionOrderInOneCommand)
     EXPECT_NEAR(pointOn(parts[0], 0).y, 5, 1e-9);
     EXPECT_NEAR(pointOn(parts[2], 0).y, 0, 1e-9);
     UNDO_UndoCmd(0);
-    expectSame(snapshot(), before, "divided selection");
+    expectSame(unselected(), before, "divided selection");
 }
 
 // ---------------------------------------------------------------- break
@@ -234,7 +243,7 @@ TEST_F(TrimJoinTest, ConnectManyJoinsEndsWithinTheGapOnly)
         LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
         LineClass* b = line(Pt3D(1 + c.gap, 0, 0), Pt3D(2, 1, 0));
         LineClass* d = line(Pt3D(2 + c.gap, 1, 0), Pt3D(3, 0, 0));
-        const auto before = snapshot();
+        const auto before = unselected();
         EXPECT_EQ(TRIM_ConnectMany({a, b, d}), c.moved) << c.name;
         if (c.moved > 0) {
             EXPECT_NEAR((b->GetPts(0) - a->GetPts(1)).length(), 0, 1e-12) << "the later line moves onto the earlier";
@@ -242,7 +251,7 @@ TEST_F(TrimJoinTest, ConnectManyJoinsEndsWithinTheGapOnly)
             EXPECT_NEAR((a->GetPts(1) - Pt3D(1, 0, 0)).length(), 0, 1e-12);
             UNDO_UndoCmd(0);
         }
-        expectSame(snapshot(), before, c.name);
+        expectSame(unselected(), before, c.name);
     }
 }
 

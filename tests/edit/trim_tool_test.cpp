@@ -10,6 +10,8 @@
 
 #include "commands/palette.h"
 #include "commands/tools_palette.h"
+#include "base/prefs.h"
+#include "base/units.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/links.h"
 #include "entities/surfaces/free_surface.h"
@@ -200,23 +202,22 @@ TEST_F(TrimToolTest, ASkippedRelimitPickLeavesTheLineAsItWasAndNoCommand)
 {
     struct Case {
         const char* name;
-        bool linked;
+        short answer;
     };
-    for (const Case& c : {Case{"the link question declined", true}, Case{"a new tool chosen", false}}) {
+    for (const Case& c : {Case{"the link question declined", 4}, Case{"a new tool chosen during the pick", 3}}) {
         SCOPED_TRACE(c.name);
         thelist->FreeList(1);
         undoList.Clear();
         gSelect->DeSelect(0);
         LineClass* curve = lineAt(50, 250, 250, 250);
-        if (c.linked) LINK_AddPCLink(curve, lineAt(0, 0, 5, 5), LINK_DIMENSION, 0, LINK_CLASS_ORDINARY);
+        LINK_AddPCLink(curve, lineAt(0, 0, 5, 5), LINK_DIMENSION, 0, LINK_CLASS_ORDINARY);
         boundaryAt(350);
         const std::vector<Pt3D> before = {curve->GetPts(0), curve->GetPts(1)};
         const long depth = undoList.UndoCount();
-        answers() = {2};
+        answers() = {c.answer};
         const auto [x, y] = at(model(100, 250));
         move(x, y);
         click(x, y);
-        if (!c.linked) then([] { NewOption = 1; });
         NewOption = 0;
         TRIMObjectUIO(TRIM_Relimit);
         NewOption = 0;
@@ -256,9 +257,11 @@ TEST_F(TrimToolTest, ALinkedCurveAsksItsQuestionAndCancelSkipsThePick)
     for (const Case& c : {Case{TRIM_Trim, 403}, Case{TRIM_Relimit, 403}, Case{TRIM_Segment, 401}}) {
         SCOPED_TRACE(c.mode);
         notesShown().clear();
+        NewOption = 0;
         LineClass* curve = lineAt(50, 250, 450, 250);
         LINK_AddPCLink(curve, lineAt(0, 0, 5, 5), LINK_DIMENSION, 0, LINK_CLASS_ORDINARY);
         answers() = {2};
+        move(10, 10);
         EXPECT_EQ(CheckTrimLinks(curve, 1, c.mode), 0);
         ASSERT_EQ(notesShown().size(), 1u);
         EXPECT_EQ(notesShown()[0], ISTR_Text(c.question));
@@ -306,7 +309,7 @@ protected:
     long surfaces() const
     {
         long n = 0;
-        for (EntData* e : live()) n += e->m_flags.type == ENT_FREEFORM_SURFACE ? 1 : 0;
+        for (EntData* e : live()) n += e->m_flags.type == ENT_FREEFORM_SURFACE && e->m_flags.ownerKind == 0 ? 1 : 0;
         return n;
     }
 };
@@ -347,13 +350,25 @@ TEST_F(TrimSurfaceTest, NoPieceUnderThePickAlertsAndChangesNothing)
 
 // ---------------------------------------------------------------- the palette
 
-TEST_F(TrimToolTest, ThePaletteHangsSevenItemsUnderItemTen)
+TEST_F(TrimToolTest, ThePaletteHangsSevenItemsUnderItemTenAndMillimetresSetTheJoinTolerance)
 {
+    const auto makeTools = [] {
+        auto* tools = new PopUpClass(kColumnPaletteKind, POPUP_SKINNED, PopUpClass::OtherTools, 1, 0, 0);
+        tools->SetGeometry1D(PopUpClass::OneColumn, kToolsItemWidth, kToolsItemHeight);
+        tools->SetMenuID(kToolsPaletteId);
+        for (int i = 0; i < TOOLS_ItemCount; ++i) tools->AddItemPict(1, "", "", "");
+        return tools->Create(0) != 0;
+    };
+    const short saved = prefs->unitGroup->UnitType;
+    prefs->unitGroup->UnitType = UNIT_Millimeter;
+    ASSERT_TRUE(makeTools());
     TRIM_menu();
+    prefs->unitGroup->UnitType = saved;
     ASSERT_NE(trim_popup, nullptr);
     EXPECT_EQ(trim_popup->GetNumItems(), TRIM_ItemCount);
-    EXPECT_EQ(trim_popup->PaletteId(), TOOLS_Trim);
-    delete trim_popup;
+    EXPECT_EQ(trim_popup->PaletteId(), TOOLS_Trim) << "hung under item 10 with its id";
+    EXPECT_NEAR(gJoinTolerance, 0.01 / 25.4, 1e-12);
+    POPUP_CleanUp();
     trim_popup = nullptr;
 }
 

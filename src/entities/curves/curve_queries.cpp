@@ -162,6 +162,23 @@ void CURVE_IntersectObjects(EntData* a, EntData* b, short extend, Pt3D* points, 
         long n = 0;
         CIRCLE_LineIntersect(circle, ends, extend, &n, found);
         keepFound(found, n, points, count, capacity);
+    } else if (!extend &&
+               ((circleOfA != nullptr && isType(b, ENT_LINE)) || (circleOfB != nullptr && isType(a, ENT_LINE)))) {
+        // A circle and a polyline (or segment line): each segment answered
+        // directly; a crossing at a shared vertex counts once.
+        CircleClass* circle = circleOfA != nullptr ? circleOfA : circleOfB;
+        EntData* line = circle == a ? b : a;
+        const long step = line->m_flags.subType == 2 ? 2 : 1;
+        for (long i = 0; i + 1 < line->GetNumDefPts() && *count < capacity; i += step) {
+            Pt3D ends[2] = {line->GetPts(i), line->GetPts(i + 1)};
+            Pt3D found[CURVE_MAX_INTERSECTIONS];
+            long n = 0;
+            CIRCLE_LineIntersect(circle, ends, 0, &n, found);
+            for (long k = 0; k < std::min(n, 2L) && *count < capacity; ++k) {
+                if (*count > 0 && dist(points[*count - 1], found[k]) < 1e-9) continue;
+                points[(*count)++] = found[k];
+            }
+        }
     } else if (circleOfA != nullptr && circleOfB != nullptr) {
         // Two circles: with extend the first is taken whole; circles in
         // planes that are not parallel go to the kernel.
