@@ -203,18 +203,22 @@ TEST_F(TrimToolTest, ASkippedRelimitPickLeavesTheLineAsItWasAndNoCommand)
     struct Case {
         const char* name;
         short answer;
+        double boundaryTop;
     };
-    for (const Case& c : {Case{"the link question declined", 4}, Case{"a new tool chosen during the pick", 3}}) {
+    const Case cases[] = {{"the link question declined", 4, 100},
+                          {"a new tool chosen during the pick", 3, 100},
+                          {"no boundary reaches the extended line", 1, 300}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         thelist->FreeList(1);
         undoList.Clear();
         gSelect->DeSelect(0);
         LineClass* curve = lineAt(50, 250, 250, 250);
         LINK_AddPCLink(curve, lineAt(0, 0, 5, 5), LINK_DIMENSION, 0, LINK_CLASS_ORDINARY);
-        boundaryAt(350);
+        select(lineAt(350, c.boundaryTop, 350, 400));
         const std::vector<Pt3D> before = {curve->GetPts(0), curve->GetPts(1)};
         const long depth = undoList.UndoCount();
-        answers() = {c.answer};
+        answers() = {c.answer, 1};
         const auto [x, y] = at(model(100, 250));
         move(x, y);
         click(x, y);
