@@ -75,6 +75,8 @@ SelectStruct curvesOnly()
     SelectStruct req = gSelect->defaults;
     ENTSEL_SetMask(req.typeMask, 1, 3);
     ENTSEL_SetMask(req.typeMask, ENT_POINT, 2);
+    // What is selected when the selection starts is taken.
+    req.usePreselected = 1;
     return req;
 }
 
@@ -138,7 +140,11 @@ void TRIM_BreakPtUIO()
             Pt3D pts[2];
             long count = 1;
             short button = 0;
-            EVT_GetModelPts(&count, pts, 2, 0, &button, 0, nullptr);
+            // One pass per event: the point is the one under the press.
+            do {
+                count = 1;
+                EVT_GetModelPts(&count, pts, 2, 0, &button, 0, nullptr);
+            } while (NewOption == 0 && button != kPrimaryButton);
             if (NewOption == 0 && gSelect->Count() > 0) {
                 EntData* e = gSelect->Record(0).ent;
                 if (curvetools::isCurve(e)) TRIM_BreakCurveAt(static_cast<CurveClass*>(e), pts[0]);

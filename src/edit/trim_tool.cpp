@@ -478,7 +478,11 @@ EntData* GetTrimInputs(Pt3D* pick, std::vector<Pt3D>& points, std::vector<double
     Pt3D pts[2];
     long count = 1;
     short button = 0;
-    EVT_GetModelPts(&count, pts, 2, 0, &button, 0, nullptr);
+    // One pass per event: the point is the one under the press.
+    do {
+        count = 1;
+        EVT_GetModelPts(&count, pts, 2, 0, &button, 0, nullptr);
+    } while (NewOption == 0 && button != kPrimaryButton);
     if (SmartCursor != nullptr) SmartCursor->UpdateInternalMasks();
     if (NewOption != 0) return nullptr;
     EntData* candidate = SmartCursor != nullptr ? SmartCursor->GetSnapEntity() : nullptr;
@@ -791,6 +795,8 @@ void TRIM_DivideUIO()
     SelectStruct req = gSelect->defaults;
     ENTSEL_SetMask(req.typeMask, 1, 3);
     ENTSEL_SetMask(req.typeMask, ENT_POINT, 2);
+    // Curves selected before the tool are divided at once.
+    req.usePreselected = 1;
     const unsigned labels[1] = {kDivideLabel};
     const unsigned char kinds[1] = {QBAR_Number};
     const double value = numDivides;

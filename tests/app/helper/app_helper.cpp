@@ -115,6 +115,7 @@
 #include "commands/palette.h"
 #include "commands/tools_palette.h"
 #include "edit/corner_tool.h"
+#include "edit/trim_tool.h"
 #include "edit/transform_tool.h"
 #include "platform/windows.h"
 #include "host/port.h"
@@ -763,14 +764,19 @@ int main(int argc, char** argv)
                 std::printf("item %d %d %d\n", item, r.left + x + tools_popup->bw / 2, r.top + y + tools_popup->bh / 2);
             }
         }
-        // The transform palette under item 12 and the corner palette under
-        // item 9: their items by internal name.
+        // The transform palette under item 12, the corner palette under
+        // item 9 and the trim palette under item 10: their items by
+        // internal name.
         if (xform_popup != nullptr)
             for (size_t i = 0; i < xform_popup->ItemStrInternal.size(); ++i)
                 std::printf("subitem %d %zu %s\n", TOOLS_Transforms, i, xform_popup->ItemStrInternal[i].c_str());
         if (corner_popup != nullptr)
             for (size_t i = 0; i < corner_popup->ItemStrInternal.size(); ++i)
                 std::printf("subitem %d %zu %s\n", TOOLS_Fillet, i, corner_popup->ItemStrInternal[i].c_str());
+        // The trim palette under item 10.
+        if (trim_popup != nullptr)
+            for (size_t i = 0; i < trim_popup->ItemStrInternal.size(); ++i)
+                std::printf("subitem %d %zu %s\n", TOOLS_Trim, i, trim_popup->ItemStrInternal[i].c_str());
         qozWindowClass* drawing = nullptr;
         if (WINDOW_CurDrawWinClass(&drawing) != 0 && drawing != nullptr) {
             const host::Rect r = windowptr[drawing->WindowId]->contentRect();

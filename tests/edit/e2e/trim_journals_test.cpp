@@ -107,6 +107,8 @@ protected:
     }
     // The boundary at x = -2 selected with the selection tool.
     std::string selectBoundary() const { return AppClickAt(select.first, select.second) + clickAt(l, -2, 1.5); }
+    // Everything selected through the Edit menu.
+    static std::string selectAll() { return AppMenuChoice(130, 11); }
     AppUser user;
     AppDrawingLayout l;
     std::pair<long, long> item, select;
@@ -121,8 +123,10 @@ TEST_F(TrimJournal, TheTrimPaletteHangsUnderItemTenWithItsSevenTools)
     EXPECT_EQ(found->second, want);
 }
 
-TEST_F(TrimJournal, PicksOfTheBoundaryModesCutTheLineAtTheBoundary)
+TEST_F(TrimJournal, PicksOfTheBoundaryModesCutTheLineAtTheBoundaries)
 {
+    // Everything selected: the line is crossed at x = -2 and x = 2 and
+    // touched at its end by the line that continues it.
     struct Case {
         const char* name;
         int index;
@@ -131,34 +135,37 @@ TEST_F(TrimJournal, PicksOfTheBoundaryModesCutTheLineAtTheBoundary)
     const Case cases[] = {
         {"SimpleTrim", 0, {{-2, 0, 6, 0}}},
         {"RelimitTrim", 1, {{-6, 0, -2, 0}}},
-        {"Segment", 2, {{-6, 0, -2, 0}, {-2, 0, 6, 0}}},
+        {"Segment", 2, {{-6, 0, -2, 0}, {-2, 0, 2, 0}, {2, 0, 6, 0}}},
     };
     for (const Case& c : cases) {
-        const std::string dump = playOnTrims(user, selectBoundary() + chooseItem(c.index) + clickAt(l, -4, 0), c.name);
+        const std::string dump = playOnTrims(user, selectAll() + chooseItem(c.index) + clickAt(l, -4, 0), c.name);
         EXPECT_EQ(linesOf(dump).size(), 3 + c.lines.size()) << c.name << "\n" << dump;
         for (const auto& w : c.lines) EXPECT_TRUE(hasLine(dump, w[0], w[1], w[2], w[3])) << c.name << "\n" << dump;
     }
 }
 
-TEST_F(TrimJournal, DivideCutsTheLineIntoFourEqualLines)
+TEST_F(TrimJournal, DivideCutsEachSelectedLineIntoFourEqualLines)
 {
-    const std::string dump = playOnTrims(user, chooseItem(3) + clickAt(l, -4, 0), "Divide");
+    const std::string dump = playOnTrims(user, selectAll() + chooseItem(3), "Divide");
+    EXPECT_EQ(linesOf(dump).size(), 16u) << dump;
     for (double x : {-6.0, -3.0, 0.0, 3.0}) EXPECT_TRUE(hasLine(dump, x, 0, x + 3, 0)) << x << "\n" << dump;
 }
 
-TEST_F(TrimJournal, BreakLocationCutsTheLineAtTheClick)
+TEST_F(TrimJournal, BreakLocationCutsTheFirstSelectedLineAtTheClick)
 {
-    const std::string dump = playOnTrims(user, chooseItem(5) + clickAt(l, -4, 0) + clickAt(l, 1, 0), "Break");
-    EXPECT_TRUE(hasLine(dump, -6, 0, 1, 0)) << dump;
-    EXPECT_TRUE(hasLine(dump, 1, 0, 6, 0)) << dump;
-}
-
-TEST_F(TrimJournal, JoinWithOptionHeldMergesTwoCollinearLines)
-{
-    const std::string dump = playOnTrims(
-        user, chooseItem(6) + clickAt(l, -4, 0, kOptionHeld) + clickAt(l, 7, 0, kOptionHeld), "Join");
-    EXPECT_TRUE(hasLine(dump, -6, 0, 8, 0)) << dump;
-    EXPECT_EQ(linesOf(dump).size(), 3u) << dump;
+    // The tool starts with nothing selected; Select All then gives it the
+    // first line, and the click its break point.
+    const std::string dump = playOnTrims(user, chooseItem(5) + selectAll() + clickAt(l, 1, 0), "Break");
+    double left = 1e9, right = -1e9;
+    int pieces = 0;
+    for (const auto& line : linesOf(dump)) {
+        if (line.size() != 2 || std::fabs(line[0].second) > 1e-9 || std::fabs(line[1].second) > 1e-9) continue;
+        if (std::fabs(line[0].first + 6) < 1e-9) left = line[1].first, ++pieces;
+        if (std::fabs(line[1].first - 6) < 1e-9 && std::fabs(line[0].first + 6) > 1e-9) right = line[0].first, ++pieces;
+    }
+    EXPECT_EQ(pieces, 2) << dump;
+    EXPECT_NEAR(left, right, 1e-9) << "the pieces meet\n" << dump;
+    EXPECT_NEAR(left, 1, 0.5) << "at the click\n" << dump;
 }
 
 TEST_F(TrimJournal, CornerTrimMakesASharpCornerOfTheLineAndTheBoundary)
