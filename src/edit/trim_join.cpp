@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include "base/globals.h"
 #include "base/math/geometry_utils.h"
@@ -336,43 +336,105 @@ void TRIM_ConnectTwo(CurveClass* a, const Pt3D& pickA, CurveClass* b, const Pt3D
 
 namespace {
 
-// The ends of the curves in cells of the connection distance, so that an
-// end finds its neighbours without comparing all pairs.
+// The ends of the curves in cells, so that an end finds its neighbours
+// without comparing all pairs. The cells are four connection distances
+// wide and centred on multiples of their width (so that the flat drawings
+// at z = 0 lie in one layer): the ball of the connection distance about an
+// end overlaps at most two cells along each axis, and mostly one. An open
+// table of cell keys holds the head of each cell's chain of entries; an
+// entry names a curve, and a curve whose end moves gets a new entry (the
+// old one only gives a candidate more, whose ends are measured anyway).
 class EndGrid {
 public:
-    explicit EndGrid(size_t expected) { cells.reserve(expected); }
-    void add(int index, const Pt3D& p) { cells[key(cell(p.x), cell(p.y), cell(p.z))].push_back(index); }
-    void remove(int index, const Pt3D& p)
+    explicit EndGrid(size_t expected)
     {
-        auto it = cells.find(key(cell(p.x), cell(p.y), cell(p.z)));
-        if (it == cells.end()) return;
-        auto& v = it->second;
-        auto at = std::find(v.begin(), v.end(), index);
-        if (at != v.end()) v.erase(at);
+        size_t room = 16;
+        while (room < expected * 2) room *= 2;
+        keys.assign(room, 0);
+        heads.assign(room, -1);
+        used.assign(room, 0);
+        mask = room - 1;
+        entries.reserve(expected);
     }
-    // The curves with an end in the 27 cells about p.
+    void add(int curve, const Pt3D& p)
+    {
+        const uint64_t k = key(cell(p.x), cell(p.y), cell(p.z));
+        size_t slot = find(k);
+        if (!used[slot]) {
+            if (++count * 2 > keys.size()) {
+                grow();
+                slot = find(k);
+            }
+            used[slot] = 1;
+            keys[slot] = k;
+        }
+        entries.push_back({curve, heads[slot]});
+        heads[slot] = static_cast<int>(entries.size() - 1);
+    }
+    // The curves with an end in a cell that the ball about p overlaps.
     template <typename F>
     void near(const Pt3D& p, F f) const
     {
-        const int64_t cx = cell(p.x), cy = cell(p.y), cz = cell(p.z);
-        for (int64_t dx = -1; dx <= 1; ++dx)
-            for (int64_t dy = -1; dy <= 1; ++dy)
-                for (int64_t dz = -1; dz <= 1; ++dz) {
-                    auto it = cells.find(key(cx + dx, cy + dy, cz + dz));
-                    if (it == cells.end()) continue;
-                    for (int i : it->second) f(i);
+        int64_t lo[3], hi[3];
+        const double c[3] = {p.x, p.y, p.z};
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = cell(c[a] - kConnectGap);
+            hi[a] = cell(c[a] + kConnectGap);
+        }
+        for (int64_t x = lo[0]; x <= hi[0]; ++x)
+            for (int64_t y = lo[1]; y <= hi[1]; ++y)
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                    const size_t slot = find(key(x, y, z));
+                    if (!used[slot]) continue;
+                    for (int e = heads[slot]; e >= 0; e = entries[static_cast<size_t>(e)].next)
+                        f(entries[static_cast<size_t>(e)].curve);
                 }
     }
 
 private:
-    static int64_t cell(double v) { return static_cast<int64_t>(std::floor(v / kConnectGap)); }
+    static constexpr double kCell = 4 * kConnectGap;
+    static int64_t cell(double v) { return static_cast<int64_t>(std::floor(v / kCell + 0.5)); }
     static uint64_t key(int64_t x, int64_t y, int64_t z)
     {
-        return (static_cast<uint64_t>(x) * 73856093ULL) ^ (static_cast<uint64_t>(y) * 19349663ULL) ^
-               (static_cast<uint64_t>(z) * 83492791ULL);
+        // 21 bits a coordinate: distinct cells within a million cells a
+        // side; farther ones may share a key, which only adds candidates.
+        const uint64_t m = (1ULL << 21) - 1;
+        return (static_cast<uint64_t>(x) & m) | ((static_cast<uint64_t>(y) & m) << 21) |
+               ((static_cast<uint64_t>(z) & m) << 42);
     }
-    // A hash collision only puts more candidates in a cell; each is measured.
-    std::unordered_map<uint64_t, std::vector<int>> cells;
+    size_t find(uint64_t k) const
+    {
+        size_t slot = static_cast<size_t>((k * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+        while (used[slot] && keys[slot] != k) slot = (slot + 1) & mask;
+        return slot;
+    }
+    void grow()
+    {
+        std::vector<uint64_t> oldKeys = std::move(keys);
+        std::vector<int> oldHeads = std::move(heads);
+        std::vector<unsigned char> oldUsed = std::move(used);
+        keys.assign(oldKeys.size() * 2, 0);
+        heads.assign(oldKeys.size() * 2, -1);
+        used.assign(oldKeys.size() * 2, 0);
+        mask = keys.size() - 1;
+        for (size_t i = 0; i < oldKeys.size(); ++i) {
+            if (!oldUsed[i]) continue;
+            const size_t slot = find(oldKeys[i]);
+            used[slot] = 1;
+            keys[slot] = oldKeys[i];
+            heads[slot] = oldHeads[i];
+        }
+    }
+    struct Entry {
+        int curve;
+        int next;
+    };
+    std::vector<uint64_t> keys;
+    std::vector<int> heads;
+    std::vector<unsigned char> used;
+    std::vector<Entry> entries;
+    size_t mask = 0;
+    size_t count = 0;
 };
 
 } // namespace
@@ -425,8 +487,6 @@ long TRIM_ConnectMany(const std::vector<EntData*>& objects)
                     const Pt3D target = a.at[pr[0]];
                     if (MoveEndPoint(b.curve, target, pr[1] == 0 ? 1 : 2, beep)) {
                         ++moved;
-                        grid.remove(k, b.at[0]);
-                        grid.remove(k, b.at[1]);
                         b.at[0] = pointAt(b.curve, 0);
                         b.at[1] = pointAt(b.curve, 1);
                         grid.add(k, b.at[0]);
