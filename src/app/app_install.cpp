@@ -33,6 +33,7 @@
 #include "commands/tooltip.h"
 #include "display/display_primitives.h"
 #include "edit/corner_tool.h"
+#include "edit/trim_tool.h"
 #include "edit/transform_tool.h"
 #include "display/drawing_size.h"
 #include "display/drawing_outputs.h"
@@ -655,6 +656,8 @@ void APP_InstallAll()
     // corner palette.
     XFORM_InstallHooks();
     CORNER_InstallHooks();
+    // The trim palette under item 10.
+    TRIM_InstallHooks();
 
     // The application's own answers.
     installApplicationSlots();

@@ -12,6 +12,7 @@
 #include "commands/palette.h"
 #include "commands/tools_palette.h"
 #include "edit/corner_tool.h"
+#include "edit/trim_tool.h"
 #include "edit/transform_tool.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list_ops.h"
@@ -48,7 +49,7 @@ using ItemToolFunction = void (*)(short item);
 // circles, ellipses and conics, polygons, splines, text, dimensions,
 // fillets and chamfers, trimming, curve utilities and transforms follow.
 constexpr ToolFunction kTools2D[TOOLS_ItemCount] = {ENTSEL_uio, LINE_uio,  ARC_uio, CIRCLE_uio, CONIC_uio, POLY_uio,
-                                                    SPLINE_uio, nullptr,   nullptr, CORNER_uio, nullptr,   OFFSET_uio,
+                                                    SPLINE_uio, nullptr,   nullptr, CORNER_uio, TRIM_uio,  OFFSET_uio,
                                                     XFORM_uio};
 // The surfaces (120) and solids (130) palettes: primitives, creation or
 // profiles, features, utilities, local operations; the surfaces' are not

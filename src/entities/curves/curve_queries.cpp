@@ -57,11 +57,13 @@ std::vector<Pt3D> segmentPoints(EntData* e)
 // The kernel's intersection points, at most `capacity` of them.
 void kernelIntersect(EntData* a, EntData* b, Pt3D* points, long* count, long capacity)
 {
-    Pt3D found[CURVE_MAX_INTERSECTIONS];
-    long n = 0;
+    // Room for the caller's capacity and the seam's repeat: the kernel
+    // writes at most the room it is given.
+    std::vector<Pt3D> found(static_cast<size_t>(capacity) + 1);
+    long n = static_cast<long>(found.size());
     Pt3D direction = viewNormal();
-    GEI_CurveCurveIntersect(a, b, &direction, found, &n);
-    n = std::clamp(n, 0L, CURVE_MAX_INTERSECTIONS);
+    GEI_CurveCurveIntersect(a, b, &direction, found.data(), &n);
+    n = std::clamp(n, 0L, static_cast<long>(found.size()));
     // The kernel reports a crossing at the seam of a closed curve twice.
     long kept = 0;
     for (long i = 0; i < n && kept < capacity; ++i) {
@@ -160,6 +162,23 @@ void CURVE_IntersectObjects(EntData* a, EntData* b, short extend, Pt3D* points, 
         long n = 0;
         CIRCLE_LineIntersect(circle, ends, extend, &n, found);
         keepFound(found, n, points, count, capacity);
+    } else if (!extend &&
+               ((circleOfA != nullptr && isType(b, ENT_LINE)) || (circleOfB != nullptr && isType(a, ENT_LINE)))) {
+        // A circle and a polyline (or segment line): each segment answered
+        // directly; a crossing at a shared vertex counts once.
+        CircleClass* circle = circleOfA != nullptr ? circleOfA : circleOfB;
+        EntData* line = circle == a ? b : a;
+        const long step = line->m_flags.subType == 2 ? 2 : 1;
+        for (long i = 0; i + 1 < line->GetNumDefPts() && *count < capacity; i += step) {
+            Pt3D ends[2] = {line->GetPts(i), line->GetPts(i + 1)};
+            Pt3D found[CURVE_MAX_INTERSECTIONS];
+            long n = 0;
+            CIRCLE_LineIntersect(circle, ends, 0, &n, found);
+            for (long k = 0; k < std::min(n, 2L) && *count < capacity; ++k) {
+                if (*count > 0 && dist(points[*count - 1], found[k]) < 1e-9) continue;
+                points[(*count)++] = found[k];
+            }
+        }
     } else if (circleOfA != nullptr && circleOfB != nullptr) {
         // Two circles: with extend the first is taken whole; circles in
         // planes that are not parallel go to the kernel.

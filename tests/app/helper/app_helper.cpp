@@ -140,6 +140,7 @@
 #include "commands/prompt.h"
 #include "commands/tools_palette.h"
 #include "edit/corner_tool.h"
+#include "edit/trim_tool.h"
 #include "edit/transform_tool.h"
 #include "tools/solids/solid_palettes.h"
 #include "tools/solids/stitch_options_dialog.h"
@@ -267,6 +268,20 @@ void addPath()
     auto* spline = new SplineClass(pts, 4, 0);
     thelist->Insert(spline);
     spline->Regen();
+}
+
+// The trim palette's drawing: a line along the x axis from -6 to 6, two
+// boundaries across it at x = -2 and x = 2 (y from -2 to 2), and a line
+// from 6 to 8 continuing the first.
+void addTrims()
+{
+    const Pt3D ends[][2] = {{{-6, 0, 0}, {6, 0, 0}}, {{-2, -2, 0}, {-2, 2, 0}}, {{2, -2, 0}, {2, 2, 0}},
+                            {{6, 0, 0}, {8, 0, 0}}};
+    for (const auto& e : ends) {
+        auto* line = new LineClass(e[0], e[1]);
+        thelist->Insert(line);
+        line->Regen();
+    }
 }
 
 // The drawing of "write" with two user variables (the second using the
@@ -756,8 +771,8 @@ int main(int argc, char** argv)
 
     // The documents the journals start from, written with the native writer.
     const std::pair<const char*, void (*)()> writers[] = {
-        {"write", addDrawing}, {"write-texts", addTexts}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-views", addViews},
-        {"write-variables", addVariables}, {"write-planes", addClipPlane},
+        {"write", addDrawing}, {"write-texts", addTexts}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
+        {"write-views", addViews}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
@@ -831,8 +846,9 @@ int main(int argc, char** argv)
                 std::printf("item %d %d %d\n", item, r.left + x + tools_popup->bw / 2, r.top + y + tools_popup->bh / 2);
             }
         }
-        // The transform palette under item 12 and the corner palette under
-        // item 9: their items by internal name.
+        // The transform palette under item 12, the corner palette under
+        // item 9 and the trim palette under item 10: their items by
+        // internal name.
         if (xform_popup != nullptr)
             for (size_t i = 0; i < xform_popup->ItemStrInternal.size(); ++i)
                 std::printf("subitem %d %zu %s\n", TOOLS_Transforms, i, xform_popup->ItemStrInternal[i].c_str());
@@ -873,6 +889,10 @@ int main(int argc, char** argv)
                 }
             }
         }
+        // The trim palette under item 10.
+        if (trim_popup != nullptr)
+            for (size_t i = 0; i < trim_popup->ItemStrInternal.size(); ++i)
+                std::printf("subitem %d %zu %s\n", TOOLS_Trim, i, trim_popup->ItemStrInternal[i].c_str());
         qozWindowClass* drawing = nullptr;
         if (WINDOW_CurDrawWinClass(&drawing) != 0 && drawing != nullptr) {
             const host::Rect r = windowptr[drawing->WindowId]->contentRect();

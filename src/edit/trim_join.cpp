@@ -1,0 +1,581 @@
+// Break Location and Join Curve of the trim palette, and the joining
+// routines behind them: merged lines, polylines and the fitted join, the
+// moving of a curve's end, the connection of two picked curves and of all
+// nearly touching ends of a selection.
+#include "edit/trim_tool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "base/globals.h"
+#include "base/math/geometry_utils.h"
+#include "base/math/vector_geometry.h"
+#include "base/qoz_list.h"
+#include "commands/prompt.h"
+#include "commands/quickbar.h"
+#include "document/undo.h"
+#include "entities/core/document_context.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/links.h"
+#include "entities/core/pen.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/curve.h"
+#include "entities/curves/curve_fit.h"
+#include "entities/curves/ellipse.h"
+#include "entities/curves/line.h"
+#include "input/area_input.h"
+#include "input/event_input.h"
+#include "input/selection.h"
+#include "tools/curves/tool_support.h"
+#include "ui/message_box.h"
+
+namespace {
+
+using curvetools::text;
+
+constexpr unsigned kBreakSelect = 418, kBreakPoint = 419, kBreakUndo = 417;
+constexpr unsigned kJoinSelect = 423, kJoinUndo = 420, kJoinInfo = 422, kEndMoved = 421, kNoEnds = 5039;
+constexpr unsigned kToleranceLabel = 740;
+// Ends this close are connected by the many-curves mode; collinear lines
+// this close are merged; a curve with ends this close is closed; an end
+// this near its target is not moved.
+constexpr double kConnectGap = 0.005, kMergeGap = 0.0001, kTiny = 1e-14;
+constexpr double kColinear = 1e-6, kDuplicate = 1e-6;
+constexpr short kPromptMoved = 1;
+
+Pt3D pointAt(CurveClass* c, double t)
+{
+    Pt3D p, d;
+    c->CalcOnePoint(0, t, &p, &d);
+    return p;
+}
+
+double paramOf(CurveClass* c, const Pt3D& p)
+{
+    Pt3D f;
+    double t = 0;
+    c->ProjectPoint(0, p, &f, nullptr, &t);
+    return t;
+}
+
+bool hasDefiningPoints(const EntData* e) { return e != nullptr && e->GetNumDefPts() > 0; }
+
+std::vector<Pt3D> pointsOf(const EntData* e)
+{
+    std::vector<Pt3D> out;
+    for (long i = 0; i < e->GetNumDefPts(); ++i) out.push_back(e->GetPts(i));
+    return out;
+}
+
+// A selection restricted to curves (points left out).
+SelectStruct curvesOnly()
+{
+    SelectStruct req = gSelect->defaults;
+    ENTSEL_SetMask(req.typeMask, 1, 3);
+    ENTSEL_SetMask(req.typeMask, ENT_POINT, 2);
+    // What is selected when the selection starts is taken.
+    req.usePreselected = 1;
+    return req;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- break
+
+short TRIM_BreakCurveAt(CurveClass* curve, const Pt3D& point)
+{
+    if (curve == nullptr) return 0;
+    Pt3D at[2];
+    Pt3D foot;
+    double t = 0;
+    curve->ProjectPoint(0, point, &foot, nullptr, &t);
+    at[0] = foot;
+    long count = 1;
+    if (curve->m_flags.type == ENT_CIRCLE && static_cast<CircleClass*>(curve)->IsFull()) {
+        const unsigned char kind = curve->m_flags.subType;
+        if (kind == 2 && curve->GetNumDefPts() > 1) at[1] = curve->GetPts(1);
+        else if ((kind == 3 || kind == 7) && curve->GetNumDefPts() > 0) at[1] = curve->GetPts(0);
+        else at[1] = pointAt(curve, 0);
+        count = 2;
+    } else if (curve->m_flags.type == ENT_ELLIPSE) {
+        auto* e = static_cast<EllipseClass*>(curve);
+        if (e->EndAngle() - e->StartAngle() > 359.999) {
+            at[1] = pointAt(curve, 0);
+            count = 2;
+        }
+    }
+    qozList made;
+    curve->Break(at, count, &made);
+    if (made.Count() == 0) return 0;
+    if (undo != nullptr) undo->InitList(text(kBreakUndo).c_str(), 1);
+    curve->DrawAllWindows(0);
+    curve->Undo(UNDO_FLAG, 1);
+    for (long i = 0; i < made.Count(); ++i) {
+        EntData* piece = LINK_ListEntity(&made, i);
+        if (piece == nullptr) continue;
+        ENTU_CopyLayerFonts(curve, piece);
+        piece->m_flags.SetSelected(0);
+        piece->m_flags.SetDeleted(0);
+        piece->Regen();
+        if (thelist != nullptr) thelist->Insert(piece);
+        piece->Undo(UNDO_REMOVE, UNDO_RemoveKeepChildren);
+        piece->DrawAllWindows(1);
+    }
+    if (undo != nullptr) undo->CloseList();
+    return 1;
+}
+
+void TRIM_BreakPtUIO()
+{
+    if (gSelect == nullptr) return;
+    SelectStruct req = curvesOnly();
+    req.maxCount = 1;
+    gSelect->DeSelect(1);
+    while (NewOption == 0) {
+        curvetools::prompt(text(kBreakSelect));
+        if (gSelect->GetSelect(req, 1, false) && NewOption == 0 && gSelect->Count() > 0) {
+            curvetools::prompt(text(kBreakPoint));
+            Pt3D pts[2];
+            long count = 1;
+            short button = 0;
+            // One pass per event: the point is the one under the press.
+            do {
+                count = 1;
+                EVT_GetModelPts(&count, pts, 2, 0, &button, 0, nullptr);
+            } while (NewOption == 0 && button != kPrimaryButton);
+            if (NewOption == 0 && gSelect->Count() > 0) {
+                EntData* e = gSelect->Record(0).ent;
+                if (curvetools::isCurve(e)) TRIM_BreakCurveAt(static_cast<CurveClass*>(e), pts[0]);
+            }
+        }
+        gSelect->DeSelect(1);
+    }
+}
+
+// ---------------------------------------------------------------- joining
+
+short MergeLines(CurveClass* a, CurveClass* b, CurveClass** result)
+{
+    if (a == nullptr || b == nullptr || result == nullptr) return 0;
+    if (a->m_flags.type != ENT_LINE || b->m_flags.type != ENT_LINE) return 0;
+    if (a->GetNumDefPts() != 2 || b->GetNumDefPts() != 2) return 0;
+    const Pt3D a0 = a->GetPts(0), a1 = a->GetPts(1), b0 = b->GetPts(0), b1 = b->GetPts(1);
+    if (!V3Colinear(a0, a1, b0) || !V3Colinear(a0, a1, b1)) return 0;
+    (void)kColinear;
+    struct Case {
+        Pt3D p, q, from, to;
+    };
+    const Case cases[4] = {{a1, b0, a0, b1}, {a1, b1, a0, b0}, {a0, b0, a1, b1}, {a0, b1, a1, b0}};
+    const Case* chosen = nullptr;
+    // When several ends touch, the last in this order decides.
+    for (const Case& c : cases)
+        if (V3Dist2Pts(c.p, c.q) < kMergeGap) chosen = &c;
+    if (chosen == nullptr) return 0;
+    *result = new LineClass(chosen->from, chosen->to);
+    (*result)->Regen();
+    return 1;
+}
+
+short joinPolylines(CurveClass* a, CurveClass* b, CurveClass** result)
+{
+    if (a == nullptr || b == nullptr || result == nullptr) return 0;
+    const long na = a->GetNumDefPts(), nb = b->GetNumDefPts();
+    const long room = globals != nullptr ? globals->scratchCapacity : 4000;
+    if (na < 2 || nb < 2 || na + nb > room) return 0;
+    std::vector<Pt3D> pa = pointsOf(a), pb = pointsOf(b);
+    const double d00 = V3Dist2Pts(pa.front(), pb.front()), d01 = V3Dist2Pts(pa.front(), pb.back());
+    const double d10 = V3Dist2Pts(pa.back(), pb.front()), d11 = V3Dist2Pts(pa.back(), pb.back());
+    std::vector<Pt3D> joined;
+    auto smallest = [&](double d) { return d <= d00 && d <= d01 && d <= d10 && d <= d11; };
+    if (smallest(d10)) {
+        joined = pa;
+        joined.insert(joined.end(), pb.begin(), pb.end());
+    } else if (smallest(d11)) {
+        joined = pa;
+        joined.insert(joined.end(), pb.rbegin(), pb.rend());
+    } else if (smallest(d00)) {
+        joined.assign(pa.rbegin(), pa.rend());
+        joined.insert(joined.end(), pb.begin(), pb.end());
+    } else if (smallest(d01)) {
+        joined = pb;
+        joined.insert(joined.end(), pa.begin(), pa.end());
+    } else {
+        SYS_Beep(7);
+        return 0;
+    }
+    // The gap between the joined ends is bridged whatever its width.
+    std::vector<Pt3D> kept;
+    for (const Pt3D& p : joined)
+        if (kept.empty() || curvetools::differ(kept.back(), p, kDuplicate)) kept.push_back(p);
+    if (kept.size() < 2) return 0;
+    *result = new LineClass(kept.data(), static_cast<long>(kept.size()));
+    (*result)->Regen();
+    return 1;
+}
+
+namespace {
+
+short joinCurves(CurveClass* a, CurveClass* b, double tolerance, CurveClass** result, bool fitLines)
+{
+    if (a == nullptr || b == nullptr || result == nullptr) return 0;
+    *result = nullptr;
+    const bool lines = a->m_flags.type == ENT_LINE && b->m_flags.type == ENT_LINE;
+    if (lines) {
+        if (MergeLines(a, b, result)) return 1;
+        if (joinPolylines(a, b, result)) return 1;
+        if (!fitLines) return 0;
+    }
+    return CRVFit_Join(a, b, tolerance, result, 1) != 0 && *result != nullptr ? 1 : 0;
+}
+
+} // namespace
+
+short JoinTwoCurves(CurveClass* a, CurveClass* b, double tolerance, CurveClass** result)
+{
+    return joinCurves(a, b, tolerance, result, true);
+}
+
+short RIB_JoinTwoCurves(CurveClass* a, CurveClass* b, double tolerance, CurveClass** result)
+{
+    return joinCurves(a, b, tolerance, result, false);
+}
+
+// ---------------------------------------------------------------- moving ends
+
+short MoveDefPoint(EntData* ent, const Pt3D& point, long end)
+{
+    if (ent == nullptr || ent->GetNumDefPts() == 0) return 0;
+    ent->Undo(UNDO_PTS, 0);
+    ent->SetPts(end == 1 ? 0 : ent->GetNumDefPts() - 1, point);
+    return 1;
+}
+
+short MoveEndPoint(CurveClass* curve, const Pt3D& point, long end, short beep)
+{
+    if (curve == nullptr) return 0;
+    if (V3Dist2Pts(pointAt(curve, end == 1 ? 0 : 1), point) < kTiny) return 0;
+    const bool start = end == 1;
+    const long n = curve->GetNumDefPts();
+    // What this kind can move; a B-spline of another sub-kind cannot, and is
+    // reported unchanged rather than as moved.
+    bool movable = true;
+    switch (curve->m_flags.type) {
+    case ENT_LINE:
+    case ENT_SPLINE:
+    case ENT_CIRCLE: movable = n > 0; break;
+    case ENT_CONIC: movable = n > 1; break;
+    case ENT_BSPLINE: {
+        const unsigned char kind = curve->m_flags.subType;
+        movable = (kind == 3 && n > 0) || (kind == 4 && n >= 2) || (kind == 1 && n >= 3);
+        break;
+    }
+    default: movable = false; break;
+    }
+    if (!movable) return 0;
+    curve->DrawAllWindows(0);
+    switch (curve->m_flags.type) {
+    case ENT_LINE:
+    case ENT_SPLINE: MoveDefPoint(curve, point, end); break;
+    case ENT_CIRCLE: {
+        auto* c = static_cast<CircleClass*>(curve);
+        c->Undo(UNDO_MISC_DATA, 0);
+        c->Undo(UNDO_PTS, 0);
+        if (start) c->ModifyStartPt(point);
+        else c->ModifyEndPt(point);
+        break;
+    }
+    case ENT_CONIC:
+        curve->Undo(UNDO_PTS, 0);
+        curve->SetPts(start ? 0 : 1, point);
+        break;
+    case ENT_BSPLINE: {
+        curve->Undo(UNDO_PTS, 0);
+        const unsigned char kind = curve->m_flags.subType;
+        auto moveWith = [&](long anchor, long follower) {
+            const Pt3D offset = curve->GetPts(follower) - curve->GetPts(anchor);
+            curve->SetPts(anchor, point);
+            curve->SetPts(follower, point + offset);
+        };
+        if (kind == 3) curve->SetPts(start ? 0 : n - 1, point);
+        else if (kind == 4) start ? moveWith(0, n / 2) : moveWith(n / 2 - 1, n - 1);
+        else start ? moveWith(0, n - 2) : moveWith(n - 3, n - 1);
+        break;
+    }
+    default: break;
+    }
+    curve->Regen();
+    curve->m_flags.SetSelected(1);
+    PROMPT_Message(kPromptMoved, 0, text(kEndMoved).c_str());
+    if (beep != 0) SYS_Beep(7);
+    curve->DrawAllWindows(1);
+    return 1;
+}
+
+// ---------------------------------------------------------------- connecting
+
+void TRIM_ConnectTwo(CurveClass* a, const Pt3D& pickA, CurveClass* b, const Pt3D& pickB)
+{
+    if (a == nullptr || b == nullptr) return;
+    Pt3D pa = pickA, pb = pickB;
+    if (!hasDefiningPoints(b) && hasDefiningPoints(a)) {
+        std::swap(a, b);
+        std::swap(pa, pb);
+    }
+    const double ta = paramOf(a, pa), tb = paramOf(b, pb);
+    if (!hasDefiningPoints(b)) {
+        SYS_AlertDialog(1, text(kNoEnds).c_str(), text(kEndMoved).c_str());
+        return;
+    }
+    if (undo != nullptr) undo->InitList(text(kJoinUndo).c_str(), 1);
+    const Pt3D target = pointAt(a, ta > 0.5 ? 1 : 0);
+    MoveEndPoint(b, target, tb > 0.5 ? 2 : 1, 1);
+    if (undo != nullptr) undo->CloseList();
+}
+
+namespace {
+
+// The ends of the curves in cells, so that an end finds its neighbours
+// without comparing all pairs. The cells are four connection distances
+// wide and centred on multiples of their width (so that the flat drawings
+// at z = 0 lie in one layer): the ball of the connection distance about an
+// end overlaps at most two cells along each axis, and mostly one. An open
+// table of cell keys holds the head of each cell's chain of entries; an
+// entry names a curve, and a curve whose end moves gets a new entry (the
+// old one only gives a candidate more, whose ends are measured anyway).
+class EndGrid {
+public:
+    explicit EndGrid(size_t expected)
+    {
+        size_t room = 16;
+        while (room < expected * 2) room *= 2;
+        keys.assign(room, 0);
+        heads.assign(room, -1);
+        used.assign(room, 0);
+        mask = room - 1;
+        entries.reserve(expected);
+    }
+    void add(int curve, const Pt3D& p)
+    {
+        const uint64_t k = key(cell(p.x), cell(p.y), cell(p.z));
+        size_t slot = find(k);
+        if (!used[slot]) {
+            if (++count * 2 > keys.size()) {
+                grow();
+                slot = find(k);
+            }
+            used[slot] = 1;
+            keys[slot] = k;
+        }
+        entries.push_back({curve, heads[slot]});
+        heads[slot] = static_cast<int>(entries.size() - 1);
+    }
+    // The curves with an end in a cell that the ball about p overlaps.
+    template <typename F>
+    void near(const Pt3D& p, F f) const
+    {
+        int64_t lo[3], hi[3];
+        const double c[3] = {p.x, p.y, p.z};
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = cell(c[a] - kConnectGap);
+            hi[a] = cell(c[a] + kConnectGap);
+        }
+        for (int64_t x = lo[0]; x <= hi[0]; ++x)
+            for (int64_t y = lo[1]; y <= hi[1]; ++y)
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                    const size_t slot = find(key(x, y, z));
+                    if (!used[slot]) continue;
+                    for (int e = heads[slot]; e >= 0; e = entries[static_cast<size_t>(e)].next)
+                        f(entries[static_cast<size_t>(e)].curve);
+                }
+    }
+
+private:
+    static constexpr double kCell = 4 * kConnectGap;
+    static int64_t cell(double v) { return static_cast<int64_t>(std::floor(v / kCell + 0.5)); }
+    static uint64_t key(int64_t x, int64_t y, int64_t z)
+    {
+        // 21 bits a coordinate: distinct cells within a million cells a
+        // side; farther ones may share a key, which only adds candidates.
+        const uint64_t m = (1ULL << 21) - 1;
+        return (static_cast<uint64_t>(x) & m) | ((static_cast<uint64_t>(y) & m) << 21) |
+               ((static_cast<uint64_t>(z) & m) << 42);
+    }
+    size_t find(uint64_t k) const
+    {
+        size_t slot = static_cast<size_t>((k * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+        while (used[slot] && keys[slot] != k) slot = (slot + 1) & mask;
+        return slot;
+    }
+    void grow()
+    {
+        std::vector<uint64_t> oldKeys = std::move(keys);
+        std::vector<int> oldHeads = std::move(heads);
+        std::vector<unsigned char> oldUsed = std::move(used);
+        keys.assign(oldKeys.size() * 2, 0);
+        heads.assign(oldKeys.size() * 2, -1);
+        used.assign(oldKeys.size() * 2, 0);
+        mask = keys.size() - 1;
+        for (size_t i = 0; i < oldKeys.size(); ++i) {
+            if (!oldUsed[i]) continue;
+            const size_t slot = find(oldKeys[i]);
+            used[slot] = 1;
+            keys[slot] = oldKeys[i];
+            heads[slot] = oldHeads[i];
+        }
+    }
+    struct Entry {
+        int curve;
+        int next;
+    };
+    std::vector<uint64_t> keys;
+    std::vector<int> heads;
+    std::vector<unsigned char> used;
+    std::vector<Entry> entries;
+    size_t mask = 0;
+    size_t count = 0;
+};
+
+} // namespace
+
+long TRIM_ConnectMany(const std::vector<EntData*>& objects)
+{
+    const size_t n = objects.size();
+    if (n < 2) return 0;
+    struct End {
+        CurveClass* curve = nullptr;
+        Pt3D at[2];
+        bool open = false;
+    };
+    std::vector<End> ends(n);
+    EndGrid grid(n * 2);
+    for (size_t i = 0; i < n; ++i) {
+        EntData* e = objects[i];
+        if (e == nullptr || e->ClassType() != 1) continue;
+        auto* c = static_cast<CurveClass*>(e);
+        ends[i].curve = c;
+        ends[i].at[0] = pointAt(c, 0);
+        ends[i].at[1] = pointAt(c, 1);
+        ends[i].open = V3Dist2Pts(ends[i].at[0], ends[i].at[1]) >= kTiny;
+        if (!ends[i].open) continue;
+        grid.add(static_cast<int>(i), ends[i].at[0]);
+        grid.add(static_cast<int>(i), ends[i].at[1]);
+    }
+    if (undo != nullptr) undo->InitList(text(kJoinUndo).c_str(), 1);
+    short beep = 1;
+    long moved = 0;
+    std::vector<int> candidates;
+    for (size_t i = 0; i < n; ++i) {
+        End& a = ends[i];
+        if (a.curve == nullptr || !a.open) continue;
+        candidates.clear();
+        for (const Pt3D& p : a.at) grid.near(p, [&](int k) { candidates.push_back(k); });
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        for (int k : candidates) {
+            if (static_cast<size_t>(k) == i) continue;
+            End& b = ends[static_cast<size_t>(k)];
+            if (b.curve == nullptr || !b.open) continue;
+            // a's start to b's start, a's start to b's end, a's end to b's
+            // start, a's end to b's end: the first in range decides.
+            const int pairs[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+            for (const auto& pr : pairs) {
+                const double d = V3Dist2Pts(a.at[pr[0]], b.at[pr[1]]);
+                if (!(d > kTiny && d < kConnectGap)) continue;
+                if (hasDefiningPoints(a.curve) && hasDefiningPoints(b.curve)) {
+                    const Pt3D target = a.at[pr[0]];
+                    if (MoveEndPoint(b.curve, target, pr[1] == 0 ? 1 : 2, beep)) {
+                        ++moved;
+                        b.at[0] = pointAt(b.curve, 0);
+                        b.at[1] = pointAt(b.curve, 1);
+                        grid.add(k, b.at[0]);
+                        grid.add(k, b.at[1]);
+                    }
+                }
+                beep = 0;
+                break;
+            }
+        }
+    }
+    if (undo != nullptr) undo->CloseList();
+    return moved;
+}
+
+// ---------------------------------------------------------------- the join tool
+
+short JoinOptions(short character)
+{
+    const long state = curvetools::optionState();
+    if (character == 0 && (state == 0 || state == -1)) {
+        gJoinFlag = 0;
+        PROMPT_Message(kPromptRestore, 0, "");
+    } else if (state != lastJoinID) {
+        lastJoinID = state;
+        PROMPT_Message(kPromptInformation, 0, text(kJoinInfo).c_str());
+        gJoinFlag = 1;
+    }
+    return 0;
+}
+
+void QBJoin(char (*fields)[255], const unsigned char*, unsigned char, short)
+{
+    double typed = 0;
+    if (!curvetools::readFields(fields, 1, &typed)) return;
+    if (typed < 0) {
+        SYS_Beep(1);
+        return;
+    }
+    gJoinTolerance = typed;
+}
+
+void joinUIO()
+{
+    if (gSelect == nullptr) return;
+    const unsigned labels[1] = {kToleranceLabel};
+    const unsigned char kinds[1] = {QBAR_Length};
+    curvetools::loadFields(1, labels, &gJoinTolerance, kinds);
+    QBAR_Activate(QBJoin, 1);
+    SelectStruct req = curvesOnly();
+    req.maxCount = 2;
+    req.pickPoints = 1;
+    req.shiftExtends = 0;
+    curvetools::setOptionHook(JoinOptions);
+    gJoinFlag = 0;
+    while (NewOption == 0) {
+        curvetools::prompt(text(kJoinSelect));
+        if (!gSelect->GetSelect(req, 1, false) || NewOption != 0 || gSelect->Count() == 0) continue;
+        const long count = gSelect->Count();
+        auto* a = dynamic_cast<CurveClass*>(gSelect->Record(0).ent);
+        auto* b = count > 1 ? dynamic_cast<CurveClass*>(gSelect->Record(1).ent) : nullptr;
+        if (gJoinFlag != 0) {
+            CurveClass* joined = nullptr;
+            if (a != nullptr && b != nullptr && JoinTwoCurves(a, b, gJoinTolerance, &joined)) {
+                if (undo != nullptr) undo->InitList(text(kJoinUndo).c_str(), 1);
+                for (CurveClass* c : {a, b}) {
+                    c->Undo(UNDO_FLAG, 1);
+                    c->DrawAllWindows(0);
+                }
+                ENTU_CopyLayerFonts(a, joined);
+                joined->Regen();
+                if (thelist != nullptr) thelist->Insert(joined);
+                joined->DrawAllWindows(1);
+                joined->Undo(UNDO_REMOVE, 0);
+                if (undo != nullptr) undo->CloseList();
+            }
+            gSelect->DeSelect(1);
+        } else if (count == 2) {
+            const Pt3D pa = gSelect->Record(0).points[0], pb = gSelect->Record(1).points[0];
+            gSelect->DeSelect(1);
+            TRIM_ConnectTwo(a, pa, b, pb);
+            gSelect->DeSelect(1);
+        } else {
+            std::vector<EntData*> objects;
+            for (long i = 0; i < count; ++i) objects.push_back(gSelect->Record(i).ent);
+            gSelect->DeSelect(1);
+            TRIM_ConnectMany(objects);
+        }
+    }
+    curvetools::setOptionHook(nullptr);
+    QBAR_Activate(nullptr, 1);
+}

@@ -1,0 +1,293 @@
+// Divide, Break Location and Join Curve: equal parts and their markers,
+// refused and capped counts, breaks of arcs and full circles, merged lines,
+// polylines and fitted joins, moved ends, the connection of nearly touching
+// ends and its limits, the tolerance typed, and B-spline ends that cannot
+// move; each command undoable whole.
+#include <cmath>
+#include <cstdio>
+
+#include "entities/curves/bspline.h"
+#include "trim_fixture.h"
+
+namespace {
+
+using trim_testing::notesShown;
+using trim_testing::pointOn;
+
+class TrimJoinTest : public trim_testing::TrimTest {
+protected:
+    template <typename Command>
+    void inCommand(const char* what, Command command)
+    {
+        expectUndoable(what, command);
+    }
+    static void typeInto(void (*callback)(char (*)[255], const unsigned char*, unsigned char, short), const char* t)
+    {
+        char fields[2][255] = {};
+        std::snprintf(fields[0], 255, "%s", t);
+        callback(fields, nullptr, 1, 0);
+    }
+    std::vector<CurveClass*> curves() const { return curvesBut({}); }
+    // A snapshot with every selected mark cleared: the tools deselect after
+    // their command, and a moved end marks its curve selected, neither of
+    // which undo takes back.
+    std::vector<edit_testing::EntityState> unselected() const
+    {
+        auto s = snapshot();
+        for (auto& e : s) e.selected = 0;
+        return s;
+    }
+};
+
+// ---------------------------------------------------------------- divide
+
+TEST_F(TrimJoinTest, DivideByFourGivesFourEqualLinesAndFourMarkers)
+{
+    LineClass* l = line(Pt3D(0, 0, 0), Pt3D(8, 0, 0));
+    std::vector<Pt3D> markers;
+    inCommand("divide", [&] { EXPECT_EQ(TRIM_DivideCurve(l, 4, &markers), 1); });
+    const auto parts = curves();
+    ASSERT_EQ(parts.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(parts[i]->GetCurveLength(0, 1), 2, 1e-9) << i;
+        EXPECT_NEAR((pointOn(parts[i], 0) - Pt3D(2.0 * i, 0, 0)).length(), 0, 1e-9) << i;
+    }
+    ASSERT_EQ(markers.size(), 4u);
+    EXPECT_NEAR((markers.back() - Pt3D(8, 0, 0)).length(), 0, 1e-9) << "the last marker at the line's end";
+}
+
+TEST_F(TrimJoinTest, AnArcDividedIntoThreeGivesThreeEqualArcs)
+{
+    CircleClass* arc = circle(Pt3D(0, 0, 0), 2, 0, 90);
+    const double whole = arc->GetCurveLength(0, 1);
+    inCommand("arc", [&] { EXPECT_EQ(TRIM_DivideCurve(arc, 3, nullptr), 1); });
+    const auto parts = curves();
+    ASSERT_EQ(parts.size(), 3u);
+    for (CurveClass* p : parts) {
+        EXPECT_EQ(p->m_flags.type, ENT_CIRCLE);
+        EXPECT_NEAR(p->GetCurveLength(0, 1), whole / 3, 1e-6);
+    }
+    EXPECT_NEAR((pointOn(parts[0], 1) - pointOn(parts[1], 0)).length(), 0, 1e-6);
+}
+
+TEST_F(TrimJoinTest, ACountOfOneOrAVeryShortCurveLeavesTheCurve)
+{
+    struct Case {
+        const char* name;
+        double length;
+        short count;
+    };
+    for (const Case& c : {Case{"a count of 1", 8, 1}, Case{"shorter than 0.0001", 0.00005, 4}}) {
+        thelist->FreeList(1);
+        LineClass* l = line(Pt3D(0, 0, 0), Pt3D(c.length, 0, 0));
+        const auto before = snapshot();
+        const long raw = thelist->Count();
+        EXPECT_EQ(TRIM_DivideCurve(l, c.count, nullptr), 0) << c.name;
+        expectSame(snapshot(), before, c.name);
+        EXPECT_EQ(thelist->Count(), raw) << c.name;
+    }
+}
+
+TEST_F(TrimJoinTest, TheTypedCountIsRefusedBelowOneTruncatedAndCapped)
+{
+    struct Case {
+        const char* typed;
+        short want;
+    };
+    const Case cases[] = {{"0.5", 4}, {"2.9", 2}, {"40000", 32767}, {"7", 7}, {"x", 4}};
+    for (const Case& c : cases) {
+        numDivides = 4;
+        typeInto(QBTrimModify, c.typed);
+        EXPECT_EQ(numDivides, c.want) << c.typed;
+    }
+}
+
+TEST_F(TrimJoinTest, SeveralCurvesAreDividedInSelectionOrderInOneCommand)
+{
+    LineClass* first = line(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+    LineClass* second = line(Pt3D(0, 5, 0), Pt3D(4, 5, 0));
+    select(second);
+    select(first);
+    numDivides = 2;
+    const long depth = undoList.UndoCount();
+    const auto before = unselected();
+    EXPECT_EQ(TRIM_DivideSelection(), 2);
+    ASSERT_EQ(undoList.UndoCount(), depth + 1);
+    const auto parts = curves();
+    ASSERT_EQ(parts.size(), 4u);
+    // The second line's parts come first.
+    EXPECT_NEAR(pointOn(parts[0], 0).y, 5, 1e-9);
+    EXPECT_NEAR(pointOn(parts[2], 0).y, 0, 1e-9);
+    UNDO_UndoCmd(0);
+    expectSame(unselected(), before, "divided selection");
+}
+
+// ---------------------------------------------------------------- break
+
+TEST_F(TrimJoinTest, AnOpenArcBreaksIntoTwoArcsMeetingAtThePick)
+{
+    CircleClass* arc = circle(Pt3D(0, 0, 0), 2, 0, 180);
+    const Pt3D pick(0, 2.1, 0);
+    const auto before = snapshot();
+    EXPECT_EQ(TRIM_BreakCurveAt(arc, pick), 1);
+    const auto parts = curves();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_NEAR((pointOn(parts[0], 1) - Pt3D(0, 2, 0)).length(), 0, 1e-6);
+    EXPECT_NEAR((pointOn(parts[1], 0) - Pt3D(0, 2, 0)).length(), 0, 1e-6);
+    UNDO_UndoCmd(0);
+    expectSame(snapshot(), before, "break");
+}
+
+TEST_F(TrimJoinTest, AFullCircleBreaksAtThePickAndAtItsStart)
+{
+    CircleClass* c = circle(Pt3D(0, 0, 0), 2);
+    EXPECT_EQ(TRIM_BreakCurveAt(c, Pt3D(0, 2, 0)), 1);
+    const auto parts = curves();
+    ASSERT_EQ(parts.size(), 2u);
+    const double total = parts[0]->GetCurveLength(0, 1) + parts[1]->GetCurveLength(0, 1);
+    EXPECT_NEAR(total, 4 * M_PI, 1e-6);
+    const double shorter = std::min(parts[0]->GetCurveLength(0, 1), parts[1]->GetCurveLength(0, 1));
+    EXPECT_NEAR(shorter, M_PI, 1e-6) << "cut at 90 degrees and at the start";
+}
+
+// ---------------------------------------------------------------- join into one curve
+
+TEST_F(TrimJoinTest, JoiningTwoLinesMergesOrMakesAPolyline)
+{
+    struct Case {
+        const char* name;
+        Pt3D a0, a1, b0, b1;
+        long points;
+    };
+    const Case cases[] = {
+        {"collinear, touching", Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 0, 0), Pt3D(3, 0, 0), 2},
+        {"touching at a corner", Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 2, 0), 3},
+        {"with a wide gap", Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(5, 1, 0), Pt3D(6, 3, 0), 4},
+    };
+    for (const Case& c : cases) {
+        LineClass a(c.a0, c.a1), b(c.b0, c.b1);
+        a.Regen();
+        b.Regen();
+        CurveClass* joined = nullptr;
+        ASSERT_EQ(JoinTwoCurves(&a, &b, 0.001, &joined), 1) << c.name;
+        EXPECT_EQ(joined->GetNumDefPts(), c.points) << c.name;
+        EXPECT_NEAR((joined->GetPts(0) - c.a0).length(), 0, 1e-9) << c.name;
+        EXPECT_NEAR((joined->GetPts(c.points - 1) - c.b1).length(), 0, 1e-9) << c.name;
+        delete joined;
+    }
+}
+
+TEST_F(TrimJoinTest, ALineAndAnArcGoToTheFittedJoin)
+{
+    LineClass a(Pt3D(-2, 0, 0), Pt3D(0, 0, 0));
+    a.Regen();
+    CircleClass b(Pt3D(0, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.0, 270, 360);
+    b.Regen();
+    CurveClass* joined = nullptr;
+    ASSERT_EQ(JoinTwoCurves(&a, &b, 0.001, &joined), 1);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_NE(joined->m_flags.type, ENT_LINE);
+    EXPECT_NEAR(joined->GetCurveLength(0, 1), 2 + M_PI / 2, 0.05);
+    delete joined;
+}
+
+TEST_F(TrimJoinTest, PolylinesBeyondTheScratchBufferFallBackToTheFittedJoinExceptForTheKernel)
+{
+    std::vector<Pt3D> pa, pb;
+    for (int i = 0; i < 2500; ++i) pa.emplace_back(i * 0.001, std::sin(i * 0.01), 0);
+    for (int i = 0; i < 2500; ++i) pb.emplace_back(2.5 + i * 0.001, std::sin(25 + i * 0.01), 0);
+    LineClass a(pa.data(), 2500), b(pb.data(), 2500);
+    a.Regen();
+    b.Regen();
+    CurveClass* joined = nullptr;
+    EXPECT_EQ(joinPolylines(&a, &b, &joined), 0);
+    EXPECT_EQ(RIB_JoinTwoCurves(&a, &b, 0.001, &joined), 0);
+    EXPECT_EQ(joined, nullptr);
+}
+
+TEST_F(TrimJoinTest, TheKernelsJoinOfTwoLinesNeedsNoFit)
+{
+    LineClass a(Pt3D(0, 0, 0), Pt3D(1, 0, 0)), b(Pt3D(1, 0, 0), Pt3D(2, 0, 0));
+    a.Regen();
+    b.Regen();
+    CurveClass* joined = nullptr;
+    ASSERT_EQ(RIB_JoinTwoCurves(&a, &b, 0.001, &joined), 1);
+    EXPECT_EQ(joined->GetNumDefPts(), 2);
+    delete joined;
+}
+
+// ---------------------------------------------------------------- connecting ends
+
+TEST_F(TrimJoinTest, ConnectingALineAndAnArcMovesTheArcsStartOntoTheLinesEnd)
+{
+    LineClass* l = line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    CircleClass* arc = circle(Pt3D(3, 1, 0), 1, 180, 270);
+    const Pt3D lineEnd = l->GetPts(1);
+    const long depth = undoList.UndoCount();
+    TRIM_ConnectTwo(l, Pt3D(1.9, 0, 0), arc, pointOn(arc, 0.05));
+    EXPECT_EQ(undoList.UndoCount(), depth + 1);
+    EXPECT_NEAR((pointOn(arc, 0) - lineEnd).length(), 0, 1e-6);
+    EXPECT_NEAR((l->GetPts(1) - lineEnd).length(), 0, 1e-12) << "the line is unchanged";
+}
+
+TEST_F(TrimJoinTest, ConnectManyJoinsEndsWithinTheGapOnly)
+{
+    struct Case {
+        const char* name;
+        double gap;
+        long moved;
+    };
+    for (const Case& c : {Case{"0.004 apart", 0.004, 2}, Case{"0.006 apart", 0.006, 0}}) {
+        thelist->FreeList(1);
+        undoList.Clear();
+        LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        LineClass* b = line(Pt3D(1 + c.gap, 0, 0), Pt3D(2, 1, 0));
+        LineClass* d = line(Pt3D(2 + c.gap, 1, 0), Pt3D(3, 0, 0));
+        const auto before = unselected();
+        EXPECT_EQ(TRIM_ConnectMany({a, b, d}), c.moved) << c.name;
+        if (c.moved > 0) {
+            EXPECT_NEAR((b->GetPts(0) - a->GetPts(1)).length(), 0, 1e-12) << "the later line moves onto the earlier";
+            EXPECT_NEAR((d->GetPts(0) - b->GetPts(1)).length(), 0, 1e-12);
+            EXPECT_NEAR((a->GetPts(1) - Pt3D(1, 0, 0)).length(), 0, 1e-12);
+            UNDO_UndoCmd(0);
+        }
+        expectSame(unselected(), before, c.name);
+    }
+}
+
+TEST_F(TrimJoinTest, TheToleranceRefusesANegativeValueAndAcceptsZero)
+{
+    gJoinTolerance = 0.001;
+    typeInto(QBJoin, "-1");
+    EXPECT_EQ(gJoinTolerance, 0.001);
+    typeInto(QBJoin, "0");
+    EXPECT_EQ(gJoinTolerance, 0);
+}
+
+TEST_F(TrimJoinTest, WithNoDefiningPointsTheConnectionAlerts5039)
+{
+    // A kernel curve holds no defining points.
+    struct NoPoints : CurveClass {
+    } a, b;
+    a.m_flags.type = ENT_KERNEL_CURVE;
+    b.m_flags.type = ENT_KERNEL_CURVE;
+    TRIM_ConnectTwo(&a, Pt3D(), &b, Pt3D());
+    ASSERT_EQ(notesShown().size(), 1u);
+    EXPECT_EQ(notesShown()[0], ISTR_Text(5039));
+}
+
+TEST_F(TrimJoinTest, ABSplineWhoseEndCannotMoveIsReportedUnchanged)
+{
+    const Pt3D pts[4] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(2, 1, 0), Pt3D(3, 0, 0)};
+    auto* b = add(new BSplClass(pts, 4, 2));
+    const auto before = snapshot();
+    const long depth = undoList.UndoCount();
+    undoList.InitList("test", 1);
+    EXPECT_EQ(MoveEndPoint(b, Pt3D(-1, 0, 0), 1, 1), 0);
+    undoList.CloseList();
+    expectSame(snapshot(), before, "unmovable end");
+    EXPECT_EQ(undoList.UndoCount(), depth) << "nothing recorded";
+    EXPECT_EQ(b->m_flags.selected, 0) << "not selected as moved";
+}
+
+} // namespace
