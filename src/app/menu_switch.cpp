@@ -37,6 +37,7 @@
 #include "input/selection.h"
 #include "tools/context/font_palettes.h"
 #include "tools/entities/pen_commands.h"
+#include "dialogs/verify_measures.h"
 #include "edit/align.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
@@ -555,9 +556,17 @@ void dispatch(short menuId, short item)
         }
         SWITCH_NotAvailable();
         return;
-    // The view tools and Verify come with their subsystems.
+    // The view tools come with their subsystem.
     case Route::ViewTools:
+        SWITCH_NotAvailable();
+        return;
+    // Properties; the other measuring items come with the verification
+    // service.
     case Route::Verify:
+        if (item == 9) {
+            verify_properties();
+            return;
+        }
         SWITCH_NotAvailable();
         return;
     // Item n of the Align menu aligns by kind n.

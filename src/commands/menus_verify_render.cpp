@@ -49,7 +49,7 @@ const MenuRow kVerifyRows[] = {
     menuPendingItem(6, 1805),  // "Verify Length"
     menuPendingItem(7, 1806),  // "Verify Area"
     menuPendingItem(8, 1807),  // "Verify Volume"
-    menuPendingItem(9, 1808),  // "Verify Properties"
+    menuItem(9, 1808),         // "Verify Properties"
     menuPendingItem(10, 3155), // "Verify Interference"
     menuSeparator(),
     menuPendingItem(12, 3475), // "Verify Direction"

@@ -20,6 +20,8 @@
 #include "base/prefs.h"
 #include "base/units.h"
 #include "dialogs/mass_properties_dialog.h"
+#include "dialogs/verify_measures.h"
+#include "input/selection.h"
 #include "document/undo.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity_hooks.h"
@@ -128,6 +130,11 @@ protected:
         char text[256] = "";
         d.GetControlText(id, text, sizeof text);
         return text;
+    }
+    static std::string title(qozDialog& d)
+    {
+        ControlClass* record = SYS_ControlRecord(d.GetSysObj());
+        return record != nullptr && record->window != nullptr ? record->window->title() : "";
     }
     static double number(qozDialog& d, unsigned id) { return std::atof(field(d, id).c_str()); }
     static ControlClass& record(qozDialog& d, unsigned id)
@@ -515,6 +522,50 @@ TEST_F(MassDialogTest, InMillimetresTheCentroidPointStillLandsOnTheFigure)
         const Pt3D a = line->GetPts(0), b = line->GetPts(1);
         EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y, b.z - a.z), 1, 1e-12) << "one inch long";
     }
+}
+
+TEST_F(MassDialogTest, VerifyPropertiesShowsTheSolidsTogetherAndThenTheRegionOfTheCurves)
+{
+    SelectClass selection;
+    SelectClass* savedSelect = gSelect;
+    gSelect = &selection;
+    EXPECT_EQ(verify_properties(), 0) << "nothing selected";
+    SolidClass* part = box(Pt3D(0, 0, 0), 1, 1, 1);
+    part->m_flags.SetSelected(1);
+    // A 2 by 2 square of four lines, away from the box.
+    const Pt3D corners[4] = {{5, 0, 0}, {7, 0, 0}, {7, 2, 0}, {5, 2, 0}};
+    std::vector<LineClass*> sides;
+    for (int i = 0; i < 4; ++i) {
+        auto* side = new LineClass(corners[i], corners[(i + 1) % 4]);
+        side->m_flags.SetSelected(1);
+        doc.Insert(side);
+        sides.push_back(side);
+    }
+    const RGB8 before = sides[0]->m_flags.pen.GetRGB();
+    std::vector<std::string> titles;
+    double volume = 0, area = 0, perimeter = 0;
+    answer({[&](qozDialog& d) {
+                titles.push_back(title(d));
+                volume = number(d, 105);
+                push(d, SYS_OID_CANCEL);
+            },
+            [&](qozDialog& d) {
+                titles.push_back(title(d));
+                area = number(d, 104);
+                perimeter = number(d, 102);
+                push(d, SYS_OID_CANCEL);
+            }});
+    EXPECT_EQ(verify_properties(), 1);
+    gSelect = savedSelect;
+    ASSERT_EQ(titles.size(), 2u) << "one dialog for the solids, one for the region";
+    EXPECT_EQ(titles[0], ISTR_Text(2762));
+    EXPECT_EQ(titles[1], ISTR_Text(2755));
+    EXPECT_NEAR(volume, 1, 1e-3);
+    EXPECT_NEAR(area, 4, 1e-3);
+    EXPECT_NEAR(perimeter, 8, 1e-3);
+    EXPECT_EQ(count(ENT_FREEFORM_SURFACE), 0) << "the region is never put into the document";
+    EXPECT_TRUE(sides[0]->m_flags.pen.GetRGB() == before);
+    EXPECT_TRUE(part->m_flags.IsSelected(1));
 }
 
 }  // namespace
