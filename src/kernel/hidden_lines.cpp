@@ -352,7 +352,6 @@ void polyOcct(const std::vector<TopoDS_Shape>& shapes, const HiddenLineView& vie
     algo->Projector(projector);
     algo->Update();
     SourceIndex index(shapes);
-    const gp_Trsf& back = projector.InvertedTransformation();
     HLRAlgo_EdgeStatus status;
     TopoDS_Shape source;
     Standard_Boolean reg1, regn, outl, intl;
@@ -380,9 +379,9 @@ void polyOcct(const std::vector<TopoDS_Shape>& shapes, const HiddenLineView& vie
             continue;
         st.smooth = reg1 && !regn ? 1 : 0;
         short other = regn && !(outl || intl) ? 1 : 0;
-        gp_XYZ a = pts.Pnt1, b = pts.Pnt2;
-        back.Transforms(a);
-        back.Transforms(b);
+        // The bi-points' 3D ends are the model's own (PntP1 and PntP2 are
+        // the projected ones).
+        const gp_XYZ a = pts.Pnt1, b = pts.Pnt2;
         auto add = [&](double s, double t, short visibility) {
             gp_XYZ p = a + (b - a) * s, q = a + (b - a) * t;
             HlrIndexStretch piece = st;

@@ -5,6 +5,8 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <TopExp_Explorer.hxx>
@@ -305,6 +307,17 @@ TEST_F(HiddenLines, OurOwnPolygonalTestSeesWhatOcctsPolygonalAlgorithmSees)
         ASSERT_EQ(GEI_PolyHiddenLines({body.get()}, viewFrom(c.eye, c.target), {}, &own), 1);
         KERNEL_ForcePolyHiddenLineFailure(false);
         EXPECT_TRUE(own.ownTest);
+        // Both in model space, on their edges within the meshes' deflection.
+        for (const HiddenLineResult* r : {&occt, &own})
+            for (const HiddenLineStretch& s : r->bodies[0].stretches) {
+                // A polygonal outline lies on its face.
+                ENTITY* on = s.edge != nullptr ? static_cast<ENTITY*>(s.edge) : static_cast<ENTITY*>(s.face);
+                ASSERT_NE(on, nullptr);
+                BRepExtrema_DistShapeShape d(KERNEL_SubShape(on),
+                                             BRepBuilderAPI_MakeVertex(gp_Pnt(s.start.x, s.start.y, s.start.z)));
+                ASSERT_TRUE(d.IsDone());
+                EXPECT_LT(d.Value(), 0.05);
+            }
         EXPECT_EQ(edgesSeen(own.bodies[0], 0), edgesSeen(occt.bodies[0], 0));
         EXPECT_EQ(edgesSeen(own.bodies[0], 3), edgesSeen(occt.bodies[0], 3));
         double tolerance = 0.02 * (lengthOf(occt.bodies[0], 0) + lengthOf(occt.bodies[0], 3));
