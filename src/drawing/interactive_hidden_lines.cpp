@@ -282,13 +282,17 @@ short DisplayIHL(std::vector<IHLSegment>* segments, short mode, qozList* curves,
     if (segments == nullptr)
         return 0;
     const RGB8 background = backgroundColour();
-    // The lines made, by edge id, and the points each gathers: a line's
+    // The lines made and the points each gathers, found by edge id: a line's
     // points are written once at the end, so that a line of many segments
     // costs no copy per segment.
-    std::unordered_map<long, LineClass*> lineOfId;
-    std::vector<std::pair<LineClass*, std::vector<Pt3D>>> lines;
-    std::unordered_map<LineClass*, size_t> slot;
-    LineClass* current = nullptr;
+    struct Gathered {
+        LineClass* line;
+        std::vector<Pt3D> points;
+        bool ellipseChecked;
+    };
+    std::vector<Gathered> lines;
+    std::unordered_map<long, size_t> lineOfId;
+    bool haveCurrent = false;
     const EntHooks& hooks = ENT_Hooks();
     for (size_t n = segments->size(); n-- > 0;) {
         const IHLSegment& s = (*segments)[n];
@@ -296,51 +300,54 @@ short DisplayIHL(std::vector<IHLSegment>* segments, short mode, qozList* curves,
             continue;
         ENTITY* model = s.model;
         const long id = model != nullptr ? GEI_GetId(model) : -1;
-        RGB8 colour = model != nullptr ? renderColour(model) : RGB8{0, 0, 0};
-        if (!s.visible) {
-            // One fifth of the way from the background to the model colour.
-            auto fade = [](unsigned char bg, unsigned char c) {
-                return static_cast<unsigned char>(bg + 0.2 * (int(c) - int(bg)));
-            };
-            colour = RGB8{fade(background.red, colour.red), fade(background.green, colour.green), fade(background.blue, colour.blue)};
-        }
-        if (hooks.setRGBColor != nullptr)
-            hooks.setRGBColor(colour);
-        kxLineFont* pen = GetLineFont(model, entities, s.visible ? 1 : 0, &colour);
         Pt3D* points = ENT_ScratchPoints(2);
         points[0] = s.start;
         points[1] = s.end;
         if (curves == nullptr) {
+            // The drawing colour: the model's, one fifth of the way from the
+            // background for a hidden segment.
+            RGB8 colour = model != nullptr ? renderColour(model) : RGB8{0, 0, 0};
+            if (!s.visible) {
+                auto fade = [](unsigned char bg, unsigned char c) {
+                    return static_cast<unsigned char>(bg + 0.2 * (int(c) - int(bg)));
+                };
+                colour = RGB8{fade(background.red, colour.red), fade(background.green, colour.green),
+                              fade(background.blue, colour.blue)};
+            }
+            if (hooks.setRGBColor != nullptr)
+                hooks.setRGBColor(colour);
+            kxLineFont* pen = GetLineFont(model, entities, s.visible ? 1 : 0, &colour);
             DSP_DrawLine(2, points, pen, 2);
             continue;
         }
-        LineClass* line = nullptr;
-        if (current != nullptr && id != -1)
-            if (auto found = lineOfId.find(id); found != lineOfId.end())
-                line = found->second;
-        if (line == nullptr) {
-            line = new LineClass(points[0], points[1]);
+        // The line of that edge when there is one (after the first line);
+        // else a new line.
+        auto found = haveCurrent && id != -1 ? lineOfId.find(id) : lineOfId.end();
+        if (found == lineOfId.end()) {
+            auto* line = new LineClass(points[0], points[1]);
             line->m_flags.scratchMark = 0;
             curves->Add(line);
             if (model != nullptr && id != -1) {
                 line->SetEdgeId(id);
-                lineOfId.emplace(id, line);
+                lineOfId.emplace(id, lines.size());
             }
-            slot[line] = lines.size();
-            lines.emplace_back(line, std::vector<Pt3D>{points[0], points[1]});
+            lines.push_back(Gathered{line, {points[0], points[1]}, false});
         } else {
-            std::vector<Pt3D>& gathered = lines[slot[line]].second;
-            gathered.push_back(points[0]);
-            gathered.push_back(points[1]);
-            line->m_flags.subType = 2;
-            if (isEllipseEdge(model))
-                line->m_flags.scratchMark = 1;
+            Gathered& g = lines[found->second];
+            g.points.push_back(points[0]);
+            g.points.push_back(points[1]);
+            g.line->m_flags.subType = 2;
+            if (!g.ellipseChecked) {
+                g.ellipseChecked = true;
+                if (isEllipseEdge(model))
+                    g.line->m_flags.scratchMark = 1;
+            }
         }
-        current = line;
+        haveCurrent = true;
     }
-    for (auto& [line, points] : lines)
-        if (points.size() > 2)
-            line->AssignPts(points.data(), static_cast<long>(points.size()));
+    for (Gathered& g : lines)
+        if (g.points.size() > 2)
+            g.line->AssignPts(g.points.data(), static_cast<long>(g.points.size()));
     SelHlList_Clear();
     return 1;
 }

@@ -337,9 +337,12 @@ EntData* curveOf(const HiddenLineStretch& s, short cls, const Styling& st, ViewC
         return nullptr;
     double a[3] = {s.start.x, s.start.y, s.start.z}, b[3] = {s.end.x, s.end.y, s.end.z};
     EntData* curve = nullptr;
-    EDGE* piece = GEI_MakeEdge(s.edge, a, b);
+    // The stretch's parameters are the curve's own, so the edge between
+    // them is made first (no projection of the points onto the curve); the
+    // points are the fallback.
+    EDGE* piece = GEI_MakeEdge(s.edge, s.startParam, s.endParam);
     if (piece == nullptr)
-        piece = GEI_MakeEdge(s.edge, s.startParam, s.endParam);
+        piece = GEI_MakeEdge(s.edge, a, b);
     if (piece != nullptr) {
         if (!GEI_ConvertEdge(piece, nullptr, 4, st.resolution, &curve))
             curve = nullptr;

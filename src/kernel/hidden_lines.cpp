@@ -237,7 +237,7 @@ short hlrToHandles(const std::vector<BODY*>& bodies, const HlrIndexResult& in, b
         api_get_faces(bodies[i], faces[i]);
     }
     std::vector<EDGE*> outlines(in.outlineEdges.size(), nullptr);
-    std::unordered_map<EDGE*, bool> holeEdge;
+    std::unordered_map<EDGE*, bool> holeEdge, smoothEdge;
     for (const HlrIndexStretch& s : in.stretches) {
         if (s.body < 0 || static_cast<size_t>(s.body) >= bodies.size())
             continue;
@@ -271,6 +271,12 @@ short hlrToHandles(const std::vector<BODY*>& bodies, const HlrIndexResult& in, b
             if (found == holeEdge.end())
                 found = holeEdge.emplace(st.edge, GEI_IsHoleFace(st.edge, nullptr) != 0).first;
             st.hole = found->second;
+            if (!exact) {
+                auto smooth = smoothEdge.find(st.edge);
+                if (smooth == smoothEdge.end())
+                    smooth = smoothEdge.emplace(st.edge, EdgeIsTangentLine(st.edge) != 0).first;
+                st.smooth = smooth->second;
+            }
         } else {
             continue;
         }
@@ -375,9 +381,12 @@ void polyOcct(const std::vector<TopoDS_Shape>& shapes, const HiddenLineView& vie
         } else {
             continue;
         }
-        if ((outl || intl) && st.face == 0 && !options.outlines)
+        // A sharp edge on the silhouette comes flagged as an outline too:
+        // only a face's own outline counts as one.
+        if (st.face != 0 && !options.outlines)
             continue;
-        st.smooth = reg1 && !regn ? 1 : 0;
+        // Its regularity flags do not tell a smooth edge (a box's edges
+        // come out regular): the smoothness is the faces' (hlrToHandles).
         short other = regn && !(outl || intl) ? 1 : 0;
         // The bi-points' 3D ends are the model's own (PntP1 and PntP2 are
         // the projected ones).

@@ -195,11 +195,8 @@ TEST_F(HiddenLinesTest, AHiddenCurveOfAFrontViewLiesInThePlaneThroughTheOrigin)
             if (curve->m_flags.pen.GetLineStyle() != LFM_Hidden_ID)
                 continue;
             anyHidden = true;
-            for (long i = 0; i < curve->GetNumDefPts(); i++) {
-                double depth = curve->GetPts(i).z;
-                if (c.flat)
-                    EXPECT_NEAR(depth, 0.0, 1e-9);
-            }
+            for (long i = 0; c.flat && i < curve->GetNumDefPts(); i++)
+                EXPECT_NEAR(curve->GetPts(i).z, 0.0, 1e-9);
         }
         EXPECT_TRUE(anyHidden);
         if (!c.flat) {
@@ -363,8 +360,10 @@ TEST_F(InteractiveHiddenLines, ModeSevenDropsHiddenSegmentsAndModeEightFadesThem
     EDGE* edge = edgesOf(s)[0];
     std::vector<IHLSegment> hidden = {{Pt3D(0, 0, 0), Pt3D(1, 0, 0), edge, false}};
     ASSERT_EQ(DisplayIHL(&hidden, 7, &curves, &eye, nullptr), 1);
-    EXPECT_EQ(curves.Count(), 0) << "nothing drawn";
-    ASSERT_EQ(DisplayIHL(&hidden, 8, &curves, &eye, nullptr), 1);
+    EXPECT_EQ(curves.Count(), 0) << "no line";
+    ASSERT_EQ(DisplayIHL(&hidden, 7, nullptr, &eye, nullptr), 1);
+    EXPECT_TRUE(g_drawn.colours.empty()) << "nothing drawn";
+    ASSERT_EQ(DisplayIHL(&hidden, 8, nullptr, &eye, nullptr), 1);
     ASSERT_EQ(g_drawn.colours.size(), 1u);
     EXPECT_EQ(g_drawn.colours[0].red, 204);
     EXPECT_EQ(g_drawn.colours[0].green, 204);
@@ -447,4 +446,26 @@ TEST_F(InteractiveHiddenLines, TheComputationGathersTheVisibleEdgesOfABoxIntoLin
     curves.Reset();
     solid(test_bodies::box(10, 10, 10));
     EXPECT_EQ(GEI_FHLHidden(&eye, 7, 0.1, 0, &entities, &curves, nullptr), 1);
+}
+
+TEST_F(HiddenLinesTest, TheTwoStepFormGivesThePolygonalCurvesAtOnceAndTheExactOnesLater)
+{
+    solid(test_bodies::box(10, 10, 10));
+    unsigned char options[5] = {255, 255, 0, 0, 0};
+    qozList quick;
+    PHLJob* job = PHL_Begin(&eye, 0, 0, &entities, options, &quick);
+    ASSERT_NE(job, nullptr);
+    EXPECT_GT(quick.Count(), 0) << "the polygonal curves at once";
+    std::set<long> quickIds;
+    for (long i = 0; i < quick.Count(); i++) {
+        auto* line = dynamic_cast<LineClass*>(static_cast<EntData*>(quick.Data(i)));
+        ASSERT_NE(line, nullptr);
+        quickIds.insert(line->EdgeId());
+        delete line;
+    }
+    EXPECT_EQ(quickIds.size(), 12u) << "nine visible and three hidden edges";
+    ASSERT_EQ(PHL_Finish(job, &curves), 1);
+    EXPECT_EQ(edgesWith(false).size(), 9u);
+    EXPECT_EQ(edgesWith(true).size(), 3u);
+    PHL_Free(job);
 }
