@@ -445,6 +445,7 @@ short GEI_PHLHidden(ViewClass* view, short, double dashSize, short perspective, 
     HiddenLineView hv = PHL_ViewOf(view, perspective);
     HiddenLineOptions options;
     options.outlines = hlOptions[4] != 0;
+    options.polygonalSmooth = true;
     Styling st = stylingOf(dashSize, hlOptions);
     std::vector<BODY*> list = bodiesOf(bodies);
     HiddenLineJob* job = GEI_HiddenLineJobStart(list, hv, options);
@@ -500,6 +501,7 @@ PHLJob* PHL_Begin(ViewClass* view, double dashSize, short perspective, qozList* 
     HiddenLineView hv = PHL_ViewOf(view, perspective);
     HiddenLineOptions options;
     options.outlines = hlOptions[4] != 0;
+    options.polygonalSmooth = true;
     if (polygonal != nullptr) {
         HiddenLineResult quick;
         if (GEI_PolyHiddenLines(job->bodies, hv, options, &quick))

@@ -84,6 +84,6 @@ void hlrInput(const std::vector<BODY*>& bodies, std::vector<TopoDS_Shape>& shape
               std::vector<uint64_t>& hashes);
 // The index form as handles of the bodies it was computed on.
 short hlrToHandles(const std::vector<BODY*>& bodies, const HlrIndexResult& in, bool exact, bool ownTest,
-                   HiddenLineResult* out);
+                   HiddenLineResult* out, bool smoothByFaces = false);
 
 }  // namespace kernel

@@ -222,7 +222,7 @@ void hlrInput(const std::vector<BODY*>& bodies, std::vector<TopoDS_Shape>& shape
 // The index form turned into handles of the bodies (which must be the ones
 // the result was computed on).
 short hlrToHandles(const std::vector<BODY*>& bodies, const HlrIndexResult& in, bool exact, bool ownTest,
-                   HiddenLineResult* out)
+                   HiddenLineResult* out, bool smoothByFaces)
 {
     *out = HiddenLineResult{};
     out->exact = exact;
@@ -271,7 +271,7 @@ short hlrToHandles(const std::vector<BODY*>& bodies, const HlrIndexResult& in, b
             if (found == holeEdge.end())
                 found = holeEdge.emplace(st.edge, GEI_IsHoleFace(st.edge, nullptr) != 0).first;
             st.hole = found->second;
-            if (!exact) {
+            if (smoothByFaces) {
                 auto smooth = smoothEdge.find(st.edge);
                 if (smooth == smoothEdge.end())
                     smooth = smoothEdge.emplace(st.edge, EdgeIsTangentLine(st.edge) != 0).first;
@@ -713,7 +713,7 @@ short GEI_PolyHiddenLines(const std::vector<BODY*>& bodies, const HiddenLineView
     bool any = std::any_of(shapes.begin(), shapes.end(), [](const TopoDS_Shape& s) { return !s.IsNull(); });
     if (!r.ok() || !any)
         return 0;
-    return hlrToHandles(bodies, result, false, ownTest, out);
+    return hlrToHandles(bodies, result, false, ownTest, out, options.polygonalSmooth);
 }
 
 void KERNEL_ClearHiddenLineCache()

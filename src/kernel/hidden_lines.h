@@ -44,6 +44,9 @@ struct HiddenLineOptions {
     // of a percent of the bodies' size) and its angle in radians.
     double deflection = 0;
     double angle = 1.0;
+    // The polygonal scene tells smooth edges (by their faces' normals,
+    // once an edge) only when asked: the interactive display needs none.
+    bool polygonalSmooth = false;
 };
 struct HiddenLineResult {
     HiddenLineResult();

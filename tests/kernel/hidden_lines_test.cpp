@@ -96,8 +96,9 @@ void expectOnTheirEdges(const HiddenLineResult& r)
             gp_Pnt a = c.Value(s.startParam), e = c.Value(s.endParam);
             EXPECT_LT(a.Distance(gp_Pnt(s.start.x, s.start.y, s.start.z)), 1e-6);
             EXPECT_LT(e.Distance(gp_Pnt(s.end.x, s.end.y, s.end.z)), 1e-6);
-            if (s.outline)
+            if (s.outline) {
                 EXPECT_NE(s.face, nullptr) << "an outline keeps its face";
+            }
         }
 }
 
@@ -135,8 +136,9 @@ TEST_F(HiddenLines, ACylinderSeenFromTheSideShowsTwoOutlinesOnItsFace)
     std::set<EDGE*> outlines = edgesSeen(r.bodies[0], 0, true);
     EXPECT_EQ(outlines.size(), 2u);
     for (const HiddenLineStretch& s : r.bodies[0].stretches)
-        if (s.outline)
+        if (s.outline) {
             EXPECT_EQ(BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(s.face))).GetType(), GeomAbs_Cylinder);
+        }
     expectOnTheirEdges(r);
 }
 
